@@ -1,0 +1,67 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# Precompiled headers: the standard library for every target, Qt for targets that use it.
+function(corvi_use_pch target)
+    if(CORVI_PCH)
+        target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/std_pch.h)
+    endif()
+endfunction()
+
+function(corvi_use_qt_pch target)
+    if(CORVI_PCH)
+        target_precompile_headers(${target} PRIVATE
+            ${CMAKE_SOURCE_DIR}/cmake/pch/std_pch.h
+            ${CMAKE_SOURCE_DIR}/cmake/pch/qt_pch.h)
+    endif()
+endfunction()
+
+# corvi_add_tests(<name> SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
+# GUI tests run headless; every test gets its own CORVI3_HOME through the fixture helpers.
+function(corvi_add_tests name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} corvi_testsupport GTest::gtest GTest::gmock)
+    corvi_use_pch(${name})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVI_SHARED_DATA=${CORVI_SHARED_DATA_DIR}"
+                   TIMEOUT 300)
+endfunction()
+
+# corvi_add_bench(<name> SOURCES ... LIBS ...)
+function(corvi_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Sources of a folder (not its tests/): every .cpp and .h, re-globbed when files are added.
+function(corvi_folder_sources out dir)
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# A platform layer: static library platform_<layer> from its folder, tests from tests/.
+function(corvi_platform_layer layer)
+    cmake_parse_arguments(ARG "" "" "LIBS;TEST_LIBS" ${ARGN})
+    corvi_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+    add_library(platform_${layer} STATIC ${srcs})
+    target_link_libraries(platform_${layer} PUBLIC ${ARG_LIBS})
+    corvi_use_pch(platform_${layer})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(tests)
+        corvi_add_tests(platform_${layer}_tests SOURCES ${tests}
+            LIBS platform_${layer} ${ARG_TEST_LIBS} GTest::gtest_main)
+    endif()
+endfunction()
+
+# A subsystem folder: sources into corvi_core, tests into <folder>_tests.
+function(corvi_subsystem folder)
+    cmake_parse_arguments(ARG "" "" "TEST_LIBS" ${ARGN})
+    corvi_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+    target_sources(corvi_core PRIVATE ${srcs})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(tests)
+        corvi_add_tests(${folder}_tests SOURCES ${tests} LIBS corvi_core ${ARG_TEST_LIBS} GTest::gtest_main)
+    endif()
+endfunction()

@@ -1,0 +1,22 @@
+# Libraries installed by scripts/install-deps.
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network SerialPort Charts Svg PrintSupport Test)
+set(CMAKE_AUTOMOC ON)
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+if(CORVI_BENCH)
+    find_package(benchmark REQUIRED)
+endif()
+find_package(SQLite3 REQUIRED)
+
+find_path(GEOGRAPHICLIB_INCLUDE_DIR GeographicLib/Geodesic.hpp REQUIRED)
+find_library(GEOGRAPHICLIB_LIBRARY NAMES GeographicLib REQUIRED)
+add_library(GeographicLib::GeographicLib UNKNOWN IMPORTED)
+set_target_properties(GeographicLib::GeographicLib PROPERTIES
+    IMPORTED_LOCATION ${GEOGRAPHICLIB_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${GEOGRAPHICLIB_INCLUDE_DIR})
+
+find_package(Threads REQUIRED)
+
+# Third-party real-world test data lives beside the checkout; tests skip when it is absent.
+set(CORVI_SHARED_DATA_DIR "${CMAKE_SOURCE_DIR}/../shared/data" CACHE PATH "Shared third-party test data")

@@ -1,0 +1,52 @@
+// Test helpers: a private program folder per test and the shared third-party data.
+#include "devtools/testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+
+namespace testsupport {
+
+TempProgramFolder::TempProgramFolder()
+{
+    hadPrevious_ = qEnvironmentVariableIsSet("CORVI3_HOME");
+    previous_ = qgetenv("CORVI3_HOME");
+    qputenv("CORVI3_HOME", dir_.path().toLocal8Bit());
+}
+
+TempProgramFolder::~TempProgramFolder()
+{
+    if (hadPrevious_)
+        qputenv("CORVI3_HOME", previous_);
+    else
+        qunsetenv("CORVI3_HOME");
+}
+
+QString SharedDataDir()
+{
+    const QString dir = qEnvironmentVariable("CORVI_SHARED_DATA");
+    if (!dir.isEmpty() && QFileInfo(dir).isDir())
+        return QDir(dir).absolutePath();
+    return {};
+}
+
+QString SharedDataFile(const QString& relative)
+{
+    const QString dir = SharedDataDir();
+    if (dir.isEmpty())
+        return {};
+    const QString path = QDir(dir).filePath(relative);
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QString TestOutputDir()
+{
+    QString dir = qEnvironmentVariable("CORVI_TEST_OUTPUT");
+    if (dir.isEmpty())
+        dir = QDir::temp().filePath("corvi-test-output");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace testsupport

@@ -1,0 +1,36 @@
+// Geodesy functions under the names the rest of the system calls (WGS-84, over GeographicLib).
+// Distances are nautical miles (1852 m), azimuths radians clockwise from north, positions engine units.
+#pragma once
+
+#include "platform/geodesy/GeoTypes.h"
+
+#include <cstdint>
+
+// Unit conversions. Conversions to engine units round to nearest and wrap modulo 2^32.
+std::int32_t deg2nrm(double degrees);
+double nrm2deg(std::int32_t units);
+double deg2rad(double degrees);
+double rad2deg(double radians);
+double nrm2rad(std::int32_t units);
+std::int32_t rad2nrm(double radians);
+
+// A value rounded to a number of decimal digits; digits 0 gives the nearest whole number.
+double round(double value, int digits);
+
+// Geodesic inverse on the ellipsoid: distance and initial azimuth at `from` (azimuth in (-pi, pi]).
+// Either output may be null. mode is reserved (0). Returns 0.
+int InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* distance, double* azimuth, int mode);
+int InvPosComputation_f(const GeoPoint* from, const GeoPoint* to, float* distance, float* azimuth, int mode);
+
+// Geodesic direct: the point reached from `from` along `azimuth` over `distance`. `to` may alias `from`.
+// Returns 0 on success, non-zero for a non-finite input or a null pointer.
+int DirPosComputation(const GeoPoint* from, GeoPoint* to, double azimuth, double distance, int mode);
+int DirPosComputation_f(const GeoPoint* from, GeoPoint* to, float azimuth, float distance, int mode);
+
+// Rhumb-line inverse: distance and azimuth from `from` to `to`; equal points give 0 and 0.
+// Either output may be null. Returns 0.
+int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* distance, double* azimuth);
+
+// Rhumb-line direct; `to` may alias `from`. Returns 0 on success, non-zero on failure
+// (null pointer, non-finite input, or a line that would pass a pole).
+int RL_DirPosComputation(const GeoPoint* from, GeoPoint* to, double azimuth, double distance);
