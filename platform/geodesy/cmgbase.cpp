@@ -20,9 +20,9 @@ std::int32_t WrapUnits(double units)
 {
     if (!std::isfinite(units))
         return 0;
-    // remainder is exact, so rounding after the reduction equals rounding before it.
-    const double reduced = std::remainder(units, kTwo32); // [-2^31, 2^31]
-    const long long whole = std::llround(reduced);
+    // Round first (halves away from zero), then reduce: remainder of a whole number is exact and whole.
+    const double reduced = std::remainder(std::round(units), kTwo32); // [-2^31, 2^31]
+    const long long whole = static_cast<long long>(reduced);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
 }
 
