@@ -64,7 +64,6 @@ public:
 
     // Access. Text() never returns null ("" without an array).
     const char* Text() const { return text_ ? text_ : ""; }
-    operator const char*() const { return Text(); }
     const char* Data() const { return text_; }
     int Length() const { return length_; }
     int Capacity() const { return capacity_; }
