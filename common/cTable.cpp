@@ -57,7 +57,7 @@ cTable::~cTable()
 
 int cTable::AddColumn(std::uint32_t type, const char* name, const char* caption, std::uint32_t tag)
 {
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     if (!columns_)
         return -1;
     cTableColumn* column = new (std::nothrow) cTableColumn(type, name, caption, tag);
@@ -214,7 +214,7 @@ std::uint32_t cTable::ColumnType(int column) const
 
 int cTable::RecountRows()
 {
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     int rows = 0;
     for (int i = 0; i < ColumnCount(); ++i)
         if (const cTableColumn* c = Column(i); c && c->Cells())
@@ -225,7 +225,7 @@ int cTable::RecountRows()
 
 void cTable::RemoveAllColumns()
 {
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     if (columns_)
         columns_->RemoveAt(-1);
     rowCount_ = 0;
@@ -235,7 +235,7 @@ bool cTable::CopyFrom(const cTable* source)
 {
     if (source == this)
         return true;
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     RemoveAllColumns();
     if (!source)
         return false;
@@ -265,7 +265,7 @@ cTable& cTable::Assign(const cTable* source)
 
 void cTable::ClearRows()
 {
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     for (int i = 0; i < ColumnCount(); ++i)
         if (cTableColumn* c = Column(i))
             c->ClearRows();
@@ -274,7 +274,7 @@ void cTable::ClearRows()
 
 bool cTable::RemoveColumn(int column)
 {
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     bool removed = false;
     if (column == -1) {
         removed = ColumnCount() > 0;
@@ -291,7 +291,7 @@ bool cTable::RemoveColumn(int column)
 
 int cTable::RemoveRow(int row)
 {
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     if (row < 0 || row >= rowCount_)
         return rowCount_;
     try {
@@ -306,7 +306,7 @@ int cTable::RemoveRow(int row)
 
 int cTable::AppendValue(int column, const void* value, int* rowCount)
 {
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     cTableColumn* c = Column(column);
     if (!c || !c->Cells())
         return -1;
@@ -327,7 +327,7 @@ int cTable::AppendValue(int column, const void* value, int* rowCount)
 
 bool cTable::SetValue(int column, int row, const void* value, int* rowCount)
 {
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     cTableColumn* c = Column(column);
     if (!c || !c->Cells() || row < 0)
         return false;
@@ -344,7 +344,7 @@ bool cTable::SetValue(int column, int row, const void* value, int* rowCount)
 
 bool cTable::InsertValue(int column, int row, const void* value, int* rowCount)
 {
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     cTableColumn* c = Column(column);
     if (!c || !c->Cells())
         return false;
@@ -360,7 +360,7 @@ bool cTable::InsertValue(int column, int row, const void* value, int* rowCount)
 
 void* cTable::CellAddress(int column, int row)
 {
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     const cTableColumn* c = Column(column);
     if (!c || !c->Cells() || row < 0 || row >= rowCount_)
         return nullptr;
@@ -423,7 +423,7 @@ cText cTableColumn::ColumnCaption(int) const
 
 void cTableColumn::ClearRows()
 {
-    std::lock_guard lock(cs_);
+    ScopedLock lock(cs_);
     if (cells_)
         cells_->Reset();
     rowCount_ = 0;

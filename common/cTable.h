@@ -4,9 +4,9 @@
 #include "common/cArray.h"
 #include "common/cObject.h"
 #include "common/cText.h"
+#include "platform/sys/CriticalSection.h"
 
 #include <cstdint>
-#include <mutex>
 
 class cAssortment;
 class cTableColumn;
@@ -88,7 +88,7 @@ public:
     cTableColumn* Column(int column) const;
     std::uint32_t Tag() const { return tag_; }
     void SetTag(std::uint32_t tag) { tag_ = tag; }
-    std::recursive_mutex& Lock() const { return cs_; }
+    CriticalSection& Lock() const { return cs_; }
 
 protected:
     void RemoveAllColumns();
@@ -102,7 +102,7 @@ protected:
     std::int32_t lastFoundRow_ = -1;
     cText lastSearchText_;
     std::int32_t searchPosition_ = -1;
-    mutable std::recursive_mutex cs_;
+    mutable CriticalSection cs_; // guards the columns and the row count
 };
 
 // A column: a table without columns that keeps the cells of one type.

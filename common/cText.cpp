@@ -1,7 +1,13 @@
 // cText: growable 8-bit text, its tokenizer, the case-folding table and the path helpers.
 #include "common/cText.h"
 
+#include "platform/win/Cp1252.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QString>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -9,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <unistd.h>
 #include <vector>
 
 // clang-format off
@@ -31,31 +36,33 @@ const unsigned char cCaseFold[256] = {
     0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF,
     0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF,
 };
-
-namespace {
-// Windows-1252 bytes 0x80..0x9F; the five undefined bytes keep their own value, as the system converter does.
-const char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 // clang-format on
 
-char16_t WideOfByte(unsigned char b)
+namespace {
+// The UTF-16 character of every Windows-1252 byte, from the platform's conversion.
+const std::array<char16_t, 256>& WideOfBytes()
 {
-    if (b >= 0x80 && b <= 0x9F)
-        return kHighControls[b - 0x80];
-    return b;
+    static const std::array<char16_t, 256> table = [] {
+        std::string all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[static_cast<size_t>(b)] = static_cast<char>(b);
+        const QString wide = FromCp1252(all);
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[static_cast<size_t>(b)] = wide[b].unicode();
+        return t;
+    }();
+    return table;
 }
 
 int AnsiOfWide(char16_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+    const auto& table = WideOfBytes();
+    if (c < 256 && table[c] == c)
         return c;
-    for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] == c)
-            return 0x80 + i;
+    for (int b = 0x80; b < 256; ++b)
+        if (table[static_cast<size_t>(b)] == c)
+            return b;
     return -1;
 }
 
@@ -628,11 +635,8 @@ std::u16string cText::ToWide() const
 
 std::u16string cText::WideOf(std::string_view ansi)
 {
-    std::u16string out;
-    out.reserve(ansi.size());
-    for (const char c : ansi)
-        out.push_back(WideOfByte(static_cast<unsigned char>(c)));
-    return out;
+    const QString wide = FromCp1252(ansi);
+    return std::u16string(reinterpret_cast<const char16_t*>(wide.utf16()), static_cast<size_t>(wide.size()));
 }
 
 int cText::AnsiCharOf(char16_t c)
@@ -642,24 +646,10 @@ int cText::AnsiCharOf(char16_t c)
 
 std::string cText::AnsiOf(std::u16string_view wide)
 {
-    std::string out;
-    out.reserve(wide.size());
-    for (size_t i = 0; i < wide.size(); ++i) {
-        const char16_t c = wide[i];
-        if (c == 0)
-            break;
-        const int b = AnsiOfWide(c);
-        if (b >= 0) {
-            out.push_back(static_cast<char>(b));
-            continue;
-        }
-        // One '?' per character: a surrogate pair is one character.
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-            wide[i + 1] <= 0xDFFF)
-            ++i;
-        out.push_back('?');
-    }
-    return out;
+    const size_t end = wide.find(u'\0');
+    if (end != std::u16string_view::npos)
+        wide = wide.substr(0, end);
+    return ToCp1252(QStringView(wide.data(), static_cast<qsizetype>(wide.size())));
 }
 
 // ---- free functions ----
@@ -737,14 +727,11 @@ cText FolderOf(const char* path, const char* name)
 
 cText ModuleFilePath(void* module, const char* name)
 {
+    // The one module of this process is its executable, which lives in the program folder.
     (void)module;
-    cText path;
-    char buf[4096];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) {
-        path.Assign(name);
-        return path;
-    }
-    buf[n] = '\0';
-    return FolderOf(buf, name);
+    const QString folder = ProgramFolder();
+    if (folder.isEmpty())
+        return cText(name);
+    const std::string path = ToCp1252(folder) + "/";
+    return FolderOf(path.c_str(), name);
 }

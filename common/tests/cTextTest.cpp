@@ -1,6 +1,8 @@
 // cText: construction, growth, edits, formatting and the code-page conversion.
 #include "common/cText.h"
 
+#include "devtools/testsupport/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -253,4 +255,12 @@ TEST(cText, PathHelpers)
     };
     for (const auto& c : cases)
         EXPECT_STREQ(FolderOf(c.path, c.name).Text(), c.expected) << (c.path ? c.path : "(null)");
+}
+
+TEST(cText, ModuleFilePathIsBesideTheProgram)
+{
+    testsupport::TempProgramFolder home;
+    const std::string folder = home.path().toStdString();
+    EXPECT_EQ(ModuleFilePath(nullptr, "update.htm").Str(), folder + "/update.htm");
+    EXPECT_EQ(ModuleFilePath(nullptr).Str(), folder + "/");
 }
