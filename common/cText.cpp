@@ -727,7 +727,7 @@ cText FolderOf(const char* path, const char* name)
 
 cText ModuleFilePath(void* module, const char* name)
 {
-    // The one module of this process is its executable, which lives in the program folder.
+    // The files that lie beside the program on the original platform live in the program folder here.
     (void)module;
     const QString folder = ProgramFolder();
     if (folder.isEmpty())
