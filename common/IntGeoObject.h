@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/GDList.h"
+#include "common/HResultError.h"
 #include "platform/chartengine/IGeoMetrics.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/com/Guid.h"
@@ -18,10 +19,8 @@
 
 namespace IntGeoObject {
 
-// An HRESULT raised while reading or building entries; caught where a call returns an HRESULT.
-struct HResultError {
-    HRESULT hr;
-};
+// Raised while reading or building entries.
+using ::HResultError;
 
 // The byte sink of CAttributeEntry::Dump.
 struct ISequentialStream : IUnknown {
