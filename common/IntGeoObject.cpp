@@ -2,6 +2,9 @@
 #include "common/IntGeoObject.h"
 
 #include "platform/geodesy/GeoCover.h"
+#include "platform/win/Cp1252.h"
+
+#include <QStringView>
 
 #include <algorithm>
 #include <bit>
@@ -613,32 +616,6 @@ HRESULT ReadLongitudes(GeoCover& cover, std::int32_t lon, GeoRect& out)
     return result;
 }
 
-// Text of a string attribute in the 8-bit code page (Windows-1252); other characters become '?'.
-std::string ToAnsi(const std::u16string& s)
-{
-    static const char16_t k80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    std::string out;
-    out.reserve(s.size());
-    for (char16_t c : s) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (k80[i] && k80[i] == c) {
-                mapped = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        out.push_back(mapped);
-    }
-    return out;
-}
-
 // One dump line: formatted into a 256-byte line buffer; a line that leaves no room for its line end
 // is written without it.
 void DumpLine(ISequentialStream* stream, std::uint32_t* written, const char* format, ...)
@@ -832,7 +809,8 @@ void CAttributeEntry::Dump(ISequentialStream* stream, std::uint32_t* written) co
             DumpLine(stream, written, "  Code: %d  Type: %X Value: long string", c, type);
             return;
         }
-        const std::string text = ToAnsi(s).substr(0, 128);
+        const std::string text =
+            ToCp1252(QStringView(s.data(), static_cast<qsizetype>(s.size()))).substr(0, 128);
         DumpLine(stream, written, "  Code: %d  Type: %X Value: %s", c, type, text.c_str());
         return;
     }
