@@ -18,17 +18,19 @@ std::int32_t rad2nrm(double radians);
 double round(double value, int digits);
 
 // Geodesic inverse on the ellipsoid: distance and initial azimuth at `from` (azimuth in (-pi, pi]).
-// Either output may be null. mode is reserved (0). Returns 0.
+// Either output may be null. mode is reserved (0). Equal points give 0 and 0. Returns 0, non-zero when
+// from or to is null. Latitudes beyond +-0x40000000 are taken as the pole.
 int InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* distance, double* azimuth, int mode);
 int InvPosComputation_f(const GeoPoint* from, const GeoPoint* to, float* distance, float* azimuth, int mode);
 
 // Geodesic direct: the point reached from `from` along `azimuth` over `distance`. `to` may alias `from`.
-// Returns 0 on success, non-zero for a non-finite input or a null pointer.
+// Returns 0 on success, non-zero for a non-finite input or a null pointer (to then unchanged).
+// Results keep latitudes within +-0x40000000; longitudes wrap.
 int DirPosComputation(const GeoPoint* from, GeoPoint* to, double azimuth, double distance, int mode);
 int DirPosComputation_f(const GeoPoint* from, GeoPoint* to, float azimuth, float distance, int mode);
 
 // Rhumb-line inverse: distance and azimuth from `from` to `to`; equal points give 0 and 0.
-// Either output may be null. Returns 0.
+// Either output may be null. Returns 0, non-zero when from or to is null.
 int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* distance, double* azimuth);
 
 // Rhumb-line direct; `to` may alias `from`. Returns 0 on success, non-zero on failure
