@@ -50,7 +50,11 @@ std::uint32_t SafeArrayGetDim(const SAFEARRAY* array);
 std::uint32_t SafeArrayGetElemsize(const SAFEARRAY* array);
 HRESULT SafeArrayGetVartype(const SAFEARRAY* array, VARTYPE* vt);
 
-// Element access on a one-dimensional array by index (lower bound counted in).
+// Element access by index (lower bound counted in); one index per dimension, indices[0] for the first
+// dimension, which varies fastest in the storage. DISP_E_BADINDEX outside the bounds.
+// The value forms follow the original platform: fixed-size types and VT_VARIANT by pointer to the value
+// (Variant*); VT_BSTR by std::u16string*; VT_UNKNOWN/VT_DISPATCH put as the IUnknown* itself (the array
+// takes a reference) and got into an IUnknown** holding a new reference the caller releases.
 HRESULT SafeArrayGetElement(const SAFEARRAY* array, const std::int32_t* indices, void* value);
 HRESULT SafeArrayPutElement(SAFEARRAY* array, const std::int32_t* indices, const void* value);
 

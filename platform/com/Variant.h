@@ -69,7 +69,8 @@ public:
     bool IsEmpty() const { return vt == VT_EMPTY; }
     bool IsArray() const { return (vt & VT_ARRAY) != 0; }
 
-    // Numeric value of any integer, real, date or boolean type; fallback otherwise.
+    // Numeric value of any integer, real, date, currency or boolean type (true is -1, as in the platform's
+    // conversions), read through by-reference values; fallback otherwise (texts, interfaces, arrays).
     double ToDouble(double fallback = 0.0) const;
     // Integer value of any integer or boolean type, reals truncated toward zero; fallback otherwise.
     std::int64_t ToInt64(std::int64_t fallback = 0) const;
@@ -77,8 +78,23 @@ public:
     friend bool operator==(const Variant& a, const Variant& b);
 };
 
+using VARIANT = Variant;
+
+// Flags of VariantChangeType.
+constexpr std::uint16_t VARIANT_NOVALUEPROP = 0x01;
+constexpr std::uint16_t VARIANT_ALPHABOOL = 0x02; // booleans become "True"/"False" rather than "-1"/"0"
+
 // The classic free functions, for code that follows the original calls.
+// Null arguments give E_INVALIDARG. VariantClear refuses a value whose array is locked
+// (DISP_E_ARRAYISLOCKED); Variant::Clear and the destructor release it regardless.
 HRESULT VariantClear(Variant* v);
 HRESULT VariantCopy(Variant* dest, const Variant* source);
-// Converts between the numeric types, booleans and texts; DISP_E_TYPEMISMATCH when it cannot.
+// Converts between the numeric types (reals to integers round half to even), booleans and texts
+// ('.' decimal point, "&H"/"&O" integers, "True"/"False"); by-reference sources are read through
+// (VT_BYREF storage: scalars point to the value, VT_BSTR to a std::u16string, interfaces to an
+// IUnknown*, arrays to a SAFEARRAY*). DISP_E_TYPEMISMATCH when the kinds do not convert (interfaces,
+// VT_NULL, VT_ERROR, arrays of another type, dates to texts), DISP_E_OVERFLOW when the value does not fit,
+// DISP_E_BADVARTYPE for a target type without conversions. The destination changes only on success and
+// may be the source itself.
 HRESULT VariantChangeType(Variant* dest, const Variant* source, VARTYPE vt);
+HRESULT VariantChangeType(Variant* dest, const Variant* source, std::uint16_t flags, VARTYPE vt);
