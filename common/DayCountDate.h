@@ -17,7 +17,7 @@ struct DateTimeParts {
 };
 
 // Dates from 1 January 100 to 31 December 9999, the range of the automation date.
-constexpr double kMinDayCountDate = -657434.0;
+constexpr double kMinDayCountDate = -657434.99999999;
 constexpr double kMaxDayCountDate = 2958465.99999999;
 
 // Splits a date into calendar parts, rounded to the nearest millisecond. Before 30 December 1899

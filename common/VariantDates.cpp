@@ -20,7 +20,10 @@ double EncodeFlaggedVariantDate(const double& date, bool periodic, bool monthWil
         if (EncodeDayCountDate(parts, whole))
             base = whole;
     }
-    return base + flags * (1.0 / 86400000.0);
+    // The flags are milliseconds of the time of day, which before 30 December 1899 counts away
+    // from zero.
+    const double flagDays = flags * (1.0 / 86400000.0);
+    return base < 0.0 ? base - flagDays : base + flagDays;
 }
 
 double VariantTimeToDate(double date)

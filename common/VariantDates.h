@@ -8,8 +8,8 @@ constexpr int kDateFlagDayWild = 0x08;
 constexpr int kDateFlag04 = 0x04;
 constexpr int kDateFlag02 = 0x02;
 
-// The date cut to whole seconds plus the chosen flags as milliseconds. A date that cannot be
-// converted keeps its raw value before the flags are added.
+// The date cut to whole seconds plus the chosen flags as milliseconds of its time of day. A date
+// that cannot be converted keeps its raw value before the flags are added.
 double EncodeFlaggedVariantDate(const double& date, bool periodic, bool monthWild, bool dayWild, bool flag04,
                                 bool flag02);
 
