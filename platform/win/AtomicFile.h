@@ -1,0 +1,17 @@
+// Whole-file reading and writing aside with a rename, so no reader ever sees half a file.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+enum class FileReadStatus { Ok, Missing, Failed };
+
+// Reads the whole file into `bytes` (emptied unless Ok). Missing when there is no such file,
+// Failed when it exists but cannot be read.
+FileReadStatus ReadFileBytes(const QString& path, std::string& bytes);
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`; the old file stays intact
+// and no temporary file remains when anything fails. The folder must exist.
+bool WriteFileAtomically(const QString& path, std::string_view bytes);

@@ -1,0 +1,264 @@
+// The text of a Windows ini file as sections of lines.
+#include "platform/win/IniDocument.h"
+
+#include "platform/win/AtomicFile.h"
+
+#include <mutex>
+
+namespace {
+
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+IniDocument::Line ParseLine(std::string_view raw)
+{
+    IniDocument::Line line;
+    line.raw = std::string(raw);
+    const std::string_view t = TrimBlanks(raw);
+    if (t.empty() || t[0] == ';')
+        return line;
+    const std::size_t eq = raw.find('=');
+    if (eq == std::string_view::npos)
+        return line;
+    line.key = std::string(TrimBlanks(raw.substr(0, eq)));
+    line.value = std::string(raw.substr(eq + 1));
+    return line;
+}
+
+std::string MakeRaw(std::string_view key, std::string_view value)
+{
+    std::string raw(key);
+    raw += '=';
+    raw += value;
+    return raw;
+}
+
+std::mutex& EditMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+} // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string_view TrimBlanks(std::string_view s)
+{
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
+    return s.substr(b, e - b);
+}
+
+IniDocument::Line IniDocument::MakeEntry(std::string_view key, std::string_view value)
+{
+    Line line;
+    line.key = std::string(TrimBlanks(key));
+    line.value = std::string(value);
+    line.raw = MakeRaw(line.key, value);
+    return line;
+}
+
+IniDocument IniDocument::Parse(std::string_view bytes)
+{
+    IniDocument doc;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        doc.bom_ = true;
+        bytes.remove_prefix(3);
+    }
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find('\n', pos);
+        const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view raw = bytes.substr(pos, end - pos);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        pos = next;
+
+        const std::string_view t = TrimBlanks(raw);
+        const std::size_t close = t.rfind(']');
+        if (!t.empty() && t[0] == '[' && close != std::string_view::npos) {
+            Section s;
+            s.name = std::string(TrimBlanks(t.substr(1, close - 1)));
+            s.headerRaw = std::string(raw);
+            doc.sections_.push_back(std::move(s));
+            continue;
+        }
+        Line line = ParseLine(raw);
+        if (doc.sections_.empty()) {
+            line.key.clear(); // entries before any section belong to none
+            doc.preamble_.push_back(std::move(line));
+        } else {
+            doc.sections_.back().lines.push_back(std::move(line));
+        }
+    }
+    return doc;
+}
+
+std::string IniDocument::Serialize() const
+{
+    std::string out;
+    if (bom_)
+        out += "\xEF\xBB\xBF";
+    for (const Line& l : preamble_) {
+        out += l.raw;
+        out += "\r\n";
+    }
+    for (const Section& s : sections_) {
+        out += s.headerRaw;
+        out += "\r\n";
+        for (const Line& l : s.lines) {
+            out += l.raw;
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> IniDocument::SectionNames() const
+{
+    std::vector<std::string> names;
+    for (const Section& s : sections_) {
+        bool seen = false;
+        for (const std::string& n : names)
+            seen = seen || EqualsNoCase(n, s.name);
+        if (!seen)
+            names.push_back(s.name);
+    }
+    return names;
+}
+
+const IniDocument::Section* IniDocument::FindSection(std::string_view name) const
+{
+    name = TrimBlanks(name);
+    for (const Section& s : sections_) {
+        if (EqualsNoCase(s.name, name))
+            return &s;
+    }
+    return nullptr;
+}
+
+IniDocument::Section* IniDocument::FindSection(std::string_view name)
+{
+    return const_cast<Section*>(static_cast<const IniDocument*>(this)->FindSection(name));
+}
+
+std::vector<const IniDocument::Line*> IniDocument::Entries(std::string_view section) const
+{
+    std::vector<const Line*> out;
+    const Section* s = FindSection(section);
+    if (!s)
+        return out;
+    for (const Line& l : s->lines) {
+        if (!l.IsEntry())
+            continue;
+        bool seen = false;
+        for (const Line* o : out)
+            seen = seen || EqualsNoCase(o->key, l.key);
+        if (!seen)
+            out.push_back(&l);
+    }
+    return out;
+}
+
+const std::string* IniDocument::FindValue(std::string_view section, std::string_view key) const
+{
+    const Section* s = FindSection(section);
+    if (!s)
+        return nullptr;
+    key = TrimBlanks(key);
+    for (const Line& l : s->lines) {
+        if (l.IsEntry() && EqualsNoCase(l.key, key))
+            return &l.value;
+    }
+    return nullptr;
+}
+
+IniDocument::Section& IniDocument::AddSection(std::string_view name)
+{
+    Section s;
+    s.name = std::string(TrimBlanks(name));
+    s.headerRaw = "[" + s.name + "]";
+    sections_.push_back(std::move(s));
+    return sections_.back();
+}
+
+void IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    key = TrimBlanks(key);
+    Section* s = FindSection(section);
+    if (!s)
+        s = &AddSection(section);
+    std::size_t insertAt = 0;
+    for (std::size_t i = 0; i < s->lines.size(); ++i) {
+        Line& l = s->lines[i];
+        if (!l.IsEntry())
+            continue;
+        if (EqualsNoCase(l.key, key)) {
+            l.value = std::string(value);
+            l.raw = MakeRaw(l.key, value);
+            return;
+        }
+        insertAt = i + 1;
+    }
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(insertAt), MakeEntry(key, value));
+}
+
+bool IniDocument::DeleteKey(std::string_view section, std::string_view key)
+{
+    Section* s = FindSection(section);
+    if (!s)
+        return false;
+    key = TrimBlanks(key);
+    const auto before = s->lines.size();
+    std::erase_if(s->lines, [&](const Line& l) { return l.IsEntry() && EqualsNoCase(l.key, key); });
+    return s->lines.size() != before;
+}
+
+bool IniDocument::EraseSection(std::string_view name)
+{
+    name = TrimBlanks(name);
+    const auto before = sections_.size();
+    std::erase_if(sections_, [&](const Section& s) { return EqualsNoCase(s.name, name); });
+    return sections_.size() != before;
+}
+
+IniDocument LoadIniDocument(const QString& path, IniLoad* status)
+{
+    std::string bytes;
+    const FileReadStatus read = ReadFileBytes(path, bytes);
+    if (status)
+        *status = read == FileReadStatus::Ok        ? IniLoad::Ok
+                  : read == FileReadStatus::Missing ? IniLoad::Missing
+                                                    : IniLoad::Failed;
+    return IniDocument::Parse(bytes);
+}
+
+bool EditIniFile(const QString& path, const std::function<bool(IniDocument&)>& edit)
+{
+    std::lock_guard lock(EditMutex());
+    IniLoad status = IniLoad::Ok;
+    IniDocument doc = LoadIniDocument(path, &status);
+    if (status == IniLoad::Failed)
+        return false; // never replace a file we could not read
+    if (!edit(doc))
+        return true;
+    return WriteFileAtomically(path, doc.Serialize());
+}

@@ -1,0 +1,75 @@
+// The text of a Windows ini file as sections of lines, edited in place so untouched lines keep their bytes.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Names compare without regard to ASCII case. The first section of a name is the one that counts, and
+// within it the first line of a key. Lines that are neither headers nor "key=value" (blank lines,
+// ';' comments, stray text) are kept as they are.
+class IniDocument {
+public:
+    struct Line {
+        std::string raw;   // the line as read or as last written, without its line end
+        std::string key;   // trimmed; empty for lines that are not entries
+        std::string value; // everything after the first '=', untrimmed
+        bool IsEntry() const { return !key.empty(); }
+    };
+    struct Section {
+        std::string name; // trimmed text between '[' and the last ']'
+        std::string headerRaw;
+        std::vector<Line> lines;
+    };
+
+    // An entry line "key=value" as SetValue writes it.
+    static Line MakeEntry(std::string_view key, std::string_view value);
+
+    static IniDocument Parse(std::string_view bytes);
+    // CRLF line ends, as the files are Windows files.
+    std::string Serialize() const;
+
+    bool Empty() const { return preamble_.empty() && sections_.empty(); }
+    const std::vector<Section>& Sections() const { return sections_; }
+
+    // Distinct section names in file order.
+    std::vector<std::string> SectionNames() const;
+    const Section* FindSection(std::string_view name) const;
+    Section* FindSection(std::string_view name);
+    // The entries of the first section of that name, one per key (its first line), in file order.
+    std::vector<const Line*> Entries(std::string_view section) const;
+    // The raw value of the key, or null.
+    const std::string* FindValue(std::string_view section, std::string_view key) const;
+
+    // Appends a section (even when one of the name exists) and returns it.
+    Section& AddSection(std::string_view name);
+    // Sets the key's first line in the first section of the name, or appends the key after the section's
+    // last entry, adding the section at the end of the file when there is none. `value` is written as given.
+    void SetValue(std::string_view section, std::string_view key, std::string_view value);
+    // Removes every line of the key from the first section of the name; true when one was there.
+    bool DeleteKey(std::string_view section, std::string_view key);
+    // Removes every section of the name with its lines; true when one was there.
+    bool EraseSection(std::string_view name);
+
+private:
+    bool bom_ = false;           // a UTF-8 byte order mark before the first line, written back
+    std::vector<Line> preamble_; // lines before the first section
+    std::vector<Section> sections_;
+};
+
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// Without leading and trailing blanks (space, tab).
+std::string_view TrimBlanks(std::string_view s);
+
+enum class IniLoad { Ok, Missing, Failed };
+// The document of a file; a missing file gives an empty document.
+IniDocument LoadIniDocument(const QString& path, IniLoad* status = nullptr);
+
+// Reads the file, lets `edit` change the document and, when it returns true, writes the file aside and
+// renames it. Edits of ini files are serialised within the process, so concurrent edits of one file do not
+// lose each other's changes. False when the file exists but cannot be read, or cannot be written; nothing
+// is written then.
+bool EditIniFile(const QString& path, const std::function<bool(IniDocument&)>& edit);
