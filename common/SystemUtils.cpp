@@ -1,6 +1,8 @@
 // System texts and values: error texts, variant dereference, registry strings.
 #include "common/SystemUtils.h"
 
+#include "platform/win/Registry.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -53,4 +55,45 @@ Variant* DerefVariant(Variant* v)
 const Variant* DerefVariant(const Variant* v)
 {
     return DerefVariant(const_cast<Variant*>(v));
+}
+
+void ReadRegistryString(std::string& text, const std::string& keyPath, const std::string& valueName,
+                        bool* wrongType)
+{
+    text.clear();
+    if (wrongType)
+        *wrongType = false;
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return;
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    LONG result = RegQueryValueEx(key, valueName.c_str(), nullptr, &type, nullptr, &size);
+    if (result == ERROR_SUCCESS && type != REG_SZ && type != REG_EXPAND_SZ) {
+        if (wrongType)
+            *wrongType = true;
+        RegCloseKey(key);
+        return;
+    }
+    std::vector<char> data;
+    // The value may grow between the two calls; ask again with the size it reports.
+    for (int attempt = 0; attempt < 3 && result == ERROR_SUCCESS; ++attempt) {
+        data.assign(size + 1, '\0');
+        DWORD got = size;
+        result = RegQueryValueEx(key, valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                                 &got);
+        if (result == ERROR_MORE_DATA) {
+            size = got;
+            result = ERROR_SUCCESS;
+            continue;
+        }
+        if (result == ERROR_SUCCESS) {
+            if (type == REG_SZ || type == REG_EXPAND_SZ)
+                text.assign(data.data(), std::min<std::size_t>(std::strlen(data.data()), got));
+            else if (wrongType)
+                *wrongType = true;
+        }
+        break;
+    }
+    RegCloseKey(key);
 }
