@@ -3,6 +3,7 @@
 
 #include "app/SystemInitialisation.h"
 #include "common/DayCountDate.h"
+#include "platform/win/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ void SaveScreenshot()
         painter.drawPixmap(0, 0, grab);
     }
 
-    const QString folder = QFile::decodeName(ProgramFolder.c_str()) + QStringLiteral("/Screens");
+    const QString folder = FromCp1252(ProgramFolder) + QStringLiteral("/Screens");
     if (!QDir().mkpath(folder))
         throw std::runtime_error("SaveScreenshot: cannot create the Screens folder");
     QSaveFile file(folder + QLatin1Char('/') + QString::fromLatin1(name));

@@ -3,6 +3,7 @@
 
 #include "app/SystemInitialisation.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "platform/win/Cp1252.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -34,7 +35,7 @@ protected:
         savedFolder_ = ProgramFolder;
         savedWidth_ = ScreenWidth;
         savedHeight_ = ScreenHeight;
-        ProgramFolder = QFile::encodeName(home_.path()).toStdString();
+        ProgramFolder = ToCp1252(home_.path());
     }
     void TearDown() override
     {
@@ -96,7 +97,7 @@ TEST(ScreenshotWithoutScreen, Throws)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testsupport::TempProgramFolder home;
-    ProgramFolder = QFile::encodeName(home.path()).toStdString();
+    ProgramFolder = ToCp1252(home.path());
     EXPECT_EXIT(
         {
             if (QCoreApplication::instance())
