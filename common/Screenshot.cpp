@@ -6,7 +6,6 @@
 #include "platform/win/Cp1252.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
