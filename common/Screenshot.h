@@ -1,0 +1,7 @@
+// Screenshots of the whole screen into the Screens folder of the program folder.
+#pragma once
+
+// Saves the screen as JPEG to <ProgramFolder>/Screens/YYMMDDhhmmss.jpg (local time now; the folder
+// text is Windows-1252), creating the folder. Throws std::runtime_error, after releasing what it
+// made, when there is no screen to copy or the file cannot be written.
+void SaveScreenshot();
