@@ -729,7 +729,7 @@ cText ModuleFilePath(void* module, const char* name)
 {
     // The files that lie beside the program on the original platform live in the program folder here.
     (void)module;
-    const QString folder = ProgramFolder();
+    const QString folder = ProgramFolderPath();
     if (folder.isEmpty())
         return cText(name);
     const std::string path = ToCp1252(folder) + "/";

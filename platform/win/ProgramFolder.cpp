@@ -33,7 +33,7 @@ QString ExistingName(const QString& dir, const QString& name)
 
 } // namespace
 
-QString ProgramFolder()
+QString ProgramFolderPath()
 {
     const QString home = qEnvironmentVariable("CORVI3_HOME");
     const QString dir = home.isEmpty() ? ExecutableFolder() : QDir(home).absolutePath();
@@ -69,12 +69,12 @@ QString PathUnder(const QString& folder, std::string_view relativeCp1252)
 
 QString ProgramPath(const QString& relative)
 {
-    return PathUnder(ProgramFolder(), relative);
+    return PathUnder(ProgramFolderPath(), relative);
 }
 
 QString ProgramPath(std::string_view relativeCp1252)
 {
-    return PathUnder(ProgramFolder(), FromCp1252(relativeCp1252));
+    return PathUnder(ProgramFolderPath(), FromCp1252(relativeCp1252));
 }
 
 QString PathUnder(const QString& folder, const char* relativeCp1252)

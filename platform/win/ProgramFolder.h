@@ -7,7 +7,7 @@
 
 // The folder named by the environment variable CORVI3_HOME, else the executable's folder; absolute,
 // without a trailing separator.
-QString ProgramFolder();
+QString ProgramFolderPath();
 
 // `relative` below `folder`, from a Windows-style or Unix-style relative path ("\Color\Standard.pal",
 // "Log/x.txt"): '\' and '/' both separate, leading separators and "." are ignored. Empty when the path
@@ -18,7 +18,7 @@ QString PathUnder(const QString& folder, const QString& relative);
 QString PathUnder(const QString& folder, std::string_view relativeCp1252);
 QString PathUnder(const QString& folder, const char* relativeCp1252);
 
-// PathUnder(ProgramFolder(), relative).
+// PathUnder(ProgramFolderPath(), relative).
 QString ProgramPath(const QString& relative);
 QString ProgramPath(std::string_view relativeCp1252);
 QString ProgramPath(const char* relativeCp1252);

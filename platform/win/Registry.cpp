@@ -479,7 +479,7 @@ LONG PutData(const Value& v, DWORD* type, BYTE* data, DWORD* size)
 
 QString RegistryFilePath()
 {
-    return ProgramFolder() + QStringLiteral("/registry.ini");
+    return ProgramFolderPath() + QStringLiteral("/registry.ini");
 }
 
 LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM access, PHKEY result)

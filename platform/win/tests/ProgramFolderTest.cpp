@@ -13,11 +13,11 @@ TEST(ProgramFolder, FromEnvironmentOrExecutable)
 {
     {
         testsupport::TempProgramFolder home;
-        EXPECT_EQ(ProgramFolder(), QDir::cleanPath(home.path()));
+        EXPECT_EQ(ProgramFolderPath(), QDir::cleanPath(home.path()));
         qputenv("CORVI3_HOME", (home.path() + QStringLiteral("//")).toLocal8Bit());
-        EXPECT_EQ(ProgramFolder(), QDir::cleanPath(home.path())); // no trailing separator
+        EXPECT_EQ(ProgramFolderPath(), QDir::cleanPath(home.path())); // no trailing separator
         qputenv("CORVI3_HOME", "relative/home");
-        EXPECT_EQ(ProgramFolder(),
+        EXPECT_EQ(ProgramFolderPath(),
                   QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("relative/home"))));
     }
     const QByteArray saved = qgetenv("CORVI3_HOME");
@@ -25,9 +25,9 @@ TEST(ProgramFolder, FromEnvironmentOrExecutable)
     qunsetenv("CORVI3_HOME");
     const QString exeDir =
         QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
-    EXPECT_EQ(ProgramFolder(), exeDir);
+    EXPECT_EQ(ProgramFolderPath(), exeDir);
     qputenv("CORVI3_HOME", "");
-    EXPECT_EQ(ProgramFolder(), exeDir); // empty counts as unset
+    EXPECT_EQ(ProgramFolderPath(), exeDir); // empty counts as unset
     if (had)
         qputenv("CORVI3_HOME", saved);
     else
@@ -37,7 +37,7 @@ TEST(ProgramFolder, FromEnvironmentOrExecutable)
 TEST(ProgramFolder, PathsBelowTheFolder)
 {
     testsupport::TempProgramFolder home;
-    const QString root = ProgramFolder();
+    const QString root = ProgramFolderPath();
     struct Case {
         const char* relative;
         QString expected; // relative to the folder; empty = refused
@@ -75,7 +75,7 @@ TEST(ProgramFolder, ExistingNamesMatchWithoutCase)
     QFile f(home.file(QStringLiteral("Color/Standard.PAL")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const QString root = ProgramFolder();
+    const QString root = ProgramFolderPath();
     EXPECT_EQ(ProgramPath("\\COLOR\\standard.pal"), root + QStringLiteral("/Color/Standard.PAL"));
     EXPECT_EQ(ProgramPath("\\color\\New.pal"), root + QStringLiteral("/Color/New.pal")); // new names as given
     EXPECT_EQ(ProgramPath("\\Screens\\a.png"), root + QStringLiteral("/Screens/a.png"));
