@@ -1,4 +1,5 @@
 // GUID text forms and byte access.
+#include "platform/sys/Hex.h"
 #include "platform/com/Guid.h"
 
 #include <cstdio>
@@ -26,22 +27,12 @@ std::string GUID::ToString() const
 }
 
 namespace {
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool ReadHex(std::string_view text, size_t pos, int digits, std::uint64_t& out)
 {
     out = 0;
     for (int i = 0; i < digits; ++i) {
-        const int v = HexValue(text[pos + i]);
+        const int v = HexDigitValue(text[pos + i]);
         if (v < 0)
             return false;
         out = (out << 4) | static_cast<std::uint64_t>(v);

@@ -1,4 +1,5 @@
 // Ini files with the class library's semantics.
+#include "platform/sys/Hex.h"
 #include "platform/vcl/IniFile.h"
 
 #include "platform/win/Cp1252.h"
@@ -11,16 +12,6 @@
 
 namespace {
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<int> ParseInteger(std::string_view s)
 {
@@ -43,7 +34,7 @@ std::optional<int> ParseInteger(std::string_view s)
         return std::nullopt;
     std::uint64_t n = 0;
     for (char c : s) {
-        const int d = hex ? HexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        const int d = hex ? HexDigitValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
         if (d < 0)
             return std::nullopt;
         n = n * (hex ? 16 : 10) + static_cast<std::uint64_t>(d);

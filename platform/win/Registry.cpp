@@ -1,4 +1,5 @@
 // Registry calls over the ini file "registry.ini" in the program folder.
+#include "platform/sys/Hex.h"
 #include "platform/win/Registry.h"
 
 #include "platform/win/IniDocument.h"
@@ -199,16 +200,6 @@ std::string EncodeName(std::string_view name)
     return out;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<std::string> DecodeName(std::string_view key)
 {
@@ -230,8 +221,8 @@ std::optional<std::string> DecodeName(std::string_view key)
         const char e = key[++i];
         if (e == '\\' || e == '"') {
             out += e;
-        } else if (e == 'x' && i + 2 < key.size() && HexDigit(key[i + 1]) >= 0 && HexDigit(key[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(key[i + 1]) * 16 + HexDigit(key[i + 2]));
+        } else if (e == 'x' && i + 2 < key.size() && HexDigitValue(key[i + 1]) >= 0 && HexDigitValue(key[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigitValue(key[i + 1]) * 16 + HexDigitValue(key[i + 2]));
             i += 2;
         } else {
             return std::nullopt;
@@ -262,9 +253,9 @@ std::optional<std::string> DecodeHexBytes(std::string_view text)
     for (;;) {
         const std::size_t end = std::min(text.find(',', pos), text.size());
         const std::string_view part = TrimBlanks(text.substr(pos, end - pos));
-        if (part.size() != 2 || HexDigit(part[0]) < 0 || HexDigit(part[1]) < 0)
+        if (part.size() != 2 || HexDigitValue(part[0]) < 0 || HexDigitValue(part[1]) < 0)
             return std::nullopt;
-        out += static_cast<char>(HexDigit(part[0]) * 16 + HexDigit(part[1]));
+        out += static_cast<char>(HexDigitValue(part[0]) * 16 + HexDigitValue(part[1]));
         if (end == text.size())
             return out;
         pos = end + 1;
@@ -289,9 +280,9 @@ std::optional<Value> DecodeValue(std::string_view raw)
             return std::nullopt;
         DWORD n = 0;
         for (char c : digits) {
-            if (HexDigit(c) < 0)
+            if (HexDigitValue(c) < 0)
                 return std::nullopt;
-            n = n * 16 + static_cast<DWORD>(HexDigit(c));
+            n = n * 16 + static_cast<DWORD>(HexDigitValue(c));
         }
         v.type = REG_DWORD;
         for (int i = 0; i < 4; ++i)
@@ -312,9 +303,9 @@ std::optional<Value> DecodeValue(std::string_view raw)
             return std::nullopt;
         DWORD type = 0;
         for (char c : t.substr(4, close - 4)) {
-            if (HexDigit(c) < 0)
+            if (HexDigitValue(c) < 0)
                 return std::nullopt;
-            type = type * 16 + static_cast<DWORD>(HexDigit(c));
+            type = type * 16 + static_cast<DWORD>(HexDigitValue(c));
         }
         auto bytes = DecodeHexBytes(t.substr(close + 2));
         if (!bytes)
