@@ -91,7 +91,7 @@ struct TSetupParameters {
     bool show_2[30];                // mirror of [MenuSetup] show_2 (elements 0..21 used)
     bool show_3[30];                // mirror of [MenuSetup] show_3 (elements 0..21 used)
     bool show_4[30];                // mirror of [MenuSetup] show_4 (elements 0..21 used)
-    float spare_factor;             // set to 1.0 by the start-up (Part 3.122); no reader
+    float spare_factor;             // set to 1.0 by the start-up; no reader
     std::uint8_t reserved_12702[2]; // carried unchanged
     std::int16_t xfact_value;  // last position of the main window X-factor up-down, kept by the one-second
                                // tick; -1 at start
