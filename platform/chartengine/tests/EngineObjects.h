@@ -1,0 +1,52 @@
+// New projection and viewport objects and projection states for the tests.
+#pragma once
+
+#include "platform/chartengine/IGeoProjection.h"
+#include "platform/chartengine/IMapViewport.h"
+#include "platform/chartengine/render/Projection.h"
+#include "platform/chartengine/render/Viewport.h"
+#include "platform/geodesy/cmgbase.h"
+
+#include <gtest/gtest.h>
+
+inline RefPtr<IGeoProjection2> NewProjection()
+{
+    RefPtr<IGeoProjection2> p;
+    EXPECT_EQ(CreateGeoProjection(IID_IGeoProjection2, p.PutVoid()), S_OK);
+    return p;
+}
+
+inline RefPtr<IMapViewport> NewViewport()
+{
+    RefPtr<IMapViewport> v;
+    EXPECT_EQ(CreateMapViewport(IID_IMapViewport, v.PutVoid()), S_OK);
+    return v;
+}
+
+// A state with the centre in degrees and square pixels.
+inline TGeoProjectionInit State(std::int32_t scale, double lonDeg, double latDeg,
+                                std::int32_t pixelsPerMetre = 3780)
+{
+    TGeoProjectionInit init;
+    init.scale = scale;
+    init.centre = {deg2nrm(lonDeg), deg2nrm(latDeg)};
+    init.pixelsPerMetreX = pixelsPerMetre;
+    init.pixelsPerMetreY = pixelsPerMetre;
+    return init;
+}
+
+inline TMSPoint Project(IGeoProjection* p, GeoPoint g)
+{
+    TMSPoint out{};
+    EXPECT_EQ(p->GeoToProj(&g, &out, 1), S_OK);
+    return out;
+}
+
+inline GeoPoint Unproject(IGeoProjection* p, TMSPoint m)
+{
+    GeoPoint out{};
+    EXPECT_EQ(p->ProjToGeo(&m, &out, 1), S_OK);
+    return out;
+}
+
+constexpr std::int32_t kDegree = 0x40000000 / 90;
