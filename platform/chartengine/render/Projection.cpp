@@ -171,11 +171,9 @@ public:
             return hr;
         for (std::int32_t i = 0; i < count; ++i) {
             const TMSRect r = rects[i];
-            const XY corners[4] = {{static_cast<double>(r.left), static_cast<double>(r.top)},
-                                   {static_cast<double>(r.right), static_cast<double>(r.top)},
-                                   {static_cast<double>(r.right), static_cast<double>(r.bottom)},
-                                   {static_cast<double>(r.left), static_cast<double>(r.bottom)}};
-            out[i] = frame_.Extent(corners, 4);
+            const XY corners[2] = {{static_cast<double>(r.left), static_cast<double>(r.top)},
+                                   {static_cast<double>(r.right), static_cast<double>(r.bottom)}};
+            out[i] = frame_.Extent(corners, 2);
         }
         return S_OK;
     }
@@ -196,8 +194,13 @@ public:
             return E_POINTER;
         if (!visible_)
             return OLE_E_BLANK;
-        // The map rectangle that holds the visible one, as a viewport turns it.
-        const TMSRect m = visibleRotation_.ToMap(*visible_);
+        // The map rectangle that holds the visible one, as a viewport with this state's pixel densities
+        // turns it.
+        const double aspect = static_cast<double>(init_.pixelsPerMetreY) / init_.pixelsPerMetreX;
+        const std::optional<Rotation> rotation = Rotation::Make(visibleDegrees_, aspect);
+        if (!rotation)
+            return E_UNEXPECTED;
+        const TMSRect m = rotation->ToMap(*visible_);
         const XY map[2] = {{static_cast<double>(m.left), static_cast<double>(m.top)},
                            {static_cast<double>(m.right), static_cast<double>(m.bottom)}};
         *rect = frame_.Extent(map, 2);
@@ -244,11 +247,10 @@ public:
             visible_.reset();
             return S_OK;
         }
-        const std::optional<Rotation> rotation = Rotation::Make(rotationDegrees, 1.0);
-        if (!rotation)
+        if (!std::isfinite(rotationDegrees))
             return E_INVALIDARG;
         visible_ = *rect;
-        visibleRotation_ = *rotation;
+        visibleDegrees_ = rotationDegrees;
         return S_OK;
     }
 
@@ -257,7 +259,7 @@ private:
     TGeoProjectionInit init_;
     MercatorFrame frame_;
     std::optional<TMSRect> visible_;
-    Rotation visibleRotation_;
+    double visibleDegrees_ = 0.0;
 };
 
 } // namespace

@@ -94,14 +94,14 @@ double MercatorFrame::LatitudeRadians(double y) const
     return LatitudeFromIsometric(psi0_ + y / pxPerPsiY_);
 }
 
-GeoRect MercatorFrame::Extent(const XY* corners, int count) const
+GeoRect MercatorFrame::Extent(const XY* points, int count) const
 {
-    double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    double minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
     for (int i = 1; i < count; ++i) {
-        minX = std::min(minX, corners[i].x);
-        maxX = std::max(maxX, corners[i].x);
-        minY = std::min(minY, corners[i].y);
-        maxY = std::max(maxY, corners[i].y);
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
     }
     GeoRect r;
     const double south = FloorEdge(LatitudeRadians(minY) / kRadPerUnit);

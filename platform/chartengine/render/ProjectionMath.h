@@ -49,10 +49,10 @@ public:
     double WorldWidth() const { return pxPerUnitX_ * kTwo32; }
     std::int32_t CentreLon() const { return lon0_; }
 
-    // Geographic extent of a map quadrilateral given by its corners (in order around it): east and west from
-    // the extreme x, south and north from the extreme y (longitude is linear in x and latitude monotonic in
-    // y, so the extremes lie at corners). Rounded outwards; every longitude when it spans the world.
-    GeoRect Extent(const XY* corners, int count) const;
+    // Geographic extent of the box around count map points: west and east from the extreme x, south and
+    // north from the extreme y (longitude is linear in x and latitude monotonic in y, so the corners of a
+    // box hold its extremes). Rounded outwards; every longitude when the box is a world wide.
+    GeoRect Extent(const XY* points, int count) const;
 
 private:
     std::int32_t lon0_ = 0;

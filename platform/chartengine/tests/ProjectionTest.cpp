@@ -472,3 +472,43 @@ TEST(GeoProjection, VisibleRectanglesOnlyWhenTold)
     EXPECT_EQ(p->GetVisibleDeviceRect(&device), OLE_E_BLANK);
     EXPECT_EQ(p->GetVisibleDeviceRect(nullptr), E_POINTER);
 }
+
+// Each axis takes its own pixel density: a kilometre north and a kilometre east at the centre.
+TEST(GeoProjection, EachAxisHasItsOwnDensity)
+{
+    auto p = NewProjection();
+    TGeoProjectionInit s = State(10000, 10.0, 59.0);
+    s.pixelsPerMetreX = 3000;
+    s.pixelsPerMetreY = 6000;
+    ASSERT_EQ(p->PutInit(&s), S_OK);
+    GeoPoint north, east;
+    ASSERT_EQ(RL_DirPosComputation(&s.centre, &north, 0.0, 1000.0 / 1852.0), 0);
+    ASSERT_EQ(RL_DirPosComputation(&s.centre, &east, deg2rad(90.0), 1000.0 / 1852.0), 0);
+    EXPECT_NEAR(Project(p.Get(), north).y, 600.0, 1.0);
+    EXPECT_NEAR(Project(p.Get(), east).x, 300.0, 1.0);
+}
+
+TEST(GeoProjection, InterfacesAndReferences)
+{
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CreateGeoProjection(IID_IMapViewport, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(CreateGeoProjection(IID_IGeoProjection, nullptr), E_POINTER);
+
+    RefPtr<IUnknown> unknown;
+    ASSERT_EQ(CreateGeoProjection(IID_IUnknown, unknown.PutVoid()), S_OK);
+    auto first = unknown.As<IGeoProjection>(IID_IGeoProjection);
+    auto second = unknown.As<IGeoProjection2>(IID_IGeoProjection2);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(static_cast<IGeoProjection*>(second.Get()), first.Get());
+    EXPECT_FALSE(unknown.As<IMapViewport>(IID_IMapViewport));
+    EXPECT_EQ(unknown->QueryInterface(IID_IGeoProjection, nullptr), E_POINTER);
+    // One reference each for unknown, first and second.
+    EXPECT_EQ(unknown->AddRef(), 4u);
+    EXPECT_EQ(unknown->Release(), 3u);
+
+    // Class identifiers of the two engine objects.
+    EXPECT_EQ(CLSID_GeoProjection.ToString(), "{253F1342-4BA6-11D1-D0D3-D1C82DCCDDCF}");
+    EXPECT_EQ(CLSID_MapViewport.ToString(), "{253F1341-4BA6-11D1-D0D3-D1C82DCCDDCF}");
+    EXPECT_EQ(IID_IMapViewport.ToString(), "{253F130C-4BA6-11D1-D0D3-D1C82DCCDDCF}");
+}

@@ -194,3 +194,18 @@ TEST(MapViewport, BadArraysAndHugeValues)
     EXPECT_EQ(
         r, (TMSRect{-kMapCoordinateLimit, kMapCoordinateLimit, kMapCoordinateLimit, -kMapCoordinateLimit}));
 }
+
+TEST(MapViewport, InterfacesAndReferences)
+{
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CreateMapViewport(IID_IGeoProjection, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(CreateMapViewport(IID_IMapViewport, nullptr), E_POINTER);
+    RefPtr<IUnknown> unknown;
+    ASSERT_EQ(CreateMapViewport(IID_IUnknown, unknown.PutVoid()), S_OK);
+    auto viewport = unknown.As<IMapViewport>(IID_IMapViewport);
+    ASSERT_TRUE(viewport);
+    EXPECT_EQ(static_cast<IUnknown*>(viewport.Get()), unknown.Get());
+    EXPECT_EQ(unknown->AddRef(), 3u);
+    EXPECT_EQ(unknown->Release(), 2u);
+}
