@@ -3,10 +3,10 @@
 
 #include "platform/chartengine/render/ProjectionMath.h"
 #include "platform/chartengine/render/ViewportMath.h"
+#include "platform/com/ComObject.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -63,30 +63,9 @@ void HoldWithinLimit(std::vector<XY>& run)
     }
 }
 
-class GeoProjection final : public IGeoProjection2 {
+class GeoProjection final : public ComObject<GeoProjection, IGeoProjection2, IGeoProjection> {
 public:
     GeoProjection() : init_(DefaultProjectionInit()), frame_(*MercatorFrame::Make(init_)) {}
-
-    HRESULT QueryInterface(REFIID riid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IGeoProjection || riid == IID_IGeoProjection2) {
-            *out = static_cast<IGeoProjection2*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return refs_.AddRefImpl(); }
-    ULONG Release() override
-    {
-        const ULONG n = refs_.ReleaseImpl();
-        if (n == 0)
-            delete this;
-        return n;
-    }
 
     HRESULT GetInit(TGeoProjectionInit* init) override
     {
@@ -255,7 +234,6 @@ public:
     }
 
 private:
-    RefCounted refs_;
     TGeoProjectionInit init_;
     MercatorFrame frame_;
     std::optional<TMSRect> visible_;
@@ -275,14 +253,5 @@ TGeoProjectionInit DefaultProjectionInit()
 
 HRESULT CreateGeoProjection(REFIID iid, void** out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    auto* p = new (std::nothrow) GeoProjection;
-    if (!p)
-        return E_OUTOFMEMORY;
-    p->AddRef();
-    const HRESULT hr = p->QueryInterface(iid, out);
-    p->Release();
-    return hr;
+    return GeoProjection::CreateInstance(iid, out);
 }

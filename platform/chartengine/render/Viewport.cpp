@@ -2,10 +2,10 @@
 #include "platform/chartengine/render/Viewport.h"
 
 #include "platform/chartengine/render/ViewportMath.h"
+#include "platform/com/ComObject.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 using namespace projmath;
 
@@ -27,29 +27,8 @@ bool ValidDensity(double d)
     return std::isfinite(d) && d >= 1.0 && d <= kMaxPixelsPerMetre;
 }
 
-class MapViewport final : public IMapViewport {
+class MapViewport final : public ComObject<MapViewport, IMapViewport> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IMapViewport) {
-            *out = static_cast<IMapViewport*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return refs_.AddRefImpl(); }
-    ULONG Release() override
-    {
-        const ULONG n = refs_.ReleaseImpl();
-        if (n == 0)
-            delete this;
-        return n;
-    }
-
     HRESULT SetRotation(double degrees) override
     {
         const std::optional<Rotation> r = Rotation::Make(degrees, aspect_);
@@ -128,7 +107,6 @@ private:
         return S_OK;
     }
 
-    RefCounted refs_;
     double degrees_ = 0.0;
     double aspect_ = 1.0;
     Rotation rotation_;
@@ -138,14 +116,5 @@ private:
 
 HRESULT CreateMapViewport(REFIID iid, void** out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    auto* v = new (std::nothrow) MapViewport;
-    if (!v)
-        return E_OUTOFMEMORY;
-    v->AddRef();
-    const HRESULT hr = v->QueryInterface(iid, out);
-    v->Release();
-    return hr;
+    return MapViewport::CreateInstance(iid, out);
 }

@@ -1,25 +1,30 @@
-// New projection and viewport objects and projection states for the tests.
+// New projection and viewport objects (created by class identifier, as the chart views create them) and
+// projection states for the tests.
 #pragma once
 
+#include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/IGeoProjection.h"
 #include "platform/chartengine/IMapViewport.h"
 #include "platform/chartengine/render/Projection.h"
 #include "platform/chartengine/render/Viewport.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 
 #include <gtest/gtest.h>
 
 inline RefPtr<IGeoProjection2> NewProjection()
 {
+    RegisterChartEngineClasses();
     RefPtr<IGeoProjection2> p;
-    EXPECT_EQ(CreateGeoProjection(IID_IGeoProjection2, p.PutVoid()), S_OK);
+    EXPECT_EQ(CoCreateInstance(CLSID_GeoProjection, &p), S_OK);
     return p;
 }
 
 inline RefPtr<IMapViewport> NewViewport()
 {
+    RegisterChartEngineClasses();
     RefPtr<IMapViewport> v;
-    EXPECT_EQ(CreateMapViewport(IID_IMapViewport, v.PutVoid()), S_OK);
+    EXPECT_EQ(CoCreateInstance(CLSID_MapViewport, &v), S_OK);
     return v;
 }
 
