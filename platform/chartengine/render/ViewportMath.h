@@ -21,7 +21,6 @@ public:
     // corners in the order of r.
     TMSRect ToMap(const TMSRect& device) const;
     TMSRect ToDevice(const TMSRect& map) const;
-    bool IsIdentity() const { return sin_ == 0.0 && cos_ == 1.0 && aspect_ == 1.0; }
 
 private:
     double cos_ = 1.0;
