@@ -5,6 +5,8 @@
 #include "platform/chartengine/GeoDatabaseHolder.h"
 #include "platform/chartengine/NotifyManager.h"
 #include "platform/chartengine/TideCalculators.h"
+#include "platform/chartengine/render/Projection.h"
+#include "platform/chartengine/render/Viewport.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <mutex>
@@ -16,5 +18,7 @@ void RegisterChartEngineClasses()
         RegisterClassFactory(CLSID_CMCLTides2, &CreateTideComponent);
         RegisterClassFactory(CLSID_GeoDatabaseHolder, &CreateGeoDatabaseHolder);
         RegisterClassFactory(CLSID_NotifyManager, &CreateNotifyManager);
+        RegisterClassFactory(CLSID_GeoProjection, &CreateGeoProjection);
+        RegisterClassFactory(CLSID_MapViewport, &CreateMapViewport);
     });
 }
