@@ -404,7 +404,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 QPainterPath devicePath;
                 if (!item.path.isEmpty()) {
                     devicePath = logical.map(item.path);
-                    bounds = devicePath.boundingRect();
+                    // grown by the widest line: straight lines have empty bounding boxes
+                    bounds = devicePath.boundingRect().adjusted(-4, -4, 4, 4);
                 } else {
                     bounds = DeviceBounds(item, anchor);
                 }

@@ -369,9 +369,11 @@ HRESULT PresentationLibrary::BuildItems(const RenderFeature* features, std::int3
             continue;
         const Geometry g = Project(f, projector);
         if (!picture.isNull()) {
-            const bool visible = !g.path.isEmpty() ? g.path.boundingRect().intersects(picture)
-                                 : g.hasPlace      ? picture.contains(g.place)
-                                                   : true;
+            // (bounds grown by a unit: a straight horizontal or vertical line has an empty bounding box)
+            const bool visible = !g.path.isEmpty()
+                                     ? g.path.boundingRect().adjusted(-1, -1, 1, 1).intersects(picture)
+                                 : g.hasPlace ? picture.contains(g.place)
+                                              : true;
             if (!visible)
                 continue;
         }
