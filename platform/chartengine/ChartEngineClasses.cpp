@@ -3,8 +3,11 @@
 
 #include "platform/chartengine/ChartEngineIds.h"
 #include "platform/chartengine/GeoDatabaseHolder.h"
+#include "platform/chartengine/IGeoInfo.h"
+#include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/NotifyManager.h"
 #include "platform/chartengine/TideCalculators.h"
+#include "platform/chartengine/present/PresentationFactory.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <mutex>
@@ -16,5 +19,7 @@ void RegisterChartEngineClasses()
         RegisterClassFactory(CLSID_CMCLTides2, &CreateTideComponent);
         RegisterClassFactory(CLSID_GeoDatabaseHolder, &CreateGeoDatabaseHolder);
         RegisterClassFactory(CLSID_NotifyManager, &CreateNotifyManager);
+        RegisterClassFactory(CLSID_GeoPresentationSet, &CreateGeoPresentationSet);
+        RegisterClassFactory(CLSID_GeoInfo, &CreateGeoInfo);
     });
 }

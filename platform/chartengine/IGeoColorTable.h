@@ -24,6 +24,8 @@ enum : std::int32_t {
 };
 
 struct IGeoColorTable : IUnknown {
+    static constexpr const IID& iid = IID_IGeoColorTable;
+
     // Number of colours (at least 63: the S-52 colour tokens NODTA ... RES05 in their fixed order).
     virtual HRESULT GetColorCount(std::int32_t* count) = 0;
     // The first `count` colours of a scheme (0..4); S_FALSE when count exceeds the colours (the rest is

@@ -23,6 +23,8 @@ enum : std::int32_t {
 };
 
 struct IGeoDraw : IUnknown {
+    static constexpr const IID& iid = IID_IGeoDraw;
+
     // Paints what was collected into context->device, lowest priority first, and reports the layers to the
     // connected sinks. Can be called again for the same collection.
     virtual HRESULT Play(GeoDrawContext* context, const GeoDispParams* params) = 0;

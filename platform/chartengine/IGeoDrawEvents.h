@@ -10,6 +10,8 @@ class QPainter;
 extern const IID IID_IGeoDrawEvents;
 
 struct IGeoDrawEvents : IUnknown {
+    static constexpr const IID& iid = IID_IGeoDrawEvents;
+
     // Layer `priority` starts: everything of lower priority is in the picture. The painter has the centred
     // logical transform (origin at the picture centre, y upwards); the drawer restores its state afterwards.
     // Called on the thread that plays, inside Play.

@@ -20,6 +20,8 @@ enum : std::int32_t {
 
 // Databases are told apart by the interface pointer given when the picture was recorded.
 struct IGeoInfo : IUnknown {
+    static constexpr const IID& iid = IID_IGeoInfo;
+
     // Forgets everything (start of a pass).
     virtual HRESULT Clear() = 0;
     virtual HRESULT GetDatabaseCount(std::int32_t* count) = 0;

@@ -11,6 +11,8 @@ class QRegion;
 extern const IID IID_IGeoInfoRecorder;
 
 struct IGeoInfoRecorder : IUnknown {
+    static constexpr const IID& iid = IID_IGeoInfoRecorder;
+
     // Something of the dataset was drawn covering `area` (device pixels, may be empty).
     virtual HRESULT RecordDrawn(IUnknown* database, const GUID& dataset, const QRegion& area) = 0;
     // The dataset's coverage (device pixels) as far as it lies in the picture; it replaces the drawn area as

@@ -29,6 +29,8 @@ enum : std::int32_t {
 };
 
 struct IGeoPresentationLibrary : IUnknown {
+    static constexpr const IID& iid = IID_IGeoPresentationLibrary;
+
     // Symbolises the objects of the queries into context->drawer. Not available yet: E_NOTIMPL.
     virtual HRESULT QueryDrawExt(IGeoDatabaseQuery* const* queries, std::int32_t count,
                                  GeoDrawContext* context, const GeoDispParams* params) = 0;

@@ -13,6 +13,8 @@ extern const CLSID CLSID_GeoPresentationSet;
 extern const GUID GUID_ChartTopic;
 
 struct IGeoPresentationSet : IUnknown {
+    static constexpr const IID& iid = IID_IGeoPresentationSet;
+
     // Loads library `name` ("S52", "C-Map") of the topic. symbolSize points to two values (width, height) in
     // screen pixels per metre, or is null for the default 4900. E_INVALIDARG for an unknown topic or name.
     virtual HRESULT LoadLibrary(const GUID* topic, const char* name, const std::int32_t* symbolSize,

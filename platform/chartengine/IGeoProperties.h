@@ -10,6 +10,8 @@
 extern const IID IID_IGeoProperties;
 
 struct IGeoProperties : IUnknown {
+    static constexpr const IID& iid = IID_IGeoProperties;
+
     // Stores a copy of the value; E_INVALIDARG for a number or value type the object does not take.
     virtual HRESULT PutProperty(std::int32_t n, const Variant& value) = 0;
     // Copies the value into *value (cleared first); S_FALSE with VT_EMPTY when the property is not set.

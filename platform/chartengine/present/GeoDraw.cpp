@@ -290,39 +290,13 @@ struct DatasetShown {
 
 } // namespace
 
-RefPtr<GeoDraw> GeoDraw::Create()
+HRESULT GeoDraw::QueryOtherInterface(REFIID iid, void** out)
 {
-    return RefPtr<GeoDraw>(new GeoDraw());
-}
-
-HRESULT GeoDraw::QueryInterface(REFIID iid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IGeoDraw)
-        *out = static_cast<IGeoDraw*>(this);
-    else if (iid == IID_IGeoProperties)
-        *out = static_cast<IGeoProperties*>(this);
-    else if (iid == IID_GeoDrawImplementation)
-        *out = this;
-    else
+    if (iid != IID_GeoDrawImplementation)
         return E_NOINTERFACE;
+    *out = this;
     AddRef();
     return S_OK;
-}
-
-ULONG GeoDraw::AddRef()
-{
-    return refs_.AddRefImpl();
-}
-
-ULONG GeoDraw::Release()
-{
-    const ULONG n = refs_.ReleaseImpl();
-    if (n == 0)
-        delete this;
-    return n;
 }
 
 void GeoDraw::Add(std::vector<DrawItem> items)
@@ -348,13 +322,7 @@ std::vector<const DrawItem*> GeoDraw::ItemsInOrder() const
 
 void GeoDraw::FireLayer(QPainter& painter, const QTransform& logical, std::int32_t priority)
 {
-    std::vector<RefPtr<IGeoDrawEvents>> sinks;
-    {
-        std::lock_guard lock(sinksLock_);
-        for (const auto& entry : sinks_)
-            sinks.push_back(entry.second);
-    }
-    for (const auto& sink : sinks) {
+    for (const RefPtr<IGeoDrawEvents>& sink : sinks_.Snapshot()) {
         painter.save();
         painter.setWorldTransform(logical);
         try {
@@ -528,31 +496,12 @@ HRESULT GeoDraw::End()
 
 HRESULT GeoDraw::Advise(IGeoDrawEvents* sink, std::uint32_t* cookie)
 {
-    if (!sink || !cookie)
-        return E_POINTER;
-    try {
-        std::lock_guard lock(sinksLock_);
-        *cookie = nextCookie_++;
-        sinks_.emplace_back(*cookie, RefPtr<IGeoDrawEvents>(sink));
-        return S_OK;
-    } catch (...) {
-        return E_UNEXPECTED;
-    }
+    return sinks_.AdviseSink(sink, cookie);
 }
 
 HRESULT GeoDraw::Unadvise(std::uint32_t cookie)
 {
-    RefPtr<IGeoDrawEvents> released;
-    {
-        std::lock_guard lock(sinksLock_);
-        const auto it =
-            std::find_if(sinks_.begin(), sinks_.end(), [&](const auto& e) { return e.first == cookie; });
-        if (it == sinks_.end())
-            return E_INVALIDARG;
-        released = std::move(it->second);
-        sinks_.erase(it);
-    }
-    return S_OK; // the sink is released outside the lock
+    return sinks_.Unadvise(cookie);
 }
 
 HRESULT GeoDraw::PutProperty(std::int32_t n, const Variant& value)

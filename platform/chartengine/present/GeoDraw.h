@@ -4,6 +4,8 @@
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/present/Symbolisation.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/ConnectionList.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -13,8 +15,6 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
-#include <utility>
 #include <vector>
 
 namespace present {
@@ -41,13 +41,10 @@ QImage PatternTile(Pattern pattern, QRgb colour, double pxPerMm);
 // Gives the GeoDraw object behind an IGeoDraw made by this library (one reference).
 extern const IID IID_GeoDrawImplementation;
 
-class GeoDraw final : public IGeoDraw, public IGeoProperties {
+class GeoDraw final : public ComObject<GeoDraw, IGeoDraw, IGeoProperties> {
 public:
-    static RefPtr<GeoDraw> Create();
-
-    HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
+    GeoDraw() = default;
+    static RefPtr<GeoDraw> Create() { return MakeComObject<GeoDraw>(); }
 
     HRESULT Play(GeoDrawContext* context, const GeoDispParams* params) override;
     HRESULT End() override;
@@ -62,19 +59,16 @@ public:
     // The queued items in the order Play paints them.
     std::vector<const DrawItem*> ItemsInOrder() const;
 
-private:
-    GeoDraw() = default;
-    ~GeoDraw() = default;
+protected:
+    // The implementation object itself, for the libraries of this engine (IID_GeoDrawImplementation).
+    HRESULT QueryOtherInterface(REFIID iid, void** out) override;
 
+private:
     void FireLayer(QPainter& painter, const QTransform& logical, std::int32_t priority);
 
-    RefCounted refs_;
     static constexpr std::size_t kBuckets = 100;
     std::array<std::vector<DrawItem>, kBuckets> buckets_; // by priority / 100
-
-    std::mutex sinksLock_;
-    std::vector<std::pair<std::uint32_t, RefPtr<IGeoDrawEvents>>> sinks_;
-    std::uint32_t nextCookie_ = 1;
+    ConnectionList<IGeoDrawEvents> sinks_;
 
     std::int32_t patternOriginX_ = 0;
     std::int32_t patternOriginY_ = 0;

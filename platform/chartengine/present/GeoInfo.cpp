@@ -6,41 +6,6 @@
 
 namespace present {
 
-RefPtr<GeoInfo> GeoInfo::Create()
-{
-    return RefPtr<GeoInfo>(new GeoInfo());
-}
-
-HRESULT GeoInfo::QueryInterface(REFIID iid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IGeoInfo)
-        *out = static_cast<IGeoInfo*>(this);
-    else if (iid == IID_IGeoInfoOverlap)
-        *out = static_cast<IGeoInfoOverlap*>(this);
-    else if (iid == IID_IGeoInfoRecorder)
-        *out = static_cast<IGeoInfoRecorder*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG GeoInfo::AddRef()
-{
-    return refs_.AddRefImpl();
-}
-
-ULONG GeoInfo::Release()
-{
-    const ULONG n = refs_.ReleaseImpl();
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 GeoInfo::Database* GeoInfo::FindDatabase(IUnknown* database)
 {
     for (Database& db : databases_)

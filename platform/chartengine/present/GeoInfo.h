@@ -4,6 +4,7 @@
 #include "platform/chartengine/IGeoInfo.h"
 #include "platform/chartengine/IGeoInfoOverlap.h"
 #include "platform/chartengine/IGeoInfoRecorder.h"
+#include "platform/com/ComObject.h"
 
 #include <QRegion>
 
@@ -12,13 +13,9 @@
 
 namespace present {
 
-class GeoInfo final : public IGeoInfo, public IGeoInfoOverlap, public IGeoInfoRecorder {
+class GeoInfo final : public ComObject<GeoInfo, IGeoInfo, IGeoInfoOverlap, IGeoInfoRecorder> {
 public:
-    static RefPtr<GeoInfo> Create();
-
-    HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
+    GeoInfo() = default;
 
     HRESULT Clear() override;
     HRESULT GetDatabaseCount(std::int32_t* count) override;
@@ -37,9 +34,6 @@ public:
     HRESULT RecordOverlap() override;
 
 private:
-    GeoInfo() = default;
-    ~GeoInfo() = default;
-
     struct Dataset {
         GUID id;
         QRegion drawn;
@@ -60,7 +54,6 @@ private:
     Dataset* FindDataset(IUnknown* database, const GUID& id);
     Dataset& Entry(IUnknown* database, const GUID& id);
 
-    RefCounted refs_;
     std::mutex lock_;
     std::vector<Database> databases_;
     bool overlapRecorded_ = false;

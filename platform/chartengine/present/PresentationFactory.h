@@ -1,9 +1,9 @@
-// Creation of the presentation objects (until they are registered as classes).
+// Factories of the presentation classes (registered by RegisterChartEngineClasses).
 #pragma once
 
 #include "platform/com/Unknown.h"
 
-// A presentation set (CLSID_GeoPresentationSet), asked for `iid`.
-HRESULT CreateGeoPresentationSet(REFIID iid, void** out);
-// A picture record (CLSID_GeoInfo), asked for `iid`.
-HRESULT CreateGeoInfo(REFIID iid, void** out);
+// The factory of CLSID_GeoPresentationSet.
+HRESULT CreateGeoPresentationSet(REFIID iid, void** out) noexcept;
+// The factory of CLSID_GeoInfo.
+HRESULT CreateGeoInfo(REFIID iid, void** out) noexcept;

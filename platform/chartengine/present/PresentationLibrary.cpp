@@ -253,43 +253,6 @@ PresentationLibrary::PresentationLibrary(Style style, std::int32_t pixelsPerMetr
 {
 }
 
-RefPtr<PresentationLibrary> PresentationLibrary::Create(Style style, std::int32_t pixelsPerMetre)
-{
-    return RefPtr<PresentationLibrary>(new PresentationLibrary(style, pixelsPerMetre));
-}
-
-HRESULT PresentationLibrary::QueryInterface(REFIID iid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IGeoPresentationLibrary)
-        *out = static_cast<IGeoPresentationLibrary*>(this);
-    else if (iid == IID_IGeoPresentationLibraryInfo)
-        *out = static_cast<IGeoPresentationLibraryInfo*>(this);
-    else if (iid == IID_IGeoColorTable)
-        *out = static_cast<IGeoColorTable*>(this);
-    else if (iid == IID_IGeoProperties)
-        *out = static_cast<IGeoProperties*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG PresentationLibrary::AddRef()
-{
-    return refs_.AddRefImpl();
-}
-
-ULONG PresentationLibrary::Release()
-{
-    const ULONG n = refs_.ReleaseImpl();
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 HRESULT PresentationLibrary::QueryDrawExt(IGeoDatabaseQuery* const*, std::int32_t, GeoDrawContext*,
                                           const GeoDispParams*)
 {

@@ -7,6 +7,7 @@
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/present/GeoDraw.h"
 #include "platform/chartengine/present/S52Colours.h"
+#include "platform/com/ComObject.h"
 
 #include <atomic>
 #include <mutex>
@@ -14,21 +15,20 @@
 
 namespace present {
 
-class PresentationLibrary final : public IGeoPresentationLibrary,
-                                  public IGeoPresentationLibraryInfo,
-                                  public IGeoColorTable,
-                                  public IGeoProperties {
+class PresentationLibrary final
+    : public ComObject<PresentationLibrary, IGeoPresentationLibrary, IGeoPresentationLibraryInfo,
+                       IGeoColorTable, IGeoProperties> {
 public:
     enum class Style {
         S52,        // "S52"
         PaperChart, // "C-Map": the same rules with symbolised boundaries always
     };
     // pixelsPerMetre sets the size of symbols, lines and texts.
-    static RefPtr<PresentationLibrary> Create(Style style, std::int32_t pixelsPerMetre);
-
-    HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
+    PresentationLibrary(Style style, std::int32_t pixelsPerMetre);
+    static RefPtr<PresentationLibrary> Create(Style style, std::int32_t pixelsPerMetre)
+    {
+        return MakeComObject<PresentationLibrary>(style, pixelsPerMetre);
+    }
 
     HRESULT QueryDrawExt(IGeoDatabaseQuery* const* queries, std::int32_t count, GeoDrawContext* context,
                          const GeoDispParams* params) override;
@@ -56,10 +56,6 @@ public:
     double PixelsPerMm() const { return pxPerMm_; }
 
 private:
-    PresentationLibrary(Style style, std::int32_t pixelsPerMetre);
-    ~PresentationLibrary() = default;
-
-    RefCounted refs_;
     const Style style_;
     const double pxPerMm_;
     std::mutex mapLock_;

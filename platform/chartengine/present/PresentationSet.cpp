@@ -10,36 +10,6 @@
 
 namespace present {
 
-RefPtr<PresentationSet> PresentationSet::Create()
-{
-    return RefPtr<PresentationSet>(new PresentationSet());
-}
-
-HRESULT PresentationSet::QueryInterface(REFIID iid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IGeoPresentationSet)
-        return E_NOINTERFACE; // no palette generator: callers build palettes from the library colours
-    *out = static_cast<IGeoPresentationSet*>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG PresentationSet::AddRef()
-{
-    return refs_.AddRefImpl();
-}
-
-ULONG PresentationSet::Release()
-{
-    const ULONG n = refs_.ReleaseImpl();
-    if (n == 0)
-        delete this;
-    return n;
-}
-
 HRESULT PresentationSet::LoadLibrary(const GUID* topic, const char* name, const std::int32_t* symbolSize,
                                      IGeoPresentationLibrary** library)
 {
@@ -59,6 +29,8 @@ HRESULT PresentationSet::LoadLibrary(const GUID* topic, const char* name, const 
             return E_INVALIDARG;
         const RefPtr<PresentationLibrary> created =
             PresentationLibrary::Create(style, symbolSize ? symbolSize[0] : 0);
+        if (!created)
+            return E_OUTOFMEMORY;
         return created->QueryInterface(IID_IGeoPresentationLibrary, reinterpret_cast<void**>(library));
     } catch (...) {
         return E_UNEXPECTED;
@@ -71,7 +43,10 @@ HRESULT PresentationSet::GetDrawer(IGeoDraw** drawer)
         return E_POINTER;
     *drawer = nullptr;
     try {
-        return GeoDraw::Create()->QueryInterface(IID_IGeoDraw, reinterpret_cast<void**>(drawer));
+        const RefPtr<GeoDraw> created = GeoDraw::Create();
+        if (!created)
+            return E_OUTOFMEMORY;
+        return created->QueryInterface(IID_IGeoDraw, reinterpret_cast<void**>(drawer));
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -79,26 +54,12 @@ HRESULT PresentationSet::GetDrawer(IGeoDraw** drawer)
 
 } // namespace present
 
-HRESULT CreateGeoPresentationSet(REFIID iid, void** out)
+HRESULT CreateGeoPresentationSet(REFIID iid, void** out) noexcept
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    try {
-        return present::PresentationSet::Create()->QueryInterface(iid, out);
-    } catch (...) {
-        return E_OUTOFMEMORY;
-    }
+    return present::PresentationSet::CreateInstance(iid, out);
 }
 
-HRESULT CreateGeoInfo(REFIID iid, void** out)
+HRESULT CreateGeoInfo(REFIID iid, void** out) noexcept
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    try {
-        return present::GeoInfo::Create()->QueryInterface(iid, out);
-    } catch (...) {
-        return E_OUTOFMEMORY;
-    }
+    return present::GeoInfo::CreateInstance(iid, out);
 }

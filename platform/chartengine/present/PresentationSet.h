@@ -2,26 +2,18 @@
 #pragma once
 
 #include "platform/chartengine/IGeoPresentationSet.h"
+#include "platform/com/ComObject.h"
 
 namespace present {
 
-class PresentationSet final : public IGeoPresentationSet {
+// No palette generator: callers build their palettes from the library colours.
+class PresentationSet final : public ComObject<PresentationSet, IGeoPresentationSet> {
 public:
-    static RefPtr<PresentationSet> Create();
-
-    HRESULT QueryInterface(REFIID iid, void** out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
+    PresentationSet() = default;
 
     HRESULT LoadLibrary(const GUID* topic, const char* name, const std::int32_t* symbolSize,
                         IGeoPresentationLibrary** library) override;
     HRESULT GetDrawer(IGeoDraw** drawer) override;
-
-private:
-    PresentationSet() = default;
-    ~PresentationSet() = default;
-
-    RefCounted refs_;
 };
 
 } // namespace present

@@ -1,11 +1,11 @@
 // The drawer: layer events at every hundred in every picture, chart layers painted between them, properties.
 #include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/IGeoProperties.h"
-#include "platform/chartengine/present/PresentationFactory.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/chartengine/present/S57Codes.h"
 
 #include "FeatureBuilders.h"
+#include "PresentationObjects.h"
 
 #include <QImage>
 #include <QPainter>
@@ -53,7 +53,7 @@ struct Picture {
     Picture() : image(200, 100, QImage::Format_ARGB32_Premultiplied)
     {
         image.fill(Qt::white);
-        EXPECT_EQ(CreateGeoPresentationSet(IID_IGeoPresentationSet, set.PutVoid()), S_OK);
+        set = testpresentation::NewPresentationSet();
         EXPECT_EQ(set->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
         EXPECT_EQ(set->GetDrawer(drawer.Put()), S_OK);
         context.image = &image;
@@ -102,7 +102,7 @@ TEST(GeoDraw, EmptyPictureReportsEveryHundredInAscendingOrder)
 
     ASSERT_EQ(pic.drawer->Unadvise(cookie), S_OK);
     EXPECT_EQ(sink.refs, 0u);
-    EXPECT_EQ(pic.drawer->Unadvise(cookie), E_INVALIDARG);
+    EXPECT_EQ(pic.drawer->Unadvise(cookie), CONNECT_E_NOCONNECTION);
     sink.priorities.clear();
     ASSERT_EQ(pic.drawer->Play(&pic.context, nullptr), S_OK);
     EXPECT_TRUE(sink.priorities.empty());

@@ -3,10 +3,10 @@
 #include "platform/chartengine/IGeoInfoOverlap.h"
 #include "platform/chartengine/IGeoInfoRecorder.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
-#include "platform/chartengine/present/PresentationFactory.h"
 #include "platform/chartengine/present/S57Codes.h"
 
 #include "FeatureBuilders.h"
+#include "PresentationObjects.h"
 
 #include <QImage>
 #include <QPainter>
@@ -52,10 +52,10 @@ class GeoInfoTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(CreateGeoPresentationSet(IID_IGeoPresentationSet, set_.PutVoid()), S_OK);
+        set_ = testpresentation::NewPresentationSet();
         ASSERT_EQ(set_->LoadLibrary(nullptr, "S52", nullptr, library_.Put()), S_OK);
         ASSERT_EQ(set_->GetDrawer(drawer_.Put()), S_OK);
-        ASSERT_EQ(CreateGeoInfo(IID_IGeoInfo, info_.PutVoid()), S_OK);
+        info_ = testpresentation::NewGeoInfo();
         image_.fill(Qt::white);
         context_.image = &image_;
         context_.drawer = drawer_.Get();

@@ -4,11 +4,11 @@
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/IGeoProperties.h"
-#include "platform/chartengine/present/PresentationFactory.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/chartengine/present/S57Codes.h"
 
 #include "FeatureBuilders.h"
+#include "PresentationObjects.h"
 
 #include <QImage>
 #include <QPainter>
@@ -23,7 +23,7 @@ namespace {
 RefPtr<IGeoPresentationSet> NewSet()
 {
     RefPtr<IGeoPresentationSet> set;
-    EXPECT_EQ(CreateGeoPresentationSet(IID_IGeoPresentationSet, set.PutVoid()), S_OK);
+    set = testpresentation::NewPresentationSet();
     return set;
 }
 

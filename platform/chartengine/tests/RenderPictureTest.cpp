@@ -1,10 +1,10 @@
 // A synthetic chart drawn offscreen in day, dusk and night: colours checked at known places, pictures saved.
 #include "platform/chartengine/IGeoPresentationSet.h"
-#include "platform/chartengine/present/PresentationFactory.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/chartengine/present/S57Codes.h"
 
 #include "FeatureBuilders.h"
+#include "PresentationObjects.h"
 #include "devtools/testsupport/TestSupport.h"
 
 #include <QDir>
@@ -108,7 +108,7 @@ struct Rendered {
 Rendered Render(std::int32_t scheme)
 {
     RefPtr<IGeoPresentationSet> set;
-    EXPECT_EQ(CreateGeoPresentationSet(IID_IGeoPresentationSet, set.PutVoid()), S_OK);
+    set = testpresentation::NewPresentationSet();
     RefPtr<IGeoPresentationLibrary> library;
     EXPECT_EQ(set->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
     RefPtr<IGeoDraw> drawer;

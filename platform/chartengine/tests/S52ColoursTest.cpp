@@ -3,8 +3,8 @@
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
-#include "platform/chartengine/present/PresentationFactory.h"
 
+#include "PresentationObjects.h"
 #include "devtools/testsupport/TestSupport.h"
 
 #include <QFile>
@@ -84,7 +84,7 @@ TEST(S52Colours, TokenOrderAndNames)
 RefPtr<IGeoColorTable> LoadColourTable()
 {
     RefPtr<IGeoPresentationSet> set;
-    EXPECT_EQ(CreateGeoPresentationSet(IID_IGeoPresentationSet, set.PutVoid()), S_OK);
+    set = testpresentation::NewPresentationSet();
     RefPtr<IGeoPresentationLibrary> library;
     EXPECT_EQ(set->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
     return library.As<IGeoColorTable>(IID_IGeoColorTable);
