@@ -36,6 +36,9 @@ struct GeoDrawContext {
     // Positions to logical coordinates. When empty, the projection's projected points are taken as logical
     // coordinates (no rotation).
     GeoToLogical toLogical;
+    // Whether an S-52 viewing group (13030, 27070, ...) is shown; empty = every group. Texts follow their
+    // object's group and the text-group mask of the display parameters.
+    std::function<bool(std::int32_t viewingGroup)> viewingGroupShown;
     // The view's palette (0xAARRGGBB entries) for the library's palette index map; null = the library's
     // own colours.
     const std::uint32_t* palette = nullptr;

@@ -341,6 +341,10 @@ HRESULT PresentationLibrary::BuildItems(const RenderFeature* features, std::int3
                 continue;
         }
         for (const Instruction& in : instructions) {
+            // The coverage is recorded whatever is shown of the dataset.
+            if (in.op != Op::Coverage && context.viewingGroupShown &&
+                !context.viewingGroupShown(in.viewingGroup))
+                continue;
             DrawItem item;
             item.in = in;
             item.priority = DrawPriority(in, settings.radarOverlay);

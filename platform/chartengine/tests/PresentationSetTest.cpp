@@ -4,6 +4,7 @@
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/IGeoProperties.h"
+#include "platform/chartengine/present/PresentationLibrary.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/chartengine/present/S57Codes.h"
 
@@ -194,6 +195,51 @@ TEST(PresentationSet, DrawingGoesThroughTheViewPaletteWhenTheLibraryHasAnIndexMa
         ASSERT_EQ(drawer->End(), S_OK);
         painter.end();
         EXPECT_EQ(image.pixel(20, 20), c.expected) << c.withMap << c.withPalette;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PresentationSet, ViewingGroupsSwitchedOffAreNotDrawn)
+{
+    RefPtr<IGeoPresentationLibrary> library;
+    ASSERT_EQ(NewSet()->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
+    // Contours at 5, 10 and 20 m with a safety contour of 10 m: the safety contour is display base (13030),
+    // the others belong to "other" (33020). The coverage is recorded in every case.
+    std::vector<RenderFeature> features = {
+        Line(s57::DEPCNT, {{-5, -10}, {-5, 10}}, {{s57::VALDCO, Num(5)}}),
+        Line(s57::DEPCNT, {{0, -10}, {0, 10}}, {{s57::VALDCO, Num(10)}}),
+        Line(s57::DEPCNT, {{5, -10}, {5, 10}}, {{s57::VALDCO, Num(20)}}),
+        Box(s57::M_COVR, -10, -10, 10, 10, {{s57::CATCOV, Enum(1)}}),
+    };
+    std::vector<Variant> values = {Variant::R4(10.0f)};
+    std::vector<std::int32_t> ids = {kDispSafetyContour};
+    GeoDispParams params{values.data(), ids.data(), 1, 1};
+    struct Case {
+        const char* name;
+        std::function<bool(std::int32_t)> shown;
+        std::vector<std::int32_t> groups; // of the items queued, in order
+    } cases[] = {
+        {"all", nullptr, {33020, 13030, 33020, 31040, 31040}},
+        {"base and standard", [](std::int32_t g) { return g < 30000; }, {13030, 31040}},
+        {"nothing", [](std::int32_t) { return false; }, {31040}},
+    };
+    for (const Case& c : cases) {
+        GeoDrawContext context;
+        context.toLogical = [](const GeoPoint& p, QPointF* out) {
+            *out = QPointF(p.lon, p.lat);
+            return true;
+        };
+        context.viewingGroupShown = c.shown;
+        std::vector<DrawItem> items;
+        auto* impl = static_cast<PresentationLibrary*>(library.Get());
+        ASSERT_EQ(impl->BuildItems(features.data(), 4, context, &params, &items), S_OK);
+        std::vector<std::int32_t> groups;
+        for (const DrawItem& item : items)
+            groups.push_back(item.in.viewingGroup);
+        EXPECT_EQ(groups, c.groups) << c.name;
     }
 }
 
