@@ -157,19 +157,15 @@ private:
     std::string cell_;
 };
 
-std::set<std::string> MessageTexts(const S57Cell& cell)
+// What speaks against the updates of a read: its failure, or the driver's messages about an update.
+std::vector<std::string> UpdateProblems(const Run& run)
 {
-    std::set<std::string> out;
-    for (const auto& m : cell.messages)
-        out.insert(m.text);
-    return out;
-}
-
-std::vector<std::string> NewMessages(const S57Cell& cell, const std::set<std::string>& baseline)
-{
+    if (!run.ok)
+        return {run.error};
     std::vector<std::string> out;
-    for (const auto& m : cell.messages)
-        if (!baseline.count(m.text) && std::find(out.begin(), out.end(), m.text) == out.end())
+    for (const auto& m : run.cell.messages)
+        if (QString::fromStdString(m.text).contains(QStringLiteral("update"), Qt::CaseInsensitive) &&
+            std::find(out.begin(), out.end(), m.text) == out.end())
             out.push_back(m.text);
     return out;
 }
@@ -340,46 +336,40 @@ ImportResult Importer::ImportCell(const QString& file)
         return refuse("cannot copy the cancellation file");
 
     const int staged = cancelled ? cancelFile : candidates;
+    // An update that the driver cannot apply shows as a failure or as a message about the update; the
+    // cell is then kept at the last update before it.
     Run run = staging.Read(candidates, staged);
     int applied = candidates;
-    if (!run.ok || !run.cell.messages.empty()) {
-        // Something was reported: learn what the base alone reports, then find the first update that adds
-        // to it.
-        Run base = candidates == 0 ? std::move(run) : staging.Read(0, staged);
-        if (!base.ok)
-            return refuse(base.error);
-        const std::set<std::string> baseline = MessageTexts(base.cell);
-        if (candidates > 0 && run.ok && NewMessages(run.cell, baseline).empty()) {
-            // the updates added nothing of their own
-        } else if (candidates > 0) {
-            Run best = std::move(base);
-            int firstBad = candidates;
-            std::vector<std::string> reasons =
-                run.ok ? NewMessages(run.cell, baseline) : std::vector<std::string>{run.error};
-            for (int k = 1; k < candidates; ++k) {
-                Run r = staging.Read(k, staged);
-                const auto extra = r.ok ? NewMessages(r.cell, baseline) : std::vector<std::string>{r.error};
-                if (!extra.empty()) {
-                    firstBad = k;
-                    reasons = extra;
-                    break;
-                }
-                best = std::move(r);
+    if (!UpdateProblems(run).empty()) {
+        if (candidates == 0)
+            return refuse(run.error.empty() ? Joined(UpdateProblems(run), "; ") : run.error);
+        Run best = staging.Read(0, staged);
+        if (!best.ok)
+            return refuse(best.error);
+        int firstBad = candidates;
+        std::vector<std::string> reasons = UpdateProblems(run);
+        for (int k = 1; k < candidates; ++k) {
+            Run r = staging.Read(k, staged);
+            const auto problems = UpdateProblems(r);
+            if (!problems.empty()) {
+                firstBad = k;
+                reasons = problems;
+                break;
             }
-            run = std::move(best);
-            applied = firstBad - 1;
-            for (int k = firstBad; k <= candidates; ++k)
-                result.refusedUpdates.push_back(k);
-            std::sort(result.refusedUpdates.begin(), result.refusedUpdates.end());
-            refusals.insert(refusals.begin(),
-                            "update " + std::to_string(firstBad) + " refused: " + Joined(reasons, "; "));
-            for (int k = firstBad; k <= candidates; ++k)
-                staging.Drop(k);
+            best = std::move(r);
+        }
+        run = std::move(best);
+        applied = firstBad - 1;
+        for (int k = firstBad; k <= candidates; ++k) {
+            result.refusedUpdates.push_back(k);
+            staging.Drop(k);
+        }
+        std::sort(result.refusedUpdates.begin(), result.refusedUpdates.end());
+        refusals.insert(refusals.begin(),
+                        "update " + std::to_string(firstBad) + " refused: " + Joined(reasons, "; "));
+        if (cancelled) {
             cancelled = false;
-            if (cancelFile > 0)
-                staging.Drop(cancelFile);
-        } else {
-            run = std::move(base);
+            staging.Drop(cancelFile);
         }
     }
     const S57Cell& cell = run.cell;
@@ -535,6 +525,8 @@ std::vector<ImportResult> Importer::Import(const QString& fileOrFolder)
     QDirIterator it(info.absoluteFilePath(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        if (QFileInfo(path).completeBaseName().compare(QStringLiteral("CATALOG"), Qt::CaseInsensitive) == 0)
+            continue; // exchange-set catalogues are not cells
         const int n = ExtensionNumber(path);
         if (n == 0)
             bases.push_back(path);

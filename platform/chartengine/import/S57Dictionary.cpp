@@ -68,8 +68,8 @@ constexpr const char* kOverlayAttributes =
     "CATNMK;DATEND;DATSTA;NOBJNM;OBJNAM;PEREND;PERSTA;STATUS;,INFORM;NINFOM;NTXTDS;PICREP;SCAMAX;SCAMIN;"
     "TXTDSC;,RECDAT;RECIND;SORDAT;SORIND;";
 
-constexpr const char* kDateAttributes[] = {"DATEND", "DATSTA", "PEREND", "PERSTA", "RECDAT",
-                                           "SORDAT", "SUREND", "SURSTA", "mudate", "murvdt"};
+constexpr const char* kDateAttributes[] = {"CPDATE", "DATEND", "DATSTA", "NMDATE", "PEREND", "PERSTA",
+                                           "RECDAT", "SORDAT", "SUREND", "SURSTA", "mudate", "murvdt"};
 
 // One catalogue line split at commas, quotes honoured.
 std::vector<std::string> SplitCsv(const QByteArray& line)

@@ -174,6 +174,8 @@ bool ScanS57Bytes(const std::uint8_t* data, std::size_t size, S57FileSummary* ou
         pos += length;
         ++index;
     }
+    if (index == 0)
+        return fail("not an ISO 8211 file");
     if (index < 2 || !sawDsid)
         return fail("no dataset identification: not an S-57 exchange file");
     summary.records = index - 1;

@@ -109,8 +109,11 @@ private:
         if (!self || level == CE_Debug)
             return;
         std::string t = text ? text : "";
-        while (!t.empty() && (t.back() == '\n' || t.back() == ' '))
+        while (!t.empty() && (t.back() == '\n' || t.back() == ' ' || t.back() == '.'))
             t.pop_back();
+        for (char& c : t)
+            if (c == '\n' || c == '\r')
+                c = ' ';
         self->sink_.push_back({static_cast<int>(level), static_cast<int>(code), t});
         if (level >= CE_Failure)
             self->failed_ = true;
@@ -791,10 +794,11 @@ bool S57Reader::Read(const QString& path, S57Cell* out, std::string* error)
     };
 
     MessageCapture capture(cell.messages);
+    // Soundings stay one point set per feature with their depths as z; the driver refuses
+    // ADD_SOUNDG_DEPTH unless the soundings are split, so it is left off.
     static const char* const kOptions[] = {
-        "RETURN_PRIMITIVES=ON",      "RETURN_LINKAGES=ON",  "LNAM_REFS=ON",
-        "SPLIT_MULTIPOINT=OFF",      "ADD_SOUNDG_DEPTH=ON", "UPDATES=APPLY",
-        "PRESERVE_EMPTY_NUMBERS=ON", "RECODE_BY_DSSI=ON",   nullptr};
+        "RETURN_PRIMITIVES=ON", "RETURN_LINKAGES=ON",        "LNAM_REFS=ON",      "SPLIT_MULTIPOINT=OFF",
+        "UPDATES=APPLY",        "PRESERVE_EMPTY_NUMBERS=ON", "RECODE_BY_DSSI=ON", nullptr};
     static const char* const kDrivers[] = {"S57", nullptr};
     const QByteArray file = QFile::encodeName(path);
     DatasetPtr ds(

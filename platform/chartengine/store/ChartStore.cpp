@@ -56,15 +56,19 @@ const char* const kSchema[] = {
     " type INTEGER PRIMARY KEY, title TEXT, description TEXT, state INTEGER NOT NULL DEFAULT 0)",
 };
 
-constexpr const char* kDatasetColumns =
-    "d.id, d.key, d.cell, d.record, d.cscale, d.band, d.layer, d.edition, d.updn, d.isdt, d.uadt, d.agency,"
-    " d.intu, d.status, d.state, d.latest_update, d.missing_update, d.kind, d.coverage, d.west, d.south,"
-    " d.east, d.north, d.files";
-
-constexpr const char* kFeatureColumns =
-    "f.fid, f.guid, f.objl, f.geomkind, f.prim, f.grup, f.scamin, f.flags,"
-    " f.prev_updn, f.rver, f.attrs, f.metrics, f.west, f.south, f.east,"
-    " f.north";
+// Column lists of the row readers below (macros so the statements stay literals).
+// clang-format off
+#define CE_DATASET_COLUMNS \
+    "d.id, d.key, d.cell, d.record, d.cscale, d.band, d.layer, d.edition, d.updn, d.isdt, d.uadt, d.agency," \
+    " d.intu, d.status, d.state, d.latest_update, d.missing_update, d.kind, d.coverage, d.west, d.south," \
+    " d.east, d.north, d.files"
+#define CE_FEATURE_COLUMNS \
+    "f.fid, f.guid, f.objl, f.geomkind, f.prim, f.grup, f.scamin, f.flags, f.prev_updn, f.rver, f.attrs," \
+    " f.metrics, f.west, f.south, f.east, f.north"
+#define CE_FEATURES_IN_RECT \
+    "SELECT " CE_FEATURE_COLUMNS " FROM features_rtree r JOIN features f ON f.fid = (r.id >> 1)" \
+    " WHERE r.maxlon >= ?1 AND r.minlon <= ?2 AND r.maxlat >= ?3 AND r.minlat <= ?4"
+// clang-format on
 
 std::string Joined(const std::vector<std::string>& parts)
 {
@@ -326,11 +330,6 @@ void InsertRtree(Statement& s, std::int64_t id, const GeoRect& r)
     }
 }
 
-std::string S(std::string_view v)
-{
-    return std::string(v);
-}
-
 } // namespace
 
 std::vector<GeoRect> SplitAtAntimeridian(const GeoRect& r)
@@ -500,7 +499,7 @@ std::optional<DatasetRow> ChartStore::DatasetByKey(const GUID& key) const
     auto c = Acquire();
     if (!c)
         return std::nullopt;
-    static const std::string sql = S("SELECT ") + kDatasetColumns + " FROM datasets d WHERE d.key = ?1";
+    static constexpr std::string_view sql = "SELECT " CE_DATASET_COLUMNS " FROM datasets d WHERE d.key = ?1";
     Statement s(*c, sql);
     if (!s)
         return std::nullopt;
@@ -515,7 +514,7 @@ std::optional<DatasetRow> ChartStore::DatasetByCell(const std::string& cell) con
     auto c = Acquire();
     if (!c)
         return std::nullopt;
-    static const std::string sql = S("SELECT ") + kDatasetColumns + " FROM datasets d WHERE d.cell = ?1";
+    static constexpr std::string_view sql = "SELECT " CE_DATASET_COLUMNS " FROM datasets d WHERE d.cell = ?1";
     Statement s(*c, sql);
     if (!s)
         return std::nullopt;
@@ -690,9 +689,9 @@ bool ChartStore::ForEachFeatureOfDataset(const GUID& key,
     auto c = Acquire();
     if (!c)
         return false;
-    static const std::string sql = S("SELECT ") + kFeatureColumns +
-                                   " FROM datasets d JOIN features f ON f.dataset = d.id WHERE d.key = ?1"
-                                   " ORDER BY f.fid";
+    static constexpr std::string_view sql =
+        "SELECT " CE_FEATURE_COLUMNS " FROM datasets d JOIN features f ON f.dataset = d.id WHERE d.key = ?1"
+        " ORDER BY f.fid";
     Statement s(*c, sql);
     if (!s)
         return false;
@@ -734,11 +733,9 @@ std::vector<FeatureRow> ChartStore::FeaturesInRect(const GeoRect& rect, const GU
         return out;
     ReadSnapshot snapshot(*c);
     std::set<std::int64_t> seen;
-    static const std::string all =
-        S("SELECT ") + kFeatureColumns +
-        " FROM features_rtree r JOIN features f ON f.fid = (r.id >> 1)"
-        " WHERE r.maxlon >= ?1 AND r.minlon <= ?2 AND r.maxlat >= ?3 AND r.minlat <= ?4";
-    static const std::string one = all + " AND f.dataset = (SELECT id FROM datasets WHERE key = ?5)";
+    static constexpr std::string_view all = CE_FEATURES_IN_RECT;
+    static constexpr std::string_view one =
+        CE_FEATURES_IN_RECT " AND f.dataset = (SELECT id FROM datasets WHERE key = ?5)";
     for (const GeoRect& part : SplitAtAntimeridian(rect)) {
         Statement s(*c, datasetKey ? one : all);
         if (!s)
@@ -762,8 +759,8 @@ std::optional<FeatureRow> ChartStore::FeatureByGuid(const GUID& guid) const
     auto c = Acquire();
     if (!c)
         return std::nullopt;
-    static const std::string sql =
-        S("SELECT ") + kFeatureColumns + " FROM features f WHERE f.guid = ?1 ORDER BY f.fid LIMIT 1";
+    static constexpr std::string_view sql =
+        "SELECT " CE_FEATURE_COLUMNS " FROM features f WHERE f.guid = ?1 ORDER BY f.fid LIMIT 1";
     Statement s(*c, sql);
     if (!s)
         return std::nullopt;

@@ -307,7 +307,7 @@ bool ReadValue(Reader& r, VARTYPE vt, Variant& v)
             return false;
         std::u16string s(static_cast<std::size_t>(n), u'\0');
         for (auto& c : s) {
-            std::uint16_t u;
+            std::uint16_t u = 0;
             r.U16(u);
             c = static_cast<char16_t>(u);
         }

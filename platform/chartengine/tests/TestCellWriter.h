@@ -34,6 +34,18 @@ struct TestFeature {
     int agen = 550;
 };
 
+inline TestFeature MakeFeature(const char* layer, int objl, int fidn, int prim,
+                               std::vector<PrimitiveRef> refs)
+{
+    TestFeature t;
+    t.layer = layer;
+    t.objl = objl;
+    t.fidn = fidn;
+    t.prim = prim;
+    t.refs = std::move(refs);
+    return t;
+}
+
 class TestCellWriter {
 public:
     // options: S-57 creation options such as "S57_CSCL=12000".
@@ -51,7 +63,8 @@ public:
     }
     ~TestCellWriter() { Close(); }
 
-    bool ok() const { return ds_ != nullptr; }
+    // True while the cell was created and every record written.
+    bool ok() const { return ds_ != nullptr && written_; }
 
     void Close()
     {
@@ -61,10 +74,7 @@ public:
     }
 
     // wkt: POINT, or MULTIPOINT Z for soundings.
-    void IsolatedNode(int rcid, const char* wkt, int quapos = -1)
-    {
-        Primitive("IsolatedNode", 110, rcid, wkt, {}, quapos);
-    }
+    void IsolatedNode(int rcid, const char* wkt) { Primitive("IsolatedNode", 110, rcid, wkt, {}); }
     void ConnectedNode(int rcid, double lon, double lat)
     {
         const std::string wkt = "POINT (" + std::to_string(lon) + " " + std::to_string(lat) + ")";
@@ -85,8 +95,10 @@ public:
     void Feature(const TestFeature& t)
     {
         OGRLayer* layer = ds_->GetLayerByName(t.layer);
-        if (!layer)
+        if (!layer) {
+            written_ = false;
             return;
+        }
         OGRFeature f(layer->GetLayerDefn());
         f.SetField("RCID", ++featureRecord_);
         f.SetField("PRIM", t.prim);
@@ -121,12 +133,11 @@ public:
         }
         for (const auto& [name, value] : t.attributes)
             f.SetField(name, value.c_str());
-        layer->CreateFeature(&f);
+        written_ = layer->CreateFeature(&f) == OGRERR_NONE && written_;
     }
 
 private:
-    void Primitive(const char* layerName, int rcnm, int rcid, const char* wkt, std::vector<int> nodes,
-                   int quapos = -1)
+    void Primitive(const char* layerName, int rcnm, int rcid, const char* wkt, std::vector<int> nodes)
     {
         OGRLayer* layer = ds_->GetLayerByName(layerName);
         OGRFeature f(layer->GetLayerDefn());
@@ -134,8 +145,6 @@ private:
         f.SetField("RCID", rcid);
         f.SetField("RVER", 1);
         f.SetField("RUIN", 1);
-        if (quapos >= 0)
-            f.SetField("QUAPOS", quapos);
         if (nodes.size() == 2) {
             f.SetField("NAME_RCNM_0", 120);
             f.SetField("NAME_RCID_0", nodes[0]);
@@ -154,11 +163,12 @@ private:
         OGRGeometryFactory::createFromWkt(wkt, nullptr, &g);
         if (g)
             f.SetGeometryDirectly(g);
-        layer->CreateFeature(&f);
+        written_ = layer->CreateFeature(&f) == OGRERR_NONE && written_;
     }
 
     GDALDataset* ds_ = nullptr;
     int featureRecord_ = 0;
+    bool written_ = true;
 };
 
 } // namespace cetest
