@@ -19,7 +19,7 @@ enum class Primitive { Point = 1, Line = 2, Area = 3 };
 struct ChartObject {
     std::string objectClass; // S-57 acronym, "DEPARE"
     Primitive primitive = Primitive::Point;
-    int group = 2;           // 1 = skin of the earth
+    int group = 2; // 1 = skin of the earth
     std::vector<ChartAttribute> attributes;
     // Longitude/latitude: a point, a 3-D multipoint (soundings, z = depth), a line string or a polygon.
     Geom geometry;

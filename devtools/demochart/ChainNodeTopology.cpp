@@ -248,8 +248,14 @@ private:
     }
 
     const std::vector<GridXY>& Vertices(int edge) const { return arrangement_->edges()[edge].vertices; }
-    GridXY Start(const DirectedEdge& d) const { return d.forward ? Vertices(d.edge).front() : Vertices(d.edge).back(); }
-    GridXY End(const DirectedEdge& d) const { return d.forward ? Vertices(d.edge).back() : Vertices(d.edge).front(); }
+    GridXY Start(const DirectedEdge& d) const
+    {
+        return d.forward ? Vertices(d.edge).front() : Vertices(d.edge).back();
+    }
+    GridXY End(const DirectedEdge& d) const
+    {
+        return d.forward ? Vertices(d.edge).back() : Vertices(d.edge).front();
+    }
 
     bool OnCellBorder(int edge) const
     {
@@ -307,7 +313,8 @@ private:
                         break;
                     }
                 if (next < 0)
-                    throw std::runtime_error("cell " + cell_.spec.name + ": open boundary of " + o.objectClass);
+                    throw std::runtime_error("cell " + cell_.spec.name + ": open boundary of " +
+                                             o.objectClass);
                 used[next] = 1;
                 ring.dirs.push_back(next);
                 cur = End(directed[next]);
@@ -342,7 +349,8 @@ private:
                     best = static_cast<int>(k);
             }
             if (best < 0)
-                throw std::runtime_error("cell " + cell_.spec.name + ": hole outside its area in " + o.objectClass);
+                throw std::runtime_error("cell " + cell_.spec.name + ": hole outside its area in " +
+                                         o.objectClass);
             holesOf[best].push_back(static_cast<int>(r));
         }
 
@@ -436,7 +444,8 @@ private:
             if (pick.edge < 0) // a gap: go on with the next piece
                 pick = {*remaining.begin(), true};
             remaining.erase(pick.edge);
-            f.refs.push_back({kRcnmEdge, pick.edge, pick.forward ? kOrntForward : kOrntReverse, kNull, kNull});
+            f.refs.push_back(
+                {kRcnmEdge, pick.edge, pick.forward ? kOrntForward : kOrntReverse, kNull, kNull});
             cur = End(pick);
         }
         topo_.features.push_back(std::move(f));

@@ -58,10 +58,10 @@ struct TopoFeature {
 };
 
 struct Topology {
-    std::vector<GridXY> connectedNodes;       // record id = index + 1
-    std::vector<TopoEdge> edges;              // record id = index + 1
-    std::vector<TopoIsolatedNode> isolated;   // record id = index + 1
-    std::vector<TopoFeature> features;        // in the order of CellContent::objects
+    std::vector<GridXY> connectedNodes;     // record id = index + 1
+    std::vector<TopoEdge> edges;            // record id = index + 1
+    std::vector<TopoIsolatedNode> isolated; // record id = index + 1
+    std::vector<TopoFeature> features;      // in the order of CellContent::objects
 };
 
 // Nodes all area boundaries and lines of the cell together on the coordinate grid, so that every piece

@@ -110,7 +110,8 @@ Geom MakeCollection(int type, std::vector<Geom> parts)
     raw.reserve(parts.size());
     for (auto& p : parts)
         raw.push_back(p.release());
-    return Own(GEOSGeom_createCollection_r(GeosHandle(), type, raw.data(), static_cast<unsigned>(raw.size())));
+    return Own(
+        GEOSGeom_createCollection_r(GeosHandle(), type, raw.data(), static_cast<unsigned>(raw.size())));
 }
 
 Geom Clone(const GEOSGeometry* g)
@@ -135,7 +136,8 @@ Geom Intersection(const GEOSGeometry* a, const GEOSGeometry* b)
 
 Geom Buffer(const GEOSGeometry* g, double distance)
 {
-    return Own(GEOSBufferWithStyle_r(GeosHandle(), g, distance, 16, GEOSBUF_CAP_ROUND, GEOSBUF_JOIN_ROUND, 5.0));
+    return Own(
+        GEOSBufferWithStyle_r(GeosHandle(), g, distance, 16, GEOSBUF_CAP_ROUND, GEOSBUF_JOIN_ROUND, 5.0));
 }
 
 Geom Boundary(const GEOSGeometry* g)

@@ -16,20 +16,22 @@ namespace {
 constexpr double kEarthRadius = 6371000.0;
 
 // Shapes in metres east and north of the start centre.
-const std::vector<XY> kMainland = {
-    {-7500, 3100}, {-6000, 2900}, {-5200, 3300}, {-4300, 2800}, {-3500, 2950}, {-2800, 2500}, {-2300, 2650},
-    {-1800, 2200}, {-1300, 1900}, {-900, 1700},  {-600, 1450},  {-300, 1250},  {0, 1150},     {250, 1080},
-    {500, 1090},   {750, 1150},   {1000, 1230},  {1250, 1420},  {1500, 1650},  {1900, 1800},  {2300, 2150},
-    {2700, 2100},  {3200, 2500},  {3900, 2650},  {4600, 3200},  {5300, 3050},  {6100, 3500},  {7500, 3600},
-    {7500, 9000},  {-7500, 9000}};
+const std::vector<XY> kMainland = {{-7500, 3100}, {-6000, 2900}, {-5200, 3300}, {-4300, 2800}, {-3500, 2950},
+                                   {-2800, 2500}, {-2300, 2650}, {-1800, 2200}, {-1300, 1900}, {-900, 1700},
+                                   {-600, 1450},  {-300, 1250},  {0, 1150},     {250, 1080},   {500, 1090},
+                                   {750, 1150},   {1000, 1230},  {1250, 1420},  {1500, 1650},  {1900, 1800},
+                                   {2300, 2150},  {2700, 2100},  {3200, 2500},  {3900, 2650},  {4600, 3200},
+                                   {5300, 3050},  {6100, 3500},  {7500, 3600},  {7500, 9000},  {-7500, 9000}};
 const std::vector<XY> kVessaIsland = {{-1450, -650}, {-1380, -480}, {-1200, -400}, {-1000, -430},
                                       {-820, -380},  {-640, -470},  {-590, -640},  {-680, -830},
                                       {-880, -960},  {-1100, -990}, {-1300, -900}, {-1430, -790}};
-const std::vector<XY> kTernSkerry = {{3300, -2650}, {3380, -2520}, {3500, -2540}, {3540, -2660}, {3430, -2730}};
+const std::vector<XY> kTernSkerry = {
+    {3300, -2650}, {3380, -2520}, {3500, -2540}, {3540, -2660}, {3430, -2730}};
 const XY kMerrowBank{900, -900};
 const std::vector<XY> kFairway = {{-100, -5300}, {300, -5300}, {300, 250}, {200, 400}, {0, 400}, {-100, 250}};
 const std::vector<XY> kRestricted = {{500, 300}, {1200, 350}, {1250, 800}, {550, 800}};
-const std::vector<XY> kTown = {{-350, 1450}, {150, 1300}, {700, 1300}, {1100, 1500}, {1000, 2000}, {-300, 2000}};
+const std::vector<XY> kTown = {{-350, 1450}, {150, 1300},  {700, 1300},
+                               {1100, 1500}, {1000, 2000}, {-300, 2000}};
 const std::vector<XY> kPier = {{85, 860}, {115, 860}, {115, 1250}, {85, 1250}};
 constexpr double kWorldHalfSize = 9000;
 
@@ -155,7 +157,8 @@ HarbourWorld::HarbourWorld()
 
 XY HarbourWorld::ToMetres(GeoPoint p) const
 {
-    return {(p.lon - kStartCentre.lon) * metresPerDegreeLon_, (p.lat - kStartCentre.lat) * metresPerDegreeLat_};
+    return {(p.lon - kStartCentre.lon) * metresPerDegreeLon_,
+            (p.lat - kStartCentre.lat) * metresPerDegreeLat_};
 }
 
 Geom HarbourWorld::ToDegrees(const GEOSGeometry* metres) const
@@ -186,8 +189,8 @@ double HarbourWorld::DepthAt(GeoPoint p) const
 
 std::vector<CellSpec> DemoCellSpecs()
 {
-    const std::string comment = std::string(kNotForNavigation) +
-                                ". Fictional harbour of invented places, made for demonstrations and tests.";
+    std::string comment = kNotForNavigation;
+    comment += ". Fictional harbour of invented places, made for demonstrations and tests.";
     CellSpec approach;
     approach.name = kApproachCellName;
     approach.intendedUsage = 4;
@@ -298,21 +301,38 @@ CellContent HarbourWorld::BuildCell(const CellSpec& spec) const
     };
     for (const Sector& s : {Sector{"4", 345, 357, 6}, Sector{"1", 357, 3, 8}, Sector{"3", 3, 15, 6}}) {
         addPoint("LIGHTS", kSectorLight,
-                 {{"OBJNAM", "Merrow Pier Light"}, {"COLOUR", s.colour}, {"LITCHR", "7"}, {"SIGPER", "4"},
-                  {"SECTR1", Number(s.from)}, {"SECTR2", Number(s.to)}, {"VALNMR", Number(s.range)},
+                 {{"OBJNAM", "Merrow Pier Light"},
+                  {"COLOUR", s.colour},
+                  {"LITCHR", "7"},
+                  {"SIGPER", "4"},
+                  {"SECTR1", Number(s.from)},
+                  {"SECTR2", Number(s.to)},
+                  {"VALNMR", Number(s.range)},
                   {"HEIGHT", "6"}});
     }
     addPoint("LIGHTS", kIslandLight,
-             {{"OBJNAM", "Vessa Light"}, {"COLOUR", "1"}, {"LITCHR", "2"}, {"SIGGRP", "(1)"}, {"SIGPER", "5"},
-              {"VALNMR", "12"}, {"HEIGHT", "22"}});
+             {{"OBJNAM", "Vessa Light"},
+              {"COLOUR", "1"},
+              {"LITCHR", "2"},
+              {"SIGGRP", "(1)"},
+              {"SIGPER", "5"},
+              {"VALNMR", "12"},
+              {"HEIGHT", "22"}});
 
     // Buoys and beacons.
     const int cardinal = addPoint("BOYCAR", kCardinalBuoy,
-                                  {{"OBJNAM", "Merrow Bank West"}, {"CATCAM", "4"}, {"BOYSHP", "4"},
-                                   {"COLOUR", "6,2,6"}, {"COLPAT", "1"}});
+                                  {{"OBJNAM", "Merrow Bank West"},
+                                   {"CATCAM", "4"},
+                                   {"BOYSHP", "4"},
+                                   {"COLOUR", "6,2,6"},
+                                   {"COLPAT", "1"}});
     const int cardinalLight = addPoint("LIGHTS", kCardinalBuoy,
-                                       {{"OBJNAM", "Merrow Bank West"}, {"COLOUR", "1"}, {"LITCHR", "4"},
-                                        {"SIGGRP", "(9)"}, {"SIGPER", "15"}, {"VALNMR", "5"}});
+                                       {{"OBJNAM", "Merrow Bank West"},
+                                        {"COLOUR", "1"},
+                                        {"LITCHR", "4"},
+                                        {"SIGGRP", "(9)"},
+                                        {"SIGPER", "15"},
+                                        {"VALNMR", "5"}});
     if (cardinal >= 0 && cardinalLight >= 0)
         objects[cardinal].slaves.push_back(cardinalLight);
 
@@ -325,11 +345,14 @@ CellContent HarbourWorld::BuildCell(const CellSpec& spec) const
                   {"COLOUR", starboard ? "4" : "3"},
                   {"BOYSHP", starboard ? "1" : "2"}});
     }
-    addPoint("BCNLAT", kBeacon, {{"OBJNAM", "Vessa Rock"}, {"CATLAM", "1"}, {"COLOUR", "3"}, {"BCNSHP", "1"}});
+    addPoint("BCNLAT", kBeacon,
+             {{"OBJNAM", "Vessa Rock"}, {"CATLAM", "1"}, {"COLOUR", "3"}, {"BCNSHP", "1"}});
 
     // Dangers.
-    addPoint("WRECKS", kWreck, {{"OBJNAM", "Wreck of the Ardent"}, {"CATWRK", "2"}, {"VALSOU", "7.5"}, {"WATLEV", "3"}});
-    addPoint("OBSTRN", kObstruction, {{"OBJNAM", "Merrow Snag"}, {"CATOBS", "1"}, {"VALSOU", "4.8"}, {"WATLEV", "3"}});
+    addPoint("WRECKS", kWreck,
+             {{"OBJNAM", "Wreck of the Ardent"}, {"CATWRK", "2"}, {"VALSOU", "7.5"}, {"WATLEV", "3"}});
+    addPoint("OBSTRN", kObstruction,
+             {{"OBJNAM", "Merrow Snag"}, {"CATOBS", "1"}, {"VALSOU", "4.8"}, {"WATLEV", "3"}});
 
     AddSoundings(cell);
     return cell;

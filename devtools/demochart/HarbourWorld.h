@@ -36,11 +36,11 @@ private:
 
     std::vector<Land> lands_;
     Geom landUnionDeg_;
-    std::vector<Geom> zonesMetres_;         // one per depth band
-    std::vector<Prepared> zonesPrepared_;   // of zonesMetres_
+    std::vector<Geom> zonesMetres_;       // one per depth band
+    std::vector<Prepared> zonesPrepared_; // of zonesMetres_
     std::vector<Geom> zonesDeg_;
-    std::vector<Geom> contoursDeg_;         // edges of the water shallower than 2, 5, 10 and 20 m
-    Geom boundariesMetres_;                 // all depth edges and the coast, to keep soundings clear of
+    std::vector<Geom> contoursDeg_; // edges of the water shallower than 2, 5, 10 and 20 m
+    Geom boundariesMetres_;         // all depth edges and the coast, to keep soundings clear of
     Geom fairwayDeg_, restrictedDeg_, townDeg_, pierDeg_;
     double metresPerDegreeLon_ = 0;
     double metresPerDegreeLat_ = 0;

@@ -38,7 +38,8 @@ bool IsMeta(const std::string& objectClass)
 std::string Lnam(int agency, int fidn, int fids)
 {
     char buf[17];
-    std::snprintf(buf, sizeof buf, "%04X%08X%04X", agency & 0xffff, static_cast<unsigned>(fidn), fids & 0xffff);
+    std::snprintf(buf, sizeof buf, "%04X%08X%04X", agency & 0xffff, static_cast<unsigned>(fidn),
+                  fids & 0xffff);
     return buf;
 }
 
@@ -142,7 +143,8 @@ private:
             FeaturePtr f = NewFeature(layer);
             SetPrimitiveId(f.get(), kRcnmIsolatedNode, static_cast<int>(i) + 1);
             if (n.depths.empty()) {
-                f->SetGeometry(std::make_unique<OGRPoint>(FromGrid(n.points[0].x), FromGrid(n.points[0].y)).get());
+                f->SetGeometry(
+                    std::make_unique<OGRPoint>(FromGrid(n.points[0].x), FromGrid(n.points[0].y)).get());
             } else {
                 OGRMultiPoint mp;
                 for (size_t k = 0; k < n.points.size(); ++k) {
@@ -283,7 +285,8 @@ private:
 
 } // namespace
 
-bool WriteS57Cell(const std::string& path, const CellContent& cell, const Topology& topology, std::string* error)
+bool WriteS57Cell(const std::string& path, const CellContent& cell, const Topology& topology,
+                  std::string* error)
 {
     try {
         Writer(cell, topology).Write(path);

@@ -9,6 +9,7 @@
 namespace demochart {
 
 // Writes `path` (its file name becomes the data set name). Returns false with a reason in `error`.
-bool WriteS57Cell(const std::string& path, const CellContent& cell, const Topology& topology, std::string* error);
+bool WriteS57Cell(const std::string& path, const CellContent& cell, const Topology& topology,
+                  std::string* error);
 
 } // namespace demochart

@@ -7,8 +7,9 @@
 int main(int argc, char** argv)
 {
     if (argc != 2 || std::string(argv[1]).empty() || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: demochart <output folder>\n"
-                             "Writes the fictional demo harbour (DEMO DATA - NOT FOR NAVIGATION) as S-57 cells.\n");
+        std::fprintf(stderr,
+                     "usage: demochart <output folder>\n"
+                     "Writes the fictional demo harbour (DEMO DATA - NOT FOR NAVIGATION) as S-57 cells.\n");
         return 2;
     }
     std::string error;

@@ -1,6 +1,6 @@
 // Cells written through GDAL's S-57 writer and read back through OGR.
-#include "devtools/demochart/ChainNodeTopology.h"
 #include "devtools/demochart/S57CellWriter.h"
+#include "devtools/demochart/ChainNodeTopology.h"
 #include "devtools/demochart/tests/SmallCell.h"
 
 #include <QTemporaryDir>
