@@ -22,6 +22,8 @@ inline constexpr GeoBox kApproachCellBox{10.56, 58.85, 10.76, 58.95};
 inline constexpr GeoBox kHarbourCellBox{10.63, 58.885, 10.69, 58.915};
 
 // Default chart centre of the program: open water in the fairway, depth area 10-20 m.
+// The generator keeps soundings clear of this and of the other open-water and land places below, so
+// a picture shows the plain area colour there.
 inline constexpr GeoPoint kStartCentre{10.6617167, 58.9001333};
 
 // Sector light at the pier head: green 345-357, white 357-003, red 003-015 (bearings from seaward).
@@ -32,6 +34,8 @@ inline constexpr GeoPoint kIslandLight{10.6439577, 58.8939280};
 inline constexpr GeoPoint kCardinalBuoy{10.6714667, 58.8920394};
 // Top of Merrow Bank: a 3.2 m sounding in depth area 2-5 m.
 inline constexpr GeoPoint kShoal{10.6773864, 58.8920394};
+// Open water on Merrow Bank in depth area 2-5 m, 160 m from the sounding and from the 5 m contour.
+inline constexpr GeoPoint kShallowWater{10.6773864, 58.8934783};
 // Dangerous wreck, 7.5 m over it, in depth area 10-20 m.
 inline constexpr GeoPoint kWreck{10.6477881, 58.9064286};
 // Obstruction (snag), 4.8 m over it, in depth area 10-20 m.
@@ -39,9 +43,10 @@ inline constexpr GeoPoint kObstruction{10.6730337, 58.8978850};
 // Land: inside Vessa Island, and inside the town on the mainland.
 inline constexpr GeoPoint kIslandLand{10.6408238, 58.8929387};
 inline constexpr GeoPoint kTownLand{10.6669399, 58.9145224};
-// Depth area 20-50 m in the harbour cell and in the approach cell (outside the harbour cell).
-inline constexpr GeoPoint kHarbourDeepWater{10.6878329, 58.8857442};
-inline constexpr GeoPoint kApproachDeepWater{10.6617167, 58.8641604};
+// Depth area 20-50 m, well inside it, in the harbour cell and in the approach cell (outside the
+// harbour cell).
+inline constexpr GeoPoint kHarbourDeepWater{10.6878329, 58.9010326};
+inline constexpr GeoPoint kApproachDeepWater{10.6181897, 58.8641604};
 // Port-hand beacon on the rocks off Vessa Island (depth area 0-2 m).
 inline constexpr GeoPoint kBeacon{10.6519667, 58.8950971};
 // Lateral buoys of the fairway, numbered from seaward: odd starboard (green), even port (red).

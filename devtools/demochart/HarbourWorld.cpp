@@ -41,7 +41,7 @@ struct Knot {
     double depth;
 };
 const std::vector<Knot> kShoreProfile = {{0, 0}, {70, 2}, {180, 5}, {450, 10}, {1100, 20}};
-const std::vector<Knot> kBankProfile = {{0, 3.2}, {130, 5}, {380, 10}, {850, 20}};
+const std::vector<Knot> kBankProfile = {{0, 3.2}, {200, 4}, {320, 5}, {560, 10}, {900, 20}};
 constexpr double kDeepSlope = 0.01; // metres of depth per metre beyond the 20 m line
 constexpr double kDeepest = 48;
 
@@ -365,9 +365,11 @@ void HarbourWorld::AddSoundings(CellContent& cell) const
     const XY low = ToMetres({spec.west, spec.south});
     const XY high = ToMetres({spec.east, spec.north});
 
-    // Keep clear of depth edges (so every sounding sits well inside its depth area) and of the
-    // point objects (so the numbers do not sit on the symbols).
+    // Keep clear of depth edges (so every sounding sits well inside its depth area), of the point
+    // objects (so the numbers do not sit on the symbols) and of the open-water landmark places.
     std::vector<XY> objectsMetres;
+    for (GeoPoint p : {kStartCentre, kShallowWater, kHarbourDeepWater, kApproachDeepWater})
+        objectsMetres.push_back(ToMetres(p));
     for (const ChartObject& o : cell.objects) {
         if (o.primitive != Primitive::Point)
             continue;
@@ -393,11 +395,10 @@ void HarbourWorld::AddSoundings(CellContent& cell) const
     };
     auto roundDepth = [](double d) { return std::round(d * 10) / 10; };
 
-    // Chosen soundings first: the top of the bank and the deep water south of the harbour.
-    for (GeoPoint p : {kShoal, kApproachDeepWater, kHarbourDeepWater}) {
-        if (p.lon <= spec.west || p.lon >= spec.east || p.lat <= spec.south || p.lat >= spec.north)
-            continue;
-        const XY m = ToMetres(p);
+    // The top of the bank first; the grid keeps clear of it.
+    if (kShoal.lon > spec.west && kShoal.lon < spec.east && kShoal.lat > spec.south &&
+        kShoal.lat < spec.north) {
+        const XY m = ToMetres(kShoal);
         const double depth = roundDepth(DepthAtMetres(m));
         if (depth > 0 && consistent(m, depth))
             soundings.push_back({m, depth});

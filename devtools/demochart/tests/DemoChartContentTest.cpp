@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,10 @@ struct CellCase {
     int intendedUsage;
     int scale;
 };
+// Near enough at the harbour's latitude.
+constexpr double kMetresPerDegreeLat = 111195;
+constexpr double kMetresPerDegreeLon = 57436;
+
 const CellCase kCells[] = {{kApproachCellName, 4, 45000}, {kHarbourCellName, 5, 12000}};
 
 std::unique_ptr<OGRGeometry> UnionOf(GDALDataset* ds, const char* layer)
@@ -265,6 +270,11 @@ TEST(DemoChartContent, SoundingsLieInsideTheirDepthAreas)
                     << cell.cell << " " << p->getX() << " " << p->getY();
             }
             EXPECT_EQ(containing, 1) << cell.cell << " " << p->getX() << " " << p->getY();
+            for (GeoPoint open : {kStartCentre, kShallowWater, kHarbourDeepWater, kApproachDeepWater}) {
+                const double east = (p->getX() - open.lon) * kMetresPerDegreeLon;
+                const double north = (p->getY() - open.lat) * kMetresPerDegreeLat;
+                EXPECT_GT(std::hypot(east, north), 60) << cell.cell << " sounding on a landmark place";
+            }
             if (Near(p, kShoal)) {
                 shoalTop = true;
                 EXPECT_NEAR(z, 3.2, 1e-9);
@@ -285,6 +295,7 @@ TEST(DemoChartContent, LandmarkPlacesLieWhereTheyAreDescribed)
     } cases[] = {
         {"start centre", kStartCentre, false, 10, true},
         {"shoal", kShoal, false, 2, true},
+        {"shallow water", kShallowWater, false, 2, true},
         {"wreck", kWreck, false, 10, true},
         {"obstruction", kObstruction, false, 10, true},
         {"beacon", kBeacon, false, 0, true},
