@@ -1,0 +1,28 @@
+// Drawing of dataset queries: the objects the queries selected, read from the decoded cells, culled to the
+// picture, asked of each query's filter and viewing groups, symbolised by a presentation library into the
+// draw context's drawer.
+#pragma once
+
+#include "platform/chartengine/GeoDispParams.h"
+#include "platform/chartengine/GeoDrawContext.h"
+#include "platform/com/HResult.h"
+
+#include <cstdint>
+
+struct IGeoDatabaseQuery;
+
+namespace present {
+class PresentationLibrary;
+}
+
+namespace ce {
+
+// Queues the objects of the queries into context->drawer. Queries of another engine and queries not yet
+// executed draw nothing. E_ABORT when a filter or Stop ended the drawing (what was queued stays).
+HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries, std::int32_t count,
+                  GeoDrawContext* context, const GeoDispParams* params);
+
+// Display parameter: non-zero to show objects whatever their scale minimum (SCAMIN).
+constexpr std::int32_t kDispIgnoreScaleMinimum = 65;
+
+} // namespace ce
