@@ -34,8 +34,8 @@ bool RingContains(const std::vector<GeoPoint>& ring, P p, std::int32_t reference
         const P b{Unwrap(ring[j].lon, reference), ring[j].lat};
         // On the edge: inside.
         const std::int64_t cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-        if (cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-            p.y <= std::max(a.y, b.y))
+        if (cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+            std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y))
             return true;
         if ((a.y > p.y) != (b.y > p.y)) {
             // x of the edge at p.y compared without division (the sign of dy decides the direction)
@@ -59,7 +59,8 @@ bool PolygonContainsP(const CoveragePolygon& polygon, P p, std::int32_t referenc
 
 int Orientation(P a, P b, P c)
 {
-    const __int128 v = static_cast<__int128>(b.x - a.x) * (c.y - a.y) - static_cast<__int128>(b.y - a.y) * (c.x - a.x);
+    const __int128 v =
+        static_cast<__int128>(b.x - a.x) * (c.y - a.y) - static_cast<__int128>(b.y - a.y) * (c.x - a.x);
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
@@ -75,8 +76,8 @@ bool SegmentsMeet(P a, P b, P c, P d)
     const int o3 = Orientation(c, d, a), o4 = Orientation(c, d, b);
     if (o1 != o2 && o3 != o4)
         return true;
-    return (o1 == 0 && OnSegment(a, b, c)) || (o2 == 0 && OnSegment(a, b, d)) || (o3 == 0 && OnSegment(c, d, a)) ||
-           (o4 == 0 && OnSegment(c, d, b));
+    return (o1 == 0 && OnSegment(a, b, c)) || (o2 == 0 && OnSegment(a, b, d)) ||
+           (o3 == 0 && OnSegment(c, d, a)) || (o4 == 0 && OnSegment(c, d, b));
 }
 
 // The rectangle's pieces, each with west <= east.

@@ -25,10 +25,12 @@ void AppendTravelled(const MetricsEdge& e, std::vector<GeoPoint>* path, bool ski
         return;
     const std::size_t skip = skipFirst ? 1 : 0;
     if (e.word & kEdgeReversed)
-        path->insert(path->end(), e.points.rbegin() + static_cast<std::ptrdiff_t>(std::min(skip, e.points.size())),
+        path->insert(path->end(),
+                     e.points.rbegin() + static_cast<std::ptrdiff_t>(std::min(skip, e.points.size())),
                      e.points.rend());
     else
-        path->insert(path->end(), e.points.begin() + static_cast<std::ptrdiff_t>(std::min(skip, e.points.size())),
+        path->insert(path->end(),
+                     e.points.begin() + static_cast<std::ptrdiff_t>(std::min(skip, e.points.size())),
                      e.points.end());
 }
 

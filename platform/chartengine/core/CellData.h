@@ -23,11 +23,11 @@ namespace ce {
 
 // What a feature carries beside its render form.
 struct CellFeatureInfo {
-    GeoRect bounds;              // of its geometry; meaningless when !hasBounds
-    bool hasBounds = false;      // false for objects without geometry
-    std::int32_t scamin = 0;     // 0 when absent
-    std::int32_t primitive = 0;  // S-57 PRIM
-    std::uint32_t flags = 0;     // object property 0
+    GeoRect bounds;             // of its geometry; meaningless when !hasBounds
+    bool hasBounds = false;     // false for objects without geometry
+    std::int32_t scamin = 0;    // 0 when absent
+    std::int32_t primitive = 0; // S-57 PRIM
+    std::uint32_t flags = 0;    // object property 0
     std::uint32_t previousUpdate = 0;
 };
 

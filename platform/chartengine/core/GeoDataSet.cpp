@@ -38,7 +38,8 @@ SAFEARRAY* MakeDatasetInfo(const CatalogueEntry& entry, const DatasetVersionRow*
 {
     if (!version)
         return BytesArray(entry.row.record.data(), entry.row.record.size());
-    std::optional<DatasetRecord> record = DatasetRecord::Decode(entry.row.record.data(), entry.row.record.size());
+    std::optional<DatasetRecord> record =
+        DatasetRecord::Decode(entry.row.record.data(), entry.row.record.size());
     if (!record)
         return nullptr;
     record->edition = static_cast<std::uint16_t>(version->edition);

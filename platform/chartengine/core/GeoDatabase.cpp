@@ -65,7 +65,8 @@ const std::string* AttributeName(std::int32_t code)
 std::string Upper(const char* text)
 {
     std::string s = text;
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 
@@ -199,7 +200,8 @@ HRESULT GeoDatabase::OpenDataSet(const GUID& key, IGeoDataSet** dataset)
         const CatalogueEntry* entry = state->catalogue->Find(current);
         if (!entry)
             return E_INVALIDARG;
-        RefPtr<GeoDataSet> ds = MakeComObject<GeoDataSet>(RefPtr<GeoDatabase>(this), state, entry, key, version);
+        RefPtr<GeoDataSet> ds =
+            MakeComObject<GeoDataSet>(RefPtr<GeoDatabase>(this), state, entry, key, version);
         if (!ds)
             return E_OUTOFMEMORY;
         *dataset = ds.Detach();
@@ -225,7 +227,8 @@ HRESULT GeoDatabase::GetDataSetInfo(const GUID& key, SAFEARRAY** info)
             *info = MakeDatasetInfo(*entry, nullptr);
         } else {
             const auto version = state->store->VersionByKey(key);
-            const CatalogueEntry* entry = version ? state->catalogue->Find(MakeDatasetKey(version->cell)) : nullptr;
+            const CatalogueEntry* entry =
+                version ? state->catalogue->Find(MakeDatasetKey(version->cell)) : nullptr;
             if (!entry)
                 return E_INVALIDARG;
             *info = MakeDatasetInfo(*entry, &*version);
@@ -281,7 +284,8 @@ HRESULT GeoDatabase::SelectDataSets(const GeoCover* cover, std::uint32_t minScal
                 continue;
             keys.push_back(e.row.key);
         }
-        RefPtr<IGeoDataSetIterator> it = DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
+        RefPtr<IGeoDataSetIterator> it =
+            DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
         if (!it)
             return E_OUTOFMEMORY;
         *iterator = it.Detach();
@@ -316,7 +320,8 @@ HRESULT GeoDatabase::EnumDataSets(IGeoDataSetIterator** iterator)
         keys.reserve(state->catalogue->entries.size());
         for (const CatalogueEntry& e : state->catalogue->entries)
             keys.push_back(e.row.key);
-        RefPtr<IGeoDataSetIterator> it = DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
+        RefPtr<IGeoDataSetIterator> it =
+            DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
         if (!it)
             return E_OUTOFMEMORY;
         *iterator = it.Detach();
@@ -344,7 +349,8 @@ HRESULT GeoDatabase::EnumDataSetVersions(IGeoDataSetIterator** iterator)
                     keys.push_back(v.key);
             keys.push_back(e.row.key);
         }
-        RefPtr<IGeoDataSetIterator> it = DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
+        RefPtr<IGeoDataSetIterator> it =
+            DataSetIterator::Make(RefPtr<GeoDatabase>(this), state, std::move(keys));
         if (!it)
             return E_OUTOFMEMORY;
         *iterator = it.Detach();
@@ -389,7 +395,8 @@ HRESULT GeoDatabase::GetDataSetProperty(const GUID& key, std::int32_t n, Variant
             return entry ? DatasetPropertyOf(*entry, nullptr, n, value) : E_INVALIDARG;
         }
         const auto version = state->store->VersionByKey(key);
-        const CatalogueEntry* entry = version ? state->catalogue->Find(MakeDatasetKey(version->cell)) : nullptr;
+        const CatalogueEntry* entry =
+            version ? state->catalogue->Find(MakeDatasetKey(version->cell)) : nullptr;
         return entry ? DatasetPropertyOf(*entry, &*version, n, value) : E_INVALIDARG;
     } catch (...) {
         value->Clear();
@@ -559,7 +566,8 @@ HRESULT GeoDatabase::GetValueTextLength(std::int32_t code, std::int32_t value, s
     }
 }
 
-HRESULT GeoDatabase::GetValueText(std::int32_t code, std::int32_t value, std::int32_t bufferSize, char* buffer)
+HRESULT GeoDatabase::GetValueText(std::int32_t code, std::int32_t value, std::int32_t bufferSize,
+                                  char* buffer)
 {
     if (!buffer)
         return E_POINTER;

@@ -58,7 +58,8 @@ public:
     HRESULT GetAttributeName(std::int32_t code, std::int32_t bufferSize, char* buffer) override;
     HRESULT GetAttributeType(std::int32_t code, VARTYPE* type) override;
     HRESULT GetValueTextLength(std::int32_t code, std::int32_t value, std::int32_t* length) override;
-    HRESULT GetValueText(std::int32_t code, std::int32_t value, std::int32_t bufferSize, char* buffer) override;
+    HRESULT GetValueText(std::int32_t code, std::int32_t value, std::int32_t bufferSize,
+                         char* buffer) override;
 
     // IGeoSupplementaryLayers
     HRESULT ListTypes(std::int32_t* types, std::int32_t capacity, std::int32_t* count) override;

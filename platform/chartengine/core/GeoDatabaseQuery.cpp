@@ -224,8 +224,8 @@ HRESULT GeoDatabaseQuery::Open(const GeoCover* cover, std::uint32_t queryScale,
     return S_OK;
 }
 
-HRESULT GeoDatabaseQuery::OpenByScales(const GeoCover* cover, std::uint32_t lowerScale, std::uint32_t queryScale,
-                                       std::uint32_t upperScale)
+HRESULT GeoDatabaseQuery::OpenByScales(const GeoCover* cover, std::uint32_t lowerScale,
+                                       std::uint32_t queryScale, std::uint32_t upperScale)
 {
     try {
         return Open(cover, queryScale, [lowerScale, upperScale](const CatalogueEntry& e) {

@@ -328,7 +328,8 @@ HRESULT GeoObject::GetGeometryDescription(SAFEARRAY** description)
         const std::optional<FeatureRow> row = state_->store->FeatureByGuid(Feature().guid);
         if (!row)
             return S_FALSE;
-        const std::vector<std::uint8_t> bytes = GeometryDescriptionOf(row->metrics.data(), row->metrics.size());
+        const std::vector<std::uint8_t> bytes =
+            GeometryDescriptionOf(row->metrics.data(), row->metrics.size());
         if (bytes.empty())
             return S_FALSE;
         SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(bytes.size()));

@@ -162,9 +162,10 @@ HRESULT GeoViewingGroups::FilterObject(IGeoObject* object, std::int32_t* verdict
         const ViewingGroupSelection groups = Snapshot();
         const std::vector<present::Instruction> instructions =
             present::Symbolise(ours->Feature(), present::DisplaySettings{}, {});
-        const bool shown = instructions.empty() ||
-                           std::any_of(instructions.begin(), instructions.end(),
-                                       [&](const present::Instruction& in) { return groups.Shown(in.viewingGroup); });
+        const bool shown = instructions.empty() || std::any_of(instructions.begin(), instructions.end(),
+                                                               [&](const present::Instruction& in) {
+                                                                   return groups.Shown(in.viewingGroup);
+                                                               });
         *verdict = shown ? kFilterDraw : kFilterSkip;
         return S_OK;
     } catch (...) {

@@ -26,7 +26,8 @@ public:
     std::map<std::int32_t, bool> single;
 };
 
-class GeoViewingGroups final : public ComObject<GeoViewingGroups, IGeoViewingGroups, IGeoDatabaseQueryFilter> {
+class GeoViewingGroups final
+    : public ComObject<GeoViewingGroups, IGeoViewingGroups, IGeoDatabaseQueryFilter> {
 public:
     GeoViewingGroups();
 

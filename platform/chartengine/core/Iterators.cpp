@@ -182,7 +182,8 @@ HRESULT DataSetIterator::GetProperty(std::int32_t n, Variant* value)
 
 ObjectIterator::ObjectIterator(RefPtr<GeoDatabase> database, std::shared_ptr<const DatabaseState> state,
                                std::shared_ptr<const std::vector<ObjectRef>> objects,
-                               RefPtr<IGeoDatabaseQueryFilter> filter, std::shared_ptr<std::atomic<bool>> stop)
+                               RefPtr<IGeoDatabaseQueryFilter> filter,
+                               std::shared_ptr<std::atomic<bool>> stop)
     : database_(std::move(database)), state_(std::move(state)), objects_(std::move(objects)),
       filter_(std::move(filter)), stop_(std::move(stop))
 {
@@ -195,9 +196,8 @@ RefPtr<IGeoObjectIterator> ObjectIterator::Make(RefPtr<GeoDatabase> database,
                                                 std::shared_ptr<std::atomic<bool>> stop)
 {
     auto list = std::make_shared<const std::vector<ObjectRef>>(std::move(objects));
-    return RefPtr<IGeoObjectIterator>(MakeComObject<ObjectIterator>(std::move(database), std::move(state),
-                                                                    std::move(list), std::move(filter),
-                                                                    std::move(stop)));
+    return RefPtr<IGeoObjectIterator>(MakeComObject<ObjectIterator>(
+        std::move(database), std::move(state), std::move(list), std::move(filter), std::move(stop)));
 }
 
 HRESULT ObjectIterator::Reset()

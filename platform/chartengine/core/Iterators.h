@@ -25,8 +25,8 @@ class DataSetIterator final : public ComObject<DataSetIterator, IGeoDataSetItera
 public:
     DataSetIterator(RefPtr<GeoDatabase> database, std::shared_ptr<const DatabaseState> state,
                     std::vector<GUID> keys);
-    static RefPtr<IGeoDataSetIterator> Make(RefPtr<GeoDatabase> database,
-                                            std::shared_ptr<const DatabaseState> state, std::vector<GUID> keys);
+    static RefPtr<IGeoDataSetIterator>
+    Make(RefPtr<GeoDatabase> database, std::shared_ptr<const DatabaseState> state, std::vector<GUID> keys);
 
     HRESULT GetDatabase(IGeoDatabase** database) override;
     HRESULT RestrictToCover(const GeoCover* cover) override;
@@ -63,8 +63,8 @@ struct ObjectRef {
 class ObjectIterator final : public ComObject<ObjectIterator, IGeoObjectIterator> {
 public:
     ObjectIterator(RefPtr<GeoDatabase> database, std::shared_ptr<const DatabaseState> state,
-                   std::shared_ptr<const std::vector<ObjectRef>> objects, RefPtr<IGeoDatabaseQueryFilter> filter,
-                   std::shared_ptr<std::atomic<bool>> stop);
+                   std::shared_ptr<const std::vector<ObjectRef>> objects,
+                   RefPtr<IGeoDatabaseQueryFilter> filter, std::shared_ptr<std::atomic<bool>> stop);
     static RefPtr<IGeoObjectIterator> Make(RefPtr<GeoDatabase> database,
                                            std::shared_ptr<const DatabaseState> state,
                                            std::vector<ObjectRef> objects,

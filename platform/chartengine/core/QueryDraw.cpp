@@ -39,8 +39,8 @@ struct LogicalMapping {
             return !out->isEmpty();
         }
         std::vector<TMSPoint> projected(points.size());
-        if (points.empty() ||
-            FAILED(projection->GeoToProj(points.data(), projected.data(), static_cast<std::int32_t>(points.size()))))
+        if (points.empty() || FAILED(projection->GeoToProj(points.data(), projected.data(),
+                                                           static_cast<std::int32_t>(points.size()))))
             return false;
         if (viewport && FAILED(viewport->ProjToDev(projected.data(), projected.data(),
                                                    static_cast<std::int32_t>(projected.size()))))
@@ -76,7 +76,8 @@ std::shared_ptr<const QPainterPath> MaskOf(const QueryDataset& d, const GeoCover
         if (polygons.empty()) {
             // A dataset without coverage objects covers its bounds.
             const GeoRect& b = finer->coverageBounds;
-            polygons.push_back({{{b.west, b.south}, {b.east, b.south}, {b.east, b.north}, {b.west, b.north}}});
+            polygons.push_back(
+                {{{b.west, b.south}, {b.east, b.south}, {b.east, b.north}, {b.west, b.north}}});
         }
         for (const CoveragePolygon& polygon : polygons)
             for (const auto& points : polygon) {
@@ -107,8 +108,8 @@ bool HiddenByFiner(const CellFeatureInfo& info, const QueryDataset& d)
 
 } // namespace
 
-HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries, std::int32_t count,
-                  GeoDrawContext* context, const GeoDispParams* params)
+HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries,
+                  std::int32_t count, GeoDrawContext* context, const GeoDispParams* params)
 {
     if (!context)
         return E_POINTER;
@@ -120,7 +121,8 @@ HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* cons
         return E_INVALIDARG;
     try {
         RefPtr<present::GeoDraw> draw;
-        if (FAILED(context->drawer->QueryInterface(present::IID_GeoDrawImplementation, draw.PutVoid())) || !draw)
+        if (FAILED(context->drawer->QueryInterface(present::IID_GeoDrawImplementation, draw.PutVoid())) ||
+            !draw)
             return E_INVALIDARG;
 
         LogicalMapping mapping;
@@ -159,7 +161,8 @@ HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* cons
             if (!queries[q])
                 continue;
             RefPtr<GeoDatabaseQuery> query;
-            if (FAILED(queries[q]->QueryInterface(IID_GeoDatabaseQueryImplementation, query.PutVoid())) || !query)
+            if (FAILED(queries[q]->QueryInterface(IID_GeoDatabaseQueryImplementation, query.PutVoid())) ||
+                !query)
                 continue;
             const std::shared_ptr<const QuerySelection> selection = query->Selection();
             if (!selection)
@@ -168,10 +171,10 @@ HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* cons
                 displayScale = selection->queryScale;
             const RefPtr<IGeoDatabaseQueryFilter> filter = query->Filter();
             const std::function<bool(std::int32_t)> groups = ViewingGroupTest(query->Groups().Get());
-            local.viewingGroupShown = contextGroups ? [contextGroups, groups](std::int32_t g) {
-                return contextGroups(g) && groups(g);
-            }
-                                                    : groups;
+            local.viewingGroupShown =
+                contextGroups
+                    ? [contextGroups, groups](std::int32_t g) { return contextGroups(g) && groups(g); }
+                    : groups;
             const RefPtr<GeoDatabase> database = query->Database();
 
             std::vector<const RenderFeature*> features;
@@ -186,14 +189,16 @@ HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* cons
                         continue;
                     if (info.hasBounds && !cross__GeoCover_GeoRect(&selection->cover, &info.bounds))
                         continue;
-                    if (honourScamin && info.scamin > 0 && displayScale > static_cast<std::uint32_t>(info.scamin))
+                    if (honourScamin && info.scamin > 0 &&
+                        displayScale > static_cast<std::uint32_t>(info.scamin))
                         continue;
                     if (HiddenByFiner(info, d))
                         continue;
                     if (query->StopRequested())
                         return E_ABORT;
                     if (filter) {
-                        const RefPtr<IGeoObject> object = GeoObject::Make(database, selection->state, d.cell, i);
+                        const RefPtr<IGeoObject> object =
+                            GeoObject::Make(database, selection->state, d.cell, i);
                         std::int32_t verdict = kFilterDraw;
                         if (object && SUCCEEDED(filter->FilterObject(object.Get(), &verdict))) {
                             if (verdict == kFilterStop)

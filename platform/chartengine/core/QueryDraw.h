@@ -19,8 +19,8 @@ namespace ce {
 
 // Queues the objects of the queries into context->drawer. Queries of another engine and queries not yet
 // executed draw nothing. E_ABORT when a filter or Stop ended the drawing (what was queued stays).
-HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries, std::int32_t count,
-                  GeoDrawContext* context, const GeoDispParams* params);
+HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries,
+                  std::int32_t count, GeoDrawContext* context, const GeoDispParams* params);
 
 // Display parameter: non-zero to show objects whatever their scale minimum (SCAMIN).
 constexpr std::int32_t kDispIgnoreScaleMinimum = 65;
