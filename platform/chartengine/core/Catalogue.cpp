@@ -5,6 +5,7 @@
 #include "platform/geodesy/cmgbase.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ce {
 
@@ -23,7 +24,10 @@ struct P {
     std::int64_t y;
 };
 
-bool RingContains(const std::vector<GeoPoint>& ring, P p, std::int32_t reference)
+bool OnSegment(P a, P b, P p);
+
+// Even-odd crossing test of one ring; `onBoundary` is set when the point lies on the ring.
+bool RingContains(const std::vector<GeoPoint>& ring, P p, std::int32_t reference, bool* onBoundary)
 {
     bool inside = false;
     const std::size_t n = ring.size();
@@ -32,11 +36,12 @@ bool RingContains(const std::vector<GeoPoint>& ring, P p, std::int32_t reference
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
         const P a{Unwrap(ring[i].lon, reference), ring[i].lat};
         const P b{Unwrap(ring[j].lon, reference), ring[j].lat};
-        // On the edge: inside.
-        const std::int64_t cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-        if (cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
-            std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y))
+        const __int128 cross =
+            static_cast<__int128>(b.x - a.x) * (p.y - a.y) - static_cast<__int128>(b.y - a.y) * (p.x - a.x);
+        if (cross == 0 && OnSegment(a, b, p)) {
+            *onBoundary = true;
             return true;
+        }
         if ((a.y > p.y) != (b.y > p.y)) {
             // x of the edge at p.y compared without division (the sign of dy decides the direction)
             const __int128 lhs = static_cast<__int128>(p.x - a.x) * (b.y - a.y);
@@ -48,12 +53,23 @@ bool RingContains(const std::vector<GeoPoint>& ring, P p, std::int32_t reference
     return inside;
 }
 
+// Longitudes of a polygon are unwrapped around its first point.
+std::int32_t ReferenceOf(const CoveragePolygon& polygon)
+{
+    return polygon.empty() || polygon[0].empty() ? 0 : polygon[0][0].lon;
+}
+
+// Inside, or on the boundary of any ring (a hole's edge belongs to the polygon).
 bool PolygonContainsP(const CoveragePolygon& polygon, P p, std::int32_t reference)
 {
     bool inside = false;
-    for (const auto& ring : polygon)
-        if (RingContains(ring, p, reference))
+    for (const auto& ring : polygon) {
+        bool boundary = false;
+        if (RingContains(ring, p, reference, &boundary))
             inside = !inside;
+        if (boundary)
+            return true;
+    }
     return inside;
 }
 
@@ -80,19 +96,42 @@ bool SegmentsMeet(P a, P b, P c, P d)
            (o3 == 0 && OnSegment(c, d, a)) || (o4 == 0 && OnSegment(c, d, b));
 }
 
-// The rectangle's pieces, each with west <= east.
+// The rectangle's pieces, each with west <= east and at most 90 degrees wide (so that unwrapped longitudes
+// keep their order).
 std::vector<GeoRect> Pieces(const GeoRect& rect)
 {
-    return SplitAtAntimeridian(rect);
+    std::vector<GeoRect> out;
+    for (const GeoRect& piece : SplitAtAntimeridian(rect)) {
+        std::int64_t west = piece.west;
+        while (true) {
+            GeoRect part = piece;
+            part.west = static_cast<std::int32_t>(west);
+            if (static_cast<std::int64_t>(piece.east) - west > kEngineUnitsPer90Degrees) {
+                part.east = static_cast<std::int32_t>(west + kEngineUnitsPer90Degrees);
+                out.push_back(part);
+                west += kEngineUnitsPer90Degrees;
+                continue;
+            }
+            out.push_back(part);
+            break;
+        }
+    }
+    return out;
+}
+
+// The corners of a rectangle piece, its longitudes unwrapped around the reference.
+std::array<P, 4> Corners(const GeoRect& r, std::int32_t ref)
+{
+    const std::int64_t x0 = Unwrap(r.west, ref);
+    const std::int64_t x1 = x0 + static_cast<std::int64_t>(static_cast<std::uint32_t>(r.east) -
+                                                           static_cast<std::uint32_t>(r.west));
+    return {P{x0, r.south}, P{x1, r.south}, P{x1, r.north}, P{x0, r.north}};
 }
 
 bool PieceMeets(const CoveragePolygon& polygon, const GeoRect& r)
 {
-    const std::int32_t ref = r.west;
-    const P corners[4] = {{Unwrap(r.west, ref), r.south},
-                          {Unwrap(r.east, ref), r.south},
-                          {Unwrap(r.east, ref), r.north},
-                          {Unwrap(r.west, ref), r.north}};
+    const std::int32_t ref = ReferenceOf(polygon);
+    const std::array<P, 4> corners = Corners(r, ref);
     for (const P& c : corners)
         if (PolygonContainsP(polygon, c, ref))
             return true;
@@ -114,11 +153,8 @@ bool PieceMeets(const CoveragePolygon& polygon, const GeoRect& r)
 
 bool PieceInside(const CoveragePolygon& polygon, const GeoRect& r)
 {
-    const std::int32_t ref = r.west;
-    const P corners[4] = {{Unwrap(r.west, ref), r.south},
-                          {Unwrap(r.east, ref), r.south},
-                          {Unwrap(r.east, ref), r.north},
-                          {Unwrap(r.west, ref), r.north}};
+    const std::int32_t ref = ReferenceOf(polygon);
+    const std::array<P, 4> corners = Corners(r, ref);
     for (const P& c : corners)
         if (!PolygonContainsP(polygon, c, ref))
             return false;
@@ -189,7 +225,8 @@ std::vector<CoveragePolygon> ParseCoverageWords(const std::vector<std::int32_t>&
 
 bool PolygonContains(const CoveragePolygon& polygon, GeoPoint p)
 {
-    return PolygonContainsP(polygon, P{p.lon, p.lat}, p.lon);
+    const std::int32_t ref = ReferenceOf(polygon);
+    return PolygonContainsP(polygon, P{Unwrap(p.lon, ref), p.lat}, ref);
 }
 
 bool PolygonMeetsRect(const CoveragePolygon& polygon, const GeoRect& rect)
