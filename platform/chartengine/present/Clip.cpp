@@ -2,6 +2,7 @@
 #include "platform/chartengine/present/Clip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace present {
 
@@ -157,6 +158,22 @@ std::vector<QPolygonF> ClipPolyline(const QPolygonF& line, const QRectF& rect)
     if (current.size() >= 2)
         pieces.push_back(current);
     return pieces;
+}
+
+void ThinOut(QPolygonF& points, double tolerance)
+{
+    if (points.size() < 3)
+        return;
+    qsizetype kept = 1;
+    for (qsizetype i = 1; i + 1 < points.size(); ++i) {
+        const QPointF& last = points[kept - 1];
+        if (std::fabs(points[i].x() - last.x()) < tolerance &&
+            std::fabs(points[i].y() - last.y()) < tolerance)
+            continue;
+        points[kept++] = points[i];
+    }
+    points[kept++] = points.back();
+    points.resize(kept);
 }
 
 } // namespace present

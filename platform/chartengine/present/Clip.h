@@ -17,4 +17,8 @@ QPolygonF ClipPolygon(const QPolygonF& polygon, const QRectF& rect);
 // The pieces of a polyline inside the rectangle, in order.
 std::vector<QPolygonF> ClipPolyline(const QPolygonF& line, const QRectF& rect);
 
+// Drops points closer than `tolerance` (in both axes) to the last point kept; the last point stays. Lines
+// of many points per pixel are then stroked at a fraction of the cost, and look the same.
+void ThinOut(QPolygonF& points, double tolerance);
+
 } // namespace present

@@ -461,7 +461,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     break;
                 }
                 case Op::Line:
-                    painter.setRenderHint(QPainter::Antialiasing, true);
+                    // Antialiased dashes cost several times a solid line; dashes look the same without.
+                    painter.setRenderHint(QPainter::Antialiasing, item.in.lineStyle != LineStyle::Dashed);
                     painter.setBrush(Qt::NoBrush);
                     painter.setPen(LinePen(item));
                     painter.drawPath(devicePath);

@@ -101,7 +101,10 @@ QPointF InsidePoint(const QPainterPath& area)
     return best;
 }
 
-// Lines and rings are clipped to `clip` (logical coordinates) unless it is null.
+// Points nearer than this to the one before (logical units, about pixels) are left out.
+constexpr double kThinOutPixels = 0.5;
+
+// Lines and rings are thinned out and clipped to `clip` (logical coordinates) unless it is null.
 Geometry Project(const RenderFeature& f, const Projector& projector, const QRectF& clip)
 {
     Geometry g;
@@ -116,6 +119,7 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
         for (const auto& part : f.parts) {
             if (!projector.Project(part, &poly) || poly.size() < 2)
                 continue;
+            ThinOut(poly, kThinOutPixels);
             if (clip.isNull()) {
                 g.path.addPolygon(poly);
                 continue;
@@ -131,6 +135,7 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
     case kGeoMetricsArea:
         for (const auto& ring : f.parts) {
             if (projector.Project(ring, &poly) && poly.size() >= 3) {
+                ThinOut(poly, kThinOutPixels);
                 if (!clip.isNull())
                     poly = ClipPolygon(poly, clip);
                 if (poly.size() < 3)
