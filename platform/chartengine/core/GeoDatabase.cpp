@@ -599,26 +599,34 @@ HRESULT GeoDatabase::GetTitle(std::int32_t type, std::u16string* title)
 {
     if (!title)
         return E_POINTER;
-    if (const auto state = State())
-        for (const LayerRow& layer : state->layers)
-            if (layer.type == type) {
-                *title = ToU16(layer.title);
-                return S_OK;
-            }
-    return E_INVALIDARG;
+    try {
+        if (const auto state = State())
+            for (const LayerRow& layer : state->layers)
+                if (layer.type == type) {
+                    *title = ToU16(layer.title);
+                    return S_OK;
+                }
+        return E_INVALIDARG;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
 }
 
 HRESULT GeoDatabase::GetDescription(std::int32_t type, std::u16string* description)
 {
     if (!description)
         return E_POINTER;
-    if (const auto state = State())
-        for (const LayerRow& layer : state->layers)
-            if (layer.type == type) {
-                *description = ToU16(layer.description);
-                return S_OK;
-            }
-    return E_INVALIDARG;
+    try {
+        if (const auto state = State())
+            for (const LayerRow& layer : state->layers)
+                if (layer.type == type) {
+                    *description = ToU16(layer.description);
+                    return S_OK;
+                }
+        return E_INVALIDARG;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
 }
 
 HRESULT GeoDatabase::SetState(std::int32_t type, std::int32_t on, std::int32_t)

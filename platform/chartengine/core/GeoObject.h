@@ -40,6 +40,7 @@ public:
 
     const RenderFeature& Feature() const { return cell_->features[index_]; }
     const CellFeatureInfo& Info() const { return cell_->infos[index_]; }
+    const CellData& Cell() const { return *cell_; }
 
 protected:
     HRESULT QueryOtherInterface(REFIID iid, void** out) override;

@@ -10,6 +10,7 @@
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/GeoDraw.h"
 #include "platform/chartengine/present/PresentationLibrary.h"
+#include "platform/chartengine/store/MetricsBlob.h"
 
 #include <QPainterPath>
 
@@ -223,6 +224,88 @@ HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* cons
                 draw->Add(std::move(items));
             }
         }
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT DrawObject(present::PresentationLibrary& library, IGeoObject* object, GeoDrawContext* context,
+                   const GeoDispParams* params)
+{
+    if (!context)
+        return E_POINTER;
+    if (!object)
+        return E_INVALIDARG;
+    if (!context->drawer || (!context->projection && !context->toLogical))
+        return E_INVALIDARG;
+    try {
+        RefPtr<present::GeoDraw> draw;
+        if (FAILED(context->drawer->QueryInterface(present::IID_GeoDrawImplementation, draw.PutVoid())) ||
+            !draw)
+            return E_INVALIDARG;
+        RenderFeature own;
+        const RenderFeature* feature = nullptr;
+        const std::vector<double>* contours = nullptr;
+        RefPtr<GeoObject> ours = RefPtr<IGeoObject>(object).As<GeoObject>(IID_GeoObjectImplementation);
+        if (ours) {
+            feature = &ours->Feature();
+            contours = &ours->Cell().contourDepths;
+        } else {
+            // Another engine's object: its class, attributes and geometry blob.
+            FeatureRow row;
+            object->GetGuid(&row.guid);
+            if (FAILED(object->GetClassCode(&row.objl)))
+                return E_INVALIDARG;
+            BlobAttributes attributes;
+            RefPtr<IEnumGeoAttributes> e;
+            if (SUCCEEDED(object->EnumAttributes(e.Put())) && e) {
+                IGeoAttribute* a = nullptr;
+                while (e->Next(1, &a, nullptr) == S_OK && a) {
+                    BlobAttribute b;
+                    a->GetCode(&b.code);
+                    a->GetValue(&b.value);
+                    attributes.push_back(std::move(b));
+                    a->Release();
+                }
+            }
+            row.attributes = EncodeAttributeList(attributes);
+            SAFEARRAY* blob = nullptr;
+            if (object->GetMetricsBlob(&blob) == S_OK && blob) {
+                row.metrics = blob->data;
+                SafeArrayDestroy(blob);
+            }
+            DecodeRenderFeature(row, &own);
+            feature = &own;
+        }
+        if (feature->geometry == kGeoMetricsNone)
+            return E_INVALIDARG;
+        GeoDrawContext local = *context;
+        if (!local.toLogical && context->viewport) {
+            double rotation = 0.0;
+            if (SUCCEEDED(context->viewport->GetRotation(&rotation)) && rotation != 0.0) {
+                LogicalMapping mapping;
+                mapping.projection = context->projection;
+                mapping.viewport = context->viewport;
+                local.toLogical = [mapping](const GeoPoint& p, QPointF* out) {
+                    QPolygonF one;
+                    if (!mapping.Map({p}, &one) || one.isEmpty())
+                        return false;
+                    *out = one.front();
+                    return true;
+                };
+            }
+        }
+        const RenderFeature* features[] = {feature};
+        present::FeatureBatch batch;
+        batch.features = features;
+        batch.count = 1;
+        batch.datasetContours = contours;
+        std::vector<present::DrawItem> items;
+        const HRESULT hr = library.BuildItems(batch, local, params, &items);
+        if (FAILED(hr))
+            return hr;
+        draw->Add(std::move(items));
         return S_OK;
     } catch (...) {
         return E_UNEXPECTED;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct IGeoDatabaseQuery;
+struct IGeoObject;
 
 namespace present {
 class PresentationLibrary;
@@ -21,6 +22,12 @@ namespace ce {
 // executed draw nothing. E_ABORT when a filter or Stop ended the drawing (what was queued stays).
 HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries,
                   std::int32_t count, GeoDrawContext* context, const GeoDispParams* params);
+
+// Queues one object into context->drawer as the queries would draw it (highlighting, updated objects).
+// Objects of another engine are drawn from their class, attributes and metrics blob. E_INVALIDARG for a
+// null object or an object without drawable geometry.
+HRESULT DrawObject(present::PresentationLibrary& library, IGeoObject* object, GeoDrawContext* context,
+                   const GeoDispParams* params);
 
 // Display parameter: non-zero to show objects whatever their scale minimum (SCAMIN).
 constexpr std::int32_t kDispIgnoreScaleMinimum = 65;

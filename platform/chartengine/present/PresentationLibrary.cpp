@@ -282,9 +282,14 @@ HRESULT PresentationLibrary::QueryDrawExt(IGeoDatabaseQuery* const* queries, std
     }
 }
 
-HRESULT PresentationLibrary::DrawObject(IGeoObject*, GeoDrawContext*, const GeoDispParams*)
+HRESULT PresentationLibrary::DrawObject(IGeoObject* object, GeoDrawContext* context,
+                                        const GeoDispParams* params)
 {
-    return E_NOTIMPL;
+    try {
+        return ce::DrawObject(*this, object, context, params);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
 }
 
 HRESULT PresentationLibrary::BuildItems(const RenderFeature* features, std::int32_t count,

@@ -12,6 +12,7 @@
 
 #include "ChartDatabases.h"
 #include "ChartPictures.h"
+#include "EngineFakes.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/testsupport/TestSupport.h"
 
@@ -219,6 +220,53 @@ TEST(ChartPicture, TwoPicturesAtOnceEqualTheSameDrawnAlone)
         EXPECT_EQ(together[0].image, aloneA.image);
         EXPECT_EQ(together[1].image, aloneB.image);
     }
+}
+
+TEST(ChartPicture, DrawObjectPaintsOneObject)
+{
+    chartdb::TestDatabase db("Demo", chartdb::DemoCells());
+    ASSERT_TRUE(db.Get());
+    RefPtr<IGeoObject> wreck;
+    {
+        RefPtr<IGeoDataSet> ds;
+        ASSERT_EQ(db->OpenDataSet(ce::MakeDatasetKey(dc::kHarbourCellName), ds.Put()), S_OK);
+        RefPtr<IGeoObjectIterator> it;
+        ASSERT_EQ(ds->GetObjectIterator(present::s57::WRECKS, 0, it.Put()), S_OK);
+        ASSERT_EQ(it->Next(1, wreck.Put(), nullptr), S_OK);
+    }
+    RefPtr<IGeoPresentationSet> set = testpresentation::NewPresentationSet();
+    RefPtr<IGeoPresentationLibrary> library;
+    RefPtr<IGeoDraw> drawer;
+    ASSERT_EQ(set->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
+    ASSERT_EQ(set->GetDrawer(drawer.Put()), S_OK);
+    RefPtr<IGeoProjection2> projection = NewProjection();
+    const TGeoProjectionInit init = State(20000, dc::kWreck.lon, dc::kWreck.lat);
+    ASSERT_EQ(projection->PutInit(&init), S_OK);
+    QImage image(200, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    GeoDrawContext context;
+    context.device = &painter;
+    context.image = &image;
+    context.left = -100;
+    context.top = 60;
+    context.right = 100;
+    context.bottom = -60;
+    context.drawer = drawer.Get();
+    context.projection = projection.Get();
+
+    EXPECT_EQ(library->DrawObject(wreck.Get(), &context, nullptr), S_OK);
+    RefPtr<StubGeoObject> stub = MakeComObject<StubGeoObject>(present::s57::WRECKS);
+    EXPECT_EQ(library->DrawObject(stub.Get(), &context, nullptr), E_INVALIDARG); // no geometry
+    EXPECT_EQ(library->DrawObject(nullptr, &context, nullptr), E_INVALIDARG);
+    EXPECT_EQ(library->DrawObject(wreck.Get(), nullptr, nullptr), E_POINTER);
+    ASSERT_EQ(drawer->Play(&context, nullptr), S_OK);
+    drawer->End();
+    painter.end();
+    // The wreck's symbol at the centre, nothing else anywhere.
+    const std::vector<QRgb> white = {qRgb(255, 255, 255)};
+    EXPECT_GE(OtherPixels(image, QPoint(100, 60), 12, white), 10);
+    EXPECT_EQ(OtherPixels(image, QPoint(20, 20), 15, white), 0);
 }
 
 // ---- a real cell ----
