@@ -270,6 +270,73 @@ QRectF DeviceBounds(const DrawItem& item, QPointF anchor)
     }
 }
 
+// Pattern brushes of one picture by pattern, colour and size.
+using PatternBrushes = std::map<std::tuple<int, QRgb, long>, QBrush>;
+
+// Paints one item in device coordinates (the painter without a world transform).
+void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath, QPointF anchor,
+               PatternBrushes& patterns, QPoint patternOrigin)
+{
+    switch (item.in.op) {
+    case Op::AreaColour:
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(WithTransparency(item.colour, item.in.transparency));
+        devicePath.setFillRule(Qt::OddEvenFill);
+        painter.drawPath(devicePath);
+        break;
+    case Op::AreaPattern: {
+        const auto key = std::make_tuple(static_cast<int>(item.in.pattern), item.colour,
+                                         std::lround(item.pxPerMm * 100.0));
+        auto it = patterns.find(key);
+        if (it == patterns.end())
+            it = patterns.emplace(key, QBrush(PatternTile(item.in.pattern, item.colour, item.pxPerMm))).first;
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(it->second);
+        painter.setBrushOrigin(patternOrigin);
+        devicePath.setFillRule(Qt::OddEvenFill);
+        painter.drawPath(devicePath);
+        break;
+    }
+    case Op::Line:
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(LinePen(item));
+        painter.drawPath(devicePath);
+        if (item.in.decoration == LineDecoration::RestrictedTicks)
+            DrawTicks(painter, devicePath, item);
+        break;
+    case Op::Symbol: {
+        SymbolPaint paint;
+        paint.colour = item.colour;
+        paint.outline = item.outline;
+        paint.fills = item.fills;
+        paint.verticalStripes = item.in.verticalStripes;
+        paint.topmark = item.in.topmark;
+        paint.topmarkColour = item.topmarkColour;
+        paint.rotation = item.in.rotation;
+        paint.count = item.in.count;
+        PaintSymbol(painter, item.in.symbol, anchor, item.pxPerMm, paint);
+        break;
+    }
+    case Op::Text:
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        DrawText(painter, anchor, item);
+        break;
+    case Op::Sounding:
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        DrawSounding(painter, anchor, item);
+        break;
+    case Op::LightSector:
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        DrawSector(painter, anchor, item);
+        break;
+    case Op::Coverage:
+        break;
+    }
+}
+
 struct DatasetKey {
     IUnknown* database;
     GUID dataset;
@@ -355,7 +422,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
             context->info->QueryInterface(IID_IGeoInfoRecorder, recorder.PutVoid());
         std::map<DatasetKey, DatasetShown> shown;
 
-        std::map<std::tuple<int, QRgb, long>, QBrush> patterns;
+        PatternBrushes patterns;
         const QPoint patternOrigin =
             patternOriginValid_ ? QPoint(patternOriginX_, patternOriginY_) : QPoint(0, 0);
 
@@ -399,67 +466,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     }
                 }
 
-                switch (item.in.op) {
-                case Op::AreaColour:
-                    painter.setRenderHint(QPainter::Antialiasing, false);
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(WithTransparency(item.colour, item.in.transparency));
-                    devicePath.setFillRule(Qt::OddEvenFill);
-                    painter.drawPath(devicePath);
-                    break;
-                case Op::AreaPattern: {
-                    const auto key = std::make_tuple(static_cast<int>(item.in.pattern), item.colour,
-                                                     std::lround(item.pxPerMm * 100.0));
-                    auto it = patterns.find(key);
-                    if (it == patterns.end())
-                        it =
-                            patterns
-                                .emplace(key, QBrush(PatternTile(item.in.pattern, item.colour, item.pxPerMm)))
-                                .first;
-                    painter.setRenderHint(QPainter::Antialiasing, false);
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(it->second);
-                    painter.setBrushOrigin(patternOrigin);
-                    devicePath.setFillRule(Qt::OddEvenFill);
-                    painter.drawPath(devicePath);
-                    break;
-                }
-                case Op::Line:
-                    painter.setRenderHint(QPainter::Antialiasing, true);
-                    painter.setBrush(Qt::NoBrush);
-                    painter.setPen(LinePen(item));
-                    painter.drawPath(devicePath);
-                    if (item.in.decoration == LineDecoration::RestrictedTicks)
-                        DrawTicks(painter, devicePath, item);
-                    break;
-                case Op::Symbol: {
-                    SymbolPaint paint;
-                    paint.colour = item.colour;
-                    paint.outline = item.outline;
-                    paint.fills = item.fills;
-                    paint.verticalStripes = item.in.verticalStripes;
-                    paint.topmark = item.in.topmark;
-                    paint.topmarkColour = item.topmarkColour;
-                    paint.rotation = item.in.rotation;
-                    paint.count = item.in.count;
-                    PaintSymbol(painter, item.in.symbol, anchor, item.pxPerMm, paint);
-                    break;
-                }
-                case Op::Text:
-                    painter.setRenderHint(QPainter::TextAntialiasing, true);
-                    DrawText(painter, anchor, item);
-                    break;
-                case Op::Sounding:
-                    painter.setRenderHint(QPainter::TextAntialiasing, true);
-                    DrawSounding(painter, anchor, item);
-                    break;
-                case Op::LightSector:
-                    painter.setRenderHint(QPainter::Antialiasing, true);
-                    DrawSector(painter, anchor, item);
-                    break;
-                case Op::Coverage:
-                    break;
-                }
+                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin);
             }
         }
         painter.restore();
@@ -476,7 +483,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     recorder->RecordCoverage(key->database, key->dataset, entry->coverage);
             }
         }
-        (void)params;
+        (void)params; // colours and sizes were fixed when the features were symbolised for this picture
         return S_OK;
     } catch (...) {
         return E_UNEXPECTED;
