@@ -369,6 +369,10 @@ HRESULT GeoDraw::QueryOtherInterface(REFIID iid, void** out)
 void GeoDraw::Add(std::vector<DrawItem> items)
 {
     for (DrawItem& item : items) {
+        if (item.database &&
+            std::none_of(databases_.begin(), databases_.end(),
+                         [&](const RefPtr<IUnknown>& db) { return db.Get() == item.database; }))
+            databases_.emplace_back(item.database);
         item.priority = std::clamp(item.priority, 0, 9999);
         buckets_[static_cast<std::size_t>(item.priority / 100)].push_back(std::move(item));
     }
@@ -495,6 +499,7 @@ HRESULT GeoDraw::End()
     try {
         for (auto& bucket : buckets_)
             bucket.clear();
+        databases_.clear();
         return S_OK;
     } catch (...) {
         return E_UNEXPECTED;
