@@ -6,6 +6,7 @@
 #include "common/ShipClock.h"
 #include "sensors/MainOutputSentences.h"
 #include "sensors/OutputSettings.h"
+#include "sensors/OwnShipSensorState.h"
 #include "sensors/SerialPortTable.h"
 
 #include <cmath>
@@ -321,6 +322,11 @@ void BuildMainOutput()
     MainOutputValues values;
     CollectMainOutputValues(values, links);
     RunMainOutputPass(values, links);
+}
+
+void SendHeadingToTcpClients()
+{
+    SendHeadingToTcpClients(OwnShipState.heading);
 }
 
 void SendHeadingToTcpClients(float heading)

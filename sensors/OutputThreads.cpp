@@ -8,6 +8,7 @@
 #include "sensors/AlertSoundOutput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
+#include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
 
 #include <cstdio>
@@ -46,7 +47,7 @@ int MonitorPortIndex()
 
 int ForwardPortIndex()
 {
-    const int port = MonitorForwardPort;
+    const int port = SensorInputSettings.monitor_forward_port;
     return port >= 1 && port <= kComPortCount && SerialPorts.open[port - 1] ? port - 1 : -1;
 }
 
