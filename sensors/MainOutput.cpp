@@ -22,8 +22,9 @@ namespace {
 std::mutex linksMutex;
 MainOutputLinks& InstalledLinks()
 {
-    static MainOutputLinks links;
-    return links;
+    // Never destroyed: the output threads may still read it while the process exits.
+    static auto* links = new MainOutputLinks;
+    return *links;
 }
 
 // Output bits of port_xmit.
