@@ -1,21 +1,51 @@
-// The position records of the own ship's position sensors and the choice of the sensor in use.
+// The own-ship position records: position sensor 1 with COG/SOG sensor 1, position sensor 2 with
+// COG/SOG sensor 2, and dead reckoning; and the choice of the sensor in use.
 #pragma once
 
 #include <cstdint>
 
-// One position sensor's record. Fields are added here as the sentence handlers need them.
 struct PositionSensorRecord {
-    // Offset of the sensor's antenna, written by ComputeShipGeometryOffsets: distance in nautical
-    // miles and direction in radians relative to the ship's head.
+    // Offset of the sensor's antenna from the reference point, written by ComputeShipGeometryOffsets:
+    // distance in nautical miles and direction in radians relative to the ship's head.
     float antennaDistance = 0.0f;
     float antennaBearing = 0.0f;
+    std::int32_t longitude = 0; // last accepted fix, engine units
+    std::int32_t latitude = 0;
+    std::int32_t previousLongitude = 0; // the fix before the last
+    std::int32_t previousLatitude = 0;
+    std::uint8_t unchanged = 0;   // 1 when the last fix equals the one before
+    std::int16_t talkerIndex = 0; // talker of the sentence (1-20, 99 unknown); 11 for dead reckoning
+    std::uint8_t fixQuality = 0;  // 0 none, 1 autonomous, 2 differential, 3 precise, 4 RTK, 5 float RTK,
+                                  // 9 own-vessel AIS position
+    std::uint8_t satellites = 0;  // satellites in use (GGA, GNS)
+    double hdop = 0.0;            // horizontal dilution of precision (GGA, GNS)
+    char status = 0;              // navigational status of GNS or RMC, else ' '
+    float cog = 0.0f;             // course over ground, degrees true
+    float sog = 0.0f;             // speed over ground, knots
+    char cogSource = 0;           // 'P' sensor sentence; 'X' over ground or 'D' through water (DR)
+    char sogSource = 0;
+    std::int32_t deadReckoningMode = 0; // record 2 only: the mode given to SetDeadReckoningOrigin
 };
 
-// Record 0 position sensor 1, record 1 position sensor 2, record 2 the selected one.
+// Record numbers: 0 position sensor 1, 1 position sensor 2, 2 dead reckoning; -1 means none.
+constexpr int kRecordDeadReckoning = 2;
 extern PositionSensorRecord PositionSensorRecords[3];
 
 // The position sensor whose fix is in use: 0 or 1.
 extern std::int32_t ActivePositionSensor;
 
-// The first and second position source: 0 sensor 1, 1 sensor 2, 2 the active sensor.
+// The first and second position source of the ship geometry: 0 sensor 1, 1 sensor 2, 2 the active sensor.
 extern std::int32_t PositionSourceSelectors[2];
+
+// The records the main cycle selected as primary and secondary position (0-2, -1 none). A fix is
+// "of the selected sensor" when its record is the primary one.
+extern std::int32_t PrimaryPositionRecord;
+extern std::int32_t SecondaryPositionRecord;
+
+// The operator's position source choice: 0 Position 1, 1 Position 2, 2 Dead recon.
+enum PositionSourceChoiceValue : std::int32_t {
+    kChoicePosition1 = 0,
+    kChoicePosition2 = 1,
+    kChoiceDeadRecon = 2
+};
+extern std::int32_t PositionSourceChoice;

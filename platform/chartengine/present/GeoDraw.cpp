@@ -270,6 +270,74 @@ QRectF DeviceBounds(const DrawItem& item, QPointF anchor)
     }
 }
 
+// Pattern brushes of one picture by pattern, colour and size.
+using PatternBrushes = std::map<std::tuple<int, QRgb, long>, QBrush>;
+
+// Paints one item in device coordinates (the painter without a world transform).
+void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath, QPointF anchor,
+               PatternBrushes& patterns, QPoint patternOrigin)
+{
+    switch (item.in.op) {
+    case Op::AreaColour:
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(WithTransparency(item.colour, item.in.transparency));
+        devicePath.setFillRule(Qt::OddEvenFill);
+        painter.drawPath(devicePath);
+        break;
+    case Op::AreaPattern: {
+        const auto key = std::make_tuple(static_cast<int>(item.in.pattern), item.colour,
+                                         std::lround(item.pxPerMm * 100.0));
+        auto it = patterns.find(key);
+        if (it == patterns.end())
+            it = patterns.emplace(key, QBrush(PatternTile(item.in.pattern, item.colour, item.pxPerMm))).first;
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(it->second);
+        painter.setBrushOrigin(patternOrigin);
+        devicePath.setFillRule(Qt::OddEvenFill);
+        painter.drawPath(devicePath);
+        break;
+    }
+    case Op::Line:
+        // Antialiased dashes cost several times a solid line; dashes look the same without.
+        painter.setRenderHint(QPainter::Antialiasing, item.in.lineStyle != LineStyle::Dashed);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(LinePen(item));
+        painter.drawPath(devicePath);
+        if (item.in.decoration == LineDecoration::RestrictedTicks)
+            DrawTicks(painter, devicePath, item);
+        break;
+    case Op::Symbol: {
+        SymbolPaint paint;
+        paint.colour = item.colour;
+        paint.outline = item.outline;
+        paint.fills = item.fills;
+        paint.verticalStripes = item.in.verticalStripes;
+        paint.topmark = item.in.topmark;
+        paint.topmarkColour = item.topmarkColour;
+        paint.rotation = item.in.rotation;
+        paint.count = item.in.count;
+        PaintSymbol(painter, item.in.symbol, anchor, item.pxPerMm, paint);
+        break;
+    }
+    case Op::Text:
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        DrawText(painter, anchor, item);
+        break;
+    case Op::Sounding:
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        DrawSounding(painter, anchor, item);
+        break;
+    case Op::LightSector:
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        DrawSector(painter, anchor, item);
+        break;
+    case Op::Coverage:
+        break;
+    }
+}
+
 struct DatasetKey {
     IUnknown* database;
     GUID dataset;
@@ -302,6 +370,10 @@ HRESULT GeoDraw::QueryOtherInterface(REFIID iid, void** out)
 void GeoDraw::Add(std::vector<DrawItem> items)
 {
     for (DrawItem& item : items) {
+        if (item.database &&
+            std::none_of(databases_.begin(), databases_.end(),
+                         [&](const RefPtr<IUnknown>& db) { return db.Get() == item.database; }))
+            databases_.emplace_back(item.database);
         item.priority = std::clamp(item.priority, 0, 9999);
         buckets_[static_cast<std::size_t>(item.priority / 100)].push_back(std::move(item));
     }
@@ -355,7 +427,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
             context->info->QueryInterface(IID_IGeoInfoRecorder, recorder.PutVoid());
         std::map<DatasetKey, DatasetShown> shown;
 
-        std::map<std::tuple<int, QRgb, long>, QBrush> patterns;
+        PatternBrushes patterns;
         // Device regions of the masks: where the mask lies, and the rest of the picture.
         struct MaskRegions {
             QRegion covered;
@@ -435,68 +507,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     }
                 }
 
-                switch (item.in.op) {
-                case Op::AreaColour:
-                    painter.setRenderHint(QPainter::Antialiasing, false);
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(WithTransparency(item.colour, item.in.transparency));
-                    devicePath.setFillRule(Qt::OddEvenFill);
-                    painter.drawPath(devicePath);
-                    break;
-                case Op::AreaPattern: {
-                    const auto key = std::make_tuple(static_cast<int>(item.in.pattern), item.colour,
-                                                     std::lround(item.pxPerMm * 100.0));
-                    auto it = patterns.find(key);
-                    if (it == patterns.end())
-                        it =
-                            patterns
-                                .emplace(key, QBrush(PatternTile(item.in.pattern, item.colour, item.pxPerMm)))
-                                .first;
-                    painter.setRenderHint(QPainter::Antialiasing, false);
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(it->second);
-                    painter.setBrushOrigin(patternOrigin);
-                    devicePath.setFillRule(Qt::OddEvenFill);
-                    painter.drawPath(devicePath);
-                    break;
-                }
-                case Op::Line:
-                    // Antialiased dashes cost several times a solid line; dashes look the same without.
-                    painter.setRenderHint(QPainter::Antialiasing, item.in.lineStyle != LineStyle::Dashed);
-                    painter.setBrush(Qt::NoBrush);
-                    painter.setPen(LinePen(item));
-                    painter.drawPath(devicePath);
-                    if (item.in.decoration == LineDecoration::RestrictedTicks)
-                        DrawTicks(painter, devicePath, item);
-                    break;
-                case Op::Symbol: {
-                    SymbolPaint paint;
-                    paint.colour = item.colour;
-                    paint.outline = item.outline;
-                    paint.fills = item.fills;
-                    paint.verticalStripes = item.in.verticalStripes;
-                    paint.topmark = item.in.topmark;
-                    paint.topmarkColour = item.topmarkColour;
-                    paint.rotation = item.in.rotation;
-                    paint.count = item.in.count;
-                    PaintSymbol(painter, item.in.symbol, anchor, item.pxPerMm, paint);
-                    break;
-                }
-                case Op::Text:
-                    painter.setRenderHint(QPainter::TextAntialiasing, true);
-                    DrawText(painter, anchor, item);
-                    break;
-                case Op::Sounding:
-                    painter.setRenderHint(QPainter::TextAntialiasing, true);
-                    DrawSounding(painter, anchor, item);
-                    break;
-                case Op::LightSector:
-                    painter.setRenderHint(QPainter::Antialiasing, true);
-                    DrawSector(painter, anchor, item);
-                    break;
-                case Op::Coverage:
-                    break;
-                }
+                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin);
                 if (mask && !callerClip)
                     painter.setClipping(false);
                 else if (mask)
@@ -517,7 +528,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     recorder->RecordCoverage(key->database, key->dataset, entry->coverage);
             }
         }
-        (void)params;
+        (void)params; // colours and sizes were fixed when the features were symbolised for this picture
         return S_OK;
     } catch (...) {
         return E_UNEXPECTED;
@@ -529,6 +540,7 @@ HRESULT GeoDraw::End()
     try {
         for (auto& bucket : buckets_)
             bucket.clear();
+        databases_.clear();
         return S_OK;
     } catch (...) {
         return E_UNEXPECTED;

@@ -58,7 +58,7 @@ public:
     HRESULT PutProperty(std::int32_t n, const Variant& value) override;
     HRESULT GetProperty(std::int32_t n, Variant* value) override;
 
-    // Queues items for the next Play (priorities are clamped to 0..9999).
+    // Queues items for the next Play (priorities are clamped to 0..9999); their databases are held until End.
     void Add(std::vector<DrawItem> items);
     // The queued items in the order Play paints them.
     std::vector<const DrawItem*> ItemsInOrder() const;
@@ -72,6 +72,7 @@ private:
 
     static constexpr std::size_t kBuckets = 100;
     std::array<std::vector<DrawItem>, kBuckets> buckets_; // by priority / 100
+    std::vector<RefPtr<IUnknown>> databases_; // a reference to each database the queued items come from
     ConnectionList<IGeoDrawEvents> sinks_;
 
     std::int32_t patternOriginX_ = 0;

@@ -91,11 +91,13 @@ protected:
         ASSERT_EQ(library_->DrawFeatures(features.data(), static_cast<std::int32_t>(features.size()),
                                          &context_, &params),
                   S_OK);
+        EXPECT_EQ(db_.refs, 2u); // held by the record (its safety contour) and by the drawer
         QPainter painter(&image_);
         context_.device = &painter;
         ASSERT_EQ(drawer_->Play(&context_, &params), S_OK);
         painter.end();
         ASSERT_EQ(drawer_->End(), S_OK);
+        EXPECT_EQ(db_.refs, 1u); // the drawer let it go at End
     }
 
     FakeDatabase db_;

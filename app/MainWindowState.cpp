@@ -1,0 +1,10 @@
+// Main-window flags shared by the input, the keyboard and the main cycle.
+#include "app/MainWindowState.h"
+
+bool InitialsLoaded = false;
+bool LivePositionReceived = false;
+bool DeadReckoningActive = false;
+bool DeadReckoningPanelShown = false;
+bool NewFixReceived = false;
+bool TargetsChanged = false;
+int ObjectRedrawCountdown = 0;

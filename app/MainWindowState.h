@@ -1,0 +1,17 @@
+// Main-window flags that the sensor input, the keyboard and the main cycle share.
+#pragma once
+
+// The start-up has loaded its initial settings (set once by the staged start-up).
+extern bool InitialsLoaded;
+// A position fix has arrived since start; dead reckoning cannot be started from the keyboard then.
+extern bool LivePositionReceived;
+// Dead reckoning started from the keyboard runs.
+extern bool DeadReckoningActive;
+// The dead-reckoning panel pnDR is shown.
+extern bool DeadReckoningPanelShown;
+// The main cycle's new-fix flag: a fix of the selected sensor arrived since the cycle last looked.
+extern bool NewFixReceived;
+// A target changed; the one-second tick goes over the target table and clears it.
+extern bool TargetsChanged;
+// Seconds until the chart is redrawn after received user-object sentences (0 none).
+extern int ObjectRedrawCountdown;

@@ -1,0 +1,142 @@
+// Keeping the computer's clock in step with the position sensor, through a configured command only.
+#include "sensors/ComputerClock.h"
+
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorInputSettings.h"
+#include "sensors/SensorLog.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+ClockTimeUtc SystemClockUtc()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t secs = system_clock::to_time_t(now);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    ClockTimeUtc t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = tm.tm_sec;
+    t.millisecond = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    return t;
+}
+
+bool IsLeapYear(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int DaysInMonth(int year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+// Seconds since 1970 of a UTC time (proleptic Gregorian).
+long long SecondsOf(const ClockTimeUtc& t)
+{
+    // Days from civil, after the well-known era algorithm.
+    int y = t.year;
+    const int m = t.month;
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + t.day - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long long days = era * 146097 + static_cast<long long>(doe) - 719468;
+    return days * 86400 + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+} // namespace
+
+std::function<ClockTimeUtc()> ReadComputerClockUtc = SystemClockUtc;
+std::function<void(const ClockTimeUtc&)> SetComputerClockUtc = RunClockCommand;
+bool ComputerClockDateApplied = false;
+
+void CheckComputerClock()
+{
+    const ReceivedDateTimeRecord& r = ReceivedDateTime;
+    const bool datePending = r.day != 0 && !ComputerClockDateApplied;
+    const bool wholeHour = r.minute == 0 && r.second == 0 && r.hour >= 2 && r.hour <= 22;
+    if (!wholeHour && !datePending)
+        return;
+    if (r.hour < 0 || r.hour > 23 || r.minute < 0 || r.minute > 59 || r.second < 0 || r.second > 59)
+        return;
+
+    const ClockTimeUtc now = ReadComputerClockUtc ? ReadComputerClockUtc() : SystemClockUtc();
+    ClockTimeUtc target = now;
+    if (datePending) {
+        int year = r.year;
+        if (year < 70)
+            year += 2000;
+        if (year >= 2001 && year <= 2099)
+            target.year = year;
+        // An impossible date is not applied; a later valid one still is.
+        if (r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= DaysInMonth(target.year, r.month)) {
+            target.month = r.month;
+            target.day = r.day;
+            ComputerClockDateApplied = true;
+        } else {
+            target.year = now.year;
+        }
+    }
+    target.hour = r.hour;
+    target.minute = r.minute;
+    target.second = r.second;
+
+    const long long difference = SecondsOf(target) - SecondsOf(now);
+    const bool sameDate = target.year == now.year && target.month == now.month && target.day == now.day;
+    if (sameDate && difference >= -5 && difference <= 5)
+        return;
+    if (SetComputerClockUtc)
+        SetComputerClockUtc(target);
+}
+
+std::string FormatClockTime(const ClockTimeUtc& t)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return text;
+}
+
+std::vector<std::string> ClockCommandArguments(const std::vector<std::string>& command, const ClockTimeUtc& t)
+{
+    std::vector<std::string> args;
+    const std::string time = FormatClockTime(t);
+    for (std::size_t i = 1; i < command.size(); ++i) {
+        std::string a = command[i];
+        for (std::size_t p = a.find("%1"); p != std::string::npos; p = a.find("%1", p + time.size()))
+            a.replace(p, 2, time);
+        args.push_back(a);
+    }
+    return args;
+}
+
+void RunClockCommand(const ClockTimeUtc& t)
+{
+    const std::vector<std::string>& command = SensorInputSettings.clock_command;
+    if (command.empty()) {
+        SensorLog("<ComputerClock> Clock left at its time, no clock command configured: sensor time " +
+                  FormatClockTime(t) + " UTC");
+        return;
+    }
+    QStringList args;
+    for (const std::string& a : ClockCommandArguments(command, t))
+        args << QString::fromStdString(a);
+    const bool started = QProcess::startDetached(QString::fromStdString(command.front()), args);
+    SensorLog("<ComputerClock> " + std::string(started ? "Clock command started" : "Clock command failed") +
+              " for " + FormatClockTime(t) + " UTC");
+}

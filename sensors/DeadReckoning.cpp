@@ -1,0 +1,151 @@
+// The dead-reckoning record and the moves between the position records and the own-ship state.
+#include "sensors/DeadReckoning.h"
+
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/SentenceContext.h"
+
+namespace {
+
+constexpr std::int16_t kDeadReckoningTalker = 11;
+
+bool IsRecord(int r)
+{
+    return r >= 0 && r <= 2;
+}
+
+} // namespace
+
+void ClearSensorFixes()
+{
+    for (PositionSensorRecord& r : PositionSensorRecords) {
+        const float distance = r.antennaDistance; // the antenna offsets belong to the ship geometry
+        const float bearing = r.antennaBearing;
+        r = PositionSensorRecord{};
+        r.antennaDistance = distance;
+        r.antennaBearing = bearing;
+    }
+    PositionSensorRecords[kRecordDeadReckoning].deadReckoningMode = -1;
+}
+
+void SetDeadReckoningOrigin(const GeoPoint& point, int mode)
+{
+    PositionSensorRecord& r = PositionSensorRecords[kRecordDeadReckoning];
+    r.unchanged = (r.previousLongitude == point.lon && r.previousLatitude == point.lat) ? 1 : 0;
+    r.previousLongitude = point.lon;
+    r.previousLatitude = point.lat;
+    r.longitude = point.lon;
+    r.latitude = point.lat;
+    const OwnShipSensorState& s = OwnShipState;
+    if (s.headingAge > 0) {
+        r.cog = s.heading;
+        r.cogSource = 'D';
+    } else {
+        r.cog = s.cog;
+        r.cogSource = 'X';
+    }
+    if (s.speedLogAge > 0) {
+        r.sog = s.speedThroughWater;
+        r.sogSource = 'D';
+    } else {
+        r.sog = s.sog;
+        r.sogSource = 'X';
+    }
+    r.deadReckoningMode = mode;
+}
+
+void TakeSensorPositions(int primary, int secondary)
+{
+    OwnShipSensorState& s = OwnShipState;
+    if (IsRecord(primary)) {
+        const PositionSensorRecord& r = PositionSensorRecords[primary];
+        s.longitude = nrm2deg(r.longitude);
+        s.latitude = nrm2deg(r.latitude);
+        s.fixQuality = r.fixQuality;
+        s.talkerIndex = r.talkerIndex;
+        s.satellites = r.satellites;
+        s.hdop = static_cast<float>(r.hdop);
+        s.positionUnchanged = r.unchanged;
+        s.status = r.status;
+    } else {
+        s.longitude = 0.0;
+        s.latitude = 0.0;
+        s.fixQuality = 0;
+        s.talkerIndex = 0;
+        s.status = ' ';
+    }
+    if (IsRecord(secondary)) {
+        s.secondaryLongitude = nrm2deg(PositionSensorRecords[secondary].longitude);
+        s.secondaryLatitude = nrm2deg(PositionSensorRecords[secondary].latitude);
+    } else {
+        s.secondaryLongitude = 0.0;
+        s.secondaryLatitude = 0.0;
+    }
+}
+
+void TakeSensorCourseSpeed(int primary, int secondary)
+{
+    OwnShipSensorState& s = OwnShipState;
+    if (IsRecord(primary)) {
+        const PositionSensorRecord& r = PositionSensorRecords[primary];
+        if (r.cog < 360.0f) {
+            s.cog = r.cog;
+            s.courseSource = r.cogSource;
+        }
+        if (r.sog < 102.3f) {
+            s.sog = r.sog;
+            s.speedSource = r.sogSource;
+        }
+    }
+    if (IsRecord(secondary)) {
+        const PositionSensorRecord& r = PositionSensorRecords[secondary];
+        if (r.cog < 360.0f)
+            s.secondaryCog = r.cog;
+        if (r.sog < 102.3f)
+            s.secondarySog = r.sog;
+    } else {
+        s.secondaryCog = 0.0f;
+        s.secondarySog = 0.0f;
+    }
+    if (s.cog < 0.0f || s.cog > 360.0f)
+        s.cog = 0.0f;
+    if (s.secondaryCog < 0.0f || s.secondaryCog > 360.0f)
+        s.secondaryCog = 0.0f;
+    s.headingCopy = s.headingAge != 0 ? s.heading : s.cog;
+}
+
+DeadReckoningPanelView ShowDeadReckoningPanel()
+{
+    OwnShipSensorState& s = OwnShipState;
+    PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    s.fixQuality = 0;
+    s.talkerIndex = kDeadReckoningTalker;
+    dr.talkerIndex = kDeadReckoningTalker;
+    dr.status = ' ';
+
+    DeadReckoningPanelView view;
+    if (s.headingAge > 0) {
+        view.courseLabel = "HDT";
+        s.courseSource = 'D';
+        view.resetCourseCorrection = true;
+    } else {
+        view.courseLabel = "COG";
+        s.courseSource = 'X';
+    }
+    if (s.speedLogAge > 0) {
+        view.speedLabel = "STW";
+        s.speedSource = 'D';
+        view.resetSpeedCorrection = true;
+    } else {
+        view.speedLabel = "SOG";
+        s.speedSource = 'X';
+    }
+    DeadReckoningPanelShown = true;
+    if (TrackControlLinkActive() && SetupParameters.tc_ap_type < 2 && SensorDataAge[kAgePosition1] == 0)
+        view.trackControlStopReason = 3;
+    return view;
+}

@@ -1,0 +1,18 @@
+// The dispatch table of the sentence dispatcher and the handlers it owns itself: AIS messages and
+// alarms, alert sentences, INS status, NAVTEX masks and received object sentences.
+#pragma once
+
+#include "sensors/SentenceContext.h"
+
+// Runs the handler of the sentence's code when the source is one it accepts; returns result flags.
+int DispatchSentence(const SentenceContext& c);
+
+// The first source that delivered VDO on the AIS slot (the AIS transponder's), -1 none.
+extern int AisTransponderSource;
+// The source of the NAVTEX receiver, learnt from its NRM answer; -1 none.
+extern int NavtexReceiverSource;
+// Seconds to the next NAVTEX mask query of the output side.
+extern int NavtexMaskQueryCountdown;
+
+// Forgets a half-assembled AIS message and the learnt sources (start-up and tests).
+void ResetDispatcherState();

@@ -1,0 +1,90 @@
+// Sentence families not yet built: each takes its sentence and changes nothing.
+#include "sensors/PendingSentenceFamilies.h"
+
+NavigationStatusRecord NavigationStatus;
+PendingFamilyCalls PendingCalls;
+
+namespace {
+int NoteRadar(int& counter, int radar, int base)
+{
+    ++counter;
+    PendingCalls.lastRadar = radar;
+    PendingCalls.lastBase = base;
+    return 0;
+}
+} // namespace
+
+bool ParseOsd(int radar, const char*)
+{
+    NoteRadar(PendingCalls.osd, radar, 0);
+    return false;
+}
+
+int ParseTtm(int radar, int base, const char*)
+{
+    return NoteRadar(PendingCalls.ttm, radar, base);
+}
+
+int ParseTtd(int radar, int base, const char*)
+{
+    return NoteRadar(PendingCalls.ttd, radar, base);
+}
+
+int ParseTlb(int radar, int base, const char*)
+{
+    return NoteRadar(PendingCalls.tlb, radar, base);
+}
+
+bool ParseNsr(const char*, NavigationStatusRecord&)
+{
+    ++PendingCalls.nsr;
+    return false;
+}
+
+bool ParseHbt(const char*, char&, int&)
+{
+    ++PendingCalls.hbt;
+    return false;
+}
+
+bool ParseNrm(const char*)
+{
+    ++PendingCalls.nrm;
+    return false;
+}
+
+int HandleReceivedRouteSentence(const SentenceContext&)
+{
+    ++PendingCalls.route;
+    return 0;
+}
+
+int HandleAutopilotSentence(const SentenceContext&)
+{
+    ++PendingCalls.autopilot;
+    return 0;
+}
+
+int HandleRadarCursorSentence(const SentenceContext&)
+{
+    ++PendingCalls.radarCursor;
+    return 0;
+}
+
+int HandleBearingSentence(const SentenceContext&)
+{
+    ++PendingCalls.bearing;
+    return 0;
+}
+
+int HandleExternalObjectSentence(const SentenceContext&)
+{
+    ++PendingCalls.externalObject;
+    return 0;
+}
+
+int HandleNavtexSentence(const SentenceContext&)
+{
+    ++PendingCalls.navtex;
+    return 0;
+}

@@ -1,0 +1,432 @@
+// The position sentences GGA, GNS, GLL, RMC, the time sentence ZDA and the datum sentence DTM.
+#include "sensors/PositionSentences.h"
+
+#include "alerts/AlarmManager.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/ComputerClock.h"
+#include "sensors/MotionSentences.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/SensorSlot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+PositionScratchEntry PositionScratch[10];
+bool DatumCorrect[2] = {true, true};
+
+namespace {
+
+// Room for one text field of a line of at most 159 characters.
+constexpr int kFieldSize = 164;
+
+// Time of the fix being handled, clamped.
+struct FixTime {
+    int hour = 0;
+    int minute = 0;
+    int second = 0; // whole seconds
+    double utc = 0.0;
+};
+FixTime currentFix;
+
+FixTime ClampTime(int hour, int minute, float second)
+{
+    FixTime t;
+    t.hour = hour > 23 ? 23 : (hour < 0 ? 0 : hour);
+    t.minute = minute > 59 ? 59 : (minute < 0 ? 0 : minute);
+    double s = std::isfinite(second) ? second : 0.0;
+    s = s > 59.0 ? 59.0 : (s < 0.0 ? 0.0 : s);
+    t.second = static_cast<int>(s);
+    t.utc = t.hour / 24.0 + t.minute / 1440.0 + s / 86400.0;
+    return t;
+}
+
+// The position fields as scanned; stored into scratch entry 0 (which is cleared first, so nothing of an
+// earlier sentence can fill a field this one lacks).
+struct ScannedPosition {
+    long latDegrees = 0;
+    float latMinutes = 0.0f;
+    char ns[2] = {};
+    long lonDegrees = 0;
+    float lonMinutes = 0.0f;
+    char ew[2] = {};
+};
+
+bool LongFitsInt32(long v)
+{
+    return v >= -2147483647L && v <= 2147483647L;
+}
+
+// Step 2 of every position sentence: hemisphere letters, then the scratch entry.
+bool StoreScanned(const ScannedPosition& p)
+{
+    PositionScratchEntry& e = PositionScratch[0];
+    e = PositionScratchEntry{};
+    if ((p.ns[0] != 'N' && p.ns[0] != 'S') || (p.ew[0] != 'E' && p.ew[0] != 'W')) {
+        NoteRefused(kRefusedHemisphere);
+        return false;
+    }
+    if (!LongFitsInt32(p.latDegrees) || !LongFitsInt32(p.lonDegrees)) {
+        NoteRefused(kRefusedPosition);
+        return false;
+    }
+    e.latitudeDegrees = static_cast<std::int32_t>(p.latDegrees);
+    e.longitudeDegrees = static_cast<std::int32_t>(p.lonDegrees);
+    e.latitudeMinutes = p.latMinutes;
+    e.longitudeMinutes = p.lonMinutes;
+    e.northSouth = p.ns[0];
+    e.eastWest = p.ew[0];
+    return true;
+}
+
+// Records 0 and 1 fed by the sentence.
+struct Fed {
+    bool record[2] = {false, false};
+    bool any() const { return record[0] || record[1]; }
+};
+
+void StoreRecordDetails(const Fed& fed, const SentenceContext& c, int quality, bool withSatellites,
+                        int satellites, float hdop, char status)
+{
+    for (int r = 0; r < 2; ++r) {
+        if (!fed.record[r])
+            continue;
+        PositionSensorRecord& rec = PositionSensorRecords[r];
+        rec.fixQuality = static_cast<std::uint8_t>(quality);
+        if (withSatellites) {
+            rec.satellites =
+                static_cast<std::uint8_t>(satellites < 0 ? 0 : (satellites > 255 ? 255 : satellites));
+            rec.hdop = std::isfinite(hdop) ? hdop : 0.0;
+        }
+        rec.talkerIndex = static_cast<std::int16_t>(c.talkerIndex);
+        rec.status = status;
+    }
+    if (quality != 0) {
+        if (fed.record[0])
+            MarkSensorData(kAgePosition1, 10);
+        if (fed.record[1])
+            MarkSensorData(kAgePosition2, 10);
+    }
+}
+
+// Quality from the first mode letter of GNS and RMC.
+int QualityFromMode(char mode)
+{
+    switch (mode) {
+    case 'A':
+        return 1;
+    case 'D':
+        return 2;
+    case 'P':
+        return 3;
+    case 'R':
+        return 4;
+    case 'F':
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool IsInvalidAngle(float value)
+{
+    return !std::isfinite(value) || value < 0.0f || value > 360.0f;
+}
+
+bool ParsePositionFix(int index, double& longitude, double& latitude)
+{
+    if (index < 0 || index >= 10)
+        return false;
+    PositionScratchEntry& e = PositionScratch[index];
+    if (IsInvalidAngle(e.longitudeMinutes) || IsInvalidAngle(e.latitudeMinutes))
+        return false;
+    double lon = e.longitudeDegrees + e.longitudeMinutes / 60.0;
+    double lat = e.latitudeDegrees + e.latitudeMinutes / 60.0;
+    if (std::fabs(std::trunc(lon)) > 180.0 || std::fabs(std::trunc(lat)) > 90.0)
+        return false;
+    if (lon == 0.0 && lat == 0.0)
+        return false;
+    if (std::fabs(lat) > 85.0)
+        return false;
+    if (e.eastWest == 'W')
+        lon = -lon;
+    if (e.northSouth == 'S')
+        lat = -lat;
+    if (index >= 1)
+        e.point = GeoPoint{deg2nrm(lon), deg2nrm(lat)};
+    longitude = lon;
+    latitude = lat;
+    return true;
+}
+
+int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int quality, int queueIndex)
+{
+    double lon = 0.0;
+    double lat = 0.0;
+    if (!ParsePositionFix(0, lon, lat)) {
+        NoteRefused(kRefusedPosition);
+        return -2;
+    }
+    const std::int32_t x = deg2nrm(lon);
+    const std::int32_t y = deg2nrm(lat);
+
+    int record = -1;
+    if (quality > 0 && SlotTakes(kSlotPosition1, source, queueIndex, sentenceId))
+        record = 0;
+    else if (quality > 0 && SlotTakes(kSlotPosition2, source, queueIndex, sentenceId))
+        record = 1;
+    if (record < 0)
+        return 0;
+    PositionSensorRecord& r = PositionSensorRecords[record];
+    r.unchanged = (r.previousLongitude == x && r.previousLatitude == y) ? 1 : 0;
+    r.previousLongitude = x;
+    r.previousLatitude = y;
+    r.longitude = x;
+    r.latitude = y;
+    if (PrimaryPositionRecord != record)
+        return 0;
+
+    OwnShipState.fixUtc = utcDayFraction;
+    const PositionScratchEntry& e = PositionScratch[0];
+    std::snprintf(OwnShipState.positionText, sizeof OwnShipState.positionText, "%02d%06.3f,%c,%03d%06.3f,%c",
+                  static_cast<int>(e.latitudeDegrees), static_cast<double>(e.latitudeMinutes), e.northSouth,
+                  static_cast<int>(e.longitudeDegrees), static_cast<double>(e.longitudeMinutes), e.eastWest);
+    if (SensorDataAge[kAgeTime] < 0) {
+        ReceivedDateTime.hour = currentFix.hour;
+        ReceivedDateTime.minute = currentFix.minute;
+        ReceivedDateTime.second = currentFix.second;
+    }
+    CheckComputerClock();
+    return 1;
+}
+
+int HandleGga(const SentenceContext& c)
+{
+    Fed fed;
+    fed.record[0] = SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdGga);
+    fed.record[1] = SlotTakes(kSlotPosition2, c.source, c.queueIndex, kIdGga);
+    if (!fed.any())
+        return 0;
+    int hour = 0;
+    int minute = 0;
+    float second = 0.0f;
+    ScannedPosition p;
+    char qualityText[kFieldSize] = {};
+    int satellites = 0;
+    float hdop = 0.0f;
+    std::sscanf(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f", &hour, &minute, &second, &p.latDegrees,
+                &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, qualityText, &satellites, &hdop);
+    if (!StoreScanned(p))
+        return 0;
+    if (p.latMinutes == 0.0f && p.lonMinutes == 0.0f) {
+        NoteRefused(kRefusedPosition);
+        return 0;
+    }
+    currentFix = ClampTime(hour, minute, second);
+    char* end = nullptr;
+    const long quality = std::strtol(qualityText, &end, 10);
+    if (end == qualityText || *end != '\0' || quality < 1 || quality > 5) {
+        NoteRefused(kRefusedStatus);
+        return 0;
+    }
+    const int r =
+        UpdatePositionSensor(c.source, kIdGga, currentFix.utc, static_cast<int>(quality), c.queueIndex);
+    if (r == -2)
+        return 0;
+    StoreRecordDetails(fed, c, static_cast<int>(quality), true, satellites, hdop, ' ');
+    return r > 0 ? kResultPositionFix : 0;
+}
+
+int HandleGns(const SentenceContext& c)
+{
+    Fed fed;
+    fed.record[0] = SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdGns);
+    fed.record[1] = SlotTakes(kSlotPosition2, c.source, c.queueIndex, kIdGns);
+    if (!fed.any())
+        return 0;
+    int hour = 0;
+    int minute = 0;
+    float second = 0.0f;
+    ScannedPosition p;
+    char mode[kFieldSize] = {};
+    int satellites = 0;
+    float hdop = 0.0f;
+    char navStatus[2] = {' ', 0};
+    std::sscanf(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f%*s%*s%*s%*s%1s", &hour, &minute, &second,
+                &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, mode, &satellites,
+                &hdop, navStatus);
+    if (!StoreScanned(p))
+        return 0;
+    if (p.latMinutes == 0.0f && p.lonMinutes == 0.0f) {
+        NoteRefused(kRefusedPosition);
+        return 0;
+    }
+    currentFix = ClampTime(hour, minute, second);
+    int quality = QualityFromMode(mode[0]);
+    if (mode[0] == 'N')
+        quality = mode[1] == 'D' ? 2 : 0;
+    const int r = UpdatePositionSensor(c.source, kIdGns, currentFix.utc, quality, c.queueIndex);
+    if (r == -2)
+        return 0;
+    const char s = navStatus[0];
+    const char status = (s == 'S' || s == 'C' || s == 'U' || s == 'V') ? s : ' ';
+    StoreRecordDetails(fed, c, quality, true, satellites, hdop, status);
+    return r > 0 ? kResultPositionFix : 0;
+}
+
+int HandleGll(const SentenceContext& c)
+{
+    Fed fed;
+    fed.record[0] = SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdGll);
+    fed.record[1] = SlotTakes(kSlotPosition2, c.source, c.queueIndex, kIdGll);
+    if (!fed.any())
+        return 0;
+    ScannedPosition p;
+    int hour = 0;
+    int minute = 0;
+    float second = 0.0f;
+    char status[2] = {};
+    char mode[2] = {'A', 0}; // a missing mode counts as 'A'
+    std::sscanf(c.line, "%*6s%2ld%f%1s%3ld%f%1s%2d%2d%f%1s%1s", &p.latDegrees, &p.latMinutes, p.ns,
+                &p.lonDegrees, &p.lonMinutes, p.ew, &hour, &minute, &second, status, mode);
+    if (!StoreScanned(p))
+        return 0;
+    if (p.latMinutes == 0.0f || p.lonMinutes == 0.0f) {
+        NoteRefused(kRefusedPosition);
+        return 0;
+    }
+    if (mode[0] != 'A' && mode[0] != 'D') {
+        NoteRefused(kRefusedStatus);
+        return 0;
+    }
+    currentFix = ClampTime(hour, minute, second);
+    const int quality = status[0] == 'A' ? (mode[0] == 'D' ? 2 : 1) : 0;
+    const int r = UpdatePositionSensor(c.source, kIdGll, currentFix.utc, quality, c.queueIndex);
+    if (r == -2)
+        return 0;
+    StoreRecordDetails(fed, c, quality, false, 0, 0.0f, ' ');
+    return r > 0 ? kResultPositionFix : 0;
+}
+
+int HandleRmc(const SentenceContext& c)
+{
+    Fed fed;
+    fed.record[0] = SlotTakes(kSlotPosition1, c.source, c.queueIndex, kIdRmc);
+    fed.record[1] = SlotTakes(kSlotPosition2, c.source, c.queueIndex, kIdRmc) ||
+                    SlotTakes(kSlotPosition2, c.source, c.queueIndex, kIdPosition2000);
+    const bool course0 = SlotTakes(kSlotCogSog1, c.source, c.queueIndex, kIdCogRmc);
+    const bool course1 = SlotTakes(kSlotCogSog2, c.source, c.queueIndex, kIdCogRmc);
+    const bool course1Recognised = SlotTakes(kSlotCogSog2, c.source, c.queueIndex, kIdCog2000);
+    if (!fed.any() && !course0 && !course1 && !course1Recognised)
+        return 0;
+
+    int hour = 0;
+    int minute = 0;
+    float second = 0.0f;
+    char status[2] = {};
+    ScannedPosition p;
+    float sog = 0.0f;
+    float cog = 0.0f;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    char mode[2] = {'A', 0};
+    char navStatus[2] = {' ', 0};
+    std::sscanf(c.line, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f%2d%2d%2d%*s%*s%1s%1s", &hour, &minute, &second,
+                status, &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, &sog, &cog,
+                &day, &month, &year, mode, navStatus);
+    if (status[0] == 'V') {
+        NoteRefused(kRefusedStatus);
+        return 0;
+    }
+    if (IsInvalidAngle(sog) || IsInvalidAngle(cog)) {
+        NoteRefused(kRefusedField);
+        return 0;
+    }
+    if (!StoreScanned(p))
+        return 0;
+    if (p.latMinutes == 0.0f || p.lonMinutes == 0.0f) {
+        NoteRefused(kRefusedPosition);
+        return 0;
+    }
+    currentFix = ClampTime(hour, minute, second);
+    const int quality = QualityFromMode(mode[0]);
+
+    int flags = 0;
+    if (fed.any()) {
+        double lon = 0.0;
+        double lat = 0.0;
+        if (!ParsePositionFix(0, lon, lat)) {
+            NoteRefused(kRefusedPosition);
+            return 0;
+        }
+        ReceivedDateTime.day = day;
+        ReceivedDateTime.month = month;
+        ReceivedDateTime.year = year + 2000;
+        const int id =
+            (fed.record[1] && SlotSentenceId(kSlotPosition2) == kIdPosition2000) ? kIdPosition2000 : kIdRmc;
+        const int r = UpdatePositionSensor(c.source, id, currentFix.utc, quality, c.queueIndex);
+        if (r == -2)
+            return 0;
+        if (r > 0)
+            flags |= kResultPositionFix;
+        StoreRecordDetails(fed, c, quality, false, 0, 0.0f, navStatus[0]);
+    }
+    if (quality != 0)
+        StoreCourseSpeed(course0, course1, cog, sog, 'P', 'P');
+    return flags;
+}
+
+int HandleZda(const SentenceContext& c)
+{
+    const bool fromSensor1 = SlotTakes(kSlotPosition1, c.source, c.queueIndex);
+    const bool fromSensor2 =
+        SlotTakes(kSlotPosition2, c.source, c.queueIndex) && SensorDataAge[kAgePosition1] < 0;
+    if (!fromSensor1 && !fromSensor2)
+        return 0;
+    int hour = 0;
+    int minute = 0;
+    float second = 0.0f;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    std::sscanf(c.line, "%*6s%2d%2d%f%d%d%d", &hour, &minute, &second, &day, &month, &year);
+    MarkSensorData(kAgeTime, 10);
+    const FixTime t = ClampTime(hour, minute, second);
+    ReceivedDateTime.hour = t.hour;
+    ReceivedDateTime.minute = t.minute;
+    ReceivedDateTime.second = t.second;
+    ReceivedDateTime.day = day;
+    ReceivedDateTime.month = month;
+    ReceivedDateTime.year = year;
+    return 0;
+}
+
+int HandleDtm(const SentenceContext& c)
+{
+    char datum[kFieldSize] = {};
+    std::sscanf(c.line, "%*6s%160s", datum);
+    static const char* const kTexts[2] = {"Sensor Error\nPos.1 Wrong Datum",
+                                          "Sensor Error\nPos.2 Wrong Datum"};
+    for (int slot = 0; slot < 2; ++slot) {
+        if (!SlotTakes(slot, c.source, c.queueIndex))
+            continue;
+        const int id = 265 + slot;
+        const bool wgs84 = std::strcmp(datum, "W84") == 0;
+        if (wgs84 && !DatumCorrect[slot]) {
+            DatumCorrect[slot] = true;
+            if (AlarmMgr)
+                AlarmMgr->Clear(id + 1000, id);
+        } else if (!wgs84 && DatumCorrect[slot] && SensorDataAge[slot] >= 1) {
+            DatumCorrect[slot] = false;
+            if (AlarmMgr)
+                AlarmMgr->Raise(id + 1000, id, kTexts[slot], -1, "");
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,42 @@
+// Data ages of the received sensor data and the BNWAS operator-activity counter.
+#include "sensors/SensorDataAge.h"
+
+#include "alerts/AlarmManager.h"
+
+int SensorDataAge[kSensorDataAgeCount] = {};
+int BnwasActivityCounter = -1;
+bool BnwasActivityEvent = false;
+
+void MarkSensorData(int index, int seconds)
+{
+    if (index < 0 || index >= kSensorDataAgeCount)
+        return;
+    if (seconds > 0 && AlarmMgr)
+        AlarmMgr->SetSensorLost(index, 1);
+    SensorDataAge[index] = seconds;
+}
+
+unsigned CountDownSensorDataAges()
+{
+    unsigned reachedZero = 0;
+    for (int i = 0; i < kSensorDataAgeCount; ++i) {
+        int& age = SensorDataAge[i];
+        if (age < 0)
+            continue; // already counted out and reported
+        --age;
+        if (age == 0)
+            reachedZero |= 1u << i;
+        if (age < 1 && AlarmMgr)
+            AlarmMgr->SetSensorLost(i, 0);
+    }
+    return reachedZero;
+}
+
+void NoteOperatorActivity(int value)
+{
+    const bool wasInside = BnwasActivityCounter >= 0 && BnwasActivityCounter <= 9;
+    const bool isInside = value >= 0 && value <= 9;
+    BnwasActivityCounter = value;
+    if (!wasInside && isInside)
+        BnwasActivityEvent = true;
+}

@@ -1,0 +1,176 @@
+// Reading the sentence sources once per main cycle.
+#include "sensors/SensorInput.h"
+
+#include "alerts/AlarmManager.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "net450/Iec450Queues.h"
+#include "sensors/LanTextInput.h"
+#include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorInputHooks.h"
+#include "sensors/SensorInputSettings.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SentenceByteSource.h"
+#include "sensors/SentenceContext.h"
+#include "sensors/SentenceDispatcher.h"
+#include "sensors/SentenceSource.h"
+
+#include <cstring>
+
+ISentenceByteSource* SentenceByteSources[12] = {};
+SensorInputHooks InputHooks;
+
+void SetSentenceByteSource(int port, ISentenceByteSource* source)
+{
+    if (port >= 0 && port < kComPortCount)
+        SentenceByteSources[port] = source;
+}
+
+namespace {
+constexpr std::uint32_t kContactErrors =
+    kCommRxOverflow | kCommOverrun | kCommParity | kCommFraming | kCommBreak;
+constexpr int kLanRepeatBudget = 128;
+constexpr int kQueueReadLength = 1023;
+} // namespace
+
+void ApplyInputResultFlags(int flags)
+{
+    if ((flags & kResultPositionFix) && PositionSourceChoice != kChoiceDeadRecon) {
+        NewFixReceived = true;
+        LivePositionReceived = true;
+        if (DeadReckoningPanelShown) {
+            DeadReckoningActive = false;
+            DeadReckoningPanelShown = false;
+            if (InputHooks.hideDeadReckoningPanel)
+                InputHooks.hideDeadReckoningPanel();
+        }
+    }
+    if (flags & kResultTargetChanged)
+        TargetsChanged = true;
+    if ((flags & kResultHeadingStored) && InitialsLoaded && InputHooks.tcpClientCount &&
+        InputHooks.tcpClientCount() > 0 && InputHooks.sendHeadingToTcpClients)
+        InputHooks.sendHeadingToTcpClients();
+}
+
+void ReadComPort(int port)
+{
+    if (port < 0 || port >= kComPortCount)
+        return;
+    ISentenceByteSource* device = SentenceByteSources[port];
+    if (device == nullptr)
+        return;
+    const CommStatus status = device->GetCommStatus();
+    int n = status.waiting > 1023 ? kMaxReadCount : status.waiting;
+    if (n < 0)
+        n = 0;
+
+    // The alarm contact input carries no sentences: any byte or line error is one press of the remote
+    // silence input.
+    if (SetupParameters.port_alarm == port && SetupParameters.alarm_com_type == 0) {
+        if ((status.errors & kContactErrors) != 0 || n > 0) {
+            if (SetupParameters.remote_silence) {
+                if (AlarmMgr)
+                    AlarmMgr->SilenceAll();
+            } else {
+                HandleAlertKey(true, true, 0);
+            }
+        }
+        device->PurgeInput();
+        return;
+    }
+    if (n <= 0)
+        return;
+
+    SentenceAssembler& a = SentenceAssemblers[port];
+    int count = 0;
+    {
+        std::mutex* lock = device->WriteLock();
+        if (lock)
+            lock->lock();
+        count = device->ReadBytes(a.receiveBuffer, n);
+        if (lock)
+            lock->unlock();
+    }
+    if (count < 0)
+        count = 0;
+    if (count > n)
+        count = n;
+    a.receiveCount = count;
+    a.receiveBuffer[count] = '\0';
+    if (count == 0)
+        return;
+
+    if (SensorInputSettings.monitor_forward_port == port + 1) {
+        if (InputHooks.handleMonitorReply)
+            InputHooks.handleMonitorReply(port, true, a.receiveBuffer, count);
+        return;
+    }
+    if (SlotSourceIs(kSlotBridgeMonitor, port)) {
+        if (InputHooks.handleMonitorReply)
+            InputHooks.handleMonitorReply(port, false, a.receiveBuffer, count);
+        return;
+    }
+    ApplyInputResultFlags(ParseSentenceStream(port, kNoQueue));
+}
+
+bool ReadLanInput(int input)
+{
+    if (input < 0 || input >= kLanInputCount)
+        return false;
+    LanTextInputRecord& in = LanTextInput[input];
+    const std::size_t length = in.text.size();
+    if (length == 0 || in.readPosition > length)
+        return false;
+    std::size_t n = length - in.readPosition;
+    if (n > static_cast<std::size_t>(kMaxReadCount))
+        n = kMaxReadCount;
+    const int source = kSourceLan1 + input;
+    SentenceAssembler& a = SentenceAssemblers[source];
+    std::memcpy(a.receiveBuffer, in.text.data() + in.readPosition, n);
+    a.receiveBuffer[n] = '\0';
+    a.receiveCount = static_cast<int>(n);
+    in.readPosition += n;
+    ApplyInputResultFlags(ParseSentenceStream(source, kNoQueue));
+    return in.readPosition < length;
+}
+
+bool ReadIec450Queues()
+{
+    const TManage450Win* window = Manage450Win;
+    if (window == nullptr || window->receiver == nullptr || window->queueCount <= 0 || !window->ready)
+        return false;
+    bool full = false;
+    SentenceAssembler& a = SentenceAssemblers[kSourceNetwork];
+    for (int i = 0; i < window->queueCount; ++i) {
+        if (!window->receiver->QueueHasData(i))
+            continue;
+        int length = kQueueReadLength;
+        if (!window->receiver->ReadQueue(i, a.receiveBuffer, length) || length <= 0)
+            continue;
+        if (length > kQueueReadLength)
+            length = kQueueReadLength;
+        if (length >= kQueueReadLength)
+            full = true;
+        a.receiveCount = length;
+        ApplyInputResultFlags(ParseSentenceStream(kSourceNetwork, i));
+    }
+    return full;
+}
+
+void ReadSentenceInputs()
+{
+    for (int port = 0; port < kComPortCount; ++port)
+        if (SentenceByteSources[port] != nullptr)
+            ReadComPort(port);
+    int repeats = 0;
+    for (int input = 0; input < kLanInputCount; ++input) {
+        bool more = ReadLanInput(input);
+        while (more && repeats < kLanRepeatBudget) {
+            ++repeats;
+            more = ReadLanInput(input);
+        }
+        LanTextInput[input].text.clear();
+        LanTextInput[input].readPosition = 0;
+    }
+    ReadIec450Queues();
+}

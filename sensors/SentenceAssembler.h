@@ -1,0 +1,33 @@
+// Per-source assembly state of received sentences.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kReceiveBufferSize = 1036; // one read (at most 1024 bytes) plus a margin
+constexpr int kMaxReadCount = 1024;
+constexpr int kLineBufferSize = 1025;
+constexpr int kMaxLineLength = 159; // a line that grows beyond this is dropped
+constexpr int kRawCopySize = 161;
+constexpr int kRawCopyLimit = 159;
+
+struct SentenceAssembler {
+    char receiveBuffer[kReceiveBufferSize] = {}; // the characters of the current read
+    int receiveCount = 0;                        // bytes of the current read
+    bool inSentence = false;  // set by '$' or '!', cleared at the end of a line or when it grows too long
+    bool proprietary = false; // the line was recognised as a proprietary sentence
+    char line[kLineBufferSize] = {}; // the sentence being built: blank-separated fields, NUL-terminated
+    int lineLength = 0;
+    int starPosition = -1;       // index of '*' in the line; -1 while none was seen
+    int charsAfterStar = -1;     // characters stored after the '*'; -1 while none was seen
+    int sentenceCode = 0;        // 0 ignore, 1-39 formatter table position, 87-99 proprietary
+    std::uint8_t checksum = 0;   // XOR of the characters after the start character up to the '*'
+    char raw[kRawCopySize] = {}; // the characters as received
+    int rawLength = 0;
+    int rawStar = -1;       // index of '*' in the raw copy; -1 while none was seen
+    char previous = 0;      // the last character stored, to find empty fields
+    int talkerIndex = 99;   // 1-20, or 99 for an unknown talker
+    char talkerLetter2 = 0; // second letter of the talker of the sentence being identified
+};
+
+// One per sentence source 0-18.
+extern SentenceAssembler SentenceAssemblers[19];

@@ -1,0 +1,52 @@
+// What a sentence handler gets from the dispatcher, and the helpers every handler uses.
+#pragma once
+
+// Result flags of the dispatcher, OR-ed over all sentences of one call.
+enum SentenceResultFlags : int {
+    kResultPositionFix = 1,   // a fix of the selected position sensor
+    kResultTargetChanged = 2, // a radar or AIS target changed
+    kResultHeadingStored = 4, // a new own heading was stored
+};
+
+struct SentenceContext {
+    int source = 0;
+    int queueIndex = -1;
+    int code = 0;
+    int talkerIndex = 99;
+    char talkerLetter2 = 0; // second letter of the talker ('C' for a magnetic compass ...)
+    // The fields separated by blanks, every empty field as "0" (an empty last field stays missing),
+    // blanks inside fields as '_', cut before the '*'.
+    const char* line = "";
+    // The sentence as received, from the start character to the last field, without the checksum.
+    const char* raw = "";
+};
+
+// Field n (0 = the address field) of a raw sentence is empty or missing.
+bool RawFieldEmpty(const char* raw, int field);
+
+// The track-control link to the autopilot is active unless the autopilot type is 3.
+bool TrackControlLinkActive();
+
+// The INS source as a 1-based source setting: the ini key ins_port, or position sensor 1's source
+// when that is 0.
+int InsSourceSetting();
+
+// Reasons for which sentences are refused, counted in SentenceRefusals.
+enum SentenceRefusal : int {
+    kRefusedChecksum,   // wrong checksum
+    kRefusedNoChecksum, // no checksum while the track-control link is active
+    kRefusedTooLong,    // the line grew beyond 159 characters
+    kRefusedReplay,     // live input during a replay
+    kRefusedUnknown,    // unknown sentence
+    kRefusedField,      // a field is missing, malformed or out of range
+    kRefusedHemisphere, // a hemisphere letter is not N/S or E/W
+    kRefusedPosition,   // invalid position (beyond 85 degrees of latitude, 0/0, bad minutes)
+    kRefusedStatus,     // the sentence says its data is not valid
+    kRefusalKinds
+};
+
+extern unsigned long SentenceRefusals[kRefusalKinds];
+// Complete sentences that reached the sentence stage with a known code.
+extern unsigned long SentencesDispatched;
+
+void NoteRefused(SentenceRefusal reason);

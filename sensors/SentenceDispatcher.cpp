@@ -1,0 +1,308 @@
+// The sentence dispatcher: assembly, checksum test, identification and dispatch of received sentences.
+#include "sensors/SentenceDispatcher.h"
+
+#include "app/SetupParameters.h"
+#include "sensors/DispatcherHandlers.h"
+#include "sensors/MotionSentences.h"
+#include "sensors/PendingSentenceFamilies.h"
+#include "sensors/PositionSentences.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SentenceContext.h"
+#include "sensors/SentenceSource.h"
+#include "voyage/ReplayState.h"
+
+#include <cstring>
+
+SentenceAssembler SentenceAssemblers[19];
+
+namespace {
+
+constexpr char kTalkerTable[] = "$GP$LC$EC$EI$GL$GN$IN$II$SN!AI$HC$HE$HN$RA$SD$VD$VM$VW$WI$TI";
+constexpr int kTalkerCount = 20;
+constexpr char kFormatterTable[] = "$??GGA$??GLL$??VTG$??RMC$??TTM$??HDT$??GNS$??DPT$??DBT$??MTW"
+                                   "$??RSD$??OSD$??VHW$??ZDA$??MWV$??ROT$??WPL$??RTE$??VBW$??ALR"
+                                   "$??ABK!??VDM!??VDO$??DTM$??RSA$??BRG$??THS$??NRX$??ACK$??VDR"
+                                   "$??ALF$??ACN$??HBT$??ALC$??ARC!??TTD$??TLB$??NSR$??NRM";
+constexpr int kFormatterCount = 39;
+static_assert(sizeof kTalkerTable - 1 == kTalkerCount * 3);
+static_assert(sizeof kFormatterTable - 1 == kFormatterCount * 6);
+
+bool StartsWith(const char* text, const char* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The one or two hexadecimal digits behind the '*'; -1 when there are none.
+int ReadChecksumField(const char* text)
+{
+    const int hi = HexDigit(text[0]);
+    if (hi < 0)
+        return -1;
+    const int lo = HexDigit(text[1]);
+    return lo < 0 ? hi : hi * 16 + lo;
+}
+
+// Proprietary names recognised on the sixth character.
+int ProprietaryCode(const SentenceAssembler& a, int source, int queueIndex)
+{
+    const char* line = a.line;
+    if (TrackControlLinkActive() && SlotTakes(kSlotAutopilot, source, queueIndex)) {
+        const int type = SetupParameters.tc_ap_type;
+        if (type == 1)
+            return StartsWith(line, "$PESSD") ? 88 : 0;
+        if (type == 0 || type == 2) {
+            if (StartsWith(line, "$PANZS"))
+                return 99;
+            if (StartsWith(line, "$PADRT"))
+                return 98;
+            if (StartsWith(line, "$IICTS"))
+                return 97;
+            if (StartsWith(line, "$PANZR"))
+                return 96;
+        }
+        return 0;
+    }
+    if (StartsWith(line, "$PRTNS"))
+        return 94;
+    if (StartsWith(line, "$POBLN"))
+        return 93;
+    if (StartsWith(line, "$POLOP"))
+        return 92;
+    if (StartsWith(line, "$PVRKP") || StartsWith(line, "$PVRKS"))
+        return 90;
+    if (StartsWith(line, "$PVRKC"))
+        return 91;
+    return 0;
+}
+
+void Identify(SentenceAssembler& a, int source, int queueIndex)
+{
+    if (a.lineLength == 3) {
+        a.talkerIndex = TalkerIndexOf(a.line);
+    } else if (a.lineLength == 5) {
+        if (StartsWith(a.line, "$PRHO")) {
+            a.proprietary = true;
+            a.sentenceCode = 87;
+        } else if (StartsWith(a.line, "$DNCN") || StartsWith(a.line, "$DNPS") ||
+                   StartsWith(a.line, "$DNPE")) {
+            a.proprietary = true;
+            a.sentenceCode = 95;
+        }
+    } else if (a.lineLength == 6 && !a.proprietary) {
+        a.talkerLetter2 = a.line[2];
+        a.sentenceCode = FormatterCodeOf(a.line);
+        if (a.sentenceCode == 0) {
+            a.sentenceCode = ProprietaryCode(a, source, queueIndex);
+            a.proprietary = a.sentenceCode != 0;
+        }
+    }
+}
+
+// The raw copy without the checksum field and the line end.
+void CutRawCopy(SentenceAssembler& a)
+{
+    int end = a.rawStar >= 0 ? a.rawStar : a.rawLength - 1; // the '*', else the carriage return
+    if (end < 0)
+        end = 0;
+    if (end > kRawCopyLimit)
+        end = kRawCopyLimit;
+    a.raw[end] = '\0';
+    a.rawLength = end;
+}
+
+bool AcceptedWithoutChecksum(int code)
+{
+    if (!TrackControlLinkActive())
+        return true;
+    if (code == 94 || code == 95)
+        return true;
+    return (code == 97 || code == 98) && SetupParameters.tc_ap_type == 0;
+}
+
+int EndOfLine(SentenceAssembler& a, int source, int queueIndex)
+{
+    a.inSentence = false;
+    CutRawCopy(a);
+    int code = a.sentenceCode;
+    if (code == 0) {
+        NoteRefused(kRefusedUnknown);
+        return 0;
+    }
+    if (a.starPosition >= 1) {
+        const int received = ReadChecksumField(a.line + a.starPosition + 1);
+        if (received != a.checksum) {
+            NoteRefused(kRefusedChecksum);
+            code = 0;
+        } else {
+            a.line[a.starPosition] = '\0';
+            a.lineLength = a.starPosition;
+        }
+    } else if (!AcceptedWithoutChecksum(code)) {
+        NoteRefused(kRefusedNoChecksum);
+        code = 0;
+    }
+    if (code != 0 && ReplayActive) {
+        NoteRefused(kRefusedReplay);
+        code = 0;
+    }
+    if (code == 0)
+        return 0;
+    SentenceContext ctx;
+    ctx.source = source;
+    ctx.queueIndex = queueIndex;
+    ctx.code = code;
+    ctx.talkerIndex = a.talkerIndex;
+    ctx.talkerLetter2 = a.talkerLetter2;
+    ctx.line = a.line;
+    ctx.raw = a.raw;
+    ++SentencesDispatched;
+    return DispatchSentence(ctx);
+}
+
+void AppendToLine(SentenceAssembler& a, char c)
+{
+    if (a.lineLength < kLineBufferSize - 1) {
+        a.line[a.lineLength++] = c;
+        a.line[a.lineLength] = '\0';
+    }
+}
+
+// One character of the current read. Returns the result flags of a sentence it completed.
+int StepCharacter(SentenceAssembler& a, char c, int source, int queueIndex)
+{
+    int flags = 0;
+    if (a.inSentence && c == '*') {
+        a.starPosition = a.lineLength;
+        a.charsAfterStar = 0;
+        a.rawStar = a.rawLength;
+    } else if (!a.inSentence && (c == '$' || c == '!')) {
+        a.inSentence = true;
+        a.proprietary = false;
+        a.lineLength = 0;
+        a.line[0] = '\0';
+        a.sentenceCode = 0;
+        a.checksum = 0;
+        a.starPosition = -1;
+        a.charsAfterStar = -1;
+        a.rawLength = 0;
+        a.rawStar = -1;
+        a.talkerIndex = 99;
+        a.talkerLetter2 = 0;
+    } else if (a.starPosition == -1) {
+        a.checksum ^= static_cast<std::uint8_t>(c);
+    }
+    if (!a.inSentence)
+        return 0;
+
+    if (a.lineLength == 3 || a.lineLength == 5 || a.lineLength == 6)
+        Identify(a, source, queueIndex);
+
+    a.raw[a.rawLength] = c;
+    if (a.rawLength < kRawCopyLimit)
+        ++a.rawLength;
+
+    if (c == ' ' && a.sentenceCode != 16)
+        c = '_';
+    if (c == ',') {
+        if (a.previous == ',')
+            AppendToLine(a, '0');
+        c = ' ';
+        a.previous = ',';
+    } else {
+        a.previous = c;
+    }
+    if (c == '\r')
+        flags |= EndOfLine(a, source, queueIndex);
+    AppendToLine(a, c);
+    if (a.lineLength > kMaxLineLength) {
+        if (a.inSentence)
+            NoteRefused(kRefusedTooLong);
+        a.inSentence = false;
+        a.lineLength = 0;
+        return flags;
+    }
+    // The line ends two characters after the '*', whatever follows them; the carriage return that
+    // normally follows is then outside any sentence. Counting here keeps a checksum that is split
+    // over two reads whole.
+    if (a.inSentence && a.charsAfterStar >= 0 && c != '*' && ++a.charsAfterStar == 2)
+        flags |= StepCharacter(a, '\r', source, queueIndex);
+    return flags;
+}
+
+} // namespace
+
+int TalkerIndexOf(const char* talker)
+{
+    for (int i = 0; i < kTalkerCount; ++i)
+        if (std::strncmp(kTalkerTable + 3 * i, talker, 3) == 0)
+            return i + 1;
+    return 99;
+}
+
+int FormatterCodeOf(const char* address)
+{
+    char copy[7];
+    std::memcpy(copy, address, 6);
+    copy[6] = '\0';
+    copy[1] = copy[2] = '?';
+    for (int i = 0; i < kFormatterCount; ++i)
+        if (std::memcmp(kFormatterTable + 6 * i, copy, 6) == 0)
+            return i + 1;
+    return 0;
+}
+
+void ResetSentenceAssemblers()
+{
+    for (SentenceAssembler& a : SentenceAssemblers)
+        a = SentenceAssembler{};
+}
+
+int ParseSentenceStream(int source, int queueIndex)
+{
+    if (!IsValidSentenceSource(source))
+        return 0;
+    SentenceAssembler& a = SentenceAssemblers[source];
+    int count = a.receiveCount;
+    if (count < 0)
+        count = 0;
+    if (count > kMaxReadCount)
+        count = kMaxReadCount;
+    const char* buffer = a.receiveBuffer;
+
+    if (count > 0 &&
+        (buffer[0] == '$' || (count > 1 && buffer[0] == '!' && (buffer[1] == 'A' || buffer[1] == 'B'))))
+        a.inSentence = false;
+    if (count > 0 && SlotSourceIs(kSlotBridgeMonitor, source))
+        MarkSensorData(kAgeBridgeMonitor, 30);
+
+    int flags = 0;
+    for (int k = 0; k < count; ++k)
+        flags |= StepCharacter(a, buffer[k], source, queueIndex);
+    return flags;
+}
+
+int FeedSentenceSource(int source, int queueIndex, const char* data, int count)
+{
+    if (!IsValidSentenceSource(source) || count < 0 || (data == nullptr && count > 0))
+        return 0;
+    SentenceAssembler& a = SentenceAssemblers[source];
+    if (count > kMaxReadCount)
+        count = kMaxReadCount;
+    if (count > 0)
+        std::memcpy(a.receiveBuffer, data, static_cast<std::size_t>(count));
+    a.receiveBuffer[count] = '\0';
+    a.receiveCount = count;
+    return ParseSentenceStream(source, queueIndex);
+}

@@ -1,0 +1,124 @@
+// Shared set-up of the sensor input tests.
+#include "sensors/tests/SensorTestSupport.h"
+
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "net450/Iec450Queues.h"
+#include "sensors/DispatcherHandlers.h"
+#include "sensors/LanTextInput.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/PendingSentenceFamilies.h"
+#include "sensors/PositionSensorRecord.h"
+#include "sensors/PositionSentences.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/SensorInputHooks.h"
+#include "sensors/SensorInputSettings.h"
+#include "sensors/SentenceByteSource.h"
+#include "sensors/SentenceContext.h"
+#include "sensors/SentenceDispatcher.h"
+#include "targets/AisMessage.h"
+#include "tools/HeadingDisplays.h"
+#include "voyage/ReplayState.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace sensortest {
+
+std::string Sentence(const std::string& body, char start)
+{
+    unsigned char sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return std::string(1, start) + body + tail;
+}
+
+int Feed(int source, const std::string& text, int queueIndex)
+{
+    int flags = 0;
+    for (std::size_t at = 0; at < text.size(); at += 1024) {
+        const std::size_t n = std::min<std::size_t>(1024, text.size() - at);
+        flags |= FeedSentenceSource(source, queueIndex, text.data() + at, static_cast<int>(n));
+    }
+    return flags;
+}
+
+void ConfigureSlot(int slot, int sourceSetting, int sentenceId)
+{
+    SetupParameters.sensor_port[slot] = static_cast<std::uint8_t>(sourceSetting);
+    SetupParameters.sensor_id[slot] = static_cast<std::uint8_t>(sentenceId);
+}
+
+namespace {
+
+void ResetGlobals()
+{
+    std::memset(&SetupParameters, 0, sizeof SetupParameters);
+    SetupParameters.tc_ap_type = 3;
+    SetupParameters.port_alarm = 255;
+    std::fill(std::begin(iec_queue_data), std::end(iec_queue_data), -1);
+    Manage450Win = nullptr;
+    std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
+    BnwasActivityCounter = -1;
+    BnwasActivityEvent = false;
+    for (PositionSensorRecord& r : PositionSensorRecords)
+        r = PositionSensorRecord{};
+    PrimaryPositionRecord = 0;
+    SecondaryPositionRecord = -1;
+    PositionSourceChoice = kChoicePosition1;
+    OwnShipState = OwnShipSensorState{};
+    ReceivedDateTime = ReceivedDateTimeRecord{};
+    for (PositionScratchEntry& e : PositionScratch)
+        e = PositionScratchEntry{};
+    DatumCorrect[0] = DatumCorrect[1] = true;
+    ResetSentenceAssemblers();
+    ResetDispatcherState();
+    std::fill(std::begin(SentenceRefusals), std::end(SentenceRefusals), 0UL);
+    SentencesDispatched = 0;
+    SensorInputSettings = SensorInputSettingsRecord{};
+    InputHooks = SensorInputHooks{};
+    PendingCalls = PendingFamilyCalls{};
+    NavigationStatus = NavigationStatusRecord{};
+    std::fill(std::begin(SentenceByteSources), std::end(SentenceByteSources), nullptr);
+    for (LanTextInputRecord& in : LanTextInput)
+        in = LanTextInputRecord{};
+    ReplayActive = false;
+    InitialsLoaded = false;
+    LivePositionReceived = false;
+    DeadReckoningActive = false;
+    DeadReckoningPanelShown = false;
+    NewFixReceived = false;
+    TargetsChanged = false;
+    ObjectRedrawCountdown = 0;
+    AisAlarm = AisAlarmDisplay{};
+    std::fill(std::begin(AisMessagesDecoded), std::end(AisMessagesDecoded), 0);
+    APForm = nullptr;
+    DockingForm = nullptr;
+    ComputerClockDateApplied = false;
+    AlertKeyPressCount = 0;
+}
+
+} // namespace
+
+InputState::InputState()
+{
+    ResetGlobals();
+    AlarmMgr = &alarms;
+    clockNow = ClockTimeUtc{2020, 6, 15, 12, 34, 56, 0};
+    ReadComputerClockUtc = [this] { return clockNow; };
+    SetComputerClockUtc = [this](const ClockTimeUtc& t) { clockSet.push_back(t); };
+}
+
+InputState::~InputState()
+{
+    AlarmMgr = nullptr;
+    // The recorder stays: a test that outlives this state still cannot set the real clock.
+    SetComputerClockUtc = [](const ClockTimeUtc&) {};
+    ReadComputerClockUtc = [] { return ClockTimeUtc{}; };
+    ResetGlobals();
+}
+
+} // namespace sensortest

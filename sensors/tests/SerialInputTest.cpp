@@ -1,0 +1,75 @@
+// Ports opened by the port table feed the input cycle through their byte sources.
+#include "sensors/tests/SensorTestSupport.h"
+#include "sensors/tests/SerialTestSupport.h"
+
+#include "app/SetupParameters.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorInput.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SentenceByteSource.h"
+#include "sensors/SerialPortTable.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class SerialInputTest : public sensortest::SerialPortFixture {
+protected:
+    sensortest::InputState input_;
+};
+
+// Runs the input cycle until `done` holds (the bytes cross the pseudo-terminal on their own time).
+bool CycleUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500; ++i) {
+        ReadSentenceInputs();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST_F(SerialInputTest, PortsOpenForInputAreReadByTheInputCycle)
+{
+    SetupParameters.tc_ap_type = 3;
+    SetupParameters.port_active[3] = 1; // COM4 read
+    SetupParameters.port_xmit[4] = 0x4; // COM5 output only
+    sensortest::ConfigureSlot(kSlotHeading1, 4, kIdHdt);
+    PseudoTerminal& com4 = Attach(4);
+    Attach(5);
+    OpenConfiguredComPorts({}, {});
+    EXPECT_NE(SentenceByteSources[3], nullptr);
+    EXPECT_NE(SentenceByteSources[4], nullptr); // every opened port is read, as its open flag says
+
+    ASSERT_TRUE(com4.Write(sensortest::Sentence("HEHDT,123.4,T")));
+    EXPECT_TRUE(CycleUntil([] { return OwnShipState.heading == 123.4f; })) << OwnShipState.heading;
+
+    CloseComPorts();
+    for (ISentenceByteSource* source : SentenceByteSources)
+        EXPECT_EQ(source, nullptr);
+}
+
+TEST_F(SerialInputTest, DigitalBnwasPortIsNotRead)
+{
+    SetupParameters.fitness_alarm_port = 6;
+    Attach(6);
+    OpenConfiguredComPorts({}, {});
+    EXPECT_TRUE(ComPortHasHandle(5));
+    EXPECT_EQ(SentenceByteSources[5], nullptr);
+}
+
+TEST_F(SerialInputTest, AlarmContactInputPurgesOnlyWhatWasReceived)
+{
+    SetupParameters.port_alarm = 2;
+    SetupParameters.alarm_com_type = 0;
+    PseudoTerminal& contact = OpenPort(3);
+    SetComPortInput(2, true);
+    RecordingSerialLine* line = LineOf(3);
+    ASSERT_TRUE(contact.Write("\x01"));
+    EXPECT_TRUE(CycleUntil([&] { return line->InputPurgeCount() > 0 && AlertKeyPressCount > 0; }));
+    EXPECT_EQ(line->PurgeCount(), 0); // the output side of the port is left alone
+}
+
+} // namespace

@@ -1,0 +1,4 @@
+// Whether a recorded voyage is being replayed.
+#include "voyage/ReplayState.h"
+
+bool ReplayActive = false;
