@@ -145,6 +145,38 @@ public:
         *out = new FakeAttributeEnum(attributes);
         return S_OK;
     }
+    HRESULT GetMaster(IGeoObject** master) override
+    {
+        *master = nullptr;
+        return S_FALSE;
+    }
+    HRESULT GetGeometryType(std::int32_t* type) override
+    {
+        *type = 0;
+        return E_NOTIMPL;
+    }
+    HRESULT GetAttribute(std::int32_t, IGeoAttribute** attribute) override
+    {
+        *attribute = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT EnumRelations(IEnumGeoObjectRelations** relations) override
+    {
+        *relations = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetProperty(std::int32_t, Variant*) override { return E_NOTIMPL; }
+    HRESULT GetDataSet(IGeoDataSet** dataset) override
+    {
+        *dataset = nullptr;
+        return S_FALSE;
+    }
+    HRESULT GetGeometryDescription(SAFEARRAY** description) override
+    {
+        *description = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetScreenMetrics(IGeoProjection*, const GeoRect*, TMapMetrics*) override { return E_NOTIMPL; }
     HRESULT GetMetricsBlob(SAFEARRAY** out) override
     {
         *out = nullptr;

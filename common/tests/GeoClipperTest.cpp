@@ -50,6 +50,14 @@ public:
         ++polylineCalls;
         return S_OK;
     }
+    // Not used by the clipper.
+    HRESULT GetInit(TGeoProjectionInit*) override { return E_NOTIMPL; }
+    HRESULT PutInit(const TGeoProjectionInit*) override { return E_NOTIMPL; }
+    HRESULT ProjToGeo(const TMSPoint*, GeoPoint*, std::int32_t) override { return E_NOTIMPL; }
+    HRESULT ProjRectToGeo(const TMSRect*, GeoRect*, std::int32_t) override { return E_NOTIMPL; }
+    HRESULT GetVisibleDeviceRect(TMSRect*) override { return E_NOTIMPL; }
+    HRESULT GetVisibleGeoRect(GeoRect*) override { return E_NOTIMPL; }
+    HRESULT SetVisibleDeviceRect(const TMSRect*, double) override { return E_NOTIMPL; }
     int pointCalls = 0;
     int polylineCalls = 0;
 

@@ -1,6 +1,6 @@
 // GUID text forms and byte access.
-#include "platform/sys/Hex.h"
 #include "platform/com/Guid.h"
+#include "platform/sys/Hex.h"
 
 #include <cstdio>
 

@@ -41,7 +41,8 @@ using CLSID = GUID;
 using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
-// Compile-time GUID literal: MakeGuid(0x253F1352, 0x4BA6, 0x11D1, {0xD0,0xD3, 0xD1,0xC8,0x2D,0xCC,0xDD,0xCF}).
+// Compile-time GUID literal: MakeGuid(0x253F1352, 0x4BA6, 0x11D1, {0xD0,0xD3,
+// 0xD1,0xC8,0x2D,0xCC,0xDD,0xCF}).
 constexpr GUID MakeGuid(std::uint32_t d1, std::uint16_t d2, std::uint16_t d3, std::array<std::uint8_t, 8> d4)
 {
     GUID g{};

@@ -19,8 +19,8 @@ struct SAFEARRAYBOUND {
 // Fixed-size element types live in `data`; VT_VARIANT, VT_BSTR and VT_UNKNOWN elements live in
 // their own vectors so they are copied and released properly.
 struct SAFEARRAY {
-    VARTYPE vt = VT_EMPTY;             // element type
-    std::uint32_t cbElements = 0;      // element size in bytes
+    VARTYPE vt = VT_EMPTY;        // element type
+    std::uint32_t cbElements = 0; // element size in bytes
     std::uint32_t cLocks = 0;
     std::vector<SAFEARRAYBOUND> bounds; // one per dimension, first dimension first
     std::vector<std::uint8_t> data;

@@ -12,7 +12,12 @@ using ULONG = std::uint32_t;
 
 constexpr IID IID_IUnknown = MakeGuid(0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46});
 
+// Every interface names its identifier as `static constexpr const IID& iid = IID_<Name>;` (a reference to
+// the identifier object, so identifiers may stay defined in one source file). Templates such as
+// RefPtr::As<U>(), ComObject and ConnectionList read it; an interface derived from another declares its own.
 struct IUnknown {
+    static constexpr const IID& iid = IID_IUnknown;
+
     virtual HRESULT QueryInterface(REFIID iid, void** out) = 0;
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
@@ -22,8 +27,7 @@ protected:
 };
 
 // Holds one reference to an object with AddRef/Release.
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
@@ -35,10 +39,7 @@ public:
     }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    template <class U>
-    RefPtr(const RefPtr<U>& o) : RefPtr(static_cast<T*>(o.Get()))
-    {
-    }
+    template <class U> RefPtr(const RefPtr<U>& o) : RefPtr(static_cast<T*>(o.Get())) {}
     ~RefPtr() { Reset(); }
 
     RefPtr& operator=(const RefPtr& o)
@@ -88,8 +89,7 @@ public:
     void** PutVoid() { return reinterpret_cast<void**>(Put()); }
 
     // QueryInterface into another interface type; null when not supported.
-    template <class U>
-    RefPtr<U> As(REFIID iid) const
+    template <class U> RefPtr<U> As(REFIID iid) const
     {
         RefPtr<U> out;
         if (p_)
@@ -97,12 +97,18 @@ public:
         return out;
     }
 
+    // QueryInterface by the target interface's own identifier (U::iid).
+    template <class U> RefPtr<U> As() const { return As<U>(U::iid); }
+
     friend bool operator==(const RefPtr& a, const RefPtr& b) { return a.p_ == b.p_; }
     friend bool operator==(const RefPtr& a, std::nullptr_t) { return a.p_ == nullptr; }
 
 private:
     T* p_ = nullptr;
 };
+
+// The name the engine code uses for the same holder.
+template <class T> using ComPtr = RefPtr<T>;
 
 // Atomic reference count for objects deleted when the last reference goes.
 class RefCounted {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 using VARTYPE = std::uint16_t;
-using DATE = double;          // days since 30 December 1899, fraction = time of day
+using DATE = double; // days since 30 December 1899, fraction = time of day
 using VARIANT_BOOL = std::int16_t;
 
 constexpr VARIANT_BOOL VARIANT_TRUE = -1;

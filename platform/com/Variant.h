@@ -31,12 +31,12 @@ public:
         DATE date;
         VARIANT_BOOL boolVal;
         HRESULT scode;
-        SAFEARRAY* parray;   // VT_ARRAY | type, owned
-        Variant* pvarVal;    // VT_BYREF | VT_VARIANT, not owned
-        void* byref;         // other VT_BYREF types, not owned
+        SAFEARRAY* parray; // VT_ARRAY | type, owned
+        Variant* pvarVal;  // VT_BYREF | VT_VARIANT, not owned
+        void* byref;       // other VT_BYREF types, not owned
     };
-    std::u16string bstrVal;     // VT_BSTR
-    RefPtr<IUnknown> punkVal;   // VT_UNKNOWN, VT_DISPATCH
+    std::u16string bstrVal;   // VT_BSTR
+    RefPtr<IUnknown> punkVal; // VT_UNKNOWN, VT_DISPATCH
 
     Variant() : llVal(0) {}
     Variant(const Variant& o);
@@ -59,8 +59,8 @@ public:
     static Variant Bool(bool v);
     static Variant Error(HRESULT v);
     static Variant Bstr(std::u16string v);
-    static Variant Unknown(IUnknown* p); // takes a new reference
-    static Variant Array(SAFEARRAY* a);  // takes ownership; vt = VT_ARRAY | element type
+    static Variant Unknown(IUnknown* p);          // takes a new reference
+    static Variant Array(SAFEARRAY* a);           // takes ownership; vt = VT_ARRAY | element type
     static Variant RefToVariant(Variant* target); // VT_BYREF | VT_VARIANT
 
     // Releases what the value owns and sets VT_EMPTY.

@@ -1,0 +1,24 @@
+// Registration of the chart engine's classes with the class registry.
+#include "platform/chartengine/ChartEngineClasses.h"
+
+#include "platform/chartengine/ChartEngineIds.h"
+#include "platform/chartengine/GeoDatabaseHolder.h"
+#include "platform/chartengine/NotifyManager.h"
+#include "platform/chartengine/TideCalculators.h"
+#include "platform/chartengine/render/Projection.h"
+#include "platform/chartengine/render/Viewport.h"
+#include "platform/com/ClassRegistry.h"
+
+#include <mutex>
+
+void RegisterChartEngineClasses()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterClassFactory(CLSID_CMCLTides2, &CreateTideComponent);
+        RegisterClassFactory(CLSID_GeoDatabaseHolder, &CreateGeoDatabaseHolder);
+        RegisterClassFactory(CLSID_NotifyManager, &CreateNotifyManager);
+        RegisterClassFactory(CLSID_GeoProjection, &CreateGeoProjection);
+        RegisterClassFactory(CLSID_MapViewport, &CreateMapViewport);
+    });
+}

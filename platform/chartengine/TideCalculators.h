@@ -1,0 +1,24 @@
+// The tide component: a tide-height calculator (ICMCLTidalHLW) and a tidal-stream calculator
+// (ICMCLStreamCalculator), made by the class CLSID_CMCLTides2 according to the interface asked for.
+//
+// No tide data is installed yet: both calculators are created and keep their time settings, but every
+// station is refused (E_FAIL), so the heights, waters and streams fail (E_UNEXPECTED) and tide windows stay
+// empty.
+#pragma once
+
+#include "platform/com/Guid.h"
+#include "platform/com/HResult.h"
+
+#include <cstdint>
+
+// Object classes of tide and tidal-stream stations.
+enum : std::int32_t {
+    kClassTideStation = 53362,
+    kClassStreamStation1 = 53360,
+    kClassStreamStation2 = 53361,
+    kClassStreamStation3 = 53363,
+};
+
+// The factory of CLSID_CMCLTides2: a new stream calculator for IID_ICMCLStreamCalculator, a new height
+// calculator for anything else it answers (IID_ICMCLTidalHLW, IID_IUnknown); E_NOINTERFACE otherwise.
+HRESULT CreateTideComponent(REFIID iid, void** out) noexcept;

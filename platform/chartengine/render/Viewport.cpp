@@ -1,0 +1,120 @@
+// The engine's viewport object: rotation between map coordinates and the coordinates of the window.
+#include "platform/chartengine/render/Viewport.h"
+
+#include "platform/chartengine/render/ViewportMath.h"
+#include "platform/com/ComObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace projmath;
+
+namespace {
+
+constexpr double kLimit = kMapCoordinateLimit;
+
+HRESULT CheckArrays(const void* in, const void* out, std::int32_t count)
+{
+    if (count < 0)
+        return E_INVALIDARG;
+    if (count > 0 && (!in || !out))
+        return E_POINTER;
+    return S_OK;
+}
+
+bool ValidDensity(double d)
+{
+    return std::isfinite(d) && d >= 1.0 && d <= kMaxPixelsPerMetre;
+}
+
+class MapViewport final : public ComObject<MapViewport, IMapViewport> {
+public:
+    HRESULT SetRotation(double degrees) override
+    {
+        const std::optional<Rotation> r = Rotation::Make(degrees, aspect_);
+        if (!r)
+            return E_INVALIDARG;
+        degrees_ = degrees;
+        rotation_ = *r;
+        return S_OK;
+    }
+
+    HRESULT GetRotation(double* degrees) override
+    {
+        if (!degrees)
+            return E_POINTER;
+        *degrees = degrees_;
+        return S_OK;
+    }
+
+    HRESULT SetPixelDensity(double horizontal, double vertical) override
+    {
+        if (!ValidDensity(horizontal) || !ValidDensity(vertical))
+            return E_INVALIDARG;
+        const std::optional<Rotation> r = Rotation::Make(degrees_, vertical / horizontal);
+        if (!r)
+            return E_INVALIDARG;
+        aspect_ = vertical / horizontal;
+        rotation_ = *r;
+        return S_OK;
+    }
+
+    HRESULT DevToProj(const TMSPoint* points, TMSPoint* out, std::int32_t count) override
+    {
+        return Points(points, out, count, [this](XY p) { return rotation_.ToMap(p); });
+    }
+
+    HRESULT ProjToDev(const TMSPoint* points, TMSPoint* out, std::int32_t count) override
+    {
+        return Points(points, out, count, [this](XY p) { return rotation_.ToDevice(p); });
+    }
+
+    HRESULT DevRectToProj(const TMSRect* rects, TMSRect* out, std::int32_t count) override
+    {
+        return Rects(rects, out, count, [this](const TMSRect& r) { return rotation_.ToMap(r); });
+    }
+
+    HRESULT LogicalRectTransform(const TMSRect* rects, TMSRect* out, std::int32_t count,
+                                 std::int32_t direction) override
+    {
+        if (direction == kLogicalToProj)
+            return Rects(rects, out, count, [this](const TMSRect& r) { return rotation_.ToMap(r); });
+        if (direction == kProjToLogical)
+            return Rects(rects, out, count, [this](const TMSRect& r) { return rotation_.ToDevice(r); });
+        return E_INVALIDARG;
+    }
+
+private:
+    template <class Transform>
+    static HRESULT Points(const TMSPoint* points, TMSPoint* out, std::int32_t count, Transform transform)
+    {
+        if (const HRESULT hr = CheckArrays(points, out, count); FAILED(hr))
+            return hr;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const XY p = transform(XY{static_cast<double>(points[i].x), static_cast<double>(points[i].y)});
+            out[i] = {RoundClamp(p.x, kLimit), RoundClamp(p.y, kLimit)};
+        }
+        return S_OK;
+    }
+
+    template <class Transform>
+    static HRESULT Rects(const TMSRect* rects, TMSRect* out, std::int32_t count, Transform transform)
+    {
+        if (const HRESULT hr = CheckArrays(rects, out, count); FAILED(hr))
+            return hr;
+        for (std::int32_t i = 0; i < count; ++i)
+            out[i] = transform(rects[i]);
+        return S_OK;
+    }
+
+    double degrees_ = 0.0;
+    double aspect_ = 1.0;
+    Rotation rotation_;
+};
+
+} // namespace
+
+HRESULT CreateMapViewport(REFIID iid, void** out)
+{
+    return MapViewport::CreateInstance(iid, out);
+}
