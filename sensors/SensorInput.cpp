@@ -22,7 +22,7 @@ SensorInputHooks InputHooks;
 
 void SetSentenceByteSource(int port, ISentenceByteSource* source)
 {
-    if (port >= 0 && port < kComPortCount)
+    if (port >= 0 && port < kComSourceCount)
         SentenceByteSources[port] = source;
 }
 
@@ -54,7 +54,7 @@ void ApplyInputResultFlags(int flags)
 
 void ReadComPort(int port)
 {
-    if (port < 0 || port >= kComPortCount)
+    if (port < 0 || port >= kComSourceCount)
         return;
     ISentenceByteSource* device = SentenceByteSources[port];
     if (device == nullptr)
@@ -159,7 +159,7 @@ bool ReadIec450Queues()
 
 void ReadSentenceInputs()
 {
-    for (int port = 0; port < kComPortCount; ++port)
+    for (int port = 0; port < kComSourceCount; ++port)
         if (SentenceByteSources[port] != nullptr)
             ReadComPort(port);
     int repeats = 0;
