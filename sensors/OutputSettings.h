@@ -1,0 +1,22 @@
+// Start-up values of the main ini file that the serial output side reads; the start-up loads them once.
+#pragma once
+
+#include <cstdint>
+
+// [Setup] fitness_alarm_mode: BNWAS by line signals (0, "digi") or by sentences (1, "EVE").
+extern std::int32_t FitnessAlarmMode;
+// [Setup] monitor_forward_port: port 1..12 of a second monitor controller, 0 none.
+extern std::int32_t MonitorForwardPort;
+// [Setup] vdr_port and ins_port: ports 1..12 of the VDR and INS alert outputs, 0 none.
+extern std::int32_t VdrPort;
+extern std::int32_t InsPort;
+// serial_PVRK_port: the proprietary status port, 0-based, -1 none.
+extern std::int32_t SerialPvrkPort;
+// [Setup] bnwas_tag_in_eve: the EVE sentence names "BNWAS" as its source.
+extern bool BnwasTagInEve;
+// [MenuSetup] nt_send_zda_rmc: the NAVTEX receiver gets ZDA and RMC.
+extern bool NavtexSendZdaRmc;
+// [MenuSetup] warning_repeat_60s: warnings sound again after 60 s instead of 288 s.
+extern bool WarningRepeat60s;
+// The track-control link is in use (autopilot type other than 3); decided once at start-up.
+extern bool TrackControlAvailable;

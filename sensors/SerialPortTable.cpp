@@ -1,0 +1,286 @@
+// Serial port table, checksum step and line signals.
+#include "sensors/SerialPortTable.h"
+
+#include "app/SetupParameters.h"
+#include "platform/vcl/IniFile.h"
+#include "platform/win/ProgramFolder.h"
+#include "sensors/OutputSettings.h"
+#include "sensors/SensorLog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+SerialPortTable SerialPorts;
+CriticalSection OutputLock;
+std::atomic<int> AlarmLinePulseCountdown{-1};
+std::atomic<int> RadarTargetPortIndex{-1};
+std::atomic<int> NavtexReceiverPortIndex{-1};
+
+namespace {
+
+bool ValidIndex(int index)
+{
+    return index >= 0 && index < kComPortCount;
+}
+
+// Takes the line out of the table and closes it; the caller holds the port's lock.
+void DropLine(int index, bool purge)
+{
+    std::unique_ptr<SerialLine> line(SerialPorts.handle[index].exchange(nullptr));
+    if (!line)
+        return;
+    if (purge)
+        line->Purge();
+    line->Close();
+}
+
+} // namespace
+
+std::string ComPortDevicePath(int index)
+{
+    char key[16];
+    std::snprintf(key, sizeof key, "COM%d", index + 1);
+    char fallback[32];
+    std::snprintf(fallback, sizeof fallback, "/dev/ttyS%d", index);
+    const IniFile ini(ProgramPath("Corvana.ini"));
+    std::string path = ini.ReadString("Ports", key, fallback);
+    return path.empty() ? std::string(fallback) : path;
+}
+
+int BaudRateOfCode(int code)
+{
+    switch (code) {
+    case 2:
+        return 9600;
+    case 3:
+        return 38400;
+    case 4:
+        return 19200;
+    default:
+        return 4800;
+    }
+}
+
+bool OpenComPort(int index)
+{
+    if (!ValidIndex(index))
+        return false;
+    {
+        ScopedLock guard(SerialPorts.lock[index]);
+        DropLine(index, false); // opening again replaces the line
+    }
+
+    const std::string device = ComPortDevicePath(index);
+    std::uint8_t& code = SetupParameters.port_baud[index];
+    if (code < 1 || code > 4)
+        code = 1;
+    const int monitorPort = SetupParameters.sensor_port[kMonitorPortSlot];
+    if (MonitorForwardPort == index + 1 && monitorPort >= 1 && monitorPort <= kComPortCount)
+        code =
+            SetupParameters.port_baud[monitorPort - 1]; // the second controller talks at the monitor's rate
+    const int baud = BaudRateOfCode(code);
+
+    std::unique_ptr<SerialLine> line = CreateSerialLine();
+    if (!line->Open(device, baud)) {
+        char text[512];
+        std::snprintf(text, sizeof text, "<OpenComPort> COM%d: cannot open %s: %s", index + 1, device.c_str(),
+                      line->ErrorText().c_str());
+        SensorLog(text);
+        return false;
+    }
+    // The relay contacts start released.
+    if (index == SetupParameters.port_alarm && SetupParameters.alarm_com_type == 0)
+        line->SetDtr(false);
+    if (index + 1 == SetupParameters.fitness_alarm_port && FitnessAlarmMode == 0)
+        line->SetDtr(false);
+
+    ScopedLock guard(SerialPorts.lock[index]);
+    SerialPorts.handle[index] = line.release();
+    return true;
+}
+
+void CloseComPorts()
+{
+    RadarTargetPortIndex = -1;
+    NavtexReceiverPortIndex = -1;
+    for (int i = 0; i < kComPortCount; ++i) {
+        SerialPorts.open[i] = false;
+        ScopedLock guard(SerialPorts.lock[i]);
+        DropLine(i, true);
+    }
+}
+
+std::size_t AppendNmeaChecksum(char* text)
+{
+    const std::size_t n = std::strlen(text);
+    unsigned char sum = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        sum ^= static_cast<unsigned char>(text[i]);
+    static const char digits[] = "0123456789ABCDEF";
+    text[n] = '*';
+    text[n + 1] = digits[sum >> 4];
+    text[n + 2] = digits[sum & 0x0F];
+    text[n + 3] = '\r';
+    text[n + 4] = '\n';
+    text[n + 5] = '\0';
+    return n + 5;
+}
+
+std::size_t AppendNmeaChecksum(char* text, std::size_t capacity)
+{
+    const std::size_t n = strnlen(text, capacity);
+    if (n + 6 > capacity)
+        return n;
+    return AppendNmeaChecksum(text);
+}
+
+void AppendNmeaChecksum(std::string& text)
+{
+    const std::size_t n = text.size();
+    text.resize(n + 6);
+    text[n] = '\0';
+    AppendNmeaChecksum(text.data());
+    text.resize(n + 5);
+}
+
+bool WriteComPort(int index, const char* data, std::size_t size)
+{
+    if (!ValidIndex(index))
+        return false;
+    ScopedLock guard(SerialPorts.lock[index]);
+    SerialLine* line = SerialPorts.handle[index];
+    if (!line)
+        return false;
+    line->Write(data, size); // the count written is not looked at
+    return true;
+}
+
+bool WriteComPort(int index, const std::string& text)
+{
+    return WriteComPort(index, text.data(), text.size());
+}
+
+SerialLineStatus ComPortStatus(int index)
+{
+    if (!ValidIndex(index))
+        return {};
+    ScopedLock guard(SerialPorts.lock[index]);
+    SerialLine* line = SerialPorts.handle[index];
+    return line ? line->TakeStatus() : SerialLineStatus{};
+}
+
+int ReadComPortBytes(int index, char* buffer, int size)
+{
+    if (!ValidIndex(index) || size <= 0)
+        return 0;
+    ScopedLock guard(SerialPorts.lock[index]);
+    SerialLine* line = SerialPorts.handle[index];
+    if (!line)
+        return 0;
+    const std::int64_t n = line->Read(buffer, static_cast<std::size_t>(size));
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+void PurgeComPort(int index)
+{
+    if (!ValidIndex(index))
+        return;
+    ScopedLock guard(SerialPorts.lock[index]);
+    if (SerialLine* line = SerialPorts.handle[index])
+        line->Purge();
+}
+
+bool ComPortHasHandle(int index)
+{
+    return ValidIndex(index) && SerialPorts.handle[index].load() != nullptr;
+}
+
+bool ComPortNumberHasHandle(int port)
+{
+    return ComPortHasHandle(port - 1);
+}
+
+int ComPortOfSlot(int slot)
+{
+    if (slot < 0 || slot >= static_cast<int>(sizeof SetupParameters.sensor_port))
+        return 0;
+    const int port = SetupParameters.sensor_port[slot];
+    return port >= 1 && port <= kComPortCount ? port : 0;
+}
+
+// The lock only keeps the line alive across the call; signals do not wait for anything else.
+bool SetComPortBreak(int index, bool on)
+{
+    if (!ValidIndex(index))
+        return false;
+    ScopedLock guard(SerialPorts.lock[index]);
+    SerialLine* line = SerialPorts.handle[index];
+    return line && line->SetBreak(on);
+}
+
+bool SetComPortDtr(int index, bool on)
+{
+    if (!ValidIndex(index))
+        return false;
+    ScopedLock guard(SerialPorts.lock[index]);
+    SerialLine* line = SerialPorts.handle[index];
+    return line && line->SetDtr(on);
+}
+
+void SetPortBreak(std::uint8_t index, bool on)
+{
+    if (index == kNoPortIndex || !ComPortHasHandle(index) || SetupParameters.alarm_com_type != 0)
+        return;
+    SetComPortBreak(index, on);
+}
+
+void SetAlarmLineDtr(bool on)
+{
+    const std::uint8_t index = SetupParameters.port_alarm;
+    if (index == kNoPortIndex || !ComPortHasHandle(index) || SetupParameters.alarm_com_type != 0)
+        return;
+    if (on) {
+        SetComPortDtr(index, true);
+        AlarmLinePulseCountdown = kAlarmLinePulseTicks;
+    } else {
+        SetComPortDtr(index, false);
+    }
+}
+
+void StepAlarmLinePulse()
+{
+    if (AlarmLinePulseCountdown < 0)
+        return;
+    if (--AlarmLinePulseCountdown == 0)
+        SetAlarmLineDtr(false);
+}
+
+void OpenConfiguredComPorts(const std::function<void(const std::string&)>& status,
+                            const std::function<void(int port)>& failure)
+{
+    for (int i = 0; i < kComPortCount; ++i) {
+        SerialPorts.open[i] = false;
+        const int port = i + 1;
+        const bool needed = SetupParameters.port_active[i] != 0 ||
+                            (SetupParameters.port_xmit[i] & 0xFF) != 0 ||
+                            SetupParameters.fitness_alarm_port == port || VdrPort == port ||
+                            InsPort == port || MonitorForwardPort == port;
+        if (!needed)
+            continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "Open Comport %d", port);
+        if (status)
+            status(text);
+        if (SetupParameters.sensor_port[kControlUnitPortSlot] == port)
+            continue;
+        const bool opened = OpenComPort(i);
+        SerialPorts.open[i] = opened;
+        if (!opened && failure)
+            failure(port);
+    }
+    const int bnwas = SetupParameters.fitness_alarm_port;
+    if (bnwas >= 1 && bnwas <= kComPortCount && FitnessAlarmMode == 0)
+        SerialPorts.open[bnwas - 1] = false; // open for its signals, not read
+}
