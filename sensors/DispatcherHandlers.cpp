@@ -15,13 +15,13 @@
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
+#include "sensors/SerialPortTable.h"
 #include "targets/AisMessage.h"
 
 #include <cstdio>
 #include <cstring>
 
 int AisTransponderSource = -1;
-int NavtexReceiverSource = -1;
 int NavtexMaskQueryCountdown = 0;
 
 namespace {
@@ -290,7 +290,8 @@ int HandleNrm(const SentenceContext& c)
 {
     if (!SlotTakes(kSlotNavtex, c.source, c.queueIndex) || !ParseNrm(c.raw))
         return 0;
-    NavtexReceiverSource = c.source;
+    if (IsComSource(c.source))
+        NavtexReceiverPortIndex = c.source;
     NavtexMaskQueryCountdown = 3600;
     if (InputHooks.refreshNavtexWindow)
         InputHooks.refreshNavtexWindow();
@@ -334,7 +335,6 @@ void ResetDispatcherState()
     aisAssembly = {};
     AisMessageBuffer[0] = '\0';
     AisTransponderSource = -1;
-    NavtexReceiverSource = -1;
     NavtexMaskQueryCountdown = 0;
 }
 

@@ -6,14 +6,17 @@
 #include "app/SetupParameters.h"
 #include "net450/Iec450Queues.h"
 #include "sensors/LanTextInput.h"
+#include "sensors/MainOutput.h"
+#include "sensors/OutputSettings.h"
+#include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputHooks.h"
-#include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceByteSource.h"
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceDispatcher.h"
 #include "sensors/SentenceSource.h"
+#include "sensors/SerialPortByteSource.h"
 
 #include <cstring>
 
@@ -47,16 +50,18 @@ void ApplyInputResultFlags(int flags)
     }
     if (flags & kResultTargetChanged)
         TargetsChanged = true;
-    if ((flags & kResultHeadingStored) && InitialsLoaded && InputHooks.tcpClientCount &&
-        InputHooks.tcpClientCount() > 0 && InputHooks.sendHeadingToTcpClients)
-        InputHooks.sendHeadingToTcpClients();
+    if ((flags & kResultHeadingStored) && InitialsLoaded) {
+        const MainOutputLinks links = GetMainOutputLinks();
+        if (links.tcpClientsPresent && links.tcpClientsPresent())
+            SendHeadingToTcpClients(OwnShipState.heading);
+    }
 }
 
 void ReadComPort(int port)
 {
     if (port < 0 || port >= kComSourceCount)
         return;
-    ISentenceByteSource* device = SentenceByteSources[port];
+    ISentenceByteSource* device = InputByteSourceOf(port);
     if (device == nullptr)
         return;
     const CommStatus status = device->GetCommStatus();
@@ -100,7 +105,7 @@ void ReadComPort(int port)
     if (count == 0)
         return;
 
-    if (SensorInputSettings.monitor_forward_port == port + 1) {
+    if (MonitorForwardPort == port + 1) {
         if (InputHooks.handleMonitorReply)
             InputHooks.handleMonitorReply(port, true, a.receiveBuffer, count);
         return;
@@ -160,7 +165,7 @@ bool ReadIec450Queues()
 void ReadSentenceInputs()
 {
     for (int port = 0; port < kComSourceCount; ++port)
-        if (SentenceByteSources[port] != nullptr)
+        if (InputByteSourceOf(port) != nullptr)
             ReadComPort(port);
     int repeats = 0;
     for (int input = 0; input < kLanInputCount; ++input) {

@@ -1,4 +1,5 @@
-// Settings of the sensor input that the main ini file holds beside the settings record.
+// Settings of the sensor input that the main ini file holds beside the settings record (the INS and
+// monitor-forward ports are the output side's start-up values).
 #pragma once
 
 #include <QString>
@@ -7,8 +8,6 @@
 #include <vector>
 
 struct SensorInputSettingsRecord {
-    int ins_port = 0;                       // 1-based source of the INS; 0: the source of position sensor 1
-    int monitor_forward_port = 0;           // 1-based port of a second monitor controller, 0 none
     bool ais_alarm_watch = true;            // ALR from the AIS transponder is shown
     bool ais_multiport_input = false;       // VDM is taken from any source
     bool alarm_receive_ack_silence = false; // an ACK without alert number is passed on too
@@ -20,5 +19,5 @@ struct SensorInputSettingsRecord {
 extern SensorInputSettingsRecord SensorInputSettings;
 
 // Reads the settings from the main ini file ("Setup" section; the clock command from "Setup" key
-// "clock_command", blank-separated). Keys that are missing keep their defaults.
+// "clock_command", blank-separated). Keys that are missing keep the present values.
 void LoadSensorInputSettings(const QString& iniFile);

@@ -4,6 +4,7 @@
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "routes/ObjectSentences.h"
+#include "sensors/OutputSettings.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
@@ -11,6 +12,7 @@
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
+#include "sensors/SerialPortTable.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "targets/AisMessage.h"
 
@@ -144,7 +146,7 @@ TEST(AlertSentenceTest, HeartbeatFromTheAlarmPortAndTheIns)
     InputState state;
     SetupParameters.port_alarm = 2;
     SetupParameters.alarm_com_type = 1;
-    SensorInputSettings.ins_port = 4;
+    InsPort = 4;
     Feed(2, Sentence("ALHBT,60,A,3"));
     ASSERT_EQ(state.alarms.ReceivedSentences().size(), 1u);
     EXPECT_EQ(state.alarms.ReceivedSentences()[0], "HBT 60 A 3");
@@ -202,6 +204,7 @@ TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
     EXPECT_EQ(PendingCalls.navtex, 0); // NAVTEX display is off
     EXPECT_EQ(PendingCalls.nrm, 1);
     EXPECT_EQ(refreshed, 0); // the pending mask parser refuses every line
+    EXPECT_EQ(NavtexReceiverPortIndex, -1);
     SetupParameters.show_navtex = true;
     Feed(1, Sentence("CRNRX,007,001,00,IE69,1,135600,27,06,2001,241,3,A,=========="));
     EXPECT_EQ(PendingCalls.navtex, 1);

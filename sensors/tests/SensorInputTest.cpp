@@ -3,8 +3,12 @@
 #include "sensors/SensorInput.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
+#include "devtools/testsupport/TestSupport.h"
 #include "net450/Iec450Queues.h"
+#include "platform/vcl/IniFile.h"
 #include "sensors/LanTextInput.h"
+#include "sensors/MainOutput.h"
+#include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputHooks.h"
@@ -126,7 +130,7 @@ TEST_F(SensorInputTest, MonitorPortsGoToTheMonitorHandling)
     SetSentenceByteSource(5, &monitor);
     SetSentenceByteSource(6, &forward);
     ConfigureSlot(kSlotBridgeMonitor, 6, 0);
-    SensorInputSettings.monitor_forward_port = 7;
+    MonitorForwardPort = 7;
     std::vector<std::pair<int, bool>> calls;
     InputHooks.handleMonitorReply = [&](int port, bool fromForward, const char* bytes, int count) {
         calls.emplace_back(port, fromForward);
@@ -187,10 +191,14 @@ TEST_F(SensorInputTest, NetworkQueuesAreReadOnlyWhenReceptionIsReady)
 
 TEST_F(SensorInputTest, ResultFlagsEndDeadReckoningAndRepeatTheHeading)
 {
-    int hidden = 0, sent = 0, clients = 0;
+    int hidden = 0;
+    bool clients = false;
+    std::vector<std::string> sent;
     InputHooks.hideDeadReckoningPanel = [&] { ++hidden; };
-    InputHooks.tcpClientCount = [&] { return clients; };
-    InputHooks.sendHeadingToTcpClients = [&] { ++sent; };
+    MainOutputLinks links;
+    links.tcpClientsPresent = [&] { return clients; };
+    links.sendToTcpClients = [&](const std::string& text) { sent.push_back(text); };
+    SetMainOutputLinks(links);
 
     DeadReckoningActive = DeadReckoningPanelShown = true;
     PositionSourceChoice = kChoiceDeadRecon;
@@ -207,12 +215,45 @@ TEST_F(SensorInputTest, ResultFlagsEndDeadReckoningAndRepeatTheHeading)
     EXPECT_EQ(hidden, 1);
     EXPECT_TRUE(TargetsChanged);
 
-    ApplyInputResultFlags(kResultHeadingStored); // no clients, not loaded
+    Feed(0, Sentence("HEHDT,12.3,T")); // heading stored, but not loaded and no clients
     InitialsLoaded = true;
     ApplyInputResultFlags(kResultHeadingStored); // loaded, no clients
-    clients = 2;
+    EXPECT_TRUE(sent.empty());
+    clients = true;
     ApplyInputResultFlags(kResultHeadingStored);
-    EXPECT_EQ(sent, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Sentence("EIHDT,012.3,T"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SensorInputSettingsTest, ReadFromTheMainIniFile)
+{
+    InputState state;
+    testsupport::TempProgramFolder home;
+    const QString path = home.file("Corvana.ini");
+    {
+        IniFile ini(path);
+        ini.WriteBool("Setup", "ais_alarm_watch", false);
+        ini.WriteBool("Setup", "ais_multiport_input", true);
+        ini.WriteString("Setup", "clock_command", "/usr/local/sbin/set-utc  --time %1");
+    }
+    LoadSensorInputSettings(path);
+    EXPECT_FALSE(SensorInputSettings.ais_alarm_watch);
+    EXPECT_TRUE(SensorInputSettings.ais_multiport_input);
+    EXPECT_FALSE(SensorInputSettings.alarm_receive_ack_silence);
+    const std::vector<std::string> expected = {"/usr/local/sbin/set-utc", "--time", "%1"};
+    EXPECT_EQ(SensorInputSettings.clock_command, expected);
+
+    // Missing keys keep what is there; an empty command switches the clock setting off again.
+    LoadSensorInputSettings(home.file("missing.ini"));
+    EXPECT_FALSE(SensorInputSettings.ais_alarm_watch);
+    EXPECT_EQ(SensorInputSettings.clock_command, expected);
+    IniFile(path).WriteString("Setup", "clock_command", "");
+    LoadSensorInputSettings(path);
+    EXPECT_TRUE(SensorInputSettings.clock_command.empty());
 }
 
 } // namespace
