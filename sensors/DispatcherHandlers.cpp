@@ -300,23 +300,18 @@ int HandleNrm(const SentenceContext& c)
 
 int HandleAutopilotAlert(const SentenceContext& c)
 {
-    if (!SlotTakes(kSlotAutopilot, c.source, c.queueIndex) || !AlarmMgr)
+    if (!SlotTakes(kSlotAutopilot, c.source, c.queueIndex))
         return 0;
-    switch (c.code) {
-    case 31:
+    if (c.code == 31 || c.code == 34)
+        MarkSensorData(kAgeAutopilotAlerts, 35);
+    if (!AlarmMgr)
+        return 0;
+    if (c.code == 31)
         AlarmMgr->OnAlf(c.raw);
-        MarkSensorData(kAgeAutopilotAlerts, 35);
-        break;
-    case 34:
+    else if (c.code == 34)
         AlarmMgr->OnAlc(c.raw);
-        MarkSensorData(kAgeAutopilotAlerts, 35);
-        break;
-    case 35:
+    else if (c.code == 35)
         AlarmMgr->OnArc(c.raw);
-        break;
-    default:
-        break;
-    }
     return 0;
 }
 
