@@ -24,7 +24,8 @@ function(corvi_add_tests name)
     corvi_use_pch(${name})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVI_SHARED_DATA=${CORVI_SHARED_DATA_DIR}"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   ENVIRONMENT_MODIFICATION "CORVI_SHARED_DATA=set:${CORVI_SHARED_DATA_DIR}"
                    TIMEOUT 300)
 endfunction()
 

@@ -7,7 +7,6 @@
 #include "net450/Iec450Queues.h"
 #include "sensors/ComputerClock.h"
 #include "sensors/DeadReckoning.h"
-#include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputSettings.h"
@@ -64,7 +63,7 @@ void Configure(std::uint8_t c)
     slot(kSlotNavtex, 13, 0);
     slot(kSlotAutopilot, 7, 0);
     iec_queue_data[kSlotRadarTargets2] = 0;
-    InsPort = 3;
+    SensorInputSettings.ins_port = 3;
     LivePositionReceived = (c & 0x10) != 0;
     PrimaryPositionRecord = c & 1;
 }

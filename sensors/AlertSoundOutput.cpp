@@ -6,8 +6,10 @@ namespace {
 std::mutex outputMutex;
 std::shared_ptr<AlertSoundOutput>& Installed()
 {
-    static std::shared_ptr<AlertSoundOutput> output = std::make_shared<RecordingAlertSoundOutput>();
-    return output;
+    // Never destroyed: the output threads may still read it while the process exits.
+    static auto* output =
+        new std::shared_ptr<AlertSoundOutput>(std::make_shared<RecordingAlertSoundOutput>());
+    return *output;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/ShipClock.h"
 #include "sensors/MainOutputSentences.h"
 #include "sensors/OutputSettings.h"
+#include "sensors/OwnShipSensorState.h"
 #include "sensors/SerialPortTable.h"
 
 #include <cmath>
@@ -21,8 +22,9 @@ namespace {
 std::mutex linksMutex;
 MainOutputLinks& InstalledLinks()
 {
-    static MainOutputLinks links;
-    return links;
+    // Never destroyed: the output threads may still read it while the process exits.
+    static auto* links = new MainOutputLinks;
+    return *links;
 }
 
 // Output bits of port_xmit.
@@ -321,6 +323,11 @@ void BuildMainOutput()
     MainOutputValues values;
     CollectMainOutputValues(values, links);
     RunMainOutputPass(values, links);
+}
+
+void SendHeadingToTcpClients()
+{
+    SendHeadingToTcpClients(OwnShipState.heading);
 }
 
 void SendHeadingToTcpClients(float heading)

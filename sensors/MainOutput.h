@@ -142,6 +142,7 @@ void RunMainOutputPass(const MainOutputValues& values, const MainOutputLinks& li
 // of 5 degrees and taking only strictly smaller differences; -1 when none is that close.
 int ChooseQueriedTarget(const std::vector<AisQueryCandidate>& targets, float bearing);
 
-// Sends "$EIHDT" with the heading to the TCP sentence clients under the output lock; a failed send closes
-// the server.
+// Sends "$EIHDT" with the own ship's heading to the TCP sentence clients under the output lock; a failed
+// send closes the server. Called by the input cycle after a new heading.
+void SendHeadingToTcpClients();
 void SendHeadingToTcpClients(float heading);

@@ -1,13 +1,32 @@
 // Taking the values of a main output pass from the shared records.
+#include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "common/ShipClock.h"
+#include "platform/geodesy/cmgbase.h"
 #include "sensors/MainOutput.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
+#include "voyage/ReplayState.h"
 
 #include <ctime>
+#include <utility>
+
+static_assert(kOutputDataAgeCount == kSensorDataAgeCount);
 
 void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
 {
+    // The records are written by the GUI thread without a lock; a pass may mix two ticks' values.
+    v.replayActive = ReplayActive;
+    v.bnwasEvent = std::exchange(BnwasActivityEvent, false);
+    v.activityCounter = BnwasActivityCounter;
+
+    v.utcHour = ReceivedDateTime.hour;
+    v.utcMinute = ReceivedDateTime.minute;
+    v.utcSecond = ReceivedDateTime.second;
+    v.sensorDay = ReceivedDateTime.day;
+    v.sensorMonth = ReceivedDateTime.month;
+    v.sensorYear = ReceivedDateTime.year;
     DecodeDayCountDate(ShipTime(), v.shipClock);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -16,6 +35,33 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
         v.pcMonth = local.tm_mon;
         v.pcYear = local.tm_year > 99 ? local.tm_year - 100 : local.tm_year;
     }
+
+    const OwnShipSensorState& own = OwnShipState;
+    v.positionText.assign(own.positionText, strnlen(own.positionText, sizeof own.positionText));
+    v.quality = own.fixQuality;
+    v.satellites = own.satellites;
+    v.positionSource = own.talkerIndex;
+    v.deadReckoningActive = DeadReckoningActive;
+    v.cog = own.cog;
+    v.sog = own.sog;
+    v.heading = own.heading;
+    v.speedThroughWater = own.speedThroughWater;
+    v.rateOfTurn = own.rateOfTurn;
+    v.rudder = own.starboardRudder;
+    v.longitudinalGroundSpeed = own.longitudinalGroundSpeed;
+    v.transverseGroundSpeed = own.transverseGroundSpeed;
+    v.sternTransverseGroundSpeed = own.sternTransverseGroundSpeed;
+    v.trueWindDirection = own.trueWindDirection;
+    v.trueWindSpeed = own.trueWindSpeed;
+    v.relativeWindAngle = own.relativeWindAngle;
+    v.relativeWindSpeed = own.relativeWindSpeed;
+    v.depth = own.depth;
+    v.ownLon = deg2nrm(own.longitude);
+    v.ownLat = deg2nrm(own.latitude);
+    for (int i = 0; i < kOutputDataAgeCount; ++i)
+        v.dataAge[i] = SensorDataAge[i];
+
+    // Route monitoring, the autopilot's state, the alert panel, the display and the camera target.
     if (links.collect)
         links.collect(v);
 

@@ -1,16 +1,16 @@
 // Start-up values of the main ini file that the serial output side reads; the start-up loads them once.
+// (The INS and monitor-forward ports are kept with the sensor input's settings.)
 #pragma once
+
+#include <QString>
 
 #include <cstdint>
 
 // [Setup] fitness_alarm_mode: BNWAS by line signals (0, "digi") or by sentences (1, "EVE").
 extern std::int32_t FitnessAlarmMode;
-// [Setup] monitor_forward_port: port 1..12 of a second monitor controller, 0 none.
-extern std::int32_t MonitorForwardPort;
-// [Setup] vdr_port and ins_port: ports 1..12 of the VDR and INS alert outputs, 0 none.
+// [Setup] vdr_port: port 1..12 of the VDR alert output, 0 none.
 extern std::int32_t VdrPort;
-extern std::int32_t InsPort;
-// serial_PVRK_port: the proprietary status port, 0-based, -1 none.
+// [Setup] serial_PVRK_port: the proprietary status port, stored 0-based, -1 none.
 extern std::int32_t SerialPvrkPort;
 // [Setup] bnwas_tag_in_eve: the EVE sentence names "BNWAS" as its source.
 extern bool BnwasTagInEve;
@@ -20,3 +20,8 @@ extern bool NavtexSendZdaRmc;
 extern bool WarningRepeat60s;
 // The track-control link is in use (autopilot type other than 3); decided once at start-up.
 extern bool TrackControlAvailable;
+
+// Reads the values above from the main ini file; keys that are missing keep their defaults. Run after
+// the settings record is loaded: the track-control decision takes its autopilot type, and the
+// proprietary port is marked active for input there.
+void LoadOutputSettings(const QString& iniFile);

@@ -8,6 +8,7 @@
 #include "sensors/AlertSoundOutput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
+#include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
 
 #include <cstdio>
@@ -20,8 +21,9 @@ namespace {
 std::mutex bodiesMutex;
 std::map<SentenceQueue, QueueOutputBody>& Bodies()
 {
-    static std::map<SentenceQueue, QueueOutputBody> bodies;
-    return bodies;
+    // Never destroyed: the output threads may still read it while the process exits.
+    static auto* bodies = new std::map<SentenceQueue, QueueOutputBody>;
+    return *bodies;
 }
 
 TMonitorComData Frame(const std::uint8_t* bytes, int length, int delay)
@@ -46,7 +48,7 @@ int MonitorPortIndex()
 
 int ForwardPortIndex()
 {
-    const int port = MonitorForwardPort;
+    const int port = SensorInputSettings.monitor_forward_port;
     return port >= 1 && port <= kComPortCount && SerialPorts.open[port - 1] ? port - 1 : -1;
 }
 
@@ -369,6 +371,7 @@ void MonFwdComOutThread::Execute()
 namespace {
 
 std::mutex instancesMutex;
+// The threads run for the whole process; at its exit these holders stop and join them.
 std::unique_ptr<ComOutThread> comOut;
 std::unique_ptr<AlarmComOutThread> alarmComOut;
 std::unique_ptr<VdrComOutThread> vdrComOut;
@@ -456,6 +459,15 @@ int StartMonFwdComOutThread()
 int StartNP5000ComOutThread()
 {
     return StartOne(np5000ComOut);
+}
+
+int StartOutputThreads()
+{
+    int started = StartComOutThread() + StartAlarmComOutThread() + StartVdrComOutThread() +
+                  StartInsComOutThread() + StartMonitorComOutThread() + StartMonFwdComOutThread();
+    if (SetupParameters.tc_ap_type == 2)
+        started += StartNP5000ComOutThread();
+    return started;
 }
 
 void StopOutputThreads()

@@ -220,6 +220,10 @@ int StartMonitorComOutThread();
 int StartMonFwdComOutThread();
 int StartNP5000ComOutThread();
 
+// The start-up's sequence: the six threads above in order, then NP5000 only for the IEC 62065 autopilot
+// (tc_ap_type 2). Returns how many it started.
+int StartOutputThreads();
+
 // Ends and frees every started output thread (tests, orderly shutdown before the ports close).
 void StopOutputThreads();
 

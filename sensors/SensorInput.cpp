@@ -7,16 +7,15 @@
 #include "net450/Iec450Queues.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
-#include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputHooks.h"
+#include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceByteSource.h"
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceDispatcher.h"
 #include "sensors/SentenceSource.h"
-#include "sensors/SerialPortByteSource.h"
 
 #include <cstring>
 
@@ -25,7 +24,7 @@ SensorInputHooks InputHooks;
 
 void SetSentenceByteSource(int port, ISentenceByteSource* source)
 {
-    if (port >= 0 && port < kComSourceCount)
+    if (port >= 0 && port < kComPortCount)
         SentenceByteSources[port] = source;
 }
 
@@ -59,9 +58,9 @@ void ApplyInputResultFlags(int flags)
 
 void ReadComPort(int port)
 {
-    if (port < 0 || port >= kComSourceCount)
+    if (port < 0 || port >= kComPortCount)
         return;
-    ISentenceByteSource* device = InputByteSourceOf(port);
+    ISentenceByteSource* device = SentenceByteSources[port];
     if (device == nullptr)
         return;
     const CommStatus status = device->GetCommStatus();
@@ -105,7 +104,7 @@ void ReadComPort(int port)
     if (count == 0)
         return;
 
-    if (MonitorForwardPort == port + 1) {
+    if (SensorInputSettings.monitor_forward_port == port + 1) {
         if (InputHooks.handleMonitorReply)
             InputHooks.handleMonitorReply(port, true, a.receiveBuffer, count);
         return;
@@ -164,8 +163,8 @@ bool ReadIec450Queues()
 
 void ReadSentenceInputs()
 {
-    for (int port = 0; port < kComSourceCount; ++port)
-        if (InputByteSourceOf(port) != nullptr)
+    for (int port = 0; port < kComPortCount; ++port)
+        if (SentenceByteSources[port] != nullptr)
             ReadComPort(port);
     int repeats = 0;
     for (int input = 0; input < kLanInputCount; ++input) {

@@ -1,5 +1,4 @@
-// Settings of the sensor input that the main ini file holds beside the settings record (the INS and
-// monitor-forward ports are the output side's start-up values).
+// Settings of the sensor input that the main ini file holds beside the settings record.
 #pragma once
 
 #include <QString>
@@ -8,6 +7,8 @@
 #include <vector>
 
 struct SensorInputSettingsRecord {
+    int ins_port = 0;                       // 1-based source of the INS; 0: the source of position sensor 1
+    int monitor_forward_port = 0;           // 1-based port of a second monitor controller, 0 none
     bool ais_alarm_watch = true;            // ALR from the AIS transponder is shown
     bool ais_multiport_input = false;       // VDM is taken from any source
     bool alarm_receive_ack_silence = false; // an ACK without alert number is passed on too

@@ -2,7 +2,7 @@
 #include "sensors/SentenceContext.h"
 
 #include "app/SetupParameters.h"
-#include "sensors/OutputSettings.h"
+#include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 
 unsigned long SentenceRefusals[kRefusalKinds] = {};
@@ -36,6 +36,6 @@ bool TrackControlLinkActive()
 
 int InsSourceSetting()
 {
-    const int ins = InsPort;
+    const int ins = SensorInputSettings.ins_port;
     return ins != 0 ? ins : SlotSourceSetting(kSlotPosition1);
 }

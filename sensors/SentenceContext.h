@@ -27,7 +27,7 @@ bool RawFieldEmpty(const char* raw, int field);
 // The track-control link to the autopilot is active unless the autopilot type is 3.
 bool TrackControlLinkActive();
 
-// The INS source as a 1-based source setting: the ins_port setting (InsPort), or position sensor 1's
+// The INS source as a 1-based source setting: the ins_port setting, or position sensor 1's
 // source when that is 0.
 int InsSourceSetting();
 

@@ -11,7 +11,7 @@ enum SentenceSource : int {
     kSourceNetwork = 18,
 };
 
-constexpr int kComSourceCount = 12;
+constexpr int kComPortCount = 12;
 constexpr int kLanInputCount = 6;
 constexpr int kSentenceSourceCount = 19;
 
@@ -25,5 +25,5 @@ constexpr bool IsValidSentenceSource(int source)
 
 constexpr bool IsComSource(int source)
 {
-    return source >= kSourceCom1 && source < kSourceCom1 + kComSourceCount;
+    return source >= kSourceCom1 && source < kSourceCom1 + kComPortCount;
 }

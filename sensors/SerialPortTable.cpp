@@ -5,7 +5,9 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/OutputSettings.h"
+#include "sensors/SensorInputSettings.h"
 #include "sensors/SensorLog.h"
+#include "sensors/SentenceByteSource.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,28 @@ namespace {
 bool ValidIndex(int index)
 {
     return index >= 0 && index < kComPortCount;
+}
+
+// A port as the input cycle reads it. The reads take the port's lock themselves, so the source offers the
+// reader no lock of its own.
+class ComPortByteSource final : public ISentenceByteSource {
+public:
+    int index = 0;
+    CommStatus GetCommStatus() override
+    {
+        const SerialLineStatus status = ComPortStatus(index);
+        return {status.errors, static_cast<int>(status.bytesWaiting)};
+    }
+    int ReadBytes(char* buffer, int count) override { return ReadComPortBytes(index, buffer, count); }
+    void PurgeInput() override { PurgeComPortInput(index); }
+    std::mutex* WriteLock() override { return nullptr; }
+};
+
+ComPortByteSource* ByteSource(int index)
+{
+    static ComPortByteSource sources[kComPortCount];
+    sources[index].index = index;
+    return &sources[index];
 }
 
 // Takes the line out of the table and closes it; the caller holds the port's lock.
@@ -77,9 +101,10 @@ bool OpenComPort(int index)
     if (code < 1 || code > 4)
         code = 1;
     const int monitorPort = SetupParameters.sensor_port[kMonitorPortSlot];
-    if (MonitorForwardPort == index + 1 && monitorPort >= 1 && monitorPort <= kComPortCount)
-        code =
-            SetupParameters.port_baud[monitorPort - 1]; // the second controller talks at the monitor's rate
+    // The second monitor controller talks at the monitor's rate.
+    if (SensorInputSettings.monitor_forward_port == index + 1 && monitorPort >= 1 &&
+        monitorPort <= kComPortCount)
+        code = SetupParameters.port_baud[monitorPort - 1];
     const int baud = BaudRateOfCode(code);
 
     std::unique_ptr<SerialLine> line = CreateSerialLine();
@@ -106,10 +131,18 @@ void CloseComPorts()
     RadarTargetPortIndex = -1;
     NavtexReceiverPortIndex = -1;
     for (int i = 0; i < kComPortCount; ++i) {
-        SerialPorts.open[i] = false;
+        SetComPortInput(i, false);
         ScopedLock guard(SerialPorts.lock[i]);
         DropLine(i, true);
     }
+}
+
+void SetComPortInput(int index, bool on)
+{
+    if (!ValidIndex(index))
+        return;
+    SerialPorts.open[index] = on;
+    SetSentenceByteSource(index, on ? ByteSource(index) : nullptr);
 }
 
 std::size_t AppendNmeaChecksum(char* text)
@@ -192,6 +225,15 @@ void PurgeComPort(int index)
         line->Purge();
 }
 
+void PurgeComPortInput(int index)
+{
+    if (!ValidIndex(index))
+        return;
+    ScopedLock guard(SerialPorts.lock[index]);
+    if (SerialLine* line = SerialPorts.handle[index])
+        line->PurgeInput();
+}
+
 bool ComPortHasHandle(int index)
 {
     return ValidIndex(index) && SerialPorts.handle[index].load() != nullptr;
@@ -261,12 +303,12 @@ void OpenConfiguredComPorts(const std::function<void(const std::string&)>& statu
                             const std::function<void(int port)>& failure)
 {
     for (int i = 0; i < kComPortCount; ++i) {
-        SerialPorts.open[i] = false;
+        SetComPortInput(i, false);
         const int port = i + 1;
-        const bool needed = SetupParameters.port_active[i] != 0 ||
-                            (SetupParameters.port_xmit[i] & 0xFF) != 0 ||
-                            SetupParameters.fitness_alarm_port == port || VdrPort == port ||
-                            InsPort == port || MonitorForwardPort == port;
+        const bool needed =
+            SetupParameters.port_active[i] != 0 || (SetupParameters.port_xmit[i] & 0xFF) != 0 ||
+            SetupParameters.fitness_alarm_port == port || VdrPort == port ||
+            SensorInputSettings.ins_port == port || SensorInputSettings.monitor_forward_port == port;
         if (!needed)
             continue;
         char text[32];
@@ -276,11 +318,11 @@ void OpenConfiguredComPorts(const std::function<void(const std::string&)>& statu
         if (SetupParameters.sensor_port[kControlUnitPortSlot] == port)
             continue;
         const bool opened = OpenComPort(i);
-        SerialPorts.open[i] = opened;
+        SetComPortInput(i, opened);
         if (!opened && failure)
             failure(port);
     }
     const int bnwas = SetupParameters.fitness_alarm_port;
     if (bnwas >= 1 && bnwas <= kComPortCount && FitnessAlarmMode == 0)
-        SerialPorts.open[bnwas - 1] = false; // open for its signals, not read
+        SetComPortInput(bnwas - 1, false); // open for its signals, not read
 }

@@ -4,6 +4,7 @@
 
 #include "platform/serial/SerialLine.h"
 #include "platform/sys/CriticalSection.h"
+#include "sensors/SentenceSource.h"
 
 #include <atomic>
 #include <cstddef>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <string>
 
-constexpr int kComPortCount = 12;
 constexpr int kComReceiveBufferSize = 1036;
 // "No port" for the 0-based port bytes (port_alarm).
 constexpr std::uint8_t kNoPortIndex = 255;
@@ -31,7 +31,7 @@ struct SerialPortTable {
     // Write lock of the port, held for one read or one write call. The locks live as long as the table,
     // so a writer never waits on a lock that closing has freed.
     CriticalSection lock[kComPortCount];
-    // The port is read as an input by the input cycle.
+    // The port is read as an input by the input cycle (see SetComPortInput).
     std::atomic<bool> open[kComPortCount] = {};
     // Input bytes of the last read.
     char receiveBuffer[kComPortCount][kComReceiveBufferSize] = {};
@@ -59,9 +59,13 @@ int BaudRateOfCode(int code);
 // null handle. An index outside 0..11 gives false and changes nothing.
 bool OpenComPort(int index);
 
-// Closes all twelve ports: purges and closes each line and clears the open flags. Also forgets the
-// radar-target and NAVTEX receiver ports learned from input.
+// Closes all twelve ports: purges and closes each line and clears the open flags (the input cycle stops
+// reading them). Also forgets the radar-target and NAVTEX receiver ports learned from input.
 void CloseComPorts();
+
+// Sets the open flag of port index 0..11: while it is set the input cycle reads the port (the port is
+// registered as its sentence byte source).
+void SetComPortInput(int index, bool on);
 
 // Port indexes that input handling learns from received sentences; -1 unknown.
 extern std::atomic<int> RadarTargetPortIndex;
@@ -80,10 +84,12 @@ bool WriteComPort(int index, const char* data, std::size_t size);
 bool WriteComPort(int index, const std::string& text);
 
 // The port's line status (bytes waiting, line errors since the last call), its received bytes and the
-// purge of its queues, for the input cycle. Status and reads are taken under the port's lock.
+// purge of its queues (both, or the input only), for the input cycle. Status and reads are taken under
+// the port's lock.
 SerialLineStatus ComPortStatus(int index);
 int ReadComPortBytes(int index, char* buffer, int size);
 void PurgeComPort(int index);
+void PurgeComPortInput(int index);
 
 // True when port index 0..11 has a line.
 bool ComPortHasHandle(int index);

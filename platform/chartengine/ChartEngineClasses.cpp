@@ -3,10 +3,13 @@
 
 #include "platform/chartengine/ChartEngineIds.h"
 #include "platform/chartengine/GeoDatabaseHolder.h"
+#include "platform/chartengine/IGeoInfo.h"
+#include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/NotifyManager.h"
 #include "platform/chartengine/TideCalculators.h"
 #include "platform/chartengine/render/Projection.h"
 #include "platform/chartengine/render/Viewport.h"
+#include "platform/chartengine/present/PresentationFactory.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <mutex>
@@ -20,5 +23,7 @@ void RegisterChartEngineClasses()
         RegisterClassFactory(CLSID_NotifyManager, &CreateNotifyManager);
         RegisterClassFactory(CLSID_GeoProjection, &CreateGeoProjection);
         RegisterClassFactory(CLSID_MapViewport, &CreateMapViewport);
+        RegisterClassFactory(CLSID_GeoPresentationSet, &CreateGeoPresentationSet);
+        RegisterClassFactory(CLSID_GeoInfo, &CreateGeoInfo);
     });
 }

@@ -141,6 +141,12 @@ void QtSerialLine::Purge()
         port_->clear(QSerialPort::AllDirections);
 }
 
+void QtSerialLine::PurgeInput()
+{
+    if (port_)
+        port_->clear(QSerialPort::Input);
+}
+
 bool QtSerialLine::SetBreak(bool on)
 {
     const int fd = fd_;

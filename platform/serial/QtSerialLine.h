@@ -23,6 +23,7 @@ public:
     SerialLineStatus TakeStatus() override;
     std::int64_t Read(char* data, std::size_t maxSize) override;
     void Purge() override;
+    void PurgeInput() override;
 
     bool SetBreak(bool on) override;
     bool SetDtr(bool on) override;

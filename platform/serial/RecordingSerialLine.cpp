@@ -61,6 +61,14 @@ void RecordingSerialLine::Purge()
     ++purges_;
 }
 
+void RecordingSerialLine::PurgeInput()
+{
+    if (inner_)
+        inner_->PurgeInput();
+    std::lock_guard guard(mutex_);
+    ++inputPurges_;
+}
+
 bool RecordingSerialLine::SetBreak(bool on)
 {
     if (inner_)
@@ -107,6 +115,12 @@ int RecordingSerialLine::PurgeCount() const
 {
     std::lock_guard guard(mutex_);
     return purges_;
+}
+
+int RecordingSerialLine::InputPurgeCount() const
+{
+    std::lock_guard guard(mutex_);
+    return inputPurges_;
 }
 
 bool RecordingSerialLine::BreakOn() const

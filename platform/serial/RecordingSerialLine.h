@@ -31,6 +31,7 @@ public:
     SerialLineStatus TakeStatus() override;
     std::int64_t Read(char* data, std::size_t maxSize) override;
     void Purge() override;
+    void PurgeInput() override;
 
     bool SetBreak(bool on) override;
     bool SetDtr(bool on) override;
@@ -40,7 +41,8 @@ public:
     int BaudRate() const;
     std::vector<LineSignalCall> Signals() const;
     std::string Written() const; // memory line only
-    int PurgeCount() const;
+    int PurgeCount() const;      // both directions
+    int InputPurgeCount() const; // received bytes only
     // The last state set for a signal; false before the first call.
     bool BreakOn() const;
     bool DtrOn() const;
@@ -54,4 +56,5 @@ private:
     std::vector<LineSignalCall> signals_;
     std::string written_;
     int purges_ = 0;
+    int inputPurges_ = 0;
 };

@@ -38,8 +38,9 @@ public:
     virtual SerialLineStatus TakeStatus() = 0;
     // Up to maxSize received bytes without waiting; the count read, -1 when not open.
     virtual std::int64_t Read(char* data, std::size_t maxSize) = 0;
-    // Drops what is queued in both directions.
+    // Drops what is queued in both directions, or only what was received.
     virtual void Purge() = 0;
+    virtual void PurgeInput() = 0;
 
     // The two output signals that stand in for relay contacts. False when the device refused.
     virtual bool SetBreak(bool on) = 0;

@@ -10,8 +10,9 @@ std::mutex registryMutex;
 
 std::map<std::string, std::weak_ptr<Event>>& Registry()
 {
-    static std::map<std::string, std::weak_ptr<Event>> registry;
-    return registry;
+    // Never destroyed: threads that hold events may still end while the process exits.
+    static auto* registry = new std::map<std::string, std::weak_ptr<Event>>;
+    return *registry;
 }
 
 } // namespace

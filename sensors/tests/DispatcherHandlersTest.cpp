@@ -4,7 +4,6 @@
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "routes/ObjectSentences.h"
-#include "sensors/OutputSettings.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
@@ -146,7 +145,7 @@ TEST(AlertSentenceTest, HeartbeatFromTheAlarmPortAndTheIns)
     InputState state;
     SetupParameters.port_alarm = 2;
     SetupParameters.alarm_com_type = 1;
-    InsPort = 4;
+    SensorInputSettings.ins_port = 4;
     Feed(2, Sentence("ALHBT,60,A,3"));
     ASSERT_EQ(state.alarms.ReceivedSentences().size(), 1u);
     EXPECT_EQ(state.alarms.ReceivedSentences()[0], "HBT 60 A 3");

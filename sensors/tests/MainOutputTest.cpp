@@ -1,11 +1,16 @@
 // The main output pass: which sentences go to which port, in which order, for each configuration.
 #include "sensors/tests/SerialTestSupport.h"
 
+#include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "platform/geodesy/GeoTypes.h"
+#include "platform/geodesy/cmgbase.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
+#include "voyage/ReplayState.h"
 
 #include <thread>
 
@@ -479,6 +484,50 @@ TEST_F(MainOutputTest, NavtexReceiverGetsItsRequestAndTime)
     }
 }
 
+TEST_F(MainOutputTest, CollectTakesTheOwnShipRecordsAndTheBnwasEvent)
+{
+    OwnShipState = OwnShipSensorState{};
+    std::snprintf(OwnShipState.positionText, sizeof OwnShipState.positionText, "%s",
+                  "5430.123,N,01020.456,E");
+    OwnShipState.fixQuality = 2;
+    OwnShipState.talkerIndex = 11;
+    OwnShipState.cog = 45.3f;
+    OwnShipState.sog = 10.0f;
+    OwnShipState.heading = 44.0f;
+    OwnShipState.starboardRudder = 2.5f;
+    OwnShipState.portRudder = -7.0f;
+    OwnShipState.depth = 20.0f;
+    OwnShipState.latitude = 54.5;
+    ReceivedDateTime = ReceivedDateTimeRecord{2024, 3, 5, 10, 11, 12};
+    SensorDataAge[15] = 7;
+    BnwasActivityEvent = true;
+    BnwasActivityCounter = 4;
+    DeadReckoningActive = true;
+    MainOutputLinks links;
+    links.collect = [](MainOutputValues& v) { v.colourScheme = 2; };
+    MainOutputValues v;
+    CollectMainOutputValues(v, links);
+    EXPECT_EQ(v.positionText, "5430.123,N,01020.456,E");
+    EXPECT_EQ(v.quality, 2);
+    EXPECT_EQ(v.positionSource, 11);
+    EXPECT_EQ(v.heading, 44.0f);
+    EXPECT_EQ(v.rudder, 2.5f);          // the starboard rudder
+    EXPECT_EQ(v.ownLat, deg2nrm(54.5)); // engine units for the camera bearing
+    EXPECT_EQ(v.utcSecond, 12);
+    EXPECT_EQ(v.sensorYear, 2024);
+    EXPECT_EQ(v.dataAge[15], 7);
+    EXPECT_TRUE(v.deadReckoningActive);
+    EXPECT_TRUE(v.bnwasEvent);
+    EXPECT_FALSE(BnwasActivityEvent); // taken by the pass
+    EXPECT_EQ(v.activityCounter, 4);
+    EXPECT_EQ(v.colourScheme, 2);
+    OwnShipState = OwnShipSensorState{};
+    ReceivedDateTime = ReceivedDateTimeRecord{};
+    SensorDataAge[15] = 0;
+    BnwasActivityCounter = -1;
+    DeadReckoningActive = false;
+}
+
 TEST_F(MainOutputTest, CollectTakesRequestsOnlyWhenThePassAnswersThem)
 {
     struct Case {
@@ -493,10 +542,10 @@ TEST_F(MainOutputTest, CollectTakesRequestsOnlyWhenThePassAnswersThem)
         PendingAisQuery.lineNumber = 4;
         PendingAisQuery.bearing = 33.0f;
         PendingAisQuery.source = 6;
-        MainOutputLinks links;
-        links.collect = [&](MainOutputValues& v) { v.replayActive = c.replay; };
+        ReplayActive = c.replay;
         MainOutputValues v;
-        CollectMainOutputValues(v, links);
+        CollectMainOutputValues(v, {});
+        ReplayActive = false;
         EXPECT_EQ(v.navtexRequest, c.requestTaken);
         EXPECT_EQ(NavtexRequestPending.load(), !c.requestTaken);
         EXPECT_EQ(v.aisQuerySource, c.queryTaken ? 6 : -1);
@@ -596,7 +645,9 @@ TEST_F(MainOutputTest, HeadingGoesToTheTcpClientsUnderTheOutputLock)
     TcpClients clients;
     MainOutputLinks links = clients.Links();
     SetMainOutputLinks(links);
-    SendHeadingToTcpClients(5.0f);
+    OwnShipState.heading = 5.0f;
+    SendHeadingToTcpClients(); // the input cycle's call, with the own ship's heading
+    OwnShipState.heading = 0.0f;
     SendHeadingToTcpClients(359.96f);
     EXPECT_EQ(clients.sent,
               (std::vector<std::string>{"$EIHDT,005.0,T*2B\r\n", WithChecksum("$EIHDT,360.0,T")}));

@@ -6,6 +6,7 @@
 #include "sensors/AlertSoundOutput.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
+#include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
 
 namespace {
@@ -218,7 +219,7 @@ TEST_F(MonitorThreadTest, ForwardThreadRelaysFramesToTheForwardPort)
     forward.SetFrameSleep([&](std::uint32_t ms) { sleeps.push_back(ms); });
     const std::uint8_t reply[] = {0x06, 0xFF, 0x42, 0x52, 0x54, 0x01, 0x00, 0x80, 0x7F};
     EXPECT_FALSE(forward.QueueCommand(reply, sizeof reply)); // no forward port
-    MonitorForwardPort = 6;
+    SensorInputSettings.monitor_forward_port = 6;
     EXPECT_FALSE(forward.QueueCommand(reply, sizeof reply)); // set but not open
     OpenPort(6);
     EXPECT_FALSE(forward.QueueCommand(reply, 0));
@@ -235,7 +236,7 @@ TEST_F(MonitorThreadTest, ForwardThreadRelaysFramesToTheForwardPort)
 
 TEST_F(MonitorThreadTest, StartedForwardThreadRelaysWhenWoken)
 {
-    MonitorForwardPort = 6;
+    SensorInputSettings.monitor_forward_port = 6;
     OpenPort(6);
     ASSERT_EQ(StartMonFwdComOutThread(), 1);
     const std::uint8_t reply[] = {0x06, 0xFF, 0x54, 0x59, 0x50, 0x00, 0xFD};

@@ -80,6 +80,28 @@ TEST_F(OutputThreadsTest, StartCreatesEachThreadOnceWithItsNamedEvent)
     EXPECT_EQ(ComOutThreadInstance(), nullptr);
 }
 
+TEST_F(OutputThreadsTest, StartUpSequenceStartsTheAutopilotQueueOnlyForIec62065)
+{
+    struct Case {
+        std::uint8_t apType;
+        int started;
+        bool autopilot;
+    } cases[] = {{0, 6, false}, {1, 6, false}, {2, 7, true}, {3, 6, false}};
+    for (const Case& c : cases) {
+        SetupParameters.tc_ap_type = c.apType;
+        EXPECT_EQ(StartOutputThreads(), c.started) << int(c.apType);
+        EXPECT_EQ(NP5000ComOutThreadInstance() != nullptr, c.autopilot) << int(c.apType);
+        EXPECT_NE(ComOutThreadInstance(), nullptr);
+        EXPECT_NE(AlarmComOutThreadInstance(), nullptr);
+        EXPECT_NE(VdrComOutThreadInstance(), nullptr);
+        EXPECT_NE(InsComOutThreadInstance(), nullptr);
+        EXPECT_NE(MonitorComOutThreadInstance(), nullptr);
+        EXPECT_NE(MonFwdComOutThreadInstance(), nullptr);
+        EXPECT_EQ(StartOutputThreads(), 0); // all there already
+        StopOutputThreads();
+    }
+}
+
 TEST_F(OutputThreadsTest, WakeUpsWithoutThreadsDoNothing)
 {
     TriggerComOut();

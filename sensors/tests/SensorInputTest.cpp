@@ -8,7 +8,6 @@
 #include "platform/vcl/IniFile.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
-#include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputHooks.h"
@@ -130,7 +129,7 @@ TEST_F(SensorInputTest, MonitorPortsGoToTheMonitorHandling)
     SetSentenceByteSource(5, &monitor);
     SetSentenceByteSource(6, &forward);
     ConfigureSlot(kSlotBridgeMonitor, 6, 0);
-    MonitorForwardPort = 7;
+    SensorInputSettings.monitor_forward_port = 7;
     std::vector<std::pair<int, bool>> calls;
     InputHooks.handleMonitorReply = [&](int port, bool fromForward, const char* bytes, int count) {
         calls.emplace_back(port, fromForward);
@@ -236,11 +235,15 @@ TEST(SensorInputSettingsTest, ReadFromTheMainIniFile)
     const QString path = home.file("Corvana.ini");
     {
         IniFile ini(path);
+        ini.WriteInteger("Setup", "ins_port", 5);
+        ini.WriteInteger("Setup", "monitor_forward_port", 7);
         ini.WriteBool("Setup", "ais_alarm_watch", false);
         ini.WriteBool("Setup", "ais_multiport_input", true);
         ini.WriteString("Setup", "clock_command", "/usr/local/sbin/set-utc  --time %1");
     }
     LoadSensorInputSettings(path);
+    EXPECT_EQ(SensorInputSettings.ins_port, 5);
+    EXPECT_EQ(SensorInputSettings.monitor_forward_port, 7);
     EXPECT_FALSE(SensorInputSettings.ais_alarm_watch);
     EXPECT_TRUE(SensorInputSettings.ais_multiport_input);
     EXPECT_FALSE(SensorInputSettings.alarm_receive_ack_silence);

@@ -7,7 +7,6 @@
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
-#include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
@@ -82,8 +81,6 @@ void ResetGlobals()
     std::fill(std::begin(SentenceRefusals), std::end(SentenceRefusals), 0UL);
     SentencesDispatched = 0;
     SensorInputSettings = SensorInputSettingsRecord{};
-    InsPort = 0;
-    MonitorForwardPort = 0;
     NavtexReceiverPortIndex = -1;
     SetMainOutputLinks(MainOutputLinks{});
     InputHooks = SensorInputHooks{};

@@ -1,4 +1,4 @@
-// Sentences read from a port of the serial port table: a pseudo-terminal stands in for the cable.
+// Ports opened by the port table feed the input cycle through their byte sources.
 #include "sensors/tests/SensorTestSupport.h"
 #include "sensors/tests/SerialTestSupport.h"
 
@@ -6,78 +6,70 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorInput.h"
 #include "sensors/SensorSlot.h"
-#include "sensors/SerialPortByteSource.h"
+#include "sensors/SentenceByteSource.h"
 #include "sensors/SerialPortTable.h"
 
 #include <chrono>
-#include <memory>
 #include <thread>
 
 namespace {
 
-using sensortest::SerialPortFixture;
-
-class SerialInputTest : public SerialPortFixture {
+class SerialInputTest : public sensortest::SerialPortFixture {
 protected:
-    void SetUp() override
-    {
-        SerialPortFixture::SetUp();
-        input_ = std::make_unique<sensortest::InputState>();
-    }
-    void TearDown() override
-    {
-        input_.reset();
-        SerialPortFixture::TearDown();
-    }
-
-    // Runs input cycles until the heading has the value or the cycles run out.
-    static void CycleUntilHeading(float value)
-    {
-        for (int i = 0; i < 500 && OwnShipState.heading != value; ++i) {
-            ReadSentenceInputs();
-            if (OwnShipState.heading != value)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
-    std::unique_ptr<sensortest::InputState> input_;
+    sensortest::InputState input_;
 };
 
-TEST_F(SerialInputTest, OpenPortsOfTheTableAreReadEveryCycle)
+// Runs the input cycle until `done` holds (the bytes cross the pseudo-terminal on their own time).
+bool CycleUntil(const std::function<bool()>& done)
 {
-    PseudoTerminal& pty = OpenPort(2);
-    sensortest::ConfigureSlot(kSlotHeading1, 2, kIdHdt);
-    EXPECT_EQ(InputByteSourceOf(0), nullptr);
-    ASSERT_NE(InputByteSourceOf(1), nullptr);
-
-    const std::string s = sensortest::Sentence("HEHDT,321.5,T");
-    ASSERT_TRUE(pty.Write(s.substr(0, 10)));
-    ASSERT_TRUE(pty.Write(s.substr(10)));
-    CycleUntilHeading(321.5f);
-    EXPECT_FLOAT_EQ(OwnShipState.heading, 321.5f);
-
-    // A port whose open flag is cleared is no longer read.
-    SerialPorts.open[1] = false;
-    EXPECT_EQ(InputByteSourceOf(1), nullptr);
-    ASSERT_TRUE(pty.Write(sensortest::Sentence("HEHDT,10.0,T")));
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 500; ++i) {
         ReadSentenceInputs();
-    EXPECT_FLOAT_EQ(OwnShipState.heading, 321.5f);
-}
-
-TEST_F(SerialInputTest, AlarmContactPortDropsWhatArrives)
-{
-    PseudoTerminal& pty = OpenPort(4);
-    sensortest::ConfigureSlot(kSlotHeading1, 4, kIdHdt);
-    SetupParameters.port_alarm = 3;
-    SetupParameters.alarm_com_type = 0;
-    ASSERT_TRUE(pty.Write(sensortest::Sentence("HEHDT,99.0,T")));
-    for (int i = 0; i < 50 && AlertKeyPressCount == 0; ++i) {
-        ReadSentenceInputs();
+        if (done())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_GE(AlertKeyPressCount, 1);
-    EXPECT_FLOAT_EQ(OwnShipState.heading, 0.0f);
+    return false;
+}
+
+TEST_F(SerialInputTest, PortsOpenForInputAreReadByTheInputCycle)
+{
+    SetupParameters.tc_ap_type = 3;
+    SetupParameters.port_active[3] = 1; // COM4 read
+    SetupParameters.port_xmit[4] = 0x4; // COM5 output only
+    sensortest::ConfigureSlot(kSlotHeading1, 4, kIdHdt);
+    PseudoTerminal& com4 = Attach(4);
+    Attach(5);
+    OpenConfiguredComPorts({}, {});
+    EXPECT_NE(SentenceByteSources[3], nullptr);
+    EXPECT_NE(SentenceByteSources[4], nullptr); // every opened port is read, as its open flag says
+
+    ASSERT_TRUE(com4.Write(sensortest::Sentence("HEHDT,123.4,T")));
+    EXPECT_TRUE(CycleUntil([] { return OwnShipState.heading == 123.4f; })) << OwnShipState.heading;
+
+    CloseComPorts();
+    for (ISentenceByteSource* source : SentenceByteSources)
+        EXPECT_EQ(source, nullptr);
+}
+
+TEST_F(SerialInputTest, DigitalBnwasPortIsNotRead)
+{
+    SetupParameters.fitness_alarm_port = 6;
+    Attach(6);
+    OpenConfiguredComPorts({}, {});
+    EXPECT_TRUE(ComPortHasHandle(5));
+    EXPECT_EQ(SentenceByteSources[5], nullptr);
+}
+
+TEST_F(SerialInputTest, AlarmContactInputPurgesOnlyWhatWasReceived)
+{
+    SetupParameters.port_alarm = 2;
+    SetupParameters.alarm_com_type = 0;
+    PseudoTerminal& contact = OpenPort(3);
+    SetComPortInput(2, true);
+    RecordingSerialLine* line = LineOf(3);
+    ASSERT_TRUE(contact.Write("\x01"));
+    EXPECT_TRUE(CycleUntil([&] { return line->InputPurgeCount() > 0 && AlertKeyPressCount > 0; }));
+    EXPECT_EQ(line->PurgeCount(), 0); // the output side of the port is left alone
 }
 
 } // namespace

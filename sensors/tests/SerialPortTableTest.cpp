@@ -4,6 +4,7 @@
 
 #include "app/SetupParameters.h"
 #include "sensors/OutputSettings.h"
+#include "sensors/SensorInputSettings.h"
 #include "sensors/SensorLog.h"
 #include "sensors/SerialPortTable.h"
 
@@ -88,7 +89,7 @@ TEST_F(SerialPortTableTest, MonitorForwardPortRunsAtTheMonitorPortsRate)
     SetupParameters.sensor_port[kMonitorPortSlot] = 3;
     SetupParameters.port_baud[2] = 3; // monitor at 38400
     SetupParameters.port_baud[4] = 2; // forward port's own code says 9600
-    MonitorForwardPort = 5;
+    SensorInputSettings.monitor_forward_port = 5;
     PseudoTerminal& forward = Attach(5);
     ASSERT_TRUE(OpenComPort(4));
     EXPECT_EQ(forward.SlaveBaudRate(), 38400);
@@ -270,8 +271,8 @@ TEST_F(SerialPortTableTest, StartUpOpensTheNeededPortsAndSkipsTheControlUnit)
     SetupParameters.fitness_alarm_port = 3;
     FitnessAlarmMode = 0;
     VdrPort = 4;
-    InsPort = 5;
-    MonitorForwardPort = 6;
+    SensorInputSettings.ins_port = 5;
+    SensorInputSettings.monitor_forward_port = 6;
     SetupParameters.port_active[6] = 1;
     SetupParameters.sensor_port[kControlUnitPortSlot] = 7;
     SetupParameters.port_xmit[7] = 0x100; // only bits above the low eight: not an output

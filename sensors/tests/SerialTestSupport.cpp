@@ -8,6 +8,7 @@
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
+#include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
 
 #include <QCoreApplication>
@@ -33,9 +34,8 @@ void ResetOutputState()
     SetupParameters = TSetupParameters{};
     SetupParameters.port_alarm = kNoPortIndex;
     FitnessAlarmMode = 0;
-    MonitorForwardPort = 0;
+    SensorInputSettings = SensorInputSettingsRecord{};
     VdrPort = 0;
-    InsPort = 0;
     SerialPvrkPort = -1;
     BnwasTagInEve = false;
     NavtexSendZdaRmc = false;

@@ -141,8 +141,11 @@ TEST(RecordingSerialLine, MemoryLineKeepsWrittenBytes)
     ASSERT_TRUE(line.Open("mem", 4800));
     EXPECT_EQ(line.Write("hello", 5), 5);
     line.Purge();
+    line.PurgeInput();
+    line.PurgeInput();
     EXPECT_EQ(line.Written(), "hello");
     EXPECT_EQ(line.PurgeCount(), 1);
+    EXPECT_EQ(line.InputPurgeCount(), 2);
 }
 
 TEST(SerialLineFactory, InstalledFactoryMakesTheLines)

@@ -1,0 +1,46 @@
+// A presentation library: symbolises chart features into a drawer and fills the no-data backdrop.
+#pragma once
+
+#include "platform/chartengine/GeoDispParams.h"
+#include "platform/chartengine/GeoDrawContext.h"
+#include "platform/chartengine/RenderFeature.h"
+#include "platform/com/Unknown.h"
+
+#include <QPoint>
+
+#include <cstdint>
+
+class QPainter;
+struct IGeoDatabaseQuery;
+struct IGeoObject;
+
+extern const IID IID_IGeoPresentationLibrary;
+
+// Area fills of FillArea.
+enum : std::int32_t {
+    kFillNoData = 22,        // the no-data colour
+    kFillNoDataPattern = 23, // the no-data hatching over it
+};
+
+// Properties (IGeoProperties of a library).
+enum : std::int32_t {
+    kLibraryVersionText = 4, // VT_BSTR, read only
+    kLibraryHighlight = 5,   // VT_I4 1/0: highlight drawing mode
+};
+
+struct IGeoPresentationLibrary : IUnknown {
+    static constexpr const IID& iid = IID_IGeoPresentationLibrary;
+
+    // Symbolises the objects of the queries into context->drawer. Not available yet: E_NOTIMPL.
+    virtual HRESULT QueryDrawExt(IGeoDatabaseQuery* const* queries, std::int32_t count,
+                                 GeoDrawContext* context, const GeoDispParams* params) = 0;
+    // Symbolises `count` features into context->drawer, projected through the context.
+    virtual HRESULT DrawFeatures(const RenderFeature* features, std::int32_t count, GeoDrawContext* context,
+                                 const GeoDispParams* params) = 0;
+    // Draws one object into the context's drawer. Not available yet: E_NOTIMPL.
+    virtual HRESULT DrawObject(IGeoObject* object, GeoDrawContext* context, const GeoDispParams* params) = 0;
+    // Fills the closed polygon (logical coordinates of the painter's current transform) with area fill
+    // kFillNoData or kFillNoDataPattern in the colour scheme of the params. E_INVALIDARG for another fill.
+    virtual HRESULT FillArea(QPainter* painter, const QPoint* points, std::int32_t count, std::int32_t fill,
+                             const GeoDispParams* params) = 0;
+};

@@ -1,0 +1,875 @@
+// S-57 cells through GDAL's S-57 driver, geometry from the cell's primitives.
+#include "platform/chartengine/import/S57Reader.h"
+
+#include "platform/chartengine/import/S57Dictionary.h"
+#include "platform/chartengine/import/S57Values.h"
+#include "platform/chartengine/store/ObjectId.h"
+#include "platform/geodesy/cmgbase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <gdal_priv.h>
+#include <ogr_feature.h>
+#include <ogr_geometry.h>
+#include <ogrsf_frmts.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace ce {
+
+namespace {
+
+// The value GDAL gives a numeric attribute that is present without a value.
+constexpr int kEmptyNumber = 2147483641;
+
+constexpr std::int32_t kSoundingClass = 129;
+constexpr std::uint16_t kIsolatedNode = 110;
+constexpr std::uint16_t kConnectedNode = 120;
+constexpr std::uint16_t kEdge = 130;
+constexpr std::int32_t kPosAcc = 401;
+constexpr std::int32_t kQuaPos = 402;
+
+// ---- GDAL set-up ----
+
+bool WriteFileAside(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(bytes);
+    return f.commit();
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void PointDriverAtExtendedCatalogue()
+{
+    if (CPLGetConfigOption("S57_CSV", nullptr))
+        return; // the user chose a catalogue
+    const QString gdal = S57Dictionary::GdalCatalogueFolder();
+    if (gdal.isEmpty())
+        return;
+    const QString folder =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("corvi3-s57-catalogue-%1").arg(getuid()));
+    if (!QDir().mkpath(folder))
+        return;
+    const QDir in(gdal), out(folder);
+    QByteArray classes = ReadAll(in.filePath("s57objectclasses.csv"));
+    QByteArray attributes = ReadAll(in.filePath("s57attributes.csv"));
+    const QByteArray values = ReadAll(in.filePath("s57expectedinput.csv"));
+    const QByteArray agencies = ReadAll(in.filePath("s57agencies.csv"));
+    if (classes.isEmpty() || attributes.isEmpty())
+        return;
+    if (!classes.endsWith('\n'))
+        classes += '\n';
+    if (!attributes.endsWith('\n'))
+        attributes += '\n';
+    classes += QByteArray::fromStdString(S57Dictionary::ExtraClassLines());
+    attributes += QByteArray::fromStdString(S57Dictionary::ExtraAttributeLines());
+    if (WriteFileAside(out.filePath("s57objectclasses.csv"), classes) &&
+        WriteFileAside(out.filePath("s57attributes.csv"), attributes) &&
+        WriteFileAside(out.filePath("s57expectedinput.csv"), values) &&
+        WriteFileAside(out.filePath("s57agencies.csv"), agencies))
+        CPLSetConfigOption("S57_CSV", QFile::encodeName(folder).constData());
+}
+
+// Collects GDAL's messages of the current thread while it lives.
+class MessageCapture {
+public:
+    explicit MessageCapture(std::vector<S57Message>& sink) : sink_(sink)
+    {
+        CPLPushErrorHandlerEx(&Handler, this);
+    }
+    ~MessageCapture() { CPLPopErrorHandler(); }
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    bool Failed() const { return failed_; }
+
+private:
+    static void CPL_STDCALL Handler(CPLErr level, CPLErrorNum code, const char* text)
+    {
+        auto* self = static_cast<MessageCapture*>(CPLGetErrorHandlerUserData());
+        if (!self || level == CE_Debug)
+            return;
+        std::string t = text ? text : "";
+        while (!t.empty() && (t.back() == '\n' || t.back() == ' ' || t.back() == '.'))
+            t.pop_back();
+        for (char& c : t)
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        self->sink_.push_back({static_cast<int>(level), static_cast<int>(code), t});
+        if (level >= CE_Failure)
+            self->failed_ = true;
+    }
+
+    std::vector<S57Message>& sink_;
+    bool failed_ = false;
+};
+
+struct DatasetCloser {
+    void operator()(GDALDataset* ds) const { GDALClose(GDALDataset::ToHandle(ds)); }
+};
+using DatasetPtr = std::unique_ptr<GDALDataset, DatasetCloser>;
+using FeaturePtr = std::unique_ptr<OGRFeature, void (*)(OGRFeature*)>;
+
+FeaturePtr Next(OGRLayer* layer)
+{
+    return FeaturePtr(layer->GetNextFeature(), [](OGRFeature* f) { OGRFeature::DestroyFeature(f); });
+}
+
+GeoPoint ToUnits(double lon, double lat)
+{
+    return {deg2nrm(lon), deg2nrm(lat)};
+}
+
+// ---- primitives ----
+
+struct NodePrimitive {
+    std::vector<GeoPoint3D> points; // several for a sounding node
+    BlobAttributes attributes;
+};
+
+struct EdgePrimitive {
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    std::vector<GeoPoint> inner;
+    BlobAttributes attributes;
+};
+
+struct Primitives {
+    std::unordered_map<std::uint32_t, NodePrimitive> isolated;
+    std::unordered_map<std::uint32_t, NodePrimitive> connected;
+    std::unordered_map<std::uint32_t, EdgePrimitive> edges;
+};
+
+void CollectPoints(const OGRGeometry* g, std::vector<GeoPoint3D>& out)
+{
+    if (!g)
+        return;
+    switch (wkbFlatten(g->getGeometryType())) {
+    case wkbPoint: {
+        const auto* p = g->toPoint();
+        if (!p->IsEmpty()) {
+            const GeoPoint u = ToUnits(p->getX(), p->getY());
+            out.push_back({u.lon, u.lat, p->getZ()});
+        }
+        break;
+    }
+    case wkbMultiPoint:
+        for (const OGRPoint* p : *g->toMultiPoint()) {
+            const GeoPoint u = ToUnits(p->getX(), p->getY());
+            out.push_back({u.lon, u.lat, p->getZ()});
+        }
+        break;
+    case wkbLineString: {
+        const auto* l = g->toLineString();
+        for (int i = 0; i < l->getNumPoints(); ++i) {
+            const GeoPoint u = ToUnits(l->getX(i), l->getY(i));
+            out.push_back({u.lon, u.lat, l->getZ(i)});
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+BlobAttributes SpatialAttributes(const OGRFeature* f, int posacc, int quapos)
+{
+    BlobAttributes out;
+    if (posacc >= 0 && f->IsFieldSetAndNotNull(posacc)) {
+        const double v = f->GetFieldAsDouble(posacc);
+        if (v != kEmptyNumber)
+            out.push_back({kPosAcc, Variant::R8(v)});
+    }
+    if (quapos >= 0 && f->IsFieldSetAndNotNull(quapos)) {
+        const int v = f->GetFieldAsInteger(quapos);
+        if (v != kEmptyNumber)
+            out.push_back({kQuaPos, Variant::I2(static_cast<std::int16_t>(v))});
+    }
+    return out;
+}
+
+void ReadNodes(OGRLayer* layer, std::unordered_map<std::uint32_t, NodePrimitive>& out)
+{
+    if (!layer)
+        return;
+    const OGRFeatureDefn* defn = layer->GetLayerDefn();
+    const int rcid = defn->GetFieldIndex("RCID");
+    const int posacc = defn->GetFieldIndex("POSACC");
+    const int quapos = defn->GetFieldIndex("QUAPOS");
+    layer->ResetReading();
+    out.reserve(static_cast<std::size_t>(std::max<GIntBig>(0, layer->GetFeatureCount(FALSE))));
+    for (auto f = Next(layer); f; f = Next(layer)) {
+        NodePrimitive n;
+        CollectPoints(f->GetGeometryRef(), n.points);
+        n.attributes = SpatialAttributes(f.get(), posacc, quapos);
+        out[static_cast<std::uint32_t>(f->GetFieldAsInteger(rcid))] = std::move(n);
+    }
+}
+
+void ReadEdges(OGRLayer* layer, std::unordered_map<std::uint32_t, EdgePrimitive>& out)
+{
+    if (!layer)
+        return;
+    const OGRFeatureDefn* defn = layer->GetLayerDefn();
+    const int rcid = defn->GetFieldIndex("RCID");
+    const int start = defn->GetFieldIndex("NAME_RCID_0");
+    const int end = defn->GetFieldIndex("NAME_RCID_1");
+    const int posacc = defn->GetFieldIndex("POSACC");
+    const int quapos = defn->GetFieldIndex("QUAPOS");
+    layer->ResetReading();
+    out.reserve(static_cast<std::size_t>(std::max<GIntBig>(0, layer->GetFeatureCount(FALSE))));
+    std::vector<GeoPoint3D> points;
+    for (auto f = Next(layer); f; f = Next(layer)) {
+        EdgePrimitive e;
+        e.start = start >= 0 ? static_cast<std::uint32_t>(f->GetFieldAsInteger(start)) : 0;
+        e.end = end >= 0 ? static_cast<std::uint32_t>(f->GetFieldAsInteger(end)) : 0;
+        points.clear();
+        CollectPoints(f->GetGeometryRef(), points);
+        e.inner.reserve(points.size());
+        for (const auto& p : points)
+            e.inner.push_back({p.lon, p.lat});
+        e.attributes = SpatialAttributes(f.get(), posacc, quapos);
+        out[static_cast<std::uint32_t>(f->GetFieldAsInteger(rcid))] = std::move(e);
+    }
+}
+
+// ---- features ----
+
+struct AttributeField {
+    int index = -1;
+    std::int32_t code = 0;
+    VARTYPE vt = VT_BSTR;
+    bool periodic = false;
+    OGRFieldType fieldType = OFTString;
+};
+
+struct FieldMap {
+    int rcid = -1, prim = -1, grup = -1, objl = -1, rver = -1, agen = -1, fidn = -1, fids = -1;
+    int lnamRefs = -1, ffptRind = -1, nameRcnm = -1, nameRcid = -1, ornt = -1, usag = -1, mask = -1;
+    std::vector<AttributeField> attributes;
+};
+
+FieldMap MapFields(const OGRFeatureDefn* defn, const S57Dictionary& dictionary)
+{
+    FieldMap m;
+    struct Fixed {
+        const char* name;
+        int FieldMap::*slot;
+    };
+    static const Fixed kFixed[] = {
+        {"RCID", &FieldMap::rcid},          {"PRIM", &FieldMap::prim},
+        {"GRUP", &FieldMap::grup},          {"OBJL", &FieldMap::objl},
+        {"RVER", &FieldMap::rver},          {"AGEN", &FieldMap::agen},
+        {"FIDN", &FieldMap::fidn},          {"FIDS", &FieldMap::fids},
+        {"LNAM_REFS", &FieldMap::lnamRefs}, {"FFPT_RIND", &FieldMap::ffptRind},
+        {"NAME_RCNM", &FieldMap::nameRcnm}, {"NAME_RCID", &FieldMap::nameRcid},
+        {"ORNT", &FieldMap::ornt},          {"USAG", &FieldMap::usag},
+        {"MASK", &FieldMap::mask},
+    };
+    for (int i = 0; i < defn->GetFieldCount(); ++i) {
+        const OGRFieldDefn* fd = defn->GetFieldDefn(i);
+        const char* name = fd->GetNameRef();
+        bool fixed = false;
+        for (const Fixed& f : kFixed)
+            if (std::strcmp(name, f.name) == 0) {
+                m.*(f.slot) = i;
+                fixed = true;
+                break;
+            }
+        if (fixed || std::strcmp(name, "LNAM") == 0)
+            continue;
+        const S57AttributeInfo* a = dictionary.AttributeByAcronym(name);
+        if (!a)
+            continue; // driver fields that are not attributes (DEPTH and the like)
+        m.attributes.push_back({i, a->code, a->vt, IsS57PeriodicDateAttribute(a->acronym), fd->GetType()});
+    }
+    return m;
+}
+
+Variant IntegerValue(std::int64_t v, VARTYPE vt)
+{
+    if (v == kEmptyNumber)
+        return {};
+    if (vt == VT_I2 && v >= std::numeric_limits<std::int16_t>::min() &&
+        v <= std::numeric_limits<std::int16_t>::max())
+        return Variant::I2(static_cast<std::int16_t>(v));
+    return Variant::I4(static_cast<std::int32_t>(v));
+}
+
+bool ParseInt(const char* text, std::int64_t& v)
+{
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    v = std::strtoll(text, &end, 10);
+    while (*end == ' ')
+        ++end;
+    return *end == '\0';
+}
+
+Variant ListValue(const OGRFeature* f, const AttributeField& a)
+{
+    std::vector<std::int16_t> values;
+    if (a.fieldType == OFTIntegerList) {
+        int n = 0;
+        const int* v = f->GetFieldAsIntegerList(a.index, &n);
+        for (int i = 0; i < n; ++i)
+            values.push_back(static_cast<std::int16_t>(v[i]));
+    } else if (a.fieldType == OFTStringList) {
+        for (char** s = f->GetFieldAsStringList(a.index); s && *s; ++s) {
+            std::int64_t v;
+            if (!ParseInt(*s, v))
+                return TextValue(f->GetFieldAsString(a.index));
+            values.push_back(static_cast<std::int16_t>(v));
+        }
+    } else {
+        const char* text = f->GetFieldAsString(a.index);
+        std::string item;
+        for (const char* p = text;; ++p) {
+            if (*p == ',' || *p == '\0') {
+                std::int64_t v;
+                if (!item.empty()) {
+                    if (!ParseInt(item.c_str(), v))
+                        return TextValue(text);
+                    values.push_back(static_cast<std::int16_t>(v));
+                }
+                item.clear();
+                if (*p == '\0')
+                    break;
+            } else {
+                item.push_back(*p);
+            }
+        }
+    }
+    if (values.empty())
+        return {};
+    SAFEARRAY* array = SafeArrayCreateVector(VT_I2, 0, static_cast<std::uint32_t>(values.size()));
+    if (!array)
+        return {};
+    std::memcpy(array->data.data(), values.data(), values.size() * sizeof(std::int16_t));
+    return Variant::Array(array);
+}
+
+// The attribute's value; false when the field is not set (the attribute is absent).
+bool FieldValue(const OGRFeature* f, const AttributeField& a, Variant& out)
+{
+    if (!f->IsFieldSetAndNotNull(a.index))
+        return false;
+    switch (a.vt) {
+    case VT_I2:
+    case VT_I4: {
+        if (a.fieldType == OFTInteger || a.fieldType == OFTInteger64) {
+            out = IntegerValue(f->GetFieldAsInteger64(a.index), a.vt);
+        } else if (a.fieldType == OFTReal) {
+            const double d = f->GetFieldAsDouble(a.index);
+            out = d == kEmptyNumber ? Variant() : IntegerValue(static_cast<std::int64_t>(d), a.vt);
+        } else {
+            std::int64_t v;
+            const char* text = f->GetFieldAsString(a.index);
+            out = ParseInt(text, v) ? IntegerValue(v, a.vt) : TextValue(text);
+        }
+        return true;
+    }
+    case VT_R8: {
+        if (a.fieldType == OFTString) {
+            const char* text = f->GetFieldAsString(a.index);
+            char* end = nullptr;
+            const double d = std::strtod(text, &end);
+            out = *text && *end == '\0' ? Variant::R8(d) : TextValue(text);
+        } else {
+            const double d = f->GetFieldAsDouble(a.index);
+            out = d == kEmptyNumber ? Variant() : Variant::R8(d);
+        }
+        return true;
+    }
+    case VT_ARRAY | VT_I2:
+        out = ListValue(f, a);
+        return true;
+    case VT_DATE:
+        out = S57DateValue(f->GetFieldAsString(a.index), a.periodic);
+        return true;
+    default:
+        if (a.fieldType == OFTStringList) {
+            std::string joined;
+            for (char** s = f->GetFieldAsStringList(a.index); s && *s; ++s) {
+                if (!joined.empty())
+                    joined += ',';
+                joined += *s;
+            }
+            out = TextValue(joined);
+        } else {
+            out = TextValue(f->GetFieldAsString(a.index));
+        }
+        return true;
+    }
+}
+
+struct Linkage {
+    std::uint16_t rcnm = 0;
+    std::uint32_t rcid = 0;
+    int ornt = 255;
+    int usag = 255;
+    int mask = 255;
+};
+
+std::vector<Linkage> Linkages(const OGRFeature* f, const FieldMap& m)
+{
+    std::vector<Linkage> out;
+    if (m.nameRcnm < 0 || m.nameRcid < 0 || !f->IsFieldSetAndNotNull(m.nameRcid))
+        return out;
+    int nRcnm = 0, nRcid = 0, nOrnt = 0, nUsag = 0, nMask = 0;
+    const int* rcnm = f->GetFieldAsIntegerList(m.nameRcnm, &nRcnm);
+    const int* rcid = f->GetFieldAsIntegerList(m.nameRcid, &nRcid);
+    const int* ornt = m.ornt >= 0 ? f->GetFieldAsIntegerList(m.ornt, &nOrnt) : nullptr;
+    const int* usag = m.usag >= 0 ? f->GetFieldAsIntegerList(m.usag, &nUsag) : nullptr;
+    const int* mask = m.mask >= 0 ? f->GetFieldAsIntegerList(m.mask, &nMask) : nullptr;
+    out.resize(static_cast<std::size_t>(std::min(nRcnm, nRcid)));
+    for (int i = 0; i < static_cast<int>(out.size()); ++i) {
+        Linkage& l = out[static_cast<std::size_t>(i)];
+        l.rcnm = static_cast<std::uint16_t>(rcnm[i]);
+        l.rcid = static_cast<std::uint32_t>(rcid[i]);
+        l.ornt = i < nOrnt ? ornt[i] : 255;
+        l.usag = i < nUsag ? usag[i] : 255;
+        l.mask = i < nMask ? mask[i] : 255;
+    }
+    return out;
+}
+
+class GeometryBuilder {
+public:
+    GeometryBuilder(const Primitives& p, const std::string& cell, std::int32_t& missing)
+        : p_(p), cell_(cell), missing_(missing)
+    {
+    }
+
+    MetricsGeometry Build(const S57Feature& feature, const std::vector<Linkage>& links)
+    {
+        switch (feature.prim) {
+        case 1:
+            return Point(feature, links);
+        case 2:
+            return Line(links);
+        case 3:
+            return Area(feature, links);
+        default:
+            return {};
+        }
+    }
+
+private:
+    const NodePrimitive* Node(std::uint16_t rcnm, std::uint32_t rcid) const
+    {
+        const auto& map = rcnm == kConnectedNode ? p_.connected : p_.isolated;
+        auto it = map.find(rcid);
+        if (it == map.end() && rcnm != kConnectedNode && rcnm != kIsolatedNode)
+            return nullptr;
+        return it == map.end() || it->second.points.empty() ? nullptr : &it->second;
+    }
+
+    MetricsGeometry Point(const S57Feature& feature, const std::vector<Linkage>& links)
+    {
+        MetricsGeometry g;
+        std::vector<std::pair<const Linkage*, const NodePrimitive*>> nodes;
+        for (const Linkage& l : links) {
+            const NodePrimitive* n = Node(l.rcnm, l.rcid);
+            if (n)
+                nodes.push_back({&l, n});
+            else
+                ++missing_;
+        }
+        if (nodes.empty())
+            return g;
+        std::size_t total = 0;
+        for (const auto& n : nodes)
+            total += n.second->points.size();
+        if (feature.objl == kSoundingClass || total > 1) {
+            g.type = kGeoMetricsPoints3D;
+            g.pointSet.id = MakePrimitiveGuid(nodes.front().first->rcnm, nodes.front().first->rcid, cell_);
+            g.pointSet.attributes = nodes.front().second->attributes;
+            for (const auto& n : nodes)
+                g.pointSet.points.insert(g.pointSet.points.end(), n.second->points.begin(),
+                                         n.second->points.end());
+            std::vector<GeoPoint> flat;
+            flat.reserve(g.pointSet.points.size());
+            for (const auto& p : g.pointSet.points)
+                flat.push_back({p.lon, p.lat});
+            g.pointSet.bounds = PointRunBounds(flat.data(), flat.size());
+            return g;
+        }
+        g.type = kGeoMetricsNode;
+        g.node.id = MakePrimitiveGuid(nodes.front().first->rcnm, nodes.front().first->rcid, cell_);
+        g.node.position = {nodes.front().second->points.front().lon,
+                           nodes.front().second->points.front().lat};
+        g.node.attributes = nodes.front().second->attributes;
+        return g;
+    }
+
+    // The edge with its end nodes; false when the edge is not in the cell.
+    bool MakeEdge(const Linkage& l, MetricsEdge& e)
+    {
+        if (l.rcnm != kEdge) {
+            ++missing_;
+            return false;
+        }
+        auto it = p_.edges.find(l.rcid);
+        if (it == p_.edges.end()) {
+            ++missing_;
+            return false;
+        }
+        const EdgePrimitive& prim = it->second;
+        e.id = MakePrimitiveGuid(kEdge, l.rcid, cell_);
+        e.points.reserve(prim.inner.size() + 2);
+        if (const NodePrimitive* n = Node(kConnectedNode, prim.start)) {
+            e.points.push_back({n->points.front().lon, n->points.front().lat});
+            e.startNodeId = MakePrimitiveGuid(kConnectedNode, prim.start, cell_);
+            e.startNodeAttributes = n->attributes;
+        } else {
+            ++missing_;
+        }
+        e.points.insert(e.points.end(), prim.inner.begin(), prim.inner.end());
+        if (const NodePrimitive* n = Node(kConnectedNode, prim.end)) {
+            e.points.push_back({n->points.front().lon, n->points.front().lat});
+            e.endNodeId = MakePrimitiveGuid(kConnectedNode, prim.end, cell_);
+            e.endNodeAttributes = n->attributes;
+        } else {
+            ++missing_;
+        }
+        if (e.points.empty())
+            return false;
+        e.bounds = PointRunBounds(e.points.data(), e.points.size());
+        e.attributes = prim.attributes;
+        if (l.ornt == 2)
+            e.word |= kEdgeWordReversed;
+        if (l.usag == 2)
+            e.word |= kEdgeWordInnerRing;
+        if (l.usag == 3)
+            e.word |= kEdgeWordDataLimit;
+        if (l.mask != 1)
+            e.word |= kEdgeWordShown;
+        return true;
+    }
+
+    MetricsGeometry Line(const std::vector<Linkage>& links)
+    {
+        MetricsGeometry g;
+        for (const Linkage& l : links) {
+            MetricsEdge e;
+            if (MakeEdge(l, e))
+                g.edges.push_back(std::move(e));
+        }
+        if (!g.edges.empty())
+            g.type = kGeoMetricsLine;
+        return g;
+    }
+
+    struct Use {
+        MetricsEdge edge;
+        std::uint32_t from = 0; // node where the traversal enters the edge
+        std::uint32_t to = 0;
+        bool inner = false;
+    };
+
+    static std::vector<GeoPoint> Traversal(const MetricsRing& ring)
+    {
+        std::vector<GeoPoint> out;
+        for (const MetricsEdge& e : ring.edges) {
+            if (e.word & kEdgeWordReversed)
+                out.insert(out.end(), e.points.rbegin(), e.points.rend());
+            else
+                out.insert(out.end(), e.points.begin(), e.points.end());
+        }
+        return out;
+    }
+
+    // Even-odd test of a point against a ring, longitudes unwrapped around the ring's first point.
+    static bool RingContains(const std::vector<GeoPoint>& ring, GeoPoint p)
+    {
+        if (ring.size() < 3)
+            return false;
+        const std::int64_t origin = ring.front().lon;
+        auto unwrap = [origin](std::int32_t lon) {
+            return origin + static_cast<std::int32_t>(static_cast<std::uint32_t>(lon) -
+                                                      static_cast<std::uint32_t>(origin));
+        };
+        const double px = static_cast<double>(unwrap(p.lon));
+        const double py = p.lat;
+        bool inside = false;
+        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            const double xi = static_cast<double>(unwrap(ring[i].lon)), yi = ring[i].lat;
+            const double xj = static_cast<double>(unwrap(ring[j].lon)), yj = ring[j].lat;
+            if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi)
+                inside = !inside;
+        }
+        return inside;
+    }
+
+    MetricsGeometry Area(const S57Feature& feature, const std::vector<Linkage>& links)
+    {
+        MetricsGeometry g;
+        std::vector<Use> uses;
+        uses.reserve(links.size());
+        for (const Linkage& l : links) {
+            Use u;
+            if (!MakeEdge(l, u.edge))
+                continue;
+            const EdgePrimitive& prim = p_.edges.at(l.rcid);
+            const bool reversed = (u.edge.word & kEdgeWordReversed) != 0;
+            u.from = reversed ? prim.end : prim.start;
+            u.to = reversed ? prim.start : prim.end;
+            u.inner = l.usag == 2;
+            uses.push_back(std::move(u));
+        }
+        if (uses.empty())
+            return g;
+        // Chain the edges into closed rings: in the stored order where it continues, else by searching
+        // for an unused edge that starts where the ring stands.
+        std::vector<MetricsRing> rings;
+        std::vector<bool> used(uses.size(), false);
+        std::size_t nextInOrder = 0;
+        while (true) {
+            while (nextInOrder < uses.size() && used[nextInOrder])
+                ++nextInOrder;
+            if (nextInOrder == uses.size())
+                break;
+            MetricsRing ring;
+            std::size_t i = nextInOrder;
+            const std::uint32_t first = uses[i].from;
+            const bool inner = uses[i].inner;
+            while (true) {
+                used[i] = true;
+                const std::uint32_t at = uses[i].to;
+                ring.edges.push_back(std::move(uses[i].edge));
+                if (at == first)
+                    break;
+                std::size_t next = uses.size();
+                if (i + 1 < uses.size() && !used[i + 1] && uses[i + 1].from == at)
+                    next = i + 1;
+                for (std::size_t k = 0; next == uses.size() && k < uses.size(); ++k)
+                    if (!used[k] && uses[k].from == at)
+                        next = k;
+                if (next == uses.size())
+                    break; // the ring does not close: keep what there is
+                i = next;
+            }
+            ring.word = inner ? kRingWordInner : 0;
+            const std::vector<GeoPoint> path = Traversal(ring);
+            ring.bounds = PointRunBounds(path.data(), path.size());
+            rings.push_back(std::move(ring));
+        }
+        // One face per exterior ring; each interior ring joins the face whose exterior ring holds it.
+        std::vector<std::size_t> exteriors;
+        for (std::size_t r = 0; r < rings.size(); ++r)
+            if (!(rings[r].word & kRingWordInner))
+                exteriors.push_back(r);
+        if (exteriors.empty())
+            exteriors.push_back(0);
+        std::vector<std::vector<GeoPoint>> paths;
+        if (exteriors.size() > 1)
+            for (std::size_t e : exteriors)
+                paths.push_back(Traversal(rings[e]));
+        g.type = kGeoMetricsArea;
+        g.faces.resize(exteriors.size());
+        for (std::size_t f = 0; f < exteriors.size(); ++f) {
+            g.faces[f].id = feature.guid;
+            g.faces[f].rings.push_back(std::move(rings[exteriors[f]]));
+        }
+        for (std::size_t r = 0; r < rings.size(); ++r) {
+            if (std::find(exteriors.begin(), exteriors.end(), r) != exteriors.end())
+                continue;
+            std::size_t face = 0;
+            if (exteriors.size() > 1 && !rings[r].edges.empty() && !rings[r].edges.front().points.empty()) {
+                const GeoPoint probe = rings[r].edges.front().points.front();
+                for (std::size_t f = 0; f < paths.size(); ++f)
+                    if (RingContains(paths[f], probe)) {
+                        face = f;
+                        break;
+                    }
+            }
+            g.faces[face].rings.push_back(std::move(rings[r]));
+        }
+        return g;
+    }
+
+    const Primitives& p_;
+    const std::string& cell_;
+    std::int32_t& missing_;
+};
+
+S57DatasetInfo ReadDatasetInfo(GDALDataset* ds)
+{
+    S57DatasetInfo info;
+    OGRLayer* layer = ds->GetLayerByName("DSID");
+    if (!layer)
+        return info;
+    layer->ResetReading();
+    auto f = Next(layer);
+    if (!f)
+        return info;
+    auto text = [&](const char* name) {
+        const int i = f->GetFieldIndex(name);
+        return i >= 0 && f->IsFieldSetAndNotNull(i) ? std::string(f->GetFieldAsString(i)) : std::string();
+    };
+    auto integer = [&](const char* name) {
+        const int i = f->GetFieldIndex(name);
+        return i >= 0 && f->IsFieldSetAndNotNull(i) ? f->GetFieldAsInteger(i) : 0;
+    };
+    info.datasetName = text("DSID_DSNM");
+    info.exchangePurpose = integer("DSID_EXPP");
+    info.intendedUsage = integer("DSID_INTU");
+    info.edition = text("DSID_EDTN");
+    info.update = text("DSID_UPDN");
+    info.applicationDate = text("DSID_UADT");
+    info.issueDate = text("DSID_ISDT");
+    {
+        const int i = f->GetFieldIndex("DSID_STED");
+        info.s57Edition = i >= 0 ? f->GetFieldAsDouble(i) : 0.0;
+    }
+    info.agency = integer("DSID_AGEN");
+    info.comment = text("DSID_COMT");
+    info.compilationScale = integer("DSPM_CSCL");
+    info.coordinateFactor = integer("DSPM_COMF");
+    info.soundingFactor = integer("DSPM_SOMF");
+    info.horizontalDatum = integer("DSPM_HDAT");
+    info.verticalDatum = integer("DSPM_VDAT");
+    info.soundingDatum = integer("DSPM_SDAT");
+    info.depthUnits = integer("DSPM_DUNI");
+    info.heightUnits = integer("DSPM_HUNI");
+    info.positionUnits = integer("DSPM_PUNI");
+    return info;
+}
+
+bool IsPrimitiveLayer(const char* name)
+{
+    return std::strcmp(name, "IsolatedNode") == 0 || std::strcmp(name, "ConnectedNode") == 0 ||
+           std::strcmp(name, "Edge") == 0 || std::strcmp(name, "Face") == 0 || std::strcmp(name, "DSID") == 0;
+}
+
+} // namespace
+
+void S57Reader::PrepareGdal()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        PointDriverAtExtendedCatalogue();
+        GDALAllRegister();
+    });
+}
+
+bool S57Reader::Read(const QString& path, S57Cell* out, std::string* error)
+{
+    PrepareGdal();
+    S57Cell cell;
+    cell.name = QFileInfo(path).completeBaseName().toStdString();
+    const S57Dictionary& dictionary = S57Dictionary::Instance();
+    auto fail = [&](std::string text) {
+        for (const S57Message& m : cell.messages)
+            if (m.level >= CE_Failure) {
+                text += ": " + m.text;
+                break;
+            }
+        if (error)
+            *error = text;
+        if (out)
+            out->messages = cell.messages;
+        return false;
+    };
+
+    MessageCapture capture(cell.messages);
+    // Soundings stay one point set per feature with their depths as z; the driver refuses
+    // ADD_SOUNDG_DEPTH unless the soundings are split, so it is left off.
+    static const char* const kOptions[] = {
+        "RETURN_PRIMITIVES=ON", "RETURN_LINKAGES=ON",        "LNAM_REFS=ON",      "SPLIT_MULTIPOINT=OFF",
+        "UPDATES=APPLY",        "PRESERVE_EMPTY_NUMBERS=ON", "RECODE_BY_DSSI=ON", nullptr};
+    static const char* const kDrivers[] = {"S57", nullptr};
+    const QByteArray file = QFile::encodeName(path);
+    DatasetPtr ds(
+        GDALDataset::Open(file.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, kDrivers, kOptions, nullptr));
+    if (!ds)
+        return fail("not readable as an S-57 cell");
+
+    cell.info = ReadDatasetInfo(ds.get());
+    if (capture.Failed())
+        return fail("the cell could not be read");
+
+    Primitives prims;
+    ReadNodes(ds->GetLayerByName("IsolatedNode"), prims.isolated);
+    ReadNodes(ds->GetLayerByName("ConnectedNode"), prims.connected);
+    ReadEdges(ds->GetLayerByName("Edge"), prims.edges);
+    if (capture.Failed())
+        return fail("the cell's geometry could not be read");
+
+    GeometryBuilder geometry(prims, cell.name, cell.missingPrimitives);
+    for (int li = 0; li < ds->GetLayerCount(); ++li) {
+        OGRLayer* layer = ds->GetLayer(li);
+        if (!layer || IsPrimitiveLayer(layer->GetName()))
+            continue;
+        const FieldMap m = MapFields(layer->GetLayerDefn(), dictionary);
+        if (m.objl < 0)
+            continue;
+        const char* ignored[] = {"OGR_GEOMETRY", nullptr};
+        layer->SetIgnoredFields(ignored);
+        layer->ResetReading();
+        for (auto f = Next(layer); f; f = Next(layer)) {
+            S57Feature feature;
+            feature.objl = f->GetFieldAsInteger(m.objl);
+            feature.prim = m.prim >= 0 ? f->GetFieldAsInteger(m.prim) : 255;
+            feature.grup = m.grup >= 0 ? f->GetFieldAsInteger(m.grup) : 0;
+            feature.recordVersion = m.rver >= 0 ? f->GetFieldAsInteger(m.rver) : 0;
+            feature.recordId = m.rcid >= 0 ? static_cast<std::uint32_t>(f->GetFieldAsInteger(m.rcid)) : 0;
+            feature.agency = m.agen >= 0 ? static_cast<std::uint16_t>(f->GetFieldAsInteger(m.agen)) : 0;
+            feature.featureNumber =
+                m.fidn >= 0 ? static_cast<std::uint32_t>(f->GetFieldAsInteger64(m.fidn)) : 0;
+            feature.subdivision = m.fids >= 0 ? static_cast<std::uint16_t>(f->GetFieldAsInteger(m.fids)) : 0;
+            feature.guid =
+                MakeObjectGuid(feature.agency, feature.featureNumber, feature.subdivision, cell.name);
+            feature.attributes.reserve(m.attributes.size());
+            for (const AttributeField& a : m.attributes) {
+                Variant v;
+                if (FieldValue(f.get(), a, v))
+                    feature.attributes.push_back({a.code, std::move(v)});
+            }
+            if (m.lnamRefs >= 0 && f->IsFieldSetAndNotNull(m.lnamRefs)) {
+                int nRind = 0;
+                const int* rind = m.ffptRind >= 0 ? f->GetFieldAsIntegerList(m.ffptRind, &nRind) : nullptr;
+                int k = 0;
+                for (char** s = f->GetFieldAsStringList(m.lnamRefs); s && *s; ++s, ++k) {
+                    const auto id = ParseLongName(*s);
+                    if (!id)
+                        continue;
+                    feature.relations.push_back(
+                        {MakeObjectGuid(id->agency, id->featureNumber, id->subdivision, cell.name),
+                         k < nRind ? rind[k] : 0});
+                }
+            }
+            feature.geometry = geometry.Build(feature, Linkages(f.get(), m));
+            feature.hasBounds = GeometryBounds(feature.geometry, &feature.bounds);
+            cell.features.push_back(std::move(feature));
+        }
+        if (capture.Failed())
+            return fail("the cell's features could not be read");
+    }
+    if (out)
+        *out = std::move(cell);
+    return true;
+}
+
+} // namespace ce

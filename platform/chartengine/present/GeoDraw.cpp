@@ -1,0 +1,579 @@
+// The drawer: queues symbolised features and paints them layer by layer with events between the layers.
+#include "platform/chartengine/present/GeoDraw.h"
+
+#include "platform/chartengine/IGeoInfo.h"
+#include "platform/chartengine/IGeoInfoRecorder.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+
+namespace present {
+
+extern const IID IID_GeoDrawImplementation =
+    MakeGuid(0x2E5EF68A, 0x707E, 0x47AA, {0xAD, 0x4B, 0x05, 0xE6, 0x6F, 0x4E, 0x0D, 0x4A});
+
+namespace {
+
+constexpr double kLineUnitMm = 0.32; // S-52 line width unit
+constexpr double kPi = 3.14159265358979323846;
+
+QColor WithTransparency(QRgb colour, std::int32_t transparency)
+{
+    QColor c = QColor::fromRgba(colour);
+    c.setAlpha(255 - 64 * std::clamp(transparency, 0, 3));
+    return c;
+}
+
+QPen LinePen(const DrawItem& item)
+{
+    const double widthMm = std::max(1, item.in.lineWidth) * kLineUnitMm;
+    const double width = std::max(1.0, widthMm * item.pxPerMm);
+    QPen pen{QColor::fromRgba(item.colour)};
+    pen.setWidthF(width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    const double mm = item.pxPerMm / width; // one millimetre in pen widths
+    switch (item.in.lineStyle) {
+    case LineStyle::Solid:
+        break;
+    case LineStyle::Dashed:
+        pen.setDashPattern({3.6 * mm, 1.8 * mm});
+        break;
+    case LineStyle::Dotted:
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setDashPattern({std::max(0.01, 0.6 * mm - 1.0), 1.2 * mm + 1.0});
+        break;
+    }
+    return pen;
+}
+
+} // namespace
+
+// Pattern tiles (transparent between the marks).
+QImage PatternTile(Pattern pattern, QRgb colour, double pxPerMm)
+{
+    double sizeMm = 5.0;
+    switch (pattern) {
+    case Pattern::ShallowDiamonds:
+        sizeMm = 6.0;
+        break;
+    case Pattern::DredgedDots:
+        sizeMm = 2.5;
+        break;
+    case Pattern::NoDataHatch:
+        sizeMm = 4.0;
+        break;
+    case Pattern::None:
+        return {};
+    }
+    const int size = std::max(4, static_cast<int>(std::lround(sizeMm * pxPerMm)));
+    QImage tile(size, size, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    const QColor c = QColor::fromRgba(colour);
+    switch (pattern) {
+    case Pattern::ShallowDiamonds: {
+        const double h = size / 2.0;
+        const double r = std::max(2.0, 0.8 * pxPerMm);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(c, 1.0));
+        p.drawPolygon(
+            QPolygonF({QPointF(h, h - r), QPointF(h + r, h), QPointF(h, h + r), QPointF(h - r, h)}));
+        break;
+    }
+    case Pattern::DredgedDots:
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawRect(QRectF(size / 2.0 - 1.0, size / 2.0 - 1.0, 2.0, 2.0));
+        break;
+    case Pattern::NoDataHatch:
+        p.setPen(QPen(c, 1.0));
+        p.drawLine(QPointF(0, size - 0.5), QPointF(size - 0.5, 0));
+        break;
+    case Pattern::None:
+        break;
+    }
+    return tile;
+}
+
+namespace {
+
+// Short ticks on the left of a boundary every few millimetres (restricted areas).
+void DrawTicks(QPainter& p, const QPainterPath& devicePath, const DrawItem& item)
+{
+    const double step = 6.0 * item.pxPerMm;
+    const double tick = 1.6 * item.pxPerMm;
+    QPen pen{QColor::fromRgba(item.colour)};
+    pen.setWidthF(std::max(1.0, 2 * kLineUnitMm * item.pxPerMm));
+    p.setPen(pen);
+    for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
+        double carried = step / 2.0;
+        for (int i = 1; i < poly.size(); ++i) {
+            const QPointF a = poly[i - 1];
+            const QPointF b = poly[i];
+            const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+            if (len <= 0.0)
+                continue;
+            const QPointF dir((b.x() - a.x()) / len, (b.y() - a.y()) / len);
+            const QPointF normal(dir.y(), -dir.x());
+            double at = carried;
+            while (at < len) {
+                const QPointF base = a + dir * at;
+                p.drawLine(base, base + normal * tick);
+                at += step;
+            }
+            carried = at - len;
+        }
+    }
+}
+
+QFont TextFont(double heightMm, double pxPerMm)
+{
+    QFont font;
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(6, static_cast<int>(std::lround(heightMm * pxPerMm))));
+    return font;
+}
+
+void DrawText(QPainter& p, QPointF at, const DrawItem& item)
+{
+    const QString text = QString::fromStdU16String(item.in.text);
+    const QFont font = TextFont(2.6, item.pxPerMm);
+    const QFontMetricsF metrics(font);
+    QPointF pos = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
+    if (item.in.textCentred)
+        pos -= QPointF(metrics.horizontalAdvance(text) / 2.0, 0.0);
+    pos += QPointF(0.0, (metrics.ascent() - metrics.descent()) / 2.0);
+    p.setFont(font);
+    p.setPen(QColor::fromRgba(item.colour));
+    p.drawText(pos, text);
+}
+
+// Depth digits: whole metres, decimetres below 31 m as a smaller digit, drying heights underlined.
+void DrawSounding(QPainter& p, QPointF at, const DrawItem& item)
+{
+    const double depth = item.in.depth;
+    if (!std::isfinite(depth))
+        return;
+    const double magnitude = std::fabs(depth);
+    long whole = static_cast<long>(std::floor(magnitude));
+    int tenth = static_cast<int>(std::floor((magnitude - whole) * 10.0 + 1e-6));
+    if (tenth >= 10) {
+        ++whole;
+        tenth = 0;
+    }
+    const bool withTenth = magnitude < 31.0 && tenth > 0;
+    const QString big = QString::number(whole);
+    const QString small = withTenth ? QString::number(tenth) : QString();
+    const QFont bigFont = TextFont(2.8, item.pxPerMm);
+    const QFont smallFont = TextFont(2.0, item.pxPerMm);
+    const QFontMetricsF bm(bigFont), sm(smallFont);
+    const double width = bm.horizontalAdvance(big) + (withTenth ? sm.horizontalAdvance(small) : 0.0);
+    const QPointF centre = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
+    const double baseline = centre.y() + (bm.ascent() - bm.descent()) / 2.0;
+    const double left = centre.x() - width / 2.0;
+    p.setPen(QColor::fromRgba(item.colour));
+    p.setFont(bigFont);
+    p.drawText(QPointF(left, baseline), big);
+    if (withTenth) {
+        p.setFont(smallFont);
+        p.drawText(QPointF(left + bm.horizontalAdvance(big), baseline + sm.ascent() * 0.35), small);
+    }
+    if (depth < 0.0) {
+        QPen pen{QColor::fromRgba(item.colour)};
+        pen.setWidthF(std::max(1.0, 0.2 * item.pxPerMm));
+        p.setPen(pen);
+        const double y = baseline + bm.descent() + 1.0;
+        p.drawLine(QPointF(left, y), QPointF(left + width, y));
+    }
+}
+
+// Qt angle (degrees counter-clockwise from east) of a bearing (degrees clockwise from north).
+double QtAngle(double bearing)
+{
+    return 90.0 - bearing;
+}
+
+QPointF AtBearing(QPointF centre, double bearing, double length)
+{
+    const double a = bearing * kPi / 180.0;
+    return centre + QPointF(std::sin(a) * length, -std::cos(a) * length);
+}
+
+// A light sector: the arc at the sector radius in the light's colour on a black band, and dashed legs.
+// Sector limits are bearings from seaward, so the arc lies on the opposite bearings from the light.
+void DrawSector(QPainter& p, QPointF centre, const DrawItem& item)
+{
+    const double from = item.in.sector1 + 180.0;
+    double span = std::fmod(item.in.sector2 - item.in.sector1, 360.0);
+    if (span <= 0.0)
+        span += 360.0;
+    const double r = item.in.sectorRadiusMm * item.pxPerMm;
+    const QRectF box(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+    const int start = static_cast<int>(std::lround(QtAngle(from) * 16.0));
+    const int sweep = static_cast<int>(std::lround(-span * 16.0));
+    p.setBrush(Qt::NoBrush);
+    QPen band{QColor::fromRgba(item.outline)};
+    band.setWidthF(std::max(3.0, 1.4 * item.pxPerMm));
+    band.setCapStyle(Qt::FlatCap);
+    p.setPen(band);
+    p.drawArc(box, start, sweep);
+    QPen arc{QColor::fromRgba(item.colour)};
+    arc.setWidthF(std::max(1.0, 0.8 * item.pxPerMm));
+    arc.setCapStyle(Qt::FlatCap);
+    p.setPen(arc);
+    p.drawArc(box, start, sweep);
+    QPen leg{QColor::fromRgba(item.outline)};
+    leg.setWidthF(std::max(1.0, kLineUnitMm * item.pxPerMm));
+    const double mm = item.pxPerMm / leg.widthF();
+    leg.setDashPattern({3.6 * mm, 1.8 * mm});
+    p.setPen(leg);
+    const double length = item.in.legLengthMm * item.pxPerMm;
+    p.drawLine(centre, AtBearing(centre, from, length));
+    p.drawLine(centre, AtBearing(centre, item.in.sector2 + 180.0, length));
+}
+
+// Device rectangle an item may paint into (for the clearance region and culling).
+QRectF DeviceBounds(const DrawItem& item, QPointF anchor)
+{
+    const double mm = item.pxPerMm;
+    switch (item.in.op) {
+    case Op::Symbol:
+        return SymbolBounds(item.in.symbol, anchor, mm, item.in.topmark != SymbolId::None);
+    case Op::Text: {
+        const double width = 2.0 * mm * std::max<std::size_t>(1, item.in.text.size());
+        const QPointF pos = anchor + QPointF(item.in.textDx, item.in.textDy) * mm;
+        const double left = item.in.textCentred ? pos.x() - width / 2.0 : pos.x();
+        return QRectF(left, pos.y() - 2.0 * mm, width, 4.0 * mm);
+    }
+    case Op::Sounding: {
+        const QPointF pos = anchor + QPointF(item.in.textDx, item.in.textDy) * mm;
+        return QRectF(pos.x() - 4.0 * mm, pos.y() - 2.0 * mm, 8.0 * mm, 4.0 * mm);
+    }
+    case Op::LightSector: {
+        const double r = std::max(item.in.sectorRadiusMm, item.in.legLengthMm) * mm + 4.0;
+        return QRectF(anchor.x() - r, anchor.y() - r, 2 * r, 2 * r);
+    }
+    default:
+        return {};
+    }
+}
+
+// Pattern brushes of one picture by pattern, colour and size.
+using PatternBrushes = std::map<std::tuple<int, QRgb, long>, QBrush>;
+
+// Paints one item in device coordinates (the painter without a world transform).
+void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath, QPointF anchor,
+               PatternBrushes& patterns, QPoint patternOrigin)
+{
+    switch (item.in.op) {
+    case Op::AreaColour:
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(WithTransparency(item.colour, item.in.transparency));
+        devicePath.setFillRule(Qt::OddEvenFill);
+        painter.drawPath(devicePath);
+        break;
+    case Op::AreaPattern: {
+        const auto key = std::make_tuple(static_cast<int>(item.in.pattern), item.colour,
+                                         std::lround(item.pxPerMm * 100.0));
+        auto it = patterns.find(key);
+        if (it == patterns.end())
+            it = patterns.emplace(key, QBrush(PatternTile(item.in.pattern, item.colour, item.pxPerMm))).first;
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(it->second);
+        painter.setBrushOrigin(patternOrigin);
+        devicePath.setFillRule(Qt::OddEvenFill);
+        painter.drawPath(devicePath);
+        break;
+    }
+    case Op::Line:
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(LinePen(item));
+        painter.drawPath(devicePath);
+        if (item.in.decoration == LineDecoration::RestrictedTicks)
+            DrawTicks(painter, devicePath, item);
+        break;
+    case Op::Symbol: {
+        SymbolPaint paint;
+        paint.colour = item.colour;
+        paint.outline = item.outline;
+        paint.fills = item.fills;
+        paint.verticalStripes = item.in.verticalStripes;
+        paint.topmark = item.in.topmark;
+        paint.topmarkColour = item.topmarkColour;
+        paint.rotation = item.in.rotation;
+        paint.count = item.in.count;
+        PaintSymbol(painter, item.in.symbol, anchor, item.pxPerMm, paint);
+        break;
+    }
+    case Op::Text:
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        DrawText(painter, anchor, item);
+        break;
+    case Op::Sounding:
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        DrawSounding(painter, anchor, item);
+        break;
+    case Op::LightSector:
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        DrawSector(painter, anchor, item);
+        break;
+    case Op::Coverage:
+        break;
+    }
+}
+
+struct DatasetKey {
+    IUnknown* database;
+    GUID dataset;
+    friend bool operator<(const DatasetKey& a, const DatasetKey& b)
+    {
+        if (a.database != b.database)
+            return std::less<IUnknown*>()(a.database, b.database);
+        return a.dataset < b.dataset;
+    }
+};
+
+struct DatasetShown {
+    QRect drawn;
+    QRegion coverage;
+    bool hasCoverage = false;
+    std::size_t order = 0;
+};
+
+} // namespace
+
+HRESULT GeoDraw::QueryOtherInterface(REFIID iid, void** out)
+{
+    if (iid != IID_GeoDrawImplementation)
+        return E_NOINTERFACE;
+    *out = this;
+    AddRef();
+    return S_OK;
+}
+
+void GeoDraw::Add(std::vector<DrawItem> items)
+{
+    for (DrawItem& item : items) {
+        if (item.database &&
+            std::none_of(databases_.begin(), databases_.end(),
+                         [&](const RefPtr<IUnknown>& db) { return db.Get() == item.database; }))
+            databases_.emplace_back(item.database);
+        item.priority = std::clamp(item.priority, 0, 9999);
+        buckets_[static_cast<std::size_t>(item.priority / 100)].push_back(std::move(item));
+    }
+}
+
+std::vector<const DrawItem*> GeoDraw::ItemsInOrder() const
+{
+    std::vector<const DrawItem*> out;
+    for (const auto& bucket : buckets_) {
+        const std::size_t first = out.size();
+        for (const DrawItem& item : bucket)
+            out.push_back(&item);
+        std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                         [](const DrawItem* a, const DrawItem* b) { return a->priority < b->priority; });
+    }
+    return out;
+}
+
+void GeoDraw::FireLayer(QPainter& painter, const QTransform& logical, std::int32_t priority)
+{
+    for (const RefPtr<IGeoDrawEvents>& sink : sinks_.Snapshot()) {
+        painter.save();
+        painter.setWorldTransform(logical);
+        try {
+            sink->OnLayer(&painter, priority);
+        } catch (...) {
+            // A failing listener does not stop the picture.
+        }
+        painter.restore();
+    }
+}
+
+HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
+{
+    if (!context || !context->device)
+        return E_INVALIDARG;
+    try {
+        QPainter& painter = *context->device;
+        QSize size;
+        if (context->image)
+            size = context->image->size();
+        else if (painter.device())
+            size = QSize(painter.device()->width(), painter.device()->height());
+        const QRect deviceRect(QPoint(0, 0), size);
+        QTransform logical;
+        logical.translate(size.width() / 2, size.height() / 2);
+        logical.scale(1.0, -1.0);
+
+        RefPtr<IGeoInfoRecorder> recorder;
+        if (context->info)
+            context->info->QueryInterface(IID_IGeoInfoRecorder, recorder.PutVoid());
+        std::map<DatasetKey, DatasetShown> shown;
+
+        PatternBrushes patterns;
+        const QPoint patternOrigin =
+            patternOriginValid_ ? QPoint(patternOriginX_, patternOriginY_) : QPoint(0, 0);
+
+        painter.save();
+        const std::vector<const DrawItem*> items = ItemsInOrder();
+        std::size_t next = 0;
+        for (std::int32_t layer = 0; layer <= kGeoDrawLayerLast; layer += kGeoDrawLayerStep) {
+            FireLayer(painter, logical, layer);
+            painter.setWorldTransform(QTransform());
+            for (; next < items.size() && items[next]->priority < layer + kGeoDrawLayerStep; ++next) {
+                const DrawItem& item = *items[next];
+                const QPointF anchor = logical.map(item.anchor);
+                QRectF bounds;
+                QPainterPath devicePath;
+                if (!item.path.isEmpty()) {
+                    devicePath = logical.map(item.path);
+                    // grown by the widest line: straight lines have empty bounding boxes
+                    bounds = devicePath.boundingRect().adjusted(-4, -4, 4, 4);
+                } else {
+                    bounds = DeviceBounds(item, anchor);
+                }
+                if (!bounds.intersects(QRectF(deviceRect).adjusted(-2, -2, 2, 2)) &&
+                    item.in.op != Op::Coverage)
+                    continue;
+                const bool point =
+                    item.in.op == Op::Symbol || item.in.op == Op::Text || item.in.op == Op::Sounding;
+                if (point && !clearance_.isEmpty() && clearance_.intersects(bounds.toAlignedRect()))
+                    continue;
+
+                if (item.fromDataset) {
+                    DatasetShown& entry = shown[{item.database, item.dataset}];
+                    if (entry.order == 0)
+                        entry.order = shown.size();
+                    if (item.in.op == Op::Coverage) {
+                        devicePath.setFillRule(Qt::OddEvenFill);
+                        const QRegion region(devicePath.toFillPolygon().toPolygon(), Qt::OddEvenFill);
+                        entry.coverage = entry.coverage.united(region.intersected(deviceRect));
+                        entry.hasCoverage = true;
+                    } else {
+                        entry.drawn = entry.drawn.united(bounds.toAlignedRect().intersected(deviceRect));
+                    }
+                }
+
+                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin);
+            }
+        }
+        painter.restore();
+
+        if (recorder) {
+            std::vector<std::pair<const DatasetKey*, const DatasetShown*>> ordered;
+            for (const auto& [key, entry] : shown)
+                ordered.emplace_back(&key, &entry);
+            std::sort(ordered.begin(), ordered.end(),
+                      [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
+            for (const auto& [key, entry] : ordered) {
+                recorder->RecordDrawn(key->database, key->dataset, QRegion(entry->drawn));
+                if (entry->hasCoverage)
+                    recorder->RecordCoverage(key->database, key->dataset, entry->coverage);
+            }
+        }
+        (void)params; // colours and sizes were fixed when the features were symbolised for this picture
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT GeoDraw::End()
+{
+    try {
+        for (auto& bucket : buckets_)
+            bucket.clear();
+        databases_.clear();
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT GeoDraw::Advise(IGeoDrawEvents* sink, std::uint32_t* cookie)
+{
+    return sinks_.AdviseSink(sink, cookie);
+}
+
+HRESULT GeoDraw::Unadvise(std::uint32_t cookie)
+{
+    return sinks_.Unadvise(cookie);
+}
+
+HRESULT GeoDraw::PutProperty(std::int32_t n, const Variant& value)
+{
+    try {
+        switch (n) {
+        case kGeoDrawPatternOriginX:
+        case kGeoDrawPatternOriginY: {
+            const double d = value.ToDouble(std::numeric_limits<double>::quiet_NaN());
+            if (!std::isfinite(d))
+                return E_INVALIDARG;
+            (n == kGeoDrawPatternOriginX ? patternOriginX_ : patternOriginY_) = static_cast<std::int32_t>(d);
+            return S_OK;
+        }
+        case kGeoDrawPatternOriginValid:
+            patternOriginValid_ = value.ToInt64(0) != 0;
+            return S_OK;
+        case kGeoDrawClearanceRegion:
+            if ((value.vt & VT_BYREF) != 0 && value.byref) {
+                clearance_ = *static_cast<const QRegion*>(value.byref);
+                return S_OK;
+            }
+            if (value.vt == VT_EMPTY || value.ToInt64(-1) == 0) {
+                clearance_ = QRegion();
+                return S_OK;
+            }
+            return E_INVALIDARG;
+        default:
+            return E_INVALIDARG;
+        }
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT GeoDraw::GetProperty(std::int32_t n, Variant* value)
+{
+    if (!value)
+        return E_POINTER;
+    try {
+        value->Clear();
+        switch (n) {
+        case kGeoDrawPatternOriginX:
+            *value = Variant::I4(patternOriginX_);
+            return S_OK;
+        case kGeoDrawPatternOriginY:
+            *value = Variant::I4(patternOriginY_);
+            return S_OK;
+        case kGeoDrawPatternOriginValid:
+            *value = Variant::I4(patternOriginValid_ ? 1 : 0);
+            return S_OK;
+        case kGeoDrawClearanceRegion:
+            *value = Variant::I4(clearance_.isEmpty() ? 0 : 1);
+            return S_OK;
+        default:
+            return E_INVALIDARG;
+        }
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+} // namespace present

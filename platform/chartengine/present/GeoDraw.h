@@ -1,0 +1,80 @@
+// The drawer: a display list of symbolised features bucketed by priority, painted with QPainter.
+#pragma once
+
+#include "platform/chartengine/IGeoDraw.h"
+#include "platform/chartengine/IGeoProperties.h"
+#include "platform/chartengine/present/Symbolisation.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/ConnectionList.h"
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRegion>
+#include <QRgb>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace present {
+
+// One thing to paint: an instruction with its geometry in logical coordinates and its colours resolved.
+struct DrawItem {
+    std::int32_t priority = 0; // 0..9999
+    Instruction in;
+    QPainterPath path; // the area (even-odd) or the lines
+    QPointF anchor;    // where a symbol, text, sounding or light goes
+    QRgb colour = 0;
+    QRgb outline = 0; // chart black of the scheme
+    QRgb topmarkColour = 0;
+    std::vector<QRgb> fills;
+    double pxPerMm = 4.9;
+    IUnknown* database = nullptr; // for the picture record; not owned
+    GUID dataset;
+    bool fromDataset = false;
+};
+
+// A pattern tile of the size the pattern repeats at, transparent between its marks.
+QImage PatternTile(Pattern pattern, QRgb colour, double pxPerMm);
+
+// Gives the GeoDraw object behind an IGeoDraw made by this library (one reference).
+extern const IID IID_GeoDrawImplementation;
+
+class GeoDraw final : public ComObject<GeoDraw, IGeoDraw, IGeoProperties> {
+public:
+    GeoDraw() = default;
+    static RefPtr<GeoDraw> Create() { return MakeComObject<GeoDraw>(); }
+
+    HRESULT Play(GeoDrawContext* context, const GeoDispParams* params) override;
+    HRESULT End() override;
+    HRESULT Advise(IGeoDrawEvents* sink, std::uint32_t* cookie) override;
+    HRESULT Unadvise(std::uint32_t cookie) override;
+
+    HRESULT PutProperty(std::int32_t n, const Variant& value) override;
+    HRESULT GetProperty(std::int32_t n, Variant* value) override;
+
+    // Queues items for the next Play (priorities are clamped to 0..9999); their databases are held until End.
+    void Add(std::vector<DrawItem> items);
+    // The queued items in the order Play paints them.
+    std::vector<const DrawItem*> ItemsInOrder() const;
+
+protected:
+    // The implementation object itself, for the libraries of this engine (IID_GeoDrawImplementation).
+    HRESULT QueryOtherInterface(REFIID iid, void** out) override;
+
+private:
+    void FireLayer(QPainter& painter, const QTransform& logical, std::int32_t priority);
+
+    static constexpr std::size_t kBuckets = 100;
+    std::array<std::vector<DrawItem>, kBuckets> buckets_; // by priority / 100
+    std::vector<RefPtr<IUnknown>> databases_; // a reference to each database the queued items come from
+    ConnectionList<IGeoDrawEvents> sinks_;
+
+    std::int32_t patternOriginX_ = 0;
+    std::int32_t patternOriginY_ = 0;
+    bool patternOriginValid_ = false;
+    QRegion clearance_;
+};
+
+} // namespace present

@@ -1,0 +1,544 @@
+// Presentation library: projects features through the draw context, applies the rules and queues the result.
+#include "platform/chartengine/present/PresentationLibrary.h"
+
+#include "platform/chartengine/IGeoInfo.h"
+#include "platform/chartengine/IGeoInfoRecorder.h"
+#include "platform/chartengine/IGeoProjection.h"
+#include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/S57Codes.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace present {
+
+namespace {
+
+constexpr std::int32_t kDefaultPixelsPerMetre = 4900;
+
+// Positions to logical coordinates through the context.
+class Projector {
+public:
+    explicit Projector(const GeoDrawContext& context) : context_(context) {}
+
+    bool Usable() const { return static_cast<bool>(context_.toLogical) || context_.projection != nullptr; }
+
+    // Projects the points that can be shown; false when none can.
+    bool Project(const std::vector<GeoPoint>& points, QPolygonF* out) const
+    {
+        out->clear();
+        if (points.empty())
+            return false;
+        if (context_.toLogical) {
+            for (const GeoPoint& p : points) {
+                QPointF q;
+                if (context_.toLogical(p, &q))
+                    out->push_back(q);
+            }
+        } else if (context_.projection) {
+            std::vector<TMSPoint> projected(points.size());
+            if (FAILED(context_.projection->GeoToProj(points.data(), projected.data(),
+                                                      static_cast<std::int32_t>(points.size()))))
+                return false;
+            for (const TMSPoint& p : projected)
+                out->push_back(QPointF(p.x, p.y));
+        }
+        return !out->isEmpty();
+    }
+
+    bool Project(const GeoPoint& point, QPointF* out) const
+    {
+        QPolygonF poly;
+        if (!Project(std::vector<GeoPoint>{point}, &poly))
+            return false;
+        *out = poly.front();
+        return true;
+    }
+
+private:
+    const GeoDrawContext& context_;
+};
+
+// The logical geometry of a feature.
+struct Geometry {
+    QPainterPath path; // area rings (even-odd) or polylines
+    QPointF place;     // point, area centre or line middle
+    bool hasPlace = false;
+    std::vector<QPointF> soundings;
+    std::vector<bool> soundingShown;
+};
+
+// A point inside the area near the centre of its bounding box.
+QPointF InsidePoint(const QPainterPath& area)
+{
+    const QRectF box = area.boundingRect();
+    const QPointF centre = box.center();
+    if (area.contains(centre))
+        return centre;
+    QPointF best = centre;
+    double bestDistance = -1.0;
+    constexpr int kSteps = 12;
+    for (int i = 1; i < kSteps; ++i) {
+        for (int j = 1; j < kSteps; ++j) {
+            const QPointF p(box.left() + box.width() * i / kSteps, box.top() + box.height() * j / kSteps);
+            if (!area.contains(p))
+                continue;
+            const double d = std::hypot(p.x() - centre.x(), p.y() - centre.y());
+            if (bestDistance < 0.0 || d < bestDistance) {
+                best = p;
+                bestDistance = d;
+            }
+        }
+    }
+    if (bestDistance < 0.0 && area.elementCount() > 0)
+        return QPointF(area.elementAt(0).x, area.elementAt(0).y);
+    return best;
+}
+
+Geometry Project(const RenderFeature& f, const Projector& projector)
+{
+    Geometry g;
+    g.path.setFillRule(Qt::OddEvenFill);
+    QPolygonF poly;
+    switch (f.geometry) {
+    case kGeoMetricsNode:
+        if (!f.points.empty())
+            g.hasPlace = projector.Project(f.points.front(), &g.place);
+        break;
+    case kGeoMetricsLine:
+        for (const auto& part : f.parts)
+            if (projector.Project(part, &poly) && poly.size() >= 2)
+                g.path.addPolygon(poly);
+        if (!g.path.isEmpty()) {
+            g.place = g.path.pointAtPercent(0.5);
+            g.hasPlace = true;
+        }
+        break;
+    case kGeoMetricsArea:
+        for (const auto& ring : f.parts) {
+            if (projector.Project(ring, &poly) && poly.size() >= 3) {
+                g.path.addPolygon(poly);
+                g.path.closeSubpath();
+            }
+        }
+        if (!g.path.isEmpty()) {
+            g.place = InsidePoint(g.path);
+            g.hasPlace = true;
+        }
+        break;
+    case kGeoMetricsPoints3D:
+        g.soundings.resize(f.soundings.size());
+        g.soundingShown.resize(f.soundings.size(), false);
+        for (std::size_t i = 0; i < f.soundings.size(); ++i)
+            g.soundingShown[i] =
+                projector.Project(GeoPoint{f.soundings[i].lon, f.soundings[i].lat}, &g.soundings[i]);
+        break;
+    default:
+        break;
+    }
+    return g;
+}
+
+bool RingContains(const std::vector<GeoPoint>& ring, GeoPoint p)
+{
+    bool inside = false;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const std::int64_t xi = ring[i].lon, yi = ring[i].lat, xj = ring[j].lon, yj = ring[j].lat;
+        if ((yi > p.lat) != (yj > p.lat)) {
+            // x of the edge at p.lat, compared without division
+            const std::int64_t lhs = (p.lon - xi) * (yj - yi);
+            const std::int64_t rhs = (xj - xi) * (static_cast<std::int64_t>(p.lat) - yi);
+            if ((yj > yi) ? lhs < rhs : lhs > rhs)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool AreaContains(const RenderFeature& area, GeoPoint p)
+{
+    bool inside = false;
+    for (const auto& ring : area.parts)
+        if (ring.size() >= 3 && RingContains(ring, p))
+            inside = !inside;
+    return inside;
+}
+
+struct DepthAreaRef {
+    const RenderFeature* feature;
+    GeoRect box;
+    double drval1;
+};
+
+GeoRect Bounds(const RenderFeature& f)
+{
+    GeoRect r{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+              std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+    for (const auto& ring : f.parts)
+        for (const GeoPoint& p : ring) {
+            r.west = std::min(r.west, p.lon);
+            r.east = std::max(r.east, p.lon);
+            r.south = std::min(r.south, p.lat);
+            r.north = std::max(r.north, p.lat);
+        }
+    return r;
+}
+
+// Where a hazard is: its point, or the first point of its geometry.
+bool HazardPosition(const RenderFeature& f, GeoPoint* p)
+{
+    if (!f.points.empty()) {
+        *p = f.points.front();
+        return true;
+    }
+    for (const auto& part : f.parts)
+        if (!part.empty()) {
+            *p = part.front();
+            return true;
+        }
+    return false;
+}
+
+// Shallowest DRVAL1 of the depth areas of the batch that hold the hazard.
+std::optional<double> SurroundingDepth(const RenderFeature& f, const std::vector<DepthAreaRef>& areas)
+{
+    GeoPoint p;
+    if (!HazardPosition(f, &p))
+        return std::nullopt;
+    std::optional<double> depth;
+    for (const DepthAreaRef& a : areas) {
+        if (p.lon < a.box.west || p.lon > a.box.east || p.lat < a.box.south || p.lat > a.box.north)
+            continue;
+        if (AreaContains(*a.feature, p) && (!depth || a.drval1 < *depth))
+            depth = a.drval1;
+    }
+    return depth;
+}
+
+struct DatasetKey {
+    IUnknown* database;
+    GUID dataset;
+    friend bool operator<(const DatasetKey& a, const DatasetKey& b)
+    {
+        if (a.database != b.database)
+            return std::less<IUnknown*>()(a.database, b.database);
+        return a.dataset < b.dataset;
+    }
+};
+
+bool FromDataset(const RenderFeature& f)
+{
+    return f.database != nullptr || !f.dataset.IsNull();
+}
+
+// The picture rectangle in logical coordinates, grown by a margin for symbols; null when unlimited.
+QRectF PictureRect(const GeoDrawContext& c, double margin)
+{
+    if (c.left == 0 && c.right == 0 && c.top == 0 && c.bottom == 0)
+        return {};
+    return QRectF(QPointF(std::min(c.left, c.right), std::min(c.top, c.bottom)),
+                  QPointF(std::max(c.left, c.right), std::max(c.top, c.bottom)))
+        .adjusted(-margin, -margin, margin, margin);
+}
+
+} // namespace
+
+PresentationLibrary::PresentationLibrary(Style style, std::int32_t pixelsPerMetre)
+    : style_(style), pxPerMm_((pixelsPerMetre > 0 ? pixelsPerMetre : kDefaultPixelsPerMetre) / 1000.0)
+{
+}
+
+HRESULT PresentationLibrary::QueryDrawExt(IGeoDatabaseQuery* const*, std::int32_t, GeoDrawContext*,
+                                          const GeoDispParams*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT PresentationLibrary::DrawObject(IGeoObject*, GeoDrawContext*, const GeoDispParams*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT PresentationLibrary::BuildItems(const RenderFeature* features, std::int32_t count,
+                                        const GeoDrawContext& context, const GeoDispParams* params,
+                                        std::vector<DrawItem>* items)
+{
+    if (!items || (!features && count > 0))
+        return E_POINTER;
+    if (count < 0)
+        return E_INVALIDARG;
+    const Projector projector(context);
+    if (!projector.Usable())
+        return E_INVALIDARG;
+
+    DisplaySettings settings = DisplaySettings::FromParams(params);
+    if (style_ == Style::PaperChart)
+        settings.plainBoundaries = false;
+
+    std::vector<std::uint16_t> indexMap;
+    {
+        std::lock_guard lock(mapLock_);
+        indexMap = indexMap_;
+    }
+    const auto colourOf = [&](ColourToken token) -> QRgb {
+        if (context.palette && !indexMap.empty() && token >= 0 &&
+            static_cast<std::size_t>(token) < indexMap.size() && indexMap[token] < context.paletteSize)
+            return 0xFF000000u | context.palette[indexMap[token]];
+        return S52Colour(settings.scheme, token);
+    };
+
+    // Contours each dataset offers, depth areas around hazards.
+    std::map<DatasetKey, std::vector<double>> contours;
+    std::vector<DepthAreaRef> depthAreas;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const RenderFeature& f = features[i];
+        std::optional<double> value;
+        if (f.objl == s57::DEPCNT)
+            value = AttrNumber(f, s57::VALDCO);
+        else if (f.objl == s57::DEPARE || f.objl == s57::DRGARE)
+            value = AttrNumber(f, s57::DRVAL1);
+        if (value)
+            contours[{f.database, f.dataset}].push_back(*value);
+        if ((f.objl == s57::DEPARE || f.objl == s57::DRGARE) && f.geometry == kGeoMetricsArea)
+            depthAreas.push_back({&f, Bounds(f), AttrNumber(f, s57::DRVAL1).value_or(-1.0)});
+    }
+    std::map<DatasetKey, double> shownContour;
+    for (const auto& [key, values] : contours)
+        shownContour[key] = SelectSafetyContour(values, settings.safetyContour);
+
+    if (context.info) {
+        RefPtr<IGeoInfoRecorder> recorder;
+        if (SUCCEEDED(context.info->QueryInterface(IID_IGeoInfoRecorder, recorder.PutVoid())) && recorder)
+            for (const auto& [key, value] : shownContour)
+                if (!std::isnan(value) && (key.database || !key.dataset.IsNull()))
+                    recorder->RecordSafetyContour(key.database, key.dataset, value);
+    }
+
+    const QRectF picture = PictureRect(context, 40.0 * pxPerMm_);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const RenderFeature& f = features[i];
+        FeatureContext fc;
+        if (const auto it = shownContour.find({f.database, f.dataset}); it != shownContour.end())
+            fc.displayedSafetyContour = it->second;
+        if (f.objl == s57::WRECKS || f.objl == s57::OBSTRN || f.objl == s57::UWTROC)
+            fc.surroundingDepth = SurroundingDepth(f, depthAreas);
+        const std::vector<Instruction> instructions = Symbolise(f, settings, fc);
+        if (instructions.empty())
+            continue;
+        const Geometry g = Project(f, projector);
+        if (!picture.isNull()) {
+            // (bounds grown by a unit: a straight horizontal or vertical line has an empty bounding box)
+            const bool visible = !g.path.isEmpty()
+                                     ? g.path.boundingRect().adjusted(-1, -1, 1, 1).intersects(picture)
+                                 : g.hasPlace ? picture.contains(g.place)
+                                              : true;
+            if (!visible)
+                continue;
+        }
+        for (const Instruction& in : instructions) {
+            // The coverage is recorded whatever is shown of the dataset.
+            if (in.op != Op::Coverage && context.viewingGroupShown &&
+                !context.viewingGroupShown(in.viewingGroup))
+                continue;
+            DrawItem item;
+            item.in = in;
+            item.priority = DrawPriority(in, settings.radarOverlay);
+            item.colour = colourOf(in.colour);
+            item.outline = colourOf(CHBLK);
+            item.topmarkColour = colourOf(in.topmarkColour);
+            for (ColourToken fill : in.fills)
+                item.fills.push_back(colourOf(fill));
+            item.pxPerMm = pxPerMm_;
+            item.database = f.database;
+            item.dataset = f.dataset;
+            item.fromDataset = FromDataset(f);
+            switch (in.op) {
+            case Op::AreaColour:
+            case Op::AreaPattern:
+            case Op::Coverage:
+                if (f.geometry != kGeoMetricsArea || g.path.isEmpty())
+                    continue;
+                item.path = g.path;
+                break;
+            case Op::Line:
+                if (g.path.isEmpty())
+                    continue;
+                item.path = g.path;
+                break;
+            case Op::Sounding:
+                if (in.pointIndex >= 0) {
+                    const auto index = static_cast<std::size_t>(in.pointIndex);
+                    if (index >= g.soundings.size() || !g.soundingShown[index])
+                        continue;
+                    item.anchor = g.soundings[index];
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                if (!g.hasPlace)
+                    continue;
+                item.anchor = g.place;
+                break;
+            }
+            items->push_back(std::move(item));
+        }
+    }
+    return S_OK;
+}
+
+HRESULT PresentationLibrary::DrawFeatures(const RenderFeature* features, std::int32_t count,
+                                          GeoDrawContext* context, const GeoDispParams* params)
+{
+    if (!context)
+        return E_POINTER;
+    try {
+        if (!context->drawer)
+            return E_INVALIDARG;
+        RefPtr<GeoDraw> draw;
+        if (FAILED(context->drawer->QueryInterface(IID_GeoDrawImplementation, draw.PutVoid())) || !draw)
+            return E_INVALIDARG;
+        std::vector<DrawItem> items;
+        const HRESULT hr = BuildItems(features, count, *context, params, &items);
+        if (FAILED(hr))
+            return hr;
+        draw->Add(std::move(items));
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT PresentationLibrary::FillArea(QPainter* painter, const QPoint* points, std::int32_t count,
+                                      std::int32_t fill, const GeoDispParams* params)
+{
+    if (!painter || !points)
+        return E_POINTER;
+    if (count < 3 || (fill != kFillNoData && fill != kFillNoDataPattern))
+        return E_INVALIDARG;
+    try {
+        const DisplaySettings settings = DisplaySettings::FromParams(params);
+        const QPolygon polygon(QList<QPoint>(points, points + count));
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        if (fill == kFillNoData)
+            painter->setBrush(QColor::fromRgba(S52Colour(settings.scheme, NODTA)));
+        else
+            painter->setBrush(
+                QBrush(PatternTile(Pattern::NoDataHatch, S52Colour(settings.scheme, CHGRD), pxPerMm_)));
+        painter->drawPolygon(polygon);
+        painter->restore();
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT PresentationLibrary::GetName(std::u16string* name)
+{
+    if (!name)
+        return E_POINTER;
+    *name = style_ == Style::S52 ? u"S52" : u"CMap";
+    return S_OK;
+}
+
+HRESULT PresentationLibrary::GetTopicId(std::u16string* topic)
+{
+    if (!topic)
+        return E_POINTER;
+    *topic = u"{00000000-0000-0000-0000-000000000000}";
+    return S_OK;
+}
+
+HRESULT PresentationLibrary::GetColorCount(std::int32_t* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = kColourTokenCount;
+    return S_OK;
+}
+
+HRESULT PresentationLibrary::GetColors(std::int32_t scheme, std::int32_t count, tagCMColorEntry* colors)
+{
+    if (scheme < 0 || scheme >= kSchemeCount || count < 0)
+        return E_INVALIDARG;
+    if (count > 0 && !colors)
+        return E_POINTER;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (i >= kColourTokenCount) {
+            colors[i] = {};
+            continue;
+        }
+        const QRgb c = S52Colour(scheme, static_cast<ColourToken>(i));
+        colors[i].color = static_cast<std::uint32_t>(qRed(c)) | (static_cast<std::uint32_t>(qGreen(c)) << 8) |
+                          (static_cast<std::uint32_t>(qBlue(c)) << 16);
+        colors[i].word = 0;
+    }
+    return count > kColourTokenCount ? S_FALSE : S_OK;
+}
+
+HRESULT PresentationLibrary::SetPaletteIndexMap(std::int32_t count, const std::uint16_t* indexes)
+{
+    if (count < 0)
+        return E_INVALIDARG;
+    if (count > 0 && !indexes)
+        return E_POINTER;
+    try {
+        std::lock_guard lock(mapLock_);
+        indexMap_.assign(indexes, indexes + count);
+        return S_OK;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT PresentationLibrary::GetPaletteIndexMap(std::int32_t* count, std::uint16_t* indexes,
+                                                std::int32_t capacity)
+{
+    if (!count)
+        return E_POINTER;
+    std::lock_guard lock(mapLock_);
+    const bool identity = indexMap_.empty();
+    const std::int32_t n = identity ? kColourTokenCount : static_cast<std::int32_t>(indexMap_.size());
+    *count = n;
+    if (indexes)
+        for (std::int32_t i = 0; i < n && i < capacity; ++i)
+            indexes[i] = identity ? static_cast<std::uint16_t>(i) : indexMap_[static_cast<std::size_t>(i)];
+    return S_OK;
+}
+
+HRESULT PresentationLibrary::PutProperty(std::int32_t n, const Variant& value)
+{
+    if (n != kLibraryHighlight)
+        return E_INVALIDARG;
+    highlight_ = value.ToInt64(0) != 0;
+    return S_OK;
+}
+
+HRESULT PresentationLibrary::GetProperty(std::int32_t n, Variant* value)
+{
+    if (!value)
+        return E_POINTER;
+    try {
+        switch (n) {
+        case kLibraryVersionText:
+            *value = Variant::Bstr(u"corvi S-52 style 1.0");
+            return S_OK;
+        case kLibraryHighlight:
+            *value = Variant::I4(highlight_ ? 1 : 0);
+            return S_OK;
+        default:
+            value->Clear();
+            return E_INVALIDARG;
+        }
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+} // namespace present

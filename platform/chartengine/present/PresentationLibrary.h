@@ -1,0 +1,66 @@
+// The presentation libraries "S52" and "C-Map": symbolisation of features into a drawer, colours, backdrop.
+#pragma once
+
+#include "platform/chartengine/IGeoColorTable.h"
+#include "platform/chartengine/IGeoPresentationLibrary.h"
+#include "platform/chartengine/IGeoPresentationLibraryInfo.h"
+#include "platform/chartengine/IGeoProperties.h"
+#include "platform/chartengine/present/GeoDraw.h"
+#include "platform/chartengine/present/S52Colours.h"
+#include "platform/com/ComObject.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace present {
+
+class PresentationLibrary final
+    : public ComObject<PresentationLibrary, IGeoPresentationLibrary, IGeoPresentationLibraryInfo,
+                       IGeoColorTable, IGeoProperties> {
+public:
+    enum class Style {
+        S52,        // "S52"
+        PaperChart, // "C-Map": the same rules with symbolised boundaries always
+    };
+    // pixelsPerMetre sets the size of symbols, lines and texts.
+    PresentationLibrary(Style style, std::int32_t pixelsPerMetre);
+    static RefPtr<PresentationLibrary> Create(Style style, std::int32_t pixelsPerMetre)
+    {
+        return MakeComObject<PresentationLibrary>(style, pixelsPerMetre);
+    }
+
+    HRESULT QueryDrawExt(IGeoDatabaseQuery* const* queries, std::int32_t count, GeoDrawContext* context,
+                         const GeoDispParams* params) override;
+    HRESULT DrawFeatures(const RenderFeature* features, std::int32_t count, GeoDrawContext* context,
+                         const GeoDispParams* params) override;
+    HRESULT DrawObject(IGeoObject* object, GeoDrawContext* context, const GeoDispParams* params) override;
+    HRESULT FillArea(QPainter* painter, const QPoint* points, std::int32_t count, std::int32_t fill,
+                     const GeoDispParams* params) override;
+
+    HRESULT GetName(std::u16string* name) override;
+    HRESULT GetTopicId(std::u16string* topic) override;
+
+    HRESULT GetColorCount(std::int32_t* count) override;
+    HRESULT GetColors(std::int32_t scheme, std::int32_t count, tagCMColorEntry* colors) override;
+    HRESULT SetPaletteIndexMap(std::int32_t count, const std::uint16_t* indexes) override;
+    HRESULT GetPaletteIndexMap(std::int32_t* count, std::uint16_t* indexes, std::int32_t capacity) override;
+
+    HRESULT PutProperty(std::int32_t n, const Variant& value) override;
+    HRESULT GetProperty(std::int32_t n, Variant* value) override;
+
+    // The items DrawFeatures would queue (for a context whose drawer may be absent).
+    HRESULT BuildItems(const RenderFeature* features, std::int32_t count, const GeoDrawContext& context,
+                       const GeoDispParams* params, std::vector<DrawItem>* items);
+
+    double PixelsPerMm() const { return pxPerMm_; }
+
+private:
+    const Style style_;
+    const double pxPerMm_;
+    std::mutex mapLock_;
+    std::vector<std::uint16_t> indexMap_; // empty: the identity
+    std::atomic<bool> highlight_{false};
+};
+
+} // namespace present

@@ -1,0 +1,85 @@
+// S-57 object class and attribute codes the presentation rules use.
+#pragma once
+
+#include <cstdint>
+
+namespace present::s57 {
+
+// Object classes.
+enum : std::int32_t {
+    BCNCAR = 5,
+    BCNLAT = 7,
+    BCNSPP = 9,
+    BUAARE = 13,
+    BOYCAR = 14,
+    BOYISD = 16,
+    BOYLAT = 17,
+    BOYSAW = 18,
+    BOYSPP = 19,
+    CTNARE = 27,
+    COALNE = 30,
+    DEPARE = 42,
+    DEPCNT = 43,
+    DRGARE = 46,
+    FAIRWY = 51,
+    LNDARE = 71,
+    LIGHTS = 75,
+    OBSTRN = 86,
+    RESARE = 112,
+    SLCONS = 122,
+    SOUNDG = 129,
+    TSELNE = 145,
+    TSSLPT = 148,
+    TSEZNE = 150,
+    UWTROC = 153,
+    WRECKS = 159,
+    M_COVR = 302,
+    M_QUAL = 308,
+};
+
+// Attributes.
+enum : std::int32_t {
+    BCNSHP = 2,
+    BOYSHP = 4,
+    CATCAM = 13,
+    CATCOV = 18,
+    CATLAM = 36,
+    CATLIT = 37,
+    CATOBS = 42,
+    CATREA = 56,
+    CATSLC = 60,
+    CATSPM = 66,
+    CATWRK = 71,
+    CATZOC = 72,
+    COLOUR = 75,
+    COLPAT = 76,
+    CONDTN = 81,
+    DRVAL1 = 87,
+    DRVAL2 = 88,
+    EXPSOU = 93,
+    HEIGHT = 95,
+    INFORM = 102,
+    LITCHR = 107,
+    LITVIS = 108,
+    OBJNAM = 116,
+    ORIENT = 117,
+    QUASOU = 125,
+    RESTRN = 131,
+    SCAMIN = 133,
+    SECTR1 = 136,
+    SECTR2 = 137,
+    SIGGRP = 141,
+    SIGPER = 142,
+    STATUS = 149,
+    TECSOU = 156,
+    TOPSHP = 171,
+    VALDCO = 174,
+    VALNMR = 178,
+    VALSOU = 179,
+    VERLEN = 186,
+    WATLEV = 187,
+    NOBJNM = 301,
+    QUAPOS = 402,
+};
+
+} // namespace present::s57

@@ -1,0 +1,862 @@
+// Look-up rules and conditional procedures of our S-52 style presentation.
+#include "platform/chartengine/present/Symbolisation.h"
+
+#include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/S57Codes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+namespace present {
+
+namespace {
+
+using namespace s57;
+
+// Common settings of the instructions of one class and geometry.
+struct ClassStyle {
+    std::int32_t displayPriority;
+    bool overRadar;
+    DisplayCategory category;
+    std::int32_t viewingGroup;
+};
+
+Instruction Make(Op op, const ClassStyle& style)
+{
+    Instruction in;
+    in.op = op;
+    in.displayPriority = style.displayPriority;
+    in.overRadar = style.overRadar;
+    in.category = style.category;
+    in.viewingGroup = style.viewingGroup;
+    return in;
+}
+
+Instruction AreaColour(const ClassStyle& style, ColourToken colour, std::int32_t transparency = 0)
+{
+    Instruction in = Make(Op::AreaColour, style);
+    in.colour = colour;
+    in.transparency = transparency;
+    return in;
+}
+
+Instruction AreaPattern(const ClassStyle& style, Pattern pattern, ColourToken colour)
+{
+    Instruction in = Make(Op::AreaPattern, style);
+    in.pattern = pattern;
+    in.colour = colour;
+    return in;
+}
+
+Instruction Line(const ClassStyle& style, LineStyle lineStyle, std::int32_t width, ColourToken colour,
+                 LineDecoration decoration = LineDecoration::None)
+{
+    Instruction in = Make(Op::Line, style);
+    in.lineStyle = lineStyle;
+    in.lineWidth = width;
+    in.colour = colour;
+    in.decoration = decoration;
+    return in;
+}
+
+Instruction Symbol(const ClassStyle& style, SymbolId symbol, ColourToken colour, double rotation = 0.0)
+{
+    Instruction in = Make(Op::Symbol, style);
+    in.symbol = symbol;
+    in.colour = colour;
+    in.rotation = rotation;
+    return in;
+}
+
+// Positions of poor quality are drawn dashed (QUAPOS other than surveyed, precisely known or calculated).
+bool ApproximatePosition(const RenderFeature& f)
+{
+    const auto q = AttrInt(f, QUAPOS);
+    return q && *q >= 2 && *q <= 9;
+}
+
+// The feature's name (the national one when asked for and present).
+std::u16string Name(const RenderFeature& f, const DisplaySettings& s)
+{
+    if (s.nationalText) {
+        std::u16string national = AttrText(f, NOBJNM);
+        if (!national.empty())
+            return national;
+    }
+    return AttrText(f, OBJNAM);
+}
+
+void AddText(std::vector<Instruction>& out, const ClassStyle& style, const DisplaySettings& s,
+             std::u16string text, std::int32_t group, double dx, double dy, bool centred)
+{
+    if (text.empty() || !s.TextGroupShown(group))
+        return;
+    Instruction in = Make(Op::Text, style);
+    in.text = std::move(text);
+    in.textGroup = group;
+    in.textDx = dx;
+    in.textDy = dy;
+    in.textCentred = centred;
+    in.colour = CHBLK;
+    out.push_back(std::move(in));
+}
+
+// Chart colour of an S-57 COLOUR value on a buoy or beacon.
+ColourToken MarkColour(std::int32_t colour)
+{
+    switch (colour) {
+    case 1:
+        return CHWHT;
+    case 2:
+        return CHBLK;
+    case 3:
+        return CHRED;
+    case 4:
+        return CHGRN;
+    case 5:
+        return RESBL;
+    case 6:
+        return CHYLW;
+    case 7:
+        return CHGRD;
+    case 8:
+        return CHBRN;
+    case 9:
+        return CHYLW; // amber
+    case 10:
+        return CHMGD; // violet
+    case 11:
+        return CHCOR; // orange
+    case 12:
+        return CHMGD;
+    case 13:
+        return CHMGF; // pink
+    default:
+        return CHGRD;
+    }
+}
+
+// Light colour of an S-57 COLOUR list.
+ColourToken LightColour(const std::vector<std::int32_t>& colours)
+{
+    for (std::int32_t c : colours) {
+        switch (c) {
+        case 3:
+            return LITRD;
+        case 4:
+            return LITGN;
+        case 1:
+        case 6:
+        case 9:
+        case 11:
+            return LITYW;
+        default:
+            break;
+        }
+    }
+    return CHMGD;
+}
+
+bool Contains(const std::vector<std::int32_t>& list, std::int32_t value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// --- land and water ---
+
+void LandArea(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)
+{
+    switch (f.geometry) {
+    case kGeoMetricsArea: {
+        const ClassStyle style{1, false, DisplayCategory::DisplayBase, 12010};
+        out.push_back(AreaColour(style, LANDA));
+        AddText(out, style, s, Name(f, s), 26, 0.0, 0.0, true);
+        break;
+    }
+    case kGeoMetricsLine:
+        out.push_back(Line({8, true, DisplayCategory::DisplayBase, 12010},
+                           ApproximatePosition(f) ? LineStyle::Dashed : LineStyle::Solid, 1, CSTLN));
+        break;
+    case kGeoMetricsNode: {
+        const ClassStyle style{4, true, DisplayCategory::DisplayBase, 12010};
+        out.push_back(Symbol(style, SymbolId::LandPoint, LANDF));
+        AddText(out, style, s, Name(f, s), 26, 2.0, 0.0, false);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Contour(double value, bool approximate, const FeatureContext& c, std::int32_t displayPriority,
+             std::vector<Instruction>& out)
+{
+    const bool safety = !std::isnan(c.displayedSafetyContour) && std::isfinite(value) &&
+                        std::fabs(value - c.displayedSafetyContour) < 1e-6;
+    const LineStyle style = approximate ? LineStyle::Dashed : LineStyle::Solid;
+    if (safety)
+        out.push_back(Line({displayPriority, true, DisplayCategory::DisplayBase, 13030}, style, 2, DEPSC));
+    else
+        out.push_back(Line({displayPriority, true, DisplayCategory::Other, 33020}, style, 1, DEPCN));
+}
+
+void DepthArea(const RenderFeature& f, const DisplaySettings& s, const FeatureContext& c, bool dredged,
+               std::vector<Instruction>& out)
+{
+    const double drval1 = AttrNumber(f, DRVAL1).value_or(dredged ? 0.0 : -1.0);
+    const double drval2 = AttrNumber(f, DRVAL2).value_or(drval1 + 0.01);
+    if (f.geometry == kGeoMetricsLine) {
+        Contour(drval1, ApproximatePosition(f), c, 3, out);
+        return;
+    }
+    if (f.geometry != kGeoMetricsArea)
+        return;
+    const ClassStyle style{1, false, dredged ? DisplayCategory::Standard : DisplayCategory::DisplayBase,
+                           13030};
+    const ColourToken colour = DepthAreaColour(drval1, drval2, s);
+    out.push_back(AreaColour(style, colour));
+    if (s.shallowPattern && colour != DEPMD && colour != DEPDW)
+        out.push_back(AreaPattern(style, Pattern::ShallowDiamonds, DEPCN));
+    if (dredged) {
+        if (!s.plainBoundaries)
+            out.push_back(AreaPattern(style, Pattern::DredgedDots, CHGRF));
+        out.push_back(Line(style, LineStyle::Dashed, 1, CHGRF));
+    }
+}
+
+void DepthContour(const RenderFeature& f, const FeatureContext& c, std::vector<Instruction>& out)
+{
+    if (f.geometry != kGeoMetricsLine)
+        return;
+    const auto value = AttrNumber(f, VALDCO);
+    Contour(value.value_or(std::numeric_limits<double>::quiet_NaN()), ApproximatePosition(f), c, 5, out);
+}
+
+void Soundings(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)
+{
+    const ClassStyle style{6, true, DisplayCategory::Other, 33010};
+    if (f.geometry == kGeoMetricsPoints3D) {
+        for (std::size_t i = 0; i < f.soundings.size(); ++i) {
+            Instruction in = Make(Op::Sounding, style);
+            in.pointIndex = static_cast<std::int32_t>(i);
+            in.depth = f.soundings[i].z;
+            in.colour = SoundingIsEmphasised(in.depth, s) ? SNDG2 : SNDG1;
+            out.push_back(std::move(in));
+        }
+    } else if (f.geometry == kGeoMetricsNode) {
+        if (const auto depth = AttrNumber(f, VALSOU)) {
+            Instruction in = Make(Op::Sounding, style);
+            in.depth = *depth;
+            in.colour = SoundingIsEmphasised(in.depth, s) ? SNDG2 : SNDG1;
+            out.push_back(std::move(in));
+        }
+    }
+}
+
+void Coastline(const RenderFeature& f, std::vector<Instruction>& out)
+{
+    if (f.geometry == kGeoMetricsLine || f.geometry == kGeoMetricsArea)
+        out.push_back(Line({7, true, DisplayCategory::DisplayBase, 12410},
+                           ApproximatePosition(f) ? LineStyle::Dashed : LineStyle::Solid, 1, CSTLN));
+}
+
+void ShorelineConstruction(const RenderFeature& f, std::vector<Instruction>& out)
+{
+    const auto condition = AttrInt(f, CONDTN);
+    const auto waterLevel = AttrInt(f, WATLEV);
+    // Under construction, ruined, submerged or covering constructions are drawn dashed and thin.
+    const bool weak = ApproximatePosition(f) || (condition && (*condition == 1 || *condition == 2)) ||
+                      (waterLevel && (*waterLevel == 3 || *waterLevel == 4));
+    switch (f.geometry) {
+    case kGeoMetricsArea:
+        out.push_back(Line({7, true, DisplayCategory::Standard, 12410},
+                           weak ? LineStyle::Dashed : LineStyle::Solid, weak ? 1 : 2, CSTLN));
+        break;
+    case kGeoMetricsLine:
+        out.push_back(Line({7, true, DisplayCategory::DisplayBase, 12410},
+                           weak ? LineStyle::Dashed : LineStyle::Solid, weak ? 1 : 2, CSTLN));
+        break;
+    case kGeoMetricsNode:
+        out.push_back(Symbol({8, true, DisplayCategory::Standard, 12410}, SymbolId::ShorelinePoint, CSTLN));
+        break;
+    default:
+        break;
+    }
+}
+
+void BuiltUpArea(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)
+{
+    const ClassStyle style{3, f.geometry == kGeoMetricsNode, DisplayCategory::Standard, 22240};
+    if (f.geometry == kGeoMetricsArea) {
+        out.push_back(AreaColour(style, CHBRN));
+        out.push_back(Line(style, LineStyle::Solid, 1, LANDF));
+        AddText(out, style, s, Name(f, s), 26, 0.0, 0.0, true);
+    } else if (f.geometry == kGeoMetricsNode) {
+        out.push_back(Symbol(style, SymbolId::BuiltUpPoint, CHBLK));
+        AddText(out, style, s, Name(f, s), 26, 2.0, 0.0, false);
+    }
+}
+
+// --- lights ---
+
+void Light(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)
+{
+    if (f.geometry != kGeoMetricsNode)
+        return;
+    const ClassStyle style{8, true, DisplayCategory::Standard, 27070};
+    const ColourToken colour = LightColour(AttrList(f, COLOUR));
+    const auto s1 = AttrNumber(f, SECTR1);
+    const auto s2 = AttrNumber(f, SECTR2);
+    bool sector = s1 && s2;
+    if (sector) {
+        // Sectors of 0 or 360 degrees are all-round lights.
+        const double span = std::fmod(std::fmod(*s2 - *s1, 360.0) + 360.0, 360.0);
+        sector = span > 0.0;
+    }
+    if (sector) {
+        Instruction in = Make(Op::LightSector, style);
+        in.colour = colour;
+        in.sector1 = *s1;
+        in.sector2 = *s2;
+        in.sectorRadiusMm = 20.0;
+        in.legLengthMm = 25.0;
+        out.push_back(std::move(in));
+    } else {
+        Instruction in = Symbol(style, SymbolId::LightFlare, colour, 135.0);
+        out.push_back(std::move(in));
+    }
+    AddText(out, style, s, LightDescription(f), 23, 3.5, 1.5, false);
+}
+
+// --- buoys and beacons ---
+
+SymbolId BuoyShape(const RenderFeature& f)
+{
+    switch (AttrInt(f, BOYSHP).value_or(0)) {
+    case 1:
+        return SymbolId::BuoyConical;
+    case 2:
+        return SymbolId::BuoyCan;
+    case 3:
+        return SymbolId::BuoySpherical;
+    case 4:
+        return SymbolId::BuoyPillar;
+    case 5:
+        return SymbolId::BuoySpar;
+    case 6:
+        return SymbolId::BuoyBarrel;
+    case 7:
+        return SymbolId::BuoySuper;
+    default:
+        break;
+    }
+    switch (f.objl) {
+    case BOYLAT: {
+        const auto cat = AttrInt(f, CATLAM).value_or(0);
+        return cat == 2 || cat == 4 ? SymbolId::BuoyConical : SymbolId::BuoyCan;
+    }
+    case BOYSAW:
+        return SymbolId::BuoySpherical;
+    default:
+        return SymbolId::BuoyPillar;
+    }
+}
+
+SymbolId BeaconShape(const RenderFeature& f)
+{
+    const auto shape = AttrInt(f, BCNSHP).value_or(0);
+    return shape == 3 || shape == 4 ? SymbolId::BeaconTower : SymbolId::BeaconStake;
+}
+
+SymbolId CardinalTopmark(const RenderFeature& f)
+{
+    switch (AttrInt(f, CATCAM).value_or(0)) {
+    case 1:
+        return SymbolId::TopmarkNorth;
+    case 2:
+        return SymbolId::TopmarkEast;
+    case 3:
+        return SymbolId::TopmarkSouth;
+    case 4:
+        return SymbolId::TopmarkWest;
+    default:
+        return SymbolId::None;
+    }
+}
+
+// Body colours when COLOUR is not given.
+std::vector<ColourToken> DefaultMarkColours(const RenderFeature& f)
+{
+    switch (f.objl) {
+    case BOYLAT:
+    case BCNLAT: {
+        const auto cat = AttrInt(f, CATLAM).value_or(0);
+        if (cat == 1 || cat == 3)
+            return {CHRED};
+        if (cat == 2 || cat == 4)
+            return {CHGRN};
+        return {CHGRD};
+    }
+    case BOYCAR:
+    case BCNCAR:
+        return {CHBLK, CHYLW};
+    case BOYISD:
+        return {CHBLK, CHRED, CHBLK};
+    case BOYSAW:
+        return {CHRED, CHWHT};
+    case BOYSPP:
+    case BCNSPP:
+        return {CHYLW};
+    default:
+        return {CHGRD};
+    }
+}
+
+void Mark(const RenderFeature& f, const DisplaySettings& s, bool beacon, std::vector<Instruction>& out)
+{
+    if (f.geometry != kGeoMetricsNode)
+        return;
+    const ClassStyle style{8, true, DisplayCategory::Standard, beacon ? 17020 : 17010};
+    Instruction in = Symbol(style, beacon ? BeaconShape(f) : BuoyShape(f), CHBLK);
+    for (std::int32_t c : AttrList(f, COLOUR))
+        in.fills.push_back(MarkColour(c));
+    if (in.fills.empty())
+        in.fills = DefaultMarkColours(f);
+    in.verticalStripes = Contains(AttrList(f, COLPAT), 2);
+    switch (f.objl) {
+    case BOYCAR:
+    case BCNCAR:
+        in.topmark = CardinalTopmark(f);
+        break;
+    case BOYISD:
+        in.topmark = SymbolId::TopmarkTwoBalls;
+        break;
+    case BOYSAW:
+        in.topmark = SymbolId::TopmarkBall;
+        in.topmarkColour = CHRED;
+        break;
+    case BOYSPP:
+    case BCNSPP:
+        in.topmark = SymbolId::TopmarkCross;
+        in.topmarkColour = CHYLW;
+        break;
+    default:
+        break;
+    }
+    out.push_back(std::move(in));
+    AddText(out, style, s, Name(f, s), 21, 3.0, -3.5, false);
+}
+
+// --- hazards ---
+
+void IsolatedDangerSymbol(std::vector<Instruction>& out)
+{
+    out.push_back(Symbol({8, true, DisplayCategory::DisplayBase, 14010}, SymbolId::IsolatedDanger, ISDNG));
+}
+
+void HazardSounding(const RenderFeature& f, const DisplaySettings& s, const ClassStyle& style,
+                    std::vector<Instruction>& out)
+{
+    const auto depth = AttrNumber(f, VALSOU);
+    if (!depth)
+        return;
+    out.push_back(Symbol(style, SymbolId::DangerCircle, CHBLK));
+    Instruction in = Make(Op::Sounding, style);
+    in.depth = *depth;
+    in.colour = SoundingIsEmphasised(*depth, s) ? SNDG2 : SNDG1;
+    out.push_back(std::move(in));
+}
+
+SymbolId HazardPointSymbol(const RenderFeature& f)
+{
+    if (f.objl == UWTROC) {
+        switch (AttrInt(f, WATLEV).value_or(0)) {
+        case 4:
+            return SymbolId::RockCovers;
+        case 5:
+            return SymbolId::RockAwash;
+        default:
+            return SymbolId::RockSubmerged;
+        }
+    }
+    if (f.objl == WRECKS) {
+        switch (AttrInt(f, CATWRK).value_or(0)) {
+        case 1:
+            return SymbolId::WreckNonDangerous;
+        case 4:
+        case 5:
+            return SymbolId::WreckHull;
+        default:
+            return SymbolId::WreckDangerous;
+        }
+    }
+    return AttrInt(f, CATOBS).value_or(0) == 6 ? SymbolId::FoulGround : SymbolId::Obstruction;
+}
+
+void Hazard(const RenderFeature& f, const DisplaySettings& s, const FeatureContext& c,
+            std::vector<Instruction>& out)
+{
+    const bool isolated = IsIsolatedDanger(f, s, c.surroundingDepth);
+    const ClassStyle style{4, f.geometry != kGeoMetricsArea, DisplayCategory::Other, 34050};
+    if (f.geometry == kGeoMetricsArea || f.geometry == kGeoMetricsLine) {
+        const auto depth = HazardDepth(f, c.surroundingDepth);
+        const bool danger = depth && *depth <= s.safetyContour;
+        out.push_back(danger ? Line(style, LineStyle::Dotted, 2, CHBLK)
+                             : Line(style, LineStyle::Dashed, 1, CHGRD));
+    }
+    if (isolated) {
+        IsolatedDangerSymbol(out);
+        return;
+    }
+    if (HasAttr(f, VALSOU) && f.objl != UWTROC) {
+        HazardSounding(f, s, style, out);
+        return;
+    }
+    out.push_back(Symbol(style, HazardPointSymbol(f),
+                         f.objl == WRECKS && AttrInt(f, CATWRK).value_or(0) == 1 ? CHGRD : CHBLK));
+    if (f.objl == UWTROC && HasAttr(f, VALSOU)) {
+        Instruction in = Make(Op::Sounding, style);
+        in.depth = *AttrNumber(f, VALSOU);
+        in.colour = SoundingIsEmphasised(in.depth, s) ? SNDG2 : SNDG1;
+        in.textDx = 0.0;
+        in.textDy = 3.0;
+        out.push_back(std::move(in));
+    }
+}
+
+// --- areas of regulation and traffic ---
+
+void RestrictedArea(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)
+{
+    if (f.geometry != kGeoMetricsArea)
+        return;
+    const ClassStyle style{5, false, DisplayCategory::Standard, 26010};
+    out.push_back(Line(style, LineStyle::Dashed, 2, CHMGD,
+                       s.plainBoundaries ? LineDecoration::None : LineDecoration::RestrictedTicks));
+    const auto restrictions = AttrList(f, RESTRN);
+    const bool noEntry = Contains(restrictions, 7) || Contains(restrictions, 8);
+    out.push_back(Symbol(style, noEntry ? SymbolId::EntryProhibited : SymbolId::RestrictedArea, CHMGD));
+    AddText(out, style, s, Name(f, s), 26, 0.0, 4.0, true);
+}
+
+void CautionArea(const RenderFeature& f, std::vector<Instruction>& out)
+{
+    if (f.geometry == kGeoMetricsArea) {
+        const ClassStyle style{3, false, DisplayCategory::Standard, 26050};
+        out.push_back(Line(style, LineStyle::Dashed, 2, TRFCD));
+        out.push_back(Symbol(style, SymbolId::CautionMark, CHMGD));
+    } else if (f.geometry == kGeoMetricsNode) {
+        out.push_back(Symbol({4, true, DisplayCategory::Standard, 26050}, SymbolId::CautionMark, CHMGD));
+    }
+}
+
+void Fairway(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)
+{
+    if (f.geometry != kGeoMetricsArea)
+        return;
+    const ClassStyle style{4, false, DisplayCategory::Standard, 26050};
+    out.push_back(Line(style, LineStyle::Dashed, 1, CHGRD));
+    if (const auto orient = AttrNumber(f, ORIENT))
+        out.push_back(Symbol(style, SymbolId::TrafficArrow, CHGRD, *orient));
+    AddText(out, style, s, Name(f, s), 26, 0.0, 4.0, true);
+}
+
+void TrafficLane(const RenderFeature& f, std::vector<Instruction>& out)
+{
+    if (f.geometry != kGeoMetricsArea)
+        return;
+    if (const auto orient = AttrNumber(f, ORIENT))
+        out.push_back(
+            Symbol({6, false, DisplayCategory::Standard, 15010}, SymbolId::TrafficArrow, TRFCD, *orient));
+}
+
+void SeparationLine(const RenderFeature& f, std::vector<Instruction>& out)
+{
+    if (f.geometry == kGeoMetricsLine)
+        out.push_back(Line({8, true, DisplayCategory::Standard, 15010}, LineStyle::Solid, 6, TRFCF));
+}
+
+void SeparationZone(const RenderFeature& f, std::vector<Instruction>& out)
+{
+    if (f.geometry == kGeoMetricsArea)
+        out.push_back(AreaColour({4, false, DisplayCategory::Standard, 15010}, TRFCF, 3));
+}
+
+// --- meta objects ---
+
+void DataCoverage(const RenderFeature& f, std::vector<Instruction>& out)
+{
+    if (f.geometry != kGeoMetricsArea)
+        return;
+    const ClassStyle style{1, false, DisplayCategory::Other, 31040};
+    const auto category = AttrInt(f, CATCOV).value_or(1);
+    if (category == 2) {
+        out.push_back(AreaColour(style, NODTA));
+        out.push_back(AreaPattern(style, Pattern::NoDataHatch, CHGRD));
+        return;
+    }
+    out.push_back(Make(Op::Coverage, style));
+    out.push_back(Line(style, LineStyle::Solid, 2, CHGRD));
+}
+
+void DataQuality(const RenderFeature& f, std::vector<Instruction>& out)
+{
+    if (f.geometry != kGeoMetricsArea)
+        return;
+    const ClassStyle style{4, false, DisplayCategory::Other, 31010};
+    out.push_back(Line(style, LineStyle::Dashed, 2, CHGRD));
+    Instruction in = Symbol(style, SymbolId::QualityStars, CHGRD);
+    // Zones of confidence A1, A2, B, C, D: six to two stars; U (unassessed) and unknown: none.
+    const auto zoc = AttrInt(f, CATZOC).value_or(0);
+    in.count = zoc >= 1 && zoc <= 5 ? 7 - zoc : 0;
+    out.push_back(std::move(in));
+}
+
+void UnknownClass(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)
+{
+    if (!s.showUnknownObjects)
+        return;
+    const ClassStyle style{5, true, DisplayCategory::Standard, 21010};
+    if (f.geometry == kGeoMetricsLine || f.geometry == kGeoMetricsArea)
+        out.push_back(Line(style, LineStyle::Dashed, 1, CHMGD));
+    if (f.geometry == kGeoMetricsNode || f.geometry == kGeoMetricsArea)
+        out.push_back(Symbol(style, SymbolId::Unknown, CHMGD));
+}
+
+} // namespace
+
+ColourToken DepthAreaColour(double drval1, double drval2, const DisplaySettings& s)
+{
+    const auto deeper = [&](double limit) { return drval1 >= limit && drval2 > limit; };
+    ColourToken colour = DEPIT; // intertidal: the area dries
+    if (deeper(0.0))
+        colour = DEPVS;
+    if (s.twoShades) {
+        if (deeper(s.safetyContour))
+            colour = DEPDW;
+        return colour;
+    }
+    if (deeper(s.shallowContour))
+        colour = DEPMS;
+    if (deeper(s.safetyContour))
+        colour = DEPMD;
+    if (deeper(s.deepContour))
+        colour = DEPDW;
+    return colour;
+}
+
+double SelectSafetyContour(const std::vector<double>& availableContours, double safetyContour)
+{
+    double best = std::numeric_limits<double>::quiet_NaN();
+    for (double value : availableContours)
+        if (std::isfinite(value) && value >= safetyContour && (std::isnan(best) || value < best))
+            best = value;
+    return best;
+}
+
+bool SoundingIsEmphasised(double depth, const DisplaySettings& s)
+{
+    return depth <= s.safetyDepth;
+}
+
+std::optional<double> HazardDepth(const RenderFeature& f, std::optional<double> surroundingDepth)
+{
+    if (const auto sounding = AttrNumber(f, VALSOU))
+        return sounding;
+    switch (AttrInt(f, WATLEV).value_or(0)) {
+    case 4: // covers and uncovers
+    case 5: // awash
+        return 0.0;
+    case 3: // always under water, depth unknown: as shallow as the water around it
+        return surroundingDepth;
+    default: // above water, or nothing known: not an underwater hazard
+        return std::nullopt;
+    }
+}
+
+bool IsIsolatedDanger(const RenderFeature& f, const DisplaySettings& s,
+                      std::optional<double> surroundingDepth)
+{
+    if (f.objl != WRECKS && f.objl != OBSTRN && f.objl != UWTROC)
+        return false;
+    const auto depth = HazardDepth(f, surroundingDepth);
+    if (!depth || *depth > s.safetyContour)
+        return false;
+    if (s.isolatedDangersInShallowWater)
+        return true;
+    // Unknown surroundings count as safe water, so the danger is not hidden.
+    return !surroundingDepth || *surroundingDepth >= s.safetyContour;
+}
+
+std::u16string LightDescription(const RenderFeature& f)
+{
+    static const char16_t* const kCharacters[] = {
+        u"",      u"F",   u"Fl", u"LFl", u"Q",      u"VQ",    u"UQ",     u"Iso",    u"Oc",     u"IQ",
+        u"IVQ",   u"IUQ", u"Mo", u"FFl", u"Fl+LFl", u"OcFl",  u"FLFl",   u"Al.Oc",  u"Al.LFl", u"Al.Fl",
+        u"Al.Gr", u"",    u"",   u"",    u"",       u"Q+LFl", u"VQ+LFl", u"UQ+LFl", u"Al",     u"Al.FFl",
+    };
+    std::u16string text;
+    const auto character = AttrInt(f, LITCHR).value_or(0);
+    if (character > 0 && character < static_cast<std::int32_t>(std::size(kCharacters)))
+        text = kCharacters[character];
+    std::u16string group = AttrText(f, SIGGRP);
+    if (!group.empty() && group != u"()")
+        text += group;
+    for (std::int32_t c : AttrList(f, COLOUR)) {
+        switch (c) {
+        case 1:
+            text += u"W";
+            break;
+        case 3:
+            text += u"R";
+            break;
+        case 4:
+            text += u"G";
+            break;
+        case 5:
+            text += u"Bu";
+            break;
+        case 6:
+            text += u"Y";
+            break;
+        case 9:
+            text += u"Am";
+            break;
+        case 11:
+            text += u"Or";
+            break;
+        default:
+            break;
+        }
+    }
+    if (const auto period = AttrNumber(f, SIGPER)) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, ".%gs", *period);
+        for (const char* p = buffer; *p; ++p)
+            text.push_back(static_cast<char16_t>(*p));
+    }
+    if (const auto range = AttrNumber(f, VALNMR)) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%gM", *range);
+        for (const char* p = buffer; *p; ++p)
+            text.push_back(static_cast<char16_t>(*p));
+    }
+    return text;
+}
+
+std::vector<Instruction> Symbolise(const RenderFeature& f, const DisplaySettings& s, const FeatureContext& c)
+{
+    std::vector<Instruction> out;
+    switch (f.objl) {
+    case LNDARE:
+        LandArea(f, s, out);
+        break;
+    case DEPARE:
+        DepthArea(f, s, c, false, out);
+        break;
+    case DRGARE:
+        DepthArea(f, s, c, true, out);
+        break;
+    case DEPCNT:
+        DepthContour(f, c, out);
+        break;
+    case SOUNDG:
+        Soundings(f, s, out);
+        break;
+    case COALNE:
+        Coastline(f, out);
+        break;
+    case SLCONS:
+        ShorelineConstruction(f, out);
+        break;
+    case BUAARE:
+        BuiltUpArea(f, s, out);
+        break;
+    case LIGHTS:
+        Light(f, s, out);
+        break;
+    case BOYLAT:
+    case BOYCAR:
+    case BOYSPP:
+    case BOYSAW:
+    case BOYISD:
+        Mark(f, s, false, out);
+        break;
+    case BCNLAT:
+    case BCNCAR:
+    case BCNSPP:
+        Mark(f, s, true, out);
+        break;
+    case WRECKS:
+    case OBSTRN:
+    case UWTROC:
+        Hazard(f, s, c, out);
+        break;
+    case RESARE:
+        RestrictedArea(f, s, out);
+        break;
+    case CTNARE:
+        CautionArea(f, out);
+        break;
+    case FAIRWY:
+        Fairway(f, s, out);
+        break;
+    case TSSLPT:
+        TrafficLane(f, out);
+        break;
+    case TSELNE:
+        SeparationLine(f, out);
+        break;
+    case TSEZNE:
+        SeparationZone(f, out);
+        break;
+    case M_COVR:
+        DataCoverage(f, out);
+        break;
+    case M_QUAL:
+        DataQuality(f, out);
+        break;
+    default:
+        UnknownClass(f, s, out);
+        break;
+    }
+    if (f.priorityHint >= 0 && f.priorityHint <= 9)
+        for (Instruction& in : out)
+            in.displayPriority = f.priorityHint;
+    return out;
+}
+
+std::int32_t DrawPriority(const Instruction& in, bool radarOverlay)
+{
+    const std::int32_t dp = std::clamp(in.displayPriority, 0, 9);
+    if (in.op == Op::Text)
+        return 8080 + dp; // texts over every symbol, under the overlays' texts at 8100
+    std::int32_t sub = 0;
+    switch (in.op) {
+    case Op::AreaColour:
+    case Op::Coverage:
+        sub = 0;
+        break;
+    case Op::AreaPattern:
+        sub = 20;
+        break;
+    case Op::Line:
+        sub = 40;
+        break;
+    case Op::LightSector:
+        sub = 50;
+        break;
+    default:
+        sub = 60;
+        break;
+    }
+    if (!radarOverlay)
+        return 1000 * dp + sub;
+    if (in.overRadar)
+        return dp <= 5 ? 5100 + 150 * dp + sub : 1000 * dp + sub;
+    return dp <= 4 ? 1000 * dp + sub : 5000 + 20 * (dp - 5) + sub / 5;
+}
+
+} // namespace present

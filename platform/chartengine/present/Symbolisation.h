@@ -1,0 +1,105 @@
+// Our S-52 style look-up rules and conditional procedures: what a chart feature looks like.
+#pragma once
+
+#include "platform/chartengine/RenderFeature.h"
+#include "platform/chartengine/present/DisplaySettings.h"
+#include "platform/chartengine/present/S52Colours.h"
+#include "platform/chartengine/present/Symbols.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace present {
+
+enum class DisplayCategory { DisplayBase, Standard, Other };
+
+enum class Op {
+    AreaColour,  // fill the area
+    AreaPattern, // fill the area with a pattern
+    Line,        // stroke the lines, or the area's boundary
+    Symbol,      // a point symbol (at the point, the area's centre or the line's middle)
+    Text,        // a text near the symbol's place
+    Sounding,    // depth digits of one sounding
+    LightSector, // sector arc and legs of a light
+    Coverage,    // not painted: the dataset's coverage for the picture record
+};
+
+enum class LineStyle { Solid, Dashed, Dotted };
+enum class LineDecoration { None, RestrictedTicks };
+enum class Pattern { None, ShallowDiamonds, DredgedDots, NoDataHatch };
+
+struct Instruction {
+    Op op = Op::Line;
+    std::int32_t displayPriority = 0; // S-52 display priority 0..9
+    bool overRadar = false;           // drawn over the radar picture
+    DisplayCategory category = DisplayCategory::Standard;
+    std::int32_t viewingGroup = 0;
+    ColourToken colour = CHBLK;
+    std::int32_t transparency = 0; // 0 opaque .. 3 three quarters transparent
+
+    LineStyle lineStyle = LineStyle::Solid;
+    std::int32_t lineWidth = 1; // in units of 0.32 mm
+    LineDecoration decoration = LineDecoration::None;
+
+    Pattern pattern = Pattern::None;
+
+    SymbolId symbol = SymbolId::None;
+    SymbolId topmark = SymbolId::None;
+    ColourToken topmarkColour = CHBLK;
+    std::vector<ColourToken> fills; // body colours of buoys and beacons, top to bottom
+    bool verticalStripes = false;
+    double rotation = 0.0;  // degrees clockwise from north
+    std::int32_t count = 0; // stars of a data-quality symbol
+
+    std::u16string text;
+    std::int32_t textGroup = 0;
+    double textDx = 0.0; // mm right of the place
+    double textDy = 0.0; // mm below the place
+    bool textCentred = false;
+
+    std::int32_t pointIndex = -1; // sounding: index into the feature's soundings
+    double depth = 0.0;           // sounding: metres
+
+    double sector1 = 0.0; // light sector limits, degrees from seaward
+    double sector2 = 0.0;
+    double sectorRadiusMm = 0.0;
+    double legLengthMm = 0.0;
+};
+
+// What the rules need beyond the feature itself.
+struct FeatureContext {
+    // Depth of the contour the dataset shows as safety contour; NaN when none.
+    double displayedSafetyContour = std::numeric_limits<double>::quiet_NaN();
+    // Shallowest depth of the depth areas around a hazard; nothing when unknown.
+    std::optional<double> surroundingDepth;
+};
+
+// The instructions for a feature; empty when it is not drawn.
+std::vector<Instruction> Symbolise(const RenderFeature& feature, const DisplaySettings& settings,
+                                   const FeatureContext& context);
+
+// Depth-area colour from the depth range (two or four shades).
+ColourToken DepthAreaColour(double drval1, double drval2, const DisplaySettings& settings);
+// The contour shown as safety contour: the least of the available contours at or deeper than the mariner's
+// safety contour; NaN when none is.
+double SelectSafetyContour(const std::vector<double>& availableContours, double safetyContour);
+// Soundings at or shallower than the safety depth are emphasised.
+bool SoundingIsEmphasised(double depth, const DisplaySettings& settings);
+// Least depth of a hazard (WRECKS, OBSTRN, UWTROC): its sounding, else what its water level says.
+std::optional<double> HazardDepth(const RenderFeature& feature, std::optional<double> surroundingDepth);
+// A hazard shallower than the safety contour lying where the water is otherwise safe.
+bool IsIsolatedDanger(const RenderFeature& feature, const DisplaySettings& settings,
+                      std::optional<double> surroundingDepth);
+// Light description text ("Fl(2)R.10s").
+std::u16string LightDescription(const RenderFeature& feature);
+
+// Drawing priority 0..9999 of an instruction (layer events come at every hundred): 1000 x display priority
+// plus a sub-layer (areas 0, patterns 20, lines 40, light sectors 50, symbols 60); texts at 8080 + display
+// priority. With the radar overlay on, instructions drawn under the radar move to 0..5099 and those drawn
+// over it with display priority up to 5 to 5100..5999, so the radar picture at 5100 lies between them.
+std::int32_t DrawPriority(const Instruction& instruction, bool radarOverlay);
+
+} // namespace present

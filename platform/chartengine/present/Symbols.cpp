@@ -1,0 +1,437 @@
+// Point symbols of our presentation: shapes in millimetres (y downwards), pivot at (0, 0).
+#include "platform/chartengine/present/Symbols.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace present {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Buoy and beacon bodies: their outline (filled with the mark's colours).
+QPainterPath BodyPath(SymbolId id)
+{
+    QPainterPath p;
+    switch (id) {
+    case SymbolId::BuoyConical:
+        p.moveTo(-1.6, 0.0);
+        p.lineTo(1.6, 0.0);
+        p.lineTo(0.0, -4.2);
+        p.closeSubpath();
+        break;
+    case SymbolId::BuoyCan:
+        p.addRect(QRectF(-1.5, -3.4, 3.0, 3.4));
+        break;
+    case SymbolId::BuoySpherical:
+        p.moveTo(-1.7, 0.0);
+        p.arcTo(QRectF(-1.7, -3.4, 3.4, 3.4), 180.0, -180.0);
+        p.closeSubpath();
+        break;
+    case SymbolId::BuoyPillar:
+        p.moveTo(-1.7, 0.0);
+        p.lineTo(1.7, 0.0);
+        p.lineTo(0.6, -4.6);
+        p.lineTo(-0.6, -4.6);
+        p.closeSubpath();
+        break;
+    case SymbolId::BuoySpar:
+        p.addRect(QRectF(-0.5, -5.0, 1.0, 5.0));
+        break;
+    case SymbolId::BuoyBarrel:
+        p.addRoundedRect(QRectF(-2.0, -2.4, 4.0, 2.4), 0.8, 0.8);
+        break;
+    case SymbolId::BuoySuper:
+        p.addRect(QRectF(-2.4, -3.0, 4.8, 3.0));
+        break;
+    case SymbolId::BeaconStake:
+        p.addRect(QRectF(-0.35, -5.2, 0.7, 5.2));
+        break;
+    case SymbolId::BeaconTower:
+        p.moveTo(-1.3, 0.0);
+        p.lineTo(1.3, 0.0);
+        p.lineTo(0.5, -5.2);
+        p.lineTo(-0.5, -5.2);
+        p.closeSubpath();
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+bool IsBody(SymbolId id)
+{
+    return id >= SymbolId::BuoyConical && id <= SymbolId::BeaconTower;
+}
+
+bool IsTopmark(SymbolId id)
+{
+    return id >= SymbolId::TopmarkNorth && id <= SymbolId::TopmarkCross;
+}
+
+QPainterPath Cone(double baseY, double apexY)
+{
+    QPainterPath p;
+    p.moveTo(-0.9, baseY);
+    p.lineTo(0.9, baseY);
+    p.lineTo(0.0, apexY);
+    p.closeSubpath();
+    return p;
+}
+
+// Topmark shapes, with their foot at (0, 0).
+QPainterPath TopmarkPath(SymbolId id)
+{
+    QPainterPath p;
+    switch (id) {
+    case SymbolId::TopmarkNorth:
+        p.addPath(Cone(-0.2, -1.6));
+        p.addPath(Cone(-1.8, -3.2));
+        break;
+    case SymbolId::TopmarkSouth:
+        p.addPath(Cone(-1.6, -0.2));
+        p.addPath(Cone(-3.2, -1.8));
+        break;
+    case SymbolId::TopmarkEast:
+        p.addPath(Cone(-1.6, -0.2));
+        p.addPath(Cone(-1.8, -3.2));
+        break;
+    case SymbolId::TopmarkWest:
+        p.addPath(Cone(-0.2, -1.6));
+        p.addPath(Cone(-3.2, -1.8));
+        break;
+    case SymbolId::TopmarkTwoBalls:
+        p.addEllipse(QPointF(0.0, -0.9), 0.7, 0.7);
+        p.addEllipse(QPointF(0.0, -2.5), 0.7, 0.7);
+        break;
+    case SymbolId::TopmarkBall:
+        p.addEllipse(QPointF(0.0, -1.0), 0.8, 0.8);
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+// A pen of `width` in the painter's units (millimetres).
+QPen Pen(QRgb colour, double width, Qt::PenStyle style = Qt::SolidLine)
+{
+    QPen pen{QColor::fromRgba(colour)};
+    pen.setWidthF(width);
+    pen.setStyle(style);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// Fills the body with bands (or stripes) of the mark's colours.
+void FillBody(QPainter& p, const QPainterPath& body, const SymbolPaint& paint)
+{
+    const QRectF r = body.boundingRect();
+    std::vector<QRgb> fills = paint.fills;
+    if (fills.empty())
+        fills.push_back(qRgb(128, 128, 128));
+    p.save();
+    p.setClipPath(body, Qt::IntersectClip);
+    p.setPen(Qt::NoPen);
+    const double n = static_cast<double>(fills.size());
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        p.setBrush(QColor::fromRgba(fills[i]));
+        if (paint.verticalStripes)
+            p.drawRect(QRectF(r.left() + r.width() * i / n, r.top(), r.width() / n + 0.01, r.height()));
+        else
+            p.drawRect(QRectF(r.left(), r.top() + r.height() * i / n, r.width(), r.height() / n + 0.01));
+    }
+    p.restore();
+}
+
+void DrawStar(QPainter& p, QPointF c, double r)
+{
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -kPi / 2 + i * kPi / 5;
+        const double rr = (i % 2 == 0) ? r : r * 0.45;
+        star << QPointF(c.x() + rr * std::cos(a), c.y() + rr * std::sin(a));
+    }
+    p.drawPolygon(star);
+}
+
+void DrawCentredText(QPainter& p, const QString& text, double heightMm, QRgb colour)
+{
+    QFont font;
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(100);
+    font.setBold(true);
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF r = path.boundingRect();
+    if (r.isEmpty())
+        return;
+    const double scale = heightMm / r.height();
+    QTransform t;
+    t.scale(scale, scale);
+    t.translate(-r.center().x(), -r.center().y());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(colour));
+    p.drawPath(t.map(path));
+}
+
+// Paints in millimetre units (the painter is scaled so that 1 = 1 mm).
+void PaintMm(QPainter& p, SymbolId id, const SymbolPaint& paint, double pxPerMm)
+{
+    const double hair = 1.0 / pxPerMm; // one pixel
+    const QRgb c = paint.colour;
+    const QColor colour = QColor::fromRgba(c);
+    p.setBrush(Qt::NoBrush);
+    QPen thin = Pen(c, std::max(hair, 0.25));
+    QPen medium = Pen(c, std::max(hair, 0.4));
+    QPen dotted = Pen(c, std::max(hair, 0.35), Qt::DotLine);
+    switch (id) {
+    case SymbolId::None:
+        break;
+    case SymbolId::Unknown:
+        DrawCentredText(p, QStringLiteral("?"), 3.5, c);
+        break;
+    case SymbolId::LightFlare: {
+        QPainterPath flare;
+        flare.moveTo(0.0, -0.6);
+        flare.cubicTo(-1.3, -2.4, -1.3, -5.2, 0.0, -6.4);
+        flare.cubicTo(1.3, -5.2, 1.3, -2.4, 0.0, -0.6);
+        p.rotate(paint.rotation);
+        p.setPen(Pen(paint.outline, std::max(hair, 0.15)));
+        p.setBrush(colour);
+        p.drawPath(flare);
+        break;
+    }
+    case SymbolId::BuoyConical:
+    case SymbolId::BuoyCan:
+    case SymbolId::BuoySpherical:
+    case SymbolId::BuoyPillar:
+    case SymbolId::BuoySpar:
+    case SymbolId::BuoyBarrel:
+    case SymbolId::BuoySuper:
+    case SymbolId::BeaconStake:
+    case SymbolId::BeaconTower: {
+        const QPainterPath body = BodyPath(id);
+        FillBody(p, body, paint);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Pen(c, std::max(hair, 0.2)));
+        p.drawPath(body);
+        if (id < SymbolId::BeaconStake)
+            p.drawLine(QPointF(-2.4, 0.0), QPointF(2.4, 0.0)); // waterline
+        p.drawEllipse(QPointF(0.0, 0.0), 0.45, 0.45);          // position
+        if (paint.topmark != SymbolId::None) {
+            p.save();
+            p.translate(0.0, -BodyHeightMm(id) - 0.3);
+            p.setPen(Pen(paint.topmarkColour, std::max(hair, 0.3)));
+            p.drawLine(QPointF(0.0, 0.3), QPointF(0.0, -0.2));
+            if (paint.topmark == SymbolId::TopmarkCross) {
+                p.setPen(Pen(paint.topmarkColour, std::max(hair, 0.45)));
+                p.drawLine(QPointF(-0.9, -0.3), QPointF(0.9, -2.1));
+                p.drawLine(QPointF(-0.9, -2.1), QPointF(0.9, -0.3));
+            } else {
+                p.setPen(Pen(paint.outline, std::max(hair, 0.1)));
+                p.setBrush(QColor::fromRgba(paint.topmarkColour));
+                p.drawPath(TopmarkPath(paint.topmark));
+            }
+            p.restore();
+        }
+        break;
+    }
+    case SymbolId::TopmarkNorth:
+    case SymbolId::TopmarkSouth:
+    case SymbolId::TopmarkEast:
+    case SymbolId::TopmarkWest:
+    case SymbolId::TopmarkTwoBalls:
+    case SymbolId::TopmarkBall:
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPath(TopmarkPath(id));
+        break;
+    case SymbolId::TopmarkCross:
+        p.setPen(medium);
+        p.drawLine(QPointF(-0.9, -0.3), QPointF(0.9, -2.1));
+        p.drawLine(QPointF(-0.9, -2.1), QPointF(0.9, -0.3));
+        break;
+    case SymbolId::IsolatedDanger:
+        p.setPen(Pen(c, std::max(hair, 0.45)));
+        p.drawEllipse(QPointF(0.0, 0.0), 2.6, 2.6);
+        p.drawLine(QPointF(-1.5, -1.5), QPointF(1.5, 1.5));
+        p.drawLine(QPointF(-1.5, 1.5), QPointF(1.5, -1.5));
+        break;
+    case SymbolId::RockCovers:
+        p.setPen(medium);
+        for (int i = 0; i < 3; ++i) {
+            const double a = i * kPi / 3;
+            p.drawLine(QPointF(-1.5 * std::cos(a), -1.5 * std::sin(a)),
+                       QPointF(1.5 * std::cos(a), 1.5 * std::sin(a)));
+        }
+        break;
+    case SymbolId::RockAwash:
+    case SymbolId::RockSubmerged:
+        p.setPen(medium);
+        p.drawLine(QPointF(-1.5, 0.0), QPointF(1.5, 0.0));
+        p.drawLine(QPointF(0.0, -1.5), QPointF(0.0, 1.5));
+        if (id == SymbolId::RockAwash) {
+            p.setBrush(colour);
+            p.setPen(Qt::NoPen);
+            for (QPointF d : {QPointF(-0.8, -0.8), QPointF(0.8, -0.8), QPointF(-0.8, 0.8), QPointF(0.8, 0.8)})
+                p.drawEllipse(d, 0.28, 0.28);
+        }
+        break;
+    case SymbolId::Obstruction:
+        p.setPen(dotted);
+        p.drawEllipse(QPointF(0.0, 0.0), 2.0, 2.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.35, 0.35);
+        break;
+    case SymbolId::FoulGround:
+        p.setPen(thin);
+        p.drawLine(QPointF(-1.2, -0.5), QPointF(1.2, -0.5));
+        p.drawLine(QPointF(-1.2, 0.5), QPointF(1.2, 0.5));
+        p.drawLine(QPointF(-0.5, -1.2), QPointF(-0.5, 1.2));
+        p.drawLine(QPointF(0.5, -1.2), QPointF(0.5, 1.2));
+        break;
+    case SymbolId::DangerCircle:
+        p.setPen(dotted);
+        p.drawEllipse(QPointF(0.0, 0.0), 3.0, 3.0);
+        break;
+    case SymbolId::WreckDangerous:
+    case SymbolId::WreckNonDangerous:
+        p.setPen(id == SymbolId::WreckDangerous ? medium : thin);
+        p.drawLine(QPointF(-2.4, 0.0), QPointF(2.4, 0.0));
+        p.drawLine(QPointF(0.0, -1.2), QPointF(0.0, 1.2));
+        p.drawLine(QPointF(-1.0, -0.8), QPointF(-1.0, 0.8));
+        p.drawLine(QPointF(1.0, -0.8), QPointF(1.0, 0.8));
+        break;
+    case SymbolId::WreckHull: {
+        QPainterPath hull;
+        hull.moveTo(-2.4, -0.3);
+        hull.lineTo(2.4, -0.3);
+        hull.quadTo(1.8, 1.2, 0.0, 1.2);
+        hull.quadTo(-1.8, 1.2, -2.4, -0.3);
+        p.setPen(thin);
+        p.setBrush(colour);
+        p.drawPath(hull);
+        p.drawLine(QPointF(0.0, -0.3), QPointF(0.0, -1.8));
+        break;
+    }
+    case SymbolId::LandPoint:
+        p.setPen(Pen(paint.outline, std::max(hair, 0.15)));
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.9, 0.9);
+        break;
+    case SymbolId::BuiltUpPoint:
+        p.setPen(thin);
+        p.drawEllipse(QPointF(0.0, 0.0), 1.4, 1.4);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.4, 0.4);
+        break;
+    case SymbolId::ShorelinePoint:
+        p.setPen(thin);
+        p.setBrush(colour);
+        p.drawRect(QRectF(-0.6, -0.6, 1.2, 1.2));
+        break;
+    case SymbolId::TrafficArrow: {
+        QPainterPath arrow;
+        arrow.moveTo(-0.8, 5.0);
+        arrow.lineTo(0.8, 5.0);
+        arrow.lineTo(0.8, -1.5);
+        arrow.lineTo(2.2, -1.5);
+        arrow.lineTo(0.0, -5.0);
+        arrow.lineTo(-2.2, -1.5);
+        arrow.lineTo(-0.8, -1.5);
+        arrow.closeSubpath();
+        p.rotate(paint.rotation);
+        p.setPen(medium);
+        p.drawPath(arrow);
+        break;
+    }
+    case SymbolId::CautionMark: {
+        QPainterPath triangle;
+        triangle.moveTo(0.0, -2.6);
+        triangle.lineTo(2.4, 1.6);
+        triangle.lineTo(-2.4, 1.6);
+        triangle.closeSubpath();
+        p.setPen(thin);
+        p.drawPath(triangle);
+        p.setPen(medium);
+        p.drawLine(QPointF(0.0, -1.2), QPointF(0.0, 0.3));
+        p.drawPoint(QPointF(0.0, 1.0));
+        break;
+    }
+    case SymbolId::EntryProhibited:
+        p.setPen(medium);
+        p.drawEllipse(QPointF(0.0, 0.0), 2.0, 2.0);
+        p.drawLine(QPointF(-1.3, 0.0), QPointF(1.3, 0.0));
+        break;
+    case SymbolId::RestrictedArea:
+        p.setPen(medium);
+        p.drawLine(QPointF(-1.4, -1.2), QPointF(1.4, -1.2));
+        p.drawLine(QPointF(0.0, -1.2), QPointF(0.0, 1.6));
+        break;
+    case SymbolId::QualityStars: {
+        p.setPen(Pen(c, std::max(hair, 0.12)));
+        if (paint.count <= 0) {
+            DrawCentredText(p, QStringLiteral("U"), 2.2, c);
+            break;
+        }
+        const double step = 1.4;
+        const double x0 = -(paint.count - 1) * step / 2.0;
+        for (int i = 0; i < paint.count; ++i)
+            DrawStar(p, QPointF(x0 + i * step, 0.0), 0.6);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+double BodyHeightMm(SymbolId id)
+{
+    const QPainterPath body = BodyPath(id);
+    return body.isEmpty() ? 0.0 : -body.boundingRect().top();
+}
+
+QRectF SymbolBounds(SymbolId id, QPointF at, double pxPerMm, bool withTopmark)
+{
+    double top = 3.2, bottom = 3.2, half = 3.2;
+    if (IsBody(id)) {
+        top = BodyHeightMm(id) + (withTopmark ? 3.8 : 0.3);
+        bottom = 0.6;
+        half = 2.5;
+    } else if (id == SymbolId::LightFlare || id == SymbolId::TrafficArrow) {
+        top = bottom = half = 6.5;
+    } else if (IsTopmark(id)) {
+        top = 3.4;
+        bottom = 0.2;
+        half = 1.0;
+    } else if (id == SymbolId::QualityStars) {
+        half = 4.5;
+        top = bottom = 1.0;
+    }
+    return QRectF(at.x() - half * pxPerMm, at.y() - top * pxPerMm, 2 * half * pxPerMm,
+                  (top + bottom) * pxPerMm);
+}
+
+void PaintSymbol(QPainter& painter, SymbolId id, QPointF at, double pxPerMm, const SymbolPaint& paint)
+{
+    if (id == SymbolId::None || !(pxPerMm > 0.0))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(at);
+    painter.scale(pxPerMm, pxPerMm);
+    PaintMm(painter, id, paint, pxPerMm);
+    painter.restore();
+}
+
+} // namespace present

@@ -1,0 +1,73 @@
+// Our vector point symbols, drawn with QPainter paths in millimetres.
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QRgb>
+
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+namespace present {
+
+enum class SymbolId {
+    None,
+    Unknown,    // question mark: object of a class without rules
+    LightFlare, // all-round light
+    BuoyConical,
+    BuoyCan,
+    BuoySpherical,
+    BuoyPillar,
+    BuoySpar,
+    BuoyBarrel,
+    BuoySuper,
+    BeaconStake,
+    BeaconTower,
+    TopmarkNorth, // two cones points up
+    TopmarkSouth, // two cones points down
+    TopmarkEast,  // two cones base to base
+    TopmarkWest,  // two cones point to point
+    TopmarkTwoBalls,
+    TopmarkBall,
+    TopmarkCross,
+    IsolatedDanger,
+    RockCovers, // rock which covers and uncovers
+    RockAwash,
+    RockSubmerged,
+    Obstruction,
+    FoulGround,
+    DangerCircle, // dotted circle around a hazard's depth
+    WreckDangerous,
+    WreckNonDangerous,
+    WreckHull,
+    LandPoint,
+    BuiltUpPoint,
+    ShorelinePoint,
+    TrafficArrow,
+    CautionMark,
+    EntryProhibited,
+    RestrictedArea,
+    QualityStars,
+};
+
+struct SymbolPaint {
+    QRgb colour = qRgb(0, 0, 0);  // main colour (outline, or the whole symbol)
+    QRgb outline = qRgb(0, 0, 0); // thin outlines of filled light flares, topmarks and land points
+    std::vector<QRgb> fills;      // body colours, top to bottom (buoys, beacons)
+    bool verticalStripes = false; // fills as vertical stripes rather than bands
+    SymbolId topmark = SymbolId::None;
+    QRgb topmarkColour = qRgb(0, 0, 0);
+    double rotation = 0.0; // degrees clockwise on screen
+    std::int32_t count = 0;
+};
+
+// Draws the symbol with its pivot at `at` (device pixels); pxPerMm sets its size.
+void PaintSymbol(QPainter& painter, SymbolId id, QPointF at, double pxPerMm, const SymbolPaint& paint);
+// Device rectangle the symbol may cover (with its topmark), for keeping symbols out of a region.
+QRectF SymbolBounds(SymbolId id, QPointF at, double pxPerMm, bool withTopmark);
+// Height of a buoy or beacon body above its pivot (mm): where a topmark sits.
+double BodyHeightMm(SymbolId id);
+
+} // namespace present

@@ -1,0 +1,264 @@
+// The drawer: layer events at every hundred in every picture, chart layers painted between them, properties.
+#include "platform/chartengine/IGeoPresentationSet.h"
+#include "platform/chartengine/IGeoProperties.h"
+#include "platform/chartengine/present/S52Colours.h"
+#include "platform/chartengine/present/S57Codes.h"
+
+#include "FeatureBuilders.h"
+#include "PresentationObjects.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace present;
+using namespace testfeatures;
+
+namespace {
+
+// Records the layers it is told about; may look at the picture at each.
+class LayerSink final : public IGeoDrawEvents {
+public:
+    HRESULT QueryInterface(REFIID iid, void** out) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IGeoDrawEvents) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; } // lives on the test's stack
+
+    HRESULT OnLayer(QPainter* painter, std::int32_t priority) override
+    {
+        priorities.push_back(priority);
+        if (onLayer)
+            onLayer(*painter, priority);
+        return S_OK;
+    }
+
+    ULONG refs = 0;
+    std::vector<std::int32_t> priorities;
+    std::function<void(QPainter&, std::int32_t)> onLayer;
+};
+
+struct Picture {
+    Picture() : image(200, 100, QImage::Format_ARGB32_Premultiplied)
+    {
+        image.fill(Qt::white);
+        set = testpresentation::NewPresentationSet();
+        EXPECT_EQ(set->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
+        EXPECT_EQ(set->GetDrawer(drawer.Put()), S_OK);
+        context.image = &image;
+        context.drawer = drawer.Get();
+        // one engine unit per pixel
+        context.toLogical = [](const GeoPoint& p, QPointF* out) {
+            *out = QPointF(p.lon, p.lat);
+            return true;
+        };
+    }
+
+    QImage image;
+    RefPtr<IGeoPresentationSet> set;
+    RefPtr<IGeoPresentationLibrary> library;
+    RefPtr<IGeoDraw> drawer;
+    GeoDrawContext context;
+};
+
+std::vector<std::int32_t> EveryHundred()
+{
+    std::vector<std::int32_t> all;
+    for (std::int32_t p = 0; p <= 9900; p += 100)
+        all.push_back(p);
+    return all;
+}
+
+TEST(GeoDraw, EmptyPictureReportsEveryHundredInAscendingOrder)
+{
+    Picture pic;
+    LayerSink sink;
+    std::uint32_t cookie = 0;
+    ASSERT_EQ(pic.drawer->Advise(&sink, &cookie), S_OK);
+    EXPECT_EQ(sink.refs, 1u);
+    QPainter painter(&pic.image);
+    pic.context.device = &painter;
+    ASSERT_EQ(pic.drawer->Play(&pic.context, nullptr), S_OK);
+    EXPECT_EQ(sink.priorities, EveryHundred());
+    for (std::int32_t overlay : {4100, 5100, 8100})
+        EXPECT_NE(std::find(sink.priorities.begin(), sink.priorities.end(), overlay), sink.priorities.end());
+
+    // Played again (the next picture) it starts at 0 again.
+    sink.priorities.clear();
+    ASSERT_EQ(pic.drawer->Play(&pic.context, nullptr), S_OK);
+    EXPECT_EQ(sink.priorities.front(), 0);
+    EXPECT_EQ(sink.priorities.size(), 100u);
+
+    ASSERT_EQ(pic.drawer->Unadvise(cookie), S_OK);
+    EXPECT_EQ(sink.refs, 0u);
+    EXPECT_EQ(pic.drawer->Unadvise(cookie), CONNECT_E_NOCONNECTION);
+    sink.priorities.clear();
+    ASSERT_EQ(pic.drawer->Play(&pic.context, nullptr), S_OK);
+    EXPECT_TRUE(sink.priorities.empty());
+    painter.end();
+}
+
+TEST(GeoDraw, ChartLayersLieBetweenTheEvents)
+{
+    Picture pic;
+    // Land over the whole picture (priority 1000) and a separation zone (display priority 4).
+    std::vector<RenderFeature> features = {Box(s57::LNDARE, -100, -50, 100, 50)};
+    ASSERT_EQ(pic.library->DrawFeatures(features.data(), 1, &pic.context, nullptr), S_OK);
+
+    LayerSink sink;
+    std::map<std::int32_t, QRgb> seen;
+    QPainter painter(&pic.image);
+    sink.onLayer = [&](QPainter& p, std::int32_t priority) {
+        // The painter has the centred logical transform: origin in the middle, y upwards.
+        EXPECT_EQ(p.worldTransform().map(QPointF(0, 0)), QPointF(100, 50));
+        EXPECT_EQ(p.worldTransform().map(QPointF(10, 10)), QPointF(110, 40));
+        if (priority == 1000 || priority == 1100 || priority == 4100)
+            seen[priority] = pic.image.pixel(30, 30);
+        if (priority == 5100) {
+            // What a listener draws goes into the picture at that layer.
+            p.fillRect(QRectF(-5, -5, 10, 10), Qt::blue);
+        }
+    };
+    std::uint32_t cookie = 0;
+    ASSERT_EQ(pic.drawer->Advise(&sink, &cookie), S_OK);
+    pic.context.device = &painter;
+    ASSERT_EQ(pic.drawer->Play(&pic.context, nullptr), S_OK);
+    painter.end();
+    EXPECT_EQ(seen[1000], qRgb(255, 255, 255)); // land not yet drawn when its layer starts
+    EXPECT_EQ(seen[1100], S52Colour(0, LANDA));
+    EXPECT_EQ(seen[4100], S52Colour(0, LANDA));
+    EXPECT_EQ(pic.image.pixel(100, 50), qRgb(0, 0, 255));
+    pic.drawer->Unadvise(cookie);
+
+    // End forgets the collected features: the next picture is empty.
+    ASSERT_EQ(pic.drawer->End(), S_OK);
+    pic.image.fill(Qt::white);
+    QPainter again(&pic.image);
+    pic.context.device = &again;
+    ASSERT_EQ(pic.drawer->Play(&pic.context, nullptr), S_OK);
+    again.end();
+    EXPECT_EQ(pic.image.pixel(30, 30), qRgb(255, 255, 255));
+}
+
+TEST(GeoDraw, FeaturesArePaintedInPriorityOrderWhateverTheirOrderOfArrival)
+{
+    Picture pic;
+    // A separation zone (priority 4000, three quarters transparent) queued before the land below it (1000).
+    std::vector<RenderFeature> features = {Box(s57::TSEZNE, -100, -50, 100, 50),
+                                           Box(s57::LNDARE, -100, -50, 100, 50)};
+    ASSERT_EQ(pic.library->DrawFeatures(features.data(), 2, &pic.context, nullptr), S_OK);
+    QPainter painter(&pic.image);
+    pic.context.device = &painter;
+    ASSERT_EQ(pic.drawer->Play(&pic.context, nullptr), S_OK);
+    painter.end();
+    const QColor got = pic.image.pixelColor(30, 30);
+    const QColor land = QColor::fromRgb(S52Colour(0, LANDA));
+    const QColor zone = QColor::fromRgb(S52Colour(0, TRFCF));
+    // The zone's quarter of colour lies over the land.
+    EXPECT_NEAR(got.red(), land.red() * 0.75 + zone.red() * 0.25, 3);
+    EXPECT_NEAR(got.green(), land.green() * 0.75 + zone.green() * 0.25, 3);
+    EXPECT_NEAR(got.blue(), land.blue() * 0.75 + zone.blue() * 0.25, 3);
+}
+
+TEST(GeoDraw, ClearanceRegionKeepsSymbolsOut)
+{
+    Picture pic;
+    // Two buoys: one in the clearance region around the picture centre, one outside it.
+    std::vector<RenderFeature> features = {Point(s57::BOYLAT, {0, 0}, {{s57::CATLAM, Enum(1)}}),
+                                           Point(s57::BOYLAT, {60, 0}, {{s57::CATLAM, Enum(1)}})};
+    ASSERT_EQ(pic.library->DrawFeatures(features.data(), 2, &pic.context, nullptr), S_OK);
+    RefPtr<IGeoProperties> props = pic.drawer.As<IGeoProperties>(IID_IGeoProperties);
+    ASSERT_TRUE(props);
+    QRegion diamond(QPolygon({QPoint(70, 50), QPoint(100, 20), QPoint(130, 50), QPoint(100, 80)}));
+    Variant region;
+    region.vt = VT_BYREF | VT_VOID;
+    region.byref = &diamond;
+    ASSERT_EQ(props->PutProperty(kGeoDrawClearanceRegion, region), S_OK);
+    Variant value;
+    ASSERT_EQ(props->GetProperty(kGeoDrawClearanceRegion, &value), S_OK);
+    EXPECT_EQ(value.lVal, 1);
+
+    QPainter painter(&pic.image);
+    pic.context.device = &painter;
+    ASSERT_EQ(pic.drawer->Play(&pic.context, nullptr), S_OK);
+    painter.end();
+    const auto redAround = [&](int cx, int cy) {
+        for (int y = cy - 20; y < cy; ++y)
+            for (int x = cx - 8; x <= cx + 8; ++x)
+                if (pic.image.pixel(x, y) == S52Colour(0, CHRED))
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(redAround(100, 50));
+    EXPECT_TRUE(redAround(160, 50));
+
+    // Property 3 := 0 removes the region.
+    ASSERT_EQ(props->PutProperty(kGeoDrawClearanceRegion, Variant::UI4(0)), S_OK);
+    ASSERT_EQ(props->GetProperty(kGeoDrawClearanceRegion, &value), S_OK);
+    EXPECT_EQ(value.lVal, 0);
+}
+
+TEST(GeoDraw, Properties)
+{
+    Picture pic;
+    RefPtr<IGeoProperties> props = pic.drawer.As<IGeoProperties>(IID_IGeoProperties);
+    ASSERT_TRUE(props);
+    struct Case {
+        std::int32_t n;
+        Variant value;
+        HRESULT put;
+        std::int32_t readBack;
+    } cases[] = {
+        {kGeoDrawPatternOriginX, Variant::I4(120), S_OK, 120},
+        {kGeoDrawPatternOriginY, Variant::I4(-40), S_OK, -40},
+        {kGeoDrawPatternOriginValid, Variant::I4(1), S_OK, 1},
+        {kGeoDrawPatternOriginX, Variant::Bstr(u"x"), E_INVALIDARG, 120},
+        {kGeoDrawClearanceRegion, Variant::I4(12345), E_INVALIDARG, 0},
+        {99, Variant::I4(1), E_INVALIDARG, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(props->PutProperty(c.n, c.value), c.put) << c.n;
+        Variant back;
+        if (c.n != 99) {
+            ASSERT_EQ(props->GetProperty(c.n, &back), S_OK);
+            EXPECT_EQ(back.lVal, c.readBack) << c.n;
+        } else {
+            EXPECT_EQ(props->GetProperty(c.n, &back), E_INVALIDARG);
+        }
+    }
+    EXPECT_EQ(props->GetProperty(1, nullptr), E_POINTER);
+}
+
+TEST(GeoDraw, BadArguments)
+{
+    Picture pic;
+    EXPECT_EQ(pic.drawer->Play(nullptr, nullptr), E_INVALIDARG);
+    EXPECT_EQ(pic.drawer->Play(&pic.context, nullptr), E_INVALIDARG); // no painter
+    std::uint32_t cookie = 0;
+    EXPECT_EQ(pic.drawer->Advise(nullptr, &cookie), E_POINTER);
+    // A library needs a drawer of this engine and a way to project.
+    std::vector<RenderFeature> features = {Box(s57::LNDARE, -10, -10, 10, 10)};
+    GeoDrawContext noDrawer = pic.context;
+    noDrawer.drawer = nullptr;
+    EXPECT_EQ(pic.library->DrawFeatures(features.data(), 1, &noDrawer, nullptr), E_INVALIDARG);
+    GeoDrawContext noProjection = pic.context;
+    noProjection.toLogical = nullptr;
+    EXPECT_EQ(pic.library->DrawFeatures(features.data(), 1, &noProjection, nullptr), E_INVALIDARG);
+    EXPECT_EQ(pic.library->DrawFeatures(nullptr, 1, &pic.context, nullptr), E_POINTER);
+    EXPECT_EQ(pic.library->DrawFeatures(features.data(), -1, &pic.context, nullptr), E_INVALIDARG);
+    EXPECT_EQ(pic.library->DrawFeatures(features.data(), 1, nullptr, nullptr), E_POINTER);
+    EXPECT_EQ(pic.library->QueryDrawExt(nullptr, 0, &pic.context, nullptr), E_NOTIMPL);
+}
+
+} // namespace
