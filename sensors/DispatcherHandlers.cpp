@@ -15,13 +15,13 @@
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
+#include "sensors/SerialPortTable.h"
 #include "targets/AisMessage.h"
 
 #include <cstdio>
 #include <cstring>
 
 int AisTransponderSource = -1;
-int NavtexReceiverSource = -1;
 int NavtexMaskQueryCountdown = 0;
 
 namespace {
@@ -290,7 +290,8 @@ int HandleNrm(const SentenceContext& c)
 {
     if (!SlotTakes(kSlotNavtex, c.source, c.queueIndex) || !ParseNrm(c.raw))
         return 0;
-    NavtexReceiverSource = c.source;
+    if (IsComSource(c.source))
+        NavtexReceiverPortIndex = c.source;
     NavtexMaskQueryCountdown = 3600;
     if (InputHooks.refreshNavtexWindow)
         InputHooks.refreshNavtexWindow();
@@ -299,23 +300,18 @@ int HandleNrm(const SentenceContext& c)
 
 int HandleAutopilotAlert(const SentenceContext& c)
 {
-    if (!SlotTakes(kSlotAutopilot, c.source, c.queueIndex) || !AlarmMgr)
+    if (!SlotTakes(kSlotAutopilot, c.source, c.queueIndex))
         return 0;
-    switch (c.code) {
-    case 31:
+    if (c.code == 31 || c.code == 34)
+        MarkSensorData(kAgeAutopilotAlerts, 35);
+    if (!AlarmMgr)
+        return 0;
+    if (c.code == 31)
         AlarmMgr->OnAlf(c.raw);
-        MarkSensorData(kAgeAutopilotAlerts, 35);
-        break;
-    case 34:
+    else if (c.code == 34)
         AlarmMgr->OnAlc(c.raw);
-        MarkSensorData(kAgeAutopilotAlerts, 35);
-        break;
-    case 35:
+    else if (c.code == 35)
         AlarmMgr->OnArc(c.raw);
-        break;
-    default:
-        break;
-    }
     return 0;
 }
 
@@ -334,7 +330,6 @@ void ResetDispatcherState()
     aisAssembly = {};
     AisMessageBuffer[0] = '\0';
     AisTransponderSource = -1;
-    NavtexReceiverSource = -1;
     NavtexMaskQueryCountdown = 0;
 }
 

@@ -9,8 +9,6 @@ int DispatchSentence(const SentenceContext& c);
 
 // The first source that delivered VDO on the AIS slot (the AIS transponder's), -1 none.
 extern int AisTransponderSource;
-// The source of the NAVTEX receiver, learnt from its NRM answer; -1 none.
-extern int NavtexReceiverSource;
 // Seconds to the next NAVTEX mask query of the output side.
 extern int NavtexMaskQueryCountdown;
 

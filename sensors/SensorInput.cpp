@@ -6,6 +6,8 @@
 #include "app/SetupParameters.h"
 #include "net450/Iec450Queues.h"
 #include "sensors/LanTextInput.h"
+#include "sensors/MainOutput.h"
+#include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorInputSettings.h"
@@ -47,9 +49,11 @@ void ApplyInputResultFlags(int flags)
     }
     if (flags & kResultTargetChanged)
         TargetsChanged = true;
-    if ((flags & kResultHeadingStored) && InitialsLoaded && InputHooks.tcpClientCount &&
-        InputHooks.tcpClientCount() > 0 && InputHooks.sendHeadingToTcpClients)
-        InputHooks.sendHeadingToTcpClients();
+    if ((flags & kResultHeadingStored) && InitialsLoaded) {
+        const MainOutputLinks links = GetMainOutputLinks();
+        if (links.tcpClientsPresent && links.tcpClientsPresent())
+            SendHeadingToTcpClients(OwnShipState.heading);
+    }
 }
 
 void ReadComPort(int port)

@@ -1,5 +1,5 @@
-// Calls of the sensor input into windows and into the output side. Each hook may be empty; the
-// windows and the output side set them when they are created.
+// Calls of the sensor input into windows and into the bridge monitor handling. Each hook may be empty;
+// the windows set them when they are created.
 #pragma once
 
 #include <functional>
@@ -7,10 +7,6 @@
 struct SensorInputHooks {
     // The dead-reckoning panel is hidden after a fix of the selected sensor (then ArrangeToolWindows).
     std::function<void()> hideDeadReckoningPanel;
-    // Number of clients connected to the TCP sentence server.
-    std::function<int()> tcpClientCount;
-    // Sends the new heading to the TCP sentence server's clients.
-    std::function<void()> sendHeadingToTcpClients;
     // Bytes read from the bridge monitor port (fromForward false) or the monitor-forward port (true).
     std::function<void(int port, bool fromForward, const char* bytes, int count)> handleMonitorReply;
     // A short beep (frequency in Hz, duration in ms).

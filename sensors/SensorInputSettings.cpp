@@ -17,6 +17,8 @@ void LoadSensorInputSettings(const QString& iniFile)
     s.ais_multiport_input = ini.ReadBool("Setup", "ais_multiport_input", s.ais_multiport_input);
     s.alarm_receive_ack_silence =
         ini.ReadBool("Setup", "alarm_receive_ack_silence", s.alarm_receive_ack_silence);
+    if (!ini.ValueExists("Setup", "clock_command"))
+        return;
     s.clock_command.clear();
     std::istringstream words(ini.ReadString("Setup", "clock_command", ""));
     for (std::string w; words >> w;)

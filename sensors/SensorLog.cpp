@@ -1,22 +1,29 @@
-// The sensor subsystem's log.
+// Sensor log lines.
 #include "sensors/SensorLog.h"
+
+#include <QtGlobal>
 
 std::function<void(const std::string&)> SensorLogCallback;
 
 namespace {
+
+constexpr std::size_t kHistoryLines = 100;
+
 std::vector<std::string>& History()
 {
-    static std::vector<std::string> lines;
-    return lines;
+    static std::vector<std::string> history;
+    return history;
 }
+
 } // namespace
 
 void SensorLog(const std::string& line)
 {
-    std::vector<std::string>& h = History();
-    if (h.size() >= 100)
-        h.erase(h.begin());
-    h.push_back(line);
+    qInfo("%s", line.c_str());
+    auto& history = History();
+    if (history.size() >= kHistoryLines)
+        history.erase(history.begin());
+    history.push_back(line);
     if (SensorLogCallback)
         SensorLogCallback(line);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// Writes one log line ("<ComputerClock> ...").
+// Writes one log line ("<OpenComPort> ...").
 void SensorLog(const std::string& line);
 
 // Called with every line when set.

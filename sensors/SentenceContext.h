@@ -27,8 +27,8 @@ bool RawFieldEmpty(const char* raw, int field);
 // The track-control link to the autopilot is active unless the autopilot type is 3.
 bool TrackControlLinkActive();
 
-// The INS source as a 1-based source setting: the ini key ins_port, or position sensor 1's source
-// when that is 0.
+// The INS source as a 1-based source setting: the ins_port setting, or position sensor 1's
+// source when that is 0.
 int InsSourceSetting();
 
 // Reasons for which sentences are refused, counted in SentenceRefusals.

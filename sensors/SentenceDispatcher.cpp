@@ -147,7 +147,6 @@ int EndOfLine(SentenceAssembler& a, int source, int queueIndex)
             code = 0;
         } else {
             a.line[a.starPosition] = '\0';
-            a.lineLength = a.starPosition;
         }
     } else if (!AcceptedWithoutChecksum(code)) {
         NoteRefused(kRefusedNoChecksum);

@@ -7,9 +7,11 @@
 #include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/NotifyManager.h"
 #include "platform/chartengine/TideCalculators.h"
+#include "platform/chartengine/core/GeoDatabase.h"
+#include "platform/chartengine/core/GeoViewingGroups.h"
+#include "platform/chartengine/present/PresentationFactory.h"
 #include "platform/chartengine/render/Projection.h"
 #include "platform/chartengine/render/Viewport.h"
-#include "platform/chartengine/present/PresentationFactory.h"
 #include "platform/com/ClassRegistry.h"
 
 #include <mutex>
@@ -25,5 +27,7 @@ void RegisterChartEngineClasses()
         RegisterClassFactory(CLSID_MapViewport, &CreateMapViewport);
         RegisterClassFactory(CLSID_GeoPresentationSet, &CreateGeoPresentationSet);
         RegisterClassFactory(CLSID_GeoInfo, &CreateGeoInfo);
+        RegisterClassFactory(CLSID_GeoDatabase, &ce::CreateGeoDatabase);
+        RegisterClassFactory(CLSID_GeoViewingGroups, &ce::CreateGeoViewingGroups);
     });
 }

@@ -31,13 +31,14 @@ enum : std::int32_t {
 struct IGeoPresentationLibrary : IUnknown {
     static constexpr const IID& iid = IID_IGeoPresentationLibrary;
 
-    // Symbolises the objects of the queries into context->drawer. Not available yet: E_NOTIMPL.
+    // Symbolises the objects of the executed queries into context->drawer, through each query's filter and
+    // viewing groups; E_ABORT when a filter or the query's Stop ended it.
     virtual HRESULT QueryDrawExt(IGeoDatabaseQuery* const* queries, std::int32_t count,
                                  GeoDrawContext* context, const GeoDispParams* params) = 0;
     // Symbolises `count` features into context->drawer, projected through the context.
     virtual HRESULT DrawFeatures(const RenderFeature* features, std::int32_t count, GeoDrawContext* context,
                                  const GeoDispParams* params) = 0;
-    // Draws one object into the context's drawer. Not available yet: E_NOTIMPL.
+    // Draws one object into the context's drawer; E_INVALIDARG for an object without geometry.
     virtual HRESULT DrawObject(IGeoObject* object, GeoDrawContext* context, const GeoDispParams* params) = 0;
     // Fills the closed polygon (logical coordinates of the painter's current transform) with area fill
     // kFillNoData or kFillNoDataPattern in the colour scheme of the params. E_INVALIDARG for another fill.

@@ -11,10 +11,10 @@
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/IGeoProjection.h"
+#include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/IMapViewport.h"
 #include "platform/chartengine/render/Projection.h"
 #include "platform/chartengine/render/Viewport.h"
-#include "platform/chartengine/IGeoProperties.h"
 
 constexpr std::array<std::uint8_t, 8> kGeoFamily = {0xD0, 0xD3, 0xD1, 0xC8, 0x2D, 0xCC, 0xDD, 0xCF};
 

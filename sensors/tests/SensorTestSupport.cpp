@@ -6,6 +6,7 @@
 #include "net450/Iec450Queues.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/LanTextInput.h"
+#include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
@@ -16,6 +17,7 @@
 #include "sensors/SentenceByteSource.h"
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceDispatcher.h"
+#include "sensors/SerialPortTable.h"
 #include "targets/AisMessage.h"
 #include "tools/HeadingDisplays.h"
 #include "voyage/ReplayState.h"
@@ -79,6 +81,8 @@ void ResetGlobals()
     std::fill(std::begin(SentenceRefusals), std::end(SentenceRefusals), 0UL);
     SentencesDispatched = 0;
     SensorInputSettings = SensorInputSettingsRecord{};
+    NavtexReceiverPortIndex = -1;
+    SetMainOutputLinks(MainOutputLinks{});
     InputHooks = SensorInputHooks{};
     PendingCalls = PendingFamilyCalls{};
     NavigationStatus = NavigationStatusRecord{};

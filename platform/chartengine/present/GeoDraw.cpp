@@ -300,7 +300,8 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
         break;
     }
     case Op::Line:
-        painter.setRenderHint(QPainter::Antialiasing, true);
+        // Antialiased dashes cost several times a solid line; dashes look the same without.
+        painter.setRenderHint(QPainter::Antialiasing, item.in.lineStyle != LineStyle::Dashed);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(LinePen(item));
         painter.drawPath(devicePath);
@@ -427,10 +428,35 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         std::map<DatasetKey, DatasetShown> shown;
 
         PatternBrushes patterns;
+        // Device regions of the masks: where the mask lies, and the rest of the picture.
+        struct MaskRegions {
+            QRegion covered;
+            QRegion open;
+        };
+        std::map<const QPainterPath*, MaskRegions> masks;
+        const auto maskOf = [&](const DrawItem& item) -> const MaskRegions* {
+            if (!item.mask)
+                return nullptr;
+            auto it = masks.find(item.mask.get());
+            if (it == masks.end()) {
+                QPainterPath device = logical.map(*item.mask);
+                device.setFillRule(Qt::OddEvenFill);
+                MaskRegions r;
+                for (const QPolygonF& ring : device.toSubpathPolygons())
+                    r.covered = r.covered.xored(QRegion(ring.toPolygon(), Qt::OddEvenFill));
+                r.covered = r.covered.intersected(deviceRect);
+                r.open = QRegion(deviceRect).subtracted(r.covered);
+                it = masks.emplace(item.mask.get(), std::move(r)).first;
+            }
+            return &it->second;
+        };
         const QPoint patternOrigin =
             patternOriginValid_ ? QPoint(patternOriginX_, patternOriginY_) : QPoint(0, 0);
 
         painter.save();
+        painter.setWorldTransform(QTransform());
+        const bool callerClip = painter.hasClipping();
+        const QRegion callerRegion = callerClip ? painter.clipRegion() : QRegion();
         const std::vector<const DrawItem*> items = ItemsInOrder();
         std::size_t next = 0;
         for (std::int32_t layer = 0; layer <= kGeoDrawLayerLast; layer += kGeoDrawLayerStep) {
@@ -455,6 +481,14 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     item.in.op == Op::Symbol || item.in.op == Op::Text || item.in.op == Op::Sounding;
                 if (point && !clearance_.isEmpty() && clearance_.intersects(bounds.toAlignedRect()))
                     continue;
+                const MaskRegions* mask = maskOf(item);
+                if (mask && item.path.isEmpty() && mask->covered.contains(anchor.toPoint()))
+                    continue;
+                if (mask && !item.path.isEmpty() && item.in.op != Op::Coverage) {
+                    if (mask->open.isEmpty())
+                        continue;
+                    painter.setClipRegion(callerClip ? mask->open.intersected(callerRegion) : mask->open);
+                }
 
                 if (item.fromDataset) {
                     DatasetShown& entry = shown[{item.database, item.dataset}];
@@ -462,8 +496,11 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                         entry.order = shown.size();
                     if (item.in.op == Op::Coverage) {
                         devicePath.setFillRule(Qt::OddEvenFill);
-                        const QRegion region(devicePath.toFillPolygon().toPolygon(), Qt::OddEvenFill);
-                        entry.coverage = entry.coverage.united(region.intersected(deviceRect));
+                        QRegion region(devicePath.toFillPolygon().toPolygon(), Qt::OddEvenFill);
+                        region = region.intersected(deviceRect);
+                        if (mask)
+                            region = region.subtracted(mask->covered);
+                        entry.coverage = entry.coverage.united(region);
                         entry.hasCoverage = true;
                     } else {
                         entry.drawn = entry.drawn.united(bounds.toAlignedRect().intersected(deviceRect));
@@ -471,6 +508,10 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 }
 
                 PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin);
+                if (mask && !callerClip)
+                    painter.setClipping(false);
+                else if (mask)
+                    painter.setClipRegion(callerRegion);
             }
         }
         painter.restore();

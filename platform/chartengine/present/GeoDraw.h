@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace present {
@@ -33,6 +34,9 @@ struct DrawItem {
     IUnknown* database = nullptr; // for the picture record; not owned
     GUID dataset;
     bool fromDataset = false;
+    // Where finer data covers the picture (logical coordinates, even-odd): the item does not show there.
+    // Lines and areas are cut by it, symbols and texts whose place lies in it are left out.
+    std::shared_ptr<const QPainterPath> mask;
 };
 
 // A pattern tile of the size the pattern repeats at, transparent between its marks.

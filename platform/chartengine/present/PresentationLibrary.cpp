@@ -4,6 +4,8 @@
 #include "platform/chartengine/IGeoInfo.h"
 #include "platform/chartengine/IGeoInfoRecorder.h"
 #include "platform/chartengine/IGeoProjection.h"
+#include "platform/chartengine/core/QueryDraw.h"
+#include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
 #include "platform/chartengine/present/S57Codes.h"
 
@@ -99,7 +101,11 @@ QPointF InsidePoint(const QPainterPath& area)
     return best;
 }
 
-Geometry Project(const RenderFeature& f, const Projector& projector)
+// Points nearer than this to the one before (logical units, about pixels) are left out.
+constexpr double kThinOutPixels = 0.5;
+
+// Lines and rings are thinned out and clipped to `clip` (logical coordinates) unless it is null.
+Geometry Project(const RenderFeature& f, const Projector& projector, const QRectF& clip)
 {
     Geometry g;
     g.path.setFillRule(Qt::OddEvenFill);
@@ -110,9 +116,17 @@ Geometry Project(const RenderFeature& f, const Projector& projector)
             g.hasPlace = projector.Project(f.points.front(), &g.place);
         break;
     case kGeoMetricsLine:
-        for (const auto& part : f.parts)
-            if (projector.Project(part, &poly) && poly.size() >= 2)
+        for (const auto& part : f.parts) {
+            if (!projector.Project(part, &poly) || poly.size() < 2)
+                continue;
+            ThinOut(poly, kThinOutPixels);
+            if (clip.isNull()) {
                 g.path.addPolygon(poly);
+                continue;
+            }
+            for (const QPolygonF& piece : ClipPolyline(poly, clip))
+                g.path.addPolygon(piece);
+        }
         if (!g.path.isEmpty()) {
             g.place = g.path.pointAtPercent(0.5);
             g.hasPlace = true;
@@ -121,6 +135,11 @@ Geometry Project(const RenderFeature& f, const Projector& projector)
     case kGeoMetricsArea:
         for (const auto& ring : f.parts) {
             if (projector.Project(ring, &poly) && poly.size() >= 3) {
+                ThinOut(poly, kThinOutPixels);
+                if (!clip.isNull())
+                    poly = ClipPolygon(poly, clip);
+                if (poly.size() < 3)
+                    continue;
                 g.path.addPolygon(poly);
                 g.path.closeSubpath();
             }
@@ -253,21 +272,48 @@ PresentationLibrary::PresentationLibrary(Style style, std::int32_t pixelsPerMetr
 {
 }
 
-HRESULT PresentationLibrary::QueryDrawExt(IGeoDatabaseQuery* const*, std::int32_t, GeoDrawContext*,
-                                          const GeoDispParams*)
+HRESULT PresentationLibrary::QueryDrawExt(IGeoDatabaseQuery* const* queries, std::int32_t count,
+                                          GeoDrawContext* context, const GeoDispParams* params)
 {
-    return E_NOTIMPL;
+    try {
+        return ce::QueryDraw(*this, queries, count, context, params);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
 }
 
-HRESULT PresentationLibrary::DrawObject(IGeoObject*, GeoDrawContext*, const GeoDispParams*)
+HRESULT PresentationLibrary::DrawObject(IGeoObject* object, GeoDrawContext* context,
+                                        const GeoDispParams* params)
 {
-    return E_NOTIMPL;
+    try {
+        return ce::DrawObject(*this, object, context, params);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
 }
 
 HRESULT PresentationLibrary::BuildItems(const RenderFeature* features, std::int32_t count,
                                         const GeoDrawContext& context, const GeoDispParams* params,
                                         std::vector<DrawItem>* items)
 {
+    if (!items || (!features && count > 0))
+        return E_POINTER;
+    if (count < 0)
+        return E_INVALIDARG;
+    std::vector<const RenderFeature*> pointers(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        pointers[static_cast<std::size_t>(i)] = &features[i];
+    FeatureBatch batch;
+    batch.features = pointers.data();
+    batch.count = count;
+    return BuildItems(batch, context, params, items);
+}
+
+HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDrawContext& context,
+                                        const GeoDispParams* params, std::vector<DrawItem>* items)
+{
+    const RenderFeature* const* features = batch.features;
+    const std::int32_t count = batch.count;
     if (!items || (!features && count > 0))
         return E_POINTER;
     if (count < 0)
@@ -296,14 +342,16 @@ HRESULT PresentationLibrary::BuildItems(const RenderFeature* features, std::int3
     std::map<DatasetKey, std::vector<double>> contours;
     std::vector<DepthAreaRef> depthAreas;
     for (std::int32_t i = 0; i < count; ++i) {
-        const RenderFeature& f = features[i];
+        const RenderFeature& f = *features[i];
         std::optional<double> value;
         if (f.objl == s57::DEPCNT)
             value = AttrNumber(f, s57::VALDCO);
         else if (f.objl == s57::DEPARE || f.objl == s57::DRGARE)
             value = AttrNumber(f, s57::DRVAL1);
-        if (value)
+        if (value && !batch.datasetContours)
             contours[{f.database, f.dataset}].push_back(*value);
+        else if (batch.datasetContours)
+            contours.try_emplace({f.database, f.dataset}, *batch.datasetContours);
         if ((f.objl == s57::DEPARE || f.objl == s57::DRGARE) && f.geometry == kGeoMetricsArea)
             depthAreas.push_back({&f, Bounds(f), AttrNumber(f, s57::DRVAL1).value_or(-1.0)});
     }
@@ -320,8 +368,10 @@ HRESULT PresentationLibrary::BuildItems(const RenderFeature* features, std::int3
     }
 
     const QRectF picture = PictureRect(context, 40.0 * pxPerMm_);
+    // Geometry is clipped a little outside the picture: the cut edges never show.
+    const QRectF clip = PictureRect(context, 64.0 + 40.0 * pxPerMm_);
     for (std::int32_t i = 0; i < count; ++i) {
-        const RenderFeature& f = features[i];
+        const RenderFeature& f = *features[i];
         FeatureContext fc;
         if (const auto it = shownContour.find({f.database, f.dataset}); it != shownContour.end())
             fc.displayedSafetyContour = it->second;
@@ -330,7 +380,7 @@ HRESULT PresentationLibrary::BuildItems(const RenderFeature* features, std::int3
         const std::vector<Instruction> instructions = Symbolise(f, settings, fc);
         if (instructions.empty())
             continue;
-        const Geometry g = Project(f, projector);
+        const Geometry g = Project(f, projector, clip);
         if (!picture.isNull()) {
             // (bounds grown by a unit: a straight horizontal or vertical line has an empty bounding box)
             const bool visible = !g.path.isEmpty()
@@ -357,6 +407,7 @@ HRESULT PresentationLibrary::BuildItems(const RenderFeature* features, std::int3
             item.database = f.database;
             item.dataset = f.dataset;
             item.fromDataset = FromDataset(f);
+            item.mask = batch.mask;
             switch (in.op) {
             case Op::AreaColour:
             case Op::AreaPattern:

@@ -9,11 +9,25 @@
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/com/ComObject.h"
 
+#include <QPainterPath>
+
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace present {
+
+// Features of one dataset handed to the library together.
+struct FeatureBatch {
+    const RenderFeature* const* features = nullptr;
+    std::int32_t count = 0;
+    // Depths the dataset offers as contours as a whole; the displayed safety contour is chosen among them.
+    // Null: among the contours of the batch itself.
+    const std::vector<double>* datasetContours = nullptr;
+    // Where finer data covers the picture (logical coordinates): the batch does not show there.
+    std::shared_ptr<const QPainterPath> mask;
+};
 
 class PresentationLibrary final
     : public ComObject<PresentationLibrary, IGeoPresentationLibrary, IGeoPresentationLibraryInfo,
@@ -52,6 +66,8 @@ public:
     // The items DrawFeatures would queue (for a context whose drawer may be absent).
     HRESULT BuildItems(const RenderFeature* features, std::int32_t count, const GeoDrawContext& context,
                        const GeoDispParams* params, std::vector<DrawItem>* items);
+    HRESULT BuildItems(const FeatureBatch& batch, const GeoDrawContext& context, const GeoDispParams* params,
+                       std::vector<DrawItem>* items);
 
     double PixelsPerMm() const { return pxPerMm_; }
 

@@ -258,7 +258,11 @@ TEST(GeoDraw, BadArguments)
     EXPECT_EQ(pic.library->DrawFeatures(nullptr, 1, &pic.context, nullptr), E_POINTER);
     EXPECT_EQ(pic.library->DrawFeatures(features.data(), -1, &pic.context, nullptr), E_INVALIDARG);
     EXPECT_EQ(pic.library->DrawFeatures(features.data(), 1, nullptr, nullptr), E_POINTER);
-    EXPECT_EQ(pic.library->QueryDrawExt(nullptr, 0, &pic.context, nullptr), E_NOTIMPL);
+    // No queries draw nothing; the draw context is required.
+    EXPECT_EQ(pic.library->QueryDrawExt(nullptr, 0, &pic.context, nullptr), S_OK);
+    EXPECT_EQ(pic.library->QueryDrawExt(nullptr, 0, nullptr, nullptr), E_POINTER);
+    EXPECT_EQ(pic.library->QueryDrawExt(nullptr, -1, &pic.context, nullptr), E_INVALIDARG);
+    EXPECT_EQ(pic.library->QueryDrawExt(nullptr, 1, &pic.context, nullptr), E_POINTER);
 }
 
 } // namespace

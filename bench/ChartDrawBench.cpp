@@ -1,0 +1,321 @@
+// Chart pictures: one full 1920 x 1080 picture as a chart view draws it (queries opened by scales, the
+// backdrop, QueryDrawExt, Play) of the demo cells and of a real harbour cell with its approach cell, at
+// harbour and approach scales, with the cells already decoded and with a fresh database each time; and
+// the memory of a database with every shared cell decoded.
+#include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/GeoDispParams.h"
+#include "platform/chartengine/GeoDrawContext.h"
+#include "platform/chartengine/IGeoDatabaseQuery.h"
+#include "platform/chartengine/IGeoDraw.h"
+#include "platform/chartengine/IGeoInfo.h"
+#include "platform/chartengine/IGeoPresentationSet.h"
+#include "platform/chartengine/IGeoViewingGroups.h"
+#include "platform/chartengine/IMapViewport.h"
+#include "platform/chartengine/core/GeoDatabase.h"
+#include "platform/chartengine/import/Importer.h"
+#include "platform/chartengine/render/Projection.h"
+#include "platform/chartengine/render/Viewport.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/geodesy/GeoCover.h"
+#include "platform/geodesy/cmgbase.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+QString SharedEnc()
+{
+    QString dir = qEnvironmentVariable("CORVI_SHARED_DATA");
+    if (dir.isEmpty())
+        dir = QStringLiteral(CORVI_SHARED_DATA_DIR);
+    dir = QDir(dir).filePath(QStringLiteral("enc"));
+    return QFileInfo(dir).isDir() ? dir : QString();
+}
+
+// Databases made once for the whole run, by name.
+struct Databases {
+    QTemporaryDir dir;
+    std::map<std::string, QString> folders;
+
+    // Imports the sources into a new database; empty folder name when a source is missing.
+    QString Make(const std::string& name, const QStringList& sources)
+    {
+        if (const auto it = folders.find(name); it != folders.end())
+            return it->second;
+        for (const QString& s : sources)
+            if (s.isEmpty() || !QFileInfo::exists(s))
+                return folders[name] = QString();
+        const QString folder = dir.filePath(QString::fromStdString(name));
+        auto store = ce::ChartStore::Open(folder, true);
+        if (!store)
+            return folders[name] = QString();
+        ce::Importer importer(*store);
+        for (const QString& s : sources)
+            importer.Import(s);
+        return folders[name] = folder;
+    }
+};
+
+Databases& TheDatabases()
+{
+    static Databases d;
+    return d;
+}
+
+RefPtr<ce::GeoDatabase> OpenDatabase(const QString& folder)
+{
+    RefPtr<ce::GeoDatabase> db = MakeComObject<ce::GeoDatabase>();
+    if (!db || FAILED(db->OpenFolder(folder, "Bench")))
+        return nullptr;
+    return db;
+}
+
+QString DemoDatabase()
+{
+    return TheDatabases().Make("demo", {QStringLiteral(CORVI_DEMO_CHARTS_DIR)});
+}
+
+QString HomerDatabase()
+{
+    const QString enc = SharedEnc();
+    if (enc.isEmpty())
+        return {};
+    return TheDatabases().Make("homer", {enc + "/US5AK5SI_ENC_ROOT", enc + "/US4AK4PH_ENC_ROOT"});
+}
+
+// A chart view's drawing objects, kept from picture to picture.
+class View {
+public:
+    explicit View(IGeoDatabase2* db) : db_(db), image_(1920, 1080, QImage::Format_ARGB32_Premultiplied)
+    {
+        RegisterChartEngineClasses();
+        CoCreateInstance(CLSID_GeoProjection, &projection_);
+        CoCreateInstance(CLSID_MapViewport, &viewport_);
+        CoCreateInstance(CLSID_GeoPresentationSet, &set_);
+        CoCreateInstance(CLSID_GeoInfo, &info_);
+        CoCreateInstance(CLSID_GeoViewingGroups, &groups_);
+        set_->LoadLibrary(nullptr, "S52", nullptr, library_.Put());
+        set_->GetDrawer(drawer_.Put());
+        groups_->Bind(db_);
+        groups_->Init();
+    }
+
+    double symbolisedMs = 0.0; // in QueryDrawExt, summed over the pictures
+    double paintedMs = 0.0;    // in Play
+
+    bool Ok() const { return projection_ && viewport_ && library_ && drawer_ && info_ && groups_; }
+
+    // One picture; false when a step failed.
+    bool Draw(std::int32_t scale, double lon, double lat)
+    {
+        TGeoProjectionInit init;
+        init.scale = scale;
+        init.centre = {deg2nrm(lon), deg2nrm(lat)};
+        init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
+        projection_->PutInit(&init);
+
+        const std::int32_t hw = image_.width() / 2, hh = image_.height() / 2;
+        std::vector<std::int32_t> ids = {0, 1, 2, 3, 85, 90, 91, 131};
+        std::vector<Variant> values = {Variant::R4(2.0f),
+                                       Variant::R4(10.0f),
+                                       Variant::R4(20.0f),
+                                       Variant::I4(0),
+                                       Variant::UI4(0),
+                                       Variant::I4(image_.width() - 1),
+                                       Variant::I4(image_.height() - 1),
+                                       Variant::I4(0xFFF)};
+        GeoDispParams params{values.data(), ids.data(), static_cast<std::uint32_t>(values.size()),
+                             static_cast<std::uint32_t>(ids.size())};
+
+        QPainter painter(&image_);
+        painter.save();
+        painter.setTransform(QTransform().translate(hw, hh).scale(1, -1));
+        const QPoint backdrop[5] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}};
+        library_->FillArea(&painter, backdrop, 5, 22, &params);
+        library_->FillArea(&painter, backdrop, 5, 23, &params);
+        painter.restore();
+
+        TMSRect rect{-hw - 10, hh + 10, hw + 10, -hh - 10};
+        GeoRect area;
+        projection_->ProjRectToGeo(&rect, &area, 1);
+        GeoCover cover;
+        GeoCover__asn_GeoRect(&cover, &area);
+        RefPtr<IGeoDatabaseQuery> query;
+        db_->CreateQuery(query.Put());
+        query->Prepare(groups_.Get());
+        // The lower scale reaches the next finer chart as a view's query does near it.
+        query->OpenByScales(&cover, static_cast<std::uint32_t>(scale * 0.6),
+                            static_cast<std::uint32_t>(scale), kQueryNoUpperScale);
+        query->Execute(0);
+
+        GeoDrawContext context;
+        context.device = &painter;
+        context.image = &image_;
+        context.left = rect.left;
+        context.top = rect.top;
+        context.right = rect.right;
+        context.bottom = rect.bottom;
+        context.drawer = drawer_.Get();
+        context.projection = projection_.Get();
+        context.viewport = viewport_.Get();
+        context.info = info_.Get();
+        info_->Clear();
+        IGeoDatabaseQuery* queries[] = {query.Get()};
+        const auto start = std::chrono::steady_clock::now();
+        const HRESULT drawn = library_->QueryDrawExt(queries, 1, &context, &params);
+        const auto queued = std::chrono::steady_clock::now();
+        const HRESULT played = drawer_->Play(&context, &params);
+        const auto painted = std::chrono::steady_clock::now();
+        drawer_->End();
+        symbolisedMs += std::chrono::duration<double, std::milli>(queued - start).count();
+        paintedMs += std::chrono::duration<double, std::milli>(painted - queued).count();
+        groups_->Unregister(query.Get());
+        query->Close();
+        return SUCCEEDED(drawn) && SUCCEEDED(played);
+    }
+
+private:
+    IGeoDatabase2* db_;
+    QImage image_;
+    RefPtr<IGeoProjection> projection_;
+    RefPtr<IMapViewport> viewport_;
+    RefPtr<IGeoPresentationSet> set_;
+    RefPtr<IGeoPresentationLibrary> library_;
+    RefPtr<IGeoDraw> drawer_;
+    RefPtr<IGeoInfo> info_;
+    RefPtr<IGeoViewingGroups> groups_;
+};
+
+struct Place {
+    const char* name;
+    QString (*database)();
+    std::int32_t scale;
+    double lon;
+    double lat;
+};
+
+const Place kPlaces[] = {
+    {"demo harbour 1:20,000", &DemoDatabase, 20000, 10.6617167, 58.9001333},
+    {"demo approach 1:60,000", &DemoDatabase, 60000, 10.6617167, 58.9001333},
+    {"Homer harbour 1:20,000", &HomerDatabase, 20000, -151.425, 59.5875},
+    {"Homer approach 1:90,000", &HomerDatabase, 90000, -151.5, 59.55},
+};
+
+// Pictures with the cells already decoded (the steady state of a chart view).
+void BM_ChartPicture(benchmark::State& state)
+{
+    const Place& place = kPlaces[state.range(0)];
+    state.SetLabel(place.name);
+    const QString folder = place.database();
+    if (folder.isEmpty()) {
+        state.SkipWithError("chart cells not present");
+        return;
+    }
+    RefPtr<ce::GeoDatabase> db = OpenDatabase(folder);
+    if (!db) {
+        state.SkipWithError("database does not open");
+        return;
+    }
+    View view(db.Get());
+    if (!view.Ok() || !view.Draw(place.scale, place.lon, place.lat)) {
+        state.SkipWithError("picture failed");
+        return;
+    }
+    view.symbolisedMs = view.paintedMs = 0.0;
+    for (auto _ : state)
+        view.Draw(place.scale, place.lon, place.lat);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["querydraw_ms"] = view.symbolisedMs / n;
+    state.counters["play_ms"] = view.paintedMs / n;
+}
+BENCHMARK(BM_ChartPicture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The first picture of a newly opened database: the cells are decoded from the database file.
+void BM_FirstChartPicture(benchmark::State& state)
+{
+    const Place& place = kPlaces[state.range(0)];
+    state.SetLabel(place.name);
+    const QString folder = place.database();
+    if (folder.isEmpty()) {
+        state.SkipWithError("chart cells not present");
+        return;
+    }
+    for (auto _ : state) {
+        RefPtr<ce::GeoDatabase> db = OpenDatabase(folder);
+        View view(db.Get());
+        view.Draw(place.scale, place.lon, place.lat);
+    }
+}
+BENCHMARK(BM_FirstChartPicture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+std::size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Every shared cell in one database, every cell decoded by a picture over it.
+void BM_AllSharedCellsResident(benchmark::State& state)
+{
+    const QString enc = SharedEnc();
+    if (enc.isEmpty()) {
+        state.SkipWithError("chart cells not present");
+        return;
+    }
+    QStringList sources;
+    for (const QString& entry : QDir(enc).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!entry.startsWith(QStringLiteral("s58")))
+            sources << QDir(enc).filePath(entry);
+    const QString folder = TheDatabases().Make("all", sources);
+    for (auto _ : state) {
+        const std::size_t before = ResidentBytes();
+        RefPtr<ce::GeoDatabase> db = OpenDatabase(folder);
+        if (!db) {
+            state.SkipWithError("database does not open");
+            return;
+        }
+        const auto catalogue = db->State()->catalogue;
+        View view(db.Get());
+        for (const ce::CatalogueEntry& e : catalogue->entries) {
+            const GeoRect& b = e.coverageBounds;
+            view.Draw(static_cast<std::int32_t>(e.row.compilationScale), nrm2deg(b.west / 2 + b.east / 2),
+                      nrm2deg(b.south / 2 + b.north / 2));
+        }
+        const std::size_t after = ResidentBytes();
+        state.counters["cells"] = static_cast<double>(db->State()->cells->CachedCells());
+        state.counters["cache_MB"] = static_cast<double>(db->State()->cells->CachedBytes()) / (1 << 20);
+        state.counters["resident_MB"] = static_cast<double>(after) / (1 << 20);
+        state.counters["added_MB"] = static_cast<double>(after > before ? after - before : 0) / (1 << 20);
+    }
+}
+BENCHMARK(BM_AllSharedCellsResident)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,282 @@
+// Decoding of stored cells into render features, and the cache of decoded cells.
+#include "platform/chartengine/core/CellData.h"
+
+#include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/S57Codes.h"
+#include "platform/chartengine/store/MetricsBlob.h"
+#include "platform/chartengine/store/ObjectId.h"
+
+#include <algorithm>
+
+namespace ce {
+
+namespace {
+
+// S-57 meta object classes (M_ACCY .. M_VDAT) and the collections come before the geo objects.
+bool IsMetaClass(std::int32_t objl)
+{
+    return objl >= 300 && objl < 400;
+}
+
+// The points of an edge in the order the feature travels it.
+void AppendTravelled(const MetricsEdge& e, std::vector<GeoPoint>* path, bool skipFirst)
+{
+    if (e.points.empty())
+        return;
+    const std::size_t skip = skipFirst ? 1 : 0;
+    if (e.word & kEdgeReversed)
+        path->insert(path->end(),
+                     e.points.rbegin() + static_cast<std::ptrdiff_t>(std::min(skip, e.points.size())),
+                     e.points.rend());
+    else
+        path->insert(path->end(),
+                     e.points.begin() + static_cast<std::ptrdiff_t>(std::min(skip, e.points.size())),
+                     e.points.end());
+}
+
+GeoPoint FirstTravelled(const MetricsEdge& e)
+{
+    return (e.word & kEdgeReversed) ? e.points.back() : e.points.front();
+}
+
+std::size_t VariantBytes(const Variant& v)
+{
+    std::size_t n = sizeof(Variant) + 48; // map node
+    if (v.vt == VT_BSTR)
+        n += v.bstrVal.capacity() * sizeof(char16_t);
+    else if ((v.vt & VT_ARRAY) && v.parray)
+        n += sizeof(SAFEARRAY) + v.parray->data.size() + v.parray->strings.size() * 32;
+    return n;
+}
+
+std::size_t FeatureBytes(const RenderFeature& f)
+{
+    std::size_t n = sizeof(RenderFeature) + sizeof(CellFeatureInfo) + 64;
+    n += f.points.capacity() * sizeof(GeoPoint);
+    for (const auto& part : f.parts)
+        n += sizeof(part) + part.capacity() * sizeof(GeoPoint);
+    n += f.soundings.capacity() * sizeof(GeoPoint3D);
+    for (const auto& [code, value] : f.attributes)
+        n += VariantBytes(value);
+    return n;
+}
+
+} // namespace
+
+std::int64_t CellData::IndexOf(const GUID& id) const
+{
+    const auto it = byGuid.find(id);
+    return it == byGuid.end() ? -1 : static_cast<std::int64_t>(it->second);
+}
+
+bool DecodeRenderFeature(const FeatureRow& row, RenderFeature* out)
+{
+    *out = RenderFeature{};
+    out->objl = row.objl;
+    out->guid = row.guid;
+    bool ok = true;
+    if (!row.attributes.empty()) {
+        BlobAttributes attributes;
+        if (DecodeAttributeList(row.attributes.data(), row.attributes.size(), &attributes)) {
+            for (BlobAttribute& a : attributes)
+                if (a.value.vt != VT_EMPTY)
+                    out->attributes[a.code] = std::move(a.value);
+        } else {
+            ok = false;
+        }
+    }
+    if (row.metrics.empty())
+        return ok;
+    MetricsGeometry g;
+    if (!DecodeMetrics(row.metrics.data(), row.metrics.size(), &g))
+        return false;
+    switch (g.type) {
+    case kGeoMetricsNode:
+        out->points = {g.node.position};
+        break;
+    case kGeoMetricsLine:
+        // Edges that continue one another make one polyline, so dashes run on across nodes.
+        for (const MetricsEdge& e : g.edges) {
+            if (e.points.empty())
+                continue;
+            const bool continues = !out->parts.empty() && !out->parts.back().empty() &&
+                                   out->parts.back().back() == FirstTravelled(e);
+            if (!continues)
+                out->parts.emplace_back();
+            AppendTravelled(e, &out->parts.back(), continues);
+        }
+        break;
+    case kGeoMetricsArea:
+        for (const MetricsFace& face : g.faces)
+            for (const MetricsRing& ring : face.rings) {
+                std::vector<GeoPoint> path;
+                for (const MetricsEdge& e : ring.edges)
+                    AppendTravelled(e, &path, !path.empty());
+                if (path.size() >= 3)
+                    out->parts.push_back(std::move(path));
+            }
+        break;
+    case kGeoMetricsPoints3D:
+        out->soundings = std::move(g.pointSet.points);
+        break;
+    default:
+        break;
+    }
+    out->geometry = g.type;
+    return ok;
+}
+
+std::shared_ptr<const CellData> DecodeCell(const ChartStore& store, const GUID& key, IUnknown* database)
+{
+    try {
+        auto cell = std::make_shared<CellData>();
+        cell->key = key;
+        cell->cell = CellNameOf(key);
+        std::vector<RenderFeature> meta, geo;
+        std::vector<CellFeatureInfo> metaInfo, geoInfo;
+        const bool read = store.ForEachFeatureOfDataset(key, [&](const FeatureRow& row) {
+            RenderFeature f;
+            DecodeRenderFeature(row, &f); // a damaged blob leaves what could be read
+            f.database = database;
+            f.dataset = key;
+            CellFeatureInfo info;
+            info.bounds = row.bounds;
+            info.hasBounds = row.hasBounds && f.geometry != kGeoMetricsNone;
+            info.scamin = row.scamin;
+            info.primitive = row.prim;
+            info.flags = row.flags;
+            info.previousUpdate = row.previousUpdate;
+            const bool isMeta = IsMetaClass(f.objl);
+            (isMeta ? meta : geo).push_back(std::move(f));
+            (isMeta ? metaInfo : geoInfo).push_back(info);
+            return true;
+        });
+        if (!read)
+            return nullptr;
+        cell->features = std::move(meta);
+        cell->features.insert(cell->features.end(), std::make_move_iterator(geo.begin()),
+                              std::make_move_iterator(geo.end()));
+        cell->infos = std::move(metaInfo);
+        cell->infos.insert(cell->infos.end(), geoInfo.begin(), geoInfo.end());
+
+        std::size_t bytes = sizeof(CellData);
+        for (std::size_t i = 0; i < cell->features.size(); ++i) {
+            const RenderFeature& f = cell->features[i];
+            cell->byGuid.emplace(f.guid, static_cast<std::uint32_t>(i));
+            bytes += FeatureBytes(f) + 64;
+            std::optional<double> depth;
+            if (f.objl == present::s57::DEPCNT)
+                depth = present::AttrNumber(f, present::s57::VALDCO);
+            else if (f.objl == present::s57::DEPARE || f.objl == present::s57::DRGARE)
+                depth = present::AttrNumber(f, present::s57::DRVAL1);
+            if (depth)
+                cell->contourDepths.push_back(*depth);
+        }
+        std::sort(cell->contourDepths.begin(), cell->contourDepths.end());
+        cell->contourDepths.erase(std::unique(cell->contourDepths.begin(), cell->contourDepths.end()),
+                                  cell->contourDepths.end());
+        cell->relations = store.RelationsOfDataset(key);
+        bytes += cell->relations.size() * sizeof(RelationRow);
+        cell->memoryBytes = bytes;
+        return cell;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+CellCache::CellCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+
+std::shared_ptr<const CellData> CellCache::Get(const GUID& key, const Loader& load)
+{
+    std::shared_future<std::shared_ptr<const CellData>> pending;
+    std::promise<std::shared_ptr<const CellData>> promise;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto it = slots_.find(key); it != slots_.end()) {
+            lru_.splice(lru_.begin(), lru_, it->second.lru);
+            pending = it->second.value;
+        } else {
+            Slot slot;
+            slot.value = promise.get_future().share();
+            lru_.push_front(key);
+            slot.lru = lru_.begin();
+            slots_.emplace(key, slot);
+        }
+    }
+    if (pending.valid())
+        return pending.get(); // decoded already, or by another thread right now
+
+    std::shared_ptr<const CellData> cell;
+    try {
+        cell = load();
+    } catch (...) {
+        cell = nullptr;
+    }
+    promise.set_value(cell);
+    std::lock_guard lock(mutex_);
+    const auto it = slots_.find(key);
+    if (it == slots_.end())
+        return cell; // cleared meanwhile
+    if (!cell) {
+        lru_.erase(it->second.lru);
+        slots_.erase(it);
+        return cell;
+    }
+    it->second.ready = true;
+    it->second.bytes = cell->memoryBytes;
+    bytes_ += cell->memoryBytes;
+    EvictLocked(key);
+    return cell;
+}
+
+std::shared_ptr<const CellData> CellCache::Peek(const GUID& key) const
+{
+    std::lock_guard lock(mutex_);
+    const auto it = slots_.find(key);
+    if (it == slots_.end() || !it->second.ready)
+        return nullptr;
+    return it->second.value.get();
+}
+
+void CellCache::EvictLocked(const GUID& keep)
+{
+    // Least recently used first; cells being decoded and the one just added stay. Cells still in use by a
+    // picture stay alive through their holders.
+    auto it = lru_.end();
+    while (bytes_ > budget_ && it != lru_.begin()) {
+        --it;
+        const auto slot = slots_.find(*it);
+        if (*it == keep || slot == slots_.end() || !slot->second.ready)
+            continue;
+        bytes_ -= slot->second.bytes;
+        slots_.erase(slot);
+        it = lru_.erase(it);
+    }
+}
+
+void CellCache::Clear()
+{
+    std::map<GUID, Slot> old;
+    {
+        std::lock_guard lock(mutex_);
+        // Cells being decoded keep their promise; their result is simply not kept.
+        old.swap(slots_);
+        lru_.clear();
+        bytes_ = 0;
+    }
+}
+
+std::size_t CellCache::CachedBytes() const
+{
+    std::lock_guard lock(mutex_);
+    return bytes_;
+}
+
+std::size_t CellCache::CachedCells() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(
+        std::count_if(slots_.begin(), slots_.end(), [](const auto& s) { return s.second.ready; }));
+}
+
+} // namespace ce

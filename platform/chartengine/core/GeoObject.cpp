@@ -1,0 +1,372 @@
+// A chart object of an open database.
+#include "platform/chartengine/core/GeoObject.h"
+
+#include "platform/chartengine/IGeoDataSet.h"
+#include "platform/chartengine/core/GeoDataSet.h"
+#include "platform/chartengine/core/GeoDatabase.h"
+#include "platform/chartengine/core/Iterators.h"
+#include "platform/chartengine/store/MetricsBlob.h"
+#include "platform/chartengine/store/ObjectId.h"
+
+#include <cstring>
+
+namespace ce {
+
+extern const IID IID_GeoObjectImplementation =
+    MakeGuid(0x6B0B7A1E, 0x3C52, 0x4F0C, {0x9D, 0x1E, 0x4A, 0x77, 0x2B, 0x8C, 0x51, 0x0D});
+
+namespace {
+
+class AttributeEnum final : public ComObject<AttributeEnum, IEnumGeoAttributes> {
+public:
+    explicit AttributeEnum(std::shared_ptr<const CellData> cell, std::uint32_t index)
+        : cell_(std::move(cell)), attributes_(cell_->features[index].attributes), it_(attributes_.begin())
+    {
+    }
+
+    HRESULT Next(ULONG count, IGeoAttribute** attributes, ULONG* fetched) override
+    {
+        if (!attributes && count > 0)
+            return E_POINTER;
+        if (!fetched && count > 1)
+            return E_POINTER;
+        ULONG n = 0;
+        try {
+            for (; n < count && it_ != attributes_.end(); ++n, ++it_) {
+                RefPtr<GeoAttribute> a = MakeComObject<GeoAttribute>(it_->first, it_->second);
+                if (!a)
+                    break;
+                attributes[n] = a.Detach();
+            }
+        } catch (...) {
+        }
+        if (fetched)
+            *fetched = n;
+        return n == count ? S_OK : S_FALSE;
+    }
+
+    HRESULT Reset() override
+    {
+        it_ = attributes_.begin();
+        return S_OK;
+    }
+
+private:
+    const std::shared_ptr<const CellData> cell_; // keeps the attributes alive
+    const std::map<std::int32_t, Variant>& attributes_;
+    std::map<std::int32_t, Variant>::const_iterator it_;
+};
+
+void PutWord(std::vector<std::uint8_t>& out, std::size_t offset, std::int32_t value)
+{
+    std::memcpy(out.data() + offset, &value, sizeof value);
+}
+
+void PutRect(std::vector<std::uint8_t>& out, std::size_t offset, const GeoRect& r)
+{
+    PutWord(out, offset, r.west);
+    PutWord(out, offset + 4, r.south);
+    PutWord(out, offset + 8, r.east);
+    PutWord(out, offset + 12, r.north);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> GeometryDescriptionOf(const std::uint8_t* metrics, std::size_t size)
+{
+    MetricsGeometry g;
+    if (!metrics || !DecodeMetrics(metrics, size, &g))
+        return {};
+    GeoRect box;
+    if (!GeometryBounds(g, &box))
+        return {};
+    std::vector<std::uint8_t> out(kGeometryDescriptionMinSize, 0);
+    PutWord(out, kGeometryDescriptionBoxFlag, 1);
+    PutWord(out, kGeometryDescriptionKind, g.type);
+    PutRect(out, kGeometryDescriptionBox, box);
+    switch (g.type) {
+    case kGeoMetricsNode:
+        PutWord(out, kGeometryDescriptionPoint, g.node.position.lon);
+        PutWord(out, kGeometryDescriptionPoint + 4, g.node.position.lat);
+        break;
+    case kGeoMetricsPoints3D:
+        PutWord(out, kGeometryDescriptionPoint, box.west);
+        PutWord(out, kGeometryDescriptionPoint + 4, box.south);
+        PutWord(out, kGeometryDescriptionLineBox, box.east);
+        PutWord(out, kGeometryDescriptionLineBox + 4, box.north);
+        break;
+    case kGeoMetricsLine:
+        if (!g.edges.empty())
+            PutRect(out, kGeometryDescriptionLineBox, g.edges.front().bounds);
+        break;
+    case kGeoMetricsArea:
+        for (const MetricsFace& face : g.faces)
+            if (!face.rings.empty() && !face.rings.front().edges.empty()) {
+                PutRect(out, kGeometryDescriptionAreaBox, face.rings.front().edges.front().bounds);
+                break;
+            }
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+GeoObject::GeoObject(RefPtr<GeoDatabase> database, std::shared_ptr<const DatabaseState> state,
+                     std::shared_ptr<const CellData> cell, std::uint32_t index)
+    : database_(std::move(database)), state_(std::move(state)), cell_(std::move(cell)), index_(index)
+{
+}
+
+RefPtr<IGeoObject> GeoObject::Make(const RefPtr<GeoDatabase>& database,
+                                   const std::shared_ptr<const DatabaseState>& state,
+                                   const std::shared_ptr<const CellData>& cell, std::uint32_t index)
+{
+    if (!cell || index >= cell->features.size())
+        return nullptr;
+    return RefPtr<IGeoObject>(MakeComObject<GeoObject>(database, state, cell, index));
+}
+
+HRESULT GeoObject::QueryOtherInterface(REFIID iid, void** out)
+{
+    if (iid != IID_GeoObjectImplementation)
+        return E_NOINTERFACE;
+    *out = this;
+    AddRef();
+    return S_OK;
+}
+
+HRESULT GeoObject::GetGuid(GUID* guid)
+{
+    if (!guid)
+        return E_POINTER;
+    *guid = Feature().guid;
+    return S_OK;
+}
+
+HRESULT GeoObject::GetMaster(IGeoObject** master)
+{
+    if (!master)
+        return E_POINTER;
+    *master = nullptr;
+    try {
+        const GUID& me = Feature().guid;
+        for (const RelationRow& r : cell_->relations) {
+            if (r.kind != 2 || !(r.child == me))
+                continue;
+            const std::int64_t index = cell_->IndexOf(r.parent);
+            if (index < 0)
+                continue;
+            RefPtr<IGeoObject> o = Make(database_, state_, cell_, static_cast<std::uint32_t>(index));
+            if (!o)
+                return E_OUTOFMEMORY;
+            *master = o.Detach();
+            return S_OK;
+        }
+        return S_FALSE;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT GeoObject::GetClassCode(std::int32_t* code)
+{
+    if (!code)
+        return E_POINTER;
+    *code = Feature().objl;
+    return S_OK;
+}
+
+HRESULT GeoObject::GetGeometryType(std::int32_t* type)
+{
+    if (!type)
+        return E_POINTER;
+    *type = Feature().geometry;
+    return S_OK;
+}
+
+HRESULT GeoObject::GetAttribute(std::int32_t code, IGeoAttribute** attribute)
+{
+    if (!attribute)
+        return E_POINTER;
+    *attribute = nullptr;
+    try {
+        const auto& attributes = Feature().attributes;
+        const auto it = attributes.find(code);
+        if (it == attributes.end())
+            return E_FAIL;
+        RefPtr<GeoAttribute> a = MakeComObject<GeoAttribute>(code, it->second);
+        if (!a)
+            return E_OUTOFMEMORY;
+        *attribute = a.Detach();
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT GeoObject::EnumAttributes(IEnumGeoAttributes** enumerator)
+{
+    if (!enumerator)
+        return E_POINTER;
+    *enumerator = nullptr;
+    if (Feature().attributes.empty())
+        return E_NOINTERFACE;
+    RefPtr<AttributeEnum> e = MakeComObject<AttributeEnum>(cell_, index_);
+    if (!e)
+        return E_OUTOFMEMORY;
+    *enumerator = e.Detach();
+    return S_OK;
+}
+
+HRESULT GeoObject::EnumRelations(IEnumGeoObjectRelations** relations)
+{
+    if (!relations)
+        return E_POINTER;
+    *relations = nullptr;
+    try {
+        // Parts and members (this object as parent), and peers.
+        const GUID& me = Feature().guid;
+        std::vector<RefPtr<IGeoObject>> related;
+        for (const RelationRow& r : cell_->relations) {
+            const GUID* other = nullptr;
+            if (r.parent == me)
+                other = &r.child;
+            else if (r.child == me && r.kind == 3)
+                other = &r.parent;
+            if (!other)
+                continue;
+            const std::int64_t index = cell_->IndexOf(*other);
+            if (index >= 0)
+                if (RefPtr<IGeoObject> o = Make(database_, state_, cell_, static_cast<std::uint32_t>(index)))
+                    related.push_back(std::move(o));
+        }
+        RefPtr<ObjectRelations> e = MakeComObject<ObjectRelations>(std::move(related));
+        if (!e)
+            return E_OUTOFMEMORY;
+        *relations = e.Detach();
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT GeoObject::GetProperty(std::int32_t n, Variant* value)
+{
+    if (!value)
+        return E_POINTER;
+    value->Clear();
+    try {
+        switch (n) {
+        case kObjectPropertyStatus:
+            *value = Variant::UI4(Info().flags);
+            return S_OK;
+        case kObjectPropertyGuidText:
+            *value = Variant::Bstr(QString::fromStdString(Feature().guid.ToString()).toStdU16String());
+            return S_OK;
+        case kObjectPropertyPreviousUpdate:
+            *value = Variant::UI4(Info().previousUpdate);
+            return S_OK;
+        default:
+            return E_INVALIDARG;
+        }
+    } catch (...) {
+        value->Clear();
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT GeoObject::GetDataSet(IGeoDataSet** dataset)
+{
+    if (!dataset)
+        return E_POINTER;
+    *dataset = nullptr;
+    try {
+        const CatalogueEntry* entry = state_->catalogue->Find(cell_->key);
+        if (!entry)
+            return S_FALSE;
+        RefPtr<GeoDataSet> ds = MakeComObject<GeoDataSet>(database_, state_, entry, cell_->key, std::nullopt);
+        if (!ds)
+            return E_OUTOFMEMORY;
+        *dataset = ds.Detach();
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT GeoObject::GetMetricsBlob(SAFEARRAY** blob)
+{
+    if (!blob)
+        return E_POINTER;
+    *blob = nullptr;
+    if (Feature().geometry == kGeoMetricsNone)
+        return S_FALSE;
+    try {
+        const std::optional<FeatureRow> row = state_->store->FeatureByGuid(Feature().guid);
+        if (!row || row->metrics.empty())
+            return S_FALSE;
+        SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(row->metrics.size()));
+        if (!a)
+            return E_OUTOFMEMORY;
+        std::memcpy(a->data.data(), row->metrics.data(), row->metrics.size());
+        *blob = a;
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT GeoObject::GetGeometryDescription(SAFEARRAY** description)
+{
+    if (!description)
+        return E_POINTER;
+    *description = nullptr;
+    if (Feature().geometry == kGeoMetricsNone)
+        return S_FALSE;
+    try {
+        const std::optional<FeatureRow> row = state_->store->FeatureByGuid(Feature().guid);
+        if (!row)
+            return S_FALSE;
+        const std::vector<std::uint8_t> bytes =
+            GeometryDescriptionOf(row->metrics.data(), row->metrics.size());
+        if (bytes.empty())
+            return S_FALSE;
+        SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(bytes.size()));
+        if (!a)
+            return E_OUTOFMEMORY;
+        std::memcpy(a->data.data(), bytes.data(), bytes.size());
+        *description = a;
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT GeoObject::GetScreenMetrics(IGeoProjection*, const GeoRect*, TMapMetrics*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT GeoAttribute::GetCode(std::int32_t* code)
+{
+    if (!code)
+        return E_POINTER;
+    *code = code_;
+    return S_OK;
+}
+
+HRESULT GeoAttribute::GetValue(Variant* value)
+{
+    if (!value)
+        return E_POINTER;
+    try {
+        *value = value_;
+        return S_OK;
+    } catch (...) {
+        value->Clear();
+        return E_UNEXPECTED;
+    }
+}
+
+} // namespace ce

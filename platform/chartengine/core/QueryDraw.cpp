@@ -1,0 +1,315 @@
+// Drawing of dataset queries from the decoded cells.
+#include "platform/chartengine/core/QueryDraw.h"
+
+#include "platform/chartengine/IGeoProjection.h"
+#include "platform/chartengine/IMapViewport.h"
+#include "platform/chartengine/core/GeoDatabase.h"
+#include "platform/chartengine/core/GeoDatabaseQuery.h"
+#include "platform/chartengine/core/GeoObject.h"
+#include "platform/chartengine/core/GeoViewingGroups.h"
+#include "platform/chartengine/present/Clip.h"
+#include "platform/chartengine/present/GeoDraw.h"
+#include "platform/chartengine/present/PresentationLibrary.h"
+#include "platform/chartengine/store/MetricsBlob.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ce {
+
+namespace {
+
+// Positions to logical coordinates: the projection, then the viewport when it turns the picture.
+struct LogicalMapping {
+    IGeoProjection* projection = nullptr;
+    IMapViewport* viewport = nullptr; // null when the picture is not turned
+    GeoToLogical given;               // the context's own mapping, when it has one
+
+    bool Map(const std::vector<GeoPoint>& points, QPolygonF* out) const
+    {
+        out->clear();
+        out->reserve(static_cast<qsizetype>(points.size()));
+        if (given) {
+            for (const GeoPoint& p : points) {
+                QPointF q;
+                if (given(p, &q))
+                    out->push_back(q);
+            }
+            return !out->isEmpty();
+        }
+        std::vector<TMSPoint> projected(points.size());
+        if (points.empty() || FAILED(projection->GeoToProj(points.data(), projected.data(),
+                                                           static_cast<std::int32_t>(points.size()))))
+            return false;
+        if (viewport && FAILED(viewport->ProjToDev(projected.data(), projected.data(),
+                                                   static_cast<std::int32_t>(projected.size()))))
+            return false;
+        for (const TMSPoint& p : projected)
+            out->push_back(QPointF(p.x, p.y));
+        return true;
+    }
+};
+
+QRectF PictureRect(const GeoDrawContext& c, double margin)
+{
+    if (c.left == 0 && c.right == 0 && c.top == 0 && c.bottom == 0)
+        return {};
+    return QRectF(QPointF(std::min(c.left, c.right), std::min(c.top, c.bottom)),
+                  QPointF(std::max(c.left, c.right), std::max(c.top, c.bottom)))
+        .adjusted(-margin, -margin, margin, margin);
+}
+
+// The finer datasets' coverage in logical coordinates, clipped near the picture.
+std::shared_ptr<const QPainterPath> MaskOf(const QueryDataset& d, const GeoCover& cover,
+                                           const LogicalMapping& mapping, const QRectF& clip)
+{
+    if (d.finer.empty())
+        return nullptr;
+    auto path = std::make_shared<QPainterPath>();
+    path->setFillRule(Qt::OddEvenFill);
+    QPolygonF ring;
+    for (const CatalogueEntry* finer : d.finer) {
+        if (!finer->CoverageMeets(cover))
+            continue;
+        std::vector<CoveragePolygon> polygons = finer->coverage;
+        if (polygons.empty()) {
+            // A dataset without coverage objects covers its bounds.
+            const GeoRect& b = finer->coverageBounds;
+            polygons.push_back(
+                {{{b.west, b.south}, {b.east, b.south}, {b.east, b.north}, {b.west, b.north}}});
+        }
+        for (const CoveragePolygon& polygon : polygons)
+            for (const auto& points : polygon) {
+                if (!mapping.Map(points, &ring) || ring.size() < 3)
+                    continue;
+                if (!clip.isNull())
+                    ring = present::ClipPolygon(ring, clip);
+                if (ring.size() < 3)
+                    continue;
+                path->addPolygon(ring);
+                path->closeSubpath();
+            }
+    }
+    if (path->isEmpty())
+        return nullptr;
+    return path;
+}
+
+bool HiddenByFiner(const CellFeatureInfo& info, const QueryDataset& d)
+{
+    if (!info.hasBounds)
+        return false;
+    for (const CatalogueEntry* finer : d.finer)
+        if (finer->CoverageContains(info.bounds))
+            return true;
+    return false;
+}
+
+} // namespace
+
+HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries,
+                  std::int32_t count, GeoDrawContext* context, const GeoDispParams* params)
+{
+    if (!context)
+        return E_POINTER;
+    if (count < 0)
+        return E_INVALIDARG;
+    if (count > 0 && !queries)
+        return E_POINTER;
+    if (!context->drawer || (!context->projection && !context->toLogical))
+        return E_INVALIDARG;
+    try {
+        RefPtr<present::GeoDraw> draw;
+        if (FAILED(context->drawer->QueryInterface(present::IID_GeoDrawImplementation, draw.PutVoid())) ||
+            !draw)
+            return E_INVALIDARG;
+
+        LogicalMapping mapping;
+        mapping.projection = context->projection;
+        mapping.given = context->toLogical;
+        GeoDrawContext local = *context;
+        if (!local.toLogical && context->viewport) {
+            double rotation = 0.0;
+            if (SUCCEEDED(context->viewport->GetRotation(&rotation)) && rotation != 0.0) {
+                mapping.viewport = context->viewport;
+                // The library projects through the same mapping.
+                local.toLogical = [mapping](const GeoPoint& p, QPointF* out) {
+                    QPolygonF one;
+                    if (!mapping.Map({p}, &one) || one.isEmpty())
+                        return false;
+                    *out = one.front();
+                    return true;
+                };
+            }
+        }
+
+        // Display scale for the scale minimum of the objects.
+        std::uint32_t displayScale = 0;
+        if (context->projection) {
+            TGeoProjectionInit init;
+            if (SUCCEEDED(context->projection->GetInit(&init)) && init.scale > 0)
+                displayScale = static_cast<std::uint32_t>(init.scale);
+        }
+        const Variant* ignoreScamin = FindGeoDispParam(params, kDispIgnoreScaleMinimum);
+        const bool honourScamin = !ignoreScamin || ignoreScamin->ToInt64(0) == 0;
+
+        const QRectF maskClip = PictureRect(*context, 256.0);
+        const std::function<bool(std::int32_t)> contextGroups = context->viewingGroupShown;
+
+        for (std::int32_t q = 0; q < count; ++q) {
+            if (!queries[q])
+                continue;
+            RefPtr<GeoDatabaseQuery> query;
+            if (FAILED(queries[q]->QueryInterface(IID_GeoDatabaseQueryImplementation, query.PutVoid())) ||
+                !query)
+                continue;
+            const std::shared_ptr<const QuerySelection> selection = query->Selection();
+            if (!selection)
+                continue;
+            if (!displayScale)
+                displayScale = selection->queryScale;
+            const RefPtr<IGeoDatabaseQueryFilter> filter = query->Filter();
+            const std::function<bool(std::int32_t)> groups = ViewingGroupTest(query->Groups().Get());
+            local.viewingGroupShown =
+                contextGroups
+                    ? [contextGroups, groups](std::int32_t g) { return contextGroups(g) && groups(g); }
+                    : groups;
+            const RefPtr<GeoDatabase> database = query->Database();
+
+            std::vector<const RenderFeature*> features;
+            for (const QueryDataset& d : selection->datasets) {
+                if (!d.cell)
+                    continue;
+                features.clear();
+                for (std::uint32_t i = 0; i < d.cell->features.size(); ++i) {
+                    const RenderFeature& f = d.cell->features[i];
+                    const CellFeatureInfo& info = d.cell->infos[i];
+                    if (f.geometry == kGeoMetricsNone)
+                        continue;
+                    if (info.hasBounds && !cross__GeoCover_GeoRect(&selection->cover, &info.bounds))
+                        continue;
+                    if (honourScamin && info.scamin > 0 &&
+                        displayScale > static_cast<std::uint32_t>(info.scamin))
+                        continue;
+                    if (HiddenByFiner(info, d))
+                        continue;
+                    if (query->StopRequested())
+                        return E_ABORT;
+                    if (filter) {
+                        const RefPtr<IGeoObject> object =
+                            GeoObject::Make(database, selection->state, d.cell, i);
+                        std::int32_t verdict = kFilterDraw;
+                        if (object && SUCCEEDED(filter->FilterObject(object.Get(), &verdict))) {
+                            if (verdict == kFilterStop)
+                                return E_ABORT;
+                            if (verdict == kFilterSkip)
+                                continue;
+                        }
+                    }
+                    features.push_back(&f);
+                }
+                if (features.empty())
+                    continue;
+                present::FeatureBatch batch;
+                batch.features = features.data();
+                batch.count = static_cast<std::int32_t>(features.size());
+                batch.datasetContours = &d.cell->contourDepths;
+                batch.mask = MaskOf(d, selection->cover, mapping, maskClip);
+                std::vector<present::DrawItem> items;
+                const HRESULT hr = library.BuildItems(batch, local, params, &items);
+                if (FAILED(hr))
+                    return hr;
+                draw->Add(std::move(items));
+            }
+        }
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT DrawObject(present::PresentationLibrary& library, IGeoObject* object, GeoDrawContext* context,
+                   const GeoDispParams* params)
+{
+    if (!context)
+        return E_POINTER;
+    if (!object)
+        return E_INVALIDARG;
+    if (!context->drawer || (!context->projection && !context->toLogical))
+        return E_INVALIDARG;
+    try {
+        RefPtr<present::GeoDraw> draw;
+        if (FAILED(context->drawer->QueryInterface(present::IID_GeoDrawImplementation, draw.PutVoid())) ||
+            !draw)
+            return E_INVALIDARG;
+        RenderFeature own;
+        const RenderFeature* feature = nullptr;
+        const std::vector<double>* contours = nullptr;
+        RefPtr<GeoObject> ours = RefPtr<IGeoObject>(object).As<GeoObject>(IID_GeoObjectImplementation);
+        if (ours) {
+            feature = &ours->Feature();
+            contours = &ours->Cell().contourDepths;
+        } else {
+            // Another engine's object: its class, attributes and geometry blob.
+            FeatureRow row;
+            object->GetGuid(&row.guid);
+            if (FAILED(object->GetClassCode(&row.objl)))
+                return E_INVALIDARG;
+            BlobAttributes attributes;
+            RefPtr<IEnumGeoAttributes> e;
+            if (SUCCEEDED(object->EnumAttributes(e.Put())) && e) {
+                IGeoAttribute* a = nullptr;
+                while (e->Next(1, &a, nullptr) == S_OK && a) {
+                    BlobAttribute b;
+                    a->GetCode(&b.code);
+                    a->GetValue(&b.value);
+                    attributes.push_back(std::move(b));
+                    a->Release();
+                }
+            }
+            row.attributes = EncodeAttributeList(attributes);
+            SAFEARRAY* blob = nullptr;
+            if (object->GetMetricsBlob(&blob) == S_OK && blob) {
+                row.metrics = blob->data;
+                SafeArrayDestroy(blob);
+            }
+            DecodeRenderFeature(row, &own);
+            feature = &own;
+        }
+        if (feature->geometry == kGeoMetricsNone)
+            return E_INVALIDARG;
+        GeoDrawContext local = *context;
+        if (!local.toLogical && context->viewport) {
+            double rotation = 0.0;
+            if (SUCCEEDED(context->viewport->GetRotation(&rotation)) && rotation != 0.0) {
+                LogicalMapping mapping;
+                mapping.projection = context->projection;
+                mapping.viewport = context->viewport;
+                local.toLogical = [mapping](const GeoPoint& p, QPointF* out) {
+                    QPolygonF one;
+                    if (!mapping.Map({p}, &one) || one.isEmpty())
+                        return false;
+                    *out = one.front();
+                    return true;
+                };
+            }
+        }
+        const RenderFeature* features[] = {feature};
+        present::FeatureBatch batch;
+        batch.features = features;
+        batch.count = 1;
+        batch.datasetContours = contours;
+        std::vector<present::DrawItem> items;
+        const HRESULT hr = library.BuildItems(batch, local, params, &items);
+        if (FAILED(hr))
+            return hr;
+        draw->Add(std::move(items));
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+} // namespace ce

@@ -1,0 +1,212 @@
+// The dispatcher's own handlers: AIS messages and alarms, alert and heartbeat sentences, object
+// sentences, INS status and NAVTEX masks.
+#include "sensors/DispatcherHandlers.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "routes/ObjectSentences.h"
+#include "sensors/PendingSentenceFamilies.h"
+#include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/SensorInputHooks.h"
+#include "sensors/SensorInputSettings.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SentenceContext.h"
+#include "sensors/SerialPortTable.h"
+#include "sensors/tests/SensorTestSupport.h"
+#include "targets/AisMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace sensortest;
+
+namespace {
+
+std::string Vdm(int total, int number, const char* sequence, const char* payload,
+                const char* talker = "AIVDM")
+{
+    return Sentence(std::string(talker) + "," + std::to_string(total) + "," + std::to_string(number) + "," +
+                        sequence + ",A," + payload + ",0",
+                    '!');
+}
+
+class AisTest : public ::testing::Test {
+protected:
+    AisTest() { ConfigureSlot(kSlotAis, 1, 0); }
+    InputState state;
+};
+
+TEST_F(AisTest, MultiSentenceMessagesAreJoinedInOrderOnly)
+{
+    Feed(0, Vdm(2, 1, "3", "55P5TL01VIaAL@7WKO@mBplU@<PDhh") + Vdm(2, 2, "3", "000000000000"));
+    EXPECT_EQ(AisMessagesDecoded[1], 1);
+    EXPECT_STREQ(AisMessageBuffer, "55P5TL01VIaAL@7WKO@mBplU@<PDhh000000000000");
+
+    // A second part without its first, or of another message, is not glued on.
+    Feed(0, Vdm(2, 2, "4", "000000000000"));
+    Feed(0, Vdm(2, 1, "5", "55P5TL01VIaAL@7WKO@mBplU@<PDhh") + Vdm(2, 2, "6", "000000000000"));
+    Feed(0, Vdm(3, 1, "7", "AAAA") + Vdm(3, 3, "7", "BBBB"));
+    EXPECT_EQ(AisMessagesDecoded[1], 1);
+    EXPECT_EQ(SentenceRefusals[kRefusedField], 3u);
+
+    Feed(0, Vdm(1, 1, "", "13aGhtw0R<OJf=6LgQ?Ad1FF05`L"));
+    EXPECT_EQ(AisMessagesDecoded[1], 2);
+    EXPECT_EQ(SensorDataAge[kAgeAis], 180);
+}
+
+TEST_F(AisTest, VdoOnlyFromTheAisTalkerAndDecodedOnlyFromTheAisSlot)
+{
+    ConfigureSlot(kSlotPosition2, 2, kIdPositionVdo);
+    Feed(0, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO"));
+    EXPECT_EQ(AisMessagesDecoded[2], 1);
+    EXPECT_EQ(AisTransponderSource, 0);
+    Feed(0, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "BSVDO")); // not the AIS talker
+    Feed(1, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO")); // a position slot: accepted, not decoded
+    EXPECT_EQ(AisMessagesDecoded[2], 1);
+    Feed(2, Vdm(1, 1, "", "13`kvwO005wJnb0Lfo:@7P8F05`L", "AIVDO"));
+    EXPECT_EQ(AisMessagesDecoded[2], 1);
+    EXPECT_EQ(AisTransponderSource, 0);
+}
+
+TEST_F(AisTest, AlarmFromTheTransponderIsShownOnce)
+{
+    int beeps = 0;
+    InputHooks.beep = [&](int hz, int ms) {
+        EXPECT_EQ(hz, 880);
+        EXPECT_EQ(ms, 50);
+        ++beeps;
+    };
+    Feed(0, Sentence("AIALR,120000.00,006,V,V,AIS: antenna VSWR exceeds limit"));
+    EXPECT_FALSE(AisAlarm.shown);
+    EXPECT_EQ(SensorDataAge[kAgeAis], 180);
+    Feed(0, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR exceeds limit"));
+    EXPECT_TRUE(AisAlarm.shown);
+    EXPECT_EQ(AisAlarm.alertNumber, 6);
+    EXPECT_STREQ(AisAlarm.text, "AIS:_antenna_VSWR_exceeds_li");
+    Feed(0, Sentence("AIALR,120001.00,007,A,V,AIS: other"));
+    EXPECT_EQ(AisAlarm.alertNumber, 6);
+    EXPECT_EQ(beeps, 1);
+
+    // Without the watch option, or from a network source, nothing is shown.
+    InputState other;
+    ConfigureSlot(kSlotAis, 13, 0);
+    Feed(12, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR exceeds limit"));
+    EXPECT_FALSE(AisAlarm.shown);
+    EXPECT_EQ(SensorDataAge[kAgeAis], 180);
+    SensorInputSettings.ais_alarm_watch = false;
+    SensorDataAge[kAgeAis] = 0;
+    Feed(12, Sentence("AIALR,120000.00,006,A,V,x"));
+    EXPECT_EQ(SensorDataAge[kAgeAis], 0);
+}
+
+TEST_F(AisTest, FailedAddressedMessageWarns)
+{
+    std::vector<std::string> boxes;
+    InputHooks.warningBox = [&](const char* caption, const char* text) {
+        boxes.push_back(std::string(caption) + "|" + text);
+    };
+    Feed(0, Sentence("AIABK,211234560,A,6,1,0") + Sentence("AIABK,211234560,A,6,1,1") +
+                Sentence("AIABK,211234560,B,12,2,2") + Sentence("AIABK,211234560,A,6,1,3"));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Send AIS message|to MMSI 211234560 unsuccessful");
+}
+
+TEST(AlertSentenceTest, AckWithoutNumberIsTheKeepAlive)
+{
+    struct Case {
+        bool option;
+        const char* body;
+        int keepAlive;
+        const char* passedOn;
+    } cases[] = {
+        {false, "XXACK,", 59, nullptr},
+        {false, "XXACK,123", 0, "ACK 123"},
+        {true, "XXACK,", 0, "ACK -1"},
+    };
+    for (const Case& c : cases) {
+        InputState state;
+        SetupParameters.port_alarm = 0;
+        SetupParameters.alarm_com_type = 1;
+        SensorInputSettings.alarm_receive_ack_silence = c.option;
+        Feed(0, Sentence(c.body));
+        EXPECT_EQ(SensorDataAge[kAgeAlarmKeepAlive], c.keepAlive) << c.body;
+        if (c.passedOn) {
+            ASSERT_EQ(state.alarms.ReceivedSentences().size(), 1u);
+            EXPECT_EQ(state.alarms.ReceivedSentences()[0], c.passedOn);
+        } else {
+            EXPECT_TRUE(state.alarms.ReceivedSentences().empty());
+        }
+    }
+}
+
+TEST(AlertSentenceTest, HeartbeatFromTheAlarmPortAndTheIns)
+{
+    InputState state;
+    SetupParameters.port_alarm = 2;
+    SetupParameters.alarm_com_type = 1;
+    SensorInputSettings.ins_port = 4;
+    Feed(2, Sentence("ALHBT,60,A,3"));
+    ASSERT_EQ(state.alarms.ReceivedSentences().size(), 1u);
+    EXPECT_EQ(state.alarms.ReceivedSentences()[0], "HBT 60 A 3");
+    Feed(3, Sentence("INHBT,10,A,1") + Sentence("INNSR,A,A,A"));
+    EXPECT_EQ(PendingCalls.hbt, 1);
+    EXPECT_EQ(PendingCalls.nsr, 1);
+    Feed(1, Sentence("INHBT,10,A,1"));
+    EXPECT_EQ(PendingCalls.hbt, 1);
+}
+
+TEST(AlertSentenceTest, InsSourceDefaultsToPositionSensorOne)
+{
+    InputState state;
+    ConfigureSlot(kSlotPosition1, 6, kIdGga);
+    Feed(5, Sentence("INNSR,A,A,A"));
+    EXPECT_EQ(PendingCalls.nsr, 1);
+}
+
+TEST(ObjectSentenceTest, ReceivedObjectsAreHandedOnAndRedrawn)
+{
+    InputState state;
+    const int before = ObjectSentencesReceived;
+    Feed(7, Sentence("PVRKS,1,2,Wreck"));
+    EXPECT_EQ(ObjectSentencesReceived, before + 1);
+    EXPECT_STREQ(ObjectSentenceBuffer, "$PVRKS,1,2,Wreck");
+    EXPECT_EQ(ObjectRedrawCountdown, 2);
+}
+
+TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)
+{
+    InputState state;
+    ConfigureSlot(kSlotRadarTargets1, 1, kIdTtdTlb);
+    const std::string ttd = Sentence("RATTD,1A,2,1,0,04h0Dv@00Tb`Vi<0000,0", '!');
+    Feed(0, ttd);
+    EXPECT_EQ(PendingCalls.ttd, 0);
+    EXPECT_EQ(SensorDataAge[kAgeRadarTargets1], 10);
+    LivePositionReceived = true;
+    Feed(0, ttd + Sentence("RATLB,1,LABEL"));
+    EXPECT_EQ(PendingCalls.ttd, 1);
+    EXPECT_EQ(PendingCalls.tlb, 1);
+    EXPECT_EQ(PendingCalls.lastBase, 1000);
+    ConfigureSlot(kSlotRadarTargets1, 1, kIdTtm); // TTD needs the TTD choice
+    Feed(0, ttd);
+    EXPECT_EQ(PendingCalls.ttd, 1);
+}
+
+TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
+{
+    InputState state;
+    ConfigureSlot(kSlotNavtex, 2, 0);
+    int refreshed = 0;
+    InputHooks.refreshNavtexWindow = [&] { ++refreshed; };
+    Feed(1, Sentence("CRNRX,007,001,00,IE69,1,135600,27,06,2001,241,3,A,==========") +
+                Sentence("CRNRM,2,1,00001E1F,7FFFFFFF,C"));
+    EXPECT_EQ(PendingCalls.navtex, 0); // NAVTEX display is off
+    EXPECT_EQ(PendingCalls.nrm, 1);
+    EXPECT_EQ(refreshed, 0); // the pending mask parser refuses every line
+    EXPECT_EQ(NavtexReceiverPortIndex, -1);
+    SetupParameters.show_navtex = true;
+    Feed(1, Sentence("CRNRX,007,001,00,IE69,1,135600,27,06,2001,241,3,A,=========="));
+    EXPECT_EQ(PendingCalls.navtex, 1);
+}
+
+} // namespace

@@ -1,0 +1,428 @@
+// Every shared NMEA log played through a serial port reader and the dispatcher, line by line and in
+// reads cut at arbitrary places; the stored values are checked against values the test works out
+// from the log lines by splitting their fields.
+#include "app/SetupParameters.h"
+#include "devtools/testsupport/TestSupport.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorInput.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SentenceByteSource.h"
+#include "sensors/tests/SensorTestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace sensortest;
+
+namespace {
+
+class LogPort : public ISentenceByteSource {
+public:
+    std::string pending;
+    CommStatus GetCommStatus() override { return {0, static_cast<int>(pending.size())}; }
+    int ReadBytes(char* buffer, int count) override
+    {
+        const int n = std::min<int>(count, static_cast<int>(pending.size()));
+        std::copy_n(pending.data(), n, buffer);
+        pending.erase(0, static_cast<std::size_t>(n));
+        return n;
+    }
+    void PurgeInput() override { pending.clear(); }
+    std::mutex* WriteLock() override { return &lock; }
+    std::mutex lock;
+};
+
+// The fields of a sentence line with a correct checksum: [0] is the address without '$'. Empty when the
+// line is no such sentence.
+std::vector<std::string> CheckedFields(std::string line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    if (line.size() < 4 || (line[0] != '$' && line[0] != '!'))
+        return {};
+    const std::size_t star = line.rfind('*');
+    if (star == std::string::npos || star + 3 != line.size())
+        return {};
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < star; ++i)
+        sum ^= static_cast<unsigned char>(line[i]);
+    if (std::stoul(line.substr(star + 1), nullptr, 16) != sum)
+        return {};
+    std::vector<std::string> fields;
+    std::stringstream body(line.substr(1, star - 1));
+    for (std::string f; std::getline(body, f, ',');)
+        fields.push_back(f);
+    if (!line.empty() && line[star - 1] == ',')
+        fields.emplace_back();
+    return fields;
+}
+
+std::string Formatter(const std::vector<std::string>& f)
+{
+    return f.empty() || f[0].size() < 5 ? std::string() : f[0].substr(f[0].size() - 3);
+}
+
+double Number(const std::string& s)
+{
+    return s.empty() ? 0.0 : std::stod(s);
+}
+
+std::string Field(const std::vector<std::string>& f, std::size_t i)
+{
+    return i < f.size() ? f[i] : std::string();
+}
+
+// A position from "ddmm.mmm" / "dddmm.mmm" and its hemisphere letter; nullopt when unusable. The
+// minutes test of the sentence family is applied by the caller.
+struct Pos {
+    double lat, lon, latMin, lonMin;
+};
+std::optional<Pos> Position(const std::string& lat, const std::string& ns, const std::string& lon,
+                            const std::string& ew)
+{
+    if ((ns != "N" && ns != "S") || (ew != "E" && ew != "W") || lat.size() < 4 || lon.size() < 5)
+        return std::nullopt;
+    Pos p;
+    p.latMin = std::stod(lat.substr(2));
+    p.lonMin = std::stod(lon.substr(3));
+    p.lat = std::stoi(lat.substr(0, 2)) + p.latMin / 60;
+    p.lon = std::stoi(lon.substr(0, 3)) + p.lonMin / 60;
+    if (p.lat > 85.0 || (p.lat == 0 && p.lon == 0) || p.latMin > 360 || p.lonMin > 360)
+        return std::nullopt;
+    if (ns == "S")
+        p.lat = -p.lat;
+    if (ew == "W")
+        p.lon = -p.lon;
+    return p;
+}
+
+int ModeQuality(char m)
+{
+    const std::string modes = "ADPRF";
+    const std::size_t i = modes.find(m);
+    return i == std::string::npos ? 0 : static_cast<int>(i) + 1;
+}
+
+// What a position run expects after a line.
+struct Expected {
+    bool hasFix = false;
+    double lat = 0, lon = 0;
+    int quality = 0;
+    bool hasCourse = false;
+    double cog = 0, sog = 0;
+    int fixes = 0;
+};
+
+// Applies one line to the expectation of a run that takes `kind` as position and VTG (or RMC) as course.
+void ExpectPosition(const std::vector<std::string>& f, const std::string& kind, Expected& e)
+{
+    const std::string fmt = Formatter(f);
+    if (fmt == kind) {
+        std::optional<Pos> p;
+        int quality = 0;
+        bool bothMinutesRule = false;
+        if (kind == "GGA") {
+            p = Position(Field(f, 2), Field(f, 3), Field(f, 4), Field(f, 5));
+            const std::string q = Field(f, 6);
+            quality = q.size() == 1 && q[0] >= '1' && q[0] <= '5' ? q[0] - '0' : -1;
+            bothMinutesRule = true;
+        } else if (kind == "GNS") {
+            p = Position(Field(f, 2), Field(f, 3), Field(f, 4), Field(f, 5));
+            const std::string m = Field(f, 6);
+            quality =
+                m.empty() ? 0 : (m[0] == 'N' ? (m.size() > 1 && m[1] == 'D' ? 2 : 0) : ModeQuality(m[0]));
+            bothMinutesRule = true;
+        } else if (kind == "GLL") {
+            p = Position(Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4));
+            const std::string mode = f.size() > 7 && !f[7].empty() ? f[7] : "A";
+            if (mode != "A" && mode != "D")
+                return;
+            quality = Field(f, 6) == "A" ? (mode == "D" ? 2 : 1) : 0;
+        } else { // RMC
+            if (Field(f, 2) == "V")
+                return;
+            const double sog = Number(Field(f, 7)), cog = Number(Field(f, 8));
+            if (sog < 0 || sog > 360 || cog < 0 || cog > 360)
+                return;
+            p = Position(Field(f, 3), Field(f, 4), Field(f, 5), Field(f, 6));
+            const std::string mode = f.size() > 12 && !f[12].empty() ? f[12] : "A";
+            quality = ModeQuality(mode[0]);
+            if (p && !(p->latMin == 0 || p->lonMin == 0) && quality > 0) {
+                e.hasCourse = true;
+                e.cog = cog;
+                e.sog = sog;
+            }
+        }
+        if (!p || quality < 0)
+            return;
+        if (bothMinutesRule ? (p->latMin == 0 && p->lonMin == 0) : (p->latMin == 0 || p->lonMin == 0))
+            return;
+        e.quality = quality;
+        if (quality > 0) {
+            e.hasFix = true;
+            e.lat = p->lat;
+            e.lon = p->lon;
+            ++e.fixes;
+        }
+    } else if (fmt == "VTG" && kind != "RMC" && e.quality >= 1) {
+        const double course = Number(Field(f, 1)), speed = Number(Field(f, 5));
+        const std::string mode = f.size() > 9 && !f[9].empty() ? f[9] : "A";
+        if (Field(f, 6) == "N" && (mode == "A" || mode == "D" || mode == "P") && course >= 0 &&
+            course <= 360 && speed >= 0 && speed <= 360) {
+            e.hasCourse = true;
+            e.cog = course;
+            e.sog = speed;
+        }
+    }
+}
+
+// What the instrument run (heading, speed log, depth, wind) expects after a line.
+struct Instruments {
+    double heading = 0, stw = 0, depth = 0, windSpeed = 0, windTrueDir = 0, windTrueSpeed = 0,
+           windRelAngle = 0, windRelSpeed = 0;
+    int headings = 0, depths = 0, winds = 0;
+};
+
+void ExpectInstruments(const std::vector<std::string>& f, const std::string& depthKind, Instruments& x)
+{
+    const std::string fmt = Formatter(f);
+    const char talker2 = f[0].size() >= 2 ? f[0][1] : 0;
+    if (fmt == "HDT") {
+        const std::string h = Field(f, 1);
+        if (talker2 == 'C' || h.empty() || Field(f, 2) != "T" || Number(h) < 0 || Number(h) > 360)
+            return;
+        x.heading = Number(h);
+        ++x.headings;
+    } else if (fmt == "VHW") {
+        if (Field(f, 6) == "N")
+            x.stw = Number(Field(f, 5));
+    } else if (fmt == depthKind && fmt == "DBT") {
+        const std::string ft = Field(f, 1), m = Field(f, 3), fa = Field(f, 5);
+        if (ft.empty() && m.empty() && fa.empty())
+            return;
+        x.depth = Number(m) != 0 ? Number(m) : (Number(ft) != 0 ? Number(ft) * 0.3048 : Number(fa) * 1.8288);
+        ++x.depths;
+    } else if (fmt == depthKind && fmt == "DPT") {
+        if (Field(f, 1).empty())
+            return;
+        const double offset = Number(Field(f, 2));
+        x.depth = Number(Field(f, 1)) - (offset < 0 ? -offset : 0.0);
+        ++x.depths;
+    } else if (fmt == "MWV") {
+        const double angle = Number(Field(f, 1));
+        if (angle < 0 || angle > 360 || Field(f, 5) != "A")
+            return;
+        const std::string unit = Field(f, 4);
+        if (unit == "N")
+            x.windSpeed = Number(Field(f, 3)) * 0.5144;
+        else if (unit == "K")
+            x.windSpeed = Number(Field(f, 3)) * 0.2778;
+        else if (unit == "M")
+            x.windSpeed = Number(Field(f, 3));
+        // The ship is not moving in these runs (no course is selected), so true and relative wind
+        // differ only by the heading.
+        const double s = x.windSpeed;
+        if (Field(f, 2) == "T") {
+            x.windTrueDir = angle;
+            x.windTrueSpeed = s;
+            x.windRelAngle = std::fmod(angle - x.heading + 360.0, 360.0);
+            x.windRelSpeed = s;
+        } else {
+            x.windRelAngle = angle;
+            x.windRelSpeed = s;
+            double b = x.heading + angle;
+            if (b > 360.0)
+                b -= 360.0;
+            x.windTrueDir = std::fmod((s == 0 ? b - 180.0 : b) + 720.0, 360.0);
+            x.windTrueSpeed = s;
+        }
+        ++x.winds;
+    }
+}
+
+// Angles compared around the circle.
+double AngleGap(double a, double b)
+{
+    const double d = std::fabs(std::fmod(a - b, 360.0));
+    return std::min(d, 360.0 - d);
+}
+
+std::vector<std::string> LogLines(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+    const QByteArray all = file.readAll();
+    std::vector<std::string> lines;
+    std::string current;
+    for (char c : all) {
+        current.push_back(c);
+        if (c == '\n') {
+            lines.push_back(current);
+            current.clear();
+        }
+    }
+    if (!current.empty())
+        lines.push_back(current);
+    return lines;
+}
+
+std::vector<QString> SharedLogs()
+{
+    std::vector<QString> logs;
+    const QString dir = testsupport::SharedDataFile("nmea");
+    if (dir.isEmpty())
+        return logs;
+    QDirIterator it(dir, {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        logs.push_back(it.next());
+    std::sort(logs.begin(), logs.end());
+    return logs;
+}
+
+// Feeds the whole text through the port in reads of random length (same seed every run).
+void FeedInRandomReads(LogPort& port, const std::string& text)
+{
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<std::size_t> length(1, 300);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t n = std::min(length(random), text.size() - at);
+        port.pending = text.substr(at, n);
+        ReadComPort(0);
+        at += n;
+    }
+}
+
+std::map<std::string, int> FormatterCounts(const std::vector<std::string>& lines)
+{
+    std::map<std::string, int> counts;
+    for (const std::string& l : lines) {
+        const std::vector<std::string> f = CheckedFields(l);
+        if (!f.empty())
+            ++counts[Formatter(f)];
+    }
+    return counts;
+}
+
+TEST(RealLogsTest, PositionsAndCoursesOfEveryLog)
+{
+    const std::vector<QString> logs = SharedLogs();
+    if (logs.empty())
+        GTEST_SKIP() << "shared NMEA logs not present";
+    int runs = 0;
+    for (const QString& path : logs) {
+        const std::vector<std::string> lines = LogLines(path);
+        const std::map<std::string, int> counts = FormatterCounts(lines);
+        for (const char* kind : {"GGA", "GLL", "RMC", "GNS"}) {
+            if (!counts.count(kind))
+                continue;
+            SCOPED_TRACE(path.toStdString() + " " + kind);
+            ++runs;
+            Expected e;
+            std::int32_t finalLat = 0, finalLon = 0;
+            float finalCog = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                InputState state;
+                LogPort port;
+                SetSentenceByteSource(0, &port);
+                const int id = std::string(kind) == "GGA"   ? kIdGga
+                               : std::string(kind) == "GLL" ? kIdGll
+                               : std::string(kind) == "RMC" ? kIdRmc
+                                                            : kIdGns;
+                ConfigureSlot(kSlotPosition1, 1, id);
+                ConfigureSlot(kSlotCogSog1, 1, id == kIdRmc ? kIdCogRmc : kIdVtg);
+                const PositionSensorRecord& r = PositionSensorRecords[0];
+                if (pass == 0) {
+                    for (std::size_t i = 0; i < lines.size(); ++i) {
+                        const std::vector<std::string> f = CheckedFields(lines[i]);
+                        if (!f.empty())
+                            ExpectPosition(f, kind, e);
+                        port.pending = lines[i];
+                        ReadComPort(0);
+                        if (e.hasFix) {
+                            ASSERT_NEAR(nrm2deg(r.latitude), e.lat, 2e-6) << "line " << i + 1;
+                            ASSERT_NEAR(nrm2deg(r.longitude), e.lon, 2e-6) << "line " << i + 1;
+                        } else {
+                            ASSERT_EQ(r.latitude, 0) << "line " << i + 1;
+                        }
+                        ASSERT_EQ(r.fixQuality, e.quality) << "line " << i + 1;
+                        if (e.hasCourse) {
+                            ASSERT_NEAR(r.cog, e.cog, 1e-4) << "line " << i + 1;
+                            ASSERT_NEAR(r.sog, e.sog, 1e-4) << "line " << i + 1;
+                        }
+                    }
+                    finalLat = r.latitude;
+                    finalLon = r.longitude;
+                    finalCog = r.cog;
+                } else {
+                    std::string text;
+                    for (const std::string& l : lines)
+                        text += l;
+                    FeedInRandomReads(port, text);
+                    EXPECT_EQ(r.latitude, finalLat);
+                    EXPECT_EQ(r.longitude, finalLon);
+                    EXPECT_EQ(r.cog, finalCog);
+                }
+                SetSentenceByteSource(0, nullptr);
+            }
+            RecordProperty(path.toStdString() + "_" + kind + "_fixes", e.fixes);
+        }
+    }
+    EXPECT_GT(runs, 0);
+}
+
+TEST(RealLogsTest, HeadingSpeedDepthAndWindOfEveryLog)
+{
+    const std::vector<QString> logs = SharedLogs();
+    if (logs.empty())
+        GTEST_SKIP() << "shared NMEA logs not present";
+    for (const QString& path : logs) {
+        const std::vector<std::string> lines = LogLines(path);
+        const std::map<std::string, int> counts = FormatterCounts(lines);
+        for (const char* depthKind : {"DBT", "DPT"}) {
+            if (std::string(depthKind) == "DPT" && !counts.count("DPT"))
+                continue;
+            SCOPED_TRACE(path.toStdString() + " " + depthKind);
+            InputState state;
+            LogPort port;
+            SetSentenceByteSource(0, &port);
+            ConfigureSlot(kSlotHeading1, 1, kIdHdt);
+            ConfigureSlot(kSlotSpeedLog, 1, kIdLogVhw);
+            ConfigureSlot(kSlotDepth, 1, std::string(depthKind) == "DBT" ? kIdDbt : kIdDpt);
+            ConfigureSlot(kSlotWind, 1, 0);
+            Instruments x;
+            const OwnShipSensorState& s = OwnShipState;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::vector<std::string> f = CheckedFields(lines[i]);
+                if (!f.empty())
+                    ExpectInstruments(f, depthKind, x);
+                port.pending = lines[i];
+                ReadComPort(0);
+                ASSERT_NEAR(s.heading, x.heading, 1e-4) << "line " << i + 1;
+                ASSERT_NEAR(s.speedThroughWater, x.stw, 1e-4) << "line " << i + 1;
+                ASSERT_NEAR(s.depth, x.depth, 1e-4) << "line " << i + 1;
+                ASSERT_LT(AngleGap(s.relativeWindAngle, x.windRelAngle), 1e-3) << "line " << i + 1;
+                ASSERT_NEAR(s.relativeWindSpeed, x.windRelSpeed, 1e-4) << "line " << i + 1;
+                ASSERT_LT(AngleGap(s.trueWindDirection, x.windTrueDir), 1e-3) << "line " << i + 1;
+                ASSERT_NEAR(s.trueWindSpeed, x.windTrueSpeed, 1e-4) << "line " << i + 1;
+            }
+            RecordProperty(path.toStdString() + "_" + depthKind + "_values", x.headings + x.depths + x.winds);
+            SetSentenceByteSource(0, nullptr);
+        }
+    }
+}
+
+} // namespace

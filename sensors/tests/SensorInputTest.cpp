@@ -1,0 +1,262 @@
+// The readers of the main cycle: serial ports through their byte sources, LAN text inputs and the
+// network receive queues, and what the result flags change.
+#include "sensors/SensorInput.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "devtools/testsupport/TestSupport.h"
+#include "net450/Iec450Queues.h"
+#include "platform/vcl/IniFile.h"
+#include "sensors/LanTextInput.h"
+#include "sensors/MainOutput.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorInputHooks.h"
+#include "sensors/SensorInputSettings.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SentenceByteSource.h"
+#include "sensors/SentenceContext.h"
+#include "sensors/SentenceSource.h"
+#include "sensors/tests/SensorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+using namespace sensortest;
+
+namespace {
+
+// A port that delivers the bytes given to it, with line errors set by the test.
+class BytePort : public ISentenceByteSource {
+public:
+    std::string pending;
+    std::uint32_t errors = 0;
+    int reads = 0;
+    int purges = 0;
+    std::mutex lock;
+
+    CommStatus GetCommStatus() override
+    {
+        CommStatus s{errors, static_cast<int>(pending.size())};
+        errors = 0;
+        return s;
+    }
+    int ReadBytes(char* buffer, int count) override
+    {
+        ++reads;
+        bool held = false;
+        std::thread([&] {
+            held = !lock.try_lock();
+            if (!held)
+                lock.unlock();
+        }).join();
+        EXPECT_TRUE(held) << "reads happen under the port's write lock";
+        const int n = std::min<int>(count, static_cast<int>(pending.size()));
+        std::copy_n(pending.data(), n, buffer);
+        pending.erase(0, static_cast<std::size_t>(n));
+        return n;
+    }
+    void PurgeInput() override
+    {
+        ++purges;
+        pending.clear();
+    }
+    std::mutex* WriteLock() override { return &lock; }
+};
+
+class SensorInputTest : public ::testing::Test {
+protected:
+    SensorInputTest() { ConfigureSlot(kSlotHeading1, 1, kIdHdt); }
+    InputState state;
+};
+
+TEST_F(SensorInputTest, SerialPortReadsAtMost1024BytesPerCycle)
+{
+    BytePort port;
+    SetSentenceByteSource(0, &port);
+    std::string text;
+    while (text.size() < 1500)
+        text += Sentence("HEHDT,10.0,T");
+    text += Sentence("HEHDT,20.0,T");
+    port.pending = text;
+    ReadSentenceInputs();
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 10.0f);
+    EXPECT_EQ(port.pending.size(), text.size() - 1024);
+    ReadSentenceInputs();
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 20.0f);
+    ReadSentenceInputs(); // nothing waiting: nothing read
+    EXPECT_EQ(port.reads, 2);
+}
+
+TEST_F(SensorInputTest, AlarmContactPortSilencesOnBytesOrLineErrors)
+{
+    BytePort port;
+    SetSentenceByteSource(3, &port);
+    SetupParameters.port_alarm = 3;
+    SetupParameters.alarm_com_type = 0;
+    struct Case {
+        std::uint32_t errors;
+        const char* bytes;
+        bool remoteSilence;
+        int silences, keyPresses;
+    } cases[] = {
+        {0, "", false, 0, 0},
+        {0, "x", false, 0, 1},
+        {kCommFraming, "", false, 0, 1}, // a framing error with no data still counts
+        {kCommBreak, "", true, 1, 0},
+        {kCommParity, "$HEHDT", true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        AlertKeyPressCount = 0;
+        state.alarms = AlarmManager{};
+        SetupParameters.remote_silence = c.remoteSilence;
+        port.errors = c.errors;
+        port.pending = c.bytes;
+        ReadComPort(3);
+        EXPECT_EQ(state.alarms.SilenceCount(), c.silences) << c.errors << " " << c.bytes;
+        EXPECT_EQ(AlertKeyPressCount, c.keyPresses) << c.errors << " " << c.bytes;
+        EXPECT_TRUE(port.pending.empty());
+    }
+    EXPECT_EQ(port.reads, 0);
+    EXPECT_EQ(port.purges, 5);
+}
+
+TEST_F(SensorInputTest, MonitorPortsGoToTheMonitorHandling)
+{
+    BytePort monitor, forward;
+    SetSentenceByteSource(5, &monitor);
+    SetSentenceByteSource(6, &forward);
+    ConfigureSlot(kSlotBridgeMonitor, 6, 0);
+    SensorInputSettings.monitor_forward_port = 7;
+    std::vector<std::pair<int, bool>> calls;
+    InputHooks.handleMonitorReply = [&](int port, bool fromForward, const char* bytes, int count) {
+        calls.emplace_back(port, fromForward);
+        EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(count)), Sentence("HEHDT,1.0,T"));
+    };
+    monitor.pending = forward.pending = Sentence("HEHDT,1.0,T");
+    ConfigureSlot(kSlotHeading1, 6, kIdHdt); // would be a heading if it reached the dispatcher
+    ReadSentenceInputs();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], std::make_pair(5, false));
+    EXPECT_EQ(calls[1], std::make_pair(6, true));
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 0.0f);
+}
+
+TEST_F(SensorInputTest, LanInputsShareA128ReadBudgetAndDropTheRest)
+{
+    ConfigureSlot(kSlotHeading1, 13, kIdHdt); // LAN input 1
+    std::string text;
+    while (text.size() < 130 * 1024)
+        text += Sentence("HEHDT,30.0,T");
+    const std::string last = Sentence("HEHDT,40.0,T");
+    AppendLanText(0, text.data(), text.size());
+    AppendLanText(0, last.data(), last.size());
+    AppendLanText(1, "$HEHDT", 6);
+    ReadSentenceInputs();
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 30.0f); // the tail beyond 129 reads was dropped
+    EXPECT_TRUE(LanTextInput[0].text.empty());
+    EXPECT_EQ(LanTextInput[0].readPosition, 0u);
+    EXPECT_TRUE(LanTextInput[1].text.empty());
+
+    AppendLanText(0, last.data(), last.size());
+    EXPECT_FALSE(ReadLanInput(0));
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 40.0f);
+    EXPECT_FALSE(ReadLanInput(0)); // everything read
+    LanTextInput[0].readPosition = LanTextInput[0].text.size() + 1;
+    EXPECT_FALSE(ReadLanInput(0)); // cut short: nothing until the cycle resets it
+    EXPECT_FALSE(ReadLanInput(6));
+}
+
+TEST_F(SensorInputTest, NetworkQueuesAreReadOnlyWhenReceptionIsReady)
+{
+    ConfigureSlot(kSlotHeading1, 19, kIdHdt);
+    iec_queue_data[kSlotHeading1] = 1;
+    T450Receiver receiver(2);
+    TManage450Win window{&receiver, 2, false};
+    receiver.Enqueue(0, Sentence("HEHDT,50.0,T")); // the queue of another slot
+    receiver.Enqueue(1, Sentence("HEHDT,60.0,T"));
+    EXPECT_FALSE(ReadIec450Queues()); // no window yet
+    Manage450Win = &window;
+    EXPECT_FALSE(ReadIec450Queues()); // not ready
+    EXPECT_TRUE(receiver.QueueHasData(1));
+    window.ready = true;
+    EXPECT_FALSE(ReadIec450Queues());
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 60.0f);
+    EXPECT_FALSE(receiver.QueueHasData(0));
+    EXPECT_FALSE(receiver.QueueHasData(1));
+}
+
+TEST_F(SensorInputTest, ResultFlagsEndDeadReckoningAndRepeatTheHeading)
+{
+    int hidden = 0;
+    bool clients = false;
+    std::vector<std::string> sent;
+    InputHooks.hideDeadReckoningPanel = [&] { ++hidden; };
+    MainOutputLinks links;
+    links.tcpClientsPresent = [&] { return clients; };
+    links.sendToTcpClients = [&](const std::string& text) { sent.push_back(text); };
+    SetMainOutputLinks(links);
+
+    DeadReckoningActive = DeadReckoningPanelShown = true;
+    PositionSourceChoice = kChoiceDeadRecon;
+    ApplyInputResultFlags(kResultPositionFix);
+    EXPECT_FALSE(LivePositionReceived);
+    EXPECT_TRUE(DeadReckoningActive);
+
+    PositionSourceChoice = kChoicePosition2;
+    ApplyInputResultFlags(kResultPositionFix | kResultTargetChanged);
+    EXPECT_TRUE(LivePositionReceived);
+    EXPECT_TRUE(NewFixReceived);
+    EXPECT_FALSE(DeadReckoningActive);
+    EXPECT_FALSE(DeadReckoningPanelShown);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_TRUE(TargetsChanged);
+
+    Feed(0, Sentence("HEHDT,12.3,T")); // heading stored, but not loaded and no clients
+    InitialsLoaded = true;
+    ApplyInputResultFlags(kResultHeadingStored); // loaded, no clients
+    EXPECT_TRUE(sent.empty());
+    clients = true;
+    ApplyInputResultFlags(kResultHeadingStored);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Sentence("EIHDT,012.3,T"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SensorInputSettingsTest, ReadFromTheMainIniFile)
+{
+    InputState state;
+    testsupport::TempProgramFolder home;
+    const QString path = home.file("Corvana.ini");
+    {
+        IniFile ini(path);
+        ini.WriteInteger("Setup", "ins_port", 5);
+        ini.WriteInteger("Setup", "monitor_forward_port", 7);
+        ini.WriteBool("Setup", "ais_alarm_watch", false);
+        ini.WriteBool("Setup", "ais_multiport_input", true);
+        ini.WriteString("Setup", "clock_command", "/usr/local/sbin/set-utc  --time %1");
+    }
+    LoadSensorInputSettings(path);
+    EXPECT_EQ(SensorInputSettings.ins_port, 5);
+    EXPECT_EQ(SensorInputSettings.monitor_forward_port, 7);
+    EXPECT_FALSE(SensorInputSettings.ais_alarm_watch);
+    EXPECT_TRUE(SensorInputSettings.ais_multiport_input);
+    EXPECT_FALSE(SensorInputSettings.alarm_receive_ack_silence);
+    const std::vector<std::string> expected = {"/usr/local/sbin/set-utc", "--time", "%1"};
+    EXPECT_EQ(SensorInputSettings.clock_command, expected);
+
+    // Missing keys keep what is there; an empty command switches the clock setting off again.
+    LoadSensorInputSettings(home.file("missing.ini"));
+    EXPECT_FALSE(SensorInputSettings.ais_alarm_watch);
+    EXPECT_EQ(SensorInputSettings.clock_command, expected);
+    IniFile(path).WriteString("Setup", "clock_command", "");
+    LoadSensorInputSettings(path);
+    EXPECT_TRUE(SensorInputSettings.clock_command.empty());
+}
+
+} // namespace

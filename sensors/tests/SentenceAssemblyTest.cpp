@@ -1,0 +1,193 @@
+// Assembly of received characters into sentences: reads split anywhere, dropped fragments, empty fields,
+// checksums, line length and replay.
+#include "app/SetupParameters.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/PendingSentenceFamilies.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SentenceContext.h"
+#include "sensors/SentenceDispatcher.h"
+#include "sensors/tests/SensorTestSupport.h"
+#include "voyage/ReplayState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace sensortest;
+
+namespace {
+
+class SentenceAssemblyTest : public ::testing::Test {
+protected:
+    SentenceAssemblyTest() { ConfigureSlot(kSlotHeading1, 1, kIdHdt); }
+    InputState state;
+};
+
+TEST_F(SentenceAssemblyTest, HeadingSplitOverTwoReadsAtAnyPlaceIsOneSentence)
+{
+    const std::string s = Sentence("HEHDT,274.07,T");
+    for (std::size_t split = 1; split < s.size(); ++split) {
+        OwnShipState.heading = 0.0f;
+        const int flags = Feed(0, s.substr(0, split)) | Feed(0, s.substr(split));
+        EXPECT_FLOAT_EQ(OwnShipState.heading, 274.07f) << "split at " << split;
+        EXPECT_EQ(flags, kResultHeadingStored) << "split at " << split;
+    }
+    EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 0u);
+}
+
+TEST_F(SentenceAssemblyTest, ReadBeginningWithStartCharacterDropsTheUnfinishedSentence)
+{
+    Feed(0, "$HEHDT,100.0");
+    Feed(0, Sentence("HEHDT,200.0,T"));
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 200.0f);
+    EXPECT_EQ(SentencesDispatched, 1u);
+
+    // Inside an open sentence a start character is ordinary: the two run together and fail the checksum.
+    Feed(0, "xx$HEHDT,100.0,T" + Sentence("HEHDT,300.0,T"));
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 200.0f);
+    EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 1u);
+}
+
+TEST_F(SentenceAssemblyTest, EmptyFieldsBecomeZeroExceptTheLastBeforeTheChecksum)
+{
+    ConfigureSlot(kSlotSpeedLog, 1, kIdLogVhw);
+    Feed(0, Sentence("VWVHW,,,,,12.5,N,,"));
+    EXPECT_STREQ(SentenceAssemblers[0].line, "$VWVHW 0 0 0 0 12.5 N 0 ");
+    EXPECT_STREQ(SentenceAssemblers[0].raw, "$VWVHW,,,,,12.5,N,,");
+    EXPECT_FLOAT_EQ(OwnShipState.speedThroughWater, 12.5f);
+}
+
+TEST_F(SentenceAssemblyTest, BlanksInsideFieldsBecomeUnderscoresExceptInRateOfTurn)
+{
+    Feed(0, Sentence("AIALR,120000.00,006,A,V,AIS: antenna VSWR"));
+    EXPECT_STREQ(SentenceAssemblers[0].line, "$AIALR 120000.00 006 A V AIS:_antenna_VSWR");
+    Feed(0, Sentence("HEROT, -1.5,A"));
+    EXPECT_STREQ(SentenceAssemblers[0].line, "$HEROT  -1.5 A");
+    EXPECT_FLOAT_EQ(OwnShipState.rateOfTurn, -1.5f);
+}
+
+TEST_F(SentenceAssemblyTest, SentencesWithoutChecksumFollowTheTrackControlLink)
+{
+    struct Case {
+        int apType;
+        std::string text;
+        bool headingTaken;
+    } cases[] = {
+        {3, "$HEHDT,123.0,T\r\n", true},  // link not active: accepted
+        {0, "$HEHDT,123.0,T\r\n", false}, // link active: dropped
+        {0, Sentence("HEHDT,123.0,T"), true},
+    };
+    for (const Case& c : cases) {
+        SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
+        OwnShipState.heading = 0.0f;
+        Feed(0, c.text);
+        EXPECT_EQ(OwnShipState.heading == 123.0f, c.headingTaken) << c.text << " type " << c.apType;
+    }
+    EXPECT_EQ(SentenceRefusals[kRefusedNoChecksum], 1u);
+    // The sentence as received keeps its last field when it carries no checksum.
+    SetupParameters.tc_ap_type = 3;
+    Feed(0, "$HEHDT,99.5,T\r\n");
+    EXPECT_STREQ(SentenceAssemblers[0].raw, "$HEHDT,99.5,T");
+}
+
+TEST_F(SentenceAssemblyTest, LinkActiveStillAcceptsTheNamedProprietarySentencesWithoutChecksum)
+{
+    ConfigureSlot(kSlotAutopilot, 2, 0);
+    struct Case {
+        int apType;
+        int source;
+        const char* text;
+        int externalObjects;
+        int autopilot;
+    } cases[] = {
+        {0, 0, "$PRTNS,1,2\r\n", 1, 0}, // 94 from any source
+        {0, 0, "$DNCN,1,2\r\n", 1, 0},  // 95
+        {0, 1, "$PADRT,5\r\n", 0, 1},   // 98 on the autopilot port with type 0
+        {2, 1, "$PADRT,5\r\n", 0, 0},   // type 2 needs the checksum
+        {0, 1, "$PANZS,1,2\r\n", 0, 0}, // 99 always needs it
+    };
+    for (const Case& c : cases) {
+        PendingCalls = PendingFamilyCalls{};
+        SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
+        Feed(c.source, c.text);
+        EXPECT_EQ(PendingCalls.externalObject, c.externalObjects) << c.text;
+        EXPECT_EQ(PendingCalls.autopilot, c.autopilot) << c.text << " type " << c.apType;
+    }
+}
+
+TEST_F(SentenceAssemblyTest, LineOf159CharactersIsTakenAndOf160Dropped)
+{
+    // "$" + body + "*hh": every comma becomes one blank, so the line is as long as the text.
+    auto withLength = [](int lineLength) {
+        std::string body = "HEHDT,123.4,T,";
+        body += std::string(static_cast<std::size_t>(lineLength - 4) - body.size(), '1');
+        return Sentence(body);
+    };
+    Feed(0, withLength(159));
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 123.4f);
+    EXPECT_EQ(SentenceRefusals[kRefusedTooLong], 0u);
+
+    OwnShipState.heading = 0.0f;
+    Feed(0, withLength(160));
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 0.0f);
+    EXPECT_EQ(SentenceRefusals[kRefusedTooLong], 1u);
+}
+
+TEST_F(SentenceAssemblyTest, ChecksumMustMatchInEitherCase)
+{
+    struct Case {
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"$HEHDT,274.10,T*1F\r\n", true},  {"$HEHDT,274.10,T*1f\r\n", true},
+        {"$HEHDT,274.10,T*1E\r\n", false}, {"$HEHDT,274.10,T*zz\r\n", false},
+        {"$HEHDT,274.10,T*\r\n", false},
+    };
+    for (const Case& c : cases) {
+        OwnShipState.heading = 0.0f;
+        Feed(0, c.text);
+        EXPECT_EQ(OwnShipState.heading == 274.10f, c.taken) << c.text;
+    }
+    EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 3u);
+}
+
+TEST_F(SentenceAssemblyTest, SentenceEndsTwoCharactersAfterTheStar)
+{
+    // Back to back without line ends, and with a bare line feed: each sentence still ends after its checksum.
+    std::string a = Sentence("HEHDT,100.0,T");
+    std::string b = Sentence("HEHDT,200.0,T");
+    a.resize(a.size() - 2);
+    b.resize(b.size() - 1);
+    Feed(0, a + b + "\n" + Sentence("HEHDT,300.0,T"));
+    EXPECT_EQ(SentencesDispatched, 3u);
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 300.0f);
+    EXPECT_STREQ(SentenceAssemblers[0].raw, "$HEHDT,300.0,T");
+}
+
+TEST_F(SentenceAssemblyTest, ReplayIgnoresLiveInputButKeepsAssemblyState)
+{
+    ReplayActive = true;
+    Feed(0, Sentence("HEHDT,111.0,T"));
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 0.0f);
+    EXPECT_EQ(SentenceRefusals[kRefusedReplay], 1u);
+
+    const std::string s = Sentence("HEHDT,222.0,T");
+    Feed(0, s.substr(0, 9));
+    ReplayActive = false;
+    Feed(0, s.substr(9));
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 222.0f);
+}
+
+TEST_F(SentenceAssemblyTest, SourcesOutsideTheRangeAndOddReadsAreRefusedQuietly)
+{
+    EXPECT_EQ(ParseSentenceStream(-1, -1), 0);
+    EXPECT_EQ(ParseSentenceStream(19, -1), 0);
+    EXPECT_EQ(FeedSentenceSource(0, -1, nullptr, 5), 0);
+    EXPECT_EQ(FeedSentenceSource(0, -1, "x", -1), 0);
+    // A read longer than 1024 bytes is cut to 1024.
+    const std::string big(5000, '$');
+    EXPECT_EQ(FeedSentenceSource(0, -1, big.data(), static_cast<int>(big.size())), 0);
+    EXPECT_EQ(SentenceAssemblers[0].receiveCount, 1024);
+}
+
+} // namespace
