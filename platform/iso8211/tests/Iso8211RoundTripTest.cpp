@@ -4,6 +4,7 @@
 #include "platform/iso8211/Iso8211Writer.h"
 
 #include "devtools/testsupport/TestSupport.h"
+#include "platform/iso8211/tests/Iso8211Samples.h"
 
 #include <QDir>
 
@@ -11,71 +12,10 @@
 
 using namespace iso8211;
 
-namespace {
-
-std::vector<FieldDefn> catalogueDefns()
-{
-    std::string error;
-    std::vector<FieldDefn> d;
-    d.push_back(*FieldDefn::makeElementary("0000", "", DataType::CharacterString, "0001CATD", "", &error));
-    d.push_back(*FieldDefn::makeElementary("0001", "ISO 8211 Record Identifier", DataType::BitString, "",
-                                           "(b12)", &error));
-    d.push_back(*FieldDefn::make("CATD", "Catalog Directory field",
-                                 {{"RCNM", "A(2)"},
-                                  {"RCID", "I(10)"},
-                                  {"FILE", "A"},
-                                  {"LFIL", "A"},
-                                  {"VOLM", "A"},
-                                  {"IMPL", "A(3)"},
-                                  {"SLAT", "R"},
-                                  {"WLON", "R"},
-                                  {"NLAT", "R"},
-                                  {"ELON", "R"},
-                                  {"CRCS", "A"},
-                                  {"COMT", "A"}},
-                                 false, DataType::Mixed, &error));
-    return d;
-}
-
-// Two records: the catalogue's own entry and one cell with a bounding box.
-std::string writeCatalogue()
-{
-    Writer w(catalogueDefns());
-    EXPECT_TRUE(w.ok()) << w.error();
-    RecordValues first;
-    first.add("0001").setRaw(std::string("\0\0", 2));
-    first.add("CATD")
-        .set("RCNM", "CD")
-        .set("RCID", 1)
-        .set("FILE", "CATALOG.031")
-        .set("VOLM", "V01X01")
-        .set("IMPL", "ASC")
-        .set("COMT", "Exchange Set Catalog file");
-    EXPECT_TRUE(w.addRecord(first)) << w.error();
-    RecordValues cell;
-    cell.add("0001").set("", 1);
-    cell.add("CATD")
-        .set("RCNM", "CD")
-        .set("RCID", 2)
-        .set("FILE", "GB100001.000")
-        .set("VOLM", "V01X01")
-        .set("IMPL", "BINARY")
-        .set("SLAT", double(59.6f))
-        .set("WLON", -151.5)
-        .set("NLAT", 60.0)
-        .set("ELON", double(-151.25f))
-        .set("CRCS", "1A2B3C4D")
-        .set("COMT", "VERSION=1.0,EDTN=3,UPDN=0");
-    EXPECT_TRUE(w.addRecord(cell)) << w.error();
-    return w.bytes();
-}
-
-} // namespace
-
 TEST(Iso8211RoundTrip, CatalogueReadsBack)
 {
     Reader r;
-    ASSERT_TRUE(r.openBytes(writeCatalogue())) << r.error();
+    ASSERT_TRUE(r.openBytes(WriteCatalogue())) << r.error();
     EXPECT_EQ(r.leader().interchangeLevel, '3');
     EXPECT_EQ(r.leader().leaderId, 'L');
     EXPECT_EQ(r.leader().extendedCharacterSet, " ! ");
@@ -122,7 +62,7 @@ TEST(Iso8211RoundTrip, CatalogueReadsBack)
 
 TEST(Iso8211RoundTrip, LeaderLayout)
 {
-    const std::string bytes = writeCatalogue();
+    const std::string bytes = WriteCatalogue();
     EXPECT_EQ(bytes.substr(5, 7), "3LE1 09");
     EXPECT_EQ(bytes.substr(17, 7), " ! 3404");
     const std::size_t ddrLength = std::stoul(bytes.substr(0, 5));
@@ -132,7 +72,7 @@ TEST(Iso8211RoundTrip, LeaderLayout)
 
 TEST(Iso8211RoundTrip, DefaultsForUnsetSubfields)
 {
-    Writer w(catalogueDefns());
+    Writer w(CatalogueDefns());
     RecordValues rec;
     rec.add("CATD");
     ASSERT_TRUE(w.addRecord(rec)) << w.error();
@@ -318,7 +258,7 @@ TEST(Iso8211RoundTrip, WriterRefusesWhatDoesNotFit)
 TEST(Iso8211RoundTrip, SavesAsideAndReadsFromFile)
 {
     testsupport::TempProgramFolder home;
-    Writer w(catalogueDefns());
+    Writer w(CatalogueDefns());
     RecordValues rec;
     rec.add("CATD").set("FILE", "A.000");
     ASSERT_TRUE(w.addRecord(rec));
