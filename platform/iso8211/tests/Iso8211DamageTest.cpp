@@ -63,7 +63,8 @@ TEST(Iso8211Damage, ForeignInputIsNotIso8211)
     inputs.emplace_back(100, '\0');
     inputs.emplace_back(30, '0');
     inputs.emplace_back("This is a plain text README that is long enough to hold a leader.\n");
-    inputs.emplace_back(std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, 'x'));
+    inputs.emplace_back("\x89PNG\r\n\x1a\n", 8);
+    inputs.back().append(40, 'x');
     for (const std::string& in : inputs) {
         const Outcome o = readAll(in);
         EXPECT_FALSE(o.opened) << in;
