@@ -29,8 +29,8 @@ public:
     std::string_view raw() const { return raw_; }
     bool empty() const { return raw_.empty(); }
 
-    // Text of a character subfield (A, I, R) as it stands; UCS-2 text of a wide field is converted to
-    // UTF-8. A binary integer or float gives its decimal text, a bit string nothing.
+    // Text of a character subfield (A, I, R) as it stands (8-bit text is not converted); UCS-2 text of a
+    // wide field is converted to UTF-8. A binary integer or float gives its decimal text, a bit string nothing.
     std::optional<std::string> text() const;
     // An integer: binary integers as they are, character subfields when they hold a whole decimal number
     // (blanks around it allowed), floats when they hold a whole number. Nothing otherwise (also when empty).
