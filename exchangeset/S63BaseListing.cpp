@@ -66,9 +66,9 @@ std::string S63_BaseEntry::Key() const
 {
     if (dataServerCode.size() < 2 || kind.size() != 1 || number < 0 || number > 99)
         return "??B00";
-    char key[16];
-    std::snprintf(key, sizeof key, "%02.2s%01.1s%02d", dataServerCode.c_str(), kind.c_str(), number);
-    return key;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02d", number);
+    return dataServerCode.substr(0, 2) + kind + digits;
 }
 
 bool S63_BaseEntry::IsValid() const

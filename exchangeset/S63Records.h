@@ -1,6 +1,7 @@
 // Records of a chart medium: its cells, support files and the medium itself.
 #pragma once
 
+#include "exchangeset/S57Contents.h"
 #include "exchangeset/S63BaseListing.h"
 #include "exchangeset/S63Keys.h"
 
@@ -9,14 +10,6 @@
 #include <vector>
 
 class S63Manager;
-
-// Where a cell's newer version was seen during a load.
-struct S57_OutdatedEntry {
-    std::string database;
-    std::string cellName;
-    int edition = -1;
-    int updateNumber = -1;
-};
 
 struct S63_SupportFile {
     std::string path;
@@ -100,6 +93,19 @@ public:
 
     void Clear();
 
+    // Reads a source folder whole: serial file, certificates, catalogue or loose cells, status list,
+    // distributor layouts and authentication.
+    int Read(const std::string& path, bool asS57, bool asAIO, bool skipCatalogue);
+    // SERIAL.ENC or SERIAL.AIO.
+    int ReadSerial(const std::string& path);
+    // CATALOG.031 into the cell map; `catalogFolder` must be set.
+    int ReadCatalog(const std::string& path);
+    // Version data of one cell file and, with `supportNames`, the support files its objects name.
+    int ReadCellHeader(const std::string& path, S57_VerifyData* header,
+                       std::vector<std::string>* supportNames);
+
+    // Cells of a folder without catalogue (plain S-57), from their headers.
+    void ScanCellFolder(const std::string& folder);
     // Authentication step of the medium reader: certificates of the medium, then the cells, scored.
     void Authenticate();
     std::string DataServerName() const;

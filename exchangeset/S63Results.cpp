@@ -81,7 +81,10 @@ const std::array<std::pair<const char*, const char*>, 32> kDataServers = {{
     {"C1", "China Navigation Publications Press (NGD of the Chinese Navy)"},
     {"48", "C-Map Norway AS / C-Map India Pvt. Ltd."},
     {"31", "Datema Delfzijl"},
-    {"PE", "Direcci\xf3n de Hidrograf\xeda y Navegaci\xf3n de la Marina"},
+    {"PE", "Direcci\xf3"
+           "n de Hidrograf\xed"
+           "a y Navegaci\xf3"
+           "n de la Marina"},
     {"RO", "Directia Hidrografica Maritima"},
     {"47", "ECC AS"},
     {"CN", "Electronic Navigational Chart Centre, China MSA"},

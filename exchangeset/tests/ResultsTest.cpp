@@ -28,7 +28,10 @@ TEST(DataServers, LookUpIsExactAndCaseSensitive)
     EXPECT_EQ(FindDataServer(""), -1);
     EXPECT_EQ(FindDataServer("6N"), 31);
     EXPECT_EQ(DataServerNameAt(24), "Portuguese Hydrographic Office ");
-    EXPECT_EQ(DataServerNameAt(10), "Direcci\xf3n de Hidrograf\xeda y Navegaci\xf3n de la Marina");
+    EXPECT_EQ(DataServerNameAt(10), "Direcci\xf3"
+                                    "n de Hidrograf\xed"
+                                    "a y Navegaci\xf3"
+                                    "n de la Marina");
     for (int index : {32, -1}) {
         EXPECT_EQ(DataServerCodeAt(index), "");
         EXPECT_EQ(DataServerNameAt(index), "");
