@@ -101,3 +101,21 @@ TEST(ResetFolder, EmptiesOrCreates)
     EXPECT_TRUE(fs::is_directory(fresh));
     EXPECT_EQ(ResetFolder("", false), -40);
 }
+
+// The scheme's permit check sums are CRC-32 values of ASCII hex texts (worked examples of the scheme).
+TEST(FileCRC32, PermitCheckSumsOfTheWorkedExamples)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* text;
+        const char* crc;
+    } cases[] = {
+        {"73871727080876A0", "7E450C04"},
+        {"NO4D061320000830BEB9BFE3C7C6CE68B16411FD09F96982", "2E8885D5"},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t crc = 0;
+        ASSERT_EQ(FileCRC32(crc, Write(dir, "permit", c.text)), 0);
+        EXPECT_EQ(CRC32ToText(crc), c.crc) << c.text;
+    }
+}
