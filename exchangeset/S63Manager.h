@@ -34,6 +34,10 @@ public:
     std::array<QFont, 3> treeFonts;
     S63_CD medium;
     S63_Cell currentCell;
+    // The cell being prepared and the last imported cell, compared by the update-sequence checks.
+    S57_VerifyData cellVersions[2];
+    // The simple verifier was active when the current set started.
+    bool simpleVerifierActive = false;
     std::vector<std::string>* processingLog = nullptr;
     std::vector<S63_PublicKey> keys;
     S63_BaseListing bases;

@@ -9,8 +9,8 @@
 
 namespace {
 
-S63_BaseEntry Entry(const std::string& code, const std::string& kind, int number, const std::string& week = "WK01-24",
-                    double date = 45000)
+S63_BaseEntry Entry(const std::string& code, const std::string& kind, int number,
+                    const std::string& week = "WK01-24", double date = 45000)
 {
     S63_BaseEntry entry;
     entry.dataServerCode = code;
