@@ -26,6 +26,8 @@ int S63Manager::Init()
         third.setPointSize(18);
         third.setWeight(QFont::Bold);
         treeFonts = {first, second, third};
+        if (const int rc = LoadOutdatedList(); rc < 0)
+            return rc;
         return 0;
     } catch (...) {
         return s63::kException;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class ChartLoadThread;
+
 class S63Manager {
 public:
     S63Manager();
@@ -28,9 +30,24 @@ public:
     // S63SYS/CERT under the program folder.
     static std::string CertificateFolder();
 
+    // Contents of chart databases and the list of cells seen newer than installed.
+    int ReadDatabaseContents(const std::string& database, std::map<std::string, S57_VerifyData>& map,
+                             ChartLoadThread* thread);
+    int LoadContentsList(const std::string& database, std::map<std::string, S57_VerifyData>& map);
+    int SaveContentsList(const std::string& database, const std::map<std::string, S57_VerifyData>& map);
+    int RemoveCellFromContents(const std::string& database, const std::string& cell);
+    int LoadOutdatedList();
+    int SaveOutdatedList();
+    bool IsCellOutdated(const std::string& database, const std::string& cell) const;
+    // "S63SYS/<name without its parentheses> contents.csv" under the program folder; empty for a name that is
+    // not in parentheses or would leave the folder.
+    static std::string ContentsListPath(const std::string& database);
+    static std::string OutdatedListPath();
+
     // Number of installed bases of a data server.
     int CountInstalledBases(const std::string& dataServerCode) const;
 
+    std::map<std::string, S57_VerifyData> contents;
     std::array<QFont, 3> treeFonts;
     S63_CD medium;
     S63_Cell currentCell;
