@@ -1,5 +1,6 @@
 // Reading a source folder: serial file, certificates, catalogue or loose cells, status list, distributor
 // layouts and authentication.
+#include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63FileNames.h"
 #include "exchangeset/S63Paths.h"
 #include "exchangeset/S63Records.h"
@@ -175,9 +176,8 @@ int S63_CD::Read(const std::string& path, bool asS57, bool asAIO, bool skipCatal
                             !existing("INFO/OSTREL/InternalDB/Trummel.db3").empty());
         if (stick) {
             isChartStick = true;
-            // The stick's AIO set is taken as it stands; its own reading decides whether it holds AIO data.
             const std::string aio = s63paths::Under(path, "INFO/AIO");
-            if (dataServerCode == "GB" && s63paths::FolderExists(aio))
+            if (dataServerCode == "GB" && s63paths::FolderExists(aio) && IsAIOSource(owner, aio))
                 aioFolder = aio;
             opAreaPicturePath = existing("INFO/OSTREL/OpArea.JPG");
             readmePath = existing("ENC_ROOT/README.TXT");

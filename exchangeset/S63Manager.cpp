@@ -1,6 +1,7 @@
 // Construction and initialisation of the exchange-set manager.
 #include "exchangeset/S63Manager.h"
 
+#include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Results.h"
 
 S63Manager* g_s63Manager = nullptr;
@@ -10,7 +11,11 @@ S63Manager::S63Manager()
     medium.Clear();
 }
 
-S63Manager::~S63Manager() = default;
+S63Manager::~S63Manager()
+{
+    if (IsSimpleVerifierActive(this) && StandardVerifierSaved(this))
+        SetSimpleVerification(this, false);
+}
 
 int S63Manager::Init()
 {
@@ -28,6 +33,10 @@ int S63Manager::Init()
         treeFonts = {first, second, third};
         if (const int rc = LoadOutdatedList(); rc < 0)
             return rc;
+        if (IsSimpleVerifierActive(this))
+            return 0;
+        if (SimpleVerificationRequested(this))
+            SetSimpleVerification(this, true);
         return 0;
     } catch (...) {
         return s63::kException;
