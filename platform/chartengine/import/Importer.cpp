@@ -243,7 +243,7 @@ QString Importer::CellFolder(const std::string& cell) const
     return QDir(store_.Folder()).filePath(QStringLiteral("cells/") + QString::fromStdString(cell));
 }
 
-ImportResult Importer::ImportCell(const QString& file)
+ImportResult Importer::ImportCell(const QString& file, const Review& review)
 {
     std::lock_guard lock(ImportMutex());
     ImportResult result;
@@ -492,6 +492,17 @@ ImportResult Importer::ImportCell(const QString& file)
         ++result.classCounts[c ? c->acronym : std::to_string(f.objl)];
     }
 
+    if (review) {
+        ImportResult pending = result;
+        pending.edition = d.edition;
+        pending.update = applied;
+        pending.featureCount = static_cast<std::int64_t>(cell.features.size());
+        pending.status =
+            refusals.empty() ? ImportResult::Status::Imported : ImportResult::Status::ImportedWithoutUpdates;
+        pending.error = Joined(refusals, "; ");
+        if (!review(pending))
+            return refuse("skipped");
+    }
     std::string error;
     if (!store_.ReplaceDataset(w, &error))
         return refuse("the database refused the cell: " + error);
@@ -512,17 +523,12 @@ ImportResult Importer::ImportCell(const QString& file)
     return result;
 }
 
-std::vector<ImportResult> Importer::Import(const QString& fileOrFolder)
+std::vector<QString> Importer::CellFiles(const QString& folder)
 {
-    std::vector<ImportResult> results;
-    const QFileInfo info(fileOrFolder);
-    if (!info.isDir()) {
-        results.push_back(ImportCell(fileOrFolder));
-        return results;
-    }
+    std::vector<QString> files;
     std::vector<QString> bases;
     std::map<QString, std::map<int, QString>> updates; // folder|cell -> number -> file
-    QDirIterator it(info.absoluteFilePath(), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QFileInfo(folder).absoluteFilePath(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (QFileInfo(path).completeBaseName().compare(QStringLiteral("CATALOG"), Qt::CaseInsensitive) == 0)
@@ -536,12 +542,24 @@ std::vector<ImportResult> Importer::Import(const QString& fileOrFolder)
     }
     std::sort(bases.begin(), bases.end());
     for (const QString& base : bases) {
-        results.push_back(ImportCell(base));
+        files.push_back(base);
         updates.erase(QFileInfo(base).absolutePath() + "|" + QFileInfo(base).completeBaseName().toUpper());
     }
     // Update files without their base: the first of each cell brings the ones after it.
-    for (const auto& [key, files] : updates)
-        results.push_back(ImportCell(files.begin()->second));
+    for (const auto& [key, numbered] : updates)
+        files.push_back(numbered.begin()->second);
+    return files;
+}
+
+std::vector<ImportResult> Importer::Import(const QString& fileOrFolder)
+{
+    std::vector<ImportResult> results;
+    if (!QFileInfo(fileOrFolder).isDir()) {
+        results.push_back(ImportCell(fileOrFolder));
+        return results;
+    }
+    for (const QString& file : CellFiles(fileOrFolder))
+        results.push_back(ImportCell(file));
     return results;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,11 +45,17 @@ class Importer {
 public:
     explicit Importer(ChartStore& store);
 
+    // Asked with the outcome of a cell read (status, edition, update, error, warnings) before it is stored;
+    // false leaves the database as it was and refuses the cell as skipped.
+    using Review = std::function<bool(const ImportResult& pending)>;
+
     // Imports one cell file (base or update).
-    ImportResult ImportCell(const QString& file);
+    ImportResult ImportCell(const QString& file, const Review& review = {});
     // Imports a file, or every cell in a folder and its sub-folders: each base cell with its updates, then
     // the update files whose base is not in the folder.
     std::vector<ImportResult> Import(const QString& fileOrFolder);
+    // The files Import takes from a folder, in its order.
+    static std::vector<QString> CellFiles(const QString& folder);
 
     // Folder where the database keeps the files of a cell.
     QString CellFolder(const std::string& cell) const;

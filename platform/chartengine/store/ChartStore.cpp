@@ -492,6 +492,19 @@ bool ChartStore::SetMeta(const std::string& key, const std::string& value, std::
     return true;
 }
 
+bool ChartStore::Finalize(bool full, std::string* error)
+{
+    std::lock_guard write(writeMutex_);
+    auto c = Acquire();
+    if (!c) {
+        SetError(error, "cannot open the chart database");
+        return false;
+    }
+    if (!c->Exec("ANALYZE", error) || (full && !c->Exec("VACUUM", error)))
+        return false;
+    return true;
+}
+
 // ---- datasets ----
 
 std::optional<DatasetRow> ChartStore::DatasetByKey(const GUID& key) const

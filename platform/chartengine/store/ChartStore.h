@@ -162,6 +162,8 @@ public:
     // meta(key, value) texts: "name", "topic", "edition", "format", "queried_by_dataset".
     std::optional<std::string> Meta(const std::string& key) const;
     bool SetMeta(const std::string& key, const std::string& value, std::string* error = nullptr);
+    // Refreshes the query planner's statistics after an import; `full` also compacts the file.
+    bool Finalize(bool full, std::string* error = nullptr);
 
     // ---- datasets ----
     std::optional<DatasetRow> DatasetByKey(const GUID& key) const; // current keys only

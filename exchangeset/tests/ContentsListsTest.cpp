@@ -1,0 +1,127 @@
+// Contents of chart databases (read from a real database and kept in files) and the outdated list.
+#include "ExchangeSetFiles.h"
+#include "chartloader/ChartLoadProgress.h"
+#include "devtools/testsupport/TestSupport.h"
+#include "exchangeset/S63Manager.h"
+#include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/import/Importer.h"
+#include "platform/chartengine/store/ChartStore.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Contents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterChartEngineClasses();
+        const QString folder = dir.filePath("db");
+        {
+            auto store = ce::ChartStore::Open(folder, true);
+            ASSERT_TRUE(store);
+            ce::Importer importer(*store);
+            for (const auto& r : importer.Import(QStringLiteral(CORVI_DEMO_CHARTS_DIR)))
+                ASSERT_FALSE(r.Refused()) << r.Summary();
+        }
+        ASSERT_TRUE(ce::DatabaseRegistry::Install("(S63-TEST)", folder, 1));
+    }
+    std::string File(const char* relative) const { return home.file(relative).toStdString(); }
+
+    testsupport::TempProgramFolder home;
+    QTemporaryDir dir;
+    S63Manager manager;
+};
+
+} // namespace
+
+TEST_F(Contents, ReadFromTheDatabaseSavedAndLoaded)
+{
+    std::map<std::string, S57_VerifyData> map;
+    ChartLoadThread thread;
+    ASSERT_EQ(manager.ReadDatabaseContents("(S63-TEST)", map, &thread), 0);
+    ASSERT_EQ(map.size(), 2u);
+    const S57_VerifyData& cell = map.at("XX4DEMO1");
+    EXPECT_EQ(cell.fileExtension, "000");
+    EXPECT_GE(cell.edition, 1);
+    EXPECT_EQ(cell.updateNumber, 0);
+    EXPECT_EQ(cell.baseEdition, cell.edition);
+    EXPECT_GT(cell.issueDate, 40000.0);
+
+    ASSERT_EQ(manager.SaveContentsList("(S63-TEST)", map), 0);
+    EXPECT_EQ(S63Manager::ContentsListPath("(S63-TEST)"), File("S63SYS/S63-TEST contents.csv"));
+    std::map<std::string, S57_VerifyData> loaded{{"stale", {}}};
+    ASSERT_EQ(manager.LoadContentsList("(S63-TEST)", loaded), 0);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded.at("XX4DEMO1").Format(), cell.Format());
+
+    EXPECT_EQ(manager.RemoveCellFromContents("(S63-TEST)", "XX4DEMO1"), 0);
+    ASSERT_EQ(manager.LoadContentsList("(S63-TEST)", loaded), 0);
+    EXPECT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(manager.RemoveCellFromContents("(S63-TEST)", "NOSUCH"), 0);
+    EXPECT_EQ(manager.RemoveCellFromContents("(S57)", "XX5DEMO1"), -1);
+    EXPECT_EQ(manager.RemoveCellFromContents("(S63-TEST)", ""), -1);
+}
+
+TEST_F(Contents, NamesFilesAndFormats)
+{
+    std::map<std::string, S57_VerifyData> map{{"A", {}}};
+    EXPECT_EQ(manager.SaveContentsList("S63-TEST", map), -64);
+    EXPECT_EQ(manager.LoadContentsList("S63-TEST", map), -64);
+    EXPECT_EQ(manager.SaveContentsList("(../x)", map), -64);
+    EXPECT_FALSE(fs::exists(File("S63SYS")));
+    EXPECT_EQ(manager.LoadContentsList("(S63-TEST)", map), -64); // no file yet
+
+    const std::string path = File("S63SYS/S63-TEST contents.csv");
+    estest::WriteText(path, "Cellname;EDTN;UPDN;ISDT;UADT;Base cell EDTN;Base cell UPDN;\r\n");
+    ASSERT_EQ(manager.LoadContentsList("(S63-TEST)", map), 0);
+    EXPECT_TRUE(map.empty());
+    estest::WriteText(path, "Cellname;EDTN;UPDN;ISDT;UADT;Base cell EDTN;Base cell UPDN\r\n");
+    EXPECT_EQ(manager.LoadContentsList("(S63-TEST)", map), -57);
+    estest::WriteText(path, "Cellname;EDTN;UPDN;ISDT;UADT;Base cell EDTN;Base cell UPDN;\r\n"
+                            "GB100001;1;0;20240101;20240101;1;0;\r\n"
+                            "GB100002;1;0;2024010;20240101;1;0;\r\n"
+                            "GB100003;1;0;20240101;20240101;1;0;\r\n");
+    EXPECT_EQ(manager.LoadContentsList("(S63-TEST)", map), -64);
+    EXPECT_EQ(map.size(), 1u);
+
+    // A database that does not open leaves the map as it was.
+    std::map<std::string, S57_VerifyData> kept{{"K", {}}};
+    estest::WriteText(File("S63SYS/S63-GONE contents.csv"),
+                      "Cellname;EDTN;UPDN;ISDT;UADT;Base cell EDTN;Base cell UPDN;\r\n");
+    EXPECT_EQ(manager.LoadContentsList("(S63-GONE)", kept), 0);
+    EXPECT_EQ(manager.ReadDatabaseContents("(S63-GONE)", kept, nullptr), 0);
+    EXPECT_EQ(kept.size(), 1u);
+}
+
+TEST_F(Contents, OutdatedList)
+{
+    EXPECT_EQ(manager.LoadOutdatedList(), 4);
+    EXPECT_TRUE(manager.outdated.empty());
+    EXPECT_EQ(manager.Init(), 0);
+    estest::WriteText(File("S63SYS/S57 outdated.csv"), "DBName;Cellname;EDTN;UPDN;Seen EDTN;Seen UPDN;\r\n"
+                                                       "(S63-A);GB100001;1;0;1;2;\r\n"
+                                                       "(S63-A);GB100001;1;1;1;3;\r\n"
+                                                       "(S63-A);GB100002;1;0;2;0;\r\n");
+    ASSERT_EQ(manager.LoadOutdatedList(), 0);
+    ASSERT_EQ(manager.outdated.size(), 2u);
+    EXPECT_EQ(manager.outdated.at("(S63-A)GB100001").seenUpdate, 3);
+    EXPECT_TRUE(manager.IsCellOutdated("(S63-A)", "GB100002"));
+    EXPECT_FALSE(manager.IsCellOutdated("(S63-A)", "GB100003"));
+    EXPECT_FALSE(manager.IsCellOutdated("", "GB100002"));
+    ASSERT_EQ(manager.SaveOutdatedList(), 0);
+    ASSERT_EQ(manager.LoadOutdatedList(), 0);
+    EXPECT_EQ(manager.outdated.size(), 2u);
+
+    estest::WriteText(File("S63SYS/S57 outdated.csv"), "DBName;Cellname;EDTN;UPDN;Seen EDTN;Seen UPDN;\r\n"
+                                                       "(S63-A);;1;0;1;2;\r\n");
+    EXPECT_EQ(manager.LoadOutdatedList(), -65);
+    EXPECT_EQ(manager.Init(), -65);
+}

@@ -1,0 +1,186 @@
+// Importing exchange-set folders cell by cell with events, and finalising databases.
+#include "platform/chartengine/import/CatalogueManager.h"
+
+#include "platform/chartengine/import/Importer.h"
+#include "platform/chartengine/store/ChartStore.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace ce {
+
+namespace {
+
+std::string Lines(const char* heading, const std::vector<std::string>& lines)
+{
+    std::string text = heading;
+    for (const std::string& line : lines)
+        text += "\n" + line;
+    return text;
+}
+
+// A folder name for a database name: letters, digits, blanks and a few signs; others become '_'.
+QString FolderName(const std::string& name)
+{
+    QString folder;
+    for (char c : name) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == ' ' || c == '-' || c == '(' || c == ')' || c == '+';
+        folder += plain ? QChar(c) : QChar('_');
+    }
+    return folder;
+}
+
+} // namespace
+
+HRESULT CatalogueManager::SetDatabaseName(const std::string& name)
+{
+    if (name.empty())
+        return E_INVALIDARG;
+    database_ = name;
+    return S_OK;
+}
+
+HRESULT CatalogueManager::SetImportDate(double date)
+{
+    importDate_ = date;
+    return S_OK;
+}
+
+HRESULT CatalogueManager::SetKeyAttributeName(const std::string& name)
+{
+    keyAttribute_ = name;
+    return S_OK;
+}
+
+HRESULT CatalogueManager::SetOption(int option, std::int32_t value)
+{
+    options_[option] = value;
+    return S_OK;
+}
+
+std::int32_t CatalogueManager::Option(int option) const
+{
+    const auto it = options_.find(option);
+    return it == options_.end() ? 0 : it->second;
+}
+
+HRESULT CatalogueManager::Start()
+{
+    abort_ = false;
+    return S_OK;
+}
+
+HRESULT CatalogueManager::Abort()
+{
+    abort_ = true;
+    return S_OK;
+}
+
+QString CatalogueManager::DatabaseFolder(bool create) const
+{
+    if (const auto installed = DatabaseRegistry::Find(database_))
+        return installed->folder;
+    if (!create)
+        return {};
+    const QString folder = DatabaseRegistry::DatabasesRoot() + FolderName(database_);
+    if (!QDir().mkpath(folder) || !DatabaseRegistry::Install(database_, folder, 1))
+        return {};
+    return folder;
+}
+
+HRESULT CatalogueManager::ImportFolder(const QString& folder)
+{
+    if (database_.empty() || !QFileInfo(folder).isDir())
+        return E_INVALIDARG;
+    abort_ = false;
+    const QString target = DatabaseFolder(true);
+    if (target.isEmpty())
+        return E_FAIL;
+    std::unique_ptr<ChartStore> store = ChartStore::Open(target, true);
+    if (!store)
+        return E_FAIL;
+    Importer importer(*store);
+    HRESULT hr = S_OK;
+    for (const QString& file : Importer::CellFiles(folder)) {
+        if (abort_)
+            return kCatImportCancelled;
+        const std::string cell = QFileInfo(file).completeBaseName().toUpper().toStdString();
+        int answer = kCatAnswerContinue;
+        if (sink_)
+            sink_->OnMessage(kCatMessageCellStart, cell, "", &answer);
+        if (sink_)
+            sink_->OnStage("verifying");
+        // Errors and warnings of the cell go to the sink before anything is stored.
+        bool stop = false;
+        const auto review = [&](const ImportResult& pending) {
+            if (!sink_)
+                return true;
+            int reply = kCatAnswerContinue;
+            if (pending.status == ImportResult::Status::ImportedWithoutUpdates) {
+                std::vector<std::string> lines{pending.error};
+                lines.insert(lines.end(), pending.warnings.begin(), pending.warnings.end());
+                sink_->OnMessage(kCatMessageErrors, cell, Lines("Non critical errors", lines), &reply);
+            } else if (!pending.warnings.empty()) {
+                sink_->OnMessage(kCatMessageWarnings, cell, Lines("Warnings", pending.warnings), &reply);
+            }
+            if (reply == kCatAnswerStop)
+                stop = true;
+            if (reply != kCatAnswerContinue)
+                return false;
+            sink_->OnStage("compiling");
+            return true;
+        };
+        const ImportResult result = importer.ImportCell(file, review);
+        std::uint32_t flags = 0;
+        if (result.Refused()) {
+            if (!stop && result.error != "skipped" && sink_) {
+                int reply = kCatAnswerSkip;
+                sink_->OnMessage(kCatMessageErrors, cell, Lines("Critical Errors", {result.error}), &reply);
+                stop = reply == kCatAnswerStop;
+            }
+            flags = kCatCellNotLoaded;
+        } else if (result.status == ImportResult::Status::ImportedWithoutUpdates) {
+            flags = kCatCellLoaded | kCatCellErrors;
+        } else if (!result.warnings.empty()) {
+            flags = kCatCellLoaded | kCatCellWarnings;
+        } else {
+            flags = kCatCellLoaded;
+        }
+        if (sink_)
+            sink_->OnCellDone(cell, flags);
+        if (stop) {
+            hr = E_INVALIDARG;
+            break;
+        }
+    }
+    return hr;
+}
+
+HRESULT CatalogueManager::Finalize(bool full)
+{
+    if (database_.empty())
+        return E_INVALIDARG;
+    const QString folder = DatabaseFolder(false);
+    if (folder.isEmpty())
+        return E_INVALIDARG;
+    std::unique_ptr<ChartStore> store = ChartStore::Open(folder, false);
+    if (!store)
+        return E_FAIL;
+    const auto progress = [this](int percent) {
+        int answer = 0;
+        if (sink_)
+            sink_->OnMessage(kCatMessageFinalizeProgress, "", std::to_string(percent), &answer);
+    };
+    progress(0);
+    std::string error;
+    if (!store->Finalize(full, &error))
+        return E_FAIL;
+    progress(100);
+    return S_OK;
+}
+
+} // namespace ce
