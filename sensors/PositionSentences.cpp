@@ -172,13 +172,18 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
         NoteRefused(kRefusedPosition);
         return -2;
     }
+    if (quality <= 0) {
+        // The sensor says it has no fix: the position is not taken.
+        NoteRefused(kRefusedStatus);
+        return 0;
+    }
     const std::int32_t x = deg2nrm(lon);
     const std::int32_t y = deg2nrm(lat);
 
     int record = -1;
-    if (quality > 0 && SlotTakes(kSlotPosition1, source, queueIndex, sentenceId))
+    if (SlotTakes(kSlotPosition1, source, queueIndex, sentenceId))
         record = 0;
-    else if (quality > 0 && SlotTakes(kSlotPosition2, source, queueIndex, sentenceId))
+    else if (SlotTakes(kSlotPosition2, source, queueIndex, sentenceId))
         record = 1;
     if (record < 0)
         return 0;
