@@ -64,7 +64,8 @@ public:
     int Connect()
     {
         const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (client < 0 || ::connect(client, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) != 0) {
+        if (client < 0 ||
+            ::connect(client, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) != 0) {
             if (client >= 0)
                 ::close(client);
             return -1;

@@ -325,9 +325,17 @@ std::map<std::string, int> FormatterCounts(const std::vector<std::string>& lines
 }
 
 // Faulty copies of real position sentences mixed into the played logs, and how each is counted.
-enum Fault { kNoFault = -1, kFaultChecksum, kFaultHemisphere, kFaultBeyond85, kFaultZeroZero, kFaultStatus, kFaultKinds };
-constexpr SentenceRefusal kFaultRefusal[kFaultKinds] = {kRefusedChecksum, kRefusedHemisphere, kRefusedPosition,
-                                                        kRefusedPosition, kRefusedStatus};
+enum Fault {
+    kNoFault = -1,
+    kFaultChecksum,
+    kFaultHemisphere,
+    kFaultBeyond85,
+    kFaultZeroZero,
+    kFaultStatus,
+    kFaultKinds
+};
+constexpr SentenceRefusal kFaultRefusal[kFaultKinds] = {kRefusedChecksum, kRefusedHemisphere,
+                                                        kRefusedPosition, kRefusedPosition, kRefusedStatus};
 constexpr const char* kFaultNames[kFaultKinds] = {"checksum", "hemisphere", "beyond 85", "0/0", "status"};
 
 struct PlayedLine {
@@ -422,9 +430,10 @@ void ConfigurePositionRun(const std::string& kind)
 bool RecordMatches(const PositionSensorRecord& r, const Expected& e, std::string& why)
 {
     std::ostringstream out;
-    if (e.hasFix && (std::fabs(nrm2deg(r.latitude) - e.lat) > 2e-6 || std::fabs(nrm2deg(r.longitude) - e.lon) > 2e-6))
-        out << "position " << nrm2deg(r.latitude) << "," << nrm2deg(r.longitude) << " expected " << e.lat << ","
-            << e.lon;
+    if (e.hasFix &&
+        (std::fabs(nrm2deg(r.latitude) - e.lat) > 2e-6 || std::fabs(nrm2deg(r.longitude) - e.lon) > 2e-6))
+        out << "position " << nrm2deg(r.latitude) << "," << nrm2deg(r.longitude) << " expected " << e.lat
+            << "," << e.lon;
     else if (!e.hasFix && r.latitude != 0)
         out << "a position where none was expected";
     else if (r.fixQuality != e.quality)
@@ -576,7 +585,8 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                     std::string why, whyNext;
                     if (!RecordMatches(r, expected[complete], why) &&
                         !(complete < played.size() && RecordMatches(r, expected[complete + 1], whyNext))) {
-                        ADD_FAILURE() << "after byte " << counting.taken << " (line " << complete << "): " << why;
+                        ADD_FAILURE()
+                            << "after byte " << counting.taken << " (line " << complete << "): " << why;
                         break;
                     }
                 }
