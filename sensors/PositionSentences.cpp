@@ -4,6 +4,7 @@
 #include "alerts/AlarmManager.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/ComputerClock.h"
+#include "sensors/FieldScan.h"
 #include "sensors/MotionSentences.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -224,8 +225,8 @@ int HandleGga(const SentenceContext& c)
     char qualityText[kFieldSize] = {};
     int satellites = 0;
     float hdop = 0.0f;
-    std::sscanf(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f", &hour, &minute, &second, &p.latDegrees,
-                &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, qualityText, &satellites, &hdop);
+    ScanFields(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f", &hour, &minute, &second, &p.latDegrees,
+               &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, qualityText, &satellites, &hdop);
     if (!StoreScanned(p))
         return 0;
     if (p.latMinutes == 0.0f && p.lonMinutes == 0.0f) {
@@ -262,9 +263,9 @@ int HandleGns(const SentenceContext& c)
     int satellites = 0;
     float hdop = 0.0f;
     char navStatus[2] = {' ', 0};
-    std::sscanf(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f%*s%*s%*s%*s%1s", &hour, &minute, &second,
-                &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, mode, &satellites,
-                &hdop, navStatus);
+    ScanFields(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f%*s%*s%*s%*s%1s", &hour, &minute, &second,
+               &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, mode, &satellites,
+               &hdop, navStatus);
     if (!StoreScanned(p))
         return 0;
     if (p.latMinutes == 0.0f && p.lonMinutes == 0.0f) {
@@ -297,8 +298,8 @@ int HandleGll(const SentenceContext& c)
     float second = 0.0f;
     char status[2] = {};
     char mode[2] = {'A', 0}; // a missing mode counts as 'A'
-    std::sscanf(c.line, "%*6s%2ld%f%1s%3ld%f%1s%2d%2d%f%1s%1s", &p.latDegrees, &p.latMinutes, p.ns,
-                &p.lonDegrees, &p.lonMinutes, p.ew, &hour, &minute, &second, status, mode);
+    ScanFields(c.line, "%*6s%2ld%f%1s%3ld%f%1s%2d%2d%f%1s%1s", &p.latDegrees, &p.latMinutes, p.ns,
+               &p.lonDegrees, &p.lonMinutes, p.ew, &hour, &minute, &second, status, mode);
     if (!StoreScanned(p))
         return 0;
     if (p.latMinutes == 0.0f || p.lonMinutes == 0.0f) {
@@ -342,9 +343,9 @@ int HandleRmc(const SentenceContext& c)
     int year = 0;
     char mode[2] = {'A', 0};
     char navStatus[2] = {' ', 0};
-    std::sscanf(c.line, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f%2d%2d%2d%*s%*s%1s%1s", &hour, &minute, &second,
-                status, &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, &sog, &cog,
-                &day, &month, &year, mode, navStatus);
+    ScanFields(c.line, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f%2d%2d%2d%*s%*s%1s%1s", &hour, &minute, &second,
+               status, &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, &sog, &cog,
+               &day, &month, &year, mode, navStatus);
     if (status[0] == 'V') {
         NoteRefused(kRefusedStatus);
         return 0;
@@ -400,7 +401,7 @@ int HandleZda(const SentenceContext& c)
     int day = 0;
     int month = 0;
     int year = 0;
-    std::sscanf(c.line, "%*6s%2d%2d%f%d%d%d", &hour, &minute, &second, &day, &month, &year);
+    ScanFields(c.line, "%*6s%2d%2d%f%d%d%d", &hour, &minute, &second, &day, &month, &year);
     MarkSensorData(kAgeTime, 10);
     const FixTime t = ClampTime(hour, minute, second);
     ReceivedDateTime.hour = t.hour;
@@ -415,7 +416,7 @@ int HandleZda(const SentenceContext& c)
 int HandleDtm(const SentenceContext& c)
 {
     char datum[kFieldSize] = {};
-    std::sscanf(c.line, "%*6s%160s", datum);
+    ScanFields(c.line, "%*6s%160s", datum);
     static const char* const kTexts[2] = {"Sensor Error\nPos.1 Wrong Datum",
                                           "Sensor Error\nPos.2 Wrong Datum"};
     for (int slot = 0; slot < 2; ++slot) {
