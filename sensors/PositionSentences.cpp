@@ -132,6 +132,54 @@ int QualityFromMode(char mode)
     }
 }
 
+// Appends degrees with `width` digits and minutes as "%06.3f" does; false when they do not have that form
+// (negative, or 100 minutes and more after rounding).
+bool AppendDegreesMinutes(char*& out, std::int32_t degrees, int width, float minutes)
+{
+    if (degrees < 0 || degrees >= (width == 2 ? 100 : 1000) || !(minutes >= 0.0f) || std::signbit(minutes))
+        return false;
+    // A float times 1000 is exact in a double, so rounding it to an integer rounds as printf does.
+    const double thousandths = std::nearbyint(static_cast<double>(minutes) * 1000.0);
+    if (thousandths >= 100000.0)
+        return false;
+    const int t = static_cast<int>(thousandths);
+    if (width == 3)
+        *out++ = static_cast<char>('0' + degrees / 100);
+    *out++ = static_cast<char>('0' + degrees / 10 % 10);
+    *out++ = static_cast<char>('0' + degrees % 10);
+    *out++ = static_cast<char>('0' + t / 10000);
+    *out++ = static_cast<char>('0' + t / 1000 % 10);
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + t / 100 % 10);
+    *out++ = static_cast<char>('0' + t / 10 % 10);
+    *out++ = static_cast<char>('0' + t % 10);
+    return true;
+}
+
+// "%02d%06.3f,%c,%03d%06.3f,%c" of the fix; the usual form is written here, anything else by snprintf.
+void FormatPositionText(const PositionScratchEntry& e)
+{
+    char text[sizeof OwnShipState.positionText];
+    char* out = text;
+    bool done = AppendDegreesMinutes(out, e.latitudeDegrees, 2, e.latitudeMinutes);
+    if (done) {
+        *out++ = ',';
+        *out++ = e.northSouth;
+        *out++ = ',';
+        done = AppendDegreesMinutes(out, e.longitudeDegrees, 3, e.longitudeMinutes);
+    }
+    if (done) {
+        *out++ = ',';
+        *out++ = e.eastWest;
+        *out = '\0';
+        std::memcpy(OwnShipState.positionText, text, sizeof text);
+        return;
+    }
+    std::snprintf(OwnShipState.positionText, sizeof OwnShipState.positionText, "%02d%06.3f,%c,%03d%06.3f,%c",
+                  static_cast<int>(e.latitudeDegrees), static_cast<double>(e.latitudeMinutes), e.northSouth,
+                  static_cast<int>(e.longitudeDegrees), static_cast<double>(e.longitudeMinutes), e.eastWest);
+}
+
 } // namespace
 
 bool IsInvalidAngle(float value)
@@ -198,10 +246,7 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
         return 0;
 
     OwnShipState.fixUtc = utcDayFraction;
-    const PositionScratchEntry& e = PositionScratch[0];
-    std::snprintf(OwnShipState.positionText, sizeof OwnShipState.positionText, "%02d%06.3f,%c,%03d%06.3f,%c",
-                  static_cast<int>(e.latitudeDegrees), static_cast<double>(e.latitudeMinutes), e.northSouth,
-                  static_cast<int>(e.longitudeDegrees), static_cast<double>(e.longitudeMinutes), e.eastWest);
+    FormatPositionText(PositionScratch[0]);
     if (SensorDataAge[kAgeTime] < 0) {
         ReceivedDateTime.hour = currentFix.hour;
         ReceivedDateTime.minute = currentFix.minute;

@@ -74,6 +74,8 @@ int ProprietaryCode(const SentenceAssembler& a, int source, int queueIndex)
         }
         return 0;
     }
+    if (line[1] != 'P')
+        return 0;
     if (StartsWith(line, "$PRTNS"))
         return 94;
     if (StartsWith(line, "$POBLN"))
@@ -346,6 +348,13 @@ int ParseSentenceStream(int source, int queueIndex)
 
     int flags = 0;
     for (int k = 0; k < count; ++k) {
+        if (!a.inSentence) {
+            // Characters between sentences change nothing: go on at the next start character.
+            while (k < count && buffer[k] != '$' && buffer[k] != '!')
+                ++k;
+            if (k == count)
+                break;
+        }
         k = StepFieldCharacters(a, buffer, k, count);
         if (k < count)
             flags |= StepCharacter(a, buffer[k], source, queueIndex);
