@@ -3,7 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
+#include <iterator>
 
 namespace {
 
