@@ -25,6 +25,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -132,6 +133,34 @@ bool SocketQuiet(int fd)
     return ::poll(&p, 1, 200) == 0;
 }
 
+// The sentences of a text, each checked for its start, its checksum and its line end; the bodies without
+// the checksum.
+std::vector<std::string> CheckedSentences(const std::string& text)
+{
+    std::vector<std::string> bodies;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "no line end after " << text.substr(at);
+            break;
+        }
+        const std::string line = text.substr(at, end - at);
+        at = end + 2;
+        const std::size_t star = line.rfind('*');
+        if (line.empty() || line[0] != '$' || star == std::string::npos || star + 3 != line.size()) {
+            ADD_FAILURE() << "not a sentence: " << line;
+            continue;
+        }
+        unsigned sum = 0;
+        for (std::size_t i = 1; i < star; ++i)
+            sum ^= static_cast<unsigned char>(line[i]);
+        EXPECT_EQ(std::stoul(line.substr(star + 1), nullptr, 16), sum) << line;
+        bodies.push_back(line.substr(0, star));
+    }
+    return bodies;
+}
+
 class MainOutputEndToEndTest : public sensortest::SerialPortFixture {
 protected:
     sensortest::InputState input_;
@@ -151,7 +180,7 @@ bool CycleUntil(const std::function<bool()>& done)
 
 TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
 {
-    SetupParameters.tc_ap_type = 0; // an autopilot that takes track control
+    SetupParameters.tc_ap_type = 2; // an IEC 62065 autopilot that takes track control
     TrackControlAvailable = true;
     SetupParameters.draught = 50;
     ConfigureSlot(kSlotPosition1, 1, kIdRmc);
@@ -166,6 +195,8 @@ TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
     SetupParameters.port_xmit[3] = 0x1; // APB only: no RMC here
     OpenPort(3);
     SerialPvrkPort = 2; // COM3
+    OpenPort(5);
+    SetupParameters.sensor_port[kGgaOutputPortSlot] = 5; // the IEC 62065 autopilot's position and time
 
     LoopbackServer server;
     const int client = server.Connect();
@@ -198,6 +229,19 @@ TEST_F(MainOutputEndToEndTest, PositionFedInGoesToThePortsAndTheTcpClient)
     EXPECT_EQ(ReadAllBeforeMarker(2), rmc);
     EXPECT_EQ(ReadAllBeforeMarker(3), pvrkc + zazev);
     EXPECT_EQ(ReadAllBeforeMarker(4), "");
+
+    // The autopilot's position, course and time; the time is the ship's clock, the same in GGA and ZDA.
+    const std::vector<std::string> autopilot = CheckedSentences(ReadAllBeforeMarker(5));
+    ASSERT_EQ(autopilot.size(), 3u);
+    std::smatch gga, zda;
+    ASSERT_TRUE(std::regex_match(autopilot[0], gga,
+                                 std::regex(R"(\$EIGGA,(\d{6}),5430\.123,N,01020\.456,E,1,,,,,,,,)")))
+        << autopilot[0];
+    EXPECT_EQ(autopilot[1], "$IIVTG,45.3,T,,,10.0,N,,,A");
+    ASSERT_TRUE(
+        std::regex_match(autopilot[2], zda, std::regex(R"(\$EIZDA,(\d{6})\.\d{3},\d{2},\d{2},\d{4},,)")))
+        << autopilot[2];
+    EXPECT_EQ(gga[1], zda[1]);
 }
 
 } // namespace
