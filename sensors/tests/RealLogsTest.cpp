@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -566,13 +567,14 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                 for (const PlayedLine& l : played)
                     ends.push_back(at += l.text.size());
 
-                bool written = false;
-                std::thread writer([&] { written = pty.Write(text); });
+                std::atomic<int> writing{0}; // 1 written, -1 the pseudo-terminal refused the bytes
+                std::thread writer([&] { writing = pty.Write(text) ? 1 : -1; });
                 const PositionSensorRecord& r = PositionSensorRecords[0];
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
                 std::size_t complete = 0; // whole lines read
                 int reads = 0;
-                while (counting.taken < text.size() && std::chrono::steady_clock::now() < deadline) {
+                while (counting.taken < text.size() && writing >= 0 &&
+                       std::chrono::steady_clock::now() < deadline) {
                     const std::size_t before = counting.taken;
                     ReadComPort(0);
                     if (counting.taken == before) {
@@ -591,7 +593,7 @@ TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
                     }
                 }
                 writer.join();
-                EXPECT_TRUE(written);
+                EXPECT_EQ(writing, 1);
                 EXPECT_EQ(counting.taken, text.size());
                 EXPECT_GT(reads, 0);
                 EXPECT_EQ(r.latitude, finalRecord.latitude);
