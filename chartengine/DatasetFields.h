@@ -11,15 +11,15 @@ struct IGeoDataSet;
 struct SAFEARRAY;
 
 struct DatasetFields {
-    std::uint32_t scale = 0;      // offset 16
-    std::int32_t band = 0;        // 20
-    std::uint16_t edition = 0;    // 24
-    std::uint16_t update = 0;     // 26
-    std::int32_t marker = 0;      // 44: non-zero for data that is not an official vector chart
-    std::int32_t typeCode = 0;    // 52
-    std::uint32_t stateCode = 0;  // 56
-    std::int32_t additional = 0;  // 572
-    std::string fileName;         // 60
+    std::uint32_t scale = 0;     // offset 16
+    std::int32_t band = 0;       // 20
+    std::uint16_t edition = 0;   // 24
+    std::uint16_t update = 0;    // 26
+    std::int32_t marker = 0;     // 44: non-zero for data that is not an official vector chart
+    std::int32_t typeCode = 0;   // 52
+    std::uint32_t stateCode = 0; // 56
+    std::int32_t additional = 0; // 572
+    std::string fileName;        // 60
 
     // Reads a record the engine handed out; false when it is missing or short.
     bool Read(const SAFEARRAY* record);

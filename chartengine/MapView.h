@@ -28,8 +28,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,7 +74,8 @@ public:
     ULONG AddRef() override;
     ULONG Release() override;
     void SetEventCallback(MapViewEventCallback callback) { callback_ = std::move(callback); }
-    // Log line: debug output, and the owner as event 3 with `level` (0 information, 1 thread loop, 2 failure).
+    // Log line: debug output, and the owner as event 3 with `level` (0 information, 1 thread loop, 2
+    // failure).
     void Log(int level, const std::string& text);
     // Raises an event to the owner; from another thread it is queued to the window's thread.
     void RaiseEvent(int code, int value, int value2, const std::string& text);
@@ -97,7 +98,8 @@ public:
     bool PointToGeo(const TPoint* point, GeoPoint* geo);
     bool GeoToPoint(const GeoPoint* geo, TPoint* point);
     bool ScreenRectToGeo(const TRect* rect, GeoRect* geo);
-    HRESULT PutState(double scale, std::int32_t lon, std::int32_t lat, double rotation, std::uint32_t selScale);
+    HRESULT PutState(double scale, std::int32_t lon, std::int32_t lat, double rotation,
+                     std::uint32_t selScale);
     HRESULT GetState(double* scale, std::int32_t* lon, std::int32_t* lat, double* rotation,
                      std::uint32_t* selScale);
     bool SetCentre(const GeoPoint* centre);
@@ -146,8 +148,8 @@ public:
     GeoPoint OwnShipPosition() const { return ownShip_; }
     int StartAntiGrounding(int intervalMs);
     int SuspendAntiGrounding();
-    HRESULT SetAntiGroundingSettings(int depth, int lookAhead, double lateral, int holdMinutes, double minSpeed,
-                                     std::uint8_t option);
+    HRESULT SetAntiGroundingSettings(int depth, int lookAhead, double lateral, int holdMinutes,
+                                     double minSpeed, std::uint8_t option);
     GeoPoint* GetAntiGroundingResults(int* count);
     void SetDangerHighlight(int mode, int categories);
     HRESULT TakeDangerList(std::vector<TDangerObject>* list);
@@ -190,7 +192,8 @@ public:
     std::int32_t QueryDatabaseFlag();
     bool IsEncDatasetAt(const GeoPoint* position);
     bool HasEncAt(const GeoPoint* position);
-    bool IsPointInDatasetCoverage(std::int32_t lon, std::int32_t lat, const GUID& dataset, IGeoDatabase* database);
+    bool IsPointInDatasetCoverage(std::int32_t lon, std::int32_t lat, const GUID& dataset,
+                                  IGeoDatabase* database);
     std::uint32_t GetBestScaleAt(const GeoPoint* position, bool skipOverview);
     int ZoomToChartScale(const GeoPoint* position);
     int ZoomToBestScale(bool skipOverview, const GeoPoint* position);
@@ -198,7 +201,8 @@ public:
     bool ComputeScaleLevels(std::vector<TMapViewScaleLevel>* levels, bool skipOverview,
                             const GeoPoint* position);
     bool GetDatabasesAtPosition(const GeoPoint* position, std::vector<std::string>* databases,
-                                std::vector<std::string>* cells, bool skipS63, bool skipS57, bool onlyParenthesised);
+                                std::vector<std::string>* cells, bool skipS63, bool skipS57,
+                                bool onlyParenthesised);
     bool IsBestDatasetOutdated(const GeoPoint* position);
     HRESULT CentreOnDataset(const std::string& database, const GUID* dataset);
 
@@ -206,8 +210,8 @@ public:
     HRESULT createQueries(TMapViewQueries* queries, const TMSRect* area, GeoDrawContext* context, int kind,
                           bool* single);
     HRESULT SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& entry, const GeoCover* cover,
-                       std::uint32_t lower, std::uint32_t queryScale, std::uint32_t upper, int level, int flags,
-                       bool lights, bool kind2);
+                       std::uint32_t lower, std::uint32_t queryScale, std::uint32_t upper, int level,
+                       int flags, bool lights, bool kind2);
     int ClearQueries(TMapViewQueries* queries, bool keepOpen, IGeoViewingGroups* groups);
     int ReleaseQueryArray(IGeoDatabaseQuery** queries, int count, bool skip, IGeoViewingGroups* groups);
     IGeoViewingGroups* ViewingGroupObject(int index) const;
@@ -233,6 +237,8 @@ public:
     bool StopBKDraw();
     static void BK_Execute(MapView* view, class MapBGDrawThread& thread);
     bool IsDrawing() const { return busy_.load() != 0; }
+    // Whether the drawing thread has been asked for another pass it has not started yet.
+    bool DrawPending();
     bool HasDrawingThread() const { return drawThread_ != nullptr; }
 
     // ---- Drawing event sink ----
@@ -458,7 +464,8 @@ public:
     }
     void SetAIOShown(bool shown) { aioShown_ = shown ? 1 : 0; }
     void SetAIOAvailable(bool available) { aioAvailable_ = available ? 1 : 0; }
-    void SetViewLimits(std::int32_t latitudeLimit, std::uint32_t minScale, std::uint32_t maxScale, int worldFit)
+    void SetViewLimits(std::int32_t latitudeLimit, std::uint32_t minScale, std::uint32_t maxScale,
+                       int worldFit)
     {
         latitudeLimit_ = latitudeLimit;
         minScale_ = minScale;

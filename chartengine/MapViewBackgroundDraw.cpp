@@ -100,8 +100,8 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
     TMSRect query = clip;
     double rotation = 0.0;
     if (viewport && SUCCEEDED(viewport->GetRotation(&rotation)) && rotation != 0.0) {
-        const std::int32_t d =
-            static_cast<std::int32_t>(std::hypot(std::abs(clip.right - clip.left), std::abs(clip.bottom - clip.top)));
+        const std::int32_t d = static_cast<std::int32_t>(
+            std::hypot(std::abs(clip.right - clip.left), std::abs(clip.bottom - clip.top)));
         query = {-(d / 2), -(d / 2), d / 2, d / 2};
     }
     const auto inflate = [](TMSRect& r) {
@@ -200,16 +200,17 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
                     }
                     HRESULT hr = E_FAIL;
                     try {
-                        hr = symb.library->QueryDrawExt(array.data(), static_cast<std::int32_t>(array.size()), ctx,
-                                                        drawParams_.get());
+                        hr = symb.library->QueryDrawExt(array.data(), static_cast<std::int32_t>(array.size()),
+                                                        ctx, drawParams_.get());
                     } catch (...) {
                         hr = E_FAIL;
                     }
                     if (FAILED(hr)) {
                         char text[128];
-                        std::snprintf(text, sizeof text,
-                                      "<MapView->BackgroundDraw> QueryDrawExt FAILED (Array size=%d Result=0x%8x",
-                                      static_cast<int>(array.size()), static_cast<unsigned>(hr));
+                        std::snprintf(
+                            text, sizeof text,
+                            "<MapView->BackgroundDraw> QueryDrawExt FAILED (Array size=%d Result=0x%8x",
+                            static_cast<int>(array.size()), static_cast<unsigned>(hr));
                         Log(0, text);
                         break;
                     }
@@ -234,7 +235,8 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
                 }
             } catch (...) {
                 char text[160];
-                std::snprintf(text, sizeof text, "<MapView->BackgroundDraw> Play threw an exception (Pos=%s Scl=%d)",
+                std::snprintf(text, sizeof text,
+                              "<MapView->BackgroundDraw> Play threw an exception (Pos=%s Scl=%d)",
                               PositionText(state.centre).c_str(), state.scale);
                 Log(0, text);
             }
@@ -261,8 +263,8 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
     try {
         if (catalogue_ && projection) {
             const auto colour = [&](int index) { return PaletteColour(index); };
-            catalogue_->Draw(target, projection, ctx->left, ctx->top, ctx->right, ctx->bottom, colour(53), colour(2),
-                             colour(2));
+            catalogue_->Draw(target, projection, ctx->left, ctx->top, ctx->right, ctx->bottom, colour(53),
+                             colour(2), colour(2));
         }
     } catch (...) {
         Log(0, "<MapView->BackgroundDraw> Boundary Drawing exception");
@@ -367,8 +369,9 @@ void MapView::DrawBackdrop(QPainter* target, IGeoPresentationLibrary* library)
                                        {rect.right, rect.bottom},
                                        {rect.left, rect.bottom},
                                        {rect.left, rect.top}};
-            filled = SUCCEEDED(library->FillArea(&painter, polygon, 5, kFillNoData, dispParams_.get())) &&
-                     SUCCEEDED(library->FillArea(&painter, polygon, 5, kFillNoDataPattern, dispParams_.get()));
+            filled =
+                SUCCEEDED(library->FillArea(&painter, polygon, 5, kFillNoData, dispParams_.get())) &&
+                SUCCEEDED(library->FillArea(&painter, polygon, 5, kFillNoDataPattern, dispParams_.get()));
         }
         if (!filled)
             FillBackground(&painter, nullptr);
@@ -378,8 +381,9 @@ void MapView::DrawBackdrop(QPainter* target, IGeoPresentationLibrary* library)
     target->resetTransform();
     const QRect device = target->device() ? QRect(0, 0, target->device()->width(), target->device()->height())
                                           : QRect(0, 0, cx, cy);
-    target->drawImage(device.topLeft(), *image,
-                      QRect((cx - device.width()) / 2, (cy - device.height()) / 2, device.width(), device.height()));
+    target->drawImage(
+        device.topLeft(), *image,
+        QRect((cx - device.width()) / 2, (cy - device.height()) / 2, device.width(), device.height()));
     target->restore();
 }
 
@@ -402,7 +406,8 @@ void MapView::DrawNorthArrow(QPainter* painter, GeoDrawContext* ctx)
     TPoint t, p;
     NorthArrowShaft(a, &t, &p);
     const auto at = [&](double b, double length) {
-        return QPoint(static_cast<int>(t.x - length * std::sin(a + b)), static_cast<int>(t.y - length * std::cos(a + b)));
+        return QPoint(static_cast<int>(t.x - length * std::sin(a + b)),
+                      static_cast<int>(t.y - length * std::cos(a + b)));
     };
     const QColor colour(PaletteColour(13));
     painter->save();
@@ -442,8 +447,9 @@ HRESULT MapView::FilterObject(IGeoObject* object, std::int32_t* verdict)
         } else if (flag == -1) {
             std::int32_t primitive = 0;
             const bool control = classCode == 38 || classCode == 61 || classCode == 80;
-            *verdict = control && SUCCEEDED(object->GetGeometryType(&primitive)) && primitive != 1 ? kFilterDraw
-                                                                                                 : kFilterSkip;
+            *verdict = control && SUCCEEDED(object->GetGeometryType(&primitive)) && primitive != 1
+                           ? kFilterDraw
+                           : kFilterSkip;
         }
     }
     if (classCode == 58600 && *verdict == kFilterDraw && piracyDisplay_)

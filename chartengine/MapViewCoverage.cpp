@@ -42,8 +42,14 @@ void ForDatasetsAt(IGeoDatabase* db, const GeoPoint& at, std::uint32_t minScale,
     GeoCover__clear(&cover);
 }
 
-bool IsOverviewProduct(const std::string& name) { return name == "World" || name == "Professional+"; }
-bool IsDetailedProduct(const std::string& name) { return name == "JeppesenPRIMAR" || name == "ENC+"; }
+bool IsOverviewProduct(const std::string& name)
+{
+    return name == "World" || name == "Professional+";
+}
+bool IsDetailedProduct(const std::string& name)
+{
+    return name == "JeppesenPRIMAR" || name == "ENC+";
+}
 
 // Even-odd test of a device point against a ring of device points; points on the boundary count as inside.
 bool RingContains(const std::vector<TMSPoint>& ring, TMSPoint p)
@@ -55,8 +61,8 @@ bool RingContains(const std::vector<TMSPoint>& ring, TMSPoint p)
         const TMSPoint& b = ring[j];
         const std::int64_t cross = static_cast<std::int64_t>(b.x - a.x) * (p.y - a.y) -
                                    static_cast<std::int64_t>(b.y - a.y) * (p.x - a.x);
-        if (cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-            p.y <= std::max(a.y, b.y))
+        if (cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+            std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y))
             return true;
         if ((a.y > p.y) != (b.y > p.y)) {
             const double x = a.x + static_cast<double>(b.x - a.x) * (p.y - a.y) / (b.y - a.y);
@@ -131,7 +137,8 @@ HRESULT MapView::ZoomToRect(double latA, double lonA, double latB, double lonB, 
         return S_OK;
     }
     BeginUpdate();
-    const GeoPoint newCentre{a.lon + (b.lon - a.lon) / 2, static_cast<std::int32_t>((static_cast<std::int64_t>(a.lat) + b.lat) / 2)};
+    const GeoPoint newCentre{a.lon + (b.lon - a.lon) / 2,
+                             static_cast<std::int32_t>((static_cast<std::int64_t>(a.lat) + b.lat) / 2)};
     if (fit && limitProjection_) {
         TGeoProjectionInit saved;
         limitProjection_->GetInit(&saved);
@@ -398,9 +405,10 @@ std::uint32_t MapView::GetBestScaleAt(const GeoPoint* position, bool skipOvervie
                 DatasetFields f;
                 if (!f.Read(entry.database.Get(), key) || f.stateCode != 0)
                     return true;
-                const bool bandOk = bestBand == -1 ||
-                                    static_cast<std::uint32_t>(bestBand) < static_cast<std::uint32_t>(f.band) ||
-                                    (f.band == bestBand && f.marker == 0);
+                const bool bandOk =
+                    bestBand == -1 ||
+                    static_cast<std::uint32_t>(bestBand) < static_cast<std::uint32_t>(f.band) ||
+                    (f.band == bestBand && f.marker == 0);
                 const bool scaleOk = bestMarker != 0 || f.marker != 0 || f.scale == 0 || f.scale <= bestScale;
                 if (bandOk && scaleOk) {
                     bestScale = f.scale;
@@ -443,14 +451,15 @@ int MapView::ZoomToBestScale(bool skipOverview, const GeoPoint* position)
     return static_cast<int>(s);
 }
 
-bool MapView::GetScaleLevels(std::vector<TMapViewScaleLevel>* levels, bool skipOverview, const GeoPoint* position)
+bool MapView::GetScaleLevels(std::vector<TMapViewScaleLevel>* levels, bool skipOverview,
+                             const GeoPoint* position)
 {
     if (!levels)
         return false;
-    const bool cacheHit =
-        !scaleLevelCache_.empty() && scaleLevelKey_.skipOverview == (skipOverview ? 1 : 0) &&
-        ((!position && !scaleLevelKey_.hasPosition) ||
-         (position && scaleLevelKey_.hasPosition && scaleLevelKey_.position == *position));
+    const bool cacheHit = !scaleLevelCache_.empty() &&
+                          scaleLevelKey_.skipOverview == (skipOverview ? 1 : 0) &&
+                          ((!position && !scaleLevelKey_.hasPosition) ||
+                           (position && scaleLevelKey_.hasPosition && scaleLevelKey_.position == *position));
     if (cacheHit) {
         *levels = scaleLevelCache_;
         return true;
@@ -458,7 +467,8 @@ bool MapView::GetScaleLevels(std::vector<TMapViewScaleLevel>* levels, bool skipO
     return ComputeScaleLevels(levels, skipOverview, position);
 }
 
-bool MapView::ComputeScaleLevels(std::vector<TMapViewScaleLevel>* out, bool skipOverview, const GeoPoint* position)
+bool MapView::ComputeScaleLevels(std::vector<TMapViewScaleLevel>* out, bool skipOverview,
+                                 const GeoPoint* position)
 {
     if (!out || !initialized_)
         return false;
@@ -613,7 +623,8 @@ HRESULT MapView::CentreOnDataset(const std::string& name, const GUID* dataset)
     if (!found)
         return S_FALSE;
     BeginUpdate();
-    centre = {box[0] + (box[2] - box[0]) / 2, static_cast<std::int32_t>((static_cast<std::int64_t>(box[1]) + box[3]) / 2)};
+    centre = {box[0] + (box[2] - box[0]) / 2,
+              static_cast<std::int32_t>((static_cast<std::int64_t>(box[1]) + box[3]) / 2)};
     DatasetFields f;
     if (f.Read(ds.Get())) {
         scale = static_cast<std::int32_t>(f.scale);

@@ -54,8 +54,10 @@ bool MapView::StartBKDraw()
     // Running is set before the thread starts, so a stop that comes first still ends it.
     running_ = 1;
     try {
-        thread->thread = StartThread("MapBGDraw", ThreadPriority::Lowest,
-                                     [thread] { MapBGDrawThread::Execute(thread); thread->done.Set(); });
+        thread->thread = StartThread("MapBGDraw", ThreadPriority::Lowest, [thread] {
+            MapBGDrawThread::Execute(thread);
+            thread->done.Set();
+        });
     } catch (...) {
         running_ = 0;
         std::lock_guard lock(eventsMutex_);
@@ -84,6 +86,12 @@ bool MapView::StopBKDraw()
     drawEvent_.reset();
     startEvent_.reset();
     return true;
+}
+
+bool MapView::DrawPending()
+{
+    std::lock_guard lock(eventsMutex_);
+    return drawEvent_ && drawEvent_->IsSignalled();
 }
 
 void MapView::SignalDraw()
@@ -186,7 +194,8 @@ void MapView::DrawPass(GeoDrawContext* context, IGeoProjection* projection, IMap
     if (!ClientRect(&client))
         return;
     bool redraw = true;
-    QImage* image = work_->Prepare(QSize(ScreenWidthPixels(), ScreenHeightPixels()), client, record.centre, record.scale, rotation, pixelsPerMetreX, palette_.get(),
+    QImage* image = work_->Prepare(QSize(ScreenWidthPixels(), ScreenHeightPixels()), client, record.centre,
+                                   record.scale, rotation, pixelsPerMetreX, palette_.get(),
                                    static_cast<int>(databases_.size()), &redraw);
     if (image) {
         TRect centred;

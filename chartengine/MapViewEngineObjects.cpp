@@ -1,8 +1,8 @@
 // The engine objects, databases and presentation libraries a view is given, its commands, start values,
 // display-settings record, view limits, palette and own ship.
-#include "chartengine/ThreadData.h"
 #include "chartengine/MapView.h"
 #include "chartengine/Scene.h"
+#include "chartengine/ThreadData.h"
 #include "chartlibrary/CXChartCatalogue.h"
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoDatabase.h"
@@ -37,7 +37,10 @@ template <class I> RefPtr<I> Ask(IUnknown* object)
     return p;
 }
 
-std::string Utf8(const std::u16string& s) { return QString::fromStdU16String(s).toStdString(); }
+std::string Utf8(const std::u16string& s)
+{
+    return QString::fromStdU16String(s).toStdString();
+}
 
 } // namespace
 
@@ -185,8 +188,10 @@ HRESULT MapView::AddDatabase(const MapViewDatabaseSource& entry)
     RemoveDatabaseEntry(entry.name);
 
     const auto has = [this](const char* name) {
-        return std::any_of(databases_.begin(), databases_.end(), [&](const auto& d) { return d.name == name; }) ? 1
-                                                                                                               : 0;
+        return std::any_of(databases_.begin(), databases_.end(),
+                           [&](const auto& d) { return d.name == name; })
+                   ? 1
+                   : 0;
     };
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(databases_.size());
     const int c = has("CAES"), e = has("ENC+"), j = has("JeppesenPRIMAR"), p = has("Professional+");
@@ -242,7 +247,8 @@ HRESULT MapView::AddDatabase(const MapViewDatabaseSource& entry)
 
 bool MapView::RemoveDatabaseEntry(const std::string& name)
 {
-    auto it = std::find_if(databases_.begin(), databases_.end(), [&](const auto& d) { return d.name == name; });
+    auto it =
+        std::find_if(databases_.begin(), databases_.end(), [&](const auto& d) { return d.name == name; });
     if (it == databases_.end())
         return false;
     it->database.Reset();
@@ -255,11 +261,12 @@ bool MapView::RemoveDatabaseEntry(const std::string& name)
 
 void MapView::UpdateMixedDatabases()
 {
-    mixedDatabases_ = databases_.size() >= 2 &&
-                              std::any_of(databases_.begin(), databases_.end(),
-                                          [&](const auto& d) { return d.holdsEnc != databases_.front().holdsEnc; })
-                          ? 1
-                          : 0;
+    mixedDatabases_ =
+        databases_.size() >= 2 &&
+                std::any_of(databases_.begin(), databases_.end(),
+                            [&](const auto& d) { return d.holdsEnc != databases_.front().holdsEnc; })
+            ? 1
+            : 0;
 }
 
 HRESULT MapView::RemoveDatabase(const MapViewDatabaseSource& entry)
@@ -288,7 +295,8 @@ HRESULT MapView::AddPresentationLibrary(IGeoPresentationLibrary* library)
     const std::optional<GUID> topic = GUID::Parse(Utf8(topicText));
     if (!topic)
         return E_INVALIDARG;
-    auto it = std::find_if(libraries_.begin(), libraries_.end(), [&](const auto& l) { return l.topic == *topic; });
+    auto it =
+        std::find_if(libraries_.begin(), libraries_.end(), [&](const auto& l) { return l.topic == *topic; });
     if (it != libraries_.end())
         libraries_.erase(it);
     libraries_.push_back({RefPtr<IGeoPresentationLibrary>(library), Utf8(name), *topic});
@@ -390,10 +398,10 @@ void MapView::PutInitialState(const TMapViewInitialValues& values)
 
 void MapView::ApplyDisplaySettingsRecord(const TMapDisplaySettings& settings)
 {
-    static const int kOrder[] = {0,  1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 14, 16, 17, 18, 19, 20, 21, 22,
-                                 23, 24, 26, 27, 37, 39, 40, 31, 34, 41, 49, 60, 5,  54, 55, 64, 43, 62, 66, 74,
-                                 75, 44, 46, 50, 51, 52, 57, 58, 65, 76, 77, 78, 79, 42, 72, 81, 82, 83, 84, 86,
-                                 88, 87, 92, 99, 100};
+    static const int kOrder[] = {0,  1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 14, 16, 17, 18, 19,
+                                 20, 21, 22, 23, 24, 26, 27, 37, 39, 40, 31, 34, 41, 49, 60, 5,  54,
+                                 55, 64, 43, 62, 66, 74, 75, 44, 46, 50, 51, 52, 57, 58, 65, 76, 77,
+                                 78, 79, 42, 72, 81, 82, 83, 84, 86, 88, 87, 92, 99, 100};
     for (int id : kOrder) {
         if (id == 77 || id == 79) {
             PutDisplayParam(id, Variant::I4(0));
@@ -419,8 +427,18 @@ void MapView::ApplyDisplaySettingsRecord(const TMapDisplaySettings& settings)
         PutDisplayParam(101, Variant::I4(1));
         PutDisplayParam(102, Variant::I4(settings.ints[12 - 7]));
     }
-    for (auto [id, v] : {std::pair{108, 1}, {110, 0}, {111, 1}, {112, 1}, {113, 1}, {114, 1}, {115, 1}, {116, 1},
-                         {81, 0}, {124, 1}, {125, 0}, {130, 1}})
+    for (auto [id, v] : {std::pair{108, 1},
+                         {110, 0},
+                         {111, 1},
+                         {112, 1},
+                         {113, 1},
+                         {114, 1},
+                         {115, 1},
+                         {116, 1},
+                         {81, 0},
+                         {124, 1},
+                         {125, 0},
+                         {130, 1}})
         PutDisplayParam(id, Variant::I4(v));
     PutDisplayParam(123, Variant::I4(presentationName_ == "S52" ? 1 : 0));
     PutDisplayParam(13, Variant::R8(displayDateFrom_));

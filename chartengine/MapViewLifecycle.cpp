@@ -1,8 +1,8 @@
 // Construction, Init, UnInit and destruction of a chart view; its COM identity and its events.
 #include "chartengine/CMDispParams.h"
-#include "chartengine/ThreadData.h"
 #include "chartengine/MapView.h"
 #include "chartengine/Scene.h"
+#include "chartengine/ThreadData.h"
 #include "chartlibrary/CXChartCatalogue.h"
 #include "common/VariantDates.h"
 #include "platform/chartengine/ChartEngineClasses.h"
@@ -19,9 +19,9 @@
 #include <QDate>
 #include <QDebug>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMetaObject>
 #include <QObject>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
 
@@ -61,6 +61,8 @@ MapView::MapView()
       dispParams_(std::make_unique<CMDispParams>()), drawParams_(std::make_unique<CMDispParams>()),
       viewingGroupLock_(std::make_unique<CriticalSection>())
 {
+    // Square pixels of the exact density until Init measures the screen.
+    pixelsPerMetreX = pixelsPerMetreY = 5000;
     paletteIndexMap_.resize(1024);
     std::iota(paletteIndexMap_.begin(), paletteIndexMap_.end(), std::uint16_t{0});
     reviewFrom_ = reviewEnd_ = Today();
@@ -111,7 +113,8 @@ bool MapView::ClientRect(TRect* rect) const
         return false;
     if (QThread::currentThread() == window_->thread()) {
         const QSize s = window_->size();
-        clientSize_.store((static_cast<std::int64_t>(s.width()) << 32) | static_cast<std::uint32_t>(s.height()));
+        clientSize_.store((static_cast<std::int64_t>(s.width()) << 32) |
+                          static_cast<std::uint32_t>(s.height()));
     }
     const std::int64_t packed = clientSize_.load();
     *rect = {0, 0, static_cast<std::int32_t>(packed >> 32), static_cast<std::int32_t>(packed & 0xFFFFFFFF)};
@@ -131,10 +134,16 @@ HRESULT MapView::QueryInterface(REFIID iid, void** out)
     return E_NOINTERFACE;
 }
 
-ULONG MapView::AddRef() { return static_cast<ULONG>(++refCount_); }
+ULONG MapView::AddRef()
+{
+    return static_cast<ULONG>(++refCount_);
+}
 
 // The view belongs to the main window; the engine's references never delete it.
-ULONG MapView::Release() { return static_cast<ULONG>(--refCount_); }
+ULONG MapView::Release()
+{
+    return static_cast<ULONG>(--refCount_);
+}
 
 template <class I> bool MapView::CreateEngineObject(REFCLSID clsid, RefPtr<I>* out, const char* logName)
 {
@@ -182,13 +191,13 @@ int MapView::Init(QWidget* window, int viewId, const TMapViewInitialValues* valu
         ApplyDisplaySettingsRecord(DefaultMapViewInitialValues.displaySettings);
         pictureProjection_->GetInit(this);
         // A screen 0.3238 m wide.
-        const std::int32_t density =
-            static_cast<std::int32_t>(std::llround(static_cast<double>(ScreenWidthPixels()) * 10000.0 / 3238.0));
+        const std::int32_t density = static_cast<std::int32_t>(
+            std::llround(static_cast<double>(ScreenWidthPixels()) * 10000.0 / 3238.0));
         pixelsPerMetreX = pixelsPerMetreY = density;
         if (values) {
-            const double k = std::sqrt(values->monitorDiagonal * values->monitorDiagonal /
-                                       (values->aspectWidth * values->aspectWidth +
-                                        values->aspectHeight * values->aspectHeight));
+            const double k = std::sqrt(
+                values->monitorDiagonal * values->monitorDiagonal /
+                (values->aspectWidth * values->aspectWidth + values->aspectHeight * values->aspectHeight));
             const double widthM = values->aspectWidth * k * 0.0254;
             if (!(widthM > 0.0) || values->screenWidth <= 0)
                 throw std::runtime_error("screen geometry");
@@ -296,4 +305,7 @@ void MapView::UnInit()
     Log(0, "<MapView::UnInit> Completed");
 }
 
-CThreadData* MapView::AntiGroundingRecord() const { return agWorker_.Get(); }
+CThreadData* MapView::AntiGroundingRecord() const
+{
+    return agWorker_.Get();
+}

@@ -2,6 +2,9 @@
 // priority draws nothing and the AIO layers are empty.
 #include "chartengine/MapView.h"
 
-HRESULT MapView::OnDraw(QPainter* /*painter*/) { return S_OK; }
+HRESULT MapView::OnDraw(QPainter* /*painter*/)
+{
+    return S_OK;
+}
 
 void MapView::DrawAIOLayer(QPainter* /*painter*/, int /*layer*/) {}

@@ -190,7 +190,10 @@ bool MapView::SetScale(double s, std::uint32_t selScale)
     return true;
 }
 
-double MapView::GetScale() { return IsReady() ? scaleD_ : 0.0; }
+double MapView::GetScale()
+{
+    return IsReady() ? scaleD_ : 0.0;
+}
 
 bool MapView::SetRotation(double r)
 {

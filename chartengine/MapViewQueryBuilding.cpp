@@ -30,8 +30,8 @@ IGeoViewingGroups* MapView::ViewingGroupObject(int index) const
     return index >= 0 && index < 3 ? viewingGroups_[index].Get() : nullptr;
 }
 
-HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, GeoDrawContext* context, int kind,
-                               bool* single)
+HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, GeoDrawContext* context,
+                               int kind, bool* single)
 {
     if (!queries || !area || !context || !context->projection || !pictureLock_)
         return E_INVALIDARG;
@@ -65,7 +65,8 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, Ge
     bool haveLevels = false;
     std::vector<TMapViewScaleLevel> levels;
     if (kind == kKindDrawing) {
-        const bool atShip = ownShipKnown_ && (ownShipState_ & 1) && IsPointVisible(ownShip_.lon, ownShip_.lat);
+        const bool atShip =
+            ownShipKnown_ && (ownShipState_ & 1) && IsPointVisible(ownShip_.lon, ownShip_.lat);
         const GeoPoint at = atShip ? ownShip_ : centre;
         haveLevels = ComputeScaleLevels(&levels, false, &at);
         scaleLevelCache_ = levels;
@@ -135,9 +136,10 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, Ge
             const HRESULT hr = CM93v3_QueriesShuffle(raw, &output, minScale, mixedDatabases_ != 0);
             if (FAILED(hr)) {
                 char text[160];
-                std::snprintf(text, sizeof text,
-                              "<MapView::createQueries> CM93v3_QueriesShuffle FAILED (cQueries=%d Result=0x%8x)",
-                              static_cast<int>(output.size()), static_cast<unsigned>(hr));
+                std::snprintf(
+                    text, sizeof text,
+                    "<MapView::createQueries> CM93v3_QueriesShuffle FAILED (cQueries=%d Result=0x%8x)",
+                    static_cast<int>(output.size()), static_cast<unsigned>(hr));
                 Log(2, text);
             }
             ReleaseQueryArray(raw.data(), static_cast<int>(raw.size()), false, groups);
@@ -145,8 +147,8 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, Ge
             if (SUCCEEDED(hr))
                 for (RefPtr<IGeoDatabaseQuery>& q : output) {
                     q->Reset(0, 0);
-                    if (SUCCEEDED(SetupQuery(q.Get(), databases_.back(), &cover, lower, e, upper, level, flags,
-                                             lights, kind2)))
+                    if (SUCCEEDED(SetupQuery(q.Get(), databases_.back(), &cover, lower, e, upper, level,
+                                             flags, lights, kind2)))
                         queries->AddQuery(q);
                 }
         }

@@ -100,5 +100,6 @@ TMapViewInitialValues::TMapViewInitialValues()
 
 bool operator<(const TMapViewScaleLevel& a, const TMapViewScaleLevel& b)
 {
-    return std::tie(a.band, a.scale, a.enc, a.detailedProduct) < std::tie(b.band, b.scale, b.enc, b.detailedProduct);
+    return std::tie(a.band, a.scale, a.enc, a.detailedProduct) <
+           std::tie(b.band, b.scale, b.enc, b.detailedProduct);
 }

@@ -25,20 +25,24 @@ struct IGeoPresentationLibrary;
 
 // Events and log lines to the owner: event code, value, the view (may be null), a second value, a text
 // (Windows-1252). The result is ignored.
-using MapViewEventCallback = std::function<int(int code, int value, MapView* view, int value2, const char* text)>;
+using MapViewEventCallback =
+    std::function<int(int code, int value, MapView* view, int value2, const char* text)>;
 
 // The chart display settings, in the order of their display parameters: six single-precision values, forty
 // 32-bit integers, two doubles and nineteen 32-bit integers (67 fields, numbered from 1).
 struct TMapDisplaySettings {
-    float reals[6] = {};           // fields 1..6
-    std::int32_t ints[40] = {};    // fields 7..46
-    double doubles[2] = {};        // fields 47, 48
+    float reals[6] = {};            // fields 1..6
+    std::int32_t ints[40] = {};     // fields 7..46
+    double doubles[2] = {};         // fields 47, 48
     std::int32_t moreInts[19] = {}; // fields 49..67
 
     // Kind and address of field n (1..67); null for another number.
     enum class Kind { Real, Int, Double };
     void* Field(int n, Kind* kind);
-    const void* Field(int n, Kind* kind) const { return const_cast<TMapDisplaySettings*>(this)->Field(n, kind); }
+    const void* Field(int n, Kind* kind) const
+    {
+        return const_cast<TMapDisplaySettings*>(this)->Field(n, kind);
+    }
     // The field that feeds display parameter `id`, 0 when none does.
     static int FieldOfParam(int id);
     // Sets the field that feeds parameter `id` (converted to the field's type); false when none does.

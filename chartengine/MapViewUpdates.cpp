@@ -114,8 +114,8 @@ int MapView::Paint(QPainter* painter)
     }
     painter->save();
     painter->resetTransform();
-    painter->fillRect(QRect(0, 0, client.right, client.bottom), window_ ? window_->palette().button()
-                                                                        : QBrush(Qt::lightGray));
+    painter->fillRect(QRect(0, 0, client.right, client.bottom),
+                      window_ ? window_->palette().button() : QBrush(Qt::lightGray));
     painter->restore();
     return 0;
 }

@@ -32,8 +32,8 @@ int ByKind(const CM93v3_QueriesShuffle_dataset& a, const CM93v3_QueriesShuffle_d
     return a.kind == b.kind ? 0 : (a.kind < b.kind ? -1 : 1);
 }
 
-int Compare(const CM93v3_QueriesShuffle_dataset& a, const CM93v3_QueriesShuffle_dataset& b, std::uint32_t minScale,
-            bool mixed)
+int Compare(const CM93v3_QueriesShuffle_dataset& a, const CM93v3_QueriesShuffle_dataset& b,
+            std::uint32_t minScale, bool mixed)
 {
     const auto high = [](std::uint8_t k) { return (k == 189 ? 0 : k) >= 100; };
     if (high(a.kind) != high(b.kind))
@@ -74,7 +74,8 @@ bool QueriesShuffleRanksBefore(const CM93v3_QueriesShuffle_dataset& a, const CM9
 }
 
 HRESULT CM93v3_QueriesShuffle(const std::vector<IGeoDatabaseQuery*>& sources,
-                              std::vector<RefPtr<IGeoDatabaseQuery>>* output, std::uint32_t minScale, bool mixed)
+                              std::vector<RefPtr<IGeoDatabaseQuery>>* output, std::uint32_t minScale,
+                              bool mixed)
 {
     if (!output)
         return E_POINTER;
@@ -125,8 +126,9 @@ HRESULT CM93v3_QueriesShuffle(const std::vector<IGeoDatabaseQuery*>& sources,
     if (records.empty())
         return E_FAIL;
     // The ranking is not a strict order (the scale tolerance), so a sort that never leaves its range.
-    std::stable_sort(records.begin(), records.end(),
-                     [&](const auto& a, const auto& b) { return QueriesShuffleRanksBefore(a, b, minScale, mixed); });
+    std::stable_sort(records.begin(), records.end(), [&](const auto& a, const auto& b) {
+        return QueriesShuffleRanksBefore(a, b, minScale, mixed);
+    });
     if (std::is_sorted(records.begin(), records.end(),
                        [](const auto& a, const auto& b) { return a.query < b.query; }))
         return unchanged();

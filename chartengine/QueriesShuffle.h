@@ -14,12 +14,12 @@ struct IGeoDatabaseQuery;
 
 // One dataset of a source query as the ranking sees it.
 struct CM93v3_QueriesShuffle_dataset {
-    std::uint32_t query = 0;   // index of the source query
-    std::int32_t band = 0;     // usage band
-    std::uint32_t scale = 0;   // compilation scale
+    std::uint32_t query = 0;    // index of the source query
+    std::int32_t band = 0;      // usage band
+    std::uint32_t scale = 0;    // compilation scale
     std::int32_t exclusion = 0; // non-zero: not an ENC
-    std::int32_t typeCode = 0; // 0xFFFF and -1: none
-    std::uint8_t kind = 0;     // dataset property 4; 189 ranks as 0 in the first rule
+    std::int32_t typeCode = 0;  // 0xFFFF and -1: none
+    std::uint8_t kind = 0;      // dataset property 4; 189 ranks as 0 in the first rule
     std::int32_t edition = 0;
     std::int32_t update = 0;
     GUID id{};
@@ -37,4 +37,5 @@ bool QueriesShuffleRanksBefore(const CM93v3_QueriesShuffle_dataset& a, const CM9
 // no input); E_FAIL when the sources hold no dataset; E_POINTER for a null output. On failure the output is
 // empty.
 HRESULT CM93v3_QueriesShuffle(const std::vector<IGeoDatabaseQuery*>& sources,
-                              std::vector<RefPtr<IGeoDatabaseQuery>>* output, std::uint32_t minScale, bool mixed);
+                              std::vector<RefPtr<IGeoDatabaseQuery>>* output, std::uint32_t minScale,
+                              bool mixed);

@@ -13,7 +13,10 @@ HRESULT CXChartCatalogue::QueryInterface(REFIID iid, void** out)
     return E_NOINTERFACE;
 }
 
-ULONG CXChartCatalogue::AddRef() { return ++refs_; }
+ULONG CXChartCatalogue::AddRef()
+{
+    return ++refs_;
+}
 
 ULONG CXChartCatalogue::Release()
 {

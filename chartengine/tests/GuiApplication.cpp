@@ -1,4 +1,5 @@
-// Every test of the chart front-end runs inside a GUI application: text, painting and the views' windows need one.
+// Every test of the chart front-end runs inside a GUI application: text, painting and the views' windows need
+// one.
 #include <QApplication>
 
 #include <gtest/gtest.h>
