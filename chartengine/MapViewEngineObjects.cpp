@@ -292,9 +292,12 @@ HRESULT MapView::AddPresentationLibrary(IGeoPresentationLibrary* library)
     std::u16string name, topicText;
     if (FAILED(info->GetName(&name)) || FAILED(info->GetTopicId(&topicText)))
         return E_INVALIDARG;
-    const std::optional<GUID> topic = GUID::Parse(Utf8(topicText));
+    std::optional<GUID> topic = GUID::Parse(Utf8(topicText));
     if (!topic)
         return E_INVALIDARG;
+    // The null topic is the engine's name for the chart topic, which chart databases report.
+    if (topic->IsNull())
+        topic = GUID_ChartTopic;
     auto it =
         std::find_if(libraries_.begin(), libraries_.end(), [&](const auto& l) { return l.topic == *topic; });
     if (it != libraries_.end())
