@@ -1,6 +1,7 @@
 // Front decorations of the published picture: the selected object's highlight and the scale bar.
 #include "chartengine/MapView.h"
 #include "chartengine/Scene.h"
+#include "chartengine/ViewRoutines.h"
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoInfo.h"
@@ -346,12 +347,11 @@ void MapView::DrawScaleBar(QPainter* canvas, QRgb c1, QRgb c2, QRgb c3, QRgb c4,
         canvas->save();
         canvas->resetTransform();
         if (l * 1000.0 / d >= 8.0) {
-            canvas->fillRect(QRect(x0, bottom - l, barWidth, l), QColor(oneMile ? c1 : c4));
+            FillRectColour(canvas, x0, bottom - l, barWidth, l, QColor(oneMile ? c1 : c4));
             const double segment = static_cast<double>(l) / n;
             for (int i = 1; i <= n; i += 2)
-                canvas->fillRect(
-                    QRect(x0, bottom - static_cast<int>(i * segment), barWidth, static_cast<int>(segment)),
-                    QColor(oneMile ? c3 : c2));
+                FillRectColour(canvas, x0, bottom - static_cast<int>(i * segment), barWidth,
+                               static_cast<int>(segment), QColor(oneMile ? c3 : c2));
         }
         if (GetScaleDistortion() > 5.0) {
             QFont font("Arial Narrow");

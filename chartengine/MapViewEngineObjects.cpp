@@ -629,7 +629,7 @@ HRESULT MapView::SetAntiGroundingSettings(int depth, int lookAhead, double later
     agOption_ = option;
     std::size_t count = 0;
     try {
-        ScopedLock lock(DangerLock().cs);
+        ScopedLock lock(danger_cs);
         agDepth_ = depth;
         if (lateral >= 0.0 && lateral < 10.0)
             agLateral_ = lateral;
@@ -654,7 +654,7 @@ GeoPoint* MapView::GetAntiGroundingResults(int* count)
     if (!IsReady() || !count)
         return nullptr;
     try {
-        ScopedLock lock(DangerLock().cs);
+        ScopedLock lock(danger_cs);
         const auto& area = MapAGNDData().area;
         if (area.empty())
             return nullptr;
