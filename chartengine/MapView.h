@@ -223,6 +223,11 @@ public:
                        std::uint32_t lower, std::uint32_t queryScale, std::uint32_t upper, int level,
                        int flags, bool lights, bool kind2);
     int ClearQueries(TMapViewQueries* queries, bool keepOpen, IGeoViewingGroups* groups);
+    // The lower scale of the queries at display scale g and query scale e, given the scale levels at the
+    // view; *minScale (may be null) gets the shuffle's minimum scale, half the most detailed ENC level.
+    static std::uint32_t LowerQueryScale(std::uint32_t g, std::uint32_t e,
+                                         const std::vector<TMapViewScaleLevel>& levels,
+                                         std::uint32_t* minScale);
     int ReleaseQueryArray(IGeoDatabaseQuery** queries, int count, bool skip, IGeoViewingGroups* groups);
     IGeoViewingGroups* ViewingGroupObject(int index) const;
     GeoRect LastSearchRect() const { return lastSearchRect_; }
@@ -483,6 +488,9 @@ public:
         worldFit_ = worldFit;
     }
     bool AIOLayerDrawn() const { return aioLayerDrawn_ != 0; }
+    int BlinkSwitch() const { return blink_; }
+    int AlarmObjectsSwitch() const { return alarmObjects_; }
+    int ZoneHighlightSwitch() const { return zoneHighlight_; }
     bool AIOTextDrawn() const { return aioTextDrawn_ != 0; }
 };
 

@@ -26,6 +26,31 @@ constexpr int kKindLights = 3;
 
 } // namespace
 
+std::uint32_t MapView::LowerQueryScale(std::uint32_t g, std::uint32_t e,
+                                       const std::vector<TMapViewScaleLevel>& levels, std::uint32_t* minScale)
+{
+    std::uint32_t lower = static_cast<std::uint32_t>(e * 0.8333333333333334);
+    std::uint32_t m = 0xFFFFFFFFu, u = 0xFFFFFFFFu, b = 1;
+    for (const TMapViewScaleLevel& l : levels) {
+        if (l.enc)
+            m = std::min(m, l.scale);
+        if (l.scale >= g)
+            u = std::min(u, l.scale);
+        else
+            b = std::max(b, l.scale);
+    }
+    if (!levels.empty()) {
+        // The next more detailed chart scale, when the display scale lies closer to it than to the next
+        // coarser.
+        const double w = static_cast<double>(g) / b, v = static_cast<double>(u) / g;
+        if (w < v && w < 2.5)
+            lower = static_cast<std::uint32_t>(e / w);
+    }
+    if (minScale)
+        *minScale = m >> 1;
+    return lower;
+}
+
 IGeoViewingGroups* MapView::ViewingGroupObject(int index) const
 {
     return index >= 0 && index < 3 ? viewingGroups_[index].Get() : nullptr;
@@ -76,22 +101,9 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, Ge
         levels = scaleLevelCache_;
         haveLevels = !levels.empty();
     }
-    std::uint32_t m = 0xFFFFFFFFu;
-    if (haveLevels) {
-        std::uint32_t u = 0xFFFFFFFFu, b = 1;
-        for (const TMapViewScaleLevel& l : levels) {
-            if (l.enc)
-                m = std::min(m, l.scale);
-            if (l.scale >= g)
-                u = std::min(u, l.scale);
-            else
-                b = std::max(b, l.scale);
-        }
-        const double w = static_cast<double>(g) / b, v = static_cast<double>(u) / g;
-        if (w < v && w < 2.5)
-            lower = static_cast<std::uint32_t>(e / w);
-    }
-    const std::uint32_t minScale = m >> 1;
+    std::uint32_t minScale = 0x7FFFFFFFu;
+    if (haveLevels)
+        lower = LowerQueryScale(g, e, levels, &minScale);
     const int flags = kind == kKindDrawing ? 0 : 1;
     const bool lights = kind == kKindLights;
     const bool kind2 = kind == kKindFixedGroups;
