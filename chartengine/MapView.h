@@ -230,6 +230,8 @@ public:
                                          std::uint32_t* minScale);
     int ReleaseQueryArray(IGeoDatabaseQuery** queries, int count, bool skip, IGeoViewingGroups* groups);
     IGeoViewingGroups* ViewingGroupObject(int index) const;
+    // The weather layer's query of a drawing at display scale g, when the weather overlay is shown.
+    void AddWeatherQuery(TMapViewQueries* queries, const GeoCover* cover, std::uint32_t g);
     GeoRect LastSearchRect() const { return lastSearchRect_; }
 
     // ---- Background drawing of the chart picture ----

@@ -11,6 +11,7 @@
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/IGeoViewingGroups.h"
 #include "platform/geodesy/GeoCover.h"
+#include "weather/WeatherManager2.h"
 
 #include <QString>
 
@@ -162,8 +163,37 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, Ge
                 }
         }
     }
+    if (kind == kKindDrawing && viewId_ == 27 && g >= 500000u)
+        AddWeatherQuery(queries, &cover, g);
     GeoCover__clear(&cover);
     return queries->entries.empty() ? E_NOINTERFACE : S_OK;
+}
+
+void MapView::AddWeatherQuery(TMapViewQueries* queries, const GeoCover* cover, std::uint32_t g)
+{
+    WeatherManager2* weather = WeatherManager;
+    if (!weather || !weather->IsOverlayVisible() || weather->IsLoading())
+        return;
+    try {
+        GUID topic{};
+        if (FAILED(weather->SetColorScheme(&topic)))
+            return;
+        RefPtr<IGeoDatabase> db = RefPtr<IGeoDatabase>::Attach(weather->GetGeoDatabase());
+        RefPtr<IGeoDatabaseQuery> q;
+        if (!db || FAILED(db->CreateQuery(q.Put())) || !q ||
+            FAILED(q->OpenByScales(cover, g, g, 0xFFFFFFFFu)))
+            return;
+        weather->BuildDrawParameters();
+        WeatherDrawParameters params = weather->GetDrawParameters();
+        const auto n = static_cast<std::int32_t>(std::min(params.values.size(), params.flags.size()));
+        if (n > 0 && FAILED(q->SetParams(params.values.data(), params.flags.data(), n, n)))
+            return;
+        if (FAILED(q->Execute(0)))
+            return;
+        queries->Add(topic, q);
+    } catch (...) {
+        // Only the weather query is dropped.
+    }
 }
 
 HRESULT MapView::SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& entry, const GeoCover* cover,
