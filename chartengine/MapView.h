@@ -152,7 +152,13 @@ public:
                                      double minSpeed, std::uint8_t option);
     GeoPoint* GetAntiGroundingResults(int* count);
     void SetDangerHighlight(int mode, int categories);
+    // Centres the view where the danger object meets its zone: result set 0 the look-ahead zone, 1 and 2 the
+    // zone of route 1 or 2 at (leg, zone); the object is looked up in the zone's first list when firstList.
+    bool CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int resultSet, int leg, int zone);
     HRESULT TakeDangerList(std::vector<TDangerObject>* list);
+    // The route-check results, for the route-check worker (under RouteResultsLock()).
+    RouteCheckResults& RouteResults() { return routeResults_; }
+    CriticalSection* RouteResultsLock() { return routeResultsLock_.get(); }
     const std::vector<TMapViewDatabase>& Databases() const { return databases_; }
     const std::vector<TMapViewSymb>& PresentationLibraries() const { return libraries_; }
     const std::vector<std::uint16_t>& PaletteIndexMap() const { return paletteIndexMap_; }
