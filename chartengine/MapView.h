@@ -193,6 +193,8 @@ public:
                       QRgb textColour = 0xFFFFFFFF, double fontFactor = 1.0);
     void SetRadarOverlay(bool on) { radarOverlay_ = on ? 1 : 0; }
     int ShownIncidentCount() const { return shownIncidents_; }
+    // Whether the last compose found dangers in the look-ahead zone.
+    bool AntiGroundingHighlighted() const { return agHighlighted_ != 0; }
     QRgb BackgroundColour() const;
     // Number of pictures published since construction (the drawing thread counts them).
     int PublishedCount() const { return publishedCount_.load(); }
