@@ -48,6 +48,8 @@ int MapView::EndUpdate(bool noRedraw)
     }
     published_->MarkStale();
     if (now == 0) {
+        TRect client;
+        ClientRect(&client); // on the GUI thread: the drawing thread then sees the window's current size
         shownIncidents_ = 0;
         SignalDraw();
     }
