@@ -2,8 +2,13 @@
 // it, a background drawing thread and the pictures it hands to the GUI thread.
 //
 // One class, defined in files named after what each group of members does (MapViewLifecycle.cpp,
-// MapViewProjection.cpp, MapViewEngineObjects.cpp, MapViewUpdates.cpp, MapViewCoverage.cpp,
-// MapViewQueries.cpp, MapViewBackgroundDraw.cpp, MapViewDrawThread.cpp, MapViewDrawSink.cpp).
+// MapViewProjection.cpp, MapViewEngineObjects.cpp, MapViewUpdates.cpp, MapViewDecorations.cpp,
+// MapViewCoverage.cpp, MapViewQueryBuilding.cpp, MapViewBackgroundDraw.cpp, MapViewDrawThread.cpp,
+// MapViewDrawSink.cpp, MapViewOverlays.cpp).
+//
+// Threads: the GUI thread runs every operation but the drawing; the view's drawing thread runs the passes
+// (BackgroundDraw) and hands each finished picture over under the publish lock. The picture projection and
+// viewport serve the GUI thread's conversions and are re-aimed there, when the owner hears of a new picture.
 #pragma once
 
 #include "chartengine/MapViewTypes.h"
@@ -31,7 +36,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct CMDispParams;
@@ -44,9 +48,7 @@ class QWidget;
 struct Scene;
 struct TMapViewQueries;
 struct GeoCover;
-struct GeoDispParams;
 struct IGeoDatabase;
-struct IGeoDatabaseProperties;
 struct IGeoDatabaseQuery;
 struct IGeoDataSet;
 struct IGeoDraw;

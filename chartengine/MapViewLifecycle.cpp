@@ -4,7 +4,6 @@
 #include "chartengine/Scene.h"
 #include "chartengine/ThreadData.h"
 #include "chartlibrary/CXChartCatalogue.h"
-#include "common/VariantDates.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
