@@ -184,6 +184,13 @@ public:
     void SetCentredMapping(QPainter* painter, int x, int y);
     double GetScaleDistortion();
     HRESULT FindObjectById(const GUID& id, IGeoObject** object);
+    // The object the compose step highlights (all zero: none) and the listed soundings of a point set.
+    void SetSelectedObject(const GUID& id, std::vector<std::uint32_t> soundings = {})
+    {
+        selectedObject_ = id;
+        selectedSubIds_ = std::move(soundings);
+    }
+    const GUID& SelectedObject() const { return selectedObject_; }
     // Narrows the painter's clip to where the dataset shows in the picture.
     void ClipToObjectArea(QPainter* painter, const TMSRect& rect, IGeoDataSet* dataset,
                           GeoDrawContext* context);
