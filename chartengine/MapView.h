@@ -292,6 +292,9 @@ private:
     void EmptyAntiGroundingResults(bool redraw);
     bool RemoveDatabaseEntry(const std::string& name);
     void UpdateMixedDatabases();
+    // Holds the picture lock (once the view has one) while the GUI thread changes what a pass reads: the
+    // database and library lists, the engine objects of types 3 to 5, the palette and its index map.
+    std::unique_lock<CriticalSection> LockPicture() const;
     // Palette index map from the second presentation library.
     void BuildPaletteIndexMap(IGeoPresentationLibrary* library);
     std::int32_t SymbolWidth() const;

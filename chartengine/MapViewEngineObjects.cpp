@@ -54,6 +54,7 @@ HRESULT MapView::PutInterface(int type, IUnknown* object)
         if (object && !set)
             return E_INVALIDARG;
         BeginUpdate();
+        auto lock = LockPicture();
         presentationSet_.Reset();
         drawer_.Reset();
         presentationSet_ = set;
@@ -71,6 +72,7 @@ HRESULT MapView::PutInterface(int type, IUnknown* object)
         if (object && !library)
             return E_INVALIDARG;
         BeginUpdate();
+        auto lock = LockPicture();
         library_ = library;
         if (library)
             AddPresentationLibrary(library.Get());
@@ -81,6 +83,7 @@ HRESULT MapView::PutInterface(int type, IUnknown* object)
         RefPtr<IGeoPresentationLibrary> library = Ask<IGeoPresentationLibrary>(object);
         if (object && !library)
             return E_INVALIDARG;
+        auto lock = LockPicture();
         library2_ = library;
         BuildPaletteIndexMap(library2_.Get());
         return S_OK;
@@ -186,6 +189,7 @@ HRESULT MapView::AddDatabase(const MapViewDatabaseSource& entry)
     if (!entry.database && !entry.secondary)
         return E_INVALIDARG;
     BeginUpdate();
+    auto lock = LockPicture();
     selectedObject_ = GUID{};
     RemoveDatabaseEntry(entry.name);
 
@@ -243,6 +247,7 @@ HRESULT MapView::AddDatabase(const MapViewDatabaseSource& entry)
         }
     }
     UpdateMixedDatabases();
+    lock.unlock();
     EndUpdate();
     return S_OK;
 }
@@ -276,6 +281,7 @@ HRESULT MapView::RemoveDatabase(const MapViewDatabaseSource& entry)
     HRESULT hr = E_FAIL;
     BeginUpdate();
     try {
+        auto lock = LockPicture();
         if (RemoveDatabaseEntry(entry.name))
             hr = S_OK;
         UpdateMixedDatabases();
@@ -300,11 +306,14 @@ HRESULT MapView::AddPresentationLibrary(IGeoPresentationLibrary* library)
     // The null topic is the engine's name for the chart topic, which chart databases report.
     if (topic->IsNull())
         topic = GUID_ChartTopic;
-    auto it =
-        std::find_if(libraries_.begin(), libraries_.end(), [&](const auto& l) { return l.topic == *topic; });
-    if (it != libraries_.end())
-        libraries_.erase(it);
-    libraries_.push_back({RefPtr<IGeoPresentationLibrary>(library), Utf8(name), *topic});
+    {
+        auto lock = LockPicture();
+        auto it = std::find_if(libraries_.begin(), libraries_.end(),
+                               [&](const auto& l) { return l.topic == *topic; });
+        if (it != libraries_.end())
+            libraries_.erase(it);
+        libraries_.push_back({RefPtr<IGeoPresentationLibrary>(library), Utf8(name), *topic});
+    }
     BeginUpdate();
     EndUpdate();
     return S_OK;
@@ -312,6 +321,7 @@ HRESULT MapView::AddPresentationLibrary(IGeoPresentationLibrary* library)
 
 int MapView::ReleasePresentation()
 {
+    auto lock = LockPicture();
     libraries_.clear();
     library_.Reset();
     library2_.Reset();
@@ -339,13 +349,21 @@ HRESULT MapView::SetPalette(const MapPalette* palette, int type)
         return E_INVALIDARG;
     auto copy = std::make_shared<const MapPalette>(*palette);
     BeginUpdate();
+    auto lock = LockPicture();
     palette_ = std::move(copy);
     paletteType_ = std::clamp(type, 0, 4);
     colourScheme_ = type == 0 ? 0 : (type == 1 || type == 3) ? 3 : 4;
     PutDisplayParam(85, Variant::I4(colourScheme_));
     BuildPaletteIndexMap(library2_.Get());
+    lock.unlock();
     EndUpdate();
     return S_OK;
+}
+
+std::unique_lock<CriticalSection> MapView::LockPicture() const
+{
+    return pictureLock_ ? std::unique_lock<CriticalSection>(*pictureLock_)
+                        : std::unique_lock<CriticalSection>();
 }
 
 HRESULT MapView::GetDisplayParamChecked(int id, Variant* value)
