@@ -655,8 +655,8 @@ HRESULT MapView::SetAntiGroundingSettings(int depth, int lookAhead, double later
             agLateral_ = lateral;
         if (agWorker_ && lookAhead != 0)
             agWorker_->lookAhead = lookAhead;
-        count = MapAGNDData().Count();
-        MapAGNDData().Empty();
+        count = MapAGNDData.EntryCount();
+        MapAGNDData.Clear();
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -675,7 +675,7 @@ GeoPoint* MapView::GetAntiGroundingResults(int* count)
         return nullptr;
     try {
         ScopedLock lock(danger_cs);
-        const auto& area = MapAGNDData().area;
+        const auto& area = MapAGNDData.area;
         if (area.empty())
             return nullptr;
         auto* points = new GeoPoint[area.size()];
@@ -702,10 +702,14 @@ bool MapView::CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int r
     if (!IsReady())
         return false;
     try {
-        RefPtr<ZoneDangerObjects> zone;
+        // The zone's outline, depth limit and the object's entries, copied under the zone's lock.
+        TGeoPolygone polygon;
+        double depthLimit = 0.0;
         std::vector<goGUID> entries;
-        const auto take = [&] {
-            for (const goGUID& g : firstList ? zone->objects : zone->otherObjects)
+        const auto take = [&](const ZoneDangerObjects& zone) {
+            polygon = zone.polygon;
+            depthLimit = zone.depthLimit;
+            for (const goGUID& g : firstList ? zone.objects : zone.otherObjects)
                 if (g.guid == id)
                     entries.push_back(g);
         };
@@ -720,12 +724,10 @@ bool MapView::CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int r
             auto z = l->second.find(zoneKey);
             if (z == l->second.end() || !z->second)
                 return false;
-            zone = z->second;
-            take();
+            take(*z->second);
         } else {
             ScopedLock lock(danger_cs);
-            zone = MapAGNDData().zone;
-            take();
+            take(MapAGNDData.zone);
         }
         RefPtr<IGeoObject> object;
         for (const goGUID& g : entries)
@@ -734,7 +736,7 @@ bool MapView::CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int r
         if (!object)
             return false;
         GeoPoint p;
-        if (!IntersectObjectWithPolygon(&zone->polygon, object.Get(), zone->depthLimit, &p))
+        if (!IntersectObjectWithPolygon(&polygon, object.Get(), depthLimit, &p))
             return false;
         if (p == centre)
             return true;

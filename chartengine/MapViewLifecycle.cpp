@@ -226,8 +226,8 @@ void MapView::EmptyAntiGroundingResults(bool redraw)
     std::size_t count = 0;
     try {
         ScopedLock lock(danger_cs);
-        count = MapAGNDData().Count();
-        MapAGNDData().Empty();
+        count = MapAGNDData.EntryCount();
+        MapAGNDData.Clear();
     } catch (...) {
         return;
     }
@@ -279,7 +279,7 @@ void MapView::UnInit()
     libraries_.clear();
     {
         ScopedLock lock(danger_cs);
-        MapAGNDData().Empty();
+        MapAGNDData.Clear();
     }
     routeResults_.dangers1.clear();
     DispParamsFree(dispParams_.get());

@@ -264,10 +264,10 @@ TEST_F(DrawingView, ComposeMarksLookAheadDangers)
     EXPECT_FALSE(h.view.AntiGroundingHighlighted());
     {
         ScopedLock lock(danger_cs);
-        MapAGNDData().zone->otherObjects.push_back({RefPtr<IGeoDatabase>(Database()), GUID{}});
+        MapAGNDData.zone.otherObjects.push_back({RefPtr<IGeoDatabase>(Database()), GUID{}});
     }
     Shown();
     EXPECT_TRUE(h.view.AntiGroundingHighlighted());
     ScopedLock lock(danger_cs);
-    MapAGNDData().Empty();
+    MapAGNDData.Clear();
 }
