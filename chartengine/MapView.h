@@ -42,6 +42,7 @@ struct CMDispParams;
 class CThreadData;
 class CXChartCatalogue;
 class MapManagerLink;
+class OstrelAIOLayerManager;
 class QObject;
 class QPainter;
 class QWidget;
@@ -338,6 +339,7 @@ private:
     // ---- AIO layer (main view) ----
     std::uint8_t aioAvailable_ = 0;
     std::uint8_t aioShown_ = 0;
+    RefPtr<OstrelAIOLayerManager> aioManager_; // made with the view
     std::uint8_t aioLayerDrawn_ = 0;
     std::uint8_t aioTextDrawn_ = 0;
 

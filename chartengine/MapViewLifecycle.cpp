@@ -1,4 +1,5 @@
 // Construction, Init, UnInit and destruction of a chart view; its COM identity and its events.
+#include "aio/OstrelAIOLayerManager.h"
 #include "chartengine/CMDispParams.h"
 #include "chartengine/MapView.h"
 #include "chartengine/Scene.h"
@@ -60,6 +61,7 @@ MapView::MapView()
       dispParams_(std::make_unique<CMDispParams>()), drawParams_(std::make_unique<CMDispParams>()),
       viewingGroupLock_(std::make_unique<CriticalSection>())
 {
+    aioManager_ = RefPtr<OstrelAIOLayerManager>(new OstrelAIOLayerManager());
     // Square pixels of the exact density until Init measures the screen.
     pixelsPerMetreX = pixelsPerMetreY = 5000;
     paletteIndexMap_.resize(1024);
@@ -205,6 +207,8 @@ int MapView::Init(QWidget* window, int viewId, const TMapViewInitialValues* valu
             pixelsPerMetreX = pixelsPerMetreY = static_cast<std::int32_t>(std::floor(densityX_));
         }
         CreateLocks();
+        // The overlay layer exists only with an open overlay workspace.
+        aioAvailable_ = aioManager_ && aioManager_->WorkspaceOpen() ? 1 : 0;
         aioShown_ = 0;
         if (viewId == 28) {
             blink_ = 1;
