@@ -37,8 +37,10 @@ QColor WithTransparency(QRgb colour, std::int32_t transparency)
 
 QPen LinePen(const DrawItem& item)
 {
+    // Whole pixels, never wider than the nominal width: the thinnest lines stay one pixel wide, which the
+    // painter draws on its fast path for hairlines.
     const double widthMm = std::max(1, item.in.lineWidth) * kLineUnitMm;
-    const double width = std::max(1.0, widthMm * item.pxPerMm);
+    const double width = std::max(1.0, std::floor(widthMm * item.pxPerMm));
     QPen pen{QColor::fromRgba(item.colour)};
     pen.setWidthF(width);
     pen.setCapStyle(Qt::FlatCap);
@@ -136,6 +138,53 @@ void DrawTicks(QPainter& p, const QPainterPath& devicePath, const DrawItem& item
             carried = at - len;
         }
     }
+}
+
+// Strokes a line wider than a pixel as separate segments with square ends: the painter rasterises such
+// segments directly, where a wide polyline costs a computed join at every vertex (most of a picture's
+// time). The square ends fill the corners of these narrow lines. Dashes are cut here so that the pattern
+// runs on along the whole line.
+void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen)
+{
+    std::vector<double> dashes; // on, off, ... in pixels
+    if (pen.style() != Qt::SolidLine)
+        for (qreal d : pen.dashPattern())
+            dashes.push_back(std::max(0.5, d * pen.widthF()));
+    if (dashes.size() % 2 != 0)
+        dashes.clear();
+    pen.setStyle(Qt::SolidLine);
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+
+    std::vector<QLineF> lines;
+    std::size_t dash = 0;
+    double left = dashes.empty() ? 0.0 : dashes[0]; // of the current dash or gap
+    for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
+        for (qsizetype i = 1; i < poly.size(); ++i) {
+            QPointF a = poly[i - 1];
+            const QPointF b = poly[i];
+            if (dashes.empty()) {
+                lines.emplace_back(a, b);
+                continue;
+            }
+            double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+            while (length > 0.0) {
+                const double step = std::min(left, length);
+                const QPointF c = a + (b - a) * (step / length);
+                if (dash % 2 == 0)
+                    lines.emplace_back(a, c);
+                a = c;
+                length -= step;
+                left -= step;
+                if (left <= 0.0) {
+                    dash = (dash + 1) % dashes.size();
+                    left = dashes[dash];
+                }
+            }
+        }
+    }
+    if (!lines.empty())
+        p.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 QFont TextFont(double heightMm, double pxPerMm)
@@ -299,15 +348,21 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
         painter.drawPath(devicePath);
         break;
     }
-    case Op::Line:
+    case Op::Line: {
         // Antialiased dashes cost several times a solid line; dashes look the same without.
         painter.setRenderHint(QPainter::Antialiasing, item.in.lineStyle != LineStyle::Dashed);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(LinePen(item));
-        painter.drawPath(devicePath);
+        const QPen pen = LinePen(item);
+        if (pen.widthF() > 1.0 && pen.capStyle() != Qt::RoundCap) {
+            StrokeSegments(painter, devicePath, pen);
+        } else {
+            painter.setPen(pen);
+            painter.drawPath(devicePath);
+        }
         if (item.in.decoration == LineDecoration::RestrictedTicks)
             DrawTicks(painter, devicePath, item);
         break;
+    }
     case Op::Symbol: {
         SymbolPaint paint;
         paint.colour = item.colour;

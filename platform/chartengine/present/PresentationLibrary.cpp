@@ -104,8 +104,9 @@ QPointF InsidePoint(const QPainterPath& area)
 // Points nearer than this to the one before (logical units, about pixels) are left out.
 constexpr double kThinOutPixels = 0.5;
 
-// Lines and rings are thinned out and clipped to `clip` (logical coordinates) unless it is null.
-Geometry Project(const RenderFeature& f, const Projector& projector, const QRectF& clip)
+// Lines and rings are thinned out and clipped to `clip` (logical coordinates) unless it is null. The place
+// of a line or area (searched for inside an area) only when `wantPlace`.
+Geometry Project(const RenderFeature& f, const Projector& projector, const QRectF& clip, bool wantPlace)
 {
     Geometry g;
     g.path.setFillRule(Qt::OddEvenFill);
@@ -127,7 +128,7 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
             for (const QPolygonF& piece : ClipPolyline(poly, clip))
                 g.path.addPolygon(piece);
         }
-        if (!g.path.isEmpty()) {
+        if (!g.path.isEmpty() && wantPlace) {
             g.place = g.path.pointAtPercent(0.5);
             g.hasPlace = true;
         }
@@ -144,7 +145,7 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
                 g.path.closeSubpath();
             }
         }
-        if (!g.path.isEmpty()) {
+        if (!g.path.isEmpty() && wantPlace) {
             g.place = InsidePoint(g.path);
             g.hasPlace = true;
         }
@@ -380,7 +381,12 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
         const std::vector<Instruction> instructions = Symbolise(f, settings, fc);
         if (instructions.empty())
             continue;
-        const Geometry g = Project(f, projector, clip);
+        const bool wantPlace =
+            std::any_of(instructions.begin(), instructions.end(), [](const Instruction& in) {
+                return in.op != Op::AreaColour && in.op != Op::AreaPattern && in.op != Op::Coverage &&
+                       in.op != Op::Line;
+            });
+        const Geometry g = Project(f, projector, clip, wantPlace);
         if (!picture.isNull()) {
             // (bounds grown by a unit: a straight horizontal or vertical line has an empty bounding box)
             const bool visible = !g.path.isEmpty()
