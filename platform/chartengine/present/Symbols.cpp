@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace present {
 
@@ -163,8 +164,14 @@ void DrawStar(QPainter& p, QPointF c, double r)
     p.drawPolygon(star);
 }
 
-void DrawCentredText(QPainter& p, const QString& text, double heightMm, QRgb colour)
+// The outline of a text centred on the origin, one unit high. Kept per drawing thread: making a text's
+// outline from the font costs more than painting it.
+const QPainterPath& CentredTextOutline(const QString& text)
 {
+    thread_local std::map<QString, QPainterPath> outlines;
+    auto it = outlines.find(text);
+    if (it != outlines.end())
+        return it->second;
     QFont font;
     font.setFamily(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(100);
@@ -172,15 +179,23 @@ void DrawCentredText(QPainter& p, const QString& text, double heightMm, QRgb col
     QPainterPath path;
     path.addText(0, 0, font, text);
     const QRectF r = path.boundingRect();
-    if (r.isEmpty())
+    if (!r.isEmpty()) {
+        QTransform t;
+        t.scale(1.0 / r.height(), 1.0 / r.height());
+        t.translate(-r.center().x(), -r.center().y());
+        path = t.map(path);
+    }
+    return outlines.emplace(text, path).first->second;
+}
+
+void DrawCentredText(QPainter& p, const QString& text, double heightMm, QRgb colour)
+{
+    const QPainterPath& outline = CentredTextOutline(text);
+    if (outline.isEmpty())
         return;
-    const double scale = heightMm / r.height();
-    QTransform t;
-    t.scale(scale, scale);
-    t.translate(-r.center().x(), -r.center().y());
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(colour));
-    p.drawPath(t.map(path));
+    p.drawPath(QTransform::fromScale(heightMm, heightMm).map(outline));
 }
 
 // Paints in millimetre units (the painter is scaled so that 1 = 1 mm).

@@ -39,6 +39,12 @@ std::int32_t LonOffset(std::int32_t lon, std::int32_t lon0)
 
 double IsometricLatitude(double phi)
 {
+    // atanh(sin phi) - e atanh(e sin phi): a sine and two logarithms, several times cheaper than the form
+    // in tangents and as exact away from the poles (a picture projects every point of every line through
+    // here); the tangent form near them.
+    const double s = std::sin(phi);
+    if (std::fabs(s) < 0.999)
+        return std::atanh(s) - kEccentricity * std::atanh(kEccentricity * s);
     return std::asinh(GeographicLib::Math::taupf(std::tan(phi), kEccentricity));
 }
 
