@@ -187,24 +187,37 @@ void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen)
         p.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
-QFont TextFont(double heightMm, double pxPerMm)
-{
+// A text font and its metrics by height, kept per drawing thread: looking a font up costs more than
+// painting a sounding with it.
+struct TextFace {
     QFont font;
-    font.setFamily(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(6, static_cast<int>(std::lround(heightMm * pxPerMm))));
-    return font;
+    QFontMetricsF metrics;
+};
+
+const TextFace& Face(double heightMm, double pxPerMm)
+{
+    const int pixels = std::max(6, static_cast<int>(std::lround(heightMm * pxPerMm)));
+    thread_local std::map<int, TextFace> faces;
+    auto it = faces.find(pixels);
+    if (it == faces.end()) {
+        QFont font;
+        font.setFamily(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        it = faces.emplace(pixels, TextFace{font, QFontMetricsF(font)}).first;
+    }
+    return it->second;
 }
 
 void DrawText(QPainter& p, QPointF at, const DrawItem& item)
 {
     const QString text = QString::fromStdU16String(item.in.text);
-    const QFont font = TextFont(2.6, item.pxPerMm);
-    const QFontMetricsF metrics(font);
+    const TextFace& face = Face(2.6, item.pxPerMm);
+    const QFontMetricsF& metrics = face.metrics;
     QPointF pos = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     if (item.in.textCentred)
         pos -= QPointF(metrics.horizontalAdvance(text) / 2.0, 0.0);
     pos += QPointF(0.0, (metrics.ascent() - metrics.descent()) / 2.0);
-    p.setFont(font);
+    p.setFont(face.font);
     p.setPen(QColor::fromRgba(item.colour));
     p.drawText(pos, text);
 }
@@ -225,9 +238,11 @@ void DrawSounding(QPainter& p, QPointF at, const DrawItem& item)
     const bool withTenth = magnitude < 31.0 && tenth > 0;
     const QString big = QString::number(whole);
     const QString small = withTenth ? QString::number(tenth) : QString();
-    const QFont bigFont = TextFont(2.8, item.pxPerMm);
-    const QFont smallFont = TextFont(2.0, item.pxPerMm);
-    const QFontMetricsF bm(bigFont), sm(smallFont);
+    const TextFace& bigFace = Face(2.8, item.pxPerMm);
+    const TextFace& smallFace = Face(2.0, item.pxPerMm);
+    const QFont& bigFont = bigFace.font;
+    const QFont& smallFont = smallFace.font;
+    const QFontMetricsF &bm = bigFace.metrics, &sm = smallFace.metrics;
     const double width = bm.horizontalAdvance(big) + (withTenth ? sm.horizontalAdvance(small) : 0.0);
     const QPointF centre = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     const double baseline = centre.y() + (bm.ascent() - bm.descent()) / 2.0;
