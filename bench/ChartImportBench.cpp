@@ -63,6 +63,8 @@ void BM_ImportCellWithUpdates(benchmark::State& state)
 }
 BENCHMARK(BM_ImportCellWithUpdates)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// Argument 0: the driver's default options. Argument 1: the options the importer opens a cell with
+// (primitives and their linkages returned as well), so the driver's share of an import shows.
 void BM_GdalReadCellWithUpdates(benchmark::State& state)
 {
     const QString base = ChesapeakeBase();
@@ -73,10 +75,15 @@ void BM_GdalReadCellWithUpdates(benchmark::State& state)
     GDALAllRegister();
     const QByteArray file = QFile::encodeName(base);
     static const char* const kDrivers[] = {"S57", nullptr};
+    static const char* const kImporterOptions[] = {
+        "RETURN_PRIMITIVES=ON", "RETURN_LINKAGES=ON",        "LNAM_REFS=ON",      "SPLIT_MULTIPOINT=OFF",
+        "UPDATES=APPLY",        "PRESERVE_EMPTY_NUMBERS=ON", "RECODE_BY_DSSI=ON", nullptr};
+    const char* const* options = state.range(0) == 1 ? kImporterOptions : nullptr;
+    state.SetLabel(state.range(0) == 1 ? "importer's options" : "default options");
     std::int64_t features = 0;
     for (auto _ : state) {
         std::unique_ptr<GDALDataset> ds(GDALDataset::Open(file.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
-                                                          kDrivers, nullptr, nullptr));
+                                                          kDrivers, options, nullptr));
         if (!ds) {
             state.SkipWithError("GDAL does not open the cell");
             return;
@@ -94,6 +101,6 @@ void BM_GdalReadCellWithUpdates(benchmark::State& state)
     }
     state.counters["features"] = static_cast<double>(features);
 }
-BENCHMARK(BM_GdalReadCellWithUpdates)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GdalReadCellWithUpdates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
