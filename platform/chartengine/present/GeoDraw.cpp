@@ -187,17 +187,17 @@ void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen)
         p.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
-// A text font and its metrics by height, kept per drawing thread: looking a font up costs more than
+// Text fonts and their metrics by pixel height, kept for one picture: looking a font up costs more than
 // painting a sounding with it.
 struct TextFace {
     QFont font;
     QFontMetricsF metrics;
 };
+using TextFaces = std::map<int, TextFace>;
 
-const TextFace& Face(double heightMm, double pxPerMm)
+const TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm)
 {
     const int pixels = std::max(6, static_cast<int>(std::lround(heightMm * pxPerMm)));
-    thread_local std::map<int, TextFace> faces;
     auto it = faces.find(pixels);
     if (it == faces.end()) {
         QFont font;
@@ -208,10 +208,10 @@ const TextFace& Face(double heightMm, double pxPerMm)
     return it->second;
 }
 
-void DrawText(QPainter& p, QPointF at, const DrawItem& item)
+void DrawText(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
 {
     const QString text = QString::fromStdU16String(item.in.text);
-    const TextFace& face = Face(2.6, item.pxPerMm);
+    const TextFace& face = Face(faces, 2.6, item.pxPerMm);
     const QFontMetricsF& metrics = face.metrics;
     QPointF pos = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     if (item.in.textCentred)
@@ -223,7 +223,7 @@ void DrawText(QPainter& p, QPointF at, const DrawItem& item)
 }
 
 // Depth digits: whole metres, decimetres below 31 m as a smaller digit, drying heights underlined.
-void DrawSounding(QPainter& p, QPointF at, const DrawItem& item)
+void DrawSounding(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
 {
     const double depth = item.in.depth;
     if (!std::isfinite(depth))
@@ -238,8 +238,8 @@ void DrawSounding(QPainter& p, QPointF at, const DrawItem& item)
     const bool withTenth = magnitude < 31.0 && tenth > 0;
     const QString big = QString::number(whole);
     const QString small = withTenth ? QString::number(tenth) : QString();
-    const TextFace& bigFace = Face(2.8, item.pxPerMm);
-    const TextFace& smallFace = Face(2.0, item.pxPerMm);
+    const TextFace& bigFace = Face(faces, 2.8, item.pxPerMm);
+    const TextFace& smallFace = Face(faces, 2.0, item.pxPerMm);
     const QFont& bigFont = bigFace.font;
     const QFont& smallFont = smallFace.font;
     const QFontMetricsF &bm = bigFace.metrics, &sm = smallFace.metrics;
@@ -339,7 +339,7 @@ using PatternBrushes = std::map<std::tuple<int, QRgb, long>, QBrush>;
 
 // Paints one item in device coordinates (the painter without a world transform).
 void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath, QPointF anchor,
-               PatternBrushes& patterns, QPoint patternOrigin)
+               PatternBrushes& patterns, QPoint patternOrigin, TextFaces& faces)
 {
     switch (item.in.op) {
     case Op::AreaColour:
@@ -393,11 +393,11 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
     }
     case Op::Text:
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        DrawText(painter, anchor, item);
+        DrawText(painter, anchor, item, faces);
         break;
     case Op::Sounding:
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        DrawSounding(painter, anchor, item);
+        DrawSounding(painter, anchor, item, faces);
         break;
     case Op::LightSector:
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -498,6 +498,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         std::map<DatasetKey, DatasetShown> shown;
 
         PatternBrushes patterns;
+        TextFaces faces;
         // Device regions of the masks: where the mask lies, and the rest of the picture.
         struct MaskRegions {
             QRegion covered;
@@ -577,7 +578,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     }
                 }
 
-                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin);
+                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin, faces);
                 if (mask && !callerClip)
                     painter.setClipping(false);
                 else if (mask)
