@@ -54,10 +54,12 @@ public:
 
     bool Project(const GeoPoint& point, QPointF* out) const
     {
-        QPolygonF poly;
-        if (!Project(std::vector<GeoPoint>{point}, &poly))
+        if (context_.toLogical)
+            return context_.toLogical(point, out);
+        TMSPoint projected{};
+        if (!context_.projection || FAILED(context_.projection->GeoToProj(&point, &projected, 1)))
             return false;
-        *out = poly.front();
+        *out = QPointF(projected.x, projected.y);
         return true;
     }
 
@@ -224,20 +226,19 @@ bool HazardPosition(const RenderFeature& f, GeoPoint* p)
     return false;
 }
 
-// Shallowest DRVAL1 of the depth areas of the batch that hold the hazard.
+// Shallowest DRVAL1 of the depth areas of the batch that hold the hazard; `areas` shallowest first.
 std::optional<double> SurroundingDepth(const RenderFeature& f, const std::vector<DepthAreaRef>& areas)
 {
     GeoPoint p;
     if (!HazardPosition(f, &p))
         return std::nullopt;
-    std::optional<double> depth;
     for (const DepthAreaRef& a : areas) {
         if (p.lon < a.box.west || p.lon > a.box.east || p.lat < a.box.south || p.lat > a.box.north)
             continue;
-        if (AreaContains(*a.feature, p) && (!depth || a.drval1 < *depth))
-            depth = a.drval1;
+        if (AreaContains(*a.feature, p))
+            return a.drval1;
     }
-    return depth;
+    return std::nullopt;
 }
 
 struct DatasetKey {
@@ -356,6 +357,8 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
         if ((f.objl == s57::DEPARE || f.objl == s57::DRGARE) && f.geometry == kGeoMetricsArea)
             depthAreas.push_back({&f, Bounds(f), AttrNumber(f, s57::DRVAL1).value_or(-1.0)});
     }
+    std::stable_sort(depthAreas.begin(), depthAreas.end(),
+                     [](const DepthAreaRef& a, const DepthAreaRef& b) { return a.drval1 < b.drval1; });
     std::map<DatasetKey, double> shownContour;
     for (const auto& [key, values] : contours)
         shownContour[key] = SelectSafetyContour(values, settings.safetyContour);
