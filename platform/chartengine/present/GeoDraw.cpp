@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -187,15 +188,43 @@ void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen)
         p.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
-// Text fonts and their metrics by pixel height, kept for one picture: looking a font up costs more than
-// painting a sounding with it.
+// A text laid out once: its advance and its glyphs.
+struct PreparedText {
+    double advance = 0.0;
+    QStaticText glyphs;
+};
+
+// Text fonts and their metrics by pixel height, and the texts laid out in them, kept for one picture:
+// looking a font up or laying a text out costs more than painting it, and soundings repeat.
 struct TextFace {
     QFont font;
     QFontMetricsF metrics;
+    std::map<QString, PreparedText> texts;
+
+    const PreparedText& Prepared(const QString& text)
+    {
+        auto it = texts.find(text);
+        if (it == texts.end()) {
+            PreparedText t;
+            t.advance = metrics.horizontalAdvance(text);
+            t.glyphs.setTextFormat(Qt::PlainText);
+            t.glyphs.setText(text);
+            t.glyphs.prepare(QTransform(), font);
+            it = texts.emplace(text, std::move(t)).first;
+        }
+        return it->second;
+    }
+
+    // Paints a text with the left end of its baseline at `at`.
+    void Draw(QPainter& p, QPointF at, const PreparedText& text) const
+    {
+        p.setFont(font);
+        p.drawStaticText(QPointF(at.x(), at.y() - metrics.ascent()), text.glyphs);
+    }
 };
 using TextFaces = std::map<int, TextFace>;
 
-const TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm)
+TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm)
 {
     const int pixels = std::max(6, static_cast<int>(std::lround(heightMm * pxPerMm)));
     auto it = faces.find(pixels);
@@ -203,23 +232,21 @@ const TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm)
         QFont font;
         font.setFamily(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(pixels);
-        it = faces.emplace(pixels, TextFace{font, QFontMetricsF(font)}).first;
+        it = faces.emplace(pixels, TextFace{font, QFontMetricsF(font), {}}).first;
     }
     return it->second;
 }
 
 void DrawText(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
 {
-    const QString text = QString::fromStdU16String(item.in.text);
-    const TextFace& face = Face(faces, 2.6, item.pxPerMm);
-    const QFontMetricsF& metrics = face.metrics;
+    TextFace& face = Face(faces, 2.6, item.pxPerMm);
+    const PreparedText& text = face.Prepared(QString::fromStdU16String(item.in.text));
     QPointF pos = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     if (item.in.textCentred)
-        pos -= QPointF(metrics.horizontalAdvance(text) / 2.0, 0.0);
-    pos += QPointF(0.0, (metrics.ascent() - metrics.descent()) / 2.0);
-    p.setFont(face.font);
+        pos -= QPointF(text.advance / 2.0, 0.0);
+    pos += QPointF(0.0, (face.metrics.ascent() - face.metrics.descent()) / 2.0);
     p.setPen(QColor::fromRgba(item.colour));
-    p.drawText(pos, text);
+    face.Draw(p, pos, text);
 }
 
 // Depth digits: whole metres, decimetres below 31 m as a smaller digit, drying heights underlined.
@@ -238,22 +265,19 @@ void DrawSounding(QPainter& p, QPointF at, const DrawItem& item, TextFaces& face
     const bool withTenth = magnitude < 31.0 && tenth > 0;
     const QString big = QString::number(whole);
     const QString small = withTenth ? QString::number(tenth) : QString();
-    const TextFace& bigFace = Face(faces, 2.8, item.pxPerMm);
-    const TextFace& smallFace = Face(faces, 2.0, item.pxPerMm);
-    const QFont& bigFont = bigFace.font;
-    const QFont& smallFont = smallFace.font;
+    TextFace& bigFace = Face(faces, 2.8, item.pxPerMm);
+    TextFace& smallFace = Face(faces, 2.0, item.pxPerMm);
     const QFontMetricsF &bm = bigFace.metrics, &sm = smallFace.metrics;
-    const double width = bm.horizontalAdvance(big) + (withTenth ? sm.horizontalAdvance(small) : 0.0);
+    const PreparedText& bigText = bigFace.Prepared(big);
+    const PreparedText* smallText = withTenth ? &smallFace.Prepared(small) : nullptr;
+    const double width = bigText.advance + (smallText ? smallText->advance : 0.0);
     const QPointF centre = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     const double baseline = centre.y() + (bm.ascent() - bm.descent()) / 2.0;
     const double left = centre.x() - width / 2.0;
     p.setPen(QColor::fromRgba(item.colour));
-    p.setFont(bigFont);
-    p.drawText(QPointF(left, baseline), big);
-    if (withTenth) {
-        p.setFont(smallFont);
-        p.drawText(QPointF(left + bm.horizontalAdvance(big), baseline + sm.ascent() * 0.35), small);
-    }
+    bigFace.Draw(p, QPointF(left, baseline), bigText);
+    if (smallText)
+        smallFace.Draw(p, QPointF(left + bigText.advance, baseline + sm.ascent() * 0.35), *smallText);
     if (depth < 0.0) {
         QPen pen{QColor::fromRgba(item.colour)};
         pen.setWidthF(std::max(1.0, 0.2 * item.pxPerMm));
