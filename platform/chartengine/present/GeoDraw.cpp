@@ -363,7 +363,7 @@ using PatternBrushes = std::map<std::tuple<int, QRgb, long>, QBrush>;
 
 // Paints one item in device coordinates (the painter without a world transform).
 void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath, QPointF anchor,
-               PatternBrushes& patterns, QPoint patternOrigin, TextFaces& faces)
+               PatternBrushes& patterns, QPoint patternOrigin, TextFaces& faces, SymbolSprites& sprites)
 {
     switch (item.in.op) {
     case Op::AreaColour:
@@ -412,7 +412,7 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
         paint.topmarkColour = item.topmarkColour;
         paint.rotation = item.in.rotation;
         paint.count = item.in.count;
-        PaintSymbol(painter, item.in.symbol, anchor, item.pxPerMm, paint);
+        sprites.Paint(painter, item.in.symbol, anchor, item.pxPerMm, paint);
         break;
     }
     case Op::Text:
@@ -602,7 +602,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     }
                 }
 
-                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin, faces);
+                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin, faces, sprites_);
                 if (mask && !callerClip)
                     painter.setClipping(false);
                 else if (mask)

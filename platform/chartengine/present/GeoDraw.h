@@ -4,6 +4,7 @@
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/present/Symbolisation.h"
+#include "platform/chartengine/present/Symbols.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionList.h"
 
@@ -79,6 +80,7 @@ private:
     std::int32_t patternOriginY_ = 0;
     bool patternOriginValid_ = false;
     QRegion clearance_;
+    SymbolSprites sprites_; // kept from picture to picture (a drawer paints on one thread at a time)
 };
 
 } // namespace present

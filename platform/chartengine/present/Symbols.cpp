@@ -449,4 +449,68 @@ void PaintSymbol(QPainter& painter, SymbolId id, QPointF at, double pxPerMm, con
     painter.restore();
 }
 
+SymbolSprites::Sprite SymbolSprites::Make(SymbolId id, double pxPerMm, const SymbolPaint& paint)
+{
+    // A canvas that holds the symbol turned any way, with room to spare, trimmed to what was painted.
+    const QRectF b = SymbolBounds(id, QPointF(0.0, 0.0), pxPerMm, paint.topmark != SymbolId::None);
+    const double reach = std::max({-b.left(), b.right(), -b.top(), b.bottom()});
+    const int r = static_cast<int>(std::ceil(reach * 1.5 + 3.0 * pxPerMm)) + 2;
+    QImage canvas(2 * r + 1, 2 * r + 1, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter p(&canvas);
+        PaintSymbol(p, id, QPointF(r, r), pxPerMm, paint);
+    }
+    int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    Sprite s;
+    if (right < 0)
+        return s;
+    s.image = canvas.copy(left, top, right - left + 1, bottom - top + 1);
+    s.offset = QPoint(left - r, top - r);
+    return s;
+}
+
+void SymbolSprites::Paint(QPainter& painter, SymbolId id, QPointF at, double pxPerMm,
+                          const SymbolPaint& paint)
+{
+    if (id == SymbolId::None || !(pxPerMm > 0.0))
+        return;
+    std::string key;
+    const auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    add(id);
+    add(pxPerMm);
+    add(paint.colour);
+    add(paint.outline);
+    add(paint.verticalStripes);
+    add(paint.topmark);
+    add(paint.topmarkColour);
+    add(paint.rotation);
+    add(paint.count);
+    for (QRgb fill : paint.fills)
+        add(fill);
+    // The cache of one chart view stays small; a view whose symbols never repeat starts again.
+    if (sprites_.size() >= 4096)
+        sprites_.clear();
+    auto it = sprites_.find(key);
+    if (it == sprites_.end())
+        it = sprites_.emplace(std::move(key), Make(id, pxPerMm, paint)).first;
+    const Sprite& sprite = it->second;
+    if (sprite.image.isNull())
+        return;
+    const QPoint pivot(static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())));
+    painter.drawImage(pivot + sprite.offset, sprite.image);
+}
+
 } // namespace present
