@@ -194,8 +194,8 @@ struct PreparedText {
     QStaticText glyphs;
 };
 
-// Text fonts and their metrics by pixel height, and the texts laid out in them, kept for one picture:
-// looking a font up or laying a text out costs more than painting it, and soundings repeat.
+// A text font and its metrics, and the texts laid out in it: looking a font up or laying a text out costs
+// more than painting it, and soundings and names repeat from picture to picture.
 struct TextFace {
     QFont font;
     QFontMetricsF metrics;
@@ -205,6 +205,8 @@ struct TextFace {
     {
         auto it = texts.find(text);
         if (it == texts.end()) {
+            if (texts.size() >= 4096)
+                texts.clear();
             PreparedText t;
             t.advance = metrics.horizontalAdvance(text);
             t.glyphs.setTextFormat(Qt::PlainText);
@@ -222,17 +224,24 @@ struct TextFace {
         p.drawStaticText(QPointF(at.x(), at.y() - metrics.ascent()), text.glyphs);
     }
 };
-using TextFaces = std::map<int, TextFace>;
+} // namespace
+
+// The text faces of a drawer by pixel height.
+struct TextFaces {
+    std::map<int, TextFace> byPixels;
+};
+
+namespace {
 
 TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm)
 {
     const int pixels = std::max(6, static_cast<int>(std::lround(heightMm * pxPerMm)));
-    auto it = faces.find(pixels);
-    if (it == faces.end()) {
+    auto it = faces.byPixels.find(pixels);
+    if (it == faces.byPixels.end()) {
         QFont font;
         font.setFamily(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(pixels);
-        it = faces.emplace(pixels, TextFace{font, QFontMetricsF(font), {}}).first;
+        it = faces.byPixels.emplace(pixels, TextFace{font, QFontMetricsF(font), {}}).first;
     }
     return it->second;
 }
@@ -500,6 +509,10 @@ void GeoDraw::FireLayer(QPainter& painter, const QTransform& logical, std::int32
     }
 }
 
+GeoDraw::GeoDraw() : faces_(std::make_unique<TextFaces>()) {}
+
+GeoDraw::~GeoDraw() = default;
+
 HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
 {
     if (!context || !context->device)
@@ -522,7 +535,6 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         std::map<DatasetKey, DatasetShown> shown;
 
         PatternBrushes patterns;
-        TextFaces faces;
         // Device regions of the masks: where the mask lies, and the rest of the picture.
         struct MaskRegions {
             QRegion covered;
@@ -602,7 +614,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     }
                 }
 
-                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin, faces, sprites_);
+                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin, *faces_, sprites_);
                 if (mask && !callerClip)
                     painter.setClipping(false);
                 else if (mask)

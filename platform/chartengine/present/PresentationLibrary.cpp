@@ -76,30 +76,46 @@ struct Geometry {
     std::vector<bool> soundingShown;
 };
 
-// A point inside the area near the centre of its bounding box.
+// A point inside the area near the centre of its bounding box: the centre when the area holds it, else
+// the middle of the stretch inside the area (even-odd) of the line across the centre that lies nearest to
+// it. One pass over the edges.
 QPointF InsidePoint(const QPainterPath& area)
 {
     const QRectF box = area.boundingRect();
     const QPointF centre = box.center();
-    if (area.contains(centre))
-        return centre;
-    QPointF best = centre;
+    std::vector<double> crossings;
+    QPointF start, previous;
+    const auto edge = [&](QPointF a, QPointF b) {
+        if ((a.y() > centre.y()) != (b.y() > centre.y()))
+            crossings.push_back(a.x() + (b.x() - a.x()) * (centre.y() - a.y()) / (b.y() - a.y()));
+    };
+    for (int i = 0; i < area.elementCount(); ++i) {
+        const QPainterPath::Element e = area.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo()) {
+            if (i > 0)
+                edge(previous, start);
+            start = p;
+        } else {
+            edge(previous, p);
+        }
+        previous = p;
+    }
+    if (area.elementCount() > 0)
+        edge(previous, start);
+    std::sort(crossings.begin(), crossings.end());
+    QPointF best = area.elementCount() > 0 ? QPointF(area.elementAt(0).x, area.elementAt(0).y) : centre;
     double bestDistance = -1.0;
-    constexpr int kSteps = 12;
-    for (int i = 1; i < kSteps; ++i) {
-        for (int j = 1; j < kSteps; ++j) {
-            const QPointF p(box.left() + box.width() * i / kSteps, box.top() + box.height() * j / kSteps);
-            if (!area.contains(p))
-                continue;
-            const double d = std::hypot(p.x() - centre.x(), p.y() - centre.y());
-            if (bestDistance < 0.0 || d < bestDistance) {
-                best = p;
-                bestDistance = d;
-            }
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        const double left = crossings[i], right = crossings[i + 1];
+        if (left <= centre.x() && centre.x() <= right && right > left)
+            return centre;
+        const double d = std::min(std::fabs(left - centre.x()), std::fabs(right - centre.x()));
+        if (right > left && (bestDistance < 0.0 || d < bestDistance)) {
+            best = QPointF((left + right) / 2.0, centre.y());
+            bestDistance = d;
         }
     }
-    if (bestDistance < 0.0 && area.elementCount() > 0)
-        return QPointF(area.elementAt(0).x, area.elementAt(0).y);
     return best;
 }
 

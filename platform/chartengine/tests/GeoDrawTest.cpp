@@ -1,4 +1,5 @@
 // The drawer: layer events at every hundred in every picture, chart layers painted between them, properties.
+#include "platform/chartengine/present/GeoDraw.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/present/S52Colours.h"
@@ -222,6 +223,51 @@ TEST(GeoDraw, WideLinesAreClosedAtCornersAndKeepTheirDashes)
         }
         EXPECT_GE(dashes, 3);
         EXPECT_GE(gaps, 3);
+    }
+}
+
+// The symbol of an area stands inside it: at the centre of its box when the area holds that, else on
+// the line across the centre, inside (a U whose notch holds the centre, a ring round a hole).
+TEST(GeoDraw, AreaSymbolStandsInsideTheArea)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<GeoPoint>> rings;
+    };
+    const Case cases[] = {
+        {"square", {{{-40, -40}, {40, -40}, {40, 40}, {-40, 40}}}},
+        {"U", {{{-60, -40}, {60, -40}, {60, 40}, {30, 40}, {30, -10}, {-30, -10}, {-30, 40}, {-60, 40}}}},
+        {"ring",
+         {{{-60, -40}, {60, -40}, {60, 40}, {-60, 40}}, {{-40, -20}, {40, -20}, {40, 20}, {-40, 20}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture pic;
+        RenderFeature area = Feature(s57::CTNARE, kGeoMetricsArea, {});
+        area.parts = c.rings;
+        ASSERT_EQ(pic.library->DrawFeatures(&area, 1, &pic.context, nullptr), S_OK);
+        RefPtr<GeoDraw> draw;
+        ASSERT_EQ(pic.drawer->QueryInterface(IID_GeoDrawImplementation, draw.PutVoid()), S_OK);
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        for (const auto& ring : c.rings) {
+            QPolygonF poly;
+            for (const GeoPoint& p : ring)
+                poly << QPointF(p.lon, p.lat);
+            path.addPolygon(poly);
+            path.closeSubpath();
+        }
+        int symbols = 0;
+        for (const DrawItem* item : draw->ItemsInOrder()) {
+            if (item->in.op != Op::Symbol)
+                continue;
+            ++symbols;
+            EXPECT_TRUE(path.contains(item->anchor)) << item->anchor.x() << "," << item->anchor.y();
+            if (std::string(c.what) == "square") {
+                EXPECT_EQ(item->anchor, QPointF(0, 0));
+            }
+        }
+        EXPECT_EQ(symbols, 1);
     }
 }
 
