@@ -201,7 +201,8 @@ struct TextFace {
     QFontMetricsF metrics;
     std::map<QString, PreparedText> texts;
 
-    const PreparedText& Prepared(const QString& text)
+    // (a copy: the glyphs are shared, and the next text may clear the store)
+    PreparedText Prepared(const QString& text)
     {
         auto it = texts.find(text);
         if (it == texts.end()) {
@@ -249,7 +250,7 @@ TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm)
 void DrawText(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
 {
     TextFace& face = Face(faces, 2.6, item.pxPerMm);
-    const PreparedText& text = face.Prepared(QString::fromStdU16String(item.in.text));
+    const PreparedText text = face.Prepared(QString::fromStdU16String(item.in.text));
     QPointF pos = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     if (item.in.textCentred)
         pos -= QPointF(text.advance / 2.0, 0.0);
@@ -277,16 +278,16 @@ void DrawSounding(QPainter& p, QPointF at, const DrawItem& item, TextFaces& face
     TextFace& bigFace = Face(faces, 2.8, item.pxPerMm);
     TextFace& smallFace = Face(faces, 2.0, item.pxPerMm);
     const QFontMetricsF &bm = bigFace.metrics, &sm = smallFace.metrics;
-    const PreparedText& bigText = bigFace.Prepared(big);
-    const PreparedText* smallText = withTenth ? &smallFace.Prepared(small) : nullptr;
-    const double width = bigText.advance + (smallText ? smallText->advance : 0.0);
+    const PreparedText bigText = bigFace.Prepared(big);
+    const PreparedText smallText = withTenth ? smallFace.Prepared(small) : PreparedText{};
+    const double width = bigText.advance + smallText.advance;
     const QPointF centre = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     const double baseline = centre.y() + (bm.ascent() - bm.descent()) / 2.0;
     const double left = centre.x() - width / 2.0;
     p.setPen(QColor::fromRgba(item.colour));
     bigFace.Draw(p, QPointF(left, baseline), bigText);
-    if (smallText)
-        smallFace.Draw(p, QPointF(left + bigText.advance, baseline + sm.ascent() * 0.35), *smallText);
+    if (withTenth)
+        smallFace.Draw(p, QPointF(left + bigText.advance, baseline + sm.ascent() * 0.35), smallText);
     if (depth < 0.0) {
         QPen pen{QColor::fromRgba(item.colour)};
         pen.setWidthF(std::max(1.0, 0.2 * item.pxPerMm));
