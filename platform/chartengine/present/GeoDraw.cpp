@@ -157,13 +157,20 @@ void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen)
     pen.setCapStyle(Qt::SquareCap);
     p.setPen(pen);
 
+    // Corners closer together than half the width of the line do not show in it.
+    const double near = std::max(1.0, pen.widthF() / 2.0);
     std::vector<QLineF> lines;
     std::size_t dash = 0;
     double left = dashes.empty() ? 0.0 : dashes[0]; // of the current dash or gap
     for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
+        QPointF from = poly.isEmpty() ? QPointF() : poly.front();
         for (qsizetype i = 1; i < poly.size(); ++i) {
-            QPointF a = poly[i - 1];
             const QPointF b = poly[i];
+            if (i + 1 < poly.size() && std::fabs(b.x() - from.x()) < near &&
+                std::fabs(b.y() - from.y()) < near)
+                continue;
+            QPointF a = from;
+            from = b;
             if (dashes.empty()) {
                 lines.emplace_back(a, b);
                 continue;
