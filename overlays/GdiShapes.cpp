@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace overlaydraw {
+
 namespace {
 
 QRect Outline(int left, int top, int right, int bottom)
@@ -100,3 +102,5 @@ QString OverlayText(std::string_view text)
 {
     return FromCp1252(text);
 }
+
+} // namespace overlaydraw

@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+namespace overlaydraw {
+
 void GdiRectangle(QPainter& p, int left, int top, int right, int bottom);
 void GdiEllipse(QPainter& p, int left, int top, int right, int bottom);
 void GdiRoundRect(QPainter& p, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
@@ -31,3 +33,5 @@ void SetFontPoints(QPainter& p, int points);
 
 // Windows-1252 text to QString.
 QString OverlayText(std::string_view text);
+
+} // namespace overlaydraw

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <numbers>
 
+using namespace overlaydraw;
+
 std::vector<infolabeltyp> InfoLabels;
 TimeMarkRecord LastTimeMark;
 

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <numbers>
 
+using namespace overlaydraw;
+
 namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace overlaydraw;
+
 bool CurvedVectorDrawn = false;
 
 namespace {
