@@ -66,7 +66,8 @@ void DrawLine(QPainter& canvas, int x1, int y1, int x2, int y2)
 }
 
 // Where an end of a leg outside the rectangle meets its edges, edges tried in the given order.
-bool EdgeHit(const TRect& r, TPoint a, TPoint b, const int (&order)[4], TPoint* hit)
+// An inside end that lies on an edge is not taken as the other end's hit (the label would sit at that end).
+bool EdgeHit(const TRect& r, TPoint a, TPoint b, const int (&order)[4], const TPoint* insideEnd, TPoint* hit)
 {
     const TPoint corners[4][2] = {
         {{r.left, r.top}, {r.right, r.top}},       // 0 top
@@ -78,7 +79,8 @@ bool EdgeHit(const TRect& r, TPoint a, TPoint b, const int (&order)[4], TPoint* 
         const TPoint& e1 = corners[edge][0];
         const TPoint& e2 = corners[edge][1];
         TPoint p;
-        if (IntersectSegments(a.x, a.y, b.x, b.y, e1.x, e1.y, e2.x, e2.y, &p) == kSegmentsMeet) {
+        if (IntersectSegments(a.x, a.y, b.x, b.y, e1.x, e1.y, e2.x, e2.y, &p) == kSegmentsMeet &&
+            !(insideEnd && p == *insideEnd)) {
             *hit = p;
             return true;
         }
@@ -323,9 +325,11 @@ bool ClipLegToChartRect(const TRect& rect, TPoint from, TPoint to, TPoint* clipp
     static constexpr int kFromOrder[4] = {0, 1, 2, 3}; // top, right, bottom, left
     static constexpr int kToOrder[4] = {3, 2, 1, 0};   // left, bottom, right, top
     TPoint a = from, b = to;
-    if (!PointInRect(rect, from) && !EdgeHit(rect, from, to, kFromOrder, &a))
+    const bool fromInside = PointInRect(rect, from);
+    const bool toInside = PointInRect(rect, to);
+    if (!fromInside && !EdgeHit(rect, from, to, kFromOrder, toInside ? &to : nullptr, &a))
         return false;
-    if (!PointInRect(rect, to) && !EdgeHit(rect, from, to, kToOrder, &b))
+    if (!toInside && !EdgeHit(rect, from, to, kToOrder, fromInside ? &from : nullptr, &b))
         return false;
     *clippedFrom = a;
     *clippedTo = b;

@@ -189,6 +189,8 @@ TEST_F(OverlayPrimitivesTest, InfoLabelsBesideTheMiddleOfTheVisibleLeg)
         {{-100, 150}, {500, 150}, 90, false, true, {200, 150}},  // through the chart, outside to outside
         {{-100, 150}, {200, 150}, 100, false, true, {100, 150}}, // enters from the left
         {{-100, 500}, {600, 400}, 90, false, false, {}},         // wholly outside
+        {{0, 100}, {500, 100}, 90, false, true, {200, 100}},     // starts on the left edge
+        {{300, 500}, {300, 0}, 0, false, true, {300, 150}},      // ends on the top edge
     };
     for (const Case& c : cases) {
         InfoLabels.clear();
