@@ -1,5 +1,6 @@
-// Every test of the chart front-end runs inside a GUI application: text and painting need one.
-#include <QGuiApplication>
+// Every test of the chart front-end runs inside a GUI application: text, painting and the views' windows need
+// one.
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ public:
     void SetUp() override
     {
         if (!QCoreApplication::instance())
-            app_ = new QGuiApplication(argc_, argv_);
+            app_ = new QApplication(argc_, argv_);
     }
     void TearDown() override
     {
