@@ -2,6 +2,7 @@
 // calculators) and carries every change of them to the attached views.
 #pragma once
 
+#include "chartengine/MapManagerLink.h"
 #include "chartengine/TMapGeoDatabase.h"
 #include "chartengine/TMapSymbolization.h"
 
@@ -11,15 +12,18 @@
 #include "platform/com/HResult.h"
 #include "platform/com/Unknown.h"
 
+#include <QFont>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 class MapView;
+struct MapViewDatabaseSource;
 struct TMapViewInitialValues;
 struct ICMCLTidalHLW;
 struct ICMCLStreamCalculator;
@@ -60,7 +64,7 @@ struct symb_palette_t {
     std::int32_t used = 0; // entries in use
 };
 
-class MapManager {
+class MapManager : public MapManagerLink {
 public:
     MapManager();
     ~MapManager();
@@ -76,7 +80,6 @@ public:
     HRESULT addDatabases(MapView* view);
     int RemoveView(int viewId);
     void RedrawViews();
-    HRESULT SelectObjectInViews(int viewId, const char16_t* objectId, bool redraw);
     HRESULT CentreViewsOnDataset(int viewId, const std::string& database, const GUID& dataset);
 
     // Databases.
@@ -90,7 +93,9 @@ public:
     HRESULT GetDatabaseAt(int index, IGeoDatabase** database) const;
     HRESULT DetachDatabases(int& mode);
     HRESULT ReattachDatabases();
-    TMapUpdateListCache* GetUpdateListCache(const std::string& name);
+    // Called by the views' drawing threads too: the cache is shared, so it outlives a database closed while
+    // a view reads it.
+    std::shared_ptr<TMapUpdateListCache> GetUpdateListCache(const std::string& name);
     void SetUpdateReviewDate(const bool& on, const double& date);
 
     // Presentation libraries and palettes.
@@ -102,6 +107,13 @@ public:
     HRESULT GetLibraryPalette(IUnknown* library, MapManagerPalette* palette) const;
     void Symbs2View(MapView* view, const TMapViewInitialValues* start);
     HRESULT SetViewPresentation(const std::string& name, MapView* view);
+    int SetViewPresentation(MapView* view, const std::string& name) override
+    {
+        return SetViewPresentation(name, view);
+    }
+    // Stores the symbol size and gives every initialised view its libraries again, loaded in that size.
+    int SetSymbolSize(int width, int height) override;
+    std::int32_t SymbolWidth() const override { return symbolSize_[0]; }
     void SetCalibratedPalette(bool on);
     HRESULT SetColorScheme(int scheme, bool reload);
 
@@ -112,10 +124,11 @@ public:
     static int PaletteIndexOf(const symb_palette_t& work, std::uint32_t color);
 
     // Read access for tests and the neighbouring Parts.
-    bool IsInitialized() const { return initialized_; }
+    bool IsInitialized() const override { return initialized_; }
     int ColorScheme() const { return colorScheme_; }
     bool CalibratedPalette() const { return calibratedPalette_; }
-    int UpdateState() const { return updateState_; }
+    int UpdateState() const override { return updateState_; }
+    void SetUpdateState(int state) override { updateState_ = state; }
     bool OverviewFlag() const { return overviewFlag_; }
     const std::vector<MapView*>& Views() const { return views_; }
     const std::vector<TMapGeoDatabase>& Databases() const { return databases_; }
@@ -129,6 +142,9 @@ public:
     // The palette files in the program's Color folder.
     static QString StandardPaletteFile();
     static QString CalibratedPaletteFile();
+
+    // What a view takes from a database entry.
+    static MapViewDatabaseSource ViewSource(const TMapGeoDatabase& entry);
 
 private:
     // A log line to the debugger output and, with a callback, to the owner as event 0.
@@ -151,6 +167,8 @@ private:
     std::int32_t updateState_ = 0;
     std::vector<std::string> detachedNames_;
     std::vector<TMapGeoDatabase> databases_;
+    // Held by the GUI thread while it changes the database list, and by GetUpdateListCache.
+    mutable std::mutex databasesLock_;
     std::vector<TMapSymbolization> presentations_;
     bool updateReviewOn_ = false;
     double updateReviewDate_ = 0.0;
@@ -162,6 +180,7 @@ private:
     std::vector<std::string> piracyOn_;
     std::string piracyDatabaseName_;
     std::string piracyNote_;
+    QFont fonts_[3]; // handed to the controls that show chart texts
 };
 
 // The one chart manager, set by start-up.
