@@ -198,22 +198,26 @@ int MapManager::RemoveBase(const std::string& given)
             "<MapManager::RemoveBase> Database (" + name + ") not found. No bases removed.");
         return 0;
     }
+    // What a professional database leaves in the manager goes with it, also when no view is attached.
+    const bool professional = IsVendorDetailedDatabase(given);
+    if (professional) {
+        if (RoutesManager && RoutesManager->databaseName == given)
+            RoutesManager->Term();
+        overviewFlag_ = false;
+        if (!tidePorts_.empty() && tideDatabaseName_ == given) {
+            tideDataFlag_ = false;
+            tidePorts_.clear();
+            tideDatabaseName_.clear();
+        }
+        if (piracyDatabaseName_ == given) {
+            piracyDatabaseName_.clear();
+            piracyNote_.clear();
+        }
+        piracyOn_.erase(std::remove(piracyOn_.begin(), piracyOn_.end(), given), piracyOn_.end());
+    }
     for (MapView* view : views_) {
         view->BeginUpdate();
-        if (IsVendorDetailedDatabase(given)) {
-            if (RoutesManager && RoutesManager->databaseName == given)
-                RoutesManager->Term();
-            overviewFlag_ = false;
-            if (!tidePorts_.empty() && tideDatabaseName_ == given) {
-                tideDataFlag_ = false;
-                tidePorts_.clear();
-                tideDatabaseName_.clear();
-            }
-            if (piracyDatabaseName_ == given) {
-                piracyDatabaseName_.clear();
-                piracyNote_.clear();
-            }
-            piracyOn_.erase(std::remove(piracyOn_.begin(), piracyOn_.end(), given), piracyOn_.end());
+        if (professional) {
             if (piracyOn_.empty())
                 view->SetPiracyDisplay(false);
             view->SetOverviewLayer(false);

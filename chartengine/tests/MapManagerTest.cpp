@@ -2,11 +2,14 @@
 #include "ManagerFixture.h"
 
 #include "platform/chartengine/ChartEngineIds.h"
+#include "platform/chartengine/ICDAdmin.h"
 #include "platform/chartengine/ICMCLTidalHLW.h"
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
 #include "platform/chartengine/TideCalculators.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComObject.h"
 #include "platform/vcl/IniFile.h"
+#include "routes/CRoutesManager.h"
 
 #include <random>
 
@@ -286,6 +289,133 @@ TEST_F(MapManagerTest, TheCalibratedFlagSelectsTheCalibratedFile)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->at(0), qRgb(7, 8, 9));
     EXPECT_EQ(p->at(1), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The installed-database list the engine does not offer yet, over the registered databases.
+class InstalledDatabases final : public ComObject<InstalledDatabases, ICDAdmin> {
+public:
+    HRESULT GetCount(std::int32_t* count) override
+    {
+        *count = static_cast<std::int32_t>(ce::DatabaseRegistry::List().size());
+        return S_OK;
+    }
+    HRESULT GetName(std::int32_t index, std::u16string* name) override
+    {
+        const auto list = ce::DatabaseRegistry::List();
+        if (index < 0 || index >= static_cast<std::int32_t>(list.size()))
+            return E_INVALIDARG;
+        *name = QString::fromStdString(list[static_cast<std::size_t>(index)].name).toStdU16String();
+        return S_OK;
+    }
+    HRESULT GetEdition(std::int32_t index, std::int32_t* edition) override
+    {
+        const auto list = ce::DatabaseRegistry::List();
+        if (index < 0 || index >= static_cast<std::int32_t>(list.size()))
+            return E_INVALIDARG;
+        *edition = list[static_cast<std::size_t>(index)].edition;
+        return S_OK;
+    }
+    HRESULT GetCurrent(std::int32_t* index) override
+    {
+        const auto list = ce::DatabaseRegistry::List();
+        *index = -1;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].current)
+                *index = static_cast<std::int32_t>(i);
+        return S_OK;
+    }
+    HRESULT SetCurrent(std::int32_t) override { return E_NOTIMPL; }
+    HRESULT ExamineMedium(const std::u16string&, std::u16string*, std::int32_t*, std::int32_t*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT UpdateDatabase(const std::u16string&, std::int32_t) override { return E_NOTIMPL; }
+    HRESULT RemoveDatabase(std::int32_t) override { return E_NOTIMPL; }
+    HRESULT CopyFromMedium(const std::u16string&, std::int32_t, std::u16string*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT GetFolder(std::int32_t, std::u16string*) override { return E_NOTIMPL; }
+    HRESULT CheckSignature(const std::u16string&, std::int32_t*) override { return E_NOTIMPL; }
+    HRESULT Advise(ICDAdminEvents*, std::uint32_t*) override { return E_NOTIMPL; }
+    HRESULT Unadvise(std::uint32_t) override { return E_NOTIMPL; }
+};
+
+class InstalledDatabasesTest : public ManagerFixture {
+protected:
+    void SetUp() override
+    {
+        ManagerFixture::SetUp();
+        RegisterClassFactory(CLSID_CDAdmin, &InstalledDatabases::CreateInstance);
+    }
+    void TearDown() override
+    {
+        UnregisterClassFactory(CLSID_CDAdmin);
+        ManagerFixture::TearDown();
+    }
+};
+
+TEST_F(InstalledDatabasesTest, NamesAndEditions)
+{
+    const QString cells = ImportCells(chartdb::DemoCells());
+    ASSERT_TRUE(ce::DatabaseRegistry::Install("Alpha", cells, 1)); // the first one becomes the default
+    ASSERT_TRUE(ce::DatabaseRegistry::Install("Beta", cells, 2));
+    ASSERT_TRUE(ce::DatabaseRegistry::Install("Gamma", cells, 0));
+    EXPECT_EQ(manager_->GetInstalledDatabaseCount(), 3);
+
+    const struct Case {
+        int index;
+        const char* name;
+        const char* display;
+    } cases[] = {
+        {0, "Alpha", "Alpha"}, {1, "Beta", "Beta [2]"}, {2, "Gamma", "Gamma"}, {-1, "Alpha", "unchanged"}};
+    for (const Case& c : cases) {
+        std::string name, display = "unchanged";
+        manager_->GetInstalledDatabaseName(c.index, name, &display);
+        EXPECT_EQ(name, c.name) << c.index;
+        EXPECT_EQ(display, c.display) << c.index;
+    }
+    std::string name = "unchanged";
+    manager_->GetInstalledDatabaseName(7, name, nullptr);
+    EXPECT_EQ(name, "unchanged");
+
+    UnregisterClassFactory(CLSID_CDAdmin);
+    EXPECT_EQ(manager_->GetInstalledDatabaseCount(), 0);
+    manager_->GetInstalledDatabaseName(0, name, nullptr);
+    EXPECT_EQ(name, "unchanged");
+}
+
+TEST_F(InstalledDatabasesTest, AnEmptyNameOpensAndClosesTheDefaultDatabase)
+{
+    const QString cells = ImportCells(chartdb::DemoCells());
+    ASSERT_TRUE(ce::DatabaseRegistry::Install("Alpha", cells, 1));
+    ASSERT_TRUE(ce::DatabaseRegistry::Install("Beta", cells, 1));
+    ASSERT_EQ(manager_->Init(""), 1);
+    ASSERT_EQ(manager_->AddBase(""), 1);
+    EXPECT_TRUE(Logged("<MapManager::AddBase> Adding database (default)", 1));
+    EXPECT_TRUE(Logged("<MapManager::AddBase> Database (Alpha) successfully added", 1));
+    EXPECT_EQ(OpenNames(), (std::vector<std::string>{"Alpha"}));
+    EXPECT_EQ(manager_->AddBase("Alpha"), 0);
+    EXPECT_EQ(manager_->RemoveBase(""), 1);
+    EXPECT_TRUE(Logged("<MapManager::RemoveBase> Removing database (default)", 1));
+    EXPECT_TRUE(manager_->Databases().empty());
+}
+
+TEST_F(InstalledDatabasesTest, ClosingAProfessionalDatabaseClearsWhatItLeftInTheManager)
+{
+    const QString cells = ImportCells(chartdb::DemoCells());
+    Install("Professional+", cells);
+    ASSERT_EQ(manager_->Init(""), 1);
+    ASSERT_EQ(manager_->AddBase("Professional+"), 1);
+    ASSERT_TRUE(RoutesManager);
+    RoutesManager->databaseName = "Professional+";
+    EXPECT_EQ(manager_->RemoveBase("Professional+"), 1);
+    EXPECT_TRUE(RoutesManager->databaseName.empty());
+    EXPECT_FALSE(manager_->OverviewFlag());
 }
 
 } // namespace
