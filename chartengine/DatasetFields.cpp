@@ -1,5 +1,7 @@
 #include "chartengine/DatasetFields.h"
 
+#include "chartengine/DatasetInfo.h"
+
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/com/SafeArray.h"
@@ -61,20 +63,10 @@ bool DatasetFields::Read(IGeoDataSet* dataset)
 
 bool DatasetFields::IsEnc() const
 {
-    if (marker != 0)
-        return false;
-    switch (typeCode) {
-    case 0xFFFF:
-    case -1:
-    case 3000:
-    case 3001:
-    case 3005:
-    case 3008:
-    case 3011:
-        return false;
-    default:
-        return true;
-    }
+    DatasetInfoFields f;
+    f.auxiliaryMarker = marker;
+    f.productType = typeCode;
+    return IsEncDataset(f);
 }
 
 std::string CellNameOf(const GUID& dataset)

@@ -175,6 +175,16 @@ public:
     QRgb FillBackground(QPainter* painter, const TRect* rect);
     void SetCentredMapping(QPainter* painter, int x, int y);
     double GetScaleDistortion();
+    HRESULT FindObjectById(const GUID& id, IGeoObject** object);
+    // Narrows the painter's clip to where the dataset shows in the picture.
+    void ClipToObjectArea(QPainter* painter, const TMSRect& rect, IGeoDataSet* dataset,
+                          GeoDrawContext* context);
+    // The selected object's highlight, in the centred logical coordinates of the painter.
+    void DrawSelectedObject(QPainter* painter, const TRect& rect, GeoDrawContext* context);
+    // The scale bar at the left edge of the view (the fifth colour is not read); "at Centre" is written in
+    // the text colour when the scale varies over the picture.
+    void DrawScaleBar(QPainter* canvas, QRgb c1, QRgb c2, QRgb c3, QRgb c4, QRgb c5,
+                      QRgb textColour = 0xFFFFFFFF, double fontFactor = 1.0);
     void SetRadarOverlay(bool on) { radarOverlay_ = on ? 1 : 0; }
     int ShownIncidentCount() const { return shownIncidents_; }
     QRgb BackgroundColour() const;
@@ -475,6 +485,12 @@ public:
     bool AIOLayerDrawn() const { return aioLayerDrawn_ != 0; }
     bool AIOTextDrawn() const { return aioTextDrawn_ != 0; }
 };
+
+// Where the selection icon of an object goes: the first point of its first edge (lines) or of the first edge
+// of its first ring (areas), in logical coordinates of the context; (-1, -1) when none.
+TPoint GetObjectAnchorPoint(MapView* view, GeoDrawContext* context, IGeoObject* object);
+// The engine position of that point in a metrics blob; false when the blob gives none.
+bool GetObjectAnchorBlobPoint(const std::vector<std::uint8_t>& blob, GeoPoint* point);
 
 // The view limit: 85 degrees latitude in engine units.
 extern const std::int32_t kMapViewLatitudeLimit;

@@ -6,6 +6,7 @@
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewQueries.h"
 #include "chartengine/Scene.h"
+#include "chartengine/ViewRoutines.h"
 #include "chartlibrary/CXChartCatalogue.h"
 #include "platform/chartengine/IGeoAttribute.h"
 #include "platform/chartengine/IGeoDraw.h"
@@ -42,19 +43,10 @@ GeoRect WholeWorld()
     return r;
 }
 
-// "%03d°%06.3f'%c %03d°%06.3f'%c" without its first character.
+// The centre as the log lines give it.
 std::string PositionText(const GeoPoint& p)
 {
-    const auto part = [](double v, char pos, char neg) {
-        const char hemi = v > 0.0 ? pos : neg;
-        v = std::fabs(v);
-        const int d = static_cast<int>(v);
-        char text[32];
-        std::snprintf(text, sizeof text, "%03d\xB0%06.3f'%c", d, (v - d) * 60.0, hemi);
-        return std::string(text);
-    };
-    const std::string text = part(nrm2deg(p.lat), 'N', 'S') + " " + part(nrm2deg(p.lon), 'E', 'W');
-    return text.substr(1);
+    return FormatPositionDM(nrm2deg(p.lat), nrm2deg(p.lon));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
+#include "chartengine/ViewGeometry.h"
+#include "chartengine/WindowMargins.h"
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoDataSetIterator.h"
 #include "platform/chartengine/IGeoDatabase2.h"
@@ -15,6 +17,9 @@
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"
+#include "safety/DatasetDanger.h"
+
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -51,28 +56,6 @@ bool IsDetailedProduct(const std::string& name)
     return name == "JeppesenPRIMAR" || name == "ENC+";
 }
 
-// Even-odd test of a device point against a ring of device points; points on the boundary count as inside.
-bool RingContains(const std::vector<TMSPoint>& ring, TMSPoint p)
-{
-    bool inside = false;
-    const std::size_t n = ring.size();
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const TMSPoint& a = ring[i];
-        const TMSPoint& b = ring[j];
-        const std::int64_t cross = static_cast<std::int64_t>(b.x - a.x) * (p.y - a.y) -
-                                   static_cast<std::int64_t>(b.y - a.y) * (p.x - a.x);
-        if (cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
-            std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y))
-            return true;
-        if ((a.y > p.y) != (b.y > p.y)) {
-            const double x = a.x + static_cast<double>(b.x - a.x) * (p.y - a.y) / (b.y - a.y);
-            if (p.x < x)
-                inside = !inside;
-        }
-    }
-    return inside;
-}
-
 } // namespace
 
 bool MapView::PrepareConversion()
@@ -97,7 +80,9 @@ bool MapView::GetVisibleRect(GeoRect* rect)
     const int h = (client.bottom - client.top) >> 1;
     if (!PrepareConversion())
         return true;
-    const TMSRect device{-w, -h, w, h};
+    // Strips of the window that other windows cover do not count as visible.
+    const TRect m = window_ && window_->isVisible() ? GetUncoveredMargins(window_) : TRect{};
+    const TMSRect device{-w + m.left, -h + m.bottom, w - m.right, h - m.top};
     TMSRect projected = device;
     convViewport_->DevRectToProj(&device, &projected, 1);
     convProjection_->ProjRectToGeo(&projected, rect, 1);
@@ -334,9 +319,9 @@ bool MapView::IsPointInDatasetCoverage(std::int32_t lon, std::int32_t lat, const
         TMSPoint p{};
         convProjection_->GeoToProj(&g, &p, 1);
         convViewport_->ProjToDev(&p, &p, 1);
-        return p;
+        return TPoint{p.x, p.y};
     };
-    const TMSPoint point = toDevice({lon, lat});
+    const TPoint point = toDevice({lon, lat});
     Variant state, coverage;
     if (FAILED(db2->GetDataSetProperty(dataset, 258, &state)))
         return false;
@@ -355,7 +340,7 @@ bool MapView::IsPointInDatasetCoverage(std::int32_t lon, std::int32_t lat, const
         *v = w[i++];
         return true;
     };
-    const auto ring = [&](std::int32_t count, std::vector<TMSPoint>* out) {
+    const auto ring = [&](std::int32_t count, std::vector<TPoint>* out) {
         out->clear();
         for (std::int32_t k = 0; k < count; ++k) {
             std::int32_t x = 0, y = 0;
@@ -372,15 +357,18 @@ bool MapView::IsPointInDatasetCoverage(std::int32_t lon, std::int32_t lat, const
         std::int32_t inner = 0, outerCount = 0;
         if (!next(&inner) || !next(&outerCount) || outerCount < 0 || inner < 0)
             return false;
-        std::vector<TMSPoint> pts;
+        std::vector<TPoint> pts;
+        const auto contains = [&] {
+            return PointInPolygon(point.x, point.y, pts.data(), static_cast<std::int32_t>(pts.size()));
+        };
         if (!ring(outerCount, &pts))
             return false;
-        int hits = RingContains(pts, point) ? 1 : 0;
+        int hits = contains() ? 1 : 0;
         for (std::int32_t r = 0; r < inner; ++r) {
             std::int32_t count = 0;
             if (!next(&count) || count < 0 || !ring(count, &pts))
                 return false;
-            hits += RingContains(pts, point) ? 1 : 0;
+            hits += contains() ? 1 : 0;
         }
         if (hits % 2 == 1)
             return true;
@@ -571,10 +559,7 @@ bool MapView::IsBestDatasetOutdated(const GeoPoint* position)
             RefPtr<IGeoDataSet> ds;
             if (FAILED(entry.database->OpenDataSet(best, ds.Put())) || !ds)
                 continue;
-            Variant status, missing;
-            if (SUCCEEDED(ds->GetProperty(257, &status)) && status.vt == VT_I4 && (status.lVal & 2))
-                return true;
-            if (SUCCEEDED(ds->GetProperty(261, &missing)) && missing.vt == VT_I4 && missing.lVal != -1)
+            if (HasDangerAttribute(ds.Get()))
                 return true;
         }
     } catch (...) {

@@ -292,9 +292,12 @@ HRESULT MapView::AddPresentationLibrary(IGeoPresentationLibrary* library)
     std::u16string name, topicText;
     if (FAILED(info->GetName(&name)) || FAILED(info->GetTopicId(&topicText)))
         return E_INVALIDARG;
-    const std::optional<GUID> topic = GUID::Parse(Utf8(topicText));
+    std::optional<GUID> topic = GUID::Parse(Utf8(topicText));
     if (!topic)
         return E_INVALIDARG;
+    // The null topic is the engine's name for the chart topic, which chart databases report.
+    if (topic->IsNull())
+        topic = GUID_ChartTopic;
     auto it =
         std::find_if(libraries_.begin(), libraries_.end(), [&](const auto& l) { return l.topic == *topic; });
     if (it != libraries_.end())
@@ -626,7 +629,7 @@ HRESULT MapView::SetAntiGroundingSettings(int depth, int lookAhead, double later
     agOption_ = option;
     std::size_t count = 0;
     try {
-        ScopedLock lock(DangerLock().cs);
+        ScopedLock lock(danger_cs);
         agDepth_ = depth;
         if (lateral >= 0.0 && lateral < 10.0)
             agLateral_ = lateral;
@@ -651,7 +654,7 @@ GeoPoint* MapView::GetAntiGroundingResults(int* count)
     if (!IsReady() || !count)
         return nullptr;
     try {
-        ScopedLock lock(DangerLock().cs);
+        ScopedLock lock(danger_cs);
         const auto& area = MapAGNDData().area;
         if (area.empty())
             return nullptr;

@@ -226,7 +226,7 @@ void MapView::EmptyAntiGroundingResults(bool redraw)
 {
     std::size_t count = 0;
     try {
-        ScopedLock lock(DangerLock().cs);
+        ScopedLock lock(danger_cs);
         count = MapAGNDData().Count();
         MapAGNDData().Empty();
     } catch (...) {
@@ -278,7 +278,7 @@ void MapView::UnInit()
     databases_.clear();
     libraries_.clear();
     {
-        ScopedLock lock(DangerLock().cs);
+        ScopedLock lock(danger_cs);
         MapAGNDData().Empty();
     }
     routeResults_.dangers1.clear();

@@ -1,5 +1,6 @@
 // The dataset queries of a picture, an object search or a light search: one per database, or regrouped
 // across the databases whose datasets overlap (the query shuffle).
+#include "chartengine/DatasetInfo.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewQueries.h"
 #include "chartengine/QueriesShuffle.h"
@@ -113,11 +114,7 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, Ge
             *single = false;
         std::vector<RefPtr<IGeoDatabaseQuery>> collected;
         for (const TMapViewDatabase& entry : databases_) {
-            RefPtr<IGeoDatabaseProperties> props;
-            Variant v;
-            if (entry.database)
-                entry.database->QueryInterface(IID_IGeoDatabaseProperties, props.PutVoid());
-            if (!props || (SUCCEEDED(props->GetProperty(3, &v)) && v.ToInt64(0) != 0)) {
+            if (IsDatabaseQueriedByDataset(entry.database.Get())) {
                 addOne(entry);
                 continue;
             }

@@ -141,8 +141,13 @@ void MapView::ComposeFront(QPainter* painter)
         QPainter copy(&screenCopy_);
         copy.setCompositionMode(QPainter::CompositionMode_Source);
         copy.drawImage(0, 0, *image);
+        copy.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        agHighlighted_ = 0;
+        const int w = (r.width() + 1) / 2, h = r.height() / 2;
+        const TRect logical{r.left() - w, h - (r.bottom() + 1), r.right() + 1 - w, h - r.top()};
+        SetCentredMapping(&copy, w, h);
+        DrawSelectedObject(&copy, logical, &drawContext_);
     }
-    agHighlighted_ = 0;
     painter->drawImage(0, 0, screenCopy_);
     painter->restore();
 }

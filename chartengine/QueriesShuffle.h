@@ -2,6 +2,7 @@
 // different databases overlap the better chart wins, whatever the database order.
 #pragma once
 
+#include "platform/chartengine/IGeoDataSet.h"
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
 #include "platform/com/Unknown.h"
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-struct IGeoDataSet;
 struct IGeoDatabaseQuery;
 
 // One dataset of a source query as the ranking sees it.

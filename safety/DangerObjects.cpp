@@ -1,35 +1,16 @@
 #include "safety/DangerObjects.h"
 
-#include "platform/chartengine/IGeoDatabase.h"
-
-void ZoneDangerObjects::ClearObjects()
-{
-    for (auto* list : {&objects1, &objects2}) {
-        for (goGUID& g : *list)
-            if (g.database)
-                g.database->Release();
-        list->clear();
-    }
-}
-
-danger_cs& DangerLock()
-{
-    static danger_cs lock;
-    return lock;
-}
+MapAGNDDataRecord::MapAGNDDataRecord() : zone(new ZoneDangerObjects()) {}
 
 void MapAGNDDataRecord::Empty()
 {
-    zone.ClearObjects();
+    zone->Clear();
     area.clear();
 }
 
 MapAGNDDataRecord& MapAGNDData()
 {
-    static MapAGNDDataRecord* data = [] {
-        auto* d = new MapAGNDDataRecord;
-        d->zone.AddRef(); // the shared zone lives for the whole process
-        return d;
-    }();
+    // Made before first use and kept to the end of the process (the workers may still read it at exit).
+    static MapAGNDDataRecord* data = new MapAGNDDataRecord();
     return *data;
 }

@@ -1,5 +1,4 @@
-// Every test of the chart front-end runs inside a GUI application: text, painting and the views' windows need
-// one.
+// Every test of the chart front-end runs inside an application with widgets: text and painting need one.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -23,7 +22,7 @@ private:
     int argc_ = 1;
     char arg0_[32] = "chartengine_tests";
     char* argv_[2] = {arg0_, nullptr};
-    QGuiApplication* app_ = nullptr;
+    QApplication* app_ = nullptr;
 };
 
 [[maybe_unused]] testing::Environment* const kEnvironment =
