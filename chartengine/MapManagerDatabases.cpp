@@ -2,6 +2,7 @@
 // update-list caches.
 #include "chartengine/MapManager.h"
 
+#include "chartengine/ChartProducts.h"
 #include "chartengine/DatasetInfo.h"
 #include "chartengine/MapView.h"
 
@@ -29,20 +30,6 @@ std::string Narrow(const std::u16string& text)
 }
 
 constexpr int kMainViewId = 27;
-
-// Product classification of database names, until the shared routines carry it.
-bool IsVendorDetailedDatabase(const std::string& name)
-{
-    return name == "Professional+" || name == "JeppesenPRIMAR" || name == "ENC+" || name == "CAES";
-}
-bool IsKnownChartProduct(const std::string& name)
-{
-    return IsVendorDetailedDatabase(name) || name == "World";
-}
-bool IsAioDatabase(const std::string& name)
-{
-    return name == "(S63-GB)" || name == "CAES";
-}
 
 // Lets go of everything an entry holds: the cache, the manual-update wrapper's hold on the database, and
 // the interfaces.

@@ -6,6 +6,7 @@
 #include "ManagerFixture.h"
 
 #include "devtools/demochart/DemoChartPlaces.h"
+#include "platform/chartengine/GeoDispParams.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/geodesy/cmgbase.h"
 
@@ -62,6 +63,9 @@ TMapViewInitialValues StartValues()
     v.centreLat = deg2nrm(58.9001333);
     v.scale = 20000000.0;
     v.displayCategory = 2;
+    // Water of 20 m and more is deep water (the demo harbour's deep areas start at 20 m).
+    v.displaySettings.SetParam(kDispSafetyContour, 10.0);
+    v.displaySettings.SetParam(kDispDeepContour, 20.0);
     return v;
 }
 
@@ -73,27 +77,6 @@ QRgb PaletteColour(std::int32_t scheme, present::ColourToken token)
     if ((c & 0xFFFFFF) == 0)
         return qRgb(1, 1, 1);
     return c;
-}
-
-// Whether a picture shows chart areas at all (any pixel in a depth-area or land colour).
-bool ShowsChart(const QImage& image, std::int32_t scheme)
-{
-    const std::vector<QRgb> backdrop{PaletteColour(scheme, present::NODTA),
-                                     PaletteColour(scheme, present::CHGRD)};
-    std::vector<QRgb> areas;
-    for (present::ColourToken t :
-         {present::LANDA, present::DEPDW, present::DEPMD, present::DEPMS, present::DEPVS, present::DEPIT}) {
-        const QRgb c = PaletteColour(scheme, t);
-        if (std::find(backdrop.begin(), backdrop.end(), c) == backdrop.end())
-            areas.push_back(c);
-    }
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4) {
-            if (std::find(areas.begin(), areas.end(), image.pixel(x, y) | 0xFF000000u) != areas.end())
-                return true;
-        }
-    }
-    return false;
 }
 
 class ManagerViewsTest : public ManagerFixture {
@@ -261,16 +244,15 @@ TEST_F(ManagerViewsTest, OnePicturePerBracketInDayDuskAndNight)
     StartUp({"Charts"});
 
     // Places: a centre, land and deep water.
-    double centreLon = dc::kStartCentre.lon, centreLat = dc::kStartCentre.lat, scale = 20000.0;
+    double centreLon = dc::kStartCentre.lon, centreLat = dc::kStartCentre.lat, scale = 40000.0;
     double landLon = dc::kIslandLand.lon, landLat = dc::kIslandLand.lat;
-    double deepLon = dc::kHarbourDeepWater.lon, deepLat = dc::kHarbourDeepWater.lat;
+    double deepLon = dc::kApproachDeepWater.lon, deepLat = dc::kApproachDeepWater.lat;
     if (real) {
-        centreLon = -151.67, centreLat = 59.52, scale = 600000.0; // Cook Inlet off Kachemak Bay
-        landLon = -151.10, landLat = 59.80;                       // the Kenai Peninsula inland of Homer
-        deepLon = -152.25, deepLat = 59.25;                       // the middle of Lower Cook Inlet
+        centreLon = -151.75, centreLat = 59.50, scale = 200000.0; // the mouth of Kachemak Bay
+        landLon = -151.45, landLat = 59.45;                       // the Kenai Mountains south of the bay
+        deepLon = -152.05, deepLat = 59.50;                       // Lower Cook Inlet
     }
 
-    bool blank = false;
     const char* const names[3] = {"day", "dusk", "night"};
     const int schemes[3] = {0, 3, 4};
     for (int k = 0; k < 3; ++k) {
@@ -303,18 +285,12 @@ TEST_F(ManagerViewsTest, OnePicturePerBracketInDayDuskAndNight)
             Save(image, QStringLiteral("manager-%1-%2.png").arg(v.viewId).arg(names[k]));
             if (v.viewId != kMainView)
                 continue;
-            if (!ShowsChart(image, schemes[k])) {
-                blank = true;
-                continue;
-            }
             EXPECT_EQ(PixelAt(v, image, landLon, landLat), PaletteColour(schemes[k], present::LANDA))
                 << names[k] << " land, view " << v.viewId;
             EXPECT_EQ(PixelAt(v, image, deepLon, deepLat), PaletteColour(schemes[k], present::DEPDW))
                 << names[k] << " deep water, view " << v.viewId;
         }
     }
-    if (blank)
-        GTEST_SKIP() << "the views drew the no-data backdrop only: no chart content to check colours against";
 }
 
 TEST_F(ManagerViewsTest, ShutdownInOrderKeepsNoEngineObject)
