@@ -152,7 +152,13 @@ public:
                                      double minSpeed, std::uint8_t option);
     GeoPoint* GetAntiGroundingResults(int* count);
     void SetDangerHighlight(int mode, int categories);
+    // Centres the view where the danger object meets its zone: result set 0 the look-ahead zone, 1 and 2 the
+    // zone of route 1 or 2 at (leg, zone); the object is looked up in the zone's first list when firstList.
+    bool CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int resultSet, int leg, int zone);
     HRESULT TakeDangerList(std::vector<TDangerObject>* list);
+    // The route-check results, for the route-check worker (under RouteResultsLock()).
+    RouteCheckResults& RouteResults() { return routeResults_; }
+    CriticalSection* RouteResultsLock() { return routeResultsLock_.get(); }
     const std::vector<TMapViewDatabase>& Databases() const { return databases_; }
     const std::vector<TMapViewSymb>& PresentationLibraries() const { return libraries_; }
     const std::vector<std::uint16_t>& PaletteIndexMap() const { return paletteIndexMap_; }
@@ -187,6 +193,8 @@ public:
                       QRgb textColour = 0xFFFFFFFF, double fontFactor = 1.0);
     void SetRadarOverlay(bool on) { radarOverlay_ = on ? 1 : 0; }
     int ShownIncidentCount() const { return shownIncidents_; }
+    // Whether the last compose found dangers in the look-ahead zone.
+    bool AntiGroundingHighlighted() const { return agHighlighted_ != 0; }
     QRgb BackgroundColour() const;
     // Number of pictures published since construction (the drawing thread counts them).
     int PublishedCount() const { return publishedCount_.load(); }
@@ -223,8 +231,15 @@ public:
                        std::uint32_t lower, std::uint32_t queryScale, std::uint32_t upper, int level,
                        int flags, bool lights, bool kind2);
     int ClearQueries(TMapViewQueries* queries, bool keepOpen, IGeoViewingGroups* groups);
+    // The lower scale of the queries at display scale g and query scale e, given the scale levels at the
+    // view; *minScale (may be null) gets the shuffle's minimum scale, half the most detailed ENC level.
+    static std::uint32_t LowerQueryScale(std::uint32_t g, std::uint32_t e,
+                                         const std::vector<TMapViewScaleLevel>& levels,
+                                         std::uint32_t* minScale);
     int ReleaseQueryArray(IGeoDatabaseQuery** queries, int count, bool skip, IGeoViewingGroups* groups);
     IGeoViewingGroups* ViewingGroupObject(int index) const;
+    // The weather layer's query of a drawing at display scale g, when the weather overlay is shown.
+    void AddWeatherQuery(TMapViewQueries* queries, const GeoCover* cover, std::uint32_t g);
     GeoRect LastSearchRect() const { return lastSearchRect_; }
 
     // ---- Background drawing of the chart picture ----
@@ -483,6 +498,9 @@ public:
         worldFit_ = worldFit;
     }
     bool AIOLayerDrawn() const { return aioLayerDrawn_ != 0; }
+    int BlinkSwitch() const { return blink_; }
+    int AlarmObjectsSwitch() const { return alarmObjects_; }
+    int ZoneHighlightSwitch() const { return zoneHighlight_; }
     bool AIOTextDrawn() const { return aioTextDrawn_ != 0; }
 };
 

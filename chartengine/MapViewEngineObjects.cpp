@@ -8,6 +8,7 @@
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoInfo.h"
+#include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
@@ -17,6 +18,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "safety/AntiGroundingWorker.h"
+#include "safety/IntersectObject.h"
 #include "senc/SdkVersions.h"
 
 #include <QString>
@@ -674,6 +676,54 @@ void MapView::SetDangerHighlight(int mode, int categories)
     highlightMode_ = mode;
     if (IsReady() && changed)
         Refresh();
+}
+
+bool MapView::CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int resultSet, int leg,
+                                   int zoneKey)
+{
+    if (!IsReady())
+        return false;
+    try {
+        RefPtr<ZoneDangerObjects> zone;
+        std::vector<goGUID> entries;
+        const auto take = [&] {
+            for (const goGUID& g : firstList ? zone->objects : zone->otherObjects)
+                if (g.guid == id)
+                    entries.push_back(g);
+        };
+        if (resultSet == 1 || resultSet == 2) {
+            if (!routeResultsLock_)
+                return false;
+            ScopedLock lock(*routeResultsLock_);
+            const RouteZoneMap& map = resultSet == 1 ? routeResults_.route1 : routeResults_.route2;
+            auto l = map.find(leg);
+            if (l == map.end())
+                return false;
+            auto z = l->second.find(zoneKey);
+            if (z == l->second.end() || !z->second)
+                return false;
+            zone = z->second;
+            take();
+        } else {
+            ScopedLock lock(danger_cs);
+            zone = MapAGNDData().zone;
+            take();
+        }
+        RefPtr<IGeoObject> object;
+        for (const goGUID& g : entries)
+            if (g.database && SUCCEEDED(g.database->GetObject(id, object.Put())) && object)
+                break;
+        if (!object)
+            return false;
+        GeoPoint p;
+        if (!IntersectObjectWithPolygon(&zone->polygon, object.Get(), zone->depthLimit, &p))
+            return false;
+        if (p == centre)
+            return true;
+        return SetCentre(&p);
+    } catch (...) {
+        return false;
+    }
 }
 
 HRESULT MapView::TakeDangerList(std::vector<TDangerObject>* list)

@@ -251,6 +251,7 @@ void MapView::DeleteLocks()
 void MapView::UnInit()
 {
     Log(0, "<MapView::UnInit> Starting");
+    screenCopy_ = QImage();
     palette_.reset();
     StopBKDraw();
     if (agWorker_) {

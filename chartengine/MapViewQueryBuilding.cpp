@@ -11,6 +11,7 @@
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/IGeoViewingGroups.h"
 #include "platform/geodesy/GeoCover.h"
+#include "weather/WeatherManager2.h"
 
 #include <QString>
 
@@ -25,6 +26,31 @@ constexpr int kKindFixedGroups = 2;
 constexpr int kKindLights = 3;
 
 } // namespace
+
+std::uint32_t MapView::LowerQueryScale(std::uint32_t g, std::uint32_t e,
+                                       const std::vector<TMapViewScaleLevel>& levels, std::uint32_t* minScale)
+{
+    std::uint32_t lower = static_cast<std::uint32_t>(e * 0.8333333333333334);
+    std::uint32_t m = 0xFFFFFFFFu, u = 0xFFFFFFFFu, b = 1;
+    for (const TMapViewScaleLevel& l : levels) {
+        if (l.enc)
+            m = std::min(m, l.scale);
+        if (l.scale >= g)
+            u = std::min(u, l.scale);
+        else
+            b = std::max(b, l.scale);
+    }
+    if (!levels.empty()) {
+        // The next more detailed chart scale, when the display scale lies closer to it than to the next
+        // coarser.
+        const double w = static_cast<double>(g) / b, v = static_cast<double>(u) / g;
+        if (w < v && w < 2.5)
+            lower = static_cast<std::uint32_t>(e / w);
+    }
+    if (minScale)
+        *minScale = m >> 1;
+    return lower;
+}
 
 IGeoViewingGroups* MapView::ViewingGroupObject(int index) const
 {
@@ -76,22 +102,9 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, Ge
         levels = scaleLevelCache_;
         haveLevels = !levels.empty();
     }
-    std::uint32_t m = 0xFFFFFFFFu;
-    if (haveLevels) {
-        std::uint32_t u = 0xFFFFFFFFu, b = 1;
-        for (const TMapViewScaleLevel& l : levels) {
-            if (l.enc)
-                m = std::min(m, l.scale);
-            if (l.scale >= g)
-                u = std::min(u, l.scale);
-            else
-                b = std::max(b, l.scale);
-        }
-        const double w = static_cast<double>(g) / b, v = static_cast<double>(u) / g;
-        if (w < v && w < 2.5)
-            lower = static_cast<std::uint32_t>(e / w);
-    }
-    const std::uint32_t minScale = m >> 1;
+    std::uint32_t minScale = 0x7FFFFFFFu;
+    if (haveLevels)
+        lower = LowerQueryScale(g, e, levels, &minScale);
     const int flags = kind == kKindDrawing ? 0 : 1;
     const bool lights = kind == kKindLights;
     const bool kind2 = kind == kKindFixedGroups;
@@ -150,8 +163,37 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, Ge
                 }
         }
     }
+    if (kind == kKindDrawing && viewId_ == 27 && g >= 500000u)
+        AddWeatherQuery(queries, &cover, g);
     GeoCover__clear(&cover);
     return queries->entries.empty() ? E_NOINTERFACE : S_OK;
+}
+
+void MapView::AddWeatherQuery(TMapViewQueries* queries, const GeoCover* cover, std::uint32_t g)
+{
+    WeatherManager2* weather = WeatherManager;
+    if (!weather || !weather->IsOverlayVisible() || weather->IsLoading())
+        return;
+    try {
+        GUID topic{};
+        if (FAILED(weather->SetColorScheme(&topic)))
+            return;
+        RefPtr<IGeoDatabase> db = RefPtr<IGeoDatabase>::Attach(weather->GetGeoDatabase());
+        RefPtr<IGeoDatabaseQuery> q;
+        if (!db || FAILED(db->CreateQuery(q.Put())) || !q ||
+            FAILED(q->OpenByScales(cover, g, g, 0xFFFFFFFFu)))
+            return;
+        weather->BuildDrawParameters();
+        WeatherDrawParameters params = weather->GetDrawParameters();
+        const auto n = static_cast<std::int32_t>(std::min(params.values.size(), params.flags.size()));
+        if (n > 0 && FAILED(q->SetParams(params.values.data(), params.flags.data(), n, n)))
+            return;
+        if (FAILED(q->Execute(0)))
+            return;
+        queries->Add(topic, q);
+    } catch (...) {
+        // Only the weather query is dropped.
+    }
 }
 
 HRESULT MapView::SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& entry, const GeoCover* cover,

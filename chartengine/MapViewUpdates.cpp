@@ -8,6 +8,7 @@
 #include "platform/chartengine/IMapViewport.h"
 #include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"
+#include "safety/DangerObjects.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -47,6 +48,8 @@ int MapView::EndUpdate(bool noRedraw)
     }
     published_->MarkStale();
     if (now == 0) {
+        TRect client;
+        ClientRect(&client); // on the GUI thread: the drawing thread then sees the window's current size
         shownIncidents_ = 0;
         SignalDraw();
     }
@@ -112,11 +115,27 @@ int MapView::Paint(QPainter* painter)
             ComposeFront(painter);
         return 0;
     }
-    painter->save();
-    painter->resetTransform();
-    painter->fillRect(QRect(0, 0, client.right, client.bottom),
-                      window_ ? window_->palette().button() : QBrush(Qt::lightGray));
-    painter->restore();
+    // Not ready to draw: the background colour over a picture of the window's size, else the button face.
+    QImage* image = nullptr;
+    if (publishLock_) {
+        ScopedLock lock(*publishLock_);
+        bool redraw = true;
+        image = published_->Prepare(QSize(ScreenWidthPixels(), ScreenHeightPixels()), client, centre, scale,
+                                    rotation_, pixelsPerMetreX, palette_.get(), 0, &redraw);
+        if (image) {
+            QPainter fill(image);
+            FillBackground(&fill, &client);
+        }
+    }
+    if (image) {
+        ComposeFront(painter);
+    } else {
+        painter->save();
+        painter->resetTransform();
+        painter->fillRect(QRect(0, 0, client.right, client.bottom),
+                          window_ ? window_->palette().button() : QBrush(Qt::lightGray));
+        painter->restore();
+    }
     return 0;
 }
 
@@ -143,6 +162,13 @@ void MapView::ComposeFront(QPainter* painter)
         copy.drawImage(0, 0, *image);
         copy.setCompositionMode(QPainter::CompositionMode_SourceOver);
         agHighlighted_ = 0;
+        if (!busy_ && highlightMode_ != 0 && ownShipKnown_) {
+            // The look-ahead zone's dangers are marked; drawing them belongs to the danger highlighting.
+            ScopedLock danger(danger_cs);
+            const ZoneDangerObjects& zone = *MapAGNDData().zone;
+            if (zone.EntryCount() > 0 || zone.checkFailed)
+                agHighlighted_ = 1;
+        }
         const int w = (r.width() + 1) / 2, h = r.height() / 2;
         const TRect logical{r.left() - w, h - (r.bottom() + 1), r.right() + 1 - w, h - r.top()};
         SetCentredMapping(&copy, w, h);

@@ -6,6 +6,7 @@
 
 #include "chartengine/MapViewDrawSink.h"
 #include "chartengine/Scene.h"
+#include "safety/DangerObjects.h"
 
 #include <QDir>
 #include <QPainter>
@@ -252,4 +253,21 @@ TEST(MapViewDrawSink, DetachedSinkDoesNothing)
     EXPECT_EQ(sink.OnLayer(nullptr, 9000), S_OK);
     EXPECT_FALSE(view.AIOLayerDrawn());
     EXPECT_FALSE(sink.RadarDrawn());
+}
+
+TEST_F(DrawingView, ComposeMarksLookAheadDangers)
+{
+    const GeoPoint ship = Deg(10.66, 58.9);
+    ASSERT_EQ(h.view.SetOwnShip(ship.lon, ship.lat, 0.0, 3.0, 1, 0.0), 0);
+    h.WaitUntilIdle();
+    Shown();
+    EXPECT_FALSE(h.view.AntiGroundingHighlighted());
+    {
+        ScopedLock lock(danger_cs);
+        MapAGNDData().zone->otherObjects.push_back({RefPtr<IGeoDatabase>(Database()), GUID{}});
+    }
+    Shown();
+    EXPECT_TRUE(h.view.AntiGroundingHighlighted());
+    ScopedLock lock(danger_cs);
+    MapAGNDData().Empty();
 }

@@ -4,6 +4,11 @@
 
 #include "chartengine/CMDispParams.h"
 #include "chartengine/ThreadData.h"
+#include "platform/chartengine/IGeoDataSet.h"
+#include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/IGeoObjectIterator.h"
+#include "safety/DangerObjects.h"
+#include "safety/IntersectObject.h"
 #include "senc/SdkVersions.h"
 
 #include <gtest/gtest.h>
@@ -216,4 +221,48 @@ TEST_F(ViewOverDemo, AntiGroundingWorkerStartsAndStops)
     EXPECT_EQ(h.view.Command(7, 0), S_OK);
     EXPECT_FALSE(h.view.AntiGroundingRecord()->IsRunning());
     EXPECT_EQ(h.view.Command(5, 1), E_INVALIDARG);
+}
+
+TEST_F(ViewOverDemo, CentresOnADangerObjectOfTheLookAheadZone)
+{
+    ASSERT_EQ(h.view.AddDatabase(Source("Demo")), S_OK);
+    // A point object of the harbour cell.
+    RefPtr<IGeoDataSet> ds;
+    ASSERT_EQ(Database()->OpenDataSet(DatasetKey(cetest::kHarbourCell), ds.Put()), S_OK);
+    RefPtr<IGeoObjectIterator> it;
+    ASSERT_EQ(ds->GetObjectIterator(0, 0, it.Put()), S_OK);
+    it->Reset();
+    RefPtr<IGeoObject> point;
+    IGeoObject* raw = nullptr;
+    while (!point && it->Next(1, &raw, nullptr) == S_OK && raw) {
+        RefPtr<IGeoObject> o = RefPtr<IGeoObject>::Attach(raw);
+        std::int32_t type = 0;
+        if (SUCCEEDED(o->GetGeometryType(&type)) && type == 1)
+            point = o;
+    }
+    ASSERT_TRUE(point);
+    GUID id;
+    ASSERT_EQ(point->GetGuid(&id), S_OK);
+
+    TGeoPolygone zone;
+    for (auto [lon, lat] : {std::pair{10.62, 58.88}, {10.70, 58.88}, {10.70, 58.92}, {10.62, 58.92}})
+        zone.points.push_back(viewtest::Deg(lon, lat));
+    GeoPoint where;
+    ASSERT_TRUE(IntersectObjectWithPolygon(&zone, point.Get(), 0.0, &where));
+    {
+        ScopedLock lock(danger_cs);
+        MapAGNDData().zone->polygon = zone;
+        MapAGNDData().zone->objects.push_back({RefPtr<IGeoDatabase>(Database()), id});
+    }
+    EXPECT_TRUE(h.view.CentreOnDangerObject(id, 1, 0, 0, 0));
+    std::int32_t lon = 0, lat = 0;
+    h.view.GetState(nullptr, &lon, &lat, nullptr, nullptr);
+    EXPECT_EQ((GeoPoint{lon, lat}), where);
+    EXPECT_TRUE(h.view.CentreOnDangerObject(id, 1, 0, 0, 0));  // already there
+    EXPECT_FALSE(h.view.CentreOnDangerObject(id, 0, 0, 0, 0)); // not in the second list
+    EXPECT_FALSE(h.view.CentreOnDangerObject(id, 1, 1, 4, 2)); // no such leg of route 1
+    {
+        ScopedLock lock(danger_cs);
+        MapAGNDData().Empty();
+    }
 }

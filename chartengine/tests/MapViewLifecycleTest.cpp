@@ -2,6 +2,8 @@
 
 #include "platform/chartengine/render/Projection.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 using viewtest::ViewHarness;
@@ -109,4 +111,18 @@ TEST(MapViewLifecycle, UnInitStopsTheDrawingThreadAndCanRunTwice)
     EXPECT_FALSE(h.view.IsInitialized());
     h.view.UnInit();
     EXPECT_TRUE(h.Logged("<MapView::UnInit> Completed"));
+}
+
+TEST(MapViewLifecycle, PaintBeforeTheViewCanDrawShowsTheBackground)
+{
+    ViewHarness h(200, 100);
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    EXPECT_EQ(h.view.Paint(&painter), 1); // no window yet
+    EXPECT_EQ(h.view.Paint(nullptr), 1);
+    ASSERT_EQ(h.view.Init(&h.window, 27), 1);
+    EXPECT_EQ(h.view.Paint(&painter), 0);
+    painter.end();
+    EXPECT_EQ(image.pixel(100, 50), qRgb(171, 192, 177));
 }
