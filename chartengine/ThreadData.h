@@ -46,7 +46,7 @@ public:
     void Wake();
     bool IsRunning() const;
 
-    double lookAhead = 300.0; // written by the view's anti-grounding settings, read by the worker
+    std::atomic<double> lookAhead{300.0}; // written by the view's anti-grounding settings, read by the worker
     std::atomic<std::uint8_t> runFlag{0};
     std::atomic<std::uint32_t> threadId{0};
     Variant parameters[2]; // handed to the worker (the route check reads a route array)

@@ -33,10 +33,11 @@ struct DatabasePointerLess {
 using ZoneDatasetIterators = std::map<RefPtr<IGeoDatabase>, RefPtr<IGeoDataSetIterator>, DatabasePointerLess>;
 
 // One check zone (the look-ahead area of the own ship, or one route-leg corridor) and its dangers.
-// Reference-counted: the views' route-check maps hold it.
+// Reference-counted where the views' route-check maps hold it; the shared look-ahead results embed one.
 class ZoneDangerObjects final : public IUnknown {
 public:
     ZoneDangerObjects() = default;
+    ~ZoneDangerObjects() override = default;
     ZoneDangerObjects(const ZoneDangerObjects&) = delete;
     ZoneDangerObjects& operator=(const ZoneDangerObjects&) = delete;
 
@@ -61,7 +62,6 @@ public:
     std::size_t EntryCount() const { return objects.size() + otherObjects.size(); }
 
 private:
-    ~ZoneDangerObjects() override = default;
     std::atomic<ULONG> refCount_{0};
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -84,6 +85,67 @@ TEST_F(MapViewQueries, ReleaseAllUnregistersAndStopsEveryQuery)
     // The set gave its references back.
     EXPECT_EQ((first->AddRef(), first->Release()), before);
     EXPECT_TRUE(set.entries.empty());
+}
+
+// A query whose database cannot be read; counts its references and stops.
+class OrphanQuery final : public ComObject<OrphanQuery, IGeoDatabaseQuery> {
+public:
+    HRESULT GetDatabase(IGeoDatabase** database) override
+    {
+        *database = nullptr;
+        return E_FAIL;
+    }
+    HRESULT SetParams(const Variant*, const std::int32_t*, std::int32_t, std::int32_t) override
+    {
+        return S_OK;
+    }
+    HRESULT Prepare(IGeoViewingGroups*) override { return S_OK; }
+    HRESULT SetFilter(IGeoDatabaseQueryFilter*) override { return S_OK; }
+    HRESULT OpenByScales(const GeoCover*, std::uint32_t, std::uint32_t, std::uint32_t) override
+    {
+        return S_OK;
+    }
+    HRESULT OpenByLevels(const GeoCover*, std::int32_t, std::int32_t, std::int32_t) override { return S_OK; }
+    HRESULT Execute(std::int32_t) override { return S_OK; }
+    HRESULT Reset(std::int32_t, std::int32_t) override { return S_OK; }
+    HRESULT GetDataSetIterator(IGeoDataSetIterator**) override { return E_NOTIMPL; }
+    HRESULT GetObjectIterator(IGeoObjectIterator**) override { return E_NOTIMPL; }
+    HRESULT GetViewingGroups(IGeoViewingGroups**) override { return E_NOTIMPL; }
+    HRESULT Stop() override
+    {
+        ++stops;
+        if (throwOnStop)
+            throw std::runtime_error("stop");
+        return S_OK;
+    }
+    HRESULT Close() override { return S_OK; }
+    int stops = 0;
+    bool throwOnStop = false;
+};
+
+TEST(MapViewQueriesAlone, AQueryWithoutReadableDatabaseIsDropped)
+{
+    RefPtr<OrphanQuery> query(new OrphanQuery);
+    TMapViewQueries set;
+    set.AddQuery(RefPtr<IGeoDatabaseQuery>(query.Get()));
+    EXPECT_TRUE(set.entries.empty());
+    EXPECT_EQ(query->RefCount(), 1u);
+}
+
+TEST(MapViewQueriesAlone, AStopThatThrowsDoesNotKeepTheOthersFromStopping)
+{
+    RefPtr<OrphanQuery> first(new OrphanQuery);
+    RefPtr<OrphanQuery> second(new OrphanQuery);
+    first->throwOnStop = true;
+    TMapViewQueries set;
+    set.Add(TopicWithByte(1), RefPtr<IGeoDatabaseQuery>(first.Get()));
+    set.Add(TopicWithByte(1), RefPtr<IGeoDatabaseQuery>(second.Get()));
+    ASSERT_EQ(set.entries.size(), 1u);
+    set.ReleaseAll(true, nullptr);
+    EXPECT_EQ(first->stops, 1);
+    EXPECT_EQ(second->stops, 1);
+    EXPECT_EQ(first->RefCount(), 1u);
+    EXPECT_EQ(second->RefCount(), 1u);
 }
 
 TEST(MapViewQueryEntry, StopQueriesEmptiesTheEntry)

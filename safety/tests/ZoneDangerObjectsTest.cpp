@@ -1,4 +1,5 @@
 #include "safety/ZoneDangerObjects.h"
+#include "safety/AntiGroundingData.h"
 #include "safety/DatasetDanger.h"
 
 #include "DemoDatabase.h"
@@ -80,6 +81,22 @@ TEST(DangerLock, IsReentrant)
     std::lock_guard outer(danger_cs);
     std::lock_guard inner(danger_cs);
     SUCCEED();
+}
+
+} // namespace
+
+namespace {
+
+TEST(MapAGNDData, StartsEmptyOverTheWholeWorldAndEmptiesUnderTheLock)
+{
+    EXPECT_EQ(&MapAGNDData.lock, &danger_cs);
+    EXPECT_EQ(MapAGNDData.zone.bounds, GeoRect{});
+    EXPECT_EQ(MapAGNDData.EntryCount(), 0u);
+    MapAGNDData.zone.objects.push_back({nullptr, GUID{}});
+    MapAGNDData.zone.otherObjects.push_back({nullptr, GUID{}});
+    EXPECT_EQ(MapAGNDData.EntryCount(), 2u);
+    MapAGNDData.Clear();
+    EXPECT_EQ(MapAGNDData.EntryCount(), 0u);
 }
 
 } // namespace
