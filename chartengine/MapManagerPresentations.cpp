@@ -8,6 +8,7 @@
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/com/ClassRegistry.h"
 #include "presentation/CalibratedPalettes.h"
+#include "weather/WeatherManager2.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,13 @@ std::string Lower(std::string s)
 }
 
 // The sub-key names of the topic's presentation libraries, in key order.
+// The topic of the weather data while the weather manager is initialised and gives one.
+bool WeatherTopic(GUID* topic)
+{
+    return WeatherManager && WeatherManager->IsInitialized() &&
+           SUCCEEDED(WeatherManager->SetColorScheme(topic));
+}
+
 std::vector<std::string> RegisteredLibraries(const GUID& topic)
 {
     std::vector<std::string> names;
@@ -62,6 +70,9 @@ HRESULT MapManager::ReloadPresentations()
         if (entry.database && !(entry.topic == ce::DatabaseRegistry::kChartTopic))
             AddTopicPresentations(entry.topic, false);
     }
+    GUID weather{};
+    if (WeatherTopic(&weather))
+        AddTopicPresentations(weather, false);
     WritePaletteFiles();
     SetColorScheme(colorScheme_, true);
     return presentations_.empty() ? OLE_E_BLANK : S_OK;
@@ -189,6 +200,13 @@ void MapManager::Symbs2View(MapView* view, const TMapViewInitialValues* start)
             continue;
         for (const TMapSymbolization& e : presentations_) {
             if (e.topic == topic)
+                view->AddPresentationLibrary(e.library.Get());
+        }
+    }
+    GUID weather{};
+    if (WeatherTopic(&weather)) {
+        for (const TMapSymbolization& e : presentations_) {
+            if (e.topic == weather)
                 view->AddPresentationLibrary(e.library.Get());
         }
     }

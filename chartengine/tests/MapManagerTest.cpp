@@ -10,6 +10,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/CRoutesManager.h"
+#include "weather/WeatherManager2.h"
 
 #include <random>
 
@@ -416,6 +417,27 @@ TEST_F(InstalledDatabasesTest, ClosingAProfessionalDatabaseClearsWhatItLeftInThe
     EXPECT_EQ(manager_->RemoveBase("Professional+"), 1);
     EXPECT_TRUE(RoutesManager->databaseName.empty());
     EXPECT_FALSE(manager_->OverviewFlag());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapManagerTest, TheWeatherTopicLoadsItsLibrariesOnce)
+{
+    const QString cells = ImportCells(chartdb::DemoCells());
+    Install("Weather", cells);
+    RefPtr<IGeoDatabase> weatherDb = chartdb::NewDatabaseObject();
+    ASSERT_EQ(weatherDb->Open(u"Weather"), S_OK);
+    WeatherManager2 weather;
+    weather.SetDatabase(weatherDb.Get());
+    weather.SetInitialized(true);
+    WeatherManager = &weather;
+    EXPECT_EQ(manager_->Init(""), 1);
+    EXPECT_EQ(manager_->ReloadPresentations(), S_OK);
+    WeatherManager = nullptr;
+    // The weather data here has the chart topic: its libraries are the chart libraries, loaded once.
+    EXPECT_EQ(manager_->Presentations().size(), 2u);
 }
 
 } // namespace
