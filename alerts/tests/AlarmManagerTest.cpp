@@ -473,6 +473,22 @@ TEST_F(AlarmManagerTest, SilencedAlarmDelaysTheBackupNavigator)
     EXPECT_NE(Find(561), nullptr);
 }
 
+TEST_F(AlarmManagerTest, EveryChangeCallsTheOwnerWithTheDangerUpdateState)
+{
+    std::vector<int> values;
+    manager_.SetEventCallback([&](int event, int value, int, int, const char* text) {
+        EXPECT_EQ(event, 0);
+        EXPECT_STREQ(text, "");
+        values.push_back(value);
+        return 0;
+    });
+    manager_.Raise(1259, 259);
+    manager_.DangerUpdateBusy = true;
+    manager_.Acknowledge(1259, 259);
+    manager_.Raise(1300, 300); // nothing added: no call
+    EXPECT_EQ(values, (std::vector<int>{0, 1}));
+}
+
 TEST_F(AlarmManagerTest, AcknowledgeEffectsReachTheirOwners)
 {
     int released = 0, seen = 0;
