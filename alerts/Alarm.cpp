@@ -49,6 +49,17 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The first n characters of a text, fewer when the cut would split a "^hh" escape.
+std::string Head(const std::string& text, std::size_t n)
+{
+    if (text.size() <= n)
+        return text;
+    for (std::size_t back = 1; back <= 2 && back <= n; ++back)
+        if (text[n - back] == '^')
+            return text.substr(0, n - back);
+    return text.substr(0, n);
+}
+
 std::string InstanceField(int instance)
 {
     return instance == 0 ? std::string() : std::to_string(instance);
@@ -127,14 +138,20 @@ char TAlarm::AlfPriority() const
 
 std::string TAlarm::SentenceText() const
 {
-    if (!Remote)
-        return Text;
     std::string out;
     for (char c : Text) {
-        if (static_cast<unsigned char>(c) == 0xB0)
-            out += "^B0";
-        else
+        const unsigned char u = static_cast<unsigned char>(c);
+        // Characters that would end the sentence or shift its fields are written as "^hh", so that no
+        // text (a remote system's included) can break or forge a sentence.
+        const bool reserved = u == '\r' || u == '\n' || u == '$' || u == '!' || u == '*' || u == ',' ||
+                              u == '\\' || u == '~' || u == 0x7F;
+        if (reserved || (Remote && u == 0xB0)) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "^%02X", u);
+            out += escaped;
+        } else {
             out += c;
+        }
     }
     return out;
 }
@@ -174,7 +191,7 @@ std::string TAlarm::FormatAlfFirst(int sequence)
         sentence = "$EIALF,1,1," + AlfCommonFields(sequence) + "," + text;
     } else {
         SecondSentencePending = true;
-        sentence = "$EIALF,2,1," + AlfCommonFields(sequence) + "," + text.substr(0, 16);
+        sentence = "$EIALF,2,1," + AlfCommonFields(sequence) + "," + Head(text, 16);
     }
     AppendAlertChecksum(sentence);
     return sentence;
@@ -188,10 +205,8 @@ std::string TAlarm::FormatAlfSecond(int sequence)
     const std::string fields = std::to_string(sequence) + ",,,,," + Manufacturer + "," +
                                std::to_string(BamId) + "," + InstanceField(Instance) + "," +
                                std::to_string(Revision) + "," + std::to_string(Escalation);
-    std::string text = Trimmed(SentenceText());
     const std::size_t room = fields.size() < 66 ? 66 - fields.size() : 0;
-    if (text.size() > room)
-        text.resize(room);
+    const std::string text = Head(Trimmed(SentenceText()), room);
     std::string sentence = "$EIALF,2,2," + fields + "," + text;
     AppendAlertChecksum(sentence);
     return sentence;

@@ -83,7 +83,8 @@ public:
     std::string FormatAlertIdentifier() const;
 
 private:
-    // The text as the sentences carry it: a remote alert's degree signs written as "^B0".
+    // The text as the sentences carry it: reserved characters and a remote alert's degree signs written
+    // as "^hh".
     std::string SentenceText() const;
     std::string AlfCommonFields(int sequence) const;
 };

@@ -42,6 +42,7 @@ TEST_F(AlarmSentencesTest, AlrShowsConditionAndAcknowledgement)
         {true, false, true, false, "Ship CPA", "$EIALR,120101,007,A,V,Danger CPA"},
         {true, false, false, true, "Course 10\xB0", "$EIALR,120101,007,A,V,Course 10^B0"},
         {true, false, false, false, "Course 10\xB0", "$EIALR,120101,007,A,V,Course 10\xB0"},
+        {true, false, false, true, "A,B*C\r\n$XXACN", "$EIALR,120101,007,A,V,A^2CB^2AC^0D^0A^24XXACN"},
     };
     for (const Case& c : cases) {
         a.Active = c.active;
@@ -84,6 +85,17 @@ TEST_F(AlarmSentencesTest, SecondAlfSentenceIsCutToTheSentenceLength)
     EXPECT_EQ(second, WithChecksum("$EIALF,2,2," + fields + "," + std::string(66 - fields.size(), 'x')));
     EXPECT_FALSE(a.SecondSentencePending);
     EXPECT_EQ(a.FormatAlfSecond(3), "");
+}
+
+TEST_F(AlarmSentencesTest, AlfCutsNeverSplitAnEscape)
+{
+    TAlarm a;
+    a.ChangeTime = now_;
+    a.Remote = true;
+    a.Text = "Heading 123.45\xB0 to 130\xB0";
+    const std::string first = a.FormatAlfFirst(0);
+    EXPECT_NE(first.find(",Heading 123.45*"), std::string::npos) << first;
+    EXPECT_NE(a.FormatAlfSecond(0).find(",Heading 123.45^B0 to 130^B0*"), std::string::npos);
 }
 
 TEST_F(AlarmSentencesTest, AlfSequenceRunsZeroToNine)
