@@ -1,100 +1,639 @@
-// The alert manager: active alerts, sensor-lost states and received alert sentences.
+// The alert manager: life cycle and the operations on the active alerts.
 #include "alerts/AlarmManager.h"
 
+#include "app/SetupParameters.h"
+#include "common/ShipClock.h"
+#include "sensors/OutputSettings.h"
+#include "sensors/OutputThreads.h"
+#include "sensors/TrackControlState.h"
+
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 
 AlarmManager* AlarmMgr = nullptr;
-int AlertKeyPressCount = 0;
 
 namespace {
-constexpr std::size_t kReceivedKept = 64;
+
+bool SameTarget(const TAlarm& alert, const AlarmTargetKey* targetKey)
+{
+    return !targetKey || alert.TargetKey == *targetKey;
 }
 
-void AlarmManager::Raise(int key, int id, std::string_view text, int targetKey, std::string_view extra)
+// The text of an alert without its line break.
+std::string OneLine(std::string text)
 {
-    for (ActiveAlert& a : alerts_) {
-        if (a.key == key && a.targetKey == targetKey) {
-            a.id = id;
-            a.text = text;
-            a.extra = extra;
-            a.active = true;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+} // namespace
+
+AlarmManager::AlarmManager(bool legacyMode) : clock_(ShipTime)
+{
+    const double now = Now();
+    IncomingAlf.RaiseTime = IncomingAlf.ChangeTime = IncomingAlf.SilenceTime = now;
+    IncomingAlf.EscalationTime = IncomingAlf.SilenceExpiry = now;
+    OutputMode = 0;
+    SendCountdown = 0;
+    Reset(legacyMode);
+}
+
+AlarmManager::~AlarmManager()
+{
+    Reset(LegacyMode);
+}
+
+void AlarmManager::SetClock(std::function<double()> clock)
+{
+    clock_ = clock ? std::move(clock) : std::function<double()>(ShipTime);
+}
+
+double AlarmManager::Now() const
+{
+    return clock_();
+}
+
+void AlarmManager::Reset(bool legacyMode)
+{
+    LegacyMode = legacyMode;
+    Suspended = false;
+    LastCopyTime = ResetTime = Now();
+    Alerts.clear();
+    Definitions.clear();
+    EmptyQueue(alarmPortQueue_);
+    EmptyQueue(autopilotQueue_);
+    NumberCounter = 999;
+    AreaInstanceCounter = 1;
+    AlfSequence = 0;
+    AlcSequence = 0;
+    HbtSequence = 0;
+    SendCountdown = 0;
+    SpecialAreaAsWarning = true;
+    HazardAsWarning = false;
+    SilencePeriod = 30 * kSecond;
+    RemoteAlertSystem = false;
+    BackupAlarmActive = false;
+    SentRelayState = false;
+    RemoteBackupAlarm = false;
+    DangerUpdateBusy = false;
+    WarningRepeated = false;
+    RecentNonAlarm = false;
+    ContourClearCount = 0;
+    std::fill(std::begin(SensorPresent), std::end(SensorPresent), false);
+    Definitions = BuildAlarmDefinitions();
+}
+
+int AlarmManager::SetOutputMode(int mode)
+{
+    if (mode < 0 || mode > 2)
+        return mode;
+    OutputMode = mode;
+    Reset(LegacyMode);
+    if (mode == 1 || mode == 2)
+        SendCountdown = 0;
+    return mode;
+}
+
+void AlarmManager::SetSuspended(bool suspended)
+{
+    if (suspended == Suspended)
+        return;
+    Suspended = suspended;
+    Refresh();
+}
+
+int AlarmManager::FindAlert(int key, int id, const AlarmTargetKey* targetKey) const
+{
+    for (std::size_t i = 0; i < Alerts.size(); ++i)
+        if (Alerts[i].Key == key && Alerts[i].Id == id && SameTarget(Alerts[i], targetKey))
+            return static_cast<int>(i);
+    return -1;
+}
+
+const TAlarmBoxMsg* AlarmManager::Definition(int id) const
+{
+    const auto it = std::find_if(Definitions.begin(), Definitions.end(),
+                                 [id](const TAlarmBoxMsg& row) { return row.Id == id; });
+    return it == Definitions.end() ? nullptr : &*it;
+}
+
+int AlarmManager::NextNumber()
+{
+    if (++NumberCounter >= 1000)
+        NumberCounter = 1;
+    return NumberCounter;
+}
+
+void AlarmManager::SendState(TAlarm& alert)
+{
+    if (OutputMode == 2)
+        SendAlf(alert);
+}
+
+void AlarmManager::SendRemovalNotice(const TAlarm& alert)
+{
+    if (OutputMode == 1 && AlertSettings.alarm_send_remove_alr)
+        QueueAlarmPortSentence(alert.FormatAlr(AlertSettings.alarm_set_number_to_type), true);
+}
+
+void AlarmManager::CommandOwner(const TAlarm& alert, char command)
+{
+    QueueAutopilotSentence(FormatAcn("EI", alert.Manufacturer, alert.BamId, alert.Instance, command), true);
+}
+
+void AlarmManager::Raise(int key, int id, std::string_view text, const AlarmTargetKey* targetKey,
+                         std::string_view extraText)
+{
+    if (Suspended)
+        return;
+    if (LegacyMode && (id == 1037 || id == 1038))
+        return;
+    const double now = Now();
+
+    bool soundingAlarmPassed = false;
+    for (TAlarm& a : Alerts) {
+        if (a.Key == key && a.Id == id && SameTarget(a, targetKey)) {
+            if (a.Active)
+                return; // still active: text, priority and times stay
+            a.Active = true;
+            if (!(LegacyMode && OutputMode != 2))
+                a.Silenced = false;
+            a.BumpRevision(now);
+            SendState(a);
+            Refresh();
             return;
         }
+        if (a.Priority >= kPriorityAlarm && !a.Acknowledged && !a.Silenced)
+            soundingAlarmPassed = true;
     }
-    alerts_.push_back({key, id, std::string(text), targetKey, std::string(extra), true});
+
+    // An identifier without a definition adds nothing; the oldest alert is given up only for an alert
+    // that will be added.
+    const TAlarmBoxMsg* row = Definition(id);
+    if (!row)
+        return;
+    const TAlarmBoxMsg definition = *row;
+    if (Alerts.size() >= kMaxAlerts)
+        Alerts.erase(Alerts.begin());
+
+    TAlarm a;
+    a.Key = key;
+    a.Id = id;
+    a.Text = std::string(text);
+    a.RaiseTime = a.ChangeTime = a.SilenceTime = a.EscalationTime = a.SilenceExpiry = now;
+
+    const bool trackControl = TrackControlAvailable;
+    const int apType = SetupParameters.tc_ap_type;
+    a.Priority = DefaultPriority(id);
+    if (!LegacyMode) {
+        switch (id) {
+        case 260:
+        case 265:
+        case 266:
+        case 273:
+        case 281:
+            a.Priority = kPriorityWarning;
+            break;
+        case 262:
+        case 271:
+            if (!trackControl)
+                a.Priority = kPriorityWarning;
+            break;
+        case 268:
+        case 272:
+            a.Priority = trackControl && apType >= 2 && AutopilotSteeringMode == 'T' ? kPriorityWarning
+                                                                                     : kPriorityCaution;
+            break;
+        case 536:
+        case 548:
+            a.Priority = kPriorityCaution;
+            break;
+        default:
+            break;
+        }
+    } else if ((id == 268 || id == 272) && trackControl && apType >= 2) {
+        a.Priority = kPriorityWarning;
+    }
+    if (a.Priority == kPriorityCaution)
+        a.Acknowledged = true;
+
+    if (targetKey)
+        a.TargetKey = *targetKey;
+    a.ExtraText = std::string(extraText);
+
+    if (id == 524 || id == 1033) {
+        a.Instance = AreaInstanceCounter;
+        AreaInstanceCounter = AreaInstanceCounter >= 999999 ? 1 : AreaInstanceCounter + 1;
+    } else if (id == 534 || key == id + 1000) {
+        a.Instance = 0;
+    } else {
+        a.Instance = key;
+    }
+    a.Number = AlertSettings.alarm_set_number_to_type ? AlertNumberOfId(id) : NextNumber();
+
+    const bool courseWarning = id == 540 || id == 541 || id == 567;
+    if (id == 560 || (courseWarning && apType == 3))
+        a.EscalateWarning = true;
+    if (id == 551) {
+        a.EscalateWarning = true;
+        a.EscalateOnlyActive = true;
+        a.EscalateDelay = 4;
+    }
+    if (id == 276 || id == 284 || id == 285 || id == 560 || (courseWarning && apType == 3))
+        a.BackupEscalation = true;
+
+    a.Title = definition.Text;
+    a.FontSize = definition.FontSize;
+    a.Category = definition.Category;
+    a.ClearOnAck = definition.Persistent == 0;
+    a.BamId = definition.BamId;
+    if (definition.BamId == 0) {
+        a.Manufacturer = "VRL";
+        a.BamId = id + 10000;
+    }
+    int standardId = 0, fixedInstance = 0;
+    if (AlertSettings.alarm_std_alf_ids && StandardBamId(id, standardId, fixedInstance)) {
+        a.BamId = standardId;
+        a.Manufacturer.clear();
+        if (fixedInstance)
+            a.Instance = fixedInstance;
+    }
+    if (a.Text.empty())
+        a.Text = OneLine(a.Title);
+
+    SendState(a);
+    if (a.Priority == kPriorityWarning && !soundingAlarmPassed)
+        RepeatWarningSoundNow();
+    else
+        a.RepeatArmed = true;
+
+    Alerts.push_back(std::move(a));
+    std::stable_sort(Alerts.begin(), Alerts.end(),
+                     [](const TAlarm& x, const TAlarm& y) { return x.RaiseTime < y.RaiseTime; });
+    Refresh();
 }
 
-bool AlarmManager::Clear(int key, int id, int targetKey, int flag)
+bool AlarmManager::Clear(int key, int id, const AlarmTargetKey* targetKey, bool noRefresh)
 {
-    const auto it = std::find_if(alerts_.begin(), alerts_.end(), [&](const ActiveAlert& a) {
-        return a.key == key && a.targetKey == targetKey;
-    });
-    if (it == alerts_.end())
+    if (Suspended)
         return false;
-    alerts_.erase(it);
+    const int index = FindAlert(key, id, targetKey);
+    if (index < 0)
+        return false;
+    TAlarm& a = Alerts[static_cast<std::size_t>(index)];
+    if (a.Acknowledged) {
+        a.BumpRevision(Now());
+        a.Active = false;
+        SendRemovalNotice(a);
+        SendState(a);
+        Alerts.erase(Alerts.begin() + index);
+    } else if (!a.Active) {
+        return false;
+    } else {
+        a.BumpRevision(Now());
+        a.Active = false;
+        SendState(a);
+    }
+    if (!noRefresh)
+        Refresh();
     return true;
 }
 
-bool AlarmManager::IsActive(int key) const
+bool AlarmManager::AcknowledgeAt(std::size_t index, bool& removed)
 {
-    return std::any_of(alerts_.begin(), alerts_.end(), [&](const ActiveAlert& a) { return a.key == key; });
+    TAlarm& a = Alerts[index];
+    a.BumpRevision(Now());
+    const bool acknowledged = a.AcknowledgeLocal(RemoteAlertSystem);
+    SendState(a);
+    removed = !a.Active;
+    if (removed) {
+        SendRemovalNotice(a);
+        Alerts.erase(Alerts.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    return acknowledged;
 }
 
-void AlarmManager::SetSensorLost(int index, int present)
+void AlarmManager::AcknowledgeLocalFull(std::size_t index)
 {
-    if (index < 0 || index >= kSensorLostCount)
+    const int key = Alerts[index].Key;
+    const int id = Alerts[index].Id;
+    bool removed = false;
+    if (AcknowledgeAt(index, removed))
+        AfterAcknowledge(key, id);
+    Refresh();
+}
+
+void AlarmManager::Acknowledge(int key, int id, const AlarmTargetKey* targetKey)
+{
+    if (Suspended)
         return;
-    sensorLost_[index] = present == 0;
+    const int index = FindAlert(key, id, targetKey);
+    if (index < 0)
+        return;
+    const TAlarm& a = Alerts[static_cast<std::size_t>(index)];
+    if (a.Remote && RemoteAlertSystem)
+        CommandOwner(a, 'A');
+    else
+        AcknowledgeLocalFull(static_cast<std::size_t>(index));
 }
 
-bool AlarmManager::IsSensorLost(int index) const
+int AlarmManager::TopUnacknowledged() const
 {
-    return index >= 0 && index < kSensorLostCount && sensorLost_[index];
+    int best = -1;
+    for (std::size_t i = 0; i < Alerts.size(); ++i) {
+        const TAlarm& a = Alerts[i];
+        if (a.Acknowledged)
+            continue;
+        const TAlarm* b = best < 0 ? nullptr : &Alerts[static_cast<std::size_t>(best)];
+        if (!b || a.Priority > b->Priority || (a.Priority == b->Priority && b->Silenced && !a.Silenced))
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+bool AlarmManager::FindTopUnacknowledged(int& key, int& id) const
+{
+    const int index = TopUnacknowledged();
+    if (index < 0)
+        return false;
+    key = Alerts[static_cast<std::size_t>(index)].Key;
+    id = Alerts[static_cast<std::size_t>(index)].Id;
+    return true;
+}
+
+void AlarmManager::AcknowledgeTop()
+{
+    const int index = TopUnacknowledged();
+    if (index < 0)
+        return;
+    const TAlarm& a = Alerts[static_cast<std::size_t>(index)];
+    if (a.Remote && RemoteAlertSystem)
+        CommandOwner(a, 'A');
+    else
+        AcknowledgeLocalFull(static_cast<std::size_t>(index));
+}
+
+void AlarmManager::AcknowledgeAll()
+{
+    AcknowledgeAll(LastCopyTime);
+}
+
+void AlarmManager::AcknowledgeAll(double upTo)
+{
+    std::vector<std::pair<int, int>> acknowledged;
+    bool local = false;
+    for (std::size_t i = 0; i < Alerts.size();) {
+        const TAlarm& a = Alerts[i];
+        if (a.Acknowledged || a.RaiseTime > upTo) {
+            ++i;
+            continue;
+        }
+        if (a.Remote && RemoteAlertSystem) {
+            CommandOwner(a, 'A');
+            ++i;
+            continue;
+        }
+        local = true;
+        const std::pair<int, int> keyId{a.Key, a.Id};
+        bool removed = false;
+        if (AcknowledgeAt(i, removed))
+            acknowledged.push_back(keyId);
+        if (!removed)
+            ++i;
+    }
+    for (const auto& [key, id] : acknowledged)
+        AfterAcknowledge(key, id);
+    if (local)
+        Refresh();
+}
+
+bool AlarmManager::AcknowledgeByKey(int key)
+{
+    for (std::size_t i = 0; i < Alerts.size(); ++i) {
+        const TAlarm& a = Alerts[i];
+        if (a.Acknowledged || a.Key != key)
+            continue;
+        if (a.Remote && RemoteAlertSystem) {
+            CommandOwner(a, 'A');
+            continue;
+        }
+        AcknowledgeLocalFull(i);
+        return true;
+    }
+    return false;
+}
+
+int AlarmManager::AcknowledgeByNumber(int number)
+{
+    std::vector<std::pair<int, int>> acknowledged;
+    int lastKey = -1;
+    for (std::size_t i = 0; i < Alerts.size();) {
+        const TAlarm& a = Alerts[i];
+        if (a.Acknowledged || a.Number != number) {
+            ++i;
+            continue;
+        }
+        if (a.Remote && RemoteAlertSystem) {
+            CommandOwner(a, 'A');
+            ++i;
+            continue;
+        }
+        const std::pair<int, int> keyId{a.Key, a.Id};
+        lastKey = a.Key;
+        bool removed = false;
+        if (AcknowledgeAt(i, removed))
+            acknowledged.push_back(keyId);
+        if (!removed)
+            ++i;
+    }
+    for (const auto& [key, id] : acknowledged)
+        AfterAcknowledge(key, id);
+    if (lastKey != -1)
+        Refresh();
+    return lastKey;
+}
+
+int AlarmManager::SilenceByNumber(int number)
+{
+    int lastKey = -1;
+    const double now = Now();
+    for (TAlarm& a : Alerts) {
+        if (a.Priority < kPriorityAlarm || a.Number != number)
+            continue;
+        if (a.Remote && RemoteAlertSystem) {
+            CommandOwner(a, 'S');
+            continue;
+        }
+        a.BumpRevision(now);
+        a.SilenceLocal(RemoteAlertSystem, now, SilencePeriod);
+        SendState(a);
+        lastKey = a.Key;
+    }
+    if (lastKey != -1)
+        Refresh();
+    return lastKey;
 }
 
 void AlarmManager::SilenceAll()
 {
-    ++silenceCount_;
+    bool local = false;
+    const double now = Now();
+    for (TAlarm& a : Alerts) {
+        if (a.Priority < kPriorityAlarm || a.Acknowledged)
+            continue;
+        if (a.Remote && RemoteAlertSystem) {
+            CommandOwner(a, 'S');
+            continue;
+        }
+        a.BumpRevision(now);
+        a.SilenceLocal(RemoteAlertSystem, now, SilencePeriod);
+        SendState(a);
+        local = true;
+    }
+    if (local)
+        Refresh();
 }
 
-void AlarmManager::NoteReceived(std::string text)
+void AlarmManager::Escalate(int key, int id, int newPriority, int newId, int newKey, std::string_view text)
 {
-    if (received_.size() >= kReceivedKept)
-        received_.erase(received_.begin());
-    received_.push_back(std::move(text));
+    const bool otherId = newId != 0 && newId != id;
+    bool changed = false;
+    for (TAlarm& a : Alerts) {
+        if (a.Key != key || a.Id != id)
+            continue;
+        if (a.Remote && RemoteAlertSystem)
+            continue;
+        if (!otherId && a.Priority >= newPriority)
+            continue;
+        a.BumpRevision(Now());
+        if (a.Priority < newPriority) {
+            a.Priority = newPriority;
+            a.BumpEscalation();
+            a.EscalationTime = a.ChangeTime;
+        }
+        if (otherId) {
+            if (OutputMode == 1 && AlertSettings.alarm_set_number_to_type &&
+                AlertSettings.alarm_send_remove_alr) {
+                TAlarm shown = a;
+                shown.Active = false;
+                shown.Acknowledged = true;
+                QueueAlarmPortSentence(shown.FormatAlr(true), true);
+                a.Number = AlertNumberOfId(newId);
+            }
+            a.Id = newId;
+            if (const TAlarmBoxMsg* row = Definition(newId)) {
+                a.Title = row->Text;
+                a.FontSize = row->FontSize;
+            }
+            a.Text = text.empty() ? OneLine(a.Title) : std::string(text);
+            a.Key = newKey != 0 ? newKey : newId + 1000;
+        }
+        SendState(a);
+        changed = true;
+    }
+    // One refresh after the walk: it may raise the back-up navigator alarm into the list.
+    if (changed)
+        Refresh();
 }
 
-void AlarmManager::OnAck(int alertNumber)
+void AlarmManager::CopyList(std::vector<TAlarm>* out, double* time)
 {
-    NoteReceived("ACK " + std::to_string(alertNumber));
+    if (!out)
+        return;
+    const double now = Now();
+    LastCopyTime = now;
+    for (const TAlarm& a : Alerts) {
+        LastCopyTime = std::max(LastCopyTime, a.RaiseTime);
+        out->push_back(a);
+    }
+    std::reverse(out->begin(), out->end());
+    if (time)
+        *time = now;
 }
 
-void AlarmManager::OnAcn(std::string_view line)
+void AlarmManager::CountAlerts(int* alarms, int* warnings, int* cautions, int* unacknowledged) const
 {
-    NoteReceived("ACN " + std::string(line));
+    if (!alarms || !warnings || !cautions)
+        return;
+    for (const TAlarm& a : Alerts) {
+        if (a.Priority >= kPriorityAlarm)
+            ++*alarms;
+        else if (a.Priority == kPriorityWarning)
+            ++*warnings;
+        else
+            ++*cautions;
+        if (unacknowledged && !a.Acknowledged)
+            ++*unacknowledged;
+    }
 }
 
-void AlarmManager::OnHbt(double interval, char status, int sequence)
+bool AlarmManager::IsUnacknowledged(int id) const
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "HBT %g %c %d", interval, status ? status : ' ', sequence);
-    NoteReceived(text);
+    return std::any_of(Alerts.begin(), Alerts.end(),
+                       [id](const TAlarm& a) { return a.Id == id && !a.Acknowledged; });
 }
 
-void AlarmManager::OnAlf(std::string_view line)
+int AlarmManager::AfterAcknowledge(int key, int id)
 {
-    NoteReceived("ALF " + std::string(line));
+    if (id == 260 && links_.routePointInfoSeen)
+        links_.routePointInfoSeen();
+    if (id == 534 && links_.releaseLostAisTargets)
+        links_.releaseLostAisTargets();
+    return 0;
 }
 
-void AlarmManager::OnArc(std::string_view line)
+void AlarmManager::Refresh()
 {
-    NoteReceived("ARC " + std::string(line));
-}
+    if (OutputMode == 1)
+        SendCountdown = 0;
 
-void AlarmManager::OnAlc(std::string_view line)
-{
-    NoteReceived("ALC " + std::string(line));
+    const double now = Now();
+    bool request = RemoteBackupAlarm;
+    for (TAlarm& a : Alerts) {
+        if (a.Priority < kPriorityAlarm || !a.Active || a.Acknowledged)
+            continue;
+        const bool remoteEscalating = a.Remote && a.Id == 2 && RemoteAlertSystem;
+        if (!a.BackupEscalation && !remoteEscalating)
+            continue;
+        if (now - std::max(a.EscalationTime, a.SilenceExpiry) <= SilencePeriod)
+            continue;
+        request = true;
+        if (a.BackupRaised)
+            continue;
+        a.BackupRaised = true;
+        a.BumpEscalation();
+        a.BumpRevision(now);
+        if (remoteEscalating) {
+            a.EscalationOffset = (IncomingAlf.EscalationOffset + 1) % 9;
+            a.RevisionOffset = (IncomingAlf.RevisionOffset + 1) % 99;
+        }
+        SendState(a);
+    }
+
+    bool alarms = false, warnings = false;
+    for (const TAlarm& a : Alerts) {
+        if (a.Acknowledged || a.Silenced)
+            continue;
+        if (a.Priority >= kPriorityAlarm)
+            alarms = true;
+        else if (a.Priority == kPriorityWarning)
+            warnings = true;
+    }
+    SetAudibleAlarmState(alarms, warnings);
+
+    if (request && !BackupAlarmActive) {
+        BackupAlarmActive = true;
+        if (!SentRelayState)
+            NoteRelayChanged();
+        Raise(1561, 561);
+    } else if (!request && BackupAlarmActive) {
+        BackupAlarmActive = false;
+        if (SentRelayState)
+            NoteRelayChanged();
+        Clear(1561, 561);
+    } else if (eventCallback_) {
+        eventCallback_(0, DangerUpdateBusy ? 1 : 0, 0, 0, "");
+    }
 }
 
 bool HandleAlertKey(bool showList, bool byId, int alertId)
@@ -102,3 +641,5 @@ bool HandleAlertKey(bool showList, bool byId, int alertId)
     ++AlertKeyPressCount;
     return false;
 }
+
+int AlertKeyPressCount = 0;

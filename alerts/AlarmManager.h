@@ -1,60 +1,183 @@
-// The alert manager as the sensor input uses it: raising and rectifying alerts, sensor-lost states and
-// the received alert sentences. Holds the active alerts; their display, priorities and output come later.
+// The alert manager: the active alerts that every subsystem raises and clears, their acknowledgement,
+// silencing and escalation, the alert sentences they give, the four port queues and the sensor
+// supervision alerts.
 #pragma once
 
+#include "alerts/Alarm.h"
+#include "alerts/AlarmDefinitions.h"
+#include "alerts/AlertSettings.h"
+#include "platform/sys/CriticalSection.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// What the manager needs of the target table and the route monitoring. Each may be empty.
+struct AlarmManagerLinks {
+    // Data of sensor slot 7 (radar 1), 8 (radar 2) or 11 (AIS) was lost: mark its targets lost.
+    std::function<void(int sensorSlot)> markTargetsLost;
+    // The lost-AIS alert was acknowledged: release the lost AIS targets.
+    std::function<void()> releaseLostAisTargets;
+    // A point information alert was acknowledged: mark the pending route point seen and redraw.
+    std::function<void()> routePointInfoSeen;
+};
+
 class AlarmManager {
 public:
-    static constexpr int kSensorLostCount = 24;
+    static constexpr int kMaxAlerts = 100;
+    static constexpr int kSensorSlots = 24;
+    static constexpr double kSecond = 1.0 / 86400.0;
 
-    struct ActiveAlert {
-        int key = 0;
-        int id = 0;
-        std::string text;
-        int targetKey = -1;
-        std::string extra;
-        bool active = true;
-    };
+    // (event, value, two unused values, text); event 0 after every change of the alerts, with the value
+    // 1 while a danger update runs.
+    using EventCallback = std::function<int(int event, int value, int, int, const char* text)>;
 
-    // Raises an alert; the key is the id + 1000 by convention. Raising an alert that is already active
-    // keeps one entry and takes the new texts.
-    void Raise(int key, int id, std::string_view text, int targetKey, std::string_view extra);
-    // Rectifies an alert: removes it; true when it was found.
-    bool Clear(int key, int id, int targetKey = -1, int flag = 0);
-    bool IsActive(int key) const;
-    const std::vector<ActiveAlert>& ActiveAlerts() const { return alerts_; }
+    explicit AlarmManager(bool legacyMode = AlertSettings.alarm_legacy_mode);
+    ~AlarmManager();
+    AlarmManager(const AlarmManager&) = delete;
+    AlarmManager& operator=(const AlarmManager&) = delete;
 
-    // Reports data of an index 0-23 present or lost; acts only when the state changes. Indexes outside
-    // 0-23 are ignored.
-    void SetSensorLost(int index, int present);
-    // True while the index was last reported lost.
-    bool IsSensorLost(int index) const;
+    void SetEventCallback(EventCallback callback) { eventCallback_ = std::move(callback); }
+    void SetLinks(AlarmManagerLinks links) { links_ = std::move(links); }
+    // The time source of every alert time (the ship's clock unless replaced).
+    void SetClock(std::function<double()> clock);
 
-    // Silences all active unacknowledged alarms.
+    // --- Active alerts ---
+    void Raise(int key, int id, std::string_view text = {}, const AlarmTargetKey* targetKey = nullptr,
+               std::string_view extraText = {});
+    // True when an alert was found and changed.
+    bool Clear(int key, int id, const AlarmTargetKey* targetKey = nullptr, bool noRefresh = false);
+    void Acknowledge(int key, int id, const AlarmTargetKey* targetKey = nullptr);
+    void AcknowledgeTop();
+    bool FindTopUnacknowledged(int& key, int& id) const;
+    // Acknowledges the alerts raised up to the given time (by default the last CopyList's).
+    void AcknowledgeAll();
+    void AcknowledgeAll(double upTo);
+    bool AcknowledgeByKey(int key);
+    int AcknowledgeByNumber(int number);
+    int SilenceByNumber(int number);
     void SilenceAll();
-    int SilenceCount() const { return silenceCount_; }
+    void Escalate(int key, int id, int newPriority, int newId, int newKey, std::string_view text);
+    // Copies the alerts newest first; `time` (when given) receives the time of the copy.
+    void CopyList(std::vector<TAlarm>* out, double* time = nullptr);
+    void CountAlerts(int* alarms, int* warnings, int* cautions, int* unacknowledged = nullptr) const;
+    bool IsUnacknowledged(int id) const;
+    void SetSuspended(bool suspended);
+    int SetOutputMode(int mode);
+    void Reset(bool legacyMode);
+    void Refresh();
+    int NextNumber();
+    int AfterAcknowledge(int key, int id);
 
-    // Received alert sentences. The line handlers take the sentence text from the start character to
-    // the last field.
+    // --- Alert sentences and the periodic step ---
+    void SendAlf(TAlarm& alert);
+    void SendAlc();
+    void SendHbt();
+    void SendArc(const std::string& manufacturer, int alertId, int instance, char command);
+    std::string FormatAcn(const std::string& talker, const std::string& manufacturer, int alertId,
+                          int instance, char command) const;
+    // Once a second, after the sensor data ages were counted down.
+    void Tick();
+
+    // --- Port queues and the relay state (safe from the output threads) ---
+    void TakeAlarmPortQueue(SentenceList* out);
+    void ReturnToAlarmPortQueue(const SentenceList& in);
+    void QueueAlarmPortSentence(const std::string& sentence, bool wake);
+    void TakeAutopilotQueue(SentenceList* out);
+    void ReturnToAutopilotQueue(const SentenceList& in);
+    void QueueAutopilotSentence(const std::string& sentence, bool wake);
+    void TakeVdrQueue(SentenceList* out);
+    void ReturnToVdrQueue(const SentenceList& in);
+    void QueueVdrSentence(const std::string& sentence, bool wake);
+    void TakeInsQueue(SentenceList* out);
+    void ReturnToInsQueue(const SentenceList& in);
+    void QueueInsSentence(const std::string& sentence, bool wake);
+    bool TakeAlarmRelayState();
+    bool GetSentAlarmRelayState() const { return SentRelayState; }
+
+    // --- Sensor supervision and the chart-area switches ---
+    void SetSensorPresent(int slot, bool present);
+    bool IsSensorPresent(int slot) const;
+    void NoteWarningRepeat() { WarningRepeated = true; }
+    bool IsStartupPeriod() const;
+    void SetSpecialAreaAsWarning(bool asWarning);
+    void SetHazardAsWarning(bool asWarning);
+
+    // --- Received alert sentences ---
+    // The line handlers take the sentence text from the start character to the last field.
     void OnAck(int alertNumber);
     void OnAcn(std::string_view line);
     void OnHbt(double interval, char status, int sequence);
     void OnAlf(std::string_view line);
     void OnArc(std::string_view line);
     void OnAlc(std::string_view line);
-
     // What arrived, newest last: "ACK 12", "ACN <line>", "HBT 60 A 3", ...
     const std::vector<std::string>& ReceivedSentences() const { return received_; }
 
+    // --- State (main thread) ---
+    bool RemoteAlertSystem = false;
+    double SilencePeriod = 30 * kSecond;
+    bool SpecialAreaAsWarning = true;
+    bool HazardAsWarning = false;
+    std::vector<TAlarm> Alerts; // at most 100, oldest first
+    std::vector<TAlarmBoxMsg> Definitions;
+    double LastCopyTime = 0.0;
+    bool Suspended = false;
+    int OutputMode = 0;
+    int NumberCounter = 999;
+    bool DangerUpdateBusy = false;
+    bool LegacyMode = true;
+    int AreaInstanceCounter = 1;
+    int AlfSequence = 0;
+    int AlcSequence = 0;
+    int HbtSequence = 0;
+    int SendCountdown = 0;
+    int ContourClearCount = 0;
+    TAlarm IncomingAlf;
+    double ResetTime = 0.0;
+    // Read by the main output thread.
+    std::atomic<bool> BackupAlarmActive{false};
+    std::atomic<bool> SentRelayState{false};
+    bool RemoteBackupAlarm = false;
+    std::atomic<bool> WarningRepeated{false}; // set by the monitor output thread
+    bool RecentNonAlarm = false;
+    bool SensorPresent[kSensorSlots] = {};
+
 private:
+    struct Queue {
+        std::unique_ptr<CriticalSection> lock = std::make_unique<CriticalSection>();
+        SentenceList sentences;
+    };
+
+    double Now() const;
+    int FindAlert(int key, int id, const AlarmTargetKey* targetKey) const;
+    int TopUnacknowledged() const;
+    const TAlarmBoxMsg* Definition(int id) const;
+    void SendState(TAlarm& alert);
+    void SendRemovalNotice(const TAlarm& alert);
+    void CommandOwner(const TAlarm& alert, char command);
+    // The local acknowledge of the alert at `index` without its after-effects; the alert may leave the list.
+    bool AcknowledgeAt(std::size_t index, bool& removed);
+    void AcknowledgeLocalFull(std::size_t index);
+    void NoteRelayChanged();
+    void RemoveGivenUpAreas(int id);
+    void EmptyQueue(Queue& queue);
+    static void Take(Queue& queue, SentenceList* out);
+    static void Return(Queue& queue, const SentenceList& in);
+    static void Put(Queue& queue, const std::string& sentence);
+    bool QueueHasSentences(Queue& queue);
     void NoteReceived(std::string text);
 
-    std::vector<ActiveAlert> alerts_;
-    bool sensorLost_[kSensorLostCount] = {};
-    int silenceCount_ = 0;
+    EventCallback eventCallback_;
+    AlarmManagerLinks links_;
+    std::function<double()> clock_;
+    Queue alarmPortQueue_;
+    Queue autopilotQueue_;
+    Queue vdrQueue_;
+    Queue insQueue_;
     std::vector<std::string> received_;
 };
 

@@ -421,7 +421,7 @@ int HandleDpt(const SentenceContext& c)
     if (offset < 0.0f) {
         transducer = -offset;
         if (SetupParameters.boat_transducer >= 1 && std::fabs(configured - transducer) > 0.1 && AlarmMgr)
-            AlarmMgr->Raise(1552, 552, "Sounder position mismatch in Setup/Sounder", -1, "");
+            AlarmMgr->Raise(1552, 552, "Sounder position mismatch in Setup/Sounder");
     }
     OwnShipState.depth = static_cast<float>(belowTransducer - transducer + SetupParameters.draught / 10.0);
     OwnShipState.depthAge = 30;

@@ -1,6 +1,7 @@
 // Output threads, their events and wake-ups.
 #include "sensors/OutputThreads.h"
 
+#include "alerts/AlarmManager.h"
 #include "app/SetupParameters.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/NamedEvent.h"
@@ -282,6 +283,8 @@ void MonitorComOutThread::RunPass(std::uint32_t now)
             }
             panel("TW,%d");
             sounds->NoteWarningRepeat();
+            if (AlarmManager* alarms = AlarmMgr)
+                alarms->NoteWarningRepeat();
         }
     }
     if (terminated_)

@@ -476,7 +476,7 @@ int HandleDtm(const SentenceContext& c)
         } else if (!wgs84 && DatumCorrect[slot] && SensorDataAge[slot] >= 1) {
             DatumCorrect[slot] = false;
             if (AlarmMgr)
-                AlarmMgr->Raise(id + 1000, id, kTexts[slot], -1, "");
+                AlarmMgr->Raise(id + 1000, id, kTexts[slot]);
         }
     }
     return 0;

@@ -6,13 +6,16 @@
 int SensorDataAge[kSensorDataAgeCount] = {};
 int BnwasActivityCounter = -1;
 bool BnwasActivityEvent = false;
+bool AisReceived = false;
 
 void MarkSensorData(int index, int seconds)
 {
     if (index < 0 || index >= kSensorDataAgeCount)
         return;
+    if (seconds > 0 && index == kAgeAis)
+        AisReceived = true;
     if (seconds > 0 && AlarmMgr)
-        AlarmMgr->SetSensorLost(index, 1);
+        AlarmMgr->SetSensorPresent(index, true);
     SensorDataAge[index] = seconds;
 }
 
@@ -27,7 +30,7 @@ unsigned CountDownSensorDataAges()
         if (age == 0)
             reachedZero |= 1u << i;
         if (age < 1 && AlarmMgr)
-            AlarmMgr->SetSensorLost(i, 0);
+            AlarmMgr->SetSensorPresent(i, false);
     }
     return reachedZero;
 }

@@ -35,8 +35,11 @@ enum SensorDataKind : int {
 // All start at 0.
 extern int SensorDataAge[kSensorDataAgeCount];
 
+// Set once the first AIS data has arrived since start.
+extern bool AisReceived;
+
 // Sets SensorDataAge[index] to seconds. With seconds above 0 and an alert manager present, first
-// reports the index present to it. Indexes outside 0-23 are ignored.
+// reports the index present to it (AIS data also sets AisReceived). Indexes outside 0-23 are ignored.
 void MarkSensorData(int index, int seconds);
 
 // The one-second count: every age that is 0 or more goes down by one; an age below 1 is reported lost

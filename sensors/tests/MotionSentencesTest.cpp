@@ -166,8 +166,8 @@ TEST(SpeedLogTest, VhwHeadingAndSpeed)
     ConfigureSlot(kSlotHeading1, 1, kIdHeadingVhw);
     ConfigureSlot(kSlotSpeedLog, 1, kIdLogVhw);
     SensorDataAge[kAgeSpeedLog] = -1;
-    state.alarms.Raise(1276, 276, "", -1, "");
-    state.alarms.Raise(1529, 529, "", -1, "");
+    state.alarms.Raise(1276, 276);
+    state.alarms.Raise(1529, 529);
     const int flags = Feed(0, Sentence("VWVHW,45.0,T,43.0,M,12.5,N,23.1,K"));
     EXPECT_EQ(flags, kResultHeadingStored);
     EXPECT_FLOAT_EQ(OwnShipState.heading, 45.0f);
@@ -175,7 +175,7 @@ TEST(SpeedLogTest, VhwHeadingAndSpeed)
     EXPECT_FLOAT_EQ(OwnShipState.speedThroughWater, 12.5f);
     EXPECT_EQ(OwnShipState.speedLogAge, 10);
     EXPECT_EQ(SensorDataAge[kAgeSpeedLog], 10);
-    EXPECT_TRUE(state.alarms.ActiveAlerts().empty());
+    EXPECT_FALSE(AnyAlertActive(state.alarms));
 
     // A speed log without heading keeps the heading; an invalid heading ends the sentence, speed included.
     Feed(0, Sentence("VWVHW,,T,,M,06.11,N,11.31,K"));
@@ -291,7 +291,7 @@ TEST(DepthTest, DptAndDbt)
         Feed(0, Sentence(c.body));
         EXPECT_NEAR(OwnShipState.depth, c.depth, 1e-4) << c.body;
         EXPECT_EQ(OwnShipState.depthAge, c.stored ? 30 : 0) << c.body;
-        EXPECT_EQ(state.alarms.IsActive(1552), c.alert552) << c.body;
+        EXPECT_EQ(AlertActive(state.alarms, 1552), c.alert552) << c.body;
     }
 }
 

@@ -332,10 +332,10 @@ TEST_F(PositionRecordTest, WrongDatumIsReportedOnceAndClearedOnce)
         SensorDataAge[kAgePosition1] = s.age;
         SensorDataAge[kAgePosition2] = s.age;
         Feed(s.source, Sentence(std::string("GPDTM,") + s.datum + ",,0.0,N,0.0,E,0.0,W84"));
-        EXPECT_EQ(state.alarms.IsActive(1265), s.alert265) << s.datum;
-        EXPECT_EQ(state.alarms.IsActive(1266), s.alert266) << s.datum;
+        EXPECT_EQ(AlertActive(state.alarms, 1265), s.alert265) << s.datum;
+        EXPECT_EQ(AlertActive(state.alarms, 1266), s.alert266) << s.datum;
     }
-    ASSERT_TRUE(state.alarms.ActiveAlerts().empty());
+    ASSERT_FALSE(AnyAlertActive(state.alarms));
 }
 
 TEST(ParsePositionFixTest, PointEntriesKeepEngineUnits)

@@ -12,20 +12,19 @@ namespace {
 TEST(SensorDataAgeTest, MarkReportsPresentAndCountDownReportsLost)
 {
     InputState state;
-    state.alarms.SetSensorLost(kAgeDepth, 0);
     MarkSensorData(kAgeDepth, 2);
     EXPECT_EQ(SensorDataAge[kAgeDepth], 2);
-    EXPECT_FALSE(state.alarms.IsSensorLost(kAgeDepth));
+    EXPECT_TRUE(state.alarms.IsSensorPresent(kAgeDepth));
 
     unsigned reached = CountDownSensorDataAges();
     EXPECT_EQ(SensorDataAge[kAgeDepth], 1);
     EXPECT_EQ(reached & (1u << kAgeDepth), 0u);
-    EXPECT_FALSE(state.alarms.IsSensorLost(kAgeDepth));
+    EXPECT_TRUE(state.alarms.IsSensorPresent(kAgeDepth));
 
     reached = CountDownSensorDataAges();
     EXPECT_EQ(SensorDataAge[kAgeDepth], 0);
     EXPECT_NE(reached & (1u << kAgeDepth), 0u);
-    EXPECT_TRUE(state.alarms.IsSensorLost(kAgeDepth));
+    EXPECT_FALSE(state.alarms.IsSensorPresent(kAgeDepth));
 
     CountDownSensorDataAges();
     CountDownSensorDataAges();
@@ -35,9 +34,8 @@ TEST(SensorDataAgeTest, MarkReportsPresentAndCountDownReportsLost)
 TEST(SensorDataAgeTest, MarkWithoutSecondsOrOutsideTheTable)
 {
     InputState state;
-    state.alarms.SetSensorLost(kAgeWind, 0);
     MarkSensorData(kAgeWind, 0);
-    EXPECT_TRUE(state.alarms.IsSensorLost(kAgeWind)); // no data: not reported present
+    EXPECT_FALSE(state.alarms.IsSensorPresent(kAgeWind)); // no data: not reported present
     MarkSensorData(-1, 10);
     MarkSensorData(kSensorDataAgeCount, 10);
     AlarmMgr = nullptr;

@@ -110,12 +110,14 @@ TEST_F(SensorInputTest, AlarmContactPortSilencesOnBytesOrLineErrors)
     };
     for (const Case& c : cases) {
         AlertKeyPressCount = 0;
-        state.alarms = AlarmManager{};
+        state.alarms.Reset(true);
+        state.alarms.Raise(1259, 259); // an alarm to silence
         SetupParameters.remote_silence = c.remoteSilence;
         port.errors = c.errors;
         port.pending = c.bytes;
         ReadComPort(3);
-        EXPECT_EQ(state.alarms.SilenceCount(), c.silences) << c.errors << " " << c.bytes;
+        ASSERT_EQ(state.alarms.Alerts.size(), 1u);
+        EXPECT_EQ(state.alarms.Alerts[0].SilenceCount, c.silences) << c.errors << " " << c.bytes;
         EXPECT_EQ(AlertKeyPressCount, c.keyPresses) << c.errors << " " << c.bytes;
         EXPECT_TRUE(port.pending.empty());
     }

@@ -18,6 +18,7 @@
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceDispatcher.h"
 #include "sensors/SerialPortTable.h"
+#include "sensors/TrackControlState.h"
 #include "targets/AisMessage.h"
 #include "tools/HeadingDisplays.h"
 #include "voyage/ReplayState.h"
@@ -54,6 +55,17 @@ void ConfigureSlot(int slot, int sourceSetting, int sentenceId)
     SetupParameters.sensor_id[slot] = static_cast<std::uint8_t>(sentenceId);
 }
 
+bool AlertActive(const AlarmManager& alarms, int key)
+{
+    return std::any_of(alarms.Alerts.begin(), alarms.Alerts.end(),
+                       [key](const TAlarm& a) { return a.Key == key && a.Active; });
+}
+
+bool AnyAlertActive(const AlarmManager& alarms)
+{
+    return std::any_of(alarms.Alerts.begin(), alarms.Alerts.end(), [](const TAlarm& a) { return a.Active; });
+}
+
 namespace {
 
 void ResetGlobals()
@@ -66,6 +78,10 @@ void ResetGlobals()
     std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
     BnwasActivityCounter = -1;
     BnwasActivityEvent = false;
+    AisReceived = false;
+    AlertSettings = AlertSettingsRecord{};
+    TrackControlMode = '-';
+    AutopilotSteeringMode = 0;
     for (PositionSensorRecord& r : PositionSensorRecords)
         r = PositionSensorRecord{};
     PrimaryPositionRecord = 0;

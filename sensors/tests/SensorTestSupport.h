@@ -15,6 +15,11 @@ std::string Sentence(const std::string& body, char start = '$');
 // Feeds text to a source as one read per 1024 bytes and returns the OR of the result flags.
 int Feed(int source, const std::string& text, int queueIndex = -1);
 
+// True when an alert with this key is in the list and active (not rectified).
+bool AlertActive(const AlarmManager& alarms, int key);
+// True when any alert of the list is active.
+bool AnyAlertActive(const AlarmManager& alarms);
+
 // Configures slot `slot` with a 1-based source setting and a sentence id.
 void ConfigureSlot(int slot, int sourceSetting, int sentenceId);
 
