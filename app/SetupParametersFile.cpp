@@ -33,6 +33,18 @@ void SetNewRecordDefaults(TSetupParameters& r)
     r.navtex_option2 = 31;
 }
 
+// Every text buffer ends in NUL, whatever the file held, so no reader runs past it.
+void TerminateTexts(TSetupParameters& r)
+{
+    for (auto& text : r.sensor_txt)
+        text[sizeof text - 1] = '\0';
+    for (auto& text : r.tcp_adr)
+        text[sizeof text - 1] = '\0';
+    for (auto& text : r.vsd_destinations)
+        text[sizeof text - 1] = '\0';
+    r.name[sizeof r.name - 1] = '\0';
+}
+
 } // namespace
 
 std::uint32_t SetupParametersCrc(const TSetupParameters& record)
@@ -81,12 +93,12 @@ SettingsFileState LoadSetupParameters()
             std::memcpy(peer, r.tcp_adr[5], sizeof peer);
             std::memset(&r, 0, sizeof r);
             std::memcpy(r.tcp_adr[5], peer, sizeof peer);
-            r.tcp_adr[5][sizeof peer - 1] = '\0';
         } else {
             // Damaged bytes are never used as settings.
             SetNewRecordDefaults(r);
         }
     }
+    TerminateTexts(r);
     r.navtex_option3 = 7;
     return state;
 }

@@ -33,7 +33,7 @@ bool WriteSettingsFile(const QString& path, const TSetupParameters& record);
 // the new-record defaults (ship 100 x 25 m, NAVTEX all, option 31, mmsi 27071947). A damaged file with
 // Corvana.ini beside it gives a zero record that keeps only tcp_adr entry 6, for the ini file to refill;
 // a damaged file without the ini file gives the new-record defaults, never the damaged bytes.
-// navtex_option3 is 7 afterwards. Returns what was found.
+// Every text buffer ends in NUL and navtex_option3 is 7 afterwards. Returns what was found.
 SettingsFileState LoadSetupParameters();
 
 // True once the start-up has loaded its initials and a record (or the ini file) supplied an MMSI.

@@ -218,6 +218,26 @@ TEST_F(SettingsFileTest, FileCutShortGivesDefaults)
     EXPECT_EQ(LoadSetupParameters(), SettingsFileState::Valid);
 }
 
+TEST_F(SettingsFileTest, TextsEndInNulWhateverTheFileHolds)
+{
+    std::memset(&SetupParameters, 'A', sizeof SetupParameters);
+    SetupParameters.mmsi = 257123450;
+    ASSERT_TRUE(SaveSetupParameters());
+    EXPECT_EQ(LoadSetupParameters(), SettingsFileState::Valid);
+    EXPECT_EQ(std::strlen(SetupParameters.name), 21u);
+    EXPECT_EQ(std::strlen(SetupParameters.tcp_adr[5]), 15u);
+    EXPECT_EQ(std::strlen(SetupParameters.sensor_txt[29]), 20u);
+    EXPECT_EQ(std::strlen(SetupParameters.vsd_destinations[9]), 20u);
+
+    // The kept peer address of a damaged file as well.
+    std::string bytes = FileBytes();
+    bytes[0] ^= 1;
+    WriteBytes(bytes);
+    WriteIni();
+    EXPECT_EQ(LoadSetupParameters(), SettingsFileState::Damaged);
+    EXPECT_EQ(std::string(SetupParameters.tcp_adr[5]), std::string(15, 'A'));
+}
+
 TEST_F(SettingsFileTest, SaveKilledBeforeTheRenameLeavesThePreviousFileWhole)
 {
     FillSample(SetupParameters);
