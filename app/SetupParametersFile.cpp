@@ -78,16 +78,15 @@ bool WriteSettingsFile(const QString& path, const TSetupParameters& record)
     return WriteFileAtomically(path, bytes);
 }
 
-SettingsFileState LoadSetupParameters()
+SettingsFileState LoadSettingsRecord(const QString& folder, TSetupParameters& r)
 {
-    TSetupParameters& r = SetupParameters;
     std::memset(&r, 0, sizeof r);
     r.mmsi = kNoRecordMmsi;
-    const SettingsFileState state = ReadSettingsFile(SettingsFilePath(), r);
+    const SettingsFileState state = ReadSettingsFile(PathUnder(folder, "dta4.res"), r);
     if (state == SettingsFileState::Missing) {
         SetNewRecordDefaults(r);
     } else if (state == SettingsFileState::Damaged) {
-        if (QFileInfo::exists(ProgramPath("Corvana.ini"))) {
+        if (QFileInfo::exists(PathUnder(folder, "Corvana.ini"))) {
             // The ini file restores the mirrored settings; only the first peer station's address is kept.
             char peer[sizeof r.tcp_adr[5]];
             std::memcpy(peer, r.tcp_adr[5], sizeof peer);
@@ -99,7 +98,13 @@ SettingsFileState LoadSetupParameters()
         }
     }
     TerminateTexts(r);
-    r.navtex_option3 = 7;
+    return state;
+}
+
+SettingsFileState LoadSetupParameters()
+{
+    const SettingsFileState state = LoadSettingsRecord(ProgramFolderPath(), SetupParameters);
+    SetupParameters.navtex_option3 = 7;
     return state;
 }
 
