@@ -1,7 +1,7 @@
 // The five display presets' viewing-group trees.
 #include "presentation/DisplayPresets.h"
 
-#include "platform/vcl/IniFile.h"
+#include "platform/win/IniDocument.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ int PresetDisplayCategory(int preset)
 
 void LoadViewingGroupPresets(const QString& fileName)
 {
-    const IniFile ini(fileName);
+    const IniDocument ini = LoadIniDocument(fileName);
     for (int i = 0; i < kDisplayPresetCount; ++i) {
         TMapViewingGroup& tree = ViewingGroupPresets[i];
         tree.BuildDefaultTree();
@@ -26,9 +26,12 @@ void LoadViewingGroupPresets(const QString& fileName)
 
 bool SaveViewingGroupPresets(const QString& fileName)
 {
-    IniFile ini(fileName);
-    bool ok = true;
-    for (int i = 0; i < kDisplayPresetCount; ++i)
-        ok = ViewingGroupPresets[i].SaveToIni(fileName, std::to_string(i), &ini) && ok;
-    return ok;
+    // One rewrite of the file for all five presets.
+    return EditIniFile(fileName, [&](IniDocument& doc) {
+        for (int i = 0; i < kDisplayPresetCount; ++i) {
+            if (!ViewingGroupPresets[i].SaveToIni(fileName, std::to_string(i), &doc))
+                return false;
+        }
+        return true;
+    });
 }

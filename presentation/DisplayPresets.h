@@ -18,5 +18,6 @@ int PresetDisplayCategory(int preset);
 // For each preset in turn: the default tree, its display-category defaults, then the states stored in
 // section "<preset>" of `fileName` (ViewGroups.ini). A missing file or key leaves the defaults.
 void LoadViewingGroupPresets(const QString& fileName);
-// Stores the states of the five presets in sections "0".."4" of `fileName`. False when a write failed.
+// Stores the states of the five presets in sections "0".."4" of `fileName`, in one rewrite of the file.
+// False when it could not be written (the file is then as it was).
 bool SaveViewingGroupPresets(const QString& fileName);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class IniFile;
+class IniDocument;
 struct IGeoViewingGroups;
 
 // An element of a node; carried and copied with the node, never filled.
@@ -53,11 +53,12 @@ public:
     void BuildDefaultTree();
 
     // States of the stored nodes (selectable, with selectable ancestors) in `section` of an ini file, keys
-    // the node numbers, values "1"/"0". `ini` may be given to read or write through it, else `fileName` is
-    // used. Loading takes any non-zero whole number as on and leaves nodes whose key is missing or not a
-    // whole number as they are. True when every stored node was read or written.
-    bool LoadFromIni(const QString& fileName, const std::string& section, const IniFile* ini = nullptr);
-    bool SaveToIni(const QString& fileName, const std::string& section, IniFile* ini = nullptr) const;
+    // the node numbers, values "1"/"0". Given an open document the states are read from or written into it;
+    // otherwise the file `fileName` is read once, or rewritten once (aside, then renamed). Loading takes any
+    // non-zero whole number (decimal, or hexadecimal after "0x") as on and leaves nodes whose key is missing
+    // or not a whole number as they are. True when every stored node was read or written.
+    bool LoadFromIni(const QString& fileName, const std::string& section, const IniDocument* ini = nullptr);
+    bool SaveToIni(const QString& fileName, const std::string& section, IniDocument* ini = nullptr) const;
 
     // Passes the state of every S-52 viewing group of the subtree (numbers from 10000 that are not whole
     // hundreds) to the chart engine's viewing-group object, in pre-order, mode 0. Stops at the first

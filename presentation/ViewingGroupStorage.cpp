@@ -4,7 +4,9 @@
 
 #include "platform/chartengine/IGeoViewingGroups.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/win/IniDocument.h"
 
+#include <charconv>
 #include <exception>
 #include <optional>
 
@@ -30,19 +32,44 @@ bool IsEngineGroup(std::int32_t number)
     return number >= 10000 && number % 100 != 0;
 }
 
+// A whole number in decimal, or in hexadecimal after "0x"; nothing for any other text.
+std::optional<std::int64_t> WholeNumber(std::string_view text)
+{
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    std::uint64_t value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    const auto signedValue = static_cast<std::int64_t>(value);
+    return negative ? -signedValue : signedValue;
+}
+
 } // namespace
 
-bool TMapViewingGroup::LoadFromIni(const QString& fileName, const std::string& section, const IniFile* ini)
+bool TMapViewingGroup::LoadFromIni(const QString& fileName, const std::string& section,
+                                   const IniDocument* ini)
 {
     if (!selectable)
-        return true; // neither this node nor anything below it is stored
-    std::optional<IniFile> own;
-    if (!ini)
-        ini = &own.emplace(fileName);
-    try {
-        on = ini->ReadInteger(section, std::to_string(number), on) != 0 ? 1 : 0;
-    } catch (const std::exception&) {
-        return false;
+        return true; // neither this node nor anything below it is stored, and no file is opened
+    std::optional<IniDocument> own;
+    if (!ini) {
+        IniLoad status = IniLoad::Ok;
+        ini = &own.emplace(LoadIniDocument(fileName, &status));
+        if (status == IniLoad::Failed)
+            return false;
+    }
+    if (const std::string* raw = ini->FindValue(section, std::to_string(number))) {
+        if (const std::optional<std::int64_t> value = WholeNumber(IniFile::CleanValue(*raw)))
+            on = *value != 0 ? 1 : 0;
     }
     for (TMapViewingGroup& child : children) {
         if (!child.LoadFromIni(fileName, section, ini))
@@ -51,15 +78,14 @@ bool TMapViewingGroup::LoadFromIni(const QString& fileName, const std::string& s
     return true;
 }
 
-bool TMapViewingGroup::SaveToIni(const QString& fileName, const std::string& section, IniFile* ini) const
+bool TMapViewingGroup::SaveToIni(const QString& fileName, const std::string& section, IniDocument* ini) const
 {
     if (!selectable)
         return true;
-    std::optional<IniFile> own;
     if (!ini)
-        ini = &own.emplace(fileName);
+        return EditIniFile(fileName, [&](IniDocument& doc) { return SaveToIni(fileName, section, &doc); });
     try {
-        ini->WriteString(section, std::to_string(number), on ? "1" : "0");
+        ini->SetValue(section, std::to_string(number), on ? "1" : "0");
     } catch (const std::exception&) {
         return false;
     }

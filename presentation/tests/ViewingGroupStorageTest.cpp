@@ -58,6 +58,8 @@ TEST_F(ViewingGroupStorageTest, LoadingReadsOnlyStoredNodesWithoutCascade)
     ini.WriteString("2", "1100", "0x0");
     ini.WriteString("2", "1211", "yes");
     ini.WriteString("2", "1212", "");
+    ini.WriteString("2", "1213", "$0");
+    ini.WriteString("2", "1220", "0x1");
     ini.WriteString("2", "21010", "0");
     TMapViewingGroup root = DefaultTree();
     root.SwitchOff(27070, false, false);
@@ -71,6 +73,8 @@ TEST_F(ViewingGroupStorageTest, LoadingReadsOnlyStoredNodesWithoutCascade)
     EXPECT_FALSE(root.IsOn(1100, false));
     EXPECT_FALSE(root.IsOn(1211, false)); // not a number: state kept
     EXPECT_TRUE(root.IsOn(1212, false));
+    EXPECT_TRUE(root.IsOn(1213, false)); // not a whole number of the file's forms
+    EXPECT_TRUE(root.IsOn(1220, false));
     EXPECT_FALSE(root.IsOn(21010, false));
 
     // A missing file or section leaves the tree as it is.
@@ -78,6 +82,26 @@ TEST_F(ViewingGroupStorageTest, LoadingReadsOnlyStoredNodesWithoutCascade)
     EXPECT_TRUE(other.LoadFromIni(home_.file(QStringLiteral("none.ini")), "0"));
     EXPECT_TRUE(other.LoadFromIni(File(), "4"));
     EXPECT_FALSE(other.AnyOff(-1));
+}
+
+TEST_F(ViewingGroupStorageTest, UserSettingsFileKeepsTheCurrentPresetBesideItsOtherSections)
+{
+    const QString file = home_.file(QStringLiteral("user1.ini"));
+    IniFile(file).WriteString("Colours", "scheme", "2");
+    TMapViewingGroup current = DefaultTree();
+    ApplyDisplayCategoryDefaults(current, kDisplayCategoryStandard);
+    current.SwitchOff(1212, false, false);
+    ASSERT_TRUE(current.SaveToIni(file, "ViewGroups"));
+    const IniFile ini(file);
+    EXPECT_EQ(ini.ReadString("Colours", "scheme", ""), "2");
+    EXPECT_EQ(ini.ReadString("ViewGroups", "30000", ""), "0");
+    EXPECT_EQ(ini.ReadString("ViewGroups", "1212", ""), "0");
+
+    TMapViewingGroup loaded = DefaultTree();
+    ASSERT_TRUE(loaded.LoadFromIni(file, "ViewGroups"));
+    EXPECT_FALSE(loaded.IsOn(33010, false));
+    EXPECT_FALSE(loaded.IsOn(1212, false));
+    EXPECT_TRUE(loaded.IsOn(1211, false));
 }
 
 TEST_F(ViewingGroupStorageTest, SavingFailsWhenTheFileCannotBeWritten)
