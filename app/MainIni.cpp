@@ -9,6 +9,7 @@
 #include "net450/SensorIecSlots.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
@@ -140,17 +141,28 @@ private:
 // A record field read under the key of its own name.
 #define SAME_NAMED(sec, field) SetupParameters.field = sec.Get(#field, SetupParameters.field)
 
+// Writes the keys of one section into the document of the file, in the value forms of IniFile.
 class Writer {
 public:
-    Writer(IniFile& ini, const char* name) : ini_(ini), name_(name) {}
-    void Int(const std::string& key, int value) { ini_.WriteInteger(name_, key, value); }
-    void Bool(const std::string& key, bool value) { ini_.WriteBool(name_, key, value); }
-    void Float(const std::string& key, double value) { ini_.WriteFloat(name_, key, value); }
-    void Text(const std::string& key, const std::string& value) { ini_.WriteString(name_, key, value); }
-    void Date(const std::string& key, double value) { ini_.WriteString(name_, key, DateText(value)); }
+    Writer(IniDocument& ini, const char* name) : ini_(ini), name_(name) {}
+    void Int(const std::string& key, int value) { ini_.SetValue(name_, key, std::to_string(value)); }
+    void Bool(const std::string& key, bool value) { ini_.SetValue(name_, key, value ? "1" : "0"); }
+    void Float(const std::string& key, double value)
+    {
+        ini_.SetValue(name_, key, IniFile::FloatToText(value));
+    }
+    void Text(const std::string& key, std::string value)
+    {
+        for (char& c : value) {
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        }
+        ini_.SetValue(name_, key, value);
+    }
+    void Date(const std::string& key, double value) { ini_.SetValue(name_, key, DateText(value)); }
 
 private:
-    IniFile& ini_;
+    IniDocument& ini_;
     const char* name_;
 };
 
@@ -565,7 +577,7 @@ std::string ChartDatabaseKey(const std::string& item)
     return key.empty() ? trim(item) : key;
 }
 
-void WriteMenuSetup(IniFile& ini)
+void WriteMenuSetup(IniDocument& ini)
 {
     const TSetupParameters& s = SetupParameters;
     Writer w(ini, "MenuSetup");
@@ -631,7 +643,7 @@ void WriteMenuSetup(IniFile& ini)
     w.Text("nt_sel_type", hex);
 }
 
-void WriteDialogs(IniFile& ini)
+void WriteDialogs(IniDocument& ini)
 {
     const TSetupParameters& s = SetupParameters;
     Writer w(ini, "Dialogs");
@@ -657,7 +669,7 @@ void WriteDialogs(IniFile& ini)
     w.Int("pres_mode", s.pres_mode);
 }
 
-void WriteSetup(IniFile& ini)
+void WriteSetup(IniDocument& ini)
 {
     const TSetupParameters& s = SetupParameters;
     Writer w(ini, "Setup");
@@ -684,7 +696,7 @@ void WriteSetup(IniFile& ini)
     w.Bool("show_ass_tgt_as_ais", ShowAssociatedTargetAsAis);
 }
 
-void WriteAnchorGuard(IniFile& ini)
+void WriteAnchorGuard(IniDocument& ini)
 {
     const TSetupParameters& s = SetupParameters;
     Writer w(ini, "AnchorGuard");
@@ -695,7 +707,7 @@ void WriteAnchorGuard(IniFile& ini)
     w.Bool("anchor_up", s.anchor_up);
 }
 
-void WriteOptions(IniFile& ini)
+void WriteOptions(IniDocument& ini)
 {
     const TSetupParameters& s = SetupParameters;
     Writer w(ini, "Options");
@@ -738,45 +750,59 @@ bool ReadMainIni()
     return true;
 }
 
+namespace {
+
+void WriteAll(IniDocument& ini)
+{
+    Writer ship(ini, "ShipData");
+    ship.Int("ais_active", SetupParameters.ais_active);
+    ship.Int("language", SetupParameters.language);
+    ship.Int("ais_persons", SetupParameters.ais_persons);
+    ship.Float("distance_odometer", OdometerDistance);
+
+    Writer charts(ini, "SelectedChartDBs");
+    for (const auto& [item, checked] : MainWindowIni.chartDatabaseChecks) {
+        // Names that cannot stand as an ini key are skipped like empty ones.
+        const std::string key = ChartDatabaseKey(item);
+        if (!key.empty() && key[0] != '[' && key[0] != ';' && key.find_first_of("=\r\n") == std::string::npos)
+            charts.Bool(key, checked);
+    }
+    WriteMenuSetup(ini);
+    WriteDialogs(ini);
+    WriteSetup(ini);
+    WriteAnchorGuard(ini);
+    WriteOptions(ini);
+
+    Writer info(ini, "Info");
+    info.Int("last_sel_r1_route", LastSelectedRoute1);
+    info.Bool("last_sel_r1_wptour", LastSelectedRoute1WpTour);
+    info.Text("Skarvon", "Ver. 4.8.3.1");
+    info.Text("C-Map SDK", ChartKitVersionText);
+    info.Text("Ostrel SDK", ChartServiceKitVersionText);
+
+    Writer reports(ini, "Reports");
+    reports.Text("charts_report_last_db_name", MainWindowIni.chartsReportLastDbName);
+    reports.Bool("charts_report_official_only", MainWindowIni.chartsReportOfficialOnly);
+    reports.Bool("charts_report_all_scales", MainWindowIni.chartsReportAllScales);
+}
+
+} // namespace
+
 bool WriteMainIni()
 {
-    IniFile ini(MainIniPath());
+    // All keys go into the file in one rewrite (aside, then renamed); the other lines stay as they were.
+    bool written = false;
     try {
-        Writer ship(ini, "ShipData");
-        ship.Int("ais_active", SetupParameters.ais_active);
-        ship.Int("language", SetupParameters.language);
-        ship.Int("ais_persons", SetupParameters.ais_persons);
-        ship.Float("distance_odometer", OdometerDistance);
-
-        Writer charts(ini, "SelectedChartDBs");
-        for (const auto& [item, checked] : MainWindowIni.chartDatabaseChecks) {
-            // Names that cannot stand as an ini key are skipped like empty ones.
-            const std::string key = ChartDatabaseKey(item);
-            if (!key.empty() && key[0] != '[' && key[0] != ';' && key.find('=') == std::string::npos)
-                charts.Bool(key, checked);
-        }
-        WriteMenuSetup(ini);
-        WriteDialogs(ini);
-        WriteSetup(ini);
-        WriteAnchorGuard(ini);
-        WriteOptions(ini);
-
-        Writer info(ini, "Info");
-        info.Int("last_sel_r1_route", LastSelectedRoute1);
-        info.Bool("last_sel_r1_wptour", LastSelectedRoute1WpTour);
-        info.Text("Skarvon", "Ver. 4.8.3.1");
-        info.Text("C-Map SDK", ChartKitVersionText);
-        info.Text("Ostrel SDK", ChartServiceKitVersionText);
-
-        Writer reports(ini, "Reports");
-        reports.Text("charts_report_last_db_name", MainWindowIni.chartsReportLastDbName);
-        reports.Bool("charts_report_official_only", MainWindowIni.chartsReportOfficialOnly);
-        reports.Bool("charts_report_all_scales", MainWindowIni.chartsReportAllScales);
+        written = EditIniFile(MainIniPath(), [](IniDocument& doc) {
+            WriteAll(doc);
+            return true;
+        });
     } catch (const std::exception&) {
-        Show("If message is persistent call Support!", ".ini file write Error !");
-        return false;
+        written = false;
     }
-    return true;
+    if (!written)
+        Show("If message is persistent call Support!", ".ini file write Error !");
+    return written;
 }
 
 void ClearAutopilotPortWithoutTrackControl()

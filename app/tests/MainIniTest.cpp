@@ -498,6 +498,22 @@ TEST_F(MainIniTest, WrittenKeysAreStoredBackAndReadTheSame)
     EXPECT_TRUE(NavtexAreaMask[24]);
 }
 
+TEST_F(MainIniTest, WritingKeepsTheSetUpProgramsKeys)
+{
+    IniFile ini = Ini();
+    ini.WriteInteger("NmeaPort", "sensor_port_1", 3);
+    ini.WriteBool("MenuSetup", "nt_send_zda_rmc", true);
+    ini.WriteInteger("MenuSetup", "safety", 99);
+    ini.WriteString("Info", "Setup", "set-up text");
+    SetupParameters.safety = 12;
+    ASSERT_TRUE(WriteMainIni());
+    EXPECT_EQ(ini.ReadInteger("NmeaPort", "sensor_port_1", 0), 3);
+    EXPECT_TRUE(ini.ReadBool("MenuSetup", "nt_send_zda_rmc", false));
+    EXPECT_EQ(ini.ReadInteger("MenuSetup", "safety", 0), 12);
+    EXPECT_EQ(ini.ReadString("Info", "Setup", ""), "set-up text");
+    EXPECT_EQ(ini.ReadSections().front(), "NmeaPort");
+}
+
 TEST_F(MainIniTest, WriteFailureIsReported)
 {
     // A folder in place of the file: nothing can be written.
