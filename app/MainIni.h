@@ -14,8 +14,9 @@ extern std::function<void(const std::string& text, const std::string& caption)> 
 // values, shows ".ini file read Error !" and returns false.
 bool ReadMainIni();
 
-// Writes the keys the display program keeps back into Corvana.ini. A failure shows ".ini file write
-// Error !" and returns false; what was written before it stays.
+// Writes the keys the display program keeps back into Corvana.ini, all in one rewrite of the file (aside,
+// then renamed); every other line stays as it was. A failure leaves the file as it was, shows ".ini file
+// write Error !" and returns false.
 bool WriteMainIni();
 
 // With no track-control link (autopilot type 3) the autopilot port of sensor slot 29 is cleared; the
