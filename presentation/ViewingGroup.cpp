@@ -129,3 +129,14 @@ void ApplyDisplayCategoryDefaults(TMapViewingGroup& root, int category)
     else
         root.SwitchOff(30000, true, false);
 }
+
+int DisplayCategoryOfTree(const TMapViewingGroup& root)
+{
+    if (root.number != 0)
+        return 255;
+    if (root.IsOn(30000, true))
+        return kDisplayCategoryAll;
+    if (root.IsOn(20000, true))
+        return kDisplayCategoryStandard;
+    return kDisplayCategoryBase;
+}

@@ -88,3 +88,8 @@ enum : int { kDisplayCategoryBase = 0, kDisplayCategoryStandard = 1, kDisplayCat
 // Switches "Display base" (10000), "Standard display" (20000) and "Other" (30000) with their subtrees to the
 // category's defaults; only on a root numbered 0. Other nodes keep their states.
 void ApplyDisplayCategoryDefaults(TMapViewingGroup& root, int category);
+
+// The display category a tree shows, as the chart view and the display button read it back: 255 for a
+// root that holds no default tree; else 2 when "Other" (30000) or a node below it is on, 1 when "Standard
+// display" (20000) or a node below it is on, 0 otherwise.
+int DisplayCategoryOfTree(const TMapViewingGroup& root);

@@ -203,11 +203,23 @@ TEST(ViewingGroupTreeTest, DisplayCategoryDefaults)
         EXPECT_FALSE(root.IsOn(1100, false)); // outside the categories
         EXPECT_TRUE(root.IsOn(2000, false));
     }
+    // The category read back from the tree.
+    for (int category : {kDisplayCategoryBase, kDisplayCategoryStandard, kDisplayCategoryAll}) {
+        TMapViewingGroup root = DefaultTree();
+        ApplyDisplayCategoryDefaults(root, category);
+        EXPECT_EQ(DisplayCategoryOfTree(root), category);
+    }
+    TMapViewingGroup base = DefaultTree();
+    ApplyDisplayCategoryDefaults(base, kDisplayCategoryBase);
+    base.SwitchOn(33010, false, false); // one group of "Other" on
+    EXPECT_EQ(DisplayCategoryOfTree(base), kDisplayCategoryAll);
+
     // A root that holds no default tree is left alone.
     TMapViewingGroup other = DefaultTree();
     other.number = 5;
     ApplyDisplayCategoryDefaults(other, kDisplayCategoryBase);
     EXPECT_TRUE(other.IsOn(30000, false));
+    EXPECT_EQ(DisplayCategoryOfTree(other), 255);
 }
 
 TEST(ViewingGroupTreeTest, CopiesShareNothing)
