@@ -6,6 +6,7 @@
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "routes/ObjectSentences.h"
+#include "sensors/FieldScan.h"
 #include "sensors/MotionSentences.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/PositionSensorRecord.h"
@@ -126,8 +127,8 @@ int HandleAlr(const SentenceContext& c)
     char condition[2] = {};
     char acknowledged[2] = {};
     char text[kFieldSize] = {};
-    std::sscanf(c.line, "%*6s%2d%2d%f %d %1s%1s%160s", &hour, &minute, &second, &number, condition,
-                acknowledged, text);
+    ScanFields(c.line, "%*6s%2d%2d%f %d %1s%1s%160s", &hour, &minute, &second, &number, condition,
+               acknowledged, text);
     if (condition[0] != 'A' || acknowledged[0] != 'V' || AisAlarm.shown)
         return 0;
     if (InputHooks.beep)
@@ -144,7 +145,7 @@ int HandleAbk(const SentenceContext& c)
         return 0;
     MarkSensorData(kAgeAis, 180);
     int mmsi = 0, type = 0;
-    std::sscanf(c.line, "%*6s%d%*s%*s%*s%d", &mmsi, &type);
+    ScanFields(c.line, "%*6s%d%*s%*s%*s%d", &mmsi, &type);
     if ((type == 1 || type == 2) && InputHooks.warningBox) {
         char text[64];
         std::snprintf(text, sizeof text, "to MMSI %d unsuccessful", mmsi);
@@ -216,7 +217,7 @@ int HandleVdmVdo(const SentenceContext& c)
     int total = 0, number = 0, sequence = 0;
     char channel[2] = {};
     char payload[kFieldSize] = {};
-    std::sscanf(c.line, "%*6s%d%d%d%1s  %160s", &total, &number, &sequence, channel, payload);
+    ScanFields(c.line, "%*6s%d%d%d%1s  %160s", &total, &number, &sequence, channel, payload);
     if (!AssembleAisPayload(total, number, sequence, payload))
         return 0;
     if (!vdo)
@@ -245,7 +246,7 @@ int HandleAck(const SentenceContext& c)
     if (!FromAlarmPort(c) || SetupParameters.alarm_com_type == 0)
         return 0;
     int number = -1;
-    std::sscanf(c.line, "%*s%d", &number);
+    ScanFields(c.line, "%*s%d", &number);
     if (number == -1 && !SensorInputSettings.alarm_receive_ack_silence)
         MarkSensorData(kAgeAlarmKeepAlive, 59);
     else if (AlarmMgr)
@@ -269,7 +270,7 @@ int HandleHbt(const SentenceContext& c)
         float interval = 0.0f;
         char status[2] = {};
         int sequence = 0;
-        std::sscanf(c.line, "%*6s%f%1s%d", &interval, status, &sequence);
+        ScanFields(c.line, "%*6s%f%1s%d", &interval, status, &sequence);
         if (AlarmMgr)
             AlarmMgr->OnHbt(interval, status[0], sequence);
     }

@@ -3,6 +3,7 @@
 
 #include "alerts/AlarmManager.h"
 #include "app/SetupParameters.h"
+#include "sensors/FieldScan.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/PositionSentences.h"
@@ -180,7 +181,7 @@ int HandleVtg(const SentenceContext& c)
     float speed = 0.0f;
     char unit[2] = {};
     char mode[2] = {'A', 0}; // a missing mode counts as 'A'
-    std::sscanf(c.line, "%*6s%f%*1s%f%*1s%f%1s%*f%*1s%1s", &course, &magnetic, &speed, unit, mode);
+    ScanFields(c.line, "%*6s%f%*1s%f%*1s%f%1s%*f%*1s%1s", &course, &magnetic, &speed, unit, mode);
     if (unit[0] != 'N' || (mode[0] != 'A' && mode[0] != 'D' && mode[0] != 'P')) {
         NoteRefused(kRefusedStatus);
         return 0;
@@ -212,7 +213,7 @@ int HandleHdt(const SentenceContext& c)
     }
     float value = 0.0f;
     char letter[2] = {};
-    std::sscanf(c.line, "%*6s%f%1s", &value, letter);
+    ScanFields(c.line, "%*6s%f%1s", &value, letter);
     if (APForm && APForm->visible && SlotTakes(kSlotAutopilot, c.source, c.queueIndex) && Finite(value))
         APForm->headingShown = value;
     if (IsInvalidAngle(value)) {
@@ -241,7 +242,7 @@ int HandleVhw(const SentenceContext& c)
     float heading = 0.0f;
     float speed = 0.0f;
     char unit[2] = {};
-    std::sscanf(c.line, "%*6s%f%*1s%*f%*1s%f%1s", &heading, &speed, unit);
+    ScanFields(c.line, "%*6s%f%*1s%*f%*1s%f%1s", &heading, &speed, unit);
     int flags = 0;
     // A speed log that sends no heading leaves the heading alone (the empty field would read as 0).
     if ((sensor1 || sensor2) && !RawFieldEmpty(c.raw, 1)) {
@@ -274,8 +275,8 @@ int HandleOsdOwnShip(const SentenceContext& c)
     float speed = 0.0f;
     char speedReference[2] = {};
     char speedUnit[2] = {};
-    std::sscanf(c.line, "%*6s %f %1s  %f %1s %f %1s %*f %*f %1s", &heading, headingStatus, &course,
-                courseReference, &speed, speedReference, speedUnit);
+    ScanFields(c.line, "%*6s %f %1s  %f %1s %f %1s %*f %*f %1s", &heading, headingStatus, &course,
+               courseReference, &speed, speedReference, speedUnit);
     int flags = 0;
     if ((course0 || course1) && !IsInvalidAngle(course) && Finite(speed))
         StoreCourseSpeed(course0, course1, course, speed, courseReference[0], speedReference[0]);
@@ -302,9 +303,9 @@ int HandleVbw(const SentenceContext& c)
     char groundStatus[2] = {'V', 0};
     char sternWaterStatus[2] = {'V', 0};
     char sternGroundStatus[2] = {'V', 0};
-    std::sscanf(c.line, "%*6s   %f      %f      %1s  %f      %f      %1s  %f     %1s  %f      %1s",
-                &waterLong, &waterTrans, waterStatus, &groundLong, &groundTrans, groundStatus, &sternWater,
-                sternWaterStatus, &sternGround, sternGroundStatus);
+    ScanFields(c.line, "%*6s   %f      %f      %1s  %f      %f      %1s  %f     %1s  %f      %1s", &waterLong,
+               &waterTrans, waterStatus, &groundLong, &groundTrans, groundStatus, &sternWater,
+               sternWaterStatus, &sternGround, sternGroundStatus);
     OwnShipSensorState& s = OwnShipState;
     if (waterStatus[0] == 'A' && Finite(waterLong)) {
         if (s.speedLogAge == 0)
@@ -339,7 +340,7 @@ int HandlePvrkc(const SentenceContext& c)
     if (!log && !depth && !wind)
         return 0;
     float stw = 0.0f, depthValue = 0.0f, windDirection = 0.0f, windSpeed = 0.0f;
-    std::sscanf(c.line, "%*6s%*d%*d%f   %f    %*f   %f    %f", &stw, &depthValue, &windDirection, &windSpeed);
+    ScanFields(c.line, "%*6s%*d%*d%f   %f    %*f   %f    %f", &stw, &depthValue, &windDirection, &windSpeed);
     OwnShipSensorState& s = OwnShipState;
     if (log && Finite(stw)) {
         if (s.speedLogAge == 0)
@@ -372,7 +373,7 @@ int HandleRot(const SentenceContext& c)
         return 0;
     float rate = 0.0f;
     char status[164] = {};
-    std::sscanf(c.line, "%*6s%f%160s", &rate, status);
+    ScanFields(c.line, "%*6s%f%160s", &rate, status);
     if (!Finite(rate)) {
         NoteRefused(kRefusedField);
         return 0;
@@ -393,7 +394,7 @@ int HandleRsa(const SentenceContext& c)
     float starboard = 0.0f, port = 0.0f;
     char starboardStatus[2] = {};
     char portStatus[2] = {};
-    std::sscanf(c.line, "%*6s%f%1s%f%1s", &starboard, starboardStatus, &port, portStatus);
+    ScanFields(c.line, "%*6s%f%1s%f%1s", &starboard, starboardStatus, &port, portStatus);
     if (starboardStatus[0] == 'A' && Finite(starboard)) {
         OwnShipState.starboardRudder = starboard;
         OwnShipState.rudderAge = 10;
@@ -408,7 +409,7 @@ int HandleDpt(const SentenceContext& c)
     if (!SlotTakes(kSlotDepth, c.source, c.queueIndex, kIdDpt))
         return 0;
     float belowTransducer = 0.0f, offset = 0.0f;
-    std::sscanf(c.line, "%*6s%f%f", &belowTransducer, &offset);
+    ScanFields(c.line, "%*6s%f%f", &belowTransducer, &offset);
     MarkSensorData(kAgeDepth, 30);
     // A sounder without a bottom sends no depth; the empty field is not a depth of 0.
     if (RawFieldEmpty(c.raw, 1) || !Finite(belowTransducer) || !Finite(offset)) {
@@ -432,7 +433,7 @@ int HandleDbt(const SentenceContext& c)
     if (!SlotTakes(kSlotDepth, c.source, c.queueIndex, kIdDbt))
         return 0;
     float feet = 0.0f, metres = 0.0f, fathoms = 0.0f;
-    std::sscanf(c.line, "%*6s%f%*1s%f%*1s%f", &feet, &metres, &fathoms);
+    ScanFields(c.line, "%*6s%f%*1s%f%*1s%f", &feet, &metres, &fathoms);
     MarkSensorData(kAgeDepth, 30);
     if ((RawFieldEmpty(c.raw, 1) && RawFieldEmpty(c.raw, 3) && RawFieldEmpty(c.raw, 5)) || !Finite(feet) ||
         !Finite(metres) || !Finite(fathoms)) {
@@ -451,7 +452,7 @@ int HandleDbt(const SentenceContext& c)
 int HandleMtw(const SentenceContext& c)
 {
     float temperature = 0.0f;
-    if (std::sscanf(c.line, "%*6s%f", &temperature) != 1 || RawFieldEmpty(c.raw, 1) || !Finite(temperature)) {
+    if (ScanFields(c.line, "%*6s%f", &temperature) != 1 || RawFieldEmpty(c.raw, 1) || !Finite(temperature)) {
         NoteRefused(kRefusedField);
         return 0;
     }
@@ -467,7 +468,7 @@ int HandleMwv(const SentenceContext& c)
     char reference[2] = {};
     char unit[2] = {};
     char status[2] = {'V', 0};
-    std::sscanf(c.line, "%*6s%f%1s%f%1s%1s", &angle, reference, &speed, unit, status);
+    ScanFields(c.line, "%*6s%f%1s%f%1s%1s", &angle, reference, &speed, unit, status);
     if (!Finite(angle) || !Finite(speed)) {
         NoteRefused(kRefusedField);
         return 0;
@@ -494,7 +495,7 @@ int HandleVdr(const SentenceContext& c)
     float direction = 0.0f, speed = 0.0f;
     char trueRef[2] = {};
     char knots[2] = {};
-    std::sscanf(c.line, "%*6s%f%1s%*f%*s%f%1s", &direction, trueRef, &speed, knots);
+    ScanFields(c.line, "%*6s%f%1s%*f%*s%f%1s", &direction, trueRef, &speed, knots);
     if (trueRef[0] != 'T' || knots[0] != 'N' || !Finite(direction) || !Finite(speed)) {
         NoteRefused(kRefusedField);
         return 0;

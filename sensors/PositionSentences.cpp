@@ -4,6 +4,7 @@
 #include "alerts/AlarmManager.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/ComputerClock.h"
+#include "sensors/FieldScan.h"
 #include "sensors/MotionSentences.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -131,6 +132,54 @@ int QualityFromMode(char mode)
     }
 }
 
+// Appends degrees with `width` digits and minutes as "%06.3f" does; false when they do not have that form
+// (negative, or 100 minutes and more after rounding).
+bool AppendDegreesMinutes(char*& out, std::int32_t degrees, int width, float minutes)
+{
+    if (degrees < 0 || degrees >= (width == 2 ? 100 : 1000) || !(minutes >= 0.0f) || std::signbit(minutes))
+        return false;
+    // A float times 1000 is exact in a double, so rounding it to an integer rounds as printf does.
+    const double thousandths = std::nearbyint(static_cast<double>(minutes) * 1000.0);
+    if (thousandths >= 100000.0)
+        return false;
+    const int t = static_cast<int>(thousandths);
+    if (width == 3)
+        *out++ = static_cast<char>('0' + degrees / 100);
+    *out++ = static_cast<char>('0' + degrees / 10 % 10);
+    *out++ = static_cast<char>('0' + degrees % 10);
+    *out++ = static_cast<char>('0' + t / 10000);
+    *out++ = static_cast<char>('0' + t / 1000 % 10);
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + t / 100 % 10);
+    *out++ = static_cast<char>('0' + t / 10 % 10);
+    *out++ = static_cast<char>('0' + t % 10);
+    return true;
+}
+
+// "%02d%06.3f,%c,%03d%06.3f,%c" of the fix; the usual form is written here, anything else by snprintf.
+void FormatPositionText(const PositionScratchEntry& e)
+{
+    char text[sizeof OwnShipState.positionText];
+    char* out = text;
+    bool done = AppendDegreesMinutes(out, e.latitudeDegrees, 2, e.latitudeMinutes);
+    if (done) {
+        *out++ = ',';
+        *out++ = e.northSouth;
+        *out++ = ',';
+        done = AppendDegreesMinutes(out, e.longitudeDegrees, 3, e.longitudeMinutes);
+    }
+    if (done) {
+        *out++ = ',';
+        *out++ = e.eastWest;
+        *out = '\0';
+        std::memcpy(OwnShipState.positionText, text, sizeof text);
+        return;
+    }
+    std::snprintf(OwnShipState.positionText, sizeof OwnShipState.positionText, "%02d%06.3f,%c,%03d%06.3f,%c",
+                  static_cast<int>(e.latitudeDegrees), static_cast<double>(e.latitudeMinutes), e.northSouth,
+                  static_cast<int>(e.longitudeDegrees), static_cast<double>(e.longitudeMinutes), e.eastWest);
+}
+
 } // namespace
 
 bool IsInvalidAngle(float value)
@@ -172,13 +221,18 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
         NoteRefused(kRefusedPosition);
         return -2;
     }
+    if (quality <= 0) {
+        // The sensor says it has no fix: the position is not taken.
+        NoteRefused(kRefusedStatus);
+        return 0;
+    }
     const std::int32_t x = deg2nrm(lon);
     const std::int32_t y = deg2nrm(lat);
 
     int record = -1;
-    if (quality > 0 && SlotTakes(kSlotPosition1, source, queueIndex, sentenceId))
+    if (SlotTakes(kSlotPosition1, source, queueIndex, sentenceId))
         record = 0;
-    else if (quality > 0 && SlotTakes(kSlotPosition2, source, queueIndex, sentenceId))
+    else if (SlotTakes(kSlotPosition2, source, queueIndex, sentenceId))
         record = 1;
     if (record < 0)
         return 0;
@@ -192,10 +246,7 @@ int UpdatePositionSensor(int source, int sentenceId, double utcDayFraction, int 
         return 0;
 
     OwnShipState.fixUtc = utcDayFraction;
-    const PositionScratchEntry& e = PositionScratch[0];
-    std::snprintf(OwnShipState.positionText, sizeof OwnShipState.positionText, "%02d%06.3f,%c,%03d%06.3f,%c",
-                  static_cast<int>(e.latitudeDegrees), static_cast<double>(e.latitudeMinutes), e.northSouth,
-                  static_cast<int>(e.longitudeDegrees), static_cast<double>(e.longitudeMinutes), e.eastWest);
+    FormatPositionText(PositionScratch[0]);
     if (SensorDataAge[kAgeTime] < 0) {
         ReceivedDateTime.hour = currentFix.hour;
         ReceivedDateTime.minute = currentFix.minute;
@@ -219,8 +270,8 @@ int HandleGga(const SentenceContext& c)
     char qualityText[kFieldSize] = {};
     int satellites = 0;
     float hdop = 0.0f;
-    std::sscanf(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f", &hour, &minute, &second, &p.latDegrees,
-                &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, qualityText, &satellites, &hdop);
+    ScanFields(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f", &hour, &minute, &second, &p.latDegrees,
+               &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, qualityText, &satellites, &hdop);
     if (!StoreScanned(p))
         return 0;
     if (p.latMinutes == 0.0f && p.lonMinutes == 0.0f) {
@@ -257,9 +308,9 @@ int HandleGns(const SentenceContext& c)
     int satellites = 0;
     float hdop = 0.0f;
     char navStatus[2] = {' ', 0};
-    std::sscanf(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f%*s%*s%*s%*s%1s", &hour, &minute, &second,
-                &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, mode, &satellites,
-                &hdop, navStatus);
+    ScanFields(c.line, "%*6s%2d%2d%f%2ld%f%1s%3ld%f%1s%160s%d%f%*s%*s%*s%*s%1s", &hour, &minute, &second,
+               &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, mode, &satellites,
+               &hdop, navStatus);
     if (!StoreScanned(p))
         return 0;
     if (p.latMinutes == 0.0f && p.lonMinutes == 0.0f) {
@@ -292,8 +343,8 @@ int HandleGll(const SentenceContext& c)
     float second = 0.0f;
     char status[2] = {};
     char mode[2] = {'A', 0}; // a missing mode counts as 'A'
-    std::sscanf(c.line, "%*6s%2ld%f%1s%3ld%f%1s%2d%2d%f%1s%1s", &p.latDegrees, &p.latMinutes, p.ns,
-                &p.lonDegrees, &p.lonMinutes, p.ew, &hour, &minute, &second, status, mode);
+    ScanFields(c.line, "%*6s%2ld%f%1s%3ld%f%1s%2d%2d%f%1s%1s", &p.latDegrees, &p.latMinutes, p.ns,
+               &p.lonDegrees, &p.lonMinutes, p.ew, &hour, &minute, &second, status, mode);
     if (!StoreScanned(p))
         return 0;
     if (p.latMinutes == 0.0f || p.lonMinutes == 0.0f) {
@@ -337,9 +388,9 @@ int HandleRmc(const SentenceContext& c)
     int year = 0;
     char mode[2] = {'A', 0};
     char navStatus[2] = {' ', 0};
-    std::sscanf(c.line, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f%2d%2d%2d%*s%*s%1s%1s", &hour, &minute, &second,
-                status, &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, &sog, &cog,
-                &day, &month, &year, mode, navStatus);
+    ScanFields(c.line, "%*6s%2d%2d%f%1s%2ld%f%1s%3ld%f%1s%f%f%2d%2d%2d%*s%*s%1s%1s", &hour, &minute, &second,
+               status, &p.latDegrees, &p.latMinutes, p.ns, &p.lonDegrees, &p.lonMinutes, p.ew, &sog, &cog,
+               &day, &month, &year, mode, navStatus);
     if (status[0] == 'V') {
         NoteRefused(kRefusedStatus);
         return 0;
@@ -395,7 +446,7 @@ int HandleZda(const SentenceContext& c)
     int day = 0;
     int month = 0;
     int year = 0;
-    std::sscanf(c.line, "%*6s%2d%2d%f%d%d%d", &hour, &minute, &second, &day, &month, &year);
+    ScanFields(c.line, "%*6s%2d%2d%f%d%d%d", &hour, &minute, &second, &day, &month, &year);
     MarkSensorData(kAgeTime, 10);
     const FixTime t = ClampTime(hour, minute, second);
     ReceivedDateTime.hour = t.hour;
@@ -410,7 +461,7 @@ int HandleZda(const SentenceContext& c)
 int HandleDtm(const SentenceContext& c)
 {
     char datum[kFieldSize] = {};
-    std::sscanf(c.line, "%*6s%160s", datum);
+    ScanFields(c.line, "%*6s%160s", datum);
     static const char* const kTexts[2] = {"Sensor Error\nPos.1 Wrong Datum",
                                           "Sensor Error\nPos.2 Wrong Datum"};
     for (int slot = 0; slot < 2; ++slot) {

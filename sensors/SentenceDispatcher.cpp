@@ -74,6 +74,8 @@ int ProprietaryCode(const SentenceAssembler& a, int source, int queueIndex)
         }
         return 0;
     }
+    if (line[1] != 'P')
+        return 0;
     if (StartsWith(line, "$PRTNS"))
         return 94;
     if (StartsWith(line, "$POBLN"))
@@ -92,11 +94,12 @@ void Identify(SentenceAssembler& a, int source, int queueIndex)
     if (a.lineLength == 3) {
         a.talkerIndex = TalkerIndexOf(a.line);
     } else if (a.lineLength == 5) {
-        if (StartsWith(a.line, "$PRHO")) {
+        // Most sentences are not proprietary: the second character rules them out at once.
+        if (a.line[1] == 'P' && StartsWith(a.line, "$PRHO")) {
             a.proprietary = true;
             a.sentenceCode = 87;
-        } else if (StartsWith(a.line, "$DNCN") || StartsWith(a.line, "$DNPS") ||
-                   StartsWith(a.line, "$DNPE")) {
+        } else if (a.line[1] == 'D' && (StartsWith(a.line, "$DNCN") || StartsWith(a.line, "$DNPS") ||
+                                        StartsWith(a.line, "$DNPE"))) {
             a.proprietary = true;
             a.sentenceCode = 95;
         }
@@ -240,25 +243,82 @@ int StepCharacter(SentenceAssembler& a, char c, int source, int queueIndex)
     return flags;
 }
 
+// The characters of the fields, between the address and the '*', do the same as in StepCharacter but
+// without its tests for the sentence's start and end; most characters of a read are of this kind.
+// Returns the index of the first character from which StepCharacter has to go on.
+int StepFieldCharacters(SentenceAssembler& a, const char* buffer, int k, int count)
+{
+    if (!a.inSentence || a.starPosition != -1 || a.lineLength <= 6)
+        return k;
+    // Working copies: the stores into the character arrays would otherwise make the compiler reload every
+    // field of the assembler after each character.
+    std::uint8_t checksum = a.checksum;
+    int rawLength = a.rawLength;
+    int lineLength = a.lineLength;
+    char previous = a.previous;
+    const bool keepBlanks = a.sentenceCode == 16;
+    char* line = a.line;
+    char* raw = a.raw;
+    int next = count;
+    for (; k < count; ++k) {
+        char c = buffer[k];
+        if (c == '*' || c == '\r') {
+            next = k;
+            break;
+        }
+        checksum ^= static_cast<std::uint8_t>(c);
+        raw[rawLength] = c;
+        if (rawLength < kRawCopyLimit)
+            ++rawLength;
+        if (c == ' ' && !keepBlanks)
+            c = '_';
+        if (c == ',') {
+            if (previous == ',' && lineLength < kLineBufferSize - 1)
+                line[lineLength++] = '0';
+            c = ' ';
+            previous = ',';
+        } else {
+            previous = c;
+        }
+        if (lineLength < kLineBufferSize - 1)
+            line[lineLength++] = c;
+        if (lineLength > kMaxLineLength) {
+            NoteRefused(kRefusedTooLong);
+            a.inSentence = false;
+            lineLength = 0;
+            next = k + 1;
+            break;
+        }
+    }
+    line[lineLength] = '\0';
+    a.checksum = checksum;
+    a.rawLength = rawLength;
+    a.lineLength = lineLength;
+    a.previous = previous;
+    return next;
+}
+
 } // namespace
 
 int TalkerIndexOf(const char* talker)
 {
-    for (int i = 0; i < kTalkerCount; ++i)
-        if (std::strncmp(kTalkerTable + 3 * i, talker, 3) == 0)
+    // The entries are compared whole, so a match cannot straddle two entries.
+    for (int i = 0; i < kTalkerCount; ++i) {
+        const char* t = kTalkerTable + 3 * i;
+        if (t[0] == talker[0] && t[1] == talker[1] && t[2] == talker[2])
             return i + 1;
+    }
     return 99;
 }
 
 int FormatterCodeOf(const char* address)
 {
-    char copy[7];
-    std::memcpy(copy, address, 6);
-    copy[6] = '\0';
-    copy[1] = copy[2] = '?';
-    for (int i = 0; i < kFormatterCount; ++i)
-        if (std::memcmp(kFormatterTable + 6 * i, copy, 6) == 0)
+    // Every entry holds "??" for the talker, so the start character and the three formatter letters decide.
+    for (int i = 0; i < kFormatterCount; ++i) {
+        const char* f = kFormatterTable + 6 * i;
+        if (f[3] == address[3] && f[4] == address[4] && f[5] == address[5] && f[0] == address[0])
             return i + 1;
+    }
     return 0;
 }
 
@@ -287,8 +347,18 @@ int ParseSentenceStream(int source, int queueIndex)
         MarkSensorData(kAgeBridgeMonitor, 30);
 
     int flags = 0;
-    for (int k = 0; k < count; ++k)
-        flags |= StepCharacter(a, buffer[k], source, queueIndex);
+    for (int k = 0; k < count; ++k) {
+        if (!a.inSentence) {
+            // Characters between sentences change nothing: go on at the next start character.
+            while (k < count && buffer[k] != '$' && buffer[k] != '!')
+                ++k;
+            if (k == count)
+                break;
+        }
+        k = StepFieldCharacters(a, buffer, k, count);
+        if (k < count)
+            flags |= StepCharacter(a, buffer[k], source, queueIndex);
+    }
     return flags;
 }
 

@@ -12,7 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace sensortest;
 
@@ -106,13 +111,14 @@ TEST(PositionSentencesTest, GnsGllRmc)
          lat, lon, 2},
         {"GNS N then D", kIdGns, "GNGNS,123519,4807.038,N,01131.000,E,ND,08,0.9,545.4,46.9,,,S", true, lat,
          lon, 2},
-        {"GNS no fix", kIdGns, "GNGNS,123519,4807.038,N,01131.000,E,NN,08,0.9,545.4,46.9,,,V", false},
+        {"GNS no fix", kIdGns, "GNGNS,123519,4807.038,N,01131.000,E,NN,08,0.9,545.4,46.9,,,V", false, 0, 0, 0,
+         kRefusedStatus},
         {"GNS RTK", kIdGns, "GNGNS,123519,4807.038,N,01131.000,E,RR,08,0.9,545.4,46.9,,,S", true, lat, lon,
          4},
         {"GLL valid", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,A,A", true, lat, lon, 1},
         {"GLL differential", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,A,D", true, lat, lon, 2},
         {"GLL without mode", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,A", true, lat, lon, 1},
-        {"GLL status V", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,V,A", false},
+        {"GLL status V", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,V,A", false, 0, 0, 0, kRefusedStatus},
         {"GLL mode N", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,A,N", false, 0, 0, 0, kRefusedStatus},
         {"GLL whole minutes", kIdGll, "GPGLL,6000.000,N,01131.000,E,123519,A,A", false, 0, 0, 0,
          kRefusedPosition},
@@ -152,6 +158,50 @@ TEST_F(PositionRecordTest, RecordDetailsAndPositionText)
     EXPECT_EQ(r.status, ' ');
     EXPECT_STREQ(OwnShipState.positionText, "4807.038,N,01131.000,E");
     EXPECT_NEAR(OwnShipState.fixUtc, (12 + 35 / 60.0 + 19.5 / 3600) / 24, 1e-9);
+}
+
+TEST_F(PositionRecordTest, PositionTextIsWhatPrintfWritesForAnyMinutes)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> latDegrees(0, 80), lonDegrees(0, 179), whole(0, 99), digit(0, 9),
+        decimals(0, 8);
+    auto randomMinutes = [&] {
+        std::string m = std::to_string(whole(random));
+        if (m.size() < 2)
+            m = "0" + m;
+        m += '.';
+        for (int n = decimals(random); n > 0; --n)
+            m += static_cast<char>('0' + digit(random));
+        return m;
+    };
+    // Ties at the third decimal, rounding up to 60 and to 100 minutes, minus zero, three-digit minutes.
+    const std::vector<std::pair<std::string, std::string>> special = {
+        {"07.0625", "31.0625"}, {"59.9995", "00.0005"}, {"99.9995", "01.5"}, {"-0.000", "31.000"},
+        {"12.5", "123.456"},    {"00.1", "359.9999"},   {"07.038", "-0.5"}};
+    for (int n = 0; n < 3000 + static_cast<int>(special.size()); ++n) {
+        const bool isSpecial = n < static_cast<int>(special.size());
+        const int lat = latDegrees(random), lon = lonDegrees(random);
+        const std::string latMinutes = isSpecial ? special[n].first : randomMinutes();
+        const std::string lonMinutes = isSpecial ? special[n].second : randomMinutes();
+        char latField[32], lonField[32];
+        std::snprintf(latField, sizeof latField, "%02d%s", lat, latMinutes.c_str());
+        std::snprintf(lonField, sizeof lonField, "%03d%s", lon, lonMinutes.c_str());
+        OwnShipState.positionText[0] = '\0';
+        const int flags = Feed(
+            0, Sentence(std::string("GPGGA,123519,") + latField + ",S," + lonField + ",E,1,08,0.9,,M,,M,,"));
+        const float latValue = std::strtof(latMinutes.c_str(), nullptr);
+        const float lonValue = std::strtof(lonMinutes.c_str(), nullptr);
+        if (!(flags & kResultPositionFix)) {
+            // Only the minutes rules refuse these: both 0, or a negative value.
+            EXPECT_TRUE((latValue == 0 && lonValue == 0) || latValue < 0 || lonValue < 0)
+                << latField << " " << lonField;
+            continue;
+        }
+        char expected[25];
+        std::snprintf(expected, sizeof expected, "%02d%06.3f,%c,%03d%06.3f,%c", lat,
+                      static_cast<double>(latValue), 'S', lon, static_cast<double>(lonValue), 'E');
+        ASSERT_STREQ(OwnShipState.positionText, expected) << latField << " " << lonField;
+    }
 }
 
 TEST_F(PositionRecordTest, FixOfTheSecondSensorWhileTheFirstIsSelected)

@@ -1,6 +1,7 @@
-// Every shared NMEA log played through a serial port reader and the dispatcher, line by line and in
-// reads cut at arbitrary places; the stored values are checked against values the test works out
-// from the log lines by splitting their fields.
+// Every shared NMEA log played into the reader and the dispatcher: line by line, in reads cut at
+// arbitrary places, and through a pseudo-terminal serial port at full speed. Faulty copies of real
+// position sentences are mixed in. The stored values are checked against values the test works out
+// from the log lines by splitting their fields, and every faulty sentence must be refused and counted.
 #include "app/SetupParameters.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
@@ -9,7 +10,10 @@
 #include "sensors/SensorInput.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceByteSource.h"
+#include "sensors/SentenceContext.h"
+#include "sensors/SerialPortTable.h"
 #include "sensors/tests/SensorTestSupport.h"
+#include "sensors/tests/SerialTestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,12 +22,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace sensortest;
@@ -317,12 +325,163 @@ std::map<std::string, int> FormatterCounts(const std::vector<std::string>& lines
     return counts;
 }
 
-TEST(RealLogsTest, PositionsAndCoursesOfEveryLog)
+// Faulty copies of real position sentences mixed into the played logs, and how each is counted.
+enum Fault {
+    kNoFault = -1,
+    kFaultChecksum,
+    kFaultHemisphere,
+    kFaultBeyond85,
+    kFaultZeroZero,
+    kFaultStatus,
+    kFaultKinds
+};
+constexpr SentenceRefusal kFaultRefusal[kFaultKinds] = {kRefusedChecksum, kRefusedHemisphere,
+                                                        kRefusedPosition, kRefusedPosition, kRefusedStatus};
+constexpr const char* kFaultNames[kFaultKinds] = {"checksum", "hemisphere", "beyond 85", "0/0", "status"};
+
+struct PlayedLine {
+    std::string text;
+    int fault = kNoFault;
+};
+
+// "$" + fields + a correct checksum and line end.
+std::string Join(const std::vector<std::string>& f)
+{
+    std::string body;
+    for (std::size_t i = 0; i < f.size(); ++i)
+        body += (i ? "," : "") + f[i];
+    return Sentence(body);
+}
+
+// A copy of a position sentence that was taken, with one fault. Its latitude minutes differ from the
+// original's, so that taking it would show in the record.
+std::string FaultyCopy(std::vector<std::string> f, const std::string& kind, int fault)
+{
+    // Field of the latitude (N/S, longitude and E/W follow), of the status, and a status meaning no fix.
+    const std::size_t lat = kind == "GLL" ? 1 : kind == "RMC" ? 3 : 2;
+    const std::size_t status = kind == "RMC" ? 2 : 6;
+    const char* noFix = kind == "GGA" ? "0" : kind == "GNS" ? "NN" : "V";
+    f[lat] = f[lat].substr(0, 2) + (f[lat].compare(2, 6, "33.333") == 0 ? "44.444" : "33.333");
+    switch (fault) {
+    case kFaultChecksum: {
+        std::string text = Join(f);
+        char& digit = text[text.rfind('*') + 1];
+        digit = digit == '0' ? '1' : '0';
+        return text;
+    }
+    case kFaultHemisphere:
+        f[lat + 1] = "X";
+        break;
+    case kFaultBeyond85:
+        f[lat] = "8530.000";
+        break;
+    case kFaultZeroZero:
+        f[lat] = "0000.000";
+        f[lat + 2] = "00000.000";
+        break;
+    default:
+        f[status] = noFix;
+        break;
+    }
+    return Join(f);
+}
+
+// The log's lines with a faulty copy after the 1st, 11th, 21st ... fix of `kind`, the faults in turn.
+std::vector<PlayedLine> WithFaults(const std::vector<std::string>& lines, const std::string& kind)
+{
+    std::vector<PlayedLine> played;
+    Expected e;
+    int injected = 0;
+    for (const std::string& line : lines) {
+        played.push_back({line});
+        const std::vector<std::string> f = CheckedFields(line);
+        if (f.empty())
+            continue;
+        const int fixes = e.fixes;
+        ExpectPosition(f, kind, e);
+        if (e.fixes > fixes && fixes % 10 == 0) {
+            const int fault = injected++ % kFaultKinds;
+            played.push_back({FaultyCopy(f, kind, fault), fault});
+        }
+    }
+    return played;
+}
+
+std::string Text(const std::vector<PlayedLine>& played)
+{
+    std::string text;
+    for (const PlayedLine& l : played)
+        text += l.text;
+    return text;
+}
+
+int SlotIdOf(const std::string& kind)
+{
+    return kind == "GGA" ? kIdGga : kind == "GLL" ? kIdGll : kind == "RMC" ? kIdRmc : kIdGns;
+}
+
+void ConfigurePositionRun(const std::string& kind)
+{
+    const int id = SlotIdOf(kind);
+    ConfigureSlot(kSlotPosition1, 1, id);
+    ConfigureSlot(kSlotCogSog1, 1, id == kIdRmc ? kIdCogRmc : kIdVtg);
+}
+
+// Whether the record holds what the expectation says; `why` tells the first difference.
+bool RecordMatches(const PositionSensorRecord& r, const Expected& e, std::string& why)
+{
+    std::ostringstream out;
+    if (e.hasFix &&
+        (std::fabs(nrm2deg(r.latitude) - e.lat) > 2e-6 || std::fabs(nrm2deg(r.longitude) - e.lon) > 2e-6))
+        out << "position " << nrm2deg(r.latitude) << "," << nrm2deg(r.longitude) << " expected " << e.lat
+            << "," << e.lon;
+    else if (!e.hasFix && r.latitude != 0)
+        out << "a position where none was expected";
+    else if (r.fixQuality != e.quality)
+        out << "quality " << int(r.fixQuality) << " expected " << e.quality;
+    else if (e.hasCourse && (std::fabs(r.cog - e.cog) > 1e-4 || std::fabs(r.sog - e.sog) > 1e-4))
+        out << "course " << r.cog << "/" << r.sog << " expected " << e.cog << "/" << e.sog;
+    why = out.str();
+    return why.empty();
+}
+
+using Refusals = std::array<unsigned long, kRefusalKinds>;
+
+Refusals RefusalCounts()
+{
+    Refusals counts;
+    std::copy(std::begin(SentenceRefusals), std::end(SentenceRefusals), counts.begin());
+    return counts;
+}
+
+// A port's byte source that counts what the reader took from it.
+class CountingSource : public ISentenceByteSource {
+public:
+    explicit CountingSource(ISentenceByteSource* inner) : inner_(inner) {}
+    CommStatus GetCommStatus() override { return inner_->GetCommStatus(); }
+    int ReadBytes(char* buffer, int count) override
+    {
+        const int n = inner_->ReadBytes(buffer, count);
+        taken += n > 0 ? static_cast<std::size_t>(n) : 0;
+        return n;
+    }
+    void PurgeInput() override { inner_->PurgeInput(); }
+    std::mutex* WriteLock() override { return inner_->WriteLock(); }
+    std::size_t taken = 0;
+
+private:
+    ISentenceByteSource* inner_;
+};
+
+class RealLogsSerialTest : public SerialPortFixture {};
+
+TEST_F(RealLogsSerialTest, PositionsAndCoursesOfEveryLog)
 {
     const std::vector<QString> logs = SharedLogs();
     if (logs.empty())
         GTEST_SKIP() << "shared NMEA logs not present";
     int runs = 0;
+    int faultsInAll[kFaultKinds] = {};
     for (const QString& path : logs) {
         const std::vector<std::string> lines = LogLines(path);
         const std::map<std::string, int> counts = FormatterCounts(lines);
@@ -331,57 +490,132 @@ TEST(RealLogsTest, PositionsAndCoursesOfEveryLog)
                 continue;
             SCOPED_TRACE(path.toStdString() + " " + kind);
             ++runs;
-            Expected e;
-            std::int32_t finalLat = 0, finalLon = 0;
-            float finalCog = 0;
-            for (int pass = 0; pass < 2; ++pass) {
+            const std::vector<PlayedLine> played = WithFaults(lines, kind);
+            const std::string text = Text(played);
+
+            // Line by line: after every line the record holds what the line text says; every faulty copy
+            // is refused, counted once under its reason, and leaves the position alone.
+            std::vector<Expected> expected{Expected{}}; // [k]: after k lines
+            Refusals refusedLineByLine{};
+            unsigned long dispatchedLineByLine = 0;
+            PositionSensorRecord finalRecord;
+            int faults[kFaultKinds] = {};
+            {
                 InputState state;
                 LogPort port;
                 SetSentenceByteSource(0, &port);
-                const int id = std::string(kind) == "GGA"   ? kIdGga
-                               : std::string(kind) == "GLL" ? kIdGll
-                               : std::string(kind) == "RMC" ? kIdRmc
-                                                            : kIdGns;
-                ConfigureSlot(kSlotPosition1, 1, id);
-                ConfigureSlot(kSlotCogSog1, 1, id == kIdRmc ? kIdCogRmc : kIdVtg);
+                ConfigurePositionRun(kind);
                 const PositionSensorRecord& r = PositionSensorRecords[0];
-                if (pass == 0) {
-                    for (std::size_t i = 0; i < lines.size(); ++i) {
-                        const std::vector<std::string> f = CheckedFields(lines[i]);
-                        if (!f.empty())
-                            ExpectPosition(f, kind, e);
-                        port.pending = lines[i];
-                        ReadComPort(0);
-                        if (e.hasFix) {
-                            ASSERT_NEAR(nrm2deg(r.latitude), e.lat, 2e-6) << "line " << i + 1;
-                            ASSERT_NEAR(nrm2deg(r.longitude), e.lon, 2e-6) << "line " << i + 1;
-                        } else {
-                            ASSERT_EQ(r.latitude, 0) << "line " << i + 1;
-                        }
-                        ASSERT_EQ(r.fixQuality, e.quality) << "line " << i + 1;
-                        if (e.hasCourse) {
-                            ASSERT_NEAR(r.cog, e.cog, 1e-4) << "line " << i + 1;
-                            ASSERT_NEAR(r.sog, e.sog, 1e-4) << "line " << i + 1;
-                        }
-                    }
-                    finalLat = r.latitude;
-                    finalLon = r.longitude;
-                    finalCog = r.cog;
-                } else {
-                    std::string text;
-                    for (const std::string& l : lines)
-                        text += l;
-                    FeedInRandomReads(port, text);
-                    EXPECT_EQ(r.latitude, finalLat);
-                    EXPECT_EQ(r.longitude, finalLon);
-                    EXPECT_EQ(r.cog, finalCog);
+                Expected e;
+                for (std::size_t i = 0; i < played.size(); ++i) {
+                    const std::vector<std::string> f = CheckedFields(played[i].text);
+                    if (!f.empty())
+                        ExpectPosition(f, kind, e);
+                    expected.push_back(e);
+                    const Refusals before = RefusalCounts();
+                    const std::int32_t lat = r.latitude, lon = r.longitude;
+                    port.pending = played[i].text;
+                    ReadComPort(0);
+                    std::string why;
+                    ASSERT_TRUE(RecordMatches(r, e, why)) << "line " << i + 1 << ": " << why;
+                    if (played[i].fault == kNoFault)
+                        continue;
+                    const int fault = played[i].fault;
+                    const Refusals after = RefusalCounts();
+                    for (int k = 0; k < kRefusalKinds; ++k)
+                        ASSERT_EQ(after[k] - before[k], k == kFaultRefusal[fault] ? 1u : 0u)
+                            << kFaultNames[fault] << " fault, line " << i + 1 << ", refusal kind " << k;
+                    ASSERT_EQ(r.latitude, lat) << kFaultNames[fault] << " fault, line " << i + 1;
+                    ASSERT_EQ(r.longitude, lon) << kFaultNames[fault] << " fault, line " << i + 1;
+                    ++faults[fault];
                 }
+                refusedLineByLine = RefusalCounts();
+                dispatchedLineByLine = SentencesDispatched;
+                finalRecord = r;
                 SetSentenceByteSource(0, nullptr);
             }
-            RecordProperty(path.toStdString() + "_" + kind + "_fixes", e.fixes);
+
+            // In reads cut at arbitrary places: the same end state and the same counts.
+            {
+                InputState state;
+                LogPort port;
+                SetSentenceByteSource(0, &port);
+                ConfigurePositionRun(kind);
+                FeedInRandomReads(port, text);
+                const PositionSensorRecord& r = PositionSensorRecords[0];
+                EXPECT_EQ(r.latitude, finalRecord.latitude);
+                EXPECT_EQ(r.longitude, finalRecord.longitude);
+                EXPECT_EQ(r.cog, finalRecord.cog);
+                EXPECT_EQ(RefusalCounts(), refusedLineByLine);
+                EXPECT_EQ(SentencesDispatched, dispatchedLineByLine);
+                SetSentenceByteSource(0, nullptr);
+            }
+
+            // Through a pseudo-terminal serial port, written as fast as the port takes it: after every read
+            // the record holds what the lines read so far say (the line whose checksum has come is already
+            // taken, before its line end), and at the end the same as line by line.
+            {
+                InputState state;
+                ConfigurePositionRun(kind);
+                PseudoTerminal& pty = OpenPort(1);
+                SetComPortInput(0, true);
+                ASSERT_NE(SentenceByteSources[0], nullptr);
+                CountingSource counting(SentenceByteSources[0]);
+                SetSentenceByteSource(0, &counting);
+                std::vector<std::size_t> ends; // [k]: bytes up to the end of line k
+                std::size_t at = 0;
+                for (const PlayedLine& l : played)
+                    ends.push_back(at += l.text.size());
+
+                std::atomic<int> writing{0}; // 1 written, -1 the pseudo-terminal refused the bytes
+                std::thread writer([&] { writing = pty.Write(text) ? 1 : -1; });
+                const PositionSensorRecord& r = PositionSensorRecords[0];
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+                std::size_t complete = 0; // whole lines read
+                int reads = 0;
+                while (counting.taken < text.size() && writing >= 0 &&
+                       std::chrono::steady_clock::now() < deadline) {
+                    const std::size_t before = counting.taken;
+                    ReadComPort(0);
+                    if (counting.taken == before) {
+                        std::this_thread::yield();
+                        continue;
+                    }
+                    ++reads;
+                    while (complete < played.size() && ends[complete] <= counting.taken)
+                        ++complete;
+                    std::string why, whyNext;
+                    if (!RecordMatches(r, expected[complete], why) &&
+                        !(complete < played.size() && RecordMatches(r, expected[complete + 1], whyNext))) {
+                        ADD_FAILURE()
+                            << "after byte " << counting.taken << " (line " << complete << "): " << why;
+                        break;
+                    }
+                }
+                writer.join();
+                EXPECT_EQ(writing, 1);
+                EXPECT_EQ(counting.taken, text.size());
+                EXPECT_GT(reads, 0);
+                EXPECT_EQ(r.latitude, finalRecord.latitude);
+                EXPECT_EQ(r.longitude, finalRecord.longitude);
+                EXPECT_EQ(r.cog, finalRecord.cog);
+                EXPECT_EQ(r.sog, finalRecord.sog);
+                EXPECT_EQ(r.fixQuality, finalRecord.fixQuality);
+                EXPECT_EQ(RefusalCounts(), refusedLineByLine);
+                EXPECT_EQ(SentencesDispatched, dispatchedLineByLine);
+                SetSentenceByteSource(0, nullptr);
+                CloseComPorts();
+            }
+            for (int k = 0; k < kFaultKinds; ++k)
+                faultsInAll[k] += faults[k];
+            RecordProperty(path.toStdString() + "_" + kind + "_fixes", expected.back().fixes);
         }
     }
     EXPECT_GT(runs, 0);
+    for (int k = 0; k < kFaultKinds; ++k) {
+        EXPECT_GT(faultsInAll[k], 0) << kFaultNames[k];
+        RecordProperty(std::string("refused_") + kFaultNames[k], faultsInAll[k]);
+    }
 }
 
 TEST(RealLogsTest, HeadingSpeedDepthAndWindOfEveryLog)
