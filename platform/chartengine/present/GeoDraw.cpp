@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +38,10 @@ QColor WithTransparency(QRgb colour, std::int32_t transparency)
 
 QPen LinePen(const DrawItem& item)
 {
+    // Whole pixels, never wider than the nominal width: the thinnest lines stay one pixel wide, which the
+    // painter draws on its fast path for hairlines.
     const double widthMm = std::max(1, item.in.lineWidth) * kLineUnitMm;
-    const double width = std::max(1.0, widthMm * item.pxPerMm);
+    const double width = std::max(1.0, std::floor(widthMm * item.pxPerMm));
     QPen pen{QColor::fromRgba(item.colour)};
     pen.setWidthF(width);
     pen.setCapStyle(Qt::FlatCap);
@@ -138,30 +141,133 @@ void DrawTicks(QPainter& p, const QPainterPath& devicePath, const DrawItem& item
     }
 }
 
-QFont TextFont(double heightMm, double pxPerMm)
+// Strokes a line wider than a pixel as separate segments with square ends: the painter rasterises such
+// segments directly, where a wide polyline costs a computed join at every vertex (most of a picture's
+// time). The square ends fill the corners of these narrow lines. Dashes are cut here so that the pattern
+// runs on along the whole line.
+void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen)
 {
-    QFont font;
-    font.setFamily(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(6, static_cast<int>(std::lround(heightMm * pxPerMm))));
-    return font;
+    std::vector<double> dashes; // on, off, ... in pixels
+    if (pen.style() != Qt::SolidLine)
+        for (qreal d : pen.dashPattern())
+            dashes.push_back(std::max(0.5, d * pen.widthF()));
+    if (dashes.size() % 2 != 0)
+        dashes.clear();
+    pen.setStyle(Qt::SolidLine);
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+
+    // Corners closer together than half the width of the line do not show in it.
+    const double near = std::max(1.0, pen.widthF() / 2.0);
+    std::vector<QLineF> lines;
+    std::size_t dash = 0;
+    double left = dashes.empty() ? 0.0 : dashes[0]; // of the current dash or gap
+    for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
+        QPointF from = poly.isEmpty() ? QPointF() : poly.front();
+        for (qsizetype i = 1; i < poly.size(); ++i) {
+            const QPointF b = poly[i];
+            if (i + 1 < poly.size() && std::fabs(b.x() - from.x()) < near &&
+                std::fabs(b.y() - from.y()) < near)
+                continue;
+            QPointF a = from;
+            from = b;
+            if (dashes.empty()) {
+                lines.emplace_back(a, b);
+                continue;
+            }
+            double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+            while (length > 0.0) {
+                const double step = std::min(left, length);
+                const QPointF c = a + (b - a) * (step / length);
+                if (dash % 2 == 0)
+                    lines.emplace_back(a, c);
+                a = c;
+                length -= step;
+                left -= step;
+                if (left <= 0.0) {
+                    dash = (dash + 1) % dashes.size();
+                    left = dashes[dash];
+                }
+            }
+        }
+    }
+    if (!lines.empty())
+        p.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
-void DrawText(QPainter& p, QPointF at, const DrawItem& item)
+// A text laid out once: its advance and its glyphs.
+struct PreparedText {
+    double advance = 0.0;
+    QStaticText glyphs;
+};
+
+// A text font and its metrics, and the texts laid out in it: looking a font up or laying a text out costs
+// more than painting it, and soundings and names repeat from picture to picture.
+struct TextFace {
+    QFont font;
+    QFontMetricsF metrics;
+    std::map<QString, PreparedText> texts;
+
+    // (a copy: the glyphs are shared, and the next text may clear the store)
+    PreparedText Prepared(const QString& text)
+    {
+        auto it = texts.find(text);
+        if (it == texts.end()) {
+            if (texts.size() >= 4096)
+                texts.clear();
+            PreparedText t;
+            t.advance = metrics.horizontalAdvance(text);
+            t.glyphs.setTextFormat(Qt::PlainText);
+            t.glyphs.setText(text);
+            t.glyphs.prepare(QTransform(), font);
+            it = texts.emplace(text, std::move(t)).first;
+        }
+        return it->second;
+    }
+
+    // Paints a text with the left end of its baseline at `at`.
+    void Draw(QPainter& p, QPointF at, const PreparedText& text) const
+    {
+        p.setFont(font);
+        p.drawStaticText(QPointF(at.x(), at.y() - metrics.ascent()), text.glyphs);
+    }
+};
+} // namespace
+
+// The text faces of a drawer by pixel height.
+struct TextFaces {
+    std::map<int, TextFace> byPixels;
+};
+
+namespace {
+
+TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm)
 {
-    const QString text = QString::fromStdU16String(item.in.text);
-    const QFont font = TextFont(2.6, item.pxPerMm);
-    const QFontMetricsF metrics(font);
+    const int pixels = std::max(6, static_cast<int>(std::lround(heightMm * pxPerMm)));
+    auto it = faces.byPixels.find(pixels);
+    if (it == faces.byPixels.end()) {
+        QFont font;
+        font.setFamily(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        it = faces.byPixels.emplace(pixels, TextFace{font, QFontMetricsF(font), {}}).first;
+    }
+    return it->second;
+}
+
+void DrawText(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
+{
+    TextFace& face = Face(faces, 2.6, item.pxPerMm);
+    const PreparedText text = face.Prepared(QString::fromStdU16String(item.in.text));
     QPointF pos = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     if (item.in.textCentred)
-        pos -= QPointF(metrics.horizontalAdvance(text) / 2.0, 0.0);
-    pos += QPointF(0.0, (metrics.ascent() - metrics.descent()) / 2.0);
-    p.setFont(font);
+        pos -= QPointF(text.advance / 2.0, 0.0);
+    pos += QPointF(0.0, (face.metrics.ascent() - face.metrics.descent()) / 2.0);
     p.setPen(QColor::fromRgba(item.colour));
-    p.drawText(pos, text);
+    face.Draw(p, pos, text);
 }
 
 // Depth digits: whole metres, decimetres below 31 m as a smaller digit, drying heights underlined.
-void DrawSounding(QPainter& p, QPointF at, const DrawItem& item)
+void DrawSounding(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
 {
     const double depth = item.in.depth;
     if (!std::isfinite(depth))
@@ -176,20 +282,19 @@ void DrawSounding(QPainter& p, QPointF at, const DrawItem& item)
     const bool withTenth = magnitude < 31.0 && tenth > 0;
     const QString big = QString::number(whole);
     const QString small = withTenth ? QString::number(tenth) : QString();
-    const QFont bigFont = TextFont(2.8, item.pxPerMm);
-    const QFont smallFont = TextFont(2.0, item.pxPerMm);
-    const QFontMetricsF bm(bigFont), sm(smallFont);
-    const double width = bm.horizontalAdvance(big) + (withTenth ? sm.horizontalAdvance(small) : 0.0);
+    TextFace& bigFace = Face(faces, 2.8, item.pxPerMm);
+    TextFace& smallFace = Face(faces, 2.0, item.pxPerMm);
+    const QFontMetricsF &bm = bigFace.metrics, &sm = smallFace.metrics;
+    const PreparedText bigText = bigFace.Prepared(big);
+    const PreparedText smallText = withTenth ? smallFace.Prepared(small) : PreparedText{};
+    const double width = bigText.advance + smallText.advance;
     const QPointF centre = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     const double baseline = centre.y() + (bm.ascent() - bm.descent()) / 2.0;
     const double left = centre.x() - width / 2.0;
     p.setPen(QColor::fromRgba(item.colour));
-    p.setFont(bigFont);
-    p.drawText(QPointF(left, baseline), big);
-    if (withTenth) {
-        p.setFont(smallFont);
-        p.drawText(QPointF(left + bm.horizontalAdvance(big), baseline + sm.ascent() * 0.35), small);
-    }
+    bigFace.Draw(p, QPointF(left, baseline), bigText);
+    if (withTenth)
+        smallFace.Draw(p, QPointF(left + bigText.advance, baseline + sm.ascent() * 0.35), smallText);
     if (depth < 0.0) {
         QPen pen{QColor::fromRgba(item.colour)};
         pen.setWidthF(std::max(1.0, 0.2 * item.pxPerMm));
@@ -275,7 +380,7 @@ using PatternBrushes = std::map<std::tuple<int, QRgb, long>, QBrush>;
 
 // Paints one item in device coordinates (the painter without a world transform).
 void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath, QPointF anchor,
-               PatternBrushes& patterns, QPoint patternOrigin)
+               PatternBrushes& patterns, QPoint patternOrigin, TextFaces& faces, SymbolSprites& sprites)
 {
     switch (item.in.op) {
     case Op::AreaColour:
@@ -299,15 +404,21 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
         painter.drawPath(devicePath);
         break;
     }
-    case Op::Line:
+    case Op::Line: {
         // Antialiased dashes cost several times a solid line; dashes look the same without.
         painter.setRenderHint(QPainter::Antialiasing, item.in.lineStyle != LineStyle::Dashed);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(LinePen(item));
-        painter.drawPath(devicePath);
+        const QPen pen = LinePen(item);
+        if (pen.widthF() > 1.0 && pen.capStyle() != Qt::RoundCap) {
+            StrokeSegments(painter, devicePath, pen);
+        } else {
+            painter.setPen(pen);
+            painter.drawPath(devicePath);
+        }
         if (item.in.decoration == LineDecoration::RestrictedTicks)
             DrawTicks(painter, devicePath, item);
         break;
+    }
     case Op::Symbol: {
         SymbolPaint paint;
         paint.colour = item.colour;
@@ -318,16 +429,16 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
         paint.topmarkColour = item.topmarkColour;
         paint.rotation = item.in.rotation;
         paint.count = item.in.count;
-        PaintSymbol(painter, item.in.symbol, anchor, item.pxPerMm, paint);
+        sprites.Paint(painter, item.in.symbol, anchor, item.pxPerMm, paint);
         break;
     }
     case Op::Text:
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        DrawText(painter, anchor, item);
+        DrawText(painter, anchor, item, faces);
         break;
     case Op::Sounding:
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        DrawSounding(painter, anchor, item);
+        DrawSounding(painter, anchor, item, faces);
         break;
     case Op::LightSector:
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -405,6 +516,10 @@ void GeoDraw::FireLayer(QPainter& painter, const QTransform& logical, std::int32
         painter.restore();
     }
 }
+
+GeoDraw::GeoDraw() : faces_(std::make_unique<TextFaces>()) {}
+
+GeoDraw::~GeoDraw() = default;
 
 HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
 {
@@ -507,7 +622,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     }
                 }
 
-                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin);
+                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin, *faces_, sprites_);
                 if (mask && !callerClip)
                     painter.setClipping(false);
                 else if (mask)

@@ -4,6 +4,7 @@
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/present/Symbolisation.h"
+#include "platform/chartengine/present/Symbols.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionList.h"
 
@@ -45,9 +46,12 @@ QImage PatternTile(Pattern pattern, QRgb colour, double pxPerMm);
 // Gives the GeoDraw object behind an IGeoDraw made by this library (one reference).
 extern const IID IID_GeoDrawImplementation;
 
+struct TextFaces;
+
 class GeoDraw final : public ComObject<GeoDraw, IGeoDraw, IGeoProperties> {
 public:
-    GeoDraw() = default;
+    GeoDraw();
+    ~GeoDraw() override;
     static RefPtr<GeoDraw> Create() { return MakeComObject<GeoDraw>(); }
 
     HRESULT Play(GeoDrawContext* context, const GeoDispParams* params) override;
@@ -79,6 +83,9 @@ private:
     std::int32_t patternOriginY_ = 0;
     bool patternOriginValid_ = false;
     QRegion clearance_;
+    // Kept from picture to picture (a drawer paints on one thread at a time).
+    SymbolSprites sprites_;
+    std::unique_ptr<TextFaces> faces_;
 };
 
 } // namespace present

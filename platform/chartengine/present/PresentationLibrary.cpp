@@ -54,10 +54,12 @@ public:
 
     bool Project(const GeoPoint& point, QPointF* out) const
     {
-        QPolygonF poly;
-        if (!Project(std::vector<GeoPoint>{point}, &poly))
+        if (context_.toLogical)
+            return context_.toLogical(point, out);
+        TMSPoint projected{};
+        if (!context_.projection || FAILED(context_.projection->GeoToProj(&point, &projected, 1)))
             return false;
-        *out = poly.front();
+        *out = QPointF(projected.x, projected.y);
         return true;
     }
 
@@ -74,38 +76,55 @@ struct Geometry {
     std::vector<bool> soundingShown;
 };
 
-// A point inside the area near the centre of its bounding box.
+// A point inside the area near the centre of its bounding box: the centre when the area holds it, else
+// the middle of the stretch inside the area (even-odd) of the line across the centre that lies nearest to
+// it. One pass over the edges.
 QPointF InsidePoint(const QPainterPath& area)
 {
     const QRectF box = area.boundingRect();
     const QPointF centre = box.center();
-    if (area.contains(centre))
-        return centre;
-    QPointF best = centre;
+    std::vector<double> crossings;
+    QPointF start, previous;
+    const auto edge = [&](QPointF a, QPointF b) {
+        if ((a.y() > centre.y()) != (b.y() > centre.y()))
+            crossings.push_back(a.x() + (b.x() - a.x()) * (centre.y() - a.y()) / (b.y() - a.y()));
+    };
+    for (int i = 0; i < area.elementCount(); ++i) {
+        const QPainterPath::Element e = area.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo()) {
+            if (i > 0)
+                edge(previous, start);
+            start = p;
+        } else {
+            edge(previous, p);
+        }
+        previous = p;
+    }
+    if (area.elementCount() > 0)
+        edge(previous, start);
+    std::sort(crossings.begin(), crossings.end());
+    QPointF best = area.elementCount() > 0 ? QPointF(area.elementAt(0).x, area.elementAt(0).y) : centre;
     double bestDistance = -1.0;
-    constexpr int kSteps = 12;
-    for (int i = 1; i < kSteps; ++i) {
-        for (int j = 1; j < kSteps; ++j) {
-            const QPointF p(box.left() + box.width() * i / kSteps, box.top() + box.height() * j / kSteps);
-            if (!area.contains(p))
-                continue;
-            const double d = std::hypot(p.x() - centre.x(), p.y() - centre.y());
-            if (bestDistance < 0.0 || d < bestDistance) {
-                best = p;
-                bestDistance = d;
-            }
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        const double left = crossings[i], right = crossings[i + 1];
+        if (left <= centre.x() && centre.x() <= right && right > left)
+            return centre;
+        const double d = std::min(std::fabs(left - centre.x()), std::fabs(right - centre.x()));
+        if (right > left && (bestDistance < 0.0 || d < bestDistance)) {
+            best = QPointF((left + right) / 2.0, centre.y());
+            bestDistance = d;
         }
     }
-    if (bestDistance < 0.0 && area.elementCount() > 0)
-        return QPointF(area.elementAt(0).x, area.elementAt(0).y);
     return best;
 }
 
 // Points nearer than this to the one before (logical units, about pixels) are left out.
 constexpr double kThinOutPixels = 0.5;
 
-// Lines and rings are thinned out and clipped to `clip` (logical coordinates) unless it is null.
-Geometry Project(const RenderFeature& f, const Projector& projector, const QRectF& clip)
+// Lines and rings are thinned out and clipped to `clip` (logical coordinates) unless it is null. The place
+// of a line or area (searched for inside an area) only when `wantPlace`.
+Geometry Project(const RenderFeature& f, const Projector& projector, const QRectF& clip, bool wantPlace)
 {
     Geometry g;
     g.path.setFillRule(Qt::OddEvenFill);
@@ -127,7 +146,7 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
             for (const QPolygonF& piece : ClipPolyline(poly, clip))
                 g.path.addPolygon(piece);
         }
-        if (!g.path.isEmpty()) {
+        if (!g.path.isEmpty() && wantPlace) {
             g.place = g.path.pointAtPercent(0.5);
             g.hasPlace = true;
         }
@@ -144,7 +163,7 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
                 g.path.closeSubpath();
             }
         }
-        if (!g.path.isEmpty()) {
+        if (!g.path.isEmpty() && wantPlace) {
             g.place = InsidePoint(g.path);
             g.hasPlace = true;
         }
@@ -223,20 +242,19 @@ bool HazardPosition(const RenderFeature& f, GeoPoint* p)
     return false;
 }
 
-// Shallowest DRVAL1 of the depth areas of the batch that hold the hazard.
+// Shallowest DRVAL1 of the depth areas of the batch that hold the hazard; `areas` shallowest first.
 std::optional<double> SurroundingDepth(const RenderFeature& f, const std::vector<DepthAreaRef>& areas)
 {
     GeoPoint p;
     if (!HazardPosition(f, &p))
         return std::nullopt;
-    std::optional<double> depth;
     for (const DepthAreaRef& a : areas) {
         if (p.lon < a.box.west || p.lon > a.box.east || p.lat < a.box.south || p.lat > a.box.north)
             continue;
-        if (AreaContains(*a.feature, p) && (!depth || a.drval1 < *depth))
-            depth = a.drval1;
+        if (AreaContains(*a.feature, p))
+            return a.drval1;
     }
-    return depth;
+    return std::nullopt;
 }
 
 struct DatasetKey {
@@ -355,6 +373,8 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
         if ((f.objl == s57::DEPARE || f.objl == s57::DRGARE) && f.geometry == kGeoMetricsArea)
             depthAreas.push_back({&f, Bounds(f), AttrNumber(f, s57::DRVAL1).value_or(-1.0)});
     }
+    std::stable_sort(depthAreas.begin(), depthAreas.end(),
+                     [](const DepthAreaRef& a, const DepthAreaRef& b) { return a.drval1 < b.drval1; });
     std::map<DatasetKey, double> shownContour;
     for (const auto& [key, values] : contours)
         shownContour[key] = SelectSafetyContour(values, settings.safetyContour);
@@ -380,7 +400,12 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
         const std::vector<Instruction> instructions = Symbolise(f, settings, fc);
         if (instructions.empty())
             continue;
-        const Geometry g = Project(f, projector, clip);
+        const bool wantPlace =
+            std::any_of(instructions.begin(), instructions.end(), [](const Instruction& in) {
+                return in.op != Op::AreaColour && in.op != Op::AreaPattern && in.op != Op::Coverage &&
+                       in.op != Op::Line;
+            });
+        const Geometry g = Project(f, projector, clip, wantPlace);
         if (!picture.isNull()) {
             // (bounds grown by a unit: a straight horizontal or vertical line has an empty bounding box)
             const bool visible = !g.path.isEmpty()

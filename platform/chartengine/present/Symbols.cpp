@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace present {
 
@@ -163,8 +164,14 @@ void DrawStar(QPainter& p, QPointF c, double r)
     p.drawPolygon(star);
 }
 
-void DrawCentredText(QPainter& p, const QString& text, double heightMm, QRgb colour)
+// The outline of a text centred on the origin, one unit high. Kept per drawing thread: making a text's
+// outline from the font costs more than painting it.
+const QPainterPath& CentredTextOutline(const QString& text)
 {
+    thread_local std::map<QString, QPainterPath> outlines;
+    auto it = outlines.find(text);
+    if (it != outlines.end())
+        return it->second;
     QFont font;
     font.setFamily(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(100);
@@ -172,15 +179,23 @@ void DrawCentredText(QPainter& p, const QString& text, double heightMm, QRgb col
     QPainterPath path;
     path.addText(0, 0, font, text);
     const QRectF r = path.boundingRect();
-    if (r.isEmpty())
+    if (!r.isEmpty()) {
+        QTransform t;
+        t.scale(1.0 / r.height(), 1.0 / r.height());
+        t.translate(-r.center().x(), -r.center().y());
+        path = t.map(path);
+    }
+    return outlines.emplace(text, path).first->second;
+}
+
+void DrawCentredText(QPainter& p, const QString& text, double heightMm, QRgb colour)
+{
+    const QPainterPath& outline = CentredTextOutline(text);
+    if (outline.isEmpty())
         return;
-    const double scale = heightMm / r.height();
-    QTransform t;
-    t.scale(scale, scale);
-    t.translate(-r.center().x(), -r.center().y());
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(colour));
-    p.drawPath(t.map(path));
+    p.drawPath(QTransform::fromScale(heightMm, heightMm).map(outline));
 }
 
 // Paints in millimetre units (the painter is scaled so that 1 = 1 mm).
@@ -432,6 +447,70 @@ void PaintSymbol(QPainter& painter, SymbolId id, QPointF at, double pxPerMm, con
     painter.scale(pxPerMm, pxPerMm);
     PaintMm(painter, id, paint, pxPerMm);
     painter.restore();
+}
+
+SymbolSprites::Sprite SymbolSprites::Make(SymbolId id, double pxPerMm, const SymbolPaint& paint)
+{
+    // A canvas that holds the symbol turned any way, with room to spare, trimmed to what was painted.
+    const QRectF b = SymbolBounds(id, QPointF(0.0, 0.0), pxPerMm, paint.topmark != SymbolId::None);
+    const double reach = std::max({-b.left(), b.right(), -b.top(), b.bottom()});
+    const int r = static_cast<int>(std::ceil(reach * 1.5 + 3.0 * pxPerMm)) + 2;
+    QImage canvas(2 * r + 1, 2 * r + 1, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter p(&canvas);
+        PaintSymbol(p, id, QPointF(r, r), pxPerMm, paint);
+    }
+    int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    Sprite s;
+    if (right < 0)
+        return s;
+    s.image = canvas.copy(left, top, right - left + 1, bottom - top + 1);
+    s.offset = QPoint(left - r, top - r);
+    return s;
+}
+
+void SymbolSprites::Paint(QPainter& painter, SymbolId id, QPointF at, double pxPerMm,
+                          const SymbolPaint& paint)
+{
+    if (id == SymbolId::None || !(pxPerMm > 0.0))
+        return;
+    std::string key;
+    const auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    add(id);
+    add(pxPerMm);
+    add(paint.colour);
+    add(paint.outline);
+    add(paint.verticalStripes);
+    add(paint.topmark);
+    add(paint.topmarkColour);
+    add(paint.rotation);
+    add(paint.count);
+    for (QRgb fill : paint.fills)
+        add(fill);
+    // The cache of one chart view stays small; a view whose symbols never repeat starts again.
+    if (sprites_.size() >= 4096)
+        sprites_.clear();
+    auto it = sprites_.find(key);
+    if (it == sprites_.end())
+        it = sprites_.emplace(std::move(key), Make(id, pxPerMm, paint)).first;
+    const Sprite& sprite = it->second;
+    if (sprite.image.isNull())
+        return;
+    const QPoint pivot(static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())));
+    painter.drawImage(pivot + sprite.offset, sprite.image);
 }
 
 } // namespace present

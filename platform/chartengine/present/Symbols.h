@@ -1,11 +1,15 @@
 // Our vector point symbols, drawn with QPainter paths in millimetres.
 #pragma once
 
+#include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QRgb>
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -65,6 +69,23 @@ struct SymbolPaint {
 
 // Draws the symbol with its pivot at `at` (device pixels); pxPerMm sets its size.
 void PaintSymbol(QPainter& painter, SymbolId id, QPointF at, double pxPerMm, const SymbolPaint& paint);
+// Symbols of one drawer, each look painted once into a small image and then copied: a picture repeats
+// the same rocks, circles and marks hundreds of times, and copying costs a fraction of painting. Symbols
+// land on whole pixels. Not for use from two threads at once.
+class SymbolSprites {
+public:
+    void Paint(QPainter& painter, SymbolId id, QPointF at, double pxPerMm, const SymbolPaint& paint);
+    std::size_t Count() const { return sprites_.size(); }
+
+private:
+    struct Sprite {
+        QImage image;  // null when the symbol paints nothing
+        QPoint offset; // of the image's top left from the pixel of the pivot
+    };
+    static Sprite Make(SymbolId id, double pxPerMm, const SymbolPaint& paint);
+    std::map<std::string, Sprite> sprites_;
+};
+
 // Device rectangle the symbol may cover (with its topmark), for keeping symbols out of a region.
 QRectF SymbolBounds(SymbolId id, QPointF at, double pxPerMm, bool withTopmark);
 // Height of a buoy or beacon body above its pivot (mm): where a topmark sits.

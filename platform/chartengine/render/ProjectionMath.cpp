@@ -39,7 +39,18 @@ std::int32_t LonOffset(std::int32_t lon, std::int32_t lon0)
 
 double IsometricLatitude(double phi)
 {
-    return std::asinh(GeographicLib::Math::taupf(std::tan(phi), kEccentricity));
+    // atanh(sin phi) - e atanh(e sin phi), the second term as its series in e^2 sin^2 phi (six terms are
+    // exact to double precision): a sine and one logarithm per point, several times cheaper than the form in
+    // tangents and as exact away from the poles (a picture projects every point of every line through
+    // here). The tangent form near the poles.
+    const double s = std::sin(phi);
+    if (std::fabs(s) >= 0.999)
+        return std::asinh(GeographicLib::Math::taupf(std::tan(phi), kEccentricity));
+    const double e2 = kEccentricity * kEccentricity;
+    const double q = e2 * s * s;
+    const double series =
+        1.0 + q * (1.0 / 3.0 + q * (1.0 / 5.0 + q * (1.0 / 7.0 + q * (1.0 / 9.0 + q / 11.0))));
+    return std::atanh(s) - e2 * s * series;
 }
 
 double LatitudeFromIsometric(double psi)

@@ -1,7 +1,7 @@
 // Whole chart pictures from imported cells, drawn as a chart view draws them: colours at known places of
 // the demo harbour in day, dusk and night at harbour and approach scales, symbols of hazards and lights,
-// viewing groups, a real cell, the empty chart and two pictures drawn at once. Pictures go to the test
-// output folder.
+// viewing groups, real harbour and approach cells in day, dusk and night, the empty chart and two
+// pictures drawn at once. Pictures go to the test output folder.
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoInfoOverlap.h"
 #include "platform/chartengine/IGeoObject.h"
@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <thread>
 
 using namespace chartpic;
@@ -269,32 +273,59 @@ TEST(ChartPicture, DrawObjectPaintsOneObject)
     EXPECT_EQ(OtherPixels(image, QPoint(20, 20), 15, white), 0);
 }
 
-// ---- a real cell ----
+// ---- real cells ----
 
-// Points well inside areas of one class (and a depth range) of the dataset, on a grid over each area.
-std::vector<GeoPoint> InsidePoints(IGeoDatabase2* db, const char* cell, std::int32_t objl,
-                                   const std::function<bool(IGeoObject*)>& accept, const GeoRect& window)
+// Calls `visit` with every object of one class of the dataset and its decoded geometry.
+void ForEachObject(IGeoDatabase2* db, const char* cell, std::int32_t objl,
+                   const std::function<void(IGeoObject*, const ce::MetricsGeometry&)>& visit)
 {
-    std::vector<GeoPoint> out;
     RefPtr<IGeoDataSet> ds;
-    if (FAILED(db->OpenDataSet(ce::MakeDatasetKey(cell), ds.Put())))
-        return out;
+    ASSERT_EQ(db->OpenDataSet(ce::MakeDatasetKey(cell), ds.Put()), S_OK) << cell;
     RefPtr<IGeoObjectIterator> it;
-    EXPECT_EQ(ds->GetObjectIterator(objl, 0, it.Put()), S_OK);
+    ASSERT_EQ(ds->GetObjectIterator(objl, 0, it.Put()), S_OK);
     RefPtr<IGeoObject> o;
     while (it->Next(1, o.Put(), nullptr) == S_OK) {
-        std::int32_t type = 0;
-        o->GetGeometryType(&type);
-        if (type != kGeoMetricsArea || !accept(o.Get()))
-            continue;
         SAFEARRAY* blob = nullptr;
         if (o->GetMetricsBlob(&blob) != S_OK || !blob)
             continue;
         ce::MetricsGeometry g;
         const bool ok = ce::DecodeMetrics(blob->data.data(), blob->data.size(), &g);
         SafeArrayDestroy(blob);
-        if (!ok)
-            continue;
+        if (ok)
+            visit(o.Get(), g);
+    }
+}
+
+std::optional<double> Number(IGeoObject* o, std::int32_t code)
+{
+    RefPtr<IGeoAttribute> a;
+    Variant value;
+    if (FAILED(o->GetAttribute(code, a.Put())) || !a || FAILED(a->GetValue(&value)))
+        return std::nullopt;
+    const double d = value.ToDouble(std::numeric_limits<double>::quiet_NaN());
+    return std::isnan(d) ? std::nullopt : std::optional<double>(d);
+}
+
+struct ExpectedColour {
+    GeoPoint at;
+    present::ColourToken colour;
+};
+
+// Points well inside areas of one class of the dataset, on a grid over each area, with the colour
+// `expected` gives the area (areas it gives none are left out). A point's neighbourhood of `margin`
+// lies inside the area.
+std::vector<ExpectedColour>
+InsidePoints(IGeoDatabase2* db, const char* cell, std::int32_t objl,
+             const std::function<std::optional<present::ColourToken>(IGeoObject*)>& expected,
+             const GeoRect& window, std::int32_t margin)
+{
+    std::vector<ExpectedColour> out;
+    ForEachObject(db, cell, objl, [&](IGeoObject* o, const ce::MetricsGeometry& g) {
+        if (g.type != kGeoMetricsArea)
+            return;
+        const std::optional<present::ColourToken> colour = expected(o);
+        if (!colour)
+            return;
         ce::CoveragePolygon polygon;
         for (const auto& face : g.faces)
             for (const auto& ring : face.rings) {
@@ -309,9 +340,7 @@ std::vector<GeoPoint> InsidePoints(IGeoDatabase2* db, const char* cell, std::int
             }
         GeoRect box;
         if (!ce::GeometryBounds(g, &box))
-            continue;
-        // A grid of 12 x 12 over the area; points whose neighbourhood (~30 m) lies inside.
-        const std::int32_t margin = deg2nrm(0.0003);
+            return;
         for (int i = 1; i < 12; ++i)
             for (int j = 1; j < 12; ++j) {
                 const GeoPoint p{
@@ -319,58 +348,142 @@ std::vector<GeoPoint> InsidePoints(IGeoDatabase2* db, const char* cell, std::int
                     box.south + static_cast<std::int32_t>((std::int64_t(box.north) - box.south) * j / 12)};
                 const GeoRect near{p.lon - margin, p.lat - margin, p.lon + margin, p.lat + margin};
                 if (cross__GeoPoint_GeoRect(&p, &window) && ce::PolygonContainsRect(polygon, near))
-                    out.push_back(p);
+                    out.push_back({p, *colour});
             }
-    }
+    });
     return out;
 }
 
+// Positions of the point objects of one class of the dataset inside the window that are shown at the
+// scale (no minimum scale, or one the view's scale reaches).
+std::vector<GeoPoint> PointsShown(IGeoDatabase2* db, const char* cell, std::int32_t objl, std::int32_t scale,
+                                  const GeoRect& window)
+{
+    std::vector<GeoPoint> out;
+    ForEachObject(db, cell, objl, [&](IGeoObject* o, const ce::MetricsGeometry& g) {
+        const double scamin = Number(o, present::s57::SCAMIN).value_or(0.0);
+        if (g.type == kGeoMetricsNode && (scamin <= 0.0 || scale <= scamin) &&
+            cross__GeoPoint_GeoRect(&g.node.position, &window))
+            out.push_back(g.node.position);
+    });
+    return out;
+}
+
+// The Homer harbour cell (1:12,000) inside its approach cell (1:90,000), each shown at a scale that
+// selects it, in day, dusk and night.
 TEST(ChartPicture, RealHarbourCell)
 {
     CORVI_REQUIRE_SHARED(harbour, "enc/US5AK5SI_ENC_ROOT");
     CORVI_REQUIRE_SHARED(approach, "enc/US4AK4PH_ENC_ROOT");
     chartdb::TestDatabase db("Homer", {harbour, approach});
     ASSERT_TRUE(db.Get());
-    ChartView v;
-    v.scale = 20000;
-    v.lon = -151.425;
-    v.lat = 59.5875;
-    v.safety = 10.0;
-    v.deep = 10.0;
-    const ChartPicture pic = DrawChart({db.Get()}, v);
-    Save(pic, "US5AK5SI-20000-day.png");
-    EXPECT_EQ(pic.queryDraw, S_OK);
-    ExpectLayersOfEveryPicture(pic);
 
-    GeoRect window;
-    TMSRect all{-900, 500, 900, -500};
-    ASSERT_EQ(pic.projection->ProjRectToGeo(&all, &window, 1), S_OK);
-    const auto drval1 = [](IGeoObject* o) {
-        RefPtr<IGeoAttribute> a;
-        Variant value;
-        if (FAILED(o->GetAttribute(present::s57::DRVAL1, a.Put())) || FAILED(a->GetValue(&value)))
-            return -1.0;
-        return value.ToDouble(-1.0);
+    struct View {
+        const char* cell; // the cell drawn at the centre, whose objects are checked
+        std::int32_t scale;
+        double lon;
+        double lat;
     };
-    struct Check {
-        std::int32_t objl;
-        std::function<bool(IGeoObject*)> accept;
-        present::ColourToken colour;
+    const View views[] = {
+        {"US5AK5SI", 20000, -151.43, 59.595}, // the harbour and the spit
+        {"US4AK4PH", 60000, -151.45, 59.58},  // Kachemak Bay off Homer
     };
-    const Check checks[] = {
-        {present::s57::LNDARE, [](IGeoObject*) { return true; }, present::LANDA},
-        {present::s57::DEPARE, [&](IGeoObject* o) { return drval1(o) >= 10.0; }, present::DEPDW},
-    };
-    for (const Check& c : checks) {
-        const std::vector<GeoPoint> points = InsidePoints(db.Get(), "US5AK5SI", c.objl, c.accept, window);
-        ASSERT_GE(points.size(), 5u) << c.objl;
-        int matching = 0;
-        for (const GeoPoint& p : points)
-            matching += SameColour(pic.At(nrm2deg(p.lon), nrm2deg(p.lat)), S52Colour(0, c.colour)) ? 1 : 0;
-        // Soundings, texts and symbols stand on some of the places.
-        EXPECT_GE(matching * 10, static_cast<int>(points.size()) * 7)
-            << c.objl << ": " << matching << " of " << points.size();
-    }
+    const std::pair<std::int32_t, const char*> schemes[] = {{0, "day"}, {3, "dusk"}, {4, "night"}};
+    const double shallow = 2.0, safety = 10.0;
+
+    for (const View& view : views)
+        for (const auto& [scheme, schemeName] : schemes) {
+            const std::string name =
+                std::string(view.cell) + "-" + std::to_string(view.scale) + "-" + schemeName + ".png";
+            SCOPED_TRACE(name);
+            ChartView v;
+            v.scale = view.scale;
+            v.lon = view.lon;
+            v.lat = view.lat;
+            v.scheme = scheme;
+            v.shallow = shallow;
+            v.safety = safety;
+            v.deep = safety;
+            const ChartPicture pic = DrawChart({db.Get()}, v);
+            Save(pic, QString::fromStdString(name));
+            EXPECT_EQ(pic.queryDraw, S_OK);
+            EXPECT_EQ(pic.play, S_OK);
+            ExpectLayersOfEveryPicture(pic);
+
+            IUnknown* identity = nullptr;
+            ASSERT_EQ(db->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+            GUID at;
+            EXPECT_EQ(pic.info->GetDataSetAt(identity, 960, 540, &at), S_OK);
+            EXPECT_EQ(ce::CellNameOf(at), view.cell);
+            identity->Release();
+
+            GeoRect window;
+            TMSRect inner{-900, 500, 900, -500};
+            ASSERT_EQ(pic.projection->ProjRectToGeo(&inner, &window, 1), S_OK);
+            // Places sampled lie four pixels inside their area (measured along the parallel).
+            const double metresPerPixel = view.scale / 3780.0;
+            const std::int32_t margin =
+                deg2nrm(4 * metresPerPixel / (111320.0 * std::cos(view.lat * 3.14159265358979 / 180.0)));
+
+            // Land, deep water and the water inside the safety contour, in the shade of its depth
+            // (four shades: very shallow down to the shallow contour, medium shallow below).
+            using Expect = std::function<std::optional<present::ColourToken>(IGeoObject*)>;
+            const Expect land = [](IGeoObject*) { return present::LANDA; };
+            const Expect deep = [&](IGeoObject* o) -> std::optional<present::ColourToken> {
+                if (Number(o, present::s57::DRVAL1).value_or(-1.0) >= safety)
+                    return present::DEPDW;
+                return std::nullopt;
+            };
+            const Expect shallowWater = [&](IGeoObject* o) -> std::optional<present::ColourToken> {
+                const auto d1 = Number(o, present::s57::DRVAL1), d2 = Number(o, present::s57::DRVAL2);
+                if (!d1 || !d2 || *d1 < 0.0 || *d2 <= 0.0 || *d2 > safety)
+                    return std::nullopt;
+                return *d1 >= shallow && *d2 > shallow ? present::DEPMS : present::DEPVS;
+            };
+            const struct {
+                const char* what;
+                std::int32_t objl;
+                Expect expected;
+            } areas[] = {
+                {"land", present::s57::LNDARE, land},
+                {"deep water", present::s57::DEPARE, deep},
+                {"shallow water", present::s57::DEPARE, shallowWater},
+            };
+            for (const auto& area : areas) {
+                const std::vector<ExpectedColour> places =
+                    InsidePoints(db.Get(), view.cell, area.objl, area.expected, window, margin);
+                ASSERT_GE(places.size(), 5u) << area.what;
+                int matching = 0;
+                for (const ExpectedColour& p : places)
+                    matching +=
+                        SameColour(pic.At(nrm2deg(p.at.lon), nrm2deg(p.at.lat)), S52Colour(scheme, p.colour))
+                            ? 1
+                            : 0;
+                // Soundings, texts, symbols and patterns stand on some of the places.
+                EXPECT_GE(matching * 10, static_cast<int>(places.size()) * 7)
+                    << area.what << ": " << matching << " of " << places.size();
+            }
+
+            // Lights and a wreck (or, where the window has none, an obstruction or rock) leave marks
+            // that are no area colour around their positions.
+            const std::vector<QRgb> ground = AreaColours(scheme);
+            std::vector<GeoPoint> hazards =
+                PointsShown(db.Get(), view.cell, present::s57::WRECKS, v.scale, window);
+            for (std::int32_t objl : {present::s57::OBSTRN, present::s57::UWTROC})
+                if (hazards.empty())
+                    hazards = PointsShown(db.Get(), view.cell, objl, v.scale, window);
+            const std::vector<GeoPoint> lights =
+                PointsShown(db.Get(), view.cell, present::s57::LIGHTS, v.scale, window);
+            EXPECT_FALSE(hazards.empty());
+            EXPECT_FALSE(lights.empty());
+            std::vector<GeoPoint> marked = hazards;
+            marked.insert(marked.end(), lights.begin(), lights.end());
+            for (const GeoPoint& p : marked) {
+                const QPoint px = pic.Pixel(nrm2deg(p.lon), nrm2deg(p.lat));
+                EXPECT_GE(OtherPixels(pic.image, px, 12, ground), 10)
+                    << nrm2deg(p.lon) << " " << nrm2deg(p.lat);
+            }
+        }
 }
 
 } // namespace

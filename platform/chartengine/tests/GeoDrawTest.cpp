@@ -1,4 +1,5 @@
 // The drawer: layer events at every hundred in every picture, chart layers painted between them, properties.
+#include "platform/chartengine/present/GeoDraw.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/present/S52Colours.h"
@@ -169,6 +170,105 @@ TEST(GeoDraw, FeaturesArePaintedInPriorityOrderWhateverTheirOrderOfArrival)
     EXPECT_NEAR(got.red(), land.red() * 0.75 + zone.red() * 0.25, 3);
     EXPECT_NEAR(got.green(), land.green() * 0.75 + zone.green() * 0.25, 3);
     EXPECT_NEAR(got.blue(), land.blue() * 0.75 + zone.blue() * 0.25, 3);
+}
+
+// Lines wider than a pixel: the safety contour (two line units) closed at its corner, and, where its
+// position is approximate, dashes that run on along a line of many short steps.
+TEST(GeoDraw, WideLinesAreClosedAtCornersAndKeepTheirDashes)
+{
+    // Two-pixel steps along logical y = -20 (device row 70) from x = -90 to 60, then straight up.
+    std::vector<GeoPoint> path;
+    for (std::int32_t x = -90; x <= 60; x += 2)
+        path.push_back({x, -20});
+    path.push_back({60, 40});
+    const QRgb contour = S52Colour(0, DEPSC);
+    const auto coloured = [](QRgb c) { return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200; };
+
+    for (const bool approximate : {false, true}) {
+        SCOPED_TRACE(approximate ? "dashed" : "solid");
+        Picture pic;
+        std::vector<RenderFeature> features = {Line(s57::DEPCNT, path, {{s57::VALDCO, Num(30.0)}})};
+        if (approximate)
+            features[0].attributes[s57::QUAPOS] = Enum(4);
+        ASSERT_EQ(pic.library->DrawFeatures(features.data(), 1, &pic.context, nullptr), S_OK);
+        QPainter painter(&pic.image);
+        pic.context.device = &painter;
+        ASSERT_EQ(pic.drawer->Play(&pic.context, nullptr), S_OK);
+        painter.end();
+
+        if (!approximate) {
+            // Across the line: a few pixels of the contour colour.
+            int across = 0;
+            for (int y = 60; y < 80; ++y)
+                across += pic.image.pixel(50, y) == (contour | 0xFF000000u) ? 1 : 0;
+            EXPECT_GE(across, 2);
+            EXPECT_LE(across, 4);
+            // The outer corner is filled.
+            EXPECT_TRUE(coloured(pic.image.pixel(161, 71)));
+            EXPECT_TRUE(coloured(pic.image.pixel(160, 30)));
+            continue;
+        }
+        // Along the line: dashes several pixels long with gaps between them.
+        int dashes = 0, gaps = 0, run = 0;
+        bool inDash = coloured(pic.image.pixel(12, 70));
+        for (int x = 12; x < 150; ++x) {
+            const bool on = coloured(pic.image.pixel(x, 70));
+            if (on == inDash) {
+                ++run;
+                continue;
+            }
+            (inDash ? dashes : gaps) += run >= (inDash ? 8 : 3) ? 1 : 0;
+            inDash = on;
+            run = 1;
+        }
+        EXPECT_GE(dashes, 3);
+        EXPECT_GE(gaps, 3);
+    }
+}
+
+// The symbol of an area stands inside it: at the centre of its box when the area holds that, else on
+// the line across the centre, inside (a U whose notch holds the centre, a ring round a hole).
+TEST(GeoDraw, AreaSymbolStandsInsideTheArea)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<GeoPoint>> rings;
+    };
+    const Case cases[] = {
+        {"square", {{{-40, -40}, {40, -40}, {40, 40}, {-40, 40}}}},
+        {"U", {{{-60, -40}, {60, -40}, {60, 40}, {30, 40}, {30, -10}, {-30, -10}, {-30, 40}, {-60, 40}}}},
+        {"ring",
+         {{{-60, -40}, {60, -40}, {60, 40}, {-60, 40}}, {{-40, -20}, {40, -20}, {40, 20}, {-40, 20}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture pic;
+        RenderFeature area = Feature(s57::CTNARE, kGeoMetricsArea, {});
+        area.parts = c.rings;
+        ASSERT_EQ(pic.library->DrawFeatures(&area, 1, &pic.context, nullptr), S_OK);
+        RefPtr<GeoDraw> draw;
+        ASSERT_EQ(pic.drawer->QueryInterface(IID_GeoDrawImplementation, draw.PutVoid()), S_OK);
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        for (const auto& ring : c.rings) {
+            QPolygonF poly;
+            for (const GeoPoint& p : ring)
+                poly << QPointF(p.lon, p.lat);
+            path.addPolygon(poly);
+            path.closeSubpath();
+        }
+        int symbols = 0;
+        for (const DrawItem* item : draw->ItemsInOrder()) {
+            if (item->in.op != Op::Symbol)
+                continue;
+            ++symbols;
+            EXPECT_TRUE(path.contains(item->anchor)) << item->anchor.x() << "," << item->anchor.y();
+            if (std::string(c.what) == "square") {
+                EXPECT_EQ(item->anchor, QPointF(0, 0));
+            }
+        }
+        EXPECT_EQ(symbols, 1);
+    }
 }
 
 TEST(GeoDraw, ClearanceRegionKeepsSymbolsOut)

@@ -1,4 +1,5 @@
 // Map projection: state, centre, scale against geodesic distances, rectangles, the seam and bad input.
+#include "platform/chartengine/render/ProjectionMath.h"
 #include "platform/chartengine/tests/EngineObjects.h"
 
 #include "platform/geodesy/GeoCover.h"
@@ -130,6 +131,25 @@ TEST(GeoProjection, CentreIsTheOriginBothWays)
 
 // Screen lengths match geodesic lengths at the true scale of the centre, within Mercator's change of scale
 // over the line; directions match rhumb-line bearings (straight lines in Mercator).
+// The isometric latitude against its textbook form in long double, pole to pole: a ten-millionth of a
+// pixel at 1:25 (the largest scale a view takes) is about 1e-14.
+TEST(GeoProjection, IsometricLatitudeIsExactPoleToPole)
+{
+    const long double f = 1.0L / 298.257223563L;
+    const long double e = std::sqrt(f * (2.0L - f));
+    const long double pi = std::numbers::pi_v<long double>;
+    for (int i = -8999; i <= 8999; i += 7) {
+        const double phiDouble = static_cast<double>(i / 100.0L * pi / 180.0L);
+        const long double phi = phiDouble;
+        const long double es = e * std::sin(phi);
+        const long double expected =
+            std::log(std::tan(pi / 4 + phi / 2) * std::pow((1 - es) / (1 + es), e / 2));
+        EXPECT_NEAR(projmath::IsometricLatitude(phiDouble), static_cast<double>(expected),
+                    1e-14 * std::max(1.0L, std::fabs(expected)))
+            << i / 100.0 << " degrees";
+    }
+}
+
 TEST(GeoProjection, ScreenDistancesAndBearingsMatchTheGround)
 {
     const double lats[] = {0.0, 30.0, 59.0, -70.0, 84.9};

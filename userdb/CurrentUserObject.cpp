@@ -1,0 +1,4 @@
+// The current user-object record.
+#include "userdb/CurrentUserObject.h"
+
+TUserObjectRecord CurrentUserObject;
