@@ -1,23 +1,11 @@
+// The viewing-group tree: queries and switching by number.
 #include "presentation/MapViewingGroup.h"
 
-#include <algorithm>
-
-void TMapViewingGroup::BuildDefaultTree()
+TMapViewingGroup::TMapViewingGroup(std::int32_t number, std::string name, std::string description,
+                                   bool selectable)
+    : number(number), name(std::move(name)), description(std::move(description)),
+      selectable(selectable ? 1 : 0)
 {
-    Clear();
-    number = 0;
-    name = "Viewing groups";
-    on = 1;
-    const struct {
-        std::int32_t number;
-        const char* name;
-    } categories[] = {{10000, "Display base"}, {20000, "Standard display"}, {30000, "Other"}};
-    for (const auto& c : categories) {
-        TMapViewingGroup g;
-        g.number = c.number;
-        g.name = c.name;
-        children.push_back(std::move(g));
-    }
 }
 
 void TMapViewingGroup::Clear()
@@ -28,81 +16,127 @@ void TMapViewingGroup::Clear()
     elements.clear();
     children.clear();
     on = 1;
-    userSelectable = 1;
+    selectable = 1;
 }
 
-TMapViewingGroup* TMapViewingGroup::Find(std::int32_t n, std::vector<TMapViewingGroup*>* path)
+bool TMapViewingGroup::IsOn(std::int32_t n, bool anyBelow) const
 {
-    if (number == n)
-        return this;
-    for (TMapViewingGroup& c : children) {
-        if (path)
-            path->push_back(this);
-        if (TMapViewingGroup* found = c.Find(n, path))
-            return found;
-        if (path)
-            path->pop_back();
+    if (Matches(n)) {
+        if (!anyBelow || on)
+            return on != 0;
+        for (const TMapViewingGroup& child : children) {
+            if (child.IsOn(-1, anyBelow))
+                return true;
+        }
+        return false;
     }
-    return nullptr;
+    for (const TMapViewingGroup& child : children) {
+        if (child.IsOn(n, anyBelow))
+            return true;
+    }
+    return false;
 }
 
-void TMapViewingGroup::SetSubtree(std::uint8_t state)
+bool TMapViewingGroup::IsAllOff(std::int32_t n, bool allBelow) const
 {
-    on = state;
-    for (TMapViewingGroup& c : children)
-        c.SetSubtree(state);
+    if (Matches(n)) {
+        if (allBelow && !on) {
+            for (const TMapViewingGroup& child : children) {
+                if (!child.IsAllOff(-1, allBelow))
+                    return false;
+            }
+        }
+        return !on;
+    }
+    for (const TMapViewingGroup& child : children) {
+        if (child.IsAllOff(n, allBelow))
+            return true;
+    }
+    return false;
 }
 
-bool TMapViewingGroup::AllOn() const
+bool TMapViewingGroup::AnyOff(std::int32_t n) const
 {
-    return on && std::all_of(children.begin(), children.end(), [](const auto& c) { return c.AllOn(); });
-}
-
-bool TMapViewingGroup::AnyOn() const
-{
-    return on || std::any_of(children.begin(), children.end(), [](const auto& c) { return c.AnyOn(); });
+    if (Matches(n)) {
+        for (const TMapViewingGroup& child : children) {
+            if (child.AnyOff(-1))
+                return true;
+        }
+        return n == -1 && !on;
+    }
+    for (const TMapViewingGroup& child : children) {
+        if (child.AnyOff(n))
+            return true;
+    }
+    return false;
 }
 
 bool TMapViewingGroup::SwitchOn(std::int32_t n, bool subtree, bool ancestors)
 {
-    std::vector<TMapViewingGroup*> path;
-    TMapViewingGroup* node = Find(n, &path);
-    if (!node)
-        return false;
-    if (subtree)
-        node->SetSubtree(1);
-    else
-        node->on = 1;
-    if (ancestors)
-        for (auto it = path.rbegin(); it != path.rend(); ++it) {
-            const auto& kids = (*it)->children;
-            if (!std::all_of(kids.begin(), kids.end(), [](const auto& c) { return c.AllOn(); }))
-                break;
-            (*it)->on = 1;
+    if (Matches(n)) {
+        on = 1;
+        if (subtree) {
+            for (TMapViewingGroup& child : children)
+                child.SwitchOn(-1, true, false);
         }
-    return true;
+        return true;
+    }
+    for (TMapViewingGroup& child : children) {
+        if (!child.SwitchOn(n, subtree, ancestors))
+            continue;
+        if (!ancestors)
+            return true;
+        // The climb stops at the first ancestor with something off below it.
+        if (AnyOff(number))
+            return false;
+        on = 1;
+        return true;
+    }
+    return false;
 }
 
 bool TMapViewingGroup::SwitchOff(std::int32_t n, bool subtree, bool ancestors)
 {
-    std::vector<TMapViewingGroup*> path;
-    TMapViewingGroup* node = Find(n, &path);
-    if (!node)
-        return false;
-    if (subtree)
-        node->SetSubtree(0);
-    else
-        node->on = 0;
-    if (ancestors)
-        for (TMapViewingGroup* a : path)
-            a->on = 0;
-    return true;
+    if (Matches(n)) {
+        on = 0;
+        if (subtree) {
+            for (TMapViewingGroup& child : children)
+                child.SwitchOff(-1, true, false);
+        }
+        return true;
+    }
+    for (TMapViewingGroup& child : children) {
+        if (child.SwitchOff(n, subtree, ancestors)) {
+            if (ancestors)
+                on = 0;
+            return true;
+        }
+    }
+    return false;
 }
 
-bool TMapViewingGroup::IsOn(std::int32_t n, bool anyChild) const
+void ApplyDisplayCategoryDefaults(TMapViewingGroup& root, int category)
 {
-    const TMapViewingGroup* node = n == -1 ? this : const_cast<TMapViewingGroup*>(this)->Find(n, nullptr);
-    if (!node)
-        return false;
-    return anyChild ? node->AnyOn() : node->on != 0;
+    if (root.number != 0)
+        return;
+    root.SwitchOn(10000, true, false);
+    if (category >= kDisplayCategoryStandard)
+        root.SwitchOn(20000, true, false);
+    else
+        root.SwitchOff(20000, true, false);
+    if (category >= kDisplayCategoryAll)
+        root.SwitchOn(30000, true, false);
+    else
+        root.SwitchOff(30000, true, false);
+}
+
+int DisplayCategoryOfTree(const TMapViewingGroup& root)
+{
+    if (root.number != 0)
+        return 255;
+    if (root.IsOn(30000, true))
+        return kDisplayCategoryAll;
+    if (root.IsOn(20000, true))
+        return kDisplayCategoryStandard;
+    return kDisplayCategoryBase;
 }

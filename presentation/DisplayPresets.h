@@ -1,0 +1,23 @@
+// The five display presets' viewing-group trees and the preset in use.
+#pragma once
+
+#include "presentation/MapViewingGroup.h"
+
+#include <QString>
+
+constexpr int kDisplayPresetCount = 5;
+
+// 0 "Base", 1 "Standard", 2..4 "User 1".."User 3". Empty roots until the settings loader fills them.
+extern TMapViewingGroup ViewingGroupPresets[kDisplayPresetCount];
+// Index of the preset in use; 2 until the recorded choice is restored.
+extern int CurrentDisplayPreset;
+
+// The display category a preset's tree starts from: 0 for the base preset, 1 standard, 2 for the others.
+int PresetDisplayCategory(int preset);
+
+// For each preset in turn: the default tree, its display-category defaults, then the states stored in
+// section "<preset>" of `fileName` (ViewGroups.ini). A missing file or key leaves the defaults.
+void LoadViewingGroupPresets(const QString& fileName);
+// Stores the states of the five presets in sections "0".."4" of `fileName`, in one rewrite of the file.
+// False when it could not be written (the file is then as it was).
+bool SaveViewingGroupPresets(const QString& fileName);
