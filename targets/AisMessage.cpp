@@ -3,6 +3,7 @@
 
 #include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnVesselAis.h"
 #include "targets/AisBits.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
@@ -108,8 +109,7 @@ int DecodePositionReport(int source)
         own.posAccuracy = m.posAccuracy;
         own.aisFlags = m.aisFlags;
         own.repeat = m.repeat;
-        if (AisDecoderHooks.ownVesselReport)
-            AisDecoderHooks.ownVesselReport(valid);
+        ApplyOwnVesselAisReport(valid);
         return valid ? 1 : 0;
     }
     if (!ConvertAisPosition(source, false))

@@ -71,8 +71,7 @@ extern int AisMessagesDecoded[3];
 // Messages refused because their payload is shorter than their type needs.
 extern int AisMessagesTruncated;
 
-// Calls of the decoding into the AIS information store, the target data dialog and the own-ship
-// sensors. Each may be empty.
+// Calls of the decoding into the AIS information store and the target data dialog. Each may be empty.
 struct AisDecoderHooksRecord {
     // Station records of the information store, keyed by station key (subkey 0).
     std::function<bool(std::uint32_t key, MetHydroData&)> stationFind;
@@ -81,8 +80,6 @@ struct AisDecoderHooksRecord {
     std::function<void(std::int32_t key, const std::string& data)> messageStore;
     // The dialog shows a text message with its header on its "Message" page, "Safety" checked.
     std::function<void(const std::string& header, const std::string& text)> showTextMessage;
-    // An own-vessel position report (VDO 1-3) was stored in slot 2000; valid tells the position.
-    std::function<void(bool valid)> ownVesselReport;
 };
 extern AisDecoderHooksRecord AisDecoderHooks;
 

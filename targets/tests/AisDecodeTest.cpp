@@ -433,10 +433,7 @@ TEST_F(AisDecodeTest, SafetyTextFromUnknownSendersAndAddressedMessages)
 TEST_F(AisDecodeTest, OwnVesselReportsGoToTheOwnSlotOnly)
 {
     SetupParameters.mmsi = 244000009;
-    bool reported = false;
-    AisDecoderHooks.ownVesselReport = [&](bool valid) { reported = valid; };
     EXPECT_EQ(Decode(PositionReport(244000009, 5.0, 52.0), 2), 1);
-    EXPECT_TRUE(reported);
     EXPECT_EQ(TargetTable[kOwnAisSlot].mmsi, 244000009u);
     EXPECT_EQ(TargetTable[kOwnAisSlot].heading, 900);
     EXPECT_EQ(TargetTable[0].id, -1);
