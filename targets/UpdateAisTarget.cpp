@@ -428,14 +428,15 @@ void ToTrueMotion(int radar, bool speedWaterRef, bool courseWaterRef)
     }
     TargetReportRecord& r = TargetReport;
     const double oc = deg2rad(ownCourse), rc = deg2rad(r.course);
-    const double ownNorth = ownSpeed * std::cos(oc), ownEast = ownSpeed * std::sin(oc);
-    const double repNorth = r.speed * std::cos(rc), repEast = r.speed * std::sin(rc);
-    const double north = ownNorth + repNorth;
-    const double east = ownEast + repEast;
+    const double north = ownSpeed * std::cos(oc) + r.speed * std::cos(rc);
+    const double east = ownSpeed * std::sin(oc) + r.speed * std::sin(rc);
     const double reported = r.course;
     r.speed = static_cast<float>(std::sqrt(north * north + east * east));
-    double course =
-        ownNorth == repNorth && ownEast == repEast ? reported - 180.0 : rad2deg(std::atan2(east, north));
+    // When the own motion cancels the relative motion the target stands still and atan2 has no
+    // direction to give: it keeps the reported course turned round.
+    constexpr double kStill = 1e-9;
+    double course = std::fabs(north) < kStill && std::fabs(east) < kStill ? reported - 180.0
+                                                                          : rad2deg(std::atan2(east, north));
     if (course < 0.0)
         course += 360.0;
     r.course = static_cast<float>(course);

@@ -1,6 +1,7 @@
 // The target table: slot allocation and update, ageing to lost and release, tracks and fill level.
 #include "targets/TargetTable.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
@@ -424,6 +425,110 @@ TEST_F(TargetTableTest, ChartRefreshComputesCpaAndMarksRadarCpaAlarms)
     TargetClock.ownPositionValid = false;
     RefreshChartTargets(0.0f, 0.0f);
     EXPECT_EQ(TargetTable[0].cpa, kNotAvailable);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TargetTableTest, TtmWhileTtdIsFreshOnlyTakesCpaReferenceAndAcquisition)
+{
+    TargetReport = TargetReportRecord{};
+    TargetReport.number = 2005;
+    TargetReport.distance = 2.0f;
+    TargetReport.bearing = 90.0f;
+    TargetReport.speed = 8.0f;
+    TargetReport.course = 180.0f;
+    TargetReport.fromTtd = true;
+    TargetReport.ttdStatusCode = 2;
+    TargetReport.ttdStabilised = true;
+    AisMessage.heading = 1800;
+    AisMessage.aisFlags = 7; // correlation number
+    ASSERT_EQ(UpdateAisTarget(kKindRadar), 2);
+    Arpa_typ& t = TargetTable[0];
+    EXPECT_EQ(t.flags, kFlagFromTtd | kFlagRadarCpaAlarm | kFlagRadarCpaAcknowledged |
+                           kFlagSpeedThroughWater | kFlagCourseThroughWater);
+    EXPECT_EQ(t.heading, 1800);
+    EXPECT_EQ(t.aisFlags, 7);
+    EXPECT_EQ(t.sog, 80);
+    EXPECT_EQ(t.cog, 1800);
+
+    RadarOwnShip[0].ttdFresh = 5;
+    const GeoPoint before = t.pos;
+    TargetReport = TargetReportRecord{};
+    TargetReport.number = 2005;
+    TargetReport.distance = 5.0f;
+    TargetReport.speed = 20.0f;
+    TargetReport.course = 10.0f;
+    TargetReport.cpa = 0.3f;
+    TargetReport.tcpa = 4.0f;
+    TargetReport.referenceTarget = true;
+    TargetReport.acquisitionType = 'M';
+    EXPECT_EQ(UpdateAisTarget(kKindRadar), 2);
+    EXPECT_EQ(t.pos, before);
+    EXPECT_FLOAT_EQ(t.speed, 8.0f);
+    EXPECT_FLOAT_EQ(t.cpa, 0.3f);
+    EXPECT_FLOAT_EQ(t.tcpa, 4.0f);
+    EXPECT_EQ(t.acquisition, 'M');
+    EXPECT_TRUE(t.flags & kFlagReference);
+    EXPECT_TRUE(t.flags & kFlagFromTtd);
+
+    // Once the TTD data are stale the TTM report takes over.
+    RadarOwnShip[0].ttdFresh = 0;
+    EXPECT_EQ(UpdateAisTarget(kKindRadar), 2);
+    EXPECT_FALSE(t.flags & kFlagFromTtd);
+    EXPECT_EQ(t.aisFlags, 0);
+    EXPECT_EQ(t.heading, kHeadingNoAisData);
+    EXPECT_FLOAT_EQ(t.speed, 20.0f);
+}
+
+TEST_F(TargetTableTest, RelativeBearingAndMotionBecomeTrue)
+{
+    OwnShipState.headingCopy = 90.0f;
+    OwnShipState.cog = 90.0f;
+    OwnShipState.sog = 10.0f;
+    TargetReport = TargetReportRecord{};
+    TargetReport.number = 1007;
+    TargetReport.distance = 1.0f;
+    TargetReport.bearing = 0.0f; // dead ahead
+    TargetReport.bearingRef = 'R';
+    TargetReport.courseRef = 'R';
+    TargetReport.speed = 10.0f; // closing on us at our own speed: stopped over ground
+    TargetReport.course = 270.0f;
+    ASSERT_EQ(UpdateAisTarget(kKindRadar), 2);
+    const Arpa_typ& t = TargetTable[0];
+    EXPECT_NEAR(t.bearing, 90.0f, 0.2f);
+    EXPECT_NEAR(t.distance, 1.0f, 0.01f);
+    EXPECT_NEAR(t.speed, 0.0f, 1e-4f);
+    EXPECT_NEAR(t.course, 90.0f, 1e-3f) << "exactly opposite: reported course less 180";
+    OwnShipState = OwnShipSensorState{};
+}
+
+TEST(ToTrueMotionTest, AddsTheOwnVelocity)
+{
+    OwnShipState = OwnShipSensorState{};
+    OwnShipState.cog = 0.0f;
+    OwnShipState.sog = 10.0f;
+    RadarOwnShip[0] = RadarOwnShipRecord{};
+    TargetReport = TargetReportRecord{};
+    TargetReport.speed = 10.0f;
+    TargetReport.course = 90.0f;
+    ToTrueMotion(0, false, false);
+    EXPECT_NEAR(TargetReport.speed, std::sqrt(200.0f), 1e-4f);
+    EXPECT_NEAR(TargetReport.course, 45.0f, 1e-4f);
+
+    // Fresh own-ship data of the radar replace the own course and speed.
+    RadarOwnShip[1].osdFresh = 3;
+    RadarOwnShip[1].course = 180.0f;
+    RadarOwnShip[1].speed = 5.0f;
+    RadarOwnShip[1].courseRef = 'B';
+    RadarOwnShip[1].speedRef = 'B';
+    TargetReport.speed = 5.0f;
+    TargetReport.course = 270.0f;
+    ToTrueMotion(1, false, false);
+    EXPECT_NEAR(TargetReport.speed, std::sqrt(50.0f), 1e-4f);
+    EXPECT_NEAR(TargetReport.course, 225.0f, 1e-4f);
+    RadarOwnShip[1] = RadarOwnShipRecord{};
 }
 
 } // namespace
