@@ -476,7 +476,7 @@ int DecodeAisMessage(int source, char channel)
     }
     const std::uint32_t mmsi = Field(8, 30);
     const auto own = static_cast<std::uint32_t>(SetupParameters.mmsi);
-    if ((source == kSourceVdm && mmsi == own) || (source == kSourceVdo && mmsi != own))
+    if (mmsi == 0 || (source == kSourceVdm && mmsi == own) || (source == kSourceVdo && mmsi != own))
         return 0;
 
     AisMessage.type = type;

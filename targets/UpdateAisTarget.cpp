@@ -46,7 +46,8 @@ int FindSlot(int kind, std::uint32_t number)
 {
     for (int slot = 0; slot < kTargetSlots; ++slot) {
         Arpa_typ& t = TargetTable[slot];
-        if (kind > 3 && t.mmsi == number) {
+        // A slot that never had an AIS report holds MMSI 0: it is no match for anything.
+        if (kind > 3 && number != 0 && t.mmsi == number) {
             if (t.id == -1)
                 t.id = static_cast<std::int32_t>(number);
             return slot;

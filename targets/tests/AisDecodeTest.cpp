@@ -192,6 +192,8 @@ TEST_F(AisDecodeTest, OwnMmsiZeroSenderAndUnknownTypesAreIgnored)
     EXPECT_EQ(Decode(PositionReport(244000009, 5.0, 52.0)), 0);
     EXPECT_EQ(Decode(PositionReport(244000008, 5.0, 52.0, 0, 120, 90, 0, 27)), 0);
     EXPECT_EQ(Decode(PositionReport(244000008, 5.0, 52.0, 0, 120, 90, 0, 4)), 0);
+    EXPECT_EQ(Decode(PositionReport(0, 5.0, 52.0)), 0);
+    EXPECT_EQ(Decode(StaticReportA(0, "NOBODY")), 0);
     for (int slot = 0; slot < kTargetSlots; ++slot)
         ASSERT_EQ(TargetTable[slot].id, -1);
 }
