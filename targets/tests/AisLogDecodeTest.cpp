@@ -285,4 +285,61 @@ TEST_F(AisLogDecodeTest, TypeExamplesDecodeLikeTheReference)
     EXPECT_GE(compared.size(), 5u);
 }
 
+// Messages behind IEC 61162-1 tag blocks, two-part groups among them.
+TEST_F(AisLogDecodeTest, TagBlockExamplesDecodeLikeTheReference)
+{
+    CORVI_REQUIRE_SHARED(nmeaPath, "ais/libais/tagblock.nmea");
+    CORVI_REQUIRE_SHARED(jsonPath, "ais/libais/tagblock.json");
+    QFile jsonFile(jsonPath);
+    ASSERT_TRUE(jsonFile.open(QIODevice::ReadOnly));
+    std::vector<QJsonObject> expected;
+    while (!jsonFile.atEnd())
+        expected.push_back(QJsonDocument::fromJson(jsonFile.readLine()).object());
+    std::size_t index = 0;
+    ForEachLoggedMessage(nmeaPath, [&](const LoggedMessage& m, const QJsonObject&) {
+        ASSERT_LT(index, expected.size());
+        const QJsonObject& j = expected[index++];
+        Decode(m.payload, 1, m.channel);
+        if (Int(j, "type") == 5) {
+            EXPECT_EQ(AisMessage.staticData.mmsi, Int(j, "mmsi"));
+            EXPECT_EQ(UpToAtSign(AisMessage.staticData.name), Str(j, "shipname"));
+        } else {
+            EXPECT_EQ(AisMessage.mmsi, static_cast<std::uint32_t>(Int(j, "mmsi")));
+            EXPECT_NEAR(AisMessage.lonRaw / 600000.0, j.value("lon").toDouble(), 1e-4);
+            EXPECT_NEAR(AisMessage.latRaw / 600000.0, j.value("lat").toDouble(), 1e-4);
+        }
+    });
+    EXPECT_EQ(index, expected.size());
+}
+
+// Logs without a reference decode: every complete message of a type decoded here is long enough and
+// names a vessel; its position is on the earth or marked not available.
+class PlainLogTest : public AisLogDecodeTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PlainLogTest, EveryMessageDecodes)
+{
+    CORVI_REQUIRE_SHARED(path, GetParam());
+    int decoded = 0;
+    ForEachLoggedMessage(path, [&](const LoggedMessage& m, const QJsonObject&) {
+        if (m.payload.empty())
+            return;
+        const int type = static_cast<int>(SixBitValue(m.payload[0]));
+        Decode(m.payload, 1, m.channel);
+        EXPECT_EQ(AisMessagesTruncated, 0) << m.payload;
+        if (type == 1 || type == 2 || type == 3 || type == 18) {
+            EXPECT_GT(AisMessage.mmsi, 0u) << m.payload;
+            const bool missing = AisMessage.lonRaw == 108600000 || AisMessage.latRaw == 54600000;
+            EXPECT_TRUE(missing ||
+                        (std::abs(AisMessage.lonRaw) <= 108000000 && std::abs(AisMessage.latRaw) <= 54000000))
+                << m.payload;
+            ++decoded;
+        }
+    });
+    EXPECT_GT(decoded, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, PlainLogTest,
+                         ::testing::Values("ais/pyais/nmea_data_sample.txt",
+                                           "ais/signalk/nais400-merrimac.log"));
+
 } // namespace
