@@ -196,6 +196,8 @@ int DecodeAidToNavigation(int source)
 {
     AisMessageRecord& m = AisMessage;
     AisStaticData& d = m.staticData;
+    // Only the name, type and dimensions come with the message: nothing of an earlier vessel's data stays.
+    d = AisStaticData{};
     m.repeat = static_cast<std::uint8_t>(Field(6, 2));
     m.mmsi = Field(8, 30);
     d.shipType = static_cast<std::uint8_t>(Field(38, 5));

@@ -282,6 +282,7 @@ TEST_F(AisDecodeTest, AidToNavigationBecomesAStation)
                                  .Add(1, 1)
                                  .Add(0, 2)
                                  .Armoured();
+    Decode(StaticVoyage(244123456, "NOORDZEE")); // leaves its data in the decoded-message record
     EXPECT_EQ(Decode(aton), 2);
     const Arpa_typ& t = TargetTable[0];
     EXPECT_EQ(t.kind, kKindAisStation);
@@ -291,6 +292,8 @@ TEST_F(AisDecodeTest, AidToNavigationBecomesAStation)
     EXPECT_EQ(t.staticData.dimStern, 2);
     EXPECT_EQ(t.aisFlags, 2 + 4 + 8 + 1);
     EXPECT_EQ(t.heading, kHeadingNotInReport);
+    EXPECT_STREQ(t.staticData.callSign, "");
+    EXPECT_STREQ(t.staticData.destination, "");
 }
 
 TEST_F(AisDecodeTest, SarAircraftIsAlwaysActiveWithSpeedInKnots)
