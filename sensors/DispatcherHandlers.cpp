@@ -214,10 +214,17 @@ int HandleVdmVdo(const SentenceContext& c)
         MarkSensorData(kAgeAis, 180);
     }
 
-    int total = 0, number = 0, sequence = 0;
+    int total = 0, number = 0, sequence = 0, fillBits = -1;
     char channel[2] = {};
     char payload[kFieldSize] = {};
-    ScanFields(c.line, "%*6s%d%d%d%1s  %160s", &total, &number, &sequence, channel, payload);
+    ScanFields(c.line, "%*6s%d%d%d%1s  %160s%d", &total, &number, &sequence, channel, payload, &fillBits);
+    // Fill bits pad the last character: 0..5. Anything else is a damaged sentence, and its message with it.
+    if (fillBits < 0 || fillBits > 5) {
+        aisAssembly = {};
+        AisMessageBuffer[0] = '\0';
+        NoteRefused(kRefusedField);
+        return 0;
+    }
     if (!AssembleAisPayload(total, number, sequence, payload))
         return 0;
     if (!vdo)

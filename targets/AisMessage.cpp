@@ -1,17 +1,512 @@
-// The assembled AIS message and the own-vessel AIS alarm display.
+// Decoding of AIS messages (ITU-R M.1371) into the decoded-message record and the target table.
 #include "targets/AisMessage.h"
 
+#include "app/SetupParameters.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnVesselAis.h"
+#include "targets/AisBits.h"
+#include "targets/TargetHooks.h"
+#include "targets/TargetReport.h"
+#include "targets/UpdateAisTarget.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 char AisMessageBuffer[kAisMessageSize] = {};
+char AisMessageText[kAisMessageSize] = {};
 int AisMessagesDecoded[3] = {};
+int AisMessagesTruncated = 0;
+AisMessageRecord AisMessage;
+AisDecoderHooksRecord AisDecoderHooks;
 AisAlarmDisplay AisAlarm;
 
-int DecodeAisMessage(int kind, char channel)
+namespace {
+
+constexpr int kSourceVdm = 1;
+constexpr int kSourceVdo = 2;
+
+// The message bits a type needs for the fields taken from it; shorter payloads are refused.
+int RequiredBits(int type, const char* payload)
 {
-    if (kind == 1 || kind == 2)
-        ++AisMessagesDecoded[kind];
+    switch (type) {
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+        return 143;
+    case 5:
+        return 420; // some stations leave out the last bits of the destination and the DTE
+    case 8:
+        return 56;
+    case 12:
+        return 72;
+    case 14:
+        return 40;
+    case 18:
+        return 139;
+    case 21:
+        return 270;
+    case 24:
+        return GetAisField(payload, 38, 2) == 0 ? 160 : 162;
+    default:
+        return 0;
+    }
+}
+
+std::uint32_t Field(int bit, int count)
+{
+    return GetAisField(AisMessageBuffer, bit, count);
+}
+
+std::uint16_t Heading(std::uint32_t raw)
+{
+    return static_cast<std::uint16_t>(raw == 511 ? kHeadingNotInReport : raw * 10);
+}
+
+void ReadPosition(int lonBit, int latBit)
+{
+    AisMessage.lonRaw = static_cast<std::int32_t>(Field(lonBit, 28));
+    AisMessage.latRaw = static_cast<std::int32_t>(Field(latBit, 27));
+}
+
+void SetReportNumber(std::uint32_t number)
+{
+    TargetReport.number = number;
+    TargetReport.status = 'T';
+}
+
+// Messages 1, 2, 3.
+int DecodePositionReport(int source)
+{
+    AisMessageRecord& m = AisMessage;
+    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
+    m.mmsi = Field(8, 30);
+    m.navStatus = static_cast<std::int8_t>(Field(38, 4));
+    m.rot = static_cast<std::int8_t>(Field(42, 8));
+    m.sog = static_cast<std::uint16_t>(Field(50, 10));
+    m.posAccuracy = static_cast<std::uint8_t>(Field(60, 1));
+    ReadPosition(61, 89);
+    m.cog = static_cast<std::uint16_t>(Field(116, 12));
+    m.heading = Heading(Field(128, 9));
+    m.timeStamp = static_cast<std::uint8_t>(Field(137, 6));
+    if (source == kSourceVdo) {
+        Arpa_typ& own = TargetTable[kOwnAisSlot];
+        const bool valid = ConvertAisPosition(source, false);
+        own.mmsi = m.mmsi;
+        own.navStatus = m.navStatus;
+        own.lonRaw = m.lonRaw;
+        own.latRaw = m.latRaw;
+        own.aisPos = m.pos;
+        own.cog = m.cog;
+        own.sog = m.sog;
+        own.heading = m.heading;
+        own.rot = m.rot;
+        own.timeStamp = m.timeStamp;
+        own.posAccuracy = m.posAccuracy;
+        own.aisFlags = m.aisFlags;
+        own.repeat = m.repeat;
+        ApplyOwnVesselAisReport(valid);
+        return valid ? 1 : 0;
+    }
+    if (!ConvertAisPosition(source, false))
+        return 0;
+    SetReportNumber(m.mmsi);
+    return UpdateAisTarget(kKindAisVessel);
+}
+
+int DecodeStaticVoyage(int source)
+{
+    AisMessageRecord& m = AisMessage;
+    AisStaticData& d = m.staticData;
+    d = AisStaticData{};
+    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
+    d.mmsi = static_cast<std::int32_t>(Field(8, 30));
+    d.imo = static_cast<std::int32_t>(Field(40, 30));
+    GetAisTextAt(AisMessageBuffer, d.callSign, 70, 7);
+    GetAisTextAt(AisMessageBuffer, d.name, 112, 20);
+    d.shipType = static_cast<std::uint8_t>(Field(232, 8));
+    d.dimBow = static_cast<std::uint16_t>(Field(240, 9));
+    d.dimStern = static_cast<std::uint16_t>(Field(249, 9));
+    d.dimPort = static_cast<std::uint8_t>(Field(258, 6));
+    d.dimStarboard = static_cast<std::uint8_t>(Field(264, 6));
+    d.epfd = static_cast<std::uint8_t>(Field(270, 4));
+    d.etaMonth = static_cast<std::uint8_t>(Field(274, 4));
+    d.etaDay = static_cast<std::uint8_t>(Field(278, 5));
+    d.etaHour = static_cast<std::uint8_t>(Field(283, 5));
+    d.etaMinute = static_cast<std::uint8_t>(Field(288, 6));
+    d.draught = static_cast<std::uint8_t>(Field(294, 8));
+    GetAisTextAt(AisMessageBuffer, d.destination, 302, 20);
+    d.dte = static_cast<std::uint8_t>(Field(422, 1));
+    if (source == kSourceVdo) {
+        Arpa_typ& own = TargetTable[kOwnAisSlot];
+        own.staticData = d;
+        std::snprintf(own.label, sizeof own.label, "%s", d.name);
+        RefreshTargetDialog(kOwnAisSlot);
+        return 0;
+    }
+    SetReportNumber(static_cast<std::uint32_t>(d.mmsi));
+    std::snprintf(TargetReport.label, sizeof TargetReport.label, "%s", d.name);
+    return UpdateAisTarget(kKindAisStatic);
+}
+
+int DecodeSarAircraft(int source)
+{
+    AisMessageRecord& m = AisMessage;
+    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
+    m.mmsi = Field(8, 30);
+    m.heading = static_cast<std::uint16_t>(Field(38, 12)); // altitude in metres
+    m.sog = static_cast<std::uint16_t>(Field(50, 10));
+    m.posAccuracy = static_cast<std::uint8_t>(Field(60, 1));
+    ReadPosition(61, 89);
+    m.cog = static_cast<std::uint16_t>(Field(116, 12));
+    m.timeStamp = static_cast<std::uint8_t>(Field(128, 6));
+    m.rot = static_cast<std::int8_t>(Field(134, 1));
+    m.staticData.dte = static_cast<std::uint8_t>(Field(142, 1));
+    m.navStatus = kNavSarAircraft;
+    if (!ConvertAisPosition(source, false))
+        return 0;
+    SetReportNumber(m.mmsi);
+    return UpdateAisTarget(kKindAisVessel);
+}
+
+int DecodeClassB(int source)
+{
+    AisMessageRecord& m = AisMessage;
+    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
+    m.mmsi = Field(8, 30);
+    m.sog = static_cast<std::uint16_t>(Field(46, 10));
+    m.posAccuracy = static_cast<std::uint8_t>(Field(56, 1));
+    ReadPosition(57, 85);
+    m.cog = static_cast<std::uint16_t>(Field(112, 12));
+    m.heading = Heading(Field(124, 9));
+    m.timeStamp = static_cast<std::uint8_t>(Field(133, 6));
+    m.rot = kRotNotAvailable;
+    m.navStatus = kNavClassB;
+    if (!ConvertAisPosition(source, false))
+        return 0;
+    SetReportNumber(m.mmsi);
+    return UpdateAisTarget(kKindAisVessel);
+}
+
+int DecodeAidToNavigation(int source)
+{
+    AisMessageRecord& m = AisMessage;
+    AisStaticData& d = m.staticData;
+    // Only the name, type and dimensions come with the message: nothing of an earlier vessel's data stays.
+    d = AisStaticData{};
+    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
+    m.mmsi = Field(8, 30);
+    d.shipType = static_cast<std::uint8_t>(Field(38, 5));
+    GetAisTextAt(AisMessageBuffer, d.name, 43, 20);
+    m.posAccuracy = static_cast<std::uint8_t>(Field(163, 1));
+    ReadPosition(164, 192);
+    d.dimBow = static_cast<std::uint16_t>(Field(219, 9));
+    d.dimStern = static_cast<std::uint16_t>(Field(228, 9));
+    d.dimPort = static_cast<std::uint8_t>(Field(237, 6));
+    d.dimStarboard = static_cast<std::uint8_t>(Field(243, 6));
+    m.timeStamp = static_cast<std::uint8_t>(Field(253, 6));
+    std::uint8_t flags = Field(259, 1) ? 2 : 0;
+    const std::uint32_t regional = Field(260, 8);
+    if ((regional & 0xE6) == 0xE6)
+        flags += 4;
+    if ((regional & 0xF8) == 0xF8)
+        flags += 8;
+    if (Field(269, 1))
+        flags += 1;
+    if (!ConvertAisPosition(source, false))
+        return 0;
+    m.navStatus = kNavAidToNavigation;
+    m.rot = kRotNotAvailable;
+    m.sog = 0;
+    m.cog = 0;
+    m.heading = kHeadingNotInReport;
+    m.aisFlags = flags;
+    SetReportNumber(m.mmsi);
+    return UpdateAisTarget(kKindAisStation);
+}
+
+int DecodeStaticReport()
+{
+    AisMessageRecord& m = AisMessage;
+    AisStaticData& d = m.staticData;
+    d = AisStaticData{};
+    d.draught = 255;
+    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
+    d.mmsi = static_cast<std::int32_t>(Field(8, 30));
+    if (Field(38, 2) == 0) {
+        GetAisTextAt(AisMessageBuffer, d.name, 40, 20);
+        d.imo = 1;
+        std::snprintf(TargetReport.label, sizeof TargetReport.label, "%s", d.name);
+    } else {
+        d.shipType = static_cast<std::uint8_t>(Field(40, 8));
+        char vendor[8];
+        GetAisTextAt(AisMessageBuffer, vendor, 48, 7);
+        std::snprintf(d.destination, sizeof d.destination, "%s AiS class B", vendor);
+        GetAisTextAt(AisMessageBuffer, d.callSign, 90, 7);
+        d.dimBow = static_cast<std::uint16_t>(Field(132, 9));
+        d.dimStern = static_cast<std::uint16_t>(Field(141, 9));
+        d.dimPort = static_cast<std::uint8_t>(Field(150, 6));
+        d.dimStarboard = static_cast<std::uint8_t>(Field(156, 6));
+        d.imo = 2;
+    }
+    SetReportNumber(static_cast<std::uint32_t>(d.mmsi));
+    return UpdateAisTarget(kKindAisStatic);
+}
+
+// One meteorological and hydrographic value: start bits of the older (FI 11) and newer (FI 31) format.
+struct MetField {
+    int bit11;
+    int bit31;
+    int width;
+};
+
+void ReadMetHydro(bool newer, char channel, MetHydroData& d)
+{
+    auto get = [newer](MetField f, int width31 = 0) {
+        return Field(newer ? f.bit31 : f.bit11, newer && width31 ? width31 : f.width);
+    };
+    auto u8 = [&](MetField f) { return static_cast<std::uint8_t>(get(f)); };
+    auto u16 = [&](MetField f, int width31 = 0) { return static_cast<std::uint16_t>(get(f, width31)); };
+    d.day = u8({105, 106, 5});
+    d.hour = u8({110, 111, 5});
+    d.minute = u8({115, 116, 6});
+    d.averageWind = u8({121, 122, 7});
+    d.windGust = u8({128, 129, 7});
+    d.windDirection = u16({135, 136, 9});
+    d.gustDirection = u16({144, 145, 9});
+    d.airTemperature = u16({153, 154, 11});
+    d.humidity = u8({164, 165, 7});
+    d.dewPoint = u16({171, 172, 10});
+    d.airPressure = u16({181, 182, 9});
+    d.pressureTendency = u8({190, 191, 2});
+    d.visibility = u8({192, 193, 8});
+    d.waterLevel = u16({200, 201, 9}, 12);
+    d.waterLevelTrend = u8({209, 213, 2});
+    d.surfaceCurrentSpeed = u8({211, 215, 8});
+    d.surfaceCurrentDirection = u16({219, 223, 9});
+    d.current2Speed = u8({228, 232, 8});
+    d.current2Direction = u16({236, 240, 9});
+    d.current2Level = u8({245, 249, 5});
+    d.current3Speed = u8({250, 254, 8});
+    d.current3Direction = u16({258, 262, 9});
+    d.current3Level = u8({267, 271, 5});
+    d.waveHeight = u8({272, 276, 8});
+    d.wavePeriod = u8({280, 284, 6});
+    d.waveDirection = u16({286, 290, 9});
+    d.swellHeight = u8({295, 299, 8});
+    d.swellPeriod = u8({303, 307, 6});
+    d.swellDirection = u16({309, 313, 9});
+    d.seaState = u8({318, 322, 4});
+    d.waterTemperature = u16({322, 326, 10});
+    d.precipitation = u8({332, 336, 3});
+    d.salinity = u16({335, 339, 9});
+    d.ice = u8({344, 348, 2});
+    d.format = static_cast<std::uint8_t>(newer ? channel + 20 : channel);
+}
+
+int DecodeMetHydro(int source, char channel)
+{
+    AisMessageRecord& m = AisMessage;
+    if (Field(40, 10) != 1)
+        return 0;
+    const std::uint32_t fi = Field(50, 6);
+    if (fi != 11 && fi != 31)
+        return 0;
+    const bool newer = fi == 31;
+    const int needed = newer ? 350 : 346;
+    if (static_cast<int>(std::strlen(AisMessageBuffer)) * 6 < needed) {
+        ++AisMessagesTruncated;
+        return 0;
+    }
+    m.repeat = static_cast<std::uint8_t>(Field(6, 2));
+    const std::uint32_t mmsi = Field(8, 30);
+    const std::uint32_t lonRaw = Field(newer ? 56 : 80, 25);
+    const std::uint32_t latRaw = Field(newer ? 81 : 56, 24);
+    // A base station may send for several stations: their positions keep them apart.
+    const std::uint32_t key = mmsi < 100000000u ? mmsi + lonRaw + latRaw : mmsi;
+
+    const bool existed = AisDecoderHooks.stationFind && AisDecoderHooks.stationFind(key, m.metData);
+    if (!existed)
+        m.metData = MetHydroData{};
+    ReadMetHydro(newer, channel, m.metData);
+    if (AisDecoderHooks.stationStore)
+        AisDecoderHooks.stationStore(key, m.metData, existed);
+
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        Arpa_typ& t = TargetTable[slot];
+        if (t.id >= 0 && t.mmsi == key) {
+            t.staticData.epfd = kEpfdMetHydroReceived;
+            RefreshTargetDialog(slot);
+            return 0;
+        }
+    }
+    m.mmsi = key;
+    m.lonRaw = static_cast<std::int32_t>(lonRaw);
+    m.latRaw = static_cast<std::int32_t>(latRaw);
+    m.posAccuracy = static_cast<std::uint8_t>(newer ? Field(105, 1) : 0);
+    m.staticData = AisStaticData{};
+    std::snprintf(m.staticData.name, sizeof m.staticData.name, "METO/HYDRO");
+    if (!ConvertAisPosition(source, true))
+        return 0;
+    m.navStatus = kNavMetHydro;
+    m.rot = kRotNotAvailable;
+    m.sog = 0;
+    m.cog = 0;
+    m.heading = kHeadingNotInReport;
+    m.aisFlags = 1;
+    SetReportNumber(key);
+    return UpdateAisTarget(kKindAisStation);
+}
+
+bool ValidSender(std::uint32_t sender)
+{
+    return sender != 0 && sender != static_cast<std::uint32_t>(SetupParameters.mmsi);
+}
+
+int DecodeAddressedSafety()
+{
+    const std::uint32_t sender = Field(8, 30);
+    if (!ValidSender(sender))
+        return 0;
+    const std::uint32_t destination = Field(40, 30);
+    const int chars = (static_cast<int>(std::strlen(AisMessageBuffer)) * 6 - 72) / 6;
+    GetAisTextAt(AisMessageBuffer, AisMessageText, 72, std::max(chars, 0));
+    ShowAisTextMessage(sender, destination, 12);
     return 0;
+}
+
+int DecodeBroadcastSafety()
+{
+    const std::uint32_t sender = Field(8, 30);
+    if (!ValidSender(sender))
+        return 0;
+    const int chars = (static_cast<int>(std::strlen(AisMessageBuffer)) * 6 - 40) / 6;
+    GetAisTextAt(AisMessageBuffer, AisMessageText, 40, std::max(chars, 0));
+    // A SART, MOB or EPIRB names its target with its text; it is only shown while the device is active.
+    if (sender >= 970000000u && sender <= 974000000u && std::strlen(AisMessageText) <= 31) {
+        const int slot = FindAisVesselSlot(sender);
+        if (slot >= 0) {
+            Arpa_typ& t = TargetTable[slot];
+            std::snprintf(t.label, sizeof t.label, "%s", AisMessageText);
+            if (t.navStatus != 14)
+                return 0;
+        }
+    }
+    ShowAisTextMessage(sender, 0, 14);
+    return 0;
+}
+
+} // namespace
+
+bool ConvertAisPosition(int source, bool stationFormat)
+{
+    AisMessageRecord& m = AisMessage;
+    const int lonBits = stationFormat ? 25 : 28;
+    const int latBits = stationFormat ? 24 : 27;
+    const double unitsPerDegree = stationFormat ? 60000.0 : 600000.0;
+    // 181 degrees of longitude and 91 of latitude stand for "not available".
+    const auto lonMissing = static_cast<std::int32_t>(181 * unitsPerDegree);
+    const auto latMissing = static_cast<std::int32_t>(91 * unitsPerDegree);
+    if (m.lonRaw == lonMissing || m.latRaw == latMissing)
+        return false;
+    auto signExtend = [](std::int32_t v, int bits) { return v >= (1 << (bits - 1)) ? v - (1 << bits) : v; };
+    m.lonRaw = signExtend(m.lonRaw, lonBits);
+    m.latRaw = signExtend(m.latRaw, latBits);
+    const double lon = m.lonRaw / unitsPerDegree;
+    const double lat = m.latRaw / unitsPerDegree;
+    // Whatever lies off the earth is as good as no position.
+    if (lon < -180.0 || lon > 180.0 || lat < -90.0 || lat > 90.0)
+        return false;
+    m.pos = GeoPoint{deg2nrm(lon), deg2nrm(lat)};
+    if (source != kSourceVdm)
+        return true;
+    float distance = 0.0f, bearing = 0.0f;
+    OwnShipRangeBearing(m.pos, distance, bearing);
+    const float limit = std::max(
+        {static_cast<float>(TargetSettings.SleepingHideRange), TargetSettings.ActivationRange, 50.0f});
+    return distance <= limit;
+}
+
+void ShowAisTextMessage(std::uint32_t sender, std::uint32_t destination, int messageType)
+{
+    if (messageType == 12 && destination != static_cast<std::uint32_t>(SetupParameters.mmsi))
+        return;
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(TargetClock.now);
+    const QLocale locale;
+    char tail[40];
+    std::snprintf(tail, sizeof tail, "  %09u  %s", sender, messageType == 12 ? "Ad.Safe" : "Bd.Safe");
+    const std::string header = (locale.toString(now.date(), QLocale::ShortFormat) + "  " +
+                                locale.toString(now.time(), QLocale::ShortFormat))
+                                   .toStdString() +
+                               tail;
+    TargetSettings.AisDisplayOn = true;
+    const int slot = FindAisVesselSlot(sender);
+    if (slot >= 0) {
+        ShownTarget = slot;
+    } else {
+        ShownTarget = kOwnAisSlot;
+        TargetTable[kOwnAisSlot].kind = kKindTextSender;
+    }
+    if (AisDecoderHooks.messageStore)
+        AisDecoderHooks.messageStore(TargetClock.now, header + "\n" + AisMessageText);
+    if (AisDecoderHooks.showTextMessage)
+        AisDecoderHooks.showTextMessage(header, AisMessageText);
+}
+
+int DecodeAisMessage(int source, char channel)
+{
+    if (source != kSourceVdm && source != kSourceVdo)
+        return 0;
+    ++AisMessagesDecoded[source];
+    const int length = static_cast<int>(std::strlen(AisMessageBuffer));
+    if (length == 0)
+        return 0;
+    const int type = static_cast<int>(SixBitValue(AisMessageBuffer[0]));
+    const bool positionOrStatic = (type >= 1 && type <= 3) || type == 5;
+    if (source == kSourceVdo && !positionOrStatic)
+        return 0;
+    const int required = RequiredBits(type, AisMessageBuffer);
+    if (required == 0)
+        return 0;
+    if (length * 6 < required) {
+        ++AisMessagesTruncated;
+        return 0;
+    }
+    const std::uint32_t mmsi = Field(8, 30);
+    const auto own = static_cast<std::uint32_t>(SetupParameters.mmsi);
+    if (mmsi == 0 || (source == kSourceVdm && mmsi == own) || (source == kSourceVdo && mmsi != own))
+        return 0;
+
+    AisMessage.type = type;
+    AisMessage.aisFlags = static_cast<std::uint8_t>(channel);
+    switch (type) {
+    case 1:
+    case 2:
+    case 3:
+        return DecodePositionReport(source);
+    case 5:
+        return DecodeStaticVoyage(source);
+    case 8:
+        return DecodeMetHydro(source, channel);
+    case 9:
+        return DecodeSarAircraft(source);
+    case 12:
+        return DecodeAddressedSafety();
+    case 14:
+        return DecodeBroadcastSafety();
+    case 18:
+        return DecodeClassB(source);
+    case 21:
+        return DecodeAidToNavigation(source);
+    case 24:
+        return DecodeStaticReport();
+    default:
+        return 0;
+    }
 }
 
 void ShowAisAlarm(int alertNumber, const char* text)

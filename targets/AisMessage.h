@@ -1,7 +1,13 @@
-// The assembled AIS message as the sentence input hands it to the AIS decoding.
+// The assembled AIS message as the sentence input hands it over, and its decoding into the target table.
 #pragma once
 
+#include "platform/geodesy/GeoTypes.h"
+#include "targets/TargetTable.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 // Room for the payload of a five-sentence message and its terminator.
 constexpr std::size_t kAisMessageSize = 512;
@@ -10,12 +16,72 @@ constexpr std::size_t kAisMessageSize = 512;
 // VDO: the first sentence of a message replaces it, later sentences are appended.
 extern char AisMessageBuffer[kAisMessageSize];
 
-// Decodes the assembled payload: kind 1 VDM (other vessels), 2 own-vessel VDO. Returns flags OR-ed into
-// the sentence dispatcher's result (2 when a target changed, 0 when nothing was updated).
-int DecodeAisMessage(int kind, char channel);
+// Meteorological and hydrographic values of a station as received (message 8), unscaled; the data of a
+// station record of the AIS information store.
+struct MetHydroData {
+    std::uint8_t day, hour, minute, reserved0;
+    std::uint16_t windDirection, gustDirection, airTemperature, dewPoint, airPressure, waterLevel;
+    std::uint16_t current2Direction, surfaceCurrentDirection, current3Direction, waveDirection;
+    std::uint16_t swellDirection, waterTemperature, salinity;
+    std::uint8_t averageWind, windGust, humidity, pressureTendency, visibility, waterLevelTrend;
+    std::uint8_t surfaceCurrentSpeed, current2Speed, current2Level, current3Speed, current3Level;
+    std::uint8_t waveHeight, wavePeriod, swellHeight, swellPeriod, seaState, precipitation, ice;
+    std::uint8_t format; // channel character (FI 11) or channel character + 20 (FI 31)
+    std::uint8_t reserved1;
+};
+static_assert(sizeof(MetHydroData) == 50);
 
-// Messages handed to the decoder so far, per kind (1 VDM, 2 VDO); index 0 unused.
+// The last decoded message.
+struct AisMessageRecord {
+    int type = 0; // message identifier
+    std::uint32_t mmsi = 0;
+    std::int8_t navStatus = 0;
+    std::int32_t lonRaw = 0;
+    std::int32_t latRaw = 0;
+    GeoPoint pos;
+    std::uint16_t cog = 0;
+    std::uint16_t sog = 0;
+    std::uint16_t heading = 0;
+    std::int8_t rot = 0;
+    std::uint8_t timeStamp = 0;
+    std::uint8_t posAccuracy = 0;
+    std::uint8_t aisFlags = 0;
+    std::uint8_t repeat = 0;
+    AisStaticData staticData;
+    MetHydroData metData{};
+};
+extern AisMessageRecord AisMessage;
+
+// The text of the last decoded safety-related message (12, 14).
+extern char AisMessageText[kAisMessageSize];
+
+// Decodes the assembled payload: source 1 VDM (other vessels), 2 own-vessel VDO. Returns 0 when nothing
+// was applied, the result of UpdateAisTarget, or for an own-vessel position report its validity (1/0).
+int DecodeAisMessage(int source, char channel);
+
+// Converts AisMessage.lonRaw/latRaw to AisMessage.pos; false for a position that is not available, not
+// on the earth, or (VDM) beyond the range filter.
+bool ConvertAisPosition(int source, bool stationFormat);
+
+// Shows and stores the safety-related text in AisMessageText.
+void ShowAisTextMessage(std::uint32_t sender, std::uint32_t destination, int messageType);
+
+// Messages handed to the decoder so far, per source (1 VDM, 2 VDO); index 0 unused.
 extern int AisMessagesDecoded[3];
+// Messages refused because their payload is shorter than their type needs.
+extern int AisMessagesTruncated;
+
+// Calls of the decoding into the AIS information store and the target data dialog. Each may be empty.
+struct AisDecoderHooksRecord {
+    // Station records of the information store, keyed by station key (subkey 0).
+    std::function<bool(std::uint32_t key, MetHydroData&)> stationFind;
+    std::function<void(std::uint32_t key, const MetHydroData&, bool existed)> stationStore;
+    // A message record keyed by the time of receipt.
+    std::function<void(std::int32_t key, const std::string& data)> messageStore;
+    // The dialog shows a text message with its header on its "Message" page, "Safety" checked.
+    std::function<void(const std::string& header, const std::string& text)> showTextMessage;
+};
+extern AisDecoderHooksRecord AisDecoderHooks;
 
 // The own-vessel AIS alarm shown in the target window (an ALR from the AIS transponder).
 struct AisAlarmDisplay {

@@ -1,0 +1,51 @@
+// The target settings of the main window's "TGT" page.
+#include "mainwindow/TargetPage.h"
+
+#include "targets/TargetDisplay.h"
+#include "targets/TargetTable.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<std::int16_t, 9> kHideRanges{1, 3, 6, 12, 20, 30, 40, 50, 9999};
+constexpr std::array<float, 9> kActivationRanges{0, 1, 2, 3, 6, 10, 15, 20, 9999};
+constexpr std::array<std::int16_t, 6> kLostRanges{0, 1, 2, 3, 5, 10};
+
+template <typename T, std::size_t N> bool Pick(const std::array<T, N>& values, int index, T& out)
+{
+    if (index < 0 || index >= static_cast<int>(N))
+        return false;
+    out = values[static_cast<std::size_t>(index)];
+    return true;
+}
+
+} // namespace
+
+void cmbAisRangeChange(int index)
+{
+    if (!Pick(kHideRanges, index, TargetSettings.SleepingHideRange))
+        return;
+    UpdateSleepingTargetAlert();
+    ApplyTargetRangeChange(false);
+}
+
+void cmbAisActiveChange(int index)
+{
+    if (!Pick(kActivationRanges, index, TargetSettings.ActivationRange))
+        return;
+    ApplyTargetRangeChange(true);
+    if (TargetSettings.HideClassB)
+        UpdateSleepingClassBAlert();
+}
+
+void ckAisClassBClick(bool checked)
+{
+    TargetSettings.HideClassB = checked;
+    UpdateSleepingClassBAlert();
+}
+
+void cmbAisLostChange(int index)
+{
+    Pick(kLostRanges, index, TargetSettings.LostTargetRange);
+}

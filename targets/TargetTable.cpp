@@ -1,0 +1,277 @@
+// The target table's storage, ageing, past tracks and fill level.
+#include "targets/TargetTable.h"
+
+#include "alerts/AlarmManager.h"
+#include "common/NavGeometry.h"
+#include "platform/geodesy/cmgbase.h"
+#include "targets/TargetDisplay.h"
+#include "targets/TargetHooks.h"
+
+#include <cmath>
+#include <cstring>
+
+Arpa_typ TargetTable[kTargetSlots + 1];
+int ShownTarget = -1;
+int CurrentTargetSlot = -1;
+TargetSettingsRecord TargetSettings;
+TargetClockRecord TargetClock;
+TargetHooksRecord TargetHooks;
+
+namespace {
+
+// Simulated targets are dropped two days after their last change.
+constexpr std::int32_t kSimulatedLifetime = 172801;
+// Slot count at which the table is nearly full (more than 95 %) and full.
+constexpr int kNearlyFull = 1901;
+
+int lastTrackMinute = -1;
+int lastFillCount = 0;
+
+bool IsAisVesselKind(int kind)
+{
+    return kind == kKindAisVessel || kind == kKindAisStatic;
+}
+
+void HideDialogShowing(int slot)
+{
+    if (ShownTarget == slot && TargetHooks.hideDialog)
+        TargetHooks.hideDialog();
+}
+
+void RequestRedraw()
+{
+    if (TargetHooks.requestOverlayRedraw)
+        TargetHooks.requestOverlayRedraw(32);
+}
+
+bool ScreenPointOf(const GeoPoint& pos, TPoint& screen)
+{
+    return TargetHooks.geoToPoint && TargetHooks.geoToPoint(pos, screen);
+}
+
+void MoveSimulatedTarget(int slot)
+{
+    Arpa_typ& t = TargetTable[slot];
+    if (t.speed < kNotAvailable && t.course < kNotAvailable) {
+        const double hours = (TargetClock.now - t.trackTime[kTrackPoints]) / 3600.0;
+        DirPosComputation(&t.trackPos[kTrackPoints], &t.pos, deg2rad(t.course), hours * t.speed, 0);
+    }
+    if (t.age < kSimulatedLifetime) {
+        ScreenPointOf(t.pos, t.screen);
+        return;
+    }
+    FreeTargetSlot(slot);
+    t.mmsi = 0;
+}
+
+} // namespace
+
+void RefreshTargetDialog(int slot)
+{
+    if (ShownTarget == slot && TargetHooks.refreshDialog)
+        TargetHooks.refreshDialog(slot);
+}
+
+void FreeTargetSlot(int slot)
+{
+    Arpa_typ& t = TargetTable[slot];
+    t.id = -1;
+    t.repeat = 3;
+    t.alertState = 0;
+}
+
+void ResetTargetTable()
+{
+    for (int i = 0; i < kTargetSlots; ++i) {
+        FreeTargetSlot(i);
+        TargetTable[i].mmsi = 0;
+    }
+}
+
+void OwnShipRangeBearing(const GeoPoint& pos, float& distance, float& bearing)
+{
+    double d = 0.0, b = 0.0;
+    RhumbBearingDistance(d, b, TargetClock.ownPosition, pos);
+    distance = static_cast<float>(d);
+    bearing = static_cast<float>(b);
+}
+
+void TargetAgeLimits(const Arpa_typ& t, int& lostAfter, int& expiredAfter)
+{
+    if (t.kind == kKindAisStation) {
+        lostAfter = 4500;
+        expiredAfter = 5400;
+    } else if (t.kind < kKindAisVessel) {
+        lostAfter = 60;
+        expiredAfter = 90;
+    } else {
+        const int s = t.navStatus;
+        const bool slowReporter =
+            s == 1 || s == 5 || s == 6 || s == kNavClassB || t.staticData.epfd == kEpfdNotOverAir;
+        if (!slowReporter || t.speed > 3.0f) {
+            lostAfter = 120;
+            expiredAfter = 180;
+        } else {
+            lostAfter = 420;
+            expiredAfter = 600;
+        }
+    }
+}
+
+void AgeTargets()
+{
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        Arpa_typ& t = TargetTable[slot];
+        if (t.id < 0)
+            continue;
+        if (t.age < 0)
+            t.age = 0;
+        ++t.age;
+        if (TargetClock.replayMode && !TargetClock.replayPlaying)
+            t.age = 0;
+        if (t.kind == kKindSimulated) {
+            MoveSimulatedTarget(slot);
+            continue;
+        }
+
+        const char before = t.status;
+        int lostAfter = 0, expiredAfter = 0;
+        TargetAgeLimits(t, lostAfter, expiredAfter);
+        if (t.age > expiredAfter)
+            t.status = 'X';
+        else if (t.age > lostAfter)
+            t.status = 'L';
+        if (t.status == 'L' && (t.distance > TargetSettings.LostTargetRange ||
+                                (!t.active && t.alertState != kAlertStateRadarCpa)))
+            t.status = 'X';
+
+        const bool connectable =
+            t.kind < kKindAisVessel || (IsAisVesselKind(t.kind) && t.navStatus != kNavSarAircraft);
+        if (t.status != before && t.assocFlags > 0 && connectable && TargetHooks.connectorUpdate)
+            TargetHooks.connectorUpdate(slot, false);
+
+        if (t.status == 'X') {
+            const bool offChart = TargetHooks.insideChartArea && !TargetHooks.insideChartArea(t.screen);
+            if (!t.active || t.distance > TargetSettings.LostTargetRange || offChart) {
+                FreeTargetSlot(slot);
+                HideDialogShowing(slot);
+                RequestRedraw();
+                continue;
+            }
+        }
+        if (t.status == 'L' && t.alertState == 0)
+            t.alertState = kAlertStateLost;
+    }
+}
+
+void RecordTargetTracks()
+{
+    const int minute = TargetClock.minute;
+    if (minute == lastTrackMinute || !TargetClock.inputArrived)
+        return;
+    lastTrackMinute = minute;
+    TargetClock.inputArrived = false;
+
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        Arpa_typ& t = TargetTable[slot];
+        if (t.id < 0)
+            continue;
+        ScreenPointOf(t.pos, t.screen);
+        if (t.trackCount < 1 || minute < t.trackMinute ||
+            t.trackMinute + TargetSettings.TrackInterval < minute) {
+            t.trackMinute = static_cast<std::int8_t>(minute);
+            const int i = t.trackCount;
+            t.trackScreen[i] = t.screen;
+            t.trackPos[i] = t.pos;
+            t.trackCourse[i] =
+                static_cast<std::int16_t>(t.course < kNotAvailable ? std::lround(t.course * 10) : 0);
+            t.trackSpeed[i] =
+                static_cast<std::int16_t>(t.speed < kNotAvailable ? std::lround(t.speed * 10) : 0);
+            t.trackTime[i] = TargetClock.now;
+            if (t.trackCount >= kTrackPoints - 1) {
+                const std::size_t n = kTrackPoints - 1;
+                std::memmove(&t.trackScreen[0], &t.trackScreen[1], n * sizeof t.trackScreen[0]);
+                std::memmove(&t.trackPos[0], &t.trackPos[1], n * sizeof t.trackPos[0]);
+                std::memmove(&t.trackCourse[0], &t.trackCourse[1], n * sizeof t.trackCourse[0]);
+                std::memmove(&t.trackSpeed[0], &t.trackSpeed[1], n * sizeof t.trackSpeed[0]);
+                std::memmove(&t.trackTime[0], &t.trackTime[1], n * sizeof t.trackTime[0]);
+                t.trackCount = kTrackPoints - 1;
+            } else {
+                ++t.trackCount;
+            }
+        }
+        if (t.showTrack && TargetSettings.TrackLength > 0 && IsTargetShown(slot, false) &&
+            TargetHooks.drawTrackDot)
+            TargetHooks.drawTrackDot(t.screen, t.colour);
+    }
+    if (TargetHooks.connectorRefresh)
+        TargetHooks.connectorRefresh();
+}
+
+int CheckTargetFillLevel()
+{
+    int count = 0;
+    for (int slot = 0; slot < kTargetSlots; ++slot)
+        count += TargetTable[slot].id >= 0;
+    const int previous = lastFillCount;
+    lastFillCount = count;
+    if (!AlarmMgr)
+        return count;
+    auto crossing = [&](int limit, int id, const char* text) {
+        if (count >= limit && previous < limit)
+            AlarmMgr->Raise(1000 + id, id, text, -1, "");
+        else if (count < limit && previous >= limit)
+            AlarmMgr->Clear(1000 + id, id);
+    };
+    crossing(kNearlyFull, 548, "Target buffer use > 95%\nReduce Ais range");
+    crossing(kTargetSlots, 549, "Target buffer full\nReduce Ais range");
+    return count;
+}
+
+void RefreshChartTargets(float ownCog, float ownSog)
+{
+    CheckTargetFillLevel();
+    const MovingPosition own{TargetClock.ownPosition, ownCog, ownSog};
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        Arpa_typ& t = TargetTable[slot];
+        if (t.id < 0)
+            continue;
+        if (t.speed < kNotAvailable && t.course < kNotAvailable) {
+            if (TargetClock.ownPositionValid) {
+                ComputeCpaTcpa(own, MovingPosition{t.pos, t.course, t.speed}, t.tcpa, t.cpa);
+            } else {
+                t.tcpa = kNotAvailable;
+                t.cpa = kNotAvailable;
+            }
+        }
+        const bool radarCpaAlarm =
+            t.kind == kKindRadar && (t.flags & kFlagFromTtd) && (t.flags & kFlagRadarCpaAlarm);
+        if (radarCpaAlarm)
+            t.alertState = kAlertStateRadarCpa;
+        else if (t.alertState == kAlertStateRadarCpa)
+            t.alertState = 0;
+    }
+}
+
+void ApplyTargetRangeChange(bool activationRangeChanged)
+{
+    const TargetSettingsRecord& s = TargetSettings;
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        Arpa_typ& t = TargetTable[slot];
+        if (t.id < 0)
+            continue;
+        const bool dropCandidate =
+            slot > 500 &&
+            (IsAisVesselKind(t.kind) || (t.kind < kKindAisVessel && t.heading != kHeadingNoAisData));
+        if (dropCandidate && t.distance > s.SleepingHideRange && t.distance > s.ActivationRange)
+            t.age = 600;
+        if (activationRangeChanged && !t.activeByOperator)
+            t.active = s.ActivationRange > t.distance;
+    }
+}
+
+void ResetTargetTableCounters()
+{
+    lastTrackMinute = -1;
+    lastFillCount = 0;
+}

@@ -1,0 +1,504 @@
+// Applying target reports: slot lookup, allocation and creation, then the update of each kind of report.
+#include "targets/UpdateAisTarget.h"
+
+#include "alerts/AlarmManager.h"
+#include "app/SetupParameters.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
+#include "targets/AisMessage.h"
+#include "targets/TargetHooks.h"
+#include "targets/TargetReport.h"
+#include "targets/TargetTable.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+TargetReportRecord TargetReport;
+RadarOwnShipRecord RadarOwnShip[2];
+
+namespace {
+
+// Above this a free slot is given to a far AIS target only within the ranges.
+constexpr int kCrowdedSlot = 500;
+
+// Copies as much of the text as fits, always terminated.
+void CopyText(char* out, std::size_t size, const char* text)
+{
+    const std::size_t n = strnlen(text, size - 1);
+    std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+
+void ClearRadarAttributes()
+{
+    TargetReportRecord& r = TargetReport;
+    r.fromTtd = false;
+    r.referenceTarget = false;
+    r.acquisitionType = 'N';
+    r.ttdStabilised = false;
+    r.ttdOperationMode = false;
+    r.ttdStatusCode = 0;
+    r.ttdAcquiring = false;
+}
+
+int FindSlot(int kind, std::uint32_t number)
+{
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        Arpa_typ& t = TargetTable[slot];
+        // A slot that never had an AIS report holds MMSI 0: it is no match for anything.
+        if (kind > 3 && number != 0 && t.mmsi == number) {
+            if (t.id == -1)
+                t.id = static_cast<std::int32_t>(number);
+            return slot;
+        }
+        if (t.id == static_cast<std::int32_t>(number))
+            return slot;
+    }
+    return -1;
+}
+
+bool RefusedFarTarget(int slot, int kind)
+{
+    if (slot <= kCrowdedSlot)
+        return false;
+    float distance = 0.0f;
+    if (kind == kKindAisVessel) {
+        float bearing = 0.0f;
+        OwnShipRangeBearing(AisMessage.pos, distance, bearing);
+    } else if (kind == kKindRadar && TargetReport.fromTtd && AisMessage.heading < kHeadingNotInReport) {
+        // A TTD report carries no position: its reported range stands for the distance.
+        distance = TargetReport.distance;
+    } else {
+        return false;
+    }
+    return distance > TargetSettings.SleepingHideRange && distance > TargetSettings.ActivationRange;
+}
+
+void CreateSlot(int slot, int kind)
+{
+    Arpa_typ& t = TargetTable[slot];
+    const TargetReportRecord& r = TargetReport;
+    CurrentTargetSlot = slot;
+    if (ShownTarget == slot)
+        ShownTarget = -1;
+    t.id = static_cast<std::int32_t>(r.number);
+    t.kind = static_cast<std::int8_t>(kind);
+    const bool noLabel = std::strcmp(r.label, "0") == 0 || (std::strlen(r.label) == 2 && r.label[0] == '9') ||
+                         kind == kKindAisVessel;
+    CopyText(t.label, sizeof t.label, noLabel ? "" : r.label);
+    t.trackCount = 0;
+    t.alertState = 0;
+    t.colour = 3;
+    t.initFlag = 1;
+    t.speed = t.course = t.tcpa = t.cpa = kNotAvailable;
+    t.flags = 0;
+    t.acquisition = 'N';
+    t.assocFlags = 0;
+    t.activeByOperator = 0;
+    t.mmsi = 0;
+    t.navStatus = 0;
+    t.lonRaw = t.latRaw = 0;
+    t.aisPos = GeoPoint{};
+    t.cog = t.sog = 0;
+    t.rot = 0;
+    t.timeStamp = t.posAccuracy = t.aisFlags = 0;
+    t.heading = kHeadingNoAisData;
+    t.repeat = 3;
+    t.staticData = AisStaticData{};
+
+    if (r.number > 99999999u) {
+        t.registerPending = 1;
+        AisRegisterRecord record;
+        if (TargetHooks.registerFind && TargetHooks.registerFind(r.number, record)) {
+            if (kind == kKindAisVessel && AisMessage.navStatus != kNavSarAircraft) {
+                AisMessage.rot = kRotNotAvailable;
+                AisMessage.timeStamp = 0;
+            }
+            AisMessage.staticData.imo = record.imo;
+            t.staticData = record.staticData;
+            CopyText(t.label, sizeof t.label, record.staticData.name);
+        } else {
+            t.staticData.epfd = kEpfdNotOverAir;
+        }
+        if (AisMessage.navStatus == kNavClassB)
+            CopyText(t.staticData.destination, sizeof t.staticData.destination, "AiS class B");
+    } else {
+        t.registerPending = 0;
+    }
+}
+
+const char* DeviceLabel(std::uint32_t mmsi, bool active)
+{
+    if (mmsi >= 970000000u && mmsi <= 970999999u)
+        return active ? "SART ACTIVE" : "SART TEST";
+    if (mmsi >= 972000000u && mmsi <= 972999999u)
+        return active ? "MOB ACTIVE" : "MOB TEST";
+    if (mmsi >= 974000000u && mmsi <= 974999999u)
+        return active ? "EPIRB ACTIVE" : "EPIRB TEST";
+    return nullptr;
+}
+
+void VesselWatch(int slot)
+{
+    const Arpa_typ& t = TargetTable[slot];
+    const TargetSettingsRecord& s = TargetSettings;
+    if (s.AisVesselWatch < 1 || !s.AisDisplayOn || t.kind != kKindAisVessel ||
+        t.navStatus == kNavSarAircraft || t.speed >= kNotAvailable || t.course >= kNotAvailable || !AlarmMgr)
+        return;
+    GeoPoint ahead;
+    DirPosComputation(&t.pos, &ahead, deg2rad(t.course), t.speed * s.VectorMinutes / 60.0, 0);
+    const int id = s.AisVesselWatch == 1 ? 550 : 282;
+    const int key = 1000 + slot;
+    if (TargetHooks.findCrossedObject && TargetHooks.findCrossedObject(t.pos, ahead) != 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Ais vessel watch\n %s", t.staticData.name);
+        AlarmMgr->Raise(key, id, text, -1, "");
+    } else {
+        AlarmMgr->Clear(key, id);
+    }
+}
+
+int ApplyAisPosition(int slot, int kind, bool created)
+{
+    Arpa_typ& t = TargetTable[slot];
+    const AisMessageRecord& m = AisMessage;
+    if (m.repeat > t.repeat)
+        return 0;
+    const char statusBefore = t.status;
+    t.aisPos = t.pos = m.pos;
+    t.mmsi = m.mmsi;
+    t.navStatus = m.navStatus;
+    t.lonRaw = m.lonRaw;
+    t.latRaw = m.latRaw;
+    t.cog = m.cog;
+    t.sog = m.sog;
+    t.heading = m.heading;
+    t.rot = m.rot;
+    t.timeStamp = m.timeStamp;
+    t.posAccuracy = m.posAccuracy;
+    t.aisFlags = m.aisFlags;
+    t.repeat = m.repeat;
+    t.reportPos = t.pos;
+    if (TargetHooks.geoToPoint)
+        TargetHooks.geoToPoint(t.pos, t.screen);
+
+    const bool aircraft = kind == kKindAisVessel && m.navStatus == kNavSarAircraft;
+    t.speed = t.sog >= kSogNotAvailable ? kNotAvailable : (aircraft ? t.sog : t.sog / 10.0f);
+    t.course = t.cog >= 3600 ? kNotAvailable : t.cog / 10.0f;
+    t.status = 'T';
+    OwnShipRangeBearing(t.pos, t.distance, t.bearing);
+
+    if (kind == kKindAisVessel) {
+        if (aircraft) {
+            t.active = t.activeByOperator = 1;
+        } else if (!t.activeByOperator) {
+            t.active = TargetSettings.ActivationRange > t.distance;
+        }
+    }
+    if (t.navStatus == 14 || t.navStatus == 15) {
+        if (const char* label = DeviceLabel(t.mmsi, t.navStatus == 14))
+            CopyText(t.label, sizeof t.label, label);
+    }
+    if (kind == kKindAisStation) {
+        CopyText(t.label, sizeof t.label, m.staticData.name);
+        const std::uint8_t epfd = t.staticData.epfd;
+        t.staticData = m.staticData;
+        if (epfd == kEpfdMetHydroReceived || epfd == kEpfdNotOverAir)
+            t.staticData.epfd = epfd;
+    }
+    if (aircraft)
+        t.staticData.dte = m.staticData.dte;
+    RefreshTargetDialog(slot);
+    VesselWatch(slot);
+    if (kind == kKindAisVessel && !aircraft && (created || t.status != statusBefore) &&
+        TargetHooks.connectorUpdate)
+        TargetHooks.connectorUpdate(slot, false);
+    return 2;
+}
+
+int ApplyStaticData(int slot)
+{
+    Arpa_typ& t = TargetTable[slot];
+    const AisStaticData& d = AisMessage.staticData;
+    if (AisMessage.type == 5) {
+        t.staticData = d;
+        CopyText(t.label, sizeof t.label, d.name);
+    } else if (d.imo == 1) {
+        CopyText(t.staticData.name, sizeof t.staticData.name, d.name);
+        CopyText(t.label, sizeof t.label, d.name);
+    } else {
+        std::memcpy(t.staticData.callSign, d.callSign, sizeof d.callSign);
+        std::memcpy(t.staticData.destination, d.destination, sizeof d.destination);
+        t.staticData.shipType = d.shipType;
+        t.staticData.dimBow = d.dimBow;
+        t.staticData.dimStern = d.dimStern;
+        t.staticData.dimPort = d.dimPort;
+        t.staticData.dimStarboard = d.dimStarboard;
+        t.staticData.draught = d.draught;
+    }
+    RefreshTargetDialog(slot);
+    if (t.registerPending) {
+        t.registerPending = 0;
+        if (TargetHooks.registerStore) {
+            AisRegisterRecord record;
+            record.mmsi = t.mmsi ? t.mmsi : TargetReport.number;
+            record.staticData = t.staticData;
+            record.staticData.epfd = kEpfdNotOverAir;
+            record.imo = t.staticData.imo;
+            record.navStatus = t.navStatus;
+            record.dte = t.staticData.dte;
+            record.time = TargetClock.now;
+            TargetHooks.registerStore(record);
+        }
+    }
+    return 0;
+}
+
+int RadarOf(std::int32_t id)
+{
+    return id >= 3000 && id < 5000 ? 1 : 0;
+}
+
+std::uint16_t RoundedSog(float speed)
+{
+    const long v = std::lround(speed * 10.0f);
+    return static_cast<std::uint16_t>(v >= 1024 ? 1022 : v);
+}
+
+std::uint16_t RoundedCog(float course)
+{
+    const long v = std::lround(course * 10.0f);
+    return static_cast<std::uint16_t>(v >= 3600 ? kCogNotAvailable : v);
+}
+
+int ApplyRadarReport(int slot)
+{
+    Arpa_typ& t = TargetTable[slot];
+    TargetReportRecord& r = TargetReport;
+    const std::uint8_t aisFlagsBefore = t.aisFlags;
+    const char statusBefore = t.status;
+    if (!t.activeByOperator)
+        t.active = TargetSettings.ActivationRange > t.distance;
+    const int radar = RadarOf(t.id);
+    const RadarOwnShipRecord& own = RadarOwnShip[radar];
+
+    if (!r.fromTtd && (t.flags & kFlagFromTtd)) {
+        if (own.ttdFresh > 0) {
+            t.cpa = r.cpa;
+            t.tcpa = r.tcpa;
+            t.flags = static_cast<std::uint8_t>((t.flags & ~kFlagReference) |
+                                                (r.referenceTarget ? kFlagReference : 0));
+            t.acquisition = r.acquisitionType;
+            return 2;
+        }
+        t.flags &= static_cast<std::uint8_t>(~(kFlagTest | kFlagFromTtd | kFlagRadarCpaAlarm |
+                                               kFlagRadarCpaAcknowledged | kFlagRadarSleeping));
+        t.aisFlags = 0;
+    }
+    if (r.fromTtd && (own.ttmFresh <= 0 || t.acquisition == 'N')) {
+        t.acquisition = 'N';
+        t.flags &= static_cast<std::uint8_t>(~kFlagReference);
+        if (AisMessage.heading == kHeadingNoAisData)
+            t.tcpa = t.cpa = kNotAvailable;
+    }
+    if (r.bearingRef == 'R') {
+        r.bearing += own.osdFresh > 0 && own.headingValid ? own.heading : OwnShipState.headingCopy;
+        if (r.bearing > 360.0f)
+            r.bearing -= 360.0f;
+    }
+
+    const GeoPoint antenna = SetupParameters.conning_radar ? TargetClock.ownPosition : own.antenna;
+    if (r.distance == 0.0f)
+        t.pos = antenna;
+    else
+        DirPosComputation(&antenna, &t.pos, deg2rad(r.bearing), r.distance, 0);
+    if (TargetHooks.geoToPoint)
+        TargetHooks.geoToPoint(t.pos, t.screen);
+    if (SetupParameters.conning_radar) {
+        t.distance = r.distance;
+        t.bearing = r.bearing;
+    } else {
+        double distance = 0.0, azimuth = 0.0;
+        InvPosComputation(&TargetClock.ownPosition, &t.pos, &distance, &azimuth, 0);
+        double bearing = rad2deg(azimuth);
+        if (bearing < 0.0)
+            bearing += 360.0;
+        t.distance = static_cast<float>(distance);
+        t.bearing = static_cast<float>(bearing);
+    }
+    t.reportPos = t.pos;
+
+    if (r.courseRef == 'R') {
+        if (r.speed >= kNotAvailable || r.course >= kNotAvailable) {
+            t.speed = t.course = kNotAvailable;
+            t.sog = kSogNotAvailable;
+            t.cog = kCogNotAvailable;
+        } else {
+            ToTrueMotion(radar, t.flags & kFlagSpeedThroughWater, t.flags & kFlagCourseThroughWater);
+            t.speed = r.speed;
+            t.course = r.course;
+            t.sog = RoundedSog(t.speed);
+            t.cog = RoundedCog(t.course);
+        }
+    } else {
+        t.speed = r.speed;
+        t.course = r.course;
+        t.sog = RoundedSog(t.speed);
+        t.cog = RoundedCog(t.course);
+    }
+    if (!r.fromTtd) {
+        t.tcpa = r.tcpa;
+        t.cpa = r.cpa;
+    }
+    t.status = r.status;
+    if (r.fromTtd) {
+        std::uint8_t f = t.flags & kFlagReference;
+        f |= kFlagFromTtd;
+        if (r.ttdStabilised)
+            f |= kFlagSpeedThroughWater | kFlagCourseThroughWater;
+        if (r.ttdOperationMode)
+            f |= kFlagTest;
+        if (r.ttdStatusCode == 1)
+            f |= kFlagRadarCpaAlarm;
+        else if (r.ttdStatusCode == 2)
+            f |= kFlagRadarCpaAlarm | kFlagRadarCpaAcknowledged;
+        if (r.ttdAcquiring)
+            f |= kFlagRadarSleeping;
+        t.flags = f;
+        t.heading = AisMessage.heading;
+        t.aisFlags = AisMessage.aisFlags;
+    } else {
+        t.flags =
+            static_cast<std::uint8_t>((t.flags & ~kFlagReference) | (r.referenceTarget ? kFlagReference : 0));
+        t.acquisition = r.acquisitionType;
+        t.heading = kHeadingNoAisData;
+        if (own.osdFresh > 0) {
+            t.flags &= static_cast<std::uint8_t>(~(kFlagSpeedThroughWater | kFlagCourseThroughWater));
+            if (own.courseRef == 'W')
+                t.flags |= kFlagCourseThroughWater;
+            if (own.speedRef == 'W')
+                t.flags |= kFlagSpeedThroughWater;
+        }
+    }
+    if ((t.aisFlags != aisFlagsBefore || t.status != statusBefore) && TargetHooks.connectorUpdate)
+        TargetHooks.connectorUpdate(slot, false);
+    RefreshTargetDialog(slot);
+    return 2;
+}
+
+int ApplyProprietary(int slot)
+{
+    Arpa_typ& t = TargetTable[slot];
+    const TargetReportRecord& r = TargetReport;
+    t.pos = GeoPoint{deg2nrm(r.longitude), deg2nrm(r.latitude)};
+    t.reportPos = t.pos;
+    t.speed = r.speed;
+    t.course = r.course;
+    OwnShipRangeBearing(t.pos, t.distance, t.bearing);
+    t.status = 'T';
+    CopyText(t.label, sizeof t.label, r.label);
+    return 2;
+}
+
+} // namespace
+
+int FindAisVesselSlot(std::uint32_t mmsi)
+{
+    for (int slot = 0; slot < kTargetSlots; ++slot)
+        if (TargetTable[slot].kind == kKindAisVessel && TargetTable[slot].mmsi == mmsi)
+            return slot;
+    return -1;
+}
+
+void ToTrueMotion(int radar, bool speedWaterRef, bool courseWaterRef)
+{
+    const RadarOwnShipRecord& own = RadarOwnShip[radar == 1 ? 1 : 0];
+    double ownCourse = OwnShipState.cog;
+    double ownSpeed = OwnShipState.sog;
+    if (own.osdFresh > 0) {
+        if (own.courseRef != 'N')
+            ownCourse = own.course;
+        if (own.speedRef != 'N')
+            ownSpeed = own.speed;
+    } else {
+        if (courseWaterRef)
+            ownCourse = OwnShipState.headingCopy;
+        if (speedWaterRef && OwnShipState.speedLogAge > 0)
+            ownSpeed = OwnShipState.speedThroughWater;
+    }
+    TargetReportRecord& r = TargetReport;
+    const double oc = deg2rad(ownCourse), rc = deg2rad(r.course);
+    const double north = ownSpeed * std::cos(oc) + r.speed * std::cos(rc);
+    const double east = ownSpeed * std::sin(oc) + r.speed * std::sin(rc);
+    const double reported = r.course;
+    r.speed = static_cast<float>(std::sqrt(north * north + east * east));
+    // When the own motion cancels the relative motion the target stands still and atan2 has no
+    // direction to give: it keeps the reported course turned round.
+    constexpr double kStill = 1e-9;
+    double course = std::fabs(north) < kStill && std::fabs(east) < kStill ? reported - 180.0
+                                                                          : rad2deg(std::atan2(east, north));
+    if (course < 0.0)
+        course += 360.0;
+    r.course = static_cast<float>(course);
+}
+
+int UpdateAisTarget(int kind)
+{
+    TargetReportRecord& r = TargetReport;
+    if (kind != kKindRadar)
+        ClearRadarAttributes();
+    if (!TargetClock.ownPositionValid)
+        return 0;
+    const bool aisKind = kind == kKindAisVessel || kind == kKindAisStatic || kind == kKindAisStation;
+    if (aisKind && r.number == static_cast<std::uint32_t>(SetupParameters.mmsi))
+        return 0;
+
+    CurrentTargetSlot = -1;
+    int slot = FindSlot(kind, r.number);
+    if (r.status == 'L' || r.status == 'E') {
+        if (slot < 0) {
+            CurrentTargetSlot = 0;
+            return 0;
+        }
+        CurrentTargetSlot = slot;
+        TargetTable[slot].age = 61;
+        if (kind == kKindRadar)
+            RefreshTargetDialog(slot);
+        return 2;
+    }
+    if (slot < 0 && kind == kKindAisStatic)
+        return 0;
+
+    bool created = false;
+    if (slot < 0) {
+        for (int i = 0; i < kTargetSlots && slot < 0; ++i)
+            if (TargetTable[i].id == -1)
+                slot = i;
+        if (slot < 0 || RefusedFarTarget(slot, kind))
+            return 0;
+        CreateSlot(slot, kind);
+        created = true;
+    }
+    CurrentTargetSlot = slot;
+
+    Arpa_typ& t = TargetTable[slot];
+    if (kind == kKindProprietary || AisMessage.repeat <= t.repeat)
+        t.age = 0;
+    if (t.alertState == kAlertStateLost)
+        t.alertState = 0;
+
+    switch (kind) {
+    case kKindAisVessel:
+    case kKindAisStation:
+        return ApplyAisPosition(slot, kind, created);
+    case kKindAisStatic:
+        return ApplyStaticData(slot);
+    case kKindRadar:
+        return ApplyRadarReport(slot);
+    case kKindProprietary:
+        return ApplyProprietary(slot);
+    default:
+        return 0;
+    }
+}

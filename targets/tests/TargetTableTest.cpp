@@ -1,0 +1,534 @@
+// The target table: slot allocation and update, ageing to lost and release, tracks and fill level.
+#include "targets/TargetTable.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
+#include "targets/AisMessage.h"
+#include "targets/TargetHooks.h"
+#include "targets/TargetReport.h"
+#include "targets/UpdateAisTarget.h"
+#include "targets/tests/TargetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace targettest;
+
+namespace {
+
+long long Raw(double degrees)
+{
+    return std::llround(degrees * 600000.0);
+}
+
+// A class A position report from a point north of the own ship (52 N 5 E) at `miles`.
+std::string ReportAt(std::uint32_t mmsi, double miles, int navStatus = 0, int sog = 120)
+{
+    return PayloadBuilder()
+        .Add(1, 6)
+        .Add(0, 2)
+        .Add(mmsi, 30)
+        .Add(navStatus, 4)
+        .Signed(-128, 8)
+        .Add(sog, 10)
+        .Add(0, 1)
+        .Signed(Raw(5.0), 28)
+        .Signed(Raw(52.0 + miles / 60.0), 27)
+        .Add(900, 12)
+        .Add(90, 9)
+        .Add(10, 6)
+        .Add(0, 25)
+        .Armoured();
+}
+
+int RadarReport(std::uint32_t number, float distance, char status = 'T')
+{
+    TargetReport = TargetReportRecord{};
+    TargetReport.number = number;
+    TargetReport.distance = distance;
+    TargetReport.bearing = 0.0f;
+    TargetReport.speed = 10.0f;
+    TargetReport.course = 90.0f;
+    TargetReport.status = status;
+    TargetReport.cpa = 0.5f;
+    TargetReport.tcpa = 12.0f;
+    TargetReport.acquisitionType = 'A';
+    return UpdateAisTarget(kKindRadar);
+}
+
+class TargetTableTest : public ::testing::Test {
+protected:
+    TargetTableTest()
+    {
+        RadarOwnShip[0].antenna = TargetClock.ownPosition;
+        RadarOwnShip[1].antenna = TargetClock.ownPosition;
+    }
+    TargetState state;
+};
+
+TEST_F(TargetTableTest, ReportsTakeTheFirstFreeSlotAndUpdateTheirOwn)
+{
+    EXPECT_EQ(Decode(ReportAt(244000001, 1.0)), 2);
+    EXPECT_EQ(Decode(ReportAt(244000002, 2.0)), 2);
+    EXPECT_EQ(RadarReport(1003, 3.0f), 2);
+    EXPECT_EQ(TargetTable[0].id, 244000001);
+    EXPECT_EQ(TargetTable[1].id, 244000002);
+    EXPECT_EQ(TargetTable[2].id, 1003);
+    EXPECT_EQ(TargetTable[2].kind, kKindRadar);
+    EXPECT_EQ(TargetTable[2].heading, kHeadingNoAisData);
+    EXPECT_NEAR(TargetTable[2].distance, 3.0f, 0.01f);
+    EXPECT_FLOAT_EQ(TargetTable[2].cpa, 0.5f);
+    EXPECT_EQ(TargetTable[2].acquisition, 'A');
+
+    TargetTable[1].age = 50;
+    EXPECT_EQ(Decode(ReportAt(244000002, 2.5)), 2);
+    EXPECT_EQ(CurrentTargetSlot, 1);
+    EXPECT_EQ(TargetTable[1].age, 0);
+    EXPECT_NEAR(TargetTable[1].distance, 2.5f, 0.01f);
+    EXPECT_EQ(TargetTable[3].id, -1);
+}
+
+TEST_F(TargetTableTest, AFreedSlotStillHoldingTheMmsiIsRevived)
+{
+    Decode(ReportAt(244000001, 1.0));
+    Decode(ReportAt(244000002, 2.0));
+    FreeTargetSlot(0);
+    TargetTable[0].mmsi = 0;
+    FreeTargetSlot(1);
+    EXPECT_EQ(Decode(ReportAt(244000002, 2.0)), 2);
+    EXPECT_EQ(CurrentTargetSlot, 1);
+    EXPECT_EQ(TargetTable[1].id, 244000002);
+    EXPECT_EQ(TargetTable[0].id, -1);
+}
+
+TEST_F(TargetTableTest, ReportsAreIgnoredWithoutOwnPositionOrFromTheOwnMmsi)
+{
+    TargetClock.ownPositionValid = false;
+    EXPECT_EQ(Decode(ReportAt(244000001, 1.0)), 0);
+    EXPECT_EQ(RadarReport(1001, 1.0f), 0);
+    EXPECT_EQ(TargetTable[0].id, -1);
+}
+
+TEST_F(TargetTableTest, FarAisTargetsGetNoSlotOnceTheFirst501AreTaken)
+{
+    for (int slot = 0; slot <= 500; ++slot)
+        TargetTable[slot].id = 100 + slot;
+    TargetSettings.SleepingHideRange = 20;
+    TargetSettings.ActivationRange = 10.0f;
+    EXPECT_EQ(Decode(ReportAt(244000001, 30.0)), 0);
+    EXPECT_EQ(TargetTable[501].id, -1);
+    EXPECT_EQ(Decode(ReportAt(244000001, 8.0)), 2);
+    EXPECT_EQ(TargetTable[501].id, 244000001);
+    // Radar TTM reports are never refused for distance.
+    EXPECT_EQ(RadarReport(1001, 30.0f), 2);
+}
+
+TEST_F(TargetTableTest, AFullTableRefusesNewTargets)
+{
+    for (int slot = 0; slot < kTargetSlots; ++slot)
+        TargetTable[slot].id = 100000 + slot;
+    EXPECT_EQ(Decode(ReportAt(244000001, 1.0)), 0);
+    EXPECT_EQ(CurrentTargetSlot, -1);
+    EXPECT_EQ(RadarReport(1001, 1.0f), 0);
+}
+
+TEST_F(TargetTableTest, LostReports)
+{
+    EXPECT_EQ(RadarReport(1001, 2.0f, 'L'), 0);
+    EXPECT_EQ(CurrentTargetSlot, 0);
+    EXPECT_EQ(TargetTable[0].id, -1) << "a lost report creates nothing";
+
+    TargetSettings.LostTargetRange = 5;
+    TargetSettings.ActivationRange = 10.0f;
+    RadarReport(1001, 2.0f);
+    EXPECT_EQ(RadarReport(1001, 2.0f, 'E'), 2);
+    EXPECT_EQ(TargetTable[0].age, 61);
+    AgeTargets();
+    EXPECT_EQ(TargetTable[0].status, 'L');
+    EXPECT_EQ(TargetTable[0].alertState, kAlertStateLost);
+    RadarReport(1001, 2.0f);
+    EXPECT_EQ(TargetTable[0].alertState, 0) << "an accepted report ends the loss";
+    EXPECT_EQ(TargetTable[0].status, 'T');
+}
+
+struct AgeCase {
+    const char* what;
+    int navStatus;
+    int sog; // 0.1 knot
+    bool staticReceived;
+    int lostAfter;
+    int expiredAfter;
+};
+
+class TargetAgeingTest : public TargetTableTest, public ::testing::WithParamInterface<AgeCase> {};
+
+TEST_P(TargetAgeingTest, LostThenExpiredThenFreed)
+{
+    const AgeCase& c = GetParam();
+    TargetSettings.LostTargetRange = 5;
+    TargetSettings.ActivationRange = 10.0f;
+    Decode(ReportAt(244000001, 1.0, c.navStatus, c.sog));
+    if (c.staticReceived)
+        TargetTable[0].staticData.epfd = 1;
+    Arpa_typ& t = TargetTable[0];
+    for (int second = 1; second <= c.lostAfter; ++second)
+        AgeTargets();
+    EXPECT_EQ(t.status, 'T');
+    AgeTargets();
+    EXPECT_EQ(t.status, 'L');
+    EXPECT_EQ(t.alertState, kAlertStateLost);
+    for (int second = c.lostAfter + 2; second <= c.expiredAfter; ++second)
+        AgeTargets();
+    EXPECT_EQ(t.status, 'L');
+    // Expired, but active and within the lost-target range on the chart: kept until released.
+    AgeTargets();
+    EXPECT_EQ(t.status, 'X');
+    EXPECT_EQ(t.id, 244000001);
+    t.active = 0;
+    AgeTargets();
+    EXPECT_EQ(t.id, -1);
+    EXPECT_EQ(t.repeat, 3);
+    EXPECT_EQ(t.alertState, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TargetAgeingTest,
+                         ::testing::Values(AgeCase{"at anchor at 1 knot", 1, 10, true, 420, 600},
+                                           AgeCase{"under way at 12 knots", 0, 120, true, 120, 180},
+                                           AgeCase{"moored at 4 knots", 5, 40, true, 120, 180},
+                                           AgeCase{"no static data yet at 2 knots", 0, 20, false, 420, 600},
+                                           AgeCase{"under way, static data received, 1 knot", 0, 10, true,
+                                                   120, 180},
+                                           AgeCase{"speed not available", 1, 1023, true, 120, 180}));
+
+TEST_F(TargetTableTest, RadarAndStationTargetsAgeByTheirOwnLimits)
+{
+    Arpa_typ t{};
+    int lost = 0, expired = 0;
+    t.kind = kKindRadar;
+    TargetAgeLimits(t, lost, expired);
+    EXPECT_EQ(lost, 60);
+    EXPECT_EQ(expired, 90);
+    t.kind = kKindAisStation;
+    TargetAgeLimits(t, lost, expired);
+    EXPECT_EQ(lost, 4500);
+    EXPECT_EQ(expired, 5400);
+}
+
+TEST_F(TargetTableTest, LostTargetsBeyondTheLostRangeOrSleepingExpireAtOnce)
+{
+    TargetSettings.LostTargetRange = 2;
+    TargetSettings.ActivationRange = 10.0f;
+    Decode(ReportAt(244000001, 1.0)); // near and active
+    Decode(ReportAt(244000002, 3.0)); // beyond the lost range
+    TargetTable[0].age = TargetTable[1].age = 120;
+    AgeTargets();
+    EXPECT_EQ(TargetTable[0].status, 'L');
+    EXPECT_EQ(TargetTable[1].id, -1) << "expired and freed in one step";
+}
+
+TEST_F(TargetTableTest, ReplayWithoutPlayingHoldsTheAge)
+{
+    Decode(ReportAt(244000001, 1.0));
+    TargetClock.replayMode = true;
+    for (int i = 0; i < 500; ++i)
+        AgeTargets();
+    EXPECT_EQ(TargetTable[0].age, 0);
+    EXPECT_EQ(TargetTable[0].status, 'T');
+    TargetClock.replayPlaying = true;
+    AgeTargets();
+    EXPECT_EQ(TargetTable[0].age, 1);
+}
+
+TEST_F(TargetTableTest, SimulatedTargetsMoveAndAreDroppedAfterTwoDays)
+{
+    Arpa_typ& t = TargetTable[0];
+    t.id = 5001;
+    t.kind = kKindSimulated;
+    t.speed = 10.0f;
+    t.course = 90.0f;
+    t.trackPos[kTrackPoints] = TargetClock.ownPosition;
+    t.trackTime[kTrackPoints] = TargetClock.now - 3600;
+    AgeTargets();
+    double distance = 0.0, azimuth = 0.0;
+    InvPosComputation(&TargetClock.ownPosition, &t.pos, &distance, &azimuth, 0);
+    EXPECT_NEAR(distance, 10.0, 0.01);
+    EXPECT_NEAR(rad2deg(azimuth), 90.0, 0.2);
+    EXPECT_EQ(t.status, 0) << "simulated targets are not aged to lost";
+    t.age = 172800;
+    AgeTargets();
+    EXPECT_EQ(t.id, -1);
+    EXPECT_EQ(t.mmsi, 0u);
+}
+
+TEST_F(TargetTableTest, TracksKeepTheNewest119Points)
+{
+    Decode(ReportAt(244000001, 1.0));
+    TargetSettings.TrackInterval = 0;
+    Arpa_typ& t = TargetTable[0];
+    for (int i = 0; i < 120; ++i) {
+        TargetClock.minute = (i + 1) % 60;
+        TargetClock.now += 60;
+        TargetClock.inputArrived = true;
+        RecordTargetTracks();
+    }
+    EXPECT_EQ(t.trackCount, 119);
+    const std::int32_t last = TargetClock.now;
+    EXPECT_EQ(t.trackTime[118], last);
+    EXPECT_EQ(t.trackTime[0], last - 118 * 60) << "the first recording was dropped";
+    EXPECT_EQ(t.trackCourse[0], 900);
+    EXPECT_EQ(t.trackSpeed[0], 120);
+
+    // No input since the last minute, or the same minute: nothing recorded.
+    TargetClock.minute = 5;
+    RecordTargetTracks();
+    EXPECT_EQ(t.trackTime[118], last);
+    TargetClock.inputArrived = true;
+    TargetClock.now += 60;
+    RecordTargetTracks();
+    EXPECT_EQ(t.trackTime[118], TargetClock.now);
+    TargetClock.inputArrived = true;
+    TargetClock.now += 1;
+    RecordTargetTracks();
+    EXPECT_EQ(t.trackTime[118], TargetClock.now - 1);
+}
+
+TEST_F(TargetTableTest, TrackPointsFollowTheInterval)
+{
+    Decode(ReportAt(244000001, 1.0));
+    TargetSettings.TrackInterval = 3;
+    struct Step {
+        int minute;
+        int count;
+    };
+    for (const Step& s :
+         {Step{10, 1}, Step{12, 1}, Step{13, 1}, Step{14, 2}, Step{17, 2}, Step{18, 3}, Step{2, 4}}) {
+        TargetClock.minute = s.minute;
+        TargetClock.inputArrived = true;
+        RecordTargetTracks();
+        EXPECT_EQ(TargetTable[0].trackCount, s.count) << "minute " << s.minute;
+    }
+}
+
+TEST_F(TargetTableTest, FillLevelAlertsOnCrossing)
+{
+    struct Step {
+        int used;
+        bool nearlyFull;
+        bool full;
+    };
+    for (const Step& s : {Step{1900, false, false}, Step{1901, true, false}, Step{2000, true, true},
+                          Step{1999, true, false}, Step{1900, false, false}}) {
+        for (int slot = 0; slot < kTargetSlots; ++slot)
+            TargetTable[slot].id = slot < s.used ? slot + 100 : -1;
+        EXPECT_EQ(CheckTargetFillLevel(), s.used);
+        EXPECT_EQ(state.alarms.IsActive(1548), s.nearlyFull) << s.used;
+        EXPECT_EQ(state.alarms.IsActive(1549), s.full) << s.used;
+    }
+}
+
+TEST_F(TargetTableTest, ResetClearsTargetsButNotTheOwnSlot)
+{
+    Decode(ReportAt(244000001, 1.0));
+    TargetTable[kOwnAisSlot].id = 7;
+    ResetTargetTable();
+    EXPECT_EQ(TargetTable[0].id, -1);
+    EXPECT_EQ(TargetTable[0].mmsi, 0u);
+    EXPECT_EQ(TargetTable[kOwnAisSlot].id, 7);
+}
+
+TEST_F(TargetTableTest, RangeChangesDropFarTargetsInTheCrowdedPart)
+{
+    for (int slot = 0; slot < 501; ++slot)
+        TargetTable[slot].id = 100 + slot;
+    TargetTable[0].id = -1;
+    Decode(ReportAt(244000001, 30.0)); // slot 0
+    Decode(ReportAt(244000002, 30.0)); // slot 501
+    Decode(ReportAt(244000003, 5.0));  // slot 502
+    TargetSettings.SleepingHideRange = 20;
+    TargetSettings.ActivationRange = 10.0f;
+    ApplyTargetRangeChange(true);
+    EXPECT_EQ(TargetTable[0].age, 0);
+    EXPECT_EQ(TargetTable[501].age, 600);
+    EXPECT_EQ(TargetTable[502].age, 0);
+    EXPECT_EQ(TargetTable[502].active, 1);
+    EXPECT_EQ(TargetTable[501].active, 0);
+}
+
+TEST_F(TargetTableTest, RepeatedReportsDoNotOverrideDirectOnes)
+{
+    const auto repeated = [](double miles) {
+        return PayloadBuilder()
+            .Add(1, 6)
+            .Add(2, 2)
+            .Add(244000001, 30)
+            .Add(0, 4)
+            .Signed(-128, 8)
+            .Add(50, 10)
+            .Add(0, 1)
+            .Signed(Raw(5.0), 28)
+            .Signed(Raw(52.0 + miles / 60.0), 27)
+            .Add(900, 12)
+            .Add(90, 9)
+            .Add(10, 6)
+            .Add(0, 25)
+            .Armoured();
+    };
+    Decode(ReportAt(244000001, 1.0));
+    TargetTable[0].age = 30;
+    EXPECT_EQ(Decode(repeated(2.0)), 0);
+    EXPECT_EQ(TargetTable[0].age, 30);
+    EXPECT_NEAR(TargetTable[0].distance, 1.0f, 0.01f);
+}
+
+TEST_F(TargetTableTest, VesselWatchAlertFollowsCrossings)
+{
+    TargetSettings.AisVesselWatch = 1;
+    TargetSettings.AisDisplayOn = true;
+    bool crossing = true;
+    TargetHooks.findCrossedObject = [&](const GeoPoint&, const GeoPoint&) { return crossing ? 17 : 0; };
+    Decode(ReportAt(244000001, 1.0));
+    EXPECT_TRUE(state.alarms.IsActive(1000));
+    crossing = false;
+    Decode(ReportAt(244000001, 1.0));
+    EXPECT_FALSE(state.alarms.IsActive(1000));
+}
+
+TEST_F(TargetTableTest, ProprietaryTargetsArePlacedByTheirDegrees)
+{
+    TargetReport = TargetReportRecord{};
+    TargetReport.number = 9004;
+    TargetReport.longitude = 5.0;
+    TargetReport.latitude = 52.1;
+    std::snprintf(TargetReport.label, sizeof TargetReport.label, "STREAMER 4");
+    EXPECT_EQ(UpdateAisTarget(kKindProprietary), 2);
+    EXPECT_EQ(TargetTable[0].kind, kKindProprietary);
+    EXPECT_STREQ(TargetTable[0].label, "STREAMER 4");
+    EXPECT_NEAR(TargetTable[0].distance, 6.0f, 0.05f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TargetTableTest, ChartRefreshComputesCpaAndMarksRadarCpaAlarms)
+{
+    Decode(ReportAt(244000001, 2.0, 0, 100)); // north of us, heading east at 10 knots
+    RadarReport(1001, 3.0f);
+    TargetTable[1].flags = kFlagFromTtd | kFlagRadarCpaAlarm;
+    TargetTable[0].alertState = kAlertStateRadarCpa;
+    RefreshChartTargets(0.0f, 0.0f);
+    EXPECT_NEAR(TargetTable[0].cpa, 2.0f, 0.05f);
+    EXPECT_NEAR(TargetTable[0].tcpa, 0.0f, 0.5f);
+    EXPECT_EQ(TargetTable[1].alertState, kAlertStateRadarCpa);
+    EXPECT_EQ(TargetTable[0].alertState, 0) << "only radar targets keep the radar CPA state";
+    TargetClock.ownPositionValid = false;
+    RefreshChartTargets(0.0f, 0.0f);
+    EXPECT_EQ(TargetTable[0].cpa, kNotAvailable);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TargetTableTest, TtmWhileTtdIsFreshOnlyTakesCpaReferenceAndAcquisition)
+{
+    TargetReport = TargetReportRecord{};
+    TargetReport.number = 2005;
+    TargetReport.distance = 2.0f;
+    TargetReport.bearing = 90.0f;
+    TargetReport.speed = 8.0f;
+    TargetReport.course = 180.0f;
+    TargetReport.fromTtd = true;
+    TargetReport.ttdStatusCode = 2;
+    TargetReport.ttdStabilised = true;
+    AisMessage.heading = 1800;
+    AisMessage.aisFlags = 7; // correlation number
+    ASSERT_EQ(UpdateAisTarget(kKindRadar), 2);
+    Arpa_typ& t = TargetTable[0];
+    EXPECT_EQ(t.flags, kFlagFromTtd | kFlagRadarCpaAlarm | kFlagRadarCpaAcknowledged |
+                           kFlagSpeedThroughWater | kFlagCourseThroughWater);
+    EXPECT_EQ(t.heading, 1800);
+    EXPECT_EQ(t.aisFlags, 7);
+    EXPECT_EQ(t.sog, 80);
+    EXPECT_EQ(t.cog, 1800);
+
+    RadarOwnShip[0].ttdFresh = 5;
+    const GeoPoint before = t.pos;
+    TargetReport = TargetReportRecord{};
+    TargetReport.number = 2005;
+    TargetReport.distance = 5.0f;
+    TargetReport.speed = 20.0f;
+    TargetReport.course = 10.0f;
+    TargetReport.cpa = 0.3f;
+    TargetReport.tcpa = 4.0f;
+    TargetReport.referenceTarget = true;
+    TargetReport.acquisitionType = 'M';
+    EXPECT_EQ(UpdateAisTarget(kKindRadar), 2);
+    EXPECT_EQ(t.pos, before);
+    EXPECT_FLOAT_EQ(t.speed, 8.0f);
+    EXPECT_FLOAT_EQ(t.cpa, 0.3f);
+    EXPECT_FLOAT_EQ(t.tcpa, 4.0f);
+    EXPECT_EQ(t.acquisition, 'M');
+    EXPECT_TRUE(t.flags & kFlagReference);
+    EXPECT_TRUE(t.flags & kFlagFromTtd);
+
+    // Once the TTD data are stale the TTM report takes over.
+    RadarOwnShip[0].ttdFresh = 0;
+    EXPECT_EQ(UpdateAisTarget(kKindRadar), 2);
+    EXPECT_FALSE(t.flags & kFlagFromTtd);
+    EXPECT_EQ(t.aisFlags, 0);
+    EXPECT_EQ(t.heading, kHeadingNoAisData);
+    EXPECT_FLOAT_EQ(t.speed, 20.0f);
+}
+
+TEST_F(TargetTableTest, RelativeBearingAndMotionBecomeTrue)
+{
+    OwnShipState.headingCopy = 90.0f;
+    OwnShipState.cog = 90.0f;
+    OwnShipState.sog = 10.0f;
+    TargetReport = TargetReportRecord{};
+    TargetReport.number = 1007;
+    TargetReport.distance = 1.0f;
+    TargetReport.bearing = 0.0f; // dead ahead
+    TargetReport.bearingRef = 'R';
+    TargetReport.courseRef = 'R';
+    TargetReport.speed = 10.0f; // closing on us at our own speed: stopped over ground
+    TargetReport.course = 270.0f;
+    ASSERT_EQ(UpdateAisTarget(kKindRadar), 2);
+    const Arpa_typ& t = TargetTable[0];
+    EXPECT_NEAR(t.bearing, 90.0f, 0.2f);
+    EXPECT_NEAR(t.distance, 1.0f, 0.01f);
+    EXPECT_NEAR(t.speed, 0.0f, 1e-4f);
+    EXPECT_NEAR(t.course, 90.0f, 1e-3f) << "exactly opposite: reported course less 180";
+    OwnShipState = OwnShipSensorState{};
+}
+
+TEST(ToTrueMotionTest, AddsTheOwnVelocity)
+{
+    OwnShipState = OwnShipSensorState{};
+    OwnShipState.cog = 0.0f;
+    OwnShipState.sog = 10.0f;
+    RadarOwnShip[0] = RadarOwnShipRecord{};
+    TargetReport = TargetReportRecord{};
+    TargetReport.speed = 10.0f;
+    TargetReport.course = 90.0f;
+    ToTrueMotion(0, false, false);
+    EXPECT_NEAR(TargetReport.speed, std::sqrt(200.0f), 1e-4f);
+    EXPECT_NEAR(TargetReport.course, 45.0f, 1e-4f);
+
+    // Fresh own-ship data of the radar replace the own course and speed.
+    RadarOwnShip[1].osdFresh = 3;
+    RadarOwnShip[1].course = 180.0f;
+    RadarOwnShip[1].speed = 5.0f;
+    RadarOwnShip[1].courseRef = 'B';
+    RadarOwnShip[1].speedRef = 'B';
+    TargetReport.speed = 5.0f;
+    TargetReport.course = 270.0f;
+    ToTrueMotion(1, false, false);
+    EXPECT_NEAR(TargetReport.speed, std::sqrt(50.0f), 1e-4f);
+    EXPECT_NEAR(TargetReport.course, 225.0f, 1e-4f);
+    RadarOwnShip[1] = RadarOwnShipRecord{};
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// Shared set-up of the target tests.
+#include "targets/tests/TargetTestSupport.h"
+
+#include "app/SetupParameters.h"
+#include "platform/geodesy/cmgbase.h"
+#include "targets/AisMessage.h"
+#include "targets/TargetHooks.h"
+#include "targets/TargetReport.h"
+#include "targets/TargetTable.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+namespace targettest {
+
+namespace {
+
+void ResetGlobals()
+{
+    std::memset(static_cast<void*>(TargetTable), 0, sizeof TargetTable);
+    ResetTargetTable();
+    ResetTargetTableCounters();
+    ShownTarget = -1;
+    CurrentTargetSlot = -1;
+    TargetSettings = TargetSettingsRecord{};
+    TargetClock = TargetClockRecord{};
+    TargetHooks = TargetHooksRecord{};
+    TargetReport = TargetReportRecord{};
+    RadarOwnShip[0] = RadarOwnShip[1] = RadarOwnShipRecord{};
+    AisDecoderHooks = AisDecoderHooksRecord{};
+    AisMessage = AisMessageRecord{};
+    AisMessageBuffer[0] = '\0';
+    AisMessageText[0] = '\0';
+    AisMessagesTruncated = 0;
+    SetupParameters.mmsi = 1;
+    SetupParameters.conning_radar = false;
+}
+
+} // namespace
+
+TargetState::TargetState()
+{
+    ResetGlobals();
+    AlarmMgr = &alarms;
+    TargetClock.ownPositionValid = true;
+    TargetClock.ownPosition = GeoPoint{deg2nrm(5.0), deg2nrm(52.0)};
+    TargetClock.now = 1600000000;
+}
+
+TargetState::~TargetState()
+{
+    AlarmMgr = nullptr;
+    ResetGlobals();
+}
+
+int Decode(const std::string& payload, int source, char channel)
+{
+    std::snprintf(AisMessageBuffer, kAisMessageSize, "%s", payload.c_str());
+    return DecodeAisMessage(source, channel);
+}
+
+PayloadBuilder& PayloadBuilder::Add(unsigned long long value, int width)
+{
+    for (int i = width - 1; i >= 0; --i)
+        bits_.push_back((value >> i) & 1 ? '1' : '0');
+    return *this;
+}
+
+PayloadBuilder& PayloadBuilder::Text(const std::string& text, int chars)
+{
+    for (int i = 0; i < chars; ++i) {
+        const unsigned char c = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[i]) : '@';
+        Add(c >= 64 ? c - 64 : c, 6);
+    }
+    return *this;
+}
+
+std::string PayloadBuilder::Armoured() const
+{
+    std::string out;
+    for (std::size_t i = 0; i < bits_.size(); i += 6) {
+        unsigned v = 0;
+        for (std::size_t k = 0; k < 6; ++k)
+            v = (v << 1) | (i + k < bits_.size() && bits_[i + k] == '1');
+        out.push_back(static_cast<char>(v < 40 ? v + 48 : v + 56));
+    }
+    return out;
+}
+
+void ForEachLoggedMessage(const QString& path,
+                          const std::function<void(const LoggedMessage&, const QJsonObject&)>& each)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+    std::map<std::string, std::string> parts; // payload so far by channel and sequence
+    LoggedMessage pending;
+    bool havePending = false;
+    int lineNumber = 0;
+    auto flush = [&](const QJsonObject& json) {
+        if (havePending)
+            each(pending, json);
+        havePending = false;
+    };
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        ++lineNumber;
+        if (line.startsWith('{')) {
+            const QJsonObject json = QJsonDocument::fromJson(line).object();
+            if (json.value("class").toString() == "AIS" || json.contains("mmsi"))
+                flush(json);
+            continue;
+        }
+        const int bang = line.indexOf('!');
+        if (bang < 0 || line.mid(bang + 3, 2) != "VD")
+            continue;
+        const QList<QByteArray> f = line.mid(bang).split(',');
+        if (f.size() < 7)
+            continue;
+        flush({});
+        const int total = f[1].toInt();
+        const int number = f[2].toInt();
+        const std::string key = f[3].toStdString() + f[4].toStdString();
+        if (number == 1)
+            parts[key].clear();
+        parts[key] += f[5].toStdString();
+        if (number == total) {
+            pending.payload = parts[key];
+            pending.channel = f[4].isEmpty() ? 'A' : f[4][0];
+            pending.lineNumber = lineNumber;
+            havePending = true;
+            parts.erase(key);
+        }
+    }
+    flush({});
+}
+
+} // namespace targettest
