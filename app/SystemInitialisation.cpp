@@ -1,6 +1,65 @@
-// Process-wide values fixed by the system initialisation at start.
+// The system initialisation of the first start-up tick.
 #include "app/SystemInitialisation.h"
+
+#include "app/Form1.h"
+#include "app/Splash.h"
+#include "app/StartupState.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
 
 std::string ProgramFolder;
 int ScreenWidth = 0;
 int ScreenHeight = 0;
+
+std::string LowResolutionCaption(int width, int height)
+{
+    if (width >= 1280 && height >= 1024)
+        return {};
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "Detecded screen resolution = %dx%d", width, height);
+    return caption;
+}
+
+namespace {
+
+void CheckScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        ScreenWidth = screen->geometry().width();
+        ScreenHeight = screen->geometry().height();
+    }
+    const std::string caption = LowResolutionCaption(ScreenWidth, ScreenHeight);
+    if (caption.empty())
+        return;
+    DestroySplash();
+    ShowMessageBox(nullptr, QStringLiteral("Resolution below 1280x1024 is not supported !"),
+                   QString::fromLatin1(caption.c_str()), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+}
+
+void CreateDataFolders()
+{
+    QDir folder(ProgramFolderPath());
+    for (const char* name : {"Log", "Temp", "Data", "Info", "Screens", "Replay", "Data_A"})
+        folder.mkpath(QString::fromLatin1(name));
+}
+
+} // namespace
+
+void InitialiseSystem()
+{
+    const QString folder = ProgramFolderPath();
+    QDir::setCurrent(folder);
+    ProgramFolder = ToCp1252(QDir::toNativeSeparators(folder));
+    if (FatalStop)
+        return;
+    CheckScreen();
+    CreateDataFolders();
+    SystemInitialised = true;
+}
