@@ -1,0 +1,48 @@
+// The settings record file dta4.res: the record byte for byte, then its CRC-32 (seeded 3145), little-endian.
+#pragma once
+
+#include "app/SetupParameters.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+// mmsi while no record has been loaded: nothing is saved then.
+constexpr std::int32_t kNoRecordMmsi = 27071947;
+// validity_marker of every record the display program writes.
+constexpr std::int32_t kRecordValidityMarker = 1234;
+constexpr int kSettingsFileSize = static_cast<int>(sizeof(TSetupParameters)) + 4;
+
+// CRC of the record bytes, seeded 3145, no inversion.
+std::uint32_t SetupParametersCrc(const TSetupParameters& record);
+
+enum class SettingsFileState {
+    Valid,   // whole file, CRC matches
+    Missing, // no file, or it cannot be opened
+    Damaged, // CRC mismatch or shorter than record + CRC
+};
+
+// Reads `path` into `record`: the bytes that are there (a short file leaves the rest as it was) and the
+// check of the stored CRC. Shared by both programs.
+SettingsFileState ReadSettingsFile(const QString& path, TSetupParameters& record);
+// Writes record and CRC aside and renames over `path`; the previous file stays whole on any failure.
+bool WriteSettingsFile(const QString& path, const TSetupParameters& record);
+
+// The display program's load of dta4.res in the program folder into SetupParameters. A missing file gives
+// the new-record defaults (ship 100 x 25 m, NAVTEX all, option 31, mmsi 27071947). A damaged file with
+// Corvana.ini beside it gives a zero record that keeps only tcp_adr entry 6, for the ini file to refill;
+// a damaged file without the ini file gives the new-record defaults, never the damaged bytes.
+// navtex_option3 is 7 afterwards. Returns what was found.
+SettingsFileState LoadSetupParameters();
+
+// True once the start-up has loaded its initials and a record (or the ini file) supplied an MMSI.
+bool SetupParametersSavable();
+
+// Filled by the main window: copies the live control states into the record before it is written.
+extern std::function<void()> RefreshSetupParametersFromControls;
+
+// The display program's save: nothing unless SetupParametersSavable(). Refreshes the control fields,
+// sets validity_marker 1234 and writes dta4.res in the program folder. A failure is silent. True when
+// the file was written.
+bool SaveSetupParameters();
