@@ -2,7 +2,7 @@
 #include "app/Splash.h"
 
 #include "platform/win/Cp1252.h"
-#include "senc/ChartKitVersion.h"
+#include "senc/SdkVersions.h"
 
 #include <QLabel>
 #include <QLinearGradient>

@@ -1,0 +1,77 @@
+#include "chartengine/DatasetFields.h"
+
+#include "chartengine/DatasetInfo.h"
+
+#include "platform/chartengine/IGeoDataSet.h"
+#include "platform/chartengine/IGeoDatabase.h"
+#include "platform/com/SafeArray.h"
+
+#include <cstring>
+
+namespace {
+
+template <class T> T At(const std::vector<std::uint8_t>& data, std::size_t offset)
+{
+    T v{};
+    std::memcpy(&v, data.data() + offset, sizeof(T));
+    return v;
+}
+
+} // namespace
+
+bool DatasetFields::Read(const SAFEARRAY* record)
+{
+    if (!record || record->data.size() < 576)
+        return false;
+    const auto& d = record->data;
+    scale = At<std::uint32_t>(d, 16);
+    band = At<std::int32_t>(d, 20);
+    edition = At<std::uint16_t>(d, 24);
+    update = At<std::uint16_t>(d, 26);
+    marker = At<std::int32_t>(d, 44);
+    typeCode = At<std::int32_t>(d, 52);
+    stateCode = At<std::uint32_t>(d, 56);
+    additional = At<std::int32_t>(d, 572);
+    const char* name = reinterpret_cast<const char*>(d.data() + 60);
+    fileName.assign(name, strnlen(name, 256));
+    return true;
+}
+
+bool DatasetFields::Read(IGeoDatabase* database, const GUID& dataset)
+{
+    if (!database)
+        return false;
+    SAFEARRAY* record = nullptr;
+    if (FAILED(database->GetDataSetInfo(dataset, &record)) || !record)
+        return false;
+    const bool ok = Read(record);
+    SafeArrayDestroy(record);
+    return ok;
+}
+
+bool DatasetFields::Read(IGeoDataSet* dataset)
+{
+    if (!dataset)
+        return false;
+    SAFEARRAY* record = nullptr;
+    if (FAILED(dataset->GetInfo(&record)) || !record)
+        return false;
+    const bool ok = Read(record);
+    SafeArrayDestroy(record);
+    return ok;
+}
+
+bool DatasetFields::IsEnc() const
+{
+    DatasetInfoFields f;
+    f.auxiliaryMarker = marker;
+    f.productType = typeCode;
+    return IsEncDataset(f);
+}
+
+std::string CellNameOf(const GUID& dataset)
+{
+    char name[9] = {};
+    std::memcpy(name, reinterpret_cast<const std::uint8_t*>(&dataset) + 8, 8);
+    return std::string(name);
+}

@@ -1,0 +1,187 @@
+// The chart manager: owns what all chart views share (databases, presentation libraries and palettes, tide
+// calculators) and carries every change of them to the attached views.
+#pragma once
+
+#include "chartengine/MapManagerLink.h"
+#include "chartengine/TMapGeoDatabase.h"
+#include "chartengine/TMapSymbolization.h"
+
+#include "platform/chartengine/IGeoColorTable.h"
+#include "platform/chartengine/IGeoPresentationSet.h"
+#include "platform/com/Guid.h"
+#include "platform/com/HResult.h"
+#include "platform/com/Unknown.h"
+
+#include <QFont>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class MapView;
+struct MapViewDatabaseSource;
+struct TMapViewInitialValues;
+struct ICMCLTidalHLW;
+struct ICMCLStreamCalculator;
+
+// Event callback of the owner: (event code, value, sender, extra value, text); the result is ignored.
+using MapManagerEventCallback = int (*)(std::int32_t event, std::int32_t value, void* sender,
+                                        std::int32_t extra, const char* text);
+
+// Events and their values.
+enum : std::int32_t {
+    kManagerEventLog = 0,      // value kManagerLogLifecycle or kManagerLogDatabases
+    kManagerEventProgress = 1, // value 0: a progress text of start-up
+    kManagerLogLifecycle = 0,
+    kManagerLogDatabases = 1,
+};
+
+// Colour schemes and the palette-file keys of their colour lists.
+constexpr int kColorSchemeCount = 5;
+extern const char* const kColorSchemeNames[kColorSchemeCount];
+
+using MapManagerPalette = std::shared_ptr<const std::vector<QRgb>>;
+
+// The working record of one colour-scheme change: the combined palette being built for all libraries.
+struct symb_palette_t {
+    static constexpr int kMaxEntries = 1024;
+    // Entry flags.
+    static constexpr std::uint8_t kReserved = 0x01;
+    static constexpr std::uint8_t kExplicit = 0x02;
+    struct Entry {
+        std::uint8_t red = 0, green = 0, blue = 0, flags = 0;
+    };
+
+    MapManagerPalette palette; // the combined palette: every entry, the used ones first
+    std::int32_t scheme = 0;
+    std::u16string libraryName; // name of the library being added
+    QString paletteFile;
+    std::array<Entry, kMaxEntries> entries{};
+    std::int32_t used = 0; // entries in use
+};
+
+class MapManager : public MapManagerLink {
+public:
+    MapManager();
+    ~MapManager();
+    MapManager(const MapManager&) = delete;
+    MapManager& operator=(const MapManager&) = delete;
+
+    // Lifecycle and views.
+    int Init(const std::string& defaultDatabase);
+    void UnInit();
+    void SetEventCallback(MapManagerEventCallback callback) { eventCallback_ = callback; }
+    int AddView(MapView* view, const TMapViewInitialValues* start);
+    int InitializeView(MapView* view, const TMapViewInitialValues* start);
+    HRESULT addDatabases(MapView* view);
+    int RemoveView(int viewId);
+    void RedrawViews();
+    HRESULT CentreViewsOnDataset(int viewId, const std::string& database, const GUID& dataset);
+
+    // Databases.
+    int AddBase(const std::string& name);
+    int RemoveBase(const std::string& name);
+    bool IsDatabaseLoaded(const std::string& name) const;
+    bool HasNonS63Database() const;
+    int GetInstalledDatabaseCount() const;
+    void GetInstalledDatabaseName(int index, std::string& name, std::string* displayName) const;
+    HRESULT GetDatabase(const std::string& name, IGeoDatabase** database, IGeoDatabaseHolder** holder) const;
+    HRESULT GetDatabaseAt(int index, IGeoDatabase** database) const;
+    HRESULT DetachDatabases(int& mode);
+    HRESULT ReattachDatabases();
+    // Called by the views' drawing threads too: the cache is shared, so it outlives a database closed while
+    // a view reads it.
+    std::shared_ptr<TMapUpdateListCache> GetUpdateListCache(const std::string& name);
+    void SetUpdateReviewDate(const bool& on, const double& date);
+
+    // Presentation libraries and palettes.
+    HRESULT ReloadPresentations();
+    HRESULT AddTopicPresentations(const GUID& topic, bool addToViews);
+    HRESULT EnsureS52Presentation();
+    int FindPresentation(const GUID& topic, const std::string& name) const;
+    HRESULT GetPresentationByName(const std::string& name, IGeoPresentationLibrary** library) const;
+    HRESULT GetLibraryPalette(IUnknown* library, MapManagerPalette* palette) const;
+    void Symbs2View(MapView* view, const TMapViewInitialValues* start);
+    HRESULT SetViewPresentation(const std::string& name, MapView* view);
+    int SetViewPresentation(MapView* view, const std::string& name) override
+    {
+        return SetViewPresentation(name, view);
+    }
+    // Stores the symbol size and gives every initialised view its libraries again, loaded in that size.
+    int SetSymbolSize(int width, int height) override;
+    std::int32_t SymbolWidth() const override { return symbolSize_[0]; }
+    void SetCalibratedPalette(bool on);
+    HRESULT SetColorScheme(int scheme, bool reload);
+
+    static HRESULT BuildLibraryPalette(symb_palette_t& work, IGeoPresentationLibrary* library);
+    static HRESULT LoadLibraryColors(symb_palette_t& work, IGeoPresentationLibrary* library,
+                                     std::vector<tagCMColorEntry>& colors);
+    static bool PaletteHasColor(const symb_palette_t& work, std::uint32_t color);
+    static int PaletteIndexOf(const symb_palette_t& work, std::uint32_t color);
+
+    // Read access for tests and the neighbouring Parts.
+    bool IsInitialized() const override { return initialized_; }
+    int ColorScheme() const { return colorScheme_; }
+    bool CalibratedPalette() const { return calibratedPalette_; }
+    int UpdateState() const override { return updateState_; }
+    void SetUpdateState(int state) override { updateState_ = state; }
+    bool OverviewFlag() const { return overviewFlag_; }
+    const std::vector<MapView*>& Views() const { return views_; }
+    const std::vector<TMapGeoDatabase>& Databases() const { return databases_; }
+    const std::vector<TMapSymbolization>& Presentations() const { return presentations_; }
+    const std::vector<std::string>& DetachedDatabaseNames() const { return detachedNames_; }
+    IGeoPresentationSet* PresentationSet() const { return presentationSet_.Get(); }
+    ICMCLTidalHLW* TideCalculator() const { return tideCalculator_.Get(); }
+    ICMCLStreamCalculator* StreamCalculator() const { return streamCalculator_.Get(); }
+    const std::int32_t* SymbolSize() const { return symbolSize_; }
+
+    // The palette files in the program's Color folder.
+    static QString StandardPaletteFile();
+    static QString CalibratedPaletteFile();
+
+    // What a view takes from a database entry.
+    static MapViewDatabaseSource ViewSource(const TMapGeoDatabase& entry);
+
+private:
+    // A log line to the debugger output and, with a callback, to the owner as event 0.
+    void Log(std::int32_t value, const std::string& text) const;
+    HRESULT CreatePresentationSet();
+    void WritePaletteFiles();
+    HRESULT OpenDatabase(const std::string& name, TMapGeoDatabase& entry);
+    void ReleaseEntries();
+
+    bool initialized_ = false;
+    std::int32_t symbolSize_[2] = {4900, 4900};
+    GUID paletteTopic_{};
+    bool calibratedPalette_ = false;
+    std::int32_t colorScheme_ = 0;
+    bool overviewFlag_ = false;
+    bool tideDataFlag_ = false;
+    std::string routeDatabaseName_;
+    std::vector<MapView*> views_;
+    MapManagerEventCallback eventCallback_ = nullptr;
+    std::int32_t updateState_ = 0;
+    std::vector<std::string> detachedNames_;
+    std::vector<TMapGeoDatabase> databases_;
+    // Held by the GUI thread while it changes the database list, and by GetUpdateListCache.
+    mutable std::mutex databasesLock_;
+    std::vector<TMapSymbolization> presentations_;
+    bool updateReviewOn_ = false;
+    double updateReviewDate_ = 0.0;
+    RefPtr<IGeoPresentationSet> presentationSet_;
+    RefPtr<ICMCLTidalHLW> tideCalculator_;
+    RefPtr<ICMCLStreamCalculator> streamCalculator_;
+    std::vector<std::string> tidePorts_; // filled by the tide-port lookups
+    std::string tideDatabaseName_;
+    std::vector<std::string> piracyOn_;
+    std::string piracyDatabaseName_;
+    std::string piracyNote_;
+    QFont fonts_[3]; // handed to the controls that show chart texts
+};
+
+// The one chart manager, set by start-up.
+extern MapManager* g_MapManager;

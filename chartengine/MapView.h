@@ -1,0 +1,516 @@
+// One chart picture bound to one window: the view state that places the chart, the engine objects that draw
+// it, a background drawing thread and the pictures it hands to the GUI thread.
+//
+// One class, defined in files named after what each group of members does (MapViewLifecycle.cpp,
+// MapViewProjection.cpp, MapViewEngineObjects.cpp, MapViewUpdates.cpp, MapViewCoverage.cpp,
+// MapViewQueries.cpp, MapViewBackgroundDraw.cpp, MapViewDrawThread.cpp, MapViewDrawSink.cpp).
+#pragma once
+
+#include "chartengine/MapViewTypes.h"
+#include "common/ScreenTypes.h"
+#include "platform/chartengine/GeoDrawContext.h"
+#include "platform/chartengine/IGeoDatabase.h"
+#include "platform/chartengine/IGeoDatabaseQueryFilter.h"
+#include "platform/chartengine/IGeoProjection.h"
+#include "platform/chartengine/TGeoProjectionInit.h"
+#include "platform/com/Guid.h"
+#include "platform/com/Unknown.h"
+#include "platform/com/Variant.h"
+#include "platform/geodesy/GeoTypes.h"
+#include "platform/sys/CriticalSection.h"
+#include "platform/sys/Event.h"
+
+#include <QImage>
+#include <QPointer>
+
+#include <atomic>
+#include <cfloat>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct CMDispParams;
+class CThreadData;
+class CXChartCatalogue;
+class MapManagerLink;
+class QObject;
+class QPainter;
+class QWidget;
+struct Scene;
+struct TMapViewQueries;
+struct GeoCover;
+struct GeoDispParams;
+struct IGeoDatabase;
+struct IGeoDatabaseProperties;
+struct IGeoDatabaseQuery;
+struct IGeoDataSet;
+struct IGeoDraw;
+struct IGeoInfo;
+struct IGeoObject;
+struct IGeoPresentationLibrary;
+struct IGeoPresentationSet;
+struct IGeoProjection;
+struct IGeoViewingGroups;
+struct IMapViewport;
+
+class MapView : public TGeoProjectionInit, public IGeoDatabaseQueryFilter {
+public:
+    // ---- Construction, lifecycle and COM identity ----
+    MapView();
+    virtual ~MapView();
+    MapView(const MapView&) = delete;
+    MapView& operator=(const MapView&) = delete;
+
+    // 1 on success or when already initialised; 0 when an engine object cannot be made.
+    int Init(QWidget* window, int viewId, const TMapViewInitialValues* values = nullptr,
+             const char* name = nullptr);
+    void UnInit();
+    HRESULT QueryInterface(REFIID iid, void** out) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    void SetEventCallback(MapViewEventCallback callback) { callback_ = std::move(callback); }
+    // Log line: debug output, and the owner as event 3 with `level` (0 information, 1 thread loop, 2
+    // failure).
+    void Log(int level, const std::string& text);
+    // Raises an event to the owner; from another thread it is queued to the window's thread.
+    void RaiseEvent(int code, int value, int value2, const std::string& text);
+    int ViewId() const { return viewId_; }
+    QWidget* Window() const { return window_; }
+    bool IsInitialized() const { return initialized_ != 0; }
+    bool IsReady() const { return manager_ && initialized_ && attached_; }
+    // Set by the chart manager when it binds the view.
+    void SetManager(MapManagerLink* manager) { manager_ = manager; }
+    MapManagerLink* Manager() const { return manager_; }
+    void SetAttached(bool attached) { attached_ = attached ? 1 : 0; }
+    // The window's client rectangle (0, 0, width, height); the drawing thread reads the last size the GUI
+    // thread saw. False when the view has no window.
+    bool ClientRect(TRect* rect) const;
+
+    // ---- Projection, coordinates, scale and state ----
+    HRESULT ScreenToGeo(int x, int y, std::int32_t* lat, std::int32_t* lon);
+    HRESULT GeoToScreen(std::int32_t lat, std::int32_t lon, int* x, int* y);
+    HRESULT GeoToScreenDeg(double lat, double lon, int* x, int* y);
+    bool PointToGeo(const TPoint* point, GeoPoint* geo);
+    bool GeoToPoint(const GeoPoint* geo, TPoint* point);
+    bool ScreenRectToGeo(const TRect* rect, GeoRect* geo);
+    HRESULT PutState(double scale, std::int32_t lon, std::int32_t lat, double rotation,
+                     std::uint32_t selScale);
+    HRESULT GetState(double* scale, std::int32_t* lon, std::int32_t* lat, double* rotation,
+                     std::uint32_t* selScale);
+    bool SetCentre(const GeoPoint* centre);
+    bool SetCentreAtPoint(const TPoint* point);
+    bool SetScale(double scale, std::uint32_t selScale);
+    double GetScale();
+    bool SetRotation(double rotation);
+    bool SelectPresentation(bool s52);
+    bool SetScreenGeometry(double diagonal, double aspectW, double aspectH, int width, int height);
+    int SetSymbolSize(int width, int height);
+    bool PutDisplay(int category);
+    int PutDisplaySettings(const TMapDisplaySettings& settings);
+    static void GetDefaultDisplaySettings(TMapDisplaySettings* settings);
+    bool PutObjectClassFilter(const TMapObjectClassFilter* filter);
+    int DisplayCategory() const { return displayCategory_; }
+    void SetOverviewLayer(bool on) { overviewLayer_ = on ? 1 : 0; }
+    double OwnShipDistance() const { return ownShipDistance_; }
+    double OwnShipBearing() const { return ownShipBearing_; }
+    GeoPoint CentreAtLastScaleChange() const { return scaleChangeCentre_; }
+
+    // ---- Engine objects, commands and settings ----
+    HRESULT PutInterface(int type, IUnknown* object);
+    HRESULT GetInterface(int type, IUnknown** out);
+    HRESULT Command(int code, int value);
+    // The chart manager's database entry (only its name is used for removal).
+    HRESULT AddDatabase(const MapViewDatabaseSource& entry);
+    HRESULT RemoveDatabase(const MapViewDatabaseSource& entry);
+    HRESULT AddPresentationLibrary(IGeoPresentationLibrary* library);
+    int ReleasePresentation();
+    HRESULT SetPalette(const MapPalette* palette, int type);
+    void SetPaletteName(const std::string& name) { paletteName_ = name; }
+    const std::string& PaletteName() const { return paletteName_; }
+    HRESULT GetDisplayParamChecked(int id, Variant* value);
+    int PutInitialValues(const TMapViewInitialValues* values);
+    void PutInitialState(const TMapViewInitialValues& values);
+    void ApplyDisplaySettingsRecord(const TMapDisplaySettings& settings);
+    void ApplyState(bool updateEngine);
+    static void ClampState(MapView* view, TGeoProjectionInit* record);
+    static void CentredClientRect(const MapView* view, const TRect& client, TRect* out, int* hw, int* hh);
+    int SetPixelDensity(int horizontal, int vertical);
+    static int ScaleBandForScale(std::uint32_t scale);
+    int SetOwnShip(std::int32_t lon, std::int32_t lat, double course, double speed, std::uint8_t state,
+                   double turn);
+    void ClearOwnShip();
+    bool HasOwnShip() const { return ownShipKnown_ != 0; }
+    GeoPoint OwnShipPosition() const { return ownShip_; }
+    int StartAntiGrounding(int intervalMs);
+    int SuspendAntiGrounding();
+    HRESULT SetAntiGroundingSettings(int depth, int lookAhead, double lateral, int holdMinutes,
+                                     double minSpeed, std::uint8_t option);
+    GeoPoint* GetAntiGroundingResults(int* count);
+    void SetDangerHighlight(int mode, int categories);
+    // Centres the view where the danger object meets its zone: result set 0 the look-ahead zone, 1 and 2 the
+    // zone of route 1 or 2 at (leg, zone); the object is looked up in the zone's first list when firstList.
+    bool CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int resultSet, int leg, int zone);
+    HRESULT TakeDangerList(std::vector<TDangerObject>* list);
+    // The route-check results, for the route-check worker (under RouteResultsLock()).
+    RouteCheckResults& RouteResults() { return routeResults_; }
+    CriticalSection* RouteResultsLock() { return routeResultsLock_.get(); }
+    const std::vector<TMapViewDatabase>& Databases() const { return databases_; }
+    const std::vector<TMapViewSymb>& PresentationLibraries() const { return libraries_; }
+    const std::vector<std::uint16_t>& PaletteIndexMap() const { return paletteIndexMap_; }
+    bool MixedDatabases() const { return mixedDatabases_ != 0; }
+    const std::string& PresentationName() const { return presentationName_; }
+    void SetPresentationName(const std::string& name) { presentationName_ = name; }
+    void SetPiracyDisplay(bool on) { piracyDisplay_ = on ? 1 : 0; }
+    CThreadData* AntiGroundingRecord() const;
+
+    // ---- Foreground paint and update brackets ----
+    int BeginUpdate();
+    int EndUpdate(bool noRedraw = false);
+    void Refresh();
+    int UpdateCount() const { return updateCount_.load(); }
+    // Paints the published picture onto the painter (the window's own painter in paintEvent). 1 without a
+    // painter or window.
+    int Paint(QPainter* painter);
+    void ComposeFront(QPainter* painter);
+    void PublishPicture(bool swapAllowed);
+    QRgb FillBackground(QPainter* painter, const TRect* rect);
+    void SetCentredMapping(QPainter* painter, int x, int y);
+    double GetScaleDistortion();
+    HRESULT FindObjectById(const GUID& id, IGeoObject** object);
+    // Narrows the painter's clip to where the dataset shows in the picture.
+    void ClipToObjectArea(QPainter* painter, const TMSRect& rect, IGeoDataSet* dataset,
+                          GeoDrawContext* context);
+    // The selected object's highlight, in the centred logical coordinates of the painter.
+    void DrawSelectedObject(QPainter* painter, const TRect& rect, GeoDrawContext* context);
+    // The scale bar at the left edge of the view (the fifth colour is not read); "at Centre" is written in
+    // the text colour when the scale varies over the picture.
+    void DrawScaleBar(QPainter* canvas, QRgb c1, QRgb c2, QRgb c3, QRgb c4, QRgb c5,
+                      QRgb textColour = 0xFFFFFFFF, double fontFactor = 1.0);
+    void SetRadarOverlay(bool on) { radarOverlay_ = on ? 1 : 0; }
+    int ShownIncidentCount() const { return shownIncidents_; }
+    // Whether the last compose found dangers in the look-ahead zone.
+    bool AntiGroundingHighlighted() const { return agHighlighted_ != 0; }
+    QRgb BackgroundColour() const;
+    // Number of pictures published since construction (the drawing thread counts them).
+    int PublishedCount() const { return publishedCount_.load(); }
+
+    // ---- Coverage, datasets and scale levels ----
+    bool IsPointVisible(std::int32_t lon, std::int32_t lat);
+    bool GetVisibleRect(GeoRect* rect);
+    HRESULT ZoomToRect(double latA, double lonA, double latB, double lonB, bool fit);
+    HRESULT FindDatasetAt(double lon, double lat, IGeoDatabase** database, GUID* dataset);
+    std::uint32_t GetChartScaleAt(const GeoPoint* position);
+    int CompareScaleAt(const GeoPoint* position, const int* current);
+    int GetOverscaleState();
+    std::int32_t QueryDatabaseFlag();
+    bool IsEncDatasetAt(const GeoPoint* position);
+    bool HasEncAt(const GeoPoint* position);
+    bool IsPointInDatasetCoverage(std::int32_t lon, std::int32_t lat, const GUID& dataset,
+                                  IGeoDatabase* database);
+    std::uint32_t GetBestScaleAt(const GeoPoint* position, bool skipOverview);
+    int ZoomToChartScale(const GeoPoint* position);
+    int ZoomToBestScale(bool skipOverview, const GeoPoint* position);
+    bool GetScaleLevels(std::vector<TMapViewScaleLevel>* levels, bool skipOverview, const GeoPoint* position);
+    bool ComputeScaleLevels(std::vector<TMapViewScaleLevel>* levels, bool skipOverview,
+                            const GeoPoint* position);
+    bool GetDatabasesAtPosition(const GeoPoint* position, std::vector<std::string>* databases,
+                                std::vector<std::string>* cells, bool skipS63, bool skipS57,
+                                bool onlyParenthesised);
+    bool IsBestDatasetOutdated(const GeoPoint* position);
+    HRESULT CentreOnDataset(const std::string& database, const GUID* dataset);
+
+    // ---- Queries and the query shuffle ----
+    HRESULT createQueries(TMapViewQueries* queries, const TMSRect* area, GeoDrawContext* context, int kind,
+                          bool* single);
+    HRESULT SetupQuery(IGeoDatabaseQuery* query, const TMapViewDatabase& entry, const GeoCover* cover,
+                       std::uint32_t lower, std::uint32_t queryScale, std::uint32_t upper, int level,
+                       int flags, bool lights, bool kind2);
+    int ClearQueries(TMapViewQueries* queries, bool keepOpen, IGeoViewingGroups* groups);
+    // The lower scale of the queries at display scale g and query scale e, given the scale levels at the
+    // view; *minScale (may be null) gets the shuffle's minimum scale, half the most detailed ENC level.
+    static std::uint32_t LowerQueryScale(std::uint32_t g, std::uint32_t e,
+                                         const std::vector<TMapViewScaleLevel>& levels,
+                                         std::uint32_t* minScale);
+    int ReleaseQueryArray(IGeoDatabaseQuery** queries, int count, bool skip, IGeoViewingGroups* groups);
+    IGeoViewingGroups* ViewingGroupObject(int index) const;
+    // The weather layer's query of a drawing at display scale g, when the weather overlay is shown.
+    void AddWeatherQuery(TMapViewQueries* queries, const GeoCover* cover, std::uint32_t g);
+    GeoRect LastSearchRect() const { return lastSearchRect_; }
+
+    // ---- Background drawing of the chart picture ----
+    void BackgroundDraw(QPainter* target, const TRect& update, GeoDrawContext* context, Scene* work);
+    HRESULT FilterObject(IGeoObject* object, std::int32_t* verdict) override;
+    bool IsPiracyIncidentShown(IGeoObject* object);
+    int PutDisplayParam(int id, const Variant& value);
+    HRESULT GetDisplayParam(int id, Variant* value);
+    int PutDrawParam(int id, const Variant& value);
+    HRESULT GetPatternOrigin(GeoDrawContext* context, TPoint* origin);
+    void DrawBackdrop(QPainter* target, IGeoPresentationLibrary* library);
+    void DrawNorthArrow(QPainter* painter, GeoDrawContext* context);
+    // Tail and tip of the north arrow for a rotation (device units of the top-left corner).
+    static void NorthArrowShaft(double rotationRad, TPoint* tail, TPoint* tip);
+    const CMDispParams& BaseDisplayParams() const { return *dispParams_; }
+    const CMDispParams& DrawDisplayParams() const { return *drawParams_; }
+
+    // ---- Background drawing thread ----
+    bool StartBKDraw();
+    bool StopBKDraw();
+    static void BK_Execute(MapView* view, class MapBGDrawThread& thread);
+    bool IsDrawing() const { return busy_.load() != 0; }
+    // Whether the drawing thread has been asked for another pass it has not started yet.
+    bool DrawPending();
+    bool HasDrawingThread() const { return drawThread_ != nullptr; }
+
+    // ---- Drawing event sink ----
+    class GeoDrawSink;
+    // The radar picture at its drawing priority (through the radar overlay when it is on).
+    HRESULT OnDraw(QPainter* painter);
+    void DrawAIOLayer(QPainter* painter, int layer);
+
+private:
+    friend class MapBGDrawThread;
+    friend class GeoDrawSink;
+
+    // Lifecycle.
+    void CreateLocks();
+    void DeleteLocks();
+    template <class I> bool CreateEngineObject(REFCLSID clsid, RefPtr<I>* out, const char* logName);
+    void EmptyAntiGroundingResults(bool redraw);
+    bool RemoveDatabaseEntry(const std::string& name);
+    void UpdateMixedDatabases();
+    // Palette index map from the second presentation library.
+    void BuildPaletteIndexMap(IGeoPresentationLibrary* library);
+    std::int32_t SymbolWidth() const;
+    // Width in pixels of the screen the window is on (the primary screen without a window).
+    int ScreenWidthPixels() const;
+    int ScreenHeightPixels() const;
+    // Whether a picture matches the view's current state for the client rectangle.
+    bool SceneMatchesView(const Scene& scene, const TRect& client) const;
+    // The state of a newly published picture, handed to the GUI thread.
+    struct PublishedState {
+        GeoPoint centre;
+        std::int32_t scale = 0;
+        std::int32_t density = 0;
+        double rotation = 0.0;
+        RefPtr<IGeoInfo> info;
+    };
+    void AimPictureProjection(const PublishedState& state);
+    // Runs the call on the window's thread: at once when already there, else queued.
+    void RunOnGuiThread(std::function<void()> call);
+    // Conversion projection and viewport set to the view's state (coverage tests).
+    bool PrepareConversion();
+    void ClearScaleLevelCache();
+    // One pass of the drawing thread.
+    void DrawPass(GeoDrawContext* context, IGeoProjection* projection, IMapViewport* viewport);
+    void CreateDrawSink(IGeoDraw* drawer);
+    // Colour of a library colour index through the palette index map and the view's palette.
+    QRgb PaletteColour(int libraryIndex) const;
+    // The own-ship clearance diamond in device pixels of the picture; false when none.
+    bool ClearanceRegion(GeoDrawContext* context, Scene* work, class QRegion* region);
+    void DeleteDrawSink();
+    // Set the draw event (wake the drawing thread) and the start event, when the thread runs.
+    void SignalDraw();
+    void SignalStart();
+    HRESULT DatabaseAtIndex(std::size_t i, RefPtr<IGeoDatabase>* db) const;
+
+    // ---- COM identity and events ----
+    std::atomic<std::int32_t> refCount_{0};
+    MapViewEventCallback callback_;
+    std::unique_ptr<QObject> guiContext_; // lives on the window's thread; queued events go through it
+
+    // ---- AIO layer (main view) ----
+    std::uint8_t aioAvailable_ = 0;
+    std::uint8_t aioShown_ = 0;
+    std::uint8_t aioLayerDrawn_ = 0;
+    std::uint8_t aioTextDrawn_ = 0;
+
+    // ---- Piracy filter ----
+    std::uint8_t publishing_ = 0;
+    std::uint8_t piracyDisplay_ = 0;
+    double piracyFrom_ = 0.0;
+    double piracyTo_ = 0.0;
+    std::uint8_t piracyTypes_[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    std::atomic<int> shownIncidents_{0};
+
+    // ---- Identity, window and binding ----
+    int viewId_ = 0;
+    MapManagerLink* manager_ = nullptr;
+    QPointer<QWidget> window_;
+    mutable std::atomic<std::int64_t> clientSize_{0}; // width << 32 | height, last seen on the GUI thread
+    int initialized_ = 0;
+    int attached_ = 0;
+    std::atomic<int> updateCount_{0};
+
+    // ---- Databases, presentation libraries and engine objects ----
+    std::vector<TMapViewSymb> libraries_;
+    std::vector<TMapViewDatabase> databases_;
+    std::uint8_t mixedDatabases_ = 0;
+    RefPtr<IGeoPresentationSet> presentationSet_;
+    RefPtr<IGeoPresentationLibrary> library_;
+    RefPtr<IGeoPresentationLibrary> library2_;
+    RefPtr<IGeoProjection> convProjection_;  // "GeoProjection"
+    RefPtr<IGeoProjection> limitProjection_; // "GeoProjection2"
+    RefPtr<IMapViewport> convViewport_;      // "MapViewport"
+    GeoDrawContext drawContext_;             // the picture on screen
+    RefPtr<IGeoDraw> drawer_;
+    RefPtr<IGeoProjection> pictureProjection_; // "GeoCanvas.GeoProjection"
+    RefPtr<IMapViewport> pictureViewport_;     // "Canvas.MapViewport"
+    RefPtr<IGeoDraw> threadDrawer_;
+    RefPtr<IGeoProjection> threadProjection_;
+    RefPtr<IMapViewport> threadViewport_;
+    GeoDrawContext* threadContext_ = nullptr;
+
+    // ---- View state ----
+    int displayCategory_ = 2;
+    std::uint8_t overviewLayer_ = 0;
+    double ownShipDistance_ = 0.0;
+    double ownShipBearing_ = 0.0;
+    CXChartCatalogue* catalogue_ = nullptr;
+    std::uint32_t selScale_ = 0;
+    double rotation_ = 0.0;
+    double scaleD_ = 0.0;
+    GeoPoint scaleChangeCentre_;
+    double densityX_ = 5000.0;
+    double densityY_ = 5000.0;
+    std::vector<TMapViewScaleLevel> scaleLevelCache_;
+    ScaleLevelKey scaleLevelKey_;
+
+    // ---- Palette and background ----
+    std::shared_ptr<const MapPalette> palette_;
+    int paletteType_ = 0;
+    std::vector<std::uint16_t> paletteIndexMap_;
+    std::string paletteName_;
+    QRgb backgroundColours_[5] = {};
+
+    // ---- Drawing thread ----
+    std::mutex eventsMutex_; // guards the two event pointers, dropped by the stop
+    std::shared_ptr<Event> drawEvent_;
+    std::shared_ptr<Event> startEvent_;
+    std::shared_ptr<class MapBGDrawThread> drawThread_;
+    std::atomic<std::uint8_t> running_{0};
+    std::atomic<std::uint8_t> restart_{0};
+    std::unique_ptr<Scene> published_;
+    std::unique_ptr<Scene> work_;
+    std::unique_ptr<Scene> backdrop_;
+    std::atomic<std::uint8_t> busy_{0};
+    std::atomic<std::uint8_t> abort_{0};
+    std::atomic<int> publishedCount_{0};
+    std::unique_ptr<CriticalSection> pictureLock_;
+    int fillBackground_ = 0;
+    int radarOverlay_ = 0;
+    std::unique_ptr<CriticalSection> publishLock_;
+    RefPtr<IGeoInfo> publishedInfo_; // picture information of the published picture (GUI thread)
+    QImage screenCopy_;
+
+    // ---- Selection ----
+    GUID selectedObject_{};
+    GeoRect lastSearchRect_;
+    std::vector<std::uint32_t> selectedSubIds_;
+
+    // ---- Own ship and anti-grounding ----
+    GeoPoint ownShip_;
+    double ownCourse_ = 0.0;
+    double ownSpeed_ = 0.0;
+    double ownLonDeg_ = DBL_MAX;
+    double ownLatDeg_ = DBL_MAX;
+    double ownTurn_ = 0.0;
+    int ownShipKnown_ = 0;
+    std::uint8_t ownShipState_ = 0;
+    double agLateral_ = 0.1;
+    int agDepth_ = 10;
+    RefPtr<CThreadData> agWorker_;
+    std::vector<TDangerObject> dangerLists_[2];
+    int agHoldMinutes_ = 10;
+    double agMinSpeed_ = 0.2;
+    std::uint8_t agOption_ = 0;
+    std::unique_ptr<CriticalSection> dangerListLock_;
+
+    // ---- Danger display ----
+    std::uint8_t dangerZoneSwitch_ = 1;
+    int blink_ = 0;
+    int alarmObjects_ = 0;
+    int zoneHighlight_ = 1;
+    int highlightMode_ = -1;
+    std::uint8_t agHighlighted_ = 0;
+    std::vector<GUID> highlightedDangers_;
+
+    // ---- Route check ----
+    std::unique_ptr<CriticalSection> routeLegLock_;
+    std::unique_ptr<CriticalSection> routeLock2_;
+    std::unique_ptr<CriticalSection> routeResultsLock_;
+    RefPtr<CThreadData> rcWorker_;
+    RouteCheckResults routeResults_;
+    int dangerCategories_ = -1;
+    int highlightScaleLimit_ = 500000;
+    int shownRouteCheck_ = 1;
+    std::uint8_t bothRoutes_ = 0;
+    std::uint8_t highlightByte2_ = 0;
+
+    // ---- Display parameters ----
+    std::unique_ptr<CMDispParams> dispParams_;
+    std::unique_ptr<CMDispParams> drawParams_;
+    double displayDateFrom_ = 0.0;
+    double displayDateTo_ = 0.0;
+    std::int32_t colourScheme_ = 0;
+    IUnknown* reservedInterface_ = nullptr;
+    TMapObjectClassFilter objectFilter_;
+
+    // ---- Viewing groups ----
+    RefPtr<IGeoViewingGroups> viewingGroups_[3];
+    TMapViewingGroup viewingTree_;
+    std::unique_ptr<CriticalSection> viewingGroupLock_;
+    std::string presentationName_;
+
+    // ---- View limits and display options ----
+    std::int32_t latitudeLimit_ = 0;
+    std::uint32_t maxScale_ = 500000000u;
+    std::uint32_t minScale_ = 25u;
+    int worldFit_ = 1;
+    int displayOptions_[6] = {0, 1, 0, 1, 1, 0};
+    std::uint8_t objectFilterActive_ = 0;
+    std::uint8_t updateReview_ = 0;
+    double reviewFrom_ = 0.0;
+    std::uint8_t reviewHasEnd_ = 0;
+    double reviewEnd_ = 0.0;
+    GeoDrawSink* drawSink_ = nullptr;
+
+public:
+    // Display options kept by the view (north arrow, backdrop switch, options A and B).
+    int& DisplayOption(int index) { return displayOptions_[index]; }
+    void SetDisplayDateRange(double from, double to)
+    {
+        displayDateFrom_ = from;
+        displayDateTo_ = to;
+    }
+    void SetAIOShown(bool shown) { aioShown_ = shown ? 1 : 0; }
+    void SetAIOAvailable(bool available) { aioAvailable_ = available ? 1 : 0; }
+    void SetViewLimits(std::int32_t latitudeLimit, std::uint32_t minScale, std::uint32_t maxScale,
+                       int worldFit)
+    {
+        latitudeLimit_ = latitudeLimit;
+        minScale_ = minScale;
+        maxScale_ = maxScale;
+        worldFit_ = worldFit;
+    }
+    bool AIOLayerDrawn() const { return aioLayerDrawn_ != 0; }
+    int BlinkSwitch() const { return blink_; }
+    int AlarmObjectsSwitch() const { return alarmObjects_; }
+    int ZoneHighlightSwitch() const { return zoneHighlight_; }
+    bool AIOTextDrawn() const { return aioTextDrawn_ != 0; }
+};
+
+// Where the selection icon of an object goes: the first point of its first edge (lines) or of the first edge
+// of its first ring (areas), in logical coordinates of the context; (-1, -1) when none.
+TPoint GetObjectAnchorPoint(MapView* view, GeoDrawContext* context, IGeoObject* object);
+// The engine position of that point in a metrics blob; false when the blob gives none.
+bool GetObjectAnchorBlobPoint(const std::vector<std::uint8_t>& blob, GeoPoint* point);
+
+// The view limit: 85 degrees latitude in engine units.
+extern const std::int32_t kMapViewLatitudeLimit;
+// Start values with the constructor's defaults, for views given none.
+extern const TMapViewInitialValues DefaultMapViewInitialValues;

@@ -1,0 +1,226 @@
+// The background drawing thread of a view: woken by the draw event, it draws the newest view state into the
+// work picture and publishes it when it still fits.
+#include "chartengine/MapBGDrawThread.h"
+#include "chartengine/MapView.h"
+#include "chartengine/MapViewDrawSink.h"
+#include "chartengine/Scene.h"
+#include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/IGeoDraw.h"
+#include "platform/chartengine/IGeoPresentationSet.h"
+#include "platform/chartengine/IGeoProjection.h"
+#include "platform/chartengine/IMapViewport.h"
+#include "platform/chartengine/render/Projection.h"
+#include "platform/chartengine/render/Viewport.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/sys/Thread.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr std::uint32_t kStopWaitMs = 5000;
+
+} // namespace
+
+void MapBGDrawThread::Execute(const std::shared_ptr<MapBGDrawThread>& self)
+{
+    MapView* view = self->view;
+    if (!view)
+        return;
+    try {
+        do {
+            view->restart_ = 0;
+            MapView::BK_Execute(view, *self);
+        } while (view->restart_ && view->attached_ && view->running_);
+    } catch (...) {
+        // A fault escaping the body ends the thread quietly.
+    }
+}
+
+bool MapView::StartBKDraw()
+{
+    if (drawThread_)
+        return false;
+    {
+        std::lock_guard lock(eventsMutex_);
+        drawEvent_ = std::make_shared<Event>(true, false);
+        startEvent_ = std::make_shared<Event>(true, false);
+    }
+    auto thread = std::make_shared<MapBGDrawThread>();
+    thread->view = this;
+    thread->drawEvent = drawEvent_;
+    thread->startEvent = startEvent_;
+    abort_ = 0;
+    // Running is set before the thread starts, so a stop that comes first still ends it.
+    running_ = 1;
+    try {
+        thread->thread = StartThread("MapBGDraw", ThreadPriority::Lowest, [thread] {
+            MapBGDrawThread::Execute(thread);
+            thread->done.Set();
+        });
+    } catch (...) {
+        running_ = 0;
+        std::lock_guard lock(eventsMutex_);
+        drawEvent_.reset();
+        startEvent_.reset();
+        return false;
+    }
+    drawThread_ = std::move(thread);
+    return true;
+}
+
+bool MapView::StopBKDraw()
+{
+    if (!drawThread_)
+        return false;
+    running_ = 0;
+    SignalStart();
+    SignalDraw();
+    abort_ = 1;
+    if (drawThread_->done.Wait(kStopWaitMs) == WAIT_OBJECT_0)
+        drawThread_->thread.join();
+    else
+        drawThread_->thread.detach(); // it holds its own references to the thread record and the events
+    drawThread_.reset();
+    std::lock_guard lock(eventsMutex_);
+    drawEvent_.reset();
+    startEvent_.reset();
+    return true;
+}
+
+bool MapView::DrawPending()
+{
+    std::lock_guard lock(eventsMutex_);
+    return drawEvent_ && drawEvent_->IsSignalled();
+}
+
+void MapView::SignalDraw()
+{
+    std::shared_ptr<Event> e;
+    {
+        std::lock_guard lock(eventsMutex_);
+        e = drawEvent_;
+    }
+    if (e)
+        e->Set();
+}
+
+void MapView::SignalStart()
+{
+    std::shared_ptr<Event> e;
+    {
+        std::lock_guard lock(eventsMutex_);
+        e = startEvent_;
+    }
+    if (e)
+        e->Set();
+}
+
+void MapView::BK_Execute(MapView* view, MapBGDrawThread& self)
+{
+    GeoDrawContext context;
+    RefPtr<IGeoDraw> drawer;
+    RefPtr<IGeoProjection> projection;
+    RefPtr<IMapViewport> viewport;
+    view->Log(0, "<MapView::BK_Execute> BK_Execute started");
+    self.startEvent->Wait(INFINITE);
+    try {
+        RegisterChartEngineClasses();
+        TGeoProjectionInit record;
+        if (FAILED(CoCreateInstance(CLSID_GeoProjection, &projection)) || !projection ||
+            FAILED(projection->GetInit(&record)))
+            throw std::runtime_error("projection");
+        CoCreateInstance(CLSID_MapViewport, &viewport);
+        view->threadProjection_ = projection;
+        view->threadViewport_ = viewport;
+        view->threadContext_ = &context;
+        context.projection = projection.Get();
+        context.viewport = viewport.Get();
+        view->Log(1, "<MapView::BK_Execute> Entering main loop");
+        while (view->running_) {
+            view->busy_ = 0;
+            self.drawEvent->Wait(INFINITE);
+            if (!view->running_)
+                break;
+            if (!drawer && view->presentationSet_) {
+                if (SUCCEEDED(view->presentationSet_->GetDrawer(drawer.Put())) && drawer) {
+                    context.drawer = drawer.Get();
+                    view->threadDrawer_ = drawer;
+                    view->DeleteDrawSink();
+                }
+            }
+            if (view->drawSink_ && !view->radarOverlay_)
+                view->DeleteDrawSink();
+            if (!view->drawSink_ && (view->radarOverlay_ || (view->aioAvailable_ && view->aioShown_)))
+                view->CreateDrawSink(drawer.Get());
+            view->busy_ = 1;
+            self.drawEvent->Reset();
+            view->DrawPass(&context, projection.Get(), viewport.Get());
+            if (!view->running_)
+                break;
+        }
+    } catch (...) {
+        view->Log(1, "<MapView::BK_Execute> CRASHED!!");
+        view->restart_ = 1;
+    }
+    view->busy_ = 0;
+    view->Log(1, "<MapView::BK_Execute> Exited main loop");
+    view->DeleteDrawSink();
+    view->threadContext_ = nullptr;
+    view->threadDrawer_.Reset();
+    view->threadProjection_.Reset();
+    view->threadViewport_.Reset();
+    drawer.Reset();
+    projection.Reset();
+    viewport.Reset();
+    view->Log(0, "<MapView::BK_Execute> Terminated");
+}
+
+void MapView::DrawPass(GeoDrawContext* context, IGeoProjection* projection, IMapViewport* viewport)
+{
+    // Snapshot of the view state, read back as the projection keeps it.
+    TGeoProjectionInit record;
+    record.scale = scale;
+    record.centre = centre;
+    record.pixelsPerMetreX = pixelsPerMetreX;
+    record.pixelsPerMetreY = pixelsPerMetreY;
+    const double rotation = rotation_;
+    projection->PutInit(&record);
+    projection->GetInit(&record);
+    if (viewport)
+        viewport->SetRotation(rotation);
+
+    TRect client;
+    if (!ClientRect(&client))
+        return;
+    bool redraw = true;
+    QImage* image = work_->Prepare(QSize(ScreenWidthPixels(), ScreenHeightPixels()), client, record.centre,
+                                   record.scale, rotation, pixelsPerMetreX, palette_.get(),
+                                   static_cast<int>(databases_.size()), &redraw);
+    if (image) {
+        TRect centred;
+        int hw = 0, hh = 0;
+        CentredClientRect(this, client, &centred, &hw, &hh);
+        {
+            QPainter painter(image);
+            painter.save();
+            FillBackground(&painter, nullptr);
+            SetCentredMapping(&painter, hw, hh);
+            context->info = work_->info.Get();
+            context->image = image;
+            try {
+                BackgroundDraw(&painter, centred, context, work_.get());
+            } catch (...) {
+                // The picture drawn so far is still considered for publishing.
+            }
+            painter.restore();
+        }
+        if (!running_)
+            return;
+        if (SceneMatchesView(*work_, client))
+            PublishPicture(true);
+        TRect again;
+        if (ClientRect(&again) && !SceneMatchesView(*published_, again))
+            SignalDraw();
+    }
+}

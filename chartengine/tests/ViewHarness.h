@@ -1,0 +1,166 @@
+// A chart view on an offscreen window, bound the way the chart manager binds it, with its events recorded.
+#pragma once
+
+#include "chartengine/MapManagerLink.h"
+#include "chartengine/MapView.h"
+#include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/IGeoPresentationLibrary.h"
+#include "platform/chartengine/IGeoPresentationSet.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/geodesy/cmgbase.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace viewtest {
+
+class FakeManager final : public MapManagerLink {
+public:
+    int SetViewPresentation(MapView*, const std::string& presentation) override
+    {
+        lastPresentation = presentation;
+        return 0;
+    }
+    int SetSymbolSize(int width, int) override
+    {
+        symbolWidth = width;
+        return 0;
+    }
+    std::int32_t SymbolWidth() const override { return symbolWidth; }
+    int UpdateState() const override { return updateState; }
+    void SetUpdateState(int state) override { updateState = state; }
+    bool IsInitialized() const override { return true; }
+
+    std::string lastPresentation;
+    std::int32_t symbolWidth = 4900;
+    int updateState = 0;
+};
+
+struct Event {
+    int code = 0;
+    int value = 0;
+    std::string text;
+};
+
+class ViewHarness {
+public:
+    explicit ViewHarness(int width = 800, int height = 600, int viewId = 27) : viewId_(viewId)
+    {
+        window.resize(width, height);
+        view.SetEventCallback([this](int code, int value, MapView*, int, const char* text) {
+            std::lock_guard lock(mutex_);
+            events_.push_back({code, value, text ? text : ""});
+            if (code == 1)
+                ++pictures_;
+            return 0;
+        });
+    }
+    ~ViewHarness()
+    {
+        view.UnInit();
+        view.SetEventCallback(nullptr);
+    }
+
+    // Init on the window, then binds it as the chart manager does, without a database.
+    bool InitAndAttach()
+    {
+        view.BeginUpdate();
+        if (view.Init(&window, viewId_) != 1)
+            return false;
+        view.SetManager(&manager);
+        return true;
+    }
+
+    // Presentation set and S-52 library, the database (may be null), the drawing thread and start values;
+    // then the two closing brackets of the manager and of start-up.
+    void Bind(IGeoDatabase* database, const TMapViewInitialValues& values = DefaultMapViewInitialValues)
+    {
+        RegisterChartEngineClasses();
+        RefPtr<IGeoPresentationSet> set;
+        ASSERT_EQ(CoCreateInstance(CLSID_GeoPresentationSet, &set), S_OK);
+        RefPtr<IGeoPresentationLibrary> library;
+        ASSERT_EQ(set->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
+        view.BeginUpdate();
+        view.SetPresentationName("S52");
+        ASSERT_EQ(view.PutInterface(3, set.Get()), S_OK);
+        ASSERT_EQ(view.PutInterface(4, library.Get()), S_OK);
+        ASSERT_EQ(view.PutInterface(5, library.Get()), S_OK);
+        if (database)
+            ASSERT_EQ(view.AddDatabase({"Demo", database, nullptr, nullptr, true}), S_OK);
+        ASSERT_EQ(view.Command(11, 1), S_OK);
+        view.PutInitialValues(&values);
+        view.SetAttached(true);
+        view.EndUpdate();
+        view.EndUpdate(); // start-up's bracket
+    }
+
+    int Pictures()
+    {
+        std::lock_guard lock(mutex_);
+        return pictures_;
+    }
+    std::vector<Event> Events()
+    {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+    bool Logged(const std::string& text)
+    {
+        for (const Event& e : Events())
+            if (e.code == 3 && e.text == text)
+                return true;
+        return false;
+    }
+
+    // Serves the GUI thread until `n` pictures were announced (false when none comes for a long while).
+    bool WaitForPictures(int n)
+    {
+        for (int i = 0; i < 6000 && Pictures() < n; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return Pictures() >= n;
+    }
+    // Serves the GUI thread until the drawing thread has nothing left to do.
+    void WaitUntilIdle()
+    {
+        for (int i = 0; i < 6000; ++i) {
+            QCoreApplication::processEvents();
+            if (!view.IsDrawing() && !view.DrawPending()) {
+                // Once more, for the announcements queued by the last pass.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                QCoreApplication::processEvents();
+                if (!view.IsDrawing() && !view.DrawPending())
+                    return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    QWidget window;
+    MapView view;
+    FakeManager manager;
+
+private:
+    int viewId_;
+    std::mutex mutex_;
+    std::vector<Event> events_;
+    int pictures_ = 0;
+};
+
+inline GeoPoint Deg(double lon, double lat)
+{
+    return {deg2nrm(lon), deg2nrm(lat)};
+}
+
+} // namespace viewtest

@@ -1,0 +1,15 @@
+#include "senc/SdkVersions.h"
+
+int SdkVersionCode = 0;
+int ChartKitVersion = 402;
+
+namespace {
+// The version the program's chart engine reports (it takes every display parameter of the settings).
+constexpr int kChartEngineVersion = 600;
+} // namespace
+
+void DetectSdkVersions()
+{
+    SdkVersionCode = 0;
+    ChartKitVersion = kChartEngineVersion;
+}
