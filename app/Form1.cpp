@@ -1,9 +1,17 @@
 // The main window's construction, destruction and show event.
 #include "app/Form1.h"
 
+#include "app/ChartViews.h"
 #include "app/Splash.h"
 #include "app/TickGuard.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
 #include "platform/vcl/Timers.h"
+#include "weather/WeatherManager2.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -16,16 +24,26 @@ TForm1::TForm1()
     setWindowTitle(QStringLiteral("Skarvon"));
     resize(1024, 768);
 
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    MapPanel = new QWidget(central);
+    MapPanel = new ChartPanel(&g_map, this);
     MapPanel->setObjectName(QStringLiteral("MapPanel"));
-    MiniPanel = new QWidget(central);
+    setCentralWidget(MapPanel);
+    // The overview and the tool panels are placed by the window layout; until then they stay hidden.
+    MiniPanel = new ChartPanel(&g_mini, MapPanel);
     MiniPanel->setObjectName(QStringLiteral("MiniPanel"));
     MiniPanel->setGeometry(0, 0, 240, 180);
     MiniPanel->hide();
+    SetupTab = new QWidget(this);
+    SetupTab->setObjectName(QStringLiteral("SetupTab"));
+    SetupTab->hide();
+    cklDataSet = new QListWidget(SetupTab);
+    cklDataSet->setObjectName(QStringLiteral("cklDataSet"));
+    ckWorldCheck = new QCheckBox(QStringLiteral("Check non-ENC bases"), SetupTab);
+    ckWorldCheck->setObjectName(QStringLiteral("ckWorldCheck"));
+    btnTide = new QPushButton(QStringLiteral("Tide"), SetupTab);
+    btnTide->setObjectName(QStringLiteral("btnTide"));
+    btnTide->setEnabled(false);
     // The server view draws pictures for the peer station and is never on screen.
-    ServPanel = new QWidget(nullptr);
+    ServPanel = new ChartPanel(&g_serv, nullptr);
     ServPanel->setObjectName(QStringLiteral("ServPanel"));
     ServPanel->resize(1024, 768);
 
@@ -44,6 +62,26 @@ TForm1::TForm1()
 TForm1::~TForm1()
 {
     StopTimers();
+    {
+        ScopedLock teardown(ViewTeardownLock);
+        if (g_MapManager) {
+            g_MapManager->RemoveView(kMainViewId);
+            g_MapManager->RemoveView(kMiniViewId);
+        }
+    }
+    // Views stop their drawing threads before the manager that feeds them goes.
+    for (MapView** view : {&g_map, &g_mini, &g_serv}) {
+        if (*view)
+            (*view)->UnInit();
+        delete *view;
+        *view = nullptr;
+    }
+    if (g_MapManager)
+        g_MapManager->UnInit();
+    delete g_MapManager;
+    g_MapManager = nullptr;
+    delete WeatherManager;
+    WeatherManager = nullptr;
     delete ServPanel;
     if (Form1 == this)
         Form1 = nullptr;

@@ -1,6 +1,8 @@
 // The main window. One class whose members are defined in the folders of the subsystems that specify them.
 #pragma once
 
+#include "platform/sys/CriticalSection.h"
+
 #include <QMainWindow>
 
 class QCheckBox;
@@ -23,10 +25,28 @@ public:
     TiTimers* iTimers1 = nullptr;       // 1: 100 ms, 2: 200 ms, 3: 1 s, 4: 10 s, 5: 5 s
     TiTimers* iThreadTimers1 = nullptr; // 1: 20 ms, 2: 200 ms
 
+    // --- Managers and chart views (app/): their creation, the chart databases opened at start.
+    void CreateManagers();
+    void SelectChartDatabases(int installedCount);
+    CriticalSection ViewTeardownLock;
+
+    // --- Loading of initials (app/): settings into the controls, then what starts running.
+    void LoadInitials();
+    void ApplySettingsToControls();
+    void StartRunning();
+
     // --- Chart panels (app/): where the main, the overview and the server chart views draw.
     QWidget* MapPanel = nullptr;
     QWidget* MiniPanel = nullptr;
     QWidget* ServPanel = nullptr;
+
+    // --- Setup tab (app/): the chart-set list and its non-ENC switch.
+    QWidget* SetupTab = nullptr;
+    QListWidget* cklDataSet = nullptr;
+    QCheckBox* ckWorldCheck = nullptr;
+
+    // --- Tool bar (mainwindow/).
+    QPushButton* btnTide = nullptr;
 
     // --- Main window commands (mainwindow/).
     void ExitExecute(QObject* sender);
@@ -40,6 +60,7 @@ private:
     void RunStage1();
     void RunStage2();
     void RunStage3();
+    void ReleaseViewsWhenDue();
 };
 
 extern TForm1* Form1;

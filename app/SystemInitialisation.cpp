@@ -2,8 +2,14 @@
 #include "app/SystemInitialisation.h"
 
 #include "app/Form1.h"
+#include "app/MonitorCalibration.h"
+#include "app/OwnIpAddress.h"
+#include "app/SetupParameters.h"
+#include "app/SetupParametersFile.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
+#include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/store/InstalledDatabases.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
@@ -50,6 +56,20 @@ void CreateDataFolders()
         folder.mkpath(QString::fromLatin1(name));
 }
 
+// Values derived from the settings once they are read.
+void RepairLoadedSettings()
+{
+    TSetupParameters& s = SetupParameters;
+    if (s.MinValue < 100) {
+        s.MinValue = 10000;
+        s.MaxValue = 50000;
+    }
+    s.res_scale = static_cast<float>(s.ResFact * 0.01);
+    s.track_colour = 1;
+    if (s.fitness_alarm_port >= 1 && s.fitness_alarm_port <= 16)
+        s.port_active[s.fitness_alarm_port - 1] = 1;
+}
+
 } // namespace
 
 void InitialiseSystem()
@@ -59,7 +79,18 @@ void InitialiseSystem()
     ProgramFolder = ToCp1252(QDir::toNativeSeparators(folder));
     if (FatalStop)
         return;
+    // The chart engine's components, created by class identifier from here on.
+    RegisterChartEngineClasses();
+    RegisterInstalledDatabasesClass();
     CheckScreen();
     CreateDataFolders();
+    // The optional device libraries (key hook, cursor exchange, electronic log, operator keypad) are not
+    // part of this system: their features stay off.
+    SplashStatus("Load libraries");
+    SplashStatus("Init Db");
+    LoadSetupParameters();
+    ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
+    RepairLoadedSettings();
+    FindOwnIpAddress();
     SystemInitialised = true;
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 
 namespace {
 
@@ -16,14 +16,20 @@ template <typename T> bool AllZero(const T& record)
     return std::all_of(bytes, bytes + sizeof(T), [](unsigned char b) { return b == 0; });
 }
 
+bool TablesAsLoaded()
+{
+    bool zero = AllZero(SetupParameters) && AllZero(PositionSensorRecords) && OwnShipPosition == GeoPoint{} &&
+                SecondaryShipPosition == GeoPoint{};
+    for (const GeoPoint& p : DangerPoints)
+        zero = zero && p == GeoPoint{};
+    return zero;
+}
+
+// Checked in a fresh process, as a program that fails before reading its settings sees them.
 TEST(SharedTablesTest, RecordsStartZeroedBeforeAnySettingsAreRead)
 {
-    EXPECT_TRUE(AllZero(SetupParameters));
-    EXPECT_TRUE(AllZero(PositionSensorRecords));
-    EXPECT_EQ(OwnShipPosition, GeoPoint{});
-    EXPECT_EQ(SecondaryShipPosition, GeoPoint{});
-    for (const GeoPoint& p : DangerPoints)
-        EXPECT_EQ(p, GeoPoint{});
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(TablesAsLoaded() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST(SharedTablesTest, WorldExtentsStartAsTheWholeWorld)

@@ -1,11 +1,14 @@
 // The staged start-up on the one-second tick: stages in order, with their splash texts.
 #include "StartupFixture.h"
 #include "app/SystemInitialisation.h"
+#include "devtools/demohome/DemoHome.h"
 #include "platform/vcl/Timers.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -33,6 +36,8 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
+        std::string error;
+        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
         Form1 = new TForm1();
         frmSplash = new TfrmSplash(nullptr);
         frmSplash->show();
@@ -80,9 +85,13 @@ TEST_F(StagedStartupTest, StagesRunInOrderWithTheirSplashTexts)
     EXPECT_TRUE(SystemInitialised);
     EXPECT_TRUE(InitialsLoaded);
     EXPECT_TRUE(FormsCreated);
+    ASSERT_NE(frmSplash, nullptr) << "no message box took the splash away";
     EXPECT_TRUE(frmSplash->isVisible()) << "the splash stays until the window is maximised";
 
-    const char* order[] = {"Load initials", "Daylight", "System Ready", "Charts Ready", "All Created"};
+    const char* order[] = {"Load libraries",    "Init Db",          "C-Map manager init", "Demo",
+                           "C-Map init g_map",  "C-Map add g_map",  "C-Map init g_mini",  "C-Map add g_mini",
+                           "C-Map init g_serv", "C-Map add g_serv", "Loading Weather",    "Load initials",
+                           "Daylight",          "System Ready",     "Charts Ready",       "All Created"};
     int last = -1;
     for (const char* text : order) {
         const int at = At(text);
@@ -96,6 +105,7 @@ TEST_F(StagedStartupTest, StagesRunInOrderWithTheirSplashTexts)
     EXPECT_GT(At("Maximize"), last);
     EXPECT_TRUE(Form1->windowState() & Qt::WindowMaximized);
     EXPECT_FALSE(frmSplash->isVisible());
+    EXPECT_TRUE(boxes.empty());
     for (const char* folder : {"Log", "Temp", "Data", "Info", "Screens", "Replay", "Data_A"})
         EXPECT_TRUE(QDir(home.file(QString::fromLatin1(folder))).exists()) << folder;
 }
@@ -110,6 +120,22 @@ TEST_F(StagedStartupTest, WithoutSplashTheSameStagesRun)
     Form1->iTimers1Timer3(nullptr);
     EXPECT_TRUE(InitialsLoaded);
     EXPECT_TRUE(Form1->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(StagedStartupTest, NoChartDatabaseWarnsTwiceAndStillAttachesTheViews)
+{
+    QFile::remove(home.file(QStringLiteral("registry.ini")));
+    FormsCreated = true;
+    Form1->show();
+    Form1->iTimers1Timer3(nullptr);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("C-Map"));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Error:102"));
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Error:115"));
+    EXPECT_EQ(frmSplash, nullptr) << "a message box destroys the splash";
+    EXPECT_TRUE(Form1->cklDataSet->isHidden());
+    EXPECT_FALSE(FatalStop);
+    EXPECT_TRUE(InitialsLoaded);
 }
 
 TEST_F(StagedStartupTest, TickDuringStageTwoReturnsAtOnce)
