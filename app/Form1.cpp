@@ -10,6 +10,7 @@
 #include "weather/WeatherManager2.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -39,6 +40,8 @@ TForm1::TForm1()
     cklDataSet->setObjectName(QStringLiteral("cklDataSet"));
     ckWorldCheck = new QCheckBox(QStringLiteral("Check non-ENC bases"), SetupTab);
     ckWorldCheck->setObjectName(QStringLiteral("ckWorldCheck"));
+    cmbLanguage = new QComboBox(SetupTab);
+    cmbLanguage->setObjectName(QStringLiteral("cmbLanguage"));
     btnTide = new QPushButton(QStringLiteral("Tide"), SetupTab);
     btnTide->setObjectName(QStringLiteral("btnTide"));
     btnTide->setEnabled(false);

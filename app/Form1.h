@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class QCheckBox;
+class QComboBox;
 class QListWidget;
 class QObject;
 class QPushButton;
@@ -40,6 +41,10 @@ public:
     QWidget* MiniPanel = nullptr;
     QWidget* ServPanel = nullptr;
 
+    // --- Language (settings/): the language list and its change handler.
+    void cmbLanguageChange(QObject* sender);
+    QComboBox* cmbLanguage = nullptr;
+
     // --- Setup tab (app/): the chart-set list and its non-ENC switch.
     QWidget* SetupTab = nullptr;
     QListWidget* cklDataSet = nullptr;
@@ -61,6 +66,7 @@ private:
     void RunStage2();
     void RunStage3();
     void ReleaseViewsWhenDue();
+    void FillLanguages();
 };
 
 extern TForm1* Form1;

@@ -10,7 +10,10 @@
 #include "app/SystemInitialisation.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "sensors/SensorDataAge.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 
 // Denominators of the chart scale steps; the start-up chooses among the first 19.
@@ -90,6 +93,7 @@ void TForm1::RunStage2()
     if (FatalStop)
         return;
     InitialsLoaded = true;
+    FillLanguages();
     SplashStatus("Daylight");
 
     const bool views = g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized();
@@ -119,6 +123,20 @@ void TForm1::RunStage2()
     SplashStatus("All Created");
 }
 
+// The language files in the program folder, in the order the folder gives them; a stored choice out of
+// range falls back to the first.
+void TForm1::FillLanguages()
+{
+    cmbLanguage->clear();
+    const QStringList files = QDir::current().entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::NoSort);
+    for (const QString& file : files)
+        cmbLanguage->addItem(file.left(file.size() - 4));
+    if (SetupParameters.language < 0 || SetupParameters.language >= cmbLanguage->count())
+        SetupParameters.language = 0;
+    cmbLanguage->setCurrentIndex(SetupParameters.language);
+    cmbLanguageChange(nullptr);
+}
+
 // Stage 3: the window takes its final size; the charts are drawn at that size.
 void TForm1::RunStage3()
 {
@@ -130,6 +148,8 @@ void TForm1::RunStage3()
     }
     if (frmSplash)
         frmSplash->btnOKClick();
+    // The bridge monitor is reported absent only after five minutes.
+    MarkSensorData(18, 300);
     if (g_map)
         g_map->EndUpdate(false);
     if (g_mini)

@@ -8,6 +8,7 @@
 #include "app/SetupParametersFile.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
+#include "app/TickClock.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/store/InstalledDatabases.h"
 #include "platform/vcl/MessageBox.h"
@@ -19,6 +20,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <ctime>
 
 std::string ProgramFolder;
 int ScreenWidth = 0;
@@ -82,6 +84,7 @@ void InitialiseSystem()
     // The chart engine's components, created by class identifier from here on.
     RegisterChartEngineClasses();
     RegisterInstalledDatabasesClass();
+    SetTickClock(std::time(nullptr));
     CheckScreen();
     CreateDataFolders();
     // The optional device libraries (key hook, cursor exchange, electronic log, operator keypad) are not

@@ -4,6 +4,7 @@
 #include "StartupFixture.h"
 #include "app/FormCreation.h"
 #include "app/ProgramEntry.h"
+#include "app/TickGuard.h"
 #include "platform/win/AppInstance.h"
 
 #include <QFile>
@@ -136,6 +137,30 @@ TEST_F(ProgramEntryTest, OtherExceptionsKeepTheRecordFile)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("something else"));
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("dta4.res"))));
+}
+
+TEST_F(ProgramEntryTest, TickExceptionWhileSettingsAreAppliedIsKeptForTheEntry)
+{
+    SettingsApplyGuard = kSettingsBeingApplied;
+    RunTimerHandler([] { throw std::runtime_error("bad value"); });
+    EXPECT_TRUE(boxes.empty()) << "the entry reports it, not the tick";
+    std::exception_ptr kept = TakeEntryException();
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(TakeEntryException()) << "taken once";
+    try {
+        std::rethrow_exception(kept);
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "bad value");
+    }
+}
+
+TEST_F(ProgramEntryTest, OtherTickExceptionsGetTheStandardDisplay)
+{
+    SettingsApplyGuard = -1;
+    RunTimerHandler([] { throw std::runtime_error("tick failed"); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("tick failed"));
+    EXPECT_FALSE(TakeEntryException());
 }
 
 // The built program itself, started twice on one program folder: the second ends at once.

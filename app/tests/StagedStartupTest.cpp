@@ -1,9 +1,12 @@
 // The staged start-up on the one-second tick: stages in order, with their splash texts.
 #include "StartupFixture.h"
+#include "app/SetupParametersFile.h"
 #include "app/SystemInitialisation.h"
 #include "devtools/demohome/DemoHome.h"
 #include "platform/vcl/Timers.h"
+#include "settings/TranslatedMessage.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -136,6 +139,26 @@ TEST_F(StagedStartupTest, NoChartDatabaseWarnsTwiceAndStillAttachesTheViews)
     EXPECT_TRUE(Form1->cklDataSet->isHidden());
     EXPECT_FALSE(FatalStop);
     EXPECT_TRUE(InitialsLoaded);
+}
+
+TEST_F(StagedStartupTest, LanguageOutOfRangeSelectsTheFirst)
+{
+    for (const char* name : {"english.lng", "norsk.lng"}) {
+        QFile f(home.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TSetupParameters record{};
+    const QString file = home.file(QStringLiteral("dta4.res"));
+    ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
+    record.language = 2; // as many as there are files
+    ASSERT_TRUE(WriteSettingsFile(file, record));
+    FormsCreated = true;
+    Form1->show();
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(Form1->cmbLanguage->count(), 2);
+    EXPECT_EQ(SetupParameters.language, 0);
+    EXPECT_EQ(Form1->cmbLanguage->currentIndex(), 0);
+    EXPECT_EQ(CurrentLanguageName, "english");
 }
 
 TEST_F(StagedStartupTest, TickDuringStageTwoReturnsAtOnce)
