@@ -13,8 +13,8 @@ void LoadSensorInputSettings(const QString& iniFile)
     SensorInputSettingsRecord& s = SensorInputSettings;
     s.ins_port = ini.ReadInteger("Setup", "ins_port", s.ins_port);
     s.monitor_forward_port = ini.ReadInteger("Setup", "monitor_forward_port", s.monitor_forward_port);
-    s.ais_alarm_watch = ini.ReadBool("Setup", "ais_alarm_watch", s.ais_alarm_watch);
-    s.ais_multiport_input = ini.ReadBool("Setup", "ais_multiport_input", s.ais_multiport_input);
+    s.ais_alarm_watch = ini.ReadBool("Options", "ais_alarm_watch", s.ais_alarm_watch);
+    s.ais_multiport_input = ini.ReadBool("Options", "ais_multiport_input", s.ais_multiport_input);
     s.alarm_receive_ack_silence =
         ini.ReadBool("Setup", "alarm_receive_ack_silence", s.alarm_receive_ack_silence);
     if (!ini.ValueExists("Setup", "clock_command"))

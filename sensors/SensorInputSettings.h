@@ -19,6 +19,6 @@ struct SensorInputSettingsRecord {
 
 extern SensorInputSettingsRecord SensorInputSettings;
 
-// Reads the settings from the main ini file ("Setup" section; the clock command from "Setup" key
-// "clock_command", blank-separated). Keys that are missing keep the present values.
+// Reads the settings from the main ini file ("Setup" section, the two AIS keys from "Options"; the clock
+// command from "Setup" key "clock_command", blank-separated). Keys that are missing keep the present values.
 void LoadSensorInputSettings(const QString& iniFile);

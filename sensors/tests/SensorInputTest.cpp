@@ -237,8 +237,8 @@ TEST(SensorInputSettingsTest, ReadFromTheMainIniFile)
         IniFile ini(path);
         ini.WriteInteger("Setup", "ins_port", 5);
         ini.WriteInteger("Setup", "monitor_forward_port", 7);
-        ini.WriteBool("Setup", "ais_alarm_watch", false);
-        ini.WriteBool("Setup", "ais_multiport_input", true);
+        ini.WriteBool("Options", "ais_alarm_watch", false);
+        ini.WriteBool("Options", "ais_multiport_input", true);
         ini.WriteString("Setup", "clock_command", "/usr/local/sbin/set-utc  --time %1");
     }
     LoadSensorInputSettings(path);

@@ -1,0 +1,23 @@
+// The main ini file Corvana.ini: read into the settings record and the option values at start, the
+// written keys stored back at every save.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Shows a warning box (text, caption) for the ini file; set by the main window. Unset: nothing is shown.
+extern std::function<void(const std::string& text, const std::string& caption)> ShowMainIniMessage;
+
+// Reads Corvana.ini in the program folder after the settings record: every key with its default, clamp
+// and conversion, then the derived values (tool-bar choice, alarm volume step, clamps, track control).
+// A missing file gives every default. A failure while reading ends the reading there, skips the derived
+// values, shows ".ini file read Error !" and returns false.
+bool ReadMainIni();
+
+// Writes the keys the display program keeps back into Corvana.ini. A failure shows ".ini file write
+// Error !" and returns false; what was written before it stays.
+bool WriteMainIni();
+
+// With no track-control link (autopilot type 3) the autopilot port of sensor slot 29 is cleared; the
+// system initialisation calls this after the monitor file.
+void ClearAutopilotPortWithoutTrackControl();

@@ -1,0 +1,46 @@
+// NAVTEX area and message-type masks.
+#include "tools/NavtexMask.h"
+
+namespace {
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+void NavtexMaskFromHex(std::string_view text, bool flags[kNavtexMaskFlags], bool def)
+{
+    for (int i = 0; i < kNavtexMaskFlags; ++i)
+        flags[i] = def;
+    int flag = 0;
+    for (auto it = text.rbegin(); it != text.rend() && flag < kNavtexMaskFlags; ++it, flag += 4) {
+        const int value = HexValue(*it);
+        if (value < 0)
+            continue;
+        for (int bit = 0; bit < 4 && flag + bit < kNavtexMaskFlags; ++bit)
+            flags[flag + bit] = (value >> bit) & 1;
+    }
+}
+
+void NavtexMaskToHex(const bool flags[kNavtexMaskFlags], int count, std::string& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    text.clear();
+    for (int group = (count + 3) / 4 - 1; group >= 0; --group) {
+        int value = 0;
+        for (int bit = 0; bit < 4; ++bit) {
+            const int flag = group * 4 + bit;
+            if (flag < kNavtexMaskFlags && flags[flag])
+                value |= 1 << bit;
+        }
+        text.push_back(digits[value]);
+    }
+}
