@@ -2,6 +2,7 @@
 #include "app/SystemInitialisation.h"
 
 #include "app/Form1.h"
+#include "app/MainIni.h"
 #include "app/MonitorCalibration.h"
 #include "app/OwnIpAddress.h"
 #include "app/SetupParameters.h"
@@ -92,8 +93,19 @@ void InitialiseSystem()
     SplashStatus("Load libraries");
     SplashStatus("Init Db");
     LoadSetupParameters();
-    ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
+    ShowMainIniMessage = [](const std::string& text, const std::string& caption) {
+        ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(caption), MB_ICONWARNING | MB_OK);
+    };
+    // A damaged ini or monitor file ends the reading there; the start-up goes on.
+    if (ReadMainIni()) {
+        try {
+            ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
+        } catch (const std::exception&) {
+            ShowMainIniMessage("Check Corvana.ini file !", ".ini file read Error !");
+        }
+    }
     RepairLoadedSettings();
+    ClearAutopilotPortWithoutTrackControl();
     FindOwnIpAddress();
     SystemInitialised = true;
 }

@@ -23,6 +23,15 @@
 
 namespace {
 
+std::size_t ColourCount(const QImage& picture)
+{
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 8)
+        for (int x = 0; x < picture.width(); x += 8)
+            colours.insert(picture.pixel(x, y));
+    return colours.size();
+}
+
 class StartupChartTest : public StartupFixture {
 protected:
     void SetUp() override
@@ -62,28 +71,29 @@ TEST_F(StartupChartTest, MainViewPublishesTheDemoChartCentredOnTheShip)
     const GeoPoint ship{deg2nrm(demohome::kShipLon), deg2nrm(demohome::kShipLat)};
     EXPECT_EQ(OwnShipPosition, ship);
 
-    // Wait for the drawing thread's first picture at the final window size.
+    // The window settles at its maximised size, the view draws for that size and the panel shows it.
+    QImage picture;
     QDeadlineTimer deadline(120000);
-    while (g_map->PublishedCount() == 0 && !deadline.hasExpired())
-        QTest::qWait(20);
+    while (!deadline.hasExpired()) {
+        QTest::qWait(50);
+        if (g_map->PublishedCount() == 0)
+            continue;
+        picture = Form1->MapPanel->grab().toImage();
+        if (ColourCount(picture) > 3)
+            break;
+    }
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("startup_main_view.png")));
     ASSERT_GT(g_map->PublishedCount(), 0);
-    QCoreApplication::processEvents();
+    EXPECT_GT(ColourCount(picture), 3u) << "the panel shows a chart, not a plain fill";
 
     TPoint at;
     ASSERT_TRUE(g_map->GeoToPoint(&ship, &at));
     TRect client;
     ASSERT_TRUE(g_map->ClientRect(&client));
+    EXPECT_EQ(client.right, Form1->MapPanel->width());
     EXPECT_NEAR(at.x, (client.left + client.right) / 2, 2);
     EXPECT_NEAR(at.y, (client.top + client.bottom) / 2, 2);
     EXPECT_LE(g_map->GetScale(), 50000.0) << "zoomed to the best chart scale of the demo cells";
-
-    const QImage picture = Form1->MapPanel->grab().toImage();
-    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("startup_main_view.png")));
-    std::set<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 8)
-        for (int x = 0; x < picture.width(); x += 8)
-            colours.insert(picture.pixel(x, y));
-    EXPECT_GT(colours.size(), 3u) << "the panel shows a chart, not a plain fill";
 }
 
 TEST_F(StartupChartTest, NoDatabaseSelectedListsItUncheckedAndOpensNone)
