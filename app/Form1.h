@@ -66,6 +66,7 @@ private:
     void RunStage2();
     void RunStage3();
     void ReleaseViewsWhenDue();
+    bool IsMaximised() const;
     void FillLanguages();
 };
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QScreen>
 
 // Denominators of the chart scale steps; the start-up chooses among the first 19.
 const int ScaleSteps[21] = {1500,   3000,    5000,    7500,     10000,    15000,    22000,
@@ -47,11 +48,20 @@ void TForm1::iTimers1Timer3(QObject*)
         RunStage2();
         if (FatalStop || !FormsCreated)
             return;
-    } else if (!isMaximized()) {
+    } else if (!IsMaximised()) {
         RunStage3();
     }
     // The steady part of the tick; its other steps join here as they are built.
     ReleaseViewsWhenDue();
+}
+
+// Maximised by the window system, or covering the whole work area where nothing maximises windows.
+bool TForm1::IsMaximised() const
+{
+    if (isMaximized())
+        return true;
+    const QScreen* screen = this->screen();
+    return screen && geometry() == screen->availableGeometry();
 }
 
 // The hold that the creation of the views left on the main and the mini view.
@@ -141,6 +151,10 @@ void TForm1::FillLanguages()
 void TForm1::RunStage3()
 {
     SplashStatus("Maximize");
+    // The normal size is the screen's work area too, for a display without a window manager that
+    // maximises.
+    if (const QScreen* screen = this->screen(); screen && !isMaximized())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     if (g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized()) {
         if (SetupParameters.user_res < 5 || SetupParameters.user_res > 15)
