@@ -1,6 +1,7 @@
 // Loading of initials: the settings into working values, then the output threads, serial ports and timers.
 #include "app/Form1.h"
 #include "app/LoadInitials.h"
+#include "app/SettingsRepairs.h"
 #include "app/SetupParameters.h"
 #include "app/SharedTables.h"
 #include "app/Splash.h"
@@ -22,8 +23,7 @@
 void TForm1::ApplySettingsToControls()
 {
     TSetupParameters& s = SetupParameters;
-    if (s.screen_size < 15 || s.screen_size > 32)
-        s.screen_size = 20;
+    RepairSettingsAtStart(s);
 
     // The own ship starts where the secondary track last saw it.
     if (s.secondary_track_count < 0 || s.secondary_track_count > 720)
