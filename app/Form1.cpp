@@ -65,6 +65,7 @@ TForm1::TForm1()
 TForm1::~TForm1()
 {
     StopTimers();
+    DestroySplash();
     {
         ScopedLock teardown(ViewTeardownLock);
         if (g_MapManager) {

@@ -91,10 +91,18 @@ void TForm1::CreateManagers()
         !AttachView(g_serv, ServPanel, kServerViewId, "g_serv", "Server", 106, values))
         return;
 
+    // The radar overlay manager joins here; its stored settings are repaired already.
+    if (SetupParameters.radar_transp > 10 || SetupParameters.radar_transp < 4)
+        SetupParameters.radar_transp = 10;
+
     g_MapManager->SetCalibratedPalette(true);
 
     WeatherManager = new WeatherManager2();
     SplashStatus("Loading Weather");
+
+    // The track-control panel's layout joins here; its stored default index is repaired already.
+    if (SetupParameters.wp_index_std < 1)
+        SetupParameters.wp_index_std = 10;
 
     // The main and the mini view keep one hold, released by the countdown and by the staged start-up;
     // the server view none.
