@@ -2,8 +2,13 @@
 // it, a background drawing thread and the pictures it hands to the GUI thread.
 //
 // One class, defined in files named after what each group of members does (MapViewLifecycle.cpp,
-// MapViewProjection.cpp, MapViewEngineObjects.cpp, MapViewUpdates.cpp, MapViewCoverage.cpp,
-// MapViewQueries.cpp, MapViewBackgroundDraw.cpp, MapViewDrawThread.cpp, MapViewDrawSink.cpp).
+// MapViewProjection.cpp, MapViewEngineObjects.cpp, MapViewUpdates.cpp, MapViewDecorations.cpp,
+// MapViewCoverage.cpp, MapViewQueryBuilding.cpp, MapViewBackgroundDraw.cpp, MapViewDrawThread.cpp,
+// MapViewDrawSink.cpp, MapViewOverlays.cpp).
+//
+// Threads: the GUI thread runs every operation but the drawing; the view's drawing thread runs the passes
+// (BackgroundDraw) and hands each finished picture over under the publish lock. The picture projection and
+// viewport serve the GUI thread's conversions and are re-aimed there, when the owner hears of a new picture.
 #pragma once
 
 #include "chartengine/MapViewTypes.h"
@@ -31,22 +36,20 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct CMDispParams;
 class CThreadData;
 class CXChartCatalogue;
 class MapManagerLink;
+class OstrelAIOLayerManager;
 class QObject;
 class QPainter;
 class QWidget;
 struct Scene;
 struct TMapViewQueries;
 struct GeoCover;
-struct GeoDispParams;
 struct IGeoDatabase;
-struct IGeoDatabaseProperties;
 struct IGeoDatabaseQuery;
 struct IGeoDataSet;
 struct IGeoDraw;
@@ -182,6 +185,13 @@ public:
     void SetCentredMapping(QPainter* painter, int x, int y);
     double GetScaleDistortion();
     HRESULT FindObjectById(const GUID& id, IGeoObject** object);
+    // The object the compose step highlights (all zero: none) and the listed soundings of a point set.
+    void SetSelectedObject(const GUID& id, std::vector<std::uint32_t> soundings = {})
+    {
+        selectedObject_ = id;
+        selectedSubIds_ = std::move(soundings);
+    }
+    const GUID& SelectedObject() const { return selectedObject_; }
     // Narrows the painter's clip to where the dataset shows in the picture.
     void ClipToObjectArea(QPainter* painter, const TMSRect& rect, IGeoDataSet* dataset,
                           GeoDrawContext* context);
@@ -283,6 +293,9 @@ private:
     void EmptyAntiGroundingResults(bool redraw);
     bool RemoveDatabaseEntry(const std::string& name);
     void UpdateMixedDatabases();
+    // Holds the picture lock (once the view has one) while the GUI thread changes what a pass reads: the
+    // database and library lists, the engine objects of types 3 to 5, the palette and its index map.
+    std::unique_lock<CriticalSection> LockPicture() const;
     // Palette index map from the second presentation library.
     void BuildPaletteIndexMap(IGeoPresentationLibrary* library);
     std::int32_t SymbolWidth() const;
@@ -326,6 +339,7 @@ private:
     // ---- AIO layer (main view) ----
     std::uint8_t aioAvailable_ = 0;
     std::uint8_t aioShown_ = 0;
+    RefPtr<OstrelAIOLayerManager> aioManager_; // made with the view
     std::uint8_t aioLayerDrawn_ = 0;
     std::uint8_t aioTextDrawn_ = 0;
 

@@ -113,8 +113,17 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
 
     TMapViewQueries queries;
     const std::int32_t textGroupMask = 0;
-    RefPtr<IGeoPresentationLibrary> library(library_.Get());
-    RefPtr<IGeoPresentationLibrary> library2(library2_.Get());
+    // What the GUI thread may change meanwhile is read once, under the picture lock.
+    RefPtr<IGeoPresentationLibrary> library, library2;
+    std::vector<TMapViewSymb> libraries;
+    bool hasDatabases = false;
+    {
+        auto lock = LockPicture();
+        library = library_;
+        library2 = library2_;
+        libraries = libraries_;
+        hasDatabases = !databases_.empty();
+    }
     IGeoViewingGroups* mainGroups = ViewingGroupObject(0);
     TGeoProjectionInit state;
     bool recorded = false;
@@ -161,7 +170,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
             for (TMapViewQueryEntry* entry : queries.entries) {
                 if (!entry || entry->queries.empty())
                     continue;
-                for (const TMapViewSymb& symb : libraries_) {
+                for (const TMapViewSymb& symb : libraries) {
                     if (!(symb.topic == entry->topic))
                         continue;
                     std::vector<IGeoDatabaseQuery*> array;
@@ -242,7 +251,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
                 }
             }
         }
-        if (!databases_.empty())
+        if (hasDatabases)
             ClearQueries(&queries, false, mainGroups);
         work->pictureRect = {ctx->left, ctx->top, ctx->right, ctx->bottom};
         recorded = true;
@@ -274,6 +283,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
 
 QRgb MapView::PaletteColour(int libraryIndex) const
 {
+    auto lock = LockPicture();
     int index = libraryIndex;
     if (libraryIndex >= 0 && static_cast<std::size_t>(libraryIndex) < paletteIndexMap_.size())
         index = paletteIndexMap_[static_cast<std::size_t>(libraryIndex)];

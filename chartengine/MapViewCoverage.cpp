@@ -444,6 +444,7 @@ bool MapView::GetScaleLevels(std::vector<TMapViewScaleLevel>* levels, bool skipO
 {
     if (!levels)
         return false;
+    auto lock = LockPicture(); // the drawing thread refills the cache
     const bool cacheHit = !scaleLevelCache_.empty() &&
                           scaleLevelKey_.skipOverview == (skipOverview ? 1 : 0) &&
                           ((!position && !scaleLevelKey_.hasPosition) ||

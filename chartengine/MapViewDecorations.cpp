@@ -1,4 +1,5 @@
 // Front decorations of the published picture: the selected object's highlight and the scale bar.
+#include "chartengine/DecodedGeometry.h"
 #include "chartengine/MapView.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ViewRoutines.h"
@@ -33,6 +34,69 @@ bool WordAt(const std::vector<std::uint8_t>& blob, std::size_t offset, std::int3
         return false;
     std::memcpy(v, blob.data() + offset, 4);
     return true;
+}
+
+// The object's geometry in map coordinates of the projection: the engine's screen metrics, or, where the
+// engine gives none, its metrics blob projected point by point (the painter clips).
+HRESULT ScreenMetricsOf(IGeoObject* object, IGeoProjection* projection, const GeoRect* clip, TMapMetrics* m)
+{
+    const HRESULT hr = object->GetScreenMetrics(projection, clip, m);
+    if (hr != E_NOTIMPL)
+        return hr;
+    SAFEARRAY* blob = nullptr;
+    if (FAILED(object->GetMetricsBlob(&blob)) || !blob)
+        return E_FAIL;
+    geo_metrics_t g;
+    const HRESULT decoded = g.assign(blob->data.data(), blob->data.size());
+    SafeArrayDestroy(blob);
+    if (FAILED(decoded))
+        return decoded;
+    *m = TMapMetrics{};
+    const auto project = [&](std::int32_t x, std::int32_t y) {
+        const GeoPoint p{x, y};
+        TMSPoint out{};
+        projection->GeoToProj(&p, &out, 1);
+        return out;
+    };
+    const auto addEdge = [&](const geo_metrics_t::edge_t& e, std::vector<TMSPoint>* line) {
+        if (e.points.empty()) {
+            line->push_back(project(e.start.x, e.start.y));
+            line->push_back(project(e.end.x, e.end.y));
+        } else {
+            for (const auto& p : e.points)
+                line->push_back(project(p.x, p.y));
+        }
+    };
+    const auto addPart = [&](const std::vector<TMSPoint>& line) {
+        m->polylines.push_back({static_cast<std::int32_t>(line.size()), 0});
+        m->points.insert(m->points.end(), line.begin(), line.end());
+    };
+    m->type = g.kind;
+    if (g.node) {
+        m->points.push_back(project(g.node->x, g.node->y));
+    } else if (g.ring) {
+        for (const auto& e : g.ring->edges) {
+            std::vector<TMSPoint> line;
+            addEdge(e, &line);
+            addPart(line);
+        }
+    } else if (!g.faces.empty()) {
+        for (const auto& face : g.faces)
+            for (const auto& ring : face.rings) {
+                std::vector<TMSPoint> line;
+                for (const auto& e : ring.edges)
+                    addEdge(e, &line);
+                addPart(line);
+            }
+    } else if (g.multipoint) {
+        for (const auto& p : g.multipoint->points) {
+            const TMSPoint q = project(p.x, p.y);
+            m->points3D.push_back({q.x, q.y, p.z});
+        }
+    } else {
+        return S_FALSE;
+    }
+    return S_OK;
 }
 
 } // namespace
@@ -160,7 +224,7 @@ void MapView::ClipToObjectArea(QPainter* painter, const TMSRect& rect, IGeoDataS
         RefPtr<IGeoObject> area = RefPtr<IGeoObject>::Attach(raw);
         raw = nullptr;
         TMapMetrics m;
-        if (FAILED(area->GetScreenMetrics(ctx->projection, &clip, &m)) || m.type != kMetricsArea)
+        if (FAILED(ScreenMetricsOf(area.Get(), ctx->projection, &clip, &m)) || m.type != kMetricsArea)
             continue;
         std::size_t at = 0;
         for (const TMSPolyline& ring : m.polylines) {
@@ -209,7 +273,7 @@ void MapView::DrawSelectedObject(QPainter* painter, const TRect& rect, GeoDrawCo
             std::min(projected.left, projected.right), std::min(projected.top, projected.bottom),
             std::max(projected.left, projected.right), std::max(projected.top, projected.bottom)};
         TMapMetrics m;
-        if (FAILED(object->GetScreenMetrics(ctx->projection, &clip, &m))) {
+        if (FAILED(ScreenMetricsOf(object.Get(), ctx->projection, &clip, &m))) {
             painter->restore();
             return;
         }

@@ -193,10 +193,16 @@ void MapView::DrawPass(GeoDrawContext* context, IGeoProjection* projection, IMap
     TRect client;
     if (!ClientRect(&client))
         return;
+    const void* palette = nullptr;
+    int databaseCount = 0;
+    {
+        auto lock = LockPicture();
+        palette = palette_.get();
+        databaseCount = static_cast<int>(databases_.size());
+    }
     bool redraw = true;
     QImage* image = work_->Prepare(QSize(ScreenWidthPixels(), ScreenHeightPixels()), client, record.centre,
-                                   record.scale, rotation, pixelsPerMetreX, palette_.get(),
-                                   static_cast<int>(databases_.size()), &redraw);
+                                   record.scale, rotation, pixelsPerMetreX, palette, databaseCount, &redraw);
     if (image) {
         TRect centred;
         int hw = 0, hh = 0;

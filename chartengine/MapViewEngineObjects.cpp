@@ -54,6 +54,7 @@ HRESULT MapView::PutInterface(int type, IUnknown* object)
         if (object && !set)
             return E_INVALIDARG;
         BeginUpdate();
+        auto lock = LockPicture();
         presentationSet_.Reset();
         drawer_.Reset();
         presentationSet_ = set;
@@ -71,6 +72,7 @@ HRESULT MapView::PutInterface(int type, IUnknown* object)
         if (object && !library)
             return E_INVALIDARG;
         BeginUpdate();
+        auto lock = LockPicture();
         library_ = library;
         if (library)
             AddPresentationLibrary(library.Get());
@@ -81,6 +83,7 @@ HRESULT MapView::PutInterface(int type, IUnknown* object)
         RefPtr<IGeoPresentationLibrary> library = Ask<IGeoPresentationLibrary>(object);
         if (object && !library)
             return E_INVALIDARG;
+        auto lock = LockPicture();
         library2_ = library;
         BuildPaletteIndexMap(library2_.Get());
         return S_OK;
@@ -186,6 +189,7 @@ HRESULT MapView::AddDatabase(const MapViewDatabaseSource& entry)
     if (!entry.database && !entry.secondary)
         return E_INVALIDARG;
     BeginUpdate();
+    auto lock = LockPicture();
     selectedObject_ = GUID{};
     RemoveDatabaseEntry(entry.name);
 
@@ -243,6 +247,7 @@ HRESULT MapView::AddDatabase(const MapViewDatabaseSource& entry)
         }
     }
     UpdateMixedDatabases();
+    lock.unlock();
     EndUpdate();
     return S_OK;
 }
@@ -276,6 +281,7 @@ HRESULT MapView::RemoveDatabase(const MapViewDatabaseSource& entry)
     HRESULT hr = E_FAIL;
     BeginUpdate();
     try {
+        auto lock = LockPicture();
         if (RemoveDatabaseEntry(entry.name))
             hr = S_OK;
         UpdateMixedDatabases();
@@ -300,11 +306,14 @@ HRESULT MapView::AddPresentationLibrary(IGeoPresentationLibrary* library)
     // The null topic is the engine's name for the chart topic, which chart databases report.
     if (topic->IsNull())
         topic = GUID_ChartTopic;
-    auto it =
-        std::find_if(libraries_.begin(), libraries_.end(), [&](const auto& l) { return l.topic == *topic; });
-    if (it != libraries_.end())
-        libraries_.erase(it);
-    libraries_.push_back({RefPtr<IGeoPresentationLibrary>(library), Utf8(name), *topic});
+    {
+        auto lock = LockPicture();
+        auto it = std::find_if(libraries_.begin(), libraries_.end(),
+                               [&](const auto& l) { return l.topic == *topic; });
+        if (it != libraries_.end())
+            libraries_.erase(it);
+        libraries_.push_back({RefPtr<IGeoPresentationLibrary>(library), Utf8(name), *topic});
+    }
     BeginUpdate();
     EndUpdate();
     return S_OK;
@@ -312,6 +321,7 @@ HRESULT MapView::AddPresentationLibrary(IGeoPresentationLibrary* library)
 
 int MapView::ReleasePresentation()
 {
+    auto lock = LockPicture();
     libraries_.clear();
     library_.Reset();
     library2_.Reset();
@@ -339,13 +349,21 @@ HRESULT MapView::SetPalette(const MapPalette* palette, int type)
         return E_INVALIDARG;
     auto copy = std::make_shared<const MapPalette>(*palette);
     BeginUpdate();
+    auto lock = LockPicture();
     palette_ = std::move(copy);
     paletteType_ = std::clamp(type, 0, 4);
     colourScheme_ = type == 0 ? 0 : (type == 1 || type == 3) ? 3 : 4;
     PutDisplayParam(85, Variant::I4(colourScheme_));
     BuildPaletteIndexMap(library2_.Get());
+    lock.unlock();
     EndUpdate();
     return S_OK;
+}
+
+std::unique_lock<CriticalSection> MapView::LockPicture() const
+{
+    return pictureLock_ ? std::unique_lock<CriticalSection>(*pictureLock_)
+                        : std::unique_lock<CriticalSection>();
 }
 
 HRESULT MapView::GetDisplayParamChecked(int id, Variant* value)
@@ -637,8 +655,8 @@ HRESULT MapView::SetAntiGroundingSettings(int depth, int lookAhead, double later
             agLateral_ = lateral;
         if (agWorker_ && lookAhead != 0)
             agWorker_->lookAhead = lookAhead;
-        count = MapAGNDData().Count();
-        MapAGNDData().Empty();
+        count = MapAGNDData.EntryCount();
+        MapAGNDData.Clear();
     } catch (...) {
         return E_UNEXPECTED;
     }
@@ -657,7 +675,7 @@ GeoPoint* MapView::GetAntiGroundingResults(int* count)
         return nullptr;
     try {
         ScopedLock lock(danger_cs);
-        const auto& area = MapAGNDData().area;
+        const auto& area = MapAGNDData.area;
         if (area.empty())
             return nullptr;
         auto* points = new GeoPoint[area.size()];
@@ -684,10 +702,14 @@ bool MapView::CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int r
     if (!IsReady())
         return false;
     try {
-        RefPtr<ZoneDangerObjects> zone;
+        // The zone's outline, depth limit and the object's entries, copied under the zone's lock.
+        TGeoPolygone polygon;
+        double depthLimit = 0.0;
         std::vector<goGUID> entries;
-        const auto take = [&] {
-            for (const goGUID& g : firstList ? zone->objects : zone->otherObjects)
+        const auto take = [&](const ZoneDangerObjects& zone) {
+            polygon = zone.polygon;
+            depthLimit = zone.depthLimit;
+            for (const goGUID& g : firstList ? zone.objects : zone.otherObjects)
                 if (g.guid == id)
                     entries.push_back(g);
         };
@@ -702,12 +724,10 @@ bool MapView::CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int r
             auto z = l->second.find(zoneKey);
             if (z == l->second.end() || !z->second)
                 return false;
-            zone = z->second;
-            take();
+            take(*z->second);
         } else {
             ScopedLock lock(danger_cs);
-            zone = MapAGNDData().zone;
-            take();
+            take(MapAGNDData.zone);
         }
         RefPtr<IGeoObject> object;
         for (const goGUID& g : entries)
@@ -716,7 +736,7 @@ bool MapView::CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int r
         if (!object)
             return false;
         GeoPoint p;
-        if (!IntersectObjectWithPolygon(&zone->polygon, object.Get(), zone->depthLimit, &p))
+        if (!IntersectObjectWithPolygon(&polygon, object.Get(), depthLimit, &p))
             return false;
         if (p == centre)
             return true;

@@ -1,10 +1,10 @@
 // Construction, Init, UnInit and destruction of a chart view; its COM identity and its events.
+#include "aio/OstrelAIOLayerManager.h"
 #include "chartengine/CMDispParams.h"
 #include "chartengine/MapView.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ThreadData.h"
 #include "chartlibrary/CXChartCatalogue.h"
-#include "common/VariantDates.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
@@ -61,6 +61,7 @@ MapView::MapView()
       dispParams_(std::make_unique<CMDispParams>()), drawParams_(std::make_unique<CMDispParams>()),
       viewingGroupLock_(std::make_unique<CriticalSection>())
 {
+    aioManager_ = RefPtr<OstrelAIOLayerManager>(new OstrelAIOLayerManager());
     // Square pixels of the exact density until Init measures the screen.
     pixelsPerMetreX = pixelsPerMetreY = 5000;
     paletteIndexMap_.resize(1024);
@@ -206,6 +207,8 @@ int MapView::Init(QWidget* window, int viewId, const TMapViewInitialValues* valu
             pixelsPerMetreX = pixelsPerMetreY = static_cast<std::int32_t>(std::floor(densityX_));
         }
         CreateLocks();
+        // The overlay layer exists only with an open overlay workspace.
+        aioAvailable_ = aioManager_ && aioManager_->WorkspaceOpen() ? 1 : 0;
         aioShown_ = 0;
         if (viewId == 28) {
             blink_ = 1;
@@ -227,8 +230,8 @@ void MapView::EmptyAntiGroundingResults(bool redraw)
     std::size_t count = 0;
     try {
         ScopedLock lock(danger_cs);
-        count = MapAGNDData().Count();
-        MapAGNDData().Empty();
+        count = MapAGNDData.EntryCount();
+        MapAGNDData.Clear();
     } catch (...) {
         return;
     }
@@ -280,7 +283,7 @@ void MapView::UnInit()
     libraries_.clear();
     {
         ScopedLock lock(danger_cs);
-        MapAGNDData().Empty();
+        MapAGNDData.Clear();
     }
     routeResults_.dangers1.clear();
     DispParamsFree(dispParams_.get());

@@ -114,7 +114,8 @@ HRESULT MapView::PutState(double scaleIn, std::int32_t lon, std::int32_t lat, do
     if (selScale != 0 && selScale > 500000000u)
         selScale = 500000000u;
     const std::uint32_t cap = overviewLayer_ ? 7200002u : 20000000u;
-    if (scaleIn > cap || selScale > cap)
+    // DBL_MAX asks for the best chart scale; it is no display scale beyond the cap.
+    if ((scaleIn > cap && scaleIn != DBL_MAX) || selScale > cap)
         selScale = cap;
     if (selScale == selScale_ && rotation == rotation_ && !centreChanged && newScale == scale)
         return S_OK;

@@ -83,8 +83,10 @@ TEST_F(CoverageView, ScaleZeroAndBestTakeTheChartAtTheCentre)
     std::int32_t lon, lat;
     h.view.GetState(nullptr, &lon, &lat, nullptr, nullptr);
     h.view.PutState(DBL_MAX, lon, lat, 0.0, 0);
-    h.view.GetState(&s, nullptr, nullptr, nullptr, nullptr);
+    std::uint32_t sel = 1;
+    h.view.GetState(&s, nullptr, nullptr, nullptr, &sel);
     EXPECT_EQ(s, 12000.0);
+    EXPECT_EQ(sel, 0u); // the charts still follow the display scale
     EXPECT_EQ(h.view.ZoomToChartScale(nullptr), 12000);
 }
 

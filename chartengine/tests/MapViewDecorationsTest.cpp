@@ -2,10 +2,13 @@
 
 #include "DemoDatabase.h"
 
+#include "devtools/testsupport/TestSupport.h"
+
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
 
+#include <QDir>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -161,4 +164,37 @@ TEST_F(DecoratedView, FindsObjectsOfThePicture)
     RefPtr<IGeoObject> none;
     EXPECT_EQ(h.view.FindObjectById(unknown, none.Put()), E_FAIL);
     EXPECT_EQ(h.view.FindObjectById(id, nullptr), E_INVALIDARG);
+}
+
+TEST_F(DecoratedView, SelectedAreaIsHighlightedOverThePicture)
+{
+    // A depth area of the harbour cell, which shows in the picture.
+    RefPtr<IGeoDataSet> ds;
+    ASSERT_EQ(Database()->OpenDataSet(DatasetKey(cetest::kHarbourCell), ds.Put()), S_OK);
+    RefPtr<IGeoObjectIterator> it;
+    ASSERT_EQ(ds->GetObjectIterator(42, 0, it.Put()), S_OK);
+    it->Reset();
+    IGeoObject* raw = nullptr;
+    ASSERT_EQ(it->Next(1, &raw, nullptr), S_OK);
+    RefPtr<IGeoObject> area = RefPtr<IGeoObject>::Attach(raw);
+    GUID id;
+    ASSERT_EQ(area->GetGuid(&id), S_OK);
+
+    const auto shown = [&] {
+        QImage image(h.window.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        EXPECT_EQ(h.view.Paint(&painter), 0);
+        return image;
+    };
+    const QImage plain = shown();
+    h.view.SetSelectedObject(id);
+    const QImage selected = shown();
+    selected.save(QDir(testsupport::TestOutputDir()).filePath("mapview-selected.png"));
+    int changed = 0;
+    for (int y = 0; y < plain.height(); y += 2)
+        for (int x = 0; x < plain.width(); x += 2)
+            changed += plain.pixel(x, y) != selected.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 100);
+    h.view.SetSelectedObject(GUID{});
+    EXPECT_EQ(shown(), plain);
 }

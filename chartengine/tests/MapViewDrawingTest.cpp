@@ -264,10 +264,62 @@ TEST_F(DrawingView, ComposeMarksLookAheadDangers)
     EXPECT_FALSE(h.view.AntiGroundingHighlighted());
     {
         ScopedLock lock(danger_cs);
-        MapAGNDData().zone->otherObjects.push_back({RefPtr<IGeoDatabase>(Database()), GUID{}});
+        MapAGNDData.zone.otherObjects.push_back({RefPtr<IGeoDatabase>(Database()), GUID{}});
     }
     Shown();
     EXPECT_TRUE(h.view.AntiGroundingHighlighted());
     ScopedLock lock(danger_cs);
-    MapAGNDData().Empty();
+    MapAGNDData.Clear();
+}
+
+TEST_F(DrawingView, NorthArrowInTheTopLeftCornerWhenSwitchedOn)
+{
+    const QImage without = Shown();
+    h.view.DisplayOption(1) = 1;
+    h.view.Refresh();
+    ASSERT_TRUE(h.WaitForPictures(2));
+    h.WaitUntilIdle();
+    const QImage with = Shown();
+    int changed = 0;
+    for (int y = 19; y <= 81; ++y)
+        changed += without.pixel(50, y) != with.pixel(50, y) ? 1 : 0;
+    EXPECT_GT(changed, 40); // the shaft from the tip at (50, 19) to the tail at (50, 81)
+}
+
+TEST(MapViewStartValues, StartValuesReachTheView)
+{
+    ViewHarness h;
+    ASSERT_TRUE(h.InitAndAttach());
+    EXPECT_EQ(h.view.PutInitialValues(nullptr), 1);
+    TMapViewInitialValues v;
+    v.scale = 12345.6;
+    v.rotation = 15.0;
+    v.northArrow = 1;
+    v.backdrop = 1;
+    v.displayOptionA = 7;
+    v.selectionScale = 50000;
+    EXPECT_EQ(h.view.PutInitialValues(&v), 0);
+    double s = 0, r = 0;
+    std::uint32_t sel = 0;
+    h.view.GetState(&s, nullptr, nullptr, &r, &sel);
+    EXPECT_EQ(s, 12345.0);
+    EXPECT_EQ(r, 15.0);
+    EXPECT_EQ(sel, 50000u);
+    EXPECT_EQ(h.view.DisplayOption(1), 1);
+    EXPECT_EQ(h.view.DisplayOption(2), 1);
+    EXPECT_EQ(h.view.DisplayOption(3), 7);
+}
+
+TEST(MapViewStartValues, PresentationAndSymbolSizeGoThroughTheManager)
+{
+    ViewHarness h;
+    ASSERT_TRUE(h.InitAndAttach());
+    EXPECT_FALSE(h.view.SelectPresentation(false)); // not attached yet
+    h.view.SetAttached(true);
+    EXPECT_TRUE(h.view.SelectPresentation(false));
+    EXPECT_EQ(h.manager.lastPresentation, "C-Map");
+    EXPECT_TRUE(h.view.SelectPresentation(true));
+    EXPECT_EQ(h.manager.lastPresentation, "S52");
+    EXPECT_EQ(h.view.SetSymbolSize(5200, 5200), 0);
+    EXPECT_EQ(h.manager.symbolWidth, 5200);
 }

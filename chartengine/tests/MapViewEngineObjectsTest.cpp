@@ -251,8 +251,8 @@ TEST_F(ViewOverDemo, CentresOnADangerObjectOfTheLookAheadZone)
     ASSERT_TRUE(IntersectObjectWithPolygon(&zone, point.Get(), 0.0, &where));
     {
         ScopedLock lock(danger_cs);
-        MapAGNDData().zone->polygon = zone;
-        MapAGNDData().zone->objects.push_back({RefPtr<IGeoDatabase>(Database()), id});
+        MapAGNDData.zone.polygon = zone;
+        MapAGNDData.zone.objects.push_back({RefPtr<IGeoDatabase>(Database()), id});
     }
     EXPECT_TRUE(h.view.CentreOnDangerObject(id, 1, 0, 0, 0));
     std::int32_t lon = 0, lat = 0;
@@ -263,6 +263,6 @@ TEST_F(ViewOverDemo, CentresOnADangerObjectOfTheLookAheadZone)
     EXPECT_FALSE(h.view.CentreOnDangerObject(id, 1, 1, 4, 2)); // no such leg of route 1
     {
         ScopedLock lock(danger_cs);
-        MapAGNDData().Empty();
+        MapAGNDData.Clear();
     }
 }

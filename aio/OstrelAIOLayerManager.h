@@ -1,0 +1,25 @@
+// The source of a chart view's information-overlay renderers: holds the overlay workspace.
+#pragma once
+
+#include "platform/com/Unknown.h"
+
+#include <atomic>
+
+class OstrelAIOLayerManager {
+public:
+    ULONG AddRef() { return ++refs_; }
+    ULONG Release()
+    {
+        const ULONG n = --refs_;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    // Whether the overlay workspace is open (renderers can be made only then). Empty until the chart-service
+    // tools open one.
+    bool WorkspaceOpen() const { return false; }
+
+private:
+    ~OstrelAIOLayerManager() = default;
+    std::atomic<ULONG> refs_{0};
+};
