@@ -7,6 +7,16 @@
 
 namespace {
 
+// The screen file of this process, removed when the process ends however it ends normally.
+struct ScreenFile {
+    QString path;
+    ~ScreenFile()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+} screenFile;
+
 class GuiApplicationEnvironment : public testing::Environment {
 public:
     void SetUp() override
@@ -14,7 +24,10 @@ public:
         if (QCoreApplication::instance())
             return;
         // A headless screen of a bridge display's size, so the start-up takes its normal road.
-        const QString config = QDir::temp().filePath(QStringLiteral("app_tests_screen.json"));
+        // One file per process: the tests run in parallel.
+        screenFile.path = QDir::temp().filePath(
+            QStringLiteral("app_tests_screen_%1.json").arg(QCoreApplication::applicationPid()));
+        const QString& config = screenFile.path;
         QFile file(config);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(R"({"screens": [{"name": "bridge", "x": 0, "y": 0, "width": 1920, "height": 1080,
