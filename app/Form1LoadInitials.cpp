@@ -9,12 +9,16 @@
 #include "common/ShipGeometry.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
+#include "platform/win/ProgramFolder.h"
+#include "routes/RouteSnapshotState.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
+
+#include <QDateTime>
 
 #include <cstdio>
 
@@ -24,6 +28,8 @@ void TForm1::ApplySettingsToControls()
 {
     TSetupParameters& s = SetupParameters;
     RepairSettingsAtStart(s);
+    // The computer's bias: minutes from local time to UTC.
+    AlignTimeZone(s, -QDateTime::currentDateTime().offsetFromUtc() / 60);
 
     // The own ship starts where the secondary track last saw it.
     if (s.secondary_track_count < 0 || s.secondary_track_count > 720)
@@ -95,6 +101,8 @@ void TForm1::StartRunning()
     for (int timer : {1, 2, 4, 5})
         iTimers1->SetEnabled(timer, true);
     iThreadTimers1->SetEnabled(2, true);
+
+    RouteSnapshotAvailable = RouteSnapshotPending(ProgramFolderPath());
 }
 
 void TForm1::LoadInitials()

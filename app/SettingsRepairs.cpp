@@ -36,6 +36,12 @@ std::time_t RepairedTime(double& field)
 
 } // namespace
 
+void AlignTimeZone(TSetupParameters& s, int biasMinutes)
+{
+    if (s.time_zone * 10 != biasMinutes)
+        s.time_zone = static_cast<std::int16_t>(biasMinutes / 10);
+}
+
 void RepairSettingsAtStart(TSetupParameters& s)
 {
     WaypointWarningTimes(s.tc_warning, s.tc_ap_type, &WaypointWarningEarly, &WaypointWarningLate);

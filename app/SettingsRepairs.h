@@ -26,5 +26,9 @@ void WaypointWarningTimes(int warning, int autopilotType, int* early, int* late)
 // A stored day count above 52000 or below 29221 (1 January 1980) becomes 29221.
 double RepairStoredDate(double date);
 
+// The ship's clock offset (tens of minutes) follows the computer's time-zone bias (minutes, UTC minus
+// local) when the two differ.
+void AlignTimeZone(TSetupParameters& s, int biasMinutes);
+
 // Out-of-range values repaired, the values forced at every start set, the working values derived.
 void RepairSettingsAtStart(TSetupParameters& s);

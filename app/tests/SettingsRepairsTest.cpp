@@ -99,6 +99,19 @@ TEST(SettingsRepairsTest, RouteDefaultsFromTheTrackControlValuesWithFloors)
     EXPECT_EQ(s.wp_turn_std, 20);
 }
 
+TEST(SettingsRepairsTest, ShipClockOffsetFollowsTheComputersBias)
+{
+    struct Case {
+        int stored, bias, expected;
+    } cases[] = {{-6, -60, -6}, {0, -60, -6}, {3, 120, 12}, {0, -45, -4}, {5, 0, 0}};
+    for (const Case& c : cases) {
+        TSetupParameters s = Record();
+        s.time_zone = static_cast<std::int16_t>(c.stored);
+        AlignTimeZone(s, c.bias);
+        EXPECT_EQ(s.time_zone, c.expected) << c.stored << " " << c.bias;
+    }
+}
+
 TEST(SettingsRepairsTest, ValuesForcedAtEveryStart)
 {
     TSetupParameters s = Record();

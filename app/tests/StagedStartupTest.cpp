@@ -161,6 +161,27 @@ TEST_F(StagedStartupTest, LanguageOutOfRangeSelectsTheFirst)
     EXPECT_EQ(CurrentLanguageName, "english");
 }
 
+TEST_F(StagedStartupTest, CreationOfTheManagersRepairsRadarTransparencyAndRouteIndex)
+{
+    struct Case {
+        int transparency, repaired;
+    } cases[] = {{3, 10}, {11, 10}, {4, 4}, {10, 10}};
+    for (const Case& c : cases) {
+        TSetupParameters record{};
+        const QString file = home.file(QStringLiteral("dta4.res"));
+        ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
+        record.radar_transp = c.transparency;
+        record.wp_index_std = 0;
+        ASSERT_TRUE(WriteSettingsFile(file, record));
+        InitialiseSystem();
+        Form1->CreateManagers();
+        EXPECT_EQ(SetupParameters.radar_transp, c.repaired) << c.transparency;
+        EXPECT_EQ(SetupParameters.wp_index_std, 10);
+        delete Form1; // takes the managers and views with it
+        Form1 = new TForm1();
+    }
+}
+
 TEST_F(StagedStartupTest, TickDuringStageTwoReturnsAtOnce)
 {
     FormsCreated = true;
