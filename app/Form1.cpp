@@ -2,6 +2,7 @@
 #include "app/Form1.h"
 
 #include "app/ChartViews.h"
+#include "app/CustomCursors.h"
 #include "app/Splash.h"
 #include "app/TickGuard.h"
 #include "chartengine/MapManager.h"
@@ -66,6 +67,7 @@ TForm1::~TForm1()
 {
     StopTimers();
     DestroySplash();
+    ClearCustomCursors();
     {
         ScopedLock teardown(ViewTeardownLock);
         if (g_MapManager) {

@@ -1,5 +1,6 @@
 // The staged start-up on the main window's one-second tick: initialisation, managers, initials, maximise.
 #include "app/ChartViews.h"
+#include "app/CustomCursors.h"
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
@@ -103,6 +104,7 @@ void TForm1::RunStage2()
     if (FatalStop)
         return;
     InitialsLoaded = true;
+    LoadCustomCursors();
     FillLanguages();
     SplashStatus("Daylight");
 

@@ -1,5 +1,6 @@
 // The staged start-up on the one-second tick: stages in order, with their splash texts.
 #include "StartupFixture.h"
+#include "app/CustomCursors.h"
 #include "app/SetupParametersFile.h"
 #include "app/SystemInitialisation.h"
 #include "devtools/demohome/DemoHome.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -111,6 +113,22 @@ TEST_F(StagedStartupTest, StagesRunInOrderWithTheirSplashTexts)
     EXPECT_TRUE(boxes.empty());
     for (const char* folder : {"Log", "Temp", "Data", "Info", "Screens", "Replay", "Data_A"})
         EXPECT_TRUE(QDir(home.file(QString::fromLatin1(folder))).exists()) << folder;
+}
+
+TEST_F(StagedStartupTest, StageTwoLoadsTheProgramsCursorsIntoTheirSlots)
+{
+    FormsCreated = true;
+    Form1->show();
+    Form1->iTimers1Timer3(nullptr);
+    for (int slot = 0; slot < kCursorSlots; ++slot) {
+        const bool own = (slot >= 5 && slot <= 10) || (slot >= 17 && slot <= 25);
+        EXPECT_EQ(CursorOfSlot(slot).shape() == Qt::BitmapCursor, own) << "slot " << slot;
+    }
+    EXPECT_EQ(CursorOfSlot(26).shape(), Qt::ArrowCursor);
+    // The eight panning cursors differ from one another.
+    const QImage north = CursorOfSlot(18).pixmap().toImage();
+    for (int slot = 19; slot <= 25; ++slot)
+        EXPECT_NE(CursorOfSlot(slot).pixmap().toImage(), north) << "slot " << slot;
 }
 
 TEST_F(StagedStartupTest, WithoutSplashTheSameStagesRun)
