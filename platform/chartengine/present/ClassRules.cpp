@@ -2,6 +2,7 @@
 // look-up tables; symbols, patterns and line styles are our own.
 #include "platform/chartengine/present/ClassRules.h"
 
+#include "platform/chartengine/present/ClassRuleTable.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
 #include "platform/chartengine/present/RuleBuilders.h"
 #include "platform/chartengine/present/S57Codes.h"
@@ -53,8 +54,8 @@ std::int32_t First(const RenderFeature& f, std::int32_t code)
     return list.empty() ? 0 : list.front();
 }
 
-void Name(std::vector<Instruction>& out, const ClassStyle& style, const RenderFeature& f, const DisplaySettings& s,
-          std::int32_t group, bool centred)
+void Name(std::vector<Instruction>& out, const ClassStyle& style, const RenderFeature& f,
+          const DisplaySettings& s, std::int32_t group, bool centred)
 {
     AddText(out, style, s, rules::Name(f, s), group, centred ? 0.0 : 3.0, 0.0, centred);
 }
@@ -94,8 +95,8 @@ void DumpingGround(const RenderFeature& f, std::vector<Instruction>& out)
 {
     // Grounds for dredged material carry no mark of their own.
     const bool dredgedMaterial = First(f, CATDPG) == 5;
-    MarkedArea(f, {3, false, DC::Standard, 26240}, {4, true, DC::Standard, 26240}, LineStyle::Dashed, 1, CHMGD,
-               dredgedMaterial ? SymbolId::None : SymbolId::Information, out);
+    MarkedArea(f, {3, false, DC::Standard, 26240}, {4, true, DC::Standard, 26240}, LineStyle::Dashed, 1,
+               CHMGD, dredgedMaterial ? SymbolId::None : SymbolId::Information, out);
 }
 
 // --- cables and pipelines ---
@@ -158,7 +159,8 @@ void BuildingArea(const RenderFeature& f, const DisplaySettings& s, bool named, 
                   std::vector<Instruction>& out)
 {
     const bool conspicuous = Conspicuous(f);
-    const ClassStyle style{4, false, conspicuous ? DC::Standard : DC::Other, conspicuous ? 22220 : otherGroup};
+    const ClassStyle style{4, false, conspicuous ? DC::Standard : DC::Other,
+                           conspicuous ? 22220 : otherGroup};
     if (IsArea(f)) {
         out.push_back(AreaColour(style, CHBRN));
         out.push_back(Line(style, LineStyle::Solid, 1, conspicuous ? CHBLK : LANDF));
@@ -192,8 +194,8 @@ void SingleBuilding(const RenderFeature& f, const DisplaySettings& s, std::vecto
         return;
     }
     const bool conspicuous = Conspicuous(f);
-    const ClassStyle style = conspicuous ? ClassStyle{6, true, DC::Standard, 22220}
-                                         : ClassStyle{4, true, DC::Other, 32220};
+    const ClassStyle style =
+        conspicuous ? ClassStyle{6, true, DC::Standard, 22220} : ClassStyle{4, true, DC::Other, 32220};
     out.push_back(Symbol(style, BuildingSymbol(f, SymbolId::Building), conspicuous ? CHBLK : LANDF));
     if (landmark)
         Name(out, style, f, s, kNamesGroup, false);
@@ -221,7 +223,7 @@ SymbolId LandmarkSymbol(const RenderFeature& f)
         return BuildingSymbol(f, SymbolId::Dome);
     case 17: // tower
         return BuildingSymbol(f, SymbolId::Tower) == SymbolId::ReligiousBuilding ? SymbolId::ReligiousBuilding
-                                                                                : SymbolId::Tower;
+                                                                                 : SymbolId::Tower;
     case 18: // windmill
     case 19: // wind motor
         return SymbolId::Windmill;
@@ -238,8 +240,8 @@ void Landmark(const RenderFeature& f, const DisplaySettings& s, std::vector<Inst
         return;
     }
     const bool conspicuous = Conspicuous(f);
-    const ClassStyle style = conspicuous ? ClassStyle{6, true, DC::Standard, 22220}
-                                         : ClassStyle{4, true, DC::Standard, 32220};
+    const ClassStyle style =
+        conspicuous ? ClassStyle{6, true, DC::Standard, 22220} : ClassStyle{4, true, DC::Standard, 32220};
     out.push_back(Symbol(style, LandmarkSymbol(f), conspicuous ? CHBLK : LANDF));
     if (named)
         Name(out, style, f, s, kNamesGroup, false);
@@ -252,8 +254,8 @@ void SiloOrTank(const RenderFeature& f, const DisplaySettings& s, std::vector<In
         return;
     }
     const bool conspicuous = Conspicuous(f);
-    const ClassStyle style = conspicuous ? ClassStyle{4, true, DC::Standard, 22220}
-                                         : ClassStyle{4, true, DC::Other, 32220};
+    const ClassStyle style =
+        conspicuous ? ClassStyle{4, true, DC::Standard, 22220} : ClassStyle{4, true, DC::Other, 32220};
     SymbolId symbol = SymbolId::PositionCircle; // tank
     switch (AttrInt(f, CATSIL).value_or(0)) {
     case 1: // silo
@@ -381,7 +383,8 @@ void SlopingGround(const RenderFeature& f, std::vector<Instruction>& out)
         if (category == 3 && RadarConspicuous(f))
             out.push_back(Line({4, true, DC::Standard, 22210}, LineStyle::Solid, 1, CHBLK));
         else
-            out.push_back(Line({4, true, DC::Other, 32010}, LineStyle::Solid, 1, category == 3 ? CHGRD : LANDF));
+            out.push_back(
+                Line({4, true, DC::Other, 32010}, LineStyle::Solid, 1, category == 3 ? CHGRD : LANDF));
     } else if (IsPoint(f)) {
         out.push_back(Symbol({3, false, DC::Other, 32010}, SymbolId::HillTop, LANDF));
     }
@@ -395,7 +398,8 @@ void SlopeTopline(const RenderFeature& f, std::vector<Instruction>& out)
         if (cliffOrEmbankment && (RadarConspicuous(f) || Conspicuous(f)))
             out.push_back(Line({4, true, DC::Standard, 22210}, LineStyle::Solid, 1, CHBLK));
         else
-            out.push_back(Line({4, true, DC::Other, 32010}, LineStyle::Solid, 1, cliffOrEmbankment ? CHGRD : LANDF));
+            out.push_back(
+                Line({4, true, DC::Other, 32010}, LineStyle::Solid, 1, cliffOrEmbankment ? CHGRD : LANDF));
     } else if (IsPoint(f)) {
         if (Conspicuous(f))
             out.push_back(Symbol({3, false, DC::Standard, 22220}, SymbolId::HillTop, CHBLK));
@@ -541,20 +545,22 @@ void Daymark(const RenderFeature& f, const DisplaySettings& s, std::vector<Instr
 // The chart abbreviations of the nature and qualities of the seabed ("fS.M").
 std::u16string SeabedText(const RenderFeature& f)
 {
-    static const char16_t* const kNature[] = {u"",   u"M",  u"Cy", u"Si", u"S",  u"St", u"G",  u"P",  u"Cb",
-                                              u"R",  u"",   u"Lv", u"",   u"",   u"Co", u"",   u"",   u"Sh",
-                                              u"Bo"};
-    static const char16_t* const kQuality[] = {u"", u"f", u"m", u"c", u"bk", u"sy", u"so", u"sf", u"v", u"ca",
-                                               u"h"};
+    static const char16_t* const kNature[] = {u"",   u"M",  u"Cy", u"Si", u"S",  u"St", u"G",
+                                              u"P",  u"Cb", u"R",  u"",   u"Lv", u"",   u"",
+                                              u"Co", u"",   u"",   u"Sh", u"Bo"};
+    static const char16_t* const kQuality[] = {u"",   u"f",  u"m", u"c",  u"bk", u"sy",
+                                               u"so", u"sf", u"v", u"ca", u"h"};
     const std::vector<std::int32_t> natures = AttrList(f, NATSUR);
     const std::vector<std::int32_t> qualities = AttrList(f, NATQUA);
     std::u16string text;
     const std::size_t n = std::max(natures.size(), qualities.size());
     for (std::size_t i = 0; i < n; ++i) {
         std::u16string part;
-        if (i < qualities.size() && qualities[i] > 0 && qualities[i] < static_cast<std::int32_t>(std::size(kQuality)))
+        if (i < qualities.size() && qualities[i] > 0 &&
+            qualities[i] < static_cast<std::int32_t>(std::size(kQuality)))
             part += kQuality[qualities[i]];
-        if (i < natures.size() && natures[i] > 0 && natures[i] < static_cast<std::int32_t>(std::size(kNature)))
+        if (i < natures.size() && natures[i] > 0 &&
+            natures[i] < static_cast<std::int32_t>(std::size(kNature)))
             part += kNature[natures[i]];
         if (part.empty())
             continue;
@@ -630,7 +636,8 @@ void FishFarmOrHaven(const RenderFeature& f, const ClassStyle& area, const Class
         out.push_back(AreaPattern(area, Pattern::Fish, CHGRD));
         out.push_back(Line(area, LineStyle::Dashed, 1, CHGRD));
     } else if (IsLine(f)) {
-        out.push_back(Line(point, LineStyle::Dashed, f.objl == MARCUL ? 2 : 1, f.objl == MARCUL ? CHGRF : CHGRD));
+        out.push_back(
+            Line(point, LineStyle::Dashed, f.objl == MARCUL ? 2 : 1, f.objl == MARCUL ? CHGRF : CHGRD));
     } else if (IsPoint(f)) {
         out.push_back(Symbol(point, SymbolId::Fish, CHGRD));
     }
@@ -667,8 +674,8 @@ void Track(const RenderFeature& f, const DisplaySettings& s, const ClassStyle& s
         if (orient)
             AddText(out, style, s, FormatNumber("%03.0f deg", *orient), kClearanceGroup, 0.0, -2.5, true);
     } else if (IsArea(f)) {
-        out.push_back(Line({style.displayPriority, false, style.category, style.viewingGroup}, LineStyle::Dashed, 1,
-                           CHGRD));
+        out.push_back(Line({style.displayPriority, false, style.category, style.viewingGroup},
+                           LineStyle::Dashed, 1, CHGRD));
         if (arrow && orient)
             out.push_back(Symbol(style, SymbolId::TrafficArrow, CHGRD, *orient));
     }
@@ -678,8 +685,8 @@ void MagneticFeature(const RenderFeature& f, const DisplaySettings& s, std::vect
 {
     const ClassStyle style{4, true, DC::Other, 31080};
     if (IsLine(f))
-        out.push_back(Line(style, f.objl == MAGVAR ? LineStyle::Solid : LineStyle::Dashed, f.objl == MAGVAR ? 2 : 1,
-                           CHMGF));
+        out.push_back(Line(style, f.objl == MAGVAR ? LineStyle::Solid : LineStyle::Dashed,
+                           f.objl == MAGVAR ? 2 : 1, CHMGF));
     else if (IsArea(f) && f.objl == LOCMAG)
         out.push_back(Line({4, false, DC::Other, 31080}, LineStyle::Dashed, 1, CHGRD));
     out.push_back(Symbol(style, SymbolId::MagneticVariation, CHMGF));
@@ -721,8 +728,8 @@ bool SymboliseFurtherClass(const RenderFeature& f, const DisplaySettings& s, std
         Limit(f, out);
         return true;
     case CBLARE:
-        MarkedArea(f, {3, false, DC::Standard, 26230}, {4, true, DC::Standard, 26230}, LineStyle::Dashed, 2, CHMGD,
-                   SymbolId::CableMark, out);
+        MarkedArea(f, {3, false, DC::Standard, 26230}, {4, true, DC::Standard, 26230}, LineStyle::Dashed, 2,
+                   CHMGD, SymbolId::CableMark, out);
         return true;
     case PIPARE:
         PipelineArea(f, out);
@@ -731,8 +738,8 @@ bool SymboliseFurtherClass(const RenderFeature& f, const DisplaySettings& s, std
         DumpingGround(f, out);
         return true;
     case MIPARE:
-        MarkedArea(f, {4, false, DC::Standard, 26040}, {4, true, DC::Standard, 26040}, LineStyle::Dashed, 2, CHMGD,
-                   SymbolId::CautionMark, out);
+        MarkedArea(f, {4, false, DC::Standard, 26040}, {4, true, DC::Standard, 26040}, LineStyle::Dashed, 2,
+                   CHMGD, SymbolId::CautionMark, out);
         return true;
     case CBLSUB:
         SubmarineCable(f, out);
@@ -819,8 +826,8 @@ bool SymboliseFurtherClass(const RenderFeature& f, const DisplaySettings& s, std
         SandWaves(f, out);
         return true;
     case WATTUR:
-        SeaSurfaceFeature(f, {IsPoint(f) ? 3 : 4, !IsArea(f), DC::Other, 33040}, SymbolId::WaterTurbulence, CHGRD,
-                          out);
+        SeaSurfaceFeature(f, {IsPoint(f) ? 3 : 4, !IsArea(f), DC::Other, 33040}, SymbolId::WaterTurbulence,
+                          CHGRD, out);
         return true;
     case WEDKLP:
         SeaSurfaceFeature(f, {3, true, DC::Other, 34020}, SymbolId::Kelp, CHGRF, out);
@@ -866,7 +873,7 @@ bool SymboliseFurtherClass(const RenderFeature& f, const DisplaySettings& s, std
         UnsurveyedArea(f, out);
         return true;
     default:
-        return false;
+        return SymboliseByTable(f, s, out);
     }
 }
 

@@ -39,7 +39,6 @@ ColourToken LightColour(const std::vector<std::int32_t>& colours)
     return CHMGD;
 }
 
-
 // --- land and water ---
 
 void LandArea(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)

@@ -39,13 +39,13 @@ enum class Pattern {
     ShallowDiamonds,
     DredgedDots,
     NoDataHatch,
-    Marsh,      // tufts of grass
-    RockLedge,  // small rock crosses
-    Ice,        // short strokes
-    Trees,      // small tree circles
-    SandWaves,  // small waves
-    Fish,       // small fish (marine farms, fishing havens)
-    Airport,    // small aeroplanes
+    Marsh,     // tufts of grass
+    RockLedge, // small rock crosses
+    Ice,       // short strokes
+    Trees,     // small tree circles
+    SandWaves, // small waves
+    Fish,      // small fish (marine farms, fishing havens)
+    Airport,   // small aeroplanes
 };
 
 struct Instruction {

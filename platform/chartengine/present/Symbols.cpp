@@ -653,6 +653,20 @@ void PaintMm(QPainter& p, SymbolId id, const SymbolPaint& paint, double pxPerMm)
         p.drawEllipse(QPointF(0.0, 0.6), 0.9, 0.9);
         break;
     }
+    case SymbolId::Anchor: {
+        QPainterPath anchor;
+        anchor.moveTo(0.0, -2.2);
+        anchor.lineTo(0.0, 2.0);
+        anchor.moveTo(-1.0, -1.3);
+        anchor.lineTo(1.0, -1.3);
+        anchor.moveTo(-1.8, 0.8);
+        anchor.quadTo(-1.4, 2.2, 0.0, 2.0);
+        anchor.quadTo(1.4, 2.2, 1.8, 0.8);
+        p.setPen(medium);
+        p.drawPath(anchor);
+        p.drawEllipse(QPointF(0.0, -2.6), 0.4, 0.4);
+        break;
+    }
     case SymbolId::QualityStars: {
         p.setPen(Pen(c, std::max(hair, 0.12)));
         if (paint.count <= 0) {

@@ -65,10 +65,10 @@ enum class SymbolId {
     Windmill,
     Dome,
     DishAerial,
-    Dolphin,           // mooring dolphin
-    Pile,              // pile or post
-    DaymarkSquare,     // filled with the daymark's colours
-    DaymarkTriangle,   // point up
+    Dolphin,         // mooring dolphin
+    Pile,            // pile or post
+    DaymarkSquare,   // filled with the daymark's colours
+    DaymarkTriangle, // point up
     DaymarkTriangleDown,
     FogSignal,
     RadioStation,
@@ -86,6 +86,7 @@ enum class SymbolId {
     Aeroplane,   // airfield
     Tree,
     MagneticVariation,
+    Anchor,
 };
 
 struct SymbolPaint {

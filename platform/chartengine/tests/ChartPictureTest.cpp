@@ -533,4 +533,3 @@ TEST(ChartPicture, RealCellsShowNoUnknownObjects)
 }
 
 } // namespace
-

@@ -50,8 +50,8 @@ struct ChartView {
     double safety = 10.0;
     double deep = 20.0;
     std::int32_t pixelsPerMetre = 3780;
-    bool showUnknown = true;             // display parameter 54: '?' marks for objects of no rule
-    std::vector<std::int32_t> groupsOff; // viewing groups switched off (the others are on)
+    bool showUnknown = true;                 // display parameter 54: '?' marks for objects of no rule
+    std::vector<std::int32_t> groupsOff;     // viewing groups switched off (the others are on)
     std::vector<std::int32_t> categoriesOff; // display categories switched off (10000, 20000, 30000)
     bool allGroupsOff = false;
 };

@@ -66,12 +66,18 @@ TEST(ClassRules, EachFurtherClassGetsItsRule)
         Expect expect;
         std::function<void(const Instruction&)> more = {};
     } cases[] = {
-        {"administration area", Box(s::ADMARE, 0, 0, 9, 9), {Op::Line, CHGRF, SymbolId::None, 2, DC::Other, 36050}},
+        {"administration area",
+         Box(s::ADMARE, 0, 0, 9, 9),
+         {Op::Line, CHGRF, SymbolId::None, 2, DC::Other, 36050}},
         {"exclusive economic zone",
          Box(s::EXEZNE, 0, 0, 9, 9),
          {Op::Line, CHGRF, SymbolId::None, 2, DC::Other, 36050}},
-        {"territorial sea", Box(s::TESARE, 0, 0, 9, 9), {Op::Line, CHGRF, SymbolId::None, 2, DC::Other, 36050}},
-        {"contiguous zone", Box(s::CONZNE, 0, 0, 9, 9), {Op::Line, CHGRF, SymbolId::None, 2, DC::Other, 36050}},
+        {"territorial sea",
+         Box(s::TESARE, 0, 0, 9, 9),
+         {Op::Line, CHGRF, SymbolId::None, 2, DC::Other, 36050}},
+        {"contiguous zone",
+         Box(s::CONZNE, 0, 0, 9, 9),
+         {Op::Line, CHGRF, SymbolId::None, 2, DC::Other, 36050}},
         {"cable area",
          Box(s::CBLARE, 0, 0, 9, 9),
          {Op::Symbol, CHMGD, SymbolId::CableMark, 3, DC::Standard, 26230}},
@@ -110,10 +116,10 @@ TEST(ClassRules, EachFurtherClassGetsItsRule)
         {"conspicuous building",
          Point(s::BUISGL, {0, 0}, {{s::CONVIS, Enum(1)}}),
          {Op::Symbol, CHBLK, SymbolId::Building, 6, DC::Standard, 22220}},
-        {"building",
-         Point(s::BUISGL, {0, 0}),
-         {Op::Symbol, LANDF, SymbolId::Building, 4, DC::Other, 32220}},
-        {"church", Point(s::BUISGL, {0, 0}, {{s::FUNCTN, List({20})}}), {Op::Symbol, LANDF, SymbolId::ReligiousBuilding, 4, DC::Other, 32220}},
+        {"building", Point(s::BUISGL, {0, 0}), {Op::Symbol, LANDF, SymbolId::Building, 4, DC::Other, 32220}},
+        {"church",
+         Point(s::BUISGL, {0, 0}, {{s::FUNCTN, List({20})}}),
+         {Op::Symbol, LANDF, SymbolId::ReligiousBuilding, 4, DC::Other, 32220}},
         {"building area",
          Box(s::BUISGL, 0, 0, 9, 9),
          {Op::AreaColour, CHBRN, SymbolId::None, 4, DC::Other, 32220}},
@@ -123,11 +129,15 @@ TEST(ClassRules, EachFurtherClassGetsItsRule)
         {"chimney",
          Point(s::LNDMRK, {0, 0}, {{s::CATLMK, List({3})}}),
          {Op::Symbol, LANDF, SymbolId::Chimney, 4, DC::Standard, 32220}},
-        {"landmark", Point(s::LNDMRK, {0, 0}), {Op::Symbol, LANDF, SymbolId::PositionCircle, 4, DC::Standard, 32220}},
+        {"landmark",
+         Point(s::LNDMRK, {0, 0}),
+         {Op::Symbol, LANDF, SymbolId::PositionCircle, 4, DC::Standard, 32220}},
         {"tank",
          Point(s::SILTNK, {0, 0}, {{s::CATSIL, Enum(2)}, {s::CONVIS, Enum(1)}}),
          {Op::Symbol, CHBLK, SymbolId::PositionCircle, 4, DC::Standard, 22220}},
-        {"airfield", Box(s::AIRARE, 0, 0, 9, 9), {Op::AreaPattern, LANDF, SymbolId::None, 2, DC::Other, 32240}},
+        {"airfield",
+         Box(s::AIRARE, 0, 0, 9, 9),
+         {Op::AreaPattern, LANDF, SymbolId::None, 2, DC::Other, 32240}},
         {"runway", Box(s::RUNWAY, 0, 0, 9, 9), {Op::AreaColour, CHBRN, SymbolId::None, 5, DC::Other, 32240}},
         {"dyke", Line(s::DYKCON, line), {Op::Line, LANDF, SymbolId::None, 4, DC::Standard, 22010}},
         {"fence", Line(s::FNCLNE, line), {Op::Line, LANDF, SymbolId::None, 3, DC::Other, 32220}},
@@ -144,7 +154,9 @@ TEST(ClassRules, EachFurtherClassGetsItsRule)
          {Op::Text, CHBLK, SymbolId::None, 4, DC::Standard, 21060}},
         {"lake", Box(s::LAKARE, 0, 0, 9, 9), {Op::AreaColour, DEPVS, SymbolId::None, 2, DC::Other, 32050}},
         {"river", Line(s::RIVERS, line), {Op::Line, CHBLK, SymbolId::None, 2, DC::Standard, 22010}},
-        {"slope topline", Line(s::SLOTOP, line, {{s::CATSLO, Enum(6)}}), {Op::Line, CHGRD, SymbolId::None, 4, DC::Other, 32010}},
+        {"slope topline",
+         Line(s::SLOTOP, line, {{s::CATSLO, Enum(6)}}),
+         {Op::Line, CHGRD, SymbolId::None, 4, DC::Other, 32010}},
         {"hill", Point(s::SLOGRD, {0, 0}), {Op::Symbol, LANDF, SymbolId::HillTop, 3, DC::Other, 32010}},
         {"trees",
          Point(s::VEGATN, {0, 0}, {{s::CATVEG, List({6})}}),
@@ -166,12 +178,16 @@ TEST(ClassRules, EachFurtherClassGetsItsRule)
         {"platform",
          Point(s::OFSPLF, {0, 0}),
          {Op::Symbol, CHBLK, SymbolId::Platform, 5, DC::Standard, 12210}},
-        {"pylon", Point(s::PYLONS, {0, 0}), {Op::Symbol, CHBLK, SymbolId::PositionCircle, 8, DC::Standard, 12210}},
+        {"pylon",
+         Point(s::PYLONS, {0, 0}),
+         {Op::Symbol, CHBLK, SymbolId::PositionCircle, 8, DC::Standard, 12210}},
         {"pile", Point(s::PILPNT, {0, 0}), {Op::Symbol, CHBLK, SymbolId::Pile, 5, DC::Standard, 12410}},
         {"green square daymark",
          Point(s::DAYMAR, {0, 0}, {{s::TOPSHP, Enum(19)}, {s::COLOUR, List({4, 4})}}),
          {Op::Symbol, CHBLK, SymbolId::DaymarkSquare, 7, DC::Standard, 27025},
-         [](const Instruction& in) { EXPECT_EQ(in.fills, (std::vector<ColourToken>{CHGRN, CHGRN})); }},
+         [](const Instruction& in) {
+             EXPECT_EQ(in.fills, (std::vector<ColourToken>{CHGRN, CHGRN}));
+         }},
         {"red triangle daymark",
          Point(s::DAYMAR, {0, 0}, {{s::TOPSHP, Enum(24)}, {s::COLOUR, List({3})}}),
          {Op::Symbol, CHBLK, SymbolId::DaymarkTriangle, 7, DC::Standard, 27025}},
@@ -187,21 +203,29 @@ TEST(ClassRules, EachFurtherClassGetsItsRule)
          Box(s::SEAARE, 0, 0, 9, 9, {{s::OBJNAM, Text(u"Kachemak Bay")}}),
          {Op::Text, CHBLK, SymbolId::None, 3, DC::Standard, 21060},
          [](const Instruction& in) { EXPECT_EQ(in.text, u"Kachemak Bay"); }},
-        {"sand waves", Point(s::SNDWAV, {0, 0}), {Op::Symbol, CHGRD, SymbolId::SandWave, 4, DC::Standard, 24010}},
+        {"sand waves",
+         Point(s::SNDWAV, {0, 0}),
+         {Op::Symbol, CHGRD, SymbolId::SandWave, 4, DC::Standard, 24010}},
         {"water turbulence",
          Point(s::WATTUR, {0, 0}),
          {Op::Symbol, CHGRD, SymbolId::WaterTurbulence, 3, DC::Other, 33040}},
         {"kelp", Point(s::WEDKLP, {0, 0}), {Op::Symbol, CHGRD, SymbolId::Kelp, 3, DC::Other, 34020}},
-        {"marine farm", Box(s::MARCUL, 0, 0, 9, 9), {Op::AreaPattern, CHGRD, SymbolId::None, 3, DC::Standard, 26210}},
+        {"marine farm",
+         Box(s::MARCUL, 0, 0, 9, 9),
+         {Op::AreaPattern, CHGRD, SymbolId::None, 3, DC::Standard, 26210}},
         {"fishing haven", Point(s::FSHFAC, {0, 0}), {Op::Symbol, CHGRD, SymbolId::Fish, 4, DC::Other, 34040}},
-        {"fog signal", Point(s::FOGSIG, {0, 0}), {Op::Symbol, CHMGD, SymbolId::FogSignal, 6, DC::Standard, 27080}},
+        {"fog signal",
+         Point(s::FOGSIG, {0, 0}),
+         {Op::Symbol, CHMGD, SymbolId::FogSignal, 6, DC::Standard, 27080}},
         {"radio station",
          Point(s::RDOSTA, {0, 0}),
          {Op::Symbol, CHMGD, SymbolId::RadioStation, 4, DC::Other, 38010}},
         {"radar transponder",
          Point(s::RTPBCN, {0, 0}),
          {Op::Symbol, CHMGD, SymbolId::RadarBeacon, 6, DC::Standard, 27210}},
-        {"coast guard", Point(s::CGUSTA, {0, 0}), {Op::Symbol, CHBLK, SymbolId::CoastGuard, 7, DC::Other, 38030}},
+        {"coast guard",
+         Point(s::CGUSTA, {0, 0}),
+         {Op::Symbol, CHBLK, SymbolId::CoastGuard, 7, DC::Other, 38030}},
         {"pilot boarding",
          Point(s::PILBOP, {0, 0}),
          {Op::Symbol, CHMGD, SymbolId::PilotBoarding, 6, DC::Standard, 28010}},
@@ -216,8 +240,35 @@ TEST(ClassRules, EachFurtherClassGetsItsRule)
         {"local magnetic anomaly",
          Point(s::LOCMAG, {0, 0}),
          {Op::Symbol, CHMGF, SymbolId::MagneticVariation, 4, DC::Other, 31080}},
-        {"system of marks", Box(s::M_NSYS, 0, 0, 9, 9, {{s::MARSYS, Enum(2)}}), {Op::Line, CHGRD, SymbolId::None, 4, DC::Standard, 27040}},
-        {"unsurveyed area", Box(s::UNSARE, 0, 0, 9, 9), {Op::AreaColour, NODTA, SymbolId::None, 0, DC::Standard, 11050}},
+        {"system of marks",
+         Box(s::M_NSYS, 0, 0, 9, 9, {{s::MARSYS, Enum(2)}}),
+         {Op::Line, CHGRD, SymbolId::None, 4, DC::Standard, 27040}},
+        {"anchorage",
+         Box(s::ACHARE, 0, 0, 9, 9),
+         {Op::Symbol, CHMGF, SymbolId::Anchor, 3, DC::Standard, 26220}},
+        {"pontoon",
+         Box(s::PONTON, 0, 0, 9, 9),
+         {Op::AreaColour, CHBRN, SymbolId::None, 5, DC::DisplayBase, 12410}},
+        {"causeway", Line(s::CAUSWY, line), {Op::Line, LANDF, SymbolId::None, 5, DC::Standard, 22010}},
+        {"road", Line(s::ROADWY, line), {Op::Line, LANDF, SymbolId::None, 4, DC::Other, 32250}},
+        {"traffic separation boundary",
+         Line(s::TSSBND, line),
+         {Op::Line, TRFCD, SymbolId::None, 7, DC::Standard, 15010}},
+        {"overhead pipe",
+         Line(s::PIPOHD, line, {{s::VERCLR, Num(12)}}),
+         {Op::Text, CHBLK, SymbolId::None, 8, DC::DisplayBase, 12210},
+         [](const Instruction& in) { EXPECT_EQ(in.text, u"clr 12.0"); }},
+        {"swept area",
+         Box(s::SWPARE, 0, 0, 9, 9, {{s::DRVAL1, Num(8.2)}}),
+         {Op::Text, CHBLK, SymbolId::None, 4, DC::Standard, 23030},
+         [](const Instruction& in) { EXPECT_EQ(in.text, u"swept to 8.2"); }},
+        {"two-way route",
+         Box(s::TWRTPT, 0, 0, 9, 9, {{s::ORIENT, Num(45)}}),
+         {Op::Symbol, TRFCD, SymbolId::TrafficArrow, 4, DC::Standard, 15010},
+         [](const Instruction& in) { EXPECT_EQ(in.rotation, 45.0); }},
+        {"unsurveyed area",
+         Box(s::UNSARE, 0, 0, 9, 9),
+         {Op::AreaColour, NODTA, SymbolId::None, 0, DC::Standard, 11050}},
     };
     DisplaySettings settings;
     settings.safetyContour = 10.0;
@@ -250,6 +301,7 @@ TEST(ClassRules, ClassesThatDrawNothingForAGeometryAreStillKnown)
         {"publication note area", Box(s::M_NPUB, 0, 0, 9, 9)},
         {"bridge point", Point(s::BRIDGE, {0, 0})},
         {"pipeline point", Point(s::PIPSOL, {0, 0})},
+        {"road point", Point(s::ROADWY, {0, 0})},
     };
     for (const Case& c : cases) {
         const auto out = Symbolise(c.feature, DisplaySettings{}, {});
@@ -325,8 +377,9 @@ QImage Draw(const std::vector<RenderFeature>& features, std::int32_t scheme, boo
         *logical = QPointF(double(p.lon) / kUnitsPerPixel, double(p.lat) / kUnitsPerPixel);
         return true;
     };
-    EXPECT_EQ(library->DrawFeatures(features.data(), static_cast<std::int32_t>(features.size()), &context, &params),
-              S_OK);
+    EXPECT_EQ(
+        library->DrawFeatures(features.data(), static_cast<std::int32_t>(features.size()), &context, &params),
+        S_OK);
     EXPECT_EQ(drawer->Play(&context, &params), S_OK);
     EXPECT_EQ(drawer->End(), S_OK);
     painter.end();
@@ -345,7 +398,8 @@ int CountNear(const QImage& image, int x, int y, int radius, QRgb colour, int to
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
             const QRgb c = PixelAt(image, x + dx, y + dy);
-            if (std::abs(qRed(c) - qRed(colour)) <= tolerance && std::abs(qGreen(c) - qGreen(colour)) <= tolerance &&
+            if (std::abs(qRed(c) - qRed(colour)) <= tolerance &&
+                std::abs(qGreen(c) - qGreen(colour)) <= tolerance &&
                 std::abs(qBlue(c) - qBlue(colour)) <= tolerance)
                 ++n;
         }
@@ -354,7 +408,8 @@ int CountNear(const QImage& image, int x, int y, int radius, QRgb colour, int to
 
 TEST(ClassRules, FixturesAreDrawnInTheirColoursWithoutUnknownMarks)
 {
-    for (const auto& [scheme, file] : {std::pair{0, "class-rules-day.png"}, std::pair{4, "class-rules-night.png"}}) {
+    for (const auto& [scheme, file] :
+         {std::pair{0, "class-rules-day.png"}, std::pair{4, "class-rules-night.png"}}) {
         SCOPED_TRACE(file);
         const QImage image = Draw(Fixtures(), scheme, true);
         ASSERT_TRUE(image.save(QDir(testsupport::TestOutputDir()).filePath(file)));
@@ -363,13 +418,13 @@ TEST(ClassRules, FixturesAreDrawnInTheirColoursWithoutUnknownMarks)
         EXPECT_EQ(PixelAt(image, -150, 90), colour(DEPVS)); // the lake
         EXPECT_EQ(PixelAt(image, -80, 90), colour(CHBRN));  // the building
         EXPECT_EQ(PixelAt(image, -70, -90), colour(NODTA)); // the glacier (between its strokes)
-        EXPECT_GT(CountNear(image, -150, -90, 30, colour(LANDF), 40), 20);    // marsh tufts
-        EXPECT_GT(CountNear(image, 90, 20, 6, colour(CHMGD), 60), 3);         // the cable's wave
-        EXPECT_GT(CountNear(image, 90, -40, 12, colour(CHMGD)), 5);           // the pipeline
-        EXPECT_GT(CountNear(image, 90, -100, 4, colour(CHGRD)), 3);           // the overhead cable
-        EXPECT_GT(CountNear(image, 60, 90, 6, colour(CHGRN)), 10);            // the green daymark board
-        EXPECT_GT(CountNear(image, 120, 80, 8, colour(CHBLK)), 10);           // the platform
-        EXPECT_GT(CountNear(image, 30, -70, 10, colour(CHMGD)), 10);          // the pilot boarding place
+        EXPECT_GT(CountNear(image, -150, -90, 30, colour(LANDF), 40), 20); // marsh tufts
+        EXPECT_GT(CountNear(image, 90, 20, 6, colour(CHMGD), 60), 3);      // the cable's wave
+        EXPECT_GT(CountNear(image, 90, -40, 12, colour(CHMGD)), 5);        // the pipeline
+        EXPECT_GT(CountNear(image, 90, -100, 4, colour(CHGRD)), 3);        // the overhead cable
+        EXPECT_GT(CountNear(image, 60, 90, 6, colour(CHGRN)), 10);         // the green daymark board
+        EXPECT_GT(CountNear(image, 120, 80, 8, colour(CHBLK)), 10);        // the platform
+        EXPECT_GT(CountNear(image, 30, -70, 10, colour(CHMGD)), 10);       // the pilot boarding place
         const QRgb unsurveyed = PixelAt(image, 170, 110);
         EXPECT_TRUE(unsurveyed == colour(NODTA) || unsurveyed == colour(CHGRD)); // hatched, no data
 
@@ -389,9 +444,9 @@ TEST(ClassRules, FixturesAreDrawnInTheirColoursWithoutUnknownMarks)
 TEST(ClassRules, NoObjectOfTheRealCellsIsDrawnAsUnknown)
 {
     QStringList sources;
-    for (const char* cell : {"enc/US3AK12M_ENC_ROOT", "enc/US4AK4OG_ENC_ROOT", "enc/US4AK4PH_ENC_ROOT",
-                             "enc/US5AK5PE_ENC_ROOT", "enc/US5AK5PF_ENC_ROOT", "enc/US5AK5SI_ENC_ROOT",
-                             "enc/US5AK5SJ_ENC_ROOT", "enc/US4MD81M"}) {
+    for (const char* cell :
+         {"enc/US3AK12M_ENC_ROOT", "enc/US4AK4OG_ENC_ROOT", "enc/US4AK4PH_ENC_ROOT", "enc/US5AK5PE_ENC_ROOT",
+          "enc/US5AK5PF_ENC_ROOT", "enc/US5AK5SI_ENC_ROOT", "enc/US5AK5SJ_ENC_ROOT", "enc/US4MD81M"}) {
         const QString path = testsupport::SharedDataFile(cell);
         if (!path.isEmpty())
             sources << path;
