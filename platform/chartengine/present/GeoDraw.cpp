@@ -63,6 +63,49 @@ QPen LinePen(const DrawItem& item)
 
 } // namespace
 
+namespace {
+
+// The small marks of the land and seabed patterns, at the middle of a tile of `size` pixels.
+void PaintPatternMark(QPainter& p, Pattern pattern, const QColor& c, int size, double pxPerMm)
+{
+    const double m = pxPerMm;
+    const QPointF o(size / 2.0, size / 2.0);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(c, std::max(1.0, 0.2 * m)));
+    p.setBrush(Qt::NoBrush);
+    switch (pattern) {
+    case Pattern::Marsh: // a ground line with three tufts
+        p.drawLine(o + QPointF(-1.0 * m, 0.5 * m), o + QPointF(1.0 * m, 0.5 * m));
+        for (double x : {-0.6, 0.0, 0.6})
+            p.drawLine(o + QPointF(x * m, 0.4 * m), o + QPointF(x * 1.3 * m, -0.6 * m));
+        break;
+    case Pattern::RockLedge: // small crosses
+        p.drawLine(o + QPointF(-0.7 * m, 0.0), o + QPointF(0.7 * m, 0.0));
+        p.drawLine(o + QPointF(0.0, -0.7 * m), o + QPointF(0.0, 0.7 * m));
+        break;
+    case Pattern::Ice: // short strokes in two directions
+        p.drawLine(o + QPointF(-1.0 * m, -0.6 * m), o + QPointF(0.2 * m, -0.6 * m));
+        p.drawLine(o + QPointF(-0.2 * m, 0.6 * m), o + QPointF(1.0 * m, 0.6 * m));
+        break;
+    case Pattern::Trees: // a crown on a stem
+        p.drawEllipse(o + QPointF(0.0, -0.4 * m), 0.6 * m, 0.6 * m);
+        p.drawLine(o + QPointF(0.0, 0.2 * m), o + QPointF(0.0, 0.9 * m));
+        break;
+    case Pattern::SandWaves: { // a small wave
+        QPainterPath wave;
+        wave.moveTo(o + QPointF(-1.2 * m, 0.3 * m));
+        wave.quadTo(o + QPointF(-0.6 * m, -0.7 * m), o + QPointF(0.0, 0.3 * m));
+        wave.quadTo(o + QPointF(0.6 * m, -0.7 * m), o + QPointF(1.2 * m, 0.3 * m));
+        p.drawPath(wave);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 // Pattern tiles (transparent between the marks).
 QImage PatternTile(Pattern pattern, QRgb colour, double pxPerMm)
 {
@@ -76,6 +119,19 @@ QImage PatternTile(Pattern pattern, QRgb colour, double pxPerMm)
         break;
     case Pattern::NoDataHatch:
         sizeMm = 4.0;
+        break;
+    case Pattern::Marsh:
+    case Pattern::RockLedge:
+    case Pattern::Ice:
+    case Pattern::SandWaves:
+        sizeMm = 5.0;
+        break;
+    case Pattern::Trees:
+        sizeMm = 4.5;
+        break;
+    case Pattern::Fish:
+    case Pattern::Airport:
+        sizeMm = 9.0;
         break;
     case Pattern::None:
         return {};
@@ -103,6 +159,19 @@ QImage PatternTile(Pattern pattern, QRgb colour, double pxPerMm)
     case Pattern::NoDataHatch:
         p.setPen(QPen(c, 1.0));
         p.drawLine(QPointF(0, size - 0.5), QPointF(size - 0.5, 0));
+        break;
+    case Pattern::Marsh:
+    case Pattern::RockLedge:
+    case Pattern::Ice:
+    case Pattern::Trees:
+    case Pattern::SandWaves:
+        PaintPatternMark(p, pattern, c, size, pxPerMm);
+        break;
+    case Pattern::Fish:
+        PaintSymbol(p, SymbolId::Fish, QPointF(size / 2.0, size / 2.0), pxPerMm, {colour, colour});
+        break;
+    case Pattern::Airport:
+        PaintSymbol(p, SymbolId::Aeroplane, QPointF(size / 2.0, size / 2.0), pxPerMm, {colour, colour});
         break;
     case Pattern::None:
         break;
@@ -134,6 +203,68 @@ void DrawTicks(QPainter& p, const QPainterPath& devicePath, const DrawItem& item
             while (at < len) {
                 const QPointF base = a + dir * at;
                 p.drawLine(base, base + normal * tick);
+                at += step;
+            }
+            carried = at - len;
+        }
+    }
+}
+
+// The lines as waves across them (submarine cables): half a millimetre either side, two millimetres long.
+QPainterPath WavyPath(const QPainterPath& devicePath, double pxPerMm)
+{
+    const double amplitude = 0.5 * pxPerMm;
+    const double period = 2.0 * pxPerMm;
+    const double step = std::max(1.0, period / 8.0);
+    QPainterPath wave;
+    for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
+        double travelled = 0.0;
+        bool first = true;
+        for (int i = 1; i < poly.size(); ++i) {
+            const QPointF a = poly[i - 1];
+            const QPointF b = poly[i];
+            const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+            if (len <= 0.0)
+                continue;
+            const QPointF dir((b.x() - a.x()) / len, (b.y() - a.y()) / len);
+            const QPointF normal(-dir.y(), dir.x());
+            for (double at = 0.0; at < len; at += step) {
+                const double phase = 2.0 * kPi * (travelled + at) / period;
+                const QPointF q = a + dir * at + normal * (amplitude * std::sin(phase));
+                if (first)
+                    wave.moveTo(q);
+                else
+                    wave.lineTo(q);
+                first = false;
+            }
+            travelled += len;
+        }
+        if (!first && !poly.isEmpty())
+            wave.lineTo(poly.back());
+    }
+    return wave;
+}
+
+// Small open circles every few millimetres along the lines (pipelines).
+void DrawCircles(QPainter& p, const QPainterPath& devicePath, const DrawItem& item)
+{
+    const double step = 5.0 * item.pxPerMm;
+    const double radius = std::max(1.5, 0.5 * item.pxPerMm);
+    QPen pen{QColor::fromRgba(item.colour)};
+    pen.setWidthF(std::max(1.0, kLineUnitMm * item.pxPerMm));
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
+        double carried = step / 2.0;
+        for (int i = 1; i < poly.size(); ++i) {
+            const QPointF a = poly[i - 1];
+            const QPointF b = poly[i];
+            const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+            if (len <= 0.0)
+                continue;
+            double at = carried;
+            while (at < len) {
+                p.drawEllipse(a + (b - a) * (at / len), radius, radius);
                 at += step;
             }
             carried = at - len;
@@ -409,7 +540,11 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
         painter.setRenderHint(QPainter::Antialiasing, item.in.lineStyle != LineStyle::Dashed);
         painter.setBrush(Qt::NoBrush);
         const QPen pen = LinePen(item);
-        if (pen.widthF() > 1.0 && pen.capStyle() != Qt::RoundCap) {
+        if (item.in.decoration == LineDecoration::Wave) {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(pen);
+            painter.drawPath(WavyPath(devicePath, item.pxPerMm));
+        } else if (pen.widthF() > 1.0 && pen.capStyle() != Qt::RoundCap) {
             StrokeSegments(painter, devicePath, pen);
         } else {
             painter.setPen(pen);
@@ -417,6 +552,8 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
         }
         if (item.in.decoration == LineDecoration::RestrictedTicks)
             DrawTicks(painter, devicePath, item);
+        else if (item.in.decoration == LineDecoration::Circles)
+            DrawCircles(painter, devicePath, item);
         break;
     }
     case Op::Symbol: {

@@ -28,8 +28,25 @@ enum class Op {
 };
 
 enum class LineStyle { Solid, Dashed, Dotted };
-enum class LineDecoration { None, RestrictedTicks };
-enum class Pattern { None, ShallowDiamonds, DredgedDots, NoDataHatch };
+enum class LineDecoration {
+    None,
+    RestrictedTicks, // short ticks on the inside of a boundary
+    Wave,            // the line drawn as a wave (submarine cables)
+    Circles,         // small open circles along the line (pipelines)
+};
+enum class Pattern {
+    None,
+    ShallowDiamonds,
+    DredgedDots,
+    NoDataHatch,
+    Marsh,     // tufts of grass
+    RockLedge, // small rock crosses
+    Ice,       // short strokes
+    Trees,     // small tree circles
+    SandWaves, // small waves
+    Fish,      // small fish (marine farms, fishing havens)
+    Airport,   // small aeroplanes
+};
 
 struct Instruction {
     Op op = Op::Line;

@@ -393,6 +393,280 @@ void PaintMm(QPainter& p, SymbolId id, const SymbolPaint& paint, double pxPerMm)
         p.drawLine(QPointF(-1.4, -1.2), QPointF(1.4, -1.2));
         p.drawLine(QPointF(0.0, -1.2), QPointF(0.0, 1.6));
         break;
+    case SymbolId::PositionDot:
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.45, 0.45);
+        break;
+    case SymbolId::PositionCircle:
+        p.setPen(thin);
+        p.drawEllipse(QPointF(0.0, 0.0), 1.2, 1.2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.3, 0.3);
+        break;
+    case SymbolId::Building:
+        p.setPen(thin);
+        p.drawRect(QRectF(-1.0, -1.0, 2.0, 2.0));
+        break;
+    case SymbolId::ReligiousBuilding:
+        p.setPen(thin);
+        p.drawEllipse(QPointF(0.0, 0.0), 1.2, 1.2);
+        p.drawLine(QPointF(0.0, -1.2), QPointF(0.0, -3.2));
+        p.drawLine(QPointF(-0.7, -2.5), QPointF(0.7, -2.5));
+        break;
+    case SymbolId::Tower: {
+        QPainterPath tower;
+        tower.moveTo(-1.0, -0.9);
+        tower.lineTo(-0.6, -3.0);
+        tower.lineTo(0.6, -3.0);
+        tower.lineTo(1.0, -0.9);
+        p.setPen(thin);
+        p.drawPath(tower);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.9, 0.9);
+        break;
+    }
+    case SymbolId::Chimney: {
+        QPainterPath chimney;
+        chimney.moveTo(-0.8, -0.9);
+        chimney.lineTo(-0.4, -2.8);
+        chimney.lineTo(0.4, -2.8);
+        chimney.lineTo(0.8, -0.9);
+        p.setPen(thin);
+        p.drawPath(chimney);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.9, 0.9);
+        p.drawArc(QRectF(0.0, -3.6, 1.6, 1.2), 180 * 16, -150 * 16); // smoke
+        break;
+    }
+    case SymbolId::Mast:
+        p.setPen(thin);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.9, 0.9);
+        p.drawLine(QPointF(0.0, -0.9), QPointF(0.0, -3.2));
+        p.drawLine(QPointF(-0.6, -2.2), QPointF(0.0, -3.2));
+        p.drawLine(QPointF(0.6, -2.2), QPointF(0.0, -3.2));
+        break;
+    case SymbolId::Monument: {
+        QPainterPath monument;
+        monument.moveTo(-0.9, -0.9);
+        monument.lineTo(0.0, -3.0);
+        monument.lineTo(0.9, -0.9);
+        p.setPen(thin);
+        p.drawPath(monument);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.9, 0.9);
+        break;
+    }
+    case SymbolId::Windmill:
+        p.setPen(thin);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.9, 0.9);
+        p.drawLine(QPointF(-1.4, -3.2), QPointF(1.4, -0.6));
+        p.drawLine(QPointF(-1.4, -0.6), QPointF(1.4, -3.2));
+        break;
+    case SymbolId::Dome:
+        p.setPen(thin);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.9, 0.9);
+        p.drawArc(QRectF(-1.4, -2.6, 2.8, 2.8), 0, 180 * 16);
+        break;
+    case SymbolId::DishAerial:
+        p.setPen(thin);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.9, 0.9);
+        p.drawArc(QRectF(-1.6, -3.6, 3.2, 2.4), 200 * 16, 140 * 16);
+        p.drawLine(QPointF(0.0, -0.9), QPointF(0.0, -2.4));
+        break;
+    case SymbolId::Dolphin:
+        p.setPen(thin);
+        p.setBrush(colour);
+        p.drawRect(QRectF(-0.8, -0.8, 1.6, 1.6));
+        break;
+    case SymbolId::Pile:
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.55, 0.55);
+        break;
+    case SymbolId::DaymarkSquare:
+    case SymbolId::DaymarkTriangle:
+    case SymbolId::DaymarkTriangleDown: {
+        // On a short post above the position, like a board on a pile.
+        QPainterPath board;
+        if (id == SymbolId::DaymarkSquare) {
+            board.addRect(QRectF(-1.1, -3.6, 2.2, 2.2));
+        } else if (id == SymbolId::DaymarkTriangle) {
+            board.moveTo(-1.3, -1.4);
+            board.lineTo(1.3, -1.4);
+            board.lineTo(0.0, -3.8);
+            board.closeSubpath();
+        } else {
+            board.moveTo(-1.3, -3.8);
+            board.lineTo(1.3, -3.8);
+            board.lineTo(0.0, -1.4);
+            board.closeSubpath();
+        }
+        FillBody(p, board, paint);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Pen(c, std::max(hair, 0.2)));
+        p.drawPath(board);
+        p.drawLine(QPointF(0.0, 0.0), QPointF(0.0, -1.4));
+        p.drawEllipse(QPointF(0.0, 0.0), 0.35, 0.35);
+        break;
+    }
+    case SymbolId::FogSignal:
+        p.setPen(thin);
+        for (double r : {1.2, 2.0, 2.8})
+            p.drawArc(QRectF(-r, -r, 2 * r, 2 * r), 20 * 16, 50 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.35, 0.35);
+        break;
+    case SymbolId::RadioStation:
+        p.setPen(medium);
+        p.drawEllipse(QPointF(0.0, 0.0), 2.2, 2.2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.35, 0.35);
+        break;
+    case SymbolId::RadarBeacon:
+        p.setPen(medium);
+        p.drawEllipse(QPointF(0.0, 0.0), 3.0, 3.0);
+        p.setPen(thin);
+        p.drawEllipse(QPointF(0.0, 0.0), 2.2, 2.2);
+        break;
+    case SymbolId::CoastGuard:
+        p.setPen(thin);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.35, 0.35);
+        p.translate(0.0, -1.8);
+        DrawCentredText(p, QStringLiteral("CG"), 1.6, c);
+        break;
+    case SymbolId::PilotBoarding: {
+        QPolygonF diamond({QPointF(0.0, -2.4), QPointF(1.6, 0.0), QPointF(0.0, 2.4), QPointF(-1.6, 0.0)});
+        p.setPen(medium);
+        p.drawPolygon(diamond);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.35, 0.35);
+        break;
+    }
+    case SymbolId::Platform:
+        p.setPen(medium);
+        p.drawRect(QRectF(-1.3, -1.3, 2.6, 2.6));
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(0.0, 0.0), 0.4, 0.4);
+        break;
+    case SymbolId::WaterTurbulence:
+        p.setPen(thin);
+        for (double y : {-1.0, 0.0, 1.0}) {
+            QPainterPath wave;
+            wave.moveTo(-2.0, y);
+            wave.cubicTo(-1.3, y - 0.7, -0.7, y + 0.7, 0.0, y);
+            wave.cubicTo(0.7, y - 0.7, 1.3, y + 0.7, 2.0, y);
+            p.drawPath(wave);
+        }
+        break;
+    case SymbolId::Kelp: {
+        QPainterPath frond;
+        frond.moveTo(0.0, 1.6);
+        frond.cubicTo(-1.0, 0.6, 1.0, -0.4, 0.0, -1.6);
+        frond.moveTo(0.0, 1.6);
+        frond.cubicTo(-1.8, 0.8, -0.6, -0.6, -1.6, -1.2);
+        frond.moveTo(0.0, 1.6);
+        frond.cubicTo(1.8, 0.8, 0.6, -0.6, 1.6, -1.2);
+        p.setPen(thin);
+        p.drawPath(frond);
+        break;
+    }
+    case SymbolId::SandWave: {
+        QPainterPath wave;
+        wave.moveTo(-2.4, 0.5);
+        for (int i = 0; i < 3; ++i) {
+            const double x = -2.4 + 1.6 * i;
+            wave.quadTo(x + 0.8, -1.1, x + 1.6, 0.5);
+        }
+        p.setPen(thin);
+        p.drawPath(wave);
+        break;
+    }
+    case SymbolId::HillTop: {
+        QPainterPath top;
+        top.moveTo(-1.2, 0.6);
+        top.lineTo(0.0, -1.2);
+        top.lineTo(1.2, 0.6);
+        p.setPen(thin);
+        p.drawPath(top);
+        break;
+    }
+    case SymbolId::Information:
+        p.setPen(thin);
+        p.drawRect(QRectF(-1.3, -1.6, 2.6, 3.2));
+        DrawCentredText(p, QStringLiteral("i"), 2.2, c);
+        break;
+    case SymbolId::CableMark: {
+        QPainterPath cable;
+        cable.moveTo(-2.6, 0.0);
+        for (int i = 0; i < 4; ++i) {
+            const double x = -2.6 + 1.3 * i;
+            cable.quadTo(x + 0.65, i % 2 == 0 ? -1.2 : 1.2, x + 1.3, 0.0);
+        }
+        p.setPen(medium);
+        p.drawPath(cable);
+        break;
+    }
+    case SymbolId::Fish: {
+        QPainterPath fish;
+        fish.moveTo(-1.8, 0.0);
+        fish.quadTo(-0.2, -1.3, 1.3, 0.0);
+        fish.quadTo(-0.2, 1.3, -1.8, 0.0);
+        fish.moveTo(1.3, 0.0);
+        fish.lineTo(2.2, -0.8);
+        fish.lineTo(2.2, 0.8);
+        fish.closeSubpath();
+        p.setPen(thin);
+        p.drawPath(fish);
+        break;
+    }
+    case SymbolId::Aeroplane: {
+        QPainterPath plane;
+        plane.moveTo(0.0, -2.4);
+        plane.lineTo(0.0, 2.2);
+        plane.moveTo(-2.2, -0.2);
+        plane.lineTo(0.0, -0.8);
+        plane.lineTo(2.2, -0.2);
+        plane.moveTo(-0.9, 2.0);
+        plane.lineTo(0.0, 1.6);
+        plane.lineTo(0.9, 2.0);
+        p.setPen(medium);
+        p.drawPath(plane);
+        break;
+    }
+    case SymbolId::Tree:
+        p.setPen(thin);
+        p.drawEllipse(QPointF(0.0, -1.6), 1.0, 1.0);
+        p.drawLine(QPointF(0.0, -0.6), QPointF(0.0, 0.4));
+        break;
+    case SymbolId::MagneticVariation: {
+        QPainterPath arrow;
+        arrow.moveTo(0.0, 2.2);
+        arrow.lineTo(0.0, -2.2);
+        arrow.moveTo(-0.8, -1.2);
+        arrow.lineTo(0.0, -2.2);
+        arrow.lineTo(0.8, -1.2);
+        p.setPen(thin);
+        p.drawPath(arrow);
+        p.drawEllipse(QPointF(0.0, 0.6), 0.9, 0.9);
+        break;
+    }
+    case SymbolId::Anchor: {
+        QPainterPath anchor;
+        anchor.moveTo(0.0, -2.2);
+        anchor.lineTo(0.0, 2.0);
+        anchor.moveTo(-1.0, -1.3);
+        anchor.lineTo(1.0, -1.3);
+        anchor.moveTo(-1.8, 0.8);
+        anchor.quadTo(-1.4, 2.2, 0.0, 2.0);
+        anchor.quadTo(1.4, 2.2, 1.8, 0.8);
+        p.setPen(medium);
+        p.drawPath(anchor);
+        p.drawEllipse(QPointF(0.0, -2.6), 0.4, 0.4);
+        break;
+    }
     case SymbolId::QualityStars: {
         p.setPen(Pen(c, std::max(hair, 0.12)));
         if (paint.count <= 0) {
@@ -432,6 +706,10 @@ QRectF SymbolBounds(SymbolId id, QPointF at, double pxPerMm, bool withTopmark)
     } else if (id == SymbolId::QualityStars) {
         half = 4.5;
         top = bottom = 1.0;
+    } else if (id >= SymbolId::DaymarkSquare && id <= SymbolId::DaymarkTriangleDown) {
+        top = 4.0;
+        bottom = 0.5;
+        half = 1.5;
     }
     return QRectF(at.x() - half * pxPerMm, at.y() - top * pxPerMm, 2 * half * pxPerMm,
                   (top + bottom) * pxPerMm);

@@ -54,6 +54,39 @@ enum class SymbolId {
     EntryProhibited,
     RestrictedArea,
     QualityStars,
+    PositionDot,       // small dot: a spot height, a named place on land
+    PositionCircle,    // circle with a dot: position of a landmark, tank or pylon
+    Building,          // small square: a single building, a silo
+    ReligiousBuilding, // circle with a cross
+    Tower,
+    Chimney,
+    Mast,     // mast, flagstaff, aerial
+    Monument, // monument, cairn, column
+    Windmill,
+    Dome,
+    DishAerial,
+    Dolphin,         // mooring dolphin
+    Pile,            // pile or post
+    DaymarkSquare,   // filled with the daymark's colours
+    DaymarkTriangle, // point up
+    DaymarkTriangleDown,
+    FogSignal,
+    RadioStation,
+    RadarBeacon,
+    CoastGuard,
+    PilotBoarding,
+    Platform, // offshore platform
+    WaterTurbulence,
+    Kelp,
+    SandWave,
+    HillTop,
+    Information, // boxed "i": a note or an area of more information
+    CableMark,   // cable area
+    Fish,        // marine farm, fishing haven
+    Aeroplane,   // airfield
+    Tree,
+    MagneticVariation,
+    Anchor,
 };
 
 struct SymbolPaint {

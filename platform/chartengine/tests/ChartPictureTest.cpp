@@ -486,4 +486,50 @@ TEST(ChartPicture, RealHarbourCell)
         }
 }
 
+// Real cells of every kind at scales that show them, in the standard display (the full display is what the
+// other pictures draw): no object falls to the unknown-object marks, so each picture is the same with them
+// switched off.
+TEST(ChartPicture, RealCellsShowNoUnknownObjects)
+{
+    CORVI_REQUIRE_SHARED(homer, "enc/US5AK5SI_ENC_ROOT");
+    CORVI_REQUIRE_SHARED(homerApproach, "enc/US4AK4PH_ENC_ROOT");
+    CORVI_REQUIRE_SHARED(portGraham, "enc/US5AK5PF_ENC_ROOT");
+    CORVI_REQUIRE_SHARED(cookInlet, "enc/US3AK12M_ENC_ROOT");
+    CORVI_REQUIRE_SHARED(chesapeake, "enc/US4MD81M");
+    chartdb::TestDatabase db("Real", {homer, homerApproach, portGraham, cookInlet, chesapeake});
+    ASSERT_TRUE(db.Get());
+
+    struct View {
+        const char* file;
+        std::int32_t scale;
+        double lon;
+        double lat;
+        bool standardOnly; // the "other" category switched off
+    };
+    const View views[] = {
+        {"real-homer-harbour-12000.png", 12000, -151.415, 59.605, false},
+        {"real-homer-harbour-12000-standard.png", 12000, -151.415, 59.605, true},
+        {"real-homer-approach-60000.png", 60000, -151.45, 59.58, false},
+        {"real-port-graham-20000.png", 20000, -151.87, 59.36, false},
+        {"real-cook-inlet-250000.png", 250000, -152.2, 59.6, false},
+        {"real-chesapeake-60000.png", 60000, -76.45, 38.65, false},
+        {"real-chesapeake-60000-standard.png", 60000, -76.45, 38.65, true},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.file);
+        ChartView v;
+        v.scale = view.scale;
+        v.lon = view.lon;
+        v.lat = view.lat;
+        if (view.standardOnly)
+            v.categoriesOff = {30000};
+        const ChartPicture shown = DrawChart({db.Get()}, v);
+        Save(shown, view.file);
+        EXPECT_EQ(shown.queryDraw, S_OK);
+        v.showUnknown = false;
+        const ChartPicture hidden = DrawChart({db.Get()}, v);
+        EXPECT_EQ(shown.image, hidden.image);
+    }
+}
+
 } // namespace

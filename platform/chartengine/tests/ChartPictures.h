@@ -50,7 +50,9 @@ struct ChartView {
     double safety = 10.0;
     double deep = 20.0;
     std::int32_t pixelsPerMetre = 3780;
-    std::vector<std::int32_t> groupsOff; // viewing groups switched off (the others are on)
+    bool showUnknown = true;                 // display parameter 54: '?' marks for objects of no rule
+    std::vector<std::int32_t> groupsOff;     // viewing groups switched off (the others are on)
+    std::vector<std::int32_t> categoriesOff; // display categories switched off (10000, 20000, 30000)
     bool allGroupsOff = false;
 };
 
@@ -145,6 +147,7 @@ inline std::vector<Variant> DrawValues(const ChartView& v, std::vector<std::int3
         {31, Variant::R4(0.0f)},
         {118, Variant::I4(0)},
         {131, Variant::I4(0xFFF)},
+        {54, Variant::I4(v.showUnknown ? 1 : 0)},
     };
     std::vector<Variant> values;
     for (auto& [id, value] : p) {
@@ -248,6 +251,8 @@ inline ChartPicture DrawChart(const std::vector<IGeoDatabase2*>& databases, cons
         }
         for (std::int32_t off : v.groupsOff)
             EXPECT_EQ(vg->Switch(0, off, 0), S_OK);
+        for (std::int32_t off : v.categoriesOff)
+            EXPECT_EQ(vg->Switch(0, off, kViewingGroupCategory), S_OK);
 
         RefPtr<IGeoDatabaseQuery> q;
         EXPECT_EQ(db->CreateQuery(q.Put()), S_OK);
