@@ -40,10 +40,19 @@ public:
     int UpdateState() const override { return updateState; }
     void SetUpdateState(int state) override { updateState = state; }
     bool IsInitialized() const override { return true; }
+    HRESULT SetColorScheme(int scheme, bool reload) override
+    {
+        schemes.push_back(scheme);
+        lastReload = reload;
+        return schemeResult;
+    }
 
     std::string lastPresentation;
     std::int32_t symbolWidth = 4900;
     int updateState = 0;
+    std::vector<int> schemes;
+    bool lastReload = false;
+    HRESULT schemeResult = S_OK;
 };
 
 struct Event {
