@@ -4,7 +4,8 @@
 // One class, defined in files named after what each group of members does (MapViewLifecycle.cpp,
 // MapViewProjection.cpp, MapViewEngineObjects.cpp, MapViewUpdates.cpp, MapViewDecorations.cpp,
 // MapViewCoverage.cpp, MapViewQueryBuilding.cpp, MapViewBackgroundDraw.cpp, MapViewDrawThread.cpp,
-// MapViewDrawSink.cpp, MapViewOverlays.cpp).
+// MapViewDrawSink.cpp, MapViewOverlays.cpp, MapViewViewingGroups.cpp, MapViewObjectSearch.cpp,
+// MapViewSelection.cpp).
 //
 // Threads: the GUI thread runs every operation but the drawing; the view's drawing thread runs the passes
 // (BackgroundDraw) and hands each finished picture over under the publish lock. The picture projection and

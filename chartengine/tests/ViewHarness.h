@@ -108,6 +108,7 @@ public:
             ASSERT_EQ(view.AddDatabase({"Demo", database, nullptr, nullptr, true}), S_OK);
         ASSERT_EQ(view.Command(11, 1), S_OK);
         view.PutInitialValues(&values);
+        view.PutDisplay(values.displayCategory);
         view.SetAttached(true);
         view.EndUpdate();
         view.EndUpdate(); // start-up's bracket
