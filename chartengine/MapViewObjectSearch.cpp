@@ -33,10 +33,12 @@ HRESULT MapView::SearchObjects(const GeoPoint& position, int radius, std::vector
 {
     if (symbolDrawing) {
         *symbolDrawing = nullptr;
-        std::lock_guard lock(*publishLock_);
-        if (published_ && published_->symbolDrawing) {
-            *symbolDrawing = published_->symbolDrawing.Get();
-            (*symbolDrawing)->AddRef();
+        if (publishLock_) {
+            std::lock_guard lock(*publishLock_);
+            if (published_ && published_->symbolDrawing) {
+                *symbolDrawing = published_->symbolDrawing.Get();
+                (*symbolDrawing)->AddRef();
+            }
         }
     }
     if (!window_)

@@ -188,8 +188,10 @@ TEST_F(SearchView, SearchHandsOutThePublishedSymbolInterface)
     for (const goGUID& g : found)
         EXPECT_TRUE(g.database);
     MapView windowless;
-    EXPECT_EQ(windowless.SearchObjects(At(demochart::kWreck), 10, &found, nullptr, nullptr, nullptr, false),
+    symbols = reinterpret_cast<IUnknown*>(1);
+    EXPECT_EQ(windowless.SearchObjects(At(demochart::kWreck), 10, &found, nullptr, nullptr, &symbols, false),
               E_FAIL);
+    EXPECT_EQ(symbols, nullptr);
 }
 
 TEST_F(SearchView, SelectingClearsAndRejects)
