@@ -86,8 +86,14 @@ HRESULT MapView::SearchObjects(const GeoPoint& position, int radius, std::vector
                     Log(0, text);
                 };
                 RefPtr<IEnumVisibleObjects> objects;
-                HRESULT hr = symb.library->GetVisibleObjectsExt(array.data(), size, &context,
-                                                                dispParams_.get(), objects.Put());
+                HRESULT hr = E_FAIL;
+                {
+                    // The drawing thread hands the viewing groups over under this lock: the search sees
+                    // them whole.
+                    ScopedLock groups(*viewingGroupLock_);
+                    hr = symb.library->GetVisibleObjectsExt(array.data(), size, &context, dispParams_.get(),
+                                                            objects.Put());
+                }
                 if (FAILED(hr) || !objects) {
                     fail("GetVisibleObjectsExt", FAILED(hr) ? hr : E_POINTER);
                     break;
