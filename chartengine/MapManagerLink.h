@@ -2,6 +2,8 @@
 // without owning it.
 #pragma once
 
+#include "platform/com/HResult.h"
+
 #include <cstdint>
 #include <string>
 
@@ -19,6 +21,9 @@ public:
     virtual int UpdateState() const = 0;
     virtual void SetUpdateState(int state) = 0;
     virtual bool IsInitialized() const = 0;
+    // Switches every view to colour scheme 0..4 of the manager, with reload its palette as well; 0 on
+    // success.
+    virtual HRESULT SetColorScheme(int scheme, bool reload) = 0;
 
 protected:
     ~MapManagerLink() = default;

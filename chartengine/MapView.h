@@ -4,7 +4,8 @@
 // One class, defined in files named after what each group of members does (MapViewLifecycle.cpp,
 // MapViewProjection.cpp, MapViewEngineObjects.cpp, MapViewUpdates.cpp, MapViewDecorations.cpp,
 // MapViewCoverage.cpp, MapViewQueryBuilding.cpp, MapViewBackgroundDraw.cpp, MapViewDrawThread.cpp,
-// MapViewDrawSink.cpp, MapViewOverlays.cpp).
+// MapViewDrawSink.cpp, MapViewOverlays.cpp, MapViewViewingGroups.cpp, MapViewObjectSearch.cpp,
+// MapViewSelection.cpp).
 //
 // Threads: the GUI thread runs every operation but the drawing; the view's drawing thread runs the passes
 // (BackgroundDraw) and hands each finished picture over under the publish lock. The picture projection and
@@ -208,6 +209,60 @@ public:
     QRgb BackgroundColour() const;
     // Number of pictures published since construction (the drawing thread counts them).
     int PublishedCount() const { return publishedCount_.load(); }
+
+    // ---- Viewing groups, colour scheme, colour tables and display options ----
+    // Copies the tree into the view (under the viewing-group lock, inside an update bracket) when ready.
+    bool PutViewingGroups(const TMapViewingGroup& tree);
+    // Copies the view's tree out (GUI thread); false for a null pointer or a failed copy.
+    bool GetViewingGroups(TMapViewingGroup* tree) const;
+    // Hands the tree to the main viewing-group object before a picture and sets the display category it
+    // amounts to; *textGroupMask (may be null) gets the text-group mask. 1 without a main viewing-group
+    // object.
+    HRESULT ApplyViewingGroups(std::int32_t* textGroupMask);
+    // Day (0), dusk (1) or night (2), clamped; true when the chart manager switched.
+    bool SetColorScheme(int scheme);
+    // The 63 colours of the presentation library in a manager colour scheme (0..4) as 189 bytes of red,
+    // green, blue.
+    bool GetColorTable(int scheme, std::uint8_t* table);
+    // One library colour (0..62) as 0x00BBGGRR in a manager colour scheme (negative: the view's own); 0 on
+    // any failure.
+    std::uint32_t GetColorEntry(int index, int scheme = -1);
+    // Nine option bytes: 1 north arrow, 2 library backdrop, 3 option A, 4 option B, 5 fill background, 6 to
+    // 8 the mode word. Nothing for null.
+    void PutDisplayOptions(const std::uint8_t* options);
+    int DisplayMode() const { return displayMode_; }
+    int FillBackgroundOption() const { return fillBackground_; }
+
+    // ---- Object search and selection ----
+    // The objects the presentation library would draw in the square of `radius` projected units around the
+    // position, in drawing order (list mode); with a pick record or an incident list the stations and
+    // piracy incidents instead (pick mode). *symbolDrawing (may be null) gets the published picture's symbol
+    // interface.
+    HRESULT SearchObjects(const GeoPoint& position, int radius, std::vector<goGUID>* found,
+                          TMapStationPick* pick, std::vector<GUID>* incidents, IUnknown** symbolDrawing,
+                          bool compilationScaleOnly);
+    // The found objects as a byte array of records {database pointer holding one reference, identifier}.
+    bool GetObjectsAt(const GeoPoint& position, int radius, Variant* out, IUnknown** symbolDrawing = nullptr);
+    bool PickObjects(const GeoPoint& position, int radius, TMapStationPick* pick,
+                     std::vector<GUID>* incidents);
+    // CSCALE of the first compilation-scale object at the position (the centre for null), or 0.
+    std::uint32_t GetCompilationScaleAt(const GeoPoint* position = nullptr);
+    // Selects the object of a GUID text ("{...}"); null clears (redrawing when something was selected and
+    // redraw is set), empty clears without redraw. 0 when the text is not a GUID.
+    int SelectObject(const char16_t* text, bool redraw, const std::vector<std::uint32_t>* subIds = nullptr,
+                     bool notify = false);
+    // 0 without a window, else 1; the object is brought into view when show is set.
+    int SelectObjectByGuid(const GUID& id, bool show, const std::vector<std::uint32_t>* subIds = nullptr);
+    // 0 when the view was moved onto the object, 1 otherwise.
+    int ShowObject(IGeoObject* object, bool move);
+    // Position of an object and its kind (1 point, 2 line, 3 area or point set, 0 other).
+    bool GetObjectPosition(const char16_t* text, GeoPoint* position, int* kind,
+                           IGeoObject** object = nullptr);
+    // The centre that shows the position in the middle of the uncovered part of the window.
+    void CentreForMargins(const GeoPoint& position, GeoPoint* out);
+    // The margins of the window that other windows cover (left, top, right, bottom).
+    void GetMargins(TRect* margins);
+    const std::vector<std::uint32_t>& SelectedSubIds() const { return selectedSubIds_; }
 
     // ---- Coverage, datasets and scale levels ----
     bool IsPointVisible(std::int32_t lon, std::int32_t lat);
@@ -486,6 +541,7 @@ private:
     std::uint32_t minScale_ = 25u;
     int worldFit_ = 1;
     int displayOptions_[6] = {0, 1, 0, 1, 1, 0};
+    int displayMode_ = 0;
     std::uint8_t objectFilterActive_ = 0;
     std::uint8_t updateReview_ = 0;
     double reviewFrom_ = 0.0;
@@ -523,6 +579,9 @@ public:
 TPoint GetObjectAnchorPoint(MapView* view, GeoDrawContext* context, IGeoObject* object);
 // The engine position of that point in a metrics blob; false when the blob gives none.
 bool GetObjectAnchorBlobPoint(const std::vector<std::uint8_t>& blob, GeoPoint* point);
+
+// True for null or 16 zero bytes.
+bool IsNullGuid(const void* bytes16);
 
 // The view limit: 85 degrees latitude in engine units.
 extern const std::int32_t kMapViewLatitudeLimit;

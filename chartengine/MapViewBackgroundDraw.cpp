@@ -112,7 +112,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
     target->save();
 
     TMapViewQueries queries;
-    const std::int32_t textGroupMask = 0;
+    std::int32_t textGroupMask = 0;
     // What the GUI thread may change meanwhile is read once, under the picture lock.
     RefPtr<IGeoPresentationLibrary> library, library2;
     std::vector<TMapViewSymb> libraries;
@@ -125,6 +125,8 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
         hasDatabases = !databases_.empty();
     }
     IGeoViewingGroups* mainGroups = ViewingGroupObject(0);
+    if (mainGroups && FAILED(ApplyViewingGroups(&textGroupMask)))
+        Log(0, "<MapView->BackgroundDraw> ApplyViewingGroups FAILED");
     TGeoProjectionInit state;
     bool recorded = false;
     try {

@@ -10,6 +10,7 @@
 #include "presentation/MapObjectClassFilter.h"
 #include "presentation/MapViewingGroup.h"
 #include "safety/DangerObjects.h"
+#include "safety/ZoneDangerObjects.h"
 
 #include <QRgb>
 
@@ -107,6 +108,14 @@ struct TMapViewSymb {
     RefPtr<IGeoPresentationLibrary> library;
     std::string name;
     GUID topic{};
+};
+
+// The tide or tidal-stream station a chart click found.
+struct TMapStationPick {
+    std::int32_t word0 = 0; // set by the caller
+    std::int32_t word1 = 0;
+    GUID station{};
+    std::uint8_t stream = 0; // 1 tidal-stream station, 0 tide station
 };
 
 // One usage band that has charts at a position.

@@ -40,10 +40,19 @@ public:
     int UpdateState() const override { return updateState; }
     void SetUpdateState(int state) override { updateState = state; }
     bool IsInitialized() const override { return true; }
+    HRESULT SetColorScheme(int scheme, bool reload) override
+    {
+        schemes.push_back(scheme);
+        lastReload = reload;
+        return schemeResult;
+    }
 
     std::string lastPresentation;
     std::int32_t symbolWidth = 4900;
     int updateState = 0;
+    std::vector<int> schemes;
+    bool lastReload = false;
+    HRESULT schemeResult = S_OK;
 };
 
 struct Event {
@@ -99,6 +108,7 @@ public:
             ASSERT_EQ(view.AddDatabase({"Demo", database, nullptr, nullptr, true}), S_OK);
         ASSERT_EQ(view.Command(11, 1), S_OK);
         view.PutInitialValues(&values);
+        view.PutDisplay(values.displayCategory);
         view.SetAttached(true);
         view.EndUpdate();
         view.EndUpdate(); // start-up's bracket

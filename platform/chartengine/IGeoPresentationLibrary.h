@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class QPainter;
+struct IEnumVisibleObjects;
 struct IGeoDatabaseQuery;
 struct IGeoObject;
 
@@ -35,6 +36,13 @@ struct IGeoPresentationLibrary : IUnknown {
     // viewing groups; E_ABORT when a filter or the query's Stop ended it.
     virtual HRESULT QueryDrawExt(IGeoDatabaseQuery* const* queries, std::int32_t count,
                                  GeoDrawContext* context, const GeoDispParams* params) = 0;
+    // The objects of the executed queries that would leave a mark in the context's rectangle (projected
+    // coordinates: the picture projection, unturned), through each query's filter and viewing groups, in
+    // drawing order; queries opened but not yet executed are executed first. The context needs a projection,
+    // not a drawer.
+    virtual HRESULT GetVisibleObjectsExt(IGeoDatabaseQuery* const* queries, std::int32_t count,
+                                         GeoDrawContext* context, const GeoDispParams* params,
+                                         IEnumVisibleObjects** objects) = 0;
     // Symbolises `count` features into context->drawer, projected through the context.
     virtual HRESULT DrawFeatures(const RenderFeature* features, std::int32_t count, GeoDrawContext* context,
                                  const GeoDispParams* params) = 0;

@@ -2,11 +2,16 @@
 #include "platform/chartengine/core/GeoObject.h"
 
 #include "platform/chartengine/IGeoDataSet.h"
+#include "platform/chartengine/IGeoProjection.h"
 #include "platform/chartengine/core/GeoDataSet.h"
 #include "platform/chartengine/core/GeoDatabase.h"
 #include "platform/chartengine/core/Iterators.h"
+#include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/store/MetricsBlob.h"
 #include "platform/chartengine/store/ObjectId.h"
+#include "platform/geodesy/MapMetrics.h"
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -343,9 +348,80 @@ HRESULT GeoObject::GetGeometryDescription(SAFEARRAY** description)
     }
 }
 
-HRESULT GeoObject::GetScreenMetrics(IGeoProjection*, const GeoRect*, TMapMetrics*)
+HRESULT GeoObject::GetScreenMetrics(IGeoProjection* projection, const GeoRect* clip, TMapMetrics* out)
 {
-    return E_NOTIMPL;
+    if (!projection || !clip || !out)
+        return E_POINTER;
+    TMapMetrics__clear(out);
+    try {
+        const RenderFeature& f = Feature();
+        const QRectF rect(QPointF(std::min(clip->west, clip->east), std::min(clip->south, clip->north)),
+                          QPointF(std::max(clip->west, clip->east), std::max(clip->south, clip->north)));
+        const auto project = [&](const std::vector<GeoPoint>& points, QPolygonF* projected) {
+            std::vector<TMSPoint> p(points.size());
+            if (points.empty() ||
+                FAILED(projection->GeoToProj(points.data(), p.data(), static_cast<std::int32_t>(p.size()))))
+                return false;
+            projected->clear();
+            for (const TMSPoint& q : p)
+                projected->push_back(QPointF(q.x, q.y));
+            return true;
+        };
+        // Truncated toward zero, as every projected coordinate of the system.
+        const auto toPoint = [](const QPointF& p) {
+            return TMSPoint{static_cast<std::int32_t>(p.x()), static_cast<std::int32_t>(p.y())};
+        };
+        const auto addPart = [&](const QPolygonF& part) {
+            out->polylines.push_back({static_cast<std::int32_t>(part.size()), 0});
+            for (const QPointF& p : part)
+                out->points.push_back(toPoint(p));
+        };
+        QPolygonF projected;
+        switch (f.geometry) {
+        case kGeoMetricsNode:
+            if (f.points.empty() || !project({f.points.front()}, &projected) || !rect.contains(projected[0]))
+                return S_FALSE;
+            TMapMetrics__init(out, kMetricsPoint);
+            out->points.push_back(toPoint(projected[0]));
+            break;
+        case kGeoMetricsLine:
+            TMapMetrics__init(out, kMetricsLine);
+            for (const auto& part : f.parts)
+                if (project(part, &projected))
+                    for (const QPolygonF& piece : present::ClipPolyline(projected, rect))
+                        if (piece.size() >= 2)
+                            addPart(piece);
+            break;
+        case kGeoMetricsArea:
+            TMapMetrics__init(out, kMetricsArea);
+            for (const auto& ring : f.parts)
+                if (project(ring, &projected)) {
+                    const QPolygonF piece = present::ClipPolygon(projected, rect);
+                    if (piece.size() >= 3)
+                        addPart(piece);
+                }
+            break;
+        case kGeoMetricsPoints3D: {
+            TMapMetrics__init(out, kMetrics3DPoints);
+            for (const GeoPoint3D& s : f.soundings)
+                if (project({GeoPoint{s.lon, s.lat}}, &projected) && rect.contains(projected[0])) {
+                    const TMSPoint p = toPoint(projected[0]);
+                    out->points3D.push_back({p.x, p.y, s.z});
+                }
+            break;
+        }
+        default:
+            return S_FALSE;
+        }
+        if (TMapMetrics__calcCover(out) != 0) {
+            TMapMetrics__clear(out);
+            return S_FALSE;
+        }
+        return S_OK;
+    } catch (...) {
+        TMapMetrics__clear(out);
+        return E_UNEXPECTED;
+    }
 }
 
 HRESULT GeoAttribute::GetCode(std::int32_t* code)

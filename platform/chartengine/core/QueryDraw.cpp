@@ -109,8 +109,8 @@ bool HiddenByFiner(const CellFeatureInfo& info, const QueryDataset& d)
 
 } // namespace
 
-HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries,
-                  std::int32_t count, GeoDrawContext* context, const GeoDispParams* params)
+HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count, GeoDrawContext* context,
+                          const GeoDispParams* params, bool turn, const QueryBatchSink& sink)
 {
     if (!context)
         return E_POINTER;
@@ -118,113 +118,128 @@ HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* cons
         return E_INVALIDARG;
     if (count > 0 && !queries)
         return E_POINTER;
-    if (!context->drawer || (!context->projection && !context->toLogical))
+    if (!context->projection && !context->toLogical)
+        return E_INVALIDARG;
+
+    LogicalMapping mapping;
+    mapping.projection = context->projection;
+    mapping.given = context->toLogical;
+    GeoDrawContext local = *context;
+    if (turn && !local.toLogical && context->viewport) {
+        double rotation = 0.0;
+        if (SUCCEEDED(context->viewport->GetRotation(&rotation)) && rotation != 0.0) {
+            mapping.viewport = context->viewport;
+            // The library projects through the same mapping.
+            local.toLogical = [mapping](const GeoPoint& p, QPointF* out) {
+                QPolygonF one;
+                if (!mapping.Map({p}, &one) || one.isEmpty())
+                    return false;
+                *out = one.front();
+                return true;
+            };
+        }
+    }
+
+    // Display scale for the scale minimum of the objects.
+    std::uint32_t displayScale = 0;
+    if (context->projection) {
+        TGeoProjectionInit init;
+        if (SUCCEEDED(context->projection->GetInit(&init)) && init.scale > 0)
+            displayScale = static_cast<std::uint32_t>(init.scale);
+    }
+    const Variant* ignoreScamin = FindGeoDispParam(params, kDispIgnoreScaleMinimum);
+    const bool honourScamin = !ignoreScamin || ignoreScamin->ToInt64(0) == 0;
+
+    const QRectF maskClip = PictureRect(*context, 256.0);
+    const std::function<bool(std::int32_t)> contextGroups = context->viewingGroupShown;
+
+    for (std::int32_t q = 0; q < count; ++q) {
+        if (!queries[q])
+            continue;
+        RefPtr<GeoDatabaseQuery> query;
+        if (FAILED(queries[q]->QueryInterface(IID_GeoDatabaseQueryImplementation, query.PutVoid())) || !query)
+            continue;
+        const std::shared_ptr<const QuerySelection> selection = query->Selection();
+        if (!selection)
+            continue;
+        if (!displayScale)
+            displayScale = selection->queryScale;
+        const RefPtr<IGeoDatabaseQueryFilter> filter = query->Filter();
+        const std::function<bool(std::int32_t)> groups = ViewingGroupTest(query->Groups().Get());
+        local.viewingGroupShown =
+            contextGroups ? [contextGroups, groups](std::int32_t g) { return contextGroups(g) && groups(g); }
+                          : groups;
+        const RefPtr<GeoDatabase> database = query->Database();
+
+        QueryBatch batch;
+        batch.database = database;
+        batch.state = selection->state;
+        batch.context = &local;
+        for (const QueryDataset& d : selection->datasets) {
+            if (!d.cell)
+                continue;
+            batch.cell = d.cell;
+            batch.indexes.clear();
+            batch.features.clear();
+            for (std::uint32_t i = 0; i < d.cell->features.size(); ++i) {
+                const RenderFeature& f = d.cell->features[i];
+                const CellFeatureInfo& info = d.cell->infos[i];
+                if (f.geometry == kGeoMetricsNone)
+                    continue;
+                if (info.hasBounds && !cross__GeoCover_GeoRect(&selection->cover, &info.bounds))
+                    continue;
+                if (honourScamin && info.scamin > 0 && displayScale > static_cast<std::uint32_t>(info.scamin))
+                    continue;
+                if (HiddenByFiner(info, d))
+                    continue;
+                if (query->StopRequested())
+                    return E_ABORT;
+                if (filter) {
+                    const RefPtr<IGeoObject> object = GeoObject::Make(database, selection->state, d.cell, i);
+                    std::int32_t verdict = kFilterDraw;
+                    if (object && SUCCEEDED(filter->FilterObject(object.Get(), &verdict))) {
+                        if (verdict == kFilterStop)
+                            return E_ABORT;
+                        if (verdict == kFilterSkip)
+                            continue;
+                    }
+                }
+                batch.features.push_back(&f);
+                batch.indexes.push_back(i);
+            }
+            if (batch.features.empty())
+                continue;
+            batch.batch.features = batch.features.data();
+            batch.batch.count = static_cast<std::int32_t>(batch.features.size());
+            batch.batch.datasetContours = &d.cell->contourDepths;
+            batch.batch.mask = MaskOf(d, selection->cover, mapping, maskClip);
+            const HRESULT hr = sink(batch);
+            if (FAILED(hr))
+                return hr;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries,
+                  std::int32_t count, GeoDrawContext* context, const GeoDispParams* params)
+{
+    if (!context)
+        return E_POINTER;
+    if (!context->drawer)
         return E_INVALIDARG;
     try {
         RefPtr<present::GeoDraw> draw;
         if (FAILED(context->drawer->QueryInterface(present::IID_GeoDrawImplementation, draw.PutVoid())) ||
             !draw)
             return E_INVALIDARG;
-
-        LogicalMapping mapping;
-        mapping.projection = context->projection;
-        mapping.given = context->toLogical;
-        GeoDrawContext local = *context;
-        if (!local.toLogical && context->viewport) {
-            double rotation = 0.0;
-            if (SUCCEEDED(context->viewport->GetRotation(&rotation)) && rotation != 0.0) {
-                mapping.viewport = context->viewport;
-                // The library projects through the same mapping.
-                local.toLogical = [mapping](const GeoPoint& p, QPointF* out) {
-                    QPolygonF one;
-                    if (!mapping.Map({p}, &one) || one.isEmpty())
-                        return false;
-                    *out = one.front();
-                    return true;
-                };
-            }
-        }
-
-        // Display scale for the scale minimum of the objects.
-        std::uint32_t displayScale = 0;
-        if (context->projection) {
-            TGeoProjectionInit init;
-            if (SUCCEEDED(context->projection->GetInit(&init)) && init.scale > 0)
-                displayScale = static_cast<std::uint32_t>(init.scale);
-        }
-        const Variant* ignoreScamin = FindGeoDispParam(params, kDispIgnoreScaleMinimum);
-        const bool honourScamin = !ignoreScamin || ignoreScamin->ToInt64(0) == 0;
-
-        const QRectF maskClip = PictureRect(*context, 256.0);
-        const std::function<bool(std::int32_t)> contextGroups = context->viewingGroupShown;
-
-        for (std::int32_t q = 0; q < count; ++q) {
-            if (!queries[q])
-                continue;
-            RefPtr<GeoDatabaseQuery> query;
-            if (FAILED(queries[q]->QueryInterface(IID_GeoDatabaseQueryImplementation, query.PutVoid())) ||
-                !query)
-                continue;
-            const std::shared_ptr<const QuerySelection> selection = query->Selection();
-            if (!selection)
-                continue;
-            if (!displayScale)
-                displayScale = selection->queryScale;
-            const RefPtr<IGeoDatabaseQueryFilter> filter = query->Filter();
-            const std::function<bool(std::int32_t)> groups = ViewingGroupTest(query->Groups().Get());
-            local.viewingGroupShown =
-                contextGroups
-                    ? [contextGroups, groups](std::int32_t g) { return contextGroups(g) && groups(g); }
-                    : groups;
-            const RefPtr<GeoDatabase> database = query->Database();
-
-            std::vector<const RenderFeature*> features;
-            for (const QueryDataset& d : selection->datasets) {
-                if (!d.cell)
-                    continue;
-                features.clear();
-                for (std::uint32_t i = 0; i < d.cell->features.size(); ++i) {
-                    const RenderFeature& f = d.cell->features[i];
-                    const CellFeatureInfo& info = d.cell->infos[i];
-                    if (f.geometry == kGeoMetricsNone)
-                        continue;
-                    if (info.hasBounds && !cross__GeoCover_GeoRect(&selection->cover, &info.bounds))
-                        continue;
-                    if (honourScamin && info.scamin > 0 &&
-                        displayScale > static_cast<std::uint32_t>(info.scamin))
-                        continue;
-                    if (HiddenByFiner(info, d))
-                        continue;
-                    if (query->StopRequested())
-                        return E_ABORT;
-                    if (filter) {
-                        const RefPtr<IGeoObject> object =
-                            GeoObject::Make(database, selection->state, d.cell, i);
-                        std::int32_t verdict = kFilterDraw;
-                        if (object && SUCCEEDED(filter->FilterObject(object.Get(), &verdict))) {
-                            if (verdict == kFilterStop)
-                                return E_ABORT;
-                            if (verdict == kFilterSkip)
-                                continue;
-                        }
-                    }
-                    features.push_back(&f);
-                }
-                if (features.empty())
-                    continue;
-                present::FeatureBatch batch;
-                batch.features = features.data();
-                batch.count = static_cast<std::int32_t>(features.size());
-                batch.datasetContours = &d.cell->contourDepths;
-                batch.mask = MaskOf(d, selection->cover, mapping, maskClip);
-                std::vector<present::DrawItem> items;
-                const HRESULT hr = library.BuildItems(batch, local, params, &items);
-                if (FAILED(hr))
-                    return hr;
+        return ForEachQueryBatch(queries, count, context, params, true, [&](const QueryBatch& b) {
+            std::vector<present::DrawItem> items;
+            const HRESULT hr = library.BuildItems(b.batch, *b.context, params, &items);
+            if (SUCCEEDED(hr))
                 draw->Add(std::move(items));
-            }
-        }
-        return S_OK;
+            return hr;
+        });
     } catch (...) {
         return E_UNEXPECTED;
     }

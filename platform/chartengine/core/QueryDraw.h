@@ -5,18 +5,47 @@
 
 #include "platform/chartengine/GeoDispParams.h"
 #include "platform/chartengine/GeoDrawContext.h"
+#include "platform/chartengine/present/PresentationLibrary.h"
 #include "platform/com/HResult.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
+struct IEnumVisibleObjects;
 struct IGeoDatabaseQuery;
 struct IGeoObject;
 
-namespace present {
-class PresentationLibrary;
-}
-
 namespace ce {
+
+class GeoDatabase;
+struct CellData;
+struct DatabaseState;
+
+// The objects of one dataset that a query hands to the library: in the selection's cover, shown at the
+// display scale, not hidden by finer data and let through by the query's filter.
+struct QueryBatch {
+    RefPtr<GeoDatabase> database;
+    std::shared_ptr<const DatabaseState> state;
+    std::shared_ptr<const CellData> cell;
+    std::vector<const RenderFeature*> features;
+    std::vector<std::uint32_t> indexes; // of the features in the cell
+    present::FeatureBatch batch;        // over `features`
+    GeoDrawContext* context = nullptr;  // with the query's viewing groups (and the turn, when asked)
+};
+using QueryBatchSink = std::function<HRESULT(const QueryBatch&)>;
+
+// Walks the executed queries of this engine batch by batch; a failure of the sink ends the walk and is the
+// result. With `turn` a turned viewport maps the positions as well. E_ABORT when a filter or Stop ended it.
+HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count, GeoDrawContext* context,
+                          const GeoDispParams* params, bool turn, const QueryBatchSink& sink);
+
+// The objects of the queries that would leave a mark in the context's rectangle (projected coordinates),
+// in drawing order, as a new enumeration.
+HRESULT VisibleObjects(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries,
+                       std::int32_t count, GeoDrawContext* context, const GeoDispParams* params,
+                       IEnumVisibleObjects** objects);
 
 // Queues the objects of the queries into context->drawer. Queries of another engine and queries not yet
 // executed draw nothing. E_ABORT when a filter or Stop ended the drawing (what was queued stays).

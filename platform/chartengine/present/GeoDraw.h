@@ -38,6 +38,7 @@ struct DrawItem {
     // Where finer data covers the picture (logical coordinates, even-odd): the item does not show there.
     // Lines and areas are cut by it, symbols and texts whose place lies in it are left out.
     std::shared_ptr<const QPainterPath> mask;
+    std::int32_t feature = -1; // index of the feature in the batch it was built from
 };
 
 // A pattern tile of the size the pattern repeats at, transparent between its marks.

@@ -300,6 +300,17 @@ HRESULT PresentationLibrary::QueryDrawExt(IGeoDatabaseQuery* const* queries, std
     }
 }
 
+HRESULT PresentationLibrary::GetVisibleObjectsExt(IGeoDatabaseQuery* const* queries, std::int32_t count,
+                                                  GeoDrawContext* context, const GeoDispParams* params,
+                                                  IEnumVisibleObjects** objects)
+{
+    try {
+        return ce::VisibleObjects(*this, queries, count, context, params, objects);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
 HRESULT PresentationLibrary::DrawObject(IGeoObject* object, GeoDrawContext* context,
                                         const GeoDispParams* params)
 {
@@ -433,6 +444,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             item.dataset = f.dataset;
             item.fromDataset = FromDataset(f);
             item.mask = batch.mask;
+            item.feature = i;
             switch (in.op) {
             case Op::AreaColour:
             case Op::AreaPattern:

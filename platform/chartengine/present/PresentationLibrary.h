@@ -46,6 +46,9 @@ public:
 
     HRESULT QueryDrawExt(IGeoDatabaseQuery* const* queries, std::int32_t count, GeoDrawContext* context,
                          const GeoDispParams* params) override;
+    HRESULT GetVisibleObjectsExt(IGeoDatabaseQuery* const* queries, std::int32_t count,
+                                 GeoDrawContext* context, const GeoDispParams* params,
+                                 IEnumVisibleObjects** objects) override;
     HRESULT DrawFeatures(const RenderFeature* features, std::int32_t count, GeoDrawContext* context,
                          const GeoDispParams* params) override;
     HRESULT DrawObject(IGeoObject* object, GeoDrawContext* context, const GeoDispParams* params) override;

@@ -293,7 +293,7 @@ void Mark(const RenderFeature& f, const DisplaySettings& s, bool beacon, std::ve
 {
     if (f.geometry != kGeoMetricsNode)
         return;
-    const ClassStyle style{8, true, DisplayCategory::Standard, beacon ? 17020 : 17010};
+    const ClassStyle style{8, true, DisplayCategory::Standard, beacon ? 27020 : 27010};
     Instruction in = Symbol(style, beacon ? BeaconShape(f) : BuoyShape(f), CHBLK);
     for (std::int32_t c : AttrList(f, COLOUR))
         in.fills.push_back(MarkColour(c));

@@ -1,0 +1,204 @@
+// What the chart shows around a position: the objects the presentation library would draw in a small
+// square, through the same queries as the drawing; the stations and piracy incidents of a chart click; the
+// compilation scale at a position.
+#include "chartengine/CMDispParams.h"
+#include "chartengine/MapView.h"
+#include "chartengine/MapViewQueries.h"
+#include "chartengine/Scene.h"
+#include "platform/chartengine/IEnumVisibleObjects.h"
+#include "platform/chartengine/IGeoAttribute.h"
+#include "platform/chartengine/IGeoDataSet.h"
+#include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/IGeoPresentationLibrary.h"
+#include "platform/chartengine/IGeoProjection.h"
+#include "platform/com/SafeArray.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::int32_t kClassCompilationScale = 301; // M_CSCL
+constexpr std::int32_t kAttributeCompilationScale = 80;
+constexpr std::int32_t kClassPiracyIncident = 58600;
+constexpr std::int32_t kClassFirstStation = 53360;
+constexpr std::int32_t kClassLastStation = 53363;
+constexpr std::int32_t kClassTideStation = 53362;
+
+} // namespace
+
+HRESULT MapView::SearchObjects(const GeoPoint& position, int radius, std::vector<goGUID>* found,
+                               TMapStationPick* pick, std::vector<GUID>* incidents, IUnknown** symbolDrawing,
+                               bool compilationScaleOnly)
+{
+    if (symbolDrawing) {
+        *symbolDrawing = nullptr;
+        if (publishLock_) {
+            std::lock_guard lock(*publishLock_);
+            if (published_ && published_->symbolDrawing) {
+                *symbolDrawing = published_->symbolDrawing.Get();
+                (*symbolDrawing)->AddRef();
+            }
+        }
+    }
+    if (!window_)
+        return E_FAIL;
+    TMSRect square{};
+    if (library_ && pictureProjection_) {
+        TMSPoint p;
+        if (SUCCEEDED(pictureProjection_->GeoToProj(&position, &p, 1)))
+            square = {p.x - radius, p.y - radius, p.x + radius, p.y + radius};
+    }
+    const bool pickMode = pick || incidents;
+    bool stationFound = false;
+    bool deviceContext = false;
+    TMapViewQueries queries;
+    if (SUCCEEDED(createQueries(&queries, &square, &drawContext_, 1, nullptr))) {
+        // The window's device context in the drawing mapping: in this system the window itself.
+        deviceContext = window_ != nullptr;
+        GeoDrawContext context = drawContext_;
+        context.left = square.left;
+        context.top = square.top;
+        context.right = square.right;
+        context.bottom = square.bottom;
+        context.device = nullptr;
+        std::vector<TMapViewSymb> libraries;
+        {
+            auto lock = LockPicture();
+            libraries = libraries_;
+        }
+        for (TMapViewQueryEntry* entry : queries.entries) {
+            if (!entry)
+                continue;
+            for (const TMapViewSymb& symb : libraries) {
+                if (!(symb.topic == entry->topic) || !symb.library || entry->queries.empty() ||
+                    !entry->queries.front())
+                    continue;
+                std::vector<IGeoDatabaseQuery*> array;
+                for (auto& q : entry->queries)
+                    array.push_back(q.Get());
+                const int size = static_cast<int>(array.size());
+                const auto fail = [&](const char* call, HRESULT hr) {
+                    char text[160];
+                    std::snprintf(text, sizeof text,
+                                  "<MapView->SearchObjects> %s FAILED (Array size=%d Result=0x%8x", call,
+                                  size, static_cast<unsigned>(hr));
+                    Log(0, text);
+                };
+                RefPtr<IEnumVisibleObjects> objects;
+                HRESULT hr = E_FAIL;
+                {
+                    // The drawing thread hands the viewing groups over under this lock: the search sees
+                    // them whole.
+                    ScopedLock groups(*viewingGroupLock_);
+                    hr = symb.library->GetVisibleObjectsExt(array.data(), size, &context, dispParams_.get(),
+                                                            objects.Put());
+                }
+                if (FAILED(hr) || !objects) {
+                    fail("GetVisibleObjectsExt", FAILED(hr) ? hr : E_POINTER);
+                    break;
+                }
+                hr = objects->Open();
+                if (FAILED(hr)) {
+                    fail("pIEnumVisibleObjects->Open", hr);
+                    break;
+                }
+                RefPtr<IGeoObject> object;
+                while (objects->Next(object.Put()) == S_OK && object) {
+                    std::int32_t code = 0;
+                    if (pickMode) {
+                        if (FAILED(object->GetClassCode(&code)))
+                            continue;
+                        if (code >= kClassFirstStation && code <= kClassLastStation && pick) {
+                            object->GetGuid(&pick->station);
+                            pick->stream = code != kClassTideStation ? 1 : 0;
+                            stationFound = true;
+                        } else if (code == kClassPiracyIncident && incidents) {
+                            GUID id{};
+                            if (SUCCEEDED(object->GetGuid(&id)))
+                                incidents->push_back(id);
+                        }
+                        continue;
+                    }
+                    if (compilationScaleOnly &&
+                        (FAILED(object->GetClassCode(&code)) || code != kClassCompilationScale))
+                        continue;
+                    goGUID g;
+                    object->GetGuid(&g.guid);
+                    RefPtr<IGeoDataSet> dataset;
+                    if (SUCCEEDED(object->GetDataSet(dataset.Put())) && dataset)
+                        dataset->GetDatabase(g.database.Put());
+                    if (found)
+                        found->push_back(std::move(g));
+                }
+                objects->Close();
+                break;
+            }
+        }
+        ClearQueries(&queries, true, ViewingGroupObject(0));
+    }
+    if (pick)
+        return stationFound ? S_OK : E_FAIL;
+    return deviceContext ? S_OK : E_FAIL;
+}
+
+bool MapView::GetObjectsAt(const GeoPoint& position, int radius, Variant* out, IUnknown** symbolDrawing)
+{
+    if (!out || radius <= 0)
+        return false;
+    out->Clear();
+    try {
+        if (!library_ || !pictureProjection_)
+            return false;
+        std::vector<goGUID> found;
+        if (FAILED(SearchObjects(position, radius, &found, nullptr, nullptr, symbolDrawing, false)) ||
+            found.empty())
+            return false;
+        // One record per object: the database pointer, holding one reference, then the identifier.
+        constexpr std::size_t kRecord = sizeof(IGeoDatabase*) + sizeof(GUID);
+        SAFEARRAY* array =
+            SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(found.size() * kRecord));
+        if (!array)
+            return false;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            IGeoDatabase* database = found[i].database.Get();
+            if (database)
+                database->AddRef();
+            std::memcpy(array->data.data() + i * kRecord, &database, sizeof database);
+            std::memcpy(array->data.data() + i * kRecord + sizeof database, &found[i].guid, sizeof(GUID));
+        }
+        out->vt = VT_ARRAY | VT_UI1;
+        out->parray = array;
+        return true;
+    } catch (...) {
+        out->Clear();
+        return false;
+    }
+}
+
+bool MapView::PickObjects(const GeoPoint& position, int radius, TMapStationPick* pick,
+                          std::vector<GUID>* incidents)
+{
+    if (radius <= 0 || !pick || !library_ || !pictureProjection_)
+        return false;
+    return SearchObjects(position, radius, nullptr, pick, incidents, nullptr, false) == S_OK;
+}
+
+std::uint32_t MapView::GetCompilationScaleAt(const GeoPoint* position)
+{
+    const GeoPoint at = position ? *position : centre;
+    std::vector<goGUID> found;
+    if (FAILED(SearchObjects(at, 1, &found, nullptr, nullptr, nullptr, true)) || found.empty() ||
+        !found.front().database)
+        return 0;
+    RefPtr<IGeoObject> object;
+    if (FAILED(found.front().database->GetObject(found.front().guid, object.Put())) || !object)
+        return 0;
+    RefPtr<IGeoAttribute> attribute;
+    Variant value;
+    if (FAILED(object->GetAttribute(kAttributeCompilationScale, attribute.Put())) || !attribute ||
+        FAILED(attribute->GetValue(&value)))
+        return 0;
+    const std::int64_t scale = value.ToInt64(-1);
+    return scale >= 0 && scale <= 0xFFFFFFFFll ? static_cast<std::uint32_t>(scale) : 0;
+}
