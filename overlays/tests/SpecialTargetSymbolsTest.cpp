@@ -62,23 +62,34 @@ TEST_F(SpecialTargetSymbolsTest, StatusTexts)
         EXPECT_STREQ(AtoNStatusText(c.flags), c.text) << int(c.flags);
 }
 
+// Pixels that are not white: text is drawn smoothed, so its colour is not exact.
+int InkIn(const QImage& image, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    return n;
+}
+
 TEST_F(SpecialTargetSymbolsTest, DiamondCrossAndText)
 {
     struct Case {
         std::uint8_t flags;
-        bool cross, text, topmark, dotted;
+        bool cross, text, dotted;
         TColor diamond;
     } cases[] = {
-        {0, false, false, true, false, DrawingColours.ARPAT}, // real AtoN, on position
-        {1, true, false, true, true, DrawingColours.ARPAT},   // virtual: dotted, cross, topmark
-        {2, true, true, false, false, DrawingColours.LITYW},  // off position
-        {3, false, true, false, true, DrawingColours.LITYW},  // "Missing": no cross
-        {4, false, true, false, false, DrawingColours.ARPAT}, // unlit
-        {5, true, false, true, true, DrawingColours.ARPAT},   // virtual ignores the light
-        {6, true, true, false, false, DrawingColours.LITYW},  // "Off Posn" only
+        {0, false, false, false, DrawingColours.ARPAT}, // real AtoN, on position
+        {1, true, false, true, DrawingColours.ARPAT},   // virtual: dotted with a cross
+        {2, true, true, false, DrawingColours.LITYW},   // off position
+        {3, false, true, true, DrawingColours.LITYW},   // "Missing": no cross
+        {4, false, true, false, DrawingColours.ARPAT},  // unlit
+        {5, true, false, true, DrawingColours.ARPAT},   // a virtual AtoN has no light to fail
+        {6, true, true, false, DrawingColours.LITYW},   // "Off Posn" only
+        {8, false, true, false, DrawingColours.ARPAT},  // RACON fault
     };
     for (const Case& c : cases) {
-        const QImage image = AtoN(c.flags, 20, true);
+        const QImage image = AtoN(c.flags, 0, false);
         SavePicture(image, QString("aton_flags_%1").arg(c.flags));
         SCOPED_TRACE(int(c.flags));
         EXPECT_EQ(IsColour(image, 60 + kU - 2, 70, DrawingColours.ARPAT), c.cross);
@@ -94,9 +105,20 @@ TEST_F(SpecialTargetSymbolsTest, DiamondCrossAndText)
             EXPECT_EQ(inked, edge);
         }
         const int textTop = static_cast<int>(70 - 2.2 * kD);
-        EXPECT_EQ(CountIn(image, QRect(20, textTop, 80, kD), DrawingColours.LITYW) > 0, c.text);
-        EXPECT_EQ(TopmarkInk(image) > 0, c.topmark);
+        EXPECT_EQ(InkIn(image, QRect(10, textTop, 100, kD)) > 0, c.text);
     }
+}
+
+TEST_F(SpecialTargetSymbolsTest, TopmarkByFlags)
+{
+    struct Case {
+        std::uint8_t flags;
+        bool showTopmark, drawn;
+    } cases[] = {{0, true, true},   {0, false, false}, {1, false, true}, {2, true, false},
+                 {3, false, false}, {4, true, false},  {5, false, true}, {8, true, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TopmarkInk(AtoN(c.flags, 29, c.showTopmark)) > 0, c.drawn)
+            << int(c.flags) << " " << c.showTopmark;
 }
 
 TEST_F(SpecialTargetSymbolsTest, HaloAndOutlineOnlyByDay)
