@@ -13,5 +13,10 @@ QColor ToQColor(TColor c)
             return QGuiApplication::palette().color(QPalette::WindowText);
         return QColor(Qt::black);
     }
+    if (c == clWindow) {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return QGuiApplication::palette().color(QPalette::Base); // the background of text areas
+        return QColor(Qt::white);
+    }
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }

@@ -11,6 +11,8 @@ using TColor = std::uint32_t;
 constexpr TColor clNone = 0x1FFFFFFF;
 // The system's window-text colour.
 constexpr TColor clWindowText = 0x80000008;
+// The system's window colour: the background of text areas.
+constexpr TColor clWindow = 0x80000005;
 
 constexpr TColor RgbColour(int red, int green, int blue)
 {
@@ -29,5 +31,6 @@ constexpr int BlueOf(TColor c)
     return static_cast<int>((c >> 16) & 0xFF);
 }
 
-// clNone becomes transparent; clWindowText the application's window-text colour (black without one).
+// clNone becomes transparent; clWindowText and clWindow the application's window-text and window colours
+// (black and white without one).
 QColor ToQColor(TColor c);
