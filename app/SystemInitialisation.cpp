@@ -1,6 +1,111 @@
-// Process-wide values fixed by the system initialisation at start.
+// The system initialisation of the first start-up tick.
 #include "app/SystemInitialisation.h"
+
+#include "app/Form1.h"
+#include "app/MainIni.h"
+#include "app/MonitorCalibration.h"
+#include "app/OwnIpAddress.h"
+#include "app/SetupParameters.h"
+#include "app/SetupParametersFile.h"
+#include "app/Splash.h"
+#include "app/StartupState.h"
+#include "app/TickClock.h"
+#include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/store/InstalledDatabases.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <ctime>
 
 std::string ProgramFolder;
 int ScreenWidth = 0;
 int ScreenHeight = 0;
+
+std::string LowResolutionCaption(int width, int height)
+{
+    if (width >= 1280 && height >= 1024)
+        return {};
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "Detecded screen resolution = %dx%d", width, height);
+    return caption;
+}
+
+namespace {
+
+void CheckScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        ScreenWidth = screen->geometry().width();
+        ScreenHeight = screen->geometry().height();
+    }
+    const std::string caption = LowResolutionCaption(ScreenWidth, ScreenHeight);
+    if (caption.empty())
+        return;
+    DestroySplash();
+    ShowMessageBox(nullptr, QStringLiteral("Resolution below 1280x1024 is not supported !"),
+                   QString::fromLatin1(caption.c_str()), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+}
+
+void CreateDataFolders()
+{
+    QDir folder(ProgramFolderPath());
+    for (const char* name : {"Log", "Temp", "Data", "Info", "Screens", "Replay", "Data_A"})
+        folder.mkpath(QString::fromLatin1(name));
+}
+
+// Values derived from the settings once they are read.
+void RepairLoadedSettings()
+{
+    TSetupParameters& s = SetupParameters;
+    if (s.MinValue < 100) {
+        s.MinValue = 10000;
+        s.MaxValue = 50000;
+    }
+    s.res_scale = static_cast<float>(s.ResFact * 0.01);
+    s.track_colour = 1;
+    if (s.fitness_alarm_port >= 1 && s.fitness_alarm_port <= 16)
+        s.port_active[s.fitness_alarm_port - 1] = 1;
+}
+
+} // namespace
+
+void InitialiseSystem()
+{
+    const QString folder = ProgramFolderPath();
+    QDir::setCurrent(folder);
+    ProgramFolder = ToCp1252(QDir::toNativeSeparators(folder));
+    if (FatalStop)
+        return;
+    // The chart engine's components, created by class identifier from here on.
+    RegisterChartEngineClasses();
+    RegisterInstalledDatabasesClass();
+    SetTickClock(std::time(nullptr));
+    CheckScreen();
+    CreateDataFolders();
+    // The optional device libraries (key hook, cursor exchange, electronic log, operator keypad) are not
+    // part of this system: their features stay off.
+    SplashStatus("Load libraries");
+    SplashStatus("Init Db");
+    LoadSetupParameters();
+    ShowMainIniMessage = [](const std::string& text, const std::string& caption) {
+        ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(caption), MB_ICONWARNING | MB_OK);
+    };
+    // A damaged ini or monitor file ends the reading there; the start-up goes on.
+    if (ReadMainIni()) {
+        try {
+            ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
+        } catch (const std::exception&) {
+            ShowMainIniMessage("Check Corvana.ini file !", ".ini file read Error !");
+        }
+    }
+    RepairLoadedSettings();
+    ClearAutopilotPortWithoutTrackControl();
+    FindOwnIpAddress();
+    SystemInitialised = true;
+}

@@ -1,4 +1,4 @@
-// Process-wide values fixed by the system initialisation at start.
+// The system initialisation of the first start-up tick, and the values it fixes.
 #pragma once
 
 #include <string>
@@ -9,3 +9,10 @@ extern std::string ProgramFolder;
 // The screen size in pixels, measured at start.
 extern int ScreenWidth;
 extern int ScreenHeight;
+
+// Prepares the program folder and its data folders, checks the screen and marks the system initialised.
+// Stops early, without marking, after a stopping message.
+void InitialiseSystem();
+
+// The text of the low-resolution box's caption, or empty when the screen is large enough.
+std::string LowResolutionCaption(int width, int height);

@@ -1,0 +1,118 @@
+// The main window's construction, destruction and show event.
+#include "app/Form1.h"
+
+#include "app/ChartViews.h"
+#include "app/Splash.h"
+#include "app/TickGuard.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
+#include "platform/vcl/Timers.h"
+#include "weather/WeatherManager2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QShowEvent>
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1()
+{
+    setWindowTitle(QStringLiteral("Skarvon"));
+    resize(1024, 768);
+
+    MapPanel = new ChartPanel(&g_map, this);
+    MapPanel->setObjectName(QStringLiteral("MapPanel"));
+    setCentralWidget(MapPanel);
+    // The overview and the tool panels are placed by the window layout; until then they stay hidden.
+    MiniPanel = new ChartPanel(&g_mini, MapPanel);
+    MiniPanel->setObjectName(QStringLiteral("MiniPanel"));
+    MiniPanel->setGeometry(0, 0, 240, 180);
+    MiniPanel->hide();
+    SetupTab = new QWidget(this);
+    SetupTab->setObjectName(QStringLiteral("SetupTab"));
+    SetupTab->hide();
+    cklDataSet = new QListWidget(SetupTab);
+    cklDataSet->setObjectName(QStringLiteral("cklDataSet"));
+    ckWorldCheck = new QCheckBox(QStringLiteral("Check non-ENC bases"), SetupTab);
+    ckWorldCheck->setObjectName(QStringLiteral("ckWorldCheck"));
+    cmbLanguage = new QComboBox(SetupTab);
+    cmbLanguage->setObjectName(QStringLiteral("cmbLanguage"));
+    btnTide = new QPushButton(QStringLiteral("Tide"), SetupTab);
+    btnTide->setObjectName(QStringLiteral("btnTide"));
+    btnTide->setEnabled(false);
+    // The server view draws pictures for the peer station and is never on screen.
+    ServPanel = new ChartPanel(&g_serv, nullptr);
+    ServPanel->setObjectName(QStringLiteral("ServPanel"));
+    ServPanel->resize(1024, 768);
+
+    iTimers1 = new TiTimers(5, this);
+    iTimers1->SetInterval(1, 100);
+    iTimers1->SetInterval(2, 200);
+    iTimers1->SetInterval(3, 1000);
+    iTimers1->SetInterval(4, 10000);
+    iTimers1->SetInterval(5, 5000);
+    iTimers1->SetHandler(3, [this] { RunTimerHandler([this] { iTimers1Timer3(nullptr); }); });
+    iThreadTimers1 = new TiTimers(2, this);
+    iThreadTimers1->SetInterval(1, 20);
+    iThreadTimers1->SetInterval(2, 200);
+}
+
+TForm1::~TForm1()
+{
+    StopTimers();
+    DestroySplash();
+    {
+        ScopedLock teardown(ViewTeardownLock);
+        if (g_MapManager) {
+            g_MapManager->RemoveView(kMainViewId);
+            g_MapManager->RemoveView(kMiniViewId);
+        }
+    }
+    // Views stop their drawing threads before the manager that feeds them goes.
+    for (MapView** view : {&g_map, &g_mini, &g_serv}) {
+        if (*view)
+            (*view)->UnInit();
+        delete *view;
+        *view = nullptr;
+    }
+    if (g_MapManager)
+        g_MapManager->UnInit();
+    delete g_MapManager;
+    g_MapManager = nullptr;
+    delete WeatherManager;
+    WeatherManager = nullptr;
+    delete ServPanel;
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow(this);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        QCoreApplication::quit();
+}
+
+void TForm1::FormShow(QObject*)
+{
+    iTimers1->SetEnabled(3, true);
+}
+
+void TForm1::StopTimers()
+{
+    for (int i = 1; i <= 5; ++i)
+        iTimers1->SetEnabled(i, false);
+    iThreadTimers1->SetEnabled(2, false);
+}

@@ -1,0 +1,73 @@
+// The main window. One class whose members are defined in the folders of the subsystems that specify them.
+#pragma once
+
+#include "platform/sys/CriticalSection.h"
+
+#include <QMainWindow>
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QObject;
+class QPushButton;
+class QWidget;
+class TiTimers;
+
+class TForm1 : public QMainWindow {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // --- Start-up and timers (app/): the show event, the staged start-up, the timer components.
+    void FormShow(QObject* sender);
+    void iTimers1Timer3(QObject* sender);
+    // Disables timers 1 to 5 and thread timer 2, as a stopping message does.
+    void StopTimers();
+    TiTimers* iTimers1 = nullptr;       // 1: 100 ms, 2: 200 ms, 3: 1 s, 4: 10 s, 5: 5 s
+    TiTimers* iThreadTimers1 = nullptr; // 1: 20 ms, 2: 200 ms
+
+    // --- Managers and chart views (app/): their creation, the chart databases opened at start.
+    void CreateManagers();
+    void SelectChartDatabases(int installedCount);
+    CriticalSection ViewTeardownLock;
+
+    // --- Loading of initials (app/): settings into the controls, then what starts running.
+    void LoadInitials();
+    void ApplySettingsToControls();
+    void StartRunning();
+
+    // --- Chart panels (app/): where the main, the overview and the server chart views draw.
+    QWidget* MapPanel = nullptr;
+    QWidget* MiniPanel = nullptr;
+    QWidget* ServPanel = nullptr;
+
+    // --- Language (settings/): the language list and its change handler.
+    void cmbLanguageChange(QObject* sender);
+    QComboBox* cmbLanguage = nullptr;
+
+    // --- Setup tab (app/): the chart-set list and its non-ENC switch.
+    QWidget* SetupTab = nullptr;
+    QListWidget* cklDataSet = nullptr;
+    QCheckBox* ckWorldCheck = nullptr;
+
+    // --- Tool bar (mainwindow/).
+    QPushButton* btnTide = nullptr;
+
+    // --- Main window commands (mainwindow/).
+    void ExitExecute(QObject* sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Closing the main window ends the application's run.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void RunStage1();
+    void RunStage2();
+    void RunStage3();
+    void ReleaseViewsWhenDue();
+    bool IsMaximised() const;
+    void FillLanguages();
+};
+
+extern TForm1* Form1;

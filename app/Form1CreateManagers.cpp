@@ -1,0 +1,115 @@
+// Creation of the long-lived managers and the three chart views, second step of the first start-up tick.
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/ManagerEvents.h"
+#include "app/SetupParameters.h"
+#include "app/Splash.h"
+#include "app/SystemInitialisation.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
+#include "chartengine/MapViewTypes.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/MessageBox.h"
+#include "settings/TranslatedMessage.h"
+#include "weather/WeatherManager2.h"
+
+#include <QListWidget>
+
+namespace {
+
+// The start values every view gets: the monitor geometry of the calibration, all objects, "S52".
+TMapViewInitialValues StartViewValues()
+{
+    TMapViewInitialValues values;
+    values.centreLon = deg2nrm(10.6617167);
+    values.centreLat = deg2nrm(58.9001333);
+    values.scale = 20000000.0;
+    values.monitorDiagonal = static_cast<double>(SetupParameters.ScreenSize) - 0.2;
+    values.aspectWidth = static_cast<double>(SetupParameters.screen_aspect_x);
+    values.aspectHeight = static_cast<double>(SetupParameters.screen_aspect_y);
+    values.screenWidth = ScreenWidth;
+    values.screenHeight = ScreenHeight;
+    values.displayOptionA = 1;
+    values.displayOptionB = 1;
+    values.northArrow = 1;
+    values.displayCategory = 2;
+    values.presentation = "S52";
+    return values;
+}
+
+MapView* NewView(MapViewEventCallback callback)
+{
+    auto* view = new MapView();
+    view->SetEventCallback(std::move(callback));
+    view->BeginUpdate();
+    return view;
+}
+
+// Initialises a view on its panel and attaches it to the manager; false (after the stop message) when the
+// view cannot be initialised.
+bool AttachView(MapView* view, QWidget* panel, int viewId, const char* name, const char* section, int number,
+                const TMapViewInitialValues& values)
+{
+    SplashStatus(std::string("C-Map init ") + name);
+    if (!view->Init(panel, viewId, nullptr, "")) {
+        ShowTranslatedMessage(section, number, kMessageStop);
+        return false;
+    }
+    SplashStatus(std::string("C-Map add ") + name);
+    g_MapManager->AddView(view, &values);
+    return true;
+}
+
+} // namespace
+
+void TForm1::CreateManagers()
+{
+    // The alert manager, the synchroniser link and the radar overlay manager join here once their
+    // subsystems exist.
+    g_MapManager = new MapManager();
+    g_MapManager->SetEventCallback(&OnChartManagerEvent);
+
+    g_map = NewView(&OnMainViewEvent);
+    g_mini = NewView(&OnMiniViewEvent);
+    g_serv = NewView(&OnServerViewEvent);
+
+    SplashStatus("C-Map manager init");
+    if (!g_MapManager->Init("")) {
+        ShowTranslatedMessage("C-Map", 104, kMessageStop);
+        return;
+    }
+
+    cklDataSet->clear();
+    const int installed = g_MapManager->GetInstalledDatabaseCount();
+    if (installed == 0)
+        ShowTranslatedMessage("C-Map", 102, kMessageWarning);
+    SelectChartDatabases(installed);
+
+    const TMapViewInitialValues values = StartViewValues();
+    if (!AttachView(g_map, MapPanel, kMainViewId, "g_map", "C-Map", 105, values) ||
+        !AttachView(g_mini, MiniPanel, kMiniViewId, "g_mini", "C-Map", 106, values) ||
+        !AttachView(g_serv, ServPanel, kServerViewId, "g_serv", "Server", 106, values))
+        return;
+
+    // The radar overlay manager joins here; its stored settings are repaired already.
+    if (SetupParameters.radar_transp > 10 || SetupParameters.radar_transp < 4)
+        SetupParameters.radar_transp = 10;
+
+    g_MapManager->SetCalibratedPalette(true);
+
+    WeatherManager = new WeatherManager2();
+    SplashStatus("Loading Weather");
+
+    // The track-control panel's layout joins here; its stored default index is repaired already.
+    if (SetupParameters.wp_index_std < 1)
+        SetupParameters.wp_index_std = 10;
+
+    // The main and the mini view keep one hold, released by the countdown and by the staged start-up;
+    // the server view none.
+    ViewReleaseCountdown = 2;
+    g_map->BeginUpdate();
+    g_mini->BeginUpdate();
+    g_map->EndUpdate(false);
+    g_mini->EndUpdate(false);
+    g_serv->EndUpdate(false);
+}

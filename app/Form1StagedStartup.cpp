@@ -1,0 +1,171 @@
+// The staged start-up on the main window's one-second tick: initialisation, managers, initials, maximise.
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "app/SharedTables.h"
+#include "app/Splash.h"
+#include "app/StartupState.h"
+#include "app/StartupSteps.h"
+#include "app/SystemInitialisation.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
+#include "sensors/SensorDataAge.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+
+// Denominators of the chart scale steps; the start-up chooses among the first 19.
+const int ScaleSteps[21] = {1500,   3000,    5000,    7500,     10000,    15000,    22000,
+                            30000,  50000,   75000,   100000,   150000,   200000,   300000,
+                            500000, 1000000, 3000000, 10000000, 20000000, 40000000, 100000000};
+int ScaleStepIndex = 0;
+int ChartRedrawSeconds = 0;
+bool StartupAutoPending = false;
+
+int ScaleStepIndexFor(double scale)
+{
+    for (int i = 0; i <= 18; ++i)
+        if (ScaleSteps[i] >= scale)
+            return i;
+    return 18;
+}
+
+void TForm1::iTimers1Timer3(QObject*)
+{
+    if (!FormsCreated)
+        return;
+    if (!InitialisationStarted) {
+        RunStage1();
+        if (FatalStop)
+            return;
+    }
+    if (!SystemInitialised)
+        return;
+    if (!InitialsLoaded) {
+        RunStage2();
+        if (FatalStop || !FormsCreated)
+            return;
+    } else if (!IsMaximised()) {
+        RunStage3();
+    }
+    // The steady part of the tick; its other steps join here as they are built.
+    ReleaseViewsWhenDue();
+}
+
+// Maximised by the window system, or covering the whole work area where nothing maximises windows.
+bool TForm1::IsMaximised() const
+{
+    if (isMaximized())
+        return true;
+    const QScreen* screen = this->screen();
+    return screen && geometry() == screen->availableGeometry();
+}
+
+// The hold that the creation of the views left on the main and the mini view.
+void TForm1::ReleaseViewsWhenDue()
+{
+    if (ViewReleaseCountdown <= 0)
+        return;
+    if (--ViewReleaseCountdown > 0)
+        return;
+    if (g_map)
+        g_map->EndUpdate(false);
+    if (g_mini)
+        g_mini->EndUpdate(false);
+}
+
+// Stage 1: initialisation and creation of the managers; the views stay held until stage 3.
+void TForm1::RunStage1()
+{
+    InitialisationStarted = true;
+    InitialiseSystem();
+    if (FatalStop)
+        return;
+    CreateManagers();
+    if (g_map)
+        g_map->BeginUpdate();
+    if (g_mini)
+        g_mini->BeginUpdate();
+    btnTide->setEnabled(g_MapManager && !g_MapManager->Databases().empty());
+}
+
+// Stage 2: the initial settings into the controls and the start of everything that runs.
+void TForm1::RunStage2()
+{
+    FormsCreated = false;
+    if (FatalStop)
+        return;
+    SplashStatus("Load initials");
+    LoadInitials();
+    if (FatalStop)
+        return;
+    InitialsLoaded = true;
+    FillLanguages();
+    SplashStatus("Daylight");
+
+    const bool views = g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized();
+    if (views) {
+        const double diagonal = static_cast<double>(SetupParameters.ScreenSize) - 0.2;
+        for (MapView* view : {g_map, g_mini})
+            view->SetScreenGeometry(diagonal, SetupParameters.screen_aspect_x,
+                                    SetupParameters.screen_aspect_y, ScreenWidth, ScreenHeight);
+        g_mini->PutDisplay(0);
+    }
+    SplashStatus("System Ready");
+
+    if (views) {
+        int scale = g_map->ZoomToBestScale(true, &OwnShipPosition);
+        if (scale == 0)
+            scale = g_map->ZoomToBestScale(false, &OwnShipPosition);
+        if (scale != 0)
+            ChartRedrawSeconds = 0;
+        ScaleStepIndex = ScaleStepIndexFor(scale);
+        g_map->SetCentre(&OwnShipPosition);
+        g_mini->SetCentre(&OwnShipPosition);
+    }
+    SplashStatus("Charts Ready");
+
+    StartupAutoPending = true;
+    FormsCreated = true;
+    SplashStatus("All Created");
+}
+
+// The language files in the program folder, in the order the folder gives them; a stored choice out of
+// range falls back to the first.
+void TForm1::FillLanguages()
+{
+    cmbLanguage->clear();
+    const QStringList files = QDir::current().entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::NoSort);
+    for (const QString& file : files)
+        cmbLanguage->addItem(file.left(file.size() - 4));
+    if (SetupParameters.language < 0 || SetupParameters.language >= cmbLanguage->count())
+        SetupParameters.language = 0;
+    cmbLanguage->setCurrentIndex(SetupParameters.language);
+    cmbLanguageChange(nullptr);
+}
+
+// Stage 3: the window takes its final size; the charts are drawn at that size.
+void TForm1::RunStage3()
+{
+    SplashStatus("Maximize");
+    // The normal size is the screen's work area too, for a display without a window manager that
+    // maximises.
+    if (const QScreen* screen = this->screen(); screen && !isMaximized())
+        setGeometry(screen->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized()) {
+        if (SetupParameters.user_res < 5 || SetupParameters.user_res > 15)
+            SetupParameters.user_res = 10;
+    }
+    if (frmSplash)
+        frmSplash->btnOKClick();
+    // The bridge monitor is reported absent only after five minutes.
+    MarkSensorData(18, 300);
+    if (g_map)
+        g_map->EndUpdate(false);
+    if (g_mini)
+        g_mini->EndUpdate(false);
+}

@@ -1,0 +1,82 @@
+// The windows of the program in their creation order.
+#include "app/FormCreation.h"
+
+#include "app/Form1.h"
+
+namespace {
+
+QWidget* CreateForm1()
+{
+    Form1 = new TForm1();
+    return Form1;
+}
+
+} // namespace
+
+// A window's constructor may use the windows above it and none below it. Windows of subsystems that are
+// not built yet have no constructor here and are not created.
+const FormCreationEntry FormCreationOrder[kFormCount] = {
+    {"Form1", "TForm1", CreateForm1},                       // main window: chart, tool bars, timers, sockets
+    {"SymbDlg", "TSymbDlg", nullptr},                       // display filter of user symbols and lines
+    {"ArpaDlg", "TArpaDlg", nullptr},                       // target data and AIS messages
+    {"TrackDlg", "TTrackDlg", nullptr},                     // past track
+    {"DbObj", "TDbObj", nullptr},                           // selection of user objects by name or number
+    {"QueryDlg", "TQueryDlg", nullptr},                     // information on a picked object
+    {"PositionDlg", "TPositionDlg", nullptr},               // position entry
+    {"SimDlg", "TSimDlg", nullptr},                         // simulated targets
+    {"SarDlg", "TSarDlg", nullptr},                         // search patterns
+    {"WpDlg", "TWpDlg", nullptr},                           // route waypoint table
+    {"TideWin", "TTideWin", nullptr},                       // tides and tidal streams
+    {"CM93Inspector", "TCM93Inspector", nullptr},           // chart object inspector
+    {"AisDbDlg", "TAisDbDlg", nullptr},                     // AIS vessel register search
+    {"ReplayDlg", "TReplayDlg", nullptr},                   // replay
+    {"DlgFileEdit", "TDlgFileEdit", nullptr},               // text editor for route lists
+    {"SetupPort", "TSetupPort", nullptr},                   // sensor inputs
+    {"AlarmDlg", "TAlarmDlg", nullptr},                     // anti-grounding alerts
+    {"DockingForm", "TDockingForm", nullptr},               // docking conning
+    {"Legend", "TLegend", nullptr},                         // chart legend
+    {"MarCalc", "TMarCalc", nullptr},                       // maritime calculations
+    {"ListDlg", "TListDlg", nullptr},                       // positions of a route or line
+    {"FormMUModifiedBy", "TFormMUModifiedBy", nullptr},     // manual update respondent
+    {"FormMUMessage", "TFormMUMessage", nullptr},           // manual update message
+    {"Int1Dic", "TInt1Dic", nullptr},                       // INT-1 dictionary
+    {"AlarmList", "TAlarmList", nullptr},                   // alert list
+    {"APForm", "TAPForm", nullptr},                         // autopilot panel
+    {"RadarDlg", "TRadarDlg", nullptr},                     // radar overlay correction
+    {"SupplementaryDlg", "TSupplementaryDlg", nullptr},     // supplementary data layers
+    {"dlgDBexport", "TdlgDBexport", nullptr},               // chart database status export
+    {"CRoutesDlg", "TCRoutesDlg", nullptr},                 // automatic route generation
+    {"ObjPic", "TObjPic", nullptr},                         // object pictures
+    {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
+    {"DlgCopy", "TDlgCopy", nullptr},                       // replace confirmation
+    {"NavtexDlg", "TNavtexDlg", nullptr},                   // NAVTEX messages
+    {"AisListDlg", "TAisListDlg", nullptr},                 // target list
+    {"PiracyInfo", "TPiracyInfo", nullptr},                 // piracy incidents
+    {"BrgList", "TBrgList", nullptr},                       // bearing and range list
+    {"SWRoutingDlg", "TSWRoutingDlg", nullptr},             // weather routing
+    {"FormMU", "TFormMU", nullptr},                         // manual updates
+    {"UpdateMsgDlg", "TUpdateMsgDlg", nullptr},             // update progress message
+    {"FormCCNewDBName", "TFormCCNewDBName", nullptr},       // new chart database name
+    {"FormCCErrorReport", "TFormCCErrorReport", nullptr},   // import error report
+    {"FormCC", "TFormCC", nullptr},                         // chart library
+    {"OstrelAIOInspector", "TOstrelAIOInspector", nullptr}, // information overlay notices
+    {"ZocDlg", "TZocDlg", nullptr},                         // zone-of-confidence table
+    {"ScreenDlg", "TScreenDlg", nullptr},                   // screenshots
+    {"EtaList", "TEtaList", nullptr},                       // waypoint ETA list
+    {"FormReadme", "TFormReadme", nullptr},                 // readme viewer
+    {"CIMainWin", "TCIMainWin", nullptr},                   // chart loader
+    {"ViewGroupsDlg", "TViewGroupsDlg", nullptr},           // chart viewing groups
+    {"Manage450Win", "TManage450Win", nullptr},             // IEC 61162-450 network utilities
+    {"DngHighlightDlg", "TDngHighlightDlg", nullptr},       // danger highlights
+    {"FormReport", "TFormReport", nullptr},                 // route and chart report viewer
+    {"DefaultsWin", "TDefaultsWin", nullptr},               // factory defaults and user settings files
+};
+
+std::vector<QWidget*> CreateForms()
+{
+    std::vector<QWidget*> created;
+    for (const FormCreationEntry& entry : FormCreationOrder)
+        if (entry.create)
+            created.push_back(entry.create());
+    return created;
+}

@@ -1,0 +1,87 @@
+// The display program's entry.
+#include "app/ProgramEntry.h"
+
+#include "app/Form1.h"
+#include "app/FormCreation.h"
+#include "app/Splash.h"
+#include "app/StartupState.h"
+#include "app/TickGuard.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/AppInstance.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <memory>
+#include <string>
+
+bool SplashSuppressed(const char* const* argv, int argc)
+{
+    std::string line;
+    for (int i = 0; i < argc && argv[i]; ++i) {
+        if (i)
+            line += ' ';
+        line += argv[i];
+    }
+    for (char& c : line)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return line.find("/NOSPLASH") != std::string::npos;
+}
+
+void ReportStartupException(const std::exception& e)
+{
+    if (SettingsApplyGuard != kSettingsBeingApplied) {
+        ShowStandardException(e);
+        return;
+    }
+    ShowMessageBox(nullptr, QStringLiteral("Loading defaut. RESTART Skarvon !"),
+                   QStringLiteral("Corrupted setup parameters"), MB_ICONERROR | MB_TOPMOST | MB_TASKMODAL);
+    // The next start begins with the default settings.
+    const QString record = ProgramPath("dta4.res");
+    if (!record.isEmpty())
+        QFile::remove(record);
+}
+
+int ProgramEntry(int& argc, char** argv)
+{
+    std::unique_ptr<QApplication> ownApp;
+    if (!QCoreApplication::instance())
+        ownApp = std::make_unique<QApplication>(argc, argv);
+
+    const QString folder = ProgramFolderPath();
+    AppInstance instance;
+    if (!instance.Claim(folder, QString::fromLatin1(kProgramTitle)))
+        return 0;
+    if (AppInstance::IsRunning(folder, QString::fromLatin1(kSetupTitle))) {
+        ShowMessageBox(nullptr, QStringLiteral("Stop Setup and try again!"), QStringLiteral("Error !"),
+                       MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+        return 0;
+    }
+
+    std::vector<QWidget*> forms;
+    try {
+        if (!SplashSuppressed(argv, argc)) {
+            frmSplash = new TfrmSplash(nullptr);
+            frmSplash->show();
+            QCoreApplication::processEvents();
+        }
+        SplashStatus("Create UI forms");
+        forms = CreateForms();
+        FormsCreated = true;
+        SplashStatus("Run application");
+        if (Form1)
+            Form1->show();
+        QCoreApplication::exec();
+        if (std::exception_ptr pending = TakeEntryException())
+            std::rethrow_exception(pending);
+    } catch (const std::exception& e) {
+        ReportStartupException(e);
+    }
+    DestroySplash();
+    // Windows go in the reverse order of their creation.
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        delete *it;
+    return 0;
+}

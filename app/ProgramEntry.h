@@ -1,0 +1,19 @@
+// The display program's entry: single instance, splash, windows, message loop, damaged-settings recovery.
+#pragma once
+
+#include <exception>
+
+// Application titles by which the display program and the set-up program find each other.
+inline constexpr const char* kProgramTitle = "Skarvon";
+inline constexpr const char* kSetupTitle = "Skarvon Setup";
+
+// Runs the program on the process command line; returns 0 on every path. Uses the widget application
+// that exists, else makes its own for the run.
+int ProgramEntry(int& argc, char** argv);
+
+// True when the upper-cased command line holds "/NOSPLASH".
+bool SplashSuppressed(const char* const* argv, int argc);
+
+// What the entry does with an exception that reached it: with the settings being applied, the damaged
+// settings box and the removal of the settings record file; otherwise the standard exception display.
+void ReportStartupException(const std::exception& e);

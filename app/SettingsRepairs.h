@@ -1,0 +1,30 @@
+// The settings record's repairs and forced values at every start, and the working values derived from it.
+#pragma once
+
+#include "app/SetupParameters.h"
+
+#include <ctime>
+
+// Seconds before the waypoint of route monitoring's early and late warnings.
+extern int WaypointWarningEarly;
+extern int WaypointWarningLate;
+// The maximum rate of turn of the track control, and the working conning value.
+extern float MaxRateOfTurn;
+extern int ConningValue;
+
+// C times (seconds since 1970, local) of the track and user-object selections; the track's after time is
+// kept twice, the second copy for the chart overlay.
+struct SelectionTimes {
+    std::time_t trackFrom = 0, trackTo = 0, trackAfter = 0, trackAfterOverlay = 0;
+    std::time_t objectFrom = 0, objectTo = 0, objectAfter = 0;
+};
+extern SelectionTimes SelectionTimeValues;
+
+// Early and late warning seconds for a warning choice and autopilot type.
+void WaypointWarningTimes(int warning, int autopilotType, int* early, int* late);
+
+// A stored day count above 52000 or below 29221 (1 January 1980) becomes 29221.
+double RepairStoredDate(double date);
+
+// Out-of-range values repaired, the values forced at every start set, the working values derived.
+void RepairSettingsAtStart(TSetupParameters& s);

@@ -1,0 +1,55 @@
+// Start values of the shared tables, valid before anything of the start-up has run.
+#include "app/SharedTables.h"
+#include "app/SetupParameters.h"
+#include "sensors/PositionSensorRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+template <typename T> bool AllZero(const T& record)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    return std::all_of(bytes, bytes + sizeof(T), [](unsigned char b) { return b == 0; });
+}
+
+bool TablesAsLoaded()
+{
+    bool zero = AllZero(SetupParameters) && AllZero(PositionSensorRecords) && OwnShipPosition == GeoPoint{} &&
+                SecondaryShipPosition == GeoPoint{};
+    for (const GeoPoint& p : DangerPoints)
+        zero = zero && p == GeoPoint{};
+    return zero;
+}
+
+// Checked in a fresh process, as a program that fails before reading its settings sees them.
+TEST(SharedTablesTest, RecordsStartZeroedBeforeAnySettingsAreRead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(TablesAsLoaded() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
+TEST(SharedTablesTest, WorldExtentsStartAsTheWholeWorld)
+{
+    for (const GeoRect& r : WorldExtents) {
+        EXPECT_EQ(r.west, -2147483647);
+        EXPECT_EQ(r.south, -1073741824);
+        EXPECT_EQ(r.east, 2147483647);
+        EXPECT_EQ(r.north, 1073741824);
+    }
+}
+
+TEST(SharedTablesTest, TextsStartWithTheirValues)
+{
+    EXPECT_EQ(NetworkSensorAddress, "0.0.0.0");
+    EXPECT_EQ(DisplayCategoryHint, "Left: ECDIS Standard chart settings, Right: Show chart and route only");
+    for (const std::string& t : SettingsLoaderTexts)
+        EXPECT_TRUE(t.empty());
+    EXPECT_TRUE(ChartInstallFolders[0].empty() && ChartInstallFolders[1].empty());
+    EXPECT_TRUE(UpdateMonitorFolders[0].empty() && UpdateMonitorFolders[1].empty());
+}
+
+} // namespace

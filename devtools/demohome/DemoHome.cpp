@@ -1,0 +1,89 @@
+// A working folder for the display program with the demo chart database and default settings.
+#include "devtools/demohome/DemoHome.h"
+
+#include "app/SetupParameters.h"
+#include "app/SetupParametersFile.h"
+#include "platform/chartengine/import/Importer.h"
+#include "platform/chartengine/store/ChartStore.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace demohome {
+
+namespace {
+
+bool ImportDemoCells(const QString& folder, const QString& chartsDir, std::string* error)
+{
+    std::unique_ptr<ce::ChartStore> store = ce::ChartStore::Open(folder, true, error);
+    if (!store)
+        return false;
+    ce::Importer importer(*store);
+    const std::vector<ce::ImportResult> results = importer.Import(chartsDir);
+    if (results.empty()) {
+        *error = "no demo cells in " + chartsDir.toStdString();
+        return false;
+    }
+    for (const ce::ImportResult& r : results)
+        if (r.Refused()) {
+            *error = r.Summary();
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
+bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
+{
+    QDir dir(home);
+    if (!dir.mkpath(QStringLiteral("Charts")) || !dir.mkpath(QStringLiteral("Color"))) {
+        *error = "cannot create folders in " + home.toStdString();
+        return false;
+    }
+    const QString database = dir.filePath(QStringLiteral("Charts/") + QString::fromLatin1(kDemoDatabase));
+    if (!QFileInfo::exists(database) && !ImportDemoCells(database, chartsDir, error))
+        return false;
+    const QString libraries = dir.filePath(QStringLiteral("Color"));
+    if (!ce::DatabaseRegistry::Install(kDemoDatabase, database, 1) ||
+        !ce::DatabaseRegistry::RegisterPresentationLibrary(ce::DatabaseRegistry::kChartTopic, "S52",
+                                                           libraries) ||
+        !ce::DatabaseRegistry::RegisterPresentationLibrary(ce::DatabaseRegistry::kChartTopic, "C-Map",
+                                                           libraries)) {
+        *error = "cannot register the demo database";
+        return false;
+    }
+    try {
+        IniFile(dir.filePath(QStringLiteral("Corvana.ini")))
+            .WriteBool("SelectedChartDBs", kDemoDatabase, true);
+        IniFile monitor(dir.filePath(QStringLiteral("Color/Monitor.cfg")));
+        if (!monitor.ValueExists("Monitor", "ScreenSize")) {
+            monitor.WriteFloat("Monitor", "ScreenSize", 24.0);
+            monitor.WriteFloat("Monitor", "AspectX", 16.0);
+            monitor.WriteFloat("Monitor", "AspectY", 9.0);
+        }
+    } catch (const IniFileError& e) {
+        *error = e.what();
+        return false;
+    }
+    const QString record = dir.filePath(QStringLiteral("dta4.res"));
+    if (!QFileInfo::exists(record)) {
+        LoadSetupParameters(); // the defaults of a new record
+        SetupParameters.secondary_track[0].lon = deg2nrm(kShipLon);
+        SetupParameters.secondary_track[0].lat = deg2nrm(kShipLat);
+        SetupParameters.secondary_track_count = 1;
+        SetupParameters.validity_marker = kRecordValidityMarker;
+        if (!WriteSettingsFile(record, SetupParameters)) {
+            *error = "cannot write " + record.toStdString();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace demohome

@@ -1,0 +1,22 @@
+// A working folder for the display program with the demo chart database and default settings.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace demohome {
+
+// Name of the installed demo chart database.
+inline constexpr const char* kDemoDatabase = "Demo";
+// Where the demo ship starts (degrees): open water in the demo harbour's approach.
+inline constexpr double kShipLon = 10.6477881;
+inline constexpr double kShipLat = 58.9064286;
+
+// Prepares `home` (which must be the program folder in force, CORVI3_HOME): the demo cells of `chartsDir`
+// imported into Charts/Demo and installed, the presentation libraries registered, the database selected in
+// Corvana.ini, a monitor file and, when there is none, a settings record with the ship at the demo start.
+// Existing files other than those are left alone. False with `error` set when a step fails.
+bool Prepare(const QString& home, const QString& chartsDir, std::string* error);
+
+} // namespace demohome

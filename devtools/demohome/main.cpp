@@ -1,0 +1,29 @@
+// demohome <program folder> <demo charts folder>: prepares a working folder for the display program with
+// the demo chart database and default settings.
+#include "devtools/demohome/DemoHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: demohome <program folder> <demo charts folder>\n");
+        return 2;
+    }
+    const QString home = QDir(args[1]).absolutePath();
+    QDir().mkpath(home);
+    // The registry file of the chart engine lives in the program folder.
+    qputenv("CORVI3_HOME", home.toLocal8Bit());
+    std::string error;
+    if (!demohome::Prepare(home, args[2], &error)) {
+        std::fprintf(stderr, "demohome: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("demohome: %s ready\n", home.toLocal8Bit().constData());
+    return 0;
+}

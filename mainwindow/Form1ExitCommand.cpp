@@ -1,0 +1,10 @@
+// The main window's exit command.
+#include "app/Form1.h"
+
+// Saving the settings, closing the devices and switching the computer off join here as they are built;
+// until then the command stops the timers and closes the main window, which ends the program.
+void TForm1::ExitExecute(QObject*)
+{
+    StopTimers();
+    close();
+}

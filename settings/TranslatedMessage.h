@@ -1,0 +1,19 @@
+// Message boxes whose text is looked up by number in the operator's language file.
+#pragma once
+
+#include <string>
+
+// Types of a translated message.
+constexpr int kMessageStop = 16;
+constexpr int kMessageWarning = 48;
+
+// Name of the current language file without ".lng"; "english" while the first language is selected.
+extern std::string CurrentLanguageName;
+
+// The text of message `number` of `section` in the current language file, "Error:<number>" when missing.
+std::string TranslatedMessageText(const std::string& section, int number);
+
+// Destroys the splash window and shows the text topmost with the section as caption. A stop message
+// (kMessageStop) first disables the main window's timers and sets FatalStop, is system-modal, and
+// runs the main window's exit command after the box; other types are task-modal.
+void ShowTranslatedMessage(const std::string& section, int number, int type);
