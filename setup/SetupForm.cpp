@@ -24,7 +24,6 @@
 #include <QNetworkInterface>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -363,7 +362,6 @@ void TSetupForm::FormShow(bool withSender)
     ReadSetupIni(workingFolder_);
     const SetupIniValues& v = SetupValues;
     {
-        const QSignalBlocker guard(this);
         filling_ = true;
         ShowAutopilotType();
         ckUnit3->setChecked(v.unit3);
@@ -966,8 +964,9 @@ void TSetupForm::AssignNetworkSource(int groupPort, const std::string& sfi, cons
 bool TSetupForm::OutputCapable(int k) const
 {
     const TSetupParameters& s = SetupParameters;
-    for (int slot :
-         {kSlotAlarmControl, kSlotNavtex, kSlotControlUnit, kSlotTrackControl, kSlotMonitorControl})
+    // The camera port too: saving clears its output mask, so it never offers outputs.
+    for (int slot : {kSlotAlarmControl, kSlotNavtex, kSlotCamera, kSlotControlUnit, kSlotTrackControl,
+                     kSlotMonitorControl})
         if (s.sensor_port[slot] == k)
             return false;
     const SetupIniValues& v = SetupValues;

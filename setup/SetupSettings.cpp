@@ -432,9 +432,15 @@ void WriteIni(IniDocument& doc, const TSetupParameters& s, const SetupIniValues&
 
 std::uint8_t& PortBaud(TSetupParameters& record, int port)
 {
+    // No port has no code: a scratch byte that reads 0 and takes writes harmlessly.
+    static std::uint8_t none;
+    if (port < 1 || port > kSfPort) {
+        none = 0;
+        return none;
+    }
     // Codes of ports 13..17 follow the twelve stored ones in the record's spare bytes.
     auto* bytes = reinterpret_cast<std::uint8_t*>(&record) + offsetof(TSetupParameters, port_baud);
-    return bytes[port >= 1 && port <= kSfPort ? port - 1 : 0];
+    return bytes[port - 1];
 }
 
 void LoadSetupRecord(const QString& folder)

@@ -62,5 +62,6 @@ void PrepareSetupSave();
 // Error !". True when both were written.
 bool WriteSetupSettings(const QString& folder, const std::string& caption);
 
-// Port baud code of port p (1..17); 13..17 live in the bytes after the twelve stored codes.
+// Port baud code of port p (1..17); 13..17 live in the bytes after the twelve stored codes. Any other port
+// has code 0.
 std::uint8_t& PortBaud(TSetupParameters& record, int port);
