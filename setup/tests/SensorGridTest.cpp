@@ -177,4 +177,39 @@ TEST_F(SensorGridTest, TabChangeSavesOnlyAfterAnEdit)
     EXPECT_NE(ReadFile(QStringLiteral("Corvana.ini")), before);
 }
 
+TEST_F(SensorGridTest, ScannedNetworkSourceIsHandedToTheSelectedSensor)
+{
+    Select(1);
+    form->AssignNetworkSource(60004, "GP0001", "GLL");
+    EXPECT_EQ(SetupParameters.sensor_port[0], kSfPort);
+    EXPECT_EQ(SensorIecPort[0], 60004);
+    EXPECT_STREQ(SensorIecSfi[0], "GP0001");
+    EXPECT_EQ(SetupParameters.sensor_id[0], 2) << "GLL";
+
+    // Incomplete sources and rows that cannot use the network are passed over.
+    Select(2);
+    form->AssignNetworkSource(60017, "GP0002", "GGA");
+    form->AssignNetworkSource(60004, "GP02", "GGA");
+    EXPECT_EQ(SetupParameters.sensor_port[1], 0);
+    Select(17);
+    form->AssignNetworkSource(60004, "GP0003", "ALR");
+    EXPECT_EQ(SetupParameters.sensor_port[kSlotAlarmControl], 0);
+}
+
+TEST_F(SensorGridTest, VdrOutputOnAControlPortIsRefused)
+{
+    ChoosePort(17, 8); // Alarm ctrl. on COM 8
+    form->PageControl2->setCurrentIndex(1);
+    form->cbVdrPort->setCurrentIndex(8);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Output on selected port is already in use!"));
+    EXPECT_EQ(boxes.back().caption, QStringLiteral("Not allowed as VDR output port !"));
+    EXPECT_EQ(form->cbVdrPort->currentIndex(), 0);
+    EXPECT_EQ(SetupValues.vdr_port, 0);
+    form->cbVdrPort->setCurrentIndex(9);
+    EXPECT_EQ(SetupValues.vdr_port, 9);
+    EXPECT_FALSE(form->cklAPB->item(8)->flags() & Qt::ItemIsEnabled)
+        << "the VDR port carries no route output";
+}
+
 } // namespace
