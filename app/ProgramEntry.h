@@ -1,11 +1,9 @@
 // The display program's entry: single instance, splash, windows, message loop, damaged-settings recovery.
 #pragma once
 
-#include <exception>
+#include "common/ProgramTitles.h"
 
-// Application titles by which the display program and the set-up program find each other.
-inline constexpr const char* kProgramTitle = "Skarvon";
-inline constexpr const char* kSetupTitle = "Skarvon Setup";
+#include <exception>
 
 // Runs the program on the process command line; returns 0 on every path. Uses the widget application
 // that exists, else makes its own for the run.

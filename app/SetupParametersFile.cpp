@@ -1,7 +1,6 @@
-// The settings record file dta4.res and the display program's load and save rules.
+// The settings record file dta4.res and the load rules both programs share.
 #include "app/SetupParametersFile.h"
 
-#include "app/MainWindowState.h"
 #include "common/Crc32.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/ProgramFolder.h"
@@ -11,16 +10,9 @@
 #include <cstring>
 #include <string>
 
-std::function<void()> RefreshSetupParametersFromControls;
-
 namespace {
 
 constexpr std::size_t kRecordSize = sizeof(TSetupParameters);
-
-QString SettingsFilePath()
-{
-    return ProgramPath("dta4.res");
-}
 
 void SetNewRecordDefaults(TSetupParameters& r)
 {
@@ -78,13 +70,19 @@ bool WriteSettingsFile(const QString& path, const TSetupParameters& record)
     return WriteFileAtomically(path, bytes);
 }
 
-SettingsFileState LoadSettingsRecord(const QString& folder, TSetupParameters& r)
+SettingsFileState LoadSettingsRecord(const QString& folder, TSetupParameters& r, NewRecord fresh)
 {
     std::memset(&r, 0, sizeof r);
     r.mmsi = kNoRecordMmsi;
     const SettingsFileState state = ReadSettingsFile(PathUnder(folder, "dta4.res"), r);
+    auto setFresh = [&] {
+        if (fresh == NewRecord::Defaults)
+            SetNewRecordDefaults(r);
+        else
+            std::memset(&r, 0, sizeof r);
+    };
     if (state == SettingsFileState::Missing) {
-        SetNewRecordDefaults(r);
+        setFresh();
     } else if (state == SettingsFileState::Damaged) {
         if (QFileInfo::exists(PathUnder(folder, "Corvana.ini"))) {
             // The ini file restores the mirrored settings; only the first peer station's address is kept.
@@ -94,31 +92,9 @@ SettingsFileState LoadSettingsRecord(const QString& folder, TSetupParameters& r)
             std::memcpy(r.tcp_adr[5], peer, sizeof peer);
         } else {
             // Damaged bytes are never used as settings.
-            SetNewRecordDefaults(r);
+            setFresh();
         }
     }
     TerminateTexts(r);
     return state;
-}
-
-SettingsFileState LoadSetupParameters()
-{
-    const SettingsFileState state = LoadSettingsRecord(ProgramFolderPath(), SetupParameters);
-    SetupParameters.navtex_option3 = 7;
-    return state;
-}
-
-bool SetupParametersSavable()
-{
-    return InitialsLoaded && SetupParameters.mmsi != kNoRecordMmsi;
-}
-
-bool SaveSetupParameters()
-{
-    if (!SetupParametersSavable())
-        return false;
-    if (RefreshSetupParametersFromControls)
-        RefreshSetupParametersFromControls();
-    SetupParameters.validity_marker = kRecordValidityMarker;
-    return WriteSettingsFile(SettingsFilePath(), SetupParameters);
 }

@@ -29,12 +29,17 @@ SettingsFileState ReadSettingsFile(const QString& path, TSetupParameters& record
 // Writes record and CRC aside and renames over `path`; the previous file stays whole on any failure.
 bool WriteSettingsFile(const QString& path, const TSetupParameters& record);
 
-// Both programs' load of dta4.res in `folder` into `record`. A missing file gives the new-record defaults
-// (ship 100 x 25 m, NAVTEX all, option 31, mmsi 27071947). A damaged file with Corvana.ini beside it gives a
-// zero record that keeps only tcp_adr entry 6, for the ini file to refill; a damaged file without the ini
-// file gives the new-record defaults, never the damaged bytes. Every text buffer ends in NUL afterwards.
-// Returns what was found.
-SettingsFileState LoadSettingsRecord(const QString& folder, TSetupParameters& record);
+// What a load gives when there is no usable record: the display program's new-record defaults, or the
+// all-zero record of the set-up program.
+enum class NewRecord { Defaults, Zero };
+
+// Both programs' load of dta4.res in `folder` into `record`. A missing file gives a fresh record: with
+// NewRecord::Defaults ship 100 x 25 m, NAVTEX all, option 31, mmsi 27071947; with NewRecord::Zero all
+// zero. A damaged file with Corvana.ini beside it gives a zero record that keeps only tcp_adr entry 6, for
+// the ini file to refill; a damaged file without the ini file gives the fresh record, never the damaged
+// bytes. Every text buffer ends in NUL afterwards. Returns what was found.
+SettingsFileState LoadSettingsRecord(const QString& folder, TSetupParameters& record,
+                                     NewRecord fresh = NewRecord::Defaults);
 
 // The display program's load: LoadSettingsRecord of the program folder into SetupParameters, then
 // navtex_option3 is 7.

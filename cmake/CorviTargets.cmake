@@ -36,10 +36,25 @@ function(corvi_add_bench name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# Sources of a folder (not its tests/): every .cpp and .h, re-globbed when files are added.
+# Sources of a folder (not its tests/): every .cpp and .h, re-globbed when files are added; files
+# already given to corvi_shared are left out.
 function(corvi_folder_sources out dir)
     file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    get_property(shared GLOBAL PROPERTY CORVI_SHARED_FILES)
+    if(shared)
+        list(REMOVE_ITEM srcs ${shared})
+    endif()
     set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# corvi_shared_sources(<file> ...): files of the calling folder that both programs link. They build once
+# into corvi_shared, which corvi_core links; call before the folder's own sources are taken.
+function(corvi_shared_sources)
+    foreach(f ${ARGN})
+        set(path ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+        target_sources(corvi_shared PRIVATE ${path})
+        set_property(GLOBAL APPEND PROPERTY CORVI_SHARED_FILES ${path})
+    endforeach()
 endfunction()
 
 # A platform layer: static library platform_<layer> from its folder, tests from tests/.

@@ -28,6 +28,10 @@ public:
     // number of bytes delivered.
     bool ReadQueue(int queue, char* buffer, int& length);
 
+    // Multicast address of the transmission group of a UDP port ("239.192.0.1" for 60001); empty for any
+    // other port.
+    static std::string TransmissionGroupAddress(int port);
+
 private:
     mutable std::mutex lock_;
     std::vector<std::deque<std::string>> queues_;

@@ -1,0 +1,28 @@
+// The display program's load and save of the settings record file.
+#include "app/MainWindowState.h"
+#include "app/SetupParametersFile.h"
+#include "platform/win/ProgramFolder.h"
+
+std::function<void()> RefreshSetupParametersFromControls;
+
+SettingsFileState LoadSetupParameters()
+{
+    const SettingsFileState state = LoadSettingsRecord(ProgramFolderPath(), SetupParameters);
+    SetupParameters.navtex_option3 = 7;
+    return state;
+}
+
+bool SetupParametersSavable()
+{
+    return InitialsLoaded && SetupParameters.mmsi != kNoRecordMmsi;
+}
+
+bool SaveSetupParameters()
+{
+    if (!SetupParametersSavable())
+        return false;
+    if (RefreshSetupParametersFromControls)
+        RefreshSetupParametersFromControls();
+    SetupParameters.validity_marker = kRecordValidityMarker;
+    return WriteSettingsFile(ProgramPath("dta4.res"), SetupParameters);
+}

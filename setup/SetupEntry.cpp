@@ -1,0 +1,65 @@
+// The set-up program's entry.
+#include "setup/SetupEntry.h"
+
+#include "common/ProgramTitles.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/AppInstance.h"
+#include "platform/win/ProgramFolder.h"
+#include "setup/NetConfigWin.h"
+#include "setup/SetupForm.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+constexpr unsigned kBoxFlags = MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL;
+
+} // namespace
+
+int SetupWinMain(int& argc, char** argv)
+{
+    std::unique_ptr<QApplication> ownApp;
+    if (!QCoreApplication::instance())
+        ownApp = std::make_unique<QApplication>(argc, argv);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || qRound(screen->logicalDotsPerInch()) != 96) {
+        ShowMessageBox(nullptr, QStringLiteral("Set Windows text size to 96 dpi!"),
+                       QStringLiteral("Wrong resolution!"), kBoxFlags);
+        return 0;
+    }
+    const QString folder = ProgramFolderPath();
+    AppInstance instance;
+    if (!instance.Claim(folder, QString::fromLatin1(kSetupTitle)))
+        return 0;
+    for (const char* title : {kProgramTitle, kProgramTitleEcs}) {
+        if (AppInstance::IsRunning(folder, QString::fromLatin1(title))) {
+            ShowMessageBox(nullptr, QStringLiteral("Stop %1 and try again!").arg(QString::fromLatin1(title)),
+                           QStringLiteral("Error !"), kBoxFlags);
+            return 0;
+        }
+    }
+
+    QCoreApplication::setApplicationName(QString::fromLatin1(kSetupTitle));
+    std::unique_ptr<TSetupForm> form;
+    std::unique_ptr<TNetConfigWin> netConfig;
+    try {
+        form = std::make_unique<TSetupForm>();
+        netConfig = std::make_unique<TNetConfigWin>();
+        form->netConfigWin = netConfig.get();
+        form->show();
+        QCoreApplication::exec();
+    } catch (const std::exception& e) {
+        ShowMessageBox(nullptr, QString::fromLocal8Bit(e.what()), QString::fromLatin1(kSetupTitle),
+                       MB_ICONERROR);
+    } catch (...) {
+        ShowMessageBox(nullptr, QString(), QString::fromLatin1(kSetupTitle), MB_ICONERROR);
+    }
+    netConfig.reset();
+    form.reset();
+    return 0;
+}

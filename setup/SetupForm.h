@@ -1,0 +1,150 @@
+// TSetupForm: the set-up program's one main form.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QFrame;
+class TNetConfigWin;
+
+class TSetupForm : public QWidget {
+public:
+    explicit TSetupForm(QWidget* owner = nullptr);
+    ~TSetupForm() override;
+
+    // Loads the settings and fills the controls; with a sender also the final show steps.
+    void FormShow(bool withSender);
+    void SaveSettings();
+    void Timer1Timer();
+    void FormClose();
+
+    // Sensor grid and its editors.
+    void FillSensorGrid();
+    void sgInputSelectCell(int row);
+    void ShowPortEditor(int row);
+    void cbSentenceSelect();
+    void cbPortSelect();
+    void cbBaudSelect();
+    void edSensorTextKeyUp();
+    void StoreTcpEndpoint();
+    void edTcpIpKeyUp();
+    void rbTCPClick();
+    void rbUDPClick();
+    void rbUDPMouseUp();
+    void cbSfPortSelect();
+    void edSFIKeyUp();
+    void btnSfMoreClick();
+    void AssignNetworkSource(int groupPort, const std::string& sfi, const std::string& formatter);
+    // Outputs.
+    void PageControl2Change();
+    void cklClickCheck(int bit, int item);
+    void cbVdrPortChange();
+    void cbInsPortChange();
+    void cbBnwasPortChange();
+    void cbBnwasModeChange();
+    void cbGGAoutportChange();
+    void PageControl1Change();
+
+    // Rows (1..25) drawn in red because their port is shared against the rules.
+    std::array<bool, 26> RowConflicts() const;
+    int SelectedRow() const { return selectedRow_; }
+
+    bool SettingsChanged = false;
+    std::array<bool, 13> port_present{};   // index 1..12
+    TNetConfigWin* netConfigWin = nullptr; // the network configuration window beside the form
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QWidget* TabSheet3;
+    QWidget* TabSheet5;
+    QTabWidget* PageControl2;
+    QTimer* Timer1;
+    QTableWidget* sgInput;
+    QComboBox* cbInputType;
+    QComboBox* cbSentence;
+    QComboBox* cbPort;
+    QComboBox* cbBaud;
+    QLabel* lbBaud;
+    QLineEdit* edSensorText;
+    QRadioButton* rbTCP;
+    QRadioButton* rbUDP;
+    QLineEdit* edTcpIp;
+    QLineEdit* edIpPort;
+    QLabel* lbIpPort;
+    QPushButton* btnIpTest;
+    QFrame* pnSF;
+    QComboBox* cbSfPort;
+    QLineEdit* edSFI;
+    QPushButton* btnSfMore;
+    QFrame* pnTest;
+    std::array<QFrame*, 13> pn{}; // pn1..pn12 at 1..12
+    QListWidget* cklAPB;
+    QListWidget* cklRMB;
+    QListWidget* cklRMC;
+    QListWidget* cklWPL;
+    QComboBox* cbVdrPort;
+    QComboBox* cbInsPort;
+    QComboBox* cbBnwasPort;
+    QComboBox* cbBnwasMode;
+    QComboBox* cbGGAoutport;
+    QComboBox* cbNP5500Version;
+    QLineEdit* edExportIp;
+    QLineEdit* edExportIp2;
+    QLineEdit* edExportId;
+    QLineEdit* edExportId2;
+    QCheckBox* ckUnit3;
+    QCheckBox* ckVideo;
+    QComboBox* cmbVideo;
+    QCheckBox* ckSeries1;
+    QCheckBox* ckHDTalarm;
+    QCheckBox* ckCTSTrackCourse;
+    QSpinBox* seCourseDiffAlertLimit;
+    QLabel* lbCourseDiffAlertLimit;
+    std::array<QLabel*, 4> txAP{};
+    QFrame* gbMCaT;
+    QRadioButton* rbCMapCharts;
+    QRadioButton* rbOstrelCharts;
+    QPushButton* btnStartGeoDBAdmin;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void ShowAutopilotType();
+    void ShowOffCourseLimit();
+    void SetPortCombo(int port);
+    bool RefusePort(int item);
+    void SetSfValuesCleared(int slot);
+    void RebuildReceiverQueues();
+    void RecheckBnwasPort();
+    bool OutputCapable(int comPort) const;
+    void MarkChanged() { SettingsChanged = true; }
+
+    int selectedRow_ = 1;
+    int selectedSensor_ = 0;
+    int testPort_ = -1;
+    int editorKind_ = -1; // 0 serial, 1 TCP/UDP, 2 SF
+    int ticks_ = 0;
+    bool firstTickDone_ = false;
+    bool filling_ = false; // controls are being set from code: their handlers return at once
+    std::array<bool, 13> litGreen_{};
+    QString workingFolder_;
+};
+
+extern TSetupForm* SetupForm;

@@ -1,0 +1,518 @@
+// Loading and saving of the set-up program's settings: dta4.res and Corvana.ini.
+#include "setup/SetupSettings.h"
+
+#include "app/SetupParametersFile.h"
+#include "net450/SensorIecSlots.h"
+#include "platform/vcl/IniFile.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/IniDocument.h"
+#include "platform/win/ProgramFolder.h"
+#include "setup/SensorKinds.h"
+
+#include <QFileInfo>
+
+#include <cstddef>
+#include <cstring>
+#include <exception>
+#include <type_traits>
+
+SetupIniValues SetupValues;
+
+namespace {
+
+constexpr unsigned kWarningBox = MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL;
+
+void Warn(const char* text, const char* caption)
+{
+    ShowMessageBox(nullptr, QString::fromLatin1(text), QString::fromLatin1(caption), kWarningBox);
+}
+
+std::string Numbered(const char* key, int n)
+{
+    return std::string(key) + std::to_string(n);
+}
+
+template <std::size_t N> void CopyText(char (&field)[N], const std::string& text, std::size_t limit = N - 1)
+{
+    const std::size_t n = std::min({text.size(), N - 1, limit});
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, 0, N - n);
+}
+
+template <std::size_t N> std::string FieldText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
+// Reads one section; every value defaults to what is held unless a default is given.
+class Section {
+public:
+    Section(const IniFile& ini, const char* name) : ini_(ini), name_(name) {}
+    int Int(const std::string& key, int def) const { return ini_.ReadInteger(name_, key, def); }
+    bool Bool(const std::string& key, bool def) const { return ini_.ReadBool(name_, key, def); }
+    std::string Text(const std::string& key, const std::string& def) const
+    {
+        return ini_.ReadString(name_, key, def);
+    }
+    template <typename T> void Held(const std::string& key, T& value) const
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            value = Bool(key, value);
+        else
+            value = static_cast<T>(Int(key, static_cast<int>(value)));
+    }
+
+private:
+    const IniFile& ini_;
+    const char* name_;
+};
+
+class Writer {
+public:
+    Writer(IniDocument& doc, const char* name) : doc_(doc), name_(name) {}
+    void Int(const std::string& key, int value) { doc_.SetValue(name_, key, std::to_string(value)); }
+    void Bool(const std::string& key, bool value) { doc_.SetValue(name_, key, value ? "1" : "0"); }
+    void Text(const std::string& key, std::string value)
+    {
+        for (char& c : value)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        doc_.SetValue(name_, key, value);
+    }
+
+private:
+    IniDocument& doc_;
+    const char* name_;
+};
+
+void SetSlotSentenceForAutopilot(TSetupParameters& s)
+{
+    static const int kIds[4] = {kId2025, kIdEmri, kId5500, kIdAp80};
+    s.sensor_id[kSlotTrackControl] = static_cast<std::uint8_t>(kIds[s.tc_ap_type]);
+}
+
+void ReadNmeaPort(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
+{
+    const Section sec(ini, "NmeaPort");
+    for (int n = 1; n <= kSensorSlots; ++n) {
+        const int i = n - 1;
+        sec.Held(Numbered("sensor_port_", n), s.sensor_port[i]);
+        sec.Held(Numbered("sensor_id_", n), s.sensor_id[i]);
+        CopyText(s.sensor_txt[i], sec.Text(Numbered("sensor_txt_", n), FieldText(s.sensor_txt[i])));
+        SensorIecPort[i] = sec.Int(Numbered("sensor_iec_port_", n), SensorIecPort[i]);
+        const std::string sfi = sec.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSfi[i]));
+        if (sfi.size() == 6)
+            CopyText(SensorIecSfi[i], sfi);
+        if (s.sensor_port[i] != kSfPort) {
+            SensorIecPort[i] = 0;
+            SensorIecSfi[i][0] = '\0';
+        }
+    }
+    for (int n = 1; n <= 16; ++n)
+        s.port_active[n - 1] = sec.Bool(Numbered("port_active_", n), s.port_active[n - 1] != 0);
+    for (int n = 1; n <= kLastComPort; ++n) {
+        sec.Held(Numbered("port_baud_", n), s.port_baud[n - 1]);
+        sec.Held(Numbered("port_xmit_", n), s.port_xmit[n - 1]);
+    }
+    for (int n = 1; n <= 6; ++n) {
+        CopyText(s.tcp_adr[n - 1], sec.Text(Numbered("tcp_adr_", n), FieldText(s.tcp_adr[n - 1])));
+        sec.Held(Numbered("tcp_port_", n), s.tcp_port[n - 1]);
+    }
+    v.exportId = sec.Text("export_id", "Skarvon 2");
+    v.exportId2 = sec.Text("export_id2", "Skarvon 3");
+    sec.Held("conning_ip", s.conning_ip);
+    sec.Held("port_alarm", s.port_alarm);
+}
+
+void ReadShipData(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
+{
+    const Section sec(ini, "ShipData");
+    sec.Held("boat_length", s.boat_length);
+    sec.Held("boat_width", s.boat_width);
+    sec.Held("boat_transducer", s.boat_transducer);
+    sec.Held("boat_height", s.boat_height);
+    sec.Held("conn_bow", s.conn_bow);
+    sec.Held("conn_stbd", s.conn_stbd);
+    sec.Held("conn_height", s.conn_height);
+    sec.Held("gps_bow1", s.gps_bow1);
+    sec.Held("gps_stbd1", s.gps_stbd1);
+    sec.Held("gps_bow2", s.gps_bow2);
+    sec.Held("gps_stbd2", s.gps_stbd2);
+    sec.Held("dpt_bow", s.dpt_bow);
+    sec.Held("radar_bow1", s.radar_bow1);
+    sec.Held("radar_stbd1", s.radar_stbd1);
+    sec.Held("radar_bow2", s.radar_bow2);
+    sec.Held("radar_stbd2", s.radar_stbd2);
+    sec.Held("anchor_bow", v.anchor_bow);
+    sec.Held("anchor_stbd", v.anchor_stbd);
+    sec.Held("screen_size", s.screen_size);
+    s.menu_toolbar = static_cast<std::int16_t>(sec.Int("menu_toolbar", 2));
+    s.alarm_com_type = static_cast<std::int16_t>(sec.Int("alarm_com_type", -1));
+    if (s.alarm_com_type == -1) {
+        s.alarm_com_type = s.alr_ack_alarm ? 1 : 0;
+        s.sensor_id[kSlotAlarmControl] = s.alr_ack_alarm ? kIdAlr : kIdDigi;
+    }
+    CopyText(s.name, sec.Text("name", FieldText(s.name)), 20);
+    sec.Held("mmsi", s.mmsi);
+    if (!sec.Bool("sounder_set_to_desi", false)) {
+        s.boat_transducer *= 10;
+        v.transducerConverted = true;
+    }
+}
+
+void ReadSetup(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
+{
+    const Section sec(ini, "Setup");
+    sec.Held("draught_min", s.draught_min);
+    sec.Held("draught_max", s.draught_max);
+    sec.Held("safe_depth", s.safe_depth);
+    if (!sec.Bool("draught_set_to_desi", false)) {
+        s.draught_min = static_cast<std::int16_t>(s.draught_min * 10);
+        s.draught_max = static_cast<std::int16_t>(s.draught_max * 10);
+        s.safe_depth = static_cast<std::int16_t>((s.draught_min + 9) / 10);
+        v.draughtsConverted = true;
+    }
+    sec.Held("conning_radar", s.conning_radar);
+    sec.Held("backward", s.backward);
+    sec.Held("HDTalarm", s.HDTalarm);
+    sec.Held("remote_silence", s.remote_silence);
+    sec.Held("alr_ack_alarm", s.alr_ack_alarm);
+    s.show_navtex = sec.Int("show_navtex", s.show_navtex) != 0;
+    sec.Held("tc_ap_type", s.tc_ap_type);
+    if (s.tc_ap_type > 3)
+        s.tc_ap_type = 0;
+    SetSlotSentenceForAutopilot(s);
+    sec.Held("tc_crs_delta", s.tc_crs_delta);
+    sec.Held("tc_lane_delta", s.tc_lane_delta);
+    sec.Held("tc_speed_min", s.tc_speed_min);
+    sec.Held("tc_spd_std", s.tc_spd_std);
+    sec.Held("tc_index_std", s.tc_index_std);
+    sec.Held("tc_turn_std", s.tc_turn_std);
+    sec.Held("tc_radius_min", s.tc_radius_min);
+    sec.Held("tc_max_wol", s.tc_max_wol);
+    sec.Held("tc_rot_max", s.tc_rot_max);
+    sec.Held("tc_warning", s.tc_warning);
+    sec.Held("tc_heading_diff", s.tc_heading_diff);
+    sec.Held("tc_position_diff", s.tc_position_diff);
+    sec.Held("tc_np5000_update_state", v.tc_np5000_update_state);
+    s.tc_class_AW = sec.Bool("tc_class_AW", true);
+    s.select_wp_access = sec.Bool("select_wp_access", false);
+    v.unit3 = sec.Bool("unit_3", false);
+    v.localAddress = sec.Text("furuno_net_own_ip", "0.0.0.0");
+    v.off_course_alarm_limit = sec.Int("off_course_alarm_limit", 900) / 10;
+    v.off_course_alarm_enabled = sec.Bool("off_course_alarm_enabled", false);
+    v.track_course_as_cts = sec.Bool("track_course_as_cts", true);
+    v.releaseVer = sec.Int("release_ver", -1);
+    v.vdr_port = sec.Int("vdr_port", 0);
+    v.ins_port = sec.Int("ins_port", 0);
+    s.fitness_alarm_port = sec.Int("fitness_alarm_port", 0);
+    v.fitness_alarm_mode = sec.Int("fitness_alarm_mode", 0);
+    v.monitor_forward_port = sec.Int("monitor_forward_port", 0);
+}
+
+void ReadOptions(const IniFile& ini, SetupIniValues& v)
+{
+    const Section sec(ini, "Options");
+    v.inhibitMCaT = sec.Bool("InhibitMCaT", false);
+    v.otherVideoSource = sec.Int("other_video_source", -1);
+    if (v.otherVideoSource < -1 || v.otherVideoSource > 8)
+        v.otherVideoSource = -1;
+    v.videoAltProtocol = sec.Bool("video_source_alt_protocol", false);
+}
+
+// Settings written by a version without release_ver: sentence ids and option ports as this version has them.
+void ConvertOlderSettings(TSetupParameters& s)
+{
+    for (int n = 1; n <= kLastComPort; ++n) {
+        if (s.port_xmit[n - 1] & 0x80) {
+            const std::string text = "Select OPTION using data from input port " + std::to_string(n) + "!";
+            Warn(text.c_str(), "New Setup modification!");
+        }
+    }
+    s.sensor_id[7] = s.sensor_id[8] = kIdTtm;
+    s.sensor_id[9] = s.sensor_id[10] = kIdRsd;
+    s.sensor_id[11] = kIdAixxx;
+    s.sensor_id[13] = kIdMwv;
+    s.sensor_id[14] = kIdWpl;
+    for (int slot = 16; slot <= 29; ++slot)
+        s.sensor_id[slot] = kIdNone;
+    s.sensor_id[kSlotAlarmControl] = kIdDigi;
+    s.sensor_id[kSlotNavtex] = kIdNrx;
+    s.sensor_id[kSlotCamera] = kIdFlir;
+    s.sensor_id[kSlotControlUnit] = kIdRcu18;
+    s.sensor_id[kSlotTrackControl] = kId2025;
+    s.sensor_id[kSlotMonitorControl] = kIdHatte;
+
+    bool used[kLastComPort + 1] = {};
+    for (int slot = 0; slot < kSensorSlots; ++slot)
+        if (s.sensor_port[slot] >= 1 && s.sensor_port[slot] <= kLastComPort)
+            used[s.sensor_port[slot]] = true;
+    for (int slot = 21; slot <= 24; ++slot) {
+        s.sensor_port[slot] = 0;
+        for (int p = 1; p <= kLastComPort; ++p) {
+            if (s.port_active[p - 1] && !used[p]) {
+                s.sensor_port[slot] = static_cast<std::uint8_t>(p);
+                used[p] = true;
+                break;
+            }
+        }
+    }
+    if (s.port_alarm >= 25) {
+        s.sensor_port[kSlotAlarmControl] = 0;
+        s.sensor_id[kSlotAlarmControl] = kIdDigi;
+    } else {
+        s.sensor_port[kSlotAlarmControl] = static_cast<std::uint8_t>(s.port_alarm + 1);
+    }
+    s.sensor_port[kSlotNavtex] = 0;
+}
+
+bool IsComPort(int p)
+{
+    return p >= 1 && p <= kLastComPort;
+}
+
+// The port tables as the sensor slots and outputs leave them.
+void CollectPortTables(TSetupParameters& s)
+{
+    std::memset(s.port_active, 0, sizeof s.port_active);
+    for (int slot = 0; slot < kSensorSlots; ++slot) {
+        const int p = s.sensor_port[slot];
+        if (p >= 1 && p <= kLastIpPort)
+            s.port_active[p - 1] = 1;
+    }
+    for (int p = 1; p <= kLastComPort; ++p)
+        if (s.port_xmit[p - 1] & 0x0F)
+            s.port_active[p - 1] = 1;
+    for (int p = kFirstIpPort; p <= kLastIpPort; ++p)
+        if (s.tcp_port[p - kFirstIpPort] == 0)
+            s.port_active[p - 1] = 0;
+    auto clearMask = [&](int p) {
+        if (IsComPort(p))
+            s.port_xmit[p - 1] = 0;
+    };
+    auto hasPort = [&](int slot) {
+        const int p = s.sensor_port[slot];
+        return p != 0 && p != kSfPort;
+    };
+    if (s.sensor_port[kSlotMonitorControl] != 0) {
+        const int p = s.sensor_port[kSlotMonitorControl];
+        std::uint8_t& baud = PortBaud(s, p);
+        if (baud != 2 && baud != 4)
+            baud = 2;
+        clearMask(p);
+    }
+    if (hasPort(kSlotTrackControl)) {
+        const int p = s.sensor_port[kSlotTrackControl];
+        if (s.tc_ap_type == 3)
+            PortBaud(s, p) = 3;
+        else if (s.tc_ap_type != 2)
+            PortBaud(s, p) = 1;
+        s.port_active[p - 1] = 1;
+    }
+    const std::pair<int, std::uint8_t> fixed[] = {{kSlotControlUnit, 4}, {kSlotCamera, 1}, {kSlotNavtex, 1}};
+    for (const auto& [slot, code] : fixed) {
+        if (hasPort(slot)) {
+            PortBaud(s, s.sensor_port[slot]) = code;
+            clearMask(s.sensor_port[slot]);
+        }
+    }
+    if (hasPort(kSlotAlarmControl)) {
+        s.port_alarm = static_cast<std::uint8_t>(s.sensor_port[kSlotAlarmControl] - 1);
+        clearMask(s.sensor_port[kSlotAlarmControl]);
+    } else {
+        s.port_alarm = 255;
+    }
+}
+
+void WriteIni(IniDocument& doc, const TSetupParameters& s, const SetupIniValues& v,
+              const std::string& caption, bool replicationActive)
+{
+    Writer nmea(doc, "NmeaPort");
+    for (int n = 1; n <= kSensorSlots; ++n) {
+        const int i = n - 1;
+        nmea.Int(Numbered("sensor_port_", n), s.sensor_port[i]);
+        nmea.Int(Numbered("sensor_id_", n), s.sensor_id[i]);
+        nmea.Text(Numbered("sensor_txt_", n), FieldText(s.sensor_txt[i]));
+        nmea.Int(Numbered("sensor_iec_port_", n), SensorIecPort[i]);
+        nmea.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSfi[i]));
+    }
+    for (int n = 1; n <= 16; ++n)
+        nmea.Bool(Numbered("port_active_", n), s.port_active[n - 1] != 0);
+    for (int n = 1; n <= kLastComPort; ++n) {
+        nmea.Int(Numbered("port_baud_", n), s.port_baud[n - 1]);
+        nmea.Int(Numbered("port_xmit_", n), s.port_xmit[n - 1]);
+    }
+    for (int n = 1; n <= 6; ++n) {
+        nmea.Text(Numbered("tcp_adr_", n), FieldText(s.tcp_adr[n - 1]));
+        nmea.Int(Numbered("tcp_port_", n), s.tcp_port[n - 1]);
+    }
+    nmea.Text("export_id", v.exportId);
+    nmea.Text("export_id2", v.exportId2);
+    nmea.Bool("conning_ip", s.conning_ip);
+    nmea.Int("port_alarm", s.port_alarm);
+
+    Writer ship(doc, "ShipData");
+    ship.Int("boat_length", s.boat_length);
+    ship.Int("boat_width", s.boat_width);
+    ship.Int("boat_transducer", s.boat_transducer);
+    const std::pair<const char*, int> metres[] = {
+        {"boat_height", s.boat_height}, {"conn_bow", s.conn_bow},       {"conn_stbd", s.conn_stbd},
+        {"conn_height", s.conn_height}, {"gps_bow1", s.gps_bow1},       {"gps_stbd1", s.gps_stbd1},
+        {"gps_bow2", s.gps_bow2},       {"gps_stbd2", s.gps_stbd2},     {"dpt_bow", s.dpt_bow},
+        {"radar_bow1", s.radar_bow1},   {"radar_stbd1", s.radar_stbd1}, {"radar_bow2", s.radar_bow2},
+        {"radar_stbd2", s.radar_stbd2}, {"anchor_bow", v.anchor_bow},   {"anchor_stbd", v.anchor_stbd}};
+    for (const auto& [key, value] : metres)
+        ship.Int(key, value);
+    ship.Int("screen_size", s.screen_size);
+    ship.Int("menu_toolbar", s.menu_toolbar);
+    ship.Int("alarm_com_type", s.alarm_com_type);
+    ship.Text("name", FieldText(s.name));
+    ship.Int("mmsi", s.mmsi);
+    if (v.transducerConverted)
+        ship.Bool("sounder_set_to_desi", true);
+
+    Writer(doc, "MenuSetup").Bool("alarm_lane", s.alarm_lane);
+    Writer(doc, "Dialogs").Bool("true_radar", s.true_radar);
+
+    Writer setup(doc, "Setup");
+    setup.Int("draught_min", s.draught_min);
+    setup.Int("draught_max", s.draught_max);
+    setup.Int("safe_depth", s.safe_depth);
+    setup.Bool("conning_radar", s.conning_radar);
+    setup.Bool("backward", s.backward);
+    setup.Bool("HDTalarm", s.HDTalarm);
+    setup.Bool("remote_silence", s.remote_silence);
+    setup.Bool("alr_ack_alarm", s.alr_ack_alarm);
+    setup.Int("vdr_port", v.vdr_port);
+    setup.Int("ins_port", v.ins_port);
+    setup.Int("fitness_alarm_port", s.fitness_alarm_port);
+    setup.Int("fitness_alarm_mode", v.fitness_alarm_mode);
+    setup.Int("monitor_forward_port", v.monitor_forward_port);
+    setup.Int("show_navtex", s.show_navtex ? 1 : 0);
+    setup.Int("tc_ap_type", s.tc_ap_type);
+    const std::pair<const char*, int> limits[] = {
+        {"tc_crs_delta", s.tc_crs_delta},       {"tc_lane_delta", s.tc_lane_delta},
+        {"tc_speed_min", s.tc_speed_min},       {"tc_spd_std", s.tc_spd_std},
+        {"tc_index_std", s.tc_index_std},       {"tc_turn_std", s.tc_turn_std},
+        {"tc_radius_min", s.tc_radius_min},     {"tc_max_wol", s.tc_max_wol},
+        {"tc_rot_max", s.tc_rot_max},           {"tc_warning", s.tc_warning},
+        {"tc_heading_diff", s.tc_heading_diff}, {"tc_position_diff", s.tc_position_diff}};
+    for (const auto& [key, value] : limits)
+        setup.Int(key, value);
+    setup.Int("tc_np5000_update_state", v.tc_np5000_update_state);
+    setup.Bool("tc_class_AW", s.tc_class_AW);
+    setup.Bool("select_wp_access", s.select_wp_access);
+    setup.Bool("unit_3", v.unit3);
+    if (v.draughtsConverted)
+        setup.Bool("draught_set_to_desi", true);
+    setup.Int("off_course_alarm_limit", v.off_course_alarm_limit * 10);
+    setup.Bool("track_course_as_cts", v.track_course_as_cts);
+    const std::string version = kSetupVersionText;
+    setup.Int("release_ver", std::atoi(version.substr(version.size() - 2).c_str()));
+
+    Writer info(doc, "Info");
+    info.Text("Setup", version);
+    std::string shown = caption;
+    for (char& c : shown) {
+        if (c == '[')
+            c = '(';
+        else if (c == ']')
+            c = ')';
+    }
+    info.Text("Caption", shown);
+    info.Bool("replication_active", replicationActive);
+
+    Writer options(doc, "Options");
+    options.Int("other_video_source", v.otherVideoSource);
+    options.Bool("video_source_alt_protocol", v.videoAltProtocol);
+    setup.Bool("use_ostrel_sdk", v.ostrelCharts);
+}
+
+} // namespace
+
+std::uint8_t& PortBaud(TSetupParameters& record, int port)
+{
+    // No port has no code: a scratch byte that reads 0 and takes writes harmlessly.
+    static std::uint8_t none;
+    if (port < 1 || port > kSfPort) {
+        none = 0;
+        return none;
+    }
+    // Codes of ports 13..17 follow the twelve stored ones in the record's spare bytes.
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&record) + offsetof(TSetupParameters, port_baud);
+    return bytes[port - 1];
+}
+
+void LoadSetupRecord(const QString& folder)
+{
+    LoadSettingsRecord(folder, SetupParameters, NewRecord::Zero);
+    if (SetupParameters.validity_marker != kRecordValidityMarker)
+        Warn("Start and stop Corvana / Skarvon.\r\nIf charts has not been installed proceed with chart "
+             "installation before start/stop Corvana/ECDIS.\r\nIf this message still appears, update this "
+             "Setup program",
+             "Data file validation error!");
+}
+
+bool ReadSetupIni(const QString& folder)
+{
+    TSetupParameters& s = SetupParameters;
+    SetupIniValues& v = SetupValues;
+    try {
+        const IniFile ini(PathUnder(folder, "Corvana.ini"));
+        ReadNmeaPort(ini, s, v);
+        ReadShipData(ini, s, v);
+        s.alarm_lane = Section(ini, "MenuSetup").Bool("alarm_lane", true);
+        Section(ini, "Dialogs").Held("true_radar", s.true_radar);
+        ReadSetup(ini, s, v);
+        if (v.releaseVer == -1)
+            ConvertOlderSettings(s);
+        ReadOptions(ini, v);
+    } catch (const std::exception&) {
+        Warn("Check Corvana.ini file !", ".ini file read Error !");
+        return false;
+    }
+    if (v.vdr_port < 0 || v.vdr_port > kLastComPort)
+        v.vdr_port = 0;
+    if (v.ins_port < 0 || v.ins_port > kLastComPort)
+        v.ins_port = 0;
+    if (v.monitor_forward_port < 0 || v.monitor_forward_port > kLastComPort)
+        v.monitor_forward_port = 0;
+    if (s.fitness_alarm_port < 0 || s.fitness_alarm_port > kLastComPort)
+        s.fitness_alarm_port = 0;
+    if (v.fitness_alarm_mode < 0 || v.fitness_alarm_mode > 1)
+        v.fitness_alarm_mode = 0;
+    return true;
+}
+
+void PrepareSetupSave()
+{
+    TSetupParameters& s = SetupParameters;
+    const int alarmId = s.sensor_id[kSlotAlarmControl];
+    s.alr_ack_alarm = alarmId == kIdAlr;
+    s.alarm_com_type = static_cast<std::int16_t>(alarmId == kIdAlf ? 2 : alarmId == kIdAlr ? 1 : 0);
+    for (int i = 0; i < 6; ++i)
+        if (s.tcp_port[i] == 2222 && FieldText(s.tcp_adr[i]) == "0.0.0.0")
+            s.tcp_port[i] = 0;
+    CollectPortTables(s);
+}
+
+bool WriteSetupSettings(const QString& folder, const std::string& caption)
+{
+    // An unwritable record file is passed over in silence; the ini file is written all the same.
+    WriteSettingsFile(PathUnder(folder, "dta4.res"), SetupParameters);
+    const bool replication = QFileInfo::exists(PathUnder(folder, "SetRtReplicateActive.txt"));
+    bool ok = false;
+    try {
+        ok = EditIniFile(PathUnder(folder, "Corvana.ini"), [&](IniDocument& doc) {
+            WriteIni(doc, SetupParameters, SetupValues, caption, replication);
+            return true;
+        });
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok)
+        Warn("Restart Setup and reset values (change up/down) and try again!\r\nIf message persist call "
+             "Support!",
+             ".ini file write Error !");
+    return ok;
+}

@@ -1,0 +1,144 @@
+// The set-up program as a whole: single instance, refusal beside the display program, load, timer, save.
+#include "SetupFixture.h"
+
+#include "app/ProgramEntry.h"
+#include "common/Crc32.h"
+#include "common/ProgramTitles.h"
+#include "platform/vcl/IniFile.h"
+#include "platform/win/AppInstance.h"
+#include "setup/SetupEntry.h"
+#include "setup/SetupForm.h"
+
+#include <QTimer>
+
+namespace {
+
+class SetupEntryTest : public SetupFixture {
+protected:
+    // Runs the entry; `until` is polled on the GUI thread and closes the form once it holds.
+    int RunEntry(std::function<bool()> until = {})
+    {
+        char arg0[] = "setup";
+        char* argv[] = {arg0, nullptr};
+        int argc = 1;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (SetupForm && (!until || until()))
+                SetupForm->close();
+        });
+        poll.start();
+        return SetupWinMain(argc, argv);
+    }
+};
+
+TEST_F(SetupEntryTest, SecondInstanceReturnsWithoutWindowOrBox)
+{
+    AppInstance running;
+    ASSERT_TRUE(running.Claim(home.path(), QString::fromLatin1(kSetupTitle)));
+    EXPECT_EQ(RunEntry(), 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("dta4.res"))));
+}
+
+TEST_F(SetupEntryTest, RunningDisplayProgramIsRefusedWithItsTitle)
+{
+    for (const char* title : {kProgramTitle, kProgramTitleEcs}) {
+        boxes.clear();
+        AppInstance display;
+        ASSERT_TRUE(display.Claim(home.path(), QString::fromLatin1(title)));
+        EXPECT_EQ(RunEntry(), 0);
+        ASSERT_EQ(boxes.size(), 1u) << title;
+        EXPECT_EQ(boxes[0].text, QStringLiteral("Stop %1 and try again!").arg(QString::fromLatin1(title)));
+        EXPECT_EQ(boxes[0].caption, QStringLiteral("Error !"));
+        EXPECT_EQ(boxes[0].flags, unsigned(MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL));
+        EXPECT_EQ(SetupForm, nullptr);
+        // The refused start gave its own title up again.
+        EXPECT_FALSE(AppInstance::IsRunning(home.path(), QString::fromLatin1(kSetupTitle)));
+    }
+}
+
+TEST_F(SetupEntryTest, DisplayProgramRefusesToStartWhileSetupRuns)
+{
+    bool sawSetupRunning = false;
+    std::vector<RecordedBox> displayBoxes;
+    RunEntry([&] {
+        sawSetupRunning = AppInstance::IsRunning(home.path(), QString::fromLatin1(kSetupTitle));
+        const std::size_t before = boxes.size();
+        char arg0[] = "corvi3";
+        char* argv[] = {arg0, nullptr};
+        int argc = 1;
+        ProgramEntry(argc, argv);
+        displayBoxes.assign(boxes.begin() + static_cast<long>(before), boxes.end());
+        return true;
+    });
+    EXPECT_TRUE(sawSetupRunning);
+    ASSERT_EQ(displayBoxes.size(), 1u);
+    EXPECT_EQ(displayBoxes[0].text, QStringLiteral("Stop Setup and try again!"));
+    EXPECT_FALSE(AppInstance::IsRunning(home.path(), QString::fromLatin1(kSetupTitle)));
+}
+
+TEST_F(SetupEntryTest, FreshStationRunsTheTimerAndWritesRecordAndIniOnClose)
+{
+    int ticksSeen = 0;
+    bool timerActive = false;
+    RunEntry([&] {
+        timerActive = SetupForm->Timer1->isActive();
+        // Close once the first tick has run (the form then shows row 1 of the grid in cream).
+        return ++ticksSeen > 10;
+    });
+    EXPECT_TRUE(timerActive);
+    EXPECT_TRUE(HasBox(QStringLiteral(
+        "Start and stop Corvana / Skarvon.\r\nIf charts has not been installed proceed with chart "
+        "installation "
+        "before start/stop Corvana/ECDIS.\r\nIf this message still appears, update this Setup program")));
+
+    const QByteArray bytes = ReadFile(QStringLiteral("dta4.res"));
+    ASSERT_EQ(bytes.size(), 20032);
+    std::uint32_t crc = kFileCrcSeed;
+    for (int i = 0; i < 20028; ++i)
+        crc = Crc32Update(static_cast<std::uint8_t>(bytes[i]), crc);
+    std::uint32_t stored = 0;
+    std::memcpy(&stored, bytes.constData() + 20028, 4);
+    EXPECT_EQ(stored, crc);
+    // Saving here keeps a validity marker of 0: the display program has not written the record yet.
+    std::int32_t marker = -1;
+    std::memcpy(&marker, bytes.constData() + 20024, 4);
+    EXPECT_EQ(marker, 0);
+
+    const IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+    for (int n = 1; n <= 30; ++n)
+        for (const char* key :
+             {"sensor_port_", "sensor_id_", "sensor_txt_", "sensor_iec_port_", "sensor_iec_sfi_"})
+            EXPECT_TRUE(ini.ValueExists("NmeaPort", key + std::to_string(n))) << key << n;
+    for (const char* key : {"export_id", "export_id2", "conning_ip", "port_alarm", "tcp_adr_6",
+                            "port_active_16", "port_xmit_12"})
+        EXPECT_TRUE(ini.ValueExists("NmeaPort", key)) << key;
+    EXPECT_EQ(ini.ReadString("NmeaPort", "export_id", ""), "Skarvon 2");
+    for (const char* key : {"boat_length", "anchor_stbd", "menu_toolbar", "alarm_com_type", "name", "mmsi"})
+        EXPECT_TRUE(ini.ValueExists("ShipData", key)) << key;
+    EXPECT_TRUE(ini.ReadBool("ShipData", "sounder_set_to_desi", false));
+    EXPECT_TRUE(ini.ReadBool("Setup", "draught_set_to_desi", false));
+    EXPECT_EQ(ini.ReadInteger("Setup", "release_ver", -1), 0);
+    EXPECT_EQ(ini.ReadInteger("Setup", "off_course_alarm_limit", -1), 900);
+    EXPECT_EQ(ini.ReadString("Info", "Setup", ""), "ver. 2.8.3.0");
+    EXPECT_TRUE(ini.ValueExists("Info", "Caption"));
+    EXPECT_EQ(ini.ReadString("Info", "Caption", "").find('['), std::string::npos);
+    EXPECT_TRUE(ini.ValueExists("Options", "other_video_source"));
+    EXPECT_TRUE(ini.ValueExists("Setup", "use_ostrel_sdk"));
+    EXPECT_TRUE(ini.ReadBool("MenuSetup", "alarm_lane", false));
+    EXPECT_FALSE(ini.ValueExists("Setup", "furuno_net_own_ip"));
+}
+
+TEST_F(SetupEntryTest, RecordOfTheDisplayProgramGivesNoValidationBoxAndKeepsItsMarker)
+{
+    WriteValidRecord([](TSetupParameters& r) { r.mmsi = 257123456; });
+    RunEntry();
+    EXPECT_TRUE(boxes.empty());
+    TSetupParameters r{};
+    ASSERT_EQ(ReadSettingsFile(home.file(QStringLiteral("dta4.res")), r), SettingsFileState::Valid);
+    EXPECT_EQ(r.validity_marker, kRecordValidityMarker);
+    EXPECT_EQ(r.mmsi, 257123456);
+}
+
+} // namespace

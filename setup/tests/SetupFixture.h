@@ -1,0 +1,83 @@
+// A clean set-up program per test: a private program folder, settings at their start values, boxes recorded
+// instead of shown.
+#pragma once
+
+#include "app/SetupParameters.h"
+#include "app/SetupParametersFile.h"
+#include "devtools/testsupport/TestSupport.h"
+#include "net450/Iec450Queues.h"
+#include "net450/SensorIecSlots.h"
+#include "platform/vcl/MessageBox.h"
+#include "setup/SetupSettings.h"
+
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+struct RecordedBox {
+    QString text;
+    QString caption;
+    unsigned flags;
+};
+
+class SetupFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned flags) {
+            boxes.push_back({text, caption, flags});
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler({});
+        ResetSettings();
+    }
+    static void ResetSettings()
+    {
+        std::memset(&SetupParameters, 0, sizeof SetupParameters);
+        SetupValues = SetupIniValues{};
+        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
+        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+        for (int& q : iec_queue_data)
+            q = -1;
+    }
+    void WriteFile(const QString& name, const std::string& bytes) const
+    {
+        QFile f(home.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    QByteArray ReadFile(const QString& name) const
+    {
+        QFile f(home.file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A record as the display program leaves it.
+    void WriteValidRecord(const std::function<void(TSetupParameters&)>& edit = {}) const
+    {
+        TSetupParameters r{};
+        r.validity_marker = kRecordValidityMarker;
+        if (edit)
+            edit(r);
+        ASSERT_TRUE(WriteSettingsFile(home.file(QStringLiteral("dta4.res")), r));
+    }
+    bool HasBox(const QString& text) const
+    {
+        for (const RecordedBox& b : boxes)
+            if (b.text == text)
+                return true;
+        return false;
+    }
+
+    testsupport::TempProgramFolder home;
+    std::vector<RecordedBox> boxes;
+    int answer = IDOK;
+};
