@@ -2,7 +2,6 @@
 // the colours of the presentation library and the small block of display options.
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
-#include "chartengine/ViewingGroupHandOver.h"
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
 #include "platform/chartengine/IGeoViewingGroups.h"
@@ -65,10 +64,10 @@ HRESULT MapView::ApplyViewingGroups(std::int32_t* textGroupMask)
         HRESULT hr = groups->Reset();
         if (FAILED(hr))
             return hr;
-        hr = ApplyViewingGroupTree(viewingTree_, groups);
+        hr = viewingTree_.ApplyToEngine(groups);
         displayCategory_ = DisplayCategoryOfTree(viewingTree_);
         if (textGroupMask)
-            *textGroupMask = TextGroupMaskOfTree(viewingTree_);
+            *textGroupMask = static_cast<std::int32_t>(viewingTree_.TextGroupMask());
         return hr;
     } catch (...) {
         return E_UNEXPECTED;

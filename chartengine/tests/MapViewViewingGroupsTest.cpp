@@ -5,7 +5,6 @@
 #include "DemoDatabase.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 
-#include "chartengine/ViewingGroupHandOver.h"
 #include "platform/chartengine/IGeoViewingGroups.h"
 #include "platform/chartengine/present/S52Colours.h"
 
@@ -26,21 +25,6 @@ TMapViewingGroup Node(std::int32_t number, bool on, std::vector<TMapViewingGroup
     return g;
 }
 
-RefPtr<IGeoViewingGroups> EngineGroups()
-{
-    RegisterChartEngineClasses();
-    RefPtr<IGeoViewingGroups> groups;
-    EXPECT_EQ(CoCreateInstance(CLSID_GeoViewingGroups, &groups), S_OK);
-    return groups;
-}
-
-bool GroupOn(IGeoViewingGroups* groups, std::int32_t group)
-{
-    std::int32_t state = -1;
-    EXPECT_EQ(groups->GetState(group, &state), S_OK);
-    return state == 1;
-}
-
 // Base with its shoreline group off, standard with buoys and lights, other as a whole off.
 TMapViewingGroup SampleTree(bool buoys)
 {
@@ -52,51 +36,6 @@ TMapViewingGroup SampleTree(bool buoys)
 }
 
 } // namespace
-
-TEST(ViewingGroupHandOver, SingleGroupsAndLeaflessCategoriesReachTheEngine)
-{
-    RefPtr<IGeoViewingGroups> groups = EngineGroups();
-    ASSERT_TRUE(groups);
-    ASSERT_EQ(groups->Reset(), S_OK);
-    ASSERT_EQ(ApplyViewingGroupTree(SampleTree(false), groups.Get()), S_OK);
-    EXPECT_TRUE(GroupOn(groups.Get(), 12010));
-    EXPECT_FALSE(GroupOn(groups.Get(), 12410));
-    EXPECT_TRUE(GroupOn(groups.Get(), 13030));
-    EXPECT_FALSE(GroupOn(groups.Get(), 13000)); // a whole hundred: not passed, and its category is off
-    EXPECT_FALSE(GroupOn(groups.Get(), 27010));
-    EXPECT_TRUE(GroupOn(groups.Get(), 27070));
-    EXPECT_FALSE(GroupOn(groups.Get(), 26050)); // standard display lists its groups: others stay off
-    EXPECT_FALSE(GroupOn(groups.Get(), 33020)); // "Other" without groups below stands for its category
-
-    ASSERT_EQ(groups->Reset(), S_OK);
-    ASSERT_EQ(ApplyViewingGroupTree(Node(0, true, {Node(10000, true), Node(30000, true)}), groups.Get()),
-              S_OK);
-    EXPECT_TRUE(GroupOn(groups.Get(), 12410));
-    EXPECT_TRUE(GroupOn(groups.Get(), 33020));
-    EXPECT_FALSE(GroupOn(groups.Get(), 27010));
-
-    EXPECT_EQ(ApplyViewingGroupTree(SampleTree(true), nullptr), E_INVALIDARG);
-}
-
-TEST(ViewingGroupHandOver, DisplayCategoryAndTextGroupMask)
-{
-    const struct {
-        TMapViewingGroup tree;
-        int category;
-        std::int32_t mask;
-    } cases[] = {
-        {SampleTree(true), 1, 0x1 | 0x2 | 0x40},
-        {Node(0, true, {Node(10000, true), Node(20000, true), Node(30000, false)}), 1, 0x1},
-        {Node(0, true, {Node(10000, true), Node(20000, false), Node(30000, false, {Node(33020, true)})}), 2,
-         0x1},
-        {Node(0, true, {Node(10000, true), Node(20000, false), Node(30000, false)}), 0, 0x1},
-        {Node(7, true, {Node(30000, true), Node(1100, true)}), 255, 0},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(DisplayCategoryOfTree(c.tree), c.category);
-        EXPECT_EQ(TextGroupMaskOfTree(c.tree), c.mask);
-    }
-}
 
 namespace {
 

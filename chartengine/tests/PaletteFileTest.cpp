@@ -46,6 +46,11 @@ public:
         return E_NOTIMPL;
     }
     HRESULT DrawObject(IGeoObject*, GeoDrawContext*, const GeoDispParams*) override { return E_NOTIMPL; }
+    HRESULT GetVisibleObjectsExt(IGeoDatabaseQuery* const*, std::int32_t, GeoDrawContext*, const GeoDispParams*,
+                                 IEnumVisibleObjects**) override
+    {
+        return E_NOTIMPL;
+    }
     HRESULT FillArea(QPainter*, const QPoint*, std::int32_t, std::int32_t, const GeoDispParams*) override
     {
         return E_NOTIMPL;

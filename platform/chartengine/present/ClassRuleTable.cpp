@@ -112,12 +112,12 @@ const Row kRows[] = {
     {SWPARE, A, {4, false, DC::Standard, 23030},    kNoFill, Dash, 1, CHGRD, S::None, CHBLK, 0, Extra::Swept},
     {RADRNG, A, {3, false, DC::Standard, 25040},    kNoFill, Dash, 1, TRFCF, S::None, CHBLK, 0, Extra::None},
     {RADLNE, L, {6, true, DC::Standard, 25040},     kNoFill, Dash, 2, TRFCD, S::None, CHBLK, 0, Extra::Orientation},
-    {PRCARE, A, {4, false, DC::Standard, 15010},    kNoFill, Dash, 2, TRFCD, S::CautionMark, TRFCD, 0, Extra::None},
-    {PRCARE, P, {5, true, DC::Standard, 15010},     kNoFill, Solid, 0, CHBLK, S::CautionMark, TRFCD, 0, Extra::None},
-    {ISTZNE, A, {5, false, DC::Standard, 15010},    kNoFill, Dash, 1, TRFCD, S::None, CHBLK, 0, Extra::None},
-    {TSSBND, L, {7, true, DC::Standard, 15010},     kNoFill, Dash, 2, TRFCD, S::None, CHBLK, 0, Extra::None},
-    {TSSRON, A, {6, false, DC::Standard, 15010},    kNoFill, Solid, 0, CHBLK, S::PositionCircle, TRFCD, 0, Extra::None},
-    {TWRTPT, A, {4, false, DC::Standard, 15010},    kNoFill, Dash, 2, TRFCD, S::None, CHBLK, 0, Extra::Arrow},
+    {PRCARE, A, {4, false, DC::Standard, 25010},    kNoFill, Dash, 2, TRFCD, S::CautionMark, TRFCD, 0, Extra::None},
+    {PRCARE, P, {5, true, DC::Standard, 25010},     kNoFill, Solid, 0, CHBLK, S::CautionMark, TRFCD, 0, Extra::None},
+    {ISTZNE, A, {5, false, DC::Standard, 25010},    kNoFill, Dash, 1, TRFCD, S::None, CHBLK, 0, Extra::None},
+    {TSSBND, L, {7, true, DC::Standard, 25010},     kNoFill, Dash, 2, TRFCD, S::None, CHBLK, 0, Extra::None},
+    {TSSRON, A, {6, false, DC::Standard, 25010},    kNoFill, Solid, 0, CHBLK, S::PositionCircle, TRFCD, 0, Extra::None},
+    {TWRTPT, A, {4, false, DC::Standard, 25010},    kNoFill, Dash, 2, TRFCD, S::None, CHBLK, 0, Extra::Arrow},
     // marks
     {BOYINB, P, {8, true, DC::Standard, 17010},     kNoFill, Solid, 0, CHBLK, S::BuoySuper, CHBLK, 21, Extra::None},
     // not drawn: current arrows are for the tidal overlays

@@ -444,19 +444,19 @@ void TrafficLane(const RenderFeature& f, std::vector<Instruction>& out)
         return;
     if (const auto orient = AttrNumber(f, ORIENT))
         out.push_back(
-            Symbol({6, false, DisplayCategory::Standard, 15010}, SymbolId::TrafficArrow, TRFCD, *orient));
+            Symbol({6, false, DisplayCategory::Standard, 25010}, SymbolId::TrafficArrow, TRFCD, *orient));
 }
 
 void SeparationLine(const RenderFeature& f, std::vector<Instruction>& out)
 {
     if (f.geometry == kGeoMetricsLine)
-        out.push_back(Line({8, true, DisplayCategory::Standard, 15010}, LineStyle::Solid, 6, TRFCF));
+        out.push_back(Line({8, true, DisplayCategory::Standard, 25010}, LineStyle::Solid, 6, TRFCF));
 }
 
 void SeparationZone(const RenderFeature& f, std::vector<Instruction>& out)
 {
     if (f.geometry == kGeoMetricsArea)
-        out.push_back(AreaColour({4, false, DisplayCategory::Standard, 15010}, TRFCF, 3));
+        out.push_back(AreaColour({4, false, DisplayCategory::Standard, 25010}, TRFCF, 3));
 }
 
 // --- meta objects ---
