@@ -22,7 +22,7 @@ bool IsDeviceMmsi(std::uint32_t mmsi)
 void RaiseAgain(int id, const char* text)
 {
     AlarmMgr->Clear(1000 + id, id);
-    AlarmMgr->Raise(1000 + id, id, text, -1, "");
+    AlarmMgr->Raise(1000 + id, id, text);
 }
 
 } // namespace

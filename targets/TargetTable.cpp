@@ -219,7 +219,7 @@ int CheckTargetFillLevel()
         return count;
     auto crossing = [&](int limit, int id, const char* text) {
         if (count >= limit && previous < limit)
-            AlarmMgr->Raise(1000 + id, id, text, -1, "");
+            AlarmMgr->Raise(1000 + id, id, text);
         else if (count < limit && previous >= limit)
             AlarmMgr->Clear(1000 + id, id);
     };

@@ -153,7 +153,7 @@ void VesselWatch(int slot)
     if (TargetHooks.findCrossedObject && TargetHooks.findCrossedObject(t.pos, ahead) != 0) {
         char text[64];
         std::snprintf(text, sizeof text, "Ais vessel watch\n %s", t.staticData.name);
-        AlarmMgr->Raise(key, id, text, -1, "");
+        AlarmMgr->Raise(key, id, text);
     } else {
         AlarmMgr->Clear(key, id);
     }

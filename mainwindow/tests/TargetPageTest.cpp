@@ -6,6 +6,16 @@
 #include <gtest/gtest.h>
 
 namespace {
+bool IsAlertActive(const AlarmManager& alarms, int key)
+{
+    for (const TAlarm& a : alarms.Alerts)
+        if (a.Key == key && a.Active)
+            return true;
+    return false;
+}
+} // namespace
+
+namespace {
 
 class TargetPageTest : public ::testing::Test {
 protected:
@@ -28,10 +38,10 @@ TEST_F(TargetPageTest, RangesFollowTheListsAndIgnoreUnknownIndexes)
 {
     cmbAisRangeChange(3);
     EXPECT_EQ(TargetSettings.SleepingHideRange, 12);
-    EXPECT_TRUE(alarms.IsActive(2028));
+    EXPECT_TRUE(IsAlertActive(alarms, 2028));
     cmbAisRangeChange(8);
     EXPECT_EQ(TargetSettings.SleepingHideRange, 9999);
-    EXPECT_FALSE(alarms.IsActive(2028));
+    EXPECT_FALSE(IsAlertActive(alarms, 2028));
     cmbAisRangeChange(9);
     EXPECT_EQ(TargetSettings.SleepingHideRange, 9999);
 
@@ -51,13 +61,13 @@ TEST_F(TargetPageTest, RangesFollowTheListsAndIgnoreUnknownIndexes)
 TEST_F(TargetPageTest, ClassBCautionFollowsTheCheckBoxAndTheActivationRange)
 {
     cmbAisActiveChange(4);
-    EXPECT_FALSE(alarms.IsActive(2029));
+    EXPECT_FALSE(IsAlertActive(alarms, 2029));
     ckAisClassBClick(true);
-    EXPECT_TRUE(alarms.IsActive(2029));
+    EXPECT_TRUE(IsAlertActive(alarms, 2029));
     cmbAisActiveChange(8);
-    EXPECT_FALSE(alarms.IsActive(2029));
+    EXPECT_FALSE(IsAlertActive(alarms, 2029));
     ckAisClassBClick(false);
-    EXPECT_FALSE(alarms.IsActive(2029));
+    EXPECT_FALSE(IsAlertActive(alarms, 2029));
 }
 
 TEST_F(TargetPageTest, ActivationRangeRecomputesActiveUnlessSetByTheOperator)

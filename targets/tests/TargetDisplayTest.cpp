@@ -6,6 +6,16 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+bool IsAlertActive(const AlarmManager& alarms, int key)
+{
+    for (const TAlarm& a : alarms.Alerts)
+        if (a.Key == key && a.Active)
+            return true;
+    return false;
+}
+} // namespace
+
 using namespace targettest;
 
 namespace {
@@ -156,30 +166,30 @@ TEST_F(TargetDisplayTest, SleepingTargetCautionShowsTheLimit)
 {
     TargetSettings.SleepingHideRange = 12;
     UpdateSleepingTargetAlert();
-    ASSERT_TRUE(state.alarms.IsActive(2028));
-    const auto& alerts = state.alarms.ActiveAlerts();
-    EXPECT_EQ(alerts.back().text, "Sleeping AIS targets hidden (DIST above 12 NM)");
+    ASSERT_TRUE(IsAlertActive(state.alarms, 2028));
+    const auto& alerts = state.alarms.Alerts;
+    EXPECT_EQ(alerts.back().Text, "Sleeping AIS targets hidden (DIST above 12 NM)");
     TargetSettings.SleepingHideRange = 20;
     UpdateSleepingTargetAlert();
-    EXPECT_EQ(state.alarms.ActiveAlerts().size(), 1u);
-    EXPECT_EQ(state.alarms.ActiveAlerts().back().text, "Sleeping AIS targets hidden (DIST above 20 NM)");
+    EXPECT_EQ(state.alarms.Alerts.size(), 1u);
+    EXPECT_EQ(state.alarms.Alerts.back().Text, "Sleeping AIS targets hidden (DIST above 20 NM)");
     TargetSettings.SleepingHideRange = 9999;
     UpdateSleepingTargetAlert();
-    EXPECT_FALSE(state.alarms.IsActive(2028));
+    EXPECT_FALSE(IsAlertActive(state.alarms, 2028));
 }
 
 TEST_F(TargetDisplayTest, SleepingClassBCautionOnlyWhileHidden)
 {
     TargetSettings.ActivationRange = 6.0f;
     UpdateSleepingClassBAlert();
-    EXPECT_FALSE(state.alarms.IsActive(2029));
+    EXPECT_FALSE(IsAlertActive(state.alarms, 2029));
     TargetSettings.HideClassB = true;
     UpdateSleepingClassBAlert();
-    ASSERT_TRUE(state.alarms.IsActive(2029));
-    EXPECT_EQ(state.alarms.ActiveAlerts().back().text, "Sleeping AIS class B hidden (DIST above 6 NM)");
+    ASSERT_TRUE(IsAlertActive(state.alarms, 2029));
+    EXPECT_EQ(state.alarms.Alerts.back().Text, "Sleeping AIS class B hidden (DIST above 6 NM)");
     TargetSettings.ActivationRange = 9999.0f;
     UpdateSleepingClassBAlert();
-    EXPECT_FALSE(state.alarms.IsActive(2029));
+    EXPECT_FALSE(IsAlertActive(state.alarms, 2029));
 }
 
 TEST_F(TargetDisplayTest, ReleaseFreesOnlyLostTargets)

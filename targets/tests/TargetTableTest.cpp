@@ -13,6 +13,16 @@
 #include <cmath>
 #include <string>
 
+namespace {
+bool IsAlertActive(const AlarmManager& alarms, int key)
+{
+    for (const TAlarm& a : alarms.Alerts)
+        if (a.Key == key && a.Active)
+            return true;
+    return false;
+}
+} // namespace
+
 using namespace targettest;
 
 namespace {
@@ -322,8 +332,8 @@ TEST_F(TargetTableTest, FillLevelAlertsOnCrossing)
         for (int slot = 0; slot < kTargetSlots; ++slot)
             TargetTable[slot].id = slot < s.used ? slot + 100 : -1;
         EXPECT_EQ(CheckTargetFillLevel(), s.used);
-        EXPECT_EQ(state.alarms.IsActive(1548), s.nearlyFull) << s.used;
-        EXPECT_EQ(state.alarms.IsActive(1549), s.full) << s.used;
+        EXPECT_EQ(IsAlertActive(state.alarms, 1548), s.nearlyFull) << s.used;
+        EXPECT_EQ(IsAlertActive(state.alarms, 1549), s.full) << s.used;
     }
 }
 
@@ -388,10 +398,10 @@ TEST_F(TargetTableTest, VesselWatchAlertFollowsCrossings)
     bool crossing = true;
     TargetHooks.findCrossedObject = [&](const GeoPoint&, const GeoPoint&) { return crossing ? 17 : 0; };
     Decode(ReportAt(244000001, 1.0));
-    EXPECT_TRUE(state.alarms.IsActive(1000));
+    EXPECT_TRUE(IsAlertActive(state.alarms, 1000));
     crossing = false;
     Decode(ReportAt(244000001, 1.0));
-    EXPECT_FALSE(state.alarms.IsActive(1000));
+    EXPECT_FALSE(IsAlertActive(state.alarms, 1000));
 }
 
 TEST_F(TargetTableTest, ProprietaryTargetsArePlacedByTheirDegrees)
