@@ -4,6 +4,7 @@
 #include "mainwindow/EventMarkFlag.h"
 #include "platform/geodesy/cmgbase.h"
 #include "targets/TargetTable.h"
+#include "userdb/TrackRefresh.h"
 
 #include <cstdlib>
 
@@ -91,6 +92,33 @@ TEST_F(TrackRecordingTest, OneTrackADayWithAPointAMinuteContinuedAfterARestart)
     EXPECT_EQ(old.firstLat, 54 * 600000);
     EXPECT_EQ(old.type, 1);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TrackRecordingTest, TheChartRefreshRecordsAPointEachNewMinuteWhileMakingWay)
+{
+    ResetTrackRefreshMinute();
+    DbObj.CheckTrackDay();                 // point 1
+    RecordTrackOnChartRefresh();           // first refresh: the minute counts as changed
+    for (int s = 0; s < 3 * 60; s += 10) { // three minutes of refreshes every 10 s
+        SetClock(ClockSeconds + 10);
+        OwnShipState.latitude += 0.0002;
+        RecordTrackOnChartRefresh();
+    }
+    EXPECT_EQ(PointNumbers(1001), Range(1, 5));
+    // 0.0036 degrees of latitude were run: about 0.216 NM.
+    EXPECT_NEAR(SetupParameters.user_track_length, 0.216, 0.01);
+
+    // An event mark records at once and is cleared.
+    EventMarkFlag = true;
+    RecordTrackOnChartRefresh();
+    EXPECT_FALSE(EventMarkFlag);
+    EXPECT_EQ(PointNumbers(1001), Range(1, 6));
+
+    // Too slow: no point, whatever the minute.
+    OwnShipState.sog = 0.4f;
+    SetClock(ClockSeconds + 60);
+    RecordTrackOnChartRefresh();
+    EXPECT_EQ(PointNumbers(1001), Range(1, 6));
 }
 
 TEST_F(TrackRecordingTest, PointsCarryTheOwnShipsValues)

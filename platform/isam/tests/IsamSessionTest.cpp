@@ -121,6 +121,21 @@ TEST_F(IsamSessionTest, MissingIndexFileIsRebuiltFromTheRecords)
     EXPECT_EQ(out.lat, -19000);
 }
 
+TEST_F(IsamSessionTest, DamagedIndexFileIsRebuilt)
+{
+    ASSERT_EQ(isam.CreateIFile(def), kIsamOk);
+    Rec a = MakeRec(1, 1, 10);
+    ASSERT_EQ(isam.AddRecord(0, &a), kIsamOk);
+    isam.CloseISAM();
+    std::ofstream(def.name + ".idx", std::ios::binary | std::ios::trunc) << "not an index";
+    EXPECT_NE(isam.OpenIFile(def), kIsamOk);
+    ASSERT_EQ(isam.RebuildIFile(def), kIsamOk);
+    ASSERT_EQ(isam.OpenIFile(def), kIsamOk);
+    Rec out{};
+    auto key = KindId(1, 1);
+    EXPECT_EQ(isam.GetRecord(1, key.data(), &out), kIsamOk);
+}
+
 TEST_F(IsamSessionTest, KeysBehindTheRecordsAreMadeAgainAtOpen)
 {
     ASSERT_EQ(isam.CreateIFile(def), kIsamOk);
