@@ -43,10 +43,10 @@ bool StoreObject(std::int32_t id)
 }
 
 // The child stores objects one after the other and reports each finished id through the pipe.
-[[noreturn]] void StoreUntilKilled(int out)
+[[noreturn]] void StoreUntilKilled(int out, std::int32_t firstId)
 {
     OpenUserDatabase();
-    for (std::int32_t id = 10001; id < 20000; ++id) {
+    for (std::int32_t id = firstId; id < firstId + 1000; ++id) {
         if (!StoreObject(id))
             _exit(2);
         if (write(out, &id, sizeof id) != sizeof id)
@@ -55,29 +55,42 @@ bool StoreObject(std::int32_t id)
     _exit(0);
 }
 
-TEST_F(DurabilityTest, ObjectsStoredBeforeAKillAreAllThereWhole)
+// Forks a writer, lets it report `wanted` finished objects, kills it and returns every id it reported.
+std::set<std::int32_t> StoreAndKill(std::int32_t firstId, std::size_t wanted)
 {
     int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    if (pipe(fds) != 0)
+        return {};
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         close(fds[0]);
-        StoreUntilKilled(fds[1]);
+        StoreUntilKilled(fds[1], firstId);
     }
     close(fds[1]);
     std::set<std::int32_t> reported;
     std::int32_t id = 0;
-    while (reported.size() < 12 && read(fds[0], &id, sizeof id) == sizeof id)
+    while (reported.size() < wanted && read(fds[0], &id, sizeof id) == sizeof id)
         reported.insert(id);
     kill(child, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed: " << status;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer ended before it was killed: " << status;
     while (read(fds[0], &id, sizeof id) == sizeof id)
         reported.insert(id);
     close(fds[0]);
-    ASSERT_GE(reported.size(), 12u);
+    return reported;
+}
+
+TEST_F(DurabilityTest, ObjectsStoredBeforeAKillAreAllThereWhole)
+{
+    // Three writers in turn on the same files, each killed at another moment.
+    std::set<std::int32_t> reported;
+    const std::size_t wanted[] = {5, 9, 13};
+    for (int round = 0; round < 3; ++round) {
+        const std::set<std::int32_t> ids = StoreAndKill(10001 + round * 1000, wanted[round]);
+        ASSERT_GE(ids.size(), wanted[round]);
+        reported.insert(ids.begin(), ids.end());
+    }
 
     Open();
     EXPECT_TRUE(messages.empty());
