@@ -1,0 +1,4 @@
+// The operator's event mark.
+#include "mainwindow/EventMarkFlag.h"
+
+bool EventMarkFlag = false;

@@ -1,0 +1,184 @@
+// Object ids, deletion and rebuilding of the user-object files.
+#include "userdb/TDbObj.h"
+
+#include "app/ProgramClock.h"
+#include "app/RouteIdBase.h"
+#include "app/SetupParameters.h"
+#include "targets/TrackDialogState.h"
+#include "userdb/UserDatabase.h"
+#include "userdb/UserDbMessages.h"
+
+#include <cstdlib>
+#include <cstring>
+
+UserObjectRecord ObjectRecord;
+UserObjectRecord PickedObjectRecord;
+ObjectPointRecord PointRecord;
+TDbObj DbObj;
+
+namespace {
+
+constexpr std::uint32_t kTrackKeepSeconds = 8035200; // 93 days
+
+// A prepared key of index 1 (kind, id).
+struct KindIdKey {
+    std::uint8_t bytes[6];
+};
+
+KindIdKey MakeKindIdKey(int kind, std::int32_t id)
+{
+    KindIdKey key{};
+    const auto k = static_cast<std::int16_t>(kind);
+    std::memcpy(key.bytes, &k, 2);
+    std::memcpy(key.bytes + 2, &id, 4);
+    UserIsam.TransformKey(kObjectByKindId, key.bytes);
+    return key;
+}
+
+// A prepared key of an (object id, number) index: points and notes.
+struct IdNumberKey {
+    std::uint8_t bytes[6];
+};
+
+IdNumberKey MakeIdNumberKey(int index, std::int32_t id, int number)
+{
+    IdNumberKey key{};
+    const auto n = static_cast<std::int16_t>(number);
+    std::memcpy(key.bytes, &id, 4);
+    std::memcpy(key.bytes + 4, &n, 2);
+    UserIsam.TransformKey(index, key.bytes);
+    return key;
+}
+
+bool IdInUse(std::int32_t id)
+{
+    std::uint8_t key[4];
+    std::memcpy(key, &id, 4);
+    UserIsam.TransformKey(kObjectById, key);
+    return UserIsam.GetKey(kObjectById, key) != 0;
+}
+
+std::int32_t RangeBase(int range)
+{
+    switch (range) {
+    case kObjTrack:
+        return 1000;
+    case kObjRoute:
+        return RouteIdBaseInUse ? RouteIdBase : 0;
+    case kObjLine:
+        return 10000;
+    case kObjTargetTrack:
+        return 9000;
+    case kObjSymbol:
+        return 20000;
+    case kRangeRandom:
+        return 100000;
+    case kRangeReceived:
+        return 200000;
+    default:
+        return 0;
+    }
+}
+
+// Deletes every record of a (object id, number) file whose id matches.
+void DeleteById(int dataFile, int index, std::int32_t id, int recordLength)
+{
+    std::uint8_t record[64] = {};
+    if (recordLength > static_cast<int>(sizeof record))
+        return;
+    const IdNumberKey key = MakeIdNumberKey(index, id, 0);
+    for (std::int16_t s = UserIsam.GetGTERecord(index, key.bytes, record); s == kIsamOk;
+         s = UserIsam.NextRecord(index, record)) {
+        std::int32_t recordId;
+        std::memcpy(&recordId, record + 2, 4);
+        if (recordId != id)
+            break;
+        UserIsam.DeleteRecord(dataFile);
+    }
+}
+
+} // namespace
+
+bool TDbObj::ReadObject(int kind, std::int32_t id, UserObjectRecord* out)
+{
+    const KindIdKey key = MakeKindIdKey(kind, id);
+    return UserIsam.GetRecord(kObjectByKindId, key.bytes, out) == kIsamOk;
+}
+
+void TDbObj::RebuildUserDatabase()
+{
+    struct Step {
+        IsamFileDef def;
+        const char* close;
+        const char* rebuild;
+        const char* open;
+    };
+    const Step steps[] = {
+        {ObjectFileDef(), "db CloseId", "db RebuildId", "db OpenId"},
+        {PointFileDef(), "db ClosePoint", "db RebuildPoint", "db OpenPoint"},
+        {NoteFileDef(), "db CloseInfo", "db RebuildInfo", "db OpenInfo"},
+    };
+    for (const Step& step : steps) {
+        std::int16_t status = UserIsam.CloseIFile(step.def);
+        if (status != kIsamOk)
+            ShowUserDbMessage(step.close, status, kMessageFatal);
+        status = UserIsam.RebuildIFile(step.def); // removes the index file and makes it again
+        if (status != kIsamOk) {
+            ShowUserDbMessage(step.rebuild, status, kMessageFatal);
+            continue;
+        }
+        status = UserIsam.OpenIFile(step.def);
+        if (status != kIsamOk)
+            ShowUserDbMessage(step.open, status, kMessageFatal);
+    }
+}
+
+std::int32_t TDbObj::NewObjectId(int range)
+{
+    std::int32_t id = RangeBase(range);
+    do {
+        id += range == kRangeRandom ? 1 + std::rand() % 100 : 1;
+    } while (IdInUse(id));
+    DeleteUserObject(kObjRoute, id);
+    return id;
+}
+
+int TDbObj::NextExtraPointNumber(std::int32_t routeId)
+{
+    for (int number = 501; number < 550; ++number) {
+        const IdNumberKey key = MakeIdNumberKey(kPointByObject, routeId, number);
+        if (UserIsam.GetKey(kPointByObject, key.bytes) == 0)
+            return number;
+    }
+    return -1;
+}
+
+void TDbObj::DeleteUserObject(int kind, std::int32_t id)
+{
+    if (id == SetupParameters.user_track_id && id != 0)
+        return;
+    UserObjectRecord record{};
+    if (ReadObject(kind, id, &record)) {
+        const bool recent = ClockSeconds - record.time < kTrackKeepSeconds;
+        if (kind == kObjTrack && record.type != 3 && recent && record.length > 1) {
+            // Recent tracks of some length are kept; the operator is told once.
+            if (TrackDlgWarnOnce && record.count > 1) {
+                TrackDlgWarnOnce = false;
+                ShowUserDbMessage("Info !", 22, kMessageWarning);
+            }
+            return;
+        }
+        UserIsam.DeleteRecord(kObjectFile);
+    }
+    DeleteById(kPointFile, kPointByObject, id, sizeof(ObjectPointRecord));
+    DeleteById(kNoteFile, kNoteByObject, id, sizeof(ObjectNoteHeader));
+    if (kind != kObjRoute)
+        return;
+    // The route's waypoint marks carry its id in their time field.
+    const KindIdKey from = MakeKindIdKey(kObjWaypointMark, INT32_MIN);
+    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, from.bytes, &record);
+         s == kIsamOk && record.kind == kObjWaypointMark; s = UserIsam.NextRecord(kObjectByKindId, &record)) {
+        if (record.time == static_cast<std::uint32_t>(id))
+            UserIsam.DeleteRecord(kObjectFile);
+    }
+}

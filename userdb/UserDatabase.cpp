@@ -1,0 +1,118 @@
+// Opening the user-object files: open, else rebuild and open again, else create.
+#include "userdb/UserDatabase.h"
+
+#include "userdb/UserDbMessages.h"
+#include "userdb/UserObjectRecords.h"
+
+#include <filesystem>
+
+IsamSession UserIsam;
+std::string UserObjectFileName;
+std::string UserPointFileName;
+std::string UserNoteFileName;
+std::string AisRegisterFileName;
+
+namespace {
+
+IsamIndexDef Key(int length, bool duplicates, std::vector<IsamSegment> segments)
+{
+    return IsamIndexDef{length, duplicates, std::move(segments)};
+}
+
+// One definition in the start-up order, with the captions of its failures.
+struct OpenStep {
+    IsamFileDef def;
+    const char* createCaption;
+    const char* openCaption;
+};
+
+} // namespace
+
+void SetUserDatabaseFileNames(const std::string& programFolder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(programFolder + "/Data_A", ec);
+    std::filesystem::create_directories(programFolder + "/Replay", ec);
+    UserObjectFileName = programFolder + "/Data_A/id";
+    UserPointFileName = programFolder + "/Data_A/point";
+    UserNoteFileName = programFolder + "/Data_A/info";
+    AisRegisterFileName = programFolder + "/Replay/aisinfo";
+}
+
+IsamFileDef ObjectFileDef()
+{
+    return {UserObjectFileName,
+            kObjectFile,
+            64,
+            0x42,
+            {Key(6, false, {{2, 2, kSegSignedInt}, {4, 4, kSegSignedInt}}),
+             Key(10, false, {{2, 2, kSegSignedInt}, {8, 4, kSegSignedInt}, {12, 4, kSegSignedInt}}),
+             Key(4, false, {{4, 4, kSegSignedInt}})}};
+}
+
+IsamFileDef PointFileDef()
+{
+    return {UserPointFileName,
+            kPointFile,
+            38,
+            0x42,
+            {Key(6, false, {{2, 4, kSegSignedInt}, {6, 2, kSegSignedInt}})}};
+}
+
+IsamFileDef NoteFileDef()
+{
+    return {UserNoteFileName,
+            kNoteFile,
+            8,
+            0x46,
+            {Key(6, false, {{2, 4, kSegSignedInt}, {6, 2, kSegSignedInt}})}};
+}
+
+IsamFileDef AisFileDef()
+{
+    return {AisRegisterFileName,
+            kAisFile,
+            84,
+            0x42,
+            {Key(16, true, {{18, 12, kSegUpperText}}), Key(4, false, {{2, 4, kSegSignedInt}}),
+             Key(8, true, {{6, 4, kSegSignedInt}}), Key(12, true, {{10, 8, kSegUpperText}})}};
+}
+
+void OpenUserDatabase()
+{
+    const std::int16_t init = UserIsam.InitIsam(18, 20, 8);
+    if (init != kIsamOk)
+        ShowUserDbMessage("db InitISAM ERROR", init, kMessageFatal);
+
+    const OpenStep steps[] = {
+        {ObjectFileDef(), "db CreateId ERROR", "db OpenId ERROR"},
+        {PointFileDef(), "db CreatePoint ERROR", "db OpenPoint"},
+        {NoteFileDef(), "db CreateInfo ERROR", "db OpenInfo ERROR"},
+        {AisFileDef(), "db CreateAis", "db OpenAis"},
+    };
+    bool objectFileOpenedFirst = false;
+    for (const OpenStep& step : steps) {
+        if (UserIsam.IsOpen(step.def.dataFileNumber))
+            continue;
+        if (UserIsam.OpenIFile(step.def) == kIsamOk) {
+            objectFileOpenedFirst = objectFileOpenedFirst || step.def.dataFileNumber == kObjectFile;
+            continue;
+        }
+        if (UserIsam.RebuildIFile(step.def) != kIsamOk) {
+            const std::int16_t created = UserIsam.CreateIFile(step.def);
+            if (created != kIsamOk)
+                ShowUserDbMessage(step.createCaption, created, kMessageFatal);
+            continue;
+        }
+        const std::int16_t reopened = UserIsam.OpenIFile(step.def);
+        if (reopened != kIsamOk)
+            ShowUserDbMessage(step.openCaption, reopened, kMessageFatal);
+    }
+    if (objectFileOpenedFirst && UserIsam.GetCtFileInfo(kObjectFile, kIsamInfoFileMode) != 0x42)
+        ShowUserDbMessage("db GetCtInfo ERROR", 301, kMessageFatal);
+}
+
+void CloseUserDatabase()
+{
+    UserIsam.CloseISAM();
+}

@@ -1,0 +1,26 @@
+// Where the user-object layer's messages go.
+#include "userdb/UserDbMessages.h"
+
+#include <cstdio>
+
+namespace {
+UserDbMessageSink& Sink()
+{
+    static UserDbMessageSink sink;
+    return sink;
+}
+} // namespace
+
+void SetUserDbMessageSink(UserDbMessageSink sink)
+{
+    Sink() = std::move(sink);
+}
+
+void ShowUserDbMessage(const char* caption, int number, int type)
+{
+    if (Sink()) {
+        Sink()(caption, number, type);
+        return;
+    }
+    std::fprintf(stderr, "<UserDb> %s (%d)\n", caption, number);
+}

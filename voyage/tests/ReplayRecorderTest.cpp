@@ -1,0 +1,223 @@
+// The replay recorder: one minute of records a minute, in the day's file, read back the same.
+#include "voyage/ReplayRecorder.h"
+
+#include "app/ProgramClock.h"
+#include "app/SystemInitialisation.h"
+#include "devtools/testsupport/TestSupport.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
+#include "targets/TargetTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+ReplayMainWindowState WindowState;
+
+ReplayMainWindowState CurrentWindowState()
+{
+    return WindowState;
+}
+
+// 2026-12-13 UTC at the given hour and minute.
+std::time_t At(int hour, int minute, int dayOffset = 0)
+{
+    return 1'797'120'000 + dayOffset * 86400 + hour * 3600 + minute * 60;
+}
+
+class ReplayRecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        ProgramFolder = home.path().toStdString();
+        std::filesystem::create_directories(ProgramFolder + "/Replay");
+        ResetTargetTable();
+        OwnShipState = OwnShipSensorState{};
+        OwnShipState.latitude = 54.5;
+        OwnShipState.longitude = 10.25;
+        OwnShipState.sog = 12.37f;
+        OwnShipState.cog = 245.68f;
+        OwnShipState.heading = 250.05f;
+        WindowState = ReplayMainWindowState{};
+        WindowState.chartCentreLon = deg2nrm(10.3);
+        WindowState.chartCentreLat = deg2nrm(54.6);
+        WindowState.scaleStepIndex = 7;
+        WindowState.flags = kReplayAuto | kReplayS52 | kReplayGps | kReplayPrimary;
+        ReplayMainWindowSource = &CurrentWindowState;
+        ReplayLastMinute = 0;
+    }
+
+    void TearDown() override
+    {
+        ReplayMainWindowSource = nullptr;
+        ResetTargetTable();
+    }
+
+    std::string File(int dayOffset = 0)
+    {
+        std::time_t t = At(12, 0, dayOffset);
+        std::tm local{};
+        localtime_r(&t, &local);
+        local.tm_year -= 100;
+        return ReplayFileName(ProgramFolder, local);
+    }
+
+    static void Target(int slot, std::int32_t id, float speed, float course, std::uint16_t heading,
+                       std::int8_t navStatus = 0)
+    {
+        Arpa_typ& t = TargetTable[slot];
+        t.id = id;
+        t.pos = GeoPoint{deg2nrm(10.0 + slot * 0.01), deg2nrm(54.0)};
+        t.speed = speed;
+        t.course = course;
+        t.heading = heading;
+        t.navStatus = navStatus;
+    }
+
+    testsupport::TempProgramFolder home;
+};
+
+TEST_F(ReplayRecorderTest, FileIsNamedAfterTheLocalDate)
+{
+    std::time_t t = At(8, 30);
+    RefreshProgramClock(t);
+    EXPECT_EQ(ReplayFileName("/x", ClockLocalTime), "/x/Replay/261213.rpl");
+}
+
+TEST_F(ReplayRecorderTest, AMinuteWithoutTargetsIsTwoRecordsOrThreeWithTheOffset)
+{
+    RefreshProgramClock(At(14, 7));
+    RecordReplay();
+    EXPECT_EQ(std::filesystem::file_size(File()), 40u);
+    RefreshProgramClock(At(14, 7) + 30); // same minute: nothing more
+    RecordReplay();
+    EXPECT_EQ(std::filesystem::file_size(File()), 40u);
+
+    WindowState.flags |= kReplayOffsetShown;
+    WindowState.offsetLatDegrees = 0.01f;
+    WindowState.offsetLonDegrees = -0.02f;
+    RefreshProgramClock(At(14, 8));
+    RecordReplay();
+    EXPECT_EQ(std::filesystem::file_size(File()), 100u);
+
+    const std::vector<ReplayRecord> records = ReadReplayFile(File());
+    ASSERT_EQ(records.size(), 5u);
+    const ReplayRecord& own = records[0];
+    EXPECT_EQ(own.minuteOfDay, 14 * 60 + 7);
+    EXPECT_EQ(own.kind, ReplayKindOwnShip);
+    EXPECT_EQ(own.lon, deg2nrm(10.25));
+    EXPECT_EQ(own.lat, deg2nrm(54.5));
+    EXPECT_EQ(own.a, 123);
+    EXPECT_EQ(own.b, 2456);
+    EXPECT_EQ(own.c, 2500);
+    const ReplayRecord& chart = records[1];
+    EXPECT_EQ(chart.kind, ReplayKindChart);
+    EXPECT_EQ(chart.lon, deg2nrm(10.3));
+    EXPECT_EQ(chart.lat, deg2nrm(54.6));
+    EXPECT_EQ(chart.a, 7);
+    EXPECT_EQ(chart.b, kReplayAuto | kReplayS52 | kReplayGps | kReplayPrimary);
+    EXPECT_EQ(chart.c, 0);
+    const ReplayRecord& offset = records[4];
+    EXPECT_EQ(records[3].kind, ReplayKindChart);
+    EXPECT_EQ(offset.kind, ReplayKindOffset);
+    EXPECT_EQ(offset.minuteOfDay, 14 * 60 + 8);
+    EXPECT_EQ(offset.lon, deg2nrm(-0.02f));
+    EXPECT_EQ(offset.lat, deg2nrm(0.01f));
+    EXPECT_EQ(offset.a, records[3].a); // A, B and C of the chart record
+    EXPECT_EQ(offset.b, records[3].b);
+}
+
+TEST_F(ReplayRecorderTest, EveryTargetFollowsInSlotOrderWithItsValues)
+{
+    Target(0, 244000001, 14.56f, 90.0f, 905);
+    Target(3, 99999998, 1023.0f, 1023.0f, 3600); // radar number, nothing available
+    Target(7, 99999999, 5.0f, 10.0f, 100, 'm');  // carries no heading
+    Target(1999, 12, 0.0f, 359.99f, 3599);
+    RefreshProgramClock(At(9, 15));
+    RecordReplay();
+    const std::vector<ReplayRecord> records = ReadReplayFile(File());
+    ASSERT_EQ(records.size(), 6u);
+    struct Expect {
+        std::uint32_t kind;
+        std::uint16_t a, b, c;
+    } expected[] = {
+        {244000001, 145, 900, 90},
+        {99999998, 0, 0, 511},
+        {99999999, 50, 100, 510},
+        {12, 0, 3599, 359},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const ReplayRecord& r = records[2 + i];
+        EXPECT_EQ(r.minuteOfDay, 9 * 60 + 15);
+        EXPECT_EQ(r.kind, expected[i].kind);
+        EXPECT_EQ(r.a, expected[i].a) << i;
+        EXPECT_EQ(r.b, expected[i].b) << i;
+        EXPECT_EQ(r.c, expected[i].c) << i;
+    }
+    EXPECT_EQ(records[5].lon, TargetTable[1999].pos.lon);
+    EXPECT_EQ(records[5].lat, TargetTable[1999].pos.lat);
+}
+
+TEST_F(ReplayRecorderTest, NoPositionWritesNothingAndKeepsTheMinute)
+{
+    OwnShipState.latitude = 0.0;
+    RefreshProgramClock(At(10, 20));
+    RecordReplay();
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_EQ(ReplayLastMinute, 0);
+}
+
+TEST_F(ReplayRecorderTest, NothingDuringTheFirstMinuteZeroAfterStart)
+{
+    RefreshProgramClock(At(10, 0));
+    RecordReplay();
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    RefreshProgramClock(At(10, 1));
+    RecordReplay();
+    EXPECT_TRUE(std::filesystem::exists(File()));
+}
+
+TEST_F(ReplayRecorderTest, MidnightStartsTheNextDaysFileAtMinuteZero)
+{
+    RefreshProgramClock(At(23, 59));
+    RecordReplay();
+    RefreshProgramClock(At(0, 0, 1));
+    RecordReplay();
+    const std::vector<ReplayRecord> today = ReadReplayFile(File());
+    const std::vector<ReplayRecord> tomorrow = ReadReplayFile(File(1));
+    ASSERT_EQ(today.size(), 2u);
+    ASSERT_EQ(tomorrow.size(), 2u);
+    EXPECT_EQ(today[0].minuteOfDay, 1439);
+    EXPECT_EQ(tomorrow[0].minuteOfDay, 0);
+}
+
+TEST_F(ReplayRecorderTest, MissingFolderLosesTheMinuteSilently)
+{
+    std::filesystem::remove_all(ProgramFolder + "/Replay");
+    RefreshProgramClock(At(11, 11));
+    RecordReplay();
+    EXPECT_EQ(ReplayLastMinute, 11);
+    std::filesystem::create_directories(ProgramFolder + "/Replay");
+    RefreshProgramClock(At(11, 12));
+    RecordReplay();
+    EXPECT_EQ(ReadReplayFile(File()).size(), 2u);
+}
+
+TEST_F(ReplayRecorderTest, APartialRecordAtTheEndIsDropped)
+{
+    RefreshProgramClock(At(11, 30));
+    RecordReplay();
+    {
+        std::FILE* f = std::fopen(File().c_str(), "ab");
+        std::fwrite("short", 1, 5, f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(ReadReplayFile(File()).size(), 2u);
+}
+
+} // namespace
