@@ -33,7 +33,7 @@ struct TurnExpect {
 
 LegExpect RhumbLeg(const Waypoint& a, const Waypoint& b)
 {
-    double s12 = 0.0, azi = 0.0;
+    double s12 = 0.0, azi = 0.0, back = 0.0;
     Rhumb::WGS84().Inverse(a.lat, a.lon, b.lat, b.lon, s12, azi);
     if (azi < 0.0)
         azi += 360.0;
@@ -125,7 +125,7 @@ TEST_P(RouteComputationTable, LegsTurnsLengthsAndTimesFollowTheGeodesy)
             break;
         const TurnExpect& here = turns[i];
         const TurnExpect& next = turns[i + 1];
-        double s12 = 0.0, azi = 0.0;
+        double s12 = 0.0, azi = 0.0, back = 0.0;
         const bool flagged = route.wp[i].geometryWarning || route.wp[i + 1].geometryWarning;
         Rhumb::WGS84().Inverse(here.teLat, here.teLon, next.woLat, next.woLon, s12, azi);
         double turnLength = 0.0;
@@ -201,9 +201,9 @@ TEST(RouteComputation, StraightContinuationAndReversal)
     EXPECT_NEAR(ToDegrees(w.wheelOver.lat), 58.90, 1e-6);
     EXPECT_NEAR(ToDegrees(w.turnEnd.lat), 58.90, 1e-6);
     // Centre one radius (0.20 NM) to port.
-    double s12 = 0.0, azi = 0.0;
+    double s12 = 0.0, azi = 0.0, back = 0.0;
     Geodesic::WGS84().Inverse(58.90, 10.66, ToDegrees(w.turnCentre.lat), ToDegrees(w.turnCentre.lon), s12,
-                              azi);
+                              azi, back);
     EXPECT_NEAR(s12 / kNm, 0.20, 1e-6);
     EXPECT_NEAR(azi, -90.0, 1e-3);
     EXPECT_FLOAT_EQ(w.turnLength, 0.0f);
@@ -304,7 +304,7 @@ TEST(RouteComputation, LegSectionsOfTwentyMiles)
         double from, to;
     };
     LegSectionCache cache{};
-    for (const Probe& p : {Probe{5, 0, 20}, Probe{25, 20, 40}, Probe{43, 40, 45}, Probe{30, 20, 40}}) {
+    for (const Probe& p : {Probe{5, 0, 20}, Probe{25, 20, 40}, Probe{30, 20, 40}, Probe{43, 40, 45}}) {
         for (LegSectionCache* c : {static_cast<LegSectionCache*>(nullptr), &cache}) {
             const auto [lat, lon] = along(p.nm);
             GeoPoint s, e;

@@ -93,12 +93,17 @@ std::string NmeaPosition(double lat, double lon)
 std::vector<Fix> PlannedTrack(const R_typ& route, double beyondEndNm)
 {
     std::vector<Fix> fixes;
+    // Consecutive fixes at least 10 m apart, so that every fix is a new position.
+    auto add = [&](const Fix& f) {
+        if (fixes.empty() || RhumbDistance(fixes.back().lat, fixes.back().lon, f.lat, f.lon) > 0.005)
+            fixes.push_back(f);
+    };
     auto straight = [&](double lat1, double lon1, double lat2, double lon2) {
         double s = 0.0, course = 0.0;
         Rhumb::WGS84().Inverse(lat1, lon1, lat2, lon2, s, course);
         for (double d = 0.0; d < s / kNm; d += kStepNm) {
             const auto [lat, lon] = RhumbFrom(lat1, lon1, course, d);
-            fixes.push_back({lat, lon, std::fmod(course + 360.0, 360.0)});
+            add({lat, lon, std::fmod(course + 360.0, 360.0)});
         }
     };
     for (int i = 0; i + 1 < route.count; ++i) {
@@ -107,11 +112,11 @@ std::vector<Fix> PlannedTrack(const R_typ& route, double beyondEndNm)
         straight(Lat(w.turnEnd), Lon(w.turnEnd), Lat(next.wheelOver), Lon(next.wheelOver));
         if (i + 2 < route.count) {
             const Geodesic& g = Geodesic::WGS84();
-            double radius = 0.0, a0 = 0.0, a1 = 0.0;
+            double radius = 0.0, a0 = 0.0, a1 = 0.0, back = 0.0;
             g.Inverse(Lat(next.turnCentre), Lon(next.turnCentre), Lat(next.wheelOver), Lon(next.wheelOver),
-                      radius, a0);
+                      radius, a0, back);
             g.Inverse(Lat(next.turnCentre), Lon(next.turnCentre), Lat(next.turnEnd), Lon(next.turnEnd),
-                      radius, a1);
+                      radius, a1, back);
             double sweep = std::fmod(a1 - a0 + 540.0, 360.0) - 180.0;
             const int steps = std::max(
                 2, static_cast<int>(std::fabs(sweep) * std::numbers::pi / 180.0 * radius / kNm / kStepNm));
@@ -119,7 +124,7 @@ std::vector<Fix> PlannedTrack(const R_typ& route, double beyondEndNm)
                 const double az = a0 + sweep * s / steps;
                 double lat = 0.0, lon = 0.0;
                 g.Direct(Lat(next.turnCentre), Lon(next.turnCentre), az, radius, lat, lon);
-                fixes.push_back({lat, lon, std::fmod(az + (sweep > 0 ? 90.0 : -90.0) + 720.0, 360.0)});
+                add({lat, lon, std::fmod(az + (sweep > 0 ? 90.0 : -90.0) + 720.0, 360.0)});
             }
         }
     }
@@ -127,7 +132,7 @@ std::vector<Fix> PlannedTrack(const R_typ& route, double beyondEndNm)
     const double lastCourse = route.wp[route.count - 2].course;
     for (double d = 0.0; d <= beyondEndNm; d += kStepNm) {
         const auto [lat, lon] = RhumbFrom(Lat(end.Position()), Lon(end.Position()), lastCourse, d);
-        fixes.push_back({lat, lon, lastCourse});
+        add({lat, lon, lastCourse});
     }
     return fixes;
 }
@@ -161,6 +166,8 @@ protected:
         EtaWaypoint = -1;
         TrackButtonHoldOff = 0;
         StandbyModeTicked = false;
+        OffTrackRaised = CourseDiffRaised = false;
+        SetRouteMonitorHooks({});
 
         // 1.5 NM north, 1.5 NM east, 1.5 NM south-east.
         const auto w1 = RhumbFrom(kStartLat, kStartLon, 0.0, 1.5);
@@ -193,7 +200,7 @@ protected:
             if (!arrived)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        ASSERT_TRUE(arrived);
+        ASSERT_TRUE(arrived) << body;
         TakeSensorPositions(0, -1);
         TakeSensorCourseSpeed(0, -1);
         ChartRedrawRequest = false; // the overlay painting of the cycle
@@ -410,9 +417,9 @@ TEST_F(RouteVoyageTest, OnTheTurnArcTheCrossTrackErrorKeepsItsSideOfTheLegs)
     ASSERT_EQ(onArc, 5);
     // The turn at waypoint 1 is to starboard: towards its centre is starboard of the track.
     const WP_typ& w = PrimaryRoute.wp[1];
-    double s12 = 0.0, towardsCentre = 0.0, lat = 0.0, lon = 0.0;
+    double s12 = 0.0, towardsCentre = 0.0, back = 0.0, lat = 0.0, lon = 0.0;
     Geodesic::WGS84().Inverse(track[n].lat, track[n].lon, Lat(w.turnCentre), Lon(w.turnCentre), s12,
-                              towardsCentre);
+                              towardsCentre, back);
     Geodesic::WGS84().Direct(track[n].lat, track[n].lon, towardsCentre, 0.03 * kNm, lat, lon);
     Sail({lat, lon, track[n].cog});
     ASSERT_TRUE(InTurn && OnTurnArc);
