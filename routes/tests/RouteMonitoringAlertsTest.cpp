@@ -202,4 +202,35 @@ TEST_F(RouteAlertsTest, SeenCriticalPointIsMarkedThroughTheAlertManagerLink)
     EXPECT_EQ(LastCriticalPoint, 0);
 }
 
+TEST_F(RouteAlertsTest, FirstActiveWaypointIsTheFirstWithAStayElseTheLast)
+{
+    routetest::MakeRoute(PrimaryRoute,
+                         {{58.90, 10.66}, {58.95, 10.66}, {58.95, 10.76}, {59.0, 10.76}, {59.1, 10.76}});
+    ToWaypoint = 1;
+    EXPECT_EQ(FirstActiveWaypoint(), 4);
+    PrimaryRoute.wp[2].delay = 30;
+    EXPECT_EQ(FirstActiveWaypoint(), 2);
+    ToWaypoint = 3;
+    EXPECT_EQ(FirstActiveWaypoint(), 4);
+    ToWaypoint = 900; // clamped and written back
+    FirstActiveWaypoint();
+    EXPECT_EQ(ToWaypoint, 499);
+}
+
+TEST_F(RouteAlertsTest, WithoutActivationTheRouteIsOnlyReady)
+{
+    InitialsLoaded = true;
+    RouteMonitoringOn = false;
+    RejoinRequested = false;
+    ActivateRequested = false;
+    SetupParameters.rt_activate = false;
+    CurrentRoute = &PrimaryRoute;
+    PrimaryRoute.mode = kRouteEdited;
+    StartRouteMonitoring();
+    EXPECT_FALSE(RouteMonitoringOn);
+    EXPECT_EQ(PrimaryRoute.mode, kRouteReady);
+    // The rate of turn of each waypoint from its own leg speed and turn radius: 10 kn, 0.20 NM.
+    EXPECT_EQ(PrimaryRoute.wp[1].rot, static_cast<int>(10.0 * 10.0 * 57.2957795 / 0.2 / 60.0));
+}
+
 } // namespace

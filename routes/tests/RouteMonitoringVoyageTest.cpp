@@ -300,6 +300,21 @@ TEST_F(RouteVoyageTest, OffTrackAlarmComesAndGoesWithTheCrossTrackError)
     }
     EXPECT_TRUE(ActiveAlert(input_.alarms, 1261, 261));
     EXPECT_TRUE(OffTrackRaised);
+    // Below 0.5 NM the route panel shows metres.
+    char metres[32];
+    std::snprintf(metres, sizeof metres, "%.f", std::fabs(Xte) * 1852.0);
+    EXPECT_EQ(RoutePanel.xte, metres);
+    EXPECT_EQ(RoutePanel.xteUnit, "m");
+    {
+        double farLat = 0.0, farLon = 0.0;
+        Geodesic::WGS84().Direct(track[n].lat, track[n].lon, 90.0, 0.7 * kNm, farLat, farLon);
+        Sail({farLat, farLon, 0.0});
+        ++n;
+        char miles[32];
+        std::snprintf(miles, sizeof miles, "%.3f", std::fabs(Xte));
+        EXPECT_EQ(RoutePanel.xte, miles);
+        EXPECT_EQ(RoutePanel.xteUnit, "NM");
+    }
     // To port it is negative, and the alarm stays.
     double lat = 0.0, lon = 0.0;
     Geodesic::WGS84().Direct(track[n].lat, track[n].lon, 270.0, 0.12 * kNm, lat, lon);
