@@ -11,7 +11,11 @@
 #include "sensors/OutputSettings.h"
 #include "sensors/TrackControlState.h"
 
+#include "devtools/testsupport/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <cstring>
 
@@ -231,6 +235,45 @@ TEST_F(RouteAlertsTest, WithoutActivationTheRouteIsOnlyReady)
     EXPECT_EQ(PrimaryRoute.mode, kRouteReady);
     // The rate of turn of each waypoint from its own leg speed and turn radius: 10 kn, 0.20 NM.
     EXPECT_EQ(PrimaryRoute.wp[1].rot, static_cast<int>(10.0 * 10.0 * 57.2957795 / 0.2 / 60.0));
+}
+
+TEST_F(RouteAlertsTest, MainIniSettingsAreReadWithTheirUnits)
+{
+    testsupport::TempProgramFolder home;
+    const QString ini = home.file("Corvana.ini");
+    {
+        std::ofstream out(ini.toStdString());
+        out << "[Setup]\r\ntrack_course_as_cts=1\r\nemri_cts_smooth_distance=25\r\noff_course_alarm_limit="
+               "455\r\n"
+               "unit_3=1\r\n";
+    }
+    LoadRouteMonitorSettings(ini);
+    EXPECT_TRUE(RouteMonitorSettings.trackCourseAsCts);
+    EXPECT_DOUBLE_EQ(RouteMonitorSettings.ctsSmoothDistance, 0.25);
+    EXPECT_DOUBLE_EQ(RouteMonitorSettings.courseDiffLimit, 45.5);
+    EXPECT_FALSE(RouteMonitorSettings.offCourseAlarmEnabled);
+    EXPECT_TRUE(RouteMonitorSettings.unit3);
+    // A missing file keeps the defaults of the limit: 90 degrees.
+    RouteMonitorSettings = RouteMonitorSettingsRecord{};
+    LoadRouteMonitorSettings(home.file("missing.ini"));
+    EXPECT_DOUBLE_EQ(RouteMonitorSettings.courseDiffLimit, 90.0);
+}
+
+TEST_F(RouteAlertsTest, StartUpDefaultsOfTheRoutes)
+{
+    SetupParameters.wp_spd_std = 0;
+    SetupParameters.wp_index_std = 25;
+    SetupParameters.wp_turn_std = -3;
+    ApplyRouteSettingDefaults();
+    EXPECT_EQ(SetupParameters.wp_spd_std, 100);
+    EXPECT_EQ(SetupParameters.wp_index_std, 25);
+    EXPECT_EQ(SetupParameters.wp_turn_std, 20);
+    for (const R_typ* route : {&PrimaryRoute, &SecondaryRoute}) {
+        EXPECT_EQ(route->defaultSpeed, 100);
+        EXPECT_EQ(route->defaultLane, 25);
+        EXPECT_EQ(route->defaultTurnRadius, 20);
+        EXPECT_EQ(route->drawScaleStep, 6);
+    }
 }
 
 } // namespace
