@@ -118,17 +118,6 @@ bool IsSpecialAreaClassCode(std::int32_t c)
     }
 }
 
-bool IsDangerClassCode(std::int32_t c)
-{
-    return IsHazardClassCode(c) || IsSpecialAreaClassCode(c);
-}
-
-bool IsDangerObjectClass(IGeoObject* object)
-{
-    std::int32_t c = 0;
-    return object && SUCCEEDED(object->GetClassCode(&c)) && IsDangerClassCode(c);
-}
-
 bool IsHazardObjectClass(IGeoObject* object)
 {
     std::int32_t c = 0;

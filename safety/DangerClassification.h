@@ -10,10 +10,8 @@
 
 bool IsHazardClassCode(std::int32_t classCode);
 bool IsSpecialAreaClassCode(std::int32_t classCode);
-// Hazard classes and special-area classes together.
-bool IsDangerClassCode(std::int32_t classCode);
-
-bool IsDangerObjectClass(IGeoObject* object);
+// The danger class list (both sets together) is the chart view's IsDangerObjectClassCode and
+// IsDangerObjectClass.
 bool IsHazardObjectClass(IGeoObject* object);
 
 // "World" and "Professional+".

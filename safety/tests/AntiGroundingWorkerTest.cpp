@@ -39,7 +39,11 @@ struct Target {
 struct LookAheadResult {
     std::vector<TDangerObject> contour;
     std::vector<TDangerObject> classes;
-    std::size_t published = 0;
+    // The shared zone as published before the worker stopped (stopping clears it).
+    std::size_t publishedEntries = 0;
+    int publishedVertices = 0;
+    double publishedContour = 0.0;
+    bool publishedFailure = false;
 };
 
 // A view over `database` with own ship 0.3 NM from the target on a bearing of 200 degrees from it, heading
@@ -58,23 +62,38 @@ LookAheadResult LookAhead(IGeoDatabase* database, const Target& target, bool tow
     h.view.PutDisplayParam(50, Variant::I4(0));
     h.view.PutDisplayParam(51, Variant::R8(0.0));
     h.view.PutDisplayParam(52, Variant::R8(0.0));
-    EXPECT_EQ(h.view.SetAntiGroundingSettings(20, 300, 0.05, 0, 0.2, 0), S_OK);
     const GeoPoint at = Deg(target.lon, target.lat);
     GeoPoint ship;
     DirPosComputation(&at, &ship, 200.0 * kPi / 180.0, 0.3, 0);
+    // Starting leaves the half-width at 0 until the settings come.
     EXPECT_EQ(h.view.StartAntiGrounding(20), S_OK);
+    EXPECT_EQ(h.view.SetAntiGroundingSettings(20, 300, 0.05, 0, 0.2, 0), S_OK);
     EXPECT_EQ(h.view.SetOwnShip(ship.lon, ship.lat, toward ? 20.0 : 200.0, 10.0, 1, 0.0), 0);
     const auto notified = [&] {
         const auto events = h.Events();
         return std::any_of(events.begin(), events.end(),
                            [](const viewtest::Event& e) { return e.code == 4; });
     };
+    // The worker searches once the ship has moved since it started; nudge it by one engine unit (a few
+    // millimetres) until the notification comes.
     for (int i = 0; i < 6000 && !notified(); ++i) {
+        if (i % 20 == 19)
+            h.view.SetOwnShip(ship.lon + (i / 20) % 2, ship.lat, toward ? 20.0 : 200.0, 10.0, 1, 0.0);
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(notified()) << target.name;
-    EXPECT_EQ(h.view.Command(7, 0), S_OK); // stop; the lists stay
+    // The zone is published after the notification, once the list lock is given back.
+    for (int i = 0; i < 500 && CountSharedDangerObjects() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        std::lock_guard lock(danger_cs);
+        out.publishedEntries = MapAGNDData.EntryCount();
+        out.publishedVertices = MapAGNDData.sharedZone.checkArea.count();
+        out.publishedContour = MapAGNDData.sharedZone.safetyContour;
+        out.publishedFailure = MapAGNDData.sharedZone.checkFailed;
+    }
+    EXPECT_EQ(h.view.Command(7, 0), S_OK); // stop; the lists stay, the shared zone is cleared
     EXPECT_EQ(h.view.TakeDangerLists(&out.contour, &out.classes), S_OK);
     return out;
 }
@@ -122,11 +141,11 @@ TEST_F(AntiGroundingWorkerTest, TheShoalIsASafetyContourFindingAndTheZoneIsPubli
     }));
     for (const TDangerObject& d : r.classes)
         EXPECT_NE(d.classCode, kCheckFailureClass);
-    std::lock_guard lock(danger_cs);
-    EXPECT_GT(MapAGNDData.EntryCount(), 0u);
-    EXPECT_EQ(MapAGNDData.sharedZone.checkArea.count(), 5);
-    EXPECT_EQ(MapAGNDData.sharedZone.safetyContour, 10.0);
-    EXPECT_FALSE(MapAGNDData.sharedZone.checkFailed);
+    EXPECT_GT(r.publishedEntries, 0u);
+    EXPECT_EQ(r.publishedVertices, 5);
+    EXPECT_EQ(r.publishedContour, 10.0);
+    EXPECT_FALSE(r.publishedFailure);
+    EXPECT_EQ(CountSharedDangerObjects(), 0u);
 }
 
 TEST(LookAheadArea, AtRestReachesTheMinimumSpeedAhead)

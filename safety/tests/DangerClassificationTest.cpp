@@ -1,6 +1,8 @@
 #include "safety/DangerClassification.h"
 #include "safety/ObjectClassNames.h"
 
+#include "chartengine/ViewRoutines.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,17 +14,18 @@ TEST(DangerClassification, ClassSets)
         hazards += IsHazardClassCode(code);
         areas += IsSpecialAreaClassCode(code);
         EXPECT_FALSE(IsHazardClassCode(code) && IsSpecialAreaClassCode(code)) << code;
+        EXPECT_EQ(IsDangerObjectClassCode(code), IsHazardClassCode(code) || IsSpecialAreaClassCode(code))
+            << code;
     }
     EXPECT_EQ(hazards, 31);
     EXPECT_EQ(areas, 11);
     for (int code : {159, 86, 153, 129, 11, 21})
-        EXPECT_TRUE(IsDangerClassCode(code)) << code;
+        EXPECT_TRUE(IsDangerObjectClassCode(code)) << code;
     for (int code : {42, 43, 46, 71, 154})
-        EXPECT_FALSE(IsDangerClassCode(code)) << code;
+        EXPECT_FALSE(IsDangerObjectClassCode(code)) << code;
     EXPECT_TRUE(IsNonEncDatabaseName("World"));
     EXPECT_TRUE(IsNonEncDatabaseName("Professional+"));
     EXPECT_FALSE(IsNonEncDatabaseName("(S57 Baltic)"));
-    EXPECT_FALSE(IsDangerObjectClass(nullptr));
     EXPECT_FALSE(IsHazardObjectClass(nullptr));
     EXPECT_FALSE(IsExcludedOverviewData(nullptr));
 }

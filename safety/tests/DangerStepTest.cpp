@@ -1,6 +1,7 @@
 #include "safety/DangerStep.h"
 
 #include "alerts/AlarmManager.h"
+#include "safety/AntiGroundingData.h"
 #include "chartengine/MapView.h"
 
 #include "ViewHarness.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -30,6 +32,10 @@ class DangerStepTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        {
+            std::lock_guard lock(danger_cs); // no look-ahead area published yet
+            TGeoPolygone__clear(&MapAGNDData.sharedZone.checkArea);
+        }
         ASSERT_TRUE(h.InitAndAttach());
         h.view.SetAttached(true);
         h.view.EndUpdate();

@@ -53,7 +53,7 @@ TEST(IntersectObject, PolygonAcrossTheAntimeridian)
     EXPECT_TRUE(IsPointInPolygon(Deg(179.5, 0.0), box, 5));
     EXPECT_TRUE(IsPointInPolygon(Deg(-179.5, 0.0), box, 5));
     EXPECT_FALSE(IsPointInPolygon(Deg(178.5, 0.0), box, 5));
-    EXPECT_FALSE(IsPointInPolygon(Deg(0.0, 0.0), box, 5));
+    EXPECT_FALSE(IsPointInPolygon(Deg(179.5, 1.5), box, 5));
 }
 
 } // namespace

@@ -163,10 +163,10 @@ TEST(DangerLock, IsReentrant)
     SUCCEED();
 }
 
-TEST(MapAGNDData, SharedZoneStartsEmptyAndClearsUnderTheLock)
+TEST(MapAGNDData, SharedZoneCountsAndClearsUnderTheLock)
 {
     EXPECT_EQ(&MapAGNDData.lock, &danger_cs);
-    EXPECT_EQ(MapAGNDData.sharedZone.coverRect, GeoRect{});
+    ClearSharedDangerZone();
     EXPECT_EQ(CountSharedDangerObjects(), 0u);
     MapAGNDData.sharedZone.contourObjects.push_back({nullptr, GUID{}});
     MapAGNDData.sharedZone.dangerClassObjects.push_back({nullptr, GUID{}});
