@@ -7,6 +7,7 @@
 #include "alerts/AlarmDefinitions.h"
 #include "alerts/AlertSettings.h"
 #include "platform/sys/CriticalSection.h"
+#include "safety/DangerObject.h"
 
 #include <atomic>
 #include <functional>
@@ -97,6 +98,13 @@ public:
     void QueueInsSentence(const std::string& sentence, bool wake);
     bool TakeAlarmRelayState();
     bool GetSentAlarmRelayState() const { return SentRelayState; }
+
+    // --- Chart danger alerts ---
+    // Raises and clears "Crossing safety contour" (257) from the look-ahead's contour findings, one area
+    // alert per special-area object and one navigational-hazard alert from its danger-class records. Either
+    // list may be missing; records of "World", "Professional+" and "OVERVIEW" count only with includeNonEnc.
+    void UpdateDangerAlerts(const std::vector<TDangerObject>* contour,
+                            const std::vector<TDangerObject>* dangers, bool includeNonEnc);
 
     // --- Sensor supervision and the chart-area switches ---
     void SetSensorPresent(int slot, bool present);

@@ -171,6 +171,26 @@ public:
     void SetPresentationName(const std::string& name) { presentationName_ = name; }
     void SetPiracyDisplay(bool on) { piracyDisplay_ = on ? 1 : 0; }
     CThreadData* AntiGroundingRecord() const;
+    // What the look-ahead worker reads of the view each cycle.
+    struct LookAheadInputs {
+        GeoPoint position;
+        double course = 0.0;       // degrees
+        double speed = 0.0;        // knots
+        bool valid = false;        // own ship's position is known
+        int shipHeight = 0;        // metres above the waterline
+        double halfWidth = 0.0;    // NM
+        int holdSeconds = 0;       // how long results stay listed, 0..60
+        double minimumSpeed = 0.0; // knots
+        bool skipNonEnc = false;
+    };
+    LookAheadInputs LookAheadState() const;
+    // The look-ahead worker's result lists (contour findings, danger-class records) and their lock.
+    CriticalSection* LookAheadListLock() const { return dangerListLock_.get(); }
+    std::vector<TDangerObject>& LookAheadContourList() { return dangerLists_[0]; }
+    std::vector<TDangerObject>& LookAheadClassList() { return dangerLists_[1]; }
+    // Under the list lock, moves the view's two look-ahead lists into the given vectors (emptied first);
+    // E_FAIL for a missing vector.
+    HRESULT TakeDangerLists(std::vector<TDangerObject>* contour, std::vector<TDangerObject>* classes);
 
     // ---- Foreground paint and update brackets ----
     int BeginUpdate();

@@ -675,7 +675,7 @@ GeoPoint* MapView::GetAntiGroundingResults(int* count)
         return nullptr;
     try {
         ScopedLock lock(danger_cs);
-        const auto& area = MapAGNDData.area;
+        const auto& area = MapAGNDData.sharedZone.checkArea.points;
         if (area.empty())
             return nullptr;
         auto* points = new GeoPoint[area.size()];
@@ -707,10 +707,10 @@ bool MapView::CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int r
         double depthLimit = 0.0;
         std::vector<goGUID> entries;
         const auto take = [&](const ZoneDangerObjects& zone) {
-            polygon = zone.polygon;
-            depthLimit = zone.depthLimit;
-            for (const goGUID& g : firstList ? zone.objects : zone.otherObjects)
-                if (g.guid == id)
+            polygon = zone.checkArea;
+            depthLimit = zone.safetyContour;
+            for (const goGUID& g : firstList ? zone.contourObjects : zone.dangerClassObjects)
+                if (g.objectId == id)
                     entries.push_back(g);
         };
         if (resultSet == 1 || resultSet == 2) {
@@ -727,7 +727,7 @@ bool MapView::CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int r
             take(*z->second);
         } else {
             ScopedLock lock(danger_cs);
-            take(MapAGNDData.zone);
+            take(MapAGNDData.sharedZone);
         }
         RefPtr<IGeoObject> object;
         for (const goGUID& g : entries)
@@ -744,6 +744,37 @@ bool MapView::CentreOnDangerObject(const GUID& id, std::uint8_t firstList, int r
     } catch (...) {
         return false;
     }
+}
+
+MapView::LookAheadInputs MapView::LookAheadState() const
+{
+    LookAheadInputs in;
+    in.position = ownShip_;
+    in.course = ownCourse_;
+    in.speed = ownSpeed_;
+    in.valid = ownShipKnown_ != 0;
+    in.shipHeight = agDepth_;
+    in.halfWidth = agLateral_;
+    in.holdSeconds = agHoldMinutes_;
+    in.minimumSpeed = agMinSpeed_;
+    in.skipNonEnc = agOption_ != 0;
+    return in;
+}
+
+HRESULT MapView::TakeDangerLists(std::vector<TDangerObject>* contour, std::vector<TDangerObject>* classes)
+{
+    if (!dangerListLock_)
+        return E_FAIL;
+    ScopedLock lock(*dangerListLock_);
+    if (!contour)
+        return E_FAIL;
+    contour->clear();
+    contour->swap(dangerLists_[0]);
+    if (!classes)
+        return E_FAIL;
+    classes->clear();
+    classes->swap(dangerLists_[1]);
+    return S_OK;
 }
 
 HRESULT MapView::TakeDangerList(std::vector<TDangerObject>* list)

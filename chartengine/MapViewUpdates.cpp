@@ -165,7 +165,7 @@ void MapView::ComposeFront(QPainter* painter)
         if (!busy_ && highlightMode_ != 0 && ownShipKnown_) {
             // The look-ahead zone's dangers are marked; drawing them belongs to the danger highlighting.
             ScopedLock danger(danger_cs);
-            const ZoneDangerObjects& zone = MapAGNDData.zone;
+            const ZoneDangerObjects& zone = MapAGNDData.sharedZone;
             if (zone.EntryCount() > 0 || zone.checkFailed)
                 agHighlighted_ = 1;
         }

@@ -7,6 +7,16 @@ TMapAGNDData MapAGNDData;
 void TMapAGNDData::Clear()
 {
     std::lock_guard guard(lock);
-    zone.objects.clear();
-    zone.otherObjects.clear();
+    sharedZone.Clear();
+}
+
+void ClearSharedDangerZone()
+{
+    MapAGNDData.Clear();
+}
+
+std::size_t CountSharedDangerObjects()
+{
+    std::lock_guard guard(danger_cs);
+    return MapAGNDData.EntryCount();
 }

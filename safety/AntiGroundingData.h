@@ -1,37 +1,29 @@
-// The shared results of the anti-grounding look-ahead and the danger records handed to the views.
+// The shared look-ahead record: the latest published look-ahead zone for all chart views.
 #pragma once
 
-#include "platform/com/Guid.h"
-#include "platform/geodesy/GeoTypes.h"
-#include "platform/sys/CriticalSection.h"
+#include "safety/DangerObject.h"
 #include "safety/ZoneDangerObjects.h"
 
 #include <cstddef>
-#include <string>
-#include <vector>
 
-// One danger object found by a check: the object's identifier and the chart database it comes from.
-struct TDangerObject {
-    GUID guid{};
-    std::string databaseName;
-};
-
-// The look-ahead results of the process, guarded by the danger lock. They start empty, with the whole world
-// as the zone's area.
 class TMapAGNDData {
 public:
     TMapAGNDData() = default;
     TMapAGNDData(const TMapAGNDData&) = delete;
     TMapAGNDData& operator=(const TMapAGNDData&) = delete;
 
-    // Under the lock: empties the zone's two object lists.
+    // Under the lock: ZoneDangerObjects::Clear on the shared zone (its area stays).
     void Clear();
-    // Entries of the zone's two object lists (the caller holds the lock).
-    std::size_t EntryCount() const { return zone.EntryCount(); }
+    // Entries of the shared zone's two reference vectors (the caller holds the lock).
+    std::size_t EntryCount() const { return sharedZone.EntryCount(); }
 
     CriticalSection& lock = danger_cs;
-    ZoneDangerObjects zone;
-    std::vector<GeoPoint> area; // outline of the look-ahead area
+    ZoneDangerObjects sharedZone; // embedded, never reference counted
 };
 
 extern TMapAGNDData MapAGNDData;
+
+// Under danger_cs: clears the shared zone.
+void ClearSharedDangerZone();
+// Under danger_cs: entries of the shared zone's two reference vectors.
+std::size_t CountSharedDangerObjects();

@@ -2,7 +2,7 @@
 
 #include "platform/com/Variant.h"
 
-bool HasDangerAttribute(IGeoDataSet* dataset)
+bool IsDatasetNotUpToDate(IGeoDataSet* dataset)
 {
     if (!dataset)
         return false;

@@ -1,4 +1,4 @@
-// Whether a chart dataset itself is a danger to rely on: outdated or missing an update.
+// Whether a chart cell is up to date.
 #pragma once
 
 #include "platform/chartengine/IGeoDataSet.h"
@@ -6,4 +6,9 @@
 // True when the dataset says a newer edition is available (property 257, bit of value 2) or, failing that,
 // that an update is missing (property 261 other than -1); false for a null dataset, when neither holds or
 // when reading fails.
-bool HasDangerAttribute(IGeoDataSet* dataset);
+bool IsDatasetNotUpToDate(IGeoDataSet* dataset);
+// The same test under the name the chart view's coverage code uses.
+inline bool HasDangerAttribute(IGeoDataSet* dataset)
+{
+    return IsDatasetNotUpToDate(dataset);
+}

@@ -2,6 +2,11 @@
 
 #include <utility>
 
+ZoneDangerObjects::~ZoneDangerObjects()
+{
+    Clear();
+}
+
 HRESULT ZoneDangerObjects::QueryInterface(REFIID iid, void** out)
 {
     if (!out)
@@ -30,28 +35,41 @@ ULONG ZoneDangerObjects::Release()
 
 void ZoneDangerObjects::Clear()
 {
-    TGeoPolygone__clear(&polygon);
-    objects.clear();
-    otherObjects.clear();
-    soundingIndices.clear();
-    datasetIterators.clear();
+    try {
+        checkFailed = false;
+        contourObjects.clear();
+        dangerClassObjects.clear();
+        pointIndices.clear();
+        dataSetIterators.clear();
+    } catch (...) {
+    }
 }
 
-void CopyDangerObject(ZoneDangerObjects* source, ZoneDangerObjects* target)
+void AssignPolygonFromList(TGeoPolygone* destination, const TGeoPolygone* source)
 {
-    if (!source || !target || source == target)
+    if (!destination || !source || destination == source)
+        return;
+    TGeoPolygone__clear(destination);
+    for (const GeoPoint& p : source->points)
+        TGeoPolygone__add_GeoPoint(destination, &p);
+}
+
+void MoveZoneDangerObjects(ZoneDangerObjects* source, ZoneDangerObjects* destination)
+{
+    if (!source || !destination || source == destination)
         return;
     try {
-        target->polygon = source->polygon;
-        target->bounds = source->bounds;
-        target->depthLimit = source->depthLimit;
-        target->checkFailed = source->checkFailed;
-        target->reserved = source->reserved;
-        target->halfWidth = source->halfWidth;
-        std::swap(target->objects, source->objects);
-        std::swap(target->otherObjects, source->otherObjects);
-        std::swap(target->soundingIndices, source->soundingIndices);
-        std::swap(target->datasetIterators, source->datasetIterators);
+        AssignPolygonFromList(&destination->checkArea, &source->checkArea);
+        destination->coverRect = source->coverRect;
+        destination->safetyContour = source->safetyContour;
+        destination->checkFailed = source->checkFailed;
+        destination->tooManyObjects = source->tooManyObjects;
+        destination->halfWidth = source->halfWidth;
+        std::swap(destination->contourObjects, source->contourObjects);
+        std::swap(destination->dangerClassObjects, source->dangerClassObjects);
+        std::swap(destination->pointIndices, source->pointIndices);
+        std::swap(destination->dataSetIterators, source->dataSetIterators);
+        TGeoPolygone__clear(&source->checkArea);
         source->Clear();
     } catch (...) {
     }

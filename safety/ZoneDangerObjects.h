@@ -1,4 +1,4 @@
-// The results of the anti-grounding look-ahead and the route check: one check zone with the chart objects
+// The results of the anti-grounding look-ahead and the route check: one checked area with the chart objects
 // found dangerous in it, and the process-wide danger lock.
 #pragma once
 
@@ -15,10 +15,10 @@
 #include <map>
 #include <vector>
 
-// A chart object: the database that holds it (one reference) and its 16-byte identifier.
+// A chart object: the database that holds it (one reference, null in a marker entry) and its identifier.
 struct goGUID {
     RefPtr<IGeoDatabase> database;
-    GUID guid{};
+    GUID objectId{};
 };
 
 // Databases ordered by their pointer value, as the zone's iterator map keeps them.
@@ -29,15 +29,16 @@ struct DatabasePointerLess {
     }
 };
 
-// The datasets a check looked at, per database.
+// The datasets a search covered, per database.
 using ZoneDatasetIterators = std::map<RefPtr<IGeoDatabase>, RefPtr<IGeoDataSetIterator>, DatabasePointerLess>;
 
-// One check zone (the look-ahead area of the own ship, or one route-leg corridor) and its dangers.
-// Reference-counted where the views' route-check maps hold it; the shared look-ahead results embed one.
+// One checked area (the look-ahead area of own ship, or one area of a route leg) and the objects found in it.
+// Non-area objects are listed first (newest first), then area objects in order of finding.
+// Reference-counted where the route-check maps hold it; the shared look-ahead record embeds one.
 class ZoneDangerObjects final : public IUnknown {
 public:
     ZoneDangerObjects() = default;
-    ~ZoneDangerObjects() override = default;
+    ~ZoneDangerObjects() override;
     ZoneDangerObjects(const ZoneDangerObjects&) = delete;
     ZoneDangerObjects& operator=(const ZoneDangerObjects&) = delete;
 
@@ -45,30 +46,34 @@ public:
     ULONG AddRef() override;
     ULONG Release() override;
 
-    TGeoPolygone polygon; // zone outline, engine units
-    GeoRect bounds;
-    std::vector<goGUID> objects;                           // dangers of the grounding-hazard group
-    std::vector<goGUID> otherObjects;                      // all other dangers
-    std::map<GUID, std::vector<unsigned>> soundingIndices; // dangerous points of multi-point objects
-    double depthLimit = 0.0;                               // metres; deeper soundings are not dangerous
-    ZoneDatasetIterators datasetIterators;
-    std::uint8_t checkFailed = 0; // an engine query failed while checking the zone
-    std::uint8_t reserved = 0;
-    double halfWidth = 0.0; // nautical miles
+    TGeoPolygone checkArea;                                  // closed outline, engine units
+    GeoRect coverRect;                                       // starts as the whole world
+    std::vector<goGUID> contourObjects;                      // classes outside the danger class list
+    std::vector<goGUID> dangerClassObjects;                  // classes in the danger class list
+    std::map<GUID, std::vector<std::uint32_t>> pointIndices; // points of point groups inside the area
+    double safetyContour = 0.0;                              // metres
+    ZoneDatasetIterators dataSetIterators;
+    bool checkFailed = false;    // an engine call failed during the search
+    bool tooManyObjects = false; // a route-check query stopped at its object limit
+    double halfWidth = 0.0;      // nautical miles
 
-    // Empties the polygon, both object lists (giving back their database references) and both maps.
+    // Clears checkFailed and gives back every object reference, point list and iterator; the area, cover,
+    // safety contour, tooManyObjects and halfWidth stay.
     void Clear();
-    // Entries of the two object lists.
-    std::size_t EntryCount() const { return objects.size() + otherObjects.size(); }
+    // Entries of the two reference vectors.
+    std::size_t EntryCount() const { return contourObjects.size() + dangerClassObjects.size(); }
 
 private:
     std::atomic<ULONG> refCount_{0};
 };
 
-// Moves the source's results into the target: the polygon, bounds, depth limit, the two flag bytes and the
-// half-width are copied, the object lists and maps exchanged, and then the source is emptied (so the
-// target's previous lists are released). Nothing thrown escapes.
-void CopyDangerObject(ZoneDangerObjects* source, ZoneDangerObjects* target);
+// Replaces the destination's vertices with the source's, in stored order.
+void AssignPolygonFromList(TGeoPolygone* destination, const TGeoPolygone* source);
 
-// The process-wide danger lock: guards the anti-grounding and route-check results.
+// Moves the source's results into the destination: area, cover, safety contour, both flags and half-width are
+// copied, the reference vectors and maps exchanged; then the source's area is cleared and what it now holds
+// (the destination's former content) given back. The caller holds danger_cs when the destination is shared.
+void MoveZoneDangerObjects(ZoneDangerObjects* source, ZoneDangerObjects* destination);
+
+// The process-wide danger lock: guards the shared look-ahead zone.
 extern CriticalSection danger_cs;

@@ -264,7 +264,7 @@ TEST_F(DrawingView, ComposeMarksLookAheadDangers)
     EXPECT_FALSE(h.view.AntiGroundingHighlighted());
     {
         ScopedLock lock(danger_cs);
-        MapAGNDData.zone.otherObjects.push_back({RefPtr<IGeoDatabase>(Database()), GUID{}});
+        MapAGNDData.sharedZone.dangerClassObjects.push_back({RefPtr<IGeoDatabase>(Database()), GUID{}});
     }
     Shown();
     EXPECT_TRUE(h.view.AntiGroundingHighlighted());

@@ -251,8 +251,8 @@ TEST_F(ViewOverDemo, CentresOnADangerObjectOfTheLookAheadZone)
     ASSERT_TRUE(IntersectObjectWithPolygon(&zone, point.Get(), 0.0, &where));
     {
         ScopedLock lock(danger_cs);
-        MapAGNDData.zone.polygon = zone;
-        MapAGNDData.zone.objects.push_back({RefPtr<IGeoDatabase>(Database()), id});
+        MapAGNDData.sharedZone.checkArea = zone;
+        MapAGNDData.sharedZone.contourObjects.push_back({RefPtr<IGeoDatabase>(Database()), id});
     }
     EXPECT_TRUE(h.view.CentreOnDangerObject(id, 1, 0, 0, 0));
     std::int32_t lon = 0, lat = 0;

@@ -9,6 +9,7 @@
 #include "platform/chartengine/TideCalculators.h"
 #include "platform/chartengine/core/GeoDatabase.h"
 #include "platform/chartengine/core/GeoViewingGroups.h"
+#include "platform/chartengine/core/SafetyNavigation.h"
 #include "platform/chartengine/present/PresentationFactory.h"
 #include "platform/chartengine/render/Projection.h"
 #include "platform/chartengine/render/Viewport.h"
@@ -29,5 +30,7 @@ void RegisterChartEngineClasses()
         RegisterClassFactory(CLSID_GeoInfo, &CreateGeoInfo);
         RegisterClassFactory(CLSID_GeoDatabase, &ce::CreateGeoDatabase);
         RegisterClassFactory(CLSID_GeoViewingGroups, &ce::CreateGeoViewingGroups);
+        RegisterClassFactory(CLSID_SafetyNavigation, &ce::CreateSafetyNavigation);
+        RegisterClassFactory(CLSID_SafetyContour, &ce::CreateSafetyContour);
     });
 }

@@ -239,6 +239,18 @@ HRESULT GeoDatabase::GetDataSetInfo(const GUID& key, SAFEARRAY** info)
     }
 }
 
+extern const IID IID_GeoDatabaseImplementation =
+    MakeGuid(0x6B0B7A1F, 0x3C52, 0x4F0C, {0x9D, 0x1E, 0x4A, 0x77, 0x2B, 0x8C, 0x51, 0x0D});
+
+HRESULT GeoDatabase::QueryOtherInterface(REFIID iid, void** out)
+{
+    if (iid != IID_GeoDatabaseImplementation)
+        return E_NOINTERFACE;
+    *out = this;
+    AddRef();
+    return S_OK;
+}
+
 HRESULT GeoDatabase::GetObject(const GUID& id, IGeoObject** object)
 {
     if (!object)

@@ -17,6 +17,9 @@
 
 namespace ce {
 
+// Gives the GeoDatabase behind an IGeoDatabase of this engine (one reference).
+extern const IID IID_GeoDatabaseImplementation;
+
 class GeoDatabase final : public ComObject<GeoDatabase, IGeoDatabase2, IGeoDatabase, IGeoDatabaseProperties,
                                            IGeoDatabaseDictionary, IGeoSupplementaryLayers> {
 public:
@@ -77,6 +80,9 @@ public:
     IUnknown* Identity() { return static_cast<IGeoDatabase2*>(this); }
     // Budget of the decoded-cell cache for the next Open (bytes).
     void SetCellCacheBudget(std::size_t bytes);
+
+protected:
+    HRESULT QueryOtherInterface(REFIID iid, void** out) override;
 
 private:
     HRESULT Adopt(std::unique_ptr<ChartStore> store, const std::string& name);

@@ -1,0 +1,23 @@
+// The engine's safety navigation: the safety-contour object (the values and the query filter of a search)
+// and the navigation object, which searches the attached database's cells inside an area with a prepared
+// GEOS geometry.
+#pragma once
+
+#include "platform/chartengine/IGeoProperties.h"
+#include "platform/chartengine/ISafetyNavigation.h"
+#include "platform/chartengine/RenderFeature.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ce {
+
+// Whether a feature is dangerous under the values, leaving its position aside. For a point group,
+// *points (when given) gets the numbers of its dangerous points; a point group without any is not dangerous.
+bool IsDangerousFeature(const RenderFeature& feature, const SafetyValues& values,
+                        std::vector<std::uint32_t>* points);
+
+HRESULT CreateSafetyNavigation(REFIID iid, void** out);
+HRESULT CreateSafetyContour(REFIID iid, void** out);
+
+} // namespace ce
