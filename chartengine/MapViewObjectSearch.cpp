@@ -124,7 +124,7 @@ HRESULT MapView::SearchObjects(const GeoPoint& position, int radius, std::vector
                         (FAILED(object->GetClassCode(&code)) || code != kClassCompilationScale))
                         continue;
                     goGUID g;
-                    object->GetGuid(&g.guid);
+                    object->GetGuid(&g.objectId);
                     RefPtr<IGeoDataSet> dataset;
                     if (SUCCEEDED(object->GetDataSet(dataset.Put())) && dataset)
                         dataset->GetDatabase(g.database.Put());
@@ -165,7 +165,7 @@ bool MapView::GetObjectsAt(const GeoPoint& position, int radius, Variant* out, I
             if (database)
                 database->AddRef();
             std::memcpy(array->data.data() + i * kRecord, &database, sizeof database);
-            std::memcpy(array->data.data() + i * kRecord + sizeof database, &found[i].guid, sizeof(GUID));
+            std::memcpy(array->data.data() + i * kRecord + sizeof database, &found[i].objectId, sizeof(GUID));
         }
         out->vt = VT_ARRAY | VT_UI1;
         out->parray = array;
@@ -192,7 +192,7 @@ std::uint32_t MapView::GetCompilationScaleAt(const GeoPoint* position)
         !found.front().database)
         return 0;
     RefPtr<IGeoObject> object;
-    if (FAILED(found.front().database->GetObject(found.front().guid, object.Put())) || !object)
+    if (FAILED(found.front().database->GetObject(found.front().objectId, object.Put())) || !object)
         return 0;
     RefPtr<IGeoAttribute> attribute;
     Variant value;
