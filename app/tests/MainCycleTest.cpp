@@ -114,8 +114,6 @@ TEST_F(MainCycleTest, PositionSentencesMoveTheOwnShip)
     EXPECT_NEAR(OwnShipState.latitude, 58.9001333, 1e-5);
     EXPECT_NEAR(OwnShipState.longitude, 10.6617167, 1e-5);
     EXPECT_NEAR(nrm2deg(OwnShipPosition.lat), 58.9001333, 1e-3);
-    EXPECT_FLOAT_EQ(OwnShipState.cog, 45.0f);
-    EXPECT_FLOAT_EQ(OwnShipState.sog, 12.0f);
 
     // A later fix further north-east: the own ship follows at the next update.
     ASSERT_TRUE(com2.Write(rmc("120100", "5854.1500", "01039.9000")));

@@ -47,9 +47,9 @@ std::string Sentences(const ShipState& ship, std::time_t t)
 {
     std::tm utc{};
     gmtime_r(&t, &utc);
-    char time[16];
+    char time[32];
     std::snprintf(time, sizeof time, "%02d%02d%02d.00", utc.tm_hour, utc.tm_min, utc.tm_sec);
-    char date[8];
+    char date[32];
     std::snprintf(date, sizeof date, "%02d%02d%02d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year % 100);
     const std::string lat = Angle(ship.latDeg, 2) + (ship.latDeg < 0 ? ",S" : ",N");
     const std::string lon = Angle(ship.lonDeg, 3) + (ship.lonDeg < 0 ? ",W" : ",E");
