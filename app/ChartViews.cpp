@@ -24,4 +24,6 @@ void ChartPanel::paintEvent(QPaintEvent*)
         return;
     }
     view->Paint(&painter);
+    if (paintOver)
+        paintOver(painter);
 }

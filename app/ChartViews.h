@@ -3,6 +3,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QPainter;
+
 class MapView;
 
 // View ids of the engine.
@@ -22,6 +26,8 @@ extern int ViewReleaseCountdown;
 class ChartPanel : public QWidget {
 public:
     explicit ChartPanel(MapView* const* view, QWidget* parent = nullptr);
+    // Drawn over the engine picture on every paint: the live layer of the main window.
+    std::function<void(QPainter&)> paintOver;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

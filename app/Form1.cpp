@@ -29,6 +29,7 @@ TForm1::TForm1()
     MapPanel = new ChartPanel(&g_map, this);
     MapPanel->setObjectName(QStringLiteral("MapPanel"));
     setCentralWidget(MapPanel);
+    static_cast<ChartPanel*>(MapPanel)->paintOver = [this](QPainter& canvas) { PaintLiveLayer(canvas); };
     // The overview and the tool panels are placed by the window layout; until then they stay hidden.
     MiniPanel = new ChartPanel(&g_mini, MapPanel);
     MiniPanel->setObjectName(QStringLiteral("MiniPanel"));
@@ -57,6 +58,7 @@ TForm1::TForm1()
     iTimers1->SetInterval(3, 1000);
     iTimers1->SetInterval(4, 10000);
     iTimers1->SetInterval(5, 5000);
+    iTimers1->SetHandler(1, [this] { RunTimerHandler([this] { iTimers1Timer1(nullptr); }); });
     iTimers1->SetHandler(3, [this] { RunTimerHandler([this] { iTimers1Timer3(nullptr); }); });
     iThreadTimers1 = new TiTimers(2, this);
     iThreadTimers1->SetInterval(1, 20);

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QObject;
+class QPainter;
 class QPushButton;
 class QWidget;
 class TiTimers;
@@ -40,6 +41,15 @@ public:
     QWidget* MapPanel = nullptr;
     QWidget* MiniPanel = nullptr;
     QWidget* ServPanel = nullptr;
+
+    // --- Main cycle (app/): the 100 ms tick and what it hands the own ship to.
+    void iTimers1Timer1(QObject* sender);
+    // Past track and chart following after each own-ship update.
+    void AfterOwnShipUpdate();
+
+    // --- Live layer (overlays/): own ship and past track drawn over the chart picture.
+    void PaintLiveLayer(QPainter& canvas);
+    void RefreshChartScreen(bool newData);
 
     // --- Language (settings/): the language list and its change handler.
     void cmbLanguageChange(QObject* sender);

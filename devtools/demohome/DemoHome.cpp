@@ -8,6 +8,7 @@
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
+#include "sensors/SensorSlot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,6 +83,29 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
             *error = "cannot write " + record.toStdString();
             return false;
         }
+    }
+    return true;
+}
+
+bool ConfigurePositionSensor(const QString& home, const std::string& device, std::string* error)
+{
+    // COM2 carries position (GGA), course and speed (VTG) and heading (HDT) for the first sensors; COM1
+    // is the alert contact port of the default settings.
+    try {
+        IniFile ini(QDir(home).filePath(QStringLiteral("Corvana.ini")));
+        ini.WriteString("Ports", "COM2", device);
+        ini.WriteBool("NmeaPort", "port_active_2", true);
+        const struct {
+            int number; // sensor slot + 1
+            int sentence;
+        } sensors[] = {{1, kIdGga}, {3, kIdVtg}, {5, kIdHdt}};
+        for (const auto& s : sensors) {
+            ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(s.number), 2);
+            ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(s.number), s.sentence);
+        }
+    } catch (const IniFileError& e) {
+        *error = e.what();
+        return false;
     }
     return true;
 }

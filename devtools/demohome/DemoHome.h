@@ -19,4 +19,8 @@ inline constexpr double kShipLat = 58.9064286;
 // Existing files other than those are left alone. False with `error` set when a step fails.
 bool Prepare(const QString& home, const QString& chartsDir, std::string* error);
 
+// Sets up `device` (a serial device path) as COM2 in Corvana.ini of `home`, read for position sensor 1
+// (GGA), COG/SOG sensor 1 (VTG) and heading sensor 1 (HDT).
+bool ConfigurePositionSensor(const QString& home, const std::string& device, std::string* error);
+
 } // namespace demohome

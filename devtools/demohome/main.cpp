@@ -1,5 +1,6 @@
-// demohome <program folder> <demo charts folder>: prepares a working folder for the display program with
-// the demo chart database and default settings.
+// demohome <program folder> <demo charts folder> [<sensor device>]: prepares a working folder for the
+// display program with the demo chart database and default settings; with a device, that serial device
+// becomes the position, course and heading sensor.
 #include "devtools/demohome/DemoHome.h"
 
 #include <QCoreApplication>
@@ -11,8 +12,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: demohome <program folder> <demo charts folder>\n");
+    if (args.size() != 3 && args.size() != 4) {
+        std::fprintf(stderr, "usage: demohome <program folder> <demo charts folder> [<sensor device>]\n");
         return 2;
     }
     const QString home = QDir(args[1]).absolutePath();
@@ -21,6 +22,10 @@ int main(int argc, char** argv)
     qputenv("CORVI3_HOME", home.toLocal8Bit());
     std::string error;
     if (!demohome::Prepare(home, args[2], &error)) {
+        std::fprintf(stderr, "demohome: %s\n", error.c_str());
+        return 1;
+    }
+    if (args.size() == 4 && !demohome::ConfigurePositionSensor(home, args[3].toStdString(), &error)) {
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
     }

@@ -1,0 +1,38 @@
+// The own-ship update of the main cycle: choosing the position and course sources, placing the ship at
+// the consistent common reference point, dead reckoning the sensor records and handing the ship to the
+// chart views. Plain functions so that they run without a window.
+#pragma once
+
+#include "app/SharedTables.h"
+
+class MapView;
+
+// Records chosen by the last update: 0 sensor 1, 1 sensor 2, 2 dead reckoning; -1 none (secondary only).
+extern int SelectedPositionSensor;
+extern int SecondaryPositionSensor;
+// Ticks of the main cycle until the next own-ship update may run (20 at start, 8 after each update).
+extern int OwnShipUpdateCountdown;
+
+struct SourcePair {
+    int primary = 2;
+    int secondary = -1;
+    friend bool operator==(const SourcePair&, const SourcePair&) = default;
+};
+
+// Chooses primary and secondary record from the operator's choice (0 sensor 1 preferred, 1 sensor 2
+// preferred, 2 dead reckoning) and the data ages of the two sensors (1 or more fresh, 0 stale, -1 none).
+SourcePair ChooseSources(int mode, int age1, int age2);
+
+// One tick of the countdown: true when the own-ship update is due now. A selected latitude of 90 degrees
+// or more holds the update back.
+bool OwnShipUpdateDue(bool fixReceived, double selectedLatitude);
+
+// The update itself. mainView and miniView get the own ship (either may be null); wakeOutputs tells
+// whether the main output thread is woken (only once the initials are loaded).
+void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs);
+
+// True while the selected position has a source type (a sensor's talker or dead reckoning).
+bool OwnShipSourceKnown();
+
+// Forgets the previous update: sources, time and countdown as at start.
+void ResetOwnShipUpdate();

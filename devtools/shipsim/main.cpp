@@ -1,0 +1,88 @@
+// shipsim <link file> [speed in knots] [course in degrees]: a ship steaming across the demo chart. It
+// opens a pseudo-terminal, writes the path of its serial end into the link file and then, once a second,
+// writes RMC, GGA, VTG and HDT sentences to it until it is stopped (SIGTERM or SIGINT).
+#include "devtools/shipsim/ShipSentences.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void Stop(int)
+{
+    stopRequested = 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: shipsim <link file> [speed kn] [course deg]\n");
+        return 2;
+    }
+    shipsim::ShipState ship;
+    ship.lonDeg = 10.6617167; // the demo start, in the harbour approach
+    ship.latDeg = 58.9001333;
+    ship.speedKn = argc > 2 ? std::atof(argv[2]) : 12.0;
+    ship.courseDeg = argc > 3 ? std::atof(argv[3]) : 315.0;
+    ship.headingDeg = ship.courseDeg + 3.0; // a little leeway
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        std::perror("shipsim: pseudo-terminal");
+        return 1;
+    }
+    const char* name = ptsname(master);
+    if (name == nullptr) {
+        std::perror("shipsim: ptsname");
+        return 1;
+    }
+    const std::string slavePath = name;
+    // Keeping the serial end open lets the program open and close it at will; what it does not read in
+    // time is dropped before the next second's sentences, so it never gets a backlog.
+    const int slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+    if (slave < 0) {
+        std::perror("shipsim: serial end");
+        return 1;
+    }
+    termios raw{};
+    if (tcgetattr(slave, &raw) == 0) {
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    {
+        const std::string temp = std::string(argv[1]) + ".tmp";
+        std::ofstream(temp) << slavePath << "\n";
+        if (std::rename(temp.c_str(), argv[1]) != 0) {
+            std::perror("shipsim: link file");
+            return 1;
+        }
+    }
+    std::signal(SIGTERM, Stop);
+    std::signal(SIGINT, Stop);
+
+    while (!stopRequested) {
+        tcflush(slave, TCIFLUSH);
+        const std::string text = shipsim::Sentences(ship, std::time(nullptr));
+        if (write(master, text.data(), text.size()) < 0) {
+            // A full buffer only loses this second's sentences.
+        }
+        sleep(1);
+        ship = shipsim::Advance(ship, 1.0);
+    }
+    close(slave);
+    close(master);
+    return 0;
+}

@@ -1,0 +1,56 @@
+// The main window's live layer: own ship and past track over the engine picture of the main view.
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/OwnShipUpdate.h"
+#include "chartengine/MapView.h"
+#include "overlays/OwnShipLayer.h"
+#include "overlays/ViewOverlayContext.h"
+
+#include <QPainter>
+
+namespace {
+
+TRect ClientOf(const QWidget* panel)
+{
+    return {0, 0, panel->width(), panel->height()};
+}
+
+bool MainViewReady()
+{
+    return g_map != nullptr && g_map->IsInitialized();
+}
+
+} // namespace
+
+void TForm1::PaintLiveLayer(QPainter& canvas)
+{
+    if (!MainViewReady() || MapPanel == nullptr)
+        return;
+    const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+    DrawPastTrack(canvas, view);
+    DrawOwnShip(canvas, view, CurrentOwnShip());
+}
+
+void TForm1::RefreshChartScreen(bool)
+{
+    // The panel paints the last engine picture and this window's live layer over it.
+    if (MapPanel)
+        MapPanel->update();
+}
+
+void TForm1::AfterOwnShipUpdate()
+{
+    if (!MainViewReady() || MapPanel == nullptr)
+        return;
+    const TRect client = ClientOf(MapPanel);
+    const OwnShipLayerInput ship = CurrentOwnShip();
+    if (!ship.positionValid)
+        return;
+    OverlayContext view = MakeOverlayContext(g_map, client);
+    // The chart follows the ship once it leaves the central part of the window.
+    if (OutsideCentralPart(client, view.Screen(ship.position))) {
+        g_map->SetCentre(&ship.position);
+        view = MakeOverlayContext(g_map, client);
+    }
+    RecordPastTrackPoint(view, ship);
+}

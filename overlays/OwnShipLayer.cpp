@@ -1,0 +1,196 @@
+// Own ship and its past track on the live layer.
+#include "overlays/OwnShipLayer.h"
+
+#include "app/SetupParameters.h"
+#include "common/Colours.h"
+#include "common/ScreenRedraw.h"
+#include "overlays/OverlayPrimitives.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/SpeedVector.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipGeometry.h"
+#include "sensors/SensorDataAge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+OwnShipDrawnPoints OwnShipDrawn;
+
+namespace {
+
+constexpr int kRingSize = 720;
+constexpr double kMetresPerNm = 1852.0;
+
+// Anchors of the ring recording; they live for one run.
+TPoint lastRingPoint{-100000, -100000};
+float lastRingCourse = 0.0f;
+
+TRect Around(TPoint p, int d)
+{
+    return {p.x - d, p.y - d, p.x + d, p.y + d};
+}
+
+// Pixels the ship must move on screen before a ring point is stored, fewer the more it turns.
+int DistanceThreshold(double courseChange)
+{
+    if (courseChange < 4.0)
+        return 160;
+    if (courseChange < 6.0)
+        return 80;
+    if (courseChange < 9.0)
+        return 40;
+    if (courseChange < 13.5)
+        return 20;
+    if (courseChange < 20.0)
+        return 10;
+    return 5;
+}
+
+TColor ShipsColour()
+{
+    return DrawingColours.SHIPS;
+}
+
+} // namespace
+
+bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& ship)
+{
+    TSetupParameters& p = SetupParameters;
+    const bool minuteChanged = ship.minute != p.secondary_track_minute;
+    double change = std::fabs(lastRingCourse - ship.cog);
+    if (change > 180.0)
+        change = 360.0 - change;
+    const TPoint at = view.Screen(ship.position);
+    const int threshold = DistanceThreshold(change);
+    const bool hasPosition = ship.position.lon != 0 && ship.position.lat != 0;
+    const bool moved =
+        std::abs(at.x - lastRingPoint.x) >= threshold || std::abs(at.y - lastRingPoint.y) >= threshold;
+    const bool due = hasPosition && (moved || (minuteChanged && ship.sog > 0.5f));
+    p.secondary_track_minute = static_cast<std::int16_t>(ship.minute);
+    if (!due)
+        return false;
+
+    int next = p.secondary_track_count;
+    if (next < 0 || next >= kRingSize)
+        next = 0;
+    TSecondaryTrackPoint& slot = p.secondary_track[next];
+    slot.lon = ship.position.lon;
+    slot.lat = ship.position.lat;
+    slot.speed = static_cast<std::uint16_t>(std::max(0.0f, ship.sog) * 10.0f);
+    slot.course = static_cast<std::uint16_t>(std::max(0.0f, ship.cog) * 10.0f);
+    slot.time = static_cast<std::int32_t>(ship.now);
+    p.secondary_track_marks[next] = 0;
+    lastRingPoint = at;
+    lastRingCourse = ship.cog;
+    p.secondary_track_count = next + 1 >= kRingSize ? 0 : next + 1;
+    return true;
+}
+
+std::vector<GeoPoint> PastTrackPoints()
+{
+    const TSetupParameters& p = SetupParameters;
+    int next = p.secondary_track_count;
+    if (next < 0 || next >= kRingSize)
+        next = 0;
+    std::vector<GeoPoint> points;
+    for (int i = 0; i < kRingSize; ++i) {
+        const TSecondaryTrackPoint& slot = p.secondary_track[(next + i) % kRingSize];
+        if (slot.lat != 0)
+            points.push_back({slot.lon, slot.lat});
+    }
+    return points;
+}
+
+void ClearPastTrack()
+{
+    TSetupParameters& p = SetupParameters;
+    p.secondary_track_count = 0;
+    for (TSecondaryTrackPoint& slot : p.secondary_track)
+        slot.lat = 0;
+    lastRingPoint = {-100000, -100000};
+    lastRingCourse = 0.0f;
+}
+
+void DrawPastTrack(QPainter& canvas, const OverlayContext& view)
+{
+    const std::vector<GeoPoint> points = PastTrackPoints();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const TPoint a = view.Screen(points[i - 1]);
+        const TPoint b = view.Screen(points[i]);
+        DrawStyledLine(canvas, DrawingColours.PSTRK, 0, 2, a, b);
+        AddToInvalidRect(
+            {std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::max(a.x, b.x) + 2, std::max(a.y, b.y) + 2});
+    }
+}
+
+void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship)
+{
+    if (!ship.positionValid || (ship.position.lon == 0 && ship.position.lat == 0))
+        return;
+    const TPoint at = view.Screen(ship.position);
+    const double pixelsPerMetre = view.pixelsPerNm / kMetresPerNm;
+    const int k = static_cast<int>(pixelsPerMetre) / 1000;
+    const int width = std::max(3, static_cast<int>(k * 0.9));
+    const int r1 = std::max(6, static_cast<int>(k * 1.5));
+    const int r2 = std::max(12, static_cast<int>(k * 3));
+    const TSetupParameters& p = SetupParameters;
+
+    canvas.save();
+    canvas.setBrush(Qt::NoBrush);
+    QPen pen(ToQColor(ShipsColour()));
+    pen.setWidth(width);
+    canvas.setPen(pen);
+
+    const bool headingData = SensorDataAge[kAgeHeading1] >= 1 || SensorDataAge[kAgeHeading2] >= 1;
+    const bool outline = headingData && p.shipoutline && view.scaleStepIndex <= 16 &&
+                         static_cast<int>(p.boat_width / kMetresPerNm * view.pixelsPerNm) >=
+                             static_cast<int>(3 * view.screenPixelsPerMm);
+    if (outline) {
+        // The hull to scale: five vertices around the reference point along the heading.
+        QPolygon hull;
+        for (const ShipOutlinePoint& v : OwnShipGeometry.outline) {
+            GeoPoint g = ship.position;
+            DirPosComputation(&ship.position, &g, deg2rad(ship.heading) + v.direction, v.distance, 0);
+            const TPoint s = view.Screen(g);
+            hull << QPoint(s.x, s.y);
+            AddToInvalidRect(Around(s, 2));
+        }
+        if (!hull.isEmpty())
+            hull << hull.front();
+        canvas.drawPolyline(hull);
+    } else if (p.shipsign || !ship.headingValid) {
+        canvas.drawEllipse(QPoint(at.x, at.y), r1, r1);
+        canvas.drawEllipse(QPoint(at.x, at.y), r2, r2);
+        AddToInvalidRect(Around(at, r2 + 4));
+    }
+    canvas.restore();
+
+    // Course vector, then the heading and beam lines over it.
+    DrawVector(canvas, view, -1, 0, 0, ship.sog, ship.cog, ship.position);
+    GeoPoint end = ship.position;
+    if (ship.sog > 0.0f)
+        DirPosComputation(&ship.position, &end, deg2rad(ship.cog), view.courseVectorMinutes * ship.sog / 60.0,
+                          0);
+    OwnShipDrawn.vectorEnd = view.Screen(end);
+
+    if (ship.headingValid) {
+        const double h = deg2rad(ship.heading - view.chartRotation);
+        const int length =
+            static_cast<int>(p.boat_length * view.pixelsPerNm) / static_cast<int>(kMetresPerNm);
+        const int g = length < 25 ? 30 : length + 5;
+        const TPoint head{at.x - static_cast<int>(260 * std::cos(h + M_PI / 2)),
+                          at.y - static_cast<int>(260 * std::sin(h + M_PI / 2))};
+        const TPoint beamA{static_cast<int>(at.x + g * std::cos(h)),
+                           static_cast<int>(at.y + g * std::sin(h))};
+        const TPoint beamB{static_cast<int>(at.x - g * std::cos(h)),
+                           static_cast<int>(at.y - g * std::sin(h))};
+        DrawStyledLine(canvas, ShipsColour(), 0, 1, beamA, beamB);
+        DrawStyledLine(canvas, ShipsColour(), 0, 1, at, head);
+        for (const TPoint& e : {head, beamA, beamB})
+            AddToInvalidRect(Around(e, 2));
+        OwnShipDrawn.headingEnd = head;
+        OwnShipDrawn.beamEnds[0] = beamA;
+        OwnShipDrawn.beamEnds[1] = beamB;
+    }
+}

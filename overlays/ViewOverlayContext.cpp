@@ -1,0 +1,73 @@
+// The overlay context of a chart view.
+#include "overlays/ViewOverlayContext.h"
+
+#include "app/OwnShipUpdate.h"
+#include "app/TickClock.h"
+#include "chartengine/MapView.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorDataAge.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
+constexpr int kVectorMinutesDefault = 6;
+} // namespace
+
+OverlayContext MakeOverlayContext(MapView* view, const TRect& client)
+{
+    OverlayContext c;
+    c.chartRect = client;
+    c.screenPixelsPerMm = kScreenPixelsPerMm;
+    if (view == nullptr)
+        return c;
+    double scale = 0.0, rotation = 0.0;
+    std::int32_t lon = 0, lat = 0;
+    std::uint32_t selected = 0;
+    if (view->GetState(&scale, &lon, &lat, &rotation, &selected) >= 0) {
+        c.chartRotation = static_cast<float>(rotation);
+        const GeoPoint centre{lon, lat};
+        const GeoPoint north{lon, lat + deg2nrm(1.0 / 60.0)};
+        TPoint a, b;
+        if (view->GeoToPoint(&centre, &a) && view->GeoToPoint(&north, &b))
+            c.pixelsPerNm = std::hypot(double(b.x - a.x), double(b.y - a.y));
+    }
+    c.geoToPoint = [view](const GeoPoint& g) {
+        TPoint p;
+        GeoPoint copy = g;
+        view->GeoToPoint(&copy, &p);
+        return p;
+    };
+    c.pointToGeo = [view](const TPoint& p) {
+        GeoPoint g;
+        TPoint copy = p;
+        view->PointToGeo(&copy, &g);
+        return g;
+    };
+    c.courseVectorMinutes = kVectorMinutesDefault;
+    return c;
+}
+
+OwnShipLayerInput CurrentOwnShip()
+{
+    const OwnShipSensorState& s = OwnShipState;
+    OwnShipLayerInput in;
+    in.position = OwnShipPosition;
+    in.positionValid = OwnShipSourceKnown() && (s.latitude != 0.0 || s.longitude != 0.0);
+    in.cog = s.cog;
+    in.sog = s.sog;
+    in.heading = s.heading;
+    in.headingValid = SensorDataAge[kAgeHeading1] >= 1 || SensorDataAge[kAgeHeading2] >= 1;
+    in.now = TickTime;
+    in.minute = TickLocalTime.tm_min;
+    return in;
+}
+
+bool OutsideCentralPart(const TRect& client, const TPoint& point)
+{
+    const int w = client.right - client.left;
+    const int h = client.bottom - client.top;
+    return point.x < client.left + w / 4 || point.x > client.right - w / 4 || point.y < client.top + h / 4 ||
+           point.y > client.bottom - h / 4;
+}
