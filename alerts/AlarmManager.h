@@ -6,9 +6,11 @@
 #include "alerts/Alarm.h"
 #include "alerts/AlarmDefinitions.h"
 #include "alerts/AlertSettings.h"
+#include "platform/geodesy/GeoTypes.h"
 #include "platform/sys/CriticalSection.h"
 
 #include <atomic>
+#include <cfloat>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +25,38 @@ struct AlarmManagerLinks {
     std::function<void()> releaseLostAisTargets;
     // A point information alert was acknowledged: mark the pending route point seen and redraw.
     std::function<void()> routePointInfoSeen;
+};
+
+struct TDangerObject;
+
+// What the alert panel shows (see AlarmManager::GetAlarmPanelState).
+struct AlarmPanelResult {
+    bool shown = false;
+    bool AlarmShown = false;
+    bool CautionShown = false;
+    bool AlarmSounding = false;
+    bool WarningSounding = false;
+    bool ShownAcknowledged = true;
+    bool ChartAlertActive = false;
+    std::string text;
+    int fontSize = 0;
+};
+
+// The ship state of the overview chart view that the danger update compares with its snapshot.
+struct DangerShipState {
+    bool valid = false;
+    GeoPoint position;
+    double course = 0.0;
+    double speed = 0.0;
+    double latitude = DBL_MAX; // degrees
+    double longitude = DBL_MAX;
+};
+
+// What the danger update needs of the main window and the chart views.
+struct DangerUpdateContext {
+    bool standby = false;      // "Standby Mode" is on
+    bool chartDatabase = true; // the chart manager exists and has a chart database
+    DangerShipState ship;      // of the overview view
 };
 
 class AlarmManager {
@@ -42,6 +76,7 @@ public:
 
     void SetEventCallback(EventCallback callback) { eventCallback_ = std::move(callback); }
     void SetLinks(AlarmManagerLinks links) { links_ = std::move(links); }
+    const AlarmManagerLinks& Links() const { return links_; }
     // The time source of every alert time (the ship's clock unless replaced).
     void SetClock(std::function<double()> clock);
 
@@ -71,6 +106,18 @@ public:
     void Refresh();
     int NextNumber();
     int AfterAcknowledge(int key, int id);
+
+    // --- The alert panel and the chart-derived alerts ---
+    // What the alert panel shows; false (nothing written) when an out-parameter is missing.
+    bool GetAlarmPanelState(bool* alarmShown, bool* cautionShown, bool* alarmSounding, bool* warningSounding,
+                            bool* shownAcknowledged, bool* chartAlertActive, std::string* text, int* fontSize,
+                            TAlarm* shownAlert = nullptr) const;
+    AlarmPanelResult GetAlarmPanelState(TAlarm* shownAlert = nullptr) const;
+    // Turns the look-ahead's contour crossings and danger objects into alerts 257, 524/1033 and 538/1034.
+    void UpdateDangerAlerts(const std::vector<TDangerObject>* contours,
+                            const std::vector<TDangerObject>* dangers, bool includeNonEnc,
+                            const DangerUpdateContext& context = {});
+    DangerShipState DangerSnapshot; // the overview's ship state at the last update that was not held
 
     // --- Alert sentences and the periodic step ---
     void SendAlf(TAlarm& alert);
@@ -184,9 +231,13 @@ private:
 // The program's alert manager; null until the start-up creates it.
 extern AlarmManager* AlarmMgr;
 
-// The operator alert key: hides the alert list or acknowledges/silences alerts. Returns true when it
-// did something; false when nothing was waiting.
-bool HandleAlertKey(bool showList, bool byId, int alertId);
+// The operator alert key: hides the alert list or acknowledges/silences alerts and releases lost
+// targets. `openList` lets it open the alert list when two or more alerts wait; `external` marks the
+// alarm line's acknowledge input (then `number` picks the alert). True when the key was used.
+bool HandleAlertKey(bool openList, bool external, int number);
+
+// True for the object classes that count as navigational hazards rather than areas.
+bool IsHazardObjectClass(std::int32_t classCode);
 
 // Number of alert-key actions taken (the remote silence input counts here too).
 extern int AlertKeyPressCount;

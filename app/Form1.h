@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QObject;
 class QPushButton;
@@ -52,6 +53,10 @@ public:
 
     // --- Tool bar (mainwindow/).
     QPushButton* btnTide = nullptr;
+
+    // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
+    void UpdateAlarmState();
+    QLabel* AlarmPanel = nullptr;
 
     // --- Main window commands (mainwindow/).
     void ExitExecute(QObject* sender);

@@ -7,13 +7,16 @@
 #include "safety/ZoneDangerObjects.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// One danger object found by a check: the object's identifier and the chart database it comes from.
+// One danger object found by a check: the object's identifier, the chart database it comes from and its
+// S-57 object class (27270 and 27274: the check failed, or found too many objects).
 struct TDangerObject {
     GUID guid{};
     std::string databaseName;
+    std::int32_t objectClass = 0;
 };
 
 // The look-ahead results of the process, guarded by the danger lock. They start empty, with the whole world
