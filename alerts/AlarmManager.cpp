@@ -635,11 +635,3 @@ void AlarmManager::Refresh()
         eventCallback_(0, DangerUpdateBusy ? 1 : 0, 0, 0, "");
     }
 }
-
-bool HandleAlertKey(bool showList, bool byId, int alertId)
-{
-    ++AlertKeyPressCount;
-    return false;
-}
-
-int AlertKeyPressCount = 0;

@@ -6,10 +6,12 @@
 #include "alerts/Alarm.h"
 #include "alerts/AlarmDefinitions.h"
 #include "alerts/AlertSettings.h"
+#include "platform/geodesy/GeoTypes.h"
 #include "platform/sys/CriticalSection.h"
 #include "safety/DangerObject.h"
 
 #include <atomic>
+#include <cfloat>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +26,21 @@ struct AlarmManagerLinks {
     std::function<void()> releaseLostAisTargets;
     // A point information alert was acknowledged: mark the pending route point seen and redraw.
     std::function<void()> routePointInfoSeen;
+};
+
+struct TDangerObject;
+
+// What the alert panel shows (see AlarmManager::GetAlarmPanelState).
+struct AlarmPanelResult {
+    bool shown = false;
+    bool AlarmShown = false;
+    bool CautionShown = false;
+    bool AlarmSounding = false;
+    bool WarningSounding = false;
+    bool ShownAcknowledged = true;
+    bool ChartAlertActive = false;
+    std::string text;
+    int fontSize = 0;
 };
 
 class AlarmManager {
@@ -43,6 +60,7 @@ public:
 
     void SetEventCallback(EventCallback callback) { eventCallback_ = std::move(callback); }
     void SetLinks(AlarmManagerLinks links) { links_ = std::move(links); }
+    const AlarmManagerLinks& Links() const { return links_; }
     // The time source of every alert time (the ship's clock unless replaced).
     void SetClock(std::function<double()> clock);
 
@@ -72,6 +90,13 @@ public:
     void Refresh();
     int NextNumber();
     int AfterAcknowledge(int key, int id);
+
+    // --- The alert panel and the chart-derived alerts ---
+    // What the alert panel shows; false (nothing written) when an out-parameter is missing.
+    bool GetAlarmPanelState(bool* alarmShown, bool* cautionShown, bool* alarmSounding, bool* warningSounding,
+                            bool* shownAcknowledged, bool* chartAlertActive, std::string* text, int* fontSize,
+                            TAlarm* shownAlert = nullptr) const;
+    AlarmPanelResult GetAlarmPanelState(TAlarm* shownAlert = nullptr) const;
 
     // --- Alert sentences and the periodic step ---
     void SendAlf(TAlarm& alert);
@@ -192,9 +217,13 @@ private:
 // The program's alert manager; null until the start-up creates it.
 extern AlarmManager* AlarmMgr;
 
-// The operator alert key: hides the alert list or acknowledges/silences alerts. Returns true when it
-// did something; false when nothing was waiting.
-bool HandleAlertKey(bool showList, bool byId, int alertId);
+// The operator alert key: hides the alert list or acknowledges/silences alerts and releases lost
+// targets. `openList` lets it open the alert list when two or more alerts wait; `external` marks the
+// alarm line's acknowledge input (then `number` picks the alert). True when the key was used.
+bool HandleAlertKey(bool openList, bool external, int number);
+
+// True for the object classes that count as navigational hazards rather than areas.
+bool IsHazardObjectClass(std::int32_t classCode);
 
 // Number of alert-key actions taken (the remote silence input counts here too).
 extern int AlertKeyPressCount;

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QObject;
 class QPainter;
@@ -62,6 +63,10 @@ public:
 
     // --- Tool bar (mainwindow/).
     QPushButton* btnTide = nullptr;
+
+    // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
+    void UpdateAlarmState();
+    QLabel* AlarmPanel = nullptr;
 
     // --- Main window commands (mainwindow/).
     void ExitExecute(QObject* sender);

@@ -1,6 +1,7 @@
 // The windows of the program in their creation order.
 #include "app/FormCreation.h"
 
+#include "alerts/AlarmList.h"
 #include "app/Form1.h"
 
 namespace {
@@ -9,6 +10,12 @@ QWidget* CreateForm1()
 {
     Form1 = new TForm1();
     return Form1;
+}
+
+QWidget* CreateAlarmList()
+{
+    AlarmList = new TAlarmList();
+    return AlarmList;
 }
 
 } // namespace
@@ -40,7 +47,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"FormMUModifiedBy", "TFormMUModifiedBy", nullptr},     // manual update respondent
     {"FormMUMessage", "TFormMUMessage", nullptr},           // manual update message
     {"Int1Dic", "TInt1Dic", nullptr},                       // INT-1 dictionary
-    {"AlarmList", "TAlarmList", nullptr},                   // alert list
+    {"AlarmList", "TAlarmList", CreateAlarmList},           // alert list
     {"APForm", "TAPForm", nullptr},                         // autopilot panel
     {"RadarDlg", "TRadarDlg", nullptr},                     // radar overlay correction
     {"SupplementaryDlg", "TSupplementaryDlg", nullptr},     // supplementary data layers

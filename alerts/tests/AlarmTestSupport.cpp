@@ -21,6 +21,7 @@ void ResetAlertGlobals()
     AlertSettings = AlertSettingsRecord{};
     std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
     AisReceived = false;
+    BnwasActivityCounter = -1;
     BnwasActivityEvent = false;
     TrackControlMode = '-';
     AutopilotSteeringMode = 0;

@@ -10,7 +10,8 @@
 namespace alerttest {
 
 // Every global the alert manager reads back to its start state: settings record zeroed, autopilot type
-// 0 with track control available, default alert settings, no sensor data, no track mode.
+// 0 with track control available, default alert settings, no sensor data, no operator activity pending,
+// no track mode.
 void ResetAlertGlobals();
 
 // "$<body>*hh\r\n" computed independently of the code under test (body starts with '$').

@@ -1,0 +1,204 @@
+// The alert list window.
+#include "alerts/AlarmList.h"
+
+#include "alerts/AlarmManager.h"
+#include "alerts/AlertColours.h"
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/SetupParameters.h"
+#include "chartengine/MapView.h"
+#include "sensors/SensorDataAge.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+TAlarmList* AlarmList = nullptr;
+
+namespace {
+
+constexpr int kDesignRows = 8;
+
+// Draws data cells through the window's GridDrawCell; the header draws itself.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(TAlarmList* list) : QStyledItemDelegate(list), list_(list) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        list_->GridDrawCell(painter, index.row() + 1, index.column(), option.rect);
+    }
+
+private:
+    TAlarmList* list_;
+};
+
+} // namespace
+
+std::string AlertListTime(double raiseTime)
+{
+    const double local = raiseTime - SetupParameters.time_zone * 10 / 1440.0;
+    double dayPart = local - std::floor(local);
+    long seconds = std::lround(dayPart * 86400.0) % 86400;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+std::string AlertListStatus(const TAlarm& alert)
+{
+    if (alert.Silenced)
+        return "Silenced";
+    return alert.Active ? "Active" : "";
+}
+
+int AlertListHeight(int rows)
+{
+    return rows < kDesignRows ? 212 : 25 * rows + 37;
+}
+
+TAlarmList::TAlarmList(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setWindowTitle("Alert list");
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    QFont font("Haettenschweiler");
+    font.setPixelSize(20);
+    setFont(font);
+
+    Grid = new QTableWidget(kDesignRows - 1, 3, this);
+    Grid->setObjectName("Grid");
+    Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(24);
+    Grid->horizontalHeader()->setSectionsMovable(true);
+    Grid->setColumnWidth(0, 69);
+    Grid->setColumnWidth(1, 296);
+    Grid->setColumnWidth(2, 91);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Grid->setItemDelegate(new CellDelegate(this));
+    Grid->viewport()->installEventFilter(this);
+    Grid->setGeometry(0, 0, 69 + 296 + 91 + 4, 212);
+    resize(Grid->width(), 212);
+}
+
+TAlarmList::~TAlarmList()
+{
+    if (AlarmList == this)
+        AlarmList = nullptr;
+}
+
+void TAlarmList::UpdateList()
+{
+    alerts_.clear();
+    if (AlarmMgr)
+        AlarmMgr->CopyList(&alerts_);
+    const int dataRows = std::max<int>(1, static_cast<int>(alerts_.size()));
+    Grid->setRowCount(dataRows);
+    for (int r = 0; r < dataRows; ++r) {
+        const TAlarm* a =
+            r < static_cast<int>(alerts_.size()) ? &alerts_[static_cast<std::size_t>(r)] : nullptr;
+        const std::string texts[3] = {a ? AlertListTime(a->RaiseTime) : "", a ? a->Text : "",
+                                      a ? AlertListStatus(*a) : ""};
+        for (int c = 0; c < 3; ++c) {
+            auto* item = Grid->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                Grid->setItem(r, c, item);
+            }
+            item->setText(QString::fromStdString(texts[c]));
+        }
+    }
+    QPalette palette = Grid->palette();
+    palette.setColor(QPalette::Base, ToQColor(CautionColours().background));
+    Grid->setPalette(palette);
+
+    const int height = AlertListHeight(dataRows + 1);
+    resize(width(), height);
+    Grid->resize(Grid->width(), height);
+    if (Form1)
+        move(x(), Form1->height() - height);
+    blinkPhase_ = 0;
+    Grid->viewport()->update();
+}
+
+void TAlarmList::SetBlinkPhase(int phase)
+{
+    blinkPhase_ = phase == 1 ? 1 : 0;
+    Grid->viewport()->update();
+}
+
+void TAlarmList::GridDrawCell(QPainter* painter, int row, int column, const QRect& rect)
+{
+    if (row < 1)
+        return;
+    const std::size_t index = static_cast<std::size_t>(row - 1);
+    const AlertColourPair pair =
+        index < alerts_.size() ? AlertRowColours(alerts_[index], blinkPhase_) : CautionColours();
+    painter->save();
+    painter->setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter->setBrush(ToQColor(pair.background));
+    painter->drawRect(rect.adjusted(-1, -1, 1, 1));
+    const QTableWidgetItem* item = Grid->item(row - 1, column);
+    if (item) {
+        painter->setPen(ToQColor(pair.text));
+        painter->setFont(font());
+        painter->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, item->text());
+    }
+    painter->restore();
+}
+
+void TAlarmList::GridMouseDown(const QPoint& position)
+{
+    NoteOperatorActivity(0);
+    const int row = Grid->rowAt(position.y());
+    if (row < 0 || static_cast<std::size_t>(row) >= alerts_.size())
+        return;
+    const TAlarm& a = alerts_[static_cast<std::size_t>(row)];
+    if ((a.Id == 524 || a.Id == 1033) && g_map) {
+        static const AlarmTargetKey none{};
+        if (a.TargetKey == none)
+            return;
+        GUID id;
+        std::memcpy(&id, a.TargetKey.data(), sizeof id);
+        g_map->SelectObjectByGuid(id, true);
+    }
+}
+
+void TAlarmList::FormShow()
+{
+    Grid->setHorizontalHeaderLabels({"Time", "Alert", "Status"});
+    UpdateList();
+}
+
+void TAlarmList::FormHide()
+{
+    ButtonHeld = false;
+}
+
+void TAlarmList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TAlarmList::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    FormHide();
+}
+
+bool TAlarmList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Grid->viewport() && event->type() == QEvent::MouseButtonPress)
+        GridMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,55 @@
+// The alert list window: the active alerts newest first with their time, text and status.
+#pragma once
+
+#include "alerts/Alarm.h"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QMouseEvent;
+class QPainter;
+class QRect;
+class QTableWidget;
+
+// Column 0: the raise time on the computer's own clock (the ship's-clock offset taken off), "hh:mm:ss".
+std::string AlertListTime(double raiseTime);
+// Column 2: "Silenced", "Active" or empty for a rectified alert waiting for acknowledgement.
+std::string AlertListStatus(const TAlarm& alert);
+// The window's height for a grid of `rows` rows, the header included.
+int AlertListHeight(int rows);
+
+class TAlarmList : public QWidget {
+public:
+    explicit TAlarmList(QWidget* parent = nullptr);
+    ~TAlarmList() override;
+
+    // Refills the copy of the alerts and the grid.
+    void UpdateList();
+    // Sets the blink phase (0 or 1) and repaints the grid.
+    void SetBlinkPhase(int phase);
+    int BlinkPhase() const { return blinkPhase_; }
+    // The copy shown: grid row r (from 1) shows element r - 1.
+    const std::vector<TAlarm>& Shown() const { return alerts_; }
+
+    void FormShow();
+    void FormHide();
+    void GridDrawCell(QPainter* painter, int row, int column, const QRect& rect);
+    void GridMouseDown(const QPoint& position);
+
+    QTableWidget* Grid = nullptr;
+    // The main window's alert button holds the list open.
+    bool ButtonHeld = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<TAlarm> alerts_;
+    int blinkPhase_ = 0;
+};
+
+extern TAlarmList* AlarmList;
