@@ -11,6 +11,7 @@
 #include "platform/vcl/Timers.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteSnapshotState.h"
+#include "sensors/AlertQueueOutput.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
@@ -66,6 +67,8 @@ void TForm1::StartRunning()
     MarkSensorData(17, 1);
     MarkSensorData(19, 1);
 
+    // The queue threads drain the alert manager's queues from their first wake-up on.
+    InstallAlertQueueOutput();
     StartComOutThread();
     StartAlarmComOutThread();
     StartVdrComOutThread();
