@@ -25,8 +25,12 @@ protected:
     struct Row {
         int id;
         std::int8_t kind;
-    } rows[6] = {{12, kKindRadar},           {3012, kKindRadar},        {244000001, kKindAisVessel},
-                 {244000002, kKindAisStatic}, {244000003, kKindTextSender}, {992440001, kKindAisStation}};
+    } rows[6] = {{12, kKindRadar},
+                 {3012, kKindRadar},
+                 {244000001, kKindAisVessel},
+                 {244000002, kKindAisStatic},
+                 {244000003, kKindTextSender},
+                 {992440001, kKindAisStation}};
     TargetState state;
 };
 
