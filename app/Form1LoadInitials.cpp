@@ -18,6 +18,7 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
+#include "userdb/TDbObj.h"
 
 #include <QDateTime>
 
@@ -99,6 +100,9 @@ void TForm1::StartRunning()
     if (SetupParameters.fitness_alarm_port >= 1 && SetupParameters.fitness_alarm_port <= kComPortCount &&
         FitnessAlarmMode == 0)
         SetComPortInput(SetupParameters.fitness_alarm_port - 1, false);
+
+    // A recorded track whose object is gone leaves nothing behind; a new track begins.
+    DbObj.CheckRecordedTrack();
 
     // No operator keypad library is part of this system, so the panel timer stays off.
     for (int timer : {1, 2, 4, 5})

@@ -137,6 +137,14 @@ TEST_F(StartupWiringTest, UserObjectFilesAreOpenedInTheProgramFolder)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(StartupWiringTest, RecordedTrackWithoutItsObjectStartsANewTrack)
+{
+    ChangeRecord([](TSetupParameters& r) { r.user_track_day = 100; });
+    Start();
+    EXPECT_EQ(SetupParameters.user_track_id, 0);
+    EXPECT_EQ(SetupParameters.user_track_day, -1);
+}
+
 TEST_F(StartupWiringTest, NetworkSettingsAreReadAfterTheMainIni)
 {
     SetIni("Network.ini", "Network", "system_function_id", "EI0001");
