@@ -11,6 +11,7 @@
 #include "net450/NetworkConfig.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/DisplayPresets.h"
+#include "senc/SdkVersions.h"
 #include "sensors/SensorDataAge.h"
 #include "targets/TargetTable.h"
 
@@ -27,6 +28,7 @@ protected:
         StartupFixture::SetUp();
         std::string error;
         ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        DetectSdkVersions(); // as the splash does
         Form1 = new TForm1();
     }
     // Stages 1 and 2 in the first tick; stage 3 in the second.
