@@ -164,20 +164,31 @@ TEST_F(StartupWiringTest, TargetTableStartsEmpty)
     EXPECT_EQ(TargetTable[5].id, -1);
 }
 
-// A selectable leaf of the default tree that preset 2 starts with on.
-int SomeSelectableLeaf()
+const TMapViewingGroup* FindNode(const TMapViewingGroup& node, int number)
+{
+    if (node.number == number)
+        return &node;
+    for (const TMapViewingGroup& child : node.children)
+        if (const TMapViewingGroup* found = FindNode(child, number))
+            return found;
+    return nullptr;
+}
+
+// A leaf under "Other" (30000), which the user presets start with on.
+int SomeLeafOfOther()
 {
     TMapViewingGroup tree;
     tree.BuildDefaultTree();
-    const TMapViewingGroup* node = &tree;
-    while (!node->children.empty())
+    const TMapViewingGroup* node = FindNode(tree, 30000);
+    while (node && !node->children.empty())
         node = &node->children.back();
-    return node->number;
+    return node ? node->number : 0;
 }
 
 TEST_F(StartupWiringTest, PresetsAreLoadedFromViewGroupsAndTheRecordedOneReachesTheMainView)
 {
-    const int leaf = SomeSelectableLeaf();
+    const int leaf = SomeLeafOfOther();
+    ASSERT_NE(leaf, 0);
     const std::string key = std::to_string(leaf);
     SetIni("ViewGroups.ini", "2", key.c_str(), "0");
     ChangeRecord([](TSetupParameters& r) { r.user_chart = 1; }); // "User 1"
