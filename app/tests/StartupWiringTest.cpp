@@ -62,7 +62,7 @@ TEST_F(StartupWiringTest, AlertManagerTakesTheStoredAlertSettings)
     SetIni("Corvana.ini", "Setup", "alarm_legacy_mode", "0");
     SetIni("Corvana.ini", "MenuSetup", "warning_special", "0");
     SetIni("Corvana.ini", "MenuSetup", "warning_navhazards", "1");
-    ChangeRecord([](TSetupParameters& r) { r.alarm_com_type = 2; });
+    SetIni("Corvana.ini", "ShipData", "alarm_com_type", "2");
     Start();
     ASSERT_NE(AlarmMgr, nullptr);
     EXPECT_FALSE(AlarmMgr->LegacyMode);
