@@ -8,3 +8,7 @@ bool DeadReckoningPanelShown = false;
 bool NewFixReceived = false;
 bool TargetsChanged = false;
 int ObjectRedrawCountdown = 0;
+long long NowSeconds = 0;
+bool PositioningRunning = false;
+bool ChartRedrawRequest = false;
+int RedrawReason = 0;

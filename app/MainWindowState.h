@@ -15,3 +15,12 @@ extern bool NewFixReceived;
 extern bool TargetsChanged;
 // Seconds until the chart is redrawn after received user-object sentences (0 none).
 extern int ObjectRedrawCountdown;
+// Present time of the computer's clock, seconds since 1970; kept current by the one-second tick.
+extern long long NowSeconds;
+// A position source has been selected since start (set by the main cycle).
+extern bool PositioningRunning;
+// The chart and its overlays are redrawn at the next main-cycle tick; the overlay painting clears it.
+extern bool ChartRedrawRequest;
+// Why the redraw was asked for (11 monitoring started, 12 ETA waypoint chosen, 13 waypoint passed,
+// 14 ETA minute changed).
+extern int RedrawReason;

@@ -28,6 +28,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QWidget>
 
 #include <atomic>
 #include <cfloat>
@@ -46,7 +47,6 @@ class MapManagerLink;
 class OstrelAIOLayerManager;
 class QObject;
 class QPainter;
-class QWidget;
 struct Scene;
 struct TMapViewQueries;
 struct GeoCover;

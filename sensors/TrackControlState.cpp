@@ -3,3 +3,7 @@
 
 char AutopilotSteeringMode = 0;
 char TrackControlMode = '-';
+int WolDistanceMetres = 0;
+int RouteOutputCountdown = 0;
+int TrackButtonHoldOff = 0;
+int TcTurnDoneCount = 0;

@@ -5,3 +5,13 @@
 extern char AutopilotSteeringMode;
 // 'T' while the autopilot steers along the route, '-' when its data is lost.
 extern char TrackControlMode;
+
+// Wheel-over distance of the to-waypoint in whole metres (set by the turn geometry under track control);
+// the autopilot status input compares the autopilot's reported distance with it.
+extern int WolDistanceMetres;
+// Countdown of the waypoint and route sentences: at 0 and not in a turn they are sent (and it reloads).
+extern int RouteOutputCountdown;
+// The autopilot's track button stays disabled while above 0; 3 ends route monitoring at the next second.
+extern int TrackButtonHoldOff;
+// Turn-done count of the track-control status handling for autopilot type 2.
+extern int TcTurnDoneCount;

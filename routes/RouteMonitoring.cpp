@@ -1,0 +1,691 @@
+// Route monitoring: start, step, drop and end of monitoring of the primary route.
+#include "routes/RouteMonitoring.h"
+
+#include "alerts/AlarmManager.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "common/GeoTexts.h"
+#include "common/NavGeometry.h"
+#include "mainwindow/RouteCommandState.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/IniFile.h"
+#include "routes/RouteComputation.h"
+#include "routes/RouteOutput.h"
+#include "routes/RouteRecords.h"
+#include "sensors/OutputSettings.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/TrackControlOutput.h"
+#include "sensors/TrackControlState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+RouteMonitorSettingsRecord RouteMonitorSettings;
+int EtaTimeMode = 0;
+RoutePanelTexts RoutePanel;
+
+namespace {
+
+RouteMonitorHooks& Hooks()
+{
+    static RouteMonitorHooks hooks;
+    return hooks;
+}
+
+LegSectionCache XteSectionCache{};
+int LastEtaClock = -1;
+
+const WP_typ& W(int i)
+{
+    return PrimaryRoute.wp[static_cast<std::size_t>(std::clamp(i, 0, kRouteSlotCount - 1))];
+}
+
+double Course(int i)
+{
+    return i >= 0 ? W(i).course : 0.0;
+}
+
+struct DistBearing {
+    double distance = 0.0;
+    double bearing = 0.0;
+};
+
+GeoPoint OwnPosition()
+{
+    return GeoPoint{deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)};
+}
+
+DistBearing To(const GeoPoint& from, const GeoPoint& to)
+{
+    DistBearing r;
+    RhumbBearingDistance(r.distance, r.bearing, from, to);
+    return r;
+}
+
+double Norm360(double a)
+{
+    a = std::fmod(a, 360.0);
+    return a < 0.0 ? a + 360.0 : a;
+}
+
+// Folds an absolute angle difference into 0..180.
+double Fold(double a)
+{
+    a = std::fabs(a);
+    return a > 180.0 ? 360.0 - a : a;
+}
+
+// True when bearing b lies abaft the beam for course c.
+bool AbaftBeam(double b, double c)
+{
+    double a = c + 90.0;
+    if (a >= 360.0)
+        a -= 360.0;
+    double bb = a + 180.0;
+    const bool reduced = bb >= 360.0;
+    if (reduced)
+        bb -= 360.0;
+    return reduced ? (b > a || b < bb) : (a < b && b < bb);
+}
+
+double WolDistNm()
+{
+    return SetupParameters.wol_dist * 0.01;
+}
+
+int ActiveLane()
+{
+    return ToWaypoint >= 1 ? LegLaneHundredths(PrimaryRoute, ToWaypoint - 1) : PrimaryRoute.defaultLane;
+}
+
+bool AutopilotTracking()
+{
+    return AutopilotSteeringMode == 'T';
+}
+
+// Speed of the leg starting at i for time sums: its own speed, else SOG; 0 when neither.
+double OwnOrSog(int i, double sog)
+{
+    if (W(i).speed > 0)
+        return W(i).speed * 0.1;
+    return sog > 0.0 ? sog : 0.0;
+}
+
+void AddTime(double& t, double distance, double speed)
+{
+    if (speed > 0.0)
+        t += distance / speed;
+}
+
+std::string SizedNumber(double value)
+{
+    char text[32];
+    if (value > 100.0)
+        std::snprintf(text, sizeof text, "%0.f", value);
+    else if (value > 10.0)
+        std::snprintf(text, sizeof text, "%0.1f", value);
+    else
+        std::snprintf(text, sizeof text, "%0.2f", value);
+    return text;
+}
+
+bool LocalParts(long long seconds, std::tm& parts)
+{
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    return seconds >= 0 && localtime_r(&t, &parts) != nullptr;
+}
+
+void RaiseAlert(int key, int id, std::string_view text)
+{
+    if (AlarmMgr)
+        AlarmMgr->Raise(key, id, text);
+}
+
+void ClearAlert(int key, int id)
+{
+    if (AlarmMgr)
+        AlarmMgr->Clear(key, id);
+}
+
+bool Unacknowledged(int id)
+{
+    return AlarmMgr && AlarmMgr->IsUnacknowledged(id);
+}
+
+void RequestRedraw(int reason)
+{
+    ChartRedrawRequest = true;
+    RedrawReason = reason;
+}
+
+// Step 3.11 to 3.16: texts, time to go, ETA, ETA clock, XTE text, deviation and the output record.
+void PanelValues(int k, double t, double sog, double cog, double wt, double lane, bool onArc)
+{
+    const R_typ& r = PrimaryRoute;
+    const int last = r.count - 1;
+    char text[64];
+    RoutePanel.dtgEnd = SizedNumber(DistToEtaWp);
+
+    float shown;
+    const bool legCourse = TrackControlAvailable || RouteMonitorSettings.trackCourseAsCts || InTurn;
+    shown = legCourse ? static_cast<float>(Course(k - 1)) : BearingToWop;
+    std::snprintf(text, sizeof text, legCourse ? "To WOL %d " : "To WOP %d ", k + 1);
+    RoutePanel.ctsCaption = text;
+    std::snprintf(text, sizeof text, "%05.1f\xB0", shown);
+    RoutePanel.ctsText = text;
+    const float nextCourse = k >= last ? -1.0f : static_cast<float>(Course(k));
+
+    RoutePanel.dtgWaypoint = SizedNumber(DistToWol);
+    double timeToGo = -1.0;
+    if (sog > 0.0)
+        timeToGo = DistToWol / sog;
+    else
+        t = 0.0;
+
+    // ETA.
+    const bool etaFromSog = SetupParameters.wp_eta_curr;
+    if (sog > 0.0 || !etaFromSog) {
+        if (ToWaypoint < 1)
+            ToWaypoint = 1;
+        if (EtaWaypoint > 499)
+            EtaWaypoint = 499;
+        char ttg[kGeoTextSize];
+        RoutePanel.timeToGo = FormatTimeToGo(DistToWol, static_cast<float>(sog), ttg, false);
+        RoutePanel.eta = "---";
+        if (!etaFromSog) {
+            t = 0.0;
+            for (int i = k; i <= EtaWaypoint; ++i) {
+                const double v = std::max(0.1, LegSpeedTenths(r, i - 1) * 0.1);
+                if (i == k) {
+                    t = (DistToWol + (k < last ? WolDistNm() : 0.0)) / v;
+                } else {
+                    t += (static_cast<double>(W(i - 1).turnLength) + W(i - 1).legStraight) / v;
+                    if (i != EtaWaypoint && W(i).delay > 0)
+                        t += W(i).delay / 60.0;
+                }
+            }
+        } else {
+            for (int i = k; i < EtaWaypoint; ++i)
+                if (W(i).delay > 0)
+                    t += W(i).delay / 60.0;
+        }
+        if (t > 0.0) {
+            long long eta = NowSeconds + static_cast<long long>(t * 3600.0);
+            if (EtaTimeMode == 1)
+                eta += SetupParameters.time_zone * 600LL;
+            else if (EtaTimeMode == 2)
+                eta += SetupParameters.time_zone * 600LL - SetupParameters.wp_t_eta * 3600LL;
+            std::tm parts{};
+            if (LocalParts(eta, parts)) {
+                std::snprintf(text, sizeof text, "%02d.  %02d:%02d", parts.tm_mday, parts.tm_hour,
+                              parts.tm_min);
+                RoutePanel.eta = text;
+            }
+        }
+    } else {
+        RoutePanel.timeToGo = RoutePanel.eta = ".............. ";
+    }
+
+    // The clock time of arrival at the wheel-over line.
+    EtaClock = -1;
+    if (sog != 0.0) {
+        std::tm parts{};
+        if (LocalParts(NowSeconds + static_cast<long long>(DistToWol / sog * 3600.0), parts))
+            EtaClock = parts.tm_hour * 100 + parts.tm_min;
+    }
+    if (EtaClock != LastEtaClock) {
+        LastEtaClock = EtaClock;
+        if (EtaClock != -1)
+            RequestRedraw(14);
+    }
+
+    const double ax = std::fabs(Xte);
+    if (ax < 0.5)
+        std::snprintf(text, sizeof text, "%.f", ax * 1852.0);
+    else if (ax < 1.0)
+        std::snprintf(text, sizeof text, "%.3f", ax);
+    else if (ax < 10.0)
+        std::snprintf(text, sizeof text, "%.2f", ax);
+    else
+        std::snprintf(text, sizeof text, "%.1f", ax);
+    RoutePanel.xte = text;
+    RoutePanel.xteUnit = ax < 0.5 ? "m" : "NM";
+
+    double reference = Course(k - 1);
+    if (InTurn && onArc)
+        reference = ArcCourse;
+    else if (InTurn)
+        reference = Course(k - 2);
+    const double dev = NormalizeAngleDiff(cog, reference);
+    std::snprintf(text, sizeof text, std::fabs(dev) < 10.0 ? "%.1f \xB0" : "%.f \xB0", dev);
+    RoutePanel.deviation = text;
+    (void)wt;
+
+    MonitorOutput = {shown,
+                     nextCourse,
+                     DistToWol,
+                     timeToGo,
+                     Xte,
+                     static_cast<float>(lane * 0.01),
+                     static_cast<float>(dev)};
+}
+
+} // namespace
+
+void SetRouteMonitorHooks(RouteMonitorHooks hooks)
+{
+    Hooks() = std::move(hooks);
+}
+
+bool AskRejoinRoute()
+{
+    return Hooks().askRejoinRoute && Hooks().askRejoinRoute();
+}
+
+void LoadRouteMonitorSettings(const QString& iniFile)
+{
+    const IniFile ini(iniFile);
+    RouteMonitorSettingsRecord& s = RouteMonitorSettings;
+    s.trackCourseAsCts = ini.ReadBool("Setup", "track_course_as_cts", s.trackCourseAsCts);
+    s.ctsSmoothDistance = ini.ReadInteger("Setup", "emri_cts_smooth_distance", 0) * 0.01;
+    s.offCourseAlarmEnabled = ini.ReadBool("Setup", "off_course_alarm_enabled", s.offCourseAlarmEnabled);
+    s.courseDiffLimit = ini.ReadInteger("Setup", "off_course_alarm_limit", 900) * 0.1;
+    s.unit3 = ini.ReadBool("Setup", "unit_3", s.unit3);
+}
+
+void ApplyRouteMonitorStartup()
+{
+    const int type = SetupParameters.tc_ap_type;
+    SetupParameters.tc_warning =
+        static_cast<std::uint8_t>(std::min<int>(SetupParameters.tc_warning, type >= 2 ? 3 : 4));
+    const int w = SetupParameters.tc_warning;
+    if (type < 2) {
+        static constexpr int early[] = {60, 120, 180, 240, 300};
+        static constexpr int lastWarning[] = {30, 30, 40, 50, 60};
+        EarlyWarningSeconds = early[w];
+        LastWarningSeconds = lastWarning[w];
+    } else {
+        static constexpr int early[] = {180, 240, 300, 360};
+        EarlyWarningSeconds = early[w];
+        LastWarningSeconds = 30;
+    }
+    if (TrackControlAvailable && type == 2)
+        SetupParameters.alarm_wp = false;
+    if (type >= 2)
+        RouteMonitorSettings.offCourseAlarmEnabled = true;
+}
+
+int FirstActiveWaypoint()
+{
+    ToWaypoint = std::clamp(ToWaypoint, 0, 499);
+    const int n = std::min(PrimaryRoute.count, 499);
+    int i = ToWaypoint;
+    while (i < n && W(i).delay <= 0)
+        ++i;
+    return i == n ? i - 1 : i;
+}
+
+void SendTrackControl(int command)
+{
+    if (command != 5 || PrimaryRoute.count < 2)
+        return;
+    SendTrackControlData(ActiveLane() * 0.01);
+}
+
+void StartRouteMonitoring()
+{
+    RequestRedraw(11);
+    LastNoteWaypoint = -1;
+    if (CurrentRoute != &PrimaryRoute) {
+        SecondaryRoute.mode = kRouteReady;
+        return;
+    }
+    R_typ& r = PrimaryRoute;
+    ToWaypoint = 0;
+    DistToWol = 0.0f;
+    FillRouteDefaults(r);
+    for (int i = 0; i < r.count; ++i) {
+        const double v = LegSpeedTenths(r, i) * 0.1;
+        const double radius = TurnRadiusHundredths(r, i) * 0.01;
+        r.wp[static_cast<std::size_t>(i)].rot =
+            static_cast<std::int32_t>(10.0 * v * 57.2957795 / radius / 60.0);
+    }
+    if (!RouteMonitoringOn && !RouteDeleteToolActive && !RejoinRequested) {
+        r.mode = kRouteReady;
+        if (!SetupParameters.rt_activate && !ActivateRequested) {
+            ActivateRequested = false;
+            return;
+        }
+        ActivateRequested = false;
+        // A route with a turn that does not fit is not monitored; a route needs one leg at least.
+        if (r.geometryWarningAny != 0 || r.count < 2)
+            return;
+        RouteMonitoringOn = true;
+        ChartRedrawRequest = true;
+    }
+    if (RejoinRequested) {
+        RejoinRequested = false;
+        RouteMonitoringOn = true;
+    }
+    if (!RouteMonitoringOn || r.count < 2)
+        return;
+
+    // The to-waypoint: the nearest waypoint whose inbound leg lies within 90 degrees of the heading.
+    const GeoPoint own = OwnPosition();
+    double nearest = 99999.9;
+    for (int i = 0; i < r.count; ++i) {
+        const double diff = i == 0 ? 0.0 : NormalizeAngleDiff(Course(i - 1), OwnShipState.headingCopy);
+        if (std::fabs(diff) >= 90.0)
+            continue;
+        const double d = To(own, W(i).Position()).distance;
+        if (d < nearest) {
+            nearest = d;
+            ToWaypoint = i;
+        }
+    }
+    InTurn = false;
+    OnTurnArc = false;
+    FinalWpPassed = false;
+    if (!PositioningRunning) {
+        OwnShipState.cog = 0.0f;
+        OwnShipState.sog = 0.0f;
+    }
+    r.mode = kRouteReady;
+    MonitorSettleCount = 5;
+    if (EtaWaypoint == -1) {
+        EtaWaypoint = FirstActiveWaypoint();
+        RequestRedraw(12);
+    }
+    RouteOutputCountdown = 0;
+    if (ToWaypoint == 0)
+        ToWaypoint = 1;
+    TcStartCheck = 3;
+    EarlyWarningSent = LastWarningSent = FinalWarningSent = false;
+    r.wp[0].wheelOver = r.wp[0].Position();
+    XteSectionCache = {};
+    if (TrackControlAvailable)
+        SendTrackControl(5);
+}
+
+void MonitorRoute()
+{
+    if (!InitialsLoaded || RouteApplyPending || ChartRedrawRequest || !RouteMonitoringOn)
+        return;
+    R_typ& r = PrimaryRoute;
+    if (r.count < 2)
+        return;
+    const int last = r.count - 1;
+    const GeoPoint own = OwnPosition();
+    const double sog = OwnShipState.sog;
+    const double cog = OwnShipState.cog;
+    const double heading = OwnShipState.headingCopy;
+    const double wolDist = WolDistNm();
+
+    DistToEtaWp = 0.0f;
+    double t = 0.0;
+    FillRouteDefaults(r);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        ToWaypoint = std::clamp(ToWaypoint, 1, last);
+        const int k = ToWaypoint;
+        if (InTurn && k < 2)
+            InTurn = false;
+        // Turn arc: the wheel-over point of the turning waypoint abaft the inbound beam.
+        {
+            const GeoPoint p = InTurn ? W(k - 1).wheelOver : W(k - 1).turnEnd;
+            const double c = InTurn ? Course(k - 2) : Course(k - 1);
+            if (AbaftBeam(To(own, p).bearing, c))
+                OnTurnArc = InTurn;
+        }
+        // Passing criteria.
+        WolReached = WolCrossed = false;
+        double dist = 0.0, u = 0.0, q = 0.0, reduction = 0.0;
+        if (InTurn) {
+            const DistBearing e = To(own, W(k - 1).turnEnd);
+            dist = e.distance;
+            u = q = e.bearing;
+        } else if (CrossLineFlag) {
+            const DistBearing e = To(own, W(k).wheelOver);
+            dist = e.distance;
+            u = e.bearing;
+            q = To(own, CrossLinePoint).bearing;
+            reduction = wolDist;
+        } else {
+            const DistBearing e = To(own, W(k).wheelOver);
+            dist = e.distance;
+            u = e.bearing;
+            const double h = std::fabs(std::sin(deg2rad(Course(k) - u))) * dist;
+            const double r1 = std::fabs(std::sin(deg2rad(Course(k) - Course(k - 1)))) * wolDist;
+            WolReached = h <= r1;
+            reduction = wolDist;
+            double l = Course(k);
+            if (l > 180.0)
+                l -= 180.0;
+            const double inbound = Course(k - 1);
+            WolCrossed = (l < u && u < l + 180.0) != (l < inbound && inbound < l + 180.0);
+            q = To(own, W(k).Position()).bearing;
+        }
+        PerpendicularPassed = AbaftBeam(q, Course(k - 1));
+        if (SetupParameters.wol_dist < 0)
+            WolReached = WolCrossed = false;
+        DistToWol = static_cast<float>(dist - (k < last ? reduction : 0.0));
+
+        if (!(PerpendicularPassed || WolReached || WolCrossed) ||
+            !(DistToWol < W(k - 1).legDist || TcStartCheck > 0))
+            break;
+        if (InTurn) {
+            if (!OnTurnArc)
+                break;
+            // The turn has ended: the step starts again on the new leg.
+            InTurn = false;
+            ChartRedrawRequest = true;
+            if (SetupParameters.tc_ap_type == 2 && TcTurnDoneCount == 0)
+                TcTurnDoneCount = 1;
+            continue;
+        }
+        const bool tracking = TrackControlAvailable && AutopilotTracking();
+        const bool alertWanted =
+            r.mode == kRouteReady && TcStartCheck == 0 && (SetupParameters.alarm_wp || tracking);
+        if (k < last) {
+            if (W(k).scale > 0 && Hooks().setChartScale)
+                Hooks().setChartScale(W(k).scale);
+            ToWaypoint = k + 1;
+            InTurn = true;
+            LastNoteWaypoint = -1;
+            RouteOutputCountdown = 0;
+            if (alertWanted && !(TrackControlAvailable && SetupParameters.tc_ap_type == 2)) {
+                if (TrackControlAvailable) {
+                    if (SetupParameters.tc_ap_type != 3 && Unacknowledged(541) && AlarmMgr)
+                        AlarmMgr->Escalate(k, 540, 3, 262, k, "Waypoint alarm");
+                } else {
+                    RaiseAlert(k + 1, 262, "New WP, Change course");
+                }
+            }
+            EarlyWarningSent = LastWarningSent = FinalWarningSent = false;
+            if (TrackControlAvailable)
+                SendTrackControl(5);
+            RequestRedraw(13);
+            if (EtaWaypoint < ToWaypoint)
+                EtaWaypoint = FirstActiveWaypoint();
+            PublishRouteOutput();
+            return;
+        }
+        // The final waypoint.
+        if (!FinalWpPassed && To(own, W(last).Position()).distance < 0.1) {
+            if (To(W(0).Position(), W(last).Position()).distance < 0.1) {
+                ToWaypoint = 1;
+                EtaWaypoint = FirstActiveWaypoint();
+            } else {
+                FinalWpPassed = true;
+                TrackButtonHoldOff = 3;
+                if (alertWanted) {
+                    if (SetupParameters.tc_ap_type >= 2 && AutopilotTracking()) {
+                        ClearAlert(1562, 562);
+                        RaiseAlert(1560, 560, "");
+                    } else {
+                        RaiseAlert(ToWaypoint, 271, "Final WP passed");
+                    }
+                }
+            }
+        }
+        break;
+    }
+
+    const int k = ToWaypoint;
+    if (MonitorSettleCount > 0)
+        --MonitorSettleCount;
+    double wt = 0.0;
+    if (k >= 2) {
+        wt = Course(k - 2) - Course(k - 1);
+        if (wt < 0.0)
+            wt += 360.0;
+    }
+
+    // Cross-track error.
+    double bc = 0.0;
+    if (OnTurnArc && InTurn) {
+        const WP_typ& turning = W(k - 1);
+        const double radius = To(turning.wheelOver, turning.turnCentre).distance;
+        const DistBearing c = To(own, turning.turnCentre);
+        bc = c.bearing;
+        // Positive to starboard of the track as on the legs: inside a starboard turn is starboard.
+        Xte = wt > 180.0 ? radius - c.distance : c.distance - radius;
+        ArcCourse = static_cast<float>(Norm360(wt < 180.0 ? bc + 90.0 : bc - 90.0));
+    } else {
+        const int j = InTurn ? k - 2 : k - 1;
+        if (j >= 0) {
+            GeoPoint s, e;
+            FindNearestLegSection(W(j).turnEnd, W(j + 1).wheelOver, s, e, own, &XteSectionCache);
+            const DistBearing toEnd = To(own, e);
+            const double b2 = To(e, s).bearing;
+            Xte = toEnd.distance * std::sin(deg2rad(toEnd.bearing - b2));
+        }
+    }
+
+    // Bearing to the wheel-over point and course to steer.
+    const DistBearing wop = To(own, W(k).wheelOver);
+    double u = wop.bearing > 359.9 ? 0.0 : wop.bearing;
+    BearingToWop = static_cast<float>(u);
+    const int lane = ActiveLane();
+    double cts;
+    if (InTurn) {
+        if (std::fabs(Xte) < lane * 0.015) {
+            GeoPoint z;
+            DirPosComputation_f(&W(k - 1).turnCentre, &z, static_cast<float>(deg2rad(heading + 180.0)),
+                                static_cast<float>(wolDist), 0);
+            const double b = To(own, z).bearing;
+            cts = Norm360(wt < 180.0 ? b + 90.0 : b - 90.0);
+        } else {
+            cts = To(own, W(k - 1).turnEnd).bearing;
+        }
+        if (DistToWol < wolDist)
+            cts = Course(k - 1);
+    } else {
+        cts = u;
+        const double s = RouteMonitorSettings.ctsSmoothDistance;
+        if (SetupParameters.tc_ap_type == 1 && s > 0.0 && k > 0 && wop.distance < s) {
+            const double dev = NormalizeAngleDiff(Course(k - 1), cts);
+            const double m = std::fabs(dev) * (1.0 - wop.distance / s);
+            if (dev > m)
+                cts = Norm360(Course(k - 1) - m);
+            else if (dev < -m)
+                cts = Norm360(Course(k - 1) + m);
+        }
+    }
+    CourseToSteer = static_cast<float>(cts);
+
+    // Distance and time to the ETA waypoint.
+    for (int i = k; i < EtaWaypoint; ++i) {
+        const double l = static_cast<double>(W(i).turnLength) + W(i).legStraight;
+        DistToEtaWp += static_cast<float>(l);
+        AddTime(t, l, OwnOrSog(i, sog));
+    }
+    if (InTurn) {
+        const WP_typ& turning = W(k - 1);
+        DistToEtaWp += turning.legStraight;
+        AddTime(t, turning.legStraight, OwnOrSog(k - 1, sog));
+        double a;
+        if (OnTurnArc) {
+            const double centreBearing = To(own, turning.turnCentre).bearing;
+            const double ac = Fold(Course(k - 1) - Course(k - 2));
+            const double a0 = Fold(Course(k - 1) - centreBearing);
+            const double a4 = Fold(centreBearing - Course(k - 2));
+            const double angle =
+                ((a4 < 90.0 && 180.0 - ac < a4) || (a4 > 90.0 && a4 < ac)) ? 90.0 + a0 : 90.0 - a0;
+            a = ac == 0.0 ? 0.0 : turning.turnLength * angle / ac;
+        } else {
+            a = turning.turnLength + To(own, turning.wheelOver).distance;
+        }
+        DistToEtaWp += static_cast<float>(a);
+        AddTime(t, a, OwnOrSog(k - 1, sog));
+        TurnRemaining = static_cast<float>(a);
+        DistToWol = static_cast<float>(turning.legStraight + a - (k < last ? wolDist : 0.0));
+    } else {
+        DistToEtaWp += static_cast<float>(wop.distance);
+        AddTime(t, wop.distance, OwnOrSog(k - 1, sog));
+    }
+
+    PanelValues(k, t, sog, cog, wt, lane, OnTurnArc);
+
+    TrackControlStartCheck(lane);
+    if (TcStartCheck > 1)
+        --TcStartCheck;
+    ChangeCourseWarnings(MonitorOutput.timeToGo);
+    OffTrackCheck(lane);
+    CourseDifferenceCheck(heading);
+    PublishRouteOutput();
+}
+
+bool ResetRouteMonitoring()
+{
+    if (RouteMonitoringOn && Hooks().confirmDropRoute && !Hooks().confirmDropRoute(CurrentRoute->name))
+        return false;
+    if (PrimaryRoute.id != 0)
+        RouteOutputCountdown = 0;
+    PrimaryRoute.id = 0;
+    PrimaryRoute.mode = kRouteEmpty;
+    PrimaryRoute.inUse = 0;
+    RejoinRequested = false;
+    EtaWaypoint = -1;
+    TrackButtonHoldOff = 3;
+    ClearAlert(1261, 261);
+    OffTrackRaised = false;
+    if (RouteMonitorSettings.offCourseAlarmEnabled)
+        ClearAlert(1563, 563);
+    CourseDiffRaised = false;
+    PublishRouteOutput();
+    return true;
+}
+
+void RouteMonitoringSecondTick()
+{
+    if (TrackButtonHoldOff != 3)
+        return;
+    TrackButtonHoldOff = 2;
+    const bool headingPending = Hooks().headingRequestPending && Hooks().headingRequestPending();
+    if (AutopilotTracking() && !headingPending) {
+        if (Hooks().requestHeadingControl)
+            Hooks().requestHeadingControl();
+        ClearAlert(1562, 562);
+        RaiseAlert(1560, 560, "");
+    }
+    ChartRedrawRequest = true;
+    RouteMonitoringOn = false;
+    PublishRouteOutput();
+}
+
+void OnRoutePointInfoSeen()
+{
+    if (LastCriticalPoint >= 1 && LastCriticalPoint <= 550) {
+        PrimaryRoute.wp[static_cast<std::size_t>(LastCriticalPoint)].cpAlerted = 1;
+        LastCriticalPoint = 0;
+        ChartRedrawRequest = true;
+    }
+}
+
+void FillRouteAlarmLinks(AlarmManagerLinks& links)
+{
+    links.routePointInfoSeen = [] { OnRoutePointInfoSeen(); };
+}

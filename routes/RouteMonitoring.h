@@ -1,0 +1,81 @@
+// Route monitoring of the primary route: start, the step of the main cycle, the end and the drop of the
+// route, and the alert checks at the end of each step. Main (GUI) thread only.
+#pragma once
+
+#include "routes/RouteMonitoringState.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct AlarmManagerLinks;
+
+// Main-ini settings of route monitoring that the settings record does not hold.
+struct RouteMonitorSettingsRecord {
+    bool trackCourseAsCts = false;      // [Setup] track_course_as_cts
+    double ctsSmoothDistance = 0.0;     // [Setup] emri_cts_smooth_distance, held as NM
+    bool offCourseAlarmEnabled = false; // [Setup] off_course_alarm_enabled
+    double courseDiffLimit = 90.0;      // [Setup] off_course_alarm_limit, held as degrees
+    bool unit3 = false;                 // [Setup] unit_3
+};
+extern RouteMonitorSettingsRecord RouteMonitorSettings;
+// How the ETA clock time is shown: 0 local, 1 with the time zone, 2 with the zone and wp_t_eta.
+extern int EtaTimeMode;
+
+// What monitoring asks of the main window. Every member may be empty: the default then applies.
+struct RouteMonitorHooks {
+    std::function<void(std::uint32_t scale)> setChartScale;
+    // Asks to drop the monitored route (caption: the route name); empty: yes.
+    std::function<bool(const std::string& routeName)> confirmDropRoute;
+    // Asks to rejoin the route from a point picked on the chart; empty: no.
+    std::function<bool()> askRejoinRoute;
+    // The autopilot's heading command and whether a heading request is still counted down.
+    std::function<void()> requestHeadingControl;
+    std::function<bool()> headingRequestPending;
+};
+void SetRouteMonitorHooks(RouteMonitorHooks hooks);
+// The rejoin question of a refused track-control start; false without an asking window.
+bool AskRejoinRoute();
+
+// The texts of the route panel as the last step left them.
+struct RoutePanelTexts {
+    std::string ctsCaption; // "To WOL %d " or "To WOP %d "
+    std::string ctsText;    // "%05.1f°"
+    std::string dtgWaypoint;
+    std::string dtgEnd;
+    std::string timeToGo;
+    std::string eta;
+    std::string xte;
+    std::string xteUnit;
+    std::string deviation;
+};
+extern RoutePanelTexts RoutePanel;
+
+// Loads the main-ini settings above ([Setup]); missing keys keep their defaults.
+void LoadRouteMonitorSettings(const QString& iniFile);
+// Start-up: the change-course warning times from tc_warning, waypoint alerts off for an IEC 62065
+// autopilot under track control, the course-difference check on for autopilot types 2 and 3.
+void ApplyRouteMonitorStartup();
+
+int FirstActiveWaypoint();
+void StartRouteMonitoring();
+void MonitorRoute();
+// Drops the primary route; false when the operator refuses.
+bool ResetRouteMonitoring();
+// The one-second step: ends monitoring after the final waypoint, a refused start or a dropped route.
+void RouteMonitoringSecondTick();
+
+// The alert checks at the end of a step, in their order (lane in hundredths of NM).
+void TrackControlStartCheck(int lane);
+void ChangeCourseWarnings(double timeToGoHours);
+void OffTrackCheck(int lane);
+void CourseDifferenceCheck(double displayHeading);
+
+// Track-control data of the active leg to the autopilot (command 5).
+void SendTrackControl(int command);
+
+// The routes' side of the alert manager's links.
+void OnRoutePointInfoSeen();
+void FillRouteAlarmLinks(AlarmManagerLinks& links);

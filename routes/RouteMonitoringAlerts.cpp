@@ -1,0 +1,157 @@
+// The alert checks at the end of a route monitoring step: distance from the track at track-control start,
+// change-course warnings, off track and course difference.
+#include "routes/RouteMonitoring.h"
+
+#include "alerts/AlarmManager.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "mainwindow/RouteCommandState.h"
+#include "routes/RouteRecords.h"
+#include "sensors/OutputSettings.h"
+#include "sensors/TrackControlState.h"
+
+#include <cmath>
+
+namespace {
+
+bool AutopilotTracking()
+{
+    return AutopilotSteeringMode == 'T';
+}
+
+int WarningKey(int fixedKey)
+{
+    return SetupParameters.tc_ap_type < 2 ? ToWaypoint : fixedKey;
+}
+
+void Raise(int key, int id, std::string_view text = {})
+{
+    if (AlarmMgr)
+        AlarmMgr->Raise(key, id, text);
+}
+
+void Clear(int key, int id)
+{
+    if (AlarmMgr)
+        AlarmMgr->Clear(key, id);
+}
+
+} // namespace
+
+void TrackControlStartCheck(int lane)
+{
+    if (lane <= 0 || TcStartCheck != 1 || !PositioningRunning)
+        return;
+    int b = 33;
+    if (TrackControlAvailable) {
+        switch (SetupParameters.tc_lane_delta) {
+        case 1:
+            b = 66;
+            break;
+        case 2:
+            b = 50;
+            break;
+        case 3:
+            b = 33;
+            break;
+        case 4:
+            b = 25;
+            break;
+        case 5:
+            b = 20;
+            break;
+        default:
+            b = 100;
+            break;
+        }
+    }
+    if (lane >= std::fabs(b * Xte)) {
+        TcStartCheck = 0;
+        PrimaryRoute.changed = 1;
+        ChartRedrawRequest = true;
+        return;
+    }
+    TrackButtonHoldOff = 3;
+    if (SetupParameters.select_wp_access) {
+        TcStartCheck = 0;
+        if (AskRejoinRoute())
+            RejoinRequested = true;
+    }
+}
+
+void ChangeCourseWarnings(double timeToGoHours)
+{
+    if (!TrackControlAvailable)
+        return;
+    const int type = SetupParameters.tc_ap_type;
+    if (!((AutopilotTracking() && type != 2) || SetupParameters.alarm_wp))
+        return;
+    if (timeToGoHours < 0.0)
+        return;
+    const int s = static_cast<int>(timeToGoHours * 3600.0);
+    if (ToWaypoint == PrimaryRoute.count - 1 && type >= 3) {
+        if (!FinalWarningSent && s <= EarlyWarningSeconds) {
+            FinalWarningSent = true;
+            Raise(1567, 567);
+        }
+        return;
+    }
+    if (!EarlyWarningSent && s <= EarlyWarningSeconds) {
+        EarlyWarningSent = true;
+        Raise(WarningKey(1540), 540);
+        return;
+    }
+    if (!LastWarningSent && s <= LastWarningSeconds) {
+        LastWarningSent = true;
+        if (type != 3 && AlarmMgr && AlarmMgr->IsUnacknowledged(540))
+            AlarmMgr->Escalate(ToWaypoint, 540, 3, 262, ToWaypoint, "");
+        else
+            Raise(WarningKey(1541), 541);
+    }
+}
+
+void OffTrackCheck(int lane)
+{
+    const bool evaluated = lane > 0 && MonitorSettleCount == 0 && PositioningRunning &&
+                           PrimaryRoute.mode == kRouteReady && !StandbyModeTicked;
+    if (!evaluated) {
+        if (OffTrackRaised) {
+            Clear(1261, 261);
+            OffTrackRaised = false;
+        }
+        return;
+    }
+    if (!OffTrackRaised) {
+        if (std::fabs(98.0 * Xte) > lane) {
+            Raise(1261, 261, "Vessel OFF TRACK");
+            OffTrackRaised = true;
+        }
+    } else if (lane > std::fabs(102.0 * Xte)) {
+        Clear(1261, 261);
+        OffTrackRaised = false;
+    }
+}
+
+void CourseDifferenceCheck(double displayHeading)
+{
+    if (!TrackControlAvailable || SetupParameters.tc_ap_type < 2 ||
+        !RouteMonitorSettings.offCourseAlarmEnabled || MonitorSettleCount != 0)
+        return;
+    const int k = ToWaypoint;
+    double d =
+        std::fabs(displayHeading - (k >= 1 ? PrimaryRoute.wp[static_cast<std::size_t>(k - 1)].course : 0.0));
+    if (d > 180.0)
+        d = 360.0 - d;
+    const bool armed =
+        !InTurn && PositioningRunning && PrimaryRoute.mode == kRouteReady && k > 0 && AutopilotTracking();
+    const double limit = RouteMonitorSettings.courseDiffLimit;
+    if (CourseDiffRaised) {
+        if (!(armed && d * 1.02 >= limit)) {
+            Clear(1563, 563);
+            CourseDiffRaised = false;
+        }
+    } else if (armed && d * 0.98 > limit) {
+        Raise(1563, 563);
+        CourseDiffRaised = true;
+    }
+}

@@ -1,0 +1,36 @@
+// Route monitoring state.
+#include "routes/RouteMonitoringState.h"
+
+bool RouteMonitoringOn = false;
+int ToWaypoint = 0;
+int EtaWaypoint = -1;
+bool InTurn = false;
+bool OnTurnArc = false;
+bool FinalWpPassed = false;
+bool PerpendicularPassed = false;
+bool WolReached = false;
+bool WolCrossed = false;
+bool OffTrackRaised = false;
+bool EarlyWarningSent = false;
+bool LastWarningSent = false;
+bool FinalWarningSent = false;
+bool CourseDiffRaised = false;
+bool RejoinRequested = false;
+int LastNoteWaypoint = -1;
+int MonitorSettleCount = 0;
+int TcStartCheck = 0;
+int EarlyWarningSeconds = 60;
+int LastWarningSeconds = 30;
+bool CrossLineFlag = false;
+GeoPoint CrossLinePoint;
+int LastCriticalPoint = 0;
+
+float DistToWol = 0.0f;
+float BearingToWop = 0.0f;
+float CourseToSteer = 0.0f;
+float TurnRemaining = 0.0f;
+float DistToEtaWp = 0.0f;
+float ArcCourse = 0.0f;
+double Xte = 0.0;
+int EtaClock = -1;
+MonitorOutputRecord MonitorOutput;
