@@ -11,6 +11,7 @@
 #include "chartengine/MapViewTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
+#include "routes/RouteMonitoring.h"
 #include "settings/TranslatedMessage.h"
 #include "targets/LostTargets.h"
 #include "weather/WeatherManager2.h"
@@ -69,7 +70,9 @@ void TForm1::CreateAlarmManager()
 {
     AlarmMgr = new AlarmManager(AlertSettings.alarm_legacy_mode);
     AlarmMgr->SetEventCallback(&OnAlarmManagerEvent);
-    AlarmMgr->SetLinks({&MarkSensorTargetsLost, &ReleaseLostAisTargets, {}});
+    AlarmManagerLinks links{&MarkSensorTargetsLost, &ReleaseLostAisTargets, {}};
+    FillRouteAlarmLinks(links);
+    AlarmMgr->SetLinks(std::move(links));
     AlarmMgr->SetOutputMode(SetupParameters.alarm_com_type);
     AlarmMgr->SetSpecialAreaAsWarning(AlertSettings.warning_special);
     AlarmMgr->SetHazardAsWarning(AlertSettings.warning_navhazards);

@@ -11,6 +11,8 @@
 #include "net450/NetworkConfig.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/DisplayPresets.h"
+#include "routes/RouteMonitoringState.h"
+#include "routes/RouteRecords.h"
 #include "senc/SdkVersions.h"
 #include "sensors/SensorDataAge.h"
 #include "targets/TargetTable.h"
@@ -90,6 +92,16 @@ TEST_F(StartupWiringTest, LostRadarSensorMarksItsTargetsLost)
     AlarmMgr->SetSensorPresent(7, true);
     AlarmMgr->SetSensorPresent(7, false);
     EXPECT_EQ(t.status, 'L');
+}
+
+TEST_F(StartupWiringTest, AcknowledgedPointInformationMarksTheRoutePointSeen)
+{
+    Start();
+    LastCriticalPoint = 3;
+    PrimaryRoute.wp[3].cpAlerted = 0;
+    AlarmMgr->AfterAcknowledge(1260, 260);
+    EXPECT_EQ(PrimaryRoute.wp[3].cpAlerted, 1);
+    EXPECT_EQ(LastCriticalPoint, 0);
 }
 
 TEST_F(StartupWiringTest, AlertQueuesAreDrainedByTheOutputThreads)
