@@ -6,9 +6,12 @@
 #include "app/ProgramEntry.h"
 #include "app/StartupState.h"
 #include "devtools/demohome/DemoHome.h"
+#include "platform/vcl/MessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -107,10 +110,24 @@ BENCHMARK(BM_FirstStartupTick)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A headless screen of a bridge display's size, so the start-up takes its normal road.
+    QTemporaryDir screenDir;
+    const QString screen = screenDir.filePath(QStringLiteral("screen.json"));
+    QFile file(screen);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(R"({"screens": [{"name": "bridge", "x": 0, "y": 0, "width": 1920, "height": 1080,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.toLocal8Bit());
     QApplication app(argc, argv);
+    // A box would wait for an operator: it is answered at once and counted as an error of the run.
+    int boxes = 0;
+    SetMessageBoxHandler([&](const QString&, const QString&, unsigned) {
+        ++boxes;
+        return IDOK;
+    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return boxes == 0 ? 0 : 1;
 }
