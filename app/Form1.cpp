@@ -1,9 +1,11 @@
 // The main window's construction, destruction and show event.
 #include "app/Form1.h"
 
+#include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
 #include "app/CustomCursors.h"
 #include "app/Splash.h"
+#include "app/SystemInitialisation.h"
 #include "app/TickGuard.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
@@ -90,6 +92,11 @@ TForm1::~TForm1()
     g_MapManager = nullptr;
     delete WeatherManager;
     WeatherManager = nullptr;
+    // Nothing reaches the alert manager once its global is cleared.
+    AlarmManager* alarms = AlarmMgr;
+    AlarmMgr = nullptr;
+    delete alarms;
+    CloseDevicesAndDatabase();
     delete ServPanel;
     if (Form1 == this)
         Form1 = nullptr;

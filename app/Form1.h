@@ -30,6 +30,7 @@ public:
 
     // --- Managers and chart views (app/): their creation, the chart databases opened at start.
     void CreateManagers();
+    void CreateAlarmManager();
     void SelectChartDatabases(int installedCount);
     CriticalSection ViewTeardownLock;
 
@@ -80,6 +81,7 @@ private:
     void RunStage1();
     void RunStage2();
     void RunStage3();
+    void RestoreDisplayPreset();
     void ReleaseViewsWhenDue();
     bool IsMaximised() const;
     void FillLanguages();

@@ -1,4 +1,5 @@
 // Creation of the long-lived managers and the three chart views, second step of the first start-up tick.
+#include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/ManagerEvents.h"
@@ -10,7 +11,9 @@
 #include "chartengine/MapViewTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
+#include "routes/RouteMonitoring.h"
 #include "settings/TranslatedMessage.h"
+#include "targets/LostTargets.h"
 #include "weather/WeatherManager2.h"
 
 #include <QListWidget>
@@ -62,10 +65,23 @@ bool AttachView(MapView* view, QWidget* panel, int viewId, const char* name, con
 
 } // namespace
 
+// The alert manager with the alert settings of the main ini file (read by the initialisation).
+void TForm1::CreateAlarmManager()
+{
+    AlarmMgr = new AlarmManager(AlertSettings.alarm_legacy_mode);
+    AlarmMgr->SetEventCallback(&OnAlarmManagerEvent);
+    AlarmManagerLinks links{&MarkSensorTargetsLost, &ReleaseLostAisTargets, {}};
+    FillRouteAlarmLinks(links);
+    AlarmMgr->SetLinks(std::move(links));
+    AlarmMgr->SetOutputMode(SetupParameters.alarm_com_type);
+    AlarmMgr->SetSpecialAreaAsWarning(AlertSettings.warning_special);
+    AlarmMgr->SetHazardAsWarning(AlertSettings.warning_navhazards);
+}
+
 void TForm1::CreateManagers()
 {
-    // The alert manager, the synchroniser link and the radar overlay manager join here once their
-    // subsystems exist.
+    CreateAlarmManager();
+    // The synchroniser link and the radar overlay manager join here once their subsystems exist.
     g_MapManager = new MapManager();
     g_MapManager->SetEventCallback(&OnChartManagerEvent);
 

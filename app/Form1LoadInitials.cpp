@@ -11,12 +11,14 @@
 #include "platform/vcl/Timers.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteSnapshotState.h"
+#include "sensors/AlertQueueOutput.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
+#include "userdb/TDbObj.h"
 
 #include <QDateTime>
 
@@ -66,6 +68,8 @@ void TForm1::StartRunning()
     MarkSensorData(17, 1);
     MarkSensorData(19, 1);
 
+    // The queue threads drain the alert manager's queues from their first wake-up on.
+    InstallAlertQueueOutput();
     StartComOutThread();
     StartAlarmComOutThread();
     StartVdrComOutThread();
@@ -96,6 +100,9 @@ void TForm1::StartRunning()
     if (SetupParameters.fitness_alarm_port >= 1 && SetupParameters.fitness_alarm_port <= kComPortCount &&
         FitnessAlarmMode == 0)
         SetComPortInput(SetupParameters.fitness_alarm_port - 1, false);
+
+    // A recorded track whose object is gone leaves nothing behind; a new track begins.
+    DbObj.CheckRecordedTrack();
 
     // No operator keypad library is part of this system, so the panel timer stays off.
     for (int timer : {1, 2, 4, 5})

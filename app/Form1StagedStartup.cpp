@@ -1,4 +1,5 @@
 // The staged start-up on the main window's one-second tick: initialisation, managers, initials, maximise.
+#include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
 #include "app/CustomCursors.h"
 #include "app/Form1.h"
@@ -11,6 +12,7 @@
 #include "app/SystemInitialisation.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "presentation/DisplayPresets.h"
 #include "sensors/SensorDataAge.h"
 
 #include <QComboBox>
@@ -54,6 +56,9 @@ void TForm1::iTimers1Timer3(QObject*)
     }
     // The steady part of the tick; its other steps join here as they are built.
     ReleaseViewsWhenDue();
+    CountDownSensorDataAges();
+    if (AlarmMgr)
+        AlarmMgr->Tick();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.
@@ -149,6 +154,28 @@ void TForm1::FillLanguages()
     cmbLanguageChange(nullptr);
 }
 
+// The preset of the display category recorded at the last exit: "Std" (bit 8) and the standard button
+// (bit 16) take the standard preset, otherwise the low two bits choose base or one of the user presets.
+int RecordedDisplayPreset(int userChart)
+{
+    if (userChart & (8 | 16))
+        return 1;
+    constexpr int presets[4] = {0, 2, 3, 4};
+    return presets[userChart & 3];
+}
+
+// The recorded preset becomes the current one; the main view takes its display category and its viewing
+// groups (a preset left empty, for an older chart kit, is not handed over). The mini map keeps its own.
+void TForm1::RestoreDisplayPreset()
+{
+    CurrentDisplayPreset = RecordedDisplayPreset(SetupParameters.user_chart);
+    g_map->PutDisplay(PresetDisplayCategory(CurrentDisplayPreset));
+    const TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
+    if (tree.children.empty())
+        return;
+    g_map->PutViewingGroups(tree);
+}
+
 // Stage 3: the window takes its final size; the charts are drawn at that size.
 void TForm1::RunStage3()
 {
@@ -161,6 +188,7 @@ void TForm1::RunStage3()
     if (g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized()) {
         if (SetupParameters.user_res < 5 || SetupParameters.user_res > 15)
             SetupParameters.user_res = 10;
+        RestoreDisplayPreset();
     }
     if (frmSplash)
         frmSplash->btnOKClick();

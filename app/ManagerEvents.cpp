@@ -73,3 +73,13 @@ int OnServerViewEvent(int, int, MapView*, int, const char*)
 {
     return 0;
 }
+
+bool AlarmStatePending = false;
+
+int OnAlarmManagerEvent(int event, int, int, int, const char*)
+{
+    // The alert displays are refreshed by the main cycle, never from inside the manager's change.
+    if (event == 0)
+        AlarmStatePending = true;
+    return 0;
+}

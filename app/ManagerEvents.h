@@ -13,3 +13,8 @@ int OnChartManagerEvent(std::int32_t event, std::int32_t value, void* sender, st
 int OnMainViewEvent(int event, int value, MapView* view, int value2, const char* text);
 int OnMiniViewEvent(int event, int value, MapView* view, int value2, const char* text);
 int OnServerViewEvent(int event, int value, MapView* view, int value2, const char* text);
+
+// Set when the active alerts changed; the main cycle refreshes the alert displays and clears it.
+extern bool AlarmStatePending;
+// The alert manager's callback: event 0 (the active alerts changed) asks for the alert refresh.
+int OnAlarmManagerEvent(int event, int value, int, int, const char* text);

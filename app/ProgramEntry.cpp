@@ -9,6 +9,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/AppInstance.h"
 #include "platform/win/ProgramFolder.h"
+#include "senc/SdkVersions.h"
 
 #include <QApplication>
 #include <QFile>
@@ -66,6 +67,10 @@ int ProgramEntry(int& argc, char** argv)
             frmSplash = new TfrmSplash(nullptr);
             frmSplash->show();
             QCoreApplication::processEvents();
+        } else {
+            // The splash settles the chart kit's version; without it the display presets would be
+            // skipped at start and at every save.
+            DetectSdkVersions();
         }
         SplashStatus("Create UI forms");
         forms = CreateForms();

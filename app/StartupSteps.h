@@ -12,3 +12,6 @@ extern bool StartupAutoPending;
 
 // The smallest index 0..18 whose step is at least `scale`; 18 when none is.
 int ScaleStepIndexFor(double scale);
+
+// The display preset (0..4) that the display category recorded at exit (`user_chart`) selects.
+int RecordedDisplayPreset(int userChart);

@@ -1,6 +1,7 @@
 // The system initialisation of the first start-up tick.
 #include "app/SystemInitialisation.h"
 
+#include "alerts/AlertSettings.h"
 #include "app/Form1.h"
 #include "app/MainIni.h"
 #include "app/MonitorCalibration.h"
@@ -10,13 +11,20 @@
 #include "app/Splash.h"
 #include "app/StartupState.h"
 #include "app/TickClock.h"
+#include "net450/NetworkConfig.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/store/InstalledDatabases.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
+#include "presentation/DisplayPresets.h"
+#include "senc/SdkVersions.h"
+#include "sensors/SerialPortTable.h"
+#include "targets/TargetTable.h"
+#include "userdb/UserDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -88,24 +96,38 @@ void InitialiseSystem()
     SetTickClock(std::time(nullptr));
     CheckScreen();
     CreateDataFolders();
+    ResetTargetTable();
     // The optional device libraries (key hook, cursor exchange, electronic log, operator keypad) are not
     // part of this system: their features stay off.
     SplashStatus("Load libraries");
+    SetUserDatabaseFileNames(QFile::encodeName(folder).toStdString());
     SplashStatus("Init Db");
+    OpenUserDatabase();
     LoadSetupParameters();
     ShowMainIniMessage = [](const std::string& text, const std::string& caption) {
         ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(caption), MB_ICONWARNING | MB_OK);
     };
     // A damaged ini or monitor file ends the reading there; the start-up goes on.
     if (ReadMainIni()) {
+        LoadAlertSettings(ProgramPath("Corvana.ini"));
+        LoadNetworkConfig();
         try {
             ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
         } catch (const std::exception&) {
             ShowMainIniMessage("Check Corvana.ini file !", ".ini file read Error !");
         }
     }
+    // The presets need a chart kit that takes every viewing group; older kits keep empty trees.
+    if (ChartKitVersion >= 502)
+        LoadViewingGroupPresets(ProgramPath("ViewGroups.ini"));
     RepairLoadedSettings();
     ClearAutopilotPortWithoutTrackControl();
     FindOwnIpAddress();
     SystemInitialised = true;
+}
+
+void CloseDevicesAndDatabase()
+{
+    CloseComPorts();
+    CloseUserDatabase();
 }

@@ -14,5 +14,8 @@ extern int ScreenHeight;
 // Stops early, without marking, after a stopping message.
 void InitialiseSystem();
 
+// Releases what the initialisation bound: the serial ports and the user-object database.
+void CloseDevicesAndDatabase();
+
 // The text of the low-resolution box's caption, or empty when the screen is large enough.
 std::string LowResolutionCaption(int width, int height);
