@@ -84,17 +84,17 @@ int cTable::ParseSchema(const char* schema)
     specs.SetDelimiters(";");
     const int count = specs.CountTokens();
     for (int i = 0; i < count; ++i) {
-        cText spec = specs.GetToken(1);
-        spec.SetDelimiters(",");
-        const cText typeField = spec.GetToken(1);
+        cText columnDef = specs.GetToken(1);
+        columnDef.SetDelimiters(",");
+        const cText typeField = columnDef.GetToken(1);
         const int type = SchemaType(typeField.Text());
         if (type < 0)
             continue;
-        const cText name = spec.GetToken(1);
+        const cText name = columnDef.GetToken(1);
         if (name.IsEmpty())
             continue;
-        const cText caption = spec.GetToken(1);
-        const cText tagField = spec.GetToken(1);
+        const cText caption = columnDef.GetToken(1);
+        const cText tagField = columnDef.GetToken(1);
         const std::uint32_t tag = tagField.IsNumber() ? static_cast<std::uint32_t>(tagField.ToInt()) : 0;
         AddColumn(static_cast<std::uint32_t>(type), name.Text(),
                   caption.IsEmpty() ? name.Text() : caption.Text(), tag);

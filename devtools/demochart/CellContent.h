@@ -43,7 +43,7 @@ struct CellSpec {
 };
 
 struct CellContent {
-    CellSpec spec;
+    CellSpec header;
     std::vector<ChartObject> objects;
 };
 

@@ -131,10 +131,10 @@ class Builder {
 public:
     explicit Builder(const CellContent& cell) : cell_(cell)
     {
-        west_ = ToGrid(cell.spec.west);
-        east_ = ToGrid(cell.spec.east);
-        south_ = ToGrid(cell.spec.south);
-        north_ = ToGrid(cell.spec.north);
+        west_ = ToGrid(cell.header.west);
+        east_ = ToGrid(cell.header.east);
+        south_ = ToGrid(cell.header.south);
+        north_ = ToGrid(cell.header.north);
     }
 
     Topology Run()
@@ -179,7 +179,7 @@ private:
                 }
             }
         }
-        Geom rect = MakeRectangle(cell_.spec.west, cell_.spec.south, cell_.spec.east, cell_.spec.north);
+        Geom rect = MakeRectangle(cell_.header.west, cell_.header.south, cell_.header.east, cell_.header.north);
         linework.push_back(Boundary(rect.get()));
         Geom all = MakeCollection(GEOS_GEOMETRYCOLLECTION, std::move(linework));
         // Snap-rounded union: every crossing becomes a vertex and every vertex lies on the cell's grid.
@@ -207,7 +207,7 @@ private:
             }
             const std::vector<XY> inside = Coords(PointOnSurface(face).get());
             if (inside.empty())
-                throw std::runtime_error("empty face in cell " + cell_.spec.name);
+                throw std::runtime_error("empty face in cell " + cell_.header.name);
             facePoints_.push_back(inside.front());
         }
     }
@@ -234,7 +234,7 @@ private:
             return;
         for (size_t f = 0; f < facePoints_.size(); ++f) {
             if (skinCount[f] != 1)
-                throw std::runtime_error("cell " + cell_.spec.name + ": skin of the earth covers the point " +
+                throw std::runtime_error("cell " + cell_.header.name + ": skin of the earth covers the point " +
                                          std::to_string(facePoints_[f].x) + " " +
                                          std::to_string(facePoints_[f].y) + " " +
                                          std::to_string(skinCount[f]) + " times");
@@ -313,7 +313,7 @@ private:
                         break;
                     }
                 if (next < 0)
-                    throw std::runtime_error("cell " + cell_.spec.name + ": open boundary of " +
+                    throw std::runtime_error("cell " + cell_.header.name + ": open boundary of " +
                                              o.objectClass);
                 used[next] = 1;
                 ring.dirs.push_back(next);
@@ -349,7 +349,7 @@ private:
                     best = static_cast<int>(k);
             }
             if (best < 0)
-                throw std::runtime_error("cell " + cell_.spec.name + ": hole outside its area in " +
+                throw std::runtime_error("cell " + cell_.header.name + ": hole outside its area in " +
                                          o.objectClass);
             holesOf[best].push_back(static_cast<int>(r));
         }

@@ -48,19 +48,19 @@ bool WriteReadme(const QDir& dir, std::string* error)
 }
 
 // Builds and writes one cell into the scratch folder, then moves it to <folder>/<cell>/<cell>.000.
-bool WriteCell(const HarbourWorld& world, const CellSpec& spec, const QDir& dir, const QTemporaryDir& scratch,
+bool WriteCell(const HarbourWorld& world, const CellSpec& header, const QDir& dir, const QTemporaryDir& scratch,
                std::string* error)
 {
-    const QString name = QString::fromStdString(spec.name);
+    const QString name = QString::fromStdString(header.name);
     const QString fileName = name + QStringLiteral(".000");
     const QString scratchPath = scratch.filePath(fileName);
     try {
-        const CellContent cell = world.BuildCell(spec);
+        const CellContent cell = world.BuildCell(header);
         const Topology topology = BuildTopology(cell);
         if (!WriteS57Cell(scratchPath.toStdString(), cell, topology, error))
             return false;
     } catch (const std::exception& e) {
-        *error = spec.name + ": " + e.what();
+        *error = header.name + ": " + e.what();
         return false;
     }
     if (!dir.mkpath(name)) {
@@ -99,8 +99,8 @@ bool GenerateDemoCharts(const std::string& folder, std::string* error)
     }
     try {
         const HarbourWorld world;
-        for (const CellSpec& spec : DemoCellSpecs())
-            if (!WriteCell(world, spec, dir, scratch, error))
+        for (const CellSpec& header : DemoCellSpecs())
+            if (!WriteCell(world, header, dir, scratch, error))
                 return false;
     } catch (const std::exception& e) {
         *error = e.what();

@@ -215,11 +215,11 @@ std::vector<CellSpec> DemoCellSpecs()
     return {approach, harbour};
 }
 
-CellContent HarbourWorld::BuildCell(const CellSpec& spec) const
+CellContent HarbourWorld::BuildCell(const CellSpec& header) const
 {
     CellContent cell;
-    cell.spec = spec;
-    Geom rect = MakeRectangle(spec.west, spec.south, spec.east, spec.north);
+    cell.header = header;
+    Geom rect = MakeRectangle(header.west, header.south, header.east, header.north);
     auto& objects = cell.objects;
 
     auto addArea = [&](const char* cls, int group, const GEOSGeometry* deg, std::vector<ChartAttribute> attrs,
@@ -253,7 +253,7 @@ CellContent HarbourWorld::BuildCell(const CellSpec& spec) const
         }
     };
     auto inside = [&](GeoPoint p) {
-        return p.lon > spec.west && p.lon < spec.east && p.lat > spec.south && p.lat < spec.north;
+        return p.lon > header.west && p.lon < header.east && p.lat > header.south && p.lat < header.north;
     };
     auto addPoint = [&](const char* cls, GeoPoint p, std::vector<ChartAttribute> attrs) {
         if (!inside(p))
@@ -360,10 +360,10 @@ CellContent HarbourWorld::BuildCell(const CellSpec& spec) const
 
 void HarbourWorld::AddSoundings(CellContent& cell) const
 {
-    const CellSpec& spec = cell.spec;
-    const double spacing = spec.soundingSpacing;
-    const XY low = ToMetres({spec.west, spec.south});
-    const XY high = ToMetres({spec.east, spec.north});
+    const CellSpec& header = cell.header;
+    const double spacing = header.soundingSpacing;
+    const XY low = ToMetres({header.west, header.south});
+    const XY high = ToMetres({header.east, header.north});
 
     // Keep clear of depth edges (so every sounding sits well inside its depth area), of the point
     // objects (so the numbers do not sit on the symbols) and of the open-water landmark places.
@@ -396,8 +396,8 @@ void HarbourWorld::AddSoundings(CellContent& cell) const
     auto roundDepth = [](double d) { return std::round(d * 10) / 10; };
 
     // The top of the bank first; the grid keeps clear of it.
-    if (kShoal.lon > spec.west && kShoal.lon < spec.east && kShoal.lat > spec.south &&
-        kShoal.lat < spec.north) {
+    if (kShoal.lon > header.west && kShoal.lon < header.east && kShoal.lat > header.south &&
+        kShoal.lat < header.north) {
         const XY m = ToMetres(kShoal);
         const double depth = roundDepth(DepthAtMetres(m));
         if (depth > 0 && consistent(m, depth))
@@ -411,7 +411,7 @@ void HarbourWorld::AddSoundings(CellContent& cell) const
     const double offsetY = (high.y - low.y - (rows - 1) * spacing) / 2;
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < columns; ++col) {
-            const uint64_t seed = (static_cast<uint64_t>(spec.intendedUsage) << 40) ^
+            const uint64_t seed = (static_cast<uint64_t>(header.intendedUsage) << 40) ^
                                   (static_cast<uint64_t>(row) << 20) ^ static_cast<uint64_t>(col);
             XY m{low.x + offsetX + col * spacing + Jitter(seed * 2) * spacing * 0.5,
                  low.y + offsetY + row * spacing + Jitter(seed * 2 + 1) * spacing * 0.5};
@@ -440,7 +440,7 @@ void HarbourWorld::AddSoundings(CellContent& cell) const
         double lon = 0, lat = 0;
         GEOSGeomGetX_r(GeosHandle(), deg.get(), &lon);
         GEOSGeomGetY_r(GeosHandle(), deg.get(), &lat);
-        if (lon <= spec.west || lon >= spec.east || lat <= spec.south || lat >= spec.north)
+        if (lon <= header.west || lon >= header.east || lat <= header.south || lat >= header.north)
             continue;
         points.push_back(MakePoint3D(lon, lat, s.depth));
     }

@@ -14,7 +14,7 @@ public:
     HarbourWorld();
 
     // Every object of the world that lies in the cell, clipped to it, with the cell's own soundings.
-    CellContent BuildCell(const CellSpec& spec) const;
+    CellContent BuildCell(const CellSpec& header) const;
 
     // Depth in metres below chart datum from the world's depth model; 0 on land.
     double DepthAt(GeoPoint p) const;

@@ -60,7 +60,7 @@ public:
         for (const TopoFeature& f : topo_.features)
             (IsMeta(cell_.objects[f.object].objectClass) ? meta : geo)++;
 
-        const CellSpec& s = cell_.spec;
+        const CellSpec& s = cell_.header;
         CPLStringList options;
         options.SetNameValue("S57_EXPP", "1");
         options.SetNameValue("S57_INTU", std::to_string(s.intendedUsage).c_str());
@@ -201,7 +201,7 @@ private:
         firstFeatureOf_.assign(cell_.objects.size(), -1);
         for (size_t i = 0; i < topo_.features.size(); ++i) {
             // Unique per agency across the demo cells: the band leads the number.
-            fidn_[i] = cell_.spec.intendedUsage * 100000 + static_cast<int>(i) + 1;
+            fidn_[i] = cell_.header.intendedUsage * 100000 + static_cast<int>(i) + 1;
             if (firstFeatureOf_[topo_.features[i].object] < 0)
                 firstFeatureOf_[topo_.features[i].object] = static_cast<int>(i);
         }
@@ -236,7 +236,7 @@ private:
         f->SetField("PRIM", static_cast<int>(o.primitive));
         f->SetField("GRUP", o.group);
         f->SetField("RVER", 1);
-        f->SetField("AGEN", cell_.spec.agency);
+        f->SetField("AGEN", cell_.header.agency);
         f->SetField("FIDN", fidn_[index]);
         f->SetField("FIDS", 1);
 
@@ -262,7 +262,7 @@ private:
                 const int sf = firstFeatureOf_.at(slave);
                 if (sf < 0)
                     continue;
-                refs.AddString(Lnam(cell_.spec.agency, fidn_[sf], 1).c_str());
+                refs.AddString(Lnam(cell_.header.agency, fidn_[sf], 1).c_str());
                 rind.push_back(2); // the referenced object is a slave of this one
             }
             if (!rind.empty()) {

@@ -41,15 +41,15 @@ inline ChartObject Depth(Geom g, const char* d1, const char* d2)
 inline CellContent MakeCell()
 {
     CellContent cell;
-    cell.spec.name = "XX5TEST1";
-    cell.spec.intendedUsage = 5;
-    cell.spec.compilationScale = 10000;
-    cell.spec.west = kW;
-    cell.spec.south = kS;
-    cell.spec.east = kW + kSize;
-    cell.spec.north = kS + kSize;
-    cell.spec.agency = 65534;
-    cell.spec.comment = "test cell";
+    cell.header.name = "XX5TEST1";
+    cell.header.intendedUsage = 5;
+    cell.header.compilationScale = 10000;
+    cell.header.west = kW;
+    cell.header.south = kS;
+    cell.header.east = kW + kSize;
+    cell.header.north = kS + kSize;
+    cell.header.agency = 65534;
+    cell.header.comment = "test cell";
     return cell;
 }
 
