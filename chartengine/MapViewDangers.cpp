@@ -720,6 +720,9 @@ void MapView::HighlightRouteZones(const PassRouteZones& zones, IGeoPresentationL
 {
     if (!zones.wide || !alarmObjects_ || radarOverlay_)
         return;
+    // The picture is played already: what the drawer still queues would be played again with the highlight.
+    if (ctx->drawer)
+        ctx->drawer->End();
     auto lock = LockPicture();
     highlightedDangers_.clear();
     ForEachZone(zones, zones.both, [&](const ZoneDangerObjects& zone) {

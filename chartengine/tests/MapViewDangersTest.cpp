@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -232,6 +234,126 @@ TEST_F(MapViewDangers, RouteZoneDangersAreDrawnIntoThePictureAndGoneWhenCleared)
     }
     Redraw(h);
     EXPECT_EQ(DifferingPixels(plain, Picture(h), plain.rect()), 0);
+}
+
+TEST_F(MapViewDangers, FailedLookAheadZoneIsHatched)
+{
+    viewtest::ViewHarness h(800, 600);
+    Open(h);
+    h.view.SetOwnShip(pointPosition.lon, pointPosition.lat, 0.0, 5.0, 1, 0.0);
+    h.view.SetDangerHighlight(0x30000, 0x30000);
+    h.WaitUntilIdle();
+    const QImage plain = Picture(h);
+    {
+        ScopedLock lock(danger_cs);
+        MakeZone(&MapAGNDData.sharedZone, pointPosition, 0.01);
+        MapAGNDData.sharedZone.checkFailed = true;
+    }
+    const QImage hatched = Picture(h);
+    EXPECT_TRUE(h.view.AntiGroundingHighlighted());
+    const QPoint corner = Screen(h, {pointPosition.lon + deg2nrm(0.007), pointPosition.lat + deg2nrm(0.007)});
+    EXPECT_GT(DifferingPixels(plain, hatched, QRect(corner.x() - 10, corner.y() - 10, 21, 21)), 20);
+    const QPoint outside = Screen(h, {pointPosition.lon + deg2nrm(0.02), pointPosition.lat});
+    EXPECT_EQ(DifferingPixels(plain, hatched, QRect(outside.x() - 10, outside.y() - 10, 21, 21)), 0);
+}
+
+TEST_F(MapViewDangers, OnlySoundingsNotDeeperThanTheZoneLimitAreMarked)
+{
+    // Two soundings of one object some 100 m apart with different depths.
+    RefPtr<IGeoObjectIterator> objects;
+    ASSERT_EQ(dataset->GetObjectIterator(129, 0, objects.Put()), S_OK);
+    RefPtr<IGeoObject> sounding;
+    std::uint32_t shallow = 0, deep = 0;
+    std::vector<GeoSounding> points;
+    IGeoObject* object = nullptr;
+    ULONG fetched = 0;
+    while (!sounding && objects->Next(1, &object, &fetched) == S_OK && fetched == 1) {
+        RefPtr<IGeoObject> o = RefPtr<IGeoObject>::Attach(object);
+        if (!GetObjectSoundings(o.Get(), &points))
+            continue;
+        for (std::uint32_t i = 0; i < points.size() && !sounding; ++i)
+            for (std::uint32_t j = 0; j < points.size() && !sounding; ++j) {
+                const double dLon = nrm2deg(points[i].position.lon - points[j].position.lon);
+                const double dLat = nrm2deg(points[i].position.lat - points[j].position.lat);
+                const double apart = std::hypot(dLon, dLat);
+                if (apart > 0.004 && apart < 0.008 && points[j].depth > points[i].depth + 1.0) {
+                    sounding = o;
+                    shallow = i;
+                    deep = j;
+                }
+            }
+    }
+    ASSERT_TRUE(sounding);
+    const GeoPoint a = points[shallow].position, b = points[deep].position;
+    pointPosition = {a.lon + (b.lon - a.lon) / 2, a.lat + (b.lat - a.lat) / 2};
+
+    viewtest::ViewHarness h(800, 600);
+    Open(h);
+    h.view.SetOwnShip(pointPosition.lon, pointPosition.lat, 0.0, 5.0, 1, 0.0);
+    h.view.SetDangerHighlight(0x10000, 0x10000);
+    h.WaitUntilIdle();
+    const QImage plain = Picture(h);
+    {
+        ScopedLock lock(danger_cs);
+        ZoneDangerObjects& zone = MapAGNDData.sharedZone;
+        MakeZone(&zone, pointPosition, 0.01);
+        zone.safetyContour = (points[shallow].depth + points[deep].depth) / 2;
+        zone.dangerClassObjects.push_back(Reference(sounding.Get()));
+        GUID id;
+        sounding->GetGuid(&id);
+        zone.pointIndices[id] = {shallow, deep};
+    }
+    const QImage marked = Picture(h);
+    marked.save(QDir(testsupport::TestOutputDir()).filePath("mapview-dangers-soundings.png"));
+    const QPoint s = Screen(h, a), d = Screen(h, b);
+    EXPECT_GT(DifferingPixels(plain, marked, QRect(s.x() - 26, s.y() - 26, 53, 53)), 20);
+    EXPECT_EQ(DifferingPixels(plain, marked, QRect(d.x() - 12, d.y() - 12, 25, 25)), 0);
+}
+
+TEST_F(MapViewDangers, AlarmObjectsLetTheEngineHighlightRouteZoneObjects)
+{
+    viewtest::ViewHarness h(800, 600);
+    Open(h);
+    h.view.SetDangerHighlight(0, 0x30000);
+    RefPtr<ZoneDangerObjects> zone(new ZoneDangerObjects);
+    FillZone(zone.Get());
+    {
+        ScopedLock lock(*h.view.RouteResultsLock());
+        h.view.RouteResults().route1[0][1] = zone;
+    }
+    h.WaitUntilIdle();
+    Redraw(h);
+    EXPECT_TRUE(h.view.HighlightedDangers().empty());
+
+    const int before = h.view.PublishedCount();
+    h.view.ShowAlarmObjects(true, false);
+    EXPECT_EQ(h.view.AlarmObjectsSwitch(), 1);
+    ASSERT_TRUE(h.WaitForPictures(before + 1));
+    h.WaitUntilIdle();
+    const std::vector<GUID> highlighted = h.view.HighlightedDangers();
+    GUID id;
+    point->GetGuid(&id);
+    EXPECT_NE(std::find(highlighted.begin(), highlighted.end(), id), highlighted.end());
+    // Each object once, however many zones list it.
+    std::vector<GUID> sorted = highlighted;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const GUID& x, const GUID& y) { return std::memcmp(&x, &y, sizeof(GUID)) < 0; });
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+TEST(MapViewAlarmObjects, RadarOverlaySwitchesBothFlagsOff)
+{
+    viewtest::ViewHarness h(200, 100);
+    ASSERT_TRUE(h.InitAndAttach());
+    h.view.ShowAlarmObjects(true, true);
+    EXPECT_EQ(h.view.AlarmObjectsSwitch(), 1);
+    EXPECT_EQ(h.view.BlinkSwitch(), 1);
+    h.view.SetRadarOverlay(true);
+    const int updates = h.view.UpdateCount();
+    h.view.ShowAlarmObjects(true, true);
+    EXPECT_EQ(h.view.AlarmObjectsSwitch(), 0);
+    EXPECT_EQ(h.view.BlinkSwitch(), 0);
+    EXPECT_EQ(h.view.UpdateCount(), updates);
 }
 
 TEST(MapViewDangerLists, NullFirstVectorStillTakesTheSecondList)
