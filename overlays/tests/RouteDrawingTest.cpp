@@ -2,8 +2,10 @@
 // screen points computed from the route's geometry.
 #include "overlays/RouteDrawing.h"
 
+#include "app/SetupParameters.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/PaletteColours.h"
+#include "overlays/RouteLayer.h"
 #include "overlays/tests/OverlayTestSupport.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
@@ -314,10 +316,6 @@ TEST_F(RouteDrawingTest, LegWithoutScreenPositionOrOutsideTheViewIsNotDrawn)
     EXPECT_EQ(CountInk(Draw(in)), 0);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(RouteDrawingTest, SightLinesRunThroughTheWheelOverBase)
 {
     // Leg 1 runs east; the base Z lies 0.5 NM before the wheel-over point of waypoint 2.
@@ -362,6 +360,37 @@ TEST_F(RouteDrawingTest, SightLinesRunThroughTheWheelOverBase)
     EXPECT_FALSE(DrawWheelOverSightLines(p, view, route, in, 1, 0, 0));
     p.end();
     EXPECT_EQ(CountInk(none), 0);
+}
+
+TEST_F(RouteDrawingTest, LiveLayerDrawsThePrimaryRouteWithTheMonitoringState)
+{
+    const bool monitoring = RouteMonitoringOn;
+    const int to = ToWaypoint, clock = EtaClock;
+    const std::int16_t wol = SetupParameters.wol_dist;
+    PrimaryRoute = route;
+    ClearRoute(SecondaryRoute);
+    RouteMonitoringOn = true;
+    ToWaypoint = 1;
+    EtaClock = 1234;
+    SetupParameters.wol_dist = 50;
+
+    QImage image = WhiteImage(900, 700);
+    {
+        QPainter p(&image);
+        DrawRoutesOnChart(p, view);
+    }
+    const GeoPoint q = MoveNm(PrimaryRoute.wp[1].wheelOver, 180, 0.5);
+    const TPoint onLine = Screen(MoveNm(q, 270, 0.28));
+    EXPECT_GT(CountNear(image, onLine.x, onLine.y, 1, DrawingColours.PLRTE), 0);
+    const TPoint east = Screen(MoveNm(q, 90, 0.3));
+    EXPECT_GT(CountIn(image, QRect(east.x + 10, east.y - 14, 80, 30), DrawingColours.NINFO), 10);
+    EXPECT_EQ(CountIn(image, image.rect(), DrawingColours.APLRT), 0);
+
+    RouteMonitoringOn = monitoring;
+    ToWaypoint = to;
+    EtaClock = clock;
+    SetupParameters.wol_dist = wol;
+    ClearRoute(PrimaryRoute);
 }
 
 } // namespace
