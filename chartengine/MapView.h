@@ -42,6 +42,7 @@
 
 struct CMDispParams;
 class ZoneDangerObjects;
+class TAlarm;
 class QBrush;
 class QPen;
 class CThreadData;
@@ -214,6 +215,11 @@ public:
                               int mask, bool remember, int mode);
     void ShowAlarmObjects(bool show, bool blink);
     HRESULT TakeDangerList2(std::vector<TDangerObject>* list);
+    // The danger record's object (identifier and database name; for an alert its target key and extra text)
+    // as a byte array of one record {database pointer holding one reference, identifier}: 1, else 0 with
+    // the VARIANT empty.
+    int GetDangerObjectVariantByKey(const TDangerObject& record, Variant* out);
+    int GetDangerObjectVariant(const TAlarm& alarm, Variant* out);
     // 1 when the record's object category is in the mask or cannot be decided.
     int FilterDangerObject(const TDangerObject& record, int mask, std::int32_t classCode);
     // The route-check zones of a pass (copied under the results lock), with the wide-zone flag.
@@ -402,6 +408,7 @@ private:
     friend class MapBGDrawThread;
     friend class GeoDrawSink;
 
+    int DangerObjectVariant(const GUID& id, const std::string& databaseName, Variant* out);
     // A library colour of the danger drawing: through the view's palette, else the library's own.
     QRgb DangerColour(int libraryIndex);
     // The look-ahead zone's dangers on the screen copy (centred logical rectangle).

@@ -3,6 +3,7 @@
 // width test, the danger-category filter and the hand-over of the view's danger lists.
 #include "chartengine/MapViewDangers.h"
 
+#include "alerts/Alarm.h"
 #include "chartengine/CMDispParams.h"
 #include "chartengine/DataSetRegions.h"
 #include "chartengine/DecodedGeometry.h"
@@ -600,6 +601,57 @@ void MapView::ShowAlarmObjects(bool show, bool blink)
         EndUpdate();
     }
     blink_ = blink && !radarOverlay_ ? 1 : 0;
+}
+
+int MapView::DangerObjectVariant(const GUID& id, const std::string& databaseName, Variant* out)
+{
+    if (!out)
+        return 0;
+    out->Clear();
+    try {
+        RefPtr<IGeoDatabase> named;
+        {
+            auto lock = LockPicture();
+            for (const TMapViewDatabase& entry : databases_)
+                if (entry.name == databaseName) {
+                    named = entry.database;
+                    break;
+                }
+        }
+        RefPtr<IGeoObject> object;
+        RefPtr<IGeoDataSet> dataset;
+        IGeoDatabase* database = nullptr;
+        if (!named || FAILED(named->GetObject(id, object.Put())) || !object ||
+            FAILED(object->GetDataSet(dataset.Put())) || !dataset ||
+            FAILED(dataset->GetDatabase(&database)) || !database)
+            return 0;
+        // The array's record keeps the reference the dataset handed out.
+        SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, sizeof(IGeoDatabase*) + sizeof(GUID));
+        if (!array) {
+            database->Release();
+            return 0;
+        }
+        std::memcpy(array->data.data(), &database, sizeof database);
+        std::memcpy(array->data.data() + sizeof database, &id, sizeof(GUID));
+        out->vt = VT_ARRAY | VT_UI1;
+        out->parray = array;
+        return 1;
+    } catch (...) {
+        out->Clear();
+        return 0;
+    }
+}
+
+int MapView::GetDangerObjectVariantByKey(const TDangerObject& record, Variant* out)
+{
+    return DangerObjectVariant(record.objectId, record.databaseName, out);
+}
+
+int MapView::GetDangerObjectVariant(const TAlarm& alarm, Variant* out)
+{
+    GUID id;
+    std::memcpy(&id, alarm.TargetKey.data(), sizeof id);
+    return DangerObjectVariant(id, alarm.ExtraText, out);
 }
 
 HRESULT MapView::TakeDangerList2(std::vector<TDangerObject>* list)

@@ -4,6 +4,7 @@
 
 #include "ChartDatabases.h"
 
+#include "alerts/Alarm.h"
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapViewDangers.h"
 #include "devtools/testsupport/TestSupport.h"
@@ -339,6 +340,64 @@ TEST_F(MapViewDangers, AlarmObjectsLetTheEngineHighlightRouteZoneObjects)
     std::sort(sorted.begin(), sorted.end(),
               [](const GUID& x, const GUID& y) { return std::memcmp(&x, &y, sizeof(GUID)) < 0; });
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+TEST_F(MapViewDangers, DangerRecordsGiveTheInspectorTheirObjectReference)
+{
+    viewtest::ViewHarness h(400, 300);
+    Open(h); // the harness names the database "Demo"
+    TDangerObject record;
+    point->GetGuid(&record.objectId);
+    record.databaseName = "Demo";
+    Variant v;
+    ASSERT_EQ(h.view.GetDangerObjectVariantByKey(record, &v), 1);
+    ASSERT_EQ(v.vt, VT_ARRAY | VT_UI1);
+    ASSERT_EQ(v.parray->data.size(), sizeof(IGeoDatabase*) + sizeof(GUID));
+    IGeoDatabase* database = nullptr;
+    std::memcpy(&database, v.parray->data.data(), sizeof database);
+    EXPECT_EQ(std::memcmp(v.parray->data.data() + sizeof database, &record.objectId, sizeof(GUID)), 0);
+    ASSERT_NE(database, nullptr);
+    RefPtr<IGeoObject> again;
+    EXPECT_EQ(database->GetObject(record.objectId, again.Put()), S_OK);
+    database->Release();
+
+    TAlarm alarm;
+    std::memcpy(alarm.TargetKey.data(), &record.objectId, sizeof(GUID));
+    alarm.ExtraText = "Demo";
+    Variant w;
+    ASSERT_EQ(h.view.GetDangerObjectVariant(alarm, &w), 1);
+    std::memcpy(&database, w.parray->data.data(), sizeof database);
+    database->Release();
+
+    // Another database name, or an object the database does not hold: nothing.
+    record.databaseName = "Other";
+    EXPECT_EQ(h.view.GetDangerObjectVariantByKey(record, &v), 0);
+    EXPECT_EQ(v.vt, VT_EMPTY);
+    record.databaseName = "Demo";
+    record.objectId = GUID{};
+    EXPECT_EQ(h.view.GetDangerObjectVariantByKey(record, &v), 0);
+    EXPECT_EQ(h.view.GetDangerObjectVariantByKey(record, nullptr), 0);
+}
+
+TEST_F(MapViewDangers, RestrictedAreasAreSortedByTheirRestrictionLists)
+{
+    // The cell's restricted areas restrict other things than entry (RESTRN 7, 16, 4 and 8) and are of
+    // category 1: all fall in the general restricted-area bit 3.
+    RefPtr<IGeoObjectIterator> objects;
+    ASSERT_EQ(dataset->GetObjectIterator(112, 0, objects.Put()), S_OK);
+    IGeoObject* object = nullptr;
+    ULONG fetched = 0;
+    int areas = 0, withRestriction16 = 0;
+    while (objects->Next(1, &object, &fetched) == S_OK && fetched == 1) {
+        RefPtr<IGeoObject> o = RefPtr<IGeoObject>::Attach(object);
+        ++areas;
+        withRestriction16 += ObjectAttributeListContains(o.Get(), 131, 16) ? 1 : 0;
+        EXPECT_FALSE(ObjectAttributeListContains(o.Get(), 131, 14));
+        EXPECT_EQ(IsDangerCategoryShown(o.Get(), 1 << 3, 0), 1);
+        EXPECT_EQ(IsDangerCategoryShown(o.Get(), (1 << 6) | (1 << 12) | 0x30000, 0), 0);
+    }
+    EXPECT_GT(areas, 0);
+    EXPECT_GT(withRestriction16, 0);
 }
 
 TEST(MapViewAlarmObjects, RadarOverlaySwitchesBothFlagsOff)
