@@ -675,6 +675,7 @@ void MapView::ComposeLookAheadDangers(QPainter* copy, const TRect& logical)
     const bool second = !zone.dangerClassObjects.empty();
     GeoDrawContext ctx = drawContext_;
     ctx.device = copy;
+    ctx.info = nullptr; // the record of the published picture stays as its pass left it
     ctx.left = logical.left;
     ctx.top = logical.top;
     ctx.right = logical.right;
