@@ -18,6 +18,7 @@ RouteDrawInputs CurrentRouteDrawInputs(bool primary)
     in.wolDistHundredths = SetupParameters.wol_dist;
     in.routeHighlightFlags = RouteHighlight;
     in.thickNightSightlines = ThickNightSightlines;
+    in.colourScheme = SetupParameters.colour_scheme;
     return in;
 }
 
