@@ -41,6 +41,10 @@
 #include <vector>
 
 struct CMDispParams;
+class ZoneDangerObjects;
+class TAlarm;
+class QBrush;
+class QPen;
 class CThreadData;
 class CXChartCatalogue;
 class MapManagerLink;
@@ -188,9 +192,52 @@ public:
     CriticalSection* LookAheadListLock() const { return dangerListLock_.get(); }
     std::vector<TDangerObject>& LookAheadContourList() { return dangerLists_[0]; }
     std::vector<TDangerObject>& LookAheadClassList() { return dangerLists_[1]; }
-    // Under the list lock, moves the view's two look-ahead lists into the given vectors (emptied first);
-    // E_FAIL for a missing vector.
+    // Under the list lock, moves the view's two look-ahead lists into the given vectors (emptied first); a
+    // missing vector leaves its list with the view.
     HRESULT TakeDangerLists(std::vector<TDangerObject>* contour, std::vector<TDangerObject>* classes);
+
+    // ---- Danger-object highlighting (MapViewDangers.cpp) ----
+    // The zone's first list (grounding hazards, first sweep) or second list drawn over the picture.
+    void DrawZoneDangers(const ZoneDangerObjects* zone, bool firstSweep, QPainter* painter,
+                         const TMSRect& clip, GeoDrawContext* context, int mask);
+    int DrawZoneObjects(const ZoneDangerObjects* zone, bool firstList, QPainter* painter, const QPen* pen,
+                        const QPen* underlay, const QBrush* brush, int markerSize, const TMSRect& clip,
+                        GeoDrawContext* context, int mask);
+    // A zone whose check failed, hatched with the dotted pattern.
+    void HatchZone(const ZoneDangerObjects* zone, QPainter* painter, const TMSRect& clip,
+                   GeoDrawContext* context);
+    // The corridor width of a route zone on the picture, 0 when the zone is not drawable.
+    int GetZoneWidthPixels(const ZoneDangerObjects* zone, QPainter* painter, const TMSRect& clip,
+                           GeoDrawContext* context);
+    // The zone's objects drawn by the library in its highlight mode.
+    void HighlightZoneObjects(const ZoneDangerObjects* zone, IGeoPresentationLibrary* library,
+                              GeoDrawContext* context, const CMDispParams* params, IUnknown* symbolDrawing,
+                              int mask, bool remember, int mode);
+    void ShowAlarmObjects(bool show, bool blink);
+    HRESULT TakeDangerList2(std::vector<TDangerObject>* list);
+    // The danger record's object (identifier and database name; for an alert its target key and extra text)
+    // as a byte array of one record {database pointer holding one reference, identifier}: 1, else 0 with
+    // the VARIANT empty.
+    int GetDangerObjectVariantByKey(const TDangerObject& record, Variant* out);
+    int GetDangerObjectVariant(const TAlarm& alarm, Variant* out);
+    // 1 when the record's object category is in the mask or cannot be decided.
+    int FilterDangerObject(const TDangerObject& record, int mask, std::int32_t classCode);
+    // The route-check zones of a pass (copied under the results lock), with the wide-zone flag.
+    struct PassRouteZones {
+        RouteZoneMap first;
+        RouteZoneMap second;
+        bool both = false;
+        bool wide = false;
+    };
+    PassRouteZones CopyRouteZonesForPass(std::uint32_t scale);
+    void MeasureRouteZones(PassRouteZones* zones, QPainter* painter, const TMSRect& clip,
+                           GeoDrawContext* context);
+    void HighlightRouteZones(const PassRouteZones& zones, IGeoPresentationLibrary* library,
+                             GeoDrawContext* context, IUnknown* symbolDrawing);
+    void DrawRouteZoneDangers(const PassRouteZones& zones, QPainter* painter, const TMSRect& clip,
+                              GeoDrawContext* context);
+    // The highlighted route-zone objects of the last pass.
+    std::vector<GUID> HighlightedDangers() const;
 
     // ---- Foreground paint and update brackets ----
     int BeginUpdate();
@@ -360,6 +407,12 @@ public:
 private:
     friend class MapBGDrawThread;
     friend class GeoDrawSink;
+
+    int DangerObjectVariant(const GUID& id, const std::string& databaseName, Variant* out);
+    // A library colour of the danger drawing: through the view's palette, else the library's own.
+    QRgb DangerColour(int libraryIndex);
+    // The look-ahead zone's dangers on the screen copy (centred logical rectangle).
+    void ComposeLookAheadDangers(QPainter* copy, const TRect& logical);
 
     // Lifecycle.
     void CreateLocks();

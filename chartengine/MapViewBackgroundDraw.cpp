@@ -128,6 +128,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
     if (mainGroups && FAILED(ApplyViewingGroups(&textGroupMask)))
         Log(0, "<MapView->BackgroundDraw> ApplyViewingGroups FAILED");
     TGeoProjectionInit state;
+    PassRouteZones routeZones;
     bool recorded = false;
     try {
         DrawBackdrop(target, library2.Get());
@@ -166,6 +167,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
         PutDrawParam(31, Variant::R4(0.0f));
         PutDrawParam(118, Variant::I4(radarOverlay_ ? 1 : 0));
         PutDrawParam(131, Variant::I4(textGroupMask));
+        routeZones = CopyRouteZonesForPass(static_cast<std::uint32_t>(std::max(0, state.scale)));
         work->symbolDrawing.Reset();
 
         try {
@@ -226,6 +228,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
             Log(0, text);
         }
 
+        MeasureRouteZones(&routeZones, target, clip, ctx);
         if (ctx->drawer) {
             try {
                 const HRESULT hr = ctx->drawer->Play(ctx, drawParams_.get());
@@ -244,6 +247,8 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
                 Log(0, text);
             }
         }
+        // The engine-drawn highlight of the route zones goes over the played picture.
+        HighlightRouteZones(routeZones, library2.Get(), ctx, work->symbolDrawing.Get());
         if (aioShown_) {
             for (int layer = 0; layer < 2; ++layer) {
                 std::uint8_t& drawn = layer == 0 ? aioLayerDrawn_ : aioTextDrawn_;
@@ -264,6 +269,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
     target->restore();
 
     try {
+        DrawRouteZoneDangers(routeZones, target, clip, ctx);
         if (catalogue_ && projection) {
             const auto colour = [&](int index) { return PaletteColour(index); };
             catalogue_->Draw(target, projection, ctx->left, ctx->top, ctx->right, ctx->bottom, colour(53),

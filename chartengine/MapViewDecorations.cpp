@@ -1,6 +1,7 @@
 // Front decorations of the published picture: the selected object's highlight and the scale bar.
 #include "chartengine/DecodedGeometry.h"
 #include "chartengine/MapView.h"
+#include "chartengine/ObjectScreenMetrics.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ViewRoutines.h"
 #include "platform/chartengine/IGeoDataSet.h"
@@ -36,8 +37,8 @@ bool WordAt(const std::vector<std::uint8_t>& blob, std::size_t offset, std::int3
     return true;
 }
 
-// The object's geometry in map coordinates of the projection: the engine's screen metrics, or, where the
-// engine gives none, its metrics blob projected point by point (the painter clips).
+} // namespace
+
 HRESULT ScreenMetricsOf(IGeoObject* object, IGeoProjection* projection, const GeoRect* clip, TMapMetrics* m)
 {
     const HRESULT hr = object->GetScreenMetrics(projection, clip, m);
@@ -98,8 +99,6 @@ HRESULT ScreenMetricsOf(IGeoObject* object, IGeoProjection* projection, const Ge
     }
     return S_OK;
 }
-
-} // namespace
 
 HRESULT MapView::FindObjectById(const GUID& id, IGeoObject** out)
 {

@@ -763,18 +763,13 @@ MapView::LookAheadInputs MapView::LookAheadState() const
 
 HRESULT MapView::TakeDangerLists(std::vector<TDangerObject>* contour, std::vector<TDangerObject>* classes)
 {
-    if (!dangerListLock_)
-        return E_FAIL;
-    ScopedLock lock(*dangerListLock_);
-    if (!contour)
-        return E_FAIL;
-    contour->clear();
-    contour->swap(dangerLists_[0]);
-    if (!classes)
-        return E_FAIL;
-    classes->clear();
-    classes->swap(dangerLists_[1]);
-    return S_OK;
+    // A missing first vector still lets the second list be taken.
+    HRESULT hr = S_OK;
+    if (contour)
+        hr = TakeDangerList(contour);
+    if (SUCCEEDED(hr) && classes)
+        hr = TakeDangerList2(classes);
+    return hr;
 }
 
 HRESULT MapView::TakeDangerList(std::vector<TDangerObject>* list)

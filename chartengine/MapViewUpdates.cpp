@@ -161,17 +161,10 @@ void MapView::ComposeFront(QPainter* painter)
         copy.setCompositionMode(QPainter::CompositionMode_Source);
         copy.drawImage(0, 0, *image);
         copy.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        agHighlighted_ = 0;
-        if (!busy_ && highlightMode_ != 0 && ownShipKnown_) {
-            // The look-ahead zone's dangers are marked; drawing them belongs to the danger highlighting.
-            ScopedLock danger(danger_cs);
-            const ZoneDangerObjects& zone = MapAGNDData.sharedZone;
-            if (zone.EntryCount() > 0 || zone.checkFailed)
-                agHighlighted_ = 1;
-        }
         const int w = (r.width() + 1) / 2, h = r.height() / 2;
         const TRect logical{r.left() - w, h - (r.bottom() + 1), r.right() + 1 - w, h - r.top()};
         SetCentredMapping(&copy, w, h);
+        ComposeLookAheadDangers(&copy, logical);
         DrawSelectedObject(&copy, logical, &drawContext_);
     }
     painter->drawImage(0, 0, screenCopy_);

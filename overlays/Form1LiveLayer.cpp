@@ -4,6 +4,7 @@
 #include "app/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
 #include "overlays/OwnShipLayer.h"
+#include "overlays/RouteLayer.h"
 #include "overlays/ViewOverlayContext.h"
 
 #include <QPainter>
@@ -27,6 +28,7 @@ void TForm1::PaintLiveLayer(QPainter& canvas)
     if (!MainViewReady() || MapPanel == nullptr)
         return;
     const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+    DrawRoutesOnChart(canvas, view);
     DrawPastTrack(canvas, view);
     DrawOwnShip(canvas, view, CurrentOwnShip());
 }
