@@ -22,6 +22,7 @@
 #include "platform/vcl/Timers.h"
 #include "routes/RouteRecords.h"
 #include "sensors/SensorDataAge.h"
+#include "userdb/TDbObj.h"
 
 #include <gdal.h>
 #include <ogr_api.h>
@@ -534,6 +535,81 @@ TEST_F(ChartMouseTest, SelfDispatchedModesChangeTheirState)
     EXPECT_TRUE(ChartTools.autoMode);
     QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(500, 400));
     EXPECT_FALSE(ChartTools.autoMode);
+}
+
+TEST_F(ChartMouseTest, SymbolsArePlacedAndMovedAtTheCursor)
+{
+    QWidget* box = Form1->MapBox;
+    std::vector<std::vector<int>> marks, drawn, moved;
+    CursorServiceHooks.addEventMark = [&](int lon, int lat, int symbol, int colour) {
+        marks.push_back({lon, lat, symbol, colour});
+    };
+    CursorServiceHooks.drawEventSymbol = [&](int x, int y, int symbol, int colour) {
+        drawn.push_back({x, y, symbol, colour});
+    };
+    CursorServiceHooks.moveHeldSymbol = [&](int id, int lon, int lat, int symbol, int colour) {
+        moved.push_back({id, lon, lat, symbol, colour});
+        return true;
+    };
+    SymbolChoice = {53, 2};
+    SymbolDrawMode = true;
+    QTest::mouseMove(box, QPoint(350, 450));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(350, 450));
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0], (std::vector<int>{CursorGeo.lon, CursorGeo.lat, 53, 2}));
+    EXPECT_EQ(drawn.back(), (std::vector<int>{350, 450, 53, 2})) << "drawn at once where it was placed";
+
+    // Symbol moving: a hit picks the symbol up; the next click, anywhere, puts it down there.
+    SymbolDrawMode = false;
+    SymbolEditMode = true;
+    ChartTools.symbolBtnDown = true;
+    PickedObjectRecord.id = 20017;
+    int hitTests = 0;
+    CursorServiceHooks.drawObjects = [&](int code) {
+        EXPECT_EQ(code, 405);
+        // The hit tests only ever set the flag; the second click lands away from any symbol.
+        if (++hitTests == 1)
+            ObjectFound = true;
+    };
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(350, 450));
+    EXPECT_EQ(PickedSymbol, 20017);
+    EXPECT_TRUE(ObjectFound) << "the hit carries over to the next click";
+    EXPECT_EQ(StartGeo, CursorGeo);
+    EXPECT_TRUE(ChartTools.routePanelVisible);
+    EXPECT_EQ(drawn.back(), (std::vector<int>{350, 450, 60, 6})) << "the pick marker";
+    QTest::mouseMove(box, QPoint(700, 300));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(700, 300));
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0], (std::vector<int>{20017, CursorGeo.lon, CursorGeo.lat, 53, 2}));
+    EXPECT_EQ(PickedSymbol, 0);
+    EXPECT_FALSE(ObjectFound);
+    EXPECT_FALSE(ChartTools.routePanelVisible);
+    EXPECT_TRUE(ChartRedrawPending);
+}
+
+TEST_F(ChartMouseTest, WeatherAreaFirstCornerMustLieInThePermittedArea)
+{
+    QWidget* box = Form1->MapBox;
+    std::vector<int> area;
+    CursorServiceHooks.weatherRequestArea = [&](int w, int s, int e, int n) { area = {w, s, e, n}; };
+    AreaSelectActive = true;
+    WeatherAreaSelect = true;
+    const GeoPoint inside = GeoOfPixel(QPoint(400, 400));
+    WeatherPermittedArea = {inside.lon - 1000, inside.lat - 1000, inside.lon + 1000, inside.lat + 1000};
+
+    QTest::mouseMove(box, QPoint(800, 200));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(800, 200));
+    EXPECT_EQ(EnteredPointCount, 0) << "a first corner outside the permitted area is ignored";
+    QTest::mouseMove(box, QPoint(400, 400));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(400, 400));
+    EXPECT_EQ(EnteredPointCount, 1);
+    const GeoPoint first = CursorGeo;
+    QTest::mouseMove(box, QPoint(100, 800)); // south-west, outside: the second corner goes anywhere
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(100, 800));
+    const GeoPoint second = CursorGeo;
+    EXPECT_EQ(area, (std::vector<int>{second.lon, second.lat, first.lon, first.lat}));
+    EXPECT_FALSE(AreaSelectActive);
+    EXPECT_FALSE(WeatherAreaSelect);
 }
 
 TEST_F(ChartMouseTest, QueryClickPicksTheBuoyOfTheCellUnderTheCursor)
