@@ -6,6 +6,7 @@
 #include <Qt>
 
 #include <functional>
+#include <utility>
 
 class QObject;
 
@@ -135,3 +136,10 @@ struct CursorServices {
     std::function<void(int lon, int lat)> manualUpdateMoveVertex;
 };
 extern CursorServices CursorServiceHooks;
+
+// Calls a service hook when it is set.
+template <typename Hook, typename... Args> void CallHook(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}

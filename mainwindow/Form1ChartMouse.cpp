@@ -33,12 +33,6 @@ int ButtonNumber(Qt::MouseButton button)
     }
 }
 
-template <typename F, typename... A> void Call(const F& hook, A... args)
-{
-    if (hook)
-        hook(args...);
-}
-
 HoverInputs CurrentHoverInputs()
 {
     HoverInputs in;
@@ -111,10 +105,10 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
         CursorMoved = true;
     }
     const CursorServices& hooks = CursorServiceHooks;
-    Call(hooks.noticeHint, x, y);
+    CallHook(hooks.noticeHint, x, y);
     if (ScaleHintsShown) {
         ScaleHintsShown = false;
-        Call(hooks.scaleStatusWithoutHints);
+        CallHook(hooks.scaleStatusWithoutHints);
     }
 
     PointerArea = 0;
@@ -123,7 +117,7 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
         TPoint at = CursorPoint;
         g_map->PointToGeo(&at, &CursorGeo);
     }
-    Call(hooks.weatherAtCursor, CursorGeo.lon, CursorGeo.lat);
+    CallHook(hooks.weatherAtCursor, CursorGeo.lon, CursorGeo.lat);
 
     // Rubber band of the route or line being drawn: the next, not yet entered point follows the cursor.
     if (CurrentRoute && CurrentRoute->mode == kRouteDrawn && EnteredPointCount >= 0 &&
@@ -133,12 +127,12 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
         next.screenPos[1] = CursorPoint.y;
         next.lon = CursorGeo.lon;
         next.lat = CursorGeo.lat;
-        Call(hooks.waypointGridRow, EnteredPointCount - 1);
-        Call(hooks.waypointGridRow, EnteredPointCount);
+        CallHook(hooks.waypointGridRow, EnteredPointCount - 1);
+        CallHook(hooks.waypointGridRow, EnteredPointCount);
     }
     if (LineEditMode == 2 && EnteredPointCount >= 0 && EnteredPointCount < kMaxLinePoints)
         LineScreenPoints[EnteredPointCount] = CursorPoint;
-    Call(hooks.tideCurrentValues);
+    CallHook(hooks.tideCurrentValues);
     ShowCursorLongitude(CursorGeo.lon, CursorGeo.lat);
 
     const HoverResult hover = FindHovered(CurrentHoverInputs(), CursorPoint);
@@ -161,8 +155,8 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
             const WP_typ& before = CurrentRoute->wp[static_cast<std::size_t>(prev)];
             StartPoint = {before.screenPos[0], before.screenPos[1]};
             if (DraggedWaypoint > 1)
-                Call(hooks.waypointGridRow, DraggedWaypoint - 2);
-            Call(hooks.waypointGridRow, DraggedWaypoint - 1);
+                CallHook(hooks.waypointGridRow, DraggedWaypoint - 2);
+            CallHook(hooks.waypointGridRow, DraggedWaypoint - 1);
         }
         if (LineEditMode == 3 && DraggedWaypoint <= kMaxLinePoints) {
             StartPoint = LineScreenPoints[prev];
@@ -174,7 +168,7 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
         CameraAimPoint = CursorPoint;
     }
     if (ManualUpdateVertexSelected())
-        Call(hooks.manualUpdateMoveVertex, CursorGeo.lon, CursorGeo.lat);
+        CallHook(hooks.manualUpdateMoveVertex, CursorGeo.lon, CursorGeo.lat);
 
     bool recompose = FollowingModeActive();
     if (!recompose && HoverChanged) {

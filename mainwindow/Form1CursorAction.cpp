@@ -24,15 +24,9 @@
 
 namespace {
 
-template <typename F, typename... A> void Call(const F& hook, A... args)
-{
-    if (hook)
-        hook(args...);
-}
-
 void DrawObjects(int code)
 {
-    Call(CursorServiceHooks.drawObjects, code);
+    CallHook(CursorServiceHooks.drawObjects, code);
 }
 
 int RouteMode()
@@ -81,7 +75,7 @@ bool ComputeNearOwnShip(int x, int y)
 
 void SetPositionFieldsOfAutomaticRoute()
 {
-    Call(CursorServiceHooks.cRoutesSetPositionFields, CursorGeo.lon, CursorGeo.lat);
+    CallHook(CursorServiceHooks.cRoutesSetPositionFields, CursorGeo.lon, CursorGeo.lat);
 }
 
 enum class Next { Stop, Continue, Tail };
@@ -91,7 +85,7 @@ Next AnchorMove()
 {
     if (ChartTools.anchorMoveActive) {
         ChartTools.anchorMoveActive = false;
-        Call(CursorServiceHooks.dockingClear);
+        CallHook(CursorServiceHooks.dockingClear);
         ChartTools.dockingMoveDown = false;
         ChartRedrawPending = true;
         return Next::Stop;
@@ -129,7 +123,7 @@ void AreaSelection(TForm1* form)
     if (WeatherAreaSelect) {
         AreaSelectActive = false;
         int cornerLon = CursorGeo.lon, cornerLat = CursorGeo.lat;
-        Call(CursorServiceHooks.weatherAreaCorner, std::ref(cornerLon), std::ref(cornerLat));
+        CallHook(CursorServiceHooks.weatherAreaCorner, cornerLon, cornerLat);
         const int south = std::min(StartGeo.lat, cornerLat);
         const int north = std::max(StartGeo.lat, cornerLat);
         // Ordered by their signed difference, so an area across the date line keeps its sides.
@@ -137,9 +131,9 @@ void AreaSelection(TForm1* form)
                                                           static_cast<std::uint32_t>(StartGeo.lon)) < 0;
         const int west = cornerWest ? cornerLon : StartGeo.lon;
         const int east = cornerWest ? StartGeo.lon : cornerLon;
-        Call(CursorServiceHooks.weatherRequestArea, west, south, east, north);
+        CallHook(CursorServiceHooks.weatherRequestArea, west, south, east, north);
     } else {
-        Call(CursorServiceHooks.dataExecute);
+        CallHook(CursorServiceHooks.dataExecute);
     }
     WeatherAreaSelect = false;
 }
@@ -147,14 +141,14 @@ void AreaSelection(TForm1* form)
 // The chosen symbol is stored at the cursor and drawn at once.
 void SymbolPlace()
 {
-    Call(CursorServiceHooks.addEventMark, CursorGeo.lon, CursorGeo.lat, SymbolChoice.symbol,
-         SymbolChoice.colour);
-    Call(CursorServiceHooks.drawEventSymbol, CursorPoint.x, CursorPoint.y, SymbolChoice.symbol,
-         SymbolChoice.colour);
+    CallHook(CursorServiceHooks.addEventMark, CursorGeo.lon, CursorGeo.lat, SymbolChoice.symbol,
+             SymbolChoice.colour);
+    CallHook(CursorServiceHooks.drawEventSymbol, CursorPoint.x, CursorPoint.y, SymbolChoice.symbol,
+             SymbolChoice.colour);
     if (ChartTools.markEpDown) {
         SymbolDrawMode = false;
         ChartTools.markEpDown = false;
-        Call(CursorServiceHooks.markEstimatedPosition, CursorGeo.lon, CursorGeo.lat);
+        CallHook(CursorServiceHooks.markEstimatedPosition, CursorGeo.lon, CursorGeo.lat);
     }
 }
 
@@ -169,13 +163,13 @@ void SymbolMove()
     }
     if (PickedSymbol == 0) {
         PickedSymbol = PickedObjectRecord.id;
-        Call(CursorServiceHooks.drawEventSymbol, CursorPoint.x, CursorPoint.y, 60, 6);
+        CallHook(CursorServiceHooks.drawEventSymbol, CursorPoint.x, CursorPoint.y, 60, 6);
         StartGeo = CursorGeo;
         ChartTools.routePanelVisible = true;
         return;
     }
-    Call(CursorServiceHooks.moveHeldSymbol, PickedSymbol, CursorGeo.lon, CursorGeo.lat, SymbolChoice.symbol,
-         SymbolChoice.colour);
+    CallHook(CursorServiceHooks.moveHeldSymbol, PickedSymbol, CursorGeo.lon, CursorGeo.lat,
+             SymbolChoice.symbol, SymbolChoice.colour);
     ObjectFound = false;
     PickedSymbol = 0;
     ChartRedrawPending = true;
@@ -261,7 +255,7 @@ Next LeftButton(TForm1* form, const CursorClick& c)
         DrawObjects(401);
         if (ObjectFound) {
             ObjectFound = false;
-            Call(CursorServiceHooks.updateUserObjectType);
+            CallHook(CursorServiceHooks.updateUserObjectType);
             ChartRedrawPending = true;
         }
         return Row(CursorRow::TrackColour);
@@ -289,7 +283,7 @@ Next LeftButton(TForm1* form, const CursorClick& c)
         SecondPoint = CursorPoint;
         SecondGeo = CursorGeo;
         if (ChartTools.cRoutesVisible && ChartTools.cRoutesAddDown)
-            Call(CursorServiceHooks.cRoutesMoveRoutePoint);
+            CallHook(CursorServiceHooks.cRoutesMoveRoutePoint);
         CRoutesPointStep = 1;
         return Row(CursorRow::CRoutesSecondPoint);
     }
@@ -420,7 +414,7 @@ Next RightButton(TForm1* form, const CursorClick& c)
         return Next::Stop;
     if (ScaleStepIndex < 20 && g_map) {
         if (ChartTools.autoMode && ChartTools.autoButtonImage == 34) {
-            Call(CursorServiceHooks.zoomOutButton, c);
+            CallHook(CursorServiceHooks.zoomOutButton, c);
         } else {
             g_map->BeginUpdate();
             RecentreAt(c.x, c.y);
@@ -449,7 +443,7 @@ Next MiddleButton(const CursorClick& c)
 
 void Tail(const CursorClick& c)
 {
-    Call(CursorServiceHooks.weatherGraphAtClick, CursorGeo.lon, CursorGeo.lat);
+    CallHook(CursorServiceHooks.weatherGraphAtClick, CursorGeo.lon, CursorGeo.lat);
     if (c.button == 2 || ChartTools.autoButtonImage == 16)
         ReleaseAutoMode();
     CentrePointerPending = true;

@@ -260,6 +260,30 @@ TEST_F(ChartMouseTest, SamePointDoesNothingAndOnePixelIsNoOperatorActivity)
     EXPECT_EQ(CameraAimGeo, CursorGeo);
 }
 
+TEST_F(ChartMouseTest, HoveredActiveWaypointRecomposesTheChartScreen)
+{
+    QWidget* box = Form1->MapBox;
+    PrimaryRoute.mode = kRouteReady;
+    PrimaryRoute.count = 2;
+    PrimaryRoute.wp[1].screenPos[0] = 600;
+    PrimaryRoute.wp[1].screenPos[1] = 500;
+    ScaleStepIndex = 4;
+    QTest::mouseMove(box, QPoint(619, 481));
+    EXPECT_EQ(HoverActiveWaypoint, 1);
+    EXPECT_EQ(MouseMoveRecomposeCount, 1) << "while a waypoint is hovered every move recomposes";
+    QTest::mouseMove(box, QPoint(620, 481));
+    EXPECT_EQ(HoverActiveWaypoint, -1) << "20 pixels away it is not under the cursor";
+    EXPECT_EQ(MouseMoveRecomposeCount, 2) << "the change of hover is drawn once";
+    EXPECT_FALSE(HoverWaypointChanged);
+    QTest::mouseMove(box, QPoint(640, 481));
+    EXPECT_EQ(MouseMoveRecomposeCount, 2);
+
+    // Beyond scale step 12 active-route waypoints are not hovered.
+    ScaleStepIndex = 13;
+    QTest::mouseMove(box, QPoint(601, 501));
+    EXPECT_EQ(HoverActiveWaypoint, -1);
+}
+
 TEST_F(ChartMouseTest, RubberBandOfTheRouteBeingDrawnFollowsTheCursor)
 {
     PrimaryRoute.mode = kRouteDrawn;
