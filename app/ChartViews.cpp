@@ -3,6 +3,7 @@
 
 #include "chartengine/MapView.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 MapView* g_map = nullptr;
@@ -26,4 +27,28 @@ void ChartPanel::paintEvent(QPaintEvent*)
     view->Paint(&painter);
     if (paintOver)
         paintOver(painter);
+}
+
+void ChartPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (mousePress)
+        mousePress(event);
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void ChartPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mouseMove)
+        mouseMove(event);
+    else
+        QWidget::mouseMoveEvent(event);
+}
+
+void ChartPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (mouseRelease)
+        mouseRelease(event);
+    else
+        QWidget::mouseReleaseEvent(event);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QMouseEvent;
 class QPainter;
 
 class MapView;
@@ -28,9 +29,14 @@ public:
     explicit ChartPanel(MapView* const* view, QWidget* parent = nullptr);
     // Drawn over the engine picture on every paint: the live layer of the main window.
     std::function<void(QPainter&)> paintOver;
+    // The panel's mouse events, handed on as they come (none when empty).
+    std::function<void(QMouseEvent*)> mousePress, mouseMove, mouseRelease;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     MapView* const* view_;

@@ -32,6 +32,8 @@ TForm1::TForm1()
     MapPanel->setObjectName(QStringLiteral("MapPanel"));
     setCentralWidget(MapPanel);
     static_cast<ChartPanel*>(MapPanel)->paintOver = [this](QPainter& canvas) { PaintLiveLayer(canvas); };
+    ConnectMapBoxMouse();
+    CreateCursorReadouts();
     // The overview and the tool panels are placed by the window layout; until then they stay hidden.
     MiniPanel = new ChartPanel(&g_mini, MapPanel);
     MiniPanel->setObjectName(QStringLiteral("MiniPanel"));

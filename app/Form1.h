@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -71,6 +73,26 @@ public:
 
     // --- Main window commands (mainwindow/).
     void ExitExecute(QObject* sender);
+
+    // --- Chart window mouse and the cursor action (mainwindow/): the chart paint box's mouse events and
+    // the one action on the chart at a point (button 0 left, 1 right, 2 middle).
+    void MapBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
+    void MapBoxMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void MapBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
+    void CursorAction(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
+    void ConnectMapBoxMouse();
+    QWidget* MapBox = nullptr; // the chart paint box: the main view's panel
+
+    // --- Cursor read-outs (overlays/): cursor position, range and bearing on the small panel.
+    void CreateCursorReadouts();
+    void ShowCursorLongitude(std::int32_t lon, std::int32_t lat);
+    void UpdateBearingReadouts(bool withRoutePanel);
+    QWidget* SlavePanel = nullptr;
+    QLabel* txCursLon2 = nullptr;
+    QLabel* txCursLat2 = nullptr;
+    QLabel* txCursEBL2 = nullptr;
+    QLabel* txCursVRM2 = nullptr;
+    QPushButton* btnBearNm2 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,65 @@
+// The chart pick report.
+#include "mainwindow/ChartPick.h"
+
+#include "chartengine/MapView.h"
+#include "common/GeoTexts.h"
+#include "platform/chartengine/IGeoDatabase.h"
+#include "platform/chartengine/IGeoObject.h"
+#include "platform/com/SafeArray.h"
+#include "platform/geodesy/cmgbase.h"
+
+#include <cmath>
+#include <cstring>
+
+ChartPickReport LastChartPick;
+
+namespace {
+
+std::int32_t TenThousandthMinutes(std::int32_t units)
+{
+    return static_cast<std::int32_t>(std::trunc(nrm2deg(units) * 600000.0));
+}
+
+std::string PickCaption(const GeoPoint& at)
+{
+    char lat[kGeoTextSize], lon[kGeoTextSize];
+    FormatLatLon(TenThousandthMinutes(at.lat), lat, false);
+    FormatLatLon(TenThousandthMinutes(at.lon), lon, true);
+    return std::string("Cursor pick report at  ") + lat + "   " + lon;
+}
+
+} // namespace
+
+bool PickChartObjects(MapView* view, const GeoPoint& position, ChartPickReport* report)
+{
+    report->position = position;
+    report->caption = PickCaption(position);
+    report->objects.clear();
+    if (!view)
+        return false;
+    Variant picked;
+    IUnknown* holder = nullptr;
+    const bool found = view->GetObjectsAt(position, kChartPickTolerance, &picked, &holder);
+    if (holder)
+        holder->Release();
+    if (!found || picked.vt != (VT_ARRAY | VT_UI1) || !picked.parray)
+        return false;
+    // One record per object: the database pointer holding one reference, then the identifier.
+    constexpr std::size_t kRecord = sizeof(IGeoDatabase*) + sizeof(GUID);
+    const std::vector<std::uint8_t>& bytes = picked.parray->data;
+    for (std::size_t offset = 0; offset + kRecord <= bytes.size(); offset += kRecord) {
+        IGeoDatabase* database = nullptr;
+        PickedChartObject object;
+        std::memcpy(&database, bytes.data() + offset, sizeof database);
+        std::memcpy(&object.id, bytes.data() + offset + sizeof database, sizeof(GUID));
+        if (database) {
+            RefPtr<IGeoObject> chartObject;
+            if (SUCCEEDED(database->GetObject(object.id, chartObject.Put())) && chartObject)
+                chartObject->GetClassCode(&object.classCode);
+            database->Release();
+        }
+        report->objects.push_back(object);
+    }
+    picked.Clear();
+    return !report->objects.empty();
+}

@@ -1,0 +1,33 @@
+// The chart pick report: the chart objects the main view shows under the cursor, with the caption the
+// chart inspector shows them under.
+#pragma once
+
+#include "platform/com/Guid.h"
+#include "platform/geodesy/GeoTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MapView;
+
+struct PickedChartObject {
+    GUID id;
+    std::int32_t classCode = 0;
+};
+
+struct ChartPickReport {
+    GeoPoint position;
+    std::string caption; // "Cursor pick report at  <latitude>   <longitude>" (Windows-1252)
+    std::vector<PickedChartObject> objects;
+};
+
+// Pixel tolerance of the chart pick.
+constexpr int kChartPickTolerance = 10;
+
+// The objects of the view within the tolerance of the position, in drawing order; false when the view
+// found none (the report then holds the caption and no objects).
+bool PickChartObjects(MapView* view, const GeoPoint& position, ChartPickReport* report);
+
+// The last report, for the chart inspector.
+extern ChartPickReport LastChartPick;
