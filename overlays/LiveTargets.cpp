@@ -15,7 +15,8 @@
 
 namespace {
 
-// The colours come from the view's table once it has one; a scheme change applies them anew elsewhere.
+// The drawing colours are taken once from the view's table, for the scheme saved at exit, as soon as the
+// view has a table.
 bool paletteTaken = false;
 
 TPoint CursorOn(const QWidget* panel)
