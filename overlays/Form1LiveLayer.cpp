@@ -1,8 +1,9 @@
-// The main window's live layer: own ship and past track over the engine picture of the main view.
+// The main window's live layer: own ship, past track and targets over the engine picture of the main view.
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
+#include "overlays/LiveTargets.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/RouteLayer.h"
 #include "overlays/ViewOverlayContext.h"
@@ -30,6 +31,7 @@ void TForm1::PaintLiveLayer(QPainter& canvas)
     const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
     DrawRoutesOnChart(canvas, view);
     DrawPastTrack(canvas, view);
+    PaintLiveTargets(canvas, view, CurrentOwnShip(), g_map, MapPanel);
     DrawOwnShip(canvas, view, CurrentOwnShip());
 }
 
@@ -42,6 +44,7 @@ void TForm1::RefreshChartScreen(bool)
 
 void TForm1::AfterOwnShipUpdate()
 {
+    SyncTargetOwnShip(CurrentOwnShip());
     if (!MainViewReady() || MapPanel == nullptr)
         return;
     const TRect client = ClientOf(MapPanel);

@@ -157,7 +157,17 @@ int HandleAbk(const SentenceContext& c)
 // Appends one sentence of an AIS message; true when the message is complete.
 bool AssembleAisPayload(int total, int number, int sequence, const char* payload)
 {
+    // An empty part leaves nothing to decode: the message it belongs to is dropped.
+    if (payload[0] == '\0') {
+        aisAssembly = {};
+        AisMessageBuffer[0] = '\0';
+        NoteRefused(kRefusedField);
+        return false;
+    }
     if (number == 1) {
+        // A message still being joined never got its last part.
+        if (aisAssembly.nextNumber != 0)
+            NoteRefused(kRefusedField);
         aisAssembly = {};
         AisMessageBuffer[0] = '\0';
         if (total < 1)
@@ -218,6 +228,8 @@ int HandleVdmVdo(const SentenceContext& c)
     char channel[2] = {};
     char payload[kFieldSize] = {};
     ScanFields(c.line, "%*6s%d%d%d%1s  %160s%d", &total, &number, &sequence, channel, payload, &fillBits);
+    if (RawFieldEmpty(c.raw, 5)) // the line shows an empty field as "0"
+        payload[0] = '\0';
     // Fill bits pad the last character: 0..5. Anything else is a damaged sentence, and its message with it.
     if (fillBits < 0 || fillBits > 5) {
         aisAssembly = {};

@@ -324,3 +324,28 @@ TEST_F(AlarmSentencesTest, RemoteAlertsAreCommandedThroughTheirOwner)
 }
 
 } // namespace
+
+namespace {
+
+// Whole sentences with their checksums as another tool computes them, not as this program does.
+TEST_F(AlarmSentencesTest, SentencesCarryExactChecksums)
+{
+    manager_.SetOutputMode(2);
+    manager_.SendAlc();
+    manager_.Raise(1259, 259, "  1234567890123456 ");
+    manager_.SendAlc();
+    manager_.SendHbt();
+    manager_.SendArc("", 171, 0, 'S');
+    const SentenceList expected = {
+        "$EIALC,01,01,00,0*72\r\n",
+        "$EIALF,1,1,0,120000.000,A,A,V,VRL,10259,,1,0,1234567890123456*60\r\n",
+        "$EIALC,01,01,01,1,VRL,10259,,1*34\r\n",
+        "$EIHBT,28.0,A,0*1B\r\n",
+        "$EIARC,120000.000,,171,,S*09\r\n",
+    };
+    EXPECT_EQ(TakeAlarmPort(), expected);
+    EXPECT_EQ(manager_.FormatAcn("", "VRL", 10259, 0, 'A'), "$AAACN,120000.000,VRL,10259,,A,C*24\r\n");
+    EXPECT_EQ(manager_.FormatAcn("EI", "", 3015, 2, 'S'), "$EIACN,120000.000,,3015,2,S,C*78\r\n");
+}
+
+} // namespace

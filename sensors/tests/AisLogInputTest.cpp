@@ -7,6 +7,7 @@
 #include "sensors/tests/SensorTestSupport.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetTable.h"
+#include "targets/UpdateAisTarget.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -153,6 +154,9 @@ TEST_F(AisLogInputTest, DamagedSentencesAreRefusedWithTheirMessage)
         const char* what;
         std::string second;
         SentenceRefusal refusal;
+        // The first part left waiting by the case before (its second part never reached the joining)
+        // is counted as a field refusal when this case's first part arrives.
+        unsigned long unfinishedBefore = 0;
     };
     std::string badSum = message[1];
     badSum[badSum.find('*') + 1] = badSum[badSum.find('*') + 1] == '0' ? '1' : '0';
@@ -162,13 +166,13 @@ TEST_F(AisLogInputTest, DamagedSentencesAreRefusedWithTheirMessage)
     noFill.pop_back();
     noFill.pop_back();
     for (const Case& c : {Case{"wrong checksum", badSum, kRefusedChecksum},
-                          Case{"fill bits beyond 5", Checksummed(badFill), kRefusedField},
+                          Case{"fill bits beyond 5", Checksummed(badFill), kRefusedField, 1},
                           Case{"fill bits missing", Checksummed(noFill), kRefusedField}}) {
         const int decodedBefore = AisMessagesDecoded[1];
         const unsigned long refusedBefore = SentenceRefusals[c.refusal];
         Feed(0, message[0] + c.second);
         EXPECT_EQ(AisMessagesDecoded[1], decodedBefore) << c.what;
-        EXPECT_EQ(SentenceRefusals[c.refusal], refusedBefore + 1) << c.what;
+        EXPECT_EQ(SentenceRefusals[c.refusal], refusedBefore + 1 + c.unfinishedBefore) << c.what;
     }
     // The sound message after them still decodes.
     Feed(0, message[0] + message[1]);
@@ -189,6 +193,36 @@ TEST_F(AisLogInputTest, TruncatedPayloadsAreRefusedByTheDecoder)
     EXPECT_EQ(AisMessagesTruncated, 1);
     for (int slot = 0; slot < kTargetSlots; ++slot)
         ASSERT_EQ(TargetTable[slot].id, -1);
+}
+
+} // namespace
+
+namespace {
+
+// A log with proprietary time lines, a comment and blank lines between the messages.
+TEST_F(AisLogInputTest, GatehouseLogWithProprietaryLinesAndComments)
+{
+    CORVI_REQUIRE_SHARED(path, "ais/pyais/gatehouse.nmea");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::string text;
+    while (!file.atEnd())
+        text += file.readLine().trimmed().toStdString() + "\r\n";
+    Feed(0, text);
+    EXPECT_EQ(AisMessagesDecoded[1], 4);
+    EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 0u);
+    struct Expected {
+        std::uint32_t mmsi;
+        double lon, lat;
+    };
+    for (const Expected& e :
+         {Expected{367309370, -122.7656217, 48.1777367}, Expected{413355820, 119.6986117, 39.9320167},
+          Expected{445451000, 120.3651583, 35.9978717}, Expected{412764890, 122.5150333, 31.6528333}}) {
+        const int slot = FindAisVesselSlot(e.mmsi);
+        ASSERT_GE(slot, 0) << e.mmsi;
+        EXPECT_NEAR(TargetTable[slot].lonRaw / 600000.0, e.lon, 1e-6) << e.mmsi;
+        EXPECT_NEAR(TargetTable[slot].latRaw / 600000.0, e.lat, 1e-6) << e.mmsi;
+    }
 }
 
 } // namespace

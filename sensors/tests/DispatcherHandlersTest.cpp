@@ -55,6 +55,36 @@ TEST_F(AisTest, MultiSentenceMessagesAreJoinedInOrderOnly)
     EXPECT_EQ(SensorDataAge[kAgeAis], 180);
 }
 
+TEST_F(AisTest, UnfinishedAndEmptyMessagesAreDroppedAndCounted)
+{
+    const std::string first = Vdm(2, 1, "3", "55P5TL01VIaAL@7WKO@mBplU@<PDhh");
+    const std::string whole = Vdm(1, 1, "", "13aGhtw0R<OJf=6LgQ?Ad1FF05`L");
+    struct Case {
+        const char* what;
+        std::string lines;
+        int decoded; // messages handed to the decoder
+        unsigned long refused;
+    };
+    const Case cases[] = {
+        {"a first part whose second never comes, then a whole message", first + whole, 1, 1},
+        {"a first part, then the first part of another message",
+         first + first + Vdm(2, 2, "3", "000000000000"), 1, 1},
+        {"an empty payload", Vdm(1, 1, "", ""), 0, 1},
+        {"an empty second part", first + Vdm(2, 2, "3", ""), 0, 1},
+        {"an empty first part", Vdm(2, 1, "4", "") + Vdm(2, 2, "4", "000000000000"), 0, 2},
+    };
+    for (const Case& c : cases) {
+        const int decoded = AisMessagesDecoded[1];
+        const unsigned long refused = SentenceRefusals[kRefusedField];
+        Feed(0, c.lines);
+        EXPECT_EQ(AisMessagesDecoded[1] - decoded, c.decoded) << c.what;
+        EXPECT_EQ(SentenceRefusals[kRefusedField] - refused, c.refused) << c.what;
+    }
+    // Nothing of them is left over: the next message decodes on its own.
+    Feed(0, whole);
+    EXPECT_STREQ(AisMessageBuffer, "13aGhtw0R<OJf=6LgQ?Ad1FF05`L");
+}
+
 TEST_F(AisTest, VdoOnlyFromTheAisTalkerAndDecodedOnlyFromTheAisSlot)
 {
     ConfigureSlot(kSlotPosition2, 2, kIdPositionVdo);

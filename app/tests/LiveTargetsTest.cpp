@@ -1,0 +1,197 @@
+// A started program with one pseudo-terminal as position and AIS port: AIS position reports become
+// targets of the chart window. A vessel on a collision course raises the "Ship CPA" alarm and is drawn
+// in the danger colour; a vessel that has passed raises nothing and is drawn in the target colour.
+#include "StartupFixture.h"
+#include "alerts/AlarmManager.h"
+#include "app/ChartViews.h"
+#include "app/OwnShipUpdate.h"
+#include "app/SetupParameters.h"
+#include "chartengine/MapView.h"
+#include "common/Colours.h"
+#include "devtools/demohome/DemoHome.h"
+#include "devtools/shipsim/AisSentences.h"
+#include "devtools/shipsim/ShipSentences.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/ViewOverlayContext.h"
+#include "platform/serial/PseudoTerminal.h"
+#include "platform/vcl/IniFile.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SerialPortTable.h"
+#include "targets/TargetTable.h"
+#include "targets/UpdateAisTarget.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+constexpr std::uint32_t kPassedMmsi = 257000001;
+constexpr std::uint32_t kClosingMmsi = 257000002;
+
+class LiveTargetsTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        OwnShipState = OwnShipSensorState{};
+        for (int& age : SensorDataAge)
+            age = 0;
+        ResetOwnShipUpdate();
+        std::string error;
+        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        ASSERT_TRUE(pty.IsValid());
+        ASSERT_TRUE(demohome::ConfigurePositionSensor(home.path(), pty.SlavePath(), &error)) << error;
+        // The same port is the AIS input; the CPA limits are 1 NM and 12 minutes.
+        IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAis + 1), 2);
+        ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotAis + 1), 0);
+        ini.WriteInteger("MenuSetup", "cpa_dist", 10);
+        ini.WriteInteger("MenuSetup", "cpa_time", 12);
+    }
+    void TearDown() override
+    {
+        CloseComPorts();
+        ResetTargetTable();
+        StartupFixture::TearDown();
+    }
+    void StartUp()
+    {
+        Form1 = new TForm1();
+        FormsCreated = true;
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        Form1->iTimers1Timer3(nullptr);
+        Form1->iTimers1Timer3(nullptr);
+        Form1->StopTimers(); // the test drives the main cycle itself
+    }
+    static bool TickUntil(const std::function<bool()>& done)
+    {
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            Form1->iTimers1Timer1(nullptr);
+            QTest::qWait(10);
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    static const TAlarm* ShipCpaAlert()
+    {
+        if (AlarmMgr == nullptr)
+            return nullptr;
+        const auto& alerts = AlarmMgr->Alerts;
+        const auto it =
+            std::find_if(alerts.begin(), alerts.end(), [](const TAlarm& a) { return a.Id == 259; });
+        return it == alerts.end() ? nullptr : &*it;
+    }
+    // The chart window as shown, after the live layer has been painted.
+    static QImage Picture()
+    {
+        Form1->MapPanel->repaint();
+        return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    static int CountNear(const QImage& image, const TPoint& at, int d, TColor colour)
+    {
+        const QRgb wanted = ToQColor(colour).rgb();
+        int n = 0;
+        for (int y = at.y - d; y <= at.y + d; ++y)
+            for (int x = at.x - d; x <= at.x + d; ++x)
+                if (image.rect().contains(x, y) && image.pixel(x, y) == wanted)
+                    ++n;
+        return n;
+    }
+    // A vessel `nm` nautical miles from the own ship along `bearing`, steaming `course` at `speed`.
+    static shipsim::ShipState Vessel(const shipsim::ShipState& own, double bearing, double nm, double course,
+                                     double speed)
+    {
+        shipsim::ShipState from = own;
+        from.courseDeg = bearing;
+        from.speedKn = nm;
+        shipsim::ShipState v = shipsim::Advance(from, 3600.0);
+        v.courseDeg = course;
+        v.headingDeg = course;
+        v.speedKn = speed;
+        return v;
+    }
+    PseudoTerminal pty;
+};
+
+TEST_F(LiveTargetsTest, ClosingVesselRaisesShipCpaAndIsDrawnDangerous)
+{
+    StartUp();
+    ASSERT_FALSE(FatalStop);
+    ASSERT_NE(g_map, nullptr);
+    ASSERT_NE(AlarmMgr, nullptr);
+    SetupParameters.ais_btn_down = true; // AIS targets shown, as the button was left at exit
+
+    // Own ship northwards at 12 knots.
+    const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 12.0, 0.0};
+    const std::time_t t0 = std::time(nullptr);
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(own, t0)));
+    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+    QDeadlineTimer drawn(120000);
+    while (!drawn.hasExpired() && g_map->PublishedCount() == 0)
+        QTest::qWait(50);
+    ASSERT_GT(g_map->PublishedCount(), 0);
+
+    // Targets some 150 pixels from the own ship, well inside the window.
+    const TRect client{0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()};
+    const double pixelsPerNm = MakeOverlayContext(g_map, client).pixelsPerNm;
+    ASSERT_GT(pixelsPerNm, 0.0);
+    const double nm = 150.0 / pixelsPerNm;
+
+    // First a vessel abeam to starboard that steams away east: its CPA lies behind it.
+    ASSERT_TRUE(pty.Write(shipsim::PositionReport(kPassedMmsi, Vessel(own, 90.0, nm, 90.0, 12.0))));
+    ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kPassedMmsi) >= 0; }));
+    const int passed = FindAisVesselSlot(kPassedMmsi);
+    ASSERT_TRUE(TickUntil([&] {
+        Picture();
+        return TargetTable[passed].tcpa < kNotAvailable;
+    }));
+    EXPECT_LT(TargetTable[passed].tcpa, 0.0f);
+    EXPECT_EQ(TargetTable[passed].alertState, 0);
+    EXPECT_EQ(ShipCpaAlert(), nullptr) << "a passed vessel raises nothing";
+
+    // Then a vessel ahead on the reciprocal course: a collision course.
+    ASSERT_TRUE(pty.Write(shipsim::PositionReport(kClosingMmsi, Vessel(own, 0.0, nm, 180.0, 12.0))));
+    ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kClosingMmsi) >= 0; }));
+    const int closing = FindAisVesselSlot(kClosingMmsi);
+    ASSERT_TRUE(TickUntil([&] {
+        Picture();
+        return ShipCpaAlert() != nullptr && TargetTable[closing].alertState == 1;
+    }));
+    const TAlarm* alert = ShipCpaAlert();
+    EXPECT_TRUE(alert->Active);
+    EXPECT_FALSE(alert->Acknowledged);
+    EXPECT_EQ(alert->Key, 1259);
+    EXPECT_EQ(alert->Title, "Ship CPA");
+    EXPECT_LT(TargetTable[closing].cpa, 0.1f);
+    EXPECT_GT(TargetTable[closing].tcpa, 0.0f);
+    EXPECT_EQ(TargetTable[passed].alertState, 0);
+    EXPECT_EQ(std::count_if(AlarmMgr->Alerts.begin(), AlarmMgr->Alerts.end(),
+                            [](const TAlarm& a) { return a.Id == 259; }),
+              1);
+
+    // The picture: the danger colour at the closing vessel, the target colour and no danger colour at the
+    // vessel that has passed.
+    const QImage picture = Picture();
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("live_targets_cpa.png")));
+    ASSERT_NE(DrawingColours.DNGHL, DrawingColours.ARPAT) << "the palette of the main view is applied";
+    const TPoint closingAt = TargetTable[closing].screen;
+    const TPoint passedAt = TargetTable[passed].screen;
+    ASSERT_TRUE(picture.rect().contains(closingAt.x, closingAt.y));
+    ASSERT_TRUE(picture.rect().contains(passedAt.x, passedAt.y));
+    EXPECT_GT(CountNear(picture, closingAt, 18, DrawingColours.DNGHL), 10) << "dangerous-target symbol";
+    EXPECT_GT(CountNear(picture, passedAt, 14, DrawingColours.ARPAT), 10) << "normal target symbol";
+    EXPECT_EQ(CountNear(picture, passedAt, 14, DrawingColours.DNGHL), 0);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The target rows of the main window's live layer.
+#include "overlays/LiveTargets.h"
+
+#include "app/MainCycle.h"
+#include "app/SetupParameters.h"
+#include "overlays/ViewPalette.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorDataAge.h"
+#include "targets/TargetCpaAlert.h"
+#include "targets/TargetTable.h"
+#include "voyage/ReplayState.h"
+
+#include <QCursor>
+#include <QWidget>
+
+namespace {
+
+// The drawing colours are taken once from the view's table, for the scheme saved at exit, as soon as the
+// view has a table.
+bool paletteTaken = false;
+
+TPoint CursorOn(const QWidget* panel)
+{
+    if (panel == nullptr || !panel->underMouse())
+        return {-10000, -10000};
+    const QPoint p = panel->mapFromGlobal(QCursor::pos());
+    return {p.x(), p.y()};
+}
+
+} // namespace
+
+void SyncTargetOwnShip(const OwnShipLayerInput& ship)
+{
+    TargetClock.ownPositionValid = ship.positionValid;
+    if (ship.positionValid)
+        TargetClock.ownPosition = ship.position;
+    TargetClock.now = static_cast<std::int32_t>(ship.now);
+    TargetClock.minute = ship.minute;
+}
+
+TargetSourceButtons CurrentTargetSources()
+{
+    TargetSourceButtons b;
+    b.arpa1 = SetupParameters.arpa1_btn_down;
+    b.arpa2 = SetupParameters.arpa2_btn_down;
+    b.ais = SetupParameters.ais_btn_down || TargetSettings.AisDisplayOn;
+    return b;
+}
+
+bool OwnShipUsableForCpa()
+{
+    if (ReplayActive)
+        return true;
+    for (int age : {kAgePosition1, kAgePosition2, kAgeCogSog1, kAgeCogSog2})
+        if (SensorDataAge[age] >= 1)
+            return true;
+    return false;
+}
+
+void PaintLiveTargets(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                      MapView* mainView, const QWidget* panel)
+{
+    if (!ship.positionValid)
+        return;
+    if (!paletteTaken)
+        paletteTaken = ApplyViewPaletteColours(mainView, SetupParameters.colour_scheme);
+
+    // The chart may have moved since the reports came in: every target's pixel of this picture.
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        Arpa_typ& t = TargetTable[slot];
+        if (t.id != -1)
+            t.screen = view.Screen(t.pos);
+    }
+
+    TargetDrawInputs in;
+    in.cursor = CursorOn(panel);
+    in.ownPosition = ship.position;
+    in.ownShipScreen = view.Screen(ship.position);
+    in.ownCog = ship.cog;
+    in.ownSog = ship.sog;
+    in.colourScheme = SetupParameters.colour_scheme;
+    const TargetSourceButtons sources = CurrentTargetSources();
+
+    DrawAisActivationRing(canvas, view, ship.positionValid, ship.position, sources.ais,
+                          TargetSettings.ActivationRange, 0, 0);
+    DrawTargetLayer(canvas, view, in, sources, OwnShipUsableForCpa(), 0, 0);
+    if (UpdateTargetCpaAlerts(CpaAlertLimitsFromSettings()))
+        ChartScreenRefreshPending = true;
+}

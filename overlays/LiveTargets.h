@@ -1,0 +1,31 @@
+// The targets of the main window's live layer over the running program's tables: the target table,
+// its display filter, the own ship of the last own-ship update and the chart view's palette.
+#pragma once
+
+#include "overlays/OverlayContext.h"
+#include "overlays/OwnShipLayer.h"
+#include "overlays/TargetLayer.h"
+
+#include <QPainter>
+
+class MapView;
+class QWidget;
+
+// The own ship as the target table works with it: its reference position, whether it is valid, and the
+// clock. Called after every own-ship update.
+void SyncTargetOwnShip(const OwnShipLayerInput& ship);
+
+// The target sources shown. The tool buttons start from their states saved at exit; the AIS display is
+// also switched on by a received safety message.
+TargetSourceButtons CurrentTargetSources();
+
+// Whether the own-ship data may be used for CPA: replay, or a position or course-and-speed sensor
+// delivering.
+bool OwnShipUsableForCpa();
+
+// The target rows of the live layer: the AIS activation ring, then every target slot with its CPA kept
+// current, drawn as its display filter and emphasis say, the fill-level alerts, and the CPA alarm of
+// AIS vessels. Nothing until the own ship has a position. `panel` is the chart window (for the cursor).
+// Asks for another refresh when a target became dangerous or safe, so that it is drawn as it now is.
+void PaintLiveTargets(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                      MapView* mainView, const QWidget* panel);

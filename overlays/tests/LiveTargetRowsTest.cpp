@@ -1,0 +1,178 @@
+// The targets of the live layer over the program's tables: nothing before the own ship has a position,
+// screen points of this picture, the saved source buttons, and a dangerous vessel drawn as such once its
+// state is known.
+#include "overlays/LiveTargets.h"
+
+#include "alerts/AlarmManager.h"
+#include "app/MainCycle.h"
+#include "app/MainIniValues.h"
+#include "app/SetupParameters.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/tests/OverlayTestSupport.h"
+#include "sensors/SensorDataAge.h"
+#include "targets/TargetTable.h"
+#include "voyage/ReplayState.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace overlaytest;
+
+namespace {
+
+constexpr int kSize = 400;
+
+class LiveTargetRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetTestColours();
+        saved = SetupParameters;
+        ResetTargetTable();
+        ResetTargetTableCounters();
+        TargetSettings = TargetSettingsRecord{};
+        TargetClock = TargetClockRecord{};
+        SetupParameters.ais_btn_down = true;
+        SetupParameters.arpa1_btn_down = false;
+        SetupParameters.arpa2_btn_down = false;
+        SetupParameters.ais_alarm_cpa = true;
+        SetupParameters.cpa_dist = 10;
+        SetupParameters.cpa_time = 12;
+        SetupParameters.ais_show_cpa = false;
+        TargetsShowName = false;
+        ReplayActive = false;
+        std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
+        SensorDataAge[kAgePosition1] = 10;
+        ChartScreenRefreshPending = false;
+        AlarmMgr = &alarms;
+        view = MakeView(kSize, kSize, 40.0);
+        ship.position = Deg(10.0, 0.0);
+        ship.positionValid = true;
+        ship.cog = 0;
+        ship.sog = 12;
+    }
+    void TearDown() override
+    {
+        AlarmMgr = nullptr;
+        ResetTargetTable();
+        ResetTargetTableCounters();
+        SetupParameters = saved;
+        std::fill(std::begin(SensorDataAge), std::end(SensorDataAge), 0);
+        ChartScreenRefreshPending = false;
+    }
+    // An AIS vessel `northNm` north of the own ship, steaming `course` at 12 knots, with a stale pixel.
+    Arpa_typ& Vessel(int slot, std::uint32_t mmsi, double eastNm, double northNm, float course)
+    {
+        Arpa_typ& t = TargetTable[slot];
+        t = Arpa_typ{};
+        t.id = static_cast<std::int32_t>(mmsi);
+        t.mmsi = mmsi;
+        t.kind = kKindAisVessel;
+        t.status = 'T';
+        t.active = 1;
+        t.pos = Deg(10.0 + eastNm / 60, northNm / 60);
+        t.screen = {-5000, -5000};
+        t.speed = 12;
+        t.course = course;
+        t.cog = static_cast<std::uint16_t>(course * 10);
+        t.heading = static_cast<std::uint16_t>(course * 10);
+        t.rot = kRotNotAvailable;
+        t.tcpa = t.cpa = kNotAvailable;
+        t.acquisition = 'N';
+        t.distance = 1;
+        return t;
+    }
+    QImage Paint()
+    {
+        QImage image = WhiteImage(kSize, kSize);
+        QPainter p(&image);
+        PaintLiveTargets(p, view, ship, nullptr, nullptr);
+        return image;
+    }
+    bool ShipCpaActive() const
+    {
+        for (const TAlarm& a : alarms.Alerts)
+            if (a.Id == 259 && a.Active)
+                return true;
+        return false;
+    }
+
+    TSetupParameters saved;
+    AlarmManager alarms;
+    OverlayContext view;
+    OwnShipLayerInput ship;
+};
+
+TEST_F(LiveTargetRowsTest, NothingBeforeTheOwnShipHasAPosition)
+{
+    Arpa_typ& t = Vessel(0, 244000001, 0, 2, 180);
+    ship.positionValid = false;
+    const QImage image = Paint();
+    EXPECT_EQ(CountNear(image, kSize / 2, kSize / 2, kSize / 2, DrawingColours.ARPAT), 0);
+    EXPECT_EQ(t.screen.x, -5000) << "the table is left alone";
+    EXPECT_FLOAT_EQ(t.cpa, kNotAvailable);
+}
+
+TEST_F(LiveTargetRowsTest, ClosingVesselIsDrawnDangerousFromTheNextRefresh)
+{
+    Arpa_typ& closing = Vessel(0, 244000001, 0, 2, 180);
+    Arpa_typ& passing = Vessel(1, 244000002, 3, 0, 90);
+    // The first refresh finds the danger with the CPA it has just computed and asks for another.
+    QImage image = Paint();
+    EXPECT_EQ(closing.screen.x, view.Screen(closing.pos).x) << "pixel of this picture";
+    EXPECT_EQ(closing.screen.y, view.Screen(closing.pos).y);
+    EXPECT_LT(closing.cpa, 0.01f);
+    EXPECT_NEAR(closing.tcpa, 5.0f, 0.05f);
+    EXPECT_EQ(closing.alertState, 1);
+    EXPECT_EQ(passing.alertState, 0);
+    EXPECT_TRUE(ShipCpaActive());
+    EXPECT_TRUE(ChartScreenRefreshPending);
+
+    ChartScreenRefreshPending = false;
+    image = Paint();
+    EXPECT_FALSE(ChartScreenRefreshPending) << "nothing changed";
+    EXPECT_GT(CountNear(image, closing.screen.x, closing.screen.y, 18, DrawingColours.DNGHL), 10);
+    EXPECT_GT(CountNear(image, passing.screen.x, passing.screen.y, 14, DrawingColours.ARPAT), 10);
+    EXPECT_EQ(CountNear(image, passing.screen.x, passing.screen.y, 14, DrawingColours.DNGHL), 0);
+
+    // Without usable own-ship data there is no CPA, and no danger.
+    SensorDataAge[kAgePosition1] = 0;
+    Paint();
+    EXPECT_FLOAT_EQ(closing.cpa, kNotAvailable);
+    EXPECT_EQ(closing.alertState, 0);
+    EXPECT_FALSE(ShipCpaActive());
+}
+
+TEST_F(LiveTargetRowsTest, SourcesFollowTheSavedButtonsAndTheAisDisplay)
+{
+    SetupParameters.ais_btn_down = false;
+    EXPECT_FALSE(CurrentTargetSources().ais);
+    TargetSettings.AisDisplayOn = true; // a received safety message switched it on
+    EXPECT_TRUE(CurrentTargetSources().ais);
+    SetupParameters.arpa2_btn_down = true;
+    EXPECT_FALSE(CurrentTargetSources().arpa1);
+    EXPECT_TRUE(CurrentTargetSources().arpa2);
+
+    TargetSettings.AisDisplayOn = false;
+    Vessel(0, 244000001, 0, 2, 180);
+    const QImage image = Paint();
+    EXPECT_EQ(CountNear(image, kSize / 2, kSize / 2, kSize / 2, DrawingColours.ARPAT), 0) << "AIS not shown";
+}
+
+TEST_F(LiveTargetRowsTest, OwnShipReachesTheTargetTable)
+{
+    ship.now = 1700000000;
+    ship.minute = 13;
+    SyncTargetOwnShip(ship);
+    EXPECT_TRUE(TargetClock.ownPositionValid);
+    EXPECT_EQ(TargetClock.ownPosition.lat, ship.position.lat);
+    EXPECT_EQ(TargetClock.now, 1700000000);
+    EXPECT_EQ(TargetClock.minute, 13);
+    OwnShipLayerInput lost;
+    SyncTargetOwnShip(lost);
+    EXPECT_FALSE(TargetClock.ownPositionValid);
+    EXPECT_EQ(TargetClock.ownPosition.lat, ship.position.lat) << "the last position stays";
+}
+
+} // namespace
