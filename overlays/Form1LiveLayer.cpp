@@ -4,7 +4,9 @@
 #include "app/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
 #include "overlays/OwnShipLayer.h"
+#include "overlays/UserObjectLayer.h"
 #include "overlays/ViewOverlayContext.h"
+#include "userdb/TrackRefresh.h"
 
 #include <QPainter>
 
@@ -27,12 +29,14 @@ void TForm1::PaintLiveLayer(QPainter& canvas)
     if (!MainViewReady() || MapPanel == nullptr)
         return;
     const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+    PaintUserObjectLayer(canvas, view, g_map->GetScale());
     DrawPastTrack(canvas, view);
     DrawOwnShip(canvas, view, CurrentOwnShip());
 }
 
 void TForm1::RefreshChartScreen(bool)
 {
+    RecordTrackOnChartRefresh();
     // The panel paints the last engine picture and this window's live layer over it.
     if (MapPanel)
         MapPanel->update();
