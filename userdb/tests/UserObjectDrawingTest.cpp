@@ -256,6 +256,35 @@ TEST_F(UserObjectDrawingTest, PlainRedrawRepairsCountsAndDropsDegenerateLines)
     EXPECT_FALSE(Exists(kObjLine, 10003));
 }
 
+TEST_F(UserObjectDrawingTest, AOnePointTrackStaysOnlyWhenRecentAndLongerThanATenthOfAMile)
+{
+    struct Case {
+        std::int32_t id;
+        std::uint32_t age; // seconds
+        std::uint16_t length;
+        bool kept;
+    } cases[] = {
+        {1001, 3600, 5, true},         // a day's track of 0.5 NM
+        {1002, 3600, 1, false},        // 0.1 NM is not above 0.1
+        {1003, 100 * 86400, 5, false}, // older than 93 days
+        {1004, 3600, 0, false},        // no stored length
+    };
+    int y = 20;
+    for (const Case& c : cases) {
+        Store(kObjTrack, c.id, 1, {{100, y}});
+        UserObjectRecord r{};
+        ASSERT_TRUE(DbObj.ReadObject(kObjTrack, c.id, &r));
+        r.time = ClockSeconds - c.age;
+        r.length = c.length;
+        r.count = 0; // not yet filled in by a drawing
+        ASSERT_EQ(UserIsam.ReWriteRecord(kObjectFile, &r), kIsamOk);
+        y += 40;
+    }
+    Draw();
+    for (const Case& c : cases)
+        EXPECT_EQ(Exists(kObjTrack, c.id), c.kept) << c.id;
+}
+
 TEST_F(UserObjectDrawingTest, ALongRouteStoresWholeMilesAndType30)
 {
     UserObjectRecord r = Object(kObjRoute, 7, 0, 0, "ocean");
