@@ -567,9 +567,10 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                 r.firstLon = p.lon;
                 RewriteObject(r);
             }
-            // Length from the previous point.
-            if (mode < 200 && kind >= kObjTrack && kind <= kObjLine && !recording && !screen.empty() &&
-                (r.count == 0 || r.length == 0 || (kind == kObjTrack && set.trackDialogShown))) {
+            // Length from the previous point. Summed on every pass, not only when the stored count or
+            // length is 0: the repair after the pass also acts on a count that no longer matches, and a
+            // length left at 0 there would delete the object.
+            if (mode < 200 && kind >= kObjTrack && kind <= kObjLine && !recording && !screen.empty()) {
                 double distance = 0.0, bearing = 0.0;
                 if (prevLegFlag == 1)
                     InvPosComputation(&geo.back(), &g, &distance, nullptr, 0);
@@ -689,8 +690,11 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
     }
 
     DrawnPointCount = static_cast<int>(screen.size());
-    if (zeroLength)
-        DrawnLength = 0.0;
+    if (zeroLength && r.length != 0) {
+        // A jump of more than 10 NM: the stored length goes to 0, so the repair stores the run without it.
+        r.length = 0;
+        RewriteObject(r);
+    }
     if (deleteMarked) {
         DeleteUserObject(kind, r.id);
         UserObjectRedrawReason = 3;

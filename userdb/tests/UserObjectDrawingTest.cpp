@@ -254,6 +254,31 @@ TEST_F(UserObjectDrawingTest, PlainRedrawRepairsCountsAndDropsDegenerateLines)
     EXPECT_NEAR(r.length / 10.0, 16.0, 0.2); // 10 NM and 6 NM
     EXPECT_FALSE(Exists(kObjLine, 10002));
     EXPECT_FALSE(Exists(kObjLine, 10003));
+
+    // A point added to the repaired line: the count no longer matches and is repaired, the line stays.
+    const Deg d = AtPixel(200, 260);
+    ObjectPointRecord extra = Point(10001, 4, FileDeg(d.lat), FileDeg(d.lon));
+    ASSERT_EQ(UserIsam.AddRecord(kPointFile, &extra), kIsamOk);
+    Draw();
+    ASSERT_TRUE(DbObj.ReadObject(kObjLine, 10001, &r));
+    EXPECT_EQ(r.count, 4);
+    EXPECT_NEAR(r.length / 10.0, 26.0, 0.2);
+}
+
+TEST_F(UserObjectDrawingTest, ATrackJumpOfMoreThanTenMilesIsLeftOutOfItsLength)
+{
+    // 6 NM, then a jump of 15 NM, then 3 NM; stored with a length and count that do not match.
+    Store(kObjTrack, 1001, 1, {{20, 100}, {80, 100}, {230, 100}, {260, 100}});
+    UserObjectRecord r{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjTrack, 1001, &r));
+    r.count = 3;
+    r.length = 240;
+    r.time -= 200 * 86400; // old enough to be deleted if the repair found no length
+    ASSERT_EQ(UserIsam.ReWriteRecord(kObjectFile, &r), kIsamOk);
+    Draw();
+    ASSERT_TRUE(DbObj.ReadObject(kObjTrack, 1001, &r));
+    EXPECT_EQ(r.count, 4);
+    EXPECT_NEAR(r.length / 10.0, 9.0, 0.2);
 }
 
 TEST_F(UserObjectDrawingTest, AOnePointTrackStaysOnlyWhenRecentAndLongerThanATenthOfAMile)
