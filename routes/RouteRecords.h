@@ -35,13 +35,14 @@ struct WP_typ {
     std::uint8_t cpAlerted = 0;
     std::uint8_t geometryWarning = 0;
     std::uint8_t indexMark = 0;
-    std::int32_t rot = 0;            // tenths of a degree per minute
-    std::int32_t sourceId = 0;       // stored route the waypoint came from
-    std::uint16_t number = 0;        // number in its stored route (extra point: index of its waypoint)
-    std::uint8_t legFlag = 0;        // the byte stored after the leg type (a reversed leg)
-    std::uint16_t check[2] = {0, 0}; // check values kept with a stored route's waypoints
-    std::uint8_t mark = 0;           // a waypoint mark stands at this waypoint
+    std::int32_t rot = 0;      // tenths of a degree per minute
+    std::int32_t sourceId = 0; // stored route the waypoint came from
+    std::uint16_t number = 0;  // number in its stored route (extra point: index of its waypoint)
     std::string notes;
+    // Values a stored route keeps with its waypoints.
+    std::uint8_t legFlag = 0;        // the byte stored after the leg type (a reversed leg)
+    std::uint16_t check[2] = {0, 0}; // check values
+    std::uint8_t mark = 0;           // a waypoint mark stands at this waypoint
 
     GeoPoint Position() const { return GeoPoint{lon, lat}; }
 };
@@ -86,7 +87,6 @@ struct R_typ {
     bool recheck = false;           // to be checked against the charts again
     bool append = false;            // joined to the waypoints already in the buffer
     bool loadFromSelection = false; // chosen in the selection dialog or imported: great circles are split
-    bool reload = false;
 };
 
 extern R_typ PrimaryRoute;
