@@ -64,6 +64,7 @@ TForm1::TForm1()
     iTimers1->SetInterval(5, 5000);
     iTimers1->SetHandler(1, [this] { RunTimerHandler([this] { iTimers1Timer1(nullptr); }); });
     iTimers1->SetHandler(3, [this] { RunTimerHandler([this] { iTimers1Timer3(nullptr); }); });
+    iTimers1->SetHandler(4, [this] { RunTimerHandler([this] { iTimers1Timer4(nullptr); }); });
     iThreadTimers1 = new TiTimers(2, this);
     iThreadTimers1->SetInterval(1, 20);
     iThreadTimers1->SetInterval(2, 200);

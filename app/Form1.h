@@ -25,6 +25,7 @@ public:
     // --- Start-up and timers (app/): the show event, the staged start-up, the timer components.
     void FormShow(QObject* sender);
     void iTimers1Timer3(QObject* sender);
+    void iTimers1Timer4(QObject* sender);
     // Disables timers 1 to 5 and thread timer 2, as a stopping message does.
     void StopTimers();
     TiTimers* iTimers1 = nullptr;       // 1: 100 ms, 2: 200 ms, 3: 1 s, 4: 10 s, 5: 5 s

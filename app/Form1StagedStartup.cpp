@@ -14,6 +14,7 @@
 #include "chartengine/MapView.h"
 #include "presentation/DisplayPresets.h"
 #include "sensors/SensorDataAge.h"
+#include "voyage/RecordingTimers.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -59,6 +60,7 @@ void TForm1::iTimers1Timer3(QObject*)
     CountDownSensorDataAges();
     if (AlarmMgr)
         AlarmMgr->Tick();
+    RecordingSecondTick();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

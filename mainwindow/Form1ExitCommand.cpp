@@ -1,10 +1,14 @@
 // The main window's exit command.
 #include "app/Form1.h"
+#include "app/MainWindowState.h"
+#include "userdb/TDbObj.h"
 
 // Saving the settings, closing the devices and switching the computer off join here as they are built;
 // until then the command stops the timers and closes the main window, which ends the program.
 void TForm1::ExitExecute(QObject*)
 {
     StopTimers();
+    if (InitialsLoaded)
+        DbObj.SaveTrackEnd();
     close();
 }

@@ -6,7 +6,9 @@
 #include "overlays/LiveTargets.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/RouteLayer.h"
+#include "overlays/UserObjectLayer.h"
 #include "overlays/ViewOverlayContext.h"
+#include "userdb/TrackRefresh.h"
 
 #include <QPainter>
 
@@ -29,6 +31,7 @@ void TForm1::PaintLiveLayer(QPainter& canvas)
     if (!MainViewReady() || MapPanel == nullptr)
         return;
     const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+    PaintUserObjectLayer(canvas, view, g_map->GetScale());
     DrawRoutesOnChart(canvas, view);
     DrawPastTrack(canvas, view);
     PaintLiveTargets(canvas, view, CurrentOwnShip(), g_map, MapPanel);
@@ -37,6 +40,7 @@ void TForm1::PaintLiveLayer(QPainter& canvas)
 
 void TForm1::RefreshChartScreen(bool)
 {
+    RecordTrackOnChartRefresh();
     // The panel paints the last engine picture and this window's live layer over it.
     if (MapPanel)
         MapPanel->update();

@@ -39,6 +39,10 @@ struct WP_typ {
     std::int32_t sourceId = 0; // stored route the waypoint came from
     std::uint16_t number = 0;  // number in its stored route (extra point: index of its waypoint)
     std::string notes;
+    // Values a stored route keeps with its waypoints.
+    std::uint8_t legFlag = 0;        // the byte stored after the leg type (a reversed leg)
+    std::uint16_t check[2] = {0, 0}; // check values
+    std::uint8_t mark = 0;           // a waypoint mark stands at this waypoint
 
     GeoPoint Position() const { return GeoPoint{lon, lat}; }
 };
@@ -77,6 +81,12 @@ struct R_typ {
     double date = 0.0;
     float length = 0.0f;
     std::string fromText, toText, ownerText, tagsText;
+    // Loading a stored route: the next drawing pass of route `id` fills the buffer from its points.
+    bool loadRequest = false;
+    bool loadReversed = false;      // "Retour": the stored route is loaded in reverse order
+    bool recheck = false;           // to be checked against the charts again
+    bool append = false;            // joined to the waypoints already in the buffer
+    bool loadFromSelection = false; // chosen in the selection dialog or imported: great circles are split
 };
 
 extern R_typ PrimaryRoute;

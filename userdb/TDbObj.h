@@ -7,6 +7,7 @@
 #include <string>
 
 struct Arpa_typ;
+class QPainter;
 
 // Shared record buffers of the GUI thread: the current object record, the copy of the object the operator
 // picked, and the current point record.
@@ -50,6 +51,14 @@ public:
     bool IsTrackSelected(std::int32_t id) const;
     void ClearSelectedTracks();
     void StoreTargetTrack(Arpa_typ& target);
+
+    // One pass over the objects of the mode's kind (mode = kind + 100 x operation): draw, pick, delete or
+    // choose. The canvas may be null for passes that only test the cursor.
+    void DrawObjects(QPainter* canvas, int mode);
+    // Draws or tests one object; flag suppresses the shape of a stored route.
+    void DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id);
+    // The stored points of one object as a thick polyline in the highlight colour.
+    void DrawObjectPoints(QPainter* canvas, std::int32_t id);
 
 private:
     std::int32_t selectedTracks_[kSelectedTrackSlots] = {};

@@ -11,6 +11,7 @@
 #include "userdb/UserDbMessages.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 TrackRecorderState TrackRecorder;
@@ -135,8 +136,20 @@ void TDbObj::CheckRecordedTrack()
 {
     const std::int32_t id = SetupParameters.user_track_id;
     UserObjectRecord record{};
-    if (ReadObject(kObjTrack, id, &record))
+    if (ReadObject(kObjTrack, id, &record)) {
+        // The settings record is written at exit only: after a crash its point counter lags behind the
+        // stored points, and going on from it would overwrite them.
+        std::uint8_t key[6];
+        const std::int16_t highest = INT16_MAX;
+        std::memcpy(key, &id, 4);
+        std::memcpy(key + 4, &highest, 2);
+        UserIsam.TransformKey(kPointByObject, key);
+        ObjectPointRecord last{};
+        if (UserIsam.GetLTERecord(kPointByObject, key, &last) == kIsamOk && last.objectId == id &&
+            last.number > SetupParameters.user_track_points)
+            SetupParameters.user_track_points = static_cast<std::int16_t>(last.number);
         return;
+    }
     // The id is let go first, so its leftover points really go and a later track cannot inherit them.
     SetupParameters.user_track_id = 0;
     DeleteUserObject(kObjTrack, id);

@@ -94,6 +94,35 @@ TEST_F(TrackRecordingTest, OneTrackADayWithAPointAMinuteContinuedAfterARestart)
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(TrackRecordingTest, AStaleCounterAfterACrashOverwritesNoPoint)
+{
+    // Latitude of a stored point of track 1001, 0 when absent.
+    const auto pointLat = [](std::int16_t number) {
+        std::uint8_t key[6];
+        const std::int32_t id = 1001;
+        std::memcpy(key, &id, 4);
+        std::memcpy(key + 4, &number, 2);
+        UserIsam.TransformKey(kPointByObject, key);
+        ObjectPointRecord p{};
+        return UserIsam.GetRecord(kPointByObject, key, &p) == kIsamOk ? p.lat : 0;
+    };
+    DbObj.CheckTrackDay();
+    for (int m = 0; m < 20; ++m)
+        NextMinute();
+    const std::int32_t point6 = pointLat(6);
+    ASSERT_NE(point6, 0);
+    // The settings record on disk was written when only 5 points were stored.
+    CloseUserDatabase();
+    SetupParameters.user_track_points = 5;
+    Open();
+    DbObj.CheckRecordedTrack();
+    EXPECT_EQ(SetupParameters.user_track_id, 1001);
+    EXPECT_EQ(SetupParameters.user_track_points, 21);
+    NextMinute();
+    EXPECT_EQ(PointNumbers(1001), Range(1, 22));
+    EXPECT_EQ(pointLat(6), point6);
+}
+
 TEST_F(TrackRecordingTest, TheChartRefreshRecordsAPointEachNewMinuteWhileMakingWay)
 {
     ResetTrackRefreshMinute();

@@ -1,0 +1,8 @@
+// The main window's 10-second timer.
+#include "app/Form1.h"
+#include "voyage/RecordingTimers.h"
+
+void TForm1::iTimers1Timer4(QObject*)
+{
+    RecordingTenSecondTick();
+}

@@ -1,0 +1,126 @@
+// A started program: the mariner's objects appear over the chart of the main window and are picked there;
+// its timers record the replay minute and start the day's track once an own position is known.
+#include "StartupFixture.h"
+#include "app/ChartViews.h"
+#include "app/OwnShipUpdate.h"
+#include "app/ProgramClock.h"
+#include "app/SetupParameters.h"
+#include "app/SystemInitialisation.h"
+#include "chartengine/MapView.h"
+#include "devtools/demohome/DemoHome.h"
+#include "overlays/UserObjectLayer.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
+#include "userdb/UserObjectDrawing.h"
+#include "voyage/ReplayRecorder.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+class UserObjectWiringTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        OwnShipState = OwnShipSensorState{};
+        ResetOwnShipUpdate();
+        std::string error;
+        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+    }
+    void StartUp()
+    {
+        Form1 = new TForm1();
+        FormsCreated = true;
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        Form1->iTimers1Timer3(nullptr);
+        Form1->iTimers1Timer3(nullptr);
+        Form1->StopTimers();
+        ASSERT_FALSE(FatalStop);
+        ASSERT_NE(g_map, nullptr);
+        ASSERT_TRUE(g_map->IsInitialized());
+    }
+};
+
+TEST_F(UserObjectWiringTest, AStoredLineIsDrawnOverTheChartAndPickedThere)
+{
+    StartUp();
+    QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired() && g_map->PublishedCount() == 0)
+        QTest::qWait(50);
+    ASSERT_GT(g_map->PublishedCount(), 0);
+
+    // A line of type 2 across the middle of the chart window.
+    const int cx = Form1->MapPanel->width() / 2;
+    const int cy = Form1->MapPanel->height() / 2;
+    GeoPoint from, to;
+    TPoint a{cx - 60, cy}, b{cx + 60, cy};
+    ASSERT_TRUE(g_map->PointToGeo(&a, &from));
+    ASSERT_TRUE(g_map->PointToGeo(&b, &to));
+    UserObjectRecord line{};
+    line.kind = kObjLine;
+    line.id = DbObj.NewObjectId(kObjLine);
+    line.firstLat = EngineToFileUnits(from.lat);
+    line.firstLon = EngineToFileUnits(from.lon);
+    line.lastLat = EngineToFileUnits(to.lat);
+    line.lastLon = EngineToFileUnits(to.lon);
+    line.type = 2;
+    ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &line), kIsamOk);
+    std::uint16_t n = 0;
+    for (const GeoPoint& g : {from, to}) {
+        ObjectPointRecord p{};
+        p.objectId = line.id;
+        p.number = ++n;
+        p.lat = EngineToFileUnits(g.lat);
+        p.lon = EngineToFileUnits(g.lon);
+        ASSERT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
+    }
+    InvalidateUserObjectLayer();
+
+    const QImage picture = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("user_line_main_view.png")));
+    const QRgb colour = ToQColor(CurrentUserObjectColours().byType[2]).rgb() & 0xFFFFFF;
+    int onLine = 0;
+    for (int y = cy - 2; y <= cy + 2; ++y)
+        for (int x = cx - 50; x <= cx + 50; ++x)
+            onLine += (picture.pixel(x, y) & 0xFFFFFF) == colour ? 1 : 0;
+    EXPECT_GT(onLine, 80) << "the line in its colour along its length";
+
+    EXPECT_EQ(PickUserObjectAt({cx + 20, cy + 6}), kObjLine);
+    EXPECT_EQ(PickedObjectRecord.id, line.id);
+    EXPECT_EQ(PickUserObjectAt({cx, cy + 40}), 0);
+}
+
+TEST_F(UserObjectWiringTest, TimersRecordTheReplayMinuteAndStartTheDaysTrack)
+{
+    StartUp();
+    OwnShipState.latitude = 58.9;
+    OwnShipState.longitude = 10.66;
+    OwnShipState.sog = 8.0f;
+    OwnShipState.talkerIndex = 1; // a position sensor delivers
+    ReplayLastMinute = -1;
+    SetupParameters.user_track_day = -1;
+
+    Form1->iTimers1Timer3(nullptr);
+    const std::vector<ReplayRecord> records = ReadReplayFile(ReplayFileName(ProgramFolder, ClockLocalTime));
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_EQ(records[0].kind, ReplayKindOwnShip);
+    EXPECT_EQ(records[0].lat, deg2nrm(58.9));
+    EXPECT_EQ(records[1].kind, ReplayKindChart);
+
+    Form1->iTimers1Timer4(nullptr);
+    EXPECT_EQ(SetupParameters.user_track_day, ClockLocalTime.tm_yday);
+    UserObjectRecord track{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjTrack, SetupParameters.user_track_id, &track));
+    EXPECT_EQ(track.firstLat, DegreesToFileUnits(58.9));
+    EXPECT_EQ(SetupParameters.user_track_points, 1);
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+// The picture of the mariner's objects over the chart.
+#include "overlays/UserObjectLayer.h"
+
+#include "app/ProgramClock.h"
+#include "app/StartupSteps.h"
+#include "userdb/UserObjectDrawing.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+// What the picture was drawn for.
+struct LayerKey {
+    TRect rect;
+    GeoPoint topLeft, bottomRight;
+    double scale = 0.0;
+    int scaleStep = 0;
+    std::uint32_t minute = 0;
+    bool operator==(const LayerKey&) const = default;
+};
+
+QImage picture;
+LayerKey drawnFor;
+bool invalid = true;
+
+} // namespace
+
+void InvalidateUserObjectLayer()
+{
+    invalid = true;
+}
+
+void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartScale)
+{
+    view.scaleStepIndex = ScaleStepIndex;
+    const TRect& r = view.chartRect;
+    if (chartScale == 0.0 || r.right <= r.left || r.bottom <= r.top)
+        return;
+    const LayerKey key{r,
+                       view.Geo({r.left, r.top}),
+                       view.Geo({r.right, r.bottom}),
+                       chartScale,
+                       ScaleStepIndex,
+                       ClockSeconds / 60};
+    if (invalid || UserObjectRedrawReason != 0 || !(key == drawnFor) || picture.isNull()) {
+        invalid = false;
+        UserObjectRedrawReason = 0;
+        drawnFor = key;
+        picture = QImage(r.right - r.left, r.bottom - r.top, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        SetUserObjectView({view, chartScale});
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        DrawUserObjectPasses(p);
+    }
+    canvas.drawImage(r.left, r.top, picture);
+}

@@ -1,0 +1,12 @@
+// The mariner's objects over the chart: drawn kind by kind into a picture of their own, made again when
+// the chart moved, a pass asked for a redraw, or the minute changed (a track grew).
+#pragma once
+
+#include "overlays/OverlayContext.h"
+
+class QPainter;
+
+// Draws the objects' picture onto the canvas; chartScale 0 (no chart) draws nothing.
+void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartScale);
+// The next paint draws the objects again.
+void InvalidateUserObjectLayer();

@@ -1,0 +1,775 @@
+// Drawing and picking the mariner's objects, kind by kind: one pass over the object file per kind, each
+// object's points read in batches, converted through the chart view, drawn, hit-tested and repaired.
+#include "userdb/TDbObj.h"
+
+#include "app/ProgramClock.h"
+#include "app/SetupParameters.h"
+#include "app/UiColours.h"
+#include "common/NavGeometry.h"
+#include "overlays/GdiShapes.h"
+#include "overlays/OverlayPrimitives.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/RingsAndMarks.h"
+#include "platform/geodesy/cmgbase.h"
+#include "routes/RouteComputation.h"
+#include "routes/RouteRecords.h"
+#include "userdb/CurrentUserObject.h"
+#include "userdb/StoredRouteLoad.h"
+#include "userdb/UserDatabase.h"
+#include "userdb/UserObjectDrawing.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+using namespace overlaydraw;
+
+UserObjectPickState UserPick;
+UserObjectDrawSettings UserDrawSettings;
+UserObjectFilterState UserObjectFilter;
+int DrawnPointCount = -1;
+double DrawnLength = 0.0;
+int DrawnTrackCount = 0;
+double DrawnTrackLength = 0.0;
+int SelectionListState = 0;
+std::vector<std::string> SelectionListLines;
+int UserObjectRedrawReason = 0;
+
+namespace {
+
+UserObjectView currentView;
+
+constexpr int kBatchBytes = 21000;
+constexpr int kBatchPoints = 500;
+constexpr double kLegAngleRad = 0.4;
+
+const OverlayContext& View()
+{
+    return currentView.view;
+}
+
+int Operation(int mode)
+{
+    if (mode > 400)
+        return kPassPick;
+    if (mode > 300)
+        return kPassDelete;
+    if (mode > 200)
+        return kPassQuiet;
+    if (mode > 100)
+        return kPassFull;
+    return kPassPlain;
+}
+
+int DisplayType(int type)
+{
+    return type >= 100 ? type - 100 : type;
+}
+
+bool BufferHoldsRoute(const R_typ& route)
+{
+    return route.id != 0 && route.count > 0;
+}
+
+GeoPoint FilePosition(std::int32_t lat, std::int32_t lon)
+{
+    return GeoPoint{FileUnitsToEngine(lon), FileUnitsToEngine(lat)};
+}
+
+// The display filter's colour and time test of an object.
+bool PassesFilter(const UserObjectRecord& r)
+{
+    const UserObjectFilterState& f = UserObjectFilter;
+    const int colour = DisplayType(r.type) % 10;
+    if (colour != 1 && !(f.ColourMask & (1u << colour)))
+        return false;
+    return (r.time >= f.FilterTimeFrom && r.time <= f.FilterTimeTo) || r.time >= f.FilterTimeAfter;
+}
+
+// The view's latitude/longitude box, from two opposite corners of the chart window.
+bool InViewBox(const GeoPoint& p)
+{
+    const OverlayContext& v = View();
+    const GeoPoint a = v.Geo({v.chartRect.left, v.chartRect.top});
+    const GeoPoint b = v.Geo({v.chartRect.right, v.chartRect.bottom});
+    const auto [south, north] = std::minmax(a.lat, b.lat);
+    const auto [west, east] = std::minmax(a.lon, b.lon);
+    return p.lat >= south && p.lat <= north && p.lon >= west && p.lon <= east;
+}
+
+// Re-reads an object by id so that it is the current record, then stores `record` over it.
+void RewriteObject(const UserObjectRecord& record)
+{
+    std::uint8_t key[4];
+    std::memcpy(key, &record.id, 4);
+    UserIsam.TransformKey(kObjectById, key);
+    UserObjectRecord stored{};
+    if (UserIsam.GetRecord(kObjectById, key, &stored) == kIsamOk)
+        UserIsam.ReWriteRecord(kObjectFile, &record);
+}
+
+bool ReadObjectById(std::int32_t id, UserObjectRecord* out)
+{
+    std::uint8_t key[4];
+    std::memcpy(key, &id, 4);
+    UserIsam.TransformKey(kObjectById, key);
+    return UserIsam.GetRecord(kObjectById, key, out) == kIsamOk;
+}
+
+// Every object record of a kind from an id on, in key order.
+std::vector<UserObjectRecord> ObjectsOfKind(int kind, std::int32_t fromId)
+{
+    std::vector<UserObjectRecord> records;
+    std::uint8_t key[6];
+    const auto k = static_cast<std::int16_t>(kind);
+    std::memcpy(key, &k, 2);
+    std::memcpy(key + 2, &fromId, 4);
+    UserIsam.TransformKey(kObjectByKindId, key);
+    UserObjectRecord r{};
+    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r); s == kIsamOk && r.kind == kind;
+         s = UserIsam.NextRecord(kObjectByKindId, &r))
+        records.push_back(r);
+    return records;
+}
+
+int ScreenDistance(const TPoint& a, const TPoint& b)
+{
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+// The leg test: perpendicular distance at most 10 pixels, ahead of the start within the leg's length and
+// in the leg's direction.
+bool CursorOnLeg(const TPoint& a, const TPoint& b, const TPoint& c)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    const double cx = c.x - a.x, cy = c.y - a.y;
+    const double toCursor = std::hypot(cx, cy);
+    if (length < 1.0 || toCursor >= length)
+        return false;
+    if (std::abs(dx * cy - dy * cx) / length > kPickPixels)
+        return false;
+    double diff = std::abs(std::atan2(cy, cx) - std::atan2(dy, dx));
+    if (diff > std::numbers::pi)
+        diff = 2 * std::numbers::pi - diff;
+    return toCursor < 1.0 || diff < kLegAngleRad;
+}
+
+QPoint Q(const TPoint& p)
+{
+    return QPoint(p.x, p.y);
+}
+
+void DrawPolyline(QPainter& canvas, const std::vector<TPoint>& points)
+{
+    if (points.size() < 2)
+        return;
+    QPolygon poly;
+    for (const TPoint& p : points)
+        poly << Q(p);
+    canvas.drawPolyline(poly);
+}
+
+// Screen points of a route leg stepped along its rhumb line.
+void AppendSteppedLeg(std::vector<TPoint>& out, const GeoPoint& from, const GeoPoint& to, double step)
+{
+    GeoPoint origin = from, position = to;
+    double azimuth = 0.0, remaining = 0.0;
+    while (StepAlongRhumbLine(from, to, origin, position, azimuth, step, remaining)) {
+        out.push_back(View().Screen(position));
+        origin = position;
+        position = to;
+    }
+    out.push_back(View().Screen(to));
+}
+
+double LongLegLimit()
+{
+    const int step = View().scaleStepIndex;
+    return step < 14 ? 20.0 : step <= 18 ? 200.0 : 400.0;
+}
+
+void DrawObjectLabel(QPainter* canvas, const UserObjectRecord& r, int x, int y)
+{
+    if (!canvas || !r.name[0])
+        return;
+    DrawTextLabel(*canvas, View(), x, y, CurrentUserObjectColours().label,
+                  std::string(r.name, strnlen(r.name, sizeof r.name)), clNone);
+}
+
+// Circles, rectangles, received kinds and waypoint marks from the first to the last position.
+void DrawUserLine(QPainter& canvas, const UserObjectRecord& r, TColor colour)
+{
+    const GeoPoint first = FilePosition(r.firstLat, r.firstLon);
+    const GeoPoint last = FilePosition(r.lastLat, r.lastLon);
+    const TPoint a = View().Screen(first);
+    const TPoint b = View().Screen(last);
+    SetPenColour(canvas, colour);
+    SetPenWidth(canvas, 2);
+    SetClearBrush(canvas);
+    switch (r.kind) {
+    case kObjCircle:
+    case kObjReceived8: {
+        double radius = 0.0, bearing = 0.0;
+        RhumbBearingDistance(radius, bearing, first, last);
+        if (radius > 0.0)
+            DrawGeoCircle(canvas, View(), first, 0.0, radius);
+        break;
+    }
+    case kObjRectangle:
+    case kObjReceived9:
+        canvas.drawRect(QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                              QPoint(std::max(a.x, b.x), std::max(a.y, b.y))));
+        break;
+    default: // a waypoint mark: from its waypoint to the mark
+        canvas.drawLine(Q(a), Q(b));
+        GdiRectangle(canvas, b.x - 3, b.y - 3, b.x + 4, b.y + 4);
+        break;
+    }
+}
+
+// Where a pass stands after an object: go on, or end the pass.
+enum class After { Next, EndPass };
+
+} // namespace
+
+UserObjectColourSet CurrentUserObjectColours()
+{
+    UserObjectColourSet c;
+    for (int i = 0; i < 10; ++i)
+        c.byType[i] = UserColours[i];
+    c.track = DrawingColours.PSTRK;
+    c.route = DrawingColours.PLRTE;
+    c.highlight = DrawingColours.DNGHL;
+    c.label = DrawingColours.NINFO;
+    c.dimmedRoute = UserDrawSettings.nightColours ? RgbColour(64, 64, 64) : RgbColour(128, 128, 128);
+    c.panel = DrawingColours.CHWHT;
+    c.importantLine = UserColours[1];
+    return c;
+}
+
+void SetUserObjectView(const UserObjectView& view)
+{
+    currentView = view;
+}
+
+const UserObjectView& CurrentUserObjectView()
+{
+    return currentView;
+}
+
+void TDbObj::DrawObjects(QPainter* canvas, int mode)
+{
+    if (mode == 502)
+        mode = 2;
+    if (currentView.chartScale == 0.0)
+        return;
+    const int op = Operation(mode);
+    const int kind = mode - 100 * op;
+    const UserObjectDrawSettings& set = UserDrawSettings;
+    R_typ& route = *CurrentRoute;
+    if (kind == kObjTrack && !set.trackButton)
+        return;
+    if (kind == kObjSymbol && canvas)
+        SetFont(*canvas, "Arial", static_cast<int>(15 * View().displayFactor), true);
+    if (mode == 101)
+        DrawnTrackCount = 0, DrawnTrackLength = 0.0;
+
+    std::int32_t fromId = 0;
+    const bool onlyBufferRoute = kind == kObjRoute && op == kPassPick && !route.append;
+    if (onlyBufferRoute)
+        fromId = static_cast<std::int32_t>(route.id);
+    const UserObjectColourSet colours = CurrentUserObjectColours();
+
+    for (UserObjectRecord r : ObjectsOfKind(kind, fromId)) {
+        if (onlyBufferRoute && r.id != static_cast<std::int32_t>(route.id))
+            break;
+        const bool selected = kind == kObjTrack && IsTrackSelected(r.id);
+        const GeoPoint first = FilePosition(r.firstLat, r.firstLon);
+        const bool considered = (kind != kObjSymbol && (kind != kObjTrack || selected)) ||
+                                View().scaleStepIndex > 18 || InViewBox(first);
+        if (!considered)
+            continue;
+        DrawnPointCount = -1;
+        DrawnLength = 0.0;
+        After after = After::Next;
+
+        if (kind == kObjTrack) {
+            if (op == kPassPlain || op == kPassQuiet) {
+                DrawObject(canvas, mode, 0, r.id);
+            } else {
+                const bool inWindow =
+                    set.trackStart == set.trackStart2 &&
+                    (r.time >= set.trackStart || (r.time >= set.trackFrom && r.time <= set.trackTo));
+                if (selected || inWindow) {
+                    DrawObject(canvas, op == kPassFull ? 1 : mode, 0, r.id);
+                    if (op == kPassFull) {
+                        ++DrawnTrackCount;
+                        DrawnTrackLength += r.length / 10.0;
+                    }
+                }
+            }
+        } else if (kind == kObjRoute) {
+            const bool bufferRoute = r.id == static_cast<std::int32_t>(route.id);
+            if (!(bufferRoute && BufferHoldsRoute(route) && route.mode != kRouteReady && !route.loadRequest))
+                DrawObject(canvas, mode, 0, r.id);
+            if (onlyBufferRoute)
+                after = After::EndPass;
+        } else if (kind == kObjLine) {
+            if (UserObjectFilter.SelectionActive && !UserObjectFilter.ShowLines)
+                continue;
+            const bool important = r.id == set.importantLineId;
+            if ((mode == 103 || op >= kPassDelete) && UserObjectFilter.SelectionActive && !important &&
+                DisplayType(r.type) != 1 && DisplayType(r.type) != 31 && !PassesFilter(r))
+                continue;
+            const bool plainLine = op == kPassFull && (!important || set.lineEntryMode == 3);
+            DrawObject(canvas, plainLine ? 3 : mode, 0, r.id);
+        } else if (kind >= kObjSymbol && (op == kPassFull || op == kPassDelete || op == kPassPick)) {
+            const int type = DisplayType(r.type);
+            const bool always =
+                set.symbolButton ||
+                ((kind == kObjCircle || kind == kObjRectangle) && (r.type == 1 || r.type == 31)) ||
+                kind == kObjWaypointMark || (kind == kObjSymbol && r.type == 1 && r.count == 50);
+            if (!always && !(UserObjectFilter.SelectionActive && PassesFilter(r)))
+                continue;
+            const TPoint p1 = View().Screen(first);
+            const TPoint p2 = View().Screen(FilePosition(r.lastLat, r.lastLon));
+            if (!View().InChartRect(p1.x, p1.y) && kind <= kObjSymbol)
+                continue;
+            if (op == kPassDelete || op == kPassPick) {
+                const TPoint at = kind == kObjWaypointMark ? p2 : p1;
+                const bool ownMark = r.time == route.id;
+                if (ScreenDistance(at, UserPick.cursor) > kPickPixels ||
+                    (kind == kObjWaypointMark && !ownMark))
+                    continue;
+                if (op == kPassDelete) {
+                    DeleteUserObject(kind, r.id);
+                    if (kind == kObjWaypointMark) {
+                        const int slot = FindWaypointIndex(r.type, route, 0);
+                        if (slot >= 0)
+                            route.wp[static_cast<std::size_t>(slot)].mark = 0;
+                    }
+                    UserPick.objectPicked = true;
+                    UserObjectRedrawReason = 2;
+                } else {
+                    PickedObjectRecord = r;
+                    UserPick.pickedPointIndex = 0;
+                    if (kind == kObjWaypointMark && !set.queryButton) {
+                        DeleteUserObject(kind, r.id);
+                        UserObjectRedrawReason = 2;
+                    }
+                    UserPick.objectPicked = true;
+                }
+                return;
+            }
+            if (!canvas)
+                continue;
+            const TColor colour = colours.byType[type % 10];
+            if (kind == kObjSymbol) {
+                CurrentUserObject.stamp = static_cast<std::int32_t>(r.time);
+                DrawEventSymbol(*canvas, r.count, r.type, p1.x, p1.y);
+                SetPenColour(*canvas, colour);
+                DrawObjectLabel(canvas, r, p1.x + 8 + (r.count < 50 ? 2 : 0),
+                                r.count >= 50 ? p1.y + 12 : p1.y - 7);
+            } else {
+                DrawUserLine(*canvas, r, colour);
+                DrawObjectLabel(canvas, r, p1.x + 11, p1.y + 5);
+                if (kind == kObjWaypointMark) {
+                    for (R_typ* shown : {&PrimaryRoute, &SecondaryRoute}) {
+                        const int slot = FindWaypointIndex(r.type, *shown, static_cast<int>(r.time));
+                        if (slot >= 0)
+                            shown->wp[static_cast<std::size_t>(slot)].mark = 1;
+                    }
+                }
+            }
+            continue;
+        }
+
+        // The past-track dialog's check of far jumps and stale lengths.
+        if (mode == 101 && set.trackDialogShown && DrawnPointCount > 0 &&
+            (r.length != 0 || DrawnLength != 0)) {
+            const double stored = r.length / 10.0;
+            if (DrawnPointCount < 10 && (stored > 10.0 || DrawnLength > 10.0))
+                DrawnPointCount = 0;
+            else if (std::abs(stored - DrawnLength) > 1.0)
+                r.length = 0;
+        }
+
+        // Repair of counts and lengths from what was drawn.
+        const bool repairPass = op == kPassPlain || op == kPassFull;
+        if (repairPass && (kind == kObjTrack || kind == kObjLine) && DrawnPointCount != -1 &&
+            r.id != SetupParameters.user_track_id && set.lineEntryMode != 3) {
+            UserObjectRecord stored{};
+            if (ReadObjectById(r.id, &stored) && (stored.count != DrawnPointCount || stored.count == 0 ||
+                                                  stored.length == 0 || r.length == 0)) {
+                const double minimum = kind == kObjTrack ? 0.1 : 0.01;
+                if (DrawnPointCount > 1 && DrawnLength > minimum) {
+                    stored.count = static_cast<std::uint16_t>(DrawnPointCount);
+                    stored.length = static_cast<std::uint16_t>(std::min(DrawnLength * 10.0, 65535.0));
+                    RewriteObject(stored);
+                } else {
+                    DeleteUserObject(kind, r.id);
+                }
+            }
+        }
+
+        if (SelectionListState == kind && (kind == kObjTrack || kind == kObjLine)) {
+            char line[96];
+            const double length = r.length / 10.0;
+            if (r.name[0])
+                std::snprintf(line, sizeof line, "%-30.30s%7.1f NM #%7d", r.name, length, r.id);
+            else
+                std::snprintf(line, sizeof line, "#%9d                    %7.1f NM", r.id, length);
+            SelectionListLines.emplace_back(line);
+        }
+
+        // A hit ends a pass that picks, chooses or deletes.
+        if (op >= kPassQuiet && UserPick.objectPicked)
+            after = After::EndPass;
+        if (after == After::EndPass)
+            break;
+    }
+    if (SelectionListState >= 1 && SelectionListState <= 3)
+        SelectionListState += 100;
+}
+
+void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
+{
+    DrawnPointCount = -1;
+    DrawnLength = 0.0;
+    if (currentView.chartScale == 0.0)
+        return;
+    UserPick.bestDistance = 1024;
+    UserObjectRecord r{};
+    if (!ReadObjectById(id, &r))
+        return;
+    const int op = Operation(mode);
+    const int base = mode - 100 * op;
+    const int kind = r.kind;
+    const int type = DisplayType(r.type);
+    const UserObjectDrawSettings& set = UserDrawSettings;
+    R_typ& route = *CurrentRoute;
+    const bool bufferRoute = kind == kObjRoute && r.id == static_cast<std::int32_t>(route.id);
+    const bool loading = bufferRoute && route.loadRequest;
+    const bool recording = kind == kObjTrack && r.id == SetupParameters.user_track_id;
+    // The buffer's route is drawn by the route drawing, unless it is being loaded.
+    if (bufferRoute && mode < 200 && BufferHoldsRoute(route) && !loading && !set.queryButton)
+        return;
+    if (mode == 3 && !(set.symbolButton || type == 1 || type == 31))
+        return;
+
+    // Pen.
+    const UserObjectColourSet colours = CurrentUserObjectColours();
+    TColor colour = colours.byType[type % 10];
+    int width = 2;
+    if (kind == kObjTrack) {
+        colour = colours.track;
+        if (set.colourByType && type >= 2 && type <= 6)
+            colour = colours.byType[type];
+    } else if (kind == kObjRoute) {
+        colour = colours.route;
+        if (base == 2 && BufferHoldsRoute(route) && route.mode == kRouteEdited)
+            colour = colours.dimmedRoute;
+    }
+    if (kind == kObjLine && r.id == set.importantLineId) {
+        width = 3;
+        colour = colours.importantLine;
+    }
+    if (canvas) {
+        SetPenWidth(*canvas, width);
+        SetPenColour(*canvas, colour);
+        SetClearBrush(*canvas);
+    }
+
+    const double clip = View().scaleStepIndex >= 19 ? 2000.0 : 6e10 / currentView.chartScale;
+    StoredRouteLoader loader;
+    if (loading)
+        loader.Begin(route, r, View().geoToPoint);
+
+    std::vector<TPoint> screen;
+    std::vector<GeoPoint> geo;
+    std::vector<ObjectPointRecord> points; // the drawn points
+    bool area = true;
+    bool hit = false;
+    bool deleteMarked = false;
+    bool zeroLength = false;
+    std::uint8_t prevLegFlag = 0;
+
+    auto onHit = [&](int pointIndex, int legIndex) {
+        hit = true;
+        UserPick.objectPicked = true;
+        switch (mode) {
+        case 201:
+            if (!set.trackSelectionLocked)
+                SelectTrack(r.id);
+            break;
+        case 202: {
+            route.id = static_cast<std::uint32_t>(r.id);
+            if (r.name[0])
+                std::snprintf(route.name, sizeof route.name, "%.30s", r.name);
+            else
+                std::snprintf(route.name, sizeof route.name, "id: %ld", static_cast<long>(r.id));
+            UserPick.chosenLegIndex = legIndex >= 0 ? legIndex : pointIndex;
+            break;
+        }
+        case 203:
+            UserDrawSettings.importantLineId = r.id;
+            break;
+        case 301:
+        case 303:
+            deleteMarked = true;
+            break;
+        default:
+            if (op == kPassPick) {
+                PickedObjectRecord = r;
+                UserPick.pickedPointIndex = pointIndex;
+            }
+            break;
+        }
+    };
+
+    IsamBatchRequest request{};
+    request.significant = 4;
+    std::memcpy(request.key, &id, 4);
+    UserIsam.TransformKey(kPointByObject, request.key);
+    std::vector<std::uint8_t> buffer(kBatchBytes);
+    int batch = 0;
+    bool stop = false;
+    for (std::int16_t s = UserIsam.DoBatch(kPointFile, &request, buffer.data(), kBatchBytes, kBatchStart);
+         s == kIsamOk && !stop;
+         s = request.available > 0
+                 ? UserIsam.DoBatch(kPointFile, &request, buffer.data(), kBatchBytes, kBatchContinue)
+                 : static_cast<std::int16_t>(kIsamEndOfIndex),
+                      ++batch) {
+        for (std::uint32_t i = 0; i < request.returned && !stop; ++i) {
+            ObjectPointRecord p{};
+            std::memcpy(&p, buffer.data() + i * (4 + sizeof p) + 4, sizeof p);
+            const int pointIndex = static_cast<int>(i) + kBatchPoints * batch;
+            const GeoPoint g = FilePosition(p.lat, p.lon);
+            const TPoint sp = View().Screen(g);
+            if (loading)
+                loader.AddPoint(p, sp);
+            if (kind == kObjTrack && set.replayLimit != 0 && p.time > set.replayLimit)
+                continue;
+            if (kind == kObjTrack && type == 1 && DrawnLength == 0.0 &&
+                (sp.x > 6000 || sp.x < -4000 || sp.y > 5500 || sp.y < -4000))
+                continue;
+            if (kind > kObjRoute && (std::abs(sp.x) > clip || std::abs(sp.y) > clip))
+                continue;
+            if (p.number >= kFirstExtraPointSlot) // extra points are the route drawing's
+                continue;
+            if (screen.empty() && r.firstLat == 0) {
+                r.firstLat = p.lat;
+                r.firstLon = p.lon;
+                RewriteObject(r);
+            }
+            // Length from the previous point. Summed on every pass, not only when the stored count or
+            // length is 0: the repair after the pass also acts on a count that no longer matches, and a
+            // length left at 0 there would delete the object.
+            if (mode < 200 && kind >= kObjTrack && kind <= kObjLine && !recording && !screen.empty()) {
+                double distance = 0.0, bearing = 0.0;
+                if (prevLegFlag == 1)
+                    InvPosComputation(&geo.back(), &g, &distance, nullptr, 0);
+                else
+                    RhumbBearingDistance(distance, bearing, geo.back(), g);
+                if (kind == kObjTrack && distance > 10.0)
+                    zeroLength = true;
+                else
+                    DrawnLength += distance;
+            }
+            prevLegFlag = static_cast<std::uint8_t>(p.windDirection & 0xFF);
+            if (p.areaMark != kAreaPointMark)
+                area = false;
+            if (canvas && screen.empty() && kind == kObjTrack && mode == 1) {
+                canvas->drawEllipse(QPoint(sp.x, sp.y), 3, 3);
+                DrawObjectLabel(canvas, r, sp.x + 5, sp.y - 7);
+                SetPenWidth(*canvas, width);
+                SetPenColour(*canvas, colour);
+                SetClearBrush(*canvas);
+            }
+            if (mode > 200) {
+                const int d = ScreenDistance(sp, UserPick.cursor);
+                if (d < UserPick.bestDistance) {
+                    UserPick.bestDistance = d;
+                    UserPick.bestId = r.id;
+                    UserPick.bestPoint = pointIndex;
+                }
+                if (d <= kPickPixels && !hit) {
+                    onHit(pointIndex, -1);
+                    if (!set.queryButton && !loading)
+                        stop = true;
+                }
+            }
+            if (canvas && base == 2 && mode == 2 && !bufferRoute) {
+                GdiRectangle(*canvas, sp.x - 3, sp.y - 3, sp.x + 3, sp.y + 3);
+                if (!screen.empty()) {
+                    const TPoint& a = screen.back();
+                    const double angle = std::atan2(double(sp.x - a.x), double(a.y - sp.y));
+                    DrawDirectionArrows(*canvas, View(), 9, angle, (a.x + sp.x) / 2, (a.y + sp.y) / 2);
+                }
+            }
+            screen.push_back(sp);
+            geo.push_back(g);
+            points.push_back(p);
+        }
+    }
+    UserIsam.DoBatch(kPointFile, nullptr, nullptr, 0, kBatchEnd);
+    if (loading)
+        loader.Finish();
+
+    // Leg test.
+    const bool legModes = mode == 201 || mode == 202 || mode == 203 || mode == 301 || mode == 303 ||
+                          mode == 401 || mode == 403 || (mode == 402 && (bufferRoute || route.append));
+    if ((!hit || set.queryButton) && legModes) {
+        for (std::size_t i = 0; i + 1 < screen.size() && !hit; ++i) {
+            if (!CursorOnLeg(screen[i], screen[i + 1], UserPick.cursor))
+                continue;
+            if (mode == 202) {
+                UserPick.legPicked = true;
+                double distance = 0.0, bearing = 0.0;
+                RhumbBearingDistance(distance, bearing, geo[i], geo[i + 1]);
+                UserPick.legReverseCourse = std::fmod(bearing + 180.0, 360.0);
+            }
+            onHit(static_cast<int>(i), static_cast<int>(i));
+        }
+    }
+
+    // The shape.
+    const bool editedBufferRoute = bufferRoute && (route.mode == kRouteDrawn || route.mode == kRouteEdited);
+    if (canvas && !screen.empty() && !editedBufferRoute && !(kind == kObjRoute && flag)) {
+        std::vector<TPoint> line = screen;
+        if (recording && set.liveOwnTrack && line.size() > 1)
+            line.pop_back();
+        if (area && points.size() > 2) {
+            QPolygon poly;
+            for (const TPoint& p : line)
+                poly << Q(p);
+            if ((type / 10) % 10 == 1) {
+                canvas->save();
+                canvas->setBrush(QBrush(ToQColor(colour), Qt::BDiagPattern));
+                canvas->drawPolygon(poly);
+                canvas->restore();
+            } else {
+                canvas->drawPolygon(poly);
+            }
+        } else if (kind == kObjRoute && base == 2 && geo.size() > 1) {
+            std::vector<TPoint> stepped{screen.front()};
+            const double limit = LongLegLimit();
+            for (std::size_t i = 0; i + 1 < geo.size(); ++i) {
+                double distance = 0.0, azimuth = 0.0;
+                RL_InvPosComputation(&geo[i], &geo[i + 1], &distance, &azimuth);
+                if (distance > limit)
+                    AppendSteppedLeg(stepped, geo[i], geo[i + 1], limit);
+                else
+                    stepped.push_back(screen[i + 1]);
+            }
+            DrawPolyline(*canvas, stepped);
+        } else {
+            DrawPolyline(*canvas, line);
+        }
+        const bool vertexMarks = (kind == kObjLine && (type == 1 || type == 11 || type == 21)) ||
+                                 (kind == kObjLine && r.id == set.importantLineId && type % 10 == 1);
+        if (vertexMarks)
+            for (const TPoint& p : line)
+                DrawEventSymbol(*canvas, 10, type % 10, p.x, p.y);
+        const bool trackTimes = kind == kObjTrack && UserObjectFilter.ShowTrackTime &&
+                                (IsTrackSelected(r.id) || set.trackHistoryDays <= 90);
+        if (trackTimes)
+            for (std::size_t i = 0; i < line.size(); ++i)
+                DrawTimeLabel(*canvas, View(), points[i].cog, points[i].eventMark ? 3 : 1, points[i].time,
+                              line[i].x, line[i].y);
+        if (set.queryButton) {
+            SetPenColour(*canvas, colour);
+            for (const TPoint& p : line)
+                GdiRectangle(*canvas, p.x - 2, p.y - 2, p.x + 2, p.y + 2);
+        }
+    }
+
+    DrawnPointCount = static_cast<int>(screen.size());
+    if (zeroLength && r.length != 0) {
+        // A jump of more than 10 NM: the stored length goes to 0, so the repair stores the run without it.
+        r.length = 0;
+        RewriteObject(r);
+    }
+    if (deleteMarked) {
+        DeleteUserObject(kind, r.id);
+        UserObjectRedrawReason = 3;
+        return;
+    }
+    // Route repair.
+    if (mode < 200 && kind == kObjRoute && screen.size() > 1 && (r.count == 0 || r.length == 0)) {
+        UserObjectRecord stored{};
+        if (ReadObjectById(r.id, &stored)) {
+            stored.count = static_cast<std::uint16_t>(screen.size());
+            if (DrawnLength > 6500.0) {
+                stored.length = static_cast<std::uint16_t>(DrawnLength);
+                stored.type = 30;
+            } else {
+                stored.length = static_cast<std::uint16_t>(DrawnLength * 10.0);
+            }
+            RewriteObject(stored);
+        }
+    }
+}
+
+void TDbObj::DrawObjectPoints(QPainter* canvas, std::int32_t id)
+{
+    UserObjectRecord r{};
+    if (!canvas || !ReadObjectById(id, &r))
+        return;
+    std::vector<TPoint> line;
+    std::uint8_t key[6] = {};
+    std::memcpy(key, &id, 4);
+    UserIsam.TransformKey(kPointByObject, key);
+    ObjectPointRecord p{};
+    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key, &p); s == kIsamOk && p.objectId == id;
+         s = UserIsam.NextRecord(kPointByObject, &p))
+        line.push_back(View().Screen(FilePosition(p.lat, p.lon)));
+    SetPenWidth(*canvas, 4);
+    SetPenColour(*canvas, CurrentUserObjectColours().highlight);
+    DrawPolyline(*canvas, line);
+}
+
+namespace {
+
+// Runs passes until one hits; returns the kind of the pass that hit, 0 when none did.
+int RunCursorPasses(std::initializer_list<int> modes, TPoint cursor)
+{
+    UserPick = UserObjectPickState{};
+    UserPick.cursor = cursor;
+    for (int mode : modes) {
+        DbObj.DrawObjects(nullptr, mode);
+        if (UserPick.objectPicked)
+            return mode % 100;
+    }
+    return 0;
+}
+
+} // namespace
+
+int PickUserObjectAt(TPoint cursor)
+{
+    return RunCursorPasses({402, 401, 403, 405, 406, 407, 408}, cursor);
+}
+
+int DeleteUserObjectAt(TPoint cursor)
+{
+    return RunCursorPasses({301, 303, 305, 307, 308, 309, 310}, cursor);
+}
+
+bool ChooseRouteAt(TPoint cursor)
+{
+    return RunCursorPasses({202}, cursor) == kObjRoute;
+}
+
+void DrawUserObjectPasses(QPainter& canvas)
+{
+    const int lineMode = UserObjectFilter.SelectionActive ? 103 : 3;
+    const int trackMode = UserDrawSettings.trackDialogShown ? 101 : 1;
+    for (int mode : {106, 107, 108, 110, lineMode, 2, trackMode, 105})
+        DbObj.DrawObjects(&canvas, mode);
+}

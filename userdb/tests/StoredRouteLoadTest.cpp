@@ -1,0 +1,238 @@
+// Stored routes loaded into the route buffer: forward and reversed, notes, great circles, extra points,
+// joined to a route in the buffer, and loaded by the drawing pass of the requested route.
+#include "userdb/tests/UserDbFixture.h"
+
+#include "app/StartupSteps.h"
+#include "common/NavGeometry.h"
+#include "platform/geodesy/cmgbase.h"
+#include "routes/RouteRecords.h"
+#include "userdb/StoredRouteLoad.h"
+#include "userdb/UserObjectDrawing.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+struct Wp {
+    Wp(double lonDeg, double latDeg, std::uint16_t leg = 0, std::string text = {})
+        : lon(lonDeg), lat(latDeg), legType(leg), notes(std::move(text))
+    {
+    }
+    double lon, lat;
+    std::uint16_t legType;
+    std::string notes;
+};
+
+class StoredRouteLoadTest : public UserDbFixture {
+protected:
+    void SetUp() override
+    {
+        UserDbFixture::SetUp();
+        Open();
+        ClearRoute(PrimaryRoute);
+        CurrentRoute = &PrimaryRoute;
+        SetupParameters.safety_depth = 10;
+        SetupParameters.ag_world = false;
+    }
+
+    void StoreRoute(std::int32_t id, const std::vector<Wp>& wps, const char* name = "Channel")
+    {
+        UserObjectRecord r =
+            Object(kObjRoute, id, DegreesToFileUnits(wps[0].lat), DegreesToFileUnits(wps[0].lon), name);
+        r.type = 2;
+        r.count = static_cast<std::uint16_t>(wps.size());
+        r.length = 123;
+        ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
+        std::uint16_t n = 0;
+        for (const Wp& w : wps) {
+            ObjectPointRecord p = Point(id, ++n, DegreesToFileUnits(w.lat), DegreesToFileUnits(w.lon));
+            p.windDirection = w.legType;
+            p.sog = 25;        // lane 0.25 NM
+            p.windSpeed = 120; // 12.0 kn
+            if (n == 1)
+                p.cog = 10; // checked with a safety depth of 10 m
+            ASSERT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
+            if (!w.notes.empty())
+                DbObj.SaveObjectNotes(id, n, w.notes);
+        }
+    }
+
+    static double Lon(const WP_typ& w) { return nrm2deg(w.lon); }
+    static double Lat(const WP_typ& w) { return nrm2deg(w.lat); }
+};
+
+TEST_F(StoredRouteLoadTest, RetourGivesTheWaypointsReversedWithTheirCoursesRecomputed)
+{
+    StoreRoute(1, {{10.0, 54.0}, {10.1, 54.0}, {10.1, 54.1}});
+    RequestStoredRoute(PrimaryRoute, 1, true, "");
+    ASSERT_TRUE(LoadStoredRoute(PrimaryRoute, 1, nullptr));
+    ASSERT_EQ(PrimaryRoute.count, 3);
+    EXPECT_NEAR(Lat(PrimaryRoute.wp[0]), 54.1, 1e-6);
+    EXPECT_NEAR(Lon(PrimaryRoute.wp[1]), 10.1, 1e-6);
+    EXPECT_NEAR(Lat(PrimaryRoute.wp[1]), 54.0, 1e-6);
+    EXPECT_NEAR(Lon(PrimaryRoute.wp[2]), 10.0, 1e-6);
+    EXPECT_NEAR(PrimaryRoute.wp[0].course, 180.0, 0.01);
+    EXPECT_NEAR(PrimaryRoute.wp[1].course, 270.0, 0.1);
+    EXPECT_NEAR(PrimaryRoute.wp[0].legDist, 6.0, 0.05);
+    EXPECT_EQ(PrimaryRoute.wp[0].forward, 0);
+    EXPECT_STREQ(PrimaryRoute.name, "Channel (Retour)");
+    EXPECT_FALSE(PrimaryRoute.loadRequest);
+    // Each leg keeps its values at its new starting waypoint; the last waypoint starts no leg.
+    EXPECT_EQ(PrimaryRoute.wp[0].speed, 120);
+    EXPECT_EQ(PrimaryRoute.wp[2].speed, 0);
+
+    ClearRoute(PrimaryRoute);
+    RequestStoredRoute(PrimaryRoute, 1, false, "");
+    ASSERT_TRUE(LoadStoredRoute(PrimaryRoute, 1, nullptr));
+    EXPECT_NEAR(Lon(PrimaryRoute.wp[0]), 10.0, 1e-6);
+    EXPECT_NEAR(PrimaryRoute.wp[0].course, 90.0, 0.1);
+    EXPECT_STREQ(PrimaryRoute.name, "Channel");
+    EXPECT_EQ(PrimaryRoute.defaultSpeed, SetupParameters.wp_spd_std);
+    EXPECT_NEAR(PrimaryRoute.length, 12.3, 1e-4);
+}
+
+TEST_F(StoredRouteLoadTest, ChartScaleFromAWaypointNote)
+{
+    struct Case {
+        std::string note;
+        std::uint32_t scale;
+    } cases[] = {
+        {"Scale 1:25000\r\nbuoyed channel", 25000},
+        {"Scale 1:25000", 25000},
+        {"Scale 1:999 at the bar", 0},
+        {"Scale 1:500000 coastal", 500000},
+        {"Scale 1:500001 coastal", 0},
+        {"Call VTS, Scale 1:25000", 0},
+        {"Scale 1:2", 0},
+        {"{IM}important\r\nScale 1:12000 inner", 12000},
+    };
+    std::int32_t id = 100;
+    for (const Case& c : cases) {
+        ++id;
+        StoreRoute(id, {{10.0 + id * 0.01, 54.0}, {10.1, 54.0, 0, c.note}, {10.1, 54.1}});
+        ClearRoute(PrimaryRoute);
+        RequestStoredRoute(PrimaryRoute, id, false, "");
+        ASSERT_TRUE(LoadStoredRoute(PrimaryRoute, id, nullptr));
+        EXPECT_EQ(PrimaryRoute.wp[1].scale, c.scale) << c.note;
+        EXPECT_EQ(PrimaryRoute.wp[1].notes.find("{IM}"), std::string::npos);
+    }
+}
+
+TEST_F(StoredRouteLoadTest, FirstWaypointTagsAreRemovedFromItsNotes)
+{
+    StoreRoute(2, {{10.0, 54.0, 0, "{FR}Kiel\r\n{TO}Oslo\r\nkeep this\r\n{TG}tag\r\n"}, {10.1, 54.0}});
+    RequestStoredRoute(PrimaryRoute, 2, false, "");
+    ASSERT_TRUE(LoadStoredRoute(PrimaryRoute, 2, nullptr));
+    EXPECT_EQ(PrimaryRoute.wp[0].notes, "keep this\r\n");
+}
+
+TEST_F(StoredRouteLoadTest, AGreatCircleLegOf1000NmBecomesFourSections)
+{
+    StoreRoute(3, {{0.0, 0.0, 1}, {1000.0 / 60.0, 0.0}});
+    RequestStoredRoute(PrimaryRoute, 3, false, "");
+    ASSERT_TRUE(LoadStoredRoute(PrimaryRoute, 3, nullptr));
+    ASSERT_EQ(PrimaryRoute.count, 5);
+    EXPECT_EQ(PrimaryRoute.wp[0].legType, 1);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(PrimaryRoute.wp[i].legType, 2) << i;
+        EXPECT_EQ(PrimaryRoute.wp[i].speed, 120) << i;
+        EXPECT_NEAR(PrimaryRoute.wp[i - 1].legDist, 250.0, 1.5) << i;
+    }
+}
+
+TEST_F(StoredRouteLoadTest, ExtraPointIsPlacedBackAlongItsLeg)
+{
+    StoreRoute(4, {{10.0, 54.0}, {10.0, 54.2}, {10.2, 54.2}});
+    ObjectPointRecord extra = Point(4, 501, 0, 0);
+    extra.cog = 1;   // on the leg from waypoint 1
+    extra.sog = 150; // 1.5 NM before waypoint 2
+    ASSERT_EQ(UserIsam.AddRecord(kPointFile, &extra), kIsamOk);
+    RequestStoredRoute(PrimaryRoute, 4, false, "");
+    ASSERT_TRUE(LoadStoredRoute(PrimaryRoute, 4, nullptr));
+    ASSERT_EQ(PrimaryRoute.extraCount, 1);
+    const WP_typ& e = PrimaryRoute.wp[kFirstExtraPointSlot];
+    EXPECT_NEAR(nrm2deg(e.lon), 10.0, 1e-5);
+    EXPECT_NEAR(nrm2deg(e.lat), 54.2 - 1.5 / 60.0, 2e-4);
+    EXPECT_EQ(e.forward, 1);
+}
+
+TEST_F(StoredRouteLoadTest, AppendingAtWaypoint5ReplacesWaypoints5Onward)
+{
+    // Buffered route: six waypoints northwards.
+    StoreRoute(10, {{10.0, 54.0}, {10.0, 54.1}, {10.0, 54.2}, {10.0, 54.3}, {10.0, 54.4}, {10.0, 54.5}});
+    RequestStoredRoute(PrimaryRoute, 10, false, "");
+    ASSERT_TRUE(LoadStoredRoute(PrimaryRoute, 10, nullptr));
+    ASSERT_EQ(PrimaryRoute.count, 6);
+    // A route starting 0.1 NM east of waypoint 5 and going east.
+    const double east = 0.1 / 60.0 / std::cos(54.4 * M_PI / 180);
+    StoreRoute(11, {{10.0 + east, 54.4}, {10.5, 54.4}, {10.8, 54.4}}, "East");
+    RequestStoredRoute(PrimaryRoute, 11, false, "East leg list text that is long");
+    EXPECT_TRUE(PrimaryRoute.append);
+    ASSERT_TRUE(LoadStoredRoute(PrimaryRoute, 11, nullptr));
+    ASSERT_EQ(PrimaryRoute.count, 7);
+    EXPECT_NEAR(Lat(PrimaryRoute.wp[3]), 54.3, 1e-6);
+    EXPECT_NEAR(Lon(PrimaryRoute.wp[4]), 10.0 + east, 2e-6); // file units are 1/600000 degree
+    EXPECT_NEAR(Lon(PrimaryRoute.wp[6]), 10.8, 1e-6);
+    EXPECT_STREQ(PrimaryRoute.name2, "East leg list text that is lon");
+    EXPECT_NEAR(PrimaryRoute.wp[4].course, 90.0, 0.5);
+}
+
+TEST_F(StoredRouteLoadTest, TheDrawingPassOfTheRequestedRouteLoadsIt)
+{
+    StoreRoute(5, {{10.0, 54.0}, {10.05, 54.0}, {10.05, 54.05}});
+    RequestStoredRoute(PrimaryRoute, 5, false, "");
+    OverlayContext view;
+    view.chartRect = {0, 0, 200, 200};
+    view.geoToPoint = [](const GeoPoint& g) {
+        return TPoint{static_cast<int>(std::lround((nrm2deg(g.lon) - 10.0) * 2000)),
+                      static_cast<int>(std::lround((54.1 - nrm2deg(g.lat)) * 2000))};
+    };
+    view.pointToGeo = [](const TPoint& p) {
+        return GeoPoint{deg2nrm(10.0 + p.x / 2000.0), deg2nrm(54.1 - p.y / 2000.0)};
+    };
+    SetUserObjectView({view, 20000.0});
+    QImage image(200, 200, QImage::Format_RGB32);
+    QPainter p(&image);
+    DbObj.DrawObjects(&p, 2);
+    EXPECT_FALSE(PrimaryRoute.loadRequest);
+    ASSERT_EQ(PrimaryRoute.count, 3);
+    EXPECT_EQ(PrimaryRoute.wp[1].screenPos[0], 100);
+    EXPECT_EQ(PrimaryRoute.wp[2].screenPos[1], 100);
+    EXPECT_EQ(PrimaryRoute.mode, kRouteReady);
+}
+
+TEST_F(StoredRouteLoadTest, AnotherSafetyDepthAsksForANewCheck)
+{
+    struct Case {
+        std::int16_t safety;
+        bool worldNow;
+        std::uint16_t stored;
+        bool recheck;
+    } cases[] = {
+        {10, false, 10, false}, {12, false, 10, true}, {10, false, 110, false}, {10, true, 110, true}};
+    StoreRoute(6, {{10.0, 54.0}, {10.1, 54.0}});
+    for (const Case& c : cases) {
+        ObjectPointRecord p{};
+        std::uint8_t key[6] = {};
+        const std::int32_t id = 6;
+        const std::uint16_t one = 1;
+        std::memcpy(key, &id, 4);
+        std::memcpy(key + 4, &one, 2);
+        UserIsam.TransformKey(kPointByObject, key);
+        ASSERT_EQ(UserIsam.GetRecord(kPointByObject, key, &p), kIsamOk);
+        p.cog = c.stored;
+        ASSERT_EQ(UserIsam.ReWriteRecord(kPointFile, &p), kIsamOk);
+        SetupParameters.safety_depth = c.safety;
+        SetupParameters.ag_world = c.worldNow;
+        ClearRoute(PrimaryRoute);
+        PrimaryRoute.id = 6;
+        PrimaryRoute.loadRequest = true;
+        ASSERT_TRUE(LoadStoredRoute(PrimaryRoute, 6, nullptr));
+        EXPECT_EQ(PrimaryRoute.recheck, c.recheck) << c.safety << " " << c.stored;
+    }
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// The recorders on the main window's timers.
+#include "voyage/RecordingTimers.h"
+
+#include "app/ChartViews.h"
+#include "app/MainWindowState.h"
+#include "app/OwnShipUpdate.h"
+#include "app/ProgramClock.h"
+#include "app/SetupParameters.h"
+#include "app/StartupSteps.h"
+#include "chartengine/MapView.h"
+#include "userdb/TDbObj.h"
+#include "voyage/ReplayState.h"
+
+#include <ctime>
+
+namespace {
+
+bool OwnPositionEstablished()
+{
+    return PositioningRunning || OwnShipSourceKnown();
+}
+
+} // namespace
+
+ReplayMainWindowState MainWindowReplayState()
+{
+    ReplayMainWindowState s;
+    s.scaleStepIndex = ScaleStepIndex;
+    if (SetupParameters.pres_mode == 0)
+        s.flags |= kReplayS52;
+    if (SelectedPositionSensor == 0 || SelectedPositionSensor == 1)
+        s.flags |= kReplayGps;
+    if (SelectedPositionSensor == 0)
+        s.flags |= kReplayPrimary;
+    if (g_map != nullptr && g_map->IsInitialized()) {
+        double scale = 0.0, rotation = 0.0;
+        std::uint32_t selected = 0;
+        g_map->GetState(&scale, &s.chartCentreLon, &s.chartCentreLat, &rotation, &selected);
+        if (g_map->IsEncDatasetAt(nullptr))
+            s.flags |= kReplayEnc;
+    }
+    return s;
+}
+
+void RecordingSecondTick()
+{
+    RefreshProgramClock(std::time(nullptr));
+    if (ReplayMainWindowSource == nullptr)
+        ReplayMainWindowSource = &MainWindowReplayState;
+    if (!ReplayActive && OwnPositionEstablished())
+        RecordReplay();
+}
+
+void RecordingTenSecondTick()
+{
+    DbObj.CheckTrackDay();
+}

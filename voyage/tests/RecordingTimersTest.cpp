@@ -1,0 +1,97 @@
+// The recorders on the main window's timers: the one-second tick writes the minute's replay records once
+// an own position is established and never while replaying.
+#include "voyage/RecordingTimers.h"
+
+#include "app/MainWindowState.h"
+#include "app/OwnShipUpdate.h"
+#include "app/ProgramClock.h"
+#include "app/SetupParameters.h"
+#include "app/SystemInitialisation.h"
+#include "devtools/testsupport/TestSupport.h"
+#include "sensors/OwnShipSensorState.h"
+#include "targets/TargetTable.h"
+#include "voyage/ReplayState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class RecordingTimersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder = home.path().toStdString();
+        std::filesystem::create_directories(ProgramFolder + "/Replay");
+        ResetTargetTable();
+        OwnShipState = OwnShipSensorState{};
+        OwnShipState.latitude = 54.5;
+        OwnShipState.longitude = 10.25;
+        ReplayMainWindowSource = nullptr;
+        ReplayActive = false;
+        PositioningRunning = false;
+        ResetOwnShipUpdate();
+    }
+
+    void TearDown() override
+    {
+        ReplayMainWindowSource = nullptr;
+        ReplayActive = false;
+    }
+
+    // The day's file as the clock of the last tick names it.
+    std::vector<ReplayRecord> Written() const
+    {
+        return ReadReplayFile(ReplayFileName(ProgramFolder, ClockLocalTime));
+    }
+
+    testsupport::TempProgramFolder home;
+};
+
+TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfReplay)
+{
+    ReplayLastMinute = -1; // any minute is a new one
+    RecordingSecondTick();
+    EXPECT_TRUE(Written().empty()) << "no position source yet";
+
+    OwnShipState.talkerIndex = 1; // a sensor delivers the position
+    ReplayActive = true;
+    RecordingSecondTick();
+    EXPECT_TRUE(Written().empty()) << "replaying";
+
+    ReplayActive = false;
+    RecordingSecondTick();
+    const std::vector<ReplayRecord> records = Written();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].kind, ReplayKindOwnShip);
+    EXPECT_EQ(records[1].kind, ReplayKindChart);
+    EXPECT_EQ(records[0].minuteOfDay, ClockLocalTime.tm_hour * 60 + ClockLocalTime.tm_min);
+    EXPECT_EQ(ReplayMainWindowSource, &MainWindowReplayState);
+
+    // The same minute again writes nothing more (unless the clock has just passed into the next one).
+    const int minute = ClockLocalTime.tm_min;
+    const std::string file = ReplayFileName(ProgramFolder, ClockLocalTime);
+    RecordingSecondTick();
+    EXPECT_EQ(ReadReplayFile(file).size(), ClockLocalTime.tm_min == minute ? 2u : 4u);
+}
+
+TEST_F(RecordingTimersTest, MainWindowFlagsFollowPresentationAndPositionSource)
+{
+    struct Case {
+        int presMode;
+        int sensor;
+        std::uint16_t flags;
+    } cases[] = {
+        {0, 0, kReplayS52 | kReplayGps | kReplayPrimary},
+        {1, 1, kReplayGps},
+        {0, 2, kReplayS52},
+    };
+    for (const Case& c : cases) {
+        SetupParameters.pres_mode = static_cast<std::uint8_t>(c.presMode);
+        SelectedPositionSensor = c.sensor;
+        EXPECT_EQ(MainWindowReplayState().flags, c.flags) << c.presMode << " " << c.sensor;
+    }
+}
+
+} // namespace
