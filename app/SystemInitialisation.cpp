@@ -22,6 +22,7 @@
 #include "sensors/SerialPortTable.h"
 #include "targets/TargetTable.h"
 #include "userdb/UserDatabase.h"
+#include "userdb/UserObjectCursorHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,7 @@ void InitialiseSystem()
     SetUserDatabaseFileNames(QFile::encodeName(folder).toStdString());
     SplashStatus("Init Db");
     OpenUserDatabase();
+    InstallUserObjectCursorHooks();
     LoadSetupParameters();
     ShowMainIniMessage = [](const std::string& text, const std::string& caption) {
         ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(caption), MB_ICONWARNING | MB_OK);

@@ -1,0 +1,20 @@
+#include "userdb/UserObjectCursorHooks.h"
+
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserObjectDrawing.h"
+
+void InstallUserObjectCursorHooks()
+{
+    // A pass code (100 x action + kind) run at the cursor: a hit sets ObjectFound for the row.
+    CursorServiceHooks.drawObjects = [](int code) {
+        UserPick = UserObjectPickState{};
+        UserPick.cursor = CursorPoint;
+        DbObj.DrawObjects(nullptr, code);
+        if (UserPick.objectPicked)
+            ObjectFound = true;
+    };
+    CursorServiceHooks.pickedRecordId = [] { return static_cast<int>(PickedObjectRecord.id); };
+}
