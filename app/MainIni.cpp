@@ -1,5 +1,6 @@
 // The main ini file Corvana.ini: reading at start, writing back at every save.
 #include "app/MainIni.h"
+#include "routes/RouteMonitoring.h"
 
 #include "app/MainIniValues.h"
 #include "app/SetupParameters.h"
@@ -409,6 +410,7 @@ void ReadSetup(const IniFile& ini)
     // vdr_port, fitness_alarm_mode, bnwas_tag_in_eve, the proprietary port and the track-control decision
     // (no link for autopilot type 3) belong to the output side.
     LoadOutputSettings(MainIniPath());
+    LoadRouteMonitorSettings(MainIniPath());
     SAME_NAMED(sec, tc_crs_delta);
     SAME_NAMED(sec, tc_lane_delta);
     SAME_NAMED(sec, tc_speed_min);
