@@ -81,12 +81,11 @@ CheckResult Check(viewtest::ViewHarness& h, R_typ& route)
     return out;
 }
 
-// A bound view over the database with the given safety contour, non-ENC databases checked.
-void SetUpView(viewtest::ViewHarness& h, IGeoDatabase* database, float safetyContour, const char* name = "Demo")
+// A bound view over the database with the given safety contour (and half of it as safety depth).
+void SetUpView(viewtest::ViewHarness& h, IGeoDatabase* database, float safetyContour)
 {
     ASSERT_TRUE(h.InitAndAttach());
-    h.Bind(nullptr);
-    ASSERT_EQ(h.view.AddDatabase({name, database, nullptr, nullptr, true}), S_OK);
+    h.Bind(database);
     h.view.PutDisplayParam(1, Variant::R4(safetyContour));
     h.view.PutDisplayParam(7, Variant::R4(safetyContour / 2));
     h.view.PutDisplayParam(50, Variant::I4(0));
@@ -127,17 +126,142 @@ protected:
 
 } // namespace
 
-TEST(RouteCheckDump, Areas)
+namespace {
+
+// The alerts window's order, written out: leg, piece, contour results first, areas first, then the
+// identifier's four parts as unsigned numbers.
+auto LegOrderKey(const TDangerObject& d)
 {
-    MakeRoute(PrimaryRoute, {{38.7606, -76.445}, {38.7606, -76.4035}, {38.783613, -76.332472}}, 100, 5, 20);
-    BuildRouteCheckAreas(PrimaryRoute, [](const TRouteCheckLeg& l) {
-        std::printf("AREA %d %d ", l.leg, l.piece);
-        std::printf("POLYGON((");
-        for (std::size_t i = 0; i < l.outline.size(); ++i)
-            std::printf("%s%.9f %.9f", i ? ", " : "", routetest::ToDegrees(l.outline[i].lon),
-                        routetest::ToDegrees(l.outline[i].lat));
-        if (!(l.outline.front() == l.outline.back()))
-            std::printf(", %.9f %.9f", routetest::ToDegrees(l.outline[0].lon), routetest::ToDegrees(l.outline[0].lat));
-        std::printf("))\n");
-    });
+    return std::make_tuple(d.leg, d.piece, !d.isContourResult, !d.isArea, d.objectId.Data1, d.objectId.Data2,
+                           d.objectId.Data3,
+                           std::vector<std::uint8_t>(std::begin(d.objectId.Data4), std::end(d.objectId.Data4)));
+}
+
+void ExpectLegOrder(const std::vector<TDangerObject>& list, const char* which)
+{
+    for (std::size_t i = 1; i < list.size(); ++i)
+        EXPECT_LE(LegOrderKey(list[i - 1]), LegOrderKey(list[i])) << which << " record " << i;
+}
+
+// One chart object expected in one check area.
+struct Expected {
+    int leg, piece;
+    bool contour; // in the contour list, else in the danger list
+    std::int32_t classCode;
+    std::uint32_t fidn;
+    std::uint16_t fids;
+    const char* depthText;
+    const char* what;
+};
+
+using Row = std::tuple<int, int, bool, std::int32_t, Foid, std::string>;
+
+Row RowOf(const Expected& e)
+{
+    return {e.leg, e.piece, e.contour, e.classCode, Foid{e.fidn, e.fids}, e.depthText};
+}
+Row RowOf(const TDangerObject& d)
+{
+    return {d.leg, d.piece, d.isContourResult, d.classCode, FoidOf(d.objectId), d.depthText};
+}
+
+} // namespace
+
+// US4MD81M (Chesapeake Bay), safety contour 3 m, lane 0.05 NM. Leg 0 runs east along 38.7606 N across the
+// charted shoal at 76.41 W (depth area 1.8 to 3.6 m in 18 m water), ending clear of the shallows; leg 1 runs
+// ENE across the shallows and the island at 76.39 to 76.36 W and over the wreck with 2.1 m at
+// 76.338929 W 38.781521 N. Worked out from the cell with GDAL (OGR SQLite dialect, spatialite
+// ST_Intersects of the check areas with the cell's objects): depth areas and dredged areas with DRVAL1 below
+// 3 m, depth contours below 3 m, land, wrecks, obstructions and rocks with VALSOU below 3 m or unknown,
+// soundings below 3 m, and special areas whose outline the area crosses. The caution area 728153143 holds
+// the whole turn area at waypoint 1, so that area reports nothing.
+const Expected kChesapeakeDangers[] = {
+    {0, 1, true, 42, 304079455, 9999, "1.8 to 3.6", "the shoal"},
+    {0, 1, false, 27, 728153143, 7320, "", "caution area entered"},
+    {1, 1, true, 42, 486662494, 7320, "0 to 1.8", "drying edge"},
+    {1, 1, true, 42, 743530877, 2038, "1.8 to 3.6", "shallows round the island"},
+    {1, 1, true, 42, 32649470, 50, "0 to 1.8", "drying edge east"},
+    {1, 1, true, 43, 94633020, 3339, "1.8", "1.8 m contour"},
+    {1, 1, true, 43, 32656101, 50, "1.8", "1.8 m contour east"},
+    {1, 1, true, 71, 32653491, 50, "", "island"},
+    {1, 1, true, 71, 22360216, 50, "", "land"},
+    {1, 1, false, 159, 32545987, 50, "2.1", "wreck"},
+    {1, 1, false, 27, 728153143, 7320, "", "caution area left"},
+    {1, 1, false, 129, 2314905719u, 43509, "", "sounding of 2.7 m"},
+};
+
+TEST(RouteCheckWorkerReal, ARouteAcrossShoalLandAndWreckGetsExactlyThoseDangersAndInDeepWaterNone)
+{
+    CORVI_REQUIRE_SHARED(chesapeake, "enc/US4MD81M/US4MD81M.000");
+    CORVI_REQUIRE_SHARED(cookInlet, "enc/US3AK12M_ENC_ROOT/US3AK12M/US3AK12M.000");
+    chartdb::TestDatabase db("Noaa", {QFileInfo(chesapeake).absolutePath(), QFileInfo(cookInlet).absolutePath()});
+    ASSERT_NE(db.Get(), nullptr);
+    viewtest::ViewHarness h;
+    SetUpView(h, db.Get(), 3.0f);
+
+    const std::vector<Waypoint> route = {{38.7606, -76.445}, {38.7606, -76.4035}, {38.783613, -76.332472}};
+    MakeRoute(PrimaryRoute, route, 100, 5, 20);
+    ComputeRouteGeometry(PrimaryRoute);
+    const CheckResult r = Check(h, PrimaryRoute);
+    ASSERT_TRUE(r.finished);
+
+    std::multiset<Row> expected, got;
+    for (const Expected& e : kChesapeakeDangers)
+        expected.insert(RowOf(e));
+    for (const TDangerObject& d : r.contour)
+        got.insert(RowOf(d));
+    for (const TDangerObject& d : r.dangers)
+        got.insert(RowOf(d));
+    EXPECT_EQ(got, expected);
+    for (const Expected& e : kChesapeakeDangers)
+        EXPECT_EQ(got.count(RowOf(e)), 1u) << e.what;
+
+    EXPECT_EQ(r.contour.size(), 8u);
+    EXPECT_EQ(r.dangers.size(), 4u);
+    EXPECT_EQ(r.contourCount, 8);
+    ExpectLegOrder(r.contour, "contour");
+    ExpectLegOrder(r.dangers, "danger");
+    for (const TDangerObject& d : r.contour) {
+        EXPECT_TRUE(d.isContourResult);
+        EXPECT_EQ(d.databaseName, "Noaa");
+        EXPECT_EQ(ce::CellNameOf(d.objectId), "US4MD81M");
+        EXPECT_FALSE(d.isTurn);
+    }
+    for (const TDangerObject& d : r.dangers) {
+        EXPECT_FALSE(d.isContourResult);
+        if (d.classCode == 129)
+            EXPECT_EQ(d.soundingIndices.size(), 1u); // the one sounding shallower than 3 m in the area
+    }
+
+    // The per-leg map: the straight piece of each leg; the turn area found nothing.
+    ASSERT_EQ(r.legs.size(), 2u);
+    for (int leg : {0, 1}) {
+        ASSERT_EQ(r.legs.count(leg), 1u);
+        const auto& pieces = r.legs.at(leg);
+        ASSERT_EQ(pieces.size(), 1u) << leg;
+        ASSERT_EQ(pieces.count(1), 1u) << leg;
+        const ZoneDangerObjects& zone = *pieces.at(1);
+        EXPECT_EQ(zone.safetyContour, 3.0);
+        EXPECT_DOUBLE_EQ(zone.halfWidth, 0.05);
+        EXPECT_EQ(zone.checkArea.count(), 5);
+        EXPECT_FALSE(zone.checkFailed);
+        EXPECT_EQ(zone.dataSetIterators.size(), 1u);
+        const std::size_t entries = leg == 0 ? 2u : 10u;
+        EXPECT_EQ(zone.EntryCount(), entries) << leg;
+    }
+
+    // The same legs moved to the middle of Cook Inlet (US3AK12M), in deep water: nothing at all.
+    std::vector<Waypoint> moved = route;
+    for (Waypoint& w : moved) {
+        w.lat += 59.75 - 38.7606;
+        w.lon += -152.10 + 76.445;
+    }
+    MakeRoute(PrimaryRoute, moved, 100, 5, 20);
+    ComputeRouteGeometry(PrimaryRoute);
+    const CheckResult deep = Check(h, PrimaryRoute);
+    ASSERT_TRUE(deep.finished);
+    EXPECT_TRUE(deep.contour.empty());
+    EXPECT_TRUE(deep.dangers.empty());
+    EXPECT_TRUE(deep.legs.empty());
+    EXPECT_EQ(deep.contourCount, 0);
 }
