@@ -265,3 +265,119 @@ TEST(RouteCheckWorkerReal, ARouteAcrossShoalLandAndWreckGetsExactlyThoseDangersA
     EXPECT_TRUE(deep.legs.empty());
     EXPECT_EQ(deep.contourCount, 0);
 }
+
+namespace {
+
+// A short east-going route over the demo harbour's wreck (7.5 m, safety contour 10 m).
+void RouteOverTheWreck(R_typ& route)
+{
+    const double lat = demochart::kWreck.lat, lon = demochart::kWreck.lon;
+    MakeRoute(route, {{lat, lon - 0.004}, {lat, lon + 0.004}}, 100, 5, 20);
+    ComputeRouteGeometry(route);
+}
+
+bool HasWreck(const CheckResult& r)
+{
+    return std::any_of(r.dangers.begin(), r.dangers.end(), [](const TDangerObject& d) {
+        return d.classCode == 159 && d.depthText == "7.5" && d.leg == 0 && d.piece == 1;
+    });
+}
+
+} // namespace
+
+TEST_F(RouteCheckWorkerTest, EmptyCheckAreasPublishAnEmptyResultAndEmptyTheRoutesMap)
+{
+    ASSERT_NE(Database(), nullptr);
+    viewtest::ViewHarness h;
+    SetUpView(h, Database(), 10.0f);
+    RouteOverTheWreck(PrimaryRoute);
+    CheckResult first = Check(h, PrimaryRoute);
+    ASSERT_TRUE(first.finished);
+    EXPECT_TRUE(HasWreck(first));
+    EXPECT_EQ(first.legs.size(), 1u);
+
+    struct Case {
+        const char* name;
+        std::vector<Waypoint> points;
+    };
+    const Case cases[] = {
+        {"one waypoint", {{demochart::kWreck.lat, demochart::kWreck.lon}}},
+        {"outside every chart", {{10.0, -30.0}, {10.1, -30.0}, {10.1, -29.9}}},
+    };
+    for (const Case& c : cases) {
+        MakeRoute(PrimaryRoute, c.points, 100, 5, 20);
+        ComputeRouteGeometry(PrimaryRoute);
+        const CheckResult r = Check(h, PrimaryRoute);
+        ASSERT_TRUE(r.finished) << c.name;
+        EXPECT_EQ(r.contourCount, 0) << c.name;
+        EXPECT_TRUE(r.contour.empty() && r.dangers.empty()) << c.name;
+        EXPECT_TRUE(r.legs.empty()) << c.name;
+    }
+    EXPECT_EQ(h.view.Manager()->routeCheckBusy.load(), 0);
+}
+
+TEST_F(RouteCheckWorkerTest, OneRouteIsCheckedAtATimeAndEachKeepsItsOwnMap)
+{
+    ASSERT_NE(Database(), nullptr);
+    viewtest::ViewHarness h;
+    SetUpView(h, Database(), 10.0f);
+    RouteOverTheWreck(SecondaryRoute);
+    RouteOverTheWreck(PrimaryRoute);
+
+    // While the primary route's check runs, the secondary route's request waits.
+    PrimaryRoute.checkState = kRouteCheckRunning;
+    CurrentRoute = &SecondaryRoute;
+    EXPECT_FALSE(CheckRoute(&h.view));
+    EXPECT_EQ(SecondaryRoute.checkState, kRouteCheckWaiting);
+    PrimaryRoute.checkState = 0;
+    SecondaryRoute.checkState = 0;
+    // A route without id is not checked.
+    R_typ blank;
+    ClearRoute(blank);
+    CurrentRoute = &blank;
+    EXPECT_FALSE(CheckRoute(&h.view));
+    EXPECT_EQ(blank.checkState, 0);
+
+    const CheckResult second = Check(h, SecondaryRoute);
+    ASSERT_TRUE(second.finished);
+    EXPECT_TRUE(HasWreck(second));
+    {
+        std::lock_guard lock(*h.view.RouteResultsLock());
+        EXPECT_TRUE(h.view.RouteResults().route1.empty());
+        EXPECT_EQ(h.view.RouteResults().route2.size(), 1u);
+    }
+    // The route slots swap, and the shown route's results are cleared.
+    h.view.SwapRouteCheckResults();
+    {
+        std::lock_guard lock(*h.view.RouteResultsLock());
+        EXPECT_EQ(h.view.RouteResults().route1.size(), 1u);
+        EXPECT_TRUE(h.view.RouteResults().route2.empty());
+    }
+    h.view.SetShownRouteCheck(0);
+    EXPECT_EQ(h.view.ShownRouteCheck(), 1);
+    h.view.ClearRouteCheckResults(0);
+    {
+        std::lock_guard lock(*h.view.RouteResultsLock());
+        EXPECT_TRUE(h.view.RouteResults().route1.empty());
+    }
+}
+
+TEST_F(RouteCheckWorkerTest, NonEncDatabasesAreLeftOutWhileTheOperatorSaysSo)
+{
+    ASSERT_NE(Database(), nullptr);
+    viewtest::ViewHarness h;
+    ASSERT_TRUE(h.InitAndAttach());
+    h.Bind(nullptr);
+    ASSERT_EQ(h.view.AddDatabase({"World", Database(), nullptr, nullptr, false}), S_OK);
+    h.view.PutDisplayParam(1, Variant::R4(10.0f));
+    h.view.PutDisplayParam(50, Variant::I4(0));
+    h.view.PutDisplayParam(51, Variant::R8(0.0));
+    h.view.PutDisplayParam(52, Variant::R8(0.0));
+    RouteOverTheWreck(PrimaryRoute);
+    for (std::uint8_t skip : {1, 0}) {
+        ASSERT_EQ(h.view.SetAntiGroundingSettings(20, 300, 0.05, 0, 0.2, skip), S_OK);
+        const CheckResult r = Check(h, PrimaryRoute);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(HasWreck(r), skip == 0) << int(skip);
+    }
+}
