@@ -1,6 +1,5 @@
 // The main ini file Corvana.ini: reading at start, writing back at every save.
 #include "app/MainIni.h"
-#include "routes/RouteMonitoring.h"
 
 #include "app/MainIniValues.h"
 #include "app/SetupParameters.h"
@@ -12,6 +11,7 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
+#include "routes/RouteMonitoring.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
 #include "tools/NavtexMask.h"

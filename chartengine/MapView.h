@@ -574,9 +574,9 @@ private:
     int highlightScaleLimit_ = 500000;
     int shownRouteCheck_ = 1;
     std::uint8_t bothRoutes_ = 0;
-    std::vector<TRouteCheckLeg> routeLegQueue_;      // under routeLegLock_
-    std::vector<TDangerObject> routeContourList_;    // under routeLock2_
-    std::vector<TDangerObject> routeDangerList_;     // under routeLock2_
+    std::vector<TRouteCheckLeg> routeLegQueue_;   // under routeLegLock_
+    std::vector<TDangerObject> routeContourList_; // under routeLock2_
+    std::vector<TDangerObject> routeDangerList_;  // under routeLock2_
     std::atomic<std::uint8_t> routeCheckRequested_{0};
     std::atomic<std::uint8_t> checkedRouteIsPrimary_{0};
     std::uint8_t routeDangerHighlight_ = 0;

@@ -171,8 +171,9 @@ bool SetUpRouteCheckEngine(MapView* view, const RouteCheckEngine& engine)
     return true;
 }
 
-bool RunRouteCheckBatch(MapView* view, const RouteCheckEngine& engine, const std::vector<TRouteCheckLeg>& legs,
-                        const std::atomic<std::uint8_t>& running, RouteZoneMap* map)
+bool RunRouteCheckBatch(MapView* view, const RouteCheckEngine& engine,
+                        const std::vector<TRouteCheckLeg>& legs, const std::atomic<std::uint8_t>& running,
+                        RouteZoneMap* map)
 {
     Variant v;
     double safetyContour = 0.0;

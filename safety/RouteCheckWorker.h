@@ -30,8 +30,9 @@ bool SetUpRouteCheckEngine(MapView* view, const RouteCheckEngine& engine);
 // Checks the areas in queue order: each area's references are merged into the view's two result lists, and
 // the zones in which something was found go into `map` (leg, then piece). False when `running` went clear
 // (the batch is abandoned; what was merged stays). Ends with the engine's search reset.
-bool RunRouteCheckBatch(MapView* view, const RouteCheckEngine& engine, const std::vector<TRouteCheckLeg>& legs,
-                        const std::atomic<std::uint8_t>& running, RouteZoneMap* map);
+bool RunRouteCheckBatch(MapView* view, const RouteCheckEngine& engine,
+                        const std::vector<TRouteCheckLeg>& legs, const std::atomic<std::uint8_t>& running,
+                        RouteZoneMap* map);
 
 // The thread body; `argument` is the view.
 void RouteCheckThread(void* argument);

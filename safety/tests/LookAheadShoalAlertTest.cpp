@@ -56,7 +56,8 @@ StepResult LookAheadAndStep(IGeoDatabase* database, double lon, double lat, doub
     EXPECT_EQ(h.view.SetOwnShip(ship.lon, ship.lat, course, 10.0, 1, 0.0), 0);
     const auto notified = [&] {
         const auto events = h.Events();
-        return std::any_of(events.begin(), events.end(), [](const viewtest::Event& e) { return e.code == 4; });
+        return std::any_of(events.begin(), events.end(),
+                           [](const viewtest::Event& e) { return e.code == 4; });
     };
     // The worker searches once the ship has moved since it started.
     for (int i = 0; i < 6000 && !notified(); ++i) {

@@ -44,9 +44,8 @@ struct CheckResult {
 int FinishedEvents(viewtest::ViewHarness& h)
 {
     const auto events = h.Events();
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [](const viewtest::Event& e) {
-        return e.code == 5;
-    }));
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(), [](const viewtest::Event& e) { return e.code == 5; }));
 }
 
 // Serves the GUI thread until the n-th completion event.
@@ -104,7 +103,8 @@ Foid FoidOf(const GUID& id)
     std::uint8_t b[16];
     std::memcpy(b, &id, 16);
     Foid f;
-    f.fidn = static_cast<std::uint32_t>(b[2] | b[3] << 8 | b[4] << 16 | static_cast<std::uint32_t>(b[5]) << 24);
+    f.fidn =
+        static_cast<std::uint32_t>(b[2] | b[3] << 8 | b[4] << 16 | static_cast<std::uint32_t>(b[5]) << 24);
     f.fids = static_cast<std::uint16_t>(b[6] | b[7] << 8);
     return f;
 }
@@ -132,9 +132,9 @@ namespace {
 // identifier's four parts as unsigned numbers.
 auto LegOrderKey(const TDangerObject& d)
 {
-    return std::make_tuple(d.leg, d.piece, !d.isContourResult, !d.isArea, d.objectId.Data1, d.objectId.Data2,
-                           d.objectId.Data3,
-                           std::vector<std::uint8_t>(std::begin(d.objectId.Data4), std::end(d.objectId.Data4)));
+    return std::make_tuple(
+        d.leg, d.piece, !d.isContourResult, !d.isArea, d.objectId.Data1, d.objectId.Data2, d.objectId.Data3,
+        std::vector<std::uint8_t>(std::begin(d.objectId.Data4), std::end(d.objectId.Data4)));
 }
 
 void ExpectLegOrder(const std::vector<TDangerObject>& list, const char* which)
@@ -194,7 +194,8 @@ TEST(RouteCheckWorkerReal, ARouteAcrossShoalLandAndWreckGetsExactlyThoseDangersA
 {
     CORVI_REQUIRE_SHARED(chesapeake, "enc/US4MD81M/US4MD81M.000");
     CORVI_REQUIRE_SHARED(cookInlet, "enc/US3AK12M_ENC_ROOT/US3AK12M/US3AK12M.000");
-    chartdb::TestDatabase db("Noaa", {QFileInfo(chesapeake).absolutePath(), QFileInfo(cookInlet).absolutePath()});
+    chartdb::TestDatabase db("Noaa",
+                             {QFileInfo(chesapeake).absolutePath(), QFileInfo(cookInlet).absolutePath()});
     ASSERT_NE(db.Get(), nullptr);
     viewtest::ViewHarness h;
     SetUpView(h, db.Get(), 3.0f);
