@@ -382,3 +382,34 @@ TEST_F(RouteCheckWorkerTest, NonEncDatabasesAreLeftOutWhileTheOperatorSaysSo)
         EXPECT_EQ(HasWreck(r), skip == 0) << int(skip);
     }
 }
+
+TEST_F(RouteCheckWorkerTest, AStoppedBatchIsAbandonedBeforeItsFirstArea)
+{
+    ASSERT_NE(Database(), nullptr);
+    viewtest::ViewHarness h;
+    SetUpView(h, Database(), 10.0f);
+    RouteOverTheWreck(PrimaryRoute);
+    std::vector<TRouteCheckLeg> areas;
+    BuildRouteCheckAreas(PrimaryRoute, [&](const TRouteCheckLeg& leg) { areas.push_back(leg); });
+    ASSERT_FALSE(areas.empty());
+    RouteCheckEngine engine;
+    ASSERT_TRUE(CreateRouteCheckEngine(&engine));
+    ASSERT_TRUE(SetUpRouteCheckEngine(&h.view, engine));
+
+    RouteZoneMap map;
+    const std::atomic<std::uint8_t> stopped{0};
+    EXPECT_FALSE(RunRouteCheckBatch(&h.view, engine, areas, stopped, &map));
+    EXPECT_TRUE(map.empty());
+    std::vector<TDangerObject> contour, dangers;
+    EXPECT_EQ(h.view.TakeRouteCheckResults(&contour, &dangers), 0);
+    EXPECT_TRUE(contour.empty() && dangers.empty());
+
+    // Running, the same areas find the wreck.
+    const std::atomic<std::uint8_t> running{1};
+    EXPECT_TRUE(RunRouteCheckBatch(&h.view, engine, areas, running, &map));
+    EXPECT_EQ(map.size(), 1u);
+    EXPECT_EQ(h.view.TakeRouteCheckResults(&contour, &dangers), 0);
+    CheckResult r;
+    r.dangers = dangers;
+    EXPECT_TRUE(HasWreck(r));
+}
