@@ -3,15 +3,22 @@
 // step of the main cycle.
 #include "StartupFixture.h"
 #include "app/MainCycle.h"
+#include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "devtools/demohome/DemoHome.h"
+#include "mainwindow/RouteCommandState.h"
+#include "platform/geodesy/cmgbase.h"
 #include "platform/win/IniDocument.h"
+#include "routes/RouteComputation.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
 #include "senc/SdkVersions.h"
 #include "sensors/MainOutput.h"
+#include "sensors/OwnShipSensorState.h"
+
+#include <cmath>
 
 namespace {
 
@@ -72,6 +79,43 @@ TEST_F(RouteStartupTest, RouteDefaultsWarningTimesAndMonitoringKeysAreAppliedAtS
     values.route.monitoringActive = true;
     links.collect(values);
     EXPECT_FALSE(values.route.monitoringActive);
+}
+
+TEST_F(RouteStartupTest, TheMainCycleStepsTheMonitoredRoute)
+{
+    Start();
+    // A route due north along 10.66 E; own ship 0.1 NM east of it (a tenth of a minute of latitude
+    // divided by cos 58.9).
+    R_typ& r = PrimaryRoute;
+    ClearRoute(r);
+    r.id = 1;
+    r.mode = kRouteReady;
+    r.count = 3;
+    const double lats[] = {58.88, 58.92, 58.96};
+    for (int i = 0; i < 3; ++i) {
+        r.wp[static_cast<std::size_t>(i)].lon = deg2nrm(10.66);
+        r.wp[static_cast<std::size_t>(i)].lat = deg2nrm(lats[i]);
+    }
+    ComputeRouteGeometry(r);
+    OwnShipState.latitude = 58.90;
+    OwnShipState.longitude = 10.66 + 0.1 / 60.0 / std::cos(58.90 * 3.14159265358979 / 180.0);
+    OwnShipState.cog = 0.0;
+    OwnShipState.sog = 10.0;
+    ChartRedrawRequest = false;
+    RouteApplyPending = false;
+    ToWaypoint = 1;
+    Xte = 0.0;
+    RouteMonitoringOn = true;
+    MainCycleTargets targets;
+    RunMainCycle(targets);
+    EXPECT_NEAR(Xte, 0.1, 0.002);
+    EXPECT_EQ(ToWaypoint, 1);
+    // Not monitored: the cycle leaves the values alone.
+    RouteMonitoringOn = false;
+    Xte = 0.0;
+    RunMainCycle(targets);
+    EXPECT_EQ(Xte, 0.0);
+    ClearRoute(r);
 }
 
 } // namespace
