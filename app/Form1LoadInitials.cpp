@@ -10,6 +10,9 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/ProgramFolder.h"
+#include "routes/RouteMonitoring.h"
+#include "routes/RouteOutput.h"
+#include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
 #include "sensors/AlertQueueOutput.h"
 #include "sensors/DeadReckoning.h"
@@ -32,6 +35,8 @@ void TForm1::ApplySettingsToControls()
     RepairSettingsAtStart(s);
     // The computer's bias: minutes from local time to UTC.
     AlignTimeZone(s, -QDateTime::currentDateTime().offsetFromUtc() / 60);
+    ApplyRouteSettingDefaults();
+    ApplyRouteMonitorStartup();
 
     // The own ship starts where the secondary track last saw it.
     if (s.secondary_track_count < 0 || s.secondary_track_count > 720)
@@ -70,6 +75,7 @@ void TForm1::StartRunning()
 
     // The queue threads drain the alert manager's queues from their first wake-up on.
     InstallAlertQueueOutput();
+    InstallRouteOutput();
     StartComOutThread();
     StartAlarmComOutThread();
     StartVdrComOutThread();

@@ -13,6 +13,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "presentation/DisplayPresets.h"
+#include "routes/RouteMonitoring.h"
 #include "sensors/SensorDataAge.h"
 #include "voyage/RecordingTimers.h"
 
@@ -58,6 +59,7 @@ void TForm1::iTimers1Timer3(QObject*)
     // The steady part of the tick; its other steps join here as they are built.
     ReleaseViewsWhenDue();
     CountDownSensorDataAges();
+    RouteMonitoringSecondTick();
     if (AlarmMgr)
         AlarmMgr->Tick();
     RecordingSecondTick();

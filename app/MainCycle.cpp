@@ -4,6 +4,7 @@
 #include "app/MainWindowState.h"
 #include "app/OwnShipUpdate.h"
 #include "app/StartupState.h"
+#include "routes/RouteMonitoring.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorInput.h"
 #include "sensors/SerialPortTable.h"
@@ -49,6 +50,9 @@ void RunMainCycle(const MainCycleTargets& targets)
         Call(targets.afterOwnShipUpdate);
         Call(targets.refreshLiveLayer);
     }
+
+    if (RouteMonitoringOn)
+        MonitorRoute();
 
     StepAlarmLinePulse();
 }

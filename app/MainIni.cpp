@@ -11,6 +11,7 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
+#include "routes/RouteMonitoring.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SensorInputSettings.h"
 #include "tools/NavtexMask.h"
@@ -409,6 +410,7 @@ void ReadSetup(const IniFile& ini)
     // vdr_port, fitness_alarm_mode, bnwas_tag_in_eve, the proprietary port and the track-control decision
     // (no link for autopilot type 3) belong to the output side.
     LoadOutputSettings(MainIniPath());
+    LoadRouteMonitorSettings(MainIniPath());
     SAME_NAMED(sec, tc_crs_delta);
     SAME_NAMED(sec, tc_lane_delta);
     SAME_NAMED(sec, tc_speed_min);

@@ -4,6 +4,7 @@
 
 #include "platform/com/HResult.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     // Switches every view to colour scheme 0..4 of the manager, with reload its palette as well; 0 on
     // success.
     virtual HRESULT SetColorScheme(int scheme, bool reload) = 0;
+
+    // Set while a route check batch is asked for or runs (set by the view, cleared by the worker).
+    std::atomic<std::uint8_t> routeCheckBusy{0};
 
 protected:
     ~MapManagerLink() = default;

@@ -239,6 +239,42 @@ public:
     // The highlighted route-zone objects of the last pass.
     std::vector<GUID> HighlightedDangers() const;
 
+    // ---- Route check (MapViewRouteCheck.cpp; the worker is RouteCheckThread of safety/) ----
+    // The leg queue, under its lock. AddRouteCheckLeg: 1 when not initialised or for null, else 0.
+    void ClearRouteCheckLegs();
+    int AddRouteCheckLeg(const TRouteCheckLeg* leg);
+    // Empties the checked route's results, starts the worker when it does not run and asks for a batch
+    // after the next drawing pass. 1 when not initialised; else 1 when this call started the worker.
+    int StartRouteCheck(bool primary);
+    // Swaps the view's two route result lists into the given (emptied) vectors; 1 when not initialised or
+    // for null.
+    int TakeRouteCheckResults(std::vector<TDangerObject>* contour, std::vector<TDangerObject>* dangers);
+    // Empties the per-leg results of route 1, 2, or (other values) the shown route, then redraws.
+    void ClearRouteCheckResults(int route);
+    void SetShownRouteCheck(int n);
+    int ShownRouteCheck() const { return shownRouteCheck_; }
+    void SetRouteDangerHighlight(bool on);
+    bool RouteDangerHighlight() const { return routeDangerHighlight_ != 0; }
+    void SetStandbyMode(bool on) { standbyMode_ = on ? 1 : 0; }
+    bool StandbyMode() const { return standbyMode_ != 0; }
+    // When the two route slots swap.
+    void SwapRouteCheckResults();
+    // What the worker uses.
+    CThreadData* RouteCheckRecord() const;
+    std::vector<TRouteCheckLeg> TakeRouteCheckLegs();
+    CriticalSection* RouteResultListLock() const { return routeLock2_.get(); }
+    std::vector<TDangerObject>& RouteContourList() { return routeContourList_; }
+    std::vector<TDangerObject>& RouteDangerList() { return routeDangerList_; }
+    bool CheckedRouteIsPrimary() const { return checkedRouteIsPrimary_.load() != 0; }
+    int RouteHighlightFlags() const { return dangerCategories_; }
+    void SetRouteHighlightFlags(int flags) { dangerCategories_ = flags; }
+    bool RouteCheckRequested() const { return routeCheckRequested_.load() != 0; }
+    void ClearRouteCheckRequest() { routeCheckRequested_ = 0; }
+    void SetRouteCheckBusy(bool busy);
+    // The ship's height (boat_height, whole metres) and whether non-ENC databases are left out.
+    int ShipHeight() const { return agDepth_; }
+    bool SkipNonEncDatabases() const { return agOption_ != 0; }
+
     // ---- Foreground paint and update brackets ----
     int BeginUpdate();
     int EndUpdate(bool noRedraw = false);
@@ -591,6 +627,15 @@ private:
     int highlightScaleLimit_ = 500000;
     int shownRouteCheck_ = 1;
     std::uint8_t bothRoutes_ = 0;
+    std::vector<TRouteCheckLeg> routeLegQueue_;   // under routeLegLock_
+    std::vector<TDangerObject> routeContourList_; // under routeLock2_
+    std::vector<TDangerObject> routeDangerList_;  // under routeLock2_
+    std::atomic<std::uint8_t> routeCheckRequested_{0};
+    std::atomic<std::uint8_t> checkedRouteIsPrimary_{0};
+    std::uint8_t routeDangerHighlight_ = 0;
+    std::uint8_t standbyMode_ = 0;
+    // End of a drawing pass: wakes the route check worker when a check was asked for.
+    void ServeRouteCheckRequest();
     std::uint8_t highlightByte2_ = 0;
 
     // ---- Display parameters ----

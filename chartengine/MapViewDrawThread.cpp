@@ -156,6 +156,7 @@ void MapView::BK_Execute(MapView* view, MapBGDrawThread& self)
             view->busy_ = 1;
             self.drawEvent->Reset();
             view->DrawPass(&context, projection.Get(), viewport.Get());
+            view->ServeRouteCheckRequest();
             if (!view->running_)
                 break;
         }

@@ -1,0 +1,23 @@
+#include "safety/RouteCheckStart.h"
+
+#include "chartengine/MapView.h"
+#include "routes/RouteRecords.h"
+#include "safety/RouteCheckLegs.h"
+
+bool CheckRoute(MapView* view)
+{
+    R_typ* route = CurrentRoute;
+    if (!view || !route || route->id == 0 || route->count == 0)
+        return false;
+    const bool primary = route == &PrimaryRoute;
+    const R_typ& other = primary ? SecondaryRoute : PrimaryRoute;
+    if (other.checkState > 0) {
+        route->checkState = kRouteCheckWaiting;
+        return false;
+    }
+    route->checkState = kRouteCheckRunning;
+    view->ClearRouteCheckLegs();
+    BuildRouteCheckAreas(*route, [view](const TRouteCheckLeg& leg) { view->AddRouteCheckLeg(&leg); });
+    view->StartRouteCheck(primary);
+    return true;
+}

@@ -1,0 +1,14 @@
+// Starting the route check of the current route on the main chart view: one route's check at a time,
+// the other route's request waiting in its checkState.
+#pragma once
+
+class MapView;
+struct R_typ;
+
+// checkState of a route: counted down from this while its check runs; -1 waits; 0 idle.
+constexpr int kRouteCheckRunning = 60;
+constexpr int kRouteCheckWaiting = -1;
+
+// Checks CurrentRoute on the view: nothing for a route without id or waypoints; marks it waiting when the
+// other route's check runs; otherwise queues its check areas and starts the check. True when started.
+bool CheckRoute(MapView* view);
