@@ -56,6 +56,7 @@ void TForm1::iTimers1Timer3(QObject*)
     }
     // The steady part of the tick; its other steps join here as they are built.
     ReleaseViewsWhenDue();
+    DisplaySettingsTick();
     CountDownSensorDataAges();
     if (AlarmMgr)
         AlarmMgr->Tick();
@@ -168,12 +169,13 @@ int RecordedDisplayPreset(int userChart)
 // groups (a preset left empty, for an older chart kit, is not handed over). The mini map keeps its own.
 void TForm1::RestoreDisplayPreset()
 {
-    CurrentDisplayPreset = RecordedDisplayPreset(SetupParameters.user_chart);
+    SelectDisplayPreset(RecordedDisplayPreset(SetupParameters.user_chart));
     g_map->PutDisplay(PresetDisplayCategory(CurrentDisplayPreset));
     const TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
     if (tree.children.empty())
         return;
     g_map->PutViewingGroups(tree);
+    ApplyDisplaySettings();
 }
 
 // Stage 3: the window takes its final size; the charts are drawn at that size.

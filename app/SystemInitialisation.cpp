@@ -119,7 +119,7 @@ void InitialiseSystem()
     }
     // The presets need a chart kit that takes every viewing group; older kits keep empty trees.
     if (ChartKitVersion >= 502)
-        LoadViewingGroupPresets(ProgramPath("ViewGroups.ini"));
+        LoadDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
     RepairLoadedSettings();
     ClearAutopilotPortWithoutTrackControl();
     FindOwnIpAddress();

@@ -1,10 +1,15 @@
 // The main window's exit command.
 #include "app/Form1.h"
+#include "platform/win/ProgramFolder.h"
+#include "presentation/DisplayPresets.h"
+#include "senc/SdkVersions.h"
 
 // Saving the settings, closing the devices and switching the computer off join here as they are built;
 // until then the command stops the timers and closes the main window, which ends the program.
 void TForm1::ExitExecute(QObject*)
 {
     StopTimers();
+    if (ChartKitVersion >= 502)
+        SaveDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
     close();
 }

@@ -2,6 +2,7 @@
 #include "presentation/DisplayPresets.h"
 
 #include "platform/win/IniDocument.h"
+#include "presentation/MapConfig.h"
 
 #include <string>
 
@@ -34,4 +35,43 @@ bool SaveViewingGroupPresets(const QString& fileName)
         }
         return true;
     });
+}
+
+void SelectDisplayPreset(int preset)
+{
+    if (preset < 0 || preset >= kDisplayPresetCount)
+        return;
+    CurrentDisplayPreset = preset;
+    CurrentMapConfig = &MapConfigPresets[preset];
+}
+
+void LoadDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile)
+{
+    const IniDocument groups = LoadIniDocument(viewGroupsFile);
+    const IniDocument settings = LoadIniDocument(mapConfigFile);
+    for (int i = 0; i < kDisplayPresetCount; ++i) {
+        TMapViewingGroup& tree = ViewingGroupPresets[i];
+        tree.BuildDefaultTree();
+        ApplyDisplayCategoryDefaults(tree, PresetDisplayCategory(i));
+        tree.LoadFromIni(viewGroupsFile, std::to_string(i), &groups);
+        MapConfigPresets[i].LoadFromIni(settings, std::to_string(i));
+        MapConfigPresets[i].SyncWithViewingGroups(tree);
+    }
+}
+
+bool SaveDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile)
+{
+    if (!DisplayPresetsChanged)
+        return true;
+    if (!SaveViewingGroupPresets(viewGroupsFile))
+        return false;
+    const bool saved = EditIniFile(mapConfigFile, [](IniDocument& doc) {
+        for (int i = 0; i < kDisplayPresetCount; ++i)
+            if (!MapConfigPresets[i].SaveToIni(doc, std::to_string(i)))
+                return false;
+        return true;
+    });
+    if (saved)
+        DisplayPresetsChanged = false;
+    return saved;
 }

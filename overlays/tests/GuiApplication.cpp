@@ -1,5 +1,5 @@
-// The overlay tests draw text, which needs an application object.
-#include <QGuiApplication>
+// The overlay tests draw text and show the main window's panels, which need a widget application.
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ public:
     void SetUp() override
     {
         if (!QCoreApplication::instance())
-            app_ = new QGuiApplication(argc_, argv_);
+            app_ = new QApplication(argc_, argv_);
     }
     void TearDown() override
     {
@@ -22,7 +22,7 @@ private:
     int argc_ = 1;
     char arg0_[32] = "overlays_tests";
     char* argv_[2] = {arg0_, nullptr};
-    QGuiApplication* app_ = nullptr;
+    QApplication* app_ = nullptr;
 };
 
 [[maybe_unused]] testing::Environment* const kEnvironment =
