@@ -373,7 +373,7 @@ bool TMapConfigValue::WriteToIni(IniDocument& ini, const std::string& sectionNam
     std::string text;
     switch (valueType) {
     case kMapConfigBool:
-        text = boolValue ? "1" : "0";
+        text.assign(1, boolValue ? '1' : '0');
         break;
     case kMapConfigInt:
         text = std::to_string(intValue);
