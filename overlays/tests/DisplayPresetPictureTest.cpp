@@ -201,6 +201,7 @@ protected:
         EXPECT_EQ(Form1->DisplayApplyCountdown, 0);
     }
 
+    testsupport::TempProgramFolder home;
     viewtest::ViewHarness h{1024, 768};
     TChartSettingsPanel* panel = nullptr;
 };
