@@ -165,8 +165,9 @@ int RecordedDisplayPreset(int userChart)
     return presets[userChart & 3];
 }
 
-// The recorded preset becomes the current one; the main view takes its display category and its viewing
-// groups (a preset left empty, for an older chart kit, is not handed over). The mini map keeps its own.
+// The recorded preset becomes the current one; the main view takes its display category, its viewing groups
+// and its display settings (a preset left empty, for an older chart kit, is not handed over). The mini map
+// keeps its own viewing groups.
 void TForm1::RestoreDisplayPreset()
 {
     SelectDisplayPreset(RecordedDisplayPreset(SetupParameters.user_chart));
