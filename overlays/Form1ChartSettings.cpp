@@ -160,12 +160,12 @@ void TForm1::LoadChartSettingsTexts(const IniDocument* language)
     if (!p || !language || !CurrentMapConfig)
         return;
     const TMapConfig& c = *CurrentMapConfig;
-    const auto word = [language](const char* key, const char* def) {
+    const auto word = [language](const char* key, const QString& current) {
         const std::string* raw = language->FindValue("ChartSettings", key);
-        return raw ? Text(IniFile::CleanValue(*raw)) : QString::fromLatin1(def);
+        return raw ? Text(IniFile::CleanValue(*raw)) : current;
     };
-    p->lblCSPage->setText(word("0t", p->lblCSPage->text().toLatin1().constData()));
-    p->lblCSFourShadesLine2->setText(word("34t2", p->lblCSFourShadesLine2->text().toLatin1().constData()));
+    p->lblCSPage->setText(word("0t", p->lblCSPage->text()));
+    p->lblCSFourShadesLine2->setText(word("34t2", p->lblCSFourShadesLine2->text()));
     for (QCheckBox* box : p->CheckBoxes()) {
         const int id = TChartSettingsPanel::Tag(box);
         box->setText(Text(c.GetLabel(id)));

@@ -14,15 +14,25 @@ int PresetDisplayCategory(int preset)
     return preset == 0 ? kDisplayCategoryBase : preset == 1 ? kDisplayCategoryStandard : kDisplayCategoryAll;
 }
 
+namespace {
+
+// The preset's default tree, its display-category defaults, then the states stored in its section.
+TMapViewingGroup& LoadPresetTree(int preset, const QString& fileName, const IniDocument& ini)
+{
+    TMapViewingGroup& tree = ViewingGroupPresets[preset];
+    tree.BuildDefaultTree();
+    ApplyDisplayCategoryDefaults(tree, PresetDisplayCategory(preset));
+    tree.LoadFromIni(fileName, std::to_string(preset), &ini);
+    return tree;
+}
+
+} // namespace
+
 void LoadViewingGroupPresets(const QString& fileName)
 {
     const IniDocument ini = LoadIniDocument(fileName);
-    for (int i = 0; i < kDisplayPresetCount; ++i) {
-        TMapViewingGroup& tree = ViewingGroupPresets[i];
-        tree.BuildDefaultTree();
-        ApplyDisplayCategoryDefaults(tree, PresetDisplayCategory(i));
-        tree.LoadFromIni(fileName, std::to_string(i), &ini);
-    }
+    for (int i = 0; i < kDisplayPresetCount; ++i)
+        LoadPresetTree(i, fileName, ini);
 }
 
 bool SaveViewingGroupPresets(const QString& fileName)
@@ -50,10 +60,7 @@ void LoadDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigF
     const IniDocument groups = LoadIniDocument(viewGroupsFile);
     const IniDocument settings = LoadIniDocument(mapConfigFile);
     for (int i = 0; i < kDisplayPresetCount; ++i) {
-        TMapViewingGroup& tree = ViewingGroupPresets[i];
-        tree.BuildDefaultTree();
-        ApplyDisplayCategoryDefaults(tree, PresetDisplayCategory(i));
-        tree.LoadFromIni(viewGroupsFile, std::to_string(i), &groups);
+        TMapViewingGroup& tree = LoadPresetTree(i, viewGroupsFile, groups);
         MapConfigPresets[i].LoadFromIni(settings, std::to_string(i));
         MapConfigPresets[i].SyncWithViewingGroups(tree);
     }
