@@ -58,6 +58,21 @@ void AfterChange()
     Form1->ShowChartSettings();
 }
 
+// A picked date of a period; the other end follows so the period never ends before it starts.
+void StorePeriodDate(int id, double day)
+{
+    TMapConfig& c = *CurrentMapConfig;
+    c.SetFloat(id, day);
+    if (id == kCfgDateDepStart && day > c.GetFloat(kCfgDateDepStop))
+        c.SetFloat(kCfgDateDepStop, day);
+    else if (id == kCfgDateDepStop && c.GetFloat(kCfgDateDepStart) > day)
+        c.SetFloat(kCfgDateDepStart, day);
+    else if (id == kCfgUpdRevStart && day > c.GetFloat(kCfgUpdRevStop))
+        c.SetFloat(kCfgUpdRevStop, day);
+    else if (id == kCfgUpdRevStop && day < c.GetFloat(kCfgUpdRevStart))
+        c.SetFloat(kCfgUpdRevStart, day);
+}
+
 } // namespace
 
 double PickerDay(const QDateEdit* picker)
@@ -87,6 +102,7 @@ TChartSettingsPanel::TChartSettingsPanel(QWidget* parent) : QWidget(parent)
         pages->addWidget(rb);
     }
     rbCSPage1->setChecked(true);
+    rbCSPage4->hide();
     layout->addLayout(pages);
 
     pnCSPage1 = Make<QWidget>(this, "pnCSPage1");
@@ -135,7 +151,7 @@ TChartSettingsPanel::TChartSettingsPanel(QWidget* parent) : QWidget(parent)
     edCSDeepCont->setText(QStringLiteral(" 30"));
     udCSDeepCont = Make<QSpinBox>(pnCSPage2, "udCSDeepCont");
     for (QSpinBox* ud : {udCSShallowCont, udCSDeepCont}) {
-        ud->setRange(0, 999);
+        ud->setRange(0, 1000);
         ud->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     }
     udCSShallowCont->setValue(10);
@@ -250,7 +266,7 @@ void TChartSettingsPanel::ConnectHandlers()
             if (showing)
                 return;
             if (const int id = bound(picker); id >= 0) {
-                CurrentMapConfig->SetFloat(id, PickerDay(picker));
+                StorePeriodDate(id, PickerDay(picker));
                 AfterChange();
             }
         });

@@ -7,7 +7,7 @@
 #include "presentation/MapViewingGroup.h"
 
 bool LightFeaturesOn = false;
-int DisplayStepAtLastApply = 0;
+int DisplayStepAtLastApply = 17;
 
 namespace {
 

@@ -171,6 +171,13 @@ TEST_F(ChartSettingsPanelTest, DateDependentPeriods)
     SetPickerDay(p->dtpCSDateDepStop, 45020.0);
     EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), 45020.0);
     EXPECT_FALSE(Form1->ApplyDateDependentPeriod());
+    // A start picked after the end takes the end with it, an end before the start the start.
+    SetPickerDay(p->dtpCSDateDepStart, 45030.0);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), 45030.0);
+    EXPECT_EQ(PickerDay(p->dtpCSDateDepStop), 45030.0);
+    SetPickerDay(p->dtpCSDateDepStop, 44990.0);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStart), 44990.0);
+    EXPECT_EQ(PickerDay(p->dtpCSDateDepStart), 44990.0);
 }
 
 TEST_F(ChartSettingsPanelTest, UpdateReviewPeriods)
@@ -191,6 +198,11 @@ TEST_F(ChartSettingsPanelTest, UpdateReviewPeriods)
     EXPECT_TRUE(p->dtpCSUpdateStart->isEnabled());
     EXPECT_EQ(PickerDay(p->dtpCSUpdateStart), 1.0);
     EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStart), 0.0);
+    SetPickerDay(p->dtpCSUpdateStop, 45000.0);
+    SetPickerDay(p->dtpCSUpdateStart, 45005.0);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStop), 45005.0);
+    SetPickerDay(p->dtpCSUpdateStop, 45001.0);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStart), 45001.0);
     CurrentMapConfig->SetInt(kCfgUpdRevIndex, 0);
     Form1->ShowChartSettings();
     EXPECT_TRUE(p->dtpCSUpdateStop->isHidden());
