@@ -9,6 +9,7 @@
 #include "app/TickGuard.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/Timers.h"
 #include "weather/WeatherManager2.h"
 
@@ -51,6 +52,10 @@ TForm1::TForm1()
     btnTide = new QPushButton(QStringLiteral("Tide"), SetupTab);
     btnTide->setObjectName(QStringLiteral("btnTide"));
     btnTide->setEnabled(false);
+    // The "Chart" tab's settings panel; placed with the side panel by the window layout.
+    pnCSMain = new TChartSettingsPanel(this);
+    pnCSMain->hide();
+    TagChartSettingControls();
     // The server view draws pictures for the peer station and is never on screen.
     ServPanel = new ChartPanel(&g_serv, nullptr);
     ServPanel->setObjectName(QStringLiteral("ServPanel"));

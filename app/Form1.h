@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class IniDocument;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -15,6 +16,7 @@ class QObject;
 class QPainter;
 class QPushButton;
 class QWidget;
+class TChartSettingsPanel;
 class TiTimers;
 
 class TForm1 : public QMainWindow {
@@ -55,6 +57,19 @@ public:
     // --- Live layer (overlays/): own ship and past track drawn over the chart picture.
     void PaintLiveLayer(QPainter& canvas);
     void RefreshChartScreen(bool newData);
+
+    // --- Display preset and chart settings panel (overlays/): the apply countdown, the push of the current
+    // preset to the chart views and the "Chart" tab's settings panel.
+    int DisplayApplyCountdown = 0;
+    void ApplyDisplaySettings();
+    void ApplyMiniMapSettings();
+    void DisplaySettingsTick();
+    void TagChartSettingControls();
+    void ShowChartSettingsPage(int page);
+    void LoadChartSettingsTexts(const IniDocument* language);
+    void ShowChartSettings();
+    bool ApplyDateDependentPeriod();
+    TChartSettingsPanel* pnCSMain = nullptr;
 
     // --- Language (settings/): the language list and its change handler.
     void cmbLanguageChange(QObject* sender);

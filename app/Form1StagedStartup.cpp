@@ -58,6 +58,7 @@ void TForm1::iTimers1Timer3(QObject*)
     }
     // The steady part of the tick; its other steps join here as they are built.
     ReleaseViewsWhenDue();
+    DisplaySettingsTick();
     CountDownSensorDataAges();
     RouteMonitoringSecondTick();
     if (AlarmMgr)
@@ -168,16 +169,18 @@ int RecordedDisplayPreset(int userChart)
     return presets[userChart & 3];
 }
 
-// The recorded preset becomes the current one; the main view takes its display category and its viewing
-// groups (a preset left empty, for an older chart kit, is not handed over). The mini map keeps its own.
+// The recorded preset becomes the current one; the main view takes its display category, its viewing groups
+// and its display settings (a preset left empty, for an older chart kit, is not handed over). The mini map
+// keeps its own viewing groups.
 void TForm1::RestoreDisplayPreset()
 {
-    CurrentDisplayPreset = RecordedDisplayPreset(SetupParameters.user_chart);
+    SelectDisplayPreset(RecordedDisplayPreset(SetupParameters.user_chart));
     g_map->PutDisplay(PresetDisplayCategory(CurrentDisplayPreset));
     const TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
     if (tree.children.empty())
         return;
     g_map->PutViewingGroups(tree);
+    ApplyDisplaySettings();
 }
 
 // Stage 3: the window takes its final size; the charts are drawn at that size.

@@ -121,7 +121,7 @@ void InitialiseSystem()
     }
     // The presets need a chart kit that takes every viewing group; older kits keep empty trees.
     if (ChartKitVersion >= 502)
-        LoadViewingGroupPresets(ProgramPath("ViewGroups.ini"));
+        LoadDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
     RepairLoadedSettings();
     ClearAutopilotPortWithoutTrackControl();
     FindOwnIpAddress();

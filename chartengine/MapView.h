@@ -122,6 +122,8 @@ public:
     int PutDisplaySettings(const TMapDisplaySettings& settings);
     static void GetDefaultDisplaySettings(TMapDisplaySettings* settings);
     bool PutObjectClassFilter(const TMapObjectClassFilter* filter);
+    // The update-review period (day numbers); nothing when it is the stored one or a needed date is 0.
+    void SetDateDependency(bool on, double start, bool endsToday, double stop);
     int DisplayCategory() const { return displayCategory_; }
     void SetOverviewLayer(bool on) { overviewLayer_ = on ? 1 : 0; }
     double OwnShipDistance() const { return ownShipDistance_; }

@@ -1,6 +1,9 @@
 // The main window's exit command.
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
+#include "platform/win/ProgramFolder.h"
+#include "presentation/DisplayPresets.h"
+#include "senc/SdkVersions.h"
 #include "userdb/TDbObj.h"
 
 // Saving the settings, closing the devices and switching the computer off join here as they are built;
@@ -10,5 +13,7 @@ void TForm1::ExitExecute(QObject*)
     StopTimers();
     if (InitialsLoaded)
         DbObj.SaveTrackEnd();
+    if (ChartKitVersion >= 502)
+        SaveDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
     close();
 }

@@ -21,3 +21,13 @@ void LoadViewingGroupPresets(const QString& fileName);
 // Stores the states of the five presets in sections "0".."4" of `fileName`, in one rewrite of the file.
 // False when it could not be written (the file is then as it was).
 bool SaveViewingGroupPresets(const QString& fileName);
+
+// Makes the preset (0..4) the one in use: its viewing-group tree and its chart display settings table. Other
+// numbers change nothing.
+void SelectDisplayPreset(int preset);
+// For each preset in turn: its viewing-group tree as LoadViewingGroupPresets loads it, then its chart display
+// settings from section "<preset>" of `mapConfigFile`, synchronised with that tree.
+void LoadDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile);
+// When a chart display setting changed since the start: the five trees and the five tables, then the flag
+// is cleared. False when a file could not be written (the flag stays).
+bool SaveDisplayPresets(const QString& viewGroupsFile, const QString& mapConfigFile);

@@ -16,6 +16,13 @@ std::int32_t TMapObjectClassFilter::Get(std::int32_t classCode) const
     return flags[classCode - 1];
 }
 
+std::int32_t* TMapObjectClassFilter::FlagAddress(std::int32_t classCode)
+{
+    if (classCode < 1 || classCode > kClasses)
+        return &leading;
+    return &flags[classCode - 1];
+}
+
 bool TMapObjectClassFilter::AnySet() const
 {
     return std::any_of(std::begin(flags), std::end(flags), [](std::int32_t f) { return f != 0; });

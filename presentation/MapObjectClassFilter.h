@@ -12,5 +12,7 @@ struct TMapObjectClassFilter {
     void Clear();
     // Flag of an object class code; 0 for a code outside the table.
     std::int32_t Get(std::int32_t classCode) const;
+    // The flag of an object class code; the leading int for a code outside the table.
+    std::int32_t* FlagAddress(std::int32_t classCode);
     bool AnySet() const;
 };

@@ -1,0 +1,50 @@
+// The current display preset as the chart views take it: the settings record, the viewing groups, the
+// object-class filter, the engine parameters of the settings table and the display options.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class MapView;
+class TMapConfig;
+class TMapViewingGroup;
+struct TMapDisplaySettings;
+
+// What the preset application reads besides the preset itself.
+struct DisplayPresetInputs {
+    TMapConfig* config = nullptr;     // the current table; its synchronisation with the tree may change it
+    TMapViewingGroup* tree = nullptr; // the current preset's tree
+    int preset = 2;
+    int safetyContour = 0;        // metres
+    int safetyDepth = 0;          // metres
+    int connHeight = 0;           // metres
+    bool harbourMode = false;     // "Standby Mode": the harbour safety contour applies
+    int harbourSafetyContour = 0; // metres
+    int presMode = 0;             // 0 S-52, 1 INT-1 presentation
+    int scaleStep = 0;            // 0..20
+};
+
+// The record from the view's defaults with the values of the preset.
+void FillPresetDisplaySettings(const DisplayPresetInputs& in, TMapDisplaySettings* settings);
+// The nine option bytes of the main view.
+void MainViewDisplayOptions(const DisplayPresetInputs& in, std::uint8_t options[9]);
+
+// The "Std" tool button as the tree shows the display: image index, hint prefix and whether it is down.
+struct StdButtonState {
+    int image = 38;
+    std::string hintPrefix;
+    bool pressed = false;
+};
+StdButtonState StdButtonStateFor(const TMapViewingGroup& tree, int preset);
+
+// The engine parameters of the table to the mini map, in its own update bracket.
+void ApplyMiniMapPreset(MapView* mini, const TMapConfig* config);
+
+// Pushes the preset into the main view inside one update bracket (the mini map follows the table inside
+// it); true when the table's synchronisation with the tree changed a setting. Nothing without a main view.
+bool ApplyDisplayPreset(MapView* main, MapView* mini, const DisplayPresetInputs& in);
+
+// Whether any of the light tools is on; read by the light display and the static layer.
+extern bool LightFeaturesOn;
+// The scale step at the last application.
+extern int DisplayStepAtLastApply;

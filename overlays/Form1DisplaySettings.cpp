@@ -1,0 +1,45 @@
+// The main window's application of the current display preset to the chart views.
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/SetupParameters.h"
+#include "app/StartupSteps.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/RouteCommandState.h"
+#include "overlays/DisplayPresetApply.h"
+#include "presentation/DisplayPresets.h"
+#include "presentation/MapConfig.h"
+
+void TForm1::ApplyDisplaySettings()
+{
+    if (!g_map || !CurrentMapConfig)
+        return;
+    DisplayPresetInputs in;
+    in.config = CurrentMapConfig;
+    in.tree = &ViewingGroupPresets[CurrentDisplayPreset];
+    in.preset = CurrentDisplayPreset;
+    in.safetyContour = SetupParameters.safety;
+    in.safetyDepth = SetupParameters.safety_depth;
+    in.connHeight = SetupParameters.conn_height;
+    in.harbourMode = StandbyModeTicked;
+    in.harbourSafetyContour = HarbourModeSafetyContour;
+    in.presMode = SetupParameters.pres_mode;
+    in.scaleStep = ScaleStepIndex;
+    if (ApplyDisplayPreset(g_map, g_mini, in))
+        ShowChartSettings();
+    ShowChartSettings();
+}
+
+void TForm1::ApplyMiniMapSettings()
+{
+    ApplyMiniMapPreset(g_mini, CurrentMapConfig);
+}
+
+// The one-second timer's part: the countdown that brings setting changes to the view, and "today" of the
+// date periods.
+void TForm1::DisplaySettingsTick()
+{
+    if (DisplayApplyCountdown > 0 && --DisplayApplyCountdown == 0)
+        ApplyDisplaySettings();
+    ApplyDateDependentPeriod();
+}

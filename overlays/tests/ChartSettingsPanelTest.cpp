@@ -1,0 +1,240 @@
+// The chart settings panel: its binding to the settings table, pages, texts, the INT-1 rule and the date
+// periods.
+#include "overlays/ChartSettingsPanel.h"
+
+#include "app/Form1.h"
+#include "app/SetupParameters.h"
+#include "common/DayCountDate.h"
+#include "devtools/testsupport/TestSupport.h"
+#include "presentation/DisplayPresets.h"
+#include "presentation/MapConfig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class ChartSettingsPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < kDisplayPresetCount; ++i) {
+            ViewingGroupPresets[i].Clear();
+            ViewingGroupPresets[i].BuildDefaultTree();
+            ApplyDisplayCategoryDefaults(ViewingGroupPresets[i], PresetDisplayCategory(i));
+            MapConfigPresets[i].BuildTable();
+        }
+        SelectDisplayPreset(2);
+        SetupParameters.pres_mode = 0;
+        Form1 = new TForm1();
+        p = Form1->pnCSMain;
+        ASSERT_NE(p, nullptr);
+        Form1->ShowChartSettings();
+    }
+    void TearDown() override
+    {
+        delete Form1;
+        for (TMapConfig& table : MapConfigPresets)
+            table.BuildTable();
+        for (TMapViewingGroup& tree : ViewingGroupPresets)
+            tree.Clear();
+        SelectDisplayPreset(2);
+        SetupParameters.pres_mode = 0;
+        DisplayPresetsChanged = false;
+    }
+    static double Today() { return std::floor(DayCountNow()); }
+
+    TChartSettingsPanel* p = nullptr;
+    testsupport::TempProgramFolder home;
+};
+
+TEST_F(ChartSettingsPanelTest, EveryControlIsBoundToItsSetting)
+{
+    const std::pair<const char*, int> bound[] = {
+        {"ckCSShallowDng", 0},      {"ckCSAllDng", 1},         {"ckCSSoundings", 2},
+        {"ckCSAllContours", 3},     {"ckCSCablesPipes", 4},    {"ckCSTextImportant", 5},
+        {"ckCSTextOther", 6},       {"ckCSPosReportNames", 7}, {"ckCSBerthNum", 8},
+        {"ckCSLightChar", 11},      {"ckCSAccuracy", 18},      {"ckCSGrid", 10},
+        {"ckCSLightCursor", 12},    {"ckCSLightActive", 13},   {"ckCSLightSectors", 14},
+        {"ckCSScaleMin", 15},       {"ckCSSimpleSymb", 16},    {"ckCSPlainBound", 17},
+        {"ckCSLightFullLines", 21}, {"ckCSUnknown", 22},       {"ckCSShallowPattern", 23},
+        {"ckCSFourShades", 33},     {"edCSShallowCont", 25},   {"udCSShallowCont", 25},
+        {"edCSDeepCont", 26},       {"udCSDeepCont", 26},      {"ckCSHighlightInfo", 19},
+        {"ckCSHighlightDoc", 20},   {"ckCSHighlightDate", 24}, {"cbCSDateDep", 27},
+        {"dtpCSDateDepStart", 28},  {"dtpCSDateDepStop", 29},  {"cbCSUpdate", 30},
+        {"dtpCSUpdateStart", 31},   {"dtpCSUpdateStop", 32},
+    };
+    for (const auto& [name, id] : bound) {
+        const QObject* control = Form1->findChild<QObject*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(TChartSettingsPanel::Tag(control), id) << name;
+    }
+    EXPECT_EQ(Form1->findChild<QObject*>(QStringLiteral("pnCSMain")), p);
+}
+
+TEST_F(ChartSettingsPanelTest, ClickingABoxStoresItsSettingAndStartsTheCountdown)
+{
+    for (QCheckBox* box : p->CheckBoxes()) {
+        const int id = TChartSettingsPanel::Tag(box);
+        const bool before = CurrentMapConfig->GetBool(id);
+        EXPECT_EQ(box->isChecked(), before) << id;
+        Form1->DisplayApplyCountdown = 0;
+        box->click();
+        EXPECT_EQ(CurrentMapConfig->GetBool(id), !before) << id;
+        EXPECT_EQ(Form1->DisplayApplyCountdown, 2) << id;
+        EXPECT_EQ(box->isChecked(), !before) << id;
+    }
+    // Unticking four shades greys the contour depths.
+    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgFourShades));
+    EXPECT_FALSE(p->udCSShallowCont->isEnabled());
+    EXPECT_FALSE(p->edCSDeepCont->isEnabled());
+    p->ckCSFourShades->click();
+    EXPECT_TRUE(p->udCSShallowCont->isEnabled());
+
+    p->udCSDeepCont->setValue(45);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDeepContour), 45.0);
+    EXPECT_EQ(p->edCSDeepCont->text(), QStringLiteral(" 45"));
+    p->edCSShallowCont->setText(QStringLiteral("7"));
+    emit p->edCSShallowCont->editingFinished();
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgShallowContour), 7.0);
+    EXPECT_EQ(p->udCSShallowCont->value(), 7);
+}
+
+TEST_F(ChartSettingsPanelTest, PagesSwitchAndPageFourShowsPageOne)
+{
+    Form1->ShowChartSettingsPage(3);
+    EXPECT_FALSE(p->pnCSPage3->isHidden());
+    EXPECT_TRUE(p->pnCSPage1->isHidden());
+    EXPECT_TRUE(p->rbCSPage3->isChecked());
+    Form1->ShowChartSettingsPage(4);
+    EXPECT_FALSE(p->pnCSPage3->isHidden());
+    p->rbCSPage4->click();
+    EXPECT_FALSE(p->pnCSPage1->isHidden());
+    for (QWidget* page : {p->pnCSPage2, p->pnCSPage3, p->pnCSPage4})
+        EXPECT_TRUE(page->isHidden());
+    EXPECT_TRUE(p->rbCSPage1->isChecked());
+}
+
+TEST_F(ChartSettingsPanelTest, Int1PresentationSwitchesNamesAndBerthNumbersOff)
+{
+    CurrentMapConfig->SetBool(kCfgPosReportNames, true);
+    CurrentMapConfig->SetBool(kCfgBerthNumber, true);
+    SetupParameters.pres_mode = 1;
+    Form1->ShowChartSettings();
+    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgPosReportNames));
+    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgBerthNumber));
+    EXPECT_FALSE(p->ckCSPosReportNames->isEnabled());
+    EXPECT_FALSE(p->ckCSBerthNum->isChecked());
+    SetupParameters.pres_mode = 0;
+    Form1->ShowChartSettings();
+    EXPECT_TRUE(p->ckCSPosReportNames->isEnabled());
+    EXPECT_TRUE(p->ckCSBerthNum->isEnabled());
+    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgPosReportNames));
+}
+
+TEST_F(ChartSettingsPanelTest, DateDependentPeriods)
+{
+    const double today = Today();
+    const struct {
+        int item;
+        double start, stop;
+    } cases[] = {{0, today, today},
+                 {1, today, today + 1},
+                 {6, today, today + 7},
+                 {8, today, today + 30},
+                 {9, today, today}}; // no route editor: today
+    for (const auto& c : cases) {
+        CurrentMapConfig->SetInt(kCfgDateDepIndex, c.item);
+        Form1->ShowChartSettings();
+        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStart), c.start) << c.item;
+        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), c.stop) << c.item;
+        EXPECT_EQ(PickerDay(p->dtpCSDateDepStop), c.stop) << c.item;
+        EXPECT_FALSE(p->dtpCSDateDepStart->isEnabled()) << c.item;
+    }
+    // Custom: the pickers show the stored dates and can be changed.
+    CurrentMapConfig->SetInt(kCfgDateDepIndex, 10);
+    CurrentMapConfig->SetFloat(kCfgDateDepStart, 45000.0);
+    CurrentMapConfig->SetFloat(kCfgDateDepStop, 45010.0);
+    Form1->ShowChartSettings();
+    EXPECT_TRUE(p->dtpCSDateDepStart->isEnabled());
+    EXPECT_EQ(PickerDay(p->dtpCSDateDepStart), 45000.0);
+    SetPickerDay(p->dtpCSDateDepStop, 45020.0);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), 45020.0);
+    EXPECT_FALSE(Form1->ApplyDateDependentPeriod());
+    // A start picked after the end takes the end with it, an end before the start the start.
+    SetPickerDay(p->dtpCSDateDepStart, 45030.0);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), 45030.0);
+    EXPECT_EQ(PickerDay(p->dtpCSDateDepStop), 45030.0);
+    SetPickerDay(p->dtpCSDateDepStop, 44990.0);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStart), 44990.0);
+    EXPECT_EQ(PickerDay(p->dtpCSDateDepStart), 44990.0);
+}
+
+TEST_F(ChartSettingsPanelTest, UpdateReviewPeriods)
+{
+    const double today = Today();
+    EXPECT_TRUE(p->dtpCSUpdateStart->isHidden());
+    for (const auto& [item, days] : std::vector<std::pair<int, int>>{{1, 1}, {2, 7}, {5, 30}, {9, 365}}) {
+        CurrentMapConfig->SetInt(kCfgUpdRevIndex, item);
+        Form1->ShowChartSettings();
+        EXPECT_FALSE(p->dtpCSUpdateStart->isHidden()) << item;
+        EXPECT_FALSE(p->dtpCSUpdateStart->isEnabled()) << item;
+        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStart), today - days) << item;
+        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStop), today) << item;
+    }
+    CurrentMapConfig->SetInt(kCfgUpdRevIndex, 10);
+    CurrentMapConfig->SetFloat(kCfgUpdRevStart, 0.0);
+    Form1->ShowChartSettings();
+    EXPECT_TRUE(p->dtpCSUpdateStart->isEnabled());
+    EXPECT_EQ(PickerDay(p->dtpCSUpdateStart), 1.0);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStart), 0.0);
+    SetPickerDay(p->dtpCSUpdateStop, 45000.0);
+    SetPickerDay(p->dtpCSUpdateStart, 45005.0);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStop), 45005.0);
+    SetPickerDay(p->dtpCSUpdateStop, 45001.0);
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgUpdRevStart), 45001.0);
+    CurrentMapConfig->SetInt(kCfgUpdRevIndex, 0);
+    Form1->ShowChartSettings();
+    EXPECT_TRUE(p->dtpCSUpdateStop->isHidden());
+    EXPECT_TRUE(p->lblCSUpdateDash->isHidden());
+}
+
+TEST_F(ChartSettingsPanelTest, LanguageFileGivesLabelsHintsAndPeriodWords)
+{
+    const QString file = home.file(QStringLiteral("deutsch.lng"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("[ChartSettings]\r\n4=Lotungen\r\nh4=Lotungen zeigen\r\n0t=Seite\r\n27t2=voraus\r\n27t5=Tag\r\n"
+              "30t1=aus\r\n12=flach (m) tief\r\n");
+    out.close();
+    CurrentMapConfig->SetInt(kCfgDateDepIndex, 3);
+    Form1->ShowChartSettings();
+    ApplyChartSettingsLanguage(file);
+    EXPECT_EQ(p->cbCSDateDep->currentIndex(), 3);
+    EXPECT_EQ(p->ckCSSoundings->text(), QStringLiteral("Lotungen"));
+    EXPECT_EQ(p->ckCSSoundings->toolTip(), QStringLiteral("Lotungen zeigen"));
+    EXPECT_EQ(p->lblCSPage->text(), QStringLiteral("Seite"));
+    EXPECT_EQ(p->lblCSContourShallowDeep->text(), QStringLiteral("flach (m) tief"));
+    EXPECT_EQ(p->cbCSDateDep->count(), 11);
+    EXPECT_EQ(p->cbCSDateDep->itemText(1), QStringLiteral("1 Tag voraus"));
+    EXPECT_EQ(p->cbCSDateDep->itemText(2), QStringLiteral("2 days voraus"));
+    EXPECT_EQ(p->cbCSDateDep->itemText(10), QStringLiteral("custom date range"));
+    EXPECT_EQ(p->cbCSUpdate->itemText(0), QStringLiteral("aus"));
+    EXPECT_EQ(p->cbCSUpdate->itemText(9), QStringLiteral("1 year back"));
+    EXPECT_EQ(MapConfigPresets[0].GetLabel(kCfgSoundingsAll), "Lotungen");
+    // A file that is not there changes nothing.
+    ApplyChartSettingsLanguage(home.file(QStringLiteral("none.lng")));
+    EXPECT_EQ(p->ckCSSoundings->text(), QStringLiteral("Lotungen"));
+}
+
+} // namespace

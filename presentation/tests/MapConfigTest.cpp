@@ -1,0 +1,327 @@
+// The chart display settings table: defaults, setters and their flags, viewing groups, object classes,
+// engine parameters, ini storage and texts.
+#include "presentation/MapConfig.h"
+#include "presentation/DisplayPresets.h"
+#include "presentation/MapObjectClassFilter.h"
+#include "presentation/MapViewingGroup.h"
+
+#include "app/Form1.h"
+#include "chartengine/MapView.h"
+#include "devtools/testsupport/TestSupport.h"
+#include "platform/vcl/IniFile.h"
+#include "platform/win/IniDocument.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class MapConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = CurrentDisplayPreset;
+        for (int i = 0; i < kDisplayPresetCount; ++i) {
+            ViewingGroupPresets[i].Clear();
+            ViewingGroupPresets[i].BuildDefaultTree();
+            ApplyDisplayCategoryDefaults(ViewingGroupPresets[i], PresetDisplayCategory(i));
+        }
+        SelectDisplayPreset(2);
+        DisplayPresetsChanged = false;
+        ViewGroupsDlgUpdating = false;
+        RefreshViewGroupsDlgTree = nullptr;
+    }
+    void TearDown() override
+    {
+        delete Form1;
+        for (TMapConfig& table : MapConfigPresets)
+            table.BuildTable();
+        for (TMapViewingGroup& tree : ViewingGroupPresets)
+            tree.Clear();
+        SelectDisplayPreset(saved_);
+        DisplayPresetsChanged = false;
+        ViewGroupsDlgUpdating = false;
+        RefreshViewGroupsDlgTree = nullptr;
+    }
+    static TMapViewingGroup& Tree() { return ViewingGroupPresets[CurrentDisplayPreset]; }
+    QString File(const char* name) const { return home_.file(QString::fromLatin1(name)); }
+
+    testsupport::TempProgramFolder home_;
+    int saved_ = 2;
+};
+
+TEST_F(MapConfigTest, AFreshTableHoldsTheDefaults)
+{
+    const TMapConfig table;
+    ASSERT_EQ(table.Values().size(), 34u);
+    for (const TMapConfigValue& v : table.Values()) {
+        SCOPED_TRACE(v.key);
+        EXPECT_EQ(v.section, "ChartSettings");
+        EXPECT_EQ(v.hintKey, "h" + v.labelKey);
+        switch (v.valueType) {
+        case kMapConfigBool:
+            EXPECT_EQ(table.GetBool(v.id), v.id == kCfgImportantText || v.id == kCfgFourShades);
+            break;
+        case kMapConfigInt:
+            EXPECT_EQ(table.GetInt(v.id), 0);
+            break;
+        case kMapConfigDouble:
+            EXPECT_EQ(table.GetFloat(v.id), v.id == kCfgShallowContour ? 10.0
+                                            : v.id == kCfgDeepContour  ? 30.0
+                                                                       : 0.0);
+            break;
+        default:
+            ADD_FAILURE() << "no text setting in the default table";
+        }
+    }
+    // Every id reaches its own setting.
+    EXPECT_EQ(table.GetLabel(kCfgSoundingsAll), "spot soundings");
+    EXPECT_EQ(table.GetDescription(kCfgFourShades),
+              "Use shallow and deep contour to provide four depth shades");
+    EXPECT_EQ(table.GetLabel(kCfgDateDepStart), "");
+}
+
+TEST_F(MapConfigTest, ChangesRaiseTheFlagAndTheCountdownOnlyWhenTheValueChanges)
+{
+    Form1 = new TForm1();
+    TMapConfig& c = *CurrentMapConfig;
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        bool changes;
+    } cases[] = {
+        {"shallow contour to its value", [&] { c.SetFloat(kCfgShallowContour, 10.0); }, false},
+        {"shallow contour to 12.5", [&] { c.SetFloat(kCfgShallowContour, 12.5); }, true},
+        {"date period, a setting of no target", [&] { c.SetInt(kCfgDateDepIndex, 2); }, true},
+        {"date period to its value", [&] { c.SetInt(kCfgDateDepIndex, 2); }, false},
+        {"important text to its value", [&] { c.SetBool(kCfgImportantText, true); }, false},
+        {"grid on", [&] { c.SetBool(kCfgGridLines, true); }, true},
+    };
+    for (const auto& k : cases) {
+        DisplayPresetsChanged = false;
+        Form1->DisplayApplyCountdown = 0;
+        k.set();
+        EXPECT_EQ(DisplayPresetsChanged, k.changes) << k.what;
+        EXPECT_EQ(Form1->DisplayApplyCountdown, k.changes ? 2 : 0) << k.what;
+    }
+    EXPECT_EQ(c.GetFloat(kCfgShallowContour), 12.5);
+    EXPECT_EQ(c.GetInt(kCfgDateDepIndex), 2);
+}
+
+TEST_F(MapConfigTest, SettingTheSameValueStillSwitchesTheGroups)
+{
+    Tree().SwitchOff(33010, true, false);
+    int refreshed = 0;
+    static int* counter = nullptr;
+    counter = &refreshed;
+    RefreshViewGroupsDlgTree = [](bool force) { *counter += force ? 1 : 0; };
+    CurrentMapConfig->SetBool(kCfgSoundingsAll, false); // already false
+    EXPECT_FALSE(DisplayPresetsChanged);
+    EXPECT_FALSE(Tree().IsOn(33010, false));
+    CurrentMapConfig->SetBool(kCfgSoundingsAll, true);
+    EXPECT_TRUE(Tree().IsOn(33010, false));
+    CurrentMapConfig->SetBool(kCfgSoundingsAll, true);
+    EXPECT_EQ(refreshed, 3);
+}
+
+TEST_F(MapConfigTest, OtherTextSwitchesItsSixGroupsAndFollowsThemBack)
+{
+    const std::vector<std::int32_t> groups = {1212, 1231, 1232, 1233, 1234, 1235};
+    CurrentMapConfig->SyncWithViewingGroups(Tree()); // the other settings follow the tree first
+    for (std::int32_t g : groups)
+        Tree().SwitchOff(g, true, true);
+    CurrentMapConfig->SetBool(kCfgOtherText, true);
+    for (std::int32_t g : groups)
+        EXPECT_TRUE(Tree().IsOn(g, false)) << g;
+    EXPECT_FALSE(CurrentMapConfig->SyncWithViewingGroups(Tree()));
+    EXPECT_TRUE(CurrentMapConfig->GetBool(kCfgOtherText));
+
+    Tree().SwitchOff(1233, false, false);
+    EXPECT_TRUE(CurrentMapConfig->SyncWithViewingGroups(Tree()));
+    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgOtherText));
+    for (std::int32_t g : groups)
+        EXPECT_FALSE(Tree().IsOn(g, false)) << g;
+}
+
+TEST_F(MapConfigTest, WhileTheDialogAppliesAClickOnlyTheValueAndFlagsChange)
+{
+    Form1 = new TForm1();
+    Tree().SwitchOff(33010, true, false);
+    ViewGroupsDlgUpdating = true;
+    CurrentMapConfig->SetBool(kCfgSoundingsAll, true);
+    EXPECT_TRUE(CurrentMapConfig->GetBool(kCfgSoundingsAll));
+    EXPECT_FALSE(Tree().IsOn(33010, false));
+    EXPECT_TRUE(DisplayPresetsChanged);
+    EXPECT_EQ(Form1->DisplayApplyCountdown, 2);
+}
+
+TEST_F(MapConfigTest, SynchronisingAnotherPresetLeavesTheCurrentTreeAlone)
+{
+    // Preset 3 has "Other text" partly off; the current preset (2) has it all on.
+    TMapViewingGroup& other = ViewingGroupPresets[3];
+    MapConfigPresets[3].SetBool(kCfgOtherText, true);
+    other.SwitchOff(1234, false, false);
+    EXPECT_TRUE(MapConfigPresets[3].SyncWithViewingGroups(other));
+    EXPECT_FALSE(MapConfigPresets[3].GetBool(kCfgOtherText));
+    EXPECT_FALSE(other.IsOn(1212, false));
+    EXPECT_TRUE(Tree().IsOn(1212, false));
+    EXPECT_TRUE(Tree().IsOn(1234, false));
+}
+
+TEST_F(MapConfigTest, ObjectClassTargetsWriteTheFilter)
+{
+    TMapObjectClassFilter filter;
+    filter.Clear();
+    EXPECT_FALSE(CurrentMapConfig->FillObjectClassFilter(&filter));
+    EXPECT_FALSE(filter.AnySet());
+    EXPECT_EQ(filter.leading, 0);
+    // A class code outside the table lands on the leading int.
+    *filter.FlagAddress(5000) = 7;
+    EXPECT_EQ(filter.leading, 7);
+    *filter.FlagAddress(86) = -1;
+    EXPECT_EQ(filter.Get(86), -1);
+}
+
+TEST_F(MapConfigTest, TheDefaultTablePassesTwelveParametersInItsOrder)
+{
+    MapView view;
+    EXPECT_FALSE(CurrentMapConfig->ApplyToView(nullptr));
+    CurrentMapConfig->SetBool(kCfgScaleMin, true);
+    ASSERT_TRUE(CurrentMapConfig->ApplyToView(&view));
+    const struct {
+        int id;
+        VARTYPE vt;
+        double value;
+    } expected[] = {
+        {75, VT_I4, 0}, {60, VT_I4, 0}, {3, VT_I4, 0},  {0, VT_R4, 10}, {2, VT_R4, 30}, {5, VT_I4, 0},
+        {6, VT_I4, 0},  {4, VT_I4, 0},  {65, VT_I4, 0}, {54, VT_I4, 0}, {55, VT_I4, 0}, {119, VT_I4, 0},
+    };
+    for (const auto& e : expected) {
+        Variant v;
+        ASSERT_EQ(view.GetDisplayParam(e.id, &v), S_OK) << e.id;
+        EXPECT_EQ(v.vt, e.vt) << e.id;
+        EXPECT_EQ(v.ToDouble(-1), e.value) << e.id;
+    }
+    // The inverted ones follow the other way.
+    CurrentMapConfig->SetBool(kCfgScaleMin, false);
+    CurrentMapConfig->SetBool(kCfgFourShades, false);
+    CurrentMapConfig->SetBool(kCfgUnknownShown, true);
+    CurrentMapConfig->SetFloat(kCfgShallowContour, 3.3);
+    ASSERT_TRUE(CurrentMapConfig->ApplyToView(&view));
+    for (const auto& [id, value] : std::vector<std::pair<int, double>>{{65, 1}, {3, 1}, {54, 1}, {55, 1}}) {
+        Variant v;
+        ASSERT_EQ(view.GetDisplayParam(id, &v), S_OK);
+        EXPECT_EQ(v.ToDouble(-1), value) << id;
+    }
+    Variant shallow;
+    ASSERT_EQ(view.GetDisplayParam(0, &shallow), S_OK);
+    EXPECT_EQ(shallow.vt, VT_R4);
+    EXPECT_EQ(shallow.ToDouble(0), static_cast<double>(3.3f));
+}
+
+TEST_F(MapConfigTest, SavingAFreshTableWritesTheKeysInCreationOrder)
+{
+    const TMapConfig table;
+    ASSERT_TRUE(table.SaveToIni(File("MapConfig.ini"), "3"));
+    const IniFile ini(File("MapConfig.ini"));
+    const std::vector<std::string> keys = ini.ReadSection("3");
+    ASSERT_EQ(keys.size(), 34u);
+    EXPECT_EQ(keys.front(), "dangers_shallow");
+    EXPECT_EQ(keys[2], "depth_contours");
+    EXPECT_EQ(keys.back(), "upd_rev_date_stop");
+    EXPECT_EQ(ini.ReadString("3", "important_text", ""), "1");
+    EXPECT_EQ(ini.ReadString("3", "dangers_all", ""), "0");
+    EXPECT_EQ(ini.ReadString("3", "shallow_contour", ""), "10");
+    EXPECT_EQ(ini.ReadString("3", "deep_contour", ""), "30");
+    EXPECT_EQ(ini.ReadString("3", "date_dep_index", ""), "0");
+}
+
+TEST_F(MapConfigTest, LoadingReadsWhatIsThereAndKeepsTheRest)
+{
+    const struct {
+        const char* text;
+        double deep;
+    } cases[] = {{"25.5", 25.5}, {"abc", 30.0}, {"", 30.0}, {" 7 ", 7.0}};
+    for (const auto& c : cases) {
+        IniFile ini(File("MapConfig.ini"));
+        ini.EraseSection("1");
+        ini.WriteString("1", "deep_contour", c.text);
+        TMapConfig table;
+        EXPECT_TRUE(table.LoadFromIni(File("MapConfig.ini"), "1")) << c.text;
+        EXPECT_EQ(table.GetFloat(kCfgDeepContour), c.deep) << c.text;
+        EXPECT_EQ(table.GetFloat(kCfgShallowContour), 10.0);
+        EXPECT_TRUE(table.GetBool(kCfgFourShades));
+    }
+    IniFile ini(File("MapConfig.ini"));
+    ini.WriteString("1", "soundings_all", "2");
+    ini.WriteString("1", "four_shades", "no");
+    ini.WriteString("1", "upd_rev_index", "10");
+    TMapConfig table;
+    EXPECT_TRUE(table.LoadFromIni(File("MapConfig.ini"), "1"));
+    EXPECT_TRUE(table.GetBool(kCfgSoundingsAll));
+    EXPECT_TRUE(table.GetBool(kCfgFourShades));
+    EXPECT_EQ(table.GetInt(kCfgUpdRevIndex), 10);
+    // No file at all: defaults, and still a success.
+    TMapConfig none;
+    EXPECT_TRUE(none.LoadFromIni(File("Missing.ini"), "1"));
+    EXPECT_EQ(none.GetFloat(kCfgDeepContour), 30.0);
+}
+
+TEST_F(MapConfigTest, LanguageTextsReplaceWhatTheFileGives)
+{
+    const IniDocument language = IniDocument::Parse("[ChartSettings]\r\n4=Lotungen\r\nh4=Lotungen zeigen\r\n"
+                                                    "h1=\r\n");
+    TMapConfig table;
+    EXPECT_FALSE(table.LoadTexts(nullptr));
+    ASSERT_TRUE(table.LoadTexts(&language));
+    EXPECT_EQ(table.GetLabel(kCfgSoundingsAll), "Lotungen");
+    EXPECT_EQ(table.GetDescription(kCfgSoundingsAll), "Lotungen zeigen");
+    EXPECT_EQ(table.GetLabel(kCfgDangersShallow), "Shallow water dangers");
+    EXPECT_EQ(table.GetDescription(kCfgDangersShallow), "");
+}
+
+TEST_F(MapConfigTest, PresetsRoundTripThroughTheirFilesOnlyWhenChanged)
+{
+    const QString groups = File("ViewGroups.ini"), settings = File("MapConfig.ini");
+    EXPECT_TRUE(SaveDisplayPresets(groups, settings));
+    EXPECT_FALSE(QFile::exists(settings)); // nothing changed, nothing written
+
+    SelectDisplayPreset(4);
+    CurrentMapConfig->SetFloat(kCfgDeepContour, 22.0);
+    CurrentMapConfig->SetBool(kCfgSoundingsAll, false);
+    ASSERT_TRUE(DisplayPresetsChanged);
+    ASSERT_TRUE(SaveDisplayPresets(groups, settings));
+    EXPECT_FALSE(DisplayPresetsChanged);
+
+    for (TMapConfig& table : MapConfigPresets)
+        table.BuildTable();
+    SelectDisplayPreset(2);
+    LoadDisplayPresets(groups, settings);
+    EXPECT_EQ(MapConfigPresets[4].GetFloat(kCfgDeepContour), 22.0);
+    EXPECT_FALSE(MapConfigPresets[4].GetBool(kCfgSoundingsAll));
+    EXPECT_FALSE(ViewingGroupPresets[4].IsOn(33010, false));
+    EXPECT_EQ(MapConfigPresets[3].GetFloat(kCfgDeepContour), 30.0);
+    // The base preset's tree has "Other" off, so its table follows: no soundings, no contours.
+    EXPECT_FALSE(MapConfigPresets[0].GetBool(kCfgSoundingsAll));
+    EXPECT_TRUE(MapConfigPresets[2].GetBool(kCfgSoundingsAll));
+}
+
+TEST_F(MapConfigTest, SelectingAPresetMovesTheCurrentTable)
+{
+    for (int p : {0, 1, 4, 3}) {
+        SelectDisplayPreset(p);
+        EXPECT_EQ(CurrentDisplayPreset, p);
+        EXPECT_EQ(CurrentMapConfig, &MapConfigPresets[p]);
+    }
+    SelectDisplayPreset(5);
+    SelectDisplayPreset(-1);
+    EXPECT_EQ(CurrentDisplayPreset, 3);
+}
+
+} // namespace
