@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "app/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
+#include "overlays/ChartFollowing.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/ViewOverlayContext.h"
 
@@ -40,17 +41,12 @@ void TForm1::RefreshChartScreen(bool)
 
 void TForm1::AfterOwnShipUpdate()
 {
-    if (!MainViewReady() || MapPanel == nullptr)
-        return;
-    const TRect client = ClientOf(MapPanel);
-    const OwnShipLayerInput ship = CurrentOwnShip();
-    if (!ship.positionValid)
-        return;
-    OverlayContext view = MakeOverlayContext(g_map, client);
-    // The chart follows the ship once it leaves the central part of the window.
-    if (OutsideCentralPart(client, view.Screen(ship.position))) {
-        g_map->SetCentre(&ship.position);
-        view = MakeOverlayContext(g_map, client);
+    if (MainViewReady() && MapPanel != nullptr) {
+        const OwnShipLayerInput ship = CurrentOwnShip();
+        if (ship.positionValid)
+            RecordPastTrackPoint(MakeOverlayContext(g_map, ClientOf(MapPanel)), ship);
     }
-    RecordPastTrackPoint(view, ship);
+    // The chart follows the ship in auto mode; otherwise only the live layer changes.
+    if (!AutoFollowShip(FollowHeadUp(ChartFollow)))
+        RefreshChartScreen(true);
 }

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -72,10 +73,11 @@ TEST_F(StartupWiringTest, AlertManagerTakesTheStoredAlertSettings)
     EXPECT_FALSE(AlarmMgr->SpecialAreaAsWarning);
     EXPECT_TRUE(AlarmMgr->HazardAsWarning);
 
-    // Its changes reach the main window as a refresh request.
-    AlarmStatePending = false;
+    // Its changes reach the main window's alert panel at once.
+    AlarmStatePending = true;
     AlarmMgr->Raise(1259, 259);
-    EXPECT_TRUE(AlarmStatePending);
+    EXPECT_FALSE(AlarmStatePending);
+    EXPECT_EQ(Form1->AlarmPanel->text(), QStringLiteral("Ship CPA"));
 
     delete Form1;
     Form1 = nullptr;
