@@ -28,8 +28,9 @@ void TForm1::PaintLiveLayer(QPainter& canvas)
     if (!MainViewReady() || MapPanel == nullptr)
         return;
     const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
-    DrawPastTrack(canvas, view);
-    DrawOwnShip(canvas, view, CurrentOwnShip());
+    const OwnShipLayerInput ship = CurrentOwnShip();
+    DrawPastTrack(canvas, view, ship.positionValid ? &ship.position : nullptr);
+    DrawOwnShip(canvas, view, ship);
 }
 
 void TForm1::RefreshChartScreen(bool)
