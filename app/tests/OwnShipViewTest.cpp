@@ -44,6 +44,7 @@ protected:
         for (int& age : SensorDataAge)
             age = 0;
         ResetOwnShipUpdate();
+        ChartFollow = ChartFollowState{};
         std::string error;
         ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
         ASSERT_TRUE(pty.IsValid());
