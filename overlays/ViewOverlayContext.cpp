@@ -20,6 +20,7 @@ OverlayContext MakeOverlayContext(MapView* view, const TRect& client)
     OverlayContext c;
     c.chartRect = client;
     c.screenPixelsPerMm = kScreenPixelsPerMm;
+    c.courseVectorMinutes = CourseVectorMinutes;
     if (view == nullptr)
         return c;
     double scale = 0.0, rotation = 0.0;
@@ -45,7 +46,6 @@ OverlayContext MakeOverlayContext(MapView* view, const TRect& client)
         view->PointToGeo(&copy, &g);
         return g;
     };
-    c.courseVectorMinutes = CourseVectorMinutes;
     return c;
 }
 
