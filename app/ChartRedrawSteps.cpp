@@ -83,16 +83,16 @@ bool TakeViewGeometry(MapView* view, const TRect& client)
     return true;
 }
 
-void RunMainChartUpdate(const ChartRedrawTargets& t)
+void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
 {
     // The finished picture's geometry; the overlays drawn from now on match it.
-    if (t.mainView != nullptr)
-        TakeViewGeometry(t.mainView, t.chartClient ? t.chartClient() : ChartRect);
+    if (mainView != nullptr)
+        TakeViewGeometry(mainView, t.chartClient ? t.chartClient() : ChartRect);
     // The weather request area and the cursor-exchange limits join here once those links exist.
     ChartFollow.recentrePending = false;
-    if (t.mainView != nullptr && !(OwnShipPosition == GeoPoint{})) {
-        t.mainView->GeoToPoint(&OwnShipPosition, &OwnShipScreenPoint);
-        t.mainView->GeoToPoint(&SecondaryShipPosition, &SecondaryShipScreenPoint);
+    if (mainView != nullptr && !(OwnShipPosition == GeoPoint{})) {
+        mainView->GeoToPoint(&OwnShipPosition, &OwnShipScreenPoint);
+        mainView->GeoToPoint(&SecondaryShipPosition, &SecondaryShipScreenPoint);
     }
     Call(t.recomputeTargetPoints);
 
@@ -112,11 +112,11 @@ void RunMainChartUpdate(const ChartRedrawTargets& t)
     Call(t.updateChartInformation);
 }
 
-void RunChartRedrawSteps(const ChartRedrawTargets& t)
+void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
 {
     if (MainChartImageReady && InitialsLoaded) {
         MainChartImageReady = false;
-        RunMainChartUpdate(t);
+        RunMainChartUpdate(t, mainView);
     }
     if (MainChartRepaintPending && InitialsLoaded) {
         MainChartRepaintPending = false;

@@ -38,8 +38,6 @@ bool TakeViewGeometry(MapView* view, const TRect& client);
 // What the main chart update does beyond the geometry; each may be empty (its subsystem is not built yet
 // or the window has none).
 struct ChartRedrawTargets {
-    MapView* mainView = nullptr;
-    MapView* miniView = nullptr;
     std::function<TRect()> chartClient;           // client rectangle of the chart window
     std::function<void()> recomputeTargetPoints;  // screen points of the targets
     std::function<void()> applyPaletteColours;    // colour-scheme follow-up
@@ -53,10 +51,10 @@ struct ChartRedrawTargets {
     std::function<void()> fitMiniPanel;
 };
 
-// The main chart update after a finished drawing of the main view.
-void RunMainChartUpdate(const ChartRedrawTargets& targets);
+// The main chart update after a finished drawing of the main view (may be null).
+void RunMainChartUpdate(const ChartRedrawTargets& targets, MapView* mainView);
 
 // Steps 9 to 12 of the tick that concern the chart: finished drawings of the three views, the repaint
 // request, the overview panel fit and the static overlay redraw. Pictures wait until the initials are
 // loaded.
-void RunChartRedrawSteps(const ChartRedrawTargets& targets);
+void RunChartRedrawSteps(const ChartRedrawTargets& targets, MapView* mainView);

@@ -46,12 +46,7 @@ void RunMainCycle(const MainCycleTargets& targets)
     UiPaletteRefreshPending = false;
     Take(ChartDatabaseListPending, targets.refreshChartDatabaseList);
 
-    ChartRedrawTargets chart = targets.chart;
-    if (chart.mainView == nullptr)
-        chart.mainView = targets.mainView;
-    if (chart.miniView == nullptr)
-        chart.miniView = targets.miniView;
-    RunChartRedrawSteps(chart);
+    RunChartRedrawSteps(targets.chart, targets.mainView);
 
     Take(StartupAutoPending, targets.startAuto);
     Take(ChartScreenRefreshPending, targets.refreshLiveLayer);

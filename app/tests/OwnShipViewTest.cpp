@@ -9,6 +9,7 @@
 #include "app/OwnShipUpdate.h"
 #include "app/SetupParameters.h"
 #include "app/SharedTables.h"
+#include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -180,6 +181,17 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
     })) << "ship at "
         << ScreenOf(OwnShipPosition).x << "," << ScreenOf(OwnShipPosition).y;
     EXPECT_NEAR(OwnShipState.latitude, ship.latDeg, 1e-4) << "the own-ship state holds the position";
+
+    // The geometry of the finished picture, taken by the main chart update.
+    EXPECT_EQ(ChartRect.right, Form1->MapPanel->width());
+    EXPECT_EQ(ChartCentre.x, (Form1->MapPanel->width() + 1) / 2);
+    EXPECT_EQ(CurrentScale, static_cast<int>(g_map->GetScale()));
+    EXPECT_EQ(ScaleStepIndex, ScaleStepIndexOfScale(CurrentScale));
+    EXPECT_GT(PixelsPerMile, 0.0f);
+    EXPECT_LT(ViewExtent.west, OwnShipPosition.lon);
+    EXPECT_GT(ViewExtent.east, OwnShipPosition.lon);
+    EXPECT_LT(ViewExtent.south, OwnShipPosition.lat);
+    EXPECT_GT(ViewExtent.north, OwnShipPosition.lat);
     EXPECT_NEAR(nrm2deg(OwnShipPosition.lon), ship.lonDeg, 1e-3);
 
     // The own-ship symbol in its palette colour at the pixel of the position, over the new picture.
