@@ -73,6 +73,8 @@ TForm1::TForm1()
     iThreadTimers1 = new TiTimers(2, this);
     iThreadTimers1->SetInterval(1, 20);
     iThreadTimers1->SetInterval(2, 200);
+    iThreadTimers1->SetHandler(2, [this] { RunTimerHandler([this] { iThreadTimers1Timer2(nullptr); }); });
+    CreateAlarmPanel();
 }
 
 TForm1::~TForm1()

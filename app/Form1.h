@@ -53,6 +53,12 @@ public:
     void iTimers1Timer1(QObject* sender);
     // Past track and chart following after each own-ship update.
     void AfterOwnShipUpdate();
+    // 200 ms thread timer: alert panel blink, light phases, distance run (overlays/).
+    void iThreadTimers1Timer2(QObject* sender);
+
+    // --- Chart following (overlays/): in auto mode the chart follows own ship; true when it moved.
+    bool AutoFollowShip(bool headUp);
+    void AutoExecute();
 
     // --- Live layer (overlays/): own ship and past track drawn over the chart picture.
     void PaintLiveLayer(QPainter& canvas);
@@ -85,6 +91,9 @@ public:
 
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();
+    void CreateAlarmPanel();
+    // The panel's colours for the blink phase (0 or 1) of the alert it shows.
+    void SetAlarmPanelColours(int blinkPhase);
     QLabel* AlarmPanel = nullptr;
 
     // --- Main window commands (mainwindow/).

@@ -7,6 +7,7 @@
 #include "app/Splash.h"
 #include "app/StartupState.h"
 #include "common/ShipGeometry.h"
+#include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/ProgramFolder.h"
@@ -47,6 +48,8 @@ void TForm1::ApplySettingsToControls()
     SecondaryShipPosition = position;
     OwnShipAntennaPosition = position;
     SecondaryAntennaPosition = position;
+
+    TakeChartFollowSettings();
 }
 
 // A port is opened when an input, an output or an alert, VDR, INS or monitor function uses it.

@@ -1,18 +1,66 @@
 // The main window's 100 ms timer: the main cycle with this window's views and panels.
+#include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainCycle.h"
+#include "app/MainWindowState.h"
+#include "app/ManagerEvents.h"
+#include "app/SetupParameters.h"
+#include "chartengine/MapView.h"
+#include "overlays/PaletteColours.h"
+#include "safety/DangerStep.h"
+
+#include <QCheckBox>
+#include <QCursor>
+
+namespace {
+
+void TakeLookAheadResults()
+{
+    MapView* overview = DangerObjectsView ? DangerObjectsView : g_mini;
+    DangerStep::Hooks hooks;
+    hooks.requestRedraw = [](int reason) {
+        ChartRedrawRequest = true;
+        RedrawReason = reason;
+    };
+    const bool checkNonEnc = Form1 && Form1->ckWorldCheck && Form1->ckWorldCheck->isChecked();
+    LookAheadDangers.UpdateDangerObjects(overview, AlarmMgr, checkNonEnc,
+                                         g_map && g_map->AntiGroundingHighlighted(), hooks);
+    DangerObjectsCount = 0;
+    DangerObjectsView = nullptr;
+}
+
+} // namespace
 
 void TForm1::iTimers1Timer1(QObject*)
 {
     MainCycleTargets targets;
     targets.mainView = g_map;
     targets.miniView = g_mini;
-    targets.redrawMainChart = [this] { RefreshChartScreen(true); };
-    targets.repaintMiniChart = [this] {
+    targets.updateDangerObjects = TakeLookAheadResults;
+    targets.updateAlarmState = [this] { UpdateAlarmState(); };
+    // The panel paints the engine's last picture and the live layer over it on every repaint.
+    targets.chart.chartClient = [this] {
+        return MapPanel ? TRect{0, 0, MapPanel->width(), MapPanel->height()} : TRect{};
+    };
+    targets.chart.applyPaletteColours = [] {
+        const int scheme = SetupParameters.colour_scheme <= 2 ? SetupParameters.colour_scheme : 0;
+        ApplyPaletteColoursOfView(scheme, g_map);
+    };
+    targets.chart.redrawChart = [this](bool) {
+        if (MapPanel)
+            MapPanel->update();
+    };
+    targets.chart.refreshChartScreen = [this](bool newData) { RefreshChartScreen(newData); };
+    targets.chart.moveCursorToCentre = [this] {
+        if (MapPanel)
+            QCursor::setPos(MapPanel->mapToGlobal(MapPanel->rect().center()));
+    };
+    targets.chart.paintMiniChart = [this] {
         if (MiniPanel)
             MiniPanel->update();
     };
+    targets.startAuto = [this] { AutoExecute(); };
     targets.refreshLiveLayer = [this] { RefreshChartScreen(false); };
     targets.afterOwnShipUpdate = [this] { AfterOwnShipUpdate(); };
     RunMainCycle(targets);

@@ -1,5 +1,6 @@
 // The staged start-up on the main window's one-second tick: initialisation, managers, initials, maximise.
 #include "alerts/AlarmManager.h"
+#include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/CustomCursors.h"
 #include "app/Form1.h"
@@ -27,7 +28,7 @@ const int ScaleSteps[21] = {1500,   3000,    5000,    7500,     10000,    15000,
                             30000,  50000,   75000,   100000,   150000,   200000,   300000,
                             500000, 1000000, 3000000, 10000000, 20000000, 40000000, 100000000};
 int ScaleStepIndex = 0;
-int ChartRedrawSeconds = 0;
+int ChartRedrawSeconds = -1;
 bool StartupAutoPending = false;
 
 int ScaleStepIndexFor(double scale)
@@ -117,6 +118,8 @@ void TForm1::RunStage2()
     LoadCustomCursors();
     FillLanguages();
     SplashStatus("Daylight");
+    // The drawing colours follow the colour scheme with the first picture the main cycle composes.
+    PaletteChangePending = true;
 
     const bool views = g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized();
     if (views) {

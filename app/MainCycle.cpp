@@ -1,9 +1,13 @@
-// The 100 ms main cycle.
+// The 100 ms main cycle. Everything here runs on the GUI thread and only acts on requests: no step waits
+// for a device or for a chart drawing.
 #include "app/MainCycle.h"
 
+#include "app/AlertRefresh.h"
 #include "app/MainWindowState.h"
+#include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
 #include "app/StartupState.h"
+#include "app/StartupSteps.h"
 #include "routes/RouteMonitoring.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorInput.h"
@@ -21,6 +25,15 @@ void Call(const std::function<void()>& f)
         f();
 }
 
+// Clears the flag and calls f when the flag was set.
+void Take(bool& flag, const std::function<void()>& f)
+{
+    if (!flag)
+        return;
+    flag = false;
+    Call(f);
+}
+
 } // namespace
 
 void RunMainCycle(const MainCycleTargets& targets)
@@ -28,31 +41,28 @@ void RunMainCycle(const MainCycleTargets& targets)
     if (!FormsCreated)
         return;
 
-    // Chart pictures: consumed only once the initials are loaded, so that a drawing finished earlier
-    // is still shown then.
-    if (MainChartImageReady && InitialsLoaded) {
-        MainChartImageReady = false;
-        Call(targets.redrawMainChart);
-    }
-    if (MiniChartImageReady && InitialsLoaded) {
-        MiniChartImageReady = false;
-        Call(targets.repaintMiniChart);
-    }
-    if (ChartScreenRefreshPending) {
-        ChartScreenRefreshPending = false;
-        Call(targets.refreshLiveLayer);
-    }
+    Take(DangerResultsPending, targets.updateDangerObjects);
+    Take(AlarmStatePending, targets.updateAlarmState);
+    // The tool-bar glyphs follow the colour scheme once they are drawn by the program.
+    UiPaletteRefreshPending = false;
+    Take(ChartDatabaseListPending, targets.refreshChartDatabaseList);
+
+    RunChartRedrawSteps(targets.chart, targets.mainView);
+
+    Take(StartupAutoPending, targets.startAuto);
+    Take(ChartScreenRefreshPending, targets.refreshLiveLayer);
 
     ReadSentenceInputs();
 
     if (OwnShipUpdateDue(NewFixReceived, OwnShipState.latitude)) {
         RunOwnShipUpdate(targets.mainView, targets.miniView, InitialsLoaded);
         Call(targets.afterOwnShipUpdate);
-        Call(targets.refreshLiveLayer);
     }
 
     if (RouteMonitoringOn)
         MonitorRoute();
 
     StepAlarmLinePulse();
+    StepAlarmRelayBreak();
+    Take(RadarOverlayOffPending, targets.switchRadarOverlayOff);
 }

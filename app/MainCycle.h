@@ -1,7 +1,9 @@
-// The 100 ms main cycle of the main window: request flags set by callbacks and handlers, the sentence
-// inputs, the own-ship update when due and the small countdowns. The window hands in its views and
-// what repaints; tests call RunMainCycle without a window.
+// The 100 ms main cycle of the main window: request flags set by callbacks and handlers, the chart redraw
+// steps, the sentence inputs, the own-ship update when due and the small countdowns. The window hands in
+// its views and what repaints; tests call RunMainCycle without a window.
 #pragma once
+
+#include "app/ChartRedrawSteps.h"
 
 #include <functional>
 
@@ -15,10 +17,14 @@ extern bool ChartScreenRefreshPending; // what is drawn over the chart changed
 struct MainCycleTargets {
     MapView* mainView = nullptr;
     MapView* miniView = nullptr;
-    std::function<void()> redrawMainChart;    // recompose the chart window from the engine picture
-    std::function<void()> repaintMiniChart;   // the overview panel
-    std::function<void()> refreshLiveLayer;   // the live layer over the unchanged chart picture
-    std::function<void()> afterOwnShipUpdate; // past track, chart following
+    std::function<void()> updateDangerObjects;      // look-ahead results taken over
+    std::function<void()> updateAlarmState;         // alert panel, counters, relay
+    std::function<void()> refreshChartDatabaseList; // the chart-set list of the set-up tab
+    ChartRedrawTargets chart;                       // finished drawings, repaint and overlay requests
+    std::function<void()> startAuto;                // first complete start-up: automatic mode
+    std::function<void()> refreshLiveLayer;         // the live layer over the unchanged chart picture
+    std::function<void()> afterOwnShipUpdate;       // past track, chart following, refresh
+    std::function<void()> switchRadarOverlayOff;
 };
 
 // One tick. Does nothing before all forms exist.

@@ -1,22 +1,47 @@
-// Event callbacks of the chart manager and the chart views.
+// Event callbacks of the managers and the chart views.
 #include "app/ManagerEvents.h"
 
+#include "app/ChartRedrawSteps.h"
 #include "app/Form1.h"
+#include "app/MainCycle.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
+#include "app/StartupSteps.h"
 #include "platform/win/Cp1252.h"
+#include "safety/DangerStep.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
 #include <QThread>
 
+#include <cstdio>
 #include <functional>
+
+bool AlarmStatePending = false;
+bool ChartDatabaseListPending = false;
+bool DangerResultsPending = false;
+bool RadarOverlayOffPending = false;
+bool RouteCheckFinished = false;
+int DangerObjectsCount = 0;
+MapView* DangerObjectsView = nullptr;
+DangerStep LookAheadDangers;
+int RadarOverlayState = -1;
+std::string RadarOverlayErrorText;
+bool RadarOverlayPresent = false;
 
 namespace {
 
-constexpr int kEventProgress = 1;
-constexpr int kViewEventDrawn = 1;
-constexpr int kViewEventLog = 3;
+constexpr int kManagerLog = 0;
+constexpr int kManagerProgress = 1;
+constexpr int kManagerDatabases = 4;
+constexpr int kViewDrawn = 1;
+constexpr int kViewLog = 3;
+constexpr int kViewLookAhead = 4;
+constexpr int kViewRouteCheck = 5;
+constexpr int kViewDatabases = 6;
+constexpr int kAlertsChanged = 0;
+constexpr int kDangerUpdateRunning = 1;
 
 void RunOnGuiThread(std::function<void()> work)
 {
@@ -29,57 +54,115 @@ void RunOnGuiThread(std::function<void()> work)
         QMetaObject::invokeMethod(target, std::move(work), Qt::QueuedConnection);
 }
 
-void RepaintPanel(QWidget* TForm1::*panel)
+void LogLine(const char* text)
 {
-    RunOnGuiThread([panel] {
-        if (Form1 && Form1->*panel)
-            (Form1->*panel)->update();
-    });
+    if (text)
+        qDebug().noquote() << FromCp1252(text);
 }
 
 } // namespace
 
 int OnChartManagerEvent(std::int32_t event, std::int32_t, void*, std::int32_t, const char* text)
 {
-    if (event == kEventProgress && text) {
+    if (event == kManagerLog) {
+        LogLine(text);
+    } else if (event == kManagerProgress && text) {
         const std::string line = text;
         RunOnGuiThread([line] { SplashStatus(line); });
+    } else if (event == kManagerDatabases) {
+        ChartDatabaseListPending = true;
     }
     return 0;
 }
 
 int OnMainViewEvent(int event, int value, MapView*, int, const char* text)
 {
-    if (event == kViewEventDrawn && value == 1) {
-        RunOnGuiThread([] {
-            if (!SystemInitialised)
-                SystemInitialised = true;
-        });
-        RepaintPanel(&TForm1::MapPanel);
-    } else if (event == kViewEventLog && text) {
-        qDebug().noquote() << FromCp1252(text);
+    if (event == kViewDrawn) {
+        if (value != 1)
+            MainChartRepaintPending = true;
+        else if (!SystemInitialised)
+            SystemInitialised = true;
+        else
+            MainChartImageReady = true;
+    } else if (event == kViewLog) {
+        LogLine(text);
+    } else if (event == kViewRouteCheck) {
+        RouteCheckFinished = true;
+    } else if (event == kViewDatabases) {
+        ChartDatabaseListPending = true;
+    }
+    // Any word from the view ends the wait shown on the chart timer.
+    ChartRedrawSeconds = -1;
+    return 0;
+}
+
+int OnMiniViewEvent(int event, int value, MapView* view, int value2, const char*)
+{
+    if (!SystemInitialised)
+        return 0;
+    if (event == kViewDrawn) {
+        MiniChartImageReady = true;
+    } else if (event == kViewLookAhead) {
+        DangerObjectsCount = value;
+        DangerObjectsView = view;
+        LookAheadDangers.NoteLookAheadEvent(value, value2, true);
+        DangerResultsPending = true;
     }
     return 0;
 }
 
-int OnMiniViewEvent(int event, int value, MapView*, int, const char*)
+int OnServerViewEvent(int event, int, MapView*, int, const char*)
 {
-    if (event == kViewEventDrawn && value == 1)
-        RepaintPanel(&TForm1::MiniPanel);
+    if (event == kViewDrawn && SystemInitialised)
+        ServerChartImageReady = true;
     return 0;
 }
 
-int OnServerViewEvent(int, int, MapView*, int, const char*)
+int OnAlarmManagerEvent(int event, int value, int, int, const char*)
 {
-    return 0;
-}
-
-bool AlarmStatePending = false;
-
-int OnAlarmManagerEvent(int event, int, int, int, const char*)
-{
-    // The alert displays are refreshed by the main cycle, never from inside the manager's change.
-    if (event == 0)
+    if (event != kAlertsChanged)
+        return 0;
+    // A change reported from inside the manager's danger update is refreshed by the next tick.
+    if (value == kDangerUpdateRunning) {
         AlarmStatePending = true;
+        return 0;
+    }
+    AlarmStatePending = false;
+    if (Form1)
+        Form1->UpdateAlarmState();
+    return 0;
+}
+
+int OnRadarOverlayError(int event, int stage, int error, int, const char*)
+{
+    if (!RadarOverlayPresent)
+        return 0;
+    switch (event) {
+    case 0:
+        RadarOverlayState = 0;
+        break;
+    case 1:
+        RadarOverlayState = 99;
+        RadarOverlayOffPending = true;
+        break;
+    case 5: {
+        char text[96];
+        std::snprintf(text, sizeof text, "Radar overlay error: stage %d error %d", stage, error);
+        RadarOverlayErrorText = text;
+        RadarOverlayState = 98;
+        break;
+    }
+    case 6:
+        RadarOverlayState = 97;
+        break;
+    case 7:
+        RadarOverlayState = 96;
+        break;
+    case 8:
+        RadarOverlayState = 95;
+        break;
+    default:
+        break;
+    }
     return 0;
 }

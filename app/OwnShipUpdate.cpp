@@ -6,6 +6,7 @@
 #include "chartengine/MapView.h"
 #include "common/ShipClock.h"
 #include "common/ShipGeometry.h"
+#include "overlays/ChartFollowing.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OutputThreads.h"
@@ -159,7 +160,8 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
         if (view == nullptr)
             continue;
         if (haveSource)
-            view->SetOwnShip(OwnShipPosition.lon, OwnShipPosition.lat, s.cog, s.sog, 0, 0.0);
+            view->SetOwnShip(OwnShipPosition.lon, OwnShipPosition.lat, s.cog, s.sog,
+                             ChartFollow.autoOn ? 1 : 0, 0.0);
         else
             view->ClearOwnShip();
     }

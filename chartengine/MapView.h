@@ -314,6 +314,8 @@ public:
     QRgb BackgroundColour() const;
     // Number of pictures published since construction (the drawing thread counts them).
     int PublishedCount() const { return publishedCount_.load(); }
+    // Holds every drawing pass back by this many milliseconds (0 none): a slow chart for the callers' tests.
+    void SetDrawDelay(int milliseconds) { drawDelayMs_ = milliseconds; }
 
     // ---- Viewing groups, colour scheme, colour tables and display options ----
     // Copies the tree into the view (under the viewing-group lock, inside an update bracket) when ready.
@@ -580,6 +582,7 @@ private:
     std::atomic<std::uint8_t> busy_{0};
     std::atomic<std::uint8_t> abort_{0};
     std::atomic<int> publishedCount_{0};
+    std::atomic<int> drawDelayMs_{0};
     std::unique_ptr<CriticalSection> pictureLock_;
     int fillBackground_ = 0;
     int radarOverlay_ = 0;

@@ -16,6 +16,9 @@
 
 #include <QPainter>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr std::uint32_t kStopWaitMs = 5000;
@@ -179,6 +182,8 @@ void MapView::BK_Execute(MapView* view, MapBGDrawThread& self)
 
 void MapView::DrawPass(GeoDrawContext* context, IGeoProjection* projection, IMapViewport* viewport)
 {
+    if (const int delay = drawDelayMs_.load(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     // Snapshot of the view state, read back as the projection keeps it.
     TGeoProjectionInit record;
     record.scale = scale;

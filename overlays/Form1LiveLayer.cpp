@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "app/OwnShipUpdate.h"
 #include "chartengine/MapView.h"
+#include "overlays/ChartFollowing.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/RouteLayer.h"
@@ -31,11 +32,12 @@ void TForm1::PaintLiveLayer(QPainter& canvas)
     if (!MainViewReady() || MapPanel == nullptr)
         return;
     const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+    const OwnShipLayerInput ship = CurrentOwnShip();
     PaintUserObjectLayer(canvas, view, g_map->GetScale());
     DrawRoutesOnChart(canvas, view);
-    DrawPastTrack(canvas, view);
-    PaintLiveTargets(canvas, view, CurrentOwnShip(), g_map, MapPanel);
-    DrawOwnShip(canvas, view, CurrentOwnShip());
+    DrawPastTrack(canvas, view, ship.positionValid ? &ship.position : nullptr);
+    PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
+    DrawOwnShip(canvas, view, ship);
 }
 
 void TForm1::RefreshChartScreen(bool)
@@ -49,17 +51,12 @@ void TForm1::RefreshChartScreen(bool)
 void TForm1::AfterOwnShipUpdate()
 {
     SyncTargetOwnShip(CurrentOwnShip());
-    if (!MainViewReady() || MapPanel == nullptr)
-        return;
-    const TRect client = ClientOf(MapPanel);
-    const OwnShipLayerInput ship = CurrentOwnShip();
-    if (!ship.positionValid)
-        return;
-    OverlayContext view = MakeOverlayContext(g_map, client);
-    // The chart follows the ship once it leaves the central part of the window.
-    if (OutsideCentralPart(client, view.Screen(ship.position))) {
-        g_map->SetCentre(&ship.position);
-        view = MakeOverlayContext(g_map, client);
+    if (MainViewReady() && MapPanel != nullptr) {
+        const OwnShipLayerInput ship = CurrentOwnShip();
+        if (ship.positionValid)
+            RecordPastTrackPoint(MakeOverlayContext(g_map, ClientOf(MapPanel)), ship);
     }
-    RecordPastTrackPoint(view, ship);
+    // The chart follows the ship in auto mode; otherwise only the live layer changes.
+    if (!AutoFollowShip(FollowHeadUp(ChartFollow)))
+        RefreshChartScreen(true);
 }

@@ -112,9 +112,11 @@ void ClearPastTrack()
     lastRingCourse = 0.0f;
 }
 
-void DrawPastTrack(QPainter& canvas, const OverlayContext& view)
+void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint* shipNow)
 {
-    const std::vector<GeoPoint> points = PastTrackPoints();
+    std::vector<GeoPoint> points = PastTrackPoints();
+    if (shipNow != nullptr && !points.empty())
+        points.push_back(*shipNow);
     for (std::size_t i = 1; i < points.size(); ++i) {
         const TPoint a = view.Screen(points[i - 1]);
         const TPoint b = view.Screen(points[i]);

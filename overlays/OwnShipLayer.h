@@ -40,8 +40,9 @@ std::vector<GeoPoint> PastTrackPoints();
 // Forgets the ring and the anchors of the recording (replay switched on or off).
 void ClearPastTrack();
 
-// The ring as a line in the past-track colour.
-void DrawPastTrack(QPainter& canvas, const OverlayContext& view);
+// The ring as a line in the past-track colour; with the ship's present position the line runs on from the
+// newest point to it (the leg still being sailed).
+void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint* shipNow = nullptr);
 
 // The own-ship mark (or hull outline), the course vector and the heading and beam lines.
 void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship);

@@ -3,6 +3,7 @@
 
 #include "app/SetupParameters.h"
 #include "app/UiColours.h"
+#include "chartengine/MapView.h"
 #include "common/ScreenRedraw.h"
 
 #include <algorithm>
@@ -194,4 +195,16 @@ bool LoadSymbolSheet(const QString& path)
     SymbolSheet = image;
     UpdateSymbolSheetColours();
     return true;
+}
+
+bool ApplyPaletteColoursOfView(int scheme, MapView* view)
+{
+    constexpr int kLibraryColours = 63;
+    std::uint8_t bytes[3 * kLibraryColours] = {};
+    if (view == nullptr || !view->GetColorTable(EngineSchemeOf(scheme), bytes))
+        return false;
+    std::vector<PaletteRgb> table(kLibraryColours);
+    for (int i = 0; i < kLibraryColours; ++i)
+        table[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
+    return ApplyPaletteColours(scheme, table);
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class MapView;
+
 // Each colour is named by the S-52 colour token it holds; zero until the first palette step.
 struct DrawingColourSet {
     TColor NODTA = 0, CURSR = 0, CHBLK = 0, CHGRD = 0, CHGRF = 0, CHRED = 0, CHGRN = 0, CHYLW = 0;
@@ -36,6 +38,8 @@ int EngineSchemeOf(int scheme);
 // own-ship colours of INT-1 at dusk and night, and the symbol sheet's colour table. Entries missing from a
 // short table keep their colours; an empty table changes nothing and gives false.
 bool ApplyPaletteColours(int scheme, const std::vector<PaletteRgb>& table);
+// The same from the colour table of a chart view (its 63 library colours); false without one.
+bool ApplyPaletteColoursOfView(int scheme, MapView* view);
 
 // The palettised sheet of mark symbols: 17 x 17 pixel cells, column = symbol code, row 0 the masks (black
 // on white), row k the symbol in colour k on black.

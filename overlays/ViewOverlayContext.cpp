@@ -4,6 +4,7 @@
 #include "app/OwnShipUpdate.h"
 #include "app/TickClock.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/CourseVector.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
@@ -12,7 +13,6 @@
 
 namespace {
 constexpr double kScreenPixelsPerMm = 96.0 / 25.4;
-constexpr int kVectorMinutesDefault = 6;
 } // namespace
 
 OverlayContext MakeOverlayContext(MapView* view, const TRect& client)
@@ -20,6 +20,7 @@ OverlayContext MakeOverlayContext(MapView* view, const TRect& client)
     OverlayContext c;
     c.chartRect = client;
     c.screenPixelsPerMm = kScreenPixelsPerMm;
+    c.courseVectorMinutes = CourseVectorMinutes;
     if (view == nullptr)
         return c;
     double scale = 0.0, rotation = 0.0;
@@ -45,7 +46,6 @@ OverlayContext MakeOverlayContext(MapView* view, const TRect& client)
         view->PointToGeo(&copy, &g);
         return g;
     };
-    c.courseVectorMinutes = kVectorMinutesDefault;
     return c;
 }
 
@@ -62,12 +62,4 @@ OwnShipLayerInput CurrentOwnShip()
     in.now = TickTime;
     in.minute = TickLocalTime.tm_min;
     return in;
-}
-
-bool OutsideCentralPart(const TRect& client, const TPoint& point)
-{
-    const int w = client.right - client.left;
-    const int h = client.bottom - client.top;
-    return point.x < client.left + w / 4 || point.x > client.right - w / 4 || point.y < client.top + h / 4 ||
-           point.y > client.bottom - h / 4;
 }

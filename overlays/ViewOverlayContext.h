@@ -12,6 +12,3 @@ OverlayContext MakeOverlayContext(MapView* view, const TRect& client);
 
 // The own ship as the last own-ship update left it, at the ship's clock of the current second.
 OwnShipLayerInput CurrentOwnShip();
-
-// True when point lies outside the central half of client: the chart should be centred on the ship.
-bool OutsideCentralPart(const TRect& client, const TPoint& point);

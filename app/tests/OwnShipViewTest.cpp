@@ -1,20 +1,31 @@
 // A started program with a position sensor on a pseudo-terminal: the main cycle moves the own ship of
-// the main view, and the chart window shows it with its heading line over the chart picture.
+// the main view, the chart follows it in auto mode, and the chart window shows it with its heading line
+// and past track over the chart picture. Beside it, the main cycle keeps its pace with a stalled port and
+// a slow chart.
 #include "StartupFixture.h"
+#include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
+#include "app/MainCycle.h"
 #include "app/OwnShipUpdate.h"
 #include "app/SetupParameters.h"
+#include "app/SharedTables.h"
+#include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "overlays/ChartFollowing.h"
+#include "overlays/OwnShipLayer.h"
+#include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "platform/vcl/Timers.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -34,6 +45,7 @@ protected:
         for (int& age : SensorDataAge)
             age = 0;
         ResetOwnShipUpdate();
+        ChartFollow = ChartFollowState{};
         std::string error;
         ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
         ASSERT_TRUE(pty.IsValid());
@@ -66,6 +78,26 @@ protected:
             QTest::qWait(10);
         }
         return false;
+    }
+    // The main view's requested centre.
+    static GeoPoint ViewCentre()
+    {
+        double scale = 0.0, rotation = 0.0;
+        GeoPoint c;
+        g_map->GetState(&scale, &c.lon, &c.lat, &rotation, nullptr);
+        return c;
+    }
+    static TPoint ScreenOf(const GeoPoint& g)
+    {
+        TPoint p;
+        GeoPoint copy = g;
+        g_map->GeoToPoint(&copy, &p);
+        return p;
+    }
+    static bool InCentralHalf(const TPoint& p)
+    {
+        const int w = Form1->MapPanel->width(), h = Form1->MapPanel->height();
+        return p.x > w / 4 && p.x < w - w / 4 && p.y > h / 4 && p.y < h - h / 4;
     }
     PseudoTerminal pty;
 };
@@ -130,6 +162,88 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
                           at.y - static_cast<int>(150 * std::cos(h)), 2),
               0)
         << "heading line";
+
+    // Auto mode came with the start-up. Once its last move is drawn, the ship jumps well east, out of the
+    // central part of the window: the chart follows and shows it near the centre again.
+    EXPECT_TRUE(ChartFollow.autoOn);
+    ASSERT_TRUE(TickUntil([] { return !ChartFollow.recentrePending; }));
+    const GeoPoint centreBefore = ViewCentre();
+    const TPoint from = ScreenOf(OwnShipPosition);
+    const TPoint east{from.x + static_cast<int>(Form1->MapPanel->width() * 0.4), from.y};
+    ASSERT_FALSE(InCentralHalf(east));
+    GeoPoint far;
+    ASSERT_TRUE(g_map->PointToGeo(&east, &far));
+    ship = {nrm2deg(far.lon), nrm2deg(far.lat), 90.0, 12.0, 90.0};
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 300)));
+    ASSERT_TRUE(TickUntil([&] {
+        return std::fabs(OwnShipState.longitude - ship.lonDeg) < 1e-3 && !(ViewCentre() == centreBefore) &&
+               !ChartFollow.recentrePending && InCentralHalf(ScreenOf(OwnShipPosition));
+    })) << "ship at "
+        << ScreenOf(OwnShipPosition).x << "," << ScreenOf(OwnShipPosition).y;
+    EXPECT_NEAR(OwnShipState.latitude, ship.latDeg, 1e-4) << "the own-ship state holds the position";
+
+    // The geometry of the finished picture, taken by the main chart update.
+    EXPECT_EQ(ChartRect.right, Form1->MapPanel->width());
+    EXPECT_EQ(ChartCentre.x, (Form1->MapPanel->width() + 1) / 2);
+    EXPECT_EQ(CurrentScale, static_cast<int>(g_map->GetScale()));
+    EXPECT_EQ(ScaleStepIndex, ScaleStepIndexOfScale(CurrentScale));
+    EXPECT_GT(PixelsPerMile, 0.0f);
+    EXPECT_LT(ViewExtent.west, OwnShipPosition.lon);
+    EXPECT_GT(ViewExtent.east, OwnShipPosition.lon);
+    EXPECT_LT(ViewExtent.south, OwnShipPosition.lat);
+    EXPECT_GT(ViewExtent.north, OwnShipPosition.lat);
+    EXPECT_NEAR(nrm2deg(OwnShipPosition.lon), ship.lonDeg, 1e-3);
+
+    // The own-ship symbol in its palette colour at the pixel of the position, over the new picture.
+    const TPoint ownAt = ScreenOf(OwnShipPosition);
+    picture = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("own_ship_followed.png")));
+    EXPECT_NE(DrawingColours.DEPDW, 0u) << "the drawing colours came from the view's palette";
+    const QRgb ships = ToQColor(DrawingColours.SHIPS).rgb();
+    int shipPixels = 0;
+    for (int y = ownAt.y - 1; y <= ownAt.y + 1; ++y)
+        for (int x = ownAt.x - 1; x <= ownAt.x + 1; ++x)
+            if (picture.rect().contains(x, y) && picture.pixel(x, y) == ships)
+                ++shipPixels;
+    EXPECT_GT(shipPixels, 0) << "own-ship colour at " << ownAt.x << "," << ownAt.y;
+
+    // The past track holds the points of the way, the last one near the ship.
+    const std::vector<GeoPoint> track = PastTrackPoints();
+    ASSERT_GE(track.size(), 2u);
+    EXPECT_NEAR(nrm2deg(track.back().lon), ship.lonDeg, 0.05);
+    EXPECT_NEAR(nrm2deg(track.front().lat), 58.9001333, 0.05);
+}
+
+// Nothing in the 100 ms cycle waits: with a configured port that never delivers a full sentence and a
+// chart whose every drawing takes longer than a tick, the timer still runs about ten times a second.
+TEST_F(OwnShipViewTest, CycleKeepsItsPaceWithAStalledPortAndASlowChart)
+{
+    StartUp();
+    ASSERT_FALSE(FatalStop);
+    ASSERT_NE(g_map, nullptr);
+    ASSERT_TRUE(pty.Write(std::string("$GPGGA,1200")));
+    g_map->SetDrawDelay(700);
+    g_map->Refresh();
+
+    int ticks = 0;
+    Form1->iTimers1->SetHandler(1, [&] {
+        ++ticks;
+        Form1->iTimers1Timer1(nullptr);
+    });
+    Form1->iTimers1->SetEnabled(1, true);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000) {
+        // The chart is asked for new pictures all along.
+        MainChartImageReady = true;
+        ChartRedrawRequest = true;
+        QTest::qWait(50);
+    }
+    Form1->iTimers1->SetEnabled(1, false);
+    g_map->SetDrawDelay(0);
+    // Thirty ticks at full pace; a wide band, for a busy machine.
+    EXPECT_GE(ticks, 12);
+    EXPECT_LE(ticks, 40);
 }
 
 } // namespace

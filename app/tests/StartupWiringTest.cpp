@@ -8,7 +8,9 @@
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
+#include "mainwindow/CourseVector.h"
 #include "net450/NetworkConfig.h"
+#include "overlays/ChartFollowing.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoringState.h"
@@ -19,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -72,14 +75,27 @@ TEST_F(StartupWiringTest, AlertManagerTakesTheStoredAlertSettings)
     EXPECT_FALSE(AlarmMgr->SpecialAreaAsWarning);
     EXPECT_TRUE(AlarmMgr->HazardAsWarning);
 
-    // Its changes reach the main window as a refresh request.
-    AlarmStatePending = false;
+    // Its changes reach the main window's alert panel at once.
+    AlarmStatePending = true;
     AlarmMgr->Raise(1259, 259);
-    EXPECT_TRUE(AlarmStatePending);
+    EXPECT_FALSE(AlarmStatePending);
+    EXPECT_EQ(Form1->AlarmPanel->text(), QStringLiteral("Ship CPA"));
 
     delete Form1;
     Form1 = nullptr;
     EXPECT_EQ(AlarmMgr, nullptr) << "the main window takes the alert manager with it";
+}
+
+TEST_F(StartupWiringTest, ChartFollowingAndVectorTimeTakeTheStoredSettings)
+{
+    SetIni("Corvana.ini", "MenuSetup", "boat_off", "3");
+    SetIni("Corvana.ini", "MenuSetup", "boat_sens", "12"); // beyond the track bar
+    SetIni("Corvana.ini", "MenuSetup", "boat_vector", "8");
+    Start();
+    EXPECT_EQ(ChartFollow.boatOffset, 3);
+    EXPECT_EQ(ChartFollow.boatSensitivity, 10);
+    EXPECT_EQ(CourseVectorMinutes, 15);
+    EXPECT_EQ(TargetSettings.VectorMinutes, 15);
 }
 
 TEST_F(StartupWiringTest, LostRadarSensorMarksItsTargetsLost)

@@ -32,8 +32,9 @@ int main(int argc, char** argv)
         return 2;
     }
     shipsim::ShipState ship;
-    ship.lonDeg = 10.6617167; // the demo start, in the harbour approach
-    ship.latDeg = 58.9001333;
+    // Where the demo working folder last saw the ship, so that its past track leads on from there.
+    ship.lonDeg = 10.6477881;
+    ship.latDeg = 58.9064286;
     ship.speedKn = argc > 2 ? std::atof(argv[2]) : 12.0;
     ship.courseDeg = argc > 3 ? std::atof(argv[3]) : 315.0;
     ship.headingDeg = ship.courseDeg + 3.0; // a little leeway

@@ -151,6 +151,22 @@ TEST_F(OwnShipLayerTest, PastTrackGetsAPointEveryMinuteUnderWay)
     EXPECT_GT(CountIn(image, QRect(296, 280, 8, 20), DrawingColours.PSTRK), 0);
 }
 
+TEST_F(OwnShipLayerTest, PastTrackRunsOnToTheShipWhenItsPositionIsGiven)
+{
+    // The newest ring point 5 NM west of the ship, 100 pixels left of it.
+    ship.position = Deg(kLon - 5.0 / 60.0 / std::cos(kLat * M_PI / 180.0), kLat);
+    ASSERT_TRUE(RecordPastTrackPoint(view, ship));
+    const GeoPoint now = Deg(kLon, kLat);
+    for (const bool given : {false, true}) {
+        QImage image = WhiteImage(600, 600);
+        {
+            QPainter p(&image);
+            DrawPastTrack(p, view, given ? &now : nullptr);
+        }
+        EXPECT_EQ(CountIn(image, QRect(240, 296, 20, 8), DrawingColours.PSTRK) > 0, given) << given;
+    }
+}
+
 TEST_F(OwnShipLayerTest, RingWrapsAfterItsLastSlot)
 {
     SetupParameters.secondary_track_count = 719;

@@ -1,0 +1,268 @@
+// The callbacks of the managers and views, the chart redraw steps of the main cycle and the alert
+// refresh's relay and alarm line, without a window.
+#include "sensors/tests/SerialTestSupport.h"
+
+#include "alerts/AlarmManager.h"
+#include "alerts/AlertStep.h"
+#include "app/AlertRefresh.h"
+#include "app/ChartRedrawSteps.h"
+#include "app/MainCycle.h"
+#include "app/MainWindowState.h"
+#include "app/ManagerEvents.h"
+#include "app/SetupParameters.h"
+#include "app/StartupState.h"
+#include "app/StartupSteps.h"
+#include "sensors/SerialPortTable.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+TEST(ScaleStepIndexOfScale, CountsTheStepsBelowTheScale)
+{
+    const struct {
+        int scale, index;
+    } cases[] = {{0, 0}, {1500, 0}, {1501, 1}, {300000, 13}, {300001, 14}, {100000000, 20}, {200000000, 20}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ScaleStepIndexOfScale(c.scale), c.index) << c.scale;
+}
+
+class ManagerEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SystemInitialised = true;
+        MainChartImageReady = MainChartRepaintPending = MiniChartImageReady = ServerChartImageReady = false;
+        ChartDatabaseListPending = DangerResultsPending = AlarmStatePending = RadarOverlayOffPending = false;
+        RadarOverlayPresent = true;
+        RadarOverlayState = -1;
+        ChartRedrawSeconds = -1;
+    }
+    void TearDown() override
+    {
+        SystemInitialised = false;
+        RadarOverlayPresent = false;
+    }
+};
+
+TEST_F(ManagerEventsTest, MainViewEventsSetTheirFlagsAndEndTheRedrawWait)
+{
+    SystemInitialised = false;
+    OnMainViewEvent(1, 1, nullptr, 0, "");
+    EXPECT_TRUE(SystemInitialised) << "the first drawing marks the system initialised";
+    EXPECT_FALSE(MainChartImageReady);
+    OnMainViewEvent(1, 1, nullptr, 0, "");
+    EXPECT_TRUE(MainChartImageReady);
+    OnMainViewEvent(1, 0, nullptr, 0, "");
+    EXPECT_TRUE(MainChartRepaintPending);
+    OnMainViewEvent(6, 0, nullptr, 0, "");
+    EXPECT_TRUE(ChartDatabaseListPending);
+
+    // A log line during a slow drawing ends the wait shown on the chart timer.
+    ChartRedrawSeconds = 0;
+    OnMainViewEvent(3, 0, nullptr, 0, "drawing");
+    EXPECT_EQ(ChartRedrawSeconds, -1);
+}
+
+TEST_F(ManagerEventsTest, OverviewAndServerViewsWaitForTheInitialisation)
+{
+    SystemInitialised = false;
+    OnMiniViewEvent(1, 1, nullptr, 0, "");
+    OnServerViewEvent(1, 1, nullptr, 0, "");
+    OnMiniViewEvent(4, 3, nullptr, 1, "");
+    EXPECT_FALSE(MiniChartImageReady || ServerChartImageReady || DangerResultsPending);
+    SystemInitialised = true;
+    OnMiniViewEvent(1, 1, nullptr, 0, "");
+    OnServerViewEvent(1, 1, nullptr, 0, "");
+    OnMiniViewEvent(4, 3, nullptr, 1, "");
+    EXPECT_TRUE(MiniChartImageReady && ServerChartImageReady && DangerResultsPending);
+    EXPECT_EQ(DangerObjectsCount, 3);
+    DangerObjectsCount = 0;
+}
+
+TEST_F(ManagerEventsTest, RadarOverlayMessages)
+{
+    const struct {
+        int event, state;
+    } cases[] = {{0, 0}, {1, 99}, {5, 98}, {6, 97}, {7, 96}, {8, 95}};
+    for (const auto& c : cases) {
+        RadarOverlayState = -1;
+        OnRadarOverlayError(c.event, 2, 7, 0, "");
+        EXPECT_EQ(RadarOverlayState, c.state) << c.event;
+    }
+    EXPECT_EQ(RadarOverlayErrorText, "Radar overlay error: stage 2 error 7");
+    EXPECT_TRUE(RadarOverlayOffPending) << "a lost connection switches the overlay off";
+    for (int event : {2, 3, 4, 9}) {
+        RadarOverlayState = -1;
+        OnRadarOverlayError(event, 0, 0, 0, "");
+        EXPECT_EQ(RadarOverlayState, -1) << event;
+    }
+    RadarOverlayPresent = false;
+    OnRadarOverlayError(6, 0, 0, 0, "");
+    EXPECT_EQ(RadarOverlayState, -1) << "no radar overlay, no message";
+}
+
+TEST_F(ManagerEventsTest, AlertChangesDuringTheDangerUpdateWaitForTheCycle)
+{
+    OnAlarmManagerEvent(0, 1, 0, 0, "");
+    EXPECT_TRUE(AlarmStatePending);
+    OnAlarmManagerEvent(0, 0, 0, 0, "");
+    EXPECT_FALSE(AlarmStatePending) << "refreshed at once";
+    OnAlarmManagerEvent(3, 1, 0, 0, "");
+    EXPECT_FALSE(AlarmStatePending) << "other events are ignored";
+}
+
+class ChartRedrawStepsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FormsCreated = true;
+        InitialsLoaded = false;
+        MainChartImageReady = MainChartRepaintPending = MiniChartImageReady = false;
+        ChartRedrawRequest = false;
+        RedrawReason = 0;
+        targets_.chart.redrawChart = [this](bool) { calls_.push_back("redraw"); };
+        targets_.chart.refreshChartScreen = [this](bool) { calls_.push_back("refresh"); };
+        targets_.chart.paintMiniChart = [this] { calls_.push_back("mini"); };
+    }
+    void TearDown() override { FormsCreated = false; }
+    MainCycleTargets targets_;
+    std::vector<std::string> calls_;
+};
+
+TEST_F(ChartRedrawStepsTest, PicturesWaitForTheInitialsAndAreComposedOnce)
+{
+    MainChartImageReady = MiniChartImageReady = MainChartRepaintPending = true;
+    RunMainCycle(targets_);
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_TRUE(MainChartImageReady && MiniChartImageReady && MainChartRepaintPending) << "left flagged";
+
+    InitialsLoaded = true;
+    RunMainCycle(targets_);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"redraw", "refresh", "redraw", "refresh", "mini"}));
+    calls_.clear();
+    RunMainCycle(targets_);
+    EXPECT_TRUE(calls_.empty()) << "nothing is redrawn on a timer";
+}
+
+TEST_F(ChartRedrawStepsTest, OverlayRedrawRequestIsTakenWithItsReason)
+{
+    InitialsLoaded = true;
+    ChartRedrawRequest = true;
+    RunMainCycle(targets_);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"redraw", "refresh"}));
+    EXPECT_FALSE(ChartRedrawRequest);
+    EXPECT_EQ(RedrawReason, 90) << "a request without a reason";
+}
+
+// The alert port COM4 on a recording line: break is the alarm relay, DTR the alarm line.
+class AlertRefreshTest : public sensortest::SerialPortFixture {
+protected:
+    void SetUp() override
+    {
+        SerialPortFixture::SetUp();
+        OpenPort(4);
+        SetupParameters.port_alarm = 3;
+        SetupParameters.alarm_com_type = 0;
+        ResetAlertRefresh();
+        AlarmLinePulseCountdown = -1;
+        manager_.SetClock([this] { return now_; });
+        AlarmMgr = &manager_;
+    }
+    void TearDown() override
+    {
+        AlarmMgr = nullptr;
+        SerialPortFixture::TearDown();
+    }
+    void Refresh(bool standby = false)
+    {
+        RefreshAlertStep();
+        RefreshAlertOutputs(AlertStep, standby);
+    }
+    std::vector<LineSignalCall> Signals(LineSignal which)
+    {
+        std::vector<LineSignalCall> out;
+        for (const LineSignalCall& c : LineOf(4)->Signals())
+            if (c.signal == which)
+                out.push_back(c);
+        return out;
+    }
+    double now_ = 46000.5;
+    AlarmManager manager_{true};
+};
+
+constexpr int kAlarmA = 259, kAlarmB = 261, kAlarmC = 262;
+
+TEST_F(AlertRefreshTest, LevelsRelayAndOneAlarmLinePulse)
+{
+    manager_.Raise(kAlarmA + 1000, kAlarmA);
+    manager_.Acknowledge(kAlarmA + 1000, kAlarmA);
+    now_ += AlarmManager::kSecond;
+    manager_.Raise(kAlarmB + 1000, kAlarmB);
+    Refresh();
+    EXPECT_EQ(AlertPanelLevel, 3) << "the second alarm is unacknowledged";
+    EXPECT_TRUE(AlertPanelBlinkAlarm);
+    EXPECT_TRUE(AlarmRelayOn);
+    EXPECT_TRUE(LineOf(4)->BreakOn());
+    EXPECT_TRUE(Signals(LineSignal::Dtr).empty());
+
+    manager_.Acknowledge(kAlarmB + 1000, kAlarmB);
+    Refresh();
+    EXPECT_EQ(AlertPanelLevel, 2);
+    EXPECT_EQ(Signals(LineSignal::Dtr), (std::vector<LineSignalCall>{{LineSignal::Dtr, true}}));
+    EXPECT_EQ(AlarmLinePulseCountdown, kAlarmLinePulseTicks);
+    Refresh();
+    EXPECT_EQ(Signals(LineSignal::Dtr).size(), 1u) << "the pulse is given once";
+    EXPECT_TRUE(AlarmRelayOn) << "acknowledged alarms keep the relay on";
+}
+
+TEST_F(AlertRefreshTest, NewAlarmDropsTheRelayForAWhile)
+{
+    manager_.Raise(kAlarmA + 1000, kAlarmA);
+    manager_.Raise(kAlarmB + 1000, kAlarmB);
+    Refresh();
+    ASSERT_TRUE(AlarmRelayOn);
+    manager_.Raise(kAlarmC + 1000, kAlarmC);
+    Refresh();
+    EXPECT_EQ(AlarmRelayBreakCountdown, kAlarmRelayBreakTicks);
+    EXPECT_FALSE(LineOf(4)->BreakOn()) << "dropped to announce the third alarm";
+    for (int tick = 1; tick < kAlarmRelayBreakTicks; ++tick)
+        StepAlarmRelayBreak();
+    EXPECT_FALSE(LineOf(4)->BreakOn());
+    StepAlarmRelayBreak();
+    EXPECT_TRUE(LineOf(4)->BreakOn()) << "on again after 2.5 s";
+    EXPECT_EQ(AlarmRelayBreakCountdown, 0);
+}
+
+TEST_F(AlertRefreshTest, StandbyKeepsTheRelayOffAndTheCounts)
+{
+    manager_.Raise(kAlarmA + 1000, kAlarmA);
+    Refresh(true);
+    EXPECT_FALSE(AlarmRelayOn);
+    EXPECT_FALSE(LineOf(4)->BreakOn());
+    EXPECT_EQ(AlertStep.alarms, 1);
+    Refresh(false);
+    EXPECT_TRUE(AlarmRelayOn);
+}
+
+TEST_F(AlertRefreshTest, RemoteSilenceGivesNoAlarmLinePulse)
+{
+    SetupParameters.remote_silence = true;
+    manager_.Raise(kAlarmA + 1000, kAlarmA);
+    Refresh();
+    manager_.Acknowledge(kAlarmA + 1000, kAlarmA);
+    Refresh();
+    EXPECT_TRUE(Signals(LineSignal::Dtr).empty());
+}
+
+TEST_F(AlertRefreshTest, SafetyContourAlarmAsksForTheDangerHighlight)
+{
+    manager_.Raise(1257, 257);
+    DisplaySettingsPending = false;
+    Refresh();
+    EXPECT_TRUE(DangerHighlightActive);
+    EXPECT_TRUE(DisplaySettingsPending);
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+// The course-vector selection.
+#include "mainwindow/CourseVector.h"
+
+#include "app/SetupParameters.h"
+#include "targets/TargetTable.h"
+
+#include <iterator>
+
+std::int16_t CourseVectorMinutes = 6;
+
+namespace {
+constexpr int kItemMinutes[] = {1, 2, 3, 4, 5, 6, 10, 12, 15, 18, 20, 24, 30};
+} // namespace
+
+int CourseVectorMinutesOfItem(int item)
+{
+    if (item < 0 || item >= static_cast<int>(std::size(kItemMinutes)))
+        return -1;
+    return kItemMinutes[item];
+}
+
+void cbBoatVectorChange(int item)
+{
+    const int minutes = CourseVectorMinutesOfItem(item);
+    if (minutes < 0)
+        return;
+    CourseVectorMinutes = static_cast<std::int16_t>(minutes);
+    TargetSettings.VectorMinutes = minutes;
+    SetupParameters.boat_vector = static_cast<std::int16_t>(item);
+}

@@ -1,0 +1,36 @@
+// The course-vector selection: list items to minutes for own ship and targets, and the stored item.
+#include "mainwindow/CourseVector.h"
+
+#include "app/SetupParameters.h"
+#include "overlays/ViewOverlayContext.h"
+#include "targets/TargetTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CourseVector, ItemsGiveTheirMinutesToOwnShipAndTargets)
+{
+    const int minutes[] = {1, 2, 3, 4, 5, 6, 10, 12, 15, 18, 20, 24, 30};
+    for (int item = 0; item < 13; ++item) {
+        cbBoatVectorChange(item);
+        EXPECT_EQ(CourseVectorMinutes, minutes[item]) << item;
+        EXPECT_EQ(TargetSettings.VectorMinutes, minutes[item]) << item;
+        EXPECT_EQ(SetupParameters.boat_vector, item);
+        EXPECT_EQ(MakeOverlayContext(nullptr, {}).courseVectorMinutes, minutes[item])
+            << "the overlays' vectors";
+    }
+}
+
+TEST(CourseVector, ItemOutsideTheListChangesNothing)
+{
+    cbBoatVectorChange(8);
+    for (int item : {-1, 13, 32767}) {
+        cbBoatVectorChange(item);
+        EXPECT_EQ(CourseVectorMinutes, 15) << item;
+        EXPECT_EQ(SetupParameters.boat_vector, 8) << item;
+        EXPECT_EQ(CourseVectorMinutesOfItem(item), -1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// The 200 ms blink tick of the main window: flash phases of the lights, the alert panel's blink cycle and
+// the distance run.
+#pragma once
+
+// Flash phase per cycle class; class k counts 0..N-1 with N = 10, 15, 20, 25, 30, 40, 50, 60, 75 ticks.
+constexpr int kLightPhaseClasses = 9;
+extern int LightPhase[kLightPhaseClasses];
+// -1 while no blink cycle runs, else 0..11: phase A for ticks 0..4, phase B for 5..11.
+extern int AlertBlinkCounter;
+// Nautical miles run, counted while the ship makes more than half a knot.
+extern double DistanceOdometer;
+
+// One tick. blinkStopped: no unacknowledged warning or alarm is left. Returns the blink phase whose
+// colours the panel takes now (0 phase A, 1 phase B), or -1 when its colours stay.
+int StepBlinkTick(bool blinkStopped, double speedOverGround);
+
+// Back to the state at program start (the distance run is kept).
+void ResetBlinkTick();

@@ -1,0 +1,70 @@
+// The main window's automatic chart following: moves the main view when own ship leaves its allowed area.
+#include "app/ChartRedrawSteps.h"
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/SetupParameters.h"
+#include "app/SharedTables.h"
+#include "app/StartupSteps.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/CourseVector.h"
+#include "overlays/ChartFollowing.h"
+#include "sensors/OwnShipSensorState.h"
+
+namespace {
+constexpr int kLastScaleStep = 20;
+} // namespace
+
+bool TForm1::AutoFollowShip(bool headUp)
+{
+    if (ScaleStepIndex == kLastScaleStep || ChartFollow.recentrePending || !ChartFollow.autoOn)
+        return false;
+    if (g_map == nullptr || !g_map->IsReady() || MapPanel == nullptr)
+        return false;
+    const OwnShipSensorState& s = OwnShipState;
+    FollowView view;
+    view.ship = OwnShipScreenPoint;
+    view.width = MapPanel->width();
+    view.height = MapPanel->height();
+    view.chartRotation = ChartRotation;
+    view.cog = s.cog;
+    view.sog = s.sog;
+    view.scaleStepIndex = ScaleStepIndex;
+    TPoint centre;
+    if (!DecideFollowMove(ChartFollow, view, headUp, &centre))
+        return false;
+
+    g_map->BeginUpdate();
+    const bool turned =
+        g_map->SetRotation(ChartFollow.orientation) && ChartFollow.orientation != ChartRotation;
+    const bool moved = g_map->SetCentreAtPoint(&centre);
+    if (moved)
+        ChartRedrawSeconds = 0;
+    // The angle refreshed now is given to the view at the next move.
+    if (ChartFollow.dispMode == 2 || ChartFollow.relativeMotion) {
+        if (ChartFollow.relativeMotion && ChartFollow.relativeReference == 'N')
+            ChartFollow.orientation = 0.0f;
+        else if (ChartFollow.relativeMotion && ChartFollow.relativeReference == 'C')
+            ChartFollow.orientation = s.cog;
+        else
+            ChartFollow.orientation = s.heading;
+    }
+    g_map->EndUpdate(false);
+    // Only a view that changed draws again, and only its drawing may release the next move.
+    ChartFollow.recentrePending = moved || turned;
+    return ChartFollow.recentrePending;
+}
+
+void TForm1::AutoExecute()
+{
+    ChartFollow.autoOn = true;
+    if (!AutoFollowShip(FollowHeadUp(ChartFollow)))
+        RefreshChartScreen(false);
+}
+
+void TakeChartFollowSettings()
+{
+    const TSetupParameters& s = SetupParameters;
+    ChartFollow.boatOffset = s.boat_off < 0 ? 0 : s.boat_off > 10 ? 10 : s.boat_off;
+    ChartFollow.boatSensitivity = s.boat_sens < 0 ? 0 : s.boat_sens > 10 ? 10 : s.boat_sens;
+    cbBoatVectorChange(s.boat_vector);
+}
