@@ -1,0 +1,347 @@
+// Preparation of one queued cell into the one-cell temporary exchange set: authentication (S-63), the cell
+// file and its CRC, its header, the program's own S-58 checks while the simple verifier is in place, the
+// support files and the set's catalogue.
+#include "exchangeset/S63Manager.h"
+
+#include "chartloader/ChartLoadProgress.h"
+#include "common/DayCountDate.h"
+#include "exchangeset/S63Results.h"
+#include "exchangeset/S63Utils.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool CopyOver(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec)
+        return false;
+    fs::permissions(to, fs::perms::owner_write, fs::perm_options::add, ec);
+    return true;
+}
+
+// CRC text of a file, empty when it cannot be computed.
+std::string CrcText(const std::string& path)
+{
+    std::uint32_t crc = 0;
+    return FileCRC32(crc, path) == 0 ? CRC32ToText(crc) : std::string();
+}
+
+bool UsablePredecessor(const S57_VerifyData& last, const S57_VerifyData& header)
+{
+    return last.cellName == header.cellName && !last.cellName.empty() && !last.fileExtension.empty() &&
+           last.fileExtension.find_first_not_of("0123456789") == std::string::npos && last.edition >= 0 &&
+           last.updateNumber >= 0 && last.issueDate != 1.0;
+}
+
+} // namespace
+
+int S63Manager::CopyCellSupportFile(const S63_SupportFile& file)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file.path, ec))
+        return 0;
+    std::string name = FileNameOf(file.path);
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".HTM") == 0)
+        name.replace(name.size() - 4, 4, ".TXT");
+    const std::string target = WorkFolder + name;
+    if (!CopyOver(file.path, target))
+        return 0;
+    if (!file.crc.empty() && file.crc != "0" && CrcText(target) != file.crc)
+        return -46;
+    return 0;
+}
+
+int S63Manager::PrepareNextCell(S63_CD* given)
+{
+    if (medium.isPlainS57)
+        return PrepareNextS57Cell();
+    S63_CD& m = given ? *given : medium;
+    int result = 0;
+    int check = -1;
+    try {
+        const double now = DayCountNow();
+        if (CellCounter == 1) {
+            LastCellTime = now;
+            RemainingTime = 0;
+        } else if (CellsToLoad != 0) {
+            const double interval = now - LastCellTime;
+            LastCellTime = now;
+            ++TimedCells;
+            AverageCellTime =
+                TimedCells == 1 ? interval : AverageCellTime + (interval - AverageCellTime) / TimedCells;
+            RemainingTime = (CellsToLoad - CellCounter + 1) * AverageCellTime;
+        } else {
+            RemainingTime = 0;
+        }
+        [&] {
+            if ((result = ResetFolder(WorkFolder, true)) < 0)
+                return;
+            if (NextCell >= CellQueue.size()) {
+                result = s63::kFinished;
+                return;
+            }
+            S63_Cell* queued = CellQueue[NextCell++];
+            if (!queued) {
+                result = -40;
+                return;
+            }
+            currentCell = *queued;
+
+            // Authentication by the medium's scheme.
+            const S63_PublicKey* key = keys.empty() ? nullptr : &keys.front();
+            if (!m.signedByIho && m.signedByKnownDs && m.dsKeyIndex >= 0 &&
+                m.dsKeyIndex < static_cast<int>(keys.size()))
+                key = &keys[static_cast<std::size_t>(m.dsKeyIndex)];
+            else if (!m.signedByIho && !m.signedByKnownDs && m.signedByIncludedDs)
+                key = &m.dsCertificate;
+            if (key == &m.dsCertificate && !IncludedCertificateAnswered) {
+                const double asked = DayCountNow();
+                IncludedCertificateAnswered = true;
+                const bool yes = AskYesNo(
+                    "WARNING: One or more of the charts on this media have been signed with\n certificate "
+                    "included on the same media.\nAuthenticity of the data can therefore not be "
+                    "independently "
+                    "confirmed.\nDo you want to continue loading charts?");
+                LastCellTime += DayCountNow() - asked;
+                if (!yes) {
+                    result = s63::kFinished;
+                    return;
+                }
+            }
+            if ((result = currentCell.VerifySignature(key)) < 0)
+                return;
+            result = 0;
+
+            const std::string cellCopy = WorkFolder + currentCell.fileName;
+            if (!CopyOver(currentCell.path, cellCopy)) {
+                result = -30;
+                return;
+            }
+            if (CrcText(cellCopy) != currentCell.crc) {
+                result = -46;
+                return;
+            }
+            S57_VerifyData header;
+            std::vector<std::string> names;
+            if (m.ReadCellHeader(cellCopy, &header, m.hasStructuredPaths ? nullptr : &names) == 0) {
+                const std::string folder = FolderOf(currentCell.path);
+                for (const std::string& name : names)
+                    for (S63_SupportFile& support : m.supportFiles)
+                        if (support.path == folder + name) {
+                            currentCell.supportFiles.push_back(support);
+                            support.copied = true;
+                            break;
+                        }
+                if (simpleVerifierActive) {
+                    ReplaceLastLog("verifying...");
+                    LogFile(header.cellName + "." + header.fileExtension + " S57 Verification", true);
+                    const S57_VerifyData* predecessor = nullptr;
+                    if (UsablePredecessor(cellVersions[1], header))
+                        predecessor = &cellVersions[1];
+                    else if (const auto it = contents.find(header.cellName); it != contents.end())
+                        predecessor = &it->second;
+                    check = CheckUpdateSequence(predecessor, &header);
+                    if (check == 1) {
+                        const std::string text =
+                            "INFO: New Edition " + std::to_string(header.edition) + " is available";
+                        LogFile(text, true);
+                        ReplaceLastLog("..." + text);
+                    } else if (check == 2) {
+                        LogFile(header.cellName + "." + header.fileExtension +
+                                    " INFO: This is a cell cancellation update.",
+                                true);
+                        ReplaceLastLog("INFO: This is a cell cancellation update...");
+                    }
+                    cellVersions[0] = header;
+                }
+            }
+            for (const S63_SupportFile& support : currentCell.supportFiles)
+                if ((result = CopyCellSupportFile(support)) < 0)
+                    return;
+            if (NextCell >= CellQueue.size())
+                for (S63_SupportFile& support : m.supportFiles) {
+                    std::error_code ec;
+                    if (support.copied || !fs::is_regular_file(support.path, ec))
+                        continue;
+                    support.copied = true;
+                    currentCell.supportFiles.push_back(support);
+                    if ((result = CopyCellSupportFile(support)) < 0)
+                        return;
+                }
+            const int written = WriteCatalog();
+            result = written < 0 ? written : 0;
+        }();
+    } catch (...) {
+        result = s63::kException;
+    }
+    ++CellCounter;
+    if (LoadingThread && result < 0)
+        LoadingThread->FailedCells.push_back(currentCell.fileName);
+    else if (LoadingThread && simpleVerifierActive && result != s63::kFinished)
+        LoadingThread->CellCheckResult = check;
+    return result;
+}
+
+int S63Manager::PrepareNextS57Cell()
+{
+    S63_CD& m = medium;
+    int result = 0;
+    int check = -1;
+    try {
+        const double now = DayCountNow();
+        if (CellCounter == 1) {
+            LastCellTime = now;
+            RemainingTime = 0;
+        } else if (CellsToLoad != 0) {
+            const double interval = now - LastCellTime;
+            LastCellTime = now;
+            ++TimedCells;
+            AverageCellTime =
+                TimedCells == 1 ? interval : AverageCellTime + (interval - AverageCellTime) / TimedCells;
+            RemainingTime = (CellsToLoad - CellCounter + 1) * AverageCellTime;
+        } else {
+            RemainingTime = 0;
+        }
+        [&] {
+            if ((result = ResetFolder(WorkFolder, true)) < 0)
+                return;
+            if (NextCell >= CellQueue.size()) {
+                result = s63::kFinished;
+                return;
+            }
+            S63_Cell* queued = CellQueue[NextCell++];
+            if (!queued) {
+                result = -40;
+                return;
+            }
+            currentCell = *queued;
+            Log(currentCell.fileName + " Preparing...", 0, 0);
+            LogFile(currentCell.fileName + " Preparation", true);
+            std::error_code ec;
+            if (currentCell.fileName.empty() || !fs::is_regular_file(currentCell.path, ec)) {
+                result = -30;
+                return;
+            }
+            const std::string cellCopy = WorkFolder + currentCell.fileName;
+            if (!CopyOver(currentCell.path, cellCopy)) {
+                result = -56;
+                return;
+            }
+            if (!currentCell.crc.empty() && currentCell.crc != "0" && CrcText(cellCopy) != currentCell.crc) {
+                result = -46;
+                return;
+            }
+            S57_VerifyData header;
+            std::vector<std::string> names;
+            if (m.ReadCellHeader(cellCopy, &header, m.hasStructuredPaths ? nullptr : &names) == 0) {
+                if (currentCell.updateDateUnknown && header.updateDate != 1.0) {
+                    currentCell.updateDate = header.updateDate;
+                    currentCell.updateDateUnknown = false;
+                }
+                if (currentCell.issueDateUnknown) {
+                    if (header.issueDate != 1.0) {
+                        currentCell.issueDate = header.issueDate;
+                        currentCell.issueDateUnknown = false;
+                    } else if (!currentCell.updateDateUnknown) {
+                        currentCell.issueDate = header.issueDate = currentCell.updateDate;
+                        currentCell.issueDateUnknown = false;
+                    }
+                }
+                if (currentCell.comment.empty()) {
+                    if (header.edition != -1 && currentCell.edition == -1)
+                        currentCell.edition = header.edition;
+                    if (header.updateNumber > 0 && currentCell.updateNumber == 0)
+                        currentCell.updateNumber = header.updateNumber;
+                    queued->edition = currentCell.edition;
+                    queued->updateNumber = currentCell.updateNumber;
+                }
+                const std::string key = DatabaseName + header.cellName;
+                int seenEdition = currentCell.edition, seenUpdate = currentCell.updateNumber;
+                if (const auto it = outdated.find(key); it != outdated.end()) {
+                    if (it->second.seenEdition > seenEdition) {
+                        seenEdition = it->second.seenEdition;
+                        seenUpdate = it->second.seenUpdate;
+                    } else if (it->second.seenEdition == seenEdition && it->second.seenUpdate > seenUpdate) {
+                        seenUpdate = it->second.seenUpdate;
+                    }
+                }
+                S57_OutdatedEntry& seen = SeenCells[key];
+                seen.dbName = DatabaseName;
+                seen.cellName = header.cellName;
+                seen.edition = seen.updateNumber = -1;
+                seen.seenEdition = seenEdition;
+                seen.seenUpdate = seenUpdate;
+
+                const std::string folder = FolderOf(currentCell.path);
+                for (const std::string& name : names)
+                    for (S63_SupportFile& support : m.supportFiles)
+                        if (support.path == folder + name) {
+                            currentCell.supportFiles.push_back(support);
+                            support.copied = true;
+                            break;
+                        }
+                if (simpleVerifierActive) {
+                    ReplaceLastLog("verifying...");
+                    LogFile(header.cellName + "." + header.fileExtension + " S57 Verification", true);
+                    const S57_VerifyData* predecessor = nullptr;
+                    if (UsablePredecessor(cellVersions[1], header))
+                        predecessor = &cellVersions[1];
+                    else if (const auto it = contents.find(header.cellName); it != contents.end())
+                        predecessor = &it->second;
+                    check = CheckUpdateSequence(predecessor, &header);
+                    if (check == 1) {
+                        const std::string text =
+                            "INFO: New Edition " + std::to_string(header.edition) + " is available";
+                        LogFile(header.cellName + "." + header.fileExtension + " " + text, true);
+                        ReplaceLastLog(text + "...");
+                    } else if (check == 2) {
+                        LogFile(header.cellName + "." + header.fileExtension +
+                                    " INFO: This is a cell cancellation update.",
+                                true);
+                        ReplaceLastLog("INFO: This is a cell cancellation update...");
+                    }
+                    cellVersions[0] = header;
+                }
+            }
+            for (const S63_SupportFile& support : currentCell.supportFiles)
+                if ((result = CopyCellSupportFile(support)) < 0)
+                    return;
+            if (NextCell >= CellQueue.size())
+                for (S63_SupportFile& support : m.supportFiles) {
+                    if (support.copied || !fs::is_regular_file(support.path, ec))
+                        continue;
+                    support.copied = true;
+                    currentCell.supportFiles.push_back(support);
+                    if ((result = CopyCellSupportFile(support)) < 0)
+                        return;
+                }
+            const int written = WriteCatalog();
+            result = written < 0 ? written : 0;
+        }();
+    } catch (...) {
+        result = s63::kException;
+    }
+    ++CellCounter;
+    if (LoadingThread && result < 0)
+        LoadingThread->FailedCells.push_back(currentCell.fileName);
+    else if (LoadingThread && simpleVerifierActive && result != s63::kFinished)
+        LoadingThread->CellCheckResult = check;
+    return result;
+}
