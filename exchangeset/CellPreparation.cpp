@@ -7,6 +7,9 @@
 #include "common/DayCountDate.h"
 #include "exchangeset/S63Results.h"
 #include "exchangeset/S63Utils.h"
+#include "platform/chartengine/import/S63CellCipher.h"
+
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <filesystem>
@@ -138,9 +141,23 @@ int S63Manager::PrepareNextCell(S63_CD* given)
                 result = -46;
                 return;
             }
+            // The header of an encrypted cell is read from a decrypted view of it; the importer decrypts the
+            // cell again with the permits it holds.
+            QTemporaryDir plainFolder;
+            std::string headerFile = cellCopy;
+            if (ce::IsEncryptedCellFile(QString::fromStdString(cellCopy))) {
+                const QString plain = plainFolder.filePath(QString::fromStdString(currentCell.fileName));
+                headerFile = plainFolder.isValid() &&
+                                     ce::DecryptCellFile(QString::fromStdString(cellCopy), plain, nullptr)
+                                 ? plain.toStdString()
+                                 : std::string();
+            }
             S57_VerifyData header;
             std::vector<std::string> names;
-            if (m.ReadCellHeader(cellCopy, &header, m.hasStructuredPaths ? nullptr : &names) == 0) {
+            // Without a readable header no check is made and the importer's own checks decide.
+            check = 0;
+            if (!headerFile.empty() &&
+                m.ReadCellHeader(headerFile, &header, m.hasStructuredPaths ? nullptr : &names) == 0) {
                 const std::string folder = FolderOf(currentCell.path);
                 for (const std::string& name : names)
                     for (S63_SupportFile& support : m.supportFiles)
@@ -250,6 +267,7 @@ int S63Manager::PrepareNextS57Cell()
             }
             S57_VerifyData header;
             std::vector<std::string> names;
+            check = 0;
             if (m.ReadCellHeader(cellCopy, &header, m.hasStructuredPaths ? nullptr : &names) == 0) {
                 if (currentCell.updateDateUnknown && header.updateDate != 1.0) {
                     currentCell.updateDate = header.updateDate;
