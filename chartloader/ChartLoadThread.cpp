@@ -40,6 +40,9 @@ void ChartLoadThread::Start(const std::string& logFileName, TCIMainWin* window)
     auto* job = new ChartLoadThread();
     job->LogFileName = logFileName;
     job->window_ = window;
+    // Taken here already, so that a second press of a load button cannot start a second job before this
+    // one has begun.
+    LoadInProgress = true;
     ++RunningLoaderJobs;
     std::thread([job] {
         job->Execute();
