@@ -31,7 +31,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeView>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 TCIMainWin* CIMainWin = nullptr;
@@ -77,10 +79,15 @@ void TCIMainWin::BuildControls()
 {
     PageControlMain = new QStackedWidget(this);
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
-    PageControlMain->setGeometry(0, 0, 1015, 399);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControlMain);
 
     TabMain = Page(PageControlMain, "TabMain");
     PageControlMainSub = Make<QTabWidget>(TabMain, "PageControlMainSub", nullptr, {0, 0, 1015, 399});
+    auto* mainLayout = new QVBoxLayout(TabMain);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->addWidget(PageControlMainSub);
     TabLoadCharts = new QWidget;
     TabLoadCharts->setObjectName(QStringLiteral("TabLoadCharts"));
     TabLogs = new QWidget;
@@ -248,6 +255,19 @@ void TCIMainWin::BuildControls()
     ButtonMessageOk = Make<QPushButton>(TabMessage, "ButtonMessageOk", "OK", {440, 240, 120, 40});
     connect(ButtonMessageOk, &QPushButton::clicked, this, [this] { ButtonMessageOkClick(); });
 
+    connect(PageControlMain, &QStackedWidget::currentChanged, this, [this] {
+        if (PageControlMain->currentWidget() == TabMain)
+            TabMainShow();
+        else if (PageControlMain->currentWidget() == TabProcessing)
+            TabProcessingShow();
+    });
+    connect(PageControlMainSub, &QTabWidget::currentChanged, this, [this] {
+        if (PageControlMainSub->currentWidget() == TabLoadCharts)
+            TabLoadChartsShow();
+        else if (PageControlMainSub->currentWidget() == TabLogs)
+            TabLogsShow();
+    });
+
     TimerProgress = new QTimer(this);
     TimerProgress->setObjectName(QStringLiteral("TimerProgress"));
     TimerProgress->setInterval(500);
@@ -304,7 +324,10 @@ void TCIMainWin::Init()
         SplashStatus("Loading additional installed certificates...");
         std::string errors;
         const int certResult = g_s63Manager->LoadCertificates(errors);
-        if (certResult < 0 || g_s63Manager->keys.empty()) {
+        const bool anyLoaded =
+            std::any_of(g_s63Manager->keys.begin(), g_s63Manager->keys.end(),
+                        [](const S63_PublicKey& key) { return key.IsUsable() && key.accepted; });
+        if (certResult < 0 || !anyLoaded) {
             if (saResult < 0)
                 message += S63Manager::ResultText(saResult) + "\n";
             else if (!errors.empty())
@@ -355,6 +378,7 @@ void TCIMainWin::showEvent(QShowEvent* event)
         PageControlMain->setCurrentWidget(TabFinalize);
     } else if (PageControlMain->currentWidget() != TabProcessing) {
         PageControlMain->setCurrentWidget(TabMain);
+        TabMainShow();
         if (PageControlMainSub->currentWidget() == TabLoadCharts)
             DetectSource();
         else
@@ -381,6 +405,60 @@ void TCIMainWin::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         event->accept();
+}
+
+// ---- sizing ----
+
+void TCIMainWin::ApplySizeLimits()
+{
+    setMinimumWidth(1015);
+    setMaximumWidth(1015);
+    if (FixedHeight != 0) {
+        setMinimumHeight(MinHeight);
+        setMaximumHeight(MinHeight);
+    } else {
+        setMinimumHeight(MinHeight);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+void TCIMainWin::SetSizeAndDock(int width, int height)
+{
+    Positioning = true;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(width, height);
+    MinHeight = height;
+    Positioning = false;
+    ApplySizeLimits();
+}
+
+void TCIMainWin::TabMainShow()
+{
+    if (PageControlMainSub->currentWidget() == TabLoadCharts) {
+        FixedHeight = 399;
+        SetSizeAndDock(1015, 399);
+    }
+}
+
+void TCIMainWin::TabLoadChartsShow()
+{
+    FixedHeight = 399;
+    SetSizeAndDock(1015, 399);
+    if (!SourceFolder.empty())
+        DirListCDChange();
+}
+
+void TCIMainWin::TabProcessingShow()
+{
+    FixedHeight = 0;
+    SetSizeAndDock(1015, 399);
+}
+
+void TCIMainWin::TabLogsShow()
+{
+    FixedHeight = 0;
+    ApplySizeLimits();
 }
 
 // ---- processing page ----

@@ -52,6 +52,13 @@ public:
     void LockDatabase(const std::string& name);
     void UnlockDatabase();
 
+    // Sizing: 1015 pixels wide; the load and certificate pages keep their height, the others only grow.
+    void SetSizeAndDock(int width, int height);
+    void TabMainShow();
+    void TabLoadChartsShow();
+    void TabProcessingShow();
+    void TabLogsShow();
+
     // Progress page.
     void TimerProgressTimer();
     void FlushLog();
@@ -193,6 +200,8 @@ private:
     void Message(const std::string& text) const;
     bool Ask(const std::string& text) const;
     void ApplyVerifierRule(QCheckBox* box) const;
+    // The size limits that follow FixedHeight and MinHeight.
+    void ApplySizeLimits();
 
     QFileSystemModel* folderModel_ = nullptr;
     int ledPosition_ = 0;
