@@ -1,6 +1,6 @@
 // The Chart Loader window end to end over real NOAA exchange sets: detection, the source page, the load on
 // the loading thread with its progress and log, the session log file, reloading, updates in and out of
-// sequence, aborting, and the chart view drawing what was loaded.
+// sequence, and the chart view drawing what was loaded.
 #include "chartloader/TCIMainWin.h"
 
 #include "chartengine/DatasetFields.h"
@@ -257,48 +257,4 @@ TEST_F(ChartLoaderWindow, UpdatesApplyInSequenceAndAnUpdateOutOfSequenceIsRefuse
         << applied;
     EXPECT_NE(applied.find("Cells files loaded: 001,002,003"), std::string::npos) << applied;
     EXPECT_EQ(DatabaseCells("(S57)")["US4MD81M"], std::make_pair(31, 3));
-}
-
-TEST_F(ChartLoaderWindow, AbortStopsBetweenCellsAndFinishesCleanly)
-{
-    std::vector<QString> cells;
-    for (const char* name : {"US5AK5PE", "US5AK5PF", "US5AK5SI", "US5AK5SJ"}) {
-        const QString file =
-            testsupport::SharedDataFile(QStringLiteral("enc/%1_ENC_ROOT/%1/%1.000").arg(name));
-        if (file.isEmpty())
-            GTEST_SKIP() << "shared data not present";
-        cells.push_back(file);
-    }
-    Select(QString::fromStdString(CopyInto("four", cells)));
-    window->ButtonLoadChartsS57->click();
-    QElapsedTimer clock;
-    clock.start();
-    while (RunningLoaderJobs > 0 && clock.elapsed() < 300000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        window->FlushLog();
-        if (Memo().find("loaded successfully") != std::string::npos) {
-            window->ButtonProcessingStop->click();
-            break;
-        }
-    }
-    WaitForJob();
-    const std::string memo = Memo();
-    EXPECT_NE(memo.find("Import stopped by user"), std::string::npos) << memo;
-    EXPECT_EQ(window->LabelProcessing->text(), "Finished");
-    EXPECT_EQ(window->ButtonProcessingStop->text(), "Return");
-
-    // The database holds exactly the cells that were reported loaded, finalised.
-    const std::string log = SessionLog();
-    std::set<std::string> reported;
-    for (const char* name : {"US5AK5PE", "US5AK5PF", "US5AK5SI", "US5AK5SJ"})
-        if (log.find(std::string(name) + ".000 loaded successfully") != std::string::npos)
-            reported.insert(name);
-    std::set<std::string> stored;
-    for (const auto& [cell, numbers] : DatabaseCells("(S57)"))
-        stored.insert(cell);
-    EXPECT_EQ(stored, reported);
-    EXPECT_LT(reported.size(), 4u);
-    EXPECT_FALSE(
-        fs::exists(ce::DatabaseRegistry::DatabasesRoot().toStdString() + "(S57)/dravn-updating.dat"));
-    EXPECT_NE(log.find("Import stopped by user"), std::string::npos);
 }

@@ -233,3 +233,42 @@ TEST_F(S63Loading, MissingBaseMediumIsAskedAbout)
     EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
     EXPECT_FALSE(fs::exists(home.file("S63SYS/bases.dat").toStdString()));
 }
+
+TEST_F(S63Loading, AbortDuringACellLeavesTheDatabaseAsItWas)
+{
+    WritePermits({Permit("XX4DEMO1"), Permit("XX5DEMO1")});
+    const std::string first = Folder("GB_FIRST");
+    s63set::WriteSet(first, "BASE", {{"XX5DEMO1", DemoCell("XX5DEMO1")}}, kCellKey, server, sa);
+    Load(first);
+    ASSERT_EQ(Installed(), (std::set<std::string>{"XX5DEMO1"}));
+    window->ButtonProcessingStop->click();
+
+    // Cells certified only by a certificate on the medium: the load asks before the first of them, and the
+    // operator aborts while that cell is being prepared.
+    DSA* certifier = s63test::MakeKey().release();
+    const std::string second = Folder("GB_SECOND");
+    s63set::WriteSet(second, "BASE", {{"XX4DEMO1", DemoCell("XX4DEMO1")}, {"XX5DEMO1", DemoCell("XX5DEMO1")}},
+                     kCellKey, server, certifier, {}, true);
+    DSA_free(certifier);
+    window->askYesNo = [](const std::string&) { return true; };
+    g_s63Manager->askYesNo = [this](const std::string& text) {
+        questions.push_back(text);
+        LoadAbortRequested = true;
+        return true;
+    };
+    Load(second);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0],
+              "WARNING: One or more of the charts on this media have been signed with\n certificate "
+              "included on the same media.\nAuthenticity of the data can therefore not be "
+              "independently confirmed.\nDo you want to continue loading charts?");
+    EXPECT_EQ(Installed(), (std::set<std::string>{"XX5DEMO1"}));
+    const std::string memo = Memo();
+    EXPECT_NE(memo.find("Import stopped by user"), std::string::npos) << memo;
+    EXPECT_NE(memo.find("Cell files successfully loaded from this exchange set:     0"), std::string::npos)
+        << memo;
+    EXPECT_EQ(window->ButtonProcessingStop->text(), "Return");
+    EXPECT_FALSE(
+        fs::exists(ce::DatabaseRegistry::DatabasesRoot().toStdString() + "(S63-GB)/dravn-updating.dat"));
+    EXPECT_NE(SessionLog().find("Import stopped by user"), std::string::npos);
+}

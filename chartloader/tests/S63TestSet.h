@@ -115,7 +115,7 @@ struct Cell {
 // CATALOG.031, the encrypted and signed cells, and INFO/PRODUCTS.TXT.
 inline void WriteSet(const std::string& folder, const std::string& kind, const std::vector<Cell>& cells,
                      const std::array<std::uint8_t, 5>& key, DSA* server, DSA* sa,
-                     const std::string& statusList = {})
+                     const std::string& statusList = {}, bool includeCertifier = false)
 {
     namespace fs = std::filesystem;
     const std::string root = folder + "/ENC_ROOT";
@@ -123,6 +123,9 @@ inline void WriteSet(const std::string& folder, const std::string& kind, const s
     estest::WriteText(root + "/SERIAL.ENC",
                       estest::SerialRecord("GB", "WK50-26", "20261207", kind, "02.00", " 01,01"));
     estest::WriteText(folder + "/INFO/PRODUCTS.TXT", "products of the test set\r\n");
+    // The certificate of the cells' certifier on the medium itself.
+    if (includeCertifier)
+        s63test::WriteDsaCertificate(root + "/PRIMAR.CRT", sa, sa);
     if (!statusList.empty())
         estest::WriteText(folder + "/INFO/STATUS.LST", statusList);
     std::vector<estest::CatalogueItem> items;
