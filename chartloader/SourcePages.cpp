@@ -125,9 +125,20 @@ void TCIMainWin::DetectSource()
 
 void TCIMainWin::ShowAIOSource()
 {
-    ReadingText("Valid AIO data source found. Reading...");
-    // The overlay is built by the chart-service side, which this system does not carry.
-    NoSource("The system must be updated to enable AIO loading. (Skarvon AIO Update is required)");
+    S63Manager* manager = g_s63Manager;
+    if (!manager)
+        return;
+    try {
+        ReadingText("Valid AIO data source found. Reading...");
+        S63_CD& m = manager->medium;
+        if (const int rc = m.Read(SourceFolder, false, true, false); rc < 0)
+            return NoSource(S63Manager::ResultText(rc));
+        if (!m.isAIO || (m.signaturesMissing && m.confidence < 1))
+            return NoSource("No valid AIO data found in selected location");
+        // The overlay is built by the chart-service side, which this system does not carry yet.
+        NoSource("The system must be updated to enable AIO loading. (Skarvon AIO Update is required)");
+    } catch (...) {
+    }
 }
 
 void TCIMainWin::ShowEncStick()

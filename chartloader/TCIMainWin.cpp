@@ -3,6 +3,7 @@
 #include "chartloader/TCIMainWin.h"
 
 #include "app/Splash.h"
+#include "chartengine/MapManager.h"
 #include "chartloader/ChartLoadProgress.h"
 #include "common/SystemUtils.h"
 #include "exchangeset/MediaKinds.h"
@@ -558,7 +559,12 @@ bool TCIMainWin::Ask(const std::string& text) const
 void TCIMainWin::LockDatabase(const std::string& name)
 {
     try {
-        if (releaseChartDatabase && releaseChartDatabase(name))
+        bool released = false;
+        if (releaseChartDatabase)
+            released = releaseChartDatabase(name);
+        else if (g_MapManager && g_MapManager->IsDatabaseLoaded(name))
+            released = g_MapManager->RemoveBase(name) >= 0 && !g_MapManager->IsDatabaseLoaded(name);
+        if (released)
             LockedDatabase = name;
     } catch (...) {
     }
@@ -569,6 +575,8 @@ void TCIMainWin::UnlockDatabase()
     try {
         if (reattachChartDatabase)
             reattachChartDatabase(LockedDatabase);
+        else if (g_MapManager && !LockedDatabase.empty())
+            g_MapManager->AddBase(LockedDatabase);
     } catch (...) {
     }
     LockedDatabase.clear();
