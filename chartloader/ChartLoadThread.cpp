@@ -249,8 +249,12 @@ void ChartLoadThread::Execute()
             }
             if (!terminated_ && !LoadAbortRequested && status >= 0 &&
                 manager->medium.exchangeSetType != "UPDATE" && !manager->medium.isPlainS57) {
-                if (const int rc = manager->RegisterBase(manager->medium.MakeBaseEntry()); rc < 0)
-                    Report("Error registering media as installed: " + S63Manager::ResultText(rc));
+                if (const int rc = manager->RegisterBase(manager->medium.MakeBaseEntry());
+                    rc < 0 && window_) {
+                    const std::string text =
+                        "Error registering media as installed: " + S63Manager::ResultText(rc);
+                    Synchronize([this, &text] { window_->Message(text); });
+                }
             }
             WriteSummary(contents, LoadedCells, FailedCells);
             WriteSummaryCounts();

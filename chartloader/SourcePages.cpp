@@ -239,7 +239,8 @@ void TCIMainWin::ShowS63Source(bool read, S63_CD* given)
         ReadingText(given ? "Reading S-63 data source details..."
                           : "Valid S-63 data source found. Reading...");
         if (read) {
-            const int rc = m.Read(given ? m.sourceFolder : SourceFolder, false, false, false);
+            const std::string folder = given ? m.sourceFolder : SourceFolder;
+            const int rc = m.Read(folder, false, false, false);
             if (rc < 0)
                 return NoSource(S63Manager::ResultText(rc));
         }

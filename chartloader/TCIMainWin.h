@@ -50,6 +50,8 @@ public:
     void ButtonProcessingStopClick();
     void ButtonMessageOkClick();
     void LockDatabase(const std::string& name);
+    // A message box of the loader titled "Skarvon Chart Loading".
+    void Message(const std::string& text) const;
     void UnlockDatabase();
 
     // Sizing: 1015 pixels wide; the load and certificate pages keep their height, the others only grow.
@@ -197,7 +199,6 @@ private:
     // Writes a reading text on the no-source page and shows it.
     void ReadingText(const char* text);
     void NoSource(const std::string& text);
-    void Message(const std::string& text) const;
     bool Ask(const std::string& text) const;
     void ApplyVerifierRule(QCheckBox* box) const;
     // The size limits that follow FixedHeight and MinHeight.

@@ -88,8 +88,14 @@ int S63Manager::StartExchangeSet(ChartLoadThread* thread, S63_CD* given, int, bo
             logged("Starting import of " + SourceDescription);
             if (m.isChartStick || m.isNautisk) {
                 logged("Updating loading queue...");
-                if (const int rc = m.Read(m.sourceFolder, false, false, false); rc < 0)
+                // Read aside, so that a failed reading leaves what was read before.
+                S63_CD fresh;
+                fresh.owner = m.owner ? m.owner : this;
+                const std::string folder = m.sourceFolder;
+                if (const int rc = fresh.Read(folder, false, false, false); rc < 0)
                     logged("Error updating loading queue: " + ResultText(rc));
+                else
+                    m = std::move(fresh);
             }
         }
         if (!m.isChartStick && !m.isNautisk && !continuation) {

@@ -8,8 +8,11 @@
 #include "exchangeset/S63Manager.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <fstream>
 #include <regex>
@@ -86,6 +89,36 @@ TEST(ProcessingMemo, LinesAreTrimmedContinuedAndDrained)
     window.AddLogLine("stamped", true, false);
     EXPECT_TRUE(std::regex_match(window.MemoProcessing->document()->lastBlock().text().toStdString(),
                                  std::regex(R"(\d\d\.\d\d\.\d\d \d\d:\d\d stamped)")));
+}
+
+TEST(ProcessingPage, TimerShowsTheRecordAndDrainsTheQueue)
+{
+    testsupport::TempProgramFolder home;
+    TCIMainWin window;
+    S63_ProgressData record;
+    g_s63ProgressData = &record;
+    window.ProgressBarLoad->setMaximum(100);
+    window.ProgressBarLoad->setValue(50);
+    record.Set(3, 10, "Loading chart cell 4 of 10", "Estimated time remaining: 5 minutes");
+    record.AddLog("queued", false, false, false);
+    record.AddLog("...more", false, true, false);
+    window.TimerProgressTimer();
+    EXPECT_EQ(window.ProgressBarLoad->maximum(), 10);
+    EXPECT_EQ(window.ProgressBarLoad->value(), 3);
+    EXPECT_EQ(window.LabelProcessing->text(), "Loading chart cell 4 of 10");
+    EXPECT_EQ(window.LabelETA->text(), "Estimated time remaining: 5 minutes");
+    EXPECT_EQ(window.MemoProcessing->toPlainText(), "queued...more");
+    EXPECT_FALSE(record.Changed);
+    // Without a change only the queue is drained.
+    window.LabelProcessing->setText("kept");
+    record.AddLog("next", false, false, false);
+    window.TimerProgressTimer();
+    EXPECT_EQ(window.LabelProcessing->text(), "kept");
+    EXPECT_EQ(window.MemoProcessing->toPlainText(), "queued...more\nnext");
+    g_s63ProgressData = nullptr;
+    window.TimerProgress->start();
+    window.TimerProgressTimer();
+    EXPECT_FALSE(window.TimerProgress->isActive());
 }
 
 TEST(SessionLog, StampedIndentedAndPlainLines)

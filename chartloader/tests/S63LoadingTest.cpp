@@ -10,6 +10,7 @@
 #include "platform/chartengine/store/DatabaseRegistry.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -271,4 +272,35 @@ TEST_F(S63Loading, AbortDuringACellLeavesTheDatabaseAsItWas)
     EXPECT_FALSE(
         fs::exists(ce::DatabaseRegistry::DatabasesRoot().toStdString() + "(S63-GB)/dravn-updating.dat"));
     EXPECT_NE(SessionLog().find("Import stopped by user"), std::string::npos);
+}
+
+TEST_F(S63Loading, NautiskSetHasItsOwnPageAndDescription)
+{
+    WritePermits({Permit("XX4DEMO1")});
+    const std::string set = Folder("nautisk");
+    s63set::WriteSet(set, "BASE", {{"XX4DEMO1", DemoCell("XX4DEMO1")}}, kCellKey, server, sa);
+    fs::create_directories(set + "/INFO/NAUTISK/DATA");
+    fs::create_directories(set + "/INFO/NAUTISK/PRODUCTS");
+    window->SelectFolder(QString::fromStdString(set));
+    ASSERT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartTrummel);
+    EXPECT_EQ(window->LabelOstrelTitle->text(), "Nautisk Exchange Set found");
+    EXPECT_TRUE(window->LabelOstrelPubDate->text().startsWith("Updated "));
+    EXPECT_FALSE(window->CheckBoxKelvaskLoadAIO->isVisible());
+
+    window->ButtonOstrelLoadCharts->click();
+    QElapsedTimer clock;
+    clock.start();
+    while (RunningLoaderJobs > 0 && clock.elapsed() < 300000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
+    const std::string log = SessionLog();
+    EXPECT_NE(
+        log.find(
+            "Starting import of Nautisk Exchange Set (United Kingdom Hydrographic Office (AVCS) BASE CD, "
+            "Issue: WK50-26)"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Updating loading queue..."), std::string::npos);
+    EXPECT_EQ(log.find("Confidence is"), std::string::npos) << log;
 }
