@@ -4,6 +4,7 @@
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
 #include "exchangeset/S63Results.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -295,7 +296,9 @@ void TCIMainWin::ShowS57Source()
         ReadmePath = m.readmePath;
         CheckBoxS57SelDB->setChecked(false);
         ComboBoxS57SelDB->clear();
-        ComboBoxS57SelDB->setCurrentText(QString());
+        for (const ce::InstalledDatabase& database : ce::DatabaseRegistry::List())
+            ComboBoxS57SelDB->addItem(Q(database.name));
+        ComboBoxS57SelDB->setCurrentIndex(-1);
         manager->TargetDatabase = "(S57)";
         CheckBoxS57LoadAll->setChecked(true);
         CheckListBoxS57Cells->clear();

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -205,6 +206,9 @@ TEST_F(ChartLoaderWindow, NoaaExchangeSetIsDetectedLoadedAndDrawn)
     // before.
     Return();
     ASSERT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartS57);
+    // The installed databases are offered as destinations.
+    EXPECT_EQ(window->ComboBoxS57SelDB->count(), 1);
+    EXPECT_EQ(window->ComboBoxS57SelDB->itemText(0), "(S57)");
     Load();
     const std::string again = Memo();
     EXPECT_NE(
