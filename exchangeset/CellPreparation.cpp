@@ -106,6 +106,8 @@ int S63Manager::PrepareNextCell(S63_CD* given)
                 return;
             }
             currentCell = *queued;
+            // A window line of its own, which the checks and the import continue.
+            Log(currentCell.fileName + " ", 0, 0);
 
             // Authentication by the medium's scheme.
             const S63_PublicKey* key = keys.empty() ? nullptr : &keys.front();

@@ -159,6 +159,8 @@ TEST_F(S63Loading, SignedEncryptedSetIsShownAndLoaded)
         << memo;
     EXPECT_NE(memo.find("Cell files successfully loaded from this exchange set:     2"), std::string::npos)
         << memo;
+    EXPECT_NE(memo.find("\nXX4DEMO1.000 verifying...compiling...loaded successfully\n"), std::string::npos)
+        << memo;
     EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1", "XX5DEMO1"}));
     EXPECT_TRUE(questions.empty());
     EXPECT_TRUE(fs::exists(home.file("S63SYS/S63-GB contents.csv").toStdString()));
