@@ -306,3 +306,33 @@ TEST_F(S63Loading, NautiskSetHasItsOwnPageAndDescription)
     EXPECT_NE(log.find("Updating loading queue..."), std::string::npos);
     EXPECT_EQ(log.find("Confidence is"), std::string::npos) << log;
 }
+
+TEST_F(S63Loading, UpdateOutOfSequenceIsRefusedWithTheSchemeText)
+{
+    WritePermits({Permit("XX4DEMO1")});
+    const std::string base = Folder("GB_BASE");
+    s63set::WriteSet(base, "BASE", {{"XX4DEMO1", DemoCell("XX4DEMO1")}}, kCellKey, server, sa);
+    Load(base);
+    ASSERT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
+    window->ButtonProcessingStop->click();
+
+    // The second update of the cell while its first is missing.
+    const std::string plain = Folder("XX4DEMO1.002");
+    estest::CellHeader header;
+    header.edtn = "1";
+    header.updn = "2";
+    header.uadt = "";
+    header.isdt = "20240301";
+    estest::WriteCell(plain, header);
+    s63set::Cell update{"XX4DEMO1", plain};
+    update.extension = "002";
+    update.comment = "VERSION=1.0,EDTN=1,UPDN=2,ISDT=20240301";
+    const std::string set = Folder("GB_UPDATE");
+    s63set::WriteSet(set, "UPDATE", {update}, kCellKey, server, sa);
+    Load(set);
+    const std::string sse23 = S63Manager::ResultText(-60);
+    EXPECT_NE(Memo().find("XX4DEMO1.002 verifying..." + sse23 + "...skipped"), std::string::npos) << Memo();
+    EXPECT_NE(SessionLog().find("XX4DEMO1.002 VERIFICATION ERROR: " + sse23), std::string::npos);
+    EXPECT_NE(Memo().find("Cell files not loaded from this exchange set:     1"), std::string::npos)
+        << Memo();
+}

@@ -109,6 +109,8 @@ struct Cell {
     std::string name;          // eight characters
     std::string plainFile;     // the unencrypted cell
     bool badSignature = false; // signed over other bytes
+    std::string extension = "000";
+    std::string comment = "VERSION=1.0,EDTN=1,UPDN=0,UADT=20240102,ISDT=20240105";
 };
 
 // Writes an S-63 exchange set of `kind` ("BASE" or "UPDATE") under `folder`: ENC_ROOT with SERIAL.ENC,
@@ -130,11 +132,12 @@ inline void WriteSet(const std::string& folder, const std::string& kind, const s
         estest::WriteText(folder + "/INFO/STATUS.LST", statusList);
     std::vector<estest::CatalogueItem> items;
     for (const Cell& cell : cells) {
-        const std::string file = cell.name + ".000";
+        const std::string file = cell.name + "." + cell.extension;
         const std::string path = root + "/" + cell.name + "/" + file;
         fs::create_directories(root + "/" + cell.name);
         s63test::WriteFile(path, Encrypt(file, s63test::ReadFile(cell.plainFile), key));
-        const std::string signature = root + "/" + cell.name + "/" + CellToSignatureName(cell.name) + ".000";
+        const std::string signatureFile = CellToSignatureName(cell.name) + "." + cell.extension;
+        const std::string signature = root + "/" + cell.name + "/" + signatureFile;
         if (cell.badSignature) {
             const std::string other = path + ".other";
             s63test::WriteFile(other, "other bytes");
@@ -145,12 +148,11 @@ inline void WriteSet(const std::string& folder, const std::string& kind, const s
         }
         std::uint32_t crc = 0;
         FileCRC32(crc, path);
-        items.emplace_back(cell.name + "\\" + file, "BIN", CRC32ToText(crc),
-                           "VERSION=1.0,EDTN=1,UPDN=0,UADT=20240102,ISDT=20240105", 50.5, -1.5, 51.5, 1.5);
+        items.emplace_back(cell.name + "\\" + file, "BIN", CRC32ToText(crc), cell.comment, 50.5, -1.5, 51.5,
+                           1.5);
         std::uint32_t sigCrc = 0;
         FileCRC32(sigCrc, signature);
-        items.emplace_back(cell.name + "\\" + CellToSignatureName(cell.name) + ".000", "ASC",
-                           CRC32ToText(sigCrc));
+        items.emplace_back(cell.name + "\\" + signatureFile, "ASC", CRC32ToText(sigCrc));
     }
     estest::WriteCatalogue(root + "/CATALOG.031", items);
 }
