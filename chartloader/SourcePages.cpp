@@ -144,78 +144,46 @@ void TCIMainWin::ShowAIOSource()
 
 void TCIMainWin::ShowEncStick()
 {
-    S63Manager* manager = g_s63Manager;
-    if (!manager)
-        return;
-    try {
-        ReadingText("Valid Ostrel ENC Kelvask found. Reading...");
-        S63_CD& m = manager->medium;
-        if (const int rc = m.Read(SourceFolder, false, false, false); rc < 0)
-            return NoSource(S63Manager::ResultText(rc));
-        if (m.signaturesMissing && m.confidence < 1)
-            return NoSource(S63Manager::ResultText(-35));
-        if (!m.isChartStick)
-            return ShowS63Source(false, nullptr);
-        LabelOstrelTitle->setText(QStringLiteral("Ostrel ENC Kelvask found"));
-        LabelOstrelPubDate->setText(QStringLiteral("Updated %1").arg(ShortDate(m.publicationDate)));
-        PanelOstrelOpArea->hide();
-        PanelOstrelLeft->move(154, PanelOstrelLeft->y());
-        ReadmePath = m.readmePath;
-        ButtonOstrelReadme->setEnabled(FileExists(ReadmePath));
-        CheckBoxKelvaskLoadAIO->hide();
-        CheckBoxKelvaskLoadAIO->setChecked(false);
-        PageControlChartRight->setCurrentWidget(TabChartTrummel);
-    } catch (...) {
-    }
+    ShowDistributorSet("Valid Ostrel ENC Kelvask found. Reading...", "Ostrel ENC Kelvask found",
+                       &S63_CD::isChartStick, true);
 }
 
 void TCIMainWin::ShowNautiskSet()
 {
-    S63Manager* manager = g_s63Manager;
-    if (!manager)
-        return;
-    try {
-        ReadingText("Valid exchange set from Nautisk Forlag found. Reading...");
-        S63_CD& m = manager->medium;
-        if (const int rc = m.Read(SourceFolder, false, false, false); rc < 0)
-            return NoSource(S63Manager::ResultText(rc));
-        if (m.signaturesMissing && m.confidence < 1)
-            return NoSource(S63Manager::ResultText(-35));
-        if (!m.isNautisk)
-            return ShowS63Source(false, nullptr);
-        LabelOstrelTitle->setText(QStringLiteral("Nautisk Exchange Set found"));
-        LabelOstrelPubDate->setText(QStringLiteral("Updated %1").arg(ShortDate(m.publicationDate)));
-        PanelOstrelOpArea->hide();
-        PanelOstrelLeft->move(154, PanelOstrelLeft->y());
-        ReadmePath = m.readmePath;
-        ButtonOstrelReadme->setEnabled(FileExists(ReadmePath));
-        CheckBoxKelvaskLoadAIO->hide();
-        CheckBoxKelvaskLoadAIO->setChecked(false);
-        PageControlChartRight->setCurrentWidget(TabChartTrummel);
-    } catch (...) {
-    }
+    ShowDistributorSet("Valid exchange set from Nautisk Forlag found. Reading...",
+                       "Nautisk Exchange Set found", &S63_CD::isNautisk, true);
 }
 
 void TCIMainWin::ShowChartCoSet()
+{
+    ShowDistributorSet("Valid exchange set from ChartCo found. Reading...", "ChartCo Exchange Set found",
+                       &S63_CD::isChartCo, false);
+}
+
+void TCIMainWin::ShowDistributorSet(const char* reading, const char* title, bool S63_CD::*layout,
+                                    bool showsMonitorSwitch)
 {
     S63Manager* manager = g_s63Manager;
     if (!manager)
         return;
     try {
-        ReadingText("Valid exchange set from ChartCo found. Reading...");
+        ReadingText(reading);
         S63_CD& m = manager->medium;
         if (const int rc = m.Read(SourceFolder, false, false, false); rc < 0)
             return NoSource(S63Manager::ResultText(rc));
         if (m.signaturesMissing && m.confidence < 1)
             return NoSource(S63Manager::ResultText(-35));
-        if (!m.isChartCo)
+        if (!(m.*layout))
             return ShowS63Source(false, nullptr);
-        LabelOstrelTitle->setText(QStringLiteral("ChartCo Exchange Set found"));
+        LabelOstrelTitle->setText(QString::fromLatin1(title));
         LabelOstrelPubDate->setText(QStringLiteral("Updated %1").arg(ShortDate(m.publicationDate)));
         PanelOstrelOpArea->hide();
         PanelOstrelLeft->move(154, PanelOstrelLeft->y());
         ReadmePath = m.readmePath;
         ButtonOstrelReadme->setEnabled(FileExists(ReadmePath));
+        if (showsMonitorSwitch)
+            cbUpdateMonitorDisable2->setChecked(UpdateMonitorDisabled);
+        // Including the stick's overlay needs the chart-service side, which this system does not carry.
         CheckBoxKelvaskLoadAIO->hide();
         CheckBoxKelvaskLoadAIO->setChecked(false);
         PageControlChartRight->setCurrentWidget(TabChartTrummel);
@@ -258,6 +226,8 @@ void TCIMainWin::ShowS63Source(bool read, S63_CD* given)
         LabelNumCells->setText(CellCounts(m));
         LabelPubDate->setText(ShortDate(m.publicationDate));
         cbUpdateMonitorDisable->setVisible(!given);
+        if (!given)
+            cbUpdateMonitorDisable->setChecked(UpdateMonitorDisabled);
         ApplyVerifierRule(CheckBoxFullVerify);
         ReadmePath = m.readmePath;
         ButtonReturn->setVisible(given != nullptr);

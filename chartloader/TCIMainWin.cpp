@@ -38,6 +38,7 @@
 #include <cstdio>
 
 TCIMainWin* CIMainWin = nullptr;
+bool UpdateMonitorDisabled = false;
 
 namespace {
 

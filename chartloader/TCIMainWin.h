@@ -2,6 +2,8 @@
 // progress and log, and owns the process-wide objects of chart loading.
 #pragma once
 
+#include "exchangeset/S63Records.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -21,7 +23,6 @@ class QStackedWidget;
 class QTabWidget;
 class QTimer;
 class QTreeView;
-class S63_CD;
 
 class TCIMainWin : public QWidget {
 public:
@@ -201,6 +202,9 @@ private:
     void NoSource(const std::string& text);
     bool Ask(const std::string& text) const;
     void ApplyVerifierRule(QCheckBox* box) const;
+    // The page of a stick, Nautisk or ChartCo set; without the layout the plain S-63 page.
+    void ShowDistributorSet(const char* reading, const char* title, bool S63_CD::*layout,
+                            bool showsMonitorSwitch);
     // The size limits that follow FixedHeight and MinHeight.
     void ApplySizeLimits();
 
@@ -208,6 +212,9 @@ private:
     int ledPosition_ = 0;
     bool noticeHeld_ = false;
 };
+
+// The operator switched the 1-click chart update monitor off (setting "disable_chart_update_monitor").
+extern bool UpdateMonitorDisabled;
 
 // The one Chart Loader window; null until created.
 extern TCIMainWin* CIMainWin;

@@ -71,6 +71,101 @@ int S63Manager::CopyCellSupportFile(const S63_SupportFile& file)
     return 0;
 }
 
+void S63Manager::AdvanceTiming()
+{
+    const double now = DayCountNow();
+    if (CellCounter == 1) {
+        LastCellTime = now;
+        RemainingTime = 0;
+    } else if (CellsToLoad != 0) {
+        const double interval = now - LastCellTime;
+        LastCellTime = now;
+        ++TimedCells;
+        AverageCellTime =
+            TimedCells == 1 ? interval : AverageCellTime + (interval - AverageCellTime) / TimedCells;
+        RemainingTime = (CellsToLoad - CellCounter + 1) * AverageCellTime;
+    } else {
+        RemainingTime = 0;
+    }
+}
+
+int S63Manager::TakeQueuedCell(S63_Cell*& queued)
+{
+    if (const int rc = ResetFolder(WorkFolder, true); rc < 0)
+        return rc;
+    if (NextCell >= CellQueue.size())
+        return s63::kFinished;
+    queued = CellQueue[NextCell++];
+    if (!queued)
+        return -40;
+    currentCell = *queued;
+    return 0;
+}
+
+void S63Manager::TakeNamedSupportFiles(S63_CD& m, const std::vector<std::string>& names)
+{
+    const std::string folder = FolderOf(currentCell.path);
+    for (const std::string& name : names)
+        for (S63_SupportFile& support : m.supportFiles)
+            if (support.path == folder + name) {
+                currentCell.supportFiles.push_back(support);
+                support.copied = true;
+                break;
+            }
+}
+
+int S63Manager::CheckCellSequence(const S57_VerifyData& header, bool plainS57)
+{
+    const std::string file = header.cellName + "." + header.fileExtension;
+    ReplaceLastLog("verifying...");
+    LogFile(file + " S57 Verification", true);
+    const S57_VerifyData* predecessor = nullptr;
+    if (UsablePredecessor(cellVersions[1], header))
+        predecessor = &cellVersions[1];
+    else if (const auto it = contents.find(header.cellName); it != contents.end())
+        predecessor = &it->second;
+    const int check = CheckUpdateSequence(predecessor, &header);
+    if (check == 1) {
+        const std::string text = "INFO: New Edition " + std::to_string(header.edition) + " is available";
+        LogFile(plainS57 ? file + " " + text : text, true);
+        ReplaceLastLog(plainS57 ? text + "..." : "..." + text);
+    } else if (check == 2) {
+        LogFile(file + " INFO: This is a cell cancellation update.", true);
+        ReplaceLastLog("INFO: This is a cell cancellation update...");
+    }
+    cellVersions[0] = header;
+    return check;
+}
+
+int S63Manager::CopySupportFiles(S63_CD& m)
+{
+    for (const S63_SupportFile& support : currentCell.supportFiles)
+        if (const int rc = CopyCellSupportFile(support); rc < 0)
+            return rc;
+    if (NextCell < CellQueue.size())
+        return 0;
+    for (S63_SupportFile& support : m.supportFiles) {
+        std::error_code ec;
+        if (support.copied || !fs::is_regular_file(support.path, ec))
+            continue;
+        support.copied = true;
+        currentCell.supportFiles.push_back(support);
+        if (const int rc = CopyCellSupportFile(support); rc < 0)
+            return rc;
+    }
+    return 0;
+}
+
+int S63Manager::FinishPreparation(int result, int check)
+{
+    ++CellCounter;
+    if (LoadingThread && result < 0)
+        LoadingThread->FailedCells.push_back(currentCell.fileName);
+    else if (LoadingThread && simpleVerifierActive && result != s63::kFinished)
+        LoadingThread->CellCheckResult = check;
+    return result;
+}
+
 int S63Manager::PrepareNextCell(S63_CD* given)
 {
     if (medium.isPlainS57)
@@ -79,33 +174,11 @@ int S63Manager::PrepareNextCell(S63_CD* given)
     int result = 0;
     int check = -1;
     try {
-        const double now = DayCountNow();
-        if (CellCounter == 1) {
-            LastCellTime = now;
-            RemainingTime = 0;
-        } else if (CellsToLoad != 0) {
-            const double interval = now - LastCellTime;
-            LastCellTime = now;
-            ++TimedCells;
-            AverageCellTime =
-                TimedCells == 1 ? interval : AverageCellTime + (interval - AverageCellTime) / TimedCells;
-            RemainingTime = (CellsToLoad - CellCounter + 1) * AverageCellTime;
-        } else {
-            RemainingTime = 0;
-        }
-        [&] {
-            if ((result = ResetFolder(WorkFolder, true)) < 0)
-                return;
-            if (NextCell >= CellQueue.size()) {
-                result = s63::kFinished;
-                return;
-            }
-            S63_Cell* queued = CellQueue[NextCell++];
-            if (!queued) {
-                result = -40;
-                return;
-            }
-            currentCell = *queued;
+        AdvanceTiming();
+        result = [&] {
+            S63_Cell* queued = nullptr;
+            if (const int rc = TakeQueuedCell(queued); rc != 0)
+                return rc;
             // A window line of its own, which the checks and the import continue.
             Log(currentCell.fileName + " ", 0, 0);
 
@@ -122,27 +195,19 @@ int S63Manager::PrepareNextCell(S63_CD* given)
                 const bool yes = AskYesNo(
                     "WARNING: One or more of the charts on this media have been signed with\n certificate "
                     "included on the same media.\nAuthenticity of the data can therefore not be "
-                    "independently "
-                    "confirmed.\nDo you want to continue loading charts?");
+                    "independently confirmed.\nDo you want to continue loading charts?");
                 LastCellTime += DayCountNow() - asked;
-                if (!yes) {
-                    result = s63::kFinished;
-                    return;
-                }
+                if (!yes)
+                    return static_cast<int>(s63::kFinished);
             }
-            if ((result = currentCell.VerifySignature(key)) < 0)
-                return;
-            result = 0;
+            if (const int rc = currentCell.VerifySignature(key); rc < 0)
+                return rc;
 
             const std::string cellCopy = WorkFolder + currentCell.fileName;
-            if (!CopyOver(currentCell.path, cellCopy)) {
-                result = -30;
-                return;
-            }
-            if (CrcText(cellCopy) != currentCell.crc) {
-                result = -46;
-                return;
-            }
+            if (!CopyOver(currentCell.path, cellCopy))
+                return -30;
+            if (CrcText(cellCopy) != currentCell.crc)
+                return -46;
             // The header of an encrypted cell is read from a decrypted view of it; the importer decrypts the
             // cell again with the permits it holds.
             QTemporaryDir plainFolder;
@@ -160,62 +225,19 @@ int S63Manager::PrepareNextCell(S63_CD* given)
             check = 0;
             if (!headerFile.empty() &&
                 m.ReadCellHeader(headerFile, &header, m.hasStructuredPaths ? nullptr : &names) == 0) {
-                const std::string folder = FolderOf(currentCell.path);
-                for (const std::string& name : names)
-                    for (S63_SupportFile& support : m.supportFiles)
-                        if (support.path == folder + name) {
-                            currentCell.supportFiles.push_back(support);
-                            support.copied = true;
-                            break;
-                        }
-                if (simpleVerifierActive) {
-                    ReplaceLastLog("verifying...");
-                    LogFile(header.cellName + "." + header.fileExtension + " S57 Verification", true);
-                    const S57_VerifyData* predecessor = nullptr;
-                    if (UsablePredecessor(cellVersions[1], header))
-                        predecessor = &cellVersions[1];
-                    else if (const auto it = contents.find(header.cellName); it != contents.end())
-                        predecessor = &it->second;
-                    check = CheckUpdateSequence(predecessor, &header);
-                    if (check == 1) {
-                        const std::string text =
-                            "INFO: New Edition " + std::to_string(header.edition) + " is available";
-                        LogFile(text, true);
-                        ReplaceLastLog("..." + text);
-                    } else if (check == 2) {
-                        LogFile(header.cellName + "." + header.fileExtension +
-                                    " INFO: This is a cell cancellation update.",
-                                true);
-                        ReplaceLastLog("INFO: This is a cell cancellation update...");
-                    }
-                    cellVersions[0] = header;
-                }
+                TakeNamedSupportFiles(m, names);
+                if (simpleVerifierActive)
+                    check = CheckCellSequence(header, false);
             }
-            for (const S63_SupportFile& support : currentCell.supportFiles)
-                if ((result = CopyCellSupportFile(support)) < 0)
-                    return;
-            if (NextCell >= CellQueue.size())
-                for (S63_SupportFile& support : m.supportFiles) {
-                    std::error_code ec;
-                    if (support.copied || !fs::is_regular_file(support.path, ec))
-                        continue;
-                    support.copied = true;
-                    currentCell.supportFiles.push_back(support);
-                    if ((result = CopyCellSupportFile(support)) < 0)
-                        return;
-                }
+            if (const int rc = CopySupportFiles(m); rc < 0)
+                return rc;
             const int written = WriteCatalog();
-            result = written < 0 ? written : 0;
+            return written < 0 ? written : 0;
         }();
     } catch (...) {
         result = s63::kException;
     }
-    ++CellCounter;
-    if (LoadingThread && result < 0)
-        LoadingThread->FailedCells.push_back(currentCell.fileName);
-    else if (LoadingThread && simpleVerifierActive && result != s63::kFinished)
-        LoadingThread->CellCheckResult = check;
-    return result;
+    return FinishPreparation(result, check);
 }
 
 int S63Manager::PrepareNextS57Cell()
@@ -224,49 +246,21 @@ int S63Manager::PrepareNextS57Cell()
     int result = 0;
     int check = -1;
     try {
-        const double now = DayCountNow();
-        if (CellCounter == 1) {
-            LastCellTime = now;
-            RemainingTime = 0;
-        } else if (CellsToLoad != 0) {
-            const double interval = now - LastCellTime;
-            LastCellTime = now;
-            ++TimedCells;
-            AverageCellTime =
-                TimedCells == 1 ? interval : AverageCellTime + (interval - AverageCellTime) / TimedCells;
-            RemainingTime = (CellsToLoad - CellCounter + 1) * AverageCellTime;
-        } else {
-            RemainingTime = 0;
-        }
-        [&] {
-            if ((result = ResetFolder(WorkFolder, true)) < 0)
-                return;
-            if (NextCell >= CellQueue.size()) {
-                result = s63::kFinished;
-                return;
-            }
-            S63_Cell* queued = CellQueue[NextCell++];
-            if (!queued) {
-                result = -40;
-                return;
-            }
-            currentCell = *queued;
+        AdvanceTiming();
+        result = [&] {
+            S63_Cell* queued = nullptr;
+            if (const int rc = TakeQueuedCell(queued); rc != 0)
+                return rc;
             Log(currentCell.fileName + " Preparing...", 0, 0);
             LogFile(currentCell.fileName + " Preparation", true);
             std::error_code ec;
-            if (currentCell.fileName.empty() || !fs::is_regular_file(currentCell.path, ec)) {
-                result = -30;
-                return;
-            }
+            if (currentCell.fileName.empty() || !fs::is_regular_file(currentCell.path, ec))
+                return -30;
             const std::string cellCopy = WorkFolder + currentCell.fileName;
-            if (!CopyOver(currentCell.path, cellCopy)) {
-                result = -56;
-                return;
-            }
-            if (!currentCell.crc.empty() && currentCell.crc != "0" && CrcText(cellCopy) != currentCell.crc) {
-                result = -46;
-                return;
-            }
+            if (!CopyOver(currentCell.path, cellCopy))
+                return -56;
+            if (!currentCell.crc.empty() && currentCell.crc != "0" && CrcText(cellCopy) != currentCell.crc)
+                return -46;
             S57_VerifyData header;
             std::vector<std::string> names;
             check = 0;
@@ -292,6 +286,7 @@ int S63Manager::PrepareNextS57Cell()
                     queued->edition = currentCell.edition;
                     queued->updateNumber = currentCell.updateNumber;
                 }
+                // The highest edition and update seen of the cell, for the list of outdated cells.
                 const std::string key = DatabaseName + header.cellName;
                 int seenEdition = currentCell.edition, seenUpdate = currentCell.updateNumber;
                 if (const auto it = outdated.find(key); it != outdated.end()) {
@@ -309,59 +304,17 @@ int S63Manager::PrepareNextS57Cell()
                 seen.seenEdition = seenEdition;
                 seen.seenUpdate = seenUpdate;
 
-                const std::string folder = FolderOf(currentCell.path);
-                for (const std::string& name : names)
-                    for (S63_SupportFile& support : m.supportFiles)
-                        if (support.path == folder + name) {
-                            currentCell.supportFiles.push_back(support);
-                            support.copied = true;
-                            break;
-                        }
-                if (simpleVerifierActive) {
-                    ReplaceLastLog("verifying...");
-                    LogFile(header.cellName + "." + header.fileExtension + " S57 Verification", true);
-                    const S57_VerifyData* predecessor = nullptr;
-                    if (UsablePredecessor(cellVersions[1], header))
-                        predecessor = &cellVersions[1];
-                    else if (const auto it = contents.find(header.cellName); it != contents.end())
-                        predecessor = &it->second;
-                    check = CheckUpdateSequence(predecessor, &header);
-                    if (check == 1) {
-                        const std::string text =
-                            "INFO: New Edition " + std::to_string(header.edition) + " is available";
-                        LogFile(header.cellName + "." + header.fileExtension + " " + text, true);
-                        ReplaceLastLog(text + "...");
-                    } else if (check == 2) {
-                        LogFile(header.cellName + "." + header.fileExtension +
-                                    " INFO: This is a cell cancellation update.",
-                                true);
-                        ReplaceLastLog("INFO: This is a cell cancellation update...");
-                    }
-                    cellVersions[0] = header;
-                }
+                TakeNamedSupportFiles(m, names);
+                if (simpleVerifierActive)
+                    check = CheckCellSequence(header, true);
             }
-            for (const S63_SupportFile& support : currentCell.supportFiles)
-                if ((result = CopyCellSupportFile(support)) < 0)
-                    return;
-            if (NextCell >= CellQueue.size())
-                for (S63_SupportFile& support : m.supportFiles) {
-                    if (support.copied || !fs::is_regular_file(support.path, ec))
-                        continue;
-                    support.copied = true;
-                    currentCell.supportFiles.push_back(support);
-                    if ((result = CopyCellSupportFile(support)) < 0)
-                        return;
-                }
+            if (const int rc = CopySupportFiles(m); rc < 0)
+                return rc;
             const int written = WriteCatalog();
-            result = written < 0 ? written : 0;
+            return written < 0 ? written : 0;
         }();
     } catch (...) {
         result = s63::kException;
     }
-    ++CellCounter;
-    if (LoadingThread && result < 0)
-        LoadingThread->FailedCells.push_back(currentCell.fileName);
-    else if (LoadingThread && simpleVerifierActive && result != s63::kFinished)
-        LoadingThread->CellCheckResult = check;
-    return result;
+    return FinishPreparation(result, check);
 }

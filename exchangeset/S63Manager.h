@@ -114,7 +114,17 @@ public:
 
 private:
     bool AskYesNo(const std::string& text) const;
+    // Steps shared by the preparation of S-63 and plain cells.
+    void AdvanceTiming();
+    // Empties WorkFolder and takes the next queued cell into currentCell: 0, 3 at the end of the queue, -40.
+    int TakeQueuedCell(S63_Cell*& queued);
+    void TakeNamedSupportFiles(S63_CD& m, const std::vector<std::string>& names);
+    // The program's own S-58 check of the header against its predecessor, with its log lines.
+    int CheckCellSequence(const S57_VerifyData& header, bool plainS57);
+    // The cell's support files, and after the last queued cell the medium's remaining ones. 0 or -46.
+    int CopySupportFiles(S63_CD& m);
     int CopyCellSupportFile(const S63_SupportFile& file);
+    int FinishPreparation(int result, int check);
 
 public:
     std::vector<std::string>* processingLog = nullptr;
