@@ -336,3 +336,26 @@ TEST_F(S63Loading, UpdateOutOfSequenceIsRefusedWithTheSchemeText)
     EXPECT_NE(Memo().find("Cell files not loaded from this exchange set:     1"), std::string::npos)
         << Memo();
 }
+
+TEST_F(S63Loading, DecliningMediaWithTheirOwnCertificateIsAskedOnce)
+{
+    WritePermits({Permit("XX4DEMO1")});
+    DSA* certifier = s63test::MakeKey().release();
+    const std::string set = Folder("GB_OWN");
+    s63set::WriteSet(set, "BASE", {{"XX4DEMO1", DemoCell("XX4DEMO1")}}, kCellKey, server, certifier, {},
+                     true);
+    DSA_free(certifier);
+    window->askYesNo = [](const std::string&) { return true; };
+    answer = false;
+    Load(set);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(Installed().empty());
+    EXPECT_NE(Memo().find("Cell files successfully loaded from this exchange set:     0"), std::string::npos)
+        << Memo();
+
+    // The answer holds for the rest of the program's run.
+    window->ButtonProcessingStop->click();
+    Load(set);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
+}

@@ -3,6 +3,7 @@
 
 #include "ExchangeSetFiles.h"
 #include "chartloader/ChartLoadProgress.h"
+#include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Utils.h"
 
@@ -88,4 +89,15 @@ TEST_F(Preparation, MissingCellFileFailsOnlyThatCell)
     EXPECT_EQ(manager.PrepareNextCell(nullptr), -30);
     EXPECT_EQ(thread.FailedCells, std::vector<std::string>{"GB100001.000"});
     EXPECT_EQ(manager.PrepareNextCell(nullptr), 3);
+}
+
+TEST_F(Preparation, RemainingTimeIsTheMeanIntervalTimesTheCellsStillToCome)
+{
+    manager.CellsToLoad = 3;
+    manager.CellCounter = 2;
+    manager.LastCellTime = DayCountNow() - 1.0;
+    ASSERT_EQ(manager.PrepareNextCell(nullptr), 0);
+    EXPECT_EQ(manager.TimedCells, 1);
+    EXPECT_NEAR(manager.AverageCellTime, 1.0, 0.01);
+    EXPECT_NEAR(manager.RemainingTime, 2.0, 0.02);
 }

@@ -3,6 +3,7 @@
 
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ TEST(ImportDriver, QueueFollowsTheInstalledCells)
     EXPECT_EQ(m.skippedCells, 6);
     EXPECT_EQ(log, std::vector<std::string>{"(6 cells have already been installed and have been skipped)"});
     EXPECT_EQ(manager.DatabaseName, "(S63-GB)");
+    EXPECT_EQ(manager.DatabaseFolder, ce::DatabaseRegistry::DatabasesRoot().toStdString() + "(S63-GB)/");
     EXPECT_EQ(manager.NextCell, 0u);
 
     // No cells: nothing to load.
