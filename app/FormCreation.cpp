@@ -3,6 +3,7 @@
 
 #include "alerts/AlarmList.h"
 #include "app/Form1.h"
+#include "chartloader/TCIMainWin.h"
 
 namespace {
 
@@ -10,6 +11,12 @@ QWidget* CreateForm1()
 {
     Form1 = new TForm1();
     return Form1;
+}
+
+QWidget* CreateChartLoader()
+{
+    CIMainWin = new TCIMainWin();
+    return CIMainWin;
 }
 
 QWidget* CreateAlarmList()
@@ -71,7 +78,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"ScreenDlg", "TScreenDlg", nullptr},                   // screenshots
     {"EtaList", "TEtaList", nullptr},                       // waypoint ETA list
     {"FormReadme", "TFormReadme", nullptr},                 // readme viewer
-    {"CIMainWin", "TCIMainWin", nullptr},                   // chart loader
+    {"CIMainWin", "TCIMainWin", CreateChartLoader},         // chart loader
     {"ViewGroupsDlg", "TViewGroupsDlg", nullptr},           // chart viewing groups
     {"Manage450Win", "TManage450Win", nullptr},             // IEC 61162-450 network utilities
     {"DngHighlightDlg", "TDngHighlightDlg", nullptr},       // danger highlights

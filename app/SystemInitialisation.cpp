@@ -11,6 +11,7 @@
 #include "app/Splash.h"
 #include "app/StartupState.h"
 #include "app/TickClock.h"
+#include "chartloader/TCIMainWin.h"
 #include "net450/NetworkConfig.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/store/InstalledDatabases.h"
@@ -125,6 +126,9 @@ void InitialiseSystem()
     RepairLoadedSettings();
     ClearAutopilotPortWithoutTrackControl();
     FindOwnIpAddress();
+    // The chart loader's objects, once, while the splash still shows its steps.
+    if (CIMainWin)
+        CIMainWin->Init();
     SystemInitialised = true;
 }
 

@@ -1,71 +1,54 @@
-// The chart loader's progress record and its loading thread's log lines.
+// The chart loader's progress record and its queue of log lines.
 #include "chartloader/ChartLoadProgress.h"
 
 #include "common/DayCountDate.h"
 #include "platform/win/ProgramFolder.h"
 
-#include <QDateTime>
-#include <QDir>
-
-#include <fstream>
+#include <QDate>
 
 S63_ProgressData* g_s63ProgressData = nullptr;
+std::atomic<bool> LoadInProgress{false};
+std::atomic<bool> LoadAbortRequested{false};
 
-void S63_ProgressData::Set(int newPosition, int newTotal, const std::string& processing,
-                           const std::string& time)
+void S63_ProgressData::Set(int position, int total, const std::string& caption, const std::string& detail)
 {
-    std::lock_guard guard(lock);
-    position = newPosition;
-    total = newTotal;
-    processingText = processing;
-    timeText = time;
-    changed = true;
+    std::lock_guard guard(Lock);
+    Position = position;
+    Total = total;
+    Caption = caption;
+    Detail = detail;
+    Changed = true;
 }
 
-void S63_ProgressData::AddLog(const S63_LogMessage& message)
+void S63_ProgressData::Get(int& position, int& total, std::string& caption, std::string& detail)
 {
-    std::lock_guard guard(lock);
-    log.push_back(message);
-    changed = true;
+    std::lock_guard guard(Lock);
+    position = Position;
+    total = Total;
+    caption = Caption;
+    detail = Detail;
+    Changed = false;
 }
 
-void ChartLoadThread::Log(const std::string& text, int kind, int flags)
+void S63_ProgressData::AddLog(const std::string& text, bool timeStamped, bool continuesLine, bool keep)
 {
-    if (g_s63ProgressData)
-        g_s63ProgressData->AddLog({text, kind, flags, DayCountNow(), false});
+    S63_LogMessage message{text, DayCountNow(), timeStamped, keep, continuesLine};
+    std::lock_guard guard(Lock);
+    LogQueue.push_back(std::move(message));
 }
 
-void ChartLoadThread::LogReplaceLast(const std::string& text)
+bool S63_ProgressData::TakeLog(S63_LogMessage& message)
 {
-    if (g_s63ProgressData)
-        g_s63ProgressData->AddLog({text, 0, 0, DayCountNow(), true});
+    std::lock_guard guard(Lock);
+    if (LogQueue.empty())
+        return false;
+    message = LogQueue.front();
+    LogQueue.pop_front();
+    return true;
 }
 
-void ChartLoadThread::WriteLogFile(const std::string& text, bool stamped, bool indented)
+std::string SessionLogFileName()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString folder = ProgramPath("Log");
-    QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath("S63Import " + now.toString("yyMMdd") + ".log");
-    std::ofstream out(file.toStdString(), std::ios::app | std::ios::binary);
-    if (!out)
-        return;
-    const std::string stamp = now.toString("dd.MM.yy hh:mm").toStdString();
-    if (stamped)
-        out << stamp << ' ' << text << '\n';
-    else if (indented)
-        out << std::string(stamp.size(), ' ') << ' ' << text << '\n';
-    else
-        out << text << '\n';
-}
-
-void ChartLoadThread::ReportDatabaseStateProgress(int position, int total)
-{
-    if (g_s63ProgressData)
-        g_s63ProgressData->Set(position, total, "Updating chart database state...", "");
-}
-
-int ChartLoadThread::PostImportMessage(const std::string& message, const std::string& cell)
-{
-    return importMessageHandler ? importMessageHandler(message, cell) : 1;
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    return ProgramPath(QStringLiteral("Log/S63Import %1.log").arg(day)).toStdString();
 }

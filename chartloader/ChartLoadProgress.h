@@ -1,53 +1,112 @@
-// The chart loader's shared progress record and what its loading thread offers the importer: log lines,
-// the lists of loaded and refused cells, and answers to import errors.
+// The chart loader's one progress record with its queue of log lines, and the loading thread that fills
+// it: worker threads write, the loader window's timer reads on the GUI thread.
 #pragma once
 
+#include "exchangeset/S57Contents.h"
+
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 struct S63_LogMessage {
-    std::string text;
-    int kind = 0;
-    int flags = 0;
-    double time = 0;
-    bool replaceLast = false;
+    std::string Text;
+    double Time = 0; // local day-count date when queued
+    bool TimeStamped = false;
+    bool Keep = false;
+    bool ContinuesLine = false;
 };
 
 struct S63_ProgressData {
-    std::mutex lock;
-    int position = 0;
-    int total = 0;
-    std::string processingText;
-    std::string timeText;
-    bool changed = false;
-    std::deque<S63_LogMessage> log;
+    std::mutex Lock;
+    std::deque<S63_LogMessage> LogQueue;
+    int Position = 0;
+    int Total = 100;
+    std::string Caption;
+    std::string Detail;
+    std::atomic<bool> Changed{false};
 
-    // Stores the four values and sets the changed flag.
-    void Set(int position, int total, const std::string& processing, const std::string& time);
-    void AddLog(const S63_LogMessage& message);
+    // Stores the four values and sets Changed.
+    void Set(int position, int total, const std::string& caption, const std::string& detail);
+    // Copies the four values out and clears Changed.
+    void Get(int& position, int& total, std::string& caption, std::string& detail);
+    void AddLog(const std::string& text, bool timeStamped, bool continuesLine, bool keep);
+    // The oldest queued line, removed from the queue; false when the queue is empty.
+    bool TakeLog(S63_LogMessage& message);
 };
 
 // Null until the chart loader's initialisation creates it.
 extern S63_ProgressData* g_s63ProgressData;
 
+// A loader job is running; no second one starts meanwhile.
+extern std::atomic<bool> LoadInProgress;
+// The operator asked the running job to stop; polled between cells.
+extern std::atomic<bool> LoadAbortRequested;
+
+class TCIMainWin;
+
+// Loads the source that the exchange-set manager holds into its chart database, cell by cell, on a worker
+// thread of its own. A default-constructed object is a passive holder of the lists and the log writers.
 class ChartLoadThread {
 public:
-    std::vector<std::string> notLoadedCells;
-    std::vector<std::string> loadedCells;
-    std::int32_t loadedCount = 0;
+    ChartLoadThread() = default;
+    virtual ~ChartLoadThread() = default;
+    ChartLoadThread(const ChartLoadThread&) = delete;
+    ChartLoadThread& operator=(const ChartLoadThread&) = delete;
 
-    void Log(const std::string& text, int kind, int flags);
+    // Starts a job on a new detached thread that deletes the object when it ends. `window` receives the
+    // synchronised calls on the GUI thread (none when null).
+    static void Start(const std::string& logFileName, TCIMainWin* window);
+
+    // The job itself (runs on the calling thread).
+    virtual void Execute();
+
+    void Log(const std::string& text, bool timeStamped, bool keep);
     void LogReplaceLast(const std::string& text);
-    // One line of the day's log file "Log/S63Import yymmdd.log" under the program folder.
+    // One line of LogFileName: behind "dd.mm.yy hh:nn " when stamped, behind as many blanks when indented.
     void WriteLogFile(const std::string& text, bool stamped, bool indented);
+    void ReportCellProgress();
     void ReportDatabaseStateProgress(int position, int total);
-    // Shows the import errors report on the GUI thread and returns its answer: 1 continue, 2 skip, 3 stop;
-    // 1 while the report window does not exist.
+    // Shows the import errors report and returns its answer: 1 continue, 2 skip, 3 stop; 1 without one.
     int PostImportMessage(const std::string& message, const std::string& cell);
+
+    // The SUMMARY block of a load from the database contents and the two lists.
+    void WriteSummary(const std::map<std::string, S57_VerifyData>& contents,
+                      const std::vector<std::string>& loaded, const std::vector<std::string>& failed);
+    void WriteSummaryCounts();
+
+    std::vector<std::string> FailedCells;
+    std::vector<std::string> LoadedCells;
+    std::vector<std::string> SummaryLines;
+    std::int32_t LoadedCount = 0;
+    std::int32_t CellCheckResult = 0;
+    std::string LogFileName;
 
     // The import errors report, once the loader window provides it.
     std::function<int(const std::string& message, const std::string& cell)> importMessageHandler;
+
+protected:
+    // Runs `call` on the GUI thread and waits for it (directly when there is no window).
+    void Synchronize(const std::function<void()>& call);
+    void Report(const std::string& text);
+    void File(const std::string& text);
+    void BlankFileLines();
+
+    TCIMainWin* window_ = nullptr;
+    bool terminated_ = false;
+
+private:
+    void ShowInitiating();
+    void ShowFinalizing();
+    void ShowFinalizingImport();
+    void ShowUpdatingState();
+    void ShowFinished();
+    void Attach(bool on);
 };
+
+// Name of the day's session log file: "<program folder>/Log/S63Import yymmdd.log".
+std::string SessionLogFileName();

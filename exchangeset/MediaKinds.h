@@ -9,6 +9,14 @@ class S63Manager;
 // signature files among the first 51 files of its ENC_ROOT (or of the folder itself).
 bool IsAIOSource(const S63Manager* manager, const std::string& folder);
 
+// Source tests on folder names alone.
+bool IsS63Source(const S63Manager* manager, const std::string& folder);
+bool IsMultiMediaSource(const S63Manager* manager, const std::string& folder);
+bool IsChartStickSource(const S63Manager* manager, const std::string& folder);
+bool IsNautiskSource(const S63Manager* manager, const std::string& folder);
+bool IsChartCoSource(const S63Manager* manager, const std::string& folder);
+bool IsS57Source(const S63Manager* manager, const std::string& folder, bool aioMode);
+
 // The verifier program registered under "SOFTWARE\C-Map\CM93v3" value "Verifier" exists and is the small,
 // simple one.
 bool IsSimpleVerifierActive(const S63Manager* manager);

@@ -118,8 +118,10 @@ int S63_CD::ReadSerial(const std::string& path)
     }
 }
 
-int S63_CD::Read(const std::string& path, bool asS57, bool asAIO, bool skipCatalogue)
+int S63_CD::Read(const std::string& given, bool asS57, bool asAIO, bool skipCatalogue)
 {
+    // A copy: the folder may be this medium's own, which Clear() empties.
+    const std::string path = given;
     try {
         if (!owner)
             return s63::kUnspecified;

@@ -428,10 +428,10 @@ void S57Importer::OnCellDone(const std::string& cell, std::uint32_t flags)
         fs::remove(base + suffix, ec);
     if (notLoaded) {
         if (ownerThread)
-            ownerThread->notLoadedCells.push_back(cellName);
+            ownerThread->FailedCells.push_back(cellName);
     } else if (!fileWord.empty() && ownerThread && g_s63Manager) {
-        ownerThread->loadedCells.push_back(cellName);
-        ++ownerThread->loadedCount;
+        ownerThread->LoadedCells.push_back(cellName);
+        ++ownerThread->LoadedCount;
         if (g_s63Manager->simpleVerifierActive)
             g_s63Manager->cellVersions[1] = g_s63Manager->cellVersions[0];
     }

@@ -4,6 +4,8 @@
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Results.h"
 
+#include <QFileInfo>
+
 S63Manager* g_s63Manager = nullptr;
 
 S63Manager::S63Manager()
@@ -33,6 +35,8 @@ int S63Manager::Init()
         treeFonts = {first, second, third};
         if (const int rc = LoadOutdatedList(); rc < 0)
             return rc;
+        if (QFileInfo::exists(QString::fromStdString(BasesFilePath())))
+            bases.LoadFromFile(BasesFilePath());
         if (IsSimpleVerifierActive(this))
             return 0;
         if (SimpleVerificationRequested(this))

@@ -6,6 +6,8 @@
 #include <QFont>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,14 +49,84 @@ public:
     // Number of installed bases of a data server.
     int CountInstalledBases(const std::string& dataServerCode) const;
 
+    // ---- import of one source (queue of cells, one temporary exchange set per cell) ----
+
+    // Starts a source: describes it, checks the required BASE media, reads the installed contents and builds
+    // the queue. 0, -35, -63, -3 or a negative result of CopyProductsFile or StartS57Set.
+    int StartExchangeSet(ChartLoadThread* thread, S63_CD* medium, int mediaIndex, bool continuation);
+    int StartS57Set(ChartLoadThread* thread);
+    // Prepares the next queued cell in WorkFolder: 0 ready for import, 3 finished, negative for a failed cell
+    // (-40 stops the source).
+    int PrepareNextCell(S63_CD* medium);
+    int PrepareNextS57Cell();
+    // CATALOG.031 of the one-cell set in WorkFolder. 0, -1, -3.
+    int WriteCatalog();
+    // Empties the queue and the temporary exchange set. 0 or -56.
+    int CleanupImport();
+    // S-58 sequence check of a new cell file against the present state (either may be null).
+    static int CheckUpdateSequence(const S57_VerifyData* present, const S57_VerifyData* incoming);
+
+    // Lines of the load log that describe the job (appended to `lines`).
+    void DescribeImportJob(std::vector<std::string>& lines) const;
+    // Copies SERIAL.ENC and INFO/PRODUCTS.TXT of the medium under S63SYS/Products/<code>. 0, 4, -35, -1, -3.
+    int CopyProductsFile();
+    // The BASE media required by the medium's INFO/STATUS.LST that are not installed; true when none.
+    bool CheckRequiredBases(const S63_CD& own, std::vector<std::string>& missing) const;
+    // Enters a medium into the installed-media list and saves it: 0, 4 when a newer entry exists, -1, -3.
+    int RegisterBase(const S63_BaseEntry& entry);
+    static std::string BasesFilePath();
+
+    void Log(const std::string& text, int a = 0, int b = 0) const;
+    void LogFile(const std::string& text, bool stamped, bool indented = false) const;
+    void ReplaceLastLog(const std::string& text) const;
+
+    std::function<void(const std::string& text, int a, int b)> OnLog;
+    std::function<void(const std::string& text, bool stamped, bool indented)> OnLogFile;
+    std::function<void(const std::string& text)> OnReplaceLastLog;
+    // Yes/No questions of a load (a system-modal box by default); true for Yes.
+    std::function<bool(const std::string& text)> askYesNo;
+    ChartLoadThread* LoadingThread = nullptr;
+    std::vector<S63_Cell*> CellQueue;
+    std::size_t NextCell = 0;
+    std::int32_t CellsToLoad = 0;
+    std::int32_t CellCounter = 0;
+    double RemainingTime = 0;
+    double LastCellTime = 0;
+    double AverageCellTime = 0;
+    std::int32_t TimedCells = 0;
+    bool IncludedCertificateAnswered = false;
+    std::string WorkFolder;
+    std::string DatabaseName;
+    std::string TargetDatabase = "(S57)";
+    std::string DatabaseFolder;
+    std::string SourceDescription;
+    std::map<std::string, S57_OutdatedEntry> SeenCells;
+
+    // The cells installed in the target database.
     std::map<std::string, S57_VerifyData> contents;
     std::array<QFont, 3> treeFonts;
     S63_CD medium;
     S63_Cell currentCell;
-    // The cell being prepared and the last imported cell, compared by the update-sequence checks.
+    // The cell prepared last and the last imported cell, compared by the update-sequence checks.
     S57_VerifyData cellVersions[2];
     // The simple verifier was active when the current set started.
     bool simpleVerifierActive = false;
+
+private:
+    bool AskYesNo(const std::string& text) const;
+    // Steps shared by the preparation of S-63 and plain cells.
+    void AdvanceTiming();
+    // Empties WorkFolder and takes the next queued cell into currentCell: 0, 3 at the end of the queue, -40.
+    int TakeQueuedCell(S63_Cell*& queued);
+    void TakeNamedSupportFiles(S63_CD& m, const std::vector<std::string>& names);
+    // The program's own S-58 check of the header against its predecessor, with its log lines.
+    int CheckCellSequence(const S57_VerifyData& header, bool plainS57);
+    // The cell's support files, and after the last queued cell the medium's remaining ones. 0 or -46.
+    int CopySupportFiles(S63_CD& m);
+    int CopyCellSupportFile(const S63_SupportFile& file);
+    int FinishPreparation(int result, int check);
+
+public:
     std::vector<std::string>* processingLog = nullptr;
     std::vector<S63_PublicKey> keys;
     S63_BaseListing bases;
@@ -63,3 +135,6 @@ public:
 
 // The one manager of the program; null until the chart loader builds it.
 extern S63Manager* g_s63Manager;
+
+// Texts of the S-58 check codes; "Uknown error" for any other code.
+std::string S58CheckText(int code);

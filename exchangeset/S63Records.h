@@ -81,6 +81,9 @@ public:
     int dsKeyIndex = 0;
     bool hasStructuredPaths = false;
     int baseCellCount = 0;
+    // Cells counted as already installed (deselected ones included) and cells deselected by the operator.
+    int skippedCells = 0;
+    int deselectedCells = 0;
     int listedBaseCells = 0, listedCells = 0;
     int queueLength = 0, queuePosition = 0;
     double progressTimes[2] = {1.0, 1.0};
@@ -111,4 +114,6 @@ public:
     std::string DataServerName() const;
     std::string ConfidenceText() const;
     void ConfidenceDetails(std::vector<std::string>* lines) const;
+    // The entry of the installed-media list that records this set: kind "B" for BASE, "U" for UPDATE.
+    S63_BaseEntry MakeBaseEntry() const;
 };

@@ -90,8 +90,8 @@ TEST_F(Importing, CellsAreImportedWithTheirLogsAndTheMarker)
     ASSERT_TRUE(Import(source, "XX4DEMO1.000"));
     EXPECT_TRUE(Dataset("XX4DEMO1"));
     EXPECT_TRUE(Dataset("XX5DEMO1"));
-    EXPECT_EQ(thread.loadedCount, 2);
-    EXPECT_EQ(thread.notLoadedCells.size(), 0u);
+    EXPECT_EQ(thread.LoadedCount, 2);
+    EXPECT_EQ(thread.FailedCells.size(), 0u);
     const std::string cellLog = ReadText(folder + "XX4DEMO1.LLL");
     EXPECT_NE(cellLog.find("Starting Import for XX4DEMO1"), std::string::npos) << cellLog;
     EXPECT_NE(cellLog.find("Loaded successfully"), std::string::npos) << cellLog;
@@ -109,8 +109,8 @@ TEST_F(Importing, CellsAreImportedWithTheirLogsAndTheMarker)
     EXPECT_EQ(importer.Finalize("(S57)", folder, true), S_OK);
     g_s63ProgressData = nullptr;
     EXPECT_FALSE(fs::exists(folder + "dravn-updating.dat"));
-    EXPECT_EQ(progress.position, 100);
-    EXPECT_EQ(progress.timeText, "Please wait...");
+    EXPECT_EQ(progress.Position, 100);
+    EXPECT_EQ(progress.Detail, "Please wait...");
     EXPECT_EQ(importer.Finalize("", folder, true), E_INVALIDARG);
 }
 
@@ -131,8 +131,8 @@ TEST_F(Importing, RefusedCellIsSkippedAndTheRestGoesOn)
     ASSERT_TRUE(Import(source));
     EXPECT_FALSE(Dataset("GB100001"));
     EXPECT_TRUE(Dataset("XX4DEMO1"));
-    EXPECT_EQ(thread.notLoadedCells.size(), 1u);
-    EXPECT_EQ(thread.loadedCount, 2);
+    EXPECT_EQ(thread.FailedCells.size(), 1u);
+    EXPECT_EQ(thread.LoadedCount, 2);
     const std::string cellLog = ReadText(folder + "GB100001.LLL");
     EXPECT_NE(cellLog.find("Import Errors/Warnings:\n" + std::string(44, '-')), std::string::npos) << cellLog;
     EXPECT_NE(cellLog.find("(Import of file was skipped)"), std::string::npos) << cellLog;
@@ -271,13 +271,13 @@ TEST_F(Importing, FinalisationProgressAndRemainingTime)
     int answer = 1;
     importer.OnMessage(32, "", "40", &answer);
     EXPECT_EQ(answer, 0);
-    EXPECT_EQ(progress.timeText, "Estimating remaining time...");
-    EXPECT_EQ(progress.processingText, "Finalizing import...");
+    EXPECT_EQ(progress.Detail, "Estimating remaining time...");
+    EXPECT_EQ(progress.Caption, "Finalizing import...");
     importer.OnMessage(64, "", "30", &answer);
-    EXPECT_EQ(progress.timeText, "");
+    EXPECT_EQ(progress.Detail, "");
     importer.OnMessage(32, "", "x", &answer);
-    EXPECT_EQ(progress.position, 100);
-    EXPECT_EQ(progress.timeText, "Please wait...");
+    EXPECT_EQ(progress.Position, 100);
+    EXPECT_EQ(progress.Detail, "Please wait...");
     g_s63ProgressData = nullptr;
 
     // Ten minutes from 40 to 50 percent leave 51 minutes.
@@ -312,7 +312,7 @@ TEST_F(Importing, SharedExchangeSets)
         EXPECT_TRUE(Dataset(cell)) << cell;
         EXPECT_NE(ReadText(folder + cell + ".LLL").find("Starting Import for " + cell), std::string::npos);
     }
-    EXPECT_EQ(thread.loadedCount, noaa.size());
+    EXPECT_EQ(thread.LoadedCount, noaa.size());
     for (const char* faulty : {"AA500006", "AA500007"}) {
         const QString source = data + "/enc/s58_negative_tests/" + faulty + "/ENC_ROOT";
         if (!QDir(source).exists())

@@ -2,11 +2,13 @@
 #include "platform/chartengine/import/CatalogueManager.h"
 
 #include "platform/chartengine/import/Importer.h"
+#include "platform/chartengine/import/S63CellCipher.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -134,7 +136,24 @@ HRESULT CatalogueManager::ImportFolder(const QString& folder)
             sink_->OnStage("compiling");
             return true;
         };
-        const ImportResult result = importer.ImportCell(file, review);
+        // An encrypted cell is read from a decrypted copy of it.
+        QTemporaryDir plainFolder;
+        QString plain = file;
+        std::string decryptionError;
+        if (IsEncryptedCellFile(file)) {
+            plain = plainFolder.filePath(QFileInfo(file).fileName());
+            if (!plainFolder.isValid() || !DecryptCellFile(file, plain, &decryptionError))
+                plain.clear();
+        }
+        ImportResult result;
+        if (plain.isEmpty()) {
+            result.file = file;
+            result.cell = cell;
+            result.error = decryptionError.empty() ? std::string("cannot decrypt the cell") : decryptionError;
+        } else {
+            result = importer.ImportCell(plain, review);
+            result.file = file;
+        }
         std::uint32_t flags = 0;
         if (result.Refused()) {
             if (!stop && result.error != "skipped" && sink_) {

@@ -1,0 +1,358 @@
+// The chart loading job: sources, cells, import, finalisation, database state, installed medium, summary
+// and the window's finished state.
+#include "chartloader/ChartLoadProgress.h"
+
+#include "chartloader/TCIMainWin.h"
+#include "exchangeset/MediaKinds.h"
+#include "exchangeset/S57Importer.h"
+#include "exchangeset/S63Manager.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+std::atomic<int> RunningLoaderJobs{0};
+
+namespace {
+
+std::string Hex(long value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%#08lx", static_cast<unsigned long>(static_cast<std::uint32_t>(value)));
+    return text;
+}
+
+} // namespace
+
+void ChartLoadThread::Start(const std::string& logFileName, TCIMainWin* window)
+{
+    auto* job = new ChartLoadThread();
+    job->LogFileName = logFileName;
+    job->window_ = window;
+    // Taken here already, so that a second press of a load button cannot start a second job before this
+    // one has begun.
+    LoadInProgress = true;
+    ++RunningLoaderJobs;
+    std::thread([job] {
+        job->Execute();
+        delete job;
+        --RunningLoaderJobs;
+    }).detach();
+}
+
+void ChartLoadThread::Synchronize(const std::function<void()>& call)
+{
+    if (!window_ || QThread::currentThread() == window_->thread()) {
+        call();
+        return;
+    }
+    QMetaObject::invokeMethod(window_, call, Qt::BlockingQueuedConnection);
+}
+
+void ChartLoadThread::Log(const std::string& text, bool timeStamped, bool keep)
+{
+    if (g_s63ProgressData)
+        g_s63ProgressData->AddLog(text, timeStamped, false, keep);
+}
+
+void ChartLoadThread::LogReplaceLast(const std::string& text)
+{
+    if (g_s63ProgressData)
+        g_s63ProgressData->AddLog(text, false, true, false);
+}
+
+void ChartLoadThread::Report(const std::string& text)
+{
+    Log(text, false, false);
+    WriteLogFile(text, true, false);
+}
+
+void ChartLoadThread::File(const std::string& text)
+{
+    WriteLogFile(text, true, false);
+}
+
+void ChartLoadThread::BlankFileLines()
+{
+    for (int i = 0; i < 3; ++i)
+        WriteLogFile("", false, false);
+}
+
+void ChartLoadThread::ReportCellProgress()
+{
+    S63Manager* manager = g_s63Manager;
+    if (!manager || !g_s63ProgressData)
+        return;
+    const int total = std::max(1, manager->CellsToLoad);
+    const int position = std::clamp(manager->CellCounter - 1, 0, total);
+    char caption[96];
+    std::snprintf(caption, sizeof caption, "Loading chart cell %d of %d", manager->CellCounter,
+                  manager->CellsToLoad);
+    const std::string detail = manager->RemainingTime != 0 ? RemainingTimeText(manager->RemainingTime) : "";
+    g_s63ProgressData->Set(position, total, caption, detail);
+}
+
+void ChartLoadThread::ReportDatabaseStateProgress(int position, int total)
+{
+    if (position < 0 || total < 0 || position > total || !g_s63ProgressData)
+        return;
+    g_s63ProgressData->Set(position, total, "Updating chart database state...", "");
+}
+
+int ChartLoadThread::PostImportMessage(const std::string& message, const std::string& cell)
+{
+    return importMessageHandler ? importMessageHandler(message, cell) : 1;
+}
+
+void ChartLoadThread::Attach(bool on)
+{
+    if (S63Manager* m = g_s63Manager) {
+        m->LoadingThread = on ? this : nullptr;
+        m->OnLogFile = on ? [this](const std::string& t, bool s, bool i) { WriteLogFile(t, s, i); }
+                          : std::function<void(const std::string&, bool, bool)>();
+        m->OnLog = on ? [this](const std::string& t, int, int) { Log(t, false, false); }
+                      : std::function<void(const std::string&, int, int)>();
+        m->OnReplaceLastLog = on ? [this](const std::string& t) { LogReplaceLast(t); }
+                                 : std::function<void(const std::string&)>();
+    }
+    if (S57Importer* i = g_s57Importer) {
+        i->ownerThread = on ? this : nullptr;
+        i->OnLogFile = on ? [this](const std::string& t, bool s, bool d) { WriteLogFile(t, s, d); }
+                          : std::function<void(const std::string&, bool, bool)>();
+        i->OnLog = on ? [this](const std::string& t, int, int) { Log(t, false, false); }
+                      : std::function<void(const std::string&, int, int)>();
+        i->OnStatus = on ? [this](const std::string& t) { LogReplaceLast(t); }
+                         : std::function<void(const std::string&)>();
+    }
+}
+
+void ChartLoadThread::Execute()
+{
+    int status = 0;
+    try {
+        [&] {
+            S63Manager* manager = g_s63Manager;
+            S57Importer* importer = g_s57Importer;
+            if (!manager || !importer)
+                return;
+            LoadInProgress = true;
+            Attach(true);
+            Synchronize([this] { ShowInitiating(); });
+            LoadAbortRequested = false;
+            LoadedCount = 0;
+            if (const int hr = importer->BeginSession(); hr < 0) {
+                Report("S-57 Components error while preparing for loading: " + Hex(hr));
+                BlankFileLines();
+                return;
+            }
+            // One source: the manager's own exchange set.
+            status = manager->StartExchangeSet(this, nullptr, 0, false);
+            if (status < 0) {
+                Report("Chart loading aborted! Reason: " + S63Manager::ResultText(status));
+                BlankFileLines();
+                return;
+            }
+            while (!terminated_ && !LoadAbortRequested && status != -40 && status != 3) {
+                ReportCellProgress();
+                status = manager->PrepareNextCell(nullptr);
+                const std::string cell = manager->currentCell.fileName;
+                if (status < 0) {
+                    LogReplaceLast("Error: " + S63Manager::ResultText(status));
+                    File(cell + " ERROR: " + S63Manager::ResultText(status));
+                    continue;
+                }
+                if (LoadAbortRequested || terminated_)
+                    break;
+                if (status != 3 && manager->simpleVerifierActive) {
+                    const int code = CellCheckResult;
+                    if (code <= -2000) {
+                        LogReplaceLast(S58CheckText(code));
+                        File(cell + ": " + S58CheckText(code));
+                        LogReplaceLast("...skipped");
+                        File("(Import automatically skipped)");
+                        ++manager->medium.skippedCells;
+                        continue;
+                    }
+                    if (code < 0) {
+                        const bool s63 = !manager->medium.isPlainS57;
+                        const std::string text = s63 && (code == -1000 || code == -1001)
+                                                     ? S63Manager::ResultText(-60)
+                                                     : S58CheckText(code);
+                        LogReplaceLast(text);
+                        File(cell + " VERIFICATION ERROR: " + text);
+                        LogReplaceLast("...skipped");
+                        File("(Import automatically skipped)");
+                        FailedCells.push_back(cell);
+                        continue;
+                    }
+                }
+                if (status != 0)
+                    continue;
+                if (!importer->ImportExchangeSet(manager->WorkFolder, manager->DatabaseName, cell,
+                                                 manager->DatabaseFolder, CellCheckResult))
+                    break;
+            }
+            if (status == -40)
+                return;
+            // A cell that failed just before an abort does not keep the database from being finalised.
+            status = 0;
+
+            // Closing steps, also after an abort.
+            Synchronize([this] { ShowFinalizing(); });
+            status = manager->CleanupImport();
+            if (status < 0) {
+                LogReplaceLast("Cleanup Error: " + S63Manager::ResultText(status));
+                File("Cleanup Error: " + S63Manager::ResultText(status));
+            }
+            Log("Finalizing import...", false, false);
+            File("Finalizing import...");
+            Synchronize([this] { ShowFinalizingImport(); });
+            try {
+                const bool full = window_ && window_->InterruptedDatabase == manager->DatabaseName;
+                const HRESULT hr = importer->Finalize(manager->DatabaseName, manager->DatabaseFolder, full);
+                if (hr < 0) {
+                    Report("Finalize Error: " + Hex(hr));
+                } else if (window_) {
+                    Synchronize([this] {
+                        window_->InterruptedDatabase.clear();
+                        window_->InterruptedDatabaseFolder.clear();
+                    });
+                }
+            } catch (...) {
+                Report("Error: Exception occurred while finalizing!");
+            }
+            std::map<std::string, S57_VerifyData> contents;
+            const std::string& name = manager->DatabaseName;
+            if (LoadedCount > 0 && status >= 0 && name.size() > 2 && name.compare(0, 2, "(S") == 0) {
+                Log("Updating chart database state...", false, false);
+                File("Updating chart database state...");
+                Synchronize([this] { ShowUpdatingState(); });
+                status = manager->ReadDatabaseContents(name, contents, this);
+                if (status < 0) {
+                    Report("Chart database status update error: " + S63Manager::ResultText(status));
+                } else if (name.size() > 4 && name.compare(0, 4, "(S63") == 0) {
+                    status = manager->SaveContentsList(name, contents);
+                    if (status < 0)
+                        Report("Chart database status save error: " + S63Manager::ResultText(status));
+                }
+            }
+            if (!terminated_ && !LoadAbortRequested && status >= 0 &&
+                manager->medium.exchangeSetType != "UPDATE" && !manager->medium.isPlainS57) {
+                if (const int rc = manager->RegisterBase(manager->medium.MakeBaseEntry());
+                    rc < 0 && window_) {
+                    const std::string text =
+                        "Error registering media as installed: " + S63Manager::ResultText(rc);
+                    Synchronize([this, &text] { window_->Message(text); });
+                }
+            }
+            WriteSummary(contents, LoadedCells, FailedCells);
+            WriteSummaryCounts();
+        }();
+    } catch (...) {
+        Log("Critical Error: Unhandled exception occurred during loading process!", false, true);
+        File("Critical Error: Unhandled exception occurred during loading process!");
+        BlankFileLines();
+    }
+    if (terminated_)
+        return;
+    Synchronize([this] { ShowFinished(); });
+    Attach(false);
+    LoadInProgress = false;
+    if (g_s57Importer && g_s57Importer->IsImporting())
+        g_s57Importer->Cancel();
+    LoadAbortRequested = true;
+}
+
+void ChartLoadThread::ShowInitiating()
+{
+    if (g_s57Importer)
+        g_s57Importer->automaticAnswers = true;
+    if (!window_)
+        return;
+    window_->MemoProcessing->clear();
+    window_->LabelProcessing->setText("Initiating...");
+    window_->ProgressBarLoad->setValue(0);
+    window_->LabelETA->clear();
+    window_->ButtonProcessingStop->setText("ABORT");
+    window_->PageControlMain->setCurrentWidget(window_->TabProcessing);
+    window_->LedSpiralProcessing->setVisible(true);
+    window_->TimerProgress->start();
+}
+
+void ChartLoadThread::ShowFinalizing()
+{
+    const int total = g_s63Manager ? g_s63Manager->CellsToLoad : 0;
+    if (g_s63ProgressData)
+        g_s63ProgressData->Set(total, total, "Finalizing...", "");
+    if (!window_)
+        return;
+    window_->LabelProcessing->setText("Finalizing...");
+    window_->ProgressBarLoad->setValue(total);
+}
+
+void ChartLoadThread::ShowFinalizingImport()
+{
+    const int total = g_s63Manager ? g_s63Manager->CellsToLoad : 0;
+    const char* wait = "This may take up to an hour. Please wait.";
+    if (g_s63ProgressData)
+        g_s63ProgressData->Set(total, total, "Finalizing import...", wait);
+    if (!window_)
+        return;
+    if (LoadAbortRequested)
+        window_->ButtonProcessingStop->setText("Aborted");
+    window_->ButtonProcessingStop->setEnabled(false);
+    window_->LabelProcessing->setText("Finalizing import...");
+    window_->ProgressBarLoad->setValue(total);
+    window_->LabelETA->setText(wait);
+}
+
+void ChartLoadThread::ShowUpdatingState()
+{
+    const int total = g_s63Manager ? g_s63Manager->CellsToLoad : 0;
+    const char* wait = "This may take up to an hour. Please wait.";
+    if (g_s63ProgressData)
+        g_s63ProgressData->Set(total, total, "Updating chart database state...", wait);
+    if (!window_)
+        return;
+    if (LoadAbortRequested)
+        window_->ButtonProcessingStop->setText("Aborted");
+    window_->ButtonProcessingStop->setEnabled(false);
+    window_->LabelProcessing->setText("Updating chart database state...");
+    window_->ProgressBarLoad->setValue(0);
+    window_->LabelETA->setText(wait);
+}
+
+void ChartLoadThread::ShowFinished()
+{
+    if (!window_)
+        return;
+    TCIMainWin& w = *window_;
+    w.TimerProgress->stop();
+    w.ButtonProcessingStop->setEnabled(true);
+    w.LedSpiralProcessing->setVisible(false);
+    if (!w.NextSourceFolder.empty()) {
+        if (LoadAbortRequested)
+            w.NextSourceFolder.clear();
+        else
+            w.ButtonProcessingStop->setText("Load AIO");
+    } else {
+        w.ButtonProcessingStop->setText(w.CloseWhenFinished ? "Close" : "Return");
+    }
+    w.LabelProcessing->setText("Finished");
+    w.ProgressBarLoad->setValue(w.ProgressBarLoad->maximum());
+    w.LabelETA->setText("Loading finished at " +
+                        QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
+    w.FlushLog();
+    w.UnlockDatabase();
+}

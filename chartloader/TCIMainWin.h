@@ -1,0 +1,223 @@
+// The Chart Loader window: picks a source folder, tells what it holds, loads it on the loading thread with
+// progress and log, and owns the process-wide objects of chart loading.
+#pragma once
+
+#include "exchangeset/S63Records.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTimer;
+class QTreeView;
+
+class TCIMainWin : public QWidget {
+public:
+    explicit TCIMainWin(QWidget* owner = nullptr);
+    ~TCIMainWin() override;
+
+    // Creates the loader's objects once, at start; problems go to LabelMessage.
+    void Init();
+
+    // Folder tree and source detection.
+    void DirListCDChange();
+    void DetectSource();
+    void ShowAIOSource();
+    void ShowEncStick();
+    void ShowNautiskSet();
+    void ShowChartCoSet();
+    void ShowS63Media();
+    void ShowS63Source(bool read, S63_CD* medium);
+    void ShowS57Source();
+    // Selects a folder in the folder tree (the tree's change then detects it).
+    void SelectFolder(const QString& folder);
+
+    // Loading.
+    void ButtonLoadChartsS63Click();
+    void ButtonLoadChartsS57Click();
+    void ButtonProcessingStopClick();
+    void ButtonMessageOkClick();
+    void LockDatabase(const std::string& name);
+    // A message box of the loader titled "Skarvon Chart Loading".
+    void Message(const std::string& text) const;
+    void UnlockDatabase();
+
+    // Sizing: 1015 pixels wide; the load and certificate pages keep their height, the others only grow.
+    void SetSizeAndDock(int width, int height);
+    void TabMainShow();
+    void TabLoadChartsShow();
+    void TabProcessingShow();
+    void TabLogsShow();
+
+    // Progress page.
+    void TimerProgressTimer();
+    void FlushLog();
+    void AddLogLine(const std::string& text, bool timeStamped, bool keep);
+    void AppendToLastLogLine(const std::string& text);
+
+    // Main page and its sub-pages.
+    QStackedWidget* PageControlMain = nullptr;
+    QWidget* TabMain = nullptr;
+    QTabWidget* PageControlMainSub = nullptr;
+    QWidget* TabLoadCharts = nullptr;
+    QWidget* TabLogs = nullptr;
+    QWidget* TabCertificates = nullptr;
+    QWidget* PanelChartsLeft = nullptr;
+    QLabel* Label1 = nullptr;
+    QTreeView* DirListCD = nullptr;
+    QStackedWidget* PageControlChartRight = nullptr;
+    // No source.
+    QWidget* TabChartNoSource = nullptr;
+    QLabel* LabelNoSource = nullptr;
+    // S-63 set.
+    QWidget* TabChartS63 = nullptr;
+    QLabel* LabelS63Name = nullptr;
+    QLabel* LabelPubDate = nullptr;
+    QLabel* LabelNumCells = nullptr;
+    QLabel* LabelConfidence = nullptr;
+    QPlainTextEdit* MemoConfDetails = nullptr;
+    QPushButton* ButtonLoadChartsS63 = nullptr;
+    QPushButton* ButtonReadme = nullptr;
+    QCheckBox* CheckBoxIgnoreErrors = nullptr;
+    QCheckBox* CheckBoxFullVerify = nullptr;
+    QCheckBox* cbUpdateMonitorDisable = nullptr;
+    QPushButton* ButtonResetDb = nullptr;
+    QPushButton* ButtonReturn = nullptr;
+    // Plain S-57 data.
+    QWidget* TabChartS57 = nullptr;
+    QLabel* LabelS57Line1 = nullptr;
+    QLabel* LabelS57Line2 = nullptr;
+    QPushButton* ButtonLoadChartsS57 = nullptr;
+    QPushButton* ButtonReadme2 = nullptr;
+    QCheckBox* CheckBoxIgnoreErrors2 = nullptr;
+    QCheckBox* CheckBoxFullVerify2 = nullptr;
+    QListWidget* CheckListBoxS57Cells = nullptr;
+    QPushButton* ButtonS57SelAll = nullptr;
+    QPushButton* ButtonS57SelNone = nullptr;
+    QCheckBox* CheckBoxS57LoadAll = nullptr;
+    QCheckBox* CheckBoxS57SelDB = nullptr;
+    QLabel* LabelS57SelDB = nullptr;
+    QLineEdit* EditS57SelDB = nullptr;
+    QComboBox* ComboBoxS57SelDB = nullptr;
+    QPushButton* ButtonS57ResetDb = nullptr;
+    // CM-93 v3 database medium.
+    QWidget* TabChartCM93v3 = nullptr;
+    QLabel* FoundHeader = nullptr;
+    QLabel* FoundText = nullptr;
+    // Chart-service stick, Nautisk Forlag or ChartCo set.
+    QWidget* TabChartTrummel = nullptr;
+    QWidget* PanelOstrelLeft = nullptr;
+    QLabel* LabelOstrelTitle = nullptr;
+    QLabel* LabelOstrelPubDate = nullptr;
+    QPushButton* ButtonOstrelLoadCharts = nullptr;
+    QPushButton* ButtonOstrelReadme = nullptr;
+    QCheckBox* CheckBoxKelvaskLoadAIO = nullptr;
+    QCheckBox* cbUpdateMonitorDisable2 = nullptr;
+    QWidget* PanelOstrelOpArea = nullptr;
+    QLabel* ImageOstrelOpArea = nullptr;
+    // Multi-media S-63 set.
+    QWidget* TabChartS63Media = nullptr;
+    QLabel* LabelS63MediaName = nullptr;
+    QLabel* LabelS63MediaDate = nullptr;
+    QLabel* LabelS63MediaRegional = nullptr;
+    QListWidget* CheckListBoxMedia = nullptr;
+    QPushButton* ButtonLoadChartsS63Media = nullptr;
+    // Logs and certificates.
+    QListWidget* ListBoxLogDates = nullptr;
+    QPlainTextEdit* MemoLog = nullptr;
+    QListWidget* ListBoxCerts = nullptr;
+    // Processing.
+    QWidget* TabProcessing = nullptr;
+    QLabel* LabelProcessing = nullptr;
+    QLabel* LabelETA = nullptr;
+    QPushButton* ButtonProcessingStop = nullptr;
+    QProgressBar* ProgressBarLoad = nullptr;
+    QLabel* LedSpiralProcessing = nullptr;
+    QPlainTextEdit* MemoProcessing = nullptr;
+    // Finalize.
+    QWidget* TabFinalize = nullptr;
+    QLabel* LabelFinalize1 = nullptr;
+    QLabel* LabelFinalize2 = nullptr;
+    QLabel* LabelFinalize3 = nullptr;
+    QLabel* LabelFinalize4 = nullptr;
+    QLabel* LabelFinalize5 = nullptr;
+    QPushButton* ButtonFinalize = nullptr;
+    QPushButton* ButtonFinalizePostpone = nullptr;
+    // Message.
+    QWidget* TabMessage = nullptr;
+    QLabel* LabelMessage = nullptr;
+    QPushButton* ButtonMessageOk = nullptr;
+
+    QTimer* TimerProgress = nullptr;
+    QTimer* TimerOstrelLoad = nullptr;
+
+    std::string SessionLogPath;
+    std::string SourceFolder;
+    std::string InterruptedDatabase;
+    std::string InterruptedDatabaseFolder;
+    std::string ReadmePath;
+    int LastHintItem = -1;
+    bool InterruptedFound = false;
+    bool InitFailed = false;
+    std::string LockedDatabase;
+    std::recursive_mutex NoticeLock;
+    std::string NoticeFolder, NoticeSecondFolder, NoticeText, NoticeDatabase;
+    bool OneClickActive = false;
+    std::string NextSourceFolder;
+    bool CloseWhenFinished = false;
+    bool Positioning = false;
+    int MinHeight = 399;
+    int FixedHeight = 0;
+    bool IncludeAioPending = false;
+
+    // The main window's release and re-attachment of a chart database (none without a main window).
+    std::function<bool(const std::string& name)> releaseChartDatabase;
+    std::function<void(const std::string& name)> reattachChartDatabase;
+    // Message boxes of the load actions (system-modal boxes by default).
+    std::function<void(const std::string& text)> showMessage;
+    std::function<bool(const std::string& text)> askYesNo;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    // Writes a reading text on the no-source page and shows it.
+    void ReadingText(const char* text);
+    void NoSource(const std::string& text);
+    bool Ask(const std::string& text) const;
+    void ApplyVerifierRule(QCheckBox* box) const;
+    // The page of a stick, Nautisk or ChartCo set; without the layout the plain S-63 page.
+    void ShowDistributorSet(const char* reading, const char* title, bool S63_CD::*layout,
+                            bool showsMonitorSwitch);
+    // The size limits that follow FixedHeight and MinHeight.
+    void ApplySizeLimits();
+
+    QFileSystemModel* folderModel_ = nullptr;
+    int ledPosition_ = 0;
+    bool noticeHeld_ = false;
+};
+
+// The operator switched the 1-click chart update monitor off (setting "disable_chart_update_monitor").
+extern bool UpdateMonitorDisabled;
+
+// The one Chart Loader window; null until created.
+extern TCIMainWin* CIMainWin;
+// Loader jobs whose thread has not ended yet.
+#include <atomic>
+extern std::atomic<int> RunningLoaderJobs;

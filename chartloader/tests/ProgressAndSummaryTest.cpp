@@ -1,0 +1,194 @@
+// The progress record and its log queue, the processing memo fed from it, the session log lines and the
+// SUMMARY block of a load.
+#include "chartloader/ChartLoadProgress.h"
+#include "chartloader/TCIMainWin.h"
+
+#include "common/DayCountDate.h"
+#include "devtools/testsupport/TestSupport.h"
+#include "exchangeset/S63Manager.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <fstream>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+TEST(ProgressRecord, LastValuesWinAndLinesQueueInOrder)
+{
+    S63_ProgressData record;
+    record.Set(1, 10, "first", "a");
+    record.Set(2, 20, "second", "b");
+    EXPECT_TRUE(record.Changed);
+    int position = 0, total = 0;
+    std::string caption, detail;
+    record.Get(position, total, caption, detail);
+    EXPECT_EQ(std::tie(position, total, caption, detail),
+              std::make_tuple(2, 20, std::string("second"), std::string("b")));
+    EXPECT_FALSE(record.Changed);
+
+    S63_LogMessage message;
+    message.Text = "untouched";
+    EXPECT_FALSE(record.TakeLog(message));
+    EXPECT_EQ(message.Text, "untouched");
+    record.AddLog("one", true, false, false);
+    record.AddLog("two", false, true, true);
+    ASSERT_TRUE(record.TakeLog(message));
+    EXPECT_EQ(message.Text, "one");
+    EXPECT_TRUE(message.TimeStamped);
+    ASSERT_TRUE(record.TakeLog(message));
+    EXPECT_EQ(message.Text, "two");
+    EXPECT_TRUE(message.ContinuesLine);
+    EXPECT_TRUE(message.Keep);
+    EXPECT_FALSE(record.TakeLog(message));
+}
+
+TEST(ProgressRecord, CellProgressOfTheLoadingThread)
+{
+    S63_ProgressData record;
+    S63Manager manager;
+    g_s63ProgressData = &record;
+    g_s63Manager = &manager;
+    manager.CellsToLoad = 4;
+    manager.CellCounter = 2;
+    manager.RemainingTime = 2.0 / 24;
+    ChartLoadThread thread;
+    thread.ReportCellProgress();
+    EXPECT_EQ(record.Position, 1);
+    EXPECT_EQ(record.Total, 4);
+    EXPECT_EQ(record.Caption, "Loading chart cell 2 of 4");
+    EXPECT_EQ(record.Detail, "Estimated time remaining: 2 hours");
+    thread.ReportDatabaseStateProgress(5, 3);
+    EXPECT_EQ(record.Caption, "Loading chart cell 2 of 4");
+    thread.ReportDatabaseStateProgress(10, 30);
+    EXPECT_EQ(record.Caption, "Updating chart database state...");
+    g_s63Manager = nullptr;
+    g_s63ProgressData = nullptr;
+}
+
+TEST(ProcessingMemo, LinesAreTrimmedContinuedAndDrained)
+{
+    testsupport::TempProgramFolder home;
+    TCIMainWin window;
+    window.AppendToLastLogLine("first");
+    EXPECT_EQ(window.MemoProcessing->toPlainText(), "first");
+    for (int i = 1; i < 201; ++i)
+        window.AddLogLine("line", false, false);
+    ASSERT_EQ(window.MemoProcessing->document()->blockCount(), 201);
+    window.AddLogLine("kept", false, true);
+    EXPECT_EQ(window.MemoProcessing->document()->blockCount(), 202);
+    window.AddLogLine("ordinary", false, false);
+    EXPECT_EQ(window.MemoProcessing->document()->blockCount(), 151);
+    window.AppendToLastLogLine("...done");
+    EXPECT_EQ(window.MemoProcessing->document()->lastBlock().text(), "ordinary...done");
+    window.AddLogLine("stamped", true, false);
+    EXPECT_TRUE(std::regex_match(window.MemoProcessing->document()->lastBlock().text().toStdString(),
+                                 std::regex(R"(\d\d\.\d\d\.\d\d \d\d:\d\d stamped)")));
+}
+
+TEST(ProcessingPage, TimerShowsTheRecordAndDrainsTheQueue)
+{
+    testsupport::TempProgramFolder home;
+    TCIMainWin window;
+    S63_ProgressData record;
+    g_s63ProgressData = &record;
+    window.ProgressBarLoad->setMaximum(100);
+    window.ProgressBarLoad->setValue(50);
+    record.Set(3, 10, "Loading chart cell 4 of 10", "Estimated time remaining: 5 minutes");
+    record.AddLog("queued", false, false, false);
+    record.AddLog("...more", false, true, false);
+    window.TimerProgressTimer();
+    EXPECT_EQ(window.ProgressBarLoad->maximum(), 10);
+    EXPECT_EQ(window.ProgressBarLoad->value(), 3);
+    EXPECT_EQ(window.LabelProcessing->text(), "Loading chart cell 4 of 10");
+    EXPECT_EQ(window.LabelETA->text(), "Estimated time remaining: 5 minutes");
+    EXPECT_EQ(window.MemoProcessing->toPlainText(), "queued...more");
+    EXPECT_FALSE(record.Changed);
+    // Without a change only the queue is drained.
+    window.LabelProcessing->setText("kept");
+    record.AddLog("next", false, false, false);
+    window.TimerProgressTimer();
+    EXPECT_EQ(window.LabelProcessing->text(), "kept");
+    EXPECT_EQ(window.MemoProcessing->toPlainText(), "queued...more\nnext");
+    g_s63ProgressData = nullptr;
+    window.TimerProgress->start();
+    window.TimerProgressTimer();
+    EXPECT_FALSE(window.TimerProgress->isActive());
+}
+
+TEST(SessionLog, StampedIndentedAndPlainLines)
+{
+    testsupport::TempProgramFolder home;
+    ChartLoadThread thread;
+    thread.LogFileName = home.file("session.log").toStdString();
+    thread.WriteLogFile("stamped", true, true);
+    thread.WriteLogFile("indented", false, true);
+    thread.WriteLogFile("plain", false, false);
+    std::ifstream in(thread.LogFileName);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(
+        std::regex_match(text, std::regex(R"(\d\d\.\d\d\.\d\d \d\d:\d\d stamped\n {15}indented\nplain\n)")))
+        << text;
+    // A folder that does not exist loses the line quietly.
+    thread.LogFileName = home.file("missing/session.log").toStdString();
+    thread.WriteLogFile("lost", true, false);
+}
+
+namespace {
+
+S57_VerifyData Record(const std::string& name, int edition, int update, double issue, double applied)
+{
+    S57_VerifyData data;
+    data.cellName = name;
+    data.edition = edition;
+    data.updateNumber = update;
+    data.issueDate = issue;
+    data.updateDate = applied;
+    data.agencyCode = 550;
+    return data;
+}
+
+} // namespace
+
+TEST(Summary, BlockOfALoad)
+{
+    ChartLoadThread thread;
+    thread.WriteSummary({}, {}, {});
+    EXPECT_EQ(thread.SummaryLines,
+              (std::vector<std::string>{std::string(73, '-'), "SUMMARY", "", "No changes to SENC.", ""}));
+
+    double issue = 1.0, applied = 1.0;
+    EncodeDayCountDate(2024, 2, 3, issue);
+    EncodeDayCountDate(2024, 3, 4, applied);
+    const std::map<std::string, S57_VerifyData> contents = {
+        {"AB123456", Record("AB123456", 2, 1, issue, applied)},
+        {"AB999999", Record("AB999999", 1, 0, issue, applied)}};
+    std::vector<std::string> loaded = {"AB123456.000", "AB123456.001"};
+    for (int i = 1; i <= 9; ++i)
+        loaded.push_back("GONE000" + std::to_string(i) + ".000");
+    thread.WriteSummary(contents, loaded, {"AB999999.001", "AB999999.002", "NEW00001.000"});
+    const std::vector<std::string> expected = {
+        std::string(73, '-'),
+        "SUMMARY",
+        "",
+        "Issuing authority: ",
+        "Cell: AB123456  (Edition 2, Update 1, Issue date 04.03.2024) Cells files loaded: 000,001",
+        "",
+        "The following cells have been withdrawn and are no longer available for display:",
+        "GONE0001, GONE0002, GONE0003, GONE0004, GONE0005, GONE0006, GONE0007, GONE0008",
+        "GONE0009",
+        "",
+        "WARNING! The cell files listed below were NOT LOADED. Review logs for details.",
+        std::string(73, '-'),
+        "Cell: AB999999  (Edition 1, Update 0, Issue date 03.02.2024) Cells files NOT LOADED: 001,002",
+        "Cell: NEW00001 (Not present in SENC) Cell files NOT LOADED: 000",
+        std::string(73, '-'),
+        "WARNING! The cell files listed above were NOT LOADED. Review logs for details.",
+    };
+    EXPECT_EQ(thread.SummaryLines, expected);
+}
