@@ -13,6 +13,7 @@
 #include "app/SystemInitialisation.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "overlays/LiveTargets.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
 #include "sensors/SensorDataAge.h"
@@ -65,6 +66,7 @@ void TForm1::iTimers1Timer3(QObject*)
     if (AlarmMgr)
         AlarmMgr->Tick();
     RecordingSecondTick();
+    TargetsSecondTick(MapPanel);
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

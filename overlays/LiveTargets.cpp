@@ -2,11 +2,13 @@
 #include "overlays/LiveTargets.h"
 
 #include "app/MainCycle.h"
+#include "app/ProgramClock.h"
 #include "app/SetupParameters.h"
-#include "overlays/ViewPalette.h"
+#include "overlays/PaletteColours.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "targets/TargetCpaAlert.h"
+#include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayState.h"
 
@@ -38,6 +40,18 @@ void SyncTargetOwnShip(const OwnShipLayerInput& ship)
     TargetClock.minute = ship.minute;
 }
 
+void TargetsSecondTick(const QWidget* panel)
+{
+    TargetClock.now = static_cast<std::int32_t>(ClockSeconds);
+    TargetClock.minute = ClockLocalTime.tm_min;
+    TargetHooks.insideChartArea = [panel](const TPoint& p) {
+        return panel == nullptr || panel->rect().contains(p.x, p.y);
+    };
+    AgeTargets();
+    TargetHooks.insideChartArea = nullptr; // the panel may go before the next tick
+    RecordTargetTracks();
+}
+
 TargetSourceButtons CurrentTargetSources()
 {
     TargetSourceButtons b;
@@ -63,7 +77,7 @@ void PaintLiveTargets(QPainter& canvas, const OverlayContext& view, const OwnShi
     if (!ship.positionValid)
         return;
     if (!paletteTaken)
-        paletteTaken = ApplyViewPaletteColours(mainView, SetupParameters.colour_scheme);
+        paletteTaken = ApplyPaletteColoursOfView(SetupParameters.colour_scheme, mainView);
 
     // The chart may have moved since the reports came in: every target's pixel of this picture.
     for (int slot = 0; slot < kTargetSlots; ++slot) {

@@ -15,6 +15,10 @@ class QWidget;
 // clock. Called after every own-ship update.
 void SyncTargetOwnShip(const OwnShipLayerInput& ship);
 
+// The targets' one-second step: the clock of the program, then ageing, and once a minute (when target input
+// arrived) the track step. Targets that expire outside the chart window `panel` are freed.
+void TargetsSecondTick(const QWidget* panel);
+
 // The target sources shown. The tool buttons start from their states saved at exit; the AIS display is
 // also switched on by a received safety message.
 TargetSourceButtons CurrentTargetSources();

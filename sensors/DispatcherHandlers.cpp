@@ -18,6 +18,7 @@
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
 #include "targets/AisMessage.h"
+#include "targets/TargetTable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,7 @@ int HandleTtm(const SentenceContext& c)
     int radar = 0, base = 0;
     if (!RadarOf(c, radar, base))
         return 0;
+    TargetClock.inputArrived = true;
     const int flags = ParseTtm(radar, base, c.raw);
     const int slot = radar == 0 ? kSlotRadarTargets1 : kSlotRadarTargets2;
     if (SlotSentenceId(slot) == kIdTtm)
@@ -239,6 +241,7 @@ int HandleVdmVdo(const SentenceContext& c)
     }
     if (!AssembleAisPayload(total, number, sequence, payload))
         return 0;
+    TargetClock.inputArrived = true; // the minute's target track step has something to record
     if (!vdo)
         return DecodeAisMessage(1, channel[0]);
     if (!fromAisSlot)

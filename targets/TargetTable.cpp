@@ -118,6 +118,12 @@ void TargetAgeLimits(const Arpa_typ& t, int& lostAfter, int& expiredAfter)
     }
 }
 
+// The distance limit of lost targets; "0 (off)" sets no limit.
+static bool BeyondLostRange(const Arpa_typ& t)
+{
+    return TargetSettings.LostTargetRange > 0 && t.distance > TargetSettings.LostTargetRange;
+}
+
 void AgeTargets()
 {
     for (int slot = 0; slot < kTargetSlots; ++slot) {
@@ -141,8 +147,7 @@ void AgeTargets()
             t.status = 'X';
         else if (t.age > lostAfter)
             t.status = 'L';
-        if (t.status == 'L' && (t.distance > TargetSettings.LostTargetRange ||
-                                (!t.active && t.alertState != kAlertStateRadarCpa)))
+        if (t.status == 'L' && (BeyondLostRange(t) || (!t.active && t.alertState != kAlertStateRadarCpa)))
             t.status = 'X';
 
         const bool connectable =
@@ -152,7 +157,7 @@ void AgeTargets()
 
         if (t.status == 'X') {
             const bool offChart = TargetHooks.insideChartArea && !TargetHooks.insideChartArea(t.screen);
-            if (!t.active || t.distance > TargetSettings.LostTargetRange || offChart) {
+            if (!t.active || BeyondLostRange(t) || offChart) {
                 FreeTargetSlot(slot);
                 HideDialogShowing(slot);
                 RequestRedraw();

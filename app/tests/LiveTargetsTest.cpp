@@ -194,4 +194,40 @@ TEST_F(LiveTargetsTest, ClosingVesselRaisesShipCpaAndIsDrawnDangerous)
     EXPECT_EQ(CountNear(picture, passedAt, 14, DrawingColours.DNGHL), 0);
 }
 
+TEST_F(LiveTargetsTest, TheOneSecondTickAgesTargetsUntilTheyAreLost)
+{
+    StartUp();
+    ASSERT_FALSE(FatalStop);
+    ASSERT_NE(g_map, nullptr);
+    const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 12.0, 0.0};
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
+    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid; }));
+    TargetClock.inputArrived = false;
+
+    ASSERT_TRUE(pty.Write(shipsim::PositionReport(kPassedMmsi, Vessel(own, 90.0, 1.0, 90.0, 12.0))));
+    ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kPassedMmsi) >= 0; }));
+    EXPECT_TRUE(TargetClock.inputArrived) << "AIS input marks the minute's track step";
+    Arpa_typ& t = TargetTable[FindAisVesselSlot(kPassedMmsi)];
+    ASSERT_TRUE(TickUntil([&] {
+        Picture(); // the live layer keeps range and CPA current
+        return t.distance < kNotAvailable;
+    }));
+    EXPECT_EQ(t.age, 0);
+    EXPECT_EQ(t.status, 'T');
+
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(t.age, 1);
+    EXPECT_EQ(t.status, 'T');
+    // An activated vessel under way is lost after two minutes without a report.
+    t.active = true;
+    t.age = 120;
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(t.status, 'L');
+    EXPECT_EQ(t.alertState, 2);
+    // A sleeping one is dropped at once: its slot is freed.
+    t.active = false;
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(t.id, -1);
+}
+
 } // namespace

@@ -235,6 +235,15 @@ TEST_F(TargetTableTest, LostTargetsBeyondTheLostRangeOrSleepingExpireAtOnce)
     AgeTargets();
     EXPECT_EQ(TargetTable[0].status, 'L');
     EXPECT_EQ(TargetTable[1].id, -1) << "expired and freed in one step";
+
+    // "0 (off)": no distance limit, the far target is kept as lost.
+    TargetSettings.LostTargetRange = 0;
+    Decode(ReportAt(244000002, 3.0));
+    const int far = CurrentTargetSlot;
+    TargetTable[far].age = 120;
+    AgeTargets();
+    EXPECT_EQ(TargetTable[far].status, 'L');
+    EXPECT_EQ(TargetTable[far].id, 244000002);
 }
 
 TEST_F(TargetTableTest, ReplayWithoutPlayingHoldsTheAge)
