@@ -80,13 +80,18 @@ TEST_F(SetupEntryTest, DisplayProgramRefusesToStartWhileSetupRuns)
 
 TEST_F(SetupEntryTest, FreshStationRunsTheTimerAndWritesRecordAndIniOnClose)
 {
-    int ticksSeen = 0;
+    int polls = 0;
+    int formTicks = 0;
     bool timerActive = false;
     RunEntry([&] {
+        if (polls++ == 0) // counted after the form's own handler of the same tick
+            QObject::connect(SetupForm->Timer1, &QTimer::timeout, [&] { ++formTicks; });
         timerActive = SetupForm->Timer1->isActive();
-        // Close once the first tick has run (the form then shows row 1 of the grid in cream).
-        return ++ticksSeen > 10;
+        // Close once the first tick has run (the form then shows row 1 of the grid in cream); a loaded
+        // machine may take its time, a broken timer ends the wait after a minute.
+        return formTicks > 0 || polls > 3000;
     });
+    EXPECT_GT(formTicks, 0);
     EXPECT_TRUE(timerActive);
     EXPECT_TRUE(HasBox(QStringLiteral(
         "Start and stop Corvana / Skarvon.\r\nIf charts has not been installed proceed with chart "
