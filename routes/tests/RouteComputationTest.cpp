@@ -51,6 +51,12 @@ struct RouteCase {
     std::vector<Waypoint> points;
 };
 
+// Test listings name the case, not its bytes.
+void PrintTo(const RouteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::vector<Waypoint> Zigzag(int count)
 {
     std::vector<Waypoint> points;
