@@ -8,6 +8,7 @@
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
 #include "platform/chartengine/present/S57Codes.h"
+#include "platform/chartengine/render/Projection.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace present {
 
@@ -25,12 +27,17 @@ constexpr std::int32_t kDefaultPixelsPerMetre = 4900;
 // Positions to logical coordinates through the context.
 class Projector {
 public:
-    explicit Projector(const GeoDrawContext& context) : context_(context) {}
+    explicit Projector(const GeoDrawContext& context)
+        : context_(context), frame_(context.toLogical ? std::nullopt : ProjectionFrame(context.projection))
+    {
+    }
 
     bool Usable() const { return static_cast<bool>(context_.toLogical) || context_.projection != nullptr; }
 
-    // Projects the points that can be shown; false when none can.
-    bool Project(const std::vector<GeoPoint>& points, QPolygonF* out) const
+    // Projects the points that can be shown; false when none can. `isometric`, when not null, holds the
+    // isometric latitudes of the points.
+    bool Project(const std::vector<GeoPoint>& points, QPolygonF* out,
+                 const std::vector<double>* isometric = nullptr) const
     {
         out->clear();
         if (points.empty())
@@ -41,11 +48,23 @@ public:
                 if (context_.toLogical(p, &q))
                     out->push_back(q);
             }
+        } else if (frame_) {
+            // This engine's projection: the points as its GeoToProj gives them, without a call per line
+            // and with the isometric latitudes the cell keeps.
+            out->resize(static_cast<qsizetype>(points.size()));
+            QPointF* q = out->data();
+            const bool kept = isometric && isometric->size() == points.size();
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const TMSPoint p = ProjectedPoint(
+                    *frame_, points[i].lon, kept ? (*isometric)[i] : projmath::IsometricOfLat(points[i].lat));
+                q[i] = QPointF(p.x, p.y);
+            }
         } else if (context_.projection) {
             std::vector<TMSPoint> projected(points.size());
             if (FAILED(context_.projection->GeoToProj(points.data(), projected.data(),
                                                       static_cast<std::int32_t>(points.size()))))
                 return false;
+            out->reserve(static_cast<qsizetype>(projected.size()));
             for (const TMSPoint& p : projected)
                 out->push_back(QPointF(p.x, p.y));
         }
@@ -65,6 +84,7 @@ public:
 
 private:
     const GeoDrawContext& context_;
+    const std::optional<projmath::MercatorFrame> frame_;
 };
 
 // The logical geometry of a feature.
@@ -119,6 +139,11 @@ QPointF InsidePoint(const QPainterPath& area)
     return best;
 }
 
+const std::vector<double>* Isometric(const RenderFeature& f, std::size_t part)
+{
+    return f.partIsometric.size() == f.parts.size() ? &f.partIsometric[part] : nullptr;
+}
+
 // Points nearer than this to the one before (logical units, about pixels) are left out.
 constexpr double kThinOutPixels = 0.5;
 
@@ -135,8 +160,8 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
             g.hasPlace = projector.Project(f.points.front(), &g.place);
         break;
     case kGeoMetricsLine:
-        for (const auto& part : f.parts) {
-            if (!projector.Project(part, &poly) || poly.size() < 2)
+        for (std::size_t k = 0; k < f.parts.size(); ++k) {
+            if (!projector.Project(f.parts[k], &poly, Isometric(f, k)) || poly.size() < 2)
                 continue;
             ThinOut(poly, kThinOutPixels);
             if (clip.isNull()) {
@@ -152,8 +177,8 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
         }
         break;
     case kGeoMetricsArea:
-        for (const auto& ring : f.parts) {
-            if (projector.Project(ring, &poly) && poly.size() >= 3) {
+        for (std::size_t k = 0; k < f.parts.size(); ++k) {
+            if (projector.Project(f.parts[k], &poly, Isometric(f, k)) && poly.size() >= 3) {
                 ThinOut(poly, kThinOutPixels);
                 if (!clip.isNull())
                     poly = ClipPolygon(poly, clip);

@@ -95,9 +95,9 @@ double MercatorFrame::X(std::int32_t lon) const
     return LonOffset(lon, lon0_) * pxPerUnitX_;
 }
 
-double MercatorFrame::Y(std::int32_t lat) const
+double IsometricOfLat(std::int32_t lat)
 {
-    return (IsometricLatitude(LatRadians(lat)) - psi0_) * pxPerPsiY_;
+    return IsometricLatitude(LatRadians(lat));
 }
 
 double MercatorFrame::LatitudeRadians(double y) const
@@ -134,7 +134,12 @@ std::int32_t RoundClamp(double v, double limit)
 {
     if (std::isnan(v))
         return 0;
-    return static_cast<std::int32_t>(std::round(std::clamp(v, -limit, limit)));
+    // std::round without the library call (every point of a picture comes through here): the held value
+    // is far inside 64 bits, the cast truncates and the fraction left is exact.
+    const double held = std::clamp(v, -limit, limit);
+    const auto whole = static_cast<std::int64_t>(held);
+    const double fraction = held - static_cast<double>(whole);
+    return static_cast<std::int32_t>(whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0));
 }
 
 double FloorEdge(double v)

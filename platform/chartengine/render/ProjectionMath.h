@@ -18,6 +18,9 @@ constexpr double kTwo32 = 4294967296.0;
 // inverse gives +/-pi/2 for very large values.
 double IsometricLatitude(double phi);
 double LatitudeFromIsometric(double psi);
+// Isometric latitude of a latitude in engine units held within the limit: what map y is made of. It does
+// not depend on the projection state, so a decoded chart keeps it for its points.
+double IsometricOfLat(std::int32_t lat);
 
 // Real (unrounded) map coordinates.
 struct XY {
@@ -38,7 +41,9 @@ public:
     // Longitude offset from the centre in [-2^31, 2^31) engine units, as map x.
     double X(std::int32_t lon) const;
     // Latitude (held within the limit) as map y.
-    double Y(std::int32_t lat) const;
+    double Y(std::int32_t lat) const { return YOfIsometric(IsometricOfLat(lat)); }
+    // Map y of an isometric latitude from IsometricOfLat.
+    double YOfIsometric(double psi) const { return (psi - psi0_) * pxPerPsiY_; }
     XY Forward(const GeoPoint& p) const { return {X(p.lon), Y(p.lat)}; }
 
     // Engine units east of the centre for map x (unwrapped), and the latitude in radians for map y.
