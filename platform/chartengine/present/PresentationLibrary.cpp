@@ -35,10 +35,12 @@ public:
     bool Usable() const { return static_cast<bool>(context_.toLogical) || context_.projection != nullptr; }
 
     // Projects the points that can be shown; false when none can. `isometric`, when not null, holds the
-    // isometric latitudes of the points.
-    bool Project(const std::vector<GeoPoint>& points, QPolygonF* out,
-                 const std::vector<double>* isometric = nullptr) const
+    // isometric latitudes of the points. *thinned tells whether the points were thinned out already (as
+    // ThinOut by half a unit does).
+    bool Project(const std::vector<GeoPoint>& points, QPolygonF* out, const std::vector<double>* isometric,
+                 bool* thinned) const
     {
+        *thinned = false;
         out->clear();
         if (points.empty())
             return false;
@@ -51,14 +53,28 @@ public:
         } else if (frame_) {
             // This engine's projection: the points as its GeoToProj gives them, without a call per line
             // and with the isometric latitudes the cell keeps.
-            out->resize(static_cast<qsizetype>(points.size()));
+            // The points come out in whole units, so the thinning out is dropping a point the same as the
+            // one before (the first and the last point stay): done here on the way.
+            const std::size_t n = points.size();
+            out->resize(static_cast<qsizetype>(n));
             QPointF* q = out->data();
-            const bool kept = isometric && isometric->size() == points.size();
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                const TMSPoint p = ProjectedPoint(
-                    *frame_, points[i].lon, kept ? (*isometric)[i] : projmath::IsometricOfLat(points[i].lat));
-                q[i] = QPointF(p.x, p.y);
+            const bool kept = isometric && isometric->size() == n;
+            const auto at = [&](std::size_t i) {
+                return ProjectedPoint(*frame_, points[i].lon,
+                                      kept ? (*isometric)[i] : projmath::IsometricOfLat(points[i].lat));
+            };
+            TMSPoint last = at(0);
+            q[0] = QPointF(last.x, last.y);
+            std::size_t count = 1;
+            for (std::size_t i = 1; i < n; ++i) {
+                const TMSPoint p = at(i);
+                if (i + 1 < n && p.x == last.x && p.y == last.y)
+                    continue;
+                q[count++] = QPointF(p.x, p.y);
+                last = p;
             }
+            out->resize(static_cast<qsizetype>(count));
+            *thinned = true;
         } else if (context_.projection) {
             std::vector<TMSPoint> projected(points.size());
             if (FAILED(context_.projection->GeoToProj(points.data(), projected.data(),
@@ -161,9 +177,11 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
         break;
     case kGeoMetricsLine:
         for (std::size_t k = 0; k < f.parts.size(); ++k) {
-            if (!projector.Project(f.parts[k], &poly, Isometric(f, k)) || poly.size() < 2)
+            bool thinned = false;
+            if (!projector.Project(f.parts[k], &poly, Isometric(f, k), &thinned) || poly.size() < 2)
                 continue;
-            ThinOut(poly, kThinOutPixels);
+            if (!thinned)
+                ThinOut(poly, kThinOutPixels);
             if (clip.isNull()) {
                 g.path.addPolygon(poly);
                 continue;
@@ -178,8 +196,12 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
         break;
     case kGeoMetricsArea:
         for (std::size_t k = 0; k < f.parts.size(); ++k) {
-            if (projector.Project(f.parts[k], &poly, Isometric(f, k)) && poly.size() >= 3) {
-                ThinOut(poly, kThinOutPixels);
+            bool thinned = false;
+            // (at least three points before thinning out)
+            if (projector.Project(f.parts[k], &poly, Isometric(f, k), &thinned) &&
+                (thinned ? static_cast<qsizetype>(f.parts[k].size()) : poly.size()) >= 3) {
+                if (!thinned)
+                    ThinOut(poly, kThinOutPixels);
                 if (!clip.isNull())
                     poly = ClipPolygon(poly, clip);
                 if (poly.size() < 3)
