@@ -29,12 +29,6 @@ bool ValidDensity(std::int32_t d)
     return d >= 1 && d <= kMaxPixelsPerMetre;
 }
 
-// Longitude offset from the centre: [-2^31, 2^31) engine units.
-std::int32_t LonOffset(std::int32_t lon, std::int32_t lon0)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(lon) - static_cast<std::uint32_t>(lon0));
-}
-
 } // namespace
 
 double IsometricLatitude(double phi)
@@ -90,11 +84,6 @@ std::optional<MercatorFrame> MercatorFrame::Make(const TGeoProjectionInit& init)
     return f;
 }
 
-double MercatorFrame::X(std::int32_t lon) const
-{
-    return LonOffset(lon, lon0_) * pxPerUnitX_;
-}
-
 double IsometricOfLat(std::int32_t lat)
 {
     return IsometricLatitude(LatRadians(lat));
@@ -128,18 +117,6 @@ GeoRect MercatorFrame::Extent(const XY* points, int count) const
     r.west = WrapLon(lon0_ + west);
     r.east = WrapLon(lon0_ + east);
     return r;
-}
-
-std::int32_t RoundClamp(double v, double limit)
-{
-    if (std::isnan(v))
-        return 0;
-    // std::round without the library call (every point of a picture comes through here): the held value
-    // is far inside 64 bits, the cast truncates and the fraction left is exact.
-    const double held = std::clamp(v, -limit, limit);
-    const auto whole = static_cast<std::int64_t>(held);
-    const double fraction = held - static_cast<double>(whole);
-    return static_cast<std::int32_t>(whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0));
 }
 
 double FloorEdge(double v)

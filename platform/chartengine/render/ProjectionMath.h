@@ -4,6 +4,8 @@
 #include "platform/chartengine/TGeoProjectionInit.h"
 #include "platform/geodesy/GeoTypes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -39,7 +41,12 @@ public:
     static TGeoProjectionInit Normalized(const TGeoProjectionInit& init);
 
     // Longitude offset from the centre in [-2^31, 2^31) engine units, as map x.
-    double X(std::int32_t lon) const;
+    double X(std::int32_t lon) const
+    {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(lon) -
+                                         static_cast<std::uint32_t>(lon0_)) *
+               pxPerUnitX_;
+    }
     // Latitude (held within the limit) as map y.
     double Y(std::int32_t lat) const { return YOfIsometric(IsometricOfLat(lat)); }
     // Map y of an isometric latitude from IsometricOfLat.
@@ -66,8 +73,18 @@ private:
     double pxPerPsiY_ = 0.0;  // map y per unit of isometric latitude
 };
 
-// Rounds to the nearest whole number (halves away from zero) held within +/-limit.
-std::int32_t RoundClamp(double v, double limit);
+// Rounds to the nearest whole number (halves away from zero) held within +/-limit (at most 2^31).
+inline std::int32_t RoundClamp(double v, double limit)
+{
+    if (std::isnan(v))
+        return 0;
+    // std::round without the library call (every point of a picture comes through here): the held value
+    // is far inside 64 bits, the cast truncates and the fraction left is exact.
+    const double held = std::clamp(v, -limit, limit);
+    const auto whole = static_cast<std::int64_t>(held);
+    const double fraction = held - static_cast<double>(whole);
+    return static_cast<std::int32_t>(whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0));
+}
 // Outward rounding of rectangle edges, forgiving tiny errors of the arithmetic.
 double FloorEdge(double v);
 double CeilEdge(double v);
