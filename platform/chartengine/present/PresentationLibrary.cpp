@@ -44,7 +44,9 @@ public:
         out->clear();
         if (points.empty())
             return false;
-        if (context_.toLogical) {
+        if (context_.toLogical && context_.lineToLogical) {
+            return context_.lineToLogical(points, isometric, out) && !out->isEmpty();
+        } else if (context_.toLogical) {
             for (const GeoPoint& p : points) {
                 QPointF q;
                 if (context_.toLogical(p, &q))
@@ -85,6 +87,24 @@ public:
                 out->push_back(QPointF(p.x, p.y));
         }
         return !out->isEmpty();
+    }
+
+    // Every sounding in one go where the context maps whole lines; false when it does not or when not
+    // every point could be mapped.
+    bool ProjectAll(const std::vector<GeoPoint3D>& soundings, std::vector<QPointF>* out) const
+    {
+        if (!context_.toLogical || !context_.lineToLogical || soundings.empty())
+            return false;
+        std::vector<GeoPoint> points;
+        points.reserve(soundings.size());
+        for (const GeoPoint3D& s : soundings)
+            points.push_back({s.lon, s.lat});
+        QPolygonF mapped;
+        if (!context_.lineToLogical(points, nullptr, &mapped) ||
+            mapped.size() != static_cast<qsizetype>(points.size()))
+            return false;
+        out->assign(mapped.begin(), mapped.end());
+        return true;
     }
 
     bool Project(const GeoPoint& point, QPointF* out) const
@@ -218,6 +238,10 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
     case kGeoMetricsPoints3D:
         g.soundings.resize(f.soundings.size());
         g.soundingShown.resize(f.soundings.size(), false);
+        if (projector.ProjectAll(f.soundings, &g.soundings)) {
+            g.soundingShown.assign(f.soundings.size(), true);
+            break;
+        }
         for (std::size_t i = 0; i < f.soundings.size(); ++i)
             g.soundingShown[i] =
                 projector.Project(GeoPoint{f.soundings[i].lon, f.soundings[i].lat}, &g.soundings[i]);
