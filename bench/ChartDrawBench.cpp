@@ -1,7 +1,7 @@
 // Chart pictures: one full 1920 x 1080 picture as a chart view draws it (queries opened by scales, the
 // backdrop, QueryDrawExt, Play) of the demo cells and of a real harbour cell with its approach cell, at
-// harbour and approach scales, with the cells already decoded and with a fresh database each time; and
-// the memory of a database with every shared cell decoded.
+// harbour and approach scales (the approach also turned, course up), with the cells already decoded and with
+// a fresh database each time; and the memory of a database with every shared cell decoded.
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/GeoDispParams.h"
 #include "platform/chartengine/GeoDrawContext.h"
@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -120,13 +121,14 @@ public:
     bool Ok() const { return projection_ && viewport_ && library_ && drawer_ && info_ && groups_; }
 
     // One picture; false when a step failed.
-    bool Draw(std::int32_t scale, double lon, double lat)
+    bool Draw(std::int32_t scale, double lon, double lat, double rotation = 0.0)
     {
         TGeoProjectionInit init;
         init.scale = scale;
         init.centre = {deg2nrm(lon), deg2nrm(lat)};
         init.pixelsPerMetreX = init.pixelsPerMetreY = 3780;
         projection_->PutInit(&init);
+        viewport_->SetRotation(rotation);
 
         const std::int32_t hw = image_.width() / 2, hh = image_.height() / 2;
         std::vector<std::int32_t> ids = {0, 1, 2, 3, 85, 90, 91, 131};
@@ -150,8 +152,16 @@ public:
         painter.restore();
 
         TMSRect rect{-hw - 10, hh + 10, hw + 10, -hh - 10};
+        // A turned picture queries the square around its diagonal.
+        const std::int32_t d =
+            static_cast<std::int32_t>(std::hypot(image_.width(), image_.height())) / 2 + 10;
+        TMSRect square = rect;
+        if (rotation != 0.0) {
+            square = {-d, d, d, -d};
+            viewport_->DevRectToProj(&square, &square, 1);
+        }
         GeoRect area;
-        projection_->ProjRectToGeo(&rect, &area, 1);
+        projection_->ProjRectToGeo(&square, &area, 1);
         GeoCover cover;
         GeoCover__asn_GeoRect(&cover, &area);
         RefPtr<IGeoDatabaseQuery> query;
@@ -206,6 +216,7 @@ struct Place {
     std::int32_t scale;
     double lon;
     double lat;
+    double rotation = 0.0; // degrees (course up)
 };
 
 const Place kPlaces[] = {
@@ -213,6 +224,7 @@ const Place kPlaces[] = {
     {"demo approach 1:60,000", &DemoDatabase, 60000, 10.6617167, 58.9001333},
     {"Homer harbour 1:20,000", &HomerDatabase, 20000, -151.425, 59.5875},
     {"Homer approach 1:90,000", &HomerDatabase, 90000, -151.5, 59.55},
+    {"Homer approach 1:90,000 turned 30 degrees", &HomerDatabase, 90000, -151.5, 59.55, 30.0},
 };
 
 // Pictures with the cells already decoded (the steady state of a chart view).
@@ -231,18 +243,18 @@ void BM_ChartPicture(benchmark::State& state)
         return;
     }
     View view(db.Get());
-    if (!view.Ok() || !view.Draw(place.scale, place.lon, place.lat)) {
+    if (!view.Ok() || !view.Draw(place.scale, place.lon, place.lat, place.rotation)) {
         state.SkipWithError("picture failed");
         return;
     }
     view.symbolisedMs = view.paintedMs = 0.0;
     for (auto _ : state)
-        view.Draw(place.scale, place.lon, place.lat);
+        view.Draw(place.scale, place.lon, place.lat, place.rotation);
     const double n = static_cast<double>(state.iterations());
     state.counters["querydraw_ms"] = view.symbolisedMs / n;
     state.counters["play_ms"] = view.paintedMs / n;
 }
-BENCHMARK(BM_ChartPicture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartPicture)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The first picture of a newly opened database: the cells are decoded from the database file.
 void BM_FirstChartPicture(benchmark::State& state)
@@ -257,10 +269,10 @@ void BM_FirstChartPicture(benchmark::State& state)
     for (auto _ : state) {
         RefPtr<ce::GeoDatabase> db = OpenDatabase(folder);
         View view(db.Get());
-        view.Draw(place.scale, place.lon, place.lat);
+        view.Draw(place.scale, place.lon, place.lat, place.rotation);
     }
 }
-BENCHMARK(BM_FirstChartPicture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstChartPicture)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 std::size_t ResidentBytes()
 {

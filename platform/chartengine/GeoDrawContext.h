@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QImage;
 class QPainter;
+class QPolygonF;
 struct IGeoDraw;
 struct IGeoInfo;
 struct IGeoProjection;
@@ -18,6 +20,11 @@ struct IMapViewport;
 // Engine position -> logical picture coordinates (origin at the picture centre, y upwards);
 // false when the position cannot be shown.
 using GeoToLogical = std::function<bool(const GeoPoint& position, QPointF* logical)>;
+// Positions to logical coordinates as a GeoToLogical maps them one by one, for a whole line in one call;
+// false when none can be shown. `isometric`, when not null, holds the isometric latitudes of the positions
+// (RenderFeature::partIsometric).
+using GeoLineToLogical = std::function<bool(const std::vector<GeoPoint>& positions,
+                                            const std::vector<double>* isometric, QPolygonF* logical)>;
 
 struct GeoDrawContext {
     QPainter* device = nullptr; // painter on the picture being drawn
@@ -36,6 +43,8 @@ struct GeoDrawContext {
     // Positions to logical coordinates. When empty, the projection's projected points are taken as logical
     // coordinates (no rotation).
     GeoToLogical toLogical;
+    // Optional beside toLogical: the same mapping for whole lines (one call per line instead of per point).
+    GeoLineToLogical lineToLogical;
     // Whether an S-52 viewing group (13030, 27070, ...) is shown; empty = every group. Texts follow their
     // object's group and the text-group mask of the display parameters.
     std::function<bool(std::int32_t viewingGroup)> viewingGroupShown;

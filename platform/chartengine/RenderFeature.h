@@ -20,6 +20,9 @@ struct RenderFeature {
     std::vector<std::vector<GeoPoint>> parts; // line: the polylines; area: the rings (outer rings and holes,
                                               // filled even-odd)
     std::vector<GeoPoint3D> soundings;        // point set with depths (metres, positive down)
+    // Isometric latitudes of the points of `parts` (projmath::IsometricOfLat), kept by a decoded cell so
+    // that a picture need not compute them; empty (or not matching the parts) when not kept.
+    std::vector<std::vector<double>> partIsometric;
 
     GUID guid;                      // the object's identifier
     IUnknown* database = nullptr;   // database the feature comes from (not owned), for the picture record

@@ -3,6 +3,7 @@
 
 #include "platform/chartengine/present/FeatureAttributes.h"
 #include "platform/chartengine/present/S57Codes.h"
+#include "platform/chartengine/render/ProjectionMath.h"
 #include "platform/chartengine/store/MetricsBlob.h"
 #include "platform/chartengine/store/ObjectId.h"
 
@@ -55,10 +56,25 @@ std::size_t FeatureBytes(const RenderFeature& f)
     n += f.points.capacity() * sizeof(GeoPoint);
     for (const auto& part : f.parts)
         n += sizeof(part) + part.capacity() * sizeof(GeoPoint);
+    for (const auto& part : f.partIsometric)
+        n += sizeof(part) + part.capacity() * sizeof(double);
     n += f.soundings.capacity() * sizeof(GeoPoint3D);
     for (const auto& [code, value] : f.attributes)
         n += VariantBytes(value);
     return n;
+}
+
+// The isometric latitudes of the lines and rings: the costly half of projecting a point, the same in every
+// picture.
+void KeepIsometric(RenderFeature* f)
+{
+    f->partIsometric.resize(f->parts.size());
+    for (std::size_t i = 0; i < f->parts.size(); ++i) {
+        std::vector<double>& out = f->partIsometric[i];
+        out.reserve(f->parts[i].size());
+        for (const GeoPoint& p : f->parts[i])
+            out.push_back(projmath::IsometricOfLat(p.lat));
+    }
 }
 
 } // namespace
@@ -137,6 +153,7 @@ std::shared_ptr<const CellData> DecodeCell(const ChartStore& store, const GUID& 
         const bool read = store.ForEachFeatureOfDataset(key, [&](const FeatureRow& row) {
             RenderFeature f;
             DecodeRenderFeature(row, &f); // a damaged blob leaves what could be read
+            KeepIsometric(&f);
             f.database = database;
             f.dataset = key;
             CellFeatureInfo info;

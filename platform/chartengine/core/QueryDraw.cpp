@@ -10,12 +10,15 @@
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/GeoDraw.h"
 #include "platform/chartengine/present/PresentationLibrary.h"
+#include "platform/chartengine/render/Projection.h"
+#include "platform/chartengine/render/Viewport.h"
 #include "platform/chartengine/store/MetricsBlob.h"
 
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ce {
 
@@ -27,10 +30,27 @@ struct LogicalMapping {
     IMapViewport* viewport = nullptr; // null when the picture is not turned
     GeoToLogical given;               // the context's own mapping, when it has one
 
-    bool Map(const std::vector<GeoPoint>& points, QPolygonF* out) const
+    // This engine's projection and viewport, when they are: the points without calls through the
+    // interfaces, from the isometric latitudes a cell keeps.
+    std::optional<projmath::MercatorFrame> frame;
+    std::optional<projmath::Rotation> rotation;
+
+    bool Map(const std::vector<GeoPoint>& points, QPolygonF* out,
+             const std::vector<double>* isometric = nullptr) const
     {
         out->clear();
         out->reserve(static_cast<qsizetype>(points.size()));
+        if (!given && frame && (!viewport || rotation) && !points.empty()) {
+            const bool kept = isometric && isometric->size() == points.size();
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                TMSPoint p = ProjectedPoint(*frame, points[i].lon,
+                                            kept ? (*isometric)[i] : projmath::IsometricOfLat(points[i].lat));
+                if (viewport)
+                    p = DevicePoint(*rotation, p);
+                out->push_back(QPointF(p.x, p.y));
+            }
+            return true;
+        }
         if (given) {
             for (const GeoPoint& p : points) {
                 QPointF q;
@@ -51,6 +71,24 @@ struct LogicalMapping {
         return true;
     }
 };
+
+// Makes a context map positions through the mapping of a turned picture, point by point and line by line.
+void Turn(LogicalMapping mapping, GeoDrawContext* context)
+{
+    mapping.frame = ProjectionFrame(mapping.projection);
+    mapping.rotation = ViewportRotation(mapping.viewport);
+    context->toLogical = [mapping](const GeoPoint& p, QPointF* out) {
+        QPolygonF one;
+        if (!mapping.Map({p}, &one) || one.isEmpty())
+            return false;
+        *out = one.front();
+        return true;
+    };
+    context->lineToLogical = [mapping](const std::vector<GeoPoint>& points,
+                                       const std::vector<double>* isometric, QPolygonF* out) {
+        return mapping.Map(points, out, isometric) && !out->isEmpty();
+    };
+}
 
 QRectF PictureRect(const GeoDrawContext& c, double margin)
 {
@@ -130,13 +168,7 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
         if (SUCCEEDED(context->viewport->GetRotation(&rotation)) && rotation != 0.0) {
             mapping.viewport = context->viewport;
             // The library projects through the same mapping.
-            local.toLogical = [mapping](const GeoPoint& p, QPointF* out) {
-                QPolygonF one;
-                if (!mapping.Map({p}, &one) || one.isEmpty())
-                    return false;
-                *out = one.front();
-                return true;
-            };
+            Turn(mapping, &local);
         }
     }
 
@@ -302,13 +334,7 @@ HRESULT DrawObject(present::PresentationLibrary& library, IGeoObject* object, Ge
                 LogicalMapping mapping;
                 mapping.projection = context->projection;
                 mapping.viewport = context->viewport;
-                local.toLogical = [mapping](const GeoPoint& p, QPointF* out) {
-                    QPolygonF one;
-                    if (!mapping.Map({p}, &one) || one.isEmpty())
-                        return false;
-                    *out = one.front();
-                    return true;
-                };
+                Turn(mapping, &local);
             }
         }
         const RenderFeature* features[] = {feature};

@@ -290,7 +290,19 @@ void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen)
 
     // Corners closer together than half the width of the line do not show in it.
     const double near = std::max(1.0, pen.widthF() / 2.0);
+    // Segments that cannot reach the device are left out (the dashes still run along them): the painter
+    // would cut them away, at a cost per segment.
+    const QPaintDevice* device = p.device();
+    const bool cull = device && p.worldTransform().isIdentity();
+    const double reach = pen.widthF() + 2.0; // square ends and antialiasing
+    const double right = cull ? device->width() : 0.0, bottom = cull ? device->height() : 0.0;
     std::vector<QLineF> lines;
+    const auto add = [&](QPointF a, QPointF b) {
+        if (cull && (std::max(a.x(), b.x()) < -reach || std::min(a.x(), b.x()) > right + reach ||
+                     std::max(a.y(), b.y()) < -reach || std::min(a.y(), b.y()) > bottom + reach))
+            return;
+        lines.emplace_back(a, b);
+    };
     std::size_t dash = 0;
     double left = dashes.empty() ? 0.0 : dashes[0]; // of the current dash or gap
     for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
@@ -303,7 +315,7 @@ void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen)
             QPointF a = from;
             from = b;
             if (dashes.empty()) {
-                lines.emplace_back(a, b);
+                add(a, b);
                 continue;
             }
             double length = std::hypot(b.x() - a.x(), b.y() - a.y());
@@ -311,7 +323,7 @@ void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen)
                 const double step = std::min(left, length);
                 const QPointF c = a + (b - a) * (step / length);
                 if (dash % 2 == 0)
-                    lines.emplace_back(a, c);
+                    add(a, c);
                 a = c;
                 length -= step;
                 left -= step;
@@ -335,9 +347,17 @@ struct PreparedText {
 // A text font and its metrics, and the texts laid out in it: looking a font up or laying a text out costs
 // more than painting it, and soundings and names repeat from picture to picture.
 struct TextFace {
+    explicit TextFace(const QFont& f)
+        : font(f), metrics(f), ascent(metrics.ascent()), descent(metrics.descent())
+    {
+    }
+
     QFont font;
     QFontMetricsF metrics;
+    double ascent; // (asked for once: the metrics look the font up at each question)
+    double descent;
     std::map<QString, PreparedText> texts;
+    std::map<long, PreparedText> numbers; // whole numbers (sounding digits) by value
 
     // (a copy: the glyphs are shared, and the next text may clear the store)
     PreparedText Prepared(const QString& text)
@@ -356,11 +376,23 @@ struct TextFace {
         return it->second;
     }
 
+    // A whole number as text, without writing it out each time.
+    PreparedText Number(long n)
+    {
+        auto it = numbers.find(n);
+        if (it == numbers.end()) {
+            if (numbers.size() >= 4096)
+                numbers.clear();
+            it = numbers.emplace(n, Prepared(QString::number(n))).first;
+        }
+        return it->second;
+    }
+
     // Paints a text with the left end of its baseline at `at`.
     void Draw(QPainter& p, QPointF at, const PreparedText& text) const
     {
         p.setFont(font);
-        p.drawStaticText(QPointF(at.x(), at.y() - metrics.ascent()), text.glyphs);
+        p.drawStaticText(QPointF(at.x(), at.y() - ascent), text.glyphs);
     }
 };
 } // namespace
@@ -380,7 +412,7 @@ TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm)
         QFont font;
         font.setFamily(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(pixels);
-        it = faces.byPixels.emplace(pixels, TextFace{font, QFontMetricsF(font), {}}).first;
+        it = faces.byPixels.emplace(pixels, TextFace(font)).first;
     }
     return it->second;
 }
@@ -392,7 +424,7 @@ void DrawText(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
     QPointF pos = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     if (item.in.textCentred)
         pos -= QPointF(text.advance / 2.0, 0.0);
-    pos += QPointF(0.0, (face.metrics.ascent() - face.metrics.descent()) / 2.0);
+    pos += QPointF(0.0, (face.ascent - face.descent) / 2.0);
     p.setPen(QColor::fromRgba(item.colour));
     face.Draw(p, pos, text);
 }
@@ -411,26 +443,23 @@ void DrawSounding(QPainter& p, QPointF at, const DrawItem& item, TextFaces& face
         tenth = 0;
     }
     const bool withTenth = magnitude < 31.0 && tenth > 0;
-    const QString big = QString::number(whole);
-    const QString small = withTenth ? QString::number(tenth) : QString();
     TextFace& bigFace = Face(faces, 2.8, item.pxPerMm);
     TextFace& smallFace = Face(faces, 2.0, item.pxPerMm);
-    const QFontMetricsF &bm = bigFace.metrics, &sm = smallFace.metrics;
-    const PreparedText bigText = bigFace.Prepared(big);
-    const PreparedText smallText = withTenth ? smallFace.Prepared(small) : PreparedText{};
+    const PreparedText bigText = bigFace.Number(whole);
+    const PreparedText smallText = withTenth ? smallFace.Number(tenth) : PreparedText{};
     const double width = bigText.advance + smallText.advance;
     const QPointF centre = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
-    const double baseline = centre.y() + (bm.ascent() - bm.descent()) / 2.0;
+    const double baseline = centre.y() + (bigFace.ascent - bigFace.descent) / 2.0;
     const double left = centre.x() - width / 2.0;
     p.setPen(QColor::fromRgba(item.colour));
     bigFace.Draw(p, QPointF(left, baseline), bigText);
     if (withTenth)
-        smallFace.Draw(p, QPointF(left + bigText.advance, baseline + sm.ascent() * 0.35), smallText);
+        smallFace.Draw(p, QPointF(left + bigText.advance, baseline + smallFace.ascent * 0.35), smallText);
     if (depth < 0.0) {
         QPen pen{QColor::fromRgba(item.colour)};
         pen.setWidthF(std::max(1.0, 0.2 * item.pxPerMm));
         p.setPen(pen);
-        const double y = baseline + bm.descent() + 1.0;
+        const double y = baseline + bigFace.descent + 1.0;
         p.drawLine(QPointF(left, y), QPointF(left + width, y));
     }
 }

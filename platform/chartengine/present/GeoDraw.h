@@ -23,6 +23,14 @@ namespace present {
 
 // One thing to paint: an instruction with its geometry in logical coordinates and its colours resolved.
 struct DrawItem {
+    // Moves that cannot throw (the path shares its data), so that growing lists move items instead of
+    // copying them.
+    DrawItem() = default;
+    DrawItem(const DrawItem&) = default;
+    DrawItem(DrawItem&&) noexcept = default;
+    DrawItem& operator=(const DrawItem&) = default;
+    DrawItem& operator=(DrawItem&&) noexcept = default;
+
     std::int32_t priority = 0; // 0..9999
     Instruction in;
     QPainterPath path; // the area (even-odd) or the lines

@@ -8,6 +8,7 @@
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
 #include "platform/chartengine/present/S57Codes.h"
+#include "platform/chartengine/render/Projection.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace present {
 
@@ -25,31 +27,84 @@ constexpr std::int32_t kDefaultPixelsPerMetre = 4900;
 // Positions to logical coordinates through the context.
 class Projector {
 public:
-    explicit Projector(const GeoDrawContext& context) : context_(context) {}
+    explicit Projector(const GeoDrawContext& context)
+        : context_(context), frame_(context.toLogical ? std::nullopt : ProjectionFrame(context.projection))
+    {
+    }
 
     bool Usable() const { return static_cast<bool>(context_.toLogical) || context_.projection != nullptr; }
 
-    // Projects the points that can be shown; false when none can.
-    bool Project(const std::vector<GeoPoint>& points, QPolygonF* out) const
+    // Projects the points that can be shown; false when none can. `isometric`, when not null, holds the
+    // isometric latitudes of the points. *thinned tells whether the points were thinned out already (as
+    // ThinOut by half a unit does).
+    bool Project(const std::vector<GeoPoint>& points, QPolygonF* out, const std::vector<double>* isometric,
+                 bool* thinned) const
     {
+        *thinned = false;
         out->clear();
         if (points.empty())
             return false;
-        if (context_.toLogical) {
+        if (context_.toLogical && context_.lineToLogical) {
+            return context_.lineToLogical(points, isometric, out) && !out->isEmpty();
+        } else if (context_.toLogical) {
             for (const GeoPoint& p : points) {
                 QPointF q;
                 if (context_.toLogical(p, &q))
                     out->push_back(q);
             }
+        } else if (frame_) {
+            // This engine's projection: the points as its GeoToProj gives them, without a call per line
+            // and with the isometric latitudes the cell keeps.
+            // The points come out in whole units, so the thinning out is dropping a point the same as the
+            // one before (the first and the last point stay): done here on the way.
+            const std::size_t n = points.size();
+            out->resize(static_cast<qsizetype>(n));
+            QPointF* q = out->data();
+            const bool kept = isometric && isometric->size() == n;
+            const auto at = [&](std::size_t i) {
+                return ProjectedPoint(*frame_, points[i].lon,
+                                      kept ? (*isometric)[i] : projmath::IsometricOfLat(points[i].lat));
+            };
+            TMSPoint last = at(0);
+            q[0] = QPointF(last.x, last.y);
+            std::size_t count = 1;
+            for (std::size_t i = 1; i < n; ++i) {
+                const TMSPoint p = at(i);
+                if (i + 1 < n && p.x == last.x && p.y == last.y)
+                    continue;
+                q[count++] = QPointF(p.x, p.y);
+                last = p;
+            }
+            out->resize(static_cast<qsizetype>(count));
+            *thinned = true;
         } else if (context_.projection) {
             std::vector<TMSPoint> projected(points.size());
             if (FAILED(context_.projection->GeoToProj(points.data(), projected.data(),
                                                       static_cast<std::int32_t>(points.size()))))
                 return false;
+            out->reserve(static_cast<qsizetype>(projected.size()));
             for (const TMSPoint& p : projected)
                 out->push_back(QPointF(p.x, p.y));
         }
         return !out->isEmpty();
+    }
+
+    // Every sounding in one go where the context maps whole lines; false when it does not or when not
+    // every point could be mapped.
+    bool ProjectAll(const std::vector<GeoPoint3D>& soundings, std::vector<QPointF>* out) const
+    {
+        if (!context_.toLogical || !context_.lineToLogical || soundings.empty())
+            return false;
+        std::vector<GeoPoint> points;
+        points.reserve(soundings.size());
+        for (const GeoPoint3D& s : soundings)
+            points.push_back({s.lon, s.lat});
+        QPolygonF mapped;
+        if (!context_.lineToLogical(points, nullptr, &mapped) ||
+            mapped.size() != static_cast<qsizetype>(points.size()))
+            return false;
+        out->assign(mapped.begin(), mapped.end());
+        return true;
     }
 
     bool Project(const GeoPoint& point, QPointF* out) const
@@ -65,6 +120,7 @@ public:
 
 private:
     const GeoDrawContext& context_;
+    const std::optional<projmath::MercatorFrame> frame_;
 };
 
 // The logical geometry of a feature.
@@ -119,6 +175,11 @@ QPointF InsidePoint(const QPainterPath& area)
     return best;
 }
 
+const std::vector<double>* Isometric(const RenderFeature& f, std::size_t part)
+{
+    return f.partIsometric.size() == f.parts.size() ? &f.partIsometric[part] : nullptr;
+}
+
 // Points nearer than this to the one before (logical units, about pixels) are left out.
 constexpr double kThinOutPixels = 0.5;
 
@@ -135,10 +196,12 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
             g.hasPlace = projector.Project(f.points.front(), &g.place);
         break;
     case kGeoMetricsLine:
-        for (const auto& part : f.parts) {
-            if (!projector.Project(part, &poly) || poly.size() < 2)
+        for (std::size_t k = 0; k < f.parts.size(); ++k) {
+            bool thinned = false;
+            if (!projector.Project(f.parts[k], &poly, Isometric(f, k), &thinned) || poly.size() < 2)
                 continue;
-            ThinOut(poly, kThinOutPixels);
+            if (!thinned)
+                ThinOut(poly, kThinOutPixels);
             if (clip.isNull()) {
                 g.path.addPolygon(poly);
                 continue;
@@ -152,9 +215,13 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
         }
         break;
     case kGeoMetricsArea:
-        for (const auto& ring : f.parts) {
-            if (projector.Project(ring, &poly) && poly.size() >= 3) {
-                ThinOut(poly, kThinOutPixels);
+        for (std::size_t k = 0; k < f.parts.size(); ++k) {
+            bool thinned = false;
+            // (at least three points before thinning out)
+            if (projector.Project(f.parts[k], &poly, Isometric(f, k), &thinned) &&
+                (thinned ? static_cast<qsizetype>(f.parts[k].size()) : poly.size()) >= 3) {
+                if (!thinned)
+                    ThinOut(poly, kThinOutPixels);
                 if (!clip.isNull())
                     poly = ClipPolygon(poly, clip);
                 if (poly.size() < 3)
@@ -171,6 +238,10 @@ Geometry Project(const RenderFeature& f, const Projector& projector, const QRect
     case kGeoMetricsPoints3D:
         g.soundings.resize(f.soundings.size());
         g.soundingShown.resize(f.soundings.size(), false);
+        if (projector.ProjectAll(f.soundings, &g.soundings)) {
+            g.soundingShown.assign(f.soundings.size(), true);
+            break;
+        }
         for (std::size_t i = 0; i < f.soundings.size(); ++i)
             g.soundingShown[i] =
                 projector.Project(GeoPoint{f.soundings[i].lon, f.soundings[i].lat}, &g.soundings[i]);

@@ -91,10 +91,8 @@ public:
     {
         if (const HRESULT hr = CheckArrays(points, out, count); FAILED(hr))
             return hr;
-        for (std::int32_t i = 0; i < count; ++i) {
-            const XY p = frame_.Forward(points[i]);
-            out[i] = {RoundClamp(p.x, kLimit), RoundClamp(p.y, kLimit)};
-        }
+        for (std::int32_t i = 0; i < count; ++i)
+            out[i] = ProjectedPoint(frame_, points[i].lon, IsometricOfLat(points[i].lat));
         return S_OK;
     }
 
@@ -233,7 +231,24 @@ public:
         return S_OK;
     }
 
+    const MercatorFrame& Frame() const { return frame_; }
+    static const GUID& Implementation() { return kImplementation; }
+
+protected:
+    HRESULT QueryOtherInterface(REFIID iid, void** out) override
+    {
+        if (iid != kImplementation)
+            return E_NOINTERFACE;
+        *out = this;
+        AddRef();
+        return S_OK;
+    }
+
 private:
+    // Asked for by ProjectionFrame only.
+    static constexpr GUID kImplementation =
+        MakeGuid(0x7C1D3B52, 0x94E0, 0x4F6A, {0x9B, 0x21, 0x3E, 0x5A, 0xC8, 0x04, 0x6D, 0x17});
+
     TGeoProjectionInit init_;
     MercatorFrame frame_;
     std::optional<TMSRect> visible_;
@@ -249,6 +264,19 @@ TGeoProjectionInit DefaultProjectionInit()
     init.pixelsPerMetreX = 3780; // 96 pixels per inch
     init.pixelsPerMetreY = 3780;
     return init;
+}
+
+std::optional<MercatorFrame> ProjectionFrame(IGeoProjection* projection)
+{
+    if (!projection)
+        return std::nullopt;
+    GeoProjection* own = nullptr;
+    if (FAILED(projection->QueryInterface(GeoProjection::Implementation(), reinterpret_cast<void**>(&own))) ||
+        !own)
+        return std::nullopt;
+    const MercatorFrame frame = own->Frame();
+    own->Release();
+    return frame;
 }
 
 HRESULT CreateGeoProjection(REFIID iid, void** out)

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "platform/chartengine/IGeoProjection.h"
+#include "platform/chartengine/render/ProjectionMath.h"
+
+#include <optional>
 
 extern const CLSID CLSID_GeoProjection;
 
@@ -11,3 +14,15 @@ HRESULT CreateGeoProjection(REFIID iid, void** out);
 
 // The state a projection holds until it is given one.
 TGeoProjectionInit DefaultProjectionInit();
+
+// The state of this engine's projection object, for projecting many points without a call through the
+// interface for each; nothing for another implementation or a null pointer.
+std::optional<projmath::MercatorFrame> ProjectionFrame(IGeoProjection* projection);
+
+// The map point GeoToProj gives for a longitude and the isometric latitude of its latitude
+// (projmath::IsometricOfLat).
+inline TMSPoint ProjectedPoint(const projmath::MercatorFrame& frame, std::int32_t lon, double isometric)
+{
+    return {projmath::RoundClamp(frame.X(lon), kMapCoordinateLimit),
+            projmath::RoundClamp(frame.YOfIsometric(isometric), kMapCoordinateLimit)};
+}

@@ -29,12 +29,6 @@ bool ValidDensity(std::int32_t d)
     return d >= 1 && d <= kMaxPixelsPerMetre;
 }
 
-// Longitude offset from the centre: [-2^31, 2^31) engine units.
-std::int32_t LonOffset(std::int32_t lon, std::int32_t lon0)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(lon) - static_cast<std::uint32_t>(lon0));
-}
-
 } // namespace
 
 double IsometricLatitude(double phi)
@@ -90,14 +84,9 @@ std::optional<MercatorFrame> MercatorFrame::Make(const TGeoProjectionInit& init)
     return f;
 }
 
-double MercatorFrame::X(std::int32_t lon) const
+double IsometricOfLat(std::int32_t lat)
 {
-    return LonOffset(lon, lon0_) * pxPerUnitX_;
-}
-
-double MercatorFrame::Y(std::int32_t lat) const
-{
-    return (IsometricLatitude(LatRadians(lat)) - psi0_) * pxPerPsiY_;
+    return IsometricLatitude(LatRadians(lat));
 }
 
 double MercatorFrame::LatitudeRadians(double y) const
@@ -128,13 +117,6 @@ GeoRect MercatorFrame::Extent(const XY* points, int count) const
     r.west = WrapLon(lon0_ + west);
     r.east = WrapLon(lon0_ + east);
     return r;
-}
-
-std::int32_t RoundClamp(double v, double limit)
-{
-    if (std::isnan(v))
-        return 0;
-    return static_cast<std::int32_t>(std::round(std::clamp(v, -limit, limit)));
 }
 
 double FloorEdge(double v)

@@ -4,6 +4,8 @@
 #include "platform/chartengine/TGeoProjectionInit.h"
 #include "platform/geodesy/GeoTypes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -18,6 +20,9 @@ constexpr double kTwo32 = 4294967296.0;
 // inverse gives +/-pi/2 for very large values.
 double IsometricLatitude(double phi);
 double LatitudeFromIsometric(double psi);
+// Isometric latitude of a latitude in engine units held within the limit: what map y is made of. It does
+// not depend on the projection state, so a decoded chart keeps it for its points.
+double IsometricOfLat(std::int32_t lat);
 
 // Real (unrounded) map coordinates.
 struct XY {
@@ -36,9 +41,16 @@ public:
     static TGeoProjectionInit Normalized(const TGeoProjectionInit& init);
 
     // Longitude offset from the centre in [-2^31, 2^31) engine units, as map x.
-    double X(std::int32_t lon) const;
+    double X(std::int32_t lon) const
+    {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(lon) -
+                                         static_cast<std::uint32_t>(lon0_)) *
+               pxPerUnitX_;
+    }
     // Latitude (held within the limit) as map y.
-    double Y(std::int32_t lat) const;
+    double Y(std::int32_t lat) const { return YOfIsometric(IsometricOfLat(lat)); }
+    // Map y of an isometric latitude from IsometricOfLat.
+    double YOfIsometric(double psi) const { return (psi - psi0_) * pxPerPsiY_; }
     XY Forward(const GeoPoint& p) const { return {X(p.lon), Y(p.lat)}; }
 
     // Engine units east of the centre for map x (unwrapped), and the latitude in radians for map y.
@@ -61,8 +73,18 @@ private:
     double pxPerPsiY_ = 0.0;  // map y per unit of isometric latitude
 };
 
-// Rounds to the nearest whole number (halves away from zero) held within +/-limit.
-std::int32_t RoundClamp(double v, double limit);
+// Rounds to the nearest whole number (halves away from zero) held within +/-limit (at most 2^31).
+inline std::int32_t RoundClamp(double v, double limit)
+{
+    if (std::isnan(v))
+        return 0;
+    // std::round without the library call (every point of a picture comes through here): the held value
+    // is far inside 64 bits, the cast truncates and the fraction left is exact.
+    const double held = std::clamp(v, -limit, limit);
+    const auto whole = static_cast<std::int64_t>(held);
+    const double fraction = held - static_cast<double>(whole);
+    return static_cast<std::int32_t>(whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0));
+}
 // Outward rounding of rectangle edges, forgiving tiny errors of the arithmetic.
 double FloorEdge(double v);
 double CeilEdge(double v);

@@ -66,7 +66,11 @@ public:
 
     HRESULT ProjToDev(const TMSPoint* points, TMSPoint* out, std::int32_t count) override
     {
-        return Points(points, out, count, [this](XY p) { return rotation_.ToDevice(p); });
+        if (const HRESULT hr = CheckArrays(points, out, count); FAILED(hr))
+            return hr;
+        for (std::int32_t i = 0; i < count; ++i)
+            out[i] = DevicePoint(rotation_, points[i]);
+        return S_OK;
     }
 
     HRESULT DevRectToProj(const TMSRect* rects, TMSRect* out, std::int32_t count) override
@@ -110,9 +114,47 @@ private:
     double degrees_ = 0.0;
     double aspect_ = 1.0;
     Rotation rotation_;
+
+public:
+    const Rotation& Turn() const { return rotation_; }
+    static const GUID& Implementation() { return kImplementation; }
+
+protected:
+    HRESULT QueryOtherInterface(REFIID iid, void** out) override
+    {
+        if (iid != kImplementation)
+            return E_NOINTERFACE;
+        *out = this;
+        AddRef();
+        return S_OK;
+    }
+
+private:
+    // Asked for by ViewportRotation only.
+    static constexpr GUID kImplementation =
+        MakeGuid(0x3B8E6F20, 0x1D47, 0x4C9A, {0xA5, 0x62, 0x0F, 0x7B, 0x94, 0xE1, 0x2C, 0x58});
 };
 
 } // namespace
+
+std::optional<Rotation> ViewportRotation(IMapViewport* viewport)
+{
+    if (!viewport)
+        return std::nullopt;
+    MapViewport* own = nullptr;
+    if (FAILED(viewport->QueryInterface(MapViewport::Implementation(), reinterpret_cast<void**>(&own))) ||
+        !own)
+        return std::nullopt;
+    const Rotation rotation = own->Turn();
+    own->Release();
+    return rotation;
+}
+
+TMSPoint DevicePoint(const Rotation& rotation, TMSPoint map)
+{
+    const XY p = rotation.ToDevice(XY{static_cast<double>(map.x), static_cast<double>(map.y)});
+    return {RoundClamp(p.x, kLimit), RoundClamp(p.y, kLimit)};
+}
 
 HRESULT CreateMapViewport(REFIID iid, void** out)
 {

@@ -1,8 +1,14 @@
 // The decoded-cell cache: one decoding for readers asking at once, least recently used cells go first when
-// over budget, failed decodings are not kept.
+// over budget, failed decodings are not kept; a decoded cell keeps the isometric latitudes of its lines and
+// areas.
 #include "platform/chartengine/core/CellData.h"
 
+#include "platform/chartengine/import/Importer.h"
+#include "platform/chartengine/render/ProjectionMath.h"
+#include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/ObjectId.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +111,32 @@ TEST(CellCache, FailedDecodingsAreTriedAgain)
               "AA1CELL1");
     EXPECT_EQ(loads, 3);
     EXPECT_EQ(cache.CachedCells(), 1u);
+}
+
+// Every point of every line and ring of the demo cells has its isometric latitude beside it, as the
+// projection computes it.
+TEST(CellData, DecodedCellsKeepTheIsometricLatitudesOfTheirLinesAndAreas)
+{
+    QTemporaryDir dir;
+    std::unique_ptr<ChartStore> store = ChartStore::Open(dir.filePath("db"), true);
+    ASSERT_TRUE(store);
+    Importer(*store).Import(QStringLiteral(CORVI_DEMO_CHARTS_DIR));
+    const std::vector<GUID> keys = store->CurrentDatasetKeys();
+    ASSERT_FALSE(keys.empty());
+    std::size_t points = 0;
+    for (const GUID& key : keys) {
+        const std::shared_ptr<const CellData> cell = DecodeCell(*store, key, nullptr);
+        ASSERT_TRUE(cell);
+        for (const RenderFeature& f : cell->features) {
+            ASSERT_EQ(f.partIsometric.size(), f.parts.size());
+            for (std::size_t k = 0; k < f.parts.size(); ++k) {
+                ASSERT_EQ(f.partIsometric[k].size(), f.parts[k].size());
+                for (std::size_t i = 0; i < f.parts[k].size(); ++i, ++points)
+                    ASSERT_EQ(f.partIsometric[k][i], projmath::IsometricOfLat(f.parts[k][i].lat));
+            }
+        }
+    }
+    EXPECT_GT(points, 1000u);
 }
 
 } // namespace

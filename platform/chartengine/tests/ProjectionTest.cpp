@@ -532,3 +532,75 @@ TEST(GeoProjection, InterfacesAndReferences)
     EXPECT_EQ(CLSID_MapViewport.ToString(), "{253F1341-4BA6-11D1-D0D3-D1C82DCCDDCF}");
     EXPECT_EQ(IID_IMapViewport.ToString(), "{253F130C-4BA6-11D1-D0D3-D1C82DCCDDCF}");
 }
+
+// Rounding to whole map units: halves away from zero, held within the limit, NaN to 0.
+TEST(GeoProjection, RoundClampRoundsHalvesAwayFromZero)
+{
+    const double limit = kMapCoordinateLimit;
+    const double below = std::nextafter(0.5, 0.0);
+    const struct {
+        double v;
+        std::int32_t expected;
+    } cases[] = {
+        {0.0, 0},
+        {-0.0, 0},
+        {0.5, 1},
+        {-0.5, -1},
+        {below, 0},
+        {-below, 0},
+        {1.5, 2},
+        {-2.5, -3},
+        {2.4999999, 2},
+        {-7.75, -8},
+        {123456.5, 123457},
+        {4503599627370495.5, kMapCoordinateLimit},
+        {limit + 0.4, kMapCoordinateLimit},
+        {-limit - 7.0, -kMapCoordinateLimit},
+        {std::numeric_limits<double>::infinity(), kMapCoordinateLimit},
+        {-std::numeric_limits<double>::infinity(), -kMapCoordinateLimit},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(projmath::RoundClamp(c.v, limit), c.expected) << c.v;
+    // Against the library rounding over many fractions.
+    for (int i = -200000; i <= 200000; ++i) {
+        const double v = i * 0.0125 + 1e7 * (i % 7);
+        ASSERT_EQ(projmath::RoundClamp(v, limit), static_cast<std::int32_t>(std::round(v))) << v;
+    }
+}
+
+// The frame the drawing code projects with, fed the isometric latitudes a decoded cell keeps, gives the
+// points GeoToProj gives, bit for bit, at every scale; another implementation has no frame.
+TEST(GeoProjection, FrameWithKeptIsometricLatitudesMatchesGeoToProj)
+{
+    EXPECT_FALSE(ProjectionFrame(nullptr));
+    RefPtr<IGeoProjection2> p = NewProjection();
+    for (const std::int32_t scale : {1, 1000, 22000, 90000, 3000000}) {
+        for (const double lat : {-84.0, -33.9, 0.0, 59.55, 80.5}) {
+            const TGeoProjectionInit init = State(scale, -151.5, lat);
+            ASSERT_EQ(p->PutInit(&init), S_OK);
+            const std::optional<projmath::MercatorFrame> frame = ProjectionFrame(p.Get());
+            ASSERT_TRUE(frame);
+            std::vector<GeoPoint> points;
+            std::uint32_t seed = 12345;
+            for (int i = 0; i < 4000; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                const std::int32_t dLon = static_cast<std::int32_t>(seed % 20000000u) - 10000000;
+                seed = seed * 1664525u + 1013904223u;
+                const std::int32_t dLat = static_cast<std::int32_t>(seed % 20000000u) - 10000000;
+                points.push_back({init.centre.lon + dLon, init.centre.lat + dLat});
+            }
+            points.push_back({0, kLat85 + 1000}); // beyond the latitude limit
+            points.push_back({INT_MIN, -kLat85 - 1000});
+            std::vector<TMSPoint> expected(points.size());
+            ASSERT_EQ(p->GeoToProj(points.data(), expected.data(), static_cast<std::int32_t>(points.size())),
+                      S_OK);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const TMSPoint got =
+                    ProjectedPoint(*frame, points[i].lon, projmath::IsometricOfLat(points[i].lat));
+                ASSERT_EQ(got.x, expected[i].x) << scale << " " << i;
+                ASSERT_EQ(got.y, expected[i].y) << scale << " " << i;
+            }
+        }
+    }
+}

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -208,4 +210,37 @@ TEST(MapViewport, InterfacesAndReferences)
     EXPECT_EQ(static_cast<IUnknown*>(viewport.Get()), unknown.Get());
     EXPECT_EQ(unknown->AddRef(), 3u);
     EXPECT_EQ(unknown->Release(), 2u);
+}
+
+// The rotation the drawing code turns lines with gives the points ProjToDev gives, for turns, pixel
+// densities and points up to the coordinate limit; another implementation has none.
+TEST(MapViewport, RotationForLinesMatchesProjToDev)
+{
+    EXPECT_FALSE(ViewportRotation(nullptr));
+    auto v = NewViewport();
+    for (const double degrees : {0.0, 30.0, -123.4, 270.0})
+        for (const double vertical : {3780.0, 4100.0}) {
+            ASSERT_EQ(v->SetPixelDensity(3780.0, vertical), S_OK);
+            ASSERT_EQ(v->SetRotation(degrees), S_OK);
+            const std::optional<projmath::Rotation> rotation = ViewportRotation(v.Get());
+            ASSERT_TRUE(rotation);
+            std::vector<TMSPoint> points = {{0, 0},
+                                            {kMapCoordinateLimit, -kMapCoordinateLimit},
+                                            {-kMapCoordinateLimit, kMapCoordinateLimit}};
+            std::uint32_t seed = 7;
+            for (int i = 0; i < 3000; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                const std::int32_t x = static_cast<std::int32_t>(seed % 40000u) - 20000;
+                seed = seed * 1664525u + 1013904223u;
+                points.push_back({x, static_cast<std::int32_t>(seed % 40000u) - 20000});
+            }
+            std::vector<TMSPoint> expected(points.size());
+            ASSERT_EQ(v->ProjToDev(points.data(), expected.data(), static_cast<std::int32_t>(points.size())),
+                      S_OK);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const TMSPoint got = DevicePoint(*rotation, points[i]);
+                ASSERT_EQ(got.x, expected[i].x) << degrees << " " << i;
+                ASSERT_EQ(got.y, expected[i].y) << degrees << " " << i;
+            }
+        }
 }
