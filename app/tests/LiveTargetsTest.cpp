@@ -137,10 +137,7 @@ TEST_F(LiveTargetsTest, ClosingVesselRaisesShipCpaAndIsDrawnDangerous)
     const std::time_t t0 = std::time(nullptr);
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, t0)));
     ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
-    QDeadlineTimer drawn(120000);
-    while (!drawn.hasExpired() && g_map->PublishedCount() == 0)
-        QTest::qWait(50);
-    ASSERT_GT(g_map->PublishedCount(), 0);
+    ASSERT_TRUE(WaitForSettledChart()); // the target places below are taken from the view
 
     // Targets some 150 pixels from the own ship, well inside the window.
     const TRect client{0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()};

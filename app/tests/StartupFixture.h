@@ -2,14 +2,18 @@
 // recorded instead of shown.
 #pragma once
 
+#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
+#include "chartengine/MapView.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/vcl/MessageBox.h"
 
+#include <QDeadlineTimer>
 #include <QString>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,23 @@ protected:
         InitialsLoaded = false;
         FatalStop = false;
         SettingsApplyGuard = -1;
+    }
+
+    // Waits until the main view's picture has settled: one is out, the drawing thread has nothing left to
+    // do and no newer picture came for a poll interval. The start-up may move the view after its first
+    // picture, so places taken from the view before then can be stale. False on time-out.
+    static bool WaitForSettledChart()
+    {
+        QDeadlineTimer deadline(120000);
+        int published = -1;
+        while (!deadline.hasExpired()) {
+            const int now = g_map ? g_map->PublishedCount() : 0;
+            if (now > 0 && now == published && !g_map->IsDrawing() && !g_map->DrawPending())
+                return true;
+            published = now;
+            QTest::qWait(100);
+        }
+        return false;
     }
 
     testsupport::TempProgramFolder home;
