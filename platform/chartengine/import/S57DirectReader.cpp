@@ -46,6 +46,7 @@ struct Catalogue {
     bool loaded = false;
     std::unordered_map<std::int32_t, std::vector<std::string>> classAttributes; // OBJL -> acronyms
     std::map<std::int32_t, CatalogueAttribute> attributes;                      // ATTL -> attribute
+    std::unordered_map<std::string, char> typeByAcronym; // of the lowest code holding the acronym
 };
 
 std::vector<std::string> Tokens(const char* text, const char* delimiters, bool allowEmpty)
@@ -111,6 +112,8 @@ Catalogue LoadCatalogue()
             continue;
         c.attributes.emplace(code, CatalogueAttribute{t[2], t[3].empty() ? '\0' : t[3][0]});
     }
+    for (const auto& [code, a] : c.attributes)
+        c.typeByAcronym.emplace(a.acronym, a.type);
     c.loaded = true;
     return c;
 }
@@ -573,16 +576,11 @@ void ApplyFeatureUpdate(FeatureRecord& target, const iso8211::Record& u, int rve
             int at = static_cast<int>(target.attributes.size()) - 1;
             while (at >= 0 && target.attributes[static_cast<std::size_t>(at)].attl != a.attl)
                 --at;
-            const bool remove = !a.value.empty() && a.value[0] == 0x7f;
-            if (at < 0) {
-                if (remove)
-                    Refuse("deletion of an attribute the feature does not hold");
-                target.attributes.push_back(a);
-            } else if (remove) {
-                target.attributes.erase(target.attributes.begin() + at);
-            } else {
-                target.attributes[static_cast<std::size_t>(at)] = a;
-            }
+            // Only the replacement of a value the feature holds is checked against the driver on real
+            // updates; deletions and additions are left to it.
+            if (at < 0 || (!a.value.empty() && a.value[0] == 0x7f))
+                Refuse("attribute added or deleted by an update");
+            target.attributes[static_cast<std::size_t>(at)] = a;
         }
     }
 }
@@ -816,13 +814,11 @@ const ClassLayout& LayoutOf(std::int32_t objl, std::unordered_map<std::int32_t, 
     auto c = cat.classAttributes.find(objl);
     if (c == cat.classAttributes.end())
         Refuse("object class " + std::to_string(objl) + " the driver does not know");
-    std::unordered_map<std::string, char> types;
-    for (const auto& [code, a] : cat.attributes)
-        types.emplace(a.acronym, a.type); // the lowest code of an acronym
     ClassLayout layout;
     const S57Dictionary& dictionary = S57Dictionary::Instance();
     for (const std::string& acronym : c->second) {
-        if (!types.count(acronym))
+        const auto type = cat.typeByAcronym.find(acronym);
+        if (type == cat.typeByAcronym.end())
             continue; // the driver makes no field for it
         bool duplicate = false;
         for (const ClassField& f : layout.fields)
@@ -831,7 +827,7 @@ const ClassLayout& LayoutOf(std::int32_t objl, std::unordered_map<std::int32_t, 
             Refuse("class with a repeated attribute");
         ClassField f;
         f.acronym = acronym;
-        f.type = types[acronym];
+        f.type = type->second;
         if (const S57AttributeInfo* a = dictionary.AttributeByAcronym(acronym)) {
             f.code = a->code;
             f.vt = a->vt;
