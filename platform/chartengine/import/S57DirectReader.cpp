@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -402,13 +401,12 @@ std::map<std::int32_t, VectorRecord>* VectorIndex(Dataset& d, int rcnm)
     }
 }
 
-VectorRecord ReadVector(const iso8211::Record& r, const iso8211::Field& vrid, int rver)
+VectorRecord ReadVector(const iso8211::Record& r, int rver)
 {
     VectorRecord v;
     v.rver = rver;
     if (r.field("AR2D") || r.field("VRPC") || r.field("SGCC") || r.field("ATTV", 1))
         Refuse("vector record with arcs, update controls or several attribute fields");
-    (void)vrid;
     const iso8211::Field* sg2d = Only(r, "SG2D");
     const iso8211::Field* sg3d = Only(r, "SG3D");
     if (sg2d && sg3d)
@@ -481,7 +479,7 @@ void Ingest(const QString& path, Dataset& d)
             const int rcid = l.Int(l.Index("RCID"));
             if (rcnm == kS57Edge || rcnm == kS57IsolatedNode || rcnm == kS57ConnectedNode) {
                 auto& index = *VectorIndex(d, rcnm);
-                if (!index.emplace(rcid, ReadVector(*record, key, l.Int(l.Index("RVER")))).second)
+                if (!index.emplace(rcid, ReadVector(*record, l.Int(l.Index("RVER")))).second)
                     Refuse("duplicate vector record");
             } else {
                 Refuse("vector record of kind " + std::to_string(rcnm)); // faces, or a damaged record
@@ -606,7 +604,7 @@ void ApplyUpdateFile(const QString& path, Dataset& d)
                 if (ruin == 1) {
                     if (it != index.end())
                         Refuse("insertion of a vector record that exists");
-                    index.emplace(rcid, ReadVector(record, key, rver));
+                    index.emplace(rcid, ReadVector(record, rver));
                 } else if (ruin == 2) {
                     if (it == index.end() || it->second.rver != rver - 1)
                         Refuse("deletion that does not apply");

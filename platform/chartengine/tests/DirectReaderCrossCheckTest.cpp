@@ -7,6 +7,8 @@
 #include "platform/chartengine/import/S57Reader.h"
 
 #include "devtools/testsupport/TestSupport.h"
+#include "platform/iso8211/Iso8211Reader.h"
+#include "platform/iso8211/Iso8211Writer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,6 +135,63 @@ QString Copy(const QString& from, const QString& toFolder, const QString& name =
     return to;
 }
 
+// One record of an update file as raw fields, for a case to change.
+struct RawRecord {
+    std::vector<std::pair<std::string, std::string>> fields; // tag, data without the field terminator
+
+    std::string* Field(const std::string& tag)
+    {
+        for (auto& f : fields)
+            if (f.first == tag)
+                return &f.second;
+        return nullptr;
+    }
+};
+
+// Rewrites an update file with `change` applied to its records (in order; false from it drops the record).
+bool RewriteUpdate(const QString& from, const QString& to,
+                   const std::function<bool(std::vector<RawRecord>&)>& change)
+{
+    iso8211::Reader reader;
+    if (!reader.open(from))
+        return false;
+    std::vector<RawRecord> records;
+    iso8211::Record r;
+    while (reader.next(r)) {
+        RawRecord raw;
+        for (const iso8211::Field& f : r.fields())
+            raw.fields.emplace_back(f.tag(), std::string(f.data()));
+        records.push_back(std::move(raw));
+    }
+    if (!change(records))
+        return false;
+    iso8211::Writer writer(reader.fieldDefns());
+    for (const RawRecord& raw : records) {
+        iso8211::RecordValues values;
+        for (const auto& [tag, data] : raw.fields)
+            values.add(tag).setRaw(data);
+        if (!writer.addRecord(values))
+            return false;
+    }
+    return writer.save(to);
+}
+
+// The first record whose key field is `key` with the given update instruction and holding field `tag`.
+RawRecord* FindRecord(std::vector<RawRecord>& records, const char* key, int ruin, const char* tag)
+{
+    for (RawRecord& r : records) {
+        if (r.fields.size() < 2 || r.fields[1].first != key || !r.Field(tag))
+            continue;
+        const std::string& k = r.fields[1].second;
+        // RUIN is the byte after RCNM (1), RCID (4) and, for features, PRIM, GRUP, OBJL, RVER (1+1+2+2);
+        // for vectors after RVER (2).
+        const std::size_t at = std::string(key) == "FRID" ? 11 : 7;
+        if (k.size() > at && static_cast<unsigned char>(k[at]) == ruin)
+            return &r;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // Every exchange set in the shared data, each base with all its updates.
@@ -220,5 +280,82 @@ TEST(DirectReaderCrossCheck, UpdatesInTurnOutOfSequenceAndDamaged)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectSameImport(c.steps, QStringLiteral("%1/run%2").arg(w).arg(++k));
+    }
+}
+
+// Update instructions the shared updates do not hold, made by changing a real update: the direct reader
+// applies them or leaves the cell to GDAL, and the databases end the same either way.
+TEST(DirectReaderCrossCheck, ChangedUpdateInstructions)
+{
+    CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
+    CORVI_REQUIRE_SHARED(first, "enc/US4MD81M/US4MD81M.001");
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    using Change = std::function<bool(std::vector<RawRecord>&)>;
+    auto inFeatureUpdate = [](const char* tag, std::function<void(std::string&)> edit) -> Change {
+        return [tag, edit](std::vector<RawRecord>& records) {
+            RawRecord* r = FindRecord(records, "FRID", 3, tag);
+            if (!r)
+                return false;
+            edit(*r->Field(tag));
+            return true;
+        };
+    };
+    auto inVectorUpdate = [](const char* tag, std::function<void(std::string&)> edit) -> Change {
+        return [tag, edit](std::vector<RawRecord>& records) {
+            RawRecord* r = FindRecord(records, "VRID", 3, tag);
+            if (!r)
+                return false;
+            edit(*r->Field(tag));
+            return true;
+        };
+    };
+    auto setByte = [](std::size_t at, char value) { return [at, value](std::string& d) { d[at] = value; }; };
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {
+        // ATTF instance: ATTL (2 bytes), ATVL, unit terminator.
+        {"attribute value deleted",
+         inFeatureUpdate("ATTF", [](std::string& d) { d.replace(2, d.find('\x1f', 2) - 2, "\x7f"); })},
+        {"attribute added",
+         inFeatureUpdate("ATTF", [](std::string& d) { d += std::string("\x74\x00Added name\x1f", 13); })},
+        {"attribute of an unknown code", inFeatureUpdate("ATTF",
+                                                         [](std::string& d) {
+                                                             d[0] = '\x7e';
+                                                             d[1] = '\x7e';
+                                                         })},
+        // FRID: RCNM, RCID (4), PRIM, GRUP, OBJL (2), RVER (2), RUIN.
+        {"feature record version skipped", inFeatureUpdate("FRID", setByte(9, 0x40))},
+        // FSPC: FSUI, FSIX (2), NSPT (2).
+        {"spatial pointer index past the end", inFeatureUpdate("FSPC", setByte(2, 0x7f))},
+        {"spatial pointers deleted", inFeatureUpdate("FSPC", setByte(0, 2))},
+        // SGCC: CCUI, CCIX (2), CCNC (2).
+        {"coordinate index past the end", inVectorUpdate("SGCC", setByte(2, 0x7f))},
+        {"coordinates modified instead", inVectorUpdate("SGCC", setByte(0, 3))},
+        {"feature deleted that is not there",
+         [](std::vector<RawRecord>& records) {
+             RawRecord* r = FindRecord(records, "FRID", 2, "FRID");
+             if (!r)
+                 return false;
+             (*r->Field("FRID"))[1] = '\x7e';
+             return true;
+         }},
+        {"record of an unknown kind",
+         [](std::vector<RawRecord>& records) {
+             RawRecord* r = FindRecord(records, "VRID", 1, "VRID");
+             if (!r)
+                 return false;
+             (*r->Field("VRID"))[0] = '\x7b';
+             return true;
+         }},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QStringLiteral("%1/case%2").arg(work.path()).arg(++k);
+        Copy(base, folder);
+        ASSERT_TRUE(RewriteUpdate(first, QDir(folder).filePath("US4MD81M.001"), c.change));
+        ExpectSameImport({folder}, QStringLiteral("%1/db%2").arg(work.path()).arg(k));
     }
 }
