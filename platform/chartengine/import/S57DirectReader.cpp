@@ -1,7 +1,7 @@
 // Direct read of S-57 cells and their updates, mirroring what GDAL's S-57 driver hands the engine.
 #include "platform/chartengine/import/S57DirectReader.h"
 
-#include "platform/chartengine/import/S57Dictionary.h"
+#include "platform/chartengine/import/S57DriverCatalogue.h"
 #include "platform/chartengine/import/S57Geometry.h"
 #include "platform/chartengine/import/S57Values.h"
 #include "platform/chartengine/store/ObjectId.h"
@@ -29,99 +29,8 @@ namespace ce {
 
 namespace {
 
-// The value the driver gives a numeric attribute that is present without a value.
-constexpr int kEmptyNumber = 2147483641;
 constexpr std::int32_t kPosAcc = 401;
 constexpr std::int32_t kQuaPos = 402;
-
-// ---- the driver's catalogue, read from the same files it reads ----
-
-struct CatalogueAttribute {
-    std::string acronym;
-    char type = 0;
-};
-
-struct Catalogue {
-    bool loaded = false;
-    std::unordered_map<std::int32_t, std::vector<std::string>> classAttributes; // OBJL -> acronyms
-    std::map<std::int32_t, CatalogueAttribute> attributes;                      // ATTL -> attribute
-    std::unordered_map<std::string, char> typeByAcronym; // of the lowest code holding the acronym
-};
-
-std::vector<std::string> Tokens(const char* text, const char* delimiters, bool allowEmpty)
-{
-    std::vector<std::string> out;
-    char** t = CSLTokenizeStringComplex(text, delimiters, TRUE, allowEmpty ? TRUE : FALSE);
-    for (char** p = t; p && *p; ++p)
-        out.emplace_back(*p);
-    CSLDestroy(t);
-    return out;
-}
-
-std::vector<std::string> FileLines(const QString& path)
-{
-    std::vector<std::string> lines;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QByteArray& l : f.readAll().split('\n')) {
-        std::string s = l.toStdString();
-        while (!s.empty() && (s.back() == '\r' || s.back() == '\n'))
-            s.pop_back();
-        lines.push_back(std::move(s));
-    }
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
-}
-
-Catalogue LoadCatalogue()
-{
-    Catalogue c;
-    S57Reader::PrepareGdal();
-    const char* configured = CPLGetConfigOption("S57_CSV", nullptr);
-    const QString folder = configured ? QFile::decodeName(configured) : S57Dictionary::GdalCatalogueFolder();
-    if (folder.isEmpty())
-        return c;
-    const std::vector<std::string> classes = FileLines(QDir(folder).filePath("s57objectclasses.csv"));
-    const std::vector<std::string> attributes = FileLines(QDir(folder).filePath("s57attributes.csv"));
-    if (classes.size() < 2 || attributes.size() < 2)
-        return c;
-    for (std::size_t i = 1; i < classes.size(); ++i) {
-        if (classes[i].find("###") != std::string::npos)
-            continue;
-        const std::vector<std::string> t = Tokens(classes[i].c_str(), ",", true);
-        if (t.size() < 6)
-            continue;
-        const std::int32_t code = std::atoi(t[0].c_str());
-        if (c.classAttributes.count(code))
-            continue; // the driver takes the first line of a code
-        std::vector<std::string> list;
-        for (int column = 3; column < 6; ++column)
-            for (std::string& a : Tokens(t[static_cast<std::size_t>(column)].c_str(), ";", false))
-                list.push_back(std::move(a));
-        c.classAttributes.emplace(code, std::move(list));
-    }
-    for (std::size_t i = 1; i < attributes.size(); ++i) {
-        const std::vector<std::string> t = Tokens(attributes[i].c_str(), ",", true);
-        if (t.size() < 5)
-            continue;
-        const std::int32_t code = std::atoi(t[0].c_str());
-        if (code < 0 || c.attributes.count(code))
-            continue;
-        c.attributes.emplace(code, CatalogueAttribute{t[2], t[3].empty() ? '\0' : t[3][0]});
-    }
-    for (const auto& [code, a] : c.attributes)
-        c.typeByAcronym.emplace(a.acronym, a.type);
-    c.loaded = true;
-    return c;
-}
-
-const Catalogue& DriverCatalogue()
-{
-    static const Catalogue c = LoadCatalogue();
-    return c;
-}
 
 // ---- records as the driver holds them, with the instances updates work on ----
 
@@ -673,27 +582,6 @@ std::string Latin1ToUtf8(std::string_view in)
     return out;
 }
 
-bool ParseInt(const char* text, std::int64_t& v)
-{
-    if (!text || !*text)
-        return false;
-    char* end = nullptr;
-    v = std::strtoll(text, &end, 10);
-    while (*end == ' ')
-        ++end;
-    return *end == '\0';
-}
-
-Variant IntegerValue(std::int64_t v, VARTYPE vt)
-{
-    if (v == kEmptyNumber)
-        return {};
-    if (vt == VT_I2 && v >= std::numeric_limits<std::int16_t>::min() &&
-        v <= std::numeric_limits<std::int16_t>::max())
-        return Variant::I2(static_cast<std::int16_t>(v));
-    return Variant::I4(static_cast<std::int32_t>(v));
-}
-
 // A whole decimal number the driver takes without complaint.
 std::optional<std::int32_t> CleanInteger(const std::string& s)
 {
@@ -741,7 +629,7 @@ Variant AttributeValue(char type, VARTYPE vt, bool periodic, const std::string& 
         const auto v = CleanInteger(text);
         if (!v)
             Refuse("integer attribute value the driver would warn about");
-        return IntegerValue(*v, vt);
+        return S57IntegerValue(*v, vt);
     }
     case 'F': {
         if (vt != VT_R8)
@@ -751,7 +639,7 @@ Variant AttributeValue(char type, VARTYPE vt, bool periodic, const std::string& 
         const auto v = CleanReal(text);
         if (!v)
             Refuse("real attribute value the driver would warn about");
-        return *v == kEmptyNumber ? Variant() : Variant::R8(*v);
+        return *v == kS57EmptyNumber ? Variant() : Variant::R8(*v);
     }
     case 'L': {
         if (vt != (VT_ARRAY | VT_I2))
@@ -761,7 +649,7 @@ Variant AttributeValue(char type, VARTYPE vt, bool periodic, const std::string& 
         bool clean = true;
         for (char** t = tokens; t && *t; ++t) {
             std::int64_t v;
-            if (!ParseInt(*t, v)) {
+            if (!ParseS57Integer(*t, v)) {
                 clean = false;
                 break;
             }
@@ -770,13 +658,7 @@ Variant AttributeValue(char type, VARTYPE vt, bool periodic, const std::string& 
         CSLDestroy(tokens);
         if (!clean)
             Refuse("list attribute that is not a list of numbers");
-        if (values.empty())
-            return {};
-        SAFEARRAY* array = SafeArrayCreateVector(VT_I2, 0, static_cast<std::uint32_t>(values.size()));
-        if (!array)
-            return {};
-        std::memcpy(array->data.data(), values.data(), values.size() * sizeof(std::int16_t));
-        return Variant::Array(array);
+        return S57ListValue(values);
     }
     case 'A':
     case 'S':
@@ -790,60 +672,6 @@ Variant AttributeValue(char type, VARTYPE vt, bool periodic, const std::string& 
     }
 }
 
-// The fields of a class as the driver lays them out, with what the engine takes of each.
-struct ClassField {
-    std::string acronym;
-    std::int32_t code = 0; // engine attribute code; 0 when the engine does not take the field
-    VARTYPE vt = VT_BSTR;
-    bool periodic = false;
-    char type = 0;
-};
-
-struct ClassLayout {
-    std::vector<ClassField> fields;
-};
-
-const ClassLayout& LayoutOf(std::int32_t objl, std::unordered_map<std::int32_t, ClassLayout>& cache)
-{
-    auto it = cache.find(objl);
-    if (it != cache.end())
-        return it->second;
-    const Catalogue& cat = DriverCatalogue();
-    auto c = cat.classAttributes.find(objl);
-    if (c == cat.classAttributes.end())
-        Refuse("object class " + std::to_string(objl) + " the driver does not know");
-    ClassLayout layout;
-    const S57Dictionary& dictionary = S57Dictionary::Instance();
-    for (const std::string& acronym : c->second) {
-        const auto type = cat.typeByAcronym.find(acronym);
-        if (type == cat.typeByAcronym.end())
-            continue; // the driver makes no field for it
-        bool duplicate = false;
-        for (const ClassField& f : layout.fields)
-            duplicate = duplicate || EQUAL(f.acronym.c_str(), acronym.c_str());
-        if (duplicate)
-            Refuse("class with a repeated attribute");
-        ClassField f;
-        f.acronym = acronym;
-        f.type = type->second;
-        if (const S57AttributeInfo* a = dictionary.AttributeByAcronym(acronym)) {
-            f.code = a->code;
-            f.vt = a->vt;
-            f.periodic = IsS57PeriodicDateAttribute(a->acronym);
-        }
-        layout.fields.push_back(std::move(f));
-    }
-    return cache.emplace(objl, std::move(layout)).first->second;
-}
-
-int FieldOf(const ClassLayout& layout, const std::string& acronym)
-{
-    for (std::size_t i = 0; i < layout.fields.size(); ++i)
-        if (EQUAL(layout.fields[i].acronym.c_str(), acronym.c_str()))
-            return static_cast<int>(i);
-    return -1;
-}
-
 BlobAttributes SpatialAttributes(const VectorRecord& v)
 {
     std::optional<double> posacc;
@@ -855,9 +683,9 @@ BlobAttributes SpatialAttributes(const VectorRecord& v)
             quapos = std::atoi(a.value.c_str());
     }
     BlobAttributes out;
-    if (posacc && *posacc != kEmptyNumber)
+    if (posacc && *posacc != kS57EmptyNumber)
         out.push_back({kPosAcc, Variant::R8(*posacc)});
-    if (quapos && *quapos != kEmptyNumber)
+    if (quapos && *quapos != kS57EmptyNumber)
         out.push_back({kQuaPos, Variant::I2(static_cast<std::int16_t>(*quapos))});
     return out;
 }
@@ -925,7 +753,8 @@ S57DatasetInfo DatasetInfo(const Dataset& d)
 
 void Build(const QString& base, S57Cell& cell)
 {
-    if (!DriverCatalogue().loaded)
+    const S57DriverCatalogue& catalogue = S57DriverCatalogue::Instance();
+    if (!catalogue.Loaded())
         Refuse("the driver's catalogue cannot be read");
     Dataset d;
     Ingest(base, d);
@@ -948,14 +777,14 @@ void Build(const QString& base, S57Cell& cell)
     std::stable_sort(order.begin(), order.end(),
                      [](const auto* a, const auto* b) { return a->second.objl < b->second.objl; });
 
-    std::unordered_map<std::int32_t, ClassLayout> layouts;
-    const Catalogue& cat = DriverCatalogue();
     cell.features.reserve(order.size());
     std::vector<const std::string*> values;
     bool schemaWarned = false;
     for (const auto* entry : order) {
         const FeatureRecord& r = entry->second;
-        const ClassLayout& layout = LayoutOf(r.objl, layouts);
+        const std::vector<S57DriverField>* fields = catalogue.ClassFields(r.objl);
+        if (!fields)
+            Refuse("object class " + std::to_string(r.objl) + " the driver does not know or lays out twice");
         S57Feature feature;
         feature.objl = r.objl;
         feature.prim = r.prim;
@@ -968,17 +797,17 @@ void Build(const QString& base, S57Cell& cell)
             feature.subdivision = r.fids;
         }
         feature.guid = MakeObjectGuid(feature.agency, feature.featureNumber, feature.subdivision, cell.name);
-        values.assign(layout.fields.size(), nullptr);
+        values.assign(fields->size(), nullptr);
         for (const Attr& a : r.attributes) {
-            auto info = cat.attributes.find(a.attl);
-            if (a.attl < 1 || info == cat.attributes.end())
+            const std::string* acronym = a.attl < 1 ? nullptr : catalogue.AttributeAcronym(a.attl);
+            if (!acronym)
                 Refuse("attribute code the driver does not know");
-            const int i = FieldOf(layout, info->second.acronym);
+            const int i = S57DriverCatalogue::FieldIndex(*fields, *acronym);
             if (i < 0) {
                 // The driver drops it and says so once per cell.
                 if (!schemaWarned)
                     cell.messages.push_back({2, 1,
-                                             "Attributes " + info->second.acronym +
+                                             "Attributes " + *acronym +
                                                  " ignored, not in expected schema. No more warnings will "
                                                  "be issued for this dataset"});
                 schemaWarned = true;
@@ -986,8 +815,8 @@ void Build(const QString& base, S57Cell& cell)
             }
             values[static_cast<std::size_t>(i)] = &a.value;
         }
-        for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-            const ClassField& f = layout.fields[i];
+        for (std::size_t i = 0; i < fields->size(); ++i) {
+            const S57DriverField& f = (*fields)[i];
             if (!values[i] || f.code == 0)
                 continue;
             feature.attributes.push_back({f.code, AttributeValue(f.type, f.vt, f.periodic, *values[i])});

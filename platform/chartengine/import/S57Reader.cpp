@@ -34,9 +34,6 @@ namespace ce {
 
 namespace {
 
-// The value GDAL gives a numeric attribute that is present without a value.
-constexpr int kEmptyNumber = 2147483641;
-
 constexpr std::int32_t kPosAcc = 401;
 constexpr std::int32_t kQuaPos = 402;
 
@@ -177,12 +174,12 @@ BlobAttributes SpatialAttributes(const OGRFeature* f, int posacc, int quapos)
     BlobAttributes out;
     if (posacc >= 0 && f->IsFieldSetAndNotNull(posacc)) {
         const double v = f->GetFieldAsDouble(posacc);
-        if (v != kEmptyNumber)
+        if (v != kS57EmptyNumber)
             out.push_back({kPosAcc, Variant::R8(v)});
     }
     if (quapos >= 0 && f->IsFieldSetAndNotNull(quapos)) {
         const int v = f->GetFieldAsInteger(quapos);
-        if (v != kEmptyNumber)
+        if (v != kS57EmptyNumber)
             out.push_back({kQuaPos, Variant::I2(static_cast<std::int16_t>(v))});
     }
     return out;
@@ -286,27 +283,6 @@ FieldMap MapFields(const OGRFeatureDefn* defn, const S57Dictionary& dictionary)
     return m;
 }
 
-Variant IntegerValue(std::int64_t v, VARTYPE vt)
-{
-    if (v == kEmptyNumber)
-        return {};
-    if (vt == VT_I2 && v >= std::numeric_limits<std::int16_t>::min() &&
-        v <= std::numeric_limits<std::int16_t>::max())
-        return Variant::I2(static_cast<std::int16_t>(v));
-    return Variant::I4(static_cast<std::int32_t>(v));
-}
-
-bool ParseInt(const char* text, std::int64_t& v)
-{
-    if (!text || !*text)
-        return false;
-    char* end = nullptr;
-    v = std::strtoll(text, &end, 10);
-    while (*end == ' ')
-        ++end;
-    return *end == '\0';
-}
-
 Variant ListValue(const OGRFeature* f, const AttributeField& a)
 {
     std::vector<std::int16_t> values;
@@ -318,7 +294,7 @@ Variant ListValue(const OGRFeature* f, const AttributeField& a)
     } else if (a.fieldType == OFTStringList) {
         for (char** s = f->GetFieldAsStringList(a.index); s && *s; ++s) {
             std::int64_t v;
-            if (!ParseInt(*s, v))
+            if (!ParseS57Integer(*s, v))
                 return TextValue(f->GetFieldAsString(a.index));
             values.push_back(static_cast<std::int16_t>(v));
         }
@@ -329,7 +305,7 @@ Variant ListValue(const OGRFeature* f, const AttributeField& a)
             if (*p == ',' || *p == '\0') {
                 std::int64_t v;
                 if (!item.empty()) {
-                    if (!ParseInt(item.c_str(), v))
+                    if (!ParseS57Integer(item.c_str(), v))
                         return TextValue(text);
                     values.push_back(static_cast<std::int16_t>(v));
                 }
@@ -341,13 +317,7 @@ Variant ListValue(const OGRFeature* f, const AttributeField& a)
             }
         }
     }
-    if (values.empty())
-        return {};
-    SAFEARRAY* array = SafeArrayCreateVector(VT_I2, 0, static_cast<std::uint32_t>(values.size()));
-    if (!array)
-        return {};
-    std::memcpy(array->data.data(), values.data(), values.size() * sizeof(std::int16_t));
-    return Variant::Array(array);
+    return S57ListValue(values);
 }
 
 // The attribute's value; false when the field is not set (the attribute is absent).
@@ -359,14 +329,14 @@ bool FieldValue(const OGRFeature* f, const AttributeField& a, Variant& out)
     case VT_I2:
     case VT_I4: {
         if (a.fieldType == OFTInteger || a.fieldType == OFTInteger64) {
-            out = IntegerValue(f->GetFieldAsInteger64(a.index), a.vt);
+            out = S57IntegerValue(f->GetFieldAsInteger64(a.index), a.vt);
         } else if (a.fieldType == OFTReal) {
             const double d = f->GetFieldAsDouble(a.index);
-            out = d == kEmptyNumber ? Variant() : IntegerValue(static_cast<std::int64_t>(d), a.vt);
+            out = d == kS57EmptyNumber ? Variant() : S57IntegerValue(static_cast<std::int64_t>(d), a.vt);
         } else {
             std::int64_t v;
             const char* text = f->GetFieldAsString(a.index);
-            out = ParseInt(text, v) ? IntegerValue(v, a.vt) : TextValue(text);
+            out = ParseS57Integer(text, v) ? S57IntegerValue(v, a.vt) : TextValue(text);
         }
         return true;
     }
@@ -378,7 +348,7 @@ bool FieldValue(const OGRFeature* f, const AttributeField& a, Variant& out)
             out = *text && *end == '\0' ? Variant::R8(d) : TextValue(text);
         } else {
             const double d = f->GetFieldAsDouble(a.index);
-            out = d == kEmptyNumber ? Variant() : Variant::R8(d);
+            out = d == kS57EmptyNumber ? Variant() : Variant::R8(d);
         }
         return true;
     }

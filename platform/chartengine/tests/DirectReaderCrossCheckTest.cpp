@@ -316,10 +316,19 @@ TEST(DirectReaderCrossCheck, ChangedUpdateInstructions)
         Change change;
     } cases[] = {
         // ATTF instance: ATTL (2 bytes), ATVL, unit terminator.
-        {"attribute value deleted",
-         inFeatureUpdate("ATTF", [](std::string& d) { d.replace(2, d.find('\x1f', 2) - 2, "\x7f"); })},
-        {"attribute added",
-         inFeatureUpdate("ATTF", [](std::string& d) { d += std::string("\x74\x00Added name\x1f", 13); })},
+        {"attribute value deleted", inFeatureUpdate("ATTF",
+                                                    [](std::string& d) {
+                                                        const std::size_t end = d.find('\x1f', 2);
+                                                        if (end != std::string::npos)
+                                                            d = d.substr(0, 2) + '\x7f' + d.substr(end);
+                                                    })},
+        {"attribute added", inFeatureUpdate("ATTF",
+                                            [](std::string& d) {
+                                                d += std::string("\x74\x00"
+                                                                 "Added name"
+                                                                 "\x1f",
+                                                                 13);
+                                            })},
         {"attribute of an unknown code", inFeatureUpdate("ATTF",
                                                          [](std::string& d) {
                                                              d[0] = '\x7e';
