@@ -3,6 +3,7 @@
 // layer fetched): the importer reads through the same driver and adds the geometry from the primitives,
 // the blobs and the database, so the pair shows what that costs.
 #include "platform/chartengine/import/Importer.h"
+#include "platform/chartengine/import/S57Reader.h"
 #include "platform/chartengine/store/ChartStore.h"
 
 #include <QDir>
@@ -29,6 +30,8 @@ QString ChesapeakeBase()
     return QFileInfo::exists(base) && QFileInfo::exists(last) ? base : QString();
 }
 
+// Argument 0: the importer's default read path (the direct reader). Argument 1: GDAL's driver alone,
+// the reference path the direct reader is checked against.
 void BM_ImportCellWithUpdates(benchmark::State& state)
 {
     const QString base = ChesapeakeBase();
@@ -36,6 +39,9 @@ void BM_ImportCellWithUpdates(benchmark::State& state)
         state.SkipWithError("US4MD81M not present");
         return;
     }
+    const ce::S57ReadPath path = state.range(0) == 1 ? ce::S57ReadPath::Gdal : ce::S57ReadPath::Direct;
+    ce::S57Reader::SetReadPath(path);
+    state.SetLabel(path == ce::S57ReadPath::Gdal ? "GDAL's driver" : "direct reader");
     std::int64_t features = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -59,9 +65,10 @@ void BM_ImportCellWithUpdates(benchmark::State& state)
         dir.reset();
         state.ResumeTiming();
     }
+    ce::S57Reader::SetReadPath(ce::S57ReadPath::Direct);
     state.counters["features"] = static_cast<double>(features);
 }
-BENCHMARK(BM_ImportCellWithUpdates)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ImportCellWithUpdates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Argument 0: the driver's default options. Argument 1: the options the importer opens a cell with
 // (primitives and their linkages returned as well), so the driver's share of an import shows.

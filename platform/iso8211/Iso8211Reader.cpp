@@ -452,12 +452,17 @@ void Reader::makeRecord(Record& record, std::string recordBytes, std::size_t bas
 {
     record.buffer_ = std::make_shared<const std::string>(std::move(recordBytes));
     record.defns_ = defns_;
-    record.fields_.clear();
-    record.fields_.reserve(entries_.size());
+    // The fields of the previous record are reused, so their value lists keep their room.
+    record.fields_.resize(entries_.size());
     const std::string_view rec(*record.buffer_);
-    for (const Entry& e : entries_) {
-        Field f;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        Field& f = record.fields_[i];
         f.tag_ = e.tag;
+        f.defn_ = nullptr;
+        f.error_.clear();
+        f.repeatCount_ = 0;
+        f.values_.clear();
         for (const FieldDefn& d : *defns_)
             if (d.tag == e.tag) {
                 f.defn_ = &d;
@@ -472,7 +477,6 @@ void Reader::makeRecord(Record& record, std::string recordBytes, std::size_t bas
         f.data_ = data;
         if (f.defn_)
             parseValues(f);
-        record.fields_.push_back(std::move(f));
     }
 }
 

@@ -2,6 +2,8 @@
 #include "platform/chartengine/import/S57Reader.h"
 
 #include "platform/chartengine/import/S57Dictionary.h"
+#include "platform/chartengine/import/S57DirectReader.h"
+#include "platform/chartengine/import/S57Geometry.h"
 #include "platform/chartengine/import/S57Values.h"
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/geodesy/cmgbase.h"
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -31,13 +34,6 @@ namespace ce {
 
 namespace {
 
-// The value GDAL gives a numeric attribute that is present without a value.
-constexpr int kEmptyNumber = 2147483641;
-
-constexpr std::int32_t kSoundingClass = 129;
-constexpr std::uint16_t kIsolatedNode = 110;
-constexpr std::uint16_t kConnectedNode = 120;
-constexpr std::uint16_t kEdge = 130;
 constexpr std::int32_t kPosAcc = 401;
 constexpr std::int32_t kQuaPos = 402;
 
@@ -141,24 +137,6 @@ GeoPoint ToUnits(double lon, double lat)
 
 // ---- primitives ----
 
-struct NodePrimitive {
-    std::vector<GeoPoint3D> points; // several for a sounding node
-    BlobAttributes attributes;
-};
-
-struct EdgePrimitive {
-    std::uint32_t start = 0;
-    std::uint32_t end = 0;
-    std::vector<GeoPoint> inner;
-    BlobAttributes attributes;
-};
-
-struct Primitives {
-    std::unordered_map<std::uint32_t, NodePrimitive> isolated;
-    std::unordered_map<std::uint32_t, NodePrimitive> connected;
-    std::unordered_map<std::uint32_t, EdgePrimitive> edges;
-};
-
 void CollectPoints(const OGRGeometry* g, std::vector<GeoPoint3D>& out)
 {
     if (!g)
@@ -196,18 +174,18 @@ BlobAttributes SpatialAttributes(const OGRFeature* f, int posacc, int quapos)
     BlobAttributes out;
     if (posacc >= 0 && f->IsFieldSetAndNotNull(posacc)) {
         const double v = f->GetFieldAsDouble(posacc);
-        if (v != kEmptyNumber)
+        if (v != kS57EmptyNumber)
             out.push_back({kPosAcc, Variant::R8(v)});
     }
     if (quapos >= 0 && f->IsFieldSetAndNotNull(quapos)) {
         const int v = f->GetFieldAsInteger(quapos);
-        if (v != kEmptyNumber)
+        if (v != kS57EmptyNumber)
             out.push_back({kQuaPos, Variant::I2(static_cast<std::int16_t>(v))});
     }
     return out;
 }
 
-void ReadNodes(OGRLayer* layer, std::unordered_map<std::uint32_t, NodePrimitive>& out)
+void ReadNodes(OGRLayer* layer, std::unordered_map<std::uint32_t, S57NodePrimitive>& out)
 {
     if (!layer)
         return;
@@ -218,14 +196,14 @@ void ReadNodes(OGRLayer* layer, std::unordered_map<std::uint32_t, NodePrimitive>
     layer->ResetReading();
     out.reserve(static_cast<std::size_t>(std::max<GIntBig>(0, layer->GetFeatureCount(FALSE))));
     for (auto f = Next(layer); f; f = Next(layer)) {
-        NodePrimitive n;
+        S57NodePrimitive n;
         CollectPoints(f->GetGeometryRef(), n.points);
         n.attributes = SpatialAttributes(f.get(), posacc, quapos);
         out[static_cast<std::uint32_t>(f->GetFieldAsInteger(rcid))] = std::move(n);
     }
 }
 
-void ReadEdges(OGRLayer* layer, std::unordered_map<std::uint32_t, EdgePrimitive>& out)
+void ReadEdges(OGRLayer* layer, std::unordered_map<std::uint32_t, S57EdgePrimitive>& out)
 {
     if (!layer)
         return;
@@ -239,7 +217,7 @@ void ReadEdges(OGRLayer* layer, std::unordered_map<std::uint32_t, EdgePrimitive>
     out.reserve(static_cast<std::size_t>(std::max<GIntBig>(0, layer->GetFeatureCount(FALSE))));
     std::vector<GeoPoint3D> points;
     for (auto f = Next(layer); f; f = Next(layer)) {
-        EdgePrimitive e;
+        S57EdgePrimitive e;
         e.start = start >= 0 ? static_cast<std::uint32_t>(f->GetFieldAsInteger(start)) : 0;
         e.end = end >= 0 ? static_cast<std::uint32_t>(f->GetFieldAsInteger(end)) : 0;
         points.clear();
@@ -305,27 +283,6 @@ FieldMap MapFields(const OGRFeatureDefn* defn, const S57Dictionary& dictionary)
     return m;
 }
 
-Variant IntegerValue(std::int64_t v, VARTYPE vt)
-{
-    if (v == kEmptyNumber)
-        return {};
-    if (vt == VT_I2 && v >= std::numeric_limits<std::int16_t>::min() &&
-        v <= std::numeric_limits<std::int16_t>::max())
-        return Variant::I2(static_cast<std::int16_t>(v));
-    return Variant::I4(static_cast<std::int32_t>(v));
-}
-
-bool ParseInt(const char* text, std::int64_t& v)
-{
-    if (!text || !*text)
-        return false;
-    char* end = nullptr;
-    v = std::strtoll(text, &end, 10);
-    while (*end == ' ')
-        ++end;
-    return *end == '\0';
-}
-
 Variant ListValue(const OGRFeature* f, const AttributeField& a)
 {
     std::vector<std::int16_t> values;
@@ -337,7 +294,7 @@ Variant ListValue(const OGRFeature* f, const AttributeField& a)
     } else if (a.fieldType == OFTStringList) {
         for (char** s = f->GetFieldAsStringList(a.index); s && *s; ++s) {
             std::int64_t v;
-            if (!ParseInt(*s, v))
+            if (!ParseS57Integer(*s, v))
                 return TextValue(f->GetFieldAsString(a.index));
             values.push_back(static_cast<std::int16_t>(v));
         }
@@ -348,7 +305,7 @@ Variant ListValue(const OGRFeature* f, const AttributeField& a)
             if (*p == ',' || *p == '\0') {
                 std::int64_t v;
                 if (!item.empty()) {
-                    if (!ParseInt(item.c_str(), v))
+                    if (!ParseS57Integer(item.c_str(), v))
                         return TextValue(text);
                     values.push_back(static_cast<std::int16_t>(v));
                 }
@@ -360,13 +317,7 @@ Variant ListValue(const OGRFeature* f, const AttributeField& a)
             }
         }
     }
-    if (values.empty())
-        return {};
-    SAFEARRAY* array = SafeArrayCreateVector(VT_I2, 0, static_cast<std::uint32_t>(values.size()));
-    if (!array)
-        return {};
-    std::memcpy(array->data.data(), values.data(), values.size() * sizeof(std::int16_t));
-    return Variant::Array(array);
+    return S57ListValue(values);
 }
 
 // The attribute's value; false when the field is not set (the attribute is absent).
@@ -378,14 +329,14 @@ bool FieldValue(const OGRFeature* f, const AttributeField& a, Variant& out)
     case VT_I2:
     case VT_I4: {
         if (a.fieldType == OFTInteger || a.fieldType == OFTInteger64) {
-            out = IntegerValue(f->GetFieldAsInteger64(a.index), a.vt);
+            out = S57IntegerValue(f->GetFieldAsInteger64(a.index), a.vt);
         } else if (a.fieldType == OFTReal) {
             const double d = f->GetFieldAsDouble(a.index);
-            out = d == kEmptyNumber ? Variant() : IntegerValue(static_cast<std::int64_t>(d), a.vt);
+            out = d == kS57EmptyNumber ? Variant() : S57IntegerValue(static_cast<std::int64_t>(d), a.vt);
         } else {
             std::int64_t v;
             const char* text = f->GetFieldAsString(a.index);
-            out = ParseInt(text, v) ? IntegerValue(v, a.vt) : TextValue(text);
+            out = ParseS57Integer(text, v) ? S57IntegerValue(v, a.vt) : TextValue(text);
         }
         return true;
     }
@@ -397,7 +348,7 @@ bool FieldValue(const OGRFeature* f, const AttributeField& a, Variant& out)
             out = *text && *end == '\0' ? Variant::R8(d) : TextValue(text);
         } else {
             const double d = f->GetFieldAsDouble(a.index);
-            out = d == kEmptyNumber ? Variant() : Variant::R8(d);
+            out = d == kS57EmptyNumber ? Variant() : Variant::R8(d);
         }
         return true;
     }
@@ -423,17 +374,9 @@ bool FieldValue(const OGRFeature* f, const AttributeField& a, Variant& out)
     }
 }
 
-struct Linkage {
-    std::uint16_t rcnm = 0;
-    std::uint32_t rcid = 0;
-    int ornt = 255;
-    int usag = 255;
-    int mask = 255;
-};
-
-std::vector<Linkage> Linkages(const OGRFeature* f, const FieldMap& m)
+std::vector<S57Linkage> S57Linkages(const OGRFeature* f, const FieldMap& m)
 {
-    std::vector<Linkage> out;
+    std::vector<S57Linkage> out;
     if (m.nameRcnm < 0 || m.nameRcid < 0 || !f->IsFieldSetAndNotNull(m.nameRcid))
         return out;
     int nRcnm = 0, nRcid = 0, nOrnt = 0, nUsag = 0, nMask = 0;
@@ -444,7 +387,7 @@ std::vector<Linkage> Linkages(const OGRFeature* f, const FieldMap& m)
     const int* mask = m.mask >= 0 ? f->GetFieldAsIntegerList(m.mask, &nMask) : nullptr;
     out.resize(static_cast<std::size_t>(std::min(nRcnm, nRcid)));
     for (int i = 0; i < static_cast<int>(out.size()); ++i) {
-        Linkage& l = out[static_cast<std::size_t>(i)];
+        S57Linkage& l = out[static_cast<std::size_t>(i)];
         l.rcnm = static_cast<std::uint16_t>(rcnm[i]);
         l.rcid = static_cast<std::uint32_t>(rcid[i]);
         l.ornt = i < nOrnt ? ornt[i] : 255;
@@ -453,266 +396,6 @@ std::vector<Linkage> Linkages(const OGRFeature* f, const FieldMap& m)
     }
     return out;
 }
-
-class GeometryBuilder {
-public:
-    GeometryBuilder(const Primitives& p, const std::string& cell, std::int32_t& missing)
-        : p_(p), cell_(cell), missing_(missing)
-    {
-    }
-
-    MetricsGeometry Build(const S57Feature& feature, const std::vector<Linkage>& links)
-    {
-        switch (feature.prim) {
-        case 1:
-            return Point(feature, links);
-        case 2:
-            return Line(links);
-        case 3:
-            return Area(feature, links);
-        default:
-            return {};
-        }
-    }
-
-private:
-    const NodePrimitive* Node(std::uint16_t rcnm, std::uint32_t rcid) const
-    {
-        const auto& map = rcnm == kConnectedNode ? p_.connected : p_.isolated;
-        auto it = map.find(rcid);
-        if (it == map.end() && rcnm != kConnectedNode && rcnm != kIsolatedNode)
-            return nullptr;
-        return it == map.end() || it->second.points.empty() ? nullptr : &it->second;
-    }
-
-    MetricsGeometry Point(const S57Feature& feature, const std::vector<Linkage>& links)
-    {
-        MetricsGeometry g;
-        std::vector<std::pair<const Linkage*, const NodePrimitive*>> nodes;
-        for (const Linkage& l : links) {
-            const NodePrimitive* n = Node(l.rcnm, l.rcid);
-            if (n)
-                nodes.push_back({&l, n});
-            else
-                ++missing_;
-        }
-        if (nodes.empty())
-            return g;
-        std::size_t total = 0;
-        for (const auto& n : nodes)
-            total += n.second->points.size();
-        if (feature.objl == kSoundingClass || total > 1) {
-            g.type = kGeoMetricsPoints3D;
-            g.pointSet.id = MakePrimitiveGuid(nodes.front().first->rcnm, nodes.front().first->rcid, cell_);
-            g.pointSet.attributes = nodes.front().second->attributes;
-            for (const auto& n : nodes)
-                g.pointSet.points.insert(g.pointSet.points.end(), n.second->points.begin(),
-                                         n.second->points.end());
-            std::vector<GeoPoint> flat;
-            flat.reserve(g.pointSet.points.size());
-            for (const auto& p : g.pointSet.points)
-                flat.push_back({p.lon, p.lat});
-            g.pointSet.bounds = PointRunBounds(flat.data(), flat.size());
-            return g;
-        }
-        g.type = kGeoMetricsNode;
-        g.node.id = MakePrimitiveGuid(nodes.front().first->rcnm, nodes.front().first->rcid, cell_);
-        g.node.position = {nodes.front().second->points.front().lon,
-                           nodes.front().second->points.front().lat};
-        g.node.attributes = nodes.front().second->attributes;
-        return g;
-    }
-
-    // The edge with its end nodes; false when the edge is not in the cell.
-    bool MakeEdge(const Linkage& l, MetricsEdge& e)
-    {
-        if (l.rcnm != kEdge) {
-            ++missing_;
-            return false;
-        }
-        auto it = p_.edges.find(l.rcid);
-        if (it == p_.edges.end()) {
-            ++missing_;
-            return false;
-        }
-        const EdgePrimitive& prim = it->second;
-        e.id = MakePrimitiveGuid(kEdge, l.rcid, cell_);
-        e.points.reserve(prim.inner.size() + 2);
-        if (const NodePrimitive* n = Node(kConnectedNode, prim.start)) {
-            e.points.push_back({n->points.front().lon, n->points.front().lat});
-            e.startNodeId = MakePrimitiveGuid(kConnectedNode, prim.start, cell_);
-            e.startNodeAttributes = n->attributes;
-        } else {
-            ++missing_;
-        }
-        e.points.insert(e.points.end(), prim.inner.begin(), prim.inner.end());
-        if (const NodePrimitive* n = Node(kConnectedNode, prim.end)) {
-            e.points.push_back({n->points.front().lon, n->points.front().lat});
-            e.endNodeId = MakePrimitiveGuid(kConnectedNode, prim.end, cell_);
-            e.endNodeAttributes = n->attributes;
-        } else {
-            ++missing_;
-        }
-        if (e.points.empty())
-            return false;
-        e.bounds = PointRunBounds(e.points.data(), e.points.size());
-        e.attributes = prim.attributes;
-        if (l.ornt == 2)
-            e.word |= kEdgeWordReversed;
-        if (l.usag == 2)
-            e.word |= kEdgeWordInnerRing;
-        if (l.usag == 3)
-            e.word |= kEdgeWordDataLimit;
-        if (l.mask != 1)
-            e.word |= kEdgeWordShown;
-        return true;
-    }
-
-    MetricsGeometry Line(const std::vector<Linkage>& links)
-    {
-        MetricsGeometry g;
-        for (const Linkage& l : links) {
-            MetricsEdge e;
-            if (MakeEdge(l, e))
-                g.edges.push_back(std::move(e));
-        }
-        if (!g.edges.empty())
-            g.type = kGeoMetricsLine;
-        return g;
-    }
-
-    struct Use {
-        MetricsEdge edge;
-        std::uint32_t from = 0; // node where the traversal enters the edge
-        std::uint32_t to = 0;
-        bool inner = false;
-    };
-
-    static std::vector<GeoPoint> Traversal(const MetricsRing& ring)
-    {
-        std::vector<GeoPoint> out;
-        for (const MetricsEdge& e : ring.edges) {
-            if (e.word & kEdgeWordReversed)
-                out.insert(out.end(), e.points.rbegin(), e.points.rend());
-            else
-                out.insert(out.end(), e.points.begin(), e.points.end());
-        }
-        return out;
-    }
-
-    // Even-odd test of a point against a ring, longitudes unwrapped around the ring's first point.
-    static bool RingContains(const std::vector<GeoPoint>& ring, GeoPoint p)
-    {
-        if (ring.size() < 3)
-            return false;
-        const std::int64_t origin = ring.front().lon;
-        auto unwrap = [origin](std::int32_t lon) {
-            return origin + static_cast<std::int32_t>(static_cast<std::uint32_t>(lon) -
-                                                      static_cast<std::uint32_t>(origin));
-        };
-        const double px = static_cast<double>(unwrap(p.lon));
-        const double py = p.lat;
-        bool inside = false;
-        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-            const double xi = static_cast<double>(unwrap(ring[i].lon)), yi = ring[i].lat;
-            const double xj = static_cast<double>(unwrap(ring[j].lon)), yj = ring[j].lat;
-            if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi)
-                inside = !inside;
-        }
-        return inside;
-    }
-
-    MetricsGeometry Area(const S57Feature& feature, const std::vector<Linkage>& links)
-    {
-        MetricsGeometry g;
-        std::vector<Use> uses;
-        uses.reserve(links.size());
-        for (const Linkage& l : links) {
-            Use u;
-            if (!MakeEdge(l, u.edge))
-                continue;
-            const EdgePrimitive& prim = p_.edges.at(l.rcid);
-            const bool reversed = (u.edge.word & kEdgeWordReversed) != 0;
-            u.from = reversed ? prim.end : prim.start;
-            u.to = reversed ? prim.start : prim.end;
-            u.inner = l.usag == 2;
-            uses.push_back(std::move(u));
-        }
-        if (uses.empty())
-            return g;
-        // Chain the edges into closed rings: in the stored order where it continues, else by searching
-        // for an unused edge that starts where the ring stands.
-        std::vector<MetricsRing> rings;
-        std::vector<bool> used(uses.size(), false);
-        std::size_t nextInOrder = 0;
-        while (true) {
-            while (nextInOrder < uses.size() && used[nextInOrder])
-                ++nextInOrder;
-            if (nextInOrder == uses.size())
-                break;
-            MetricsRing ring;
-            std::size_t i = nextInOrder;
-            const std::uint32_t first = uses[i].from;
-            const bool inner = uses[i].inner;
-            while (true) {
-                used[i] = true;
-                const std::uint32_t at = uses[i].to;
-                ring.edges.push_back(std::move(uses[i].edge));
-                if (at == first)
-                    break;
-                std::size_t next = uses.size();
-                if (i + 1 < uses.size() && !used[i + 1] && uses[i + 1].from == at)
-                    next = i + 1;
-                for (std::size_t k = 0; next == uses.size() && k < uses.size(); ++k)
-                    if (!used[k] && uses[k].from == at)
-                        next = k;
-                if (next == uses.size())
-                    break; // the ring does not close: keep what there is
-                i = next;
-            }
-            ring.word = inner ? kRingWordInner : 0;
-            const std::vector<GeoPoint> path = Traversal(ring);
-            ring.bounds = PointRunBounds(path.data(), path.size());
-            rings.push_back(std::move(ring));
-        }
-        // One face per exterior ring; each interior ring joins the face whose exterior ring holds it.
-        std::vector<std::size_t> exteriors;
-        for (std::size_t r = 0; r < rings.size(); ++r)
-            if (!(rings[r].word & kRingWordInner))
-                exteriors.push_back(r);
-        if (exteriors.empty())
-            exteriors.push_back(0);
-        std::vector<std::vector<GeoPoint>> paths;
-        if (exteriors.size() > 1)
-            for (std::size_t e : exteriors)
-                paths.push_back(Traversal(rings[e]));
-        g.type = kGeoMetricsArea;
-        g.faces.resize(exteriors.size());
-        for (std::size_t f = 0; f < exteriors.size(); ++f) {
-            g.faces[f].id = feature.guid;
-            g.faces[f].rings.push_back(std::move(rings[exteriors[f]]));
-        }
-        for (std::size_t r = 0; r < rings.size(); ++r) {
-            if (std::find(exteriors.begin(), exteriors.end(), r) != exteriors.end())
-                continue;
-            std::size_t face = 0;
-            if (exteriors.size() > 1 && !rings[r].edges.empty() && !rings[r].edges.front().points.empty()) {
-                const GeoPoint probe = rings[r].edges.front().points.front();
-                for (std::size_t f = 0; f < paths.size(); ++f)
-                    if (RingContains(paths[f], probe)) {
-                        face = f;
-                        break;
-                    }
-            }
-            g.faces[face].rings.push_back(std::move(rings[r]));
-        }
-        return g;
-    }
-
-    const Primitives& p_;
-    const std::string& cell_;
-    std::int32_t& missing_;
-};
 
 S57DatasetInfo ReadDatasetInfo(GDALDataset* ds)
 {
@@ -774,9 +457,25 @@ void S57Reader::PrepareGdal()
     });
 }
 
+namespace {
+std::atomic<S57ReadPath> g_readPath{S57ReadPath::Direct};
+} // namespace
+
+void S57Reader::SetReadPath(S57ReadPath path)
+{
+    g_readPath = path;
+}
+
+S57ReadPath S57Reader::ReadPath()
+{
+    return g_readPath;
+}
+
 bool S57Reader::Read(const QString& path, S57Cell* out, std::string* error)
 {
     PrepareGdal();
+    if (g_readPath == S57ReadPath::Direct && S57DirectReader::Read(path, out, nullptr))
+        return true;
     S57Cell cell;
     cell.name = QFileInfo(path).completeBaseName().toStdString();
     const S57Dictionary& dictionary = S57Dictionary::Instance();
@@ -810,14 +509,13 @@ bool S57Reader::Read(const QString& path, S57Cell* out, std::string* error)
     if (capture.Failed())
         return fail("the cell could not be read");
 
-    Primitives prims;
+    S57Primitives prims;
     ReadNodes(ds->GetLayerByName("IsolatedNode"), prims.isolated);
     ReadNodes(ds->GetLayerByName("ConnectedNode"), prims.connected);
     ReadEdges(ds->GetLayerByName("Edge"), prims.edges);
     if (capture.Failed())
         return fail("the cell's geometry could not be read");
 
-    GeometryBuilder geometry(prims, cell.name, cell.missingPrimitives);
     for (int li = 0; li < ds->GetLayerCount(); ++li) {
         OGRLayer* layer = ds->GetLayer(li);
         if (!layer || IsPrimitiveLayer(layer->GetName()))
@@ -860,7 +558,8 @@ bool S57Reader::Read(const QString& path, S57Cell* out, std::string* error)
                          k < nRind ? rind[k] : 0});
                 }
             }
-            feature.geometry = geometry.Build(feature, Linkages(f.get(), m));
+            feature.geometry =
+                BuildS57Geometry(prims, cell.name, feature, S57Linkages(f.get(), m), cell.missingPrimitives);
             feature.hasBounds = GeometryBounds(feature.geometry, &feature.bounds);
             cell.features.push_back(std::move(feature));
         }

@@ -1,5 +1,5 @@
-// Reads an S-57 cell through GDAL's S-57 driver: dataset identification and parameters, and every
-// feature with its identity, attributes (engine value types) and geometry built from the cell's own
+// Reads an S-57 cell, directly or through GDAL's S-57 driver: dataset identification and parameters, and
+// every feature with its identity, attributes (engine value types) and geometry built from the cell's own
 // primitives (nodes and edges with their identifiers, orientation, usage and masking), ready for the
 // metrics blob. Update files lying beside the base cell are applied by the driver.
 #pragma once
@@ -84,8 +84,16 @@ struct S57Cell {
     std::int32_t missingPrimitives = 0; // references to nodes or edges the cell does not hold
 };
 
+// Which reader takes a cell: the direct reader of the cell's records (GDAL's driver only where it
+// declines), or GDAL's driver alone, the reference the direct reader is checked against.
+enum class S57ReadPath { Direct, Gdal };
+
 class S57Reader {
 public:
+    // The path Read takes in this process (Direct unless set otherwise).
+    static void SetReadPath(S57ReadPath path);
+    static S57ReadPath ReadPath();
+
     // Reads the cell at `path` (its .000 file; updates beside it are applied). False with *error (and the
     // messages GDAL gave) when the file cannot be read as an S-57 cell or GDAL reports a failure.
     static bool Read(const QString& path, S57Cell* out, std::string* error);

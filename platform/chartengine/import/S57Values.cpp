@@ -6,6 +6,9 @@
 #include <QString>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace ce {
 
@@ -93,6 +96,38 @@ Variant TextValue(std::string_view utf8)
         return {};
     return Variant::Bstr(
         QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU16String());
+}
+
+bool ParseS57Integer(const char* text, std::int64_t& v)
+{
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    v = std::strtoll(text, &end, 10);
+    while (*end == ' ')
+        ++end;
+    return *end == '\0';
+}
+
+Variant S57IntegerValue(std::int64_t v, VARTYPE vt)
+{
+    if (v == kS57EmptyNumber)
+        return {};
+    if (vt == VT_I2 && v >= std::numeric_limits<std::int16_t>::min() &&
+        v <= std::numeric_limits<std::int16_t>::max())
+        return Variant::I2(static_cast<std::int16_t>(v));
+    return Variant::I4(static_cast<std::int32_t>(v));
+}
+
+Variant S57ListValue(const std::vector<std::int16_t>& values)
+{
+    if (values.empty())
+        return {};
+    SAFEARRAY* array = SafeArrayCreateVector(VT_I2, 0, static_cast<std::uint32_t>(values.size()));
+    if (!array)
+        return {};
+    std::memcpy(array->data.data(), values.data(), values.size() * sizeof(std::int16_t));
+    return Variant::Array(array);
 }
 
 } // namespace ce

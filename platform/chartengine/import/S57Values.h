@@ -3,8 +3,10 @@
 
 #include "platform/com/Variant.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace ce {
 
@@ -33,5 +35,16 @@ Variant S57DateValue(std::string_view text, bool periodicAttribute);
 
 // UTF-8 text as a BSTR value; an empty text gives VT_EMPTY.
 Variant TextValue(std::string_view utf8);
+
+// The value GDAL's S-57 driver gives a numeric attribute that is present without a value.
+constexpr int kS57EmptyNumber = 2147483641;
+
+// A whole decimal number (blanks after it allowed); false for anything else.
+bool ParseS57Integer(const char* text, std::int64_t& v);
+// An integer attribute value: VT_EMPTY for the empty-number marker, VT_I2 when asked and in range, else
+// VT_I4.
+Variant S57IntegerValue(std::int64_t v, VARTYPE vt);
+// A list attribute value: an array of VT_I2, VT_EMPTY when the list is empty.
+Variant S57ListValue(const std::vector<std::int16_t>& values);
 
 } // namespace ce

@@ -980,6 +980,8 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
             SetError(error, c.LastError());
             return false;
         }
+        std::vector<std::pair<std::int64_t, const GeoRect*>> boxes;
+        boxes.reserve(w.features.size());
         for (const FeatureWrite& w2 : w.features) {
             f.Reset();
             f.Bind(1, id);
@@ -1005,8 +1007,12 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
                 return false;
             }
             if (w2.hasBounds)
-                InsertRtree(r, sqlite3_last_insert_rowid(c.db), w2.bounds);
+                boxes.emplace_back(sqlite3_last_insert_rowid(c.db), &w2.bounds);
         }
+        // The index after the rows, in the same order: the same tree, built without switching between
+        // the table's pages and the index's on every feature.
+        for (const auto& [rowid, bounds] : boxes)
+            InsertRtree(r, rowid, *bounds);
     }
     {
         Statement s(
