@@ -8,6 +8,7 @@
 #include "app/SystemInitialisation.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
+#include "devtools/testsupport/ByValue.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
 #include "overlays/UserObjectLayer.h"
@@ -125,9 +126,9 @@ TEST_F(UserObjectWiringTest, TimersRecordTheReplayMinuteAndStartTheDaysTrack)
     Form1->iTimers1Timer3(nullptr);
     const std::vector<ReplayRecord> records = ReadReplayFile(ReplayFileName(ProgramFolder, ClockLocalTime));
     ASSERT_GE(records.size(), 2u);
-    EXPECT_EQ(records[0].kind, ReplayKindOwnShip);
-    EXPECT_EQ(records[0].lat, deg2nrm(58.9));
-    EXPECT_EQ(records[1].kind, ReplayKindChart);
+    EXPECT_EQ(testsupport::ByValue(records[0].kind), ReplayKindOwnShip);
+    EXPECT_EQ(testsupport::ByValue(records[0].lat), deg2nrm(58.9));
+    EXPECT_EQ(testsupport::ByValue(records[1].kind), ReplayKindChart);
 
     Form1->iTimers1Timer4(nullptr);
     EXPECT_EQ(SetupParameters.user_track_day, ClockLocalTime.tm_yday);
