@@ -24,9 +24,13 @@ protected:
         int argc = 1;
         QTimer poll;
         poll.setInterval(20);
+        // One close only: the application quits after the close, and a poll that still came in between
+        // would run the condition again (and a second close) on a form already closed.
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (SetupForm && (!until || until()))
+            if (SetupForm && (!until || until())) {
+                poll.stop();
                 SetupForm->close();
+            }
         });
         poll.start();
         return SetupWinMain(argc, argv);
