@@ -1000,12 +1000,14 @@ void TSetupForm::cklClickCheck(int bit, int item)
 {
     QListWidget* const lists[] = {cklAPB, cklRMB, cklRMC, cklWPL};
     QListWidget* list = lists[bit];
+    // The record is packed: the mask is changed in a copy, not through a (misaligned) reference.
     auto apply = [&](int row) {
-        std::int32_t& mask = SetupParameters.port_xmit[row];
+        std::int32_t mask = SetupParameters.port_xmit[row];
         if (list->item(row)->checkState() == Qt::Checked)
             mask |= 1 << bit;
         else
             mask &= ~(1 << bit);
+        SetupParameters.port_xmit[row] = mask;
     };
     if (bit == 0) {
         for (int row = 0; row < kLastComPort; ++row)

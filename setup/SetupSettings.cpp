@@ -54,12 +54,14 @@ public:
     {
         return ini_.ReadString(name_, key, def);
     }
-    template <typename T> void Held(const std::string& key, T& value) const
+    // Takes and gives the value by copy: the record is packed, and a reference to one of its fields would
+    // be misaligned.
+    template <typename T> T Held(const std::string& key, T value) const
     {
         if constexpr (std::is_same_v<T, bool>)
-            value = Bool(key, value);
+            return Bool(key, value);
         else
-            value = static_cast<T>(Int(key, static_cast<int>(value)));
+            return static_cast<T>(Int(key, static_cast<int>(value)));
     }
 
 private:
@@ -96,8 +98,8 @@ void ReadNmeaPort(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
     const Section sec(ini, "NmeaPort");
     for (int n = 1; n <= kSensorSlots; ++n) {
         const int i = n - 1;
-        sec.Held(Numbered("sensor_port_", n), s.sensor_port[i]);
-        sec.Held(Numbered("sensor_id_", n), s.sensor_id[i]);
+        s.sensor_port[i] = sec.Held(Numbered("sensor_port_", n), s.sensor_port[i]);
+        s.sensor_id[i] = sec.Held(Numbered("sensor_id_", n), s.sensor_id[i]);
         CopyText(s.sensor_txt[i], sec.Text(Numbered("sensor_txt_", n), FieldText(s.sensor_txt[i])));
         SensorIecPort[i] = sec.Int(Numbered("sensor_iec_port_", n), SensorIecPort[i]);
         const std::string sfi = sec.Text(Numbered("sensor_iec_sfi_", n), FieldText(SensorIecSfi[i]));
@@ -111,41 +113,41 @@ void ReadNmeaPort(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
     for (int n = 1; n <= 16; ++n)
         s.port_active[n - 1] = sec.Bool(Numbered("port_active_", n), s.port_active[n - 1] != 0);
     for (int n = 1; n <= kLastComPort; ++n) {
-        sec.Held(Numbered("port_baud_", n), s.port_baud[n - 1]);
-        sec.Held(Numbered("port_xmit_", n), s.port_xmit[n - 1]);
+        s.port_baud[n - 1] = sec.Held(Numbered("port_baud_", n), s.port_baud[n - 1]);
+        s.port_xmit[n - 1] = sec.Held(Numbered("port_xmit_", n), s.port_xmit[n - 1]);
     }
     for (int n = 1; n <= 6; ++n) {
         CopyText(s.tcp_adr[n - 1], sec.Text(Numbered("tcp_adr_", n), FieldText(s.tcp_adr[n - 1])));
-        sec.Held(Numbered("tcp_port_", n), s.tcp_port[n - 1]);
+        s.tcp_port[n - 1] = sec.Held(Numbered("tcp_port_", n), s.tcp_port[n - 1]);
     }
     v.exportId = sec.Text("export_id", "Skarvon 2");
     v.exportId2 = sec.Text("export_id2", "Skarvon 3");
-    sec.Held("conning_ip", s.conning_ip);
-    sec.Held("port_alarm", s.port_alarm);
+    s.conning_ip = sec.Held("conning_ip", s.conning_ip);
+    s.port_alarm = sec.Held("port_alarm", s.port_alarm);
 }
 
 void ReadShipData(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
 {
     const Section sec(ini, "ShipData");
-    sec.Held("boat_length", s.boat_length);
-    sec.Held("boat_width", s.boat_width);
-    sec.Held("boat_transducer", s.boat_transducer);
-    sec.Held("boat_height", s.boat_height);
-    sec.Held("conn_bow", s.conn_bow);
-    sec.Held("conn_stbd", s.conn_stbd);
-    sec.Held("conn_height", s.conn_height);
-    sec.Held("gps_bow1", s.gps_bow1);
-    sec.Held("gps_stbd1", s.gps_stbd1);
-    sec.Held("gps_bow2", s.gps_bow2);
-    sec.Held("gps_stbd2", s.gps_stbd2);
-    sec.Held("dpt_bow", s.dpt_bow);
-    sec.Held("radar_bow1", s.radar_bow1);
-    sec.Held("radar_stbd1", s.radar_stbd1);
-    sec.Held("radar_bow2", s.radar_bow2);
-    sec.Held("radar_stbd2", s.radar_stbd2);
-    sec.Held("anchor_bow", v.anchor_bow);
-    sec.Held("anchor_stbd", v.anchor_stbd);
-    sec.Held("screen_size", s.screen_size);
+    s.boat_length = sec.Held("boat_length", s.boat_length);
+    s.boat_width = sec.Held("boat_width", s.boat_width);
+    s.boat_transducer = sec.Held("boat_transducer", s.boat_transducer);
+    s.boat_height = sec.Held("boat_height", s.boat_height);
+    s.conn_bow = sec.Held("conn_bow", s.conn_bow);
+    s.conn_stbd = sec.Held("conn_stbd", s.conn_stbd);
+    s.conn_height = sec.Held("conn_height", s.conn_height);
+    s.gps_bow1 = sec.Held("gps_bow1", s.gps_bow1);
+    s.gps_stbd1 = sec.Held("gps_stbd1", s.gps_stbd1);
+    s.gps_bow2 = sec.Held("gps_bow2", s.gps_bow2);
+    s.gps_stbd2 = sec.Held("gps_stbd2", s.gps_stbd2);
+    s.dpt_bow = sec.Held("dpt_bow", s.dpt_bow);
+    s.radar_bow1 = sec.Held("radar_bow1", s.radar_bow1);
+    s.radar_stbd1 = sec.Held("radar_stbd1", s.radar_stbd1);
+    s.radar_bow2 = sec.Held("radar_bow2", s.radar_bow2);
+    s.radar_stbd2 = sec.Held("radar_stbd2", s.radar_stbd2);
+    v.anchor_bow = sec.Held("anchor_bow", v.anchor_bow);
+    v.anchor_stbd = sec.Held("anchor_stbd", v.anchor_stbd);
+    s.screen_size = sec.Held("screen_size", s.screen_size);
     s.menu_toolbar = static_cast<std::int16_t>(sec.Int("menu_toolbar", 2));
     s.alarm_com_type = static_cast<std::int16_t>(sec.Int("alarm_com_type", -1));
     if (s.alarm_com_type == -1) {
@@ -153,7 +155,7 @@ void ReadShipData(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
         s.sensor_id[kSlotAlarmControl] = s.alr_ack_alarm ? kIdAlr : kIdDigi;
     }
     CopyText(s.name, sec.Text("name", FieldText(s.name)), 20);
-    sec.Held("mmsi", s.mmsi);
+    s.mmsi = sec.Held("mmsi", s.mmsi);
     if (!sec.Bool("sounder_set_to_desi", false)) {
         s.boat_transducer *= 10;
         v.transducerConverted = true;
@@ -163,38 +165,38 @@ void ReadShipData(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
 void ReadSetup(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
 {
     const Section sec(ini, "Setup");
-    sec.Held("draught_min", s.draught_min);
-    sec.Held("draught_max", s.draught_max);
-    sec.Held("safe_depth", s.safe_depth);
+    s.draught_min = sec.Held("draught_min", s.draught_min);
+    s.draught_max = sec.Held("draught_max", s.draught_max);
+    s.safe_depth = sec.Held("safe_depth", s.safe_depth);
     if (!sec.Bool("draught_set_to_desi", false)) {
         s.draught_min = static_cast<std::int16_t>(s.draught_min * 10);
         s.draught_max = static_cast<std::int16_t>(s.draught_max * 10);
         s.safe_depth = static_cast<std::int16_t>((s.draught_min + 9) / 10);
         v.draughtsConverted = true;
     }
-    sec.Held("conning_radar", s.conning_radar);
-    sec.Held("backward", s.backward);
-    sec.Held("HDTalarm", s.HDTalarm);
-    sec.Held("remote_silence", s.remote_silence);
-    sec.Held("alr_ack_alarm", s.alr_ack_alarm);
+    s.conning_radar = sec.Held("conning_radar", s.conning_radar);
+    s.backward = sec.Held("backward", s.backward);
+    s.HDTalarm = sec.Held("HDTalarm", s.HDTalarm);
+    s.remote_silence = sec.Held("remote_silence", s.remote_silence);
+    s.alr_ack_alarm = sec.Held("alr_ack_alarm", s.alr_ack_alarm);
     s.show_navtex = sec.Int("show_navtex", s.show_navtex) != 0;
-    sec.Held("tc_ap_type", s.tc_ap_type);
+    s.tc_ap_type = sec.Held("tc_ap_type", s.tc_ap_type);
     if (s.tc_ap_type > 3)
         s.tc_ap_type = 0;
     SetSlotSentenceForAutopilot(s);
-    sec.Held("tc_crs_delta", s.tc_crs_delta);
-    sec.Held("tc_lane_delta", s.tc_lane_delta);
-    sec.Held("tc_speed_min", s.tc_speed_min);
-    sec.Held("tc_spd_std", s.tc_spd_std);
-    sec.Held("tc_index_std", s.tc_index_std);
-    sec.Held("tc_turn_std", s.tc_turn_std);
-    sec.Held("tc_radius_min", s.tc_radius_min);
-    sec.Held("tc_max_wol", s.tc_max_wol);
-    sec.Held("tc_rot_max", s.tc_rot_max);
-    sec.Held("tc_warning", s.tc_warning);
-    sec.Held("tc_heading_diff", s.tc_heading_diff);
-    sec.Held("tc_position_diff", s.tc_position_diff);
-    sec.Held("tc_np5000_update_state", v.tc_np5000_update_state);
+    s.tc_crs_delta = sec.Held("tc_crs_delta", s.tc_crs_delta);
+    s.tc_lane_delta = sec.Held("tc_lane_delta", s.tc_lane_delta);
+    s.tc_speed_min = sec.Held("tc_speed_min", s.tc_speed_min);
+    s.tc_spd_std = sec.Held("tc_spd_std", s.tc_spd_std);
+    s.tc_index_std = sec.Held("tc_index_std", s.tc_index_std);
+    s.tc_turn_std = sec.Held("tc_turn_std", s.tc_turn_std);
+    s.tc_radius_min = sec.Held("tc_radius_min", s.tc_radius_min);
+    s.tc_max_wol = sec.Held("tc_max_wol", s.tc_max_wol);
+    s.tc_rot_max = sec.Held("tc_rot_max", s.tc_rot_max);
+    s.tc_warning = sec.Held("tc_warning", s.tc_warning);
+    s.tc_heading_diff = sec.Held("tc_heading_diff", s.tc_heading_diff);
+    s.tc_position_diff = sec.Held("tc_position_diff", s.tc_position_diff);
+    v.tc_np5000_update_state = sec.Held("tc_np5000_update_state", v.tc_np5000_update_state);
     s.tc_class_AW = sec.Bool("tc_class_AW", true);
     s.select_wp_access = sec.Bool("select_wp_access", false);
     v.unit3 = sec.Bool("unit_3", false);
@@ -462,7 +464,7 @@ bool ReadSetupIni(const QString& folder)
         ReadNmeaPort(ini, s, v);
         ReadShipData(ini, s, v);
         s.alarm_lane = Section(ini, "MenuSetup").Bool("alarm_lane", true);
-        Section(ini, "Dialogs").Held("true_radar", s.true_radar);
+        s.true_radar = Section(ini, "Dialogs").Held("true_radar", s.true_radar);
         ReadSetup(ini, s, v);
         if (v.releaseVer == -1)
             ConvertOlderSettings(s);

@@ -3,6 +3,7 @@
 #include "app/MainIniValues.h"
 #include "app/SetupParametersFile.h"
 #include "app/SystemInitialisation.h"
+#include "devtools/testsupport/ByValue.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/SensorIecSlots.h"
 #include "platform/geodesy/cmgbase.h"
@@ -55,13 +56,13 @@ TEST_F(MainIniTest, MissingFileGivesTheDefaults)
     ASSERT_TRUE(ReadMainIni());
     const TSetupParameters& s = SetupParameters;
     // Keys with a record default keep the loaded record.
-    EXPECT_EQ(s.boat_length, 100);
-    EXPECT_EQ(s.mmsi, kNoRecordMmsi);
+    EXPECT_EQ(testsupport::ByValue(s.boat_length), 100);
+    EXPECT_EQ(testsupport::ByValue(s.mmsi), kNoRecordMmsi);
     EXPECT_EQ(s.tc_rot_max, 20);
     // Keys with a constant default take it.
-    EXPECT_EQ(s.menu_toolbar, 2);
-    EXPECT_EQ(s.alarm_com_type, 1); // from alr_ack_alarm as loaded
-    EXPECT_EQ(s.ais_active, 8);
+    EXPECT_EQ(testsupport::ByValue(s.menu_toolbar), 2);
+    EXPECT_EQ(testsupport::ByValue(s.alarm_com_type), 1); // from alr_ack_alarm as loaded
+    EXPECT_EQ(testsupport::ByValue(s.ais_active), 8);
     EXPECT_EQ(AisActivationRange, 9999.0f);
     EXPECT_FALSE(s.rt_activate);
     EXPECT_TRUE(s.alarm_lane);
@@ -69,7 +70,7 @@ TEST_F(MainIniTest, MissingFileGivesTheDefaults)
     EXPECT_FALSE(s.select_wp_access);
     EXPECT_TRUE(s.alarm_sound_pc && s.alarm_sound_monitor && s.alarm_sound_keyboard);
     EXPECT_TRUE(s.ais_track_line);
-    EXPECT_EQ(s.fitness_alarm_port, 0);
+    EXPECT_EQ(testsupport::ByValue(s.fitness_alarm_port), 0);
     EXPECT_EQ(RouteToRadarPort, 15003);
     EXPECT_EQ(RouteToRadarLocalIp, "0.0.0.0");
     EXPECT_EQ(UdpFromRadarPort, 10028);
@@ -86,10 +87,10 @@ TEST_F(MainIniTest, MissingFileGivesTheDefaults)
     for (bool f : NavtexAreaMask)
         EXPECT_TRUE(f);
     // Clamps apply to the record values as well.
-    EXPECT_EQ(s.wp_spd_std, 5);
+    EXPECT_EQ(testsupport::ByValue(s.wp_spd_std), 5);
     EXPECT_EQ(s.tc_crs_delta, 5);
     EXPECT_EQ(s.tc_turn_std, 1);
-    EXPECT_EQ(s.anchor_range, 1);
+    EXPECT_EQ(testsupport::ByValue(s.anchor_range), 1);
     EXPECT_EQ(AlarmVolumeStep, 2);
     EXPECT_TRUE(messages_.empty());
 }
@@ -142,11 +143,11 @@ const Case kCases[] = {
     {"alarm_com_type missing without alr_ack_alarm",
      {},
      [] { SetupParameters.alarm_com_type = 2; },
-     [] { EXPECT_EQ(S.alarm_com_type, 0); }},
+     [] { EXPECT_EQ(testsupport::ByValue(S.alarm_com_type), 0); }},
     {"alarm_com_type given",
      {{"ShipData", "alarm_com_type", "2"}},
      {},
-     [] { EXPECT_EQ(S.alarm_com_type, 2); }},
+     [] { EXPECT_EQ(testsupport::ByValue(S.alarm_com_type), 2); }},
     {"AIS activation range",
      {{"ShipData", "ais_active", "4"}},
      {},
@@ -154,15 +155,15 @@ const Case kCases[] = {
     {"transducer in metres",
      {{"ShipData", "boat_transducer", "3"}},
      {},
-     [] { EXPECT_EQ(S.boat_transducer, 30); }},
+     [] { EXPECT_EQ(testsupport::ByValue(S.boat_transducer), 30); }},
     {"transducer in decimetres",
      {{"ShipData", "boat_transducer", "3"}, {"ShipData", "sounder_set_to_desi", "1"}},
      {},
-     [] { EXPECT_EQ(S.boat_transducer, 3); }},
+     [] { EXPECT_EQ(testsupport::ByValue(S.boat_transducer), 3); }},
     {"transducer not in the file is not converted again",
      {},
      [] { SetupParameters.boat_transducer = 45; },
-     [] { EXPECT_EQ(S.boat_transducer, 45); }},
+     [] { EXPECT_EQ(testsupport::ByValue(S.boat_transducer), 45); }},
     {"show flags from text",
      {{"MenuSetup", "show_1", "1010000000000000000000"}},
      [] { std::memset(SetupParameters.show_1, 1, sizeof SetupParameters.show_1); },
@@ -177,7 +178,7 @@ const Case kCases[] = {
     {"safety depth defaults to the safety contour",
      {{"MenuSetup", "safety", "12"}},
      {},
-     [] { EXPECT_EQ(S.safety_depth, 12); }},
+     [] { EXPECT_EQ(testsupport::ByValue(S.safety_depth), 12); }},
     {"audible warning options removed",
      {{"MenuSetup", "alarm_caution", "1"}, {"MenuSetup", "alarm_resare", "0"}},
      [] { SetupParameters.alarm_posdanger = true; },
@@ -220,20 +221,20 @@ const Case kCases[] = {
      {{"Setup", "draught_max", "8"}, {"Setup", "draught_min", "3"}},
      {},
      [] {
-         EXPECT_EQ(S.draught_max, 80);
-         EXPECT_EQ(S.draught_min, 30);
-         EXPECT_EQ(S.safe_depth, 8);
+         EXPECT_EQ(testsupport::ByValue(S.draught_max), 80);
+         EXPECT_EQ(testsupport::ByValue(S.draught_min), 30);
+         EXPECT_EQ(testsupport::ByValue(S.safe_depth), 8);
      }},
     {"safe depth rounded up",
      {{"Setup", "draught_max", "85"}, {"Setup", "draught_set_to_desi", "0"}},
      {},
-     [] { EXPECT_EQ(S.safe_depth, 85); }},
+     [] { EXPECT_EQ(testsupport::ByValue(S.safe_depth), 85); }},
     {"draughts in decimetres",
      {{"Setup", "draught_max", "85"}, {"Setup", "safe_depth", "4"}, {"Setup", "draught_set_to_desi", "1"}},
      {},
      [] {
-         EXPECT_EQ(S.draught_max, 85);
-         EXPECT_EQ(S.safe_depth, 4);
+         EXPECT_EQ(testsupport::ByValue(S.draught_max), 85);
+         EXPECT_EQ(testsupport::ByValue(S.safe_depth), 4);
      }},
     {"any non-zero value is true",
      {{"Setup", "radar_cursor2", "5"}, {"Setup", "show_navtex", "-1"}},
@@ -246,8 +247,8 @@ const Case kCases[] = {
      {{"Setup", "wp_spd_std", "900"}, {"Setup", "wp_index_std", "-4"}},
      {},
      [] {
-         EXPECT_EQ(S.wp_spd_std, 500);
-         EXPECT_EQ(S.wp_index_std, 0);
+         EXPECT_EQ(testsupport::ByValue(S.wp_spd_std), 500);
+         EXPECT_EQ(testsupport::ByValue(S.wp_index_std), 0);
      }},
     {"track-control values clamped",
      {{"Setup", "tc_crs_delta", "99"},
@@ -325,27 +326,27 @@ const Case kCases[] = {
      {{"AnchorGuard", "anchor_range", "0"}, {"AnchorGuard", "anchor_mode", "3"}},
      {},
      [] {
-         EXPECT_EQ(S.anchor_range, 1);
-         EXPECT_EQ(S.anchor_mode, 2);
+         EXPECT_EQ(testsupport::ByValue(S.anchor_range), 1);
+         EXPECT_EQ(testsupport::ByValue(S.anchor_mode), 2);
      }},
     {"anchor range in range",
      {{"AnchorGuard", "anchor_range", "100"}, {"AnchorGuard", "anchor_mode", "1"}},
      {},
      [] {
-         EXPECT_EQ(S.anchor_range, 100);
-         EXPECT_EQ(S.anchor_mode, 2);
+         EXPECT_EQ(testsupport::ByValue(S.anchor_range), 100);
+         EXPECT_EQ(testsupport::ByValue(S.anchor_mode), 2);
      }},
     {"anchor position in degrees",
      {{"AnchorGuard", "anchor_N", "59.5"}, {"AnchorGuard", "anchor_E", "-10.25"}},
      {},
      [] {
-         EXPECT_EQ(S.anchor_N, deg2nrm(59.5));
-         EXPECT_EQ(S.anchor_E, deg2nrm(-10.25));
+         EXPECT_EQ(testsupport::ByValue(S.anchor_N), deg2nrm(59.5));
+         EXPECT_EQ(testsupport::ByValue(S.anchor_E), deg2nrm(-10.25));
      }},
     {"anchor position through a 4-byte float",
      {{"AnchorGuard", "anchor_N", "59.123456789"}},
      {},
-     [] { EXPECT_EQ(S.anchor_N, deg2nrm(static_cast<float>(59.123456789))); }},
+     [] { EXPECT_EQ(testsupport::ByValue(S.anchor_N), deg2nrm(static_cast<float>(59.123456789))); }},
     {"alert sounds never all off",
      {{"Options", "alarm_sound_pc", "0"},
       {"Options", "alarm_sound_monitor", "0"},
@@ -486,12 +487,12 @@ TEST_F(MainIniTest, WrittenKeysAreStoredBackAndReadTheSame)
     // Reading the file back gives the same values.
     const TSetupParameters before = s;
     ASSERT_TRUE(ReadMainIni());
-    EXPECT_EQ(s.ais_active, 3);
+    EXPECT_EQ(testsupport::ByValue(s.ais_active), 3);
     EXPECT_TRUE(s.show_2[21]);
     EXPECT_FALSE(s.show_2[20]);
     EXPECT_DOUBLE_EQ(s.copy_after, before.copy_after);
-    EXPECT_EQ(s.anchor_N, before.anchor_N);
-    EXPECT_EQ(s.anchor_E, before.anchor_E);
+    EXPECT_EQ(testsupport::ByValue(s.anchor_N), testsupport::ByValue(before.anchor_N));
+    EXPECT_EQ(testsupport::ByValue(s.anchor_E), testsupport::ByValue(before.anchor_E));
     EXPECT_EQ(std::memcmp(s.navtex_stations, before.navtex_stations, sizeof s.navtex_stations), 0);
     EXPECT_DOUBLE_EQ(OdometerDistance, 1234.5);
     EXPECT_FALSE(NavtexAreaMask[25]);

@@ -1,5 +1,6 @@
 // The settings record's repairs and forced values at every start.
 #include "app/SettingsRepairs.h"
+#include "devtools/testsupport/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(SettingsRepairsTest, ScreenSizeOutsideFifteenToThirtyTwoBecomesTwenty)
         TSetupParameters s = Record();
         s.screen_size = static_cast<std::int16_t>(c.stored);
         RepairSettingsAtStart(s);
-        EXPECT_EQ(s.screen_size, c.repaired) << c.stored;
+        EXPECT_EQ(testsupport::ByValue(s.screen_size), c.repaired) << c.stored;
     }
 }
 
@@ -49,10 +50,10 @@ TEST(SettingsRepairsTest, ShipDimensionsAndAntennaWithinTheHull)
     s.conn_bow = 35;
     s.gps_stbd1 = 9;
     RepairSettingsAtStart(s);
-    EXPECT_EQ(s.boat_length, 20);
-    EXPECT_EQ(s.boat_width, 5);
-    EXPECT_EQ(s.conn_bow, 20);
-    EXPECT_EQ(s.gps_stbd1, 5);
+    EXPECT_EQ(testsupport::ByValue(s.boat_length), 20);
+    EXPECT_EQ(testsupport::ByValue(s.boat_width), 5);
+    EXPECT_EQ(testsupport::ByValue(s.conn_bow), 20);
+    EXPECT_EQ(testsupport::ByValue(s.gps_stbd1), 5);
 }
 
 TEST(SettingsRepairsTest, DraughtStartsAtItsMaximumAndTheSafetyContourFollows)
@@ -61,9 +62,9 @@ TEST(SettingsRepairsTest, DraughtStartsAtItsMaximumAndTheSafetyContourFollows)
     s.draught_max = 83;
     s.safety = 5;
     RepairSettingsAtStart(s);
-    EXPECT_EQ(s.draught, 83);
-    EXPECT_EQ(s.safety, 8);
-    EXPECT_EQ(s.xfact_value, -1);
+    EXPECT_EQ(testsupport::ByValue(s.draught), 83);
+    EXPECT_EQ(testsupport::ByValue(s.safety), 8);
+    EXPECT_EQ(testsupport::ByValue(s.xfact_value), -1);
 }
 
 TEST(SettingsRepairsTest, StoredDatesOutsideTheirRangeBecomeNineteenEighty)
@@ -75,9 +76,9 @@ TEST(SettingsRepairsTest, StoredDatesOutsideTheirRangeBecomeNineteenEighty)
     TSetupParameters s = Record();
     s.trk_sel_after = 45000.0;
     RepairSettingsAtStart(s);
-    EXPECT_EQ(s.copy_after, 29221.0);
-    EXPECT_EQ(s.obj_sel_from, 29221.0);
-    EXPECT_EQ(s.trk_sel_after, 45000.0);
+    EXPECT_EQ(testsupport::ByValue(s.copy_after), 29221.0);
+    EXPECT_EQ(testsupport::ByValue(s.obj_sel_from), 29221.0);
+    EXPECT_EQ(testsupport::ByValue(s.trk_sel_after), 45000.0);
     EXPECT_EQ(SelectionTimeValues.trackAfter, SelectionTimeValues.trackAfterOverlay);
     EXPECT_GT(SelectionTimeValues.trackAfter, SelectionTimeValues.trackFrom);
 }
@@ -89,14 +90,14 @@ TEST(SettingsRepairsTest, RouteDefaultsFromTheTrackControlValuesWithFloors)
     s.tc_index_std = 0;
     s.tc_turn_std = 3;
     RepairSettingsAtStart(s);
-    EXPECT_EQ(s.wp_spd_std, 120);
-    EXPECT_EQ(s.wp_index_std, 10);
-    EXPECT_EQ(s.wp_turn_std, 30);
+    EXPECT_EQ(testsupport::ByValue(s.wp_spd_std), 120);
+    EXPECT_EQ(testsupport::ByValue(s.wp_index_std), 10);
+    EXPECT_EQ(testsupport::ByValue(s.wp_turn_std), 30);
     EXPECT_TRUE(s.info_lane);
     s = Record();
     RepairSettingsAtStart(s);
-    EXPECT_EQ(s.wp_spd_std, 100);
-    EXPECT_EQ(s.wp_turn_std, 20);
+    EXPECT_EQ(testsupport::ByValue(s.wp_spd_std), 100);
+    EXPECT_EQ(testsupport::ByValue(s.wp_turn_std), 20);
 }
 
 TEST(SettingsRepairsTest, ShipClockOffsetFollowsTheComputersBias)
@@ -108,7 +109,7 @@ TEST(SettingsRepairsTest, ShipClockOffsetFollowsTheComputersBias)
         TSetupParameters s = Record();
         s.time_zone = static_cast<std::int16_t>(c.stored);
         AlignTimeZone(s, c.bias);
-        EXPECT_EQ(s.time_zone, c.expected) << c.stored << " " << c.bias;
+        EXPECT_EQ(testsupport::ByValue(s.time_zone), c.expected) << c.stored << " " << c.bias;
     }
 }
 
@@ -124,12 +125,12 @@ TEST(SettingsRepairsTest, ValuesForcedAtEveryStart)
     s.conning = 3;
     RepairSettingsAtStart(s);
     EXPECT_EQ(s.pres_mode, 0);
-    EXPECT_EQ(s.user_track_id, 0);
+    EXPECT_EQ(testsupport::ByValue(s.user_track_id), 0);
     EXPECT_EQ(s.auto_safe_haz, 1);
-    EXPECT_EQ(s.wol_dist, 4);
+    EXPECT_EQ(testsupport::ByValue(s.wol_dist), 4);
     EXPECT_TRUE(s.ais_alarm_cpa);
     EXPECT_EQ(s.object_mode_char, 51);
-    EXPECT_EQ(s.data_page, 1);
+    EXPECT_EQ(testsupport::ByValue(s.data_page), 1);
     EXPECT_EQ(s.symb_imsge[0], 61);
     EXPECT_EQ(s.symb_imsge[3], 64);
     EXPECT_FLOAT_EQ(MaxRateOfTurn, 7.0f);

@@ -8,6 +8,7 @@
 #include "app/SystemInitialisation.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
+#include "devtools/testsupport/ByValue.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
 #include "overlays/UserObjectLayer.h"
@@ -54,9 +55,17 @@ protected:
 TEST_F(UserObjectWiringTest, AStoredLineIsDrawnOverTheChartAndPickedThere)
 {
     StartUp();
+    // The start-up may ask for a second picture (the view moved) after the first is out; the line's place is
+    // taken from the view, so wait until the drawing thread has nothing left to do and no new picture comes.
     QDeadlineTimer deadline(120000);
-    while (!deadline.hasExpired() && g_map->PublishedCount() == 0)
-        QTest::qWait(50);
+    int published = -1;
+    while (!deadline.hasExpired()) {
+        const int now = g_map->PublishedCount();
+        if (now > 0 && now == published && !g_map->IsDrawing() && !g_map->DrawPending())
+            break;
+        published = now;
+        QTest::qWait(100);
+    }
     ASSERT_GT(g_map->PublishedCount(), 0);
 
     // A line of type 2 across the middle of the chart window.
@@ -125,9 +134,9 @@ TEST_F(UserObjectWiringTest, TimersRecordTheReplayMinuteAndStartTheDaysTrack)
     Form1->iTimers1Timer3(nullptr);
     const std::vector<ReplayRecord> records = ReadReplayFile(ReplayFileName(ProgramFolder, ClockLocalTime));
     ASSERT_GE(records.size(), 2u);
-    EXPECT_EQ(records[0].kind, ReplayKindOwnShip);
-    EXPECT_EQ(records[0].lat, deg2nrm(58.9));
-    EXPECT_EQ(records[1].kind, ReplayKindChart);
+    EXPECT_EQ(testsupport::ByValue(records[0].kind), ReplayKindOwnShip);
+    EXPECT_EQ(testsupport::ByValue(records[0].lat), deg2nrm(58.9));
+    EXPECT_EQ(testsupport::ByValue(records[1].kind), ReplayKindChart);
 
     Form1->iTimers1Timer4(nullptr);
     EXPECT_EQ(SetupParameters.user_track_day, ClockLocalTime.tm_yday);

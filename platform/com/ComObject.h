@@ -45,6 +45,20 @@ template <class I, class... All> constexpr int CountSameIid()
     return ((&I::iid == &All::iid ? 1 : 0) + ...);
 }
 
+template <int N> struct IntConstant {
+};
+
+// CountSameIid when the compiler settles it at compile time, otherwise `unknown`. GCC does not fold the
+// comparison of two distinct objects' addresses once null-pointer checks are instrumented
+// (-fsanitize=undefined); one object compared with itself still folds, so a missing `iid` is still caught.
+template <class I, class... All> constexpr int CountSameIidOr(int unknown)
+{
+    if constexpr (requires { typename IntConstant<CountSameIid<I, All...>()>; })
+        return CountSameIid<I, All...>();
+    else
+        return unknown;
+}
+
 // A listed interface that another listed interface derives from is reached through that one; the object then
 // carries an empty placeholder instead, so the interface is not a second, ambiguous base.
 template <class I> struct ReachedThroughDerived {
@@ -60,8 +74,9 @@ class ComObjectBase : public InterfaceBase<Interfaces, Interfaces...>... {
     static_assert((std::is_base_of_v<IUnknown, Interfaces> && ...),
                   "every listed interface derives from IUnknown");
     // Catches an interface that forgot its own `iid` and so inherited IUnknown's or a listed base's.
-    static_assert(((&Interfaces::iid != &IID_IUnknown) && ...), "a listed interface lacks its own iid");
-    static_assert(((CountSameIid<Interfaces, Interfaces...>() == 1) && ...),
+    static_assert(((CountSameIidOr<Interfaces, IUnknown>(0) == 0) && ...),
+                  "a listed interface lacks its own iid");
+    static_assert(((CountSameIidOr<Interfaces, Interfaces...>(1) == 1) && ...),
                   "two listed interfaces share one iid (a derived interface lacks its own)");
 
 public:

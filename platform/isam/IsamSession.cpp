@@ -97,13 +97,17 @@ sqlite3* OpenConnection(const IsamFileDef& def, bool create)
         return nullptr;
     }
     sqlite3_busy_timeout(db, 5000);
+    bool attached = false;
     {
         Stmt attach(db, "ATTACH DATABASE ? AS ix");
         attach.text(1, IndexPath(def));
-        if (attach.step() != SQLITE_DONE) {
-            sqlite3_close(db);
-            return nullptr;
-        }
+        attached = attach.step() == SQLITE_DONE;
+    }
+    // Closed only once the statement is finalized: with one still open sqlite3_close refuses (SQLITE_BUSY)
+    // and the connection and its file handles would stay open.
+    if (!attached) {
+        sqlite3_close(db);
+        return nullptr;
     }
     if (!Exec(db, "PRAGMA main.journal_mode=WAL; PRAGMA ix.journal_mode=WAL;"
                   "PRAGMA main.synchronous=FULL; PRAGMA ix.synchronous=FULL;")) {

@@ -1,5 +1,6 @@
 // What the set-up program writes is what the display program finds in force at its next start.
 #include "SetupFixture.h"
+#include "devtools/testsupport/ByValue.h"
 
 #include "app/MainIni.h"
 #include "app/MainIniValues.h"
@@ -75,7 +76,7 @@ TEST_F(RoundTripTest, AssignmentsMadeInSetupAreInForceInTheDisplayProgram)
     ASSERT_EQ(LoadSetupParameters(), SettingsFileState::Valid);
     ASSERT_TRUE(ReadMainIni());
     const TSetupParameters& s = SetupParameters;
-    EXPECT_EQ(s.mmsi, 257000001);
+    EXPECT_EQ(testsupport::ByValue(s.mmsi), 257000001);
     EXPECT_EQ(s.sensor_port[0], 1);
     EXPECT_EQ(s.sensor_id[0], 1);
     EXPECT_EQ(s.port_baud[0], 3);
@@ -84,7 +85,7 @@ TEST_F(RoundTripTest, AssignmentsMadeInSetupAreInForceInTheDisplayProgram)
     EXPECT_EQ(s.port_baud[1], 2);
     EXPECT_EQ(s.sensor_port[11], 13);
     EXPECT_STREQ(s.tcp_adr[0], "10.1.2.3");
-    EXPECT_EQ(s.tcp_port[0], 5000);
+    EXPECT_EQ(testsupport::ByValue(s.tcp_port[0]), 5000);
     // The network source is 17 to the set-up program and 19 to the display program.
     EXPECT_EQ(s.sensor_port[12], 19);
     EXPECT_EQ(s.sensor_id[12], 31);
@@ -97,7 +98,7 @@ TEST_F(RoundTripTest, AssignmentsMadeInSetupAreInForceInTheDisplayProgram)
     EXPECT_EQ(s.sensor_port[kSlotTrackControl], 5);
     EXPECT_EQ(s.tc_ap_type, 0);
     EXPECT_TRUE(TrackControlAvailable);
-    EXPECT_EQ(s.port_xmit[2], 0x02);
+    EXPECT_EQ(testsupport::ByValue(s.port_xmit[2]), 0x02);
     EXPECT_EQ(VdrPort, 6);
     for (int p : {1, 2, 3, 4, 5, 13})
         EXPECT_TRUE(s.port_active[p - 1]) << p;

@@ -1,5 +1,6 @@
 // The sensor grid and its editors, driven through the form's controls.
 #include "SetupFixture.h"
+#include "devtools/testsupport/ByValue.h"
 
 #include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
@@ -99,9 +100,9 @@ TEST_F(SensorGridTest, OutputListsFollowTheControlKinds)
     form->PageControl2->setCurrentIndex(1);
     EXPECT_TRUE(form->cklAPB->item(1)->flags() & Qt::ItemIsEnabled);
     EXPECT_FALSE(form->cklAPB->item(5)->flags() & Qt::ItemIsEnabled);
-    EXPECT_EQ(SetupParameters.port_xmit[5], 0);
+    EXPECT_EQ(testsupport::ByValue(SetupParameters.port_xmit[5]), 0);
     form->cklRMC->item(1)->setCheckState(Qt::Checked);
-    EXPECT_EQ(SetupParameters.port_xmit[1], 0x04);
+    EXPECT_EQ(testsupport::ByValue(SetupParameters.port_xmit[1]), 0x04);
 }
 
 TEST_F(SensorGridTest, IpEndpointsUdpAndDuplicates)
@@ -111,13 +112,13 @@ TEST_F(SensorGridTest, IpEndpointsUdpAndDuplicates)
     form->edIpPort->setText(QStringLiteral("4000"));
     form->edTcpIpKeyUp();
     EXPECT_STREQ(SetupParameters.tcp_adr[0], "10.0.0.5");
-    EXPECT_EQ(SetupParameters.tcp_port[0], 4000);
+    EXPECT_EQ(testsupport::ByValue(SetupParameters.tcp_port[0]), 4000);
 
     ChoosePort(4, 14); // COG/SOG 2 on IP2 with the same endpoint
     form->edTcpIp->setText(QStringLiteral("10.0.0.5"));
     form->edIpPort->setText(QStringLiteral("4000"));
     form->edTcpIpKeyUp();
-    EXPECT_EQ(SetupParameters.tcp_port[1], 0);
+    EXPECT_EQ(testsupport::ByValue(SetupParameters.tcp_port[1]), 0);
     EXPECT_EQ(form->edIpPort->text(), QStringLiteral("0"));
 
     form->rbUDP->click();

@@ -1,5 +1,6 @@
 // The set-up program as a whole: single instance, refusal beside the display program, load, timer, save.
 #include "SetupFixture.h"
+#include "devtools/testsupport/ByValue.h"
 
 #include "app/ProgramEntry.h"
 #include "common/Crc32.h"
@@ -23,9 +24,13 @@ protected:
         int argc = 1;
         QTimer poll;
         poll.setInterval(20);
+        // One close only: the application quits after the close, and a poll that still came in between
+        // would run the condition again (and a second close) on a form already closed.
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (SetupForm && (!until || until()))
+            if (SetupForm && (!until || until())) {
+                poll.stop();
                 SetupForm->close();
+            }
         });
         poll.start();
         return SetupWinMain(argc, argv);
@@ -142,8 +147,8 @@ TEST_F(SetupEntryTest, RecordOfTheDisplayProgramGivesNoValidationBoxAndKeepsItsM
     EXPECT_TRUE(boxes.empty());
     TSetupParameters r{};
     ASSERT_EQ(ReadSettingsFile(home.file(QStringLiteral("dta4.res")), r), SettingsFileState::Valid);
-    EXPECT_EQ(r.validity_marker, kRecordValidityMarker);
-    EXPECT_EQ(r.mmsi, 257123456);
+    EXPECT_EQ(testsupport::ByValue(r.validity_marker), kRecordValidityMarker);
+    EXPECT_EQ(testsupport::ByValue(r.mmsi), 257123456);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Loading and saving of dta4.res and Corvana.ini by the set-up program's rules.
 #include "SetupFixture.h"
+#include "devtools/testsupport/ByValue.h"
 
 #include "platform/vcl/IniFile.h"
 
@@ -94,9 +95,9 @@ TEST_F(SetupSettingsTest, SaveFixesAlarmTypeAndUnusedEndpoints)
     Save();
     TSetupParameters r{};
     ASSERT_EQ(ReadSettingsFile(home.file(QStringLiteral("dta4.res")), r), SettingsFileState::Valid);
-    EXPECT_EQ(r.tcp_port[1], 0);
-    EXPECT_EQ(r.tcp_port[2], 2222);
-    EXPECT_EQ(r.alarm_com_type, 2);
+    EXPECT_EQ(testsupport::ByValue(r.tcp_port[1]), 0);
+    EXPECT_EQ(testsupport::ByValue(r.tcp_port[2]), 2222);
+    EXPECT_EQ(testsupport::ByValue(r.alarm_com_type), 2);
     EXPECT_FALSE(r.alr_ack_alarm);
     EXPECT_EQ(r.port_alarm, 3);
     EXPECT_EQ(Ini().ReadInteger("ShipData", "alarm_com_type", -1), 2);
@@ -115,8 +116,8 @@ TEST_F(SetupSettingsTest, DamagedRecordBesideTheIniKeepsOnlyTheExportAddress)
     WriteFile(QStringLiteral("Corvana.ini"), "[Setup]\r\nrelease_ver=0\r\n");
     Load();
     EXPECT_STREQ(SetupParameters.tcp_adr[5], "172.31.3.7");
-    EXPECT_EQ(SetupParameters.mmsi, 0);
-    EXPECT_EQ(SetupParameters.validity_marker, 0);
+    EXPECT_EQ(testsupport::ByValue(SetupParameters.mmsi), 0);
+    EXPECT_EQ(testsupport::ByValue(SetupParameters.validity_marker), 0);
     EXPECT_EQ(boxes.size(), 1u) << "the validation box";
 }
 

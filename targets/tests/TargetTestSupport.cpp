@@ -65,8 +65,9 @@ int Decode(const std::string& payload, int source, char channel)
 
 PayloadBuilder& PayloadBuilder::Add(unsigned long long value, int width)
 {
+    // Wider fields (zero padding) have no bits of `value` above the 64th, and a shift that far is undefined.
     for (int i = width - 1; i >= 0; --i)
-        bits_.push_back((value >> i) & 1 ? '1' : '0');
+        bits_.push_back(i < 64 && ((value >> i) & 1) ? '1' : '0');
     return *this;
 }
 

@@ -1,6 +1,7 @@
 // The recorders on the main window's timers: the one-second tick writes the minute's replay records once
 // an own position is established and never while replaying.
 #include "voyage/RecordingTimers.h"
+#include "devtools/testsupport/ByValue.h"
 
 #include "app/MainWindowState.h"
 #include "app/OwnShipUpdate.h"
@@ -64,9 +65,10 @@ TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfRep
     RecordingSecondTick();
     const std::vector<ReplayRecord> records = Written();
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].kind, ReplayKindOwnShip);
-    EXPECT_EQ(records[1].kind, ReplayKindChart);
-    EXPECT_EQ(records[0].minuteOfDay, ClockLocalTime.tm_hour * 60 + ClockLocalTime.tm_min);
+    EXPECT_EQ(testsupport::ByValue(records[0].kind), ReplayKindOwnShip);
+    EXPECT_EQ(testsupport::ByValue(records[1].kind), ReplayKindChart);
+    EXPECT_EQ(testsupport::ByValue(records[0].minuteOfDay),
+              ClockLocalTime.tm_hour * 60 + ClockLocalTime.tm_min);
     EXPECT_EQ(ReplayMainWindowSource, &MainWindowReplayState);
 
     // The same minute again writes nothing more (unless the clock has just passed into the next one).

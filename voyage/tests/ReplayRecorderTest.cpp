@@ -1,5 +1,6 @@
 // The replay recorder: one minute of records a minute, in the day's file, read back the same.
 #include "voyage/ReplayRecorder.h"
+#include "devtools/testsupport/ByValue.h"
 
 #include "app/ProgramClock.h"
 #include "app/SystemInitialisation.h"
@@ -108,28 +109,29 @@ TEST_F(ReplayRecorderTest, AMinuteWithoutTargetsIsTwoRecordsOrThreeWithTheOffset
     const std::vector<ReplayRecord> records = ReadReplayFile(File());
     ASSERT_EQ(records.size(), 5u);
     const ReplayRecord& own = records[0];
-    EXPECT_EQ(own.minuteOfDay, 14 * 60 + 7);
-    EXPECT_EQ(own.kind, ReplayKindOwnShip);
-    EXPECT_EQ(own.lon, deg2nrm(10.25));
-    EXPECT_EQ(own.lat, deg2nrm(54.5));
-    EXPECT_EQ(own.a, 123);
-    EXPECT_EQ(own.b, 2456);
-    EXPECT_EQ(own.c, 2500);
+    EXPECT_EQ(testsupport::ByValue(own.minuteOfDay), 14 * 60 + 7);
+    EXPECT_EQ(testsupport::ByValue(own.kind), ReplayKindOwnShip);
+    EXPECT_EQ(testsupport::ByValue(own.lon), deg2nrm(10.25));
+    EXPECT_EQ(testsupport::ByValue(own.lat), deg2nrm(54.5));
+    EXPECT_EQ(testsupport::ByValue(own.a), 123);
+    EXPECT_EQ(testsupport::ByValue(own.b), 2456);
+    EXPECT_EQ(testsupport::ByValue(own.c), 2500);
     const ReplayRecord& chart = records[1];
-    EXPECT_EQ(chart.kind, ReplayKindChart);
-    EXPECT_EQ(chart.lon, deg2nrm(10.3));
-    EXPECT_EQ(chart.lat, deg2nrm(54.6));
-    EXPECT_EQ(chart.a, 7);
-    EXPECT_EQ(chart.b, kReplayAuto | kReplayS52 | kReplayGps | kReplayPrimary);
-    EXPECT_EQ(chart.c, 0);
+    EXPECT_EQ(testsupport::ByValue(chart.kind), ReplayKindChart);
+    EXPECT_EQ(testsupport::ByValue(chart.lon), deg2nrm(10.3));
+    EXPECT_EQ(testsupport::ByValue(chart.lat), deg2nrm(54.6));
+    EXPECT_EQ(testsupport::ByValue(chart.a), 7);
+    EXPECT_EQ(testsupport::ByValue(chart.b), kReplayAuto | kReplayS52 | kReplayGps | kReplayPrimary);
+    EXPECT_EQ(testsupport::ByValue(chart.c), 0);
     const ReplayRecord& offset = records[4];
-    EXPECT_EQ(records[3].kind, ReplayKindChart);
-    EXPECT_EQ(offset.kind, ReplayKindOffset);
-    EXPECT_EQ(offset.minuteOfDay, 14 * 60 + 8);
-    EXPECT_EQ(offset.lon, deg2nrm(-0.02f));
-    EXPECT_EQ(offset.lat, deg2nrm(0.01f));
-    EXPECT_EQ(offset.a, records[3].a); // A, B and C of the chart record
-    EXPECT_EQ(offset.b, records[3].b);
+    EXPECT_EQ(testsupport::ByValue(records[3].kind), ReplayKindChart);
+    EXPECT_EQ(testsupport::ByValue(offset.kind), ReplayKindOffset);
+    EXPECT_EQ(testsupport::ByValue(offset.minuteOfDay), 14 * 60 + 8);
+    EXPECT_EQ(testsupport::ByValue(offset.lon), deg2nrm(-0.02f));
+    EXPECT_EQ(testsupport::ByValue(offset.lat), deg2nrm(0.01f));
+    EXPECT_EQ(testsupport::ByValue(offset.a),
+              testsupport::ByValue(records[3].a)); // A, B and C of the chart record
+    EXPECT_EQ(testsupport::ByValue(offset.b), testsupport::ByValue(records[3].b));
 }
 
 TEST_F(ReplayRecorderTest, EveryTargetFollowsInSlotOrderWithItsValues)
@@ -153,14 +155,14 @@ TEST_F(ReplayRecorderTest, EveryTargetFollowsInSlotOrderWithItsValues)
     };
     for (int i = 0; i < 4; ++i) {
         const ReplayRecord& r = records[2 + i];
-        EXPECT_EQ(r.minuteOfDay, 9 * 60 + 15);
-        EXPECT_EQ(r.kind, expected[i].kind);
-        EXPECT_EQ(r.a, expected[i].a) << i;
-        EXPECT_EQ(r.b, expected[i].b) << i;
-        EXPECT_EQ(r.c, expected[i].c) << i;
+        EXPECT_EQ(testsupport::ByValue(r.minuteOfDay), 9 * 60 + 15);
+        EXPECT_EQ(testsupport::ByValue(r.kind), expected[i].kind);
+        EXPECT_EQ(testsupport::ByValue(r.a), expected[i].a) << i;
+        EXPECT_EQ(testsupport::ByValue(r.b), expected[i].b) << i;
+        EXPECT_EQ(testsupport::ByValue(r.c), expected[i].c) << i;
     }
-    EXPECT_EQ(records[5].lon, TargetTable[1999].pos.lon);
-    EXPECT_EQ(records[5].lat, TargetTable[1999].pos.lat);
+    EXPECT_EQ(testsupport::ByValue(records[5].lon), TargetTable[1999].pos.lon);
+    EXPECT_EQ(testsupport::ByValue(records[5].lat), TargetTable[1999].pos.lat);
 }
 
 TEST_F(ReplayRecorderTest, NoPositionWritesNothingAndKeepsTheMinute)

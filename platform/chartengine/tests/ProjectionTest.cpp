@@ -207,7 +207,8 @@ TEST(GeoProjection, LongitudesWrapAroundTheCentre)
         auto p = NewProjection();
         const TGeoProjectionInit s = State(1000000, c.centre, 20.0);
         ASSERT_EQ(p->PutInit(&s), S_OK);
-        const double perDegree = Project(p.Get(), {s.centre.lon + 100 * kDegree, s.centre.lat}).x / 100.0;
+        // 100 degrees east, wrapped across 180 (plain integer addition would overflow there).
+        const double perDegree = Project(p.Get(), {deg2nrm(c.centre + 100.0), s.centre.lat}).x / 100.0;
         for (double lon : c.lons) {
             const GeoPoint g{deg2nrm(lon), s.centre.lat};
             double east = lon - c.centre; // degrees east of the centre, taken the short way

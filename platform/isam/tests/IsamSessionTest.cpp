@@ -175,6 +175,30 @@ TEST_F(IsamSessionTest, DamagedDataFileIsRefusedWithoutHarm)
     EXPECT_EQ(isam.AddRecord(0, &r), kIsamNotOpen);
 }
 
+// A refused open must not leave the connection (and its file handles) behind.
+TEST_F(IsamSessionTest, RefusedDamagedFilesLeaveNoFileOpen)
+{
+    if (!std::filesystem::is_directory("/proc/self/fd"))
+        GTEST_SKIP() << "no /proc/self/fd to count open files";
+    auto openFiles = [] {
+        int n = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+            ++n;
+        return n;
+    };
+    {
+        std::ofstream bad(def.name + ".dat", std::ios::binary);
+        bad << "this is not a database file at all, just some bytes of text";
+    }
+    std::ofstream(def.name + ".idx", std::ios::binary) << "junk";
+    const int before = openFiles();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(isam.OpenIFile(def), kIsamOk);
+        EXPECT_NE(isam.RebuildIFile(def), kIsamOk);
+    }
+    EXPECT_EQ(openFiles(), before);
+}
+
 TEST_F(IsamSessionTest, RecordsAreFoundByEveryKeyInOrderBothWays)
 {
     ASSERT_EQ(isam.CreateIFile(def), kIsamOk);
