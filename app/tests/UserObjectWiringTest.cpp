@@ -55,18 +55,8 @@ protected:
 TEST_F(UserObjectWiringTest, AStoredLineIsDrawnOverTheChartAndPickedThere)
 {
     StartUp();
-    // The start-up may ask for a second picture (the view moved) after the first is out; the line's place is
-    // taken from the view, so wait until the drawing thread has nothing left to do and no new picture comes.
-    QDeadlineTimer deadline(120000);
-    int published = -1;
-    while (!deadline.hasExpired()) {
-        const int now = g_map->PublishedCount();
-        if (now > 0 && now == published && !g_map->IsDrawing() && !g_map->DrawPending())
-            break;
-        published = now;
-        QTest::qWait(100);
-    }
-    ASSERT_GT(g_map->PublishedCount(), 0);
+    // The line's place is taken from the view, which the start-up may move after its first picture.
+    ASSERT_TRUE(WaitForSettledChart());
 
     // A line of type 2 across the middle of the chart window.
     const int cx = Form1->MapPanel->width() / 2;
