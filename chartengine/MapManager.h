@@ -64,7 +64,7 @@ struct symb_palette_t {
     std::int32_t used = 0; // entries in use
 };
 
-class MapManager : public MapManagerLink {
+class MapManager final : public MapManagerLink {
 public:
     MapManager();
     ~MapManager();
