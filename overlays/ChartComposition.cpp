@@ -81,7 +81,9 @@ TRect ChartComposition::RefreshChartScreen(bool newData, const TRect* start)
         }
         copy = PendingRedrawRect.isSet ? Union(previous, PendingRedrawRect.rect) : previous;
     }
-    return copy;
+    // A first element far off the window stores its rectangle unclamped; the copy stays on the window.
+    return {std::max(copy.left, 0), std::max(copy.top, 0), std::min(copy.right, whole.right),
+            std::min(copy.bottom, whole.bottom)};
 }
 
 ChartComposition& MainChartComposition()

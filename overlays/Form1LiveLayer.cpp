@@ -14,6 +14,7 @@
 #include "overlays/OwnShipLayer.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/StaticOverlays.h"
+#include "overlays/UserObjectLayer.h"
 #include "overlays/ViewOverlayContext.h"
 #include "safety/DangerStep.h"
 #include "userdb/TrackRefresh.h"
@@ -38,6 +39,39 @@ bool ownShipLayerReady = false;
 // Minute of the ship's clock when the static layer was last drawn: the mariner's tracks grow by the minute.
 std::uint32_t staticLayerMinute = 0;
 
+// The static layer is made again when there is none of the window's size, when the mariner's objects wait
+// to be drawn again, or on a new minute (their recorded tracks grew).
+bool StaticLayerStale(const QWidget* panel)
+{
+    const ChartComposition& c = MainChartComposition();
+    return !c.HasChartPicture() || c.ChartBitmap().size() != panel->size() || UserObjectLayerInvalid() ||
+           ClockSeconds / 60 != staticLayerMinute;
+}
+
+// The screen picture anew, redrawing the chart picture first when it is stale; returns the rectangle of
+// the window that changed.
+TRect ComposeChartScreen(QWidget* panel, bool newData)
+{
+    ChartComposition& c = MainChartComposition();
+    c.background = DrawingColours.CHGRF;
+    const bool stale = StaticLayerStale(panel);
+    c.Resize(panel->width(), panel->height());
+    if (stale)
+        c.RedrawChart();
+    TRect start;
+    const TRect* open = nullptr;
+    if (newData) {
+        // Own-ship data may have changed: the rectangle starts around the ship (the whole window when the
+        // chart turns with the heading).
+        const TPoint at = c.ApplyPanOffset(OwnShipScreenPoint);
+        start = ChartFollow.dispMode == 2 ? TRect{0, 0, ChartRect.right, ChartRect.bottom}
+                                          : TRect{at.x - 20, at.y - 20, at.x + 40, at.y + 20};
+        if (!(c.panDragActive && ChartFollow.dispMode != 2))
+            open = &start;
+    }
+    return c.RefreshChartScreen(newData, open);
+}
+
 } // namespace
 
 void TForm1::ConnectChartComposition()
@@ -55,8 +89,12 @@ void TForm1::ConnectChartComposition()
         staticLayerMinute = ClockSeconds / 60;
     };
     c.steps.drawLive = [this](QPainter& screen, bool newData) { PaintLiveLayer(screen, newData); };
-    static_cast<ChartPanel*>(MapPanel)->picture = [] {
+    // A paint of a window of a new size, or with a stale static layer, composes first; until the chart view
+    // has a scale the window shows the view's own picture.
+    static_cast<ChartPanel*>(MapPanel)->picture = [this]() -> const QImage* {
         const ChartComposition& m = MainChartComposition();
+        if (StaticLayerStale(MapPanel) && MainViewReady() && g_map->GetScale() != 0.0)
+            ComposeChartScreen(MapPanel, false);
         return m.HasChartPicture() ? &m.ScreenBitmap() : nullptr;
     };
 }
@@ -95,25 +133,7 @@ void TForm1::RefreshChartScreen(bool newData)
     RecordTrackOnChartRefresh();
     if (!MainViewReady() || MapPanel == nullptr || g_map->GetScale() == 0.0)
         return;
-    ChartComposition& c = MainChartComposition();
-    c.background = DrawingColours.CHGRF;
-    c.Resize(MapPanel->width(), MapPanel->height());
-    // The static layer is made again when there is none of this size yet, when a pass of the mariner's
-    // objects asked for it, or on a new minute (their recorded tracks grew).
-    if (!c.HasChartPicture() || UserObjectRedrawReason != 0 || ClockSeconds / 60 != staticLayerMinute)
-        c.RedrawChart();
-    TRect start;
-    const TRect* open = nullptr;
-    if (newData) {
-        // Own-ship data may have changed: the rectangle starts around the ship (the whole window when the
-        // chart turns with the heading).
-        const TPoint at = c.ApplyPanOffset(OwnShipScreenPoint);
-        start = ChartFollow.dispMode == 2 ? TRect{0, 0, ChartRect.right, ChartRect.bottom}
-                                          : TRect{at.x - 20, at.y - 20, at.x + 40, at.y + 20};
-        if (!(c.panDragActive && ChartFollow.dispMode != 2))
-            open = &start;
-    }
-    const TRect copy = c.RefreshChartScreen(newData, open);
+    const TRect copy = ComposeChartScreen(MapPanel, newData);
     MapPanel->update(copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top);
 }
 

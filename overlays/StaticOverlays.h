@@ -10,8 +10,8 @@
 class QPainter;
 
 // Steps of the layer whose subsystems draw them; an empty step draws nothing. They run at their place in
-// the layer's order with the panning flag (a drag in progress leaves the grid, notices, north arrow and
-// depth-unit label out).
+// the layer's order; while the chart is dragged the grid, north arrow and depth-unit label are left out and
+// the notices step is told so (it hides them).
 struct StaticOverlayHooks {
     std::function<void(QPainter&)> lights;         // sector legs, steady rings, light labels
     std::function<void(QPainter&)> targetTrails;   // past positions of the targets
