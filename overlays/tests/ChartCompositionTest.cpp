@@ -114,11 +114,12 @@ TEST_F(ChartCompositionTest, CopiesTheUnionOfThisAndThePreviousRefreshRectangle)
         const TRect* start;
         TRect copy;
     } steps[] = {
-        {{100, 100}, true, nullptr, whole},              // right after a redraw: the whole window
-        {{40, 20}, true, nullptr, {40, 20, 110, 110}},   // previous a, now b
-        {{0, 0}, false, nullptr, b},                     // nothing drawn: b again, erasing what was there
-        {{40, 20}, true, &start, {40, 20, 120, 100}},    // opened at the start rectangle, b added
-        {{100, 100}, true, nullptr, {40, 20, 120, 110}}, // previous start + b, now a
+        {{100, 100}, true, nullptr, whole},                // right after a redraw: the whole window
+        {{40, 20}, true, nullptr, {40, 20, 110, 110}},     // previous a, now b
+        {{0, 0}, false, nullptr, b},                       // nothing drawn: b again, erasing what was there
+        {{40, 20}, true, &start, {40, 20, 120, 100}},      // opened at the start rectangle, b added
+        {{100, 100}, true, nullptr, {40, 20, 120, 110}},   // previous start + b, now a
+        {{500, 400}, true, nullptr, {100, 100, 200, 150}}, // drawn off the window: the copy stays on it
     };
     for (const Step& s : steps) {
         live = s.live;
