@@ -106,14 +106,11 @@ void DrawDoubleCircle(QPainter& canvas, TColor colour, const MarkSizes& m, TPoin
 
 PastTrackDisplay CurrentPastTrackDisplay()
 {
-    // Layout of the track window's bytes: 2 marks, 4 interval (int16), 6 secondary visible, 8 secondary
-    // marks, 10 secondary interval (int16).
+    // Layout of the track window's bytes: 2 marks, 4 interval (int16), 10 secondary interval (int16).
     const std::uint8_t* o = SetupParameters.track_dialog_options;
     PastTrackDisplay d;
     d.timeMarks = o[2] != 0;
     std::memcpy(&d.interval, o + 4, sizeof d.interval);
-    d.secondaryVisible = o[6] != 0;
-    d.secondaryMarks = o[8] != 0;
     std::memcpy(&d.interval2, o + 10, sizeof d.interval2);
     return d;
 }

@@ -28,11 +28,9 @@ struct OwnShipLayerInput {
 
 // The track window's choices for the own ship's past track, kept in the settings record.
 struct PastTrackDisplay {
-    bool timeMarks = false;        // time marks on the primary track
-    std::int16_t interval = 0;     // their interval code
-    bool secondaryVisible = false; // the secondary track is shown
-    bool secondaryMarks = false;   // time marks on the secondary track
-    std::int16_t interval2 = 0;
+    bool timeMarks = false;     // time marks on the primary track
+    std::int16_t interval = 0;  // their interval code
+    std::int16_t interval2 = 0; // interval code of the secondary track's marks
 };
 PastTrackDisplay CurrentPastTrackDisplay();
 
