@@ -58,6 +58,8 @@ TEST_F(UserObjectWiringTest, AStoredLineIsDrawnOverTheChartAndPickedThere)
     while (!deadline.hasExpired() && g_map->PublishedCount() == 0)
         QTest::qWait(50);
     ASSERT_GT(g_map->PublishedCount(), 0);
+    // The view's conversions follow the picture once the GUI thread has taken it up.
+    QTest::qWait(200);
 
     // A line of type 2 across the middle of the chart window.
     const int cx = Form1->MapPanel->width() / 2;
