@@ -142,6 +142,8 @@ TEST_F(LiveTargetsTest, ClosingVesselRaisesShipCpaAndIsDrawnDangerous)
     while (!drawn.hasExpired() && g_map->PublishedCount() == 0)
         QTest::qWait(50);
     ASSERT_GT(g_map->PublishedCount(), 0);
+    // The view's conversions follow the picture once the GUI thread has taken it up.
+    QTest::qWait(200);
 
     // Targets some 150 pixels from the own ship, well inside the window.
     const TRect client{0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()};
