@@ -142,8 +142,15 @@ TEST_F(LiveTargetsTest, ClosingVesselRaisesShipCpaAndIsDrawnDangerous)
     while (!drawn.hasExpired() && g_map->PublishedCount() == 0)
         QTest::qWait(50);
     ASSERT_GT(g_map->PublishedCount(), 0);
-    // The view's conversions follow the picture once the GUI thread has taken it up.
-    QTest::qWait(200);
+    // The view's conversions follow the picture once the GUI thread has taken it up; the start-up may
+    // still bring further pictures (window size, scale), so the scale is measured once they stop coming.
+    for (int quiet = 0, last = -1; quiet < 5 && !drawn.hasExpired();) {
+        Form1->iTimers1Timer1(nullptr);
+        QTest::qWait(100);
+        const int count = g_map->PublishedCount();
+        quiet = count == last ? quiet + 1 : 0;
+        last = count;
+    }
 
     // Targets some 150 pixels from the own ship, well inside the window.
     const TRect client{0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()};
