@@ -38,13 +38,17 @@ bool MainViewReady()
 bool ownShipLayerReady = false;
 // Minute of the ship's clock when the static layer was last drawn: the mariner's tracks grow by the minute.
 std::uint32_t staticLayerMinute = 0;
+// The main view's published picture the chart picture was made from.
+int composedPicture = -1;
 
-// The static layer is made again when there is none of the window's size, when the mariner's objects wait
-// to be drawn again, or on a new minute (their recorded tracks grew).
+// The chart picture is made again when there is none of the window's size, when the view has published a
+// picture since (also one the main cycle does not take up, as the first after start), when the mariner's
+// objects wait to be drawn again, or on a new minute (their recorded tracks grew).
 bool StaticLayerStale(const QWidget* panel)
 {
     const ChartComposition& c = MainChartComposition();
-    return !c.HasChartPicture() || c.ChartBitmap().size() != panel->size() || UserObjectLayerInvalid() ||
+    return !c.HasChartPicture() || c.ChartBitmap().size() != panel->size() ||
+           (MainViewReady() && g_map->PublishedCount() != composedPicture) || UserObjectLayerInvalid() ||
            ClockSeconds / 60 != staticLayerMinute;
 }
 
@@ -78,8 +82,10 @@ void TForm1::ConnectChartComposition()
 {
     ChartComposition& c = MainChartComposition();
     c.steps.paintChart = [](QPainter& chart) {
-        if (MainViewReady())
+        if (MainViewReady()) {
+            composedPicture = g_map->PublishedCount();
             g_map->Paint(&chart);
+        }
     };
     c.steps.drawStatic = [this](QPainter& chart, bool panning) {
         const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
@@ -89,7 +95,7 @@ void TForm1::ConnectChartComposition()
         staticLayerMinute = ClockSeconds / 60;
     };
     c.steps.drawLive = [this](QPainter& screen, bool newData) { PaintLiveLayer(screen, newData); };
-    // A paint of a window of a new size, or with a stale static layer, composes first; until the chart view
+    // A paint of a window of a new size, or with a stale chart picture, composes first; until the chart view
     // has a scale the window shows the view's own picture.
     static_cast<ChartPanel*>(MapPanel)->picture = [this]() -> const QImage* {
         const ChartComposition& m = MainChartComposition();

@@ -1,5 +1,5 @@
-// A started program's chart window: refreshes reuse the static layer of the chart picture, a chart redraw
-// paints it once more, and the window shows the composed picture.
+// A started program's chart window: refreshes reuse the static layer of the chart picture until the view
+// publishes a new picture or a redraw is asked for, and the window shows the composed picture.
 #include "StartupFixture.h"
 #include "app/ChartViews.h"
 #include "app/MainWindowState.h"
@@ -49,7 +49,14 @@ TEST_F(ChartWindowCompositionTest, RefreshesReuseTheStaticLayerUntilTheChartIsRe
     while (!deadline.hasExpired() && g_map->PublishedCount() == 0)
         QTest::qWait(50);
     ASSERT_GT(g_map->PublishedCount(), 0);
-    QTest::qWait(200);
+    // The start-up's pictures (window size, scale) have stopped coming.
+    for (int quiet = 0, last = -1; quiet < 5 && !deadline.hasExpired();) {
+        Form1->iTimers1Timer1(nullptr);
+        QTest::qWait(100);
+        const int count = g_map->PublishedCount();
+        quiet = count == last ? quiet + 1 : 0;
+        last = count;
+    }
 
     // The static layer's first step counts its passes and leaves a mark in the chart picture.
     int staticPasses = 0;
@@ -62,9 +69,12 @@ TEST_F(ChartWindowCompositionTest, RefreshesReuseTheStaticLayerUntilTheChartIsRe
     const int drawn = staticPasses;
     ASSERT_GE(drawn, 1);
 
+    const int pictures = g_map->PublishedCount();
     for (int i = 0; i < 5; ++i)
         Form1->RefreshChartScreen(i % 2 == 0);
-    EXPECT_EQ(staticPasses, drawn) << "refreshes reuse the chart picture";
+    // At most one static pass for each picture the view published meanwhile (none when it published none).
+    EXPECT_LE(staticPasses - drawn, g_map->PublishedCount() - pictures)
+        << "refreshes reuse the chart picture";
 
     // The window shows the screen picture: the chart picture's static mark under the live layer.
     const QImage shown = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
