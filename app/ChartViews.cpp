@@ -3,7 +3,9 @@
 
 #include "chartengine/MapView.h"
 
+#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 MapView* g_map = nullptr;
@@ -16,17 +18,20 @@ ChartPanel::ChartPanel(MapView* const* view, QWidget* parent) : QWidget(parent),
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ChartPanel::paintEvent(QPaintEvent*)
+void ChartPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const QImage* composed = picture ? picture() : nullptr;
+    if (composed && composed->size() == size()) {
+        painter.drawImage(event->rect(), *composed, event->rect());
+        return;
+    }
     MapView* view = view_ ? *view_ : nullptr;
     if (!view || !view->IsInitialized()) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
     view->Paint(&painter);
-    if (paintOver)
-        paintOver(painter);
 }
 
 void ChartPanel::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QImage;
 class QMouseEvent;
 class QPainter;
 
@@ -27,8 +28,9 @@ extern int ViewReleaseCountdown;
 class ChartPanel : public QWidget {
 public:
     explicit ChartPanel(MapView* const* view, QWidget* parent = nullptr);
-    // Drawn over the engine picture on every paint: the live layer of the main window.
-    std::function<void(QPainter&)> paintOver;
+    // The composed picture to show instead of the engine's (the main window's chart window); the engine
+    // picture is shown while there is none of the panel's size.
+    std::function<const QImage*()> picture;
     // The panel's mouse events, handed on as they come (none when empty).
     std::function<void(QMouseEvent*)> mousePress, mouseMove, mouseRelease;
 

@@ -32,7 +32,7 @@ TForm1::TForm1()
     MapPanel = new ChartPanel(&g_map, this);
     MapPanel->setObjectName(QStringLiteral("MapPanel"));
     setCentralWidget(MapPanel);
-    static_cast<ChartPanel*>(MapPanel)->paintOver = [this](QPainter& canvas) { PaintLiveLayer(canvas); };
+    ConnectChartComposition();
     ConnectMapBoxMouse();
     CreateCursorReadouts();
     // The overview and the tool panels are placed by the window layout; until then they stay hidden.

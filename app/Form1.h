@@ -60,8 +60,11 @@ public:
     bool AutoFollowShip(bool headUp);
     void AutoExecute();
 
-    // --- Live layer (overlays/): own ship and past track drawn over the chart picture.
-    void PaintLiveLayer(QPainter& canvas);
+    // --- Chart window (overlays/): the chart picture with the static layer, redrawn with the chart, and the
+    // live layer (own ship, past track, targets) over a copy of it on every refresh.
+    void ConnectChartComposition();
+    void RedrawChart();
+    void PaintLiveLayer(QPainter& canvas, bool newData);
     void RefreshChartScreen(bool newData);
 
     // --- Display preset and chart settings panel (overlays/): the apply countdown, the push of the current

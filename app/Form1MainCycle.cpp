@@ -39,7 +39,7 @@ void TForm1::iTimers1Timer1(QObject*)
     targets.miniView = g_mini;
     targets.updateDangerObjects = TakeLookAheadResults;
     targets.updateAlarmState = [this] { UpdateAlarmState(); };
-    // The panel paints the engine's last picture and the live layer over it on every repaint.
+    // The chart picture is made again after each finished drawing; refreshes put the live layer over it.
     targets.chart.chartClient = [this] {
         return MapPanel ? TRect{0, 0, MapPanel->width(), MapPanel->height()} : TRect{};
     };
@@ -47,10 +47,7 @@ void TForm1::iTimers1Timer1(QObject*)
         const int scheme = SetupParameters.colour_scheme <= 2 ? SetupParameters.colour_scheme : 0;
         ApplyPaletteColoursOfView(scheme, g_map);
     };
-    targets.chart.redrawChart = [this](bool) {
-        if (MapPanel)
-            MapPanel->update();
-    };
+    targets.chart.redrawChart = [this](bool) { RedrawChart(); };
     targets.chart.refreshChartScreen = [this](bool newData) { RefreshChartScreen(newData); };
     targets.chart.moveCursorToCentre = [this] {
         if (MapPanel)

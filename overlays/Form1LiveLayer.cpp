@@ -1,15 +1,24 @@
-// The main window's live layer: own ship, past track and targets over the engine picture of the main view.
+// The main window's chart window: the engine picture with the static layer, made once per chart redraw, and
+// the live layer (past track, targets, look-ahead area, own ship) over a copy of it on every refresh.
+#include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
+#include "app/ProgramClock.h"
 #include "chartengine/MapView.h"
+#include "overlays/ChartComposition.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/LiveTargets.h"
+#include "overlays/LookAheadArea.h"
 #include "overlays/OwnShipLayer.h"
-#include "overlays/RouteLayer.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/StaticOverlays.h"
 #include "overlays/UserObjectLayer.h"
 #include "overlays/ViewOverlayContext.h"
+#include "safety/DangerStep.h"
 #include "userdb/TrackRefresh.h"
+#include "userdb/UserObjectDrawing.h"
 
 #include <QPainter>
 
@@ -25,37 +34,118 @@ bool MainViewReady()
     return g_map != nullptr && g_map->IsInitialized();
 }
 
+// The live rows from the past-track legs on wait for the first own-ship position.
+bool ownShipLayerReady = false;
+// Minute of the ship's clock when the static layer was last drawn: the mariner's tracks grow by the minute.
+std::uint32_t staticLayerMinute = 0;
+// The main view's published picture the chart picture was made from.
+int composedPicture = -1;
+
+// The chart picture is made again when there is none of the window's size, when the view has published a
+// picture since (also one the main cycle does not take up, as the first after start), when the mariner's
+// objects wait to be drawn again, or on a new minute (their recorded tracks grew).
+bool StaticLayerStale(const QWidget* panel)
+{
+    const ChartComposition& c = MainChartComposition();
+    return !c.HasChartPicture() || c.ChartBitmap().size() != panel->size() ||
+           (MainViewReady() && g_map->PublishedCount() != composedPicture) || UserObjectLayerInvalid() ||
+           ClockSeconds / 60 != staticLayerMinute;
+}
+
+// The screen picture anew, redrawing the chart picture first when it is stale; returns the rectangle of
+// the window that changed.
+TRect ComposeChartScreen(QWidget* panel, bool newData)
+{
+    ChartComposition& c = MainChartComposition();
+    c.background = DrawingColours.CHGRF;
+    const bool stale = StaticLayerStale(panel);
+    c.Resize(panel->width(), panel->height());
+    if (stale)
+        c.RedrawChart();
+    TRect start;
+    const TRect* open = nullptr;
+    if (newData) {
+        // Own-ship data may have changed: the rectangle starts around the ship (the whole window when the
+        // chart turns with the heading).
+        const TPoint at = c.ApplyPanOffset(OwnShipScreenPoint);
+        start = ChartFollow.dispMode == 2 ? TRect{0, 0, ChartRect.right, ChartRect.bottom}
+                                          : TRect{at.x - 20, at.y - 20, at.x + 40, at.y + 20};
+        if (!(c.panDragActive && ChartFollow.dispMode != 2))
+            open = &start;
+    }
+    return c.RefreshChartScreen(newData, open);
+}
+
 } // namespace
 
-void TForm1::PaintLiveLayer(QPainter& canvas)
+void TForm1::ConnectChartComposition()
+{
+    ChartComposition& c = MainChartComposition();
+    c.steps.paintChart = [](QPainter& chart) {
+        if (MainViewReady()) {
+            composedPicture = g_map->PublishedCount();
+            g_map->Paint(&chart);
+        }
+    };
+    c.steps.drawStatic = [this](QPainter& chart, bool panning) {
+        const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
+        const OwnShipLayerInput ship = CurrentOwnShip();
+        DrawStaticOverlays(chart, view, g_map->GetScale(), ship.positionValid ? &ship.position : nullptr,
+                           panning);
+        staticLayerMinute = ClockSeconds / 60;
+    };
+    c.steps.drawLive = [this](QPainter& screen, bool newData) { PaintLiveLayer(screen, newData); };
+    // A paint of a window of a new size, or with a stale chart picture, composes first; until the chart view
+    // has a scale the window shows the view's own picture.
+    static_cast<ChartPanel*>(MapPanel)->picture = [this]() -> const QImage* {
+        const ChartComposition& m = MainChartComposition();
+        if (StaticLayerStale(MapPanel) && MainViewReady() && g_map->GetScale() != 0.0)
+            ComposeChartScreen(MapPanel, false);
+        return m.HasChartPicture() ? &m.ScreenBitmap() : nullptr;
+    };
+}
+
+void TForm1::RedrawChart()
 {
     if (!MainViewReady() || MapPanel == nullptr)
         return;
+    ChartComposition& c = MainChartComposition();
+    c.Resize(MapPanel->width(), MapPanel->height());
+    c.RedrawChart();
+}
+
+void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
+{
     const OverlayContext view = MakeOverlayContext(g_map, ClientOf(MapPanel));
     const OwnShipLayerInput ship = CurrentOwnShip();
-    PaintUserObjectLayer(canvas, view, g_map->GetScale());
-    DrawRoutesOnChart(canvas, view);
-    DrawPastTrack(canvas, view, ship.positionValid ? &ship.position : nullptr);
+    QPainter chart(&MainChartComposition().ChartBitmap());
+    // A new track point and its time mark go into the chart picture, where they stay until the next redraw.
+    if (newData && ship.positionValid && RecordPastTrackPoint(view, ship))
+        DrawStoredPointTimeMark(chart, view, ship, false);
+    // The navigation tools, editing aids and markers of the rows between join here.
+    ownShipLayerReady = ownShipLayerReady || ship.positionValid;
+    if (!ownShipLayerReady)
+        return;
+    DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
     PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
+    if (ship.positionValid)
+        DrawLookAheadArea(canvas, view, LookAheadDangers.LookAheadOutline(),
+                          LookAheadDangers.LookAheadDangerCount());
     DrawOwnShip(canvas, view, ship);
 }
 
-void TForm1::RefreshChartScreen(bool)
+void TForm1::RefreshChartScreen(bool newData)
 {
     RecordTrackOnChartRefresh();
-    // The panel paints the last engine picture and this window's live layer over it.
-    if (MapPanel)
-        MapPanel->update();
+    if (!MainViewReady() || MapPanel == nullptr || g_map->GetScale() == 0.0)
+        return;
+    const TRect copy = ComposeChartScreen(MapPanel, newData);
+    MapPanel->update(copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top);
 }
 
 void TForm1::AfterOwnShipUpdate()
 {
     SyncTargetOwnShip(CurrentOwnShip());
-    if (MainViewReady() && MapPanel != nullptr) {
-        const OwnShipLayerInput ship = CurrentOwnShip();
-        if (ship.positionValid)
-            RecordPastTrackPoint(MakeOverlayContext(g_map, ClientOf(MapPanel)), ship);
-    }
     // The chart follows the ship in auto mode; otherwise only the live layer changes.
     if (!AutoFollowShip(FollowHeadUp(ChartFollow)))
         RefreshChartScreen(true);

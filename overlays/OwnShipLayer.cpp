@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 OwnShipDrawnPoints OwnShipDrawn;
 
@@ -25,6 +26,13 @@ constexpr double kMetresPerNm = 1852.0;
 // Anchors of the ring recording; they live for one run.
 TPoint lastRingPoint{-100000, -100000};
 float lastRingCourse = 0.0f;
+
+// Where the last live leg of the track ended (0/0: nowhere yet).
+GeoPoint lastLegPoint;
+
+// Ships further off the window than this draw no live leg.
+constexpr int kLegReachX = 3000;
+constexpr int kLegReachY = 2000;
 
 TRect Around(TPoint p, int d)
 {
@@ -52,12 +60,66 @@ TColor ShipsColour()
     return DrawingColours.SHIPS;
 }
 
+int RingNext()
+{
+    const int next = SetupParameters.secondary_track_count;
+    return next < 0 || next >= kRingSize ? 0 : next;
+}
+
+// The pen of the track's time-mark ticks: the track's own.
+void SetTrackPen(QPainter& canvas)
+{
+    QPen pen(ToQColor(DrawingColours.PSTRK));
+    pen.setWidth(2);
+    canvas.setPen(pen);
+    canvas.setBrush(Qt::NoBrush);
+}
+
+// Pen width and the radii of the two own-ship circles for the view's pixels per metre.
+struct MarkSizes {
+    int k = 0, width = 0, r1 = 0, r2 = 0;
+};
+MarkSizes MarkSizesOf(const OverlayContext& view)
+{
+    MarkSizes m;
+    m.k = static_cast<int>(view.pixelsPerNm / kMetresPerNm) / 1000;
+    m.width = std::max(3, static_cast<int>(m.k * 0.9));
+    m.r1 = std::max(6, static_cast<int>(m.k * 1.5));
+    m.r2 = std::max(12, static_cast<int>(m.k * 3));
+    return m;
+}
+
+void DrawDoubleCircle(QPainter& canvas, TColor colour, const MarkSizes& m, TPoint at)
+{
+    canvas.save();
+    canvas.setBrush(Qt::NoBrush);
+    QPen pen(ToQColor(colour));
+    pen.setWidth(m.width);
+    canvas.setPen(pen);
+    canvas.drawEllipse(QPoint(at.x, at.y), m.r1, m.r1);
+    canvas.drawEllipse(QPoint(at.x, at.y), m.r2, m.r2);
+    canvas.restore();
+    AddToInvalidRect(Around(at, m.r2 + 4));
+}
+
 } // namespace
 
-bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& ship)
+PastTrackDisplay CurrentPastTrackDisplay()
+{
+    // Layout of the track window's bytes: 2 marks, 4 interval (int16), 10 secondary interval (int16).
+    const std::uint8_t* o = SetupParameters.track_dialog_options;
+    PastTrackDisplay d;
+    d.timeMarks = o[2] != 0;
+    std::memcpy(&d.interval, o + 4, sizeof d.interval);
+    std::memcpy(&d.interval2, o + 10, sizeof d.interval2);
+    return d;
+}
+
+bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& ship, bool forced)
 {
     TSetupParameters& p = SetupParameters;
     const bool minuteChanged = ship.minute != p.secondary_track_minute;
+    const bool timeMarks = CurrentPastTrackDisplay().timeMarks;
     double change = std::fabs(lastRingCourse - ship.cog);
     if (change > 180.0)
         change = 360.0 - change;
@@ -66,33 +128,42 @@ bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& s
     const bool hasPosition = ship.position.lon != 0 && ship.position.lat != 0;
     const bool moved =
         std::abs(at.x - lastRingPoint.x) >= threshold || std::abs(at.y - lastRingPoint.y) >= threshold;
-    const bool due = hasPosition && (moved || (minuteChanged && ship.sog > 0.5f));
+    const bool due = hasPosition && (forced || moved || (minuteChanged && (timeMarks || ship.sog > 0.5f)));
     p.secondary_track_minute = static_cast<std::int16_t>(ship.minute);
     if (!due)
         return false;
 
-    int next = p.secondary_track_count;
-    if (next < 0 || next >= kRingSize)
-        next = 0;
+    const int next = RingNext();
     TSecondaryTrackPoint& slot = p.secondary_track[next];
     slot.lon = ship.position.lon;
     slot.lat = ship.position.lat;
     slot.speed = static_cast<std::uint16_t>(std::max(0.0f, ship.sog) * 10.0f);
     slot.course = static_cast<std::uint16_t>(std::max(0.0f, ship.cog) * 10.0f);
     slot.time = static_cast<std::int32_t>(ship.now);
-    p.secondary_track_marks[next] = 0;
+    p.secondary_track_marks[next] = forced ? 1 : 0;
     lastRingPoint = at;
     lastRingCourse = ship.cog;
     p.secondary_track_count = next + 1 >= kRingSize ? 0 : next + 1;
     return true;
 }
 
+void DrawStoredPointTimeMark(QPainter& chart, const OverlayContext& view, const OwnShipLayerInput& ship,
+                             bool forced)
+{
+    const int kind = forced ? 3 : CurrentPastTrackDisplay().timeMarks ? 1 : 0;
+    if (kind == 0)
+        return;
+    const TPoint at = view.Screen(ship.position);
+    chart.save();
+    SetTrackPen(chart);
+    DrawTimeLabel(chart, view, static_cast<int>(ship.cog * 10.0f), kind, ship.now, at.x, at.y);
+    chart.restore();
+}
+
 std::vector<GeoPoint> PastTrackPoints()
 {
     const TSetupParameters& p = SetupParameters;
-    int next = p.secondary_track_count;
-    if (next < 0 || next >= kRingSize)
-        next = 0;
+    const int next = RingNext();
     std::vector<GeoPoint> points;
     for (int i = 0; i < kRingSize; ++i) {
         const TSecondaryTrackPoint& slot = p.secondary_track[(next + i) % kRingSize];
@@ -110,6 +181,7 @@ void ClearPastTrack()
         slot.lat = 0;
     lastRingPoint = {-100000, -100000};
     lastRingCourse = 0.0f;
+    lastLegPoint = {};
 }
 
 void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint* shipNow)
@@ -124,24 +196,64 @@ void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint*
         AddToInvalidRect(
             {std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::max(a.x, b.x) + 2, std::max(a.y, b.y) + 2});
     }
+    if (!CurrentPastTrackDisplay().timeMarks || points.size() < 3)
+        return;
+    // The marks of the ring's own points, oldest first (the appended ship position gets none).
+    const TSetupParameters& p = SetupParameters;
+    canvas.save();
+    SetTrackPen(canvas);
+    for (int i = 0, next = RingNext(); i < kRingSize; ++i) {
+        const int index = (next + i) % kRingSize;
+        const TSecondaryTrackPoint& slot = p.secondary_track[index];
+        if (slot.lat == 0)
+            continue;
+        const TPoint at = view.Screen({slot.lon, slot.lat});
+        DrawTimeLabel(canvas, view, slot.course, p.secondary_track_marks[index] != 0 ? 3 : 1, slot.time, at.x,
+                      at.y);
+    }
+    canvas.restore();
+}
+
+void RestartLiveTrackLegs()
+{
+    const std::vector<GeoPoint> points = PastTrackPoints();
+    lastLegPoint = points.empty() ? GeoPoint{} : points.back();
+}
+
+void DrawLiveTrackLeg(QPainter& screen, QPainter* chart, const OverlayContext& view,
+                      const OwnShipLayerInput& ship, bool newData)
+{
+    if (!ship.positionValid || (ship.position.lon == 0 && ship.position.lat == 0))
+        return;
+    const TPoint to = view.Screen(ship.position);
+    if (std::abs(to.x) > kLegReachX || std::abs(to.y) > kLegReachY)
+        return;
+    if (!(lastLegPoint == GeoPoint{})) {
+        const TPoint from = view.Screen(lastLegPoint);
+        if (newData)
+            AddToInvalidRect({from.x - 2, from.y - 2, from.x + 3, from.y + 3});
+        DrawStyledLine(screen, DrawingColours.PSTRK, 0, 2, from, to);
+        if (chart != nullptr)
+            DrawStyledLine(*chart, DrawingColours.PSTRK, 0, 2, from, to);
+    }
+    lastLegPoint = ship.position;
 }
 
 void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship)
 {
+    const TSetupParameters& p = SetupParameters;
+    const MarkSizes m = MarkSizesOf(view);
+    const GeoPoint& second = ship.secondaryPosition;
+    if (ship.secondaryShown && second.lon != 0 && second.lat != 0 && (p.shipsign || !ship.headingValid))
+        DrawDoubleCircle(canvas, DrawingColours.SYTRK, m, view.Screen(second));
     if (!ship.positionValid || (ship.position.lon == 0 && ship.position.lat == 0))
         return;
     const TPoint at = view.Screen(ship.position);
-    const double pixelsPerMetre = view.pixelsPerNm / kMetresPerNm;
-    const int k = static_cast<int>(pixelsPerMetre) / 1000;
-    const int width = std::max(3, static_cast<int>(k * 0.9));
-    const int r1 = std::max(6, static_cast<int>(k * 1.5));
-    const int r2 = std::max(12, static_cast<int>(k * 3));
-    const TSetupParameters& p = SetupParameters;
 
     canvas.save();
     canvas.setBrush(Qt::NoBrush);
     QPen pen(ToQColor(ShipsColour()));
-    pen.setWidth(width);
+    pen.setWidth(m.width);
     canvas.setPen(pen);
 
     const bool headingData = SensorDataAge[kAgeHeading1] >= 1 || SensorDataAge[kAgeHeading2] >= 1;
@@ -161,12 +273,10 @@ void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLaye
         if (!hull.isEmpty())
             hull << hull.front();
         canvas.drawPolyline(hull);
-    } else if (p.shipsign || !ship.headingValid) {
-        canvas.drawEllipse(QPoint(at.x, at.y), r1, r1);
-        canvas.drawEllipse(QPoint(at.x, at.y), r2, r2);
-        AddToInvalidRect(Around(at, r2 + 4));
     }
     canvas.restore();
+    if (!outline && (p.shipsign || !ship.headingValid))
+        DrawDoubleCircle(canvas, ShipsColour(), m, at);
 
     // Course vector, then the heading and beam lines over it.
     DrawVector(canvas, view, -1, 0, 0, ship.sog, ship.cog, ship.position);

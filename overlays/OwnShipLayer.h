@@ -8,6 +8,7 @@
 
 #include <QPainter>
 
+#include <cstdint>
 #include <ctime>
 #include <vector>
 
@@ -20,7 +21,18 @@ struct OwnShipLayerInput {
     bool headingValid = false;
     std::time_t now = 0; // ship's clock, seconds since 1970
     int minute = 0;      // minute of the hour of now
+    // The secondary position and whether its mark is shown (ship_pos2_show with its sensors reporting).
+    GeoPoint secondaryPosition;
+    bool secondaryShown = false;
 };
+
+// The track window's choices for the own ship's past track, kept in the settings record.
+struct PastTrackDisplay {
+    bool timeMarks = false;     // time marks on the primary track
+    std::int16_t interval = 0;  // their interval code
+    std::int16_t interval2 = 0; // interval code of the secondary track's marks
+};
+PastTrackDisplay CurrentPastTrackDisplay();
 
 // What the last drawing left for other overlays: the end of the course vector and of the heading line.
 struct OwnShipDrawnPoints {
@@ -30,9 +42,15 @@ struct OwnShipDrawnPoints {
 };
 extern OwnShipDrawnPoints OwnShipDrawn;
 
-// Stores a ring point when it is due (see the header comment); the ring lives in the settings record so
-// that it survives a restart. Returns true when a point was stored.
-bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& ship);
+// Stores a ring point when it is due (see the header comment; also on every new minute while time marks
+// are on, and whenever forced by the operator); the ring lives in the settings record so that it survives a
+// restart. Returns true when a point was stored.
+bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& ship, bool forced = false);
+// The time mark of a ring point just stored, at the ship's pixel: every point when forced, else as the
+// primary track's interval says while time marks are on. Drawn into the chart picture, so that it stays
+// until the next chart redraw.
+void DrawStoredPointTimeMark(QPainter& chart, const OverlayContext& view, const OwnShipLayerInput& ship,
+                             bool forced);
 
 // The stored ring points, oldest first.
 std::vector<GeoPoint> PastTrackPoints();
@@ -41,8 +59,17 @@ std::vector<GeoPoint> PastTrackPoints();
 void ClearPastTrack();
 
 // The ring as a line in the past-track colour; with the ship's present position the line runs on from the
-// newest point to it (the leg still being sailed).
+// newest point to it (the leg still being sailed). With time marks on and three points or more, each ring
+// point gets its time mark (every forced point, the others at the interval).
 void DrawPastTrack(QPainter& canvas, const OverlayContext& view, const GeoPoint* shipNow = nullptr);
 
-// The own-ship mark (or hull outline), the course vector and the heading and beam lines.
+// The live leg of the past track: from where the last leg ended to the ship, on the screen picture and,
+// when given, on the chart picture too, so that the track grows there between chart redraws. Far off-screen
+// ships draw nothing. The static layer restarts the legs at the newest ring point.
+void DrawLiveTrackLeg(QPainter& screen, QPainter* chart, const OverlayContext& view,
+                      const OwnShipLayerInput& ship, bool newData);
+void RestartLiveTrackLegs();
+
+// The mark of the secondary position (when shown, even without a valid primary position), the own-ship
+// mark (or hull outline), the course vector and the heading and beam lines.
 void DrawOwnShip(QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship);

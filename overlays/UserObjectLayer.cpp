@@ -31,6 +31,11 @@ void InvalidateUserObjectLayer()
     invalid = true;
 }
 
+bool UserObjectLayerInvalid()
+{
+    return invalid || UserObjectRedrawReason != 0;
+}
+
 void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartScale)
 {
     view.scaleStepIndex = ScaleStepIndex;

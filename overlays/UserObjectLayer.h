@@ -10,3 +10,5 @@ class QPainter;
 void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartScale);
 // The next paint draws the objects again.
 void InvalidateUserObjectLayer();
+// Whether the objects wait to be drawn again (invalidated, or a drawing pass asked for it).
+bool UserObjectLayerInvalid();

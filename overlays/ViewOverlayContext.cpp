@@ -2,11 +2,14 @@
 #include "overlays/ViewOverlayContext.h"
 
 #include "app/OwnShipUpdate.h"
+#include "app/SetupParameters.h"
+#include "app/StartupSteps.h"
 #include "app/TickClock.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/CourseVector.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 
 #include <cmath>
@@ -21,6 +24,10 @@ OverlayContext MakeOverlayContext(MapView* view, const TRect& client)
     c.chartRect = client;
     c.screenPixelsPerMm = kScreenPixelsPerMm;
     c.courseVectorMinutes = CourseVectorMinutes;
+    c.scaleStepIndex = ScaleStepIndex;
+    const PastTrackDisplay track = CurrentPastTrackDisplay();
+    c.primaryTrackMarkInterval = track.interval;
+    c.secondaryTrackMarkInterval = track.interval2;
     if (view == nullptr)
         return c;
     double scale = 0.0, rotation = 0.0;
@@ -61,5 +68,12 @@ OwnShipLayerInput CurrentOwnShip()
     in.headingValid = SensorDataAge[kAgeHeading1] >= 1 || SensorDataAge[kAgeHeading2] >= 1;
     in.now = TickTime;
     in.minute = TickLocalTime.tm_min;
+    // The secondary mark needs both position sensors reporting, or either when dead reckoning is chosen.
+    const int age1 = SensorDataAge[kAgePosition1], age2 = SensorDataAge[kAgePosition2];
+    const bool reporting =
+        PositionSourceChoice == kChoiceDeadRecon ? (age1 >= 0 || age2 >= 0) : (age1 >= 0 && age2 >= 0);
+    in.secondaryPosition = SecondaryShipPosition;
+    in.secondaryShown = SetupParameters.ship_pos2_show && reporting && s.secondaryLatitude != 0.0 &&
+                        s.secondaryLongitude != 0.0;
     return in;
 }

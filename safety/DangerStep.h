@@ -36,6 +36,8 @@ public:
     // The look-ahead area last taken over: starboard abeam, port abeam, port ahead, starboard ahead,
     // starboard abeam.
     const GeoPoint* LookAheadOutline() const { return outline_; }
+    // Dangers the last taken search reported (contour and class counts together).
+    int LookAheadDangerCount() const { return lastContour_ + lastClass_; }
 
 private:
     std::atomic<int> notedContour_{0};

@@ -2,6 +2,7 @@
 #include "sensors/SensorInput.h"
 
 #include "alerts/AlarmManager.h"
+#include "app/MainCycle.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "net450/Iec450Queues.h"
@@ -47,8 +48,11 @@ void ApplyInputResultFlags(int flags)
                 InputHooks.hideDeadReckoningPanel();
         }
     }
-    if (flags & kResultTargetChanged)
+    if (flags & kResultTargetChanged) {
         TargetsChanged = true;
+        // The targets are drawn anew over the unchanged chart picture.
+        ChartScreenRefreshPending = true;
+    }
     if ((flags & kResultHeadingStored) && InitialsLoaded) {
         const MainOutputLinks links = GetMainOutputLinks();
         if (links.tcpClientsPresent && links.tcpClientsPresent())

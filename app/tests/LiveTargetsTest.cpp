@@ -95,6 +95,7 @@ protected:
     // The chart window as shown, after the live layer has been painted.
     static QImage Picture()
     {
+        Form1->RefreshChartScreen(false);
         Form1->MapPanel->repaint();
         return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }

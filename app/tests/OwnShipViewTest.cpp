@@ -137,6 +137,8 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
         QTest::qWait(50);
     ASSERT_GT(g_map->PublishedCount(), 0);
     QTest::qWait(200);
+    // The window shows the picture the main cycle composed: one tick takes up the finished drawing.
+    Form1->iTimers1Timer1(nullptr);
     picture = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage chartOnly(picture.size(), QImage::Format_RGB32);
     {
@@ -195,6 +197,7 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
     EXPECT_NEAR(nrm2deg(OwnShipPosition.lon), ship.lonDeg, 1e-3);
 
     // The own-ship symbol in its palette colour at the pixel of the position, over the new picture.
+    Form1->iTimers1Timer1(nullptr);
     const TPoint ownAt = ScreenOf(OwnShipPosition);
     picture = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("own_ship_followed.png")));

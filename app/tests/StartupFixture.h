@@ -53,15 +53,22 @@ protected:
     }
 
     // Waits until the main view's picture has settled: one is out, the drawing thread has nothing left to
-    // do and no newer picture came for a poll interval. The start-up may move the view after its first
-    // picture, so places taken from the view before then can be stale. False on time-out.
+    // do and no newer picture came for a few polls. The main cycle runs at each poll (tests stop the timers),
+    // since the view's conversions follow a picture once the cycle has taken it up; the start-up may still
+    // move the view after its first picture, so places taken from the view before then can be stale.
+    // False on time-out.
     static bool WaitForSettledChart()
     {
         QDeadlineTimer deadline(120000);
         int published = -1;
+        int quiet = 0;
         while (!deadline.hasExpired()) {
+            if (Form1)
+                Form1->iTimers1Timer1(nullptr);
             const int now = g_map ? g_map->PublishedCount() : 0;
-            if (now > 0 && now == published && !g_map->IsDrawing() && !g_map->DrawPending())
+            const bool idle = now > 0 && now == published && !g_map->IsDrawing() && !g_map->DrawPending();
+            quiet = idle ? quiet + 1 : 0;
+            if (quiet >= 3)
                 return true;
             published = now;
             QTest::qWait(100);

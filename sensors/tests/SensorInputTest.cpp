@@ -1,6 +1,7 @@
 // The readers of the main cycle: serial ports through their byte sources, LAN text inputs and the
 // network receive queues, and what the result flags change.
 #include "sensors/SensorInput.h"
+#include "app/MainCycle.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "devtools/testsupport/TestSupport.h"
@@ -208,6 +209,7 @@ TEST_F(SensorInputTest, ResultFlagsEndDeadReckoningAndRepeatTheHeading)
     EXPECT_TRUE(DeadReckoningActive);
 
     PositionSourceChoice = kChoicePosition2;
+    ChartScreenRefreshPending = false;
     ApplyInputResultFlags(kResultPositionFix | kResultTargetChanged);
     EXPECT_TRUE(LivePositionReceived);
     EXPECT_TRUE(NewFixReceived);
@@ -215,6 +217,7 @@ TEST_F(SensorInputTest, ResultFlagsEndDeadReckoningAndRepeatTheHeading)
     EXPECT_FALSE(DeadReckoningPanelShown);
     EXPECT_EQ(hidden, 1);
     EXPECT_TRUE(TargetsChanged);
+    EXPECT_TRUE(ChartScreenRefreshPending) << "targets are drawn anew at the next tick";
 
     Feed(0, Sentence("HEHDT,12.3,T")); // heading stored, but not loaded and no clients
     InitialsLoaded = true;

@@ -1,0 +1,94 @@
+// A started program's chart window: refreshes reuse the static layer of the chart picture until the view
+// publishes a new picture or a redraw is asked for, and the window shows the composed picture.
+#include "StartupFixture.h"
+#include "app/ChartViews.h"
+#include "app/MainWindowState.h"
+#include "app/OwnShipUpdate.h"
+#include "chartengine/MapView.h"
+#include "devtools/demohome/DemoHome.h"
+#include "overlays/ChartComposition.h"
+#include "overlays/StaticOverlays.h"
+#include "sensors/OwnShipSensorState.h"
+
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+class ChartWindowCompositionTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        OwnShipState = OwnShipSensorState{};
+        ResetOwnShipUpdate();
+        std::string error;
+        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+    }
+    void TearDown() override
+    {
+        StaticOverlaySteps = {};
+        StartupFixture::TearDown();
+    }
+};
+
+TEST_F(ChartWindowCompositionTest, RefreshesReuseTheStaticLayerUntilTheChartIsRedrawn)
+{
+    Form1 = new TForm1();
+    FormsCreated = true;
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    Form1->iTimers1Timer3(nullptr);
+    Form1->iTimers1Timer3(nullptr);
+    Form1->StopTimers(); // the test drives the main cycle itself
+    ASSERT_FALSE(FatalStop);
+    ASSERT_NE(g_map, nullptr);
+    QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired() && g_map->PublishedCount() == 0)
+        QTest::qWait(50);
+    ASSERT_GT(g_map->PublishedCount(), 0);
+    // The start-up's pictures (window size, scale) have stopped coming.
+    for (int quiet = 0, last = -1; quiet < 5 && !deadline.hasExpired();) {
+        Form1->iTimers1Timer1(nullptr);
+        QTest::qWait(100);
+        const int count = g_map->PublishedCount();
+        quiet = count == last ? quiet + 1 : 0;
+        last = count;
+    }
+
+    // The static layer's first step counts its passes and leaves a mark in the chart picture.
+    int staticPasses = 0;
+    StaticOverlaySteps.lights = [&](QPainter& p) {
+        ++staticPasses;
+        p.fillRect(4, 4, 6, 6, QColor(1, 250, 3));
+    };
+    Form1->iTimers1Timer1(nullptr); // takes up the finished drawing, if it has not been taken yet
+    Form1->RedrawChart();
+    const int drawn = staticPasses;
+    ASSERT_GE(drawn, 1);
+
+    const int pictures = g_map->PublishedCount();
+    for (int i = 0; i < 5; ++i)
+        Form1->RefreshChartScreen(i % 2 == 0);
+    // At most one static pass for each picture the view published meanwhile (none when it published none).
+    EXPECT_LE(staticPasses - drawn, g_map->PublishedCount() - pictures)
+        << "refreshes reuse the chart picture";
+
+    // The window shows the screen picture: the chart picture's static mark under the live layer.
+    const QImage shown = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage& screen = MainChartComposition().ScreenBitmap();
+    ASSERT_EQ(shown.size(), screen.size());
+    EXPECT_EQ(shown, screen.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(shown.pixel(6, 6), qRgb(1, 250, 3));
+
+    // A redraw request: the next tick paints the static layer again, and the request is done.
+    ChartRedrawRequest = true;
+    RedrawReason = 55;
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_GE(staticPasses, drawn + 1);
+    EXPECT_FALSE(ChartRedrawRequest);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// The static overlay layer of the chart picture.
+#include "overlays/StaticOverlays.h"
+
+#include "app/MainWindowState.h"
+#include "overlays/OverlayPrimitives.h"
+#include "overlays/OwnShipLayer.h"
+#include "overlays/RouteLayer.h"
+#include "overlays/UserObjectLayer.h"
+
+#include <QPainter>
+
+StaticOverlayHooks StaticOverlaySteps;
+
+namespace {
+
+void Run(const std::function<void(QPainter&)>& step, QPainter& canvas)
+{
+    if (step) {
+        canvas.save();
+        step(canvas);
+        canvas.restore();
+    }
+}
+
+} // namespace
+
+void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double chartScale,
+                        const GeoPoint* shipNow, bool panning)
+{
+    ChartRedrawRequest = false;
+    RedrawReason = 0;
+    InfoLabels.clear();
+    const StaticOverlayHooks& s = StaticOverlaySteps;
+    Run(s.lights, canvas);
+    // Objects are drawn again with the chart: the redraw is what brings their changes on screen.
+    InvalidateUserObjectLayer();
+    PaintUserObjectLayer(canvas, view, chartScale);
+    DrawRoutesOnChart(canvas, view);
+    DrawPastTrack(canvas, view, shipNow);
+    RestartLiveTrackLegs();
+    Run(s.targetTrails, canvas);
+    Run(s.searchAreas, canvas);
+    Run(s.anchorWatch, canvas);
+    Run(s.navtexMarks, canvas);
+    if (!panning)
+        Run(s.northArrow, canvas);
+    Run(s.weatherAreas, canvas);
+    if (!panning)
+        Run(s.latLonGrid, canvas);
+    if (s.notices) {
+        canvas.save();
+        s.notices(canvas, panning);
+        canvas.restore();
+    }
+    if (!panning)
+        Run(s.depthUnitLabel, canvas);
+}
