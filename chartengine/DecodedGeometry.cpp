@@ -123,7 +123,7 @@ void NodeAt(geo_metrics_t::node_t& node, const geo_metrics_t::point_t& p)
     node = {};
     node.x = p.x;
     node.y = p.y;
-    std::memcpy(&node.id, &p, sizeof p);
+    std::memcpy(static_cast<void*>(&node.id), &p, sizeof p);
 }
 
 void ReadEdge(Reader& r, geo_metrics_t::edge_t& edge, std::int32_t layout)

@@ -28,11 +28,6 @@ struct EngineObjects {
     RefPtr<IGeoDatabaseQueryFilter> filter;
 };
 
-std::string Narrow(const std::u16string& s)
-{
-    return std::string(s.begin(), s.end());
-}
-
 bool SameId(const GUID& a, const GUID& b)
 {
     return a == b;

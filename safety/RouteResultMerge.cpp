@@ -13,7 +13,7 @@ namespace {
 GUID Filled(std::uint8_t byte)
 {
     GUID id;
-    std::memset(&id, byte, sizeof id);
+    std::memset(static_cast<void*>(&id), byte, sizeof id);
     return id;
 }
 

@@ -71,7 +71,7 @@ TEST(MapViewProjection, ConversionsWithoutWindowOrOutputs)
     const GeoPoint g{};
     TPoint p;
     EXPECT_FALSE(view.GeoToPoint(&g, &p));
-    std::int32_t lat = 0, lon = 0;
+    std::int32_t lat = 0;
     EXPECT_EQ(view.ScreenToGeo(1, 1, &lat, nullptr), E_POINTER);
     view.UnInit();
 }

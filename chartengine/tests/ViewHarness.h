@@ -104,8 +104,9 @@ public:
         ASSERT_EQ(view.PutInterface(3, set.Get()), S_OK);
         ASSERT_EQ(view.PutInterface(4, library.Get()), S_OK);
         ASSERT_EQ(view.PutInterface(5, library.Get()), S_OK);
-        if (database)
+        if (database) {
             ASSERT_EQ(view.AddDatabase({"Demo", database, nullptr, nullptr, true}), S_OK);
+        }
         ASSERT_EQ(view.Command(11, 1), S_OK);
         view.PutInitialValues(&values);
         view.PutDisplay(values.displayCategory);

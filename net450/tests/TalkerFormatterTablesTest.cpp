@@ -4,6 +4,7 @@
 #include "net450/ReceiverQueueMap.h"
 #include "net450/SensorIecSlots.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST(ReceiverQueueMap, OneQueuePerDistinctSourceSorted)
     std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
     auto set = [](int slot, int port, const char* sfi) {
         SensorIecPort[slot] = port;
-        std::strncpy(SensorIecSfi[slot], sfi, 6);
+        std::snprintf(SensorIecSfi[slot], sizeof SensorIecSfi[slot], "%s", sfi);
     };
     set(0, 60004, "GP0001");
     set(2, 60004, "GP0001");

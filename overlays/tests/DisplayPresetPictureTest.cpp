@@ -498,8 +498,9 @@ TEST_F(PresetPicture, SwitchingPresetsChangesTheNextPicture)
         Variant shades;
         ASSERT_EQ(h.view.GetDisplayParam(3, &shades), S_OK);
         EXPECT_EQ(shades.ToDouble(-1), p.four ? 0.0 : 1.0);
-        if (!previous.isNull())
+        if (!previous.isNull()) {
             EXPECT_GT(Differences(previous, image), 0);
+        }
         previous = image;
     }
 }

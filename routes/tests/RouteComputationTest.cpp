@@ -33,7 +33,7 @@ struct TurnExpect {
 
 LegExpect RhumbLeg(const Waypoint& a, const Waypoint& b)
 {
-    double s12 = 0.0, azi = 0.0, back = 0.0;
+    double s12 = 0.0, azi = 0.0;
     Rhumb::WGS84().Inverse(a.lat, a.lon, b.lat, b.lon, s12, azi);
     if (azi < 0.0)
         azi += 360.0;
@@ -131,7 +131,7 @@ TEST_P(RouteComputationTable, LegsTurnsLengthsAndTimesFollowTheGeodesy)
             break;
         const TurnExpect& here = turns[i];
         const TurnExpect& next = turns[i + 1];
-        double s12 = 0.0, azi = 0.0, back = 0.0;
+        double s12 = 0.0, azi = 0.0;
         const bool flagged = route.wp[i].geometryWarning || route.wp[i + 1].geometryWarning;
         Rhumb::WGS84().Inverse(here.teLat, here.teLon, next.woLat, next.woLon, s12, azi);
         double turnLength = 0.0;

@@ -230,12 +230,13 @@ TEST(RouteCheckWorkerReal, ARouteAcrossShoalLandAndWreckGetsExactlyThoseDangersA
     }
     for (const TDangerObject& d : r.dangers) {
         EXPECT_FALSE(d.isContourResult);
-        if (d.classCode == 129)
+        if (d.classCode == 129) {
             EXPECT_EQ(d.soundingIndices.size(), 1u); // the one sounding shallower than 3 m in the area
-    }
+        }
 
-    // The per-leg map: the straight piece of each leg; the turn area found nothing.
-    ASSERT_EQ(r.legs.size(), 2u);
+        // The per-leg map: the straight piece of each leg; the turn area found nothing.
+        ASSERT_EQ(r.legs.size(), 2u);
+    }
     for (int leg : {0, 1}) {
         ASSERT_EQ(r.legs.count(leg), 1u);
         const auto& pieces = r.legs.at(leg);

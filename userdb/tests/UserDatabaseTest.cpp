@@ -194,8 +194,9 @@ TEST_F(UserDatabaseTest, ExtraPointNumbersRunOutAfter549)
     for (std::uint16_t n = 501; n <= 549; ++n) {
         ObjectPointRecord p = Point(5, n, 0, 0);
         ASSERT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
-        if (n == 510)
+        if (n == 510) {
             EXPECT_EQ(DbObj.NextExtraPointNumber(5), 511);
+        }
     }
     EXPECT_EQ(DbObj.NextExtraPointNumber(5), -1);
 }

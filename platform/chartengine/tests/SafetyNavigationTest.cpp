@@ -117,11 +117,14 @@ TEST_F(SafetyNavigationTest, FindsTheDemoDangersByTheirDepths)
         const std::set<std::int32_t> classes = Classes(found);
         for (std::int32_t code : c.expected)
             EXPECT_TRUE(classes.count(code)) << c.name << ": class " << code << " missing";
-        for (std::int32_t code : {159, 86, 129, 71})
-            if (!c.expected.count(code))
+        for (std::int32_t code : {159, 86, 129, 71}) {
+            if (!c.expected.count(code)) {
                 EXPECT_FALSE(classes.count(code)) << c.name << ": class " << code << " found";
-        if (c.expected.empty())
+            }
+        }
+        if (c.expected.empty()) {
             EXPECT_TRUE(found.empty()) << c.name;
+        }
     }
 }
 

@@ -62,8 +62,9 @@ protected:
         GeoCover__asn_GeoRect(&cover, &area);
         RefPtr<IGeoDatabaseQuery> q;
         EXPECT_EQ((*db_)->CreateQuery(q.Put()), S_OK);
-        if (groups)
+        if (groups) {
             EXPECT_EQ(q->Prepare(groups), S_OK);
+        }
         EXPECT_EQ(q->OpenByScales(&cover, 10000, 12000, kQueryNoUpperScale), S_OK);
         EXPECT_EQ(q->Execute(0), S_OK);
         GeoDrawContext context;
