@@ -1,15 +1,21 @@
 // A chart view on an offscreen window, bound the way the chart manager binds it, with its events recorded.
 #pragma once
 
+#include "chartengine/DatasetFields.h"
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
 #include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/IGeoDataSetIterator.h"
+#include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/SafeArray.h"
 #include "platform/geodesy/cmgbase.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QThread>
 #include <QWidget>
 
@@ -17,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -156,6 +163,42 @@ public:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+    }
+
+    // Binds `db` and centres the view on its first dataset at that cell's compilation scale, then waits until
+    // the first picture is out and the drawing thread is idle. `scale` (optional) takes that scale.
+    void ShowFirstDataset(IGeoDatabase* db, std::uint32_t* scale = nullptr)
+    {
+        RefPtr<IGeoDataSetIterator> it;
+        ASSERT_EQ(db->EnumDataSets(it.Put()), S_OK);
+        GUID key;
+        ASSERT_EQ(it->Next(1, &key, nullptr), S_OK);
+        SAFEARRAY* record = nullptr;
+        ASSERT_EQ(db->GetDataSetInfo(key, &record), S_OK);
+        std::int32_t bounds[4];
+        std::memcpy(bounds, record->data.data(), sizeof bounds);
+        DatasetFields fields;
+        const bool read = fields.Read(record);
+        SafeArrayDestroy(record);
+        ASSERT_TRUE(read);
+        TMapViewInitialValues v;
+        v.centreLon = bounds[0] + (bounds[2] - bounds[0]) / 2;
+        v.centreLat = static_cast<std::int32_t>((static_cast<std::int64_t>(bounds[1]) + bounds[3]) / 2);
+        v.scale = fields.scale;
+        if (scale)
+            *scale = fields.scale;
+        Bind(db, v);
+        ASSERT_TRUE(WaitForPictures(1));
+        WaitUntilIdle();
+    }
+    // The view's current picture painted into an image of the window's size.
+    QImage Picture()
+    {
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        EXPECT_EQ(view.Paint(&painter), 0);
+        painter.end();
+        return image;
     }
 
     QWidget window;
