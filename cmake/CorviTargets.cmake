@@ -1,27 +1,14 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# Precompiled headers: the standard library for every target, Qt for targets that use it.
-function(corvi_use_pch target)
-    if(CORVI_PCH)
-        target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/std_pch.h)
-    endif()
-endfunction()
-
-function(corvi_use_qt_pch target)
-    if(CORVI_PCH)
-        target_precompile_headers(${target} PRIVATE
-            ${CMAKE_SOURCE_DIR}/cmake/pch/std_pch.h
-            ${CMAKE_SOURCE_DIR}/cmake/pch/qt_pch.h)
-    endif()
-endfunction()
-
 # corvi_add_tests(<name> SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
 # GUI tests run headless; every test gets its own CORVI3_HOME through the fixture helpers.
 function(corvi_add_tests name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} corvi_testsupport GTest::gtest GTest::gmock)
-    corvi_use_pch(${name})
+    # Test code is compiled without optimisation: it is most of a cold build's compile time at -O2 and
+    # gains nothing from it; the code under test keeps the build type's optimisation.
+    target_compile_options(${name} PRIVATE -O0)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
@@ -63,7 +50,6 @@ function(corvi_platform_layer layer)
     corvi_folder_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
     add_library(platform_${layer} STATIC ${srcs})
     target_link_libraries(platform_${layer} PUBLIC ${ARG_LIBS})
-    corvi_use_pch(platform_${layer})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(tests)
         corvi_add_tests(platform_${layer}_tests SOURCES ${tests}
