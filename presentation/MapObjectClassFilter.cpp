@@ -1,6 +1,7 @@
 #include "presentation/MapObjectClassFilter.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -13,8 +14,8 @@ struct ClassRun {
 };
 
 constexpr ClassRun kRuns[] = {
-    {1, 163, 0},           {300, 312, 163},     {400, 402, 176},     {500, 504, 179},   {17000, 17018, 184},
-    {17050, 17065, 203},   {53351, 53355, 219}, {53357, 53358, 224}, {54000, 54000, 226},
+    {1, 163, 0},         {300, 312, 163},     {400, 402, 176},     {500, 504, 179},     {17000, 17018, 184},
+    {17050, 17065, 203}, {53351, 53355, 219}, {53357, 53358, 224}, {54000, 54000, 226},
 };
 
 static_assert(kRuns[std::size(kRuns) - 1].position == TMapObjectClassFilter::kClasses - 1);

@@ -19,8 +19,8 @@
 namespace {
 
 // Display parameters the mini map always gets, whatever the preset.
-const std::map<int, double> kFixedParams = {{10, 0}, {14, 1}, {19, 1}, {22, 1}, {34, 0}, {40, 0},
-                                            {41, 0}, {50, 1}, {54, 0}, {55, 0}};
+const std::map<int, double> kFixedParams = {{10, 0}, {14, 1}, {19, 1}, {22, 1}, {34, 0},
+                                            {40, 0}, {41, 0}, {50, 1}, {54, 0}, {55, 0}};
 
 double Param(MapView* view, int id)
 {
