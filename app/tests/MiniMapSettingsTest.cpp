@@ -73,6 +73,8 @@ protected:
         std::string error;
         ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
         DetectSdkVersions();
+        // As at program start, whatever an earlier start-up in this process chose.
+        SelectDisplayPreset(2);
         StandbyModeTicked = false;
         IniFile ini(home.file(QStringLiteral("Corvana.ini")));
         ini.WriteString("MenuSetup", "safety", "10");
@@ -154,9 +156,11 @@ TEST_F(MiniMapSettingsTest, StartUpAndEveryPresetApplicationGiveTheMiniMapItsOwn
     EXPECT_EQ(Param(g_mini, 0), 4.0);
     EXPECT_EQ(Param(g_mini, 2), 25.0);
     EXPECT_EQ(Param(g_mini, 5), 1.0);
+    EXPECT_NE(Param(g_map, 10), Param(g_mini, 10)) << "the main view keeps the preset's value";
+    // The newly current table takes today's date periods, which reach the views a few ticks later.
+    TickUntilApplied();
     EXPECT_EQ(Param(g_mini, 51), CurrentMapConfig->GetFloat(kCfgDateDepStart));
     EXPECT_EQ(Param(g_mini, 52), CurrentMapConfig->GetFloat(kCfgDateDepStop));
-    EXPECT_NE(Param(g_map, 10), Param(g_mini, 10)) << "the main view keeps the preset's value";
 
     // A setting change reaches the mini map through the one-second tick.
     CurrentMapConfig->SetFloat(kCfgDeepContour, 12.0);
