@@ -130,6 +130,7 @@ void TForm1::RunStage2()
             view->SetScreenGeometry(diagonal, SetupParameters.screen_aspect_x,
                                     SetupParameters.screen_aspect_y, ScreenWidth, ScreenHeight);
         g_mini->PutDisplay(0);
+        ApplyMiniMapSettings();
     }
     SplashStatus("System Ready");
 

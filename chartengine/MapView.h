@@ -32,6 +32,7 @@
 
 #include <atomic>
 #include <cfloat>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -314,8 +315,14 @@ public:
     QRgb BackgroundColour() const;
     // Number of pictures published since construction (the drawing thread counts them).
     int PublishedCount() const { return publishedCount_.load(); }
-    // Holds every drawing pass back by this many milliseconds (0 none): a slow chart for the callers' tests.
-    void SetDrawDelay(int milliseconds) { drawDelayMs_ = milliseconds; }
+    // Whether the drawing is done: the owner has heard of the newest picture, it shows the view as it now
+    // stands (state, window size, palette, databases and every closed update bracket) and nothing is being
+    // drawn or waits to be. GUI thread.
+    bool PictureIsCurrent();
+    // Holds every drawing pass, once it has read the view's state, until released (a chart that takes as long
+    // as the callers' tests need); stopping the drawing thread releases it too. DrawingHeld: a pass waits.
+    void HoldDrawing(bool hold);
+    bool DrawingHeld();
 
     // ---- Viewing groups, colour scheme, colour tables and display options ----
     // Copies the tree into the view (under the viewing-group lock, inside an update bracket) when ready.
@@ -472,6 +479,9 @@ private:
     int ScreenHeightPixels() const;
     // Whether a picture matches the view's current state for the client rectangle.
     bool SceneMatchesView(const Scene& scene, const TRect& client) const;
+    // Whether the published picture matches it and was drawn after the last update that asked for a
+    // picture; the caller holds the publish lock.
+    bool PublishedShowsView(const TRect& client) const;
     // The state of a newly published picture, handed to the GUI thread.
     struct PublishedState {
         GeoPoint centre;
@@ -582,7 +592,14 @@ private:
     std::atomic<std::uint8_t> busy_{0};
     std::atomic<std::uint8_t> abort_{0};
     std::atomic<int> publishedCount_{0};
-    std::atomic<int> drawDelayMs_{0};
+    std::atomic<int> announcedCount_{0}; // pictures the owner has heard of (GUI thread)
+    // Counts the closed update brackets that ask for a picture: a picture whose pass started from an
+    // older count may miss what they changed.
+    std::atomic<std::uint32_t> updateGeneration_{0};
+    std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    bool holdDrawing_ = false;
+    bool drawingHeld_ = false;
     std::unique_ptr<CriticalSection> pictureLock_;
     int fillBackground_ = 0;
     int radarOverlay_ = 0;

@@ -16,8 +16,7 @@
 
 #include <QPainter>
 
-#include <chrono>
-#include <thread>
+#include <mutex>
 
 namespace {
 
@@ -72,11 +71,30 @@ bool MapView::StartBKDraw()
     return true;
 }
 
+bool MapView::DrawingHeld()
+{
+    std::lock_guard lock(holdMutex_);
+    return drawingHeld_;
+}
+
+void MapView::HoldDrawing(bool hold)
+{
+    {
+        std::lock_guard lock(holdMutex_);
+        holdDrawing_ = hold;
+    }
+    holdChanged_.notify_all();
+}
+
 bool MapView::StopBKDraw()
 {
     if (!drawThread_)
         return false;
-    running_ = 0;
+    {
+        std::lock_guard lock(holdMutex_);
+        running_ = 0;
+    }
+    holdChanged_.notify_all();
     SignalStart();
     SignalDraw();
     abort_ = 1;
@@ -182,8 +200,8 @@ void MapView::BK_Execute(MapView* view, MapBGDrawThread& self)
 
 void MapView::DrawPass(GeoDrawContext* context, IGeoProjection* projection, IMapViewport* viewport)
 {
-    if (const int delay = drawDelayMs_.load(); delay > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    // Taken before the state: an update closed while the pass reads it makes the picture count as older.
+    const std::uint32_t generation = updateGeneration_.load();
     // Snapshot of the view state, read back as the projection keeps it.
     TGeoProjectionInit record;
     record.scale = scale;
@@ -195,6 +213,12 @@ void MapView::DrawPass(GeoDrawContext* context, IGeoProjection* projection, IMap
     projection->GetInit(&record);
     if (viewport)
         viewport->SetRotation(rotation);
+    {
+        std::unique_lock lock(holdMutex_);
+        drawingHeld_ = holdDrawing_;
+        holdChanged_.wait(lock, [this] { return !holdDrawing_ || !running_; });
+        drawingHeld_ = false;
+    }
 
     TRect client;
     if (!ClientRect(&client))
@@ -210,6 +234,7 @@ void MapView::DrawPass(GeoDrawContext* context, IGeoProjection* projection, IMap
     QImage* image = work_->Prepare(QSize(ScreenWidthPixels(), ScreenHeightPixels()), client, record.centre,
                                    record.scale, rotation, pixelsPerMetreX, palette, databaseCount, &redraw);
     if (image) {
+        work_->generation = generation;
         TRect centred;
         int hw = 0, hh = 0;
         CentredClientRect(this, client, &centred, &hw, &hh);
@@ -229,10 +254,19 @@ void MapView::DrawPass(GeoDrawContext* context, IGeoProjection* projection, IMap
         }
         if (!running_)
             return;
+        // A picture of the current geometry is published even when an update came during the pass, so that
+        // steady updates cannot hold every picture back; it then counts as older and is drawn again.
         if (SceneMatchesView(*work_, client))
             PublishPicture(true);
         TRect again;
-        if (ClientRect(&again) && !SceneMatchesView(*published_, again))
-            SignalDraw();
+        if (publishLock_ && ClientRect(&again)) {
+            bool current = false;
+            {
+                ScopedLock lock(*publishLock_);
+                current = PublishedShowsView(again);
+            }
+            if (!current)
+                SignalDraw();
+        }
     }
 }

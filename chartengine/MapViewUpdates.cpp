@@ -46,7 +46,7 @@ int MapView::EndUpdate(bool noRedraw)
                 manager_->SetUpdateState(1);
         }
     }
-    published_->MarkStale();
+    ++updateGeneration_;
     if (now == 0) {
         TRect client;
         ClientRect(&client); // on the GUI thread: the drawing thread then sees the window's current size
@@ -68,6 +68,22 @@ bool MapView::SceneMatchesView(const Scene& scene, const TRect& client) const
 {
     return scene.IsValid(client, centre, scale, rotation_, pixelsPerMetreX, palette_.get(),
                          static_cast<std::int32_t>(databases_.size()));
+}
+
+bool MapView::PublishedShowsView(const TRect& client) const
+{
+    return SceneMatchesView(*published_, client) && published_->generation == updateGeneration_.load();
+}
+
+bool MapView::PictureIsCurrent()
+{
+    TRect client;
+    if (!publishLock_ || !ClientRect(&client) || IsDrawing() || DrawPending())
+        return false;
+    if (announcedCount_.load() != publishedCount_.load())
+        return false;
+    ScopedLock lock(*publishLock_);
+    return PublishedShowsView(client);
 }
 
 QRgb MapView::BackgroundColour() const
@@ -107,7 +123,12 @@ int MapView::Paint(QPainter* painter)
     if (!painter || !ClientRect(&client))
         return 1;
     if (initialized_ && library_ && pictureProjection_) {
-        if (!busy_ && !SceneMatchesView(*published_, client))
+        bool current = true;
+        if (publishLock_) {
+            ScopedLock lock(*publishLock_);
+            current = PublishedShowsView(client);
+        }
+        if (!busy_ && !current)
             SignalDraw();
         const QImage* image = published_->image.isNull() ? nullptr : &published_->image;
         // A window whose size differs from the published picture waits for the next picture.
@@ -125,6 +146,8 @@ int MapView::Paint(QPainter* painter)
         if (image) {
             QPainter fill(image);
             FillBackground(&fill, &client);
+            // A plain fill, not a drawing: the first real picture replaces it.
+            published_->MarkStale();
         }
     }
     if (image) {
@@ -180,7 +203,7 @@ void MapView::PublishPicture(bool swapAllowed)
         ScopedLock lock(*publishLock_);
         publishing_ = 0;
         TRect client;
-        if (swapAllowed && ClientRect(&client) && !SceneMatchesView(*published_, client)) {
+        if (swapAllowed && ClientRect(&client) && !PublishedShowsView(client)) {
             published_->Swap(*work_);
             publishing_ = 1;
             published = true;
@@ -194,6 +217,7 @@ void MapView::PublishPicture(bool swapAllowed)
         // just before the owner hears of the picture.
         RunOnGuiThread([this, state] {
             AimPictureProjection(state);
+            ++announcedCount_;
             if (callback_)
                 callback_(1, 1, this, 0, "");
             publishing_ = 0;

@@ -109,6 +109,7 @@ void Scene::Swap(Scene& other)
     std::swap(palette, other.palette);
     std::swap(databaseCount, other.databaseCount);
     std::swap(bitsPerPixel, other.bitsPerPixel);
+    std::swap(generation, other.generation);
     state = kScenePublished;
 }
 
@@ -130,4 +131,5 @@ void Scene::Release()
     palette = nullptr;
     databaseCount = 0;
     bitsPerPixel = 0;
+    generation = 0;
 }

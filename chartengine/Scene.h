@@ -42,6 +42,7 @@ struct Scene {
     ScenePalette palette = nullptr;
     std::int32_t databaseCount = 0;
     std::int32_t bitsPerPixel = 0; // 32 once the picture exists
+    std::uint32_t generation = 0;  // the view's update generation the pass that drew it started from
 
     Scene() = default;
     Scene(const Scene&) = delete;

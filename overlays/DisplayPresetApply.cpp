@@ -81,12 +81,38 @@ StdButtonState StdButtonStateFor(const TMapViewingGroup& tree, int preset)
     return state;
 }
 
-void ApplyMiniMapPreset(MapView* mini, const TMapConfig* config)
+void FillMiniMapDisplaySettings(const DisplayPresetInputs& in, TMapDisplaySettings* s)
 {
-    if (!mini || !config)
+    MapView::GetDefaultDisplaySettings(s);
+    const TMapConfig& c = *in.config;
+    s->SetParam(0, c.GetFloat(kCfgShallowContour));
+    s->SetParam(1, in.harbourMode ? in.harbourSafetyContour : in.safetyContour);
+    s->SetParam(2, c.GetFloat(kCfgDeepContour));
+    s->SetParam(5, c.GetBool(kCfgSimplifiedSymbols) ? 1 : 0);
+    s->SetParam(7, in.safetyDepth);
+    for (int id : {10, 34, 40, 41, 54, 55})
+        s->SetParam(id, 0);
+    for (int id : {14, 19, 22, 50})
+        s->SetParam(id, 1);
+    s->SetParam(51, c.GetFloat(kCfgDateDepStart));
+    s->SetParam(52, c.GetFloat(kCfgDateDepStop));
+}
+
+void ApplyMiniMapDisplaySettings(MapView* mini, const DisplayPresetInputs& in)
+{
+    if (!mini || !in.config)
         return;
     mini->BeginUpdate();
-    config->ApplyToView(mini);
+    TMapDisplaySettings settings;
+    FillMiniMapDisplaySettings(in, &settings);
+    mini->PutDisplaySettings(settings);
+    // The overview shows no texts and none of the mariner's own selections, whatever the presets hold.
+    TMapViewingGroup tree;
+    if (mini->GetViewingGroups(&tree)) {
+        tree.SwitchOff(1000, true, false);
+        tree.SwitchOff(2000, true, false);
+        mini->PutViewingGroups(tree);
+    }
     mini->EndUpdate();
 }
 
@@ -98,7 +124,7 @@ bool ApplyDisplayPreset(MapView* main, MapView* mini, const DisplayPresetInputs&
     TMapDisplaySettings settings;
     FillPresetDisplaySettings(in, &settings);
     main->PutDisplaySettings(settings);
-    ApplyMiniMapPreset(mini, in.config);
+    ApplyMiniMapDisplaySettings(mini, in);
 
     main->PutViewingGroups(*in.tree);
     const bool synced = in.config->SyncWithViewingGroups(*in.tree);

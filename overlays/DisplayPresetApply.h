@@ -37,8 +37,13 @@ struct StdButtonState {
 };
 StdButtonState StdButtonStateFor(const TMapViewingGroup& tree, int preset);
 
-// The engine parameters of the table to the mini map, in its own update bracket.
-void ApplyMiniMapPreset(MapView* mini, const TMapConfig* config);
+// The mini map's record from the view's defaults: the contours, depths, symbol style and date period of the
+// table and the safety values; fixed values for the rest (no texts, plain boundaries, no scale-dependent
+// options).
+void FillMiniMapDisplaySettings(const DisplayPresetInputs& in, TMapDisplaySettings* settings);
+// Gives the mini map its record and switches the texts and the mariner's independent selections off in
+// its own viewing groups, in one update bracket. Nothing without a mini view or a table.
+void ApplyMiniMapDisplaySettings(MapView* mini, const DisplayPresetInputs& in);
 
 // Pushes the preset into the main view inside one update bracket (the mini map follows the table inside
 // it); true when the table's synchronisation with the tree changed a setting. Nothing without a main view.

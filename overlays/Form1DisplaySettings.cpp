@@ -10,10 +10,11 @@
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 
-void TForm1::ApplyDisplaySettings()
+namespace {
+
+// The current preset with the settings and the main window's state that the views take with it.
+DisplayPresetInputs CurrentDisplayPresetInputs()
 {
-    if (!g_map || !CurrentMapConfig)
-        return;
     DisplayPresetInputs in;
     in.config = CurrentMapConfig;
     in.tree = &ViewingGroupPresets[CurrentDisplayPreset];
@@ -25,14 +26,24 @@ void TForm1::ApplyDisplaySettings()
     in.harbourSafetyContour = HarbourModeSafetyContour;
     in.presMode = SetupParameters.pres_mode;
     in.scaleStep = ScaleStepIndex;
-    if (ApplyDisplayPreset(g_map, g_mini, in))
+    return in;
+}
+
+} // namespace
+
+void TForm1::ApplyDisplaySettings()
+{
+    if (!g_map || !CurrentMapConfig)
+        return;
+    // The mini map follows inside the main view's bracket.
+    if (ApplyDisplayPreset(g_map, g_mini, CurrentDisplayPresetInputs()))
         ShowChartSettings();
     ShowChartSettings();
 }
 
 void TForm1::ApplyMiniMapSettings()
 {
-    ApplyMiniMapPreset(g_mini, CurrentMapConfig);
+    ApplyMiniMapDisplaySettings(g_mini, CurrentDisplayPresetInputs());
 }
 
 // The one-second timer's part: the countdown that brings setting changes to the view, and "today" of the

@@ -10,7 +10,6 @@
 #include "overlays/StaticOverlays.h"
 #include "sensors/OwnShipSensorState.h"
 
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -45,18 +44,8 @@ TEST_F(ChartWindowCompositionTest, RefreshesReuseTheStaticLayerUntilTheChartIsRe
     Form1->StopTimers(); // the test drives the main cycle itself
     ASSERT_FALSE(FatalStop);
     ASSERT_NE(g_map, nullptr);
-    QDeadlineTimer deadline(120000);
-    while (!deadline.hasExpired() && g_map->PublishedCount() == 0)
-        QTest::qWait(50);
-    ASSERT_GT(g_map->PublishedCount(), 0);
-    // The start-up's pictures (window size, scale) have stopped coming.
-    for (int quiet = 0, last = -1; quiet < 5 && !deadline.hasExpired();) {
-        Form1->iTimers1Timer1(nullptr);
-        QTest::qWait(100);
-        const int count = g_map->PublishedCount();
-        quiet = count == last ? quiet + 1 : 0;
-        last = count;
-    }
+    // The start-up's pictures (window size, scale, automatic mode) are drawn and taken up.
+    ASSERT_TRUE(WaitForSettledChart());
 
     // The static layer's first step counts its passes and leaves a mark in the chart picture.
     int staticPasses = 0;

@@ -22,7 +22,6 @@
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -74,14 +73,10 @@ protected:
     }
     static bool TickUntil(const std::function<bool()>& done)
     {
-        QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired()) {
+        return testsupport::WaitUntil([&] {
             Form1->iTimers1Timer1(nullptr);
-            QTest::qWait(10);
-            if (done())
-                return true;
-        }
-        return false;
+            return done();
+        });
     }
     static const TAlarm* ShipCpaAlert()
     {

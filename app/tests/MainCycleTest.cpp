@@ -9,6 +9,7 @@
 #include "app/SetupParameters.h"
 #include "app/StartupState.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OwnShipSensorState.h"
@@ -17,10 +18,8 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
 
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -84,13 +83,10 @@ protected:
     // Runs ticks until done holds (the bytes cross the pseudo-terminal on their own time).
     static bool TickUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 1000; ++i) {
+        return testsupport::WaitUntil([&] {
             RunMainCycle({});
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+            return done();
+        });
     }
     sensortest::InputState input_;
 };

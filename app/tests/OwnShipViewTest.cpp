@@ -23,9 +23,7 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -70,14 +68,10 @@ protected:
     // Runs main-cycle ticks until done holds.
     static bool TickUntil(const std::function<bool()>& done)
     {
-        QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired()) {
+        return testsupport::WaitUntil([&] {
             Form1->iTimers1Timer1(nullptr);
-            if (done())
-                return true;
-            QTest::qWait(10);
-        }
-        return false;
+            return done();
+        });
     }
     // The main view's requested centre.
     static GeoPoint ViewCentre()
@@ -130,16 +124,10 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
         TickUntil([&] { return std::fabs(nrm2deg(g_map->OwnShipPosition().lat) - ship.latDeg) < 1e-4; }));
     EXPECT_NEAR(nrm2deg(g_map->OwnShipPosition().lon), ship.lonDeg, 1e-3);
 
-    // The chart window: the live layer over the engine picture around the ship's pixel.
-    QImage picture;
-    QDeadlineTimer deadline(120000);
-    while (!deadline.hasExpired() && g_map->PublishedCount() == 0)
-        QTest::qWait(50);
-    ASSERT_GT(g_map->PublishedCount(), 0);
-    QTest::qWait(200);
-    // The window shows the picture the main cycle composed: one tick takes up the finished drawing.
-    Form1->iTimers1Timer1(nullptr);
-    picture = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The chart window: the live layer over the engine picture around the ship's pixel, once the main
+    // cycle has taken up the drawing of the view as it now stands.
+    ASSERT_TRUE(WaitForSettledChart());
+    QImage picture = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage chartOnly(picture.size(), QImage::Format_RGB32);
     {
         QPainter painter(&chartOnly);
@@ -218,35 +206,37 @@ TEST_F(OwnShipViewTest, SensorFixesMoveTheOwnShipOfTheMainView)
 }
 
 // Nothing in the 100 ms cycle waits: with a configured port that never delivers a full sentence and a
-// chart whose every drawing takes longer than a tick, the timer still runs about ten times a second.
-TEST_F(OwnShipViewTest, CycleKeepsItsPaceWithAStalledPortAndASlowChart)
+// chart drawing that does not finish, the timer still runs the cycle again and again.
+TEST_F(OwnShipViewTest, CycleGoesOnWithAStalledPortAndAnUnfinishedDrawing)
 {
     StartUp();
     ASSERT_FALSE(FatalStop);
     ASSERT_NE(g_map, nullptr);
+    ASSERT_TRUE(WaitForSettledChart());
     ASSERT_TRUE(pty.Write(std::string("$GPGGA,1200")));
-    g_map->SetDrawDelay(700);
+    const int published = g_map->PublishedCount();
+    g_map->HoldDrawing(true);
     g_map->Refresh();
+    ASSERT_TRUE(testsupport::WaitUntil([] { return g_map->DrawingHeld(); })) << "a drawing has started";
 
     int ticks = 0;
     Form1->iTimers1->SetHandler(1, [&] {
         ++ticks;
-        Form1->iTimers1Timer1(nullptr);
-    });
-    Form1->iTimers1->SetEnabled(1, true);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3000) {
         // The chart is asked for new pictures all along.
         MainChartImageReady = true;
         ChartRedrawRequest = true;
-        QTest::qWait(50);
-    }
+        Form1->iTimers1Timer1(nullptr);
+    });
+    Form1->iTimers1->SetEnabled(1, true);
+    const bool ran = testsupport::WaitUntil([&] { return ticks >= 30; });
     Form1->iTimers1->SetEnabled(1, false);
-    g_map->SetDrawDelay(0);
-    // Thirty ticks at full pace; a wide band, for a busy machine.
-    EXPECT_GE(ticks, 12);
-    EXPECT_LE(ticks, 40);
+    EXPECT_TRUE(ran) << ticks << " ticks";
+    EXPECT_TRUE(g_map->DrawingHeld()) << "the drawing was still held";
+    EXPECT_EQ(g_map->PublishedCount(), published);
+
+    g_map->HoldDrawing(false);
+    EXPECT_TRUE(WaitForSettledChart()) << "the held drawing is finished and taken up";
+    EXPECT_GT(g_map->PublishedCount(), published);
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "platform/vcl/Timers.h"
 
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
@@ -72,18 +71,9 @@ TEST_F(StartupChartTest, MainViewPublishesTheDemoChartCentredOnTheShip)
     EXPECT_EQ(OwnShipPosition, ship);
 
     // The window settles at its maximised size, the view draws for that size and the panel shows it.
-    QImage picture;
-    QDeadlineTimer deadline(120000);
-    while (!deadline.hasExpired()) {
-        QTest::qWait(50);
-        if (g_map->PublishedCount() == 0)
-            continue;
-        picture = Form1->MapPanel->grab().toImage();
-        if (ColourCount(picture) > 3)
-            break;
-    }
+    ASSERT_TRUE(WaitForSettledChart());
+    const QImage picture = Form1->MapPanel->grab().toImage();
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("startup_main_view.png")));
-    ASSERT_GT(g_map->PublishedCount(), 0);
     EXPECT_GT(ColourCount(picture), 3u) << "the panel shows a chart, not a plain fill";
 
     TPoint at;

@@ -4,14 +4,16 @@
 
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/MainCycle.h"
 #include "app/MainWindowState.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
+#include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
 
-#include <QDeadlineTimer>
 #include <QString>
 #include <QTest>
 
@@ -52,28 +54,24 @@ protected:
         SettingsApplyGuard = -1;
     }
 
-    // Waits until the main view's picture has settled: one is out, the drawing thread has nothing left to
-    // do and no newer picture came for a few polls. The main cycle runs at each poll (tests stop the timers),
-    // since the view's conversions follow a picture once the cycle has taken it up; the start-up may still
-    // move the view after its first picture, so places taken from the view before then can be stale.
-    // False on time-out.
+    // Whether the chart window is settled: the start-up's switch to automatic mode is done, the main view's
+    // newest picture shows the view as it stands, and the main cycle has taken it up with nothing moved
+    // since.
+    static bool ChartSettled()
+    {
+        return g_map != nullptr && g_map->PublishedCount() > 0 && !StartupAutoPending &&
+               g_map->PictureIsCurrent() && !MainChartImageReady && !ChartFollow.recentrePending;
+    }
+    // Runs the main cycle (tests stop the timers) until the chart window is settled: the view's conversions
+    // follow a picture once the cycle has taken it up, and the start-up may still move the view after its
+    // first picture, so places taken from the view before then can be stale. False when it never settles.
     static bool WaitForSettledChart()
     {
-        QDeadlineTimer deadline(120000);
-        int published = -1;
-        int quiet = 0;
-        while (!deadline.hasExpired()) {
+        return testsupport::WaitUntil([] {
             if (Form1)
                 Form1->iTimers1Timer1(nullptr);
-            const int now = g_map ? g_map->PublishedCount() : 0;
-            const bool idle = now > 0 && now == published && !g_map->IsDrawing() && !g_map->DrawPending();
-            quiet = idle ? quiet + 1 : 0;
-            if (quiet >= 3)
-                return true;
-            published = now;
-            QTest::qWait(100);
-        }
-        return false;
+            return ChartSettled();
+        });
     }
 
     testsupport::TempProgramFolder home;

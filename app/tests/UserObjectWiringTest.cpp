@@ -19,7 +19,6 @@
 #include "userdb/UserObjectDrawing.h"
 #include "voyage/ReplayRecorder.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>

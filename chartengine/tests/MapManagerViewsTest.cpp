@@ -6,6 +6,7 @@
 #include "ManagerFixture.h"
 
 #include "devtools/demochart/DemoChartPlaces.h"
+#include "devtools/testsupport/TestSupport.h"
 #include "platform/chartengine/GeoDispParams.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/geodesy/cmgbase.h"
@@ -130,23 +131,15 @@ protected:
 
     void WaitUntilIdle()
     {
-        for (int i = 0; i < 6000; ++i) {
-            QCoreApplication::processEvents();
-            bool busy = false;
+        const bool idle = testsupport::WaitUntil([&] {
             for (auto& v : views_)
-                busy = busy || (v->view && (v->view->IsDrawing() || v->view->DrawPending()));
-            if (!busy) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                QCoreApplication::processEvents();
-                busy = false;
-                for (auto& v : views_)
-                    busy = busy || (v->view && (v->view->IsDrawing() || v->view->DrawPending()));
-                if (!busy)
-                    return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ADD_FAILURE() << "the views did not become idle";
+                if (v->view && (v->view->IsDrawing() || v->view->DrawPending()))
+                    return false;
+            return true;
+        });
+        // A pass queues its announcements before it goes idle.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(idle) << "the views did not become idle";
     }
 
     QImage Picture(ViewOnWindow& v)

@@ -98,6 +98,36 @@ TEST_F(DrawingView, OneNewPicturePerOutermostBracket)
     EXPECT_EQ(y, 300);
 }
 
+TEST_F(DrawingView, AnUpdateClosedDuringAPassGetsAPictureOfItsOwn)
+{
+    EXPECT_TRUE(h.view.PictureIsCurrent());
+    const int before = h.Pictures();
+    h.view.HoldDrawing(true);
+    h.view.Refresh();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return h.view.DrawingHeld(); }));
+    // The pass has read the view's state; a change that keeps the geometry (settings, groups) comes now.
+    h.view.Refresh();
+    h.view.HoldDrawing(false);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return h.view.PictureIsCurrent(); }));
+    EXPECT_EQ(h.Pictures(), before + 2) << "the pass under way published, then one more drew the change";
+    EXPECT_FALSE(h.view.DrawingHeld());
+}
+
+TEST_F(DrawingView, APictureIsCurrentOnlyOnceTheOwnerHeardOfItAndNothingIsLeftToDraw)
+{
+    ASSERT_TRUE(h.view.PictureIsCurrent());
+    h.view.BeginUpdate();
+    const GeoPoint moved = Deg(10.65, 58.895);
+    h.view.SetCentre(&moved);
+    EXPECT_FALSE(h.view.PictureIsCurrent()) << "the picture shows the old centre";
+    h.view.EndUpdate();
+    EXPECT_FALSE(h.view.PictureIsCurrent()) << "a drawing is asked for";
+    const int before = h.Pictures();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return h.view.PublishedCount() > before; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return h.view.PictureIsCurrent(); }));
+    EXPECT_EQ(h.Pictures(), h.view.PublishedCount()) << "the owner heard of every picture";
+}
+
 TEST_F(DrawingView, ChangesWithinOnePassCollapseIntoOneMorePicture)
 {
     const int before = h.Pictures();

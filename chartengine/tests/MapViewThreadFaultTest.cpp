@@ -52,10 +52,8 @@ TEST(MapViewThreadFault, ACrashedPassRestartsTheLoop)
     h.view.SetAttached(true);
     h.view.EndUpdate();
     h.view.EndUpdate();
-    for (int i = 0; i < 6000 && Count(h, "<MapView::BK_Execute> BK_Execute started") < 2; ++i) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return Count(h, "<MapView::BK_Execute> BK_Execute started") >= 2; }));
     h.WaitUntilIdle();
     EXPECT_EQ(Count(h, "<MapView::BK_Execute> CRASHED!!"), 1);
     EXPECT_EQ(Count(h, "<MapView::BK_Execute> BK_Execute started"), 2);

@@ -4,6 +4,7 @@
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
+#include "devtools/testsupport/TestSupport.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/IGeoDataSetIterator.h"
 #include "platform/chartengine/IGeoDatabase.h"
@@ -140,29 +141,18 @@ public:
         return false;
     }
 
-    // Serves the GUI thread until `n` pictures were announced (false when none comes for a long while).
+    // Serves the GUI thread until `n` pictures were announced.
     bool WaitForPictures(int n)
     {
-        for (int i = 0; i < 6000 && Pictures() < n; ++i) {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return Pictures() >= n;
+        return testsupport::WaitUntil([&] { return Pictures() >= n; });
     }
-    // Serves the GUI thread until the drawing thread has nothing left to do.
+    // Serves the GUI thread until the drawing thread has nothing left to do and its announcements are in.
     void WaitUntilIdle()
     {
-        for (int i = 0; i < 6000; ++i) {
-            QCoreApplication::processEvents();
-            if (!view.IsDrawing() && !view.DrawPending()) {
-                // Once more, for the announcements queued by the last pass.
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                QCoreApplication::processEvents();
-                if (!view.IsDrawing() && !view.DrawPending())
-                    return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !view.IsDrawing() && !view.DrawPending(); }))
+            << "the drawing thread did not finish";
+        // A pass queues its announcements before it goes idle.
+        QCoreApplication::processEvents();
     }
 
     // Binds `db` and centres the view on its first dataset at that cell's compilation scale, then waits until

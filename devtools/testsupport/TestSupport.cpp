@@ -1,12 +1,28 @@
 // Test helpers: a private program folder per test and the shared third-party data.
 #include "devtools/testsupport/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cstdlib>
 
 namespace testsupport {
+
+bool WaitUntil(const std::function<bool()>& done, int limitMs)
+{
+    const QDeadlineTimer deadline(limitMs);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2); // the other thread works meanwhile
+    }
+}
 
 TempProgramFolder::TempProgramFolder()
 {

@@ -6,7 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace testsupport {
+
+// Safety limit of a wait for work done on another thread (a drawing, a port, a worker): generous and below
+// the test's own time limit, so that a busy machine only makes the wait longer. Waits end on the work's own
+// event; this limit only turns a hang into a failure.
+constexpr int kWorkWaitMs = 240000;
+
+// Serves the calling thread's events until done() holds, asking it after each round; false when the limit
+// passed first.
+bool WaitUntil(const std::function<bool()>& done, int limitMs = kWorkWaitMs);
 
 // Sets CORVI3_HOME to a fresh temporary folder for the lifetime of the object.
 class TempProgramFolder {

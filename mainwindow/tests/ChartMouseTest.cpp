@@ -27,7 +27,6 @@
 #include <gdal.h>
 #include <ogr_api.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -158,22 +157,12 @@ protected:
         FatalStop = false;
         SettingsApplyGuard = -1;
     }
-    // Until a new picture is published and the window's conversions follow it (its centre in the middle).
+    // Until a newer picture is published that shows the view as it now stands and the window's conversions
+    // follow it.
     static bool WaitForPicture(int before)
     {
-        QDeadlineTimer deadline(120000);
-        while (!deadline.hasExpired()) {
-            QTest::qWait(20);
-            if (g_map->PublishedCount() <= before || g_map->IsDrawing() || g_map->DrawPending())
-                continue;
-            GeoPoint centre = g_map->centre;
-            TPoint at;
-            TRect client;
-            if (g_map->GeoToPoint(&centre, &at) && g_map->ClientRect(&client) &&
-                std::abs(at.x - client.right / 2) <= 2 && std::abs(at.y - client.bottom / 2) <= 2)
-                return true;
-        }
-        return false;
+        return testsupport::WaitUntil(
+            [before] { return g_map->PublishedCount() > before && g_map->PictureIsCurrent(); });
     }
     GeoPoint BuoyPosition() const { return {deg2nrm(buoy_.lon), deg2nrm(buoy_.lat)}; }
     QPoint BuoyPixel() const

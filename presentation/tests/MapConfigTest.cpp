@@ -180,10 +180,10 @@ TEST_F(MapConfigTest, ObjectClassTargetsWriteTheFilter)
     filter.Clear();
     EXPECT_FALSE(CurrentMapConfig->FillObjectClassFilter(&filter));
     EXPECT_FALSE(filter.AnySet());
-    EXPECT_EQ(filter.leading, 0);
-    // A class code outside the table lands on the leading int.
+    EXPECT_EQ(filter.spare, 0);
+    // A class code without a flag lands on the spare slot.
     *filter.FlagAddress(5000) = 7;
-    EXPECT_EQ(filter.leading, 7);
+    EXPECT_EQ(filter.spare, 7);
     *filter.FlagAddress(86) = -1;
     EXPECT_EQ(filter.Get(86), -1);
 }
