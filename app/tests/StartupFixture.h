@@ -50,6 +50,7 @@ protected:
         InitialsLoaded = false;
         FatalStop = false;
         SettingsApplyGuard = -1;
+        ExitInProgress = false;
     }
 
     // Waits until the main view's picture has settled: one is out, the drawing thread has nothing left to
