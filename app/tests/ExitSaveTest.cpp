@@ -29,6 +29,11 @@ protected:
         StartupFixture::SetUp();
         std::string error;
         ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        // The ship's MMSI, as the set-up program records it; without one nothing is ever saved.
+        TSetupParameters record{};
+        ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
+        record.mmsi = 257123450;
+        ASSERT_TRUE(WriteSettingsFile(File("dta4.res"), record));
     }
     void TearDown() override
     {
@@ -72,7 +77,7 @@ TEST_F(ExitSaveTest, ClosingTheMainWindowSavesTheSettingsChangedWhileRunning)
     StartOnTimers();
     const ino_t recordBefore = Inode("dta4.res");
     const ino_t iniBefore = Inode("Corvana.ini");
-    ASSERT_NE(SetupParameters.mmsi, kNoRecordMmsi) << "the demo record has a ship";
+    ASSERT_EQ(SetupParameters.mmsi, 257123450);
     SetupParameters.draught = SetupParameters.draught == 87 ? 88 : 87;
     const int draught = SetupParameters.draught;
 
@@ -108,6 +113,22 @@ TEST_F(ExitSaveTest, AnExitBeforeTheSettingsAreLoadedWritesNothing)
     Form1->close();
     EXPECT_FALSE(InitialsLoaded);
     EXPECT_EQ(Bytes("dta4.res"), record);
+    EXPECT_EQ(Bytes("Corvana.ini"), ini);
+}
+
+TEST_F(ExitSaveTest, AnExitWithoutAShipsMmsiWritesNothing)
+{
+    TSetupParameters record{};
+    ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
+    record.mmsi = kNoRecordMmsi;
+    ASSERT_TRUE(WriteSettingsFile(File("dta4.res"), record));
+    const std::string bytes = Bytes("dta4.res");
+    const std::string ini = Bytes("Corvana.ini");
+    StartOnTimers();
+    SetupParameters.draught = SetupParameters.draught + 1;
+    Form1->close();
+    EXPECT_TRUE(ExitInProgress);
+    EXPECT_EQ(Bytes("dta4.res"), bytes);
     EXPECT_EQ(Bytes("Corvana.ini"), ini);
 }
 
