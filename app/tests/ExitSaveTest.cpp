@@ -6,6 +6,7 @@
 #include "app/SaveSettings.h"
 #include "app/SetupParametersFile.h"
 #include "devtools/demohome/DemoHome.h"
+#include "overlays/ChartFollowing.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/AtomicFile.h"
@@ -39,6 +40,8 @@ protected:
     {
         OwnShipState = OwnShipSensorState{};
         StartupFixture::TearDown();
+        // The running main cycle switched chart following on; the next program starts without it.
+        ChartFollow = ChartFollowState{};
     }
     // Starts the program on its own timers: the show event starts the one-second timer, which runs the
     // staged start-up; nothing here calls a handler.

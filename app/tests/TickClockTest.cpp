@@ -7,6 +7,7 @@
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "overlays/ChartFollowing.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Timers.h"
@@ -52,6 +53,8 @@ protected:
     {
         SetTickClockSource({});
         StartupFixture::TearDown();
+        // The running main cycle switched chart following on; the next program starts without it.
+        ChartFollow = ChartFollowState{};
         CloseComPorts();
         ResetTargetTable();
     }
