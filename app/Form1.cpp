@@ -68,8 +68,10 @@ TForm1::TForm1()
     iTimers1->SetInterval(4, 10000);
     iTimers1->SetInterval(5, 5000);
     iTimers1->SetHandler(1, [this] { RunTimerHandler([this] { iTimers1Timer1(nullptr); }); });
+    iTimers1->SetHandler(2, [this] { RunTimerHandler([this] { iTimers1Timer2(nullptr); }); });
     iTimers1->SetHandler(3, [this] { RunTimerHandler([this] { iTimers1Timer3(nullptr); }); });
     iTimers1->SetHandler(4, [this] { RunTimerHandler([this] { iTimers1Timer4(nullptr); }); });
+    iTimers1->SetHandler(5, [this] { RunTimerHandler([this] { iTimers1Timer5(nullptr); }); });
     iThreadTimers1 = new TiTimers(2, this);
     iThreadTimers1->SetInterval(1, 20);
     iThreadTimers1->SetInterval(2, 200);
@@ -121,6 +123,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    FormClose();
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         QCoreApplication::quit();

@@ -33,6 +33,16 @@ public:
     TiTimers* iTimers1 = nullptr;       // 1: 100 ms, 2: 200 ms, 3: 1 s, 4: 10 s, 5: 5 s
     TiTimers* iThreadTimers1 = nullptr; // 1: 20 ms, 2: 200 ms
 
+    // --- 200 ms and 5 s timers (app/): depth samples, the six-minute depth history (oldest first, a
+    // five-second average each), tool windows kept in the chart area (overlays/).
+    void iTimers1Timer2(QObject* sender);
+    void iTimers1Timer5(QObject* sender);
+    void KeepFormInChartArea(QWidget* window);
+    static constexpr int kDepthHistorySize = 73;
+    double DepthSampleSum = 0.0;
+    int DepthSampleCount = 0;
+    double DepthHistory[kDepthHistorySize] = {};
+
     // --- Managers and chart views (app/): their creation, the chart databases opened at start.
     void CreateManagers();
     void CreateAlarmManager();
@@ -101,6 +111,8 @@ public:
 
     // --- Main window commands (mainwindow/).
     void ExitExecute(QObject* sender);
+    // The close of the window: the exit command without questions.
+    void FormClose();
 
     // --- Chart window mouse and the cursor action (mainwindow/): the chart paint box's mouse events and
     // the one action on the chart at a point (button 0 left, 1 right, 2 middle).
@@ -124,7 +136,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Closing the main window ends the application's run.
+    // Closing the main window runs the exit command and ends the application's run.
     void closeEvent(QCloseEvent* event) override;
 
 private:

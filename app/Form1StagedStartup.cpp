@@ -11,6 +11,7 @@
 #include "app/StartupState.h"
 #include "app/StartupSteps.h"
 #include "app/SystemInitialisation.h"
+#include "app/TickClock.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "overlays/LiveTargets.h"
@@ -59,6 +60,7 @@ void TForm1::iTimers1Timer3(QObject*)
         RunStage3();
     }
     // The steady part of the tick; its other steps join here as they are built.
+    StepTickClock();
     ReleaseViewsWhenDue();
     DisplaySettingsTick();
     CountDownSensorDataAges();

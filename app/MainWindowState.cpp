@@ -2,13 +2,13 @@
 #include "app/MainWindowState.h"
 
 bool InitialsLoaded = false;
+bool ExitInProgress = false;
 bool LivePositionReceived = false;
 bool DeadReckoningActive = false;
 bool DeadReckoningPanelShown = false;
 bool NewFixReceived = false;
 bool TargetsChanged = false;
 int ObjectRedrawCountdown = 0;
-long long NowSeconds = 0;
 bool PositioningRunning = false;
 bool ChartRedrawRequest = false;
 int RedrawReason = 0;

@@ -3,6 +3,8 @@
 
 // The start-up has loaded its initial settings (set once by the staged start-up).
 extern bool InitialsLoaded;
+// An exit has begun; every later exit request returns at once.
+extern bool ExitInProgress;
 // A position fix has arrived since start; dead reckoning cannot be started from the keyboard then.
 extern bool LivePositionReceived;
 // Dead reckoning started from the keyboard runs.
@@ -15,8 +17,6 @@ extern bool NewFixReceived;
 extern bool TargetsChanged;
 // Seconds until the chart is redrawn after received user-object sentences (0 none).
 extern int ObjectRedrawCountdown;
-// Present time of the computer's clock, seconds since 1970; kept current by the one-second tick.
-extern long long NowSeconds;
 // A position source has been selected since start (set by the main cycle).
 extern bool PositioningRunning;
 // The chart and its overlays are redrawn at the next main-cycle tick; the overlay painting clears it.

@@ -95,7 +95,7 @@ void InitialiseSystem()
     // The chart engine's components, created by class identifier from here on.
     RegisterChartEngineClasses();
     RegisterInstalledDatabasesClass();
-    SetTickClock(std::time(nullptr));
+    StepTickClock();
     CheckScreen();
     CreateDataFolders();
     ResetTargetTable();

@@ -1,8 +1,10 @@
-// The clock of the current one-second tick, read by the other timers for their hour and minute steps.
+// The clock of the current one-second tick: the program's one clock, read by the other timers for their
+// hour and minute steps, by the recorders and by the target table.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 
 // Seconds since 1970-01-01 of the current tick.
 extern std::int32_t TickTime;
@@ -11,3 +13,8 @@ extern std::tm TickLocalTime;
 
 // Sets both to `now` (seconds since 1970).
 void SetTickClock(std::time_t now);
+
+// Where the clock step reads the time; empty: the PC clock.
+void SetTickClockSource(std::function<std::time_t()> source);
+// The clock step of the one-second tick (and of the initialisation): both values from the source.
+void StepTickClock();

@@ -1,7 +1,7 @@
 // The mariner's objects over the chart: one redraw of every pass with a day's track (a point a minute),
 // routes and lines, and a cursor pick over the same objects.
-#include "app/ProgramClock.h"
 #include "app/SetupParameters.h"
+#include "app/TickClock.h"
 #include "platform/geodesy/cmgbase.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -47,7 +47,7 @@ void Store(std::uint16_t kind, std::int32_t id, std::uint16_t type, int points, 
     r.firstLat = r.lastLat = DegreesToFileUnits(lat0);
     r.firstLon = r.lastLon = DegreesToFileUnits(10.01);
     r.type = type;
-    r.time = ClockSeconds;
+    r.time = TickTime;
     UserIsam.AddRecord(kObjectFile, &r);
     for (int n = 1; n <= points; ++n) {
         ObjectPointRecord p{};
@@ -55,7 +55,7 @@ void Store(std::uint16_t kind, std::int32_t id, std::uint16_t type, int points, 
         p.number = static_cast<std::uint16_t>(n);
         p.lat = DegreesToFileUnits(lat0 + 0.1 * std::sin(n / 50.0));
         p.lon = DegreesToFileUnits(10.01 + n * 0.0006);
-        p.time = ClockSeconds + n * 60;
+        p.time = TickTime + n * 60;
         UserIsam.AddRecord(kPointFile, &p);
     }
 }
@@ -73,7 +73,7 @@ void SetUpObjects()
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     SetUserDatabaseFileNames(home.string());
-    RefreshProgramClock(1'780'000'000);
+    SetTickClock(1'780'000'000);
     OpenUserDatabase();
     Store(kObjTrack, 1001, 1, 1440, 54.8);
     for (int i = 0; i < 10; ++i)

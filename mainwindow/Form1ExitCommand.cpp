@@ -1,19 +1,37 @@
-// The main window's exit command.
+// The main window's exit command and the close of the window, which runs it.
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
-#include "platform/win/ProgramFolder.h"
-#include "presentation/DisplayPresets.h"
-#include "senc/SdkVersions.h"
+#include "app/SaveSettings.h"
+#include "app/SystemInitialisation.h"
+#include "platform/vcl/Timers.h"
+#include "sensors/OutputThreads.h"
 #include "userdb/TDbObj.h"
 
-// Saving the settings, closing the devices and switching the computer off join here as they are built;
-// until then the command stops the timers and closes the main window, which ends the program.
+#include <chrono>
+#include <thread>
+
+// The operator's exit (a sender), the close of the window and a fatal message's end (none) all save the
+// settings, silence the alerts, close the track and release the devices, then close the window, which
+// ends the program. Switching the computer off is not part of this system.
 void TForm1::ExitExecute(QObject*)
 {
-    StopTimers();
+    if (ExitInProgress)
+        return;
+    SaveSettings(true);
+    SetAudibleAlarmState(false, false);
     if (InitialsLoaded)
         DbObj.SaveTrackEnd();
-    if (ChartKitVersion >= 502)
-        SaveDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
+    ExitInProgress = true;
+    StopTimers();
+    iThreadTimers1->SetEnabled(1, false);
+    // The output threads get time to send the silenced alerts before their ports close.
+    if (InitialsLoaded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    CloseDevicesAndDatabase();
     close();
+}
+
+void TForm1::FormClose()
+{
+    ExitExecute(nullptr);
 }

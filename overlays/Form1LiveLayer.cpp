@@ -5,7 +5,7 @@
 #include "app/Form1.h"
 #include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
-#include "app/ProgramClock.h"
+#include "app/TickClock.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartFollowing.h"
@@ -37,7 +37,7 @@ bool MainViewReady()
 // The live rows from the past-track legs on wait for the first own-ship position.
 bool ownShipLayerReady = false;
 // Minute of the ship's clock when the static layer was last drawn: the mariner's tracks grow by the minute.
-std::uint32_t staticLayerMinute = 0;
+std::int32_t staticLayerMinute = 0;
 // The main view's published picture the chart picture was made from.
 int composedPicture = -1;
 
@@ -49,7 +49,7 @@ bool StaticLayerStale(const QWidget* panel)
     const ChartComposition& c = MainChartComposition();
     return !c.HasChartPicture() || c.ChartBitmap().size() != panel->size() ||
            (MainViewReady() && g_map->PublishedCount() != composedPicture) || UserObjectLayerInvalid() ||
-           ClockSeconds / 60 != staticLayerMinute;
+           TickTime / 60 != staticLayerMinute;
 }
 
 // The screen picture anew, redrawing the chart picture first when it is stale; returns the rectangle of
@@ -92,7 +92,7 @@ void TForm1::ConnectChartComposition()
         const OwnShipLayerInput ship = CurrentOwnShip();
         DrawStaticOverlays(chart, view, g_map->GetScale(), ship.positionValid ? &ship.position : nullptr,
                            panning);
-        staticLayerMinute = ClockSeconds / 60;
+        staticLayerMinute = TickTime / 60;
     };
     c.steps.drawLive = [this](QPainter& screen, bool newData) { PaintLiveLayer(screen, newData); };
     // A paint of a window of a new size, or with a stale chart picture, composes first; until the chart view

@@ -2,8 +2,8 @@
 #include "overlays/LiveTargets.h"
 
 #include "app/MainCycle.h"
-#include "app/ProgramClock.h"
 #include "app/SetupParameters.h"
+#include "app/TickClock.h"
 #include "overlays/PaletteColours.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
@@ -42,8 +42,8 @@ void SyncTargetOwnShip(const OwnShipLayerInput& ship)
 
 void TargetsSecondTick(const QWidget* panel)
 {
-    TargetClock.now = static_cast<std::int32_t>(ClockSeconds);
-    TargetClock.minute = ClockLocalTime.tm_min;
+    TargetClock.now = TickTime;
+    TargetClock.minute = TickLocalTime.tm_min;
     TargetHooks.insideChartArea = [panel](const TPoint& p) {
         return panel == nullptr || panel->rect().contains(p.x, p.y);
     };

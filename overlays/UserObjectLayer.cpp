@@ -1,8 +1,8 @@
 // The picture of the mariner's objects over the chart.
 #include "overlays/UserObjectLayer.h"
 
-#include "app/ProgramClock.h"
 #include "app/StartupSteps.h"
+#include "app/TickClock.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QImage>
@@ -16,7 +16,7 @@ struct LayerKey {
     GeoPoint topLeft, bottomRight;
     double scale = 0.0;
     int scaleStep = 0;
-    std::uint32_t minute = 0;
+    std::int32_t minute = 0;
     bool operator==(const LayerKey&) const = default;
 };
 
@@ -47,7 +47,7 @@ void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartSca
                        view.Geo({r.right, r.bottom}),
                        chartScale,
                        ScaleStepIndex,
-                       ClockSeconds / 60};
+                       TickTime / 60};
     if (invalid || UserObjectRedrawReason != 0 || !(key == drawnFor) || picture.isNull()) {
         invalid = false;
         UserObjectRedrawReason = 0;

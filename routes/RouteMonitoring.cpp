@@ -4,6 +4,7 @@
 #include "alerts/AlarmManager.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
+#include "app/TickClock.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "mainwindow/RouteCommandState.h"
@@ -212,7 +213,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
                     t += W(i).delay / 60.0;
         }
         if (t > 0.0) {
-            long long eta = NowSeconds + static_cast<long long>(t * 3600.0);
+            long long eta = TickTime + static_cast<long long>(t * 3600.0);
             if (EtaTimeMode == 1)
                 eta += SetupParameters.time_zone * 600LL;
             else if (EtaTimeMode == 2)
@@ -232,7 +233,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
     EtaClock = -1;
     if (sog != 0.0) {
         std::tm parts{};
-        if (LocalParts(NowSeconds + static_cast<long long>(DistToWol / sog * 3600.0), parts))
+        if (LocalParts(TickTime + static_cast<long long>(DistToWol / sog * 3600.0), parts))
             EtaClock = parts.tm_hour * 100 + parts.tm_min;
     }
     if (EtaClock != LastEtaClock) {

@@ -148,7 +148,7 @@ extern TargetSettingsRecord TargetSettings;
 // What the table needs of the main window each time it works: the one-second clock, the own ship and
 // the replay state.
 struct TargetClockRecord {
-    std::int32_t now = 0; // ClockSeconds: seconds since 1970
+    std::int32_t now = 0; // TickTime: seconds since 1970
     int minute = 0;       // minute of the hour of the same clock
     bool ownPositionValid = false;
     GeoPoint ownPosition;       // the own ship's reference position

@@ -2,8 +2,8 @@
 // object's points read in batches, converted through the chart view, drawn, hit-tested and repaired.
 #include "userdb/TDbObj.h"
 
-#include "app/ProgramClock.h"
 #include "app/SetupParameters.h"
+#include "app/TickClock.h"
 #include "app/UiColours.h"
 #include "common/NavGeometry.h"
 #include "overlays/GdiShapes.h"

@@ -1,9 +1,9 @@
 // Object ids, deletion and rebuilding of the user-object files.
 #include "userdb/TDbObj.h"
 
-#include "app/ProgramClock.h"
 #include "app/RouteIdBase.h"
 #include "app/SetupParameters.h"
+#include "app/TickClock.h"
 #include "targets/TrackDialogState.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
@@ -159,7 +159,7 @@ void TDbObj::DeleteUserObject(int kind, std::int32_t id)
         return;
     UserObjectRecord record{};
     if (ReadObject(kind, id, &record)) {
-        const bool recent = ClockSeconds - record.time < kTrackKeepSeconds;
+        const bool recent = TickTime - record.time < kTrackKeepSeconds;
         if (kind == kObjTrack && record.type != 3 && recent && record.length > 1) {
             // Recent tracks of some length are kept; the operator is told once.
             if (TrackDlgWarnOnce && record.count > 1) {

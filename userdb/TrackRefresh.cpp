@@ -1,8 +1,8 @@
 // Track points from the chart refresh.
 #include "userdb/TrackRefresh.h"
 
-#include "app/ProgramClock.h"
 #include "app/SetupParameters.h"
+#include "app/TickClock.h"
 #include "common/NavGeometry.h"
 #include "mainwindow/EventMarkFlag.h"
 #include "platform/geodesy/cmgbase.h"
@@ -20,7 +20,7 @@ void ResetTrackRefreshMinute()
 
 void RecordTrackOnChartRefresh()
 {
-    const int minute = ClockLocalTime.tm_min;
+    const int minute = TickLocalTime.tm_min;
     const bool due = minute != lastMinute || EventMarkFlag;
     lastMinute = minute;
     const bool known = OwnShipState.latitude != 0.0 && OwnShipState.longitude != 0.0;

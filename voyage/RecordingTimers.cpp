@@ -4,14 +4,11 @@
 #include "app/ChartViews.h"
 #include "app/MainWindowState.h"
 #include "app/OwnShipUpdate.h"
-#include "app/ProgramClock.h"
 #include "app/SetupParameters.h"
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "userdb/TDbObj.h"
 #include "voyage/ReplayState.h"
-
-#include <ctime>
 
 namespace {
 
@@ -44,7 +41,6 @@ ReplayMainWindowState MainWindowReplayState()
 
 void RecordingSecondTick()
 {
-    RefreshProgramClock(std::time(nullptr));
     if (ReplayMainWindowSource == nullptr)
         ReplayMainWindowSource = &MainWindowReplayState;
     if (!ReplayActive && OwnPositionEstablished())

@@ -4,7 +4,7 @@
 
 #include "voyage/ReplayRecorder.h"
 
-// One-second tick: refreshes the clock; out of replay mode and with an own position, RecordReplay.
+// One-second tick, after the clock step: out of replay mode and with an own position, RecordReplay.
 void RecordingSecondTick();
 // Ten-second tick: a new local day closes the track and starts the next one.
 void RecordingTenSecondTick();

@@ -1,8 +1,8 @@
 // Recording of the daily replay file.
 #include "voyage/ReplayRecorder.h"
 
-#include "app/ProgramClock.h"
 #include "app/SystemInitialisation.h"
+#include "app/TickClock.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "targets/TargetTable.h"
@@ -52,7 +52,7 @@ std::string ReplayFileName(const std::string& programFolder, const std::tm& loca
 
 void RecordReplay()
 {
-    const std::tm local = ClockLocalTime;
+    const std::tm local = TickLocalTime;
     const std::int32_t ownLat = deg2nrm(OwnShipState.latitude);
     if (local.tm_min == ReplayLastMinute || ownLat == 0)
         return;

@@ -48,7 +48,8 @@ TEST_F(DisplayPresetStartupTest, TheRecordedPresetsSettingsReachTheMainViewAndAr
     ini.WriteString("2", "deep_contour", "40");
     TSetupParameters record{};
     ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
-    record.user_chart = 2; // "User 2"
+    record.user_chart = 2;   // "User 2"
+    record.mmsi = 257123450; // a ship's settings are saved at exit
     ASSERT_TRUE(WriteSettingsFile(File("dta4.res"), record));
 
     FormsCreated = true;

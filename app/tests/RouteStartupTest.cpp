@@ -8,6 +8,7 @@
 #include "app/SetupParametersFile.h"
 #include "devtools/demohome/DemoHome.h"
 #include "mainwindow/RouteCommandState.h"
+#include "overlays/ChartFollowing.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/IniDocument.h"
 #include "routes/RouteComputation.h"
@@ -31,6 +32,13 @@ protected:
         ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
         DetectSdkVersions();
         Form1 = new TForm1();
+    }
+    void TearDown() override
+    {
+        StartupFixture::TearDown();
+        // The next program starts with no own-ship movement and no chart following left from this one.
+        OwnShipState = OwnShipSensorState{};
+        ChartFollow = ChartFollowState{};
     }
     void Start()
     {

@@ -52,6 +52,7 @@ protected:
         InitialsLoaded = false;
         FatalStop = false;
         SettingsApplyGuard = -1;
+        ExitInProgress = false;
     }
 
     // Whether the chart window is settled: the start-up's switch to automatic mode is done, the main view's

@@ -11,6 +11,7 @@
 
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
+#include "app/TickClock.h"
 #include "mainwindow/RouteCommandState.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OutputSettings.h"
@@ -161,7 +162,7 @@ protected:
         SetComPortInput(0, true);
         InitialsLoaded = true;
         PositioningRunning = true;
-        NowSeconds = 1'780'000'000;
+        SetTickClock(1'780'000'000);
         RouteMonitoringOn = false;
         EtaWaypoint = -1;
         TrackButtonHoldOff = 0;
@@ -204,7 +205,7 @@ protected:
         TakeSensorPositions(0, -1);
         TakeSensorCourseSpeed(0, -1);
         ChartRedrawRequest = false; // the overlay painting of the cycle
-        NowSeconds += 7;            // 0.02 NM at 10 kn
+        SetTickClock(TickTime + 7); // 0.02 NM at 10 kn
         MonitorRoute();
     }
 
@@ -257,7 +258,7 @@ TEST_F(RouteVoyageTest, WaypointsSwitchAtTheWheelOverLineAndTheValuesFollowTheTr
             bool matched = false;
             for (int slack : {-3, 0, 3}) {
                 const std::time_t eta =
-                    static_cast<std::time_t>(NowSeconds + static_cast<long long>(hours * 3600.0) + slack);
+                    static_cast<std::time_t>(TickTime + static_cast<long long>(hours * 3600.0) + slack);
                 std::tm parts{};
                 localtime_r(&eta, &parts);
                 char text[32];

@@ -2,6 +2,7 @@
 #include "settings/TranslatedMessage.h"
 
 #include "app/Form1.h"
+#include "app/MainWindowState.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
 #include "devtools/testsupport/TestSupport.h"
@@ -35,6 +36,7 @@ protected:
         delete Form1;
         DestroySplash();
         FatalStop = false;
+        ExitInProgress = false;
     }
     struct Box {
         QString text, caption;

@@ -1,8 +1,8 @@
 // A private program folder with the user-object files opened, and the messages they showed.
 #pragma once
 
-#include "app/ProgramClock.h"
 #include "app/SetupParameters.h"
+#include "app/TickClock.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "sensors/OwnShipSensorState.h"
 #include "userdb/TDbObj.h"
@@ -36,7 +36,7 @@ protected:
         SetupParameters.user_track_day = -1;
         OwnShipState = OwnShipSensorState{};
         DbObj.ClearSelectedTracks();
-        RefreshProgramClock(1'780'000'000);
+        SetTickClock(1'780'000'000);
     }
 
     void TearDown() override
@@ -55,7 +55,7 @@ protected:
         r.id = id;
         r.firstLat = r.lastLat = lat;
         r.firstLon = r.lastLon = lon;
-        r.time = ClockSeconds;
+        r.time = TickTime;
         r.type = 1;
         std::strncpy(r.name, name, sizeof r.name - 1);
         return r;
@@ -68,7 +68,7 @@ protected:
         p.number = number;
         p.lat = lat;
         p.lon = lon;
-        p.time = ClockSeconds;
+        p.time = TickTime;
         return p;
     }
 

@@ -5,9 +5,9 @@
 
 #include "app/MainWindowState.h"
 #include "app/OwnShipUpdate.h"
-#include "app/ProgramClock.h"
 #include "app/SetupParameters.h"
 #include "app/SystemInitialisation.h"
+#include "app/TickClock.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "sensors/OwnShipSensorState.h"
 #include "targets/TargetTable.h"
@@ -26,6 +26,7 @@ protected:
         ProgramFolder = home.path().toStdString();
         std::filesystem::create_directories(ProgramFolder + "/Replay");
         ResetTargetTable();
+        SetTickClock(1'781'000'000); // the tick's clock step has run
         OwnShipState = OwnShipSensorState{};
         OwnShipState.latitude = 54.5;
         OwnShipState.longitude = 10.25;
@@ -44,7 +45,7 @@ protected:
     // The day's file as the clock of the last tick names it.
     std::vector<ReplayRecord> Written() const
     {
-        return ReadReplayFile(ReplayFileName(ProgramFolder, ClockLocalTime));
+        return ReadReplayFile(ReplayFileName(ProgramFolder, TickLocalTime));
     }
 
     testsupport::TempProgramFolder home;
@@ -68,14 +69,15 @@ TEST_F(RecordingTimersTest, OneSecondTickRecordsOnlyWithAnOwnPositionAndOutOfRep
     EXPECT_EQ(testsupport::ByValue(records[0].kind), ReplayKindOwnShip);
     EXPECT_EQ(testsupport::ByValue(records[1].kind), ReplayKindChart);
     EXPECT_EQ(testsupport::ByValue(records[0].minuteOfDay),
-              ClockLocalTime.tm_hour * 60 + ClockLocalTime.tm_min);
+              TickLocalTime.tm_hour * 60 + TickLocalTime.tm_min);
     EXPECT_EQ(ReplayMainWindowSource, &MainWindowReplayState);
 
-    // The same minute again writes nothing more (unless the clock has just passed into the next one).
-    const int minute = ClockLocalTime.tm_min;
-    const std::string file = ReplayFileName(ProgramFolder, ClockLocalTime);
+    // The same minute again writes nothing more; the next minute writes its records.
     RecordingSecondTick();
-    EXPECT_EQ(ReadReplayFile(file).size(), ClockLocalTime.tm_min == minute ? 2u : 4u);
+    EXPECT_EQ(Written().size(), 2u);
+    SetTickClock(1'781'000'000 + 60);
+    RecordingSecondTick();
+    EXPECT_EQ(Written().size(), 4u);
 }
 
 TEST_F(RecordingTimersTest, MainWindowFlagsFollowPresentationAndPositionSource)

@@ -2,8 +2,8 @@
 #include "voyage/ReplayRecorder.h"
 #include "devtools/testsupport/ByValue.h"
 
-#include "app/ProgramClock.h"
 #include "app/SystemInitialisation.h"
+#include "app/TickClock.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
@@ -86,23 +86,23 @@ protected:
 TEST_F(ReplayRecorderTest, FileIsNamedAfterTheLocalDate)
 {
     std::time_t t = At(8, 30);
-    RefreshProgramClock(t);
-    EXPECT_EQ(ReplayFileName("/x", ClockLocalTime), "/x/Replay/261213.rpl");
+    SetTickClock(t);
+    EXPECT_EQ(ReplayFileName("/x", TickLocalTime), "/x/Replay/261213.rpl");
 }
 
 TEST_F(ReplayRecorderTest, AMinuteWithoutTargetsIsTwoRecordsOrThreeWithTheOffset)
 {
-    RefreshProgramClock(At(14, 7));
+    SetTickClock(At(14, 7));
     RecordReplay();
     EXPECT_EQ(std::filesystem::file_size(File()), 40u);
-    RefreshProgramClock(At(14, 7) + 30); // same minute: nothing more
+    SetTickClock(At(14, 7) + 30); // same minute: nothing more
     RecordReplay();
     EXPECT_EQ(std::filesystem::file_size(File()), 40u);
 
     WindowState.flags |= kReplayOffsetShown;
     WindowState.offsetLatDegrees = 0.01f;
     WindowState.offsetLonDegrees = -0.02f;
-    RefreshProgramClock(At(14, 8));
+    SetTickClock(At(14, 8));
     RecordReplay();
     EXPECT_EQ(std::filesystem::file_size(File()), 100u);
 
@@ -140,7 +140,7 @@ TEST_F(ReplayRecorderTest, EveryTargetFollowsInSlotOrderWithItsValues)
     Target(3, 99999998, 1023.0f, 1023.0f, 3600); // radar number, nothing available
     Target(7, 99999999, 5.0f, 10.0f, 100, 'm');  // carries no heading
     Target(1999, 12, 0.0f, 359.99f, 3599);
-    RefreshProgramClock(At(9, 15));
+    SetTickClock(At(9, 15));
     RecordReplay();
     const std::vector<ReplayRecord> records = ReadReplayFile(File());
     ASSERT_EQ(records.size(), 6u);
@@ -168,7 +168,7 @@ TEST_F(ReplayRecorderTest, EveryTargetFollowsInSlotOrderWithItsValues)
 TEST_F(ReplayRecorderTest, NoPositionWritesNothingAndKeepsTheMinute)
 {
     OwnShipState.latitude = 0.0;
-    RefreshProgramClock(At(10, 20));
+    SetTickClock(At(10, 20));
     RecordReplay();
     EXPECT_FALSE(std::filesystem::exists(File()));
     EXPECT_EQ(ReplayLastMinute, 0);
@@ -176,19 +176,19 @@ TEST_F(ReplayRecorderTest, NoPositionWritesNothingAndKeepsTheMinute)
 
 TEST_F(ReplayRecorderTest, NothingDuringTheFirstMinuteZeroAfterStart)
 {
-    RefreshProgramClock(At(10, 0));
+    SetTickClock(At(10, 0));
     RecordReplay();
     EXPECT_FALSE(std::filesystem::exists(File()));
-    RefreshProgramClock(At(10, 1));
+    SetTickClock(At(10, 1));
     RecordReplay();
     EXPECT_TRUE(std::filesystem::exists(File()));
 }
 
 TEST_F(ReplayRecorderTest, MidnightStartsTheNextDaysFileAtMinuteZero)
 {
-    RefreshProgramClock(At(23, 59));
+    SetTickClock(At(23, 59));
     RecordReplay();
-    RefreshProgramClock(At(0, 0, 1));
+    SetTickClock(At(0, 0, 1));
     RecordReplay();
     const std::vector<ReplayRecord> today = ReadReplayFile(File());
     const std::vector<ReplayRecord> tomorrow = ReadReplayFile(File(1));
@@ -201,18 +201,18 @@ TEST_F(ReplayRecorderTest, MidnightStartsTheNextDaysFileAtMinuteZero)
 TEST_F(ReplayRecorderTest, MissingFolderLosesTheMinuteSilently)
 {
     std::filesystem::remove_all(ProgramFolder + "/Replay");
-    RefreshProgramClock(At(11, 11));
+    SetTickClock(At(11, 11));
     RecordReplay();
     EXPECT_EQ(ReplayLastMinute, 11);
     std::filesystem::create_directories(ProgramFolder + "/Replay");
-    RefreshProgramClock(At(11, 12));
+    SetTickClock(At(11, 12));
     RecordReplay();
     EXPECT_EQ(ReadReplayFile(File()).size(), 2u);
 }
 
 TEST_F(ReplayRecorderTest, APartialRecordAtTheEndIsDropped)
 {
-    RefreshProgramClock(At(11, 30));
+    SetTickClock(At(11, 30));
     RecordReplay();
     {
         std::FILE* f = std::fopen(File().c_str(), "ab");

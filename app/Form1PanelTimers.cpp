@@ -1,0 +1,31 @@
+// The main window's 200 ms and 5 s timers: the depth samples and the six-minute depth history, and the tool
+// windows pulled back into the chart area. No operator keyboard library is part of this system, so there
+// are no keyboard LEDs to keep in step.
+#include "alerts/AlarmList.h"
+#include "app/Form1.h"
+#include "app/StartupState.h"
+#include "chartloader/TCIMainWin.h"
+#include "sensors/OwnShipSensorState.h"
+
+#include <algorithm>
+
+void TForm1::iTimers1Timer2(QObject*)
+{
+    if (!FormsCreated)
+        return;
+    DepthSampleSum += OwnShipState.depth;
+    ++DepthSampleCount;
+}
+
+void TForm1::iTimers1Timer5(QObject*)
+{
+    // The tool windows that exist, in their order.
+    for (QWidget* window : {static_cast<QWidget*>(AlarmList), static_cast<QWidget*>(CIMainWin)})
+        KeepFormInChartArea(window);
+    if (DepthSampleCount < 1)
+        return;
+    std::copy(DepthHistory + 1, DepthHistory + kDepthHistorySize, DepthHistory);
+    DepthHistory[kDepthHistorySize - 1] = DepthSampleSum / DepthSampleCount;
+    DepthSampleSum = 0.0;
+    DepthSampleCount = 0;
+}

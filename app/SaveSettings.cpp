@@ -1,0 +1,21 @@
+// Saving the settings record, the main ini file and the display presets.
+#include "app/SaveSettings.h"
+
+#include "app/MainIni.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParametersFile.h"
+#include "platform/win/ProgramFolder.h"
+#include "presentation/DisplayPresets.h"
+#include "senc/SdkVersions.h"
+
+void SaveSettings(bool)
+{
+    // A program that never loaded its settings never overwrites them.
+    if (!InitialsLoaded || SetupParameters.mmsi == kNoRecordMmsi)
+        return;
+    // A record that cannot be written is skipped; the ini file and the presets are still written.
+    SaveSetupParameters();
+    WriteMainIni();
+    if (ChartKitVersion >= 502)
+        SaveDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
+}

@@ -1,0 +1,9 @@
+// Saving what the display program keeps between runs: at exit, from the delayed-save countdown of the
+// one-second tick and hourly.
+#pragma once
+
+// Writes the settings record (dta4.res), the written keys of Corvana.ini and, when one changed, the display
+// presets (ViewGroups.ini, MapConfig.ini); every file is written aside and renamed. Writes nothing before
+// the initials are loaded or while no record supplied an MMSI. `restoreSystemColours` is the exit's wish
+// to give the machine its colours back; this system never changes machine-wide colours.
+void SaveSettings(bool restoreSystemColours);
