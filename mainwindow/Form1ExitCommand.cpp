@@ -4,6 +4,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "presentation/DisplayPresets.h"
 #include "senc/SdkVersions.h"
+#include "sensors/OutputThreads.h"
 #include "userdb/TDbObj.h"
 
 // Saving the settings, closing the devices and switching the computer off join here as they are built;
@@ -15,5 +16,7 @@ void TForm1::ExitExecute(QObject*)
         DbObj.SaveTrackEnd();
     if (ChartKitVersion >= 502)
         SaveDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
+    // The alert sounds fall silent before the program ends.
+    SetAudibleAlarmState(false, false);
     close();
 }

@@ -8,7 +8,8 @@
 
 namespace testsupport {
 
-// Sets CORVI3_HOME to a fresh temporary folder for the lifetime of the object.
+// Sets CORVI3_HOME to a fresh temporary folder for the lifetime of the object, and points the alert
+// sounds at ALSA's null device without a mixer unless the environment already names a device.
 class TempProgramFolder {
 public:
     TempProgramFolder();
