@@ -3,6 +3,8 @@
 #include "alerts/VolumeManager.h"
 #include "platform/sound/SoftwareGain.h"
 
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
