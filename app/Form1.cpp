@@ -2,6 +2,7 @@
 #include "app/Form1.h"
 
 #include "alerts/AlarmManager.h"
+#include "alerts/VolumeManager.h"
 #include "app/ChartViews.h"
 #include "app/CustomCursors.h"
 #include "app/Splash.h"
@@ -15,8 +16,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -52,6 +55,15 @@ TForm1::TForm1()
     btnTide = new QPushButton(QStringLiteral("Tide"), SetupTab);
     btnTide->setObjectName(QStringLiteral("btnTide"));
     btnTide->setEnabled(false);
+    txAlarmVolume = new QLabel(QStringLiteral("Alarm volume"), SetupTab);
+    txAlarmVolume->setObjectName(QStringLiteral("txAlarmVolume"));
+    tbAlarmVolume = new QSlider(Qt::Horizontal, SetupTab);
+    tbAlarmVolume->setObjectName(QStringLiteral("tbAlarmVolume"));
+    tbAlarmVolume->setRange(0, 4);
+    tbAlarmVolume->setPageStep(1);
+    tbAlarmVolume->setTickPosition(QSlider::TicksBelow);
+    tbAlarmVolume->setValue(2);
+    connect(tbAlarmVolume, &QSlider::valueChanged, this, [this] { tbAlarmVolumeChange(tbAlarmVolume); });
     // The "Chart" tab's settings panel; placed with the side panel by the window layout.
     pnCSMain = new TChartSettingsPanel(this);
     pnCSMain->hide();
@@ -77,6 +89,7 @@ TForm1::TForm1()
     iThreadTimers1->SetInterval(2, 200);
     iThreadTimers1->SetHandler(2, [this] { RunTimerHandler([this] { iThreadTimers1Timer2(nullptr); }); });
     CreateAlarmPanel();
+    VolumeMgr = new VolumeManager();
 }
 
 TForm1::~TForm1()
@@ -108,6 +121,8 @@ TForm1::~TForm1()
     AlarmManager* alarms = AlarmMgr;
     AlarmMgr = nullptr;
     delete alarms;
+    delete VolumeMgr;
+    VolumeMgr = nullptr;
     CloseDevicesAndDatabase();
     delete ServPanel;
     if (Form1 == this)

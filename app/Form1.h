@@ -15,6 +15,7 @@ class QListWidget;
 class QObject;
 class QPainter;
 class QPushButton;
+class QSlider;
 class QWidget;
 class TChartSettingsPanel;
 class TiTimers;
@@ -98,6 +99,10 @@ public:
     QWidget* SetupTab = nullptr;
     QListWidget* cklDataSet = nullptr;
     QCheckBox* ckWorldCheck = nullptr;
+    // The alert volume (mainwindow/): positions 0..4 of the monitor's sound range.
+    void tbAlarmVolumeChange(QObject* sender);
+    QSlider* tbAlarmVolume = nullptr;
+    QLabel* txAlarmVolume = nullptr;
 
     // --- Tool bar (mainwindow/).
     QPushButton* btnTide = nullptr;

@@ -1,4 +1,5 @@
 // Loading of initials: the settings into working values, then the output threads, serial ports and timers.
+#include "alerts/VolumeManager.h"
 #include "app/Form1.h"
 #include "app/LoadInitials.h"
 #include "app/SettingsRepairs.h"
@@ -22,10 +23,14 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputSettings.h"
 #include "sensors/SerialPortTable.h"
+#include "sensors/WaveAlertSoundOutput.h"
 #include "userdb/TDbObj.h"
 
 #include <QDateTime>
+#include <QLabel>
+#include <QSlider>
 
+#include <algorithm>
 #include <cstdio>
 
 // The controls of the main window and its tool windows take their values here as their subsystems are
@@ -50,6 +55,14 @@ void TForm1::ApplySettingsToControls()
     SecondaryAntennaPosition = position;
 
     TakeChartFollowSettings();
+
+    // The alert volume bar: the stored volume as a quarter of the monitor's sound range.
+    const float step = static_cast<float>(s.MaxValue - s.MinValue) * 0.25f;
+    if (step > 0.0f)
+        tbAlarmVolume->setValue(std::clamp(static_cast<int>((s.alarm_volume - s.MinValue) / step), 0, 4));
+    const bool volumeShown = s.alarm_sound_pc || s.alarm_sound_keyboard;
+    tbAlarmVolume->setVisible(volumeShown);
+    txAlarmVolume->setVisible(volumeShown);
 }
 
 // A port is opened when an input, an output or an alert, VDR, INS or monitor function uses it.
@@ -76,6 +89,8 @@ void TForm1::StartRunning()
     MarkSensorData(17, 1);
     MarkSensorData(19, 1);
 
+    // Alert sounds play through the sound layer from the monitor thread's first pass on.
+    InstallWaveAlertSoundOutput();
     // The queue threads drain the alert manager's queues from their first wake-up on.
     InstallAlertQueueOutput();
     InstallRouteOutput();
@@ -109,6 +124,12 @@ void TForm1::StartRunning()
     if (SetupParameters.fitness_alarm_port >= 1 && SetupParameters.fitness_alarm_port <= kComPortCount &&
         FitnessAlarmMode == 0)
         SetComPortInput(SetupParameters.fitness_alarm_port - 1, false);
+
+    // The wave output starts every run at the middle of its range.
+    {
+        VolumeWaveManager wave;
+        wave.SetVolume(static_cast<unsigned>((wave.GetMinVolume() + wave.GetMaxVolume()) / 2));
+    }
 
     // A recorded track whose object is gone leaves nothing behind; a new track begins.
     DbObj.CheckRecordedTrack();

@@ -17,6 +17,7 @@ set_target_properties(GeographicLib::GeographicLib PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES ${GEOGRAPHICLIB_INCLUDE_DIR})
 
 find_package(Threads REQUIRED)
+find_package(ALSA REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 
 # Third-party real-world test data lives beside the checkout; tests skip when it is absent.

@@ -235,12 +235,18 @@ bool MonitorComOutThread::TakeLastCommand(TMonitorComData& out)
 
 void MonitorComOutThread::SetAudibleAlarmState(bool alarmsActive, bool warningsActive)
 {
+    const bool wasAlarm = alarmActive_;
+    const bool wasWarning = warningActive_;
     if (alarmsActive && !alarmActive_)
         lastAlarmSoundTime_ = 0;
     if (warningsActive && !warningActive_)
         lastWarningSoundTime_ = 0;
     alarmActive_ = alarmsActive;
     warningActive_ = warningsActive;
+    // A silenced alert falls quiet at once, not at the end of its sound: the alarm sound when no alarm
+    // sounds any more, the warning sound when nothing sounds.
+    if ((wasAlarm && !alarmsActive) || (wasWarning && !alarmsActive && !warningsActive))
+        AlertSounds()->StopWave();
     event_->Set();
 }
 

@@ -29,6 +29,12 @@ TempProgramFolder::TempProgramFolder()
     hadPrevious_ = qEnvironmentVariableIsSet("CORVI3_HOME");
     previous_ = qgetenv("CORVI3_HOME");
     qputenv("CORVI3_HOME", dir_.path().toLocal8Bit());
+    // Tests never sound on, nor change the volumes of, the machine they run on; a test that listens sets
+    // its own file output.
+    if (!qEnvironmentVariableIsSet("CORVI3_SOUND_DEVICE"))
+        qputenv("CORVI3_SOUND_DEVICE", "null");
+    if (!qEnvironmentVariableIsSet("CORVI3_SOUND_MIXER"))
+        qputenv("CORVI3_SOUND_MIXER", "none");
 }
 
 TempProgramFolder::~TempProgramFolder()

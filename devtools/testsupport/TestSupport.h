@@ -19,7 +19,8 @@ constexpr int kWorkWaitMs = 240000;
 // passed first.
 bool WaitUntil(const std::function<bool()>& done, int limitMs = kWorkWaitMs);
 
-// Sets CORVI3_HOME to a fresh temporary folder for the lifetime of the object.
+// Sets CORVI3_HOME to a fresh temporary folder for the lifetime of the object, and points the alert
+// sounds at ALSA's null device without a mixer unless the environment already names a device.
 class TempProgramFolder {
 public:
     TempProgramFolder();

@@ -115,6 +115,33 @@ TEST_F(MonitorThreadTest, WarningRepeatsAfterItsIntervalAndAtOnceWhenAsked)
     }
 }
 
+TEST_F(MonitorThreadTest, SilencedSoundStopsAtOnce)
+{
+    struct Change {
+        bool alarms, warnings;
+        bool stops;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Change> changes;
+    } cases[] = {
+        {"alarm silenced", {{true, false, false}, {false, false, true}}},
+        {"alarm silenced, warning left", {{true, true, false}, {false, true, true}}},
+        {"warning silenced", {{false, true, false}, {false, false, true}}},
+        {"warning silenced under an alarm", {{true, true, false}, {true, false, false}}},
+        {"nothing sounding", {{false, false, false}, {false, false, false}}},
+        {"alarm stays", {{true, false, false}, {true, false, false}}},
+    };
+    for (const Case& c : cases) {
+        MonitorComOutThread thread;
+        for (const Change& change : c.changes) {
+            sounds_->Clear();
+            thread.SetAudibleAlarmState(change.alarms, change.warnings);
+            EXPECT_EQ(sounds_->Calls(), change.stops ? Calls{"stop"} : Calls{}) << c.name;
+        }
+    }
+}
+
 TEST_F(MonitorThreadTest, TickCountWrapIsAnUnsignedDifference)
 {
     thread_.SetAudibleAlarmState(true, false);

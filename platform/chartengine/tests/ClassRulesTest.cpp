@@ -413,7 +413,7 @@ TEST(ClassRules, FixturesAreDrawnInTheirColoursWithoutUnknownMarks)
         SCOPED_TRACE(file);
         const QImage image = Draw(Fixtures(), scheme, true);
         ASSERT_TRUE(image.save(QDir(testsupport::TestOutputDir()).filePath(file)));
-        const auto colour = [&](ColourToken t) { return S52Colour(scheme, t) | 0xFF000000u; };
+        const auto colour = [s = scheme](ColourToken t) { return S52Colour(s, t) | 0xFF000000u; };
 
         EXPECT_EQ(PixelAt(image, -150, 90), colour(DEPVS)); // the lake
         EXPECT_EQ(PixelAt(image, -80, 90), colour(CHBRN));  // the building
