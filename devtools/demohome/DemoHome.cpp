@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <string>
 
 namespace demohome {
 
