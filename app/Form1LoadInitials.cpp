@@ -1,12 +1,15 @@
 // Loading of initials: the settings into working values, then the output threads, serial ports and timers.
 #include "alerts/VolumeManager.h"
+#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/LoadInitials.h"
+#include "app/MainIniValues.h"
 #include "app/SettingsRepairs.h"
 #include "app/SetupParameters.h"
 #include "app/SharedTables.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
+#include "chartengine/MapView.h"
 #include "common/ShipGeometry.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
@@ -16,6 +19,7 @@
 #include "routes/RouteOutput.h"
 #include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
+#include "safety/LookAheadChoices.h"
 #include "sensors/AlertQueueOutput.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OutputSettings.h"
@@ -43,6 +47,7 @@ void TForm1::ApplySettingsToControls()
     AlignTimeZone(s, -QDateTime::currentDateTime().offsetFromUtc() / 60);
     ApplyRouteSettingDefaults();
     ApplyRouteMonitorStartup();
+    s.safe_fwd_value = static_cast<std::int16_t>(LookAheadSecondsOfChoice(s.safe_fwd));
 
     // The own ship starts where the secondary track last saw it.
     if (s.secondary_track_count < 0 || s.secondary_track_count > 720)
@@ -65,6 +70,29 @@ void TForm1::ApplySettingsToControls()
     txAlarmVolume->setVisible(volumeShown);
 }
 
+namespace {
+
+// The overview view searches ahead of the ship from now on; both views take the ship's safety settings.
+// The overview view leaves non-ENC charts out only while the ship is over ENC data, unknown before the
+// first fix.
+void StartLookAhead()
+{
+    if (!g_map || !g_mini)
+        return;
+    const TSetupParameters& s = SetupParameters;
+    constexpr int kLookAheadWaitMs = 2000;
+    constexpr double kMinimumSpeedKn = 0.2;
+    const double halfWidth = SectorHalfWidthOfChoice(s.safe_sector);
+    g_mini->StartAntiGrounding(kLookAheadWaitMs);
+    g_map->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0, kMinimumSpeedKn,
+                                    s.ag_world ? 0 : 1);
+    g_mini->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0, kMinimumSpeedKn, 0);
+    g_map->SetDangerHighlight(AgndHighlight, RouteHighlight);
+    g_map->SetRouteDangerHighlight(true);
+}
+
+} // namespace
+
 // A port is opened when an input, an output or an alert, VDR, INS or monitor function uses it.
 bool PortNeededAtStart(int index)
 {
@@ -83,6 +111,7 @@ void TForm1::StartRunning()
     if (!(OwnShipPosition == GeoPoint{}))
         SetDeadReckoningOrigin(OwnShipPosition, 0);
     ComputeShipGeometryOffsets();
+    StartLookAhead();
 
     for (int slot = 0; slot <= 20; ++slot)
         MarkSensorData(slot, -1);

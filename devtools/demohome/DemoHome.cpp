@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <string>
 
 namespace demohome {
 
@@ -62,6 +63,14 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
     try {
         IniFile(dir.filePath(QStringLiteral("Corvana.ini")))
             .WriteBool("SelectedChartDBs", kDemoDatabase, true);
+        // The depth shades of that preset around the safety contour: shallow, medium, deep.
+        IniFile config(dir.filePath(QStringLiteral("MapConfig.ini")));
+        const std::string preset = std::to_string(kUserPresetSection);
+        if (!config.ValueExists(preset, "shallow_contour")) {
+            config.WriteString(preset, "shallow_contour", std::to_string(kShallowContour));
+            config.WriteString(preset, "deep_contour", std::to_string(kDeepContour));
+            config.WriteString(preset, "four_shades", "1");
+        }
         IniFile monitor(dir.filePath(QStringLiteral("Color/Monitor.cfg")));
         if (!monitor.ValueExists("Monitor", "ScreenSize")) {
             monitor.WriteFloat("Monitor", "ScreenSize", 24.0);
@@ -75,9 +84,21 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
     const QString record = dir.filePath(QStringLiteral("dta4.res"));
     if (!QFileInfo::exists(record)) {
         LoadSetupParameters(); // the defaults of a new record
-        SetupParameters.secondary_track[0].lon = deg2nrm(kShipLon);
-        SetupParameters.secondary_track[0].lat = deg2nrm(kShipLat);
-        SetupParameters.secondary_track_count = 1;
+        TSetupParameters& s = SetupParameters;
+        s.secondary_track[0].lon = deg2nrm(kShipLon);
+        s.secondary_track[0].lat = deg2nrm(kShipLat);
+        s.secondary_track_count = 1;
+        // A ship of the demo harbour's size: the depth shades, the safety contour and the look-ahead ahead
+        // of the bow all fall inside the demo charts' depths (0 to 48 m).
+        s.draught_max = kDraughtDecimetres;
+        s.draught = kDraughtDecimetres;
+        s.safe_depth = kDraughtDecimetres / 10;
+        s.safety = kSafetyContour;
+        s.safety_depth = kSafetyContour;
+        s.safe_fwd = kLookAheadChoice;
+        s.safe_sector = kSectorChoice;
+        // The first user preset: every chart object, soundings and contours too.
+        s.user_chart = kUserPresetAll;
         SetupParameters.validity_marker = kRecordValidityMarker;
         if (!WriteSettingsFile(record, SetupParameters)) {
             *error = "cannot write " + record.toStdString();

@@ -13,9 +13,23 @@ inline constexpr const char* kDemoDatabase = "Demo";
 inline constexpr double kShipLon = 10.6477881;
 inline constexpr double kShipLat = 58.9064286;
 
+// Settings of a new demo folder. Draught in decimetres, contours and depths in metres.
+inline constexpr int kDraughtDecimetres = 50;
+inline constexpr int kSafetyContour = 10;
+inline constexpr int kShallowContour = 5;
+inline constexpr int kDeepContour = 20;
+// Look-ahead " 6 min." and half-width "± 0.1 NM" of the safety page's lists.
+inline constexpr int kLookAheadChoice = 8;
+inline constexpr int kSectorChoice = 7;
+// The recorded display category that starts the first user preset, and that preset's MapConfig.ini section.
+inline constexpr int kUserPresetAll = 1;
+inline constexpr int kUserPresetSection = 2;
+
 // Prepares `home` (which must be the program folder in force, CORVI3_HOME): the demo cells of `chartsDir`
 // imported into Charts/Demo and installed, the presentation libraries registered, the database selected in
-// Corvana.ini, a monitor file and, when there is none, a settings record with the ship at the demo start.
+// Corvana.ini, a monitor file, the depth contours of the first user preset in MapConfig.ini (unless set)
+// and, when there is none, a settings record with the ship at the demo start, the first user preset shown
+// and the contours and look-ahead above.
 // Existing files other than those are left alone. False with `error` set when a step fails.
 bool Prepare(const QString& home, const QString& chartsDir, std::string* error);
 
