@@ -36,6 +36,7 @@ void TForm1::ApplySettingsToControls()
     RepairSettingsAtStart(s);
     // The computer's bias: minutes from local time to UTC.
     AlignTimeZone(s, -QDateTime::currentDateTime().offsetFromUtc() / 60);
+    ShowTimeZonePosition();
     ApplyRouteSettingDefaults();
     ApplyRouteMonitorStartup();
 
