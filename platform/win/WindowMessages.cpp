@@ -102,18 +102,17 @@ WindowMessageServer::~WindowMessageServer()
 bool WindowMessageServer::Listen(const QString& name)
 {
     Close();
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
-    if (server_->listen(name))
-        return true;
+    // A live window keeps its name; a socket nobody answers is left over from a crash.
     QLocalSocket probe;
     probe.connectToServer(name);
     if (probe.waitForConnected(100)) {
         probe.abort();
-        return false; // a live window has the name
+        return false;
     }
     QLocalServer::removeServer(name);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
     return server_->listen(name);
 }
 

@@ -75,19 +75,17 @@ TEST(WindowMessageDecoder, TakesFramesArrivingInPiecesAndSeveralAtOnce)
 
     WindowMessageDecoder decoder;
     WindowMessage out;
-    for (int i = 0; i < both.size(); ++i) {
+    for (int i = 0; i < first.size(); ++i) {
         decoder.Feed(both.mid(i, 1));
-        const auto r = decoder.Next(out);
-        if (i + 1 < first.size()) {
-            ASSERT_EQ(r, WindowMessageDecoder::Result::NeedMore) << i;
-        } else if (i + 1 == first.size()) {
-            ASSERT_EQ(r, WindowMessageDecoder::Result::Message);
-            EXPECT_EQ(out.message, WM_COPYDATA);
-            EXPECT_EQ(out.wParam, 7u);
-            EXPECT_EQ(out.dwData, 277u);
-            EXPECT_EQ(out.data, QByteArray("0123456789abcde"));
-        }
+        ASSERT_EQ(decoder.Next(out), i + 1 < first.size() ? WindowMessageDecoder::Result::NeedMore
+                                                           : WindowMessageDecoder::Result::Message)
+            << i;
     }
+    EXPECT_EQ(out.message, WM_COPYDATA);
+    EXPECT_EQ(out.wParam, 7u);
+    EXPECT_EQ(out.dwData, 277u);
+    EXPECT_EQ(out.data, QByteArray("0123456789abcde"));
+    decoder.Feed(both.mid(first.size()));
     ASSERT_EQ(decoder.Next(out), WindowMessageDecoder::Result::Message);
     EXPECT_EQ(out.message, WM_USER + 1028);
     EXPECT_TRUE(out.data.isEmpty());
