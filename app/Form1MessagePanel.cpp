@@ -29,7 +29,9 @@ void TForm1::CreateMessagePanel()
     PanelMessageButton2->setObjectName(QStringLiteral("PanelMessageButton2"));
     connect(PanelMessageButton1, &QPushButton::clicked, this, [this] { PanelMessageButton1Click(this); });
     connect(PanelMessageButton2, &QPushButton::clicked, this, [this] { PanelMessageButton2Click(this); });
+    // Hidden at start, with no countdown.
     PanelMessage->hide();
+    MessagePanelSeconds = -1;
 }
 
 void TForm1::ShowMessagePanel(const std::string& line1, const std::string& line2, const std::string& button1Text,

@@ -185,12 +185,14 @@ TEST_F(ProgramMessagesTest, UnansweredQuestionCountsDownAndAcceptsTheUpdate)
     EXPECT_EQ(Text(Form1->PanelMessageButton1), QStringLiteral("Update now (60)"));
     EXPECT_EQ(Form1->MessagePanelLevel, 1);
 
-    // The same question again keeps the running countdown.
+    Tick(1);
+    // The same question again keeps the running countdown and its colour.
     ASSERT_TRUE(Send(UpdateReceived()));
-    EXPECT_EQ(MessagePanelSeconds, 60);
-    EXPECT_EQ(Text(Form1->PanelMessageButton1), QStringLiteral("Update now (60)"));
+    EXPECT_EQ(MessagePanelSeconds, 59);
+    EXPECT_EQ(Text(Form1->PanelMessageButton1), QStringLiteral("Update now (59)"));
+    EXPECT_EQ(Form1->MessagePanelLevel, 1);
 
-    Tick(50);
+    Tick(49);
     EXPECT_EQ(Form1->MessagePanelLevel, 2);
     EXPECT_EQ(Text(Form1->PanelMessageButton1), QStringLiteral("Update now (10)"));
     const QImage picture = Form1->grab(Form1->PanelMessage->geometry()).toImage();
