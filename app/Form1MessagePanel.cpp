@@ -34,8 +34,9 @@ void TForm1::CreateMessagePanel()
     MessagePanelSeconds = -1;
 }
 
-void TForm1::ShowMessagePanel(const std::string& line1, const std::string& line2, const std::string& button1Text,
-                              const std::string& button2Text, int level, bool centred, int seconds, int kind)
+void TForm1::ShowMessagePanel(const std::string& line1, const std::string& line2,
+                              const std::string& button1Text, const std::string& button2Text, int level,
+                              bool centred, int seconds, int kind)
 {
     if (!PanelMessage)
         return;

@@ -17,8 +17,9 @@ constexpr std::uint32_t kVdrScreenshotLost = WM_USER + 1028;
 
 void TForm1::ListenForProgramMessages()
 {
-    ProgramMessages = new WindowMessageServer({WM_COPYDATA, kVdrScreenshotContact, kVdrScreenshotLost},
-                                              [this](const WindowMessage& m) { return Dispatch(m); }, this);
+    ProgramMessages = new WindowMessageServer(
+        {WM_COPYDATA, kVdrScreenshotContact, kVdrScreenshotLost},
+        [this](const WindowMessage& m) { return Dispatch(m); }, this);
     const QString name = WindowServerName(ProgramFolderPath(), QStringLiteral("TForm1"));
     if (!ProgramMessages->Listen(name))
         qWarning().noquote() << "Messages from other programs cannot reach the main window:" << name;

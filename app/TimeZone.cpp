@@ -64,15 +64,17 @@ void SetComputerTimeZone(int biasMinutes)
     const std::vector<std::string> command = ConfiguredCommand();
     const std::string zone = TimeZoneText(biasMinutes);
     if (command.empty()) {
-        qInfo().noquote() << "<TimeZone> computer's zone left alone, no time-zone command configured; program zone"
-                          << QString::fromStdString(zone);
+        qInfo().noquote()
+            << "<TimeZone> computer's zone left alone, no time-zone command configured; program zone"
+            << QString::fromStdString(zone);
         return;
     }
     QStringList args;
     for (const std::string& a : TimeZoneCommandArguments(command, biasMinutes))
         args << QString::fromStdString(a);
     const bool started = QProcess::startDetached(QString::fromStdString(command.front()), args);
-    qInfo().noquote() << "<TimeZone>" << (started ? "time-zone command started for" : "time-zone command failed for")
+    qInfo().noquote() << "<TimeZone>"
+                      << (started ? "time-zone command started for" : "time-zone command failed for")
                       << QString::fromStdString(zone);
 }
 

@@ -61,7 +61,8 @@ DravnSyncManager::~DravnSyncManager()
 
 QString DravnSyncManager::SynchronizerServerName()
 {
-    return WindowServerName(ProgramFolderPath(), QStringLiteral("#32770"), QStringLiteral("Dravn Synchronizer"));
+    return WindowServerName(ProgramFolderPath(), QStringLiteral("#32770"),
+                            QStringLiteral("Dravn Synchronizer"));
 }
 
 bool DravnSyncManager::FindSynchronizerWindow()

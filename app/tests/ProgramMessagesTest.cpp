@@ -45,7 +45,8 @@ public:
     }
     ~SynchronizerStandIn()
     {
-        QMetaObject::invokeMethod(&context_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &context_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
     }
@@ -144,8 +145,10 @@ TEST_F(ProgramMessagesTest, SynchroniserUpdateQuestionArrivesOnTheMessagePanel)
     ASSERT_TRUE(Send(UpdateReceived()));
 
     ASSERT_TRUE(Form1->IsMessagePanelVisible());
-    EXPECT_EQ(Text(Form1->PanelMessageLine1), QStringLiteral("A chart update has been received, apply it now?"));
-    EXPECT_EQ(Text(Form1->PanelMessageLine2), QStringLiteral("Charts may be unavailable for several minutes."));
+    EXPECT_EQ(Text(Form1->PanelMessageLine1),
+              QStringLiteral("A chart update has been received, apply it now?"));
+    EXPECT_EQ(Text(Form1->PanelMessageLine2),
+              QStringLiteral("Charts may be unavailable for several minutes."));
     EXPECT_EQ(Text(Form1->PanelMessageButton1), QStringLiteral("Update now"));
     EXPECT_EQ(Text(Form1->PanelMessageButton2), QStringLiteral("Wait 1 hour"));
     EXPECT_EQ(Form1->MessagePanelKind, kMessageSyncRequest);
@@ -157,7 +160,8 @@ TEST_F(ProgramMessagesTest, SynchroniserUpdateQuestionArrivesOnTheMessagePanel)
     EXPECT_TRUE(DravnSync->PeerActive);
 
     const QImage picture = Form1->grab(Form1->PanelMessage->geometry()).toImage();
-    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("message_panel_update_question.png")));
+    picture.save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("message_panel_update_question.png")));
     const QImage whole = Form1->grab().toImage();
     whole.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("message_panel_main_window.png")));
 
@@ -203,7 +207,8 @@ TEST_F(ProgramMessagesTest, UnansweredQuestionCountsDownAndAcceptsTheUpdate)
     EXPECT_TRUE(DravnSync->UpdateAccepted);
     EXPECT_EQ(DravnSync->AcceptHold, 120);
     ASSERT_TRUE(Form1->IsMessagePanelVisible());
-    EXPECT_EQ(Text(Form1->PanelMessageLine1), QStringLiteral("The chart update will begin shortly, please wait."));
+    EXPECT_EQ(Text(Form1->PanelMessageLine1),
+              QStringLiteral("The chart update will begin shortly, please wait."));
     EXPECT_FALSE(Form1->PanelMessageButton1->isVisible());
     EXPECT_FALSE(Form1->PanelMessageButton2->isVisible());
     Tick(60);
@@ -269,7 +274,8 @@ TEST_F(ProgramMessagesTest, ScreenshotSenderContactRaisesAndClearsItsAlert)
 
 TEST_F(ProgramMessagesTest, FoundChartUpdatesWithACountdownArePutOffWhenItEnds)
 {
-    Form1->ShowMessagePanel("New chart updates found", "", "Load Charts", "", 1, false, 3, kMessageChartUpdates);
+    Form1->ShowMessagePanel("New chart updates found", "", "Load Charts", "", 1, false, 3,
+                            kMessageChartUpdates);
     EXPECT_EQ(Form1->PanelMessage->height(), 41) << "one line and one button";
     EXPECT_EQ(Form1->PanelMessageButton1->width(), 91);
     EXPECT_EQ(Form1->PanelMessageButton1->x(), 400);

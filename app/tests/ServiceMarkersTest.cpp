@@ -1,7 +1,7 @@
 // Service mode, route replication and the watchdog's start, decided when the main window is made.
+#include "app/ServiceMarkers.h"
 #include "StartupFixture.h"
 #include "app/MainIniValues.h"
-#include "app/ServiceMarkers.h"
 #include "platform/win/AppInstance.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/Registry.h"
@@ -108,9 +108,8 @@ TEST_F(ServiceMarkersTest, WatchdogIsStartedWithItsServiceSwitchesTurned)
     Form1 = new TForm1();
     EXPECT_FALSE(ServiceMode);
     EXPECT_TRUE(WatchdogStartedHere);
-    EXPECT_EQ(WaitForWatchdogArguments(),
-              QStringList({QStringLiteral("/x"), QStringLiteral("/S"), QStringLiteral("--mode=/xx"),
-                           QStringLiteral("/x")}));
+    EXPECT_EQ(WaitForWatchdogArguments(), QStringList({QStringLiteral("/x"), QStringLiteral("/S"),
+                                                       QStringLiteral("--mode=/xx"), QStringLiteral("/x")}));
 }
 
 TEST_F(ServiceMarkersTest, RunningWatchdogIsNotStartedAgain)

@@ -1,7 +1,13 @@
-// The ship's time zone as the program's local time.
+// The ship's time zone as the program's local time, set from the main window's time-zone up-down.
 #include "app/TimeZone.h"
 
+#include "StartupFixture.h"
+#include "app/SetupParameters.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "mainwindow/TimeZoneEdit.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -38,8 +44,8 @@ TEST(TimeZoneText, FixedOffsetZones)
         int bias;
         const char* text;
     } cases[] = {
-        {0, "<+0000>+00:00"},   {-60, "<+0100>-01:00"},  {-90, "<+0130>-01:30"},
-        {60, "<-0100>+01:00"},  {710, "<-1150>+11:50"}, {-710, "<+1150>-11:50"},
+        {0, "<+0000>+00:00"},  {-60, "<+0100>-01:00"}, {-90, "<+0130>-01:30"},
+        {60, "<-0100>+01:00"}, {710, "<-1150>+11:50"}, {-710, "<+1150>-11:50"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TimeZoneText(c.bias), c.text) << c.bias;
@@ -84,13 +90,6 @@ TEST_F(TimeZoneTest, OffsetsBeyondADayAreRefused)
 }
 
 } // namespace
-
-#include "StartupFixture.h"
-#include "app/SetupParameters.h"
-#include "mainwindow/TimeZoneEdit.h"
-
-#include <QLineEdit>
-#include <QSpinBox>
 
 TEST(TimeZoneEditText, Positions)
 {

@@ -78,7 +78,7 @@ TEST(WindowMessageDecoder, TakesFramesArrivingInPiecesAndSeveralAtOnce)
     for (int i = 0; i < first.size(); ++i) {
         decoder.Feed(both.mid(i, 1));
         ASSERT_EQ(decoder.Next(out), i + 1 < first.size() ? WindowMessageDecoder::Result::NeedMore
-                                                           : WindowMessageDecoder::Result::Message)
+                                                          : WindowMessageDecoder::Result::Message)
             << i;
     }
     EXPECT_EQ(out.message, WM_COPYDATA);
@@ -256,7 +256,8 @@ TEST(WindowMessageServer, SendWaitsForTheAnswerOfAWindowOnAnotherThread)
     EXPECT_FALSE(SendWindowMessage(UniqueName(), CopyData(277, "a"), true, &answer, 200))
         << "nobody listens on that name";
 
-    QMetaObject::invokeMethod(&context, [&] { delete server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [&] { delete server; }, Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
 }
