@@ -12,6 +12,7 @@
 #include "chartengine/MapView.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/Timers.h"
+#include "senc/DravnSyncManager.h"
 #include "weather/WeatherManager2.h"
 
 #include <QCheckBox>
@@ -90,6 +91,11 @@ TForm1::TForm1()
     iThreadTimers1->SetHandler(2, [this] { RunTimerHandler([this] { iThreadTimers1Timer2(nullptr); }); });
     CreateAlarmPanel();
     VolumeMgr = new VolumeManager();
+    CreateMessagePanel();
+    CreateTimeZoneControl();
+    ListenForProgramMessages();
+    WatchVolumes();
+    CheckServiceMarkers();
 }
 
 TForm1::~TForm1()
@@ -117,6 +123,9 @@ TForm1::~TForm1()
     g_MapManager = nullptr;
     delete WeatherManager;
     WeatherManager = nullptr;
+    // The synchroniser hears that the display goes before the alerts do.
+    delete DravnSync;
+    DravnSync = nullptr;
     // Nothing reaches the alert manager once its global is cleared.
     AlarmManager* alarms = AlarmMgr;
     AlarmMgr = nullptr;

@@ -6,19 +6,24 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <string>
 
 class IniDocument;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QObject;
 class QPainter;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QWidget;
 class TChartSettingsPanel;
 class TiTimers;
+class WindowMessageServer;
+struct WindowMessage;
 
 class TForm1 : public QMainWindow {
 public:
@@ -139,6 +144,41 @@ public:
     QLabel* txCursVRM2 = nullptr;
     QPushButton* btnBearNm2 = nullptr;
 
+    // --- Message panel and messages from other programs (app/): the two-line panel with its buttons and
+    // countdown, and the window messages other programs send to the main window's local socket.
+    void ShowMessagePanel(const std::string& line1, const std::string& line2, const std::string& button1Text,
+                          const std::string& button2Text, int level, bool centred, int seconds, int kind);
+    void SetMessagePanelColour(int level);
+    void HideMessagePanel();
+    bool IsMessagePanelVisible() const;
+    void MessagePanelCountdown(int secondsLeft);
+    void MessagePanelTimeout();
+    void MessagePanelSecondTick(); // the one-second tick's countdown step
+    void PanelMessageButton1Click(QObject* sender);
+    void PanelMessageButton2Click(QObject* sender);
+    std::int32_t Dispatch(const WindowMessage& message);
+    std::int32_t OnCopyData(const WindowMessage& message);
+    void RaiseVdrScreenshotAlert();
+    void ClearVdrScreenshotAlert();
+    int MessagePanelKind = 0;
+    int MessagePanelLevel = 0;
+    QWidget* PanelMessage = nullptr;
+    QLabel* PanelMessageLine1 = nullptr;
+    QLabel* PanelMessageLine2 = nullptr;
+    QPushButton* PanelMessageButton1 = nullptr;
+    QPushButton* PanelMessageButton2 = nullptr;
+    WindowMessageServer* ProgramMessages = nullptr;
+
+    // --- Service markers and watchdog (app/): service mode, route replication, the watchdog's start.
+    bool CheckServiceMarkers();
+    QLabel* ServiceModePanel = nullptr;
+
+    // --- Time zone (mainwindow/): the ship's zone in tens of minutes, set as the program's local time.
+    void udTimeZoneChangingEx(QObject* sender, int position);
+    void ShowTimeZonePosition();
+    QSpinBox* udTimeZone = nullptr;
+    QLineEdit* edTimeZone = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
     // Closing the main window runs the exit command and ends the application's run.
@@ -152,6 +192,10 @@ private:
     void ReleaseViewsWhenDue();
     bool IsMaximised() const;
     void FillLanguages();
+    void CreateMessagePanel();
+    void ListenForProgramMessages();
+    void WatchVolumes();
+    void CreateTimeZoneControl();
 };
 
 extern TForm1* Form1;

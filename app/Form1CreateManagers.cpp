@@ -12,10 +12,12 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "routes/RouteMonitoring.h"
+#include "senc/DravnSyncManager.h"
 #include "settings/TranslatedMessage.h"
 #include "targets/LostTargets.h"
 #include "weather/WeatherManager2.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 
 namespace {
@@ -81,7 +83,9 @@ void TForm1::CreateAlarmManager()
 void TForm1::CreateManagers()
 {
     CreateAlarmManager();
-    // The synchroniser link and the radar overlay manager join here once their subsystems exist.
+    DravnSync = new DravnSyncManager(static_cast<std::uint64_t>(QCoreApplication::applicationPid()));
+    DravnSync->Register();
+    // The radar overlay manager joins here once its subsystem exists.
     g_MapManager = new MapManager();
     g_MapManager->SetEventCallback(&OnChartManagerEvent);
 

@@ -45,6 +45,7 @@ void TForm1::ApplySettingsToControls()
     RepairSettingsAtStart(s);
     // The computer's bias: minutes from local time to UTC.
     AlignTimeZone(s, -QDateTime::currentDateTime().offsetFromUtc() / 60);
+    ShowTimeZonePosition();
     ApplyRouteSettingDefaults();
     ApplyRouteMonitorStartup();
     s.safe_fwd_value = static_cast<std::int16_t>(LookAheadSecondsOfChoice(s.safe_fwd));

@@ -17,6 +17,7 @@
 #include "overlays/LiveTargets.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
+#include "senc/DravnSyncManager.h"
 #include "sensors/SensorDataAge.h"
 #include "voyage/RecordingTimers.h"
 
@@ -69,6 +70,10 @@ void TForm1::iTimers1Timer3(QObject*)
         AlarmMgr->Tick();
     RecordingSecondTick();
     TargetsSecondTick(MapPanel);
+    // The synchroniser link's step, then the message panel's countdown.
+    if (DravnSync)
+        DravnSync->Tick();
+    MessagePanelSecondTick();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

@@ -11,17 +11,19 @@
 
 std::string CurrentLanguageName = "english";
 
-std::string TranslatedMessageText(const std::string& section, int number)
+std::string LanguageText(const std::string& section, int number, const std::string& def)
 {
     const std::string language = CurrentLanguageName.empty() ? std::string("english") : CurrentLanguageName;
     const QString path = ProgramPath(language + ".lng");
-    const std::string key = std::to_string(number);
     std::string text;
     if (!path.isEmpty())
-        text = IniFile(path).ReadString(section, key, "");
-    if (text.empty())
-        text = "Error:" + key;
-    return text;
+        text = IniFile(path).ReadString(section, std::to_string(number), "");
+    return text.empty() ? def : text;
+}
+
+std::string TranslatedMessageText(const std::string& section, int number)
+{
+    return LanguageText(section, number, "Error:" + std::to_string(number));
 }
 
 void ShowTranslatedMessage(const std::string& section, int number, int type)

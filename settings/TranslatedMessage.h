@@ -13,6 +13,9 @@ extern std::string CurrentLanguageName;
 // The text of message `number` of `section` in the current language file, "Error:<number>" when missing.
 std::string TranslatedMessageText(const std::string& section, int number);
 
+// The text of key `number` of `section` in the current language file, `def` when missing or empty.
+std::string LanguageText(const std::string& section, int number, const std::string& def);
+
 // Destroys the splash window and shows the text topmost with the section as caption. A stop message
 // (kMessageStop) first disables the main window's timers and sets FatalStop, is system-modal, and
 // runs the main window's exit command after the box; other types are task-modal.
