@@ -104,21 +104,24 @@ TForm1::~TForm1()
     DestroySplash();
     ClearCustomCursors();
     {
+        // No chart composition is under way while the views go; every view's drawing thread has ended
+        // (UnInit waits for it) before any view's pictures are freed.
         ScopedLock teardown(ViewTeardownLock);
         if (g_MapManager) {
             g_MapManager->RemoveView(kMainViewId);
             g_MapManager->RemoveView(kMiniViewId);
         }
+        for (MapView* view : {g_map, g_mini, g_serv}) {
+            if (view)
+                view->UnInit();
+        }
+        if (g_MapManager)
+            g_MapManager->UnInit();
     }
-    // Views stop their drawing threads before the manager that feeds them goes.
-    for (MapView** view : {&g_map, &g_mini, &g_serv}) {
-        if (*view)
-            (*view)->UnInit();
+    for (MapView** view : {&g_serv, &g_mini, &g_map}) {
         delete *view;
         *view = nullptr;
     }
-    if (g_MapManager)
-        g_MapManager->UnInit();
     delete g_MapManager;
     g_MapManager = nullptr;
     delete WeatherManager;

@@ -439,11 +439,15 @@ public:
     // ---- Background drawing thread ----
     bool StartBKDraw();
     bool StopBKDraw();
+    // Waits until a drawing thread that outlived its stop has ended (each wait bounded, logged while it
+    // lasts): that thread still draws into the view's pictures and reads its members.
+    void AwaitStoppedDrawThread();
     static void BK_Execute(MapView* view, class MapBGDrawThread& thread);
     bool IsDrawing() const { return busy_.load() != 0; }
     // Whether the drawing thread has been asked for another pass it has not started yet.
     bool DrawPending();
-    bool HasDrawingThread() const { return drawThread_ != nullptr; }
+    // Also while a stopped thread is still ending its pass.
+    bool HasDrawingThread() const { return drawThread_ != nullptr || stoppedThread_ != nullptr; }
 
     // ---- Drawing event sink ----
     class GeoDrawSink;
@@ -584,6 +588,8 @@ private:
     std::shared_ptr<Event> drawEvent_;
     std::shared_ptr<Event> startEvent_;
     std::shared_ptr<class MapBGDrawThread> drawThread_;
+    // A stopped thread that did not end within the stop's wait; joined before anything it uses goes.
+    std::shared_ptr<class MapBGDrawThread> stoppedThread_;
     std::atomic<std::uint8_t> running_{0};
     std::atomic<std::uint8_t> restart_{0};
     std::unique_ptr<Scene> published_;

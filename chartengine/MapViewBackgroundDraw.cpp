@@ -107,23 +107,26 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
     ctx->right = clip.right;
     ctx->bottom = clip.bottom;
     ctx->device = target;
-    ctx->palette = palette_ ? palette_->data() : nullptr;
-    ctx->paletteSize = palette_ ? static_cast<std::int32_t>(palette_->size()) : 0;
     target->save();
 
     TMapViewQueries queries;
     std::int32_t textGroupMask = 0;
-    // What the GUI thread may change meanwhile is read once, under the picture lock.
+    // What the GUI thread may change meanwhile is read once, under the picture lock; the pass keeps its own
+    // reference to the palette the engine reads through the context.
     RefPtr<IGeoPresentationLibrary> library, library2;
     std::vector<TMapViewSymb> libraries;
+    std::shared_ptr<const MapPalette> palette;
     bool hasDatabases = false;
     {
         auto lock = LockPicture();
+        palette = palette_;
         library = library_;
         library2 = library2_;
         libraries = libraries_;
         hasDatabases = !databases_.empty();
     }
+    ctx->palette = palette ? palette->data() : nullptr;
+    ctx->paletteSize = palette ? static_cast<std::int32_t>(palette->size()) : 0;
     IGeoViewingGroups* mainGroups = ViewingGroupObject(0);
     if (mainGroups && FAILED(ApplyViewingGroups(&textGroupMask)))
         Log(0, "<MapView->BackgroundDraw> ApplyViewingGroups FAILED");
@@ -172,6 +175,9 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
 
         try {
             for (TMapViewQueryEntry* entry : queries.entries) {
+                // A stopping view's picture is never shown: the pass ends early.
+                if (abort_)
+                    break;
                 if (!entry || entry->queries.empty())
                     continue;
                 for (const TMapViewSymb& symb : libraries) {
@@ -229,7 +235,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
         }
 
         MeasureRouteZones(&routeZones, target, clip, ctx);
-        if (ctx->drawer) {
+        if (ctx->drawer && !abort_) {
             try {
                 const HRESULT hr = ctx->drawer->Play(ctx, drawParams_.get());
                 if (FAILED(hr)) {
@@ -286,6 +292,8 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
     } catch (...) {
         Log(0, "<MapView->BackgroundDraw> North Arrow Drawing exception");
     }
+    ctx->palette = nullptr;
+    ctx->paletteSize = 0;
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 

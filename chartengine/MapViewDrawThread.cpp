@@ -22,6 +22,16 @@ namespace {
 
 constexpr std::uint32_t kStopWaitMs = 5000;
 
+// Joins the thread once its body has returned within timeoutMs; false while it still runs.
+bool JoinWhenEnded(MapBGDrawThread& thread, std::uint32_t timeoutMs)
+{
+    if (thread.done.Wait(timeoutMs) != WAIT_OBJECT_0)
+        return false;
+    if (thread.thread.joinable())
+        thread.thread.join();
+    return true;
+}
+
 } // namespace
 
 void MapBGDrawThread::Execute(const std::shared_ptr<MapBGDrawThread>& self)
@@ -43,6 +53,12 @@ bool MapView::StartBKDraw()
 {
     if (drawThread_)
         return false;
+    // A thread stopped late still writes the view's thread members as it ends: no second one beside it.
+    if (stoppedThread_) {
+        if (!JoinWhenEnded(*stoppedThread_, kStopWaitMs))
+            return false;
+        stoppedThread_.reset();
+    }
     {
         std::lock_guard lock(eventsMutex_);
         drawEvent_ = std::make_shared<Event>(true, false);
@@ -98,15 +114,26 @@ bool MapView::StopBKDraw()
     SignalStart();
     SignalDraw();
     abort_ = 1;
-    if (drawThread_->done.Wait(kStopWaitMs) == WAIT_OBJECT_0)
-        drawThread_->thread.join();
-    else
-        drawThread_->thread.detach(); // it holds its own references to the thread record and the events
+    // A thread still inside a pass after the wait is kept, not let go: it draws into the view's pictures
+    // until the pass ends, so UnInit waits for it before releasing them. It holds its own references to the
+    // thread record and the events.
+    if (!JoinWhenEnded(*drawThread_, kStopWaitMs))
+        stoppedThread_ = std::move(drawThread_);
     drawThread_.reset();
     std::lock_guard lock(eventsMutex_);
     drawEvent_.reset();
     startEvent_.reset();
     return true;
+}
+
+void MapView::AwaitStoppedDrawThread()
+{
+    if (!stoppedThread_)
+        return;
+    do {
+        Log(0, "<MapView::UnInit> Waiting for the drawing thread to end");
+    } while (!JoinWhenEnded(*stoppedThread_, kStopWaitMs));
+    stoppedThread_.reset();
 }
 
 bool MapView::DrawPending()

@@ -255,8 +255,13 @@ void MapView::UnInit()
 {
     Log(0, "<MapView::UnInit> Starting");
     screenCopy_ = QImage();
-    palette_.reset();
+    {
+        // A pass holds its own reference to the palette it draws with.
+        auto lock = LockPicture();
+        palette_.reset();
+    }
     StopBKDraw();
+    AwaitStoppedDrawThread();
     if (agWorker_) {
         agWorker_->Stop();
         agWorker_.Reset();
