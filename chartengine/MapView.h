@@ -322,6 +322,9 @@ public:
     // Holds every drawing pass, once it has read the view's state, until released (a chart that takes as long
     // as the callers' tests need); stopping the drawing thread releases it too. DrawingHeld: a pass waits.
     void HoldDrawing(bool hold);
+    // Makes every drawing pass take this many milliseconds longer (0 none), deaf to a stop: a chart so
+    // slow that a pass outlasts the stop's wait, for the callers' tests of closing a view.
+    void SetDrawDelay(int milliseconds) { drawDelayMs_ = milliseconds; }
     bool DrawingHeld();
 
     // ---- Viewing groups, colour scheme, colour tables and display options ----
@@ -602,6 +605,7 @@ private:
     // Counts the closed update brackets that ask for a picture: a picture whose pass started from an
     // older count may miss what they changed.
     std::atomic<std::uint32_t> updateGeneration_{0};
+    std::atomic<int> drawDelayMs_{0};
     std::mutex holdMutex_;
     std::condition_variable holdChanged_;
     bool holdDrawing_ = false;

@@ -16,7 +16,9 @@
 
 #include <QPainter>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -240,6 +242,8 @@ void MapView::DrawPass(GeoDrawContext* context, IGeoProjection* projection, IMap
     projection->GetInit(&record);
     if (viewport)
         viewport->SetRotation(rotation);
+    if (const int delay = drawDelayMs_.load(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     {
         std::unique_lock lock(holdMutex_);
         drawingHeld_ = holdDrawing_;
