@@ -319,6 +319,9 @@ public:
     // stands (state, window size, palette, databases and every closed update bracket) and nothing is being
     // drawn or waits to be. GUI thread.
     bool PictureIsCurrent();
+    // Whether the published picture shows the view's present centre, scale, rotation and size: only then do
+    // screen points of the picture and the view's conversions agree with where the view now stands.
+    bool PictureMatchesView();
     // Holds every drawing pass, once it has read the view's state, until released (a chart that takes as long
     // as the callers' tests need); stopping the drawing thread releases it too. DrawingHeld: a pass waits.
     void HoldDrawing(bool hold);

@@ -86,6 +86,15 @@ bool MapView::PictureIsCurrent()
     return PublishedShowsView(client);
 }
 
+bool MapView::PictureMatchesView()
+{
+    TRect client;
+    if (!publishLock_ || !ClientRect(&client))
+        return false;
+    ScopedLock lock(*publishLock_);
+    return SceneMatchesView(*published_, client);
+}
+
 QRgb MapView::BackgroundColour() const
 {
     return databases_.empty() ? backgroundColours_[0] : backgroundColours_[std::clamp(paletteType_, 0, 4)];

@@ -20,9 +20,14 @@ bool TForm1::AutoFollowShip(bool headUp)
         return false;
     if (g_map == nullptr || !g_map->IsReady() || MapPanel == nullptr)
         return false;
+    // A decision on a picture the view has already moved away from (the start-up's recentre, a zoom not yet
+    // drawn) would send the chart off by the difference; the next picture's tick decides instead.
+    if (!g_map->PictureMatchesView())
+        return false;
     const OwnShipSensorState& s = OwnShipState;
     FollowView view;
-    view.ship = OwnShipScreenPoint;
+    if (!g_map->GeoToPoint(&OwnShipPosition, &view.ship))
+        return false;
     view.width = MapPanel->width();
     view.height = MapPanel->height();
     view.chartRotation = ChartRotation;
