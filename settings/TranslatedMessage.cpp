@@ -9,24 +9,52 @@
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 std::string CurrentLanguageName = "english";
+
+namespace {
+
+QString LanguageFilePath()
+{
+    const std::string language = CurrentLanguageName.empty() ? std::string("english") : CurrentLanguageName;
+    return ProgramPath(language + ".lng");
+}
+
+// The language file's text, empty when it has none.
+std::string LanguageText(const std::string& section, int number)
+{
+    const QString path = LanguageFilePath();
+    return path.isEmpty() ? std::string() : IniFile(path).ReadString(section, std::to_string(number), "");
+}
+
+} // namespace
 
 std::string TranslatedMessageText(const std::string& section, int number)
 {
-    const std::string language = CurrentLanguageName.empty() ? std::string("english") : CurrentLanguageName;
-    const QString path = ProgramPath(language + ".lng");
-    const std::string key = std::to_string(number);
-    std::string text;
-    if (!path.isEmpty())
-        text = IniFile(path).ReadString(section, key, "");
-    if (text.empty())
-        text = "Error:" + key;
+    const std::string text = LanguageText(section, number);
+    return text.empty() ? "Error:" + std::to_string(number) : text;
+}
+
+std::string TranslatedMessageBoxText(const std::string& section, int number, const std::string& detail)
+{
+    std::string text = LanguageText(section, number);
+    if (!text.empty())
+        return text;
+    text = "Error:" + std::to_string(number);
+    if (!detail.empty())
+        text += "\n" + detail;
+    const QString path = LanguageFilePath();
+    if (!QFileInfo(path).isFile())
+        text += "\nLanguage file not found: " + ToCp1252(QDir::toNativeSeparators(path));
     return text;
 }
 
-void ShowTranslatedMessage(const std::string& section, int number, int type)
+void ShowTranslatedMessage(const std::string& section, int number, int type, const std::string& detail,
+                           const std::string& caption)
 {
-    const std::string text = TranslatedMessageText(section, number);
+    const std::string text = TranslatedMessageBoxText(section, number, detail);
     const bool stop = type == kMessageStop;
     DestroySplash();
     if (stop) {
@@ -35,7 +63,7 @@ void ShowTranslatedMessage(const std::string& section, int number, int type)
         FatalStop = true;
     }
     const unsigned icon = stop ? MB_ICONERROR : MB_ICONWARNING;
-    ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(section),
+    ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(caption.empty() ? section : caption),
                    icon | MB_TOPMOST | (stop ? MB_SYSTEMMODAL : MB_TASKMODAL));
     if (stop && Form1)
         Form1->ExitExecute(nullptr);
