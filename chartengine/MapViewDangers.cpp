@@ -30,6 +30,7 @@
 
 #include <QBitmap>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
 

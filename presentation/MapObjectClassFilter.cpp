@@ -1,6 +1,7 @@
 #include "presentation/MapObjectClassFilter.h"
 
 #include <algorithm>
+#include <iterator>
 
 void TMapObjectClassFilter::Clear()
 {

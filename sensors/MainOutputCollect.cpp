@@ -9,6 +9,7 @@
 #include "sensors/SerialPortTable.h"
 #include "voyage/ReplayState.h"
 
+#include <cstring>
 #include <ctime>
 #include <utility>
 
