@@ -65,6 +65,10 @@ protected:
     // instead of hanging it.
     int RunProgram(const QString& picturePrefix, std::function<bool()> until = {})
     {
+        // An earlier test that closed its main window outside the application's loop left the quit flag
+        // set, which would end the first box's loop at once; one pass of the application's loop clears it.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         BoxCloser closer(boxes, picturePrefix);
         QTimer poll;
         QDeadlineTimer deadline(180000);
@@ -120,12 +124,13 @@ TEST_F(StartupFailuresTest, BuiltProgramNamesTheMissingFolder)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(CORVI3_EXE), {});
+    program.setReadChannel(QProcess::StandardError);
     ASSERT_TRUE(program.waitForStarted(60000));
     QString said;
-    while (!said.contains(QLatin1Char('\n')) && program.waitForReadyRead(60000))
+    const QString line = QStringLiteral("corvi3: The program folder ") + missing + " does not exist.\n";
+    while (!said.contains(line) && program.waitForReadyRead(60000))
         said += QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_TRUE(said.startsWith(QStringLiteral("corvi3: The program folder ") + missing + " does not exist."))
-        << said.toStdString();
+    EXPECT_TRUE(said.contains(line)) << said.toStdString();
     // Its box waits for the operator; the test ends the process instead.
     program.kill();
     program.waitForFinished(60000);
@@ -148,7 +153,7 @@ TEST_F(StartupFailuresTest, EmptyProgramFolderSaysWhatIsMissingAndWhere)
 TEST_F(StartupFailuresTest, DamagedUserObjectFileStopsTheProgramWithItsBox)
 {
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Data_A")));
-    QFile damaged(home.file(QStringLiteral("Data_A/id")));
+    QFile damaged(home.file(QStringLiteral("Data_A/id.dat"))); // the object file's records
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write(QByteArray(4096, '\x5a'));
     damaged.close();
