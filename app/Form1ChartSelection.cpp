@@ -1,5 +1,6 @@
 // Which installed chart databases are opened at start, and the chart-set list that shows them.
 #include "app/Form1.h"
+#include "app/MissingFiles.h"
 #include "app/SetupParameters.h"
 #include "app/Splash.h"
 #include "chartengine/MapManager.h"
@@ -85,7 +86,7 @@ void TForm1::SelectChartDatabases(int count)
     }
     ini.reset();
     if (listed == 0)
-        ShowTranslatedMessage("C-Map", 115, kMessageWarning);
+        ShowTranslatedMessage("C-Map", 115, kMessageWarning, NoChartDatabaseDetail());
 
     // "World" gives way to "Professional+" when both are selected.
     QListWidgetItem* world = nullptr;

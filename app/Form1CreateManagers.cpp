@@ -3,6 +3,7 @@
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/ManagerEvents.h"
+#include "app/MissingFiles.h"
 #include "app/SetupParameters.h"
 #include "app/Splash.h"
 #include "app/SystemInitialisation.h"
@@ -102,7 +103,7 @@ void TForm1::CreateManagers()
     cklDataSet->clear();
     const int installed = g_MapManager->GetInstalledDatabaseCount();
     if (installed == 0)
-        ShowTranslatedMessage("C-Map", 102, kMessageWarning);
+        ShowTranslatedMessage("C-Map", 102, kMessageWarning, NoChartDatabaseDetail());
     SelectChartDatabases(installed);
 
     const TMapViewInitialValues values = StartViewValues();

@@ -7,11 +7,9 @@
 #include "app/Splash.h"
 #include "app/StartupState.h"
 #include "app/StartupSteps.h"
-#include "platform/win/Cp1252.h"
 #include "safety/DangerStep.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMetaObject>
 #include <QThread>
 
@@ -32,11 +30,9 @@ bool RadarOverlayPresent = false;
 
 namespace {
 
-constexpr int kManagerLog = 0;
 constexpr int kManagerProgress = 1;
 constexpr int kManagerDatabases = 4;
 constexpr int kViewDrawn = 1;
-constexpr int kViewLog = 3;
 constexpr int kViewLookAhead = 4;
 constexpr int kViewRouteCheck = 5;
 constexpr int kViewDatabases = 6;
@@ -54,19 +50,12 @@ void RunOnGuiThread(std::function<void()> work)
         QMetaObject::invokeMethod(target, std::move(work), Qt::QueuedConnection);
 }
 
-void LogLine(const char* text)
-{
-    if (text)
-        qDebug().noquote() << FromCp1252(text);
-}
-
 } // namespace
 
 int OnChartManagerEvent(std::int32_t event, std::int32_t, void*, std::int32_t, const char* text)
 {
-    if (event == kManagerLog) {
-        LogLine(text);
-    } else if (event == kManagerProgress && text) {
+    // Log lines (event 0) are on the debug output already.
+    if (event == kManagerProgress && text) {
         const std::string line = text;
         RunOnGuiThread([line] { SplashStatus(line); });
     } else if (event == kManagerDatabases) {
@@ -75,8 +64,9 @@ int OnChartManagerEvent(std::int32_t event, std::int32_t, void*, std::int32_t, c
     return 0;
 }
 
-int OnMainViewEvent(int event, int value, MapView*, int, const char* text)
+int OnMainViewEvent(int event, int value, MapView*, int, const char*)
 {
+    // Log lines (event 3) are on the debug output already.
     if (event == kViewDrawn) {
         if (value != 1)
             MainChartRepaintPending = true;
@@ -84,8 +74,6 @@ int OnMainViewEvent(int event, int value, MapView*, int, const char* text)
             SystemInitialised = true;
         else
             MainChartImageReady = true;
-    } else if (event == kViewLog) {
-        LogLine(text);
     } else if (event == kViewRouteCheck) {
         RouteCheckFinished = true;
     } else if (event == kViewDatabases) {

@@ -3,6 +3,7 @@
 
 #include "app/Form1.h"
 #include "app/FormCreation.h"
+#include "app/MissingFiles.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
 #include "app/TickGuard.h"
@@ -13,7 +14,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -52,6 +55,14 @@ int ProgramEntry(int& argc, char** argv)
         ownApp = std::make_unique<QApplication>(argc, argv);
 
     const QString folder = ProgramFolderPath();
+    if (!QFileInfo(folder).isDir()) {
+        // Nothing can start without its files; the text also goes to the log of whoever started us.
+        const QString text = MissingProgramFolderText(folder);
+        std::fprintf(stderr, "corvi3: %s\n", qPrintable(text));
+        ShowMessageBox(nullptr, text, QString::fromLatin1(kProgramTitle),
+                       MB_ICONERROR | MB_TOPMOST | MB_TASKMODAL);
+        return 1;
+    }
     AppInstance instance;
     if (!instance.Claim(folder, QString::fromLatin1(kProgramTitle)))
         return 0;
@@ -88,5 +99,6 @@ int ProgramEntry(int& argc, char** argv)
     // Windows go in the reverse order of their creation.
     for (auto it = forms.rbegin(); it != forms.rend(); ++it)
         delete *it;
-    return 0;
+    // A stop message ended the run: not a success.
+    return FatalStop ? 1 : 0;
 }

@@ -5,8 +5,8 @@
 
 #include <exception>
 
-// Runs the program on the process command line; returns 0 on every path. Uses the widget application
-// that exists, else makes its own for the run.
+// Runs the program on the process command line; returns 1 when the program folder does not exist or a stop
+// message ended the run, else 0. Uses the widget application that exists, else makes its own for the run.
 int ProgramEntry(int& argc, char** argv);
 
 // True when the upper-cased command line holds "/NOSPLASH".

@@ -21,8 +21,10 @@
 #include "presentation/DisplayPresets.h"
 #include "senc/SdkVersions.h"
 #include "sensors/SerialPortTable.h"
+#include "settings/TranslatedMessage.h"
 #include "targets/TargetTable.h"
 #include "userdb/UserDatabase.h"
+#include "userdb/UserDbMessages.h"
 #include "userdb/UserObjectCursorHooks.h"
 
 #include <QDir>
@@ -69,6 +71,16 @@ void CreateDataFolders()
         folder.mkpath(QString::fromLatin1(name));
 }
 
+// The user-object layer's failures reach the operator as translated boxes. Once a stop message has ended
+// the program, the further failures of the same cause are not shown.
+void ShowUserDbMessagesAsBoxes()
+{
+    SetUserDbMessageSink([](const char* caption, int number, int type, const char* section) {
+        if (!FatalStop)
+            ShowTranslatedMessage(section, number, type, {}, caption);
+    });
+}
+
 // Values derived from the settings once they are read.
 void RepairLoadedSettings()
 {
@@ -104,7 +116,10 @@ void InitialiseSystem()
     SplashStatus("Load libraries");
     SetUserDatabaseFileNames(QFile::encodeName(folder).toStdString());
     SplashStatus("Init Db");
+    ShowUserDbMessagesAsBoxes();
     OpenUserDatabase();
+    if (FatalStop)
+        return;
     InstallUserObjectCursorHooks();
     LoadSetupParameters();
     ShowMainIniMessage = [](const std::string& text, const std::string& caption) {

@@ -9,12 +9,24 @@
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 std::string CurrentLanguageName = "english";
+
+namespace {
+
+QString LanguageFilePath()
+{
+    const std::string language = CurrentLanguageName.empty() ? std::string("english") : CurrentLanguageName;
+    return ProgramPath(language + ".lng");
+}
+
+} // namespace
 
 std::string LanguageText(const std::string& section, int number, const std::string& def)
 {
-    const std::string language = CurrentLanguageName.empty() ? std::string("english") : CurrentLanguageName;
-    const QString path = ProgramPath(language + ".lng");
+    const QString path = LanguageFilePath();
     std::string text;
     if (!path.isEmpty())
         text = IniFile(path).ReadString(section, std::to_string(number), "");
@@ -26,9 +38,24 @@ std::string TranslatedMessageText(const std::string& section, int number)
     return LanguageText(section, number, "Error:" + std::to_string(number));
 }
 
-void ShowTranslatedMessage(const std::string& section, int number, int type)
+std::string TranslatedMessageBoxText(const std::string& section, int number, const std::string& detail)
 {
-    const std::string text = TranslatedMessageText(section, number);
+    std::string text = LanguageText(section, number, "");
+    if (!text.empty())
+        return text;
+    text = "Error:" + std::to_string(number);
+    if (!detail.empty())
+        text += "\n" + detail;
+    const QString path = LanguageFilePath();
+    if (!QFileInfo(path).isFile())
+        text += "\nLanguage file not found: " + ToCp1252(QDir::toNativeSeparators(path));
+    return text;
+}
+
+void ShowTranslatedMessage(const std::string& section, int number, int type, const std::string& detail,
+                           const std::string& caption)
+{
+    const std::string text = TranslatedMessageBoxText(section, number, detail);
     const bool stop = type == kMessageStop;
     DestroySplash();
     if (stop) {
@@ -37,7 +64,7 @@ void ShowTranslatedMessage(const std::string& section, int number, int type)
         FatalStop = true;
     }
     const unsigned icon = stop ? MB_ICONERROR : MB_ICONWARNING;
-    ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(section),
+    ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(caption.empty() ? section : caption),
                    icon | MB_TOPMOST | (stop ? MB_SYSTEMMODAL : MB_TASKMODAL));
     if (stop && Form1)
         Form1->ExitExecute(nullptr);

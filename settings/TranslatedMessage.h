@@ -16,7 +16,12 @@ std::string TranslatedMessageText(const std::string& section, int number);
 // The text of key `number` of `section` in the current language file, `def` when missing or empty.
 std::string LanguageText(const std::string& section, int number, const std::string& def);
 
-// Destroys the splash window and shows the text topmost with the section as caption. A stop message
-// (kMessageStop) first disables the main window's timers and sets FatalStop, is system-modal, and
-// runs the main window's exit command after the box; other types are task-modal.
-void ShowTranslatedMessage(const std::string& section, int number, int type);
+// The box text: the language file's text, else "Error:<number>" followed by `detail` and, when the language
+// file itself is missing, a line naming it, so that a bare number still says what is missing and where.
+std::string TranslatedMessageBoxText(const std::string& section, int number, const std::string& detail = {});
+
+// Destroys the splash window and shows the box text topmost with `caption` (the section when empty) as
+// caption. A stop message (kMessageStop) first disables the main window's timers and sets FatalStop, is
+// system-modal, and runs the main window's exit command after the box; other types are task-modal.
+void ShowTranslatedMessage(const std::string& section, int number, int type, const std::string& detail = {},
+                           const std::string& caption = {});

@@ -121,15 +121,15 @@ void TDbObj::RebuildUserDatabase()
     for (const Step& step : steps) {
         std::int16_t status = UserIsam.CloseIFile(step.def);
         if (status != kIsamOk)
-            ShowUserDbMessage(step.close, status, kMessageFatal);
+            ShowUserDbMessage(step.close, status, kMessageStop);
         status = UserIsam.RebuildIFile(step.def); // removes the index file and makes it again
         if (status != kIsamOk) {
-            ShowUserDbMessage(step.rebuild, status, kMessageFatal);
+            ShowUserDbMessage(step.rebuild, status, kMessageStop);
             continue;
         }
         status = UserIsam.OpenIFile(step.def);
         if (status != kIsamOk)
-            ShowUserDbMessage(step.open, status, kMessageFatal);
+            ShowUserDbMessage(step.open, status, kMessageStop);
     }
 }
 
@@ -164,7 +164,7 @@ void TDbObj::DeleteUserObject(int kind, std::int32_t id)
             // Recent tracks of some length are kept; the operator is told once.
             if (TrackDlgWarnOnce && record.count > 1) {
                 TrackDlgWarnOnce = false;
-                ShowUserDbMessage("Info !", 22, kMessageWarning);
+                ShowUserDbMessage("Info !", 22, kMessageWarning, "AuxText");
             }
             return;
         }

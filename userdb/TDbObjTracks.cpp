@@ -204,7 +204,8 @@ void TDbObj::StoreTargetTrack(Arpa_typ& target)
     ObjectRecord.time = TickTime;
     ObjectRecord.type = static_cast<std::uint16_t>(static_cast<std::uint8_t>(target.kind));
     const char* name = target.label[0] ? target.label : "ARPA";
-    std::strncpy(ObjectRecord.name, name, sizeof ObjectRecord.name - 1);
+    // The record was cleared: the name stays NUL-terminated, cut to the field.
+    std::memcpy(ObjectRecord.name, name, strnlen(name, sizeof ObjectRecord.name - 1));
     if (UserIsam.AddRecord(kObjectFile, &ObjectRecord) != kIsamOk)
         return;
     for (int i = 1; i <= n; ++i) {

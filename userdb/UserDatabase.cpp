@@ -82,7 +82,7 @@ void OpenUserDatabase()
 {
     const std::int16_t init = UserIsam.InitIsam(18, 20, 8);
     if (init != kIsamOk)
-        ShowUserDbMessage("db InitISAM ERROR", init, kMessageFatal);
+        ShowUserDbMessage("db InitISAM ERROR", init, kMessageStop);
 
     const OpenStep steps[] = {
         {ObjectFileDef(), "db CreateId ERROR", "db OpenId ERROR"},
@@ -101,15 +101,15 @@ void OpenUserDatabase()
         if (UserIsam.RebuildIFile(step.def) != kIsamOk) {
             const std::int16_t created = UserIsam.CreateIFile(step.def);
             if (created != kIsamOk)
-                ShowUserDbMessage(step.createCaption, created, kMessageFatal);
+                ShowUserDbMessage(step.createCaption, created, kMessageStop);
             continue;
         }
         const std::int16_t reopened = UserIsam.OpenIFile(step.def);
         if (reopened != kIsamOk)
-            ShowUserDbMessage(step.openCaption, reopened, kMessageFatal);
+            ShowUserDbMessage(step.openCaption, reopened, kMessageStop);
     }
     if (objectFileOpenedFirst && UserIsam.GetCtFileInfo(kObjectFile, kIsamInfoFileMode) != 0x42)
-        ShowUserDbMessage("db GetCtInfo ERROR", 301, kMessageFatal);
+        ShowUserDbMessage("db GetCtInfo ERROR", 301, kMessageStop);
 }
 
 void CloseUserDatabase()

@@ -16,10 +16,10 @@ void SetUserDbMessageSink(UserDbMessageSink sink)
     Sink() = std::move(sink);
 }
 
-void ShowUserDbMessage(const char* caption, int number, int type)
+void ShowUserDbMessage(const char* caption, int number, int type, const char* section)
 {
     if (Sink()) {
-        Sink()(caption, number, type);
+        Sink()(caption, number, type, section ? section : caption);
         return;
     }
     std::fprintf(stderr, "<UserDb> %s (%d)\n", caption, number);

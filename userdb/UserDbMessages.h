@@ -1,13 +1,13 @@
-// Messages of the user-object layer: the caption, the number of the translated text and the box type
-// (16 fatal, 48 warning). The main window installs the translated message box; until then they are logged.
+// Messages of the user-object layer: the caption, the number of the translated text, the box type and the
+// language-file section of the text (the caption when none is given). The start-up installs the translated
+// message box; until then they are logged.
 #pragma once
+
+#include "settings/TranslatedMessage.h"
 
 #include <functional>
 
-using UserDbMessageSink = std::function<void(const char* caption, int number, int type)>;
-
-constexpr int kMessageFatal = 16;
-constexpr int kMessageWarning = 48;
+using UserDbMessageSink = std::function<void(const char* caption, int number, int type, const char* section)>;
 
 void SetUserDbMessageSink(UserDbMessageSink sink);
-void ShowUserDbMessage(const char* caption, int number, int type);
+void ShowUserDbMessage(const char* caption, int number, int type, const char* section = nullptr);

@@ -12,7 +12,12 @@
 #include "app/SetupParameters.h"
 #include "app/StartupState.h"
 #include "app/StartupSteps.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
 #include "sensors/SerialPortTable.h"
+
+#include <QCoreApplication>
+#include <QString>
 
 #include <algorithm>
 #include <vector>
@@ -111,6 +116,45 @@ TEST_F(ManagerEventsTest, AlertChangesDuringTheDangerUpdateWaitForTheCycle)
     EXPECT_FALSE(AlarmStatePending) << "refreshed at once";
     OnAlarmManagerEvent(3, 1, 0, 0, "");
     EXPECT_FALSE(AlarmStatePending) << "other events are ignored";
+}
+
+// Lines of the debug output while it lives.
+class DebugOutput {
+public:
+    DebugOutput()
+    {
+        Lines().clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { Lines().push_back(text); });
+    }
+    ~DebugOutput() { qInstallMessageHandler(previous_); }
+    static std::vector<QString>& Lines()
+    {
+        static std::vector<QString> lines;
+        return lines;
+    }
+    static long Count(const QString& line) { return std::count(Lines().begin(), Lines().end(), line); }
+
+private:
+    QtMessageHandler previous_;
+};
+
+TEST_F(ManagerEventsTest, EachChartEngineLogLineIsWrittenOnce)
+{
+    DebugOutput output;
+    for (MapViewEventCallback callback : {&OnMainViewEvent, &OnMiniViewEvent, &OnServerViewEvent}) {
+        MapView view;
+        view.SetEventCallback(callback);
+        view.Log(0, "<MapView::Test> one line");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(DebugOutput::Count(QStringLiteral("<MapView::Test> one line")), 1);
+        DebugOutput::Lines().clear();
+    }
+    MapManager manager;
+    manager.SetEventCallback(&OnChartManagerEvent);
+    manager.Init("");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DebugOutput::Count(QStringLiteral("<MapManager::Init> Starting")), 1);
 }
 
 class ChartRedrawStepsTest : public ::testing::Test {

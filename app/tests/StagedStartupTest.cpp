@@ -151,8 +151,12 @@ TEST_F(StagedStartupTest, NoChartDatabaseWarnsTwiceAndStillAttachesTheViews)
     Form1->iTimers1Timer3(nullptr);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("C-Map"));
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Error:102"));
-    EXPECT_EQ(boxes[1].text, QStringLiteral("Error:115"));
+    // Without a language file the number comes with what is missing and where.
+    const QString registry = QDir::toNativeSeparators(home.file(QStringLiteral("registry.ini")));
+    EXPECT_TRUE(
+        boxes[0].text.startsWith(QStringLiteral("Error:102\nNo chart database is registered in ") + registry))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("Error:115\n"))) << boxes[1].text.toStdString();
     EXPECT_EQ(frmSplash, nullptr) << "a message box destroys the splash";
     EXPECT_TRUE(Form1->cklDataSet->isHidden());
     EXPECT_FALSE(FatalStop);

@@ -63,8 +63,10 @@ std::string PositionReportPayload(std::uint32_t mmsi, const ShipState& ship)
 
 std::string PositionReport(std::uint32_t mmsi, const ShipState& ship)
 {
-    const std::string sentence = WithChecksum("AIVDM,1,1,,A," + PositionReportPayload(mmsi, ship) + ",0");
-    return "!" + sentence.substr(1);
+    // Encapsulated sentences start with '!' instead of '$'.
+    std::string sentence = WithChecksum("AIVDM,1,1,,A," + PositionReportPayload(mmsi, ship) + ",0");
+    sentence[0] = '!';
+    return sentence;
 }
 
 } // namespace shipsim

@@ -9,6 +9,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,44 @@ TEST_F(TranslatedMessageTest, TextComesFromTheLanguageFileOrNamesTheNumber)
     EXPECT_EQ(TranslatedMessageText("Server", 106), "Error:106");
     CurrentLanguageName = "norsk"; // no such file
     EXPECT_EQ(TranslatedMessageText("C-Map", 104), "Error:104");
+}
+
+TEST_F(TranslatedMessageTest, BareNumberSaysWhatIsMissingAndWhere)
+{
+    const std::string language =
+        QDir::toNativeSeparators(home.file(QStringLiteral("norsk.lng"))).toStdString();
+    const struct {
+        const char* languageName;
+        int number;
+        const char* detail;
+        std::string text;
+    } cases[] = {
+        {"english", 104, "no such thing in /x", "Chart engine failed to start."},
+        {"english", 113, "", "Error:113"},
+        {"english", 113, "No chart in /x.", "Error:113\nNo chart in /x."},
+        {"norsk", 104, "", "Error:104\nLanguage file not found: " + language},
+        {"norsk", 102, "No chart in /x.", "Error:102\nNo chart in /x.\nLanguage file not found: " + language},
+    };
+    for (const auto& c : cases) {
+        CurrentLanguageName = c.languageName;
+        EXPECT_EQ(TranslatedMessageBoxText("C-Map", c.number, c.detail), c.text)
+            << c.languageName << c.number;
+    }
+}
+
+TEST_F(TranslatedMessageTest, BoxMayHaveACaptionOfItsOwn)
+{
+    QFile lng(home.file(QStringLiteral("english.lng")));
+    ASSERT_TRUE(lng.open(QIODevice::Append));
+    lng.write("[AuxText]\r\n22=Recent tracks are kept.\r\n");
+    lng.close();
+    ShowTranslatedMessage("AuxText", 22, kMessageWarning, {}, "Info !");
+    ShowTranslatedMessage("C-Map", 113, kMessageWarning, "No chart in /x.");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Recent tracks are kept."));
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Info !"));
+    EXPECT_EQ(shown[1].text, QStringLiteral("Error:113\nNo chart in /x."));
+    EXPECT_EQ(shown[1].caption, QStringLiteral("C-Map"));
 }
 
 TEST_F(TranslatedMessageTest, WarningLeavesTheStartUpRunning)

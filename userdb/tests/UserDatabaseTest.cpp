@@ -60,7 +60,7 @@ TEST_F(UserDatabaseTest, DamagedObjectFileIsAFatalMessageNotACrash)
     Open();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "db CreateId ERROR");
-    EXPECT_EQ(messages[0].type, kMessageFatal);
+    EXPECT_EQ(messages[0].type, kMessageStop);
     EXPECT_FALSE(UserIsam.IsOpen(kObjectFile));
     EXPECT_TRUE(UserIsam.IsOpen(kPointFile)); // the steps go on
 }
@@ -261,6 +261,7 @@ TEST_F(UserDatabaseTest, RecentLongTracksAreKept)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Info !");
     EXPECT_EQ(messages[0].number, 22);
+    EXPECT_EQ(messages[0].section, "AuxText");
     EXPECT_FALSE(TrackDlgWarnOnce);
 
     // The track being recorded is never deleted.

@@ -19,14 +19,15 @@ struct ShownMessage {
     std::string caption;
     int number;
     int type;
+    std::string section;
 };
 
 class UserDbFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetUserDbMessageSink([this](const char* caption, int number, int type) {
-            messages.push_back({caption, number, type});
+        SetUserDbMessageSink([this](const char* caption, int number, int type, const char* section) {
+            messages.push_back({caption, number, type, section});
         });
         SetUserDatabaseFileNames(home.path().toStdString());
         SetupParameters.user_track_id = 0;

@@ -141,6 +141,9 @@ QImage PatternTile(Pattern pattern, QRgb colour, double pxPerMm)
     tile.fill(Qt::transparent);
     QPainter p(&tile);
     const QColor c = QColor::fromRgba(colour);
+    SymbolPaint symbol; // the symbol patterns: outline and body in the pattern's colour
+    symbol.colour = colour;
+    symbol.outline = colour;
     switch (pattern) {
     case Pattern::ShallowDiamonds: {
         const double h = size / 2.0;
@@ -168,10 +171,10 @@ QImage PatternTile(Pattern pattern, QRgb colour, double pxPerMm)
         PaintPatternMark(p, pattern, c, size, pxPerMm);
         break;
     case Pattern::Fish:
-        PaintSymbol(p, SymbolId::Fish, QPointF(size / 2.0, size / 2.0), pxPerMm, {colour, colour});
+        PaintSymbol(p, SymbolId::Fish, QPointF(size / 2.0, size / 2.0), pxPerMm, symbol);
         break;
     case Pattern::Airport:
-        PaintSymbol(p, SymbolId::Aeroplane, QPointF(size / 2.0, size / 2.0), pxPerMm, {colour, colour});
+        PaintSymbol(p, SymbolId::Aeroplane, QPointF(size / 2.0, size / 2.0), pxPerMm, symbol);
         break;
     case Pattern::None:
         break;

@@ -1,0 +1,192 @@
+// What the operator is told when the program cannot start as installed: a missing or empty program folder
+// and a damaged user-object database. The real boxes are shown, pictured and closed by the test.
+#include "app/ProgramEntry.h"
+
+#include "StartupFixture.h"
+#include "app/SystemInitialisation.h"
+#include "platform/isam/IsamTypes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Closes every message box as it comes up, after recording its text and leaving a picture of it.
+class BoxCloser : public QObject {
+public:
+    BoxCloser(std::vector<RecordedBox>& boxes, QString picturePrefix)
+        : boxes_(boxes), prefix_(std::move(picturePrefix))
+    {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, &BoxCloser::Poll);
+        timer_.start();
+    }
+
+private:
+    void Poll()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible() || box->buttons().isEmpty())
+                continue;
+            boxes_.push_back({box->text(), box->windowTitle(), 0});
+            const QString picture = QDir(testsupport::TestOutputDir())
+                                        .filePath(prefix_ + QString::number(boxes_.size()) + ".png");
+            EXPECT_TRUE(box->grab().save(picture)) << picture.toStdString();
+            box->buttons().front()->click();
+            return;
+        }
+    }
+
+    std::vector<RecordedBox>& boxes_;
+    QString prefix_;
+    QTimer timer_;
+};
+
+class StartupFailuresTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        SetMessageBoxHandler({}); // the real boxes
+    }
+
+    // Runs the program entry; its window is closed once `until` holds. A run that never ends fails the test
+    // instead of hanging it.
+    int RunProgram(const QString& picturePrefix, std::function<bool()> until = {})
+    {
+        // An earlier test that closed its main window outside the application's loop left the quit flag
+        // set, which would end the first box's loop at once; one pass of the application's loop clears it.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        BoxCloser closer(boxes, picturePrefix);
+        QTimer poll;
+        QDeadlineTimer deadline(180000);
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (deadline.hasExpired()) {
+                ADD_FAILURE() << "the program did not end";
+                if (Form1)
+                    Form1->close();
+            } else if (until && until() && Form1) {
+                Form1->close();
+            }
+        });
+        poll.start();
+        std::string arg0 = "corvi3";
+        std::string arg1 = "/NOSPLASH";
+        char* argv[] = {arg0.data(), arg1.data(), nullptr};
+        int argc = 2;
+        return ProgramEntry(argc, argv);
+    }
+
+    // The boxes whose caption is not the screen-size warning a small test screen may give.
+    std::vector<RecordedBox> Boxes(const QString& caption) const
+    {
+        std::vector<RecordedBox> found;
+        for (const RecordedBox& b : boxes)
+            if (b.caption == caption)
+                found.push_back(b);
+        return found;
+    }
+};
+
+TEST_F(StartupFailuresTest, MissingProgramFolderIsNamedAndTheRunFails)
+{
+    const QString missing = home.file(QStringLiteral("not-installed"));
+    qputenv("CORVI3_HOME", QFile::encodeName(missing));
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_MissingFolder_")), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Skarvon"));
+    EXPECT_TRUE(boxes[0].text.contains(QDir::toNativeSeparators(missing))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("does not exist"))) << boxes[0].text.toStdString();
+    EXPECT_EQ(Form1, nullptr) << "no window is made";
+    EXPECT_FALSE(QDir(missing).exists()) << "nothing is created in its place";
+}
+
+// The built program says the same on its error output, for whoever started it.
+TEST_F(StartupFailuresTest, BuiltProgramNamesTheMissingFolder)
+{
+    const QString missing = home.file(QStringLiteral("not-installed"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVI3_HOME"), missing);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(CORVI3_EXE), {});
+    program.setReadChannel(QProcess::StandardError);
+    ASSERT_TRUE(program.waitForStarted(60000));
+    QString said;
+    const QString line = QStringLiteral("corvi3: The program folder ") + missing + " does not exist.\n";
+    while (!said.contains(line) && program.waitForReadyRead(60000))
+        said += QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(said.contains(line)) << said.toStdString();
+    // Its box waits for the operator; the test ends the process instead.
+    program.kill();
+    program.waitForFinished(60000);
+}
+
+TEST_F(StartupFailuresTest, EmptyProgramFolderSaysWhatIsMissingAndWhere)
+{
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_EmptyFolder_"), [] { return InitialsLoaded; }), 0);
+    const std::vector<RecordedBox> charts = Boxes(QStringLiteral("C-Map"));
+    ASSERT_EQ(charts.size(), 2u);
+    const QString registry = QDir::toNativeSeparators(home.file(QStringLiteral("registry.ini")));
+    const QString language = QDir::toNativeSeparators(home.file(QStringLiteral("english.lng")));
+    const char* numbers[] = {"Error:102", "Error:115"};
+    for (size_t i = 0; i < charts.size(); ++i)
+        EXPECT_EQ(charts[i].text, QString::fromLatin1(numbers[i]) + "\nNo chart database is registered in " +
+                                      registry + ".\nLanguage file not found: " + language);
+    EXPECT_FALSE(FatalStop) << "the start-up goes on without charts";
+}
+
+TEST_F(StartupFailuresTest, DamagedUserObjectFileStopsTheProgramWithItsBox)
+{
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Data_A")));
+    QFile damaged(home.file(QStringLiteral("Data_A/id.dat"))); // the object file's records
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, '\x5a'));
+    damaged.close();
+    QFile lng(home.file(QStringLiteral("english.lng")));
+    ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
+    lng.write("[db CreateId ERROR]\r\n" + QByteArray::number(kIsamCreateFailed) +
+              "=The user object file cannot be made.\r\n");
+    lng.close();
+
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_DamagedDatabase_")), 1);
+    const std::vector<RecordedBox> db = Boxes(QStringLiteral("db CreateId ERROR"));
+    ASSERT_EQ(db.size(), 1u);
+    EXPECT_EQ(db[0].text, QStringLiteral("The user object file cannot be made."));
+    EXPECT_EQ(boxes.back().caption, QStringLiteral("db CreateId ERROR")) << "nothing follows the stop";
+    EXPECT_TRUE(FatalStop);
+    EXPECT_FALSE(SystemInitialised) << "the start-up went no further";
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(damaged.size(), 4096) << "the damaged file is left for inspection";
+}
+
+TEST_F(StartupFailuresTest, UserObjectFilesThatCannotBeMadeShowOneStopBox)
+{
+    // The folder of the user-object files is taken by a plain file.
+    QFile blocker(home.file(QStringLiteral("Data_A")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_NoDatabaseFolder_")), 1);
+    const std::vector<RecordedBox> db = Boxes(QStringLiteral("db CreateId ERROR"));
+    ASSERT_EQ(db.size(), 1u);
+    EXPECT_TRUE(db[0].text.startsWith(QStringLiteral("Error:") + QString::number(kIsamCreateFailed) + "\n"))
+        << db[0].text.toStdString();
+    EXPECT_EQ(boxes.back().caption, QStringLiteral("db CreateId ERROR")) << "the other files add no boxes";
+    EXPECT_TRUE(FatalStop);
+}
+
+} // namespace
