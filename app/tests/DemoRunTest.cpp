@@ -15,6 +15,7 @@
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "platform/sound/WavFile.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 #include "safety/DangerStep.h"
@@ -232,6 +233,13 @@ TEST_F(DemoRunTest, DemoChartShowsDepthShadesSoundingsMarksLightsAndTheWreck)
 
 TEST_F(DemoRunTest, ShipHeadingForTheCoastRaisesTheAntiGroundingAlert)
 {
+    // The demo folder has the alert sounds the program plays.
+    for (const char* name : {"new_alarm.wav", "new_warning.wav"}) {
+        sound::WaveSound tone;
+        std::string why;
+        EXPECT_TRUE(sound::ReadWavFile(home.file(QString::fromLatin1(name)).toStdString(), &tone, &why)) << why;
+        EXPECT_GT(tone.Frames(), 0u) << name;
+    }
     StartUp();
     ASSERT_FALSE(FatalStop);
     ASSERT_NE(AlarmMgr, nullptr);

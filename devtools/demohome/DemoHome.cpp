@@ -12,9 +12,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <numbers>
 #include <string>
+#include <vector>
 
 namespace demohome {
 
@@ -39,6 +44,49 @@ bool ImportDemoCells(const QString& folder, const QString& chartsDir, std::strin
     return true;
 }
 
+// A mono 16-bit wave file of `beeps` tone bursts of `hz`, for the alert sounds the program plays from its
+// folder; an existing file is kept.
+bool WriteToneFile(const QString& path, double hz, int beeps)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    constexpr int kRate = 8000;
+    constexpr int kBeepSamples = kRate / 4;
+    std::vector<std::int16_t> samples;
+    for (int b = 0; b < beeps; ++b) {
+        for (int i = 0; i < kBeepSamples; ++i)
+            samples.push_back(static_cast<std::int16_t>(
+                12000.0 * std::sin(2.0 * std::numbers::pi * hz * i / kRate)));
+        samples.insert(samples.end(), kBeepSamples, 0);
+    }
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
+    QByteArray bytes;
+    const auto put32 = [&bytes](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto put16 = [&bytes](std::uint16_t v) {
+        bytes.append(static_cast<char>(v & 0xFF));
+        bytes.append(static_cast<char>(v >> 8));
+    };
+    bytes.append("RIFF");
+    put32(36 + dataBytes);
+    bytes.append("WAVEfmt ");
+    put32(16);
+    put16(1); // PCM
+    put16(1); // mono
+    put32(kRate);
+    put32(kRate * 2);
+    put16(2);
+    put16(16);
+    bytes.append("data");
+    put32(dataBytes);
+    for (const std::int16_t v : samples)
+        put16(static_cast<std::uint16_t>(v));
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 } // namespace
 
 bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
@@ -46,6 +94,11 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
     QDir dir(home);
     if (!dir.mkpath(QStringLiteral("Charts")) || !dir.mkpath(QStringLiteral("Color"))) {
         *error = "cannot create folders in " + home.toStdString();
+        return false;
+    }
+    if (!WriteToneFile(dir.filePath(QStringLiteral("new_alarm.wav")), 880.0, 3) ||
+        !WriteToneFile(dir.filePath(QStringLiteral("new_warning.wav")), 660.0, 1)) {
+        *error = "cannot write the alert sounds in " + home.toStdString();
         return false;
     }
     const QString database = dir.filePath(QStringLiteral("Charts/") + QString::fromLatin1(kDemoDatabase));
