@@ -7,13 +7,18 @@ function(corvi_add_tests name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} corvi_testsupport GTest::gtest GTest::gmock)
     # Test code is compiled without optimisation: it is most of a cold build's compile time at -O2 and
-    # gains nothing from it; the code under test keeps the build type's optimisation.
-    target_compile_options(${name} PRIVATE -O0)
+    # gains nothing from it; the code under test keeps the build type's optimisation. Checking builds keep
+    # their -O1 there too: unoptimised test loops under the sanitizers take minutes.
+    if(NOT (CORVI_SANITIZE OR CORVI_FUZZ))
+        target_compile_options(${name} PRIVATE -O0)
+    endif()
+    # The limit turns a hang into a failure; the cross-checks over whole real cells take minutes under the
+    # sanitizers on a small machine.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    ENVIRONMENT_MODIFICATION "CORVI_SHARED_DATA=set:${CORVI_SHARED_DATA_DIR}"
-                   TIMEOUT 300)
+                   TIMEOUT 900)
 endfunction()
 
 # corvi_add_bench(<name> SOURCES ... LIBS ...)

@@ -102,7 +102,8 @@ TEST_F(AlertSoundTest, AlarmSoundsAtTheVolumeOfTheVolumeBar)
         const TSetupParameters& s = SetupParameters;
         const int volume =
             s.MinValue + static_cast<int>(std::lround(c.position * (s.MaxValue - s.MinValue) * 0.25));
-        EXPECT_EQ(s.alarm_volume, volume);
+        const int stored = s.alarm_volume; // a copy: the record is packed
+        EXPECT_EQ(stored, volume);
         EXPECT_EQ(VolumeMgr->GetVolume(), volume);
 
         const std::vector<std::int16_t> out = RaiseAndListen(c.alarm);
@@ -151,8 +152,8 @@ TEST_F(AlertSoundTest, WithoutASoundDeviceTheProgramRunsOnSilently)
     EXPECT_EQ(VolumeMgr->GetVolume(), -1);
     MoveVolumeBar(3);
     const TSetupParameters& s = SetupParameters;
-    EXPECT_EQ(s.alarm_volume,
-              s.MinValue + static_cast<int>(std::lround(3 * (s.MaxValue - s.MinValue) * 0.25)));
+    const int stored = s.alarm_volume; // a copy: the record is packed
+    EXPECT_EQ(stored, s.MinValue + static_cast<int>(std::lround(3 * (s.MaxValue - s.MinValue) * 0.25)));
 
     AlarmMgr->Raise(1259, 259);
     ASSERT_TRUE(player_->WaitFor([](const Status& s) { return s.handled >= 1; }, 20s));

@@ -120,8 +120,8 @@ TEST(ConnectionListTest, FireReachesSinksInAdviseOrder)
 
 TEST(ConnectionListTest, SinksMayChangeTheListFromInsideAnEvent)
 {
+    int deletions = 0; // outlives the list, whose end releases the sinks
     ConnectionList<ITestBase> list;
-    int deletions = 0;
     RefPtr<Sink> leaving = MakeComObject<Sink>(&deletions);
     RefPtr<Sink> staying = MakeComObject<Sink>(&deletions);
     std::uint32_t leavingCookie = 0, stayingCookie = 0, addedCookie = 0;

@@ -126,6 +126,7 @@ TEST(VariantChangeType, Table)
 
 TEST(VariantChangeType, InPlaceByReferenceArraysAndInterfaces)
 {
+    int deletions = 0; // outlives every variant below that may hold the counted object
     Variant v = Variant::Bstr(u"12");
     EXPECT_EQ(VariantChangeType(&v, &v, VT_I4), S_OK);
     EXPECT_EQ(v, Variant::I4(12));
@@ -151,7 +152,6 @@ TEST(VariantChangeType, InPlaceByReferenceArraysAndInterfaces)
     EXPECT_EQ(VariantChangeType(&out, &array, VT_ARRAY | VT_R8), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(VariantChangeType(&out, &array, VT_I4), DISP_E_TYPEMISMATCH);
 
-    int deletions = 0;
     RefPtr<CountingObject> obj(new CountingObject(&deletions));
     Variant dispatch = Variant::Unknown(obj.Get());
     dispatch.vt = VT_DISPATCH;
