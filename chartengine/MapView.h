@@ -675,6 +675,8 @@ private:
 
     // ---- Display parameters ----
     std::unique_ptr<CMDispParams> dispParams_;
+    // Guards dispParams_: the GUI thread changes it while a drawing pass copies it.
+    std::mutex dispParamsMutex_;
     std::unique_ptr<CMDispParams> drawParams_;
     double displayDateFrom_ = 0.0;
     double displayDateTo_ = 0.0;

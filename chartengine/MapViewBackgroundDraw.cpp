@@ -53,6 +53,7 @@ std::string PositionText(const GeoPoint& p)
 
 int MapView::PutDisplayParam(int id, const Variant& value)
 {
+    std::lock_guard lock(dispParamsMutex_);
     if (DispParamsSetExisting(dispParams_.get(), id, &value) == S_FALSE)
         return DispParamsPut(dispParams_.get(), id, &value);
     return 0;
@@ -63,6 +64,7 @@ HRESULT MapView::GetDisplayParam(int id, Variant* value)
     if (!value)
         return E_INVALIDARG;
     value->Clear();
+    std::lock_guard lock(dispParamsMutex_);
     return DispParamsGet(dispParams_.get(), id, value);
 }
 
@@ -146,7 +148,10 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
             projection->GetInit(&state);
 
         // The draw set: the base set, the viewing groups' parameters, then the per-picture values.
-        DispParamsAssign(drawParams_.get(), dispParams_.get());
+        {
+            std::lock_guard lock(dispParamsMutex_);
+            DispParamsAssign(drawParams_.get(), dispParams_.get());
+        }
         if (mainGroups) {
             SAFEARRAY *values = nullptr, *ids = nullptr;
             std::int32_t valueCount = 0, idCount = 0;
@@ -387,6 +392,7 @@ void MapView::DrawBackdrop(QPainter* target, IGeoPresentationLibrary* library)
                                        {rect.right, rect.bottom},
                                        {rect.left, rect.bottom},
                                        {rect.left, rect.top}};
+            std::lock_guard lock(dispParamsMutex_);
             filled =
                 SUCCEEDED(library->FillArea(&painter, polygon, 5, kFillNoData, dispParams_.get())) &&
                 SUCCEEDED(library->FillArea(&painter, polygon, 5, kFillNoDataPattern, dispParams_.get()));
