@@ -67,7 +67,10 @@ protected:
     {
         const std::uint64_t before = player_->CurrentStatus().finished;
         AlarmMgr->Raise(1000 + id, id);
-        EXPECT_TRUE(player_->WaitFor([&](const Status& s) { return s.finished > before; }, 20s));
+        EXPECT_TRUE(testsupport::WaitUntil([&] {
+            const Status s = player_->CurrentStatus();
+            return s.finished > before;
+        }));
         return soundtest::ReadRawSamples(output_);
     }
 
@@ -132,11 +135,17 @@ TEST_F(AlertSoundTest, AlertKeySilencesTheAlarmAtOnce)
     ASSERT_TRUE(soundtest::WriteSquareWav(home.file("new_alarm.wav"), kToneAmplitude, 30.0));
     Start();
     AlarmMgr->Raise(1259, 259);
-    ASSERT_TRUE(player_->WaitFor([](const Status& s) { return s.playing && s.framesWritten > 0; }, 20s));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        const Status s = player_->CurrentStatus();
+        return s.playing && s.framesWritten > 0;
+    }));
 
     PressAlertKey();
     EXPECT_TRUE(Acknowledged(259));
-    ASSERT_TRUE(player_->WaitFor([](const Status& s) { return s.finished == 1; }, 10s));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        const Status s = player_->CurrentStatus();
+        return s.finished == 1;
+    }));
     const Status status = player_->CurrentStatus();
     EXPECT_TRUE(status.lastStopped);
     EXPECT_FALSE(status.playing);
@@ -156,7 +165,10 @@ TEST_F(AlertSoundTest, WithoutASoundDeviceTheProgramRunsOnSilently)
     EXPECT_EQ(stored, s.MinValue + static_cast<int>(std::lround(3 * (s.MaxValue - s.MinValue) * 0.25)));
 
     AlarmMgr->Raise(1259, 259);
-    ASSERT_TRUE(player_->WaitFor([](const Status& s) { return s.handled >= 1; }, 20s));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        const Status s = player_->CurrentStatus();
+        return s.handled >= 1;
+    }));
     EXPECT_EQ(player_->CurrentStatus().started, 0u);
     PressAlertKey();
     EXPECT_TRUE(Acknowledged(259));
