@@ -126,8 +126,13 @@ bool ApplyDisplayPreset(MapView* main, MapView* mini, const DisplayPresetInputs&
     main->PutDisplaySettings(settings);
     ApplyMiniMapDisplaySettings(mini, in);
 
-    main->PutViewingGroups(*in.tree);
-    const bool synced = in.config->SyncWithViewingGroups(*in.tree);
+    // An empty preset (an older chart kit keeps its trees empty) would switch every group off and clear the
+    // settings that follow the groups: the view keeps the groups it has.
+    bool synced = false;
+    if (!in.tree->children.empty()) {
+        main->PutViewingGroups(*in.tree);
+        synced = in.config->SyncWithViewingGroups(*in.tree);
+    }
 
     TMapObjectClassFilter filter;
     filter.Clear();

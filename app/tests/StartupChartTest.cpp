@@ -6,9 +6,12 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
+#include "overlays/ChartSettingsPanel.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Timers.h"
+#include "presentation/DisplayPresets.h"
+#include "senc/SdkVersions.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -84,6 +87,30 @@ TEST_F(StartupChartTest, MainViewPublishesTheDemoChartCentredOnTheShip)
     EXPECT_NEAR(at.x, (client.left + client.right) / 2, 2);
     EXPECT_NEAR(at.y, (client.top + client.bottom) / 2, 2);
     EXPECT_LE(g_map->GetScale(), 50000.0) << "zoomed to the best chart scale of the demo cells";
+}
+
+// Without a chart kit that takes every viewing group the presets stay empty; a setting changed on the chart
+// settings panel then reaches the view when the countdown expires and must not switch the chart off.
+TEST_F(StartupChartTest, PanelChangeWithEmptyPresetsKeepsTheChartDrawn)
+{
+    ChartKitVersion = 402; // an older kit: the start-up loads no presets
+    for (TMapViewingGroup& tree : ViewingGroupPresets)
+        tree.Clear();
+    StartUp();
+    ASSERT_NE(Form1->pnCSMain, nullptr);
+    ASSERT_TRUE(ViewingGroupPresets[CurrentDisplayPreset].children.empty());
+    ASSERT_TRUE(WaitForSettledChart());
+
+    Form1->pnCSMain->ckCSSoundings->click();
+    EXPECT_EQ(Form1->DisplayApplyCountdown, 2);
+    Form1->iTimers1Timer3(nullptr);
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(Form1->DisplayApplyCountdown, 0) << "applied once, not restarted by the apply";
+
+    ASSERT_TRUE(WaitForSettledChart());
+    const QImage picture = Form1->MapPanel->grab().toImage();
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("startup_after_panel_change.png")));
+    EXPECT_GT(ColourCount(picture), 3u) << "the chart is still drawn";
 }
 
 TEST_F(StartupChartTest, NoDatabaseSelectedListsItUncheckedAndOpensNone)
