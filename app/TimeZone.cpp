@@ -1,16 +1,13 @@
 // The ship's time zone as the program's local time.
 #include "app/TimeZone.h"
 
-#include "platform/vcl/IniFile.h"
-#include "platform/win/ProgramFolder.h"
+#include "app/SetupCommands.h"
 
 #include <QDebug>
-#include <QProcess>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <sstream>
 
 int CurrentTimeZoneBias()
 {
@@ -47,21 +44,9 @@ std::vector<std::string> TimeZoneCommandArguments(const std::vector<std::string>
 
 namespace {
 
-std::vector<std::string> ConfiguredCommand()
-{
-    std::vector<std::string> command;
-    const QString ini = ProgramPath("Corvana.ini");
-    if (ini.isEmpty())
-        return command;
-    std::istringstream words(IniFile(ini).ReadString("Setup", "timezone_command", ""));
-    for (std::string w; words >> w;)
-        command.push_back(w);
-    return command;
-}
-
 void SetComputerTimeZone(int biasMinutes)
 {
-    const std::vector<std::string> command = ConfiguredCommand();
+    const std::vector<std::string> command = SetupCommand("timezone_command");
     const std::string zone = TimeZoneText(biasMinutes);
     if (command.empty()) {
         qInfo().noquote()
@@ -72,7 +57,7 @@ void SetComputerTimeZone(int biasMinutes)
     QStringList args;
     for (const std::string& a : TimeZoneCommandArguments(command, biasMinutes))
         args << QString::fromStdString(a);
-    const bool started = QProcess::startDetached(QString::fromStdString(command.front()), args);
+    const bool started = StartSetupCommand(command, args);
     qInfo().noquote() << "<TimeZone>"
                       << (started ? "time-zone command started for" : "time-zone command failed for")
                       << QString::fromStdString(zone);

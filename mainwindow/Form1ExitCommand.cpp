@@ -2,32 +2,130 @@
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
 #include "app/SaveSettings.h"
+#include "app/ServiceMarkers.h"
+#include "app/SetupCommands.h"
 #include "app/SystemInitialisation.h"
+#include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
+#include "platform/win/ProgramFolder.h"
+#include "platform/win/WindowMessages.h"
+#include "routes/RouteMonitoringState.h"
+#include "routes/RouteRecords.h"
 #include "sensors/OutputThreads.h"
+#include "sensors/TrackControlState.h"
 #include "userdb/TDbObj.h"
+
+#include <QAbstractButton>
+#include <QCursor>
+#include <QDebug>
 
 #include <chrono>
 #include <thread>
 
-// The operator's exit (a sender), the close of the window and a fatal message's end (none) all save the
-// settings, silence the alerts, close the track and release the devices, then close the window, which
-// ends the program. Switching the computer off is not part of this system.
-void TForm1::ExitExecute(QObject*)
+namespace {
+
+constexpr std::uint32_t WM_CLOSE = 0x10;
+
+void Wait(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The operator's questions sit where the pointer is put, near the middle of the window.
+void MoveCursorToConfirmation(const TForm1* form)
+{
+    const QPoint centre((form->width() + 1) / 2, (form->height() + 1) / 2);
+    QCursor::setPos(form->mapToGlobal(QPoint(centre.x() - 25, centre.y() + 60)));
+}
+
+// The first question is the exit button's hint, which the language file may change.
+QString ExitQuestion(const TForm1* form)
+{
+    if (const auto* button = form->findChild<QAbstractButton*>(QStringLiteral("ExitBtn")))
+        return button->toolTip();
+    return QStringLiteral("Window dialog");
+}
+
+// A monitored route is released: the output sends the empty route to the autopilot before the ports close.
+void ReleaseMonitoredRoute()
+{
+    if (!RouteMonitoringOn)
+        return;
+    PrimaryRoute.id = 0;
+    RouteOutputCountdown = 0;
+    if (InitialsLoaded)
+        TriggerComOut();
+    Wait(500);
+}
+
+// The watchdog would start the program again; in service mode it is told to close.
+void CloseWatchdog()
+{
+    const QString folder = ProgramFolderPath();
+    for (const char* title : {"Dovideviz", "Ruradavad7"}) {
+        WindowMessage message;
+        message.message = WM_CLOSE;
+        SendWindowMessage(WindowServerName(folder, {}, QString::fromLatin1(title)), message, false);
+    }
+}
+
+// The computer goes off only through the configured command; without one the program just ends.
+void SwitchComputerOff()
+{
+    std::vector<std::string> command = SetupCommand("shutdown_command");
+    if (command.empty()) {
+        qInfo().noquote() << "<Exit> computer left on: no shutdown command configured";
+        return;
+    }
+    QStringList arguments;
+    for (std::size_t i = 1; i < command.size(); ++i)
+        arguments << QString::fromStdString(command[i]);
+    const bool started = StartSetupCommand(command, arguments);
+    qInfo().noquote() << (started ? "<Exit> shutdown command started" : "<Exit> shutdown command failed");
+}
+
+} // namespace
+
+// The operator's exit (a sender) asks first; the close of the window and a fatal message's end (none) do
+// not. Settings are saved, alerts silenced, the monitored route released, the track closed; then service
+// mode ends the program, and otherwise the computer is switched off.
+void TForm1::ExitExecute(QObject* sender)
 {
     if (ExitInProgress)
         return;
-    SaveSettings(true);
+    MoveCursorToConfirmation(this);
+    if (sender && ShowMessageBox(this, ExitQuestion(this), QStringLiteral("Skarvon"),
+                                 MB_YESNO | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST) != IDYES)
+        return;
+    SaveSettings(!(ServiceMode && !sender));
     SetAudibleAlarmState(false, false);
+    Wait(100);
+    ReleaseMonitoredRoute();
     if (InitialsLoaded)
         DbObj.SaveTrackEnd();
+    CheckServiceMarkers();
+    if (ServiceMode) {
+        ExitInProgress = true;
+        StopTimers();
+        if (InitialsLoaded)
+            Wait(500);
+        CloseWatchdog();
+        CloseDevicesAndDatabase();
+        close();
+        return;
+    }
+    MoveCursorToConfirmation(this);
+    if (sender && ShowMessageBox(this, QStringLiteral("Do you really want to switch off Skarvon computer ?"),
+                                 QStringLiteral("Skarvon"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     ExitInProgress = true;
+    ReleaseMonitoredRoute();
     StopTimers();
-    iThreadTimers1->SetEnabled(1, false);
-    // The output threads get time to send the silenced alerts before their ports close.
+    // The output threads get time to send the silenced alerts before the ports close.
     if (InitialsLoaded)
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Wait(500);
     CloseDevicesAndDatabase();
+    SwitchComputerOff();
     close();
 }
 
