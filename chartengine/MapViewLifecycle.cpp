@@ -262,12 +262,13 @@ void MapView::UnInit()
     }
     StopBKDraw();
     AwaitStoppedDrawThread();
+    // The workers read this view: a late one is waited for, as the drawing thread is.
     if (agWorker_) {
-        agWorker_->Stop();
+        agWorker_->StopAndAwait();
         agWorker_.Reset();
     }
     if (rcWorker_) {
-        rcWorker_->Stop();
+        rcWorker_->StopAndAwait();
         rcWorker_.Reset();
     }
     if (routeResultsLock_) {

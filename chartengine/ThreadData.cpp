@@ -3,6 +3,7 @@
 #include "platform/sys/Thread.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 CThreadData::CThreadData() : wakeEvent_(std::make_shared<Event>(true, true)) {}
 
@@ -59,6 +60,16 @@ bool CThreadData::IsRunning() const
 
 bool CThreadData::Stop(std::uint32_t timeoutMs)
 {
+    return StopWorker(timeoutMs, false);
+}
+
+bool CThreadData::StopAndAwait(std::uint32_t timeoutMs)
+{
+    return StopWorker(timeoutMs, true);
+}
+
+bool CThreadData::StopWorker(std::uint32_t timeoutMs, bool awaitEnd)
+{
     std::thread thread;
     std::shared_ptr<Event> finished;
     std::shared_ptr<Event> wake;
@@ -77,6 +88,11 @@ bool CThreadData::Stop(std::uint32_t timeoutMs)
         // The worker dropped the last reference itself: it is ending already.
         thread.detach();
     } else if (finished && WaitPumpingMessages(*finished, timeoutMs) == WAIT_OBJECT_0) {
+        thread.join();
+    } else if (finished && awaitEnd) {
+        do
+            qWarning().noquote() << "<CThreadData::Stop> worker still running; waiting for its end";
+        while (WaitPumpingMessages(*finished, timeoutMs) != WAIT_OBJECT_0);
         thread.join();
     } else {
         thread.detach();

@@ -36,6 +36,9 @@ public:
     // timeoutMs while serving the calling thread's events, and forgets the thread (a worker that did not end
     // in time is left to end on its own); true.
     bool Stop(std::uint32_t timeoutMs = kWorkerStopTimeoutMs);
+    // As Stop, but a worker that does not end within timeoutMs is waited for again, however long it takes:
+    // for an owner that is going away, as the worker still works on it. Each further wait is logged.
+    bool StopAndAwait(std::uint32_t timeoutMs = kWorkerStopTimeoutMs);
     // Asks the worker to end without waiting.
     void RequestStop() { runFlag = 0; }
 
@@ -55,6 +58,7 @@ public:
 private:
     friend bool StartWorkerThread(CThreadData* data, void* argument, WorkerThreadFunction function);
     ~CThreadData() override;
+    bool StopWorker(std::uint32_t timeoutMs, bool awaitEnd);
 
     std::atomic<ULONG> refCount_{0};
     mutable std::mutex mutex_; // guards the members below

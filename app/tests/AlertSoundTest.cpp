@@ -29,8 +29,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        PrepareDemoHome();
         output_ = home.file(QStringLiteral("sound.raw"));
         qputenv("CORVI3_SOUND_DEVICE", QByteArray::fromStdString(soundtest::FileDevice(output_)));
         qputenv("CORVI3_SOUND_MIXER", "none");

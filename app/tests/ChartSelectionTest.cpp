@@ -18,8 +18,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        PrepareDemoHome();
         folder = home.file(QStringLiteral("Charts/Demo"));
         ASSERT_TRUE(ce::DatabaseRegistry::Remove(demohome::kDemoDatabase));
         RegisterChartEngineClasses();

@@ -26,12 +26,7 @@ protected:
     {
         StartupFixture::SetUp();
         ServiceMode = false;
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
-        TSetupParameters record{};
-        ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
-        record.mmsi = 257123450;
-        ASSERT_TRUE(WriteSettingsFile(File("dta4.res"), record));
+        PrepareDemoShip();
         // Boxes are answered from the list, then Yes.
         SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned flags) {
             boxes.push_back({text, caption, flags});

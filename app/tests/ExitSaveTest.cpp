@@ -28,13 +28,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
-        // The ship's MMSI, as the set-up program records it; without one nothing is ever saved.
-        TSetupParameters record{};
-        ASSERT_EQ(ReadSettingsFile(File("dta4.res"), record), SettingsFileState::Valid);
-        record.mmsi = 257123450;
-        ASSERT_TRUE(WriteSettingsFile(File("dta4.res"), record));
+        PrepareDemoShip();
     }
     void TearDown() override
     {

@@ -40,14 +40,9 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        OwnShipState = OwnShipSensorState{};
-        for (int& age : SensorDataAge)
-            age = 0;
-        ResetOwnShipUpdate();
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        ResetOwnShip();
         ASSERT_TRUE(pty.IsValid());
-        ASSERT_TRUE(demohome::ConfigurePositionSensor(home.path(), pty.SlavePath(), &error)) << error;
+        PrepareDemoHomeWithSensor(pty.SlavePath());
         // The same port is the AIS input; the CPA limits are 1 NM and 12 minutes.
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
         ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAis + 1), 2);

@@ -70,8 +70,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        PrepareDemoHome();
         DetectSdkVersions();
         // As at program start, whatever an earlier start-up in this process chose.
         SelectDisplayPreset(2);

@@ -39,15 +39,9 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        OwnShipState = OwnShipSensorState{};
-        for (int& age : SensorDataAge)
-            age = 0;
-        ResetOwnShipUpdate();
-        ChartFollow = ChartFollowState{};
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        ResetOwnShip();
         ASSERT_TRUE(pty.IsValid());
-        ASSERT_TRUE(demohome::ConfigurePositionSensor(home.path(), pty.SlavePath(), &error)) << error;
+        PrepareDemoHomeWithSensor(pty.SlavePath());
     }
     void TearDown() override
     {

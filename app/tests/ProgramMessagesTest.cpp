@@ -71,8 +71,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        PrepareDemoHome();
         ASSERT_TRUE(EditIniFile(home.file(QStringLiteral("Corvana.ini")), [](IniDocument& doc) {
             doc.SetValue("Setup", "alarm_legacy_mode", "0");
             return true;

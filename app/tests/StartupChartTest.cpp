@@ -39,8 +39,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        PrepareDemoHome();
     }
     // Runs the first two ticks of the one-second timer, as the shown main window would.
     void StartUp()

@@ -6,19 +6,25 @@
 #include "app/Form1.h"
 #include "app/MainCycle.h"
 #include "app/MainWindowState.h"
+#include "app/OwnShipUpdate.h"
+#include "app/SetupParametersFile.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
+#include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorDataAge.h"
 
 #include <QString>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 struct RecordedBox {
@@ -73,6 +79,39 @@ protected:
                 Form1->iTimers1Timer1(nullptr);
             return ChartSettled();
         });
+    }
+
+    // The demo program folder scripts/run prepares: chart database, settings and alert sounds.
+    void PrepareDemoHome()
+    {
+        std::string error;
+        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+    }
+    // The demo folder with `port` as the position, course and heading sensors' port.
+    void PrepareDemoHomeWithSensor(const std::string& port)
+    {
+        PrepareDemoHome();
+        std::string error;
+        ASSERT_TRUE(demohome::ConfigurePositionSensor(home.path(), port, &error)) << error;
+    }
+    // Own-ship state as at program start, whatever an earlier start-up in this process left.
+    static void ResetOwnShip()
+    {
+        OwnShipState = OwnShipSensorState{};
+        for (int& age : SensorDataAge)
+            age = 0;
+        ResetOwnShipUpdate();
+        ChartFollow = ChartFollowState{};
+    }
+    // The demo folder with the ship's MMSI, as the set-up program records it: without one nothing is saved.
+    void PrepareDemoShip()
+    {
+        PrepareDemoHome();
+        const QString file = home.file(QStringLiteral("dta4.res"));
+        TSetupParameters record{};
+        ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
+        record.mmsi = 257123450;
+        ASSERT_TRUE(WriteSettingsFile(file, record));
     }
 
     testsupport::TempProgramFolder home;

@@ -31,8 +31,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        PrepareDemoHome();
         DetectSdkVersions(); // as the splash does
         Form1 = new TForm1();
     }

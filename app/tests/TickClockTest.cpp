@@ -34,10 +34,8 @@ protected:
     {
         StartupFixture::SetUp();
         ResetTargetTable();
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
         ASSERT_TRUE(pty.IsValid());
-        ASSERT_TRUE(demohome::ConfigurePositionSensor(home.path(), pty.SlavePath(), &error)) << error;
+        PrepareDemoHomeWithSensor(pty.SlavePath());
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
         ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAis + 1), 2);
         ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotAis + 1), 0);

@@ -33,8 +33,7 @@ protected:
         StartupFixture::SetUp();
         OwnShipState = OwnShipSensorState{};
         ResetOwnShipUpdate();
-        std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        PrepareDemoHome();
     }
     void StartUp()
     {

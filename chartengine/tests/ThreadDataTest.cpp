@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -91,6 +92,26 @@ TEST(CThreadData, StopGivesUpOnAWorkerThatDoesNotEnd)
     EXPECT_FALSE(data->IsRunning());
     // The abandoned worker still holds the record; it ends on its own.
     release->Set();
+}
+
+TEST(CThreadData, StopAndAwaitWaitsForALateWorkerToEnd)
+{
+    // The worker ends well after the stop's first wait has run out.
+    RefPtr<CThreadData> data = NewRecord();
+    auto release = std::make_shared<Event>(true, false);
+    std::atomic<bool> ended{false};
+    ASSERT_TRUE(StartWorkerThread(data.Get(), nullptr, [&, release](void*) {
+        release->Wait();
+        ended = true;
+    }));
+    std::thread releaser([release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release->Set();
+    });
+    EXPECT_TRUE(data->StopAndAwait(10));
+    EXPECT_TRUE(ended) << "the stop returned while the worker still ran";
+    EXPECT_FALSE(data->IsRunning());
+    releaser.join();
 }
 
 TEST(CThreadData, StopKeepsServingTheCallingThreadsEvents)
