@@ -7,6 +7,7 @@
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
+#include "safety/AntiGroundingData.h"
 #include "safety/DangerObjects.h"
 #include "safety/IntersectObject.h"
 #include "senc/SdkVersions.h"
@@ -188,6 +189,11 @@ TEST(MapViewEngineObjects, DisplaySettingsReachTheDisplayParameters)
 
 TEST_F(ViewOverDemo, AntiGroundingSettingsAreClamped)
 {
+    {
+        // No look-ahead has run in this program: an earlier test's shared zone goes.
+        ScopedLock lock(danger_cs);
+        MapAGNDData.sharedZone.checkArea.points.clear();
+    }
     EXPECT_EQ(h.view.SetAntiGroundingSettings(10, 0, 12.0, 75, 0.5, 0), S_OK);
     EXPECT_EQ(h.view.SetAntiGroundingSettings(10, 0, 1.0, -5, 0.5, 0), S_OK);
     int count = 5;
