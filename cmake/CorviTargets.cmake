@@ -1,7 +1,6 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# corvi_add_tests(<name> SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
-# GUI tests run headless; every test gets its own CORVI3_HOME through the fixture helpers.
+# corvi_add_tests(<name> SOURCES ... LIBS ...): one GoogleTest executable registered with CTest in shards.
 function(corvi_add_tests name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -12,13 +11,28 @@ function(corvi_add_tests name)
     if(NOT (CORVI_SANITIZE OR CORVI_FUZZ))
         target_compile_options(${name} PRIVATE -O0)
     endif()
-    # The limit turns a hang into a failure; the cross-checks over whole real cells take minutes under the
-    # sanitizers on a small machine.
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                   ENVIRONMENT_MODIFICATION "CORVI_SHARED_DATA=set:${CORVI_SHARED_DATA_DIR}"
-                   TIMEOUT 900)
+    # A process per test cost most of the suite's time (a sanitized test program takes most of a second to
+    # start), so each program runs in shards of its tests, about one per six test files, for parallelism.
+    # One test: <program> --gtest_filter=Suite.Name.
+    list(LENGTH ARG_SOURCES files)
+    math(EXPR shards "(${files} + 5) / 6")
+    if(shards GREATER 8)
+        set(shards 8)
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+        set(test ${name})
+        if(shards GREATER 1)
+            set(test ${name}.${index})
+        endif()
+        add_test(NAME ${test} COMMAND ${name})
+        # The limit turns a hang into a failure; the cross-checks over whole real cells take minutes under
+        # the sanitizers on a small machine.
+        set_tests_properties(${test} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+            ENVIRONMENT_MODIFICATION "CORVI_SHARED_DATA=set:${CORVI_SHARED_DATA_DIR}"
+            TIMEOUT 1800)
+    endforeach()
 endfunction()
 
 # corvi_add_bench(<name> SOURCES ... LIBS ...)

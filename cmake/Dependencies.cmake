@@ -3,7 +3,6 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network SerialPort Charts 
 set(CMAKE_AUTOMOC ON)
 
 find_package(GTest REQUIRED)
-include(GoogleTest)
 if(CORVI_BENCH)
     find_package(benchmark REQUIRED)
 endif()
