@@ -57,9 +57,11 @@ void GetAisTextAt(const char* payload, char* out, int bit, int count)
     int n = 0;
     for (; n < count; ++n) {
         const unsigned v = GetAisField(payload, bit + 6 * n, 6);
+        if (v == 0)
+            break; // '@' ends the text: what follows it is padding
         out[n] = static_cast<char>(v < 32 ? v + 64 : v);
     }
-    while (n > 0 && (out[n - 1] == ' ' || out[n - 1] == '@'))
+    while (n > 0 && out[n - 1] == ' ')
         --n;
     out[n > 0 ? n : 0] = '\0';
 }

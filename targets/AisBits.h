@@ -12,7 +12,7 @@ unsigned ExtractBits(unsigned value, int topBit, int count);
 unsigned GetAisBits(const char* payload, int charIndex, int bitIndex, int count);
 // The same by message bit number (ITU-R M.1371 numbering from 0).
 unsigned GetAisField(const char* payload, int bit, int count);
-// `count` 6-bit characters from the message bit `bit` into out (count + 1 bytes), trailing blanks and
-// at signs removed.
+// At most `count` 6-bit characters from the message bit `bit` into out (count + 1 bytes): an at sign ends
+// the text, trailing blanks are removed.
 void GetAisTextAt(const char* payload, char* out, int bit, int count);
 void GetAisText(const char* payload, char* out, int charIndex, int bitIndex, int count);

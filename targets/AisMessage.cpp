@@ -17,6 +17,7 @@
 #include <cstring>
 
 char AisMessageBuffer[kAisMessageSize] = {};
+int AisMessageFillBits = 0;
 char AisMessageText[kAisMessageSize] = {};
 int AisMessagesDecoded[3] = {};
 int AisMessagesTruncated = 0;
@@ -51,7 +52,14 @@ int RequiredBits(int type, const char* payload)
     case 21:
         return 270;
     case 24:
-        return GetAisField(payload, 38, 2) == 0 ? 160 : 162;
+        switch (GetAisField(payload, 38, 2)) {
+        case 0:
+            return 160;
+        case 1:
+            return 162;
+        default:
+            return 0; // only parts A (0) and B (1) exist
+        }
     default:
         return 0;
     }
@@ -367,14 +375,21 @@ bool ValidSender(std::uint32_t sender)
     return sender != 0 && sender != static_cast<std::uint32_t>(SetupParameters.mmsi);
 }
 
+// Whole 6-bit characters of the message from message bit `bit` on; the fill bits are not message bits.
+int TextCharactersFrom(int bit)
+{
+    const int fill = AisMessageFillBits >= 0 && AisMessageFillBits <= 5 ? AisMessageFillBits : 0;
+    const int bits = static_cast<int>(std::strlen(AisMessageBuffer)) * 6 - fill - bit;
+    return bits > 0 ? bits / 6 : 0;
+}
+
 int DecodeAddressedSafety()
 {
     const std::uint32_t sender = Field(8, 30);
     if (!ValidSender(sender))
         return 0;
     const std::uint32_t destination = Field(40, 30);
-    const int chars = (static_cast<int>(std::strlen(AisMessageBuffer)) * 6 - 72) / 6;
-    GetAisTextAt(AisMessageBuffer, AisMessageText, 72, std::max(chars, 0));
+    GetAisTextAt(AisMessageBuffer, AisMessageText, 72, TextCharactersFrom(72));
     ShowAisTextMessage(sender, destination, 12);
     return 0;
 }
@@ -384,8 +399,7 @@ int DecodeBroadcastSafety()
     const std::uint32_t sender = Field(8, 30);
     if (!ValidSender(sender))
         return 0;
-    const int chars = (static_cast<int>(std::strlen(AisMessageBuffer)) * 6 - 40) / 6;
-    GetAisTextAt(AisMessageBuffer, AisMessageText, 40, std::max(chars, 0));
+    GetAisTextAt(AisMessageBuffer, AisMessageText, 40, TextCharactersFrom(40));
     // A SART, MOB or EPIRB names its target with its text; it is only shown while the device is active.
     if (sender >= 970000000u && sender <= 974000000u && std::strlen(AisMessageText) <= 31) {
         const int slot = FindAisVesselSlot(sender);
