@@ -7,6 +7,7 @@
 #include "targets/AisBits.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
+#include "targets/TargetSlotIndex.h"
 #include "targets/UpdateAisTarget.h"
 
 #include <QDateTime>
@@ -344,13 +345,11 @@ int DecodeMetHydro(int source, char channel)
     if (AisDecoderHooks.stationStore)
         AisDecoderHooks.stationStore(key, m.metData, existed);
 
-    for (int slot = 0; slot < kTargetSlots; ++slot) {
-        Arpa_typ& t = TargetTable[slot];
-        if (t.id >= 0 && t.mmsi == key) {
-            t.staticData.epfd = kEpfdMetHydroReceived;
-            RefreshTargetDialog(slot);
-            return 0;
-        }
+    const int slot = IndexedSlotOfMmsi(key);
+    if (slot >= 0 && TargetTable[slot].id >= 0 && TargetTable[slot].mmsi == key) {
+        TargetTable[slot].staticData.epfd = kEpfdMetHydroReceived;
+        RefreshTargetDialog(slot);
+        return 0;
     }
     m.mmsi = key;
     m.lonRaw = static_cast<std::int32_t>(lonRaw);
