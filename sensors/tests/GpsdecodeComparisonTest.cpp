@@ -142,7 +142,7 @@ std::string Compare(const Decoded& d, const QJsonObject& j)
         if (j.contains("dte"))
             same("dte", s.dte, Int(j, "dte"));
         {
-            char eta[16];
+            char eta[24];
             std::snprintf(eta, sizeof eta, "%02d-%02dT%02d:%02dZ", s.etaMonth, s.etaDay, s.etaHour, s.etaMinute);
             sameText("eta", eta, Str(j, "eta"));
         }
