@@ -201,6 +201,67 @@ int HandleAbk(const SentenceContext& c)
     return 0;
 }
 
+// The fields of a VDM or VDO sentence, read from the sentence as received.
+struct VdmFields {
+    int total = 0;
+    int number = 0;
+    int sequence = 0;  // 0 when empty
+    char channel = '0'; // '0' when empty
+    char payload[kFieldSize] = {};
+    int fillBits = -1; // -1 when empty
+};
+
+// A field of decimal digits: its value, `empty` when it has none; false for anything else.
+bool ReadCount(const char*& p, int& value, int empty)
+{
+    value = empty;
+    if (*p == ',' || *p == '\0')
+        return true;
+    value = 0;
+    for (int digits = 0; *p >= '0' && *p <= '9'; ++p)
+        if (++digits > 6)
+            return false;
+        else
+            value = value * 10 + (*p - '0');
+    return *p == ',' || *p == '\0';
+}
+
+// Reads "!xxVDx,total,number,sequence,channel,payload,fill"; false when a field is malformed.
+bool ReadVdmFields(const char* raw, VdmFields& f)
+{
+    const char* p = std::strchr(raw, ',');
+    auto next = [&p]() {
+        if (*p == ',')
+            ++p;
+    };
+    if (p == nullptr)
+        return false;
+    next();
+    if (!ReadCount(p, f.total, 0))
+        return false;
+    next();
+    if (!ReadCount(p, f.number, 0))
+        return false;
+    next();
+    if (!ReadCount(p, f.sequence, 0))
+        return false;
+    next();
+    if (*p != ',' && *p != '\0')
+        f.channel = *p++;
+    if (*p != ',' && *p != '\0')
+        return false; // a channel is one character
+    next();
+    std::size_t n = 0;
+    while (*p != ',' && *p != '\0') {
+        if (n + 1 >= sizeof f.payload)
+            return false;
+        f.payload[n++] = *p++;
+    }
+    f.payload[n] = '\0';
+    next();
+    return ReadCount(p, f.fillBits, -1);
+}
+
 // Takes one sentence of an AIS message; true when it completed a message, which is then in AisMessageBuffer.
 bool AssembleAisPayload(const SentenceContext& c, char channel, int total, int number, int sequence,
                         const char* payload, int fillBits)
@@ -288,12 +349,16 @@ int HandleVdmVdo(const SentenceContext& c)
         MarkSensorData(kAgeAis, 180);
     }
 
-    int total = 0, number = 0, sequence = 0, fillBits = -1;
-    char channel[2] = {};
-    char payload[kFieldSize] = {};
-    ScanFields(c.line, "%*6s%d%d%d%1s  %160s%d", &total, &number, &sequence, channel, payload, &fillBits);
-    if (RawFieldEmpty(c.raw, 5)) // the line shows an empty field as "0"
-        payload[0] = '\0';
+    VdmFields f;
+    if (!ReadVdmFields(c.raw, f)) {
+        if (AisAssembly* open = FindAisAssembly(c, f.channel, f.sequence))
+            open->open = false;
+        NoteRefused(kRefusedField);
+        return 0;
+    }
+    const int total = f.total, number = f.number, sequence = f.sequence, fillBits = f.fillBits;
+    const char channel[2] = {f.channel, '\0'};
+    const char* payload = f.payload;
     // Fill bits pad the last character: 0..5. Anything else is a damaged sentence, and its message with it.
     if (fillBits < 0 || fillBits > 5) {
         if (AisAssembly* open = FindAisAssembly(c, channel[0], sequence))

@@ -64,11 +64,26 @@ void GetAisText(const char* payload, char* out, int charIndex, int bitIndex, int
     GetAisTextAt(payload, out, 6 * charIndex + 5 - bitIndex, count);
 }
 
+namespace {
+
+// SixBitValue of every byte.
+struct SixBitTable {
+    std::uint8_t value[256];
+    constexpr SixBitTable() : value()
+    {
+        for (int c = 0; c < 256; ++c)
+            value[c] = static_cast<std::uint8_t>(c >= 48 && c <= 87 ? c - 48 : (c >= 96 && c <= 119 ? c - 56 : 0));
+    }
+};
+constexpr SixBitTable kSixBit;
+
+} // namespace
+
 void AisPayload::Unpack(const char* payload)
 {
     int n = 0;
     for (; n < static_cast<int>(kMaxChars) && payload[n] != '\0'; ++n)
-        values_[n] = static_cast<std::uint8_t>(SixBitValue(payload[n]));
+        values_[n] = kSixBit.value[static_cast<unsigned char>(payload[n])];
     chars_ = n;
 }
 
