@@ -12,6 +12,7 @@
 #include "sensors/SentenceSource.h"
 #include "voyage/ReplayState.h"
 
+#include <algorithm>
 #include <cstring>
 
 SentenceAssembler SentenceAssemblers[19];
@@ -306,9 +307,21 @@ int StepCharacter(SentenceAssembler& a, char c, int source, int queueIndex)
     return flags;
 }
 
+// Characters that need more than copying inside the fields of a sentence.
+struct FieldSpecials {
+    bool special[256];
+    constexpr FieldSpecials() : special()
+    {
+        for (unsigned char c : {',', ' ', '*', '\r', '\n', '$', '!'})
+            special[c] = true;
+    }
+};
+constexpr FieldSpecials kFieldSpecials;
+
 // The characters of the fields, between the address and the '*', do the same as in StepCharacter but
-// without its tests for the sentence's start and end; most characters of a read are of this kind.
-// Returns the index of the first character from which StepCharacter has to go on.
+// without its tests for the sentence's start and end; most characters of a read are of this kind, and runs
+// of them without a separator are copied whole. Returns the index of the first character from which
+// StepCharacter has to go on.
 int StepFieldCharacters(SentenceAssembler& a, const char* buffer, int k, int count)
 {
     if (!a.inSentence || a.starPosition != -1 || a.lineLength <= 6)
@@ -323,10 +336,40 @@ int StepFieldCharacters(SentenceAssembler& a, const char* buffer, int k, int cou
     char* line = a.line;
     char* raw = a.raw;
     int next = count;
-    for (; k < count; ++k) {
+    while (k < count) {
+        int end = k;
+        while (end < count && !kFieldSpecials.special[static_cast<unsigned char>(buffer[end])])
+            ++end;
+        if (end > k) {
+            // The line may grow to kMaxLineLength; the character that takes it beyond drops the sentence.
+            int n = end - k;
+            const bool tooLong = n > kMaxLineLength - lineLength;
+            if (tooLong)
+                n = kMaxLineLength - lineLength + 1;
+            for (int i = 0; i < n; ++i)
+                checksum ^= static_cast<std::uint8_t>(buffer[k + i]);
+            // The raw copy keeps its first characters; the last place takes whatever comes after them.
+            const int copied = std::min(n, kRawCopyLimit - rawLength);
+            std::memcpy(raw + rawLength, buffer + k, static_cast<std::size_t>(copied));
+            rawLength += copied;
+            if (copied < n)
+                raw[rawLength] = buffer[k + n - 1];
+            std::memcpy(line + lineLength, buffer + k, static_cast<std::size_t>(n));
+            lineLength += n;
+            previous = buffer[k + n - 1];
+            k += n;
+            if (tooLong) {
+                NoteRefused(kRefusedTooLong);
+                a.inSentence = false;
+                lineLength = 0;
+                next = k;
+                break;
+            }
+            continue;
+        }
         char c = buffer[k];
-        if (c == '*' || c == '\r' || c == '\n' || c == '$' || c == '!') {
-            next = k;
+        if (c != ',' && c != ' ') {
+            next = k; // '*', a line end or a start character: StepCharacter's work
             break;
         }
         checksum ^= static_cast<std::uint8_t>(c);
@@ -336,20 +379,20 @@ int StepFieldCharacters(SentenceAssembler& a, const char* buffer, int k, int cou
         if (c == ' ' && !keepBlanks)
             c = '_';
         if (c == ',') {
-            if (previous == ',' && lineLength < kLineBufferSize - 1)
+            if (previous == ',')
                 line[lineLength++] = '0';
             c = ' ';
             previous = ',';
         } else {
             previous = c;
         }
-        if (lineLength < kLineBufferSize - 1)
-            line[lineLength++] = c;
+        line[lineLength++] = c;
+        ++k;
         if (lineLength > kMaxLineLength) {
             NoteRefused(kRefusedTooLong);
             a.inSentence = false;
             lineLength = 0;
-            next = k + 1;
+            next = k;
             break;
         }
     }
