@@ -1,5 +1,6 @@
 // Where a target number stands in the target table, so that a report finds its slot, and a new target the
-// first free slot, without walking the 2000 slots. The table's writers keep it up to date.
+// first free slot, without walking the 2000 slots. A slot's id and mmsi are changed only by the table's
+// functions, which keep the index; code that writes them itself calls RebuildTargetSlotIndex afterwards.
 #pragma once
 
 #include <cstdint>
