@@ -25,11 +25,16 @@
 namespace {
 
 const char* const kLogs[] = {"ais/gpsd/ais-nmea.log", "ais/gpsd/ais-nmea-type6-fid55.log"};
-const char* const kMixedLogs[] = {
-    "ais/gpsd/ais-nmea.log",         "ais/gpsd/ais-nmea-type6-fid55.log", "ais/gpsd/ais-raw-messages.log",
-    "ais/gpsd/ais_unpack_sixbit.log", "ais/gpsd/ait250.log",               "ais/signalk/nais400-merrimac.log",
-    "ais/pyais/nmea_data_sample.txt", "ais/pyais/gatehouse.nmea",          "ais/libais/typeexamples.nmea",
-    "ais/libais/tagblock.nmea"};
+const char* const kMixedLogs[] = {"ais/gpsd/ais-nmea.log",
+                                  "ais/gpsd/ais-nmea-type6-fid55.log",
+                                  "ais/gpsd/ais-raw-messages.log",
+                                  "ais/gpsd/ais_unpack_sixbit.log",
+                                  "ais/gpsd/ait250.log",
+                                  "ais/signalk/nais400-merrimac.log",
+                                  "ais/pyais/nmea_data_sample.txt",
+                                  "ais/pyais/gatehouse.nmea",
+                                  "ais/libais/typeexamples.nmea",
+                                  "ais/libais/tagblock.nmea"};
 constexpr std::int64_t kMixed = 2;
 
 QString SharedPath(const char* relative)

@@ -205,7 +205,7 @@ int HandleAbk(const SentenceContext& c)
 struct VdmFields {
     int total = 0;
     int number = 0;
-    int sequence = 0;  // 0 when empty
+    int sequence = 0;   // 0 when empty
     char channel = '0'; // '0' when empty
     char payload[kFieldSize] = {};
     int fillBits = -1; // -1 when empty

@@ -72,7 +72,8 @@ struct SixBitTable {
     constexpr SixBitTable() : value()
     {
         for (int c = 0; c < 256; ++c)
-            value[c] = static_cast<std::uint8_t>(c >= 48 && c <= 87 ? c - 48 : (c >= 96 && c <= 119 ? c - 56 : 0));
+            value[c] =
+                static_cast<std::uint8_t>(c >= 48 && c <= 87 ? c - 48 : (c >= 96 && c <= 119 ? c - 56 : 0));
     }
 };
 constexpr SixBitTable kSixBit;

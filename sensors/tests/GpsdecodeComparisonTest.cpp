@@ -143,7 +143,8 @@ std::string Compare(const Decoded& d, const QJsonObject& j)
             same("dte", s.dte, Int(j, "dte"));
         {
             char eta[24];
-            std::snprintf(eta, sizeof eta, "%02d-%02dT%02d:%02dZ", s.etaMonth, s.etaDay, s.etaHour, s.etaMinute);
+            std::snprintf(eta, sizeof eta, "%02d-%02dT%02d:%02dZ", s.etaMonth, s.etaDay, s.etaHour,
+                          s.etaMinute);
             sameText("eta", eta, Str(j, "eta"));
         }
         break;
@@ -279,7 +280,8 @@ TEST_P(GpsdecodeComparisonTest, NoFieldDisagrees)
         std::printf("%s: type %d, %d messages compared\n", GetParam(), type, count);
     // gpsdecode decodes every message the program takes in.
     for (const auto& [type, count] : unmatched)
-        ADD_FAILURE() << GetParam() << ": " << count << " messages of type " << type << " not decoded by gpsdecode";
+        ADD_FAILURE() << GetParam() << ": " << count << " messages of type " << type
+                      << " not decoded by gpsdecode";
     EXPECT_FALSE(compared.empty()) << GetParam();
 }
 

@@ -166,7 +166,8 @@ void ExpectPosition(const std::vector<std::string>& f, const std::string& kind, 
                 return;
             // An empty course is no course.
             const bool noCourse = Field(f, 8).empty();
-            const double sog = Number(Field(f, 7)), cog = noCourse ? kCourseNotAvailable : Number(Field(f, 8));
+            const double sog = Number(Field(f, 7)),
+                         cog = noCourse ? kCourseNotAvailable : Number(Field(f, 8));
             if (sog < 0 || sog > 360 || (!noCourse && (cog < 0 || cog > 360)))
                 return;
             p = Position(Field(f, 3), Field(f, 4), Field(f, 5), Field(f, 6));
@@ -191,7 +192,8 @@ void ExpectPosition(const std::vector<std::string>& f, const std::string& kind, 
         }
     } else if (fmt == "VTG" && kind != "RMC" && e.quality >= 1) {
         const bool noCourse = Field(f, 1).empty();
-        const double course = noCourse ? kCourseNotAvailable : Number(Field(f, 1)), speed = Number(Field(f, 5));
+        const double course = noCourse ? kCourseNotAvailable : Number(Field(f, 1)),
+                     speed = Number(Field(f, 5));
         const std::string mode = f.size() > 9 && !f[9].empty() ? f[9] : "A";
         if (Field(f, 6) == "N" && (mode == "A" || mode == "D" || mode == "P") &&
             (noCourse || (course >= 0 && course <= 360)) && speed >= 0 && speed <= 360) {

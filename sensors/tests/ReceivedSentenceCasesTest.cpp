@@ -31,7 +31,8 @@ void ExpectRefusals(const Refusals& expected, const std::string& where)
 {
     for (int k = 0; k < kRefusalKinds; ++k) {
         const auto it = expected.find(k);
-        EXPECT_EQ(SentenceRefusals[k], it == expected.end() ? 0u : it->second) << where << ", refusal kind " << k;
+        EXPECT_EQ(SentenceRefusals[k], it == expected.end() ? 0u : it->second)
+            << where << ", refusal kind " << k;
     }
 }
 
@@ -74,6 +75,7 @@ TEST(ReceivedSentenceCasesTest, OwnShipSentences)
     auto gns = [](const std::string& mode) {
         return Sentence("GNGNS,213950.00,5250.500,N,00542.34920,E," + mode + ",08,0.9,545.4,46.9,,,S");
     };
+    // clang-format off
     const OwnShipCase cases[] = {
         {"a start character cuts an unfinished RMC in the same read", kIdRmc, kIdCogRmc, {cutRmc + rmc}, true,
          kLat, kLon, 1, 251.34f, {{kRefusedCut, 1}}},
@@ -128,6 +130,7 @@ TEST(ReceivedSentenceCasesTest, OwnShipSentences)
         {"a wrong tag block ended by a line end before the sentence", kIdRmc, kIdCogRmc,
          {TagBlock("s:GP0001", "AA") + "\r\n" + rmc}, true, kLat, kLon, 1, 251.34f},
     };
+    // clang-format on
     for (const OwnShipCase& c : cases) {
         InputState state;
         if (c.positionId >= 0)
@@ -169,7 +172,8 @@ public:
     Bits& Text(const std::string& text, int chars)
     {
         for (int i = 0; i < chars; ++i) {
-            const unsigned char c = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[i]) : '@';
+            const unsigned char c =
+                i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[i]) : '@';
             U(c >= 64 ? c - 64 : c, 6);
         }
         return *this;
@@ -232,7 +236,14 @@ Bits StaticPart(std::uint32_t mmsi, int part, const std::string& callSign, int b
     b.U(24, 6).U(0, 2).U(mmsi, 30).U(static_cast<unsigned>(part), 2);
     if (part == 0)
         return b.Text(callSign, 20).U(0, 8); // the name
-    return b.U(37, 8).Text("VENDOR", 7).Text(callSign, 7).U(static_cast<unsigned>(bow), 9).U(5, 9).U(3, 6).U(2, 6).U(0, 6);
+    return b.U(37, 8)
+        .Text("VENDOR", 7)
+        .Text(callSign, 7)
+        .U(static_cast<unsigned>(bow), 9)
+        .U(5, 9)
+        .U(3, 6)
+        .U(2, 6)
+        .U(0, 6);
 }
 
 constexpr std::uint32_t kShipA = 244660390;
@@ -249,7 +260,7 @@ struct ExpectedTarget {
 struct AisCase {
     const char* name;
     std::vector<std::pair<int, std::string>> reads; // source, text
-    int decoded;                                     // messages handed to the decoder
+    int decoded;                                    // messages handed to the decoder
     std::vector<ExpectedTarget> targets;
     Refusals refusals = {};
     const char* text = nullptr; // the last safety-related text
@@ -263,8 +274,7 @@ std::vector<std::pair<int, std::string>> On(int source, const std::vector<std::s
     return out;
 }
 
-template <typename... Parts>
-std::vector<std::pair<int, std::string>> Joined(const Parts&... parts)
+template <typename... Parts> std::vector<std::pair<int, std::string>> Joined(const Parts&... parts)
 {
     std::vector<std::pair<int, std::string>> out;
     (out.insert(out.end(), parts.begin(), parts.end()), ...);
@@ -282,6 +292,7 @@ TEST(ReceivedSentenceCasesTest, AisMessagesAsReceiversSendThem)
     Bits safety;
     safety.U(14, 6).U(0, 2).U(244000123, 30).U(0, 2).Text("HELP", 4).U(0xF, 4);
 
+    // clang-format off
     const AisCase cases[] = {
         {"a single-part message between the two parts of a message 5",
          On(0, {a1[0], single[0], a1[1]}), 2, {{kShipA, "LAHRINGEN", "PB4664", 100, "R'DAM"}}},
@@ -304,6 +315,7 @@ TEST(ReceivedSentenceCasesTest, AisMessagesAsReceiversSendThem)
          2, {{kShipA, "", "", 0}}},
         {"message 14 text ends before the fill bits", On(0, Sentences(safety, 0, 'A')), 1, {}, {}, "HELP"},
     };
+    // clang-format on
     for (const AisCase& c : cases) {
         InputState state;
         ConfigureSlot(kSlotAis, 1, 0);
