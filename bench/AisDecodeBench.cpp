@@ -1,6 +1,7 @@
 // AIS input: a whole receiver log through the sentence input into the target table (sentence checks,
 // multi-part joining, decoding, slot lookup and update), side by side with gpsd's gpsdecode reading the same
-// file as a child process. Arguments: 0 the largest shared AIS log, 1 the log with the most AIS sentences.
+// file as a child process. Arguments: 0 the largest shared AIS log, 1 the log with the most AIS sentences,
+// 2 (our input only) every shared AIS log one after the other, a mixed feed of many receivers.
 // A benchmark is skipped when its log or gpsdecode is missing.
 #include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
@@ -24,14 +25,44 @@
 namespace {
 
 const char* const kLogs[] = {"ais/gpsd/ais-nmea.log", "ais/gpsd/ais-nmea-type6-fid55.log"};
+const char* const kMixedLogs[] = {"ais/gpsd/ais-nmea.log",
+                                  "ais/gpsd/ais-nmea-type6-fid55.log",
+                                  "ais/gpsd/ais-raw-messages.log",
+                                  "ais/gpsd/ais_unpack_sixbit.log",
+                                  "ais/gpsd/ait250.log",
+                                  "ais/signalk/nais400-merrimac.log",
+                                  "ais/pyais/nmea_data_sample.txt",
+                                  "ais/pyais/gatehouse.nmea",
+                                  "ais/libais/typeexamples.nmea",
+                                  "ais/libais/tagblock.nmea"};
+constexpr std::int64_t kMixed = 2;
+
+QString SharedPath(const char* relative)
+{
+    return QStringLiteral(CORVI_SHARED_DATA_DIR "/") + QString::fromLatin1(relative);
+}
 
 QString LogPath(std::int64_t index)
 {
-    return QStringLiteral(CORVI_SHARED_DATA_DIR "/") + QString::fromLatin1(kLogs[index]);
+    return SharedPath(kLogs[index]);
 }
 
 bool ReadLog(benchmark::State& state, std::string& bytes)
 {
+    if (state.range(0) == kMixed) {
+        bytes.clear();
+        for (const char* log : kMixedLogs) {
+            std::string one;
+            if (ReadFileBytes(SharedPath(log), one) != FileReadStatus::Ok) {
+                state.SkipWithError("shared AIS log missing");
+                return false;
+            }
+            bytes += one;
+            if (!one.empty() && one.back() != '\n')
+                bytes += "\r\n";
+        }
+        return true;
+    }
     if (ReadFileBytes(LogPath(state.range(0)), bytes) != FileReadStatus::Ok) {
         state.SkipWithError("shared AIS log missing");
         return false;
@@ -85,7 +116,7 @@ void BM_AisLogIntoTargetTable(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
     ResetTargetTable();
 }
-BENCHMARK(BM_AisLogIntoTargetTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AisLogIntoTargetTable)->Arg(0)->Arg(1)->Arg(kMixed)->Unit(benchmark::kMicrosecond);
 
 // gpsdecode on a file (or on empty input when `input` is empty); false when it cannot be run.
 bool RunGpsdecode(const QString& program, const QString& input)

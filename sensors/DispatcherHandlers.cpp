@@ -30,14 +30,59 @@ namespace {
 
 constexpr int kFieldSize = 164;
 
-// The multi-sentence AIS message being assembled: the next sentence number expected, the total and the
-// sequential id of its first sentence. A part that does not continue it is not appended.
+// Multi-sentence AIS messages being joined, one per source, receive queue, sentence (VDM or VDO), channel
+// and sequential id: receivers interleave the parts of messages of both channels and with single-part
+// messages between them.
 struct AisAssembly {
-    int nextNumber = 0; // 0: no message open
-    int total = 0;
+    bool open = false;
+    int source = 0;
+    int queueIndex = -1;
+    int code = 0;
+    char channel = 0;
     int sequence = 0;
+    int nextNumber = 0; // the sentence number expected next
+    int total = 0;
+    unsigned opened = 0; // when it was opened, to give up the oldest when every entry is taken
+    std::size_t length = 0;
+    char payload[kAisMessageSize] = {};
 };
-AisAssembly aisAssembly;
+constexpr int kOpenAisMessages = 8;
+AisAssembly aisAssemblies[kOpenAisMessages];
+unsigned aisOpenCount = 0;
+
+bool SameAisMessage(const AisAssembly& m, const SentenceContext& c, char channel, int sequence)
+{
+    return m.open && m.source == c.source && m.queueIndex == c.queueIndex && m.code == c.code &&
+           m.channel == channel && m.sequence == sequence;
+}
+
+AisAssembly* FindAisAssembly(const SentenceContext& c, char channel, int sequence)
+{
+    for (AisAssembly& m : aisAssemblies)
+        if (SameAisMessage(m, c, channel, sequence))
+            return &m;
+    return nullptr;
+}
+
+// A message still being joined never gets its last part.
+void GiveUpAisAssembly(AisAssembly& m)
+{
+    m.open = false;
+    NoteRefused(kRefusedField);
+}
+
+AisAssembly& NewAisAssembly()
+{
+    AisAssembly* oldest = &aisAssemblies[0];
+    for (AisAssembly& m : aisAssemblies) {
+        if (!m.open)
+            return m;
+        if (m.opened < oldest->opened)
+            oldest = &m;
+    }
+    GiveUpAisAssembly(*oldest);
+    return *oldest;
+}
 
 bool FromInsSource(const SentenceContext& c)
 {
@@ -156,46 +201,124 @@ int HandleAbk(const SentenceContext& c)
     return 0;
 }
 
-// Appends one sentence of an AIS message; true when the message is complete.
-bool AssembleAisPayload(int total, int number, int sequence, const char* payload)
+// The fields of a VDM or VDO sentence, read from the sentence as received.
+struct VdmFields {
+    int total = 0;
+    int number = 0;
+    int sequence = 0;   // 0 when empty
+    char channel = '0'; // '0' when empty
+    char payload[kFieldSize] = {};
+    int fillBits = -1; // -1 when empty
+};
+
+// A field of decimal digits: its value, `empty` when it has none; false for anything else.
+bool ReadCount(const char*& p, int& value, int empty)
 {
-    // An empty part leaves nothing to decode: the message it belongs to is dropped.
-    if (payload[0] == '\0') {
-        aisAssembly = {};
-        AisMessageBuffer[0] = '\0';
+    value = empty;
+    if (*p == ',' || *p == '\0')
+        return true;
+    value = 0;
+    for (int digits = 0; *p >= '0' && *p <= '9'; ++p)
+        if (++digits > 6)
+            return false;
+        else
+            value = value * 10 + (*p - '0');
+    return *p == ',' || *p == '\0';
+}
+
+// Reads "!xxVDx,total,number,sequence,channel,payload,fill"; false when a field is malformed.
+bool ReadVdmFields(const char* raw, VdmFields& f)
+{
+    const char* p = std::strchr(raw, ',');
+    auto next = [&p]() {
+        if (*p == ',')
+            ++p;
+    };
+    if (p == nullptr)
+        return false;
+    next();
+    if (!ReadCount(p, f.total, 0))
+        return false;
+    next();
+    if (!ReadCount(p, f.number, 0))
+        return false;
+    next();
+    if (!ReadCount(p, f.sequence, 0))
+        return false;
+    next();
+    if (*p != ',' && *p != '\0')
+        f.channel = *p++;
+    if (*p != ',' && *p != '\0')
+        return false; // a channel is one character
+    next();
+    std::size_t n = 0;
+    while (*p != ',' && *p != '\0') {
+        if (n + 1 >= sizeof f.payload)
+            return false;
+        f.payload[n++] = *p++;
+    }
+    f.payload[n] = '\0';
+    next();
+    return ReadCount(p, f.fillBits, -1);
+}
+
+// Takes one sentence of an AIS message; true when it completed a message, which is then in AisMessageBuffer.
+bool AssembleAisPayload(const SentenceContext& c, char channel, int total, int number, int sequence,
+                        const char* payload, int fillBits)
+{
+    AisAssembly* open = FindAisAssembly(c, channel, sequence);
+    // An empty part leaves nothing to decode, damaged numbering nothing to join: the message is dropped.
+    if (payload[0] == '\0' || total < 1 || number < 1 || number > total) {
+        if (open)
+            open->open = false;
         NoteRefused(kRefusedField);
         return false;
+    }
+    const std::size_t add = std::strlen(payload);
+    if (total == 1) {
+        if (add >= kAisMessageSize) {
+            NoteRefused(kRefusedField);
+            return false;
+        }
+        std::memcpy(AisMessageBuffer, payload, add + 1);
+        AisMessageFillBits = fillBits;
+        return true;
     }
     if (number == 1) {
-        // A message still being joined never got its last part.
-        if (aisAssembly.nextNumber != 0)
-            NoteRefused(kRefusedField);
-        aisAssembly = {};
-        AisMessageBuffer[0] = '\0';
-        if (total < 1)
-            return false;
-        aisAssembly = {2, total, sequence};
-    } else if (aisAssembly.nextNumber == 0 || number != aisAssembly.nextNumber ||
-               total != aisAssembly.total || sequence != aisAssembly.sequence) {
-        aisAssembly = {};
-        AisMessageBuffer[0] = '\0';
-        NoteRefused(kRefusedField);
-        return false;
-    } else {
-        ++aisAssembly.nextNumber;
-    }
-    const std::size_t used = std::strlen(AisMessageBuffer);
-    const std::size_t add = std::strlen(payload);
-    if (used + add >= kAisMessageSize) {
-        aisAssembly = {};
-        AisMessageBuffer[0] = '\0';
+        if (open)
+            GiveUpAisAssembly(*open);
+        AisAssembly& m = NewAisAssembly();
+        m.open = true;
+        m.source = c.source;
+        m.queueIndex = c.queueIndex;
+        m.code = c.code;
+        m.channel = channel;
+        m.sequence = sequence;
+        m.nextNumber = 1;
+        m.total = total;
+        m.opened = ++aisOpenCount;
+        m.length = 0;
+        open = &m;
+    } else if (!open || number != open->nextNumber || total != open->total) {
+        if (open)
+            open->open = false;
         NoteRefused(kRefusedField);
         return false;
     }
-    std::memcpy(AisMessageBuffer + used, payload, add + 1);
+    AisAssembly& m = *open;
+    if (m.length + add >= kAisMessageSize) {
+        m.open = false;
+        NoteRefused(kRefusedField);
+        return false;
+    }
+    std::memcpy(m.payload + m.length, payload, add + 1);
+    m.length += add;
+    ++m.nextNumber;
     if (number != total)
         return false;
-    aisAssembly = {};
+    m.open = false;
+    std::memcpy(AisMessageBuffer, m.payload, m.length + 1);
+    AisMessageFillBits = fillBits;
     return true;
 }
 
@@ -226,20 +349,24 @@ int HandleVdmVdo(const SentenceContext& c)
         MarkSensorData(kAgeAis, 180);
     }
 
-    int total = 0, number = 0, sequence = 0, fillBits = -1;
-    char channel[2] = {};
-    char payload[kFieldSize] = {};
-    ScanFields(c.line, "%*6s%d%d%d%1s  %160s%d", &total, &number, &sequence, channel, payload, &fillBits);
-    if (RawFieldEmpty(c.raw, 5)) // the line shows an empty field as "0"
-        payload[0] = '\0';
-    // Fill bits pad the last character: 0..5. Anything else is a damaged sentence, and its message with it.
-    if (fillBits < 0 || fillBits > 5) {
-        aisAssembly = {};
-        AisMessageBuffer[0] = '\0';
+    VdmFields f;
+    if (!ReadVdmFields(c.raw, f)) {
+        if (AisAssembly* open = FindAisAssembly(c, f.channel, f.sequence))
+            open->open = false;
         NoteRefused(kRefusedField);
         return 0;
     }
-    if (!AssembleAisPayload(total, number, sequence, payload))
+    const int total = f.total, number = f.number, sequence = f.sequence, fillBits = f.fillBits;
+    const char channel[2] = {f.channel, '\0'};
+    const char* payload = f.payload;
+    // Fill bits pad the last character: 0..5. Anything else is a damaged sentence, and its message with it.
+    if (fillBits < 0 || fillBits > 5) {
+        if (AisAssembly* open = FindAisAssembly(c, channel[0], sequence))
+            open->open = false;
+        NoteRefused(kRefusedField);
+        return 0;
+    }
+    if (!AssembleAisPayload(c, channel[0], total, number, sequence, payload, fillBits))
         return 0;
     TargetClock.inputArrived = true; // the minute's target track step has something to record
     if (!vdo)
@@ -350,8 +477,11 @@ int HandleObjectSentence(const SentenceContext& c)
 
 void ResetDispatcherState()
 {
-    aisAssembly = {};
+    for (AisAssembly& m : aisAssemblies)
+        m.open = false;
+    aisOpenCount = 0;
     AisMessageBuffer[0] = '\0';
+    AisMessageFillBits = 0;
     AisTransponderSource = -1;
     NavtexMaskQueryCountdown = 0;
 }

@@ -186,10 +186,14 @@ int HandleVtg(const SentenceContext& c)
         NoteRefused(kRefusedStatus);
         return 0;
     }
-    if (IsInvalidAngle(course) || IsInvalidAngle(speed)) {
+    // The line shows an empty field as 0: an empty course is no course, not north.
+    const bool noCourse = RawFieldEmpty(c.raw, 1);
+    if ((!noCourse && IsInvalidAngle(course)) || IsInvalidAngle(speed)) {
         NoteRefused(kRefusedField);
         return 0;
     }
+    if (noCourse)
+        course = kCourseNotAvailable;
     StoreCourseSpeed(to0, to1, course, speed, 'P', 'P');
     return 0;
 }

@@ -192,7 +192,9 @@ bool ParsePositionFix(int index, double& longitude, double& latitude)
     if (index < 0 || index >= 10)
         return false;
     PositionScratchEntry& e = PositionScratch[index];
-    if (IsInvalidAngle(e.longitudeMinutes) || IsInvalidAngle(e.latitudeMinutes))
+    // Minutes run from 0 up to, not including, 60.
+    auto validMinutes = [](float m) { return std::isfinite(m) && m >= 0.0f && m < 60.0f; };
+    if (!validMinutes(e.longitudeMinutes) || !validMinutes(e.latitudeMinutes))
         return false;
     double lon = e.longitudeDegrees + e.longitudeMinutes / 60.0;
     double lat = e.latitudeDegrees + e.latitudeMinutes / 60.0;
@@ -318,9 +320,11 @@ int HandleGns(const SentenceContext& c)
         return 0;
     }
     currentFix = ClampTime(hour, minute, second);
-    int quality = QualityFromMode(mode[0]);
-    if (mode[0] == 'N')
-        quality = mode[1] == 'D' ? 2 : 0;
+    // One mode letter per satellite system: the fix is that of the first system that has one ('N' has none).
+    const char* letter = mode;
+    while (*letter == 'N')
+        ++letter;
+    const int quality = QualityFromMode(*letter);
     const int r = UpdatePositionSensor(c.source, kIdGns, currentFix.utc, quality, c.queueIndex);
     if (r == -2)
         return 0;
@@ -347,10 +351,6 @@ int HandleGll(const SentenceContext& c)
                &p.lonDegrees, &p.lonMinutes, p.ew, &hour, &minute, &second, status, mode);
     if (!StoreScanned(p))
         return 0;
-    if (p.latMinutes == 0.0f || p.lonMinutes == 0.0f) {
-        NoteRefused(kRefusedPosition);
-        return 0;
-    }
     if (mode[0] != 'A' && mode[0] != 'D') {
         NoteRefused(kRefusedStatus);
         return 0;
@@ -395,16 +395,16 @@ int HandleRmc(const SentenceContext& c)
         NoteRefused(kRefusedStatus);
         return 0;
     }
-    if (IsInvalidAngle(sog) || IsInvalidAngle(cog)) {
+    // The line shows an empty field as 0: an empty course is no course, not north.
+    const bool noCourse = RawFieldEmpty(c.raw, 8);
+    if (IsInvalidAngle(sog) || (!noCourse && IsInvalidAngle(cog))) {
         NoteRefused(kRefusedField);
         return 0;
     }
+    if (noCourse)
+        cog = kCourseNotAvailable;
     if (!StoreScanned(p))
         return 0;
-    if (p.latMinutes == 0.0f || p.lonMinutes == 0.0f) {
-        NoteRefused(kRefusedPosition);
-        return 0;
-    }
     currentFix = ClampTime(hour, minute, second);
     const int quality = QualityFromMode(mode[0]);
 

@@ -13,8 +13,9 @@ constexpr int kRawCopyLimit = 159;
 struct SentenceAssembler {
     char receiveBuffer[kReceiveBufferSize] = {}; // the characters of the current read
     int receiveCount = 0;                        // bytes of the current read
-    bool inSentence = false;  // set by '$' or '!', cleared at the end of a line or when it grows too long
-    bool proprietary = false; // the line was recognised as a proprietary sentence
+    bool inSentence = false;     // set by '$' or '!', cleared at the end of a line or when it grows too long
+    bool tagBlockFailed = false; // a tag block in front of the sentence failed its checksum
+    bool proprietary = false;    // the line was recognised as a proprietary sentence
     char line[kLineBufferSize] = {}; // the sentence being built: blank-separated fields, NUL-terminated
     int lineLength = 0;
     int starPosition = -1;       // index of '*' in the line; -1 while none was seen
@@ -27,6 +28,14 @@ struct SentenceAssembler {
     char previous = 0;      // the last character stored, to find empty fields
     int talkerIndex = 99;   // 1-20, or 99 for an unknown talker
     char talkerLetter2 = 0; // second letter of the talker of the sentence being identified
+    // Tag blocks ("\\...*hh\\") in front of a sentence, between sentences.
+    bool inTagBlock = false;
+    int tagLength = 0; // characters of the open tag block
+    bool tagStarSeen = false;
+    std::uint8_t tagChecksum = 0; // XOR of the block's characters before its '*'
+    int tagDigits = 0;            // hexadecimal digits behind the block's '*'
+    int tagReceived = 0;          // their value
+    bool tagFailed = false;       // a block since the last sentence or line end failed its checksum
 };
 
 // One per sentence source 0-18.

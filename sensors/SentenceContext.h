@@ -42,6 +42,8 @@ enum SentenceRefusal : int {
     kRefusedHemisphere, // a hemisphere letter is not N/S or E/W
     kRefusedPosition,   // invalid position (beyond 85 degrees of latitude, 0/0, bad minutes)
     kRefusedStatus,     // the sentence says its data is not valid
+    kRefusedCut,        // a new start character came before the sentence's end
+    kRefusedTagBlock,   // a tag block in front of the sentence failed its checksum
     kRefusalKinds
 };
 

@@ -12,6 +12,7 @@
 #include "sensors/SentenceSource.h"
 #include "voyage/ReplayState.h"
 
+#include <algorithm>
 #include <cstring>
 
 SentenceAssembler SentenceAssemblers[19];
@@ -143,6 +144,10 @@ int EndOfLine(SentenceAssembler& a, int source, int queueIndex)
         NoteRefused(kRefusedUnknown);
         return 0;
     }
+    if (a.tagBlockFailed) {
+        NoteRefused(kRefusedTagBlock);
+        return 0;
+    }
     if (a.starPosition >= 1) {
         const int received = ReadChecksumField(a.line + a.starPosition + 1);
         if (received != a.checksum) {
@@ -181,32 +186,89 @@ void AppendToLine(SentenceAssembler& a, char c)
     }
 }
 
+void OpenSentence(SentenceAssembler& a)
+{
+    a.inSentence = true;
+    a.tagBlockFailed = a.tagFailed;
+    a.tagFailed = false;
+    a.inTagBlock = false; // a block cut by a start character belongs to nothing
+    a.proprietary = false;
+    a.lineLength = 0;
+    a.line[0] = '\0';
+    a.sentenceCode = 0;
+    a.checksum = 0;
+    a.starPosition = -1;
+    a.charsAfterStar = -1;
+    a.rawLength = 0;
+    a.rawStar = -1;
+    a.talkerIndex = 99;
+    a.talkerLetter2 = 0;
+}
+
+// Longest tag block taken; anything longer is not one.
+constexpr int kMaxTagBlockLength = 160;
+
+// One character between sentences: tag blocks are checked, everything else is skipped. A block that fails
+// its checksum takes the sentence right behind it down with it.
+void StepOutsideSentence(SentenceAssembler& a, char c)
+{
+    if (!a.inTagBlock) {
+        if (c == '\\') {
+            a.inTagBlock = true;
+            a.tagLength = 0;
+            a.tagStarSeen = false;
+            a.tagChecksum = 0;
+            a.tagDigits = 0;
+            a.tagReceived = 0;
+        } else if (c == '\r' || c == '\n') {
+            a.tagFailed = false;
+        }
+        return;
+    }
+    if (c == '\\') {
+        a.inTagBlock = false;
+        if (!a.tagStarSeen || a.tagDigits != 2 || a.tagReceived != a.tagChecksum)
+            a.tagFailed = true;
+        return;
+    }
+    if (c == '\r' || c == '\n' || ++a.tagLength > kMaxTagBlockLength) {
+        a.inTagBlock = false;
+        a.tagFailed = false;
+        return;
+    }
+    if (!a.tagStarSeen) {
+        if (c == '*')
+            a.tagStarSeen = true;
+        else
+            a.tagChecksum ^= static_cast<std::uint8_t>(c);
+        return;
+    }
+    const int digit = HexDigit(c);
+    if (digit < 0 || ++a.tagDigits > 2)
+        a.tagDigits = 3; // never matches
+    else
+        a.tagReceived = a.tagReceived * 16 + digit;
+}
+
 // One character of the current read. Returns the result flags of a sentence it completed.
 int StepCharacter(SentenceAssembler& a, char c, int source, int queueIndex)
 {
     int flags = 0;
-    if (a.inSentence && c == '*') {
+    if (c == '$' || c == '!') {
+        // A start character always starts a sentence; one it cuts short is never taken.
+        if (a.inSentence)
+            NoteRefused(kRefusedCut);
+        OpenSentence(a);
+    } else if (!a.inSentence) {
+        StepOutsideSentence(a, c);
+        return 0;
+    } else if (c == '*') {
         a.starPosition = a.lineLength;
         a.charsAfterStar = 0;
         a.rawStar = a.rawLength;
-    } else if (!a.inSentence && (c == '$' || c == '!')) {
-        a.inSentence = true;
-        a.proprietary = false;
-        a.lineLength = 0;
-        a.line[0] = '\0';
-        a.sentenceCode = 0;
-        a.checksum = 0;
-        a.starPosition = -1;
-        a.charsAfterStar = -1;
-        a.rawLength = 0;
-        a.rawStar = -1;
-        a.talkerIndex = 99;
-        a.talkerLetter2 = 0;
     } else if (a.starPosition == -1) {
         a.checksum ^= static_cast<std::uint8_t>(c);
     }
-    if (!a.inSentence)
-        return 0;
 
     if (a.lineLength == 3 || a.lineLength == 5 || a.lineLength == 6)
         Identify(a, source, queueIndex);
@@ -225,7 +287,9 @@ int StepCharacter(SentenceAssembler& a, char c, int source, int queueIndex)
     } else {
         a.previous = c;
     }
-    if (c == '\r')
+    // A carriage return, a line feed or both end the line.
+    const bool lineEnd = c == '\r' || c == '\n';
+    if (lineEnd)
         flags |= EndOfLine(a, source, queueIndex);
     AppendToLine(a, c);
     if (a.lineLength > kMaxLineLength) {
@@ -235,17 +299,29 @@ int StepCharacter(SentenceAssembler& a, char c, int source, int queueIndex)
         a.lineLength = 0;
         return flags;
     }
-    // The line ends two characters after the '*', whatever follows them; the carriage return that
-    // normally follows is then outside any sentence. Counting here keeps a checksum that is split
-    // over two reads whole.
+    // The line ends two characters after the '*', whatever follows them; the line end that normally
+    // follows is then outside any sentence. Counting here keeps a checksum that is split over two reads
+    // whole.
     if (a.inSentence && a.charsAfterStar >= 0 && c != '*' && ++a.charsAfterStar == 2)
         flags |= StepCharacter(a, '\r', source, queueIndex);
     return flags;
 }
 
+// Characters that need more than copying inside the fields of a sentence.
+struct FieldSpecials {
+    bool special[256];
+    constexpr FieldSpecials() : special()
+    {
+        for (unsigned char c : {',', ' ', '*', '\r', '\n', '$', '!'})
+            special[c] = true;
+    }
+};
+constexpr FieldSpecials kFieldSpecials;
+
 // The characters of the fields, between the address and the '*', do the same as in StepCharacter but
-// without its tests for the sentence's start and end; most characters of a read are of this kind.
-// Returns the index of the first character from which StepCharacter has to go on.
+// without its tests for the sentence's start and end; most characters of a read are of this kind, and runs
+// of them without a separator are copied whole. Returns the index of the first character from which
+// StepCharacter has to go on.
 int StepFieldCharacters(SentenceAssembler& a, const char* buffer, int k, int count)
 {
     if (!a.inSentence || a.starPosition != -1 || a.lineLength <= 6)
@@ -260,10 +336,40 @@ int StepFieldCharacters(SentenceAssembler& a, const char* buffer, int k, int cou
     char* line = a.line;
     char* raw = a.raw;
     int next = count;
-    for (; k < count; ++k) {
+    while (k < count) {
+        int end = k;
+        while (end < count && !kFieldSpecials.special[static_cast<unsigned char>(buffer[end])])
+            ++end;
+        if (end > k) {
+            // The line may grow to kMaxLineLength; the character that takes it beyond drops the sentence.
+            int n = end - k;
+            const bool tooLong = n > kMaxLineLength - lineLength;
+            if (tooLong)
+                n = kMaxLineLength - lineLength + 1;
+            for (int i = 0; i < n; ++i)
+                checksum ^= static_cast<std::uint8_t>(buffer[k + i]);
+            // The raw copy keeps its first characters; the last place takes whatever comes after them.
+            const int copied = std::min(n, kRawCopyLimit - rawLength);
+            std::memcpy(raw + rawLength, buffer + k, static_cast<std::size_t>(copied));
+            rawLength += copied;
+            if (copied < n)
+                raw[rawLength] = buffer[k + n - 1];
+            std::memcpy(line + lineLength, buffer + k, static_cast<std::size_t>(n));
+            lineLength += n;
+            previous = buffer[k + n - 1];
+            k += n;
+            if (tooLong) {
+                NoteRefused(kRefusedTooLong);
+                a.inSentence = false;
+                lineLength = 0;
+                next = k;
+                break;
+            }
+            continue;
+        }
         char c = buffer[k];
-        if (c == '*' || c == '\r') {
-            next = k;
+        if (c != ',' && c != ' ') {
+            next = k; // '*', a line end or a start character: StepCharacter's work
             break;
         }
         checksum ^= static_cast<std::uint8_t>(c);
@@ -273,20 +379,20 @@ int StepFieldCharacters(SentenceAssembler& a, const char* buffer, int k, int cou
         if (c == ' ' && !keepBlanks)
             c = '_';
         if (c == ',') {
-            if (previous == ',' && lineLength < kLineBufferSize - 1)
+            if (previous == ',')
                 line[lineLength++] = '0';
             c = ' ';
             previous = ',';
         } else {
             previous = c;
         }
-        if (lineLength < kLineBufferSize - 1)
-            line[lineLength++] = c;
+        line[lineLength++] = c;
+        ++k;
         if (lineLength > kMaxLineLength) {
             NoteRefused(kRefusedTooLong);
             a.inSentence = false;
             lineLength = 0;
-            next = k + 1;
+            next = k;
             break;
         }
     }
@@ -340,18 +446,20 @@ int ParseSentenceStream(int source, int queueIndex)
         count = kMaxReadCount;
     const char* buffer = a.receiveBuffer;
 
-    if (count > 0 &&
-        (buffer[0] == '$' || (count > 1 && buffer[0] == '!' && (buffer[1] == 'A' || buffer[1] == 'B'))))
-        a.inSentence = false;
     if (count > 0 && SlotSourceIs(kSlotBridgeMonitor, source))
         MarkSensorData(kAgeBridgeMonitor, 30);
 
     int flags = 0;
     for (int k = 0; k < count; ++k) {
-        if (!a.inSentence) {
-            // Characters between sentences change nothing: go on at the next start character.
-            while (k < count && buffer[k] != '$' && buffer[k] != '!')
-                ++k;
+        if (!a.inSentence && !a.inTagBlock) {
+            // Characters between sentences change nothing: go on at the next start character or tag block.
+            for (; k < count; ++k) {
+                const char c = buffer[k];
+                if (c == '$' || c == '!' || c == '\\')
+                    break;
+                if (c == '\r' || c == '\n')
+                    a.tagFailed = false;
+            }
             if (k == count)
                 break;
         }

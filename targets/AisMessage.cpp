@@ -7,6 +7,7 @@
 #include "targets/AisBits.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
+#include "targets/TargetSlotIndex.h"
 #include "targets/UpdateAisTarget.h"
 
 #include <QDateTime>
@@ -17,6 +18,7 @@
 #include <cstring>
 
 char AisMessageBuffer[kAisMessageSize] = {};
+int AisMessageFillBits = 0;
 char AisMessageText[kAisMessageSize] = {};
 int AisMessagesDecoded[3] = {};
 int AisMessagesTruncated = 0;
@@ -26,11 +28,14 @@ AisAlarmDisplay AisAlarm;
 
 namespace {
 
+// The message being decoded, as 6-bit values.
+AisPayload payload;
+
 constexpr int kSourceVdm = 1;
 constexpr int kSourceVdo = 2;
 
 // The message bits a type needs for the fields taken from it; shorter payloads are refused.
-int RequiredBits(int type, const char* payload)
+int RequiredBits(int type)
 {
     switch (type) {
     case 1:
@@ -51,7 +56,14 @@ int RequiredBits(int type, const char* payload)
     case 21:
         return 270;
     case 24:
-        return GetAisField(payload, 38, 2) == 0 ? 160 : 162;
+        switch (payload.Field(38, 2)) {
+        case 0:
+            return 160;
+        case 1:
+            return 162;
+        default:
+            return 0; // only parts A (0) and B (1) exist
+        }
     default:
         return 0;
     }
@@ -59,7 +71,7 @@ int RequiredBits(int type, const char* payload)
 
 std::uint32_t Field(int bit, int count)
 {
-    return GetAisField(AisMessageBuffer, bit, count);
+    return payload.Field(bit, count);
 }
 
 std::uint16_t Heading(std::uint32_t raw)
@@ -126,8 +138,8 @@ int DecodeStaticVoyage(int source)
     m.repeat = static_cast<std::uint8_t>(Field(6, 2));
     d.mmsi = static_cast<std::int32_t>(Field(8, 30));
     d.imo = static_cast<std::int32_t>(Field(40, 30));
-    GetAisTextAt(AisMessageBuffer, d.callSign, 70, 7);
-    GetAisTextAt(AisMessageBuffer, d.name, 112, 20);
+    payload.Text(d.callSign, 70, 7);
+    payload.Text(d.name, 112, 20);
     d.shipType = static_cast<std::uint8_t>(Field(232, 8));
     d.dimBow = static_cast<std::uint16_t>(Field(240, 9));
     d.dimStern = static_cast<std::uint16_t>(Field(249, 9));
@@ -139,7 +151,7 @@ int DecodeStaticVoyage(int source)
     d.etaHour = static_cast<std::uint8_t>(Field(283, 5));
     d.etaMinute = static_cast<std::uint8_t>(Field(288, 6));
     d.draught = static_cast<std::uint8_t>(Field(294, 8));
-    GetAisTextAt(AisMessageBuffer, d.destination, 302, 20);
+    payload.Text(d.destination, 302, 20);
     d.dte = static_cast<std::uint8_t>(Field(422, 1));
     if (source == kSourceVdo) {
         Arpa_typ& own = TargetTable[kOwnAisSlot];
@@ -201,7 +213,7 @@ int DecodeAidToNavigation(int source)
     m.repeat = static_cast<std::uint8_t>(Field(6, 2));
     m.mmsi = Field(8, 30);
     d.shipType = static_cast<std::uint8_t>(Field(38, 5));
-    GetAisTextAt(AisMessageBuffer, d.name, 43, 20);
+    payload.Text(d.name, 43, 20);
     m.posAccuracy = static_cast<std::uint8_t>(Field(163, 1));
     ReadPosition(164, 192);
     d.dimBow = static_cast<std::uint16_t>(Field(219, 9));
@@ -238,15 +250,15 @@ int DecodeStaticReport()
     m.repeat = static_cast<std::uint8_t>(Field(6, 2));
     d.mmsi = static_cast<std::int32_t>(Field(8, 30));
     if (Field(38, 2) == 0) {
-        GetAisTextAt(AisMessageBuffer, d.name, 40, 20);
+        payload.Text(d.name, 40, 20);
         d.imo = 1;
         std::snprintf(TargetReport.label, sizeof TargetReport.label, "%s", d.name);
     } else {
         d.shipType = static_cast<std::uint8_t>(Field(40, 8));
         char vendor[8];
-        GetAisTextAt(AisMessageBuffer, vendor, 48, 7);
+        payload.Text(vendor, 48, 7);
         std::snprintf(d.destination, sizeof d.destination, "%s AiS class B", vendor);
-        GetAisTextAt(AisMessageBuffer, d.callSign, 90, 7);
+        payload.Text(d.callSign, 90, 7);
         d.dimBow = static_cast<std::uint16_t>(Field(132, 9));
         d.dimStern = static_cast<std::uint16_t>(Field(141, 9));
         d.dimPort = static_cast<std::uint8_t>(Field(150, 6));
@@ -318,7 +330,7 @@ int DecodeMetHydro(int source, char channel)
         return 0;
     const bool newer = fi == 31;
     const int needed = newer ? 350 : 346;
-    if (static_cast<int>(std::strlen(AisMessageBuffer)) * 6 < needed) {
+    if (payload.Chars() * 6 < needed) {
         ++AisMessagesTruncated;
         return 0;
     }
@@ -336,13 +348,11 @@ int DecodeMetHydro(int source, char channel)
     if (AisDecoderHooks.stationStore)
         AisDecoderHooks.stationStore(key, m.metData, existed);
 
-    for (int slot = 0; slot < kTargetSlots; ++slot) {
-        Arpa_typ& t = TargetTable[slot];
-        if (t.id >= 0 && t.mmsi == key) {
-            t.staticData.epfd = kEpfdMetHydroReceived;
-            RefreshTargetDialog(slot);
-            return 0;
-        }
+    const int slot = IndexedSlotOfMmsi(key);
+    if (slot >= 0 && TargetTable[slot].id >= 0 && TargetTable[slot].mmsi == key) {
+        TargetTable[slot].staticData.epfd = kEpfdMetHydroReceived;
+        RefreshTargetDialog(slot);
+        return 0;
     }
     m.mmsi = key;
     m.lonRaw = static_cast<std::int32_t>(lonRaw);
@@ -367,14 +377,21 @@ bool ValidSender(std::uint32_t sender)
     return sender != 0 && sender != static_cast<std::uint32_t>(SetupParameters.mmsi);
 }
 
+// Whole 6-bit characters of the message from message bit `bit` on; the fill bits are not message bits.
+int TextCharactersFrom(int bit)
+{
+    const int fill = AisMessageFillBits >= 0 && AisMessageFillBits <= 5 ? AisMessageFillBits : 0;
+    const int bits = payload.Chars() * 6 - fill - bit;
+    return bits > 0 ? bits / 6 : 0;
+}
+
 int DecodeAddressedSafety()
 {
     const std::uint32_t sender = Field(8, 30);
     if (!ValidSender(sender))
         return 0;
     const std::uint32_t destination = Field(40, 30);
-    const int chars = (static_cast<int>(std::strlen(AisMessageBuffer)) * 6 - 72) / 6;
-    GetAisTextAt(AisMessageBuffer, AisMessageText, 72, std::max(chars, 0));
+    payload.Text(AisMessageText, 72, TextCharactersFrom(72));
     ShowAisTextMessage(sender, destination, 12);
     return 0;
 }
@@ -384,8 +401,7 @@ int DecodeBroadcastSafety()
     const std::uint32_t sender = Field(8, 30);
     if (!ValidSender(sender))
         return 0;
-    const int chars = (static_cast<int>(std::strlen(AisMessageBuffer)) * 6 - 40) / 6;
-    GetAisTextAt(AisMessageBuffer, AisMessageText, 40, std::max(chars, 0));
+    payload.Text(AisMessageText, 40, TextCharactersFrom(40));
     // A SART, MOB or EPIRB names its target with its text; it is only shown while the device is active.
     if (sender >= 970000000u && sender <= 974000000u && std::strlen(AisMessageText) <= 31) {
         const int slot = FindAisVesselSlot(sender);
@@ -462,14 +478,15 @@ int DecodeAisMessage(int source, char channel)
     if (source != kSourceVdm && source != kSourceVdo)
         return 0;
     ++AisMessagesDecoded[source];
-    const int length = static_cast<int>(std::strlen(AisMessageBuffer));
+    payload.Unpack(AisMessageBuffer);
+    const int length = payload.Chars();
     if (length == 0)
         return 0;
-    const int type = static_cast<int>(SixBitValue(AisMessageBuffer[0]));
+    const int type = static_cast<int>(payload.Field(0, 6));
     const bool positionOrStatic = (type >= 1 && type <= 3) || type == 5;
     if (source == kSourceVdo && !positionOrStatic)
         return 0;
-    const int required = RequiredBits(type, AisMessageBuffer);
+    const int required = RequiredBits(type);
     if (required == 0)
         return 0;
     if (length * 6 < required) {

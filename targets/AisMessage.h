@@ -15,6 +15,8 @@ constexpr std::size_t kAisMessageSize = 512;
 // The 6-bit armoured payload of the message being assembled, NUL-terminated. One buffer serves VDM and
 // VDO: the first sentence of a message replaces it, later sentences are appended.
 extern char AisMessageBuffer[kAisMessageSize];
+// Fill bits (0..5) that pad the last character of the payload in AisMessageBuffer: not message bits.
+extern int AisMessageFillBits;
 
 // Meteorological and hydrographic values of a station as received (message 8), unscaled; the data of a
 // station record of the AIS information store.

@@ -6,6 +6,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetHooks.h"
+#include "targets/TargetSlotIndex.h"
 
 #include <cmath>
 #include <cstring>
@@ -61,6 +62,7 @@ void MoveSimulatedTarget(int slot)
         return;
     }
     FreeTargetSlot(slot);
+    IndexSlotMmsi(slot, t.mmsi, 0);
     t.mmsi = 0;
 }
 
@@ -75,6 +77,7 @@ void RefreshTargetDialog(int slot)
 void FreeTargetSlot(int slot)
 {
     Arpa_typ& t = TargetTable[slot];
+    IndexSlotId(slot, t.id, -1);
     t.id = -1;
     t.repeat = 3;
     t.alertState = 0;
@@ -83,17 +86,30 @@ void FreeTargetSlot(int slot)
 void ResetTargetTable()
 {
     for (int i = 0; i < kTargetSlots; ++i) {
-        FreeTargetSlot(i);
+        TargetTable[i].id = -1;
+        TargetTable[i].repeat = 3;
+        TargetTable[i].alertState = 0;
         TargetTable[i].mmsi = 0;
     }
+    RebuildTargetSlotIndex();
 }
 
 void OwnShipRangeBearing(const GeoPoint& pos, float& distance, float& bearing)
 {
-    double d = 0.0, b = 0.0;
-    RhumbBearingDistance(d, b, TargetClock.ownPosition, pos);
-    distance = static_cast<float>(d);
-    bearing = static_cast<float>(b);
+    // A report asks for the same range several times (range filter, far-target test, update): the last
+    // answer is kept.
+    static GeoPoint lastFrom{}, lastTo{};
+    static float lastDistance = -1.0f, lastBearing = 0.0f;
+    if (lastDistance < 0.0f || !(lastFrom == TargetClock.ownPosition) || !(lastTo == pos)) {
+        double d = 0.0, b = 0.0;
+        RhumbBearingDistance(d, b, TargetClock.ownPosition, pos);
+        lastFrom = TargetClock.ownPosition;
+        lastTo = pos;
+        lastDistance = static_cast<float>(d);
+        lastBearing = static_cast<float>(b);
+    }
+    distance = lastDistance;
+    bearing = lastBearing;
 }
 
 void TargetAgeLimits(const Arpa_typ& t, int& lostAfter, int& expiredAfter)

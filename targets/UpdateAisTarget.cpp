@@ -8,8 +8,10 @@
 #include "targets/AisMessage.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
+#include "targets/TargetSlotIndex.h"
 #include "targets/TargetTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,20 +44,46 @@ void ClearRadarAttributes()
     r.ttdAcquiring = false;
 }
 
-int FindSlot(int kind, std::uint32_t number)
+// The first slot whose id is the number, or for AIS reports also whose MMSI is: a slot freed with its MMSI
+// still in it is taken up again.
+int ScanForSlot(int kind, std::uint32_t number)
 {
     for (int slot = 0; slot < kTargetSlots; ++slot) {
-        Arpa_typ& t = TargetTable[slot];
+        const Arpa_typ& t = TargetTable[slot];
         // A slot that never had an AIS report holds MMSI 0: it is no match for anything.
-        if (kind > 3 && number != 0 && t.mmsi == number) {
-            if (t.id == -1)
-                t.id = static_cast<std::int32_t>(number);
-            return slot;
-        }
-        if (t.id == static_cast<std::int32_t>(number))
+        if ((kind > 3 && number != 0 && t.mmsi == number) || t.id == static_cast<std::int32_t>(number))
             return slot;
     }
     return -1;
+}
+
+int FindSlot(int kind, std::uint32_t number)
+{
+    const auto id = static_cast<std::int32_t>(number);
+    const int byMmsi = kind > 3 && number != 0 ? IndexedSlotOfMmsi(number) : -1;
+    const int byId = IndexedSlotOfId(id);
+    int slot = byMmsi < 0 ? byId : (byId < 0 ? byMmsi : std::min(byMmsi, byId));
+    // The index follows every change made here; a slot written by other hands is found by walking the table.
+    if (slot >= 0 && TargetTable[slot].id != id && !(slot == byMmsi && TargetTable[slot].mmsi == number)) {
+        RebuildTargetSlotIndex();
+        slot = ScanForSlot(kind, number);
+    }
+    if (slot >= 0 && TargetTable[slot].id == -1) {
+        IndexSlotId(slot, -1, id);
+        TargetTable[slot].id = id;
+    }
+    return slot;
+}
+
+// The lowest free slot, -1 when the table is full.
+int FreeSlot()
+{
+    int slot = FirstFreeSlot();
+    if (slot >= 0 && TargetTable[slot].id != -1) {
+        RebuildTargetSlotIndex();
+        slot = FirstFreeSlot();
+    }
+    return slot;
 }
 
 bool RefusedFarTarget(int slot, int kind)
@@ -82,6 +110,7 @@ void CreateSlot(int slot, int kind)
     CurrentTargetSlot = slot;
     if (ShownTarget == slot)
         ShownTarget = -1;
+    IndexSlotId(slot, t.id, static_cast<std::int32_t>(r.number));
     t.id = static_cast<std::int32_t>(r.number);
     t.kind = static_cast<std::int8_t>(kind);
     const bool noLabel = std::strcmp(r.label, "0") == 0 || (std::strlen(r.label) == 2 && r.label[0] == '9') ||
@@ -96,6 +125,7 @@ void CreateSlot(int slot, int kind)
     t.acquisition = 'N';
     t.assocFlags = 0;
     t.activeByOperator = 0;
+    IndexSlotMmsi(slot, t.mmsi, 0);
     t.mmsi = 0;
     t.navStatus = 0;
     t.lonRaw = t.latRaw = 0;
@@ -167,6 +197,7 @@ int ApplyAisPosition(int slot, int kind, bool created)
         return 0;
     const char statusBefore = t.status;
     t.aisPos = t.pos = m.pos;
+    IndexSlotMmsi(slot, t.mmsi, m.mmsi);
     t.mmsi = m.mmsi;
     t.navStatus = m.navStatus;
     t.lonRaw = m.lonRaw;
@@ -405,10 +436,12 @@ int ApplyProprietary(int slot)
 
 int FindAisVesselSlot(std::uint32_t mmsi)
 {
-    for (int slot = 0; slot < kTargetSlots; ++slot)
-        if (TargetTable[slot].kind == kKindAisVessel && TargetTable[slot].mmsi == mmsi)
-            return slot;
-    return -1;
+    int slot = IndexedSlotOfMmsi(mmsi);
+    if (slot >= 0 && TargetTable[slot].mmsi != mmsi) {
+        RebuildTargetSlotIndex();
+        slot = IndexedSlotOfMmsi(mmsi);
+    }
+    return slot >= 0 && TargetTable[slot].kind == kKindAisVessel ? slot : -1;
 }
 
 void ToTrueMotion(int radar, bool speedWaterRef, bool courseWaterRef)
@@ -472,9 +505,7 @@ int UpdateAisTarget(int kind)
 
     bool created = false;
     if (slot < 0) {
-        for (int i = 0; i < kTargetSlots && slot < 0; ++i)
-            if (TargetTable[i].id == -1)
-                slot = i;
+        slot = FreeSlot();
         if (slot < 0 || RefusedFarTarget(slot, kind))
             return 0;
         CreateSlot(slot, kind);

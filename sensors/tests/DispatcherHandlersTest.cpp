@@ -66,8 +66,9 @@ TEST_F(AisTest, UnfinishedAndEmptyMessagesAreDroppedAndCounted)
         unsigned long refused;
     };
     const Case cases[] = {
-        {"a first part whose second never comes, then a whole message", first + whole, 1, 1},
-        {"a first part, then the first part of another message",
+        {"a whole message between the two parts of another", first + whole + Vdm(2, 2, "3", "000000000000"),
+         2, 0},
+        {"a first part, then the first part of another message with the same id",
          first + first + Vdm(2, 2, "3", "000000000000"), 1, 1},
         {"an empty payload", Vdm(1, 1, "", ""), 0, 1},
         {"an empty second part", first + Vdm(2, 2, "3", ""), 0, 1},

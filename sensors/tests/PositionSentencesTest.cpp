@@ -120,7 +120,8 @@ TEST(PositionSentencesTest, GnsGllRmc)
         {"GLL without mode", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,A", true, lat, lon, 1},
         {"GLL status V", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,V,A", false, 0, 0, 0, kRefusedStatus},
         {"GLL mode N", kIdGll, "GPGLL,4807.038,N,01131.000,E,123519,A,N", false, 0, 0, 0, kRefusedStatus},
-        {"GLL whole minutes", kIdGll, "GPGLL,6000.000,N,01131.000,E,123519,A,A", false, 0, 0, 0,
+        {"GLL whole minutes", kIdGll, "GPGLL,6000.000,N,01131.000,E,123519,A,A", true, 60.0, lon, 1},
+        {"GLL minutes 60", kIdGll, "GPGLL,4760.000,N,01131.000,E,123519,A,A", false, 0, 0, 0,
          kRefusedPosition},
         {"RMC valid", kIdRmc, "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,S", true,
          lat, lon, 1},
@@ -133,6 +134,8 @@ TEST(PositionSentencesTest, GnsGllRmc)
         {"RMC course 361", kIdRmc, "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,361.0,230394,003.1,W,A,S",
          false, 0, 0, 0, kRefusedField},
         {"RMC whole minutes", kIdRmc, "GPRMC,123519,A,4807.038,N,01100.000,E,022.4,084.4,230394,003.1,W,A,S",
+         true, lat, 11.0, 1},
+        {"RMC minutes 60.5", kIdRmc, "GPRMC,123519,A,4807.038,N,01160.500,E,022.4,084.4,230394,003.1,W,A,S",
          false, 0, 0, 0, kRefusedPosition},
     };
     RunFixCases(cases, std::size(cases));
@@ -192,8 +195,9 @@ TEST_F(PositionRecordTest, PositionTextIsWhatPrintfWritesForAnyMinutes)
         const float latValue = std::strtof(latMinutes.c_str(), nullptr);
         const float lonValue = std::strtof(lonMinutes.c_str(), nullptr);
         if (!(flags & kResultPositionFix)) {
-            // Only the minutes rules refuse these: both 0, or a negative value.
-            EXPECT_TRUE((latValue == 0 && lonValue == 0) || latValue < 0 || lonValue < 0)
+            // Only the minutes rules refuse these: both 0, a negative value, or 60 and more.
+            EXPECT_TRUE((latValue == 0 && lonValue == 0) || latValue < 0 || lonValue < 0 || latValue >= 60 ||
+                        lonValue >= 60)
                 << latField << " " << lonField;
             continue;
         }

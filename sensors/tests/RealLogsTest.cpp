@@ -109,7 +109,7 @@ std::optional<Pos> Position(const std::string& lat, const std::string& ns, const
     p.lonMin = std::stod(lon.substr(3));
     p.lat = std::stoi(lat.substr(0, 2)) + p.latMin / 60;
     p.lon = std::stoi(lon.substr(0, 3)) + p.lonMin / 60;
-    if (p.lat > 85.0 || (p.lat == 0 && p.lon == 0) || p.latMin > 360 || p.lonMin > 360)
+    if (p.lat > 85.0 || (p.lat == 0 && p.lon == 0) || p.latMin >= 60 || p.lonMin >= 60)
         return std::nullopt;
     if (ns == "S")
         p.lat = -p.lat;
@@ -151,8 +151,9 @@ void ExpectPosition(const std::vector<std::string>& f, const std::string& kind, 
         } else if (kind == "GNS") {
             p = Position(Field(f, 2), Field(f, 3), Field(f, 4), Field(f, 5));
             const std::string m = Field(f, 6);
-            quality =
-                m.empty() ? 0 : (m[0] == 'N' ? (m.size() > 1 && m[1] == 'D' ? 2 : 0) : ModeQuality(m[0]));
+            // One letter per satellite system; the first system with a fix gives the quality.
+            const std::size_t first = m.find_first_not_of('N');
+            quality = first == std::string::npos ? 0 : ModeQuality(m[first]);
             bothMinutesRule = true;
         } else if (kind == "GLL") {
             p = Position(Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4));
@@ -163,13 +164,16 @@ void ExpectPosition(const std::vector<std::string>& f, const std::string& kind, 
         } else { // RMC
             if (Field(f, 2) == "V")
                 return;
-            const double sog = Number(Field(f, 7)), cog = Number(Field(f, 8));
-            if (sog < 0 || sog > 360 || cog < 0 || cog > 360)
+            // An empty course is no course.
+            const bool noCourse = Field(f, 8).empty();
+            const double sog = Number(Field(f, 7)),
+                         cog = noCourse ? kCourseNotAvailable : Number(Field(f, 8));
+            if (sog < 0 || sog > 360 || (!noCourse && (cog < 0 || cog > 360)))
                 return;
             p = Position(Field(f, 3), Field(f, 4), Field(f, 5), Field(f, 6));
             const std::string mode = f.size() > 12 && !f[12].empty() ? f[12] : "A";
             quality = ModeQuality(mode[0]);
-            if (p && !(p->latMin == 0 || p->lonMin == 0) && quality > 0) {
+            if (p && quality > 0) {
                 e.hasCourse = true;
                 e.cog = cog;
                 e.sog = sog;
@@ -177,7 +181,7 @@ void ExpectPosition(const std::vector<std::string>& f, const std::string& kind, 
         }
         if (!p || quality < 0)
             return;
-        if (bothMinutesRule ? (p->latMin == 0 && p->lonMin == 0) : (p->latMin == 0 || p->lonMin == 0))
+        if (bothMinutesRule && p->latMin == 0 && p->lonMin == 0)
             return;
         e.quality = quality;
         if (quality > 0) {
@@ -187,10 +191,12 @@ void ExpectPosition(const std::vector<std::string>& f, const std::string& kind, 
             ++e.fixes;
         }
     } else if (fmt == "VTG" && kind != "RMC" && e.quality >= 1) {
-        const double course = Number(Field(f, 1)), speed = Number(Field(f, 5));
+        const bool noCourse = Field(f, 1).empty();
+        const double course = noCourse ? kCourseNotAvailable : Number(Field(f, 1)),
+                     speed = Number(Field(f, 5));
         const std::string mode = f.size() > 9 && !f[9].empty() ? f[9] : "A";
-        if (Field(f, 6) == "N" && (mode == "A" || mode == "D" || mode == "P") && course >= 0 &&
-            course <= 360 && speed >= 0 && speed <= 360) {
+        if (Field(f, 6) == "N" && (mode == "A" || mode == "D" || mode == "P") &&
+            (noCourse || (course >= 0 && course <= 360)) && speed >= 0 && speed <= 360) {
             e.hasCourse = true;
             e.cog = course;
             e.sog = speed;

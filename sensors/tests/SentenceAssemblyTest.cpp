@@ -35,17 +35,18 @@ TEST_F(SentenceAssemblyTest, HeadingSplitOverTwoReadsAtAnyPlaceIsOneSentence)
     EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 0u);
 }
 
-TEST_F(SentenceAssemblyTest, ReadBeginningWithStartCharacterDropsTheUnfinishedSentence)
+TEST_F(SentenceAssemblyTest, StartCharacterDropsTheUnfinishedSentence)
 {
     Feed(0, "$HEHDT,100.0");
     Feed(0, Sentence("HEHDT,200.0,T"));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 200.0f);
     EXPECT_EQ(SentencesDispatched, 1u);
 
-    // Inside an open sentence a start character is ordinary: the two run together and fail the checksum.
+    // Inside an open sentence a start character starts the next sentence: the one it cut is never taken.
     Feed(0, "xx$HEHDT,100.0,T" + Sentence("HEHDT,300.0,T"));
-    EXPECT_FLOAT_EQ(OwnShipState.heading, 200.0f);
-    EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 1u);
+    EXPECT_FLOAT_EQ(OwnShipState.heading, 300.0f);
+    EXPECT_EQ(SentenceRefusals[kRefusedChecksum], 0u);
+    EXPECT_EQ(SentenceRefusals[kRefusedCut], 2u);
 }
 
 TEST_F(SentenceAssemblyTest, EmptyFieldsBecomeZeroExceptTheLastBeforeTheChecksum)

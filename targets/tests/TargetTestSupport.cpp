@@ -34,6 +34,7 @@ void ResetGlobals()
     AisDecoderHooks = AisDecoderHooksRecord{};
     AisMessage = AisMessageRecord{};
     AisMessageBuffer[0] = '\0';
+    AisMessageFillBits = 0;
     AisMessageText[0] = '\0';
     AisMessagesTruncated = 0;
     SetupParameters.mmsi = 1;
