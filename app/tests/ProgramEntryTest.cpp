@@ -5,8 +5,10 @@
 #include "app/FormCreation.h"
 #include "app/ProgramEntry.h"
 #include "app/TickGuard.h"
+#include "devtools/testsupport/StderrCapture.h"
 #include "platform/win/AppInstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
@@ -44,11 +46,30 @@ TEST_F(ProgramEntryTest, SecondInstanceReturnsAtOnceWithoutAnyWindowOrBox)
 {
     AppInstance running;
     ASSERT_TRUE(running.Claim(home.path(), QString::fromLatin1(kProgramTitle)));
+    testsupport::StderrCapture stderrText;
     EXPECT_EQ(RunEntry({}), 0);
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(frmSplash, nullptr);
     EXPECT_FALSE(FormsCreated);
     EXPECT_TRUE(boxes.empty());
+    // The operator who started it learns why nothing opened.
+    EXPECT_EQ(stderrText.Text(), "corvi3: Skarvon is already running in " + home.path().toStdString() + "\n");
+}
+
+TEST_F(ProgramEntryTest, LockThatCannotBeMadeIsReportedNotTakenForAnInstance)
+{
+    // A folder where the lock file belongs: no process holds it, and none can take it.
+    ASSERT_TRUE(QDir().mkpath(AppInstance::LockPath(home.path(), QString::fromLatin1(kProgramTitle))));
+    testsupport::StderrCapture stderrText;
+    EXPECT_EQ(RunEntry({}), 1);
+    const QString text = QStringLiteral("cannot make the lock file ") +
+                         AppInstance::LockPath(home.path(), QString::fromLatin1(kProgramTitle));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, text);
+    EXPECT_EQ(boxes[0].caption, QString::fromLatin1(kProgramTitle));
+    EXPECT_EQ(stderrText.Text(), "corvi3: " + text.toStdString() + "\n");
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_FALSE(FormsCreated);
 }
 
 TEST_F(ProgramEntryTest, RunningSetupGivesStopSetupBoxAndNoWindow)
@@ -177,6 +198,7 @@ TEST_F(ProgramEntryTest, SecondProgramProcessEndsAtOnce)
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().contains("corvi3: Skarvon is already running in "));
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "app/ProgramEntry.h"
 #include "common/Crc32.h"
 #include "common/ProgramTitles.h"
+#include "devtools/testsupport/StderrCapture.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/AppInstance.h"
 #include "setup/SetupEntry.h"
 #include "setup/SetupForm.h"
 
+#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -41,9 +43,24 @@ TEST_F(SetupEntryTest, SecondInstanceReturnsWithoutWindowOrBox)
 {
     AppInstance running;
     ASSERT_TRUE(running.Claim(home.path(), QString::fromLatin1(kSetupTitle)));
+    testsupport::StderrCapture stderrText;
     EXPECT_EQ(RunEntry(), 0);
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("dta4.res"))));
+    EXPECT_EQ(stderrText.Text(),
+              "setup: Skarvon Setup is already running in " + home.path().toStdString() + "\n");
+}
+
+TEST_F(SetupEntryTest, LockThatCannotBeMadeIsReportedNotTakenForAnInstance)
+{
+    const QString lock = AppInstance::LockPath(home.path(), QString::fromLatin1(kSetupTitle));
+    ASSERT_TRUE(QDir().mkpath(lock));
+    testsupport::StderrCapture stderrText;
+    EXPECT_EQ(RunEntry(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("cannot make the lock file ") + lock);
+    EXPECT_EQ(stderrText.Text(), "setup: cannot make the lock file " + lock.toStdString() + "\n");
+    EXPECT_EQ(SetupForm, nullptr);
 }
 
 TEST_F(SetupEntryTest, RunningDisplayProgramIsRefusedWithItsTitle)
