@@ -8,6 +8,7 @@
 #include "platform/chartengine/store/DatabaseRegistry.h"
 
 #include <cstdio>
+
 namespace {
 
 std::string BaseName(const std::string& fileName)

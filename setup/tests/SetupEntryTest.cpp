@@ -5,6 +5,7 @@
 #include "app/ProgramEntry.h"
 #include "common/Crc32.h"
 #include "common/ProgramTitles.h"
+#include "devtools/testsupport/OtherUser.h"
 #include "devtools/testsupport/StderrCapture.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/AppInstance.h"
@@ -13,6 +14,8 @@
 
 #include <QDir>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,16 +54,31 @@ TEST_F(SetupEntryTest, SecondInstanceReturnsWithoutWindowOrBox)
               "setup: Skarvon Setup is already running in " + home.path().toStdString() + "\n");
 }
 
+// A program folder the user may read but not write: no lock can be made, which is a fault to report, not a
+// second instance. Root writes anywhere, so there the entry runs as another user.
 TEST_F(SetupEntryTest, LockThatCannotBeMadeIsReportedNotTakenForAnInstance)
 {
     const QString lock = AppInstance::LockPath(home.path(), QString::fromLatin1(kSetupTitle));
-    ASSERT_TRUE(QDir().mkpath(lock));
-    testsupport::StderrCapture stderrText;
-    EXPECT_EQ(RunEntry(), 1);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("cannot make the lock file ") + lock);
-    EXPECT_EQ(stderrText.Text(), "setup: cannot make the lock file " + lock.toStdString() + "\n");
-    EXPECT_EQ(SetupForm, nullptr);
+    const std::string said = "setup: cannot make the lock file " + lock.toStdString() + "\n";
+    const QByteArray folder = QFile::encodeName(home.path());
+    const auto run = [&] {
+        testsupport::StderrCapture stderrText;
+        const int rc = RunEntry();
+        const std::string text = stderrText.Text();
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(text, said);
+        EXPECT_EQ(boxes.size(), 1u);
+        return rc == 1 && text == said && boxes.size() == 1 &&
+               boxes[0].text == QStringLiteral("cannot make the lock file ") + lock && !SetupForm;
+    };
+    if (testsupport::CanActAsOtherUser()) {
+        chmod(folder.constData(), 0755);
+        EXPECT_TRUE(testsupport::RunAsOtherUser(run));
+    } else {
+        chmod(folder.constData(), 0555);
+        EXPECT_TRUE(run());
+    }
+    chmod(folder.constData(), 0700);
 }
 
 TEST_F(SetupEntryTest, RunningDisplayProgramIsRefusedWithItsTitle)
