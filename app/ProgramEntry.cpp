@@ -64,8 +64,16 @@ int ProgramEntry(int& argc, char** argv)
         return 1;
     }
     AppInstance instance;
-    if (!instance.Claim(folder, QString::fromLatin1(kProgramTitle)))
+    if (!instance.Claim(folder, QString::fromLatin1(kProgramTitle))) {
+        // Ending without a word would look like a failed start; a lock that cannot be made is a fault.
+        std::fprintf(stderr, "corvi3: %s\n", qPrintable(instance.Failure()));
+        if (!AppInstance::IsRunning(folder, QString::fromLatin1(kProgramTitle))) {
+            ShowMessageBox(nullptr, instance.Failure(), QString::fromLatin1(kProgramTitle),
+                           MB_ICONERROR | MB_TOPMOST | MB_TASKMODAL);
+            return 1;
+        }
         return 0;
+    }
     if (AppInstance::IsRunning(folder, QString::fromLatin1(kSetupTitle))) {
         ShowMessageBox(nullptr, QStringLiteral("Stop Setup and try again!"), QStringLiteral("Error !"),
                        MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);

@@ -223,6 +223,8 @@ void ChartLoadThread::Execute()
                 const HRESULT hr = importer->Finalize(manager->DatabaseName, manager->DatabaseFolder, full);
                 if (hr < 0) {
                     Report("Finalize Error: " + Hex(hr));
+                    if (const std::string why = importer->LastError(); !why.empty())
+                        Report(why);
                 } else if (window_) {
                     Synchronize([this] {
                         window_->InterruptedDatabase.clear();
@@ -264,6 +266,9 @@ void ChartLoadThread::Execute()
         File("Critical Error: Unhandled exception occurred during loading process!");
         BlankFileLines();
     }
+    // Whichever way the job ended, its work folder goes with it.
+    if (g_s63Manager)
+        g_s63Manager->RemoveWorkFolder();
     if (terminated_)
         return;
     Synchronize([this] { ShowFinished(); });

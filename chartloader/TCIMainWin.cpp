@@ -347,6 +347,8 @@ void TCIMainWin::Init()
         ReadRegistryString(temp, "SOFTWARE\\C-Map", "TempFilesPath");
         if (!temp.empty())
             QFile::remove(Q(temp + "V3CatMgr.log"));
+        // A load that was killed leaves its work folder and staging copies; no load runs yet.
+        S63Manager::RemoveLeftovers();
 
         SplashStatus("Initializing S-57 Importer...");
         if (const HRESULT hr = g_s57Importer->Connect(); hr != 0) {

@@ -208,9 +208,9 @@ int S63Manager::PrepareNextCell(S63_CD* given)
                 return -30;
             if (CrcText(cellCopy) != currentCell.crc)
                 return -46;
-            // The header of an encrypted cell is read from a decrypted view of it; the importer decrypts the
-            // cell again with the permits it holds.
-            QTemporaryDir plainFolder;
+            // The header of an encrypted cell is read from a decrypted view of it, kept inside the private
+            // work folder; the importer decrypts the cell again with the permits it holds.
+            QTemporaryDir plainFolder(QString::fromStdString(WorkFolder + ".plain-XXXXXX"));
             std::string headerFile = cellCopy;
             if (ce::IsEncryptedCellFile(QString::fromStdString(cellCopy))) {
                 const QString plain = plainFolder.filePath(QString::fromStdString(currentCell.fileName));

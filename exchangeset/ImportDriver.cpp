@@ -6,15 +6,8 @@
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Results.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
-#include "platform/win/ProgramFolder.h"
-
-#include <QCryptographicHash>
-#include <QDir>
 
 #include <cstdio>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,14 +21,6 @@ std::string Extension(const std::string& fileName)
 {
     const std::size_t dot = fileName.rfind('.');
     return dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
-}
-
-// The temporary exchange set: one fixed folder per installation below the system's temporary folder.
-std::string TemporaryExchangeSet()
-{
-    const QByteArray id =
-        QCryptographicHash::hash(ProgramFolderPath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return (QDir::tempPath() + "/S63Import-" + QString::fromLatin1(id) + "/").toStdString();
 }
 
 // The installed record shows a same or newer issue of the cell (the cell is then skipped).
@@ -152,7 +137,8 @@ int S63Manager::StartExchangeSet(ChartLoadThread* thread, S63_CD* given, int, bo
                 return rc;
 
         DatabaseName = "(S63-" + m.dataServerCode + ")";
-        WorkFolder = TemporaryExchangeSet();
+        if (const int rc = MakeWorkFolder(); rc < 0)
+            return rc;
         DatabaseFolder = ce::DatabaseRegistry::DatabasesRoot().toStdString() + DatabaseName + "/";
 
         if (!m.signedByIho && (m.signedByKnownDs || m.signedByIncludedDs)) {
@@ -242,7 +228,8 @@ int S63Manager::StartS57Set(ChartLoadThread* thread)
                       static_cast<int>(m.cells.size()) - m.baseCellCount);
         LogFile(counts, true);
         DatabaseName = TargetDatabase;
-        WorkFolder = TemporaryExchangeSet();
+        if (const int rc = MakeWorkFolder(); rc < 0)
+            return rc;
         DatabaseFolder = ce::DatabaseRegistry::DatabasesRoot().toStdString() + DatabaseName + "/";
         ReadDatabaseContents(DatabaseName, contents, thread);
 
@@ -297,9 +284,5 @@ int S63Manager::CleanupImport()
 {
     CellQueue.clear();
     NextCell = 0;
-    if (WorkFolder.empty())
-        return 0;
-    std::error_code ec;
-    fs::remove_all(WorkFolder, ec);
-    return ec ? -56 : 0;
+    return RemoveWorkFolder();
 }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -223,6 +224,9 @@ bool S57Importer::HandleImportFailure(HRESULT hr)
     case 0x8000FFFFu:
         message = "An unexpected critical error occurred in the S57 components.";
         break;
+    case 0x80004005u:
+        message = LastError().empty() ? std::string("Internal error.") : LastError();
+        break;
     default:
         message = "Internal error.";
     }
@@ -253,6 +257,34 @@ HRESULT S57Importer::Finalize(const std::string& database, const std::string& fo
         fs::remove(folder + kMarkerFile, ec);
     }
     return hr;
+}
+
+void S57Importer::RemoveUnfinishedCellLogs(const std::string& databaseFolder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(databaseFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path log = it->path();
+        if (log.extension() != ".LLL" || !it->is_regular_file(ec) || it->is_symlink(ec))
+            continue;
+        std::error_code stored;
+        if (fs::exists(fs::path(databaseFolder) / "cells" / log.stem(), stored))
+            continue;
+        std::ifstream in(log, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bool finished = false;
+        for (const char* outcome :
+             {"Loaded successfully", "NOT loaded", "Loaded with Errors", "Loaded with Warnings"})
+            finished = finished || text.find(outcome) != std::string::npos;
+        if (!finished) {
+            std::error_code removed;
+            fs::remove(log, removed);
+        }
+    }
+}
+
+std::string S57Importer::LastError() const
+{
+    return catalogueManager ? catalogueManager->LastError() : std::string();
 }
 
 std::string S57Importer::AgencyName(std::uint32_t code)

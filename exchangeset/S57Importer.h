@@ -43,6 +43,11 @@ public:
                            const std::string& cellName, const std::string& databaseFolder, int importKind);
     bool Cancel();
     HRESULT Finalize(const std::string& database, const std::string& databaseFolder, bool full);
+    // Why the last import or finalisation failed when the chart database could not be opened or written.
+    std::string LastError() const;
+    // Removes the cell logs (".LLL") in a database folder that an interrupted import began and never
+    // finished: the log names no outcome and the database holds nothing of the cell.
+    static void RemoveUnfinishedCellLogs(const std::string& databaseFolder);
     std::string AgencyName(std::uint32_t code);
     void ShowMessage(const std::string& text);
 

@@ -15,6 +15,7 @@ S63Manager::S63Manager()
 
 S63Manager::~S63Manager()
 {
+    RemoveWorkFolder();
     if (IsSimpleVerifierActive(this) && StandardVerifierSaved(this))
         SetSimpleVerification(this, false);
 }

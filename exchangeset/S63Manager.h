@@ -2,6 +2,7 @@
 #pragma once
 
 #include "exchangeset/S63Records.h"
+#include "platform/win/PrivateFolder.h"
 
 #include <QFont>
 
@@ -61,8 +62,19 @@ public:
     int PrepareNextS57Cell();
     // CATALOG.031 of the one-cell set in WorkFolder. 0, -1, -3.
     int WriteCatalog();
-    // Empties the queue and the temporary exchange set. 0 or -56.
+    // Empties the queue and removes the temporary exchange set. 0 or -56.
     int CleanupImport();
+    // The folder in which each load makes its own work folder: S63SYS/Work in the program folder, private
+    // to the user.
+    static std::string WorkFoldersRoot();
+    // A fresh private work folder for the set being started, held while the load uses it; the previous one
+    // is removed first. 0, or -40 when none can be made.
+    int MakeWorkFolder();
+    // Removes the work folder without following links and gives up its hold. 0 or -56.
+    int RemoveWorkFolder();
+    // What an interrupted load left behind: work folders that no load holds, and in the installed
+    // databases the importer's staging copies and the cell logs of cells it never finished.
+    static void RemoveLeftovers();
     // S-58 sequence check of a new cell file against the present state (either may be null).
     static int CheckUpdateSequence(const S57_VerifyData* present, const S57_VerifyData* incoming);
 
@@ -125,6 +137,7 @@ private:
     int CopySupportFiles(S63_CD& m);
     int CopyCellSupportFile(const S63_SupportFile& file);
     int FinishPreparation(int result, int check);
+    FolderHold workFolderHold_;
 
 public:
     std::vector<std::string>* processingLog = nullptr;

@@ -143,7 +143,14 @@ int ResetFolder(const std::string& folder, bool hidden)
         if (folder.empty())
             return -40;
         std::error_code ec;
-        if (fs::is_directory(folder, ec))
+        // A link in the place of the folder is never followed: what it points to is not ours to empty.
+        fs::path path(folder);
+        if (!path.has_filename())
+            path = path.parent_path();
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (fs::is_symlink(status))
+            return -40;
+        if (fs::is_directory(status))
             return EmptyFolder(folder);
         fs::create_directories(folder, ec);
         return ec || !fs::is_directory(folder) ? -40 : 0;

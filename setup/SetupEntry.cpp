@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -34,8 +35,15 @@ int SetupWinMain(int& argc, char** argv)
     }
     const QString folder = ProgramFolderPath();
     AppInstance instance;
-    if (!instance.Claim(folder, QString::fromLatin1(kSetupTitle)))
+    if (!instance.Claim(folder, QString::fromLatin1(kSetupTitle))) {
+        // Ending without a word would look like a failed start; a lock that cannot be made is a fault.
+        std::fprintf(stderr, "setup: %s\n", qPrintable(instance.Failure()));
+        if (!AppInstance::IsRunning(folder, QString::fromLatin1(kSetupTitle))) {
+            ShowMessageBox(nullptr, instance.Failure(), QString::fromLatin1(kSetupTitle), MB_ICONERROR);
+            return 1;
+        }
         return 0;
+    }
     for (const char* title : {kProgramTitle, kProgramTitleEcs}) {
         if (AppInstance::IsRunning(folder, QString::fromLatin1(title))) {
             ShowMessageBox(nullptr, QStringLiteral("Stop %1 and try again!").arg(QString::fromLatin1(title)),

@@ -5,14 +5,18 @@
 #include "app/FormCreation.h"
 #include "app/ProgramEntry.h"
 #include "app/TickGuard.h"
+#include "devtools/testsupport/OtherUser.h"
+#include "devtools/testsupport/StderrCapture.h"
 #include "platform/win/AppInstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
 
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,11 +48,43 @@ TEST_F(ProgramEntryTest, SecondInstanceReturnsAtOnceWithoutAnyWindowOrBox)
 {
     AppInstance running;
     ASSERT_TRUE(running.Claim(home.path(), QString::fromLatin1(kProgramTitle)));
+    testsupport::StderrCapture stderrText;
     EXPECT_EQ(RunEntry({}), 0);
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(frmSplash, nullptr);
     EXPECT_FALSE(FormsCreated);
     EXPECT_TRUE(boxes.empty());
+    // The operator who started it learns why nothing opened.
+    EXPECT_EQ(stderrText.Text(), "corvi3: Skarvon is already running in " + home.path().toStdString() + "\n");
+}
+
+// A program folder the user may read but not write: no lock can be made, which is a fault to report, not a
+// second instance. Root writes anywhere, so there the entry runs as another user.
+TEST_F(ProgramEntryTest, LockThatCannotBeMadeIsReportedNotTakenForAnInstance)
+{
+    const QString lock = AppInstance::LockPath(home.path(), QString::fromLatin1(kProgramTitle));
+    const QString text = QStringLiteral("cannot make the lock file ") + lock;
+    const QByteArray folder = QFile::encodeName(home.path());
+    const auto run = [&] {
+        testsupport::StderrCapture stderrText;
+        const int rc = RunEntry({});
+        const std::string said = stderrText.Text();
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(said, "corvi3: " + text.toStdString() + "\n");
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(Form1, nullptr);
+        return rc == 1 && said == "corvi3: " + text.toStdString() + "\n" && boxes.size() == 1 &&
+               boxes[0].text == text && boxes[0].caption == QString::fromLatin1(kProgramTitle) && !Form1;
+    };
+    if (testsupport::CanActAsOtherUser()) {
+        chmod(folder.constData(), 0755);
+        EXPECT_TRUE(testsupport::RunAsOtherUser(run));
+    } else {
+        chmod(folder.constData(), 0555);
+        EXPECT_TRUE(run());
+    }
+    chmod(folder.constData(), 0700);
+    EXPECT_FALSE(QFile::exists(lock));
 }
 
 TEST_F(ProgramEntryTest, RunningSetupGivesStopSetupBoxAndNoWindow)
@@ -177,6 +213,7 @@ TEST_F(ProgramEntryTest, SecondProgramProcessEndsAtOnce)
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().contains("corvi3: Skarvon is already running in "));
 }
 
 } // namespace

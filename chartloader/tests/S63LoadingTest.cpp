@@ -4,13 +4,17 @@
 
 #include "S63TestSet.h"
 #include "chartloader/ChartLoadProgress.h"
+#include "devtools/testsupport/OtherUser.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/win/PrivateFolder.h"
+#include "platform/win/ProgramFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -21,6 +25,9 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -358,4 +365,192 @@ TEST_F(S63Loading, DecliningMediaWithTheirOwnCertificateIsAskedOnce)
     Load(set);
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
+}
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// A folder of the operator's with a file in it, which no load may touch.
+std::string Victim(const testsupport::TempProgramFolder& home)
+{
+    const std::string victim = home.file("victim").toStdString();
+    fs::create_directories(victim + "/inner");
+    s63test::WriteFile(victim + "/kept.txt", "kept");
+    s63test::WriteFile(victim + "/inner/kept.txt", "kept");
+    return victim;
+}
+
+} // namespace
+
+// The loader's work folder is made afresh for each load, owner-only below the program folder, and removed
+// afterwards. A folder or link planted where such a folder could be guessed (the shared temporary folder
+// under a name made from the program folder) is neither used nor cleaned, and a link inside the work folder
+// is removed without following it.
+TEST_F(S63Loading, WorkFolderIsPrivateAndPlantedOnesAreLeftAlone)
+{
+    WritePermits({Permit("XX4DEMO1")});
+    DSA* certifier = s63test::MakeKey().release();
+    const std::string set = Folder("GB_WORK");
+    s63set::WriteSet(set, "BASE", {{"XX4DEMO1", DemoCell("XX4DEMO1")}}, kCellKey, server, certifier, {},
+                     true);
+    DSA_free(certifier);
+    window->askYesNo = [](const std::string&) { return true; };
+    const std::string victim = Victim(home);
+    const QByteArray id =
+        QCryptographicHash::hash(ProgramFolderPath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    const std::string guess = (QDir::tempPath() + "/S63Import-" + QString::fromLatin1(id)).toStdString();
+    const std::string forged = "a forged cell";
+
+    const struct {
+        const char* name;
+        std::function<bool()> plant;
+    } cases[] = {
+        {"link to a folder of the operator", [&] { return symlink(victim.c_str(), guess.c_str()) == 0; }},
+        {"folder holding a forged cell",
+         [&] {
+             fs::create_directories(guess);
+             fs::permissions(guess, fs::perms::all);
+             s63test::WriteFile(guess + "/XX4DEMO1.000", forged);
+             return true;
+         }},
+        {"folder of another user holding a forged cell",
+         [&] {
+             return testsupport::RunAsOtherUser([&] {
+                 if (mkdir(guess.c_str(), 0777) != 0)
+                     return false;
+                 chmod(guess.c_str(), 0777);
+                 std::ofstream(guess + "/XX4DEMO1.000") << forged;
+                 return true;
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(guess);
+        if (!c.plant()) {
+            EXPECT_FALSE(testsupport::CanActAsOtherUser()) << c.name;
+            continue;
+        }
+        // Each case loads into an empty database again.
+        ce::DatabaseRegistry::Remove("(S63-GB)");
+        fs::remove_all(ce::DatabaseRegistry::DatabasesRoot().toStdString() + "(S63-GB)");
+        fs::remove(home.file("S63SYS/S63-GB contents.csv").toStdString());
+        g_s63Manager->IncludedCertificateAnswered = false;
+
+        // Asked while the cell is being prepared: the work folder as the load uses it.
+        std::string work;
+        struct stat seen {};
+        g_s63Manager->askYesNo = [&](const std::string&) {
+            work = g_s63Manager->WorkFolder;
+            lstat(work.substr(0, work.size() - 1).c_str(), &seen);
+            symlink(victim.c_str(), (work + "to-victim").c_str());
+            return true;
+        };
+        Load(set);
+        ASSERT_FALSE(work.empty()) << c.name;
+        EXPECT_EQ(work.rfind(home.file("S63SYS/Work/").toStdString(), 0), 0u) << c.name << ": " << work;
+        EXPECT_TRUE(S_ISDIR(seen.st_mode)) << c.name;
+        EXPECT_EQ(seen.st_uid, geteuid()) << c.name;
+        EXPECT_EQ(seen.st_mode & 0777, 0700u) << c.name;
+        EXPECT_FALSE(Exists(work)) << c.name;
+        EXPECT_TRUE(fs::exists(victim + "/kept.txt")) << c.name;
+        EXPECT_TRUE(fs::exists(victim + "/inner/kept.txt")) << c.name;
+        EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"})) << c.name << "\n" << Memo();
+        EXPECT_NE(Memo().find("XX4DEMO1.000 verifying...compiling...loaded successfully"), std::string::npos)
+            << c.name << "\n"
+            << Memo();
+        if (fs::is_directory(fs::symlink_status(guess)))
+            EXPECT_EQ(s63test::ReadFile(guess + "/XX4DEMO1.000"), forged) << c.name;
+        window->ButtonProcessingStop->click();
+    }
+    fs::remove_all(guess);
+}
+
+// What a killed load leaves behind goes when the loader starts again: work folders no load holds, the
+// importer's staging copies and the logs of cells it began and never finished. Links among them are
+// removed without following them; a work folder held by a running load stays.
+TEST_F(S63Loading, LeftoversOfAKilledLoadGoAtTheNextStart)
+{
+    WritePermits({Permit("XX5DEMO1")});
+    const std::string set = Folder("GB_FIRST");
+    s63set::WriteSet(set, "BASE", {{"XX5DEMO1", DemoCell("XX5DEMO1")}}, kCellKey, server, sa);
+    Load(set);
+    ASSERT_EQ(Installed(), (std::set<std::string>{"XX5DEMO1"}));
+    const auto database = ce::DatabaseRegistry::Find("(S63-GB)");
+    ASSERT_TRUE(database.has_value());
+    const std::string db = database->folder.toStdString();
+    const std::string victim = Victim(home);
+    const std::string work = home.file("S63SYS/Work").toStdString();
+
+    fs::create_directories(work + "/S63Import-dead01/.plain-x1");
+    s63test::WriteFile(work + "/S63Import-dead01/XX4DEMO1.000", "cell");
+    s63test::WriteFile(work + "/S63Import-dead01/.plain-x1/XX4DEMO1.000", "plain cell");
+    symlink(victim.c_str(), (work + "/S63Import-link01").c_str());
+    symlink(victim.c_str(), (work + "/S63Import-dead01/to-victim").c_str());
+    fs::create_directories(work + "/S63Import-busy01");
+    FolderHold busy;
+    ASSERT_TRUE(busy.Take(QString::fromStdString(work + "/S63Import-busy01")));
+    fs::create_directories(db + "cells/.staging-XX4DEMO1-0123/run-0");
+    s63test::WriteFile(db + "cells/.staging-XX4DEMO1-0123/XX4DEMO1.000", "cell");
+    symlink(victim.c_str(), (db + "cells/.staging-XX4DEMO1-4567").c_str());
+    s63test::WriteFile(db + "XX4DEMO1.LLL", "14/12/2026 03:00:00 Starting Import for XX4DEMO1\n");
+    s63test::WriteFile(db + "XX6DEMO1.LLL",
+                       "14/12/2026 03:00:00 Starting Import for XX6DEMO1\nNOT loaded\n\n");
+    const std::string storedLog = s63test::ReadFile(db + "XX5DEMO1.LLL");
+    ASSERT_FALSE(storedLog.empty());
+
+    // The next start of the loader.
+    delete window;
+    window = new TCIMainWin();
+    CIMainWin = window;
+    window->Init();
+
+    const struct {
+        std::string path;
+        bool stays;
+    } expected[] = {
+        {work + "/S63Import-dead01", false},
+        {work + "/S63Import-link01", false},
+        {work + "/S63Import-busy01", true},
+        {db + "cells/.staging-XX4DEMO1-0123", false},
+        {db + "cells/.staging-XX4DEMO1-4567", false},
+        {db + "XX4DEMO1.LLL", false},
+        {db + "XX6DEMO1.LLL", true},
+        {db + "XX5DEMO1.LLL", true},
+        {victim + "/kept.txt", true},
+        {victim + "/inner/kept.txt", true},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(Exists(e.path), e.stays) << e.path;
+    EXPECT_EQ(s63test::ReadFile(db + "XX5DEMO1.LLL"), storedLog);
+    EXPECT_EQ(Installed(), (std::set<std::string>{"XX5DEMO1"}));
+}
+
+// A cell refused for its CRC is the load's one error: the database it never reached has nothing to
+// finalise.
+TEST_F(S63Loading, RefusedCrcIsTheOnlyErrorOfTheLoad)
+{
+    WritePermits({Permit("XX4DEMO1")});
+    const std::string set = Folder("GB_CRC");
+    s63set::WriteSet(set, "BASE", {{"XX4DEMO1", DemoCell("XX4DEMO1")}}, kCellKey, server, sa);
+    std::uint32_t crc = 0;
+    ASSERT_EQ(FileCRC32(crc, set + "/ENC_ROOT/XX4DEMO1/XX4DEMO1.000"), 0);
+    const std::string right = CRC32ToText(crc);
+    const std::string wrong = right == "00000000" ? "11111111" : "00000000";
+    std::string catalogue = s63test::ReadFile(set + "/ENC_ROOT/CATALOG.031");
+    const std::size_t at = catalogue.find(right);
+    ASSERT_NE(at, std::string::npos);
+    catalogue.replace(at, right.size(), wrong);
+    s63test::WriteFile(set + "/ENC_ROOT/CATALOG.031", catalogue);
+
+    Load(set);
+    const std::string memo = Memo(), log = SessionLog();
+    EXPECT_NE(log.find("XX4DEMO1.000 ERROR: " + S63Manager::ResultText(-46)), std::string::npos) << log;
+    EXPECT_EQ(memo.find("Finalize Error"), std::string::npos) << memo;
+    EXPECT_EQ(log.find("Finalize Error"), std::string::npos) << log;
+    EXPECT_TRUE(Installed().empty());
 }

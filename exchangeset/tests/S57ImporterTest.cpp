@@ -114,6 +114,26 @@ TEST_F(Importing, CellsAreImportedWithTheirLogsAndTheMarker)
     EXPECT_EQ(importer.Finalize("", folder, true), E_INVALIDARG);
 }
 
+// A database that cannot be made is reported with that reason, and one that no cell reached has nothing to
+// finalise (no error follows a load whose every cell was refused).
+TEST_F(Importing, FailuresOfTheDatabaseSayWhy)
+{
+    ASSERT_EQ(importer.Connect(), S_OK);
+    EXPECT_EQ(importer.Finalize("(S57)", folder, true), S_FALSE);
+    EXPECT_TRUE(importer.LastError().empty());
+
+    // A file where the database's folder belongs.
+    fs::create_directories(ce::DatabaseRegistry::DatabasesRoot().toStdString());
+    std::ofstream(folder.substr(0, folder.size() - 1)) << "not a folder";
+    const std::string source = Source("demo");
+    CopyFolder(QStringLiteral(CORVI_DEMO_CHARTS_DIR), source);
+    EXPECT_FALSE(Import(source, "XX4DEMO1.000"));
+    const std::string line = "S Import aborted, error message: cannot make the chart database (S57)";
+    EXPECT_NE(std::find(logFile.begin(), logFile.end(), line), logFile.end())
+        << ::testing::PrintToString(logFile);
+    EXPECT_FALSE(Dataset("XX4DEMO1"));
+}
+
 TEST_F(Importing, NothingHappensWithoutSourceOrName)
 {
     EXPECT_FALSE(Import(Source("missing")));

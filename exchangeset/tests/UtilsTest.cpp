@@ -102,6 +102,30 @@ TEST(ResetFolder, EmptiesOrCreates)
     EXPECT_EQ(ResetFolder("", false), -40);
 }
 
+// A link in the work folder's place or inside it is never followed: what it points to stays as it was.
+TEST(ResetFolder, NeverFollowsALink)
+{
+    QTemporaryDir dir;
+    const fs::path victim = dir.filePath("victim").toStdString();
+    fs::create_directories(victim / "inner");
+    std::ofstream(victim / "kept.txt") << "kept";
+    std::ofstream(victim / "inner" / "kept.txt") << "kept";
+    const fs::path link = dir.filePath("link").toStdString();
+    fs::create_directory_symlink(victim, link);
+    const fs::path work = dir.filePath("work").toStdString();
+    fs::create_directories(work);
+    fs::create_directory_symlink(victim, work / "to-victim");
+    fs::create_symlink(victim / "kept.txt", work / "to-file");
+
+    for (const std::string& given : {link.string(), link.string() + "/"})
+        EXPECT_EQ(ResetFolder(given, true), -40) << given;
+    EXPECT_EQ(ResetFolder(work.string() + "/", true), 0);
+    EXPECT_TRUE(fs::is_empty(work));
+    EXPECT_TRUE(fs::exists(victim / "kept.txt"));
+    EXPECT_TRUE(fs::exists(victim / "inner" / "kept.txt"));
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
 // The scheme's permit check sums are CRC-32 values of ASCII hex texts (worked examples of the scheme).
 TEST(FileCRC32, PermitCheckSumsOfTheWorkedExamples)
 {

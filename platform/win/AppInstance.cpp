@@ -1,6 +1,8 @@
 // Program instances keyed by their application title.
 #include "platform/win/AppInstance.h"
 
+#include "platform/win/PrivateFolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
@@ -41,22 +43,36 @@ QString AppInstance::LockPath(const QString& folder, const QString& title)
 
 QString AppInstance::ServerName(const QString& folder, const QString& title)
 {
+    const QString runtime = UserRuntimeFolder();
+    if (runtime.isEmpty())
+        return {};
     const QByteArray key =
         QCryptographicHash::hash(QDir(folder).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex();
-    return SafeTitle(title) + QLatin1Char('-') + QString::fromLatin1(key.left(12));
+    return QDir(runtime).filePath(SafeTitle(title) + QLatin1Char('-') + QString::fromLatin1(key.left(12)));
 }
 
 bool AppInstance::Claim(const QString& folder, const QString& title)
 {
     Release();
-    if (IsRunning(folder, title))
+    failure_.clear();
+    const QString running = QStringLiteral("%1 is already running in %2").arg(title, folder);
+    if (IsRunning(folder, title)) {
+        failure_ = running;
         return false;
+    }
     auto lock = MakeLock(folder, title);
-    if (!lock->tryLock(0))
+    if (!lock->tryLock(0)) {
+        failure_ = lock->error() == QLockFile::LockFailedError
+                       ? running
+                       : QStringLiteral("cannot make the lock file %1").arg(LockPath(folder, title));
         return false;
+    }
     lock_ = std::move(lock);
     const QString name = ServerName(folder, title);
+    if (name.isEmpty())
+        return true;
     server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name)) {
         // The lock says no live holder, so a socket of that name is left over from a crash.
         QLocalServer::removeServer(name);
@@ -84,8 +100,11 @@ bool AppInstance::IsRunning(const QString& folder, const QString& title)
     } else {
         probe->unlock();
     }
+    const QString name = ServerName(folder, title);
+    if (name.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(ServerName(folder, title));
+    socket.connectToServer(name);
     const bool answered = socket.waitForConnected(100);
     socket.abort();
     return answered;

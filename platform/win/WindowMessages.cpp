@@ -1,6 +1,8 @@
 // Window messages between programs over local sockets.
 #include "platform/win/WindowMessages.h"
 
+#include "platform/win/PrivateFolder.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
@@ -43,12 +45,16 @@ QString SafePart(const QString& text)
 
 QString WindowServerName(const QString& folder, const QString& windowClass, const QString& title)
 {
+    // In the user's own folder: in the shared temporary folder any local user could take the name first.
+    const QString runtime = UserRuntimeFolder();
+    if (runtime.isEmpty())
+        return {};
     const QByteArray key =
         QCryptographicHash::hash(QDir(folder).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex();
     QString name = QStringLiteral("wnd-") + SafePart(windowClass);
     if (!title.isEmpty())
         name += QLatin1Char('-') + SafePart(title);
-    return name + QLatin1Char('-') + QString::fromLatin1(key.left(12));
+    return QDir(runtime).filePath(name + QLatin1Char('-') + QString::fromLatin1(key.left(12)));
 }
 
 bool EncodeWindowMessage(const WindowMessage& message, QByteArray& frame)

@@ -32,7 +32,8 @@ struct WindowMessage {
     QByteArray data;
 };
 
-// The local socket name of a window in a program folder.
+// The local socket of a window in a program folder: a path in the user's private runtime folder, empty
+// when there is none (the window then receives nothing).
 QString WindowServerName(const QString& folder, const QString& windowClass, const QString& title = {});
 
 // Encodes one frame; false when the message cannot travel (bytes on a message other than WM_COPYDATA, or

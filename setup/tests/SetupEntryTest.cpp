@@ -5,12 +5,17 @@
 #include "app/ProgramEntry.h"
 #include "common/Crc32.h"
 #include "common/ProgramTitles.h"
+#include "devtools/testsupport/OtherUser.h"
+#include "devtools/testsupport/StderrCapture.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/AppInstance.h"
 #include "setup/SetupEntry.h"
 #include "setup/SetupForm.h"
 
+#include <QDir>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,9 +46,39 @@ TEST_F(SetupEntryTest, SecondInstanceReturnsWithoutWindowOrBox)
 {
     AppInstance running;
     ASSERT_TRUE(running.Claim(home.path(), QString::fromLatin1(kSetupTitle)));
+    testsupport::StderrCapture stderrText;
     EXPECT_EQ(RunEntry(), 0);
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("dta4.res"))));
+    EXPECT_EQ(stderrText.Text(),
+              "setup: Skarvon Setup is already running in " + home.path().toStdString() + "\n");
+}
+
+// A program folder the user may read but not write: no lock can be made, which is a fault to report, not a
+// second instance. Root writes anywhere, so there the entry runs as another user.
+TEST_F(SetupEntryTest, LockThatCannotBeMadeIsReportedNotTakenForAnInstance)
+{
+    const QString lock = AppInstance::LockPath(home.path(), QString::fromLatin1(kSetupTitle));
+    const std::string said = "setup: cannot make the lock file " + lock.toStdString() + "\n";
+    const QByteArray folder = QFile::encodeName(home.path());
+    const auto run = [&] {
+        testsupport::StderrCapture stderrText;
+        const int rc = RunEntry();
+        const std::string text = stderrText.Text();
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(text, said);
+        EXPECT_EQ(boxes.size(), 1u);
+        return rc == 1 && text == said && boxes.size() == 1 &&
+               boxes[0].text == QStringLiteral("cannot make the lock file ") + lock && !SetupForm;
+    };
+    if (testsupport::CanActAsOtherUser()) {
+        chmod(folder.constData(), 0755);
+        EXPECT_TRUE(testsupport::RunAsOtherUser(run));
+    } else {
+        chmod(folder.constData(), 0555);
+        EXPECT_TRUE(run());
+    }
+    chmod(folder.constData(), 0700);
 }
 
 TEST_F(SetupEntryTest, RunningDisplayProgramIsRefusedWithItsTitle)

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace ce {
 
@@ -99,10 +100,13 @@ HRESULT CatalogueManager::ImportFolder(const QString& folder)
     if (database_.empty() || !QFileInfo(folder).isDir())
         return E_INVALIDARG;
     abort_ = false;
+    lastError_.clear();
     const QString target = DatabaseFolder(true);
-    if (target.isEmpty())
+    if (target.isEmpty()) {
+        lastError_ = "cannot make the chart database " + database_;
         return E_FAIL;
-    std::unique_ptr<ChartStore> store = ChartStore::Open(target, true);
+    }
+    std::unique_ptr<ChartStore> store = ChartStore::Open(target, true, &lastError_);
     if (!store)
         return E_FAIL;
     Importer importer(*store);
@@ -136,13 +140,17 @@ HRESULT CatalogueManager::ImportFolder(const QString& folder)
             sink_->OnStage("compiling");
             return true;
         };
-        // An encrypted cell is read from a decrypted copy of it.
-        QTemporaryDir plainFolder;
+        // An encrypted cell is read from a decrypted copy of it, made beside it where that can be (the
+        // loader's private work folder) so that nothing decrypted outlives the load.
+        std::optional<QTemporaryDir> plainFolder;
         QString plain = file;
         std::string decryptionError;
         if (IsEncryptedCellFile(file)) {
-            plain = plainFolder.filePath(QFileInfo(file).fileName());
-            if (!plainFolder.isValid() || !DecryptCellFile(file, plain, &decryptionError))
+            plainFolder.emplace(QDir(folder).filePath(QStringLiteral(".plain-XXXXXX")));
+            if (!plainFolder->isValid())
+                plainFolder.emplace();
+            plain = plainFolder->filePath(QFileInfo(file).fileName());
+            if (!plainFolder->isValid() || !DecryptCellFile(file, plain, &decryptionError))
                 plain.clear();
         }
         ImportResult result;
@@ -181,12 +189,14 @@ HRESULT CatalogueManager::ImportFolder(const QString& folder)
 
 HRESULT CatalogueManager::Finalize(bool full)
 {
+    lastError_.clear();
     if (database_.empty())
         return E_INVALIDARG;
+    // A database that no cell ever reached (every cell refused) has nothing to finalise.
     const QString folder = DatabaseFolder(false);
     if (folder.isEmpty())
-        return E_INVALIDARG;
-    std::unique_ptr<ChartStore> store = ChartStore::Open(folder, false);
+        return S_FALSE;
+    std::unique_ptr<ChartStore> store = ChartStore::Open(folder, false, &lastError_);
     if (!store)
         return E_FAIL;
     const auto progress = [this](int percent) {
@@ -195,8 +205,7 @@ HRESULT CatalogueManager::Finalize(bool full)
             sink_->OnMessage(kCatMessageFinalizeProgress, "", std::to_string(percent), &answer);
     };
     progress(0);
-    std::string error;
-    if (!store->Finalize(full, &error))
+    if (!store->Finalize(full, &lastError_))
         return E_FAIL;
     progress(100);
     return S_OK;

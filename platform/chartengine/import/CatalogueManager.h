@@ -51,12 +51,17 @@ public:
     HRESULT Start();
     // Imports every cell of the folder into the named database, installing the database when it is new.
     // S_OK; E_INVALIDARG when no database is named, the folder is missing or a cell's errors stopped the
-    // import; kCatImportCancelled after Abort; E_FAIL when the database cannot be opened.
+    // import; kCatImportCancelled after Abort; E_FAIL when the database cannot be made or opened (the
+    // reason in LastError()).
     HRESULT ImportFolder(const QString& folder);
     // Cancels a running import after its current cell; any thread.
     HRESULT Abort();
     // Finalises the named database (statistics of its tables; a full finalisation also compacts the file).
+    // S_FALSE when the database does not exist (no cell reached it); E_FAIL with LastError() when it cannot
+    // be opened or finalised.
     HRESULT Finalize(bool full);
+    // Why the last ImportFolder or Finalize failed with E_FAIL.
+    const std::string& LastError() const { return lastError_; }
 
     void Advise(CatalogueManagerEvents* sink) { sink_ = sink; }
     void Unadvise() { sink_ = nullptr; }
@@ -75,6 +80,7 @@ private:
     std::map<int, std::int32_t> options_;
     std::atomic<bool> abort_{false};
     CatalogueManagerEvents* sink_ = nullptr;
+    std::string lastError_;
 };
 
 } // namespace ce

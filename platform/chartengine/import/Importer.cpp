@@ -5,6 +5,7 @@
 #include "platform/chartengine/import/S57FileScan.h"
 #include "platform/chartengine/import/S57Reader.h"
 #include "platform/chartengine/store/ObjectId.h"
+#include "platform/win/PrivateFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -241,6 +242,17 @@ Importer::Importer(ChartStore& store) : store_(store) {}
 QString Importer::CellFolder(const std::string& cell) const
 {
     return QDir(store_.Folder()).filePath(QStringLiteral("cells/") + QString::fromStdString(cell));
+}
+
+void Importer::RemoveLeftovers(const QString& folder)
+{
+    // Taken like an import, so that a staging of this process is never caught half-way.
+    std::lock_guard lock(ImportMutex());
+    const QDir cells(QDir(folder).filePath(QStringLiteral("cells")));
+    for (const QString& name :
+         cells.entryList({QStringLiteral(".staging-*")},
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        RemoveTreeNoFollow(cells.filePath(name));
 }
 
 ImportResult Importer::ImportCell(const QString& file, const Review& review)

@@ -60,6 +60,9 @@ public:
     // Folder where the database keeps the files of a cell.
     QString CellFolder(const std::string& cell) const;
 
+    // Removes the staging copies that an interrupted import left in the database folder `folder`.
+    static void RemoveLeftovers(const QString& folder);
+
 private:
     ChartStore& store_;
 };

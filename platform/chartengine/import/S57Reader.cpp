@@ -7,6 +7,7 @@
 #include "platform/chartengine/import/S57Values.h"
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/win/PrivateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,6 @@
 #include <ogr_feature.h>
 #include <ogr_geometry.h>
 #include <ogrsf_frmts.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -61,9 +60,10 @@ void PointDriverAtExtendedCatalogue()
     const QString gdal = S57Dictionary::GdalCatalogueFolder();
     if (gdal.isEmpty())
         return;
-    const QString folder =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("corvi3-s57-catalogue-%1").arg(getuid()));
-    if (!QDir().mkpath(folder))
+    // The driver reads these tables for every cell: they live where no other user can change them.
+    const QString runtime = UserRuntimeFolder();
+    const QString folder = runtime.isEmpty() ? QString() : runtime + QStringLiteral("/s57-catalogue");
+    if (folder.isEmpty() || !EnsurePrivateFolder(folder))
         return;
     const QDir in(gdal), out(folder);
     QByteArray classes = ReadAll(in.filePath("s57objectclasses.csv"));

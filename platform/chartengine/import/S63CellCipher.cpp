@@ -1,6 +1,7 @@
 // Cell permits, Blowfish through libcrypto's legacy provider and the unpacking of the compressed cell.
 #include "platform/chartengine/import/S63CellCipher.h"
 
+#include "platform/chartengine/import/ZipFirstFile.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/win/Registry.h"
 
@@ -62,63 +63,6 @@ bool HexBytes(const std::string& text, std::string& bytes)
         bytes += static_cast<char>(high * 16 + low);
     }
     return true;
-}
-
-std::uint32_t Little(const std::string& data, std::size_t at, int bytes)
-{
-    std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | static_cast<std::uint8_t>(data[at + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-// The first file of a zip archive held in `archive` (trailing padding allowed); false when it is none.
-bool Unpack(const std::string& archive, std::string& out)
-{
-    if (archive.size() < 22)
-        return false;
-    std::size_t end = std::string::npos;
-    for (std::size_t at = archive.size() - 22 + 1; at-- > 0 && archive.size() - at < 22 + 65535 + 8;)
-        if (Little(archive, at, 4) == 0x06054b50u) {
-            end = at;
-            break;
-        }
-    if (end == std::string::npos)
-        return false;
-    const std::size_t central = Little(archive, end + 16, 4);
-    if (central + 46 > end || Little(archive, central, 4) != 0x02014b50u)
-        return false;
-    const std::uint32_t method = Little(archive, central + 10, 2);
-    const std::uint32_t crc = Little(archive, central + 16, 4);
-    const std::size_t packed = Little(archive, central + 20, 4);
-    const std::size_t size = Little(archive, central + 24, 4);
-    const std::size_t local = Little(archive, central + 42, 4);
-    if (local + 30 > archive.size() || Little(archive, local, 4) != 0x04034b50u)
-        return false;
-    const std::size_t data = local + 30 + Little(archive, local + 26, 2) + Little(archive, local + 28, 2);
-    if (data > archive.size() || packed > archive.size() - data || size > (1u << 30))
-        return false;
-    out.assign(size, '\0');
-    if (method == 0) {
-        if (packed != size)
-            return false;
-        std::memcpy(out.data(), archive.data() + data, size);
-    } else if (method == 8) {
-        z_stream stream{};
-        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-            return false;
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(archive.data() + data));
-        stream.avail_in = static_cast<uInt>(packed);
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = static_cast<uInt>(size);
-        const int rc = inflate(&stream, Z_FINISH);
-        inflateEnd(&stream);
-        if (rc != Z_STREAM_END || stream.total_out != size)
-            return false;
-    } else {
-        return false;
-    }
-    return crc32(0, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size())) == crc;
 }
 
 std::string HardwareId()
@@ -263,7 +207,7 @@ bool DecryptCellFile(const QString& file, const QString& target, std::string* er
             continue;
         for (const auto& key : {permit.key1, permit.key2}) {
             std::string archive = encrypted, plain;
-            if (!BlowfishEcb(key.data(), key.size(), archive, false) || !Unpack(archive, plain))
+            if (!BlowfishEcb(key.data(), key.size(), archive, false) || !UnpackFirstZipFile(archive, plain))
                 continue;
             QSaveFile out(target);
             if (!out.open(QIODevice::WriteOnly) ||

@@ -368,6 +368,17 @@ std::unique_ptr<ChartStore::Connection> ChartStore::OpenConnection(std::string* 
     return c;
 }
 
+std::optional<std::string> ChartStore::ReadOnlyReason(Connection& c) const
+{
+    // A database that cannot be written is opened read-only, and then its journal cannot be read either:
+    // the failure says why, not that the file is something else.
+    if (sqlite3_db_readonly(c.db, "main") == 1)
+        return "the chart database " + DatabaseFile().toStdString() + " is read-only";
+    if (!QFileInfo(folder_).isWritable())
+        return "the folder " + folder_.toStdString() + " of the chart database is read-only";
+    return std::nullopt;
+}
+
 std::unique_ptr<ChartStore> ChartStore::Open(const QString& folder, bool create, std::string* error)
 {
     if (folder.isEmpty()) {
@@ -404,7 +415,7 @@ std::unique_ptr<ChartStore> ChartStore::Open(const QString& folder, bool create,
     {
         Statement s(*c, "PRAGMA user_version");
         if (!s || s.Step() != SQLITE_ROW) {
-            SetError(error, "not a chart database: " + c->LastError());
+            SetError(error, store->ReadOnlyReason(*c).value_or("not a chart database: " + c->LastError()));
             return nullptr;
         }
         version = static_cast<int>(s.Int(0));

@@ -213,6 +213,8 @@ private:
     explicit ChartStore(QString folder);
     class Lease;
     std::unique_ptr<Connection> OpenConnection(std::string* error) const;
+    // Why a failed read of the database comes from it being read-only; nothing when it is writable.
+    std::optional<std::string> ReadOnlyReason(Connection& c) const;
     Lease Acquire() const;
     void Release(std::unique_ptr<Connection> c) const;
 

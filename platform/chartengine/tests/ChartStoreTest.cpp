@@ -4,11 +4,15 @@
 
 #include "platform/chartengine/store/ObjectId.h"
 
+#include "devtools/testsupport/OtherUser.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +279,48 @@ TEST(ChartStoreOpen, RefusesWhatIsNotADatabase)
     error.clear();
     EXPECT_FALSE(ChartStore::Open(dir.filePath("newer"), false, &error));
     EXPECT_NE(error.find("newer"), std::string::npos);
+}
+
+// A database the user may not write is opened or refused as read-only, never called something else. Where
+// the test runs as root (who may write anything) the database is opened by another user.
+TEST(ChartStoreOpen, ReadOnlyDatabaseIsNamedAsSuch)
+{
+    const struct {
+        const char* name;
+        mode_t file;
+        mode_t folder;
+    } cases[] = {
+        {"file and folder read-only", 0444, 0555},
+        {"folder read-only", 0644, 0555},
+        {"file read-only", 0444, 0755},
+    };
+    const bool otherUser = testsupport::CanActAsOtherUser();
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        const QString folder = dir.filePath("db");
+        ASSERT_TRUE(ChartStore::Open(folder, true));
+        const QByteArray file = QFile::encodeName(folder + "/chart.sqlite");
+        const QByteArray path = QFile::encodeName(folder);
+        if (otherUser) {
+            ASSERT_EQ(chown(file.constData(), testsupport::OtherUserId(), testsupport::OtherUserId()), 0);
+            ASSERT_EQ(chown(path.constData(), testsupport::OtherUserId(), testsupport::OtherUserId()), 0);
+        }
+        chmod(file.constData(), c.file);
+        chmod(path.constData(), c.folder);
+        std::string error;
+        const auto open = [&] {
+            error.clear();
+            auto store = ChartStore::Open(folder, false, &error);
+            return store || (error.find("read-only") != std::string::npos &&
+                             error.find("not a chart database") == std::string::npos);
+        };
+        if (otherUser)
+            EXPECT_TRUE(testsupport::RunAsOtherUser(open)) << c.name;
+        else
+            EXPECT_TRUE(open()) << c.name << ": " << error;
+        chmod(path.constData(), 0755);
+    }
 }
 
 // Readers on several threads while a writer replaces the dataset again and again: every read sees one

@@ -1,6 +1,11 @@
 // The S-57 catalogue from GDAL's files and the engine's own entries.
 #include "platform/chartengine/import/S57Dictionary.h"
 
+#include "platform/chartengine/import/S57Reader.h"
+#include "platform/win/PrivateFolder.h"
+
+#include <cpl_conv.h>
+
 #include <gtest/gtest.h>
 
 using namespace ce;
@@ -77,6 +82,19 @@ TEST(S57Dictionary, ExtraCatalogueLinesAreWellFormed)
     const std::string classes = S57Dictionary::ExtraClassLines();
     EXPECT_NE(classes.find("21386,\"Information overlay, preliminary notice\",aiopre,"), std::string::npos);
     EXPECT_NE(S57Dictionary::ExtraAttributeLines().find("54017,\"Time zone\",tmzone,F,F"), std::string::npos);
+}
+
+// The extended catalogue the driver reads for every cell lies where no other user can change it.
+TEST(S57Dictionary, DriverCatalogueIsInAPrivateFolder)
+{
+    if (S57Dictionary::GdalCatalogueFolder().isEmpty())
+        GTEST_SKIP() << "GDAL's S-57 catalogue is not installed";
+    if (qEnvironmentVariableIsSet("S57_CSV"))
+        GTEST_SKIP() << "the environment names its own catalogue";
+    S57Reader::PrepareGdal();
+    const char* folder = CPLGetConfigOption("S57_CSV", nullptr);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_TRUE(IsPrivateFolder(QString::fromLocal8Bit(folder))) << folder;
 }
 
 } // namespace

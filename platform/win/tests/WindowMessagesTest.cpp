@@ -1,9 +1,16 @@
 // Window messages between programs over local sockets: frames, limits and a real server.
 #include "platform/win/WindowMessages.h"
 
+#include "platform/win/PrivateFolder.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <QtEndian>
@@ -131,8 +138,27 @@ TEST(WindowServerNames, DependOnClassTitleAndFolder)
     EXPECT_NE(a, WindowServerName(QStringLiteral("/tmp/a"), QStringLiteral("TForm1"), QStringLiteral("x")));
     const QString odd = WindowServerName(QStringLiteral("/tmp/a"), QStringLiteral("#32770"),
                                          QStringLiteral("../Dravn Synchronizer"));
-    EXPECT_FALSE(odd.contains(QLatin1Char('/')));
-    EXPECT_FALSE(odd.contains(QLatin1Char(' ')));
+    EXPECT_FALSE(QFileInfo(odd).fileName().contains(QLatin1Char(' ')));
+    EXPECT_EQ(QFileInfo(odd).path(), QFileInfo(a).path());
+    EXPECT_TRUE(IsPrivateFolder(QFileInfo(a).path())) << qPrintable(a);
+}
+
+// A socket planted under the name anyone can work out in the shared temporary folder neither keeps the
+// window from listening nor receives its messages.
+TEST(WindowServerNames, PlantedSocketInTheSharedTemporaryFolderIsNotTheWindow)
+{
+    QTemporaryDir home;
+    const QByteArray key =
+        QCryptographicHash::hash(QDir(home.path()).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex();
+    const QString guess =
+        QDir::temp().filePath(QStringLiteral("wnd-TForm1-") + QString::fromLatin1(key.left(12)));
+    QLocalServer squatter;
+    QLocalServer::removeServer(guess);
+    ASSERT_TRUE(squatter.listen(guess));
+    const QString name = WindowServerName(home.path(), QStringLiteral("TForm1"));
+    WindowMessageServer server({WM_COPYDATA}, [](const WindowMessage&) { return std::int32_t{0}; });
+    EXPECT_TRUE(server.Listen(name));
+    squatter.close();
 }
 
 TEST(WindowMessageServer, HandsOnAcceptedMessagesAndAnswersEveryFrame)
