@@ -23,8 +23,10 @@ namespace {
 constexpr int kRingSize = 720;
 constexpr double kMetresPerNm = 1852.0;
 
-// Anchors of the ring recording; they live for one run.
-TPoint lastRingPoint{-100000, -100000};
+// Anchors of the ring recording; they live for one run. The last point is kept as a position: the view may
+// have moved since, and the distance rule compares both points in the current view.
+GeoPoint lastRingPosition;
+bool lastRingSet = false;
 float lastRingCourse = 0.0f;
 
 // Where the last live leg of the track ended (0/0: nowhere yet).
@@ -126,8 +128,8 @@ bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& s
     const TPoint at = view.Screen(ship.position);
     const int threshold = DistanceThreshold(change);
     const bool hasPosition = ship.position.lon != 0 && ship.position.lat != 0;
-    const bool moved =
-        std::abs(at.x - lastRingPoint.x) >= threshold || std::abs(at.y - lastRingPoint.y) >= threshold;
+    const TPoint last = lastRingSet ? view.Screen(lastRingPosition) : TPoint{-100000, -100000};
+    const bool moved = std::abs(at.x - last.x) >= threshold || std::abs(at.y - last.y) >= threshold;
     const bool due = hasPosition && (forced || moved || (minuteChanged && (timeMarks || ship.sog > 0.5f)));
     p.secondary_track_minute = static_cast<std::int16_t>(ship.minute);
     if (!due)
@@ -141,7 +143,8 @@ bool RecordPastTrackPoint(const OverlayContext& view, const OwnShipLayerInput& s
     slot.course = static_cast<std::uint16_t>(std::max(0.0f, ship.cog) * 10.0f);
     slot.time = static_cast<std::int32_t>(ship.now);
     p.secondary_track_marks[next] = forced ? 1 : 0;
-    lastRingPoint = at;
+    lastRingPosition = ship.position;
+    lastRingSet = true;
     lastRingCourse = ship.cog;
     p.secondary_track_count = next + 1 >= kRingSize ? 0 : next + 1;
     return true;
@@ -179,7 +182,7 @@ void ClearPastTrack()
     p.secondary_track_count = 0;
     for (TSecondaryTrackPoint& slot : p.secondary_track)
         slot.lat = 0;
-    lastRingPoint = {-100000, -100000};
+    lastRingSet = false;
     lastRingCourse = 0.0f;
     lastLegPoint = {};
 }

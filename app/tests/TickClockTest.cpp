@@ -102,7 +102,7 @@ TEST_F(TickClockTest, TheOneSecondTimerMovesTheClockThatStampsPastTrackAndAisTra
         << PastTrackTimes().size() << " points, clock " << TickTime;
     const std::vector<std::int32_t> track = PastTrackTimes();
     for (std::size_t i = 1; i < track.size(); ++i)
-        EXPECT_EQ(track[i] - track[i - 1], 60) << i;
+        EXPECT_EQ(track[i] - track[i - 1], 60) << i << " " << track[i] << " of " << track.size();
     EXPECT_LE(track.back(), TickTime);
 
     // AIS: the vessel's track points carry the tick's time, and the decoder's clock is the tick's.

@@ -151,6 +151,19 @@ TEST_F(OwnShipLayerTest, PastTrackGetsAPointEveryMinuteUnderWay)
     EXPECT_GT(CountIn(image, QRect(296, 280, 8, 20), DrawingColours.PSTRK), 0);
 }
 
+TEST_F(OwnShipLayerTest, AViewThatMovesStoresNoPointForAShipThatDoesNot)
+{
+    // Chart following moves the view under a ship lying still: in the new view the ship is 200 pixels from
+    // where the old view showed it (beyond the distance rule's 160), but no further from its last point.
+    ship.sog = 0.2f;
+    ship.position = Deg(kLon, kLat);
+    ASSERT_TRUE(RecordPastTrackPoint(view, ship));
+    const OverlayContext moved =
+        MakeView(600, 600, 20.0, kLon + 10.0 / 60.0 / std::cos(kLat * M_PI / 180.0), kLat);
+    EXPECT_FALSE(RecordPastTrackPoint(moved, ship));
+    EXPECT_EQ(PastTrackPoints().size(), 1u);
+}
+
 TEST_F(OwnShipLayerTest, PastTrackRunsOnToTheShipWhenItsPositionIsGiven)
 {
     // The newest ring point 5 NM west of the ship, 100 pixels left of it.
