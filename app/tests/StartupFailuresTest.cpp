@@ -3,6 +3,7 @@
 #include "app/ProgramEntry.h"
 
 #include "StartupFixture.h"
+#include "app/SetupParametersFile.h"
 #include "app/SystemInitialisation.h"
 #include "platform/isam/IsamTypes.h"
 
@@ -187,6 +188,76 @@ TEST_F(StartupFailuresTest, UserObjectFilesThatCannotBeMadeShowOneStopBox)
         << db[0].text.toStdString();
     EXPECT_EQ(boxes.back().caption, QStringLiteral("db CreateId ERROR")) << "the other files add no boxes";
     EXPECT_TRUE(FatalStop);
+}
+
+// The settings box of a start on defaults: its text, or empty when none came.
+QString SettingsBoxText(const std::vector<RecordedBox>& boxes)
+{
+    for (const RecordedBox& b : boxes)
+        if (b.caption == QStringLiteral("Settings"))
+            return b.text;
+    return {};
+}
+
+TEST_F(StartupFailuresTest, DamagedSettingsRecordIsKeptAsideAndTheOperatorIsTold)
+{
+    QByteArray damaged(20032, '\x33'); // the right size, the wrong checksum
+    QFile record(home.file(QStringLiteral("dta4.res")));
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(damaged);
+    record.close();
+    QFile ini(home.file(QStringLiteral("Corvana.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[ShipData]\r\nmmsi=257000123\r\n"); // an MMSI: the exit saves a record
+    ini.close();
+
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_DamagedSettings_"), [] { return InitialsLoaded; }),
+              0);
+    const QString text = SettingsBoxText(boxes);
+    const QString kept = home.file(QStringLiteral("dta4.res.damaged"));
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(home.file(QStringLiteral("dta4.res"))) +
+                              QStringLiteral(" is damaged: its checksum does not match its contents")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("It is kept as ") + QDir::toNativeSeparators(kept)))
+        << text.toStdString();
+    QFile aside(kept);
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), damaged);
+    TSetupParameters saved{};
+    EXPECT_EQ(ReadSettingsFile(home.file(QStringLiteral("dta4.res")), saved), SettingsFileState::Valid)
+        << "the exit wrote a fresh record beside the kept one";
+}
+
+TEST_F(StartupFailuresTest, MissingAndRefusedSettingsFilesAreNamed)
+{
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_NoSettings_"), [] { return InitialsLoaded; }), 0);
+    QString text = SettingsBoxText(boxes);
+    for (const char* name : {"dta4.res", "Corvana.ini"})
+        EXPECT_TRUE(text.contains(QStringLiteral("The settings file ") +
+                                  QDir::toNativeSeparators(home.file(QString::fromLatin1(name))) +
+                                  QStringLiteral(" was not found")))
+            << name << ": " << text.toStdString();
+
+    // A Corvana.ini with a line beyond the bound is refused, named, and not rewritten by the exit's save
+    // (the record's MMSI makes the settings savable).
+    boxes.clear();
+    ResetStartupState();
+    TSetupParameters r{};
+    r.mmsi = 257000123;
+    ASSERT_TRUE(WriteSettingsFile(home.file(QStringLiteral("dta4.res")), r));
+    QByteArray huge = "[ShipData]\r\nmmsi=257000123\r\nname=" + QByteArray(100000, 'N') + "\r\n";
+    QFile ini(home.file(QStringLiteral("Corvana.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(huge);
+    ini.close();
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_RefusedIni_"), [] { return InitialsLoaded; }), 0);
+    text = SettingsBoxText(boxes);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(home.file(QStringLiteral("Corvana.ini"))) +
+                              QStringLiteral(" cannot be read (line 3 is longer than 65536 bytes)")))
+        << text.toStdString();
+    EXPECT_FALSE(Boxes(QStringLiteral(".ini file write Error !")).empty()) << "the refused save is reported";
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), huge);
 }
 
 } // namespace

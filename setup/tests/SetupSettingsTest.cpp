@@ -118,7 +118,9 @@ TEST_F(SetupSettingsTest, DamagedRecordBesideTheIniKeepsOnlyTheExportAddress)
     EXPECT_STREQ(SetupParameters.tcp_adr[5], "172.31.3.7");
     EXPECT_EQ(testsupport::ByValue(SetupParameters.mmsi), 0);
     EXPECT_EQ(testsupport::ByValue(SetupParameters.validity_marker), 0);
-    EXPECT_EQ(boxes.size(), 1u) << "the validation box";
+    ASSERT_EQ(boxes.size(), 2u) << "the damaged-file box, then the validation box";
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Damaged settings file"));
+    EXPECT_EQ(boxes[1].caption, QStringLiteral("Data file validation error!"));
 }
 
 TEST_F(SetupSettingsTest, UnwritableIniIsReportedAndTheRecordStillWritten)
