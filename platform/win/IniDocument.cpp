@@ -276,8 +276,9 @@ std::optional<FileStamp> StampOf(const QString& path)
     return FileStamp{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
 }
 
-// A file changed this close to its reading may change again within its time stamp's granularity without a
-// new stamp; such a file is compared byte for byte until it is older.
+// A file written this close to its reading may be written again within its time stamp's granularity without
+// a new stamp; such a file is compared byte for byte until it is older. Any later write sets the modification
+// time to its own, so a file whose modification time is older changes its stamp with every write.
 constexpr std::int64_t kRacyNanoseconds = 2'000'000'000;
 
 bool IsRacy(const FileStamp& stamp)
@@ -285,7 +286,7 @@ bool IsRacy(const FileStamp& stamp)
     const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-    return now - std::max(stamp.modified, stamp.changed) < kRacyNanoseconds;
+    return now - stamp.modified < kRacyNanoseconds;
 }
 
 struct CachedFile {
