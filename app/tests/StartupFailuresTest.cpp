@@ -5,6 +5,7 @@
 #include "StartupFixture.h"
 #include "app/SetupParametersFile.h"
 #include "app/SystemInitialisation.h"
+#include "devtools/demohome/DemoHome.h"
 #include "platform/isam/IsamTypes.h"
 
 #include <QAbstractButton>
@@ -258,6 +259,65 @@ TEST_F(StartupFailuresTest, MissingAndRefusedSettingsFilesAreNamed)
     EXPECT_FALSE(Boxes(QStringLiteral(".ini file write Error !")).empty()) << "the refused save is reported";
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), huge);
+}
+
+// A registry file cut short at different places: each start names the registry file and what it lacks.
+TEST_F(StartupFailuresTest, RegistryCutShortSaysWhatIsMissingAndWhere)
+{
+    std::string error;
+    ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+    const QString registryPath = home.file(QStringLiteral("registry.ini"));
+    QFile registry(registryPath);
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    const QByteArray whole = registry.readAll();
+    registry.close();
+    const QString registryText = QDir::toNativeSeparators(registryPath);
+    const struct {
+        const char* what;
+        const char* cutAt; // the file ends this many bytes after the first place of this text
+        int after;
+        const char* caption;
+        QString said;
+    } cases[] = {
+        {"before the presentation libraries", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\Topics", 0, "C-Map",
+         QStringLiteral(
+             "No chart presentation library is registered (key HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\"
+             "Topics\\{4C0D7C80-BE95-11D2-8D71-008048C219D3}\\Pres): charts cannot be drawn.")},
+        {"before the current database", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3\\Enum", 0, "C-Map",
+         QStringLiteral("The current chart database is missing (key "
+                        "HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3\\Enum, default value).")},
+        {"in the current database's name", "@=sz:D", 6, "C-Map",
+         QStringLiteral(
+             "The current chart database D (key HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3\\Enum) is "
+             "not registered.")},
+        {"in the database's folder", "/Charts/Demo/", 4, "C-Map",
+         QStringLiteral("Error:113\nThe chart database Demo registered in ") + registryText +
+             QStringLiteral(" cannot be opened from ") +
+             QDir::toNativeSeparators(home.file(QStringLiteral("Cha/"))) +
+             QStringLiteral(": the folder does not exist.")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int at = whole.indexOf(c.cutAt);
+        ASSERT_GE(at, 0);
+        ASSERT_TRUE(registry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        registry.write(whole.left(at + c.after));
+        registry.close();
+        boxes.clear();
+        ResetStartupState();
+        EXPECT_EQ(
+            RunProgram(QStringLiteral("StartupFailures_Registry%1_").arg(++n), [] { return InitialsLoaded; }),
+            0);
+        bool told = false;
+        for (const RecordedBox& b : Boxes(QString::fromLatin1(c.caption))) {
+            if (!b.text.contains(c.said))
+                continue;
+            told = true;
+            EXPECT_TRUE(b.text.contains(registryText)) << b.text.toStdString();
+        }
+        EXPECT_TRUE(told) << "expected a box saying: " << c.said.toStdString();
+    }
 }
 
 } // namespace
