@@ -75,7 +75,7 @@ void TForm1::SelectChartDatabases(int count)
         SplashStatus(label);
         bool selected = ini && ini->ReadBool("SelectedChartDBs", name, false);
         if (selected && !g_MapManager->AddBase(name)) {
-            ShowTranslatedMessage("C-Map", 113, kMessageWarning);
+            ShowTranslatedMessage("C-Map", 113, kMessageWarning, ChartDatabaseFailureDetail(name));
             continue;
         }
         auto* item = new QListWidgetItem(FromCp1252(label), cklDataSet);

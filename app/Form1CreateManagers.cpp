@@ -12,6 +12,7 @@
 #include "chartengine/MapViewTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
 #include "routes/RouteMonitoring.h"
 #include "senc/DravnSyncManager.h"
 #include "settings/TranslatedMessage.h"
@@ -104,6 +105,11 @@ void TForm1::CreateManagers()
     const int installed = g_MapManager->GetInstalledDatabaseCount();
     if (installed == 0)
         ShowTranslatedMessage("C-Map", 102, kMessageWarning, NoChartDatabaseDetail());
+    else if (const std::string problems = ChartRegistryProblems(); !problems.empty()) {
+        DestroySplash(); // as every start-up warning does
+        ShowMessageBox(nullptr, FromCp1252(problems), QStringLiteral("C-Map"),
+                       MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+    }
     SelectChartDatabases(installed);
 
     const TMapViewInitialValues values = StartViewValues();

@@ -4,6 +4,7 @@
 #include "app/Form1.h"
 #include "app/FormCreation.h"
 #include "app/MissingFiles.h"
+#include "app/SetupParametersFile.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
 #include "app/TickGuard.h"
@@ -42,9 +43,9 @@ void ReportStartupException(const std::exception& e)
     }
     ShowMessageBox(nullptr, QStringLiteral("Loading defaut. RESTART Skarvon !"),
                    QStringLiteral("Corrupted setup parameters"), MB_ICONERROR | MB_TOPMOST | MB_TASKMODAL);
-    // The next start begins with the default settings.
+    // The next start begins with the default settings; the record is kept aside, not lost.
     const QString record = ProgramPath("dta4.res");
-    if (!record.isEmpty())
+    if (!record.isEmpty() && QFileInfo::exists(record) && KeepDamagedSettingsFile(record).isEmpty())
         QFile::remove(record);
 }
 

@@ -13,5 +13,6 @@ int ProgramEntry(int& argc, char** argv);
 bool SplashSuppressed(const char* const* argv, int argc);
 
 // What the entry does with an exception that reached it: with the settings being applied, the damaged
-// settings box and the removal of the settings record file; otherwise the standard exception display.
+// settings box and the settings record file moved aside (kept as "dta4.res.damaged"); otherwise the standard
+// exception display.
 void ReportStartupException(const std::exception& e);

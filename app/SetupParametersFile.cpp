@@ -1,10 +1,14 @@
 // The settings record file dta4.res and the load rules both programs share.
 #include "app/SetupParametersFile.h"
 
+#include "app/SettingsRecordChecks.h"
 #include "common/Crc32.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/ProgramFolder.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
@@ -70,20 +74,55 @@ bool WriteSettingsFile(const QString& path, const TSetupParameters& record)
     return WriteFileAtomically(path, bytes);
 }
 
-SettingsFileState LoadSettingsRecord(const QString& folder, TSetupParameters& r, NewRecord fresh)
+QString KeepDamagedSettingsFile(const QString& path)
+{
+    const QString base = path + QStringLiteral(".damaged");
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside) && n <= 999; ++n)
+        aside = base + QLatin1Char('.') + QString::number(n);
+    // A rename never replaces a file: the name is free or the move fails.
+    if (!QFileInfo::exists(aside) && QFile::rename(path, aside)) {
+        qWarning().noquote() << "<Settings> damaged" << QDir::toNativeSeparators(path) << "kept as"
+                             << QDir::toNativeSeparators(aside);
+        return aside;
+    }
+    qWarning().noquote() << "<Settings> damaged" << QDir::toNativeSeparators(path)
+                         << "could not be kept aside";
+    return {};
+}
+
+namespace {
+
+std::string DamageReason(const QString& path)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (size != kSettingsFileSize)
+        return "it is " + std::to_string(size) + " bytes long instead of " +
+               std::to_string(kSettingsFileSize);
+    return "its checksum does not match its contents";
+}
+
+} // namespace
+
+SettingsFileState LoadSettingsRecord(const QString& folder, TSetupParameters& r, NewRecord fresh,
+                                     SettingsFileProblem* problem)
 {
     std::memset(&r, 0, sizeof r);
     r.mmsi = kNoRecordMmsi;
-    const SettingsFileState state = ReadSettingsFile(PathUnder(folder, "dta4.res"), r);
-    auto setFresh = [&] {
+    const QString path = PathUnder(folder, "dta4.res");
+    const SettingsFileState state = ReadSettingsFile(path, r);
+    auto setFresh = [&](TSetupParameters& record) {
         if (fresh == NewRecord::Defaults)
-            SetNewRecordDefaults(r);
+            SetNewRecordDefaults(record);
         else
-            std::memset(&r, 0, sizeof r);
+            std::memset(&record, 0, sizeof record);
     };
+    SettingsFileProblem found;
+    found.file = path;
     if (state == SettingsFileState::Missing) {
-        setFresh();
+        setFresh(r);
     } else if (state == SettingsFileState::Damaged) {
+        found.reason = DamageReason(path);
         if (QFileInfo::exists(PathUnder(folder, "Corvana.ini"))) {
             // The ini file restores the mirrored settings; only the first peer station's address is kept.
             char peer[sizeof r.tcp_adr[5]];
@@ -92,9 +131,31 @@ SettingsFileState LoadSettingsRecord(const QString& folder, TSetupParameters& r,
             std::memcpy(r.tcp_adr[5], peer, sizeof peer);
         } else {
             // Damaged bytes are never used as settings.
-            setFresh();
+            setFresh(r);
         }
+        found.keptAs = KeepDamagedSettingsFile(path);
     }
     TerminateTexts(r);
+    TSetupParameters defaults;
+    setFresh(defaults);
+    found.repairedFields = RepairRecordValues(r, defaults);
+    if (problem)
+        *problem = std::move(found);
     return state;
+}
+
+QString DamagedSettingsText(const SettingsFileProblem& problem, const QString& advice)
+{
+    QString text = QStringLiteral("The settings file %1 is damaged: %2.\n")
+                       .arg(QDir::toNativeSeparators(problem.file), QString::fromStdString(problem.reason));
+    if (!problem.keptAs.isEmpty())
+        text += QStringLiteral("It is kept as %1.\n").arg(QDir::toNativeSeparators(problem.keptAs));
+    else
+        text += QStringLiteral(
+            "It could not be kept aside and will be overwritten when the settings are saved.\n");
+    text +=
+        QStringLiteral("The settings it held are reset: ship name, MMSI and dimensions, antenna positions, "
+                       "sensor ports, the past track and the last position. Values found in Corvana.ini "
+                       "are used again.\n");
+    return text + advice;
 }

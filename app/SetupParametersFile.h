@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 // mmsi while no record has been loaded: nothing is saved then.
 constexpr std::int32_t kNoRecordMmsi = 27071947;
@@ -29,6 +31,18 @@ SettingsFileState ReadSettingsFile(const QString& path, TSetupParameters& record
 // Writes record and CRC aside and renames over `path`; the previous file stays whole on any failure.
 bool WriteSettingsFile(const QString& path, const TSetupParameters& record);
 
+// A damaged record file is moved aside ("dta4.res.damaged", or ".damaged.2" and on when that is taken) so
+// that no later save overwrites what it held. The name it now has; empty when it could not be moved.
+QString KeepDamagedSettingsFile(const QString& path);
+
+// What a load found wrong with the record file, for the operator.
+struct SettingsFileProblem {
+    QString file;                            // the record file
+    std::string reason;                      // why it was not used
+    QString keptAs;                          // where its bytes are now, or empty
+    std::vector<std::string> repairedFields; // fields of a valid record that held impossible values
+};
+
 // What a load gives when there is no usable record: the display program's new-record defaults, or the
 // all-zero record of the set-up program.
 enum class NewRecord { Defaults, Zero };
@@ -37,13 +51,20 @@ enum class NewRecord { Defaults, Zero };
 // NewRecord::Defaults ship 100 x 25 m, NAVTEX all, option 31, mmsi 27071947; with NewRecord::Zero all
 // zero. A damaged file with Corvana.ini beside it gives a zero record that keeps only tcp_adr entry 6, for
 // the ini file to refill; a damaged file without the ini file gives the fresh record, never the damaged
-// bytes. Every text buffer ends in NUL afterwards. Returns what was found.
+// bytes; the damaged file is kept aside. Every text buffer ends in NUL afterwards, and a flag or number
+// holding an impossible value takes the fresh record's value. Returns what was found; `problem` says what
+// was wrong and where.
 SettingsFileState LoadSettingsRecord(const QString& folder, TSetupParameters& record,
-                                     NewRecord fresh = NewRecord::Defaults);
+                                     NewRecord fresh = NewRecord::Defaults,
+                                     SettingsFileProblem* problem = nullptr);
+
+// The operator's text for a damaged record file: what was wrong, where it is kept, what was reset and what
+// to do (`advice`).
+QString DamagedSettingsText(const SettingsFileProblem& problem, const QString& advice);
 
 // The display program's load: LoadSettingsRecord of the program folder into SetupParameters, then
 // navtex_option3 is 7.
-SettingsFileState LoadSetupParameters();
+SettingsFileState LoadSetupParameters(SettingsFileProblem* problem = nullptr);
 
 // True once the start-up has loaded its initials and a record (or the ini file) supplied an MMSI.
 bool SetupParametersSavable();

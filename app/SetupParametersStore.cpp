@@ -5,9 +5,10 @@
 
 std::function<void()> RefreshSetupParametersFromControls;
 
-SettingsFileState LoadSetupParameters()
+SettingsFileState LoadSetupParameters(SettingsFileProblem* problem)
 {
-    const SettingsFileState state = LoadSettingsRecord(ProgramFolderPath(), SetupParameters);
+    const SettingsFileState state =
+        LoadSettingsRecord(ProgramFolderPath(), SetupParameters, NewRecord::Defaults, problem);
     SetupParameters.navtex_option3 = 7;
     return state;
 }

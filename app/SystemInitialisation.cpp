@@ -6,6 +6,7 @@
 #include "app/MainIni.h"
 #include "app/MonitorCalibration.h"
 #include "app/OwnIpAddress.h"
+#include "app/SettingsNotice.h"
 #include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "app/Splash.h"
@@ -121,7 +122,9 @@ void InitialiseSystem()
     if (FatalStop)
         return;
     InstallUserObjectCursorHooks();
-    LoadSetupParameters();
+    SettingsFileProblem recordProblem;
+    const SettingsFileState record = LoadSetupParameters(&recordProblem);
+    TellStartOnDefaults(record, recordProblem, folder);
     ShowMainIniMessage = [](const std::string& text, const std::string& caption) {
         ShowMessageBox(nullptr, FromCp1252(text), FromCp1252(caption), MB_ICONWARNING | MB_OK);
     };

@@ -10,6 +10,8 @@
 #include "presentation/MapObjectClassFilter.h"
 #include "presentation/MapViewingGroup.h"
 
+#include <QDebug>
+
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -286,6 +288,52 @@ std::optional<double> DecimalNumber(std::string_view text)
     return d;
 }
 
+// The values a number setting may take: the contour depths as their spin boxes allow (metres), the period
+// choices as their combo boxes list them, and dates as day numbers up to the last day of year 9999.
+struct Bounds {
+    double low;
+    double high;
+};
+
+std::optional<Bounds> BoundsOf(std::int32_t id)
+{
+    switch (id) {
+    case kCfgShallowContour:
+    case kCfgDeepContour:
+        return Bounds{0.0, 1000.0};
+    case kCfgDateDepIndex:
+    case kCfgUpdRevIndex:
+        return Bounds{0.0, 10.0};
+    case kCfgDateDepStart:
+    case kCfgDateDepStop:
+    case kCfgUpdRevStart:
+    case kCfgUpdRevStop:
+        return Bounds{0.0, 2958465.0};
+    default:
+        return std::nullopt;
+    }
+}
+
+double DefaultValueOf(std::int32_t id)
+{
+    for (const DefaultSetting& row : kDefaults)
+        if (row.id == id)
+            return row.value;
+    return 0.0;
+}
+
+// A number outside the setting's bounds is replaced by its default, with a log line.
+double Bounded(std::int32_t id, const std::string& key, double value)
+{
+    const std::optional<Bounds> b = BoundsOf(id);
+    if (!b || (value >= b->low && value <= b->high))
+        return value;
+    const double fallback = DefaultValueOf(id);
+    qWarning().noquote() << "<MapConfig>" << QString::fromStdString(key) << "=" << value << "is outside"
+                         << b->low << "to" << b->high << "; the default" << fallback << "is used";
+    return fallback;
+}
+
 // The kinds that pass an engine parameter.
 bool IsEngineKind(std::int32_t kind)
 {
@@ -351,11 +399,11 @@ bool TMapConfigValue::ReadFromIni(const IniDocument& ini, const std::string& sec
         break;
     case kMapConfigInt:
         if (const auto n = WholeNumber(text))
-            intValue = *n;
+            intValue = static_cast<std::int32_t>(Bounded(id, key, *n));
         break;
     case kMapConfigDouble:
         if (const auto d = DecimalNumber(text))
-            doubleValue = *d;
+            doubleValue = Bounded(id, key, *d);
         break;
     case kMapConfigText:
         textValue = text;

@@ -447,7 +447,13 @@ std::uint8_t& PortBaud(TSetupParameters& record, int port)
 
 void LoadSetupRecord(const QString& folder)
 {
-    LoadSettingsRecord(folder, SetupParameters, NewRecord::Zero);
+    SettingsFileProblem problem;
+    if (LoadSettingsRecord(folder, SetupParameters, NewRecord::Zero, &problem) == SettingsFileState::Damaged)
+        ShowMessageBox(
+            nullptr,
+            DamagedSettingsText(problem, QStringLiteral("Check the ship's settings on every page before "
+                                                        "closing the set-up program.")),
+            QStringLiteral("Damaged settings file"), kWarningBox);
     if (SetupParameters.validity_marker != kRecordValidityMarker)
         Warn("Start and stop Corvana / Skarvon.\r\nIf charts has not been installed proceed with chart "
              "installation before start/stop Corvana/ECDIS.\r\nIf this message still appears, update this "
@@ -461,6 +467,10 @@ bool ReadSetupIni(const QString& folder)
     SetupIniValues& v = SetupValues;
     try {
         const IniFile ini(PathUnder(folder, "Corvana.ini"));
+        if (const std::string refusal = IniRefusal(ini.FileName()); !refusal.empty())
+            Warn(("Corvana.ini is not read: " + refusal + ".\r\nIts settings take their default values.")
+                     .c_str(),
+                 ".ini file read Error !");
         ReadNmeaPort(ini, s, v);
         ReadShipData(ini, s, v);
         s.alarm_lane = Section(ini, "MenuSetup").Bool("alarm_lane", true);

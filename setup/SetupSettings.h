@@ -45,12 +45,14 @@ extern SetupIniValues SetupValues;
 inline constexpr const char* kSetupVersionText = "ver. 2.8.3.0";
 
 // Step 1 and 2 of the load: dta4.res of `folder` into SetupParameters (zero when missing or damaged; with
-// Corvana.ini beside a damaged file only endpoint 6's address is kept), then the validation box when the
-// record was not written by the display program.
+// Corvana.ini beside a damaged file only endpoint 6's address is kept; a damaged file is kept aside and a box
+// says so and what was reset), then the validation box when the record was not written by the display
+// program.
 void LoadSetupRecord(const QString& folder);
 
 // Step 3: Corvana.ini of `folder` over the record and SetupValues, with the read rules and the conversion
-// of settings of older versions. A failure shows "Check Corvana.ini file !"; false then.
+// of settings of older versions. A failure shows "Check Corvana.ini file !"; false then. A file refused for
+// its size is named in a box and read as empty.
 bool ReadSetupIni(const QString& folder);
 
 // The fixes of the save that come before the files: alarm output type from the alarm-control sentence,

@@ -159,6 +159,9 @@ TEST_F(ProgramEntryTest, DamagedSettingsWhileBeingAppliedDeleteTheRecordFileOnly
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Corrupted setup parameters"));
     EXPECT_EQ(boxes[0].flags, unsigned(MB_ICONERROR | MB_TOPMOST | MB_TASKMODAL));
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("dta4.res"))));
+    QFile kept(home.file(QStringLiteral("dta4.res.damaged")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the record's bytes are kept aside, not lost";
+    EXPECT_EQ(kept.readAll(), QByteArray("x"));
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Corvana.ini"))));
 }
 

@@ -1,4 +1,5 @@
-// The settings record file: round trip, checksum, short and damaged files, interrupted saves.
+// The settings record file: round trip, checksum, short and damaged files kept aside, impossible values,
+// interrupted saves.
 #include "app/SetupParametersFile.h"
 #include "app/MainWindowState.h"
 #include "devtools/testsupport/TestSupport.h"
@@ -10,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -208,6 +212,7 @@ TEST_F(SettingsFileTest, FileCutShortGivesDefaults)
         EXPECT_EQ(LoadSetupParameters(), SettingsFileState::Damaged);
         EXPECT_EQ(SetupParameters.boat_length, 100);
         EXPECT_EQ(SetupParameters.mmsi, kNoRecordMmsi);
+        WriteBytes(whole.substr(0, size)); // the load moved the damaged file aside
         WriteIni();
         EXPECT_EQ(LoadSetupParameters(), SettingsFileState::Damaged);
         EXPECT_EQ(SetupParameters.boat_length, 0);
@@ -236,6 +241,106 @@ TEST_F(SettingsFileTest, TextsEndInNulWhateverTheFileHolds)
     WriteIni();
     EXPECT_EQ(LoadSetupParameters(), SettingsFileState::Damaged);
     EXPECT_EQ(std::string(SetupParameters.tcp_adr[5]), std::string(15, 'A'));
+}
+
+// A damaged file is moved aside before anything can overwrite it, each under a name of its own, and the
+// load says what was wrong and where the bytes are.
+TEST_F(SettingsFileTest, DamagedFileIsKeptAsideAndNamed)
+{
+    FillSample(SetupParameters);
+    SetupParameters.mmsi = 257123450;
+    ASSERT_TRUE(SaveSetupParameters());
+    const std::string whole = FileBytes();
+    std::string flipped = whole;
+    flipped[12480] ^= 0x10;
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool ini;
+        const char* reason;
+        const char* keptAs;
+    } cases[] = {
+        {"flipped byte beside the ini file", flipped, true, "its checksum does not match its contents",
+         "dta4.res.damaged"},
+        {"cut short", whole.substr(0, 100), false, "it is 100 bytes long instead of 20032",
+         "dta4.res.damaged.2"},
+        {"empty", std::string(), true, "it is 0 bytes long instead of 20032", "dta4.res.damaged.3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(c.bytes);
+        if (c.ini)
+            WriteIni();
+        else
+            QFile::remove(home_.file(QStringLiteral("Corvana.ini")));
+        SettingsFileProblem problem;
+        EXPECT_EQ(LoadSetupParameters(&problem), SettingsFileState::Damaged);
+        EXPECT_EQ(problem.file, File());
+        EXPECT_EQ(problem.reason, c.reason);
+        EXPECT_EQ(problem.keptAs, home_.file(QString::fromLatin1(c.keptAs)));
+        EXPECT_FALSE(QFile::exists(File()));
+        std::string kept;
+        ASSERT_EQ(ReadFileBytes(problem.keptAs, kept), FileReadStatus::Ok);
+        EXPECT_EQ(kept, c.bytes);
+        const QString text = DamagedSettingsText(problem, QStringLiteral("Advice."));
+        EXPECT_TRUE(text.contains(problem.keptAs)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.reason))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Advice."))) << text.toStdString();
+    }
+    // The save after the last load writes a fresh record and leaves the kept files alone.
+    SetupParameters.mmsi = 257000001;
+    ASSERT_TRUE(SaveSetupParameters());
+    std::string kept;
+    ASSERT_EQ(ReadFileBytes(home_.file(QStringLiteral("dta4.res.damaged")), kept), FileReadStatus::Ok);
+    EXPECT_EQ(kept, flipped);
+
+    // A valid file is never moved.
+    SettingsFileProblem problem;
+    EXPECT_EQ(LoadSetupParameters(&problem), SettingsFileState::Valid);
+    EXPECT_TRUE(problem.keptAs.isEmpty());
+    EXPECT_TRUE(QFile::exists(File()));
+}
+
+// A record whose checksum is right may still hold bytes no flag or number can hold; those take the values
+// of a fresh record, so no reader ever sees them.
+TEST_F(SettingsFileTest, FlagsAndNumbersHoldingImpossibleValuesTakeFreshValues)
+{
+    FillSample(SetupParameters);
+    SetupParameters.mmsi = 257123450;
+    ASSERT_TRUE(SaveSetupParameters());
+    std::string bytes = FileBytes();
+    const double notANumber = std::nan("");
+    const float infinite = HUGE_VALF;
+    const std::size_t flagCases[] = {
+        offsetof(TSetupParameters, navtex_all),  // a fresh record has it set
+        offsetof(TSetupParameters, show_1) + 3,  // an element of a flag array
+        offsetof(TSetupParameters, tc_class_AW), // the last flag
+        offsetof(TSetupParameters, navtex_stations) + 199,
+    };
+    for (std::size_t at : flagCases)
+        bytes[at] = static_cast<char>(115);
+    std::memcpy(bytes.data() + offsetof(TSetupParameters, copy_after), &notANumber, sizeof notANumber);
+    std::memcpy(bytes.data() + offsetof(TSetupParameters, spare_factor), &infinite, sizeof infinite);
+    TSetupParameters record;
+    std::memcpy(&record, bytes.data(), sizeof record);
+    const std::uint32_t crc = SetupParametersCrc(record);
+    std::memcpy(bytes.data() + sizeof record, &crc, sizeof crc);
+    WriteBytes(bytes);
+
+    SettingsFileProblem problem;
+    ASSERT_EQ(LoadSetupParameters(&problem), SettingsFileState::Valid);
+    EXPECT_EQ(problem.repairedFields,
+              (std::vector<std::string>{"show_1[3]", "navtex_all", "navtex_stations[199]", "tc_class_AW",
+                                        "spare_factor", "copy_after"}));
+    const auto* loaded = reinterpret_cast<const unsigned char*>(&SetupParameters);
+    EXPECT_EQ(loaded[offsetof(TSetupParameters, navtex_all)], 1);
+    EXPECT_EQ(loaded[offsetof(TSetupParameters, show_1) + 3], 0);
+    EXPECT_EQ(loaded[offsetof(TSetupParameters, tc_class_AW)], 0);
+    EXPECT_EQ(loaded[offsetof(TSetupParameters, navtex_stations) + 199], 0);
+    EXPECT_EQ(SetupParameters.copy_after, 0.0);
+    EXPECT_EQ(SetupParameters.spare_factor, 0.0f);
+    EXPECT_EQ(SetupParameters.boat_length, 231) << "the other fields are as stored";
+    EXPECT_TRUE(QFile::exists(File())) << "a valid file stays where it is";
 }
 
 TEST_F(SettingsFileTest, SaveKilledBeforeTheRenameLeavesThePreviousFileWhole)

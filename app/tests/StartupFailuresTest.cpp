@@ -3,7 +3,9 @@
 #include "app/ProgramEntry.h"
 
 #include "StartupFixture.h"
+#include "app/SetupParametersFile.h"
 #include "app/SystemInitialisation.h"
+#include "devtools/demohome/DemoHome.h"
 #include "platform/isam/IsamTypes.h"
 
 #include <QAbstractButton>
@@ -187,6 +189,135 @@ TEST_F(StartupFailuresTest, UserObjectFilesThatCannotBeMadeShowOneStopBox)
         << db[0].text.toStdString();
     EXPECT_EQ(boxes.back().caption, QStringLiteral("db CreateId ERROR")) << "the other files add no boxes";
     EXPECT_TRUE(FatalStop);
+}
+
+// The settings box of a start on defaults: its text, or empty when none came.
+QString SettingsBoxText(const std::vector<RecordedBox>& boxes)
+{
+    for (const RecordedBox& b : boxes)
+        if (b.caption == QStringLiteral("Settings"))
+            return b.text;
+    return {};
+}
+
+TEST_F(StartupFailuresTest, DamagedSettingsRecordIsKeptAsideAndTheOperatorIsTold)
+{
+    QByteArray damaged(20032, '\x33'); // the right size, the wrong checksum
+    QFile record(home.file(QStringLiteral("dta4.res")));
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(damaged);
+    record.close();
+    QFile ini(home.file(QStringLiteral("Corvana.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[ShipData]\r\nmmsi=257000123\r\n"); // an MMSI: the exit saves a record
+    ini.close();
+
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_DamagedSettings_"), [] { return InitialsLoaded; }),
+              0);
+    const QString text = SettingsBoxText(boxes);
+    const QString kept = home.file(QStringLiteral("dta4.res.damaged"));
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(home.file(QStringLiteral("dta4.res"))) +
+                              QStringLiteral(" is damaged: its checksum does not match its contents")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("It is kept as ") + QDir::toNativeSeparators(kept)))
+        << text.toStdString();
+    QFile aside(kept);
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), damaged);
+    TSetupParameters saved{};
+    EXPECT_EQ(ReadSettingsFile(home.file(QStringLiteral("dta4.res")), saved), SettingsFileState::Valid)
+        << "the exit wrote a fresh record beside the kept one";
+}
+
+TEST_F(StartupFailuresTest, MissingAndRefusedSettingsFilesAreNamed)
+{
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_NoSettings_"), [] { return InitialsLoaded; }), 0);
+    QString text = SettingsBoxText(boxes);
+    for (const char* name : {"dta4.res", "Corvana.ini"})
+        EXPECT_TRUE(text.contains(QStringLiteral("The settings file ") +
+                                  QDir::toNativeSeparators(home.file(QString::fromLatin1(name))) +
+                                  QStringLiteral(" was not found")))
+            << name << ": " << text.toStdString();
+
+    // A Corvana.ini with a line beyond the bound is refused, named, and not rewritten by the exit's save
+    // (the record's MMSI makes the settings savable).
+    boxes.clear();
+    ResetStartupState();
+    TSetupParameters r{};
+    r.mmsi = 257000123;
+    ASSERT_TRUE(WriteSettingsFile(home.file(QStringLiteral("dta4.res")), r));
+    QByteArray huge = "[ShipData]\r\nmmsi=257000123\r\nname=" + QByteArray(100000, 'N') + "\r\n";
+    QFile ini(home.file(QStringLiteral("Corvana.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(huge);
+    ini.close();
+    EXPECT_EQ(RunProgram(QStringLiteral("StartupFailures_RefusedIni_"), [] { return InitialsLoaded; }), 0);
+    text = SettingsBoxText(boxes);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(home.file(QStringLiteral("Corvana.ini"))) +
+                              QStringLiteral(" cannot be read (line 3 is longer than 65536 bytes)")))
+        << text.toStdString();
+    EXPECT_FALSE(Boxes(QStringLiteral(".ini file write Error !")).empty()) << "the refused save is reported";
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), huge);
+}
+
+// A registry file cut short at different places: each start names the registry file and what it lacks.
+TEST_F(StartupFailuresTest, RegistryCutShortSaysWhatIsMissingAndWhere)
+{
+    std::string error;
+    ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+    const QString registryPath = home.file(QStringLiteral("registry.ini"));
+    QFile registry(registryPath);
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    const QByteArray whole = registry.readAll();
+    registry.close();
+    const QString registryText = QDir::toNativeSeparators(registryPath);
+    const struct {
+        const char* what;
+        const char* cutAt; // the file ends this many bytes after the first place of this text
+        int after;
+        const char* caption;
+        QString said;
+    } cases[] = {
+        {"before the presentation libraries", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\Topics", 0, "C-Map",
+         QStringLiteral(
+             "No chart presentation library is registered (key HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\"
+             "Topics\\{4C0D7C80-BE95-11D2-8D71-008048C219D3}\\Pres): charts cannot be drawn.")},
+        {"before the current database", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3\\Enum", 0, "C-Map",
+         QStringLiteral("The current chart database is missing (key "
+                        "HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3\\Enum, default value).")},
+        {"in the current database's name", "@=sz:D", 6, "C-Map",
+         QStringLiteral(
+             "The current chart database D (key HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3\\Enum) is "
+             "not registered.")},
+        {"in the database's folder", "/Charts/Demo/", 4, "C-Map",
+         QStringLiteral("Error:113\nThe chart database Demo registered in ") + registryText +
+             QStringLiteral(" cannot be opened from ") +
+             QDir::toNativeSeparators(home.file(QStringLiteral("Cha/"))) +
+             QStringLiteral(": the folder does not exist.")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int at = whole.indexOf(c.cutAt);
+        ASSERT_GE(at, 0);
+        ASSERT_TRUE(registry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        registry.write(whole.left(at + c.after));
+        registry.close();
+        boxes.clear();
+        ResetStartupState();
+        EXPECT_EQ(
+            RunProgram(QStringLiteral("StartupFailures_Registry%1_").arg(++n), [] { return InitialsLoaded; }),
+            0);
+        bool told = false;
+        for (const RecordedBox& b : Boxes(QString::fromLatin1(c.caption))) {
+            if (!b.text.contains(c.said))
+                continue;
+            told = true;
+            EXPECT_TRUE(b.text.contains(registryText)) << b.text.toStdString();
+        }
+        EXPECT_TRUE(told) << "expected a box saying: " << c.said.toStdString();
+    }
 }
 
 } // namespace

@@ -24,6 +24,10 @@
 #include <QPainter>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 class UserObjectWiringTest : public StartupFixture {
@@ -132,6 +136,35 @@ TEST_F(UserObjectWiringTest, TimersRecordTheReplayMinuteAndStartTheDaysTrack)
     ASSERT_TRUE(DbObj.ReadObject(kObjTrack, SetupParameters.user_track_id, &track));
     EXPECT_EQ(track.firstLat, DegreesToFileUnits(58.9));
     EXPECT_EQ(SetupParameters.user_track_points, 1);
+}
+
+// A disk that fills while the program runs: the failed write of the day's new track reaches the operator as
+// the database's box, not only the error output. The full disk is the process's file size limit, with the
+// signal it raises ignored so that writes fail as on a full disk.
+TEST_F(UserObjectWiringTest, FullDiskWhileRunningReachesTheOperator)
+{
+    StartUp();
+    OwnShipState.latitude = 58.9;
+    OwnShipState.longitude = 10.66;
+    OwnShipState.sog = 8.0f;
+    OwnShipState.talkerIndex = 1;
+    SetupParameters.user_track_day = -1;
+    boxes.clear();
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = before;
+    full.rlim_cur = 1;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    Form1->iTimers1Timer4(nullptr);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    bool told = false;
+    for (const RecordedBox& b : boxes)
+        told = told || b.caption == QStringLiteral("StartTrack ERROR, Database will be rebuilt!");
+    EXPECT_TRUE(told) << boxes.size() << " boxes";
 }
 
 } // namespace

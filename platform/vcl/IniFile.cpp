@@ -1,6 +1,6 @@
 // Ini files with the class library's semantics.
-#include "platform/sys/Hex.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/sys/Hex.h"
 
 #include "platform/win/Cp1252.h"
 #include "platform/win/IniDocument.h"
@@ -11,7 +11,6 @@
 #include <optional>
 
 namespace {
-
 
 std::optional<int> ParseInteger(std::string_view s)
 {
@@ -114,8 +113,8 @@ std::string IniFile::FloatToText(double value)
 
 std::string IniFile::ReadString(std::string_view section, std::string_view ident, std::string_view def) const
 {
-    const IniDocument doc = LoadIniDocument(fileName_);
-    const std::string* raw = doc.FindValue(section, ident);
+    const auto doc = SharedIniDocument(fileName_);
+    const std::string* raw = doc->FindValue(section, ident);
     return raw ? CleanValue(*raw) : std::string(def);
 }
 
@@ -172,29 +171,28 @@ bool IniFile::SectionExists(std::string_view section) const
 
 bool IniFile::ValueExists(std::string_view section, std::string_view ident) const
 {
-    const IniDocument doc = LoadIniDocument(fileName_);
-    return doc.FindValue(section, ident) != nullptr;
+    return SharedIniDocument(fileName_)->FindValue(section, ident) != nullptr;
 }
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const
 {
-    const IniDocument doc = LoadIniDocument(fileName_);
+    const auto doc = SharedIniDocument(fileName_);
     std::vector<std::string> keys;
-    for (const IniDocument::Line* line : doc.Entries(section))
+    for (const IniDocument::Line* line : doc->Entries(section))
         keys.push_back(line->key);
     return keys;
 }
 
 std::vector<std::string> IniFile::ReadSections() const
 {
-    return LoadIniDocument(fileName_).SectionNames();
+    return SharedIniDocument(fileName_)->SectionNames();
 }
 
 std::vector<std::string> IniFile::ReadSectionValues(std::string_view section) const
 {
-    const IniDocument doc = LoadIniDocument(fileName_);
+    const auto doc = SharedIniDocument(fileName_);
     std::vector<std::string> lines;
-    for (const IniDocument::Line* line : doc.Entries(section))
+    for (const IniDocument::Line* line : doc->Entries(section))
         lines.push_back(line->key + "=" + CleanValue(line->value));
     return lines;
 }

@@ -3,7 +3,18 @@
 
 #include "platform/win/AtomicFile.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <map>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -240,15 +251,162 @@ bool IniDocument::EraseSection(std::string_view name)
     return sections_.size() != before;
 }
 
-IniDocument LoadIniDocument(const QString& path, IniLoad* status)
+namespace {
+
+// What identifies one state of a file on disk.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0; // nanoseconds
+    std::int64_t changed = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::int64_t Nanoseconds(const timespec& t)
 {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+std::optional<FileStamp> StampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+}
+
+// A file written this close to its reading may be written again within its time stamp's granularity without
+// a new stamp; such a file is compared byte for byte until it is older. Any later write sets the modification
+// time to its own, so a file whose modification time is older changes its stamp with every write.
+constexpr std::int64_t kRacyNanoseconds = 2'000'000'000;
+
+bool IsRacy(const FileStamp& stamp)
+{
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    return now - stamp.modified < kRacyNanoseconds;
+}
+
+struct CachedFile {
+    FileStamp stamp;
+    IniLoad status = IniLoad::Ok;
+    std::shared_ptr<const IniDocument> doc;
+    std::string refusal;
+    bool racy = false;
+    std::string bytes; // kept while racy
+};
+
+constexpr std::size_t kMaxCachedFiles = 64;
+
+std::mutex& CacheMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<QString, CachedFile>& Cache()
+{
+    static std::map<QString, CachedFile> cache;
+    return cache;
+}
+
+const std::shared_ptr<const IniDocument>& EmptyDocument()
+{
+    static const auto empty = std::make_shared<const IniDocument>();
+    return empty;
+}
+
+// Why the bytes are not read as an ini file, or empty.
+std::string RefusalOf(std::string_view bytes)
+{
+    if (bytes.size() > kMaxIniFileBytes)
+        return "the file is " + std::to_string(bytes.size()) + " bytes, more than the " +
+               std::to_string(kMaxIniFileBytes) + " an ini file may have";
+    std::size_t line = 1;
+    for (std::size_t pos = 0; pos < bytes.size(); ++line) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        if (end - pos > kMaxIniLineBytes)
+            return "line " + std::to_string(line) + " is longer than " + std::to_string(kMaxIniLineBytes) +
+                   " bytes";
+        pos = end + 1;
+    }
+    return {};
+}
+
+void Fill(CachedFile& entry, const QString& path, std::string bytes)
+{
+    entry.refusal = RefusalOf(bytes);
+    if (entry.refusal.empty()) {
+        entry.status = IniLoad::Ok;
+        entry.doc = std::make_shared<const IniDocument>(IniDocument::Parse(bytes));
+    } else {
+        entry.status = IniLoad::Failed;
+        entry.doc = EmptyDocument();
+        qWarning().noquote() << "<Ini>" << QDir::toNativeSeparators(path)
+                             << "is not read:" << QString::fromStdString(entry.refusal);
+    }
+    entry.racy = IsRacy(entry.stamp);
+    entry.bytes = entry.racy ? std::move(bytes) : std::string();
+}
+
+} // namespace
+
+std::shared_ptr<const IniDocument> SharedIniDocument(const QString& path, IniLoad* status)
+{
+    std::lock_guard lock(CacheMutex());
+    auto& cache = Cache();
+    const std::optional<FileStamp> stamp = StampOf(path);
+    auto found = cache.find(path);
+    if (found != cache.end() && stamp && found->second.stamp == *stamp && !found->second.racy) {
+        if (status)
+            *status = found->second.status;
+        return found->second.doc;
+    }
     std::string bytes;
     const FileReadStatus read = ReadFileBytes(path, bytes);
+    const std::optional<FileStamp> after = StampOf(path);
+    if (read != FileReadStatus::Ok || !after) {
+        if (found != cache.end())
+            cache.erase(found);
+        if (status)
+            *status = read == FileReadStatus::Missing ? IniLoad::Missing : IniLoad::Failed;
+        return EmptyDocument();
+    }
+    if (found != cache.end() && found->second.racy && found->second.stamp == *after &&
+        found->second.bytes == bytes) {
+        // Unchanged: checked once more, and trusted by its stamp once it is old enough.
+        found->second.racy = IsRacy(*after);
+        if (!found->second.racy)
+            found->second.bytes.clear();
+    } else {
+        if (found == cache.end()) {
+            if (cache.size() >= kMaxCachedFiles)
+                cache.clear();
+            found = cache.emplace(path, CachedFile{}).first;
+        }
+        found->second.stamp = *after;
+        Fill(found->second, path, std::move(bytes));
+    }
     if (status)
-        *status = read == FileReadStatus::Ok        ? IniLoad::Ok
-                  : read == FileReadStatus::Missing ? IniLoad::Missing
-                                                    : IniLoad::Failed;
-    return IniDocument::Parse(bytes);
+        *status = found->second.status;
+    return found->second.doc;
+}
+
+IniDocument LoadIniDocument(const QString& path, IniLoad* status)
+{
+    return *SharedIniDocument(path, status);
+}
+
+std::string IniRefusal(const QString& path)
+{
+    SharedIniDocument(path);
+    std::lock_guard lock(CacheMutex());
+    const auto found = Cache().find(path);
+    return found == Cache().end() ? std::string() : found->second.refusal;
 }
 
 bool EditIniFile(const QString& path, const std::function<bool(IniDocument&)>& edit)
@@ -260,5 +418,8 @@ bool EditIniFile(const QString& path, const std::function<bool(IniDocument&)>& e
         return false; // never replace a file we could not read
     if (!edit(doc))
         return true;
-    return WriteFileAtomically(path, doc.Serialize());
+    const bool written = WriteFileAtomically(path, doc.Serialize());
+    std::lock_guard cacheLock(CacheMutex());
+    Cache().erase(path);
+    return written;
 }

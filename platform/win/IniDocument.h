@@ -3,7 +3,9 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,9 +66,20 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // Without leading and trailing blanks (space, tab).
 std::string_view TrimBlanks(std::string_view s);
 
+// Bounds of what is read as an ini file: a larger file, or one with a longer line, is refused whole (it reads
+// as empty, is never rewritten, and the refusal is logged and given by IniRefusal).
+constexpr std::size_t kMaxIniFileBytes = 8u << 20;
+constexpr std::size_t kMaxIniLineBytes = 64u << 10;
+
 enum class IniLoad { Ok, Missing, Failed };
-// The document of a file; a missing file gives an empty document.
+// The document of a file; a missing file gives an empty document; an unreadable or refused one gives an
+// empty document and Failed.
 IniDocument LoadIniDocument(const QString& path, IniLoad* status = nullptr);
+// The same document, shared: each file is read and parsed once and kept until it changes on disk or
+// EditIniFile writes it, so many reads of one file cost one parse.
+std::shared_ptr<const IniDocument> SharedIniDocument(const QString& path, IniLoad* status = nullptr);
+// Why the file was refused at its last load ("line 12 is longer than 65536 bytes"), or empty.
+std::string IniRefusal(const QString& path);
 
 // Reads the file, lets `edit` change the document and, when it returns true, writes the file aside and
 // renames it. Edits of ini files are serialised within the process, so concurrent edits of one file do not

@@ -1,6 +1,6 @@
 // Registry calls over the ini file "registry.ini" in the program folder.
-#include "platform/sys/Hex.h"
 #include "platform/win/Registry.h"
+#include "platform/sys/Hex.h"
 
 #include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -200,7 +201,6 @@ std::string EncodeName(std::string_view name)
     return out;
 }
 
-
 std::optional<std::string> DecodeName(std::string_view key)
 {
     if (key == "@")
@@ -221,7 +221,8 @@ std::optional<std::string> DecodeName(std::string_view key)
         const char e = key[++i];
         if (e == '\\' || e == '"') {
             out += e;
-        } else if (e == 'x' && i + 2 < key.size() && HexDigitValue(key[i + 1]) >= 0 && HexDigitValue(key[i + 2]) >= 0) {
+        } else if (e == 'x' && i + 2 < key.size() && HexDigitValue(key[i + 1]) >= 0 &&
+                   HexDigitValue(key[i + 2]) >= 0) {
             out += static_cast<char>(HexDigitValue(key[i + 1]) * 16 + HexDigitValue(key[i + 2]));
             i += 2;
         } else {
@@ -415,12 +416,12 @@ bool LineHasName(const IniDocument::Line& line, std::string_view name)
     return decoded && EqualsNoCase(*decoded, name);
 }
 
-// Loads the registry for reading; false when the file exists but cannot be read.
-bool LoadRegistry(IniDocument& doc)
+// The registry for reading (read once until the file changes); null when the file exists but cannot be read.
+std::shared_ptr<const IniDocument> LoadRegistry()
 {
     IniLoad status = IniLoad::Ok;
-    doc = LoadIniDocument(RegistryFilePath(), &status);
-    return status != IniLoad::Failed;
+    auto doc = SharedIniDocument(RegistryFilePath(), &status);
+    return status == IniLoad::Failed ? nullptr : doc;
 }
 
 // Applies `edit` to the file; ERROR_ACCESS_DENIED when the file cannot be read or written.
@@ -485,9 +486,10 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM access, PHKEY res
     std::string path;
     if (!JoinPath(parent.path, subKey, path))
         return ERROR_INVALID_PARAMETER;
-    IniDocument doc;
-    if (!LoadRegistry(doc))
+    const auto loaded = LoadRegistry();
+    if (!loaded)
         return ERROR_ACCESS_DENIED;
+    const IniDocument& doc = *loaded;
     if (!KeyExists(doc, path))
         return path == parent.path ? ERROR_KEY_DELETED : ERROR_FILE_NOT_FOUND;
     *result = NewHandle(std::move(path), access);
@@ -545,9 +547,10 @@ LONG RegQueryValueExA(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* dat
         return ERROR_INVALID_HANDLE;
     if (!(k.access & KEY_QUERY_VALUE))
         return ERROR_ACCESS_DENIED;
-    IniDocument doc;
-    if (!LoadRegistry(doc))
+    const auto loaded = LoadRegistry();
+    if (!loaded)
         return ERROR_ACCESS_DENIED;
+    const IniDocument& doc = *loaded;
     if (!KeyExists(doc, k.path))
         return ERROR_KEY_DELETED;
     const std::string_view wanted = name ? name : "";
@@ -652,9 +655,10 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD*, c
         return ERROR_INVALID_HANDLE;
     if (!(k.access & KEY_ENUMERATE_SUB_KEYS))
         return ERROR_ACCESS_DENIED;
-    IniDocument doc;
-    if (!LoadRegistry(doc))
+    const auto loaded = LoadRegistry();
+    if (!loaded)
         return ERROR_ACCESS_DENIED;
+    const IniDocument& doc = *loaded;
     if (!KeyExists(doc, k.path))
         return ERROR_KEY_DELETED;
     const std::vector<std::string> children = SubKeys(doc, k.path);
@@ -683,9 +687,10 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD*, D
         return ERROR_INVALID_HANDLE;
     if (!(k.access & KEY_QUERY_VALUE))
         return ERROR_ACCESS_DENIED;
-    IniDocument doc;
-    if (!LoadRegistry(doc))
+    const auto loaded = LoadRegistry();
+    if (!loaded)
         return ERROR_ACCESS_DENIED;
+    const IniDocument& doc = *loaded;
     if (!KeyExists(doc, k.path))
         return ERROR_KEY_DELETED;
     const std::vector<NamedValue> values = Values(doc, k.path);

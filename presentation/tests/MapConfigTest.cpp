@@ -273,6 +273,42 @@ TEST_F(MapConfigTest, LoadingReadsWhatIsThereAndKeepsTheRest)
     EXPECT_EQ(none.GetFloat(kCfgDeepContour), 30.0);
 }
 
+// Numbers outside what a setting can mean take the setting's default; the bounds themselves are kept.
+TEST_F(MapConfigTest, NumbersOutsideTheirBoundsFallBackToTheDefaults)
+{
+    const struct {
+        const char* key;
+        const char* text;
+        int id;
+        double expected;
+    } cases[] = {
+        {"shallow_contour", "-1e300", kCfgShallowContour, 10.0},
+        {"shallow_contour", "-0.5", kCfgShallowContour, 10.0},
+        {"shallow_contour", "0", kCfgShallowContour, 0.0},
+        {"deep_contour", "1000", kCfgDeepContour, 1000.0},
+        {"deep_contour", "1000.5", kCfgDeepContour, 30.0},
+        {"deep_contour", "1.7e308", kCfgDeepContour, 30.0},
+        {"date_dep_index", "-1", kCfgDateDepIndex, 0},
+        {"date_dep_index", "10", kCfgDateDepIndex, 10},
+        {"upd_rev_index", "11", kCfgUpdRevIndex, 0},
+        {"upd_rev_index", "0x7FFFFFFF", kCfgUpdRevIndex, 0},
+        {"date_dep_date_start", "-3", kCfgDateDepStart, 0.0},
+        {"date_dep_date_stop", "46000.5", kCfgDateDepStop, 46000.5},
+        {"upd_rev_date_start", "2958465", kCfgUpdRevStart, 2958465.0},
+        {"upd_rev_date_stop", "1e300", kCfgUpdRevStop, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        IniFile ini(File("MapConfig.ini"));
+        ini.EraseSection("1");
+        ini.WriteString("1", c.key, c.text);
+        TMapConfig table;
+        EXPECT_TRUE(table.LoadFromIni(File("MapConfig.ini"), "1"));
+        const bool isInt = c.id == kCfgDateDepIndex || c.id == kCfgUpdRevIndex;
+        EXPECT_EQ(isInt ? table.GetInt(c.id) : table.GetFloat(c.id), c.expected);
+    }
+}
+
 TEST_F(MapConfigTest, LanguageTextsReplaceWhatTheFileGives)
 {
     const IniDocument language = IniDocument::Parse("[ChartSettings]\r\n4=Lotungen\r\nh4=Lotungen zeigen\r\n"

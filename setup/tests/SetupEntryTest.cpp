@@ -186,4 +186,35 @@ TEST_F(SetupEntryTest, RecordOfTheDisplayProgramGivesNoValidationBoxAndKeepsItsM
     EXPECT_EQ(testsupport::ByValue(r.mmsi), 257123456);
 }
 
+// A damaged record is moved aside when the set-up program shows its form, the operator is told what was
+// reset and where the old file is, and the save at the close writes a fresh record beside it.
+TEST_F(SetupEntryTest, DamagedRecordIsKeptAsideAndTheOperatorIsToldWhatWasReset)
+{
+    TSetupParameters r{};
+    r.validity_marker = kRecordValidityMarker;
+    r.mmsi = 257123456;
+    r.boat_length = 180;
+    std::string damaged(reinterpret_cast<const char*>(&r), sizeof r);
+    damaged += std::string("\x01\x02\x03\x04", 4); // not its checksum
+    WriteFile(QStringLiteral("dta4.res"), damaged);
+    WriteFile(QStringLiteral("Corvana.ini"), "[Setup]\r\nrelease_ver=0\r\n");
+
+    RunEntry();
+    const QString kept = home.file(QStringLiteral("dta4.res.damaged"));
+    EXPECT_EQ(ReadFile(QStringLiteral("dta4.res.damaged")), QByteArray::fromStdString(damaged));
+    const RecordedBox* told = nullptr;
+    for (const RecordedBox& b : boxes)
+        if (b.caption == QStringLiteral("Damaged settings file"))
+            told = &b;
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->text.contains(QDir::toNativeSeparators(home.file(QStringLiteral("dta4.res")))))
+        << told->text.toStdString();
+    EXPECT_TRUE(told->text.contains(QDir::toNativeSeparators(kept))) << told->text.toStdString();
+    EXPECT_TRUE(told->text.contains(QStringLiteral("MMSI"))) << told->text.toStdString();
+    EXPECT_EQ(told->flags, unsigned(MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL));
+    TSetupParameters saved{};
+    ASSERT_EQ(ReadSettingsFile(home.file(QStringLiteral("dta4.res")), saved), SettingsFileState::Valid);
+    EXPECT_EQ(testsupport::ByValue(saved.mmsi), 0) << "the close wrote the rebuilt record";
+}
+
 } // namespace

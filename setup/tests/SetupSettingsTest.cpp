@@ -118,7 +118,25 @@ TEST_F(SetupSettingsTest, DamagedRecordBesideTheIniKeepsOnlyTheExportAddress)
     EXPECT_STREQ(SetupParameters.tcp_adr[5], "172.31.3.7");
     EXPECT_EQ(testsupport::ByValue(SetupParameters.mmsi), 0);
     EXPECT_EQ(testsupport::ByValue(SetupParameters.validity_marker), 0);
-    EXPECT_EQ(boxes.size(), 1u) << "the validation box";
+    ASSERT_EQ(boxes.size(), 2u) << "the damaged-file box, then the validation box";
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Damaged settings file"));
+    EXPECT_EQ(boxes[1].caption, QStringLiteral("Data file validation error!"));
+}
+
+// A Corvana.ini beyond the line bound is named and read as empty, and the save does not replace it.
+TEST_F(SetupSettingsTest, OversizedIniIsNamedAndNeverReplaced)
+{
+    WriteValidRecord([](TSetupParameters& r) { r.mmsi = 257000777; });
+    const std::string huge = "[ShipData]\r\nmmsi=1\r\nname=" + std::string(70000, 'N') + "\r\n";
+    WriteFile(QStringLiteral("Corvana.ini"), huge);
+    Load();
+    EXPECT_TRUE(
+        HasBox(QStringLiteral("Corvana.ini is not read: line 3 is longer than 65536 bytes.\r\nIts settings "
+                              "take their default values.")));
+    EXPECT_EQ(testsupport::ByValue(SetupParameters.mmsi), 257000777) << "the record's value stands";
+    PrepareSetupSave();
+    EXPECT_FALSE(WriteSetupSettings(home.path(), "Setup"));
+    EXPECT_EQ(ReadFile(QStringLiteral("Corvana.ini")), QByteArray::fromStdString(huge));
 }
 
 TEST_F(SetupSettingsTest, UnwritableIniIsReportedAndTheRecordStillWritten)

@@ -1,9 +1,11 @@
-// Ini document parsing and in-place editing, and writing files aside.
+// Ini document parsing and in-place editing, the shared parsed documents and their bounds, and writing files
+// aside.
 #include "platform/win/IniDocument.h"
 #include "platform/win/AtomicFile.h"
 
 #include "devtools/testsupport/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -146,5 +148,106 @@ TEST(AtomicFile, FailedWriteLeavesOldFileIntact)
         EXPECT_EQ(ReadFileBytes(file, bytes), FileReadStatus::Ok);
         EXPECT_EQ(bytes, "old");
         EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("f.ini")});
+    }
+}
+
+namespace {
+
+// Sets the file's times back an hour, as for a file written long before it is read.
+void AgeFile(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileAccessTime));
+}
+
+// Writes in place (same file, no rename), as an editor or a copy over the file does.
+void Overwrite(const QString& path, const std::string& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+} // namespace
+
+// A file is parsed once and shared while it stays as it was; any change on disk or through an edit is seen
+// at the next read.
+TEST(IniDocument, SharedDocumentIsParsedOnceUntilTheFileChanges)
+{
+    testsupport::TempProgramFolder home;
+    const QString path = home.file(QStringLiteral("Shared.ini"));
+    ASSERT_TRUE(WriteFileAtomically(path, "[S]\r\nk=1\r\n"));
+    AgeFile(path);
+    const auto first = SharedIniDocument(path);
+    EXPECT_EQ(SharedIniDocument(path), first) << "an unchanged file is not parsed again";
+    EXPECT_EQ(Value(*first, "S", "k"), "1");
+
+    // Changes of the same size, in place and within one time stamp, as well as by rename and by edit.
+    Overwrite(path, "[S]\r\nk=2\r\n");
+    EXPECT_EQ(Value(*SharedIniDocument(path), "S", "k"), "2");
+    Overwrite(path, "[S]\r\nk=3\r\n");
+    EXPECT_EQ(Value(*SharedIniDocument(path), "S", "k"), "3");
+    ASSERT_TRUE(WriteFileAtomically(path, "[S]\r\nk=4\r\n"));
+    EXPECT_EQ(Value(*SharedIniDocument(path), "S", "k"), "4");
+    ASSERT_TRUE(EditIniFile(path, [](IniDocument& d) {
+        d.SetValue("S", "k", "5");
+        return true;
+    }));
+    EXPECT_EQ(Value(LoadIniDocument(path), "S", "k"), "5");
+    ASSERT_TRUE(QFile::remove(path));
+    IniLoad status = IniLoad::Ok;
+    EXPECT_TRUE(SharedIniDocument(path, &status)->Empty());
+    EXPECT_EQ(status, IniLoad::Missing);
+
+    // A freshly written file is compared byte for byte until it is older; then it is trusted by its stamp.
+    ASSERT_TRUE(WriteFileAtomically(path, "[S]\r\nk=6\r\n"));
+    const auto fresh = SharedIniDocument(path);
+    EXPECT_EQ(SharedIniDocument(path), fresh) << "the same bytes are not parsed again";
+    AgeFile(path);
+    EXPECT_EQ(Value(*SharedIniDocument(path), "S", "k"), "6");
+}
+
+// A file over the size bound, or with a line over the line bound, is refused whole: it reads as empty, the
+// refusal says why, and it is never rewritten.
+TEST(IniDocument, OversizedFilesAndLinesAreRefused)
+{
+    testsupport::TempProgramFolder home;
+    const QString path = home.file(QStringLiteral("Big.ini"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* refusal; // empty: read
+    } cases[] = {
+        {"longest line allowed", "[S]\r\nk=" + std::string(kMaxIniLineBytes - 3, 'x') + "\r\n", ""},
+        {"line one byte too long", "[S]\r\nk=" + std::string(kMaxIniLineBytes - 2, 'x') + "\r\n",
+         "line 2 is longer than 65536 bytes"},
+        {"long last line without end", "[S]\r\na=1\nk=" + std::string(kMaxIniLineBytes, '9'),
+         "line 3 is longer than 65536 bytes"},
+        {"file over the bound", "[S]\r\n" + std::string(kMaxIniFileBytes, '\n'),
+         "the file is 8388613 bytes, more than the 8388608 an ini file may have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomically(path, c.bytes));
+        IniLoad status = IniLoad::Ok;
+        const auto doc = SharedIniDocument(path, &status);
+        EXPECT_EQ(IniRefusal(path), c.refusal);
+        if (*c.refusal) {
+            EXPECT_EQ(status, IniLoad::Failed);
+            EXPECT_TRUE(doc->Empty());
+            EXPECT_FALSE(EditIniFile(path, [](IniDocument& d) {
+                d.SetValue("S", "k", "short");
+                return true;
+            }));
+            std::string bytes;
+            ASSERT_EQ(ReadFileBytes(path, bytes), FileReadStatus::Ok);
+            EXPECT_EQ(bytes, c.bytes) << "a refused file is never replaced";
+        } else {
+            EXPECT_EQ(status, IniLoad::Ok);
+            EXPECT_EQ(Value(*doc, "S", "k").size(), kMaxIniLineBytes - 3);
+        }
     }
 }
