@@ -11,6 +11,7 @@
 #include <openssl/provider.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -98,23 +99,31 @@ bool Unpack(const std::string& archive, std::string& out)
     const std::size_t data = local + 30 + Little(archive, local + 26, 2) + Little(archive, local + 28, 2);
     if (data > archive.size() || packed > archive.size() - data || size > (1u << 30))
         return false;
-    out.assign(size, '\0');
     if (method == 0) {
         if (packed != size)
             return false;
-        std::memcpy(out.data(), archive.data() + data, size);
+        out.assign(archive, data, size);
     } else if (method == 8) {
+        // The header's size is believed only as far as the data inflates: the buffer grows with the output.
+        out.assign(std::min<std::size_t>(size, 65536 + 4 * packed), '\0');
         z_stream stream{};
         if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
             return false;
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(archive.data() + data));
         stream.avail_in = static_cast<uInt>(packed);
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = static_cast<uInt>(size);
-        const int rc = inflate(&stream, Z_FINISH);
+        int rc = Z_OK;
+        for (;;) {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data() + stream.total_out);
+            stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+            rc = inflate(&stream, Z_FINISH);
+            if (rc == Z_STREAM_END || stream.avail_out != 0 || out.size() == size)
+                break;
+            out.resize(std::min<std::size_t>(size, 2 * out.size()));
+        }
         inflateEnd(&stream);
         if (rc != Z_STREAM_END || stream.total_out != size)
             return false;
+        out.resize(size);
     } else {
         return false;
     }
