@@ -1,6 +1,7 @@
-// Fuzz target: S-57 update files on arbitrary bytes. The input is the first update (.001) beside a fixed
-// base cell, read by the direct reader and by GDAL's driver. Both either read the cell or decline; neither
-// crashes, hangs or reads out of bounds.
+// Fuzz target: S-57 update files on arbitrary bytes beside a fixed base cell, read by the direct reader and
+// by GDAL's driver. Both either read the cell or decline; neither crashes, hangs or reads out of bounds.
+// The input is the first update (.001); an input of odd length is the second (.002) after the base cell's
+// own first update, when it has one.
 //
 // The base cell is the file named by CORVI_FUZZ_BASE_CELL (scripts/fuzz names one of the shared test cells
 // or a demo cell the build writes).
@@ -32,6 +33,27 @@ QString& BasePath()
     return path;
 }
 
+// The base cell's own first update; empty when it has none.
+QByteArray& FirstUpdate()
+{
+    static QByteArray bytes;
+    return bytes;
+}
+
+// The base cell's update file with that number.
+QString UpdatePath(int number)
+{
+    QString path = BasePath();
+    path.chop(3);
+    return path + QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+bool WriteFile(const QString& path, const char* data, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data, size) == size;
+}
+
 } // namespace
 
 // GDAL's driver (3.6) loses a copy of the update file's name when an update does not apply
@@ -61,6 +83,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::fprintf(stderr, "S57UpdateFuzz: cannot copy the base cell\n");
         std::exit(1);
     }
+    QString first = given;
+    first.chop(1);
+    QFile update(first + QLatin1Char('1'));
+    if (update.open(QIODevice::ReadOnly))
+        FirstUpdate() = update.readAll();
     ce::S57Reader::PrepareGdal();
     return 0;
 }
@@ -69,14 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > 256 * 1024)
         return 0;
-    QString update = BasePath();
-    update.chop(1);
-    update += QLatin1Char('1');
-    QFile file(update);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
-    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    file.close();
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const qint64 length = static_cast<qint64>(size);
+    if ((size & 1) && !FirstUpdate().isEmpty()) {
+        if (!WriteFile(UpdatePath(1), FirstUpdate().constData(), FirstUpdate().size()) ||
+            !WriteFile(UpdatePath(2), bytes, length))
+            return 0;
+    } else {
+        QFile::remove(UpdatePath(2));
+        if (!WriteFile(UpdatePath(1), bytes, length))
+            return 0;
+    }
 
     std::string reason;
     ce::S57Cell direct;
