@@ -15,9 +15,11 @@ namespace {
 const std::string& ScratchFolder()
 {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/corvi-es-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string root = tmp && *tmp ? tmp : "/tmp";
+        std::string pattern = root + "/corvi-es-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
+        return made ? std::string(made) : root;
     }();
     return folder;
 }

@@ -1,10 +1,19 @@
 // Cell permits and Blowfish against the worked examples of the protection scheme, and the test for an
 // encrypted cell file.
 #include "platform/chartengine/import/S63CellCipher.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/win/Registry.h"
 
+#include "devtools/testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <fstream>
+
+#include <sys/resource.h>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -62,4 +71,126 @@ TEST(S63CellCipher, EncryptedFilesAreThoseWithoutALeader)
     std::string error;
     EXPECT_FALSE(ce::DecryptCellFile(other, dir.filePath("out.000"), &error));
     EXPECT_EQ(error.substr(0, 6), "SSE 11");
+}
+
+namespace {
+
+void PutLittle(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// A one-file zip archive of `content` (method 8, raw deflate) whose headers state `statedSize`.
+std::string ZipOf(const std::string& content, std::uint32_t statedSize)
+{
+    std::string packed(compressBound(static_cast<uLong>(content.size())) + 64, '\0');
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+    stream.avail_in = static_cast<uInt>(content.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    const std::uint32_t crc =
+        crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size()));
+    const std::string name = "NO4D0613.000";
+    std::string zip;
+    const auto common = [&](std::string& out) {
+        PutLittle(out, 20, 2); // version needed
+        PutLittle(out, 0, 2);  // flags
+        PutLittle(out, 8, 2);  // method
+        PutLittle(out, 0, 4);  // time and date
+        PutLittle(out, crc, 4);
+        PutLittle(out, static_cast<std::uint32_t>(packed.size()), 4);
+        PutLittle(out, statedSize, 4);
+        PutLittle(out, static_cast<std::uint32_t>(name.size()), 2);
+        PutLittle(out, 0, 2); // extra field length
+    };
+    PutLittle(zip, 0x04034b50u, 4);
+    common(zip);
+    zip += name + packed;
+    const std::size_t central = zip.size();
+    PutLittle(zip, 0x02014b50u, 4);
+    PutLittle(zip, 20, 2); // version made by
+    common(zip);
+    PutLittle(zip, 0, 2); // comment length
+    PutLittle(zip, 0, 2); // disk
+    PutLittle(zip, 0, 2); // internal attributes
+    PutLittle(zip, 0, 4); // external attributes
+    PutLittle(zip, 0, 4); // local header offset
+    zip += name;
+    const std::size_t end = zip.size();
+    PutLittle(zip, 0x06054b50u, 4);
+    PutLittle(zip, 0, 4);
+    PutLittle(zip, 1, 2);
+    PutLittle(zip, 1, 2);
+    PutLittle(zip, static_cast<std::uint32_t>(end - central), 4);
+    PutLittle(zip, static_cast<std::uint32_t>(central), 4);
+    PutLittle(zip, 0, 2);
+    return zip;
+}
+
+long PeakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// The archive inside an encrypted cell states the size of the cell it holds; a damaged or hostile header
+// stating 1 GiB over a few bytes of data must not make the loader take that memory.
+TEST(S63CellCipher, ArchiveSizesAreBelievedOnlyAsFarAsTheDataInflates)
+{
+    testsupport::TempProgramFolder home;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, ce::DatabaseRegistry::kEngineKey, 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char hwId[] = "12348";
+    RegSetValueExA(key, "HW_ID", 0, REG_SZ, reinterpret_cast<const BYTE*>(hwId), sizeof hwId);
+    RegCloseKey(key);
+    const QString root = ce::DatabaseRegistry::DatabasesRoot();
+    ASSERT_TRUE(QDir().mkpath(root));
+    QFile permits(root + "PERMIT.TXT");
+    ASSERT_TRUE(permits.open(QIODevice::WriteOnly));
+    permits.write(":ENC\r\nNO4D061320000830BEB9BFE3C7C6CE68B16411FD09F96982795C77B204F54D48,0,0,NO,\r\n");
+    permits.close();
+
+    // A cell that packs to a small fraction of its size, so that the unpacker's buffer has to grow.
+    std::string cell = "002013LE1 0900073   6604";
+    while (cell.size() < 3 * 1024 * 1024)
+        cell += "FUZZ CELL BODY " + std::to_string(cell.size() % 97) + ";";
+    const struct {
+        const char* what;
+        std::string archive;
+        bool opens;
+    } cases[] = {
+        {"whole cell", ZipOf(cell, static_cast<std::uint32_t>(cell.size())), true},
+        {"stated 1 GiB", ZipOf("a short cell", 0x3FFFFFF0u), false},
+        {"stated one byte short", ZipOf(cell, static_cast<std::uint32_t>(cell.size() - 1)), false},
+        {"stated one byte long", ZipOf(cell, static_cast<std::uint32_t>(cell.size() + 1)), false},
+    };
+    const std::uint8_t cellKey[5] = {0xC1, 0xCB, 0x51, 0x8E, 0x9C};
+    for (const auto& c : cases) {
+        std::string encrypted = c.archive;
+        encrypted.append((8 - encrypted.size() % 8) % 8, '\0');
+        ASSERT_TRUE(ce::BlowfishEcb(cellKey, sizeof cellKey, encrypted, true));
+        const QString file = home.file("NO4D0613.000"), plain = home.file("plain.000");
+        QFile::remove(plain);
+        std::ofstream(file.toStdString(), std::ios::binary) << encrypted;
+        const long before = PeakResidentKb();
+        std::string error;
+        EXPECT_EQ(ce::DecryptCellFile(file, plain, &error), c.opens) << c.what << ": " << error;
+        EXPECT_LT(PeakResidentKb() - before, 256 * 1024) << c.what;
+        if (c.opens) {
+            QFile out(plain);
+            ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << c.what;
+            EXPECT_TRUE(out.readAll().toStdString() == cell) << c.what;
+        }
+    }
 }
