@@ -716,6 +716,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         struct MaskRegions {
             QRegion covered;
             QRegion open;
+            QPainterPath openPath; // the clip: a clip region lets fills and lines that reach
+                                   // beyond the picture paint outside it
         };
         std::map<const QPainterPath*, MaskRegions> masks;
         const auto maskOf = [&](const DrawItem& item) -> const MaskRegions* {
@@ -730,6 +732,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     r.covered = r.covered.xored(QRegion(ring.toPolygon(), Qt::OddEvenFill));
                 r.covered = r.covered.intersected(deviceRect);
                 r.open = QRegion(deviceRect).subtracted(r.covered);
+                r.openPath.addRegion(r.open);
                 it = masks.emplace(item.mask.get(), std::move(r)).first;
             }
             return &it->second;
@@ -771,7 +774,13 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 if (mask && !item.path.isEmpty() && item.in.op != Op::Coverage) {
                     if (mask->open.isEmpty())
                         continue;
-                    painter.setClipRegion(callerClip ? mask->open.intersected(callerRegion) : mask->open);
+                    if (callerClip) {
+                        QPainterPath clip;
+                        clip.addRegion(mask->open.intersected(callerRegion));
+                        painter.setClipPath(clip);
+                    } else {
+                        painter.setClipPath(mask->openPath);
+                    }
                 }
 
                 if (item.fromDataset) {

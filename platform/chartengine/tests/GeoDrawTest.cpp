@@ -366,3 +366,68 @@ TEST(GeoDraw, BadArguments)
 }
 
 } // namespace
+
+// Items of coarser data under a finer dataset's coverage (the mask): areas and lines, also those reaching far
+// beyond the picture, paint around the mask and never inside it.
+TEST(GeoDraw, MaskedItemsPaintOnlyOutsideTheMask)
+{
+    const auto polygon = [](std::initializer_list<QPointF> points) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addPolygon(QPolygonF(points));
+        path.closeSubpath();
+        return path;
+    };
+    const auto line = [](double y, double from, double to) {
+        QPainterPath path;
+        path.moveTo(from, y);
+        path.lineTo(to, y);
+        return path;
+    };
+    struct Case {
+        const char* what;
+        Op op;
+        std::int32_t width;
+        QPainterPath path;
+    };
+    const Case cases[] = {
+        {"area inside the picture", Op::AreaColour, 1, polygon({{-99, -49}, {99, -48}, {98, 49}, {-99, 49}})},
+        {"area reaching beyond the picture", Op::AreaColour, 1,
+         polygon({{-300, -200}, {300, -190}, {290, 200}, {-300, 200}})},
+        {"line reaching beyond the picture", Op::Line, 1, line(4.5, -300.0, 300.0)},
+        {"wide line reaching beyond the picture", Op::Line, 3, line(4.5, -300.0, 300.0)},
+    };
+    // The mask: the middle of the picture (logical -40..40 by -20..20, device 60..140 by 30..70).
+    auto mask = std::make_shared<QPainterPath>(polygon({{-40, -20}, {40, -20}, {40, 20}, {-40, 20}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        RefPtr<GeoDraw> draw = GeoDraw::Create();
+        DrawItem item;
+        item.in.op = c.op;
+        item.in.lineWidth = c.width;
+        item.path = c.path;
+        item.colour = qRgb(255, 0, 0);
+        item.pxPerMm = 4.0;
+        item.priority = 3000;
+        item.mask = mask;
+        std::vector<DrawItem> items;
+        items.push_back(item);
+        draw->Add(std::move(items));
+        QPainter painter(&image);
+        GeoDrawContext context;
+        context.image = &image;
+        context.device = &painter;
+        ASSERT_EQ(draw->Play(&context, nullptr), S_OK);
+        painter.end();
+        int inside = 0;
+        for (int y = 31; y < 69; ++y)
+            for (int x = 61; x < 139; ++x)
+                inside += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        EXPECT_EQ(inside, 0);
+        // Outside the mask the item shows: at the left of the line (device row 45), or in the area's corner.
+        const QPoint outside = c.op == Op::Line ? QPoint(20, 45) : QPoint(10, 10);
+        EXPECT_EQ(image.pixel(outside) | 0xFF000000u, qRgb(255, 0, 0));
+    }
+}
