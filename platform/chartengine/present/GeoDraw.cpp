@@ -716,8 +716,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         struct MaskRegions {
             QRegion covered;
             QRegion open;
-            QPainterPath openPath; // the clip: a clip region lets fills and lines that reach
-                                   // beyond the picture paint outside it
+            QPainterPath openPath; // the clip: the same clip region set again, after clipping was
+                                   // switched off, lets the painter fill and stroke inside it
         };
         std::map<const QPainterPath*, MaskRegions> masks;
         const auto maskOf = [&](const DrawItem& item) -> const MaskRegions* {
