@@ -716,8 +716,6 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         struct MaskRegions {
             QRegion covered;
             QRegion open;
-            QPainterPath openPath; // the clip: the same clip region set again, after clipping was
-                                   // switched off, lets the painter fill and stroke inside it
         };
         std::map<const QPainterPath*, MaskRegions> masks;
         const auto maskOf = [&](const DrawItem& item) -> const MaskRegions* {
@@ -732,7 +730,6 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     r.covered = r.covered.xored(QRegion(ring.toPolygon(), Qt::OddEvenFill));
                 r.covered = r.covered.intersected(deviceRect);
                 r.open = QRegion(deviceRect).subtracted(r.covered);
-                r.openPath.addRegion(r.open);
                 it = masks.emplace(item.mask.get(), std::move(r)).first;
             }
             return &it->second;
@@ -745,8 +742,13 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         const bool callerClip = painter.hasClipping();
         const QRegion callerRegion = callerClip ? painter.clipRegion() : QRegion();
         const std::vector<const DrawItem*> items = ItemsInOrder();
+        const MaskRegions* clippedBy = nullptr; // the mask whose open part the painter is clipped to
         std::size_t next = 0;
         for (std::int32_t layer = 0; layer <= kGeoDrawLayerLast; layer += kGeoDrawLayerStep) {
+            if (clippedBy) { // the listeners paint with the caller's clip
+                painter.setClipRegion(callerClip ? callerRegion : QRegion(deviceRect));
+                clippedBy = nullptr;
+            }
             FireLayer(painter, logical, layer);
             painter.setWorldTransform(QTransform());
             for (; next < items.size() && items[next]->priority < layer + kGeoDrawLayerStep; ++next) {
@@ -774,13 +776,15 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 if (mask && !item.path.isEmpty() && item.in.op != Op::Coverage) {
                     if (mask->open.isEmpty())
                         continue;
-                    if (callerClip) {
-                        QPainterPath clip;
-                        clip.addRegion(mask->open.intersected(callerRegion));
-                        painter.setClipPath(clip);
-                    } else {
-                        painter.setClipPath(mask->openPath);
+                    if (clippedBy != mask) {
+                        painter.setClipRegion(callerClip ? mask->open.intersected(callerRegion) : mask->open);
+                        clippedBy = mask;
                     }
+                } else if (clippedBy) {
+                    // Back to the caller's clip, or to the whole picture: with clipping switched off, the
+                    // painter ignored the same mask's region set again for a later item.
+                    painter.setClipRegion(callerClip ? callerRegion : QRegion(deviceRect));
+                    clippedBy = nullptr;
                 }
 
                 if (item.fromDataset) {
@@ -801,10 +805,6 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 }
 
                 PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin, *faces_, sprites_);
-                if (mask && !callerClip)
-                    painter.setClipping(false);
-                else if (mask)
-                    painter.setClipRegion(callerRegion);
             }
         }
         painter.restore();
