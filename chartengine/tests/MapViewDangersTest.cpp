@@ -91,7 +91,13 @@ protected:
         ASSERT_TRUE(point);
         ASSERT_FALSE(depthAreas.empty());
     }
-    void TearDown() override { ClearSharedDangerZone(); }
+    // The shared zone is left as a new program has it: no objects and no area (clearing it keeps the area).
+    void TearDown() override
+    {
+        ClearSharedDangerZone();
+        ScopedLock lock(danger_cs);
+        MapAGNDData.sharedZone.checkArea.points.clear();
+    }
 
     goGUID Reference(IGeoObject* object)
     {

@@ -1,6 +1,7 @@
 #include "safety/DangerQuery.h"
 
 #include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/store/ObjectId.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 #include "platform/geodesy/cmgbase.h"
@@ -79,8 +80,10 @@ TEST_F(DangerQueryTest, SplitsTheResultsAndFillsTheirRecords)
     RefPtr<IEnumSafetyResults> results = Search(demochart::kObstruction, 0.0004, zone.Get());
     std::vector<goGUID> contour, dangers;
     ASSERT_EQ(QueryDatabaseDangers(results.Get(), &contour, &dangers, zone.Get()), S_OK);
-    // The obstruction is charted in the harbour cell and in the approach cell around it.
-    ASSERT_EQ(dangers.size(), 2u);
+    // The obstruction is charted in the harbour cell and in the approach cell around it: it comes once, from
+    // the harbour cell.
+    ASSERT_EQ(dangers.size(), 1u);
+    EXPECT_EQ(ce::CellNameOf(dangers[0].objectId), std::string(demochart::kHarbourCellName));
     EXPECT_TRUE(contour.empty()); // it lies in depth area 10-20 m, not shallower than the 10 m contour
     for (const goGUID& reference : dangers) {
         TDangerObject record;
@@ -100,7 +103,9 @@ TEST_F(DangerQueryTest, SoundingPointsGoIntoTheZone)
     RefPtr<IEnumSafetyResults> results = Search(demochart::kShoal, 0.0004, zone.Get());
     std::vector<goGUID> contour, dangers;
     ASSERT_EQ(QueryDatabaseDangers(results.Get(), &contour, &dangers, zone.Get()), S_OK);
-    ASSERT_EQ(zone->pointIndices.size(), 2u); // the sounding groups of both cells
+    // The shoal's sounding is in both cells' sounding groups: it comes once, from the harbour cell's group.
+    ASSERT_EQ(zone->pointIndices.size(), 1u);
+    EXPECT_EQ(ce::CellNameOf(zone->pointIndices.begin()->first), std::string(demochart::kHarbourCellName));
     for (const auto& [id, points] : zone->pointIndices)
         EXPECT_EQ(points.size(), 1u); // the 3.2 m sounding only
 }

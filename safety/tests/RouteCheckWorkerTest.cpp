@@ -172,9 +172,9 @@ Row RowOf(const TDangerObject& d)
 // ENE across the shallows and the island at 76.39 to 76.36 W and over the wreck with 2.1 m at
 // 76.338929 W 38.781521 N. Worked out from the cell with GDAL (OGR SQLite dialect, spatialite
 // ST_Intersects of the check areas with the cell's objects): depth areas and dredged areas with DRVAL1 below
-// 3 m, depth contours below 3 m, land, wrecks, obstructions and rocks with VALSOU below 3 m or unknown,
-// soundings below 3 m, and special areas whose outline the area crosses. The caution area 728153143 holds
-// the whole turn area at waypoint 1, so that area reports nothing.
+// 3 m, depth contours below 3 m, land, shoreline constructions, wrecks, obstructions and rocks with VALSOU
+// below 3 m or unknown, soundings below 3 m, and special areas whose outline the area crosses. The caution
+// area 728153143 holds the whole turn area at waypoint 1, so that area reports nothing.
 const Expected kChesapeakeDangers[] = {
     {0, 1, true, 42, 304079455, 9999, "1.8 to 3.6", "the shoal"},
     {0, 1, false, 27, 728153143, 7320, "", "caution area entered"},
@@ -185,6 +185,7 @@ const Expected kChesapeakeDangers[] = {
     {1, 1, true, 43, 32656101, 50, "1.8", "1.8 m contour east"},
     {1, 1, true, 71, 32653491, 50, "", "island"},
     {1, 1, true, 71, 22360216, 50, "", "land"},
+    {1, 1, true, 122, 576613343, 7320, "", "shoreline construction on the island"},
     {1, 1, false, 159, 32545987, 50, "2.1", "wreck"},
     {1, 1, false, 27, 728153143, 7320, "", "caution area left"},
     {1, 1, false, 129, 2314905719u, 43509, "", "sounding of 2.7 m"},
@@ -217,9 +218,9 @@ TEST(RouteCheckWorkerReal, ARouteAcrossShoalLandAndWreckGetsExactlyThoseDangersA
     for (const Expected& e : kChesapeakeDangers)
         EXPECT_EQ(got.count(RowOf(e)), 1u) << e.what;
 
-    EXPECT_EQ(r.contour.size(), 8u);
+    EXPECT_EQ(r.contour.size(), 9u);
     EXPECT_EQ(r.dangers.size(), 4u);
-    EXPECT_EQ(r.contourCount, 8);
+    EXPECT_EQ(r.contourCount, 9);
     ExpectLegOrder(r.contour, "contour");
     ExpectLegOrder(r.dangers, "danger");
     for (const TDangerObject& d : r.contour) {
@@ -248,7 +249,7 @@ TEST(RouteCheckWorkerReal, ARouteAcrossShoalLandAndWreckGetsExactlyThoseDangersA
         EXPECT_EQ(zone.checkArea.count(), 5);
         EXPECT_FALSE(zone.checkFailed);
         EXPECT_EQ(zone.dataSetIterators.size(), 1u);
-        const std::size_t entries = leg == 0 ? 2u : 10u;
+        const std::size_t entries = leg == 0 ? 2u : 11u;
         EXPECT_EQ(zone.EntryCount(), entries) << leg;
     }
 

@@ -192,6 +192,9 @@ std::shared_ptr<const CellData> DecodeCell(const ChartStore& store, const GUID& 
         std::sort(cell->contourDepths.begin(), cell->contourDepths.end());
         cell->contourDepths.erase(std::unique(cell->contourDepths.begin(), cell->contourDepths.end()),
                                   cell->contourDepths.end());
+        cell->depthBoundaries = FindDepthBoundaries(cell->features);
+        for (const DepthBoundary& b : cell->depthBoundaries)
+            bytes += sizeof b + b.points.size() * (sizeof(GeoPoint) + sizeof(double));
         cell->relations = store.RelationsOfDataset(key);
         bytes += cell->relations.size() * sizeof(RelationRow);
         cell->memoryBytes = bytes;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/chartengine/RenderFeature.h"
+#include "platform/chartengine/core/DepthBoundaries.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/com/Guid.h"
 #include "platform/geodesy/GeoTypes.h"
@@ -42,6 +43,8 @@ struct CellData {
     // Depth values the cell offers as contours (DEPCNT VALDCO, DEPARE/DRGARE DRVAL1): the safety contour
     // shown is chosen among them for the cell as a whole.
     std::vector<double> contourDepths;
+    // Where depth areas meet areas of another depth or land: the safety contour at every scale.
+    std::vector<DepthBoundary> depthBoundaries;
     std::size_t memoryBytes = 0; // estimate, for the cache budget
 
     // Index of the object with that identifier, or -1.

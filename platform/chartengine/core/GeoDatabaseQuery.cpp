@@ -1,6 +1,7 @@
 // Dataset queries: selection by scales or levels, coarse-to-fine order, object walks through the filter.
 #include "platform/chartengine/core/GeoDatabaseQuery.h"
 
+#include "platform/chartengine/core/CoverageUnion.h"
 #include "platform/chartengine/core/GeoDatabase.h"
 #include "platform/chartengine/core/GeoViewingGroups.h"
 #include "platform/chartengine/core/Iterators.h"
@@ -217,6 +218,7 @@ HRESULT GeoDatabaseQuery::Open(const GeoCover* cover, std::uint32_t queryScale,
                 cross__GeoRect_GeoRect(&fine->coverageBounds, &coarse.entry->coverageBounds))
                 coarse.finer.push_back(fine);
         }
+        coarse.finerCoverage = CoverageUnion(coarse.finer);
     }
     std::lock_guard lock(mutex_);
     selection_ = std::move(selection);

@@ -33,6 +33,8 @@ struct QueryDataset {
     // Datasets of the selection with a finer compilation scale whose coverage meets this one's: where
     // they have coverage, this dataset does not show.
     std::vector<const CatalogueEntry*> finer;
+    // Their coverage as one union: where this dataset does not show.
+    std::vector<CoveragePolygon> finerCoverage;
 };
 
 // What an opened query selected, fixed until the query is set up again.

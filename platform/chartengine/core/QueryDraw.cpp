@@ -10,6 +10,8 @@
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/GeoDraw.h"
 #include "platform/chartengine/present/PresentationLibrary.h"
+#include "platform/chartengine/present/S57Codes.h"
+#include "platform/chartengine/present/Symbolisation.h"
 #include "platform/chartengine/render/Projection.h"
 #include "platform/chartengine/render/Viewport.h"
 #include "platform/chartengine/store/MetricsBlob.h"
@@ -99,37 +101,27 @@ QRectF PictureRect(const GeoDrawContext& c, double margin)
         .adjusted(-margin, -margin, margin, margin);
 }
 
-// The finer datasets' coverage in logical coordinates, clipped near the picture.
-std::shared_ptr<const QPainterPath> MaskOf(const QueryDataset& d, const GeoCover& cover,
-                                           const LogicalMapping& mapping, const QRectF& clip)
+// The finer datasets' coverage in logical coordinates, clipped near the picture: the union of their
+// coverage, so that overlapping finer datasets add up rather than cancel out.
+std::shared_ptr<const QPainterPath> MaskOf(const QueryDataset& d, const LogicalMapping& mapping,
+                                           const QRectF& clip)
 {
-    if (d.finer.empty())
+    if (d.finerCoverage.empty())
         return nullptr;
     auto path = std::make_shared<QPainterPath>();
     path->setFillRule(Qt::OddEvenFill);
     QPolygonF ring;
-    for (const CatalogueEntry* finer : d.finer) {
-        if (!finer->CoverageMeets(cover))
-            continue;
-        std::vector<CoveragePolygon> polygons = finer->coverage;
-        if (polygons.empty()) {
-            // A dataset without coverage objects covers its bounds.
-            const GeoRect& b = finer->coverageBounds;
-            polygons.push_back(
-                {{{b.west, b.south}, {b.east, b.south}, {b.east, b.north}, {b.west, b.north}}});
+    for (const CoveragePolygon& polygon : d.finerCoverage)
+        for (const auto& points : polygon) {
+            if (!mapping.Map(points, &ring) || ring.size() < 3)
+                continue;
+            if (!clip.isNull())
+                ring = present::ClipPolygon(ring, clip);
+            if (ring.size() < 3)
+                continue;
+            path->addPolygon(ring);
+            path->closeSubpath();
         }
-        for (const CoveragePolygon& polygon : polygons)
-            for (const auto& points : polygon) {
-                if (!mapping.Map(points, &ring) || ring.size() < 3)
-                    continue;
-                if (!clip.isNull())
-                    ring = present::ClipPolygon(ring, clip);
-                if (ring.size() < 3)
-                    continue;
-                path->addPolygon(ring);
-                path->closeSubpath();
-            }
-    }
     if (path->isEmpty())
         return nullptr;
     return path;
@@ -143,6 +135,31 @@ bool HiddenByFiner(const CellFeatureInfo& info, const QueryDataset& d)
         if (finer->CoverageContains(info.bounds))
             return true;
     return false;
+}
+
+// The safety contour where the cell's depth areas meet across it, as one contour line at the displayed
+// value: drawn at every scale, where the contour objects themselves may not be shown.
+bool SafetyContourFeature(const QueryBatch& b, double mariners, RenderFeature* out)
+{
+    const CellData& cell = *b.cell;
+    const double shown = present::SelectSafetyContour(cell.contourDepths, mariners);
+    if (std::isnan(shown) || cell.depthBoundaries.empty() || cell.features.empty())
+        return false;
+    for (const DepthBoundary& boundary : cell.depthBoundaries) {
+        if (!IsSafetyContourBoundary(boundary, shown) ||
+            (b.cover && !cross__GeoCover_GeoRect(b.cover, &boundary.bounds)))
+            continue;
+        out->parts.push_back(boundary.points);
+        out->partIsometric.push_back(boundary.isometric);
+    }
+    if (out->parts.empty())
+        return false;
+    out->objl = present::s57::DEPCNT;
+    out->geometry = kGeoMetricsLine;
+    out->attributes[present::s57::VALDCO] = Variant::R8(shown);
+    out->database = cell.features.front().database;
+    out->dataset = cell.key;
+    return true;
 }
 
 } // namespace
@@ -207,6 +224,7 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
         batch.database = database;
         batch.state = selection->state;
         batch.context = &local;
+        batch.cover = &selection->cover;
         for (const QueryDataset& d : selection->datasets) {
             if (!d.cell)
                 continue;
@@ -244,7 +262,7 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
             batch.batch.features = batch.features.data();
             batch.batch.count = static_cast<std::int32_t>(batch.features.size());
             batch.batch.datasetContours = &d.cell->contourDepths;
-            batch.batch.mask = MaskOf(d, selection->cover, mapping, maskClip);
+            batch.batch.mask = MaskOf(d, mapping, maskClip);
             const HRESULT hr = sink(batch);
             if (FAILED(hr))
                 return hr;
@@ -265,9 +283,18 @@ HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* cons
         if (FAILED(context->drawer->QueryInterface(present::IID_GeoDrawImplementation, draw.PutVoid())) ||
             !draw)
             return E_INVALIDARG;
+        const double mariners = present::DisplaySettings::FromParams(params).safetyContour;
         return ForEachQueryBatch(queries, count, context, params, true, [&](const QueryBatch& b) {
             std::vector<present::DrawItem> items;
-            const HRESULT hr = library.BuildItems(b.batch, *b.context, params, &items);
+            HRESULT hr = library.BuildItems(b.batch, *b.context, params, &items);
+            RenderFeature contour;
+            if (SUCCEEDED(hr) && SafetyContourFeature(b, mariners, &contour)) {
+                const RenderFeature* one[] = {&contour};
+                present::FeatureBatch extra = b.batch;
+                extra.features = one;
+                extra.count = 1;
+                hr = library.BuildItems(extra, *b.context, params, &items);
+            }
             if (SUCCEEDED(hr))
                 draw->Add(std::move(items));
             return hr;

@@ -7,6 +7,7 @@
 #include "platform/chartengine/GeoDrawContext.h"
 #include "platform/chartengine/present/PresentationLibrary.h"
 #include "platform/com/HResult.h"
+#include "platform/geodesy/GeoCover.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,7 @@ struct QueryBatch {
     std::vector<std::uint32_t> indexes; // of the features in the cell
     present::FeatureBatch batch;        // over `features`
     GeoDrawContext* context = nullptr;  // with the query's viewing groups (and the turn, when asked)
+    const GeoCover* cover = nullptr;    // the query's area
 };
 using QueryBatchSink = std::function<HRESULT(const QueryBatch&)>;
 

@@ -3,9 +3,9 @@
 #include "platform/chartengine/core/GeoDatabase.h"
 #include "platform/chartengine/core/GeoObject.h"
 #include "platform/chartengine/core/Iterators.h"
-#include "platform/geodesy/GeoPolygon.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/SafeArray.h"
+#include "platform/geodesy/GeoPolygon.h"
 
 #include <geos_c.h>
 
@@ -22,8 +22,8 @@ namespace ce {
 namespace {
 
 constexpr std::int32_t kDepthAreaClass = 42, kDepthContourClass = 43, kDredgedAreaClass = 46;
-constexpr std::int32_t kLandAreaClass = 71, kObstructionClass = 86, kSoundingClass = 129;
-constexpr std::int32_t kRockClass = 153, kUnsurveyedClass = 154, kWreckClass = 159;
+constexpr std::int32_t kObstructionClass = 86, kSoundingClass = 129;
+constexpr std::int32_t kRockClass = 153, kWreckClass = 159;
 constexpr std::int32_t kDrval1 = 87, kValdco = 174, kValsou = 179;
 
 bool IsSpecialAreaClass(std::int32_t c)
@@ -40,6 +40,53 @@ bool IsSpecialAreaClass(std::int32_t c)
     case 133:
     case 135:
     case 150:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Objects a ship runs aground on or strikes whatever the depth: land, unsurveyed areas, shoreline
+// constructions (also those always submerged or covering and uncovering), floating docks, hulks and
+// pontoons; and the structures, marks and floating objects of the route check's hazards (bridges, piles,
+// pylons, overhead cables and pipelines, platforms, buoys, beacons, daymarks, ice). Overhead objects are
+// judged by their clearance after the search.
+bool IsAlwaysDangerousClass(std::int32_t c)
+{
+    switch (c) {
+    case 5:   // BCNCAR
+    case 6:   // BCNISD
+    case 7:   // BCNLAT
+    case 8:   // BCNSAW
+    case 9:   // BCNSPP
+    case 11:  // BRIDGE
+    case 14:  // BOYCAR
+    case 15:  // BOYINB
+    case 16:  // BOYISD
+    case 17:  // BOYLAT
+    case 18:  // BOYSAW
+    case 19:  // BOYSPP
+    case 21:  // CBLOHD
+    case 34:  // CONVYR
+    case 39:  // DAYMAR
+    case 55:  // FSHFAC
+    case 57:  // FLODOC
+    case 65:  // HULKES
+    case 66:  // ICEARE
+    case 71:  // LNDARE
+    case 76:  // LITFLT
+    case 77:  // LITVES
+    case 80:  // LOGPON
+    case 84:  // MORFAC
+    case 87:  // OFSPLF
+    case 89:  // OILBAR
+    case 90:  // PILPNT
+    case 93:  // PIPOHD
+    case 95:  // PONTON
+    case 98:  // PYLONS
+    case 122: // SLCONS
+    case 154: // UNSARE
+    case 163: // NEWOBJ
         return true;
     default:
         return false;
@@ -91,9 +138,6 @@ bool IsDangerousFeature(const RenderFeature& f, const SafetyValues& values,
     case kObstructionClass:
     case kRockClass:
         return Shallower(Number(f, kValsou), values.safetyContour);
-    case kLandAreaClass:
-    case kUnsurveyedClass:
-        return true;
     case kSoundingClass: {
         bool any = false;
         for (std::uint32_t i = 0; i < f.soundings.size(); ++i)
@@ -105,7 +149,7 @@ bool IsDangerousFeature(const RenderFeature& f, const SafetyValues& values,
         return any;
     }
     default:
-        return IsSpecialAreaClass(f.objl);
+        return IsSpecialAreaClass(f.objl) || IsAlwaysDangerousClass(f.objl);
     }
 }
 
@@ -120,16 +164,16 @@ struct Unwrap {
     }
 };
 
-// A GEOS context and what it made, freed together.
+// A GEOS context, the search area and the part of it a cell answers for, freed together.
 class GeosScope {
 public:
     GeosScope() : ctx_(GEOS_init_r()) {}
     ~GeosScope()
     {
-        if (prepared_)
-            GEOSPreparedGeom_destroy_r(ctx_, prepared_);
-        if (area_)
-            GEOSGeom_destroy_r(ctx_, area_);
+        DropPart();
+        for (GEOSGeometry* g : {area_, finer_})
+            if (g)
+                GEOSGeom_destroy_r(ctx_, g);
         GEOS_finish_r(ctx_);
     }
     GeosScope(const GeosScope&) = delete;
@@ -145,13 +189,78 @@ public:
             GEOSGeom_destroy_r(ctx_, area_);
             area_ = nullptr;
         }
+        if (area_ && GEOSisValid_r(ctx_, area_) != 1) { // a search area crossing itself
+            GEOSGeometry* valid = GEOSMakeValid_r(ctx_, area_);
+            GEOSGeom_destroy_r(ctx_, area_);
+            area_ = valid;
+        }
         if (!area_) // a degenerate area (no width) is searched as its outline
             area_ = Line(pts, u);
         if (!area_)
             return false;
-        prepared_ = GEOSPrepare_r(ctx_, area_);
-        return prepared_ != nullptr;
+        insidePoints_ = {{u.X(pts[0].lon), double(pts[0].lat)}};
+        return UsePart(GEOSGeom_clone_r(ctx_, area_));
     }
+
+    // The search area less the coverage of the finer cells added so far: a danger there comes from the
+    // finest cell that holds it. False when nothing of the area is left.
+    bool NarrowToCoarser()
+    {
+        if (!finer_)
+            return part_ != nullptr;
+        GEOSGeometry* rest = GEOSDifference_r(ctx_, area_, finer_);
+        if (!rest) // GEOS could not cut: search the whole area (a danger twice rather than none)
+            return UsePart(GEOSGeom_clone_r(ctx_, area_));
+        if (GEOSisEmpty_r(ctx_, rest) == 1) {
+            GEOSGeom_destroy_r(ctx_, rest);
+            DropPart();
+            return false;
+        }
+        insidePoints_.clear();
+        const int n = GEOSGetNumGeometries_r(ctx_, rest);
+        for (int i = 0; i < n; ++i) {
+            GEOSGeometry* p = GEOSPointOnSurface_r(ctx_, GEOSGetGeometryN_r(ctx_, rest, i));
+            double x = 0.0, y = 0.0;
+            if (p && GEOSGeomGetX_r(ctx_, p, &x) == 1 && GEOSGeomGetY_r(ctx_, p, &y) == 1)
+                insidePoints_.push_back({x, y});
+            if (p)
+                GEOSGeom_destroy_r(ctx_, p);
+        }
+        return UsePart(rest);
+    }
+
+    // Adds a cell's coverage to the finer coverage.
+    void AddFinerCoverage(const CatalogueEntry& e, const Unwrap& u)
+    {
+        std::vector<GEOSGeometry*> polygons;
+        const auto add = [&](const CoveragePolygon& polygon) {
+            if (GEOSGeometry* g = Polygon(polygon, u))
+                polygons.push_back(g);
+        };
+        if (e.coverage.empty()) {
+            const GeoRect& b = e.coverageBounds;
+            add({{{b.west, b.south}, {b.east, b.south}, {b.east, b.north}, {b.west, b.north}}});
+        }
+        for (const CoveragePolygon& polygon : e.coverage)
+            add(polygon);
+        if (finer_)
+            polygons.push_back(finer_);
+        finer_ = nullptr;
+        if (polygons.empty())
+            return;
+        GEOSGeometry* all = GEOSGeom_createCollection_r(ctx_, GEOS_GEOMETRYCOLLECTION, polygons.data(),
+                                                        static_cast<unsigned>(polygons.size()));
+        if (!all) {
+            for (GEOSGeometry* g : polygons)
+                GEOSGeom_destroy_r(ctx_, g);
+            return;
+        }
+        finer_ = GEOSUnaryUnion_r(ctx_, all);
+        GEOSGeom_destroy_r(ctx_, all);
+    }
+
+    // Points inside each piece of the part searched (an area holding one holds that piece).
+    const std::vector<std::pair<double, double>>& InsidePoints() const { return insidePoints_; }
 
     bool HitsPoint(double x, double y)
     {
@@ -176,6 +285,23 @@ public:
     }
 
 private:
+    bool UsePart(GEOSGeometry* part)
+    {
+        DropPart();
+        part_ = part;
+        prepared_ = part_ ? GEOSPrepare_r(ctx_, part_) : nullptr;
+        return prepared_ != nullptr;
+    }
+    void DropPart()
+    {
+        if (prepared_)
+            GEOSPreparedGeom_destroy_r(ctx_, prepared_);
+        if (part_)
+            GEOSGeom_destroy_r(ctx_, part_);
+        prepared_ = nullptr;
+        part_ = nullptr;
+    }
+
     GEOSCoordSequence* Sequence(const std::vector<GeoPoint>& pts, const Unwrap& u, bool close)
     {
         const bool addClose = close && !(pts.front() == pts.back());
@@ -196,18 +322,46 @@ private:
     }
     GEOSGeometry* Polygon(const std::vector<GeoPoint>& pts, const Unwrap& u)
     {
-        if (pts.size() < 3)
+        return Polygon(CoveragePolygon{pts}, u);
+    }
+    // The outer ring first, then the holes; made valid when the rings cross.
+    GEOSGeometry* Polygon(const CoveragePolygon& rings, const Unwrap& u)
+    {
+        if (rings.empty() || rings[0].size() < 3)
             return nullptr;
-        GEOSCoordSequence* s = Sequence(pts, u, true);
-        if (!s)
+        std::vector<GEOSGeometry*> made;
+        for (const auto& ring : rings) {
+            if (ring.size() < 3)
+                continue;
+            GEOSCoordSequence* s = Sequence(ring, u, true);
+            GEOSGeometry* r = s ? GEOSGeom_createLinearRing_r(ctx_, s) : nullptr;
+            if (!r)
+                break;
+            made.push_back(r);
+        }
+        if (made.empty())
             return nullptr;
-        GEOSGeometry* ring = GEOSGeom_createLinearRing_r(ctx_, s);
-        return ring ? GEOSGeom_createPolygon_r(ctx_, ring, nullptr, 0) : nullptr;
+        GEOSGeometry* polygon =
+            GEOSGeom_createPolygon_r(ctx_, made[0], made.data() + 1, static_cast<unsigned>(made.size() - 1));
+        if (!polygon) {
+            for (GEOSGeometry* r : made)
+                GEOSGeom_destroy_r(ctx_, r);
+            return nullptr;
+        }
+        if (rings.size() > 1 && GEOSisValid_r(ctx_, polygon) != 1) {
+            GEOSGeometry* valid = GEOSMakeValid_r(ctx_, polygon);
+            GEOSGeom_destroy_r(ctx_, polygon);
+            polygon = valid;
+        }
+        return polygon;
     }
 
     GEOSContextHandle_t ctx_;
     GEOSGeometry* area_ = nullptr;
+    GEOSGeometry* finer_ = nullptr; // union of the coverage of the finer cells
+    GEOSGeometry* part_ = nullptr;  // the part of the area searched in the cells of one scale
     const GEOSPreparedGeometry* prepared_ = nullptr;
+    std::vector<std::pair<double, double>> insidePoints_;
 };
 
 // Even-odd test of a point against the rings of an area.
@@ -465,16 +619,39 @@ HRESULT SafetyNavigation::GetDangerResults(IEnumSafetyResults** results)
         if (!geos.Prepare(area_, u))
             return E_FAIL;
 
+        // Finest cells first: where a finer cell has coverage, the coarser cells' copies of its dangers are
+        // not reported again.
+        std::vector<const CatalogueEntry*> searched;
+        for (const CatalogueEntry& e : state->catalogue->entries)
+            if (e.row.layer == 0 && (e.row.status & kDatasetWithdrawn) == 0 && e.CoverageMeets(rect))
+                searched.push_back(&e);
+        std::stable_sort(searched.begin(), searched.end(),
+                         [](const CatalogueEntry* a, const CatalogueEntry* b) {
+                             return a->row.compilationScale < b->row.compilationScale;
+                         });
+
         std::vector<RefPtr<ISafetyResult>> found;
         std::vector<GUID> keys;
         std::vector<std::uint32_t> points;
-        for (const CatalogueEntry& e : state->catalogue->entries) {
-            if (e.row.layer != 0 || (e.row.status & kDatasetWithdrawn) != 0 || !e.CoverageMeets(rect))
-                continue;
+        std::vector<const CatalogueEntry*> decoded; // cells read so far, finest first
+        std::size_t finerAdded = 0;                 // of `decoded`, those in the finer coverage
+        bool partLeft = true;
+        std::uint32_t partScale = 0;
+        for (const CatalogueEntry* entry : searched) {
+            const CatalogueEntry& e = *entry;
             const std::shared_ptr<const CellData> cell = state->Cell(e.row.key);
             if (!cell)
                 continue;
+            if (decoded.empty() || e.row.compilationScale != partScale) {
+                for (; finerAdded < decoded.size(); ++finerAdded)
+                    geos.AddFinerCoverage(*decoded[finerAdded], u);
+                partLeft = geos.NarrowToCoarser();
+                partScale = e.row.compilationScale;
+            }
+            decoded.push_back(entry);
             keys.push_back(e.row.key);
+            if (!partLeft)
+                continue;
             for (std::uint32_t i = 0; i < cell->features.size(); ++i) {
                 const CellFeatureInfo& info = cell->infos[i];
                 if (!info.hasBounds)
@@ -503,7 +680,9 @@ HRESULT SafetyNavigation::GetDangerResults(IEnumSafetyResults** results)
                         if (!ring.empty() && (hit = geos.HitsLine(ring, u)))
                             break;
                     if (!hit) // the area may hold the whole search area
-                        hit = InsideRings(f.parts, u.X(area_[0].lon), area_[0].lat, u);
+                        for (const auto& [x, y] : geos.InsidePoints())
+                            if ((hit = InsideRings(f.parts, x, y, u)))
+                                break;
                     break;
                 case kGeoMetricsPoints3D:
                     for (std::uint32_t k : points)

@@ -742,8 +742,13 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         const bool callerClip = painter.hasClipping();
         const QRegion callerRegion = callerClip ? painter.clipRegion() : QRegion();
         const std::vector<const DrawItem*> items = ItemsInOrder();
+        const MaskRegions* clippedBy = nullptr; // the mask whose open part the painter is clipped to
         std::size_t next = 0;
         for (std::int32_t layer = 0; layer <= kGeoDrawLayerLast; layer += kGeoDrawLayerStep) {
+            if (clippedBy) { // the listeners paint with the caller's clip
+                painter.setClipRegion(callerClip ? callerRegion : QRegion(deviceRect));
+                clippedBy = nullptr;
+            }
             FireLayer(painter, logical, layer);
             painter.setWorldTransform(QTransform());
             for (; next < items.size() && items[next]->priority < layer + kGeoDrawLayerStep; ++next) {
@@ -771,7 +776,15 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 if (mask && !item.path.isEmpty() && item.in.op != Op::Coverage) {
                     if (mask->open.isEmpty())
                         continue;
-                    painter.setClipRegion(callerClip ? mask->open.intersected(callerRegion) : mask->open);
+                    if (clippedBy != mask) {
+                        painter.setClipRegion(callerClip ? mask->open.intersected(callerRegion) : mask->open);
+                        clippedBy = mask;
+                    }
+                } else if (clippedBy) {
+                    // Back to the caller's clip, or to the whole picture: with clipping switched off, the
+                    // painter ignored the same mask's region set again for a later item.
+                    painter.setClipRegion(callerClip ? callerRegion : QRegion(deviceRect));
+                    clippedBy = nullptr;
                 }
 
                 if (item.fromDataset) {
@@ -792,10 +805,6 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 }
 
                 PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin, *faces_, sprites_);
-                if (mask && !callerClip)
-                    painter.setClipping(false);
-                else if (mask)
-                    painter.setClipRegion(callerRegion);
             }
         }
         painter.restore();

@@ -366,3 +366,71 @@ TEST(GeoDraw, BadArguments)
 }
 
 } // namespace
+
+// Items of coarser data under a finer dataset's coverage (the mask): areas and lines, also those reaching
+// beyond the picture, paint around the mask and never inside it, the first item under the mask as every
+// later one. The mask leaves a strip at the top and at either side of the picture, as a finer cell's
+// coverage does that reaches out of the picture's bottom.
+TEST(GeoDraw, MaskedItemsPaintOnlyOutsideTheMask)
+{
+    const auto polygon = [](std::initializer_list<QPointF> points) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addPolygon(QPolygonF(points));
+        path.closeSubpath();
+        return path;
+    };
+    const auto line = [](double y, double from, double to) {
+        QPainterPath path;
+        path.moveTo(from, y);
+        path.lineTo(to, y);
+        return path;
+    };
+    struct Case {
+        const char* what;
+        Op op;
+        std::int32_t width;
+        QPainterPath path;
+    };
+    // Logical coordinates: origin at the middle of the 1920 x 1080 picture, y up.
+    const Case cases[] = {
+        {"area inside the picture", Op::AreaColour, 1,
+         polygon({{-959, -539}, {959, -537}, {958, 539}, {-959, 539}})},
+        {"area reaching beyond the picture", Op::AreaColour, 1,
+         polygon({{-1230, 810}, {1230, 800}, {1230, -810}, {-1230, -810}})},
+        {"line reaching beyond the picture", Op::Line, 1, line(100.5, -1300.0, 1300.0)},
+        {"wide line reaching beyond the picture", Op::Line, 3, line(100.5, -1300.0, 1300.0)},
+    };
+    // Device 213..1814 by 13..1080.
+    auto mask = std::make_shared<QPainterPath>(polygon({{-747, -600}, {854, -600}, {854, 527}, {-747, 527}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        RefPtr<GeoDraw> draw = GeoDraw::Create();
+        DrawItem item;
+        item.in.op = c.op;
+        item.in.lineWidth = c.width;
+        item.path = c.path;
+        item.colour = qRgb(255, 0, 0);
+        item.pxPerMm = 4.0;
+        item.priority = 3000;
+        item.mask = mask;
+        std::vector<DrawItem> items = {item, item, item};
+        draw->Add(std::move(items));
+        QPainter painter(&image);
+        GeoDrawContext context;
+        context.image = &image;
+        context.device = &painter;
+        ASSERT_EQ(draw->Play(&context, nullptr), S_OK);
+        painter.end();
+        int inside = 0;
+        for (int y = 14; y < 1080; y += 3)
+            for (int x = 214; x < 1814; x += 3)
+                inside += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        EXPECT_EQ(inside, 0);
+        // Outside the mask the item shows: at the left of the line (device row 439), or in the area.
+        const QPoint outside = c.op == Op::Line ? QPoint(100, 439) : QPoint(100, 100);
+        EXPECT_EQ(image.pixel(outside) | 0xFF000000u, qRgb(255, 0, 0));
+    }
+}

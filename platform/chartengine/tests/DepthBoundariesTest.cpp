@@ -1,0 +1,93 @@
+// Where depth areas meet: the boundaries between areas of different depth and land found from the edges
+// their rings share, and which of them the safety contour runs along.
+#include "platform/chartengine/core/DepthBoundaries.h"
+#include "platform/chartengine/present/S57Codes.h"
+
+#include "FeatureBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace testfeatures;
+namespace s57 = present::s57;
+
+namespace {
+
+RenderFeature Area(std::int32_t objl, std::vector<GeoPoint> ring, const Attributes& attributes = {})
+{
+    RenderFeature f = Feature(objl, kGeoMetricsArea, attributes);
+    f.parts = {std::move(ring)};
+    return f;
+}
+
+RenderFeature Depths(double drval1, double drval2, std::vector<GeoPoint> ring)
+{
+    return Area(s57::DEPARE, std::move(ring), {{s57::DRVAL1, Num(drval1)}, {s57::DRVAL2, Num(drval2)}});
+}
+
+struct DepthBoundaryRow {
+    double shallow, deep;
+    std::vector<GeoPoint> points;
+};
+
+} // namespace
+
+// West to east: land, 0-5 m, 5-10 m (its ring starting in the middle of its shared eastern edge), 10-20 m
+// (its ring closed by repeating its first point); a contour, a buoy and a sea area that share no
+// boundary. Only the shared edges between two different sides are boundaries; the cell's outer edges are
+// none.
+TEST(DepthBoundaries, SharedEdgesBetweenDifferentSides)
+{
+    const std::vector<RenderFeature> features = {
+        Area(s57::LNDARE, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+        Depths(0, 5, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}),
+        Depths(5, 10, {{30, 5}, {30, 10}, {20, 10}, {20, 0}, {30, 0}}),
+        Depths(10, 20, {{30, 0}, {40, 0}, {40, 10}, {30, 10}, {30, 5}, {30, 0}}),
+        Line(s57::DEPCNT, {{20, 0}, {20, 10}}, {{s57::VALDCO, Num(5)}}),
+        Point(s57::BOYLAT, {25, 5}),
+        Area(s57::SEAARE, {{0, 0}, {40, 0}, {40, 10}, {0, 10}}),
+    };
+    std::vector<DepthBoundaryRow> got;
+    for (const ce::DepthBoundary& b : ce::FindDepthBoundaries(features))
+        got.push_back({b.shallow, b.deep, b.points});
+    std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.deep < b.deep; });
+
+    const double land = -std::numeric_limits<double>::infinity();
+    const std::vector<DepthBoundaryRow> expected = {
+        {land, 0, {{10, 0}, {10, 10}}},
+        {0, 5, {{20, 0}, {20, 10}}},
+        {5, 10, {{30, 0}, {30, 5}, {30, 10}}}, // one run across the start of the ring
+    };
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].shallow, expected[i].shallow);
+        EXPECT_EQ(got[i].deep, expected[i].deep);
+        EXPECT_EQ(got[i].points, expected[i].points);
+    }
+}
+
+// The safety contour runs where the shallower side lies above the displayed contour and the deeper side at
+// or below it.
+TEST(DepthBoundaries, SafetyContourBoundaries)
+{
+    const double land = -std::numeric_limits<double>::infinity();
+    const struct {
+        double shallow, deep, displayed;
+        bool safetyContour;
+    } cases[] = {
+        {0, 5, 5, true},      {5, 10, 5, false},    {5, 10, 10, true},
+        {0, 5, 10, false},    {land, 20, 10, true}, // deep water against land
+        {land, 0, 10, false}, {2, 20, 10, true},    {10, 20, 10, false},
+    };
+    for (const auto& c : cases) {
+        ce::DepthBoundary b;
+        b.shallow = c.shallow;
+        b.deep = c.deep;
+        EXPECT_EQ(ce::IsSafetyContourBoundary(b, c.displayed), c.safetyContour)
+            << c.shallow << " to " << c.deep << " at " << c.displayed;
+    }
+}
