@@ -100,23 +100,24 @@ std::string Tabbed(std::initializer_list<std::string> fields)
 bool ConvertLookups(const std::vector<CsvRow>& rows, std::string& out, std::string& error)
 {
     const Columns c(rows.front());
-    for (const char* name : {"table", "object_class", "attribute_conditions", "instruction", "display_priority",
-                             "radar", "display_category", "viewing_group"})
+    for (const char* name : {"table", "object_class", "attribute_conditions", "instruction",
+                             "display_priority", "radar", "display_category", "viewing_group"})
         if (!c.Has(name)) {
             error = std::string("lookups.csv has no column ") + name;
             return false;
         }
-    out = "# Look-up tables, one row per line in the tables' order, fields separated by tabs:\n"
-          "# table, object class, attribute conditions (ACRONM=value joined by ';'; * any value, ? unknown),\n"
-          "# instructions, display priority, radar (O over, S under), display category, viewing group.\n";
+    out =
+        "# Look-up tables, one row per line in the tables' order, fields separated by tabs:\n"
+        "# table, object class, attribute conditions (ACRONM=value joined by ';'; * any value, ? unknown),\n"
+        "# instructions, display priority, radar (O over, S under), display category, viewing group.\n";
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const CsvRow& r = rows[i];
         std::string group = c.Get(r, "viewing_group");
         if (group.empty())
             group = "0";
-        out += Tabbed({c.Get(r, "table"), c.Get(r, "object_class"), Conditions(c.Get(r, "attribute_conditions")),
-                       c.Get(r, "instruction"), c.Get(r, "display_priority"), c.Get(r, "radar"),
-                       c.Get(r, "display_category"), group});
+        out += Tabbed({c.Get(r, "table"), c.Get(r, "object_class"),
+                       Conditions(c.Get(r, "attribute_conditions")), c.Get(r, "instruction"),
+                       c.Get(r, "display_priority"), c.Get(r, "radar"), c.Get(r, "display_category"), group});
     }
     return true;
 }
@@ -187,11 +188,13 @@ bool ConvertSymbols(const std::vector<CsvRow>& rows, std::string& out, std::stri
             error = std::string("symbols.csv has no column ") + name;
             return false;
         }
-    out = "# Symbol library, one symbol, line style or pattern per line, fields separated by tabs:\n"
-          "# kind, name, representation (V vector, R raster), pivot column, pivot row, width, height,\n"
-          "# left, top (0.01 mm), pattern fill (STG staggered, LIN linear), spacing (CON constant, SCL scaled),\n"
-          "# least and most distance (0.01 mm), pens (letter then colour token), vector drawing, bitmap rows\n"
-          "# (joined by '/'), description.\n";
+    out =
+        "# Symbol library, one symbol, line style or pattern per line, fields separated by tabs:\n"
+        "# kind, name, representation (V vector, R raster), pivot column, pivot row, width, height,\n"
+        "# left, top (0.01 mm), pattern fill (STG staggered, LIN linear), spacing (CON constant, SCL "
+        "scaled),\n"
+        "# least and most distance (0.01 mm), pens (letter then colour token), vector drawing, bitmap rows\n"
+        "# (joined by '/'), description.\n";
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const CsvRow& r = rows[i];
         const std::string& kind = c.Get(r, "kind");
@@ -217,13 +220,15 @@ int main(int argc, char** argv)
     std::string error;
     std::vector<CsvRow> lookups, colours, symbols;
     std::string lookupText, colourText, symbolText;
-    const bool ok = Load(args[1], "lookups.csv", lookups, error) && Load(args[1], "colours.csv", colours, error) &&
-                    Load(args[1], "symbols.csv", symbols, error) && ConvertLookups(lookups, lookupText, error) &&
-                    ConvertColours(colours, colourText, error) && ConvertSymbols(symbols, symbolText, error) &&
-                    QDir().mkpath(args[2]) && Save(args[2], "lookups.txt", lookupText, error) &&
-                    Save(args[2], "colours.txt", colourText, error) && Save(args[2], "symbols.txt", symbolText, error);
+    const bool ok =
+        Load(args[1], "lookups.csv", lookups, error) && Load(args[1], "colours.csv", colours, error) &&
+        Load(args[1], "symbols.csv", symbols, error) && ConvertLookups(lookups, lookupText, error) &&
+        ConvertColours(colours, colourText, error) && ConvertSymbols(symbols, symbolText, error) &&
+        QDir().mkpath(args[2]) && Save(args[2], "lookups.txt", lookupText, error) &&
+        Save(args[2], "colours.txt", colourText, error) && Save(args[2], "symbols.txt", symbolText, error);
     if (!ok) {
-        std::fprintf(stderr, "ce-s52convert: %s\n", error.empty() ? "cannot write the output folder" : error.c_str());
+        std::fprintf(stderr, "ce-s52convert: %s\n",
+                     error.empty() ? "cannot write the output folder" : error.c_str());
         return 1;
     }
     std::printf("%zu look-up rows, %zu colours, %zu symbols, line styles and patterns\n", lookups.size() - 1,
