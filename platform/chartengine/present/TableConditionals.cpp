@@ -3,6 +3,7 @@
 // constructions, coverage, quality of position); a procedure runs that code for the classes it covers.
 #include "platform/chartengine/present/TableConditionals.h"
 
+#include "platform/chartengine/present/FeatureAttributes.h"
 #include "platform/chartengine/present/S57Codes.h"
 
 #include <algorithm>
@@ -49,7 +50,46 @@ const Procedure* Find(std::string_view procedure)
 
 bool HasConditionalProcedure(std::string_view procedure)
 {
-    return Find(procedure) != nullptr;
+    return Find(procedure) != nullptr || procedure == "RESTRN01";
+}
+
+std::string RestrictionSymbol(const std::vector<std::int32_t>& restrictions)
+{
+    const auto any = [&](std::initializer_list<std::int32_t> values) {
+        return std::any_of(values.begin(), values.end(), [&](std::int32_t v) {
+            return std::find(restrictions.begin(), restrictions.end(), v) != restrictions.end();
+        });
+    };
+    if (restrictions.empty())
+        return {};
+    // Restrictions that call for caution (no wake, discharging, lightering, dragging, stopping, landing,
+    // speed) and those that are information (dredging, diving, construction, exploration, drilling,
+    // artefacts).
+    const auto caution = {13, 16, 17, 23, 24, 25, 26, 27};
+    const auto information = {9, 10, 11, 12, 15, 18, 19, 20, 21, 22};
+    const auto symbol = [&](const char* base, bool withCaution, bool withInformation) {
+        return std::string(base) + (withCaution ? "61" : withInformation ? "71" : "51");
+    };
+    if (any({7, 8, 14})) // entry prohibited or restricted, area to be avoided
+        return symbol("ENTRES", any({1, 2, 3, 4, 5, 6}) || any(caution), any(information));
+    if (any({1, 2})) // anchoring
+        return symbol("ACHRES", any({3, 4, 5, 6}) || any(caution), any(information));
+    if (any({3, 4, 5, 6})) // fishing or trawling
+        return symbol("FSHRES", any(caution), any(information));
+    if (any(caution))
+        return "CTYARE51";
+    if (any(information))
+        return "INFARE51";
+    return "RSRDEF51";
+}
+
+std::optional<std::string> ConditionalSymbology(std::string_view procedure, const RenderFeature& f)
+{
+    if (procedure == "RESTRN01") {
+        const std::string symbol = RestrictionSymbol(AttrList(f, RESTRN));
+        return symbol.empty() ? std::string() : "SY(" + symbol + ")";
+    }
+    return std::nullopt;
 }
 
 bool RunConditionalProcedure(std::string_view procedure, const RenderFeature& f, const DisplaySettings& s,

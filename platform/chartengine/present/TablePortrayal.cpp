@@ -342,8 +342,18 @@ void InterpretRow(const PortrayalLibrary& library, const LookupRow& row, const R
             }
             Text(style, FormatText(a[0], attributes, f, s), a, 2, s, out);
         } else if (command.code == "CS" && !first.empty()) {
-            if (!RunConditionalProcedure(first, f, s, c, out.instructions))
+            if (RunConditionalProcedure(first, f, s, c, out.instructions))
+                continue;
+            const std::optional<std::string> symbology = ConditionalSymbology(first, f);
+            if (!symbology) {
                 out.missing.push_back("CS(" + first + ")");
+                continue;
+            }
+            // What the procedure answers is drawn as the row's own instructions (procedures call none).
+            LookupRow answered = row;
+            answered.instruction = *symbology;
+            if (answered.instruction.find("CS(") == std::string::npos)
+                InterpretRow(library, answered, f, s, c, out);
         } else {
             out.missing.push_back("unreadable " + command.code);
         }

@@ -153,16 +153,26 @@ TEST(TablePortrayal, RowsBecomeDrawingInstructions)
         std::vector<std::string> drawn;
         std::vector<std::string> missing;
     } cases[] = {
-        {"symbol, plain line, a procedure without code",
+        {"symbol, plain line, no restrictions",
          Feature(ACHARE, kGeoMetricsArea, {{CATACH, List({8})}}),
          plain,
          {"symbol ACHARE02 CHMGD", "line 1/2 CHMGF"},
-         {"CS(RESTRN01)"}},
+         {}},
+        {"the restrictions' symbol from the procedure",
+         Feature(ACHARE, kGeoMetricsArea, {{CATACH, List({8})}, {RESTRN, List({7})}}),
+         plain,
+         {"symbol ACHARE02 CHMGD", "line 1/2 CHMGF", "symbol ENTRES51 TRFCF"},
+         {}},
         {"symbol rotated by ORIENT, complex line",
          Feature(DWRTPT, kGeoMetricsArea, {{ORIENT, Num(45.0)}, {TRAFIC, Enum(4)}}),
          DisplaySettings{},
          {"symbol DWRUTE51 45 TRFCD", "symbol DWRTPT51 TRFCF", "line DWRUTE51 TRFCD"},
-         {"CS(RESTRN01)"}},
+         {}},
+        {"a procedure without code",
+         Point(TOPMAR, {0, 0}, {{TOPSHP, Enum(10)}, {COLOUR, List({2})}}),
+         DisplaySettings{},
+         {},
+         {"CS(TOPMAR01)"}},
         {"fill, pattern and line of unknown depths",
          Feature(DEPARE, kGeoMetricsArea, {}),
          plain,
@@ -278,11 +288,49 @@ TEST(TablePortrayal, ProceduresRunTheEngineCodeForTheirClasses)
     std::vector<Instruction> out;
     EXPECT_FALSE(RunConditionalProcedure("DEPARE01", Box(ACHARE, 0, 0, 1, 1), s, c, out));
     EXPECT_FALSE(RunConditionalProcedure("RESTRN01", Box(ACHARE, 0, 0, 1, 1), s, c, out));
+    EXPECT_FALSE(RunConditionalProcedure("LIGHTS05", Box(ACHARE, 0, 0, 1, 1), s, c, out));
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(HasConditionalProcedure("LIGHTS05"));
     EXPECT_TRUE(HasConditionalProcedure("LIGHTS06"));
+    EXPECT_TRUE(HasConditionalProcedure("RESTRN01"));
     EXPECT_FALSE(HasConditionalProcedure("OWNSHP02"));
     EXPECT_FALSE(HasConditionalProcedure(""));
+}
+
+TEST(TablePortrayal, RestrictionsChooseTheirSymbol)
+{
+    struct Case {
+        std::vector<std::int32_t> restrictions;
+        const char* symbol;
+    } cases[] = {
+        {{}, ""},
+        {{7}, "ENTRES51"},
+        {{14}, "ENTRES51"},
+        {{8, 1}, "ENTRES61"},
+        {{7, 27}, "ENTRES61"},
+        {{7, 9}, "ENTRES71"},
+        {{7, 9, 13}, "ENTRES61"}, // cautions before information
+        {{2}, "ACHRES51"},
+        {{1, 3}, "ACHRES61"},
+        {{1, 22}, "ACHRES71"},
+        {{5}, "FSHRES51"},
+        {{4, 16}, "FSHRES61"},
+        {{6, 11}, "FSHRES71"},
+        {{25}, "CTYARE51"},
+        {{20}, "INFARE51"},
+        {{99}, "RSRDEF51"},
+    };
+    for (const Case& c : cases) {
+        std::string list;
+        for (std::int32_t r : c.restrictions)
+            list += std::to_string(r) + " ";
+        EXPECT_EQ(RestrictionSymbol(c.restrictions), c.symbol) << list;
+    }
+    // The procedure answers the symbol's instruction, and nothing for an area without restrictions.
+    EXPECT_EQ(ConditionalSymbology("RESTRN01", Box(FAIRWY, 0, 0, 1, 1, {{RESTRN, Text(u"1,3")}})),
+              "SY(ACHRES61)");
+    EXPECT_EQ(ConditionalSymbology("RESTRN01", Box(FAIRWY, 0, 0, 1, 1)), "");
+    EXPECT_EQ(ConditionalSymbology("TOPMAR01", Box(FAIRWY, 0, 0, 1, 1)), std::nullopt);
 }
 
 TEST(TablePortrayal, MarinersObjectsAndPriorityHints)
