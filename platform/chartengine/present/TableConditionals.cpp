@@ -4,6 +4,7 @@
 #include "platform/chartengine/present/TableConditionals.h"
 
 #include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/RuleBuilders.h"
 #include "platform/chartengine/present/S57Codes.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ using namespace s57;
 struct Procedure {
     std::string_view name; // without the edition digits
     std::initializer_list<std::int32_t> classes;
+    bool pointsToo = true; // the class rule's points are the procedure's too
 };
 
 // clang-format off
@@ -29,9 +31,9 @@ const Procedure kProcedures[] = {
     {"OBSTRN", {OBSTRN, UWTROC}},
     {"WRECKS", {WRECKS}},
     {"RESARE", {RESARE}},
-    {"SLCONS", {SLCONS}},
+    {"SLCONS", {SLCONS}, false},
     {"DATCVR", {M_COVR}},
-    {"QUAPOS", {COALNE, LNDARE}},
+    {"QUAPOS", {COALNE, LNDARE}, false},
 };
 // clang-format on
 
@@ -85,6 +87,9 @@ std::string RestrictionSymbol(const std::vector<std::int32_t>& restrictions)
 
 std::optional<std::string> ConditionalSymbology(std::string_view procedure, const RenderFeature& f)
 {
+    // On a point, the quality of its position: the low-accuracy mark when it is only approximate.
+    if ((procedure == "QUAPOS01" || procedure == "SLCONS03") && f.geometry == kGeoMetricsNode)
+        return rules::ApproximatePosition(f) ? "SY(LOWACC01)" : std::string();
     if (procedure == "RESTRN01") {
         const std::string symbol = RestrictionSymbol(AttrList(f, RESTRN));
         return symbol.empty() ? std::string() : "SY(" + symbol + ")";
@@ -97,6 +102,8 @@ bool RunConditionalProcedure(std::string_view procedure, const RenderFeature& f,
 {
     const Procedure* p = Find(procedure);
     if (!p || std::find(p->classes.begin(), p->classes.end(), f.objl) == p->classes.end())
+        return false;
+    if (!p->pointsToo && f.geometry == kGeoMetricsNode)
         return false;
     std::vector<Instruction> drawn = Symbolise(f, s, c);
     out.insert(out.end(), std::make_move_iterator(drawn.begin()), std::make_move_iterator(drawn.end()));
