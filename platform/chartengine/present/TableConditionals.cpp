@@ -3,12 +3,15 @@
 // constructions, coverage, quality of position); a procedure runs that code for the classes it covers.
 #include "platform/chartengine/present/TableConditionals.h"
 
+#include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
 #include "platform/chartengine/present/RuleBuilders.h"
 #include "platform/chartengine/present/S57Codes.h"
 
 #include <algorithm>
 #include <initializer_list>
+
+#include <QString>
 
 namespace present {
 
@@ -52,7 +55,7 @@ const Procedure* Find(std::string_view procedure)
 
 bool HasConditionalProcedure(std::string_view procedure)
 {
-    return Find(procedure) != nullptr || procedure == "RESTRN01";
+    return Find(procedure) != nullptr || procedure == "RESTRN01" || procedure == "SYMINS01";
 }
 
 std::string RestrictionSymbol(const std::vector<std::int32_t>& restrictions)
@@ -90,6 +93,22 @@ std::optional<std::string> ConditionalSymbology(std::string_view procedure, cons
     // On a point, the quality of its position: the low-accuracy mark when it is only approximate.
     if ((procedure == "QUAPOS01" || procedure == "SLCONS03") && f.geometry == kGeoMetricsNode)
         return rules::ApproximatePosition(f) ? "SY(LOWACC01)" : std::string();
+    // A new object class: the instructions its SYMINS attribute carries, else the new-object marks.
+    if (procedure == "SYMINS01") {
+        const ce::S57AttributeInfo* symins = ce::S57Dictionary::Instance().AttributeByAcronym("SYMINS");
+        const std::u16string given = symins ? AttrText(f, symins->code) : std::u16string();
+        const QString instructions = QString::fromStdU16String(given).trimmed();
+        if (!instructions.isEmpty())
+            return instructions.toStdString();
+        switch (f.geometry) {
+        case kGeoMetricsLine:
+            return std::string("LC(NEWOBJ01)");
+        case kGeoMetricsArea:
+            return std::string("SY(NEWOBJ01);LS(DASH,2,CHMGD)");
+        default:
+            return std::string("SY(NEWOBJ01)");
+        }
+    }
     if (procedure == "RESTRN01") {
         const std::string symbol = RestrictionSymbol(AttrList(f, RESTRN));
         return symbol.empty() ? std::string() : "SY(" + symbol + ")";

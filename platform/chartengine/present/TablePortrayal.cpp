@@ -262,8 +262,10 @@ std::u16string FormatText(std::string_view format, const std::vector<std::string
     return text;
 }
 
-void InterpretRow(const PortrayalLibrary& library, const LookupRow& row, const RenderFeature& f,
-                  const DisplaySettings& s, const FeatureContext& c, Portrayal& out)
+namespace {
+
+void Interpret(const PortrayalLibrary& library, const LookupRow& row, const RenderFeature& f,
+               const DisplaySettings& s, const FeatureContext& c, Portrayal& out, bool answer)
 {
     const rules::ClassStyle style{row.displayPriority, row.overRadar, row.category, row.viewingGroup};
     for (const SymbologyCommand& command : ParseSymbology(row.instruction)) {
@@ -342,6 +344,11 @@ void InterpretRow(const PortrayalLibrary& library, const LookupRow& row, const R
             }
             Text(style, FormatText(a[0], attributes, f, s), a, 2, s, out);
         } else if (command.code == "CS" && !first.empty()) {
+            // A procedure's answer (chart data, for SYMINS) calls no further procedure.
+            if (answer) {
+                out.missing.push_back("CS(" + first + ") in a procedure's answer");
+                continue;
+            }
             if (RunConditionalProcedure(first, f, s, c, out.instructions))
                 continue;
             const std::optional<std::string> symbology = ConditionalSymbology(first, f);
@@ -349,15 +356,22 @@ void InterpretRow(const PortrayalLibrary& library, const LookupRow& row, const R
                 out.missing.push_back("CS(" + first + ")");
                 continue;
             }
-            // What the procedure answers is drawn as the row's own instructions (procedures call none).
+            // What the procedure answers is drawn in the row's style.
             LookupRow answered = row;
             answered.instruction = *symbology;
-            if (answered.instruction.find("CS(") == std::string::npos)
-                InterpretRow(library, answered, f, s, c, out);
+            Interpret(library, answered, f, s, c, out, true);
         } else {
             out.missing.push_back("unreadable " + command.code);
         }
     }
+}
+
+} // namespace
+
+void InterpretRow(const PortrayalLibrary& library, const LookupRow& row, const RenderFeature& f,
+                  const DisplaySettings& s, const FeatureContext& c, Portrayal& out)
+{
+    Interpret(library, row, f, s, c, out, false);
 }
 
 Portrayal PortrayByTables(const PortrayalLibrary& library, const RenderFeature& f, const DisplaySettings& s,

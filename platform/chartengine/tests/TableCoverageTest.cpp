@@ -32,8 +32,8 @@ const std::set<std::string> kLibraryLacks = {
     "SY(TOPMAR93)", "SY(DGPS01DRFSTA01)", "SY(CROSSX02)", "LC(ARCSLN01)", "LC(ESSARE01)", "LC(PSSARE01)",
 };
 // Procedures without code yet, and procedures whose code covers other classes than the one named.
-const std::set<std::string> kWaitingProcedures = {"CS(TOPMAR01)", "CS(SYMINS01)", "CS(RESARE02)",
-                                                  "CS(RESARE01)", "CS(DEPARE02)", "CS(DATCVR01)"};
+const std::set<std::string> kWaitingProcedures = {"CS(TOPMAR01)", "CS(RESARE02)", "CS(RESARE01)",
+                                                  "CS(DEPARE02)", "CS(DATCVR01)"};
 
 struct ClassCount {
     int objects = 0;

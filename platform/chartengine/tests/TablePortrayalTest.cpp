@@ -348,6 +348,41 @@ TEST(TablePortrayal, RestrictionsChooseTheirSymbol)
     EXPECT_EQ(ConditionalSymbology("TOPMAR01", Box(FAIRWY, 0, 0, 1, 1)), std::nullopt);
 }
 
+TEST(TablePortrayal, NewObjectsDrawWhatTheirSymbolInstructionSays)
+{
+    const PortrayalLibrary& library = PortrayalLibrary::Builtin();
+    constexpr std::int32_t NEWOBJ = 163, SYMINS = 192;
+    struct Case {
+        const char* what;
+        RenderFeature feature;
+        std::vector<std::string> drawn;
+        std::vector<std::string> missing;
+    } cases[] = {
+        {"the object's own instructions",
+         Point(NEWOBJ, {0, 0}, {{SYMINS, Text(u"SY(CHINFO06);TX('New',1,2,2,'15110',0,0,CHMGD,24)")}}),
+         {"symbol CHINFO06 CHMGD", "text New @24 CHMGD"},
+         {}},
+        {"chart data calls no procedure",
+         Point(NEWOBJ, {0, 0}, {{SYMINS, Text(u"CS(SYMINS01);AC(CHMGD)")}}),
+         {"fill/0 CHMGD"},
+         {"CS(SYMINS01) in a procedure's answer"}},
+        {"nonsense reads as nothing",
+         Point(NEWOBJ, {0, 0}, {{SYMINS, Text(u"SY(;TE('%999s',,")}}),
+         {},
+         {"unreadable SY", "text with 3 arguments"}},
+        {"an area without instructions",
+         Box(NEWOBJ, 0, 0, 1, 1, {{SYMINS, Text(u" ")}}),
+         {"symbol ? CHMGD", "line 1/2 CHMGD"},
+         {"SY(NEWOBJ01)"}},
+    };
+    for (const Case& c : cases) {
+        const Portrayal p = PortrayByTables(library, c.feature, DisplaySettings{}, FeatureContext{});
+        ASSERT_NE(p.row, nullptr) << c.what;
+        EXPECT_EQ(Summary(library, p.instructions), c.drawn) << c.what;
+        EXPECT_EQ(p.missing, c.missing) << c.what;
+    }
+}
+
 TEST(TablePortrayal, MarinersObjectsAndPriorityHints)
 {
     const PortrayalLibrary& library = PortrayalLibrary::Builtin();
