@@ -249,7 +249,11 @@ int main(int argc, char** argv)
     QImage image(o.width, o.height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     const std::int32_t hw = o.width / 2, hh = o.height / 2;
-    std::vector<std::int32_t> ids = {0, 1, 2, 7, 3, 4, 5, 6, 85, 90, 91, 131, 54};
+    std::vector<std::int32_t> ids = {kDispShallowContour,     kDispSafetyContour,       kDispDeepContour,
+                                     kDispSafetyDepth,        kDispDepthShades,         kDispShallowPattern,
+                                     kDispSimplifiedSymbols,  kDispPlainBoundaries,     kDispColourScheme,
+                                     kDispPictureWidthMinus1, kDispPictureHeightMinus1, kDispTextGroupMask,
+                                     kDispShowUnknownObjects};
     std::vector<Variant> values = {Variant::R4(static_cast<float>(o.shallowContour)),
                                    Variant::R4(static_cast<float>(o.safetyContour)),
                                    Variant::R4(static_cast<float>(o.deepContour)),
