@@ -141,4 +141,42 @@ void PaintLibraryVector(QPainter& p, const PortrayalLibrary& library, const Libr
     p.restore();
 }
 
+void PaintLibraryRaster(QPainter& p, const PortrayalLibrary& library, const LibrarySymbol& s, QPointF at,
+                        double pxPerMm, std::int32_t scheme, double rotation)
+{
+    if (s.representation != 'R' || s.bitmap.empty() || pxPerMm <= 0.0)
+        return;
+    p.save();
+    p.translate(at);
+    p.rotate(rotation);
+    const double pixel = kRasterPixelMm * pxPerMm;
+    p.scale(pixel, pixel);
+    p.translate(-s.pivotX, -s.pivotY);
+    for (std::size_t row = 0; row < s.bitmap.size(); ++row) {
+        const std::string& line = s.bitmap[row];
+        for (std::size_t column = 0; column < line.size(); ++column) {
+            const char letter = line[column];
+            if (letter == '@')
+                continue; // transparent
+            for (const auto& [pen, token] : s.pens)
+                if (pen == letter) {
+                    p.fillRect(QRectF(s.left + static_cast<double>(column), s.top + static_cast<double>(row),
+                                      1.0, 1.0),
+                               QColor::fromRgb(library.Colour(scheme, token)));
+                    break;
+                }
+        }
+    }
+    p.restore();
+}
+
+void PaintLibrarySymbol(QPainter& p, const PortrayalLibrary& library, const LibrarySymbol& s, QPointF at,
+                        double pxPerMm, std::int32_t scheme, double rotation)
+{
+    if (s.representation == 'R')
+        PaintLibraryRaster(p, library, s, at, pxPerMm, scheme, rotation);
+    else
+        PaintLibraryVector(p, library, s, at, pxPerMm, scheme, rotation);
+}
+
 } // namespace present

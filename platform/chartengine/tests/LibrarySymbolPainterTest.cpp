@@ -103,6 +103,42 @@ TEST(LibrarySymbolPainter, StrokesAreAtLeastOnePixelAndRasterDrawingsPaintNothin
     }
 }
 
+TEST(LibrarySymbolPainter, RasterDrawingsPaintTheirColourLetters)
+{
+    // OBSTRN11: 9 x 9 pixels, pivot (3,3), a border in pen A (CSTLN) around pen B (LANDA). DAYTRI52: pivot
+    // (8,30), its corner pixel '@' transparent. At 10 px/mm a raster pixel is 3 device pixels.
+    struct Case {
+        const char* name;
+        std::int32_t scheme;
+        double rotation;
+        int column, row;
+        std::int32_t token; // -1: the background
+    } cases[] = {
+        {"OBSTRN11", 0, 0.0, 4, 4, LANDA}, {"OBSTRN11", 0, 0.0, 0, 0, CSTLN},
+        {"OBSTRN11", 4, 0.0, 8, 8, CSTLN}, {"OBSTRN11", 0, 180.0, 4, 4, LANDA},
+        {"OBSTRN11", 0, 0.0, 10, 4, -1},   {"DAYTRI52", 0, 0.0, 0, 0, -1},
+        {"DAYTRI52", 0, 0.0, 8, 3, CHRED},
+    };
+    const PortrayalLibrary& library = PortrayalLibrary::Builtin();
+    for (const Case& c : cases) {
+        const LibrarySymbol& s = library.Symbols()[library.FindSymbol(LibrarySymbol::Kind::Symbol, c.name)];
+        ASSERT_EQ(s.representation, 'R') << c.name;
+        QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(kBackground);
+        {
+            QPainter p(&image);
+            PaintLibrarySymbol(p, library, s, QPointF(100, 100), kPxPerMm, c.scheme, c.rotation);
+        }
+        // The middle of the raster pixel, in 0.01 mm from the pivot.
+        const double unit = kRasterPixelMm * 100.0;
+        const QRgb got =
+            At(image, (c.column - s.pivotX + 0.5) * unit, (c.row - s.pivotY + 0.5) * unit, c.rotation);
+        const QRgb want =
+            c.token < 0 ? kBackground : library.Colour(c.scheme, static_cast<ColourToken>(c.token));
+        EXPECT_EQ(got | 0xFF000000u, want | 0xFF000000u) << c.name << " " << c.column << "," << c.row;
+    }
+}
+
 TEST(LibrarySymbolPainter, EveryVectorDrawingPaintsWithinItsBox)
 {
     // Each vector symbol painted in the middle of a picture twice its box: something is painted, and nothing
