@@ -84,6 +84,14 @@ struct Instruction {
     double sector2 = 0.0;
     double sectorRadiusMm = 0.0;
     double legLengthMm = 0.0;
+
+    // Portrayal by the presentation library's tables: its symbol, line style or pattern (index into
+    // PortrayalLibrary::Symbols(); -1 for our own drawings), and a text's justification (horizontal 1 centre,
+    // 2 right, 3 left; vertical 1 bottom, 2 centre, 3 top; 0: as textCentred says) and body size.
+    std::int32_t librarySymbol = -1;
+    std::int32_t textHJust = 0;
+    std::int32_t textVJust = 0;
+    double textSizeMm = 0.0;
 };
 
 // What the rules need beyond the feature itself.

@@ -1,0 +1,106 @@
+// ce-render run as the operator runs it: a database of the demo cells drawn to a PNG with the report of what
+// the view holds; arguments it refuses.
+#include "platform/chartengine/import/Importer.h"
+#include "platform/chartengine/store/ChartStore.h"
+
+#include "ChartDatabases.h"
+#include "devtools/demochart/DemoChartPlaces.h"
+#include "devtools/testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace dc = demochart;
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun RunRenderTool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(CE_RENDER_PATH), arguments);
+    ToolRun r;
+    if (!process.waitForFinished(testsupport::kWorkWaitMs))
+        return r;
+    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = QString::fromUtf8(process.readAllStandardOutput());
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
+class RenderTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        database_ = dir_.filePath("demo");
+        std::string error;
+        auto store = ce::ChartStore::Open(database_, true, &error);
+        ASSERT_TRUE(store) << error;
+        ce::Importer importer(*store);
+        for (const ce::ImportResult& r : importer.Import(chartdb::DemoChartsDir()))
+            ASSERT_FALSE(r.Refused()) << r.Summary();
+    }
+    QTemporaryDir dir_;
+    QString database_;
+};
+
+TEST_F(RenderTool, DrawsTheViewAndReportsWhatItHolds)
+{
+    const QString centre =
+        QString("%1,%2").arg(dc::kStartCentre.lon, 0, 'f', 7).arg(dc::kStartCentre.lat, 0, 'f', 7);
+    const QString picture = QDir(testsupport::TestOutputDir()).filePath("ce-render-demo.png");
+    QFile::remove(picture);
+    const ToolRun r = RunRenderTool({database_, picture, "--centre", centre, "--scale", "20000", "--size",
+                                     "800x600", "--scheme", "dusk", "--category", "standard"});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    const QImage image(picture);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(800, 600));
+    EXPECT_TRUE(r.out.contains("scale 1:20000")) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("scheme 3, category 2: drawn")) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("drawing time")) << qPrintable(r.out);
+    // The demo harbour's depth areas, per class and per instruction kind, and the fallback section.
+    EXPECT_TRUE(r.out.contains(QRegularExpression("\\n  DEPARE +[1-9]"))) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains(QRegularExpression("\\n  area colour \\(AC\\) +[1-9]"))) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("fell back (tables):")) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("unknown to the class rules:")) << qPrintable(r.out);
+}
+
+TEST_F(RenderTool, RefusesBadArguments)
+{
+    const QString picture = dir_.filePath("x.png");
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{database_, picture}, 2, "usage"},
+        {{database_, picture, "--centre", "10.6"}, 2, "bad centre"},
+        {{database_, picture, "--centre", "10.6,95"}, 2, "bad centre"},
+        {{database_, picture, "--centre", "10.6,58.9", "--scale", "0"}, 2, "bad scale"},
+        {{database_, picture, "--centre", "10.6,58.9", "--size", "100000x10"}, 2, "bad size"},
+        {{database_, picture, "--centre", "10.6,58.9", "--scheme", "noon"}, 2, "bad scheme"},
+        {{database_, picture, "--centre", "10.6,58.9", "--category", "all"}, 2, "bad category"},
+        {{database_, picture, "--centre", "10.6,58.9", "--safety", "-3"}, 2, "bad depth"},
+        {{dir_.filePath("none"), picture, "--centre", "10.6,58.9"}, 1, "cannot open the database"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = RunRenderTool(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << qPrintable(c.arguments.join(' '));
+        EXPECT_TRUE(r.err.contains(c.message)) << qPrintable(r.err);
+    }
+    EXPECT_FALSE(QFile::exists(picture));
+}
+
+} // namespace
