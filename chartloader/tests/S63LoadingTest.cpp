@@ -463,8 +463,9 @@ TEST_F(S63Loading, WorkFolderIsPrivateAndPlantedOnesAreLeftAlone)
         EXPECT_NE(Memo().find("XX4DEMO1.000 verifying...compiling...loaded successfully"), std::string::npos)
             << c.name << "\n"
             << Memo();
-        if (fs::is_directory(fs::symlink_status(guess)))
+        if (fs::is_directory(fs::symlink_status(guess))) {
             EXPECT_EQ(s63test::ReadFile(guess + "/XX4DEMO1.000"), forged) << c.name;
+        }
         window->ButtonProcessingStop->click();
     }
     fs::remove_all(guess);

@@ -169,8 +169,9 @@ TEST(LibrarySymbolPainter, EveryVectorDrawingPaintsWithinItsBox)
                     ++(x >= 6 && y >= 6 && x < w - 6 && y < h - 6 ? inside : outside);
         EXPECT_GT(inside, 0) << s.name;
         // NMKRCD02's second diamond reaches x 720 beyond the width of 640 its record gives.
-        if (s.name != "NMKRCD02")
+        if (s.name != "NMKRCD02") {
             EXPECT_EQ(outside, 0) << s.name;
+        }
         if (drawn < 900)
             sheetPainter.drawImage((drawn % 30) * 40, (drawn / 30) * 40,
                                    image.scaled(38, 38, Qt::KeepAspectRatio));

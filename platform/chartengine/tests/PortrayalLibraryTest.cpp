@@ -101,8 +101,9 @@ TEST(PortrayalLibrary, LookupRowsMatchTheReferenceRowByRow)
         // The S-57 geo, meta and cartographic classes are found by their codes (inland and other
         // classes by their acronyms).
         const std::string code = r[col["s57_objl_code"]];
-        if (!code.empty() && std::stoi(code) < 1000 && ours.objectClass[0] != '_')
+        if (!code.empty() && std::stoi(code) < 1000 && ours.objectClass[0] != '_') {
             EXPECT_EQ(std::to_string(ours.objl), code) << where;
+        }
     }
 }
 
@@ -192,8 +193,9 @@ TEST(PortrayalLibrary, SymbolsMatchTheReferenceRowByRow)
         const std::int32_t found = library.FindSymbol(s.kind, s.name);
         ASSERT_GE(found, 0) << where;
         EXPECT_EQ(symbols[found].name, s.name) << where;
-        if (s.representation == 'V')
+        if (s.representation == 'V') {
             EXPECT_EQ(found, static_cast<std::int32_t>(i - 1)) << where;
+        }
     }
 }
 
@@ -331,9 +333,10 @@ TEST(PortrayalLibrary, LookUpFollowsTheMatchingRules)
         ASSERT_NE(r.row, nullptr) << c.what;
         EXPECT_EQ(r.classFallback, c.classFallback) << c.what;
         EXPECT_EQ(r.row->table, c.table) << c.what;
-        if (c.instructionStart)
+        if (c.instructionStart) {
             EXPECT_EQ(r.row->instruction.rfind(c.instructionStart, 0), 0u)
                 << c.what << ": " << r.row->instruction;
+        }
     }
     // The buoy's two colour orders pick their own rows.
     const auto red =

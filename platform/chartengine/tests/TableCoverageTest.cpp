@@ -93,9 +93,10 @@ TEST(TableCoverage, SharedCellsFallBackOnlyWhereTheTablesOrLibraryLack)
             EXPECT_TRUE(kLibraryLacks.count(what) || kWaitingProcedures.count(what))
                 << name << ": " << what << " (" << n << " times)";
         // Only a class the tables hold no row for is drawn by the default row.
-        if (count.classFallbacks > 0)
+        if (count.classFallbacks > 0) {
             for (const LookupRow& row : library.Rows())
                 EXPECT_NE(row.objectClass, name) << "held by the tables, yet drawn by the default row";
+        }
     }
     std::fflush(stdout);
 }

@@ -134,8 +134,9 @@ TEST(PrivateFolder, OnlyAnOwnRealFolderIsMadePrivate)
         c.plant(path);
         EXPECT_EQ(EnsurePrivateFolder(path), c.usable) << c.name;
         EXPECT_EQ(IsPrivateFolder(path), c.usable) << c.name;
-        if (c.usable)
+        if (c.usable) {
             EXPECT_EQ(Mode(path), 0700u) << c.name;
+        }
     }
     EXPECT_EQ(Mode(target), 0755u); // the link's target was left as it was
 }
@@ -197,8 +198,9 @@ TEST(PrivateFolder, RuntimeFolderIsNeverOneSomeoneElsePlanted)
         const EnvSetting runtime("XDG_RUNTIME_DIR", c.runtime);
         c.plant();
         EXPECT_EQ(UserRuntimeFolder(), c.expected) << c.name;
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(Mode(c.expected), 0700u) << c.name;
+        }
     }
     RemoveTreeNoFollow(fallback);
 
