@@ -1,7 +1,7 @@
 #include "senc/SdkVersions.h"
 
 int SdkVersionCode = 0;
-int ChartKitVersion = 402;
+int ChartKitVersion = kUnknownChartKitVersion;
 
 namespace {
 // The version the program's chart engine reports (it takes every display parameter of the settings).

@@ -11,7 +11,6 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Timers.h"
 #include "presentation/DisplayPresets.h"
-#include "senc/SdkVersions.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -92,10 +91,7 @@ TEST_F(StartupChartTest, MainViewPublishesTheDemoChartCentredOnTheShip)
 // settings panel then reaches the view when the countdown expires and must not switch the chart off.
 TEST_F(StartupChartTest, PanelChangeWithEmptyPresetsKeepsTheChartDrawn)
 {
-    ChartKitVersion = 402; // an older kit: the start-up loads no presets
-    for (TMapViewingGroup& tree : ViewingGroupPresets)
-        tree.Clear();
-    StartUp();
+    StartUp(); // the kit is not detected here: the start-up loads no presets
     ASSERT_NE(Form1->pnCSMain, nullptr);
     ASSERT_TRUE(ViewingGroupPresets[CurrentDisplayPreset].children.empty());
     ASSERT_TRUE(WaitForSettledChart());

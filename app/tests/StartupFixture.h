@@ -16,6 +16,8 @@
 #include "devtools/testsupport/TestSupport.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
+#include "presentation/DisplayPresets.h"
+#include "senc/SdkVersions.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 
@@ -59,6 +61,11 @@ protected:
         FatalStop = false;
         SettingsApplyGuard = -1;
         ExitInProgress = false;
+        ResetOwnShip();
+        // As before the start-up detects the chart kit: no display presets read.
+        ChartKitVersion = kUnknownChartKitVersion;
+        for (TMapViewingGroup& tree : ViewingGroupPresets)
+            tree.Clear();
     }
 
     // Whether the chart window is settled: the start-up's switch to automatic mode is done, the main view's
