@@ -1,6 +1,7 @@
 // Cell permits and Blowfish against the worked examples of the protection scheme, and the test for an
 // encrypted cell file.
 #include "platform/chartengine/import/S63CellCipher.h"
+#include "ZipArchives.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/win/Registry.h"
 
@@ -13,7 +14,6 @@
 #include <fstream>
 
 #include <sys/resource.h>
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -75,62 +75,10 @@ TEST(S63CellCipher, EncryptedFilesAreThoseWithoutALeader)
 
 namespace {
 
-void PutLittle(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
-// A one-file zip archive of `content` (method 8, raw deflate) whose headers state `statedSize`.
+// A one-file zip archive of `content` whose headers state `statedSize`.
 std::string ZipOf(const std::string& content, std::uint32_t statedSize)
 {
-    std::string packed(compressBound(static_cast<uLong>(content.size())) + 64, '\0');
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-    stream.avail_in = static_cast<uInt>(content.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-    stream.avail_out = static_cast<uInt>(packed.size());
-    deflate(&stream, Z_FINISH);
-    packed.resize(stream.total_out);
-    deflateEnd(&stream);
-    const std::uint32_t crc =
-        crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size()));
-    const std::string name = "NO4D0613.000";
-    std::string zip;
-    const auto common = [&](std::string& out) {
-        PutLittle(out, 20, 2); // version needed
-        PutLittle(out, 0, 2);  // flags
-        PutLittle(out, 8, 2);  // method
-        PutLittle(out, 0, 4);  // time and date
-        PutLittle(out, crc, 4);
-        PutLittle(out, static_cast<std::uint32_t>(packed.size()), 4);
-        PutLittle(out, statedSize, 4);
-        PutLittle(out, static_cast<std::uint32_t>(name.size()), 2);
-        PutLittle(out, 0, 2); // extra field length
-    };
-    PutLittle(zip, 0x04034b50u, 4);
-    common(zip);
-    zip += name + packed;
-    const std::size_t central = zip.size();
-    PutLittle(zip, 0x02014b50u, 4);
-    PutLittle(zip, 20, 2); // version made by
-    common(zip);
-    PutLittle(zip, 0, 2); // comment length
-    PutLittle(zip, 0, 2); // disk
-    PutLittle(zip, 0, 2); // internal attributes
-    PutLittle(zip, 0, 4); // external attributes
-    PutLittle(zip, 0, 4); // local header offset
-    zip += name;
-    const std::size_t end = zip.size();
-    PutLittle(zip, 0x06054b50u, 4);
-    PutLittle(zip, 0, 4);
-    PutLittle(zip, 1, 2);
-    PutLittle(zip, 1, 2);
-    PutLittle(zip, static_cast<std::uint32_t>(end - central), 4);
-    PutLittle(zip, static_cast<std::uint32_t>(central), 4);
-    PutLittle(zip, 0, 2);
-    return zip;
+    return ziptest::OneFileZip({content, 8, statedSize, -1, "NO4D0613.000"});
 }
 
 long PeakResidentKb()
