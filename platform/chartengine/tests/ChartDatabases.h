@@ -3,10 +3,15 @@
 #pragma once
 
 #include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoDatabase2.h"
+#include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/IGeoObjectIterator.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/chartengine/store/MetricsBlob.h"
+#include "platform/chartengine/store/ObjectId.h"
 #include "platform/com/ClassRegistry.h"
 
 #include "devtools/testsupport/TestSupport.h"
@@ -17,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,6 +82,27 @@ private:
 inline QStringList DemoCells()
 {
     return {DemoChartsDir()};
+}
+
+// Calls `visit` with every object of one class of the dataset and its decoded geometry.
+inline void ForEachObject(IGeoDatabase2* db, const char* cell, std::int32_t objl,
+                          const std::function<void(IGeoObject*, const ce::MetricsGeometry&)>& visit)
+{
+    RefPtr<IGeoDataSet> ds;
+    ASSERT_EQ(db->OpenDataSet(ce::MakeDatasetKey(cell), ds.Put()), S_OK) << cell;
+    RefPtr<IGeoObjectIterator> it;
+    ASSERT_EQ(ds->GetObjectIterator(objl, 0, it.Put()), S_OK);
+    RefPtr<IGeoObject> o;
+    while (it->Next(1, o.Put(), nullptr) == S_OK) {
+        SAFEARRAY* blob = nullptr;
+        if (o->GetMetricsBlob(&blob) != S_OK || !blob)
+            continue;
+        ce::MetricsGeometry g;
+        const bool ok = ce::DecodeMetrics(blob->data.data(), blob->data.size(), &g);
+        SafeArrayDestroy(blob);
+        if (ok)
+            visit(o.Get(), g);
+    }
 }
 
 } // namespace chartdb

@@ -275,26 +275,7 @@ TEST(ChartPicture, DrawObjectPaintsOneObject)
 
 // ---- real cells ----
 
-// Calls `visit` with every object of one class of the dataset and its decoded geometry.
-void ForEachObject(IGeoDatabase2* db, const char* cell, std::int32_t objl,
-                   const std::function<void(IGeoObject*, const ce::MetricsGeometry&)>& visit)
-{
-    RefPtr<IGeoDataSet> ds;
-    ASSERT_EQ(db->OpenDataSet(ce::MakeDatasetKey(cell), ds.Put()), S_OK) << cell;
-    RefPtr<IGeoObjectIterator> it;
-    ASSERT_EQ(ds->GetObjectIterator(objl, 0, it.Put()), S_OK);
-    RefPtr<IGeoObject> o;
-    while (it->Next(1, o.Put(), nullptr) == S_OK) {
-        SAFEARRAY* blob = nullptr;
-        if (o->GetMetricsBlob(&blob) != S_OK || !blob)
-            continue;
-        ce::MetricsGeometry g;
-        const bool ok = ce::DecodeMetrics(blob->data.data(), blob->data.size(), &g);
-        SafeArrayDestroy(blob);
-        if (ok)
-            visit(o.Get(), g);
-    }
-}
+using chartdb::ForEachObject;
 
 std::optional<double> Number(IGeoObject* o, std::int32_t code)
 {
