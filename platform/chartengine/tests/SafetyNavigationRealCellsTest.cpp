@@ -213,13 +213,16 @@ TEST(SafetyNavigationRealCells, StructuresAreDangersWhateverTheDepth)
         ASSERT_FALSE(objects.empty());
         if (objects.size() > 4)
             objects.resize(4);
-        for (const auto& [id, at] : objects)
+        for (const auto& object : objects) {
+            const GUID id = object.first;
+            const GeoPoint at = object.second;
             for (double contour : {2.0, 30.0}) {
                 const std::vector<Found> found = Search(db.Get(), Square(at, 0.0003), contour);
                 EXPECT_TRUE(
                     std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.id == id; }))
                     << nrm2deg(at.lon) << " " << nrm2deg(at.lat) << " safety contour " << contour;
             }
+        }
     }
 }
 
