@@ -337,9 +337,13 @@ TEST_F(SettingsFileTest, FlagsAndNumbersHoldingImpossibleValuesTakeFreshValues)
     EXPECT_EQ(loaded[offsetof(TSetupParameters, show_1) + 3], 0);
     EXPECT_EQ(loaded[offsetof(TSetupParameters, tc_class_AW)], 0);
     EXPECT_EQ(loaded[offsetof(TSetupParameters, navtex_stations) + 199], 0);
-    EXPECT_EQ(SetupParameters.copy_after, 0.0);
-    EXPECT_EQ(SetupParameters.spare_factor, 0.0f);
-    EXPECT_EQ(SetupParameters.boat_length, 231) << "the other fields are as stored";
+    // Copied out first: the record is packed, and an assertion takes its values by reference.
+    const double copyAfter = SetupParameters.copy_after;
+    const float spareFactor = SetupParameters.spare_factor;
+    const auto boatLength = SetupParameters.boat_length;
+    EXPECT_EQ(copyAfter, 0.0);
+    EXPECT_EQ(spareFactor, 0.0f);
+    EXPECT_EQ(boatLength, 231) << "the other fields are as stored";
     EXPECT_TRUE(QFile::exists(File())) << "a valid file stays where it is";
 }
 
