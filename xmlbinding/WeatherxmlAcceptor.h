@@ -1,0 +1,25 @@
+// The weather binding's acceptor: one per process, owning the factory; its document parsers read one
+// root each, parseAnyRoot whichever of them the text holds.
+#pragma once
+
+#include "xmlbinding/WeatherFileInfo.h"
+#include "xmlbinding/WeatherRequest.h"
+#include "xmlbinding/WeatherSubscription.h"
+#include "xmlbinding/WeatherxmlFactory.h"
+
+class WeatherxmlAcceptor_ {
+public:
+    static WeatherxmlAcceptor_& instance();
+    const WeatherxmlFactory& factory() const { return factory_; }
+
+    // Each returns the root, owned by the caller, or null with the error in the context.
+    Weather_Sub_Main* parseWeather_Sub_Main(xmlBContext& context) const;
+    Weather_File_Info* parseWeather_File_Info(xmlBContext& context) const;
+    Weather_Req_Main* parseWeather_Req_Main(xmlBContext& context) const;
+    // Any known root; its type identifier tells its class.
+    xmlBBase* parseAnyRoot(xmlBContext& context) const;
+
+private:
+    WeatherxmlAcceptor_() = default;
+    WeatherxmlFactory factory_;
+};
