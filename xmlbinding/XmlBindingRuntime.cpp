@@ -375,6 +375,10 @@ void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text)
         case '>': buffer.putText("&gt;"); break;
         case '"': buffer.putText("&quot;"); break;
         case '\'': buffer.putText("&apos;"); break;
+        // Kept as references: a reader turns raw line breaks and tabs in attribute values into blanks.
+        case '\t': buffer.putText("&#9;"); break;
+        case '\n': buffer.putText("&#10;"); break;
+        case '\r': buffer.putText("&#13;"); break;
         default: buffer.putChar(c); break;
         }
     }
