@@ -44,6 +44,21 @@ Weather_Req_Main* WeatherxmlAcceptor_::parseWeather_Req_Main(xmlBContext& c) con
     return parseRoot(c, "DCAM_Requests", factory_.createWeather_Req_Main());
 }
 
+Weather_Req_Main_New* WeatherxmlAcceptor_::parseWeather_Req_Main_New(xmlBContext& c) const
+{
+    return parseRoot(c, "DataCenter_Requests", factory_.createWeather_Req_Main_New());
+}
+
+Weather_Sub_Req_Main* WeatherxmlAcceptor_::parseWeather_Sub_Req_Main(xmlBContext& c) const
+{
+    return parseRoot(c, "Subscription", factory_.createWeather_Sub_Req_Main());
+}
+
+Weather_Cfg_Main* WeatherxmlAcceptor_::parseWeather_Cfg_Main(xmlBContext& c) const
+{
+    return parseRoot(c, "Saved_Configuration", factory_.createWeather_Cfg_Main());
+}
+
 xmlBBase* WeatherxmlAcceptor_::parseAnyRoot(xmlBContext& c) const
 {
     if (c.matchTag("Saved_Weather_Download_Subscription"))
@@ -52,6 +67,12 @@ xmlBBase* WeatherxmlAcceptor_::parseAnyRoot(xmlBContext& c) const
         return rootAfterTag(c, factory_.createWeather_File_Info());
     if (c.matchTag("DCAM_Requests"))
         return rootAfterTag(c, factory_.createWeather_Req_Main());
+    if (c.matchTag("DataCenter_Requests"))
+        return rootAfterTag(c, factory_.createWeather_Req_Main_New());
+    if (c.matchTag("Subscription"))
+        return rootAfterTag(c, factory_.createWeather_Sub_Req_Main());
+    if (c.matchTag("Saved_Configuration"))
+        return rootAfterTag(c, factory_.createWeather_Cfg_Main());
     if (!c.hasError())
         c.setError("Other character expected (161)");
     return nullptr;

@@ -2,9 +2,12 @@
 // root each, parseAnyRoot whichever of them the text holds.
 #pragma once
 
+#include "xmlbinding/WeatherConfiguration.h"
 #include "xmlbinding/WeatherFileInfo.h"
 #include "xmlbinding/WeatherRequest.h"
+#include "xmlbinding/WeatherRequestNew.h"
 #include "xmlbinding/WeatherSubscription.h"
+#include "xmlbinding/WeatherSubscriptionRequest.h"
 #include "xmlbinding/WeatherxmlFactory.h"
 
 class WeatherxmlAcceptor_ {
@@ -16,6 +19,9 @@ public:
     Weather_Sub_Main* parseWeather_Sub_Main(xmlBContext& context) const;
     Weather_File_Info* parseWeather_File_Info(xmlBContext& context) const;
     Weather_Req_Main* parseWeather_Req_Main(xmlBContext& context) const;
+    Weather_Req_Main_New* parseWeather_Req_Main_New(xmlBContext& context) const;
+    Weather_Sub_Req_Main* parseWeather_Sub_Req_Main(xmlBContext& context) const;
+    Weather_Cfg_Main* parseWeather_Cfg_Main(xmlBContext& context) const;
     // Any known root; its type identifier tells its class.
     xmlBBase* parseAnyRoot(xmlBContext& context) const;
 

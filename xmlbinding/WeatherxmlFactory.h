@@ -17,6 +17,15 @@ class Weather_Req_Object;
 class Weather_Req_SentProduct;
 class Weather_Req_SentRequest;
 class Weather_Req_Main;
+class Weather_Req_Product;
+class Weather_Req_SentRequest_New;
+class Weather_Req_Admin;
+class Weather_Req_Main_New;
+class Weather_Sub_Req_Main;
+class Weather_Cfg_Group;
+class Weather_Cfg_Item;
+class Weather_Cfg_Field;
+class Weather_Cfg_Main;
 
 class WeatherxmlFactory {
 public:
@@ -33,6 +42,15 @@ public:
     Weather_Req_SentProduct* createWeather_Req_SentProduct(void* unused = nullptr) const;
     Weather_Req_SentRequest* createWeather_Req_SentRequest(void* unused = nullptr) const;
     Weather_Req_Main* createWeather_Req_Main(void* unused = nullptr) const;
+    Weather_Req_Product* createWeather_Req_Product(void* unused = nullptr) const;
+    Weather_Req_SentRequest_New* createWeather_Req_SentRequest_New(void* unused = nullptr) const;
+    Weather_Req_Admin* createWeather_Req_Admin(void* unused = nullptr) const;
+    Weather_Req_Main_New* createWeather_Req_Main_New(void* unused = nullptr) const;
+    Weather_Sub_Req_Main* createWeather_Sub_Req_Main(void* unused = nullptr) const;
+    Weather_Cfg_Group* createWeather_Cfg_Group(void* unused = nullptr) const;
+    Weather_Cfg_Item* createWeather_Cfg_Item(void* unused = nullptr) const;
+    Weather_Cfg_Field* createWeather_Cfg_Field(void* unused = nullptr) const;
+    Weather_Cfg_Main* createWeather_Cfg_Main(void* unused = nullptr) const;
 };
 
 // The factory of the process-wide weather acceptor.

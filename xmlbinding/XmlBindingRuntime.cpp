@@ -95,6 +95,7 @@ void xmlBContext::reset()
     pending_ = false;
     attributes_.clear();
     tagStart_ = 0;
+    depth_ = 0;
     errorPosition_ = -1;
     errorFlag_ = false;
     errorText_.clear();
@@ -151,16 +152,21 @@ void xmlBContext::failFromReader()
         setError("Not well-formed: " + reader_->errorString().toStdString() + "\n");
 }
 
+void xmlBContext::ensureReader()
+{
+    if (reader_)
+        return;
+    // Latin-1 keeps one character per byte, so reader offsets are text positions.
+    reader_ = std::make_unique<QXmlStreamReader>(QString::fromLatin1(textData(), textLength()));
+    reader_->setNamespaceProcessing(false);
+    pending_ = false;
+}
+
 bool xmlBContext::peek()
 {
     if (errorFlag_)
         return false;
-    if (!reader_) {
-        // Latin-1 keeps one character per byte, so reader offsets are text positions.
-        reader_ = std::make_unique<QXmlStreamReader>(QString::fromLatin1(textData(), textLength()));
-        reader_->setNamespaceProcessing(false);
-        pending_ = false;
-    }
+    ensureReader();
     while (!pending_) {
         switch (reader_->readNext()) {
         case QXmlStreamReader::StartDocument:
@@ -192,6 +198,16 @@ bool xmlBContext::peek()
             failFromReader();
             return false;
         }
+    }
+    return true;
+}
+
+bool xmlBContext::enterElement()
+{
+    // Nested groups recurse; a hostile document may not run the stack out.
+    if (++depth_ > 200) {
+        setError("Elements nested too deeply\n");
+        return false;
     }
     return true;
 }
@@ -234,11 +250,20 @@ void xmlBContext::requireEnd(const char* tag)
 
 std::optional<std::string> xmlBContext::readCharData()
 {
-    if (!peek())
+    if (errorFlag_)
         return std::nullopt;
+    ensureReader();
+    if (!pending_) {
+        reader_->readNext();
+        pending_ = true;
+    }
     std::string out;
     while (!errorFlag_) {
         const auto token = reader_->tokenType();
+        if (token == QXmlStreamReader::Invalid) {
+            failFromReader();
+            break;
+        }
         if (token == QXmlStreamReader::Characters)
             out += reader_->text().toLatin1().toStdString();
         else if (token != QXmlStreamReader::Comment && token != QXmlStreamReader::ProcessingInstruction)
@@ -400,12 +425,15 @@ const QStringView xmlBAttributeReader::find(const char* name, bool required, boo
     return {};
 }
 
-void xmlBAttributeReader::text(const char* name, std::optional<std::string>& value, bool required)
+void xmlBAttributeReader::text(const char* name, std::optional<std::string>& value, bool required, int* present)
 {
     bool found;
     const QStringView v = find(name, required, found);
-    if (found)
-        value = v.toLatin1().toStdString();
+    if (!found)
+        return;
+    value = v.toLatin1().toStdString();
+    if (present)
+        *present = 1;
 }
 
 void xmlBAttributeReader::integer(const char* name, int& value, bool required, int* present)

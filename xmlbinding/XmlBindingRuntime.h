@@ -126,8 +126,12 @@ public:
     // The attributes of the start tag just consumed, and that tag's start in the text.
     const QXmlStreamAttributes& attributes() const { return attributes_; }
     int tagStart() const { return tagStart_; }
+    // Nesting guard for the element parsers: false (with the error recorded) when too deep.
+    bool enterElement();
+    void leaveElement() { --depth_; }
 
 private:
+    void ensureReader();
     bool peek();
     void failFromReader();
 
@@ -135,6 +139,7 @@ private:
     bool pending_ = false; // the reader's current token is not yet consumed
     QXmlStreamAttributes attributes_;
     int tagStart_ = 0;
+    int depth_ = 0;
     int errorPosition_ = -1;
     bool errorFlag_ = false;
     std::string errorText_;
@@ -169,7 +174,7 @@ void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text);
 class xmlBAttributeReader {
 public:
     xmlBAttributeReader(xmlBContext& context, const char* schemaName) : context_(context), schema_(schemaName) {}
-    void text(const char* name, std::optional<std::string>& value, bool required);
+    void text(const char* name, std::optional<std::string>& value, bool required, int* present = nullptr);
     void integer(const char* name, int& value, bool required, int* present = nullptr);
     void real(const char* name, double& value, bool required, int* present = nullptr);
     void fixed(const char* name, char value);
@@ -219,7 +224,9 @@ template <typename T> T* xmlParseElement(T* element, xmlBContext& context)
         context.setError("Cannot allocate an element\n");
         return nullptr;
     }
-    element->parseBody(context);
+    if (context.enterElement())
+        element->parseBody(context);
+    context.leaveElement();
     if (context.hasError()) {
         delete element;
         return nullptr;
