@@ -13,6 +13,13 @@ using Parser = std::function<xmlBBase*(xmlBContext&)>;
 const Parser subscription = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_Sub_Main(c); };
 const Parser fileInfo = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_File_Info(c); };
 const Parser request = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_Req_Main(c); };
+const Parser requestNew = [](xmlBContext& c) {
+    return WeatherxmlAcceptor_::instance().parseWeather_Req_Main_New(c);
+};
+const Parser subscriptionRequest = [](xmlBContext& c) {
+    return WeatherxmlAcceptor_::instance().parseWeather_Sub_Req_Main(c);
+};
+const Parser configuration = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_Cfg_Main(c); };
 const Parser anyRoot = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseAnyRoot(c); };
 
 std::unique_ptr<xmlBBase> parse(const Parser& parser, const std::string& text, std::string* error = nullptr)
@@ -78,6 +85,38 @@ const std::string minimalRequest =
     "<Coverage East=\"1\" North=\"2\" South=\"3\" West=\"4\"/><Object id=\"1\"/></SentProduct></SentRequest>"
     "</DCAM_Requests>";
 
+const std::string fullRequestNew =
+    prolog +
+    "<DataCenter_Requests xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:noNamespaceSchemaLocation=\"Request.xsd\"><Admin ignored=\"1\"><SystemId>SHIP &amp; Co</SystemId>"
+    "<OSName>Linux</OSName><OSVersion> 6.1 </OSVersion><SWName><![CDATA[<bridge>]]></SWName>"
+    "<SWVersion>3.0</SWVersion><Protocol/><AttachmentMaxSize> 2048 </AttachmentMaxSize>"
+    "<CreatedDate>2026-12-14</CreatedDate></Admin>"
+    "<SentRequest Type=\"Data\" SendTime=\"2026-12-14T04:00:00\" id=\"R1\" Percentage=\"50\" "
+    "Error=\"a &amp;amp; b\" State=\"-3\" ScheduledTime=\"t1\" StartDate=\"t2\" RequestID=\"9\" "
+    "HistoricalDate=\"t3\" Format=\"GRIB2\"><Product Period=\"48\" TimeStep=\"6\" id=\"7\">"
+    "<Coverage East=\"-10\" North=\"60\" South=\"40\" West=\"-40\"/><Object id=\"1\"/><Object id=\"2\"/>"
+    "</Product></SentRequest><SentRequest id='R2' Type='Sub' SendTime='x'/></DataCenter_Requests>";
+
+const std::string minimalRequestNew =
+    "<DataCenter_Requests><SentRequest Type=\"T\" SendTime=\"S\" id=\"I\"/></DataCenter_Requests>";
+
+const std::string fullSubscriptionRequest =
+    prolog + "<Subscription DCAM_State=\"-2\" Percentage=\"0\" Error=\"&quot;late&quot;\" "
+             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+             "xsi:noNamespaceSchemaLocation=\"SubscriptionRequest.xsd\"><!-- state --></Subscription>";
+
+const std::string fullConfiguration =
+    "<Saved_Configuration xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+    "<field ID=\"ProtocolType\" caption=\"Protocol\" type=\"list\" mask=\"#\" value=\"HTTP\">"
+    "<item ID=\"1\" caption=\"HTTP\" value=\"HTTP\"></item><item ID=\"2\" caption=\"Mail\" value=\"SMTP\"/>"
+    "</field><field ID=\"Host\" caption=\"Host\" value=\"dc.example\"/><field ID=\"Timeout\" caption=\"T\"/>"
+    "<group ID=\"HTTPGroup\" caption=\"HTTP\" filter=\"\"><field ID=\"Port\" caption=\"Port\" value=\"80\"/>"
+    "<group ID=\"HTTPProxy\" caption=\"Proxy\" filter=\"f\"><field ID=\"Use\" caption=\"Use\" value=\"0\"/>"
+    "<group ID=\"HTTPProxyCredentials\" caption=\"Cred\" filter=\"g\"><field ID=\"User\" caption=\"U\"/>"
+    "</group></group></group><group ID=\"Mail\" caption=\"M\" filter=\"\"><field ID=\"To\" caption=\"To\"/>"
+    "</group></Saved_Configuration>";
+
 struct RoundTrip {
     const char* name;
     const Parser* parser;
@@ -93,6 +132,11 @@ TEST(WeatherDocuments, EveryDocumentRoundTripsToTheSameTree)
         {"minimal file information", &fileInfo, minimalFileInfo, 7808},
         {"full request", &request, fullRequest, 7813},
         {"minimal request", &request, minimalRequest, 7813},
+        {"full newer request", &requestNew, fullRequestNew, 7817},
+        {"minimal newer request", &requestNew, minimalRequestNew, 7817},
+        {"subscription request state", &subscriptionRequest, fullSubscriptionRequest, 7818},
+        {"empty subscription request state", &subscriptionRequest, "<Subscription/>", 7818},
+        {"configuration", &configuration, fullConfiguration, 7822},
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,6 +340,73 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
         {"external entity", &fileInfo,
          "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><Weather_File_Info FileName=\"&e;\"/>",
          "Entity declarations are not accepted\n"},
+        {"newer request admin only", &requestNew,
+         "<DataCenter_Requests><Admin><SystemId/><OSName/><OSVersion/><SWName/><SWVersion/><Protocol/></Admin>"
+         "</DataCenter_Requests>",
+         "At least one element expected in repetition"},
+        {"newer request admin out of order", &requestNew,
+         "<DataCenter_Requests><Admin><OSName/><SystemId/></Admin></DataCenter_Requests>",
+         "String expected: <SystemId\n"},
+        {"newer request bad attachment size", &requestNew,
+         "<DataCenter_Requests><Admin><SystemId/><OSName/><OSVersion/><SWName/><SWVersion/><Protocol/>"
+         "<AttachmentMaxSize>12k</AttachmentMaxSize></Admin></DataCenter_Requests>",
+         "String expected: </AttachmentMaxSize>\n"},
+        {"newer request type and id missing", &requestNew,
+         "<DataCenter_Requests><SentRequest SendTime=\"s\"/></DataCenter_Requests>",
+         "Mandatory attribute missing: Type in SentRequest_New"},
+        {"newer product without objects", &requestNew,
+         "<DataCenter_Requests><SentRequest Type=\"T\" SendTime=\"S\" id=\"I\"><Product Period=\"1\" "
+         "TimeStep=\"1\" id=\"1\"><Coverage East=\"1\" North=\"2\" South=\"3\" West=\"4\"/></Product>"
+         "</SentRequest></DataCenter_Requests>",
+         "At least one element expected in repetition"},
+        {"newer product object before coverage", &requestNew,
+         "<DataCenter_Requests><SentRequest Type=\"T\" SendTime=\"S\" id=\"I\"><Product Period=\"1\" "
+         "TimeStep=\"1\" id=\"1\"><Object id=\"1\"/></Product></SentRequest></DataCenter_Requests>",
+         "String expected: <Coverage\n"},
+        {"newer product period missing", &requestNew,
+         "<DataCenter_Requests><SentRequest Type=\"T\" SendTime=\"S\" id=\"I\"><Product id=\"1\"/>"
+         "</SentRequest></DataCenter_Requests>",
+         "Mandatory attribute missing: Period in Weather_Req_Product"},
+        {"subscription request with a child", &subscriptionRequest, "<Subscription><x/></Subscription>",
+         "String expected: </Subscription>\n"},
+        {"subscription request with text", &subscriptionRequest, "<Subscription>x</Subscription>",
+         "String expected: </Subscription>\n"},
+        {"subscription request bad state", &subscriptionRequest, "<Subscription DCAM_State=\"1.5\"/>",
+         "Char expected: \"\n"},
+        {"configuration without group", &configuration,
+         "<Saved_Configuration><field ID=\"a\" caption=\"b\"/></Saved_Configuration>",
+         "At least one element expected in repetition"},
+        {"configuration group without field", &configuration,
+         "<Saved_Configuration><field ID=\"a\" caption=\"b\"/><group ID=\"g\" caption=\"c\" filter=\"\">"
+         "<group ID=\"h\" caption=\"c\" filter=\"\"><field ID=\"a\" caption=\"b\"/></group></group>"
+         "</Saved_Configuration>",
+         "At least one element expected in repetition"},
+        {"configuration field caption missing", &configuration,
+         "<Saved_Configuration><field ID=\"a\"/></Saved_Configuration>",
+         "Mandatory attribute missing: caption in field"},
+        {"configuration item value missing", &configuration,
+         "<Saved_Configuration><field ID=\"a\" caption=\"b\"><item ID=\"1\" caption=\"c\"/></field>"
+         "</Saved_Configuration>",
+         "Mandatory attribute missing: value in item"},
+        {"configuration group filter missing", &configuration,
+         "<Saved_Configuration><field ID=\"a\" caption=\"b\"/><group ID=\"g\" caption=\"c\">"
+         "<field ID=\"a\" caption=\"b\"/></group></Saved_Configuration>",
+         "Mandatory attribute missing: filter in group"},
+        {"configuration field after group", &configuration,
+         "<Saved_Configuration><field ID=\"a\" caption=\"b\"/><group ID=\"g\" caption=\"c\" filter=\"\">"
+         "<field ID=\"a\" caption=\"b\"/></group><field ID=\"z\" caption=\"b\"/></Saved_Configuration>",
+         "String expected: </Saved_Configuration>\n"},
+        {"configuration nested too deeply", &configuration,
+         [] {
+             std::string open, close;
+             for (int i = 0; i < 300; ++i) {
+                 open += "<group ID=\"g\" caption=\"c\" filter=\"\"><field ID=\"a\" caption=\"b\"/>";
+                 close += "</group>";
+             }
+             return "<Saved_Configuration><field ID=\"a\" caption=\"b\"/>" + open + close +
+                    "</Saved_Configuration>";
+         }(),
+         "Elements nested too deeply\n"},
         {"undeclared entity", &request, "<DCAM_Requests><SentRequest id=\"&zz;\" SendTime=\"0\"/></DCAM_Requests>",
          "Not well-formed"},
     };
@@ -305,6 +416,78 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
         EXPECT_FALSE(parse(*c.parser, c.text, &error));
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
     }
+}
+
+TEST(WeatherDocuments, NewerRequestKeepsAdminTextsAndFlags)
+{
+    auto root = parse(requestNew, fullRequestNew);
+    auto* main = dynamic_cast<Weather_Req_Main_New*>(root.get());
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->AdminPresent, 1);
+    const Weather_Req_Admin* admin = main->getAdmin();
+    EXPECT_EQ(admin->SystemId, "SHIP & Co");
+    EXPECT_EQ(admin->OSVersion, " 6.1 ");
+    EXPECT_EQ(admin->SWName, "<bridge>");
+    EXPECT_EQ(admin->Protocol, std::nullopt);
+    EXPECT_EQ(admin->AttachmentMaxSize, 2048);
+    ASSERT_EQ(main->getSentRequestCount(), 2);
+    const Weather_Req_SentRequest_New* r = main->getSentRequestAt(0);
+    EXPECT_EQ(r->Error, "a &amp; b");
+    EXPECT_EQ(r->State, -3);
+    EXPECT_EQ(r->PercentagePresent + r->StatePresent + r->StartDatePresent + r->ScheduledTimePresent +
+                  r->RequestIDPresent + r->HistoricalDatePresent + r->FormatPresent,
+              7);
+    EXPECT_EQ(r->getProductAt(0)->getObjectCount(), 2);
+    const std::string out = written(*root);
+    EXPECT_NE(out.find("<SystemId>SHIP &amp; Co</SystemId>"), std::string::npos);
+    EXPECT_NE(out.find("<Protocol></Protocol><AttachmentMaxSize>2048</AttachmentMaxSize>"), std::string::npos);
+    // Required attributes first, whatever the input order; an empty request keeps its end tag.
+    EXPECT_NE(out.find("<SentRequest Type=\"Sub\" SendTime=\"x\" id=\"R2\"></SentRequest>"), std::string::npos);
+
+    // The flags, not the texts, decide what is written.
+    main->AdminPresent = 0;
+    main->getSentRequestAt(0)->ScheduledTimePresent = 0;
+    main->getSentRequestAt(0)->getProductAt(0)->getCoverage()->East = 5;
+    const std::string trimmed = written(*root);
+    EXPECT_EQ(trimmed.find("<Admin>"), std::string::npos);
+    EXPECT_EQ(trimmed.find("ScheduledTime"), std::string::npos);
+    EXPECT_NE(trimmed.find("StartDate=\"t2\""), std::string::npos);
+
+    auto minimal = parse(requestNew, minimalRequestNew);
+    EXPECT_EQ(dynamic_cast<Weather_Req_Main_New*>(minimal.get())->AdminPresent, 0);
+}
+
+TEST(WeatherDocuments, SubscriptionRequestAndConfigurationWrittenForms)
+{
+    const Written subscriptionCases[] = {
+        {"no attributes", "<Subscription/>", "<Subscription/>"},
+        {"state kept while its flag is set", "<Subscription Error='e' DCAM_State='-2'> <!--x--> </Subscription>",
+         "<Subscription DCAM_State=\"-2\" Error=\"e\"/>"},
+    };
+    for (const Written& c : subscriptionCases) {
+        SCOPED_TRACE(c.name);
+        auto root = parse(subscriptionRequest, c.input);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(written(*root), c.output);
+    }
+    auto flags = parse(subscriptionRequest, fullSubscriptionRequest);
+    auto* s = dynamic_cast<Weather_Sub_Req_Main*>(flags.get());
+    EXPECT_EQ(s->DCAM_StatePresent + s->PercentagePresent, 2);
+    EXPECT_EQ(s->Error, "\"late\"");
+
+    auto cfg = parse(configuration, fullConfiguration);
+    auto* main = dynamic_cast<Weather_Cfg_Main*>(cfg.get());
+    ASSERT_TRUE(main);
+    ASSERT_EQ(main->getFieldCount(), 3);
+    EXPECT_EQ(main->getFieldAt(0)->getItemCount(), 2);
+    EXPECT_EQ(main->getGroupAt(0)->getGroupAt(0)->getGroupAt(0)->ID, "HTTPProxyCredentials");
+    // The client replaces a value and writes the same tree back.
+    main->getFieldAt(1)->setValue("other.example");
+    const std::string out = written(*cfg);
+    EXPECT_NE(out.find("<field ID=\"Host\" caption=\"Host\" value=\"other.example\"></field>"),
+              std::string::npos);
+    EXPECT_NE(out.find("<field ID=\"Timeout\" caption=\"T\"></field>"), std::string::npos);
+    EXPECT_NE(out.find("<item ID=\"1\" caption=\"HTTP\" value=\"HTTP\"/>"), std::string::npos);
 }
 
 TEST(WeatherDocuments, DoctypeWithoutEntitiesStaysInTheProlog)
@@ -323,7 +506,7 @@ TEST(WeatherDocuments, BuiltFileInformationReadsBack)
     info->setXmlHeader("<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>");
     info->setFileName("a&b.grb");
     info->setName("NAtl");
-    info->setDescription("Wind \"10 m\"");
+    info->setDescription("Wind\t\"10 m\"\r\n");
     info->Period = 48;
     info->TimeStep = 6;
     info->StartDate = 46005.123456789;
@@ -340,7 +523,7 @@ TEST(WeatherDocuments, BuiltFileInformationReadsBack)
     auto* b = dynamic_cast<Weather_File_Info*>(back.get());
     ASSERT_TRUE(b);
     EXPECT_EQ(b->FileName, "a&b.grb");
-    EXPECT_EQ(b->Description, "Wind \"10 m\"");
+    EXPECT_EQ(b->Description, "Wind\t\"10 m\"\r\n");
     EXPECT_EQ(b->StartDate, info->StartDate);
     EXPECT_EQ(b->SendTime, info->SendTime);
     EXPECT_EQ(b->getCoverage()->South, -0.1);
