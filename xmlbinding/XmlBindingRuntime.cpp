@@ -228,6 +228,13 @@ bool xmlBContext::matchTag(const char* tag)
     return true;
 }
 
+std::string xmlBContext::nextStartName()
+{
+    if (!peek() || reader_->tokenType() != QXmlStreamReader::StartElement)
+        return {};
+    return reader_->qualifiedName().toLatin1().toStdString();
+}
+
 bool xmlBContext::requireTag(const char* tag)
 {
     if (matchTag(tag))

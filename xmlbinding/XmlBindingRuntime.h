@@ -121,6 +121,8 @@ public:
     bool requireTag(const char* tag);
     // The element's end tag must follow ("String expected: </tag>" otherwise).
     void requireEnd(const char* tag);
+    // The name of the element whose start tag comes next, not consumed; empty when other markup comes.
+    std::string nextStartName();
     // Character data up to the next markup (entities decoded); null when there is none.
     std::optional<std::string> readCharData();
     // The attributes of the start tag just consumed, and that tag's start in the text.

@@ -1,0 +1,36 @@
+#include "xmlbinding/SWRoutingAcceptor.h"
+
+namespace SWRouting {
+
+SWRoutingAcceptor_& SWRoutingAcceptor_::instance()
+{
+    static SWRoutingAcceptor_ acceptor;
+    return acceptor;
+}
+
+Route* SWRoutingAcceptor_::parseRouteElement(xmlBContext& c) const
+{
+    return xmlParseElement(factory_.createRoute(), c);
+}
+
+Waypoint* SWRoutingAcceptor_::parseWaypointElement(xmlBContext& c) const
+{
+    return xmlParseElement(factory_.createWaypoint(), c);
+}
+
+Nillable_Value* SWRoutingAcceptor_::parseNillable_ValueElement(xmlBContext& c, const std::string& closingTag) const
+{
+    Nillable_Value* v = factory_.createNillable_Value();
+    if (v)
+        v->setClosingTag(closingTag);
+    return xmlParseElement(v, c);
+}
+
+Route* SWRoutingAcceptor_::parseRoute(xmlBContext& c) const
+{
+    if (!c.requireTag("route"))
+        return nullptr;
+    return parseRouteElement(c);
+}
+
+} // namespace SWRouting

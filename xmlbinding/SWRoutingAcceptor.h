@@ -1,0 +1,34 @@
+// The weather-routing binding's acceptor: one per process, owning the factory; element parsers for the
+// routing classes built so far.
+#pragma once
+
+#include "xmlbinding/RoutingRoute.h"
+
+namespace SWRouting {
+
+class SWRoutingFactory {
+public:
+    Route* createRoute(void* unused = nullptr) const { return new (std::nothrow) Route; }
+    Waypoint* createWaypoint(void* unused = nullptr) const { return new (std::nothrow) Waypoint; }
+    Nillable_Value* createNillable_Value(void* unused = nullptr) const { return new (std::nothrow) Nillable_Value; }
+};
+
+class SWRoutingAcceptor_ {
+public:
+    static SWRoutingAcceptor_& instance();
+    const SWRoutingFactory& factory() const { return factory_; }
+
+    // The start tag has been consumed; each returns the element, or null with the error in the context.
+    Route* parseRouteElement(xmlBContext& context) const;
+    Waypoint* parseWaypointElement(xmlBContext& context) const;
+    // closingTag names the element that ends it (such as Time); empty for Nillable_Value.
+    Nillable_Value* parseNillable_ValueElement(xmlBContext& context, const std::string& closingTag) const;
+    // A text whose root is a route element.
+    Route* parseRoute(xmlBContext& context) const;
+
+private:
+    SWRoutingAcceptor_() = default;
+    SWRoutingFactory factory_;
+};
+
+} // namespace SWRouting
