@@ -50,17 +50,20 @@ void readTextValue(xmlBContext& c, const char* tag, std::optional<std::string>& 
     c.requireEnd(tag);
 }
 
-void readNumberValue(xmlBContext& c, const char* tag, double& value)
+bool readNumberValue(xmlBContext& c, const char* tag, double& value)
 {
     const std::optional<std::string> text = valueText(c, tag);
     if (!text)
-        return;
+        return false;
     std::size_t consumed;
     const double v = xmlReadDouble(*text, consumed);
-    if (text->empty() || consumed != text->size())
-        return failAtEnd(c, tag);
+    if (text->empty() || consumed != text->size()) {
+        failAtEnd(c, tag);
+        return false;
+    }
     value = v;
     c.requireEnd(tag);
+    return !c.hasError();
 }
 
 void readIntValue(xmlBContext& c, const char* tag, int& value)

@@ -13,7 +13,8 @@ namespace SWRouting {
 // Each reads the value after its start tag was consumed, then the end tag. An empty element leaves the
 // value as it was; a value that is not all number or keyword fails at the end tag.
 void readTextValue(xmlBContext& c, const char* tag, std::optional<std::string>& value);
-void readNumberValue(xmlBContext& c, const char* tag, double& value);
+// True when a value was read (not an empty element).
+bool readNumberValue(xmlBContext& c, const char* tag, double& value);
 void readIntValue(xmlBContext& c, const char* tag, int& value);
 void readKeywordValue(xmlBContext& c, const char* tag, Keywords table, int& code);
 void readBooleanValue(xmlBContext& c, const char* tag, int& value);

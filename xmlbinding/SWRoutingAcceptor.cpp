@@ -26,6 +26,16 @@ Nillable_Value* SWRoutingAcceptor_::parseNillable_ValueElement(xmlBContext& c, c
     return xmlParseElement(v, c);
 }
 
+BasicLoadingCondition* SWRoutingAcceptor_::parseBasicLoadingConditionElement(xmlBContext& c) const
+{
+    return xmlParseElement(factory_.createBasicLoadingCondition(), c);
+}
+
+ExtendedLoadingCondition* SWRoutingAcceptor_::parseExtendedLoadingConditionElement(xmlBContext& c) const
+{
+    return xmlParseElement(factory_.createExtendedLoadingCondition(), c);
+}
+
 Route* SWRoutingAcceptor_::parseRoute(xmlBContext& c) const
 {
     if (!c.requireTag("route"))

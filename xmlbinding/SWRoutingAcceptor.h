@@ -2,6 +2,7 @@
 // routing classes built so far.
 #pragma once
 
+#include "xmlbinding/RoutingLoading.h"
 #include "xmlbinding/RoutingRoute.h"
 
 namespace SWRouting {
@@ -11,6 +12,16 @@ public:
     Route* createRoute(void* unused = nullptr) const { return new (std::nothrow) Route; }
     Waypoint* createWaypoint(void* unused = nullptr) const { return new (std::nothrow) Waypoint; }
     Nillable_Value* createNillable_Value(void* unused = nullptr) const { return new (std::nothrow) Nillable_Value; }
+    BasicLoadingCondition* createBasicLoadingCondition(void* unused = nullptr) const
+    {
+        return new (std::nothrow) BasicLoadingCondition;
+    }
+    ExtendedLoadingCondition* createExtendedLoadingCondition(void* unused = nullptr) const
+    {
+        return new (std::nothrow) ExtendedLoadingCondition;
+    }
+    LngTankFill* createLngTankFill(void* unused = nullptr) const { return new (std::nothrow) LngTankFill; }
+    SectionWeight* createSectionWeight(void* unused = nullptr) const { return new (std::nothrow) SectionWeight; }
 };
 
 class SWRoutingAcceptor_ {
@@ -23,6 +34,8 @@ public:
     Waypoint* parseWaypointElement(xmlBContext& context) const;
     // closingTag names the element that ends it (such as Time); empty for Nillable_Value.
     Nillable_Value* parseNillable_ValueElement(xmlBContext& context, const std::string& closingTag) const;
+    BasicLoadingCondition* parseBasicLoadingConditionElement(xmlBContext& context) const;
+    ExtendedLoadingCondition* parseExtendedLoadingConditionElement(xmlBContext& context) const;
     // A text whose root is a route element.
     Route* parseRoute(xmlBContext& context) const;
 
