@@ -36,6 +36,11 @@ ExtendedLoadingCondition* SWRoutingAcceptor_::parseExtendedLoadingConditionEleme
     return xmlParseElement(factory_.createExtendedLoadingCondition(), c);
 }
 
+OptimizerSettings* SWRoutingAcceptor_::parseOptimizerSettingsElement(xmlBContext& c) const
+{
+    return xmlParseElement(factory_.createOptimizerSettings(), c);
+}
+
 Route* SWRoutingAcceptor_::parseRoute(xmlBContext& c) const
 {
     if (!c.requireTag("route"))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "xmlbinding/RoutingLoading.h"
+#include "xmlbinding/RoutingOptimizer.h"
 #include "xmlbinding/RoutingRoute.h"
 
 namespace SWRouting {
@@ -22,6 +23,14 @@ public:
     }
     LngTankFill* createLngTankFill(void* unused = nullptr) const { return new (std::nothrow) LngTankFill; }
     SectionWeight* createSectionWeight(void* unused = nullptr) const { return new (std::nothrow) SectionWeight; }
+    OptimizerSettings* createOptimizerSettings(void* unused = nullptr) const
+    {
+        return new (std::nothrow) OptimizerSettings;
+    }
+    OptimizerExplicitCosts* createOptimizerExplicitCosts(void* unused = nullptr) const
+    {
+        return new (std::nothrow) OptimizerExplicitCosts;
+    }
 };
 
 class SWRoutingAcceptor_ {
@@ -36,6 +45,7 @@ public:
     Nillable_Value* parseNillable_ValueElement(xmlBContext& context, const std::string& closingTag) const;
     BasicLoadingCondition* parseBasicLoadingConditionElement(xmlBContext& context) const;
     ExtendedLoadingCondition* parseExtendedLoadingConditionElement(xmlBContext& context) const;
+    OptimizerSettings* parseOptimizerSettingsElement(xmlBContext& context) const;
     // A text whose root is a route element.
     Route* parseRoute(xmlBContext& context) const;
 
