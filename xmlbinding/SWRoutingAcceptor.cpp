@@ -41,6 +41,14 @@ OptimizerSettings* SWRoutingAcceptor_::parseOptimizerSettingsElement(xmlBContext
     return xmlParseElement(factory_.createOptimizerSettings(), c);
 }
 
+Ticket* SWRoutingAcceptor_::parseTicket(xmlBContext& c) const
+{
+    // The ticket keeps no prolog text.
+    if (!c.requireTag("Ticket"))
+        return nullptr;
+    return xmlParseElement(factory_.createTicket(), c);
+}
+
 Route* SWRoutingAcceptor_::parseRoute(xmlBContext& c) const
 {
     if (!c.requireTag("route"))

@@ -5,6 +5,7 @@
 #include "xmlbinding/RoutingLoading.h"
 #include "xmlbinding/RoutingOptimizer.h"
 #include "xmlbinding/RoutingRoute.h"
+#include "xmlbinding/RoutingTicket.h"
 
 namespace SWRouting {
 
@@ -23,6 +24,8 @@ public:
     }
     LngTankFill* createLngTankFill(void* unused = nullptr) const { return new (std::nothrow) LngTankFill; }
     SectionWeight* createSectionWeight(void* unused = nullptr) const { return new (std::nothrow) SectionWeight; }
+    Ticket* createTicket(void* unused = nullptr) const { return new (std::nothrow) Ticket; }
+    TicketStatus* createTicketStatus(void* unused = nullptr) const { return new (std::nothrow) TicketStatus; }
     OptimizerSettings* createOptimizerSettings(void* unused = nullptr) const
     {
         return new (std::nothrow) OptimizerSettings;
@@ -46,6 +49,8 @@ public:
     BasicLoadingCondition* parseBasicLoadingConditionElement(xmlBContext& context) const;
     ExtendedLoadingCondition* parseExtendedLoadingConditionElement(xmlBContext& context) const;
     OptimizerSettings* parseOptimizerSettingsElement(xmlBContext& context) const;
+    // Document parser of a ticket: the root, owned by the caller, or null with the error in the context.
+    Ticket* parseTicket(xmlBContext& context) const;
     // A text whose root is a route element.
     Route* parseRoute(xmlBContext& context) const;
 
