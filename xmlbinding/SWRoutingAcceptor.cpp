@@ -41,6 +41,26 @@ OptimizerSettings* SWRoutingAcceptor_::parseOptimizerSettingsElement(xmlBContext
     return xmlParseElement(factory_.createOptimizerSettings(), c);
 }
 
+DynStabCriteria* SWRoutingAcceptor_::parseDynStabCriteriaElement(xmlBContext& c,
+                                                                 const std::string& closingTag) const
+{
+    DynStabCriteria* e = factory_.createDynStabCriteria();
+    if (e)
+        e->setClosingTag(closingTag);
+    return xmlParseElement(e, c);
+}
+
+Request* SWRoutingAcceptor_::parseRequest(xmlBContext& c) const
+{
+    if (!c.requireTag("Request"))
+        return nullptr;
+    const int start = c.tagStart();
+    Request* r = xmlParseElement(factory_.createRequest(), c);
+    if (r && start > 0)
+        r->setXmlHeader(std::string(c.textData(), static_cast<std::size_t>(start)));
+    return r;
+}
+
 Ticket* SWRoutingAcceptor_::parseTicket(xmlBContext& c) const
 {
     // The ticket keeps no prolog text.

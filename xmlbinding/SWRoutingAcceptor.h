@@ -4,6 +4,7 @@
 
 #include "xmlbinding/RoutingLoading.h"
 #include "xmlbinding/RoutingOptimizer.h"
+#include "xmlbinding/RoutingRequest.h"
 #include "xmlbinding/RoutingRoute.h"
 #include "xmlbinding/RoutingTicket.h"
 
@@ -26,6 +27,9 @@ public:
     SectionWeight* createSectionWeight(void* unused = nullptr) const { return new (std::nothrow) SectionWeight; }
     Ticket* createTicket(void* unused = nullptr) const { return new (std::nothrow) Ticket; }
     TicketStatus* createTicketStatus(void* unused = nullptr) const { return new (std::nothrow) TicketStatus; }
+    VesselPosition* createVesselPosition(void* unused = nullptr) const { return new (std::nothrow) VesselPosition; }
+    DynStabCriteria* createDynStabCriteria(void* unused = nullptr) const { return new (std::nothrow) DynStabCriteria; }
+    Request* createRequest(void* unused = nullptr) const { return new (std::nothrow) Request; }
     OptimizerSettings* createOptimizerSettings(void* unused = nullptr) const
     {
         return new (std::nothrow) OptimizerSettings;
@@ -49,6 +53,10 @@ public:
     BasicLoadingCondition* parseBasicLoadingConditionElement(xmlBContext& context) const;
     ExtendedLoadingCondition* parseExtendedLoadingConditionElement(xmlBContext& context) const;
     OptimizerSettings* parseOptimizerSettingsElement(xmlBContext& context) const;
+    // closingTag names the element that ends it (broachCrit, syncRollCrit); empty for its own.
+    DynStabCriteria* parseDynStabCriteriaElement(xmlBContext& context, const std::string& closingTag) const;
+    // Document parser of a request; the text before the root tag becomes the request's prolog.
+    Request* parseRequest(xmlBContext& context) const;
     // Document parser of a ticket: the root, owned by the caller, or null with the error in the context.
     Ticket* parseTicket(xmlBContext& context) const;
     // A text whose root is a route element.
