@@ -2,6 +2,21 @@
 
 namespace SWRouting {
 
+namespace {
+
+// An enumeration root: its start tag, then the keyword and end tag. No prolog is kept.
+template <typename T> T* parseKeywordRoot(xmlBContext& c)
+{
+    T* e = new (std::nothrow) T;
+    if (e && !c.requireTag(e->tag())) {
+        delete e;
+        return nullptr;
+    }
+    return xmlParseElement(e, c);
+}
+
+} // namespace
+
 SWRoutingAcceptor_& SWRoutingAcceptor_::instance()
 {
     static SWRoutingAcceptor_ acceptor;
@@ -67,6 +82,68 @@ Ticket* SWRoutingAcceptor_::parseTicket(xmlBContext& c) const
     if (!c.requireTag("Ticket"))
         return nullptr;
     return xmlParseElement(factory_.createTicket(), c);
+}
+
+LegTypeEnum* SWRoutingAcceptor_::parseLegTypeEnum(xmlBContext& c) const
+{
+    return parseKeywordRoot<LegTypeEnum>(c);
+}
+
+WaypointTypeEnum* SWRoutingAcceptor_::parseWaypointTypeEnum(xmlBContext& c) const
+{
+    return parseKeywordRoot<WaypointTypeEnum>(c);
+}
+
+CalculationStatusEnum* SWRoutingAcceptor_::parseCalculationStatusEnum(xmlBContext& c) const
+{
+    return parseKeywordRoot<CalculationStatusEnum>(c);
+}
+
+OptimizerAccuracyEnum* SWRoutingAcceptor_::parseOptimizerAccuracyEnum(xmlBContext& c) const
+{
+    return parseKeywordRoot<OptimizerAccuracyEnum>(c);
+}
+
+OptimizerGeographicSpreadEnum* SWRoutingAcceptor_::parseOptimizerGeographicSpreadEnum(xmlBContext& c) const
+{
+    return parseKeywordRoot<OptimizerGeographicSpreadEnum>(c);
+}
+
+OptimizerPriorityEnum* SWRoutingAcceptor_::parseOptimizerPriorityEnum(xmlBContext& c) const
+{
+    return parseKeywordRoot<OptimizerPriorityEnum>(c);
+}
+
+RequestTypeEnum* SWRoutingAcceptor_::parseRequestTypeEnum(xmlBContext& c) const
+{
+    return parseKeywordRoot<RequestTypeEnum>(c);
+}
+
+xmlBBase* SWRoutingAcceptor_::parseAnyRoot(xmlBContext& c) const
+{
+    const std::string name = c.nextStartName();
+    if (c.hasError())
+        return nullptr;
+    if (name == "Request")
+        return parseRequest(c);
+    if (name == "Ticket")
+        return parseTicket(c);
+    if (name == "LegTypeEnum")
+        return parseLegTypeEnum(c);
+    if (name == "WaypointTypeEnum")
+        return parseWaypointTypeEnum(c);
+    if (name == "CalculationStatusEnum")
+        return parseCalculationStatusEnum(c);
+    if (name == "OptimizerAccuracyEnum")
+        return parseOptimizerAccuracyEnum(c);
+    if (name == "OptimizerGeographicSpreadEnum")
+        return parseOptimizerGeographicSpreadEnum(c);
+    if (name == "OptimizerPriorityEnum")
+        return parseOptimizerPriorityEnum(c);
+    if (name == "RequestTypeEnum")
+        return parseRequestTypeEnum(c);
+    c.setError("Other character expected (196)");
+    return nullptr;
 }
 
 Route* SWRoutingAcceptor_::parseRoute(xmlBContext& c) const

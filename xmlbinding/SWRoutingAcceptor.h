@@ -2,6 +2,7 @@
 // routing classes built so far.
 #pragma once
 
+#include "xmlbinding/RoutingEnums.h"
 #include "xmlbinding/RoutingLoading.h"
 #include "xmlbinding/RoutingOptimizer.h"
 #include "xmlbinding/RoutingRequest.h"
@@ -59,6 +60,16 @@ public:
     Request* parseRequest(xmlBContext& context) const;
     // Document parser of a ticket: the root, owned by the caller, or null with the error in the context.
     Ticket* parseTicket(xmlBContext& context) const;
+    // Document parsers of the enumeration roots.
+    LegTypeEnum* parseLegTypeEnum(xmlBContext& context) const;
+    WaypointTypeEnum* parseWaypointTypeEnum(xmlBContext& context) const;
+    CalculationStatusEnum* parseCalculationStatusEnum(xmlBContext& context) const;
+    OptimizerAccuracyEnum* parseOptimizerAccuracyEnum(xmlBContext& context) const;
+    OptimizerGeographicSpreadEnum* parseOptimizerGeographicSpreadEnum(xmlBContext& context) const;
+    OptimizerPriorityEnum* parseOptimizerPriorityEnum(xmlBContext& context) const;
+    RequestTypeEnum* parseRequestTypeEnum(xmlBContext& context) const;
+    // Any of the roots built here (request, ticket, enumerations); its type identifier tells its class.
+    xmlBBase* parseAnyRoot(xmlBContext& context) const;
     // A text whose root is a route element.
     Route* parseRoute(xmlBContext& context) const;
 

@@ -87,3 +87,64 @@ TEST(RoutingTicket, MalformedTicketsAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+std::unique_ptr<xmlBBase> anyRoot(const std::string& text, std::string* error = nullptr)
+{
+    xmlBStringContext c;
+    c.reset();
+    c.appendText(text.c_str());
+    std::unique_ptr<xmlBBase> r(SWRouting::SWRoutingAcceptor_::instance().parseAnyRoot(c));
+    EXPECT_EQ(r == nullptr, c.hasError());
+    if (error)
+        *error = c.errorText();
+    return r;
+}
+
+TEST(RoutingRoots, AnyRootTellsItsClassAndEnumerationsRoundTrip)
+{
+    struct Case {
+        std::string text;
+        int typeId;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"<Ticket/>", 7805, "<Ticket></Ticket>"},
+        {"<LegTypeEnum>Transit</LegTypeEnum>", 7833, "<LegTypeEnum>Transit</LegTypeEnum>"},
+        {"<WaypointTypeEnum> Perf </WaypointTypeEnum>", 7834, "<WaypointTypeEnum>Perf</WaypointTypeEnum>"},
+        {"<CalculationStatusEnum>Idle</CalculationStatusEnum>", 7835,
+         "<CalculationStatusEnum>Idle</CalculationStatusEnum>"},
+        {"<OptimizerAccuracyEnum>Normal</OptimizerAccuracyEnum>", 7836,
+         "<OptimizerAccuracyEnum>Normal</OptimizerAccuracyEnum>"},
+        {"<OptimizerGeographicSpreadEnum>Wide</OptimizerGeographicSpreadEnum>", 7837,
+         "<OptimizerGeographicSpreadEnum>Wide</OptimizerGeographicSpreadEnum>"},
+        {"<OptimizerPriorityEnum>ShortestSailingTime</OptimizerPriorityEnum>", 7838,
+         "<OptimizerPriorityEnum>ShortestSailingTime</OptimizerPriorityEnum>"},
+        {"<RequestTypeEnum>EvaluateRoute</RequestTypeEnum>", 7839, "<RequestTypeEnum>EvaluateRoute</RequestTypeEnum>"},
+        {"<RequestTypeEnum/>", 7839, "<RequestTypeEnum></RequestTypeEnum>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        auto r = anyRoot(c.text, &error);
+        ASSERT_TRUE(r) << error;
+        EXPECT_EQ(r->typeId(), c.typeId);
+        EXPECT_EQ(written(*r), c.output);
+        std::unique_ptr<xmlBBase> clone(r->deepClone(nullptr));
+        EXPECT_EQ(written(*clone), c.output);
+        EXPECT_TRUE(anyRoot(c.output));
+    }
+    const std::pair<std::string, std::string> refused[] = {
+        {"<Respons/>", "Other character expected (196)"},
+        {"<LegTypeEnum>Rhumb</LegTypeEnum>", "String expected: </LegTypeEnum>\n"},
+        {"", "Unexpected end of file"},
+    };
+    for (const auto& [text, message] : refused) {
+        std::string error;
+        EXPECT_FALSE(anyRoot(text, &error));
+        EXPECT_EQ(error.substr(0, message.size()), message) << error;
+    }
+}
+
+} // namespace
