@@ -14,9 +14,11 @@ std::string largeRequest(int waypoints)
                        "</RouteSpeedSetting><Waypoints>";
     for (int i = 0; i < waypoints; ++i) {
         text += "<Waypoint><Lat>" + std::to_string(50.0 - i * 0.001) + "</Lat><LegCourse>" +
-                std::to_string(i % 360) + ".25</LegCourse><LegDistance>12.5</LegDistance><LegIsSpeedOptimizable>"
+                std::to_string(i % 360) +
+                ".25</LegCourse><LegDistance>12.5</LegDistance><LegIsSpeedOptimizable>"
                 "true</LegIsSpeedOptimizable><LegIsTrackOptimizable>false</LegIsTrackOptimizable><LegType>GC"
-                "</LegType><Lon>" + std::to_string(-4.0 - i * 0.002) + "</Lon><Name>WP " + std::to_string(i) +
+                "</LegType><Lon>" +
+                std::to_string(-4.0 - i * 0.002) + "</Lon><Name>WP " + std::to_string(i) +
                 "</Name><StoppageDuration>0</StoppageDuration><Time>2026-12-14T05:00:00Z</Time><WaypointType>"
                 "Opt</WaypointType></Waypoint>";
     }

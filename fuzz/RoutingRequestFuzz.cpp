@@ -4,6 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzzXmlRoot(data, size,
-                       [](xmlBContext& c) { return SWRouting::SWRoutingAcceptor_::instance().parseRequest(c); });
+    return fuzzXmlRoot(
+        data, size, [](xmlBContext& c) { return SWRouting::SWRoutingAcceptor_::instance().parseRequest(c); });
 }

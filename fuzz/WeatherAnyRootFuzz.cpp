@@ -4,5 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzzXmlRoot(data, size, [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseAnyRoot(c); });
+    return fuzzXmlRoot(data, size,
+                       [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseAnyRoot(c); });
 }

@@ -4,5 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzzXmlRoot(data, size, [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_Sub_Req_Main(c); });
+    return fuzzXmlRoot(data, size, [](xmlBContext& c) {
+        return WeatherxmlAcceptor_::instance().parseWeather_Sub_Req_Main(c);
+    });
 }

@@ -8,7 +8,9 @@ namespace SWRouting {
 
 class KeywordElement : public xmlBBase {
 public:
-    KeywordElement(int typeId, const char* tag, Keywords table) : xmlBBase(typeId), tag_(tag), table_(table) {}
+    KeywordElement(int typeId, const char* tag, Keywords table) : xmlBBase(typeId), tag_(tag), table_(table)
+    {
+    }
     void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
     xmlBBase* deepClone(xmlBBase* target) const override;
     void parseBody(xmlBContext& context) override;
@@ -24,13 +26,13 @@ private:
     Keywords table_;
 };
 
-#define SWROUTING_KEYWORD_ELEMENT(Name, Id, Table)                                                            \
+#define SWROUTING_KEYWORD_ELEMENT(Name, Id, Table)                                                           \
     class Name : public KeywordElement {                                                                     \
     public:                                                                                                  \
         Name() : KeywordElement(Id, #Name, Keywords::Table) {}                                               \
                                                                                                              \
     protected:                                                                                               \
-        KeywordElement* createEmpty() const override { return new (std::nothrow) Name; }                    \
+        KeywordElement* createEmpty() const override { return new (std::nothrow) Name; }                     \
     };
 
 SWROUTING_KEYWORD_ELEMENT(LegTypeEnum, 7833, LegType)

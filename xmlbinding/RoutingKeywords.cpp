@@ -21,14 +21,22 @@ std::span<const char* const> table(Keywords k)
                                               "OptimizeRouteWithDynamics"};
     static const char* const boolean[] = {"false", "true"};
     switch (k) {
-    case Keywords::LegType: return legType;
-    case Keywords::WaypointType: return waypointType;
-    case Keywords::CalculationStatus: return calculationStatus;
-    case Keywords::OptimizerAccuracy: return accuracy;
-    case Keywords::OptimizerGeographicSpread: return spread;
-    case Keywords::OptimizerPriority: return priority;
-    case Keywords::RequestType: return requestType;
-    case Keywords::Boolean: return boolean;
+    case Keywords::LegType:
+        return legType;
+    case Keywords::WaypointType:
+        return waypointType;
+    case Keywords::CalculationStatus:
+        return calculationStatus;
+    case Keywords::OptimizerAccuracy:
+        return accuracy;
+    case Keywords::OptimizerGeographicSpread:
+        return spread;
+    case Keywords::OptimizerPriority:
+        return priority;
+    case Keywords::RequestType:
+        return requestType;
+    case Keywords::Boolean:
+        return boolean;
     }
     return {};
 }
@@ -47,14 +55,16 @@ int keywordCode(Keywords k, const std::string& text)
 const char* keywordName(Keywords k, int code)
 {
     const auto names = table(k);
-    return code >= 1 && code <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(code - 1)] : "";
+    return code >= 1 && code <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(code - 1)]
+                                                               : "";
 }
 
 int readBooleanText(const std::string& text, bool& valid)
 {
-    static const char* const yes[] = {"1", "true", "TRUE", "True", "y", "ye", "yes", "Y", "YE", "YES", "on", "ON",
-                                      "On"};
-    static const char* const no[] = {"0", "false", "FALSE", "False", "n", "no", "N", "NO", "off", "OFF", "Off"};
+    static const char* const yes[] = {"1", "true", "TRUE", "True", "y",  "ye", "yes",
+                                      "Y", "YE",   "YES",  "on",   "ON", "On"};
+    static const char* const no[] = {"0", "false", "FALSE", "False", "n",  "no",
+                                     "N", "NO",    "off",   "OFF",   "Off"};
     valid = true;
     for (const char* t : yes)
         if (text == t)

@@ -6,8 +6,16 @@
 
 namespace SWRouting {
 
-enum class Keywords { LegType, WaypointType, CalculationStatus, OptimizerAccuracy, OptimizerGeographicSpread,
-                      OptimizerPriority, RequestType, Boolean };
+enum class Keywords {
+    LegType,
+    WaypointType,
+    CalculationStatus,
+    OptimizerAccuracy,
+    OptimizerGeographicSpread,
+    OptimizerPriority,
+    RequestType,
+    Boolean
+};
 
 // The code of a whole keyword text; 0 when it is none.
 int keywordCode(Keywords table, const std::string& text);

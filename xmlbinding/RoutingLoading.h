@@ -66,7 +66,8 @@ public:
     int getSectionWeightCount() const { return weights_.count(); }
     SectionWeight* getSectionWeightAt(int i) const { return weights_.at(i); }
 
-    double GM = 0, GMFreeSurfaceCorr = 0, List = 0, MeanDraught = 0, NoOfContainersInStack = 0, Trim = 0, VCG = 0;
+    double GM = 0, GMFreeSurfaceCorr = 0, List = 0, MeanDraught = 0, NoOfContainersInStack = 0, Trim = 0,
+           VCG = 0;
 
 private:
     xmlBList<LngTankFill> fills_;

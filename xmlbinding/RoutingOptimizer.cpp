@@ -13,10 +13,14 @@ struct CostMember {
 };
 
 const CostMember costMembers[] = {
-    {"DayCost", &OptimizerExplicitCosts::DayCost},   {"EarlyArrivalCost", &OptimizerExplicitCosts::EarlyArrivalCost},
-    {"GasCost", &OptimizerExplicitCosts::GasCost},   {"HSDOCost", &OptimizerExplicitCosts::HSDOCost},
-    {"HSFOCost", &OptimizerExplicitCosts::HSFOCost}, {"LSDOCost", &OptimizerExplicitCosts::LSDOCost},
-    {"LSFOCost", &OptimizerExplicitCosts::LSFOCost}, {"LateArrivalCost", &OptimizerExplicitCosts::LateArrivalCost},
+    {"DayCost", &OptimizerExplicitCosts::DayCost},
+    {"EarlyArrivalCost", &OptimizerExplicitCosts::EarlyArrivalCost},
+    {"GasCost", &OptimizerExplicitCosts::GasCost},
+    {"HSDOCost", &OptimizerExplicitCosts::HSDOCost},
+    {"HSFOCost", &OptimizerExplicitCosts::HSFOCost},
+    {"LSDOCost", &OptimizerExplicitCosts::LSDOCost},
+    {"LSFOCost", &OptimizerExplicitCosts::LSFOCost},
+    {"LateArrivalCost", &OptimizerExplicitCosts::LateArrivalCost},
 };
 
 bool isSet(double v)
@@ -137,8 +141,8 @@ void OptimizerSettings::parseContent(xmlBContext& c)
         readBooleanValue(c, "IsNaturalBoilOffFree", IsNaturalBoilOffFree);
     double* numbers[] = {&MaxSeaTempConstraint, &MaxSpeed, &MaxWaveHeightConstraint, &MinSeaTempConstraint,
                          &MinSpeed};
-    const char* tags[] = {"MaxSeaTempConstraint", "MaxSpeed", "MaxWaveHeightConstraint", "MinSeaTempConstraint",
-                          "MinSpeed"};
+    const char* tags[] = {"MaxSeaTempConstraint", "MaxSpeed", "MaxWaveHeightConstraint",
+                          "MinSeaTempConstraint", "MinSpeed"};
     for (int i = 0; i < 5; ++i)
         if (c.matchTag(tags[i]))
             readNumberValue(c, tags[i], *numbers[i]);

@@ -33,7 +33,8 @@ Waypoint* SWRoutingAcceptor_::parseWaypointElement(xmlBContext& c) const
     return xmlParseElement(factory_.createWaypoint(), c);
 }
 
-Nillable_Value* SWRoutingAcceptor_::parseNillable_ValueElement(xmlBContext& c, const std::string& closingTag) const
+Nillable_Value* SWRoutingAcceptor_::parseNillable_ValueElement(xmlBContext& c,
+                                                               const std::string& closingTag) const
 {
     Nillable_Value* v = factory_.createNillable_Value();
     if (v)

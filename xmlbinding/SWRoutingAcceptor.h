@@ -15,7 +15,10 @@ class SWRoutingFactory {
 public:
     Route* createRoute(void* unused = nullptr) const { return new (std::nothrow) Route; }
     Waypoint* createWaypoint(void* unused = nullptr) const { return new (std::nothrow) Waypoint; }
-    Nillable_Value* createNillable_Value(void* unused = nullptr) const { return new (std::nothrow) Nillable_Value; }
+    Nillable_Value* createNillable_Value(void* unused = nullptr) const
+    {
+        return new (std::nothrow) Nillable_Value;
+    }
     BasicLoadingCondition* createBasicLoadingCondition(void* unused = nullptr) const
     {
         return new (std::nothrow) BasicLoadingCondition;
@@ -25,11 +28,20 @@ public:
         return new (std::nothrow) ExtendedLoadingCondition;
     }
     LngTankFill* createLngTankFill(void* unused = nullptr) const { return new (std::nothrow) LngTankFill; }
-    SectionWeight* createSectionWeight(void* unused = nullptr) const { return new (std::nothrow) SectionWeight; }
+    SectionWeight* createSectionWeight(void* unused = nullptr) const
+    {
+        return new (std::nothrow) SectionWeight;
+    }
     Ticket* createTicket(void* unused = nullptr) const { return new (std::nothrow) Ticket; }
     TicketStatus* createTicketStatus(void* unused = nullptr) const { return new (std::nothrow) TicketStatus; }
-    VesselPosition* createVesselPosition(void* unused = nullptr) const { return new (std::nothrow) VesselPosition; }
-    DynStabCriteria* createDynStabCriteria(void* unused = nullptr) const { return new (std::nothrow) DynStabCriteria; }
+    VesselPosition* createVesselPosition(void* unused = nullptr) const
+    {
+        return new (std::nothrow) VesselPosition;
+    }
+    DynStabCriteria* createDynStabCriteria(void* unused = nullptr) const
+    {
+        return new (std::nothrow) DynStabCriteria;
+    }
     Request* createRequest(void* unused = nullptr) const { return new (std::nothrow) Request; }
     OptimizerSettings* createOptimizerSettings(void* unused = nullptr) const
     {

@@ -82,7 +82,10 @@ public:
     int getGroupCount() const { return groups_.count(); }
     Weather_Cfg_Group* getGroupAt(int i) const { return groups_.at(i); }
     void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
-    void setNoNamespaceSchemaLocation(std::optional<std::string> v) { noNamespaceSchemaLocation = std::move(v); }
+    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
+    {
+        noNamespaceSchemaLocation = std::move(v);
+    }
     void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
 
     std::optional<std::string> xmlnsXsi;

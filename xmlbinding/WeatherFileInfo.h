@@ -20,7 +20,10 @@ public:
     int getObjectCount() const { return objects_.count(); }
     Weather_Sub_Object* getObjectAt(int i) const { return objects_.at(i); }
     void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
-    void setNoNamespaceSchemaLocation(std::optional<std::string> v) { noNamespaceSchemaLocation = std::move(v); }
+    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
+    {
+        noNamespaceSchemaLocation = std::move(v);
+    }
     void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
     void setFileName(std::optional<std::string> v) { FileName = std::move(v); }
     void setDescription(std::optional<std::string> v) { Description = std::move(v); }

@@ -68,7 +68,7 @@ public:
     int RequestID = 0;
     std::optional<std::string> Error;
     int DCAM_State = 0;
-    double SendTime = 0;      // OLE automation dates
+    double SendTime = 0; // OLE automation dates
     double StartDate = 0;
     double ScheduledTime = 0;
     std::optional<std::string> id;
@@ -92,7 +92,10 @@ public:
     void setSentRequest(Weather_Req_SentRequest* r) { request_.reset(r); }
     Weather_Req_SentRequest* getSentRequest() const { return request_.get(); }
     void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
-    void setNoNamespaceSchemaLocation(std::optional<std::string> v) { noNamespaceSchemaLocation = std::move(v); }
+    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
+    {
+        noNamespaceSchemaLocation = std::move(v);
+    }
     void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
 
     std::optional<std::string> xmlnsXsi;

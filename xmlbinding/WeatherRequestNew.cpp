@@ -185,7 +185,8 @@ void Weather_Req_Admin::write(xmlBBuffer& b, const char*, const char*, int) cons
 
 void Weather_Req_Admin::writeContent(xmlBBuffer& b) const
 {
-    const std::optional<std::string>* texts[] = {&SystemId, &OSName, &OSVersion, &SWName, &SWVersion, &Protocol};
+    const std::optional<std::string>* texts[] = {&SystemId, &OSName,    &OSVersion,
+                                                 &SWName,   &SWVersion, &Protocol};
     for (int i = 0; i < 6; ++i)
         writeTextElement(b, adminTexts[i], *texts[i]);
     if (AttachmentMaxSize != 0)
@@ -226,7 +227,8 @@ void Weather_Req_Admin::parseContent(xmlBContext& c)
         if (text && !c.hasError()) {
             const std::size_t first = text->find_first_not_of(" \t\r\n");
             const std::size_t last = text->find_last_not_of(" \t\r\n");
-            const std::string number = first == std::string::npos ? "" : text->substr(first, last - first + 1);
+            const std::string number =
+                first == std::string::npos ? "" : text->substr(first, last - first + 1);
             std::size_t consumed;
             AttachmentMaxSize = xmlReadInt(number, consumed);
             if (consumed != number.size())

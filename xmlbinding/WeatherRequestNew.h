@@ -108,7 +108,10 @@ public:
     int getSentRequestCount() const { return requests_.count(); }
     Weather_Req_SentRequest_New* getSentRequestAt(int i) const { return requests_.at(i); }
     void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
-    void setNoNamespaceSchemaLocation(std::optional<std::string> v) { noNamespaceSchemaLocation = std::move(v); }
+    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
+    {
+        noNamespaceSchemaLocation = std::move(v);
+    }
     void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
 
     std::optional<std::string> xmlnsXsi;

@@ -11,8 +11,8 @@ void Weather_Sub_Coverage::write(xmlBBuffer& b, const char*, const char*, int) c
     writeXmlAttribute(b, "Name", Name);
     if (GUID)
         writeXmlAttribute(b, "GUID", GUID);
-    const std::pair<const char*, double> optional[] = {{"East", East},   {"North", North}, {"South", South},
-                                                       {"West", West},   {"width", width}, {"height", height}};
+    const std::pair<const char*, double> optional[] = {{"East", East}, {"North", North}, {"South", South},
+                                                       {"West", West}, {"width", width}, {"height", height}};
     for (const auto& [name, value] : optional)
         if (value != 0)
             writeXmlAttribute(b, name, value);

@@ -120,7 +120,10 @@ public:
     void setWeatherSubscription(Weather_Sub* s) { subscription_.reset(s); }
     Weather_Sub* getWeatherSubscription() const { return subscription_.get(); }
     void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
-    void setNoNamespaceSchemaLocation(std::optional<std::string> v) { noNamespaceSchemaLocation = std::move(v); }
+    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
+    {
+        noNamespaceSchemaLocation = std::move(v);
+    }
     void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
 
     std::optional<std::string> xmlnsXsi;

@@ -12,7 +12,10 @@ public:
 
     void setError(std::optional<std::string> v) { Error = std::move(v); }
     void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
-    void setNoNamespaceSchemaLocation(std::optional<std::string> v) { noNamespaceSchemaLocation = std::move(v); }
+    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
+    {
+        noNamespaceSchemaLocation = std::move(v);
+    }
     void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
 
     int DCAM_State = 0;

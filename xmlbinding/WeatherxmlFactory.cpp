@@ -3,7 +3,10 @@
 #include "xmlbinding/WeatherxmlAcceptor.h"
 
 #define WEATHER_CREATE(T)                                                                                    \
-    T* WeatherxmlFactory::create##T(void*) const { return new (std::nothrow) T; }
+    T* WeatherxmlFactory::create##T(void*) const                                                             \
+    {                                                                                                        \
+        return new (std::nothrow) T;                                                                         \
+    }
 
 WEATHER_CREATE(Weather_Sub_Coverage)
 WEATHER_CREATE(Weather_Sub_Object)

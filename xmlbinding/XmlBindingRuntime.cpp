@@ -391,8 +391,8 @@ void writeXmlDouble(xmlBBuffer& buffer, double value)
     buffer.putText(formatXmlDouble(value));
 }
 
-void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const char* startTag, const char* endTag,
-                          int level)
+void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const char* startTag,
+                          const char* endTag, int level)
 {
     for (; element; element = element->chainLink())
         element->write(buffer, startTag, endTag, level);
@@ -402,16 +402,34 @@ void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text)
 {
     for (char c : text) {
         switch (c) {
-        case '&': buffer.putText("&amp;"); break;
-        case '<': buffer.putText("&lt;"); break;
-        case '>': buffer.putText("&gt;"); break;
-        case '"': buffer.putText("&quot;"); break;
-        case '\'': buffer.putText("&apos;"); break;
+        case '&':
+            buffer.putText("&amp;");
+            break;
+        case '<':
+            buffer.putText("&lt;");
+            break;
+        case '>':
+            buffer.putText("&gt;");
+            break;
+        case '"':
+            buffer.putText("&quot;");
+            break;
+        case '\'':
+            buffer.putText("&apos;");
+            break;
         // Kept as references: a reader turns raw line breaks and tabs in attribute values into blanks.
-        case '\t': buffer.putText("&#9;"); break;
-        case '\n': buffer.putText("&#10;"); break;
-        case '\r': buffer.putText("&#13;"); break;
-        default: buffer.putChar(c); break;
+        case '\t':
+            buffer.putText("&#9;");
+            break;
+        case '\n':
+            buffer.putText("&#10;");
+            break;
+        case '\r':
+            buffer.putText("&#13;");
+            break;
+        default:
+            buffer.putChar(c);
+            break;
         }
     }
 }
@@ -432,7 +450,8 @@ const QStringView xmlBAttributeReader::find(const char* name, bool required, boo
     return {};
 }
 
-void xmlBAttributeReader::text(const char* name, std::optional<std::string>& value, bool required, int* present)
+void xmlBAttributeReader::text(const char* name, std::optional<std::string>& value, bool required,
+                               int* present)
 {
     bool found;
     const QStringView v = find(name, required, found);

@@ -49,10 +49,7 @@ public:
     xmlBBase* firstChild() const { return child_; }
 
 protected:
-    void clearLinks()
-    {
-        chain_ = parent_ = sibling_ = child_ = nullptr;
-    }
+    void clearLinks() { chain_ = parent_ = sibling_ = child_ = nullptr; }
 
 private:
     xmlBBase* chain_ = nullptr;
@@ -165,8 +162,8 @@ double xmlReadDouble(const std::string& text, std::size_t& consumed);
 // "%20.20f" with trailing zeros trimmed to one decimal.
 std::string formatXmlDouble(double value);
 void writeXmlDouble(xmlBBuffer& buffer, double value);
-void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const char* startTag, const char* endTag,
-                          int level);
+void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const char* startTag,
+                          const char* endTag, int level);
 // Element text and attribute values with the five markup characters as entity references.
 void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text);
 
@@ -175,7 +172,9 @@ void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text);
 // reported, the first in declaration order, by finish().
 class xmlBAttributeReader {
 public:
-    xmlBAttributeReader(xmlBContext& context, const char* schemaName) : context_(context), schema_(schemaName) {}
+    xmlBAttributeReader(xmlBContext& context, const char* schemaName) : context_(context), schema_(schemaName)
+    {
+    }
     void text(const char* name, std::optional<std::string>& value, bool required, int* present = nullptr);
     void integer(const char* name, int& value, bool required, int* present = nullptr);
     void real(const char* name, double& value, bool required, int* present = nullptr);
@@ -208,7 +207,10 @@ public:
         owner->addChild(element);
     }
     int count() const { return static_cast<int>(items_.size()); }
-    T* at(int index) const { return items_.empty() ? nullptr : items_[static_cast<std::size_t>(index)].get(); }
+    T* at(int index) const
+    {
+        return items_.empty() ? nullptr : items_[static_cast<std::size_t>(index)].get();
+    }
     void writeAll(xmlBBuffer& buffer) const
     {
         for (const auto& item : items_)

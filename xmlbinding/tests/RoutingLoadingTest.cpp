@@ -10,7 +10,8 @@ using namespace SWRouting;
 
 // Parses a text whose root is the given element with the acceptor's element parser.
 template <typename T, typename Parse>
-std::unique_ptr<T> parseAs(const char* tag, Parse parse, const std::string& text, std::string* error = nullptr)
+std::unique_ptr<T> parseAs(const char* tag, Parse parse, const std::string& text,
+                           std::string* error = nullptr)
 {
     xmlBStringContext c;
     c.reset();
@@ -28,16 +29,16 @@ std::unique_ptr<BasicLoadingCondition> basic(const std::string& text, std::strin
 {
     return parseAs<BasicLoadingCondition>(
         "basicLoadingCondition",
-        [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseBasicLoadingConditionElement(c); }, text,
-        error);
+        [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseBasicLoadingConditionElement(c); },
+        text, error);
 }
 
 std::unique_ptr<ExtendedLoadingCondition> extended(const std::string& text, std::string* error = nullptr)
 {
     return parseAs<ExtendedLoadingCondition>(
         "extendedLoadingCondition",
-        [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseExtendedLoadingConditionElement(c); }, text,
-        error);
+        [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseExtendedLoadingConditionElement(c); },
+        text, error);
 }
 
 std::string written(const xmlBBase& e)
@@ -57,10 +58,13 @@ TEST(RoutingLoading, BasicMembersInAnyOrderAreWrittenInTableOrder)
     const Case cases[] = {
         {"reverse order with containers",
          "<basicLoadingCondition><Trim>0</Trim><TPI>58.5</TPI><!-- c -->\n<NoOfContainersInStack>4"
-         "</NoOfContainersInStack><MeanDraught>9.5</MeanDraught><Lcg>-6.5</Lcg><Displacement>40594</Displacement>"
+         "</NoOfContainersInStack><MeanDraught>9.5</MeanDraught><Lcg>-6.5</Lcg><Displacement>40594</"
+         "Displacement>"
          "</basicLoadingCondition>",
-         "<basicLoadingCondition><Displacement>40594.0</Displacement><Lcg>-6.5</Lcg><MeanDraught>9.5</MeanDraught>"
-         "<NoOfContainersInStack>4.0</NoOfContainersInStack><TPI>58.5</TPI><Trim>0.0</Trim></basicLoadingCondition>"},
+         "<basicLoadingCondition><Displacement>40594.0</Displacement><Lcg>-6.5</Lcg><MeanDraught>9.5</"
+         "MeanDraught>"
+         "<NoOfContainersInStack>4.0</NoOfContainersInStack><TPI>58.5</TPI><Trim>0.0</Trim></"
+         "basicLoadingCondition>"},
         {"empty trim counts as present, empty containers leave the flag clear",
          "<basicLoadingCondition><Displacement>1</Displacement><Lcg>2</Lcg><MeanDraught>3</MeanDraught>"
          "<NoOfContainersInStack/><TPI>4</TPI><Trim/></basicLoadingCondition>",
@@ -91,8 +95,10 @@ TEST(RoutingLoading, ExtendedConditionRoundTrips)
 {
     const std::string text =
         "<extendedLoadingCondition><GM>1.25</GM><GMFreeSurfaceCorr>0.1</GMFreeSurfaceCorr><List>-0.5</List>"
-        "<LngTankFillLevels><LngTankFill><LngFillLevel>0.98</LngFillLevel><TankId>T1 &amp; 2</TankId></LngTankFill>"
-        "<LngTankFill><LngFillLevel>0</LngFillLevel></LngTankFill></LngTankFillLevels><MeanDraught>9</MeanDraught>"
+        "<LngTankFillLevels><LngTankFill><LngFillLevel>0.98</LngFillLevel><TankId>T1 &amp; "
+        "2</TankId></LngTankFill>"
+        "<LngTankFill><LngFillLevel>0</LngFillLevel></LngTankFill></LngTankFillLevels><MeanDraught>9</"
+        "MeanDraught>"
         "<NoOfContainersInStack>6</NoOfContainersInStack><Trim>0.5</Trim><VCG>11</VCG><WeightDistribution>"
         "<SectionWeight><R>1</R><RelWeight>0.2</RelWeight><VCG>10</VCG><X>-50</X></SectionWeight>"
         "</WeightDistribution></extendedLoadingCondition>";
@@ -113,15 +119,17 @@ TEST(RoutingLoading, ExtendedConditionRoundTrips)
     EXPECT_EQ(written(*clone), once);
 
     // Zero values and empty lists are left out.
-    auto empty = extended("<extendedLoadingCondition><GM>0</GM><WeightDistribution/></extendedLoadingCondition>");
+    auto empty =
+        extended("<extendedLoadingCondition><GM>0</GM><WeightDistribution/></extendedLoadingCondition>");
     ASSERT_TRUE(empty);
     EXPECT_EQ(written(*empty), "<extendedLoadingCondition></extendedLoadingCondition>");
 }
 
 TEST(RoutingLoading, MalformedConditionsAreRefused)
 {
-    const std::string all = "<Displacement>1</Displacement><Lcg>2</Lcg><MeanDraught>3</MeanDraught><TPI>4</TPI>"
-                            "<Trim>5</Trim>";
+    const std::string all =
+        "<Displacement>1</Displacement><Lcg>2</Lcg><MeanDraught>3</MeanDraught><TPI>4</TPI>"
+        "<Trim>5</Trim>";
     const std::pair<std::string, std::string> basicCases[] = {
         {"<basicLoadingCondition>" + all + "<Lcg>2</Lcg></basicLoadingCondition>",
          "Duplicate element in permutation: <Lcg"},

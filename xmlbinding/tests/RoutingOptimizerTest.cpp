@@ -28,9 +28,10 @@ std::string written(const xmlBBase& e)
     return b.data();
 }
 
-const std::string costs = "<Costs><DayCost>1000</DayCost><EarlyArrivalCost>0</EarlyArrivalCost><GasCost>0</GasCost>"
-                          "<HSDOCost>0</HSDOCost><HSFOCost>0</HSFOCost><LSDOCost>0</LSDOCost><LSFOCost>0</LSFOCost>"
-                          "<LateArrivalCost>0</LateArrivalCost></Costs>";
+const std::string costs =
+    "<Costs><DayCost>1000</DayCost><EarlyArrivalCost>0</EarlyArrivalCost><GasCost>0</GasCost>"
+    "<HSDOCost>0</HSDOCost><HSFOCost>0</HSFOCost><LSDOCost>0</LSDOCost><LSFOCost>0</LSFOCost>"
+    "<LateArrivalCost>0</LateArrivalCost></Costs>";
 
 TEST(RoutingOptimizer, SettingsWrittenForms)
 {
@@ -45,19 +46,22 @@ TEST(RoutingOptimizer, SettingsWrittenForms)
          "<optSettings><Accuracy>Low</Accuracy>" + costs +
              "<DynamicsWaveHeightTriggerLevel>4.5</DynamicsWaveHeightTriggerLevel><GeographicSpread>Narrow"
              "</GeographicSpread><IsNaturalBoilOffFree>1</IsNaturalBoilOffFree><MaxSeaTempConstraint>30"
-             "</MaxSeaTempConstraint><MaxSpeed>19</MaxSpeed><MaxWaveHeightConstraint>0</MaxWaveHeightConstraint>"
+             "</MaxSeaTempConstraint><MaxSpeed>19</MaxSpeed><MaxWaveHeightConstraint>0</"
+             "MaxWaveHeightConstraint>"
              "<MinSeaTempConstraint>-2</MinSeaTempConstraint><MinSpeed>16</MinSpeed><Priority>LowestTotalCost"
              "</Priority><TargetArrivalTime> 2026-12-20 </TargetArrivalTime></optSettings>",
          "<optSettings><Accuracy>Low</Accuracy><Costs><DayCost>1000.0</DayCost><EarlyArrivalCost>0.0"
-         "</EarlyArrivalCost><GasCost>0.0</GasCost><HSDOCost>0.0</HSDOCost><HSFOCost>0.0</HSFOCost><LSDOCost>0.0"
+         "</EarlyArrivalCost><GasCost>0.0</GasCost><HSDOCost>0.0</HSDOCost><HSFOCost>0.0</"
+         "HSFOCost><LSDOCost>0.0"
          "</LSDOCost><LSFOCost>0.0</LSFOCost><LateArrivalCost>0.0</LateArrivalCost></Costs>"
          "<DynamicsWaveHeightTriggerLevel>4.5</DynamicsWaveHeightTriggerLevel><GeographicSpread>Narrow"
          "</GeographicSpread><IsNaturalBoilOffFree>TRUE</IsNaturalBoilOffFree><MaxSeaTempConstraint>30.0"
          "</MaxSeaTempConstraint><MaxSpeed>19.0</MaxSpeed><MinSeaTempConstraint>-2.0</MinSeaTempConstraint>"
          "<MinSpeed>16.0</MinSpeed><Priority>LowestTotalCost</Priority><TargetArrivalTime> 2026-12-20 "
          "</TargetArrivalTime></optSettings>"},
-        {"false boil-off is not written", "<optSettings><IsNaturalBoilOffFree>false</IsNaturalBoilOffFree>"
-                                          "<Priority>FixedTargetArrivalTime</Priority></optSettings>",
+        {"false boil-off is not written",
+         "<optSettings><IsNaturalBoilOffFree>false</IsNaturalBoilOffFree>"
+         "<Priority>FixedTargetArrivalTime</Priority></optSettings>",
          "<optSettings><Priority>FixedTargetArrivalTime</Priority></optSettings>"},
     };
     for (const Case& c : cases) {

@@ -27,18 +27,20 @@ std::string written(const xmlBBase& e)
     return b.data();
 }
 
-const std::string route = "<route><ETD>2026-12-14T04:00:00Z</ETD><RouteSpeedSetting>12</RouteSpeedSetting>"
-                          "<Waypoints><Waypoint><Lat>50</Lat><LegCourse>0</LegCourse><LegDistance>0</LegDistance>"
-                          "<LegIsSpeedOptimizable>false</LegIsSpeedOptimizable><LegIsTrackOptimizable>false"
-                          "</LegIsTrackOptimizable><LegType>RL</LegType><Lon>-4</Lon><Name>A</Name>"
-                          "<StoppageDuration>0</StoppageDuration><Time xsi:nil=\"true\"/><WaypointType>User"
-                          "</WaypointType></Waypoint></Waypoints></route>";
+const std::string route =
+    "<route><ETD>2026-12-14T04:00:00Z</ETD><RouteSpeedSetting>12</RouteSpeedSetting>"
+    "<Waypoints><Waypoint><Lat>50</Lat><LegCourse>0</LegCourse><LegDistance>0</LegDistance>"
+    "<LegIsSpeedOptimizable>false</LegIsSpeedOptimizable><LegIsTrackOptimizable>false"
+    "</LegIsTrackOptimizable><LegType>RL</LegType><Lon>-4</Lon><Name>A</Name>"
+    "<StoppageDuration>0</StoppageDuration><Time xsi:nil=\"true\"/><WaypointType>User"
+    "</WaypointType></Waypoint></Waypoints></route>";
 
 const std::string prolog = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<!-- sent by the bridge -->\r\n";
 
 const std::string fullRequest =
-    prolog + "<Request xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><requestID>42</requestID>"
-             "<requestType>OptimizeRouteWithDynamics</requestType>" +
+    prolog +
+    "<Request xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><requestID>42</requestID>"
+    "<requestType>OptimizeRouteWithDynamics</requestType>" +
     route +
     "<basicLoadingCondition><Displacement>40594</Displacement><Lcg>-6.5</Lcg><MeanDraught>9.5</MeanDraught>"
     "<TPI>58.5</TPI><Trim>0</Trim></basicLoadingCondition><extendedLoadingCondition><GM>1.5</GM>"
@@ -52,8 +54,8 @@ TEST(RoutingRequest, RequestsRoundTripWithTheirProlog)
     const std::pair<const char*, std::string> cases[] = {
         {"every child", fullRequest},
         {"route only", "<Request>" + route + "</Request>"},
-        {"empty evaluation points", "<Request><requestType>EvaluateRoute</requestType>" + route +
-                                        "<evalPoints/></Request>"},
+        {"empty evaluation points",
+         "<Request><requestType>EvaluateRoute</requestType>" + route + "<evalPoints/></Request>"},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
@@ -101,16 +103,21 @@ TEST(RoutingRequest, MalformedRequestsAreRefused)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"<Request><requestID>1</requestID></Request>", "String expected: <route\n"},
-        {"<Request>" + route + "<evalPoints><VesselPosition><X>1</X><Y>2</Y></VesselPosition></evalPoints></Request>",
+        {"<Request>" + route +
+             "<evalPoints><VesselPosition><X>1</X><Y>2</Y></VesselPosition></evalPoints></Request>",
          "String expected: <Z\n"},
-        {"<Request>" + route + "<evalPoints><VesselPosition><Y>1</Y><X>2</X><Z>3</Z></VesselPosition></evalPoints>"
-                               "</Request>",
+        {"<Request>" + route +
+             "<evalPoints><VesselPosition><Y>1</Y><X>2</X><Z>3</Z></VesselPosition></evalPoints>"
+             "</Request>",
          "String expected: <X\n"},
-        {"<Request>" + route + "<broachCrit><WaveHeight>1</WaveHeight></syncRollCrit></Request>", "Not well-formed"},
-        {"<Request>" + route + "<broachCrit><Foo/></broachCrit></Request>", "String expected: </broachCrit>\n"},
+        {"<Request>" + route + "<broachCrit><WaveHeight>1</WaveHeight></syncRollCrit></Request>",
+         "Not well-formed"},
+        {"<Request>" + route + "<broachCrit><Foo/></broachCrit></Request>",
+         "String expected: </broachCrit>\n"},
         {"<Request><requestType>EvaluateEverything</requestType>" + route + "</Request>",
          "String expected: </requestType>\n"},
-        {"<Request>" + route + "<optSettings/><basicLoadingCondition/></Request>", "String expected: </Request>\n"},
+        {"<Request>" + route + "<optSettings/><basicLoadingCondition/></Request>",
+         "String expected: </Request>\n"},
         {"<Ticket/>", "String expected: <Request\n"},
         {prolog + "<Request>" + route, "Unexpected end of file"},
     };

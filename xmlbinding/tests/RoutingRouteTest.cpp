@@ -30,7 +30,8 @@ std::string written(const xmlBBase& e)
 
 // A waypoint with every member, in an order other than the written one.
 const std::string fullWaypoint =
-    "<Waypoint><WaypointType>Opt</WaypointType><Time xsi:nil=\"true\"/><Lon> -4.5 </Lon><Name> Start &lt;A&gt; </Name>"
+    "<Waypoint><WaypointType>Opt</WaypointType><Time xsi:nil=\"true\"/><Lon> -4.5 </Lon><Name> Start "
+    "&lt;A&gt; </Name>"
     "<Lat>50.25</Lat><LegCourse>271.5</LegCourse><LegDistance>12</LegDistance>"
     "<LegIsSpeedOptimizable>true</LegIsSpeedOptimizable><LegIsTrackOptimizable>false</LegIsTrackOptimizable>"
     "<LegSpeedSetting>14.5</LegSpeedSetting><LegType>GC</LegType><StoppageDuration>0</StoppageDuration>"
@@ -44,16 +45,20 @@ const std::string plainWaypoint =
 
 std::string route(const std::string& waypoints)
 {
-    return "<route><ETD>2026-12-14T04:00:00Z</ETD><RouteId>R-1</RouteId><RouteSpeedSetting>12.5</RouteSpeedSetting>"
-           "<Waypoints>" + waypoints + "</Waypoints></route>";
+    return "<route><ETD>2026-12-14T04:00:00Z</ETD><RouteId>R-1</RouteId><RouteSpeedSetting>12.5</"
+           "RouteSpeedSetting>"
+           "<Waypoints>" +
+           waypoints + "</Waypoints></route>";
 }
 
 TEST(RoutingRoute, RoutesRoundTripToTheSameTree)
 {
     const std::pair<const char*, std::string> cases[] = {
         {"two waypoints", route(fullWaypoint + plainWaypoint)},
-        {"no route id, no waypoints", "<route id=\"x\"><ETD/><RouteSpeedSetting>0</RouteSpeedSetting></route>"},
-        {"empty waypoints", "<route><ETD>e</ETD><RouteSpeedSetting>1</RouteSpeedSetting><Waypoints/></route>"},
+        {"no route id, no waypoints",
+         "<route id=\"x\"><ETD/><RouteSpeedSetting>0</RouteSpeedSetting></route>"},
+        {"empty waypoints",
+         "<route><ETD>e</ETD><RouteSpeedSetting>1</RouteSpeedSetting><Waypoints/></route>"},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
@@ -121,7 +126,8 @@ TEST(RoutingRoute, MalformedRoutesAreRefused)
     const std::pair<std::string, std::string> cases[] = {
         {"<route><RouteSpeedSetting>1</RouteSpeedSetting></route>", "String expected: <ETD\n"},
         {"<route><ETD/></route>", "String expected: <RouteSpeedSetting\n"},
-        {"<route><ETD/><RouteSpeedSetting>fast</RouteSpeedSetting></route>", "String expected: </RouteSpeedSetting>\n"},
+        {"<route><ETD/><RouteSpeedSetting>fast</RouteSpeedSetting></route>",
+         "String expected: </RouteSpeedSetting>\n"},
         {"<Route><ETD/></Route>", "String expected: <route\n"},
         {route(without(plainWaypoint, "Name")), "Missing mandatory element in permutation: <Name [0]"},
         {route(without(plainWaypoint, "Time")), "Missing mandatory element in permutation: <Time [0]"},
@@ -132,10 +138,12 @@ TEST(RoutingRoute, MalformedRoutesAreRefused)
          "String expected: </Waypoint>\n"},
         {route(std::string(plainWaypoint).replace(plainWaypoint.find(">RL<"), 4, ">XX<")),
          "String expected: </LegType>\n"},
-        {route(std::string(plainWaypoint).replace(plainWaypoint.find("<Time>"), 6, "<Time xsi:nil=\"maybe\">")),
+        {route(
+             std::string(plainWaypoint).replace(plainWaypoint.find("<Time>"), 6, "<Time xsi:nil=\"maybe\">")),
          "Other character expected (170)"},
         {route(plainWaypoint).substr(0, 200), "Unexpected end of file"},
-        {"<!DOCTYPE route [<!ENTITY x \"xx\">]><route><ETD>&x;</ETD></route>", "Entity declarations are not accepted\n"},
+        {"<!DOCTYPE route [<!ENTITY x \"xx\">]><route><ETD>&x;</ETD></route>",
+         "Entity declarations are not accepted\n"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);

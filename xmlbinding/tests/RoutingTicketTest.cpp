@@ -42,7 +42,8 @@ TEST(RoutingTicket, TicketsRoundTrip)
          "</Status></Status></Ticket>"},
         {"empty calculation status",
          "<Ticket><Status><EstimatedSecsRemaining>0</EstimatedSecsRemaining><Status/></Status></Ticket>",
-         "<Ticket><Status><EstimatedSecsRemaining>0</EstimatedSecsRemaining><Status></Status></Status></Ticket>"},
+         "<Ticket><Status><EstimatedSecsRemaining>0</EstimatedSecsRemaining><Status></Status></Status></"
+         "Ticket>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +70,8 @@ TEST(RoutingTicket, MalformedTicketsAreRefused)
          "<Id>x</Id></Ticket>",
          "String expected: </Ticket>\n"},
         {"<Ticket><Status/></Ticket>", "String expected: <EstimatedSecsRemaining\n"},
-        {"<Ticket><Status><Status>Idle</Status></Status></Ticket>", "String expected: <EstimatedSecsRemaining\n"},
+        {"<Ticket><Status><Status>Idle</Status></Status></Ticket>",
+         "String expected: <EstimatedSecsRemaining\n"},
         {"<Ticket><Status><EstimatedSecsRemaining>soon</EstimatedSecsRemaining></Status></Ticket>",
          "String expected: </EstimatedSecsRemaining>\n"},
         {"<Ticket><Status><EstimatedSecsRemaining>1</EstimatedSecsRemaining><Status>CompletedWith</Status>"
@@ -121,7 +123,8 @@ TEST(RoutingRoots, AnyRootTellsItsClassAndEnumerationsRoundTrip)
          "<OptimizerGeographicSpreadEnum>Wide</OptimizerGeographicSpreadEnum>"},
         {"<OptimizerPriorityEnum>ShortestSailingTime</OptimizerPriorityEnum>", 7838,
          "<OptimizerPriorityEnum>ShortestSailingTime</OptimizerPriorityEnum>"},
-        {"<RequestTypeEnum>EvaluateRoute</RequestTypeEnum>", 7839, "<RequestTypeEnum>EvaluateRoute</RequestTypeEnum>"},
+        {"<RequestTypeEnum>EvaluateRoute</RequestTypeEnum>", 7839,
+         "<RequestTypeEnum>EvaluateRoute</RequestTypeEnum>"},
         {"<RequestTypeEnum/>", 7839, "<RequestTypeEnum></RequestTypeEnum>"},
     };
     for (const Case& c : cases) {

@@ -10,16 +10,24 @@ namespace {
 
 using Parser = std::function<xmlBBase*(xmlBContext&)>;
 
-const Parser subscription = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_Sub_Main(c); };
-const Parser fileInfo = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_File_Info(c); };
-const Parser request = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_Req_Main(c); };
+const Parser subscription = [](xmlBContext& c) {
+    return WeatherxmlAcceptor_::instance().parseWeather_Sub_Main(c);
+};
+const Parser fileInfo = [](xmlBContext& c) {
+    return WeatherxmlAcceptor_::instance().parseWeather_File_Info(c);
+};
+const Parser request = [](xmlBContext& c) {
+    return WeatherxmlAcceptor_::instance().parseWeather_Req_Main(c);
+};
 const Parser requestNew = [](xmlBContext& c) {
     return WeatherxmlAcceptor_::instance().parseWeather_Req_Main_New(c);
 };
 const Parser subscriptionRequest = [](xmlBContext& c) {
     return WeatherxmlAcceptor_::instance().parseWeather_Sub_Req_Main(c);
 };
-const Parser configuration = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_Cfg_Main(c); };
+const Parser configuration = [](xmlBContext& c) {
+    return WeatherxmlAcceptor_::instance().parseWeather_Cfg_Main(c);
+};
 const Parser anyRoot = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseAnyRoot(c); };
 
 std::unique_ptr<xmlBBase> parse(const Parser& parser, const std::string& text, std::string* error = nullptr)
@@ -41,7 +49,8 @@ std::string written(const xmlBBase& root)
     return buffer.data();
 }
 
-const std::string prolog = "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>\r\n<!-- kept -->\r\n";
+const std::string prolog =
+    "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>\r\n<!-- kept -->\r\n";
 
 const std::string fullSubscription =
     prolog +
@@ -55,7 +64,8 @@ const std::string fullSubscription =
     "<Object Description=\"Waves\" HeaderWeight=\"0.5\" Name=\"WAVE\" Weight=\"3.125\" id=\"-2\"/>"
     "<TimeStep Value=\"3\"/><TimeStep Value=\"6\"/><Period Value=\"24\"/><Period Value=\"48\"/></Product>"
     "<Product Name=\"Med\" Description=\"Pressure\" Scheduled=\"1\" Valid=\"0\" id=\"8\">"
-    "<Coverage Name=\"Med\" Area=\"1\"/><Object Description=\"P\" HeaderWeight=\"0\" Name=\"PRES\" Weight=\"0\" "
+    "<Coverage Name=\"Med\" Area=\"1\"/><Object Description=\"P\" HeaderWeight=\"0\" Name=\"PRES\" "
+    "Weight=\"0\" "
     "id=\"3\"/><TimeStep Value=\"12\"/><Period Value=\"72\"/></Product>"
     "</Weather_Subscription></Saved_Weather_Download_Subscription>";
 
@@ -63,11 +73,14 @@ const std::string fullFileInfo =
     "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?><Weather_File_Info "
     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"Info.xsd\" "
     "FileName=\"20261214_NAtl.grb\" SendTime=\"46005.5\" StartDate=\"46005.25\" Description=\"Wind\" "
-    "Name=\"NAtl\" Period=\"48\" TimeStep=\"6\"><Coverage East=\"-10\" North=\"60\" South=\"40\" West=\"-40\"/>"
-    "<Object Description=\"Wind\" HeaderWeight=\"1\" Name=\"WIND\" Weight=\"2\" id=\"1\"/></Weather_File_Info>";
+    "Name=\"NAtl\" Period=\"48\" TimeStep=\"6\"><Coverage East=\"-10\" North=\"60\" South=\"40\" "
+    "West=\"-40\"/>"
+    "<Object Description=\"Wind\" HeaderWeight=\"1\" Name=\"WIND\" Weight=\"2\" "
+    "id=\"1\"/></Weather_File_Info>";
 
 const std::string minimalFileInfo =
-    "<Weather_File_Info FileName=\"a\" SendTime=\"1\" StartDate=\"2\" Description=\"\" Name=\"n\" Period=\"0\" "
+    "<Weather_File_Info FileName=\"a\" SendTime=\"1\" StartDate=\"2\" Description=\"\" Name=\"n\" "
+    "Period=\"0\" "
     "TimeStep=\"0\"><Coverage East=\"0\" North=\"0\" South=\"0\" West=\"0\"></Coverage></Weather_File_Info>";
 
 const std::string fullRequest =
@@ -203,10 +216,11 @@ TEST(WeatherDocuments, RequestFlagsTellWhichOptionalNumbersExist)
                   m->ScheduledTimePresent,
               0);
     EXPECT_EQ(m->Error, std::nullopt);
-    EXPECT_EQ(written(*minimal),
-              "<DCAM_Requests><SentRequest SendTime=\"0.0\" id=\"r\"><SentProduct Period=\"1\" TimeStep=\"1\" "
-              "id=\"1\"><Coverage East=\"1.0\" North=\"2.0\" South=\"3.0\" West=\"4.0\"/><Object id=\"1\"/>"
-              "</SentProduct></SentRequest></DCAM_Requests>");
+    EXPECT_EQ(
+        written(*minimal),
+        "<DCAM_Requests><SentRequest SendTime=\"0.0\" id=\"r\"><SentProduct Period=\"1\" TimeStep=\"1\" "
+        "id=\"1\"><Coverage East=\"1.0\" North=\"2.0\" South=\"3.0\" West=\"4.0\"/><Object id=\"1\"/>"
+        "</SentProduct></SentRequest></DCAM_Requests>");
 }
 
 struct Written {
@@ -219,19 +233,28 @@ TEST(WeatherDocuments, WriterDropsAbsentOptionalsAndUsesOneForm)
 {
     const std::string head = "<Saved_Weather_Download_Subscription><Weather_Subscription>";
     const std::string tail = "</Weather_Subscription></Saved_Weather_Download_Subscription>";
-    const std::string rest = "<Object Description=\"d\" HeaderWeight=\"1.0\" Name=\"n\" Weight=\"1.0\" id=\"1\"/>"
-                             "<TimeStep Value=\"1\"/><Period Value=\"1\"/></Product>";
+    const std::string rest =
+        "<Object Description=\"d\" HeaderWeight=\"1.0\" Name=\"n\" Weight=\"1.0\" id=\"1\"/>"
+        "<TimeStep Value=\"1\"/><Period Value=\"1\"/></Product>";
     const Written cases[] = {
         {"zero optionals and history days are not written",
-         head + "<Product Description=\"d\" Name=\"n\" Scheduled=\"1\" Valid=\"2\" id=\"1\" history_days=\"0\">"
-                "<Coverage Area=\"1\" Name=\"c\" East=\"0\" North=\"5\"/>" + rest + tail,
-         head + "<Product Description=\"d\" Name=\"n\" Scheduled=\"1\" Valid=\"2.0\" id=\"1\">"
-                "<Coverage Area=\"1.0\" Name=\"c\" North=\"5.0\"/>" + rest + tail},
+         head +
+             "<Product Description=\"d\" Name=\"n\" Scheduled=\"1\" Valid=\"2\" id=\"1\" history_days=\"0\">"
+             "<Coverage Area=\"1\" Name=\"c\" East=\"0\" North=\"5\"/>" +
+             rest + tail,
+         head +
+             "<Product Description=\"d\" Name=\"n\" Scheduled=\"1\" Valid=\"2.0\" id=\"1\">"
+             "<Coverage Area=\"1.0\" Name=\"c\" North=\"5.0\"/>" +
+             rest + tail},
         {"declaration order, double quotes, empty-element form",
-         head + "<Product id='1' Valid='2' Scheduled='1' Name='n' Description='d'>\n  <!-- c -->\n"
-                "<Coverage Name='c' Area='1'>  </Coverage>\n" + rest + tail,
-         head + "<Product Description=\"d\" Name=\"n\" Scheduled=\"1\" Valid=\"2.0\" id=\"1\">"
-                "<Coverage Area=\"1.0\" Name=\"c\"/>" + rest + tail},
+         head +
+             "<Product id='1' Valid='2' Scheduled='1' Name='n' Description='d'>\n  <!-- c -->\n"
+             "<Coverage Name='c' Area='1'>  </Coverage>\n" +
+             rest + tail,
+         head +
+             "<Product Description=\"d\" Name=\"n\" Scheduled=\"1\" Valid=\"2.0\" id=\"1\">"
+             "<Coverage Area=\"1.0\" Name=\"c\"/>" +
+             rest + tail},
     };
     for (const Written& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,8 +274,8 @@ struct Refusal {
 
 std::string product(const std::string& attributes, const std::string& content)
 {
-    return "<Saved_Weather_Download_Subscription><Weather_Subscription><Product " + attributes + ">" + content +
-           "</Product></Weather_Subscription></Saved_Weather_Download_Subscription>";
+    return "<Saved_Weather_Download_Subscription><Weather_Subscription><Product " + attributes + ">" +
+           content + "</Product></Weather_Subscription></Saved_Weather_Download_Subscription>";
 }
 
 const std::string goodProductAttributes = "Description=\"d\" Name=\"n\" Scheduled=\"1\" Valid=\"2\" id=\"1\"";
@@ -262,33 +285,40 @@ const std::string object = "<Object Description=\"d\" HeaderWeight=\"1\" Name=\"
 TEST(WeatherDocuments, MalformedDocumentsAreRefused)
 {
     const std::string ts = "<TimeStep Value=\"1\"/>", pd = "<Period Value=\"1\"/>";
-    const std::string info = "<Weather_File_Info FileName=\"a\" SendTime=\"1\" StartDate=\"2\" Description=\"d\" "
-                             "Name=\"n\" Period=\"1\" TimeStep=\"1\">";
+    const std::string info =
+        "<Weather_File_Info FileName=\"a\" SendTime=\"1\" StartDate=\"2\" Description=\"d\" "
+        "Name=\"n\" Period=\"1\" TimeStep=\"1\">";
     const std::string reqCoverage = "<Coverage East=\"1\" North=\"2\" South=\"3\" West=\"4\"/>";
     const Refusal cases[] = {
-        {"wrong root", &subscription, fullFileInfo, "String expected: <Saved_Weather_Download_Subscription\n"},
+        {"wrong root", &subscription, fullFileInfo,
+         "String expected: <Saved_Weather_Download_Subscription\n"},
         {"unknown root for any", &anyRoot, "<Sx/>", "Other character expected (161)"},
         {"empty text", &request, "", "Unexpected end of file"},
         {"only a declaration", &request, "<?xml version=\"1.0\"?>\n", "Unexpected end of file"},
         {"truncated", &fileInfo, fullFileInfo.substr(0, fullFileInfo.size() - 12), "Unexpected end of file"},
         {"truncated in a tag", &subscription, fullSubscription.substr(0, 300), "Unexpected end of file"},
-        {"unknown element", &fileInfo, info + coverage.substr(0, 0) + reqCoverage + "<Bogus/></Weather_File_Info>",
+        {"unknown element", &fileInfo,
+         info + coverage.substr(0, 0) + reqCoverage + "<Bogus/></Weather_File_Info>",
          "String expected: </Weather_File_Info>\n"},
         {"text where none belongs", &fileInfo,
          info + "<Coverage East=\"1\" North=\"2\" South=\"3\" West=\"4\">x</Coverage></Weather_File_Info>",
          "String expected: </Coverage>\n"},
-        {"bad number", &subscription, product("Description=\"d\" Name=\"n\" Scheduled=\"1\" Valid=\"2x\" id=\"1\"",
-                                              coverage + object + ts + pd),
+        {"bad number", &subscription,
+         product("Description=\"d\" Name=\"n\" Scheduled=\"1\" Valid=\"2x\" id=\"1\"",
+                 coverage + object + ts + pd),
          "Char expected: \"\n"},
         {"bad integer", &request,
-         "<DCAM_Requests><SentRequest id=\"r\" SendTime=\"0\" Percentage=\"5%\"></SentRequest></DCAM_Requests>",
+         "<DCAM_Requests><SentRequest id=\"r\" SendTime=\"0\" "
+         "Percentage=\"5%\"></SentRequest></DCAM_Requests>",
          "Char expected: \"\n"},
         {"integer out of range", &fileInfo,
          "<Weather_File_Info FileName=\"a\" SendTime=\"1\" StartDate=\"2\" Description=\"d\" Name=\"n\" "
-         "Period=\"99999999999\" TimeStep=\"1\">" + reqCoverage + "</Weather_File_Info>",
+         "Period=\"99999999999\" TimeStep=\"1\">" +
+             reqCoverage + "</Weather_File_Info>",
          "Char expected: \"\n"},
         {"scheduled not 1", &subscription,
-         product("Description=\"d\" Name=\"n\" Scheduled=\"0\" Valid=\"2\" id=\"1\"", coverage + object + ts + pd),
+         product("Description=\"d\" Name=\"n\" Scheduled=\"0\" Valid=\"2\" id=\"1\"",
+                 coverage + object + ts + pd),
          "Char expected: 1\n"},
         {"scheduled missing", &subscription,
          product("Description=\"d\" Name=\"n\" Valid=\"2\" id=\"1\"", coverage + object + ts + pd),
@@ -301,7 +331,8 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
          "Mandatory attribute missing: Area in Sub_Coverage"},
         {"no period", &subscription, product(goodProductAttributes, coverage + object + ts),
          "At least one element expected in repetition"},
-        {"time steps after periods", &subscription, product(goodProductAttributes, coverage + object + pd + ts),
+        {"time steps after periods", &subscription,
+         product(goodProductAttributes, coverage + object + pd + ts),
          "At least one element expected in repetition"},
         {"no product", &subscription,
          "<Saved_Weather_Download_Subscription><Weather_Subscription></Weather_Subscription>"
@@ -311,7 +342,8 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
          fullSubscription.substr(0, fullSubscription.size() - 38) +
              "<Weather_Subscription/></Saved_Weather_Download_Subscription>",
          "String expected: </Saved_Weather_Download_Subscription>\n"},
-        {"file info without coverage", &fileInfo, info + "</Weather_File_Info>", "String expected: <Coverage\n"},
+        {"file info without coverage", &fileInfo, info + "</Weather_File_Info>",
+         "String expected: <Coverage\n"},
         {"object before coverage", &fileInfo, info + object + reqCoverage + "</Weather_File_Info>",
          "String expected: <Coverage\n"},
         {"file info start date missing", &fileInfo,
@@ -327,21 +359,25 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
         {"request id missing", &request, "<DCAM_Requests><SentRequest SendTime=\"0\"/></DCAM_Requests>",
          "Mandatory attribute missing: id in SentRequest"},
         {"request coverage west missing", &request,
-         "<DCAM_Requests><SentRequest id=\"r\" SendTime=\"0\"><SentProduct Period=\"1\" TimeStep=\"1\" id=\"1\">"
+         "<DCAM_Requests><SentRequest id=\"r\" SendTime=\"0\"><SentProduct Period=\"1\" TimeStep=\"1\" "
+         "id=\"1\">"
          "<Coverage East=\"1\" North=\"2\" South=\"3\"/><Object id=\"1\"/></SentProduct></SentRequest>"
          "</DCAM_Requests>",
          "Mandatory attribute missing: West in Req_Coverage"},
         {"duplicate attribute", &request, "<DCAM_Requests><SentRequest id=\"r\" id=\"s\"/></DCAM_Requests>",
          "Not well-formed"},
         {"entity expansion", &request,
-         "<?xml version=\"1.0\"?><!DOCTYPE DCAM_Requests [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">"
-         "<!ENTITY c \"&b;&b;&b;&b;\">]><DCAM_Requests><SentRequest id=\"&c;\" SendTime=\"0\"/></DCAM_Requests>",
+         "<?xml version=\"1.0\"?><!DOCTYPE DCAM_Requests [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+         "\"&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;\">]><DCAM_Requests><SentRequest id=\"&c;\" "
+         "SendTime=\"0\"/></DCAM_Requests>",
          "Entity declarations are not accepted\n"},
         {"external entity", &fileInfo,
          "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><Weather_File_Info FileName=\"&e;\"/>",
          "Entity declarations are not accepted\n"},
         {"newer request admin only", &requestNew,
-         "<DataCenter_Requests><Admin><SystemId/><OSName/><OSVersion/><SWName/><SWVersion/><Protocol/></Admin>"
+         "<DataCenter_Requests><Admin><SystemId/><OSName/><OSVersion/><SWName/><SWVersion/><Protocol/></"
+         "Admin>"
          "</DataCenter_Requests>",
          "At least one element expected in repetition"},
         {"newer request admin out of order", &requestNew,
@@ -407,8 +443,8 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
                     "</Saved_Configuration>";
          }(),
          "Elements nested too deeply\n"},
-        {"undeclared entity", &request, "<DCAM_Requests><SentRequest id=\"&zz;\" SendTime=\"0\"/></DCAM_Requests>",
-         "Not well-formed"},
+        {"undeclared entity", &request,
+         "<DCAM_Requests><SentRequest id=\"&zz;\" SendTime=\"0\"/></DCAM_Requests>", "Not well-formed"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,9 +476,11 @@ TEST(WeatherDocuments, NewerRequestKeepsAdminTextsAndFlags)
     EXPECT_EQ(r->getProductAt(0)->getObjectCount(), 2);
     const std::string out = written(*root);
     EXPECT_NE(out.find("<SystemId>SHIP &amp; Co</SystemId>"), std::string::npos);
-    EXPECT_NE(out.find("<Protocol></Protocol><AttachmentMaxSize>2048</AttachmentMaxSize>"), std::string::npos);
+    EXPECT_NE(out.find("<Protocol></Protocol><AttachmentMaxSize>2048</AttachmentMaxSize>"),
+              std::string::npos);
     // Required attributes first, whatever the input order; an empty request keeps its end tag.
-    EXPECT_NE(out.find("<SentRequest Type=\"Sub\" SendTime=\"x\" id=\"R2\"></SentRequest>"), std::string::npos);
+    EXPECT_NE(out.find("<SentRequest Type=\"Sub\" SendTime=\"x\" id=\"R2\"></SentRequest>"),
+              std::string::npos);
 
     // The flags, not the texts, decide what is written.
     main->AdminPresent = 0;
@@ -461,7 +499,8 @@ TEST(WeatherDocuments, SubscriptionRequestAndConfigurationWrittenForms)
 {
     const Written subscriptionCases[] = {
         {"no attributes", "<Subscription/>", "<Subscription/>"},
-        {"state kept while its flag is set", "<Subscription Error='e' DCAM_State='-2'> <!--x--> </Subscription>",
+        {"state kept while its flag is set",
+         "<Subscription Error='e' DCAM_State='-2'> <!--x--> </Subscription>",
          "<Subscription DCAM_State=\"-2\" Error=\"e\"/>"},
     };
     for (const Written& c : subscriptionCases) {

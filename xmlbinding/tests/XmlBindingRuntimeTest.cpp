@@ -1,6 +1,6 @@
 // The runtime's number readers and writer, output buffer, error record and element links.
-#include "xmlbinding/WeatherxmlAcceptor.h"
 #include "xmlbinding/XmlBindingRuntime.h"
+#include "xmlbinding/WeatherxmlAcceptor.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,15 @@ struct IntCase {
 TEST(XmlBindingNumbers, ReadIntTakesSignAndDigitsOnly)
 {
     const IntCase cases[] = {
-        {"+42", 42, 3},      {"-7", -7, 2},          {"12ab", 12, 2},          {"", 0, 0},
-        {"x", 0, 0},         {"-", 0, 0},            {"2147483647", 2147483647, 10},
-        {"-2147483648", -2147483647 - 1, 11},        {"2147483648", 214748364, 9}, // out of range stops early
+        {"+42", 42, 3},
+        {"-7", -7, 2},
+        {"12ab", 12, 2},
+        {"", 0, 0},
+        {"x", 0, 0},
+        {"-", 0, 0},
+        {"2147483647", 2147483647, 10},
+        {"-2147483648", -2147483647 - 1, 11},
+        {"2147483648", 214748364, 9}, // out of range stops early
     };
     for (const IntCase& c : cases) {
         std::size_t consumed = 99;
@@ -39,7 +45,7 @@ struct DoubleCase {
 TEST(XmlBindingNumbers, ReadDoubleTakesFixedAndExponentForms)
 {
     const DoubleCase cases[] = {
-        {"-1.5e2", -150.0, true}, {"+.25", 0.25, true}, {"7", 7.0, true},    {"1E-1", 0.1, true},
+        {"-1.5e2", -150.0, true}, {"+.25", 0.25, true}, {"7", 7.0, true},     {"1E-1", 0.1, true},
         {"59.5", 59.5, true},     {"a", 0.0, false},    {"1.5x", 1.5, false}, {"1e400", 0.0, false},
         {".", 0.0, false},        {"", 0.0, true},
     };
@@ -90,8 +96,8 @@ TEST(XmlBindingContext, OnlyTheFirstErrorCountsWithTheTextAroundIt)
 {
     // An unknown element 60 characters in: the window shows 40 characters before, the marker, and the
     // rest up to 40 characters.
-    const std::string text = "<DCAM_Requests><!--" + std::string(41, 'c') + "-->" +
-                             "<Nope/>" + std::string(60, ' ') + "</DCAM_Requests>";
+    const std::string text = "<DCAM_Requests><!--" + std::string(41, 'c') + "-->" + "<Nope/>" +
+                             std::string(60, ' ') + "</DCAM_Requests>";
     xmlBStringContext c;
     c.reset();
     c.appendText(text.c_str());
