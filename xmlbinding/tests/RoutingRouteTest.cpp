@@ -177,8 +177,9 @@ TEST(RoutingKeywords, TablesCountFromOneAndZeroIsNone)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keywordCode(c.table, c.text), c.code) << c.text;
-        if (c.code)
+        if (c.code) {
             EXPECT_STREQ(keywordName(c.table, c.code), c.text);
+        }
     }
     EXPECT_STREQ(keywordName(Keywords::WaypointType, 0), "");
     EXPECT_STREQ(keywordName(Keywords::WaypointType, 5), "");
