@@ -85,6 +85,14 @@ public:
     // A text whose root is a route element.
     Route* parseRoute(xmlBContext& context) const;
 
+    // Element text, read and written as the generated classes do.
+    static std::optional<std::string> readCharData(xmlBContext& context, int maximumLength,
+                                                   int whiteSpaceMode)
+    {
+        return xmlReadCharData(context, maximumLength, whiteSpaceMode);
+    }
+    static void writeEscaped(xmlBBuffer& buffer, const std::string& text) { writeXmlEscaped(buffer, text); }
+
 private:
     SWRoutingAcceptor_() = default;
     SWRoutingFactory factory_;

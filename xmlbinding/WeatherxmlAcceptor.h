@@ -25,6 +25,14 @@ public:
     // Any known root; its type identifier tells its class.
     xmlBBase* parseAnyRoot(xmlBContext& context) const;
 
+    // Element text, read and written as the generated classes do.
+    static std::optional<std::string> readCharData(xmlBContext& context, int maximumLength,
+                                                   int whiteSpaceMode)
+    {
+        return xmlReadCharData(context, maximumLength, whiteSpaceMode);
+    }
+    static void writeEscaped(xmlBBuffer& buffer, const std::string& text) { writeXmlEscaped(buffer, text); }
+
 private:
     WeatherxmlAcceptor_() = default;
     WeatherxmlFactory factory_;

@@ -537,3 +537,30 @@ void xmlRequireRepetition(xmlBContext& context, int count)
     if (!context.hasError() && count == 0)
         context.setError("At least one element expected in repetition");
 }
+
+std::optional<std::string> xmlReadCharData(xmlBContext& context, int maximumLength, int whiteSpaceMode)
+{
+    std::optional<std::string> text = context.readCharData();
+    if (!text)
+        return text;
+    if (whiteSpaceMode >= 1) {
+        std::string out;
+        for (char ch : *text) {
+            if (ch == '\t' || ch == '\n' || ch == '\r')
+                ch = ' ';
+            if (whiteSpaceMode == 2 && ch == ' ' && (out.empty() || out.back() == ' '))
+                continue;
+            out += ch;
+        }
+        if (whiteSpaceMode == 2 && !out.empty() && out.back() == ' ')
+            out.pop_back();
+        if (out.empty())
+            return std::nullopt;
+        text = std::move(out);
+    }
+    if (maximumLength > 0 && static_cast<int>(text->size()) > maximumLength) {
+        context.setError("Maximum length exceeded");
+        return std::nullopt;
+    }
+    return text;
+}

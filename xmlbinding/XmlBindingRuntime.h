@@ -238,6 +238,11 @@ template <typename T> T* xmlParseElement(T* element, xmlBContext& context)
     return element;
 }
 
+// Character data of an element, as both acceptors read it: white-space mode 0 keeps the text, 1 turns
+// tabs and line breaks into blanks, 2 also collapses runs of blanks and trims both ends. A text longer
+// than a positive maximum is the error "Maximum length exceeded". Null when there is no text.
+std::optional<std::string> xmlReadCharData(xmlBContext& context, int maximumLength, int whiteSpaceMode);
+
 // A list that needs one or more elements.
 void xmlRequireRepetition(xmlBContext& context, int count);
 

@@ -158,3 +158,47 @@ TEST(XmlBindingBase, AddChildMovesAChildBetweenParents)
 }
 
 } // namespace
+
+namespace {
+
+// Reads the character data of the single element in text.
+std::optional<std::string> charData(const std::string& text, int maximum, int mode,
+                                    std::string* error = nullptr)
+{
+    xmlBStringContext c;
+    c.reset();
+    c.appendText(text.c_str());
+    EXPECT_TRUE(c.matchTag("a"));
+    std::optional<std::string> out = WeatherxmlAcceptor_::readCharData(c, maximum, mode);
+    if (error)
+        *error = c.errorText();
+    return out;
+}
+
+TEST(XmlBindingCharData, WhiteSpaceModesAndMaximum)
+{
+    struct Case {
+        std::string text;
+        int maximum;
+        int mode;
+        std::optional<std::string> value;
+    };
+    const Case cases[] = {
+        {"<a>\n  a\tb  </a>", -1, 0, "\n  a\tb  "},
+        {"<a>\n  a\tb  </a>", -1, 1, "   a b  "},
+        {"<a>\n  a\tb  </a>", -1, 2, "a b"},
+        {"<a>x &amp; <![CDATA[<y>]]></a>", -1, 0, "x & <y>"},
+        {"<a>   </a>", -1, 2, std::nullopt},
+        {"<a></a>", -1, 0, std::nullopt},
+        {"<a>abc</a>", 3, 0, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(charData(c.text, c.maximum, c.mode), c.value);
+    }
+    std::string error;
+    EXPECT_EQ(charData("<a>abcd</a>", 3, 0, &error), std::nullopt);
+    EXPECT_EQ(error.substr(0, 23), "Maximum length exceeded");
+}
+
+} // namespace
