@@ -1,0 +1,242 @@
+#include "xmlbinding/RoutingLoading.h"
+
+#include "xmlbinding/RoutingValues.h"
+#include "xmlbinding/SWRoutingAcceptor.h"
+
+namespace SWRouting {
+
+namespace {
+
+// A value counts as set when it compares unequal to zero (so not a number is left out too).
+bool isSet(double v)
+{
+    return v != 0 && v == v;
+}
+
+void optionalNumber(xmlBContext& c, const char* tag, double& v)
+{
+    if (c.matchTag(tag))
+        readNumberValue(c, tag, v);
+}
+
+void requiredNumber(xmlBContext& c, const char* tag, double& v)
+{
+    if (c.requireTag(tag))
+        readNumberValue(c, tag, v);
+}
+
+void writeIfSet(xmlBBuffer& b, const char* tag, double v)
+{
+    if (isSet(v))
+        writeNumberValue(b, tag, v);
+}
+
+} // namespace
+
+// ---- basicLoadingCondition
+
+void BasicLoadingCondition::write(xmlBBuffer& b, const char*, const char*, int) const
+{
+    b.putText("<basicLoadingCondition>");
+    writeContent(b);
+    b.putText("</basicLoadingCondition>");
+}
+
+void BasicLoadingCondition::writeContent(xmlBBuffer& b) const
+{
+    writeNumberValue(b, "Displacement", Displacement);
+    writeNumberValue(b, "Lcg", Lcg);
+    writeNumberValue(b, "MeanDraught", MeanDraught);
+    if (NoOfContainersInStackPresent && isSet(NoOfContainersInStack))
+        writeNumberValue(b, "NoOfContainersInStack", NoOfContainersInStack);
+    writeNumberValue(b, "TPI", TPI);
+    writeNumberValue(b, "Trim", Trim);
+}
+
+xmlBBase* BasicLoadingCondition::deepClone(xmlBBase* target) const
+{
+    auto* t = xmlCloneTarget<BasicLoadingCondition>(target, "BasicLoadingCondition");
+    if (!t)
+        return nullptr;
+    t->Displacement = Displacement, t->Lcg = Lcg, t->MeanDraught = MeanDraught;
+    t->NoOfContainersInStack = NoOfContainersInStack, t->TPI = TPI, t->Trim = Trim;
+    t->NoOfContainersInStackPresent = NoOfContainersInStackPresent;
+    return t;
+}
+
+void BasicLoadingCondition::parseBody(xmlBContext& c)
+{
+    parseContent(c);
+    c.requireEnd("basicLoadingCondition");
+}
+
+void BasicLoadingCondition::parseContent(xmlBContext& c)
+{
+    auto number = [](const char* tag, double& v) {
+        return [tag, &v](xmlBContext& c) { readNumberValue(c, tag, v); };
+    };
+    const PermutationMember members[] = {
+        {"Displacement", true, number("Displacement", Displacement)},
+        {"Lcg", true, number("Lcg", Lcg)},
+        {"MeanDraught", true, number("MeanDraught", MeanDraught)},
+        {"NoOfContainersInStack", false,
+         [this](xmlBContext& c) {
+             // An empty element leaves the flag as it was.
+             if (readNumberValue(c, "NoOfContainersInStack", NoOfContainersInStack))
+                 NoOfContainersInStackPresent = 1;
+         }},
+        {"TPI", true, number("TPI", TPI)},
+        {"Trim", true, number("Trim", Trim)},
+    };
+    parsePermutation(c, members);
+}
+
+// ---- LngTankFill
+
+void LngTankFill::write(xmlBBuffer& b, const char*, const char*, int) const
+{
+    b.putText("<LngTankFill>");
+    writeContent(b);
+    b.putText("</LngTankFill>");
+}
+
+void LngTankFill::writeContent(xmlBBuffer& b) const
+{
+    writeNumberValue(b, "LngFillLevel", LngFillLevel);
+    if (TankId)
+        writeTextValue(b, "TankId", TankId);
+}
+
+xmlBBase* LngTankFill::deepClone(xmlBBase* target) const
+{
+    auto* t = xmlCloneTarget<LngTankFill>(target, "LngTankFill");
+    if (t)
+        t->LngFillLevel = LngFillLevel, t->TankId = TankId;
+    return t;
+}
+
+void LngTankFill::parseBody(xmlBContext& c)
+{
+    parseContent(c);
+    c.requireEnd("LngTankFill");
+}
+
+void LngTankFill::parseContent(xmlBContext& c)
+{
+    requiredNumber(c, "LngFillLevel", LngFillLevel);
+    if (c.matchTag("TankId"))
+        readTextValue(c, "TankId", TankId);
+}
+
+// ---- SectionWeight
+
+void SectionWeight::write(xmlBBuffer& b, const char*, const char*, int) const
+{
+    b.putText("<SectionWeight>");
+    writeContent(b);
+    b.putText("</SectionWeight>");
+}
+
+void SectionWeight::writeContent(xmlBBuffer& b) const
+{
+    writeNumberValue(b, "R", R);
+    writeNumberValue(b, "RelWeight", RelWeight);
+    writeNumberValue(b, "VCG", VCG);
+    writeNumberValue(b, "X", X);
+}
+
+xmlBBase* SectionWeight::deepClone(xmlBBase* target) const
+{
+    auto* t = xmlCloneTarget<SectionWeight>(target, "SectionWeight");
+    if (t)
+        t->R = R, t->RelWeight = RelWeight, t->VCG = VCG, t->X = X;
+    return t;
+}
+
+void SectionWeight::parseBody(xmlBContext& c)
+{
+    parseContent(c);
+    c.requireEnd("SectionWeight");
+}
+
+void SectionWeight::parseContent(xmlBContext& c)
+{
+    requiredNumber(c, "R", R);
+    requiredNumber(c, "RelWeight", RelWeight);
+    requiredNumber(c, "VCG", VCG);
+    requiredNumber(c, "X", X);
+}
+
+// ---- extendedLoadingCondition
+
+void ExtendedLoadingCondition::write(xmlBBuffer& b, const char*, const char*, int) const
+{
+    b.putText("<extendedLoadingCondition>");
+    writeContent(b);
+    b.putText("</extendedLoadingCondition>");
+}
+
+void ExtendedLoadingCondition::writeContent(xmlBBuffer& b) const
+{
+    writeIfSet(b, "GM", GM);
+    writeIfSet(b, "GMFreeSurfaceCorr", GMFreeSurfaceCorr);
+    writeIfSet(b, "List", List);
+    if (fills_.count() > 0) {
+        b.putText("<LngTankFillLevels>");
+        fills_.writeAll(b);
+        b.putText("</LngTankFillLevels>");
+    }
+    writeIfSet(b, "MeanDraught", MeanDraught);
+    writeIfSet(b, "NoOfContainersInStack", NoOfContainersInStack);
+    writeIfSet(b, "Trim", Trim);
+    writeIfSet(b, "VCG", VCG);
+    if (weights_.count() > 0) {
+        b.putText("<WeightDistribution>");
+        weights_.writeAll(b);
+        b.putText("</WeightDistribution>");
+    }
+}
+
+xmlBBase* ExtendedLoadingCondition::deepClone(xmlBBase* target) const
+{
+    auto* t = xmlCloneTarget<ExtendedLoadingCondition>(target, "ExtendedLoadingCondition");
+    if (!t)
+        return nullptr;
+    for (int i = 0; i < fills_.count(); ++i)
+        t->addLngTankFill(xmlCloneChild(fills_.at(i)));
+    for (int i = 0; i < weights_.count(); ++i)
+        t->addSectionWeight(xmlCloneChild(weights_.at(i)));
+    t->GM = GM, t->GMFreeSurfaceCorr = GMFreeSurfaceCorr, t->List = List, t->MeanDraught = MeanDraught;
+    t->NoOfContainersInStack = NoOfContainersInStack, t->Trim = Trim, t->VCG = VCG;
+    return t;
+}
+
+void ExtendedLoadingCondition::parseBody(xmlBContext& c)
+{
+    parseContent(c);
+    c.requireEnd("extendedLoadingCondition");
+}
+
+void ExtendedLoadingCondition::parseContent(xmlBContext& c)
+{
+    const SWRoutingAcceptor_& acceptor = SWRoutingAcceptor_::instance();
+    optionalNumber(c, "GM", GM);
+    optionalNumber(c, "GMFreeSurfaceCorr", GMFreeSurfaceCorr);
+    optionalNumber(c, "List", List);
+    if (c.matchTag("LngTankFillLevels")) {
+        while (c.matchTag("LngTankFill"))
+            addLngTankFill(xmlParseElement(acceptor.factory().createLngTankFill(), c));
+        c.requireEnd("LngTankFillLevels");
+    }
+    optionalNumber(c, "MeanDraught", MeanDraught);
+    optionalNumber(c, "NoOfContainersInStack", NoOfContainersInStack);
+    optionalNumber(c, "Trim", Trim);
+    optionalNumber(c, "VCG", VCG);
+    if (c.matchTag("WeightDistribution")) {
+        while (c.matchTag("SectionWeight"))
+            addSectionWeight(xmlParseElement(acceptor.factory().createSectionWeight(), c));
+        c.requireEnd("WeightDistribution");
+    }
+}
+
+} // namespace SWRouting

@@ -1,0 +1,77 @@
+// Loading conditions of a weather-routing request: the basic one (members in any order) and the
+// extended one with the weight distribution over hull sections and the LNG tank fill levels.
+#pragma once
+
+#include "xmlbinding/XmlBindingRuntime.h"
+
+namespace SWRouting {
+
+class BasicLoadingCondition : public xmlBBase {
+public:
+    BasicLoadingCondition() : xmlBBase(7804) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+
+    double Displacement = 0;
+    double Lcg = 0;
+    double MeanDraught = 0;
+    double NoOfContainersInStack = 0;
+    double TPI = 0;
+    double Trim = 0;
+    int NoOfContainersInStackPresent = 0;
+};
+
+class LngTankFill : public xmlBBase {
+public:
+    LngTankFill() : xmlBBase(7810) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+    void setTankId(std::optional<std::string> v) { TankId = std::move(v); }
+
+    double LngFillLevel = 0;
+    std::optional<std::string> TankId;
+};
+
+class SectionWeight : public xmlBBase {
+public:
+    SectionWeight() : xmlBBase(7811) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+
+    double R = 0, RelWeight = 0, VCG = 0, X = 0;
+};
+
+class ExtendedLoadingCondition : public xmlBBase {
+public:
+    ExtendedLoadingCondition() : xmlBBase(7809) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+
+    void addLngTankFill(LngTankFill* e) { fills_.add(this, e); }
+    int getLngTankFillCount() const { return fills_.count(); }
+    LngTankFill* getLngTankFillAt(int i) const { return fills_.at(i); }
+    void addSectionWeight(SectionWeight* e) { weights_.add(this, e); }
+    int getSectionWeightCount() const { return weights_.count(); }
+    SectionWeight* getSectionWeightAt(int i) const { return weights_.at(i); }
+
+    double GM = 0, GMFreeSurfaceCorr = 0, List = 0, MeanDraught = 0, NoOfContainersInStack = 0, Trim = 0,
+           VCG = 0;
+
+private:
+    xmlBList<LngTankFill> fills_;
+    xmlBList<SectionWeight> weights_;
+};
+
+} // namespace SWRouting

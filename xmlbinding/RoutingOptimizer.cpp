@@ -1,0 +1,155 @@
+#include "xmlbinding/RoutingOptimizer.h"
+
+#include "xmlbinding/RoutingValues.h"
+#include "xmlbinding/SWRoutingAcceptor.h"
+
+namespace SWRouting {
+
+namespace {
+
+struct CostMember {
+    const char* tag;
+    double OptimizerExplicitCosts::*value;
+};
+
+const CostMember costMembers[] = {
+    {"DayCost", &OptimizerExplicitCosts::DayCost},
+    {"EarlyArrivalCost", &OptimizerExplicitCosts::EarlyArrivalCost},
+    {"GasCost", &OptimizerExplicitCosts::GasCost},
+    {"HSDOCost", &OptimizerExplicitCosts::HSDOCost},
+    {"HSFOCost", &OptimizerExplicitCosts::HSFOCost},
+    {"LSDOCost", &OptimizerExplicitCosts::LSDOCost},
+    {"LSFOCost", &OptimizerExplicitCosts::LSFOCost},
+    {"LateArrivalCost", &OptimizerExplicitCosts::LateArrivalCost},
+};
+
+bool isSet(double v)
+{
+    return v != 0 && v == v;
+}
+
+} // namespace
+
+// ---- Costs
+
+void OptimizerExplicitCosts::write(xmlBBuffer& b, const char*, const char*, int) const
+{
+    b.putText("<Costs>");
+    writeContent(b);
+    b.putText("</Costs>");
+}
+
+void OptimizerExplicitCosts::writeContent(xmlBBuffer& b) const
+{
+    for (const CostMember& m : costMembers)
+        writeNumberValue(b, m.tag, this->*m.value);
+}
+
+xmlBBase* OptimizerExplicitCosts::deepClone(xmlBBase* target) const
+{
+    auto* t = xmlCloneTarget<OptimizerExplicitCosts>(target, "OptimizerExplicitCosts");
+    if (t)
+        for (const CostMember& m : costMembers)
+            t->*m.value = this->*m.value;
+    return t;
+}
+
+void OptimizerExplicitCosts::parseBody(xmlBContext& c)
+{
+    parseContent(c);
+    c.requireEnd("Costs");
+}
+
+void OptimizerExplicitCosts::parseContent(xmlBContext& c)
+{
+    for (const CostMember& m : costMembers)
+        if (c.requireTag(m.tag))
+            readNumberValue(c, m.tag, this->*m.value);
+}
+
+// ---- optSettings
+
+void OptimizerSettings::write(xmlBBuffer& b, const char*, const char*, int) const
+{
+    b.putText("<optSettings>");
+    writeContent(b);
+    b.putText("</optSettings>");
+}
+
+void OptimizerSettings::writeContent(xmlBBuffer& b) const
+{
+    if (Accuracy)
+        writeKeywordValue(b, "Accuracy", Keywords::OptimizerAccuracy, Accuracy);
+    if (costs_)
+        costs_->write(b, nullptr, nullptr, 0);
+    if (isSet(DynamicsWaveHeightTriggerLevel))
+        writeNumberValue(b, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
+    if (GeographicSpread)
+        writeKeywordValue(b, "GeographicSpread", Keywords::OptimizerGeographicSpread, GeographicSpread);
+    if (IsNaturalBoilOffFree) {
+        b.putText("<IsNaturalBoilOffFree>TRUE</IsNaturalBoilOffFree>");
+    }
+    const std::pair<const char*, double> numbers[] = {{"MaxSeaTempConstraint", MaxSeaTempConstraint},
+                                                      {"MaxSpeed", MaxSpeed},
+                                                      {"MaxWaveHeightConstraint", MaxWaveHeightConstraint},
+                                                      {"MinSeaTempConstraint", MinSeaTempConstraint},
+                                                      {"MinSpeed", MinSpeed}};
+    for (const auto& [tag, v] : numbers)
+        if (isSet(v))
+            writeNumberValue(b, tag, v);
+    if (Priority)
+        writeKeywordValue(b, "Priority", Keywords::OptimizerPriority, Priority);
+    if (TargetArrivalTime)
+        writeTextValue(b, "TargetArrivalTime", TargetArrivalTime);
+}
+
+xmlBBase* OptimizerSettings::deepClone(xmlBBase* target) const
+{
+    auto* t = xmlCloneTarget<OptimizerSettings>(target, "OptimizerSettings");
+    if (!t)
+        return nullptr;
+    if (costs_)
+        t->setCosts(xmlCloneChild(costs_.get()));
+    t->Accuracy = Accuracy, t->DynamicsWaveHeightTriggerLevel = DynamicsWaveHeightTriggerLevel;
+    t->GeographicSpread = GeographicSpread, t->IsNaturalBoilOffFree = IsNaturalBoilOffFree;
+    t->MaxSeaTempConstraint = MaxSeaTempConstraint, t->MaxSpeed = MaxSpeed;
+    t->MaxWaveHeightConstraint = MaxWaveHeightConstraint, t->MinSeaTempConstraint = MinSeaTempConstraint;
+    t->MinSpeed = MinSpeed, t->Priority = Priority;
+    t->TargetArrivalTime = TargetArrivalTime;
+    return t;
+}
+
+void OptimizerSettings::parseBody(xmlBContext& c)
+{
+    parseContent(c);
+    c.requireEnd("optSettings");
+}
+
+void OptimizerSettings::parseContent(xmlBContext& c)
+{
+    if (c.matchTag("Accuracy"))
+        readKeywordValue(c, "Accuracy", Keywords::OptimizerAccuracy, Accuracy);
+    if (c.matchTag("Costs")) {
+        setCosts(xmlParseElement(SWRoutingAcceptor_::instance().factory().createOptimizerExplicitCosts(), c));
+        addChild(costs_.get());
+    }
+    if (c.matchTag("DynamicsWaveHeightTriggerLevel"))
+        readNumberValue(c, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
+    if (c.matchTag("GeographicSpread"))
+        readKeywordValue(c, "GeographicSpread", Keywords::OptimizerGeographicSpread, GeographicSpread);
+    if (c.matchTag("IsNaturalBoilOffFree"))
+        readBooleanValue(c, "IsNaturalBoilOffFree", IsNaturalBoilOffFree);
+    double* numbers[] = {&MaxSeaTempConstraint, &MaxSpeed, &MaxWaveHeightConstraint, &MinSeaTempConstraint,
+                         &MinSpeed};
+    const char* tags[] = {"MaxSeaTempConstraint", "MaxSpeed", "MaxWaveHeightConstraint",
+                          "MinSeaTempConstraint", "MinSpeed"};
+    for (int i = 0; i < 5; ++i)
+        if (c.matchTag(tags[i]))
+            readNumberValue(c, tags[i], *numbers[i]);
+    if (c.matchTag("Priority"))
+        readKeywordValue(c, "Priority", Keywords::OptimizerPriority, Priority);
+    if (c.matchTag("TargetArrivalTime"))
+        readTextValue(c, "TargetArrivalTime", TargetArrivalTime);
+}
+
+} // namespace SWRouting

@@ -1,0 +1,84 @@
+// The weather-routing request: its identification, the route, the loading conditions, the points whose
+// motions are evaluated, the dynamic-stability criteria and the optimizer settings.
+#pragma once
+
+#include "xmlbinding/RoutingLoading.h"
+#include "xmlbinding/RoutingOptimizer.h"
+#include "xmlbinding/RoutingRoute.h"
+
+namespace SWRouting {
+
+class VesselPosition : public xmlBBase {
+public:
+    VesselPosition() : xmlBBase(7812) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+
+    double X = 0, Y = 0, Z = 0;
+};
+
+// Written and read under the tag its parent gives (broachCrit, syncRollCrit); DynStabCriteria by default.
+class DynStabCriteria : public xmlBBase {
+public:
+    DynStabCriteria() : xmlBBase(7813) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+    void setClosingTag(std::string tag) { closingTag_ = std::move(tag); }
+
+    double WaveHeight = 0, WaveLength = 0;
+
+private:
+    std::string closingTag_;
+};
+
+class Request : public xmlBBase {
+public:
+    Request() : xmlBBase(7831) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+
+    void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
+    void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
+    void setRequestID(std::optional<std::string> v) { requestID = std::move(v); }
+    // The setters take the element and do not link it into the child list.
+    void setRoute(Route* r) { route_.reset(r); }
+    Route* getRoute() const { return route_.get(); }
+    void setBasicLoadingCondition(BasicLoadingCondition* e) { basic_.reset(e); }
+    BasicLoadingCondition* getBasicLoadingCondition() const { return basic_.get(); }
+    void setExtendedLoadingCondition(ExtendedLoadingCondition* e) { extended_.reset(e); }
+    ExtendedLoadingCondition* getExtendedLoadingCondition() const { return extended_.get(); }
+    void setBroachCrit(DynStabCriteria* e) { broach_.reset(e); }
+    DynStabCriteria* getBroachCrit() const { return broach_.get(); }
+    void setSyncRollCrit(DynStabCriteria* e) { syncRoll_.reset(e); }
+    DynStabCriteria* getSyncRollCrit() const { return syncRoll_.get(); }
+    void setOptSettings(OptimizerSettings* e) { opt_.reset(e); }
+    OptimizerSettings* getOptSettings() const { return opt_.get(); }
+    void addEvalPoint(VesselPosition* p) { evalPoints_.add(this, p); }
+    int getEvalPointCount() const { return evalPoints_.count(); }
+    VesselPosition* getEvalPointAt(int i) const { return evalPoints_.at(i); }
+
+    std::optional<std::string> xmlHeader; // written verbatim before the root tag
+    std::optional<std::string> xmlnsXsi;
+    std::optional<std::string> requestID;
+    int requestType = 0; // request type keyword code, 0 not set
+
+private:
+    std::unique_ptr<Route> route_;
+    std::unique_ptr<BasicLoadingCondition> basic_;
+    std::unique_ptr<ExtendedLoadingCondition> extended_;
+    xmlBList<VesselPosition> evalPoints_;
+    std::unique_ptr<DynStabCriteria> broach_;
+    std::unique_ptr<DynStabCriteria> syncRoll_;
+    std::unique_ptr<OptimizerSettings> opt_;
+};
+
+} // namespace SWRouting

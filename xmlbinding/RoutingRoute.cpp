@@ -1,0 +1,192 @@
+#include "xmlbinding/RoutingRoute.h"
+
+#include "xmlbinding/RoutingValues.h"
+#include "xmlbinding/SWRoutingAcceptor.h"
+
+namespace SWRouting {
+
+// ---- Nillable_Value
+
+void Nillable_Value::write(xmlBBuffer& b, const char* startTag, const char* endTag, int) const
+{
+    if (!endTag)
+        startTag = "<Nillable_Value", endTag = "</Nillable_Value>";
+    b.putText(startTag);
+    if (nil)
+        b.putText(" xsi:nil=\"true\"");
+    b.putChar('>');
+    if (value)
+        writeXmlEscaped(b, *value);
+    b.putText(endTag);
+}
+
+xmlBBase* Nillable_Value::deepClone(xmlBBase* target) const
+{
+    auto* t = xmlCloneTarget<Nillable_Value>(target, "Nillable_Value");
+    if (t)
+        t->value = value, t->nil = nil;
+    return t;
+}
+
+void Nillable_Value::parseBody(xmlBContext& c)
+{
+    for (const QXmlStreamAttribute& a : c.attributes()) {
+        if (a.qualifiedName() != QLatin1StringView("xsi:nil"))
+            continue;
+        bool valid;
+        nil = readBooleanText(a.value().toLatin1().toStdString(), valid);
+        if (!valid)
+            return c.setError("Other character expected (170)");
+    }
+    const std::string tag = closingTag_.empty() ? "Nillable_Value" : closingTag_;
+    readTextValue(c, tag.c_str(), value);
+}
+
+// ---- Waypoint
+
+void Waypoint::write(xmlBBuffer& b, const char*, const char*, int) const
+{
+    b.putText("<Waypoint>");
+    writeContent(b);
+    b.putText("</Waypoint>");
+}
+
+void Waypoint::writeContent(xmlBBuffer& b) const
+{
+    writeNumberValue(b, "Lat", Lat);
+    writeNumberValue(b, "LegCourse", LegCourse);
+    writeNumberValue(b, "LegDistance", LegDistance);
+    if (LegIsSpeedOptimizable)
+        writeKeywordValue(b, "LegIsSpeedOptimizable", Keywords::Boolean, LegIsSpeedOptimizable);
+    if (LegIsTrackOptimizable)
+        writeKeywordValue(b, "LegIsTrackOptimizable", Keywords::Boolean, LegIsTrackOptimizable);
+    if (LegSpeedSetting != 0 && LegSpeedSetting == LegSpeedSetting)
+        writeNumberValue(b, "LegSpeedSetting", LegSpeedSetting);
+    if (LegType)
+        writeKeywordValue(b, "LegType", Keywords::LegType, LegType);
+    writeNumberValue(b, "Lon", Lon);
+    if (Name)
+        writeTextValue(b, "Name", Name);
+    writeNumberValue(b, "StoppageDuration", StoppageDuration);
+    if (time_)
+        time_->write(b, "<Time", "</Time>", 0);
+    if (WaypointType)
+        writeKeywordValue(b, "WaypointType", Keywords::WaypointType, WaypointType);
+}
+
+xmlBBase* Waypoint::deepClone(xmlBBase* target) const
+{
+    auto* t = xmlCloneTarget<Waypoint>(target, "Waypoint");
+    if (!t)
+        return nullptr;
+    t->WaypointType = WaypointType;
+    t->Lat = Lat, t->LegCourse = LegCourse, t->LegDistance = LegDistance;
+    t->LegIsSpeedOptimizable = LegIsSpeedOptimizable, t->LegIsTrackOptimizable = LegIsTrackOptimizable;
+    t->LegSpeedSetting = LegSpeedSetting, t->LegType = LegType, t->Lon = Lon;
+    t->StoppageDuration = StoppageDuration;
+    t->Name = Name;
+    if (time_)
+        t->setTime(xmlCloneChild(time_.get()));
+    return t;
+}
+
+void Waypoint::parseBody(xmlBContext& c)
+{
+    parseContent(c);
+    c.requireEnd("Waypoint");
+}
+
+void Waypoint::parseContent(xmlBContext& c)
+{
+    auto number = [](const char* tag, double& v) {
+        return [tag, &v](xmlBContext& c) { readNumberValue(c, tag, v); };
+    };
+    auto keyword = [](const char* tag, Keywords k, int& v) {
+        return [tag, k, &v](xmlBContext& c) { readKeywordValue(c, tag, k, v); };
+    };
+    const PermutationMember members[] = {
+        {"Lat", true, number("Lat", Lat)},
+        {"LegCourse", true, number("LegCourse", LegCourse)},
+        {"LegDistance", true, number("LegDistance", LegDistance)},
+        {"LegIsSpeedOptimizable", true,
+         keyword("LegIsSpeedOptimizable", Keywords::Boolean, LegIsSpeedOptimizable)},
+        {"LegIsTrackOptimizable", true,
+         keyword("LegIsTrackOptimizable", Keywords::Boolean, LegIsTrackOptimizable)},
+        {"LegSpeedSetting", false, number("LegSpeedSetting", LegSpeedSetting)},
+        {"LegType", true, keyword("LegType", Keywords::LegType, LegType)},
+        {"Lon", true, number("Lon", Lon)},
+        {"Name", true, [this](xmlBContext& c) { readTextValue(c, "Name", Name); }},
+        {"StoppageDuration", true, number("StoppageDuration", StoppageDuration)},
+        {"Time", true,
+         [this](xmlBContext& c) {
+             setTime(SWRoutingAcceptor_::instance().parseNillable_ValueElement(c, "Time"));
+             addChild(time_.get());
+         }},
+        {"WaypointType", true, keyword("WaypointType", Keywords::WaypointType, WaypointType)},
+    };
+    parsePermutation(c, members);
+}
+
+// ---- Route
+
+void Route::write(xmlBBuffer& b, const char*, const char*, int) const
+{
+    b.putText("<route>");
+    writeContent(b);
+    b.putText("</route>");
+}
+
+void Route::writeContent(xmlBBuffer& b) const
+{
+    writeTextValue(b, "ETD", ETD);
+    if (RouteId)
+        writeTextValue(b, "RouteId", RouteId);
+    writeNumberValue(b, "RouteSpeedSetting", RouteSpeedSetting);
+    if (getWaypointCount() > 0) {
+        b.putText("<Waypoints>");
+        waypoints_.writeAll(b);
+        b.putText("</Waypoints>");
+    }
+}
+
+xmlBBase* Route::deepClone(xmlBBase* target) const
+{
+    auto* t = xmlCloneTarget<Route>(target, "Route");
+    if (!t)
+        return nullptr;
+    for (int i = 0; i < getWaypointCount(); ++i)
+        t->addWaypoint(xmlCloneChild(getWaypointAt(i)));
+    t->ETD = ETD;
+    t->RouteId = RouteId;
+    t->RouteSpeedSetting = RouteSpeedSetting;
+    return t;
+}
+
+void Route::parseBody(xmlBContext& c)
+{
+    parseContent(c);
+    c.requireEnd("route");
+}
+
+void Route::parseContent(xmlBContext& c)
+{
+    if (!c.requireTag("ETD"))
+        return;
+    readTextValue(c, "ETD", ETD);
+    if (c.matchTag("RouteId"))
+        readTextValue(c, "RouteId", RouteId);
+    if (!c.requireTag("RouteSpeedSetting"))
+        return;
+    readNumberValue(c, "RouteSpeedSetting", RouteSpeedSetting);
+    if (c.matchTag("Waypoints")) {
+        while (c.matchTag("Waypoint")) {
+            Waypoint* w = SWRoutingAcceptor_::instance().parseWaypointElement(c);
+            if (!w)
+                return;
+            addWaypoint(w);
+        }
+        c.requireEnd("Waypoints");
+    }
+}
+
+} // namespace SWRouting

@@ -1,0 +1,89 @@
+#include "xmlbinding/RoutingTicket.h"
+
+#include "xmlbinding/RoutingValues.h"
+#include "xmlbinding/SWRoutingAcceptor.h"
+
+namespace SWRouting {
+
+// ---- ticket status
+
+void TicketStatus::write(xmlBBuffer& b, const char*, const char*, int) const
+{
+    b.putText("<Status>");
+    writeContent(b);
+    b.putText("</Status>");
+}
+
+void TicketStatus::writeContent(xmlBBuffer& b) const
+{
+    writeIntValue(b, "EstimatedSecsRemaining", EstimatedSecsRemaining);
+    writeKeywordValue(b, "Status", Keywords::CalculationStatus, Status);
+}
+
+xmlBBase* TicketStatus::deepClone(xmlBBase* target) const
+{
+    auto* t = xmlCloneTarget<TicketStatus>(target, "TicketStatus");
+    if (t)
+        t->EstimatedSecsRemaining = EstimatedSecsRemaining, t->Status = Status;
+    return t;
+}
+
+void TicketStatus::parseBody(xmlBContext& c)
+{
+    parseContent(c);
+    c.requireEnd("Status");
+}
+
+void TicketStatus::parseContent(xmlBContext& c)
+{
+    if (c.requireTag("EstimatedSecsRemaining"))
+        readIntValue(c, "EstimatedSecsRemaining", EstimatedSecsRemaining);
+    if (c.requireTag("Status"))
+        readKeywordValue(c, "Status", Keywords::CalculationStatus, Status);
+}
+
+// ---- ticket
+
+void Ticket::write(xmlBBuffer& b, const char*, const char*, int) const
+{
+    b.putText("<Ticket>");
+    writeContent(b);
+    b.putText("</Ticket>");
+}
+
+void Ticket::writeContent(xmlBBuffer& b) const
+{
+    if (Id)
+        writeTextValue(b, "Id", Id);
+    if (status_)
+        status_->write(b, nullptr, nullptr, 0);
+}
+
+xmlBBase* Ticket::deepClone(xmlBBase* target) const
+{
+    auto* t = xmlCloneTarget<Ticket>(target, "Ticket");
+    if (!t)
+        return nullptr;
+    if (status_)
+        t->setStatus(xmlCloneChild(status_.get()));
+    t->Id = Id;
+    return t;
+}
+
+void Ticket::parseBody(xmlBContext& c)
+{
+    parseContent(c);
+    c.requireEnd("Ticket");
+}
+
+void Ticket::parseContent(xmlBContext& c)
+{
+    if (c.matchTag("Id"))
+        readTextValue(c, "Id", Id);
+    if (c.matchTag("Status")) {
+        setStatus(xmlParseElement(SWRoutingAcceptor_::instance().factory().createTicketStatus(), c));
+        addChild(status_.get());
+    }
+}
+
+} // namespace SWRouting

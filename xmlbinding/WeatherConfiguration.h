@@ -1,0 +1,98 @@
+// Element classes of the data-centre transport configuration: a generic tree of fields (with their
+// items) and groups of fields and further groups.
+#pragma once
+
+#include "xmlbinding/XmlBindingRuntime.h"
+
+class Weather_Cfg_Item : public xmlBBase {
+public:
+    Weather_Cfg_Item() : xmlBBase(7820) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void setID(std::optional<std::string> v) { ID = std::move(v); }
+    void setCaption(std::optional<std::string> v) { caption = std::move(v); }
+    void setValue(std::optional<std::string> v) { value = std::move(v); }
+
+    std::optional<std::string> ID, caption, value;
+};
+
+class Weather_Cfg_Field : public xmlBBase {
+public:
+    Weather_Cfg_Field() : xmlBBase(7821) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+
+    void addItem(Weather_Cfg_Item* e) { items_.add(this, e); }
+    int getItemCount() const { return items_.count(); }
+    void setID(std::optional<std::string> v) { ID = std::move(v); }
+    void setCaption(std::optional<std::string> v) { caption = std::move(v); }
+    void setType(std::optional<std::string> v) { type = std::move(v); }
+    void setMask(std::optional<std::string> v) { mask = std::move(v); }
+    void setValue(std::optional<std::string> v) { value = std::move(v); }
+
+    std::optional<std::string> ID, caption, type, mask, value;
+
+private:
+    xmlBList<Weather_Cfg_Item> items_;
+};
+
+class Weather_Cfg_Group : public xmlBBase {
+public:
+    Weather_Cfg_Group() : xmlBBase(7819) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+
+    void addField(Weather_Cfg_Field* e) { fields_.add(this, e); }
+    int getFieldCount() const { return fields_.count(); }
+    Weather_Cfg_Field* getFieldAt(int i) const { return fields_.at(i); }
+    void addGroup(Weather_Cfg_Group* e) { groups_.add(this, e); }
+    int getGroupCount() const { return groups_.count(); }
+    Weather_Cfg_Group* getGroupAt(int i) const { return groups_.at(i); }
+    void setID(std::optional<std::string> v) { ID = std::move(v); }
+    void setCaption(std::optional<std::string> v) { caption = std::move(v); }
+    void setFilter(std::optional<std::string> v) { filter = std::move(v); }
+
+    std::optional<std::string> ID, caption, filter;
+
+private:
+    xmlBList<Weather_Cfg_Field> fields_;
+    xmlBList<Weather_Cfg_Group> groups_;
+};
+
+class Weather_Cfg_Main : public xmlBBase {
+public:
+    Weather_Cfg_Main() : xmlBBase(7822) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+
+    void addField(Weather_Cfg_Field* e) { fields_.add(this, e); }
+    int getFieldCount() const { return fields_.count(); }
+    Weather_Cfg_Field* getFieldAt(int i) const { return fields_.at(i); }
+    void addGroup(Weather_Cfg_Group* e) { groups_.add(this, e); }
+    int getGroupCount() const { return groups_.count(); }
+    Weather_Cfg_Group* getGroupAt(int i) const { return groups_.at(i); }
+    void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
+    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
+    {
+        noNamespaceSchemaLocation = std::move(v);
+    }
+    void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
+
+    std::optional<std::string> xmlnsXsi;
+    std::optional<std::string> noNamespaceSchemaLocation;
+    std::optional<std::string> xmlHeader;
+
+private:
+    xmlBList<Weather_Cfg_Field> fields_;
+    xmlBList<Weather_Cfg_Group> groups_;
+};

@@ -1,0 +1,107 @@
+// Element classes of the older weather data request: one sent request with its products, each naming
+// its area and the weather objects wanted. The coverage and object classes also serve the newer request
+// and the downloaded file's information document.
+#pragma once
+
+#include "xmlbinding/XmlBindingRuntime.h"
+
+class Weather_Req_Coverage : public xmlBBase {
+public:
+    Weather_Req_Coverage() : xmlBBase(7809) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+
+    double East = 0, North = 0, South = 0, West = 0;
+};
+
+class Weather_Req_Object : public xmlBBase {
+public:
+    Weather_Req_Object() : xmlBBase(7810) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+
+    int id = 0;
+};
+
+class Weather_Req_SentProduct : public xmlBBase {
+public:
+    Weather_Req_SentProduct() : xmlBBase(7811) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+
+    void addObject(Weather_Req_Object* e) { objects_.add(this, e); }
+    int getObjectCount() const { return objects_.count(); }
+    Weather_Req_Object* getObjectAt(int i) const { return objects_.at(i); }
+    void setCoverage(Weather_Req_Coverage* c) { coverage_.reset(c); }
+    Weather_Req_Coverage* getCoverage() const { return coverage_.get(); }
+
+    int Period = 0;
+    int TimeStep = 0;
+    int id = 0;
+
+private:
+    xmlBList<Weather_Req_Object> objects_;
+    std::unique_ptr<Weather_Req_Coverage> coverage_;
+};
+
+class Weather_Req_SentRequest : public xmlBBase {
+public:
+    Weather_Req_SentRequest() : xmlBBase(7812) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+
+    void addSentProduct(Weather_Req_SentProduct* e) { products_.add(this, e); }
+    int getSentProductCount() const { return products_.count(); }
+    Weather_Req_SentProduct* getSentProductAt(int i) const { return products_.at(i); }
+    void setError(std::optional<std::string> v) { Error = std::move(v); }
+    void setId(std::optional<std::string> v) { id = std::move(v); }
+
+    int Percentage = 0;
+    int RequestID = 0;
+    std::optional<std::string> Error;
+    int DCAM_State = 0;
+    double SendTime = 0; // OLE automation dates
+    double StartDate = 0;
+    double ScheduledTime = 0;
+    std::optional<std::string> id;
+    // An optional number is in the document exactly when its flag is set.
+    int PercentagePresent = 0, RequestIDPresent = 0, DCAM_StatePresent = 0, StartDatePresent = 0,
+        ScheduledTimePresent = 0;
+
+private:
+    xmlBList<Weather_Req_SentProduct> products_;
+};
+
+class Weather_Req_Main : public xmlBBase {
+public:
+    Weather_Req_Main() : xmlBBase(7813) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
+
+    void setSentRequest(Weather_Req_SentRequest* r) { request_.reset(r); }
+    Weather_Req_SentRequest* getSentRequest() const { return request_.get(); }
+    void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
+    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
+    {
+        noNamespaceSchemaLocation = std::move(v);
+    }
+    void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
+
+    std::optional<std::string> xmlnsXsi;
+    std::optional<std::string> noNamespaceSchemaLocation;
+    std::optional<std::string> xmlHeader;
+
+private:
+    std::unique_ptr<Weather_Req_SentRequest> request_;
+};

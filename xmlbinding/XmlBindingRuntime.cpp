@@ -1,0 +1,566 @@
+#include "xmlbinding/XmlBindingRuntime.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+// ---- xmlBBase
+
+xmlBBase* xmlBBase::deepClone(xmlBBase* target) const
+{
+    if (!target) {
+        // Every concrete class overrides this; reaching it is a programming error.
+        std::fputs("Error in Deep clone for abstract xmlBBase\n", stdout);
+        std::exit(-1);
+    }
+    target->clearLinks();
+    return target;
+}
+
+void xmlBBase::parseContent(xmlBContext&) {}
+
+void xmlBBase::writeContent(xmlBBuffer&) const {}
+
+void xmlBBase::addChild(xmlBBase* child)
+{
+    if (!child || child->chain_)
+        return;
+    if (xmlBBase* old = child->parent_) {
+        xmlBBase** link = &old->child_;
+        while (*link && *link != child)
+            link = &(*link)->sibling_;
+        if (*link)
+            *link = child->sibling_;
+    }
+    child->parent_ = this;
+    child->sibling_ = child_;
+    child_ = child;
+}
+
+// ---- xmlBStringBuffer
+
+xmlBStringBuffer::~xmlBStringBuffer()
+{
+    clear();
+}
+
+void xmlBStringBuffer::clear()
+{
+    std::free(data_);
+    data_ = nullptr;
+    capacity_ = 0;
+    length_ = 0;
+}
+
+void xmlBStringBuffer::grow(int needed)
+{
+    if (needed < capacity_ && data_)
+        return;
+    int capacity = capacity_;
+    while (capacity < needed || capacity == 0)
+        capacity = capacity < 2048 ? capacity + 2048 : capacity * 2;
+    void* block = std::realloc(data_, static_cast<std::size_t>(capacity) + 1);
+    if (!block)
+        throw std::bad_alloc();
+    data_ = static_cast<char*>(block);
+    if (capacity_ == 0)
+        data_[0] = '\0';
+    capacity_ = capacity;
+}
+
+void xmlBStringBuffer::putChar(char c)
+{
+    grow(length_ + 1);
+    data_[length_++] = c;
+    data_[length_] = '\0';
+}
+
+void xmlBStringBuffer::putText(const char* text)
+{
+    const int n = static_cast<int>(std::strlen(text));
+    grow(length_ + n);
+    std::memcpy(data_ + length_, text, static_cast<std::size_t>(n));
+    length_ += n;
+    data_[length_] = '\0';
+}
+
+// ---- xmlBContext
+
+void xmlBContext::reset()
+{
+    reader_.reset();
+    pending_ = false;
+    attributes_.clear();
+    tagStart_ = 0;
+    depth_ = 0;
+    errorPosition_ = -1;
+    errorFlag_ = false;
+    errorText_.clear();
+}
+
+int xmlBContext::loadFile(const std::string& path)
+{
+    reset();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    char piece[1025];
+    std::size_t n;
+    while ((n = std::fread(piece, 1, 1024, f)) > 0) {
+        piece[n] = '\0';
+        appendText(piece);
+    }
+    std::fclose(f);
+    return 1;
+}
+
+int xmlBContext::getPos()
+{
+    return reader_ ? static_cast<int>(reader_->characterOffset()) : 0;
+}
+
+void xmlBContext::setError(const std::string& message)
+{
+    if (errorFlag_)
+        return;
+    errorText_ = message.substr(0, 256);
+    errorPosition_ = getPos();
+    errorFlag_ = true;
+    const int length = textLength();
+    const int msgLen = static_cast<int>(errorText_.size());
+    const int start = std::max(0, errorPosition_ - 40);
+    int end = std::min(errorPosition_ + 40, length);
+    if (msgLen + (end - start) > 256)
+        end = start + 256 - msgLen;
+    const char* text = textData();
+    for (int i = start; i < end; ++i) {
+        if (i == errorPosition_)
+            errorText_ += '^';
+        if (text[i] != '\0')
+            errorText_ += text[i];
+    }
+}
+
+void xmlBContext::failFromReader()
+{
+    if (reader_->error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        setError("Unexpected end of file");
+    else
+        setError("Not well-formed: " + reader_->errorString().toStdString() + "\n");
+}
+
+void xmlBContext::ensureReader()
+{
+    if (reader_)
+        return;
+    // Latin-1 keeps one character per byte, so reader offsets are text positions.
+    reader_ = std::make_unique<QXmlStreamReader>(QString::fromLatin1(textData(), textLength()));
+    reader_->setNamespaceProcessing(false);
+    pending_ = false;
+}
+
+bool xmlBContext::peek()
+{
+    if (errorFlag_)
+        return false;
+    ensureReader();
+    while (!pending_) {
+        switch (reader_->readNext()) {
+        case QXmlStreamReader::StartDocument:
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            break;
+        case QXmlStreamReader::DTD:
+            // A document type may stand in the prolog, but entities are never declared for us to expand.
+            if (!reader_->entityDeclarations().isEmpty() || !reader_->notationDeclarations().isEmpty()) {
+                setError("Entity declarations are not accepted\n");
+                return false;
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (!reader_->isWhitespace())
+                pending_ = true;
+            break;
+        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::EndElement:
+            pending_ = true;
+            break;
+        case QXmlStreamReader::EndDocument:
+            setError("Unexpected end of file");
+            return false;
+        case QXmlStreamReader::EntityReference:
+            setError("Entity references are not accepted\n");
+            return false;
+        default:
+            failFromReader();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool xmlBContext::enterElement()
+{
+    // Nested groups recurse; a hostile document may not run the stack out.
+    if (++depth_ > 200) {
+        setError("Elements nested too deeply\n");
+        return false;
+    }
+    return true;
+}
+
+bool xmlBContext::matchTag(const char* tag)
+{
+    if (!peek() || reader_->tokenType() != QXmlStreamReader::StartElement ||
+        reader_->qualifiedName() != QLatin1StringView(tag))
+        return false;
+    attributes_ = reader_->attributes();
+    const int after = static_cast<int>(reader_->characterOffset());
+    const char* text = textData();
+    int start = std::min(after, textLength()) - 1;
+    while (start > 0 && text[start] != '<')
+        --start;
+    tagStart_ = std::max(start, 0);
+    pending_ = false;
+    return true;
+}
+
+std::string xmlBContext::nextStartName()
+{
+    if (!peek() || reader_->tokenType() != QXmlStreamReader::StartElement)
+        return {};
+    return reader_->qualifiedName().toLatin1().toStdString();
+}
+
+bool xmlBContext::requireTag(const char* tag)
+{
+    if (matchTag(tag))
+        return true;
+    setError(std::string("String expected: <") + tag + "\n");
+    return false;
+}
+
+void xmlBContext::requireEnd(const char* tag)
+{
+    if (!peek())
+        return;
+    if (reader_->tokenType() == QXmlStreamReader::EndElement &&
+        reader_->qualifiedName() == QLatin1StringView(tag)) {
+        pending_ = false;
+        return;
+    }
+    setError(std::string("String expected: </") + tag + ">\n");
+}
+
+std::optional<std::string> xmlBContext::readCharData()
+{
+    if (errorFlag_)
+        return std::nullopt;
+    ensureReader();
+    if (!pending_) {
+        reader_->readNext();
+        pending_ = true;
+    }
+    std::string out;
+    while (!errorFlag_) {
+        const auto token = reader_->tokenType();
+        if (token == QXmlStreamReader::Invalid) {
+            failFromReader();
+            break;
+        }
+        if (token == QXmlStreamReader::Characters)
+            out += reader_->text().toLatin1().toStdString();
+        else if (token != QXmlStreamReader::Comment && token != QXmlStreamReader::ProcessingInstruction)
+            break; // the markup after the text stays for the caller
+        switch (reader_->readNext()) {
+        case QXmlStreamReader::Invalid:
+            failFromReader();
+            break;
+        case QXmlStreamReader::EndDocument:
+            setError("Unexpected end of file");
+            break;
+        case QXmlStreamReader::EntityReference:
+            setError("Entity references are not accepted\n");
+            break;
+        default:
+            break;
+        }
+    }
+    pending_ = true;
+    if (errorFlag_ || out.empty())
+        return std::nullopt;
+    return out;
+}
+
+// ---- xmlBStringContext
+
+void xmlBStringContext::reset()
+{
+    xmlBContext::reset();
+    text_.clear();
+}
+
+int xmlBStringContext::appendText(const char* text)
+{
+    text_.putText(text);
+    return 1;
+}
+
+// ---- numbers
+
+int xmlReadInt(const std::string& text, std::size_t& consumed)
+{
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    std::int64_t value = 0;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        value = value * 10 + (text[i] - '0');
+        // Out of range is a bad number: stop before the digit that overflows.
+        if (value > std::int64_t(std::numeric_limits<int>::max()) + (negative ? 1 : 0)) {
+            value /= 10;
+            break;
+        }
+        ++i;
+    }
+    consumed = i == digits ? 0 : i;
+    return static_cast<int>(negative ? -value : value);
+}
+
+double xmlReadDouble(const std::string& text, std::size_t& consumed)
+{
+    consumed = 0;
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    const std::size_t begin = i;
+    auto digits = [&] {
+        std::size_t n = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i, ++n;
+        return n;
+    };
+    std::size_t n = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        n += digits();
+    }
+    if (n == 0)
+        return 0.0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '-' || text[j] == '+'))
+            ++j;
+        const std::size_t expBegin = j;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9')
+            ++j;
+        if (j > expBegin)
+            i = j;
+    }
+    double value = 0.0;
+    // from_chars takes no leading '+' and is independent of the process locale.
+    const auto [end, ec] = std::from_chars(text.data() + begin, text.data() + i, value);
+    if (ec == std::errc::result_out_of_range)
+        return 0.0; // consumed stays 0: a value a double cannot hold is a bad number
+    if (ec != std::errc() || end != text.data() + i)
+        return 0.0;
+    consumed = i;
+    return negative ? -value : value;
+}
+
+std::string formatXmlDouble(double value)
+{
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 20);
+    std::string out = ec == std::errc() ? std::string(text, end) : std::string("0.0");
+    const std::size_t point = out.find('.');
+    if (point != std::string::npos)
+        while (out.size() > point + 2 && out.back() == '0')
+            out.pop_back();
+    return out;
+}
+
+void writeXmlDouble(xmlBBuffer& buffer, double value)
+{
+    buffer.putText(formatXmlDouble(value));
+}
+
+void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const char* startTag,
+                          const char* endTag, int level)
+{
+    for (; element; element = element->chainLink())
+        element->write(buffer, startTag, endTag, level);
+}
+
+void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            buffer.putText("&amp;");
+            break;
+        case '<':
+            buffer.putText("&lt;");
+            break;
+        case '>':
+            buffer.putText("&gt;");
+            break;
+        case '"':
+            buffer.putText("&quot;");
+            break;
+        case '\'':
+            buffer.putText("&apos;");
+            break;
+        // Kept as references: a reader turns raw line breaks and tabs in attribute values into blanks.
+        case '\t':
+            buffer.putText("&#9;");
+            break;
+        case '\n':
+            buffer.putText("&#10;");
+            break;
+        case '\r':
+            buffer.putText("&#13;");
+            break;
+        default:
+            buffer.putChar(c);
+            break;
+        }
+    }
+}
+
+// ---- attributes
+
+const QStringView xmlBAttributeReader::find(const char* name, bool required, bool& found)
+{
+    for (const QXmlStreamAttribute& a : context_.attributes()) {
+        if (a.qualifiedName() == QLatin1StringView(name)) {
+            found = true;
+            return a.value();
+        }
+    }
+    found = false;
+    if (required && missing_.empty())
+        missing_ = name;
+    return {};
+}
+
+void xmlBAttributeReader::text(const char* name, std::optional<std::string>& value, bool required,
+                               int* present)
+{
+    bool found;
+    const QStringView v = find(name, required, found);
+    if (!found)
+        return;
+    value = v.toLatin1().toStdString();
+    if (present)
+        *present = 1;
+}
+
+void xmlBAttributeReader::integer(const char* name, int& value, bool required, int* present)
+{
+    bool found;
+    const std::string v = find(name, required, found).toLatin1().toStdString();
+    if (!found || context_.hasError())
+        return;
+    std::size_t consumed;
+    value = xmlReadInt(v, consumed);
+    if (consumed != v.size())
+        context_.setError("Char expected: \"\n");
+    else if (present)
+        *present = 1;
+}
+
+void xmlBAttributeReader::real(const char* name, double& value, bool required, int* present)
+{
+    bool found;
+    const std::string v = find(name, required, found).toLatin1().toStdString();
+    if (!found || context_.hasError())
+        return;
+    std::size_t consumed;
+    value = xmlReadDouble(v, consumed);
+    if (consumed != v.size())
+        context_.setError("Char expected: \"\n");
+    else if (present)
+        *present = 1;
+}
+
+void xmlBAttributeReader::fixed(const char* name, char value)
+{
+    bool found;
+    const QStringView v = find(name, true, found);
+    if (found && !context_.hasError() && !(v.size() == 1 && v[0] == QLatin1Char(value)))
+        context_.setError(std::string("Char expected: ") + value + "\n");
+}
+
+bool xmlBAttributeReader::finish()
+{
+    if (!context_.hasError() && !missing_.empty())
+        context_.setError("Mandatory attribute missing: " + missing_ + " in " + schema_);
+    return !context_.hasError();
+}
+
+// ---- attribute writers
+
+void writeXmlAttribute(xmlBBuffer& buffer, const char* name, const std::string& value)
+{
+    buffer.putChar(' ');
+    buffer.putText(name);
+    buffer.putText("=\"");
+    writeXmlEscaped(buffer, value);
+    buffer.putChar('"');
+}
+
+void writeXmlAttribute(xmlBBuffer& buffer, const char* name, int value)
+{
+    writeXmlAttribute(buffer, name, std::to_string(value));
+}
+
+void writeXmlAttribute(xmlBBuffer& buffer, const char* name, double value)
+{
+    writeXmlAttribute(buffer, name, formatXmlDouble(value));
+}
+
+void writeXmlAttribute(xmlBBuffer& buffer, const char* name, const std::optional<std::string>& value)
+{
+    // An absent required text is written empty so the document stays readable.
+    writeXmlAttribute(buffer, name, value.value_or(std::string()));
+}
+
+void xmlRequireRepetition(xmlBContext& context, int count)
+{
+    if (!context.hasError() && count == 0)
+        context.setError("At least one element expected in repetition");
+}
+
+std::optional<std::string> xmlReadCharData(xmlBContext& context, int maximumLength, int whiteSpaceMode)
+{
+    std::optional<std::string> text = context.readCharData();
+    if (!text)
+        return text;
+    if (whiteSpaceMode >= 1) {
+        std::string out;
+        for (char ch : *text) {
+            if (ch == '\t' || ch == '\n' || ch == '\r')
+                ch = ' ';
+            if (whiteSpaceMode == 2 && ch == ' ' && (out.empty() || out.back() == ' '))
+                continue;
+            out += ch;
+        }
+        if (whiteSpaceMode == 2 && !out.empty() && out.back() == ' ')
+            out.pop_back();
+        if (out.empty())
+            return std::nullopt;
+        text = std::move(out);
+    }
+    if (maximumLength > 0 && static_cast<int>(text->size()) > maximumLength) {
+        context.setError("Maximum length exceeded");
+        return std::nullopt;
+    }
+    return text;
+}

@@ -1,0 +1,266 @@
+// The runtime under the generated XML element classes: the element base, the output buffer, the parse
+// context with its first-error record, and the number readers and writer both bindings share.
+//
+// Parsing runs on Qt's QXmlStreamReader, a maintained parser that checks well-formedness for us. It
+// expands no external entities and caps internal entity expansion; on top of that the context refuses
+// any document type declaration that declares entities, so no entity expansion attack gets past the
+// prolog. The text is read as 8-bit (Latin-1) characters, so reader offsets are byte offsets and an
+// encoding named in the XML declaration is not acted on: callers convert files to 8-bit text first.
+#pragma once
+
+#include <QXmlStreamReader>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+class xmlBBuffer;
+class xmlBContext;
+
+// Base of every element class. Children are owned by typed members of the concrete class; the parent,
+// sibling and child links only describe the tree.
+class xmlBBase {
+public:
+    explicit xmlBBase(int typeId) : typeId_(typeId) {}
+    xmlBBase(const xmlBBase&) = delete;
+    xmlBBase& operator=(const xmlBBase&) = delete;
+    virtual ~xmlBBase() = default;
+
+    // The tag texts and level let a parent choose a child's tag; the weather classes ignore them.
+    virtual void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const = 0;
+    // Copies into target (or a new element when target is null) and returns it.
+    virtual xmlBBase* deepClone(xmlBBase* target) const;
+    // Everything after the start-tag name: attributes, content, end tag.
+    virtual void parseBody(xmlBContext& context) = 0;
+    virtual void parseContent(xmlBContext& context);
+    virtual void writeContent(xmlBBuffer& buffer) const;
+
+    // Makes child a child of this element (head of the child list), unlinking it from a former parent.
+    void addChild(xmlBBase* child);
+
+    int typeId() const { return typeId_; }
+    xmlBBase* chainLink() const { return chain_; }
+    void setChainLink(xmlBBase* next) { chain_ = next; }
+    xmlBBase* parent() const { return parent_; }
+    xmlBBase* nextSibling() const { return sibling_; }
+    xmlBBase* firstChild() const { return child_; }
+
+protected:
+    void clearLinks() { chain_ = parent_ = sibling_ = child_ = nullptr; }
+
+private:
+    xmlBBase* chain_ = nullptr;
+    xmlBBase* parent_ = nullptr;
+    xmlBBase* sibling_ = nullptr;
+    xmlBBase* child_ = nullptr;
+    int typeId_;
+};
+
+class xmlBBuffer {
+public:
+    virtual ~xmlBBuffer() = default;
+    virtual void newline() { putChar('\n'); }
+    virtual void putChar(char c) = 0;
+    virtual void putText(const char* text) = 0;
+    void putText(const std::string& text) { putText(text.c_str()); }
+};
+
+// Output buffer on one growing block: 2048 characters while small, doubling from there.
+class xmlBStringBuffer : public xmlBBuffer {
+public:
+    xmlBStringBuffer() = default;
+    xmlBStringBuffer(const xmlBStringBuffer&) = delete;
+    xmlBStringBuffer& operator=(const xmlBStringBuffer&) = delete;
+    ~xmlBStringBuffer() override;
+
+    void putChar(char c) override;
+    void putText(const char* text) override;
+    using xmlBBuffer::putText;
+    void grow(int needed);
+    void clear();
+
+    const char* data() const { return data_ ? data_ : ""; }
+    int length() const { return length_; }
+    int capacity() const { return capacity_; }
+
+private:
+    char* data_ = nullptr;
+    int capacity_ = 0;
+    int length_ = 0;
+};
+
+// Parse context: the text, the reader over it and the first error with the text around it.
+class xmlBContext {
+public:
+    virtual ~xmlBContext() = default;
+
+    virtual void reset();
+    virtual int appendText(const char* text) = 0;
+    virtual int loadFile(const std::string& path);
+    virtual const char* textData() const = 0;
+    virtual int textLength() const = 0;
+
+    // Records the first error only: its message, the position and up to 40 characters either side.
+    void setError(const std::string& message);
+    bool hasError() const { return errorFlag_; }
+    int errorPosition() const { return errorPosition_; }
+    const std::string& errorText() const { return errorText_; }
+    int getPos();
+
+    // Element-level scanning over the reader. Comments, processing instructions and white space
+    // between elements are skipped.
+    // Consumes the start tag when the next item is an element named tag.
+    bool matchTag(const char* tag);
+    // As matchTag, but its absence is the error "String expected: <tag".
+    bool requireTag(const char* tag);
+    // The element's end tag must follow ("String expected: </tag>" otherwise).
+    void requireEnd(const char* tag);
+    // The name of the element whose start tag comes next, not consumed; empty when other markup comes.
+    std::string nextStartName();
+    // Character data up to the next markup (entities decoded); null when there is none.
+    std::optional<std::string> readCharData();
+    // The attributes of the start tag just consumed, and that tag's start in the text.
+    const QXmlStreamAttributes& attributes() const { return attributes_; }
+    int tagStart() const { return tagStart_; }
+    // Nesting guard for the element parsers: false (with the error recorded) when too deep.
+    bool enterElement();
+    void leaveElement() { --depth_; }
+
+private:
+    void ensureReader();
+    bool peek();
+    void failFromReader();
+
+    std::unique_ptr<QXmlStreamReader> reader_;
+    bool pending_ = false; // the reader's current token is not yet consumed
+    QXmlStreamAttributes attributes_;
+    int tagStart_ = 0;
+    int depth_ = 0;
+    int errorPosition_ = -1;
+    bool errorFlag_ = false;
+    std::string errorText_;
+};
+
+class xmlBStringContext : public xmlBContext {
+public:
+    void reset() override;
+    int appendText(const char* text) override;
+    const char* textData() const override { return text_.data(); }
+    int textLength() const override { return text_.length(); }
+
+private:
+    xmlBStringBuffer text_;
+};
+
+// Numbers in attribute values. The whole value must be a number; the readers take what they can and
+// report in consumed how far they got.
+int xmlReadInt(const std::string& text, std::size_t& consumed);
+double xmlReadDouble(const std::string& text, std::size_t& consumed);
+// "%20.20f" with trailing zeros trimmed to one decimal.
+std::string formatXmlDouble(double value);
+void writeXmlDouble(xmlBBuffer& buffer, double value);
+void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const char* startTag,
+                          const char* endTag, int level);
+// Element text and attribute values with the five markup characters as entity references.
+void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text);
+
+// Reads the declared attributes of the start tag just consumed, in declaration order; a number that is
+// not all digits, or a fixed value that differs, is an error. Required attributes that are absent are
+// reported, the first in declaration order, by finish().
+class xmlBAttributeReader {
+public:
+    xmlBAttributeReader(xmlBContext& context, const char* schemaName) : context_(context), schema_(schemaName)
+    {
+    }
+    void text(const char* name, std::optional<std::string>& value, bool required, int* present = nullptr);
+    void integer(const char* name, int& value, bool required, int* present = nullptr);
+    void real(const char* name, double& value, bool required, int* present = nullptr);
+    void fixed(const char* name, char value);
+    // False when the start tag failed.
+    bool finish();
+
+private:
+    const QStringView find(const char* name, bool required, bool& found);
+
+    xmlBContext& context_;
+    const char* schema_;
+    std::string missing_;
+};
+
+// Small writers for the generated classes.
+void writeXmlAttribute(xmlBBuffer& buffer, const char* name, const std::string& value);
+void writeXmlAttribute(xmlBBuffer& buffer, const char* name, int value);
+void writeXmlAttribute(xmlBBuffer& buffer, const char* name, double value);
+void writeXmlAttribute(xmlBBuffer& buffer, const char* name, const std::optional<std::string>& value);
+
+// Owned list of children, absent (count 0) until the first element is appended.
+template <typename T> class xmlBList {
+public:
+    void add(xmlBBase* owner, T* element)
+    {
+        if (!element)
+            return;
+        items_.emplace_back(element);
+        owner->addChild(element);
+    }
+    int count() const { return static_cast<int>(items_.size()); }
+    T* at(int index) const
+    {
+        return items_.empty() ? nullptr : items_[static_cast<std::size_t>(index)].get();
+    }
+    void writeAll(xmlBBuffer& buffer) const
+    {
+        for (const auto& item : items_)
+            writeXmlElementChain(item.get(), buffer, nullptr, nullptr, 0);
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> items_;
+};
+
+// Runs an element's parse body on a start tag just consumed; on an error the element is deleted.
+template <typename T> T* xmlParseElement(T* element, xmlBContext& context)
+{
+    if (!element) {
+        context.setError("Cannot allocate an element\n");
+        return nullptr;
+    }
+    if (context.enterElement())
+        element->parseBody(context);
+    context.leaveElement();
+    if (context.hasError()) {
+        delete element;
+        return nullptr;
+    }
+    return element;
+}
+
+// Character data of an element, as both acceptors read it: white-space mode 0 keeps the text, 1 turns
+// tabs and line breaks into blanks, 2 also collapses runs of blanks and trims both ends. A text longer
+// than a positive maximum is the error "Maximum length exceeded". Null when there is no text.
+std::optional<std::string> xmlReadCharData(xmlBContext& context, int maximumLength, int whiteSpaceMode);
+
+// A list that needs one or more elements.
+void xmlRequireRepetition(xmlBContext& context, int count);
+
+// The target of a deep clone: the given one, or a new element; links cleared.
+template <typename T> T* xmlCloneTarget(xmlBBase* target, const char* className)
+{
+    T* t = target ? static_cast<T*>(target) : new (std::nothrow) T;
+    if (!t) {
+        std::fputs("Warning!!! Cannot allocate an instance of ", stdout);
+        std::fputs(className, stdout);
+        std::fputs("\n", stdout);
+        return nullptr;
+    }
+    t->xmlBBase::deepClone(t);
+    return t;
+}
+
+template <typename T> T* xmlCloneChild(const T* child)
+{
+    return child ? static_cast<T*>(child->deepClone(nullptr)) : nullptr;
+}

@@ -1,0 +1,207 @@
+// The routing route, waypoints and nillable time: round trips, permutation content, keyword tables and
+// refusals.
+#include "xmlbinding/RoutingKeywords.h"
+#include "xmlbinding/SWRoutingAcceptor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace SWRouting;
+
+std::unique_ptr<Route> parse(const std::string& text, std::string* error = nullptr)
+{
+    xmlBStringContext c;
+    c.reset();
+    c.appendText(text.c_str());
+    std::unique_ptr<Route> route(SWRoutingAcceptor_::instance().parseRoute(c));
+    EXPECT_EQ(route == nullptr, c.hasError());
+    if (error)
+        *error = c.errorText();
+    return route;
+}
+
+std::string written(const xmlBBase& e)
+{
+    xmlBStringBuffer b;
+    e.write(b, nullptr, nullptr, 0);
+    return b.data();
+}
+
+// A waypoint with every member, in an order other than the written one.
+const std::string fullWaypoint =
+    "<Waypoint><WaypointType>Opt</WaypointType><Time xsi:nil=\"true\"/><Lon> -4.5 </Lon><Name> Start "
+    "&lt;A&gt; </Name>"
+    "<Lat>50.25</Lat><LegCourse>271.5</LegCourse><LegDistance>12</LegDistance>"
+    "<LegIsSpeedOptimizable>true</LegIsSpeedOptimizable><LegIsTrackOptimizable>false</LegIsTrackOptimizable>"
+    "<LegSpeedSetting>14.5</LegSpeedSetting><LegType>GC</LegType><StoppageDuration>0</StoppageDuration>"
+    "</Waypoint>";
+
+const std::string plainWaypoint =
+    "<Waypoint><Lat>0</Lat><LegCourse>0</LegCourse><LegDistance>0</LegDistance>"
+    "<LegIsSpeedOptimizable>false</LegIsSpeedOptimizable><LegIsTrackOptimizable>true</LegIsTrackOptimizable>"
+    "<LegType>RL</LegType><Lon>0</Lon><Name>B</Name><StoppageDuration>2</StoppageDuration>"
+    "<Time>2026-12-14T05:00:00Z</Time><WaypointType>Stop</WaypointType></Waypoint>";
+
+std::string route(const std::string& waypoints)
+{
+    return "<route><ETD>2026-12-14T04:00:00Z</ETD><RouteId>R-1</RouteId><RouteSpeedSetting>12.5</"
+           "RouteSpeedSetting>"
+           "<Waypoints>" +
+           waypoints + "</Waypoints></route>";
+}
+
+TEST(RoutingRoute, RoutesRoundTripToTheSameTree)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"two waypoints", route(fullWaypoint + plainWaypoint)},
+        {"no route id, no waypoints",
+         "<route id=\"x\"><ETD/><RouteSpeedSetting>0</RouteSpeedSetting></route>"},
+        {"empty waypoints",
+         "<route><ETD>e</ETD><RouteSpeedSetting>1</RouteSpeedSetting><Waypoints/></route>"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto first = parse(text, &error);
+        ASSERT_TRUE(first) << error;
+        const std::string once = written(*first);
+        auto second = parse(once, &error);
+        ASSERT_TRUE(second) << error << "\n" << once;
+        EXPECT_EQ(written(*second), once);
+        std::unique_ptr<xmlBBase> clone(first->deepClone(nullptr));
+        EXPECT_EQ(written(*clone), once);
+    }
+}
+
+TEST(RoutingRoute, WaypointMembersArriveWhateverTheirOrder)
+{
+    auto r = parse(route(fullWaypoint + plainWaypoint));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ETD, "2026-12-14T04:00:00Z");
+    EXPECT_EQ(r->RouteSpeedSetting, 12.5);
+    ASSERT_EQ(r->getWaypointCount(), 2);
+    const Waypoint* w = r->getWaypointAt(0);
+    EXPECT_EQ(w->WaypointType, 2);
+    EXPECT_EQ(w->Lat, 50.25);
+    EXPECT_EQ(w->Lon, -4.5);
+    EXPECT_EQ(w->LegIsSpeedOptimizable, 2);
+    EXPECT_EQ(w->LegIsTrackOptimizable, 1);
+    EXPECT_EQ(w->LegType, 2);
+    EXPECT_EQ(w->Name, " Start <A> ");
+    ASSERT_TRUE(w->getTime());
+    EXPECT_EQ(w->getTime()->nil, 1);
+    EXPECT_EQ(w->getTime()->value, std::nullopt);
+    EXPECT_EQ(r->getWaypointAt(1)->getTime()->value, "2026-12-14T05:00:00Z");
+    const std::string out = written(*r);
+    EXPECT_NE(out.find("<Waypoint><Lat>50.25</Lat><LegCourse>271.5</LegCourse><LegDistance>12.0</LegDistance>"
+                       "<LegIsSpeedOptimizable>true</LegIsSpeedOptimizable><LegIsTrackOptimizable>false"
+                       "</LegIsTrackOptimizable><LegSpeedSetting>14.5</LegSpeedSetting><LegType>GC</LegType>"
+                       "<Lon>-4.5</Lon><Name> Start &lt;A&gt; </Name><StoppageDuration>0.0</StoppageDuration>"
+                       "<Time xsi:nil=\"true\"></Time><WaypointType>Opt</WaypointType></Waypoint>"),
+              std::string::npos)
+        << out;
+    // Zero numbers stay; a zero leg speed is left out.
+    EXPECT_NE(out.find("<Lat>0.0</Lat>"), std::string::npos);
+    EXPECT_EQ(out.find("<LegSpeedSetting>0"), std::string::npos);
+}
+
+TEST(RoutingRoute, NilFalseIsNotWrittenBack)
+{
+    std::string wp = plainWaypoint;
+    wp.replace(wp.find("<Time>"), 6, "<Time xsi:nil='false'>");
+    auto r = parse(route(wp));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->getWaypointAt(0)->getTime()->nil, 0);
+    EXPECT_NE(written(*r).find("<Time>2026-12-14T05:00:00Z</Time>"), std::string::npos);
+}
+
+TEST(RoutingRoute, MalformedRoutesAreRefused)
+{
+    auto without = [](std::string wp, const std::string& element) {
+        const std::size_t at = wp.find("<" + element + ">");
+        const std::size_t end = wp.find("</" + element + ">", at) + element.size() + 3;
+        return wp.erase(at, end - at);
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"<route><RouteSpeedSetting>1</RouteSpeedSetting></route>", "String expected: <ETD\n"},
+        {"<route><ETD/></route>", "String expected: <RouteSpeedSetting\n"},
+        {"<route><ETD/><RouteSpeedSetting>fast</RouteSpeedSetting></route>",
+         "String expected: </RouteSpeedSetting>\n"},
+        {"<Route><ETD/></Route>", "String expected: <route\n"},
+        {route(without(plainWaypoint, "Name")), "Missing mandatory element in permutation: <Name [0]"},
+        {route(without(plainWaypoint, "Time")), "Missing mandatory element in permutation: <Time [0]"},
+        {route("<Waypoint><Lat>1</Lat><Lat>2</Lat></Waypoint>"), "Duplicate element in permutation: <Lat"},
+        {route(without(plainWaypoint, "StoppageDuration") + "<Remark/>"),
+         "Missing mandatory element in permutation: <StoppageDuration [0]"},
+        {route(plainWaypoint.substr(0, plainWaypoint.size() - 11) + "<Remark/></Waypoint>"),
+         "String expected: </Waypoint>\n"},
+        {route(std::string(plainWaypoint).replace(plainWaypoint.find(">RL<"), 4, ">XX<")),
+         "String expected: </LegType>\n"},
+        {route(
+             std::string(plainWaypoint).replace(plainWaypoint.find("<Time>"), 6, "<Time xsi:nil=\"maybe\">")),
+         "Other character expected (170)"},
+        {route(plainWaypoint).substr(0, 200), "Unexpected end of file"},
+        {"<!DOCTYPE route [<!ENTITY x \"xx\">]><route><ETD>&x;</ETD></route>",
+         "Entity declarations are not accepted\n"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_FALSE(parse(text, &error));
+        EXPECT_EQ(error.substr(0, message.size()), message) << error;
+    }
+}
+
+TEST(RoutingKeywords, TablesCountFromOneAndZeroIsNone)
+{
+    struct Case {
+        Keywords table;
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {
+        {Keywords::LegType, "RL", 1},
+        {Keywords::LegType, "Transit", 3},
+        {Keywords::LegType, "RX", 0},
+        {Keywords::WaypointType, "Stop", 4},
+        {Keywords::CalculationStatus, "CompletedWithError", 4},
+        {Keywords::CalculationStatus, "CompletedWith", 0},
+        {Keywords::OptimizerAccuracy, "Low", 3},
+        {Keywords::OptimizerGeographicSpread, "Narrow", 3},
+        {Keywords::OptimizerPriority, "LowestTotalCost", 4},
+        {Keywords::RequestType, "EvaluateRouteWithDynamics", 2},
+        {Keywords::RequestType, "OptimizeRoute", 3},
+        {Keywords::Boolean, "true", 2},
+        {Keywords::Boolean, "", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keywordCode(c.table, c.text), c.code) << c.text;
+        if (c.code) {
+            EXPECT_STREQ(keywordName(c.table, c.code), c.text);
+        }
+    }
+    EXPECT_STREQ(keywordName(Keywords::WaypointType, 0), "");
+    EXPECT_STREQ(keywordName(Keywords::WaypointType, 5), "");
+}
+
+TEST(RoutingKeywords, GeneralBooleanSpellings)
+{
+    for (const char* t : {"1", "true", "TRUE", "True", "y", "yes", "Y", "YES", "on", "ON", "On"}) {
+        bool valid = false;
+        EXPECT_EQ(readBooleanText(t, valid), 1) << t;
+        EXPECT_TRUE(valid) << t;
+    }
+    for (const char* t : {"0", "false", "FALSE", "False", "n", "no", "N", "NO", "off", "OFF", "Off"}) {
+        bool valid = false;
+        EXPECT_EQ(readBooleanText(t, valid), 0) << t;
+        EXPECT_TRUE(valid) << t;
+    }
+    for (const char* t : {"", "maybe", "tru", "2"}) {
+        bool valid = true;
+        EXPECT_EQ(readBooleanText(t, valid), 0) << t;
+        EXPECT_FALSE(valid) << t;
+    }
+}
+
+} // namespace
