@@ -71,7 +71,8 @@ void Configure(std::uint8_t c)
 void CheckAngles()
 {
     for (const PositionSensorRecord& r : PositionSensorRecords)
-        if (std::isnan(r.cog) || std::isnan(r.sog) || r.cog < 0.0f || r.cog > 360.0f)
+        if (std::isnan(r.cog) || std::isnan(r.sog) || r.cog < 0.0f ||
+            (r.cog > 360.0f && r.cog != kCourseNotAvailable))
             std::abort();
     const OwnShipSensorState& s = OwnShipState;
     if (s.heading < 0.0f || s.heading > 360.0f || std::isnan(s.heading) || std::isnan(s.heading2))
