@@ -213,19 +213,19 @@ std::u16string FormatText(std::string_view format, const std::vector<std::string
             continue;
         }
         // %[flags][width][.precision][l|h]conversion, width and precision of at most two digits.
-        std::string spec = "%";
+        std::string directive = "%";
         std::size_t j = i + 1;
         while (j < format.size() && std::string_view("-+ 0#").find(format[j]) != std::string_view::npos)
-            spec.push_back(format[j++]);
+            directive.push_back(format[j++]);
         for (int part = 0; part < 2; ++part) {
             if (part == 1) {
                 if (j >= format.size() || format[j] != '.')
                     break;
-                spec.push_back(format[j++]);
+                directive.push_back(format[j++]);
             }
             int digits = 0;
             while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])) && digits < 2) {
-                spec.push_back(format[j++]);
+                directive.push_back(format[j++]);
                 ++digits;
             }
         }
@@ -250,13 +250,13 @@ std::u16string FormatText(std::string_view format, const std::vector<std::string
         if (!value)
             return {};
         if (conversion == 'd' || conversion == 'i') {
-            spec += "lld";
+            directive += "lld";
             char buffer[64];
-            std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<long long>(std::llround(*value)));
+            std::snprintf(buffer, sizeof buffer, directive.c_str(), static_cast<long long>(std::llround(*value)));
             text += Ascii(buffer);
         } else {
-            spec.push_back(conversion);
-            text += FormatNumber(spec.c_str(), *value);
+            directive.push_back(conversion);
+            text += FormatNumber(directive.c_str(), *value);
         }
     }
     return text;
