@@ -46,7 +46,6 @@ TForm1::TForm1()
     MiniPanel->hide();
     SetupTab = new QWidget(this);
     SetupTab->setObjectName(QStringLiteral("SetupTab"));
-    SetupTab->hide();
     cklDataSet = new QListWidget(SetupTab);
     cklDataSet->setObjectName(QStringLiteral("cklDataSet"));
     ckWorldCheck = new QCheckBox(QStringLiteral("Check non-ENC bases"), SetupTab);
@@ -67,7 +66,6 @@ TForm1::TForm1()
     connect(tbAlarmVolume, &QSlider::valueChanged, this, [this] { tbAlarmVolumeChange(tbAlarmVolume); });
     // The "Chart" tab's settings panel; placed with the side panel by the window layout.
     pnCSMain = new TChartSettingsPanel(this);
-    pnCSMain->hide();
     TagChartSettingControls();
     // The server view draws pictures for the peer station and is never on screen.
     ServPanel = new ChartPanel(&g_serv, nullptr);
@@ -93,6 +91,10 @@ TForm1::TForm1()
     VolumeMgr = new VolumeManager();
     CreateMessagePanel();
     CreateTimeZoneControl();
+    CreateMainWindowLayout();
+    CreateOwnShipPanels();
+    CreateReadoutPanels();
+    CreateScaleControls();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

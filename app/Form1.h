@@ -19,6 +19,7 @@ class QPainter;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QTabWidget;
 class QWidget;
 class TChartSettingsPanel;
 class TiTimers;
@@ -64,6 +65,33 @@ public:
     QWidget* MapPanel = nullptr;
     QWidget* MiniPanel = nullptr;
     QWidget* ServPanel = nullptr;
+
+    // --- Window layout (app/): the tool bars, the right-hand information column with the tool pages, and
+    // the three routines that place tool windows, stack the information panels and lay out the chart-set
+    // panel. The chart panel fills what the bars and the column leave (FitChartPanel).
+    void CreateMainWindowLayout();
+    void FitChartPanel();
+    void ArrangeToolWindows();
+    void ArrangeInfoPanels(int expand = 0);
+    void UpdateChartSetPanel();
+    QWidget* ToolBar1 = nullptr;   // across the top
+    QWidget* ToolBar2 = nullptr;   // down the left side (UseToolBar2)
+    QWidget* MainPanel = nullptr;  // the right-hand information column
+    QTabWidget* ToolDlg = nullptr; // the tool pages at the foot of MainPanel
+    QWidget* TabChart = nullptr;   // "Chart": the chart settings panel
+    QWidget* TabSetup = nullptr;   // "Setup": chart sets, language, alert volume
+    int MainWindowCentreX = 0;
+    int MainWindowCentreY = 0;
+
+    // --- Own-ship read-outs, sensor status, depth, wind, set and drift (app/), dead-reckoning and position
+    // offset panels (mainwindow/).
+    void CreateOwnShipPanels();
+
+    // --- Cursor, bearing, route and VRM read-out panels, manual EBL/VRM (mainwindow/, overlays/).
+    void CreateReadoutPanels();
+
+    // --- Scale status, scale steps and usage-band buttons, overview map (mainwindow/, overlays/).
+    void CreateScaleControls();
 
     // --- Main cycle (app/): the 100 ms tick and what it hands the own ship to.
     void iTimers1Timer1(QObject* sender);
@@ -181,6 +209,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Closing the main window runs the exit command and ends the application's run.
     void closeEvent(QCloseEvent* event) override;
 
