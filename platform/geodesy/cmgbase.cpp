@@ -187,7 +187,7 @@ RhumbLatitude MakeRhumbLatitude(double phi)
     // sin(2k phi) by the Chebyshev recurrence from sin 2phi and cos 2phi.
     const double s2 = 2.0 * s * c, c2 = c * c - s * s;
     const double s4 = 2.0 * s2 * c2, c4 = c2 * c2 - s2 * s2;
-    const double s6 = s4 * c2 + c4 * s2, c6 = c4 * c2 - s4 * s2;
+    const double s6 = s4 * c2 + c4 * s2;
     const double s8 = 2.0 * s4 * c4;
     r.arc = kMeridianScale * (phi + kC1 * s2 + kC2 * s4 + kC3 * s6 + kC4 * s8);
     r.parallel = kA * c / std::sqrt(1.0 - kE2 * s * s);
