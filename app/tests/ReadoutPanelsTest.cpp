@@ -3,6 +3,7 @@
 // panel with the ETA at the cursor, and a bearing and range typed on the manual EBL/VRM panel are drawn on
 // the chart.
 #include "StartupFixture.h"
+#include "app/MainIniValues.h"
 #include "app/SharedTables.h"
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
@@ -18,6 +19,7 @@
 #include "platform/serial/PseudoTerminal.h"
 #include "sensors/SerialPortTable.h"
 
+#include <QDial>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -72,6 +74,7 @@ protected:
         EntryResyncCountdown = 0;
         ManualEblBearing = 0.0f;
         ManualVrmRange = 1.0f;
+        ShowBearingCpa = false;
     }
     static bool TickUntil(const std::function<bool()>& done)
     {
@@ -273,6 +276,71 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     const QImage off = Chart();
     EXPECT_EQ(CountNear(off, ringSouth, 3, ninfo), CountNear(before, ringSouth, 3, ninfo));
     EXPECT_EQ(CountNear(off, far, 3, ninfo), CountNear(before, far, 3, ninfo));
+}
+
+TEST_F(ReadoutPanelsTest, ManualRangeTypedInMetresOrKilometresAsTheUnitButtonShows)
+{
+    QWidget* chart = Form1->MapPanel;
+    QTest::mouseClick(Form1->BearingBtn2, Qt::LeftButton);
+    EXPECT_TRUE(Form1->BearingBtn->isChecked()) << "the side bar's button is the same command";
+    QTest::mouseClick(Form1->txEbl, Qt::LeftButton);
+    QTest::mouseClick(Form1->txEblX, Qt::LeftButton);
+    ASSERT_FALSE(Form1->BrgPanelY->isHidden());
+
+    QTest::mouseClick(Form1->btnEblNmY, Qt::LeftButton);
+    EXPECT_TRUE(EblVrmMetric);
+    EXPECT_EQ(Form1->btnEblNm->text(), QStringLiteral("m"));
+    EXPECT_EQ(Form1->edVRM->text(), QStringLiteral("---"));
+    QTest::mouseMove(chart, PixelFromShip(30, 30));
+    EXPECT_EQ(Form1->edVRM->text(), QStringLiteral("1852")) << "1 NM in metres";
+    EXPECT_EQ(Form1->btnEblNmY->text(), QStringLiteral("m"));
+
+    // Metres while the button shows "m"; once the entry has settled the range shows in kilometres.
+    Form1->edVRM->clear();
+    QTest::keyClicks(Form1->edVRM, QStringLiteral("3000"));
+    EXPECT_NEAR(ManualVrmRange, 3000.0 / 1852.0, 1e-5);
+    QTest::mouseMove(chart, PixelFromShip(31, 30));
+    EXPECT_EQ(Form1->edVRM->text(), QStringLiteral("3000")) << "not rewritten while typed";
+    Form1->iTimers1Timer3(nullptr);
+    Form1->iTimers1Timer3(nullptr);
+    QTest::mouseMove(chart, PixelFromShip(32, 30));
+    EXPECT_EQ(Form1->edVRM->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(Form1->btnEblNmY->text(), QStringLiteral("km"));
+    Form1->edVRM->clear();
+    QTest::keyClicks(Form1->edVRM, QStringLiteral("1,5"));
+    EXPECT_NEAR(ManualVrmRange, 0.80993520518, 1e-6) << "kilometres while the button shows km";
+
+    // The knob sets the bearing only once it is the source.
+    Form1->iKnobEBL->setValue(1200);
+    EXPECT_NE(ManualEblBearing, 120.0f);
+    QTest::mousePress(Form1->iKnobEBL, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(Form1->iKnobEBL, Qt::LeftButton, {}, QPoint(2, 2));
+    Form1->iKnobEBL->setValue(1205);
+    EXPECT_EQ(Form1->udEBL->value(), 1205);
+    EXPECT_FLOAT_EQ(ManualEblBearing, 120.5f);
+
+    // Back to the first style: the tool measures to the cursor again.
+    QTest::mouseClick(Form1->BrgPanelY->findChild<QLabel*>(QStringLiteral("lbEBL")), Qt::LeftButton);
+    EXPECT_FALSE(Form1->BrgPanel->isHidden());
+    EXPECT_TRUE(Form1->BrgPanelY->isHidden());
+}
+
+TEST_F(ReadoutPanelsTest, CpaPanelShowsOwnShipsClosestApproachToTheCursor)
+{
+    ShowBearingCpa = true;
+    QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
+    EXPECT_FALSE(Form1->CpaPanel->isHidden());
+    EXPECT_TRUE(Form1->EtaPanel->isHidden());
+    // Ahead and to starboard of the ship's track (course 315).
+    QTest::mouseMove(Form1->MapPanel, PixelFromShip(-40, -120));
+    float tcpa = 0.0f, cpa = 0.0f;
+    ComputeCpaTcpa({OwnShipPosition, OwnShipState.cog, OwnShipState.sog}, {CursorPosition, 0.0f, 0.0f}, tcpa,
+                   cpa);
+    EXPECT_GT(tcpa, 0.0f);
+    EXPECT_EQ(Form1->txCpaCpa->text(), Text(CpaText(cpa)));
+    EXPECT_EQ(Form1->txCpaTcpa->text(), Text(TcpaText(tcpa)));
+    EXPECT_TRUE(Form1->txCpaTcpa->text().endsWith(QStringLiteral(" min")));
+    Save(Form1->grab().toImage(), "cpa_panel_window.png");
 }
 
 } // namespace
