@@ -6,6 +6,7 @@
 #include "mainwindow/ManualEblVrm.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/NavigationTools.h"
+#include "platform/win/Cp1252.h"
 #include "sensors/OwnShipSensorState.h"
 #include "settings/TranslatedMessage.h"
 
@@ -21,24 +22,23 @@
 
 namespace {
 
-// Hint keys of the language file's "AuxText" section.
-constexpr int kHintMetres = 1; // shown while a unit button is in metres
-constexpr int kHintNm = 2;     // shown while it is in NM
-constexpr int kHintRelative = 34;
-constexpr int kHintTrue = 35;
+// Hints of the unit buttons: keys of the language file's "AuxText" section, with the text used when the
+// language file has none.
+struct AuxHintKey {
+    int key;
+    const char* fallback;
+};
+constexpr AuxHintKey kHintMetres{1, "Change to NM"}; // shown while a unit button is in metres
+constexpr AuxHintKey kHintNm{2, "Change to meters"};
+constexpr AuxHintKey kHintRelative{34, "Change to true bearing"};
+constexpr AuxHintKey kHintTrue{35, "Change to relative bearing"};
 
 // The degree sign the bearing texts carry, in UTF-8.
 const std::string kDegree = "\xC2\xB0";
 
-QString AuxHint(int key)
+QString AuxHint(const AuxHintKey& hint)
 {
-    static const char* const defaults[] = {"Change to NM", "Change to meters", "Change to true bearing",
-                                           "Change to relative bearing"};
-    const char* def = key == kHintMetres     ? defaults[0]
-                      : key == kHintNm       ? defaults[1]
-                      : key == kHintRelative ? defaults[2]
-                                             : defaults[3];
-    return QString::fromStdString(LanguageText("AuxText", key, def));
+    return FromCp1252(LanguageText("AuxText", hint.key, hint.fallback));
 }
 
 void SetTexts(std::initializer_list<QLabel*> labels, const QString& text)
@@ -73,7 +73,7 @@ void ShowVrmPanel(QLabel* text, QPushButton* unit, double range, bool metric)
     const QString caption = QString::fromStdString(d.unit);
     if (unit->text() != caption)
         unit->setText(caption);
-    text->setText(QString::fromLatin1(d.distance.c_str()));
+    text->setText(FromCp1252(d.distance));
     unit->setToolTip(AuxHint(metric ? kHintMetres : kHintNm));
 }
 
