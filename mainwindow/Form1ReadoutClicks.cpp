@@ -4,11 +4,11 @@
 #include "app/MainCycle.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/ReadoutHints.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/NavigationTools.h"
 #include "platform/win/Cp1252.h"
 #include "sensors/OwnShipSensorState.h"
-#include "settings/TranslatedMessage.h"
 
 #include <QDial>
 #include <QLabel>
@@ -22,24 +22,8 @@
 
 namespace {
 
-// Hints of the unit buttons: keys of the language file's "AuxText" section, with the text used when the
-// language file has none.
-struct AuxHintKey {
-    int key;
-    const char* fallback;
-};
-constexpr AuxHintKey kHintMetres{1, "Change to NM"}; // shown while a unit button is in metres
-constexpr AuxHintKey kHintNm{2, "Change to meters"};
-constexpr AuxHintKey kHintRelative{34, "Change to true bearing"};
-constexpr AuxHintKey kHintTrue{35, "Change to relative bearing"};
-
 // The degree sign the bearing texts carry, in UTF-8.
 const std::string kDegree = "\xC2\xB0";
-
-QString AuxHint(const AuxHintKey& hint)
-{
-    return FromCp1252(LanguageText("AuxText", hint.key, hint.fallback));
-}
 
 void SetTexts(std::initializer_list<QLabel*> labels, const QString& text)
 {
@@ -74,7 +58,7 @@ void ShowVrmPanel(QLabel* text, QPushButton* unit, double range, bool metric)
     if (unit->text() != caption)
         unit->setText(caption);
     text->setText(FromCp1252(d.distance));
-    unit->setToolTip(AuxHint(metric ? kHintMetres : kHintNm));
+    unit->setToolTip(UnitHint(metric));
 }
 
 // The next visible panel of a cycle after the one shown; nothing when none is shown.
@@ -113,7 +97,7 @@ void ReturnFocusToChartKeys(TForm1* form)
 void TForm1::btnBrgNmXClick(QObject*)
 {
     CursorDistanceMetric = !CursorDistanceMetric;
-    const QString hint = AuxHint(CursorDistanceMetric ? kHintMetres : kHintNm);
+    const QString hint = UnitHint(CursorDistanceMetric);
     SetButtons({btnBrgNm, btnBrgNmB, btnBrgNmX, btnBrgNmY}, UnitCaption(CursorDistanceMetric), &hint);
     SetButtons({btnBearNm2}, UnitCaption(CursorDistanceMetric), nullptr);
     SetTexts({txCursDst, txCursDstB, txCursDstX, txCursDstY}, kDashes);
@@ -123,7 +107,7 @@ void TForm1::btnBrgNmXClick(QObject*)
 void TForm1::btnEblNmXClick(QObject*)
 {
     EblVrmMetric = !EblVrmMetric;
-    const QString hint = AuxHint(EblVrmMetric ? kHintMetres : kHintNm);
+    const QString hint = UnitHint(EblVrmMetric);
     SetButtons({btnEblNm, btnEblNmX, btnEblNmY}, UnitCaption(EblVrmMetric), &hint);
     edVRM->setText(kDashes);
     SetTexts({txVrm, txVrmX}, kDashes);
@@ -133,7 +117,7 @@ void TForm1::btnEblNmXClick(QObject*)
 void TForm1::btnRouteNmClick(QObject*)
 {
     RouteDistanceMetric = !RouteDistanceMetric;
-    const QString hint = AuxHint(RouteDistanceMetric ? kHintMetres : kHintNm);
+    const QString hint = UnitHint(RouteDistanceMetric);
     SetButtons({btnRouteNm}, UnitCaption(RouteDistanceMetric), &hint);
     txRouteDst->setText(kDashes);
     ReturnFocusToChartKeys(this);
@@ -143,7 +127,7 @@ void TForm1::btnBearTRClick(QObject*)
 {
     // Relative bearings need a heading that is still arriving.
     CursorBearingRelative = OwnShipState.headingAge > 0 ? !CursorBearingRelative : false;
-    const QString hint = AuxHint(CursorBearingRelative ? kHintRelative : kHintTrue);
+    const QString hint = BearingHint(CursorBearingRelative);
     SetButtons({btnBrgTrue, btnBrgTrueX, btnBrgTrueY},
                CursorBearingRelative ? QStringLiteral("R") : QStringLiteral("T"), &hint);
     SetTexts({txCursBrg, txCursBrgB, txCursBrgX, txCursBrgY}, kDashes);
@@ -153,7 +137,7 @@ void TForm1::btnBearTRClick(QObject*)
 void TForm1::btnEblTrueXClick(QObject*)
 {
     EblRelative = OwnShipState.headingAge > 0 ? !EblRelative : false;
-    const QString hint = AuxHint(EblRelative ? kHintRelative : kHintTrue);
+    const QString hint = BearingHint(EblRelative);
     SetButtons({btnEblTrue, btnEblTrueX, btnEblTrueY},
                EblRelative ? QStringLiteral("R") : QStringLiteral("T"), &hint);
     // A bearing being typed stays.

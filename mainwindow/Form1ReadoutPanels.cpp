@@ -1,6 +1,7 @@
 // The cursor, bearing, route and VRM read-out panels of the information column, the ETA and CPA panels at
 // the chart's right edge, the radar-style EBL and VRM panels over the chart, and the bearing tool buttons.
 #include "app/Form1.h"
+#include "mainwindow/ReadoutHints.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 
 #include <QDial>
@@ -188,6 +189,12 @@ void TForm1::CreateReadoutPanels()
     }
     BearingBtn->setGeometry(4, 4, 60, 36);
     BearingBtn2->setGeometry(2, 4, 60, 36);
+
+    for (QPushButton* b : {btnBrgNm, btnBrgNmB, btnBrgNmX, btnBrgNmY, btnEblNm, btnEblNmX, btnEblNmY,
+                           btnRouteNm, btnVRM1, btnVRM2})
+        b->setToolTip(UnitHint(false));
+    for (QPushButton* b : {btnBrgTrue, btnBrgTrueX, btnBrgTrueY, btnEblTrue, btnEblTrueX, btnEblTrueY})
+        b->setToolTip(BearingHint(false));
 
     // Clicks.
     const auto click = [this](QPushButton* b, void (TForm1::*handler)(QObject*)) {

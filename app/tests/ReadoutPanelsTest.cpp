@@ -149,8 +149,11 @@ TEST_F(ReadoutPanelsTest, MouseOverTheChartFillsTheCursorReadoutsInTheUnitChosen
     EXPECT_EQ(Form1->btnBrgNm->text(), QStringLiteral("NM"));
 
     // The unit button: metres on every cursor panel, the distance again at the next move.
+    const QString nmHint = Form1->btnBrgNmX->toolTip();
+    EXPECT_FALSE(nmHint.isEmpty());
     QTest::mouseClick(Form1->btnBrgNm, Qt::LeftButton);
     EXPECT_TRUE(CursorDistanceMetric);
+    EXPECT_NE(Form1->btnBrgNmX->toolTip(), nmHint) << "the hint offers the other unit";
     for (QPushButton* b : {Form1->btnBrgNm, Form1->btnBrgNmB, Form1->btnBrgNmX, Form1->btnBrgNmY})
         EXPECT_EQ(b->text(), QStringLiteral("m")) << b->objectName().toStdString();
     EXPECT_EQ(Form1->txCursDst->text(), QStringLiteral("---"));
