@@ -11,6 +11,7 @@
 class IniDocument;
 class QCheckBox;
 class QComboBox;
+class QDial;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -25,6 +26,7 @@ class TChartSettingsPanel;
 class TiTimers;
 class WindowMessageServer;
 struct WindowMessage;
+struct GeoPoint;
 
 class TForm1 : public QMainWindow {
 public:
@@ -89,6 +91,91 @@ public:
 
     // --- Cursor, bearing, route and VRM read-out panels, manual EBL/VRM (mainwindow/, overlays/).
     void CreateReadoutPanels();
+    // Unit and style clicks of the read-out panels.
+    void btnBrgNmXClick(QObject* sender);
+    void btnEblNmXClick(QObject* sender);
+    void btnRouteNmClick(QObject* sender);
+    void btnBearTRClick(QObject* sender);
+    void btnEblTrueXClick(QObject* sender);
+    void btnVRM1Click(QObject* sender);
+    void btnVRM2Click(QObject* sender);
+    void CursPanelXClick(QObject* sender);
+    void BrgPanelXClick(QObject* sender);
+    // Manual EBL/VRM on BrgPanelY.
+    void iKnobEBLPositionChange(QObject* sender);
+    void iKnobEBLMouseDown(QObject* sender);
+    void udEBLMouseDown(QObject* sender);
+    void edEBLMouseDown(QObject* sender);
+    void udEBLChangingEx(QObject* sender, int position);
+    void udVRMChangingEx(QObject* sender, int direction);
+    void edEBLKeyUp(QObject* sender);
+    void edVRMKeyUp(QObject* sender);
+    // The bearing and range tool (BearingBtn on ToolBar1, BearingBtn2 on ToolBar2).
+    void BearingExecute(QObject* sender);
+    // Range and bearing text of kind 1 cursor, 2 bearing tool, 3 route panel.
+    void UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to, int kind);
+    QWidget* CursPanel = nullptr; // the four cursor panel styles
+    QWidget* CursPanelB = nullptr;
+    QWidget* CursPanelX = nullptr;
+    QWidget* CursPanelY = nullptr;
+    QWidget* BrgPanel = nullptr; // the three bearing panel styles; Y is the manual EBL/VRM entry
+    QWidget* BrgPanelX = nullptr;
+    QWidget* BrgPanelY = nullptr;
+    QWidget* RoutePanel = nullptr;
+    QWidget* EtaPanel = nullptr; // over the chart's right edge
+    QWidget* CpaPanel = nullptr;
+    QWidget* pnVRM1 = nullptr; // over the chart: bottom right (VRM), bottom left (EBL)
+    QWidget* pnVRM2 = nullptr;
+    QWidget* pnEBL1 = nullptr;
+    QWidget* pnEBL2 = nullptr;
+    QLabel* txCursLat = nullptr;
+    QLabel* txCursLon = nullptr;
+    QLabel* txCursLatB = nullptr;
+    QLabel* txCursLonB = nullptr;
+    QLabel* txCursBrg = nullptr;
+    QLabel* txCursBrgB = nullptr;
+    QLabel* txCursBrgX = nullptr;
+    QLabel* txCursBrgY = nullptr;
+    QLabel* txCursDst = nullptr;
+    QLabel* txCursDstB = nullptr;
+    QLabel* txCursDstX = nullptr;
+    QLabel* txCursDstY = nullptr;
+    QPushButton* btnBrgNm = nullptr;
+    QPushButton* btnBrgNmB = nullptr;
+    QPushButton* btnBrgNmX = nullptr;
+    QPushButton* btnBrgNmY = nullptr;
+    QPushButton* btnBrgTrue = nullptr;
+    QPushButton* btnBrgTrueX = nullptr;
+    QPushButton* btnBrgTrueY = nullptr;
+    QLabel* txEbl = nullptr;
+    QLabel* txEblX = nullptr;
+    QLabel* txVrm = nullptr;
+    QLabel* txVrmX = nullptr;
+    QPushButton* btnEblNm = nullptr;
+    QPushButton* btnEblNmX = nullptr;
+    QPushButton* btnEblNmY = nullptr;
+    QPushButton* btnEblTrue = nullptr;
+    QPushButton* btnEblTrueX = nullptr;
+    QPushButton* btnEblTrueY = nullptr;
+    QDial* iKnobEBL = nullptr; // tenths of a degree
+    QSpinBox* udEBL = nullptr; // tenths of a degree
+    QSpinBox* udVRM = nullptr; // only the direction of a step counts
+    QLineEdit* edEBL = nullptr;
+    QLineEdit* edVRM = nullptr;
+    QLabel* txRouteCrs = nullptr;
+    QLabel* txRouteDst = nullptr;
+    QPushButton* btnRouteNm = nullptr;
+    QLabel* txEtaEta = nullptr;
+    QLabel* txCpaCpa = nullptr;
+    QLabel* txCpaTcpa = nullptr;
+    QLabel* txVRM1 = nullptr;
+    QLabel* txVRM2 = nullptr;
+    QPushButton* btnVRM1 = nullptr;
+    QPushButton* btnVRM2 = nullptr;
+    QLabel* txEBL1 = nullptr;
+    QLabel* txEBL2 = nullptr;
+    QPushButton* BearingBtn = nullptr;
+    QPushButton* BearingBtn2 = nullptr;
 
     // --- Scale status, scale steps and usage-band buttons, overview map (mainwindow/, overlays/).
     void CreateScaleControls();

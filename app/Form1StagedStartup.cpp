@@ -14,6 +14,7 @@
 #include "app/TickClock.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/ManualEblVrm.h"
 #include "overlays/LiveTargets.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
@@ -74,6 +75,7 @@ void TForm1::iTimers1Timer3(QObject*)
     if (DravnSync)
         DravnSync->Tick();
     MessagePanelSecondTick();
+    CountDownEntryResync();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.
