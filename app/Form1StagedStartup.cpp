@@ -15,6 +15,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "overlays/LiveTargets.h"
+#include "overlays/ScaleSteps.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
 #include "senc/DravnSyncManager.h"
@@ -70,6 +71,7 @@ void TForm1::iTimers1Timer3(QObject*)
         AlarmMgr->Tick();
     RecordingSecondTick();
     TargetsSecondTick(MapPanel);
+    DrawMiniMapOverlay();
     // The synchroniser link's step, then the message panel's countdown.
     if (DravnSync)
         DravnSync->Tick();
@@ -150,6 +152,10 @@ void TForm1::RunStage2()
         ScaleStepIndex = ScaleStepIndexFor(scale);
         g_map->SetCentre(&OwnShipPosition);
         g_mini->SetCentre(&OwnShipPosition);
+        if (MiniMapLinked) {
+            MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
+            ApplyMiniMapScaleStep();
+        }
     }
     SplashStatus("Charts Ready");
 

@@ -1,0 +1,279 @@
+// The scale controls and the overview map on the started program with a simulated ship: the zoom and
+// usage-band buttons of the tool bar change the main view's scale, the scale status panel shows the
+// displayed scale, and the overview shows the main view's extent, whose drag moves the main view.
+#include "StartupFixture.h"
+#include "app/ChartRedrawSteps.h"
+#include "app/ChartViews.h"
+#include "app/SharedTables.h"
+#include "chartengine/MapView.h"
+#include "devtools/shipsim/ShipSentences.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/ScaleStatus.h"
+#include "overlays/ChartFollowing.h"
+#include "overlays/MiniMapOverlay.h"
+#include "overlays/ScaleSteps.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/serial/PseudoTerminal.h"
+#include "sensors/SerialPortTable.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+#include <ctime>
+
+namespace {
+
+class ScaleControlsTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        ASSERT_TRUE(pty.IsValid());
+        PrepareDemoHomeWithSensor(pty.SlavePath());
+        Form1 = new TForm1();
+        FormsCreated = true;
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        Form1->iTimers1Timer3(nullptr);
+        Form1->iTimers1Timer3(nullptr);
+        ASSERT_FALSE(FatalStop);
+        // The test drives the main cycle itself.
+        Form1->StopTimers();
+        ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
+        ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip(); }));
+        ASSERT_TRUE(WaitForSettledChart());
+    }
+    void TearDown() override
+    {
+        CloseComPorts();
+        MiniMapLinked = true;
+        StartupFixture::TearDown();
+    }
+    static bool TickUntil(const std::function<bool()>& done)
+    {
+        return testsupport::WaitUntil([&] {
+            Form1->iTimers1Timer1(nullptr);
+            return done();
+        });
+    }
+    static GeoPoint ViewCentre(MapView* view)
+    {
+        double scale = 0.0, rotation = 0.0;
+        GeoPoint c;
+        view->GetState(&scale, &c.lon, &c.lat, &rotation, nullptr);
+        return c;
+    }
+    template <class T> static T* Child(const char* name)
+    {
+        T* child = Form1->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    static void Save(QWidget* widget, const char* file)
+    {
+        widget->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(file)));
+    }
+    // The overview on screen with a picture of its view.
+    static void ShowOverview()
+    {
+        QWidget* mini = Form1->MiniPanel;
+        if (mini->height() < 11)
+            mini->resize(240, 180);
+        mini->show();
+        mini->raise();
+        ASSERT_TRUE(TickUntil([] {
+            return g_mini->PublishedCount() > 0 && g_mini->PictureIsCurrent() && MiniMapPicture() &&
+                   MiniMapPicture()->size() == Form1->MiniPanel->size();
+        }));
+    }
+
+    // The control of the bar in use: the top bar's, or its twin on the side bar.
+    template <class T> static T* Shown(const std::string& name)
+    {
+        return Child<T>((Form1->ToolBar1->isVisible() ? name : name + "2").c_str());
+    }
+    PseudoTerminal pty;
+    shipsim::ShipState ship{10.6617167, 58.9001333, 315.0, 12.0, 318.0};
+};
+
+TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
+{
+    auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
+    auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
+    auto* panel = Shown<QLabel>("ZoomPanel");
+    auto* panel2 = Child<QLabel>("ZoomPanel2");
+    ASSERT_TRUE(zoomIn && zoomOut && panel && panel2);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(Child<QToolButton>("ZoomInBtn")->parent(), Form1->ToolBar1);
+    EXPECT_EQ(Child<QToolButton>("ZoomInBtn2")->parent(), Form1->ToolBar2);
+    EXPECT_EQ(Child<QLabel>("ZoomPanel")->parent(), Form1->ToolBar1);
+    EXPECT_EQ(panel2->parent(), Form1->ToolBar2);
+    EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(CurrentScale))) << "the displayed scale";
+    EXPECT_EQ(panel2->text(), panel->text());
+
+    // One step in, then two out, each press through the top bar's buttons.
+    const int before = ScaleStepIndex;
+    ASSERT_GT(before, 0);
+    QTest::mouseClick(zoomIn, Qt::LeftButton);
+    EXPECT_EQ(ScaleStepIndex, before - 1);
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[before - 1]);
+    EXPECT_EQ(MiniMapStepIndex, MiniMapStepOfMainStep(before - 1)) << "the overview follows";
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(ScaleSteps[before - 1])));
+    Save(Form1, "scale_zoomed_in.png");
+
+    QTest::mouseClick(zoomOut, Qt::LeftButton);
+    QTest::mouseClick(zoomOut, Qt::MiddleButton);
+    EXPECT_EQ(ScaleStepIndex, before + 1);
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[before + 1]);
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(ScaleSteps[before + 1])));
+    EXPECT_EQ(panel2->text(), panel->text());
+
+    // The pointer on the panel offers the compilation scale; a move over the chart takes the offer away.
+    QTest::mouseMove(panel, panel->rect().center());
+    EXPECT_TRUE(ScaleHintsShown);
+    EXPECT_FALSE(panel->toolTip().isEmpty());
+    EXPECT_EQ(panel2->toolTip(), panel->toolTip());
+    Save(panel, "scale_panel_hint.png");
+    QTest::mouseMove(Form1->MapBox, QPoint(200, 150));
+    QTest::mouseMove(Form1->MapBox, QPoint(220, 170));
+    EXPECT_FALSE(ScaleHintsShown);
+    EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(CurrentScale)));
+}
+
+TEST_F(ScaleControlsTest, UsageBandButtonsGiveTheBandScaleAndMarkTheBandShown)
+{
+    const char* names[8] = {"Wbtn", "Abtn", "Bbtn", "Cbtn", "Dbtn", "Ebtn", "Fbtn", "Gbtn"};
+    // The engine's bands at the place shown decide which buttons are offered; the twins copy them.
+    int offered = -1;
+    for (int b = 0; b < 8; ++b) {
+        auto* top = Child<QToolButton>(names[b]);
+        auto* side = Child<QToolButton>((std::string(names[b]) + "2").c_str());
+        ASSERT_TRUE(top && side);
+        EXPECT_EQ(top->isEnabled(), BandAvailable[b]) << names[b];
+        EXPECT_EQ(side->isEnabled(), top->isEnabled()) << names[b];
+        EXPECT_EQ(side->isChecked(), top->isChecked()) << names[b];
+        EXPECT_EQ(top->isChecked(), b == SelectedBand) << names[b];
+        if (top->isEnabled() && BandClickStep(b) != ScaleStepIndex)
+            offered = b;
+    }
+    Save(Form1->ToolBar1->isVisible() ? Form1->ToolBar1 : Form1->ToolBar2, "band_buttons.png");
+    ASSERT_GE(offered, 0) << "the demo chart offers a band";
+
+    QTest::mouseClick(Shown<QToolButton>(names[offered]), Qt::LeftButton);
+    EXPECT_EQ(ScaleStepIndex, BandClickStep(offered));
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[BandClickStep(offered)]);
+    EXPECT_EQ(SelectedBand, offered);
+    EXPECT_TRUE(Child<QToolButton>(names[offered])->isChecked()) << "the pair is pressed together";
+    EXPECT_TRUE(Child<QToolButton>((std::string(names[offered]) + "2").c_str())->isChecked());
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_EQ(Shown<QLabel>("ZoomPanel")->text(),
+              QString::fromStdString(ScaleCaption(ScaleSteps[BandClickStep(offered)])));
+    Save(Form1, "usage_band_clicked.png");
+
+}
+
+TEST_F(ScaleControlsTest, OverviewShowsTheExtentAndItsDragMovesTheMainView)
+{
+    ShowOverview();
+    QWidget* mini = Form1->MiniBox;
+    ASSERT_EQ(mini, Form1->MiniPanel);
+    Save(mini, "overview_map.png");
+    Save(Form1, "overview_in_window.png");
+
+    // The frame of the main view's extent in the ARPAT colour around the main view's centre.
+    TPoint centre = ChartCentre;
+    GeoPoint mainCentre;
+    ASSERT_TRUE(g_map->PointToGeo(&centre, &mainCentre));
+    TPoint onMini;
+    ASSERT_TRUE(g_mini->GeoToPoint(&mainCentre, &onMini));
+    ASSERT_TRUE(QRect(0, 0, mini->width(), mini->height()).contains(onMini.x, onMini.y));
+
+    // A drag of 40 pixels east moves the main view's centre to what lay 40 overview pixels east of it.
+    const int stepBefore = MiniMapStepIndex;
+    TPoint target{onMini.x + 40, onMini.y};
+    GeoPoint expected;
+    ASSERT_TRUE(g_mini->PointToGeo(&target, &expected));
+    const QPoint from(onMini.x, onMini.y);
+    QTest::mousePress(mini, Qt::LeftButton, {}, from);
+    QTest::mouseMove(mini, from + QPoint(20, 0));
+    QTest::mouseMove(mini, from + QPoint(40, 0));
+    QTest::mouseRelease(mini, Qt::LeftButton, {}, from + QPoint(40, 0));
+    const GeoPoint after = ViewCentre(g_map);
+    EXPECT_NEAR(nrm2deg(after.lon), nrm2deg(expected.lon), 1e-4);
+    EXPECT_NEAR(nrm2deg(after.lat), nrm2deg(expected.lat), 1e-4);
+    EXPECT_GT(after.lon, mainCentre.lon) << "east of where it was";
+    EXPECT_FALSE(ChartFollow.autoOn) << "the chart no longer follows the ship";
+    EXPECT_EQ(MiniMapStepIndex, stepBefore) << "a drag does not zoom";
+    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_TRUE(TickUntil([] { return g_mini->PictureIsCurrent(); }));
+    Save(mini, "overview_after_drag.png");
+
+    // A press that moves 8 pixels is a click: the overview zooms in one step and the main view stays.
+    const GeoPoint still = ViewCentre(g_map);
+    QTest::mousePress(mini, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(mini, QPoint(58, 50));
+    QTest::mouseRelease(mini, Qt::LeftButton, {}, QPoint(58, 50));
+    EXPECT_EQ(MiniMapStepIndex, stepBefore - 1);
+    EXPECT_DOUBLE_EQ(g_mini->GetScale(), ScaleSteps[stepBefore - 1]);
+    EXPECT_EQ(ViewCentre(g_map), still);
+
+    // A right press zooms out at once.
+    QTest::mousePress(mini, Qt::RightButton, {}, QPoint(50, 50));
+    EXPECT_EQ(MiniMapStepIndex, stepBefore);
+    QTest::mouseRelease(mini, Qt::RightButton, {}, QPoint(50, 50));
+    EXPECT_EQ(MiniMapStepIndex, stepBefore) << "its release is ignored";
+}
+
+TEST_F(ScaleControlsTest, OverviewDrawsTheOwnShipAndTheExtentFrame)
+{
+    ShowOverview();
+    Form1->DrawMiniMapOverlay();
+    const QImage* picture = MiniMapPicture();
+    ASSERT_NE(picture, nullptr);
+    QImage chartOnly(picture->size(), QImage::Format_RGB32);
+    chartOnly.fill(Qt::black);
+    {
+        QPainter painter(&chartOnly);
+        g_mini->Paint(&painter);
+    }
+    const QImage drawn = picture->convertToFormat(QImage::Format_RGB32);
+    drawn.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("overview_marks.png")));
+    const auto changedNear = [&](int cx, int cy, int d) {
+        int n = 0;
+        for (int y = cy - d; y <= cy + d; ++y)
+            for (int x = cx - d; x <= cx + d; ++x)
+                if (drawn.rect().contains(x, y) && drawn.pixel(x, y) != chartOnly.pixel(x, y))
+                    ++n;
+        return n;
+    };
+    TPoint ship;
+    GeoPoint own = OwnShipPosition;
+    ASSERT_TRUE(g_mini->GeoToPoint(&own, &ship));
+    EXPECT_EQ(Form1->MiniOwnShipPoint, QPoint(ship.x, ship.y));
+    EXPECT_GT(changedNear(ship.x + 8, ship.y, 1), 0) << "the own ship's ring";
+    EXPECT_GT(changedNear(0, drawn.height() / 2, 0), 0) << "the line along the left edge";
+
+    // The frame's top-left corner: the main view's top-left pixel on the overview.
+    const TPoint topLeft{ChartRect.left, ChartRect.top};
+    GeoPoint corner;
+    ASSERT_TRUE(g_map->PointToGeo(&topLeft, &corner));
+    TPoint at;
+    ASSERT_TRUE(g_mini->GeoToPoint(&corner, &at));
+    if (drawn.rect().contains(at.x, at.y)) {
+        EXPECT_GT(changedNear(at.x, at.y, 2), 0) << "extent frame at " << at.x << "," << at.y << " rect " << ChartRect.right << "x" << ChartRect.bottom << " ship " << ship.x << "," << ship.y << " scale " << g_mini->GetScale() << " main " << g_map->GetScale();
+    }
+
+    // Too small a panel draws nothing new.
+    Form1->MiniPanel->resize(Form1->MiniPanel->width(), 10);
+    const QImage before = MiniMapPicture()->copy();
+    Form1->DrawMiniMapOverlay();
+    EXPECT_EQ(MiniMapPicture()->size(), before.size());
+}
+
+} // namespace
