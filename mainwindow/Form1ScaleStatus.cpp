@@ -51,6 +51,7 @@ constexpr int kZoomPanelWidth = 84;
 constexpr int kBandWidth1 = 62;
 constexpr int kBar2Item = 26;
 constexpr int kBar2Width = 60;
+constexpr int kBar2FontPixels = 10;
 
 ScalePanel* NewScalePanel(QWidget* bar, const char* name)
 {
@@ -140,6 +141,12 @@ void TForm1::CreateScaleControls()
             button->setCheckable(true);
             button->setEnabled(false);
             button->setProperty("imageIndex", BandImageIndex(b, false));
+            if (bar == 1) {
+                // The side bar is narrow: its captions are set smaller.
+                QFont font = button->font();
+                font.setPixelSize(kBar2FontPixels);
+                button->setFont(font);
+            }
             (bar == 0 ? group1 : group2)->addButton(button, b);
             connect(button, &QToolButton::clicked, this, [this, button, b] { UsageBandExecute(button, b); });
             (bar == 0 ? BandBtn : BandBtn2)[b] = button;

@@ -2,6 +2,8 @@
 // usage-band buttons of the tool bar change the main view's scale, the scale status panel shows the
 // displayed scale, and the overview shows the main view's extent, whose drag moves the main view.
 #include "StartupFixture.h"
+#include "alerts/AlarmList.h"
+#include "alerts/AlarmManager.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/SharedTables.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QToolButton>
 
@@ -274,6 +277,97 @@ TEST_F(ScaleControlsTest, OverviewDrawsTheOwnShipAndTheExtentFrame)
     const QImage before = MiniMapPicture()->copy();
     Form1->DrawMiniMapOverlay();
     EXPECT_EQ(MiniMapPicture()->size(), before.size());
+}
+
+TEST_F(ScaleControlsTest, StepsOutsideTheTableAreClampedWithoutChangingTheScale)
+{
+    const double scale = g_map->GetScale();
+    struct Case {
+        int step;
+        int clamped;
+    };
+    for (const Case c : {Case{21, 20}, Case{-1, 0}}) {
+        ScaleStepIndex = c.step;
+        Form1->ApplyScaleStep(false);
+        EXPECT_EQ(ScaleStepIndex, c.clamped) << c.step;
+        EXPECT_DOUBLE_EQ(g_map->GetScale(), scale) << c.step;
+    }
+    // Zoom in at step 0 and zoom out at step 20 change nothing.
+    ScaleStepIndex = 0;
+    QTest::mouseClick(Shown<QToolButton>("ZoomInBtn"), Qt::LeftButton);
+    EXPECT_EQ(ScaleStepIndex, 0);
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), scale);
+    ScaleStepIndex = 20;
+    QTest::mouseClick(Shown<QToolButton>("ZoomOutBtn"), Qt::LeftButton);
+    EXPECT_EQ(ScaleStepIndex, 20);
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), scale);
+}
+
+// Centred on the own ship, clicks zoom the overview within steps 2 to 13 and bring the ship back to its
+// centre; with an alarm waiting, a click is the alert key and does nothing else.
+TEST_F(ScaleControlsTest, OverviewOnTheOwnShipZoomsWithinItsRangeAndAClickIsTheAlertKey)
+{
+    ShowOverview();
+    QWidget* mini = Form1->MiniBox;
+    MiniMapLinked = false;
+    struct Case {
+        int step;
+        Qt::MouseButton button;
+        int expected;
+    };
+    const Case cases[] = {{2, Qt::LeftButton, 2}, {13, Qt::RightButton, 13}, {5, Qt::LeftButton, 4},
+                          {12, Qt::RightButton, 13}, {3, Qt::LeftButton, 2}};
+    for (const Case& c : cases) {
+        MiniMapStepIndex = c.step;
+        const GeoPoint away{OwnShipPosition.lon + 0x100000, OwnShipPosition.lat};
+        g_mini->SetCentre(&away);
+        QTest::mouseClick(mini, c.button, {}, QPoint(30, 30));
+        EXPECT_EQ(MiniMapStepIndex, c.expected) << c.step;
+        if (c.expected == c.step) {
+            EXPECT_EQ(ViewCentre(g_mini), away) << c.step << ": nothing moves";
+        } else {
+            EXPECT_EQ(ViewCentre(g_mini), OwnShipPosition) << c.step << ": back on the ship";
+            EXPECT_DOUBLE_EQ(g_mini->GetScale(), ScaleSteps[c.expected]) << c.step;
+        }
+    }
+    Save(mini, "overview_on_own_ship.png");
+
+    ASSERT_NE(AlarmMgr, nullptr);
+    AlarmMgr->Raise(1259, 259);
+    Form1->UpdateAlarmState();
+    const int presses = AlertKeyPressCount;
+    MiniMapStepIndex = 6;
+    QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_EQ(AlertKeyPressCount, presses + 1);
+    EXPECT_EQ(MiniMapStepIndex, 6) << "the alert was handled instead";
+    AlarmMgr->Clear(1259, 259);
+}
+
+TEST_F(ScaleControlsTest, ShowButtonHoldsTheAlertListAndTheMessageAreaIsTheAlertKey)
+{
+    auto* show = Child<QPushButton>("btnAlert");
+    ASSERT_NE(show, nullptr);
+    // The program's entry creates the alert list window with the other forms.
+    TAlarmList list;
+    struct Restore {
+        TAlarmList* previous = AlarmList;
+        ~Restore() { AlarmList = previous; }
+    } restore;
+    AlarmList = &list;
+    EXPECT_EQ(show->text(), QStringLiteral("Show"));
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_TRUE(show->isChecked());
+    EXPECT_TRUE(AlarmList->isVisible());
+    EXPECT_TRUE(AlarmList->ButtonHeld);
+    Save(AlarmList, "alert_list_shown.png");
+    Save(Form1, "alerts_bar.png");
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_FALSE(show->isChecked());
+    EXPECT_FALSE(AlarmList->isVisible());
+
+    const int presses = AlertKeyPressCount;
+    QTest::mouseClick(Form1->AlarmPanel, Qt::LeftButton);
+    EXPECT_EQ(AlertKeyPressCount, presses + 1) << "a click on the message area";
 }
 
 } // namespace
