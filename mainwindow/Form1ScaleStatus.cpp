@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,22 @@ void SetPanelLook(QLabel* panel, bool raised, const QColor& back, const QColor& 
     p.setColor(QPalette::Window, back);
     p.setColor(QPalette::WindowText, text);
     panel->setPalette(p);
+}
+
+// Whether a chart covers the reference point: the cell the legend would mark as in use.
+bool ChartAt(const GeoPoint& at)
+{
+    std::vector<std::string> databases, cells;
+    GeoPoint copy = at;
+    return g_map->GetDatabasesAtPosition(&copy, &databases, &cells, false, false, false);
+}
+
+GeoPoint ViewCentreOf(MapView* view)
+{
+    double scale = 0.0, rotation = 0.0;
+    GeoPoint c;
+    view->GetState(&scale, &c.lon, &c.lat, &rotation, nullptr);
+    return c;
 }
 
 std::string FormatWith(const std::string& format, const std::string& where)
@@ -202,7 +220,7 @@ void TForm1::UpdateScaleStatus(bool withHints)
     const bool autoOn = ChartFollow.autoOn;
     GeoPoint ship = OwnShipPosition;
     int reference = static_cast<int>(g_map->GetChartScaleAt(autoOn ? &ship : nullptr));
-    const bool chartAtReference = reference != 0;
+    const bool chartKnown = ChartAt(autoOn ? ship : ViewCentreOf(g_map));
     if (reference == 0 && SelectedBand >= 0 && SelectedBand < kBandCount)
         reference = BandScale[SelectedBand];
     const std::string where = autoOn ? "at own ship" : "at centre";
@@ -218,7 +236,7 @@ void TForm1::UpdateScaleStatus(bool withHints)
         shown = reference;
     } else {
         const int state = autoOn ? g_map->CompareScaleAt(&ship, nullptr) : g_map->GetOverscaleState();
-        const ScaleStatusLook look = ScaleStatusOf(chartAtReference, state);
+        const ScaleStatusLook look = ScaleStatusOf(chartKnown, state);
         for (QLabel* panel : {ZoomPanel, ZoomPanel2}) {
             panel->setFrameShadow(QFrame::Sunken);
             switch (look.look) {

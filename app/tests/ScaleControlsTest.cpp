@@ -137,16 +137,32 @@ TEST_F(ScaleControlsTest, ZoomButtonsStepTheMainViewAndTheScalePanelShowsIt)
     EXPECT_EQ(panel2->text(), panel->text());
 
     // The pointer on the panel offers the compilation scale; a move over the chart takes the offer away.
+    GeoPoint ship = OwnShipPosition;
+    const int reference = static_cast<int>(g_map->GetChartScaleAt(ChartFollow.autoOn ? &ship : nullptr));
+    ASSERT_NE(reference, CurrentScale) << "two steps off the chart's own scale";
     QTest::mouseMove(panel, panel->rect().center());
     EXPECT_TRUE(ScaleHintsShown);
-    EXPECT_FALSE(panel->toolTip().isEmpty());
+    const char* where = ChartFollow.autoOn ? "at own ship" : "at centre";
+    EXPECT_EQ(panel->toolTip().toStdString(), ScaleButtonHint(CurrentScale, reference, where));
+    EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(reference))) << "the scale a click sets";
+    EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
     EXPECT_EQ(panel2->toolTip(), panel->toolTip());
     Save(panel, "scale_panel_hint.png");
+    QTest::mouseMove(panel, panel->rect().center() + QPoint(3, 0));
+    EXPECT_TRUE(ScaleHintsShown) << "further moves over the panel change nothing";
     QTest::mouseMove(Form1->MapBox, QPoint(200, 150));
     QTest::mouseMove(Form1->MapBox, QPoint(220, 170));
     EXPECT_FALSE(ScaleHintsShown);
     EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
     EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(CurrentScale)));
+
+    // A click on the panel sets the compilation scale of the chart at the centre.
+    const double compilation = g_map->GetChartScaleAt(nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), compilation);
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_EQ(panel->text(), QString::fromStdString(ScaleCaption(static_cast<int>(compilation))));
+    Save(Form1, "scale_compilation.png");
 }
 
 TEST_F(ScaleControlsTest, UsageBandButtonsGiveTheBandScaleAndMarkTheBandShown)
