@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -317,6 +318,44 @@ TEST_F(ScaleControlsTest, StepsOutsideTheTableAreClampedWithoutChangingTheScale)
     QTest::mouseClick(Shown<QToolButton>("ZoomOutBtn"), Qt::LeftButton);
     EXPECT_EQ(ScaleStepIndex, 20);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), scale);
+}
+
+// The right button passes the band scale only while the chart-scale hint is set; otherwise it moves the
+// step without applying it. Reaching the last step that way centres the world view on latitude 6 N.
+TEST_F(ScaleControlsTest, RightButtonZoomFollowsTheChartScaleHint)
+{
+    struct HintReset {
+        ~HintReset() { ChartScaleHint = false; }
+    } reset;
+    auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
+    auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
+    ChartScaleHint = false;
+    const int step = ScaleStepIndex;
+    const double scale = g_map->GetScale();
+    QTest::mouseClick(zoomIn, Qt::RightButton);
+    EXPECT_EQ(ScaleStepIndex, step - 1);
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), scale) << "the step moved without being applied";
+
+    ChartScaleHint = true;
+    QTest::mouseClick(zoomIn, Qt::RightButton);
+    EXPECT_EQ(ScaleStepIndex, step - 2);
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[step - 2]);
+
+    // A left press to the last step keeps the centre; a right one with the hint goes to 6 N.
+    ScaleStepIndex = 19;
+    Form1->ApplyScaleStep(false);
+    const GeoPoint centre = ViewCentre(g_map);
+    QTest::mouseClick(zoomOut, Qt::LeftButton);
+    EXPECT_EQ(ScaleStepIndex, 20);
+    // The view keeps the world inside the window, which may shift the latitude; the command moves nothing.
+    EXPECT_EQ(ViewCentre(g_map).lon, centre.lon);
+    EXPECT_GT(std::fabs(nrm2deg(ViewCentre(g_map).lat) - 6.0), 1.0);
+    ScaleStepIndex = 19;
+    Form1->ApplyScaleStep(false);
+    QTest::mouseClick(zoomOut, Qt::RightButton);
+    EXPECT_EQ(ScaleStepIndex, 20);
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[20]);
+    EXPECT_NEAR(nrm2deg(ViewCentre(g_map).lat), 6.0, 1e-3);
 }
 
 // Centred on the own ship, clicks zoom the overview within steps 2 to 13 and bring the ship back to its
