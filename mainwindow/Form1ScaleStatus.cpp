@@ -37,9 +37,9 @@ struct BandButtonText {
     const char* hint;
 };
 constexpr BandButtonText kBands[kBandCount] = {
-    {"Wbtn", "Global", "Global"},     {"Abtn", "World", "Zone"},          {"Bbtn", "Overview", "Overview"},
-    {"Cbtn", "Crossing", "General"},  {"Dbtn", "Coastal", "Coastal"},     {"Ebtn", "Approach", "Approach"},
-    {"Fbtn", "Harbour", "Harbour"},   {"Gbtn", "Plan", "Berthing"},
+    {"Wbtn", "Global", "Global"},    {"Abtn", "World", "Zone"},      {"Bbtn", "Overview", "Overview"},
+    {"Cbtn", "Crossing", "General"}, {"Dbtn", "Coastal", "Coastal"}, {"Ebtn", "Approach", "Approach"},
+    {"Fbtn", "Harbour", "Harbour"},  {"Gbtn", "Plan", "Berthing"},
 };
 // Bands from "Crossing" on bring the own ship back to the centre in auto mode.
 constexpr int kFirstRecentringBand = 3;
@@ -241,13 +241,15 @@ void TForm1::UpdateScaleStatus(bool withHints)
             panel->setFrameShadow(QFrame::Sunken);
             switch (look.look) {
             case ScaleLook::Plain:
-                SetPanelLook(panel, false, system.color(QPalette::Button), system.color(QPalette::WindowText));
+                SetPanelLook(panel, false, system.color(QPalette::Button),
+                             system.color(QPalette::WindowText));
                 break;
             case ScaleLook::Overscale:
                 SetPanelLook(panel, false, ToQColor(colours.overscaleBack), ToQColor(colours.overscaleText));
                 break;
             case ScaleLook::Compilation:
-                SetPanelLook(panel, false, ToQColor(colours.compilationBack), ToQColor(colours.compilationText));
+                SetPanelLook(panel, false, ToQColor(colours.compilationBack),
+                             ToQColor(colours.compilationText));
                 break;
             case ScaleLook::Unchanged:
                 break;

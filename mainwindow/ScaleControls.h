@@ -68,7 +68,8 @@ protected:
 // Calls `resized` whenever a watched widget changes size.
 class ResizeWatcher : public QObject {
 public:
-    ResizeWatcher(QObject* parent, std::function<void()> resized) : QObject(parent), resized_(std::move(resized))
+    ResizeWatcher(QObject* parent, std::function<void()> resized)
+        : QObject(parent), resized_(std::move(resized))
     {
     }
 
@@ -87,7 +88,8 @@ private:
 // Calls `clicked` on every left-button release over a watched widget.
 class ClickWatcher : public QObject {
 public:
-    ClickWatcher(QObject* parent, std::function<void()> clicked) : QObject(parent), clicked_(std::move(clicked))
+    ClickWatcher(QObject* parent, std::function<void()> clicked)
+        : QObject(parent), clicked_(std::move(clicked))
     {
     }
 

@@ -21,8 +21,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <cmath>
@@ -195,7 +195,6 @@ TEST_F(ScaleControlsTest, UsageBandButtonsGiveTheBandScaleAndMarkTheBandShown)
     EXPECT_EQ(Shown<QLabel>("ZoomPanel")->text(),
               QString::fromStdString(ScaleCaption(ScaleSteps[BandClickStep(offered)])));
     Save(Form1, "usage_band_clicked.png");
-
 }
 
 TEST_F(ScaleControlsTest, OverviewShowsTheExtentAndItsDragMovesTheMainView)
@@ -286,7 +285,10 @@ TEST_F(ScaleControlsTest, OverviewDrawsTheOwnShipAndTheExtentFrame)
     TPoint at;
     ASSERT_TRUE(g_mini->GeoToPoint(&corner, &at));
     if (drawn.rect().contains(at.x, at.y)) {
-        EXPECT_GT(changedNear(at.x, at.y, 2), 0) << "extent frame at " << at.x << "," << at.y << " rect " << ChartRect.right << "x" << ChartRect.bottom << " ship " << ship.x << "," << ship.y << " scale " << g_mini->GetScale() << " main " << g_map->GetScale();
+        EXPECT_GT(changedNear(at.x, at.y, 2), 0)
+            << "extent frame at " << at.x << "," << at.y << " rect " << ChartRect.right << "x"
+            << ChartRect.bottom << " ship " << ship.x << "," << ship.y << " scale " << g_mini->GetScale()
+            << " main " << g_map->GetScale();
     }
 
     // Too small a panel draws nothing new.
@@ -370,8 +372,11 @@ TEST_F(ScaleControlsTest, OverviewOnTheOwnShipZoomsWithinItsRangeAndAClickIsTheA
         Qt::MouseButton button;
         int expected;
     };
-    const Case cases[] = {{2, Qt::LeftButton, 2}, {13, Qt::RightButton, 13}, {5, Qt::LeftButton, 4},
-                          {12, Qt::RightButton, 13}, {3, Qt::LeftButton, 2}};
+    const Case cases[] = {{2, Qt::LeftButton, 2},
+                          {13, Qt::RightButton, 13},
+                          {5, Qt::LeftButton, 4},
+                          {12, Qt::RightButton, 13},
+                          {3, Qt::LeftButton, 2}};
     for (const Case& c : cases) {
         MiniMapStepIndex = c.step;
         const GeoPoint away{OwnShipPosition.lon + 0x100000, OwnShipPosition.lat};

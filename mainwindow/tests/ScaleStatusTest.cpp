@@ -11,9 +11,8 @@ TEST(ScaleStatus, CaptionShowsMillionsAsWholeMillions)
         int scale;
         const char* caption;
     };
-    const Case cases[] = {{0, "1:0"},         {30000, "1:30000"},  {999999, "1:999999"},
-                          {1000000, "1:1M"},  {1999999, "1:1M"},   {2500000, "1:2M"},
-                          {100000000, "1:100M"}};
+    const Case cases[] = {{0, "1:0"},        {30000, "1:30000"}, {999999, "1:999999"}, {1000000, "1:1M"},
+                          {1999999, "1:1M"}, {2500000, "1:2M"},  {100000000, "1:100M"}};
     for (const Case& c : cases)
         EXPECT_EQ(ScaleCaption(c.scale), c.caption) << c.scale;
 }
@@ -27,7 +26,8 @@ TEST(ScaleStatus, ButtonHintTellsTheOverscaleAndTheScaleAClickSets)
     };
     const Case cases[] = {
         {25000, 50000, "at centre", "Overscale x2.0 at centre. Click to set to compilation scale 1:50000"},
-        {47620, 50000, "at own ship", "Overscale x1.05 at own ship. Click to set to compilation scale 1:50000"},
+        {47620, 50000, "at own ship",
+         "Overscale x1.05 at own ship. Click to set to compilation scale 1:50000"},
         {45454, 50000, "at centre", "Overscale x1.1 at centre. Click to set to compilation scale 1:50000"},
         {100000, 50000, "at centre", "Click to set to compilation scale at centre 1:50000"},
         {50001, 50000, "at own ship", "Click to set to compilation scale at own ship 1:50000"},
@@ -35,7 +35,8 @@ TEST(ScaleStatus, ButtonHintTellsTheOverscaleAndTheScaleAClickSets)
         {25000, 0, "at centre", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ScaleButtonHint(c.current, c.reference, c.where), c.hint) << c.current << "/" << c.reference;
+        EXPECT_EQ(ScaleButtonHint(c.current, c.reference, c.where), c.hint)
+            << c.current << "/" << c.reference;
 }
 
 TEST(ScaleStatus, LookByChartAndOverscaleState)

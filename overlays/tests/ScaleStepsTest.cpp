@@ -1,7 +1,7 @@
 // The scale-step and usage-band rules: the overview's step beside the main view's, the band scale handed
 // with a step, the automatic scale's step, which bands are offered and which band a scale belongs to.
-#include "app/StartupSteps.h"
 #include "overlays/ScaleSteps.h"
+#include "app/StartupSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ namespace {
 
 TEST(ScaleSteps, OverviewStepFollowsTheMainStep)
 {
-    const int expected[21] = {8, 9, 10, 11, 12, 13, 14, 14, 15, 16, 16, 16, 17, 17, 17, 18, 20, 20, 20, 20, 20};
+    const int expected[21] = {8,  9,  10, 11, 12, 13, 14, 14, 15, 16, 16,
+                              16, 17, 17, 17, 18, 20, 20, 20, 20, 20};
     for (int step = 0; step <= 20; ++step)
         EXPECT_EQ(MiniMapStepOfMainStep(step), expected[step]) << step;
     EXPECT_EQ(ScaleSteps[MiniMapStepOfMainStep(7)], 500000) << "step 7 shows the overview at 1:500,000";
@@ -24,7 +25,7 @@ TEST(ScaleSteps, OverviewStepIsClampedByItsMode)
         bool linked;
         int expected;
     };
-    const Case cases[] = {{-1, false, 0}, {-1, true, 0},  {17, false, 17}, {18, false, 17},
+    const Case cases[] = {{-1, false, 0},  {-1, true, 0},  {17, false, 17}, {18, false, 17},
                           {19, false, 17}, {19, true, 19}, {20, true, 20},  {21, true, 20}};
     for (const Case& c : cases)
         EXPECT_EQ(ClampMiniMapStep(c.step, c.linked), c.expected) << c.step << " linked " << c.linked;
@@ -40,13 +41,13 @@ TEST(ScaleSteps, BandScaleIsHandedOnlyBelowStep14AndWhenItDiffers)
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {false, 5, 15000, 4, 0},          // a plain step
-        {true, 5, 15000, 4, 10000},       // the band's scale picks the charts
-        {true, 4, 10000, 4, 0},           // the step is the band's own scale
-        {true, 13, 300000, 10, 100000},   // the last step that passes it
-        {true, 14, 500000, 10, 0},        // from step 14 on never
-        {true, 20, 100000000, 1, 0},      // whatever the caller asks
-        {true, 3, 7500, 30, 100000000},   // a band step beyond the table reads its last entry
+        {false, 5, 15000, 4, 0},        // a plain step
+        {true, 5, 15000, 4, 10000},     // the band's scale picks the charts
+        {true, 4, 10000, 4, 0},         // the step is the band's own scale
+        {true, 13, 300000, 10, 100000}, // the last step that passes it
+        {true, 14, 500000, 10, 0},      // from step 14 on never
+        {true, 20, 100000000, 1, 0},    // whatever the caller asks
+        {true, 3, 7500, 30, 100000000}, // a band step beyond the table reads its last entry
     };
     for (const Case& c : cases)
         EXPECT_EQ(SecondScaleValue(c.withBand, c.step, c.scale, c.bandStep), c.expected)
@@ -115,7 +116,11 @@ TEST(BandEvaluation, BandsWithOnlyTheWorldBaseBetweenChartedBandsAreNotOffered)
          2,
          5},
         {"only the world base", {WorldBase(0, 20000000), WorldBase(1, 3000000)}, {true, true}, 9, 1},
-        {"a band number out of range is ignored", {Charts(9, 1000), Charts(4, 90000)}, {false, false, false, false, true}, 4, 4},
+        {"a band number out of range is ignored",
+         {Charts(9, 1000), Charts(4, 90000)},
+         {false, false, false, false, true},
+         4,
+         4},
     };
     for (const Case& c : cases) {
         const BandEvaluation e = EvaluateBandLevels(c.levels);
@@ -151,7 +156,8 @@ TEST(BandSelection, TheDisplayedScaleBelongsToTheFirstBandShownBelowTwoAndAHalfT
         {0, 1000, 0},    // band 0 is never tried
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SelectBandForScale(c.start, enabled, scales, c.view), c.expected) << c.start << " " << c.view;
+        EXPECT_EQ(SelectBandForScale(c.start, enabled, scales, c.view), c.expected)
+            << c.start << " " << c.view;
 
     const int noScale[8] = {};
     EXPECT_EQ(SelectBandForScale(7, enabled, noScale, 1000), 0) << "a band without a scale is never chosen";
