@@ -21,6 +21,7 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 class TChartSettingsPanel;
 class TiTimers;
@@ -179,6 +180,59 @@ public:
 
     // --- Scale status, scale steps and usage-band buttons, overview map (mainwindow/, overlays/).
     void CreateScaleControls();
+    // Right-aligned on ToolBar1, at the foot of ToolBar2; again whenever a bar changes size.
+    void PlaceScaleControls();
+    // The main view (and the overview while it follows) takes ScaleStepIndex; the overview its own step.
+    void ApplyScaleStep(bool withBandScale);
+    void ApplyMiniMapScaleStep();
+    // Band buttons from the engine's band levels; selects the band of the displayed scale.
+    void UpdateChartBandButtons();
+    void UpdateScaleStatus(bool withHints);
+    void ZoomPanelMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void ZoomPanelClick(QObject* sender);
+    // button: 0 left, 1 right, 2 middle.
+    void ZoomInBtnMouseDown(QObject* sender, int button);
+    void ZoomOutBtnMouseDown(QObject* sender, int button);
+    void GlobalExecute(QObject* sender) { UsageBandExecute(sender, 0); }
+    void WorldExecute(QObject* sender) { UsageBandExecute(sender, 1); }
+    void OverviewExecute(QObject* sender) { UsageBandExecute(sender, 2); }
+    void CrossingExecute(QObject* sender) { UsageBandExecute(sender, 3); }
+    void CoastalExecute(QObject* sender) { UsageBandExecute(sender, 4); }
+    void ApproachExecute(QObject* sender) { UsageBandExecute(sender, 5); }
+    void HarbourExecute(QObject* sender) { UsageBandExecute(sender, 6); }
+    void PlanExecute(QObject* sender) { UsageBandExecute(sender, 7); }
+    void UsageBandExecute(QObject* sender, int band);
+    QLabel* ZoomPanel = nullptr;
+    QLabel* ZoomPanel2 = nullptr;
+    QToolButton* ZoomInBtn = nullptr;
+    QToolButton* ZoomInBtn2 = nullptr;
+    QToolButton* ZoomOutBtn = nullptr;
+    QToolButton* ZoomOutBtn2 = nullptr;
+    // Wbtn, Abtn, Bbtn ... Gbtn by band 0..7, and their twins on ToolBar2.
+    QToolButton* BandBtn[8] = {};
+    QToolButton* BandBtn2[8] = {};
+
+    // --- Overview map (overlays/, mainwindow/): its picture with the main view's extent and the own ship,
+    // and its mouse: a drag of the extent frame moves the main view, a click zooms the overview.
+    void DrawMiniMapOverlay();
+    void MiniBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
+    void MiniBoxMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void MiniBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
+    void StepMiniMapZoom(QObject* sender, int button, int x, int y);
+    void ConnectMiniBox();
+    QWidget* MiniBox = nullptr; // the overview's paint box: MiniPanel itself
+    bool MiniDragActive = false;
+    bool MiniDragMoved = false;
+    QPoint MiniDragStart;
+    QPoint MiniDragOffset;
+    QPoint MiniOwnShipPoint; // the own ship on the overview at its last drawing
+
+    // --- Alerts bar button and the message area (mainwindow/): "Show" holds the alert list open, a click
+    // on the message area is the alert key.
+    void CreateAlertButton();
+    void btnAlertClick(QObject* sender);
+    void NoticeClick(QObject* sender);
+    QPushButton* btnAlert = nullptr;
 
     // --- Main cycle (app/): the 100 ms tick and what it hands the own ship to.
     void iTimers1Timer1(QObject* sender);

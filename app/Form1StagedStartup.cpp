@@ -16,6 +16,7 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/ManualEblVrm.h"
 #include "overlays/LiveTargets.h"
+#include "overlays/ScaleSteps.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
 #include "senc/DravnSyncManager.h"
@@ -71,6 +72,7 @@ void TForm1::iTimers1Timer3(QObject*)
         AlarmMgr->Tick();
     RecordingSecondTick();
     TargetsSecondTick(MapPanel);
+    DrawMiniMapOverlay();
     // The synchroniser link's step, then the message panel's countdown.
     if (DravnSync)
         DravnSync->Tick();
@@ -152,6 +154,10 @@ void TForm1::RunStage2()
         ScaleStepIndex = ScaleStepIndexFor(scale);
         g_map->SetCentre(&OwnShipPosition);
         g_mini->SetCentre(&OwnShipPosition);
+        if (MiniMapLinked) {
+            MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
+            ApplyMiniMapScaleStep();
+        }
     }
     SplashStatus("Charts Ready");
 
