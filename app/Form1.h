@@ -105,6 +105,8 @@ public:
     void GpsPanelClick(QObject* sender);
     void udDRcrsChangingEx(QObject* sender, int position);
     void udDRspdChangingEx(QObject* sender, int position);
+    void edDRcrsKeyUp(QObject* sender);
+    void edDRspdKeyUp(QObject* sender);
     void mePosOffsNChange(QObject* sender); // either offset edit
     void udLatOffsChangingEx(QObject* sender, int direction);
     void udLonOffsChangingEx(QObject* sender, int direction);
@@ -114,7 +116,7 @@ public:
     float LastSpeedSum = -1.0f; // SOG + STW last shown
     float LastDepthShown = -1.0f;
     bool LastDepthValid = false;
-    bool LongitudeShifted = false; // txLon moved right for a western longitude
+    bool LongitudeShifted = false;     // txLon moved right for a western longitude
     bool ContinuousSourceShown = true; // the position source is not dead reckoning
     QWidget* GpsPanel = nullptr;
     QWidget* GpsPanelX = nullptr;

@@ -5,6 +5,7 @@
 #include "app/OwnShipReadouts.h"
 #include "app/WindIndicator.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,8 @@ constexpr int kGpsPanelXHeight = 230;
 constexpr int kCompactHeight = 28;
 constexpr int kExpandedHeight = 166;
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text = {}, int pointSize = 0, bool bold = false)
+QLabel* Label(QWidget* parent, const char* name, const QString& text = {}, int pointSize = 0,
+              bool bold = false)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -58,7 +60,9 @@ QWidget* Panel(QWidget* parent, const char* name, int height)
 // A label click of either GPS panel switches between them.
 class ClickFilter : public QObject {
 public:
-    ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), click(std::move(onClick)) {}
+    ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), click(std::move(onClick))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -76,7 +80,9 @@ private:
 // The depth history of the expanded depth panel, oldest first.
 class DepthGraph : public QWidget {
 public:
-    DepthGraph(QWidget* parent, const double* history, int count) : QWidget(parent), values(history), n(count) {}
+    DepthGraph(QWidget* parent, const double* history, int count) : QWidget(parent), values(history), n(count)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -189,7 +195,8 @@ void TForm1::CreateOwnShipPanels()
         QWidget* panel = Panel(MainPanel, name, kCompactHeight);
         auto* row = new QHBoxLayout(panel);
         row->setContentsMargins(4, 2, 2, 2);
-        for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(a), static_cast<QWidget*>(b)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(caption), static_cast<QWidget*>(a), static_cast<QWidget*>(b)})
             if (w) {
                 w->setParent(panel);
                 row->addWidget(w, w == caption ? 0 : 1);
@@ -205,12 +212,13 @@ void TForm1::CreateOwnShipPanels()
     txWndSpd = Label(nullptr, "txWndSpd", QStringLiteral("---"), 12, true);
     txWndDir = Label(nullptr, "txWndDir", QStringLiteral("---"), 12, true);
     btnWindDn = Button(nullptr, "btnWindDn", QStringLiteral("\u25BC"));
-    WindPanel = compact("WindPanel", Label(nullptr, "lbWind", QStringLiteral("Wind")), txWndSpd, txWndDir, btnWindDn);
+    WindPanel =
+        compact("WindPanel", Label(nullptr, "lbWind", QStringLiteral("Wind")), txWndSpd, txWndDir, btnWindDn);
     txDriftSpd = Label(nullptr, "txDriftSpd", QStringLiteral("0.0"), 12, true);
     txDriftDir = Label(nullptr, "txDriftDir", QStringLiteral("000\u00B0"), 12, true);
     btnDriftDn = Button(nullptr, "btnDriftDn", QStringLiteral("\u25BC"));
-    DriftPanel =
-        compact("DriftPanel", Label(nullptr, "lbDrift", QStringLiteral("Drift")), txDriftSpd, txDriftDir, btnDriftDn);
+    DriftPanel = compact("DriftPanel", Label(nullptr, "lbDrift", QStringLiteral("Drift")), txDriftSpd,
+                         txDriftDir, btnDriftDn);
 
     DepthPanelX = Panel(MainPanel, "DepthPanelX", kExpandedHeight);
     btnDepthUp = Button(DepthPanelX, "btnDepthUp", QStringLiteral("\u25B2"));
@@ -246,6 +254,15 @@ void TForm1::CreateOwnShipPanels()
 
     PelmoraPanel = Panel(MainPanel, "PelmoraPanel", kCompactHeight);
     PelmoraPanel->hide();
+    // The 4-pixel rules below each panel that the stacking places.
+    for (const char* name : {"DepthBevel", "WindBevel", "DriftBevel", "PelmoraBevel"}) {
+        auto* bevel = new QFrame(MainPanel);
+        bevel->setObjectName(QString::fromLatin1(name));
+        bevel->setFrameShape(QFrame::HLine);
+        bevel->setFrameShadow(QFrame::Sunken);
+        bevel->resize(kColumnWidth, 4);
+        bevel->hide();
+    }
 
     // Until the column is stacked, the panels sit in their design order.
     GpsPanel->move(0, 0);

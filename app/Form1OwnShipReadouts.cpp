@@ -2,12 +2,12 @@
 // depth of every main-cycle tick, and the one-second steps of the wind read-out and the lost sensors.
 #include "app/DriftCompass.h"
 #include "app/Form1.h"
+#include "app/MainWindowState.h"
 #include "app/OwnShipReadouts.h"
 #include "app/OwnShipUpdate.h"
 #include "app/SensorStatusPanel.h"
 #include "app/SetupParameters.h"
 #include "app/WindIndicator.h"
-#include "app/MainWindowState.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/SensorDataAge.h"
@@ -155,7 +155,8 @@ void TForm1::UpdateSensorPanel()
         ShowHint({txHDG, txHDGX}, v.heading);
         ShowHint({txSTWlbl, txSTWlblX}, v.stw);
         ShowHint({txDPTlbl}, v.depth);
-        ShowHint({findChild<QLabel*>(QStringLiteral("TimeHrLabel")), findChild<QLabel*>(QStringLiteral("TimeMinLabel")),
+        ShowHint({findChild<QLabel*>(QStringLiteral("TimeHrLabel")),
+                  findChild<QLabel*>(QStringLiteral("TimeMinLabel")),
                   findChild<QLabel*>(QStringLiteral("TimeSepLabel"))},
                  v.time);
     }
@@ -176,7 +177,8 @@ void TForm1::OwnShipSecondTick(unsigned expired)
     // Wind read-out, when wind or own motion changed.
     const float windSum = s.windSpeed + s.windAngle + s.headingCopy;
     const float speedSum = s.sog + s.speedThroughWater;
-    if (std::fabs(windSum - LastWindSum) >= 0.1f || (s.windRelative && std::fabs(speedSum - LastSpeedSum) >= 0.1f)) {
+    if (std::fabs(windSum - LastWindSum) >= 0.1f ||
+        (s.windRelative && std::fabs(speedSum - LastSpeedSum) >= 0.1f)) {
         LastWindSum = windSum;
         LastSpeedSum = speedSum;
         SetText(txWndSpd, WindSpeedText(s.windSpeed, WindSpeedInKnots));

@@ -36,26 +36,42 @@ ReferenceTexts ReferenceTextsFor(char cogReference, char sogReference, int ageCo
     const char* second = ageCogSog1 < 0 && ageCogSog2 >= 0 ? "2" : "";
     auto cogText = [&](char c) -> const char* {
         switch (c) {
-        case 'B': return "(btm)";
-        case 'D': return "(HDG)";
-        case 'M': return "(man)";
-        case 'P': return second;
-        case 'R': return "(rdr)";
-        case 'W': return "(wtr)";
-        case 'X': return "(D.R.)";
-        default: return "---";
+        case 'B':
+            return "(btm)";
+        case 'D':
+            return "(HDG)";
+        case 'M':
+            return "(man)";
+        case 'P':
+            return second;
+        case 'R':
+            return "(rdr)";
+        case 'W':
+            return "(wtr)";
+        case 'X':
+            return "(D.R.)";
+        default:
+            return "---";
         }
     };
     auto sogText = [&](char c) -> const char* {
         switch (c) {
-        case 'B': return "(btm)";
-        case 'D': return "(STW)";
-        case 'M': return "(man)";
-        case 'P': return second;
-        case 'R': return "(rdr)";
-        case 'W': return "(wtr)";
-        case 'X': return "(D.R.)";
-        default: return "---";
+        case 'B':
+            return "(btm)";
+        case 'D':
+            return "(STW)";
+        case 'M':
+            return "(man)";
+        case 'P':
+            return second;
+        case 'R':
+            return "(rdr)";
+        case 'W':
+            return "(wtr)";
+        case 'X':
+            return "(D.R.)";
+        default:
+            return "---";
         }
     };
     ReferenceTexts t;
@@ -68,20 +84,28 @@ ReferenceTexts ReferenceTextsFor(char cogReference, char sogReference, int ageCo
 
 std::string SourceTypeText(int type, int fixQuality)
 {
-    static const char* const kTypes[] = {"none",   "",         "Loran C:", "Ecs:", "Ecdis:", "Glonass:", "GNSS:",
-                                         "I. Nav:", "I. Inst:", "Pos:",     "AIS",  "D.R.",   "Replay:"};
+    static const char* const kTypes[] = {
+        "none",    "",         "Loran C:", "Ecs:", "Ecdis:", "Glonass:", "GNSS:",
+        "I. Nav:", "I. Inst:", "Pos:",     "AIS",  "D.R.",   "Replay:"};
     if (type < 0 || type > 12)
         return "---";
     if (type != 1)
         return kTypes[type];
     switch (fixQuality) {
-    case 1: return "GPS";
-    case 2: return "DGPS";
-    case 3: return "PPS";
-    case 4: return "RTK";
-    case 5: return "FRTK";
-    case 9: return "AIS";
-    default: return "---";
+    case 1:
+        return "GPS";
+    case 2:
+        return "DGPS";
+    case 3:
+        return "PPS";
+    case 4:
+        return "RTK";
+    case 5:
+        return "FRTK";
+    case 9:
+        return "AIS";
+    default:
+        return "---";
     }
 }
 

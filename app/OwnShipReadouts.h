@@ -52,7 +52,7 @@ std::string SetDirectionText(double degrees);
 
 // Everything the own-ship update writes into the read-outs.
 struct OwnShipReadoutView {
-    bool autoEnabled = false;    // AutoBtn, AutoBtn2
+    bool autoEnabled = false;     // AutoBtn, AutoBtn2
     bool positionEnabled = false; // txLat, txLon
     bool courseEnabled = false;   // txCOG(X), txSOG(X)
     bool headingEnabled = false;  // txHDT(X)
@@ -62,7 +62,7 @@ struct OwnShipReadoutView {
     std::string cog;
     std::string sog;
     ReferenceTexts references;
-    std::string source;          // txGPS
+    std::string source;           // txGPS
     bool clearSatellites = false; // txSats emptied
     bool continuous = true;
     bool heading2Visible = false; // txHDG2, txHDG2X

@@ -32,10 +32,17 @@ struct Lines {
 void AddIntegrity(Lines& lines, char integrity, char plausibility)
 {
     switch (integrity) {
-    case 'D': lines.Add("Integrity doubtful", true); break;
-    case 'F': lines.Add("Integrity check failed", true); break;
-    case 'P': lines.Add("Integrity check passed", false); break;
-    default: break;
+    case 'D':
+        lines.Add("Integrity doubtful", true);
+        break;
+    case 'F':
+        lines.Add("Integrity check failed", true);
+        break;
+    case 'P':
+        lines.Add("Integrity check passed", false);
+        break;
+    default:
+        break;
     }
     if (plausibility == 'A')
         lines.Add("Plausible", false);
@@ -79,15 +86,28 @@ SensorPanelView BuildSensorPanel(const SensorPanelState& state, const char* lett
     Lines position;
     bool statusBad = false;
     switch (state.navigationStatus) {
-    case 'C': position.Add("Nav.status: Caution", true); statusBad = true; break;
-    case 'S': position.Add("Nav.status: Safe", false); break;
-    case 'U': position.Add("Nav.status: Unsafe", true); statusBad = true; break;
-    case 'V': position.Add("Nav.status not valid", true); statusBad = true; break;
-    default: break;
+    case 'C':
+        position.Add("Nav.status: Caution", true);
+        statusBad = true;
+        break;
+    case 'S':
+        position.Add("Nav.status: Safe", false);
+        break;
+    case 'U':
+        position.Add("Nav.status: Unsafe", true);
+        statusBad = true;
+        break;
+    case 'V':
+        position.Add("Nav.status not valid", true);
+        statusBad = true;
+        break;
+    default:
+        break;
     }
     if (!state.continuous)
         position.Add("Non-continuous source", true);
-    const bool positionCovered = (c.selectedSensor == 0 && c.position1) || (c.selectedSensor == 1 && c.position2) ||
+    const bool positionCovered = (c.selectedSensor == 0 && c.position1) ||
+                                 (c.selectedSensor == 1 && c.position2) ||
                                  (c.selectedSensor == 2 && (c.position1 || c.position2));
     if (positionCovered) {
         if (c.selectedSensor == 2)
@@ -134,10 +154,17 @@ SensorPanelView BuildSensorPanel(const SensorPanelState& state, const char* lett
     Lines stw;
     if (c.speedLog) {
         switch (letters[kIntStwMode]) {
-        case 'E': stw.Add("Estimated", true); break;
-        case 'M': stw.Add("Manual input", true); break;
-        case 'W': stw.Add("Measured", false); break;
-        default: break;
+        case 'E':
+            stw.Add("Estimated", true);
+            break;
+        case 'M':
+            stw.Add("Manual input", true);
+            break;
+        case 'W':
+            stw.Add("Measured", false);
+            break;
+        default:
+            break;
         }
         AddIntegrity(stw, letters[kIntStw], letters[kIntStw + 1]);
     }

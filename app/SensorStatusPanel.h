@@ -61,12 +61,12 @@ struct SensorPanelView {
     bool position1Present = false;
     int bitsToSet = 0;
     int bitsToClear = 0; // the bits cleared before bitsToSet are set
-    PanelHint position; // txGPS
-    PanelHint course;   // txCOGlbl, txSOGlbl and their X twins
-    PanelHint heading;  // txHDG, txHDGX
-    PanelHint stw;      // txSTWlbl, txSTWlblX
-    PanelHint depth;    // txDPTlbl
-    PanelHint time;     // TimeHrLabel, TimeMinLabel, TimeSepLabel
+    PanelHint position;  // txGPS
+    PanelHint course;    // txCOGlbl, txSOGlbl and their X twins
+    PanelHint heading;   // txHDG, txHDGX
+    PanelHint stw;       // txSTWlbl, txSTWlblX
+    PanelHint depth;     // txDPTlbl
+    PanelHint time;      // TimeHrLabel, TimeMinLabel, TimeSepLabel
 };
 
 // The panel for state, integrity letters (kIntegrityLetterCount) and coverage.

@@ -117,10 +117,17 @@ QImage WindPicture(const WindPictureInput& in)
 
     QColor hull = in.buttonFace;
     switch (in.colourScheme) {
-    case 0: hull = QColor(160, 160, 160); break;
-    case 1: hull = QColor(96, 96, 96); break;
-    case 2: hull = QColor(64, 64, 64); break;
-    default: break;
+    case 0:
+        hull = QColor(160, 160, 160);
+        break;
+    case 1:
+        hull = QColor(96, 96, 96);
+        break;
+    case 2:
+        hull = QColor(64, 64, 64);
+        break;
+    default:
+        break;
     }
     p.setPen(QPen(in.windowText, 2));
     p.setBrush(hull);

@@ -63,6 +63,22 @@ std::string DeadReckoningSpeedText(char source, int p)
     return text;
 }
 
+bool ReadKeyedNumber(const std::string& text, double& value)
+{
+    std::string t;
+    for (char c : text)
+        if (c != '+' && c != ' ')
+            t += c == ',' ? '.' : c;
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
 bool ReadPositionOffsetEdit(const std::string& text, PositionOffsetState& offset)
 {
     if (text.size() < 8)
@@ -74,11 +90,20 @@ bool ReadPositionOffsetEdit(const std::string& text, PositionOffsetState& offset
         return false;
     const float degrees = static_cast<float>(value / 60.0);
     switch (text[7]) {
-    case 'N': offset.latitude = degrees; break;
-    case 'S': offset.latitude = -degrees; break;
-    case 'E': offset.longitude = degrees; break;
-    case 'W': offset.longitude = -degrees; break;
-    default: break;
+    case 'N':
+        offset.latitude = degrees;
+        break;
+    case 'S':
+        offset.latitude = -degrees;
+        break;
+    case 'E':
+        offset.longitude = degrees;
+        break;
+    case 'W':
+        offset.longitude = -degrees;
+        break;
+    default:
+        break;
     }
     return true;
 }

@@ -19,6 +19,9 @@ UpDownStep DeadReckoningSpeedStep(char source, int p, double stw, float& speed);
 std::string DeadReckoningCourseText(char source, int p);
 std::string DeadReckoningSpeedText(char source, int p);
 
+// A number keyed into a dead-reckoning edit, "+" signs left out; false when the text holds no number.
+bool ReadKeyedNumber(const std::string& text, double& value);
+
 // The navigation position offset in degrees (north and east positive), added to the selected position
 // while the offset panel is shown.
 struct PositionOffsetState {

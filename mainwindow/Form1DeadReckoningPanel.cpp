@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <cmath>
+
 namespace {
 
 QSpinBox* UpDown(QWidget* parent, const char* name, int minimum, int maximum)
@@ -81,6 +83,9 @@ void TForm1::CreateDeadReckoningPanels()
     }
     pnDR->adjustSize();
     pnDR->hide();
+    // A value keyed into an edit becomes its up-down's position.
+    connect(edDRcrs, &QLineEdit::editingFinished, this, [this] { edDRcrsKeyUp(edDRcrs); });
+    connect(edDRspd, &QLineEdit::editingFinished, this, [this] { edDRspdKeyUp(edDRspd); });
     connect(udDRcrs, &QSpinBox::valueChanged, this, [this](int p) { udDRcrsChangingEx(udDRcrs, p); });
     connect(udDRspd, &QSpinBox::valueChanged, this, [this](int p) { udDRspdChangingEx(udDRspd, p); });
     // The hook outlives a window that tests delete; it goes through the global.
@@ -213,6 +218,20 @@ void TForm1::udDRspdChangingEx(QObject*, int position)
     if (step.position != position)
         Place(udDRspd, step.position);
     SetEdit(edDRspd, DeadReckoningSpeedText(source, step.position));
+}
+
+void TForm1::edDRcrsKeyUp(QObject*)
+{
+    double value = 0.0;
+    if (ReadKeyedNumber(edDRcrs->text().toStdString(), value))
+        udDRcrs->setValue(static_cast<int>(std::floor(value + 0.5)));
+}
+
+void TForm1::edDRspdKeyUp(QObject*)
+{
+    double value = 0.0;
+    if (ReadKeyedNumber(edDRspd->text().toStdString(), value))
+        udDRspd->setValue(static_cast<int>(std::floor(value * 10.0)));
 }
 
 void TForm1::mePosOffsNChange(QObject* sender)

@@ -9,6 +9,7 @@
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/DeadReckoningCorrections.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 
@@ -220,6 +221,13 @@ TEST_F(OwnShipPanelsTest, SilentPositionSensorEndsInDeadReckoning)
     Form1->udDRcrs->stepBy(1);
     EXPECT_EQ(Form1->udDRcrs->value(), 0);
     EXPECT_EQ(Form1->edDRcrs->text(), QStringLiteral("0"));
+    // A speed of its own, keyed in.
+    Form1->edDRspd->selectAll();
+    QTest::keyClicks(Form1->edDRspd, QStringLiteral("12.5"));
+    QTest::keyClick(Form1->edDRspd, Qt::Key_Return);
+    EXPECT_EQ(Form1->udDRspd->value(), 125);
+    EXPECT_FLOAT_EQ(PositionSensorRecords[kRecordDeadReckoning].sog, 12.5f);
+    EXPECT_FLOAT_EQ(PositionSensorRecords[kRecordDeadReckoning].cog, 0.0f);
 
     // The sounder's data lasts thirty seconds.
     EXPECT_NE(Text(Form1->txDpt), "---");

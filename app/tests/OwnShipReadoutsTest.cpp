@@ -76,10 +76,10 @@ TEST(OwnShipReadoutsTest, SourceTypeTexts)
         int type, quality;
         const char* text;
     } cases[] = {
-        {0, 1, "none"},     {1, 1, "GPS"},       {1, 2, "DGPS"},     {1, 3, "PPS"},    {1, 4, "RTK"},
-        {1, 5, "FRTK"},     {1, 9, "AIS"},       {1, 0, "---"},      {1, 6, "---"},    {2, 0, "Loran C:"},
-        {3, 0, "Ecs:"},     {4, 0, "Ecdis:"},    {5, 0, "Glonass:"}, {6, 0, "GNSS:"},  {7, 0, "I. Nav:"},
-        {8, 0, "I. Inst:"}, {9, 0, "Pos:"},      {10, 0, "AIS"},     {11, 0, "D.R."},  {12, 0, "Replay:"},
+        {0, 1, "none"},     {1, 1, "GPS"},    {1, 2, "DGPS"},     {1, 3, "PPS"},   {1, 4, "RTK"},
+        {1, 5, "FRTK"},     {1, 9, "AIS"},    {1, 0, "---"},      {1, 6, "---"},   {2, 0, "Loran C:"},
+        {3, 0, "Ecs:"},     {4, 0, "Ecdis:"}, {5, 0, "Glonass:"}, {6, 0, "GNSS:"}, {7, 0, "I. Nav:"},
+        {8, 0, "I. Inst:"}, {9, 0, "Pos:"},   {10, 0, "AIS"},     {11, 0, "D.R."}, {12, 0, "Replay:"},
         {13, 1, "---"},     {99, 1, "---"},
     };
     for (const auto& c : cases)

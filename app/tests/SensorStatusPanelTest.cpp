@@ -91,7 +91,8 @@ TEST(SensorStatusPanelTest, PositionHint)
         {Fix(1, 0), failed.l, covered1, "Integrity check failed\nNot plausible", true},
         {Fix(1, 0), none.l, covered1, "No integrity info", false},
         {Fix(1, 0), passed.l, SensorCoverage{}, "No integrity info", false},
-        {dr, passed.l, drOnly2, "Non-continuous source\nPosition 2:\nIntegrity check passed\nPlausible", true},
+        {dr, passed.l, drOnly2, "Non-continuous source\nPosition 2:\nIntegrity check passed\nPlausible",
+         true},
         {unsafe, none.l, covered1, "Nav.status: Unsafe", true},
         {safe, none.l, covered1, "Nav.status: Safe", false},
     };

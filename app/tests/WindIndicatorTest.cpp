@@ -47,7 +47,8 @@ TEST(WindIndicatorTest, SpeedBarbs)
     const struct {
         double speed;
         int barbs;
-    } cases[] = {{-1.0, 0}, {0.0, 0}, {4.99, 0}, {5.0, 1}, {9.49, 1}, {9.5, 2}, {10.3, 2}, {14.5, 3}, {40.0, 3}};
+    } cases[] = {{-1.0, 0}, {0.0, 0},  {4.99, 0}, {5.0, 1}, {9.49, 1},
+                 {9.5, 2},  {10.3, 2}, {14.5, 3}, {40.0, 3}};
     for (const auto& c : cases)
         EXPECT_EQ(WindBarbCount(c.speed), c.barbs) << c.speed;
 }

@@ -68,10 +68,11 @@ std::string SurroundingSentences(const ShipState& ship, const Surroundings& arou
 {
     std::string out;
     out += WithChecksum("SDDPT," + Fmt("%.1f", around.depthM) + ",0.5");
-    out += WithChecksum("VWVHW," + Fmt("%.1f", ship.headingDeg) + ",T,,M," + Fmt("%.1f", around.speedThroughWaterKn) +
-                        ",N," + Fmt("%.1f", around.speedThroughWaterKn * 1.852) + ",K");
-    out += WithChecksum("WIMWV," + Fmt("%.1f", around.relativeWindDeg) + ",R," + Fmt("%.1f", around.relativeWindKn) +
-                        ",N,A");
+    out += WithChecksum("VWVHW," + Fmt("%.1f", ship.headingDeg) + ",T,,M," +
+                        Fmt("%.1f", around.speedThroughWaterKn) + ",N," +
+                        Fmt("%.1f", around.speedThroughWaterKn * 1.852) + ",K");
+    out += WithChecksum("WIMWV," + Fmt("%.1f", around.relativeWindDeg) + ",R," +
+                        Fmt("%.1f", around.relativeWindKn) + ",N,A");
     return out;
 }
 

@@ -1,6 +1,7 @@
 // shipsim <link file> [speed in knots] [course in degrees]: a ship steaming across the demo chart. It
 // opens a pseudo-terminal, writes the path of its serial end into the link file and then, once a second,
-// writes RMC, GGA, VTG and HDT sentences, and depth, speed log and wind sentences, to it until it is stopped (SIGTERM or SIGINT).
+// writes RMC, GGA, VTG and HDT sentences, and depth, speed log and wind sentences, to it until it is stopped
+// (SIGTERM or SIGINT).
 #include "devtools/shipsim/ShipSentences.h"
 
 #include <fcntl.h>
