@@ -4,6 +4,7 @@
 #include "platform/sys/CriticalSection.h"
 
 #include <QMainWindow>
+#include <QPoint>
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,7 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class TChartSettingsPanel;
+class TDriftCompass;
 class TiTimers;
 class WindowMessageServer;
 struct WindowMessage;
@@ -89,6 +91,68 @@ public:
     // --- Own-ship read-outs, sensor status, depth, wind, set and drift (app/), dead-reckoning and position
     // offset panels (mainwindow/).
     void CreateOwnShipPanels();
+    void CreateDeadReckoningPanels();
+    void ShowOwnShipReadouts();                   // the read-outs of each own-ship update
+    void UpdateSensorPanel();                     // sensor status and depth, every main-cycle tick
+    void OwnShipSecondTick(unsigned expiredAges); // wind read-out, lost sensors, validity countdowns
+    void ShowDeadReckoningPanel();
+    void DeadReckoningPanelTick(); // the panel follows heading and log validity
+    void DrawWindIndicator(bool relative);
+    void DrawShipOutline(QPoint centre, int length, QPainter* canvas, double angle, int beam);
+    void btnTRClick(QObject* sender);
+    void btnWindKnotClick(QObject* sender);
+    void btnWindDnClick(QObject* sender);
+    void btnDepthDnClick(QObject* sender);
+    void btnDriftDnClick(QObject* sender);
+    void btnDepthUpClick(QObject* sender); // also btnWindUp and btnDriftUp
+    void GpsPanelClick(QObject* sender);
+    void udDRcrsChangingEx(QObject* sender, int position);
+    void udDRspdChangingEx(QObject* sender, int position);
+    void edDRcrsKeyUp(QObject* sender);
+    void edDRspdKeyUp(QObject* sender);
+    void mePosOffsNChange(QObject* sender); // either offset edit
+    void udLatOffsChangingEx(QObject* sender, int direction);
+    void udLonOffsChangingEx(QObject* sender, int direction);
+    void btnPosOffsetClick(QObject* sender);
+    bool WindSpeedInKnots = false;
+    float LastWindSum = -1.0f;  // wind speed + direction + heading last shown; -1 forces a refresh
+    float LastSpeedSum = -1.0f; // SOG + STW last shown
+    float LastDepthShown = -1.0f;
+    bool LastDepthValid = false;
+    bool LongitudeShifted = false;     // txLon moved right for a western longitude
+    bool ContinuousSourceShown = true; // the position source is not dead reckoning
+    QWidget* GpsPanel = nullptr;
+    QWidget* GpsPanelX = nullptr;
+    QWidget* DepthPanel = nullptr;
+    QWidget* DepthPanelX = nullptr;
+    QWidget* WindPanel = nullptr;
+    QWidget* WindPanelX = nullptr;
+    QWidget* DriftPanel = nullptr;
+    QWidget* DriftPanelX = nullptr;
+    QWidget* PelmoraPanel = nullptr;
+    QWidget* pnWind = nullptr;
+    QLabel* pbWind = nullptr;
+    TDriftCompass* sDrift = nullptr;
+    QLabel *txLat = nullptr, *txLon = nullptr, *txGPS = nullptr, *txSats = nullptr;
+    QLabel *txCOG = nullptr, *txCOGX = nullptr, *txSOG = nullptr, *txSOGX = nullptr;
+    QLabel *txCOGref = nullptr, *txCOGrefX = nullptr, *txSOGref = nullptr, *txSOGrefX = nullptr;
+    QLabel *txCOGlbl = nullptr, *txCOGlblX = nullptr, *txSOGlbl = nullptr, *txSOGlblX = nullptr;
+    QLabel *txHDT = nullptr, *txHDTX = nullptr, *txHDG = nullptr, *txHDGX = nullptr;
+    QLabel *txHDG2 = nullptr, *txHDG2X = nullptr;
+    QLabel *txSTW = nullptr, *txSTWX = nullptr, *txSTWlbl = nullptr, *txSTWlblX = nullptr;
+    QLabel *txDpt = nullptr, *txDPTlbl = nullptr, *txWndSpd = nullptr, *txWndDir = nullptr;
+    QLabel *txDriftSpd = nullptr, *txDriftDir = nullptr;
+    QPushButton *btnTR = nullptr, *btnWindKnot = nullptr, *btnWindUp = nullptr, *btnWindDn = nullptr;
+    QPushButton *btnDepthDn = nullptr, *btnDepthUp = nullptr, *btnDriftDn = nullptr, *btnDriftUp = nullptr;
+    // Dead-reckoning panel and navigation position offset panel, at the right edge of the chart.
+    QWidget* pnDR = nullptr;
+    QLabel *txDRcrs = nullptr, *txDRspd = nullptr;
+    QLineEdit *edDRcrs = nullptr, *edDRspd = nullptr;
+    QSpinBox *udDRcrs = nullptr, *udDRspd = nullptr;
+    QWidget* OffsetPanel = nullptr;
+    QLineEdit *mePosOffsN = nullptr, *mePosOffsE = nullptr;
+    QSpinBox *udLatOffs = nullptr, *udLonOffs = nullptr;
+    QPushButton* btnPosOffset = nullptr; // "Nav. position offset" on the Setup tab
 
     // --- Cursor, bearing, route and VRM read-out panels, manual EBL/VRM (mainwindow/, overlays/).
     void CreateReadoutPanels();

@@ -6,6 +6,7 @@
 #include "app/MainWindowState.h"
 #include "app/ManagerEvents.h"
 #include "app/SetupParameters.h"
+#include "app/StartupState.h"
 #include "chartengine/MapView.h"
 #include "overlays/PaletteColours.h"
 #include "safety/DangerStep.h"
@@ -61,6 +62,11 @@ void TForm1::iTimers1Timer1(QObject*)
     targets.chart.paintMiniChart = [this] { DrawMiniMapOverlay(); };
     targets.startAuto = [this] { AutoExecute(); };
     targets.refreshLiveLayer = [this] { RefreshChartScreen(false); };
-    targets.afterOwnShipUpdate = [this] { AfterOwnShipUpdate(); };
+    targets.afterOwnShipUpdate = [this] {
+        ShowOwnShipReadouts();
+        AfterOwnShipUpdate();
+    };
     RunMainCycle(targets);
+    if (FormsCreated)
+        UpdateSensorPanel();
 }

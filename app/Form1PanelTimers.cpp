@@ -28,4 +28,6 @@ void TForm1::iTimers1Timer5(QObject*)
     DepthHistory[kDepthHistorySize - 1] = DepthSampleSum / DepthSampleCount;
     DepthSampleSum = 0.0;
     DepthSampleCount = 0;
+    if (DepthPanelX && DepthPanelX->isVisible())
+        DepthPanelX->update(); // the depth graph
 }

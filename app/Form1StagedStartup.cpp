@@ -66,7 +66,7 @@ void TForm1::iTimers1Timer3(QObject*)
     StepTickClock();
     ReleaseViewsWhenDue();
     DisplaySettingsTick();
-    CountDownSensorDataAges();
+    OwnShipSecondTick(CountDownSensorDataAges());
     RouteMonitoringSecondTick();
     if (AlarmMgr)
         AlarmMgr->Tick();

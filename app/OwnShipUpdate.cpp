@@ -6,6 +6,7 @@
 #include "chartengine/MapView.h"
 #include "common/ShipClock.h"
 #include "common/ShipGeometry.h"
+#include "mainwindow/DeadReckoningCorrections.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/DeadReckoning.h"
@@ -20,6 +21,7 @@
 int SelectedPositionSensor = 2;
 int SecondaryPositionSensor = -1;
 int OwnShipUpdateCountdown = 20;
+SetDriftState SetAndDrift;
 
 namespace {
 
@@ -96,6 +98,7 @@ void ResetOwnShipUpdate()
 {
     previousPair = {-2, -2};
     previousUpdateTime = 0.0;
+    SetAndDrift = SetDriftState{};
     OwnShipUpdateCountdown = 20;
     SelectedPositionSensor = 2;
     SecondaryPositionSensor = -1;
@@ -127,6 +130,11 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     }
 
     OwnShipSensorState& s = OwnShipState;
+    // The navigation position offset the operator keys in while its panel is shown.
+    if (PositionOffset.shown) {
+        s.longitude += PositionOffset.longitude;
+        s.latitude += PositionOffset.latitude;
+    }
     if (!(s.cog >= 0.0f && s.cog <= 360.0f))
         s.cog = 0.0f;
     const double geometryHeading = s.headingCopy;
@@ -185,4 +193,11 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
 
     if (wakeOutputs)
         TriggerComOut();
+
+    // Set and drift from the ship's motion, unless a sensor reports them.
+    if (SensorDataAge[kAgeSetDrift] < 1) {
+        StepSetAndDrift(SetAndDrift, s.speedThroughWater, s.sog, s.heading, s.cog);
+        s.driftSpeed = SetAndDrift.driftSpeed;
+        s.setDirection = SetAndDrift.set;
+    }
 }

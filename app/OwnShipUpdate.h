@@ -3,6 +3,7 @@
 // chart views. Plain functions so that they run without a window.
 #pragma once
 
+#include "app/OwnShipReadouts.h"
 #include "app/SharedTables.h"
 
 class MapView;
@@ -10,6 +11,8 @@ class MapView;
 // Records chosen by the last update: 0 sensor 1, 1 sensor 2, 2 dead reckoning; -1 none (secondary only).
 extern int SelectedPositionSensor;
 extern int SecondaryPositionSensor;
+// Set and drift computed from the ship's motion while no sensor reports them.
+extern SetDriftState SetAndDrift;
 // Ticks of the main cycle until the next own-ship update may run (20 at start, 8 after each update).
 extern int OwnShipUpdateCountdown;
 

@@ -184,4 +184,25 @@ bool ConfigurePositionSensor(const QString& home, const std::string& device, std
     return true;
 }
 
+bool ConfigureSurroundingSensors(const QString& home, const std::string& device, std::string* error)
+{
+    if (!ConfigurePositionSensor(home, device, error))
+        return false;
+    try {
+        IniFile ini(QDir(home).filePath(QStringLiteral("Corvana.ini")));
+        const struct {
+            int number; // sensor slot + 1
+            int sentence;
+        } sensors[] = {{kSlotSpeedLog + 1, kIdLogVhw}, {kSlotDepth + 1, kIdDpt}, {kSlotWind + 1, 0}};
+        for (const auto& s : sensors) {
+            ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(s.number), 2);
+            ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(s.number), s.sentence);
+        }
+    } catch (const IniFileError& e) {
+        *error = e.what();
+        return false;
+    }
+    return true;
+}
+
 } // namespace demohome

@@ -37,4 +37,8 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error);
 // (GGA), COG/SOG sensor 1 (VTG) and heading sensor 1 (HDT).
 bool ConfigurePositionSensor(const QString& home, const std::string& device, std::string* error);
 
+// Sets up `device` as COM2 (as above) for the speed log (VHW), the echo sounder (DPT) and the wind sensor
+// (MWV) too.
+bool ConfigureSurroundingSensors(const QString& home, const std::string& device, std::string* error);
+
 } // namespace demohome

@@ -1,6 +1,6 @@
 // demohome <program folder> <demo charts folder> [<sensor device>]: prepares a working folder for the
 // display program with the demo chart database and default settings; with a device, that serial device
-// becomes the position, course and heading sensor.
+// becomes the position, course, heading, speed log, depth and wind sensor.
 #include "devtools/demohome/DemoHome.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
     }
-    if (args.size() == 4 && !demohome::ConfigurePositionSensor(home, args[3].toStdString(), &error)) {
+    if (args.size() == 4 && !demohome::ConfigureSurroundingSensors(home, args[3].toStdString(), &error)) {
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
     }

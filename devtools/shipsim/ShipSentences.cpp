@@ -64,6 +64,18 @@ std::string Sentences(const ShipState& ship, std::time_t t)
     return out;
 }
 
+std::string SurroundingSentences(const ShipState& ship, const Surroundings& around)
+{
+    std::string out;
+    out += WithChecksum("SDDPT," + Fmt("%.1f", around.depthM) + ",0.5");
+    out += WithChecksum("VWVHW," + Fmt("%.1f", ship.headingDeg) + ",T,,M," +
+                        Fmt("%.1f", around.speedThroughWaterKn) + ",N," +
+                        Fmt("%.1f", around.speedThroughWaterKn * 1.852) + ",K");
+    out += WithChecksum("WIMWV," + Fmt("%.1f", around.relativeWindDeg) + ",R," +
+                        Fmt("%.1f", around.relativeWindKn) + ",N,A");
+    return out;
+}
+
 ShipState Advance(const ShipState& ship, double seconds)
 {
     ShipState next = ship;

@@ -15,11 +15,23 @@ struct ShipState {
     double headingDeg = 0.0;
 };
 
+// What the ship's other instruments measure: depth below the transducer (metres), speed through the water
+// (knots) and the wind relative to the bow (degrees, knots).
+struct Surroundings {
+    double depthM = 23.4;
+    double speedThroughWaterKn = 11.5;
+    double relativeWindDeg = 45.0;
+    double relativeWindKn = 14.0;
+};
+
 // "$<body>*hh\r\n".
 std::string WithChecksum(const std::string& body);
 
 // The four sentences for the state at time t (UTC), one after another.
 std::string Sentences(const ShipState& ship, std::time_t t);
+
+// DPT, VHW and MWV lines of the surroundings; VHW carries the ship's heading.
+std::string SurroundingSentences(const ShipState& ship, const Surroundings& around);
 
 // The state after `seconds` along the course at the speed (plane sailing, fine for short steps).
 ShipState Advance(const ShipState& ship, double seconds);

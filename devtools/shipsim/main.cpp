@@ -1,6 +1,7 @@
 // shipsim <link file> [speed in knots] [course in degrees]: a ship steaming across the demo chart. It
 // opens a pseudo-terminal, writes the path of its serial end into the link file and then, once a second,
-// writes RMC, GGA, VTG and HDT sentences to it until it is stopped (SIGTERM or SIGINT).
+// writes RMC, GGA, VTG and HDT sentences, and depth, speed log and wind sentences, to it until it is stopped
+// (SIGTERM or SIGINT).
 #include "devtools/shipsim/ShipSentences.h"
 
 #include <fcntl.h>
@@ -38,6 +39,9 @@ int main(int argc, char** argv)
     ship.speedKn = argc > 2 ? std::atof(argv[2]) : 12.0;
     ship.courseDeg = argc > 3 ? std::atof(argv[3]) : 315.0;
     ship.headingDeg = ship.courseDeg + 3.0; // a little leeway
+    // The log reads a little less than the speed over ground: a following current.
+    shipsim::Surroundings around;
+    around.speedThroughWaterKn = ship.speedKn > 0.5 ? ship.speedKn - 0.5 : 0.0;
 
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -76,7 +80,8 @@ int main(int argc, char** argv)
 
     while (!stopRequested) {
         tcflush(slave, TCIFLUSH);
-        const std::string text = shipsim::Sentences(ship, std::time(nullptr));
+        const std::string text =
+            shipsim::Sentences(ship, std::time(nullptr)) + shipsim::SurroundingSentences(ship, around);
         if (write(master, text.data(), text.size()) < 0) {
             // A full buffer only loses this second's sentences.
         }
