@@ -204,7 +204,8 @@ TEST_F(ColourSchemeTest, DayDuskNightSwitchTheWholeWindow)
     }
     EXPECT_NE(panelColours[0], panelColours[1]);
     EXPECT_NE(panelColours[1], panelColours[2]);
-    EXPECT_EQ(SetupParameters.colour_scheme, 2) << "kept for the next start";
+    const int kept = SetupParameters.colour_scheme;
+    EXPECT_EQ(kept, 2) << "kept for the next start";
 }
 
 TEST_F(ColourSchemeTest, SwitchingBackTakesTheGlyphsFromTheCache)

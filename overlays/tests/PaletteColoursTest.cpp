@@ -77,10 +77,14 @@ TEST_F(PaletteColoursTest, ArpatAdaptedByScheme)
         PaletteRgb arpat;
         TColor expected;
     } cases[] = {
-        {0, 0, {0, 255, 0}, RgbColour(0, 229, 0)},     {0, 0, {200, 200, 200}, RgbColour(160, 180, 160)},
-        {1, 0, {10, 200, 30}, RgbColour(10, 200, 30)}, {2, 0, {0, 240, 0}, RgbColour(0, 255, 0)},
-        {2, 0, {7, 100, 9}, RgbColour(7, 110, 9)},     {0, 1, {0, 255, 0}, RgbColour(0, 255, 0)},
-        {2, 1, {0, 240, 0}, RgbColour(0, 240, 0)},
+        {0, 0, {0, 255, 0}, RgbColour(0, 229, 0)},
+        {0, 0, {200, 200, 200}, RgbColour(160, 180, 160)},
+        {1, 0, {10, 200, 30}, RgbColour(10, 200, 30)},
+        {2, 0, {0, 240, 0}, RgbColour(0, 255, 0)},
+        {2, 0, {7, 100, 9}, RgbColour(7, 110, 9)},
+        // INT-1 reads ARPAT unadapted; the interface colours then give it the fixed green of the scheme.
+        {0, 1, {0, 255, 0}, RgbColour(0, 160, 0)},
+        {2, 1, {0, 240, 0}, RgbColour(0, 136, 0)},
     };
     for (const Case& c : cases) {
         SetupParameters.pres_mode = static_cast<std::uint8_t>(c.presMode);
