@@ -24,7 +24,7 @@ bool Int1()
 
 } // namespace
 
-void RecolorImage(const TImageList* source, int sourceIndex, const std::vector<TColor>& sourceColours,
+void RecolorImage(TImageList* source, int sourceIndex, const std::vector<TColor>& sourceColours,
                   int targetIndex, TImageList* target, const std::vector<TColor>& targetColours)
 {
     if (!source || sourceIndex < 0 || sourceIndex >= source->Count())
@@ -32,7 +32,7 @@ void RecolorImage(const TImageList* source, int sourceIndex, const std::vector<T
     if (sourceColours.empty() || sourceColours.size() != targetColours.size())
         return;
     if (!target)
-        target = const_cast<TImageList*>(source);
+        target = source;
     if (targetIndex < 0)
         targetIndex = sourceIndex;
     if (targetIndex >= target->Count())

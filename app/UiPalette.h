@@ -15,7 +15,7 @@ constexpr int kGlyphGroupCount = 6;
 // `targetIndex` of `target`, white becoming transparent. A null target means the source list, a negative
 // target index the source index. Nothing happens with an index outside its list, a missing source or
 // colour lists that are empty or of unequal length.
-void RecolorImage(const TImageList* source, int sourceIndex, const std::vector<TColor>& sourceColours,
+void RecolorImage(TImageList* source, int sourceIndex, const std::vector<TColor>& sourceColours,
                   int targetIndex, TImageList* target, const std::vector<TColor>& targetColours);
 
 // The design colours of a group's master pictures and the colours of the current set they become

@@ -293,7 +293,7 @@ TEST_F(UiColoursTest, RecolorImageIgnoresBadArguments)
     const std::vector<TColor> one = {Rgb(255, 0, 0)}, other = {Rgb(4, 4, 4)};
     struct Case {
         const char* name;
-        const TImageList* src;
+        TImageList* src;
         int srcIndex;
         std::vector<TColor> from;
         int dstIndex;
