@@ -56,6 +56,8 @@ void TForm1::SetToolBarGlyph(QAbstractButton* button, int picture)
 
 void TForm1::RefreshToolBarGlyphs()
 {
+    if (!ImageList1)
+        return;
     for (QWidget* bar : {ToolBar1, ToolBar2}) {
         if (!bar)
             continue;

@@ -4,6 +4,7 @@
 #include "app/CustomCursors.h"
 #include "app/GlyphImages.h"
 #include "app/MainIniValues.h"
+#include "app/MessagePanel.h"
 #include "app/SaveSettings.h"
 #include "app/SetupParameters.h"
 #include "app/SystemColours.h"
@@ -231,6 +232,22 @@ TEST_F(ColourSchemeTest, SwitchingBackTakesTheGlyphsFromTheCache)
     Form1->ImageList1->Replace(kGlyphAuto, QImage(32, 32, QImage::Format_RGB32), 0xFFFFFF);
     Form1->SetUiPalette(1);
     EXPECT_NE(Form1->ImageList1->Image(kGlyphAuto), dayGlyph);
+}
+
+TEST_F(ColourSchemeTest, MessagePanelKeepsItsLevelInTheNewColours)
+{
+    StartUp();
+    ASSERT_TRUE(WaitForScheme(0));
+    Form1->ShowMessagePanel("Chart updates found", "", "OK", "", 1, true, -1, kMessageChartUpdates);
+    auto background = [] { return Form1->PanelMessage->palette().color(QPalette::Window).rgb(); };
+    const QRgb dayCaution = Opaque(CautionPair.background);
+    EXPECT_EQ(background(), dayCaution);
+
+    SelectMode(2);
+    ASSERT_TRUE(WaitForScheme(2));
+    EXPECT_NE(Opaque(CautionPair.background), dayCaution);
+    EXPECT_EQ(background(), Opaque(CautionPair.background)) << "the caution level in the night colours";
+    EXPECT_EQ(Form1->PanelMessage->palette().color(QPalette::WindowText).rgb(), Opaque(CautionPair.text));
 }
 
 TEST_F(ColourSchemeTest, ExitGivesTheDesktopColoursBack)
