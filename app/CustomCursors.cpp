@@ -134,6 +134,14 @@ QCursor CursorOfSlot(int slot)
     return QCursor(Qt::ArrowCursor);
 }
 
+bool SetCursorOfSlot(int slot, const QCursor& cursor)
+{
+    if (slot < 0 || slot >= kCursorSlots)
+        return false;
+    ScreenCursors[slot] = cursor;
+    return true;
+}
+
 void ClearCustomCursors()
 {
     for (auto& cursor : ScreenCursors)

@@ -12,5 +12,9 @@ void LoadCustomCursors();
 // The cursor other parts select by slot number; the arrow for a slot not loaded or outside the table.
 QCursor CursorOfSlot(int slot);
 
+// Puts a cursor made elsewhere (the scheme's coloured cursors 11 to 16) into its slot; false outside the
+// table.
+bool SetCursorOfSlot(int slot, const QCursor& cursor);
+
 // Empties the table while the application still exists (the main window's destruction).
 void ClearCustomCursors();

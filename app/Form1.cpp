@@ -95,6 +95,8 @@ TForm1::TForm1()
     CreateOwnShipPanels();
     CreateReadoutPanels();
     CreateScaleControls();
+    CreateGlyphLists();
+    CreateDaylightControls();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

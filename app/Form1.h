@@ -10,6 +10,7 @@
 #include <string>
 
 class IniDocument;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDial;
@@ -26,6 +27,7 @@ class QToolButton;
 class QWidget;
 class TChartSettingsPanel;
 class TDriftCompass;
+class TImageList;
 class TiTimers;
 class WindowMessageServer;
 struct WindowMessage;
@@ -401,6 +403,25 @@ public:
     QPushButton* PanelMessageButton1 = nullptr;
     QPushButton* PanelMessageButton2 = nullptr;
     WindowMessageServer* ProgramMessages = nullptr;
+
+    // --- Colour schemes and glyphs (app/, mainwindow/): the day/dusk/night boxes of both tool bars, the
+    // panels in the scheme's colours, and the tool-bar glyphs recoloured from master image lists with a
+    // cache per presentation, group and scheme.
+    void DaylightChange(QObject* sender);
+    void CreateDaylightControls();
+    void CreateGlyphLists();
+    void ApplyUiColoursToPanels();
+    void SetUiPalette(int group);
+    // A tool-bar button shows picture `picture` of ImageList1, redrawn with every scheme.
+    void SetToolBarGlyph(QAbstractButton* button, int picture);
+    void RefreshToolBarGlyphs();
+    QComboBox* Daylight = nullptr;     // on ToolBar1
+    QComboBox* Daylight2 = nullptr;    // on ToolBar2
+    TImageList* ImageList1x = nullptr; // tool-bar glyphs in the design colours
+    TImageList* ImageList1 = nullptr;  // the same in the scheme's colours
+    TImageList* UiPaletteCache[42] = {};
+    int UiPaletteScheme[7] = {-1, -1, -1, -1, -1, -1, -1};
+    bool SchemeCursorsMade[3] = {};
 
     // --- Service markers and watchdog (app/): service mode, route replication, the watchdog's start.
     bool CheckServiceMarkers();

@@ -30,6 +30,7 @@
 #include "sensors/WaveAlertSoundOutput.h"
 #include "userdb/TDbObj.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QSlider>
@@ -168,6 +169,11 @@ void TForm1::StartRunning()
     for (int timer : {1, 2, 4, 5})
         iTimers1->SetEnabled(timer, true);
     iThreadTimers1->SetEnabled(2, true);
+
+    // The colour mode of the last run; the staged start-up applies it afterwards.
+    const int scheme = SetupParameters.colour_scheme <= 2 ? SetupParameters.colour_scheme : 0;
+    Daylight->setCurrentIndex(scheme);
+    Daylight2->setCurrentIndex(scheme);
 
     RouteSnapshotAvailable = RouteSnapshotPending(ProgramFolderPath());
 }

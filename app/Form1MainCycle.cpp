@@ -3,10 +3,12 @@
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainCycle.h"
+#include "app/MainIniValues.h"
 #include "app/MainWindowState.h"
 #include "app/ManagerEvents.h"
 #include "app/SetupParameters.h"
 #include "app/StartupState.h"
+#include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "overlays/PaletteColours.h"
 #include "safety/DangerStep.h"
@@ -44,9 +46,14 @@ void TForm1::iTimers1Timer1(QObject*)
     targets.chart.chartClient = [this] {
         return MapPanel ? TRect{0, 0, MapPanel->width(), MapPanel->height()} : TRect{};
     };
-    targets.chart.applyPaletteColours = [] {
-        const int scheme = SetupParameters.colour_scheme <= 2 ? SetupParameters.colour_scheme : 0;
-        ApplyPaletteColoursOfView(scheme, g_map);
+    targets.chart.applyPaletteColours = [] { ApplyPaletteColoursOfView(CurrentColourScheme, g_map); };
+    targets.refreshUiPalette = [this] {
+        // The bar in use is redrawn once, with all its glyphs in the new colours.
+        QWidget* bar = UseToolBar2 ? ToolBar2 : ToolBar1;
+        bar->setUpdatesEnabled(false);
+        SetUiPalette(1);
+        SetUiPalette(4);
+        bar->setUpdatesEnabled(true);
     };
     targets.chart.redrawChart = [this](bool) { RedrawChart(); };
     targets.chart.refreshChartScreen = [this](bool newData) { RefreshChartScreen(newData); };

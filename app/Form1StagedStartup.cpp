@@ -131,8 +131,8 @@ void TForm1::RunStage2()
     LoadCustomCursors();
     FillLanguages();
     SplashStatus("Daylight");
-    // The drawing colours follow the colour scheme with the first picture the main cycle composes.
-    PaletteChangePending = true;
+    // The chart, the drawing colours and the window take the colour mode of the last run.
+    DaylightChange(nullptr);
 
     const bool views = g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized();
     if (views) {

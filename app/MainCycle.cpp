@@ -43,8 +43,7 @@ void RunMainCycle(const MainCycleTargets& targets)
 
     Take(DangerResultsPending, targets.updateDangerObjects);
     Take(AlarmStatePending, targets.updateAlarmState);
-    // The tool-bar glyphs follow the colour scheme once they are drawn by the program.
-    UiPaletteRefreshPending = false;
+    Take(UiPaletteRefreshPending, targets.refreshUiPalette);
     Take(ChartDatabaseListPending, targets.refreshChartDatabaseList);
 
     RunChartRedrawSteps(targets.chart, targets.mainView);

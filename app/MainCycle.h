@@ -20,6 +20,7 @@ struct MainCycleTargets {
     std::function<void()> updateDangerObjects;      // look-ahead results taken over
     std::function<void()> updateAlarmState;         // alert panel, counters, relay
     std::function<void()> refreshChartDatabaseList; // the chart-set list of the set-up tab
+    std::function<void()> refreshUiPalette;         // the glyph groups in the new colour scheme
     ChartRedrawTargets chart;                       // finished drawings, repaint and overlay requests
     std::function<void()> startAuto;                // first complete start-up: automatic mode
     std::function<void()> refreshLiveLayer;         // the live layer over the unchanged chart picture

@@ -1,6 +1,8 @@
 // The message panel's rules that need no window.
 #include "app/MessagePanel.h"
 
+#include "app/UiColours.h"
+
 #include <cstdio>
 
 int MessagePanelSeconds = -1;
@@ -21,13 +23,10 @@ int MessagePanelLeft(int mainPanelLeft, int toolBar2Width, int panelWidth)
 
 MessagePanelColours MessagePanelColoursFor(int level)
 {
-    // The caution and warning pairs of the day scheme.
-    constexpr TColor black = RgbColour(0, 0, 0);
     if (level <= 0)
         return {true, 0, 0};
-    if (level == 1)
-        return {false, RgbColour(255, 255, 0), black};
-    return {false, RgbColour(255, 160, 0), black};
+    const ColourPair& pair = level == 1 ? CautionPair : WarningPair;
+    return {false, pair.background, pair.text};
 }
 
 std::string CountdownCaption(const std::string& text, int seconds)

@@ -4,11 +4,12 @@
 #include "app/MainIni.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParametersFile.h"
+#include "app/SystemColours.h"
 #include "platform/win/ProgramFolder.h"
 #include "presentation/DisplayPresets.h"
 #include "senc/SdkVersions.h"
 
-void SaveSettings(bool)
+void SaveSettings(bool restoreSystemColours)
 {
     // A program that never loaded its settings never overwrites them.
     if (!InitialsLoaded || SetupParameters.mmsi == kNoRecordMmsi)
@@ -18,4 +19,6 @@ void SaveSettings(bool)
     WriteMainIni();
     if (ChartKitVersion >= 502)
         SaveDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
+    if (restoreSystemColours)
+        RestoreSystemColours();
 }

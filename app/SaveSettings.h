@@ -4,6 +4,6 @@
 
 // Writes the settings record (dta4.res), the written keys of Corvana.ini and, when one changed, the display
 // presets (ViewGroups.ini, MapConfig.ini); every file is written aside and renamed. Writes nothing before
-// the initials are loaded or while no record supplied an MMSI. `restoreSystemColours` is the exit's wish
-// to give the machine its colours back; this system never changes machine-wide colours.
+// the initials are loaded or while no record supplied an MMSI. `restoreSystemColours` gives the
+// application back the system colours found at start (the exit's choice).
 void SaveSettings(bool restoreSystemColours);

@@ -11,6 +11,7 @@
 #include "app/SetupParametersFile.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
+#include "app/SystemColours.h"
 #include "app/TickClock.h"
 #include "chartloader/TCIMainWin.h"
 #include "net450/NetworkConfig.h"
@@ -115,6 +116,7 @@ void InitialiseSystem()
     // The optional device libraries (key hook, cursor exchange, electronic log, operator keypad) are not
     // part of this system: their features stay off.
     SplashStatus("Load libraries");
+    SaveSystemColours();
     SetUserDatabaseFileNames(QFile::encodeName(folder).toStdString());
     SplashStatus("Init Db");
     ShowUserDbMessagesAsBoxes();

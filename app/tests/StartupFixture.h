@@ -11,6 +11,7 @@
 #include "app/Splash.h"
 #include "app/StartupState.h"
 #include "app/StartupSteps.h"
+#include "app/SystemColours.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
@@ -51,6 +52,8 @@ protected:
         delete Form1;
         DestroySplash();
         ResetStartupState();
+        // The colour scheme of a started window is the application's palette: the next test starts plain.
+        RestoreSystemColours();
     }
     static void ResetStartupState()
     {

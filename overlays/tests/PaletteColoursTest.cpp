@@ -2,6 +2,7 @@
 #include "overlays/PaletteColours.h"
 
 #include "app/SetupParameters.h"
+#include "app/SystemColours.h"
 #include "app/UiColours.h"
 #include "devtools/testsupport/TestSupport.h"
 
@@ -36,7 +37,11 @@ protected:
         SetupParameters.pres_mode = 0;
         SymbolSheet = QImage();
     }
-    void TearDown() override { SetupParameters.pres_mode = 0; }
+    void TearDown() override
+    {
+        SetupParameters.pres_mode = 0;
+        RestoreSystemColours(); // the palette step sets the application's colours
+    }
 };
 
 TEST_F(PaletteColoursTest, EveryDrawingColourTakesItsToken)
@@ -72,10 +77,14 @@ TEST_F(PaletteColoursTest, ArpatAdaptedByScheme)
         PaletteRgb arpat;
         TColor expected;
     } cases[] = {
-        {0, 0, {0, 255, 0}, RgbColour(0, 229, 0)},     {0, 0, {200, 200, 200}, RgbColour(160, 180, 160)},
-        {1, 0, {10, 200, 30}, RgbColour(10, 200, 30)}, {2, 0, {0, 240, 0}, RgbColour(0, 255, 0)},
-        {2, 0, {7, 100, 9}, RgbColour(7, 110, 9)},     {0, 1, {0, 255, 0}, RgbColour(0, 255, 0)},
-        {2, 1, {0, 240, 0}, RgbColour(0, 240, 0)},
+        {0, 0, {0, 255, 0}, RgbColour(0, 229, 0)},
+        {0, 0, {200, 200, 200}, RgbColour(160, 180, 160)},
+        {1, 0, {10, 200, 30}, RgbColour(10, 200, 30)},
+        {2, 0, {0, 240, 0}, RgbColour(0, 255, 0)},
+        {2, 0, {7, 100, 9}, RgbColour(7, 110, 9)},
+        // INT-1 reads ARPAT unadapted; the interface colours then give it the fixed green of the scheme.
+        {0, 1, {0, 255, 0}, RgbColour(0, 160, 0)},
+        {2, 1, {0, 240, 0}, RgbColour(0, 136, 0)},
     };
     for (const Case& c : cases) {
         SetupParameters.pres_mode = static_cast<std::uint8_t>(c.presMode);
@@ -101,8 +110,6 @@ TEST_F(PaletteColoursTest, LandColourByScheme)
 TEST_F(PaletteColoursTest, UserColoursInS52)
 {
     const auto t = DistinctTable();
-    ApplyUiColours(0);
-    const TColor yellow = UserColours[4];
     ApplyPaletteColours(0, t);
     EXPECT_EQ(UserColours[1], EntryColour(t, 18));
     EXPECT_EQ(UserColours[2], EntryColour(t, 52));
@@ -110,9 +117,7 @@ TEST_F(PaletteColoursTest, UserColoursInS52)
     EXPECT_EQ(UserColours[5], EntryColour(t, 53));
     EXPECT_EQ(UserColours[6], EntryColour(t, 25));
     EXPECT_EQ(UserColours[7], EntryColour(t, 51));
-    EXPECT_EQ(UserColours[4], yellow) << "yellow never comes from the palette";
-    for (int i = 0; i < 63; ++i)
-        EXPECT_NE(UserColours[4], EntryColour(t, i));
+    EXPECT_EQ(UserColours[4], EntryColour(t, 36)) << "the object yellow is the NINFO orange in S-52";
 }
 
 TEST_F(PaletteColoursTest, Int1AtNightKeepsFixedUserColoursAndTakesOwnShipColour)

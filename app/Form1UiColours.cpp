@@ -1,0 +1,52 @@
+// The main window's panels in the colours of the scheme.
+#include "app/Form1.h"
+#include "app/UiColours.h"
+
+#include <QLabel>
+#include <QPalette>
+
+namespace {
+
+// Background, then font colour; an empty colour role keeps the palette's own.
+void SetPanelColours(QWidget* panel, TColor background, TColor text)
+{
+    if (!panel)
+        return;
+    panel->setStyleSheet(QString());
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, ToQColor(background));
+    palette.setColor(QPalette::WindowText, ToQColor(text));
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+}
+
+void SetFontColour(QWidget* widget, TColor text)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(text));
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+void TForm1::ApplyUiColoursToPanels()
+{
+    // Panels other parts of the window create are found by name; one not made yet is skipped.
+    auto child = [this](const char* name) { return findChild<QWidget*>(QString::fromLatin1(name)); };
+    SetPanelColours(child("txAlarms"), AlarmPair.background, AlarmPair.text);
+    SetPanelColours(child("txCautions"), WarningPair.background, WarningPair.text);
+    SetPanelColours(child("txMessages"), CautionPair.background, CautionPair.text);
+    for (const char* name : {"AlarmOffHdr", "AlarmOffTxt", "AlarmOffTxt2", "AlarmOffTxt3"})
+        SetFontColour(child(name), CautionPair.text);
+    for (const char* name : {"AlarmOffPanel", "WpErrPanel", "pnDR", "CheckPanel"})
+        SetPanelColours(child(name), CautionPair.background, CautionPair.text);
+    SetPanelColours(ServiceModePanel, CautionPair.background, CautionPair.text);
+    SetPanelColours(child("pnBrgHint"), SystemColours[kColorInfoBk], SystemColours[kColorInfoText]);
+    SetMessagePanelColour(-1);
+    // Instruments drawn from the colour set paint themselves anew.
+    for (const char* name : {"iKnobEBL", "sDrift", "pbWind"})
+        if (QWidget* w = child(name))
+            w->update();
+}

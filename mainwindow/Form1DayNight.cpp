@@ -1,0 +1,56 @@
+// The day/dusk/night command: the colour mode boxes of both tool bars.
+#include "app/ChartRedrawSteps.h"
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "app/StartupSteps.h"
+#include "app/UiColours.h"
+#include "chartengine/MapView.h"
+
+#include <QComboBox>
+
+#include <algorithm>
+
+namespace {
+
+QComboBox* DaylightBox(QWidget* bar, const char* name)
+{
+    auto* box = new QComboBox(bar);
+    box->setObjectName(QString::fromLatin1(name));
+    box->addItems({QStringLiteral("Day"), QStringLiteral("Dusk"), QStringLiteral("Night")});
+    box->setToolTip(QStringLiteral("Day/Night mode"));
+    box->setFocusPolicy(Qt::StrongFocus);
+    return box;
+}
+
+} // namespace
+
+void TForm1::CreateDaylightControls()
+{
+    // Design places; the tool bars' arrangement moves them.
+    Daylight = DaylightBox(ToolBar1, "Daylight");
+    Daylight->setGeometry(4, 10, 72, 24);
+    Daylight2 = DaylightBox(ToolBar2, "Daylight2");
+    Daylight2->setGeometry(2, 4, 60, 24);
+    // Only the operator's choice runs the command; the start-up sets the boxes without it.
+    for (QComboBox* box : {Daylight, Daylight2})
+        connect(box, &QComboBox::activated, this, [this, box](int) { DaylightChange(box); });
+}
+
+void TForm1::DaylightChange(QObject* sender)
+{
+    if (!InitialsLoaded)
+        return;
+    // The twin that was used sets the other one.
+    if (sender == Daylight2)
+        Daylight->setCurrentIndex(Daylight2->currentIndex());
+    else
+        Daylight2->setCurrentIndex(Daylight->currentIndex());
+    const int scheme = std::clamp(Daylight->currentIndex(), 0, 2);
+    CurrentColourScheme = static_cast<std::int8_t>(scheme);
+    SetupParameters.colour_scheme = static_cast<std::uint8_t>(scheme);
+    if (g_map && g_map->SetColorScheme(scheme))
+        ChartRedrawSeconds = 0;
+    PaletteChangePending = true;
+}
