@@ -16,19 +16,19 @@ bool isSet(double v)
 void optionalNumber(xmlBContext& c, const char* tag, double& v)
 {
     if (c.matchTag(tag))
-        readNumberValue(c, tag, v);
+        xmlReadNumberValue(c, tag, v);
 }
 
 void requiredNumber(xmlBContext& c, const char* tag, double& v)
 {
     if (c.requireTag(tag))
-        readNumberValue(c, tag, v);
+        xmlReadNumberValue(c, tag, v);
 }
 
 void writeIfSet(xmlBBuffer& b, const char* tag, double v)
 {
     if (isSet(v))
-        writeNumberValue(b, tag, v);
+        xmlWriteNumberValue(b, tag, v);
 }
 
 } // namespace
@@ -44,13 +44,13 @@ void BasicLoadingCondition::write(xmlBBuffer& b, const char*, const char*, int) 
 
 void BasicLoadingCondition::writeContent(xmlBBuffer& b) const
 {
-    writeNumberValue(b, "Displacement", Displacement);
-    writeNumberValue(b, "Lcg", Lcg);
-    writeNumberValue(b, "MeanDraught", MeanDraught);
+    xmlWriteNumberValue(b, "Displacement", Displacement);
+    xmlWriteNumberValue(b, "Lcg", Lcg);
+    xmlWriteNumberValue(b, "MeanDraught", MeanDraught);
     if (NoOfContainersInStackPresent && isSet(NoOfContainersInStack))
-        writeNumberValue(b, "NoOfContainersInStack", NoOfContainersInStack);
-    writeNumberValue(b, "TPI", TPI);
-    writeNumberValue(b, "Trim", Trim);
+        xmlWriteNumberValue(b, "NoOfContainersInStack", NoOfContainersInStack);
+    xmlWriteNumberValue(b, "TPI", TPI);
+    xmlWriteNumberValue(b, "Trim", Trim);
 }
 
 xmlBBase* BasicLoadingCondition::deepClone(xmlBBase* target) const
@@ -73,7 +73,7 @@ void BasicLoadingCondition::parseBody(xmlBContext& c)
 void BasicLoadingCondition::parseContent(xmlBContext& c)
 {
     auto number = [](const char* tag, double& v) {
-        return [tag, &v](xmlBContext& c) { readNumberValue(c, tag, v); };
+        return [tag, &v](xmlBContext& c) { xmlReadNumberValue(c, tag, v); };
     };
     const PermutationMember members[] = {
         {"Displacement", true, number("Displacement", Displacement)},
@@ -82,7 +82,7 @@ void BasicLoadingCondition::parseContent(xmlBContext& c)
         {"NoOfContainersInStack", false,
          [this](xmlBContext& c) {
              // An empty element leaves the flag as it was.
-             if (readNumberValue(c, "NoOfContainersInStack", NoOfContainersInStack))
+             if (xmlReadNumberValue(c, "NoOfContainersInStack", NoOfContainersInStack))
                  NoOfContainersInStackPresent = 1;
          }},
         {"TPI", true, number("TPI", TPI)},
@@ -102,9 +102,9 @@ void LngTankFill::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void LngTankFill::writeContent(xmlBBuffer& b) const
 {
-    writeNumberValue(b, "LngFillLevel", LngFillLevel);
+    xmlWriteNumberValue(b, "LngFillLevel", LngFillLevel);
     if (TankId)
-        writeTextValue(b, "TankId", TankId);
+        xmlWriteTextValue(b, "TankId", TankId);
 }
 
 xmlBBase* LngTankFill::deepClone(xmlBBase* target) const
@@ -125,7 +125,7 @@ void LngTankFill::parseContent(xmlBContext& c)
 {
     requiredNumber(c, "LngFillLevel", LngFillLevel);
     if (c.matchTag("TankId"))
-        readTextValue(c, "TankId", TankId);
+        xmlReadTextValue(c, "TankId", TankId);
 }
 
 // ---- SectionWeight
@@ -139,10 +139,10 @@ void SectionWeight::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void SectionWeight::writeContent(xmlBBuffer& b) const
 {
-    writeNumberValue(b, "R", R);
-    writeNumberValue(b, "RelWeight", RelWeight);
-    writeNumberValue(b, "VCG", VCG);
-    writeNumberValue(b, "X", X);
+    xmlWriteNumberValue(b, "R", R);
+    xmlWriteNumberValue(b, "RelWeight", RelWeight);
+    xmlWriteNumberValue(b, "VCG", VCG);
+    xmlWriteNumberValue(b, "X", X);
 }
 
 xmlBBase* SectionWeight::deepClone(xmlBBase* target) const

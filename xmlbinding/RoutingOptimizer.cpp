@@ -42,7 +42,7 @@ void OptimizerExplicitCosts::write(xmlBBuffer& b, const char*, const char*, int)
 void OptimizerExplicitCosts::writeContent(xmlBBuffer& b) const
 {
     for (const CostMember& m : costMembers)
-        writeNumberValue(b, m.tag, this->*m.value);
+        xmlWriteNumberValue(b, m.tag, this->*m.value);
 }
 
 xmlBBase* OptimizerExplicitCosts::deepClone(xmlBBase* target) const
@@ -64,7 +64,7 @@ void OptimizerExplicitCosts::parseContent(xmlBContext& c)
 {
     for (const CostMember& m : costMembers)
         if (c.requireTag(m.tag))
-            readNumberValue(c, m.tag, this->*m.value);
+            xmlReadNumberValue(c, m.tag, this->*m.value);
 }
 
 // ---- optSettings
@@ -83,7 +83,7 @@ void OptimizerSettings::writeContent(xmlBBuffer& b) const
     if (costs_)
         costs_->write(b, nullptr, nullptr, 0);
     if (isSet(DynamicsWaveHeightTriggerLevel))
-        writeNumberValue(b, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
+        xmlWriteNumberValue(b, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
     if (GeographicSpread)
         writeKeywordValue(b, "GeographicSpread", Keywords::OptimizerGeographicSpread, GeographicSpread);
     if (IsNaturalBoilOffFree) {
@@ -96,11 +96,11 @@ void OptimizerSettings::writeContent(xmlBBuffer& b) const
                                                       {"MinSpeed", MinSpeed}};
     for (const auto& [tag, v] : numbers)
         if (isSet(v))
-            writeNumberValue(b, tag, v);
+            xmlWriteNumberValue(b, tag, v);
     if (Priority)
         writeKeywordValue(b, "Priority", Keywords::OptimizerPriority, Priority);
     if (TargetArrivalTime)
-        writeTextValue(b, "TargetArrivalTime", TargetArrivalTime);
+        xmlWriteTextValue(b, "TargetArrivalTime", TargetArrivalTime);
 }
 
 xmlBBase* OptimizerSettings::deepClone(xmlBBase* target) const
@@ -134,7 +134,7 @@ void OptimizerSettings::parseContent(xmlBContext& c)
         addChild(costs_.get());
     }
     if (c.matchTag("DynamicsWaveHeightTriggerLevel"))
-        readNumberValue(c, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
+        xmlReadNumberValue(c, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
     if (c.matchTag("GeographicSpread"))
         readKeywordValue(c, "GeographicSpread", Keywords::OptimizerGeographicSpread, GeographicSpread);
     if (c.matchTag("IsNaturalBoilOffFree"))
@@ -145,11 +145,11 @@ void OptimizerSettings::parseContent(xmlBContext& c)
                           "MinSeaTempConstraint", "MinSpeed"};
     for (int i = 0; i < 5; ++i)
         if (c.matchTag(tags[i]))
-            readNumberValue(c, tags[i], *numbers[i]);
+            xmlReadNumberValue(c, tags[i], *numbers[i]);
     if (c.matchTag("Priority"))
         readKeywordValue(c, "Priority", Keywords::OptimizerPriority, Priority);
     if (c.matchTag("TargetArrivalTime"))
-        readTextValue(c, "TargetArrivalTime", TargetArrivalTime);
+        xmlReadTextValue(c, "TargetArrivalTime", TargetArrivalTime);
 }
 
 } // namespace SWRouting

@@ -39,7 +39,7 @@ void Nillable_Value::parseBody(xmlBContext& c)
             return c.setError("Other character expected (170)");
     }
     const std::string tag = closingTag_.empty() ? "Nillable_Value" : closingTag_;
-    readTextValue(c, tag.c_str(), value);
+    xmlReadTextValue(c, tag.c_str(), value);
 }
 
 // ---- Waypoint
@@ -53,21 +53,21 @@ void Waypoint::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void Waypoint::writeContent(xmlBBuffer& b) const
 {
-    writeNumberValue(b, "Lat", Lat);
-    writeNumberValue(b, "LegCourse", LegCourse);
-    writeNumberValue(b, "LegDistance", LegDistance);
+    xmlWriteNumberValue(b, "Lat", Lat);
+    xmlWriteNumberValue(b, "LegCourse", LegCourse);
+    xmlWriteNumberValue(b, "LegDistance", LegDistance);
     if (LegIsSpeedOptimizable)
         writeKeywordValue(b, "LegIsSpeedOptimizable", Keywords::Boolean, LegIsSpeedOptimizable);
     if (LegIsTrackOptimizable)
         writeKeywordValue(b, "LegIsTrackOptimizable", Keywords::Boolean, LegIsTrackOptimizable);
     if (LegSpeedSetting != 0 && LegSpeedSetting == LegSpeedSetting)
-        writeNumberValue(b, "LegSpeedSetting", LegSpeedSetting);
+        xmlWriteNumberValue(b, "LegSpeedSetting", LegSpeedSetting);
     if (LegType)
         writeKeywordValue(b, "LegType", Keywords::LegType, LegType);
-    writeNumberValue(b, "Lon", Lon);
+    xmlWriteNumberValue(b, "Lon", Lon);
     if (Name)
-        writeTextValue(b, "Name", Name);
-    writeNumberValue(b, "StoppageDuration", StoppageDuration);
+        xmlWriteTextValue(b, "Name", Name);
+    xmlWriteNumberValue(b, "StoppageDuration", StoppageDuration);
     if (time_)
         time_->write(b, "<Time", "</Time>", 0);
     if (WaypointType)
@@ -99,7 +99,7 @@ void Waypoint::parseBody(xmlBContext& c)
 void Waypoint::parseContent(xmlBContext& c)
 {
     auto number = [](const char* tag, double& v) {
-        return [tag, &v](xmlBContext& c) { readNumberValue(c, tag, v); };
+        return [tag, &v](xmlBContext& c) { xmlReadNumberValue(c, tag, v); };
     };
     auto keyword = [](const char* tag, Keywords k, int& v) {
         return [tag, k, &v](xmlBContext& c) { readKeywordValue(c, tag, k, v); };
@@ -115,7 +115,7 @@ void Waypoint::parseContent(xmlBContext& c)
         {"LegSpeedSetting", false, number("LegSpeedSetting", LegSpeedSetting)},
         {"LegType", true, keyword("LegType", Keywords::LegType, LegType)},
         {"Lon", true, number("Lon", Lon)},
-        {"Name", true, [this](xmlBContext& c) { readTextValue(c, "Name", Name); }},
+        {"Name", true, [this](xmlBContext& c) { xmlReadTextValue(c, "Name", Name); }},
         {"StoppageDuration", true, number("StoppageDuration", StoppageDuration)},
         {"Time", true,
          [this](xmlBContext& c) {
@@ -138,10 +138,10 @@ void Route::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void Route::writeContent(xmlBBuffer& b) const
 {
-    writeTextValue(b, "ETD", ETD);
+    xmlWriteTextValue(b, "ETD", ETD);
     if (RouteId)
-        writeTextValue(b, "RouteId", RouteId);
-    writeNumberValue(b, "RouteSpeedSetting", RouteSpeedSetting);
+        xmlWriteTextValue(b, "RouteId", RouteId);
+    xmlWriteNumberValue(b, "RouteSpeedSetting", RouteSpeedSetting);
     if (getWaypointCount() > 0) {
         b.putText("<Waypoints>");
         waypoints_.writeAll(b);
@@ -172,12 +172,12 @@ void Route::parseContent(xmlBContext& c)
 {
     if (!c.requireTag("ETD"))
         return;
-    readTextValue(c, "ETD", ETD);
+    xmlReadTextValue(c, "ETD", ETD);
     if (c.matchTag("RouteId"))
-        readTextValue(c, "RouteId", RouteId);
+        xmlReadTextValue(c, "RouteId", RouteId);
     if (!c.requireTag("RouteSpeedSetting"))
         return;
-    readNumberValue(c, "RouteSpeedSetting", RouteSpeedSetting);
+    xmlReadNumberValue(c, "RouteSpeedSetting", RouteSpeedSetting);
     if (c.matchTag("Waypoints")) {
         while (c.matchTag("Waypoint")) {
             Waypoint* w = SWRoutingAcceptor_::instance().parseWaypointElement(c);

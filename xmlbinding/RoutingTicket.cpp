@@ -16,7 +16,7 @@ void TicketStatus::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void TicketStatus::writeContent(xmlBBuffer& b) const
 {
-    writeIntValue(b, "EstimatedSecsRemaining", EstimatedSecsRemaining);
+    xmlWriteIntValue(b, "EstimatedSecsRemaining", EstimatedSecsRemaining);
     writeKeywordValue(b, "Status", Keywords::CalculationStatus, Status);
 }
 
@@ -37,7 +37,7 @@ void TicketStatus::parseBody(xmlBContext& c)
 void TicketStatus::parseContent(xmlBContext& c)
 {
     if (c.requireTag("EstimatedSecsRemaining"))
-        readIntValue(c, "EstimatedSecsRemaining", EstimatedSecsRemaining);
+        xmlReadIntValue(c, "EstimatedSecsRemaining", EstimatedSecsRemaining);
     if (c.requireTag("Status"))
         readKeywordValue(c, "Status", Keywords::CalculationStatus, Status);
 }
@@ -54,7 +54,7 @@ void Ticket::write(xmlBBuffer& b, const char*, const char*, int) const
 void Ticket::writeContent(xmlBBuffer& b) const
 {
     if (Id)
-        writeTextValue(b, "Id", Id);
+        xmlWriteTextValue(b, "Id", Id);
     if (status_)
         status_->write(b, nullptr, nullptr, 0);
 }
@@ -79,7 +79,7 @@ void Ticket::parseBody(xmlBContext& c)
 void Ticket::parseContent(xmlBContext& c)
 {
     if (c.matchTag("Id"))
-        readTextValue(c, "Id", Id);
+        xmlReadTextValue(c, "Id", Id);
     if (c.matchTag("Status")) {
         setStatus(xmlParseElement(SWRoutingAcceptor_::instance().factory().createTicketStatus(), c));
         addChild(status_.get());
