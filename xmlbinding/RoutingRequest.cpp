@@ -158,12 +158,9 @@ void Request::parseContent(xmlBContext& c)
     const SWRoutingAcceptor_& acceptor = SWRoutingAcceptor_::instance();
     const SWRoutingFactory& f = acceptor.factory();
     // The identification comes first and must be there, though either may be empty.
-    if (!c.requireTag("requestID"))
-        return;
-    xmlReadTextValue(c, "requestID", requestID);
-    if (!c.requireTag("requestType"))
-        return;
-    readKeywordValue(c, "requestType", Keywords::RequestType, requestType);
+    xmlReadRequiredText(c, "requestID", requestID);
+    if (c.requireTag("requestType"))
+        readKeywordValue(c, "requestType", Keywords::RequestType, requestType);
     if (!route_.read(this, c, "route", xmlBOccurs::Required, [&f] { return f.createRoute(); }))
         return;
     basic_.read(this, c, "basicLoadingCondition", xmlBOccurs::Optional,

@@ -34,7 +34,7 @@ void writeKeywordValue(xmlBBuffer& b, const char* tag, Keywords table, int code)
 
 void writeBooleanValue(xmlBBuffer& b, const char* tag, int value)
 {
-    xmlWriteValue(b, tag, value ? "true" : "false");
+    xmlWriteValue(b, tag, value ? "TRUE" : "FALSE");
 }
 
 void parsePermutation(xmlBContext& c, std::span<const PermutationMember> members)

@@ -17,6 +17,7 @@ void readKeywordValue(xmlBContext& c, const char* tag, Keywords table, int& code
 void readBooleanValue(xmlBContext& c, const char* tag, int& value);
 
 void writeKeywordValue(xmlBBuffer& b, const char* tag, Keywords table, int code);
+// TRUE or FALSE.
 void writeBooleanValue(xmlBBuffer& b, const char* tag, int value);
 
 // A parent-named element made ready to parse under the tag its parent gives.

@@ -142,11 +142,8 @@ void Weather_Req_Admin::parseBody(xmlBContext& c)
 void Weather_Req_Admin::parseContent(xmlBContext& c)
 {
     std::optional<std::string>* texts[] = {&SystemId, &OSName, &OSVersion, &SWName, &SWVersion, &Protocol};
-    for (int i = 0; i < 6; ++i) {
-        if (!c.requireTag(adminTexts[i]))
-            return;
-        xmlReadTextValue(c, adminTexts[i], *texts[i]);
-    }
+    for (int i = 0; i < 6; ++i)
+        xmlReadRequiredText(c, adminTexts[i], *texts[i]);
     if (c.matchTag("AttachmentMaxSize"))
         xmlReadIntValue(c, "AttachmentMaxSize", AttachmentMaxSize);
     xmlReadOptionalText(c, "CreatedDate", CreatedDate);

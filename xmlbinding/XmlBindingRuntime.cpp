@@ -667,6 +667,18 @@ bool xmlMatchChild(xmlBContext& c, const char* tag, xmlBOccurs occurs)
     return occurs == xmlBOccurs::Required ? c.requireTag(tag) : c.matchTag(tag);
 }
 
+void xmlReadRequiredText(xmlBContext& c, const char* tag, std::optional<std::string>& value)
+{
+    if (c.requireTag(tag))
+        xmlReadTextValue(c, tag, value);
+}
+
+void xmlReadRequiredNumber(xmlBContext& c, const char* tag, double& value)
+{
+    if (c.requireTag(tag))
+        xmlReadNumberValue(c, tag, value);
+}
+
 void xmlReadOptionalNumber(xmlBContext& c, const char* tag, double& value, int& present)
 {
     if (c.matchTag(tag) && xmlReadNumberValue(c, tag, value))

@@ -219,6 +219,11 @@ enum class xmlBOccurs { Required, Optional };
 // "String expected: <tag".
 bool xmlMatchChild(xmlBContext& context, const char* tag, xmlBOccurs occurs);
 
+// Required simple values: the start tag must come next ("String expected: <tag" otherwise); an empty
+// element leaves the value as it was.
+void xmlReadRequiredText(xmlBContext& context, const char* tag, std::optional<std::string>& value);
+void xmlReadRequiredNumber(xmlBContext& context, const char* tag, double& value);
+
 // Optional simple values. A number's presence flag is set when a value was read, and the element is
 // written only while the flag is set; a text is written only when there is one.
 void xmlReadOptionalNumber(xmlBContext& context, const char* tag, double& value, int& present);
@@ -277,6 +282,11 @@ public:
     {
         if (item_)
             set(xmlCloneChild(item_.get()));
+    }
+    void cloneTo(xmlBChild<T>& target) const
+    {
+        if (item_)
+            target.reset(xmlCloneChild(item_.get()));
     }
 
 private:
