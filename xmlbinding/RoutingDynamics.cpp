@@ -64,52 +64,37 @@ void DynamicStability::writeContent(xmlBBuffer& b) const
     writeNamedChild(b, SyncRolling_, "SyncRolling");
 }
 
-// ---- EffectiveHeelAngle
+// ---- EffectiveHeelAngle and BendingMoment
+
+void AmplitudeAt::parseContent(xmlBContext& c)
+{
+    readNamedChild(Amplitude_, this, c, "Amplitude");
+    xmlReadRequiredNumber(c, numberTag_, number_);
+}
+
+void AmplitudeAt::writeContent(xmlBBuffer& b) const
+{
+    writeNamedChild(b, Amplitude_, "Amplitude");
+    xmlWriteNumberValue(b, numberTag_, number_);
+}
+
+xmlBBase* AmplitudeAt::cloneInto(AmplitudeAt* t) const
+{
+    if (!t)
+        return nullptr;
+    Amplitude_.cloneTo(t->Amplitude_);
+    t->number_ = number_;
+    return t;
+}
 
 xmlBBase* EffectiveHeelAngle::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<EffectiveHeelAngle>(target, "EffectiveHeelAngle");
-    if (!t)
-        return nullptr;
-    Amplitude_.cloneTo(t->Amplitude_);
-    t->Position = Position;
-    return t;
+    return cloneInto(xmlCloneTarget<EffectiveHeelAngle>(target, "EffectiveHeelAngle"));
 }
-
-void EffectiveHeelAngle::parseContent(xmlBContext& c)
-{
-    readNamedChild(Amplitude_, this, c, "Amplitude");
-    xmlReadRequiredNumber(c, "Position", Position);
-}
-
-void EffectiveHeelAngle::writeContent(xmlBBuffer& b) const
-{
-    writeNamedChild(b, Amplitude_, "Amplitude");
-    xmlWriteNumberValue(b, "Position", Position);
-}
-
-// ---- BendingMoment
 
 xmlBBase* BendingMoment::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<BendingMoment>(target, "BendingMoment");
-    if (!t)
-        return nullptr;
-    Amplitude_.cloneTo(t->Amplitude_);
-    t->Coordinate = Coordinate;
-    return t;
-}
-
-void BendingMoment::parseContent(xmlBContext& c)
-{
-    readNamedChild(Amplitude_, this, c, "Amplitude");
-    xmlReadRequiredNumber(c, "Coordinate", Coordinate);
-}
-
-void BendingMoment::writeContent(xmlBBuffer& b) const
-{
-    writeNamedChild(b, Amplitude_, "Amplitude");
-    xmlWriteNumberValue(b, "Coordinate", Coordinate);
+    return cloneInto(xmlCloneTarget<BendingMoment>(target, "BendingMoment"));
 }
 
 // ---- GirderVerticalBendingMoments

@@ -52,37 +52,45 @@ private:
     xmlBChild<BoolMetric> SurfAndBroach_, SyncRolling_;
 };
 
-class EffectiveHeelAngle : public Element {
+// An optional Amplitude metric, then a required number under its own tag.
+class AmplitudeAt : public Element {
 public:
-    EffectiveHeelAngle() : Element(7823, "EffectiveHeelAngle") {}
-    xmlBBase* deepClone(xmlBBase* target) const override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
+    // Takes the metric and does not link it into the child list.
     void setAmplitude(DoubleMetric* m) { Amplitude_.reset(m); }
     DoubleMetric* getAmplitude() const { return Amplitude_.get(); }
 
-    double Position = 0;
+protected:
+    // number is the derived class's member that numberTag names.
+    AmplitudeAt(int typeId, const char* name, bool parentNamed, const char* numberTag, double& number)
+        : Element(typeId, name, parentNamed), numberTag_(numberTag), number_(number)
+    {
+    }
+    xmlBBase* cloneInto(AmplitudeAt* target) const;
 
 private:
+    const char* numberTag_;
+    double& number_;
     xmlBChild<DoubleMetric> Amplitude_;
 };
 
-// Named by its parent (MaxMoment, the BendingMoment items of Moments); BendingMoment by default.
-class BendingMoment : public Element {
+class EffectiveHeelAngle : public AmplitudeAt {
 public:
-    BendingMoment() : Element(7825, "BendingMoment", true) {}
+    EffectiveHeelAngle() : AmplitudeAt(7823, "EffectiveHeelAngle", false, "Position", Position) {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
 
-    void setAmplitude(DoubleMetric* m) { Amplitude_.reset(m); }
-    DoubleMetric* getAmplitude() const { return Amplitude_.get(); }
+    double Position = 0;
+};
+
+// Named by its parent (MaxMoment, the BendingMoment items of Moments); BendingMoment by default.
+class BendingMoment : public AmplitudeAt {
+public:
+    BendingMoment() : AmplitudeAt(7825, "BendingMoment", true, "Coordinate", Coordinate) {}
+    xmlBBase* deepClone(xmlBBase* target) const override;
 
     double Coordinate = 0;
-
-private:
-    xmlBChild<DoubleMetric> Amplitude_;
 };
 
 class GirderBendingMoment : public Element {

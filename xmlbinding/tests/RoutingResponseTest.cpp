@@ -1,9 +1,8 @@
 // The routing response document: every element, optional value and keyword round-trips
 // parse -> write -> parse to the same text and clones to it; malformed responses are refused with their
 // message and no tree.
+#include "XmlTestSupport.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -13,21 +12,8 @@ using namespace SWRouting;
 
 std::unique_ptr<Response> response(const std::string& text, std::string* error = nullptr)
 {
-    xmlBStringContext c;
-    c.reset();
-    c.appendText(text.c_str());
-    std::unique_ptr<Response> r(SWRoutingAcceptor_::instance().parseResponse(c));
-    EXPECT_EQ(r == nullptr, c.hasError());
-    if (error)
-        *error = c.errorText();
-    return r;
-}
-
-std::string written(const xmlBBase& e)
-{
-    xmlBStringBuffer b;
-    e.write(b, nullptr, nullptr, 0);
-    return b.data();
+    return parseDocument(
+        text, [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseResponse(c); }, error);
 }
 
 std::string metric(const std::string& tag, const std::string& value)
@@ -291,11 +277,10 @@ TEST(RoutingResponse, DeepCloneKeepsListOrderAndLinksOnlyListItems)
 
 TEST(RoutingResponse, AnyRootParserKnowsTheResponse)
 {
-    xmlBStringContext c;
-    c.reset();
-    c.appendText(fullResponse.c_str());
-    std::unique_ptr<xmlBBase> root(SWRoutingAcceptor_::instance().parseAnyRoot(c));
-    ASSERT_TRUE(root) << c.errorText();
+    std::string error;
+    auto root = parseDocument(
+        fullResponse, [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseAnyRoot(c); }, &error);
+    ASSERT_TRUE(root) << error;
     EXPECT_EQ(root->typeId(), 7832);
 }
 
