@@ -47,10 +47,7 @@ void PerformanceWaypoint::parseContent(xmlBContext& c)
     // The start tag is behind us when a member's reader runs.
     auto element = [this](auto& child) {
         using T = std::remove_pointer_t<decltype(child.get())>;
-        return [this, &child](xmlBContext& c) {
-            child.reset(xmlParseElement(createElement<T>(), c));
-            addChild(child.get());
-        };
+        return [this, &child](xmlBContext& c) { child.parse(this, c, [] { return createElement<T>(); }); };
     };
     const PermutationMember members[] = {
         {"Lat", true, number("Lat", Lat)},

@@ -1,7 +1,6 @@
 #include "xmlbinding/RoutingLoading.h"
 
-#include "xmlbinding/RoutingValues.h"
-#include "xmlbinding/SWRoutingAcceptor.h"
+#include "xmlbinding/RoutingChildren.h"
 
 namespace SWRouting {
 
@@ -181,20 +180,12 @@ void ExtendedLoadingCondition::writeContent(xmlBBuffer& b) const
     writeIfSet(b, "GM", GM);
     writeIfSet(b, "GMFreeSurfaceCorr", GMFreeSurfaceCorr);
     writeIfSet(b, "List", List);
-    if (fills_.count() > 0) {
-        b.putText("<LngTankFillLevels>");
-        fills_.writeAll(b);
-        b.putText("</LngTankFillLevels>");
-    }
+    writeWrappedList(b, fills_, "LngTankFillLevels");
     writeIfSet(b, "MeanDraught", MeanDraught);
     writeIfSet(b, "NoOfContainersInStack", NoOfContainersInStack);
     writeIfSet(b, "Trim", Trim);
     writeIfSet(b, "VCG", VCG);
-    if (weights_.count() > 0) {
-        b.putText("<WeightDistribution>");
-        weights_.writeAll(b);
-        b.putText("</WeightDistribution>");
-    }
+    writeWrappedList(b, weights_, "WeightDistribution");
 }
 
 xmlBBase* ExtendedLoadingCondition::deepClone(xmlBBase* target) const
@@ -202,10 +193,8 @@ xmlBBase* ExtendedLoadingCondition::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<ExtendedLoadingCondition>(target, "ExtendedLoadingCondition");
     if (!t)
         return nullptr;
-    for (int i = 0; i < fills_.count(); ++i)
-        t->addLngTankFill(xmlCloneChild(fills_.at(i)));
-    for (int i = 0; i < weights_.count(); ++i)
-        t->addSectionWeight(xmlCloneChild(weights_.at(i)));
+    fills_.cloneTo(t, t->fills_);
+    weights_.cloneTo(t, t->weights_);
     t->GM = GM, t->GMFreeSurfaceCorr = GMFreeSurfaceCorr, t->List = List, t->MeanDraught = MeanDraught;
     t->NoOfContainersInStack = NoOfContainersInStack, t->Trim = Trim, t->VCG = VCG;
     return t;
@@ -219,24 +208,15 @@ void ExtendedLoadingCondition::parseBody(xmlBContext& c)
 
 void ExtendedLoadingCondition::parseContent(xmlBContext& c)
 {
-    const SWRoutingAcceptor_& acceptor = SWRoutingAcceptor_::instance();
     optionalNumber(c, "GM", GM);
     optionalNumber(c, "GMFreeSurfaceCorr", GMFreeSurfaceCorr);
     optionalNumber(c, "List", List);
-    if (c.matchTag("LngTankFillLevels")) {
-        while (c.matchTag("LngTankFill"))
-            addLngTankFill(xmlParseElement(acceptor.factory().createLngTankFill(), c));
-        c.requireEnd("LngTankFillLevels");
-    }
+    readWrappedList(fills_, this, c, "LngTankFillLevels", "LngTankFill");
     optionalNumber(c, "MeanDraught", MeanDraught);
     optionalNumber(c, "NoOfContainersInStack", NoOfContainersInStack);
     optionalNumber(c, "Trim", Trim);
     optionalNumber(c, "VCG", VCG);
-    if (c.matchTag("WeightDistribution")) {
-        while (c.matchTag("SectionWeight"))
-            addSectionWeight(xmlParseElement(acceptor.factory().createSectionWeight(), c));
-        c.requireEnd("WeightDistribution");
-    }
+    readWrappedList(weights_, this, c, "WeightDistribution", "SectionWeight");
 }
 
 } // namespace SWRouting

@@ -1,7 +1,6 @@
 #include "xmlbinding/RoutingOptimizer.h"
 
-#include "xmlbinding/RoutingValues.h"
-#include "xmlbinding/SWRoutingAcceptor.h"
+#include "xmlbinding/RoutingChildren.h"
 
 namespace SWRouting {
 
@@ -80,8 +79,7 @@ void OptimizerSettings::writeContent(xmlBBuffer& b) const
 {
     if (Accuracy)
         writeKeywordValue(b, "Accuracy", Keywords::OptimizerAccuracy, Accuracy);
-    if (costs_)
-        costs_->write(b, nullptr, nullptr, 0);
+    costs_.write(b);
     if (isSet(DynamicsWaveHeightTriggerLevel))
         xmlWriteNumberValue(b, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
     if (GeographicSpread)
@@ -108,8 +106,7 @@ xmlBBase* OptimizerSettings::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<OptimizerSettings>(target, "OptimizerSettings");
     if (!t)
         return nullptr;
-    if (costs_)
-        t->setCosts(xmlCloneChild(costs_.get()));
+    costs_.cloneTo(t->costs_);
     t->Accuracy = Accuracy, t->DynamicsWaveHeightTriggerLevel = DynamicsWaveHeightTriggerLevel;
     t->GeographicSpread = GeographicSpread, t->IsNaturalBoilOffFree = IsNaturalBoilOffFree;
     t->MaxSeaTempConstraint = MaxSeaTempConstraint, t->MaxSpeed = MaxSpeed;
@@ -129,10 +126,7 @@ void OptimizerSettings::parseContent(xmlBContext& c)
 {
     if (c.matchTag("Accuracy"))
         readKeywordValue(c, "Accuracy", Keywords::OptimizerAccuracy, Accuracy);
-    if (c.matchTag("Costs")) {
-        setCosts(xmlParseElement(SWRoutingAcceptor_::instance().factory().createOptimizerExplicitCosts(), c));
-        addChild(costs_.get());
-    }
+    readChild(costs_, this, c, "Costs");
     if (c.matchTag("DynamicsWaveHeightTriggerLevel"))
         xmlReadNumberValue(c, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
     if (c.matchTag("GeographicSpread"))

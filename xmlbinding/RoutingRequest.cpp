@@ -1,7 +1,6 @@
 #include "xmlbinding/RoutingRequest.h"
 
-#include "xmlbinding/RoutingValues.h"
-#include "xmlbinding/SWRoutingAcceptor.h"
+#include "xmlbinding/RoutingChildren.h"
 
 namespace SWRouting {
 
@@ -114,11 +113,7 @@ void Request::writeContent(xmlBBuffer& b) const
     route_.write(b);
     basic_.write(b);
     extended_.write(b);
-    if (evalPoints_.count() > 0) {
-        b.putText("<evalPoints>");
-        evalPoints_.writeAll(b);
-        b.putText("</evalPoints>");
-    }
+    writeWrappedList(b, evalPoints_, "evalPoints");
     broach_.write(b, "<broachCrit", "</broachCrit>");
     syncRoll_.write(b, "<syncRollCrit", "</syncRollCrit>");
     opt_.write(b);
@@ -167,10 +162,7 @@ void Request::parseContent(xmlBContext& c)
                 [&f] { return f.createBasicLoadingCondition(); });
     extended_.read(this, c, "extendedLoadingCondition", xmlBOccurs::Optional,
                    [&f] { return f.createExtendedLoadingCondition(); });
-    if (c.matchTag("evalPoints")) {
-        evalPoints_.readEach(this, c, "VesselPosition", [&f] { return f.createVesselPosition(); });
-        c.requireEnd("evalPoints");
-    }
+    readWrappedList(evalPoints_, this, c, "evalPoints", "VesselPosition");
     broach_.read(this, c, "broachCrit", xmlBOccurs::Optional,
                  [&f] { return withClosingTag(f.createDynStabCriteria(), "broachCrit"); });
     syncRoll_.read(this, c, "syncRollCrit", xmlBOccurs::Optional,

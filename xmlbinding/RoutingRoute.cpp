@@ -1,7 +1,6 @@
 #include "xmlbinding/RoutingRoute.h"
 
-#include "xmlbinding/RoutingValues.h"
-#include "xmlbinding/SWRoutingAcceptor.h"
+#include "xmlbinding/RoutingChildren.h"
 
 namespace SWRouting {
 
@@ -68,8 +67,7 @@ void Waypoint::writeContent(xmlBBuffer& b) const
     if (Name)
         xmlWriteTextValue(b, "Name", Name);
     xmlWriteNumberValue(b, "StoppageDuration", StoppageDuration);
-    if (time_)
-        time_->write(b, "<Time", "</Time>", 0);
+    time_.write(b, "<Time", "</Time>");
     if (WaypointType)
         writeKeywordValue(b, "WaypointType", Keywords::WaypointType, WaypointType);
 }
@@ -85,8 +83,7 @@ xmlBBase* Waypoint::deepClone(xmlBBase* target) const
     t->LegSpeedSetting = LegSpeedSetting, t->LegType = LegType, t->Lon = Lon;
     t->StoppageDuration = StoppageDuration;
     t->Name = Name;
-    if (time_)
-        t->setTime(xmlCloneChild(time_.get()));
+    time_.cloneTo(t->time_);
     return t;
 }
 
@@ -119,8 +116,7 @@ void Waypoint::parseContent(xmlBContext& c)
         {"StoppageDuration", true, number("StoppageDuration", StoppageDuration)},
         {"Time", true,
          [this](xmlBContext& c) {
-             setTime(SWRoutingAcceptor_::instance().parseNillable_ValueElement(c, "Time"));
-             addChild(time_.get());
+             time_.parse(this, c, [] { return withClosingTag(createElement<Nillable_Value>(), "Time"); });
          }},
         {"WaypointType", true, keyword("WaypointType", Keywords::WaypointType, WaypointType)},
     };
@@ -139,14 +135,9 @@ void Route::write(xmlBBuffer& b, const char*, const char*, int) const
 void Route::writeContent(xmlBBuffer& b) const
 {
     xmlWriteTextValue(b, "ETD", ETD);
-    if (RouteId)
-        xmlWriteTextValue(b, "RouteId", RouteId);
+    xmlWriteOptionalText(b, "RouteId", RouteId);
     xmlWriteNumberValue(b, "RouteSpeedSetting", RouteSpeedSetting);
-    if (getWaypointCount() > 0) {
-        b.putText("<Waypoints>");
-        waypoints_.writeAll(b);
-        b.putText("</Waypoints>");
-    }
+    writeWrappedList(b, waypoints_, "Waypoints");
 }
 
 xmlBBase* Route::deepClone(xmlBBase* target) const
@@ -154,8 +145,7 @@ xmlBBase* Route::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Route>(target, "Route");
     if (!t)
         return nullptr;
-    for (int i = 0; i < getWaypointCount(); ++i)
-        t->addWaypoint(xmlCloneChild(getWaypointAt(i)));
+    waypoints_.cloneTo(t, t->waypoints_);
     t->ETD = ETD;
     t->RouteId = RouteId;
     t->RouteSpeedSetting = RouteSpeedSetting;
@@ -178,15 +168,7 @@ void Route::parseContent(xmlBContext& c)
     if (!c.requireTag("RouteSpeedSetting"))
         return;
     xmlReadNumberValue(c, "RouteSpeedSetting", RouteSpeedSetting);
-    if (c.matchTag("Waypoints")) {
-        while (c.matchTag("Waypoint")) {
-            Waypoint* w = SWRoutingAcceptor_::instance().parseWaypointElement(c);
-            if (!w)
-                return;
-            addWaypoint(w);
-        }
-        c.requireEnd("Waypoints");
-    }
+    readWrappedList(waypoints_, this, c, "Waypoints", "Waypoint");
 }
 
 } // namespace SWRouting

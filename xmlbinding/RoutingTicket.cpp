@@ -1,7 +1,6 @@
 #include "xmlbinding/RoutingTicket.h"
 
-#include "xmlbinding/RoutingValues.h"
-#include "xmlbinding/SWRoutingAcceptor.h"
+#include "xmlbinding/RoutingChildren.h"
 
 namespace SWRouting {
 
@@ -55,8 +54,7 @@ void Ticket::writeContent(xmlBBuffer& b) const
 {
     if (Id)
         xmlWriteTextValue(b, "Id", Id);
-    if (status_)
-        status_->write(b, nullptr, nullptr, 0);
+    status_.write(b);
 }
 
 xmlBBase* Ticket::deepClone(xmlBBase* target) const
@@ -64,8 +62,7 @@ xmlBBase* Ticket::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Ticket>(target, "Ticket");
     if (!t)
         return nullptr;
-    if (status_)
-        t->setStatus(xmlCloneChild(status_.get()));
+    status_.cloneTo(t->status_);
     t->Id = Id;
     return t;
 }
@@ -80,10 +77,7 @@ void Ticket::parseContent(xmlBContext& c)
 {
     if (c.matchTag("Id"))
         xmlReadTextValue(c, "Id", Id);
-    if (c.matchTag("Status")) {
-        setStatus(xmlParseElement(SWRoutingAcceptor_::instance().factory().createTicketStatus(), c));
-        addChild(status_.get());
-    }
+    readChild(status_, this, c, "Status");
 }
 
 } // namespace SWRouting

@@ -267,9 +267,14 @@ public:
     {
         if (!xmlMatchChild(context, tag, occurs))
             return false;
+        parse(owner, context, create);
+        return true;
+    }
+    // As read, once the child's start tag was consumed.
+    template <typename Create> void parse(xmlBBase* owner, xmlBContext& context, Create create)
+    {
         item_.reset(xmlParseElement(create(), context));
         owner->addChild(item_.get());
-        return true;
     }
     // The child, when present, under the tags given (its own when none are).
     void write(xmlBBuffer& buffer, const char* startTag = nullptr, const char* endTag = nullptr) const

@@ -412,7 +412,9 @@ TEST(RoutingFactory, EveryClassCarriesItsTypeCodeThroughAClone)
         std::unique_ptr<xmlBBase> copy(e->deepClone(nullptr));
         ASSERT_TRUE(copy);
         EXPECT_EQ(copy->typeId(), e->typeId());
-        EXPECT_EQ(typeid(*copy), typeid(*e));
+        const xmlBBase& original = *e;
+        const xmlBBase& cloned = *copy;
+        EXPECT_EQ(typeid(cloned), typeid(original));
         ++place;
     }
     std::unique_ptr<Request> request(f.createRequest());
