@@ -1,8 +1,7 @@
 // The weather-routing request document: every child round-trips, the prolog is kept, and malformed
 // requests are refused.
+#include "XmlTestSupport.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -10,21 +9,8 @@ using namespace SWRouting;
 
 std::unique_ptr<Request> request(const std::string& text, std::string* error = nullptr)
 {
-    xmlBStringContext c;
-    c.reset();
-    c.appendText(text.c_str());
-    std::unique_ptr<Request> r(SWRoutingAcceptor_::instance().parseRequest(c));
-    EXPECT_EQ(r == nullptr, c.hasError());
-    if (error)
-        *error = c.errorText();
-    return r;
-}
-
-std::string written(const xmlBBase& e)
-{
-    xmlBStringBuffer b;
-    e.write(b, nullptr, nullptr, 0);
-    return b.data();
+    return parseDocument(
+        text, [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseRequest(c); }, error);
 }
 
 const std::string route =
