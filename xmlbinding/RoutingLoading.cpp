@@ -1,7 +1,6 @@
 #include "xmlbinding/RoutingLoading.h"
 
-#include "xmlbinding/RoutingValues.h"
-#include "xmlbinding/SWRoutingAcceptor.h"
+#include "xmlbinding/RoutingChildren.h"
 
 namespace SWRouting {
 
@@ -16,19 +15,19 @@ bool isSet(double v)
 void optionalNumber(xmlBContext& c, const char* tag, double& v)
 {
     if (c.matchTag(tag))
-        readNumberValue(c, tag, v);
+        xmlReadNumberValue(c, tag, v);
 }
 
 void requiredNumber(xmlBContext& c, const char* tag, double& v)
 {
     if (c.requireTag(tag))
-        readNumberValue(c, tag, v);
+        xmlReadNumberValue(c, tag, v);
 }
 
 void writeIfSet(xmlBBuffer& b, const char* tag, double v)
 {
     if (isSet(v))
-        writeNumberValue(b, tag, v);
+        xmlWriteNumberValue(b, tag, v);
 }
 
 } // namespace
@@ -44,13 +43,13 @@ void BasicLoadingCondition::write(xmlBBuffer& b, const char*, const char*, int) 
 
 void BasicLoadingCondition::writeContent(xmlBBuffer& b) const
 {
-    writeNumberValue(b, "Displacement", Displacement);
-    writeNumberValue(b, "Lcg", Lcg);
-    writeNumberValue(b, "MeanDraught", MeanDraught);
+    xmlWriteNumberValue(b, "Displacement", Displacement);
+    xmlWriteNumberValue(b, "Lcg", Lcg);
+    xmlWriteNumberValue(b, "MeanDraught", MeanDraught);
     if (NoOfContainersInStackPresent && isSet(NoOfContainersInStack))
-        writeNumberValue(b, "NoOfContainersInStack", NoOfContainersInStack);
-    writeNumberValue(b, "TPI", TPI);
-    writeNumberValue(b, "Trim", Trim);
+        xmlWriteNumberValue(b, "NoOfContainersInStack", NoOfContainersInStack);
+    xmlWriteNumberValue(b, "TPI", TPI);
+    xmlWriteNumberValue(b, "Trim", Trim);
 }
 
 xmlBBase* BasicLoadingCondition::deepClone(xmlBBase* target) const
@@ -73,7 +72,7 @@ void BasicLoadingCondition::parseBody(xmlBContext& c)
 void BasicLoadingCondition::parseContent(xmlBContext& c)
 {
     auto number = [](const char* tag, double& v) {
-        return [tag, &v](xmlBContext& c) { readNumberValue(c, tag, v); };
+        return [tag, &v](xmlBContext& c) { xmlReadNumberValue(c, tag, v); };
     };
     const PermutationMember members[] = {
         {"Displacement", true, number("Displacement", Displacement)},
@@ -82,7 +81,7 @@ void BasicLoadingCondition::parseContent(xmlBContext& c)
         {"NoOfContainersInStack", false,
          [this](xmlBContext& c) {
              // An empty element leaves the flag as it was.
-             if (readNumberValue(c, "NoOfContainersInStack", NoOfContainersInStack))
+             if (xmlReadNumberValue(c, "NoOfContainersInStack", NoOfContainersInStack))
                  NoOfContainersInStackPresent = 1;
          }},
         {"TPI", true, number("TPI", TPI)},
@@ -102,9 +101,9 @@ void LngTankFill::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void LngTankFill::writeContent(xmlBBuffer& b) const
 {
-    writeNumberValue(b, "LngFillLevel", LngFillLevel);
+    xmlWriteNumberValue(b, "LngFillLevel", LngFillLevel);
     if (TankId)
-        writeTextValue(b, "TankId", TankId);
+        xmlWriteTextValue(b, "TankId", TankId);
 }
 
 xmlBBase* LngTankFill::deepClone(xmlBBase* target) const
@@ -125,7 +124,7 @@ void LngTankFill::parseContent(xmlBContext& c)
 {
     requiredNumber(c, "LngFillLevel", LngFillLevel);
     if (c.matchTag("TankId"))
-        readTextValue(c, "TankId", TankId);
+        xmlReadTextValue(c, "TankId", TankId);
 }
 
 // ---- SectionWeight
@@ -139,10 +138,10 @@ void SectionWeight::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void SectionWeight::writeContent(xmlBBuffer& b) const
 {
-    writeNumberValue(b, "R", R);
-    writeNumberValue(b, "RelWeight", RelWeight);
-    writeNumberValue(b, "VCG", VCG);
-    writeNumberValue(b, "X", X);
+    xmlWriteNumberValue(b, "R", R);
+    xmlWriteNumberValue(b, "RelWeight", RelWeight);
+    xmlWriteNumberValue(b, "VCG", VCG);
+    xmlWriteNumberValue(b, "X", X);
 }
 
 xmlBBase* SectionWeight::deepClone(xmlBBase* target) const
@@ -181,20 +180,12 @@ void ExtendedLoadingCondition::writeContent(xmlBBuffer& b) const
     writeIfSet(b, "GM", GM);
     writeIfSet(b, "GMFreeSurfaceCorr", GMFreeSurfaceCorr);
     writeIfSet(b, "List", List);
-    if (fills_.count() > 0) {
-        b.putText("<LngTankFillLevels>");
-        fills_.writeAll(b);
-        b.putText("</LngTankFillLevels>");
-    }
+    writeWrappedList(b, fills_, "LngTankFillLevels");
     writeIfSet(b, "MeanDraught", MeanDraught);
     writeIfSet(b, "NoOfContainersInStack", NoOfContainersInStack);
     writeIfSet(b, "Trim", Trim);
     writeIfSet(b, "VCG", VCG);
-    if (weights_.count() > 0) {
-        b.putText("<WeightDistribution>");
-        weights_.writeAll(b);
-        b.putText("</WeightDistribution>");
-    }
+    writeWrappedList(b, weights_, "WeightDistribution");
 }
 
 xmlBBase* ExtendedLoadingCondition::deepClone(xmlBBase* target) const
@@ -202,10 +193,8 @@ xmlBBase* ExtendedLoadingCondition::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<ExtendedLoadingCondition>(target, "ExtendedLoadingCondition");
     if (!t)
         return nullptr;
-    for (int i = 0; i < fills_.count(); ++i)
-        t->addLngTankFill(xmlCloneChild(fills_.at(i)));
-    for (int i = 0; i < weights_.count(); ++i)
-        t->addSectionWeight(xmlCloneChild(weights_.at(i)));
+    fills_.cloneTo(t, t->fills_);
+    weights_.cloneTo(t, t->weights_);
     t->GM = GM, t->GMFreeSurfaceCorr = GMFreeSurfaceCorr, t->List = List, t->MeanDraught = MeanDraught;
     t->NoOfContainersInStack = NoOfContainersInStack, t->Trim = Trim, t->VCG = VCG;
     return t;
@@ -219,24 +208,15 @@ void ExtendedLoadingCondition::parseBody(xmlBContext& c)
 
 void ExtendedLoadingCondition::parseContent(xmlBContext& c)
 {
-    const SWRoutingAcceptor_& acceptor = SWRoutingAcceptor_::instance();
     optionalNumber(c, "GM", GM);
     optionalNumber(c, "GMFreeSurfaceCorr", GMFreeSurfaceCorr);
     optionalNumber(c, "List", List);
-    if (c.matchTag("LngTankFillLevels")) {
-        while (c.matchTag("LngTankFill"))
-            addLngTankFill(xmlParseElement(acceptor.factory().createLngTankFill(), c));
-        c.requireEnd("LngTankFillLevels");
-    }
+    readWrappedList(fills_, this, c, "LngTankFillLevels", "LngTankFill");
     optionalNumber(c, "MeanDraught", MeanDraught);
     optionalNumber(c, "NoOfContainersInStack", NoOfContainersInStack);
     optionalNumber(c, "Trim", Trim);
     optionalNumber(c, "VCG", VCG);
-    if (c.matchTag("WeightDistribution")) {
-        while (c.matchTag("SectionWeight"))
-            addSectionWeight(xmlParseElement(acceptor.factory().createSectionWeight(), c));
-        c.requireEnd("WeightDistribution");
-    }
+    readWrappedList(weights_, this, c, "WeightDistribution", "SectionWeight");
 }
 
 } // namespace SWRouting

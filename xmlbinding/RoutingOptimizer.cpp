@@ -1,7 +1,6 @@
 #include "xmlbinding/RoutingOptimizer.h"
 
-#include "xmlbinding/RoutingValues.h"
-#include "xmlbinding/SWRoutingAcceptor.h"
+#include "xmlbinding/RoutingChildren.h"
 
 namespace SWRouting {
 
@@ -42,7 +41,7 @@ void OptimizerExplicitCosts::write(xmlBBuffer& b, const char*, const char*, int)
 void OptimizerExplicitCosts::writeContent(xmlBBuffer& b) const
 {
     for (const CostMember& m : costMembers)
-        writeNumberValue(b, m.tag, this->*m.value);
+        xmlWriteNumberValue(b, m.tag, this->*m.value);
 }
 
 xmlBBase* OptimizerExplicitCosts::deepClone(xmlBBase* target) const
@@ -64,7 +63,7 @@ void OptimizerExplicitCosts::parseContent(xmlBContext& c)
 {
     for (const CostMember& m : costMembers)
         if (c.requireTag(m.tag))
-            readNumberValue(c, m.tag, this->*m.value);
+            xmlReadNumberValue(c, m.tag, this->*m.value);
 }
 
 // ---- optSettings
@@ -80,10 +79,9 @@ void OptimizerSettings::writeContent(xmlBBuffer& b) const
 {
     if (Accuracy)
         writeKeywordValue(b, "Accuracy", Keywords::OptimizerAccuracy, Accuracy);
-    if (costs_)
-        costs_->write(b, nullptr, nullptr, 0);
+    costs_.write(b);
     if (isSet(DynamicsWaveHeightTriggerLevel))
-        writeNumberValue(b, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
+        xmlWriteNumberValue(b, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
     if (GeographicSpread)
         writeKeywordValue(b, "GeographicSpread", Keywords::OptimizerGeographicSpread, GeographicSpread);
     if (IsNaturalBoilOffFree) {
@@ -96,11 +94,11 @@ void OptimizerSettings::writeContent(xmlBBuffer& b) const
                                                       {"MinSpeed", MinSpeed}};
     for (const auto& [tag, v] : numbers)
         if (isSet(v))
-            writeNumberValue(b, tag, v);
+            xmlWriteNumberValue(b, tag, v);
     if (Priority)
         writeKeywordValue(b, "Priority", Keywords::OptimizerPriority, Priority);
     if (TargetArrivalTime)
-        writeTextValue(b, "TargetArrivalTime", TargetArrivalTime);
+        xmlWriteTextValue(b, "TargetArrivalTime", TargetArrivalTime);
 }
 
 xmlBBase* OptimizerSettings::deepClone(xmlBBase* target) const
@@ -108,8 +106,7 @@ xmlBBase* OptimizerSettings::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<OptimizerSettings>(target, "OptimizerSettings");
     if (!t)
         return nullptr;
-    if (costs_)
-        t->setCosts(xmlCloneChild(costs_.get()));
+    costs_.cloneTo(t->costs_);
     t->Accuracy = Accuracy, t->DynamicsWaveHeightTriggerLevel = DynamicsWaveHeightTriggerLevel;
     t->GeographicSpread = GeographicSpread, t->IsNaturalBoilOffFree = IsNaturalBoilOffFree;
     t->MaxSeaTempConstraint = MaxSeaTempConstraint, t->MaxSpeed = MaxSpeed;
@@ -129,12 +126,9 @@ void OptimizerSettings::parseContent(xmlBContext& c)
 {
     if (c.matchTag("Accuracy"))
         readKeywordValue(c, "Accuracy", Keywords::OptimizerAccuracy, Accuracy);
-    if (c.matchTag("Costs")) {
-        setCosts(xmlParseElement(SWRoutingAcceptor_::instance().factory().createOptimizerExplicitCosts(), c));
-        addChild(costs_.get());
-    }
+    readChild(costs_, this, c, "Costs");
     if (c.matchTag("DynamicsWaveHeightTriggerLevel"))
-        readNumberValue(c, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
+        xmlReadNumberValue(c, "DynamicsWaveHeightTriggerLevel", DynamicsWaveHeightTriggerLevel);
     if (c.matchTag("GeographicSpread"))
         readKeywordValue(c, "GeographicSpread", Keywords::OptimizerGeographicSpread, GeographicSpread);
     if (c.matchTag("IsNaturalBoilOffFree"))
@@ -145,11 +139,11 @@ void OptimizerSettings::parseContent(xmlBContext& c)
                           "MinSeaTempConstraint", "MinSpeed"};
     for (int i = 0; i < 5; ++i)
         if (c.matchTag(tags[i]))
-            readNumberValue(c, tags[i], *numbers[i]);
+            xmlReadNumberValue(c, tags[i], *numbers[i]);
     if (c.matchTag("Priority"))
         readKeywordValue(c, "Priority", Keywords::OptimizerPriority, Priority);
     if (c.matchTag("TargetArrivalTime"))
-        readTextValue(c, "TargetArrivalTime", TargetArrivalTime);
+        xmlReadTextValue(c, "TargetArrivalTime", TargetArrivalTime);
 }
 
 } // namespace SWRouting

@@ -44,7 +44,7 @@ public:
     std::optional<std::string> TargetArrivalTime;
 
 private:
-    std::unique_ptr<OptimizerExplicitCosts> costs_;
+    xmlBChild<OptimizerExplicitCosts> costs_;
 };
 
 } // namespace SWRouting

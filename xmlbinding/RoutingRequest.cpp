@@ -1,7 +1,6 @@
 #include "xmlbinding/RoutingRequest.h"
 
-#include "xmlbinding/RoutingValues.h"
-#include "xmlbinding/SWRoutingAcceptor.h"
+#include "xmlbinding/RoutingChildren.h"
 
 namespace SWRouting {
 
@@ -25,9 +24,9 @@ void VesselPosition::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void VesselPosition::writeContent(xmlBBuffer& b) const
 {
-    writeNumberValue(b, "X", X);
-    writeNumberValue(b, "Y", Y);
-    writeNumberValue(b, "Z", Z);
+    xmlWriteNumberValue(b, "X", X);
+    xmlWriteNumberValue(b, "Y", Y);
+    xmlWriteNumberValue(b, "Z", Z);
 }
 
 xmlBBase* VesselPosition::deepClone(xmlBBase* target) const
@@ -48,7 +47,7 @@ void VesselPosition::parseContent(xmlBContext& c)
 {
     for (auto [tag, v] : {std::pair{"X", &X}, std::pair{"Y", &Y}, std::pair{"Z", &Z}})
         if (c.requireTag(tag))
-            readNumberValue(c, tag, *v);
+            xmlReadNumberValue(c, tag, *v);
 }
 
 // ---- criteria
@@ -66,9 +65,9 @@ void DynStabCriteria::write(xmlBBuffer& b, const char* startTag, const char* end
 void DynStabCriteria::writeContent(xmlBBuffer& b) const
 {
     if (isSet(WaveHeight))
-        writeNumberValue(b, "WaveHeight", WaveHeight);
+        xmlWriteNumberValue(b, "WaveHeight", WaveHeight);
     if (isSet(WaveLength))
-        writeNumberValue(b, "WaveLength", WaveLength);
+        xmlWriteNumberValue(b, "WaveLength", WaveLength);
 }
 
 xmlBBase* DynStabCriteria::deepClone(xmlBBase* target) const
@@ -88,9 +87,9 @@ void DynStabCriteria::parseBody(xmlBContext& c)
 void DynStabCriteria::parseContent(xmlBContext& c)
 {
     if (c.matchTag("WaveHeight"))
-        readNumberValue(c, "WaveHeight", WaveHeight);
+        xmlReadNumberValue(c, "WaveHeight", WaveHeight);
     if (c.matchTag("WaveLength"))
-        readNumberValue(c, "WaveLength", WaveLength);
+        xmlReadNumberValue(c, "WaveLength", WaveLength);
 }
 
 // ---- Request
@@ -109,25 +108,15 @@ void Request::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void Request::writeContent(xmlBBuffer& b) const
 {
-    writeTextValue(b, "requestID", requestID);
+    xmlWriteTextValue(b, "requestID", requestID);
     writeKeywordValue(b, "requestType", Keywords::RequestType, requestType);
-    if (route_)
-        route_->write(b, nullptr, nullptr, 0);
-    if (basic_)
-        basic_->write(b, nullptr, nullptr, 0);
-    if (extended_)
-        extended_->write(b, nullptr, nullptr, 0);
-    if (evalPoints_.count() > 0) {
-        b.putText("<evalPoints>");
-        evalPoints_.writeAll(b);
-        b.putText("</evalPoints>");
-    }
-    if (broach_)
-        broach_->write(b, "<broachCrit", "</broachCrit>", 0);
-    if (syncRoll_)
-        syncRoll_->write(b, "<syncRollCrit", "</syncRollCrit>", 0);
-    if (opt_)
-        opt_->write(b, nullptr, nullptr, 0);
+    route_.write(b);
+    basic_.write(b);
+    extended_.write(b);
+    writeWrappedList(b, evalPoints_, "evalPoints");
+    broach_.write(b, "<broachCrit", "</broachCrit>");
+    syncRoll_.write(b, "<syncRollCrit", "</syncRollCrit>");
+    opt_.write(b);
 }
 
 xmlBBase* Request::deepClone(xmlBBase* target) const
@@ -139,20 +128,13 @@ xmlBBase* Request::deepClone(xmlBBase* target) const
     t->xmlnsXsi = xmlnsXsi;
     t->requestID = requestID;
     t->requestType = requestType;
-    if (route_)
-        t->setRoute(xmlCloneChild(route_.get()));
-    if (basic_)
-        t->setBasicLoadingCondition(xmlCloneChild(basic_.get()));
-    if (extended_)
-        t->setExtendedLoadingCondition(xmlCloneChild(extended_.get()));
-    for (int i = 0; i < evalPoints_.count(); ++i)
-        t->addEvalPoint(xmlCloneChild(evalPoints_.at(i)));
-    if (broach_)
-        t->setBroachCrit(xmlCloneChild(broach_.get()));
-    if (syncRoll_)
-        t->setSyncRollCrit(xmlCloneChild(syncRoll_.get()));
-    if (opt_)
-        t->setOptSettings(xmlCloneChild(opt_.get()));
+    route_.cloneTo([t](Route* e) { t->setRoute(e); });
+    basic_.cloneTo([t](BasicLoadingCondition* e) { t->setBasicLoadingCondition(e); });
+    extended_.cloneTo([t](ExtendedLoadingCondition* e) { t->setExtendedLoadingCondition(e); });
+    evalPoints_.cloneTo(t, t->evalPoints_);
+    broach_.cloneTo([t](DynStabCriteria* e) { t->setBroachCrit(e); });
+    syncRoll_.cloneTo([t](DynStabCriteria* e) { t->setSyncRollCrit(e); });
+    opt_.cloneTo([t](OptimizerSettings* e) { t->setOptSettings(e); });
     return t;
 }
 
@@ -169,39 +151,23 @@ void Request::parseBody(xmlBContext& c)
 void Request::parseContent(xmlBContext& c)
 {
     const SWRoutingAcceptor_& acceptor = SWRoutingAcceptor_::instance();
-    if (c.matchTag("requestID"))
-        readTextValue(c, "requestID", requestID);
-    if (c.matchTag("requestType"))
+    const SWRoutingFactory& f = acceptor.factory();
+    // The identification comes first and must be there, though either may be empty.
+    xmlReadRequiredText(c, "requestID", requestID);
+    if (c.requireTag("requestType"))
         readKeywordValue(c, "requestType", Keywords::RequestType, requestType);
-    if (!c.requireTag("route"))
+    if (!route_.read(this, c, "route", xmlBOccurs::Required, [&f] { return f.createRoute(); }))
         return;
-    setRoute(acceptor.parseRouteElement(c));
-    addChild(route_.get());
-    if (c.matchTag("basicLoadingCondition")) {
-        setBasicLoadingCondition(acceptor.parseBasicLoadingConditionElement(c));
-        addChild(basic_.get());
-    }
-    if (c.matchTag("extendedLoadingCondition")) {
-        setExtendedLoadingCondition(acceptor.parseExtendedLoadingConditionElement(c));
-        addChild(extended_.get());
-    }
-    if (c.matchTag("evalPoints")) {
-        while (c.matchTag("VesselPosition"))
-            addEvalPoint(xmlParseElement(acceptor.factory().createVesselPosition(), c));
-        c.requireEnd("evalPoints");
-    }
-    if (c.matchTag("broachCrit")) {
-        setBroachCrit(acceptor.parseDynStabCriteriaElement(c, "broachCrit"));
-        addChild(broach_.get());
-    }
-    if (c.matchTag("syncRollCrit")) {
-        setSyncRollCrit(acceptor.parseDynStabCriteriaElement(c, "syncRollCrit"));
-        addChild(syncRoll_.get());
-    }
-    if (c.matchTag("optSettings")) {
-        setOptSettings(acceptor.parseOptimizerSettingsElement(c));
-        addChild(opt_.get());
-    }
+    basic_.read(this, c, "basicLoadingCondition", xmlBOccurs::Optional,
+                [&f] { return f.createBasicLoadingCondition(); });
+    extended_.read(this, c, "extendedLoadingCondition", xmlBOccurs::Optional,
+                   [&f] { return f.createExtendedLoadingCondition(); });
+    readWrappedList(evalPoints_, this, c, "evalPoints", "VesselPosition");
+    broach_.read(this, c, "broachCrit", xmlBOccurs::Optional,
+                 [&f] { return withClosingTag(f.createDynStabCriteria(), "broachCrit"); });
+    syncRoll_.read(this, c, "syncRollCrit", xmlBOccurs::Optional,
+                   [&f] { return withClosingTag(f.createDynStabCriteria(), "syncRollCrit"); });
+    opt_.read(this, c, "optSettings", xmlBOccurs::Optional, [&f] { return f.createOptimizerSettings(); });
 }
 
 } // namespace SWRouting

@@ -72,13 +72,13 @@ public:
     int requestType = 0; // request type keyword code, 0 not set
 
 private:
-    std::unique_ptr<Route> route_;
-    std::unique_ptr<BasicLoadingCondition> basic_;
-    std::unique_ptr<ExtendedLoadingCondition> extended_;
+    xmlBChild<Route> route_;
+    xmlBChild<BasicLoadingCondition> basic_;
+    xmlBChild<ExtendedLoadingCondition> extended_;
     xmlBList<VesselPosition> evalPoints_;
-    std::unique_ptr<DynStabCriteria> broach_;
-    std::unique_ptr<DynStabCriteria> syncRoll_;
-    std::unique_ptr<OptimizerSettings> opt_;
+    xmlBChild<DynStabCriteria> broach_;
+    xmlBChild<DynStabCriteria> syncRoll_;
+    xmlBChild<OptimizerSettings> opt_;
 };
 
 } // namespace SWRouting

@@ -1,7 +1,6 @@
 #include "xmlbinding/RoutingRoute.h"
 
-#include "xmlbinding/RoutingValues.h"
-#include "xmlbinding/SWRoutingAcceptor.h"
+#include "xmlbinding/RoutingChildren.h"
 
 namespace SWRouting {
 
@@ -39,7 +38,7 @@ void Nillable_Value::parseBody(xmlBContext& c)
             return c.setError("Other character expected (170)");
     }
     const std::string tag = closingTag_.empty() ? "Nillable_Value" : closingTag_;
-    readTextValue(c, tag.c_str(), value);
+    xmlReadTextValue(c, tag.c_str(), value);
 }
 
 // ---- Waypoint
@@ -53,23 +52,22 @@ void Waypoint::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void Waypoint::writeContent(xmlBBuffer& b) const
 {
-    writeNumberValue(b, "Lat", Lat);
-    writeNumberValue(b, "LegCourse", LegCourse);
-    writeNumberValue(b, "LegDistance", LegDistance);
+    xmlWriteNumberValue(b, "Lat", Lat);
+    xmlWriteNumberValue(b, "LegCourse", LegCourse);
+    xmlWriteNumberValue(b, "LegDistance", LegDistance);
     if (LegIsSpeedOptimizable)
         writeKeywordValue(b, "LegIsSpeedOptimizable", Keywords::Boolean, LegIsSpeedOptimizable);
     if (LegIsTrackOptimizable)
         writeKeywordValue(b, "LegIsTrackOptimizable", Keywords::Boolean, LegIsTrackOptimizable);
     if (LegSpeedSetting != 0 && LegSpeedSetting == LegSpeedSetting)
-        writeNumberValue(b, "LegSpeedSetting", LegSpeedSetting);
+        xmlWriteNumberValue(b, "LegSpeedSetting", LegSpeedSetting);
     if (LegType)
         writeKeywordValue(b, "LegType", Keywords::LegType, LegType);
-    writeNumberValue(b, "Lon", Lon);
+    xmlWriteNumberValue(b, "Lon", Lon);
     if (Name)
-        writeTextValue(b, "Name", Name);
-    writeNumberValue(b, "StoppageDuration", StoppageDuration);
-    if (time_)
-        time_->write(b, "<Time", "</Time>", 0);
+        xmlWriteTextValue(b, "Name", Name);
+    xmlWriteNumberValue(b, "StoppageDuration", StoppageDuration);
+    time_.write(b, "<Time", "</Time>");
     if (WaypointType)
         writeKeywordValue(b, "WaypointType", Keywords::WaypointType, WaypointType);
 }
@@ -85,8 +83,7 @@ xmlBBase* Waypoint::deepClone(xmlBBase* target) const
     t->LegSpeedSetting = LegSpeedSetting, t->LegType = LegType, t->Lon = Lon;
     t->StoppageDuration = StoppageDuration;
     t->Name = Name;
-    if (time_)
-        t->setTime(xmlCloneChild(time_.get()));
+    time_.cloneTo(t->time_);
     return t;
 }
 
@@ -99,7 +96,7 @@ void Waypoint::parseBody(xmlBContext& c)
 void Waypoint::parseContent(xmlBContext& c)
 {
     auto number = [](const char* tag, double& v) {
-        return [tag, &v](xmlBContext& c) { readNumberValue(c, tag, v); };
+        return [tag, &v](xmlBContext& c) { xmlReadNumberValue(c, tag, v); };
     };
     auto keyword = [](const char* tag, Keywords k, int& v) {
         return [tag, k, &v](xmlBContext& c) { readKeywordValue(c, tag, k, v); };
@@ -115,12 +112,11 @@ void Waypoint::parseContent(xmlBContext& c)
         {"LegSpeedSetting", false, number("LegSpeedSetting", LegSpeedSetting)},
         {"LegType", true, keyword("LegType", Keywords::LegType, LegType)},
         {"Lon", true, number("Lon", Lon)},
-        {"Name", true, [this](xmlBContext& c) { readTextValue(c, "Name", Name); }},
+        {"Name", true, [this](xmlBContext& c) { xmlReadTextValue(c, "Name", Name); }},
         {"StoppageDuration", true, number("StoppageDuration", StoppageDuration)},
         {"Time", true,
          [this](xmlBContext& c) {
-             setTime(SWRoutingAcceptor_::instance().parseNillable_ValueElement(c, "Time"));
-             addChild(time_.get());
+             time_.parse(this, c, [] { return withClosingTag(createElement<Nillable_Value>(), "Time"); });
          }},
         {"WaypointType", true, keyword("WaypointType", Keywords::WaypointType, WaypointType)},
     };
@@ -138,15 +134,10 @@ void Route::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void Route::writeContent(xmlBBuffer& b) const
 {
-    writeTextValue(b, "ETD", ETD);
-    if (RouteId)
-        writeTextValue(b, "RouteId", RouteId);
-    writeNumberValue(b, "RouteSpeedSetting", RouteSpeedSetting);
-    if (getWaypointCount() > 0) {
-        b.putText("<Waypoints>");
-        waypoints_.writeAll(b);
-        b.putText("</Waypoints>");
-    }
+    xmlWriteTextValue(b, "ETD", ETD);
+    xmlWriteOptionalText(b, "RouteId", RouteId);
+    xmlWriteNumberValue(b, "RouteSpeedSetting", RouteSpeedSetting);
+    writeWrappedList(b, waypoints_, "Waypoints");
 }
 
 xmlBBase* Route::deepClone(xmlBBase* target) const
@@ -154,8 +145,7 @@ xmlBBase* Route::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Route>(target, "Route");
     if (!t)
         return nullptr;
-    for (int i = 0; i < getWaypointCount(); ++i)
-        t->addWaypoint(xmlCloneChild(getWaypointAt(i)));
+    waypoints_.cloneTo(t, t->waypoints_);
     t->ETD = ETD;
     t->RouteId = RouteId;
     t->RouteSpeedSetting = RouteSpeedSetting;
@@ -172,21 +162,13 @@ void Route::parseContent(xmlBContext& c)
 {
     if (!c.requireTag("ETD"))
         return;
-    readTextValue(c, "ETD", ETD);
+    xmlReadTextValue(c, "ETD", ETD);
     if (c.matchTag("RouteId"))
-        readTextValue(c, "RouteId", RouteId);
+        xmlReadTextValue(c, "RouteId", RouteId);
     if (!c.requireTag("RouteSpeedSetting"))
         return;
-    readNumberValue(c, "RouteSpeedSetting", RouteSpeedSetting);
-    if (c.matchTag("Waypoints")) {
-        while (c.matchTag("Waypoint")) {
-            Waypoint* w = SWRoutingAcceptor_::instance().parseWaypointElement(c);
-            if (!w)
-                return;
-            addWaypoint(w);
-        }
-        c.requireEnd("Waypoints");
-    }
+    xmlReadNumberValue(c, "RouteSpeedSetting", RouteSpeedSetting);
+    readWrappedList(waypoints_, this, c, "Waypoints", "Waypoint");
 }
 
 } // namespace SWRouting

@@ -50,7 +50,7 @@ public:
     double StoppageDuration = 0;
 
 private:
-    std::unique_ptr<Nillable_Value> time_;
+    xmlBChild<Nillable_Value> time_;
 };
 
 class Route : public xmlBBase {

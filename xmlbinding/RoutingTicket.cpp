@@ -1,7 +1,6 @@
 #include "xmlbinding/RoutingTicket.h"
 
-#include "xmlbinding/RoutingValues.h"
-#include "xmlbinding/SWRoutingAcceptor.h"
+#include "xmlbinding/RoutingChildren.h"
 
 namespace SWRouting {
 
@@ -16,7 +15,7 @@ void TicketStatus::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void TicketStatus::writeContent(xmlBBuffer& b) const
 {
-    writeIntValue(b, "EstimatedSecsRemaining", EstimatedSecsRemaining);
+    xmlWriteIntValue(b, "EstimatedSecsRemaining", EstimatedSecsRemaining);
     writeKeywordValue(b, "Status", Keywords::CalculationStatus, Status);
 }
 
@@ -37,7 +36,7 @@ void TicketStatus::parseBody(xmlBContext& c)
 void TicketStatus::parseContent(xmlBContext& c)
 {
     if (c.requireTag("EstimatedSecsRemaining"))
-        readIntValue(c, "EstimatedSecsRemaining", EstimatedSecsRemaining);
+        xmlReadIntValue(c, "EstimatedSecsRemaining", EstimatedSecsRemaining);
     if (c.requireTag("Status"))
         readKeywordValue(c, "Status", Keywords::CalculationStatus, Status);
 }
@@ -54,9 +53,8 @@ void Ticket::write(xmlBBuffer& b, const char*, const char*, int) const
 void Ticket::writeContent(xmlBBuffer& b) const
 {
     if (Id)
-        writeTextValue(b, "Id", Id);
-    if (status_)
-        status_->write(b, nullptr, nullptr, 0);
+        xmlWriteTextValue(b, "Id", Id);
+    status_.write(b);
 }
 
 xmlBBase* Ticket::deepClone(xmlBBase* target) const
@@ -64,8 +62,7 @@ xmlBBase* Ticket::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Ticket>(target, "Ticket");
     if (!t)
         return nullptr;
-    if (status_)
-        t->setStatus(xmlCloneChild(status_.get()));
+    status_.cloneTo(t->status_);
     t->Id = Id;
     return t;
 }
@@ -79,11 +76,8 @@ void Ticket::parseBody(xmlBContext& c)
 void Ticket::parseContent(xmlBContext& c)
 {
     if (c.matchTag("Id"))
-        readTextValue(c, "Id", Id);
-    if (c.matchTag("Status")) {
-        setStatus(xmlParseElement(SWRoutingAcceptor_::instance().factory().createTicketStatus(), c));
-        addChild(status_.get());
-    }
+        xmlReadTextValue(c, "Id", Id);
+    readChild(status_, this, c, "Status");
 }
 
 } // namespace SWRouting

@@ -34,7 +34,7 @@ public:
     std::optional<std::string> Id;
 
 private:
-    std::unique_ptr<TicketStatus> status_;
+    xmlBChild<TicketStatus> status_;
 };
 
 } // namespace SWRouting

@@ -11,19 +11,22 @@
 namespace SWRouting {
 
 // Each reads the value after its start tag was consumed, then the end tag. An empty element leaves the
-// value as it was; a value that is not all number or keyword fails at the end tag.
-void readTextValue(xmlBContext& c, const char* tag, std::optional<std::string>& value);
-// True when a value was read (not an empty element).
-bool readNumberValue(xmlBContext& c, const char* tag, double& value);
-void readIntValue(xmlBContext& c, const char* tag, int& value);
+// value as it was; a value that is not a keyword fails at the end tag. Texts and numbers are read and
+// written by the runtime's simple child element helpers.
 void readKeywordValue(xmlBContext& c, const char* tag, Keywords table, int& code);
 void readBooleanValue(xmlBContext& c, const char* tag, int& value);
 
-void writeTextValue(xmlBBuffer& b, const char* tag, const std::optional<std::string>& value);
-void writeNumberValue(xmlBBuffer& b, const char* tag, double value);
-void writeIntValue(xmlBBuffer& b, const char* tag, int value);
 void writeKeywordValue(xmlBBuffer& b, const char* tag, Keywords table, int code);
+// TRUE or FALSE.
 void writeBooleanValue(xmlBBuffer& b, const char* tag, int value);
+
+// A parent-named element made ready to parse under the tag its parent gives.
+template <typename T> T* withClosingTag(T* element, const char* tag)
+{
+    if (element)
+        element->setClosingTag(tag);
+    return element;
+}
 
 struct PermutationMember {
     const char* tag;

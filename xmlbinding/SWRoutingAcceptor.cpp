@@ -77,6 +77,13 @@ Request* SWRoutingAcceptor_::parseRequest(xmlBContext& c) const
     return r;
 }
 
+Response* SWRoutingAcceptor_::parseResponse(xmlBContext& c) const
+{
+    if (!c.requireTag("Response"))
+        return nullptr;
+    return xmlParseElement(factory_.createResponse(), c);
+}
+
 Ticket* SWRoutingAcceptor_::parseTicket(xmlBContext& c) const
 {
     // The ticket keeps no prolog text.
@@ -127,6 +134,8 @@ xmlBBase* SWRoutingAcceptor_::parseAnyRoot(xmlBContext& c) const
         return nullptr;
     if (name == "Request")
         return parseRequest(c);
+    if (name == "Response")
+        return parseResponse(c);
     if (name == "Ticket")
         return parseTicket(c);
     if (name == "LegTypeEnum")

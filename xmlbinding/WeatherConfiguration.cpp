@@ -2,38 +2,19 @@
 
 #include "xmlbinding/WeatherxmlFactory.h"
 
-namespace {
-
-// Fields, then groups: the content of the root and of every group.
-template <typename Owner> void parseFieldsAndGroups(Owner& owner, xmlBContext& c, bool groupRequired)
+template <typename Base>
+void Weather_Cfg_Container<Base>::parseFieldsAndGroups(xmlBContext& c, bool groupRequired)
 {
     const WeatherxmlFactory& f = weatherFactory();
-    while (c.matchTag("field"))
-        owner.addField(xmlParseElement(f.createWeather_Cfg_Field(), c));
-    xmlRequireRepetition(c, owner.getFieldCount());
-    while (c.matchTag("group"))
-        owner.addGroup(xmlParseElement(f.createWeather_Cfg_Group(), c));
+    fields_.readEach(this, c, "field", [&f] { return f.createWeather_Cfg_Field(); });
+    xmlRequireRepetition(c, getFieldCount());
+    groups_.readEach(this, c, "group", [&f] { return f.createWeather_Cfg_Group(); });
     if (groupRequired)
-        xmlRequireRepetition(c, owner.getGroupCount());
+        xmlRequireRepetition(c, getGroupCount());
 }
 
-template <typename Owner> void writeFieldsAndGroups(const Owner& owner, xmlBBuffer& b)
-{
-    for (int i = 0; i < owner.getFieldCount(); ++i)
-        writeXmlElementChain(owner.getFieldAt(i), b, nullptr, nullptr, 0);
-    for (int i = 0; i < owner.getGroupCount(); ++i)
-        writeXmlElementChain(owner.getGroupAt(i), b, nullptr, nullptr, 0);
-}
-
-template <typename Owner> void cloneFieldsAndGroups(const Owner& from, Owner& to)
-{
-    for (int i = 0; i < from.getFieldCount(); ++i)
-        to.addField(xmlCloneChild(from.getFieldAt(i)));
-    for (int i = 0; i < from.getGroupCount(); ++i)
-        to.addGroup(xmlCloneChild(from.getGroupAt(i)));
-}
-
-} // namespace
+template class Weather_Cfg_Container<xmlBBase>;
+template class Weather_Cfg_Container<WeatherxmlRoot>;
 
 // ---- item
 
@@ -92,8 +73,7 @@ xmlBBase* Weather_Cfg_Field::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Weather_Cfg_Field>(target, "Weather_Cfg_Field");
     if (!t)
         return nullptr;
-    for (int i = 0; i < items_.count(); ++i)
-        t->addItem(xmlCloneChild(items_.at(i)));
+    items_.cloneTo(t, t->items_);
     t->ID = ID, t->caption = caption, t->type = type, t->mask = mask, t->value = value;
     return t;
 }
@@ -114,8 +94,7 @@ void Weather_Cfg_Field::parseBody(xmlBContext& c)
 
 void Weather_Cfg_Field::parseContent(xmlBContext& c)
 {
-    while (c.matchTag("item"))
-        addItem(xmlParseElement(weatherFactory().createWeather_Cfg_Item(), c));
+    items_.readEach(this, c, "item", [] { return weatherFactory().createWeather_Cfg_Item(); });
 }
 
 // ---- group
@@ -133,7 +112,7 @@ void Weather_Cfg_Group::write(xmlBBuffer& b, const char*, const char*, int) cons
 
 void Weather_Cfg_Group::writeContent(xmlBBuffer& b) const
 {
-    writeFieldsAndGroups(*this, b);
+    writeFieldsAndGroups(b);
 }
 
 xmlBBase* Weather_Cfg_Group::deepClone(xmlBBase* target) const
@@ -141,7 +120,7 @@ xmlBBase* Weather_Cfg_Group::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Weather_Cfg_Group>(target, "Weather_Cfg_Group");
     if (!t)
         return nullptr;
-    cloneFieldsAndGroups(*this, *t);
+    cloneFieldsAndGroups(*t);
     t->ID = ID, t->caption = caption, t->filter = filter;
     return t;
 }
@@ -160,20 +139,14 @@ void Weather_Cfg_Group::parseBody(xmlBContext& c)
 
 void Weather_Cfg_Group::parseContent(xmlBContext& c)
 {
-    parseFieldsAndGroups(*this, c, false);
+    parseFieldsAndGroups(c, false);
 }
 
 // ---- root
 
 void Weather_Cfg_Main::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    if (xmlHeader)
-        b.putText(*xmlHeader);
-    b.putText("<Saved_Configuration");
-    if (xmlnsXsi)
-        writeXmlAttribute(b, "xmlns:xsi", xmlnsXsi);
-    if (noNamespaceSchemaLocation)
-        writeXmlAttribute(b, "xsi:noNamespaceSchemaLocation", noNamespaceSchemaLocation);
+    writeRootStart(b, "Saved_Configuration");
     b.putChar('>');
     writeContent(b);
     b.putText("</Saved_Configuration>");
@@ -181,7 +154,7 @@ void Weather_Cfg_Main::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void Weather_Cfg_Main::writeContent(xmlBBuffer& b) const
 {
-    writeFieldsAndGroups(*this, b);
+    writeFieldsAndGroups(b);
 }
 
 xmlBBase* Weather_Cfg_Main::deepClone(xmlBBase* target) const
@@ -189,18 +162,15 @@ xmlBBase* Weather_Cfg_Main::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Weather_Cfg_Main>(target, "Weather_Cfg_Main");
     if (!t)
         return nullptr;
-    cloneFieldsAndGroups(*this, *t);
-    t->xmlnsXsi = xmlnsXsi;
-    t->noNamespaceSchemaLocation = noNamespaceSchemaLocation;
-    t->xmlHeader = xmlHeader;
+    cloneFieldsAndGroups(*t);
+    copyRootTo(*t);
     return t;
 }
 
 void Weather_Cfg_Main::parseBody(xmlBContext& c)
 {
     xmlBAttributeReader a(c, "Saved_Configuration");
-    a.text("xmlns:xsi", xmlnsXsi, false);
-    a.text("xsi:noNamespaceSchemaLocation", noNamespaceSchemaLocation, false);
+    readSchemaAttributes(a);
     if (!a.finish())
         return;
     parseContent(c);
@@ -209,5 +179,5 @@ void Weather_Cfg_Main::parseBody(xmlBContext& c)
 
 void Weather_Cfg_Main::parseContent(xmlBContext& c)
 {
-    parseFieldsAndGroups(*this, c, true);
+    parseFieldsAndGroups(c, true);
 }

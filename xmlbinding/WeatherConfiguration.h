@@ -2,7 +2,7 @@
 // items) and groups of fields and further groups.
 #pragma once
 
-#include "xmlbinding/XmlBindingRuntime.h"
+#include "xmlbinding/WeatherxmlRoot.h"
 
 class Weather_Cfg_Item : public xmlBBase {
 public:
@@ -40,14 +40,12 @@ private:
     xmlBList<Weather_Cfg_Item> items_;
 };
 
-class Weather_Cfg_Group : public xmlBBase {
+class Weather_Cfg_Group;
+
+// Fields, then groups: the content of the root and of every group.
+template <typename Base> class Weather_Cfg_Container : public Base {
 public:
-    Weather_Cfg_Group() : xmlBBase(7819) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
-    xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
+    using Base::Base;
 
     void addField(Weather_Cfg_Field* e) { fields_.add(this, e); }
     int getFieldCount() const { return fields_.count(); }
@@ -55,44 +53,48 @@ public:
     void addGroup(Weather_Cfg_Group* e) { groups_.add(this, e); }
     int getGroupCount() const { return groups_.count(); }
     Weather_Cfg_Group* getGroupAt(int i) const { return groups_.at(i); }
-    void setID(std::optional<std::string> v) { ID = std::move(v); }
-    void setCaption(std::optional<std::string> v) { caption = std::move(v); }
-    void setFilter(std::optional<std::string> v) { filter = std::move(v); }
 
-    std::optional<std::string> ID, caption, filter;
+protected:
+    // One field or more; groups are required only at the root.
+    void parseFieldsAndGroups(xmlBContext& context, bool groupRequired);
+    void writeFieldsAndGroups(xmlBBuffer& buffer) const
+    {
+        fields_.writeAll(buffer);
+        groups_.writeAll(buffer);
+    }
+    void cloneFieldsAndGroups(Weather_Cfg_Container& target) const
+    {
+        fields_.cloneTo(&target, target.fields_);
+        groups_.cloneTo(&target, target.groups_);
+    }
 
 private:
     xmlBList<Weather_Cfg_Field> fields_;
     xmlBList<Weather_Cfg_Group> groups_;
 };
 
-class Weather_Cfg_Main : public xmlBBase {
+class Weather_Cfg_Group : public Weather_Cfg_Container<xmlBBase> {
 public:
-    Weather_Cfg_Main() : xmlBBase(7822) {}
+    Weather_Cfg_Group() : Weather_Cfg_Container(7819) {}
     void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
     xmlBBase* deepClone(xmlBBase* target) const override;
     void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
 
-    void addField(Weather_Cfg_Field* e) { fields_.add(this, e); }
-    int getFieldCount() const { return fields_.count(); }
-    Weather_Cfg_Field* getFieldAt(int i) const { return fields_.at(i); }
-    void addGroup(Weather_Cfg_Group* e) { groups_.add(this, e); }
-    int getGroupCount() const { return groups_.count(); }
-    Weather_Cfg_Group* getGroupAt(int i) const { return groups_.at(i); }
-    void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
-    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
-    {
-        noNamespaceSchemaLocation = std::move(v);
-    }
-    void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
+    void setID(std::optional<std::string> v) { ID = std::move(v); }
+    void setCaption(std::optional<std::string> v) { caption = std::move(v); }
+    void setFilter(std::optional<std::string> v) { filter = std::move(v); }
 
-    std::optional<std::string> xmlnsXsi;
-    std::optional<std::string> noNamespaceSchemaLocation;
-    std::optional<std::string> xmlHeader;
+    std::optional<std::string> ID, caption, filter;
+};
 
-private:
-    xmlBList<Weather_Cfg_Field> fields_;
-    xmlBList<Weather_Cfg_Group> groups_;
+class Weather_Cfg_Main : public Weather_Cfg_Container<WeatherxmlRoot> {
+public:
+    Weather_Cfg_Main() : Weather_Cfg_Container(7822) {}
+    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    xmlBBase* deepClone(xmlBBase* target) const override;
+    void parseBody(xmlBContext& context) override;
+    void parseContent(xmlBContext& context) override;
+    void writeContent(xmlBBuffer& buffer) const override;
 };

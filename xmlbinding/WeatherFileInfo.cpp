@@ -4,13 +4,7 @@
 
 void Weather_File_Info::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    if (xmlHeader)
-        b.putText(*xmlHeader);
-    b.putText("<Weather_File_Info");
-    if (xmlnsXsi)
-        writeXmlAttribute(b, "xmlns:xsi", xmlnsXsi);
-    if (noNamespaceSchemaLocation)
-        writeXmlAttribute(b, "xsi:noNamespaceSchemaLocation", noNamespaceSchemaLocation);
+    writeRootStart(b, "Weather_File_Info");
     writeXmlAttribute(b, "FileName", FileName);
     writeXmlAttribute(b, "SendTime", SendTime);
     writeXmlAttribute(b, "StartDate", StartDate);
@@ -25,8 +19,7 @@ void Weather_File_Info::write(xmlBBuffer& b, const char*, const char*, int) cons
 
 void Weather_File_Info::writeContent(xmlBBuffer& b) const
 {
-    if (coverage_)
-        coverage_->write(b, nullptr, nullptr, 0);
+    coverage_.write(b);
     objects_.writeAll(b);
 }
 
@@ -35,13 +28,9 @@ xmlBBase* Weather_File_Info::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Weather_File_Info>(target, "Weather_File_Info");
     if (!t)
         return nullptr;
-    if (coverage_)
-        t->setCoverage(xmlCloneChild(coverage_.get()));
-    for (int i = 0; i < getObjectCount(); ++i)
-        t->addObject(xmlCloneChild(getObjectAt(i)));
-    t->xmlnsXsi = xmlnsXsi;
-    t->noNamespaceSchemaLocation = noNamespaceSchemaLocation;
-    t->xmlHeader = xmlHeader;
+    coverage_.cloneTo([t](Weather_Req_Coverage* v) { t->setCoverage(v); });
+    objects_.cloneTo(t, t->objects_);
+    copyRootTo(*t);
     t->FileName = FileName;
     t->SendTime = SendTime;
     t->StartDate = StartDate;
@@ -55,8 +44,7 @@ xmlBBase* Weather_File_Info::deepClone(xmlBBase* target) const
 void Weather_File_Info::parseBody(xmlBContext& c)
 {
     xmlBAttributeReader a(c, "Weather_File_Info");
-    a.text("xmlns:xsi", xmlnsXsi, false);
-    a.text("xsi:noNamespaceSchemaLocation", noNamespaceSchemaLocation, false);
+    readSchemaAttributes(a);
     a.text("FileName", FileName, true);
     a.real("SendTime", SendTime, true);
     a.real("StartDate", StartDate, true);
@@ -73,10 +61,7 @@ void Weather_File_Info::parseBody(xmlBContext& c)
 void Weather_File_Info::parseContent(xmlBContext& c)
 {
     const WeatherxmlFactory& f = weatherFactory();
-    if (!c.requireTag("Coverage"))
-        return;
-    setCoverage(xmlParseElement(f.createWeather_Req_Coverage(), c));
-    addChild(coverage_.get());
-    while (c.matchTag("Object"))
-        addObject(xmlParseElement(f.createWeather_Sub_Object(), c));
+    if (coverage_.read(this, c, "Coverage", xmlBOccurs::Required,
+                       [&f] { return f.createWeather_Req_Coverage(); }))
+        objects_.readEach(this, c, "Object", [&f] { return f.createWeather_Sub_Object(); });
 }

@@ -5,9 +5,9 @@
 #include "xmlbinding/WeatherRequest.h"
 #include "xmlbinding/WeatherSubscription.h"
 
-class Weather_File_Info : public xmlBBase {
+class Weather_File_Info : public WeatherxmlRoot {
 public:
-    Weather_File_Info() : xmlBBase(7808) {}
+    Weather_File_Info() : WeatherxmlRoot(7808) {}
     void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
     xmlBBase* deepClone(xmlBBase* target) const override;
     void parseBody(xmlBContext& context) override;
@@ -19,19 +19,10 @@ public:
     void addObject(Weather_Sub_Object* e) { objects_.add(this, e); }
     int getObjectCount() const { return objects_.count(); }
     Weather_Sub_Object* getObjectAt(int i) const { return objects_.at(i); }
-    void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
-    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
-    {
-        noNamespaceSchemaLocation = std::move(v);
-    }
-    void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
     void setFileName(std::optional<std::string> v) { FileName = std::move(v); }
     void setDescription(std::optional<std::string> v) { Description = std::move(v); }
     void setName(std::optional<std::string> v) { Name = std::move(v); }
 
-    std::optional<std::string> xmlnsXsi;
-    std::optional<std::string> noNamespaceSchemaLocation;
-    std::optional<std::string> xmlHeader;
     std::optional<std::string> FileName;
     double SendTime = 0; // OLE automation dates
     double StartDate = 0;
@@ -41,6 +32,6 @@ public:
     int TimeStep = 0;
 
 private:
-    std::unique_ptr<Weather_Req_Coverage> coverage_;
+    xmlBChild<Weather_Req_Coverage> coverage_;
     xmlBList<Weather_Sub_Object> objects_;
 };

@@ -58,63 +58,65 @@ void Weather_Req_Object::parseBody(xmlBContext& c)
         c.requireEnd("Object");
 }
 
-// ---- SentProduct
+// ---- products
 
-void Weather_Req_SentProduct::write(xmlBBuffer& b, const char*, const char*, int) const
+void Weather_Req_ProductBase::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<SentProduct");
+    b.putChar('<');
+    b.putText(tag_);
     writeXmlAttribute(b, "Period", Period);
     writeXmlAttribute(b, "TimeStep", TimeStep);
     writeXmlAttribute(b, "id", id);
     b.putChar('>');
     writeContent(b);
-    b.putText("</SentProduct>");
+    b.putText("</");
+    b.putText(tag_);
+    b.putChar('>');
 }
 
-void Weather_Req_SentProduct::writeContent(xmlBBuffer& b) const
+void Weather_Req_ProductBase::writeContent(xmlBBuffer& b) const
 {
-    if (coverage_)
-        coverage_->write(b, nullptr, nullptr, 0);
+    coverage_.write(b);
     objects_.writeAll(b);
 }
 
-xmlBBase* Weather_Req_SentProduct::deepClone(xmlBBase* target) const
+Weather_Req_ProductBase* Weather_Req_ProductBase::cloneInto(Weather_Req_ProductBase* t) const
 {
-    auto* t = xmlCloneTarget<Weather_Req_SentProduct>(target, "Weather_Req_SentProduct");
     if (!t)
         return nullptr;
-    for (int i = 0; i < getObjectCount(); ++i)
-        t->addObject(xmlCloneChild(getObjectAt(i)));
+    objects_.cloneTo(t, t->objects_);
     t->Period = Period;
     t->TimeStep = TimeStep;
     t->id = id;
-    if (coverage_)
-        t->setCoverage(xmlCloneChild(coverage_.get()));
+    coverage_.cloneTo([t](Weather_Req_Coverage* c) { t->setCoverage(c); });
     return t;
 }
 
-void Weather_Req_SentProduct::parseBody(xmlBContext& c)
+void Weather_Req_ProductBase::parseBody(xmlBContext& c)
 {
-    xmlBAttributeReader a(c, "SentProduct");
+    xmlBAttributeReader a(c, schema_);
     a.integer("Period", Period, true);
     a.integer("TimeStep", TimeStep, true);
     a.integer("id", id, true);
     if (!a.finish())
         return;
     parseContent(c);
-    c.requireEnd("SentProduct");
+    c.requireEnd(tag_);
 }
 
-void Weather_Req_SentProduct::parseContent(xmlBContext& c)
+void Weather_Req_ProductBase::parseContent(xmlBContext& c)
 {
     const WeatherxmlFactory& f = weatherFactory();
-    if (!c.requireTag("Coverage"))
+    if (!coverage_.read(this, c, "Coverage", xmlBOccurs::Required,
+                        [&f] { return f.createWeather_Req_Coverage(); }))
         return;
-    setCoverage(xmlParseElement(f.createWeather_Req_Coverage(), c));
-    addChild(coverage_.get());
-    while (c.matchTag("Object"))
-        addObject(xmlParseElement(f.createWeather_Req_Object(), c));
+    objects_.readEach(this, c, "Object", [&f] { return f.createWeather_Req_Object(); });
     xmlRequireRepetition(c, getObjectCount());
+}
+
+xmlBBase* Weather_Req_SentProduct::deepClone(xmlBBase* target) const
+{
+    return cloneInto(xmlCloneTarget<Weather_Req_SentProduct>(target, "Weather_Req_SentProduct"));
 }
 
 // ---- SentRequest
@@ -151,8 +153,7 @@ xmlBBase* Weather_Req_SentRequest::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Weather_Req_SentRequest>(target, "Weather_Req_SentRequest");
     if (!t)
         return nullptr;
-    for (int i = 0; i < getSentProductCount(); ++i)
-        t->addSentProduct(xmlCloneChild(getSentProductAt(i)));
+    products_.cloneTo(t, t->products_);
     t->Percentage = Percentage;
     t->RequestID = RequestID;
     t->Error = Error;
@@ -188,8 +189,8 @@ void Weather_Req_SentRequest::parseBody(xmlBContext& c)
 
 void Weather_Req_SentRequest::parseContent(xmlBContext& c)
 {
-    while (c.matchTag("SentProduct"))
-        addSentProduct(xmlParseElement(weatherFactory().createWeather_Req_SentProduct(), c));
+    products_.readEach(this, c, "SentProduct",
+                       [] { return weatherFactory().createWeather_Req_SentProduct(); });
     xmlRequireRepetition(c, getSentProductCount());
 }
 
@@ -197,13 +198,7 @@ void Weather_Req_SentRequest::parseContent(xmlBContext& c)
 
 void Weather_Req_Main::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    if (xmlHeader)
-        b.putText(*xmlHeader);
-    b.putText("<DCAM_Requests");
-    if (xmlnsXsi)
-        writeXmlAttribute(b, "xmlns:xsi", xmlnsXsi);
-    if (noNamespaceSchemaLocation)
-        writeXmlAttribute(b, "xsi:noNamespaceSchemaLocation", noNamespaceSchemaLocation);
+    writeRootStart(b, "DCAM_Requests");
     b.putChar('>');
     writeContent(b);
     b.putText("</DCAM_Requests>");
@@ -211,8 +206,7 @@ void Weather_Req_Main::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void Weather_Req_Main::writeContent(xmlBBuffer& b) const
 {
-    if (request_)
-        request_->write(b, nullptr, nullptr, 0);
+    request_.write(b);
 }
 
 xmlBBase* Weather_Req_Main::deepClone(xmlBBase* target) const
@@ -220,19 +214,15 @@ xmlBBase* Weather_Req_Main::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Weather_Req_Main>(target, "Weather_Req_Main");
     if (!t)
         return nullptr;
-    if (request_)
-        t->setSentRequest(xmlCloneChild(request_.get()));
-    t->xmlnsXsi = xmlnsXsi;
-    t->noNamespaceSchemaLocation = noNamespaceSchemaLocation;
-    t->xmlHeader = xmlHeader;
+    request_.cloneTo([t](Weather_Req_SentRequest* r) { t->setSentRequest(r); });
+    copyRootTo(*t);
     return t;
 }
 
 void Weather_Req_Main::parseBody(xmlBContext& c)
 {
     xmlBAttributeReader a(c, "DCAM_Requests");
-    a.text("xmlns:xsi", xmlnsXsi, false);
-    a.text("xsi:noNamespaceSchemaLocation", noNamespaceSchemaLocation, false);
+    readSchemaAttributes(a);
     if (!a.finish())
         return;
     parseContent(c);
@@ -241,8 +231,6 @@ void Weather_Req_Main::parseBody(xmlBContext& c)
 
 void Weather_Req_Main::parseContent(xmlBContext& c)
 {
-    if (!c.requireTag("SentRequest"))
-        return;
-    setSentRequest(xmlParseElement(weatherFactory().createWeather_Req_SentRequest(), c));
-    addChild(request_.get());
+    request_.read(this, c, "SentRequest", xmlBOccurs::Required,
+                  [] { return weatherFactory().createWeather_Req_SentRequest(); });
 }

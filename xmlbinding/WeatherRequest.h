@@ -3,7 +3,7 @@
 // and the downloaded file's information document.
 #pragma once
 
-#include "xmlbinding/XmlBindingRuntime.h"
+#include "xmlbinding/WeatherxmlRoot.h"
 
 class Weather_Req_Coverage : public xmlBBase {
 public:
@@ -25,11 +25,11 @@ public:
     int id = 0;
 };
 
-class Weather_Req_SentProduct : public xmlBBase {
+// A requested product: its period and time step, its area and its weather objects. The older request
+// names the element SentProduct, the newer one Product.
+class Weather_Req_ProductBase : public xmlBBase {
 public:
-    Weather_Req_SentProduct() : xmlBBase(7811) {}
     void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
-    xmlBBase* deepClone(xmlBBase* target) const override;
     void parseBody(xmlBContext& context) override;
     void parseContent(xmlBContext& context) override;
     void writeContent(xmlBBuffer& buffer) const override;
@@ -44,9 +44,26 @@ public:
     int TimeStep = 0;
     int id = 0;
 
+protected:
+    // schemaName names the element in the message about a missing attribute.
+    Weather_Req_ProductBase(int typeId, const char* tag, const char* schemaName)
+        : xmlBBase(typeId), tag_(tag), schema_(schemaName)
+    {
+    }
+    // The deep copy of everything but the links, into a target of the same class.
+    Weather_Req_ProductBase* cloneInto(Weather_Req_ProductBase* target) const;
+
 private:
+    const char* tag_;
+    const char* schema_;
     xmlBList<Weather_Req_Object> objects_;
-    std::unique_ptr<Weather_Req_Coverage> coverage_;
+    xmlBChild<Weather_Req_Coverage> coverage_;
+};
+
+class Weather_Req_SentProduct : public Weather_Req_ProductBase {
+public:
+    Weather_Req_SentProduct() : Weather_Req_ProductBase(7811, "SentProduct", "SentProduct") {}
+    xmlBBase* deepClone(xmlBBase* target) const override;
 };
 
 class Weather_Req_SentRequest : public xmlBBase {
@@ -80,9 +97,9 @@ private:
     xmlBList<Weather_Req_SentProduct> products_;
 };
 
-class Weather_Req_Main : public xmlBBase {
+class Weather_Req_Main : public WeatherxmlRoot {
 public:
-    Weather_Req_Main() : xmlBBase(7813) {}
+    Weather_Req_Main() : WeatherxmlRoot(7813) {}
     void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
     xmlBBase* deepClone(xmlBBase* target) const override;
     void parseBody(xmlBContext& context) override;
@@ -91,17 +108,7 @@ public:
 
     void setSentRequest(Weather_Req_SentRequest* r) { request_.reset(r); }
     Weather_Req_SentRequest* getSentRequest() const { return request_.get(); }
-    void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
-    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
-    {
-        noNamespaceSchemaLocation = std::move(v);
-    }
-    void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
-
-    std::optional<std::string> xmlnsXsi;
-    std::optional<std::string> noNamespaceSchemaLocation;
-    std::optional<std::string> xmlHeader;
 
 private:
-    std::unique_ptr<Weather_Req_SentRequest> request_;
+    xmlBChild<Weather_Req_SentRequest> request_;
 };

@@ -4,28 +4,10 @@
 
 #include "xmlbinding/WeatherRequest.h"
 
-class Weather_Req_Product : public xmlBBase {
+class Weather_Req_Product : public Weather_Req_ProductBase {
 public:
-    Weather_Req_Product() : xmlBBase(7814) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Req_Product() : Weather_Req_ProductBase(7814, "Product", "Weather_Req_Product") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
-    void parseContent(xmlBContext& context) override;
-    void writeContent(xmlBBuffer& buffer) const override;
-
-    void addObject(Weather_Req_Object* e) { objects_.add(this, e); }
-    int getObjectCount() const { return objects_.count(); }
-    Weather_Req_Object* getObjectAt(int i) const { return objects_.at(i); }
-    void setCoverage(Weather_Req_Coverage* c) { coverage_.reset(c); }
-    Weather_Req_Coverage* getCoverage() const { return coverage_.get(); }
-
-    int Period = 0;
-    int TimeStep = 0;
-    int id = 0;
-
-private:
-    xmlBList<Weather_Req_Object> objects_;
-    std::unique_ptr<Weather_Req_Coverage> coverage_;
 };
 
 class Weather_Req_SentRequest_New : public xmlBBase {
@@ -92,9 +74,9 @@ public:
     std::optional<std::string> CreatedDate;
 };
 
-class Weather_Req_Main_New : public xmlBBase {
+class Weather_Req_Main_New : public WeatherxmlRoot {
 public:
-    Weather_Req_Main_New() : xmlBBase(7817) {}
+    Weather_Req_Main_New() : WeatherxmlRoot(7817) {}
     void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
     xmlBBase* deepClone(xmlBBase* target) const override;
     void parseBody(xmlBContext& context) override;
@@ -107,19 +89,10 @@ public:
     void addSentRequest(Weather_Req_SentRequest_New* e) { requests_.add(this, e); }
     int getSentRequestCount() const { return requests_.count(); }
     Weather_Req_SentRequest_New* getSentRequestAt(int i) const { return requests_.at(i); }
-    void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
-    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
-    {
-        noNamespaceSchemaLocation = std::move(v);
-    }
-    void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
 
-    std::optional<std::string> xmlnsXsi;
-    std::optional<std::string> noNamespaceSchemaLocation;
-    std::optional<std::string> xmlHeader;
     int AdminPresent = 0;
 
 private:
-    std::unique_ptr<Weather_Req_Admin> admin_;
+    xmlBChild<Weather_Req_Admin> admin_;
     xmlBList<Weather_Req_SentRequest_New> requests_;
 };

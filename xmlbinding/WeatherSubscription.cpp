@@ -87,50 +87,37 @@ void Weather_Sub_Object::parseBody(xmlBContext& c)
 
 // ---- Period and TimeStep
 
-void Weather_Sub_Period::write(xmlBBuffer& b, const char*, const char*, int) const
+void Weather_Sub_ValueElement::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    b.putText("<Period");
+    b.putChar('<');
+    b.putText(tag_);
     writeXmlAttribute(b, "Value", Value);
     b.putText("/>");
+}
+
+xmlBBase* Weather_Sub_ValueElement::cloneInto(Weather_Sub_ValueElement* t) const
+{
+    if (t)
+        t->Value = Value;
+    return t;
+}
+
+void Weather_Sub_ValueElement::parseBody(xmlBContext& c)
+{
+    xmlBAttributeReader a(c, tag_);
+    a.integer("Value", Value, true);
+    if (a.finish())
+        c.requireEnd(tag_);
 }
 
 xmlBBase* Weather_Sub_Period::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Sub_Period>(target, "Weather_Sub_Period");
-    if (t)
-        t->Value = Value;
-    return t;
-}
-
-void Weather_Sub_Period::parseBody(xmlBContext& c)
-{
-    xmlBAttributeReader a(c, "Period");
-    a.integer("Value", Value, true);
-    if (a.finish())
-        c.requireEnd("Period");
-}
-
-void Weather_Sub_TimeStep::write(xmlBBuffer& b, const char*, const char*, int) const
-{
-    b.putText("<TimeStep");
-    writeXmlAttribute(b, "Value", Value);
-    b.putText("/>");
+    return cloneInto(xmlCloneTarget<Weather_Sub_Period>(target, "Weather_Sub_Period"));
 }
 
 xmlBBase* Weather_Sub_TimeStep::deepClone(xmlBBase* target) const
 {
-    auto* t = xmlCloneTarget<Weather_Sub_TimeStep>(target, "Weather_Sub_TimeStep");
-    if (t)
-        t->Value = Value;
-    return t;
-}
-
-void Weather_Sub_TimeStep::parseBody(xmlBContext& c)
-{
-    xmlBAttributeReader a(c, "TimeStep");
-    a.integer("Value", Value, true);
-    if (a.finish())
-        c.requireEnd("TimeStep");
+    return cloneInto(xmlCloneTarget<Weather_Sub_TimeStep>(target, "Weather_Sub_TimeStep"));
 }
 
 // ---- Product
@@ -152,8 +139,7 @@ void Weather_Sub_Product::write(xmlBBuffer& b, const char*, const char*, int) co
 
 void Weather_Sub_Product::writeContent(xmlBBuffer& b) const
 {
-    if (coverage_)
-        coverage_->write(b, nullptr, nullptr, 0);
+    coverage_.write(b);
     objects_.writeAll(b);
     timeSteps_.writeAll(b);
     periods_.writeAll(b);
@@ -164,18 +150,14 @@ xmlBBase* Weather_Sub_Product::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Weather_Sub_Product>(target, "Weather_Sub_Product");
     if (!t)
         return nullptr;
-    for (int i = 0; i < getObjectCount(); ++i)
-        t->addObject(xmlCloneChild(getObjectAt(i)));
-    for (int i = 0; i < getTimeStepCount(); ++i)
-        t->addTimeStep(xmlCloneChild(getTimeStepAt(i)));
-    for (int i = 0; i < getPeriodCount(); ++i)
-        t->addPeriod(xmlCloneChild(getPeriodAt(i)));
+    objects_.cloneTo(t, t->objects_);
+    timeSteps_.cloneTo(t, t->timeSteps_);
+    periods_.cloneTo(t, t->periods_);
     t->Description = Description;
     t->Name = Name;
     t->Valid = Valid;
     t->id = id;
-    if (coverage_)
-        t->setCoverage(xmlCloneChild(coverage_.get()));
+    coverage_.cloneTo([t](Weather_Sub_Coverage* v) { t->setCoverage(v); });
     t->history_days = history_days;
     return t;
 }
@@ -198,18 +180,14 @@ void Weather_Sub_Product::parseBody(xmlBContext& c)
 void Weather_Sub_Product::parseContent(xmlBContext& c)
 {
     const WeatherxmlFactory& f = weatherFactory();
-    if (!c.requireTag("Coverage"))
+    if (!coverage_.read(this, c, "Coverage", xmlBOccurs::Required,
+                        [&f] { return f.createWeather_Sub_Coverage(); }))
         return;
-    setCoverage(xmlParseElement(f.createWeather_Sub_Coverage(), c));
-    addChild(coverage_.get());
-    while (c.matchTag("Object"))
-        addObject(xmlParseElement(f.createWeather_Sub_Object(), c));
+    objects_.readEach(this, c, "Object", [&f] { return f.createWeather_Sub_Object(); });
     xmlRequireRepetition(c, getObjectCount());
-    while (c.matchTag("TimeStep"))
-        addTimeStep(xmlParseElement(f.createWeather_Sub_TimeStep(), c));
+    timeSteps_.readEach(this, c, "TimeStep", [&f] { return f.createWeather_Sub_TimeStep(); });
     xmlRequireRepetition(c, getTimeStepCount());
-    while (c.matchTag("Period"))
-        addPeriod(xmlParseElement(f.createWeather_Sub_Period(), c));
+    periods_.readEach(this, c, "Period", [&f] { return f.createWeather_Sub_Period(); });
     xmlRequireRepetition(c, getPeriodCount());
 }
 
@@ -232,8 +210,7 @@ xmlBBase* Weather_Sub::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Weather_Sub>(target, "Weather_Sub");
     if (!t)
         return nullptr;
-    for (int i = 0; i < getProductCount(); ++i)
-        t->addProduct(xmlCloneChild(getProductAt(i)));
+    products_.cloneTo(t, t->products_);
     return t;
 }
 
@@ -245,8 +222,7 @@ void Weather_Sub::parseBody(xmlBContext& c)
 
 void Weather_Sub::parseContent(xmlBContext& c)
 {
-    while (c.matchTag("Product"))
-        addProduct(xmlParseElement(weatherFactory().createWeather_Sub_Product(), c));
+    products_.readEach(this, c, "Product", [] { return weatherFactory().createWeather_Sub_Product(); });
     xmlRequireRepetition(c, getProductCount());
 }
 
@@ -254,13 +230,7 @@ void Weather_Sub::parseContent(xmlBContext& c)
 
 void Weather_Sub_Main::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    if (xmlHeader)
-        b.putText(*xmlHeader);
-    b.putText("<Saved_Weather_Download_Subscription");
-    if (xmlnsXsi)
-        writeXmlAttribute(b, "xmlns:xsi", xmlnsXsi);
-    if (noNamespaceSchemaLocation)
-        writeXmlAttribute(b, "xsi:noNamespaceSchemaLocation", noNamespaceSchemaLocation);
+    writeRootStart(b, "Saved_Weather_Download_Subscription");
     b.putChar('>');
     writeContent(b);
     b.putText("</Saved_Weather_Download_Subscription>");
@@ -268,8 +238,7 @@ void Weather_Sub_Main::write(xmlBBuffer& b, const char*, const char*, int) const
 
 void Weather_Sub_Main::writeContent(xmlBBuffer& b) const
 {
-    if (subscription_)
-        subscription_->write(b, nullptr, nullptr, 0);
+    subscription_.write(b);
 }
 
 xmlBBase* Weather_Sub_Main::deepClone(xmlBBase* target) const
@@ -277,19 +246,15 @@ xmlBBase* Weather_Sub_Main::deepClone(xmlBBase* target) const
     auto* t = xmlCloneTarget<Weather_Sub_Main>(target, "Weather_Sub_Main");
     if (!t)
         return nullptr;
-    if (subscription_)
-        t->setWeatherSubscription(xmlCloneChild(subscription_.get()));
-    t->xmlnsXsi = xmlnsXsi;
-    t->noNamespaceSchemaLocation = noNamespaceSchemaLocation;
-    t->xmlHeader = xmlHeader;
+    subscription_.cloneTo([t](Weather_Sub* s) { t->setWeatherSubscription(s); });
+    copyRootTo(*t);
     return t;
 }
 
 void Weather_Sub_Main::parseBody(xmlBContext& c)
 {
     xmlBAttributeReader a(c, "Saved_Weather_Download_Subscription");
-    a.text("xmlns:xsi", xmlnsXsi, false);
-    a.text("xsi:noNamespaceSchemaLocation", noNamespaceSchemaLocation, false);
+    readSchemaAttributes(a);
     if (!a.finish())
         return;
     parseContent(c);
@@ -298,8 +263,6 @@ void Weather_Sub_Main::parseBody(xmlBContext& c)
 
 void Weather_Sub_Main::parseContent(xmlBContext& c)
 {
-    if (!c.requireTag("Weather_Subscription"))
-        return;
-    setWeatherSubscription(xmlParseElement(weatherFactory().createWeather_Sub(), c));
-    addChild(subscription_.get());
+    subscription_.read(this, c, "Weather_Subscription", xmlBOccurs::Required,
+                       [] { return weatherFactory().createWeather_Sub(); });
 }

@@ -2,7 +2,7 @@
 // with its area, weather objects, time steps and periods.
 #pragma once
 
-#include "xmlbinding/XmlBindingRuntime.h"
+#include "xmlbinding/WeatherxmlRoot.h"
 
 class Weather_Sub_Coverage : public xmlBBase {
 public:
@@ -37,22 +37,30 @@ public:
 };
 
 // Period and TimeStep: one required Value each.
-class Weather_Sub_Period : public xmlBBase {
+class Weather_Sub_ValueElement : public xmlBBase {
 public:
-    Weather_Sub_Period() : xmlBBase(7803) {}
     void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
-    xmlBBase* deepClone(xmlBBase* target) const override;
     void parseBody(xmlBContext& context) override;
     int Value = 0;
+
+protected:
+    Weather_Sub_ValueElement(int typeId, const char* tag) : xmlBBase(typeId), tag_(tag) {}
+    xmlBBase* cloneInto(Weather_Sub_ValueElement* target) const;
+
+private:
+    const char* tag_;
 };
 
-class Weather_Sub_TimeStep : public xmlBBase {
+class Weather_Sub_Period : public Weather_Sub_ValueElement {
 public:
-    Weather_Sub_TimeStep() : xmlBBase(7804) {}
-    void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
+    Weather_Sub_Period() : Weather_Sub_ValueElement(7803, "Period") {}
     xmlBBase* deepClone(xmlBBase* target) const override;
-    void parseBody(xmlBContext& context) override;
-    int Value = 0;
+};
+
+class Weather_Sub_TimeStep : public Weather_Sub_ValueElement {
+public:
+    Weather_Sub_TimeStep() : Weather_Sub_ValueElement(7804, "TimeStep") {}
+    xmlBBase* deepClone(xmlBBase* target) const override;
 };
 
 class Weather_Sub_Product : public xmlBBase {
@@ -88,7 +96,7 @@ private:
     xmlBList<Weather_Sub_Object> objects_;
     xmlBList<Weather_Sub_TimeStep> timeSteps_;
     xmlBList<Weather_Sub_Period> periods_;
-    std::unique_ptr<Weather_Sub_Coverage> coverage_;
+    xmlBChild<Weather_Sub_Coverage> coverage_;
 };
 
 class Weather_Sub : public xmlBBase {
@@ -108,9 +116,9 @@ private:
     xmlBList<Weather_Sub_Product> products_;
 };
 
-class Weather_Sub_Main : public xmlBBase {
+class Weather_Sub_Main : public WeatherxmlRoot {
 public:
-    Weather_Sub_Main() : xmlBBase(7807) {}
+    Weather_Sub_Main() : WeatherxmlRoot(7807) {}
     void write(xmlBBuffer& buffer, const char* startTag, const char* endTag, int level) const override;
     xmlBBase* deepClone(xmlBBase* target) const override;
     void parseBody(xmlBContext& context) override;
@@ -119,17 +127,7 @@ public:
 
     void setWeatherSubscription(Weather_Sub* s) { subscription_.reset(s); }
     Weather_Sub* getWeatherSubscription() const { return subscription_.get(); }
-    void setXmlnsXsi(std::optional<std::string> v) { xmlnsXsi = std::move(v); }
-    void setNoNamespaceSchemaLocation(std::optional<std::string> v)
-    {
-        noNamespaceSchemaLocation = std::move(v);
-    }
-    void setXmlHeader(std::optional<std::string> v) { xmlHeader = std::move(v); }
-
-    std::optional<std::string> xmlnsXsi;
-    std::optional<std::string> noNamespaceSchemaLocation;
-    std::optional<std::string> xmlHeader; // written verbatim before the root tag
 
 private:
-    std::unique_ptr<Weather_Sub> subscription_;
+    xmlBChild<Weather_Sub> subscription_;
 };

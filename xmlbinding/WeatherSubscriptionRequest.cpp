@@ -2,8 +2,7 @@
 
 void Weather_Sub_Req_Main::write(xmlBBuffer& b, const char*, const char*, int) const
 {
-    if (xmlHeader)
-        b.putText(*xmlHeader);
+    writeProlog(b);
     b.putText("<Subscription");
     if (DCAM_StatePresent)
         writeXmlAttribute(b, "DCAM_State", DCAM_State);
@@ -11,10 +10,7 @@ void Weather_Sub_Req_Main::write(xmlBBuffer& b, const char*, const char*, int) c
         writeXmlAttribute(b, "Percentage", Percentage);
     if (Error)
         writeXmlAttribute(b, "Error", Error);
-    if (xmlnsXsi)
-        writeXmlAttribute(b, "xmlns:xsi", xmlnsXsi);
-    if (noNamespaceSchemaLocation)
-        writeXmlAttribute(b, "xsi:noNamespaceSchemaLocation", noNamespaceSchemaLocation);
+    writeSchemaAttributes(b);
     b.putText("/>");
 }
 
@@ -26,9 +22,7 @@ xmlBBase* Weather_Sub_Req_Main::deepClone(xmlBBase* target) const
     t->DCAM_State = DCAM_State;
     t->Percentage = Percentage;
     t->Error = Error;
-    t->xmlnsXsi = xmlnsXsi;
-    t->noNamespaceSchemaLocation = noNamespaceSchemaLocation;
-    t->xmlHeader = xmlHeader;
+    copyRootTo(*t);
     t->DCAM_StatePresent = DCAM_StatePresent;
     t->PercentagePresent = PercentagePresent;
     return t;
@@ -40,8 +34,7 @@ void Weather_Sub_Req_Main::parseBody(xmlBContext& c)
     a.integer("DCAM_State", DCAM_State, false, &DCAM_StatePresent);
     a.integer("Percentage", Percentage, false, &PercentagePresent);
     a.text("Error", Error, false);
-    a.text("xmlns:xsi", xmlnsXsi, false);
-    a.text("xsi:noNamespaceSchemaLocation", noNamespaceSchemaLocation, false);
+    readSchemaAttributes(a);
     if (a.finish())
         c.requireEnd("Subscription");
 }

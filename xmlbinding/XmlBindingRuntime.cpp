@@ -564,3 +564,141 @@ std::optional<std::string> xmlReadCharData(xmlBContext& context, int maximumLeng
     }
     return text;
 }
+
+// ---- simple child elements
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+void xmlFailAtEnd(xmlBContext& c, const char* tag)
+{
+    c.setError(std::string("String expected: </") + tag + ">\n");
+}
+
+std::optional<std::string> xmlReadTrimmedValue(xmlBContext& c, const char* tag)
+{
+    const std::optional<std::string> text = c.readCharData();
+    if (c.hasError() || !text)
+        return c.requireEnd(tag), std::nullopt;
+    return trimmed(*text);
+}
+
+void xmlReadTextValue(xmlBContext& c, const char* tag, std::optional<std::string>& value)
+{
+    // Text keeps its blanks.
+    if (std::optional<std::string> text = c.readCharData())
+        value = std::move(text);
+    c.requireEnd(tag);
+}
+
+bool xmlReadNumberValue(xmlBContext& c, const char* tag, double& value)
+{
+    const std::optional<std::string> text = xmlReadTrimmedValue(c, tag);
+    if (!text)
+        return false;
+    std::size_t consumed;
+    const double v = xmlReadDouble(*text, consumed);
+    if (text->empty() || consumed != text->size()) {
+        xmlFailAtEnd(c, tag);
+        return false;
+    }
+    value = v;
+    c.requireEnd(tag);
+    return !c.hasError();
+}
+
+void xmlReadIntValue(xmlBContext& c, const char* tag, int& value)
+{
+    const std::optional<std::string> text = xmlReadTrimmedValue(c, tag);
+    if (!text)
+        return;
+    std::size_t consumed;
+    const int v = xmlReadInt(*text, consumed);
+    if (text->empty() || consumed != text->size())
+        return xmlFailAtEnd(c, tag);
+    value = v;
+    c.requireEnd(tag);
+}
+
+void xmlWriteValue(xmlBBuffer& b, const char* tag, const char* text)
+{
+    b.putChar('<');
+    b.putText(tag);
+    b.putChar('>');
+    b.putText(text);
+    b.putText("</");
+    b.putText(tag);
+    b.putChar('>');
+}
+
+void xmlWriteTextValue(xmlBBuffer& b, const char* tag, const std::optional<std::string>& value)
+{
+    b.putChar('<');
+    b.putText(tag);
+    b.putChar('>');
+    if (value)
+        writeXmlEscaped(b, *value);
+    b.putText("</");
+    b.putText(tag);
+    b.putChar('>');
+}
+
+void xmlWriteNumberValue(xmlBBuffer& b, const char* tag, double value)
+{
+    xmlWriteValue(b, tag, formatXmlDouble(value).c_str());
+}
+
+void xmlWriteIntValue(xmlBBuffer& b, const char* tag, int value)
+{
+    xmlWriteValue(b, tag, std::to_string(value).c_str());
+}
+
+bool xmlMatchChild(xmlBContext& c, const char* tag, xmlBOccurs occurs)
+{
+    return occurs == xmlBOccurs::Required ? c.requireTag(tag) : c.matchTag(tag);
+}
+
+void xmlReadRequiredText(xmlBContext& c, const char* tag, std::optional<std::string>& value)
+{
+    if (c.requireTag(tag))
+        xmlReadTextValue(c, tag, value);
+}
+
+void xmlReadRequiredNumber(xmlBContext& c, const char* tag, double& value)
+{
+    if (c.requireTag(tag))
+        xmlReadNumberValue(c, tag, value);
+}
+
+void xmlReadOptionalNumber(xmlBContext& c, const char* tag, double& value, int& present)
+{
+    if (c.matchTag(tag) && xmlReadNumberValue(c, tag, value))
+        present = 1;
+}
+
+void xmlWriteOptionalNumber(xmlBBuffer& b, const char* tag, double value, int present)
+{
+    if (present)
+        xmlWriteNumberValue(b, tag, value);
+}
+
+void xmlReadOptionalText(xmlBContext& c, const char* tag, std::optional<std::string>& value)
+{
+    if (c.matchTag(tag))
+        xmlReadTextValue(c, tag, value);
+}
+
+void xmlWriteOptionalText(xmlBBuffer& b, const char* tag, const std::optional<std::string>& value)
+{
+    if (value)
+        xmlWriteTextValue(b, tag, value);
+}

@@ -196,30 +196,45 @@ void writeXmlAttribute(xmlBBuffer& buffer, const char* name, int value);
 void writeXmlAttribute(xmlBBuffer& buffer, const char* name, double value);
 void writeXmlAttribute(xmlBBuffer& buffer, const char* name, const std::optional<std::string>& value);
 
-// Owned list of children, absent (count 0) until the first element is appended.
-template <typename T> class xmlBList {
-public:
-    void add(xmlBBase* owner, T* element)
-    {
-        if (!element)
-            return;
-        items_.emplace_back(element);
-        owner->addChild(element);
-    }
-    int count() const { return static_cast<int>(items_.size()); }
-    T* at(int index) const
-    {
-        return items_.empty() ? nullptr : items_[static_cast<std::size_t>(index)].get();
-    }
-    void writeAll(xmlBBuffer& buffer) const
-    {
-        for (const auto& item : items_)
-            writeXmlElementChain(item.get(), buffer, nullptr, nullptr, 0);
-    }
+// ---- Simple child elements: <tag>value</tag>, attributes ignored. Each reader runs after the start tag
+// was consumed and reads the end tag too. An empty element leaves the value as it was; a value that is
+// not all number fails at the end tag ("String expected: </tag>").
+void xmlReadTextValue(xmlBContext& context, const char* tag, std::optional<std::string>& value);
+// True when a number was read (not an empty element).
+bool xmlReadNumberValue(xmlBContext& context, const char* tag, double& value);
+void xmlReadIntValue(xmlBContext& context, const char* tag, int& value);
+// The element's text without the blanks around it, or nothing for an empty element; a value reader
+// that finds the text no value of its kind calls xmlFailAtEnd, else the end tag is still to read.
+std::optional<std::string> xmlReadTrimmedValue(xmlBContext& context, const char* tag);
+void xmlFailAtEnd(xmlBContext& context, const char* tag);
+// <tag>text</tag>, the text written as it stands.
+void xmlWriteValue(xmlBBuffer& buffer, const char* tag, const char* text);
+void xmlWriteTextValue(xmlBBuffer& buffer, const char* tag, const std::optional<std::string>& value);
+void xmlWriteNumberValue(xmlBBuffer& buffer, const char* tag, double value);
+void xmlWriteIntValue(xmlBBuffer& buffer, const char* tag, int value);
 
-private:
-    std::vector<std::unique_ptr<T>> items_;
-};
+enum class xmlBOccurs { Required, Optional };
+
+// Consumes a child's start tag when it comes next; a required child's absence is the error
+// "String expected: <tag".
+bool xmlMatchChild(xmlBContext& context, const char* tag, xmlBOccurs occurs);
+
+// Required simple values: the start tag must come next ("String expected: <tag" otherwise); an empty
+// element leaves the value as it was.
+void xmlReadRequiredText(xmlBContext& context, const char* tag, std::optional<std::string>& value);
+void xmlReadRequiredNumber(xmlBContext& context, const char* tag, double& value);
+
+// Optional simple values. A number's presence flag is set when a value was read, and the element is
+// written only while the flag is set; a text is written only when there is one.
+void xmlReadOptionalNumber(xmlBContext& context, const char* tag, double& value, int& present);
+void xmlWriteOptionalNumber(xmlBBuffer& buffer, const char* tag, double value, int present);
+void xmlReadOptionalText(xmlBContext& context, const char* tag, std::optional<std::string>& value);
+void xmlWriteOptionalText(xmlBBuffer& buffer, const char* tag, const std::optional<std::string>& value);
+
+template <typename T> T* xmlCloneChild(const T* child)
+{
+    return child ? static_cast<T*>(child->deepClone(nullptr)) : nullptr;
+}
 
 // Runs an element's parse body on a start tag just consumed; on an error the element is deleted.
 template <typename T> T* xmlParseElement(T* element, xmlBContext& context)
@@ -237,6 +252,89 @@ template <typename T> T* xmlParseElement(T* element, xmlBContext& context)
     }
     return element;
 }
+
+// One owned child element, absent (null) or present.
+template <typename T> class xmlBChild {
+public:
+    T* get() const { return item_.get(); }
+    explicit operator bool() const { return item_ != nullptr; }
+    // Setter semantics: replaces (and deletes) the child without linking the new one.
+    void reset(T* element) { item_.reset(element); }
+    // Parses the child when its start tag comes next (a required one must come) from a new element
+    // made by create(), keeps it and links it under owner. False when the tag did not come.
+    template <typename Create>
+    bool read(xmlBBase* owner, xmlBContext& context, const char* tag, xmlBOccurs occurs, Create create)
+    {
+        if (!xmlMatchChild(context, tag, occurs))
+            return false;
+        parse(owner, context, create);
+        return true;
+    }
+    // As read, once the child's start tag was consumed.
+    template <typename Create> void parse(xmlBBase* owner, xmlBContext& context, Create create)
+    {
+        item_.reset(xmlParseElement(create(), context));
+        owner->addChild(item_.get());
+    }
+    // The child, when present, under the tags given (its own when none are).
+    void write(xmlBBuffer& buffer, const char* startTag = nullptr, const char* endTag = nullptr) const
+    {
+        if (item_)
+            item_->write(buffer, startTag, endTag, 0);
+    }
+    // Hands a deep copy of a present child to the target's setter.
+    template <typename Set> void cloneTo(Set set) const
+    {
+        if (item_)
+            set(xmlCloneChild(item_.get()));
+    }
+    void cloneTo(xmlBChild<T>& target) const
+    {
+        if (item_)
+            target.reset(xmlCloneChild(item_.get()));
+    }
+
+private:
+    std::unique_ptr<T> item_;
+};
+
+// Owned list of children, absent (count 0) until the first element is appended.
+template <typename T> class xmlBList {
+public:
+    void add(xmlBBase* owner, T* element)
+    {
+        if (!element)
+            return;
+        items_.emplace_back(element);
+        owner->addChild(element);
+    }
+    // Parses every element named tag that comes next, each a new one made by create().
+    template <typename Create>
+    void readEach(xmlBBase* owner, xmlBContext& context, const char* tag, Create create)
+    {
+        while (context.matchTag(tag))
+            add(owner, xmlParseElement(create(), context));
+    }
+    // Appends deep copies of every item, in order, to a target list.
+    void cloneTo(xmlBBase* owner, xmlBList<T>& target) const
+    {
+        for (const auto& item : items_)
+            target.add(owner, xmlCloneChild(item.get()));
+    }
+    int count() const { return static_cast<int>(items_.size()); }
+    T* at(int index) const
+    {
+        return items_.empty() ? nullptr : items_[static_cast<std::size_t>(index)].get();
+    }
+    void writeAll(xmlBBuffer& buffer) const
+    {
+        for (const auto& item : items_)
+            writeXmlElementChain(item.get(), buffer, nullptr, nullptr, 0);
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> items_;
+};
 
 // Character data of an element, as both acceptors read it: white-space mode 0 keeps the text, 1 turns
 // tabs and line breaks into blanks, 2 also collapses runs of blanks and trims both ends. A text longer
@@ -258,9 +356,4 @@ template <typename T> T* xmlCloneTarget(xmlBBase* target, const char* className)
     }
     t->xmlBBase::deepClone(t);
     return t;
-}
-
-template <typename T> T* xmlCloneChild(const T* child)
-{
-    return child ? static_cast<T*>(child->deepClone(nullptr)) : nullptr;
 }

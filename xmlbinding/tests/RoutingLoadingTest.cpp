@@ -1,8 +1,7 @@
 // Basic and extended loading conditions: members in any order, written in table order, round trips and
 // refusals.
+#include "XmlTestSupport.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,16 +12,8 @@ template <typename T, typename Parse>
 std::unique_ptr<T> parseAs(const char* tag, Parse parse, const std::string& text,
                            std::string* error = nullptr)
 {
-    xmlBStringContext c;
-    c.reset();
-    c.appendText(text.c_str());
-    std::unique_ptr<T> e;
-    if (c.requireTag(tag))
-        e.reset(parse(c));
-    EXPECT_EQ(e == nullptr, c.hasError());
-    if (error)
-        *error = c.errorText();
-    return e;
+    return parseDocument(
+        text, [tag, parse](xmlBContext& c) { return c.requireTag(tag) ? parse(c) : nullptr; }, error);
 }
 
 std::unique_ptr<BasicLoadingCondition> basic(const std::string& text, std::string* error = nullptr)
@@ -39,13 +30,6 @@ std::unique_ptr<ExtendedLoadingCondition> extended(const std::string& text, std:
         "extendedLoadingCondition",
         [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseExtendedLoadingConditionElement(c); },
         text, error);
-}
-
-std::string written(const xmlBBase& e)
-{
-    xmlBStringBuffer b;
-    e.write(b, nullptr, nullptr, 0);
-    return b.data();
 }
 
 TEST(RoutingLoading, BasicMembersInAnyOrderAreWrittenInTableOrder)

@@ -1,7 +1,6 @@
 // Optimizer settings and explicit costs: written forms, round trips and refusals.
+#include "XmlTestSupport.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -9,23 +8,14 @@ using namespace SWRouting;
 
 std::unique_ptr<OptimizerSettings> settings(const std::string& text, std::string* error = nullptr)
 {
-    xmlBStringContext c;
-    c.reset();
-    c.appendText(text.c_str());
-    std::unique_ptr<OptimizerSettings> e;
-    if (c.requireTag("optSettings"))
-        e.reset(SWRoutingAcceptor_::instance().parseOptimizerSettingsElement(c));
-    EXPECT_EQ(e == nullptr, c.hasError());
-    if (error)
-        *error = c.errorText();
-    return e;
-}
-
-std::string written(const xmlBBase& e)
-{
-    xmlBStringBuffer b;
-    e.write(b, nullptr, nullptr, 0);
-    return b.data();
+    return parseDocument(
+        text,
+        [](xmlBContext& c) {
+            return c.requireTag("optSettings")
+                       ? SWRoutingAcceptor_::instance().parseOptimizerSettingsElement(c)
+                       : nullptr;
+        },
+        error);
 }
 
 const std::string costs =

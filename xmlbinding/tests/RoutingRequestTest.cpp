@@ -1,8 +1,7 @@
 // The weather-routing request document: every child round-trips, the prolog is kept, and malformed
 // requests are refused.
+#include "XmlTestSupport.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -10,21 +9,8 @@ using namespace SWRouting;
 
 std::unique_ptr<Request> request(const std::string& text, std::string* error = nullptr)
 {
-    xmlBStringContext c;
-    c.reset();
-    c.appendText(text.c_str());
-    std::unique_ptr<Request> r(SWRoutingAcceptor_::instance().parseRequest(c));
-    EXPECT_EQ(r == nullptr, c.hasError());
-    if (error)
-        *error = c.errorText();
-    return r;
-}
-
-std::string written(const xmlBBase& e)
-{
-    xmlBStringBuffer b;
-    e.write(b, nullptr, nullptr, 0);
-    return b.data();
+    return parseDocument(
+        text, [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseRequest(c); }, error);
 }
 
 const std::string route =
@@ -53,9 +39,10 @@ TEST(RoutingRequest, RequestsRoundTripWithTheirProlog)
 {
     const std::pair<const char*, std::string> cases[] = {
         {"every child", fullRequest},
-        {"route only", "<Request>" + route + "</Request>"},
+        {"route only", "<Request><requestID/><requestType/>" + route + "</Request>"},
         {"empty evaluation points",
-         "<Request><requestType>EvaluateRoute</requestType>" + route + "<evalPoints/></Request>"},
+         "<Request><requestID>7</requestID><requestType>EvaluateRoute</requestType>" + route +
+             "<evalPoints/></Request>"},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
@@ -102,24 +89,30 @@ TEST(RoutingRequest, CriteriaWithoutTagsUseTheirOwnName)
 TEST(RoutingRequest, MalformedRequestsAreRefused)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"<Request><requestID>1</requestID></Request>", "String expected: <route\n"},
-        {"<Request>" + route +
+        {"<Request><requestID>1</requestID><requestType/></Request>", "String expected: <route\n"},
+        {"<Request><requestType>EvaluateRoute</requestType>" + route + "</Request>",
+         "String expected: <requestID\n"},
+        {"<Request><requestID>1</requestID>" + route + "</Request>", "String expected: <requestType\n"},
+        {"<Request><requestID>1</requestID><requestType/>" + route +
              "<evalPoints><VesselPosition><X>1</X><Y>2</Y></VesselPosition></evalPoints></Request>",
          "String expected: <Z\n"},
-        {"<Request>" + route +
+        {"<Request><requestID>1</requestID><requestType/>" + route +
              "<evalPoints><VesselPosition><Y>1</Y><X>2</X><Z>3</Z></VesselPosition></evalPoints>"
              "</Request>",
          "String expected: <X\n"},
-        {"<Request>" + route + "<broachCrit><WaveHeight>1</WaveHeight></syncRollCrit></Request>",
+        {"<Request><requestID>1</requestID><requestType/>" + route +
+             "<broachCrit><WaveHeight>1</WaveHeight></syncRollCrit></Request>",
          "Not well-formed"},
-        {"<Request>" + route + "<broachCrit><Foo/></broachCrit></Request>",
+        {"<Request><requestID>1</requestID><requestType/>" + route +
+             "<broachCrit><Foo/></broachCrit></Request>",
          "String expected: </broachCrit>\n"},
-        {"<Request><requestType>EvaluateEverything</requestType>" + route + "</Request>",
+        {"<Request><requestID/><requestType>EvaluateEverything</requestType>" + route + "</Request>",
          "String expected: </requestType>\n"},
-        {"<Request>" + route + "<optSettings/><basicLoadingCondition/></Request>",
+        {"<Request><requestID>1</requestID><requestType/>" + route +
+             "<optSettings/><basicLoadingCondition/></Request>",
          "String expected: </Request>\n"},
         {"<Ticket/>", "String expected: <Request\n"},
-        {prolog + "<Request>" + route, "Unexpected end of file"},
+        {prolog + "<Request><requestID>1</requestID><requestType/>" + route, "Unexpected end of file"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);

@@ -1,9 +1,8 @@
 // The routing route, waypoints and nillable time: round trips, permutation content, keyword tables and
 // refusals.
+#include "XmlTestSupport.h"
 #include "xmlbinding/RoutingKeywords.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,21 +10,8 @@ using namespace SWRouting;
 
 std::unique_ptr<Route> parse(const std::string& text, std::string* error = nullptr)
 {
-    xmlBStringContext c;
-    c.reset();
-    c.appendText(text.c_str());
-    std::unique_ptr<Route> route(SWRoutingAcceptor_::instance().parseRoute(c));
-    EXPECT_EQ(route == nullptr, c.hasError());
-    if (error)
-        *error = c.errorText();
-    return route;
-}
-
-std::string written(const xmlBBase& e)
-{
-    xmlBStringBuffer b;
-    e.write(b, nullptr, nullptr, 0);
-    return b.data();
+    return parseDocument(
+        text, [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseRoute(c); }, error);
 }
 
 // A waypoint with every member, in an order other than the written one.

@@ -1,7 +1,6 @@
 // The routing ticket document: round trips, written forms and refusals.
+#include "XmlTestSupport.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -9,21 +8,8 @@ using namespace SWRouting;
 
 std::unique_ptr<Ticket> ticket(const std::string& text, std::string* error = nullptr)
 {
-    xmlBStringContext c;
-    c.reset();
-    c.appendText(text.c_str());
-    std::unique_ptr<Ticket> t(SWRoutingAcceptor_::instance().parseTicket(c));
-    EXPECT_EQ(t == nullptr, c.hasError());
-    if (error)
-        *error = c.errorText();
-    return t;
-}
-
-std::string written(const xmlBBase& e)
-{
-    xmlBStringBuffer b;
-    e.write(b, nullptr, nullptr, 0);
-    return b.data();
+    return parseDocument(
+        text, [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseTicket(c); }, error);
 }
 
 TEST(RoutingTicket, TicketsRoundTrip)
@@ -94,14 +80,8 @@ namespace {
 
 std::unique_ptr<xmlBBase> anyRoot(const std::string& text, std::string* error = nullptr)
 {
-    xmlBStringContext c;
-    c.reset();
-    c.appendText(text.c_str());
-    std::unique_ptr<xmlBBase> r(SWRouting::SWRoutingAcceptor_::instance().parseAnyRoot(c));
-    EXPECT_EQ(r == nullptr, c.hasError());
-    if (error)
-        *error = c.errorText();
-    return r;
+    return parseDocument(
+        text, [](xmlBContext& c) { return SWRoutingAcceptor_::instance().parseAnyRoot(c); }, error);
 }
 
 TEST(RoutingRoots, AnyRootTellsItsClassAndEnumerationsRoundTrip)

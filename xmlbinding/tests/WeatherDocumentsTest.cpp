@@ -1,8 +1,7 @@
 // The weather documents through the acceptor: every document round-trips parse -> write -> parse to
 // the same tree, and malformed documents are refused with their message and no tree.
+#include "XmlTestSupport.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -32,21 +31,7 @@ const Parser anyRoot = [](xmlBContext& c) { return WeatherxmlAcceptor_::instance
 
 std::unique_ptr<xmlBBase> parse(const Parser& parser, const std::string& text, std::string* error = nullptr)
 {
-    xmlBStringContext c;
-    c.reset();
-    c.appendText(text.c_str());
-    std::unique_ptr<xmlBBase> root(parser(c));
-    EXPECT_EQ(root == nullptr, c.hasError());
-    if (error)
-        *error = c.errorText();
-    return root;
-}
-
-std::string written(const xmlBBase& root)
-{
-    xmlBStringBuffer buffer;
-    root.write(buffer, nullptr, nullptr, 0);
-    return buffer.data();
+    return parseDocument(text, parser, error);
 }
 
 const std::string prolog =
