@@ -14,6 +14,7 @@
 #include <cxxabi.h>
 #include <functional>
 #include <mutex>
+#include <poll.h>
 #include <typeinfo>
 
 namespace {
@@ -54,6 +55,8 @@ struct TPCapReceiveThread::Handles {
     // The recording is written aside and takes its name when complete.
     std::string writingName;
     std::string recordName;
+    // A live adapter to wait on between non-blocking reads; -1 for files, which never wait.
+    int selectable = -1;
 };
 
 TPCapReceiveThread::TPCapReceiveThread(QObject* window) : window_(window)
@@ -158,6 +161,10 @@ void TPCapReceiveThread::CaptureRun(Handles& h)
         h.capture = api.open_live(adapter.c_str(), kSnapshotLength, 1, kReadTimeoutMs, error);
         if (!h.capture)
             return fail(Format("Error QXE-RECV-105: Unable to open adapter '%s'", adapter));
+        // The library's read time-out does not run while no frame comes on every system; reads are made
+        // non-blocking and the adapter is waited on here, so that quiet spells and stop requests are seen.
+        if (api.setnonblock(h.capture, 1, error) == 0)
+            h.selectable = api.get_selectable_fd(h.capture);
     } else {
         h.capture = api.open_offline(p.sourceFile.c_str(), error);
         if (!h.capture)
@@ -185,7 +192,8 @@ void TPCapReceiveThread::CaptureRun(Handles& h)
         h.writingName = p.fileName + ".part";
         h.writer = api.dump_open(h.capture, h.writingName.c_str());
         if (!h.writer)
-            return fail(Format("Error QXE-RECV-111: Error opening pcap file (%s)", api.geterr(h.capture)), false);
+            return fail(Format("Error QXE-RECV-111: Error opening pcap file (%s)", api.geterr(h.capture)),
+                        false);
     }
     if (Terminated())
         return;
@@ -204,6 +212,11 @@ void TPCapReceiveThread::CaptureRun(Handles& h)
         if (result < 0 || Terminated())
             break;
         if (result == 0) {
+            if (h.selectable >= 0) {
+                pollfd adapter{h.selectable, POLLIN, 0};
+                if (poll(&adapter, 1, kReadTimeoutMs) != 0)
+                    continue;
+            }
             if (!quiet)
                 Post(WM_CAPTURE_NO_DATA);
             quiet = true;

@@ -1,6 +1,6 @@
 // The UDP checksum test on frames of the shared captures, as they are and altered.
-#include "net450/CaptureRing.h"
 #include "net450/UdpChecksum.h"
+#include "net450/CaptureRing.h"
 #include "net450/tests/CaptureTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,14 +42,17 @@ TEST(UdpChecksumTest, FramesOfTheSharedCaptures)
         // The equipment left its checksum unfinished (offloaded to the adapter).
         {"bad, from real equipment", &real, [](Frame&) {}, false, false},
         {"bad, payload byte changed", &even, [](Frame& f) { f[f.size() - 3] ^= 0x20; }, false, false},
-        {"bad, odd length's last byte changed", &odd, [](Frame& f) { f[UdpOffset(f) + UdpLength(f) - 1] ^= 1; },
-         false, false},
+        {"bad, odd length's last byte changed", &odd,
+         [](Frame& f) { f[UdpOffset(f) + UdpLength(f) - 1] ^= 1; }, false, false},
         {"bad, source address changed", &even, [](Frame& f) { f[29] ^= 1; }, false, false},
         {"zero checksum field", &even, [](Frame& f) { f[UdpOffset(f) + 6] = f[UdpOffset(f) + 7] = 0; }, false,
          true},
         // Ethernet padding after the datagram is not summed.
-        {"good, with trailing padding", &odd, [](Frame& f) { f.insert(f.end(), {0x55, 0xAA, 0x33}); }, true,
-         false},
+        {"good, with trailing padding", &odd,
+         [](Frame& f) {
+             f.insert(f.end(), {0x55, 0xAA, 0x33});
+         },
+         true, false},
         {"UDP length beyond the frame", &even, [](Frame& f) { f.resize(f.size() - 1); }, false, false},
         {"IPv4 header length below 5", &even, [](Frame& f) { f[14] = 0x44; }, false, false},
     };

@@ -5,8 +5,7 @@
 
 namespace {
 
-template <typename F>
-bool Resolve(void* handle, const char* name, F& out)
+template <typename F> bool Resolve(void* handle, const char* name, F& out)
 {
     out = reinterpret_cast<F>(dlsym(handle, name));
     return out != nullptr;
@@ -51,6 +50,8 @@ bool PcapLibrary::Load(const std::vector<std::string>& names)
     all &= Resolve(handle_, "pcap_dump", api.dump);
     all &= Resolve(handle_, "pcap_dump_close", api.dump_close);
     all &= Resolve(handle_, "pcap_close", api.close);
+    all &= Resolve(handle_, "pcap_setnonblock", api.setnonblock);
+    all &= Resolve(handle_, "pcap_get_selectable_fd", api.get_selectable_fd);
     if (all) {
         api_ = api;
         loaded_ = true;

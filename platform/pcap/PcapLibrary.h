@@ -24,6 +24,8 @@ struct PcapEntryPoints {
     decltype(&::pcap_dump) dump = nullptr;
     decltype(&::pcap_dump_close) dump_close = nullptr;
     decltype(&::pcap_close) close = nullptr;
+    decltype(&::pcap_setnonblock) setnonblock = nullptr;
+    decltype(&::pcap_get_selectable_fd) get_selectable_fd = nullptr;
 };
 
 class PcapLibrary {
