@@ -121,14 +121,7 @@ void TPCapReceiveThread::Execute()
                 capturing_ = false;
                 Report(Format("Error QXE-RECV-101: (%s) %s", ClassName(e), e.what()), true, true);
             }
-            const PcapEntryPoints& api = WinPcap();
-            if (h.writer && api.dump_close) {
-                api.dump_close(h.writer);
-                // A recording that cannot take its name stays beside it under the writing name.
-                std::rename(h.writingName.c_str(), h.recordName.c_str());
-            }
-            if (h.capture && api.close)
-                api.close(h.capture);
+            CloseRun(h);
         }
     } catch (const std::exception& e) {
         capturing_ = false;
@@ -237,7 +230,25 @@ void TPCapReceiveThread::CaptureRun(Handles& h)
         }
     }
     capturing_ = false;
+    // Closed before the message, so that a recording is complete under its name when the window hears of it.
+    CloseRun(h);
     Post(WM_CAPTURE_CLOSED);
+}
+
+void TPCapReceiveThread::CloseRun(Handles& h)
+{
+    // The entry points are gone when the library was unloaded under a running capture.
+    const PcapEntryPoints& api = WinPcap();
+    if (h.writer && api.dump_close) {
+        api.dump_close(h.writer);
+        h.writer = nullptr;
+        // A recording that cannot take its name stays beside it under the writing name.
+        std::rename(h.writingName.c_str(), h.recordName.c_str());
+    }
+    if (h.capture && api.close) {
+        api.close(h.capture);
+        h.capture = nullptr;
+    }
 }
 
 void TPCapReceiveThread::Report(const std::string& text, bool log, bool failure)

@@ -78,6 +78,7 @@ private:
 
     void Execute();
     void CaptureRun(Handles& h);
+    void CloseRun(Handles& h);
     void Start(Parameters parameters);
     void Post(unsigned message) { emit CaptureMessage(message); }
     // Stores the report and hands it to the window thread, waiting until it has been shown.

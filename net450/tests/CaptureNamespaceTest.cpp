@@ -104,6 +104,15 @@ struct CaptureInNamespace : testing::Test {
         close(s);
         return ok;
     }
+    static bool Running(const char* name)
+    {
+        const int s = socket(AF_INET, SOCK_DGRAM, 0);
+        ifreq request{};
+        std::strncpy(request.ifr_name, name, IFNAMSIZ - 1);
+        const bool running = ioctl(s, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_RUNNING) != 0;
+        close(s);
+        return running;
+    }
     // Sends one datagram to a group and port out of the adapter with the local address.
     static void Send(const char* group, int port, const std::string& payload, const char* via = "127.0.0.1")
     {
@@ -159,6 +168,8 @@ TEST_F(CaptureInNamespace, AdaptersAreChosenByTheirAddress)
             return;
         }
     }
+    // The library puts adapters with a carrier first; a new pair gets its carrier a moment after it is up.
+    ASSERT_TRUE(testsupport::WaitUntil([] { return Running("a0") && Running("b0"); }));
     ListAdapterAddresses(addresses);
     const std::vector<std::string> expected = {"10.0.0.5", "192.168.1.2", "127.0.0.1"};
     EXPECT_EQ(addresses, expected);
