@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <linux/if_ether.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -84,6 +86,11 @@ struct CaptureInNamespace : testing::Test {
         ASSERT_TRUE(SetInterfaceUp("lo"));
         if (!LoadWinPcap())
             GTEST_SKIP() << "the packet-capture library is not installed";
+        const int raw = socket(AF_PACKET, SOCK_RAW, htons(ETH_P_ALL));
+        if (raw < 0)
+            GTEST_SKIP() << "packet sockets are refused here, even in a private namespace: "
+                         << std::strerror(errno);
+        close(raw);
         thread = std::make_unique<TPCapReceiveThread>(&window);
         watcher = std::make_unique<CaptureWatcher>(*thread);
     }
