@@ -3,6 +3,8 @@
 // writes leaves every file whole, old or new. Beside it, the 200 ms and 5 s timers of the running program.
 #include "StartupFixture.h"
 #include "alerts/AlarmList.h"
+#include "app/ChartRedrawSteps.h"
+#include "app/ManagerEvents.h"
 #include "app/SaveSettings.h"
 #include "app/SetupParametersFile.h"
 #include "devtools/demohome/DemoHome.h"
@@ -188,6 +190,11 @@ TEST_F(ExitSaveTest, TheDepthTimersAverageFiveSecondsAndToolWindowsReturnToTheCh
     ASSERT_TRUE(Form1->iTimers1->Enabled(2));
     ASSERT_TRUE(Form1->iTimers1->Enabled(5));
 
+    // The first colour scheme is applied and the alert displays refreshed (an alert list with nothing to
+    // list closes then).
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PaletteChangePending && !UiPaletteRefreshPending && !AlarmStatePending; },
+                                30000));
+
     // A tool window dragged above and left of the chart.
     TAlarmList list;
     TAlarmList* const previous = AlarmList;
@@ -201,8 +208,12 @@ TEST_F(ExitSaveTest, TheDepthTimersAverageFiveSecondsAndToolWindowsReturnToTheCh
     EXPECT_TRUE(QTest::qWaitFor([&] { return history[TForm1::kDepthHistorySize - 1] == 12.5; }, 30000))
         << history[TForm1::kDepthHistorySize - 1];
     EXPECT_EQ(history[0], 0.0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list.x() >= chart.x() && list.y() >= chart.y(); }, 10000))
-        << list.x() << "," << list.y() << " chart " << chart.x() << "," << chart.y();
+    // The chart's place as it is then: the bars the settings chose have been laid out by now.
+    const auto inChart = [&list] {
+        const QPoint at = Form1->MapPanel->mapToGlobal(QPoint(0, 0));
+        return list.x() >= at.x() && list.y() >= at.y();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(inChart, 10000)) << list.x() << "," << list.y();
     QImage shot = Form1->grab().toImage();
     shot.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("exit_save_running_window.png")));
     AlarmList = previous;
