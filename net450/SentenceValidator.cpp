@@ -4,6 +4,7 @@
 #include "common/StrTok.h"
 #include "net450/FieldRules.h"
 #include "net450/TalkerFormatterTables.h"
+#include "sensors/FieldValidators.h"
 
 #include <cstring>
 
@@ -39,19 +40,6 @@ constexpr FieldCountRule kFieldCounts[] = {
     {"RMA", 12, 0}, {"BWC", 13, 0}, {"BWR", 13, 0}, {"CBR", 13, 0}, {"HTC", 14, 0}, {"RMB", 14, 0},
     {"APB", 15, 0}, {"GRS", 16, 0}, {"HMR", 17, 0}, {"HTD", 17, 0}, {"GSA", 18, 0}, {"ACA", 19, 0},
 };
-
-// Step 4: no reserved characters, '^' only as a hexadecimal escape.
-bool HasReservedCharacter(const char* s, int star)
-{
-    for (int i = 1; i < star; ++i) {
-        const unsigned char u = static_cast<unsigned char>(s[i]);
-        if (u < 0x20 || u >= 0x7E || std::strchr("$!\\*", s[i]) != nullptr)
-            return true;
-        if (s[i] == '^' && (i + 2 >= star || !IsUpperHex(s[i + 1]) || !IsUpperHex(s[i + 2])))
-            return true;
-    }
-    return false;
-}
 
 // Identifies the sentence from its address field; false for a malformed address field.
 bool Identify(const char* address, char start, SentenceId& id)
@@ -133,7 +121,7 @@ bool ValidateSentence(const char* sentence, char* work, SentenceId& id, Receiver
             return false;
         }
         work[star] = '\0';
-        if (HasReservedCharacter(work, star)) {
+        if (FieldHasReservedChars(work, 1, star)) {
             ++counts[kCountNmeaSyntax];
             return false;
         }
