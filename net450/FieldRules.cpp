@@ -110,54 +110,102 @@ FieldChecker DedicatedFieldChecker(int formatterCode)
 {
     using namespace fieldrules;
     switch (formatterCode) {
-    case 34: return CheckGga;
-    case 35: return CheckGll;
-    case 69: return CheckRmc;
-    case 36: return CheckGns;
-    case 26: return CheckDtm;
-    case 106: return CheckZda;
-    case 102: return CheckWpl;
-    case 32: return CheckGen;
-    case 43: return CheckHdt;
-    case 79: return CheckThs;
-    case 71: return CheckRot;
-    case 94: return CheckVhw;
-    case 98: return CheckVtg;
-    case 89: return CheckVbw;
-    case 92: return CheckVdr;
-    case 64: return CheckOsd;
-    case 20: return CheckDbt;
-    case 23: return CheckDpt;
-    case 58: return CheckMtw;
-    case 60: return CheckMwv;
-    case 73: return CheckRsa;
-    case 103: return CheckXdr;
-    case 85: return CheckTtm;
-    case 80: return CheckTlb;
-    case 74: return CheckRsd;
-    case 84: return CheckTtd;
+    case 34:
+        return CheckGga;
+    case 35:
+        return CheckGll;
+    case 69:
+        return CheckRmc;
+    case 36:
+        return CheckGns;
+    case 26:
+        return CheckDtm;
+    case 106:
+        return CheckZda;
+    case 102:
+        return CheckWpl;
+    case 32:
+        return CheckGen;
+    case 43:
+        return CheckHdt;
+    case 79:
+        return CheckThs;
+    case 71:
+        return CheckRot;
+    case 94:
+        return CheckVhw;
+    case 98:
+        return CheckVtg;
+    case 89:
+        return CheckVbw;
+    case 92:
+        return CheckVdr;
+    case 64:
+        return CheckOsd;
+    case 20:
+        return CheckDbt;
+    case 23:
+        return CheckDpt;
+    case 58:
+        return CheckMtw;
+    case 60:
+        return CheckMwv;
+    case 73:
+        return CheckRsa;
+    case 103:
+        return CheckXdr;
+    case 85:
+        return CheckTtm;
+    case 80:
+        return CheckTlb;
+    case 74:
+        return CheckRsd;
+    case 84:
+        return CheckTtd;
     case 90:
-    case 91: return CheckVdm;
-    case 3: return CheckAbm;
-    case 12: return CheckBbm;
-    case 55: return CheckMeb;
-    case 2: return CheckAbk;
-    case 5: return CheckAck;
-    case 10: return CheckAlr;
-    case 110: return CheckAcn;
-    case 113: return CheckArc;
-    case 112: return CheckAlf;
-    case 111: return CheckAlc;
-    case 41: return CheckHbt;
-    case 62: return CheckNrm;
-    case 63: return CheckNrx;
-    case 114: return CheckNsr;
-    case 75: return CheckRte;
-    case 82: return CheckTrc;
-    case 83: return CheckTrd;
-    case 86: return CheckTut;
-    case 87: return CheckTxt;
-    case 93: return CheckVer;
-    default: return nullptr;
+    case 91:
+        return CheckVdm;
+    case 3:
+        return CheckAbm;
+    case 12:
+        return CheckBbm;
+    case 55:
+        return CheckMeb;
+    case 2:
+        return CheckAbk;
+    case 5:
+        return CheckAck;
+    case 10:
+        return CheckAlr;
+    case 110:
+        return CheckAcn;
+    case 113:
+        return CheckArc;
+    case 112:
+        return CheckAlf;
+    case 111:
+        return CheckAlc;
+    case 41:
+        return CheckHbt;
+    case 62:
+        return CheckNrm;
+    case 63:
+        return CheckNrx;
+    case 114:
+        return CheckNsr;
+    case 75:
+        return CheckRte;
+    case 82:
+        return CheckTrc;
+    case 83:
+        return CheckTrd;
+    case 86:
+        return CheckTut;
+    case 87:
+        return CheckTxt;
+    case 93:
+        return CheckVer;
+    default:
+        return nullptr;
     }
 }

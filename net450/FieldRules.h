@@ -1,8 +1,8 @@
 // Dedicated field checkers of the formatters that have one.
 #pragma once
 
-#include "net450/SentenceValidator.h"
 #include "common/StrTok.h"
+#include "net450/SentenceValidator.h"
 
 #include <cstring>
 

@@ -55,7 +55,8 @@ bool EncapsulationHeader(const FieldWalk& f, SentenceId& id, char seqHigh)
             return false;
         id.sequenceId = DigitValue(f);
         return true;
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -80,13 +81,17 @@ bool CheckSpeedPitch(CStrTok& t, int minimum, bool withTrc)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsDigitIn(f, '0', '9')); break;
+        case 1:
+            ok = Opt(f, IsDigitIn(f, '0', '9'));
+            break;
         case 2:
             ok = Opt(f, IsDecimal(f));
             demand = !f.Empty();
             r = demand ? DecimalValue(f) : 0;
             break;
-        case 3: ok = OneOf(f, "PRV") && !(demand && f.field[0] == 'P' && (r < -100 || r > 100)); break;
+        case 3:
+            ok = OneOf(f, "PRV") && !(demand && f.field[0] == 'P' && (r < -100 || r > 100));
+            break;
         case 4:
             ok = Opt(f, IsDecimal(f));
             pitch = !f.Empty();
@@ -99,10 +104,17 @@ bool CheckSpeedPitch(CStrTok& t, int minimum, bool withTrc)
             if (ok && pitch && f.field[0] == 'D')
                 ok = p > -360 && p < 360;
             break;
-        case 6: ok = Opt(f, IsAngle(f)); break;
-        case 7: ok = !withTrc || OneOf(f, "BPSCEW"); break;
-        case 8: ok = !withTrc || OneOf(f, "RC"); break;
-        default: break;
+        case 6:
+            ok = Opt(f, IsAngle(f));
+            break;
+        case 7:
+            ok = !withTrc || OneOf(f, "BPSCEW");
+            break;
+        case 8:
+            ok = !withTrc || OneOf(f, "RC");
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -118,13 +130,27 @@ bool CheckAlertCommand(CStrTok& t, int minimum, bool acn)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsTime(f)); break;
-        case 2: ok = IsMnemonic(f); mnemonic = !f.Empty(); break;
-        case 3: ok = IsAlertId(f, mnemonic); break;
-        case 4: ok = Opt(f, f.length <= 6 && IntIn(f, 1, 999999)); break;
-        case 5: ok = OneOf(f, "AQOS"); break;
-        case 6: ok = !acn || OneOf(f, "C"); break;
-        default: break;
+        case 1:
+            ok = Opt(f, IsTime(f));
+            break;
+        case 2:
+            ok = IsMnemonic(f);
+            mnemonic = !f.Empty();
+            break;
+        case 3:
+            ok = IsAlertId(f, mnemonic);
+            break;
+        case 4:
+            ok = Opt(f, f.length <= 6 && IntIn(f, 1, 999999));
+            break;
+        case 5:
+            ok = OneOf(f, "AQOS");
+            break;
+        case 6:
+            ok = !acn || OneOf(f, "C");
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -141,25 +167,56 @@ bool CheckTtm(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = !f.Empty() && f.length <= 3 && IsInt(f, false); break;
-        case 2: ok = Opt(f, IsDecimal(f, false)); distance = !f.Empty(); break;
+        case 1:
+            ok = !f.Empty() && f.length <= 3 && IsInt(f, false);
+            break;
+        case 2:
+            ok = Opt(f, IsDecimal(f, false));
+            distance = !f.Empty();
+            break;
         case 3:
             ok = Opt(f, IsAngle(f));
             bearing = !f.Empty();
             ok = ok && distance == bearing;
             break;
-        case 4: ok = IsUnitOf(f, bearing, "RT"); break;
-        case 5: ok = Opt(f, IsDecimal(f, false)); speed = !f.Empty(); break;
-        case 6: ok = Opt(f, IsAngle(f)); course = !f.Empty(); break;
-        case 7: ok = IsUnitOf(f, course, "RT"); break;
-        case 8: ok = Opt(f, IsDecimal(f, false)); cpa = !f.Empty(); break;
-        case 9: ok = Opt(f, IsDecimal(f)); break;
-        case 10: ok = f.Empty() ? !distance && !speed && !cpa : OneOf(f, "KNS"); break;
-        case 12: ok = OneOf(f, "LQT"); break;
-        case 13: ok = Opt(f, OneOf(f, "R")); break;
-        case 14: ok = Opt(f, IsTime(f)); break;
-        case 15: ok = Opt(f, OneOf(f, "AMR")); break;
-        default: break;
+        case 4:
+            ok = IsUnitOf(f, bearing, "RT");
+            break;
+        case 5:
+            ok = Opt(f, IsDecimal(f, false));
+            speed = !f.Empty();
+            break;
+        case 6:
+            ok = Opt(f, IsAngle(f));
+            course = !f.Empty();
+            break;
+        case 7:
+            ok = IsUnitOf(f, course, "RT");
+            break;
+        case 8:
+            ok = Opt(f, IsDecimal(f, false));
+            cpa = !f.Empty();
+            break;
+        case 9:
+            ok = Opt(f, IsDecimal(f));
+            break;
+        case 10:
+            ok = f.Empty() ? !distance && !speed && !cpa : OneOf(f, "KNS");
+            break;
+        case 12:
+            ok = OneOf(f, "LQT");
+            break;
+        case 13:
+            ok = Opt(f, OneOf(f, "R"));
+            break;
+        case 14:
+            ok = Opt(f, IsTime(f));
+            break;
+        case 15:
+            ok = Opt(f, OneOf(f, "AMR"));
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -188,7 +245,8 @@ bool CheckRsd(CStrTok& t, SentenceId&)
             if (ok && (f.index == 2 || f.index == 6 || f.index == 10))
                 ok = present[f.index] == present[f.index - 1];
         } else if (f.index == 12) {
-            const bool any = present[1] || present[3] || present[5] || present[7] || present[9] || present[11];
+            const bool any =
+                present[1] || present[3] || present[5] || present[7] || present[9] || present[11];
             ok = f.Empty() ? !any : OneOf(f, "KNS");
         } else if (f.index == 13) {
             ok = Opt(f, OneOf(f, "CHN"));
@@ -224,9 +282,14 @@ bool CheckTtd(CStrTok& t, SentenceId& id)
                     id.sequenceId = DigitValue(f);
             }
             break;
-        case 4: ok = f.length >= 1 && f.length <= 60 && IsSixBit(f); break;
-        case 5: ok = IsDigitIn(f, '0', '5'); break;
-        default: break;
+        case 4:
+            ok = f.length >= 1 && f.length <= 60 && IsSixBit(f);
+            break;
+        case 5:
+            ok = IsDigitIn(f, '0', '5');
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -240,10 +303,17 @@ bool CheckVdm(CStrTok& t, SentenceId& id)
     while (f.Next()) {
         bool ok = EncapsulationHeader(f, id, '9');
         switch (f.index) {
-        case 4: ok = Opt(f, OneOf(f, "AB")); break;
-        case 5: ok = IsSixBit(f); break;
-        case 6: ok = IsDigitIn(f, '0', '5'); break;
-        default: break;
+        case 4:
+            ok = Opt(f, OneOf(f, "AB"));
+            break;
+        case 5:
+            ok = IsSixBit(f);
+            break;
+        case 6:
+            ok = IsDigitIn(f, '0', '5');
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -274,8 +344,14 @@ bool CheckAbk(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, f.length == 9 && IsInt(f)); mmsi = !f.Empty(); break;
-        case 2: ok = Opt(f, OneOf(f, "AB")); channel = !f.Empty(); break;
+        case 1:
+            ok = Opt(f, f.length == 9 && IsInt(f));
+            mmsi = !f.Empty();
+            break;
+        case 2:
+            ok = Opt(f, OneOf(f, "AB"));
+            channel = !f.Empty();
+            break;
         case 3:
             ok = !f.Empty() && IsInt(f) && IntIn(f, INT_MIN, INT_MAX);
             m = ok ? std::atoi(f.field) : 0;
@@ -291,8 +367,11 @@ bool CheckAbk(CStrTok& t, SentenceId&)
             else
                 ok = Opt(f, IsDigitIn(f, '0', '9'));
             break;
-        case 5: ok = IsDigitIn(f, '0', '5'); break;
-        default: break;
+        case 5:
+            ok = IsDigitIn(f, '0', '5');
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -315,11 +394,18 @@ bool CheckAlr(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsTime(f)); break;
-        case 2: ok = Opt(f, f.length == 3 && IsInt(f)); break;
+        case 1:
+            ok = Opt(f, IsTime(f));
+            break;
+        case 2:
+            ok = Opt(f, f.length == 3 && IsInt(f));
+            break;
         case 3:
-        case 4: ok = OneOf(f, "AV"); break;
-        default: break;
+        case 4:
+            ok = OneOf(f, "AV");
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -361,17 +447,39 @@ bool CheckAlf(CStrTok& t, SentenceId& id)
             if (ok)
                 id.sequenceId = DigitValue(f);
             break;
-        case 4: ok = first ? Opt(f, IsTime(f)) : f.Empty(); break;
-        case 5: ok = first ? OneOf(f, "ABC") : f.Empty(); break;
-        case 6: ok = first ? OneOf(f, "EAWC") : f.Empty(); break;
-        case 7: ok = first ? OneOf(f, "VSAOUN") : f.Empty(); break;
-        case 8: ok = IsMnemonic(f); mnemonic = !f.Empty(); break;
-        case 9: ok = IsAlertId(f, mnemonic); break;
-        case 10: ok = Opt(f, f.length <= 6 && IntIn(f, 1, 999999)); break;
-        case 11: ok = !f.Empty() && f.length <= 2 && IntIn(f, 1, 99); break;
-        case 12: ok = IsDigitIn(f, '0', '9'); break;
-        case 13: ok = !f.Empty() && (!first || f.length <= 16); break;
-        default: break;
+        case 4:
+            ok = first ? Opt(f, IsTime(f)) : f.Empty();
+            break;
+        case 5:
+            ok = first ? OneOf(f, "ABC") : f.Empty();
+            break;
+        case 6:
+            ok = first ? OneOf(f, "EAWC") : f.Empty();
+            break;
+        case 7:
+            ok = first ? OneOf(f, "VSAOUN") : f.Empty();
+            break;
+        case 8:
+            ok = IsMnemonic(f);
+            mnemonic = !f.Empty();
+            break;
+        case 9:
+            ok = IsAlertId(f, mnemonic);
+            break;
+        case 10:
+            ok = Opt(f, f.length <= 6 && IntIn(f, 1, 999999));
+            break;
+        case 11:
+            ok = !f.Empty() && f.length <= 2 && IntIn(f, 1, 99);
+            break;
+        case 12:
+            ok = IsDigitIn(f, '0', '9');
+            break;
+        case 13:
+            ok = !f.Empty() && (!first || f.length <= 16);
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -409,9 +517,16 @@ bool CheckAlc(CStrTok& t, SentenceId& id)
             break;
         default:
             switch ((f.index - 5) % 4) {
-            case 0: ok = IsMnemonic(f); mnemonic = !f.Empty(); break;
-            case 1: ok = IsAlertId(f, mnemonic); break;
-            case 2: ok = Opt(f, f.length <= 6 && IntIn(f, 1, 999999)); break;
+            case 0:
+                ok = IsMnemonic(f);
+                mnemonic = !f.Empty();
+                break;
+            case 1:
+                ok = IsAlertId(f, mnemonic);
+                break;
+            case 2:
+                ok = Opt(f, f.length <= 6 && IntIn(f, 1, 999999));
+                break;
             case 3:
                 ok = !f.Empty() && f.length <= 2 && IntIn(f, 1, 99);
                 ++complete;
@@ -433,10 +548,17 @@ bool CheckHbt(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsDecimal(f, false)); break;
-        case 2: ok = Opt(f, OneOf(f, "AV")); break;
-        case 3: ok = Opt(f, IsDigitIn(f, '0', '9')); break;
-        default: break;
+        case 1:
+            ok = Opt(f, IsDecimal(f, false));
+            break;
+        case 2:
+            ok = Opt(f, OneOf(f, "AV"));
+            break;
+        case 3:
+            ok = Opt(f, IsDigitIn(f, '0', '9'));
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -450,12 +572,21 @@ bool CheckNrm(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = IsDigitIn(f, '0', '9'); break;
-        case 2: ok = IsDigitIn(f, '1', '9'); break;
+        case 1:
+            ok = IsDigitIn(f, '0', '9');
+            break;
+        case 2:
+            ok = IsDigitIn(f, '1', '9');
+            break;
         case 3:
-        case 4: ok = f.length == 8 && IsHex(f); break;
-        case 5: ok = OneOf(f, "RC"); break;
-        default: break;
+        case 4:
+            ok = f.length == 8 && IsHex(f);
+            break;
+        case 5:
+            ok = OneOf(f, "RC");
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -498,15 +629,32 @@ bool CheckNrx(CStrTok& t, SentenceId& id)
         case 4:
             ok = f.length == 4 && !FieldNotUpper(f.field, 0, 2) && IntIn(f, 2, 4, INT_MIN, INT_MAX);
             break;
-        case 5: ok = IsDigitIn(f, '0', '9'); break;
-        case 6: ok = IsTime(f); break;
-        case 7: ok = FixedIntIn(f, 2, 1, 31); ++dateParts; break;
-        case 8: ok = FixedIntIn(f, 2, 1, 12); ++dateParts; break;
-        case 9: ok = f.length == 4 && IsInt(f, false) && ++dateParts == 3; break;
+        case 5:
+            ok = IsDigitIn(f, '0', '9');
+            break;
+        case 6:
+            ok = IsTime(f);
+            break;
+        case 7:
+            ok = FixedIntIn(f, 2, 1, 31);
+            ++dateParts;
+            break;
+        case 8:
+            ok = FixedIntIn(f, 2, 1, 12);
+            ++dateParts;
+            break;
+        case 9:
+            ok = f.length == 4 && IsInt(f, false) && ++dateParts == 3;
+            break;
         case 10:
-        case 11: ok = IsDecimal(f, false); break;
-        case 12: ok = OneOf(f, "AV"); break;
-        default: break;
+        case 11:
+            ok = IsDecimal(f, false);
+            break;
+        case 12:
+            ok = OneOf(f, "AV");
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -549,9 +697,14 @@ bool CheckRte(CStrTok& t, SentenceId& id)
             if (ok)
                 id.sentenceNumber = std::atoi(f.field);
             break;
-        case 3: ok = f.Empty() ? id.sentenceNumber != 1 : OneOf(f, "cw"); break;
-        case 4: break;
-        default: ok = !f.Empty(); break;
+        case 3:
+            ok = f.Empty() ? id.sentenceNumber != 1 : OneOf(f, "cw");
+            break;
+        case 4:
+            break;
+        default:
+            ok = !f.Empty();
+            break;
         }
         if (!ok)
             return false;
@@ -575,7 +728,9 @@ bool CheckTut(CStrTok& t, SentenceId& id)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, f.length == 2 && IsUpperAlnum(f)); break;
+        case 1:
+            ok = Opt(f, f.length == 2 && IsUpperAlnum(f));
+            break;
         case 2:
             id.sentenceTotal = HexCount(f);
             ok = id.sentenceTotal >= 1;
@@ -603,8 +758,11 @@ bool CheckTut(CStrTok& t, SentenceId& id)
             else
                 ok = OneOf(f, "UA") || (f.length <= 2 && IntIn(f, 1, 16));
             break;
-        case 6: ok = IsHex(f); break;
-        default: break;
+        case 6:
+            ok = IsHex(f);
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -637,7 +795,8 @@ bool CheckTxt(CStrTok& t, SentenceId& id)
                     id.sequenceId = std::atoi(f.field);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -661,13 +820,21 @@ bool CheckVer(CStrTok& t, SentenceId& id)
             if (ok)
                 id.sentenceNumber = DigitValue(f);
             break;
-        case 3: ok = f.length == 2 && IsUpperAlnum(f); break;
-        case 4: ok = f.length <= 5 && !FieldNotAlnum(f.field, 0, f.length); break;
-        case 5: ok = f.length <= 15; break;
+        case 3:
+            ok = f.length == 2 && IsUpperAlnum(f);
+            break;
+        case 4:
+            ok = f.length <= 5 && !FieldNotAlnum(f.field, 0, f.length);
+            break;
+        case 5:
+            ok = f.length <= 15;
+            break;
         case 6:
         case 7:
         case 8:
-        case 9: ok = f.length <= 32; break;
+        case 9:
+            ok = f.length <= 32;
+            break;
         case 10:
             if (f.Empty()) {
                 ok = id.sentenceTotal == 1;
@@ -677,7 +844,8 @@ bool CheckVer(CStrTok& t, SentenceId& id)
                     id.sequenceId = DigitValue(f);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         if (!ok)
             return false;

@@ -27,25 +27,56 @@ bool CheckGga(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsTime(f)); break;
-        case 2: ok = Opt(f, IsLatitude(f)); lat = !f.Empty(); break;
-        case 3: ok = IsUnitOf(f, lat, "NS"); break;
-        case 4: ok = Opt(f, IsLongitude(f)); lon = !f.Empty(); break;
-        case 5: ok = IsUnitOf(f, lon, "EW"); break;
+        case 1:
+            ok = Opt(f, IsTime(f));
+            break;
+        case 2:
+            ok = Opt(f, IsLatitude(f));
+            lat = !f.Empty();
+            break;
+        case 3:
+            ok = IsUnitOf(f, lat, "NS");
+            break;
+        case 4:
+            ok = Opt(f, IsLongitude(f));
+            lon = !f.Empty();
+            break;
+        case 5:
+            ok = IsUnitOf(f, lon, "EW");
+            break;
         case 6:
             ok = IsDigitIn(f, '0', '8');
             quality = ok ? f.field[0] : 0;
             ok = ok && (quality == '0' || (lat && lon));
             break;
-        case 7: ok = Opt(f, f.length <= 2 && IntIn(f, 0, 12)); break;
-        case 8: ok = Opt(f, IsDecimal(f, false)); break;
-        case 9: ok = Opt(f, IsDecimal(f)); height = !f.Empty(); break;
-        case 10: ok = IsUnitOf(f, height, "M"); break;
-        case 11: ok = Opt(f, IsDecimal(f)); separation = !f.Empty(); break;
-        case 12: ok = IsUnitOf(f, separation, "M"); break;
-        case 13: ok = Opt(f, quality == '2' && IsDecimal(f, false)); break;
-        case 14: ok = Opt(f, f.length <= 4 && IntIn(f, 0, 1023)); break;
-        default: break;
+        case 7:
+            ok = Opt(f, f.length <= 2 && IntIn(f, 0, 12));
+            break;
+        case 8:
+            ok = Opt(f, IsDecimal(f, false));
+            break;
+        case 9:
+            ok = Opt(f, IsDecimal(f));
+            height = !f.Empty();
+            break;
+        case 10:
+            ok = IsUnitOf(f, height, "M");
+            break;
+        case 11:
+            ok = Opt(f, IsDecimal(f));
+            separation = !f.Empty();
+            break;
+        case 12:
+            ok = IsUnitOf(f, separation, "M");
+            break;
+        case 13:
+            ok = Opt(f, quality == '2' && IsDecimal(f, false));
+            break;
+        case 14:
+            ok = Opt(f, f.length <= 4 && IntIn(f, 0, 1023));
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -60,14 +91,31 @@ bool CheckGll(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsLatitude(f)); lat = !f.Empty(); break;
-        case 2: ok = IsUnitOf(f, lat, "NS"); break;
-        case 3: ok = Opt(f, IsLongitude(f)); lon = !f.Empty(); break;
-        case 4: ok = IsUnitOf(f, lon, "EW"); break;
-        case 5: ok = Opt(f, IsTime(f)); break;
-        case 6: ok = OneOf(f, "AV"); break;
-        case 7: ok = OneOf(f, "ADEMSN") && (f.field[0] == 'N' || (lat && lon)); break;
-        default: break;
+        case 1:
+            ok = Opt(f, IsLatitude(f));
+            lat = !f.Empty();
+            break;
+        case 2:
+            ok = IsUnitOf(f, lat, "NS");
+            break;
+        case 3:
+            ok = Opt(f, IsLongitude(f));
+            lon = !f.Empty();
+            break;
+        case 4:
+            ok = IsUnitOf(f, lon, "EW");
+            break;
+        case 5:
+            ok = Opt(f, IsTime(f));
+            break;
+        case 6:
+            ok = OneOf(f, "AV");
+            break;
+        case 7:
+            ok = OneOf(f, "ADEMSN") && (f.field[0] == 'N' || (lat && lon));
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -82,23 +130,51 @@ bool CheckRmc(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsTime(f)); break;
-        case 2: ok = OneOf(f, "AV"); break;
-        case 3: ok = Opt(f, IsLatitude(f)); lat = !f.Empty(); break;
-        case 4: ok = IsUnitOf(f, lat, "NS"); break;
-        case 5: ok = Opt(f, IsLongitude(f)); lon = !f.Empty(); break;
-        case 6: ok = IsUnitOf(f, lon, "EW"); break;
-        case 7: ok = Opt(f, IsDecimal(f, false)); break;
-        case 8: ok = Opt(f, IsAngle(f)); break;
+        case 1:
+            ok = Opt(f, IsTime(f));
+            break;
+        case 2:
+            ok = OneOf(f, "AV");
+            break;
+        case 3:
+            ok = Opt(f, IsLatitude(f));
+            lat = !f.Empty();
+            break;
+        case 4:
+            ok = IsUnitOf(f, lat, "NS");
+            break;
+        case 5:
+            ok = Opt(f, IsLongitude(f));
+            lon = !f.Empty();
+            break;
+        case 6:
+            ok = IsUnitOf(f, lon, "EW");
+            break;
+        case 7:
+            ok = Opt(f, IsDecimal(f, false));
+            break;
+        case 8:
+            ok = Opt(f, IsAngle(f));
+            break;
         case 9:
             ok = Opt(f, f.length == 6 && IntIn(f, 0, 2, 1, 31) && IntIn(f, 2, 4, 1, 12) &&
                             IntIn(f, 4, 6, INT_MIN, INT_MAX));
             break;
-        case 10: ok = Opt(f, IsDecimal(f, false)); variation = !f.Empty(); break;
-        case 11: ok = IsUnitOf(f, variation, "EW"); break;
-        case 12: ok = OneOf(f, "ADEFMNPRS") && (f.field[0] == 'N' || (lat && lon)); break;
-        case 13: ok = OneOf(f, "SCUV"); break;
-        default: break;
+        case 10:
+            ok = Opt(f, IsDecimal(f, false));
+            variation = !f.Empty();
+            break;
+        case 11:
+            ok = IsUnitOf(f, variation, "EW");
+            break;
+        case 12:
+            ok = OneOf(f, "ADEFMNPRS") && (f.field[0] == 'N' || (lat && lon));
+            break;
+        case 13:
+            ok = OneOf(f, "SCUV");
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -114,11 +190,21 @@ bool CheckGns(CStrTok& t, SentenceId& id)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsTime(f)); break;
-        case 2: ok = Opt(f, IsLatitude(f)); break;
-        case 3: ok = IsUnitOf(f, present[2], "NS"); break;
-        case 4: ok = Opt(f, IsLongitude(f)); break;
-        case 5: ok = IsUnitOf(f, present[4], "EW"); break;
+        case 1:
+            ok = Opt(f, IsTime(f));
+            break;
+        case 2:
+            ok = Opt(f, IsLatitude(f));
+            break;
+        case 3:
+            ok = IsUnitOf(f, present[2], "NS");
+            break;
+        case 4:
+            ok = Opt(f, IsLongitude(f));
+            break;
+        case 5:
+            ok = IsUnitOf(f, present[4], "EW");
+            break;
         case 6:
             for (int i = 0; i < f.length && ok; ++i) {
                 ok = std::strchr("ADEFMNPRS", f.field[i]) != nullptr;
@@ -127,14 +213,25 @@ bool CheckGns(CStrTok& t, SentenceId& id)
                 dModes += f.field[i] == 'D';
             }
             break;
-        case 7: ok = Opt(f, f.length <= 2 && IntIn(f, 0, 99)); break;
-        case 8: ok = Opt(f, IsDecimal(f, false)); break;
+        case 7:
+            ok = Opt(f, f.length <= 2 && IntIn(f, 0, 99));
+            break;
+        case 8:
+            ok = Opt(f, IsDecimal(f, false));
+            break;
         case 9:
-        case 10: ok = Opt(f, IsDecimal(f)); break;
+        case 10:
+            ok = Opt(f, IsDecimal(f));
+            break;
         case 11:
-        case 12: ok = Opt(f, IsDecimal(f, false)); break;
-        case 13: ok = Opt(f, OneOf(f, "SCUV")); break;
-        default: break;
+        case 12:
+            ok = Opt(f, IsDecimal(f, false));
+            break;
+        case 13:
+            ok = Opt(f, OneOf(f, "SCUV"));
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -174,12 +271,23 @@ bool CheckDtm(CStrTok& t, SentenceId&)
             ok = Opt(f, f.length == 1 && IsUpperAlnum(f));
             break;
         case 3:
-        case 5: ok = user ? !f.Empty() && IsDecimal(f, false) : Opt(f, IsDecimal(f, false)); break;
-        case 4: ok = user ? OneOf(f, "NS") : Opt(f, OneOf(f, "NS")); break;
-        case 6: ok = user ? OneOf(f, "EW") : Opt(f, OneOf(f, "EW")); break;
-        case 7: ok = user ? !f.Empty() && IsDecimal(f) : Opt(f, IsDecimal(f)); break;
-        case 8: ok = Opt(f, f.length == 3); break;
-        default: break;
+        case 5:
+            ok = user ? !f.Empty() && IsDecimal(f, false) : Opt(f, IsDecimal(f, false));
+            break;
+        case 4:
+            ok = user ? OneOf(f, "NS") : Opt(f, OneOf(f, "NS"));
+            break;
+        case 6:
+            ok = user ? OneOf(f, "EW") : Opt(f, OneOf(f, "EW"));
+            break;
+        case 7:
+            ok = user ? !f.Empty() && IsDecimal(f) : Opt(f, IsDecimal(f));
+            break;
+        case 8:
+            ok = Opt(f, f.length == 3);
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -194,9 +302,17 @@ bool CheckZda(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsTime(f)); break;
-        case 2: ok = Opt(f, FixedIntIn(f, 2, 1, 31)); dateParts += !f.Empty(); break;
-        case 3: ok = Opt(f, FixedIntIn(f, 2, 1, 12)); dateParts += !f.Empty(); break;
+        case 1:
+            ok = Opt(f, IsTime(f));
+            break;
+        case 2:
+            ok = Opt(f, FixedIntIn(f, 2, 1, 31));
+            dateParts += !f.Empty();
+            break;
+        case 3:
+            ok = Opt(f, FixedIntIn(f, 2, 1, 12));
+            dateParts += !f.Empty();
+            break;
         case 4:
             ok = Opt(f, f.length == 4 && IsInt(f, false));
             dateParts += !f.Empty();
@@ -208,8 +324,11 @@ bool CheckZda(CStrTok& t, SentenceId&)
             else
                 ok = Opt(f, FixedIntIn(f, 2, 0, 13));
             break;
-        case 6: ok = Opt(f, FixedIntIn(f, 2, 0, 59)); break;
-        default: break;
+        case 6:
+            ok = Opt(f, FixedIntIn(f, 2, 0, 59));
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -223,12 +342,23 @@ bool CheckWpl(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = IsLatitude(f); break;
-        case 2: ok = OneOf(f, "NS"); break;
-        case 3: ok = IsLongitude(f); break;
-        case 4: ok = OneOf(f, "EW"); break;
-        case 5: ok = !f.Empty(); break;
-        default: break;
+        case 1:
+            ok = IsLatitude(f);
+            break;
+        case 2:
+            ok = OneOf(f, "NS");
+            break;
+        case 3:
+            ok = IsLongitude(f);
+            break;
+        case 4:
+            ok = OneOf(f, "EW");
+            break;
+        case 5:
+            ok = !f.Empty();
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -260,9 +390,15 @@ bool CheckHdt(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsAngle(f)); heading = !f.Empty(); break;
-        case 2: ok = IsUnitOf(f, heading, "T"); break;
-        default: break;
+        case 1:
+            ok = Opt(f, IsAngle(f));
+            heading = !f.Empty();
+            break;
+        case 2:
+            ok = IsUnitOf(f, heading, "T");
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -277,9 +413,15 @@ bool CheckThs(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsAngle(f)); heading = !f.Empty(); break;
-        case 2: ok = IsUnitOf(f, heading, "AEMSV") && (f.Empty() || f.field[0] == 'V' || heading); break;
-        default: break;
+        case 1:
+            ok = Opt(f, IsAngle(f));
+            heading = !f.Empty();
+            break;
+        case 2:
+            ok = IsUnitOf(f, heading, "AEMSV") && (f.Empty() || f.field[0] == 'V' || heading);
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -300,9 +442,15 @@ bool CheckRot(CStrTok& t, SentenceId&)
     while (f.Next()) {
         bool ok = true;
         switch (f.index) {
-        case 1: ok = Opt(f, IsDecimal(f)); rate = !f.Empty(); break;
-        case 2: ok = ValueAndStatus(f, rate); break;
-        default: break;
+        case 1:
+            ok = Opt(f, IsDecimal(f));
+            rate = !f.Empty();
+            break;
+        case 2:
+            ok = ValueAndStatus(f, rate);
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -316,9 +464,12 @@ enum class Kind { Angle, Decimal, Unsigned };
 bool ValueOfKind(const FieldWalk& f, Kind kind)
 {
     switch (kind) {
-    case Kind::Angle: return Opt(f, IsAngle(f));
-    case Kind::Decimal: return Opt(f, IsDecimal(f));
-    case Kind::Unsigned: return Opt(f, IsDecimal(f, false));
+    case Kind::Angle:
+        return Opt(f, IsAngle(f));
+    case Kind::Decimal:
+        return Opt(f, IsDecimal(f));
+    case Kind::Unsigned:
+        return Opt(f, IsDecimal(f, false));
     }
     return false;
 }
@@ -393,7 +544,8 @@ bool CheckMwv(CStrTok& t, SentenceId&)
 {
     const Kind kinds[] = {Kind::Angle, Kind::Unsigned};
     const char* const units[] = {"RT", "KMN"};
-    return CheckPairs(t, kinds, units, 2, 5, [](const FieldWalk& f) { return f.index != 5 || OneOf(f, "AV"); });
+    return CheckPairs(t, kinds, units, 2, 5,
+                      [](const FieldWalk& f) { return f.index != 5 || OneOf(f, "AV"); });
 }
 
 bool CheckVbw(CStrTok& t, SentenceId&)
@@ -407,12 +559,17 @@ bool CheckVbw(CStrTok& t, SentenceId&)
         case 4:
         case 5:
         case 7:
-        case 9: ok = Opt(f, IsDecimal(f)); break;
+        case 9:
+            ok = Opt(f, IsDecimal(f));
+            break;
         case 3:
         case 6:
         case 8:
-        case 10: ok = OneOf(f, "AV"); break;
-        default: break;
+        case 10:
+            ok = OneOf(f, "AV");
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -428,15 +585,35 @@ bool CheckOsd(CStrTok& t, SentenceId&)
         bool ok = true;
         switch (f.index) {
         case 1:
-        case 3: ok = Opt(f, IsAngle(f)); value = !f.Empty(); break;
-        case 2: ok = IsUnitOf(f, value, "AV"); break;
-        case 4: ok = IsUnitOf(f, value, "BMWRP"); break;
-        case 5: ok = Opt(f, IsDecimal(f, false)); value = speed = !f.Empty(); break;
-        case 6: ok = IsUnitOf(f, value, "BMWRP"); break;
-        case 7: ok = Opt(f, IsAngle(f)); break;
-        case 8: ok = Opt(f, IsDecimal(f, false)); driftSpeed = !f.Empty(); break;
-        case 9: ok = f.Empty() ? !speed && !driftSpeed : OneOf(f, "KNS"); break;
-        default: break;
+        case 3:
+            ok = Opt(f, IsAngle(f));
+            value = !f.Empty();
+            break;
+        case 2:
+            ok = IsUnitOf(f, value, "AV");
+            break;
+        case 4:
+            ok = IsUnitOf(f, value, "BMWRP");
+            break;
+        case 5:
+            ok = Opt(f, IsDecimal(f, false));
+            value = speed = !f.Empty();
+            break;
+        case 6:
+            ok = IsUnitOf(f, value, "BMWRP");
+            break;
+        case 7:
+            ok = Opt(f, IsAngle(f));
+            break;
+        case 8:
+            ok = Opt(f, IsDecimal(f, false));
+            driftSpeed = !f.Empty();
+            break;
+        case 9:
+            ok = f.Empty() ? !speed && !driftSpeed : OneOf(f, "KNS");
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -461,10 +638,16 @@ bool CheckRsa(CStrTok& t, SentenceId&)
         bool ok = true;
         switch (f.index) {
         case 1:
-        case 3: ok = Opt(f, IsDecimal(f)); value = !f.Empty(); break;
+        case 3:
+            ok = Opt(f, IsDecimal(f));
+            value = !f.Empty();
+            break;
         case 2:
-        case 4: ok = ValueAndStatus(f, value); break;
-        default: break;
+        case 4:
+            ok = ValueAndStatus(f, value);
+            break;
+        default:
+            break;
         }
         if (!ok)
             return false;
@@ -501,7 +684,8 @@ bool CheckXdr(CStrTok& t, SentenceId&)
                 ok = unit == 'x' ? f.length == 1 && f.field[0] == ' ' : f.length == 1 && f.field[0] == unit;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         if (!ok)
             return false;

@@ -11,7 +11,7 @@ struct nmea_message {
     char text[83] = {}; // the sentence and CR LF
     TagBlockData tag;
     SentenceId id;
-    int port = 0;       // UDP destination port: the transmission group
+    int port = 0; // UDP destination port: the transmission group
 };
 
 // A group of sentences announced by "g:" tags, being collected.

@@ -5,19 +5,19 @@
 
 // Index of each count; the result code of a count is its index plus 2 up to the output overflows.
 enum ReceiverCount {
-    kCountDropped = 0,      // datagrams the capture ring had to drop
-    kCountUdpHeader,        // datagrams without the sentence header
-    kCountUdpChecksum,      // datagrams with a missing or wrong UDP checksum
+    kCountDropped = 0, // datagrams the capture ring had to drop
+    kCountUdpHeader,   // datagrams without the sentence header
+    kCountUdpChecksum, // datagrams with a missing or wrong UDP checksum
     kCountTagChecksum,
     kCountTagSyntax,
-    kCountTagFraming,       // also a line without any tag block
+    kCountTagFraming, // also a line without any tag block
     kCountTagFormatting,
-    kCountTagContent,       // acceptance test and dropped incomplete groups
+    kCountTagContent, // acceptance test and dropped incomplete groups
     kCountNmeaSyntax,
     kCountNmeaChecksum,
-    kCountOutputOverflow,   // one per queue without room for a sentence
-    kCountIgnored,          // datagrams none of whose lines a queue wanted
-    kCountForwarded,        // datagrams with at least one wanted line
+    kCountOutputOverflow, // one per queue without room for a sentence
+    kCountIgnored,        // datagrams none of whose lines a queue wanted
+    kCountForwarded,      // datagrams with at least one wanted line
     kReceiverCountTotal
 };
 

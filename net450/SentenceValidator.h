@@ -6,10 +6,10 @@
 class CStrTok;
 
 struct SentenceId {
-    int formatterCode = 0; // 1..114, 0 not in the table, 777 query, 888 proprietary
-    int talkerCode = 0;    // 1..65, 0 not in the table, 888 proprietary
-    char talker[3] = {};   // "P" for a proprietary sentence
-    char formatter[9] = {}; // the address field after the start character for a proprietary sentence
+    int formatterCode = 0;   // 1..114, 0 not in the table, 777 query, 888 proprietary
+    int talkerCode = 0;      // 1..65, 0 not in the table, 888 proprietary
+    char talker[3] = {};     // "P" for a proprietary sentence
+    char formatter[9] = {};  // the address field after the start character for a proprietary sentence
     int sentenceNumber = -1; // filled only by the multi-sentence formatters
     int sentenceTotal = -1;
     int sequenceId = -1;

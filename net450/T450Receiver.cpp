@@ -58,7 +58,8 @@ void T450Receiver::ProcessDatagram(int port, char* payload, const int& length, i
     if (size >= 6 && std::memcmp(payload, kSentenceHeader, 5) == 0 && payload[5] == '\0') {
         bool forwarded = false;
         char* text = payload + 6;
-        const bool anyLine = std::any_of(text, text + std::strlen(text), [](char c) { return !IsLineEnd(c); });
+        const bool anyLine =
+            std::any_of(text, text + std::strlen(text), [](char c) { return !IsLineEnd(c); });
         ProcessPayload(port, text, forwarded);
         if (anyLine)
             ++counters_[forwarded ? kCountForwarded : kCountIgnored];
@@ -120,7 +121,8 @@ void T450Receiver::ProcessLine(int port, char* line, bool& forwarded)
             if (scanMode_) {
                 nmea_message entry = message;
                 entry.text[std::strlen(line)] = '\0';
-                scanTable_[std::to_string(port) + tag.source + message.id.talker + message.id.formatter] = entry;
+                scanTable_[std::to_string(port) + tag.source + message.id.talker + message.id.formatter] =
+                    entry;
             }
         }
     }

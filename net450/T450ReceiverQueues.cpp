@@ -87,21 +87,37 @@ bool T450Receiver::PopRejected(nmea_rejected& item)
 std::string T450Receiver::ResultText(int code)
 {
     switch (code) {
-    case 0: return "No error, forwarded";
-    case 1: return "No error, ignored";
-    case 2: return "UDP input buffer overflow";
-    case 3: return "UDP header error";
-    case 4: return "UDP checksum error";
-    case 5: return "Tag checksum error";
-    case 6: return "Tag syntax error";
-    case 7: return "Tag framing error";
-    case 8: return "Tag block formatting error";
-    case 9: return "Tag content error";
-    case 10: return "NMEA syntax error";
-    case 11: return "NMEA checksum error";
-    case 12: return "Output buffer overflow";
-    case 13: return "Incomplete tag message group";
-    case 99: return "Unknown error";
-    default: return std::string();
+    case 0:
+        return "No error, forwarded";
+    case 1:
+        return "No error, ignored";
+    case 2:
+        return "UDP input buffer overflow";
+    case 3:
+        return "UDP header error";
+    case 4:
+        return "UDP checksum error";
+    case 5:
+        return "Tag checksum error";
+    case 6:
+        return "Tag syntax error";
+    case 7:
+        return "Tag framing error";
+    case 8:
+        return "Tag block formatting error";
+    case 9:
+        return "Tag content error";
+    case 10:
+        return "NMEA syntax error";
+    case 11:
+        return "NMEA checksum error";
+    case 12:
+        return "Output buffer overflow";
+    case 13:
+        return "Incomplete tag message group";
+    case 99:
+        return "Unknown error";
+    default:
+        return std::string();
     }
 }

@@ -296,7 +296,8 @@ bool ParseTagBlocks(const char* line, char* work, TagBlockData& tag, ReceiverCou
             if (*p == '\0')
                 break;
             char* end = std::strchr(p, '\\');
-            const std::size_t pieceLength = end != nullptr ? static_cast<std::size_t>(end - p) : std::strlen(p);
+            const std::size_t pieceLength =
+                end != nullptr ? static_cast<std::size_t>(end - p) : std::strlen(p);
             anyPiece = true;
             if (*p == '$' || (*p == '!' && pieceLength >= 6)) {
                 std::memmove(work, p, pieceLength);

@@ -7,17 +7,17 @@
 
 // What the tag blocks of one line said.
 struct TagBlockData {
-    char source[7] = {};      // "s:" SFI
+    char source[7] = {}; // "s:" SFI
     bool hasSource = false;
     char destination[7] = {}; // "d:" SFI
     bool toOwnStation = false;
     bool toOtherStation = false;
-    int lineCount = -1;       // "n:" 1..999
-    int groupSentence = -1;   // "g:" sentence number, total and group id
+    int lineCount = -1;     // "n:" 1..999
+    int groupSentence = -1; // "g:" sentence number, total and group id
     int groupTotal = -1;
     int groupId = -1;
-    std::string text;         // "t:" as received, escapes not decoded
-    bool valid = false;       // the last tag block parsed was free of errors
+    std::string text;   // "t:" as received, escapes not decoded
+    bool valid = false; // the last tag block parsed was free of errors
 
     void Reset() { *this = TagBlockData(); }
 };

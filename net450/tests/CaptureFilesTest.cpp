@@ -24,9 +24,9 @@ const char kFolder[] = "net450/fkie";
 struct FileCase {
     const char* file;
     int datagrams;
-    int count;   // the fault count the file raises, -1 none
-    int raised;  // by how much
-    int code;    // result code of its rejected items, -1 none
+    int count;  // the fault count the file raises, -1 none
+    int raised; // by how much
+    int code;   // result code of its rejected items, -1 none
 };
 
 // The navigation data capture: one datagram of eight sentences from IN0001 on port 60104.

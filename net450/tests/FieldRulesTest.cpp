@@ -40,20 +40,20 @@ TEST(FieldRulesTest, PositionAndTime)
         {"GPGGA,123519.00,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", true},
         {"GPGGA,123519,9000.000,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false}, // 90 degrees
         {"GPGGA,123519,8959.999,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", true},
-        {"GPGGA,123519,,,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},           // fix without latitude
+        {"GPGGA,123519,,,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false}, // fix without latitude
         {"GPGGA,,,,,,0,,,,,,,,", true},
         {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,2.0,0031", false}, // age with q 1
         {"GPGGA,123519,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,2.0,0031", true},
-        {"GPGGA,123519,4807.038,N,01131.000,E,1,13,0.9,545.4,M,46.9,M,,", false},  // 13 satellites
-        {"GPGGA,123519,4807.038,,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},   // latitude without N/S
-        {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,", false},   // 13 fields
-        {"GPGGA,246000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},  // hour 24
+        {"GPGGA,123519,4807.038,N,01131.000,E,1,13,0.9,545.4,M,46.9,M,,", false}, // 13 satellites
+        {"GPGGA,123519,4807.038,,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},  // latitude without N/S
+        {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,", false},  // 13 fields
+        {"GPGGA,246000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false}, // hour 24
         {"GPGLL,4916.45,N,12311.12,W,225444,A,A", true},
         {"GPGLL,,,,,225444,V,N", true},
         {"GPGLL,,,,,225444,V,A", false},
         {"GPGLL,4916.45,N,18000.00,W,225444,A,A", false}, // 180 degrees
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,S", true},
-        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A", false}, // 12 fields
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A", false},  // 12 fields
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,310294,003.1,W,A,S", true}, // 31 February
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,320394,003.1,W,A,S", false},
         {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,360.0,230394,003.1,W,A,S", false},
@@ -182,7 +182,7 @@ TEST(FieldRulesTest, AlertsNavtexAndOthers)
         {"ECALF,2,2,0,123519.00,,,,,3015,1,1,0,Long explanation", false},
         {"ECALF,1,1,0,123519.00,B,W,V,,3015,1,1,0,Text longer than sixteen", false},
         {"ECALC,01,01,00,1,,3015,1,1", true},
-        {"ECALC,01,01,00,2,,3015,1,1", false}, // two entries declared, one carried
+        {"ECALC,01,01,00,2,,3015,1,1", false},   // two entries declared, one carried
         {"ECALC,01,01,00,1,,3015,1,1,X", false}, // 9 fields
         {"ECALC,01,01,00,0", true},
         {"ECALC,01,01,00,2,,3015,1,1,ABC,10005,,2", true},

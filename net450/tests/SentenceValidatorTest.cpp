@@ -35,23 +35,23 @@ TEST(SentenceValidatorTest, RefusalsRaiseTheSyntaxOrChecksumCount)
         std::string sentence;
         int count;
     } cases[] = {
-        {"$HEROT*", kCountNmeaSyntax},                                // 7 characters
+        {"$HEROT*", kCountNmeaSyntax},                                      // 7 characters
         {Nmea("HETXT,01,01,01," + std::string(62, 'x')), kCountNmeaSyntax}, // 81 characters
-        {"HEROT,-0.5,A*00", kCountNmeaSyntax},                        // no start character
-        {rot.substr(0, rot.size() - 2) + "00", kCountNmeaChecksum},   // XOR does not match
-        {rot.substr(0, rot.size() - 2) + "za", kCountNmeaChecksum},   // not upper-case hex
-        {"$HEROT,-0.5,A-35", kCountNmeaChecksum},                     // no '*'
+        {"HEROT,-0.5,A*00", kCountNmeaSyntax},                              // no start character
+        {rot.substr(0, rot.size() - 2) + "00", kCountNmeaChecksum},         // XOR does not match
+        {rot.substr(0, rot.size() - 2) + "za", kCountNmeaChecksum},         // not upper-case hex
+        {"$HEROT,-0.5,A-35", kCountNmeaChecksum},                           // no '*'
         {Nmea("HEROT,-0.5~,A"), kCountNmeaSyntax},
         {Nmea("HEROT,-0.5\\,A"), kCountNmeaSyntax},
-        {Nmea("HETXT,01,01,01,A^7"), kCountNmeaSyntax},               // escape cut by the '*'
+        {Nmea("HETXT,01,01,01,A^7"), kCountNmeaSyntax}, // escape cut by the '*'
         {Nmea("HETXT,01,01,01,A^7e"), kCountNmeaSyntax},
-        {Nmea("PABCDEFGH,1"), kCountNmeaSyntax},                      // proprietary address of 9
-        {Nmea("HEROTX,-0.5,A"), kCountNmeaSyntax},                    // address of 6 after '$'
-        {Nmea("HERO,-0.5,A,1"), kCountNmeaSyntax},                    // address of 4
-        {Nmea("HEHDG,1,2,3,4"), kCountNmeaSyntax},                    // HDG needs 5 fields
-        {Nmea("GPGSV,1,1,09,1,2,3,4,5,6"), kCountNmeaSyntax},         // GSV 9 fields
-        {Nmea("GPGSV,1,1,09,1,2,3,4,5,6,7"), kCountNmeaSyntax},       // GSV 10 fields
-        {Nmea("IIDSE,1,1,A,1,2"), kCountNmeaSyntax},                  // DSE 5 fields
+        {Nmea("PABCDEFGH,1"), kCountNmeaSyntax},                // proprietary address of 9
+        {Nmea("HEROTX,-0.5,A"), kCountNmeaSyntax},              // address of 6 after '$'
+        {Nmea("HERO,-0.5,A,1"), kCountNmeaSyntax},              // address of 4
+        {Nmea("HEHDG,1,2,3,4"), kCountNmeaSyntax},              // HDG needs 5 fields
+        {Nmea("GPGSV,1,1,09,1,2,3,4,5,6"), kCountNmeaSyntax},   // GSV 9 fields
+        {Nmea("GPGSV,1,1,09,1,2,3,4,5,6,7"), kCountNmeaSyntax}, // GSV 10 fields
+        {Nmea("IIDSE,1,1,A,1,2"), kCountNmeaSyntax},            // DSE 5 fields
     };
     for (const Case& c : cases) {
         const Result r = Validate(c.sentence);

@@ -81,9 +81,9 @@ TEST_F(T450ReceiverTest, LinesAreCountedUnderTheirReason)
         int datagram; // forwarded or ignored
     } cases[] = {
         {kHdt1, kCountTagFraming, 7, kCountIgnored},
-        {Line("s:HE0002,n:1", kHdt1), -1, -1, kCountIgnored},             // nobody's source
-        {Line("s:HE0001", kHdt1), kCountTagContent, 9, kCountForwarded},  // no "n:"
-        {Line("s:HE0001,n:1,d:VR0001", kHdt1), -1, -1, kCountForwarded},  // for another station
+        {Line("s:HE0002,n:1", kHdt1), -1, -1, kCountIgnored},            // nobody's source
+        {Line("s:HE0001", kHdt1), kCountTagContent, 9, kCountForwarded}, // no "n:"
+        {Line("s:HE0001,n:1,d:VR0001", kHdt1), -1, -1, kCountForwarded}, // for another station
         {"\\s:HE0001,n:1*00\\" + kHdt1, kCountTagChecksum, 5, kCountIgnored},
         {Line("s:HE0001,n:1", "$HEHDT,10.0,T*00"), kCountNmeaChecksum, 11, kCountForwarded},
         {Line("s:HE0001,n:1", Nmea("HEHDT,360.0,T")), kCountNmeaSyntax, 10, kCountForwarded},
@@ -112,8 +112,9 @@ TEST_F(T450ReceiverTest, LinesAreCountedUnderTheirReason)
 
 TEST_F(T450ReceiverTest, AcceptedSentencesReachTheQueueWithTheirLineEnd)
 {
-    Feed(*r, kPort, Datagram({Line("s:HE0001,n:1", kHdt1), Line("s:HE0001,n:2,d:EI9999", Nmea("HEROT,1.0,A"))}));
-    Feed(*r, kPort + 1, Datagram({Line("s:HE0001,n:3", kHdt2)})); // another group
+    Feed(*r, kPort,
+         Datagram({Line("s:HE0001,n:1", kHdt1), Line("s:HE0001,n:2,d:EI9999", Nmea("HEROT,1.0,A"))}));
+    Feed(*r, kPort + 1, Datagram({Line("s:HE0001,n:3", kHdt2)}));                          // another group
     Feed(*r, kPort, "UdPbC" + std::string(1, '\0') + Line("s:HE0001,n:4,g:1-1-7", kHdt2)); // no CR LF
     EXPECT_EQ(Drain(*r, 0), kHdt2 + "\r\n" + Nmea("HEROT,1.0,A") + "\r\n")
         << "a 1-1 group is no group; the newer heading replaced the older in its place";
@@ -126,8 +127,8 @@ TEST_F(T450ReceiverTest, AcceptedSentencesReachTheQueueWithTheirLineEnd)
 TEST_F(T450ReceiverTest, GroupsAreDeliveredWhenComplete)
 {
     const auto member = [](int n, int total, int id, const std::string& text) {
-        return Line("s:HE0001,n:" + std::to_string(n) + ",g:" + std::to_string(n) + "-" + std::to_string(total) +
-                        "-" + std::to_string(id),
+        return Line("s:HE0001,n:" + std::to_string(n) + ",g:" + std::to_string(n) + "-" +
+                        std::to_string(total) + "-" + std::to_string(id),
                     Nmea("HETXT,01,01,01," + text));
     };
     const auto txt = [](const std::string& text) { return Nmea("HETXT,01,01,01," + text) + "\r\n"; };
@@ -194,8 +195,9 @@ TEST_F(T450ReceiverTest, AFullQueueLosesTheSentenceOnlyForItself)
 TEST_F(T450ReceiverTest, ScanTableKeepsTheLatestSentenceOfEverySource)
 {
     r->StartScan();
-    Feed(*r, 60005, Datagram({Line("s:GP0009,n:1", Nmea("GPHDT,1.0,T")), Line("s:GP0009,n:2", Nmea("GPHDT,2.0,T")),
-                              Line("s:AI0001,n:3", Nmea("AIVDM,1,1,,A,13aG?P0,0", '!'))}));
+    Feed(*r, 60005,
+         Datagram({Line("s:GP0009,n:1", Nmea("GPHDT,1.0,T")), Line("s:GP0009,n:2", Nmea("GPHDT,2.0,T")),
+                   Line("s:AI0001,n:3", Nmea("AIVDM,1,1,,A,13aG?P0,0", '!'))}));
     std::vector<nmea_message> table;
     r->GetScanTable(table);
     ASSERT_EQ(table.size(), 2u);

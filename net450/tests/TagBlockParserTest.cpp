@@ -52,19 +52,19 @@ TEST(TagBlockParserTest, RefusedLinesRaiseOneCountEach)
         std::string line;
         int count;
     } cases[] = {
-        {kRot, kCountTagFraming},                                      // no tag block
-        {"\\" + kRot, kCountTagFraming},                              // odd backslashes before the sentence
-        {"\\\\" + Tag("s:HE0001") + kRot, kCountTagSyntax},          // empty tag block
-        {Tag("s:HE0001") + "$HE~ROT", kCountNmeaSyntax},              // '~' in the sentence
-        {"\\s:HE~001*00\\" + kRot, kCountTagSyntax},                  // '~' in a tag block
-        {"\\s:HE$001*00\\" + kRot, kCountTagFraming}, // a start character in a block ends the leading run
-        {Tag("s:HE0001") + kRot + "$", kCountNmeaSyntax},             // a second start character
-        {Tag("s:HE0001") + "x" + kRot, kCountTagFormatting},          // text between blocks and sentence
+        {kRot, kCountTagFraming},                           // no tag block
+        {"\\" + kRot, kCountTagFraming},                    // odd backslashes before the sentence
+        {"\\\\" + Tag("s:HE0001") + kRot, kCountTagSyntax}, // empty tag block
+        {Tag("s:HE0001") + "$HE~ROT", kCountNmeaSyntax},    // '~' in the sentence
+        {"\\s:HE~001*00\\" + kRot, kCountTagSyntax},        // '~' in a tag block
+        {"\\s:HE$001*00\\" + kRot, kCountTagFraming},     // a start character in a block ends the leading run
+        {Tag("s:HE0001") + kRot + "$", kCountNmeaSyntax}, // a second start character
+        {Tag("s:HE0001") + "x" + kRot, kCountTagFormatting}, // text between blocks and sentence
         {"\\" + block79 + "*" + Hex2(Xor(block79)) + "\\" + kRot, kCountTagSyntax},
-        {Tag("s:"), kCountTagFormatting},                             // 5 characters
-        {"\\s:HE0001*4e\\" + kRot, kCountTagChecksum},                // lower-case checksum
+        {Tag("s:"), kCountTagFormatting},              // 5 characters
+        {"\\s:HE0001*4e\\" + kRot, kCountTagChecksum}, // lower-case checksum
         {"\\s:HE0001*AA\\" + kRot, kCountTagChecksum},
-        {"\\s:HE0001-45\\" + kRot, kCountTagChecksum},                // no '*'
+        {"\\s:HE0001-45\\" + kRot, kCountTagChecksum}, // no '*'
         {Tag("s:HE001") + kRot, kCountTagSyntax},
         {Tag("s:HE00001") + kRot, kCountTagSyntax},
         {Tag("s:HE00A1") + kRot, kCountTagSyntax},

@@ -61,9 +61,9 @@ TEST(FieldValidatorsTest, ReservedCharactersAndEscapes)
         const char* text;
         bool fails;
     } cases[] = {
-        {"A^2C", false}, {"A^2", true},   {"A^2c", true}, {"A^G1", true}, {"A~B", true},
-        {"A\xb0", true}, {"A,B", false},  {"A!B", true},  {"A$B", true},  {"A*B", true},
-        {"A\\B", true},  {"A\rB", true},  {"}", false},   {"^7E", false},
+        {"A^2C", false}, {"A^2", true},  {"A^2c", true}, {"A^G1", true}, {"A~B", true},
+        {"A\xb0", true}, {"A,B", false}, {"A!B", true},  {"A$B", true},  {"A*B", true},
+        {"A\\B", true},  {"A\rB", true}, {"}", false},   {"^7E", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FieldHasReservedChars(c.text, 0, static_cast<int>(std::string(c.text).size())), c.fails)
