@@ -15,12 +15,14 @@ struct NmeaQueueSlot {
 
 // A fixed ring of slots; at most kSlots - 1 sentences wait. Sentences of a single-value item (a position,
 // a heading), of one radar target or of one AIS station replace the waiting one of the same kind in its
-// place. The ring links point into the object itself: a copied or moved queue must be Reset before use.
+// place. The ring links point into the object itself, so a queue is neither copied nor moved.
 class NmeaQueue {
 public:
     static constexpr int kSlots = 1024;
 
     NmeaQueue(int port, const char* sfi);
+    NmeaQueue(const NmeaQueue&) = delete;
+    NmeaQueue& operator=(const NmeaQueue&) = delete;
 
     void Reset();
     bool Matches(const nmea_message& message) const;

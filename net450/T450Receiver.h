@@ -77,7 +77,7 @@ private:
     char ownSfi_[7];
     ReceiverCounters counters_;
     bool scanMode_ = false;
-    std::vector<NmeaQueue> queues_;
+    std::deque<NmeaQueue> queues_; // never moved: the rings point into themselves
     std::map<std::string, nmea_message> scanTable_;
     GroupMap openGroups_;
     bool rejectedCapture_ = false;

@@ -176,6 +176,16 @@ TEST_F(T450ReceiverTest, AnInterruptedGroupIsDropped)
                                 Nmea("HETXT,01,01,01,m3") + "\r\n");
 }
 
+TEST_F(T450ReceiverTest, AGroupThatNeverCompletesIsBounded)
+{
+    r->StopRejectedCapture();
+    // As many members as "n:" can number, of a group announcing far more: the next one starts afresh.
+    for (int n = 1; n <= 1000; ++n)
+        Feed(*r, kPort, Datagram({Line("s:HE0001,n:1,g:" + std::to_string(n) + "-9999999-1", kHdt1)}));
+    EXPECT_EQ(Counters()[kCountTagContent], 999u);
+    EXPECT_FALSE(r->QueueHasData(0));
+}
+
 TEST_F(T450ReceiverTest, AFullQueueLosesTheSentenceOnlyForItself)
 {
     ASSERT_TRUE(r->AddQueue(kPort, "HE0001")); // a second queue for the same source
