@@ -1,7 +1,7 @@
 // Receive queues of the IEC 61162-450 network input as the sentence readers see them.
 #pragma once
 
-#include "net450/T450Receiver.h"
+class T450Receiver;
 
 // Per sensor slot, the index of the receive queue that feeds it; -1 for slots not fed from the
 // network. Filled when the queues are built.

@@ -6,6 +6,7 @@
 #include "app/SetupParameters.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/Iec450Queues.h"
+#include "net450/T450Receiver.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
