@@ -429,11 +429,15 @@ bool CheckThs(CStrTok& t, SentenceId&)
     return f.index >= 2;
 }
 
+namespace {
+
 // A value followed by a required status letter 'A' or 'V', 'A' only with the value present.
 bool ValueAndStatus(const FieldWalk& f, bool valuePresent)
 {
     return OneOf(f, "AV") && (f.field[0] == 'V' || valuePresent);
 }
+
+} // namespace
 
 bool CheckRot(CStrTok& t, SentenceId&)
 {
@@ -457,6 +461,8 @@ bool CheckRot(CStrTok& t, SentenceId&)
     }
     return f.index >= 2;
 }
+
+namespace {
 
 // Value and unit pairs: odd fields a value of a kind, even fields its unit.
 enum class Kind { Angle, Decimal, Unsigned };
@@ -503,6 +509,8 @@ bool NoRest(const FieldWalk&)
 {
     return true;
 }
+
+} // namespace
 
 bool CheckVhw(CStrTok& t, SentenceId&)
 {
