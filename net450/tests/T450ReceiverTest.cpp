@@ -124,6 +124,19 @@ TEST_F(T450ReceiverTest, AcceptedSentencesReachTheQueueWithTheirLineEnd)
     EXPECT_TRUE(Rejected().empty());
 }
 
+TEST_F(T450ReceiverTest, TheOwnSfiTellsDestinationsApart)
+{
+    r->SetOwnSfi("EI0001");
+    EXPECT_STREQ(r->OwnSfi(), "EI0001");
+    Feed(*r, kPort, Datagram({Line("s:HE0001,n:1,d:EI9999", kHdt1), Line("s:HE0001,n:2,d:EI0001", kHdt2)}));
+    EXPECT_EQ(Drain(*r, 0), kHdt2 + "\r\n");
+    // A sentence from the own SFI is processed like any other.
+    ASSERT_TRUE(r->AddQueue(kPort, "EI0001"));
+    Feed(*r, kPort, Datagram({Line("s:EI0001,n:3", kHdt1)}));
+    EXPECT_EQ(Drain(*r, 1), kHdt1 + "\r\n");
+    EXPECT_TRUE(Rejected().empty());
+}
+
 TEST_F(T450ReceiverTest, GroupsAreDeliveredWhenComplete)
 {
     const auto member = [](int n, int total, int id, const std::string& text) {
