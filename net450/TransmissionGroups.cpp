@@ -1,7 +1,7 @@
 // The transmission group table: name and multicast address by UDP port.
 #include "net450/TransmissionGroups.h"
 
-#include "net450/Iec450Queues.h"
+#include "net450/T450Receiver.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "net450/Iec450Queues.h"
+#include "net450/T450Receiver.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"

@@ -1,6 +1,7 @@
 // Network.ini as the display program reads it, and the transmission group table.
 #include "net450/NetworkConfig.h"
 #include "net450/Iec450Queues.h"
+#include "net450/T450Receiver.h"
 #include "net450/TransmissionGroups.h"
 
 #include "devtools/testsupport/TestSupport.h"

@@ -6,6 +6,7 @@
 #include "app/SetupParameters.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "net450/Iec450Queues.h"
+#include "net450/T450Receiver.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -176,10 +178,24 @@ TEST_F(SensorInputTest, NetworkQueuesAreReadOnlyWhenReceptionIsReady)
 {
     ConfigureSlot(kSlotHeading1, 19, kIdHdt);
     iec_queue_data[kSlotHeading1] = 1;
-    T450Receiver receiver(2);
+    T450Receiver receiver;
+    ASSERT_TRUE(receiver.AddQueue(60002, "HE0001"));
+    ASSERT_TRUE(receiver.AddQueue(60002, "HE0002"));
     TManage450Win window{&receiver, 2, false};
-    receiver.Enqueue(0, Sentence("HEHDT,50.0,T")); // the queue of another slot
-    receiver.Enqueue(1, Sentence("HEHDT,60.0,T"));
+    // One datagram per source; the tag block names the source.
+    const auto send = [&](const char* source, const std::string& sentence) {
+        const std::string block = std::string("s:") + source + ",n:1";
+        unsigned sum = 0;
+        for (char c : block)
+            sum ^= static_cast<unsigned char>(c);
+        char tag[64];
+        std::snprintf(tag, sizeof tag, "\\%s*%02X\\", block.c_str(), sum);
+        std::string datagram = std::string("UdPbC", 6) + tag + sentence;
+        const int length = static_cast<int>(datagram.size());
+        receiver.ProcessDatagram(60002, datagram.data(), length, 0, false);
+    };
+    send("HE0001", Sentence("HEHDT,50.0,T")); // the queue of another slot
+    send("HE0002", Sentence("HEHDT,60.0,T"));
     EXPECT_FALSE(ReadIec450Queues()); // no window yet
     Manage450Win = &window;
     EXPECT_FALSE(ReadIec450Queues()); // not ready

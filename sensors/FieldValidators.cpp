@@ -1,0 +1,173 @@
+// Field checks of IEC 61162-1 sentences, shared by the sentence parsers and the network input.
+#include "sensors/FieldValidators.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Characters compare as signed bytes: 0x80 and above are never digits or letters.
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsUpperHex(char c)
+{
+    return IsDigit(c) || (c >= 'A' && c <= 'F');
+}
+
+bool IsUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+bool IsLower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+// Digits only, a lone sign or a sign and a point read as 0.
+long long SaturatedInt(const std::string& s)
+{
+    errno = 0;
+    const long long v = std::strtoll(s.c_str(), nullptr, 10);
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return v;
+}
+
+} // namespace
+
+bool FieldNotInt(const char* text, int from, int to, bool allowMinus)
+{
+    if (text == nullptr)
+        return true;
+    for (int i = from; i < to; ++i) {
+        const char c = text[i];
+        if (IsDigit(c))
+            continue;
+        if (c == '-' && i == from && allowMinus)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool FieldIntOutOfRange(const char* text, int from, int to, int min, int max)
+{
+    if (FieldNotInt(text, from, to, true))
+        return true;
+    try {
+        const std::string work(text + from, text + (to > from ? to : from));
+        const long long v = SaturatedInt(work);
+        return v < min || v > max;
+    } catch (...) {
+        return true;
+    }
+}
+
+bool FieldNotDecimal(const char* text, int from, int to, bool allowMinus)
+{
+    if (text == nullptr)
+        return true;
+    bool point = false;
+    for (int i = from; i < to; ++i) {
+        const char c = text[i];
+        if (IsDigit(c))
+            continue;
+        if (c == '.') {
+            if (point)
+                return true;
+            point = true;
+            continue;
+        }
+        if (c == '-' && i == from && allowMinus)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool FieldDecimalOutOfRange(const char* text, int from, int to, double lo, double hi)
+{
+    if (FieldNotDecimal(text, from, to, true))
+        return true;
+    try {
+        const std::string work(text + from, text + (to > from ? to : from));
+        const double v = std::strtod(work.c_str(), nullptr);
+        return v < lo || v >= hi;
+    } catch (...) {
+        return true;
+    }
+}
+
+bool FieldNotHex(const char* text, int from, int to)
+{
+    if (text == nullptr)
+        return true;
+    for (int i = from; i < to; ++i)
+        if (!IsUpperHex(text[i]))
+            return true;
+    return false;
+}
+
+bool FieldNotUpper(const char* text, int from, int to)
+{
+    if (text == nullptr)
+        return true;
+    for (int i = from; i < to; ++i)
+        if (!IsUpper(text[i]))
+            return true;
+    return false;
+}
+
+bool FieldNotUpperAlnum(const char* text, int from, int to)
+{
+    if (text == nullptr)
+        return true;
+    for (int i = from; i < to; ++i)
+        if (!IsUpper(text[i]) && !IsDigit(text[i]))
+            return true;
+    return false;
+}
+
+bool FieldNotAlnum(const char* text, int from, int to)
+{
+    if (text == nullptr)
+        return true;
+    for (int i = from; i < to; ++i)
+        if (!IsUpper(text[i]) && !IsLower(text[i]) && !IsDigit(text[i]))
+            return true;
+    return false;
+}
+
+bool FieldHasReservedChars(const char* text, int from, int to)
+{
+    if (text == nullptr)
+        return true;
+    for (int i = from; i < to; ++i) {
+        const char c = text[i];
+        if (c < 0x20 || c > 0x7D || c == '!' || c == '$' || c == '*' || c == '\\')
+            return true;
+        if (c == '^' && (i >= to - 2 || !IsUpperHex(text[i + 1]) || !IsUpperHex(text[i + 2])))
+            return true;
+    }
+    return false;
+}
+
+bool FieldNotSixBit(const char* text, int count)
+{
+    if (text == nullptr || count <= 0)
+        return true;
+    for (int i = 0; i < count; ++i) {
+        const char c = text[i];
+        if (!((c >= '0' && c <= 'W') || (c >= '`' && c <= 'w')))
+            return true;
+    }
+    return false;
+}
