@@ -7,6 +7,7 @@
 #include "app/OwnShipUpdate.h"
 #include "app/SensorStatusPanel.h"
 #include "app/SetupParameters.h"
+#include "app/UiColours.h"
 #include "app/WindIndicator.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
@@ -54,11 +55,9 @@ void ShowWarning(QLabel* label, bool bad)
         label->setPalette(QPalette());
         return;
     }
-    static const QColor kBackground[3] = {QColor(255, 230, 0), QColor(176, 150, 0), QColor(96, 80, 0)};
-    const int scheme = SetupParameters.colour_scheme <= 2 ? SetupParameters.colour_scheme : 0;
     QPalette p = label->palette();
-    p.setColor(QPalette::Window, kBackground[scheme]);
-    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Window, ToQColor(WarningPair.background));
+    p.setColor(QPalette::WindowText, ToQColor(WarningPair.text));
     label->setPalette(p);
     label->setAutoFillBackground(true);
 }
@@ -234,7 +233,7 @@ void TForm1::DrawWindIndicator(bool relative)
     in.colourScheme = SetupParameters.colour_scheme;
     in.buttonFace = pbWind->palette().color(QPalette::Button);
     in.windowText = pbWind->palette().color(QPalette::WindowText);
-    in.arrow = QColor(0, 96, 192);
+    in.arrow = ToQColor(WindArrowColour);
     pbWind->setPixmap(QPixmap::fromImage(WindPicture(in)));
 }
 

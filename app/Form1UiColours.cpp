@@ -1,8 +1,11 @@
 // The main window's panels in the colours of the scheme.
+#include "app/DriftCompass.h"
 #include "app/Form1.h"
+#include "app/SensorStatusPanel.h"
 #include "app/UiColours.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPalette>
 
 namespace {
@@ -45,6 +48,14 @@ void TForm1::ApplyUiColoursToPanels()
     SetPanelColours(ServiceModePanel, CautionPair.background, CautionPair.text);
     SetPanelColours(child("pnBrgHint"), SystemColours[kColorInfoBk], SystemColours[kColorInfoText]);
     SetMessagePanelColour(-1);
+    if (sDrift) {
+        sDrift->InnerColor = ToQColor(DriftBackground);
+        sDrift->Pointer1Color = ToQColor(DriftForeground);
+    }
+    // The sensor panel is built anew in the new colours; the wind rose is drawn in them now.
+    ResetSensorPanelSeen();
+    if (WindPanelX && WindPanelX->isVisible() && btnTR)
+        DrawWindIndicator(btnTR->text() == QLatin1String("R"));
     // Instruments drawn from the colour set paint themselves anew.
     for (const char* name : {"iKnobEBL", "sDrift", "pbWind"})
         if (QWidget* w = child(name))

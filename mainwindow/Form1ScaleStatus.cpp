@@ -225,7 +225,7 @@ void TForm1::UpdateScaleStatus(bool withHints)
         reference = BandScale[SelectedBand];
     const std::string where = autoOn ? "at own ship" : "at centre";
     const int displayed = CurrentScale;
-    const ScaleStatusColours colours = ScaleStatusColoursOf(SetupParameters.colour_scheme);
+    const ScaleStatusColours colours = CurrentScaleStatusColours();
     const QPalette system;
     int shown = displayed;
 

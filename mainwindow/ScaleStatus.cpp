@@ -1,6 +1,8 @@
 // The scale status texts and colours.
 #include "mainwindow/ScaleStatus.h"
 
+#include "app/UiColours.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -56,17 +58,8 @@ ScaleStatusLook ScaleStatusOf(bool chartKnown, int state)
     }
 }
 
-ScaleStatusColours ScaleStatusColoursOf(int scheme)
+ScaleStatusColours CurrentScaleStatusColours()
 {
-    switch (scheme) {
-    case 1:
-        return {RgbColour(150, 150, 40), RgbColour(0, 0, 0), RgbColour(40, 130, 40), RgbColour(0, 0, 0),
-                RgbColour(40, 150, 40)};
-    case 2:
-        return {RgbColour(90, 90, 20), RgbColour(20, 20, 20), RgbColour(20, 80, 20), RgbColour(20, 20, 20),
-                RgbColour(30, 110, 30)};
-    default:
-        return {RgbColour(255, 255, 128), RgbColour(0, 0, 0), RgbColour(128, 255, 128), RgbColour(0, 0, 0),
-                RgbColour(0, 128, 0)};
-    }
+    return {PlainYellowPair.background, PlainYellowPair.text, PlainGreenPair.background, PlainGreenPair.text,
+            GreenText};
 }

@@ -23,10 +23,11 @@ struct ScaleStatusLook {
 };
 ScaleStatusLook ScaleStatusOf(bool chartKnown, int state);
 
-// The colours of the panels in a colour scheme (0 day, 1 dusk, 2 night).
+// The colours of the panels: the overscale and compilation-scale pairs and the button text of the current
+// colour scheme's interface colours.
 struct ScaleStatusColours {
     TColor overscaleBack, overscaleText;
     TColor compilationBack, compilationText;
     TColor buttonText;
 };
-ScaleStatusColours ScaleStatusColoursOf(int scheme);
+ScaleStatusColours CurrentScaleStatusColours();

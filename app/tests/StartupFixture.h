@@ -20,6 +20,7 @@
 #include "presentation/DisplayPresets.h"
 #include "senc/SdkVersions.h"
 #include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 
 #include <QString>
@@ -111,6 +112,8 @@ protected:
         for (int& age : SensorDataAge)
             age = 0;
         ResetOwnShipUpdate();
+        // A run without sensors leaves dead reckoning as the primary record; fixes then go unshown.
+        PrimaryPositionRecord = 0;
         ChartFollow = ChartFollowState{};
     }
     // The demo folder with the ship's MMSI, as the set-up program records it: without one nothing is saved.

@@ -1,6 +1,8 @@
 // The scale status panel's captions, hints and looks.
 #include "mainwindow/ScaleStatus.h"
 
+#include "app/UiColours.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,16 +66,23 @@ TEST(ScaleStatus, LookByChartAndOverscaleState)
     }
 }
 
-TEST(ScaleStatus, OverscaleAndCompilationColoursDifferInEveryScheme)
+// The panels take the scheme's interface colours: whatever the scheme made of the pairs.
+TEST(ScaleStatus, ColoursAreTheSchemesInterfacePairs)
 {
-    for (int scheme = 0; scheme <= 2; ++scheme) {
-        const ScaleStatusColours c = ScaleStatusColoursOf(scheme);
-        EXPECT_NE(c.overscaleBack, c.compilationBack) << scheme;
-        EXPECT_NE(c.overscaleBack, c.overscaleText) << scheme;
-        EXPECT_NE(c.compilationBack, c.compilationText) << scheme;
-    }
-    EXPECT_NE(ScaleStatusColoursOf(0).overscaleBack, ScaleStatusColoursOf(2).overscaleBack)
-        << "night is not day";
+    const ColourPair yellow = PlainYellowPair, green = PlainGreenPair;
+    const TColor text = GreenText;
+    PlainYellowPair = {RgbColour(1, 2, 3), RgbColour(4, 5, 6)};
+    PlainGreenPair = {RgbColour(7, 8, 9), RgbColour(10, 11, 12)};
+    GreenText = RgbColour(13, 14, 15);
+    const ScaleStatusColours c = CurrentScaleStatusColours();
+    EXPECT_EQ(c.overscaleText, RgbColour(1, 2, 3));
+    EXPECT_EQ(c.overscaleBack, RgbColour(4, 5, 6));
+    EXPECT_EQ(c.compilationText, RgbColour(7, 8, 9));
+    EXPECT_EQ(c.compilationBack, RgbColour(10, 11, 12));
+    EXPECT_EQ(c.buttonText, RgbColour(13, 14, 15));
+    PlainYellowPair = yellow;
+    PlainGreenPair = green;
+    GreenText = text;
 }
 
 } // namespace
