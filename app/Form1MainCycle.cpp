@@ -57,6 +57,7 @@ void TForm1::iTimers1Timer1(QObject*)
         if (MiniPanel)
             MiniPanel->update();
     };
+    targets.chart.fitMiniPanel = [this] { FitMiniPanel(); };
     targets.startAuto = [this] { AutoExecute(); };
     targets.refreshLiveLayer = [this] { RefreshChartScreen(false); };
     targets.afterOwnShipUpdate = [this] { AfterOwnShipUpdate(); };

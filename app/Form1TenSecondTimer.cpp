@@ -5,4 +5,5 @@
 void TForm1::iTimers1Timer4(QObject*)
 {
     RecordingTenSecondTick();
+    ArrangeInfoPanels(0);
 }
