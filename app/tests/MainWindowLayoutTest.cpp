@@ -2,6 +2,8 @@
 // information column, the panels stacked in the column, the overview map fitted above the tool pages, the
 // "Chart" tab's settings panel and a change there reaching the main view; the side panel's "Hide" switch.
 #include "StartupFixture.h"
+#include "alerts/AlarmManager.h"
+#include "alerts/AlertStep.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/MainIniValues.h"
@@ -27,6 +29,8 @@ namespace {
 
 // Display parameter of simplified symbols in the main view.
 constexpr int kSimplifiedSymbolsParam = 5;
+// "Refer to paper charts".
+constexpr int kPaperChartAlert = 1026;
 
 class MainWindowLayoutTest : public StartupFixture {
 protected:
@@ -206,7 +210,7 @@ TEST_F(MainWindowLayoutTest, ChartTabShowsTheFirstPageAndAClickThereRedrawsTheCh
     f.ToolDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("chart_tab_page2.png")));
 }
 
-TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidth)
+TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAnAlertKeepsItUp)
 {
     StartUp();
     ASSERT_TRUE(QTest::qWaitFor(Settled, 20000)) << State();
@@ -217,22 +221,43 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidth)
     EXPECT_EQ(f.ckHideX->text(), QStringLiteral("Hide"));
     EXPECT_FALSE(f.ckHide->isVisible());
     EXPECT_FALSE(f.ckHide2->isVisible());
-
-    Click(f.ckHideX);
-    ASSERT_TRUE(f.ckHideX->isChecked());
+    const int fullWidth = f.width() - f.MapPanel->x();
+    const int besideColumn = f.MainPanel->x() - f.MapPanel->x();
     const auto chartWidth = [&f](int width) {
         return [&f, width] { return f.MapPanel->width() == width; };
     };
-    ASSERT_TRUE(QTest::qWaitFor(chartWidth(f.width() - f.MapPanel->x()), 5000));
-    // Nothing keeps the column up at start: no alert, no monitored route.
+
+    // An active alert keeps the column on screen over the chart.
+    ASSERT_NE(AlarmMgr, nullptr);
+    AlarmMgr->Raise(kPaperChartAlert + 1000, kPaperChartAlert);
+    RefreshAlertStep();
+    ASSERT_GT(AlertStep.alarms + AlertStep.warnings + AlertStep.cautions, 0);
+    Click(f.ckHideX);
+    ASSERT_TRUE(f.ckHideX->isChecked());
+    EXPECT_FALSE(f.MainPanel->isHidden());
+    EXPECT_TRUE(f.SlavePanel->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor(chartWidth(fullWidth), 5000));
+    Click(f.ckHideX);
+    ASSERT_TRUE(QTest::qWaitFor(chartWidth(besideColumn), 5000));
+
+    // Without alerts the column goes and the small cursor panel takes its place.
+    std::vector<TAlarm> alerts;
+    AlarmMgr->CopyList(&alerts);
+    for (const TAlarm& alert : alerts)
+        AlarmMgr->Clear(alert.Key, alert.Id);
+    RefreshAlertStep();
+    Click(f.ckHideX);
+    ASSERT_TRUE(f.ckHideX->isChecked());
     EXPECT_TRUE(f.MainPanel->isHidden());
     EXPECT_FALSE(f.SlavePanel->isHidden());
     EXPECT_EQ(f.SlavePanel->y(), f.MapPanel->y());
+    ASSERT_TRUE(QTest::qWaitFor(chartWidth(fullWidth), 5000));
     f.grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("main_window_side_panel_hidden.png")));
 
+    // The pointer at the right edge brings the column back; here the switch is cleared instead.
     f.ckHideX->setChecked(false);
     f.ckHideXClick(f.ckHideX);
-    ASSERT_TRUE(QTest::qWaitFor(chartWidth(f.MainPanel->x() - f.MapPanel->x()), 5000));
+    ASSERT_TRUE(QTest::qWaitFor(chartWidth(besideColumn), 5000));
     EXPECT_FALSE(f.MainPanel->isHidden());
     EXPECT_TRUE(f.SlavePanel->isHidden());
 }
