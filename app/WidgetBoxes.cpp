@@ -12,6 +12,12 @@ QPoint GlobalTopLeft(const QWidget* w)
     return w->isWindow() ? w->frameGeometry().topLeft() : w->parentWidget()->mapToGlobal(w->pos());
 }
 
+// What the window's frame adds to its client size (nothing for a panel).
+QSize FrameExtra(const QWidget* w)
+{
+    return w->isWindow() ? w->frameGeometry().size() - w->size() : QSize(0, 0);
+}
+
 } // namespace
 
 LayoutBox ReadWidgetBox(const QWidget* ref, const QWidget* w)
@@ -24,8 +30,9 @@ LayoutBox ReadWidgetBox(const QWidget* ref, const QWidget* w)
     const QPoint at = ref->mapFromGlobal(GlobalTopLeft(w));
     box.left = at.x();
     box.top = at.y();
-    box.width = w->width();
-    box.height = w->height();
+    const QSize extra = FrameExtra(w);
+    box.width = w->width() + extra.width();
+    box.height = w->height() + extra.height();
     return box;
 }
 
@@ -37,8 +44,10 @@ void WriteWidgetBox(const QWidget* ref, QWidget* w, const LayoutBox& before, con
         const QPoint global = ref->mapToGlobal(QPoint(after.left, after.top));
         w->move(w->isWindow() ? global : w->parentWidget()->mapFromGlobal(global));
     }
-    if (after.width != before.width || after.height != before.height)
-        w->resize(std::max(0, after.width), std::max(0, after.height));
+    if (after.width != before.width || after.height != before.height) {
+        const QSize extra = FrameExtra(w);
+        w->resize(std::max(0, after.width - extra.width()), std::max(0, after.height - extra.height()));
+    }
     if (after.visible != before.visible)
         w->setVisible(after.visible);
 }

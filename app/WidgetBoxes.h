@@ -1,5 +1,5 @@
 // The layout's boxes read from and written back to widgets, in the coordinates of a reference widget (the
-// main window or its information column). A window of its own is placed by its frame.
+// main window or its information column). A window of its own is placed and measured by its frame.
 #pragma once
 
 #include "app/WindowLayout.h"

@@ -2,6 +2,7 @@
 // information column, the panels stacked in the column, the overview map fitted above the tool pages, the
 // "Chart" tab's settings panel and a change there reaching the main view; the side panel's "Hide" switch.
 #include "StartupFixture.h"
+#include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertStep.h"
 #include "app/ChartRedrawSteps.h"
@@ -260,6 +261,27 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     ASSERT_TRUE(QTest::qWaitFor(chartWidth(besideColumn), 5000));
     EXPECT_FALSE(f.MainPanel->isHidden());
     EXPECT_TRUE(f.SlavePanel->isHidden());
+}
+
+TEST_F(MainWindowLayoutTest, AToolWindowDraggedOverTheColumnComesBackIntoTheChartArea)
+{
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor(Settled, 20000)) << State();
+    TForm1& f = *Form1;
+    AlarmList = new TAlarmList();
+    AlarmList->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(AlarmList));
+    const QPoint column = f.MainPanel->mapToGlobal(QPoint(0, 0));
+    const QPoint chart = f.MapPanel->mapToGlobal(QPoint(0, 0));
+    AlarmList->move(column.x() + 20, chart.y() - 30);
+    // The five-second timer pulls it back: below the chart's top, its right edge against the column.
+    const auto inChartArea = [column, chart] {
+        const QRect frame = AlarmList->frameGeometry();
+        return frame.top() == chart.y() && frame.right() + 1 == column.x();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(inChartArea, 15000)) << AlarmList->frameGeometry().x() << " " << column.x();
+    delete AlarmList;
+    AlarmList = nullptr;
 }
 
 } // namespace
