@@ -82,12 +82,13 @@ public:
     QWidget* TabSetup = nullptr;   // "Setup": chart sets, language, alert volume
     int MainWindowCentreX = 0;
     int MainWindowCentreY = 0;
-    // The overview panel fitted between the last bevel and the tool pages (main cycle, MiniPanelResizePending).
+    // The overview panel fitted between the last bevel and the tool pages (main cycle,
+    // MiniPanelResizePending).
     void FitMiniPanel();
     // The "Hide" switches: top tool bar (ckHide), side tool bar (ckHide2) and side panel (ckHideX).
     void ckHideClick(QObject* sender);
     void ckHideXClick(QObject* sender);
-    QCheckBox* ckHide = nullptr;  // state holders, never shown
+    QCheckBox* ckHide = nullptr; // state holders, never shown
     QCheckBox* ckHide2 = nullptr;
     QCheckBox* ckHideX = nullptr; // on the "Setup" tab
     // Separators of the information column, 4 pixels high.

@@ -148,8 +148,9 @@ void TForm1::CreateMainWindowLayout()
     auto* setupPage = new QVBoxLayout(TabSetup);
     setupPage->setContentsMargins(2, 2, 2, 2);
     ckHideX = HideBox(TabSetup, "ckHideX");
-    for (QWidget* w : std::initializer_list<QWidget*>{cklDataSet, ckWorldCheck, cmbLanguage, btnTide, txAlarmVolume,
-                                                      tbAlarmVolume, udTimeZone, edTimeZone, ckHideX})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cklDataSet, ckWorldCheck, cmbLanguage, btnTide, txAlarmVolume,
+                                         tbAlarmVolume, udTimeZone, edTimeZone, ckHideX})
         if (w)
             setupPage->addWidget(w);
     TabSetup->show();
@@ -317,7 +318,8 @@ void TForm1::UpdateChartSetPanel()
     buttons.more = ReadWidgetBox(TabChart, btnChartMore);
     const ChartSetButtons before = buttons;
     // No chart database of this engine offers supplementary layers.
-    if (!LayOutChartSetButtons(buttons, cklDataSet->count(), checked, g_MapManager != nullptr, {}, ChartKitVersion))
+    if (!LayOutChartSetButtons(buttons, cklDataSet->count(), checked, g_MapManager != nullptr, {},
+                               ChartKitVersion))
         return;
     WriteWidgetBox(TabChart, pnCSMain, before.settingsPanel, buttons.settingsPanel);
     WriteWidgetBox(TabChart, btnSupData, before.layers, buttons.layers);

@@ -7,23 +7,67 @@
 #include <algorithm>
 #include <initializer_list>
 
-const std::array<const char*, kToolWindowCount> kToolWindowNames = {
-    "ToolBar1",      "ToolBar2",     "MapPanel",      "MainPanel",    "SlavePanel",       "RouteBar",
-    "SymbBar",       "LineBar",      "F1Panel",       "pnBrill",      "pnChartTimer",     "pnBrgHint",
-    "SymbSelection", "OffsetPanel",  "pnDR",          "EtaPanel",     "CpaPanel",         "pnChkWp",
-    "pnEBL1",        "pnEBL2",       "pnRadar",       "pnRadarMsg",   "pnVRM1",           "pnVRM2",
-    "AlarmOffPanel", "WpErrPanel",   "ServiceModePanel", "PanelMessage", "pnScroll",      "PositionDlg",
-    "ArpaDlg",       "SarDlg",       "DbObj",         "CRoutesDlg",   "SWRoutingDlg",     "DockingForm",
-    "CM93Inspector", "OstrelAIOInspector", "QueryDlg", "WpDlg",       "NavtexDlg",        "TideWin",
-    "MarCalc",       "RadarDlg",     "Legend",        "ReplayDlg",    "AisDbDlg",         "BrgList",
-    "AisListDlg",    "AlarmDlg",     "AlarmList",     "SetupPort",    "APForm",           "WeatherDlg2",
-    "PiracyInfo"};
+const std::array<const char*, kToolWindowCount> kToolWindowNames = {"ToolBar1",
+                                                                    "ToolBar2",
+                                                                    "MapPanel",
+                                                                    "MainPanel",
+                                                                    "SlavePanel",
+                                                                    "RouteBar",
+                                                                    "SymbBar",
+                                                                    "LineBar",
+                                                                    "F1Panel",
+                                                                    "pnBrill",
+                                                                    "pnChartTimer",
+                                                                    "pnBrgHint",
+                                                                    "SymbSelection",
+                                                                    "OffsetPanel",
+                                                                    "pnDR",
+                                                                    "EtaPanel",
+                                                                    "CpaPanel",
+                                                                    "pnChkWp",
+                                                                    "pnEBL1",
+                                                                    "pnEBL2",
+                                                                    "pnRadar",
+                                                                    "pnRadarMsg",
+                                                                    "pnVRM1",
+                                                                    "pnVRM2",
+                                                                    "AlarmOffPanel",
+                                                                    "WpErrPanel",
+                                                                    "ServiceModePanel",
+                                                                    "PanelMessage",
+                                                                    "pnScroll",
+                                                                    "PositionDlg",
+                                                                    "ArpaDlg",
+                                                                    "SarDlg",
+                                                                    "DbObj",
+                                                                    "CRoutesDlg",
+                                                                    "SWRoutingDlg",
+                                                                    "DockingForm",
+                                                                    "CM93Inspector",
+                                                                    "OstrelAIOInspector",
+                                                                    "QueryDlg",
+                                                                    "WpDlg",
+                                                                    "NavtexDlg",
+                                                                    "TideWin",
+                                                                    "MarCalc",
+                                                                    "RadarDlg",
+                                                                    "Legend",
+                                                                    "ReplayDlg",
+                                                                    "AisDbDlg",
+                                                                    "BrgList",
+                                                                    "AisListDlg",
+                                                                    "AlarmDlg",
+                                                                    "AlarmList",
+                                                                    "SetupPort",
+                                                                    "APForm",
+                                                                    "WeatherDlg2",
+                                                                    "PiracyInfo"};
 
 const std::array<const char*, kInfoPanelCount> kInfoPanelNames = {
-    "GpsPanel",    "GpsPanelX",   "WpPanel",      "ToolDlg",     "CursPanel",   "CursPanelB",  "CursPanelX",
-    "CursPanelY",  "BrgPanel",    "BrgPanelX",    "BrgPanelY",   "RoutePanel",  "DepthPanel",  "DepthPanelX",
-    "WindPanel",   "WindPanelX",  "DriftPanel",   "DriftPanelX", "PelmoraPanel", "BearingBevel", "CursorBevel",
-    "EblBevel",    "RouteBevel",  "DepthBevel",   "WindBevel",   "DriftBevel",  "PelmoraBevel"};
+    "GpsPanel",   "GpsPanelX",  "WpPanel",    "ToolDlg",     "CursPanel",    "CursPanelB",   "CursPanelX",
+    "CursPanelY", "BrgPanel",   "BrgPanelX",  "BrgPanelY",   "RoutePanel",   "DepthPanel",   "DepthPanelX",
+    "WindPanel",  "WindPanelX", "DriftPanel", "DriftPanelX", "PelmoraPanel", "BearingBevel", "CursorBevel",
+    "EblBevel",   "RouteBevel", "DepthBevel", "WindBevel",   "DriftBevel",   "PelmoraBevel"};
 
 bool IsToolDialog(Tw which)
 {
@@ -76,8 +120,8 @@ bool ArrangeToolWindowBoxes(ToolWindowLayout& l)
 
     // Below the top bar.
     const int t = l[ToolBar1].Shown() && !l.useToolBar2 ? l[ToolBar1].height : 0;
-    set({PositionDlg, ArpaDlg, SarDlg, DbObj, RouteBar, SymbBar, LineBar, MainPanel, SlavePanel, F1Panel, pnBrill,
-         pnChartTimer, CRoutesDlg},
+    set({PositionDlg, ArpaDlg, SarDlg, DbObj, RouteBar, SymbBar, LineBar, MainPanel, SlavePanel, F1Panel,
+         pnBrill, pnChartTimer, CRoutesDlg},
         [t](LayoutBox& b) { b.top = t; });
     l[pnBrgHint].top = t + 22;
     if (l.routingRequestPage)
@@ -107,7 +151,8 @@ bool ArrangeToolWindowBoxes(ToolWindowLayout& l)
     // The bottom-left column.
     const int docking = l[DockingForm].Shown() ? l[DockingForm].width - 10 : 0;
     int x2 = x + docking;
-    set({CM93Inspector, OstrelAIOInspector, QueryDlg, WpDlg, NavtexDlg, TideWin, RadarDlg, pnEBL1, pnEBL2, pnRadar},
+    set({CM93Inspector, OstrelAIOInspector, QueryDlg, WpDlg, NavtexDlg, TideWin, RadarDlg, pnEBL1, pnEBL2,
+         pnRadar},
         [x2](LayoutBox& b) { b.left = x2; });
     if (!l.routingRequestPage)
         l[SWRoutingDlg].left = x2;
@@ -199,8 +244,8 @@ bool WindAvailable(const int* ages)
 
 bool DriftAvailable(const int* ages)
 {
-    return (ages[kAgeCogSog1] > 0 || ages[kAgeCogSog2] > 0) && (ages[kAgeHeading1] > 0 || ages[kAgeHeading2] > 0) &&
-           ages[kAgeSpeedLog] > 0;
+    return (ages[kAgeCogSog1] > 0 || ages[kAgeCogSog2] > 0) &&
+           (ages[kAgeHeading1] > 0 || ages[kAgeHeading2] > 0) && ages[kAgeSpeedLog] > 0;
 }
 
 void ArrangeInfoPanelBoxes(InfoPanelLayout& l, int expand)

@@ -196,8 +196,8 @@ void FitOverviewBox(OverviewFit& fit);
 // Where the chart panel lies, from the tool-bar layout and the three "Hide" switches.
 struct ChartPanelInputs {
     bool useToolBar2 = false;
-    bool hideTopBar = false;  // ckHide
-    bool hideSideBar = false; // ckHide2
+    bool hideTopBar = false;    // ckHide
+    bool hideSideBar = false;   // ckHide2
     bool hideSidePanel = false; // ckHideX
     int screenWidth = 0;
     int screenHeight = 0;
@@ -217,6 +217,7 @@ struct ChartSetButtons {
 };
 // Nothing is laid out (false) while the chart-set list is empty or there is no chart manager. The checked
 // lines are the list's ticked texts.
-bool LayOutChartSetButtons(ChartSetButtons& buttons, int lineCount, const std::vector<std::string>& checkedLines,
-                           bool haveManager, const std::function<bool(const std::string&)>& hasSupplementary,
+bool LayOutChartSetButtons(ChartSetButtons& buttons, int lineCount,
+                           const std::vector<std::string>& checkedLines, bool haveManager,
+                           const std::function<bool(const std::string&)>& hasSupplementary,
                            int chartKitVersion);

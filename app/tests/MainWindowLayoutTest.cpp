@@ -9,9 +9,9 @@
 #include "app/ChartViews.h"
 #include "app/MainIniValues.h"
 #include "app/SystemInitialisation.h"
-#include "platform/vcl/Timers.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartSettingsPanel.h"
+#include "platform/vcl/Timers.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 #include "senc/SdkVersions.h"
@@ -20,8 +20,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -84,14 +84,15 @@ protected:
     static bool Settled()
     {
         return Form1->isMaximized() &&
-               Form1->frameGeometry().size() == Form1->screen()->availableGeometry().size() && !MiniPanelResizePending &&
-               Form1->MiniPanel->y() == In(Form1->PelmoraBevel).bottom() + 1 + 4 &&
+               Form1->frameGeometry().size() == Form1->screen()->availableGeometry().size() &&
+               !MiniPanelResizePending && Form1->MiniPanel->y() == In(Form1->PelmoraBevel).bottom() + 1 + 4 &&
                Form1->MiniPanel->height() > 0;
     }
     static std::string State()
     {
         const QRect fr = Form1->frameGeometry(), av = Form1->screen()->availableGeometry();
-        return QStringLiteral("frame %12,%13 %14x%15 avail %16x%17 max %18 window %1x%2 screen %3x%4 pending %5 mini %6,%7 %8x%9 bevel %10 timer1 %11")
+        return QStringLiteral("frame %12,%13 %14x%15 avail %16x%17 max %18 window %1x%2 screen %3x%4 pending "
+                              "%5 mini %6,%7 %8x%9 bevel %10 timer1 %11")
             .arg(Form1->width())
             .arg(Form1->height())
             .arg(ScreenWidth)
@@ -103,7 +104,13 @@ protected:
             .arg(Form1->MiniPanel->height())
             .arg(In(Form1->PelmoraBevel).bottom())
             .arg(Form1->iTimers1->Enabled(1))
-            .arg(fr.x()).arg(fr.y()).arg(fr.width()).arg(fr.height()).arg(av.width()).arg(av.height()).arg(Form1->isMaximized())
+            .arg(fr.x())
+            .arg(fr.y())
+            .arg(fr.width())
+            .arg(fr.height())
+            .arg(av.width())
+            .arg(av.height())
+            .arg(Form1->isMaximized())
             .toStdString();
     }
     static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
@@ -208,7 +215,8 @@ TEST_F(MainWindowLayoutTest, ChartTabShowsTheFirstPageAndAClickThereRedrawsTheCh
     };
     ASSERT_TRUE(QTest::qWaitFor(viewHasIt, 20000));
     ASSERT_TRUE(QTest::qWaitFor([pictures] { return g_map->PublishedCount() > pictures; }, 20000));
-    f.ToolDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("chart_tab_page2.png")));
+    f.ToolDlg->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("chart_tab_page2.png")));
 }
 
 TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAnAlertKeepsItUp)
@@ -224,9 +232,7 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     EXPECT_FALSE(f.ckHide2->isVisible());
     const int fullWidth = f.width() - f.MapPanel->x();
     const int besideColumn = f.MainPanel->x() - f.MapPanel->x();
-    const auto chartWidth = [&f](int width) {
-        return [&f, width] { return f.MapPanel->width() == width; };
-    };
+    const auto chartWidth = [&f](int width) { return [&f, width] { return f.MapPanel->width() == width; }; };
 
     // An active alert keeps the column on screen over the chart.
     ASSERT_NE(AlarmMgr, nullptr);
@@ -253,7 +259,8 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     EXPECT_FALSE(f.SlavePanel->isHidden());
     EXPECT_EQ(f.SlavePanel->y(), f.MapPanel->y());
     ASSERT_TRUE(QTest::qWaitFor(chartWidth(fullWidth), 5000));
-    f.grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("main_window_side_panel_hidden.png")));
+    f.grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("main_window_side_panel_hidden.png")));
 
     // The pointer at the right edge brings the column back; here the switch is cleared instead.
     f.ckHideX->setChecked(false);

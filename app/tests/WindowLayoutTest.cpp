@@ -168,7 +168,7 @@ TEST(KeepInChartAreaTest, WindowsComeBackIntoTheChartArea)
         int left, top, width;
     };
     const Case cases[] = {
-        {Box(-20, 10, 300, 100), column, 0, 44, 300},     // above and left of the chart
+        {Box(-20, 10, 300, 100), column, 0, 44, 300},            // above and left of the chart
         {Box(900, 100, 300, 100), column, 1044 - 300, 100, 300}, // reaching into the column
         {Box(100, 100, 1100, 100), column, 100, 100, 1044},      // wider than the room: narrowed
         {Box(900, 100, 300, 100), Box(1044, 44, 236, 980, false), 900, 100, 300}, // column hidden
@@ -201,8 +201,8 @@ InfoPanelLayout Column(int screenHeight)
         l[p] = Box(0, 0, 236, kCompactPanelHeight, false);
     for (Ip p : {Ip::DepthPanelX, Ip::WindPanelX, Ip::DriftPanelX})
         l[p] = Box(0, 0, 236, kExpandedPanelHeight, false);
-    for (Ip p : {Ip::BearingBevel, Ip::CursorBevel, Ip::EblBevel, Ip::RouteBevel, Ip::DepthBevel, Ip::WindBevel,
-                 Ip::DriftBevel, Ip::PelmoraBevel})
+    for (Ip p : {Ip::BearingBevel, Ip::CursorBevel, Ip::EblBevel, Ip::RouteBevel, Ip::DepthBevel,
+                 Ip::WindBevel, Ip::DriftBevel, Ip::PelmoraBevel})
         l[p] = Box(0, 0, 236, kBevelHeight);
     return l;
 }
@@ -356,8 +356,8 @@ TEST(OverviewFitTest, OverviewFillsTheRoomAboveWhatIsBelowIt)
              f.apPanel.top = 920;
          },
          920 - 2 - 300, 920 - 2 - 300 - 408},
-        {"tool pages closed: down to the message area",
-         [](OverviewFit& f) { f.toolDlg.visible = false; }, 500, 976 - 2 - 408},
+        {"tool pages closed: down to the message area", [](OverviewFit& f) { f.toolDlg.visible = false; },
+         500, 976 - 2 - 408},
         {"tool pages closed: down to the route panel",
          [](OverviewFit& f) {
              f.toolDlg.visible = false;

@@ -190,7 +190,8 @@ TEST_F(ChartSettingsPanelTest, ANewDayMovesThePeriodAndAsksForACheckOfTheAccepte
         std::int32_t mode;
         bool recheck;
     };
-    for (const Case c : {Case{7, kRouteReady, true}, Case{7, kRouteEdited, false}, Case{0, kRouteReady, false}}) {
+    for (const Case c :
+         {Case{7, kRouteReady, true}, Case{7, kRouteEdited, false}, Case{0, kRouteReady, false}}) {
         CurrentMapConfig->SetInt(kCfgDateDepIndex, 1);
         Form1->ShowChartSettings();
         ClearRoute(PrimaryRoute);
