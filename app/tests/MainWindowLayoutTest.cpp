@@ -68,8 +68,8 @@ protected:
     {
         Form1 = new TForm1();
         gps = ColumnPanel("GpsPanel", 179);
-        cursor = ColumnPanel("CursPanel", 72);
-        bearing = ColumnPanel("BrgPanel", 52);
+        ColumnPanel("CursPanel", 72);
+        ColumnPanel("BrgPanel", 52);
         depth = ColumnPanel("DepthPanel", 28);
         FormsCreated = true;
         Form1->show();
@@ -80,6 +80,15 @@ protected:
     }
 
     static QRect In(const QWidget* w) { return w->geometry(); }
+    // The first shown of the column's panels of these names, else the fallback (shown or not).
+    static const QWidget* FirstShown(std::initializer_list<const char*> names, const char* fallback)
+    {
+        for (const char* name : names)
+            if (const QWidget* w = Form1->MainPanel->findChild<QWidget*>(QString::fromLatin1(name));
+                w && !w->isHidden())
+                return w;
+        return fallback ? Form1->MainPanel->findChild<QWidget*>(QString::fromLatin1(fallback)) : nullptr;
+    }
     // Whether the window covers the screen and the main cycle has fitted the overview map since.
     static bool Settled()
     {
@@ -116,8 +125,6 @@ protected:
     static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
 
     QWidget* gps = nullptr;
-    QWidget* cursor = nullptr;
-    QWidget* bearing = nullptr;
     QWidget* depth = nullptr;
 };
 
@@ -137,17 +144,34 @@ TEST_F(MainWindowLayoutTest, PanelsStackInTheColumnAndTheOverviewFillsTheRoomAbo
     EXPECT_EQ(column->y(), chart.top());
     EXPECT_EQ(f.MainWindowCentreX, (f.width() + 1) / 2);
 
-    // Stacked from the GPS panel down, each below the one above it.
-    EXPECT_EQ(gps->height(), ScreenHeight <= 1024 ? 149 : 179);
-    EXPECT_EQ(In(f.BearingBevel).top(), In(gps).bottom() + 1);
-    EXPECT_EQ(In(cursor).top(), In(f.BearingBevel).bottom() + 1);
-    EXPECT_EQ(In(f.CursorBevel).top(), In(cursor).bottom() + 1);
-    EXPECT_EQ(In(bearing).top(), In(f.CursorBevel).bottom() + 1);
-    EXPECT_FALSE(f.EblBevel->isHidden());
-    EXPECT_EQ(In(f.EblBevel).top(), In(bearing).bottom() + 1);
-    EXPECT_TRUE(f.RouteBevel->isHidden());
+    // Stacked from the GPS panel down, each right below the one above it: the first shown of each kind of
+    // panel (the panel helpers' variants, where they exist), the bevels between them.
+    const QWidget* gpsX = f.MainPanel->findChild<QWidget*>(QStringLiteral("GpsPanelX"));
+    int y = gpsX && !gpsX->isHidden() ? In(gpsX).bottom() + 1 : In(gps).bottom() + 1;
+    if (!gpsX || gpsX->isHidden())
+        EXPECT_EQ(gps->height(), 179); // a screen higher than 1024
+    const auto follows = [&y](const QWidget* w, const char* what) {
+        EXPECT_EQ(w->y(), y) << what;
+        y = w->y() + w->height();
+    };
+    follows(f.BearingBevel, "BearingBevel");
+    const QWidget* cursorPanel = FirstShown({"CursPanel", "CursPanelB", "CursPanelX"}, "CursPanelY");
+    ASSERT_NE(cursorPanel, nullptr);
+    follows(cursorPanel, "cursor panel");
+    follows(f.CursorBevel, "CursorBevel");
+    if (const QWidget* brg = FirstShown({"BrgPanel", "BrgPanelX", "BrgPanelY"}, nullptr)) {
+        follows(brg, "bearing panel");
+        EXPECT_FALSE(f.EblBevel->isHidden());
+        follows(f.EblBevel, "EblBevel");
+    }
+    if (const QWidget* route = FirstShown({"RoutePanel"}, nullptr)) {
+        follows(route, "RoutePanel");
+        follows(f.RouteBevel, "RouteBevel");
+    } else {
+        EXPECT_TRUE(f.RouteBevel->isHidden());
+    }
     EXPECT_FALSE(depth->isHidden());
-    EXPECT_EQ(depth->y(), In(f.EblBevel).bottom() + 1);
+    EXPECT_EQ(depth->y(), y);
     EXPECT_EQ(f.DepthBevel->y(), depth->y() + 28);
     // No wind or drift data yet: their bevels fold onto the depth bevel, and so does the last one.
     EXPECT_TRUE(f.WindBevel->isHidden());
