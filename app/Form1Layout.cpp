@@ -11,6 +11,7 @@
 #include "app/WidgetBoxes.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/AutoHide.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/Cp1252.h"
@@ -216,9 +217,25 @@ void TForm1::resizeEvent(QResizeEvent* event)
     FitChartPanel();
 }
 
+namespace {
+
+// The pointer's auto-hiding follows the switches and the panels as they now stand.
+void TellAutoHide(const TForm1& f)
+{
+    ChartAutoHide.hideTop = f.ckHide->isChecked();
+    ChartAutoHide.hideSide = f.ckHide2->isChecked();
+    ChartAutoHide.hideX = f.ckHideX->isChecked();
+    ChartAutoHide.verticalLayout = UseToolBar2;
+    ChartAutoHide.mainPanelShown = !f.MainPanel->isHidden();
+    ChartAutoHide.slavePanelShown = f.SlavePanel && !f.SlavePanel->isHidden();
+}
+
+} // namespace
+
 void TForm1::ckHideClick(QObject*)
 {
     FitChartPanel();
+    TellAutoHide(*this);
 }
 
 void TForm1::ckHideXClick(QObject* sender)
@@ -230,6 +247,7 @@ void TForm1::ckHideXClick(QObject* sender)
     if (SlavePanel)
         SlavePanel->setVisible(!keepPanel);
     FitChartPanel();
+    TellAutoHide(*this);
     if (g_map && sender && sender != this)
         g_map->Refresh();
 }

@@ -10,6 +10,7 @@
 #include "app/MainIniValues.h"
 #include "app/SystemInitialisation.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/AutoHide.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/Timers.h"
 #include "presentation/DisplayPresets.h"
@@ -282,6 +283,7 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     EXPECT_TRUE(f.MainPanel->isHidden());
     EXPECT_FALSE(f.SlavePanel->isHidden());
     EXPECT_EQ(f.SlavePanel->y(), f.MapPanel->y());
+    EXPECT_TRUE(ChartAutoHide.hideX); // the pointer at the right edge brings the column back from now on
     ASSERT_TRUE(QTest::qWaitFor(chartWidth(fullWidth), 5000));
     f.grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("main_window_side_panel_hidden.png")));
