@@ -11,6 +11,7 @@
 class IniDocument;
 class QCheckBox;
 class QComboBox;
+class QDial;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -20,11 +21,13 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 class TChartSettingsPanel;
 class TiTimers;
 class WindowMessageServer;
 struct WindowMessage;
+struct GeoPoint;
 
 class TForm1 : public QMainWindow {
 public:
@@ -110,9 +113,147 @@ public:
 
     // --- Cursor, bearing, route and VRM read-out panels, manual EBL/VRM (mainwindow/, overlays/).
     void CreateReadoutPanels();
+    // Unit and style clicks of the read-out panels.
+    void btnBrgNmXClick(QObject* sender);
+    void btnEblNmXClick(QObject* sender);
+    void btnRouteNmClick(QObject* sender);
+    void btnBearTRClick(QObject* sender);
+    void btnEblTrueXClick(QObject* sender);
+    void btnVRM1Click(QObject* sender);
+    void btnVRM2Click(QObject* sender);
+    void CursPanelXClick(QObject* sender);
+    void BrgPanelXClick(QObject* sender);
+    // Manual EBL/VRM on BrgPanelY.
+    void iKnobEBLPositionChange(QObject* sender);
+    void iKnobEBLMouseDown(QObject* sender);
+    void udEBLMouseDown(QObject* sender);
+    void edEBLMouseDown(QObject* sender);
+    void udEBLChangingEx(QObject* sender, int position);
+    void udVRMChangingEx(QObject* sender, int direction);
+    void edEBLKeyUp(QObject* sender);
+    void edVRMKeyUp(QObject* sender);
+    // The bearing and range tool (BearingBtn on ToolBar1, BearingBtn2 on ToolBar2).
+    void BearingExecute(QObject* sender);
+    // Range and bearing text of kind 1 cursor, 2 bearing tool, 3 route panel.
+    void UpdateRangeBearingReadout(const GeoPoint& from, const GeoPoint& to, int kind);
+    QWidget* CursPanel = nullptr; // the four cursor panel styles
+    QWidget* CursPanelB = nullptr;
+    QWidget* CursPanelX = nullptr;
+    QWidget* CursPanelY = nullptr;
+    QWidget* BrgPanel = nullptr; // the three bearing panel styles; Y is the manual EBL/VRM entry
+    QWidget* BrgPanelX = nullptr;
+    QWidget* BrgPanelY = nullptr;
+    QWidget* RoutePanel = nullptr;
+    QWidget* EtaPanel = nullptr; // over the chart's right edge
+    QWidget* CpaPanel = nullptr;
+    QWidget* pnVRM1 = nullptr; // over the chart: bottom right (VRM), bottom left (EBL)
+    QWidget* pnVRM2 = nullptr;
+    QWidget* pnEBL1 = nullptr;
+    QWidget* pnEBL2 = nullptr;
+    QLabel* txCursLat = nullptr;
+    QLabel* txCursLon = nullptr;
+    QLabel* txCursLatB = nullptr;
+    QLabel* txCursLonB = nullptr;
+    QLabel* txCursBrg = nullptr;
+    QLabel* txCursBrgB = nullptr;
+    QLabel* txCursBrgX = nullptr;
+    QLabel* txCursBrgY = nullptr;
+    QLabel* txCursDst = nullptr;
+    QLabel* txCursDstB = nullptr;
+    QLabel* txCursDstX = nullptr;
+    QLabel* txCursDstY = nullptr;
+    QPushButton* btnBrgNm = nullptr;
+    QPushButton* btnBrgNmB = nullptr;
+    QPushButton* btnBrgNmX = nullptr;
+    QPushButton* btnBrgNmY = nullptr;
+    QPushButton* btnBrgTrue = nullptr;
+    QPushButton* btnBrgTrueX = nullptr;
+    QPushButton* btnBrgTrueY = nullptr;
+    QLabel* txEbl = nullptr;
+    QLabel* txEblX = nullptr;
+    QLabel* txVrm = nullptr;
+    QLabel* txVrmX = nullptr;
+    QPushButton* btnEblNm = nullptr;
+    QPushButton* btnEblNmX = nullptr;
+    QPushButton* btnEblNmY = nullptr;
+    QPushButton* btnEblTrue = nullptr;
+    QPushButton* btnEblTrueX = nullptr;
+    QPushButton* btnEblTrueY = nullptr;
+    QDial* iKnobEBL = nullptr; // tenths of a degree
+    QSpinBox* udEBL = nullptr; // tenths of a degree
+    QSpinBox* udVRM = nullptr; // only the direction of a step counts
+    QLineEdit* edEBL = nullptr;
+    QLineEdit* edVRM = nullptr;
+    QLabel* txRouteCrs = nullptr;
+    QLabel* txRouteDst = nullptr;
+    QPushButton* btnRouteNm = nullptr;
+    QLabel* txEtaEta = nullptr;
+    QLabel* txCpaCpa = nullptr;
+    QLabel* txCpaTcpa = nullptr;
+    QLabel* txVRM1 = nullptr;
+    QLabel* txVRM2 = nullptr;
+    QPushButton* btnVRM1 = nullptr;
+    QPushButton* btnVRM2 = nullptr;
+    QLabel* txEBL1 = nullptr;
+    QLabel* txEBL2 = nullptr;
+    QPushButton* BearingBtn = nullptr;
+    QPushButton* BearingBtn2 = nullptr;
 
     // --- Scale status, scale steps and usage-band buttons, overview map (mainwindow/, overlays/).
     void CreateScaleControls();
+    // Right-aligned on ToolBar1, at the foot of ToolBar2; again whenever a bar changes size.
+    void PlaceScaleControls();
+    // The main view (and the overview while it follows) takes ScaleStepIndex; the overview its own step.
+    void ApplyScaleStep(bool withBandScale);
+    void ApplyMiniMapScaleStep();
+    // Band buttons from the engine's band levels; selects the band of the displayed scale.
+    void UpdateChartBandButtons();
+    void UpdateScaleStatus(bool withHints);
+    void ZoomPanelMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void ZoomPanelClick(QObject* sender);
+    // button: 0 left, 1 right, 2 middle.
+    void ZoomInBtnMouseDown(QObject* sender, int button);
+    void ZoomOutBtnMouseDown(QObject* sender, int button);
+    void GlobalExecute(QObject* sender) { UsageBandExecute(sender, 0); }
+    void WorldExecute(QObject* sender) { UsageBandExecute(sender, 1); }
+    void OverviewExecute(QObject* sender) { UsageBandExecute(sender, 2); }
+    void CrossingExecute(QObject* sender) { UsageBandExecute(sender, 3); }
+    void CoastalExecute(QObject* sender) { UsageBandExecute(sender, 4); }
+    void ApproachExecute(QObject* sender) { UsageBandExecute(sender, 5); }
+    void HarbourExecute(QObject* sender) { UsageBandExecute(sender, 6); }
+    void PlanExecute(QObject* sender) { UsageBandExecute(sender, 7); }
+    void UsageBandExecute(QObject* sender, int band);
+    QLabel* ZoomPanel = nullptr;
+    QLabel* ZoomPanel2 = nullptr;
+    QToolButton* ZoomInBtn = nullptr;
+    QToolButton* ZoomInBtn2 = nullptr;
+    QToolButton* ZoomOutBtn = nullptr;
+    QToolButton* ZoomOutBtn2 = nullptr;
+    // Wbtn, Abtn, Bbtn ... Gbtn by band 0..7, and their twins on ToolBar2.
+    QToolButton* BandBtn[8] = {};
+    QToolButton* BandBtn2[8] = {};
+
+    // --- Overview map (overlays/, mainwindow/): its picture with the main view's extent and the own ship,
+    // and its mouse: a drag of the extent frame moves the main view, a click zooms the overview.
+    void DrawMiniMapOverlay();
+    void MiniBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
+    void MiniBoxMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void MiniBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y);
+    void StepMiniMapZoom(QObject* sender, int button, int x, int y);
+    void ConnectMiniBox();
+    QWidget* MiniBox = nullptr; // the overview's paint box: MiniPanel itself
+    bool MiniDragActive = false;
+    bool MiniDragMoved = false;
+    QPoint MiniDragStart;
+    QPoint MiniDragOffset;
+    QPoint MiniOwnShipPoint; // the own ship on the overview at its last drawing
+
+    // --- Alerts bar button and the message area (mainwindow/): "Show" holds the alert list open, a click
+    // on the message area is the alert key.
+    void CreateAlertButton();
+    void btnAlertClick(QObject* sender);
+    void NoticeClick(QObject* sender);
+    QPushButton* btnAlert = nullptr;
 
     // --- Main cycle (app/): the 100 ms tick and what it hands the own ship to.
     void iTimers1Timer1(QObject* sender);

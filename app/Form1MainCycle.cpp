@@ -53,10 +53,12 @@ void TForm1::iTimers1Timer1(QObject*)
         if (MapPanel)
             QCursor::setPos(MapPanel->mapToGlobal(MapPanel->rect().center()));
     };
-    targets.chart.paintMiniChart = [this] {
-        if (MiniPanel)
-            MiniPanel->update();
+    targets.chart.updateChartInformation = [this] {
+        UpdateChartBandButtons();
+        UpdateScaleStatus(false);
+        DrawMiniMapOverlay();
     };
+    targets.chart.paintMiniChart = [this] { DrawMiniMapOverlay(); };
     targets.chart.fitMiniPanel = [this] { FitMiniPanel(); };
     targets.startAuto = [this] { AutoExecute(); };
     targets.refreshLiveLayer = [this] { RefreshChartScreen(false); };

@@ -14,7 +14,9 @@
 #include "app/TickClock.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/ManualEblVrm.h"
 #include "overlays/LiveTargets.h"
+#include "overlays/ScaleSteps.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
 #include "senc/DravnSyncManager.h"
@@ -70,10 +72,12 @@ void TForm1::iTimers1Timer3(QObject*)
         AlarmMgr->Tick();
     RecordingSecondTick();
     TargetsSecondTick(MapPanel);
+    DrawMiniMapOverlay();
     // The synchroniser link's step, then the message panel's countdown.
     if (DravnSync)
         DravnSync->Tick();
     MessagePanelSecondTick();
+    CountDownEntryResync();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.
@@ -151,6 +155,10 @@ void TForm1::RunStage2()
         ScaleStepIndex = ScaleStepIndexFor(scale);
         g_map->SetCentre(&OwnShipPosition);
         g_mini->SetCentre(&OwnShipPosition);
+        if (MiniMapLinked) {
+            MiniMapStepIndex = MiniMapStepOfMainStep(ScaleStepIndex);
+            ApplyMiniMapScaleStep();
+        }
     }
     SplashStatus("Charts Ready");
 

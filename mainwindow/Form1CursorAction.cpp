@@ -53,8 +53,8 @@ void RecentreAt(int x, int y)
 void ApplyCurrentScaleStep()
 {
     ScaleStepIndex = std::clamp(ScaleStepIndex, 0, 20);
-    if (g_map)
-        g_map->SetScale(ScaleSteps[ScaleStepIndex], 0);
+    if (Form1)
+        Form1->ApplyScaleStep(false);
 }
 
 void ReleaseAutoMode()

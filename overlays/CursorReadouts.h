@@ -1,15 +1,25 @@
-// Texts of the cursor read-outs: the cursor's latitude and longitude and the range and bearing from own
-// ship to the cursor.
+// Texts of the cursor, bearing-tool and route read-outs: the cursor's latitude and longitude, range and
+// bearing between two positions, the ETA at the cursor and the CPA/TCPA of own ship against it.
 #pragma once
 
 #include "platform/geodesy/GeoTypes.h"
 
+#include <cstdint>
 #include <string>
 
 // Cursor distance in metres or kilometres instead of nautical miles (the cursor "NM" buttons).
 extern bool CursorDistanceMetric;
 // Cursor bearing relative to the heading (the cursor "T" buttons).
 extern bool CursorBearingRelative;
+// Bearing-tool range in metres or kilometres (the EBL/VRM "NM" buttons).
+extern bool EblVrmMetric;
+// Bearing-tool bearing relative to the heading (the EBL "T" buttons).
+extern bool EblRelative;
+// Leg distance of the route panel in metres or kilometres.
+extern bool RouteDistanceMetric;
+// Units of the two VRM panels.
+extern bool Vrm1Metric;
+extern bool Vrm2Metric;
 
 // The position texts of an engine position (Windows-1252): latitude " DD° MM.mmm' N", longitude
 // "DDD° MM.mmm' E".
@@ -19,12 +29,39 @@ struct CursorPositionTexts {
 };
 CursorPositionTexts MakeCursorPositionTexts(std::int32_t lon, std::int32_t lat);
 
+// How far the longitude label moves for a longitude in 1/10000 minute: 7 pixels right when it turns west
+// (negative), 7 left when it turns east again, else 0. `shifted` remembers which side the label is on.
+int LongitudeLabelShift(std::int32_t tenThousandthMinutes, bool& shifted);
+
+// "%05.1f°" (Windows-1252).
+std::string BearingText(double bearing);
+// The bearing less the heading, within 0..360.
+double RelativeBearing(double bearing, double heading);
+
+// A distance in NM as FormatDistance writes it, with its unit "NM", "km" or "m".
+struct DistanceTexts {
+    std::string distance;
+    std::string unit;
+};
+DistanceTexts MakeDistanceTexts(double distance, bool metric);
+
 // Range and bearing from one position to another: bearing "%05.1f°" (less the heading when relative),
 // the distance text and its unit "NM", "km" or "m".
 struct RangeBearingTexts {
     std::string bearing;
     std::string distance;
     std::string unit;
+    double distanceNm = 0.0;
+    double bearingTrue = 0.0;
 };
 RangeBearingTexts MakeRangeBearingTexts(const GeoPoint& from, const GeoPoint& to, bool metric, bool relative,
                                         double heading);
+
+// The time to run `distance` NM at `speed` knots: from a fixed origin "%.1f  h." or "%d min."; from own
+// ship the arrival on the ship's clock `shipTime` (a day-count date), "ETA: hh:mm", or "---" when that
+// time cannot be converted.
+std::string EtaText(double distance, double speed, bool fromFixedOrigin, double shipTime);
+// CPA in NM: "-.-- NM" for 0, ">1000 NM" from 1000, else "%.2f NM".
+std::string CpaText(double cpa);
+// TCPA in minutes: "-.- min" for 0, minutes below 120, hours beyond, ">500 h." / "<-500 h." from 30000.
+std::string TcpaText(double tcpa);

@@ -1,5 +1,6 @@
 // The main window's chart window: the engine picture with the static layer, made once per chart redraw, and
-// the live layer (past track, targets, look-ahead area, own ship) over a copy of it on every refresh.
+// the live layer (past track, bearing tool, EBLs and VRMs, targets, look-ahead area, own ship) over a copy
+// of it on every refresh.
 #include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
@@ -7,10 +8,14 @@
 #include "app/OwnShipUpdate.h"
 #include "app/TickClock.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/CursorReadouts.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/LookAheadArea.h"
+#include "overlays/NavigationTools.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/StaticOverlays.h"
@@ -76,6 +81,46 @@ TRect ComposeChartScreen(QWidget* panel, bool newData)
     return c.RefreshChartScreen(newData, open);
 }
 
+bool Shown(const QWidget* w)
+{
+    return w && !w->isHidden();
+}
+
+// The bearing tool (at the entered bearing and range while the manual panel is shown), the read-outs that
+// follow it, and the radar-style EBLs and VRMs while their panels are shown.
+void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& view,
+                          const OwnShipLayerInput& ship)
+{
+    BearingToolInput tool;
+    BearingToolPoints at;
+    if (ChartTools.bearingToolOn) {
+        tool.originFixed = ChartTools.bearingFixedOrigin;
+        tool.originPosition = StartGeo;
+        tool.farFixed = ChartTools.bearingEndFrozen;
+        tool.farPosition = SecondGeo;
+        tool.entered = Shown(form.BrgPanelY);
+        tool.enteredBearing = ManualEblBearing;
+        tool.enteredRange = ManualVrmRange;
+        tool.enteredRelative = EblRelative;
+        tool.heading = ship.heading;
+        tool.ownShip = ship.position;
+        tool.cursorPosition = CursorPosition;
+        at = PlaceBearingTool(view, tool);
+    }
+    form.UpdateBearingReadouts(false);
+    if (ChartTools.bearingToolOn)
+        DrawBearingTool(canvas, view, tool, at);
+    const TPoint own = view.Screen(ship.position);
+    if (Shown(form.pnEBL1))
+        DrawEbl(canvas, view, 0, EblBearing1, own);
+    if (Shown(form.pnEBL2))
+        DrawEbl(canvas, view, 1, EblBearing2, own);
+    if (Shown(form.pnVRM1))
+        DrawVrm(canvas, view, 0, VrmRange1, EblBearing1, ship.position);
+    if (Shown(form.pnVRM2))
+        DrawVrm(canvas, view, 1, VrmRange2, EblBearing2, ship.position);
+}
+
 } // namespace
 
 void TForm1::ConnectChartComposition()
@@ -122,7 +167,8 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     // A new track point and its time mark go into the chart picture, where they stay until the next redraw.
     if (newData && ship.positionValid && RecordPastTrackPoint(view, ship))
         DrawStoredPointTimeMark(chart, view, ship, false);
-    // The navigation tools, editing aids and markers of the rows between join here.
+    PaintNavigationTools(*this, canvas, view, ship);
+    // The editing aids and markers of the rows between join here.
     ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     if (!ownShipLayerReady)
         return;

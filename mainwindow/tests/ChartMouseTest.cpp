@@ -199,17 +199,17 @@ TEST_F(ChartMouseTest, CursorReadoutsFollowTheMouseWithThePositionTexts)
         char lat[kGeoTextSize], lon[kGeoTextSize];
         FormatLatLon(TenThousandthMinutes(g.lat), lat, false);
         FormatLatLon(TenThousandthMinutes(g.lon), lon, true);
-        EXPECT_EQ(Form1->txCursLat2->text(), Text(lat));
-        EXPECT_EQ(Form1->txCursLon2->text(), Text(lon));
+        EXPECT_EQ(Form1->txCursLat->text(), Text(lat));
+        EXPECT_EQ(Form1->txCursLon->text(), Text(lon));
 
         double distance = 0.0, bearing = 0.0;
         RhumbBearingDistance(distance, bearing, OwnShipPosition, g);
         char text[32];
         std::snprintf(text, sizeof text, "%05.1f%c", bearing, kDegreeSign);
-        EXPECT_EQ(Form1->txCursEBL2->text(), Text(text));
+        EXPECT_EQ(Form1->txCursBrg->text(), Text(text));
         bool kilometres = false;
         const bool metric = FormatDistance(false, kilometres, distance);
-        EXPECT_EQ(Form1->txCursVRM2->text(), Text(DistanceText));
+        EXPECT_EQ(Form1->txCursDst->text(), Text(DistanceText));
         EXPECT_EQ(Form1->btnBearNm2->text(), metric ? (kilometres ? "km" : "m") : "NM");
     }
     // The buoy's own position reads as the cell gives it, to the read-out's last digit.
@@ -224,15 +224,15 @@ TEST_F(ChartMouseTest, SamePointDoesNothingAndOnePixelIsNoOperatorActivity)
 {
     QWidget* box = Form1->MapBox;
     QTest::mouseMove(box, QPoint(300, 300));
-    Form1->txCursLat2->setText(QStringLiteral("unchanged"));
+    Form1->txCursLat->setText(QStringLiteral("unchanged"));
     BnwasActivityCounter = -1;
     CursorMoved = false;
     Form1->MapBoxMouseMove(box, {}, 300, 300);
-    EXPECT_EQ(Form1->txCursLat2->text(), QStringLiteral("unchanged")) << "the same point does nothing at all";
+    EXPECT_EQ(Form1->txCursLat->text(), QStringLiteral("unchanged")) << "the same point does nothing at all";
 
     QTest::mouseMove(box, QPoint(301, 301));
     EXPECT_EQ(CursorPoint, (TPoint{301, 301}));
-    EXPECT_NE(Form1->txCursLat2->text(), QStringLiteral("unchanged")) << "the read-out follows one pixel";
+    EXPECT_NE(Form1->txCursLat->text(), QStringLiteral("unchanged")) << "the read-out follows one pixel";
     EXPECT_EQ(BnwasActivityCounter, -1) << "one pixel is not operator activity";
     EXPECT_FALSE(CursorMoved);
 

@@ -157,6 +157,83 @@ int DirPosComputation_f(const GeoPoint* from, GeoPoint* to, float azimuth, float
     return DirPosComputation(from, to, azimuth, distance, mode);
 }
 
+namespace {
+
+// WGS-84 and its third flattening.
+constexpr double kA = 6378137.0;
+constexpr double kF = 1.0 / 298.257223563;
+constexpr double kE2 = kF * (2.0 - kF);
+const double kE = std::sqrt(kE2);
+constexpr double kN = kF / (2.0 - kF);
+// Meridian arc: M(phi) = kMeridianScale * (phi + sum c_k sin(2k phi)), the rectifying-latitude series to
+// n^4 (below a tenth of a millimetre over any arc).
+constexpr double kMeridianScale = kA / (1.0 + kN) * (1.0 + kN * kN / 4.0 + kN * kN * kN * kN / 64.0);
+constexpr double kC1 = -(1.5 * kN - 9.0 / 16.0 * kN * kN * kN);
+constexpr double kC2 = 15.0 / 16.0 * kN * kN - 15.0 / 32.0 * kN * kN * kN * kN;
+constexpr double kC3 = -35.0 / 48.0 * kN * kN * kN;
+constexpr double kC4 = 315.0 / 512.0 * kN * kN * kN * kN;
+
+// What the rhumb line needs of one latitude: isometric latitude, meridian arc and the parallel's radius.
+struct RhumbLatitude {
+    double phi = 0.0, psi = 0.0, arc = 0.0, parallel = 0.0;
+};
+
+RhumbLatitude MakeRhumbLatitude(double phi)
+{
+    const double s = std::sin(phi), c = std::cos(phi);
+    RhumbLatitude r;
+    r.phi = phi;
+    r.psi = std::atanh(s) - kE * std::atanh(kE * s);
+    // sin(2k phi) by the Chebyshev recurrence from sin 2phi and cos 2phi.
+    const double s2 = 2.0 * s * c, c2 = c * c - s * s;
+    const double s4 = 2.0 * s2 * c2, c4 = c2 * c2 - s2 * s2;
+    const double s6 = s4 * c2 + c4 * s2;
+    const double s8 = 2.0 * s4 * c4;
+    r.arc = kMeridianScale * (phi + kC1 * s2 + kC2 * s4 + kC3 * s6 + kC4 * s8);
+    r.parallel = kA * c / std::sqrt(1.0 - kE2 * s * s);
+    return r;
+}
+
+// The isometric-latitude difference and the meridian arc over it between two close latitudes, from
+// differences taken in closed form (sin a - sin b = 2 cos((a+b)/2) sin((a-b)/2)): plain differences of
+// the values would lose digits.
+void NearParallelDifferences(double phi1, double phi2, double& dPsi, double& scale)
+{
+    const double d = phi2 - phi1, m = 0.5 * (phi1 + phi2);
+    if (d == 0.0) {
+        dPsi = 0.0;
+        scale = MakeRhumbLatitude(m).parallel;
+        return;
+    }
+    // Arc: sum over k of c_k (sin 2k phi2 - sin 2k phi1) = 2 c_k cos(2k m) sin(k d).
+    const double sd = std::sin(d), cd = std::cos(d), s2m = std::sin(2.0 * m), c2m = std::cos(2.0 * m);
+    const double sd2 = 2.0 * sd * cd, cd2 = cd * cd - sd * sd;
+    const double sd3 = sd2 * cd + cd2 * sd, sd4 = 2.0 * sd2 * cd2;
+    const double c4m = c2m * c2m - s2m * s2m, s4m = 2.0 * s2m * c2m;
+    const double c6m = c4m * c2m - s4m * s2m, c8m = c4m * c4m - s4m * s4m;
+    const double arc =
+        kMeridianScale * (d + 2.0 * (kC1 * c2m * sd + kC2 * c4m * sd2 + kC3 * c6m * sd3 + kC4 * c8m * sd4));
+    // Isometric latitude: atanh x - atanh y = atanh((x - y) / (1 - x y)).
+    const double s1 = std::sin(phi1), s2 = std::sin(phi2);
+    const double ds = 2.0 * std::cos(m) * std::sin(0.5 * d);
+    dPsi = std::atanh(ds / (1.0 - s1 * s2)) - kE * std::atanh(kE * ds / (1.0 - kE2 * s1 * s2));
+    scale = arc / dPsi;
+}
+
+// The last starting latitude: targets and routes ask from one own ship or leg start many times over.
+const RhumbLatitude& StartLatitude(double phi)
+{
+    thread_local RhumbLatitude last = MakeRhumbLatitude(0.0);
+    if (phi != last.phi)
+        last = MakeRhumbLatitude(phi);
+    return last;
+}
+
+} // namespace
+
+// Closed form on the ellipsoid: the azimuth from the isometric-latitude and longitude differences, the
+// length from the meridian arc over the isometric latitude (its derivative, the parallel's radius, on an
+// east-west line).
 int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* distance, double* azimuth)
 {
     if (!from || !to)
@@ -165,12 +242,29 @@ int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* dista
     double az = 0.0;
     const GeoPoint a = *from;
     const GeoPoint b = *to;
-    if (!(a.lon == b.lon && ClampLat(a.lat) == ClampLat(b.lat))) {
-        double s12 = 0.0, azi12 = 0.0;
-        GeographicLib::Rhumb::WGS84().Inverse(LatDeg(a), LonDeg(a), LatDeg(b), LonDeg(b), s12, azi12);
-        if (std::isfinite(s12) && std::isfinite(azi12)) {
+    const std::int32_t latA = ClampLat(a.lat), latB = ClampLat(b.lat);
+    if (!(a.lon == b.lon && latA == latB)) {
+        // The wrapped unit difference is the shorter way round.
+        const auto dUnits = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lon) -
+                                                      static_cast<std::uint32_t>(a.lon));
+        const double dLon = dUnits / kUnitsPerRadian;
+        const RhumbLatitude p1 = StartLatitude(latA / kUnitsPerRadian);
+        const RhumbLatitude p2 = MakeRhumbLatitude(latB / kUnitsPerRadian);
+        double dPsi = p2.psi - p1.psi;
+        // A pole has no finite isometric latitude: the line to it is a meridian.
+        const bool pole = !std::isfinite(dPsi);
+        double scale = 0.0;
+        if (pole)
+            ;
+        else if (std::fabs(p2.phi - p1.phi) < 1e-3)
+            NearParallelDifferences(p1.phi, p2.phi, dPsi, scale);
+        else
+            scale = (p2.arc - p1.arc) / dPsi;
+        const double s12 = pole ? std::fabs(p2.arc - p1.arc) : scale * std::hypot(dLon, dPsi);
+        const double azi = pole ? (p2.phi > p1.phi ? 0.0 : std::numbers::pi) : std::atan2(dLon, dPsi);
+        if (std::isfinite(s12) && std::isfinite(azi)) {
             dist = s12 / kMetresPerNm;
-            az = AzimuthRad(azi12);
+            az = azi <= -std::numbers::pi ? azi + 2.0 * std::numbers::pi : azi;
         }
     }
     if (distance)

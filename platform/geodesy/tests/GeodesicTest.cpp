@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -163,8 +165,12 @@ TEST(RhumbLine, InverseMatchesGeographicLib)
     const GeographicLib::Rhumb& r = GeographicLib::Rhumb::WGS84();
     for (const Pair& c : kPairs) {
         const GeoPoint a = Pt(c.lon1, c.lat1), b = Pt(c.lon2, c.lat2);
+        // A rhumb line reaches a pole only in the limit, along the meridian: the reference answer is the
+        // meridian arc (the library answers for a latitude just short of the pole).
+        const bool pole = std::fabs(c.lat1) == 90.0 || std::fabs(c.lat2) == 90.0;
         double s12 = 0, azi12 = 0;
-        r.Inverse(nrm2deg(a.lat), nrm2deg(a.lon), nrm2deg(b.lat), nrm2deg(b.lon), s12, azi12);
+        r.Inverse(nrm2deg(a.lat), nrm2deg(a.lon), nrm2deg(b.lat), pole ? nrm2deg(a.lon) : nrm2deg(b.lon), s12,
+                  azi12);
         double dist = -1, az = -100;
         ASSERT_EQ(RL_InvPosComputation(&a, &b, &dist, &az), 0) << c.name;
         EXPECT_NEAR(dist, s12 / kNm, 1e-9) << c.name;
@@ -172,6 +178,46 @@ TEST(RhumbLine, InverseMatchesGeographicLib)
         EXPECT_LE(az, std::numbers::pi) << c.name;
         EXPECT_LT(AngleDiff(az, azi12 * std::numbers::pi / 180.0), 1e-12) << c.name;
     }
+}
+
+// Lines of every length and direction, short east-west ones too, where the meridian arc over the isometric
+// latitude is a quotient of small differences.
+TEST(RhumbLine, InverseMatchesGeographicLibOverManyLines)
+{
+    const GeographicLib::Rhumb& r = GeographicLib::Rhumb::WGS84();
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    double worstDist = 0.0, worstAz = 0.0;
+    for (int i = 0; i < 20000; ++i) {
+        // Latitudes within 85 degrees; longitudes anywhere, wrapping.
+        GeoPoint a;
+        a.lat = static_cast<std::int32_t>(next() % 0x78E38E38u) - 0x3C71C71C;
+        a.lon = static_cast<std::int32_t>(next());
+        // A quarter far away, the rest within a few miles down to a few units, some on one parallel.
+        const int kind = i % 4;
+        const std::int32_t spread = kind == 0 ? 0x10000000 : (kind == 1 ? 0x100000 : (kind == 2 ? 0x1000 : 16));
+        GeoPoint b;
+        b.lat = std::clamp(a.lat + static_cast<std::int32_t>(next() % (2u * spread)) - spread, -0x3C71C71C,
+                           0x3C71C71C);
+        b.lon = static_cast<std::int32_t>(static_cast<std::uint32_t>(a.lon) + next() % (2u * spread) - spread);
+        if (i % 8 == 3)
+            b.lat = a.lat;
+        if (a == b)
+            continue;
+        double s12 = 0, azi12 = 0;
+        r.Inverse(nrm2deg(a.lat), nrm2deg(a.lon), nrm2deg(b.lat), nrm2deg(b.lon), s12, azi12);
+        double dist = -1, az = -100;
+        ASSERT_EQ(RL_InvPosComputation(&a, &b, &dist, &az), 0);
+        worstDist = std::max(worstDist, std::fabs(dist - s12 / kNm));
+        // Lines a few units long: the reference's degree inputs carry their direction to about 1e-8.
+        if (kind != 3)
+            worstAz = std::max(worstAz, AngleDiff(az, azi12 * std::numbers::pi / 180.0));
+    }
+    EXPECT_LT(worstDist, 1e-7); // well under a millimetre
+    EXPECT_LT(worstAz, 1e-9);
 }
 
 TEST(RhumbLine, InverseEdgeCases)

@@ -1,0 +1,46 @@
+// The alerts bar's "Show" button and the message area: the button holds the alert list open while it is
+// down; a click on the message area is the operator's alert key.
+#include "alerts/AlarmList.h"
+#include "alerts/AlarmManager.h"
+#include "app/Form1.h"
+#include "mainwindow/ScaleControls.h"
+#include "sensors/SensorDataAge.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStatusBar>
+
+void TForm1::CreateAlertButton()
+{
+    btnAlert = new QPushButton(QStringLiteral("Show"), this);
+    btnAlert->setObjectName(QStringLiteral("btnAlert"));
+    btnAlert->setToolTip(QStringLiteral("Alerts"));
+    btnAlert->setCheckable(true);
+    statusBar()->addPermanentWidget(btnAlert);
+    connect(btnAlert, &QPushButton::clicked, this, [this] { btnAlertClick(btnAlert); });
+    if (AlarmPanel)
+        AlarmPanel->installEventFilter(new ClickWatcher(AlarmPanel, [this] { NoticeClick(AlarmPanel); }));
+}
+
+void TForm1::btnAlertClick(QObject*)
+{
+    if (btnAlert->isChecked()) {
+        if (AlarmList) {
+            AlarmList->ButtonHeld = true;
+            AlarmList->show();
+            AlarmList->raise();
+        }
+        return;
+    }
+    if (AlarmList)
+        AlarmList->hide();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("AlarmDlg"))
+            window->hide();
+}
+
+void TForm1::NoticeClick(QObject*)
+{
+    NoteOperatorActivity(0);
+    HandleAlertKey(false, false, 0);
+}

@@ -1,0 +1,38 @@
+// The bearing and range tool on or off: the bearing panel shows while it runs, with the ETA (or CPA) panel
+// at the chart's edge when the ship makes way.
+#include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "mainwindow/CursorModes.h"
+#include "sensors/OwnShipSensorState.h"
+
+#include <QPushButton>
+
+void TForm1::BearingExecute(QObject* sender)
+{
+    // The two buttons are one command: the one pressed sets the other.
+    if (sender == BearingBtn2)
+        BearingBtn->setChecked(BearingBtn2->isChecked());
+    else
+        BearingBtn2->setChecked(BearingBtn->isChecked());
+    const bool on = BearingBtn->isChecked();
+    ChartTools.bearingToolOn = on;
+    ChartTools.bearingEndFrozen = false;
+    ChartTools.bearingFixedOrigin = false;
+
+    if (on) {
+        if (OwnShipState.sog > 1.0f) {
+            QWidget* shown = ShowBearingCpa ? CpaPanel : EtaPanel;
+            shown->show();
+            shown->raise();
+        }
+    } else {
+        EtaPanel->hide();
+        CpaPanel->hide();
+        RefreshChartScreen(false);
+    }
+    BrgPanel->setVisible(on);
+    BrgPanelX->hide();
+    BrgPanelY->hide();
+    ArrangeInfoPanels();
+    ArrangeToolWindows();
+}

@@ -1,0 +1,126 @@
+// The bearing tool, EBLs and VRMs on the live layer.
+#include "overlays/NavigationTools.h"
+
+#include "common/ScreenRedraw.h"
+#include "overlays/GdiShapes.h"
+#include "overlays/OverlayPrimitives.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/RingsAndMarks.h"
+#include "platform/geodesy/cmgbase.h"
+
+#include <cmath>
+#include <numbers>
+
+float ManualEblBearing = 0.0f;
+float ManualVrmRange = 1.0f;
+float EblBearing1 = 0.0f, EblBearing2 = 0.0f;
+float VrmRange1 = 0.0f, VrmRange2 = 0.0f;
+FloatingOrigin EblOrigin[2];
+FloatingOrigin VrmOrigin[2];
+GeoPoint BearingFarPosition;
+
+namespace {
+
+using namespace overlaydraw;
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr int kLineDash = 1, kLineDot = 2, kLineDashDot = 3;
+
+double Normalised(double degrees)
+{
+    degrees = std::fmod(degrees, 360.0);
+    return degrees < 0.0 ? degrees + 360.0 : degrees;
+}
+
+void Square(TPoint p, int half)
+{
+    AddToInvalidRect({p.x - half, p.y - half, p.x + half, p.y + half});
+}
+
+void OriginDot(QPainter& canvas, TPoint p)
+{
+    SetPenColour(canvas, DrawingColours.NINFO);
+    SetSolidBrush(canvas, DrawingColours.NINFO);
+    GdiEllipse(canvas, p.x - 4, p.y - 4, p.x + 4, p.y + 4);
+}
+
+} // namespace
+
+BearingToolPoints PlaceBearingTool(const OverlayContext& view, const BearingToolInput& in)
+{
+    BearingToolPoints at;
+    at.originPosition = in.originFixed ? in.originPosition : in.ownShip;
+    if (in.entered) {
+        const double bearing = in.enteredBearing + (in.enteredRelative ? in.heading : 0.0);
+        DirPosComputation(&at.originPosition, &at.farPosition, Normalised(bearing) * kDegToRad,
+                          in.enteredRange, 0);
+    } else if (in.originFixed) {
+        at.farPosition = in.farFixed ? in.ownShip : in.cursorPosition;
+    } else {
+        at.farPosition = in.farFixed ? in.farPosition : in.cursorPosition;
+    }
+    BearingFarPosition = at.farPosition;
+    at.origin = view.Screen(at.originPosition);
+    at.far = view.Screen(at.farPosition);
+    const double r = std::hypot(double(at.far.x - at.origin.x), double(at.far.y - at.origin.y));
+    Square(at.origin, static_cast<int>(r) + 1);
+    return at;
+}
+
+void DrawBearingTool(QPainter& canvas, const OverlayContext& view, const BearingToolInput& in,
+                     const BearingToolPoints& at)
+{
+    SetPenColour(canvas, DrawingColours.NINFO);
+    if (in.originFixed)
+        OriginDot(canvas, at.origin);
+    SetClearBrush(canvas);
+    DrawStyledLine(canvas, DrawingColours.NINFO, kLineDashDot, 2, at.far, at.origin);
+    double range = in.enteredRange, bearing = in.enteredBearing;
+    if (!in.entered) {
+        double azimuth = 0.0;
+        InvPosComputation(&at.originPosition, &at.farPosition, &range, &azimuth, 0);
+        bearing = Normalised(rad2deg(azimuth));
+    }
+    canvas.setPen(QPen(ToQColor(DrawingColours.NINFO), 3, Qt::DashDotLine));
+    DrawGeoCircle(canvas, view, at.originPosition, bearing, range);
+    canvas.setPen(QPen(ToQColor(DrawingColours.NINFO), 1, Qt::SolidLine));
+}
+
+TPoint RayEnd(TPoint from, double bearing, double rotation)
+{
+    const double h = (bearing - rotation) * kDegToRad + std::numbers::pi / 2;
+    return {from.x - static_cast<int>(std::trunc(1600.0 * std::cos(h))),
+            from.y - static_cast<int>(std::trunc(1600.0 * std::sin(h)))};
+}
+
+void DrawEbl(QPainter& canvas, const OverlayContext& view, int index, double bearing, TPoint ownShipPoint)
+{
+    SetPenWidth(canvas, 1);
+    TPoint origin = ownShipPoint;
+    const FloatingOrigin& floating = EblOrigin[index];
+    if (floating.on) {
+        origin = floating.point;
+        OriginDot(canvas, origin);
+        Square(origin, 6);
+    }
+    const TPoint end = RayEnd(origin, bearing, view.chartRotation);
+    Square(end, 2);
+    DrawStyledLine(canvas, DrawingColours.NINFO, index == 0 ? kLineDot : kLineDash, 2, end, origin);
+}
+
+void DrawVrm(QPainter& canvas, const OverlayContext& view, int index, double range, double eblBearing,
+             const GeoPoint& ownShip)
+{
+    if (view.scaleStepIndex >= 18)
+        return;
+    GeoPoint centre = ownShip;
+    const FloatingOrigin& floating = VrmOrigin[index];
+    if (floating.on) {
+        OriginDot(canvas, floating.point);
+        centre = floating.position;
+    }
+    SetClearBrush(canvas);
+    canvas.setPen(QPen(ToQColor(DrawingColours.NINFO), 1, index == 0 ? Qt::DotLine : Qt::DashLine));
+    DrawGeoCircle(canvas, view, centre, eblBearing, range);
+    canvas.setPen(QPen(ToQColor(DrawingColours.NINFO), 1, Qt::SolidLine));
+}

@@ -1,0 +1,63 @@
+// The bearing tool, the two electronic bearing lines and the two variable range markers on the live layer,
+// and the values they are drawn from.
+#pragma once
+
+#include "common/ScreenTypes.h"
+#include "overlays/OverlayContext.h"
+#include "platform/geodesy/GeoTypes.h"
+
+#include <QPainter>
+
+// The bearing and range entered on the manual EBL/VRM panel: degrees 0..359.9 (true, or relative to the
+// heading while the EBL is shown relative) and NM.
+extern float ManualEblBearing;
+extern float ManualVrmRange;
+
+// EBL 1 and 2 (degrees true) and VRM 1 and 2 (NM) of the radar-style panels.
+extern float EblBearing1, EblBearing2;
+extern float VrmRange1, VrmRange2;
+// An EBL or VRM drawn from a point of its own instead of own ship.
+struct FloatingOrigin {
+    bool on = false;
+    TPoint point; // chart-window point
+    GeoPoint position;
+};
+extern FloatingOrigin EblOrigin[2];
+extern FloatingOrigin VrmOrigin[2];
+
+// The far end of the bearing tool as the last refresh placed it.
+extern GeoPoint BearingFarPosition;
+
+// What the bearing tool is drawn from.
+struct BearingToolInput {
+    bool originFixed = false; // measures from originPosition instead of own ship
+    GeoPoint originPosition;
+    bool farFixed = false; // the far end stays at farPosition (own ship when the origin is fixed)
+    GeoPoint farPosition;
+    bool entered = false; // the manual panel is shown: the far end lies at the entered bearing and range
+    double enteredBearing = 0.0;
+    double enteredRange = 0.0;
+    bool enteredRelative = false;
+    double heading = 0.0;
+    GeoPoint ownShip;
+    GeoPoint cursorPosition;
+};
+struct BearingToolPoints {
+    GeoPoint originPosition, farPosition;
+    TPoint origin, far;
+};
+// The origin and far end of the bearing tool; adds the square around the origin that holds the tool.
+BearingToolPoints PlaceBearingTool(const OverlayContext& view, const BearingToolInput& in);
+// The line from the far end to the origin and the range ring around the origin (at the entered range while
+// the manual panel is shown, else through the far end).
+void DrawBearingTool(QPainter& canvas, const OverlayContext& view, const BearingToolInput& in,
+                     const BearingToolPoints& at);
+
+// The end of a 1600-pixel ray from a point along a bearing (degrees true) on a chart turned by rotation.
+TPoint RayEnd(TPoint from, double bearing, double rotation);
+// EBL 1 (index 0, dotted) or 2 (index 1, dashed) from own ship or its floating origin.
+void DrawEbl(QPainter& canvas, const OverlayContext& view, int index, double bearing, TPoint ownShipPoint);
+// VRM 1 (index 0, dotted) or 2 (index 1, dashed) around own ship or its floating origin; nothing from scale
+// step 18 on.
+void DrawVrm(QPainter& canvas, const OverlayContext& view, int index, double range, double eblBearing,
+             const GeoPoint& ownShip);

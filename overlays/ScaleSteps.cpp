@@ -1,0 +1,121 @@
+// The scale-step and usage-band rules.
+#include "overlays/ScaleSteps.h"
+
+#include "app/StartupSteps.h"
+
+#include <algorithm>
+
+bool MiniMapLinked = true;
+int MiniMapStepIndex = kDefaultBandStep;
+int BandStep = kDefaultBandStep;
+int SelectedBand = 0;
+int LastAvailableBand = 0;
+bool BandAvailable[kBandCount] = {};
+bool BandHasCharts[kBandCount] = {};
+int BandScale[kBandCount] = {};
+bool AutoScaleRequest = false;
+bool AutoScaleMode = false;
+float AutoScaleRange = 1.0f;
+bool ChartScaleHint = false;
+
+namespace {
+
+constexpr int kMiniStepOfMainStep[kLastScaleStep + 1] = {8,  9,  10, 11, 12, 13, 14, 14, 15, 16, 16,
+                                                         16, 17, 17, 17, 18, 20, 20, 20, 20, 20};
+constexpr int kSelectionSteps[kBandCount] = {17, 16, 15, 13, 10, 7, 4, 1};
+constexpr int kClickSteps[kBandCount] = {18, 16, 15, 13, 10, 7, 4, 1};
+constexpr int kPlainImages[kBandCount] = {8, 9, 10, 11, 12, 13, 14, 15};
+constexpr int kChartImages[kBandCount] = {8, 27, 28, 29, 30, 31, 32, 33};
+// Steps from here on show too much of the world for a band's charts to be chosen.
+constexpr int kFirstStepWithoutBandScale = 14;
+constexpr int kLastMiniStepAlone = 17;
+constexpr double kBandScaleFactor = 2.5;
+
+bool ValidBand(int band)
+{
+    return band >= 0 && band < kBandCount;
+}
+
+} // namespace
+
+int MiniMapStepOfMainStep(int step)
+{
+    return kMiniStepOfMainStep[std::clamp(step, 0, kLastScaleStep)];
+}
+
+int ClampMiniMapStep(int step, bool linked)
+{
+    return std::clamp(step, 0, linked ? kLastScaleStep : kLastMiniStepAlone);
+}
+
+int BandSelectionStep(int band)
+{
+    return ValidBand(band) ? kSelectionSteps[band] : kDefaultBandStep;
+}
+
+int BandClickStep(int band)
+{
+    return ValidBand(band) ? kClickSteps[band] : kDefaultBandStep;
+}
+
+int BandImageIndex(int band, bool withCharts)
+{
+    if (!ValidBand(band))
+        return -1;
+    return withCharts ? kChartImages[band] : kPlainImages[band];
+}
+
+std::uint32_t SecondScaleValue(bool withBandScale, int step, double scale, int bandStep)
+{
+    if (!withBandScale || step >= kFirstStepWithoutBandScale)
+        return 0;
+    const int band = ScaleSteps[std::clamp(bandStep, 0, kLastScaleStep)];
+    return scale != band ? static_cast<std::uint32_t>(band) : 0;
+}
+
+double AutoScaleOf(double viewScale, float range, double heightMiles)
+{
+    if (range <= 0.0f)
+        range = 1.0f;
+    if (heightMiles <= 0.0)
+        return viewScale;
+    return static_cast<double>(static_cast<long long>(2.0 * viewScale * range / heightMiles));
+}
+
+BandEvaluation EvaluateBandLevels(const std::vector<BandLevel>& levels)
+{
+    BandEvaluation e;
+    bool enc[kBandCount] = {};
+    for (const BandLevel& l : levels) {
+        if (!ValidBand(l.band))
+            continue;
+        const int b = l.band;
+        e.available[b] = l.hasCharts || l.isWorldBase || l.isEnc;
+        if (e.available[b])
+            e.lastAvailable = b;
+        e.scale[b] = l.scale;
+        e.hasCharts[b] = l.hasCharts && !l.isWorldBase;
+        enc[b] = l.isEnc;
+    }
+    int last = -1;
+    for (int b = 0; b < kBandCount; ++b)
+        if (e.hasCharts[b]) {
+            e.first = std::min(e.first, b);
+            last = b;
+        }
+    for (int b = e.first + 1; b < last; ++b)
+        if (!e.hasCharts[b] && !enc[b])
+            e.available[b] = false;
+    return e;
+}
+
+int SelectBandForScale(int startBand, const bool enabled[kBandCount], const int scale[kBandCount],
+                       double viewScale)
+{
+    if (startBand >= kBandCount)
+        return 0;
+    for (int b = startBand; b >= 1; --b)
+        if (enabled[b] && scale[b] > 0 && viewScale / scale[b] < kBandScaleFactor)
+            return b;
+    return 0;
+}
