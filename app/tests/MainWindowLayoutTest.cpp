@@ -149,8 +149,9 @@ TEST_F(MainWindowLayoutTest, PanelsStackInTheColumnAndTheOverviewFillsTheRoomAbo
     // panel (the panel helpers' variants, where they exist), the bevels between them.
     const QWidget* gpsX = f.MainPanel->findChild<QWidget*>(QStringLiteral("GpsPanelX"));
     int y = gpsX && !gpsX->isHidden() ? In(gpsX).bottom() + 1 : In(gps).bottom() + 1;
-    if (!gpsX || gpsX->isHidden())
+    if (!gpsX || gpsX->isHidden()) {
         EXPECT_EQ(gps->height(), 179); // a screen higher than 1024
+    }
     const auto follows = [&y](const QWidget* w, const char* what) {
         EXPECT_EQ(w->y(), y) << what;
         y = w->y() + w->height();
