@@ -89,6 +89,27 @@ public:
     QWidget* TabSetup = nullptr;   // "Setup": chart sets, language, alert volume
     int MainWindowCentreX = 0;
     int MainWindowCentreY = 0;
+    // The overview panel fitted between the last bevel and the tool pages (main cycle,
+    // MiniPanelResizePending).
+    void FitMiniPanel();
+    // The "Hide" switches: top tool bar (ckHide), side tool bar (ckHide2) and side panel (ckHideX).
+    void ckHideClick(QObject* sender);
+    void ckHideXClick(QObject* sender);
+    QCheckBox* ckHide = nullptr; // state holders, never shown
+    QCheckBox* ckHide2 = nullptr;
+    QCheckBox* ckHideX = nullptr; // on the "Setup" tab
+    // Separators of the information column, 4 pixels high.
+    QWidget* BearingBevel = nullptr;
+    QWidget* CursorBevel = nullptr;
+    QWidget* EblBevel = nullptr;
+    QWidget* RouteBevel = nullptr;
+    QWidget* DepthBevel = nullptr;
+    QWidget* WindBevel = nullptr;
+    QWidget* DriftBevel = nullptr;
+    QWidget* PelmoraBevel = nullptr;
+    // The chart page's "Layers" (supplementary data) and "More" (viewing groups) buttons.
+    QPushButton* btnSupData = nullptr;
+    QPushButton* btnChartMore = nullptr;
 
     // --- Own-ship read-outs, sensor status, depth, wind, set and drift (app/), dead-reckoning and position
     // offset panels (mainwindow/).

@@ -123,6 +123,7 @@ void TForm1::CreateManagers()
         SetupParameters.radar_transp = 10;
 
     g_MapManager->SetCalibratedPalette(true);
+    UpdateChartSetPanel();
 
     WeatherManager = new WeatherManager2();
     SplashStatus("Loading Weather");

@@ -114,6 +114,9 @@ void TForm1::StartRunning()
         SetDeadReckoningOrigin(OwnShipPosition, 0);
     ComputeShipGeometryOffsets();
     StartLookAhead();
+    // The chart panel between the bars and the side panel as the "Hide" switches stand.
+    ckHideClick(this);
+    ckHideXClick(this);
 
     for (int slot = 0; slot <= 20; ++slot)
         MarkSensorData(slot, -1);

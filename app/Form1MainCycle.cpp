@@ -67,6 +67,7 @@ void TForm1::iTimers1Timer1(QObject*)
         DrawMiniMapOverlay();
     };
     targets.chart.paintMiniChart = [this] { DrawMiniMapOverlay(); };
+    targets.chart.fitMiniPanel = [this] { FitMiniPanel(); };
     targets.startAuto = [this] { AutoExecute(); };
     targets.refreshLiveLayer = [this] { RefreshChartScreen(false); };
     targets.afterOwnShipUpdate = [this] {

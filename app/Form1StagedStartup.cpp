@@ -143,6 +143,7 @@ void TForm1::RunStage2()
         g_mini->PutDisplay(0);
         ApplyMiniMapSettings();
     }
+    ToolDlg->setCurrentIndex(0);
     SplashStatus("System Ready");
 
     if (views) {
@@ -208,6 +209,10 @@ void TForm1::RestoreDisplayPreset()
 void TForm1::RunStage3()
 {
     SplashStatus("Maximize");
+    for (QWidget* w : {SlavePanel, MainPanel, ToolBar1})
+        if (w)
+            w->raise();
+    ArrangeToolWindows();
     // The normal size is the screen's work area too, for a display without a window manager that
     // maximises.
     if (const QScreen* screen = this->screen(); screen && !isMaximized())
@@ -226,4 +231,5 @@ void TForm1::RunStage3()
         g_map->EndUpdate(false);
     if (g_mini)
         g_mini->EndUpdate(false);
+    ArrangeInfoPanels(0);
 }

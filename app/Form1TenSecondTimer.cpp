@@ -7,4 +7,5 @@ void TForm1::iTimers1Timer4(QObject*)
     RecordingTenSecondTick();
     // The bands at the own ship change as it moves, between chart drawings too.
     UpdateChartBandButtons();
+    ArrangeInfoPanels(0);
 }

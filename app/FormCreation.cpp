@@ -5,6 +5,8 @@
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
 
+#include <QWidget>
+
 namespace {
 
 QWidget* CreateForm1()
@@ -90,7 +92,12 @@ std::vector<QWidget*> CreateForms()
 {
     std::vector<QWidget*> created;
     for (const FormCreationEntry& entry : FormCreationOrder)
-        if (entry.create)
-            created.push_back(entry.create());
+        if (entry.create) {
+            QWidget* form = entry.create();
+            // The main window's layout finds each window by the name of its instance.
+            if (form && form->objectName().isEmpty())
+                form->setObjectName(QString::fromLatin1(entry.instance));
+            created.push_back(form);
+        }
     return created;
 }

@@ -8,6 +8,7 @@
 #include "platform/win/Cp1252.h"
 #include "platform/win/IniDocument.h"
 #include "presentation/MapConfig.h"
+#include "routes/RouteRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -322,6 +323,11 @@ bool TForm1::ApplyDateDependentPeriod()
             }
             return false;
         };
+        // A loaded, accepted route is checked against the charts of the new period.
+        const auto recheckRoute = [] {
+            if (CurrentRoute && CurrentRoute->id != 0 && CurrentRoute->mode == kRouteReady)
+                CurrentRoute->recheck = true;
+        };
 
         const int dateItem = p->cbCSDateDep->currentIndex();
         const int last = p->cbCSDateDep->count() - 1;
@@ -333,8 +339,10 @@ bool TForm1::ApplyDateDependentPeriod()
             // The route's date range needs the route editor; without one the period is today.
             if (dateItem >= 0 && dateItem <= 8)
                 stop = today + kDateDepDays[dateItem];
-            store(p->dtpCSDateDepStart, kCfgDateDepStart, start);
-            store(p->dtpCSDateDepStop, kCfgDateDepStop, stop);
+            if (store(p->dtpCSDateDepStart, kCfgDateDepStart, start))
+                recheckRoute();
+            if (store(p->dtpCSDateDepStop, kCfgDateDepStop, stop))
+                recheckRoute();
         }
 
         const int updateItem = p->cbCSUpdate->currentIndex();

@@ -1,16 +1,15 @@
-// Tool windows dragged out of the chart area are pulled back into it.
+// Tool windows dragged out of the chart area are pulled back into it, clear of the information column.
 #include "app/Form1.h"
+#include "app/WidgetBoxes.h"
 
 #include <QWidget>
 
-#include <algorithm>
-
 void TForm1::KeepFormInChartArea(QWidget* window)
 {
-    if (window == nullptr || !window->isVisible())
+    if (window == nullptr || !window->isVisible() || !MapPanel || !MainPanel)
         return;
-    const QPoint chart = MapPanel->mapToGlobal(QPoint(0, 0));
-    const QPoint at(std::max(window->x(), chart.x()), std::max(window->y(), chart.y()));
-    if (at != window->pos())
-        window->move(at);
+    const LayoutBox before = ReadWidgetBox(this, window);
+    LayoutBox after = before;
+    KeepBoxInChartArea(after, ReadWidgetBox(this, MapPanel), ReadWidgetBox(this, MainPanel));
+    WriteWidgetBox(this, window, before, after);
 }

@@ -8,6 +8,7 @@
 #include "devtools/testsupport/TestSupport.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
+#include "routes/RouteRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,6 +179,39 @@ TEST_F(ChartSettingsPanelTest, DateDependentPeriods)
     SetPickerDay(p->dtpCSDateDepStop, 44990.0);
     EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStart), 44990.0);
     EXPECT_EQ(PickerDay(p->dtpCSDateDepStart), 44990.0);
+}
+
+TEST_F(ChartSettingsPanelTest, ANewDayMovesThePeriodAndAsksForACheckOfTheAcceptedRoute)
+{
+    const double today = Today();
+    R_typ* const current = CurrentRoute;
+    struct Case {
+        std::uint32_t id;
+        std::int32_t mode;
+        bool recheck;
+    };
+    for (const Case c :
+         {Case{7, kRouteReady, true}, Case{7, kRouteEdited, false}, Case{0, kRouteReady, false}}) {
+        CurrentMapConfig->SetInt(kCfgDateDepIndex, 1);
+        Form1->ShowChartSettings();
+        ClearRoute(PrimaryRoute);
+        PrimaryRoute.id = c.id;
+        PrimaryRoute.mode = c.mode;
+        CurrentRoute = &PrimaryRoute;
+        // As the stored period stands when the date has moved on since it was computed.
+        CurrentMapConfig->SetFloat(kCfgDateDepStart, today - 1);
+        CurrentMapConfig->SetFloat(kCfgDateDepStop, today);
+        EXPECT_TRUE(Form1->ApplyDateDependentPeriod());
+        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStart), today);
+        EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), today + 1);
+        EXPECT_EQ(PrimaryRoute.recheck, c.recheck) << c.id << " " << c.mode;
+        // Nothing moved: no new check.
+        PrimaryRoute.recheck = false;
+        EXPECT_FALSE(Form1->ApplyDateDependentPeriod());
+        EXPECT_FALSE(PrimaryRoute.recheck);
+    }
+    ClearRoute(PrimaryRoute);
+    CurrentRoute = current;
 }
 
 TEST_F(ChartSettingsPanelTest, UpdateReviewPeriods)
