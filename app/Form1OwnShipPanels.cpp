@@ -254,16 +254,6 @@ void TForm1::CreateOwnShipPanels()
 
     PelmoraPanel = Panel(MainPanel, "PelmoraPanel", kCompactHeight);
     PelmoraPanel->hide();
-    // The 4-pixel rules below each panel that the stacking places.
-    for (const char* name : {"DepthBevel", "WindBevel", "DriftBevel", "PelmoraBevel"}) {
-        auto* bevel = new QFrame(MainPanel);
-        bevel->setObjectName(QString::fromLatin1(name));
-        bevel->setFrameShape(QFrame::HLine);
-        bevel->setFrameShadow(QFrame::Sunken);
-        bevel->resize(kColumnWidth, 4);
-        bevel->hide();
-    }
-
     // Until the column is stacked, the panels sit in their design order.
     GpsPanel->move(0, 0);
     GpsPanelX->move(0, 0);

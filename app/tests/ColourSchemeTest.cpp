@@ -171,8 +171,10 @@ TEST_F(ColourSchemeTest, DayDuskNightSwitchTheWholeWindow)
                   Opaque(ScaleColor(TableColour(scheme, present::DEPDW), 1.05f, 1.0f, 1.0f)));
         EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgb(), buttonFace);
 
-        // The information column and the tool page show button face.
-        const QRect column(Form1->MainPanel->mapTo(Form1, QPoint(0, 0)), Form1->MainPanel->size());
+        // The panels of the information column and the tool page show button face (the column's own
+        // page control and overview map take much of it: its own-ship panel is sampled).
+        QWidget* const gps = Form1->GpsPanel->isVisible() ? Form1->GpsPanel : Form1->GpsPanelX;
+        const QRect column(gps->mapTo(Form1, QPoint(0, 0)), gps->size());
         EXPECT_EQ(Text(MostCommon(shot, column)), Text(buttonFace)) << "MainPanel, scheme " << scheme;
         QWidget* page = Form1->ToolDlg->currentWidget();
         const QRect pageArea(page->mapTo(Form1, QPoint(0, 0)), page->size());

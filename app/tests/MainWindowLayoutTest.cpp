@@ -7,6 +7,7 @@
 #include "alerts/AlertStep.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
+#include "app/ManagerEvents.h"
 #include "app/MainIniValues.h"
 #include "app/SystemInitialisation.h"
 #include "chartengine/MapView.h"
@@ -302,6 +303,10 @@ TEST_F(MainWindowLayoutTest, AToolWindowDraggedOverTheColumnComesBackIntoTheChar
     StartUp();
     ASSERT_TRUE(QTest::qWaitFor(Settled, 20000)) << State();
     TForm1& f = *Form1;
+    // The first colour scheme is applied and the alert displays refreshed (an alert list with nothing to
+    // list closes then).
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PaletteChangePending && !UiPaletteRefreshPending && !AlarmStatePending; },
+                                30000));
     AlarmList = new TAlarmList();
     AlarmList->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(AlarmList));
