@@ -7,6 +7,7 @@
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/ZoomFrame.h"
 #include "platform/geodesy/cmgbase.h"
 
 bool MainChartRepaintPending = false;
@@ -144,4 +145,6 @@ void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
         Call(t.refreshChartScreen, true);
         ChartRedrawRequest = false;
     }
+    // The next scale step is no longer a rapid one.
+    ZoomFrameArmed = false;
 }

@@ -95,6 +95,8 @@ TForm1::TForm1()
     CreateOwnShipPanels();
     CreateReadoutPanels();
     CreateScaleControls();
+    CreateMiniSpeedControl();
+    InstallApplicationEvents();
     CreateGlyphLists();
     CreateDaylightControls();
     ListenForProgramMessages();
@@ -104,6 +106,7 @@ TForm1::TForm1()
 
 TForm1::~TForm1()
 {
+    delete ApplicationEventsHook;
     StopTimers();
     DestroySplash();
     ClearCustomCursors();

@@ -14,6 +14,7 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDial;
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -320,6 +321,21 @@ public:
     void btnAlertClick(QObject* sender);
     void NoticeClick(QObject* sender);
     QPushButton* btnAlert = nullptr;
+
+    // --- Application messages and the overview speed (mainwindow/): every event of the application passes
+    // the main window first; a press while the monitor shows an external video brings the system's
+    // picture back, the screenshot hot key takes a screenshot. The overview speed up-down is never shown.
+    void InstallApplicationEvents();
+    // True when the event is handled and goes no further.
+    bool ApplicationEvents1Message(QEvent* event);
+    void RestoreMonitorInput();
+    void CreateMiniSpeedControl();
+    void udMiniSpeedChangingEx(QObject* sender, int position);
+    bool ExternalVideoSelected = false;
+    bool ScreenshotHotKeyRegistered = false; // Ctrl + Print Screen, from the loading of initials on
+    QSpinBox* udMiniSpeed = nullptr;
+    QLineEdit* edMiniSpeed = nullptr;
+    QObject* ApplicationEventsHook = nullptr; // removed first when the window goes
 
     // --- Main cycle (app/): the 100 ms tick and what it hands the own ship to.
     void iTimers1Timer1(QObject* sender);

@@ -13,6 +13,7 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/AutoHide.h"
 #include "overlays/ChartSettingsPanel.h"
+#include "overlays/MiniMapOverlay.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteMonitoringState.h"
@@ -314,6 +315,7 @@ void TForm1::FitMiniPanel()
     FitOverviewBox(fit);
     WriteWidgetBox(MainPanel, ToolDlg, toolDlg, fit.toolDlg);
     if (MiniPanel->width() != fit.width || MiniPanel->height() != fit.height) {
+        HoldMiniMapPicture(QSize(fit.width, fit.height), MiniPanel->palette().color(QPalette::Button));
         // The overview view draws at its panel's size: the panel takes the size first.
         MiniPanel->resize(fit.width, fit.height);
         if (g_mini)

@@ -33,7 +33,10 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +73,13 @@ void TForm1::ApplySettingsToControls()
     const bool volumeShown = s.alarm_sound_pc || s.alarm_sound_keyboard;
     tbAlarmVolume->setVisible(volumeShown);
     txAlarmVolume->setVisible(volumeShown);
+
+    // The overview speed as stored; only the operator's change runs the up-down's handler.
+    {
+        const QSignalBlocker quiet(udMiniSpeed);
+        udMiniSpeed->setValue(s.mini_speed_value);
+    }
+    edMiniSpeed->setText(QString::number(udMiniSpeed->value()));
 }
 
 namespace {
@@ -164,6 +174,9 @@ void TForm1::StartRunning()
         VolumeWaveManager wave;
         wave.SetVolume(static_cast<unsigned>((wave.GetMinVolume() + wave.GetMaxVolume()) / 2));
     }
+
+    // The screenshot hot key, Ctrl + Print Screen, answers from now on.
+    ScreenshotHotKeyRegistered = true;
 
     // A recorded track whose object is gone leaves nothing behind; a new track begins.
     DbObj.CheckRecordedTrack();

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 // Denominators of the chart scale steps; the start-up chooses among the first 19.
 const int ScaleSteps[21] = {1500,   3000,    5000,    7500,     10000,    15000,    22000,
                             30000,  50000,   75000,   100000,   150000,   200000,   300000,
@@ -64,6 +66,10 @@ void TForm1::iTimers1Timer3(QObject*)
     }
     // The steady part of the tick; its other steps join here as they are built.
     StepTickClock();
+    // The right-button zoom passes band scales only while the step stays near the band's chart scale.
+    const int step = std::clamp(ScaleStepIndex, 0, kLastScaleStep);
+    const int band = std::clamp(SelectedBand, 0, kBandCount - 1);
+    ChartScaleHint = ChartScaleHintOf(ScaleSteps[step], BandScale[band], band == LastAvailableBand, CurrentScale);
     ReleaseViewsWhenDue();
     DisplaySettingsTick();
     OwnShipSecondTick(CountDownSensorDataAges());

@@ -322,6 +322,8 @@ public:
     // Whether the published picture shows the view's present centre, scale, rotation and size: only then do
     // screen points of the picture and the view's conversions agree with where the view now stands.
     bool PictureMatchesView();
+    // Whether the published picture has the window's size: only such a picture is painted.
+    bool PictureFitsWindow();
     // Holds every drawing pass, once it has read the view's state, until released (a chart that takes as long
     // as the callers' tests need); stopping the drawing thread releases it too. DrawingHeld: a pass waits.
     void HoldDrawing(bool hold);

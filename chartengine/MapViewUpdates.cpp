@@ -95,6 +95,16 @@ bool MapView::PictureMatchesView()
     return SceneMatchesView(*published_, client);
 }
 
+bool MapView::PictureFitsWindow()
+{
+    TRect client;
+    if (!publishLock_ || !ClientRect(&client))
+        return false;
+    ScopedLock lock(*publishLock_);
+    const QImage& image = published_->image;
+    return !image.isNull() && image.width() == client.right && image.height() == client.bottom;
+}
+
 QRgb MapView::BackgroundColour() const
 {
     return databases_.empty() ? backgroundColours_[0] : backgroundColours_[std::clamp(paletteType_, 0, 4)];

@@ -21,6 +21,7 @@
 #include "overlays/StaticOverlays.h"
 #include "overlays/UserObjectLayer.h"
 #include "overlays/ViewOverlayContext.h"
+#include "overlays/ZoomFrame.h"
 #include "safety/DangerStep.h"
 #include "userdb/TrackRefresh.h"
 #include "userdb/UserObjectDrawing.h"
@@ -138,6 +139,7 @@ void TForm1::ConnectChartComposition()
         DrawStaticOverlays(chart, view, g_map->GetScale(), ship.positionValid ? &ship.position : nullptr,
                            panning);
         staticLayerMinute = TickTime / 60;
+        EndZoomFrameWithChartRedraw();
     };
     c.steps.drawLive = [this](QPainter& screen, bool newData) { PaintLiveLayer(screen, newData); };
     // A paint of a window of a new size, or with a stale chart picture, composes first; until the chart view
@@ -170,14 +172,15 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     PaintNavigationTools(*this, canvas, view, ship);
     // The editing aids and markers of the rows between join here.
     ownShipLayerReady = ownShipLayerReady || ship.positionValid;
-    if (!ownShipLayerReady)
-        return;
-    DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
-    PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
-    if (ship.positionValid)
-        DrawLookAheadArea(canvas, view, LookAheadDangers.LookAheadOutline(),
-                          LookAheadDangers.LookAheadDangerCount());
-    DrawOwnShip(canvas, view, ship);
+    if (ownShipLayerReady) {
+        DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
+        PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
+        if (ship.positionValid)
+            DrawLookAheadArea(canvas, view, LookAheadDangers.LookAheadOutline(),
+                              LookAheadDangers.LookAheadDangerCount());
+        DrawOwnShip(canvas, view, ship);
+    }
+    DrawZoomFrame(canvas);
 }
 
 void TForm1::RefreshChartScreen(bool newData)

@@ -24,6 +24,8 @@
 namespace {
 
 QImage MiniWorkBitmap;
+// The picture of the panel's former size is shown until the view has drawn at the new size.
+bool miniPictureHeld = false;
 
 constexpr int kMinPanelHeight = 11;
 constexpr int kOuterRing = 8;
@@ -118,10 +120,26 @@ const QImage* MiniMapPicture()
     return MiniWorkBitmap.isNull() ? nullptr : &MiniWorkBitmap;
 }
 
+void HoldMiniMapPicture(const QSize& size, const QColor& face)
+{
+    if (MiniWorkBitmap.isNull() || size.isEmpty())
+        return;
+    QImage held(size, QImage::Format_RGB32);
+    held.fill(face);
+    QPainter canvas(&held);
+    canvas.drawImage(0, (size.height() - MiniWorkBitmap.height()) / 2, MiniWorkBitmap);
+    canvas.end();
+    MiniWorkBitmap = held;
+    miniPictureHeld = true;
+}
+
 void TForm1::DrawMiniMapOverlay()
 {
     if (!MiniPanel || !g_mini || !g_mini->IsInitialized() || MiniPanel->height() < kMinPanelHeight)
         return;
+    if (miniPictureHeld && MiniWorkBitmap.size() == MiniPanel->size() && !g_mini->PictureFitsWindow())
+        return;
+    miniPictureHeld = false;
     if (MiniWorkBitmap.size() != MiniPanel->size())
         MiniWorkBitmap = QImage(MiniPanel->size(), QImage::Format_RGB32);
     MiniWorkBitmap.fill(Qt::black);

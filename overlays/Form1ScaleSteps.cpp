@@ -8,10 +8,12 @@
 #include "app/SharedTables.h"
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ScaleSteps.h"
 #include "overlays/ViewOverlayContext.h"
+#include "overlays/ZoomFrame.h"
 #include "platform/geodesy/cmgbase.h"
 #include "settings/TranslatedMessage.h"
 
@@ -95,6 +97,15 @@ void TForm1::ApplyScaleStep(bool withBandScale)
         DisplayStepAtLastApply = ScaleStepIndex;
         ApplyDisplaySettings();
     }
+    // A step before the main cycle took up the last one shows where the new view lies.
+    ZoomFrame frame;
+    const TPoint centre = ChartFollow.autoOn || scale > CurrentScale ? ChartCentre : CursorPoint;
+    if (ZoomFrameArmed && MapPanel &&
+        MakeZoomFrame(scale, CurrentScale, MapPanel->width(), MapPanel->height(), centre, &frame)) {
+        ShowZoomFrame(frame);
+        RefreshChartScreen(false);
+    }
+    ZoomFrameArmed = true;
     if (ChartTools.userObjectWindowVisible && ChartTools.userObjectSortByCentre)
         ChartTools.userObjectListRefresh = true;
 }

@@ -30,6 +30,9 @@ constexpr int kChartImages[kBandCount] = {8, 27, 28, 29, 30, 31, 32, 33};
 constexpr int kFirstStepWithoutBandScale = 14;
 constexpr int kLastMiniStepAlone = 17;
 constexpr double kBandScaleFactor = 2.5;
+// Below a fifth of the band's chart scale the band's charts are too coarse for the band scale to help.
+constexpr double kMinBandScaleRatio = 0.2;
+constexpr int kFinestViewScale = 1500;
 
 bool ValidBand(int band)
 {
@@ -37,6 +40,12 @@ bool ValidBand(int band)
 }
 
 } // namespace
+
+bool ChartScaleHintOf(int stepScale, int bandScale, bool bestBand, int viewScale)
+{
+    const double ratio = bandScale != 0 ? static_cast<double>(stepScale) / bandScale : 1.0;
+    return (ratio > kMinBandScaleRatio || bestBand) && viewScale > kFinestViewScale;
+}
 
 int MiniMapStepOfMainStep(int step)
 {

@@ -33,6 +33,11 @@ extern float AutoScaleRange;
 // right-button zoom passes the band scale only while it is set.
 extern bool ChartScaleHint;
 
+// The chart-scale hint of the one-second tick: the step's scale is less than five times finer than the
+// selected band's chart scale (0: unknown, counts as equal), or the band is the best one found, and the
+// view is coarser than 1:1500.
+bool ChartScaleHintOf(int stepScale, int bandScale, bool bestBand, int viewScale);
+
 // The overview's step for a main-view step while the overview follows the main view.
 int MiniMapStepOfMainStep(int step);
 // The overview's step clamped to its range: 0..17 on its own, 0..20 while it follows the main view.

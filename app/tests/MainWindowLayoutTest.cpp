@@ -13,6 +13,7 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/AutoHide.h"
 #include "overlays/ChartSettingsPanel.h"
+#include "overlays/MiniMapOverlay.h"
 #include "platform/vcl/Timers.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
@@ -321,6 +322,59 @@ TEST_F(MainWindowLayoutTest, AToolWindowDraggedOverTheColumnComesBackIntoTheChar
     EXPECT_TRUE(QTest::qWaitFor(inChartArea, 15000)) << AlarmList->frameGeometry().x() << " " << column.x();
     delete AlarmList;
     AlarmList = nullptr;
+}
+
+
+// A new size of the overview panel keeps the old picture, centred vertically, until the overview view has
+// drawn at the new size: cropped when the panel got lower, on the button face where it got higher.
+TEST_F(MainWindowLayoutTest, TheOverviewKeepsItsOldPictureCentredUntilItsViewDrawsAtTheNewSize)
+{
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor(Settled, 20000)) << State();
+    TForm1& f = *Form1;
+    QWidget* mini = f.MiniPanel;
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_mini->PictureIsCurrent(); }, 20000));
+    f.iTimers1Timer3(nullptr);
+    ASSERT_NE(MiniMapPicture(), nullptr);
+    const QImage before = *MiniMapPicture();
+    ASSERT_EQ(before.size(), mini->size());
+    const int height = mini->height();
+    const int width = mini->width();
+    const QRgb face = mini->palette().color(QPalette::Button).rgb();
+
+    struct Release {
+        ~Release() { g_mini->HoldDrawing(false); }
+    } release;
+    g_mini->HoldDrawing(true);
+    // The expanded depth panel leaves the overview less room.
+    QTest::mouseClick(f.btnDepthDn, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([mini, height] { return mini->height() != height; }, 10000));
+    const int lower = mini->height();
+    ASSERT_LT(lower, height);
+    f.iTimers1Timer3(nullptr); // the second's overview drawing keeps the old picture
+    const QImage* held = MiniMapPicture();
+    ASSERT_EQ(held->size(), mini->size());
+    const int cut = (height - lower) / 2;
+    for (const int y : {0, lower / 2, lower - 1})
+        for (const int x : {0, width / 2, width - 1})
+            EXPECT_EQ(held->pixel(x, y), before.pixel(x, y + cut)) << x << "," << y;
+    mini->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("overview_held_lower.png")));
+
+    // Back to the old height: the cropped picture in the middle, button face above and below.
+    QTest::mouseClick(f.btnDepthUp, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([mini, height] { return mini->height() == height; }, 10000));
+    held = MiniMapPicture();
+    ASSERT_EQ(held->size(), mini->size());
+    for (const int x : {0, width / 2, width - 1}) {
+        EXPECT_EQ(held->pixel(x, 0), face) << x;
+        EXPECT_EQ(held->pixel(x, height - 1), face) << x;
+        EXPECT_EQ(held->pixel(x, height / 2), before.pixel(x, height / 2)) << x;
+    }
+
+    // Once the view has drawn at the new size the overview shows its picture again.
+    g_mini->HoldDrawing(false);
+    const auto viewShown = [width, face] { return MiniMapPicture()->pixel(width / 2, 0) != face; };
+    EXPECT_TRUE(QTest::qWaitFor(viewShown, 20000));
 }
 
 } // namespace

@@ -7,12 +7,15 @@
 #include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/SharedTables.h"
+#include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/ScaleStatus.h"
+#include "overlays/ChartComposition.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/MiniMapOverlay.h"
+#include "overlays/PaletteColours.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -358,6 +361,98 @@ TEST_F(ScaleControlsTest, RightButtonZoomFollowsTheChartScaleHint)
     EXPECT_EQ(ScaleStepIndex, 20);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[20]);
     EXPECT_NEAR(nrm2deg(ViewCentre(g_map).lat), 6.0, 1e-3);
+}
+
+// A second step before the main cycle has taken up the first draws a frame over the chart: zooming in, in
+// red where the new view lies around the chart centre the followed ship keeps; zooming out, in the ARPA
+// colour where the old view lies in the new one, with lines from the window's corners. A single step
+// draws none.
+TEST_F(ScaleControlsTest, RapidStepsDrawTheZoomFrameOverTheChart)
+{
+    auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
+    auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
+    ASSERT_TRUE(ChartFollow.autoOn);
+    const int step = ScaleStepIndex;
+    ASSERT_GE(step, 2);
+    const ChartComposition& c = MainChartComposition();
+    const int w = Form1->MapPanel->width(), h = Form1->MapPanel->height();
+    // Whether the screen shows `colour` within one pixel of each point where the chart picture does not.
+    const auto shows = [&c](std::initializer_list<QPoint> points, TColor colour) {
+        const QRgb want = ToQColor(colour).rgb();
+        for (const QPoint p : points) {
+            bool found = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    found = found || (c.ScreenBitmap().pixel(p.x() + dx, p.y() + dy) == want &&
+                                      c.ChartBitmap().pixel(p.x() + dx, p.y() + dy) != want);
+            if (!found)
+                return false;
+        }
+        return true;
+    };
+    // The left and top edges of the frame of a step to `scale` from a view at `view`.
+    const auto edges = [w, h](double scale, double view) {
+        const double r = scale < view ? 0.5 * scale / view : 0.5 * view / scale;
+        const int hw = static_cast<int>(std::trunc(w * r));
+        const int hh = hw * h / w;
+        return std::pair{QPoint(ChartCentre.x - hw, ChartCentre.y), QPoint(ChartCentre.x, ChartCentre.y - hh)};
+    };
+
+    const double view = CurrentScale;
+    QTest::mouseClick(zoomIn, Qt::LeftButton);
+    const auto [left1, top1] = edges(ScaleSteps[step - 1], view);
+    EXPECT_FALSE(shows({left1, top1}, UserColours[1])) << "one step";
+    QTest::mouseClick(zoomIn, Qt::LeftButton);
+    ASSERT_EQ(ScaleStepIndex, step - 2);
+    const auto [left2, top2] = edges(ScaleSteps[step - 2], view);
+    EXPECT_TRUE(shows({left2, top2}, UserColours[1])) << "zooming in";
+
+    ASSERT_TRUE(WaitForSettledChart());
+    const double closer = CurrentScale;
+    ASSERT_DOUBLE_EQ(closer, ScaleSteps[step - 2]);
+    QTest::mouseClick(zoomOut, Qt::LeftButton);
+    QTest::mouseClick(zoomOut, Qt::LeftButton);
+    ASSERT_EQ(ScaleStepIndex, step);
+    const auto [left3, top3] = edges(ScaleSteps[step], closer);
+    const QPoint corner((left3.x() + 1) / 2, (top3.y() + 1) / 2); // on the line from (0, 0)
+    EXPECT_TRUE(shows({left3, top3, corner}, DrawingColours.ARPAT)) << "zooming out";
+    Save(Form1->MapPanel, "zoom_frame_out.png");
+
+    // The picture of the new scale takes the frame away.
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_FALSE(shows({left3, top3, corner}, DrawingColours.ARPAT));
+}
+
+// The one-second tick sets the chart-scale hint that the right button's zoom follows: off at the finest
+// scale, on at a scale near the selected band's charts.
+TEST_F(ScaleControlsTest, TheSecondTickSetsTheChartScaleHint)
+{
+    struct HintReset {
+        ~HintReset() { ChartScaleHint = false; }
+    } reset;
+    auto* zoomIn = Shown<QToolButton>("ZoomInBtn");
+    auto* zoomOut = Shown<QToolButton>("ZoomOutBtn");
+    // The tick also ends the start-up, which lays out the window once more.
+    Form1->iTimers1Timer3(nullptr);
+    ScaleStepIndex = 0;
+    Form1->ApplyScaleStep(false);
+    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_EQ(CurrentScale, ScaleSteps[0]);
+    ChartScaleHint = true;
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_FALSE(ChartScaleHint) << "at the finest scale";
+    QTest::mouseClick(zoomOut, Qt::RightButton);
+    EXPECT_EQ(ScaleStepIndex, 1);
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[0]) << "the step moved without being applied";
+
+    ScaleStepIndex = 10;
+    Form1->ApplyScaleStep(false);
+    ASSERT_TRUE(WaitForSettledChart());
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_TRUE(ChartScaleHint) << "band " << SelectedBand << " at 1:" << BandScale[SelectedBand];
+    QTest::mouseClick(zoomIn, Qt::RightButton);
+    EXPECT_EQ(ScaleStepIndex, 9);
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[9]);
 }
 
 // Centred on the own ship, clicks zoom the overview within steps 2 to 13 and bring the ship back to its
