@@ -324,7 +324,6 @@ TEST_F(MainWindowLayoutTest, AToolWindowDraggedOverTheColumnComesBackIntoTheChar
     AlarmList = nullptr;
 }
 
-
 // A new size of the overview panel keeps the old picture, centred vertically, until the overview view has
 // drawn at the new size: cropped when the panel got lower, on the button face where it got higher.
 TEST_F(MainWindowLayoutTest, TheOverviewKeepsItsOldPictureCentredUntilItsViewDrawsAtTheNewSize)

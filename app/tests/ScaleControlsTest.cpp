@@ -395,7 +395,8 @@ TEST_F(ScaleControlsTest, RapidStepsDrawTheZoomFrameOverTheChart)
         const double r = scale < view ? 0.5 * scale / view : 0.5 * view / scale;
         const int hw = static_cast<int>(std::trunc(w * r));
         const int hh = hw * h / w;
-        return std::pair{QPoint(ChartCentre.x - hw, ChartCentre.y), QPoint(ChartCentre.x, ChartCentre.y - hh)};
+        return std::pair{QPoint(ChartCentre.x - hw, ChartCentre.y),
+                         QPoint(ChartCentre.x, ChartCentre.y - hh)};
     };
 
     const double view = CurrentScale;
