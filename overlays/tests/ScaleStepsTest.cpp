@@ -54,6 +54,29 @@ TEST(ScaleSteps, BandScaleIsHandedOnlyBelowStep14AndWhenItDiffers)
             << c.step << " " << c.bandStep;
 }
 
+TEST(ScaleSteps, ChartScaleHintWantsTheStepNearTheBandsChartsAndACoarserViewThan1500)
+{
+    struct Case {
+        int stepScale;
+        int bandScale;
+        bool bestBand;
+        int viewScale;
+        bool expected;
+    };
+    const Case cases[] = {
+        {50000, 22000, false, 50000, true}, // coarser than the band's charts
+        {5000, 22000, false, 5000, true},   // a little finer
+        {4400, 22000, false, 4400, false},  // a fifth exactly is too fine
+        {4400, 22000, true, 4400, true},    // unless no band has finer charts
+        {3000, 0, false, 3000, true},       // an unknown chart scale counts as the step's own
+        {1500, 0, true, 1500, false},       // never at the finest scale
+        {50000, 22000, false, 1500, false}, // the view's scale counts, not the step's
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChartScaleHintOf(c.stepScale, c.bandScale, c.bestBand, c.viewScale), c.expected)
+            << c.stepScale << " " << c.bandScale << " " << c.bestBand << " " << c.viewScale;
+}
+
 TEST(ScaleSteps, AutomaticScaleTakesTheFirstStepAtLeastItButNoFurtherThan18)
 {
     // Half a chart 10 miles high at 1:50,000 shows 25 miles: 2 x 50,000 x 25 / 10 = 250,000.
