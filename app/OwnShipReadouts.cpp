@@ -34,12 +34,13 @@ ReferenceTexts ReferenceTextsFor(char cogReference, char sogReference, int ageCo
 {
     // The second sensor is named only while the first has never delivered.
     const char* second = ageCogSog1 < 0 && ageCogSog2 >= 0 ? "2" : "";
-    auto cogText = [&](char c) -> const char* {
+    // COG and SOG share their reference texts but for "D": heading for the course, water speed for the speed.
+    auto text = [&](char c, const char* dText) -> const char* {
         switch (c) {
         case 'B':
             return "(btm)";
         case 'D':
-            return "(HDG)";
+            return dText;
         case 'M':
             return "(man)";
         case 'P':
@@ -54,26 +55,8 @@ ReferenceTexts ReferenceTextsFor(char cogReference, char sogReference, int ageCo
             return "---";
         }
     };
-    auto sogText = [&](char c) -> const char* {
-        switch (c) {
-        case 'B':
-            return "(btm)";
-        case 'D':
-            return "(STW)";
-        case 'M':
-            return "(man)";
-        case 'P':
-            return second;
-        case 'R':
-            return "(rdr)";
-        case 'W':
-            return "(wtr)";
-        case 'X':
-            return "(D.R.)";
-        default:
-            return "---";
-        }
-    };
+    auto cogText = [&](char c) { return text(c, "(HDG)"); };
+    auto sogText = [&](char c) { return text(c, "(STW)"); };
     ReferenceTexts t;
     t.cog = t.cogX = cogText(cogReference);
     t.sog = t.sogX = sogText(sogReference);

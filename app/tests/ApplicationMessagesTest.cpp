@@ -26,14 +26,8 @@ protected:
         record.mini_speed_value = 4;
         ASSERT_TRUE(WriteSettingsFile(file, record));
 
-        Form1 = new TForm1();
-        FormsCreated = true;
-        Form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        Form1->iTimers1Timer3(nullptr);
-        Form1->iTimers1Timer3(nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(InitialsLoaded);
-        Form1->StopTimers();
     }
     void TearDown() override
     {

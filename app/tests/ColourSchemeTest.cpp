@@ -96,14 +96,7 @@ protected:
     }
     void StartUp()
     {
-        Form1 = new TForm1();
-        FormsCreated = true;
-        Form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        Form1->iTimers1Timer3(nullptr);
-        Form1->iTimers1Timer3(nullptr);
-        Form1->StopTimers(); // the test drives the main cycle itself
-        ASSERT_FALSE(FatalStop);
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     }
     // The box of the tool bar in use.
     static QComboBox* DaylightInUse() { return UseToolBar2 ? Form1->Daylight2 : Form1->Daylight; }

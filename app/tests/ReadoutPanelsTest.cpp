@@ -48,14 +48,7 @@ protected:
         ResetReadouts();
         ASSERT_TRUE(pty.IsValid());
         PrepareDemoHomeWithSensor(pty.SlavePath());
-        Form1 = new TForm1();
-        FormsCreated = true;
-        Form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        Form1->iTimers1Timer3(nullptr);
-        Form1->iTimers1Timer3(nullptr);
-        ASSERT_FALSE(FatalStop);
-        Form1->StopTimers();
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
         ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip() && OwnShipState.sog > 1.0f; }));
         ASSERT_TRUE(WaitForSettledChart());

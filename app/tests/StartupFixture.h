@@ -116,6 +116,19 @@ protected:
         PrimaryPositionRecord = 0;
         ChartFollow = ChartFollowState{};
     }
+    // The real main window through the first two seconds of its start-up; the test drives the timers after
+    // that. Call through ASSERT_NO_FATAL_FAILURE.
+    static void StartDrivenMainWindow()
+    {
+        Form1 = new TForm1();
+        FormsCreated = true;
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        Form1->iTimers1Timer3(nullptr);
+        Form1->iTimers1Timer3(nullptr);
+        Form1->StopTimers();
+        ASSERT_FALSE(FatalStop);
+    }
     // The demo folder with the ship's MMSI, as the set-up program records it: without one nothing is saved.
     void PrepareDemoShip()
     {
