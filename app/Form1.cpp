@@ -99,6 +99,13 @@ TForm1::TForm1()
     InstallApplicationEvents();
     CreateGlyphLists();
     CreateDaylightControls();
+    CreateToolBarButtons();
+    CreateDisplayModeCommands();
+    CreateToolWindowCommands();
+    CreateKeyboardHandling();
+    CreateSafetyPages();
+    CreateSetupPageCommands();
+    CreateBoatPages();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

@@ -26,6 +26,7 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class PressButton;
 class TChartSettingsPanel;
 class TDriftCompass;
 class TImageList;
@@ -87,7 +88,11 @@ public:
     QWidget* MainPanel = nullptr;  // the right-hand information column
     QTabWidget* ToolDlg = nullptr; // the tool pages at the foot of MainPanel
     QWidget* TabChart = nullptr;   // "Chart": the chart settings panel
+    QWidget* TabBoat = nullptr;    // "Boat": own-ship drawing and following
+    QWidget* TabSafety = nullptr;  // "Safe": draught, safety depths, anti-grounding, standby
+    QWidget* TabAis = nullptr;     // "TGT": target display
     QWidget* TabSetup = nullptr;   // "Setup": chart sets, language, alert volume
+    QWidget* TabLog = nullptr;     // "Log": voyage logs and replay
     int MainWindowCentreX = 0;
     int MainWindowCentreY = 0;
     // The overview panel fitted between the last bevel and the tool pages (main cycle,
@@ -381,8 +386,50 @@ public:
     QSlider* tbAlarmVolume = nullptr;
     QLabel* txAlarmVolume = nullptr;
 
-    // --- Tool bar (mainwindow/).
+    // --- Tool bar (mainwindow/): the command buttons of both bars in pairs (ToolBar1, ToolBar2), placed for
+    // the screen size. A pair is kept equal by its command (MirrorTwin).
+    void CreateToolBarButtons();
+    void ArrangeForScreenSize();
+    void PlaceToolBarButtons();
+    int VisibleToolButtonCount = 30;
+    PressButton *StdBtn = nullptr, *StdBtn2 = nullptr, *UserBtn = nullptr, *UserBtn2 = nullptr;
+    PressButton *AutoBtn = nullptr, *AutoBtn2 = nullptr, *QueryBtn = nullptr, *QueryBtn2 = nullptr;
+    PressButton *SymbolBtn = nullptr, *SymbolBtn2 = nullptr, *TrackBtn = nullptr, *TrackBtn2 = nullptr;
+    PressButton *AisBtn = nullptr, *AisBtn2 = nullptr, *Arpa1Btn = nullptr, *Arpa1Btn2 = nullptr;
+    PressButton *Arpa2Btn = nullptr, *Arpa2Btn2 = nullptr, *RadarBtn = nullptr, *RadarBtn2 = nullptr;
+    PressButton *WeatherBtn = nullptr, *WeatherBtn2 = nullptr, *NavtexBtn = nullptr, *NavtexBtn2 = nullptr;
+    PressButton *ConningBtn = nullptr, *ConningBtn2 = nullptr, *CalcBtn = nullptr, *CalcBtn2 = nullptr;
+    PressButton *DefBtn = nullptr, *DefBtn2 = nullptr, *ToolBtn = nullptr, *ToolBtn2 = nullptr;
+    PressButton *ExitBtn = nullptr, *ExitBtn2 = nullptr;
+    QComboBox* DispMode = nullptr; // chart orientation and motion mode, five entries
+    QComboBox* DispMode2 = nullptr;
     QPushButton* btnTide = nullptr;
+
+    // --- Display modes and presentation commands (mainwindow/): colour mode and brilliance, orientation
+    // and motion mode, the Standard and User presets, weather and radar overlays, automatic follow.
+    void CreateDisplayModeCommands();
+    void LoadDisplayModeInitials();
+
+    // --- Tool windows and tool-bar toggles (mainwindow/): the clean-screen reset, query, target layers,
+    // the track, symbol, calculation, NAVTEX and tool-page buttons; the tool windows kept in the chart area.
+    void CreateToolWindowCommands();
+    void LoadToolWindowInitials();
+
+    // --- Keyboard, operator panel and keyboards, function keys (mainwindow/).
+    void CreateKeyboardHandling();
+    void LoadKeyboardInitials();
+
+    // --- "Safe" and "TGT" pages and the small panel commands (mainwindow/).
+    void CreateSafetyPages();
+    void LoadSafetyPageInitials();
+
+    // --- "Setup" page, chart database reload and chart windows (mainwindow/).
+    void CreateSetupPageCommands();
+    void LoadSetupPageInitials();
+
+    // --- "Boat", chart presentation and "Log" pages (mainwindow/).
+    void CreateBoatPages();
+    void LoadBoatPageInitials();
 
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();

@@ -146,6 +146,16 @@ void TForm1::CreateMainWindowLayout()
             ShowChartSettingsPage(1);
     });
 
+    // The pages between "Chart" and "Setup", filled by their commands.
+    const auto page = [this](QWidget*& tab, const char* name, const char* caption) {
+        tab = new QWidget();
+        tab->setObjectName(QString::fromLatin1(name));
+        ToolDlg->addTab(tab, QString::fromLatin1(caption));
+    };
+    page(TabBoat, "TabBoat", "Boat");
+    page(TabSafety, "TabSafety", "Safe");
+    page(TabAis, "TabAis", "TGT");
+
     TabSetup = SetupTab;
     auto* setupPage = new QVBoxLayout(TabSetup);
     setupPage->setContentsMargins(2, 2, 2, 2);
@@ -157,6 +167,7 @@ void TForm1::CreateMainWindowLayout()
             setupPage->addWidget(w);
     TabSetup->show();
     ToolDlg->addTab(TabSetup, QStringLiteral("Setup"));
+    page(TabLog, "TabLog", "Log");
 
     // The tool bars' switches only hold their state.
     ckHide = HideBox(this, "ckHide");

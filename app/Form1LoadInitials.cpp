@@ -80,6 +80,15 @@ void TForm1::ApplySettingsToControls()
         udMiniSpeed->setValue(s.mini_speed_value);
     }
     edMiniSpeed->setText(QString::number(udMiniSpeed->value()));
+
+    // The commands' own controls, each from its settings.
+    LoadDisplayModeInitials();
+    LoadToolWindowInitials();
+    LoadKeyboardInitials();
+    LoadSafetyPageInitials();
+    LoadSetupPageInitials();
+    LoadBoatPageInitials();
+    ArrangeForScreenSize();
 }
 
 namespace {

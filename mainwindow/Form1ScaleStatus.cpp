@@ -211,6 +211,7 @@ void TForm1::PlaceScaleControls()
     y -= kBar1Gap + kBar2Item + 4;
     ZoomInBtn2->setGeometry(left, y, kBar2Width / 2, kBar2Item + 4);
     ZoomOutBtn2->setGeometry(left + kBar2Width / 2, y, kBar2Width / 2, kBar2Item + 4);
+    PlaceToolBarButtons();
 }
 
 void TForm1::UpdateScaleStatus(bool withHints)

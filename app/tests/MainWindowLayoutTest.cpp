@@ -219,7 +219,7 @@ TEST_F(MainWindowLayoutTest, ChartTabShowsTheFirstPageAndAClickThereRedrawsTheCh
     // Page 2, then away to "Setup" and back: the "Chart" tab opens on page 1.
     Click(panel->rbCSPage2);
     EXPECT_TRUE(panel->pnCSPage1->isHidden());
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.ToolDlg->indexOf(f.TabSetup)).center());
     EXPECT_EQ(f.ToolDlg->currentWidget(), f.TabSetup);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(f.ToolDlg->currentWidget(), f.TabChart);
@@ -253,7 +253,7 @@ TEST_F(MainWindowLayoutTest, HidingTheSidePanelGivesTheChartTheFullWidthUnlessAn
     ASSERT_TRUE(QTest::qWaitFor(Settled, 20000)) << State();
     TForm1& f = *Form1;
     QTabBar* tabs = f.ToolDlg->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.ToolDlg->indexOf(f.TabSetup)).center());
     ASSERT_TRUE(f.ckHideX->isVisible());
     EXPECT_EQ(f.ckHideX->text(), QStringLiteral("Hide"));
     EXPECT_FALSE(f.ckHide->isVisible());

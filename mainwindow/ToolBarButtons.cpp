@@ -1,0 +1,182 @@
+// The tool bars' command buttons, their pairs and their placement for the screen size.
+#include "mainwindow/ToolBarButtons.h"
+
+#include "app/SystemInitialisation.h"
+#include "mainwindow/ScaleControls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <vector>
+
+const ToolBarCommand ToolBarCommands[] = {
+    {&TForm1::StdBtn, &TForm1::StdBtn2, "StdBtn", "StdBtn2", "Std", "Chart presentation", false},
+    {&TForm1::UserBtn, &TForm1::UserBtn2, "UserBtn", "UserBtn2", "User", "User presentation", false},
+    {&TForm1::AutoBtn, &TForm1::AutoBtn2, "AutoBtn", "AutoBtn2", "Auto", "Automatic follow", true},
+    {&TForm1::QueryBtn, &TForm1::QueryBtn2, "QueryBtn", "QueryBtn2", "Query", "Query at cursor position",
+     true},
+    {&TForm1::SymbolBtn, &TForm1::SymbolBtn2, "SymbolBtn", "SymbolBtn2", "Symbol", "Own symbols", true},
+    {&TForm1::TrackBtn, &TForm1::TrackBtn2, "TrackBtn", "TrackBtn2", "Track", "Tracks", true},
+    {&TForm1::AisBtn, &TForm1::AisBtn2, "AisBtn", "AisBtn2", "AIS", "AIS targets", true},
+    {&TForm1::Arpa1Btn, &TForm1::Arpa1Btn2, "Arpa1Btn", "Arpa1Btn2", "Arpa 1", "Arpa 1", true},
+    {&TForm1::Arpa2Btn, &TForm1::Arpa2Btn2, "Arpa2Btn", "Arpa2Btn2", "Arpa 2", "Arpa 2", true},
+    {&TForm1::RadarBtn, &TForm1::RadarBtn2, "RadarBtn", "RadarBtn2", "Overlay", "Radar overlay", true},
+    {&TForm1::WeatherBtn, &TForm1::WeatherBtn2, "WeatherBtn", "WeatherBtn2", "Weather", "Weather overlay",
+     true},
+    {&TForm1::NavtexBtn, &TForm1::NavtexBtn2, "NavtexBtn", "NavtexBtn2", "Navtex", "Navtex dialog", true},
+    {&TForm1::ConningBtn, &TForm1::ConningBtn2, "ConningBtn", "ConningBtn2", "Conning", "Conning display",
+     true},
+    {&TForm1::CalcBtn, &TForm1::CalcBtn2, "CalcBtn", "CalcBtn2", "Calc", "Maritime calculations", true},
+    {&TForm1::DefBtn, &TForm1::DefBtn2, "DefBtn", "DefBtn2", "Default", "Default settings", false},
+    {&TForm1::ToolBtn, &TForm1::ToolBtn2, "ToolBtn", "ToolBtn2", "Tools", "Tools dialog", true},
+    {&TForm1::ExitBtn, &TForm1::ExitBtn2, "ExitBtn", "ExitBtn2", "Exit", "Window dialog", false},
+};
+const int ToolBarCommandCount = static_cast<int>(std::size(ToolBarCommands));
+
+void MirrorTwin(QObject* sender, QAbstractButton* top, QAbstractButton* side)
+{
+    const QSignalBlocker quietTop(top);
+    const QSignalBlocker quietSide(side);
+    if (sender == side)
+        top->setChecked(side->isChecked());
+    else
+        side->setChecked(top->isChecked());
+}
+
+void MirrorTwin(QObject* sender, QComboBox* top, QComboBox* side)
+{
+    const QSignalBlocker quietTop(top);
+    const QSignalBlocker quietSide(side);
+    if (sender == side)
+        top->setCurrentIndex(side->currentIndex());
+    else
+        side->setCurrentIndex(top->currentIndex());
+}
+
+void SetPair(QAbstractButton* top, QAbstractButton* side, bool down)
+{
+    const QSignalBlocker quietTop(top);
+    const QSignalBlocker quietSide(side);
+    top->setChecked(down);
+    side->setChecked(down);
+}
+
+namespace {
+
+constexpr int kBarItem = 36;
+constexpr int kComboWidth1 = 96;
+constexpr int kBar2ItemWidth = 60;
+
+} // namespace
+
+void TForm1::CreateToolBarButtons()
+{
+    for (const ToolBarCommand& c : ToolBarCommands) {
+        for (bool side : {false, true}) {
+            auto* button = new PressButton(side ? ToolBar2 : ToolBar1);
+            button->setObjectName(QString::fromLatin1(side ? c.sideName : c.topName));
+            button->setText(QString::fromLatin1(c.caption));
+            button->setToolTip(QString::fromLatin1(c.hint));
+            button->setCheckable(c.checkable);
+            button->setFocusPolicy(Qt::NoFocus);
+            this->*(side ? c.side : c.top) = button;
+        }
+    }
+    // The chart orientation and motion mode; the entry texts come with the language.
+    for (bool side : {false, true}) {
+        auto* combo = new QComboBox(side ? ToolBar2 : ToolBar1);
+        combo->setObjectName(QString::fromLatin1(side ? "DispMode2" : "DispMode"));
+        combo->setToolTip(QStringLiteral("Chart orientation"));
+        combo->addItems({QStringLiteral("North up"), QStringLiteral("Head up"),
+                         QStringLiteral("Head up, follow"), QStringLiteral("Radar 1"),
+                         QStringLiteral("Radar 2")});
+        combo->setFocusPolicy(Qt::NoFocus);
+        (side ? DispMode2 : DispMode) = combo;
+    }
+    connect(ExitBtn, &QAbstractButton::clicked, this, [this] { ExitExecute(ExitBtn); });
+    connect(ExitBtn2, &QAbstractButton::clicked, this, [this] { ExitExecute(ExitBtn2); });
+}
+
+void TForm1::ArrangeForScreenSize()
+{
+    if (!StdBtn)
+        return;
+    const auto shown = [](const QWidget* w) { return !w->isHidden(); };
+    // A screen exactly 1280 wide with every optional button shown has no room for "World".
+    if (ScreenWidth == 1280 && shown(RadarBtn) && shown(WeatherBtn) && shown(Arpa1Btn) && shown(Arpa2Btn) &&
+        shown(NavtexBtn))
+        BandBtn[1]->hide();
+    if (ScreenWidth < 1280)
+        for (QWidget* w : {UserBtn, RadarBtn, ConningBtn, WeatherBtn, Arpa2Btn, NavtexBtn})
+            w->hide();
+    if (ScreenHeight < 1024)
+        for (QWidget* w : {UserBtn2, RadarBtn2, ConningBtn2, WeatherBtn2, Arpa2Btn2, NavtexBtn2})
+            w->hide();
+    if (ScreenHeight > 0 && ScreenHeight <= 600) {
+        ckHide->setChecked(true);
+        ckHide->setVisible(false);
+        ckHideClick(ckHide);
+    }
+    PlaceToolBarButtons();
+}
+
+void TForm1::PlaceToolBarButtons()
+{
+    if (!StdBtn)
+        return;
+    // ToolBar1: colour box, orientation box, the commands, then the scale group at the right edge.
+    const int top = (ToolBar1->height() - kBarItem) / 2;
+    int x = 4;
+    Daylight->setGeometry(x, top + 6, 72, 24);
+    x += 72 + 4;
+    DispMode->setGeometry(x, top + 6, kComboWidth1, 24);
+    x += kComboWidth1 + 4;
+    std::vector<QWidget*> row;
+    for (const ToolBarCommand& c : ToolBarCommands) {
+        if (c.top == &TForm1::SymbolBtn)
+            row.push_back(BearingBtn);
+        row.push_back(this->*c.top);
+    }
+    const int right = ZoomInBtn ? ZoomInBtn->x() - 4 : ToolBar1->width();
+    int count = 0;
+    for (QWidget* w : row)
+        count += !w->isHidden();
+    const int designWidth = VisibleToolButtonCount > 0 ? (ScreenWidth - 202) / VisibleToolButtonCount : 53;
+    const int width = std::max(20, std::min(designWidth, count > 0 ? (right - x) / count : designWidth));
+    for (QWidget* w : row) {
+        if (w->isHidden())
+            continue;
+        w->setGeometry(x, top, width - 2, kBarItem);
+        x += width;
+    }
+
+    // ToolBar2: the same from the top down, the scale group at its foot.
+    const int left = (ToolBar2->width() - kBar2ItemWidth) / 2;
+    int y = 4;
+    Daylight2->setGeometry(left, y, kBar2ItemWidth, 24);
+    y += 28;
+    DispMode2->setGeometry(left, y, kBar2ItemWidth, 24);
+    y += 28;
+    std::vector<QWidget*> column;
+    for (const ToolBarCommand& c : ToolBarCommands) {
+        if (c.side == &TForm1::SymbolBtn2)
+            column.push_back(BearingBtn2);
+        column.push_back(this->*c.side);
+    }
+    const int bottom = ZoomInBtn2 ? ZoomInBtn2->y() - 4 : ToolBar2->height();
+    int shownCount = 0;
+    for (QWidget* w : column)
+        shownCount += !w->isHidden();
+    const int height =
+        std::max(16, std::min(kBarItem, shownCount > 0 ? (bottom - y) / shownCount : kBarItem));
+    for (QWidget* w : column) {
+        if (w->isHidden())
+            continue;
+        w->setGeometry(left, y, kBar2ItemWidth, height - 2);
+        y += height;
+    }
+}
