@@ -26,6 +26,7 @@ constexpr int kToolBtnXWidth = 40;
 constexpr int kToolBtnXHeight = 20;
 constexpr int kScrollPadSize = 130;
 constexpr int kRadarMarkSize = 14;
+constexpr int kTipOffsetX = 2;
 
 // Mouse moves over a widget, in its own coordinates.
 class MoveWatcher : public QObject {
@@ -67,7 +68,15 @@ protected:
         form_->PlaceHint(at, maxWidth);
         if (at == wanted)
             return false;
-        QToolTip::showText(at, text, widget);
+        // A tip is drawn a little right of the point it is given; the placed edge is where it starts.
+        QToolTip::showText(at - QPoint(kTipOffsetX, 0), text, widget);
+        // The hint wraps within the width it was given.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* tip = qobject_cast<QLabel*>(w); tip && w->inherits("QTipLabel") && maxWidth > 0) {
+                tip->setWordWrap(true);
+                tip->setMaximumWidth(maxWidth);
+                tip->adjustSize();
+            }
         return true;
     }
 

@@ -7,6 +7,7 @@
 #include "StartupFixture.h"
 #include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
+#include "alerts/AlertStep.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/MainIniValues.h"
 #include "app/SetupParametersFile.h"
@@ -17,14 +18,18 @@
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/BlinkTick.h"
+#include "routes/RouteMonitoringState.h"
 #include "targets/TargetTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 #include <memory>
@@ -182,6 +187,9 @@ TEST_F(ToolWindowCommandsTest, RightClickOnThePresentationButtonPutsEverythingAw
     EXPECT_TRUE(Form1->NavtexWanted);
     EXPECT_TRUE(SetupParameters.ais_btn_down);
     Form1->pnScroll->show();
+    // No alert or monitored route holds the side panel up.
+    AlertStep = TAlertStep{};
+    RouteMonitoringOn = false;
     Form1->ckHideX->setEnabled(true);
     Form1->ckHideX->click();
     ASSERT_FALSE(Form1->MainPanel->isVisible());
@@ -576,6 +584,43 @@ TEST_F(ToolWindowCommandsTest, DefaultButtonsShowTheDefaultsWindowOnItsPages)
     RightClick(def);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(Child("DefBtn2")->isChecked());
+}
+
+// Hints are kept clear of the side panel and of the viewing-group window.
+TEST_F(ToolWindowCommandsTest, HintsStartAtTheSidePanelsLeftEdge)
+{
+    const auto tipShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto ask = [](QWidget* w, QPoint local) {
+        QHelpEvent help(QEvent::ToolTip, local, w->mapToGlobal(local));
+        QApplication::sendEvent(w, &help);
+    };
+    QWidget* panel = Form1->MainPanel;
+    QWidget* odometer = Form1->iOdometer1;
+    QTest::mouseClick(Child<QWidget>(QStringLiteral("btnDepthDn")), Qt::LeftButton);
+    ask(odometer, QPoint(5, 5));
+    QWidget* tip = tipShown();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->x(), panel->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_LE(tip->width(), panel->width());
+    QToolTip::hideText();
+
+    QWidget* groups = StandIn("ViewGroupsDlg");
+    auto* button = new QToolButton(groups);
+    button->setToolTip(QStringLiteral("A hint"));
+    button->move(100, 40);
+    groups->resize(400, 200);
+    groups->show();
+    groups->move(Form1->mapToGlobal(QPoint(300, 300)));
+    ask(button, QPoint(3, 3));
+    tip = tipShown();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->x(), groups->frameGeometry().left());
+    QToolTip::hideText();
 }
 
 } // namespace
