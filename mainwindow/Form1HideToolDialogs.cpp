@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 #include <utility>
@@ -40,6 +41,11 @@ void TForm1::HideToolDialogs(QObject*)
         pnScroll->hide();
         for (const char* name : kToolWindows)
             SetToolWindowVisible(name, false);
+        // The alert list went with them: its button no longer holds it open.
+        if (btnAlert) {
+            const QSignalBlocker quiet(btnAlert);
+            btnAlert->setChecked(false);
+        }
         for (const char* name : {"PiracyInfo", "NavtexDlg", "WeatherDlg2", "ViewGroupsDlg"})
             SetToolWindowVisible(name, false);
         for (const char* name : {"pnChkWp", "F1Panel"})

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -186,6 +187,12 @@ TEST_F(ToolWindowCommandsTest, RightClickOnThePresentationButtonPutsEverythingAw
         w->show();
     EXPECT_TRUE(Form1->NavtexWanted);
     EXPECT_TRUE(SetupParameters.ais_btn_down);
+    // The alert list held open by its button.
+    TAlarmList* const previousList = AlarmList;
+    TAlarmList alertList;
+    AlarmList = &alertList;
+    QTest::mouseClick(Form1->btnAlert, Qt::LeftButton);
+    ASSERT_TRUE(alertList.isVisible());
     Form1->pnScroll->show();
     // No alert or monitored route holds the side panel up.
     AlertStep = TAlertStep{};
@@ -218,6 +225,9 @@ TEST_F(ToolWindowCommandsTest, RightClickOnThePresentationButtonPutsEverythingAw
     EXPECT_EQ(Form1->DispMode->currentIndex(), 0);
     EXPECT_EQ(Form1->DispMode2->currentIndex(), 0);
     EXPECT_FALSE(Child("RadarBtn")->isChecked());
+    EXPECT_FALSE(alertList.isVisible());
+    EXPECT_FALSE(Form1->btnAlert->isChecked());
+    AlarmList = previousList;
     Save(Form1, "after_reset.png");
 
     // A left click is the preset command's, not the reset.
