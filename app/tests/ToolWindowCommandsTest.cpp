@@ -136,7 +136,7 @@ TEST_F(ToolWindowCommandsTest, TogglesKeepTheirPairEqualAndSwitchWhatTheyStandFo
     QTest::mouseClick(Child("NavtexBtn"), Qt::LeftButton);
     QTest::mouseClick(Child("AisBtn"), Qt::LeftButton);
     QTest::mouseClick(Child("QueryBtn"), Qt::LeftButton);
-    Save(Form1->ToolBar1, "tool_bar_toggles.png");
+    Save(Form1->ToolBar1->isVisible() ? Form1->ToolBar1 : Form1->ToolBar2, "tool_bar_toggles.png");
 }
 
 TEST_F(ToolWindowCommandsTest, ButtonsStartAsTheyWereLeftAtExit)
