@@ -43,6 +43,7 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
+        savedSettings = SetupParameters;
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     }
@@ -61,6 +62,7 @@ protected:
         DistanceOdometer = 0.0;
         LivePositionReceived = false;
         StartupFixture::TearDown();
+        SetupParameters = savedSettings;
     }
 
     template <class T = PressButton> static T* Child(const QString& name)
@@ -92,6 +94,7 @@ protected:
     static void RightClick(QWidget* w) { QTest::mouseClick(w, Qt::RightButton); }
 
     std::vector<std::unique_ptr<QWidget>> standIns;
+    TSetupParameters savedSettings{};
 };
 
 // Each toggle: a click on the top button presses both, a click on the side twin releases both, and what
@@ -194,6 +197,7 @@ TEST_F(ToolWindowCommandsTest, RightClickOnThePresentationButtonPutsEverythingAw
     QTest::mouseClick(Form1->btnAlert, Qt::LeftButton);
     ASSERT_TRUE(alertList.isVisible());
     Form1->pnScroll->show();
+    SetPair(Child("RadarBtn"), Child("RadarBtn2"), true); // the radar overlay on
     // No alert or monitored route holds the side panel up.
     AlertStep = TAlertStep{};
     RouteMonitoringOn = false;
@@ -225,6 +229,7 @@ TEST_F(ToolWindowCommandsTest, RightClickOnThePresentationButtonPutsEverythingAw
     EXPECT_EQ(Form1->DispMode->currentIndex(), 0);
     EXPECT_EQ(Form1->DispMode2->currentIndex(), 0);
     EXPECT_FALSE(Child("RadarBtn")->isChecked());
+    EXPECT_FALSE(Child("RadarBtn2")->isChecked());
     EXPECT_FALSE(alertList.isVisible());
     EXPECT_FALSE(Form1->btnAlert->isChecked());
     AlarmList = previousList;
