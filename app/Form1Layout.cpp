@@ -161,7 +161,7 @@ void TForm1::CreateMainWindowLayout()
     setupPage->setContentsMargins(2, 2, 2, 2);
     ckHideX = HideBox(TabSetup, "ckHideX");
     for (QWidget* w :
-         std::initializer_list<QWidget*>{cklDataSet, ckWorldCheck, cmbLanguage, btnTide, txAlarmVolume,
+         std::initializer_list<QWidget*>{cklDataSet, ckWorldCheck, cmbLanguage, txAlarmVolume,
                                          tbAlarmVolume, udTimeZone, edTimeZone, ckHideX})
         if (w)
             setupPage->addWidget(w);
