@@ -21,7 +21,8 @@ constexpr int kLogHeight = 400;
 QString DrFixLogPath(const QDate& date)
 {
     char name[40];
-    std::snprintf(name, sizeof name, "\\Log\\DR%02d%02d%02d.txt", date.year() % 100, date.month(), date.day());
+    std::snprintf(name, sizeof name, "\\Log\\DR%02d%02d%02d.txt", date.year() % 100, date.month(),
+                  date.day());
     return ProgramPath(name);
 }
 

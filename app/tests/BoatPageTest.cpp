@@ -144,7 +144,9 @@ TEST_F(BoatPageTest, CheckBoxesStoreTheirSettingAndTheDoubleCircleFollowsItsBox)
                 EXPECT_GT(DifferingNear(before, Picture(), ShipPixel(), 20), 0) << "own-ship mark redrawn";
             }
             if (c.box == Form1->ckShipoutline && c.box->isChecked())
-                QTest::mouseClick(c.box, Qt::LeftButton, {}, QPoint(8, c.box->height() / 2)); // back to the plain mark for the cases after it
+                QTest::mouseClick(
+                    c.box, Qt::LeftButton, {},
+                    QPoint(8, c.box->height() / 2)); // back to the plain mark for the cases after it
         }
     }
     SavePage("boat_page.png");
@@ -253,8 +255,8 @@ TEST_F(BoatPageTest, WheelOverComesFromTheUpDownAndFromTypedText)
         int hundredths;
     };
     const Case cases[] = {
-        {"0,25", 25}, {"0.25", 25}, {"-", -1},  {"0,257", 25}, {"12,", 50}, {"1e9", 50},
-        {",5", 30},   {"x", 30},    {"12.", 50}, {"-0.2", 20},
+        {"0,25", 25}, {"0.25", 25}, {"-", -1}, {"0,257", 25}, {"12,", 50},
+        {"1e9", 50},  {",5", 30},   {"x", 30}, {"12.", 50},   {"-0.2", 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -285,7 +287,8 @@ TEST_F(BoatPageTest, TideButtonOnTheDepthPanelTogglesTheTideWindow)
     EXPECT_EQ(tide->parentWidget(), Form1->DepthPanel);
     EXPECT_EQ(tide->text(), QStringLiteral("Tide"));
     ASSERT_TRUE(tide->isEnabled()) << "a chart database is open";
-    Form1->DepthPanel->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("depth_tide.png")));
+    Form1->DepthPanel->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("depth_tide.png")));
 
     // No tide window in the program: nothing opens and the button stays up.
     QTest::mouseClick(tide, Qt::LeftButton);

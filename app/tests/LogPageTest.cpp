@@ -119,7 +119,8 @@ TEST_F(LogPageTest, ADayOffersTheLogsOfItsFilesAndTheTextWindowShowsTheChosenOne
         bool drFix;
         bool fromReplay;
     };
-    const Offer offers[] = {{dayBefore, true, false}, {recorded, false, true}, {recorded.addDays(1), false, false}};
+    const Offer offers[] = {
+        {dayBefore, true, false}, {recorded, false, true}, {recorded.addDays(1), false, false}};
     for (const Offer& o : offers) {
         SCOPED_TRACE(o.date.toString().toStdString());
         ASSERT_NO_FATAL_FAILURE(PickDate(o.date));
@@ -154,7 +155,8 @@ TEST_F(LogPageTest, ADayOffersTheLogsOfItsFilesAndTheTextWindowShowsTheChosenOne
         TextWindow.secondFlag = true;
         QTest::mouseClick(l.button, Qt::LeftButton);
         EXPECT_TRUE(text->isVisible());
-        EXPECT_EQ(QString::fromStdString(TextWindow.path), QDir(home.path()).filePath(QString::fromLatin1(l.file)));
+        EXPECT_EQ(QString::fromStdString(TextWindow.path),
+                  QDir(home.path()).filePath(QString::fromLatin1(l.file)));
         EXPECT_EQ(text->size(), QSize(l.width, 400));
         EXPECT_EQ(TextWindow.width, l.width);
         EXPECT_EQ(TextWindow.height, 400);

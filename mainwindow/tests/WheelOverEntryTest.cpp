@@ -15,12 +15,29 @@ TEST(WheelOverEntryTest, TypedTextsGiveHundredthsOrNothing)
         std::optional<int> hundredths;
     };
     const Case cases[] = {
-        {"0,25", 25},       {"0.25", 25},        {" 0.25 ", 25},     {"0,257", 25},
-        {"1", 100},         {"0", 0},            {"-", -1},          {" - ", -1},
-        {"  ", -1},         {"-0.2", 20},        {"0.3 m. ", 30},    {"1e9", 32767},
-        {"", std::nullopt}, {"12,", std::nullopt}, {"12.", std::nullopt}, {",5", std::nullopt},
-        {".5", std::nullopt}, {"-.5", std::nullopt}, {"abc", std::nullopt}, {"0.25 NM", std::nullopt},
-        {"nan", std::nullopt}, {"inf", std::nullopt}, {"1,2,3", std::nullopt},
+        {"0,25", 25},
+        {"0.25", 25},
+        {" 0.25 ", 25},
+        {"0,257", 25},
+        {"1", 100},
+        {"0", 0},
+        {"-", -1},
+        {" - ", -1},
+        {"  ", -1},
+        {"-0.2", 20},
+        {"0.3 m. ", 30},
+        {"1e9", 32767},
+        {"", std::nullopt},
+        {"12,", std::nullopt},
+        {"12.", std::nullopt},
+        {",5", std::nullopt},
+        {".5", std::nullopt},
+        {"-.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"0.25 NM", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"1,2,3", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WheelOverOfEntry(c.text), c.hundredths) << '"' << c.text << '"';
