@@ -4,6 +4,7 @@
 #include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ChartRefreshCountdown.h"
+#include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/WheelOverEntry.h"
 #include "sensors/OwnShipSensorState.h"
 
@@ -64,6 +65,13 @@ void TForm1::BoatPagesSecondTick()
 {
     if (StepChartRefreshCountdown() && g_map != nullptr)
         g_map->Refresh();
+    // Once the typing has paused, the wheel-over edit shows the distance taken from it.
+    const QString stored = QString::fromStdString(WheelOverText(SetupParameters.wol_dist));
+    if (EntryResyncCountdown == 0 && edWheelover->text() != stored) {
+        edWheelover->setText(stored);
+        if (edWheelover->hasFocus())
+            MapPanel->setFocus();
+    }
     // A running replay can always be stopped.
     if (ToolDlg->currentWidget() == TabLog)
         btnReplay->setEnabled(OwnShipState.sog < kReplaySpeedLimitKn || btnReplay->isChecked());

@@ -268,6 +268,18 @@ TEST_F(BoatPageTest, WheelOverComesFromTheUpDownAndFromTypedText)
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
         EXPECT_EQ(EntryResyncCountdown, 2);
     }
+
+    // One to two seconds after the last key the edit shows the distance taken, and gives up the focus.
+    QApplication::setActiveWindow(Form1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("0,4"));
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("0,4")) << "still being typed";
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("0.40 NM"));
+    EXPECT_TRUE(Form1->MapPanel->hasFocus());
 }
 
 TEST_F(BoatPageTest, OpeningThePageGivesTheFocusToTheToolPages)
