@@ -111,6 +111,30 @@ protected:
     PseudoTerminal pty;
 };
 
+TEST_F(BoatPageTest, ControlsStartFromTheStoredSettings)
+{
+    ASSERT_TRUE(EditIniFile(home.file(QStringLiteral("Corvana.ini")), [](IniDocument& doc) {
+        for (const char* key : {"shipsign", "shipoutline", "curved_vector", "rt_activate"})
+            doc.SetValue("MenuSetup", key, "1");
+        doc.SetValue("MenuSetup", "boat_off", "3");
+        doc.SetValue("MenuSetup", "boat_sens", "7");
+        doc.SetValue("MenuSetup", "boat_vector", "8");
+        doc.SetValue("MenuSetup", "wol_dist", "80"); // beyond the set-up's limit of 50
+        return true;
+    }));
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    for (QCheckBox* box : {Form1->ckShipsign, Form1->ckShipoutline, Form1->ckRouteActivate})
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_FALSE(Form1->ckCurvedVector->isChecked()) << "every run starts with the straight vector";
+    EXPECT_EQ(Form1->tbBoatOff->value(), 3);
+    EXPECT_EQ(Form1->tbBoatSens->value(), 7);
+    EXPECT_EQ(Form1->cbBoatVector->currentText(), QStringLiteral(" 15 min."));
+    EXPECT_EQ(CourseVectorMinutes, 15);
+    EXPECT_EQ(Form1->udWheelover->value(), 50);
+    EXPECT_EQ(SetupParameters.wol_dist, 50);
+    EXPECT_EQ(Form1->edWheelover->text(), QStringLiteral("0.50 NM"));
+}
+
 TEST_F(BoatPageTest, CheckBoxesStoreTheirSettingAndTheDoubleCircleFollowsItsBox)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithShip());
