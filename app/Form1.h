@@ -13,6 +13,7 @@ class IniDocument;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QDial;
 class QEvent;
 class QLabel;
@@ -475,6 +476,51 @@ public:
     // --- "Boat", chart presentation and "Log" pages (mainwindow/).
     void CreateBoatPages();
     void LoadBoatPageInitials();
+    void CreateBoatPage();
+    void CreateLogPage();
+    void tbBoatOffChange(QObject* sender);
+    void tbBoatSensChange(QObject* sender);
+    void cbBoatVectorChange(QObject* sender);
+    void ckShipsignClick(QObject* sender);
+    void ckShipoutlineClick(QObject* sender);
+    void ckCurvedVectorClick(QObject* sender);
+    void ckRouteActivateClick(QObject* sender);
+    // direction: -1 down, 0 none, +1 up; position in hundredths of a NM, -1 none.
+    void udWheeloverChangingEx(QObject* sender, int direction, int position);
+    void edWheeloverKeyUp(QObject* sender);
+    void TabBoatShow(QObject* sender);
+    void btnTideClick(QObject* sender);
+    void dtLogDateChange(QObject* sender);
+    void btnLogLogClick(QObject* sender);
+    void btnLogNoonClick(QObject* sender);
+    void btnLogDetailClick(QObject* sender);
+    void btn12hENCClick(QObject* sender);
+    void btnDRfixClick(QObject* sender);
+    void btnReplayClick(QObject* sender);
+    void btnAisDbClick(QObject* sender);
+    void btnScreenshotsClick(QObject* sender);
+    // One-second tick: the deferred chart refresh and the replay button's speed rule.
+    void BoatPagesSecondTick();
+    QSlider* tbBoatOff = nullptr;
+    QSlider* tbBoatSens = nullptr;
+    QComboBox* cbBoatVector = nullptr;
+    QCheckBox* ckShipsign = nullptr;
+    QCheckBox* ckShipoutline = nullptr;
+    QCheckBox* ckCurvedVector = nullptr;
+    QCheckBox* ckRouteActivate = nullptr;
+    QSpinBox* udWheelover = nullptr;
+    QLineEdit* edWheelover = nullptr;
+    int WheeloverShown = 0; // the up-down's last position, for the direction of a change
+    QDateEdit* dtLogDate = nullptr;
+    QComboBox* cbLogHr = nullptr;
+    QPushButton* btnLogLog = nullptr;
+    QPushButton* btnLogNoon = nullptr;
+    QPushButton* btnLogDetail = nullptr;
+    QPushButton* btn12hENC = nullptr;
+    QPushButton* btnDRfix = nullptr;
+    QPushButton* btnReplay = nullptr; // the three below hold their pressed state
+    QPushButton* btnAisDb = nullptr;
+    QPushButton* btnScreenshots = nullptr;
 
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();

@@ -160,9 +160,8 @@ void TForm1::CreateMainWindowLayout()
     auto* setupPage = new QVBoxLayout(TabSetup);
     setupPage->setContentsMargins(2, 2, 2, 2);
     ckHideX = HideBox(TabSetup, "ckHideX");
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{cklDataSet, ckWorldCheck, cmbLanguage, btnTide, txAlarmVolume,
-                                         tbAlarmVolume, udTimeZone, edTimeZone, ckHideX})
+    for (QWidget* w : std::initializer_list<QWidget*>{cklDataSet, ckWorldCheck, cmbLanguage, txAlarmVolume,
+                                                      tbAlarmVolume, udTimeZone, edTimeZone, ckHideX})
         if (w)
             setupPage->addWidget(w);
     TabSetup->show();
