@@ -6,9 +6,9 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/ChartRefreshCountdown.h"
 #include "mainwindow/CourseVector.h"
-#include "mainwindow/InstanceWindows.h"
 #include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/ReadoutPanelEvents.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/WheelOverEntry.h"
 #include "overlays/ChartFollowing.h"
 
@@ -197,7 +197,7 @@ void TForm1::TabBoatShow(QObject*)
 
 void TForm1::btnTideClick(QObject* sender)
 {
-    QWidget* tide = FindWindowByInstance("TideWin");
+    QWidget* tide = FindToolWindow("TideWin");
     if (tide != nullptr && tide->isVisible()) {
         tide->hide();
         btnTide->setChecked(false);

@@ -3,8 +3,8 @@
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
-#include "mainwindow/InstanceWindows.h"
 #include "mainwindow/TextWindowRequest.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/VoyageLogChoices.h"
 #include "overlays/OwnShipLayer.h"
 #include "targets/TargetTable.h"
@@ -44,7 +44,7 @@ QVBoxLayout* Stack(QWidget* group)
 // A second press on any log button closes the text window; otherwise the log is shown in it.
 void ToggleVoyageLog(VoyageLog log, const QDate& date)
 {
-    QWidget* window = FindWindowByInstance("DlgFileEdit");
+    QWidget* window = FindToolWindow("DlgFileEdit");
     if (window != nullptr && window->isVisible()) {
         window->hide();
         return;
@@ -67,7 +67,7 @@ void ToggleVoyageLog(VoyageLog log, const QDate& date)
 // A window that is visible exactly while its button is down; without the window the button stays up.
 void ToggleWithButton(const char* instance, QPushButton* button)
 {
-    QWidget* window = FindWindowByInstance(instance);
+    QWidget* window = FindToolWindow(instance);
     if (window == nullptr) {
         button->setChecked(false);
         return;
@@ -176,7 +176,7 @@ void TForm1::btnDRfixClick(QObject*)
 
 void TForm1::btnReplayClick(QObject*)
 {
-    QWidget* replayWindow = FindWindowByInstance("ReplayDlg");
+    QWidget* replayWindow = FindToolWindow("ReplayDlg");
     // Live input is ignored during a replay: without the replay window none may start.
     const bool down = btnReplay->isChecked() && replayWindow != nullptr;
     btnReplay->setChecked(down);
