@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "app/StartupState.h"
 #include "chartloader/TCIMainWin.h"
+#include "net450/Manage450Win.h"
 #include "sensors/OwnShipSensorState.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ void TForm1::iTimers1Timer5(QObject*)
     // The tool windows that exist, in their order.
     for (QWidget* window : {static_cast<QWidget*>(AlarmList), static_cast<QWidget*>(CIMainWin)})
         KeepFormInChartArea(window);
+    if (TManage450Win* network = NetworkInputWindow(); network && network->isVisible())
+        KeepFormInChartArea(network);
     if (DepthSampleCount < 1)
         return;
     std::copy(DepthHistory + 1, DepthHistory + kDepthHistorySize, DepthHistory);
