@@ -83,6 +83,18 @@ QString ShownRejectedLine(std::string line)
 
 } // namespace
 
+QString RecordingFileName(const QString& chosen)
+{
+    if (chosen.size() > 4 && chosen.right(5).toLower() == QStringLiteral(".pcap"))
+        return chosen;
+    return chosen + QStringLiteral(".pcap");
+}
+
+QString RejectedListFileName(const QString& chosen)
+{
+    return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".txt") : chosen;
+}
+
 void TManage450Win::CreateScanTab()
 {
     RowColours[0] = QApplication::palette().color(QPalette::Window);
@@ -104,6 +116,8 @@ void TManage450Win::CreateScanTab()
     sgScan->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgScan->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgScan->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgScan->setTextElideMode(Qt::ElideNone);
+    sgScan->setWordWrap(false);
     sgScan->installEventFilter(this);
     auto* layout = new QVBoxLayout(TabSheetScan);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -384,10 +398,7 @@ void TManage450Win::RejectedSaveClick()
         SaveDialog1.Filter = QStringLiteral("Text file (*.txt)|*.txt");
         if (!SaveDialog1.Execute(this))
             return;
-        QString name = SaveDialog1.FileName;
-        if (QFileInfo(name).suffix().isEmpty())
-            name += QStringLiteral(".txt");
-        QSaveFile file(name);
+        QSaveFile file(RejectedListFileName(SaveDialog1.FileName));
         if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
             file.write(MemoOutput->toPlainText().toLatin1() + '\n');
             file.commit();
@@ -416,8 +427,5 @@ void TManage450Win::sbFileLogClick()
         sbFileLog->setChecked(false);
         return;
     }
-    std::string name = SaveDialog1.FileName.toStdString();
-    if (!(name.size() > 4 && QString::fromStdString(name.substr(name.size() - 5)).toLower() == ".pcap"))
-        name += ".pcap";
-    StartInput(1, name);
+    StartInput(1, RecordingFileName(SaveDialog1.FileName).toStdString());
 }

@@ -378,9 +378,9 @@ bool TManage450Win::TrimLogFile()
         lines = lines.mid(lines.size() - kLogKeptLines);
         // Written aside and renamed, so that a failed write leaves the old log whole.
         QSaveFile shortened(LogPath);
-        bool written = shortened.open(QIODevice::WriteOnly | QIODevice::Text);
+        bool written = shortened.open(QIODevice::WriteOnly);
         for (const QString& line : lines)
-            written = written && shortened.write(line.toLatin1() + '\n') >= 0;
+            written = written && shortened.write(line.toLatin1() + "\r\n") >= 0;
         if (!written || !shortened.commit()) {
             SetStatus("Error QXE-505: " + shortened.errorString().toStdString(), true);
             return false;

@@ -177,6 +177,11 @@ private:
     int activeTab_ = kTabStatus;
 };
 
+// The recording's file name: the chosen one, with ".pcap" added unless it ends so in any case.
+QString RecordingFileName(const QString& chosen);
+// The rejected list's file name: ".txt" added to a name without extension.
+QString RejectedListFileName(const QString& chosen);
+
 // The network input window of the program (its reception is Manage450Win); null before it is created.
 TManage450Win* NetworkInputWindow();
 
