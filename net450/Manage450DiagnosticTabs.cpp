@@ -6,8 +6,8 @@
 #include "net450/TransmissionGroups.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -57,10 +57,17 @@ bool ScanLess(const nmea_message& a, const nmea_message& b, int column)
     const int talker = a.id.talkerCode < b.id.talkerCode ? -1 : a.id.talkerCode > b.id.talkerCode ? 1 : 0;
     int keys[4] = {};
     switch (column) {
-    case 1: std::tie(keys[0], keys[1], keys[2], keys[3]) = std::tie(source, port, talker, formatter); break;
-    case 2: std::tie(keys[0], keys[1], keys[2], keys[3]) = std::tie(talker, port, source, formatter); break;
-    case 3: std::tie(keys[0], keys[1], keys[2], keys[3]) = std::tie(formatter, port, source, talker); break;
-    default: return false;
+    case 1:
+        std::tie(keys[0], keys[1], keys[2], keys[3]) = std::tie(source, port, talker, formatter);
+        break;
+    case 2:
+        std::tie(keys[0], keys[1], keys[2], keys[3]) = std::tie(talker, port, source, formatter);
+        break;
+    case 3:
+        std::tie(keys[0], keys[1], keys[2], keys[3]) = std::tie(formatter, port, source, talker);
+        break;
+    default:
+        return false;
     }
     for (int key : keys)
         if (key != 0)
@@ -98,7 +105,8 @@ QString RejectedListFileName(const QString& chosen)
 void TManage450Win::CreateScanTab()
 {
     RowColours[0] = QApplication::palette().color(QPalette::Window);
-    const QRgb tints[9] = {0xFFE1E1, 0xFFF0E1, 0xFFFFE1, 0xFFE1FF, 0xE1FFE1, 0xE1FFFF, 0xF0F0F0, 0xE1F0FF, 0xF0E1FF};
+    const QRgb tints[9] = {0xFFE1E1, 0xFFF0E1, 0xFFFFE1, 0xFFE1FF, 0xE1FFE1,
+                           0xE1FFFF, 0xF0F0F0, 0xE1F0FF, 0xF0E1FF};
     for (int i = 0; i < 9; ++i)
         RowColours[i + 1] = QColor(tints[i]);
 
@@ -230,8 +238,9 @@ void TManage450Win::RefreshScan()
         const int n = static_cast<int>(ScanRows.size());
         const int column = ScanSortColumn;
         if (column != 0)
-            std::stable_sort(ScanRows.begin(), ScanRows.end(),
-                             [column](const nmea_message& a, const nmea_message& b) { return ScanLess(a, b, column); });
+            std::stable_sort(
+                ScanRows.begin(), ScanRows.end(),
+                [column](const nmea_message& a, const nmea_message& b) { return ScanLess(a, b, column); });
         if (ScanDescending)
             std::reverse(ScanRows.begin(), ScanRows.end());
         const int rows = n > 0 ? n + 1 : 2;
@@ -343,8 +352,8 @@ void TManage450Win::Timer100msTimer()
         return;
     nmea_rejected item;
     while (Receiver.PopRejected(item)) {
-        QueueRejectedLine(QString::asprintf("%s (%d), %s:", TransmissionGroupName(item.port).c_str(), item.port,
-                                            T450Receiver::ResultText(item.code).c_str())
+        QueueRejectedLine(QString::asprintf("%s (%d), %s:", TransmissionGroupName(item.port).c_str(),
+                                            item.port, T450Receiver::ResultText(item.code).c_str())
                               .toStdString());
         QueueRejectedLine(item.text);
     }

@@ -36,12 +36,18 @@ int OpenBackOff(int failures)
 void TManage450Win::Dispatch(unsigned message)
 {
     switch (message) {
-    case WM_CAPTURE_PACKETS: return OnCapturePackets();
-    case WM_CAPTURE_NO_DATA: return OnCaptureNoData();
-    case WM_CAPTURE_OPENED: return OnCaptureOpened();
-    case WM_CAPTURE_CLOSED: return OnCaptureClosed();
-    case WM_CAPTURE_RECORDING: return OnCaptureRecording();
-    default: return;
+    case WM_CAPTURE_PACKETS:
+        return OnCapturePackets();
+    case WM_CAPTURE_NO_DATA:
+        return OnCaptureNoData();
+    case WM_CAPTURE_OPENED:
+        return OnCaptureOpened();
+    case WM_CAPTURE_CLOSED:
+        return OnCaptureClosed();
+    case WM_CAPTURE_RECORDING:
+        return OnCaptureRecording();
+    default:
+        return;
     }
 }
 
@@ -162,7 +168,8 @@ bool TManage450Win::StartInput(CaptureMode mode, const std::string& fileName)
             } else {
                 QuietSeen = true;
                 const bool backup = UseBackup && !NetConfig.backup_iec_ip.empty();
-                Thread->StartCapture(backup ? NetConfig.backup_iec_ip : NetConfig.iec_ip, filter, mode, fileName);
+                Thread->StartCapture(backup ? NetConfig.backup_iec_ip : NetConfig.iec_ip, filter, mode,
+                                     fileName);
                 started = true;
             }
         } catch (const std::exception& e) {
@@ -274,8 +281,9 @@ void TManage450Win::Timer1SecTimer()
     if (RecordSecondsLeft >= 0) {
         --RecordSecondsLeft;
         if (RecordSecondsLeft > 0) {
-            SetStatus(QString::asprintf("Logging input to file (%d seconds left)", RecordSecondsLeft).toStdString(),
-                      false);
+            SetStatus(
+                QString::asprintf("Logging input to file (%d seconds left)", RecordSecondsLeft).toStdString(),
+                false);
         } else if (RecordSecondsLeft == 0) {
             if (sbFileLog->isChecked()) {
                 const QSignalBlocker quiet(sbFileLog);

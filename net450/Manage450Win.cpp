@@ -13,14 +13,14 @@
 #include <QFile>
 #include <QFont>
 #include <QGridLayout>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QTableWidget>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,7 +41,8 @@ struct CounterRow {
 
 // Counters 0 to 10 in counter order, shown in the order of the tab.
 const CounterRow kCounterRows[11] = {
-    {"UDP packets dropped (buffer overflow)", "lbUdpDroppedPackets", "UDP packets not processed due to full buffer"},
+    {"UDP packets dropped (buffer overflow)", "lbUdpDroppedPackets",
+     "UDP packets not processed due to full buffer"},
     {"UDP header errors", "lbUdpHeaderErrors", "UDP packets without the UdPbC header"},
     {"UDP checksum errors", "lbUdpChecksumErrors", "UDP packets with wrong or missing checksum"},
     {"Tag checksum errors", "lbTagChecksumErrors", "Lines with wrong or missing tag block checksums"},
@@ -52,7 +53,8 @@ const CounterRow kCounterRows[11] = {
     {"Tag content errors", "lbTagContentErrors", "Missing mandatory tags, missing g tag for MSM sentences"},
     {"NMEA syntax errors", "lbNmeaSyntaxErrors", "Lines with incorrect NMEA sentence format"},
     {"NMEA checksum errors", "lbNmeaChecksumErrors", "Lines with wrong or missing NMEA checksums"},
-    {"Lines dropped (buffer overflow)", "lbOutDroppedErrors", "Lines not forwarded due to a full output buffer"},
+    {"Lines dropped (buffer overflow)", "lbOutDroppedErrors",
+     "Lines not forwarded due to a full output buffer"},
 };
 // Row of each counter on the tab, below the two rates.
 const int kCounterTabOrder[11] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -114,13 +116,15 @@ TManage450Win::TManage450Win(QWidget* parent) : QWidget(parent)
     PageControl1->setTabVisible(kTabScan, false);
     PageControl1->setTabVisible(kTabTools, false);
     PageControl1->setCurrentIndex(kTabStatus);
-    QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { TabChanged(index); });
+    QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
+                     [this](int index) { TabChanged(index); });
     resize(420, 460);
 
     WinPcapPresent = LoadWinPcap();
     Thread = std::make_unique<TPCapReceiveThread>(this);
-    QObject::connect(Thread.get(), &TPCapReceiveThread::CaptureMessage, this,
-                     [this](unsigned message) { Dispatch(message); }, Qt::QueuedConnection);
+    QObject::connect(
+        Thread.get(), &TPCapReceiveThread::CaptureMessage, this,
+        [this](unsigned message) { Dispatch(message); }, Qt::QueuedConnection);
     QObject::connect(Thread.get(), &TPCapReceiveThread::StatusReport, this,
                      [this](const QString& text, bool log) { SetStatus(text.toStdString(), log); });
     QObject::connect(Thread.get(), &TPCapReceiveThread::FailureReport, this, [this] { FailureReported(); });
@@ -246,22 +250,32 @@ void TManage450Win::TabChanged(int index)
 void TManage450Win::ShowTab(int index)
 {
     switch (index) {
-    case kTabStatus: return TabSheetStatusShow();
-    case kTabLog: return TabSheetLogShow();
-    case kTabScan: return TabSheetScanShow();
-    case kTabRejected: return TabSheetRejectedShow();
-    case kTabTools: return TabSheetToolsShow();
-    default: return;
+    case kTabStatus:
+        return TabSheetStatusShow();
+    case kTabLog:
+        return TabSheetLogShow();
+    case kTabScan:
+        return TabSheetScanShow();
+    case kTabRejected:
+        return TabSheetRejectedShow();
+    case kTabTools:
+        return TabSheetToolsShow();
+    default:
+        return;
     }
 }
 
 void TManage450Win::HideTab(int index)
 {
     switch (index) {
-    case kTabScan: return TabSheetScanHide();
-    case kTabRejected: return TabSheetRejectedHide();
-    case kTabTools: return TabSheetToolsHide();
-    default: return;
+    case kTabScan:
+        return TabSheetScanHide();
+    case kTabRejected:
+        return TabSheetRejectedHide();
+    case kTabTools:
+        return TabSheetToolsHide();
+    default:
+        return;
     }
 }
 

@@ -185,6 +185,6 @@ QString RejectedListFileName(const QString& chosen);
 // The network input window of the program (its reception is Manage450Win); null before it is created.
 TManage450Win* NetworkInputWindow();
 
-// For the sensor input dialog's grid (rows 1.. are slots 0..): shows the network input window when the clicked row's sensor
-// slot takes its data from the network and the window is hidden.
+// For the sensor input dialog's grid (rows 1.. are slots 0..): shows the network input window when the
+// clicked row's sensor slot takes its data from the network and the window is hidden.
 void ShowNetworkWindowForSensorRow(int row);

@@ -19,8 +19,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -163,8 +163,8 @@ protected:
         network.WriteString("Network", "system_function_id", "EI0001");
         network.WriteString("Network", "iec_ip", address);
         IniFile ini(home.file(QStringLiteral("Corvana.ini")));
-        for (const auto& [number, id] : {std::pair{1, int(kIdGll)}, std::pair{3, int(kIdVtg)},
-                                         std::pair{5, int(kIdHeadingOsd)}}) {
+        for (const auto& [number, id] :
+             {std::pair{1, int(kIdGll)}, std::pair{3, int(kIdVtg)}, std::pair{5, int(kIdHeadingOsd)}}) {
             const std::string n = std::to_string(number);
             ini.WriteInteger("NmeaPort", "sensor_port_" + n, 19);
             ini.WriteInteger("NmeaPort", "sensor_id_" + n, id);
@@ -179,14 +179,16 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(InitialsLoaded);
-        const auto entry = std::find_if(std::begin(FormCreationOrder), std::end(FormCreationOrder),
-                                        [](const FormCreationEntry& e) { return std::strcmp(e.instance, "Manage450Win") == 0; });
+        const auto entry = std::find_if(
+            std::begin(FormCreationOrder), std::end(FormCreationOrder),
+            [](const FormCreationEntry& e) { return std::strcmp(e.instance, "Manage450Win") == 0; });
         ASSERT_NE(entry, std::end(FormCreationOrder));
         ASSERT_NE(entry->create, nullptr);
         QWidget* created = entry->create();
         window = NetworkInputWindow();
         ASSERT_EQ(created, window);
-        ASSERT_EQ(Manage450Win, static_cast<Iec450Reception*>(window)) << "the sensor input reads this window";
+        ASSERT_EQ(Manage450Win, static_cast<Iec450Reception*>(window))
+            << "the sensor input reads this window";
         window->Timer1Sec->stop();
     }
 
@@ -228,7 +230,8 @@ TEST_F(NetworkInputWindowTest, CreatedWithTheProgramAndShownFromANetworkSensorRo
     QCoreApplication::processEvents();
     const QRect corner = Form1->frameGeometry();
     const QRect screen = window->screen()->geometry();
-    EXPECT_LE(std::abs(window->frameGeometry().bottom() - corner.bottom()), 4) << window->frameGeometry().bottom();
+    EXPECT_LE(std::abs(window->frameGeometry().bottom() - corner.bottom()), 4)
+        << window->frameGeometry().bottom();
     EXPECT_LE(std::abs(window->frameGeometry().left() - std::max(corner.left(), screen.left())), 4);
     QTabWidget* pages = window->PageControl1;
     ASSERT_EQ(pages->count(), 5);
@@ -287,7 +290,8 @@ TEST_F(NetworkInputWindowTest, ReplayedSharedCaptureFillsTheTabsAndTheQueue)
 
     // The navigation datagram, one with a damaged tag block from another source, one without the header and
     // one on a group no sensor wants (left out by the capture filter).
-    const std::string damaged = Datagram({"\\s:IN0001*00\\" + Nmea("INROT,+000.05,A"), "\x09\x80" + Nmea("INHDT,1.0,T")});
+    const std::string damaged =
+        Datagram({"\\s:IN0001*00\\" + Nmea("INROT,+000.05,A"), "\x09\x80" + Nmea("INHDT,1.0,T")});
     const QString file = home.file(QStringLiteral("replay.pcap"));
     ASSERT_TRUE(WritePcap(file, {GroupFrame(navigation, "239.192.0.4", 60004),
                                  GroupFrame(damaged, "239.192.0.4", 60004),
@@ -314,7 +318,8 @@ TEST_F(NetworkInputWindowTest, ReplayedSharedCaptureFillsTheTabsAndTheQueue)
     ASSERT_GE(memo.size(), 4);
     EXPECT_TRUE(memo[0].startsWith(QStringLiteral("NAVD (60004), "))) << memo[0].toStdString();
     EXPECT_TRUE(memo[0].endsWith(QLatin1Char(':')));
-    EXPECT_TRUE(memo.join(QLatin1Char('\n')).contains(QStringLiteral("..$INHDT,1.0,T"))) << "unprintable bytes";
+    EXPECT_TRUE(memo.join(QLatin1Char('\n')).contains(QStringLiteral("..$INHDT,1.0,T")))
+        << "unprintable bytes";
     SaveShot(window, "network_window_rejected.png");
 
     // Saving the list asks for a name and appends ".txt" to one without extension.
@@ -378,7 +383,7 @@ TEST_F(NetworkInputWindowTest, LiveInputAndRecordingInAPrivateNetworkNamespace)
     child.setWorkingDirectory(QCoreApplication::applicationDirPath());
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QStringLiteral("unshare"), {QStringLiteral("-rn"), LinkTarget("/proc/self/exe"),
-                                             QStringLiteral("--gtest_filter=NetworkInputInNamespace.*")});
+                                            QStringLiteral("--gtest_filter=NetworkInputInNamespace.*")});
     ASSERT_TRUE(child.waitForFinished(testsupport::kWorkWaitMs * 4));
     const QString output = QString::fromLocal8Bit(child.readAll());
     if (output.contains(QStringLiteral("[  SKIPPED ]")))
@@ -423,8 +428,9 @@ protected:
         to.sll_ifindex = static_cast<int>(if_nametoindex("lo"));
         to.sll_halen = 6;
         std::copy_n(frame.begin(), 6, to.sll_addr);
-        ASSERT_EQ(sendto(sender, frame.data(), frame.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
-                  static_cast<ssize_t>(frame.size()));
+        ASSERT_EQ(
+            sendto(sender, frame.data(), frame.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+            static_cast<ssize_t>(frame.size()));
     }
 
     int sender = -1;
@@ -446,7 +452,8 @@ TEST_F(NetworkInputInNamespace, MulticastDataReachesTheOwnShipAndIsRecorded)
     window->Timer1SecTimer();
     window->Timer1SecTimer();
     EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Opening input"));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->InputOpen; })) << window->PanelStatus->text().toStdString();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->InputOpen; }))
+        << window->PanelStatus->text().toStdString();
     window->Timer1SecTimer();
     EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Ready"));
     ASSERT_TRUE(window->ready);
@@ -487,7 +494,8 @@ TEST_F(NetworkInputInNamespace, MulticastDataReachesTheOwnShipAndIsRecorded)
     QTest::mouseClick(window->sbFileLog, Qt::LeftButton);
     EXPECT_FALSE(window->sbFileLog->isChecked());
     const QString recorded = home.file(QStringLiteral("watch.pcap"));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return QFile::exists(recorded) && window->RecordSecondsLeft == -1; }));
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return QFile::exists(recorded) && window->RecordSecondsLeft == -1; }));
     const std::vector<UdpDatagram> datagrams = ReadPcapUdp(recorded.toStdString());
     ASSERT_EQ(datagrams.size(), 1u);
     EXPECT_EQ(datagrams[0].dstPort, 60004);

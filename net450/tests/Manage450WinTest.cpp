@@ -139,7 +139,8 @@ TEST_F(Manage450WinTest, SilenceSwitchesToTheBackupAddressAndBackOnlyWhenThereIs
     EXPECT_FALSE(window->UseBackup);
     window->Timer1SecTimer();
     EXPECT_TRUE(window->UseBackup);
-    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" QXE-RECV-110: No data, switching input to 10.255.255.2"));
+    EXPECT_EQ(window->PanelStatus->text(),
+              QStringLiteral(" QXE-RECV-110: No data, switching input to 10.255.255.2"));
     EXPECT_NE(Log().find("QXE-RECV-110: No data, switching input to 10.255.255.2"), std::string::npos);
 
     // The new input opens and stays quiet for another minute.
@@ -147,7 +148,8 @@ TEST_F(Manage450WinTest, SilenceSwitchesToTheBackupAddressAndBackOnlyWhenThereIs
     for (int tick = 0; tick < 60; ++tick)
         window->Timer1SecTimer();
     EXPECT_FALSE(window->UseBackup);
-    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" QXE-RECV-110: No data, switching input to 10.255.255.1"));
+    EXPECT_EQ(window->PanelStatus->text(),
+              QStringLiteral(" QXE-RECV-110: No data, switching input to 10.255.255.1"));
 }
 
 TEST_F(Manage450WinTest, StatusWordsFollowTheData)
@@ -178,7 +180,8 @@ TEST_F(Manage450WinTest, TheLogIsCutToItsLast512LinesFrom1024Lines)
             file.write(QByteArray("line ") + QByteArray::number(i) + "\r\n");
         file.close();
         ASSERT_TRUE(window->TrimLogFile());
-        const QStringList kept = QString::fromStdString(Log()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList kept =
+            QString::fromStdString(Log()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         if (lines == 1023) {
             EXPECT_EQ(kept.size(), 1023);
         } else {
@@ -262,7 +265,8 @@ TEST_F(Manage450WinTest, RejectedLinesAreCleanedAndTheCollectionStopsWhenTheMemo
     window->PageControl1->setCurrentIndex(kTabRejected);
     ASSERT_FALSE(window->RejectedPaused);
     window->QueueRejectedLine("NAVD (60004), UDP header error:");
-    window->QueueRejectedLine(std::string("a\tb\x80" "c\r\n"));
+    window->QueueRejectedLine(std::string("a\tb\x80"
+                                          "c\r\n"));
     window->QueueRejectedLine("");
     window->FlushRejectedLines();
     EXPECT_EQ(window->MemoOutput->toPlainText(), QStringLiteral("NAVD (60004), UDP header error:\na.b.c"));
@@ -294,8 +298,10 @@ TEST_F(Manage450WinTest, FileNamesOfTheRecorderAndTheRejectedList)
         {"pcap", "pcap.pcap", "pcap.txt"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RecordingFileName(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.recording)) << c.chosen;
-        EXPECT_EQ(RejectedListFileName(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.list)) << c.chosen;
+        EXPECT_EQ(RecordingFileName(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.recording))
+            << c.chosen;
+        EXPECT_EQ(RejectedListFileName(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.list))
+            << c.chosen;
     }
 }
 

@@ -19,8 +19,9 @@ QString ToolkitFilter(const QString& filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList captions;
     for (int i = 0; i + 1 < parts.size(); i += 2)
-        captions << (parts[i].contains(QLatin1Char('(')) ? parts[i]
-                                                          : parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')'));
+        captions << (parts[i].contains(QLatin1Char('('))
+                         ? parts[i]
+                         : parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')'));
     return captions.join(QStringLiteral(";;"));
 }
 
@@ -37,9 +38,8 @@ bool TSaveDialog::Execute(QWidget* owner)
         return Handler()(*this);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
-    const QString chosen =
-        QFileDialog::getSaveFileName(owner, Title, FileName, ToolkitFilter(Filter), nullptr,
-                                     QFileDialog::DontResolveSymlinks);
+    const QString chosen = QFileDialog::getSaveFileName(owner, Title, FileName, ToolkitFilter(Filter),
+                                                        nullptr, QFileDialog::DontResolveSymlinks);
     if (chosen.isEmpty())
         return false;
     FileName = chosen;
