@@ -384,7 +384,7 @@ TEST_F(NetworkInputWindowTest, LiveInputAndRecordingInAPrivateNetworkNamespace)
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QStringLiteral("unshare"), {QStringLiteral("-rn"), LinkTarget("/proc/self/exe"),
                                             QStringLiteral("--gtest_filter=NetworkInputInNamespace.*")});
-    ASSERT_TRUE(child.waitForFinished(testsupport::kWorkWaitMs * 4));
+    ASSERT_TRUE(child.waitForFinished(testsupport::kWorkWaitMs));
     const QString output = QString::fromLocal8Bit(child.readAll());
     if (output.contains(QStringLiteral("[  SKIPPED ]")))
         GTEST_SKIP() << output.toStdString();
