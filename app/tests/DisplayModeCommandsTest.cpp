@@ -57,6 +57,8 @@ protected:
         AutoScaleRequest = AutoScaleMode = false;
         BrillPanelCountdown = 0;
         UserBrilliance = 255;
+        DayNightMode = 0;
+        MonitorBacklight = 255;
         ChartTools = ChartToolState{};
         CurrentColourScheme = 0;
         SetupParameters.colour_scheme = 0;
