@@ -391,6 +391,7 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
     QComboBox* box = InUse(Form1->Daylight, Form1->Daylight2);
     for (const auto& m : modes) {
         SCOPED_TRACE(m.mode);
+        const int before = g_map->PublishedCount();
         QTest::keyClick(box, m.mode == 0 ? Qt::Key_Home : Qt::Key_Down);
         ASSERT_EQ(box->currentIndex(), m.mode);
         EXPECT_EQ(DayNightMode, m.mode);
@@ -399,6 +400,10 @@ TEST_F(BrillianceTest, ColourModesSendTheirBackLightAndTheSliderWarnsOutsideIt)
         EXPECT_EQ(PointerColour(), "green");
         EXPECT_EQ(BrillPanelCountdown, 10);
         ASSERT_TRUE(Expect(Brt(m.backlight)));
+        // The chart is drawn in the mode's colours and the palette change is taken up.
+        ASSERT_TRUE(WaitForNewPicture(before));
+        EXPECT_FALSE(PaletteChangePending);
+        EXPECT_EQ(CurrentColourScheme, m.mode);
     }
 
     // The drop-down opens the brilliance panel for ten seconds.
