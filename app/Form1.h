@@ -440,7 +440,6 @@ public:
     bool PresetChangeBusy = false; // the Standard preset is being applied; the preset buttons wait
     int ChartRefreshCountdown = 0; // seconds until the symbol size is applied and the view refreshed
     int SettingsSaveCountdown = 0; // seconds until the settings are saved
-    int AppliedSymbolFactor = -1;  // size factor last given to the main view
     int SymbolFactorS52 = 10;      // remembered size factor of each presentation
     int SymbolFactorInt1 = 10;
     QWidget* pnBrill = nullptr; // brilliance panel over the chart

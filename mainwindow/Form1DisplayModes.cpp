@@ -221,10 +221,10 @@ void TForm1::DisplayModeSecondTick()
     if (ChartRefreshCountdown > 0 && --ChartRefreshCountdown == 0 && g_map) {
         g_map->BeginUpdate();
         const int factor = udXfact->value();
-        if (factor != AppliedSymbolFactor) {
+        if (factor != SetupParameters.xfact_value) {
             const int size = SymbolSizeOfFactor(factor, SetupParameters.ResFactMap);
             g_map->SetSymbolSize(size, size);
-            AppliedSymbolFactor = factor;
+            SetupParameters.xfact_value = static_cast<std::int16_t>(factor);
             (SetupParameters.pres_mode == 1 ? SymbolFactorInt1 : SymbolFactorS52) = factor;
         }
         g_map->EndUpdate(false);

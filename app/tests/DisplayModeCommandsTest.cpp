@@ -215,9 +215,9 @@ TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart
     EXPECT_EQ(static_cast<int>(SetupParameters.user_res), 13);
     before = g_map->PublishedCount();
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_NE(Form1->AppliedSymbolFactor, 13);
+    EXPECT_NE(static_cast<int>(SetupParameters.xfact_value), 13);
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_EQ(Form1->AppliedSymbolFactor, 13);
+    EXPECT_EQ(static_cast<int>(SetupParameters.xfact_value), 13);
     ASSERT_TRUE(WaitForNewPicture(before));
 
     // INT 1 and back to S 52: the presentation choice bits and the views' presentation.
