@@ -482,3 +482,45 @@ TEST_F(DisplayModeCommandsTest, ChartTimerShowsADrawingNotFinishedFromTheSixthSe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DisplayModeCommandsTest, TheLastRunsOrientationAndPresetChoiceAreTakenAtStart)
+{
+    const QString file = home.file(QStringLiteral("dta4.res"));
+    TSetupParameters record{};
+    ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
+    record.disp_mode = 3;
+    record.user_chart = 0x03;
+    record.user_res = 12;
+    ASSERT_TRUE(WriteSettingsFile(file, record));
+    IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+    ini.WriteInteger("MenuSetup", "user_chart", 0x03);
+    ini.WriteInteger("MenuSetup", "user_res", 12);
+    RadarOrientation = 'N';
+    StartUp();
+    EXPECT_EQ(Form1->DispMode->currentIndex(), 3);
+    EXPECT_EQ(Form1->DispMode2->currentIndex(), 3);
+    EXPECT_TRUE(ChartFollow.relativeMotion);
+    EXPECT_EQ(SelectedRadar, 0);
+    EXPECT_TRUE(Form1->rbFull3->isChecked());
+    EXPECT_EQ(Form1->udXfact->value(), 12);
+    EXPECT_EQ(Form1->edXfact->text(), QStringLiteral("x1.2"));
+    EXPECT_TRUE(Form1->btnS52->isChecked()) << "every start begins with S-52";
+}
+
+// A stored entry beyond the box's five is not taken: north up.
+TEST_F(DisplayModeCommandsTest, AnUnknownStoredOrientationStartsNorthUp)
+{
+    const QString file = home.file(QStringLiteral("dta4.res"));
+    TSetupParameters record{};
+    ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
+    record.disp_mode = 9;
+    ASSERT_TRUE(WriteSettingsFile(file, record));
+    StartUp();
+    EXPECT_EQ(Form1->DispMode->currentIndex(), 0);
+    EXPECT_EQ(static_cast<int>(SetupParameters.disp_mode), 0);
+    EXPECT_DOUBLE_EQ(ChartRotation, 0.0);
+}
+
+} // namespace
