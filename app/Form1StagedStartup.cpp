@@ -87,6 +87,7 @@ void TForm1::iTimers1Timer3(QObject*)
     CountDownEntryResync();
     ShowOdometer();
     BoatPagesSecondTick();
+    DisplayModeSecondTick();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.
