@@ -413,8 +413,6 @@ public:
     void CreateChartPresetPage();
     void CreateBrilliancePanel();
     void DispModeChange(QObject* sender);
-    // 0 radar 1, 1 radar 2: whose picture the radar modes follow and whose antenna the geometry uses.
-    void SelectRadarSource(int radar);
     void StdExecute(QObject* sender);
     void SelectStandardPreset();
     // Shows the floating presentation button over the hidden bar's Std button (side: ToolBar2), or hides it.
