@@ -6,6 +6,7 @@
 #include "app/SetupCommands.h"
 #include "app/SystemInitialisation.h"
 #include "platform/vcl/MessageBox.h"
+#include "mainwindow/OperatorKeypad.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
@@ -99,6 +100,9 @@ void TForm1::ExitExecute(QObject* sender)
         return;
     SaveSettings(!(ServiceMode && !sender));
     SetAudibleAlarmState(false, false);
+    // The operator devices go quiet and are read no more.
+    iThreadTimers1->SetEnabled(1, false);
+    StopOperatorDevices();
     Wait(100);
     ReleaseMonitoredRoute();
     if (InitialsLoaded)

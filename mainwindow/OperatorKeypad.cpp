@@ -110,6 +110,17 @@ void SendPanelCommand(const char* text)
     }
 }
 
+void StopOperatorDevices()
+{
+    if (Keyboard1Present)
+        Keypad.VKKBPutLedCmd(0);
+    if (Keyboard2Present)
+        Keypad.VKKB2PutLedCmd(0);
+    Keyboard1LedMask = Keyboard2LedMask = 0;
+    SendPanelCommand("A01,010");
+    SendPanelCommand("A02,6,1");
+}
+
 void PanelClickTiming()
 {
     if (PanelKeyGuard > 0) {

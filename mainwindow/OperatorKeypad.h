@@ -67,5 +67,8 @@ bool OperatorDevicePresent();
 // the panel is present.
 void SendPanelCommand(const char* text);
 
+// At exit: the keyboards' lamps out, the panel's backlight low and its volume at 1.
+void StopOperatorDevices();
+
 // The click timing of the 20 ms thread timer: the repeat guard and the letter window run down.
 void PanelClickTiming();
