@@ -448,12 +448,20 @@ public:
     QWidget* F1Panel = nullptr; // keyboard help, texts from the language file
     QListWidget* F1Text = nullptr;
     QObject* KeyboardPreview = nullptr;
-    int LastKeyShift = 0;                  // passed on by the operator panels to the cursor action
-    bool StandardPaletteSelected = false;  // service key Shift+4
-    bool HeartbeatStopped = false;         // Ctrl+Alt+Shift+Q
-    bool TrackMarkRequest = false;         // F9: mark the next stored track point
-    int LastTrackMarkTime = -60;           // ship's clock, seconds
-    int EblVrmSelection = 0;               // the line the panel's knobs act on: 0 none, 1/2 EBL, 3/4 VRM
+    int LastKeyShift = 0;                 // passed on by the operator panels to the cursor action
+    bool StandardPaletteSelected = false; // service key Shift+4
+    bool HeartbeatStopped = false;        // Ctrl+Alt+Shift+Q
+    bool TrackMarkRequest = false;        // F9: mark the next stored track point
+    int LastTrackMarkTime = -60;          // ship's clock, seconds
+    int EblVrmSelection = 0;              // the line the panel's knobs act on: 0 none, 1/2 EBL, 3/4 VRM
+    // Service screen test (Ctrl+Alt+Shift+T): test patterns and test positions over the whole window.
+    bool ScreenTestKey(int key, int shift); // while on: true when the key was the test's
+    void ScreenTestT(int shift);
+    void EndScreenTest();
+    bool ScreenTestMode = false;
+    bool ScreenTestWorldRemoved = false;
+    QWidget* pnScrTst = nullptr;
+    QLabel* pbScrTst = nullptr;
 
     // --- "Safe" and "TGT" pages and the small panel commands (mainwindow/).
     void CreateSafetyPages();

@@ -125,6 +125,7 @@ KeyResult Escape(KeyContext& c)
 {
     if (c.form.F1Panel)
         c.form.F1Panel->hide();
+    c.form.EndScreenTest();
     FinishBar(c, "RouteBar", "btnRtOk");
     FinishBar(c, "SymbBar", "btnSyOk");
     FinishBar(c, "LineBar", "btnLiOk");
@@ -303,6 +304,12 @@ KeyResult DeadReckoning(KeyContext& c)
     return KeyResult::Done;
 }
 
+KeyResult ScreenTest(KeyContext& c)
+{
+    c.form.ScreenTestT(c.shift);
+    return KeyResult::Done;
+}
+
 KeyResult Global(KeyContext& c)
 {
     c.form.GlobalExecute(c.sender);
@@ -398,6 +405,7 @@ constexpr KeyCommand kKeyCommands[] = {
     {'A', 'G', BandLetter},
     {'Q', 'Q', Heartbeat},
     {'S', 'S', DeadReckoning},
+    {'T', 'T', ScreenTest},
     {'W', 'W', Global},
     {vk::Multiply, vk::Multiply, DaylightKey},
     {vk::Divide, vk::Divide, DaylightKey},

@@ -4,6 +4,7 @@
 // settings. No operator keypad library is installed, so its devices stay off.
 #include "StartupFixture.h"
 #include "app/ChartRedrawSteps.h"
+#include "app/MainIniValues.h"
 #include "app/SetupParametersFile.h"
 #include "app/UiColours.h"
 #include "mainwindow/ChartCursor.h"
@@ -15,8 +16,10 @@
 #include "platform/vcl/Timers.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -150,6 +153,10 @@ TEST_F(KeyboardTest, KeysRunTheCommandsOfTheToolBars)
         EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[BandClickStep(expected)]);
     }
     Save(Form1, "keyboard_commands.png");
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(f.F1Panel->isVisible());
+    Save(f.F1Panel, "keyboard_help_panel.png");
+    Key(Qt::Key_Escape);
 }
 
 TEST_F(KeyboardTest, DayDuskNightCharactersStepTheColourMode)
@@ -353,6 +360,69 @@ TEST_F(KeyboardTest, FunctionKeyPanelAssignsEachKeyItsActionAndKeepsItInTheSetti
     Form1->ShowFunctionKeyPanel();
     QTest::mouseClick(Form1->rbF2, Qt::LeftButton);
     EXPECT_EQ(Form1->cbF1F2->currentText(), QStringLiteral("Position Mark"));
+}
+
+TEST_F(KeyboardTest, OneAndTwoOpenTheColourAndDisplayModeLists)
+{
+    QComboBox* day = UseToolBar2 ? Form1->Daylight2 : Form1->Daylight;
+    Key(Qt::Key_1);
+    EXPECT_EQ(Form1->focusWidget(), day);
+    EXPECT_TRUE(QTest::qWaitFor([day] { return day->view()->isVisible(); }));
+    day->hidePopup();
+    QComboBox* mode = UseToolBar2 ? Form1->DispMode2 : Form1->DispMode;
+    Key(Qt::Key_2);
+    EXPECT_TRUE(QTest::qWaitFor([mode] { return mode->view()->isVisible(); }));
+    mode->hidePopup();
+}
+
+TEST_F(KeyboardTest, CtrlAltShiftQStopsTheHeartbeatAndQAloneResumesIt)
+{
+    Key(Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Form1->HeartbeatStopped);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("STOPPED !"));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Heartbeat"));
+    Key(Qt::Key_Q);
+    EXPECT_FALSE(Form1->HeartbeatStopped);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(KeyboardTest, ScreenTestShowsTheTestPlaceAndPatternsUntilEscape)
+{
+    Key(Qt::Key_T);
+    EXPECT_FALSE(Form1->ScreenTestMode) << "T alone does not start it";
+    Key(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(Form1->ScreenTestMode);
+    EXPECT_FALSE(ChartFollow.autoOn);
+    EXPECT_TRUE((UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
+    EXPECT_TRUE(Form1->ckHideX->isChecked());
+    EXPECT_DOUBLE_EQ(g_map->GetScale(), 9000.0);
+    GeoPoint centre = ViewCentre();
+    EXPECT_NEAR(centre.lon, -60248650, 2000);
+    EXPECT_NEAR(centre.lat, 179440151, 2000);
+
+    Key(Qt::Key_C);
+    ASSERT_NE(Form1->pnScrTst, nullptr);
+    EXPECT_TRUE(Form1->pnScrTst->isVisible());
+    const QImage pattern = Form1->pbScrTst->pixmap().toImage();
+    ASSERT_FALSE(pattern.isNull());
+    EXPECT_EQ(pattern.pixelColor(2, 2), QColor(Qt::black));
+    EXPECT_NE(pattern.pixelColor(pattern.width() / 2, pattern.height() / 2), QColor(Qt::black));
+    Save(Form1, "screen_test_pattern.png");
+
+    Key(Qt::Key_6); // the third column, the middle row
+    centre = ViewCentre();
+    EXPECT_NEAR(centre.lon, -59870000, 2000);
+    EXPECT_NEAR(centre.lat, 180044000, 2000);
+    Key(Qt::Key_Left);
+    EXPECT_FALSE(Form1->pnScrTst->isVisible()) << "another key puts the pattern away";
+
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(Form1->ScreenTestMode);
+    EXPECT_FALSE((UseToolBar2 ? Form1->ckHide2 : Form1->ckHide)->isChecked());
+    EXPECT_FALSE(Form1->ckHideX->isChecked());
+    EXPECT_TRUE(Form1->MainPanel->isVisible());
+    EXPECT_TRUE(ChartFollow.autoOn);
 }
 
 TEST_F(KeyboardTest, WithoutTheKeypadLibraryTheDevicesStayOff)
