@@ -44,6 +44,10 @@ protected:
             savedTz = tz;
         setenv("TZ", "UTC", 1);
         wheelZoom = SetupParameters.wheel_zoom;
+        // As at program start: no position fix yet, no dead reckoning from the keyboard.
+        liveFix = LivePositionReceived;
+        LivePositionReceived = false;
+        DeadReckoningActive = false;
         PrepareDemoShip();
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
@@ -53,8 +57,12 @@ protected:
     {
         SetupParameters.wheel_zoom = wheelZoom;
         StartupFixture::TearDown();
+        LivePositionReceived = liveFix;
+        DeadReckoningActive = false;
+        DeadReckoningPanelShown = false;
         ChartFollow = ChartFollowState{};
         ResetCursorModes();
+        ResetChartCursor();
         if (savedTz)
             setenv("TZ", savedTz->c_str(), 1);
         else
@@ -99,6 +107,7 @@ protected:
 
     std::optional<std::string> savedTz;
     bool wheelZoom = false;
+    bool liveFix = false;
 };
 
 TEST_F(KeyboardTest, KeysRunTheCommandsOfTheToolBars)
