@@ -507,6 +507,50 @@ public:
     // --- Keyboard, operator panel and keyboards, function keys (mainwindow/).
     void CreateKeyboardHandling();
     void LoadKeyboardInitials();
+    // The window sees every key and wheel turn first. key: virtual-key code, set to 0 when consumed;
+    // shift: bits 1 Shift, 2 Alt, 4 Ctrl. Other windows pass the keys they do not use with no sender.
+    void FormKeyDown(QObject* sender, int& key, int shift);
+    void FormKeyPress(QObject* sender, char& key);
+    void FormMouseWheel(QObject* sender, int shift, int wheelDelta, QPoint mousePos, bool& handled);
+    // Operator panel and keyboards: the 20 ms drain, one panel record, one panel key, one keyboard key.
+    void iThreadTimers1Timer1(QObject* sender);
+    bool PollOperatorPanel();
+    void DispatchPanelKey(int code, int value);
+    bool ExecutePanelKey(int n);
+    // The keyboards' lamps follow the window (200 ms timer).
+    void KeyboardLedStep();
+    // One of the 21 actions of the programmable keys F1 and F2 (index outside 0..20 does nothing).
+    void RunFunctionKeyAction(int index);
+    // The function-key panel: shown left of the main panel with F1's action selected.
+    void ShowFunctionKeyPanel();
+    void CreateFunctionKeyPanel();
+    void ShowFunctionKeyChoice(); // the list shows the action of the key chosen
+    void cbF1F2Change(QObject* sender);
+    void rbF1Click(QObject* sender);
+    void rbF2Click(QObject* sender);
+    void btnXClick(QObject* sender);
+    QWidget* pnF1F2 = nullptr;
+    QComboBox* cbF1F2 = nullptr;
+    QAbstractButton* rbF1 = nullptr;
+    QAbstractButton* rbF2 = nullptr;
+    QPushButton* btnX = nullptr;
+    QWidget* F1Panel = nullptr; // keyboard help, texts from the language file
+    QListWidget* F1Text = nullptr;
+    QObject* KeyboardPreview = nullptr;
+    int LastKeyShift = 0;                 // passed on by the operator panels to the cursor action
+    bool StandardPaletteSelected = false; // service key Shift+4
+    bool HeartbeatStopped = false;        // Ctrl+Alt+Shift+Q
+    bool TrackMarkRequest = false;        // F9: mark the next stored track point
+    int LastTrackMarkTime = -60;          // ship's clock, seconds
+    int EblVrmSelection = 0;              // the line the panel's knobs act on: 0 none, 1/2 EBL, 3/4 VRM
+    // Service screen test (Ctrl+Alt+Shift+T): test patterns and test positions over the whole window.
+    bool ScreenTestKey(int key, int shift); // while on: true when the key was the test's
+    void ScreenTestT(int shift);
+    void EndScreenTest();
+    bool ScreenTestMode = false;
+    bool ScreenTestWorldRemoved = false;
+    QWidget* pnScrTst = nullptr;
+    QLabel* pbScrTst = nullptr;
 
     // --- "Safe" and "TGT" pages and the small panel commands (mainwindow/).
     void CreateSafetyPages();
