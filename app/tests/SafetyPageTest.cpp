@@ -96,6 +96,8 @@ protected:
         Tick();
     }
     // Steps a list to an item with the keyboard, as the operator chooses it.
+    // A click on the box's mark, as the operator ticks it.
+    static void Click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
     static void Choose(QComboBox* list, int index)
     {
         list->setFocus();
@@ -183,14 +185,13 @@ TEST_F(SafetyPageTest, UpDownStepsAndTheDepthAlone)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     PrimaryRoute.id = 7;
-    Type(Form1->edSafetyContour, "20");
-    Resync();
-    // The arrow keys step the up-down as its arrows do.
+    // The arrow keys step the up-down as its arrows do; from its least position 13 m.
     Form1->udSafetyContour->setFocus();
     QTest::keyClick(Form1->udSafetyContour, Qt::Key_Up);
     int contour = SetupParameters.safety;
-    EXPECT_EQ(contour, 21);
-    EXPECT_EQ(Form1->edSafetyContour->text(), QStringLiteral(" 21 m")) << "written at once after a step";
+    EXPECT_EQ(contour, 14);
+    EXPECT_EQ(Form1->edSafetyContour->text(), QStringLiteral(" 14 m")) << "written at once after a step";
+    EXPECT_EQ(Form1->edSafetyDepth->text(), QStringLiteral(" 14 m"));
     EXPECT_EQ(Form1->RouteRecheckCountdown, 3);
     for (int i = 0; i < 3; ++i)
         Tick();
@@ -201,10 +202,10 @@ TEST_F(SafetyPageTest, UpDownStepsAndTheDepthAlone)
     contour = SetupParameters.safety;
     const int depth = SetupParameters.safety_depth;
     EXPECT_EQ(depth, 7);
-    EXPECT_EQ(contour, 21) << "the depth alone leaves the contour";
+    EXPECT_EQ(contour, 14) << "the depth alone leaves the contour";
     Resync();
     EXPECT_EQ(MainViewParam(7), 7);
-    EXPECT_EQ(MainViewParam(1), 21);
+    EXPECT_EQ(MainViewParam(1), 14);
 }
 
 TEST_F(SafetyPageTest, TypedDraughtsAreLimitedAndRaiseTheContour)
@@ -268,10 +269,10 @@ TEST_F(SafetyPageTest, LookAheadAndSectorReachTheOverviewSearch)
 
     // Non-ENC bases: the main view's search leaves them out unless ticked.
     Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
-    QTest::mouseClick(Form1->ckWorldCheck, Qt::LeftButton);
+    Click(Form1->ckWorldCheck);
     EXPECT_TRUE(SetupParameters.ag_world);
     EXPECT_FALSE(g_map->SkipNonEncDatabases());
-    QTest::mouseClick(Form1->ckWorldCheck, Qt::LeftButton);
+    Click(Form1->ckWorldCheck);
     EXPECT_FALSE(SetupParameters.ag_world);
     EXPECT_TRUE(g_map->SkipNonEncDatabases());
     seconds = SetupParameters.safe_fwd_value;
@@ -294,7 +295,9 @@ TEST_F(SafetyPageTest, AlertOptionsFollowTheirBoxes)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.box->objectName().toStdString());
         for (int click = 0; click < 2; ++click) {
-            QTest::mouseClick(row.box, Qt::LeftButton);
+            const bool before = row.box->isChecked();
+            Click(row.box);
+            ASSERT_NE(row.box->isChecked(), before);
             EXPECT_EQ(row.stored(), row.box->isChecked());
         }
     }
@@ -320,7 +323,7 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     const int sector = Form1->cbSector->currentIndex();
     AlarmMgr->Raise(1259, 259);
 
-    QTest::mouseClick(Form1->ckNoAlarm, Qt::LeftButton);
+    Click(Form1->ckNoAlarm);
     ASSERT_TRUE(StandbyModeTicked);
     EXPECT_TRUE(Form1->AlarmOffPanel->isVisible());
     EXPECT_EQ(Form1->AlarmOffHdr->text(), QStringLiteral("HARBOUR MODE"));
@@ -372,15 +375,15 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
 TEST_F(SafetyPageTest, StandbyRestoresOnlyWhatTheOperatorLeft)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    QTest::mouseClick(Form1->ckNoAlarm, Qt::LeftButton);
+    Click(Form1->ckNoAlarm);
     ASSERT_TRUE(StandbyModeTicked);
     Choose(Form1->cbSector, 3);
-    QTest::mouseClick(Form1->ckNoAlarm, Qt::LeftButton);
+    Click(Form1->ckNoAlarm);
     EXPECT_EQ(Form1->cbSector->currentIndex(), 3) << "the operator's choice in standby stays";
     EXPECT_EQ(Form1->cbFwd->currentText(), QStringLiteral(" 6 min.")) << "the untouched look-ahead comes back";
 
     // A new contour ends standby.
-    QTest::mouseClick(Form1->ckNoAlarm, Qt::LeftButton);
+    Click(Form1->ckNoAlarm);
     ASSERT_TRUE(StandbyModeTicked);
     Type(Form1->edSafetyContour, "15");
     EXPECT_FALSE(StandbyModeTicked);
@@ -395,18 +398,18 @@ TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
     ASSERT_NO_FATAL_FAILURE(Start());
     // No limit configured: any speed.
     OwnShipState.sog = 30.0f;
-    QTest::mouseClick(Form1->ckNoAlarm, Qt::LeftButton);
+    Click(Form1->ckNoAlarm);
     EXPECT_TRUE(StandbyModeTicked);
     Tick();
     EXPECT_TRUE(StandbyModeTicked);
-    QTest::mouseClick(Form1->ckNoAlarm, Qt::LeftButton);
+    Click(Form1->ckNoAlarm);
 
     HarbourModeMaxSpeed = 5.0;
-    QTest::mouseClick(Form1->ckNoAlarm, Qt::LeftButton);
+    Click(Form1->ckNoAlarm);
     EXPECT_FALSE(StandbyModeTicked) << "refused above the limit";
     EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
     OwnShipState.sog = 3.0f;
-    QTest::mouseClick(Form1->ckNoAlarm, Qt::LeftButton);
+    Click(Form1->ckNoAlarm);
     ASSERT_TRUE(StandbyModeTicked);
     OwnShipState.sog = 6.0f;
     Tick();
@@ -418,7 +421,7 @@ TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
 
     HarbourModeMaxSpeed = 0.0;
     HarbourModeMaxTime = 10;
-    QTest::mouseClick(Form1->ckNoAlarm, Qt::LeftButton);
+    Click(Form1->ckNoAlarm);
     ASSERT_TRUE(StandbyModeTicked);
     Tick();
     EXPECT_TRUE(StandbyModeTicked);
@@ -433,7 +436,7 @@ TEST_F(SafetyPageTest, HarbourModeNotAllowedKeepsTheBoxDisabled)
     SetIni("MenuSetup", "alarm_lane", "0");
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_FALSE(Form1->ckNoAlarm->isEnabled());
-    QTest::mouseClick(Form1->ckNoAlarm, Qt::LeftButton);
+    Click(Form1->ckNoAlarm);
     EXPECT_FALSE(StandbyModeTicked);
 }
 
@@ -445,9 +448,9 @@ TEST_F(SafetyPageTest, SettingsComeBackAtTheNextStart)
     Type(Form1->edDraught, "9");
     Choose(Form1->cbFwd, 10);
     Choose(Form1->cbSector, 2);
-    QTest::mouseClick(Form1->ckSafeHazards, Qt::LeftButton);
-    QTest::mouseClick(Form1->ckAlarmWp, Qt::LeftButton);
-    QTest::mouseClick(Form1->ckNavHazWarn, Qt::LeftButton);
+    Click(Form1->ckSafeHazards);
+    Click(Form1->ckAlarmWp);
+    Click(Form1->ckNavHazWarn);
     const bool hazards = Form1->ckSafeHazards->isChecked();
     const bool wp = Form1->ckAlarmWp->isChecked();
     Form1->close();

@@ -50,6 +50,8 @@ protected:
         ResetStartupState();
         ASSERT_NO_FATAL_FAILURE(Start());
     }
+    // A click on the box's mark, as the operator ticks it.
+    static void Click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
     static void Choose(QComboBox* list, int index)
     {
         list->setFocus();
@@ -166,23 +168,25 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
     for (const auto& row : boxes) {
         SCOPED_TRACE(row.box->objectName().toStdString());
         for (int click = 0; click < 2; ++click) {
-            QTest::mouseClick(row.box, Qt::LeftButton);
+            const bool before = row.box->isChecked();
+            Click(row.box);
+            ASSERT_NE(row.box->isChecked(), before);
             EXPECT_EQ(row.stored(), row.box->isChecked());
         }
     }
     ChartRedrawRequest = false;
-    QTest::mouseClick(Form1->ckAisRelCrs, Qt::LeftButton);
+    Click(Form1->ckAisRelCrs);
     EXPECT_TRUE(ChartRedrawRequest);
 
     // Hiding class B beyond the active range: its note and caution.
     Choose(Form1->cmbAisActive, 5); // 10 NM
-    QTest::mouseClick(Form1->ckAisClassB, Qt::LeftButton);
+    Click(Form1->ckAisClassB);
     const bool hidden = SetupParameters.ais_hideB;
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(Form1->txAisClassBMore->isVisible());
     EXPECT_TRUE(CautionActive(2029));
     Form1->TabAis->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetPage.png"));
-    QTest::mouseClick(Form1->ckAisClassB, Qt::LeftButton);
+    Click(Form1->ckAisClassB);
     EXPECT_FALSE(Form1->txAisClassBMore->isVisible());
     EXPECT_FALSE(CautionActive(2029));
 }
@@ -195,11 +199,11 @@ TEST_F(TargetDisplaySettingsTest, SettingsComeBackAtTheNextStart)
     Choose(Form1->cmbAisTrack, 11); // 6 h.
     Choose(Form1->cmbAisLost, 2);   // 2 NM
     Choose(Form1->cmbCpaPos, 1);    // Dangers
-    QTest::mouseClick(Form1->ckShowAtoN, Qt::LeftButton);
-    QTest::mouseClick(Form1->ckTargetNames, Qt::LeftButton);
-    QTest::mouseClick(Form1->ckAisRelCrs, Qt::LeftButton);
-    QTest::mouseClick(Form1->ckAisClassB, Qt::LeftButton);
-    QTest::mouseClick(Form1->ckAssRadarShow, Qt::LeftButton);
+    Click(Form1->ckShowAtoN);
+    Click(Form1->ckTargetNames);
+    Click(Form1->ckAisRelCrs);
+    Click(Form1->ckAisClassB);
+    Click(Form1->ckAssRadarShow);
     const bool aton = Form1->ckShowAtoN->isChecked();
     const bool names = Form1->ckTargetNames->isChecked();
     ASSERT_NO_FATAL_FAILURE(Restart());
