@@ -237,7 +237,8 @@ void TForm1::edSafetyDepthKeyUp(QObject*)
 
 void TForm1::PassLookAheadToMiniMap()
 {
-    if (!g_mini)
+    // Before the loading of initials ends the search has not started; its start passes the same values.
+    if (!g_mini || !InitialsLoaded)
         return;
     const TSetupParameters& s = SetupParameters;
     // Whether the ship is over ENC data is not known here: the overview searches all chart kinds.

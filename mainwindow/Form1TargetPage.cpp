@@ -12,6 +12,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -40,11 +42,22 @@ QLabel* Label(QWidget* parent, const char* caption)
 
 void TForm1::CreateTargetPage()
 {
-    auto* grid = new QGridLayout(TabAis);
+    // The page holds more than the tool pages' height: it scrolls.
+    auto* scroll = new QScrollArea(TabAis);
+    scroll->setObjectName(QStringLiteral("sbAisPage"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* outer = new QVBoxLayout(TabAis);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("pnAisPage"));
+    auto* grid = new QGridLayout(page);
     grid->setContentsMargins(4, 4, 4, 4);
     int row = 0;
 
-    auto* hidden = new QGroupBox(QStringLiteral(" Hide sleeping AIS  "), TabAis);
+    auto* hidden = new QGroupBox(QStringLiteral(" Hide sleeping AIS  "), page);
     hidden->setObjectName(QStringLiteral("gbAisHide"));
     auto* hiddenGrid = new QGridLayout(hidden);
     cmbAisRange = List(hidden, "cmbAisRange",
@@ -55,21 +68,21 @@ void TForm1::CreateTargetPage()
     txAisClassBMore->hide();
     hiddenGrid->addWidget(Label(hidden, "DIST above"), 0, 0);
     hiddenGrid->addWidget(cmbAisRange, 0, 1);
-    hiddenGrid->addWidget(ckAisClassB, 1, 0);
-    hiddenGrid->addWidget(txAisClassBMore, 1, 1);
+    hiddenGrid->addWidget(ckAisClassB, 1, 0, 1, 2);
+    hiddenGrid->addWidget(txAisClassBMore, 2, 0, 1, 2);
     grid->addWidget(hidden, row++, 0, 1, 2);
 
     cmbAisActive =
-        List(TabAis, "cmbAisActive", {"off", "1 NM", "2 NM", "3 NM", "6 NM", "10 NM", "15 NM", "20 NM", "no limit"});
-    grid->addWidget(Label(TabAis, "Active range"), row, 0);
+        List(page, "cmbAisActive", {"off", "1 NM", "2 NM", "3 NM", "6 NM", "10 NM", "15 NM", "20 NM", "no limit"});
+    grid->addWidget(Label(page, "Active range"), row, 0);
     grid->addWidget(cmbAisActive, row++, 1);
-    cmbAisTrack = List(TabAis, "cmbAisTrack",
+    cmbAisTrack = List(page, "cmbAisTrack",
                        {"off", "3 min.", "6 min.", "12 min.", "20 min.", "30 min.", "45 min.", "1 h.  (1m)",
                         "1.5 h.(1m)", "2 h.  (1m)", "4 h.  (2m)", "6 h.  (3m)", "12 h.(6m)", "24 h.(12m)"});
-    grid->addWidget(Label(TabAis, "Track"), row, 0);
+    grid->addWidget(Label(page, "Track"), row, 0);
     grid->addWidget(cmbAisTrack, row++, 1);
 
-    auto* lost = new QGroupBox(QStringLiteral(" Lost active target "), TabAis);
+    auto* lost = new QGroupBox(QStringLiteral(" Lost active target "), page);
     lost->setObjectName(QStringLiteral("gbAisLost"));
     auto* lostGrid = new QGridLayout(lost);
     cmbAisLost = List(lost, "cmbAisLost", {"0 (off)", "1 NM", "2 NM", "3 NM", "5 NM", "10 NM"});
@@ -79,19 +92,21 @@ void TForm1::CreateTargetPage()
     lostGrid->addWidget(ckLostAlarm, 1, 0, 1, 2);
     grid->addWidget(lost, row++, 0, 1, 2);
 
-    cmbCpaPos = List(TabAis, "cmbCpaPos", {"Manual", "Dangers", "All active"});
-    grid->addWidget(Label(TabAis, "CPA pos."), row, 0);
+    cmbCpaPos = List(page, "cmbCpaPos", {"Manual", "Dangers", "All active"});
+    grid->addWidget(Label(page, "CPA pos."), row, 0);
     grid->addWidget(cmbCpaPos, row++, 1);
 
-    ckAssRadarShow = Check(TabAis, "ckAssRadarShow", "Show associated as AIS");
-    ckTargetNames = Check(TabAis, "ckTargetNames", "Active target names");
-    ckShowAtoN = Check(TabAis, "ckShowAtoN", "AIS AtoN");
-    ckShowSART = Check(TabAis, "ckShowSART", "AIS-SART");
-    ckShowAisSarAir = Check(TabAis, "ckShowAisSarAir", "AIS SAR Aircraft");
-    ckAisRelCrs = Check(TabAis, "ckAisRelCrs", "Relative COG vectors");
+    ckAssRadarShow = Check(page, "ckAssRadarShow", "Show associated as AIS");
+    ckTargetNames = Check(page, "ckTargetNames", "Active target names");
+    ckShowAtoN = Check(page, "ckShowAtoN", "AIS AtoN");
+    ckShowSART = Check(page, "ckShowSART", "AIS-SART");
+    ckShowAisSarAir = Check(page, "ckShowAisSarAir", "AIS SAR Aircraft");
+    ckAisRelCrs = Check(page, "ckAisRelCrs", "Relative COG vectors");
     for (QCheckBox* box : {ckAssRadarShow, ckTargetNames, ckShowAtoN, ckShowSART, ckShowAisSarAir, ckAisRelCrs})
         grid->addWidget(box, row++, 0, 1, 2);
     grid->setRowStretch(row, 1);
+
+    scroll->setWidget(page);
 
     const auto onChoice = [this](QComboBox* list, void (TForm1::*handler)(QObject*)) {
         connect(list, &QComboBox::activated, this, [this, list, handler] { (this->*handler)(list); });

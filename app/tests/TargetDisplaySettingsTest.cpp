@@ -185,7 +185,7 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(Form1->txAisClassBMore->isVisible());
     EXPECT_TRUE(CautionActive(2029));
-    Form1->TabAis->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetPage.png"));
+    Form1->TabAis->findChild<QWidget*>(QStringLiteral("pnAisPage"))->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetPage.png"));
     Click(Form1->ckAisClassB);
     EXPECT_FALSE(Form1->txAisClassBMore->isVisible());
     EXPECT_FALSE(CautionActive(2029));
