@@ -37,8 +37,8 @@ const char* const kLookAheadItems[kLookAheadChoiceCount] = {
     " 10 sec.", " 20 sec.", " 30 sec.", " 1 min.",  " 2 min.",  " 3 min.", " 4 min.",
     " 5 min.",  " 6 min.",  " 10 min.", " 15 min.", " 20 min.", " 30 min."};
 const char* const kSectorItems[kSectorChoiceCount] = {
-    "\u00b1 1 m",    "\u00b1 5 m",    "\u00b1 10 m",   "\u00b1 20 m",   "\u00b1 50 m",   "\u00b1 100 m",
-    "\u00b1 150 m",  "\u00b1 0.1 NM", "\u00b1 0.2 NM", "\u00b1 0.3 NM", "\u00b1 0.5 NM", "\u00b1 1.0 NM"};
+    "\u00b1 1 m",   "\u00b1 5 m",    "\u00b1 10 m",   "\u00b1 20 m",   "\u00b1 50 m",   "\u00b1 100 m",
+    "\u00b1 150 m", "\u00b1 0.1 NM", "\u00b1 0.2 NM", "\u00b1 0.3 NM", "\u00b1 0.5 NM", "\u00b1 1.0 NM"};
 
 constexpr double kLookAheadMinimumSpeedKn = 0.2;
 
@@ -121,7 +121,8 @@ void TForm1::CreateSafetyPage()
     ckNavHazWarn = Check(TabSafety, "ckNavHazWarn", "Nav. hazard warning");
     ckShortWarnInterval = Check(TabSafety, "ckShortWarnInterval", "60s warning interval");
     ckNoAlarm = Check(TabSafety, "ckNoAlarm", "Standby Mode");
-    for (QCheckBox* box : {ckSafeHazards, ckAlarmWp, ckSpesAreWarn, ckNavHazWarn, ckShortWarnInterval, ckNoAlarm})
+    for (QCheckBox* box :
+         {ckSafeHazards, ckAlarmWp, ckSpesAreWarn, ckNavHazWarn, ckShortWarnInterval, ckNoAlarm})
         grid->addWidget(box, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
 
@@ -148,8 +149,7 @@ void TForm1::CreateSafetyPage()
 
 void TForm1::RefreshChartSoon()
 {
-    if (DisplayApplyCountdown <= 0 || DisplayApplyCountdown > 1)
-        DisplayApplyCountdown = 1;
+    DisplayApplyCountdown = 1;
 }
 
 void TForm1::udDraughtChangingEx(QObject*, int position)
@@ -180,8 +180,8 @@ void TForm1::udSafetyContourChangingEx(QObject*, int position)
         return;
     TSetupParameters& s = SetupParameters;
     if (!StandbyModeTicked || position != HarbourModeSafetyContour) {
-        s.safety =
-            static_cast<std::int16_t>(SafetyContourOfEntry(position, s.draught, s.safe_depth, udSafetyContour->maximum()));
+        s.safety = static_cast<std::int16_t>(
+            SafetyContourOfEntry(position, s.draught, s.safe_depth, udSafetyContour->maximum()));
         StandbyModeTicked = false;
         s.safety_depth = s.safety;
         PlaceUpDown(udSafetyDepth, s.safety);
@@ -242,8 +242,8 @@ void TForm1::PassLookAheadToMiniMap()
         return;
     const TSetupParameters& s = SetupParameters;
     // Whether the ship is over ENC data is not known here: the overview searches all chart kinds.
-    g_mini->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, SectorHalfWidthOfChoice(s.safe_sector), 0,
-                                     kLookAheadMinimumSpeedKn, 0);
+    g_mini->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, SectorHalfWidthOfChoice(s.safe_sector),
+                                     0, kLookAheadMinimumSpeedKn, 0);
 }
 
 void TForm1::cbFwdChange(QObject*)
@@ -283,8 +283,8 @@ void TForm1::ckWorldCheckClick(QObject*)
     s.ag_world = ckWorldCheck->isChecked();
     const double halfWidth = SectorHalfWidthOfChoice(s.safe_sector);
     if (g_map)
-        g_map->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0, kLookAheadMinimumSpeedKn,
-                                        s.ag_world ? 0 : 1);
+        g_map->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0,
+                                        kLookAheadMinimumSpeedKn, s.ag_world ? 0 : 1);
     PassLookAheadToMiniMap();
     CheckRoute(g_map);
 }

@@ -38,6 +38,13 @@ QLabel* Label(QWidget* parent, const char* caption)
     return new QLabel(QString::fromLatin1(caption), parent);
 }
 
+// Targets beyond a new range leave the chart; the chart's first drawing at start needs no request.
+void RedrawTargets()
+{
+    if (InitialsLoaded)
+        ChartRedrawRequest = true;
+}
+
 } // namespace
 
 void TForm1::CreateTargetPage()
@@ -72,8 +79,8 @@ void TForm1::CreateTargetPage()
     hiddenGrid->addWidget(txAisClassBMore, 2, 0, 1, 2);
     grid->addWidget(hidden, row++, 0, 1, 2);
 
-    cmbAisActive =
-        List(page, "cmbAisActive", {"off", "1 NM", "2 NM", "3 NM", "6 NM", "10 NM", "15 NM", "20 NM", "no limit"});
+    cmbAisActive = List(page, "cmbAisActive",
+                        {"off", "1 NM", "2 NM", "3 NM", "6 NM", "10 NM", "15 NM", "20 NM", "no limit"});
     grid->addWidget(Label(page, "Active range"), row, 0);
     grid->addWidget(cmbAisActive, row++, 1);
     cmbAisTrack = List(page, "cmbAisTrack",
@@ -102,7 +109,8 @@ void TForm1::CreateTargetPage()
     ckShowSART = Check(page, "ckShowSART", "AIS-SART");
     ckShowAisSarAir = Check(page, "ckShowAisSarAir", "AIS SAR Aircraft");
     ckAisRelCrs = Check(page, "ckAisRelCrs", "Relative COG vectors");
-    for (QCheckBox* box : {ckAssRadarShow, ckTargetNames, ckShowAtoN, ckShowSART, ckShowAisSarAir, ckAisRelCrs})
+    for (QCheckBox* box :
+         {ckAssRadarShow, ckTargetNames, ckShowAtoN, ckShowSART, ckShowAisSarAir, ckAisRelCrs})
         grid->addWidget(box, row++, 0, 1, 2);
     grid->setRowStretch(row, 1);
 
@@ -137,7 +145,7 @@ void TForm1::cmbAisRangeChange(QObject*)
     SetupParameters.ais_range = static_cast<std::int16_t>(index);
     ::cmbAisRangeChange(index);
     SetupParameters.ais_range_value = TargetSettings.SleepingHideRange;
-    RefreshChartSoon();
+    RedrawTargets();
 }
 
 void TForm1::cmbAisActiveChange(QObject*)
@@ -148,7 +156,7 @@ void TForm1::cmbAisActiveChange(QObject*)
     SetupParameters.ais_active = static_cast<std::int16_t>(index);
     ::cmbAisActiveChange(index);
     AisActivationRange = TargetSettings.ActivationRange;
-    RefreshChartSoon();
+    RedrawTargets();
 }
 
 void TForm1::cmbAisTrackChange(QObject*)

@@ -97,7 +97,10 @@ protected:
     }
     // Steps a list to an item with the keyboard, as the operator chooses it.
     // A click on the box's mark, as the operator ticks it.
-    static void Click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+    static void Click(QCheckBox* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
     static void Choose(QComboBox* list, int index)
     {
         list->setFocus();
@@ -156,8 +159,8 @@ TEST_F(SafetyPageTest, TypedSafetyContoursAreCheckedStoredAndDrawn)
         const char* typed;
         int contour;
     } rows[] = {
-        {"20", 20},     {"5", 13},     {"25,7", 25}, {"30.2 m", 30}, {",5", 30},   {"", 30},
-        {"abc", 30},    {"12,", 13},   {"40", 40},   {"1500", 1000}, {"-3", 13},
+        {"20", 20},  {"5", 13},   {"25,7", 25}, {"30.2 m", 30}, {",5", 30}, {"", 30},
+        {"abc", 30}, {"12,", 13}, {"40", 40},   {"1500", 1000}, {"-3", 13},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -213,12 +216,12 @@ TEST_F(SafetyPageTest, TypedDraughtsAreLimitedAndRaiseTheContour)
     ASSERT_NO_FATAL_FAILURE(Start());
     const struct {
         const char* typed;
-        int draught;      // decimetres
-        int least;        // contour up-down minimum
+        int draught;       // decimetres
+        int least;         // contour up-down minimum
         const char* shown; // after the rest
     } rows[] = {
-        {"8,7", 87, 10, " 8.7 m"},     {"0.5", 10, 10, " 1.0 m"}, {"9,", 90, 10, " 9.0 m"},
-        {"200", 123, 13, " 12.3 m"},   {"", 123, 13, " 12.3 m"},  {"x", 123, 13, " 12.3 m"},
+        {"8,7", 87, 10, " 8.7 m"},   {"0.5", 10, 10, " 1.0 m"}, {"9,", 90, 10, " 9.0 m"},
+        {"200", 123, 13, " 12.3 m"}, {"", 123, 13, " 12.3 m"},  {"x", 123, 13, " 12.3 m"},
         {"8", 80, 10, " 8.0 m"},
     };
     for (const auto& row : rows) {
@@ -380,7 +383,8 @@ TEST_F(SafetyPageTest, StandbyRestoresOnlyWhatTheOperatorLeft)
     Choose(Form1->cbSector, 3);
     Click(Form1->ckNoAlarm);
     EXPECT_EQ(Form1->cbSector->currentIndex(), 3) << "the operator's choice in standby stays";
-    EXPECT_EQ(Form1->cbFwd->currentText(), QStringLiteral(" 6 min.")) << "the untouched look-ahead comes back";
+    EXPECT_EQ(Form1->cbFwd->currentText(), QStringLiteral(" 6 min."))
+        << "the untouched look-ahead comes back";
 
     // A new contour ends standby.
     Click(Form1->ckNoAlarm);

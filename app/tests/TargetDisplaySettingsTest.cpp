@@ -51,7 +51,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start());
     }
     // A click on the box's mark, as the operator ticks it.
-    static void Click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+    static void Click(QCheckBox* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
     static void Choose(QComboBox* list, int index)
     {
         list->setFocus();
@@ -185,7 +188,9 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(Form1->txAisClassBMore->isVisible());
     EXPECT_TRUE(CautionActive(2029));
-    Form1->TabAis->findChild<QWidget*>(QStringLiteral("pnAisPage"))->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetPage.png"));
+    Form1->TabAis->findChild<QWidget*>(QStringLiteral("pnAisPage"))
+        ->grab()
+        .save(QDir(testsupport::TestOutputDir()).filePath("TargetPage.png"));
     Click(Form1->ckAisClassB);
     EXPECT_FALSE(Form1->txAisClassBMore->isVisible());
     EXPECT_FALSE(CautionActive(2029));
