@@ -555,6 +555,69 @@ public:
     // --- "Safe" and "TGT" pages and the small panel commands (mainwindow/).
     void CreateSafetyPages();
     void LoadSafetyPageInitials();
+    void CreateSafetyPage();
+    void CreateTargetPage();
+    void CreateHarbourModeBanner();
+    // "Safe": draught, safety contour and depth entries, look-ahead and sector, danger options, standby.
+    void udDraughtChangingEx(QObject* sender, int position);
+    void udSafetyContourChangingEx(QObject* sender, int position);
+    void udSafetyDepthChangingEx(QObject* sender, int position);
+    void edDraughtKeyUp(QObject* sender);
+    void edSafetyContourKeyUp(QObject* sender);
+    void edSafetyDepthKeyUp(QObject* sender);
+    void cbFwdChange(QObject* sender);
+    void cbSectorChange(QObject* sender);
+    void ckSafeHazardsClick(QObject* sender);
+    void ckAlarmWpClick(QObject* sender);
+    void ckWorldCheckClick(QObject* sender);
+    void ckSpesAreWarnClick(QObject* sender);
+    void ckNavHazWarnClick(QObject* sender);
+    void ckShortWarnIntervalClick(QObject* sender);
+    void ckNoAlarmClick(QObject* sender);
+    void AlarmOffPanelClick(QObject* sender);
+    // The one-second tick's part: entries rewritten after typing, the delayed route check, standby limits.
+    void SafetyPageSecondTick();
+    void ResyncSafetyEntries();
+    // Standby ends when the speed over ground passes its limit or its time runs out.
+    void CheckStandbyLimits();
+    void PassLookAheadToMiniMap();
+    // The main view is refreshed at the next one-second tick.
+    void RefreshChartSoon();
+    int RouteRecheckCountdown = 0;
+    double StandbyStart = 0.0; // ship's time (days) standby began; kept only with a time limit
+    int StandbySavedLookAhead = -1;
+    int StandbySavedSector = -1;
+    int StandbySavedAllContours = -1; // "all depth contours": 1, 0, -1 none
+    int StandbySavedFourShades = -1;  // "four": 1, 0, -1 none
+    double StandbySavedShallowContour = -1.0;
+    double StandbySavedDeepContour = -1.0;
+    QSpinBox *udDraught = nullptr, *udSafetyContour = nullptr, *udSafetyDepth = nullptr;
+    QLineEdit *edDraught = nullptr, *edSafetyContour = nullptr, *edSafetyDepth = nullptr;
+    QComboBox *cbFwd = nullptr, *cbSector = nullptr;
+    QCheckBox *ckSafeHazards = nullptr, *ckAlarmWp = nullptr, *ckNoAlarm = nullptr;
+    QCheckBox *ckSpesAreWarn = nullptr, *ckNavHazWarn = nullptr, *ckShortWarnInterval = nullptr;
+    QWidget* AlarmOffPanel = nullptr; // "HARBOUR MODE" banner left of the main panel
+    QLabel *AlarmOffHdr = nullptr, *AlarmOffTxt = nullptr;
+    // "TGT": target display ranges, past tracks, CPA marks and special target kinds.
+    void cmbAisRangeChange(QObject* sender);
+    void cmbAisActiveChange(QObject* sender);
+    void cmbAisTrackChange(QObject* sender);
+    void cmbAisLostChange(QObject* sender);
+    void cmbCpaPosChange(QObject* sender);
+    void ckAisClassBClick(QObject* sender);
+    void ckLostAlarmClick(QObject* sender);
+    void ckAssRadarShowClick(QObject* sender);
+    void ckTargetNamesClick(QObject* sender);
+    void ckShowAtoNClick(QObject* sender);
+    void ckShowSARTClick(QObject* sender);
+    void ckShowAisSarAirClick(QObject* sender);
+    void ckAisRelCrsClick(QObject* sender);
+    QComboBox *cmbAisRange = nullptr, *cmbAisActive = nullptr, *cmbAisTrack = nullptr;
+    QComboBox *cmbAisLost = nullptr, *cmbCpaPos = nullptr;
+    QCheckBox *ckAisClassB = nullptr, *ckLostAlarm = nullptr, *ckAssRadarShow = nullptr;
+    QCheckBox *ckTargetNames = nullptr, *ckShowAtoN = nullptr, *ckShowSART = nullptr;
+    QCheckBox *ckShowAisSarAir = nullptr, *ckAisRelCrs = nullptr;
+    QLabel* txAisClassBMore = nullptr;
 
     // --- "Setup" page, chart database reload and chart windows (mainwindow/).
     void CreateSetupPageCommands();
