@@ -89,17 +89,9 @@ void TForm1::HideToolDialogs(QObject*)
         if (DispMode->currentIndex() != 0) {
             {
                 const QSignalBlocker quietTop(DispMode);
-                const QSignalBlocker quietSide(DispMode2);
                 DispMode->setCurrentIndex(0);
-                DispMode2->setCurrentIndex(0);
             }
-            ChartFollow.dispMode = 0;
-            ChartFollow.relativeMotion = false;
-            ChartFollow.orientation = 0.0f;
-            if (view)
-                view->SetRotation(0.0);
-            if (g_mini)
-                g_mini->Refresh();
+            DispModeChange(nullptr);
         }
     } catch (...) {
         // The reset stops at the first failure; the chart's update bracket still closes.

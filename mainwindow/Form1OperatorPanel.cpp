@@ -74,7 +74,7 @@ void PressStdOrUser(TForm1& f)
     if (f.StdBtn->isChecked() || f.StdBtn->isDown())
         PressCommand(f.UserBtn, f.UserBtn2);
     else
-        PressCommand(f.StdBtn, f.StdBtn2);
+        f.StdExecute(nullptr);
 }
 
 void ToggleTargets(TForm1& f)
@@ -322,7 +322,7 @@ void TForm1::DispatchPanelKey(int code, int)
     if (ExternalVideoSelected) {
         RestoreMonitorInput();
         if (code == 15 && !StdBtn->isChecked())
-            PressCommand(StdBtn, StdBtn2);
+            StdExecute(nullptr);
         if (code == 28 && LivePositionReceived)
             SetAutoButtons(*this, true);
         return;
@@ -411,7 +411,7 @@ bool TForm1::ExecutePanelKey(int n)
     if (ExternalVideoSelected) {
         RestoreMonitorInput();
         if (key == 0x8 && !StdBtn->isChecked())
-            PressCommand(StdBtn, StdBtn2);
+            StdExecute(nullptr);
         if (key == 0x10000 && LivePositionReceived)
             SetAutoButtons(*this, true);
         return true;

@@ -141,12 +141,15 @@ void TForm1::PlaceStdBtnX(bool shown, bool side)
     pnStdBtnX->raise();
 }
 
-void TForm1::StdExecute(QObject*)
+void TForm1::StdExecute(QObject* sender)
 {
     if (!g_map)
         return;
     g_map->BeginUpdate();
     SelectStandardPreset();
+    // The keyboard, the panels and the start-up also clear the screen.
+    if (!sender)
+        HideToolDialogs(nullptr);
     g_map->EndUpdate(false);
 }
 

@@ -193,7 +193,7 @@ KeyResult Insert(KeyContext& c)
 KeyResult Delete(KeyContext& c)
 {
     SetAutoButtons(c.form, true);
-    PressCommand(c.form.StdBtn, c.form.StdBtn2);
+    c.form.StdExecute(nullptr);
     return KeyResult::Done;
 }
 
@@ -213,7 +213,7 @@ KeyResult Digit(KeyContext& c)
         return KeyResult::Leave;
     }
     case '3':
-        PressCommand(f.StdBtn, f.StdBtn2);
+        f.StdExecute(nullptr);
         break;
     case '4':
         if (ServiceMode && (c.shift & kShiftBit)) {
