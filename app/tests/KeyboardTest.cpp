@@ -130,12 +130,15 @@ TEST_F(KeyboardTest, KeysRunTheCommandsOfTheToolBars)
         {"PgUp zooms out", Qt::Key_PageUp, Qt::NoModifier, step, +1},
         {"0 toggles AIS", Qt::Key_0, Qt::NoModifier, checked(f.AisBtn, f.AisBtn2), 11},
         {"0 again", Qt::Key_0, Qt::NoModifier, checked(f.AisBtn, f.AisBtn2), -11},
-        {"7 toggles the radar overlay", Qt::Key_7, Qt::NoModifier, checked(f.RadarBtn, f.RadarBtn2), 11},
+        // No radar overlay is configured: the overlay command lets the button go again.
+        {"7 asks for the radar overlay", Qt::Key_7, Qt::NoModifier, checked(f.RadarBtn, f.RadarBtn2), 0},
         {"8 toggles the bearing tool", Qt::Key_8, Qt::NoModifier,
          [&f] { return (f.BearingBtn->isChecked() ? 1 : 0) + (ChartTools.bearingToolOn ? 10 : 0); }, 11},
         {"9 toggles Arpa 1", Qt::Key_9, Qt::NoModifier, checked(f.Arpa1Btn, f.Arpa1Btn2), 11},
         {"F2 toggles the query", Qt::Key_F2, Qt::NoModifier, checked(f.QueryBtn, f.QueryBtn2), 11},
-        {"F5 toggles the tools", Qt::Key_F5, Qt::NoModifier, checked(f.ToolBtn, f.ToolBtn2), 11},
+        // The tool pages are open at start.
+        {"F5 closes the tool pages", Qt::Key_F5, Qt::NoModifier, checked(f.ToolBtn, f.ToolBtn2), -11},
+        {"F5 opens them", Qt::Key_F5, Qt::NoModifier, checked(f.ToolBtn, f.ToolBtn2), 11},
         {"5 toggles conning", Qt::Key_5, Qt::NoModifier, checked(f.ConningBtn, f.ConningBtn2), 11},
         {"F1 shows the key help", Qt::Key_F1, Qt::NoModifier, [&f] { return f.F1Panel->isVisible() ? 1 : 0; },
          1},
