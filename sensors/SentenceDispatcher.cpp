@@ -10,9 +10,11 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceSource.h"
+#include "sensors/WordScan.h"
 #include "voyage/ReplayState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 SentenceAssembler SentenceAssemblers[19];
@@ -28,6 +30,70 @@ constexpr char kFormatterTable[] = "$??GGA$??GLL$??VTG$??RMC$??TTM$??HDT$??GNS$?
 constexpr int kFormatterCount = 39;
 static_assert(sizeof kTalkerTable - 1 == kTalkerCount * 3);
 static_assert(sizeof kFormatterTable - 1 == kFormatterCount * 6);
+
+// An open-addressed table from a key of a few characters to an entry's number (1-255); the first of equal
+// keys is kept.
+struct KeyIndex {
+    static constexpr int kSize = 128;
+    std::uint32_t key[kSize] = {};
+    std::uint8_t number[kSize] = {}; // 0 for a free place
+
+    static constexpr int Place(std::uint32_t k) { return static_cast<int>((k * 2654435761u) >> 25); }
+    constexpr void Add(std::uint32_t k, int n)
+    {
+        int h = Place(k);
+        for (; number[h] != 0; h = (h + 1) % kSize)
+            if (key[h] == k)
+                return;
+        key[h] = k;
+        number[h] = static_cast<std::uint8_t>(n);
+    }
+    constexpr int Find(std::uint32_t k) const
+    {
+        for (int h = Place(k); number[h] != 0; h = (h + 1) % kSize)
+            if (key[h] == k)
+                return number[h];
+        return 0;
+    }
+};
+
+constexpr std::uint32_t Key(char a, char b, char c, char d = 0)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 8 | static_cast<unsigned char>(d);
+}
+
+// A talker is its three characters.
+constexpr std::uint32_t TalkerKey(const char* t)
+{
+    return Key(t[0], t[1], t[2]);
+}
+
+// Every formatter entry holds "??" for the talker, so the start character and the three formatter letters
+// decide.
+constexpr std::uint32_t FormatterKey(const char* f)
+{
+    return Key(f[0], f[3], f[4], f[5]);
+}
+
+constexpr KeyIndex MakeTalkers()
+{
+    KeyIndex index;
+    for (int i = 0; i < kTalkerCount; ++i)
+        index.Add(TalkerKey(kTalkerTable + 3 * i), i + 1);
+    return index;
+}
+constexpr KeyIndex kTalkers = MakeTalkers();
+
+constexpr KeyIndex MakeFormatters()
+{
+    KeyIndex index;
+    for (int i = 0; i < kFormatterCount; ++i)
+        index.Add(FormatterKey(kFormatterTable + 6 * i), i + 1);
+    return index;
+}
+constexpr KeyIndex kFormatters = MakeFormatters();
 
 bool StartsWith(const char* text, const char* prefix)
 {
@@ -114,18 +180,6 @@ void Identify(SentenceAssembler& a, int source, int queueIndex)
     }
 }
 
-// The raw copy without the checksum field and the line end.
-void CutRawCopy(SentenceAssembler& a)
-{
-    int end = a.rawStar >= 0 ? a.rawStar : a.rawLength - 1; // the '*', else the carriage return
-    if (end < 0)
-        end = 0;
-    if (end > kRawCopyLimit)
-        end = kRawCopyLimit;
-    a.raw[end] = '\0';
-    a.rawLength = end;
-}
-
 bool AcceptedWithoutChecksum(int code)
 {
     if (!TrackControlLinkActive())
@@ -135,10 +189,9 @@ bool AcceptedWithoutChecksum(int code)
     return (code == 97 || code == 98) && SetupParameters.tc_ap_type == 0;
 }
 
-int EndOfLine(SentenceAssembler& a, int source, int queueIndex)
+// Checks the sentence now in the line and runs its handler.
+int CheckAndDispatch(SentenceAssembler& a, int source, int queueIndex)
 {
-    a.inSentence = false;
-    CutRawCopy(a);
     int code = a.sentenceCode;
     if (code == 0) {
         NoteRefused(kRefusedUnknown);
@@ -178,6 +231,151 @@ int EndOfLine(SentenceAssembler& a, int source, int queueIndex)
     return DispatchSentence(ctx);
 }
 
+// The line's character for a character of a field: commas separate, blanks inside fields become
+// underscores except in rate of turn (code 16).
+struct LineChars {
+    char of[2][256];
+    bool plain[256]; // taken unchanged, and no '*'
+    constexpr LineChars() : of(), plain()
+    {
+        for (int keep = 0; keep < 2; ++keep)
+            for (int c = 0; c < 256; ++c)
+                of[keep][c] = static_cast<char>(c == ',' ? ' ' : (c == ' ' && keep == 0 ? '_' : c));
+        for (int c = 0; c < 256; ++c)
+            plain[c] = c != ',' && c != ' ' && c != '*';
+    }
+};
+constexpr LineChars kLineChars;
+
+// Inside a whole sentence, below this byte value lie the '*' and the blank, which need more than copying,
+// and a few rare characters; the commas are turned into blanks a word at a time.
+constexpr unsigned kFieldStopsBelow = '*' + 1;
+static_assert(' ' < kFieldStopsBelow && ',' >= kFieldStopsBelow);
+
+// The address "$ttsss" goes into the line unchanged when it holds no comma, blank or '*'.
+bool PlainAddress(const char* s)
+{
+    const auto plain = [](char c) { return kLineChars.plain[static_cast<unsigned char>(c)]; };
+    return plain(s[1]) && plain(s[2]) && plain(s[3]) && plain(s[4]) && plain(s[5]);
+}
+
+// The line of a whole sentence from its characters s[0..n) (s[0] the start character). Identification runs
+// on the character that follows the line's 3rd, 5th and 6th, the one that ended the sentence included.
+void BuildLine(SentenceAssembler& a, const char* s, int n, int source, int queueIndex)
+{
+    char* line = a.line;
+    int length = 0;
+    int star = -1;
+    std::uint8_t checksum = 0;
+    bool afterComma = false;
+    const char* lineChar = kLineChars.of[0];
+    auto identifyAt = [&](int at) {
+        line[at] = '\0';
+        a.lineLength = at;
+        Identify(a, source, queueIndex);
+        lineChar = kLineChars.of[a.sentenceCode == 16];
+    };
+    auto step = [&](int i) {
+        const char c = s[i];
+        if (c == '*') {
+            star = length;
+            a.rawStar = std::min(i, kRawCopyLimit);
+        } else if (star < 0 && i > 0) {
+            checksum ^= static_cast<std::uint8_t>(c);
+        }
+        const bool comma = c == ',';
+        if (comma && afterComma)
+            line[length++] = '0'; // an empty field
+        line[length++] = lineChar[static_cast<unsigned char>(c)];
+        afterComma = comma;
+    };
+    int i = 0;
+    // The address, identified as it grows.
+    if (n >= 6 && PlainAddress(s)) {
+        std::memcpy(line, s, 3);
+        identifyAt(3);
+        std::memcpy(line + 3, s + 3, 2);
+        identifyAt(5);
+        line[5] = s[5];
+        identifyAt(6);
+        checksum = static_cast<std::uint8_t>(s[1] ^ s[2] ^ s[3] ^ s[4] ^ s[5]);
+        i = length = 6;
+    } else {
+        for (; length <= 6; ++i) {
+            if (length == 3 || length == 5 || length == 6)
+                identifyAt(length);
+            if (i == n)
+                break;
+            step(i);
+        }
+    }
+    // The fields up to the '*': most of the characters, with the code known; a word at a time up to the next
+    // character below kFieldStopsBelow or the second comma of an empty field.
+    if (star < 0) {
+        std::uint8_t words = 0;
+        while (i < n) {
+            if (wordscan::kAvailable && i + 8 <= n) {
+                using namespace wordscan;
+                const std::uint64_t w = Load(s + i);
+                const std::uint64_t commas = BytesEqual(w, ',');
+                const std::uint64_t stops =
+                    BytesBelow(w, kFieldStopsBelow) | (commas & (commas << 8 | (afterComma ? 0x80u : 0u)));
+                const int plain = BytesBefore(stops);
+                if (plain > 0) {
+                    // The line has room for a whole word beyond the longest sentence.
+                    const std::uint64_t out = w ^ (commas >> 7) * (',' ^ ' ');
+                    std::memcpy(line + length, &out, sizeof out);
+                    words ^= XorOfBytes(w & FirstBytes(plain));
+                    afterComma = LastFlagged(commas, plain);
+                    length += plain;
+                    i += plain;
+                    if (plain == 8)
+                        continue;
+                }
+            }
+            const char c = s[i];
+            if (c == '*')
+                break;
+            checksum ^= static_cast<std::uint8_t>(c);
+            const bool comma = c == ',';
+            if (comma && afterComma)
+                line[length++] = '0';
+            line[length++] = lineChar[static_cast<unsigned char>(c)];
+            afterComma = comma;
+            ++i;
+        }
+        checksum ^= words;
+    }
+    // The usual end: '*' and two characters that go into the line unchanged.
+    if (i + 3 == n && s[i] == '*' && kLineChars.plain[static_cast<unsigned char>(s[i + 1])] &&
+        kLineChars.plain[static_cast<unsigned char>(s[i + 2])]) {
+        star = length;
+        a.rawStar = std::min(i, kRawCopyLimit);
+        std::memcpy(line + length, s + i, 3);
+        length += 3;
+        i = n;
+    }
+    for (; i < n; ++i)
+        step(i);
+    line[length] = '\0';
+    a.lineLength = length;
+    a.starPosition = star;
+    a.checksum = checksum;
+}
+
+// The raw copy: the characters up to the '*', or up to the line end without one, at most kRawCopyLimit.
+// Its count includes the character that ended the sentence, so a line of kRawCopyLimit characters without
+// a checksum loses its last one.
+void CopyRaw(SentenceAssembler& a, const char* s, int n)
+{
+    const int stored = std::min(n + 1, kRawCopyLimit);
+    int end = a.rawStar >= 0 ? a.rawStar : stored - 1;
+    end = std::clamp(end, 0, kRawCopyLimit);
+    std::memcpy(a.raw, s, static_cast<std::size_t>(end));
+    a.raw[end] = '\0';
+    a.rawLength = end;
+}
+
 void AppendToLine(SentenceAssembler& a, char c)
 {
     if (a.lineLength < kLineBufferSize - 1) {
@@ -186,23 +384,35 @@ void AppendToLine(SentenceAssembler& a, char c)
     }
 }
 
+// A whole sentence: builds its line and raw copy, checks and dispatches it.
+int TakeSentence(SentenceAssembler& a, const char* s, int n, char end, int source, int queueIndex)
+{
+    a.inSentence = false;
+    a.pendingLength = 0;
+    a.proprietary = false;
+    a.sentenceCode = 0;
+    a.talkerIndex = 99;
+    a.talkerLetter2 = 0;
+    a.rawStar = -1;
+    BuildLine(a, s, n, source, queueIndex);
+    CopyRaw(a, s, n);
+    const int flags = CheckAndDispatch(a, source, queueIndex);
+    AppendToLine(a, end);
+    if (a.lineLength > kMaxLineLength)
+        a.lineLength = 0;
+    return flags;
+}
+
 void OpenSentence(SentenceAssembler& a)
 {
     a.inSentence = true;
     a.tagBlockFailed = a.tagFailed;
     a.tagFailed = false;
     a.inTagBlock = false; // a block cut by a start character belongs to nothing
-    a.proprietary = false;
-    a.lineLength = 0;
-    a.line[0] = '\0';
-    a.sentenceCode = 0;
-    a.checksum = 0;
-    a.starPosition = -1;
+    a.pendingLength = 0;
+    a.frameLength = 1;
+    a.afterComma = false;
     a.charsAfterStar = -1;
-    a.rawLength = 0;
-    a.rawStar = -1;
-    a.talkerIndex = 99;
-    a.talkerLetter2 = 0;
 }
 
 // Longest tag block taken; anything longer is not one.
@@ -250,182 +460,161 @@ void StepOutsideSentence(SentenceAssembler& a, char c)
         a.tagReceived = a.tagReceived * 16 + digit;
 }
 
-// One character of the current read. Returns the result flags of a sentence it completed.
-int StepCharacter(SentenceAssembler& a, char c, int source, int queueIndex)
-{
-    int flags = 0;
-    if (c == '$' || c == '!') {
-        // A start character always starts a sentence; one it cuts short is never taken.
-        if (a.inSentence)
-            NoteRefused(kRefusedCut);
-        OpenSentence(a);
-    } else if (!a.inSentence) {
-        StepOutsideSentence(a, c);
-        return 0;
-    } else if (c == '*') {
-        a.starPosition = a.lineLength;
-        a.charsAfterStar = 0;
-        a.rawStar = a.rawLength;
-    } else if (a.starPosition == -1) {
-        a.checksum ^= static_cast<std::uint8_t>(c);
-    }
+// What the characters of a sentence mean to its framing.
+enum FrameClass : std::uint8_t { kPlain, kComma, kStar, kLineEnd, kStart };
 
-    if (a.lineLength == 3 || a.lineLength == 5 || a.lineLength == 6)
-        Identify(a, source, queueIndex);
-
-    a.raw[a.rawLength] = c;
-    if (a.rawLength < kRawCopyLimit)
-        ++a.rawLength;
-
-    if (c == ' ' && a.sentenceCode != 16)
-        c = '_';
-    if (c == ',') {
-        if (a.previous == ',')
-            AppendToLine(a, '0');
-        c = ' ';
-        a.previous = ',';
-    } else {
-        a.previous = c;
-    }
-    // A carriage return, a line feed or both end the line.
-    const bool lineEnd = c == '\r' || c == '\n';
-    if (lineEnd)
-        flags |= EndOfLine(a, source, queueIndex);
-    AppendToLine(a, c);
-    if (a.lineLength > kMaxLineLength) {
-        if (a.inSentence)
-            NoteRefused(kRefusedTooLong);
-        a.inSentence = false;
-        a.lineLength = 0;
-        return flags;
-    }
-    // The line ends two characters after the '*', whatever follows them; the line end that normally
-    // follows is then outside any sentence. Counting here keeps a checksum that is split over two reads
-    // whole.
-    if (a.inSentence && a.charsAfterStar >= 0 && c != '*' && ++a.charsAfterStar == 2)
-        flags |= StepCharacter(a, '\r', source, queueIndex);
-    return flags;
-}
-
-// Characters that need more than copying inside the fields of a sentence.
-struct FieldSpecials {
-    bool special[256];
-    constexpr FieldSpecials() : special()
+struct FrameClasses {
+    std::uint8_t of[256];
+    constexpr FrameClasses() : of()
     {
-        for (unsigned char c : {',', ' ', '*', '\r', '\n', '$', '!'})
-            special[c] = true;
+        of[static_cast<unsigned char>(',')] = kComma;
+        of[static_cast<unsigned char>('*')] = kStar;
+        of[static_cast<unsigned char>('\r')] = kLineEnd;
+        of[static_cast<unsigned char>('\n')] = kLineEnd;
+        of[static_cast<unsigned char>('$')] = kStart;
+        of[static_cast<unsigned char>('!')] = kStart;
     }
 };
-constexpr FieldSpecials kFieldSpecials;
+constexpr FrameClasses kFrameClasses;
 
-// The characters of the fields, between the address and the '*', do the same as in StepCharacter but
-// without its tests for the sentence's start and end; most characters of a read are of this kind, and runs
-// of them without a separator are copied whole. Returns the index of the first character from which
-// StepCharacter has to go on.
-int StepFieldCharacters(SentenceAssembler& a, const char* buffer, int k, int count)
+// Below this byte value lie the characters that end or cut a sentence and its '*', and a few others (the
+// blank among them); the commas are counted a word at a time.
+constexpr unsigned kFrameStopsBelow = '*' + 1;
+static_assert('$' < kFrameStopsBelow && '!' < kFrameStopsBelow && '\r' < kFrameStopsBelow &&
+              '\n' < kFrameStopsBelow && ',' >= kFrameStopsBelow);
+
+enum class FrameEnd { Open, LineEnd, AfterChecksum, Cut, TooLong };
+
+struct FrameResult {
+    FrameEnd end;
+    // LineEnd: the line end; AfterChecksum, TooLong: after the sentence's last character; Cut: the start
+    // character.
+    int at;
+};
+
+// Follows the open sentence through b[k..count): it ends at a carriage return or line feed, two characters
+// after its '*', or when its line grows beyond kMaxLineLength; a start character cuts it.
+FrameResult Frame(SentenceAssembler& a, const char* b, int k, int count)
 {
-    if (!a.inSentence || a.starPosition != -1 || a.lineLength <= 6)
-        return k;
-    // Working copies: the stores into the character arrays would otherwise make the compiler reload every
-    // field of the assembler after each character.
-    std::uint8_t checksum = a.checksum;
-    int rawLength = a.rawLength;
-    int lineLength = a.lineLength;
-    char previous = a.previous;
-    const bool keepBlanks = a.sentenceCode == 16;
-    char* line = a.line;
-    char* raw = a.raw;
-    int next = count;
+    int length = a.frameLength;
+    bool afterComma = a.afterComma;
+    int afterStar = a.charsAfterStar;
     while (k < count) {
-        int end = k;
-        while (end < count && !kFieldSpecials.special[static_cast<unsigned char>(buffer[end])])
-            ++end;
-        if (end > k) {
-            // The line may grow to kMaxLineLength; the character that takes it beyond drops the sentence.
-            int n = end - k;
-            const bool tooLong = n > kMaxLineLength - lineLength;
-            if (tooLong)
-                n = kMaxLineLength - lineLength + 1;
-            for (int i = 0; i < n; ++i)
-                checksum ^= static_cast<std::uint8_t>(buffer[k + i]);
-            // The raw copy keeps its first characters; the last place takes whatever comes after them.
-            const int copied = std::min(n, kRawCopyLimit - rawLength);
-            std::memcpy(raw + rawLength, buffer + k, static_cast<std::size_t>(copied));
-            rawLength += copied;
-            if (copied < n)
-                raw[rawLength] = buffer[k + n - 1];
-            std::memcpy(line + lineLength, buffer + k, static_cast<std::size_t>(n));
-            lineLength += n;
-            previous = buffer[k + n - 1];
-            k += n;
-            if (tooLong) {
-                NoteRefused(kRefusedTooLong);
-                a.inSentence = false;
-                lineLength = 0;
-                next = k;
-                break;
+        // A word at a time up to the next character below kFrameStopsBelow, while the line stays short
+        // enough; the second comma of an empty field adds the '0'.
+        if (wordscan::kAvailable && afterStar < 0 && k + 8 <= count) {
+            using namespace wordscan;
+            const std::uint64_t w = Load(b + k);
+            const int plain = BytesBefore(BytesBelow(w, kFrameStopsBelow));
+            if (plain > 0) {
+                const std::uint64_t commas = BytesEqual(w, ',') & FirstBytes(plain);
+                const int grown = plain + FlagCount(commas & (commas << 8 | (afterComma ? 0x80u : 0u)));
+                if (grown <= kMaxLineLength - length) {
+                    length += grown;
+                    afterComma = LastFlagged(commas, plain);
+                    k += plain;
+                    continue;
+                }
             }
-            continue;
         }
-        char c = buffer[k];
-        if (c != ',' && c != ' ') {
-            next = k; // '*', a line end or a start character: StepCharacter's work
+        const char c = b[k];
+        switch (kFrameClasses.of[static_cast<unsigned char>(c)]) {
+        case kStart:
+            return {FrameEnd::Cut, k};
+        case kLineEnd:
+            return {FrameEnd::LineEnd, k};
+        case kComma:
+            length += afterComma ? 2 : 1; // an empty field gets a '0'
+            afterComma = true;
+            break;
+        default:
+            ++length;
+            afterComma = false;
             break;
         }
-        checksum ^= static_cast<std::uint8_t>(c);
-        raw[rawLength] = c;
-        if (rawLength < kRawCopyLimit)
-            ++rawLength;
-        if (c == ' ' && !keepBlanks)
-            c = '_';
-        if (c == ',') {
-            if (previous == ',')
-                line[lineLength++] = '0';
-            c = ' ';
-            previous = ',';
-        } else {
-            previous = c;
-        }
-        line[lineLength++] = c;
         ++k;
-        if (lineLength > kMaxLineLength) {
-            NoteRefused(kRefusedTooLong);
-            a.inSentence = false;
-            lineLength = 0;
-            next = k;
-            break;
-        }
+        if (length > kMaxLineLength)
+            return {FrameEnd::TooLong, k};
+        if (c == '*')
+            afterStar = 0;
+        else if (afterStar >= 0 && ++afterStar == 2)
+            return {FrameEnd::AfterChecksum, k};
     }
-    line[lineLength] = '\0';
-    a.checksum = checksum;
-    a.rawLength = rawLength;
-    a.lineLength = lineLength;
-    a.previous = previous;
-    return next;
+    a.frameLength = length;
+    a.afterComma = afterComma;
+    a.charsAfterStar = afterStar;
+    return {FrameEnd::Open, count};
+}
+
+// Keeps b[from..to) of the open sentence for the next read. The line grows with every character, so
+// what an open sentence holds always fits.
+void KeepPending(SentenceAssembler& a, const char* b, int from, int to)
+{
+    const int add = std::min(to - from, static_cast<int>(sizeof a.pending) - a.pendingLength);
+    std::memcpy(a.pending + a.pendingLength, b + from, static_cast<std::size_t>(add));
+    a.pendingLength += add;
+}
+
+// The whole sentence's characters, b[from..to) behind those of earlier reads: in the read itself when
+// the sentence began in it.
+const char* SentenceChars(SentenceAssembler& a, const char* b, int from, int to, int& n)
+{
+    if (a.pendingLength == 0) {
+        n = to - from;
+        return b + from;
+    }
+    KeepPending(a, b, from, to);
+    n = a.pendingLength;
+    return a.pending;
+}
+
+// Goes on with the open sentence, whose characters in this read start at `from`, framing from `k`.
+// Returns the index of the first character after it.
+int GoOnWithSentence(SentenceAssembler& a, const char* b, int from, int k, int count, int source,
+                     int queueIndex, int& flags)
+{
+    const FrameResult r = Frame(a, b, k, count);
+    int n = 0;
+    switch (r.end) {
+    case FrameEnd::Open:
+        KeepPending(a, b, from, count);
+        return count;
+    case FrameEnd::Cut:
+        // A start character always starts a sentence; one it cuts short is never taken.
+        NoteRefused(kRefusedCut);
+        a.inSentence = false;
+        return r.at;
+    case FrameEnd::TooLong:
+        NoteRefused(kRefusedTooLong);
+        a.inSentence = false;
+        return r.at;
+    case FrameEnd::LineEnd: {
+        const char* s = SentenceChars(a, b, from, r.at, n);
+        flags |= TakeSentence(a, s, n, b[r.at], source, queueIndex);
+        return r.at + 1;
+    }
+    case FrameEnd::AfterChecksum: {
+        // The line ends two characters after the '*', whatever follows them; the line end that normally
+        // follows is then outside any sentence.
+        const char* s = SentenceChars(a, b, from, r.at, n);
+        flags |= TakeSentence(a, s, n, '\r', source, queueIndex);
+        return r.at;
+    }
+    }
+    return count;
 }
 
 } // namespace
 
 int TalkerIndexOf(const char* talker)
 {
-    // The entries are compared whole, so a match cannot straddle two entries.
-    for (int i = 0; i < kTalkerCount; ++i) {
-        const char* t = kTalkerTable + 3 * i;
-        if (t[0] == talker[0] && t[1] == talker[1] && t[2] == talker[2])
-            return i + 1;
-    }
-    return 99;
+    const int index = kTalkers.Find(TalkerKey(talker));
+    return index == 0 ? 99 : index;
 }
 
 int FormatterCodeOf(const char* address)
 {
-    // Every entry holds "??" for the talker, so the start character and the three formatter letters decide.
-    for (int i = 0; i < kFormatterCount; ++i) {
-        const char* f = kFormatterTable + 6 * i;
-        if (f[3] == address[3] && f[4] == address[4] && f[5] == address[5] && f[0] == address[0])
-            return i + 1;
-    }
-    return 0;
+    return kFormatters.Find(FormatterKey(address));
 }
 
 void ResetSentenceAssemblers()
@@ -450,8 +639,11 @@ int ParseSentenceStream(int source, int queueIndex)
         MarkSensorData(kAgeBridgeMonitor, 30);
 
     int flags = 0;
-    for (int k = 0; k < count; ++k) {
-        if (!a.inSentence && !a.inTagBlock) {
+    int k = 0;
+    if (a.inSentence)
+        k = GoOnWithSentence(a, buffer, 0, 0, count, source, queueIndex, flags);
+    while (k < count) {
+        if (!a.inTagBlock) {
             // Characters between sentences change nothing: go on at the next start character or tag block.
             for (; k < count; ++k) {
                 const char c = buffer[k];
@@ -463,9 +655,14 @@ int ParseSentenceStream(int source, int queueIndex)
             if (k == count)
                 break;
         }
-        k = StepFieldCharacters(a, buffer, k, count);
-        if (k < count)
-            flags |= StepCharacter(a, buffer[k], source, queueIndex);
+        const char c = buffer[k];
+        if (c == '$' || c == '!') {
+            OpenSentence(a);
+            k = GoOnWithSentence(a, buffer, k, k + 1, count, source, queueIndex, flags);
+        } else {
+            StepOutsideSentence(a, c);
+            ++k;
+        }
     }
     return flags;
 }
