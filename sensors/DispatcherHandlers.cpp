@@ -205,9 +205,10 @@ int HandleAbk(const SentenceContext& c)
 struct VdmFields {
     int total = 0;
     int number = 0;
-    int sequence = 0;   // 0 when empty
-    char channel = '0'; // '0' when empty
-    char payload[kFieldSize] = {};
+    int sequence = 0;         // 0 when empty
+    char channel = '0';       // '0' when empty
+    const char* payload = ""; // in the sentence, `length` characters
+    int length = 0;
     int fillBits = -1; // -1 when empty
 };
 
@@ -251,39 +252,38 @@ bool ReadVdmFields(const char* raw, VdmFields& f)
     if (*p != ',' && *p != '\0')
         return false; // a channel is one character
     next();
-    std::size_t n = 0;
-    while (*p != ',' && *p != '\0') {
-        if (n + 1 >= sizeof f.payload)
-            return false;
-        f.payload[n++] = *p++;
-    }
-    f.payload[n] = '\0';
+    f.payload = p;
+    while (*p != ',' && *p != '\0')
+        ++p;
+    f.length = static_cast<int>(p - f.payload);
+    if (f.length >= kFieldSize)
+        return false;
     next();
     return ReadCount(p, f.fillBits, -1);
 }
 
 // Takes one sentence of an AIS message; true when it completed a message, which is then in AisMessageBuffer.
 bool AssembleAisPayload(const SentenceContext& c, char channel, int total, int number, int sequence,
-                        const char* payload, int fillBits)
+                        const char* payload, std::size_t add, int fillBits)
 {
-    AisAssembly* open = FindAisAssembly(c, channel, sequence);
     // An empty part leaves nothing to decode, damaged numbering nothing to join: the message is dropped.
-    if (payload[0] == '\0' || total < 1 || number < 1 || number > total) {
-        if (open)
+    if (add == 0 || total < 1 || number < 1 || number > total) {
+        if (AisAssembly* open = FindAisAssembly(c, channel, sequence))
             open->open = false;
         NoteRefused(kRefusedField);
         return false;
     }
-    const std::size_t add = std::strlen(payload);
     if (total == 1) {
         if (add >= kAisMessageSize) {
             NoteRefused(kRefusedField);
             return false;
         }
-        std::memcpy(AisMessageBuffer, payload, add + 1);
+        std::memcpy(AisMessageBuffer, payload, add);
+        AisMessageBuffer[add] = '\0';
         AisMessageFillBits = fillBits;
         return true;
     }
+    AisAssembly* open = FindAisAssembly(c, channel, sequence);
     if (number == 1) {
         if (open)
             GiveUpAisAssembly(*open);
@@ -311,8 +311,9 @@ bool AssembleAisPayload(const SentenceContext& c, char channel, int total, int n
         NoteRefused(kRefusedField);
         return false;
     }
-    std::memcpy(m.payload + m.length, payload, add + 1);
+    std::memcpy(m.payload + m.length, payload, add);
     m.length += add;
+    m.payload[m.length] = '\0';
     ++m.nextNumber;
     if (number != total)
         return false;
@@ -358,7 +359,6 @@ int HandleVdmVdo(const SentenceContext& c)
     }
     const int total = f.total, number = f.number, sequence = f.sequence, fillBits = f.fillBits;
     const char channel[2] = {f.channel, '\0'};
-    const char* payload = f.payload;
     // Fill bits pad the last character: 0..5. Anything else is a damaged sentence, and its message with it.
     if (fillBits < 0 || fillBits > 5) {
         if (AisAssembly* open = FindAisAssembly(c, channel[0], sequence))
@@ -366,7 +366,8 @@ int HandleVdmVdo(const SentenceContext& c)
         NoteRefused(kRefusedField);
         return 0;
     }
-    if (!AssembleAisPayload(c, channel[0], total, number, sequence, payload, fillBits))
+    if (!AssembleAisPayload(c, channel[0], total, number, sequence, f.payload,
+                            static_cast<std::size_t>(f.length), fillBits))
         return 0;
     TargetClock.inputArrived = true; // the minute's target track step has something to record
     if (!vdo)

@@ -20,8 +20,11 @@ std::int32_t WrapUnits(double units)
 {
     if (!std::isfinite(units))
         return 0;
-    // Round first (halves away from zero), then reduce: remainder of a whole number is exact and whole.
-    const double reduced = std::remainder(std::round(units), kTwo32); // [-2^31, 2^31]
+    // Round first (halves away from zero), then reduce: remainder of a whole number is exact and whole, and
+    // the number itself within half the period (the usual case, and the cheap one).
+    const double rounded = std::round(units);
+    const double reduced =
+        std::fabs(rounded) <= kTwo32 / 2 ? rounded : std::remainder(rounded, kTwo32); // [-2^31, 2^31]
     const long long whole = static_cast<long long>(reduced);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
 }
