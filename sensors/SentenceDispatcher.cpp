@@ -231,68 +231,140 @@ int CheckAndDispatch(SentenceAssembler& a, int source, int queueIndex)
     return DispatchSentence(ctx);
 }
 
+// What the characters of a sentence mean to its framing.
+enum FrameClass : std::uint8_t { kPlain, kComma, kStar, kLineEnd, kStart };
+
+struct FrameClasses {
+    std::uint8_t of[256];
+    constexpr FrameClasses() : of()
+    {
+        of[static_cast<unsigned char>(',')] = kComma;
+        of[static_cast<unsigned char>('*')] = kStar;
+        of[static_cast<unsigned char>('\r')] = kLineEnd;
+        of[static_cast<unsigned char>('\n')] = kLineEnd;
+        of[static_cast<unsigned char>('$')] = kStart;
+        of[static_cast<unsigned char>('!')] = kStart;
+    }
+};
+constexpr FrameClasses kFrameClasses;
+
+// Below this byte value lie the characters that end or cut a sentence, its '*' and the blank, and a few
+// rare others: a word at a time goes up to the first of them. Commas are handled within the word.
+constexpr unsigned kStopsBelow = '*' + 1;
+static_assert('$' < kStopsBelow && '!' < kStopsBelow && '\r' < kStopsBelow && '\n' < kStopsBelow &&
+              ' ' < kStopsBelow && ',' >= kStopsBelow);
+
 // The line's character for a character of a field: commas separate, blanks inside fields become
-// underscores except in rate of turn (code 16).
+// underscores except in rate of turn (code 16). `plain` ones go into the line unchanged and neither end a
+// sentence nor are its '*'.
 struct LineChars {
     char of[2][256];
-    bool plain[256]; // taken unchanged, and no '*'
+    bool plain[256];
     constexpr LineChars() : of(), plain()
     {
         for (int keep = 0; keep < 2; ++keep)
             for (int c = 0; c < 256; ++c)
                 of[keep][c] = static_cast<char>(c == ',' ? ' ' : (c == ' ' && keep == 0 ? '_' : c));
         for (int c = 0; c < 256; ++c)
-            plain[c] = c != ',' && c != ' ' && c != '*';
+            plain[c] = c != ' ' && kFrameClasses.of[c] == kPlain;
     }
 };
 constexpr LineChars kLineChars;
 
-// Inside a whole sentence, below this byte value lie the '*' and the blank, which need more than copying,
-// and a few rare characters; the commas are turned into blanks a word at a time.
-constexpr unsigned kFieldStopsBelow = '*' + 1;
-static_assert(' ' < kFieldStopsBelow && ',' >= kFieldStopsBelow);
-
-// The address "$ttsss" goes into the line unchanged when it holds no comma, blank or '*'.
-bool PlainAddress(const char* s)
+bool Plain(char c)
 {
-    const auto plain = [](char c) { return kLineChars.plain[static_cast<unsigned char>(c)]; };
-    return plain(s[1]) && plain(s[2]) && plain(s[3]) && plain(s[4]) && plain(s[5]);
+    return kLineChars.plain[static_cast<unsigned char>(c)];
 }
 
-// The line of a whole sentence from its characters s[0..n) (s[0] the start character). Identification runs
-// on the character that follows the line's 3rd, 5th and 6th, the one that ended the sentence included.
-void BuildLine(SentenceAssembler& a, const char* s, int n, int source, int queueIndex)
+enum class FrameEnd { Open, LineEnd, AfterChecksum, Cut, TooLong };
+
+struct FrameResult {
+    FrameEnd end;
+    // Open: the end of the read; LineEnd: the line end; AfterChecksum, TooLong: after the sentence's last
+    // character; Cut: the start character.
+    int at;
+};
+
+// A sentence from its start character s[0] through the avail characters of the read: builds its line,
+// identifies it and sums it up to where it ends. It ends at a carriage return or line feed, two characters
+// after its '*', or when its line grows beyond kMaxLineLength; a start character cuts it. Identification
+// runs on the character that follows the line's 3rd, 5th and 6th, the one that ends the sentence included.
+// The sentence still open at the end of the read leaves where its framing stands in the assembler.
+FrameResult ScanSentence(SentenceAssembler& a, const char* s, int avail, int source, int queueIndex)
 {
     char* line = a.line;
-    int length = 0;
+    int length = 1;
     int star = -1;
+    int afterStar = -1;
     std::uint8_t checksum = 0;
     bool afterComma = false;
     const char* lineChar = kLineChars.of[0];
+    a.proprietary = false;
+    a.sentenceCode = 0;
+    a.talkerIndex = 99;
+    a.talkerLetter2 = 0;
+    a.rawStar = -1;
     auto identifyAt = [&](int at) {
         line[at] = '\0';
         a.lineLength = at;
         Identify(a, source, queueIndex);
         lineChar = kLineChars.of[a.sentenceCode == 16];
     };
+    auto finish = [&](FrameEnd end, int at) {
+        line[length] = '\0';
+        a.lineLength = length;
+        a.starPosition = star;
+        a.checksum = checksum;
+        if (end == FrameEnd::Open) {
+            a.frameLength = length;
+            a.afterComma = afterComma;
+            a.charsAfterStar = afterStar;
+        }
+        return FrameResult{end, at};
+    };
+    // Any character after the start character, with what ends the sentence; false when it goes on.
+    bool ended = false;
+    FrameResult end{FrameEnd::Open, avail};
     auto step = [&](int i) {
         const char c = s[i];
-        if (c == '*') {
+        switch (kFrameClasses.of[static_cast<unsigned char>(c)]) {
+        case kStart:
+            end = {FrameEnd::Cut, i};
+            return true;
+        case kLineEnd:
+            end = {FrameEnd::LineEnd, i};
+            return true;
+        case kStar:
             star = length;
             a.rawStar = std::min(i, kRawCopyLimit);
-        } else if (star < 0 && i > 0) {
-            checksum ^= static_cast<std::uint8_t>(c);
+            afterStar = 0;
+            break;
+        case kComma:
+            if (afterComma)
+                line[length++] = '0'; // an empty field
+            break;
+        default:
+            break;
         }
-        const bool comma = c == ',';
-        if (comma && afterComma)
-            line[length++] = '0'; // an empty field
+        if (star < 0)
+            checksum ^= static_cast<std::uint8_t>(c);
         line[length++] = lineChar[static_cast<unsigned char>(c)];
-        afterComma = comma;
+        afterComma = c == ',';
+        if (length > kMaxLineLength) {
+            end = {FrameEnd::TooLong, i + 1};
+            return true;
+        }
+        if (c != '*' && afterStar >= 0 && ++afterStar == 2) {
+            end = {FrameEnd::AfterChecksum, i + 1};
+            ended = true; // the line's end still counts for identification
+        }
+        return false;
     };
-    int i = 0;
-    // The address, identified as it grows.
-    if (n >= 6 && PlainAddress(s)) {
-        std::memcpy(line, s, 3);
+    line[0] = s[0];
+    int i = 1;
+    // The address, identified as it grows: the usual "$ttsss" at once.
+    if (avail >= 7 && Plain(s[1]) && Plain(s[2]) && Plain(s[3]) && Plain(s[4]) && Plain(s[5])) {
+        std::memcpy(line + 1, s + 1, 2);
         identifyAt(3);
         std::memcpy(line + 3, s + 3, 2);
         identifyAt(5);
@@ -301,27 +373,33 @@ void BuildLine(SentenceAssembler& a, const char* s, int n, int source, int queue
         checksum = static_cast<std::uint8_t>(s[1] ^ s[2] ^ s[3] ^ s[4] ^ s[5]);
         i = length = 6;
     } else {
-        for (; length <= 6; ++i) {
+        for (;;) {
             if (length == 3 || length == 5 || length == 6)
                 identifyAt(length);
-            if (i == n)
+            if (ended)
+                return finish(end.end, end.at);
+            if (length > 6)
                 break;
-            step(i);
+            if (i == avail)
+                return finish(FrameEnd::Open, avail);
+            if (step(i++))
+                return finish(end.end, end.at);
         }
     }
-    // The fields up to the '*': most of the characters, with the code known; a word at a time up to the next
-    // character below kFieldStopsBelow or the second comma of an empty field.
+    // The fields up to the '*': most of the characters, with the code known. A word at a time up to the
+    // next character below kStopsBelow or the second comma of an empty field, while the line stays short
+    // enough.
     if (star < 0) {
         std::uint8_t words = 0;
-        while (i < n) {
-            if (wordscan::kAvailable && i + 8 <= n) {
+        while (i < avail) {
+            if (wordscan::kAvailable && i + 8 <= avail) {
                 using namespace wordscan;
                 const std::uint64_t w = Load(s + i);
                 const std::uint64_t commas = BytesEqual(w, ',');
                 const std::uint64_t stops =
-                    BytesBelow(w, kFieldStopsBelow) | (commas & (commas << 8 | (afterComma ? 0x80u : 0u)));
+                    BytesBelow(w, kStopsBelow) | (commas & (commas << 8 | (afterComma ? 0x80u : 0u)));
                 const int plain = BytesBefore(stops);
-                if (plain > 0) {
+                if (plain > 0 && plain <= kMaxLineLength - length) {
                     // The line has room for a whole word beyond the longest sentence.
                     const std::uint64_t out = w ^ (commas >> 7) * (',' ^ ' ');
                     std::memcpy(line + length, &out, sizeof out);
@@ -333,34 +411,83 @@ void BuildLine(SentenceAssembler& a, const char* s, int n, int source, int queue
                         continue;
                 }
             }
-            const char c = s[i];
-            if (c == '*')
+            if (s[i] == '*')
                 break;
-            checksum ^= static_cast<std::uint8_t>(c);
-            const bool comma = c == ',';
-            if (comma && afterComma)
-                line[length++] = '0';
-            line[length++] = lineChar[static_cast<unsigned char>(c)];
-            afterComma = comma;
-            ++i;
+            if (step(i++)) {
+                checksum ^= words;
+                return finish(end.end, end.at);
+            }
         }
         checksum ^= words;
+        if (i == avail)
+            return finish(FrameEnd::Open, avail);
     }
-    // The usual end: '*' and two characters that go into the line unchanged.
-    if (i + 3 == n && s[i] == '*' && kLineChars.plain[static_cast<unsigned char>(s[i + 1])] &&
-        kLineChars.plain[static_cast<unsigned char>(s[i + 2])]) {
+    // The usual end: '*' and two plain characters.
+    if (i + 3 <= avail && s[i] == '*' && Plain(s[i + 1]) && Plain(s[i + 2]) && length + 3 <= kMaxLineLength) {
         star = length;
         a.rawStar = std::min(i, kRawCopyLimit);
         std::memcpy(line + length, s + i, 3);
         length += 3;
-        i = n;
+        return finish(FrameEnd::AfterChecksum, i + 3);
     }
-    for (; i < n; ++i)
-        step(i);
-    line[length] = '\0';
-    a.lineLength = length;
-    a.starPosition = star;
-    a.checksum = checksum;
+    for (; i < avail; ++i)
+        if (step(i) || ended)
+            return finish(end.end, end.at);
+    return finish(FrameEnd::Open, avail);
+}
+
+// Follows the open sentence through b[k..count): it ends at a carriage return or line feed, two characters
+// after its '*', or when its line grows beyond kMaxLineLength; a start character cuts it.
+FrameResult Frame(SentenceAssembler& a, const char* b, int k, int count)
+{
+    int length = a.frameLength;
+    bool afterComma = a.afterComma;
+    int afterStar = a.charsAfterStar;
+    while (k < count) {
+        // A word at a time up to the next character below kStopsBelow, while the line stays short
+        // enough; the second comma of an empty field adds the '0'.
+        if (wordscan::kAvailable && afterStar < 0 && k + 8 <= count) {
+            using namespace wordscan;
+            const std::uint64_t w = Load(b + k);
+            const int plain = BytesBefore(BytesBelow(w, kStopsBelow));
+            if (plain > 0) {
+                const std::uint64_t commas = BytesEqual(w, ',') & FirstBytes(plain);
+                const int grown = plain + FlagCount(commas & (commas << 8 | (afterComma ? 0x80u : 0u)));
+                if (grown <= kMaxLineLength - length) {
+                    length += grown;
+                    afterComma = LastFlagged(commas, plain);
+                    k += plain;
+                    continue;
+                }
+            }
+        }
+        const char c = b[k];
+        switch (kFrameClasses.of[static_cast<unsigned char>(c)]) {
+        case kStart:
+            return {FrameEnd::Cut, k};
+        case kLineEnd:
+            return {FrameEnd::LineEnd, k};
+        case kComma:
+            length += afterComma ? 2 : 1; // an empty field gets a '0'
+            afterComma = true;
+            break;
+        default:
+            ++length;
+            afterComma = false;
+            break;
+        }
+        ++k;
+        if (length > kMaxLineLength)
+            return {FrameEnd::TooLong, k};
+        if (c == '*')
+            afterStar = 0;
+        else if (afterStar >= 0 && ++afterStar == 2)
+            return {FrameEnd::AfterChecksum, k};
+    }
+    a.frameLength = length;
+    a.afterComma = afterComma;
+    a.charsAfterStar = afterStar;
+    return {FrameEnd::Open, count};
 }
 
 // The raw copy: the characters up to the '*', or up to the line end without one, at most kRawCopyLimit.
@@ -382,37 +509,6 @@ void AppendToLine(SentenceAssembler& a, char c)
         a.line[a.lineLength++] = c;
         a.line[a.lineLength] = '\0';
     }
-}
-
-// A whole sentence: builds its line and raw copy, checks and dispatches it.
-int TakeSentence(SentenceAssembler& a, const char* s, int n, char end, int source, int queueIndex)
-{
-    a.inSentence = false;
-    a.pendingLength = 0;
-    a.proprietary = false;
-    a.sentenceCode = 0;
-    a.talkerIndex = 99;
-    a.talkerLetter2 = 0;
-    a.rawStar = -1;
-    BuildLine(a, s, n, source, queueIndex);
-    CopyRaw(a, s, n);
-    const int flags = CheckAndDispatch(a, source, queueIndex);
-    AppendToLine(a, end);
-    if (a.lineLength > kMaxLineLength)
-        a.lineLength = 0;
-    return flags;
-}
-
-void OpenSentence(SentenceAssembler& a)
-{
-    a.inSentence = true;
-    a.tagBlockFailed = a.tagFailed;
-    a.tagFailed = false;
-    a.inTagBlock = false; // a block cut by a start character belongs to nothing
-    a.pendingLength = 0;
-    a.frameLength = 1;
-    a.afterComma = false;
-    a.charsAfterStar = -1;
 }
 
 // Longest tag block taken; anything longer is not one.
@@ -460,94 +556,20 @@ void StepOutsideSentence(SentenceAssembler& a, char c)
         a.tagReceived = a.tagReceived * 16 + digit;
 }
 
-// What the characters of a sentence mean to its framing.
-enum FrameClass : std::uint8_t { kPlain, kComma, kStar, kLineEnd, kStart };
-
-struct FrameClasses {
-    std::uint8_t of[256];
-    constexpr FrameClasses() : of()
-    {
-        of[static_cast<unsigned char>(',')] = kComma;
-        of[static_cast<unsigned char>('*')] = kStar;
-        of[static_cast<unsigned char>('\r')] = kLineEnd;
-        of[static_cast<unsigned char>('\n')] = kLineEnd;
-        of[static_cast<unsigned char>('$')] = kStart;
-        of[static_cast<unsigned char>('!')] = kStart;
-    }
-};
-constexpr FrameClasses kFrameClasses;
-
-// Below this byte value lie the characters that end or cut a sentence and its '*', and a few others (the
-// blank among them); the commas are counted a word at a time.
-constexpr unsigned kFrameStopsBelow = '*' + 1;
-static_assert('$' < kFrameStopsBelow && '!' < kFrameStopsBelow && '\r' < kFrameStopsBelow &&
-              '\n' < kFrameStopsBelow && ',' >= kFrameStopsBelow);
-
-enum class FrameEnd { Open, LineEnd, AfterChecksum, Cut, TooLong };
-
-struct FrameResult {
-    FrameEnd end;
-    // LineEnd: the line end; AfterChecksum, TooLong: after the sentence's last character; Cut: the start
-    // character.
-    int at;
-};
-
-// Follows the open sentence through b[k..count): it ends at a carriage return or line feed, two characters
-// after its '*', or when its line grows beyond kMaxLineLength; a start character cuts it.
-FrameResult Frame(SentenceAssembler& a, const char* b, int k, int count)
+void OpenSentence(SentenceAssembler& a)
 {
-    int length = a.frameLength;
-    bool afterComma = a.afterComma;
-    int afterStar = a.charsAfterStar;
-    while (k < count) {
-        // A word at a time up to the next character below kFrameStopsBelow, while the line stays short
-        // enough; the second comma of an empty field adds the '0'.
-        if (wordscan::kAvailable && afterStar < 0 && k + 8 <= count) {
-            using namespace wordscan;
-            const std::uint64_t w = Load(b + k);
-            const int plain = BytesBefore(BytesBelow(w, kFrameStopsBelow));
-            if (plain > 0) {
-                const std::uint64_t commas = BytesEqual(w, ',') & FirstBytes(plain);
-                const int grown = plain + FlagCount(commas & (commas << 8 | (afterComma ? 0x80u : 0u)));
-                if (grown <= kMaxLineLength - length) {
-                    length += grown;
-                    afterComma = LastFlagged(commas, plain);
-                    k += plain;
-                    continue;
-                }
-            }
-        }
-        const char c = b[k];
-        switch (kFrameClasses.of[static_cast<unsigned char>(c)]) {
-        case kStart:
-            return {FrameEnd::Cut, k};
-        case kLineEnd:
-            return {FrameEnd::LineEnd, k};
-        case kComma:
-            length += afterComma ? 2 : 1; // an empty field gets a '0'
-            afterComma = true;
-            break;
-        default:
-            ++length;
-            afterComma = false;
-            break;
-        }
-        ++k;
-        if (length > kMaxLineLength)
-            return {FrameEnd::TooLong, k};
-        if (c == '*')
-            afterStar = 0;
-        else if (afterStar >= 0 && ++afterStar == 2)
-            return {FrameEnd::AfterChecksum, k};
-    }
-    a.frameLength = length;
-    a.afterComma = afterComma;
-    a.charsAfterStar = afterStar;
-    return {FrameEnd::Open, count};
+    a.inSentence = true;
+    a.tagBlockFailed = a.tagFailed;
+    a.tagFailed = false;
+    a.inTagBlock = false; // a block cut by a start character belongs to nothing
+    a.pendingLength = 0;
+    a.frameLength = 1;
+    a.afterComma = false;
+    a.charsAfterStar = -1;
 }
 
 // Keeps b[from..to) of the open sentence for the next read. The line grows with every character, so
-// what an open sentence holds always fits.
+// what an open sentence holds (and the character that ends it) always fits.
 void KeepPending(SentenceAssembler& a, const char* b, int from, int to)
 {
     const int add = std::min(to - from, static_cast<int>(sizeof a.pending) - a.pendingLength);
@@ -555,30 +577,12 @@ void KeepPending(SentenceAssembler& a, const char* b, int from, int to)
     a.pendingLength += add;
 }
 
-// The whole sentence's characters, b[from..to) behind those of earlier reads: in the read itself when
-// the sentence began in it.
-const char* SentenceChars(SentenceAssembler& a, const char* b, int from, int to, int& n)
+// Acts on how the sentence s[0..] scanned ended; returns where the characters after it start in s.
+int EndSentence(SentenceAssembler& a, const char* s, FrameResult r, int source, int queueIndex, int& flags)
 {
-    if (a.pendingLength == 0) {
-        n = to - from;
-        return b + from;
-    }
-    KeepPending(a, b, from, to);
-    n = a.pendingLength;
-    return a.pending;
-}
-
-// Goes on with the open sentence, whose characters in this read start at `from`, framing from `k`.
-// Returns the index of the first character after it.
-int GoOnWithSentence(SentenceAssembler& a, const char* b, int from, int k, int count, int source,
-                     int queueIndex, int& flags)
-{
-    const FrameResult r = Frame(a, b, k, count);
-    int n = 0;
     switch (r.end) {
     case FrameEnd::Open:
-        KeepPending(a, b, from, count);
-        return count;
+        return r.at;
     case FrameEnd::Cut:
         // A start character always starts a sentence; one it cuts short is never taken.
         NoteRefused(kRefusedCut);
@@ -588,20 +592,56 @@ int GoOnWithSentence(SentenceAssembler& a, const char* b, int from, int k, int c
         NoteRefused(kRefusedTooLong);
         a.inSentence = false;
         return r.at;
-    case FrameEnd::LineEnd: {
-        const char* s = SentenceChars(a, b, from, r.at, n);
-        flags |= TakeSentence(a, s, n, b[r.at], source, queueIndex);
-        return r.at + 1;
+    case FrameEnd::LineEnd:
+    case FrameEnd::AfterChecksum:
+        break;
     }
-    case FrameEnd::AfterChecksum: {
-        // The line ends two characters after the '*', whatever follows them; the line end that normally
-        // follows is then outside any sentence.
-        const char* s = SentenceChars(a, b, from, r.at, n);
-        flags |= TakeSentence(a, s, n, '\r', source, queueIndex);
-        return r.at;
+    // The line ends two characters after the '*', whatever follows them; the line end that normally follows
+    // is then outside any sentence.
+    const bool lineEnd = r.end == FrameEnd::LineEnd;
+    a.inSentence = false;
+    a.pendingLength = 0;
+    CopyRaw(a, s, r.at);
+    flags |= CheckAndDispatch(a, source, queueIndex);
+    AppendToLine(a, lineEnd ? s[r.at] : '\r');
+    if (a.lineLength > kMaxLineLength)
+        a.lineLength = 0;
+    return lineEnd ? r.at + 1 : r.at;
+}
+
+// A sentence starting at b[k]; returns the index of the first character after it.
+int StartSentence(SentenceAssembler& a, const char* b, int k, int count, int source, int queueIndex,
+                  int& flags)
+{
+    OpenSentence(a);
+    const FrameResult r = ScanSentence(a, b + k, count - k, source, queueIndex);
+    if (r.end == FrameEnd::Open)
+        KeepPending(a, b, k, count);
+    return k + EndSentence(a, b + k, r, source, queueIndex, flags);
+}
+
+// The sentence left open by the read before, through this read; returns the index of the first character
+// after it.
+int GoOnWithSentence(SentenceAssembler& a, const char* b, int count, int source, int queueIndex, int& flags)
+{
+    FrameResult r = Frame(a, b, 0, count);
+    switch (r.end) {
+    case FrameEnd::Open:
+        KeepPending(a, b, 0, count);
+        return count;
+    case FrameEnd::Cut:
+    case FrameEnd::TooLong:
+        return EndSentence(a, a.pending, r, source, queueIndex, flags);
+    case FrameEnd::LineEnd:
+    case FrameEnd::AfterChecksum:
+        break;
     }
-    }
-    return count;
+    // The whole sentence, its line end included, is scanned again from the start.
+    const int used = r.end == FrameEnd::LineEnd ? r.at + 1 : r.at;
+    KeepPending(a, b, 0, used);
+    r = ScanSentence(a, a.pending, a.pendingLength, source, queueIndex);
+    EndSentence(a, a.pending, r, source, queueIndex, flags);
+    return used;
 }
 
 } // namespace
@@ -641,7 +681,7 @@ int ParseSentenceStream(int source, int queueIndex)
     int flags = 0;
     int k = 0;
     if (a.inSentence)
-        k = GoOnWithSentence(a, buffer, 0, 0, count, source, queueIndex, flags);
+        k = GoOnWithSentence(a, buffer, count, source, queueIndex, flags);
     while (k < count) {
         if (!a.inTagBlock) {
             // Characters between sentences change nothing: go on at the next start character or tag block.
@@ -657,8 +697,7 @@ int ParseSentenceStream(int source, int queueIndex)
         }
         const char c = buffer[k];
         if (c == '$' || c == '!') {
-            OpenSentence(a);
-            k = GoOnWithSentence(a, buffer, k, k + 1, count, source, queueIndex, flags);
+            k = StartSentence(a, buffer, k, count, source, queueIndex, flags);
         } else {
             StepOutsideSentence(a, c);
             ++k;

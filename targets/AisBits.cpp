@@ -84,16 +84,15 @@ constexpr SixBitTable kSixBit;
 
 void AisPayload::Unpack(const char* payload)
 {
-    int n = 0;
-    while (n < static_cast<int>(kMaxChars) && payload[n] != '\0')
-        ++n;
+    const int n = static_cast<int>(strnlen(payload, kMaxChars));
     chars_ = n;
     // Four characters make three bytes; the characters missing from the last four count as 0.
+    auto value = [payload, n](int i) {
+        return i < n ? std::uint32_t{kSixBit.value[static_cast<unsigned char>(payload[i])]} : 0u;
+    };
     std::uint8_t* out = bits_;
     for (int i = 0; i < n; i += 4) {
-        std::uint32_t v = 0;
-        for (int j = i; j < i + 4; ++j)
-            v = v << 6 | (j < n ? kSixBit.value[static_cast<unsigned char>(payload[j])] : 0u);
+        const std::uint32_t v = value(i) << 18 | value(i + 1) << 12 | value(i + 2) << 6 | value(i + 3);
         out[0] = static_cast<std::uint8_t>(v >> 16);
         out[1] = static_cast<std::uint8_t>(v >> 8);
         out[2] = static_cast<std::uint8_t>(v);
