@@ -21,7 +21,7 @@ struct SentenceAssembler {
     bool afterComma = false;     // its last character was a comma
     int charsAfterStar = -1;     // characters after its '*'; -1 while none was seen
     bool tagBlockFailed = false; // a tag block in front of it failed its checksum
-    // The last sentence taken, as the handlers got it.
+    // The sentence being scanned; once taken, as the handlers got it.
     bool proprietary = false;        // recognised as a proprietary sentence
     char line[kLineBufferSize] = {}; // blank-separated fields, NUL-terminated
     int lineLength = 0;

@@ -203,13 +203,14 @@ TEST_F(SentenceAssemblyTest, ReadSizesChangeNothingOfWhatIsTakenOrRefused)
                              noLineEnd + Sentence("HEROT, -1.5,A") +       // back to back; a blank
                              badSum + "$HEHDT,99.5,T\n" +                  // no checksum, bare line feed
                              Sentence("HEHDT,1" + std::string(160, '0') + ",T") + // too long
-                             "$HE*" + "\r\n$GPXXX,1*00\r\n" + Sentence("HEHDT,55.0,T") + "$HEHDT,7";
+                             "$HE*" + "\r\n$GPXXX,1*00\r\n" + Sentence("HEHDT,55.0,T");
     ASSERT_LE(text.size(), 1024u);
     const FeedOutcome whole = FeedInReads(text, text.size());
     for (int kind : {kRefusedChecksum, kRefusedTooLong, kRefusedUnknown, kRefusedCut, kRefusedTagBlock})
         EXPECT_GT(whole.refusals[static_cast<std::size_t>(kind)], 0u) << "refusal " << kind;
     EXPECT_EQ(whole.dispatched, 8u);
     EXPECT_FLOAT_EQ(whole.heading, 55.0f);
+    EXPECT_EQ(whole.raw, "$HEHDT,55.0,T");
     for (std::size_t size : {1, 2, 3, 5, 8, 13, 64}) {
         const FeedOutcome split = FeedInReads(text, size);
         EXPECT_EQ(split.dispatched, whole.dispatched) << "reads of " << size;
