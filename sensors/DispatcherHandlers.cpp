@@ -212,31 +212,38 @@ struct VdmFields {
     int fillBits = -1; // -1 when empty
 };
 
-// A field of decimal digits: its value, `empty` when it has none; false for anything else.
-bool ReadCount(const char*& p, int& value, int empty)
+// A field of decimal digits at p: its value, `empty` when it has none; false for anything else. p moves to
+// the field's end.
+inline bool ReadCount(const char*& p, int& value, int empty)
 {
+    const char* q = p;
     value = empty;
-    if (*p == ',' || *p == '\0')
+    if (*q == ',' || *q == '\0')
         return true;
-    value = 0;
-    for (int digits = 0; *p >= '0' && *p <= '9'; ++p)
-        if (++digits > 6)
+    int v = 0;
+    for (int digits = 0; *q >= '0' && *q <= '9'; ++q) {
+        if (++digits > 6) {
+            value = v;
+            p = q;
             return false;
-        else
-            value = value * 10 + (*p - '0');
-    return *p == ',' || *p == '\0';
+        }
+        v = v * 10 + (*q - '0');
+    }
+    value = v;
+    p = q;
+    return *q == ',' || *q == '\0';
 }
 
 // Reads "!xxVDx,total,number,sequence,channel,payload,fill"; false when a field is malformed.
 bool ReadVdmFields(const char* raw, VdmFields& f)
 {
     const char* p = std::strchr(raw, ',');
+    if (p == nullptr)
+        return false;
     auto next = [&p]() {
         if (*p == ',')
             ++p;
     };
-    if (p == nullptr)
-        return false;
     next();
     if (!ReadCount(p, f.total, 0))
         return false;

@@ -34,14 +34,14 @@ static_assert(sizeof kFormatterTable - 1 == kFormatterCount * 6);
 // An open-addressed table from a key of a few characters to an entry's number (1-255); the first of equal
 // keys is kept.
 struct KeyIndex {
-    static constexpr int kSize = 128;
+    static constexpr unsigned kSize = 128;
     std::uint32_t key[kSize] = {};
     std::uint8_t number[kSize] = {}; // 0 for a free place
 
-    static constexpr int Place(std::uint32_t k) { return static_cast<int>((k * 2654435761u) >> 25); }
+    static constexpr unsigned Place(std::uint32_t k) { return (k * 2654435761u) >> 25; }
     constexpr void Add(std::uint32_t k, int n)
     {
-        int h = Place(k);
+        unsigned h = Place(k);
         for (; number[h] != 0; h = (h + 1) % kSize)
             if (key[h] == k)
                 return;
@@ -50,7 +50,7 @@ struct KeyIndex {
     }
     constexpr int Find(std::uint32_t k) const
     {
-        for (int h = Place(k); number[h] != 0; h = (h + 1) % kSize)
+        for (unsigned h = Place(k); number[h] != 0; h = (h + 1) % kSize)
             if (key[h] == k)
                 return number[h];
         return 0;
@@ -100,15 +100,22 @@ bool StartsWith(const char* text, const char* prefix)
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+struct HexDigits {
+    std::int8_t of[256];
+    constexpr HexDigits() : of()
+    {
+        for (int c = 0; c < 256; ++c)
+            of[c] = static_cast<std::int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                    : -1);
+    }
+};
+constexpr HexDigits kHexDigits;
+
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return kHexDigits.of[static_cast<unsigned char>(c)];
 }
 
 // The one or two hexadecimal digits behind the '*'; -1 when there are none.
@@ -364,12 +371,16 @@ FrameResult ScanSentence(SentenceAssembler& a, const char* s, int avail, int sou
     int i = 1;
     // The address, identified as it grows: the usual "$ttsss" at once.
     if (avail >= 7 && Plain(s[1]) && Plain(s[2]) && Plain(s[3]) && Plain(s[4]) && Plain(s[5])) {
-        std::memcpy(line + 1, s + 1, 2);
-        identifyAt(3);
-        std::memcpy(line + 3, s + 3, 2);
-        identifyAt(5);
-        line[5] = s[5];
-        identifyAt(6);
+        // Identification at 3, 5 and 6 characters reads no further than each, so the whole address serves
+        // all three.
+        std::memcpy(line + 1, s + 1, 5);
+        line[6] = '\0';
+        a.talkerIndex = TalkerIndexOf(line);
+        a.lineLength = 5;
+        Identify(a, source, queueIndex);
+        a.lineLength = 6;
+        Identify(a, source, queueIndex);
+        lineChar = kLineChars.of[a.sentenceCode == 16];
         checksum = static_cast<std::uint8_t>(s[1] ^ s[2] ^ s[3] ^ s[4] ^ s[5]);
         i = length = 6;
     } else {
