@@ -260,8 +260,8 @@ bool ReadVdmFields(const char* raw, VdmFields& f)
         return false; // a channel is one character
     next();
     f.payload = p;
-    while (*p != ',' && *p != '\0')
-        ++p;
+    const char* comma = std::strchr(p, ',');
+    p = comma ? comma : p + std::strlen(p);
     f.length = static_cast<int>(p - f.payload);
     if (f.length >= kFieldSize)
         return false;

@@ -95,6 +95,17 @@ constexpr KeyIndex MakeFormatters()
 }
 constexpr KeyIndex kFormatters = MakeFormatters();
 
+int TalkerIndex(const char* talker)
+{
+    const int index = kTalkers.Find(TalkerKey(talker));
+    return index == 0 ? 99 : index;
+}
+
+int FormatterCode(const char* address)
+{
+    return kFormatters.Find(FormatterKey(address));
+}
+
 bool StartsWith(const char* text, const char* prefix)
 {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -166,7 +177,7 @@ int ProprietaryCode(const SentenceAssembler& a, int source, int queueIndex)
 void Identify(SentenceAssembler& a, int source, int queueIndex)
 {
     if (a.lineLength == 3) {
-        a.talkerIndex = TalkerIndexOf(a.line);
+        a.talkerIndex = TalkerIndex(a.line);
     } else if (a.lineLength == 5) {
         // Most sentences are not proprietary: the second character rules them out at once.
         if (a.line[1] == 'P' && StartsWith(a.line, "$PRHO")) {
@@ -179,7 +190,7 @@ void Identify(SentenceAssembler& a, int source, int queueIndex)
         }
     } else if (a.lineLength == 6 && !a.proprietary) {
         a.talkerLetter2 = a.line[2];
-        a.sentenceCode = FormatterCodeOf(a.line);
+        a.sentenceCode = FormatterCode(a.line);
         if (a.sentenceCode == 0) {
             a.sentenceCode = ProprietaryCode(a, source, queueIndex);
             a.proprietary = a.sentenceCode != 0;
@@ -292,47 +303,22 @@ struct FrameResult {
     int at;
 };
 
-// A sentence from its start character s[0] through the avail characters of the read: builds its line,
-// identifies it and sums it up to where it ends. It ends at a carriage return or line feed, two characters
-// after its '*', or when its line grows beyond kMaxLineLength; a start character cuts it. Identification
-// runs on the character that follows the line's 3rd, 5th and 6th, the one that ends the sentence included.
-// The sentence still open at the end of the read leaves where its framing stands in the assembler.
-FrameResult ScanSentence(SentenceAssembler& a, const char* s, int avail, int source, int queueIndex)
-{
-    char* line = a.line;
-    int length = 1;
+// The line of a sentence as it is scanned.
+struct LineScan {
+    SentenceAssembler& a;
+    const char* s;
+    int length = 1; // the start character
     int star = -1;
     int afterStar = -1;
     std::uint8_t checksum = 0;
     bool afterComma = false;
     const char* lineChar = kLineChars.of[0];
-    a.proprietary = false;
-    a.sentenceCode = 0;
-    a.talkerIndex = 99;
-    a.talkerLetter2 = 0;
-    a.rawStar = -1;
-    auto identifyAt = [&](int at) {
-        line[at] = '\0';
-        a.lineLength = at;
-        Identify(a, source, queueIndex);
-        lineChar = kLineChars.of[a.sentenceCode == 16];
-    };
-    auto finish = [&](FrameEnd end, int at) {
-        line[length] = '\0';
-        a.lineLength = length;
-        a.starPosition = star;
-        a.checksum = checksum;
-        if (end == FrameEnd::Open) {
-            a.frameLength = length;
-            a.afterComma = afterComma;
-            a.charsAfterStar = afterStar;
-        }
-        return FrameResult{end, at};
-    };
-    // Any character after the start character, with what ends the sentence; false when it goes on.
-    bool ended = false;
-    FrameResult end{FrameEnd::Open, avail};
-    auto step = [&](int i) {
+    bool ended = false; // two characters after the '*': the end still counts for identification
+    FrameResult end{FrameEnd::Open, 0};
+
+    // Any character after the start character; true when it ended the sentence.
+    bool Step(int i)
+    {
         const char c = s[i];
         switch (kFrameClasses.of[static_cast<unsigned char>(c)]) {
         case kStart:
@@ -348,14 +334,14 @@ FrameResult ScanSentence(SentenceAssembler& a, const char* s, int avail, int sou
             break;
         case kComma:
             if (afterComma)
-                line[length++] = '0'; // an empty field
+                a.line[length++] = '0'; // an empty field
             break;
         default:
             break;
         }
         if (star < 0)
             checksum ^= static_cast<std::uint8_t>(c);
-        line[length++] = lineChar[static_cast<unsigned char>(c)];
+        a.line[length++] = lineChar[static_cast<unsigned char>(c)];
         afterComma = c == ',';
         if (length > kMaxLineLength) {
             end = {FrameEnd::TooLong, i + 1};
@@ -363,88 +349,137 @@ FrameResult ScanSentence(SentenceAssembler& a, const char* s, int avail, int sou
         }
         if (c != '*' && afterStar >= 0 && ++afterStar == 2) {
             end = {FrameEnd::AfterChecksum, i + 1};
-            ended = true; // the line's end still counts for identification
+            ended = true;
         }
         return false;
+    }
+
+    // Stores the line and, for a sentence still open, where its framing stands.
+    FrameResult Finish(FrameResult r)
+    {
+        a.line[length] = '\0';
+        a.lineLength = length;
+        a.starPosition = star;
+        a.checksum = checksum;
+        if (r.end == FrameEnd::Open) {
+            a.frameLength = length;
+            a.afterComma = afterComma;
+            a.charsAfterStar = afterStar;
+        }
+        return r;
+    }
+};
+
+// A sentence from its start character s[0] through the avail characters of the read: builds its line,
+// identifies it and sums it up to where it ends. It ends at a carriage return or line feed, two characters
+// after its '*', or when its line grows beyond kMaxLineLength; a start character cuts it. Identification
+// runs on the character that follows the line's 3rd, 5th and 6th, the one that ends the sentence included.
+// The sentence still open at the end of the read leaves where its framing stands in the assembler.
+FrameResult ScanSentence(SentenceAssembler& a, const char* s, int avail, int source, int queueIndex)
+{
+    a.proprietary = false;
+    a.sentenceCode = 0;
+    a.talkerIndex = 99;
+    a.talkerLetter2 = 0;
+    a.rawStar = -1;
+    LineScan scan{a, s};
+    auto identifyAt = [&](int at) {
+        a.line[at] = '\0';
+        a.lineLength = at;
+        Identify(a, source, queueIndex);
+        scan.lineChar = kLineChars.of[a.sentenceCode == 16];
     };
-    line[0] = s[0];
+    a.line[0] = s[0];
     int i = 1;
     // The address, identified as it grows: the usual "$ttsss" at once.
     if (avail >= 7 && Plain(s[1]) && Plain(s[2]) && Plain(s[3]) && Plain(s[4]) && Plain(s[5])) {
         // Identification at 3, 5 and 6 characters reads no further than each, so the whole address serves
         // all three.
-        std::memcpy(line + 1, s + 1, 5);
-        line[6] = '\0';
-        a.talkerIndex = TalkerIndexOf(line);
+        std::memcpy(a.line + 1, s + 1, 5);
+        a.line[6] = '\0';
+        a.talkerIndex = TalkerIndex(a.line);
         a.lineLength = 5;
         Identify(a, source, queueIndex);
         a.lineLength = 6;
         Identify(a, source, queueIndex);
-        lineChar = kLineChars.of[a.sentenceCode == 16];
-        checksum = static_cast<std::uint8_t>(s[1] ^ s[2] ^ s[3] ^ s[4] ^ s[5]);
-        i = length = 6;
+        scan.lineChar = kLineChars.of[a.sentenceCode == 16];
+        scan.checksum = static_cast<std::uint8_t>(s[1] ^ s[2] ^ s[3] ^ s[4] ^ s[5]);
+        i = scan.length = 6;
     } else {
         for (;;) {
-            if (length == 3 || length == 5 || length == 6)
-                identifyAt(length);
-            if (ended)
-                return finish(end.end, end.at);
-            if (length > 6)
+            if (scan.length == 3 || scan.length == 5 || scan.length == 6)
+                identifyAt(scan.length);
+            if (scan.ended)
+                return scan.Finish(scan.end);
+            if (scan.length > 6)
                 break;
             if (i == avail)
-                return finish(FrameEnd::Open, avail);
-            if (step(i++))
-                return finish(end.end, end.at);
+                return scan.Finish({FrameEnd::Open, avail});
+            if (scan.Step(i++))
+                return scan.Finish(scan.end);
         }
     }
     // The fields up to the '*': most of the characters, with the code known. A word at a time up to the
     // next character below kStopsBelow or the second comma of an empty field, while the line stays short
-    // enough.
-    if (star < 0) {
-        std::uint8_t words = 0;
-        while (i < avail) {
-            if (wordscan::kAvailable && i + 8 <= avail) {
+    // enough; the loop's state is kept apart from the scan's so that it stays in registers.
+    if (scan.star < 0) {
+        char* line = a.line;
+        int length = scan.length;
+        bool afterComma = scan.afterComma;
+        std::uint64_t words = 0; // XOR of the characters taken a word at a time
+        for (;;) {
+            if (wordscan::kAvailable) {
                 using namespace wordscan;
-                const std::uint64_t w = Load(s + i);
-                const std::uint64_t commas = BytesEqual(w, ',');
-                const std::uint64_t stops =
-                    BytesBelow(w, kStopsBelow) | (commas & (commas << 8 | (afterComma ? 0x80u : 0u)));
-                const int plain = BytesBefore(stops);
-                if (plain > 0 && plain <= kMaxLineLength - length) {
+                while (i + 8 <= avail) {
+                    const std::uint64_t w = Load(s + i);
+                    const std::uint64_t commas = BytesEqual(w, ',');
+                    const std::uint64_t stops =
+                        BytesBelow(w, kStopsBelow) | (commas & (commas << 8 | (afterComma ? 0x80u : 0u)));
+                    const int plain = BytesBefore(stops);
+                    if (plain == 0 || plain > kMaxLineLength - length)
+                        break;
                     // The line has room for a whole word beyond the longest sentence.
                     const std::uint64_t out = w ^ (commas >> 7) * (',' ^ ' ');
                     std::memcpy(line + length, &out, sizeof out);
-                    words ^= XorOfBytes(w & FirstBytes(plain));
+                    words ^= w & FirstBytes(plain);
                     afterComma = LastFlagged(commas, plain);
                     length += plain;
                     i += plain;
-                    if (plain == 8)
-                        continue;
+                    if (plain < 8)
+                        break;
                 }
             }
-            if (s[i] == '*')
+            if (i == avail || s[i] == '*')
                 break;
-            if (step(i++)) {
-                checksum ^= words;
-                return finish(end.end, end.at);
+            scan.length = length;
+            scan.afterComma = afterComma;
+            const bool ended = scan.Step(i++);
+            length = scan.length;
+            afterComma = scan.afterComma;
+            if (ended) {
+                scan.checksum ^= wordscan::XorOfBytes(words);
+                return scan.Finish(scan.end);
             }
         }
-        checksum ^= words;
+        scan.length = length;
+        scan.afterComma = afterComma;
+        scan.checksum ^= wordscan::XorOfBytes(words);
         if (i == avail)
-            return finish(FrameEnd::Open, avail);
+            return scan.Finish({FrameEnd::Open, avail});
     }
     // The usual end: '*' and two plain characters.
-    if (i + 3 <= avail && s[i] == '*' && Plain(s[i + 1]) && Plain(s[i + 2]) && length + 3 <= kMaxLineLength) {
-        star = length;
+    if (i + 3 <= avail && s[i] == '*' && Plain(s[i + 1]) && Plain(s[i + 2]) &&
+        scan.length + 3 <= kMaxLineLength) {
+        scan.star = scan.length;
         a.rawStar = std::min(i, kRawCopyLimit);
-        std::memcpy(line + length, s + i, 3);
-        length += 3;
-        return finish(FrameEnd::AfterChecksum, i + 3);
+        std::memcpy(a.line + scan.length, s + i, 3);
+        scan.length += 3;
+        return scan.Finish({FrameEnd::AfterChecksum, i + 3});
     }
     for (; i < avail; ++i)
-        if (step(i) || ended)
-            return finish(end.end, end.at);
-    return finish(FrameEnd::Open, avail);
+        if (scan.Step(i) || scan.ended)
+            return scan.Finish(scan.end);
+    return scan.Finish({FrameEnd::Open, avail});
 }
 
 // Follows the open sentence through b[k..count): it ends at a carriage return or line feed, two characters
@@ -659,13 +694,12 @@ int GoOnWithSentence(SentenceAssembler& a, const char* b, int count, int source,
 
 int TalkerIndexOf(const char* talker)
 {
-    const int index = kTalkers.Find(TalkerKey(talker));
-    return index == 0 ? 99 : index;
+    return TalkerIndex(talker);
 }
 
 int FormatterCodeOf(const char* address)
 {
-    return kFormatters.Find(FormatterKey(address));
+    return FormatterCode(address);
 }
 
 void ResetSentenceAssemblers()
