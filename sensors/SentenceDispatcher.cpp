@@ -31,29 +31,21 @@ constexpr int kFormatterCount = 39;
 static_assert(sizeof kTalkerTable - 1 == kTalkerCount * 3);
 static_assert(sizeof kFormatterTable - 1 == kFormatterCount * 6);
 
-// An open-addressed table from a key of a few characters to an entry's number (1-255); the first of equal
-// keys is kept.
+// A table from a key of a few characters to an entry's number (1-255) with one place per key: the
+// multiplier of the hash is chosen so that no two keys of the table share a place (the first of equal keys
+// is kept), and a look-up tests a single place.
 struct KeyIndex {
-    static constexpr unsigned kSize = 128;
+    static constexpr unsigned kBits = 8;
+    static constexpr unsigned kSize = 1u << kBits;
+    std::uint32_t multiplier = 0;
     std::uint32_t key[kSize] = {};
     std::uint8_t number[kSize] = {}; // 0 for a free place
 
-    static constexpr unsigned Place(std::uint32_t k) { return (k * 2654435761u) >> 25; }
-    constexpr void Add(std::uint32_t k, int n)
-    {
-        unsigned h = Place(k);
-        for (; number[h] != 0; h = (h + 1) % kSize)
-            if (key[h] == k)
-                return;
-        key[h] = k;
-        number[h] = static_cast<std::uint8_t>(n);
-    }
+    constexpr unsigned Place(std::uint32_t k) const { return (k * multiplier) >> (32 - kBits); }
     constexpr int Find(std::uint32_t k) const
     {
-        for (unsigned h = Place(k); number[h] != 0; h = (h + 1) % kSize)
-            if (key[h] == k)
-                return number[h];
-        return 0;
+        const unsigned h = Place(k);
+        return key[h] == k ? number[h] : 0;
     }
 };
 
@@ -77,23 +69,30 @@ constexpr std::uint32_t FormatterKey(const char* f)
     return Key(f[0], f[3], f[4], f[5]);
 }
 
-constexpr KeyIndex MakeTalkers()
+template <typename KeyOf>
+constexpr KeyIndex MakeKeyIndex(const char* table, int count, int stride, KeyOf keyOf)
 {
-    KeyIndex index;
-    for (int i = 0; i < kTalkerCount; ++i)
-        index.Add(TalkerKey(kTalkerTable + 3 * i), i + 1);
-    return index;
+    for (std::uint32_t multiplier = 2654435761u;; multiplier += 2) {
+        KeyIndex index;
+        index.multiplier = multiplier;
+        bool shared = false;
+        for (int i = 0; i < count && !shared; ++i) {
+            const std::uint32_t k = keyOf(table + stride * i);
+            const unsigned h = index.Place(k);
+            if (index.number[h] != 0) {
+                shared = index.key[h] != k;
+            } else {
+                index.key[h] = k;
+                index.number[h] = static_cast<std::uint8_t>(i + 1);
+            }
+        }
+        if (!shared)
+            return index;
+    }
 }
-constexpr KeyIndex kTalkers = MakeTalkers();
 
-constexpr KeyIndex MakeFormatters()
-{
-    KeyIndex index;
-    for (int i = 0; i < kFormatterCount; ++i)
-        index.Add(FormatterKey(kFormatterTable + 6 * i), i + 1);
-    return index;
-}
-constexpr KeyIndex kFormatters = MakeFormatters();
+constexpr KeyIndex kTalkers = MakeKeyIndex(kTalkerTable, kTalkerCount, 3, TalkerKey);
+constexpr KeyIndex kFormatters = MakeKeyIndex(kFormatterTable, kFormatterCount, 6, FormatterKey);
 
 int TalkerIndex(const char* talker)
 {

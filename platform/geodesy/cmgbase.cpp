@@ -23,12 +23,11 @@ std::int32_t WrapUnits(double units)
         return 0;
     // Below 2^62 in whole numbers: the truncated value and the fraction it leaves are both exact.
     if (std::fabs(units) < kTwo62) {
-        long long whole = static_cast<long long>(units);
-        const double fraction = units - static_cast<double>(whole);
-        if (fraction >= 0.5)
-            ++whole;
-        else if (fraction <= -0.5)
-            --whole;
+        const long long truncated = static_cast<long long>(units);
+        const double fraction = units - static_cast<double>(truncated);
+        // Without branches: which way a value rounds is as good as random.
+        const long long whole =
+            truncated + static_cast<long long>(fraction >= 0.5) - static_cast<long long>(fraction <= -0.5);
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
     }
     // Beyond: remainder of a whole number is exact and whole.
