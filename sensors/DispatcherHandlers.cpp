@@ -205,37 +205,45 @@ int HandleAbk(const SentenceContext& c)
 struct VdmFields {
     int total = 0;
     int number = 0;
-    int sequence = 0;   // 0 when empty
-    char channel = '0'; // '0' when empty
-    char payload[kFieldSize] = {};
+    int sequence = 0;         // 0 when empty
+    char channel = '0';       // '0' when empty
+    const char* payload = ""; // in the sentence, `length` characters
+    int length = 0;
     int fillBits = -1; // -1 when empty
 };
 
-// A field of decimal digits: its value, `empty` when it has none; false for anything else.
-bool ReadCount(const char*& p, int& value, int empty)
+// A field of decimal digits at p: its value, `empty` when it has none; false for anything else. p moves to
+// the field's end.
+inline bool ReadCount(const char*& p, int& value, int empty)
 {
+    const char* q = p;
     value = empty;
-    if (*p == ',' || *p == '\0')
+    if (*q == ',' || *q == '\0')
         return true;
-    value = 0;
-    for (int digits = 0; *p >= '0' && *p <= '9'; ++p)
-        if (++digits > 6)
+    int v = 0;
+    for (int digits = 0; *q >= '0' && *q <= '9'; ++q) {
+        if (++digits > 6) {
+            value = v;
+            p = q;
             return false;
-        else
-            value = value * 10 + (*p - '0');
-    return *p == ',' || *p == '\0';
+        }
+        v = v * 10 + (*q - '0');
+    }
+    value = v;
+    p = q;
+    return *q == ',' || *q == '\0';
 }
 
 // Reads "!xxVDx,total,number,sequence,channel,payload,fill"; false when a field is malformed.
 bool ReadVdmFields(const char* raw, VdmFields& f)
 {
     const char* p = std::strchr(raw, ',');
+    if (p == nullptr)
+        return false;
     auto next = [&p]() {
         if (*p == ',')
             ++p;
     };
-    if (p == nullptr)
-        return false;
     next();
     if (!ReadCount(p, f.total, 0))
         return false;
@@ -251,39 +259,38 @@ bool ReadVdmFields(const char* raw, VdmFields& f)
     if (*p != ',' && *p != '\0')
         return false; // a channel is one character
     next();
-    std::size_t n = 0;
-    while (*p != ',' && *p != '\0') {
-        if (n + 1 >= sizeof f.payload)
-            return false;
-        f.payload[n++] = *p++;
-    }
-    f.payload[n] = '\0';
+    f.payload = p;
+    const char* comma = std::strchr(p, ',');
+    p = comma ? comma : p + std::strlen(p);
+    f.length = static_cast<int>(p - f.payload);
+    if (f.length >= kFieldSize)
+        return false;
     next();
     return ReadCount(p, f.fillBits, -1);
 }
 
 // Takes one sentence of an AIS message; true when it completed a message, which is then in AisMessageBuffer.
 bool AssembleAisPayload(const SentenceContext& c, char channel, int total, int number, int sequence,
-                        const char* payload, int fillBits)
+                        const char* payload, std::size_t add, int fillBits)
 {
-    AisAssembly* open = FindAisAssembly(c, channel, sequence);
     // An empty part leaves nothing to decode, damaged numbering nothing to join: the message is dropped.
-    if (payload[0] == '\0' || total < 1 || number < 1 || number > total) {
-        if (open)
+    if (add == 0 || total < 1 || number < 1 || number > total) {
+        if (AisAssembly* open = FindAisAssembly(c, channel, sequence))
             open->open = false;
         NoteRefused(kRefusedField);
         return false;
     }
-    const std::size_t add = std::strlen(payload);
     if (total == 1) {
         if (add >= kAisMessageSize) {
             NoteRefused(kRefusedField);
             return false;
         }
-        std::memcpy(AisMessageBuffer, payload, add + 1);
+        std::memcpy(AisMessageBuffer, payload, add);
+        AisMessageBuffer[add] = '\0';
         AisMessageFillBits = fillBits;
         return true;
     }
+    AisAssembly* open = FindAisAssembly(c, channel, sequence);
     if (number == 1) {
         if (open)
             GiveUpAisAssembly(*open);
@@ -311,8 +318,9 @@ bool AssembleAisPayload(const SentenceContext& c, char channel, int total, int n
         NoteRefused(kRefusedField);
         return false;
     }
-    std::memcpy(m.payload + m.length, payload, add + 1);
+    std::memcpy(m.payload + m.length, payload, add);
     m.length += add;
+    m.payload[m.length] = '\0';
     ++m.nextNumber;
     if (number != total)
         return false;
@@ -358,7 +366,6 @@ int HandleVdmVdo(const SentenceContext& c)
     }
     const int total = f.total, number = f.number, sequence = f.sequence, fillBits = f.fillBits;
     const char channel[2] = {f.channel, '\0'};
-    const char* payload = f.payload;
     // Fill bits pad the last character: 0..5. Anything else is a damaged sentence, and its message with it.
     if (fillBits < 0 || fillBits > 5) {
         if (AisAssembly* open = FindAisAssembly(c, channel[0], sequence))
@@ -366,7 +373,8 @@ int HandleVdmVdo(const SentenceContext& c)
         NoteRefused(kRefusedField);
         return 0;
     }
-    if (!AssembleAisPayload(c, channel[0], total, number, sequence, payload, fillBits))
+    if (!AssembleAisPayload(c, channel[0], total, number, sequence, f.payload,
+                            static_cast<std::size_t>(f.length), fillBits))
         return 0;
     TargetClock.inputArrived = true; // the minute's target track step has something to record
     if (!vdo)

@@ -1,4 +1,4 @@
-// The sentence dispatcher: assembly, checksum test, identification and dispatch of received sentences.
+// The sentence dispatcher: framing of the reads into sentences, their lines, checksum test and dispatch.
 #include "sensors/SentenceDispatcher.h"
 
 #include "app/SetupParameters.h"
@@ -9,40 +9,35 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
+#include "sensors/SentenceIdentify.h"
 #include "sensors/SentenceSource.h"
+#include "sensors/WordScan.h"
 #include "voyage/ReplayState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 SentenceAssembler SentenceAssemblers[19];
 
 namespace {
 
-constexpr char kTalkerTable[] = "$GP$LC$EC$EI$GL$GN$IN$II$SN!AI$HC$HE$HN$RA$SD$VD$VM$VW$WI$TI";
-constexpr int kTalkerCount = 20;
-constexpr char kFormatterTable[] = "$??GGA$??GLL$??VTG$??RMC$??TTM$??HDT$??GNS$??DPT$??DBT$??MTW"
-                                   "$??RSD$??OSD$??VHW$??ZDA$??MWV$??ROT$??WPL$??RTE$??VBW$??ALR"
-                                   "$??ABK!??VDM!??VDO$??DTM$??RSA$??BRG$??THS$??NRX$??ACK$??VDR"
-                                   "$??ALF$??ACN$??HBT$??ALC$??ARC!??TTD$??TLB$??NSR$??NRM";
-constexpr int kFormatterCount = 39;
-static_assert(sizeof kTalkerTable - 1 == kTalkerCount * 3);
-static_assert(sizeof kFormatterTable - 1 == kFormatterCount * 6);
-
-bool StartsWith(const char* text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
+struct HexDigits {
+    std::int8_t of[256];
+    constexpr HexDigits() : of()
+    {
+        for (int c = 0; c < 256; ++c)
+            of[c] = static_cast<std::int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                    : -1);
+    }
+};
+constexpr HexDigits kHexDigits;
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return kHexDigits.of[static_cast<unsigned char>(c)];
 }
 
 // The one or two hexadecimal digits behind the '*'; -1 when there are none.
@@ -55,77 +50,6 @@ int ReadChecksumField(const char* text)
     return lo < 0 ? hi : hi * 16 + lo;
 }
 
-// Proprietary names recognised on the sixth character.
-int ProprietaryCode(const SentenceAssembler& a, int source, int queueIndex)
-{
-    const char* line = a.line;
-    if (TrackControlLinkActive() && SlotTakes(kSlotAutopilot, source, queueIndex)) {
-        const int type = SetupParameters.tc_ap_type;
-        if (type == 1)
-            return StartsWith(line, "$PESSD") ? 88 : 0;
-        if (type == 0 || type == 2) {
-            if (StartsWith(line, "$PANZS"))
-                return 99;
-            if (StartsWith(line, "$PADRT"))
-                return 98;
-            if (StartsWith(line, "$IICTS"))
-                return 97;
-            if (StartsWith(line, "$PANZR"))
-                return 96;
-        }
-        return 0;
-    }
-    if (line[1] != 'P')
-        return 0;
-    if (StartsWith(line, "$PRTNS"))
-        return 94;
-    if (StartsWith(line, "$POBLN"))
-        return 93;
-    if (StartsWith(line, "$POLOP"))
-        return 92;
-    if (StartsWith(line, "$PVRKP") || StartsWith(line, "$PVRKS"))
-        return 90;
-    if (StartsWith(line, "$PVRKC"))
-        return 91;
-    return 0;
-}
-
-void Identify(SentenceAssembler& a, int source, int queueIndex)
-{
-    if (a.lineLength == 3) {
-        a.talkerIndex = TalkerIndexOf(a.line);
-    } else if (a.lineLength == 5) {
-        // Most sentences are not proprietary: the second character rules them out at once.
-        if (a.line[1] == 'P' && StartsWith(a.line, "$PRHO")) {
-            a.proprietary = true;
-            a.sentenceCode = 87;
-        } else if (a.line[1] == 'D' && (StartsWith(a.line, "$DNCN") || StartsWith(a.line, "$DNPS") ||
-                                        StartsWith(a.line, "$DNPE"))) {
-            a.proprietary = true;
-            a.sentenceCode = 95;
-        }
-    } else if (a.lineLength == 6 && !a.proprietary) {
-        a.talkerLetter2 = a.line[2];
-        a.sentenceCode = FormatterCodeOf(a.line);
-        if (a.sentenceCode == 0) {
-            a.sentenceCode = ProprietaryCode(a, source, queueIndex);
-            a.proprietary = a.sentenceCode != 0;
-        }
-    }
-}
-
-// The raw copy without the checksum field and the line end.
-void CutRawCopy(SentenceAssembler& a)
-{
-    int end = a.rawStar >= 0 ? a.rawStar : a.rawLength - 1; // the '*', else the carriage return
-    if (end < 0)
-        end = 0;
-    if (end > kRawCopyLimit)
-        end = kRawCopyLimit;
-    a.raw[end] = '\0';
-    a.rawLength = end;
-}
-
 bool AcceptedWithoutChecksum(int code)
 {
     if (!TrackControlLinkActive())
@@ -135,10 +59,9 @@ bool AcceptedWithoutChecksum(int code)
     return (code == 97 || code == 98) && SetupParameters.tc_ap_type == 0;
 }
 
-int EndOfLine(SentenceAssembler& a, int source, int queueIndex)
+// Checks the sentence now in the line and runs its handler.
+int CheckAndDispatch(SentenceAssembler& a, int source, int queueIndex)
 {
-    a.inSentence = false;
-    CutRawCopy(a);
     int code = a.sentenceCode;
     if (code == 0) {
         NoteRefused(kRefusedUnknown);
@@ -178,31 +101,312 @@ int EndOfLine(SentenceAssembler& a, int source, int queueIndex)
     return DispatchSentence(ctx);
 }
 
+// What the characters of a sentence mean to its framing.
+enum FrameClass : std::uint8_t { kPlain, kComma, kStar, kLineEnd, kStart };
+
+struct FrameClasses {
+    std::uint8_t of[256];
+    constexpr FrameClasses() : of()
+    {
+        of[static_cast<unsigned char>(',')] = kComma;
+        of[static_cast<unsigned char>('*')] = kStar;
+        of[static_cast<unsigned char>('\r')] = kLineEnd;
+        of[static_cast<unsigned char>('\n')] = kLineEnd;
+        of[static_cast<unsigned char>('$')] = kStart;
+        of[static_cast<unsigned char>('!')] = kStart;
+    }
+};
+constexpr FrameClasses kFrameClasses;
+
+// Below this byte value lie the characters that end or cut a sentence, its '*' and the blank, and a few
+// rare others: a word at a time goes up to the first of them. Commas are handled within the word.
+constexpr unsigned kStopsBelow = '*' + 1;
+static_assert('$' < kStopsBelow && '!' < kStopsBelow && '\r' < kStopsBelow && '\n' < kStopsBelow &&
+              ' ' < kStopsBelow && ',' >= kStopsBelow);
+
+// The line's character for a character of a field: commas separate, blanks inside fields become
+// underscores except in rate of turn (code 16). `plain` ones go into the line unchanged and neither end a
+// sentence nor are its '*'.
+struct LineChars {
+    char of[2][256];
+    bool plain[256];
+    constexpr LineChars() : of(), plain()
+    {
+        for (int keep = 0; keep < 2; ++keep)
+            for (int c = 0; c < 256; ++c)
+                of[keep][c] = static_cast<char>(c == ',' ? ' ' : (c == ' ' && keep == 0 ? '_' : c));
+        for (int c = 0; c < 256; ++c)
+            plain[c] = c != ' ' && kFrameClasses.of[c] == kPlain;
+    }
+};
+constexpr LineChars kLineChars;
+
+bool Plain(char c)
+{
+    return kLineChars.plain[static_cast<unsigned char>(c)];
+}
+
+enum class FrameEnd { Open, LineEnd, AfterChecksum, Cut, TooLong };
+
+struct FrameResult {
+    FrameEnd end;
+    // Open: the end of the read; LineEnd: the line end; AfterChecksum, TooLong: after the sentence's last
+    // character; Cut: the start character.
+    int at;
+};
+
+// The line of a sentence as it is scanned.
+struct LineScan {
+    SentenceAssembler& a;
+    const char* s;
+    int length = 1; // the start character
+    int star = -1;
+    int afterStar = -1;
+    std::uint8_t checksum = 0;
+    bool afterComma = false;
+    const char* lineChar = kLineChars.of[0];
+    bool ended = false; // two characters after the '*': the end still counts for identification
+    FrameResult end{FrameEnd::Open, 0};
+
+    // Any character after the start character; true when it ended the sentence.
+    bool Step(int i)
+    {
+        const char c = s[i];
+        switch (kFrameClasses.of[static_cast<unsigned char>(c)]) {
+        case kStart:
+            end = {FrameEnd::Cut, i};
+            return true;
+        case kLineEnd:
+            end = {FrameEnd::LineEnd, i};
+            return true;
+        case kStar:
+            star = length;
+            a.rawStar = std::min(i, kRawCopyLimit);
+            afterStar = 0;
+            break;
+        case kComma:
+            if (afterComma)
+                a.line[length++] = '0'; // an empty field
+            break;
+        default:
+            break;
+        }
+        if (star < 0)
+            checksum ^= static_cast<std::uint8_t>(c);
+        a.line[length++] = lineChar[static_cast<unsigned char>(c)];
+        afterComma = c == ',';
+        if (length > kMaxLineLength) {
+            end = {FrameEnd::TooLong, i + 1};
+            return true;
+        }
+        if (c != '*' && afterStar >= 0 && ++afterStar == 2) {
+            end = {FrameEnd::AfterChecksum, i + 1};
+            ended = true;
+        }
+        return false;
+    }
+
+    // Stores the line and, for a sentence still open, where its framing stands.
+    FrameResult Finish(FrameResult r)
+    {
+        a.line[length] = '\0';
+        a.lineLength = length;
+        a.starPosition = star;
+        a.checksum = checksum;
+        if (r.end == FrameEnd::Open) {
+            a.frameLength = length;
+            a.afterComma = afterComma;
+            a.charsAfterStar = afterStar;
+        }
+        return r;
+    }
+};
+
+// A sentence from its start character s[0] through the avail characters of the read: builds its line,
+// identifies it and sums it up to where it ends. It ends at a carriage return or line feed, two characters
+// after its '*', or when its line grows beyond kMaxLineLength; a start character cuts it. Identification
+// runs on the character that follows the line's 3rd, 5th and 6th, the one that ends the sentence included.
+// The sentence still open at the end of the read leaves where its framing stands in the assembler.
+FrameResult ScanSentence(SentenceAssembler& a, const char* s, int avail, int source, int queueIndex)
+{
+    a.proprietary = false;
+    a.sentenceCode = 0;
+    a.talkerIndex = 99;
+    a.talkerLetter2 = 0;
+    a.rawStar = -1;
+    LineScan scan{a, s};
+    auto identifyAt = [&](int at) {
+        a.line[at] = '\0';
+        a.lineLength = at;
+        IdentifySentence(a, source, queueIndex);
+        scan.lineChar = kLineChars.of[a.sentenceCode == 16];
+    };
+    a.line[0] = s[0];
+    int i = 1;
+    // The address, identified as it grows: the usual "$ttsss" at once.
+    if (avail >= 7 && Plain(s[1]) && Plain(s[2]) && Plain(s[3]) && Plain(s[4]) && Plain(s[5])) {
+        // Identification at 3, 5 and 6 characters reads no further than each, so the whole address serves
+        // all three.
+        std::memcpy(a.line + 1, s + 1, 5);
+        a.line[6] = '\0';
+        a.talkerIndex = TalkerIndexOf(a.line);
+        a.lineLength = 5;
+        IdentifySentence(a, source, queueIndex);
+        a.lineLength = 6;
+        IdentifySentence(a, source, queueIndex);
+        scan.lineChar = kLineChars.of[a.sentenceCode == 16];
+        scan.checksum = static_cast<std::uint8_t>(s[1] ^ s[2] ^ s[3] ^ s[4] ^ s[5]);
+        i = scan.length = 6;
+    } else {
+        for (;;) {
+            if (scan.length == 3 || scan.length == 5 || scan.length == 6)
+                identifyAt(scan.length);
+            if (scan.ended)
+                return scan.Finish(scan.end);
+            if (scan.length > 6)
+                break;
+            if (i == avail)
+                return scan.Finish({FrameEnd::Open, avail});
+            if (scan.Step(i++))
+                return scan.Finish(scan.end);
+        }
+    }
+    // The fields up to the '*': most of the characters, with the code known. A word at a time up to the
+    // next character below kStopsBelow or the second comma of an empty field, while the line stays short
+    // enough; the loop's state is kept apart from the scan's so that it stays in registers.
+    if (scan.star < 0) {
+        char* line = a.line;
+        int length = scan.length;
+        bool afterComma = scan.afterComma;
+        std::uint64_t words = 0; // XOR of the characters taken a word at a time
+        for (;;) {
+            if (wordscan::kAvailable) {
+                using namespace wordscan;
+                while (i + 8 <= avail) {
+                    const std::uint64_t w = Load(s + i);
+                    const std::uint64_t commas = BytesEqual(w, ',');
+                    const std::uint64_t stops =
+                        BytesBelow(w, kStopsBelow) | (commas & (commas << 8 | (afterComma ? 0x80u : 0u)));
+                    const int plain = BytesBefore(stops);
+                    if (plain == 0 || plain > kMaxLineLength - length)
+                        break;
+                    // The line has room for a whole word beyond the longest sentence.
+                    const std::uint64_t out = w ^ (commas >> 7) * (',' ^ ' ');
+                    std::memcpy(line + length, &out, sizeof out);
+                    words ^= w & FirstBytes(plain);
+                    afterComma = LastFlagged(commas, plain);
+                    length += plain;
+                    i += plain;
+                    if (plain < 8)
+                        break;
+                }
+            }
+            if (i == avail || s[i] == '*')
+                break;
+            scan.length = length;
+            scan.afterComma = afterComma;
+            const bool ended = scan.Step(i++);
+            length = scan.length;
+            afterComma = scan.afterComma;
+            if (ended) {
+                scan.checksum ^= wordscan::XorOfBytes(words);
+                return scan.Finish(scan.end);
+            }
+        }
+        scan.length = length;
+        scan.afterComma = afterComma;
+        scan.checksum ^= wordscan::XorOfBytes(words);
+        if (i == avail)
+            return scan.Finish({FrameEnd::Open, avail});
+    }
+    // The usual end: '*' and two plain characters.
+    if (i + 3 <= avail && s[i] == '*' && Plain(s[i + 1]) && Plain(s[i + 2]) &&
+        scan.length + 3 <= kMaxLineLength) {
+        scan.star = scan.length;
+        a.rawStar = std::min(i, kRawCopyLimit);
+        std::memcpy(a.line + scan.length, s + i, 3);
+        scan.length += 3;
+        return scan.Finish({FrameEnd::AfterChecksum, i + 3});
+    }
+    for (; i < avail; ++i)
+        if (scan.Step(i) || scan.ended)
+            return scan.Finish(scan.end);
+    return scan.Finish({FrameEnd::Open, avail});
+}
+
+// Follows the open sentence through b[k..count): it ends at a carriage return or line feed, two characters
+// after its '*', or when its line grows beyond kMaxLineLength; a start character cuts it.
+FrameResult Frame(SentenceAssembler& a, const char* b, int k, int count)
+{
+    int length = a.frameLength;
+    bool afterComma = a.afterComma;
+    int afterStar = a.charsAfterStar;
+    while (k < count) {
+        // A word at a time up to the next character below kStopsBelow, while the line stays short
+        // enough; the second comma of an empty field adds the '0'.
+        if (wordscan::kAvailable && afterStar < 0 && k + 8 <= count) {
+            using namespace wordscan;
+            const std::uint64_t w = Load(b + k);
+            const int plain = BytesBefore(BytesBelow(w, kStopsBelow));
+            if (plain > 0) {
+                const std::uint64_t commas = BytesEqual(w, ',') & FirstBytes(plain);
+                const int grown = plain + FlagCount(commas & (commas << 8 | (afterComma ? 0x80u : 0u)));
+                if (grown <= kMaxLineLength - length) {
+                    length += grown;
+                    afterComma = LastFlagged(commas, plain);
+                    k += plain;
+                    continue;
+                }
+            }
+        }
+        const char c = b[k];
+        switch (kFrameClasses.of[static_cast<unsigned char>(c)]) {
+        case kStart:
+            return {FrameEnd::Cut, k};
+        case kLineEnd:
+            return {FrameEnd::LineEnd, k};
+        case kComma:
+            length += afterComma ? 2 : 1; // an empty field gets a '0'
+            afterComma = true;
+            break;
+        default:
+            ++length;
+            afterComma = false;
+            break;
+        }
+        ++k;
+        if (length > kMaxLineLength)
+            return {FrameEnd::TooLong, k};
+        if (c == '*')
+            afterStar = 0;
+        else if (afterStar >= 0 && ++afterStar == 2)
+            return {FrameEnd::AfterChecksum, k};
+    }
+    a.frameLength = length;
+    a.afterComma = afterComma;
+    a.charsAfterStar = afterStar;
+    return {FrameEnd::Open, count};
+}
+
+// The raw copy: the characters up to the '*', or up to the line end without one, at most kRawCopyLimit.
+// Its count includes the character that ended the sentence, so a line of kRawCopyLimit characters without
+// a checksum loses its last one.
+void CopyRaw(SentenceAssembler& a, const char* s, int n)
+{
+    const int stored = std::min(n + 1, kRawCopyLimit);
+    int end = a.rawStar >= 0 ? a.rawStar : stored - 1;
+    end = std::clamp(end, 0, kRawCopyLimit);
+    std::memcpy(a.raw, s, static_cast<std::size_t>(end));
+    a.raw[end] = '\0';
+    a.rawLength = end;
+}
+
 void AppendToLine(SentenceAssembler& a, char c)
 {
     if (a.lineLength < kLineBufferSize - 1) {
         a.line[a.lineLength++] = c;
         a.line[a.lineLength] = '\0';
     }
-}
-
-void OpenSentence(SentenceAssembler& a)
-{
-    a.inSentence = true;
-    a.tagBlockFailed = a.tagFailed;
-    a.tagFailed = false;
-    a.inTagBlock = false; // a block cut by a start character belongs to nothing
-    a.proprietary = false;
-    a.lineLength = 0;
-    a.line[0] = '\0';
-    a.sentenceCode = 0;
-    a.checksum = 0;
-    a.starPosition = -1;
-    a.charsAfterStar = -1;
-    a.rawLength = 0;
-    a.rawStar = -1;
-    a.talkerIndex = 99;
-    a.talkerLetter2 = 0;
 }
 
 // Longest tag block taken; anything longer is not one.
@@ -250,183 +454,95 @@ void StepOutsideSentence(SentenceAssembler& a, char c)
         a.tagReceived = a.tagReceived * 16 + digit;
 }
 
-// One character of the current read. Returns the result flags of a sentence it completed.
-int StepCharacter(SentenceAssembler& a, char c, int source, int queueIndex)
+void OpenSentence(SentenceAssembler& a)
 {
-    int flags = 0;
-    if (c == '$' || c == '!') {
-        // A start character always starts a sentence; one it cuts short is never taken.
-        if (a.inSentence)
-            NoteRefused(kRefusedCut);
-        OpenSentence(a);
-    } else if (!a.inSentence) {
-        StepOutsideSentence(a, c);
-        return 0;
-    } else if (c == '*') {
-        a.starPosition = a.lineLength;
-        a.charsAfterStar = 0;
-        a.rawStar = a.rawLength;
-    } else if (a.starPosition == -1) {
-        a.checksum ^= static_cast<std::uint8_t>(c);
-    }
-
-    if (a.lineLength == 3 || a.lineLength == 5 || a.lineLength == 6)
-        Identify(a, source, queueIndex);
-
-    a.raw[a.rawLength] = c;
-    if (a.rawLength < kRawCopyLimit)
-        ++a.rawLength;
-
-    if (c == ' ' && a.sentenceCode != 16)
-        c = '_';
-    if (c == ',') {
-        if (a.previous == ',')
-            AppendToLine(a, '0');
-        c = ' ';
-        a.previous = ',';
-    } else {
-        a.previous = c;
-    }
-    // A carriage return, a line feed or both end the line.
-    const bool lineEnd = c == '\r' || c == '\n';
-    if (lineEnd)
-        flags |= EndOfLine(a, source, queueIndex);
-    AppendToLine(a, c);
-    if (a.lineLength > kMaxLineLength) {
-        if (a.inSentence)
-            NoteRefused(kRefusedTooLong);
-        a.inSentence = false;
-        a.lineLength = 0;
-        return flags;
-    }
-    // The line ends two characters after the '*', whatever follows them; the line end that normally
-    // follows is then outside any sentence. Counting here keeps a checksum that is split over two reads
-    // whole.
-    if (a.inSentence && a.charsAfterStar >= 0 && c != '*' && ++a.charsAfterStar == 2)
-        flags |= StepCharacter(a, '\r', source, queueIndex);
-    return flags;
+    a.inSentence = true;
+    a.tagBlockFailed = a.tagFailed;
+    a.tagFailed = false;
+    a.inTagBlock = false; // a block cut by a start character belongs to nothing
+    a.pendingLength = 0;
+    a.frameLength = 1;
+    a.afterComma = false;
+    a.charsAfterStar = -1;
 }
 
-// Characters that need more than copying inside the fields of a sentence.
-struct FieldSpecials {
-    bool special[256];
-    constexpr FieldSpecials() : special()
-    {
-        for (unsigned char c : {',', ' ', '*', '\r', '\n', '$', '!'})
-            special[c] = true;
-    }
-};
-constexpr FieldSpecials kFieldSpecials;
-
-// The characters of the fields, between the address and the '*', do the same as in StepCharacter but
-// without its tests for the sentence's start and end; most characters of a read are of this kind, and runs
-// of them without a separator are copied whole. Returns the index of the first character from which
-// StepCharacter has to go on.
-int StepFieldCharacters(SentenceAssembler& a, const char* buffer, int k, int count)
+// Keeps b[from..to) of the open sentence for the next read. The line grows with every character, so
+// what an open sentence holds (and the character that ends it) always fits.
+void KeepPending(SentenceAssembler& a, const char* b, int from, int to)
 {
-    if (!a.inSentence || a.starPosition != -1 || a.lineLength <= 6)
-        return k;
-    // Working copies: the stores into the character arrays would otherwise make the compiler reload every
-    // field of the assembler after each character.
-    std::uint8_t checksum = a.checksum;
-    int rawLength = a.rawLength;
-    int lineLength = a.lineLength;
-    char previous = a.previous;
-    const bool keepBlanks = a.sentenceCode == 16;
-    char* line = a.line;
-    char* raw = a.raw;
-    int next = count;
-    while (k < count) {
-        int end = k;
-        while (end < count && !kFieldSpecials.special[static_cast<unsigned char>(buffer[end])])
-            ++end;
-        if (end > k) {
-            // The line may grow to kMaxLineLength; the character that takes it beyond drops the sentence.
-            int n = end - k;
-            const bool tooLong = n > kMaxLineLength - lineLength;
-            if (tooLong)
-                n = kMaxLineLength - lineLength + 1;
-            for (int i = 0; i < n; ++i)
-                checksum ^= static_cast<std::uint8_t>(buffer[k + i]);
-            // The raw copy keeps its first characters; the last place takes whatever comes after them.
-            const int copied = std::min(n, kRawCopyLimit - rawLength);
-            std::memcpy(raw + rawLength, buffer + k, static_cast<std::size_t>(copied));
-            rawLength += copied;
-            if (copied < n)
-                raw[rawLength] = buffer[k + n - 1];
-            std::memcpy(line + lineLength, buffer + k, static_cast<std::size_t>(n));
-            lineLength += n;
-            previous = buffer[k + n - 1];
-            k += n;
-            if (tooLong) {
-                NoteRefused(kRefusedTooLong);
-                a.inSentence = false;
-                lineLength = 0;
-                next = k;
-                break;
-            }
-            continue;
-        }
-        char c = buffer[k];
-        if (c != ',' && c != ' ') {
-            next = k; // '*', a line end or a start character: StepCharacter's work
-            break;
-        }
-        checksum ^= static_cast<std::uint8_t>(c);
-        raw[rawLength] = c;
-        if (rawLength < kRawCopyLimit)
-            ++rawLength;
-        if (c == ' ' && !keepBlanks)
-            c = '_';
-        if (c == ',') {
-            if (previous == ',')
-                line[lineLength++] = '0';
-            c = ' ';
-            previous = ',';
-        } else {
-            previous = c;
-        }
-        line[lineLength++] = c;
-        ++k;
-        if (lineLength > kMaxLineLength) {
-            NoteRefused(kRefusedTooLong);
-            a.inSentence = false;
-            lineLength = 0;
-            next = k;
-            break;
-        }
+    const int add = std::min(to - from, static_cast<int>(sizeof a.pending) - a.pendingLength);
+    std::memcpy(a.pending + a.pendingLength, b + from, static_cast<std::size_t>(add));
+    a.pendingLength += add;
+}
+
+// Acts on how the sentence s[0..] scanned ended; returns where the characters after it start in s.
+int EndSentence(SentenceAssembler& a, const char* s, FrameResult r, int source, int queueIndex, int& flags)
+{
+    switch (r.end) {
+    case FrameEnd::Open:
+        return r.at;
+    case FrameEnd::Cut:
+        // A start character always starts a sentence; one it cuts short is never taken.
+        NoteRefused(kRefusedCut);
+        a.inSentence = false;
+        return r.at;
+    case FrameEnd::TooLong:
+        NoteRefused(kRefusedTooLong);
+        a.inSentence = false;
+        return r.at;
+    case FrameEnd::LineEnd:
+    case FrameEnd::AfterChecksum:
+        break;
     }
-    line[lineLength] = '\0';
-    a.checksum = checksum;
-    a.rawLength = rawLength;
-    a.lineLength = lineLength;
-    a.previous = previous;
-    return next;
+    // The line ends two characters after the '*', whatever follows them; the line end that normally follows
+    // is then outside any sentence.
+    const bool lineEnd = r.end == FrameEnd::LineEnd;
+    a.inSentence = false;
+    a.pendingLength = 0;
+    CopyRaw(a, s, r.at);
+    flags |= CheckAndDispatch(a, source, queueIndex);
+    AppendToLine(a, lineEnd ? s[r.at] : '\r');
+    if (a.lineLength > kMaxLineLength)
+        a.lineLength = 0;
+    return lineEnd ? r.at + 1 : r.at;
+}
+
+// A sentence starting at b[k]; returns the index of the first character after it.
+int StartSentence(SentenceAssembler& a, const char* b, int k, int count, int source, int queueIndex,
+                  int& flags)
+{
+    OpenSentence(a);
+    const FrameResult r = ScanSentence(a, b + k, count - k, source, queueIndex);
+    if (r.end == FrameEnd::Open)
+        KeepPending(a, b, k, count);
+    return k + EndSentence(a, b + k, r, source, queueIndex, flags);
+}
+
+// The sentence left open by the read before, through this read; returns the index of the first character
+// after it.
+int GoOnWithSentence(SentenceAssembler& a, const char* b, int count, int source, int queueIndex, int& flags)
+{
+    FrameResult r = Frame(a, b, 0, count);
+    switch (r.end) {
+    case FrameEnd::Open:
+        KeepPending(a, b, 0, count);
+        return count;
+    case FrameEnd::Cut:
+    case FrameEnd::TooLong:
+        return EndSentence(a, a.pending, r, source, queueIndex, flags);
+    case FrameEnd::LineEnd:
+    case FrameEnd::AfterChecksum:
+        break;
+    }
+    // The whole sentence, its line end included, is scanned again from the start.
+    const int used = r.end == FrameEnd::LineEnd ? r.at + 1 : r.at;
+    KeepPending(a, b, 0, used);
+    r = ScanSentence(a, a.pending, a.pendingLength, source, queueIndex);
+    EndSentence(a, a.pending, r, source, queueIndex, flags);
+    return used;
 }
 
 } // namespace
-
-int TalkerIndexOf(const char* talker)
-{
-    // The entries are compared whole, so a match cannot straddle two entries.
-    for (int i = 0; i < kTalkerCount; ++i) {
-        const char* t = kTalkerTable + 3 * i;
-        if (t[0] == talker[0] && t[1] == talker[1] && t[2] == talker[2])
-            return i + 1;
-    }
-    return 99;
-}
-
-int FormatterCodeOf(const char* address)
-{
-    // Every entry holds "??" for the talker, so the start character and the three formatter letters decide.
-    for (int i = 0; i < kFormatterCount; ++i) {
-        const char* f = kFormatterTable + 6 * i;
-        if (f[3] == address[3] && f[4] == address[4] && f[5] == address[5] && f[0] == address[0])
-            return i + 1;
-    }
-    return 0;
-}
 
 void ResetSentenceAssemblers()
 {
@@ -450,8 +566,11 @@ int ParseSentenceStream(int source, int queueIndex)
         MarkSensorData(kAgeBridgeMonitor, 30);
 
     int flags = 0;
-    for (int k = 0; k < count; ++k) {
-        if (!a.inSentence && !a.inTagBlock) {
+    int k = 0;
+    if (a.inSentence)
+        k = GoOnWithSentence(a, buffer, count, source, queueIndex, flags);
+    while (k < count) {
+        if (!a.inTagBlock) {
             // Characters between sentences change nothing: go on at the next start character or tag block.
             for (; k < count; ++k) {
                 const char c = buffer[k];
@@ -463,9 +582,13 @@ int ParseSentenceStream(int source, int queueIndex)
             if (k == count)
                 break;
         }
-        k = StepFieldCharacters(a, buffer, k, count);
-        if (k < count)
-            flags |= StepCharacter(a, buffer[k], source, queueIndex);
+        const char c = buffer[k];
+        if (c == '$' || c == '!') {
+            k = StartSentence(a, buffer, k, count, source, queueIndex, flags);
+        } else {
+            StepOutsideSentence(a, c);
+            ++k;
+        }
     }
     return flags;
 }

@@ -1,6 +1,8 @@
 // Reading fields out of an armoured AIS payload.
 #include "targets/AisBits.h"
 
+#include <cstring>
+
 unsigned SixBitValue(char c)
 {
     const auto u = static_cast<unsigned char>(c);
@@ -82,28 +84,21 @@ constexpr SixBitTable kSixBit;
 
 void AisPayload::Unpack(const char* payload)
 {
-    int n = 0;
-    for (; n < static_cast<int>(kMaxChars) && payload[n] != '\0'; ++n)
-        values_[n] = kSixBit.value[static_cast<unsigned char>(payload[n])];
+    const int n = static_cast<int>(strnlen(payload, kMaxChars));
     chars_ = n;
-}
-
-std::uint32_t AisPayload::Field(int bit, int count) const
-{
-    if (count <= 0 || bit < 0)
-        return 0;
-    if (count > 32)
-        count = 32;
-    const int first = bit / 6;
-    const int last = (bit + count - 1) / 6;
-    if (first >= chars_)
-        return 0;
-    std::uint64_t bits = 0;
-    for (int c = first; c <= last; ++c)
-        bits = bits << 6 | (c < chars_ ? values_[c] : 0u);
-    const int below = (last + 1) * 6 - (bit + count);
-    const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
-    return static_cast<std::uint32_t>(bits >> below & mask);
+    // Four characters make three bytes; the characters missing from the last four count as 0.
+    auto value = [payload, n](int i) {
+        return i < n ? std::uint32_t{kSixBit.value[static_cast<unsigned char>(payload[i])]} : 0u;
+    };
+    std::uint8_t* out = bits_;
+    for (int i = 0; i < n; i += 4) {
+        const std::uint32_t v = value(i) << 18 | value(i + 1) << 12 | value(i + 2) << 6 | value(i + 3);
+        out[0] = static_cast<std::uint8_t>(v >> 16);
+        out[1] = static_cast<std::uint8_t>(v >> 8);
+        out[2] = static_cast<std::uint8_t>(v);
+        out += 3;
+    }
+    std::memset(out, 0, kReadBytes);
 }
 
 void AisPayload::Text(char* out, int bit, int count) const

@@ -18,7 +18,7 @@ unsigned GetAisField(const char* payload, int bit, int count);
 void GetAisTextAt(const char* payload, char* out, int bit, int count);
 void GetAisText(const char* payload, char* out, int charIndex, int bitIndex, int count);
 
-// A payload turned into its 6-bit values once, for reading many fields of one message.
+// A payload turned into its bits once, for reading many fields of one message.
 class AisPayload {
 public:
     static constexpr std::size_t kMaxChars = 512;
@@ -26,12 +26,25 @@ public:
     void Unpack(const char* payload);
     int Chars() const { return chars_; }
     // The unsigned field of `count` (at most 32) bits from message bit `bit`; bits beyond the end read as 0.
-    std::uint32_t Field(int bit, int count) const;
+    std::uint32_t Field(int bit, int count) const
+    {
+        if (count <= 0 || bit < 0 || bit >= chars_ * 6)
+            return 0;
+        if (count > 32)
+            count = 32;
+        // The five bytes from the one holding `bit` hold the whole field; those after the payload are 0.
+        const std::uint8_t* p = bits_ + bit / 8;
+        const std::uint64_t v = std::uint64_t{p[0]} << 32 | std::uint64_t{p[1]} << 24 |
+                                std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 8 | p[4];
+        return static_cast<std::uint32_t>(v >> (40 - bit % 8 - count) & ((std::uint64_t{1} << count) - 1));
+    }
     // At most `count` 6-bit characters from message bit `bit` into out (count + 1 bytes): an at sign ends
     // the text, trailing blanks are removed.
     void Text(char* out, int bit, int count) const;
 
 private:
-    std::uint8_t values_[kMaxChars] = {};
+    static constexpr std::size_t kReadBytes = 5;
+    // The message bits, most significant first, and kReadBytes zero bytes after them.
+    std::uint8_t bits_[kMaxChars * 6 / 8 + kReadBytes] = {};
     int chars_ = 0;
 };

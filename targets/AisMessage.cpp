@@ -156,12 +156,12 @@ int DecodeStaticVoyage(int source)
     if (source == kSourceVdo) {
         Arpa_typ& own = TargetTable[kOwnAisSlot];
         own.staticData = d;
-        std::snprintf(own.label, sizeof own.label, "%s", d.name);
+        CopyTargetText(own.label, sizeof own.label, d.name);
         RefreshTargetDialog(kOwnAisSlot);
         return 0;
     }
     SetReportNumber(static_cast<std::uint32_t>(d.mmsi));
-    std::snprintf(TargetReport.label, sizeof TargetReport.label, "%s", d.name);
+    CopyTargetText(TargetReport.label, sizeof TargetReport.label, d.name);
     return UpdateAisTarget(kKindAisStatic);
 }
 
@@ -252,7 +252,7 @@ int DecodeStaticReport()
     if (Field(38, 2) == 0) {
         payload.Text(d.name, 40, 20);
         d.imo = 1;
-        std::snprintf(TargetReport.label, sizeof TargetReport.label, "%s", d.name);
+        CopyTargetText(TargetReport.label, sizeof TargetReport.label, d.name);
     } else {
         d.shipType = static_cast<std::uint8_t>(Field(40, 8));
         char vendor[8];

@@ -19,18 +19,17 @@
 TargetReportRecord TargetReport;
 RadarOwnShipRecord RadarOwnShip[2];
 
-namespace {
-
-// Above this a free slot is given to a far AIS target only within the ranges.
-constexpr int kCrowdedSlot = 500;
-
-// Copies as much of the text as fits, always terminated.
-void CopyText(char* out, std::size_t size, const char* text)
+void CopyTargetText(char* out, std::size_t size, const char* text)
 {
     const std::size_t n = strnlen(text, size - 1);
     std::memcpy(out, text, n);
     out[n] = '\0';
 }
+
+namespace {
+
+// Above this a free slot is given to a far AIS target only within the ranges.
+constexpr int kCrowdedSlot = 500;
 
 void ClearRadarAttributes()
 {
@@ -115,7 +114,7 @@ void CreateSlot(int slot, int kind)
     t.kind = static_cast<std::int8_t>(kind);
     const bool noLabel = std::strcmp(r.label, "0") == 0 || (std::strlen(r.label) == 2 && r.label[0] == '9') ||
                          kind == kKindAisVessel;
-    CopyText(t.label, sizeof t.label, noLabel ? "" : r.label);
+    CopyTargetText(t.label, sizeof t.label, noLabel ? "" : r.label);
     t.trackCount = 0;
     t.alertState = 0;
     t.colour = 3;
@@ -147,12 +146,12 @@ void CreateSlot(int slot, int kind)
             }
             AisMessage.staticData.imo = record.imo;
             t.staticData = record.staticData;
-            CopyText(t.label, sizeof t.label, record.staticData.name);
+            CopyTargetText(t.label, sizeof t.label, record.staticData.name);
         } else {
             t.staticData.epfd = kEpfdNotOverAir;
         }
         if (AisMessage.navStatus == kNavClassB)
-            CopyText(t.staticData.destination, sizeof t.staticData.destination, "AiS class B");
+            CopyTargetText(t.staticData.destination, sizeof t.staticData.destination, "AiS class B");
     } else {
         t.registerPending = 0;
     }
@@ -229,10 +228,10 @@ int ApplyAisPosition(int slot, int kind, bool created)
     }
     if (t.navStatus == 14 || t.navStatus == 15) {
         if (const char* label = DeviceLabel(t.mmsi, t.navStatus == 14))
-            CopyText(t.label, sizeof t.label, label);
+            CopyTargetText(t.label, sizeof t.label, label);
     }
     if (kind == kKindAisStation) {
-        CopyText(t.label, sizeof t.label, m.staticData.name);
+        CopyTargetText(t.label, sizeof t.label, m.staticData.name);
         const std::uint8_t epfd = t.staticData.epfd;
         t.staticData = m.staticData;
         if (epfd == kEpfdMetHydroReceived || epfd == kEpfdNotOverAir)
@@ -254,10 +253,10 @@ int ApplyStaticData(int slot)
     const AisStaticData& d = AisMessage.staticData;
     if (AisMessage.type == 5) {
         t.staticData = d;
-        CopyText(t.label, sizeof t.label, d.name);
+        CopyTargetText(t.label, sizeof t.label, d.name);
     } else if (d.imo == 1) {
-        CopyText(t.staticData.name, sizeof t.staticData.name, d.name);
-        CopyText(t.label, sizeof t.label, d.name);
+        CopyTargetText(t.staticData.name, sizeof t.staticData.name, d.name);
+        CopyTargetText(t.label, sizeof t.label, d.name);
     } else {
         std::memcpy(t.staticData.callSign, d.callSign, sizeof d.callSign);
         std::memcpy(t.staticData.destination, d.destination, sizeof d.destination);
@@ -428,7 +427,7 @@ int ApplyProprietary(int slot)
     t.course = r.course;
     OwnShipRangeBearing(t.pos, t.distance, t.bearing);
     t.status = 'T';
-    CopyText(t.label, sizeof t.label, r.label);
+    CopyTargetText(t.label, sizeof t.label, r.label);
     return 2;
 }
 

@@ -1,6 +1,7 @@
 // Applying a target report to the target table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Applies TargetReport (and for AIS kinds AisMessage) to the table: kinds 0 radar, 4 AIS vessel position,
@@ -10,6 +11,9 @@ int UpdateAisTarget(int kind);
 
 // Turns the relative speed and course of TargetReport into true values.
 void ToTrueMotion(int radar, bool speedWaterRef, bool courseWaterRef);
+
+// Copies as much of the text as fits into out (size bytes), always terminated.
+void CopyTargetText(char* out, std::size_t size, const char* text);
 
 // The first slot of kind 4 with this MMSI, -1 when none.
 int FindAisVesselSlot(std::uint32_t mmsi);

@@ -11,19 +11,28 @@ namespace {
 
 constexpr double kMetresPerNm = 1852.0;
 constexpr double kTwo32 = 4294967296.0;
+constexpr double kTwo62 = 4611686018427387904.0;
 constexpr double kUnitsPerDegree = 1073741824.0 / 90.0;
 constexpr double kUnitsPerRadian = 2147483648.0 / std::numbers::pi;
 constexpr std::int32_t kMaxLat = kEngineUnitsPer90Degrees;
 
-// Rounds to the nearest unit and wraps modulo 2^32; non-finite values give 0.
+// Rounds to the nearest unit (halves away from zero) and wraps modulo 2^32; non-finite values give 0.
 std::int32_t WrapUnits(double units)
 {
     if (!std::isfinite(units))
         return 0;
-    // Round first (halves away from zero), then reduce: remainder of a whole number is exact and whole.
+    // Below 2^62 in whole numbers: the truncated value and the fraction it leaves are both exact.
+    if (std::fabs(units) < kTwo62) {
+        const long long truncated = static_cast<long long>(units);
+        const double fraction = units - static_cast<double>(truncated);
+        // Without branches: which way a value rounds is as good as random.
+        const long long whole =
+            truncated + static_cast<long long>(fraction >= 0.5) - static_cast<long long>(fraction <= -0.5);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
+    }
+    // Beyond: remainder of a whole number is exact and whole.
     const double reduced = std::remainder(std::round(units), kTwo32); // [-2^31, 2^31]
-    const long long whole = static_cast<long long>(reduced);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<long long>(reduced)));
 }
 
 std::int32_t ClampLat(std::int32_t lat)
@@ -173,10 +182,17 @@ constexpr double kC2 = 15.0 / 16.0 * kN * kN - 15.0 / 32.0 * kN * kN * kN * kN;
 constexpr double kC3 = -35.0 / 48.0 * kN * kN * kN;
 constexpr double kC4 = 315.0 / 512.0 * kN * kN * kN * kN;
 
-// What the rhumb line needs of one latitude: isometric latitude, meridian arc and the parallel's radius.
+// What the rhumb line needs of one latitude: isometric latitude and meridian arc.
 struct RhumbLatitude {
-    double phi = 0.0, psi = 0.0, arc = 0.0, parallel = 0.0;
+    double phi = 0.0, psi = 0.0, arc = 0.0;
 };
+
+// The radius of the parallel at a latitude.
+double ParallelRadius(double phi)
+{
+    const double s = std::sin(phi), c = std::cos(phi);
+    return kA * c / std::sqrt(1.0 - kE2 * s * s);
+}
 
 RhumbLatitude MakeRhumbLatitude(double phi)
 {
@@ -190,7 +206,6 @@ RhumbLatitude MakeRhumbLatitude(double phi)
     const double s6 = s4 * c2 + c4 * s2;
     const double s8 = 2.0 * s4 * c4;
     r.arc = kMeridianScale * (phi + kC1 * s2 + kC2 * s4 + kC3 * s6 + kC4 * s8);
-    r.parallel = kA * c / std::sqrt(1.0 - kE2 * s * s);
     return r;
 }
 
@@ -202,7 +217,7 @@ void NearParallelDifferences(double phi1, double phi2, double& dPsi, double& sca
     const double d = phi2 - phi1, m = 0.5 * (phi1 + phi2);
     if (d == 0.0) {
         dPsi = 0.0;
-        scale = MakeRhumbLatitude(m).parallel;
+        scale = ParallelRadius(m);
         return;
     }
     // Arc: sum over k of c_k (sin 2k phi2 - sin 2k phi1) = 2 c_k cos(2k m) sin(k d).

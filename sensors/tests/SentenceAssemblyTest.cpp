@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace sensortest;
 
@@ -163,6 +165,60 @@ TEST_F(SentenceAssemblyTest, SentenceEndsTwoCharactersAfterTheStar)
     EXPECT_EQ(SentencesDispatched, 3u);
     EXPECT_FLOAT_EQ(OwnShipState.heading, 300.0f);
     EXPECT_STREQ(SentenceAssemblers[0].raw, "$HEHDT,300.0,T");
+}
+
+// What a feed left behind: the counts of taken and refused sentences and the copies of the last one.
+struct FeedOutcome {
+    unsigned long dispatched = 0;
+    std::vector<unsigned long> refusals;
+    float heading = 0.0f;
+    std::string line, raw;
+};
+
+FeedOutcome FeedInReads(const std::string& text, std::size_t readSize)
+{
+    InputState fresh;
+    ConfigureSlot(kSlotHeading1, 1, kIdHdt);
+    for (std::size_t at = 0; at < text.size(); at += readSize) {
+        const std::size_t n = std::min(readSize, text.size() - at);
+        FeedSentenceSource(0, -1, text.data() + at, static_cast<int>(n));
+    }
+    return {SentencesDispatched,
+            {SentenceRefusals, SentenceRefusals + kRefusalKinds},
+            OwnShipState.heading,
+            SentenceAssemblers[0].line,
+            SentenceAssemblers[0].raw};
+}
+
+TEST_F(SentenceAssemblyTest, ReadSizesChangeNothingOfWhatIsTakenOrRefused)
+{
+    const std::string hdt = Sentence("HEHDT,274.07,T");
+    std::string noLineEnd = Sentence("HEHDT,12.5,T");
+    noLineEnd.resize(noLineEnd.size() - 2);
+    std::string badSum = Sentence("HEHDT,13.5,T");
+    badSum[badSum.find('*') + 1] ^= 1;
+    const std::string text = "noise\r\n" + hdt + "$HEHDT,1" + hdt +        // cut by a start character
+                             Sentence("HEHDT,,,T") + "\\s:r1*00\\" + hdt + // empty fields; failed tag block
+                             "\\s:r1*0A\\" + hdt +                         // sound tag block
+                             noLineEnd + Sentence("HEROT, -1.5,A") +       // back to back; a blank
+                             badSum + "$HEHDT,99.5,T\n" +                  // no checksum, bare line feed
+                             Sentence("HEHDT,1" + std::string(160, '0') + ",T") + // too long
+                             "$HE*" + "\r\n$GPXXX,1*00\r\n" + Sentence("HEHDT,55.0,T");
+    ASSERT_LE(text.size(), 1024u);
+    const FeedOutcome whole = FeedInReads(text, text.size());
+    for (int kind : {kRefusedChecksum, kRefusedTooLong, kRefusedUnknown, kRefusedCut, kRefusedTagBlock})
+        EXPECT_GT(whole.refusals[static_cast<std::size_t>(kind)], 0u) << "refusal " << kind;
+    EXPECT_EQ(whole.dispatched, 8u);
+    EXPECT_FLOAT_EQ(whole.heading, 55.0f);
+    EXPECT_EQ(whole.raw, "$HEHDT,55.0,T");
+    for (std::size_t size : {1, 2, 3, 5, 8, 13, 64}) {
+        const FeedOutcome split = FeedInReads(text, size);
+        EXPECT_EQ(split.dispatched, whole.dispatched) << "reads of " << size;
+        EXPECT_EQ(split.refusals, whole.refusals) << "reads of " << size;
+        EXPECT_FLOAT_EQ(split.heading, whole.heading) << "reads of " << size;
+        EXPECT_EQ(split.line, whole.line) << "reads of " << size;
+        EXPECT_EQ(split.raw, whole.raw) << "reads of " << size;
+    }
 }
 
 TEST_F(SentenceAssemblyTest, ReplayIgnoresLiveInputButKeepsAssemblyState)
