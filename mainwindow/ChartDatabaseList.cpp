@@ -18,7 +18,8 @@ bool IsUnlistedDatabase(const std::string& name)
            name == "TestBase";
 }
 
-std::vector<ChartListLine> ChartListLines(const std::vector<ChartListLine>& installed, const std::string& closed,
+std::vector<ChartListLine> ChartListLines(const std::vector<ChartListLine>& installed,
+                                          const std::string& closed,
                                           const std::vector<std::string>& differing, bool defaultState)
 {
     std::vector<ChartListLine> lines;

@@ -15,7 +15,8 @@ bool IsUnlistedDatabase(const std::string& name);
 
 // The lines of the list: every installed database but the unlisted ones, the empty name and `closed`,
 // each with `defaultState`, or the opposite when its name is among `differing`.
-std::vector<ChartListLine> ChartListLines(const std::vector<ChartListLine>& installed, const std::string& closed,
+std::vector<ChartListLine> ChartListLines(const std::vector<ChartListLine>& installed,
+                                          const std::string& closed,
                                           const std::vector<std::string>& differing, bool defaultState);
 
 // Rows the list shows for `lines` lines: at most 8, at most 5 while the alert volume shows below it.

@@ -87,8 +87,8 @@ void TForm1::HideChartWindows(bool hideLoader)
     try {
         if (hideLoader && LoaderShown())
             CIMainWin->hide();
-        for (const char* instance : {"FormCC", "CM93Inspector", "OstrelAIOInspector", "SupplementaryDlg", "Legend",
-                                     "QueryDlg", "TideWin", "FormReport"})
+        for (const char* instance : {"FormCC", "CM93Inspector", "OstrelAIOInspector", "SupplementaryDlg",
+                                     "Legend", "QueryDlg", "TideWin", "FormReport"})
             if (QWidget* window = InstanceWindow(instance); window && window->isVisible())
                 window->hide();
     } catch (...) {

@@ -1,10 +1,10 @@
 // The chart-set list of the "Setup" page: a tick opens that chart database, an untick closes it.
+#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "app/ChartViews.h"
 #include "common/GeoTexts.h"
 #include "mainwindow/ChartSetRules.h"
 #include "mainwindow/InstanceWindows.h"

@@ -195,8 +195,8 @@ void TForm1::cmbSetupChange(QObject*)
                 radar->show();
         } else {
             QCursor::setPos(mapToGlobal(QPoint(width() / 2 - 25, height() / 2 + 60)));
-            ShowMessageBox(nullptr, QStringLiteral("Option only allowed in Servicemode!"), QStringLiteral("Note !"),
-                           MB_ICONWARNING | MB_TOPMOST);
+            ShowMessageBox(nullptr, QStringLiteral("Option only allowed in Servicemode!"),
+                           QStringLiteral("Note !"), MB_ICONWARNING | MB_TOPMOST);
         }
         break;
     }
@@ -257,7 +257,8 @@ void TForm1::ToolDlgChange(QObject*)
 {
     if (ToolDlg->tabText(ToolDlg->currentIndex()) == QLatin1String("- - - -"))
         ToolDlg->setCurrentIndex(1);
-    for (const char* name : {"edDraught", "edSafetyContour", "edSafetyDepth", "edTimeZone", "edXfact", "edWheelover"})
+    for (const char* name :
+         {"edDraught", "edSafetyContour", "edSafetyDepth", "edTimeZone", "edXfact", "edWheelover"})
         if (QWidget* edit = findChild<QWidget*>(QString::fromLatin1(name)))
             edit->setFixedHeight(25);
 }

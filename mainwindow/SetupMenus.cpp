@@ -44,8 +44,8 @@ std::vector<QString> SetupMenuTexts(const QString& languageFile)
 
 std::vector<QString> AuxMenuTexts(const QString& languageFile, bool functionKeys)
 {
-    std::vector<QString> texts =
-        Texts(languageFile, {{"5a", "!"}, {"5b", "!"}, {"5c", "!"}, {"5d", "!"}, {nullptr, "Export DB Status"}});
+    std::vector<QString> texts = Texts(
+        languageFile, {{"5a", "!"}, {"5b", "!"}, {"5c", "!"}, {"5d", "!"}, {nullptr, "Export DB Status"}});
     if (functionKeys)
         texts.push_back(Texts(languageFile, {{"5f", "!"}}).front());
     return texts;

@@ -295,8 +295,9 @@ TEST_F(SetupPageTest, ChartSetTickOpensAndUntickClosesItsDatabase)
     }
     ASSERT_NO_FATAL_FAILURE(ClickCheck(f.cklDataSet, row));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("The database Demo can not be used until loading is completed in S63 "
-                                            "Loader.\nReturn to S63 Loader to complete loading."));
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("The database Demo can not be used until loading is completed in S63 "
+                             "Loader.\nReturn to S63 Loader to complete loading."));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Cannot load database"));
     EXPECT_EQ(f.cklDataSet->item(row)->checkState(), Qt::Unchecked);
     EXPECT_FALSE(g_MapManager->IsDatabaseLoaded(demohome::kDemoDatabase));
