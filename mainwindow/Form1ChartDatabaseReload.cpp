@@ -97,9 +97,12 @@ void TForm1::HideChartWindows(bool hideLoader)
 
 void TForm1::btnSupDataClick(QObject*)
 {
-    if (LoaderShown())
-        return;
     QWidget* layers = InstanceWindow("SupplementaryDlg");
+    if (LoaderShown()) {
+        // The press changes nothing: the button still tells whether the window shows.
+        btnSupData->setChecked(layers && layers->isVisible());
+        return;
+    }
     if (layers && layers->isVisible()) {
         layers->hide();
         btnSupData->setChecked(false);

@@ -24,8 +24,10 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
+#include <QToolButton>
 
 #include <set>
 
@@ -48,6 +50,12 @@ void SavePicture(QWidget* widget, const char* file)
 // The Homer Harbor cell of the shared exchange sets and the harbour approach cell beside it.
 constexpr double kHomerLon = -151.425, kHomerLat = 59.5875;
 constexpr double kApproachLon = -151.275, kApproachLat = 59.5875;
+
+// A click on a check box's indicator: a box wider than its text takes no click beside the text.
+void ClickBox(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
 
 class SetupPageTest : public StartupFixture {
 protected:
@@ -151,6 +159,9 @@ protected:
         if (CIMainWin->PageControlMain->currentWidget() == CIMainWin->TabMessage)
             QTest::mouseClick(CIMainWin->ButtonMessageOk, Qt::LeftButton);
         ASSERT_EQ(CIMainWin->PageControlMain->currentWidget(), CIMainWin->TabMain);
+        QTabBar* tabs = CIMainWin->PageControlMainSub->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        ASSERT_EQ(CIMainWin->PageControlMainSub->currentWidget(), CIMainWin->TabLoadCharts);
     }
     // Loads the plain S-57 set of the folder and waits until the loading job has ended.
     void LoadFolder(const QString& folder)
@@ -242,12 +253,12 @@ TEST_F(SetupPageTest, HintsWheelZoomAndSensorInputWindow)
     const bool hints = SetupParameters.hints;
     EXPECT_EQ(f.ckHints->isChecked(), hints);
     EXPECT_EQ(ApplicationHintsShown(), hints);
-    QTest::mouseClick(f.ckHints, Qt::LeftButton);
+    ClickBox(f.ckHints);
     EXPECT_EQ(SetupParameters.hints, !hints);
     EXPECT_EQ(ApplicationHintsShown(), !hints);
 
     const bool wheel = SetupParameters.wheel_zoom;
-    QTest::mouseClick(f.ckScrollWheel, Qt::LeftButton);
+    ClickBox(f.ckScrollWheel);
     EXPECT_EQ(SetupParameters.wheel_zoom, !wheel);
     // Without the camera's port the camera switch is not offered.
     EXPECT_FALSE(f.ckCamera->isVisibleTo(f.TabSetup));
@@ -378,6 +389,9 @@ TEST_F(SetupPageTest, ExchangeSetLoadedFromTheSetupPageIsDrawnWithoutRestart)
     ASSERT_TRUE(WaitForSettledChart());
     EXPECT_GT(g_map->PublishedCount(), published);
     EXPECT_EQ(CellsAt(kHomerLon, kHomerLat), std::vector<std::string>{"US5AK5SI"});
+    // Seen at the harbour band's scale.
+    QTest::mouseClick(f.BandBtn[6], Qt::LeftButton);
+    ASSERT_TRUE(WaitForSettledChart());
     const QImage drawn = f.MapPanel->grab().toImage();
     drawn.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("setup_loaded_chart.png")));
     EXPECT_GT(ColourCount(drawn), colours + 3) << "the cell is drawn where there was no chart";
@@ -396,6 +410,8 @@ TEST_F(SetupPageTest, ExchangeSetLoadedFromTheSetupPageIsDrawnWithoutRestart)
     const int again = Row(f.cklDataSet, QStringLiteral("(S57)"));
     ASSERT_GE(again, 0);
     EXPECT_EQ(f.cklDataSet->item(again)->checkState(), Qt::Checked);
+    f.ToolDlg->setCurrentWidget(f.TabSetup);
+    SavePicture(f.ToolDlg, "setup_page_after_load.png");
     EXPECT_EQ(f.cklDataSet->item(Row(f.cklDataSet, QStringLiteral("Demo")))->checkState(), Qt::Checked);
     ASSERT_TRUE(WaitForSettledChart());
     EXPECT_EQ(CellsAt(kApproachLon, kApproachLat), std::vector<std::string>{"US5AK5SJ"});
