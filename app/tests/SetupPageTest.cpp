@@ -228,7 +228,8 @@ TEST_F(SetupPageTest, MenusRunOnceAndShowTheirTitleAgain)
     const int conning = ConningValue;
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbAux, 2));
     EXPECT_EQ(ConningValue, conning ^ 1);
-    EXPECT_EQ(SetupParameters.conning, ConningValue);
+    const std::int32_t stored = SetupParameters.conning;
+    EXPECT_EQ(stored, ConningValue);
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbAux, 3));
     EXPECT_EQ(ConningValue, conning ^ 3);
     EXPECT_EQ(f.cmbAux->currentIndex(), 0);
@@ -254,14 +255,22 @@ TEST_F(SetupPageTest, HintsWheelZoomAndSensorInputWindow)
     EXPECT_EQ(f.ckHints->isChecked(), hints);
     EXPECT_EQ(ApplicationHintsShown(), hints);
     ClickBox(f.ckHints);
-    EXPECT_EQ(SetupParameters.hints, !hints);
+    const bool hintsStored = SetupParameters.hints;
+    EXPECT_EQ(hintsStored, !hints);
     EXPECT_EQ(ApplicationHintsShown(), !hints);
 
     const bool wheel = SetupParameters.wheel_zoom;
     ClickBox(f.ckScrollWheel);
-    EXPECT_EQ(SetupParameters.wheel_zoom, !wheel);
+    const bool wheelStored = SetupParameters.wheel_zoom;
+    EXPECT_EQ(wheelStored, !wheel);
     // Without the camera's port the camera switch is not offered.
     EXPECT_FALSE(f.ckCamera->isVisibleTo(f.TabSetup));
+    // Both back as they were.
+    ClickBox(f.ckHints);
+    ClickBox(f.ckScrollWheel);
+    EXPECT_EQ(ApplicationHintsShown(), hints);
+    const bool wheelBack = SetupParameters.wheel_zoom;
+    EXPECT_EQ(wheelBack, wheel);
 
     // Without the sensor input window the button does not stay down.
     QTest::mouseClick(f.btnNmeaData, Qt::LeftButton);
@@ -289,7 +298,7 @@ TEST_F(SetupPageTest, ChartSetTickOpensAndUntickClosesItsDatabase)
     ASSERT_NO_FATAL_FAILURE(ClickCheck(f.cklDataSet, row));
     EXPECT_EQ(f.cklDataSet->item(row)->checkState(), Qt::Unchecked);
     EXPECT_FALSE(g_MapManager->IsDatabaseLoaded(demohome::kDemoDatabase));
-    EXPECT_FALSE(SetupParameters.chartset[0]);
+    EXPECT_FALSE(bool(SetupParameters.chartset[0]));
     EXPECT_FALSE(layers->isVisible()) << "the layers window does not outlive a change of the chart sets";
     EXPECT_FALSE(f.cklDataSet->isEnabled()) << "no second change before the view has drawn this one";
     EXPECT_FALSE(f.btnTide->isEnabled());
@@ -318,7 +327,7 @@ TEST_F(SetupPageTest, ChartSetTickOpensAndUntickClosesItsDatabase)
     ASSERT_NO_FATAL_FAILURE(ClickCheck(f.cklDataSet, row));
     EXPECT_EQ(f.cklDataSet->item(row)->checkState(), Qt::Checked);
     EXPECT_TRUE(g_MapManager->IsDatabaseLoaded(demohome::kDemoDatabase));
-    EXPECT_TRUE(SetupParameters.chartset[0]);
+    EXPECT_TRUE(bool(SetupParameters.chartset[0]));
     EXPECT_TRUE(f.btnTide->isEnabled());
     ASSERT_TRUE(WaitForChartSetList());
 }
