@@ -112,9 +112,10 @@ void TForm1::CreateSetupPageCommands()
     place(btnTide, 3, 0);
     place(cmbLanguage, 3, 1);
     place(btnNmeaData, 4, 0);
-    place(btnPosOffset, 4, 1);
-    place(ckHints, 5, 0);
-    place(ckScrollWheel, 5, 1);
+    place(ckHints, 4, 1);
+    place(btnPosOffset, 5, 0, 2);
+    // The camera switch takes the wheel-zoom switch's place: never both are shown.
+    place(ckScrollWheel, 6, 0);
     place(ckCamera, 6, 0);
     place(ckHideX, 6, 1);
     place(txAlarmVolume, 7, 0);

@@ -332,6 +332,51 @@ TEST_F(SetupPageTest, ChartSetTickOpensAndUntickClosesItsDatabase)
     ASSERT_TRUE(WaitForChartSetList());
 }
 
+TEST_F(SetupPageTest, WorldBasesExcludeEachOtherAndAloneLockTheNonEncCheck)
+{
+    // Two more databases under the names of the world-wide bases, over the demo cells.
+    const auto demo = ce::DatabaseRegistry::Find(demohome::kDemoDatabase);
+    ASSERT_TRUE(demo.has_value());
+    ASSERT_TRUE(ce::DatabaseRegistry::Install("World", demo->folder, 1));
+    ASSERT_TRUE(ce::DatabaseRegistry::Install("Professional+", demo->folder, 1));
+    ASSERT_NO_FATAL_FAILURE(StartWithLoader());
+    TForm1& f = *Form1;
+    ASSERT_TRUE(WaitForSettledChart());
+    const int demoRow = Row(f.cklDataSet, QStringLiteral("Demo"));
+    const int world = Row(f.cklDataSet, QStringLiteral("World"));
+    const int professional = Row(f.cklDataSet, QStringLiteral("Professional+"));
+    ASSERT_GE(demoRow, 0);
+    ASSERT_GE(world, 0);
+    ASSERT_GE(professional, 0);
+    EXPECT_TRUE(f.ckWorldCheck->isEnabled());
+
+    ASSERT_NO_FATAL_FAILURE(ClickCheck(f.cklDataSet, world));
+    EXPECT_TRUE(g_MapManager->IsDatabaseLoaded("World"));
+    EXPECT_TRUE(f.ckWorldCheck->isEnabled()) << "Demo is ticked as well";
+    ASSERT_TRUE(WaitForChartSetList());
+
+    // World alone: its non-ENC charts are always checked.
+    ASSERT_NO_FATAL_FAILURE(ClickCheck(f.cklDataSet, demoRow));
+    EXPECT_TRUE(f.ckWorldCheck->isChecked());
+    EXPECT_FALSE(f.ckWorldCheck->isEnabled());
+    ASSERT_TRUE(WaitForChartSetList());
+
+    // Professional+ takes World's place.
+    ASSERT_NO_FATAL_FAILURE(ClickCheck(f.cklDataSet, professional));
+    EXPECT_EQ(f.cklDataSet->item(world)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(g_MapManager->IsDatabaseLoaded("World"));
+    EXPECT_TRUE(g_MapManager->IsDatabaseLoaded("Professional+"));
+    EXPECT_TRUE(f.ckWorldCheck->isChecked());
+    EXPECT_FALSE(f.ckWorldCheck->isEnabled());
+    ASSERT_TRUE(WaitForChartSetList());
+
+    // With Demo again the check is the operator's.
+    ASSERT_NO_FATAL_FAILURE(ClickCheck(f.cklDataSet, demoRow));
+    EXPECT_TRUE(f.ckWorldCheck->isEnabled());
+    EXPECT_FALSE(f.ckWorldCheck->isChecked());
+    ASSERT_TRUE(WaitForChartSetList());
+}
+
 TEST_F(SetupPageTest, LayersAndMoreWaitWhileTheLoaderShows)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithLoader());
