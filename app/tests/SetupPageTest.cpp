@@ -237,13 +237,19 @@ TEST_F(SetupPageTest, MenusRunOnceAndShowTheirTitleAgain)
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbAux, 3));
     EXPECT_EQ(ConningValue, conning);
 
-    // The chart library waits while the loader is shown; the loader's own entry still answers.
-    QWidget* library = StandIn("FormCC");
+    // While the loader shows, the report waits; the INT-1 dictionary does not.
+    QWidget* report = StandIn("FormReport");
+    QWidget* dictionary = StandIn("Int1Dic");
     ASSERT_NO_FATAL_FAILURE(OpenLoader());
     EXPECT_EQ(f.cmbSetup->currentIndex(), 0);
     SavePicture(CIMainWin, "setup_chart_loader.png");
-    ASSERT_NO_FATAL_FAILURE(Choose(f.cmbSetup, 1));
-    EXPECT_FALSE(library->isVisible());
+    ASSERT_NO_FATAL_FAILURE(Choose(f.cmbSetup, 5));
+    EXPECT_FALSE(report->isVisible());
+    ASSERT_NO_FATAL_FAILURE(Choose(f.cmbSetup, 6));
+    EXPECT_TRUE(dictionary->isVisible());
+    CIMainWin->close();
+    ASSERT_NO_FATAL_FAILURE(Choose(f.cmbSetup, 5));
+    EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(f.cmbSetup->currentIndex(), 0);
 }
 
@@ -432,6 +438,7 @@ TEST_F(SetupPageTest, ExchangeSetLoadedFromTheSetupPageIsDrawnWithoutRestart)
     EXPECT_EQ(f.cklDataSet->item(row)->checkState(), Qt::Unchecked);
     EXPECT_EQ(f.cklDataSet->item(Row(f.cklDataSet, QStringLiteral("Demo")))->checkState(), Qt::Checked);
     EXPECT_FALSE(g_MapManager->IsDatabaseLoaded("(S57)"));
+    EXPECT_TRUE(f.ClosedChartDatabase.empty()) << "nothing was released for it";
 
     // Ticked, the running program draws it.
     CIMainWin->hide();
