@@ -414,6 +414,51 @@ public:
     // the track, symbol, calculation, NAVTEX and tool-page buttons; the tool windows kept in the chart area.
     void CreateToolWindowCommands();
     void LoadToolWindowInitials();
+    // The clean-screen reset: tool windows hidden, target layers and editing bars closed, north up.
+    void HideToolDialogs(QObject* sender);
+    void QueryExecute(QObject* sender);
+    void Arpa1Execute(QObject* sender);
+    void Arpa2Execute(QObject* sender);
+    void Arpa1BtnMouseDown(QObject* sender, int button); // button: 0 left, 1 right, 2 middle
+    void Arpa2BtnMouseDown(QObject* sender, int button);
+    // Radar 0 or 1 becomes the source of the radar data shown (also the radar modes of DispMode).
+    void SelectRadarSource(int radar);
+    void TrackExecute(QObject* sender);
+    void SymbolExecute(QObject* sender);
+    void CalcBtnClick(QObject* sender);
+    void NavtexBtnClick(QObject* sender);
+    void NavtexBtnMouseDown(QObject* sender, int button);
+    void ToolsExecute(QObject* sender);
+    void AisExecute(QObject* sender);
+    void AisBtnMouseDown(QObject* sender, int button);
+    void ConningBtnClick(QObject* sender);
+    void ConningBtnMouseDown(QObject* sender, int button);
+    void DefBtnClick(QObject* sender);
+    void DefBtnMouseDown(QObject* sender, int button);
+    // The scroll pad over the chart: each arrow centres the chart on that edge or corner of the window.
+    void btnScrollNClick(QObject*) { ScrollChartTo(1, 0); }
+    void btnScrollNEClick(QObject*) { ScrollChartTo(2, 0); }
+    void btnScrollEClick(QObject*) { ScrollChartTo(2, 1); }
+    void btnScrollSEClick(QObject*) { ScrollChartTo(2, 2); }
+    void btnScrollSClick(QObject*) { ScrollChartTo(1, 2); }
+    void btnScrollSWClick(QObject*) { ScrollChartTo(0, 2); }
+    void btnScrollWClick(QObject*) { ScrollChartTo(0, 1); }
+    void btnScrollNWClick(QObject*) { ScrollChartTo(0, 0); }
+    void ScrollChartTo(int column, int row); // 0..2 each: left/top, centre, right/bottom
+    void btnScrollOffClick(QObject* sender);
+    void iOdometer1Click(QObject* sender);
+    void ShowOdometer(); // the distance run, once a second
+    // The pointer at the panel's right edge beside the overview opens the tool pages.
+    void MainPanelMouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void TabSetupShow(QObject* sender);
+    // Keeps a hint clear of the side panel and the viewing-group window: position and maximum width.
+    void PlaceHint(QPoint& position, int& maxWidth) const;
+    bool NavtexWanted = false;        // the NAVTEX button is down
+    bool PanelRepaintRequest = false; // the side panels are repainted by the next main cycle
+    bool ToolsButtonWanted = false;   // ToolBtnX shows while the tool pages are closed
+    PressButton* ToolBtnX = nullptr;  // small tools button at the overview's right edge
+    QWidget* pnScroll = nullptr;
+    QLabel* iOdometer1 = nullptr; // distance run, NM
 
     // --- Keyboard, operator panel and keyboards, function keys (mainwindow/).
     void CreateKeyboardHandling();

@@ -85,6 +85,7 @@ void TForm1::iTimers1Timer3(QObject*)
         DravnSync->Tick();
     MessagePanelSecondTick();
     CountDownEntryResync();
+    ShowOdometer();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

@@ -9,7 +9,6 @@ std::string PeerStationName2;
 bool RadarTargetsKind50 = false;
 
 float AisActivationRange = 9999.0f;
-double OdometerDistance = 0.0;
 
 bool TargetsShowAton = true;
 bool TargetsShowSart = true;

@@ -3,6 +3,8 @@
 // the per-slot network sources in net450/SensorIecSlots.h.)
 #pragma once
 
+#include "overlays/BlinkTick.h"
+
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@ extern bool RadarTargetsKind50;      // sensor slot 8 takes sentence kind 50
 
 // [ShipData]
 extern float AisActivationRange; // nautical miles, from ais_active
-extern double OdometerDistance;  // distance run (NM) shown by the odometer
+inline double& OdometerDistance = DistanceOdometer; // the distance run the blink tick counts
 
 // [MenuSetup]
 extern bool TargetsShowAton;

@@ -21,7 +21,7 @@ const ToolBarCommand ToolBarCommands[] = {
      true},
     {&TForm1::SymbolBtn, &TForm1::SymbolBtn2, "SymbolBtn", "SymbolBtn2", "Symbol", "Own symbols", true},
     {&TForm1::TrackBtn, &TForm1::TrackBtn2, "TrackBtn", "TrackBtn2", "Track", "Tracks", true},
-    {&TForm1::AisBtn, &TForm1::AisBtn2, "AisBtn", "AisBtn2", "AIS", "AIS targets", true},
+    {&TForm1::AisBtn, &TForm1::AisBtn2, "AisBtn", "AisBtn2", "Ais", "AIS targets", true},
     {&TForm1::Arpa1Btn, &TForm1::Arpa1Btn2, "Arpa1Btn", "Arpa1Btn2", "Arpa 1", "Arpa 1", true},
     {&TForm1::Arpa2Btn, &TForm1::Arpa2Btn2, "Arpa2Btn", "Arpa2Btn2", "Arpa 2", "Arpa 2", true},
     {&TForm1::RadarBtn, &TForm1::RadarBtn2, "RadarBtn", "RadarBtn2", "Overlay", "Radar overlay", true},
@@ -31,7 +31,8 @@ const ToolBarCommand ToolBarCommands[] = {
     {&TForm1::ConningBtn, &TForm1::ConningBtn2, "ConningBtn", "ConningBtn2", "Conning", "Conning display",
      true},
     {&TForm1::CalcBtn, &TForm1::CalcBtn2, "CalcBtn", "CalcBtn2", "Calc", "Maritime calculations", true},
-    {&TForm1::DefBtn, &TForm1::DefBtn2, "DefBtn", "DefBtn2", "Default", "Default settings", false},
+    {&TForm1::DefBtn, &TForm1::DefBtn2, "DefBtn", "DefBtn2", "Default",
+     "Left:Default settings, Right:User settings", true},
     {&TForm1::ToolBtn, &TForm1::ToolBtn2, "ToolBtn", "ToolBtn2", "Tools", "Tools dialog", true},
     {&TForm1::ExitBtn, &TForm1::ExitBtn2, "ExitBtn", "ExitBtn2", "Exit", "Window dialog", false},
 };
@@ -120,6 +121,11 @@ void TForm1::ArrangeForScreenSize()
         ckHide->setChecked(true);
         ckHide->setVisible(false);
         ckHideClick(ckHide);
+    }
+    ToolsButtonWanted = false;
+    if (ToolBtnX) {
+        ToolBtnX->hide();
+        ToolBtnX->move(MiniPanel->width() - ToolBtnX->width(), 0);
     }
     PlaceToolBarButtons();
 }

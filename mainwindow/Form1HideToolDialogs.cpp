@@ -1,0 +1,109 @@
+// The clean-screen reset: every tool window put away, the target layers and editing bars closed, the side
+// panel and tool bar back, and the chart north up.
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ToolWindowCommands.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "overlays/ChartFollowing.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <utility>
+
+namespace {
+
+// Hidden whatever their state.
+constexpr const char* kToolWindows[] = {
+    "AisDbDlg",    "AlarmDlg",      "AlarmList", "APForm",
+    "ArpaDlg",     "CM93Inspector", "FormCC",    "OstrelAIOInspector",
+    "DlgFileEdit", "DockingForm",   "Legend",    "ListDlg",
+    "MarCalc",     "PositionDlg",   "QueryDlg",  "RadarDlg",
+    "ReplayDlg",   "SarDlg",        "SetupPort", "SymbDlg",
+    "TideWin",     "TrackDlg",      "WpDlg",     "AisListDlg",
+    "BrgList",     "ZocDlg",        "ScreenDlg",
+};
+
+} // namespace
+
+void TForm1::HideToolDialogs(QObject*)
+{
+    MapView* view = g_map;
+    if (view)
+        view->BeginUpdate();
+    try {
+        pnScroll->hide();
+        for (const char* name : kToolWindows)
+            SetToolWindowVisible(name, false);
+        // The alert list went with them: its button no longer holds it open.
+        if (btnAlert) {
+            const QSignalBlocker quiet(btnAlert);
+            btnAlert->setChecked(false);
+        }
+        for (const char* name : {"PiracyInfo", "NavtexDlg", "WeatherDlg2", "ViewGroupsDlg"})
+            SetToolWindowVisible(name, false);
+        for (const char* name : {"pnChkWp", "F1Panel"})
+            if (auto* panel = findChild<QWidget*>(QString::fromLatin1(name)))
+                panel->hide();
+        NavtexWanted = false;
+
+        if (ckHideX->isChecked()) {
+            ckHideX->setChecked(false);
+            ckHideXClick(ckHideX);
+        }
+        if (ckHide->isChecked()) {
+            ckHide->setChecked(false);
+            ckHideClick(ckHide);
+        }
+
+        // The radar overlay goes off through its own command.
+        if (RadarBtn->isChecked()) {
+            RadarBtn->click();
+            SetPair(RadarBtn, RadarBtn2, false);
+        }
+        for (auto [top, side] : {std::pair{AisBtn, AisBtn2}, std::pair{Arpa1Btn, Arpa1Btn2},
+                                 std::pair{Arpa2Btn, Arpa2Btn2}, std::pair{NavtexBtn, NavtexBtn2}})
+            SetPair(top, side, false);
+
+        // Only the first open editing bar is finished; an armed edit takes a second press to close it.
+        const int presses = EditModeActive ? 2 : 1;
+        if (!FinishEditingBar(*this, "RouteBar", "btnRtOk", presses))
+            if (!FinishEditingBar(*this, "SymbBar", "btnSyOk", presses))
+                FinishEditingBar(*this, "LineBar", "btnLiOk", presses);
+
+        // The track and symbol windows are closed with their buttons; the buttons go up even where a window
+        // is missing, since nothing else could release them.
+        SetPair(SymbolBtn, SymbolBtn2, false);
+        SetPair(TrackBtn, TrackBtn2, false);
+        SyncTargetLayerSettings(*this);
+        ChartRedrawPending = true;
+
+        SetToolWindowVisible("SupplementaryDlg", false);
+
+        if (DispMode->currentIndex() != 0) {
+            {
+                const QSignalBlocker quietTop(DispMode);
+                const QSignalBlocker quietSide(DispMode2);
+                DispMode->setCurrentIndex(0);
+                DispMode2->setCurrentIndex(0);
+            }
+            ChartFollow.dispMode = 0;
+            ChartFollow.relativeMotion = false;
+            ChartFollow.orientation = 0.0f;
+            if (view)
+                view->SetRotation(0.0);
+            if (g_mini)
+                g_mini->Refresh();
+        }
+    } catch (...) {
+        // The reset stops at the first failure; the chart's update bracket still closes.
+    }
+    if (view)
+        view->EndUpdate();
+}

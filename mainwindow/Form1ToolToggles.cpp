@@ -1,0 +1,212 @@
+// The tool-bar toggles: query mode, the target layers of AIS and the two radars, the track, symbol,
+// calculation and NAVTEX windows and the tool pages. Each keeps its pair on the two tool bars equal first.
+#include "alerts/AlarmManager.h"
+#include "app/ChartRedrawSteps.h"
+#include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/SetupParameters.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/RadarSource.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ToolWindowCommands.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "sensors/SensorDataAge.h"
+#include "targets/TargetTable.h"
+
+#include <QCursor>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kNavtexAlertKey = 2032;
+constexpr int kNavtexAlertId = 1032;
+constexpr int kVesselWatchSlots = 500;
+constexpr int kVesselWatchKeyBase = 1000;
+constexpr int kToolEditHeight = 25;
+
+// The target window closes when the target it shows belongs to `radar`.
+void CloseTargetWindowOfRadar(int radar)
+{
+    if (!ToolWindowVisible("ArpaDlg") || ShownTarget < 0 || ShownTarget >= kTargetSlots)
+        return;
+    const Arpa_typ& t = TargetTable[ShownTarget];
+    if (t.kind < kKindAisVessel && RadarOfTargetId(t.id) == radar)
+        SetToolWindowVisible("ArpaDlg", false);
+}
+
+void HideInspectors()
+{
+    SetToolWindowVisible("CM93Inspector", false);
+    SetToolWindowVisible("OstrelAIOInspector", false);
+}
+
+} // namespace
+
+void TForm1::QueryExecute(QObject* sender)
+{
+    MirrorTwin(sender, QueryBtn, QueryBtn2);
+    SyncTargetLayerSettings(*this);
+    if (!QueryBtn->isChecked()) {
+        HideInspectors();
+        SetToolWindowVisible("QueryDlg", false);
+        if (QWidget* calc = FindToolWindow("MarCalc"))
+            if (auto* setDr = calc->findChild<QAbstractButton*>(QStringLiteral("btnSetDR")))
+                setDr->setChecked(false);
+    }
+    if (TrackBtn->isChecked())
+        ChartRedrawPending = true;
+}
+
+void TForm1::Arpa1Execute(QObject* sender)
+{
+    MirrorTwin(sender, Arpa1Btn, Arpa1Btn2);
+    SyncTargetLayerSettings(*this);
+    CloseTargetWindowOfRadar(0);
+    RadarCursorRange = 0;
+    ChartRedrawPending = true;
+}
+
+void TForm1::Arpa2Execute(QObject* sender)
+{
+    MirrorTwin(sender, Arpa2Btn, Arpa2Btn2);
+    SyncTargetLayerSettings(*this);
+    CloseTargetWindowOfRadar(1);
+    RadarCursorRange = 0;
+    ChartRedrawPending = true;
+}
+
+void TForm1::Arpa1BtnMouseDown(QObject*, int button)
+{
+    NoteOperatorActivity(0);
+    if (button == 1)
+        SelectRadarSource(0);
+}
+
+void TForm1::Arpa2BtnMouseDown(QObject*, int button)
+{
+    NoteOperatorActivity(0);
+    if (button == 1)
+        SelectRadarSource(1);
+}
+
+void TForm1::TrackExecute(QObject*)
+{
+    if (QueryBtn->isChecked()) {
+        SetPair(QueryBtn, QueryBtn2, false);
+        HideInspectors();
+    }
+    if (CursorActionMode == 1 || TrackCutPending || TrackColourMode) {
+        CursorActionMode = 0;
+        TrackCutPending = false;
+        TrackColourMode = false;
+    }
+    // The track window's own close releases the buttons; a click only opens it.
+    SetPair(TrackBtn, TrackBtn2, true);
+    SyncTargetLayerSettings(*this);
+    SetToolWindowVisible("TrackDlg", true);
+}
+
+void TForm1::SymbolExecute(QObject*)
+{
+    FinishEditingBar(*this, "SymbBar", "btnSyOk", 1);
+    FinishEditingBar(*this, "LineBar", "btnLiOk", 1);
+    SetToolWindowVisible("DbObj", false);
+    MoveDataDeleteToCopyIn();
+    if (EditedObjectKind != 0) {
+        EditedObjectKind = 0;
+        ObjectFound = false;
+        EditModeActive = false;
+    }
+    if (QueryBtn->isChecked()) {
+        SetPair(QueryBtn, QueryBtn2, false);
+        HideInspectors();
+    }
+    SetPair(SymbolBtn, SymbolBtn2, true);
+    SyncTargetLayerSettings(*this);
+    SetToolWindowVisible("SymbDlg", true);
+}
+
+void TForm1::CalcBtnClick(QObject* sender)
+{
+    MirrorTwin(sender, CalcBtn, CalcBtn2);
+    SyncTargetLayerSettings(*this);
+    SetToolWindowVisible("MarCalc", CalcBtn->isChecked());
+}
+
+void TForm1::NavtexBtnClick(QObject* sender)
+{
+    MirrorTwin(sender, NavtexBtn, NavtexBtn2);
+    NavtexWanted = NavtexBtn->isChecked();
+    // Closing the messages unread clears their alert; closing the open window leaves it.
+    if (!NavtexWanted && !ToolWindowVisible("NavtexDlg") && AlarmMgr)
+        AlarmMgr->Clear(kNavtexAlertKey, kNavtexAlertId);
+    SetToolWindowVisible("NavtexDlg", NavtexWanted);
+    ChartRedrawPending = true;
+}
+
+void TForm1::NavtexBtnMouseDown(QObject* sender, int button)
+{
+    const auto* pressed = qobject_cast<const QAbstractButton*>(sender);
+    if (button == 1 && pressed && pressed->isChecked())
+        SetToolWindowVisible("NavtexDlg", !ToolWindowVisible("NavtexDlg"));
+}
+
+void TForm1::ToolsExecute(QObject* sender)
+{
+    if (sender == ToolBtnX) {
+        SetPair(ToolBtn, ToolBtn2, ToolBtnX->isChecked());
+    } else {
+        MirrorTwin(sender, ToolBtn, ToolBtn2);
+        const QSignalBlocker quiet(ToolBtnX);
+        ToolBtnX->setChecked(ToolBtn->isChecked());
+    }
+    MoveDataDeleteToCopyIn();
+    const bool shown = ToolBtn->isChecked();
+    ToolDlg->setVisible(shown);
+    if (shown) {
+        for (const char* name :
+             {"edDraught", "edSafetyContour", "edSafetyDepth", "edTimeZone", "edXfact", "edWheelover"})
+            if (auto* edit = findChild<QWidget*>(QString::fromLatin1(name)))
+                edit->setFixedHeight(kToolEditHeight);
+        ToolDlg->raise();
+        if (sender != MainPanel && sender != ToolBtnX)
+            QCursor::setPos(MainPanel->mapToGlobal(QPoint(60, 0)).x(),
+                            ToolDlg->mapToGlobal(QPoint(0, 10)).y());
+        ToolBtnX->hide();
+    } else {
+        ToolBtnX->setVisible(ToolsButtonWanted);
+    }
+    // The overview takes the room the pages leave or gives it back.
+    MiniPanelResizePending = true;
+    PanelRepaintRequest = true;
+}
+
+void TForm1::AisExecute(QObject* sender)
+{
+    MirrorTwin(sender, AisBtn, AisBtn2);
+    SyncTargetLayerSettings(*this);
+    AisBtnMouseDown(sender, 0);
+    if (AisVesselWatch < 1 || AisBtn->isChecked() || !AlarmMgr)
+        return;
+    const int id = AisVesselWatch == 1 ? 550 : 282;
+    bool cleared = false;
+    for (int slot = 0; slot < kVesselWatchSlots; ++slot)
+        cleared |= AlarmMgr->Clear(kVesselWatchKeyBase + slot, id, nullptr, true);
+    if (cleared)
+        AlarmMgr->Refresh();
+}
+
+void TForm1::AisBtnMouseDown(QObject*, int button)
+{
+    NoteOperatorActivity(0);
+    if (button == 0) {
+        ChartRedrawPending = true;
+        if (ToolWindowVisible("ArpaDlg") && ShownTarget >= 0 && ShownTarget < kTargetSlots &&
+            TargetTable[ShownTarget].kind == kKindAisVessel)
+            SetToolWindowVisible("ArpaDlg", false);
+    } else if (button == 1) {
+        SetToolWindowVisible("AisListDlg", !ToolWindowVisible("AisListDlg"));
+    }
+}

@@ -1,0 +1,36 @@
+// Which radar's data the display uses.
+#include "mainwindow/RadarSource.h"
+
+#include "app/Form1.h"
+#include "app/GlyphImages.h"
+#include "common/ShipGeometry.h"
+#include "mainwindow/RadarSelection.h"
+#include "mainwindow/ScaleControls.h"
+
+std::uint8_t SelectedRadar = 0;
+int RadarCursorRange = 0;
+
+int RadarOfTargetId(int id)
+{
+    if (id >= 1000 && id < 3000)
+        return 0;
+    if (id >= 3000 && id < 5000)
+        return 1;
+    return -1;
+}
+
+void TForm1::SelectRadarSource(int radar)
+{
+    const bool first = radar == 0;
+    SelectedRadar = first ? 0 : 1;
+    RadarCursorRange = 0;
+    // The selected radar's buttons carry the selected picture.
+    for (PressButton* b : {Arpa1Btn, Arpa1Btn2})
+        SetToolBarGlyph(b, first ? kGlyphRadarSelected : kGlyphRadar);
+    for (PressButton* b : {Arpa2Btn, Arpa2Btn2})
+        SetToolBarGlyph(b, first ? kGlyphRadar : kGlyphRadarSelected);
+    if (Radar1GeometryInUse != first) {
+        Radar1GeometryInUse = first;
+        ComputeShipGeometryOffsets();
+    }
+}

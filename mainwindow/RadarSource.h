@@ -1,0 +1,12 @@
+// Which radar's data the display uses: the radar target buttons' right click and the radar modes of the
+// chart orientation select it (TForm1::SelectRadarSource).
+#pragma once
+
+#include <cstdint>
+
+extern std::uint8_t SelectedRadar; // 0 radar 1, 1 radar 2: whose range, orientation and cursor are used
+extern int RadarCursorRange;       // hundredths of a nautical mile; 0 hides the radar cursor
+
+// The radar (0 or 1) a radar-tracked target's id belongs to: radar 1 numbers its targets 1000 to 2999,
+// radar 2 from 3000 on; -1 for an id no radar gives.
+int RadarOfTargetId(int id);
