@@ -7,7 +7,7 @@
 #include "chartloader/TCIMainWin.h"
 #include "mainwindow/AioLayerChoice.h"
 #include "mainwindow/ChartDatabaseList.h"
-#include "mainwindow/InstanceWindows.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "platform/win/ProgramFolder.h"
 #include "senc/SdkVersions.h"
 
@@ -89,7 +89,7 @@ void TForm1::HideChartWindows(bool hideLoader)
             CIMainWin->hide();
         for (const char* instance : {"FormCC", "CM93Inspector", "OstrelAIOInspector", "SupplementaryDlg",
                                      "Legend", "QueryDlg", "TideWin", "FormReport"})
-            if (QWidget* window = InstanceWindow(instance); window && window->isVisible())
+            if (QWidget* window = FindToolWindow(instance); window && window->isVisible())
                 window->hide();
     } catch (...) {
     }
@@ -97,7 +97,7 @@ void TForm1::HideChartWindows(bool hideLoader)
 
 void TForm1::btnSupDataClick(QObject*)
 {
-    QWidget* layers = InstanceWindow("SupplementaryDlg");
+    QWidget* layers = FindToolWindow("SupplementaryDlg");
     if (LoaderShown()) {
         // The press changes nothing: the button still tells whether the window shows.
         btnSupData->setChecked(layers && layers->isVisible());
@@ -116,7 +116,7 @@ void TForm1::btnSupDataClick(QObject*)
 
 void TForm1::btnChartMoreClick(QObject*)
 {
-    QWidget* groups = InstanceWindow("ViewGroupsDlg");
+    QWidget* groups = FindToolWindow("ViewGroupsDlg");
     if (!LoaderShown() && ChartKitVersion >= 502 && groups) {
         groups->setVisible(!groups->isVisible());
         btnChartMore->setChecked(groups->isVisible());

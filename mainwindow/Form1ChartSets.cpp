@@ -7,7 +7,7 @@
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "mainwindow/ChartSetRules.h"
-#include "mainwindow/InstanceWindows.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 
@@ -48,8 +48,7 @@ void TForm1::cklDataSetClickCheck(QObject*, int row)
     if (!InitialsLoaded || !g_MapManager || row < 0 || row >= cklDataSet->count())
         return;
     const QSignalBlocker quiet(cklDataSet);
-    if (QWidget* layers = InstanceWindow("SupplementaryDlg"); layers && layers->isVisible())
-        layers->hide();
+    SetToolWindowVisible("SupplementaryDlg", false);
     btnSupData->setChecked(false);
 
     if (const int other = ExcludedBaseLine(Lines(cklDataSet), row); other >= 0) {

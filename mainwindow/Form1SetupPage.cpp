@@ -8,8 +8,8 @@
 #include "app/SystemInitialisation.h"
 #include "chartloader/TCIMainWin.h"
 #include "mainwindow/ApplicationHints.h"
-#include "mainwindow/InstanceWindows.h"
 #include "mainwindow/SetupMenus.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
 #include "senc/DravnSyncManager.h"
@@ -64,14 +64,10 @@ bool LoaderShown()
 // holds the charts; without the link the window itself.
 void OpenChartWindow(int syncType, const char* instance)
 {
-    if (DravnSync) {
+    if (DravnSync)
         DravnSync->RequestUpdateDialog(syncType);
-        return;
-    }
-    if (QWidget* window = syncType == 4 ? CIMainWin : InstanceWindow(instance)) {
-        window->show();
-        window->raise();
-    }
+    else
+        SetToolWindowVisible(instance, true);
 }
 
 QString LanguageFile()
@@ -178,17 +174,17 @@ void TForm1::cmbSetupChange(QObject*)
         OpenChartWindow(1, "Cm93Update");
         break;
     case kSetupEncStatus:
-        if (QWidget* report = InstanceWindow("FormReport")) {
+        if (QWidget* report = FindToolWindow("FormReport")) {
             report->hide();
             report->show();
         }
         break;
     case kSetupInt1:
-        if (QWidget* dictionary = InstanceWindow("Int1Dic"))
+        if (QWidget* dictionary = FindToolWindow("Int1Dic"))
             dictionary->show();
         break;
     case kSetupRadar: {
-        QWidget* radar = InstanceWindow("RadarDlg");
+        QWidget* radar = FindToolWindow("RadarDlg");
         if (radar && radar->isVisible()) {
             radar->hide();
         } else if (ServiceMode) {
@@ -239,7 +235,7 @@ void TForm1::ckScrollWheelClick(QObject*)
 
 void TForm1::btnNmeaDataClick(QObject*)
 {
-    QWidget* inputs = InstanceWindow("SetupPort");
+    QWidget* inputs = FindToolWindow("SetupPort");
     if (inputs)
         inputs->setVisible(!inputs->isVisible());
     btnNmeaData->setChecked(inputs && inputs->isVisible());
