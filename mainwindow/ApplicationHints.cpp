@@ -1,38 +1,46 @@
 // The application's help hints: a filter on the application holds tool tips back while they are off.
 #include "mainwindow/ApplicationHints.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QToolTip>
 
 namespace {
 
-bool hintsShown = true;
+class HintFilter;
+HintFilter* current = nullptr;
 
 class HintFilter : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* event) override
+    explicit HintFilter(QObject* owner) : QObject(owner) {}
+    ~HintFilter() override
     {
-        return !hintsShown && event->type() == QEvent::ToolTip;
+        if (current == this)
+            current = nullptr;
     }
+    bool eventFilter(QObject*, QEvent* event) override { return !shown && event->type() == QEvent::ToolTip; }
+    bool shown = true;
 };
 
 } // namespace
 
+void InstallApplicationHints(QObject* owner)
+{
+    if (current || !QCoreApplication::instance())
+        return;
+    current = new HintFilter(owner);
+    QCoreApplication::instance()->installEventFilter(current);
+}
+
 void SetApplicationHints(bool shown)
 {
-    static HintFilter* filter = nullptr;
-    hintsShown = shown;
-    if (!filter && QCoreApplication::instance()) {
-        filter = new HintFilter();
-        filter->setParent(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(filter);
-    }
+    if (current)
+        current->shown = shown;
     if (!shown)
         QToolTip::hideText();
 }
 
 bool ApplicationHintsShown()
 {
-    return hintsShown;
+    return !current || current->shown;
 }

@@ -71,7 +71,6 @@ protected:
             delete w;
         delete CIMainWin;
         StartupFixture::TearDown();
-        SetApplicationHints(true);
         ServiceMode = false;
     }
 
@@ -271,7 +270,7 @@ TEST_F(SetupPageTest, HintsWheelZoomAndSensorInputWindow)
     EXPECT_EQ(wheelStored, !wheel);
     // Without the camera's port the camera switch is not offered.
     EXPECT_FALSE(f.ckCamera->isVisibleTo(f.TabSetup));
-    // Both back as they were.
+    // Both back as they were; without the main window hints always show.
     ClickBox(f.ckHints);
     ClickBox(f.ckScrollWheel);
     EXPECT_EQ(ApplicationHintsShown(), hints);
