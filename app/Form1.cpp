@@ -52,9 +52,6 @@ TForm1::TForm1()
     ckWorldCheck->setObjectName(QStringLiteral("ckWorldCheck"));
     cmbLanguage = new QComboBox(SetupTab);
     cmbLanguage->setObjectName(QStringLiteral("cmbLanguage"));
-    btnTide = new QPushButton(QStringLiteral("Tide"), SetupTab);
-    btnTide->setObjectName(QStringLiteral("btnTide"));
-    btnTide->setEnabled(false);
     txAlarmVolume = new QLabel(QStringLiteral("Alarm volume"), SetupTab);
     txAlarmVolume->setObjectName(QStringLiteral("txAlarmVolume"));
     tbAlarmVolume = new QSlider(Qt::Horizontal, SetupTab);

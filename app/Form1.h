@@ -13,6 +13,7 @@ class IniDocument;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QDial;
 class QEvent;
 class QLabel;
@@ -409,6 +410,51 @@ public:
     // and motion mode, the Standard and User presets, weather and radar overlays, automatic follow.
     void CreateDisplayModeCommands();
     void LoadDisplayModeInitials();
+    void CreateChartPresetPage();
+    void CreateBrilliancePanel();
+    void DispModeChange(QObject* sender);
+    // 0 radar 1, 1 radar 2: whose picture the radar modes follow and whose antenna the geometry uses.
+    void SelectRadarSource(int radar);
+    void StdExecute(QObject* sender);
+    void SelectStandardPreset();
+    // Shows the floating presentation button over the hidden bar's Std button (side: ToolBar2), or hides it.
+    void PlaceStdBtnX(bool shown, bool side);
+    void UserExecute(QObject* sender);
+    void WeatherExecute(QObject* sender);
+    void RadarExecute(QObject* sender);
+    void AutoExecute(QObject* sender); // the Auto buttons; AutoExecute() is the start-up's switch-on
+    void AutoBtnMouseDown(QObject* sender, int button);
+    void DaylightDropDown(QObject* sender);
+    void sBrillValPositionChange(QObject* sender);
+    void sBrillValPositionChangeUser(QObject* sender);
+    void btnBrillCalClick(QObject* sender);
+    void rbBaseClick(QObject* sender);
+    void rbStdClick(QObject* sender);
+    void rbFull1Click(QObject* sender); // also rbFull2, rbFull3
+    void btnS52Click(QObject* sender);
+    void btnInt1Click(QObject* sender);
+    void udXfactChangingEx(QObject* sender, int position);
+    void btnLegendClick(QObject* sender);
+    // The one-second tick's part: brilliance panel, chart timer, delayed refresh and delayed save.
+    void DisplayModeSecondTick();
+    int CurrentPreset = 2;         // 0 Base, 1 Standard, 2 a user preset
+    bool PresetChangeBusy = false; // the Standard preset is being applied; the preset buttons wait
+    int ChartRefreshCountdown = 0; // seconds until the symbol size is applied and the view refreshed
+    int SettingsSaveCountdown = 0; // seconds until the settings are saved
+    int SymbolFactorS52 = 10;      // remembered size factor of each presentation
+    int SymbolFactorInt1 = 10;
+    QWidget* pnBrill = nullptr; // brilliance panel over the chart
+    QSlider* sBrillVal = nullptr;
+    QPushButton* btnBrillCal = nullptr;
+    QLabel* pnChartTimer = nullptr; // seconds of a drawing the chart engine has not finished
+    QWidget* pnStdBtnX = nullptr;   // the presentation button kept reachable while the top bar hides
+    PressButton* StdBtnX = nullptr;
+    QWidget* pnPresets = nullptr; // the chart page's preset, presentation and size row
+    QAbstractButton *rbBase = nullptr, *rbStd = nullptr, *rbFull1 = nullptr, *rbFull2 = nullptr,
+                    *rbFull3 = nullptr;
+    QAbstractButton *btnS52 = nullptr, *btnInt1 = nullptr, *btnLegend = nullptr;
+    QSpinBox* udXfact = nullptr;
+    QLineEdit* edXfact = nullptr;
 
     // --- Tool windows and tool-bar toggles (mainwindow/): the clean-screen reset, query, target layers,
     // the track, symbol, calculation, NAVTEX and tool-page buttons; the tool windows kept in the chart area.
@@ -502,6 +548,51 @@ public:
     // --- "Boat", chart presentation and "Log" pages (mainwindow/).
     void CreateBoatPages();
     void LoadBoatPageInitials();
+    void CreateBoatPage();
+    void CreateLogPage();
+    void tbBoatOffChange(QObject* sender);
+    void tbBoatSensChange(QObject* sender);
+    void cbBoatVectorChange(QObject* sender);
+    void ckShipsignClick(QObject* sender);
+    void ckShipoutlineClick(QObject* sender);
+    void ckCurvedVectorClick(QObject* sender);
+    void ckRouteActivateClick(QObject* sender);
+    // direction: -1 down, 0 none, +1 up; position in hundredths of a NM, -1 none.
+    void udWheeloverChangingEx(QObject* sender, int direction, int position);
+    void edWheeloverKeyUp(QObject* sender);
+    void TabBoatShow(QObject* sender);
+    void btnTideClick(QObject* sender);
+    void dtLogDateChange(QObject* sender);
+    void btnLogLogClick(QObject* sender);
+    void btnLogNoonClick(QObject* sender);
+    void btnLogDetailClick(QObject* sender);
+    void btn12hENCClick(QObject* sender);
+    void btnDRfixClick(QObject* sender);
+    void btnReplayClick(QObject* sender);
+    void btnAisDbClick(QObject* sender);
+    void btnScreenshotsClick(QObject* sender);
+    // One-second tick: the deferred chart refresh and the replay button's speed rule.
+    void BoatPagesSecondTick();
+    QSlider* tbBoatOff = nullptr;
+    QSlider* tbBoatSens = nullptr;
+    QComboBox* cbBoatVector = nullptr;
+    QCheckBox* ckShipsign = nullptr;
+    QCheckBox* ckShipoutline = nullptr;
+    QCheckBox* ckCurvedVector = nullptr;
+    QCheckBox* ckRouteActivate = nullptr;
+    QSpinBox* udWheelover = nullptr;
+    QLineEdit* edWheelover = nullptr;
+    int WheeloverShown = 0; // the up-down's last position, for the direction of a change
+    QDateEdit* dtLogDate = nullptr;
+    QComboBox* cbLogHr = nullptr;
+    QPushButton* btnLogLog = nullptr;
+    QPushButton* btnLogNoon = nullptr;
+    QPushButton* btnLogDetail = nullptr;
+    QPushButton* btn12hENC = nullptr;
+    QPushButton* btnDRfix = nullptr;
+    QPushButton* btnReplay = nullptr; // the three below hold their pressed state
+    QPushButton* btnAisDb = nullptr;
+    QPushButton* btnScreenshots = nullptr;
 
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();

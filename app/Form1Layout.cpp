@@ -242,6 +242,8 @@ void TForm1::ckHideClick(QObject*)
 {
     FitChartPanel();
     TellAutoHide(*this);
+    if (!UseToolBar2)
+        PlaceStdBtnX(ckHide->isChecked(), false);
 }
 
 void TForm1::ckHideXClick(QObject* sender)
@@ -256,6 +258,8 @@ void TForm1::ckHideXClick(QObject* sender)
     TellAutoHide(*this);
     if (g_map && sender && sender != this)
         g_map->Refresh();
+    if (sender == ckHide2)
+        PlaceStdBtnX(ckHide2->isChecked(), true);
 }
 
 void TForm1::ArrangeToolWindows()

@@ -209,6 +209,10 @@ void TForm1::CreateOwnShipPanels()
     txDpt = Label(nullptr, "txDpt", QStringLiteral("---"), 12, true);
     btnDepthDn = Button(nullptr, "btnDepthDn", QStringLiteral("\u25BC"));
     DepthPanel = compact("DepthPanel", txDPTlbl, txDpt, nullptr, btnDepthDn);
+    // The tide window of the nearest port, enabled once a chart database is open.
+    btnTide = Button(DepthPanel, "btnTide", QStringLiteral("Tide"), 40);
+    btnTide->setEnabled(false);
+    static_cast<QHBoxLayout*>(DepthPanel->layout())->insertWidget(2, btnTide);
     txWndSpd = Label(nullptr, "txWndSpd", QStringLiteral("---"), 12, true);
     txWndDir = Label(nullptr, "txWndDir", QStringLiteral("---"), 12, true);
     btnWindDn = Button(nullptr, "btnWindDn", QStringLiteral("\u25BC"));

@@ -86,6 +86,8 @@ void TForm1::iTimers1Timer3(QObject*)
     MessagePanelSecondTick();
     CountDownEntryResync();
     ShowOdometer();
+    BoatPagesSecondTick();
+    DisplayModeSecondTick();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

@@ -4,6 +4,7 @@
 #include "alerts/AlarmList.h"
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
+#include "net450/Manage450Win.h"
 
 #include <QWidget>
 
@@ -25,6 +26,12 @@ QWidget* CreateAlarmList()
 {
     AlarmList = new TAlarmList();
     return AlarmList;
+}
+
+QWidget* CreateManage450Win()
+{
+    // The window is the sensor input's Manage450Win from here on.
+    return new TManage450Win();
 }
 
 } // namespace
@@ -82,7 +89,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"FormReadme", "TFormReadme", nullptr},                 // readme viewer
     {"CIMainWin", "TCIMainWin", CreateChartLoader},         // chart loader
     {"ViewGroupsDlg", "TViewGroupsDlg", nullptr},           // chart viewing groups
-    {"Manage450Win", "TManage450Win", nullptr},             // IEC 61162-450 network utilities
+    {"Manage450Win", "TManage450Win", CreateManage450Win},  // IEC 61162-450 network utilities
     {"DngHighlightDlg", "TDngHighlightDlg", nullptr},       // danger highlights
     {"FormReport", "TFormReport", nullptr},                 // route and chart report viewer
     {"DefaultsWin", "TDefaultsWin", nullptr},               // factory defaults and user settings files

@@ -7,6 +7,7 @@
 #include "app/SharedTables.h"
 #include "app/SystemInitialisation.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/AutoMode.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/ChartPick.h"
 #include "mainwindow/CursorModes.h"
@@ -59,7 +60,7 @@ void ApplyCurrentScaleStep()
 
 void ReleaseAutoMode()
 {
-    ChartTools.autoMode = false;
+    SetAutoMode(false);
 }
 
 bool ComputeNearOwnShip(int x, int y)

@@ -1,6 +1,235 @@
-// Display modes and presentation commands of the tool bars.
+// Display modes and presentation commands of the tool bars: chart orientation and motion mode, the radar the
+// radar modes follow, automatic follow, the weather and radar overlays, and their one-second countdowns.
+#include "app/ChartRedrawSteps.h"
+#include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/GlyphImages.h"
+#include "app/SaveSettings.h"
+#include "app/SetupParameters.h"
+#include "chartengine/MapView.h"
+#include "common/ShipGeometry.h"
+#include "mainwindow/AutoMode.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/DisplayModes.h"
+#include "mainwindow/RadarSelection.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "overlays/ChartFollowing.h"
+#include "overlays/ScaleSteps.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorDataAge.h"
+#include "weather/WeatherManager2.h"
 
-void TForm1::CreateDisplayModeCommands() {}
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 
-void TForm1::LoadDisplayModeInitials() {}
+namespace {
+
+constexpr int kLastDisplayMode = 4;
+// The chart timer shows a drawing the engine has not finished from this many seconds on.
+constexpr int kChartTimerShownAfter = 5;
+
+// A window that is not part of the main window, by its instance name.
+QWidget* FindWindow(const char* name)
+{
+    const QString wanted = QString::fromLatin1(name);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == wanted)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+void TForm1::CreateDisplayModeCommands()
+{
+    for (QComboBox* box : {DispMode, DispMode2})
+        connect(box, &QComboBox::activated, this, [this, box](int) { DispModeChange(box); });
+    for (PressButton* b : {StdBtn, StdBtn2})
+        connect(b, &QAbstractButton::clicked, this, [this, b] { StdExecute(b); });
+    for (PressButton* b : {UserBtn, UserBtn2}) {
+        // Down while the operator's own display is in use (a preset chosen on the chart page).
+        b->setCheckable(true);
+        connect(b, &QAbstractButton::clicked, this, [this, b] { UserExecute(b); });
+    }
+    for (PressButton* b : {AutoBtn, AutoBtn2}) {
+        SetToolBarGlyph(b, kGlyphAuto);
+        connect(b, &QAbstractButton::clicked, this, [this, b] { AutoExecute(b); });
+        b->mouseDown = [this, b](int button) { AutoBtnMouseDown(b, button); };
+    }
+    for (PressButton* b : {WeatherBtn, WeatherBtn2})
+        connect(b, &QAbstractButton::clicked, this, [this, b] { WeatherExecute(b); });
+    for (PressButton* b : {RadarBtn, RadarBtn2})
+        connect(b, &QAbstractButton::clicked, this, [this, b] { RadarExecute(b); });
+    SetToolBarGlyph(Arpa1Btn, kGlyphRadarSelected);
+    SetToolBarGlyph(Arpa1Btn2, kGlyphRadarSelected);
+    SetToolBarGlyph(Arpa2Btn, kGlyphRadar);
+    SetToolBarGlyph(Arpa2Btn2, kGlyphRadar);
+
+    pnChartTimer = new QLabel(this);
+    pnChartTimer->setObjectName(QStringLiteral("pnChartTimer"));
+    pnChartTimer->setAlignment(Qt::AlignCenter);
+    pnChartTimer->setFrameShape(QFrame::Panel);
+    pnChartTimer->setAutoFillBackground(true);
+    pnChartTimer->setGeometry(0, 0, 48, 22);
+    pnChartTimer->hide();
+
+    CreateBrilliancePanel();
+    CreateChartPresetPage();
+}
+
+void TForm1::LoadDisplayModeInitials()
+{
+    TSetupParameters& s = SetupParameters;
+    if (s.disp_mode > kLastDisplayMode)
+        s.disp_mode = 0;
+    DispMode->setCurrentIndex(s.disp_mode);
+    DispModeChange(nullptr);
+    DayNightMode = s.colour_scheme <= 2 ? s.colour_scheme : 0;
+
+    // The chart page as the last run left it; its handlers run when the presets are restored.
+    const QSignalBlocker quiet(udXfact);
+    const int factor = s.user_res >= 5 && s.user_res <= 15 ? s.user_res : 10;
+    udXfact->setValue(factor);
+    edXfact->setText(QString::asprintf("x%.1f", factor / 10.0));
+    SymbolFactorS52 = SymbolFactorInt1 = factor;
+    QAbstractButton* const radios[5] = {rbBase, rbStd, rbFull1, rbFull2, rbFull3};
+    radios[PresetOfUserChart(s.user_chart)]->setChecked(true);
+    btnS52->setChecked(s.pres_mode == 0);
+    btnInt1->setChecked(s.pres_mode == 1);
+}
+
+void TForm1::DispModeChange(QObject* sender)
+{
+    MirrorTwin(sender, DispMode, DispMode2);
+    const int index = DispMode->currentIndex();
+    const bool relative = IsRelativeMotionMode(index);
+    AutoScaleRequest = relative;
+    AutoScaleMode = relative;
+    ChartFollow.relativeMotion = relative;
+    ChartFollow.dispMode = index;
+    ChartFollow.relativeReference = RadarOrientation;
+    ChartRotation =
+        DisplayModeRotation(index, RadarOrientation, OwnShipState.heading, CourseUpReference, ChartRotation);
+    // The following gives the view this angle at its next move; the heading modes refresh it there.
+    ChartFollow.orientation = static_cast<float>(ChartRotation);
+    if (index == 3)
+        SelectRadarSource(0);
+    else if (index == 4)
+        SelectRadarSource(1);
+    if (index >= 0 && index <= kLastDisplayMode)
+        SetupParameters.disp_mode = static_cast<std::uint8_t>(index);
+    if (g_map && g_map->SetRotation(ChartRotation))
+        ChartRedrawAge = 0;
+    if (g_mini)
+        g_mini->Refresh();
+}
+
+void TForm1::SelectRadarSource(int radar)
+{
+    SelectedRadar = static_cast<std::uint8_t>(radar == 1 ? 1 : 0);
+    RadarCursorRange = 0;
+    const bool first = SelectedRadar == 0;
+    SetToolBarGlyph(Arpa1Btn, first ? kGlyphRadarSelected : kGlyphRadar);
+    SetToolBarGlyph(Arpa1Btn2, first ? kGlyphRadarSelected : kGlyphRadar);
+    SetToolBarGlyph(Arpa2Btn, first ? kGlyphRadar : kGlyphRadarSelected);
+    SetToolBarGlyph(Arpa2Btn2, first ? kGlyphRadar : kGlyphRadarSelected);
+    // The geometry offsets follow the antenna of the radar in use.
+    if (Radar1GeometryInUse != first) {
+        Radar1GeometryInUse = first;
+        ComputeShipGeometryOffsets();
+    }
+}
+
+void TForm1::AutoExecute(QObject* sender)
+{
+    MirrorTwin(sender, AutoBtn, AutoBtn2);
+    const bool on = AutoBtn->isChecked();
+    SetAutoMode(on);
+    if (on) {
+        AutoScaleRequest = true;
+        if (!AutoFollowShip(FollowHeadUp(ChartFollow)))
+            RefreshChartScreen(false);
+    }
+    UpdateScaleStatus(false);
+    SettingsSaveCountdown = 2;
+}
+
+void TForm1::AutoBtnMouseDown(QObject*, int button)
+{
+    NoteOperatorActivity(0);
+    if (button != 1)
+        return;
+    // With picture 34 the follow mode survives left and right clicks on the chart.
+    ChartTools.autoButtonImage = ChartTools.autoButtonImage == kGlyphAuto ? kGlyphAutoOn : kGlyphAuto;
+    SetToolBarGlyph(AutoBtn, ChartTools.autoButtonImage);
+    SetToolBarGlyph(AutoBtn2, ChartTools.autoButtonImage);
+}
+
+void TForm1::WeatherExecute(QObject* sender)
+{
+    MirrorTwin(sender, WeatherBtn, WeatherBtn2);
+    QWidget* window = FindWindow("WeatherDlg2");
+    if (!WeatherBtn->isChecked()) {
+        if (window)
+            window->hide();
+        return;
+    }
+    // The two overlays never stay on together.
+    if (RadarBtn->isChecked()) {
+        SetPair(RadarBtn, RadarBtn2, false);
+        RadarExecute(nullptr);
+    }
+    if (window)
+        window->show();
+}
+
+void TForm1::RadarExecute(QObject* sender)
+{
+    MirrorTwin(sender, RadarBtn, RadarBtn2);
+    // No radar overlay is configured on this station: the button does not stay down.
+    if (RadarBtn->isChecked()) {
+        SetPair(RadarBtn, RadarBtn2, false);
+        return;
+    }
+    if (QWidget* window = FindWindow("RadarDlg"))
+        window->hide();
+    for (const char* name : {"pnRadar", "pnRadarMsg"})
+        if (QWidget* panel = findChild<QWidget*>(QString::fromLatin1(name)))
+            panel->hide();
+}
+
+void TForm1::DisplayModeSecondTick()
+{
+    if (BrillPanelCountdown > 0 && --BrillPanelCountdown == 0 && pnBrill)
+        pnBrill->hide();
+    if (ChartRedrawAge >= 0) {
+        ++ChartRedrawAge;
+        if (ChartRedrawAge > kChartTimerShownAfter) {
+            pnChartTimer->setText(QString::number(ChartRedrawAge));
+            pnChartTimer->show();
+            pnChartTimer->raise();
+        }
+    }
+    if (ChartRedrawAge <= kChartTimerShownAfter && !pnChartTimer->isHidden())
+        pnChartTimer->hide();
+    if (ChartRefreshCountdown > 0 && --ChartRefreshCountdown == 0 && g_map) {
+        g_map->BeginUpdate();
+        const int factor = udXfact->value();
+        if (factor != SetupParameters.xfact_value) {
+            const int size = SymbolSizeOfFactor(factor, SetupParameters.ResFactMap);
+            g_map->SetSymbolSize(size, size);
+            SetupParameters.xfact_value = static_cast<std::int16_t>(factor);
+            (SetupParameters.pres_mode == 1 ? SymbolFactorInt1 : SymbolFactorS52) = factor;
+        }
+        g_map->EndUpdate(false);
+        SettingsSaveCountdown = 2;
+    }
+    if (SettingsSaveCountdown > 0 && --SettingsSaveCountdown == 0)
+        SaveSettings(false);
+}

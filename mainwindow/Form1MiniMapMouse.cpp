@@ -8,6 +8,7 @@
 #include "app/MainWindowState.h"
 #include "app/SharedTables.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/AutoMode.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/ScaleControls.h"
 #include "overlays/ChartFollowing.h"
@@ -101,8 +102,7 @@ void TForm1::MiniBoxMouseUp(QObject* sender, int button, Qt::KeyboardModifiers, 
     if (!g_mini->PointToGeo(&at, &centre))
         return;
     // The chart stays where the operator put it.
-    ChartFollow.autoOn = false;
-    ChartTools.autoMode = false;
+    SetAutoMode(false);
     if (g_map->SetCentre(&centre))
         ChartRedrawAge = 0;
     // The frame is drawn from the main view's new extent from now on.

@@ -106,15 +106,14 @@ void TForm1::CreateSetupPageCommands()
     place(cmbAux, 0, 1);
     place(cklDataSet, 1, 0, 2);
     place(ckWorldCheck, 2, 0, 2);
-    place(btnTide, 3, 0);
-    place(cmbLanguage, 3, 1);
-    place(btnNmeaData, 4, 0);
-    place(ckHints, 4, 1);
-    place(btnPosOffset, 5, 0, 2);
+    place(cmbLanguage, 3, 0);
+    place(btnNmeaData, 3, 1);
+    place(ckHints, 4, 0);
     // The camera switch takes the wheel-zoom switch's place: never both are shown.
-    place(ckScrollWheel, 6, 0);
-    place(ckCamera, 6, 0);
-    place(ckHideX, 6, 1);
+    place(ckScrollWheel, 4, 1);
+    place(ckCamera, 4, 1);
+    place(btnPosOffset, 5, 0, 2);
+    place(ckHideX, 6, 0);
     place(txAlarmVolume, 7, 0);
     place(tbAlarmVolume, 7, 1);
     place(udTimeZone, 8, 0);

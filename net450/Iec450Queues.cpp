@@ -4,4 +4,4 @@
 int iec_queue_data[30] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
-TManage450Win* Manage450Win = nullptr;
+Iec450Reception* Manage450Win = nullptr;

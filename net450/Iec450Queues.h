@@ -8,11 +8,11 @@ class T450Receiver;
 extern int iec_queue_data[30];
 
 // The network-input window as the readers see it: its receiver, queue count and ready flag.
-struct TManage450Win {
+struct Iec450Reception {
     T450Receiver* receiver = nullptr;
-    int queueCount = 0;
-    bool ready = false; // set once reception is ready
+    int queueCount = 0; // queues of the last complete configuration
+    bool ready = false; // set once reception is ready; the queues are read only then
 };
 
 // The network-input window; null until it is created.
-extern TManage450Win* Manage450Win;
+extern Iec450Reception* Manage450Win;

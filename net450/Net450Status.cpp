@@ -11,12 +11,16 @@ std::string Net450StatusText;
 void ReportNet450Status(const std::string& text, bool log)
 {
     Net450StatusText = " " + text;
-    if (!log)
-        return;
+    if (log)
+        AppendNet450Log(text);
+}
+
+bool AppendNet450Log(const std::string& text)
+{
     QFile file(ProgramPath("T450Receiver.log"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
+        return false;
     const QByteArray stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy hh:mm")).toLatin1();
-    file.write(stamp + ' ' + QByteArray::fromStdString(text) + "\r\n");
+    return file.write(stamp + ' ' + QByteArray::fromStdString(text) + "\r\n") >= 0;
 }

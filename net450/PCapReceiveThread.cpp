@@ -1,6 +1,7 @@
 // The capture thread of the IEC 61162-450 input.
 #include "net450/PCapReceiveThread.h"
 
+#include "net450/ExceptionName.h"
 #include "net450/PcapBinding.h"
 #include "platform/sys/Thread.h"
 #include "platform/win/Cp1252.h"
@@ -11,11 +12,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <functional>
 #include <mutex>
 #include <poll.h>
-#include <typeinfo>
 
 namespace {
 
@@ -28,15 +27,6 @@ std::string Format(const char* format, const std::string& a, const std::string& 
     char text[1024];
     std::snprintf(text, sizeof text, format, a.c_str(), b.c_str());
     return text;
-}
-
-std::string ClassName(const std::exception& e)
-{
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(e).name();
-    std::free(demangled);
-    return name;
 }
 
 // A capture run's early end: the report's text and flags.
@@ -119,13 +109,13 @@ void TPCapReceiveThread::Execute()
                 CaptureRun(h);
             } catch (const std::exception& e) {
                 capturing_ = false;
-                Report(Format("Error QXE-RECV-101: (%s) %s", ClassName(e), e.what()), true, true);
+                Report(Format("Error QXE-RECV-101: (%s) %s", ExceptionClassName(e), e.what()), true, true);
             }
             CloseRun(h);
         }
     } catch (const std::exception& e) {
         capturing_ = false;
-        Report(Format("Error QXE-RECV-100: (%s) %s", ClassName(e), e.what()), true, true);
+        Report(Format("Error QXE-RECV-100: (%s) %s", ExceptionClassName(e), e.what()), true, true);
     }
 }
 
@@ -225,7 +215,7 @@ void TPCapReceiveThread::CaptureRun(Handles& h)
             Post(WM_CAPTURE_PACKETS);
         } catch (const std::exception& e) {
             stopRequested_ = true;
-            Report(Format("Error QXE-RECV-102: (%s) %s", ClassName(e), e.what()), true, false);
+            Report(Format("Error QXE-RECV-102: (%s) %s", ExceptionClassName(e), e.what()), true, false);
             break;
         }
     }

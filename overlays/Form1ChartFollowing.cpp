@@ -6,7 +6,9 @@
 #include "app/SharedTables.h"
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/AutoMode.h"
 #include "mainwindow/CourseVector.h"
+#include "mainwindow/DisplayModes.h"
 #include "overlays/ChartFollowing.h"
 #include "sensors/OwnShipSensorState.h"
 
@@ -45,14 +47,10 @@ bool TForm1::AutoFollowShip(bool headUp)
     if (moved)
         ChartRedrawSeconds = 0;
     // The angle refreshed now is given to the view at the next move.
-    if (ChartFollow.dispMode == 2 || ChartFollow.relativeMotion) {
-        if (ChartFollow.relativeMotion && ChartFollow.relativeReference == 'N')
-            ChartFollow.orientation = 0.0f;
-        else if (ChartFollow.relativeMotion && ChartFollow.relativeReference == 'C')
-            ChartFollow.orientation = s.cog;
-        else
-            ChartFollow.orientation = s.heading;
-    }
+    if (ChartFollow.dispMode == 2 || ChartFollow.relativeMotion)
+        ChartFollow.orientation =
+            static_cast<float>(DisplayModeRotation(ChartFollow.dispMode, ChartFollow.relativeReference,
+                                                   s.heading, CourseUpReference, ChartRotation));
     g_map->EndUpdate(false);
     // Only a view that changed draws again, and only its drawing may release the next move.
     ChartFollow.recentrePending = moved || turned;
@@ -61,7 +59,7 @@ bool TForm1::AutoFollowShip(bool headUp)
 
 void TForm1::AutoExecute()
 {
-    ChartFollow.autoOn = true;
+    SetAutoMode(true);
     if (!AutoFollowShip(FollowHeadUp(ChartFollow)))
         RefreshChartScreen(false);
 }

@@ -145,7 +145,7 @@ bool ReadLanInput(int input)
 
 bool ReadIec450Queues()
 {
-    const TManage450Win* window = Manage450Win;
+    const Iec450Reception* window = Manage450Win;
     if (window == nullptr || window->receiver == nullptr || window->queueCount <= 0 || !window->ready)
         return false;
     bool full = false;

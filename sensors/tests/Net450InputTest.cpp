@@ -32,14 +32,14 @@ protected:
             ConfigureSlot(slot, kNetworkSource, id);
             iec_queue_data[slot] = 0;
         }
-        window = TManage450Win{receiver.get(), 1, true};
+        window = Iec450Reception{receiver.get(), 1, true};
         Manage450Win = &window;
     }
     ~Net450InputTest() override { Manage450Win = nullptr; }
 
     InputState state;
     std::unique_ptr<T450Receiver> receiver = std::make_unique<T450Receiver>();
-    TManage450Win window;
+    Iec450Reception window;
 };
 
 TEST_F(Net450InputTest, CapturedNavigationDataReachesTheOwnShip)

@@ -181,7 +181,7 @@ TEST_F(SensorInputTest, NetworkQueuesAreReadOnlyWhenReceptionIsReady)
     T450Receiver receiver;
     ASSERT_TRUE(receiver.AddQueue(60002, "HE0001"));
     ASSERT_TRUE(receiver.AddQueue(60002, "HE0002"));
-    TManage450Win window{&receiver, 2, false};
+    Iec450Reception window{&receiver, 2, false};
     // One datagram per source; the tag block names the source.
     const auto send = [&](const char* source, const std::string& sentence) {
         const std::string block = std::string("s:") + source + ",n:1";

@@ -1,0 +1,508 @@
+// The network input window in the running program: created with the program's windows, shown from a
+// network-fed sensor row, its tabs fed by a replayed shared capture, and in a private network namespace the
+// live input from multicast frames to the own-ship state, and the recorder.
+#include "app/FormCreation.h"
+#include "app/SetupParameters.h"
+#include "app/tests/StartupFixture.h"
+#include "net450/Manage450Win.h"
+#include "net450/NetworkConfig.h"
+#include "net450/SensorIecSlots.h"
+#include "net450/tests/Net450TestSupport.h"
+#include "platform/vcl/IniFile.h"
+#include "platform/vcl/SaveDialog.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorSlot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <arpa/inet.h>
+#include <linux/if_ether.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using namespace net450test;
+
+// Set for the run inside the namespace: the parent's network namespace, which the child must not be in.
+const char* const kParentNamespace = "CORVI3_NETWORK_WINDOW_PARENT_NETNS";
+const char* const kMultisentence = "net450/fkie/iec-61162-450-nmea-multisentence.pcap";
+
+QString LinkTarget(const char* path)
+{
+    char target[256] = {};
+    const ssize_t n = readlink(path, target, sizeof target - 1);
+    return n > 0 ? QString::fromLocal8Bit(target, static_cast<int>(n)) : QString();
+}
+
+void Put16(std::vector<std::uint8_t>& f, std::size_t at, unsigned value)
+{
+    f[at] = static_cast<std::uint8_t>(value >> 8);
+    f[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+// An Ethernet frame carrying the payload from 127.0.0.1 to the group address and port, with sound IPv4 and
+// UDP checksums, as a station on the ship's network sends it.
+std::vector<std::uint8_t> GroupFrame(const std::string& payload, const char* group, int port)
+{
+    const std::size_t udpLength = 8 + payload.size();
+    std::vector<std::uint8_t> f(14 + 20 + udpLength, 0);
+    in_addr to{};
+    inet_pton(AF_INET, group, &to);
+    const auto* g = reinterpret_cast<const std::uint8_t*>(&to.s_addr);
+    const std::uint8_t mac[6] = {0x01, 0x00, 0x5E, static_cast<std::uint8_t>(g[1] & 0x7F), g[2], g[3]};
+    std::copy_n(mac, 6, f.begin());
+    f[6] = 0x02;
+    f[11] = 0x01;
+    Put16(f, 12, 0x0800);
+    std::uint8_t* ip = f.data() + 14;
+    ip[0] = 0x45;
+    Put16(f, 16, static_cast<unsigned>(20 + udpLength));
+    Put16(f, 20, 0x4000);
+    ip[8] = 1;
+    ip[9] = 17;
+    const std::uint8_t from[4] = {127, 0, 0, 1};
+    std::copy_n(from, 4, ip + 12);
+    std::copy_n(g, 4, ip + 16);
+    std::uint32_t sum = 0;
+    for (int i = 0; i < 20; i += 2)
+        sum += Be16(ip + i);
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    Put16(f, 24, ~sum & 0xFFFF);
+    std::uint8_t* udp = ip + 20;
+    Put16(f, 34, 43339);
+    Put16(f, 36, static_cast<unsigned>(port));
+    Put16(f, 38, static_cast<unsigned>(udpLength));
+    std::copy(payload.begin(), payload.end(), udp + 8);
+    Put16(f, 40, UdpChecksum(ip, udp, static_cast<unsigned>(udpLength)));
+    return f;
+}
+
+// A classic Ethernet capture file of the frames.
+bool WritePcap(const QString& path, const std::vector<std::vector<std::uint8_t>>& frames)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const std::uint32_t header[6] = {0xA1B2C3D4u, 0x00040002u, 0, 0, 65535, 1};
+    file.write(reinterpret_cast<const char*>(header), sizeof header);
+    std::uint32_t second = 1700000000;
+    for (const auto& frame : frames) {
+        const auto length = static_cast<std::uint32_t>(frame.size());
+        const std::uint32_t record[4] = {second++, 0, length, length};
+        file.write(reinterpret_cast<const char*>(record), sizeof record);
+        file.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+    }
+    return file.error() == QFile::NoError;
+}
+
+// The navigation datagram of the shared capture, on the navigation group; empty when the data is absent.
+std::string SharedNavigationPayload()
+{
+    const QString path = testsupport::SharedDataFile(QString::fromLatin1(kMultisentence));
+    if (path.isEmpty())
+        return {};
+    const std::vector<UdpDatagram> datagrams = ReadPcapUdp(path.toStdString());
+    return datagrams.empty() ? std::string() : datagrams[0].payload;
+}
+
+void SaveShot(QWidget* widget, const char* name)
+{
+    widget->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
+}
+
+class NetworkInputWindowTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        savedSettings = SetupParameters;
+        ResetNetworkInput();
+    }
+    void TearDown() override
+    {
+        SetSaveDialogHandler({});
+        delete window;
+        window = nullptr;
+        StartupFixture::TearDown();
+        ResetNetworkInput();
+        SetupParameters = savedSettings;
+    }
+    static void ResetNetworkInput()
+    {
+        NetConfig = Net_cfg_typ{};
+        std::memset(SensorIecPort, 0, sizeof SensorIecPort);
+        std::memset(SensorIecSfi, 0, sizeof SensorIecSfi);
+        std::fill(std::begin(iec_queue_data), std::end(iec_queue_data), -1);
+    }
+
+    // The demo ship whose position 1, course 1 and heading 1 come from the navigation source IN0001 on the
+    // navigation group, with this station on the network at `address`.
+    void PrepareNetworkShip(const char* address)
+    {
+        ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+        IniFile network(home.file(QStringLiteral("Network.ini")));
+        network.WriteString("Network", "system_function_id", "EI0001");
+        network.WriteString("Network", "iec_ip", address);
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        for (const auto& [number, id] :
+             {std::pair{1, int(kIdGll)}, std::pair{3, int(kIdVtg)}, std::pair{5, int(kIdHeadingOsd)}}) {
+            const std::string n = std::to_string(number);
+            ini.WriteInteger("NmeaPort", "sensor_port_" + n, 19);
+            ini.WriteInteger("NmeaPort", "sensor_id_" + n, id);
+            ini.WriteInteger("NmeaPort", "sensor_iec_port_" + n, 60004);
+            ini.WriteString("NmeaPort", "sensor_iec_sfi_" + n, "IN0001");
+        }
+    }
+
+    // The program's windows as the program makes them, after the main window: the network window from its
+    // entry of the creation table. Its one-second timer is driven by the test.
+    void StartProgram()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        ASSERT_TRUE(InitialsLoaded);
+        const auto entry = std::find_if(
+            std::begin(FormCreationOrder), std::end(FormCreationOrder),
+            [](const FormCreationEntry& e) { return std::strcmp(e.instance, "Manage450Win") == 0; });
+        ASSERT_NE(entry, std::end(FormCreationOrder));
+        ASSERT_NE(entry->create, nullptr);
+        QWidget* created = entry->create();
+        window = NetworkInputWindow();
+        ASSERT_EQ(created, window);
+        ASSERT_EQ(Manage450Win, static_cast<Iec450Reception*>(window))
+            << "the sensor input reads this window";
+        window->Timer1Sec->stop();
+    }
+
+    // Shown as the sensor input dialog shows it for the row of position 1.
+    void ShowFromSensorRow()
+    {
+        ShowNetworkWindowForSensorRow(1);
+        ASSERT_TRUE(window->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    QString Label(const char* name) const
+    {
+        auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<missing>");
+    }
+
+    TSetupParameters savedSettings{};
+    TManage450Win* window = nullptr;
+};
+
+TEST_F(NetworkInputWindowTest, CreatedWithTheProgramAndShownFromANetworkSensorRow)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareNetworkShip("10.255.255.1"));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("IEC 61162-450 network utilities"));
+    EXPECT_EQ(window->objectName(), QStringLiteral("Manage450Win"));
+    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Starting up..."));
+    EXPECT_FALSE(window->isVisible());
+
+    // Rows of slots that do not take network data leave it hidden.
+    ShowNetworkWindowForSensorRow(2);
+    ShowNetworkWindowForSensorRow(0);
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
+    const QRect main = Form1->frameGeometry();
+    // At the main window's bottom left corner, as far as the screen allows (within the frame's width: the
+    // frame of the maximised main window is not settled on every platform).
+    QCoreApplication::processEvents();
+    const QRect corner = Form1->frameGeometry();
+    const QRect screen = window->screen()->geometry();
+    EXPECT_LE(std::abs(window->frameGeometry().bottom() - corner.bottom()), 4)
+        << window->frameGeometry().bottom();
+    EXPECT_LE(std::abs(window->frameGeometry().left() - std::max(corner.left(), screen.left())), 4);
+    QTabWidget* pages = window->PageControl1;
+    ASSERT_EQ(pages->count(), 5);
+    const char* captions[] = {"Status", "Logs", "Available data", "Rejected data", "Configuration / Tools"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pages->tabText(i), QString::fromLatin1(captions[i]));
+    EXPECT_EQ(pages->currentIndex(), kTabStatus);
+    // The display program hides scanning and recording.
+    EXPECT_FALSE(pages->isTabVisible(kTabScan));
+    EXPECT_FALSE(pages->isTabVisible(kTabTools));
+    EXPECT_TRUE(pages->isTabVisible(kTabRejected));
+
+    // The first tick after start-up loads the configuration: one queue shared by the three slots.
+    window->Timer1SecTimer();
+    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Config loaded"));
+    EXPECT_EQ(window->queueCount, 1);
+    EXPECT_EQ(iec_queue_data[kSlotPosition1], 0);
+    EXPECT_EQ(iec_queue_data[kSlotCogSog1], 0);
+    EXPECT_EQ(iec_queue_data[kSlotHeading1], 0);
+    EXPECT_EQ(iec_queue_data[kSlotPosition2], -1);
+    EXPECT_STREQ(window->Receiver.OwnSfi(), "EI0001");
+    // No adapter has the configured address: the attempt fails, is logged and counted.
+    window->Timer1SecTimer();
+    window->Timer1SecTimer();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->FailureCount == 1; }));
+    EXPECT_EQ(window->PanelStatus->text(),
+              QStringLiteral(" Error QXE-RECV-104: No netword device found for IP 10.255.255.1"));
+    EXPECT_FALSE(window->ready);
+
+    // The Logs tab shows the log file with the failure.
+    pages->setCurrentIndex(kTabLog);
+    EXPECT_TRUE(window->MemoLog->toPlainText().contains(
+        QStringLiteral("Error QXE-RECV-104: No netword device found for IP 10.255.255.1")));
+    SaveShot(window, "network_window_logs.png");
+    pages->setCurrentIndex(kTabStatus);
+    SaveShot(window, "network_window_status.png");
+
+    // The main window keeps it in the chart area while it shows.
+    window->move(main.left() - 50, main.top() - 50);
+    Form1->iTimers1Timer5(nullptr);
+    EXPECT_GE(window->frameGeometry().left(), main.left());
+    window->hide();
+}
+
+TEST_F(NetworkInputWindowTest, ReplayedSharedCaptureFillsTheTabsAndTheQueue)
+{
+    const std::string navigation = SharedNavigationPayload();
+    if (navigation.empty())
+        GTEST_SKIP() << "shared data not present: " << kMultisentence;
+    ASSERT_NO_FATAL_FAILURE(PrepareNetworkShip("10.255.255.1"));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    if (!window->WinPcapPresent)
+        GTEST_SKIP() << "the packet-capture library is not installed";
+    ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
+    window->Timer1SecTimer(); // configuration
+
+    // The navigation datagram, one with a damaged tag block from another source, one without the header and
+    // one on a group no sensor wants (left out by the capture filter).
+    const std::string damaged =
+        Datagram({"\\s:IN0001*00\\" + Nmea("INROT,+000.05,A"), "\x09\x80" + Nmea("INHDT,1.0,T")});
+    const QString file = home.file(QStringLiteral("replay.pcap"));
+    ASSERT_TRUE(WritePcap(file, {GroupFrame(navigation, "239.192.0.4", 60004),
+                                 GroupFrame(damaged, "239.192.0.4", 60004),
+                                 GroupFrame("$INHDT,1.0,T*00\r\n", "239.192.0.4", 60004),
+                                 GroupFrame(navigation, "239.192.0.2", 60002)}));
+
+    window->PageControl1->setCurrentIndex(kTabRejected);
+    EXPECT_TRUE(window->RejectedTabActive);
+    EXPECT_FALSE(window->RejectedPause->isChecked());
+    ASSERT_TRUE(window->ReplayCapture(file.toStdString()));
+    ReceiverCounters counts;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        window->Receiver.GetCounters(counts);
+        return counts[kCountForwarded] + counts[kCountIgnored] + counts[kCountUdpHeader] >= 3 &&
+               !window->InputOpen && window->MemoOutput->document()->blockCount() >= 4;
+    }));
+    EXPECT_EQ(counts[kCountForwarded], 1u);
+    EXPECT_EQ(counts[kCountUdpHeader], 1u);
+    EXPECT_EQ(counts[kCountTagChecksum], 1u);
+    EXPECT_EQ(counts[kCountUdpChecksum], 0u);
+    EXPECT_TRUE(window->Receiver.QueueHasData(0));
+
+    const QStringList memo = window->MemoOutput->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(memo.size(), 4);
+    EXPECT_TRUE(memo[0].startsWith(QStringLiteral("NAVD (60004), "))) << memo[0].toStdString();
+    EXPECT_TRUE(memo[0].endsWith(QLatin1Char(':')));
+    EXPECT_TRUE(memo.join(QLatin1Char('\n')).contains(QStringLiteral("..$INHDT,1.0,T")))
+        << "unprintable bytes";
+    SaveShot(window, "network_window_rejected.png");
+
+    // Saving the list asks for a name and appends ".txt" to one without extension.
+    SetSaveDialogHandler([&](TSaveDialog& d) {
+        EXPECT_EQ(d.Title, QStringLiteral("Save rejected data to file"));
+        EXPECT_EQ(d.Filter, QStringLiteral("Text file (*.txt)|*.txt"));
+        d.FileName = home.file(QStringLiteral("rejected"));
+        return true;
+    });
+    window->RejectedSave->trigger();
+    EXPECT_TRUE(window->RejectedPause->isChecked()) << "saving pauses the collection";
+    QFile saved(home.file(QStringLiteral("rejected.txt")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith(memo[0].toLatin1()));
+
+    // The Status tab shows the counters when it comes up.
+    window->PageControl1->setCurrentIndex(kTabStatus);
+    EXPECT_FALSE(window->RejectedTabActive);
+    EXPECT_EQ(Label("lbUdpHeaderErrors"), QStringLiteral("1"));
+    EXPECT_EQ(Label("lbTagChecksumErrors"), QStringLiteral("1"));
+    EXPECT_EQ(Label("lbUdpChecksumErrors"), QStringLiteral("0"));
+    EXPECT_EQ(Label("lbIgnored"), QString()) << "rates start empty";
+    SaveShot(window, "network_window_status_counts.png");
+    window->ButtonReset->click();
+    EXPECT_EQ(Label("lbTagChecksumErrors"), QStringLiteral("0"));
+
+    // The diagnostic tabs the display program hides, pictured as the set-up program shows them.
+    window->Receiver.StartScan();
+    Feed(window->Receiver, 60004, navigation);
+    window->RefreshScan();
+    EXPECT_EQ(window->sgScan->rowCount(), 9) << "eight streams of IN0001 and the heading row";
+    EXPECT_EQ(window->sgScan->item(0, 4)->text(), QStringLiteral("Latest data"));
+    EXPECT_EQ(window->sgScan->item(1, 0)->text(), QStringLiteral("NAVD"));
+    window->Receiver.StopScan();
+    window->PageControl1->setTabVisible(kTabScan, true);
+    window->PageControl1->setTabVisible(kTabTools, true);
+    window->sgScan->resize(400, 300);
+    SaveShot(window->TabSheetScan, "network_window_available_data.png");
+    SaveShot(window->TabSheetTools, "network_window_tools.png");
+    window->hide();
+}
+
+TEST_F(NetworkInputWindowTest, LiveInputAndRecordingInAPrivateNetworkNamespace)
+{
+    if (qEnvironmentVariableIsSet(kParentNamespace))
+        GTEST_SKIP() << "already inside the namespace";
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rn"), QStringLiteral("true")});
+    if (!probe.waitForFinished(testsupport::kWorkWaitMs) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0)
+        GTEST_SKIP() << "unshare -rn does not work here: " << probe.readAllStandardError().toStdString()
+                     << probe.errorString().toStdString();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    env.remove(QStringLiteral("GTEST_OUTPUT"));
+    env.insert(QString::fromLatin1(kParentNamespace), LinkTarget("/proc/self/ns/net"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(QCoreApplication::applicationDirPath());
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"), {QStringLiteral("-rn"), LinkTarget("/proc/self/exe"),
+                                            QStringLiteral("--gtest_filter=NetworkInputInNamespace.*")});
+    ASSERT_TRUE(child.waitForFinished(testsupport::kWorkWaitMs));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (output.contains(QStringLiteral("[  SKIPPED ]")))
+        GTEST_SKIP() << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
+}
+
+// Runs only inside the namespace the test above makes.
+class NetworkInputInNamespace : public NetworkInputWindowTest {
+protected:
+    void SetUp() override
+    {
+        const QString parent = qEnvironmentVariable(kParentNamespace);
+        if (parent.isEmpty())
+            GTEST_SKIP() << "runs inside the namespace of NetworkInputWindowTest";
+        // Never touch the network of the machine itself.
+        ASSERT_NE(LinkTarget("/proc/self/ns/net"), parent);
+        NetworkInputWindowTest::SetUp();
+        const int s = socket(AF_INET, SOCK_DGRAM, 0);
+        ifreq request{};
+        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+        ASSERT_EQ(ioctl(s, SIOCGIFFLAGS, &request), 0);
+        request.ifr_flags |= IFF_UP;
+        ASSERT_EQ(ioctl(s, SIOCSIFFLAGS, &request), 0);
+        close(s);
+        sender = socket(AF_PACKET, SOCK_RAW, htons(ETH_P_ALL));
+        if (sender < 0)
+            GTEST_SKIP() << "packet sockets are refused here: " << std::strerror(errno);
+    }
+    void TearDown() override
+    {
+        if (sender >= 0)
+            close(sender);
+        NetworkInputWindowTest::TearDown();
+    }
+    // The frame onto the loopback adapter, as the ship's network delivers it.
+    void Send(const std::vector<std::uint8_t>& frame) const
+    {
+        sockaddr_ll to{};
+        to.sll_family = AF_PACKET;
+        to.sll_ifindex = static_cast<int>(if_nametoindex("lo"));
+        to.sll_halen = 6;
+        std::copy_n(frame.begin(), 6, to.sll_addr);
+        ASSERT_EQ(
+            sendto(sender, frame.data(), frame.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+            static_cast<ssize_t>(frame.size()));
+    }
+
+    int sender = -1;
+};
+
+TEST_F(NetworkInputInNamespace, MulticastDataReachesTheOwnShipAndIsRecorded)
+{
+    const std::string navigation = SharedNavigationPayload();
+    if (navigation.empty())
+        GTEST_SKIP() << "shared data not present: " << kMultisentence;
+    ASSERT_NO_FATAL_FAILURE(PrepareNetworkShip("127.0.0.1"));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    if (!window->WinPcapPresent)
+        GTEST_SKIP() << "the packet-capture library is not installed";
+    ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
+
+    // Configuration, the open countdown, the attempt.
+    window->Timer1SecTimer();
+    window->Timer1SecTimer();
+    window->Timer1SecTimer();
+    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Opening input"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->InputOpen; }))
+        << window->PanelStatus->text().toStdString();
+    window->Timer1SecTimer();
+    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Ready"));
+    ASSERT_TRUE(window->ready);
+
+    const std::vector<std::uint8_t> frame = GroupFrame(navigation, "239.192.0.4", 60004);
+    ASSERT_NO_FATAL_FAILURE(Send(frame));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->Receiver.QueueHasData(0); }));
+    window->Timer1SecTimer();
+    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Active"));
+    EXPECT_EQ(Label("lbUdpChecksumErrors"), QStringLiteral("0"));
+
+    // The main cycle reads the queue through the program's network window.
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_FALSE(window->Receiver.QueueHasData(0));
+    EXPECT_NEAR(OwnShipState.heading, 110.9f, 1e-3);
+    const double latitude = PositionSensorRecords[0].latitude / 1073741824.0 * 90.0;
+    EXPECT_NEAR(latitude, 54 + 16.4774 / 60, 1e-5);
+
+    // Recording for a minute, ended early by the operator.
+    SetSaveDialogHandler([&](TSaveDialog& d) {
+        EXPECT_EQ(d.Title, QStringLiteral("Log network activity to file"));
+        EXPECT_EQ(d.Filter, QStringLiteral("PCAP file (*.pcap)|*.pcap"));
+        d.FileName = home.file(QStringLiteral("watch"));
+        return true;
+    });
+    window->PageControl1->setTabVisible(kTabTools, true);
+    window->PageControl1->setCurrentIndex(kTabTools);
+    QTest::mouseClick(window->sbFileLog, Qt::LeftButton);
+    ASSERT_TRUE(window->sbFileLog->isChecked());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->RecordSecondsLeft == 60 && window->InputOpen; }));
+    EXPECT_EQ(window->PanelStatusTools->text(), QStringLiteral(" Logging input to file"));
+    ASSERT_NO_FATAL_FAILURE(Send(frame));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->Receiver.QueueHasData(0); }))
+        << "recorded frames are processed as usual";
+    window->Timer1SecTimer();
+    EXPECT_EQ(window->PanelStatusTools->text(), QStringLiteral(" Logging input to file (59 seconds left)"));
+    SaveShot(window, "network_window_recording.png");
+    QTest::mouseClick(window->sbFileLog, Qt::LeftButton);
+    EXPECT_FALSE(window->sbFileLog->isChecked());
+    const QString recorded = home.file(QStringLiteral("watch.pcap"));
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return QFile::exists(recorded) && window->RecordSecondsLeft == -1; }));
+    const std::vector<UdpDatagram> datagrams = ReadPcapUdp(recorded.toStdString());
+    ASSERT_EQ(datagrams.size(), 1u);
+    EXPECT_EQ(datagrams[0].dstPort, 60004);
+    EXPECT_EQ(datagrams[0].payload, navigation);
+    EXPECT_FALSE(datagrams[0].checksumBad);
+    window->PageControl1->setCurrentIndex(kTabStatus);
+    window->hide();
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// The "Boat" tool page: how own ship is drawn and followed, the wheel-over distance, and the depth panel's
+// "Tide" button.
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/SetupParameters.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/ChartRefreshCountdown.h"
+#include "mainwindow/CourseVector.h"
+#include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/ReadoutPanelEvents.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "mainwindow/WheelOverEntry.h"
+#include "overlays/ChartFollowing.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <exception>
+
+namespace {
+
+constexpr int kWheelOverMost = 100;
+// A value being typed is not overwritten by the up-down's own text.
+constexpr auto kTypingPause = std::chrono::milliseconds(800);
+
+QLabel* Caption(QWidget* parent, const char* text)
+{
+    return new QLabel(QString::fromLatin1(text), parent);
+}
+
+QSlider* TrackBar(QWidget* parent, const char* name)
+{
+    auto* bar = new QSlider(Qt::Horizontal, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(0, 10);
+    bar->setPageStep(1);
+    bar->setTickPosition(QSlider::TicksBelow);
+    return bar;
+}
+
+QCheckBox* Box(QWidget* parent, const char* name, const char* caption)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+} // namespace
+
+void TForm1::CreateBoatPage()
+{
+    auto* page = new QVBoxLayout(TabBoat);
+    page->setContentsMargins(4, 4, 4, 4);
+    page->setSpacing(2);
+
+    page->addWidget(Caption(TabBoat, "Boat symbol offcenter"));
+    tbBoatOff = TrackBar(TabBoat, "tbBoatOff");
+    page->addWidget(tbBoatOff);
+    page->addWidget(Caption(TabBoat, "Auto sensitivity"));
+    tbBoatSens = TrackBar(TabBoat, "tbBoatSens");
+    page->addWidget(tbBoatSens);
+
+    auto* vector = new QGroupBox(QStringLiteral(" Course vector "), TabBoat);
+    vector->setObjectName(QStringLiteral("gbBoatVector"));
+    auto* vectorRow = new QHBoxLayout(vector);
+    vectorRow->setContentsMargins(4, 2, 4, 2);
+    vectorRow->addWidget(Caption(vector, "Length"));
+    cbBoatVector = new QComboBox(vector);
+    cbBoatVector->setObjectName(QStringLiteral("cbBoatVector"));
+    for (int item = 0; CourseVectorMinutesOfItem(item) > 0; ++item)
+        cbBoatVector->addItem(QStringLiteral(" %1 min.").arg(CourseVectorMinutesOfItem(item)));
+    vectorRow->addWidget(cbBoatVector, 1);
+    page->addWidget(vector);
+
+    ckShipsign = Box(TabBoat, "ckShipsign", "Show double circle");
+    ckShipoutline = Box(TabBoat, "ckShipoutline", "Show ship outline");
+    ckCurvedVector = Box(TabBoat, "ckCurvedVector", "ROT Curved ");
+    ckRouteActivate = Box(TabBoat, "ckRouteActivate", "Auto route activate");
+    for (QCheckBox* box : {ckShipsign, ckShipoutline, ckCurvedVector, ckRouteActivate})
+        page->addWidget(box);
+
+    auto* wheelOver = new QHBoxLayout();
+    wheelOver->addWidget(Caption(TabBoat, "Wheel over"));
+    edWheelover = new QLineEdit(TabBoat);
+    edWheelover->setObjectName(QStringLiteral("edWheelover"));
+    wheelOver->addWidget(edWheelover, 1);
+    udWheelover = new QSpinBox(TabBoat);
+    udWheelover->setObjectName(QStringLiteral("udWheelover"));
+    udWheelover->setRange(-1, kWheelOverMost);
+    udWheelover->setFixedWidth(20);
+    wheelOver->addWidget(udWheelover);
+    page->addLayout(wheelOver);
+    page->addStretch(1);
+
+    connect(tbBoatOff, &QSlider::valueChanged, this, [this] { tbBoatOffChange(tbBoatOff); });
+    connect(tbBoatSens, &QSlider::valueChanged, this, [this] { tbBoatSensChange(tbBoatSens); });
+    connect(cbBoatVector, &QComboBox::activated, this, [this] { cbBoatVectorChange(cbBoatVector); });
+    connect(ckShipsign, &QCheckBox::toggled, this, [this] { ckShipsignClick(ckShipsign); });
+    connect(ckShipoutline, &QCheckBox::toggled, this, [this] { ckShipoutlineClick(ckShipoutline); });
+    connect(ckCurvedVector, &QCheckBox::toggled, this, [this] { ckCurvedVectorClick(ckCurvedVector); });
+    connect(ckRouteActivate, &QCheckBox::toggled, this, [this] { ckRouteActivateClick(ckRouteActivate); });
+    connect(udWheelover, &QSpinBox::valueChanged, this, [this](int position) {
+        const int direction = position > WheeloverShown ? 1 : position < WheeloverShown ? -1 : 0;
+        WheeloverShown = position;
+        udWheeloverChangingEx(udWheelover, direction, position);
+    });
+    auto* keys = new ReadoutPanelEvents(TabBoat);
+    keys->OnKeyUp(edWheelover, [this] { edWheeloverKeyUp(edWheelover); });
+    connect(ToolDlg, &QTabWidget::currentChanged, this, [this](int index) {
+        if (ToolDlg->widget(index) == TabBoat)
+            TabBoatShow(TabBoat);
+    });
+
+    btnTide->setCheckable(true);
+    connect(btnTide, &QPushButton::clicked, this, [this] { btnTideClick(btnTide); });
+}
+
+void TForm1::tbBoatOffChange(QObject*)
+{
+    SetupParameters.boat_off = tbBoatOff->value();
+    ChartFollow.boatOffset = tbBoatOff->value();
+}
+
+void TForm1::tbBoatSensChange(QObject*)
+{
+    SetupParameters.boat_sens = tbBoatSens->value();
+    ChartFollow.boatSensitivity = tbBoatSens->value();
+}
+
+void TForm1::cbBoatVectorChange(QObject*)
+{
+    ::cbBoatVectorChange(cbBoatVector->currentIndex());
+}
+
+void TForm1::ckShipsignClick(QObject*)
+{
+    SetupParameters.shipsign = ckShipsign->isChecked();
+}
+
+void TForm1::ckShipoutlineClick(QObject*)
+{
+    SetupParameters.shipoutline = ckShipoutline->isChecked();
+}
+
+void TForm1::ckCurvedVectorClick(QObject*)
+{
+    SetupParameters.curved_vector = ckCurvedVector->isChecked();
+}
+
+void TForm1::ckRouteActivateClick(QObject*)
+{
+    SetupParameters.rt_activate = ckRouteActivate->isChecked();
+}
+
+void TForm1::udWheeloverChangingEx(QObject*, int direction, int position)
+{
+    if (direction == 0)
+        return;
+    SetupParameters.wol_dist = static_cast<std::int16_t>(position);
+    if (std::chrono::steady_clock::now() - LastEntryKeyTime > kTypingPause)
+        edWheelover->setText(QString::fromStdString(WheelOverText(position)));
+    ChartRefreshCountdown = 2;
+}
+
+void TForm1::edWheeloverKeyUp(QObject*)
+{
+    NoteEntryKeyRelease();
+    const std::optional<int> hundredths = WheelOverOfEntry(edWheelover->text().toStdString());
+    if (hundredths)
+        udWheelover->setValue(*hundredths);
+}
+
+// The track bars take the keys as soon as the page shows.
+void TForm1::TabBoatShow(QObject*)
+{
+    try {
+        for (QSlider* bar : {tbBoatSens, tbBoatOff})
+            if (bar->isVisible()) {
+                bar->setFocus();
+                bar->repaint();
+            }
+        ToolDlg->setFocus();
+    } catch (const std::exception&) {
+    }
+}
+
+void TForm1::btnTideClick(QObject* sender)
+{
+    QWidget* tide = FindToolWindow("TideWin");
+    if (tide != nullptr && tide->isVisible()) {
+        tide->hide();
+        btnTide->setChecked(false);
+        return;
+    }
+    // Nothing to open without the tide window: the button stays up.
+    if (tide == nullptr) {
+        btnTide->setChecked(false);
+        return;
+    }
+    tide->show();
+    if (sender != nullptr && g_map != nullptr)
+        g_map->Refresh();
+    btnTide->setChecked(true);
+}

@@ -1,0 +1,211 @@
+// The "Log" tool page: the voyage logs of a date in the text window, the start and stop of the visual
+// replay, the AIS vessel register and the screenshot list.
+#include "alerts/AlarmManager.h"
+#include "app/Form1.h"
+#include "app/MainWindowState.h"
+#include "mainwindow/TextWindowRequest.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "mainwindow/VoyageLogChoices.h"
+#include "overlays/OwnShipLayer.h"
+#include "targets/TargetTable.h"
+#include "voyage/ReplayState.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, bool holdsState = false)
+{
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCheckable(holdsState);
+    return button;
+}
+
+QGroupBox* Group(QWidget* parent, const char* name, const char* caption)
+{
+    auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    return group;
+}
+
+QVBoxLayout* Stack(QWidget* group)
+{
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(2, 0, 2, 2);
+    return column;
+}
+
+// A second press on any log button closes the text window; otherwise the log is shown in it.
+void ToggleVoyageLog(VoyageLog log, const QDate& date)
+{
+    QWidget* window = FindToolWindow("DlgFileEdit");
+    if (window != nullptr && window->isVisible()) {
+        window->hide();
+        return;
+    }
+    const VoyageLogView view = VoyageLogViewOf(log, date);
+    TextWindow.path = view.path.toStdString();
+    TextWindow.width = view.width;
+    TextWindow.height = view.height;
+    TextWindow.readOnly = true;
+    TextWindow.contentKind = view.contentKind;
+    if (view.encLog >= 0)
+        TextWindow.encLog = view.encLog == 1;
+    TextWindow.secondFlag = false;
+    if (window != nullptr) {
+        window->resize(view.width, view.height);
+        window->show();
+    }
+}
+
+// A window that is visible exactly while its button is down; without the window the button stays up.
+void ToggleWithButton(const char* instance, QPushButton* button)
+{
+    QWidget* window = FindToolWindow(instance);
+    if (window == nullptr) {
+        button->setChecked(false);
+        return;
+    }
+    window->setVisible(button->isChecked());
+}
+
+} // namespace
+
+void TForm1::CreateLogPage()
+{
+    auto* page = new QVBoxLayout(TabLog);
+    page->setContentsMargins(2, 2, 2, 2);
+    page->setSpacing(2);
+
+    QGroupBox* logText = Group(TabLog, "gbLogText", " Log text ");
+    auto* logColumn = new QVBoxLayout(logText);
+    logColumn->setContentsMargins(2, 0, 2, 2);
+    QGroupBox* date = Group(logText, "gbLogDate", " Date ");
+    auto* grid = new QGridLayout(date);
+    grid->setContentsMargins(2, 0, 2, 2);
+    grid->setVerticalSpacing(2);
+    dtLogDate = new QDateEdit(QDate::currentDate(), date);
+    dtLogDate->setObjectName(QStringLiteral("dtLogDate"));
+    dtLogDate->setCalendarPopup(true);
+    dtLogDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    cbLogHr = new QComboBox(date);
+    cbLogHr->setObjectName(QStringLiteral("cbLogHr"));
+    for (int hour = 0; hour < 24; ++hour)
+        cbLogHr->addItem(QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')));
+    btnLogLog = Button(date, "btnLogLog", "20 min.");
+    btnLogNoon = Button(date, "btnLogNoon", "Noon");
+    btnLogDetail = Button(date, "btnLogDetail", "Details");
+    btn12hENC = Button(date, "btn12hENC", "12 hr ENC");
+    btnDRfix = Button(date, "btnDRfix", "DR fix");
+    grid->addWidget(dtLogDate, 0, 0, 1, 2);
+    grid->addWidget(cbLogHr, 0, 2);
+    grid->addWidget(btnLogLog, 1, 0);
+    grid->addWidget(btnLogNoon, 1, 1);
+    grid->addWidget(btnLogDetail, 1, 2);
+    grid->addWidget(btn12hENC, 2, 0, 1, 2);
+    grid->addWidget(btnDRfix, 2, 2);
+    logColumn->addWidget(date);
+    page->addWidget(logText);
+
+    QGroupBox* replay = Group(TabLog, "gbVisualReplay", " Visual replay ");
+    btnReplay = Button(replay, "btnReplay", "Replay situation", true);
+    Stack(replay)->addWidget(btnReplay);
+    page->addWidget(replay);
+
+    QGroupBox* ais = Group(TabLog, "gbAisShipData", " Ais ship data ");
+    btnAisDb = Button(ais, "btnAisDb", "Query ais database", true);
+    Stack(ais)->addWidget(btnAisDb);
+    page->addWidget(ais);
+
+    btnScreenshots = Button(TabLog, "btnScreenshots", "Screenshots", true);
+    page->addWidget(btnScreenshots);
+    page->addStretch(1);
+
+    connect(dtLogDate, &QDateEdit::dateChanged, this, [this] { dtLogDateChange(dtLogDate); });
+    const auto click = [this](QPushButton* b, void (TForm1::*handler)(QObject*)) {
+        connect(b, &QPushButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
+    };
+    click(btnLogLog, &TForm1::btnLogLogClick);
+    click(btnLogNoon, &TForm1::btnLogNoonClick);
+    click(btnLogDetail, &TForm1::btnLogDetailClick);
+    click(btn12hENC, &TForm1::btn12hENCClick);
+    click(btnDRfix, &TForm1::btnDRfixClick);
+    click(btnReplay, &TForm1::btnReplayClick);
+    click(btnAisDb, &TForm1::btnAisDbClick);
+    click(btnScreenshots, &TForm1::btnScreenshotsClick);
+}
+
+void TForm1::dtLogDateChange(QObject*)
+{
+    const LogsOfDate offered = LogsOffered(dtLogDate->date());
+    btnDRfix->setEnabled(offered.drFix);
+    for (QPushButton* b : {btnLogLog, btnLogNoon, btnLogDetail})
+        b->setEnabled(offered.fromReplay);
+}
+
+void TForm1::btnLogLogClick(QObject*)
+{
+    ToggleVoyageLog(VoyageLog::TwentyMinutes, dtLogDate->date());
+}
+
+void TForm1::btnLogNoonClick(QObject*)
+{
+    ToggleVoyageLog(VoyageLog::Noon, dtLogDate->date());
+}
+
+void TForm1::btnLogDetailClick(QObject*)
+{
+    ToggleVoyageLog(VoyageLog::Detail, dtLogDate->date());
+}
+
+void TForm1::btn12hENCClick(QObject*)
+{
+    ToggleVoyageLog(VoyageLog::Enc12h, dtLogDate->date());
+}
+
+void TForm1::btnDRfixClick(QObject*)
+{
+    ToggleVoyageLog(VoyageLog::DrFix, dtLogDate->date());
+}
+
+void TForm1::btnReplayClick(QObject*)
+{
+    QWidget* replayWindow = FindToolWindow("ReplayDlg");
+    // Live input is ignored during a replay: without the replay window none may start.
+    const bool down = btnReplay->isChecked() && replayWindow != nullptr;
+    btnReplay->setChecked(down);
+    if (!down && !ReplayActive)
+        return;
+
+    // The targets of the live picture do not belong to the replayed day, nor those of the replay to now.
+    ResetTargetTable();
+    ClearPastTrack();
+    if (replayWindow != nullptr)
+        replayWindow->setVisible(down);
+    if (down) {
+        if (AlarmMgr != nullptr)
+            AlarmMgr->SetSuspended(true);
+        pnDR->hide();
+        ArrangeToolWindows();
+    } else if (AlarmMgr != nullptr) {
+        AlarmMgr->SetSuspended(false);
+    }
+    ChartRedrawRequest = true;
+    ReplayActive = down;
+}
+
+void TForm1::btnAisDbClick(QObject*)
+{
+    ToggleWithButton("AisDbDlg", btnAisDb);
+}
+
+void TForm1::btnScreenshotsClick(QObject*)
+{
+    ToggleWithButton("ScreenDlg", btnScreenshots);
+}

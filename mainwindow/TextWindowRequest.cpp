@@ -1,0 +1,4 @@
+// The text window's opening request.
+#include "mainwindow/TextWindowRequest.h"
+
+TextWindowRequest TextWindow;

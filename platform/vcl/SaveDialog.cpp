@@ -1,0 +1,47 @@
+// The save dialog over the widget toolkit's file dialog.
+#include "platform/vcl/SaveDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QStringList>
+
+namespace {
+
+SaveDialogHandler& Handler()
+{
+    static SaveDialogHandler handler;
+    return handler;
+}
+
+// "A (*.a)|*.a|B|*.b" -> "A (*.a);;B (*.b)": the toolkit reads the patterns from the captions.
+QString ToolkitFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList captions;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        captions << (parts[i].contains(QLatin1Char('('))
+                         ? parts[i]
+                         : parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')'));
+    return captions.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+void SetSaveDialogHandler(SaveDialogHandler handler)
+{
+    Handler() = std::move(handler);
+}
+
+bool TSaveDialog::Execute(QWidget* owner)
+{
+    if (Handler())
+        return Handler()(*this);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString chosen = QFileDialog::getSaveFileName(owner, Title, FileName, ToolkitFilter(Filter),
+                                                        nullptr, QFileDialog::DontResolveSymlinks);
+    if (chosen.isEmpty())
+        return false;
+    FileName = chosen;
+    return true;
+}

@@ -1,0 +1,23 @@
+// The save dialog of the original platform: a title, a filter in its "caption|pattern" form and the chosen
+// file name.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+struct TSaveDialog {
+    QString Title;
+    // "Text file (*.txt)|*.txt": pairs of caption and pattern separated by '|'.
+    QString Filter;
+    QString FileName;
+
+    // Asks for a file name (confirming an overwrite); true with FileName set when the operator accepts.
+    bool Execute(QWidget* owner);
+};
+
+// Takes the place of the dialog, for tests and headless runs; an empty handler restores the dialog.
+using SaveDialogHandler = std::function<bool(TSaveDialog& dialog)>;
+void SetSaveDialogHandler(SaveDialogHandler handler);

@@ -1,0 +1,35 @@
+// The numbered commands of the bridge monitor: back light for the colour modes and the brilliance slider,
+// picture settings, model query and back-light floor, built as monitor frames and queued for its port.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Back light chosen with the main window's brilliance slider; command 5 sends it.
+extern std::uint8_t UserBrilliance;
+
+// What the frames carry besides their command.
+struct MonitorCommandValues {
+    int screenType = 0; // 2: the monitor takes colour-scheme commands instead of back-light values
+    std::uint8_t backDay = 255, backDusk = 240, backNight = 85;
+    std::uint8_t brightness = 50, contrast = 50, colourTemperature = 2;
+    std::uint8_t redLevel = 50, greenLevel = 50, blueLevel = 50;
+    std::uint8_t userBrilliance = 255;
+    int backMin = 0;
+};
+
+// The frame of command `number` (start byte, address, code, length, header check, data, data check), empty
+// for numbers that send nothing. A back-light command on a monitor of screen type 2 is its colour-scheme
+// command; command 5 sends only on screen type 1.
+std::vector<std::uint8_t> MonitorCommandFrame(int number, const MonitorCommandValues& values);
+
+// The values of the monitor calibration and the brilliance slider as they stand.
+MonitorCommandValues CurrentMonitorCommandValues();
+
+// The monitor port is an open port 1..12.
+bool MonitorPortOpen();
+
+// Queues command `number` on the monitor output thread, or writes it to the monitor port when that thread
+// does not run; nothing unless the monitor port is an open port 1..12. A back-light command for a colour
+// mode is followed by the back-light floor (37). True when a frame went out.
+bool QueueMonitorCommand(int number);
