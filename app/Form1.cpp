@@ -83,6 +83,7 @@ TForm1::TForm1()
     iThreadTimers1 = new TiTimers(2, this);
     iThreadTimers1->SetInterval(1, 20);
     iThreadTimers1->SetInterval(2, 200);
+    iThreadTimers1->SetHandler(1, [this] { RunTimerHandler([this] { iThreadTimers1Timer1(nullptr); }); });
     iThreadTimers1->SetHandler(2, [this] { RunTimerHandler([this] { iThreadTimers1Timer2(nullptr); }); });
     CreateAlarmPanel();
     VolumeMgr = new VolumeManager();

@@ -413,8 +413,6 @@ public:
     void CreateChartPresetPage();
     void CreateBrilliancePanel();
     void DispModeChange(QObject* sender);
-    // 0 radar 1, 1 radar 2: whose picture the radar modes follow and whose antenna the geometry uses.
-    void SelectRadarSource(int radar);
     void StdExecute(QObject* sender);
     void SelectStandardPreset();
     // Shows the floating presentation button over the hidden bar's Std button (side: ToolBar2), or hides it.
@@ -509,10 +507,117 @@ public:
     // --- Keyboard, operator panel and keyboards, function keys (mainwindow/).
     void CreateKeyboardHandling();
     void LoadKeyboardInitials();
+    // The window sees every key and wheel turn first. key: virtual-key code, set to 0 when consumed;
+    // shift: bits 1 Shift, 2 Alt, 4 Ctrl. Other windows pass the keys they do not use with no sender.
+    void FormKeyDown(QObject* sender, int& key, int shift);
+    void FormKeyPress(QObject* sender, char& key);
+    void FormMouseWheel(QObject* sender, int shift, int wheelDelta, QPoint mousePos, bool& handled);
+    // Operator panel and keyboards: the 20 ms drain, one panel record, one panel key, one keyboard key.
+    void iThreadTimers1Timer1(QObject* sender);
+    bool PollOperatorPanel();
+    void DispatchPanelKey(int code, int value);
+    bool ExecutePanelKey(int n);
+    // The keyboards' lamps follow the window (200 ms timer).
+    void KeyboardLedStep();
+    // One of the 21 actions of the programmable keys F1 and F2 (index outside 0..20 does nothing).
+    void RunFunctionKeyAction(int index);
+    // The function-key panel: shown left of the main panel with F1's action selected.
+    void ShowFunctionKeyPanel();
+    void CreateFunctionKeyPanel();
+    void ShowFunctionKeyChoice(); // the list shows the action of the key chosen
+    void cbF1F2Change(QObject* sender);
+    void rbF1Click(QObject* sender);
+    void rbF2Click(QObject* sender);
+    void btnXClick(QObject* sender);
+    QWidget* pnF1F2 = nullptr;
+    QComboBox* cbF1F2 = nullptr;
+    QAbstractButton* rbF1 = nullptr;
+    QAbstractButton* rbF2 = nullptr;
+    QPushButton* btnX = nullptr;
+    QWidget* F1Panel = nullptr; // keyboard help, texts from the language file
+    QListWidget* F1Text = nullptr;
+    QObject* KeyboardPreview = nullptr;
+    int LastKeyShift = 0;                 // passed on by the operator panels to the cursor action
+    bool StandardPaletteSelected = false; // service key Shift+4
+    bool HeartbeatStopped = false;        // Ctrl+Alt+Shift+Q
+    bool TrackMarkRequest = false;        // F9: mark the next stored track point
+    int LastTrackMarkTime = -60;          // ship's clock, seconds
+    int EblVrmSelection = 0;              // the line the panel's knobs act on: 0 none, 1/2 EBL, 3/4 VRM
+    // Service screen test (Ctrl+Alt+Shift+T): test patterns and test positions over the whole window.
+    bool ScreenTestKey(int key, int shift); // while on: true when the key was the test's
+    void ScreenTestT(int shift);
+    void EndScreenTest();
+    bool ScreenTestMode = false;
+    bool ScreenTestWorldRemoved = false;
+    QWidget* pnScrTst = nullptr;
+    QLabel* pbScrTst = nullptr;
 
     // --- "Safe" and "TGT" pages and the small panel commands (mainwindow/).
     void CreateSafetyPages();
     void LoadSafetyPageInitials();
+    void CreateSafetyPage();
+    void CreateTargetPage();
+    void CreateHarbourModeBanner();
+    // "Safe": draught, safety contour and depth entries, look-ahead and sector, danger options, standby.
+    void udDraughtChangingEx(QObject* sender, int position);
+    void udSafetyContourChangingEx(QObject* sender, int position);
+    void udSafetyDepthChangingEx(QObject* sender, int position);
+    void edDraughtKeyUp(QObject* sender);
+    void edSafetyContourKeyUp(QObject* sender);
+    void edSafetyDepthKeyUp(QObject* sender);
+    void cbFwdChange(QObject* sender);
+    void cbSectorChange(QObject* sender);
+    void ckSafeHazardsClick(QObject* sender);
+    void ckAlarmWpClick(QObject* sender);
+    void ckWorldCheckClick(QObject* sender);
+    void ckSpesAreWarnClick(QObject* sender);
+    void ckNavHazWarnClick(QObject* sender);
+    void ckShortWarnIntervalClick(QObject* sender);
+    void ckNoAlarmClick(QObject* sender);
+    void AlarmOffPanelClick(QObject* sender);
+    // The one-second tick's part: entries rewritten after typing, the delayed route check, standby limits.
+    void SafetyPageSecondTick();
+    void ResyncSafetyEntries();
+    // Standby ends when the speed over ground passes its limit or its time runs out.
+    void CheckStandbyLimits();
+    void PassLookAheadToMiniMap();
+    // The main view is refreshed at the next one-second tick.
+    void RefreshChartSoon();
+    int RouteRecheckCountdown = 0;
+    double StandbyStart = 0.0; // ship's time (days) standby began; kept only with a time limit
+    int StandbySavedLookAhead = -1;
+    int StandbySavedSector = -1;
+    int StandbySavedAllContours = -1; // "all depth contours": 1, 0, -1 none
+    int StandbySavedFourShades = -1;  // "four": 1, 0, -1 none
+    double StandbySavedShallowContour = -1.0;
+    double StandbySavedDeepContour = -1.0;
+    QSpinBox *udDraught = nullptr, *udSafetyContour = nullptr, *udSafetyDepth = nullptr;
+    QLineEdit *edDraught = nullptr, *edSafetyContour = nullptr, *edSafetyDepth = nullptr;
+    QComboBox *cbFwd = nullptr, *cbSector = nullptr;
+    QCheckBox *ckSafeHazards = nullptr, *ckAlarmWp = nullptr, *ckNoAlarm = nullptr;
+    QCheckBox *ckSpesAreWarn = nullptr, *ckNavHazWarn = nullptr, *ckShortWarnInterval = nullptr;
+    QWidget* AlarmOffPanel = nullptr; // "HARBOUR MODE" banner left of the main panel
+    QLabel *AlarmOffHdr = nullptr, *AlarmOffTxt = nullptr;
+    // "TGT": target display ranges, past tracks, CPA marks and special target kinds.
+    void cmbAisRangeChange(QObject* sender);
+    void cmbAisActiveChange(QObject* sender);
+    void cmbAisTrackChange(QObject* sender);
+    void cmbAisLostChange(QObject* sender);
+    void cmbCpaPosChange(QObject* sender);
+    void ckAisClassBClick(QObject* sender);
+    void ckLostAlarmClick(QObject* sender);
+    void ckAssRadarShowClick(QObject* sender);
+    void ckTargetNamesClick(QObject* sender);
+    void ckShowAtoNClick(QObject* sender);
+    void ckShowSARTClick(QObject* sender);
+    void ckShowAisSarAirClick(QObject* sender);
+    void ckAisRelCrsClick(QObject* sender);
+    QComboBox *cmbAisRange = nullptr, *cmbAisActive = nullptr, *cmbAisTrack = nullptr;
+    QComboBox *cmbAisLost = nullptr, *cmbCpaPos = nullptr;
+    QCheckBox *ckAisClassB = nullptr, *ckLostAlarm = nullptr, *ckAssRadarShow = nullptr;
+    QCheckBox *ckTargetNames = nullptr, *ckShowAtoN = nullptr, *ckShowSART = nullptr;
+    QCheckBox *ckShowAisSarAir = nullptr, *ckAisRelCrs = nullptr;
+    QLabel* txAisClassBMore = nullptr;
 
     // --- "Setup" page, chart database reload and chart windows (mainwindow/).
     void CreateSetupPageCommands();

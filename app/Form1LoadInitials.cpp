@@ -11,6 +11,7 @@
 #include "app/StartupState.h"
 #include "chartengine/MapView.h"
 #include "common/ShipGeometry.h"
+#include "mainwindow/OperatorKeypad.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
@@ -190,9 +191,10 @@ void TForm1::StartRunning()
     // A recorded track whose object is gone leaves nothing behind; a new track begins.
     DbObj.CheckRecordedTrack();
 
-    // No operator keypad library is part of this system, so the panel timer stays off.
     for (int timer : {1, 2, 4, 5})
         iTimers1->SetEnabled(timer, true);
+    // The operator devices' drain runs only while one of them is in use.
+    iThreadTimers1->SetEnabled(1, OperatorDevicePresent());
     iThreadTimers1->SetEnabled(2, true);
 
     // The colour mode of the last run; the staged start-up applies it afterwards.

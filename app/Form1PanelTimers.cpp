@@ -1,6 +1,5 @@
-// The main window's 200 ms and 5 s timers: the depth samples and the six-minute depth history, and the tool
-// windows pulled back into the chart area. No operator keyboard library is part of this system, so there
-// are no keyboard LEDs to keep in step.
+// The main window's 200 ms and 5 s timers: the operator keyboards' lamps, the depth samples and the
+// six-minute depth history, and the tool windows pulled back into the chart area.
 #include "app/Form1.h"
 #include "app/StartupState.h"
 #include "app/WidgetBoxes.h"
@@ -13,6 +12,7 @@ void TForm1::iTimers1Timer2(QObject*)
 {
     if (!FormsCreated)
         return;
+    KeyboardLedStep();
     DepthSampleSum += OwnShipState.depth;
     ++DepthSampleCount;
 }

@@ -84,6 +84,7 @@ void TForm1::iTimers1Timer3(QObject*)
     if (DravnSync)
         DravnSync->Tick();
     MessagePanelSecondTick();
+    SafetyPageSecondTick();
     CountDownEntryResync();
     ShowOdometer();
     BoatPagesSecondTick();

@@ -1,5 +1,6 @@
 // The main window's 10-second timer.
 #include "app/Form1.h"
+#include "mainwindow/OperatorKeypad.h"
 #include "voyage/RecordingTimers.h"
 
 void TForm1::iTimers1Timer4(QObject*)
@@ -8,4 +9,7 @@ void TForm1::iTimers1Timer4(QObject*)
     // The bands at the own ship change as it moves, between chart drawings too.
     UpdateChartBandButtons();
     ArrangeInfoPanels(0);
+    // Operator keyboards may be plugged in or out; the panel hears that the program runs.
+    ReadKeyboardPresence();
+    SendPanelCommand("A07,0");
 }

@@ -94,6 +94,11 @@ bool OwnShipSourceKnown()
     return OwnShipState.talkerIndex != 0;
 }
 
+void ForgetOwnShipUpdateTime()
+{
+    previousUpdateTime = 0.0;
+}
+
 void ResetOwnShipUpdate()
 {
     previousPair = {-2, -2};

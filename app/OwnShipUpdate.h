@@ -39,3 +39,5 @@ bool OwnShipSourceKnown();
 
 // Forgets the previous update: sources, time and countdown as at start.
 void ResetOwnShipUpdate();
+// Forgets only the time of the previous update: a clock change is not taken as time travelled.
+void ForgetOwnShipUpdateTime();

@@ -277,6 +277,9 @@ public:
     // The ship's height (boat_height, whole metres) and whether non-ENC databases are left out.
     int ShipHeight() const { return agDepth_; }
     bool SkipNonEncDatabases() const { return agOption_ != 0; }
+    // The search's half-width (NM) and look-ahead (seconds; 0 before the search was started).
+    double AntiGroundingLateral() const { return agLateral_; }
+    double AntiGroundingLookAhead() const;
 
     // ---- Foreground paint and update brackets ----
     int BeginUpdate();

@@ -667,6 +667,11 @@ HRESULT MapView::SetAntiGroundingSettings(int depth, int lookAhead, double later
     return S_OK;
 }
 
+double MapView::AntiGroundingLookAhead() const
+{
+    return agWorker_ ? agWorker_->lookAhead.load() : 0.0;
+}
+
 GeoPoint* MapView::GetAntiGroundingResults(int* count)
 {
     if (count)

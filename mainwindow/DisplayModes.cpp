@@ -8,8 +8,6 @@ std::uint8_t DayNightMode = 0;
 std::uint8_t MonitorBacklight = 255;
 int BrillPanelCountdown = 0;
 char RadarOrientation = 'H';
-std::uint8_t SelectedRadar = 0;
-int RadarCursorRange = 0;
 float CourseUpReference = 0.0f;
 
 const std::uint8_t BrillianceTable[kBrillianceSteps] = {7, 10, 15, 25, 40, 59, 82, 115, 149, 196, 255, 255};

@@ -15,10 +15,6 @@ extern std::uint8_t MonitorBacklight;
 extern int BrillPanelCountdown;
 // Orientation of the selected radar's picture: 'N' north up, 'C' course up, 'H' head up.
 extern char RadarOrientation;
-// 0 radar 1, 1 radar 2: whose range, orientation and cursor the chart follows.
-extern std::uint8_t SelectedRadar;
-// Range of the selected radar's cursor in hundredths of a mile; 0 hides the radar cursor.
-extern int RadarCursorRange;
 // The heading the selected radar reported when it turned to course up, degrees.
 extern float CourseUpReference;
 

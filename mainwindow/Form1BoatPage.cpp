@@ -4,7 +4,6 @@
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ChartRefreshCountdown.h"
 #include "mainwindow/CourseVector.h"
 #include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/ReadoutPanelEvents.h"

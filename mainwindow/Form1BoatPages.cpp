@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ChartRefreshCountdown.h"
 #include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/WheelOverEntry.h"
 #include "sensors/OwnShipSensorState.h"
@@ -63,8 +62,6 @@ void TForm1::LoadBoatPageInitials()
 
 void TForm1::BoatPagesSecondTick()
 {
-    if (StepChartRefreshCountdown() && g_map != nullptr)
-        g_map->Refresh();
     // Once the typing has paused, the wheel-over edit shows the distance taken from it.
     const QString stored = QString::fromStdString(WheelOverText(SetupParameters.wol_dist));
     if (EntryResyncCountdown == 0 && edWheelover->text() != stored) {

@@ -12,6 +12,7 @@
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/DisplayModes.h"
 #include "mainwindow/RadarSelection.h"
+#include "mainwindow/RadarSource.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/ChartFollowing.h"
@@ -128,22 +129,6 @@ void TForm1::DispModeChange(QObject* sender)
         ChartRedrawAge = 0;
     if (g_mini)
         g_mini->Refresh();
-}
-
-void TForm1::SelectRadarSource(int radar)
-{
-    SelectedRadar = static_cast<std::uint8_t>(radar == 1 ? 1 : 0);
-    RadarCursorRange = 0;
-    const bool first = SelectedRadar == 0;
-    SetToolBarGlyph(Arpa1Btn, first ? kGlyphRadarSelected : kGlyphRadar);
-    SetToolBarGlyph(Arpa1Btn2, first ? kGlyphRadarSelected : kGlyphRadar);
-    SetToolBarGlyph(Arpa2Btn, first ? kGlyphRadar : kGlyphRadarSelected);
-    SetToolBarGlyph(Arpa2Btn2, first ? kGlyphRadar : kGlyphRadarSelected);
-    // The geometry offsets follow the antenna of the radar in use.
-    if (Radar1GeometryInUse != first) {
-        Radar1GeometryInUse = first;
-        ComputeShipGeometryOffsets();
-    }
 }
 
 void TForm1::AutoExecute(QObject* sender)

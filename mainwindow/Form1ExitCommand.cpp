@@ -5,6 +5,7 @@
 #include "app/ServiceMarkers.h"
 #include "app/SetupCommands.h"
 #include "app/SystemInitialisation.h"
+#include "mainwindow/OperatorKeypad.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/ProgramFolder.h"
@@ -99,6 +100,9 @@ void TForm1::ExitExecute(QObject* sender)
         return;
     SaveSettings(!(ServiceMode && !sender));
     SetAudibleAlarmState(false, false);
+    // The operator devices go quiet and are read no more.
+    iThreadTimers1->SetEnabled(1, false);
+    StopOperatorDevices();
     Wait(100);
     ReleaseMonitoredRoute();
     if (InitialsLoaded)

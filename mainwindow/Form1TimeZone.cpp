@@ -1,5 +1,6 @@
 // The time-zone up-down: the ship's zone in tens of minutes becomes the program's local time.
 #include "app/Form1.h"
+#include "app/OwnShipUpdate.h"
 #include "app/SetupParameters.h"
 #include "app/TimeZone.h"
 #include "mainwindow/TimeZoneEdit.h"
@@ -29,6 +30,7 @@ void TForm1::ShowTimeZonePosition()
 void TForm1::udTimeZoneChangingEx(QObject*, int position)
 {
     SetupParameters.time_zone = static_cast<std::int16_t>(position);
+    ForgetOwnShipUpdateTime();
     // A zone that cannot be set keeps the setting but shows the old text.
     if (!SetTimeZoneBias(position * 10))
         return;

@@ -6,7 +6,6 @@
 #include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
 #include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/ChartRefreshCountdown.h"
 #include "mainwindow/CourseVector.h"
 #include "mainwindow/ManualEblVrm.h"
 #include "overlays/ChartFollowing.h"
@@ -57,7 +56,6 @@ protected:
         // The vector time is shared with the targets: back to its start value.
         CourseVectorMinutes = 6;
         TargetSettings.VectorMinutes = 6;
-        ChartRefreshCountdown = 0;
         EntryResyncCountdown = 0;
         LastEntryKeyTime = {};
     }
@@ -259,12 +257,12 @@ TEST_F(BoatPageTest, WheelOverComesFromTheUpDownAndFromTypedText)
     QTest::keyClick(upDown, Qt::Key_Up);
     EXPECT_EQ(SetupParameters.wol_dist, 31);
     EXPECT_EQ(edit->text(), QStringLiteral("0.31 NM"));
-    EXPECT_EQ(ChartRefreshCountdown, 2);
+    EXPECT_EQ(Form1->ChartRefreshCountdown, 2);
     const int published = g_map->PublishedCount();
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_EQ(ChartRefreshCountdown, 1);
+    EXPECT_EQ(Form1->ChartRefreshCountdown, 1);
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_EQ(ChartRefreshCountdown, 0);
+    EXPECT_EQ(Form1->ChartRefreshCountdown, 0);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return g_map->PublishedCount() > published; }))
         << "the main view drew again";
     for (int step = 0; step < 40; ++step)

@@ -11,6 +11,7 @@
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/DisplayModes.h"
 #include "mainwindow/RadarSelection.h"
+#include "mainwindow/RadarSource.h"
 #include "mainwindow/ScaleControls.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/ScaleSteps.h"

@@ -1,0 +1,160 @@
+// Standby (harbour) mode: the "Standby Mode" box, its banner over the chart, and its limits.
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/SetupParameters.h"
+#include "chartengine/MapView.h"
+#include "common/ShipClock.h"
+#include "mainwindow/ReadoutPanelEvents.h"
+#include "mainwindow/RouteCommandState.h"
+#include "mainwindow/SafetySettings.h"
+#include "overlays/ChartSettingsPanel.h"
+#include "presentation/MapConfig.h"
+#include "sensors/OwnShipSensorState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// Ticks a chart settings box the way the operator does, so its setting follows.
+void TickChartSetting(QCheckBox* box, bool ticked)
+{
+    if (box && box->isChecked() != ticked)
+        box->click();
+}
+
+int BoxState(const QCheckBox* box)
+{
+    return box ? (box->isChecked() ? 1 : 0) : -1;
+}
+
+} // namespace
+
+void TForm1::CreateHarbourModeBanner()
+{
+    AlarmOffPanel = new QWidget(this);
+    AlarmOffPanel->setObjectName(QStringLiteral("AlarmOffPanel"));
+    AlarmOffPanel->setAutoFillBackground(true);
+    AlarmOffPanel->setToolTip(QStringLiteral("Click to turn harbour mode Off"));
+    AlarmOffPanel->setCursor(Qt::PointingHandCursor);
+    auto* layout = new QVBoxLayout(AlarmOffPanel);
+    layout->setContentsMargins(8, 4, 8, 4);
+    AlarmOffHdr = new QLabel(QStringLiteral("HARBOUR MODE"), AlarmOffPanel);
+    AlarmOffHdr->setObjectName(QStringLiteral("AlarmOffHdr"));
+    QFont bold = AlarmOffHdr->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 4);
+    AlarmOffHdr->setFont(bold);
+    AlarmOffTxt = new QLabel(AlarmOffPanel);
+    AlarmOffTxt->setObjectName(QStringLiteral("AlarmOffTxt"));
+    layout->addWidget(AlarmOffHdr);
+    layout->addWidget(AlarmOffTxt);
+    AlarmOffPanel->adjustSize();
+    AlarmOffPanel->hide();
+    auto* events = new ReadoutPanelEvents(this);
+    for (QWidget* w : {AlarmOffPanel, static_cast<QWidget*>(AlarmOffHdr), static_cast<QWidget*>(AlarmOffTxt)})
+        events->OnClick(w, [this] { AlarmOffPanelClick(AlarmOffPanel); });
+}
+
+void TForm1::AlarmOffPanelClick(QObject* sender)
+{
+    if (!ckNoAlarm->isChecked())
+        return;
+    ckNoAlarm->setChecked(false);
+    ckNoAlarmClick(sender);
+}
+
+void TForm1::ckNoAlarmClick(QObject*)
+{
+    if (StandbySpeedExceeded(HarbourModeMaxSpeed, OwnShipState.sog))
+        ckNoAlarm->setChecked(false);
+    StandbyModeTicked = ckNoAlarm->isChecked();
+    TSetupParameters& s = SetupParameters;
+    TChartSettingsPanel* panel = pnCSMain;
+    if (StandbyModeTicked) {
+        edSafetyContour->setText(QString::asprintf(" %d m", HarbourModeSafetyContour));
+        AlarmOffTxt->setText(QString::asprintf("Safety contour %d m", HarbourModeSafetyContour));
+        AlarmOffPanel->adjustSize();
+        AlarmOffPanel->move(MainPanel->x() - AlarmOffPanel->width(), AlarmOffPanel->y());
+        AlarmOffPanel->show();
+        AlarmOffPanel->raise();
+        ArrangeToolWindows();
+        if (HarbourModeMaxTime > 0)
+            StandbyStart = ShipTime();
+        StandbySavedLookAhead = cbFwd->currentIndex();
+        cbFwd->setCurrentIndex(0);
+        cbFwdChange(nullptr);
+        StandbySavedSector = cbSector->currentIndex();
+        cbSector->setCurrentIndex(0);
+        cbSectorChange(nullptr);
+        if (panel) {
+            StandbySavedAllContours = BoxState(panel->ckCSAllContours);
+            TickChartSetting(panel->ckCSAllContours, true);
+            StandbySavedFourShades = BoxState(panel->ckCSFourShades);
+            TickChartSetting(panel->ckCSFourShades, true);
+        }
+        if (CurrentMapConfig) {
+            StandbySavedShallowContour = CurrentMapConfig->GetFloat(kCfgShallowContour);
+            StandbySavedDeepContour = CurrentMapConfig->GetFloat(kCfgDeepContour);
+            CurrentMapConfig->SetFloat(kCfgShallowContour, s.safety);
+            CurrentMapConfig->SetFloat(kCfgDeepContour, s.safety);
+            ShowChartSettings();
+        }
+        if (g_map)
+            g_map->SetStandbyMode(true);
+    } else {
+        edSafetyContour->setText(QString::asprintf(" %d m", s.safety));
+        // Only what the operator has not changed meanwhile comes back; each kept value is used once.
+        if (cbFwd->currentIndex() == 0 && StandbySavedLookAhead >= 0) {
+            cbFwd->setCurrentIndex(StandbySavedLookAhead);
+            cbFwdChange(nullptr);
+        }
+        if (cbSector->currentIndex() == 0 && StandbySavedSector >= 0) {
+            cbSector->setCurrentIndex(StandbySavedSector);
+            cbSectorChange(nullptr);
+        }
+        StandbySavedLookAhead = StandbySavedSector = -1;
+        if (panel) {
+            if (StandbySavedAllContours >= 0)
+                TickChartSetting(panel->ckCSAllContours, StandbySavedAllContours == 1);
+            if (StandbySavedFourShades >= 0)
+                TickChartSetting(panel->ckCSFourShades, StandbySavedFourShades == 1);
+        }
+        StandbySavedAllContours = StandbySavedFourShades = -1;
+        if (CurrentMapConfig) {
+            if (StandbySavedShallowContour >= 0.0)
+                CurrentMapConfig->SetFloat(kCfgShallowContour, StandbySavedShallowContour);
+            if (StandbySavedDeepContour >= 0.0)
+                CurrentMapConfig->SetFloat(kCfgDeepContour, StandbySavedDeepContour);
+            ShowChartSettings();
+        }
+        StandbySavedShallowContour = StandbySavedDeepContour = -1.0;
+        AlarmOffPanel->hide();
+        ArrangeToolWindows();
+        if (g_map)
+            g_map->SetStandbyMode(false);
+    }
+    RefreshChartSoon();
+}
+
+void TForm1::CheckStandbyLimits()
+{
+    if (!ckNoAlarm)
+        return;
+    if (SetupParameters.alarm_lane && HarbourModeMaxSpeed > 0.0) {
+        const bool tooFast = StandbySpeedExceeded(HarbourModeMaxSpeed, OwnShipState.sog);
+        ckNoAlarm->setEnabled(!tooFast);
+        if (tooFast && ckNoAlarm->isChecked()) {
+            ckNoAlarm->setChecked(false);
+            ckNoAlarmClick(nullptr);
+        }
+    }
+    if (ckNoAlarm->isChecked() && StandbyTimeExpired(HarbourModeMaxTime, StandbyStart, ShipTime())) {
+        ckNoAlarm->setChecked(false);
+        ckNoAlarmClick(nullptr);
+    }
+}

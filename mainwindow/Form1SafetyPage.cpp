@@ -1,0 +1,344 @@
+// The "Safe" tool page: draught, safety contour and depth, the look-ahead search of the overview view and
+// the danger alert options.
+#include "alerts/AlarmManager.h"
+#include "alerts/AlertSettings.h"
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/NumericEntry.h"
+#include "mainwindow/ReadoutPanelEvents.h"
+#include "mainwindow/RouteCommandState.h"
+#include "mainwindow/SafetySettings.h"
+#include "overlays/ScaleSteps.h"
+#include "routes/RouteRecords.h"
+#include "safety/LookAheadChoices.h"
+#include "safety/RouteCheckStart.h"
+#include "sensors/OutputSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const char* const kLookAheadItems[kLookAheadChoiceCount] = {
+    " 10 sec.", " 20 sec.", " 30 sec.", " 1 min.",  " 2 min.",  " 3 min.", " 4 min.",
+    " 5 min.",  " 6 min.",  " 10 min.", " 15 min.", " 20 min.", " 30 min."};
+const char* const kSectorItems[kSectorChoiceCount] = {
+    "\u00b1 1 m",   "\u00b1 5 m",    "\u00b1 10 m",   "\u00b1 20 m",   "\u00b1 50 m",   "\u00b1 100 m",
+    "\u00b1 150 m", "\u00b1 0.1 NM", "\u00b1 0.2 NM", "\u00b1 0.3 NM", "\u00b1 0.5 NM", "\u00b1 1.0 NM"};
+
+constexpr double kLookAheadMinimumSpeedKn = 0.2;
+
+QString MetresText(int metres)
+{
+    return QString::asprintf(" %d m", metres);
+}
+
+QString DraughtText(int draughtDm)
+{
+    return QString::asprintf(" %.1f m", draughtDm * 0.1);
+}
+
+QCheckBox* Check(QWidget* page, const char* name, const char* caption)
+{
+    auto* box = new QCheckBox(QString::fromUtf8(caption), page);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QComboBox* List(QWidget* page, const char* name, const char* const* items, int count)
+{
+    auto* list = new QComboBox(page);
+    list->setObjectName(QString::fromLatin1(name));
+    for (int i = 0; i < count; ++i)
+        list->addItem(QString::fromUtf8(items[i]));
+    return list;
+}
+
+// A typed number in whole metres: rounded down, never below 0.
+std::optional<int> TypedMetres(const QLineEdit* edit)
+{
+    const std::optional<double> value = ParseNumericEntry(edit->text().toStdString(), "m");
+    if (!value)
+        return std::nullopt;
+    return std::max(0, static_cast<int>(std::floor(*value)));
+}
+
+// The route slots that hold a route are checked against the charts again.
+void MarkRoutesForRecheck()
+{
+    for (R_typ* route : {&PrimaryRoute, &SecondaryRoute})
+        if (route->id != 0)
+            route->recheck = true;
+}
+
+} // namespace
+
+void TForm1::CreateSafetyPage()
+{
+    auto* grid = new QGridLayout(TabSafety);
+    grid->setContentsMargins(4, 4, 4, 4);
+    int row = 0;
+    const auto entry = [&](const char* caption, QLineEdit* edit, QSpinBox* upDown) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), TabSafety), row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(upDown, row, 2);
+        ++row;
+    };
+    edDraught = MakeEntryEdit(TabSafety, "edDraught");
+    udDraught = MakeUpDown(TabSafety, "udDraught", 1, 500);
+    entry("Draught", edDraught, udDraught);
+    edSafetyContour = MakeEntryEdit(TabSafety, "edSafetyContour");
+    udSafetyContour = MakeUpDown(TabSafety, "udSafetyContour", 0, 1000);
+    entry("Safety contour", edSafetyContour, udSafetyContour);
+    edSafetyDepth = MakeEntryEdit(TabSafety, "edSafetyDepth");
+    udSafetyDepth = MakeUpDown(TabSafety, "udSafetyDepth", 0, 1000);
+    entry("Safety depth", edSafetyDepth, udSafetyDepth);
+
+    cbFwd = List(TabSafety, "cbFwd", kLookAheadItems, kLookAheadChoiceCount);
+    cbSector = List(TabSafety, "cbSector", kSectorItems, kSectorChoiceCount);
+    grid->addWidget(new QLabel(QStringLiteral("Look ahead"), TabSafety), row, 0);
+    grid->addWidget(cbFwd, row++, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Sector"), TabSafety), row, 0);
+    grid->addWidget(cbSector, row++, 1, 1, 2);
+
+    ckSafeHazards = Check(TabSafety, "ckSafeHazards", "Auto danger display");
+    ckAlarmWp = Check(TabSafety, "ckAlarmWp", "New WP / CTS alarm");
+    ckSpesAreWarn = Check(TabSafety, "ckSpesAreWarn", "Special cond. warning");
+    ckNavHazWarn = Check(TabSafety, "ckNavHazWarn", "Nav. hazard warning");
+    ckShortWarnInterval = Check(TabSafety, "ckShortWarnInterval", "60s warning interval");
+    ckNoAlarm = Check(TabSafety, "ckNoAlarm", "Standby Mode");
+    for (QCheckBox* box :
+         {ckSafeHazards, ckAlarmWp, ckSpesAreWarn, ckNavHazWarn, ckShortWarnInterval, ckNoAlarm})
+        grid->addWidget(box, row++, 0, 1, 3);
+    grid->setRowStretch(row, 1);
+
+    connect(udDraught, &QSpinBox::valueChanged, this, [this](int p) { udDraughtChangingEx(udDraught, p); });
+    connect(udSafetyContour, &QSpinBox::valueChanged, this,
+            [this](int p) { udSafetyContourChangingEx(udSafetyContour, p); });
+    connect(udSafetyDepth, &QSpinBox::valueChanged, this,
+            [this](int p) { udSafetyDepthChangingEx(udSafetyDepth, p); });
+    auto* events = new ReadoutPanelEvents(this);
+    events->OnKeyUp(edDraught, [this] { edDraughtKeyUp(edDraught); });
+    events->OnKeyUp(edSafetyContour, [this] { edSafetyContourKeyUp(edSafetyContour); });
+    events->OnKeyUp(edSafetyDepth, [this] { edSafetyDepthKeyUp(edSafetyDepth); });
+    connect(cbFwd, &QComboBox::activated, this, [this] { cbFwdChange(cbFwd); });
+    connect(cbSector, &QComboBox::activated, this, [this] { cbSectorChange(cbSector); });
+    connect(ckSafeHazards, &QCheckBox::clicked, this, [this] { ckSafeHazardsClick(ckSafeHazards); });
+    connect(ckAlarmWp, &QCheckBox::clicked, this, [this] { ckAlarmWpClick(ckAlarmWp); });
+    connect(ckWorldCheck, &QCheckBox::clicked, this, [this] { ckWorldCheckClick(ckWorldCheck); });
+    connect(ckSpesAreWarn, &QCheckBox::clicked, this, [this] { ckSpesAreWarnClick(ckSpesAreWarn); });
+    connect(ckNavHazWarn, &QCheckBox::clicked, this, [this] { ckNavHazWarnClick(ckNavHazWarn); });
+    connect(ckShortWarnInterval, &QCheckBox::clicked, this,
+            [this] { ckShortWarnIntervalClick(ckShortWarnInterval); });
+    connect(ckNoAlarm, &QCheckBox::clicked, this, [this] { ckNoAlarmClick(ckNoAlarm); });
+}
+
+void TForm1::RefreshChartSoon()
+{
+    DisplayApplyCountdown = 1;
+}
+
+void TForm1::udDraughtChangingEx(QObject*, int position)
+{
+    TSetupParameters& s = SetupParameters;
+    s.draught = LimitDraught(position, s.draught_min, s.draught_max);
+    const int least = LeastSafetyContour(s.draught, s.safe_depth);
+    {
+        // A new minimum moves the up-down without it being a change of the contour.
+        const QSignalBlocker quiet(udSafetyContour);
+        udSafetyContour->setMinimum(least);
+    }
+    ShowEntryValue(edDraught, DraughtText(s.draught));
+    if (!StandbyModeTicked && s.safety * 10 < s.draught) {
+        s.safety = static_cast<std::int16_t>(least);
+        s.safety_depth = static_cast<std::int16_t>(least);
+        edSafetyContour->setText(MetresText(least));
+        edSafetyDepth->setText(MetresText(least));
+        PlaceUpDown(udSafetyContour, least);
+        PlaceUpDown(udSafetyDepth, least);
+        RefreshChartSoon();
+    }
+}
+
+void TForm1::udSafetyContourChangingEx(QObject*, int position)
+{
+    if (!InitialsLoaded)
+        return;
+    TSetupParameters& s = SetupParameters;
+    if (!StandbyModeTicked || position != HarbourModeSafetyContour) {
+        s.safety = static_cast<std::int16_t>(
+            SafetyContourOfEntry(position, s.draught, s.safe_depth, udSafetyContour->maximum()));
+        StandbyModeTicked = false;
+        s.safety_depth = s.safety;
+        PlaceUpDown(udSafetyDepth, s.safety);
+    }
+    if (!EntryBeingTyped()) {
+        edSafetyContour->setText(MetresText(StandbyModeTicked ? HarbourModeSafetyContour : s.safety));
+        if (!StandbyModeTicked)
+            edSafetyDepth->setText(MetresText(s.safety));
+    }
+    if (!StandbyModeTicked)
+        RouteRecheckCountdown = 3;
+    RefreshChartSoon();
+    if (position != HarbourModeSafetyContour && ckNoAlarm->isChecked()) {
+        ckNoAlarm->setChecked(false);
+        ckNoAlarmClick(nullptr);
+    }
+}
+
+void TForm1::udSafetyDepthChangingEx(QObject*, int position)
+{
+    if (!InitialsLoaded)
+        return;
+    TSetupParameters& s = SetupParameters;
+    s.safety_depth =
+        static_cast<std::int16_t>(std::clamp(position, udSafetyDepth->minimum(), udSafetyDepth->maximum()));
+    ShowEntryValue(edSafetyDepth, MetresText(s.safety_depth));
+    if (StandbyModeTicked)
+        MarkRoutesForRecheck();
+    RefreshChartSoon();
+}
+
+void TForm1::edDraughtKeyUp(QObject*)
+{
+    NoteEntryKeyRelease();
+    const std::optional<double> metres = ParseNumericEntry(edDraught->text().toStdString(), "m");
+    if (metres)
+        udDraught->setValue(static_cast<int>(std::trunc(*metres * 10.0)));
+}
+
+void TForm1::edSafetyContourKeyUp(QObject*)
+{
+    NoteEntryKeyRelease();
+    if (const std::optional<int> metres = TypedMetres(edSafetyContour))
+        udSafetyContour->setValue(*metres);
+}
+
+void TForm1::edSafetyDepthKeyUp(QObject*)
+{
+    NoteEntryKeyRelease();
+    if (const std::optional<int> metres = TypedMetres(edSafetyDepth))
+        udSafetyDepth->setValue(*metres);
+}
+
+void TForm1::PassLookAheadToMiniMap()
+{
+    // Before the loading of initials ends the search has not started; its start passes the same values.
+    if (!g_mini || !InitialsLoaded)
+        return;
+    const TSetupParameters& s = SetupParameters;
+    // Whether the ship is over ENC data is not known here: the overview searches all chart kinds.
+    g_mini->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, SectorHalfWidthOfChoice(s.safe_sector),
+                                     0, kLookAheadMinimumSpeedKn, 0);
+}
+
+void TForm1::cbFwdChange(QObject*)
+{
+    const int choice = cbFwd->currentIndex();
+    if (choice < 0)
+        return;
+    TSetupParameters& s = SetupParameters;
+    s.safe_fwd = static_cast<std::int16_t>(choice);
+    s.safe_fwd_value = static_cast<std::int16_t>(LookAheadSecondsOfChoice(choice));
+    if (StandbyModeTicked && choice != 0)
+        StandbySavedLookAhead = -1;
+    if (!g_mini)
+        return;
+    // The main view's search takes the stored look-ahead from the main cycle.
+    PassLookAheadToMiniMap();
+    if (!MiniMapLinked) {
+        MiniMapStepIndex = MiniMapStepOfLookAhead(choice);
+        ApplyMiniMapScaleStep();
+    }
+}
+
+void TForm1::cbSectorChange(QObject*)
+{
+    const int choice = cbSector->currentIndex();
+    if (choice < 0)
+        return;
+    SetupParameters.safe_sector = static_cast<std::int16_t>(choice);
+    if (StandbyModeTicked && choice != 0)
+        StandbySavedSector = -1;
+    PassLookAheadToMiniMap();
+}
+
+void TForm1::ckWorldCheckClick(QObject*)
+{
+    TSetupParameters& s = SetupParameters;
+    s.ag_world = ckWorldCheck->isChecked();
+    const double halfWidth = SectorHalfWidthOfChoice(s.safe_sector);
+    if (g_map)
+        g_map->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0,
+                                        kLookAheadMinimumSpeedKn, s.ag_world ? 0 : 1);
+    PassLookAheadToMiniMap();
+    CheckRoute(g_map);
+}
+
+void TForm1::ckSafeHazardsClick(QObject*)
+{
+    SetupParameters.auto_safe_haz = ckSafeHazards->isChecked() ? 1 : 0;
+}
+
+void TForm1::ckAlarmWpClick(QObject*)
+{
+    SetupParameters.alarm_wp = ckAlarmWp->isChecked();
+}
+
+void TForm1::ckSpesAreWarnClick(QObject*)
+{
+    if (!AlarmMgr)
+        return;
+    WarningSpecialAreas = AlertSettings.warning_special = ckSpesAreWarn->isChecked();
+    AlarmMgr->SetSpecialAreaAsWarning(WarningSpecialAreas);
+}
+
+void TForm1::ckNavHazWarnClick(QObject*)
+{
+    if (!AlarmMgr)
+        return;
+    WarningNavHazards = AlertSettings.warning_navhazards = ckNavHazWarn->isChecked();
+    AlarmMgr->SetHazardAsWarning(WarningNavHazards);
+}
+
+void TForm1::ckShortWarnIntervalClick(QObject*)
+{
+    WarningRepeat60s = ckShortWarnInterval->isChecked();
+}
+
+void TForm1::ResyncSafetyEntries()
+{
+    const TSetupParameters& s = SetupParameters;
+    ResyncEntryText(edDraught, DraughtText(s.draught));
+    ResyncEntryText(edSafetyContour, MetresText(StandbyModeTicked ? HarbourModeSafetyContour : s.safety));
+    ResyncEntryText(edSafetyDepth, MetresText(s.safety_depth));
+    for (QLineEdit* edit : {edDraught, edSafetyContour, edSafetyDepth})
+        if (edit->hasFocus() && MapPanel) {
+            MapPanel->setFocus();
+            break;
+        }
+}
+
+void TForm1::SafetyPageSecondTick()
+{
+    // The countdown runs out at this tick.
+    if (EntryResyncCountdown == 1)
+        ResyncSafetyEntries();
+    if (RouteRecheckCountdown > 0 && --RouteRecheckCountdown == 0)
+        MarkRoutesForRecheck();
+    CheckStandbyLimits();
+}

@@ -1,0 +1,146 @@
+// The service screen test: the chart at a fixed test place and scale with the bars hidden, and full-window
+// test patterns for checking the display.
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
+#include "common/Colours.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/KeyCodes.h"
+#include "mainwindow/KeyCommands.h"
+#include "mainwindow/NamedWidgets.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "overlays/PaletteColours.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCursor>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+#include <functional>
+
+namespace {
+
+// The test place, and the test positions of the digits (engine units).
+constexpr GeoPoint kTestPlace{-60248650, 179440151};
+constexpr int kTestLatitudes[3] = {180357000, 180044000, 179739000};
+constexpr int kTestLongitudes[3] = {-60642000, -60265000, -59870000};
+constexpr double kTestScale = 9000.0;
+constexpr int kPatternSize = 600;
+
+void CentreOn(GeoPoint at)
+{
+    CursorGeo = at;
+    if (g_map && g_map->SetCentre(&at))
+        ChartRedrawAge = 0;
+}
+
+void SetChecked(QCheckBox* box, bool on, const std::function<void()>& clicked)
+{
+    if (box->isChecked() == on)
+        return;
+    box->setChecked(on);
+    clicked();
+}
+
+} // namespace
+
+void TForm1::ScreenTestT(int shift)
+{
+    constexpr int kAll = kShiftBit | kAltBit | kCtrlBit;
+    if (!ScreenTestMode) {
+        if ((shift & kAll) != kAll)
+            return;
+        ScreenTestMode = true;
+        SetAutoButtons(*this, false);
+        if (!pnScrTst) {
+            pnScrTst = new QWidget(this);
+            pnScrTst->setObjectName(QStringLiteral("pnScrTst"));
+            pbScrTst = new QLabel(pnScrTst);
+            pbScrTst->setObjectName(QStringLiteral("pbScrTst"));
+            pbScrTst->setCursor(Qt::BlankCursor);
+        }
+        pnScrTst->setGeometry(rect());
+        pbScrTst->setGeometry(pnScrTst->rect());
+        if (g_MapManager) {
+            g_MapManager->AddBase("ChartletsBase");
+            ScreenTestWorldRemoved = g_MapManager->RemoveBase("World") == 0;
+        }
+    }
+    QCheckBox* hide = UseToolBar2 ? ckHide2 : ckHide;
+    SetChecked(hide, true, [this] { ckHideClick(this); });
+    SetChecked(ckHideX, true, [this] { ckHideXClick(this); });
+    CentreOn(kTestPlace);
+    if (g_map)
+        g_map->SetScale(kTestScale, 0);
+    if (auto* full1 = FindNamed<QAbstractButton>(this, "rbFull1"); full1 && !full1->isChecked())
+        full1->click();
+    PressNamedCommand(*this, "btnS52", nullptr);
+}
+
+void TForm1::EndScreenTest()
+{
+    if (!ScreenTestMode)
+        return;
+    ScreenTestMode = false;
+    QCheckBox* hide = UseToolBar2 ? ckHide2 : ckHide;
+    SetChecked(hide, false, [this] { ckHideClick(this); });
+    (UseToolBar2 ? ToolBar2 : ToolBar1)->show();
+    MainPanel->show();
+    SetChecked(ckHideX, false, [this] { ckHideXClick(this); });
+    if (pnScrTst)
+        pnScrTst->hide();
+    if (g_MapManager) {
+        if (ScreenTestWorldRemoved)
+            g_MapManager->AddBase("World");
+        g_MapManager->RemoveBase("ChartletsBase");
+    }
+    // The next main cycle puts Auto back on.
+    SetAutoButtons(*this, true);
+}
+
+bool TForm1::ScreenTestKey(int key, int shift)
+{
+    if (!ScreenTestMode)
+        return false;
+    if (key == 'D' && (shift & kCtrlBit)) {
+        PressCommand(DefBtn, DefBtn2);
+        if (QWidget* defaults = FindNamedWidget(this, "DefDlg"))
+            QCursor::setPos(defaults->mapToGlobal(QPoint(420, 92)));
+        return true;
+    }
+    if (key >= 'A' && key <= 'E') {
+        const QSize size = pnScrTst->size();
+        QPixmap picture(size);
+        picture.fill(Qt::black);
+        const TColor colours[4] = {DrawingColours.CHWHT, DrawingColours.CHRED, DrawingColours.CHGRN,
+                                   DrawingColours.CHYLW};
+        {
+            QPainter canvas(&picture);
+            const QColor colour = key == 'A' ? QColor(Qt::black) : ToQColor(colours[key - 'B']);
+            const QRect square(size.width() / 2 - kPatternSize / 2, size.height() / 2 - kPatternSize / 2,
+                               kPatternSize, kPatternSize);
+            canvas.fillRect(square, colour);
+        }
+        pbScrTst->setGeometry(pnScrTst->rect());
+        pbScrTst->setPixmap(picture);
+        pnScrTst->show();
+        pnScrTst->raise();
+        return true;
+    }
+    if (key >= '0' && key <= '9') {
+        const int d = key - '0';
+        const GeoPoint at = d == 0 ? GeoPoint{kTestLongitudes[0], kTestPlace.lat}
+                                   : GeoPoint{kTestLongitudes[(d - 1) % 3], kTestLatitudes[(d - 1) / 3]};
+        CentreOn(at);
+        return true;
+    }
+    if (key != vk::Control && pnScrTst)
+        pnScrTst->hide();
+    return false;
+}

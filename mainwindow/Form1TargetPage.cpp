@@ -1,0 +1,237 @@
+// The "TGT" tool page: how AIS and radar-tracked targets are shown. Each control keeps its setting for the
+// next start; the ranges act on the target table at once.
+#include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "mainwindow/TargetPage.h"
+#include "targets/TargetTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox* List(QWidget* parent, const char* name, std::initializer_list<const char*> items)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    for (const char* item : items)
+        list->addItem(QString::fromLatin1(item));
+    return list;
+}
+
+QCheckBox* Check(QWidget* parent, const char* name, const char* caption)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLabel* Label(QWidget* parent, const char* caption)
+{
+    return new QLabel(QString::fromLatin1(caption), parent);
+}
+
+// Targets beyond a new range leave the chart; the chart's first drawing at start needs no request.
+void RedrawTargets()
+{
+    if (InitialsLoaded)
+        ChartRedrawRequest = true;
+}
+
+} // namespace
+
+void TForm1::CreateTargetPage()
+{
+    // The page holds more than the tool pages' height: it scrolls.
+    auto* scroll = new QScrollArea(TabAis);
+    scroll->setObjectName(QStringLiteral("sbAisPage"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* outer = new QVBoxLayout(TabAis);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("pnAisPage"));
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 4, 4, 4);
+    int row = 0;
+
+    auto* hidden = new QGroupBox(QStringLiteral(" Hide sleeping AIS  "), page);
+    hidden->setObjectName(QStringLiteral("gbAisHide"));
+    auto* hiddenGrid = new QGridLayout(hidden);
+    cmbAisRange = List(hidden, "cmbAisRange",
+                       {"1 NM", "3 NM", "6 NM", "12 NM", "20 NM", "30 NM", "40 NM", "50 NM", "no limit"});
+    ckAisClassB = Check(hidden, "ckAisClassB", "Hide class B");
+    txAisClassBMore = Label(hidden, "(DIST above active range)");
+    txAisClassBMore->setObjectName(QStringLiteral("txAisClassBMore"));
+    txAisClassBMore->hide();
+    hiddenGrid->addWidget(Label(hidden, "DIST above"), 0, 0);
+    hiddenGrid->addWidget(cmbAisRange, 0, 1);
+    hiddenGrid->addWidget(ckAisClassB, 1, 0, 1, 2);
+    hiddenGrid->addWidget(txAisClassBMore, 2, 0, 1, 2);
+    grid->addWidget(hidden, row++, 0, 1, 2);
+
+    cmbAisActive = List(page, "cmbAisActive",
+                        {"off", "1 NM", "2 NM", "3 NM", "6 NM", "10 NM", "15 NM", "20 NM", "no limit"});
+    grid->addWidget(Label(page, "Active range"), row, 0);
+    grid->addWidget(cmbAisActive, row++, 1);
+    cmbAisTrack = List(page, "cmbAisTrack",
+                       {"off", "3 min.", "6 min.", "12 min.", "20 min.", "30 min.", "45 min.", "1 h.  (1m)",
+                        "1.5 h.(1m)", "2 h.  (1m)", "4 h.  (2m)", "6 h.  (3m)", "12 h.(6m)", "24 h.(12m)"});
+    grid->addWidget(Label(page, "Track"), row, 0);
+    grid->addWidget(cmbAisTrack, row++, 1);
+
+    auto* lost = new QGroupBox(QStringLiteral(" Lost active target "), page);
+    lost->setObjectName(QStringLiteral("gbAisLost"));
+    auto* lostGrid = new QGridLayout(lost);
+    cmbAisLost = List(lost, "cmbAisLost", {"0 (off)", "1 NM", "2 NM", "3 NM", "5 NM", "10 NM"});
+    ckLostAlarm = Check(lost, "ckLostAlarm", "Alert when lost");
+    lostGrid->addWidget(Label(lost, "Dist. limit"), 0, 0);
+    lostGrid->addWidget(cmbAisLost, 0, 1);
+    lostGrid->addWidget(ckLostAlarm, 1, 0, 1, 2);
+    grid->addWidget(lost, row++, 0, 1, 2);
+
+    cmbCpaPos = List(page, "cmbCpaPos", {"Manual", "Dangers", "All active"});
+    grid->addWidget(Label(page, "CPA pos."), row, 0);
+    grid->addWidget(cmbCpaPos, row++, 1);
+
+    ckAssRadarShow = Check(page, "ckAssRadarShow", "Show associated as AIS");
+    ckTargetNames = Check(page, "ckTargetNames", "Active target names");
+    ckShowAtoN = Check(page, "ckShowAtoN", "AIS AtoN");
+    ckShowSART = Check(page, "ckShowSART", "AIS-SART");
+    ckShowAisSarAir = Check(page, "ckShowAisSarAir", "AIS SAR Aircraft");
+    ckAisRelCrs = Check(page, "ckAisRelCrs", "Relative COG vectors");
+    for (QCheckBox* box :
+         {ckAssRadarShow, ckTargetNames, ckShowAtoN, ckShowSART, ckShowAisSarAir, ckAisRelCrs})
+        grid->addWidget(box, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+
+    scroll->setWidget(page);
+
+    const auto onChoice = [this](QComboBox* list, void (TForm1::*handler)(QObject*)) {
+        connect(list, &QComboBox::activated, this, [this, list, handler] { (this->*handler)(list); });
+    };
+    onChoice(cmbAisRange, &TForm1::cmbAisRangeChange);
+    onChoice(cmbAisActive, &TForm1::cmbAisActiveChange);
+    onChoice(cmbAisTrack, &TForm1::cmbAisTrackChange);
+    onChoice(cmbAisLost, &TForm1::cmbAisLostChange);
+    onChoice(cmbCpaPos, &TForm1::cmbCpaPosChange);
+    const auto onClick = [this](QCheckBox* box, void (TForm1::*handler)(QObject*)) {
+        connect(box, &QCheckBox::clicked, this, [this, box, handler] { (this->*handler)(box); });
+    };
+    onClick(ckAisClassB, &TForm1::ckAisClassBClick);
+    onClick(ckLostAlarm, &TForm1::ckLostAlarmClick);
+    onClick(ckAssRadarShow, &TForm1::ckAssRadarShowClick);
+    onClick(ckTargetNames, &TForm1::ckTargetNamesClick);
+    onClick(ckShowAtoN, &TForm1::ckShowAtoNClick);
+    onClick(ckShowSART, &TForm1::ckShowSARTClick);
+    onClick(ckShowAisSarAir, &TForm1::ckShowAisSarAirClick);
+    onClick(ckAisRelCrs, &TForm1::ckAisRelCrsClick);
+}
+
+void TForm1::cmbAisRangeChange(QObject*)
+{
+    const int index = cmbAisRange->currentIndex();
+    if (index < 0)
+        return;
+    SetupParameters.ais_range = static_cast<std::int16_t>(index);
+    ::cmbAisRangeChange(index);
+    SetupParameters.ais_range_value = TargetSettings.SleepingHideRange;
+    RedrawTargets();
+}
+
+void TForm1::cmbAisActiveChange(QObject*)
+{
+    const int index = cmbAisActive->currentIndex();
+    if (index < 0)
+        return;
+    SetupParameters.ais_active = static_cast<std::int16_t>(index);
+    ::cmbAisActiveChange(index);
+    AisActivationRange = TargetSettings.ActivationRange;
+    RedrawTargets();
+}
+
+void TForm1::cmbAisTrackChange(QObject*)
+{
+    int points = 0;
+    int thinning = 0;
+    const int index = cmbAisTrack->currentIndex();
+    if (!::cmbAisTrackChange(index, points, thinning))
+        return;
+    SetupParameters.ais_track = static_cast<std::int16_t>(index);
+    SetupParameters.ais_track_value = static_cast<std::int16_t>(points);
+    SetupParameters.ais_track_del = static_cast<std::int16_t>(thinning);
+}
+
+void TForm1::cmbAisLostChange(QObject*)
+{
+    const int index = cmbAisLost->currentIndex();
+    if (index < 0)
+        return;
+    SetupParameters.ais_lost = static_cast<std::int16_t>(index);
+    ::cmbAisLostChange(index);
+    SetupParameters.ais_lost_value = TargetSettings.LostTargetRange;
+}
+
+void TForm1::cmbCpaPosChange(QObject*)
+{
+    const int index = cmbCpaPos->currentIndex();
+    if (index < 0)
+        return;
+    bool dangers = false;
+    CpaMarksOfChoice(index, dangers, TargetsCpaPosAll);
+    SetupParameters.ais_show_cpa = dangers;
+}
+
+void TForm1::ckAisClassBClick(QObject*)
+{
+    const bool ticked = ckAisClassB->isChecked();
+    SetupParameters.ais_hideB = ticked;
+    txAisClassBMore->setVisible(ticked);
+    ::ckAisClassBClick(ticked);
+}
+
+void TForm1::ckLostAlarmClick(QObject*)
+{
+    // Lost targets are alerted by the alert settings alone; the box stays without effect.
+    SetupParameters.ais_lost_alarm = false;
+}
+
+void TForm1::ckAssRadarShowClick(QObject*)
+{
+    ShowAssociatedTargetAsAis = ckAssRadarShow->isChecked();
+}
+
+void TForm1::ckTargetNamesClick(QObject*)
+{
+    TargetsShowName = ckTargetNames->isChecked();
+}
+
+void TForm1::ckShowAtoNClick(QObject*)
+{
+    TargetsShowAton = TargetSettings.ShowAtoN = ckShowAtoN->isChecked();
+}
+
+void TForm1::ckShowSARTClick(QObject*)
+{
+    TargetsShowSart = TargetSettings.ShowSart = ckShowSART->isChecked();
+}
+
+void TForm1::ckShowAisSarAirClick(QObject*)
+{
+    TargetsShowSarAir = TargetSettings.ShowAisSarAir = ckShowAisSarAir->isChecked();
+}
+
+void TForm1::ckAisRelCrsClick(QObject*)
+{
+    TargetsShowRelCourse = ChartOverlayRelativeCourse = ckAisRelCrs->isChecked();
+    ChartRedrawRequest = true;
+}

@@ -1,0 +1,74 @@
+// The operator keypad driver library: looked for by name in the program folder at start. It serves the
+// operator panel (keys and knobs) and the two operator keyboards with lamps. Without the library, or
+// without a function of a device, that device is off for the run and nothing calls into the library.
+#pragma once
+
+#include <QString>
+
+struct OperatorKeypadLibrary {
+    int (*VFKBGetStat)() = nullptr;
+    int (*VFKBGetCmd)() = nullptr;
+    void (*VFKBPutString)(const char*) = nullptr;
+    int (*VKKBGetStat)() = nullptr;
+    int (*VKKBGetKB)() = nullptr;
+    void (*VKKBPutLedCmd)(int) = nullptr;
+    int (*VKKBGetLED)() = nullptr;
+    int (*VKKB2GetStat)() = nullptr;
+    int (*VKKB2GetKB)() = nullptr;
+    void (*VKKB2PutLedCmd)(int) = nullptr;
+    int (*VKKB2GetLED)() = nullptr;
+};
+extern OperatorKeypadLibrary Keypad;
+
+// The file name looked for, without the platform's prefix and suffix.
+inline constexpr const char* kKeypadLibraryName = "vfkb";
+
+// The library is bound (some of its functions may still be missing).
+extern bool KeypadPresent;
+// The devices in use: the panel when it is enabled in the settings and reports itself connected at start;
+// a keyboard while its status says connected (re-read every 10 s).
+extern bool PanelPresent;
+extern bool Keyboard1Present;
+extern bool Keyboard2Present;
+// A keyboard's last status said busy: it takes no lamp command until that clears.
+extern bool Keyboard1Busy;
+extern bool Keyboard2Busy;
+// The lamp mask last sent to each keyboard.
+extern int Keyboard1LedMask;
+extern int Keyboard2LedMask;
+
+// What the panel's digit keys do: 0 chart commands, 1 numeric entry, 2 text entry (multi-tap letters),
+// 3 waypoint-table entry. Windows that take typed input set it when shown and reset it when hidden.
+extern int PanelEntryMode;
+// Panel key timing, counted in 20 ms ticks: the last key, the repeat guard (15 after each accepted key),
+// the tap count (0 the key's digit, n its n-th letter) and the letter window (25).
+extern int LastPanelKey;
+extern int PanelKeyGuard;
+extern int PanelTapCount;
+extern int PanelTapWindow;
+// The panel's key backlight, 0..255.
+extern int KeypadBrilliance;
+
+constexpr int kPanelKeyGuardTicks = 15;
+constexpr int kPanelTapWindowTicks = 25;
+
+// Looks for the library in `folder` and binds its functions. False (everything off) when it is not there.
+bool LoadOperatorKeypad(const QString& folder);
+// Unbinds the library; every device is off afterwards.
+void UnloadOperatorKeypad();
+// Whether each device answers now: the panel only when `panelEnabled` (its port is configured).
+void ReadOperatorDevicePresence(bool panelEnabled);
+// Re-reads the keyboards' connection (the ten-second tick).
+void ReadKeyboardPresence();
+// Any operator device takes input.
+bool OperatorDevicePresent();
+
+// Sends a text command to the operator panel under the panel lock; a failing call is ignored. Only while
+// the panel is present.
+void SendPanelCommand(const char* text);
+
+// At exit: the keyboards' lamps out, the panel's backlight low and its volume at 1.
+void StopOperatorDevices();
+
+// The click timing of the 20 ms thread timer: the repeat guard and the letter window run down.
+void PanelClickTiming();
