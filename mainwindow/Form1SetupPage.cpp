@@ -148,8 +148,6 @@ void TForm1::LoadSetupPageInitials()
     ckCamera->setEnabled(camera);
     if (camera)
         ckScrollWheel->hide();
-    // A base locked on as the only chart set keeps its non-ENC check.
-    ckWorldCheck->setChecked(s.ag_world || !ckWorldCheck->isEnabled());
     ckScrollWheel->setChecked(s.wheel_zoom);
 }
 
