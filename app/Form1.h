@@ -622,6 +622,33 @@ public:
     // --- "Setup" page, chart database reload and chart windows (mainwindow/).
     void CreateSetupPageCommands();
     void LoadSetupPageInitials();
+    // The two menu combos: each choice runs once, then the combo shows its title again.
+    void cmbSetupChange(QObject* sender);
+    void cmbAuxChange(QObject* sender);
+    void cklDataSetClickCheck(QObject* sender, int row);
+    void ckScrollWheelClick(QObject* sender);
+    void ckHintsClick(QObject* sender);
+    void btnNmeaDataClick(QObject* sender);
+    void ckCameraClick(QObject* sender);
+    void ToolDlgChange(QObject* sender);
+    void ToolDlgMouseMove(QObject* sender);
+    // The chart loader releases a database before it writes it and has it loaded again afterwards.
+    bool UnloadChartDatabase(const std::string& name);
+    void ReloadChartDatabase(const std::string& name);
+    void HideChartWindows(bool hideLoader);
+    void btnSupDataClick(QObject* sender);
+    void btnChartMoreClick(QObject* sender);
+    QComboBox* cmbSetup = nullptr;
+    QComboBox* cmbAux = nullptr;
+    QCheckBox* ckScrollWheel = nullptr;
+    QCheckBox* ckHints = nullptr;
+    QCheckBox* ckCamera = nullptr;
+    QPushButton* btnNmeaData = nullptr;
+    // The database released for the chart loader; left out of the chart-set list until it is back.
+    std::string ClosedChartDatabase;
+    int CameraControlState = 0; // 2 while on
+    std::int32_t CameraTargetLon = 0, CameraTargetLat = 0;
+    QPoint CameraScreenPoint{-1, -1};
 
     // --- "Boat", chart presentation and "Log" pages (mainwindow/).
     void CreateBoatPages();

@@ -156,14 +156,9 @@ void TForm1::CreateMainWindowLayout()
     page(TabSafety, "TabSafety", "Safe");
     page(TabAis, "TabAis", "TGT");
 
+    // The page's commands lay it out (CreateSetupPageCommands).
     TabSetup = SetupTab;
-    auto* setupPage = new QVBoxLayout(TabSetup);
-    setupPage->setContentsMargins(2, 2, 2, 2);
     ckHideX = HideBox(TabSetup, "ckHideX");
-    for (QWidget* w : std::initializer_list<QWidget*>{cklDataSet, ckWorldCheck, cmbLanguage, txAlarmVolume,
-                                                      tbAlarmVolume, udTimeZone, edTimeZone, ckHideX})
-        if (w)
-            setupPage->addWidget(w);
     TabSetup->show();
     ToolDlg->addTab(TabSetup, QStringLiteral("Setup"));
     page(TabLog, "TabLog", "Log");

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QListWidget>
 
 namespace {
 
@@ -65,6 +66,11 @@ void TForm1::iTimers1Timer1(QObject*)
         UpdateChartBandButtons();
         UpdateScaleStatus(false);
         DrawMiniMapOverlay();
+        // A chart database change is over once the view has drawn again.
+        if (cklDataSet && !cklDataSet->isEnabled()) {
+            cklDataSet->setEnabled(true);
+            cklDataSet->repaint();
+        }
     };
     targets.chart.paintMiniChart = [this] { DrawMiniMapOverlay(); };
     targets.chart.fitMiniPanel = [this] { FitMiniPanel(); };

@@ -86,6 +86,8 @@ public:
     int AddBase(const std::string& name);
     int RemoveBase(const std::string& name);
     bool IsDatabaseLoaded(const std::string& name) const;
+    // True while the chart-update service replaces that database (its marker file names it).
+    bool IsDatabaseUpdating(const std::string& name) const;
     bool HasNonS63Database() const;
     int GetInstalledDatabaseCount() const;
     void GetInstalledDatabaseName(int index, std::string& name, std::string* displayName) const;

@@ -2,6 +2,7 @@
 // processing page fed by the progress record.
 #include "chartloader/TCIMainWin.h"
 
+#include "app/Form1.h"
 #include "app/Splash.h"
 #include "chartengine/MapManager.h"
 #include "chartloader/ChartLoadProgress.h"
@@ -366,6 +367,9 @@ void TCIMainWin::Init()
 void TCIMainWin::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The chart tool windows would show a database the loader is about to write.
+    if (Form1)
+        Form1->HideChartWindows(false);
     if (!noticeHeld_) {
         NoticeLock.lock();
         noticeHeld_ = true;
@@ -565,6 +569,8 @@ void TCIMainWin::LockDatabase(const std::string& name)
         bool released = false;
         if (releaseChartDatabase)
             released = releaseChartDatabase(name);
+        else if (Form1)
+            released = Form1->UnloadChartDatabase(name);
         else if (g_MapManager && g_MapManager->IsDatabaseLoaded(name))
             released = g_MapManager->RemoveBase(name) >= 0 && !g_MapManager->IsDatabaseLoaded(name);
         if (released)
@@ -578,6 +584,8 @@ void TCIMainWin::UnlockDatabase()
     try {
         if (reattachChartDatabase)
             reattachChartDatabase(LockedDatabase);
+        else if (Form1)
+            Form1->ReloadChartDatabase(LockedDatabase);
         else if (g_MapManager && !LockedDatabase.empty())
             g_MapManager->AddBase(LockedDatabase);
     } catch (...) {

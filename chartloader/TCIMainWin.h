@@ -183,7 +183,7 @@ public:
     int FixedHeight = 0;
     bool IncludeAioPending = false;
 
-    // The main window's release and re-attachment of a chart database (none without a main window).
+    // Release and re-attachment of a chart database in place of the main window's own.
     std::function<bool(const std::string& name)> releaseChartDatabase;
     std::function<void(const std::string& name)> reattachChartDatabase;
     // Message boxes of the load actions (system-modal boxes by default).

@@ -1,6 +1,261 @@
-// The "Setup" tool page and the chart database reload.
+// The "Setup" tool page: its controls and layout, the two menu combos, help hints, wheel zoom, the sensor
+// input window and the camera control.
 #include "app/Form1.h"
+#include "app/MonitorCalibration.h"
+#include "app/ServiceMarkers.h"
+#include "app/SettingsRepairs.h"
+#include "app/SetupParameters.h"
+#include "app/SystemInitialisation.h"
+#include "chartloader/TCIMainWin.h"
+#include "mainwindow/ApplicationHints.h"
+#include "mainwindow/SetupMenus.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/ProgramFolder.h"
+#include "senc/DravnSyncManager.h"
+#include "settings/TranslatedMessage.h"
 
-void TForm1::CreateSetupPageCommands() {}
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
 
-void TForm1::LoadSetupPageInitials() {}
+namespace {
+
+// The camera device's port among the sensor ports.
+constexpr int kCameraPortSlot = 27;
+
+template <class T> T* Named(T* control, const char* name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+void FillMenu(QComboBox* combo, const std::vector<QString>& texts)
+{
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (const QString& text : texts)
+        combo->addItem(text);
+    combo->setCurrentIndex(0);
+}
+
+// A menu combo shows its title again once its choice has run.
+void ShowTitle(QComboBox* combo)
+{
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(0);
+}
+
+bool LoaderShown()
+{
+    return CIMainWin && CIMainWin->isVisible();
+}
+
+// A chart administration window through the synchroniser link, which opens it when no synchroniser
+// holds the charts; without the link the window itself.
+void OpenChartWindow(int syncType, const char* instance)
+{
+    if (DravnSync)
+        DravnSync->RequestUpdateDialog(syncType);
+    else
+        SetToolWindowVisible(instance, true);
+}
+
+QString LanguageFile()
+{
+    return ProgramPath(CurrentLanguageName + ".lng");
+}
+
+} // namespace
+
+void TForm1::CreateSetupPageCommands()
+{
+    cmbSetup = Named(new QComboBox(TabSetup), "cmbSetup");
+    cmbAux = Named(new QComboBox(TabSetup), "cmbAux");
+    FillMenu(cmbSetup, SetupMenuTexts(QString()));
+    FillMenu(cmbAux, AuxMenuTexts(QString(), false));
+    InstallApplicationHints(this);
+    ckHints = Named(new QCheckBox(QStringLiteral("Hints"), TabSetup), "ckHints");
+    ckScrollWheel = Named(new QCheckBox(QStringLiteral("Wheel zoom"), TabSetup), "ckScrollWheel");
+    ckCamera = Named(new QCheckBox(QStringLiteral("Camera control"), TabSetup), "ckCamera");
+    ckCamera->setToolTip(QStringLiteral("On chart Flir Control"));
+    ckCamera->hide();
+    btnNmeaData = Named(new QPushButton(QStringLiteral("Nmea input status"), TabSetup), "btnNmeaData");
+    btnNmeaData->setCheckable(true);
+    btnSupData->setCheckable(true);
+    btnChartMore->setCheckable(true);
+
+    // The page in two columns: menus, chart sets, switches, then volume and time zone.
+    auto* grid = new QGridLayout(TabSetup);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(2);
+    const auto place = [grid](QWidget* w, int row, int column, int span = 1) {
+        if (w)
+            grid->addWidget(w, row, column, 1, span);
+    };
+    place(cmbSetup, 0, 0);
+    place(cmbAux, 0, 1);
+    place(cklDataSet, 1, 0, 2);
+    place(ckWorldCheck, 2, 0, 2);
+    place(cmbLanguage, 3, 0);
+    place(btnNmeaData, 3, 1);
+    place(ckHints, 4, 0);
+    // The camera switch takes the wheel-zoom switch's place: never both are shown.
+    place(ckScrollWheel, 4, 1);
+    place(ckCamera, 4, 1);
+    place(btnPosOffset, 5, 0, 2);
+    place(ckHideX, 6, 0);
+    place(txAlarmVolume, 7, 0);
+    place(tbAlarmVolume, 7, 1);
+    place(udTimeZone, 8, 0);
+    place(edTimeZone, 8, 1);
+    grid->setRowStretch(9, 1);
+
+    connect(cmbSetup, &QComboBox::currentIndexChanged, this, [this] { cmbSetupChange(cmbSetup); });
+    connect(cmbAux, &QComboBox::currentIndexChanged, this, [this] { cmbAuxChange(cmbAux); });
+    connect(cklDataSet, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { cklDataSetClickCheck(cklDataSet, cklDataSet->row(item)); });
+    connect(ckHints, &QCheckBox::clicked, this, [this] { ckHintsClick(ckHints); });
+    connect(ckScrollWheel, &QCheckBox::clicked, this, [this] { ckScrollWheelClick(ckScrollWheel); });
+    connect(ckCamera, &QCheckBox::clicked, this, [this] { ckCameraClick(ckCamera); });
+    connect(btnNmeaData, &QPushButton::clicked, this, [this] { btnNmeaDataClick(btnNmeaData); });
+    connect(btnSupData, &QPushButton::clicked, this, [this] { btnSupDataClick(btnSupData); });
+    connect(btnChartMore, &QPushButton::clicked, this, [this] { btnChartMoreClick(btnChartMore); });
+    connect(ToolDlg, &QTabWidget::currentChanged, this, [this] { ToolDlgChange(ToolDlg); });
+}
+
+void TForm1::LoadSetupPageInitials()
+{
+    const TSetupParameters& s = SetupParameters;
+    FillMenu(cmbSetup, SetupMenuTexts(LanguageFile()));
+    // No operator keyboard or panel is connected in this system.
+    FillMenu(cmbAux, AuxMenuTexts(LanguageFile(), false));
+
+    ckHints->setChecked(s.hints);
+    SetApplicationHints(s.hints);
+    // No keypad library offers the camera device's commands, so only its port shows the switch.
+    const bool camera = s.sensor_port[kCameraPortSlot] != 0;
+    ckCamera->setVisible(camera);
+    ckCamera->setEnabled(camera);
+    if (camera)
+        ckScrollWheel->hide();
+    ckScrollWheel->setChecked(s.wheel_zoom);
+}
+
+void TForm1::cmbSetupChange(QObject*)
+{
+    const int entry = cmbSetup->currentIndex();
+    ShowTitle(cmbSetup);
+    if (entry <= kSetupTitle || (LoaderShown() && !SetupEntryAllowedWhileLoading(entry)))
+        return;
+    switch (entry) {
+    case kSetupChartLibrary:
+        OpenChartWindow(3, "FormCC");
+        break;
+    case kSetupChartLoader:
+        OpenChartWindow(4, "CIMainWin");
+        break;
+    case kSetupManualUpdates:
+        CheckServiceMarkers();
+        OpenChartWindow(2, "FormMU");
+        break;
+    case kSetupCm93Update:
+        OpenChartWindow(1, "Cm93Update");
+        break;
+    case kSetupEncStatus:
+        if (QWidget* report = FindToolWindow("FormReport")) {
+            report->hide();
+            report->show();
+        }
+        break;
+    case kSetupInt1:
+        if (QWidget* dictionary = FindToolWindow("Int1Dic"))
+            dictionary->show();
+        break;
+    case kSetupRadar: {
+        QWidget* radar = FindToolWindow("RadarDlg");
+        if (radar && radar->isVisible()) {
+            radar->hide();
+        } else if (ServiceMode) {
+            if (radar)
+                radar->show();
+        } else {
+            QCursor::setPos(mapToGlobal(QPoint(width() / 2 - 25, height() / 2 + 60)));
+            ShowMessageBox(nullptr, QStringLiteral("Option only allowed in Servicemode!"),
+                           QStringLiteral("Note !"), MB_ICONWARNING | MB_TOPMOST);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TForm1::cmbAuxChange(QObject*)
+{
+    const int entry = cmbAux->currentIndex();
+    ShowTitle(cmbAux);
+    switch (entry) {
+    case kAuxMonitor:
+        // Read again; the monitor's own commands go out once its control link exists.
+        ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
+        break;
+    case kAuxConning1:
+    case kAuxConning2:
+        ConningValue ^= entry == kAuxConning1 ? 1 : 2;
+        SetupParameters.conning = ConningValue;
+        break;
+    default:
+        // The database status export starts here once its window exists.
+        break;
+    }
+}
+
+void TForm1::ckHintsClick(QObject*)
+{
+    SetupParameters.hints = ckHints->isChecked();
+    SetApplicationHints(ckHints->isChecked());
+}
+
+void TForm1::ckScrollWheelClick(QObject*)
+{
+    SetupParameters.wheel_zoom = ckScrollWheel->isChecked();
+}
+
+void TForm1::btnNmeaDataClick(QObject*)
+{
+    QWidget* inputs = FindToolWindow("SetupPort");
+    if (inputs)
+        inputs->setVisible(!inputs->isVisible());
+    btnNmeaData->setChecked(inputs && inputs->isVisible());
+}
+
+void TForm1::ckCameraClick(QObject*)
+{
+    CameraTargetLon = 0;
+    CameraTargetLat = 0;
+    CameraScreenPoint = QPoint(-1, -1);
+    // The camera device takes command 1 (on) or 2 (off) once its driver exists.
+    CameraControlState = ckCamera->isChecked() ? 2 : 0;
+}
+
+void TForm1::ToolDlgChange(QObject*)
+{
+    if (ToolDlg->tabText(ToolDlg->currentIndex()) == QLatin1String("- - - -"))
+        ToolDlg->setCurrentIndex(1);
+    for (const char* name :
+         {"edDraught", "edSafetyContour", "edSafetyDepth", "edTimeZone", "edXfact", "edWheelover"})
+        if (QWidget* edit = findChild<QWidget*>(QString::fromLatin1(name)))
+            edit->setFixedHeight(25);
+}
+
+void TForm1::ToolDlgMouseMove(QObject*) {}

@@ -152,6 +152,8 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
         s.safe_sector = kSectorChoice;
         // The first user preset: every chart object, soundings and contours too.
         s.user_chart = kUserPresetAll;
+        // The help hints on, as the operator of a demonstration wants them.
+        s.hints = true;
         SetupParameters.validity_marker = kRecordValidityMarker;
         if (!WriteSettingsFile(record, SetupParameters)) {
             *error = "cannot write " + record.toStdString();

@@ -1,0 +1,126 @@
+// A chart database released for the chart loader and loaded again after it, the chart tool windows hidden
+// around chart loading, and the chart page's "Layers" and "More" buttons.
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
+#include "chartloader/TCIMainWin.h"
+#include "mainwindow/AioLayerChoice.h"
+#include "mainwindow/ChartDatabaseList.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "platform/win/ProgramFolder.h"
+#include "senc/SdkVersions.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+// The information overlay goes through the loader under this name.
+constexpr char kAio[] = "AIO";
+
+void DisableChartSetList(QListWidget* list)
+{
+    if (list->isEnabled()) {
+        list->setEnabled(false);
+        list->repaint();
+    }
+}
+
+bool LoaderShown()
+{
+    return CIMainWin && CIMainWin->isVisible();
+}
+
+} // namespace
+
+bool TForm1::UnloadChartDatabase(const std::string& name)
+{
+    try {
+        if (g_map && name == kAio) {
+            // The view keeps no overlay data of its own yet, so there is nothing to drop.
+            ClosedChartDatabase = kAio;
+            return true;
+        }
+        if (g_MapManager && g_MapManager->IsDatabaseLoaded(name)) {
+            DisableChartSetList(cklDataSet);
+            if (g_MapManager->RemoveBase(name)) {
+                ClosedChartDatabase = name;
+                refreshChartDatabaseList(false);
+                return true;
+            }
+            ClosedChartDatabase.clear();
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+void TForm1::ReloadChartDatabase(const std::string& name)
+{
+    bool loaded = false;
+    try {
+        if (!name.empty())
+            ClosedChartDatabase = name;
+        if (ClosedChartDatabase == kAio) {
+            if (g_MapManager && g_map) {
+                // Switching the layer itself waits for the chart manager's supplementary layers.
+                loaded = AioLayerSwitchedOn(AioLayerSwitches(ProgramPath("Supplementary.ini")));
+                ClosedChartDatabase.clear();
+            }
+        } else if (!ClosedChartDatabase.empty() && g_MapManager) {
+            DisableChartSetList(cklDataSet);
+            loaded = g_MapManager->AddBase(ClosedChartDatabase) != 0;
+            ClosedChartDatabase.clear();
+        }
+        refreshChartDatabaseList(loaded);
+        if (loaded && g_map) {
+            g_map->BeginUpdate();
+            g_map->EndUpdate();
+        }
+    } catch (...) {
+    }
+}
+
+void TForm1::HideChartWindows(bool hideLoader)
+{
+    try {
+        if (hideLoader && LoaderShown())
+            CIMainWin->hide();
+        for (const char* instance : {"FormCC", "CM93Inspector", "OstrelAIOInspector", "SupplementaryDlg",
+                                     "Legend", "QueryDlg", "TideWin", "FormReport"})
+            if (QWidget* window = FindToolWindow(instance); window && window->isVisible())
+                window->hide();
+    } catch (...) {
+    }
+}
+
+void TForm1::btnSupDataClick(QObject*)
+{
+    QWidget* layers = FindToolWindow("SupplementaryDlg");
+    if (LoaderShown()) {
+        // The press changes nothing: the button still tells whether the window shows.
+        btnSupData->setChecked(layers && layers->isVisible());
+        return;
+    }
+    if (layers && layers->isVisible()) {
+        layers->hide();
+        btnSupData->setChecked(false);
+    } else if (layers) {
+        layers->show();
+        btnSupData->setChecked(true);
+    } else {
+        btnSupData->setChecked(false);
+    }
+}
+
+void TForm1::btnChartMoreClick(QObject*)
+{
+    QWidget* groups = FindToolWindow("ViewGroupsDlg");
+    if (!LoaderShown() && ChartKitVersion >= 502 && groups) {
+        groups->setVisible(!groups->isVisible());
+        btnChartMore->setChecked(groups->isVisible());
+    } else {
+        btnChartMore->setChecked(false);
+    }
+}
