@@ -84,7 +84,8 @@ void TForm1::HideToolDialogs(QObject*)
         SyncTargetLayerSettings(*this);
         ChartRedrawPending = true;
 
-        SetToolWindowVisible("SupplementaryDlg", false);
+        if (ToolWindowVisible("SupplementaryDlg"))
+            btnSupDataClick(this);
 
         if (DispMode->currentIndex() != 0) {
             {

@@ -8,11 +8,13 @@
 #include "app/SystemInitialisation.h"
 #include "chartloader/TCIMainWin.h"
 #include "mainwindow/ApplicationHints.h"
+#include "mainwindow/DisplayModes.h"
 #include "mainwindow/SetupMenus.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
 #include "senc/DravnSyncManager.h"
+#include "sensors/MonitorCommands.h"
 #include "settings/TranslatedMessage.h"
 
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -206,13 +209,22 @@ void TForm1::cmbAuxChange(QObject*)
     ShowTitle(cmbAux);
     switch (entry) {
     case kAuxMonitor:
-        // Read again; the monitor's own commands go out once its control link exists.
         ReadMonitorCalibration(MonitorCalibrationFile(), ScreenWidth, ScreenHeight);
+        if (SetupParameters.Screentype == 2) {
+            QueueMonitorCommand(DayNightMode + 2);
+        } else {
+            // The monitor takes one setting at a time.
+            for (int command = 12; command <= 18; ++command)
+                QTimer::singleShot((command - 12) * 100, this, [command] { QueueMonitorCommand(command); });
+        }
         break;
     case kAuxConning1:
     case kAuxConning2:
         ConningValue ^= entry == kAuxConning1 ? 1 : 2;
         SetupParameters.conning = ConningValue;
+        break;
+    case kAuxFunctionKeys:
+        ShowFunctionKeyPanel();
         break;
     default:
         // The database status export starts here once its window exists.
