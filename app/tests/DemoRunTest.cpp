@@ -58,10 +58,7 @@ protected:
     {
         CloseComPorts();
         StartupFixture::TearDown();
-        for (TMapConfig& table : MapConfigPresets)
-            table.BuildTable();
-        SelectDisplayPreset(2);
-        DisplayPresetsChanged = false;
+        RestoreDisplayPresets();
     }
     // The settings record of the demo folder with the ship last seen at `at`, as an earlier run leaves it.
     void ShipLastSeenAt(dc::GeoPoint at)
@@ -231,7 +228,8 @@ TEST_F(DemoRunTest, ShipHeadingForTheCoastRaisesTheAntiGroundingAlert)
     for (const char* name : {"new_alarm.wav", "new_warning.wav"}) {
         sound::WaveSound tone;
         std::string why;
-        EXPECT_TRUE(sound::ReadWavFile(home.file(QString::fromLatin1(name)).toStdString(), &tone, &why)) << why;
+        EXPECT_TRUE(sound::ReadWavFile(home.file(QString::fromLatin1(name)).toStdString(), &tone, &why))
+            << why;
         EXPECT_GT(tone.Frames(), 0u) << name;
     }
     StartUp();

@@ -46,10 +46,7 @@ protected:
     {
         CloseComPorts();
         StartupFixture::TearDown();
-        for (TMapConfig& table : MapConfigPresets)
-            table.BuildTable();
-        SelectDisplayPreset(2);
-        DisplayPresetsChanged = false;
+        RestoreDisplayPresets();
         RadarOrientation = 'H';
         CourseUpReference = 0.0f;
         SelectedRadar = 0;

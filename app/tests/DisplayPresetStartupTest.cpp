@@ -25,10 +25,7 @@ protected:
     void TearDown() override
     {
         StartupFixture::TearDown();
-        for (TMapConfig& table : MapConfigPresets)
-            table.BuildTable();
-        SelectDisplayPreset(2);
-        DisplayPresetsChanged = false;
+        RestoreDisplayPresets();
     }
     QString File(const char* name) const { return home.file(QString::fromLatin1(name)); }
     double Param(int id)

@@ -7,8 +7,8 @@
 #include "alerts/AlertStep.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
-#include "app/ManagerEvents.h"
 #include "app/MainIniValues.h"
+#include "app/ManagerEvents.h"
 #include "app/SystemInitialisation.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/AutoHide.h"
@@ -47,10 +47,7 @@ protected:
     void TearDown() override
     {
         StartupFixture::TearDown();
-        for (TMapConfig& table : MapConfigPresets)
-            table.BuildTable();
-        SelectDisplayPreset(2);
-        DisplayPresetsChanged = false;
+        RestoreDisplayPresets();
     }
 
     // A panel of the information column; one of the panel helpers' own when it exists, else a stand-in of
@@ -306,8 +303,8 @@ TEST_F(MainWindowLayoutTest, AToolWindowDraggedOverTheColumnComesBackIntoTheChar
     TForm1& f = *Form1;
     // The first colour scheme is applied and the alert displays refreshed (an alert list with nothing to
     // list closes then).
-    ASSERT_TRUE(QTest::qWaitFor([] { return !PaletteChangePending && !UiPaletteRefreshPending && !AlarmStatePending; },
-                                30000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !PaletteChangePending && !UiPaletteRefreshPending && !AlarmStatePending; }, 30000));
     AlarmList = new TAlarmList();
     AlarmList->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(AlarmList));

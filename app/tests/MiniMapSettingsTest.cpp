@@ -95,10 +95,7 @@ protected:
     {
         StartupFixture::TearDown();
         StandbyModeTicked = false;
-        for (TMapConfig& table : MapConfigPresets)
-            table.BuildTable();
-        SelectDisplayPreset(2);
-        DisplayPresetsChanged = false;
+        RestoreDisplayPresets();
     }
     void Tick() { Form1->iTimers1Timer3(nullptr); }
     // The one-second ticks that bring a setting change to the views.

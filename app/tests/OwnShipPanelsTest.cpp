@@ -52,10 +52,7 @@ protected:
         SensorStateBits = 0;
         ResetSensorPanelSeen();
     }
-    void StartUp()
-    {
-        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    }
+    void StartUp() { ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow()); }
     static bool TickUntil(const std::function<bool()>& done)
     {
         return testsupport::WaitUntil([&] {

@@ -95,20 +95,6 @@ protected:
         Tick();
         Tick();
     }
-    // Steps a list to an item with the keyboard, as the operator chooses it.
-    // A click on the box's mark, as the operator ticks it.
-    static void Click(QCheckBox* box)
-    {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    }
-    static void Choose(QComboBox* list, int index)
-    {
-        list->setFocus();
-        while (list->currentIndex() < index)
-            QTest::keyClick(list, Qt::Key_Down);
-        while (list->currentIndex() > index)
-            QTest::keyClick(list, Qt::Key_Up);
-    }
     static double MainViewParam(int id)
     {
         Variant v;
@@ -252,30 +238,30 @@ TEST_F(SafetyPageTest, LookAheadAndSectorReachTheOverviewSearch)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     MiniMapLinked = false;
-    Choose(Form1->cbFwd, 12);
+    ChooseByKeys(Form1->cbFwd, 12);
     int choice = SetupParameters.safe_fwd;
     int seconds = SetupParameters.safe_fwd_value;
     EXPECT_EQ(choice, 12);
     EXPECT_EQ(seconds, 1800);
     EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 1800.0);
     EXPECT_EQ(MiniMapStepIndex, 12) << "the overview shows the look-ahead's reach";
-    Choose(Form1->cbFwd, 0);
+    ChooseByKeys(Form1->cbFwd, 0);
     EXPECT_EQ(g_mini->AntiGroundingLookAhead(), 10.0);
     EXPECT_EQ(MiniMapStepIndex, 3);
 
-    Choose(Form1->cbSector, 4);
+    ChooseByKeys(Form1->cbSector, 4);
     choice = SetupParameters.safe_sector;
     EXPECT_EQ(choice, 4);
     EXPECT_DOUBLE_EQ(g_mini->AntiGroundingLateral(), 50 / kMetresPerMile);
-    Choose(Form1->cbSector, 11);
+    ChooseByKeys(Form1->cbSector, 11);
     EXPECT_DOUBLE_EQ(g_mini->AntiGroundingLateral(), 1.0);
 
     // Non-ENC bases: the main view's search leaves them out unless ticked.
     Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
-    Click(Form1->ckWorldCheck);
+    ClickBox(Form1->ckWorldCheck);
     EXPECT_TRUE(SetupParameters.ag_world);
     EXPECT_FALSE(g_map->SkipNonEncDatabases());
-    Click(Form1->ckWorldCheck);
+    ClickBox(Form1->ckWorldCheck);
     EXPECT_FALSE(SetupParameters.ag_world);
     EXPECT_TRUE(g_map->SkipNonEncDatabases());
     seconds = SetupParameters.safe_fwd_value;
@@ -299,7 +285,7 @@ TEST_F(SafetyPageTest, AlertOptionsFollowTheirBoxes)
         SCOPED_TRACE(row.box->objectName().toStdString());
         for (int click = 0; click < 2; ++click) {
             const bool before = row.box->isChecked();
-            Click(row.box);
+            ClickBox(row.box);
             ASSERT_NE(row.box->isChecked(), before);
             EXPECT_EQ(row.stored(), row.box->isChecked());
         }
@@ -326,7 +312,7 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
     const int sector = Form1->cbSector->currentIndex();
     AlarmMgr->Raise(1259, 259);
 
-    Click(Form1->ckNoAlarm);
+    ClickBox(Form1->ckNoAlarm);
     ASSERT_TRUE(StandbyModeTicked);
     EXPECT_TRUE(Form1->AlarmOffPanel->isVisible());
     EXPECT_EQ(Form1->AlarmOffHdr->text(), QStringLiteral("HARBOUR MODE"));
@@ -378,16 +364,16 @@ TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)
 TEST_F(SafetyPageTest, StandbyRestoresOnlyWhatTheOperatorLeft)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    Click(Form1->ckNoAlarm);
+    ClickBox(Form1->ckNoAlarm);
     ASSERT_TRUE(StandbyModeTicked);
-    Choose(Form1->cbSector, 3);
-    Click(Form1->ckNoAlarm);
+    ChooseByKeys(Form1->cbSector, 3);
+    ClickBox(Form1->ckNoAlarm);
     EXPECT_EQ(Form1->cbSector->currentIndex(), 3) << "the operator's choice in standby stays";
     EXPECT_EQ(Form1->cbFwd->currentText(), QStringLiteral(" 6 min."))
         << "the untouched look-ahead comes back";
 
     // A new contour ends standby.
-    Click(Form1->ckNoAlarm);
+    ClickBox(Form1->ckNoAlarm);
     ASSERT_TRUE(StandbyModeTicked);
     Type(Form1->edSafetyContour, "15");
     EXPECT_FALSE(StandbyModeTicked);
@@ -402,18 +388,18 @@ TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
     ASSERT_NO_FATAL_FAILURE(Start());
     // No limit configured: any speed.
     OwnShipState.sog = 30.0f;
-    Click(Form1->ckNoAlarm);
+    ClickBox(Form1->ckNoAlarm);
     EXPECT_TRUE(StandbyModeTicked);
     Tick();
     EXPECT_TRUE(StandbyModeTicked);
-    Click(Form1->ckNoAlarm);
+    ClickBox(Form1->ckNoAlarm);
 
     HarbourModeMaxSpeed = 5.0;
-    Click(Form1->ckNoAlarm);
+    ClickBox(Form1->ckNoAlarm);
     EXPECT_FALSE(StandbyModeTicked) << "refused above the limit";
     EXPECT_FALSE(Form1->AlarmOffPanel->isVisible());
     OwnShipState.sog = 3.0f;
-    Click(Form1->ckNoAlarm);
+    ClickBox(Form1->ckNoAlarm);
     ASSERT_TRUE(StandbyModeTicked);
     OwnShipState.sog = 6.0f;
     Tick();
@@ -425,7 +411,7 @@ TEST_F(SafetyPageTest, StandbyLimitsOfSpeedAndTime)
 
     HarbourModeMaxSpeed = 0.0;
     HarbourModeMaxTime = 10;
-    Click(Form1->ckNoAlarm);
+    ClickBox(Form1->ckNoAlarm);
     ASSERT_TRUE(StandbyModeTicked);
     Tick();
     EXPECT_TRUE(StandbyModeTicked);
@@ -440,7 +426,7 @@ TEST_F(SafetyPageTest, HarbourModeNotAllowedKeepsTheBoxDisabled)
     SetIni("MenuSetup", "alarm_lane", "0");
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_FALSE(Form1->ckNoAlarm->isEnabled());
-    Click(Form1->ckNoAlarm);
+    ClickBox(Form1->ckNoAlarm);
     EXPECT_FALSE(StandbyModeTicked);
 }
 
@@ -450,11 +436,11 @@ TEST_F(SafetyPageTest, SettingsComeBackAtTheNextStart)
     Type(Form1->edSafetyContour, "24");
     Type(Form1->edSafetyDepth, "16");
     Type(Form1->edDraught, "9");
-    Choose(Form1->cbFwd, 10);
-    Choose(Form1->cbSector, 2);
-    Click(Form1->ckSafeHazards);
-    Click(Form1->ckAlarmWp);
-    Click(Form1->ckNavHazWarn);
+    ChooseByKeys(Form1->cbFwd, 10);
+    ChooseByKeys(Form1->cbSector, 2);
+    ClickBox(Form1->ckSafeHazards);
+    ClickBox(Form1->ckAlarmWp);
+    ClickBox(Form1->ckNavHazWarn);
     const bool hazards = Form1->ckSafeHazards->isChecked();
     const bool wp = Form1->ckAlarmWp->isChecked();
     Form1->close();

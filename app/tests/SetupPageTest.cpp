@@ -74,19 +74,12 @@ protected:
         ServiceMode = false;
     }
 
-    // The main window and the Chart Loader, created in the program's order, through the first two seconds
+    // The Chart Loader and the main window through the first two seconds
     // of the start-up; the test drives the timers after that.
     void StartWithLoader()
     {
-        Form1 = new TForm1();
         CIMainWin = new TCIMainWin();
-        FormsCreated = true;
-        Form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        Form1->iTimers1Timer3(nullptr);
-        Form1->iTimers1Timer3(nullptr);
-        Form1->StopTimers();
-        ASSERT_FALSE(FatalStop);
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
     }
     // The ship where the settings left it: at a place of the shared cells.

@@ -104,7 +104,8 @@ TEST_F(StartupChartTest, PanelChangeWithEmptyPresetsKeepsTheChartDrawn)
 
     ASSERT_TRUE(WaitForSettledChart());
     const QImage picture = Form1->MapPanel->grab().toImage();
-    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("startup_after_panel_change.png")));
+    picture.save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("startup_after_panel_change.png")));
     EXPECT_GT(ColourCount(picture), 3u) << "the chart is still drawn";
 }
 

@@ -18,11 +18,14 @@
 #include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
 #include "presentation/DisplayPresets.h"
+#include "presentation/MapConfig.h"
 #include "senc/SdkVersions.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QString>
 #include <QTest>
 
@@ -128,6 +131,28 @@ protected:
         Form1->iTimers1Timer3(nullptr);
         Form1->StopTimers();
         ASSERT_FALSE(FatalStop);
+    }
+    // A click on a check box's mark, as the operator ticks it.
+    static void ClickBox(QCheckBox* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
+    // Steps a list to an entry with the keyboard, as the operator chooses it.
+    static void ChooseByKeys(QComboBox* list, int index)
+    {
+        list->setFocus();
+        while (list->currentIndex() < index)
+            QTest::keyClick(list, Qt::Key_Down);
+        while (list->currentIndex() > index)
+            QTest::keyClick(list, Qt::Key_Up);
+    }
+    // The display presets as the settings files hold them, the user's preset current.
+    static void RestoreDisplayPresets()
+    {
+        for (TMapConfig& table : MapConfigPresets)
+            table.BuildTable();
+        SelectDisplayPreset(2);
+        DisplayPresetsChanged = false;
     }
     // The demo folder with the ship's MMSI, as the set-up program records it: without one nothing is saved.
     void PrepareDemoShip()

@@ -50,19 +50,6 @@ protected:
         ResetStartupState();
         ASSERT_NO_FATAL_FAILURE(Start());
     }
-    // A click on the box's mark, as the operator ticks it.
-    static void Click(QCheckBox* box)
-    {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    }
-    static void Choose(QComboBox* list, int index)
-    {
-        list->setFocus();
-        while (list->currentIndex() < index)
-            QTest::keyClick(list, Qt::Key_Down);
-        while (list->currentIndex() > index)
-            QTest::keyClick(list, Qt::Key_Up);
-    }
     static bool CautionActive(int key)
     {
         for (const TAlarm& a : AlarmMgr->Alerts)
@@ -87,8 +74,8 @@ protected:
 TEST_F(TargetDisplaySettingsTest, RangesActOnTheTargetTableAtOnce)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    Choose(Form1->cmbAisActive, 3); // 3 NM
-    Choose(Form1->cmbAisRange, 3);  // 12 NM
+    ChooseByKeys(Form1->cmbAisActive, 3); // 3 NM
+    ChooseByKeys(Form1->cmbAisRange, 3);  // 12 NM
     ASSERT_TRUE(CautionActive(2028));
     Arpa_typ& far = Vessel(600, 8.0f);
     Arpa_typ& near = Vessel(601, 2.0f);
@@ -97,9 +84,9 @@ TEST_F(TargetDisplaySettingsTest, RangesActOnTheTargetTableAtOnce)
     TargetTable[11].id += 1;
     TargetTable[11].activeByOperator = 1;
 
-    Choose(Form1->cmbAisRange, 4); // 20 NM
+    ChooseByKeys(Form1->cmbAisRange, 4); // 20 NM
     EXPECT_EQ(far.age, 10) << "inside the display range";
-    Choose(Form1->cmbAisRange, 2); // 6 NM
+    ChooseByKeys(Form1->cmbAisRange, 2); // 6 NM
     const std::int16_t range = SetupParameters.ais_range;
     const std::int16_t rangeValue = SetupParameters.ais_range_value;
     EXPECT_EQ(range, 2);
@@ -107,16 +94,16 @@ TEST_F(TargetDisplaySettingsTest, RangesActOnTheTargetTableAtOnce)
     EXPECT_EQ(far.age, 600) << "beyond both ranges: released at once";
     EXPECT_EQ(near.age, 10);
     EXPECT_TRUE(CautionActive(2028));
-    Choose(Form1->cmbAisRange, 8); // no limit
+    ChooseByKeys(Form1->cmbAisRange, 8); // no limit
     EXPECT_FALSE(CautionActive(2028));
 
-    Choose(Form1->cmbAisActive, 4); // 6 NM
+    ChooseByKeys(Form1->cmbAisActive, 4); // 6 NM
     const std::int16_t active = SetupParameters.ais_active;
     EXPECT_EQ(active, 4);
     EXPECT_EQ(AisActivationRange, 6.0f);
     EXPECT_EQ(own.active, 1);
     EXPECT_EQ(near.active, 1);
-    Choose(Form1->cmbAisActive, 0); // off
+    ChooseByKeys(Form1->cmbAisActive, 0); // off
     EXPECT_EQ(own.active, 0);
     EXPECT_EQ(near.active, 0);
     EXPECT_EQ(TargetTable[11].activeByOperator, 1) << "the operator's choice is left alone";
@@ -135,7 +122,7 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
     } tracks[] = {{0, 0, 0}, {1, 3, 0}, {9, 120, 0}, {10, 120, 1}, {13, 120, 11}, {7, 60, 0}};
     for (const auto& row : tracks) {
         SCOPED_TRACE(row.item);
-        Choose(Form1->cmbAisTrack, row.item);
+        ChooseByKeys(Form1->cmbAisTrack, row.item);
         const TSetupParameters s = SetupParameters;
         EXPECT_EQ(s.ais_track, row.item);
         EXPECT_EQ(s.ais_track_value, row.points);
@@ -144,14 +131,14 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
         EXPECT_EQ(TargetSettings.TrackInterval, row.thinning);
     }
 
-    Choose(Form1->cmbAisLost, 4);
+    ChooseByKeys(Form1->cmbAisLost, 4);
     const std::int16_t lost = SetupParameters.ais_lost;
     EXPECT_EQ(lost, 4);
     EXPECT_EQ(TargetSettings.LostTargetRange, 5);
 
     for (int item : {2, 0, 1}) {
         SCOPED_TRACE(item);
-        Choose(Form1->cmbCpaPos, item);
+        ChooseByKeys(Form1->cmbCpaPos, item);
         const bool dangers = SetupParameters.ais_show_cpa;
         EXPECT_EQ(dangers, item >= 1);
         EXPECT_EQ(TargetsCpaPosAll, item == 2);
@@ -172,18 +159,18 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
         SCOPED_TRACE(row.box->objectName().toStdString());
         for (int click = 0; click < 2; ++click) {
             const bool before = row.box->isChecked();
-            Click(row.box);
+            ClickBox(row.box);
             ASSERT_NE(row.box->isChecked(), before);
             EXPECT_EQ(row.stored(), row.box->isChecked());
         }
     }
     ChartRedrawRequest = false;
-    Click(Form1->ckAisRelCrs);
+    ClickBox(Form1->ckAisRelCrs);
     EXPECT_TRUE(ChartRedrawRequest);
 
     // Hiding class B beyond the active range: its note and caution.
-    Choose(Form1->cmbAisActive, 5); // 10 NM
-    Click(Form1->ckAisClassB);
+    ChooseByKeys(Form1->cmbAisActive, 5); // 10 NM
+    ClickBox(Form1->ckAisClassB);
     const bool hidden = SetupParameters.ais_hideB;
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(Form1->txAisClassBMore->isVisible());
@@ -191,7 +178,7 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
     Form1->TabAis->findChild<QWidget*>(QStringLiteral("pnAisPage"))
         ->grab()
         .save(QDir(testsupport::TestOutputDir()).filePath("TargetPage.png"));
-    Click(Form1->ckAisClassB);
+    ClickBox(Form1->ckAisClassB);
     EXPECT_FALSE(Form1->txAisClassBMore->isVisible());
     EXPECT_FALSE(CautionActive(2029));
 }
@@ -199,16 +186,16 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
 TEST_F(TargetDisplaySettingsTest, SettingsComeBackAtTheNextStart)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    Choose(Form1->cmbAisRange, 3);  // 12 NM
-    Choose(Form1->cmbAisActive, 4); // 6 NM
-    Choose(Form1->cmbAisTrack, 11); // 6 h.
-    Choose(Form1->cmbAisLost, 2);   // 2 NM
-    Choose(Form1->cmbCpaPos, 1);    // Dangers
-    Click(Form1->ckShowAtoN);
-    Click(Form1->ckTargetNames);
-    Click(Form1->ckAisRelCrs);
-    Click(Form1->ckAisClassB);
-    Click(Form1->ckAssRadarShow);
+    ChooseByKeys(Form1->cmbAisRange, 3);  // 12 NM
+    ChooseByKeys(Form1->cmbAisActive, 4); // 6 NM
+    ChooseByKeys(Form1->cmbAisTrack, 11); // 6 h.
+    ChooseByKeys(Form1->cmbAisLost, 2);   // 2 NM
+    ChooseByKeys(Form1->cmbCpaPos, 1);    // Dangers
+    ClickBox(Form1->ckShowAtoN);
+    ClickBox(Form1->ckTargetNames);
+    ClickBox(Form1->ckAisRelCrs);
+    ClickBox(Form1->ckAisClassB);
+    ClickBox(Form1->ckAssRadarShow);
     const bool aton = Form1->ckShowAtoN->isChecked();
     const bool names = Form1->ckTargetNames->isChecked();
     ASSERT_NO_FATAL_FAILURE(Restart());
