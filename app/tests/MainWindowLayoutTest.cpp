@@ -336,7 +336,6 @@ TEST_F(MainWindowLayoutTest, TheOverviewKeepsItsOldPictureCentredUntilItsViewDra
     ASSERT_EQ(before.size(), mini->size());
     const int height = mini->height();
     const int width = mini->width();
-    const QRgb face = mini->palette().color(QPalette::Button).rgb();
 
     struct Release {
         ~Release() { g_mini->HoldDrawing(false); }
@@ -361,6 +360,8 @@ TEST_F(MainWindowLayoutTest, TheOverviewKeepsItsOldPictureCentredUntilItsViewDra
     ASSERT_TRUE(QTest::qWaitFor([mini, height] { return mini->height() == height; }, 10000));
     held = MiniMapPicture();
     ASSERT_EQ(held->size(), mini->size());
+    // The face as the colour scheme now stands (on a slow machine the start's scheme lands late).
+    const QRgb face = mini->palette().color(QPalette::Button).rgb();
     for (const int x : {0, width / 2, width - 1}) {
         EXPECT_EQ(held->pixel(x, 0), face) << x;
         EXPECT_EQ(held->pixel(x, height - 1), face) << x;
