@@ -129,7 +129,7 @@ TEST_F(BoatPageTest, ControlsStartFromTheStoredSettings)
     EXPECT_EQ(Form1->cbBoatVector->currentText(), QStringLiteral(" 15 min."));
     EXPECT_EQ(CourseVectorMinutes, 15);
     EXPECT_EQ(Form1->udWheelover->value(), 50);
-    EXPECT_EQ(SetupParameters.wol_dist, 50);
+    EXPECT_EQ(+SetupParameters.wol_dist, 50);
     EXPECT_EQ(Form1->edWheelover->text(), QStringLiteral("0.50 NM"));
 }
 
@@ -199,7 +199,7 @@ TEST_F(BoatPageTest, CourseVectorChoiceSetsTheVectorTimeOfTheDrawnVector)
         SCOPED_TRACE(c.minutes);
         QTest::keyClick(box, static_cast<Qt::Key>(c.key));
         ASSERT_EQ(box->currentIndex(), c.item);
-        EXPECT_EQ(SetupParameters.boat_vector, c.item);
+        EXPECT_EQ(+SetupParameters.boat_vector, c.item);
         EXPECT_EQ(CourseVectorMinutes, c.minutes);
         EXPECT_EQ(TargetSettings.VectorMinutes, c.minutes);
         const double length = vectorLength();
@@ -231,10 +231,10 @@ TEST_F(BoatPageTest, TrackBarsStoreTheirPositionsForTheChartFollowing)
         QTest::keyClick(c.bar, c.key);
         ASSERT_EQ(c.bar->value(), c.position);
         if (c.bar == Form1->tbBoatOff) {
-            EXPECT_EQ(SetupParameters.boat_off, c.position);
+            EXPECT_EQ(+SetupParameters.boat_off, c.position);
             EXPECT_EQ(ChartFollow.boatOffset, c.position);
         } else {
-            EXPECT_EQ(SetupParameters.boat_sens, c.position);
+            EXPECT_EQ(+SetupParameters.boat_sens, c.position);
             EXPECT_EQ(ChartFollow.boatSensitivity, c.position);
         }
     }
@@ -255,7 +255,7 @@ TEST_F(BoatPageTest, WheelOverComesFromTheUpDownAndFromTypedText)
     // Steps of the up-down, long after any typing: stored and shown at once, the chart refreshed later.
     LastEntryKeyTime = {};
     QTest::keyClick(upDown, Qt::Key_Up);
-    EXPECT_EQ(SetupParameters.wol_dist, 31);
+    EXPECT_EQ(+SetupParameters.wol_dist, 31);
     EXPECT_EQ(edit->text(), QStringLiteral("0.31 NM"));
     EXPECT_EQ(Form1->ChartRefreshCountdown, 2);
     const int published = g_map->PublishedCount();
@@ -268,7 +268,7 @@ TEST_F(BoatPageTest, WheelOverComesFromTheUpDownAndFromTypedText)
     for (int step = 0; step < 40; ++step)
         QTest::keyClick(upDown, Qt::Key_Down);
     EXPECT_EQ(upDown->value(), -1) << "no wheel-over distance at the foot of the range";
-    EXPECT_EQ(SetupParameters.wol_dist, -1);
+    EXPECT_EQ(+SetupParameters.wol_dist, -1);
     EXPECT_EQ(edit->text(), QStringLiteral("------"));
 
     // Typed text, each case typed into an emptied edit from 0.30 NM on; the text typed stays as typed.
@@ -286,7 +286,7 @@ TEST_F(BoatPageTest, WheelOverComesFromTheUpDownAndFromTypedText)
         edit->clear();
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(upDown->value(), c.hundredths);
-        EXPECT_EQ(SetupParameters.wol_dist, c.hundredths);
+        EXPECT_EQ(+SetupParameters.wol_dist, c.hundredths);
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
         EXPECT_EQ(EntryResyncCountdown, 2);
     }

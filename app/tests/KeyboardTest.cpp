@@ -320,10 +320,10 @@ TEST_F(KeyboardTest, TheWheelStepsTheFocusedNumericSettingAndNeverZooms)
     const int zone = SetupParameters.time_zone;
     const int step = ScaleStepIndex;
     Wheel(120);
-    EXPECT_EQ(SetupParameters.time_zone, zone + 1);
+    EXPECT_EQ(+SetupParameters.time_zone, zone + 1);
     Wheel(-120);
     Wheel(-120);
-    EXPECT_EQ(SetupParameters.time_zone, zone - 1);
+    EXPECT_EQ(+SetupParameters.time_zone, zone - 1);
     EXPECT_EQ(Form1->udTimeZone->value(), zone - 1);
     EXPECT_EQ(ScaleStepIndex, step) << "the chart was not zoomed";
 }

@@ -230,8 +230,8 @@ TEST_F(LogPageTest, ReplayStartsOnlyWithTheShipStoppedAndEmptiesTheTargetTable)
         EXPECT_EQ(TargetTable[slot].id, -1) << slot;
         EXPECT_EQ(TargetTable[slot].mmsi, 0u) << slot;
     }
-    EXPECT_EQ(SetupParameters.secondary_track_count, 0);
-    EXPECT_EQ(SetupParameters.secondary_track[2].lat, 0);
+    EXPECT_EQ(+SetupParameters.secondary_track_count, 0);
+    EXPECT_EQ(+SetupParameters.secondary_track[2].lat, 0);
     SavePage("log_page_replay.png");
 
     // A replayed speed never locks the running replay in.

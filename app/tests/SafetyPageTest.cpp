@@ -121,8 +121,8 @@ TEST_F(SafetyPageTest, StartShowsTheRepairedSettings)
     ASSERT_NO_FATAL_FAILURE(Start());
     const TSetupParameters s = SetupParameters;
     // Every start begins at the maximum draught; the contour below it was raised to it in whole metres.
-    EXPECT_EQ(s.draught, 123);
-    EXPECT_EQ(s.safety, 12);
+    EXPECT_EQ(+s.draught, 123);
+    EXPECT_EQ(+s.safety, 12);
     EXPECT_EQ(Form1->udDraught->minimum(), 10);
     EXPECT_EQ(Form1->udDraught->maximum(), 123);
     EXPECT_EQ(Form1->udSafetyContour->minimum(), 13);
@@ -459,9 +459,9 @@ TEST_F(SafetyPageTest, SettingsComeBackAtTheNextStart)
     WarningNavHazards = false;
     ASSERT_NO_FATAL_FAILURE(Start());
     const TSetupParameters s = SetupParameters;
-    EXPECT_EQ(s.safety, 24);
-    EXPECT_EQ(s.safety_depth, 16);
-    EXPECT_EQ(s.draught, 123) << "every start begins at the maximum draught";
+    EXPECT_EQ(+s.safety, 24);
+    EXPECT_EQ(+s.safety_depth, 16);
+    EXPECT_EQ(+s.draught, 123) << "every start begins at the maximum draught";
     EXPECT_EQ(Form1->edSafetyContour->text(), QStringLiteral(" 24 m"));
     EXPECT_EQ(Form1->edSafetyDepth->text(), QStringLiteral(" 16 m"));
     EXPECT_EQ(Form1->cbFwd->currentText(), QStringLiteral(" 15 min."));

@@ -124,9 +124,9 @@ TEST_F(TargetDisplaySettingsTest, TrackLostCpaAndTargetKinds)
         SCOPED_TRACE(row.item);
         ChooseByKeys(Form1->cmbAisTrack, row.item);
         const TSetupParameters s = SetupParameters;
-        EXPECT_EQ(s.ais_track, row.item);
-        EXPECT_EQ(s.ais_track_value, row.points);
-        EXPECT_EQ(s.ais_track_del, row.thinning);
+        EXPECT_EQ(+s.ais_track, row.item);
+        EXPECT_EQ(+s.ais_track_value, row.points);
+        EXPECT_EQ(+s.ais_track_del, row.thinning);
         EXPECT_EQ(TargetSettings.TrackLength, row.points);
         EXPECT_EQ(TargetSettings.TrackInterval, row.thinning);
     }
