@@ -6,6 +6,7 @@
 #include "alerts/AlarmManager.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
+#include "app/ManagerEvents.h"
 #include "app/SharedTables.h"
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
@@ -227,6 +228,12 @@ TEST_F(ScaleControlsTest, OverviewShowsTheExtentAndItsDragMovesTheMainView)
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_TRUE(TickUntil([] { return g_mini->PictureIsCurrent(); }));
     Save(mini, "overview_after_drag.png");
+
+    // While an alert waits or the alert list shows, a click on the overview is the alert key: the operator
+    // has dealt with them first (on a slow machine a sensor may have timed out by now).
+    ASSERT_TRUE(TickUntil([] { return !AlarmStatePending; }));
+    for (int press = 0; press < 10 && HandleAlertKey(true, false, 0); ++press) {
+    }
 
     // A press that moves 8 pixels is a click: the overview zooms in one step and the main view stays.
     const GeoPoint still = ViewCentre(g_map);
