@@ -102,6 +102,13 @@ protected:
 TEST_F(DisplayModeCommandsTest, EachOrientationEntryTurnsTheChartAndSetsTheMotionMode)
 {
     StartUp();
+    // The chart stands still: following a ship head up redraws at every move, which on a slow machine
+    // leaves no settled picture to look at.
+    QAbstractButton* autoButton = InUse(Form1->AutoBtn, Form1->AutoBtn2);
+    if (autoButton->isChecked())
+        Click(autoButton);
+    ASSERT_FALSE(ChartFollow.autoOn);
+    ASSERT_TRUE(WaitForSettledChart());
     OwnShipState.heading = 30.0f;
     CourseUpReference = 75.0f;
     const struct {
