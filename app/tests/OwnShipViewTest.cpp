@@ -50,14 +50,8 @@ protected:
     }
     void StartUp()
     {
-        Form1 = new TForm1();
-        FormsCreated = true;
-        Form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        Form1->iTimers1Timer3(nullptr);
-        Form1->iTimers1Timer3(nullptr);
         // The test drives the main cycle itself.
-        Form1->StopTimers();
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     }
     // Runs main-cycle ticks until done holds.
     static bool TickUntil(const std::function<bool()>& done)

@@ -41,14 +41,7 @@ protected:
     }
     void StartUp()
     {
-        Form1 = new TForm1();
-        FormsCreated = true;
-        Form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        Form1->iTimers1Timer3(nullptr);
-        Form1->iTimers1Timer3(nullptr);
-        Form1->StopTimers();
-        ASSERT_FALSE(FatalStop);
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_NE(g_map, nullptr);
         ASSERT_TRUE(g_map->IsInitialized());
     }
