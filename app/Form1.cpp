@@ -104,6 +104,12 @@ TForm1::TForm1()
     CreateSafetyPages();
     CreateSetupPageCommands();
     CreateBoatPages();
+    CreateRouteBar();
+    CreateRouteCommands();
+    CreateRouteDrawing();
+    CreateWaypointEditor();
+    CreateLanguageSwitching();
+    CreateUserSettingsFiles();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

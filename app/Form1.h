@@ -17,6 +17,7 @@ class QDateEdit;
 class QDial;
 class QEvent;
 class QLabel;
+class QFrame;
 class QLineEdit;
 class QListWidget;
 class QObject;
@@ -402,6 +403,7 @@ public:
     PressButton *ConningBtn = nullptr, *ConningBtn2 = nullptr, *CalcBtn = nullptr, *CalcBtn2 = nullptr;
     PressButton *DefBtn = nullptr, *DefBtn2 = nullptr, *ToolBtn = nullptr, *ToolBtn2 = nullptr;
     PressButton *ExitBtn = nullptr, *ExitBtn2 = nullptr;
+    PressButton *RouteBtn = nullptr, *RouteBtn2 = nullptr;
     QComboBox* DispMode = nullptr; // chart orientation and motion mode, five entries
     QComboBox* DispMode2 = nullptr;
     QPushButton* btnTide = nullptr;
@@ -698,6 +700,60 @@ public:
     QPushButton* btnReplay = nullptr; // the three below hold their pressed state
     QPushButton* btnAisDb = nullptr;
     QPushButton* btnScreenshots = nullptr;
+
+    // --- Route bar (mainwindow/): the bar the "Route" buttons open, with the slot, file and check commands
+    // and the drawing and editing commands. Each button runs its command with itself as sender.
+    void CreateRouteBar();
+    QFrame* RouteBar = nullptr;
+    PressButton *btnR1 = nullptr, *btnR2 = nullptr, *btnRx = nullptr, *btnPrintRt = nullptr;
+    PressButton *btnRtDng = nullptr, *btnDelRt = nullptr, *btnCopyRt = nullptr, *btnRtUndo = nullptr;
+    PressButton *btnRtBack = nullptr, *btnAddRt = nullptr, *btnPickRt = nullptr, *btnCalcRt = nullptr;
+    PressButton *btnDrawRt = nullptr, *btnDrawPlusRt = nullptr, *btnChangeRt = nullptr, *btnRtIndex = nullptr;
+    PressButton *btnRtOk = nullptr, *btnActivate = nullptr, *btnSar = nullptr, *btnCRoutes = nullptr;
+    PressButton* btnSWRouting = nullptr;
+
+    // --- Route commands, part one (mainwindow/): route slots, swap, print, check, delete, copy, undo,
+    // reverse, add, pick and activation.
+    void CreateRouteCommands();
+    void LoadRouteCommandInitials();
+    void RouteExecute(QObject* sender);
+    void Rt1Execute(QObject* sender);
+    void Rt2Execute(QObject* sender);
+    void RtSwapExecute(QObject* sender);
+    void RtPrintExecute(QObject* sender);
+    void btnRtDngClick(QObject* sender);
+    void RtDelExecute(QObject* sender);
+    void RtCopyExecute(QObject* sender);
+    void btnRtUndoClick(QObject* sender);
+    void btnRtBackExecute(QObject* sender);
+    void RtAddExecute(QObject* sender);
+    void RtSelectExecute(QObject* sender);
+    void btnActivateClick(QObject* sender);
+
+    // --- Route drawing and editing commands (mainwindow/): the entry states on the chart and their finish.
+    void CreateRouteDrawing();
+    void LoadRouteDrawingInitials();
+    void RtDrawExecute(QObject* sender);
+    void RtDrawPlusExecute(QObject* sender);
+    void RtEditExecute(QObject* sender);
+    void btnRtIndexExecute(QObject* sender);
+    void RtOkExecute(QObject* sender);
+    void RtSarExecute(QObject* sender);
+    void btnCRoutesClick(QObject* sender);
+    void btnSWRoutingClick(QObject* sender);
+
+    // --- Waypoint editor and position list (routes/, mainwindow/).
+    void CreateWaypointEditor();
+    void LoadWaypointEditorInitials();
+    void RtCalcExecute(QObject* sender); // shows or hides the waypoint editor
+
+    // --- Language files and switching (settings/).
+    void CreateLanguageSwitching();
+    void LoadLanguageInitials();
+
+    // --- User settings files and factory defaults (settings/).
+    void CreateUserSettingsFiles();
+    void LoadUserSettingsInitials();
 
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();

@@ -89,6 +89,11 @@ void TForm1::ApplySettingsToControls()
     LoadSafetyPageInitials();
     LoadSetupPageInitials();
     LoadBoatPageInitials();
+    LoadRouteCommandInitials();
+    LoadRouteDrawingInitials();
+    LoadWaypointEditorInitials();
+    LoadLanguageInitials();
+    LoadUserSettingsInitials();
     ArrangeForScreenSize();
 }
 

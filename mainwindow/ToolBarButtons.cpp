@@ -19,6 +19,7 @@ const ToolBarCommand ToolBarCommands[] = {
     {&TForm1::AutoBtn, &TForm1::AutoBtn2, "AutoBtn", "AutoBtn2", "Auto", "Automatic follow", true},
     {&TForm1::QueryBtn, &TForm1::QueryBtn2, "QueryBtn", "QueryBtn2", "Query", "Query at cursor position",
      true},
+    {&TForm1::RouteBtn, &TForm1::RouteBtn2, "RouteBtn", "RouteBtn2", "Route", "Routes", true},
     {&TForm1::SymbolBtn, &TForm1::SymbolBtn2, "SymbolBtn", "SymbolBtn2", "Symbol", "Own symbols", true},
     {&TForm1::TrackBtn, &TForm1::TrackBtn2, "TrackBtn", "TrackBtn2", "Track", "Tracks", true},
     {&TForm1::AisBtn, &TForm1::AisBtn2, "AisBtn", "AisBtn2", "Ais", "AIS targets", true},

@@ -254,26 +254,31 @@ TEST_F(ToolWindowCommandsTest, TheResetFinishesTheFirstOpenEditingBar)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "route bar " << c.routeBar << " armed " << c.armed);
         int presses[2] = {};
-        std::vector<std::unique_ptr<QWidget>> bars;
-        const char* names[2][2] = {{"RouteBar", "btnRtOk"}, {"SymbBar", "btnSyOk"}};
+        // The route bar is the window's own; the symbol bar does not exist yet and stands in here.
+        auto symbolBar = std::make_unique<QWidget>(Form1);
+        symbolBar->setObjectName(QStringLiteral("SymbBar"));
+        auto* symbolOk = new QToolButton(symbolBar.get());
+        symbolOk->setObjectName(QStringLiteral("btnSyOk"));
+        symbolOk->setCheckable(true);
+        std::vector<QMetaObject::Connection> counters;
+        QAbstractButton* oks[2] = {Form1->btnRtOk, symbolOk};
         for (int i = 0; i < 2; ++i) {
-            auto bar = std::make_unique<QWidget>(Form1);
-            bar->setObjectName(QString::fromLatin1(names[i][0]));
-            auto* ok = new QToolButton(bar.get());
-            ok->setObjectName(QString::fromLatin1(names[i][1]));
-            ok->setCheckable(true);
             int* count = &presses[i];
-            QObject::connect(ok, &QAbstractButton::clicked, [count, ok] {
+            QAbstractButton* ok = oks[i];
+            counters.push_back(QObject::connect(ok, &QAbstractButton::clicked, [count, ok] {
                 EXPECT_TRUE(ok->isChecked()) << "the finish button is pressed down";
                 ++*count;
-            });
-            bar->setVisible(i == 1 || c.routeBar);
-            bars.push_back(std::move(bar));
+            }));
         }
+        Form1->RouteBar->setVisible(c.routeBar);
+        symbolBar->show();
         EditModeActive = c.armed;
         RightClick(Child("StdBtn"));
         EXPECT_EQ(presses[0], c.routePresses);
         EXPECT_EQ(presses[1], c.symbolPresses);
+        for (const auto& connection : counters)
+            QObject::disconnect(connection);
+        Form1->RouteBar->hide();
         EditModeActive = false;
     }
 }

@@ -1,0 +1,77 @@
+// The route bar: a narrow bar at the chart's left edge, two columns of command buttons, hidden until the
+// "Route" buttons open it.
+#include "app/Form1.h"
+#include "mainwindow/ScaleControls.h"
+
+#include <QFrame>
+#include <QGridLayout>
+
+namespace {
+
+struct RouteBarButton {
+    PressButton* TForm1::*member;
+    const char* name;
+    const char* caption;
+    void (TForm1::*command)(QObject*);
+    bool checkable;
+};
+
+// In bar order, left column then right column, row by row.
+const RouteBarButton RouteBarButtons[] = {
+    {&TForm1::btnR1, "btnR1", "R1", &TForm1::Rt1Execute, true},
+    {&TForm1::btnR2, "btnR2", "R2", &TForm1::Rt2Execute, true},
+    {&TForm1::btnRx, "btnRx", "R1/2", &TForm1::RtSwapExecute, false},
+    {&TForm1::btnPrintRt, "btnPrintRt", "Prn", &TForm1::RtPrintExecute, true},
+    {&TForm1::btnPickRt, "btnPickRt", "Pick", &TForm1::RtSelectExecute, true},
+    {&TForm1::btnAddRt, "btnAddRt", "Add", &TForm1::RtAddExecute, true},
+    {&TForm1::btnDrawRt, "btnDrawRt", "New", &TForm1::RtDrawExecute, true},
+    {&TForm1::btnDrawPlusRt, "btnDrawPlusRt", "New+", &TForm1::RtDrawPlusExecute, true},
+    {&TForm1::btnChangeRt, "btnChangeRt", "Edit", &TForm1::RtEditExecute, true},
+    {&TForm1::btnRtIndex, "btnRtIndex", "PI", &TForm1::btnRtIndexExecute, true},
+    {&TForm1::btnCalcRt, "btnCalcRt", "WP", &TForm1::RtCalcExecute, true},
+    {&TForm1::btnRtDng, "btnRtDng", "Chk", &TForm1::btnRtDngClick, true},
+    {&TForm1::btnActivate, "btnActivate", "Act", &TForm1::btnActivateClick, false},
+    {&TForm1::btnRtBack, "btnRtBack", "Rev", &TForm1::btnRtBackExecute, false},
+    {&TForm1::btnCopyRt, "btnCopyRt", "Copy", &TForm1::RtCopyExecute, true},
+    {&TForm1::btnDelRt, "btnDelRt", "Del", &TForm1::RtDelExecute, true},
+    {&TForm1::btnRtUndo, "btnRtUndo", "Undo", &TForm1::btnRtUndoClick, false},
+    {&TForm1::btnSar, "btnSar", "SAR", &TForm1::RtSarExecute, false},
+    {&TForm1::btnCRoutes, "btnCRoutes", "Auto", &TForm1::btnCRoutesClick, true},
+    {&TForm1::btnSWRouting, "btnSWRouting", "WR", &TForm1::btnSWRoutingClick, true},
+    {&TForm1::btnRtOk, "btnRtOk", "OK", &TForm1::RtOkExecute, true},
+};
+
+constexpr int kBarWidth = 48;
+constexpr int kBarHeight = 420;
+
+} // namespace
+
+void TForm1::CreateRouteBar()
+{
+    RouteBar = new QFrame(this);
+    RouteBar->setObjectName(QStringLiteral("RouteBar"));
+    RouteBar->setFrameShape(QFrame::Panel);
+    RouteBar->setAutoFillBackground(true);
+    RouteBar->setFixedSize(kBarWidth, kBarHeight);
+    auto* grid = new QGridLayout(RouteBar);
+    grid->setContentsMargins(1, 1, 1, 1);
+    grid->setSpacing(1);
+    int i = 0;
+    for (const RouteBarButton& b : RouteBarButtons) {
+        auto* button = new PressButton(RouteBar);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromLatin1(b.caption));
+        button->setCheckable(b.checkable);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        this->*b.member = button;
+        const auto command = b.command;
+        connect(button, &QAbstractButton::clicked, this, [this, button, command] { (this->*command)(button); });
+        grid->addWidget(button, i / 2, i % 2);
+        ++i;
+    }
+    RouteBar->hide();
+
+    for (PressButton* pair : {RouteBtn, RouteBtn2})
+        connect(pair, &QAbstractButton::clicked, this, [this, pair] { RouteExecute(pair); });
+}
