@@ -55,21 +55,18 @@ void Waypoint::writeContent(xmlBBuffer& b) const
     xmlWriteNumberValue(b, "Lat", Lat);
     xmlWriteNumberValue(b, "LegCourse", LegCourse);
     xmlWriteNumberValue(b, "LegDistance", LegDistance);
-    if (LegIsSpeedOptimizable)
-        writeKeywordValue(b, "LegIsSpeedOptimizable", Keywords::Boolean, LegIsSpeedOptimizable);
-    if (LegIsTrackOptimizable)
-        writeKeywordValue(b, "LegIsTrackOptimizable", Keywords::Boolean, LegIsTrackOptimizable);
+    // Mandatory members that are unset are written empty, never left out: a reader refuses a waypoint
+    // without them, and the empty element reads back as unset.
+    writeKeywordValue(b, "LegIsSpeedOptimizable", Keywords::Boolean, LegIsSpeedOptimizable);
+    writeKeywordValue(b, "LegIsTrackOptimizable", Keywords::Boolean, LegIsTrackOptimizable);
     if (LegSpeedSetting != 0 && LegSpeedSetting == LegSpeedSetting)
         xmlWriteNumberValue(b, "LegSpeedSetting", LegSpeedSetting);
-    if (LegType)
-        writeKeywordValue(b, "LegType", Keywords::LegType, LegType);
+    writeKeywordValue(b, "LegType", Keywords::LegType, LegType);
     xmlWriteNumberValue(b, "Lon", Lon);
-    if (Name)
-        xmlWriteTextValue(b, "Name", Name);
+    xmlWriteTextValue(b, "Name", Name);
     xmlWriteNumberValue(b, "StoppageDuration", StoppageDuration);
     time_.write(b, "<Time", "</Time>");
-    if (WaypointType)
-        writeKeywordValue(b, "WaypointType", Keywords::WaypointType, WaypointType);
+    writeKeywordValue(b, "WaypointType", Keywords::WaypointType, WaypointType);
 }
 
 xmlBBase* Waypoint::deepClone(xmlBBase* target) const

@@ -45,6 +45,11 @@ TEST(RoutingRoute, RoutesRoundTripToTheSameTree)
          "<route id=\"x\"><ETD/><RouteSpeedSetting>0</RouteSpeedSetting></route>"},
         {"empty waypoints",
          "<route><ETD>e</ETD><RouteSpeedSetting>1</RouteSpeedSetting><Waypoints/></route>"},
+        // Mandatory members given as empty elements stay unset and must still be written.
+        {"empty mandatory members",
+         route("<Waypoint><WaypointType/><Lat>1</Lat><LegCourse>2</LegCourse><LegDistance>3</LegDistance>"
+               "<LegIsSpeedOptimizable></LegIsSpeedOptimizable><LegIsTrackOptimizable/><LegType></LegType>"
+               "<Lon>4</Lon><Name/><StoppageDuration>0</StoppageDuration><Time xsi:nil=\"true\"/></Waypoint>")},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
