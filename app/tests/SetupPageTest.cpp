@@ -51,12 +51,6 @@ void SavePicture(QWidget* widget, const char* file)
 constexpr double kHomerLon = -151.425, kHomerLat = 59.5875;
 constexpr double kApproachLon = -151.275, kApproachLat = 59.5875;
 
-// A click on a check box's indicator: a box wider than its text takes no click beside the text.
-void ClickBox(QCheckBox* box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-}
-
 class SetupPageTest : public StartupFixture {
 protected:
     void SetUp() override

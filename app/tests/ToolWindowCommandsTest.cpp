@@ -393,8 +393,9 @@ TEST_F(ToolWindowCommandsTest, RadarButtonsRightClickSelectsTheRadarAndCloseItsT
         RadarCursorRange = 250;
         QTest::mouseClick(Child(QString::fromLatin1(c.button)), Qt::LeftButton);
         EXPECT_EQ(window->isVisible(), !c.closes);
-        if (c.button[0] == 'A' && c.button[1] == 'r')
+        if (c.button[0] == 'A' && c.button[1] == 'r') {
             EXPECT_EQ(RadarCursorRange, 0);
+        }
     }
 }
 
