@@ -3,10 +3,11 @@
 #include "app/Form1.h"
 #include "app/SensorStatusPanel.h"
 #include "app/UiColours.h"
+#include "presentation/ViewGroupsDlg.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QPalette>
+#include <QPushButton>
 
 namespace {
 
@@ -56,6 +57,9 @@ void TForm1::ApplyUiColoursToPanels()
     ResetSensorPanelSeen();
     if (WindPanelX && WindPanelX->isVisible() && btnTR)
         DrawWindIndicator(btnTR->text() == QLatin1String("R"));
+    if (ViewGroupsDlg)
+        ViewGroupsDlg->SetColours(ToQColor(SystemColours[kColorWindow]),
+                                  ToQColor(SystemColours[kColorWindowText]));
     // Instruments drawn from the colour set paint themselves anew.
     for (const char* name : {"iKnobEBL", "sDrift", "pbWind"})
         if (QWidget* w = child(name))

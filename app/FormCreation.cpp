@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
 #include "net450/Manage450Win.h"
+#include "presentation/ViewGroupsDlg.h"
 
 #include <QWidget>
 
@@ -26,6 +27,11 @@ QWidget* CreateAlarmList()
 {
     AlarmList = new TAlarmList();
     return AlarmList;
+}
+
+QWidget* CreateViewGroupsDlg()
+{
+    return new TViewGroupsDlg();
 }
 
 QWidget* CreateManage450Win()
@@ -88,7 +94,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"EtaList", "TEtaList", nullptr},                       // waypoint ETA list
     {"FormReadme", "TFormReadme", nullptr},                 // readme viewer
     {"CIMainWin", "TCIMainWin", CreateChartLoader},         // chart loader
-    {"ViewGroupsDlg", "TViewGroupsDlg", nullptr},           // chart viewing groups
+    {"ViewGroupsDlg", "TViewGroupsDlg", CreateViewGroupsDlg}, // chart viewing groups
     {"Manage450Win", "TManage450Win", CreateManage450Win},  // IEC 61162-450 network utilities
     {"DngHighlightDlg", "TDngHighlightDlg", nullptr},       // danger highlights
     {"FormReport", "TFormReport", nullptr},                 // route and chart report viewer

@@ -10,6 +10,7 @@
 #include "mainwindow/ToolBarButtons.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapViewingGroup.h"
+#include "presentation/ViewGroupsDlg.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -201,6 +202,8 @@ void TForm1::UserExecute(QObject* sender)
         rbStdClick(rbStd);
     else
         rbFull1Click(radios[preset]);
+    if (ViewGroupsDlg && ViewGroupsDlg->isVisible())
+        ViewGroupsDlg->RefreshTreeStates(true);
 }
 
 // What every preset button does: the User buttons down, the chart-set panel laid out again, the preset in
@@ -223,6 +226,8 @@ void ApplyPresetChoice(TForm1& f, int preset)
     SetupParameters.user_chart =
         static_cast<std::uint8_t>(UserChartAfterPresetClick(SetupParameters.user_chart, preset));
     f.SettingsSaveCountdown = 2;
+    if (ViewGroupsDlg && ViewGroupsDlg->isVisible())
+        ViewGroupsDlg->RefreshTreeStates(false);
 }
 
 } // namespace

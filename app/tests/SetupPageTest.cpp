@@ -76,18 +76,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
     }
-    // The ship where the settings left it: at a place of the shared cells.
-    void PlaceShip(double lon, double lat)
-    {
-        const QString file = home.file(QStringLiteral("dta4.res"));
-        TSetupParameters record{};
-        ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
-        record.secondary_track_count = 1;
-        record.secondary_track[0].lon = deg2nrm(lon);
-        record.secondary_track[0].lat = deg2nrm(lat);
-        ASSERT_TRUE(WriteSettingsFile(file, record));
-    }
-
     // Picks an entry from the combo's drop-down list, as the operator does.
     static void Choose(QComboBox* combo, int entry)
     {

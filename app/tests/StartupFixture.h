@@ -16,6 +16,7 @@
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "overlays/ChartFollowing.h"
+#include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
@@ -158,10 +159,27 @@ protected:
     void PrepareDemoShip()
     {
         PrepareDemoHome();
+        RecordShipMmsi();
+    }
+    void RecordShipMmsi()
+    {
         const QString file = home.file(QStringLiteral("dta4.res"));
         TSetupParameters record{};
         ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
         record.mmsi = 257123450;
+        ASSERT_TRUE(WriteSettingsFile(file, record));
+    }
+
+    // The ship where the settings left it (the start-up centres the chart on it): call after the folder
+    // is prepared, through ASSERT_NO_FATAL_FAILURE.
+    void PlaceShip(double lon, double lat)
+    {
+        const QString file = home.file(QStringLiteral("dta4.res"));
+        TSetupParameters record{};
+        ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
+        record.secondary_track_count = 1;
+        record.secondary_track[0].lon = deg2nrm(lon);
+        record.secondary_track[0].lat = deg2nrm(lat);
         ASSERT_TRUE(WriteSettingsFile(file, record));
     }
 
