@@ -640,6 +640,8 @@ public:
     void HideChartWindows(bool hideLoader);
     void btnSupDataClick(QObject* sender);
     void btnChartMoreClick(QObject* sender);
+    // Shows the danger highlights window exactly while the button is down.
+    void btnDangerHighlightClick(QObject* sender);
     QComboBox* cmbSetup = nullptr;
     QComboBox* cmbAux = nullptr;
     QCheckBox* ckScrollWheel = nullptr;

@@ -2,6 +2,7 @@
 #include "alerts/VolumeManager.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "overlays/HighlightNotices.h"
 #include "app/LoadInitials.h"
 #include "app/MainIniValues.h"
 #include "app/SettingsRepairs.h"
@@ -114,8 +115,9 @@ void StartLookAhead()
     g_map->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0, kMinimumSpeedKn,
                                     s.ag_world ? 0 : 1);
     g_mini->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, halfWidth, 0, kMinimumSpeedKn, 0);
-    g_map->SetDangerHighlight(AgndHighlight, RouteHighlight);
+    g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightFlags);
     g_map->SetRouteDangerHighlight(true);
+    updateHighlightNotices();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
 #include "net450/Manage450Win.h"
+#include "presentation/DngHighlightDlg.h"
 #include "presentation/ViewGroupsDlg.h"
 
 #include <QWidget>
@@ -32,6 +33,11 @@ QWidget* CreateAlarmList()
 QWidget* CreateViewGroupsDlg()
 {
     return new TViewGroupsDlg();
+}
+
+QWidget* CreateDngHighlightDlg()
+{
+    return new TDngHighlightDlg();
 }
 
 QWidget* CreateManage450Win()
@@ -96,7 +102,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"CIMainWin", "TCIMainWin", CreateChartLoader},         // chart loader
     {"ViewGroupsDlg", "TViewGroupsDlg", CreateViewGroupsDlg}, // chart viewing groups
     {"Manage450Win", "TManage450Win", CreateManage450Win},  // IEC 61162-450 network utilities
-    {"DngHighlightDlg", "TDngHighlightDlg", nullptr},       // danger highlights
+    {"DngHighlightDlg", "TDngHighlightDlg", CreateDngHighlightDlg},       // danger highlights
     {"FormReport", "TFormReport", nullptr},                 // route and chart report viewer
     {"DefaultsWin", "TDefaultsWin", nullptr},               // factory defaults and user settings files
 };

@@ -306,9 +306,9 @@ void ReadMenuSetup(const IniFile& ini)
     s.ais_lost_alarm = false;
     s.ais_show_cpa = sec.Get("ais_show_cpa", s.ais_show_cpa);
     s.alarm_posdanger = sec.Get("alarm_posdanger", s.alarm_posdanger);
-    AgndHighlight = sec.Int("agnd_highlight", AgndHighlight);
-    RouteHighlight = sec.Int("route_highlight", RouteHighlight);
-    HighlightLoaded = true;
+    AgndHighlightFlags = sec.Int("agnd_highlight", AgndHighlightFlags);
+    RouteHighlightFlags = sec.Int("route_highlight", RouteHighlightFlags);
+    RouteHighlightAlways = true;
     s.wheel_zoom = sec.Get("wheel_zoom", s.wheel_zoom);
     WarningSpecialAreas = sec.Bool("warning_special", WarningSpecialAreas);
     WarningNavHazards = sec.Bool("warning_navhazards", WarningNavHazards);
@@ -632,8 +632,8 @@ void WriteMenuSetup(IniDocument& ini)
     w.Bool("ais_lost_alarm", s.ais_lost_alarm);
     w.Bool("ais_show_cpa", s.ais_show_cpa);
     w.Bool("alarm_posdanger", s.alarm_posdanger);
-    w.Int("agnd_highlight", AgndHighlight);
-    w.Int("route_highlight", RouteHighlight);
+    w.Int("agnd_highlight", AgndHighlightFlags);
+    w.Int("route_highlight", RouteHighlightFlags);
     w.Bool("wheel_zoom", s.wheel_zoom);
     w.Bool("warning_special", WarningSpecialAreas);
     w.Bool("warning_navhazards", WarningNavHazards);

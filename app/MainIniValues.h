@@ -29,9 +29,10 @@ extern bool TargetsShowName;
 extern bool TargetsShowRelCourse;
 extern bool ChartOverlayRelativeCourse; // the chart overlay's relative-course display flag
 extern bool TargetsCpaPosAll;
-extern int AgndHighlight;
-extern int RouteHighlight;
-extern bool HighlightLoaded;
+extern int AgndHighlightFlags;
+extern int RouteHighlightFlags;
+// Route highlights are shown also without a visible route check list.
+extern bool RouteHighlightAlways;
 extern bool WarningSpecialAreas;
 extern bool WarningNavHazards;
 extern bool NavtexAreaMask[26];

@@ -6,6 +6,7 @@
 #include "chartengine/MapView.h"
 #include "chartloader/TCIMainWin.h"
 #include "mainwindow/AioLayerChoice.h"
+#include "overlays/ChartSettingsPanel.h"
 #include "mainwindow/ChartDatabaseList.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "platform/win/ProgramFolder.h"
@@ -123,4 +124,9 @@ void TForm1::btnChartMoreClick(QObject*)
     } else {
         btnChartMore->setChecked(false);
     }
+}
+
+void TForm1::btnDangerHighlightClick(QObject*)
+{
+    SetToolWindowVisible("DngHighlightDlg", pnCSMain->btnDangerHighlight->isChecked());
 }

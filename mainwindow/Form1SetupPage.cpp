@@ -1,6 +1,7 @@
 // The "Setup" tool page: its controls and layout, the two menu combos, help hints, wheel zoom, the sensor
 // input window and the camera control.
 #include "app/Form1.h"
+#include "overlays/ChartSettingsPanel.h"
 #include "app/MonitorCalibration.h"
 #include "app/ServiceMarkers.h"
 #include "app/SettingsRepairs.h"
@@ -133,6 +134,8 @@ void TForm1::CreateSetupPageCommands()
     connect(btnNmeaData, &QPushButton::clicked, this, [this] { btnNmeaDataClick(btnNmeaData); });
     connect(btnSupData, &QPushButton::clicked, this, [this] { btnSupDataClick(btnSupData); });
     connect(btnChartMore, &QPushButton::clicked, this, [this] { btnChartMoreClick(btnChartMore); });
+    connect(pnCSMain->btnDangerHighlight, &QPushButton::clicked, this,
+            [this] { btnDangerHighlightClick(pnCSMain->btnDangerHighlight); });
     connect(ToolDlg, &QTabWidget::currentChanged, this, [this] { ToolDlgChange(ToolDlg); });
 }
 

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -195,6 +196,10 @@ TChartSettingsPanel::TChartSettingsPanel(QWidget* parent) : QWidget(parent)
     g3->addWidget(dtpCSUpdateStart, 8, 0);
     g3->addWidget(lblCSUpdateDash, 8, 1);
     g3->addWidget(dtpCSUpdateStop, 8, 2);
+    btnDangerHighlight = Make<QPushButton>(pnCSPage3, "btnDangerHighlight");
+    btnDangerHighlight->setText(QStringLiteral("Select highlighting"));
+    btnDangerHighlight->setCheckable(true);
+    g3->addWidget(btnDangerHighlight, 9, 0, 1, 3);
     layout->addWidget(pnCSPage3);
 
     pnCSPage4 = Make<QWidget>(this, "pnCSPage4");

@@ -11,6 +11,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -78,6 +79,7 @@ public:
     QDateEdit* dtpCSUpdateStart;
     QLabel* lblCSUpdateDash;
     QDateEdit* dtpCSUpdateStop;
+    QPushButton* btnDangerHighlight;
 
 private:
     void ConnectHandlers();

@@ -16,7 +16,7 @@ RouteDrawInputs CurrentRouteDrawInputs(bool primary)
     in.activeWaypoint = RouteMonitoringOn ? ToWaypoint : -1;
     in.wheelOverClock = EtaClock;
     in.wolDistHundredths = SetupParameters.wol_dist;
-    in.routeHighlightFlags = RouteHighlight;
+    in.routeHighlightFlags = RouteHighlightFlags;
     in.thickNightSightlines = ThickNightSightlines;
     in.colourScheme = SetupParameters.colour_scheme;
     return in;

@@ -83,7 +83,7 @@ TEST_F(MainIniTest, MissingFileGivesTheDefaults)
     EXPECT_EQ(MainWindowIni.ecdisVideoSource, 4);
     EXPECT_EQ(MainWindowIni.otherVideoSource[3], -1);
     EXPECT_EQ(HarbourModeSafetyContour, 1000);
-    EXPECT_TRUE(HighlightLoaded);
+    EXPECT_TRUE(RouteHighlightAlways);
     for (bool f : NavtexAreaMask)
         EXPECT_TRUE(f);
     // Clamps apply to the record values as well.

@@ -1,0 +1,239 @@
+// The danger highlights window.
+#include "presentation/DngHighlightDlg.h"
+
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/MainWindowState.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "overlays/ChartSettingsPanel.h"
+#include "overlays/HighlightNotices.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TDngHighlightDlg* DngHighlightDlg = nullptr;
+
+namespace {
+
+struct AreaBox {
+    const char* name;
+    const char* caption;
+    std::int32_t mask;
+};
+
+// In panel order.
+const AreaBox kAreaBoxes[12] = {
+    {"ckCTNARE", "caution areas", 0x10},
+    {"ckRESARE", "restricted areas", 0x8},
+    {"ckACHARE", "anchorage area", 0x400},
+    {"ckTSEZNE", "traffic separation zones", 0x2},
+    {"ckISTZNE", "inshore traffic zones", 0x4},
+    {"ckAVOARE", "areas to be avoided", 0x40},
+    {"ckOSPARE", "offshore production areas", 0x20},
+    {"ckMARCUL", "marine farm / aquaculture", 0x800},
+    {"ckMIPARE", "military practice area", 0x80},
+    {"ckSPLARE", "seaplane landing area", 0x100},
+    {"ckSUBTLN", "submarine transit lane", 0x200},
+    {"ckPSSA", "particularly sensitive sea", 0x1000},
+};
+
+QCheckBox* Box(QWidget* parent, const char* name, const char* caption)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+void SetQuietly(QCheckBox* box, bool on)
+{
+    if (box->isChecked() != on)
+        box->setChecked(on);
+}
+
+} // namespace
+
+std::int32_t HighlightWord(std::int32_t base, std::int32_t checkedBits)
+{
+    const std::int32_t w = base | checkedBits;
+    return (w & kHighlightEverything) == kHighlightEverything ? -1 : w;
+}
+
+TDngHighlightDlg::TDngHighlightDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("DngHighlightDlg"));
+    setWindowTitle(QStringLiteral("Danger Highlights"));
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(199, 344);
+
+    tabMain = new QTabBar(this);
+    tabMain->setObjectName(QStringLiteral("tabMain"));
+    tabMain->addTab(QStringLiteral("Route check"));
+    tabMain->addTab(QStringLiteral("Anti grounding"));
+    tabMain->setCurrentIndex(0);
+    tabMain->setUsesScrollButtons(false);
+    tabMain->setExpanding(true);
+    ckSfCnt = Box(this, "ckSfCnt", "Crossing safety contour");
+    ckNavHaz = Box(this, "ckNavHaz", "Navigational hazards");
+    ckSpecialCondAll = Box(this, "ckSpecialCondAll", "All special condition areas");
+    pnSpecialCond = new QFrame(this);
+    pnSpecialCond->setObjectName(QStringLiteral("pnSpecialCond"));
+    static_cast<QFrame*>(pnSpecialCond)->setFrameShape(QFrame::Panel);
+    static_cast<QFrame*>(pnSpecialCond)->setFrameShadow(QFrame::Sunken);
+    auto* areas = new QVBoxLayout(pnSpecialCond);
+    areas->setContentsMargins(4, 2, 2, 2);
+    areas->setSpacing(0);
+    for (int i = 0; i < 12; ++i) {
+        areaBoxes[i] = Box(pnSpecialCond, kAreaBoxes[i].name, kAreaBoxes[i].caption);
+        areas->addWidget(areaBoxes[i]);
+    }
+    auto* pssaLine2 = new QLabel(QStringLiteral("area (PSSA)"), pnSpecialCond);
+    pssaLine2->setObjectName(QStringLiteral("lblPSSA"));
+    pssaLine2->setIndent(20);
+    areas->addWidget(pssaLine2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    for (QWidget* w :
+         {static_cast<QWidget*>(tabMain), static_cast<QWidget*>(ckSfCnt), static_cast<QWidget*>(ckNavHaz),
+          static_cast<QWidget*>(ckSpecialCondAll), pnSpecialCond})
+        layout->addWidget(w);
+    layout->addStretch();
+    // Wide enough for both tab captions in the font in use.
+    resize(std::max(199, sizeHint().width()), 344);
+
+    connect(tabMain, &QTabBar::currentChanged, this, [this] { tabMainChange(); });
+    connect(ckSpecialCondAll, &QCheckBox::toggled, this, [this] { ckSpecialCondAllClick(ckSpecialCondAll); });
+    for (QCheckBox* box : {ckSfCnt, ckNavHaz})
+        connect(box, &QCheckBox::toggled, this, [this] { ckOptionClick(); });
+    for (QCheckBox* box : areaBoxes)
+        connect(box, &QCheckBox::toggled, this, [this] { ckOptionClick(); });
+    DngHighlightDlg = this;
+}
+
+TDngHighlightDlg::~TDngHighlightDlg()
+{
+    if (DngHighlightDlg == this)
+        DngHighlightDlg = nullptr;
+}
+
+bool TDngHighlightDlg::AntiGroundingTab() const
+{
+    return tabMain->currentIndex() == 1;
+}
+
+void TDngHighlightDlg::ShowFlags()
+{
+    const std::int32_t w = AntiGroundingTab() ? AgndHighlightFlags : RouteHighlightFlags;
+    updating = true;
+    SetQuietly(ckSpecialCondAll, (w & kHighlightAreas) == kHighlightAreas);
+    SetQuietly(ckSfCnt, (w & kHighlightSafetyContour) != 0);
+    SetQuietly(ckNavHaz, (w & kHighlightNavHazards) != 0);
+    for (int i = 0; i < 12; ++i)
+        SetQuietly(areaBoxes[i], (w & kAreaBoxes[i].mask) != 0);
+    updating = false;
+}
+
+void TDngHighlightDlg::StoreFlags()
+{
+    const bool agnd = AntiGroundingTab();
+    std::int32_t checked = 0;
+    if (ckSfCnt->isChecked())
+        checked |= kHighlightSafetyContour;
+    if (ckNavHaz->isChecked())
+        checked |= kHighlightNavHazards;
+    for (int i = 0; i < 12; ++i)
+        if (areaBoxes[i]->isChecked())
+            checked |= kAreaBoxes[i].mask;
+    const std::int32_t w = HighlightWord(agnd ? kHighlightSafetyContour : 0, checked);
+    if (!agnd) {
+        RouteHighlightFlags = w;
+        if (Form1)
+            Form1->DisplayApplyCountdown = 2;
+        // The anti-grounding alerts window re-highlights its selected row's object once it exists.
+    } else {
+        if (w == AgndHighlightFlags)
+            return;
+        AgndHighlightFlags = w;
+        if (Form1)
+            Form1->DisplayApplyCountdown = 2;
+        if (g_map)
+            g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
+        ChartRedrawRequest = true;
+    }
+    updateHighlightNotices();
+}
+
+void TDngHighlightDlg::ckOptionClick()
+{
+    if (updating)
+        return;
+    StoreFlags();
+    ShowFlags();
+}
+
+void TDngHighlightDlg::ckSpecialCondAllClick(QObject* sender)
+{
+    if (updating || sender != ckSpecialCondAll)
+        return;
+    updating = true;
+    for (QCheckBox* box : areaBoxes)
+        SetQuietly(box, ckSpecialCondAll->isChecked());
+    updating = false;
+    StoreFlags();
+    ShowFlags();
+}
+
+void TDngHighlightDlg::tabMainChange()
+{
+    ckSfCnt->setEnabled(!AntiGroundingTab());
+    ShowFlags();
+}
+
+void TDngHighlightDlg::FormShow()
+{
+    if (!Form1)
+        return;
+    if (QPushButton* button = Form1->pnCSMain ? Form1->pnCSMain->btnDangerHighlight : nullptr)
+        if (!button->isChecked())
+            button->setChecked(true);
+    const int left = Form1->width() - (Form1->MainPanel ? Form1->MainPanel->width() : 0) - width();
+    // Above the anti-grounding alerts window or the alert list when either shows, else at the window's foot.
+    int bottom = Form1->height();
+    for (const char* name : {"AlarmDlg", "AlarmList"}) {
+        const QWidget* w = FindToolWindow(name);
+        if (w && w->isVisible()) {
+            bottom = Form1->mapFromGlobal(w->frameGeometry().topLeft()).y();
+            break;
+        }
+    }
+    move(Form1->mapToGlobal(QPoint(left, bottom - height())));
+    ckSfCnt->setEnabled(!AntiGroundingTab());
+    ShowFlags();
+}
+
+void TDngHighlightDlg::FormHide()
+{
+    if (Form1 && Form1->pnCSMain && Form1->pnCSMain->btnDangerHighlight &&
+        Form1->pnCSMain->btnDangerHighlight->isChecked())
+        Form1->pnCSMain->btnDangerHighlight->setChecked(false);
+}
+
+void TDngHighlightDlg::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TDngHighlightDlg::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    FormHide();
+}
