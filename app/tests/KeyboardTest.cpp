@@ -209,7 +209,7 @@ TEST_F(KeyboardTest, ArrowsMoveTheChartBySeventyPercentOfItsArea)
         const GeoPoint centre = ViewCentre();
         EXPECT_NEAR(centre.lon, expected.lon, 2000) << c.key;
         EXPECT_NEAR(centre.lat, expected.lat, 2000) << c.key;
-        EXPECT_EQ(ChartRedrawAge, 0);
+        EXPECT_EQ(ChartRedrawAge, 0) << "key " << c.key;
         EXPECT_FALSE(ChartFollow.autoOn) << "panning releases Auto";
         EXPECT_FALSE(Form1->AutoBtn->isChecked());
     }
