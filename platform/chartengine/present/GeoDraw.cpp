@@ -420,14 +420,32 @@ TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm)
     return it->second;
 }
 
+// Height of a text without a size of its own (mm).
+constexpr double kTextMm = 2.6;
+
+double TextHeightMm(const DrawItem& item)
+{
+    return item.in.textSizeMm > 0.0 ? item.in.textSizeMm : kTextMm;
+}
+
+// Texts stand by their justification: horizontally 1 centred on the place, 2 ending at it, 3 (or 0)
+// starting at it (0 centred when the text says so); vertically 1 with the bottom, 2 (or 0) the middle,
+// 3 the top at the place.
 void DrawText(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
 {
-    TextFace& face = Face(faces, 2.6, item.pxPerMm);
+    TextFace& face = Face(faces, TextHeightMm(item), item.pxPerMm);
     const PreparedText text = face.Prepared(QString::fromStdU16String(item.in.text));
     QPointF pos = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
-    if (item.in.textCentred)
+    if (item.in.textHJust == 1 || (item.in.textHJust == 0 && item.in.textCentred))
         pos -= QPointF(text.advance / 2.0, 0.0);
-    pos += QPointF(0.0, (face.ascent - face.descent) / 2.0);
+    else if (item.in.textHJust == 2)
+        pos -= QPointF(text.advance, 0.0);
+    if (item.in.textVJust == 1)
+        pos -= QPointF(0.0, face.descent);
+    else if (item.in.textVJust == 3)
+        pos += QPointF(0.0, face.ascent);
+    else
+        pos += QPointF(0.0, (face.ascent - face.descent) / 2.0);
     p.setPen(QColor::fromRgba(item.colour));
     face.Draw(p, pos, text);
 }
@@ -518,12 +536,27 @@ QRectF DeviceBounds(const DrawItem& item, QPointF anchor)
     const double mm = item.pxPerMm;
     switch (item.in.op) {
     case Op::Symbol:
+        if (item.in.librarySymbol >= 0) {
+            const auto& symbols = PortrayalLibrary::Builtin().Symbols();
+            if (static_cast<std::size_t>(item.in.librarySymbol) >= symbols.size())
+                return {};
+            // turned any way about the pivot
+            const QRectF box = LibrarySymbolBox(symbols[static_cast<std::size_t>(item.in.librarySymbol)],
+                                                QPointF(0.0, 0.0), mm);
+            const double r =
+                std::hypot(std::max(-box.left(), box.right()), std::max(-box.top(), box.bottom()));
+            return QRectF(anchor.x() - r, anchor.y() - r, 2 * r, 2 * r);
+        }
         return SymbolBounds(item.in.symbol, anchor, mm, item.in.topmark != SymbolId::None);
     case Op::Text: {
-        const double width = 2.0 * mm * std::max<std::size_t>(1, item.in.text.size());
+        const double height = TextHeightMm(item);
+        const double width = 0.8 * height * mm * std::max<std::size_t>(1, item.in.text.size());
         const QPointF pos = anchor + QPointF(item.in.textDx, item.in.textDy) * mm;
-        const double left = item.in.textCentred ? pos.x() - width / 2.0 : pos.x();
-        return QRectF(left, pos.y() - 2.0 * mm, width, 4.0 * mm);
+        const bool centred = item.in.textHJust == 1 || (item.in.textHJust == 0 && item.in.textCentred);
+        const double left = centred                  ? pos.x() - width / 2.0
+                            : item.in.textHJust == 2 ? pos.x() - width
+                                                     : pos.x();
+        return QRectF(left, pos.y() - height * mm, width, 2.0 * height * mm);
     }
     case Op::Sounding: {
         const QPointF pos = anchor + QPointF(item.in.textDx, item.in.textDy) * mm;
@@ -543,8 +576,39 @@ using PatternBrushes = std::map<std::tuple<int, QRgb, long>, QBrush>;
 
 // Paints one item in device coordinates (the painter without a world transform).
 void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath, QPointF anchor,
-               PatternBrushes& patterns, QPoint patternOrigin, TextFaces& faces, SymbolSprites& sprites)
+               PatternBrushes& patterns, QPoint patternOrigin, TextFaces& faces, SymbolSprites& sprites,
+               LibrarySprites& library)
 {
+    // The library's drawings: its symbols, line styles and patterns in the picture's colours.
+    const PortrayalLibrary& tables = PortrayalLibrary::Builtin();
+    if (item.in.librarySymbol >= 0 && item.colours &&
+        static_cast<std::size_t>(item.in.librarySymbol) < tables.Symbols().size()) {
+        const LibrarySymbol& drawing = tables.Symbols()[static_cast<std::size_t>(item.in.librarySymbol)];
+        switch (item.in.op) {
+        case Op::Symbol:
+            library.PaintSymbol(painter, tables, item.in.librarySymbol, anchor, item.pxPerMm, *item.colours,
+                                item.in.rotation);
+            return;
+        case Op::Line:
+            StrokeLibraryLine(painter, drawing, devicePath, item.pxPerMm, *item.colours);
+            return;
+        case Op::AreaPattern: {
+            const QImage& tile =
+                library.PatternTile(tables, item.in.librarySymbol, item.pxPerMm, *item.colours);
+            if (tile.isNull())
+                return;
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QBrush(tile));
+            painter.setBrushOrigin(patternOrigin);
+            devicePath.setFillRule(Qt::OddEvenFill);
+            painter.drawPath(devicePath);
+            return;
+        }
+        default:
+            break;
+        }
+    }
     switch (item.in.op) {
     case Op::AreaColour:
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -804,7 +868,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     }
                 }
 
-                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin, *faces_, sprites_);
+                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin, *faces_, sprites_,
+                          library_);
             }
         }
         painter.restore();

@@ -3,6 +3,7 @@
 
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoProperties.h"
+#include "platform/chartengine/present/LibrarySprites.h"
 #include "platform/chartengine/present/Symbolisation.h"
 #include "platform/chartengine/present/Symbols.h"
 #include "platform/com/ComObject.h"
@@ -39,6 +40,9 @@ struct DrawItem {
     QRgb outline = 0; // chart black of the scheme
     QRgb topmarkColour = 0;
     std::vector<QRgb> fills;
+    // The colour of every token for the library's drawings (symbols, line styles, patterns); shared by the
+    // items of a picture.
+    std::shared_ptr<const ColourTable> colours;
     double pxPerMm = 4.9;
     IUnknown* database = nullptr; // for the picture record; not owned
     GUID dataset;
@@ -94,6 +98,7 @@ private:
     QRegion clearance_;
     // Kept from picture to picture (a drawer paints on one thread at a time).
     SymbolSprites sprites_;
+    LibrarySprites library_;
     std::unique_ptr<TextFaces> faces_;
 };
 

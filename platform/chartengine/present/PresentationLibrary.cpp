@@ -7,7 +7,10 @@
 #include "platform/chartengine/core/QueryDraw.h"
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/LibrarySymbolPainter.h"
+#include "platform/chartengine/present/PortrayalLibrary.h"
 #include "platform/chartengine/present/S57Codes.h"
+#include "platform/chartengine/present/TablePortrayal.h"
 #include "platform/chartengine/render/Projection.h"
 
 #include <QPainter>
@@ -437,6 +440,12 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             return 0xFF000000u | context.palette[indexMap[token]];
         return S52Colour(settings.scheme, token);
     };
+    // The library's drawings take every token's colour from one table of the picture.
+    auto colourTable = std::make_shared<ColourTable>();
+    for (std::int32_t t = 0; t < kColourTokenCount; ++t)
+        (*colourTable)[static_cast<std::size_t>(t)] = colourOf(static_cast<ColourToken>(t));
+    const std::shared_ptr<const ColourTable> colours = std::move(colourTable);
+    const PortrayalLibrary& tables = PortrayalLibrary::Builtin();
 
     // Contours each dataset offers, depth areas around hazards.
     std::map<DatasetKey, std::vector<double>> contours;
@@ -479,7 +488,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             fc.displayedSafetyContour = it->second;
         if (f.objl == s57::WRECKS || f.objl == s57::OBSTRN || f.objl == s57::UWTROC)
             fc.surroundingDepth = SurroundingDepth(f, depthAreas);
-        const std::vector<Instruction> instructions = Symbolise(f, settings, fc);
+        const std::vector<Instruction> instructions = PortrayByTables(tables, f, settings, fc).instructions;
         if (instructions.empty())
             continue;
         const bool wantPlace =
@@ -510,6 +519,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             item.topmarkColour = colourOf(in.topmarkColour);
             for (ColourToken fill : in.fills)
                 item.fills.push_back(colourOf(fill));
+            item.colours = colours;
             item.pxPerMm = pxPerMm_;
             item.database = f.database;
             item.dataset = f.dataset;

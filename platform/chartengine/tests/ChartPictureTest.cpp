@@ -23,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -63,6 +64,19 @@ std::vector<QRgb> AreaColours(std::int32_t scheme)
 std::vector<QRgb> NoDataColours(std::int32_t scheme)
 {
     return {S52Colour(scheme, present::NODTA), S52Colour(scheme, present::CHGRD)};
+}
+
+// The most frequent colour in the square of half-size r around p.
+QRgb CommonColour(const QImage& image, QPoint p, int r)
+{
+    std::map<QRgb, int> count;
+    for (int y = p.y() - r; y <= p.y() + r; ++y)
+        for (int x = p.x() - r; x <= p.x() + r; ++x)
+            if (image.rect().contains(x, y))
+                ++count[image.pixel(x, y) | 0xFF000000u];
+    const auto best = std::max_element(count.begin(), count.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return best == count.end() ? 0u : best->first;
 }
 
 void ExpectLayersOfEveryPicture(const ChartPicture& pic)
@@ -113,9 +127,11 @@ TEST(ChartPicture, DemoHarbourColoursAndSymbols)
             const QPoint px = pic.Pixel(p.at.lon, p.at.lat);
             if (!pic.image.rect().contains(px) || (c.scale == 60000 && !p.approachScale))
                 continue;
-            EXPECT_TRUE(SameColour(pic.At(p.at.lon, p.at.lat), colour(p.expected)))
-                << p.what << " at " << px.x() << "," << px.y() << ": " << std::hex
-                << pic.At(p.at.lon, p.at.lat) << " expected " << colour(p.expected);
+            // (names stand in the middle of their areas: the colour around the place)
+            const QRgb found = CommonColour(pic.image, px, 8);
+            EXPECT_TRUE(SameColour(found, colour(p.expected)))
+                << p.what << " at " << px.x() << "," << px.y() << ": " << std::hex << found << " expected "
+                << colour(p.expected);
         }
         if (c.scale == 60000) {
             EXPECT_TRUE(SameColour(pic.At(dc::kApproachDeepWater.lon, dc::kApproachDeepWater.lat),
@@ -385,6 +401,9 @@ TEST(ChartPicture, RealHarbourCell)
             v.shallow = shallow;
             v.safety = safety;
             v.deep = safety;
+            // The areas' colours are sampled: the data-quality patterns, which lie over whole cells, are
+            // switched off.
+            v.groupsOff = {31010};
             const ChartPicture pic = DrawChart({db.Get()}, v);
             Save(pic, QString::fromStdString(name));
             EXPECT_EQ(pic.queryDraw, S_OK);
