@@ -101,6 +101,11 @@ const QImage& LibrarySprites::PatternTile(const PortrayalLibrary& library, std::
     auto it = tiles_.find(key);
     if (it != tiles_.end())
         return it->second;
+    return tiles_.emplace(std::move(key), LibraryPatternTile(s, pxPerMm, colours)).first->second;
+}
+
+QImage LibraryPatternTile(const LibrarySymbol& s, double pxPerMm, const ColourTable& colours)
+{
     // The drawing's box with the least distance between neighbours; a tile of at least two pixels.
     const QRectF box = LibrarySymbolBox(s, QPointF(0.0, 0.0), pxPerMm);
     const double gap = std::max(0, s.minDistance) * pxPerMm / 100.0;
@@ -119,7 +124,7 @@ const QImage& LibrarySprites::PatternTile(const PortrayalLibrary& library, std::
             PaintLibrarySymbol(p, s, pivot + QPointF(-w / 2.0, h), pxPerMm, colours);
         }
     }
-    return tiles_.emplace(std::move(key), std::move(tile)).first->second;
+    return tile;
 }
 
 void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPainterPath& devicePath,

@@ -37,6 +37,9 @@ private:
     std::map<std::string, QImage> tiles_;
 };
 
+// A pattern's tile as above (made anew).
+QImage LibraryPatternTile(const LibrarySymbol& pattern, double pxPerMm, const ColourTable& colours);
+
 // Strokes a line style of the library (a unit repeated along the lines, turned with them) over the lines
 // of a device path; stretches shorter than a unit are drawn as a plain line in the style's first colour.
 void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPainterPath& devicePath,

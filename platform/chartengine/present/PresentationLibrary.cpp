@@ -7,7 +7,7 @@
 #include "platform/chartengine/core/QueryDraw.h"
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
-#include "platform/chartengine/present/LibrarySymbolPainter.h"
+#include "platform/chartengine/present/LibrarySprites.h"
 #include "platform/chartengine/present/PortrayalLibrary.h"
 #include "platform/chartengine/present/S57Codes.h"
 #include "platform/chartengine/present/TablePortrayal.h"
@@ -516,9 +516,6 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             item.priority = DrawPriority(in, settings.radarOverlay);
             item.colour = colourOf(in.colour);
             item.outline = colourOf(CHBLK);
-            item.topmarkColour = colourOf(in.topmarkColour);
-            for (ColourToken fill : in.fills)
-                item.fills.push_back(colourOf(fill));
             item.colours = colours;
             item.pxPerMm = pxPerMm_;
             item.database = f.database;
@@ -591,15 +588,19 @@ HRESULT PresentationLibrary::FillArea(QPainter* painter, const QPoint* points, s
         return E_INVALIDARG;
     try {
         const DisplaySettings settings = DisplaySettings::FromParams(params);
+        const PortrayalLibrary& library = PortrayalLibrary::Builtin();
         const QPolygon polygon(QList<QPoint>(points, points + count));
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setPen(Qt::NoPen);
+        const std::int32_t hatch = library.FindSymbol(LibrarySymbol::Kind::Pattern, "NODATA03");
         if (fill == kFillNoData)
             painter->setBrush(QColor::fromRgba(S52Colour(settings.scheme, NODTA)));
+        else if (hatch >= 0) // the library's no-data pattern
+            painter->setBrush(QBrush(LibraryPatternTile(library.Symbols()[static_cast<std::size_t>(hatch)],
+                                                        pxPerMm_, SchemeColours(library, settings.scheme))));
         else
-            painter->setBrush(
-                QBrush(PatternTile(Pattern::NoDataHatch, S52Colour(settings.scheme, CHGRD), pxPerMm_)));
+            painter->setBrush(Qt::NoBrush);
         painter->drawPolygon(polygon);
         painter->restore();
         return S_OK;

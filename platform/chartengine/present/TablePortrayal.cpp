@@ -284,13 +284,12 @@ void Interpret(const PortrayalLibrary& library, const LookupRow& row, const Rend
             const std::string name = SymbolName(first);
             Instruction in = rules::Make(Op::Symbol, style);
             in.librarySymbol = library.FindSymbol(LibrarySymbol::Kind::Symbol, name);
-            if (in.librarySymbol >= 0) {
-                in.colour = FirstPen(library.Symbols()[in.librarySymbol]);
-            } else {
+            if (in.librarySymbol < 0) {
+                // the library's question mark for a name it lacks
                 out.missing.push_back("SY(" + name + ")");
-                in.symbol = SymbolId::Unknown;
-                in.colour = CHMGD;
+                in.librarySymbol = library.FindSymbol(LibrarySymbol::Kind::Symbol, "QUESMRK1");
             }
+            in.colour = in.librarySymbol >= 0 ? FirstPen(library.Symbols()[in.librarySymbol]) : CHMGD;
             if (a.size() > 1) {
                 double degrees = 0.0;
                 if (Number(a[1], degrees)) {
@@ -333,7 +332,8 @@ void Interpret(const PortrayalLibrary& library, const LookupRow& row, const Rend
                 out.missing.push_back("AP(" + name + ")");
                 continue;
             }
-            Instruction in = rules::AreaPattern(style, Pattern::None, FirstPen(library.Symbols()[index]));
+            Instruction in = rules::Make(Op::AreaPattern, style);
+            in.colour = FirstPen(library.Symbols()[index]);
             in.librarySymbol = index;
             out.instructions.push_back(std::move(in));
         } else if (command.code == "TX" && !a.empty()) {
