@@ -259,11 +259,11 @@ const Place kPlaces[] = {
     {"demo harbour 1:20,000", &DemoDatabase, 20000, 10.6617167, 58.9001333, 0.0, 4.29},
     {"demo approach 1:60,000", &DemoDatabase, 60000, 10.6617167, 58.9001333, 0.0, 2.48},
     {"Homer harbour 1:20,000", &HomerDatabase, 20000, -151.425, 59.5875, 0.0, 10.1},
-    {"Homer approach 1:90,000", &HomerDatabase, 90000, -151.5, 59.55, 0.0, 32.5},
-    {"Homer approach 1:90,000 turned 30 degrees", &HomerDatabase, 90000, -151.5, 59.55, 30.0, 50.1},
-    {"Port Graham harbour 1:22,000", &PortGrahamDatabase, 22000, -151.875, 59.3625, 0.0, 26.7},
-    {"Port Graham harbour 1:22,000, every cell", &AllCellsDatabase, 22000, -151.875, 59.3625, 0.0, 33.3},
-    {"Homer approach 1:90,000, every cell", &AllCellsDatabase, 90000, -151.5, 59.55, 0.0, 53.7},
+    {"Homer approach 1:90,000", &HomerDatabase, 90000, -151.5, 59.55, 0.0, 27.4},
+    {"Homer approach 1:90,000 turned 30 degrees", &HomerDatabase, 90000, -151.5, 59.55, 30.0, 29.7},
+    {"Port Graham harbour 1:22,000", &PortGrahamDatabase, 22000, -151.875, 59.3625, 0.0, 20.7},
+    {"Port Graham harbour 1:22,000, every cell", &AllCellsDatabase, 22000, -151.875, 59.3625, 0.0, 25.3},
+    {"Homer approach 1:90,000, every cell", &AllCellsDatabase, 90000, -151.5, 59.55, 0.0, 38.0},
 };
 
 // Pictures with the cells already decoded (the steady state of a chart view).
