@@ -48,6 +48,7 @@ struct Census {
     int mixed = 0; // a mix of two colours of the scheme
     int other = 0; // neither
     QRgb example = 0;
+    int exampleCount = 0;
 };
 
 Census Count(const QImage& image, std::int32_t scheme)
@@ -64,7 +65,9 @@ Census Count(const QImage& image, std::int32_t scheme)
             ++histogram[row[x] | 0xFF000000u];
     }
     Census c;
-    for (const auto& [colour, n] : histogram) {
+    for (const auto& entry : histogram) {
+        const QRgb colour = entry.first;
+        const int n = entry.second;
         c.pixels += n;
         if (std::any_of(table.begin(), table.end(), [&](QRgb t) { return SameColour(colour, t, 2); })) {
             c.own += n;
@@ -77,8 +80,10 @@ Census Count(const QImage& image, std::int32_t scheme)
         if (mix) {
             c.mixed += n;
         } else {
-            if (c.other == 0 || n > 0)
+            if (n > c.exampleCount) { // the commonest such colour
                 c.example = colour;
+                c.exampleCount = n;
+            }
             c.other += n;
         }
     }
