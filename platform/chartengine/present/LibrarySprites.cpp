@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace present {
 
@@ -144,24 +145,45 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
                : QRectF();
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
-        for (int i = 1; i < poly.size(); ++i) {
-            const QPointF a = poly[i - 1];
-            const QPointF b = poly[i];
-            const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-            if (length <= 0.0)
-                continue;
-            if (!reach.isNull() && !reach.intersects(QRectF(a, b).normalized().adjusted(-1, -1, 1, 1)))
-                continue;
-            const QPointF dir((b.x() - a.x()) / length, (b.y() - a.y()) / length);
-            const double degrees = std::atan2(dir.y(), dir.x()) * 180.0 / kPi;
-            double at = 0.0;
-            if (unit > 1.0)
-                for (; at + unit <= length; at += unit)
-                    PaintLibrarySymbol(painter, style, a + dir * at, pxPerMm, colours, degrees);
-            if (at < length) {
-                painter.setPen(plain);
-                painter.drawLine(a + dir * at, b);
+        // Distance along the line at each point.
+        std::vector<double> along(static_cast<std::size_t>(poly.size()), 0.0);
+        for (int i = 1; i < poly.size(); ++i)
+            along[static_cast<std::size_t>(i)] =
+                along[static_cast<std::size_t>(i - 1)] +
+                std::hypot(poly[i].x() - poly[i - 1].x(), poly[i].y() - poly[i - 1].y());
+        const double total = along.empty() ? 0.0 : along.back();
+        std::size_t segment = 1;
+        const auto pointAt = [&](double d) {
+            while (segment + 1 < along.size() && along[segment] < d)
+                ++segment;
+            const double a = along[segment - 1], b = along[segment];
+            const double t = b > a ? std::clamp((d - a) / (b - a), 0.0, 1.0) : 0.0;
+            return poly[static_cast<int>(segment) - 1] +
+                   (poly[static_cast<int>(segment)] - poly[static_cast<int>(segment) - 1]) * t;
+        };
+        // Units one after the other along the line, each turned along its chord: the units run on over
+        // the corners of lines of short segments.
+        double at = 0.0;
+        if (unit > 1.0 && poly.size() >= 2) {
+            for (; at + unit <= total; at += unit) {
+                const QPointF a = pointAt(at);
+                const QPointF b = pointAt(at + unit);
+                if (!reach.isNull() && !reach.contains(a) && !reach.contains(b))
+                    continue;
+                const double degrees = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180.0 / kPi;
+                PaintLibrarySymbol(painter, style, a, pxPerMm, colours, degrees);
             }
+        }
+        // The rest, shorter than a unit, as a plain line.
+        if (poly.size() >= 2 && at < total) {
+            segment = 1;
+            QPolygonF rest;
+            rest << pointAt(at);
+            for (std::size_t i = segment; i < along.size(); ++i)
+                if (along[i] > at)
+                    rest << poly[static_cast<int>(i)];
+            painter.setPen(plain);
+            painter.drawPolyline(rest);
         }
     }
 }
