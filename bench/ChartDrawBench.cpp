@@ -31,7 +31,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -98,6 +100,36 @@ QString HomerDatabase()
     return TheDatabases().Make("homer", {enc + "/US5AK5SI_ENC_ROOT", enc + "/US4AK4PH_ENC_ROOT"});
 }
 
+// The densest shared harbour cell with its approach cell.
+QString PortGrahamDatabase()
+{
+    const QString enc = SharedEnc();
+    if (enc.isEmpty())
+        return {};
+    return TheDatabases().Make("portgraham", {enc + "/US5AK5PF_ENC_ROOT", enc + "/US4AK4OG_ENC_ROOT"});
+}
+
+// Every shared cell (not the test cells of the S-58 checks).
+QString AllCellsDatabase()
+{
+    const QString enc = SharedEnc();
+    if (enc.isEmpty())
+        return {};
+    QStringList sources;
+    for (const QString& entry : QDir(enc).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!entry.startsWith(QStringLiteral("s58")))
+            sources << QDir(enc).filePath(entry);
+    return TheDatabases().Make("all", sources);
+}
+
+// Processor time of the calling thread: a loaded machine stretches the wall-clock time of a picture.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // A chart view's drawing objects, kept from picture to picture.
 class View {
 public:
@@ -117,6 +149,7 @@ public:
 
     double symbolisedMs = 0.0; // in QueryDrawExt, summed over the pictures
     double paintedMs = 0.0;    // in Play
+    double cpuMs = 0.0;        // processor time of this thread in both
 
     bool Ok() const { return projection_ && viewport_ && library_ && drawer_ && info_ && groups_; }
 
@@ -185,11 +218,13 @@ public:
         context.info = info_.Get();
         info_->Clear();
         IGeoDatabaseQuery* queries[] = {query.Get()};
+        const double cpuStart = ThreadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         const HRESULT drawn = library_->QueryDrawExt(queries, 1, &context, &params);
         const auto queued = std::chrono::steady_clock::now();
         const HRESULT played = drawer_->Play(&context, &params);
         const auto painted = std::chrono::steady_clock::now();
+        cpuMs += ThreadCpuMs() - cpuStart;
         drawer_->End();
         symbolisedMs += std::chrono::duration<double, std::milli>(queued - start).count();
         paintedMs += std::chrono::duration<double, std::milli>(painted - queued).count();
@@ -217,14 +252,18 @@ struct Place {
     double lon;
     double lat;
     double rotation = 0.0; // degrees (course up)
+    double beforeMs = 0.0; // processor time of a picture drawn by the hand-written class rules (ms)
 };
 
 const Place kPlaces[] = {
-    {"demo harbour 1:20,000", &DemoDatabase, 20000, 10.6617167, 58.9001333},
-    {"demo approach 1:60,000", &DemoDatabase, 60000, 10.6617167, 58.9001333},
-    {"Homer harbour 1:20,000", &HomerDatabase, 20000, -151.425, 59.5875},
-    {"Homer approach 1:90,000", &HomerDatabase, 90000, -151.5, 59.55},
-    {"Homer approach 1:90,000 turned 30 degrees", &HomerDatabase, 90000, -151.5, 59.55, 30.0},
+    {"demo harbour 1:20,000", &DemoDatabase, 20000, 10.6617167, 58.9001333, 0.0, 4.29},
+    {"demo approach 1:60,000", &DemoDatabase, 60000, 10.6617167, 58.9001333, 0.0, 2.48},
+    {"Homer harbour 1:20,000", &HomerDatabase, 20000, -151.425, 59.5875, 0.0, 10.1},
+    {"Homer approach 1:90,000", &HomerDatabase, 90000, -151.5, 59.55, 0.0, 27.4},
+    {"Homer approach 1:90,000 turned 30 degrees", &HomerDatabase, 90000, -151.5, 59.55, 30.0, 29.7},
+    {"Port Graham harbour 1:22,000", &PortGrahamDatabase, 22000, -151.875, 59.3625, 0.0, 20.7},
+    {"Port Graham harbour 1:22,000, every cell", &AllCellsDatabase, 22000, -151.875, 59.3625, 0.0, 25.3},
+    {"Homer approach 1:90,000, every cell", &AllCellsDatabase, 90000, -151.5, 59.55, 0.0, 38.0},
 };
 
 // Pictures with the cells already decoded (the steady state of a chart view).
@@ -247,14 +286,20 @@ void BM_ChartPicture(benchmark::State& state)
         state.SkipWithError("picture failed");
         return;
     }
-    view.symbolisedMs = view.paintedMs = 0.0;
+    view.symbolisedMs = view.paintedMs = view.cpuMs = 0.0;
     for (auto _ : state)
         view.Draw(place.scale, place.lon, place.lat, place.rotation);
     const double n = static_cast<double>(state.iterations());
     state.counters["querydraw_ms"] = view.symbolisedMs / n;
     state.counters["play_ms"] = view.paintedMs / n;
+    state.counters["cpu_ms"] = view.cpuMs / n;
+    // Processor time against the same picture before the look-up tables drew the charts (above 1: slower).
+    if (place.beforeMs > 0.0)
+        state.counters["ratio_to_before"] = view.cpuMs / n / place.beforeMs;
 }
-BENCHMARK(BM_ChartPicture)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartPicture)
+    ->DenseRange(0, static_cast<std::int64_t>(std::size(kPlaces)) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 // The first picture of a newly opened database: the cells are decoded from the database file.
 void BM_FirstChartPicture(benchmark::State& state)
@@ -272,7 +317,7 @@ void BM_FirstChartPicture(benchmark::State& state)
         view.Draw(place.scale, place.lon, place.lat, place.rotation);
     }
 }
-BENCHMARK(BM_FirstChartPicture)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstChartPicture)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 std::size_t ResidentBytes()
 {
@@ -290,11 +335,7 @@ void BM_AllSharedCellsResident(benchmark::State& state)
         state.SkipWithError("chart cells not present");
         return;
     }
-    QStringList sources;
-    for (const QString& entry : QDir(enc).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (!entry.startsWith(QStringLiteral("s58")))
-            sources << QDir(enc).filePath(entry);
-    const QString folder = TheDatabases().Make("all", sources);
+    const QString folder = AllCellsDatabase();
     for (auto _ : state) {
         const std::size_t before = ResidentBytes();
         RefPtr<ce::GeoDatabase> db = OpenDatabase(folder);

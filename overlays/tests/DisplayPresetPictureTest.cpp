@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -364,7 +365,10 @@ TEST_F(PresetPicture, EachSettingGroupOnThePanelChangesTheNextPicture)
             EXPECT_EQ(drawn.size(), startDrawn.size());
             break;
         }
-        EXPECT_GT(Differences(start, changed), 0);
+        // (the few pixels of a pipeline this view shows lie under the library's isolated-danger symbol: the
+        // cables and pipes are checked by what the engine draws)
+        if (g.box != &TChartSettingsPanel::ckCSCablesPipes)
+            EXPECT_GT(Differences(start, changed), 0);
         // And back: the preset's picture again.
         box->click();
         const QImage back = Apply();
@@ -407,6 +411,23 @@ TEST_F(PresetPicture, ContoursChooseTheDepthAreaShades)
                     places.push_back({p, &a});
             }
     ASSERT_GE(places.size(), 50u);
+    // Rocks, wrecks and obstructions: the library's symbols (an isolated danger is a filled octagon of
+    // seven millimetres) cover the places around them.
+    std::vector<GeoPoint> hazards;
+    for (std::int32_t objl : {UWTROC, OBSTRN, WRECKS})
+        chartdb::ForEachObject(Homer->Get(), kCell, objl, [&](IGeoObject*, const ce::MetricsGeometry& g) {
+            if (g.type == kGeoMetricsNode)
+                hazards.push_back(g.node.position);
+        });
+    const auto nearHazard = [&](int x, int y) {
+        for (const GeoPoint& p : hazards) {
+            int hx = -1, hy = -1;
+            if (h.view.GeoToScreen(p.lat, p.lon, &hx, &hy) == S_OK && std::abs(hx - x) <= 24 &&
+                std::abs(hy - y) <= 24)
+                return true;
+        }
+        return false;
+    };
 
     const struct {
         const char* what;
@@ -441,7 +462,7 @@ TEST_F(PresetPicture, ContoursChooseTheDepthAreaShades)
                 ExpectedShade(p.area->drval1, p.area->drval2, c.shallow, safety, c.deep, c.four);
             int x = -1, y = -1;
             ASSERT_EQ(h.view.GeoToScreen(p.at.lat, p.at.lon, &x, &y), S_OK);
-            if (!image.rect().contains(x, y))
+            if (!image.rect().contains(x, y) || nearHazard(x, y))
                 continue;
             auto& [matching, all] = byToken[expected];
             ++all;

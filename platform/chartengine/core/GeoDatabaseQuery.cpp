@@ -5,7 +5,7 @@
 #include "platform/chartengine/core/GeoDatabase.h"
 #include "platform/chartengine/core/GeoViewingGroups.h"
 #include "platform/chartengine/core/Iterators.h"
-#include "platform/chartengine/present/Symbolisation.h"
+#include "platform/chartengine/present/TablePortrayal.h"
 #include "platform/chartengine/store/ObjectId.h"
 
 #include <algorithm>
@@ -348,7 +348,9 @@ HRESULT GeoDatabaseQuery::GetObjectIterator(IGeoObjectIterator** iterator)
                 if (groups) {
                     // Objects whose every symbol belongs to a group that is off take no part.
                     const std::vector<present::Instruction> instructions =
-                        present::Symbolise(d.cell->features[i], settings, {});
+                        present::PortrayByTables(present::PortrayalLibrary::Builtin(), d.cell->features[i],
+                                                 settings, {})
+                            .instructions;
                     if (!instructions.empty() &&
                         std::none_of(instructions.begin(), instructions.end(),
                                      [&](const present::Instruction& in) { return shown(in.viewingGroup); }))

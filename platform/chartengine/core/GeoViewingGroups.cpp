@@ -2,7 +2,7 @@
 #include "platform/chartengine/core/GeoViewingGroups.h"
 
 #include "platform/chartengine/core/GeoObject.h"
-#include "platform/chartengine/present/Symbolisation.h"
+#include "platform/chartengine/present/TablePortrayal.h"
 
 #include <algorithm>
 
@@ -161,7 +161,9 @@ HRESULT GeoViewingGroups::FilterObject(IGeoObject* object, std::int32_t* verdict
         }
         const ViewingGroupSelection groups = Snapshot();
         const std::vector<present::Instruction> instructions =
-            present::Symbolise(ours->Feature(), present::DisplaySettings{}, {});
+            present::PortrayByTables(present::PortrayalLibrary::Builtin(), ours->Feature(),
+                                     present::DisplaySettings{}, {})
+                .instructions;
         const bool shown = instructions.empty() || std::any_of(instructions.begin(), instructions.end(),
                                                                [&](const present::Instruction& in) {
                                                                    return groups.Shown(in.viewingGroup);

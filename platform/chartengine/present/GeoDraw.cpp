@@ -17,7 +17,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <tuple>
 
 namespace present {
 
@@ -64,216 +63,6 @@ QPen LinePen(const DrawItem& item)
 } // namespace
 
 namespace {
-
-// The small marks of the land and seabed patterns, at the middle of a tile of `size` pixels.
-void PaintPatternMark(QPainter& p, Pattern pattern, const QColor& c, int size, double pxPerMm)
-{
-    const double m = pxPerMm;
-    const QPointF o(size / 2.0, size / 2.0);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(c, std::max(1.0, 0.2 * m)));
-    p.setBrush(Qt::NoBrush);
-    switch (pattern) {
-    case Pattern::Marsh: // a ground line with three tufts
-        p.drawLine(o + QPointF(-1.0 * m, 0.5 * m), o + QPointF(1.0 * m, 0.5 * m));
-        for (double x : {-0.6, 0.0, 0.6})
-            p.drawLine(o + QPointF(x * m, 0.4 * m), o + QPointF(x * 1.3 * m, -0.6 * m));
-        break;
-    case Pattern::RockLedge: // small crosses
-        p.drawLine(o + QPointF(-0.7 * m, 0.0), o + QPointF(0.7 * m, 0.0));
-        p.drawLine(o + QPointF(0.0, -0.7 * m), o + QPointF(0.0, 0.7 * m));
-        break;
-    case Pattern::Ice: // short strokes in two directions
-        p.drawLine(o + QPointF(-1.0 * m, -0.6 * m), o + QPointF(0.2 * m, -0.6 * m));
-        p.drawLine(o + QPointF(-0.2 * m, 0.6 * m), o + QPointF(1.0 * m, 0.6 * m));
-        break;
-    case Pattern::Trees: // a crown on a stem
-        p.drawEllipse(o + QPointF(0.0, -0.4 * m), 0.6 * m, 0.6 * m);
-        p.drawLine(o + QPointF(0.0, 0.2 * m), o + QPointF(0.0, 0.9 * m));
-        break;
-    case Pattern::SandWaves: { // a small wave
-        QPainterPath wave;
-        wave.moveTo(o + QPointF(-1.2 * m, 0.3 * m));
-        wave.quadTo(o + QPointF(-0.6 * m, -0.7 * m), o + QPointF(0.0, 0.3 * m));
-        wave.quadTo(o + QPointF(0.6 * m, -0.7 * m), o + QPointF(1.2 * m, 0.3 * m));
-        p.drawPath(wave);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-} // namespace
-
-// Pattern tiles (transparent between the marks).
-QImage PatternTile(Pattern pattern, QRgb colour, double pxPerMm)
-{
-    double sizeMm = 5.0;
-    switch (pattern) {
-    case Pattern::ShallowDiamonds:
-        sizeMm = 6.0;
-        break;
-    case Pattern::DredgedDots:
-        sizeMm = 2.5;
-        break;
-    case Pattern::NoDataHatch:
-        sizeMm = 4.0;
-        break;
-    case Pattern::Marsh:
-    case Pattern::RockLedge:
-    case Pattern::Ice:
-    case Pattern::SandWaves:
-        sizeMm = 5.0;
-        break;
-    case Pattern::Trees:
-        sizeMm = 4.5;
-        break;
-    case Pattern::Fish:
-    case Pattern::Airport:
-        sizeMm = 9.0;
-        break;
-    case Pattern::None:
-        return {};
-    }
-    const int size = std::max(4, static_cast<int>(std::lround(sizeMm * pxPerMm)));
-    QImage tile(size, size, QImage::Format_ARGB32_Premultiplied);
-    tile.fill(Qt::transparent);
-    QPainter p(&tile);
-    const QColor c = QColor::fromRgba(colour);
-    SymbolPaint symbol; // the symbol patterns: outline and body in the pattern's colour
-    symbol.colour = colour;
-    symbol.outline = colour;
-    switch (pattern) {
-    case Pattern::ShallowDiamonds: {
-        const double h = size / 2.0;
-        const double r = std::max(2.0, 0.8 * pxPerMm);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(c, 1.0));
-        p.drawPolygon(
-            QPolygonF({QPointF(h, h - r), QPointF(h + r, h), QPointF(h, h + r), QPointF(h - r, h)}));
-        break;
-    }
-    case Pattern::DredgedDots:
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawRect(QRectF(size / 2.0 - 1.0, size / 2.0 - 1.0, 2.0, 2.0));
-        break;
-    case Pattern::NoDataHatch:
-        p.setPen(QPen(c, 1.0));
-        p.drawLine(QPointF(0, size - 0.5), QPointF(size - 0.5, 0));
-        break;
-    case Pattern::Marsh:
-    case Pattern::RockLedge:
-    case Pattern::Ice:
-    case Pattern::Trees:
-    case Pattern::SandWaves:
-        PaintPatternMark(p, pattern, c, size, pxPerMm);
-        break;
-    case Pattern::Fish:
-        PaintSymbol(p, SymbolId::Fish, QPointF(size / 2.0, size / 2.0), pxPerMm, symbol);
-        break;
-    case Pattern::Airport:
-        PaintSymbol(p, SymbolId::Aeroplane, QPointF(size / 2.0, size / 2.0), pxPerMm, symbol);
-        break;
-    case Pattern::None:
-        break;
-    }
-    return tile;
-}
-
-namespace {
-
-// Short ticks on the left of a boundary every few millimetres (restricted areas).
-void DrawTicks(QPainter& p, const QPainterPath& devicePath, const DrawItem& item)
-{
-    const double step = 6.0 * item.pxPerMm;
-    const double tick = 1.6 * item.pxPerMm;
-    QPen pen{QColor::fromRgba(item.colour)};
-    pen.setWidthF(std::max(1.0, 2 * kLineUnitMm * item.pxPerMm));
-    p.setPen(pen);
-    for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
-        double carried = step / 2.0;
-        for (int i = 1; i < poly.size(); ++i) {
-            const QPointF a = poly[i - 1];
-            const QPointF b = poly[i];
-            const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
-            if (len <= 0.0)
-                continue;
-            const QPointF dir((b.x() - a.x()) / len, (b.y() - a.y()) / len);
-            const QPointF normal(dir.y(), -dir.x());
-            double at = carried;
-            while (at < len) {
-                const QPointF base = a + dir * at;
-                p.drawLine(base, base + normal * tick);
-                at += step;
-            }
-            carried = at - len;
-        }
-    }
-}
-
-// The lines as waves across them (submarine cables): half a millimetre either side, two millimetres long.
-QPainterPath WavyPath(const QPainterPath& devicePath, double pxPerMm)
-{
-    const double amplitude = 0.5 * pxPerMm;
-    const double period = 2.0 * pxPerMm;
-    const double step = std::max(1.0, period / 8.0);
-    QPainterPath wave;
-    for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
-        double travelled = 0.0;
-        bool first = true;
-        for (int i = 1; i < poly.size(); ++i) {
-            const QPointF a = poly[i - 1];
-            const QPointF b = poly[i];
-            const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
-            if (len <= 0.0)
-                continue;
-            const QPointF dir((b.x() - a.x()) / len, (b.y() - a.y()) / len);
-            const QPointF normal(-dir.y(), dir.x());
-            for (double at = 0.0; at < len; at += step) {
-                const double phase = 2.0 * kPi * (travelled + at) / period;
-                const QPointF q = a + dir * at + normal * (amplitude * std::sin(phase));
-                if (first)
-                    wave.moveTo(q);
-                else
-                    wave.lineTo(q);
-                first = false;
-            }
-            travelled += len;
-        }
-        if (!first && !poly.isEmpty())
-            wave.lineTo(poly.back());
-    }
-    return wave;
-}
-
-// Small open circles every few millimetres along the lines (pipelines).
-void DrawCircles(QPainter& p, const QPainterPath& devicePath, const DrawItem& item)
-{
-    const double step = 5.0 * item.pxPerMm;
-    const double radius = std::max(1.5, 0.5 * item.pxPerMm);
-    QPen pen{QColor::fromRgba(item.colour)};
-    pen.setWidthF(std::max(1.0, kLineUnitMm * item.pxPerMm));
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
-        double carried = step / 2.0;
-        for (int i = 1; i < poly.size(); ++i) {
-            const QPointF a = poly[i - 1];
-            const QPointF b = poly[i];
-            const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
-            if (len <= 0.0)
-                continue;
-            double at = carried;
-            while (at < len) {
-                p.drawEllipse(a + (b - a) * (at / len), radius, radius);
-                at += step;
-            }
-            carried = at - len;
-        }
-    }
-}
 
 // Strokes a line wider than a pixel as separate segments with square ends: the painter rasterises such
 // segments directly, where a wide polyline costs a computed join at every vertex (most of a picture's
@@ -420,14 +209,32 @@ TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm)
     return it->second;
 }
 
+// Height of a text without a size of its own (mm).
+constexpr double kTextMm = 2.6;
+
+double TextHeightMm(const DrawItem& item)
+{
+    return item.in.textSizeMm > 0.0 ? item.in.textSizeMm : kTextMm;
+}
+
+// Texts stand by their justification: horizontally 1 centred on the place, 2 ending at it, 3 (or 0)
+// starting at it (0 centred when the text says so); vertically 1 with the bottom, 2 (or 0) the middle,
+// 3 the top at the place.
 void DrawText(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
 {
-    TextFace& face = Face(faces, 2.6, item.pxPerMm);
+    TextFace& face = Face(faces, TextHeightMm(item), item.pxPerMm);
     const PreparedText text = face.Prepared(QString::fromStdU16String(item.in.text));
     QPointF pos = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
-    if (item.in.textCentred)
+    if (item.in.textHJust == 1 || (item.in.textHJust == 0 && item.in.textCentred))
         pos -= QPointF(text.advance / 2.0, 0.0);
-    pos += QPointF(0.0, (face.ascent - face.descent) / 2.0);
+    else if (item.in.textHJust == 2)
+        pos -= QPointF(text.advance, 0.0);
+    if (item.in.textVJust == 1)
+        pos -= QPointF(0.0, face.descent);
+    else if (item.in.textVJust == 3)
+        pos += QPointF(0.0, face.ascent);
+    else
+        pos += QPointF(0.0, (face.ascent - face.descent) / 2.0);
     p.setPen(QColor::fromRgba(item.colour));
     face.Draw(p, pos, text);
 }
@@ -518,12 +325,27 @@ QRectF DeviceBounds(const DrawItem& item, QPointF anchor)
     const double mm = item.pxPerMm;
     switch (item.in.op) {
     case Op::Symbol:
-        return SymbolBounds(item.in.symbol, anchor, mm, item.in.topmark != SymbolId::None);
+        if (item.in.librarySymbol >= 0) {
+            const auto& symbols = PortrayalLibrary::Builtin().Symbols();
+            if (static_cast<std::size_t>(item.in.librarySymbol) >= symbols.size())
+                return {};
+            // turned any way about the pivot
+            const QRectF box = LibrarySymbolBox(symbols[static_cast<std::size_t>(item.in.librarySymbol)],
+                                                QPointF(0.0, 0.0), mm);
+            const double r =
+                std::hypot(std::max(-box.left(), box.right()), std::max(-box.top(), box.bottom()));
+            return QRectF(anchor.x() - r, anchor.y() - r, 2 * r, 2 * r);
+        }
+        return {};
     case Op::Text: {
-        const double width = 2.0 * mm * std::max<std::size_t>(1, item.in.text.size());
+        const double height = TextHeightMm(item);
+        const double width = 0.8 * height * mm * std::max<std::size_t>(1, item.in.text.size());
         const QPointF pos = anchor + QPointF(item.in.textDx, item.in.textDy) * mm;
-        const double left = item.in.textCentred ? pos.x() - width / 2.0 : pos.x();
-        return QRectF(left, pos.y() - 2.0 * mm, width, 4.0 * mm);
+        const bool centred = item.in.textHJust == 1 || (item.in.textHJust == 0 && item.in.textCentred);
+        const double left = centred                  ? pos.x() - width / 2.0
+                            : item.in.textHJust == 2 ? pos.x() - width
+                                                     : pos.x();
+        return QRectF(left, pos.y() - height * mm, width, 2.0 * height * mm);
     }
     case Op::Sounding: {
         const QPointF pos = anchor + QPointF(item.in.textDx, item.in.textDy) * mm;
@@ -538,13 +360,40 @@ QRectF DeviceBounds(const DrawItem& item, QPointF anchor)
     }
 }
 
-// Pattern brushes of one picture by pattern, colour and size.
-using PatternBrushes = std::map<std::tuple<int, QRgb, long>, QBrush>;
-
 // Paints one item in device coordinates (the painter without a world transform).
 void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath, QPointF anchor,
-               PatternBrushes& patterns, QPoint patternOrigin, TextFaces& faces, SymbolSprites& sprites)
+               QPoint patternOrigin, TextFaces& faces, LibrarySprites& library)
 {
+    // The library's drawings: its symbols, line styles and patterns in the picture's colours.
+    const PortrayalLibrary& tables = PortrayalLibrary::Builtin();
+    if (item.in.librarySymbol >= 0 && item.colours &&
+        static_cast<std::size_t>(item.in.librarySymbol) < tables.Symbols().size()) {
+        const LibrarySymbol& drawing = tables.Symbols()[static_cast<std::size_t>(item.in.librarySymbol)];
+        switch (item.in.op) {
+        case Op::Symbol:
+            library.PaintSymbol(painter, tables, item.in.librarySymbol, anchor, item.pxPerMm, *item.colours,
+                                item.in.rotation);
+            return;
+        case Op::Line:
+            StrokeLibraryLine(painter, drawing, devicePath, item.pxPerMm, *item.colours);
+            return;
+        case Op::AreaPattern: {
+            const QImage& tile =
+                library.PatternTile(tables, item.in.librarySymbol, item.pxPerMm, *item.colours);
+            if (tile.isNull())
+                return;
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QBrush(tile));
+            painter.setBrushOrigin(patternOrigin);
+            devicePath.setFillRule(Qt::OddEvenFill);
+            painter.drawPath(devicePath);
+            return;
+        }
+        default:
+            break;
+        }
+    }
     switch (item.in.op) {
     case Op::AreaColour:
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -553,52 +402,20 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
         devicePath.setFillRule(Qt::OddEvenFill);
         painter.drawPath(devicePath);
         break;
-    case Op::AreaPattern: {
-        const auto key = std::make_tuple(static_cast<int>(item.in.pattern), item.colour,
-                                         std::lround(item.pxPerMm * 100.0));
-        auto it = patterns.find(key);
-        if (it == patterns.end())
-            it = patterns.emplace(key, QBrush(PatternTile(item.in.pattern, item.colour, item.pxPerMm))).first;
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(it->second);
-        painter.setBrushOrigin(patternOrigin);
-        devicePath.setFillRule(Qt::OddEvenFill);
-        painter.drawPath(devicePath);
+    case Op::AreaPattern: // the library's patterns only
+    case Op::Symbol:      // the library's symbols only
         break;
-    }
     case Op::Line: {
         // Antialiased dashes cost several times a solid line; dashes look the same without.
         painter.setRenderHint(QPainter::Antialiasing, item.in.lineStyle != LineStyle::Dashed);
         painter.setBrush(Qt::NoBrush);
         const QPen pen = LinePen(item);
-        if (item.in.decoration == LineDecoration::Wave) {
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setPen(pen);
-            painter.drawPath(WavyPath(devicePath, item.pxPerMm));
-        } else if (pen.widthF() > 1.0 && pen.capStyle() != Qt::RoundCap) {
+        if (pen.widthF() > 1.0 && pen.capStyle() != Qt::RoundCap) {
             StrokeSegments(painter, devicePath, pen);
         } else {
             painter.setPen(pen);
             painter.drawPath(devicePath);
         }
-        if (item.in.decoration == LineDecoration::RestrictedTicks)
-            DrawTicks(painter, devicePath, item);
-        else if (item.in.decoration == LineDecoration::Circles)
-            DrawCircles(painter, devicePath, item);
-        break;
-    }
-    case Op::Symbol: {
-        SymbolPaint paint;
-        paint.colour = item.colour;
-        paint.outline = item.outline;
-        paint.fills = item.fills;
-        paint.verticalStripes = item.in.verticalStripes;
-        paint.topmark = item.in.topmark;
-        paint.topmarkColour = item.topmarkColour;
-        paint.rotation = item.in.rotation;
-        paint.count = item.in.count;
-        sprites.Paint(painter, item.in.symbol, anchor, item.pxPerMm, paint);
         break;
     }
     case Op::Text:
@@ -711,7 +528,6 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
             context->info->QueryInterface(IID_IGeoInfoRecorder, recorder.PutVoid());
         std::map<DatasetKey, DatasetShown> shown;
 
-        PatternBrushes patterns;
         // Device regions of the masks: where the mask lies, and the rest of the picture.
         struct MaskRegions {
             QRegion covered;
@@ -804,7 +620,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     }
                 }
 
-                PaintItem(painter, item, devicePath, anchor, patterns, patternOrigin, *faces_, sprites_);
+                PaintItem(painter, item, devicePath, anchor, patternOrigin, *faces_, library_);
             }
         }
         painter.restore();

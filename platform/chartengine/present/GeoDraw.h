@@ -3,8 +3,8 @@
 
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoProperties.h"
+#include "platform/chartengine/present/LibrarySprites.h"
 #include "platform/chartengine/present/Symbolisation.h"
-#include "platform/chartengine/present/Symbols.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionList.h"
 
@@ -37,8 +37,9 @@ struct DrawItem {
     QPointF anchor;    // where a symbol, text, sounding or light goes
     QRgb colour = 0;
     QRgb outline = 0; // chart black of the scheme
-    QRgb topmarkColour = 0;
-    std::vector<QRgb> fills;
+    // The colour of every token for the library's drawings (symbols, line styles, patterns); shared by the
+    // items of a picture.
+    std::shared_ptr<const ColourTable> colours;
     double pxPerMm = 4.9;
     IUnknown* database = nullptr; // for the picture record; not owned
     GUID dataset;
@@ -48,9 +49,6 @@ struct DrawItem {
     std::shared_ptr<const QPainterPath> mask;
     std::int32_t feature = -1; // index of the feature in the batch it was built from
 };
-
-// A pattern tile of the size the pattern repeats at, transparent between its marks.
-QImage PatternTile(Pattern pattern, QRgb colour, double pxPerMm);
 
 // Gives the GeoDraw object behind an IGeoDraw made by this library (one reference).
 extern const IID IID_GeoDrawImplementation;
@@ -93,7 +91,7 @@ private:
     bool patternOriginValid_ = false;
     QRegion clearance_;
     // Kept from picture to picture (a drawer paints on one thread at a time).
-    SymbolSprites sprites_;
+    LibrarySprites library_;
     std::unique_ptr<TextFaces> faces_;
 };
 

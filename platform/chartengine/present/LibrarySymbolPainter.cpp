@@ -35,8 +35,10 @@ std::vector<double> Numbers(std::string_view text)
 
 } // namespace
 
-void PaintLibraryVector(QPainter& p, const PortrayalLibrary& library, const LibrarySymbol& s, QPointF at,
-                        double pxPerMm, std::int32_t scheme, double rotation)
+namespace {
+
+void PaintVector(QPainter& p, const LibrarySymbol& s, QPointF at, double pxPerMm, const ColourTable& colours,
+                 double rotation)
 {
     if (s.representation != 'V' || s.vector.empty() || pxPerMm <= 0.0)
         return;
@@ -76,7 +78,7 @@ void PaintLibraryVector(QPainter& p, const PortrayalLibrary& library, const Libr
             colour = Qt::black;
             for (const auto& [letter, token] : s.pens)
                 if (letter == args.front())
-                    colour = QColor::fromRgb(library.Colour(scheme, token));
+                    colour = QColor::fromRgb(colours[static_cast<std::size_t>(token)]);
         } else if (code == "SW") {
             const auto n = Numbers(args);
             width = n.empty() ? 1.0 : std::clamp(n.front(), 1.0, 8.0);
@@ -141,8 +143,8 @@ void PaintLibraryVector(QPainter& p, const PortrayalLibrary& library, const Libr
     p.restore();
 }
 
-void PaintLibraryRaster(QPainter& p, const PortrayalLibrary& library, const LibrarySymbol& s, QPointF at,
-                        double pxPerMm, std::int32_t scheme, double rotation)
+void PaintRaster(QPainter& p, const LibrarySymbol& s, QPointF at, double pxPerMm, const ColourTable& colours,
+                 double rotation)
 {
     if (s.representation != 'R' || s.bitmap.empty() || pxPerMm <= 0.0)
         return;
@@ -162,7 +164,7 @@ void PaintLibraryRaster(QPainter& p, const PortrayalLibrary& library, const Libr
                 if (pen == letter) {
                     p.fillRect(QRectF(s.left + static_cast<double>(column), s.top + static_cast<double>(row),
                                       1.0, 1.0),
-                               QColor::fromRgb(library.Colour(scheme, token)));
+                               QColor::fromRgb(colours[static_cast<std::size_t>(token)]));
                     break;
                 }
         }
@@ -170,13 +172,53 @@ void PaintLibraryRaster(QPainter& p, const PortrayalLibrary& library, const Libr
     p.restore();
 }
 
+double Scale(const LibrarySymbol& s, double pxPerMm)
+{
+    return s.representation == 'R' ? kRasterPixelMm * pxPerMm : pxPerMm / 100.0;
+}
+
+} // namespace
+
+ColourTable SchemeColours(const PortrayalLibrary& library, std::int32_t scheme)
+{
+    ColourTable colours{};
+    for (std::int32_t t = 0; t < kColourTokenCount; ++t)
+        colours[static_cast<std::size_t>(t)] = library.Colour(scheme, static_cast<ColourToken>(t));
+    return colours;
+}
+
+void PaintLibraryVector(QPainter& p, const PortrayalLibrary& library, const LibrarySymbol& s, QPointF at,
+                        double pxPerMm, std::int32_t scheme, double rotation)
+{
+    PaintVector(p, s, at, pxPerMm, SchemeColours(library, scheme), rotation);
+}
+
+void PaintLibraryRaster(QPainter& p, const PortrayalLibrary& library, const LibrarySymbol& s, QPointF at,
+                        double pxPerMm, std::int32_t scheme, double rotation)
+{
+    PaintRaster(p, s, at, pxPerMm, SchemeColours(library, scheme), rotation);
+}
+
 void PaintLibrarySymbol(QPainter& p, const PortrayalLibrary& library, const LibrarySymbol& s, QPointF at,
                         double pxPerMm, std::int32_t scheme, double rotation)
 {
+    PaintLibrarySymbol(p, s, at, pxPerMm, SchemeColours(library, scheme), rotation);
+}
+
+void PaintLibrarySymbol(QPainter& p, const LibrarySymbol& s, QPointF at, double pxPerMm,
+                        const ColourTable& colours, double rotation)
+{
     if (s.representation == 'R')
-        PaintLibraryRaster(p, library, s, at, pxPerMm, scheme, rotation);
+        PaintRaster(p, s, at, pxPerMm, colours, rotation);
     else
-        PaintLibraryVector(p, library, s, at, pxPerMm, scheme, rotation);
+        PaintVector(p, s, at, pxPerMm, colours, rotation);
+}
+
+QRectF LibrarySymbolBox(const LibrarySymbol& s, QPointF at, double pxPerMm)
+{
+    const double k = Scale(s, pxPerMm);
+    return QRectF(at.x() + (s.left - s.pivotX) * k, at.y() + (s.top - s.pivotY) * k, s.width * k,
+                  s.height * k);
 }
 
 } // namespace present

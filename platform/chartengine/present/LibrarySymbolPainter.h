@@ -6,12 +6,19 @@
 #include "platform/chartengine/present/PortrayalLibrary.h"
 
 #include <QPointF>
+#include <QRectF>
 
+#include <array>
 #include <cstdint>
 
 class QPainter;
 
 namespace present {
+
+// The colour of every token as a picture shows it (the scheme's table, or the view's palette).
+using ColourTable = std::array<QRgb, kColourTokenCount>;
+// The colours of a scheme as the library's colour tables give them.
+ColourTable SchemeColours(const PortrayalLibrary& library, std::int32_t scheme);
 
 // Paints the drawing with its pivot at `at` (device pixels), `pxPerMm` pixels a millimetre, turned
 // `rotation` degrees clockwise, in the colours of a scheme. A raster drawing paints nothing.
@@ -28,5 +35,11 @@ void PaintLibraryRaster(QPainter& painter, const PortrayalLibrary& library, cons
 // Either, as the drawing is given.
 void PaintLibrarySymbol(QPainter& painter, const PortrayalLibrary& library, const LibrarySymbol& symbol,
                         QPointF at, double pxPerMm, std::int32_t scheme, double rotation = 0.0);
+// Either, its pens in the given colours.
+void PaintLibrarySymbol(QPainter& painter, const LibrarySymbol& symbol, QPointF at, double pxPerMm,
+                        const ColourTable& colours, double rotation = 0.0);
+
+// The rectangle (device pixels, unturned) the drawing's box covers with its pivot at `at`.
+QRectF LibrarySymbolBox(const LibrarySymbol& symbol, QPointF at, double pxPerMm);
 
 } // namespace present

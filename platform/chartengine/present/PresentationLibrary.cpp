@@ -7,7 +7,10 @@
 #include "platform/chartengine/core/QueryDraw.h"
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/LibrarySprites.h"
+#include "platform/chartengine/present/PortrayalLibrary.h"
 #include "platform/chartengine/present/S57Codes.h"
+#include "platform/chartengine/present/TablePortrayal.h"
 #include "platform/chartengine/render/Projection.h"
 
 #include <QPainter>
@@ -437,6 +440,12 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             return 0xFF000000u | context.palette[indexMap[token]];
         return S52Colour(settings.scheme, token);
     };
+    // The library's drawings take every token's colour from one table of the picture.
+    auto colourTable = std::make_shared<ColourTable>();
+    for (std::int32_t t = 0; t < kColourTokenCount; ++t)
+        (*colourTable)[static_cast<std::size_t>(t)] = colourOf(static_cast<ColourToken>(t));
+    const std::shared_ptr<const ColourTable> colours = std::move(colourTable);
+    const PortrayalLibrary& tables = PortrayalLibrary::Builtin();
 
     // Contours each dataset offers, depth areas around hazards.
     std::map<DatasetKey, std::vector<double>> contours;
@@ -479,7 +488,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             fc.displayedSafetyContour = it->second;
         if (f.objl == s57::WRECKS || f.objl == s57::OBSTRN || f.objl == s57::UWTROC)
             fc.surroundingDepth = SurroundingDepth(f, depthAreas);
-        const std::vector<Instruction> instructions = Symbolise(f, settings, fc);
+        const std::vector<Instruction> instructions = PortrayByTables(tables, f, settings, fc).instructions;
         if (instructions.empty())
             continue;
         const bool wantPlace =
@@ -507,9 +516,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             item.priority = DrawPriority(in, settings.radarOverlay);
             item.colour = colourOf(in.colour);
             item.outline = colourOf(CHBLK);
-            item.topmarkColour = colourOf(in.topmarkColour);
-            for (ColourToken fill : in.fills)
-                item.fills.push_back(colourOf(fill));
+            item.colours = colours;
             item.pxPerMm = pxPerMm_;
             item.database = f.database;
             item.dataset = f.dataset;
@@ -581,15 +588,19 @@ HRESULT PresentationLibrary::FillArea(QPainter* painter, const QPoint* points, s
         return E_INVALIDARG;
     try {
         const DisplaySettings settings = DisplaySettings::FromParams(params);
+        const PortrayalLibrary& library = PortrayalLibrary::Builtin();
         const QPolygon polygon(QList<QPoint>(points, points + count));
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setPen(Qt::NoPen);
+        const std::int32_t hatch = library.FindSymbol(LibrarySymbol::Kind::Pattern, "NODATA03");
         if (fill == kFillNoData)
             painter->setBrush(QColor::fromRgba(S52Colour(settings.scheme, NODTA)));
+        else if (hatch >= 0) // the library's no-data pattern
+            painter->setBrush(QBrush(LibraryPatternTile(library.Symbols()[static_cast<std::size_t>(hatch)],
+                                                        pxPerMm_, SchemeColours(library, settings.scheme))));
         else
-            painter->setBrush(
-                QBrush(PatternTile(Pattern::NoDataHatch, S52Colour(settings.scheme, CHGRD), pxPerMm_)));
+            painter->setBrush(Qt::NoBrush);
         painter->drawPolygon(polygon);
         painter->restore();
         return S_OK;

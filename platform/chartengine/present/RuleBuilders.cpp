@@ -2,10 +2,8 @@
 #include "platform/chartengine/present/RuleBuilders.h"
 
 #include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/PortrayalLibrary.h"
 #include "platform/chartengine/present/S57Codes.h"
-
-#include <algorithm>
-#include <cstdio>
 
 namespace present::rules {
 
@@ -30,32 +28,47 @@ Instruction AreaColour(const ClassStyle& style, ColourToken colour, std::int32_t
     return in;
 }
 
-Instruction AreaPattern(const ClassStyle& style, Pattern pattern, ColourToken colour)
-{
-    Instruction in = Make(Op::AreaPattern, style);
-    in.pattern = pattern;
-    in.colour = colour;
-    return in;
-}
-
-Instruction Line(const ClassStyle& style, LineStyle lineStyle, std::int32_t width, ColourToken colour,
-                 LineDecoration decoration)
+Instruction Line(const ClassStyle& style, LineStyle lineStyle, std::int32_t width, ColourToken colour)
 {
     Instruction in = Make(Op::Line, style);
     in.lineStyle = lineStyle;
     in.lineWidth = width;
     in.colour = colour;
-    in.decoration = decoration;
     return in;
 }
 
-Instruction Symbol(const ClassStyle& style, SymbolId symbol, ColourToken colour, double rotation)
+namespace {
+
+Instruction Drawing(Op op, const ClassStyle& style, LibrarySymbol::Kind kind, const std::string& name)
 {
-    Instruction in = Make(Op::Symbol, style);
-    in.symbol = symbol;
-    in.colour = colour;
+    const PortrayalLibrary& library = PortrayalLibrary::Builtin();
+    Instruction in = Make(op, style);
+    in.librarySymbol = library.FindSymbol(kind, name);
+    if (in.librarySymbol < 0)
+        in.librarySymbol = library.FindSymbol(kind, "QUESMRK1");
+    const LibrarySymbol* s =
+        in.librarySymbol >= 0 ? &library.Symbols()[static_cast<std::size_t>(in.librarySymbol)] : nullptr;
+    in.colour = s && !s->pens.empty() ? s->pens.front().second : CHMGD;
+    return in;
+}
+
+} // namespace
+
+Instruction Symbol(const ClassStyle& style, const std::string& name, double rotation)
+{
+    Instruction in = Drawing(Op::Symbol, style, LibrarySymbol::Kind::Symbol, name);
     in.rotation = rotation;
     return in;
+}
+
+Instruction LibraryLine(const ClassStyle& style, const std::string& name)
+{
+    return Drawing(Op::Line, style, LibrarySymbol::Kind::LineStyle, name);
+}
+
+Instruction AreaPattern(const ClassStyle& style, const std::string& name)
+{
+    return Drawing(Op::AreaPattern, style, LibrarySymbol::Kind::Pattern, name);
 }
 
 // Positions of poor quality are drawn dashed (QUAPOS other than surveyed, precisely known or calculated).
@@ -89,56 +102,6 @@ void AddText(std::vector<Instruction>& out, const ClassStyle& style, const Displ
     in.textCentred = centred;
     in.colour = CHBLK;
     out.push_back(std::move(in));
-}
-
-// Chart colour of an S-57 COLOUR value on a buoy or beacon.
-ColourToken MarkColour(std::int32_t colour)
-{
-    switch (colour) {
-    case 1:
-        return CHWHT;
-    case 2:
-        return CHBLK;
-    case 3:
-        return CHRED;
-    case 4:
-        return CHGRN;
-    case 5:
-        return RESBL;
-    case 6:
-        return CHYLW;
-    case 7:
-        return CHGRD;
-    case 8:
-        return CHBRN;
-    case 9:
-        return CHYLW; // amber
-    case 10:
-        return CHMGD; // violet
-    case 11:
-        return CHCOR; // orange
-    case 12:
-        return CHMGD;
-    case 13:
-        return CHMGF; // pink
-    default:
-        return CHGRD;
-    }
-}
-
-bool Contains(const std::vector<std::int32_t>& list, std::int32_t value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-std::u16string FormatNumber(const char* format, double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    std::u16string text;
-    for (const char* p = buffer; *p; ++p)
-        text.push_back(static_cast<char16_t>(*p));
-    return text;
 }
 
 } // namespace present::rules

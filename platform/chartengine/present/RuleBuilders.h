@@ -1,4 +1,5 @@
-// Building blocks of the look-up rules: instructions of a class style, names and texts, mark colours.
+// Building blocks of the procedures' instructions: instructions of a row's style, the library's drawings by
+// name, names and texts.
 #pragma once
 
 #include "platform/chartengine/RenderFeature.h"
@@ -20,10 +21,12 @@ struct ClassStyle {
 
 Instruction Make(Op op, const ClassStyle& style);
 Instruction AreaColour(const ClassStyle& style, ColourToken colour, std::int32_t transparency = 0);
-Instruction AreaPattern(const ClassStyle& style, Pattern pattern, ColourToken colour);
-Instruction Line(const ClassStyle& style, LineStyle lineStyle, std::int32_t width, ColourToken colour,
-                 LineDecoration decoration = LineDecoration::None);
-Instruction Symbol(const ClassStyle& style, SymbolId symbol, ColourToken colour, double rotation = 0.0);
+Instruction Line(const ClassStyle& style, LineStyle lineStyle, std::int32_t width, ColourToken colour);
+// The presentation library's symbol, line style or pattern of that name; its question mark, drawn the same
+// way, when the library lacks the name.
+Instruction Symbol(const ClassStyle& style, const std::string& name, double rotation = 0.0);
+Instruction LibraryLine(const ClassStyle& style, const std::string& name);
+Instruction AreaPattern(const ClassStyle& style, const std::string& name);
 
 // Positions of poor quality are drawn dashed (QUAPOS other than surveyed, precisely known or calculated).
 bool ApproximatePosition(const RenderFeature& f);
@@ -32,10 +35,5 @@ std::u16string Name(const RenderFeature& f, const DisplaySettings& s);
 // A text of a text group near the place, when the group is shown.
 void AddText(std::vector<Instruction>& out, const ClassStyle& style, const DisplaySettings& s,
              std::u16string text, std::int32_t group, double dx, double dy, bool centred);
-// Chart colour of an S-57 COLOUR value on a buoy, beacon or daymark.
-ColourToken MarkColour(std::int32_t colour);
-bool Contains(const std::vector<std::int32_t>& list, std::int32_t value);
-// A number printed with a printf format ("clr %.1f").
-std::u16string FormatNumber(const char* format, double value);
 
 } // namespace present::rules

@@ -1,10 +1,11 @@
-// Look-up rules and conditional procedures of our S-52 style presentation.
+// The conditional procedures' code: depth areas and contours, soundings, lights, hazards, restricted areas,
+// shoreline constructions and coverage, drawn with the presentation library's symbols and patterns.
 #include "platform/chartengine/present/Symbolisation.h"
 
-#include "platform/chartengine/present/ClassRules.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
 #include "platform/chartengine/present/RuleBuilders.h"
 #include "platform/chartengine/present/S57Codes.h"
+#include "platform/chartengine/present/TableConditionals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,28 +42,12 @@ ColourToken LightColour(const std::vector<std::int32_t>& colours)
 
 // --- land and water ---
 
-void LandArea(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)
+// The edge of land (its quality of position).
+void LandArea(const RenderFeature& f, std::vector<Instruction>& out)
 {
-    switch (f.geometry) {
-    case kGeoMetricsArea: {
-        const ClassStyle style{1, false, DisplayCategory::DisplayBase, 12010};
-        out.push_back(AreaColour(style, LANDA));
-        AddText(out, style, s, Name(f, s), 26, 0.0, 0.0, true);
-        break;
-    }
-    case kGeoMetricsLine:
+    if (f.geometry == kGeoMetricsLine)
         out.push_back(Line({8, true, DisplayCategory::DisplayBase, 12010},
                            ApproximatePosition(f) ? LineStyle::Dashed : LineStyle::Solid, 1, CSTLN));
-        break;
-    case kGeoMetricsNode: {
-        const ClassStyle style{4, true, DisplayCategory::DisplayBase, 12010};
-        out.push_back(Symbol(style, SymbolId::LandPoint, LANDF));
-        AddText(out, style, s, Name(f, s), 26, 2.0, 0.0, false);
-        break;
-    }
-    default:
-        break;
-    }
 }
 
 void Contour(double value, bool approximate, const FeatureContext& c, std::int32_t displayPriority,
@@ -93,10 +78,10 @@ void DepthArea(const RenderFeature& f, const DisplaySettings& s, const FeatureCo
     const ColourToken colour = DepthAreaColour(drval1, drval2, s);
     out.push_back(AreaColour(style, colour));
     if (s.shallowPattern && colour != DEPMD && colour != DEPDW)
-        out.push_back(AreaPattern(style, Pattern::ShallowDiamonds, DEPCN));
+        out.push_back(AreaPattern(style, "DIAMOND1"));
     if (dredged) {
         if (!s.plainBoundaries)
-            out.push_back(AreaPattern(style, Pattern::DredgedDots, CHGRF));
+            out.push_back(AreaPattern(style, "DRGARE01"));
         out.push_back(Line(style, LineStyle::Dashed, 1, CHGRF));
     }
 }
@@ -153,24 +138,8 @@ void ShorelineConstruction(const RenderFeature& f, std::vector<Instruction>& out
         out.push_back(Line({7, true, DisplayCategory::DisplayBase, 12410},
                            weak ? LineStyle::Dashed : LineStyle::Solid, weak ? 1 : 2, CSTLN));
         break;
-    case kGeoMetricsNode:
-        out.push_back(Symbol({8, true, DisplayCategory::Standard, 12410}, SymbolId::ShorelinePoint, CSTLN));
-        break;
     default:
         break;
-    }
-}
-
-void BuiltUpArea(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)
-{
-    const ClassStyle style{3, f.geometry == kGeoMetricsNode, DisplayCategory::Standard, 22240};
-    if (f.geometry == kGeoMetricsArea) {
-        out.push_back(AreaColour(style, CHBRN));
-        out.push_back(Line(style, LineStyle::Solid, 1, LANDF));
-        AddText(out, style, s, Name(f, s), 26, 0.0, 0.0, true);
-    } else if (f.geometry == kGeoMetricsNode) {
-        out.push_back(Symbol(style, SymbolId::BuiltUpPoint, CHBLK));
-        AddText(out, style, s, Name(f, s), 26, 2.0, 0.0, false);
     }
 }
 
@@ -199,136 +168,18 @@ void Light(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruc
         in.legLengthMm = 25.0;
         out.push_back(std::move(in));
     } else {
-        Instruction in = Symbol(style, SymbolId::LightFlare, colour, 135.0);
-        out.push_back(std::move(in));
+        // The flare in the light's colour: red, green, or white and yellow (and the rest).
+        const char* flare = colour == LITRD ? "LIGHTS11" : colour == LITGN ? "LIGHTS12" : "LIGHTS13";
+        out.push_back(Symbol(style, flare, 135.0));
     }
     AddText(out, style, s, LightDescription(f), 23, 3.5, 1.5, false);
-}
-
-// --- buoys and beacons ---
-
-SymbolId BuoyShape(const RenderFeature& f)
-{
-    switch (AttrInt(f, BOYSHP).value_or(0)) {
-    case 1:
-        return SymbolId::BuoyConical;
-    case 2:
-        return SymbolId::BuoyCan;
-    case 3:
-        return SymbolId::BuoySpherical;
-    case 4:
-        return SymbolId::BuoyPillar;
-    case 5:
-        return SymbolId::BuoySpar;
-    case 6:
-        return SymbolId::BuoyBarrel;
-    case 7:
-        return SymbolId::BuoySuper;
-    default:
-        break;
-    }
-    switch (f.objl) {
-    case BOYLAT: {
-        const auto cat = AttrInt(f, CATLAM).value_or(0);
-        return cat == 2 || cat == 4 ? SymbolId::BuoyConical : SymbolId::BuoyCan;
-    }
-    case BOYSAW:
-        return SymbolId::BuoySpherical;
-    default:
-        return SymbolId::BuoyPillar;
-    }
-}
-
-SymbolId BeaconShape(const RenderFeature& f)
-{
-    const auto shape = AttrInt(f, BCNSHP).value_or(0);
-    return shape == 3 || shape == 4 ? SymbolId::BeaconTower : SymbolId::BeaconStake;
-}
-
-SymbolId CardinalTopmark(const RenderFeature& f)
-{
-    switch (AttrInt(f, CATCAM).value_or(0)) {
-    case 1:
-        return SymbolId::TopmarkNorth;
-    case 2:
-        return SymbolId::TopmarkEast;
-    case 3:
-        return SymbolId::TopmarkSouth;
-    case 4:
-        return SymbolId::TopmarkWest;
-    default:
-        return SymbolId::None;
-    }
-}
-
-// Body colours when COLOUR is not given.
-std::vector<ColourToken> DefaultMarkColours(const RenderFeature& f)
-{
-    switch (f.objl) {
-    case BOYLAT:
-    case BCNLAT: {
-        const auto cat = AttrInt(f, CATLAM).value_or(0);
-        if (cat == 1 || cat == 3)
-            return {CHRED};
-        if (cat == 2 || cat == 4)
-            return {CHGRN};
-        return {CHGRD};
-    }
-    case BOYCAR:
-    case BCNCAR:
-        return {CHBLK, CHYLW};
-    case BOYISD:
-        return {CHBLK, CHRED, CHBLK};
-    case BOYSAW:
-        return {CHRED, CHWHT};
-    case BOYSPP:
-    case BCNSPP:
-        return {CHYLW};
-    default:
-        return {CHGRD};
-    }
-}
-
-void Mark(const RenderFeature& f, const DisplaySettings& s, bool beacon, std::vector<Instruction>& out)
-{
-    if (f.geometry != kGeoMetricsNode)
-        return;
-    const ClassStyle style{8, true, DisplayCategory::Standard, beacon ? 27020 : 27010};
-    Instruction in = Symbol(style, beacon ? BeaconShape(f) : BuoyShape(f), CHBLK);
-    for (std::int32_t c : AttrList(f, COLOUR))
-        in.fills.push_back(MarkColour(c));
-    if (in.fills.empty())
-        in.fills = DefaultMarkColours(f);
-    in.verticalStripes = Contains(AttrList(f, COLPAT), 2);
-    switch (f.objl) {
-    case BOYCAR:
-    case BCNCAR:
-        in.topmark = CardinalTopmark(f);
-        break;
-    case BOYISD:
-        in.topmark = SymbolId::TopmarkTwoBalls;
-        break;
-    case BOYSAW:
-        in.topmark = SymbolId::TopmarkBall;
-        in.topmarkColour = CHRED;
-        break;
-    case BOYSPP:
-    case BCNSPP:
-        in.topmark = SymbolId::TopmarkCross;
-        in.topmarkColour = CHYLW;
-        break;
-    default:
-        break;
-    }
-    out.push_back(std::move(in));
-    AddText(out, style, s, Name(f, s), 21, 3.0, -3.5, false);
 }
 
 // --- hazards ---
 
 void IsolatedDangerSymbol(std::vector<Instruction>& out)
 {
-    out.push_back(Symbol({8, true, DisplayCategory::DisplayBase, 14010}, SymbolId::IsolatedDanger, ISDNG));
+    out.push_back(Symbol({8, true, DisplayCategory::DisplayBase, 14010}, "ISODGR01"));
 }
 
 void HazardSounding(const RenderFeature& f, const DisplaySettings& s, const ClassStyle& style,
@@ -337,37 +188,37 @@ void HazardSounding(const RenderFeature& f, const DisplaySettings& s, const Clas
     const auto depth = AttrNumber(f, VALSOU);
     if (!depth)
         return;
-    out.push_back(Symbol(style, SymbolId::DangerCircle, CHBLK));
+    out.push_back(Symbol(style, "DANGER01"));
     Instruction in = Make(Op::Sounding, style);
     in.depth = *depth;
     in.colour = SoundingIsEmphasised(*depth, s) ? SNDG2 : SNDG1;
     out.push_back(std::move(in));
 }
 
-SymbolId HazardPointSymbol(const RenderFeature& f)
+// The library's symbol of a hazard of unknown depth.
+const char* HazardPointSymbol(const RenderFeature& f)
 {
     if (f.objl == UWTROC) {
         switch (AttrInt(f, WATLEV).value_or(0)) {
-        case 4:
-            return SymbolId::RockCovers;
-        case 5:
-            return SymbolId::RockAwash;
+        case 4: // covers and uncovers
+        case 5: // awash
+            return "UWTROC04";
         default:
-            return SymbolId::RockSubmerged;
+            return "UWTROC03";
         }
     }
     if (f.objl == WRECKS) {
         switch (AttrInt(f, CATWRK).value_or(0)) {
-        case 1:
-            return SymbolId::WreckNonDangerous;
-        case 4:
+        case 1: // not dangerous
+            return "WRECKS04";
+        case 4: // showing the hull or superstructure
         case 5:
-            return SymbolId::WreckHull;
+            return "WRECKS01";
         default:
-            return SymbolId::WreckDangerous;
+            return "WRECKS05";
         }
     }
-    return AttrInt(f, CATOBS).value_or(0) == 6 ? SymbolId::FoulGround : SymbolId::Obstruction;
+    return AttrInt(f, CATOBS).value_or(0) == 6 ? "FOULGND1" : "OBSTRN01";
 }
 
 void Hazard(const RenderFeature& f, const DisplaySettings& s, const FeatureContext& c,
@@ -389,8 +240,7 @@ void Hazard(const RenderFeature& f, const DisplaySettings& s, const FeatureConte
         HazardSounding(f, s, style, out);
         return;
     }
-    out.push_back(Symbol(style, HazardPointSymbol(f),
-                         f.objl == WRECKS && AttrInt(f, CATWRK).value_or(0) == 1 ? CHGRD : CHBLK));
+    out.push_back(Symbol(style, HazardPointSymbol(f)));
     if (f.objl == UWTROC && HasAttr(f, VALSOU)) {
         Instruction in = Make(Op::Sounding, style);
         in.depth = *AttrNumber(f, VALSOU);
@@ -408,55 +258,17 @@ void RestrictedArea(const RenderFeature& f, const DisplaySettings& s, std::vecto
     if (f.geometry != kGeoMetricsArea)
         return;
     const ClassStyle style{5, false, DisplayCategory::Standard, 26010};
-    out.push_back(Line(style, LineStyle::Dashed, 2, CHMGD,
-                       s.plainBoundaries ? LineDecoration::None : LineDecoration::RestrictedTicks));
-    const auto restrictions = AttrList(f, RESTRN);
-    const bool noEntry = Contains(restrictions, 7) || Contains(restrictions, 8);
-    out.push_back(Symbol(style, noEntry ? SymbolId::EntryProhibited : SymbolId::RestrictedArea, CHMGD));
+    const std::vector<std::int32_t> restrictions = AttrList(f, RESTRN);
+    const std::string symbol = RestrictionSymbol(restrictions);
+    // Symbolized boundaries: the line of the kind of restriction (entry, anchoring, fishing), of caution
+    // for the rest.
+    const std::string kind = symbol.substr(0, 6);
+    const std::string boundary =
+        kind == "ENTRES" || kind == "ACHRES" || kind == "FSHRES" ? kind + "51" : std::string("CTYARE51");
+    out.push_back(s.plainBoundaries ? Line(style, LineStyle::Dashed, 2, CHMGD)
+                                    : LibraryLine(style, boundary));
+    out.push_back(Symbol(style, symbol.empty() ? std::string("RSRDEF51") : symbol));
     AddText(out, style, s, Name(f, s), 26, 0.0, 4.0, true);
-}
-
-void CautionArea(const RenderFeature& f, std::vector<Instruction>& out)
-{
-    if (f.geometry == kGeoMetricsArea) {
-        const ClassStyle style{3, false, DisplayCategory::Standard, 26050};
-        out.push_back(Line(style, LineStyle::Dashed, 2, TRFCD));
-        out.push_back(Symbol(style, SymbolId::CautionMark, CHMGD));
-    } else if (f.geometry == kGeoMetricsNode) {
-        out.push_back(Symbol({4, true, DisplayCategory::Standard, 26050}, SymbolId::CautionMark, CHMGD));
-    }
-}
-
-void Fairway(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)
-{
-    if (f.geometry != kGeoMetricsArea)
-        return;
-    const ClassStyle style{4, false, DisplayCategory::Standard, 26050};
-    out.push_back(Line(style, LineStyle::Dashed, 1, CHGRD));
-    if (const auto orient = AttrNumber(f, ORIENT))
-        out.push_back(Symbol(style, SymbolId::TrafficArrow, CHGRD, *orient));
-    AddText(out, style, s, Name(f, s), 26, 0.0, 4.0, true);
-}
-
-void TrafficLane(const RenderFeature& f, std::vector<Instruction>& out)
-{
-    if (f.geometry != kGeoMetricsArea)
-        return;
-    if (const auto orient = AttrNumber(f, ORIENT))
-        out.push_back(
-            Symbol({6, false, DisplayCategory::Standard, 25010}, SymbolId::TrafficArrow, TRFCD, *orient));
-}
-
-void SeparationLine(const RenderFeature& f, std::vector<Instruction>& out)
-{
-    if (f.geometry == kGeoMetricsLine)
-        out.push_back(Line({8, true, DisplayCategory::Standard, 25010}, LineStyle::Solid, 6, TRFCF));
-}
-
-void SeparationZone(const RenderFeature& f, std::vector<Instruction>& out)
-{
-    if (f.geometry == kGeoMetricsArea)
-        out.push_back(AreaColour({4, false, DisplayCategory::Standard, 25010}, TRFCF, 3));
 }
 
 // --- meta objects ---
@@ -469,35 +281,11 @@ void DataCoverage(const RenderFeature& f, std::vector<Instruction>& out)
     const auto category = AttrInt(f, CATCOV).value_or(1);
     if (category == 2) {
         out.push_back(AreaColour(style, NODTA));
-        out.push_back(AreaPattern(style, Pattern::NoDataHatch, CHGRD));
+        out.push_back(AreaPattern(style, "NODATA03"));
         return;
     }
     out.push_back(Make(Op::Coverage, style));
     out.push_back(Line(style, LineStyle::Solid, 2, CHGRD));
-}
-
-void DataQuality(const RenderFeature& f, std::vector<Instruction>& out)
-{
-    if (f.geometry != kGeoMetricsArea)
-        return;
-    const ClassStyle style{4, false, DisplayCategory::Other, 31010};
-    out.push_back(Line(style, LineStyle::Dashed, 2, CHGRD));
-    Instruction in = Symbol(style, SymbolId::QualityStars, CHGRD);
-    // Zones of confidence A1, A2, B, C, D: six to two stars; U (unassessed) and unknown: none.
-    const auto zoc = AttrInt(f, CATZOC).value_or(0);
-    in.count = zoc >= 1 && zoc <= 5 ? 7 - zoc : 0;
-    out.push_back(std::move(in));
-}
-
-void UnknownClass(const RenderFeature& f, const DisplaySettings& s, std::vector<Instruction>& out)
-{
-    if (!s.showUnknownObjects)
-        return;
-    const ClassStyle style{5, true, DisplayCategory::Standard, 21010};
-    if (f.geometry == kGeoMetricsLine || f.geometry == kGeoMetricsArea)
-        out.push_back(Line(style, LineStyle::Dashed, 1, CHMGD));
-    if (f.geometry == kGeoMetricsNode || f.geometry == kGeoMetricsArea)
-        out.push_back(Symbol(style, SymbolId::Unknown, CHMGD));
 }
 
 } // namespace
@@ -626,7 +414,7 @@ std::vector<Instruction> Symbolise(const RenderFeature& f, const DisplaySettings
     std::vector<Instruction> out;
     switch (f.objl) {
     case LNDARE:
-        LandArea(f, s, out);
+        LandArea(f, out);
         break;
     case DEPARE:
         DepthArea(f, s, c, false, out);
@@ -646,23 +434,8 @@ std::vector<Instruction> Symbolise(const RenderFeature& f, const DisplaySettings
     case SLCONS:
         ShorelineConstruction(f, out);
         break;
-    case BUAARE:
-        BuiltUpArea(f, s, out);
-        break;
     case LIGHTS:
         Light(f, s, out);
-        break;
-    case BOYLAT:
-    case BOYCAR:
-    case BOYSPP:
-    case BOYSAW:
-    case BOYISD:
-        Mark(f, s, false, out);
-        break;
-    case BCNLAT:
-    case BCNCAR:
-    case BCNSPP:
-        Mark(f, s, true, out);
         break;
     case WRECKS:
     case OBSTRN:
@@ -672,30 +445,10 @@ std::vector<Instruction> Symbolise(const RenderFeature& f, const DisplaySettings
     case RESARE:
         RestrictedArea(f, s, out);
         break;
-    case CTNARE:
-        CautionArea(f, out);
-        break;
-    case FAIRWY:
-        Fairway(f, s, out);
-        break;
-    case TSSLPT:
-        TrafficLane(f, out);
-        break;
-    case TSELNE:
-        SeparationLine(f, out);
-        break;
-    case TSEZNE:
-        SeparationZone(f, out);
-        break;
     case M_COVR:
         DataCoverage(f, out);
         break;
-    case M_QUAL:
-        DataQuality(f, out);
-        break;
     default:
-        if (!SymboliseFurtherClass(f, s, out))
-            UnknownClass(f, s, out);
         break;
     }
     if (f.priorityHint >= 0 && f.priorityHint <= 9)

@@ -1,10 +1,10 @@
-// Our S-52 style look-up rules and conditional procedures: what a chart feature looks like.
+// Drawing instructions, and the code of the conditional procedures the look-up tables call for depth areas
+// and contours, soundings, lights, hazards, restricted areas, shoreline constructions and coverage.
 #pragma once
 
 #include "platform/chartengine/RenderFeature.h"
 #include "platform/chartengine/present/DisplaySettings.h"
 #include "platform/chartengine/present/S52Colours.h"
-#include "platform/chartengine/present/Symbols.h"
 
 #include <cstdint>
 #include <limits>
@@ -28,25 +28,6 @@ enum class Op {
 };
 
 enum class LineStyle { Solid, Dashed, Dotted };
-enum class LineDecoration {
-    None,
-    RestrictedTicks, // short ticks on the inside of a boundary
-    Wave,            // the line drawn as a wave (submarine cables)
-    Circles,         // small open circles along the line (pipelines)
-};
-enum class Pattern {
-    None,
-    ShallowDiamonds,
-    DredgedDots,
-    NoDataHatch,
-    Marsh,     // tufts of grass
-    RockLedge, // small rock crosses
-    Ice,       // short strokes
-    Trees,     // small tree circles
-    SandWaves, // small waves
-    Fish,      // small fish (marine farms, fishing havens)
-    Airport,   // small aeroplanes
-};
 
 struct Instruction {
     Op op = Op::Line;
@@ -59,17 +40,8 @@ struct Instruction {
 
     LineStyle lineStyle = LineStyle::Solid;
     std::int32_t lineWidth = 1; // in units of 0.32 mm
-    LineDecoration decoration = LineDecoration::None;
 
-    Pattern pattern = Pattern::None;
-
-    SymbolId symbol = SymbolId::None;
-    SymbolId topmark = SymbolId::None;
-    ColourToken topmarkColour = CHBLK;
-    std::vector<ColourToken> fills; // body colours of buoys and beacons, top to bottom
-    bool verticalStripes = false;
-    double rotation = 0.0;  // degrees clockwise from north
-    std::int32_t count = 0; // stars of a data-quality symbol
+    double rotation = 0.0; // degrees clockwise from north
 
     std::u16string text;
     std::int32_t textGroup = 0;
@@ -85,9 +57,9 @@ struct Instruction {
     double sectorRadiusMm = 0.0;
     double legLengthMm = 0.0;
 
-    // Portrayal by the presentation library's tables: its symbol, line style or pattern (index into
-    // PortrayalLibrary::Symbols(); -1 for our own drawings), and a text's justification (horizontal 1 centre,
-    // 2 right, 3 left; vertical 1 bottom, 2 centre, 3 top; 0: as textCentred says) and body size.
+    // The presentation library's symbol, line style or pattern (index into PortrayalLibrary::Symbols(); -1
+    // for a plain line or a fill), and a text's justification (horizontal 1 centre, 2 right, 3 left;
+    // vertical 1 bottom, 2 centre, 3 top; 0: as textCentred says) and body size.
     std::int32_t librarySymbol = -1;
     std::int32_t textHJust = 0;
     std::int32_t textVJust = 0;
@@ -102,7 +74,7 @@ struct FeatureContext {
     std::optional<double> surroundingDepth;
 };
 
-// The instructions for a feature; empty when it is not drawn.
+// The instructions the procedures' code draws for a feature of the classes above; empty for other classes.
 std::vector<Instruction> Symbolise(const RenderFeature& feature, const DisplaySettings& settings,
                                    const FeatureContext& context);
 

@@ -252,7 +252,8 @@ std::u16string FormatText(std::string_view format, const std::vector<std::string
         if (conversion == 'd' || conversion == 'i') {
             directive += "lld";
             char buffer[64];
-            std::snprintf(buffer, sizeof buffer, directive.c_str(), static_cast<long long>(std::llround(*value)));
+            std::snprintf(buffer, sizeof buffer, directive.c_str(),
+                          static_cast<long long>(std::llround(*value)));
             text += Ascii(buffer);
         } else {
             directive.push_back(conversion);
@@ -264,10 +265,18 @@ std::u16string FormatText(std::string_view format, const std::vector<std::string
 
 namespace {
 
+// The views switch buoys, light vessels, beacons and distance marks by the viewing groups of the later
+// edition of the tables (270xx); these tables number them 170xx.
+std::int32_t ViewingGroup(std::int32_t group)
+{
+    return group >= 17010 && group <= 17030 ? group + 10000 : group;
+}
+
 void Interpret(const PortrayalLibrary& library, const LookupRow& row, const RenderFeature& f,
                const DisplaySettings& s, const FeatureContext& c, Portrayal& out, bool answer)
 {
-    const rules::ClassStyle style{row.displayPriority, row.overRadar, row.category, row.viewingGroup};
+    const rules::ClassStyle style{row.displayPriority, row.overRadar, row.category,
+                                  ViewingGroup(row.viewingGroup)};
     for (const SymbologyCommand& command : ParseSymbology(row.instruction)) {
         const auto& a = command.arguments;
         const std::string first = a.empty() ? std::string() : Trimmed(a.front());
@@ -275,13 +284,12 @@ void Interpret(const PortrayalLibrary& library, const LookupRow& row, const Rend
             const std::string name = SymbolName(first);
             Instruction in = rules::Make(Op::Symbol, style);
             in.librarySymbol = library.FindSymbol(LibrarySymbol::Kind::Symbol, name);
-            if (in.librarySymbol >= 0) {
-                in.colour = FirstPen(library.Symbols()[in.librarySymbol]);
-            } else {
+            if (in.librarySymbol < 0) {
+                // the library's question mark for a name it lacks
                 out.missing.push_back("SY(" + name + ")");
-                in.symbol = SymbolId::Unknown;
-                in.colour = CHMGD;
+                in.librarySymbol = library.FindSymbol(LibrarySymbol::Kind::Symbol, "QUESMRK1");
             }
+            in.colour = in.librarySymbol >= 0 ? FirstPen(library.Symbols()[in.librarySymbol]) : CHMGD;
             if (a.size() > 1) {
                 double degrees = 0.0;
                 if (Number(a[1], degrees)) {
@@ -324,7 +332,8 @@ void Interpret(const PortrayalLibrary& library, const LookupRow& row, const Rend
                 out.missing.push_back("AP(" + name + ")");
                 continue;
             }
-            Instruction in = rules::AreaPattern(style, Pattern::None, FirstPen(library.Symbols()[index]));
+            Instruction in = rules::Make(Op::AreaPattern, style);
+            in.colour = FirstPen(library.Symbols()[index]);
             in.librarySymbol = index;
             out.instructions.push_back(std::move(in));
         } else if (command.code == "TX" && !a.empty()) {

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -59,10 +60,30 @@ std::vector<QRgb> AreaColours(std::int32_t scheme)
     return out;
 }
 
-// The colours of the no-data backdrop: the fill and its hatching.
+// The colours of the no-data backdrop: the fill and its hatching, with the mixes of both along the
+// library's smoothed strokes.
 std::vector<QRgb> NoDataColours(std::int32_t scheme)
 {
-    return {S52Colour(scheme, present::NODTA), S52Colour(scheme, present::CHGRD)};
+    const QRgb a = S52Colour(scheme, present::NODTA), b = S52Colour(scheme, present::CHGRD);
+    std::vector<QRgb> out;
+    for (int i = 0; i <= 8; ++i) {
+        const auto mix = [&](int x, int y) { return (x * (8 - i) + y * i) / 8; };
+        out.push_back(qRgb(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b))));
+    }
+    return out;
+}
+
+// The most frequent colour in the square of half-size r around p.
+QRgb CommonColour(const QImage& image, QPoint p, int r)
+{
+    std::map<QRgb, int> count;
+    for (int y = p.y() - r; y <= p.y() + r; ++y)
+        for (int x = p.x() - r; x <= p.x() + r; ++x)
+            if (image.rect().contains(x, y))
+                ++count[image.pixel(x, y) | 0xFF000000u];
+    const auto best = std::max_element(count.begin(), count.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return best == count.end() ? 0u : best->first;
 }
 
 void ExpectLayersOfEveryPicture(const ChartPicture& pic)
@@ -113,9 +134,11 @@ TEST(ChartPicture, DemoHarbourColoursAndSymbols)
             const QPoint px = pic.Pixel(p.at.lon, p.at.lat);
             if (!pic.image.rect().contains(px) || (c.scale == 60000 && !p.approachScale))
                 continue;
-            EXPECT_TRUE(SameColour(pic.At(p.at.lon, p.at.lat), colour(p.expected)))
-                << p.what << " at " << px.x() << "," << px.y() << ": " << std::hex
-                << pic.At(p.at.lon, p.at.lat) << " expected " << colour(p.expected);
+            // (names stand in the middle of their areas: the colour around the place)
+            const QRgb found = CommonColour(pic.image, px, 8);
+            EXPECT_TRUE(SameColour(found, colour(p.expected)))
+                << p.what << " at " << px.x() << "," << px.y() << ": " << std::hex << found << " expected "
+                << colour(p.expected);
         }
         if (c.scale == 60000) {
             EXPECT_TRUE(SameColour(pic.At(dc::kApproachDeepWater.lon, dc::kApproachDeepWater.lat),
@@ -385,7 +408,14 @@ TEST(ChartPicture, RealHarbourCell)
             v.shallow = shallow;
             v.safety = safety;
             v.deep = safety;
+            // The data-quality patterns lie over whole cells: switched off.
+            v.groupsOff = {31010};
             const ChartPicture pic = DrawChart({db.Get()}, v);
+            // The areas' colours are sampled in the same view without the symbols of rocks, wrecks and
+            // obstructions, which the library draws over several millimetres.
+            ChartView bare = v;
+            bare.groupsOff.push_back(34050);
+            const ChartPicture areasOnly = DrawChart({db.Get()}, bare);
             Save(pic, QString::fromStdString(name));
             EXPECT_EQ(pic.queryDraw, S_OK);
             EXPECT_EQ(pic.play, S_OK);
@@ -436,10 +466,10 @@ TEST(ChartPicture, RealHarbourCell)
                 ASSERT_GE(places.size(), 5u) << area.what;
                 int matching = 0;
                 for (const ExpectedColour& p : places)
-                    matching +=
-                        SameColour(pic.At(nrm2deg(p.at.lon), nrm2deg(p.at.lat)), S52Colour(scheme, p.colour))
-                            ? 1
-                            : 0;
+                    matching += SameColour(areasOnly.At(nrm2deg(p.at.lon), nrm2deg(p.at.lat)),
+                                           S52Colour(scheme, p.colour))
+                                    ? 1
+                                    : 0;
                 // Soundings, texts, symbols and patterns stand on some of the places.
                 EXPECT_GE(matching * 10, static_cast<int>(places.size()) * 7)
                     << area.what << ": " << matching << " of " << places.size();

@@ -275,8 +275,9 @@ TEST(GeoDraw, ClearanceRegionKeepsSymbolsOut)
 {
     Picture pic;
     // Two buoys: one in the clearance region around the picture centre, one outside it.
-    std::vector<RenderFeature> features = {Point(s57::BOYLAT, {0, 0}, {{s57::CATLAM, Enum(1)}}),
-                                           Point(s57::BOYLAT, {60, 0}, {{s57::CATLAM, Enum(1)}})};
+    const Attributes redCan = {{s57::CATLAM, Enum(1)}, {s57::BOYSHP, Enum(2)}, {s57::COLOUR, List({3})}};
+    std::vector<RenderFeature> features = {Point(s57::BOYLAT, {0, 0}, redCan),
+                                           Point(s57::BOYLAT, {60, 0}, redCan)};
     ASSERT_EQ(pic.library->DrawFeatures(features.data(), 2, &pic.context, nullptr), S_OK);
     RefPtr<IGeoProperties> props = pic.drawer.As<IGeoProperties>(IID_IGeoProperties);
     ASSERT_TRUE(props);

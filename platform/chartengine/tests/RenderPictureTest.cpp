@@ -77,8 +77,9 @@ std::vector<RenderFeature> Chart()
         Point(s::LIGHTS, At(-125, 0), {{s::COLOUR, List({4})}, {s::SECTR1, Num(270)}, {s::SECTR2, Num(300)}}),
         Point(s::LIGHTS, At(-150, -100), {{s::COLOUR, List({1})}, {s::LITCHR, Enum(1)}}),
         Point(s::BOYLAT, At(-20, 60),
-              {{s::CATLAM, Enum(1)}, {s::COLOUR, List({3})}, {s::OBJNAM, Text(u"2")}}),
-        Point(s::BOYLAT, At(20, 60), {{s::CATLAM, Enum(2)}, {s::COLOUR, List({4})}, {s::OBJNAM, Text(u"1")}}),
+              {{s::CATLAM, Enum(1)}, {s::BOYSHP, Enum(2)}, {s::COLOUR, List({3})}, {s::OBJNAM, Text(u"2")}}),
+        Point(s::BOYLAT, At(20, 60),
+              {{s::CATLAM, Enum(2)}, {s::BOYSHP, Enum(1)}, {s::COLOUR, List({4})}, {s::OBJNAM, Text(u"1")}}),
         Point(s::BOYCAR, At(105, -40),
               {{s::CATCAM, Enum(1)}, {s::COLOUR, List({2, 6})}, {s::COLPAT, List({1})}}),
         Point(s::BCNCAR, At(140, 40), {{s::CATCAM, Enum(3)}, {s::COLOUR, List({6, 2})}}),
@@ -192,7 +193,7 @@ TEST(RenderPicture, LandShallowAndDeepWaterInEveryScheme)
         EXPECT_EQ(PixelAt(r.image, -10, -140), S52Colour(c.scheme, DEPMS)); // 5-10 m
         EXPECT_EQ(PixelAt(r.image, 80, -60), S52Colour(c.scheme, DEPMD));   // 10-20 m
         EXPECT_EQ(PixelAt(r.image, 215, -130), S52Colour(c.scheme, DEPDW)); // deeper than 20 m
-        EXPECT_EQ(PixelAt(r.image, -200, 20), S52Colour(c.scheme, LANDA));  // land
+        EXPECT_EQ(PixelAt(r.image, -225, -60), S52Colour(c.scheme, LANDA)); // land, beside its name
         // North of the data: the no-data backdrop (its colour or its hatching).
         const QRgb nodata = PixelAt(r.image, -80, 150);
         EXPECT_TRUE(nodata == S52Colour(c.scheme, NODTA) || nodata == S52Colour(c.scheme, CHGRD));

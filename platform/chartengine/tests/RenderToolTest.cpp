@@ -74,7 +74,6 @@ TEST_F(RenderTool, DrawsTheViewAndReportsWhatItHolds)
     EXPECT_TRUE(r.out.contains(QRegularExpression("\\n  DEPARE +[1-9]"))) << qPrintable(r.out);
     EXPECT_TRUE(r.out.contains(QRegularExpression("\\n  area colour \\(AC\\) +[1-9]"))) << qPrintable(r.out);
     EXPECT_TRUE(r.out.contains("fell back (tables):")) << qPrintable(r.out);
-    EXPECT_TRUE(r.out.contains("unknown to the class rules:")) << qPrintable(r.out);
 }
 
 TEST_F(RenderTool, RefusesBadArguments)

@@ -1,6 +1,9 @@
-// Presentation rules: which colour, symbol, priority and category a feature gets for given display settings.
+// The procedures' code: which colour, library symbol, priority and category a feature gets for given display
+// settings; texts of the tables' rows by text group.
 #include "platform/chartengine/present/Symbolisation.h"
+#include "platform/chartengine/present/PortrayalLibrary.h"
 #include "platform/chartengine/present/S57Codes.h"
+#include "platform/chartengine/present/TablePortrayal.h"
 
 #include "FeatureBuilders.h"
 
@@ -16,6 +19,15 @@ namespace s = present::s57;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Name of the library's drawing an instruction draws; empty for none.
+std::string Drawing(const Instruction& in)
+{
+    const auto& symbols = PortrayalLibrary::Builtin().Symbols();
+    return in.librarySymbol >= 0 && static_cast<std::size_t>(in.librarySymbol) < symbols.size()
+               ? symbols[static_cast<std::size_t>(in.librarySymbol)].name
+               : std::string();
+}
 
 DisplaySettings Settings(double shallow, double safety, double deep, bool twoShades = false)
 {
@@ -70,15 +82,15 @@ TEST(Symbolisation, DepthAreaRulesUseTheDepthShadesParameterAndPattern)
         double drval1, drval2;
         bool twoShades, shallowPattern, plain;
         ColourToken colour;
-        std::vector<Pattern> patterns;
+        std::vector<std::string> patterns; // the library's
         bool dashedBoundary;
     } cases[] = {
         {"deep four", s::DEPARE, 20, 50, false, false, false, DEPDW, {}, false},
         {"medium four", s::DEPARE, 10, 20, false, false, false, DEPMD, {}, false},
-        {"shallow pattern", s::DEPARE, 2, 5, false, true, false, DEPMS, {Pattern::ShallowDiamonds}, false},
+        {"shallow pattern", s::DEPARE, 2, 5, false, true, false, DEPMS, {"DIAMOND1"}, false},
         {"no pattern when safe", s::DEPARE, 10, 20, false, true, false, DEPMD, {}, false},
         {"two shades", s::DEPARE, 2, 5, true, false, false, DEPVS, {}, false},
-        {"dredged", s::DRGARE, 12, 12.5, false, false, false, DEPMD, {Pattern::DredgedDots}, true},
+        {"dredged", s::DRGARE, 12, 12.5, false, false, false, DEPMD, {"DRGARE01"}, true},
         {"dredged plain", s::DRGARE, 12, 12.5, false, false, true, DEPMD, {}, true},
     };
     for (const Case& c : cases) {
@@ -92,11 +104,11 @@ TEST(Symbolisation, DepthAreaRulesUseTheDepthShadesParameterAndPattern)
         EXPECT_EQ(out[0].colour, c.colour) << c.name;
         EXPECT_EQ(out[0].displayPriority, 1) << c.name;
         EXPECT_EQ(out[0].viewingGroup, 13030) << c.name;
-        std::vector<Pattern> patterns;
+        std::vector<std::string> patterns;
         bool dashed = false;
         for (const Instruction& in : out) {
             if (in.op == Op::AreaPattern)
-                patterns.push_back(in.pattern);
+                patterns.push_back(Drawing(in));
             if (in.op == Op::Line && in.lineStyle == LineStyle::Dashed)
                 dashed = true;
         }
@@ -229,7 +241,7 @@ TEST(Symbolisation, IsolatedDangers)
         const auto out = Symbolise(f, d, context);
         bool symbol = false;
         for (const Instruction& in : out) {
-            if (in.symbol != SymbolId::IsolatedDanger)
+            if (Drawing(in) != "ISODGR01")
                 continue;
             symbol = true;
             EXPECT_EQ(in.colour, ISDNG) << c.name;
@@ -245,13 +257,13 @@ TEST(Symbolisation, IsolatedDangers)
 struct Expect {
     Op op;
     ColourToken colour;
-    SymbolId symbol;
+    const char* drawing; // the library's symbol, line style or pattern; "" for none
     std::int32_t displayPriority;
     DisplayCategory category;
     std::int32_t viewingGroup;
 };
 
-TEST(Symbolisation, ClassRules)
+TEST(Symbolisation, ProcedureClasses)
 {
     using DC = DisplayCategory;
     struct Case {
@@ -260,151 +272,74 @@ TEST(Symbolisation, ClassRules)
         Expect expect;
         std::function<void(const Instruction&)> more = {};
     } cases[] = {
-        {"land area",
-         Box(s::LNDARE, 0, 0, 9, 9),
-         {Op::AreaColour, LANDA, SymbolId::None, 1, DC::DisplayBase, 12010}},
-        {"land point",
-         Point(s::LNDARE, {0, 0}),
-         {Op::Symbol, LANDF, SymbolId::LandPoint, 4, DC::DisplayBase, 12010}},
         {"coastline",
          Line(s::COALNE, {{0, 0}, {9, 9}}),
-         {Op::Line, CSTLN, SymbolId::None, 7, DC::DisplayBase, 12410},
+         {Op::Line, CSTLN, "", 7, DC::DisplayBase, 12410},
          [](const Instruction& in) { EXPECT_EQ(in.lineStyle, LineStyle::Solid); }},
         {"coastline approximate",
          Line(s::COALNE, {{0, 0}, {9, 9}}, {{s::QUAPOS, Enum(4)}}),
-         {Op::Line, CSTLN, SymbolId::None, 7, DC::DisplayBase, 12410},
+         {Op::Line, CSTLN, "", 7, DC::DisplayBase, 12410},
          [](const Instruction& in) { EXPECT_EQ(in.lineStyle, LineStyle::Dashed); }},
         {"shoreline construction",
          Line(s::SLCONS, {{0, 0}, {9, 9}}),
-         {Op::Line, CSTLN, SymbolId::None, 7, DC::DisplayBase, 12410},
+         {Op::Line, CSTLN, "", 7, DC::DisplayBase, 12410},
          [](const Instruction& in) { EXPECT_EQ(in.lineWidth, 2); }},
         {"ruined shoreline construction",
          Line(s::SLCONS, {{0, 0}, {9, 9}}, {{s::CONDTN, Enum(2)}}),
-         {Op::Line, CSTLN, SymbolId::None, 7, DC::DisplayBase, 12410},
+         {Op::Line, CSTLN, "", 7, DC::DisplayBase, 12410},
          [](const Instruction& in) { EXPECT_EQ(in.lineStyle, LineStyle::Dashed); }},
-        {"built-up area",
-         Box(s::BUAARE, 0, 0, 9, 9),
-         {Op::AreaColour, CHBRN, SymbolId::None, 3, DC::Standard, 22240}},
         {"all-round red light",
          Point(s::LIGHTS, {0, 0}, {{s::COLOUR, List({3})}}),
-         {Op::Symbol, LITRD, SymbolId::LightFlare, 8, DC::Standard, 27070},
+         {Op::Symbol, LITRD, "LIGHTS11", 8, DC::Standard, 27070},
          [](const Instruction& in) { EXPECT_EQ(in.rotation, 135.0); }},
         {"all-round white light",
          Point(s::LIGHTS, {0, 0}, {{s::COLOUR, Text(u"1")}}),
-         {Op::Symbol, LITYW, SymbolId::LightFlare, 8, DC::Standard, 27070}},
+         {Op::Symbol, LITYW, "LIGHTS13", 8, DC::Standard, 27070}},
         {"light of 360 degree sector",
          Point(s::LIGHTS, {0, 0}, {{s::COLOUR, List({4})}, {s::SECTR1, Num(0)}, {s::SECTR2, Num(360)}}),
-         {Op::Symbol, LITGN, SymbolId::LightFlare, 8, DC::Standard, 27070}},
+         {Op::Symbol, LITGN, "LIGHTS12", 8, DC::Standard, 27070}},
         {"green sector light",
          Point(s::LIGHTS, {0, 0}, {{s::COLOUR, List({4})}, {s::SECTR1, Num(90)}, {s::SECTR2, Num(180)}}),
-         {Op::LightSector, LITGN, SymbolId::None, 8, DC::Standard, 27070},
+         {Op::LightSector, LITGN, "", 8, DC::Standard, 27070},
          [](const Instruction& in) {
              EXPECT_EQ(in.sector1, 90.0);
              EXPECT_EQ(in.sector2, 180.0);
              EXPECT_GT(in.sectorRadiusMm, 0.0);
              EXPECT_GT(in.legLengthMm, 0.0);
          }},
-        {"port lateral buoy",
-         Point(s::BOYLAT, {0, 0}, {{s::CATLAM, Enum(1)}}),
-         {Op::Symbol, CHBLK, SymbolId::BuoyCan, 8, DC::Standard, 27010},
-         [](const Instruction& in) { EXPECT_EQ(in.fills, std::vector<ColourToken>{CHRED}); }},
-        {"starboard lateral buoy",
-         Point(s::BOYLAT, {0, 0}, {{s::CATLAM, Enum(2)}, {s::COLOUR, List({4})}}),
-         {Op::Symbol, CHBLK, SymbolId::BuoyConical, 8, DC::Standard, 27010},
-         [](const Instruction& in) { EXPECT_EQ(in.fills, std::vector<ColourToken>{CHGRN}); }},
-        {"spar buoy by shape",
-         Point(s::BOYLAT, {0, 0}, {{s::CATLAM, Enum(2)}, {s::BOYSHP, Enum(5)}}),
-         {Op::Symbol, CHBLK, SymbolId::BuoySpar, 8, DC::Standard, 27010}},
-        {"north cardinal buoy",
-         Point(s::BOYCAR, {0, 0}, {{s::CATCAM, Enum(1)}, {s::COLOUR, List({2, 6})}}),
-         {Op::Symbol, CHBLK, SymbolId::BuoyPillar, 8, DC::Standard, 27010},
-         [](const Instruction& in) {
-             EXPECT_EQ(in.topmark, SymbolId::TopmarkNorth);
-             EXPECT_EQ(in.fills, (std::vector<ColourToken>{CHBLK, CHYLW}));
-         }},
-        {"west cardinal beacon",
-         Point(s::BCNCAR, {0, 0}, {{s::CATCAM, Enum(4)}, {s::BCNSHP, Enum(3)}}),
-         {Op::Symbol, CHBLK, SymbolId::BeaconTower, 8, DC::Standard, 27020},
-         [](const Instruction& in) { EXPECT_EQ(in.topmark, SymbolId::TopmarkWest); }},
-        {"lateral beacon",
-         Point(s::BCNLAT, {0, 0}, {{s::CATLAM, Enum(2)}}),
-         {Op::Symbol, CHBLK, SymbolId::BeaconStake, 8, DC::Standard, 27020}},
-        {"isolated danger buoy",
-         Point(s::BOYISD, {0, 0}),
-         {Op::Symbol, CHBLK, SymbolId::BuoyPillar, 8, DC::Standard, 27010},
-         [](const Instruction& in) { EXPECT_EQ(in.topmark, SymbolId::TopmarkTwoBalls); }},
-        {"safe water buoy",
-         Point(s::BOYSAW, {0, 0}),
-         {Op::Symbol, CHBLK, SymbolId::BuoySpherical, 8, DC::Standard, 27010},
-         [](const Instruction& in) { EXPECT_EQ(in.topmark, SymbolId::TopmarkBall); }},
-        {"special purpose beacon",
-         Point(s::BCNSPP, {0, 0}),
-         {Op::Symbol, CHBLK, SymbolId::BeaconStake, 8, DC::Standard, 27020},
-         [](const Instruction& in) { EXPECT_EQ(in.topmark, SymbolId::TopmarkCross); }},
         {"non-dangerous wreck",
          Point(s::WRECKS, {0, 0}, {{s::CATWRK, Enum(1)}}),
-         {Op::Symbol, CHGRD, SymbolId::WreckNonDangerous, 4, DC::Other, 34050}},
+         {Op::Symbol, CHBLK, "WRECKS04", 4, DC::Other, 34050}},
         {"wreck showing hull",
          Point(s::WRECKS, {0, 0}, {{s::CATWRK, Enum(5)}}),
-         {Op::Symbol, CHBLK, SymbolId::WreckHull, 4, DC::Other, 34050}},
+         {Op::Symbol, CHGRD, "WRECKS01", 4, DC::Other, 34050}},
         {"wreck with a safe depth",
          Point(s::WRECKS, {0, 0}, {{s::VALSOU, Num(25)}}),
-         {Op::Symbol, CHBLK, SymbolId::DangerCircle, 4, DC::Other, 34050}},
+         {Op::Symbol, DEPVS, "DANGER01", 4, DC::Other, 34050}},
         {"foul ground",
          Point(s::OBSTRN, {0, 0}, {{s::CATOBS, Enum(6)}}),
-         {Op::Symbol, CHBLK, SymbolId::FoulGround, 4, DC::Other, 34050}},
+         {Op::Symbol, CHGRD, "FOULGND1", 4, DC::Other, 34050}},
         {"rock always under water",
          Point(s::UWTROC, {0, 0}, {{s::WATLEV, Enum(3)}}),
-         {Op::Symbol, CHBLK, SymbolId::RockSubmerged, 4, DC::Other, 34050}},
+         {Op::Symbol, DEPVS, "UWTROC03", 4, DC::Other, 34050}},
         {"restricted area",
          Box(s::RESARE, 0, 0, 9, 9),
-         {Op::Line, CHMGD, SymbolId::None, 5, DC::Standard, 26010},
-         [](const Instruction& in) { EXPECT_EQ(in.decoration, LineDecoration::RestrictedTicks); }},
+         {Op::Line, CHMGD, "CTYARE51", 5, DC::Standard, 26010}},
         {"entry prohibited",
          Box(s::RESARE, 0, 0, 9, 9, {{s::RESTRN, List({7})}}),
-         {Op::Symbol, CHMGD, SymbolId::EntryProhibited, 5, DC::Standard, 26010}},
-        {"caution area",
-         Box(s::CTNARE, 0, 0, 9, 9),
-         {Op::Line, TRFCD, SymbolId::None, 3, DC::Standard, 26050}},
-        {"fairway",
-         Box(s::FAIRWY, 0, 0, 9, 9, {{s::ORIENT, Num(30)}}),
-         {Op::Symbol, CHGRD, SymbolId::TrafficArrow, 4, DC::Standard, 26050},
-         [](const Instruction& in) { EXPECT_EQ(in.rotation, 30.0); }},
-        {"traffic lane",
-         Box(s::TSSLPT, 0, 0, 9, 9, {{s::ORIENT, Num(45)}}),
-         {Op::Symbol, TRFCD, SymbolId::TrafficArrow, 6, DC::Standard, 25010},
-         [](const Instruction& in) { EXPECT_EQ(in.rotation, 45.0); }},
-        {"separation line",
-         Line(s::TSELNE, {{0, 0}, {9, 9}}),
-         {Op::Line, TRFCF, SymbolId::None, 8, DC::Standard, 25010},
-         [](const Instruction& in) { EXPECT_EQ(in.lineWidth, 6); }},
-        {"separation zone",
-         Box(s::TSEZNE, 0, 0, 9, 9),
-         {Op::AreaColour, TRFCF, SymbolId::None, 4, DC::Standard, 25010},
-         [](const Instruction& in) { EXPECT_EQ(in.transparency, 3); }},
+         {Op::Symbol, TRFCF, "ENTRES51", 5, DC::Standard, 26010}},
         {"no coverage",
          Box(s::M_COVR, 0, 0, 9, 9, {{s::CATCOV, Enum(2)}}),
-         {Op::AreaColour, NODTA, SymbolId::None, 1, DC::Other, 31040}},
+         {Op::AreaColour, NODTA, "", 1, DC::Other, 31040}},
         {"coverage",
          Box(s::M_COVR, 0, 0, 9, 9, {{s::CATCOV, Enum(1)}}),
-         {Op::Coverage, CHBLK, SymbolId::None, 1, DC::Other, 31040}},
-        {"data quality B",
-         Box(s::M_QUAL, 0, 0, 9, 9, {{s::CATZOC, Enum(3)}}),
-         {Op::Symbol, CHGRD, SymbolId::QualityStars, 4, DC::Other, 31010},
-         [](const Instruction& in) { EXPECT_EQ(in.count, 4); }},
-        {"data quality unassessed",
-         Box(s::M_QUAL, 0, 0, 9, 9, {{s::CATZOC, Enum(6)}}),
-         {Op::Symbol, CHGRD, SymbolId::QualityStars, 4, DC::Other, 31010},
-         [](const Instruction& in) { EXPECT_EQ(in.count, 0); }},
-        {"unknown class",
-         Point(9999, {0, 0}),
-         {Op::Symbol, CHMGD, SymbolId::Unknown, 5, DC::Standard, 21010}},
+         {Op::Coverage, CHBLK, "", 1, DC::Other, 31040}},
     };
     for (const Case& c : cases) {
         const auto out = Symbolise(c.feature, Settings(2, 10, 30), {});
         const Instruction* found = nullptr;
         for (const Instruction& in : out)
-            if (in.op == c.expect.op && (c.expect.op != Op::Symbol || in.symbol == c.expect.symbol) && !found)
+            if (in.op == c.expect.op && Drawing(in) == c.expect.drawing && !found)
                 found = &in;
         ASSERT_NE(found, nullptr) << c.name;
         EXPECT_EQ(found->colour, c.expect.colour) << c.name;
@@ -424,15 +359,18 @@ TEST(Symbolisation, SwitchesAndHints)
     d.plainBoundaries = true;
     auto out = Symbolise(Box(s::RESARE, 0, 0, 9, 9), d, {});
     ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out[0].decoration, LineDecoration::None);
+    EXPECT_EQ(out[0].librarySymbol, -1); // a plain dashed boundary
+    EXPECT_EQ(out[0].lineStyle, LineStyle::Dashed);
 
     d.showUnknownObjects = false;
     EXPECT_TRUE(Symbolise(Point(9999, {0, 0}), d, {}).empty());
 
     // A priority hint replaces the rule's display priority of every instruction.
-    RenderFeature hinted = Box(s::LNDARE, 0, 0, 9, 9, {{s::OBJNAM, Text(u"Isle")}});
+    RenderFeature hinted = Box(s::DEPARE, 0, 0, 9, 9, {{s::DRVAL1, Num(5)}, {s::DRVAL2, Num(10)}});
     hinted.priorityHint = 9;
-    for (const Instruction& in : Symbolise(hinted, Settings(2, 10, 30), {}))
+    const auto hintedOut = Symbolise(hinted, Settings(2, 10, 30), {});
+    ASSERT_FALSE(hintedOut.empty());
+    for (const Instruction& in : hintedOut)
         EXPECT_EQ(in.displayPriority, 9);
 
     // A feature of the wrong geometry for its class draws nothing.
@@ -496,7 +434,8 @@ TEST(Symbolisation, TextGroups)
         DisplaySettings d = Settings(2, 10, 30);
         c.set(d);
         std::u16string text;
-        for (const Instruction& in : Symbolise(*c.feature, d, {})) {
+        for (const Instruction& in :
+             PortrayByTables(PortrayalLibrary::Builtin(), *c.feature, d, {}).instructions) {
             if (in.op != Op::Text)
                 continue;
             text = in.text;

@@ -212,7 +212,7 @@ TEST(TablePortrayal, RowsBecomeDrawingInstructions)
         {"a symbol the library lacks",
          Point(OBSTRN, {0, 0}, {{CATOBS, Enum(10)}, {VALSOU, Num(3.0)}}),
          simplified,
-         {"symbol ? CHMGD"},
+         {"symbol QUESMRK1 CHMGD"},
          {"SY(FLTHAZ02)"}},
         {"a class the table lacks",
          Feature(9999, kGeoMetricsArea, {}),
@@ -372,7 +372,7 @@ TEST(TablePortrayal, NewObjectsDrawWhatTheirSymbolInstructionSays)
          {"unreadable SY", "text with 3 arguments"}},
         {"an area without instructions",
          Box(NEWOBJ, 0, 0, 1, 1, {{SYMINS, Text(u" ")}}),
-         {"symbol ? CHMGD", "line 1/2 CHMGD"},
+         {"symbol QUESMRK1 CHMGD", "line 1/2 CHMGD"},
          {"SY(NEWOBJ01)"}},
     };
     for (const Case& c : cases) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace dc = demochart;
@@ -116,9 +117,11 @@ TEST_F(VisibleObjects, TheMarksInTheSquare)
     EXPECT_FALSE(Has(buoy, s::OBSTRN));
     EXPECT_TRUE(Has(ClassesAt(dc::kWreck, 10), s::WRECKS));
     EXPECT_TRUE(Has(ClassesAt(dc::kObstruction, 10), s::OBSTRN));
-    // 160 m from the sounding and the contour on the bank: only the depth area.
-    const std::vector<std::int32_t> water = ClassesAt(dc::kShallowWater, 3);
-    EXPECT_EQ(water, std::vector<std::int32_t>{s::DEPARE});
+    // 160 m from the sounding and the contour on the bank: only the depth area and the data-quality area
+    // (whose pattern covers it).
+    std::vector<std::int32_t> water = ClassesAt(dc::kShallowWater, 3);
+    std::sort(water.begin(), water.end());
+    EXPECT_EQ(water, (std::vector<std::int32_t>{s::DEPARE, s::M_QUAL}));
     // A square that takes in the bank top takes its sounding as well.
     EXPECT_TRUE(Has(ClassesAt(dc::kShoal, 10), s::SOUNDG));
 }

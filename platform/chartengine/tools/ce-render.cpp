@@ -178,11 +178,11 @@ const char* OpName(const present::Instruction& in)
     case Op::AreaColour:
         return "area colour (AC)";
     case Op::AreaPattern:
-        return library ? "area pattern (AP)" : "area pattern, own";
+        return "area pattern (AP)";
     case Op::Line:
         return library ? "complex line (LC)" : "simple line (LS)";
     case Op::Symbol:
-        return library ? "symbol (SY)" : "symbol, own";
+        return "symbol (SY)";
     case Op::Text:
         return "text (TX, TE)";
     case Op::Sounding:
@@ -324,7 +324,7 @@ int main(int argc, char** argv)
     // What the view holds, portrayed by the tables.
     const present::DisplaySettings settings = present::DisplaySettings::FromParams(&params);
     const present::PortrayalLibrary& tables = present::PortrayalLibrary::Builtin();
-    std::map<std::string, int> perClass, perKind, unknownByRules;
+    std::map<std::string, int> perClass, perKind;
     std::map<std::string, std::map<std::string, int>> fallbacks; // class -> what fell back -> objects
     int objects = 0;
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -347,11 +347,6 @@ int main(int argc, char** argv)
                 ++fallbacks[name]["class not in the tables"];
             for (const std::string& m : p.missing)
                 ++fallbacks[name][m];
-            for (const present::Instruction& in : present::Symbolise(*f, settings, present::FeatureContext{}))
-                if (in.op == present::Op::Symbol && in.symbol == present::SymbolId::Unknown) {
-                    ++unknownByRules[name];
-                    break;
-                }
         }
         return S_OK;
     });
@@ -374,9 +369,6 @@ int main(int argc, char** argv)
     for (const auto& [name, what] : fallbacks)
         for (const auto& [reason, n] : what)
             std::printf("  %-8s %-28s %d\n", name.c_str(), reason.c_str(), n);
-    std::printf("unknown to the class rules:\n");
-    for (const auto& [name, n] : unknownByRules)
-        std::printf("  %-8s %d\n", name.c_str(), n);
     std::fflush(stdout);
     return saved ? 0 : 1;
 }

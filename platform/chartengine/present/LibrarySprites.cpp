@@ -1,0 +1,191 @@
+// Symbols, pattern tiles and line styles of the presentation library, painted as a drawer needs them.
+#include "platform/chartengine/present/LibrarySprites.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace present {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kLineUnitMm = 0.32; // a pen width step
+
+// Key of a look: the drawing, the colours of its pens, the size and the turn.
+std::string Key(std::int32_t symbol, const LibrarySymbol& s, double pxPerMm, const ColourTable& colours,
+                double rotation)
+{
+    std::string key;
+    const auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    add(symbol);
+    add(std::lround(pxPerMm * 1000.0));
+    add(std::lround(rotation * 10.0));
+    for (const auto& pen : s.pens)
+        add(colours[static_cast<std::size_t>(pen.second)]);
+    return key;
+}
+
+double NormalDegrees(double rotation)
+{
+    const double r = std::fmod(rotation, 360.0);
+    return r < 0.0 ? r + 360.0 : r;
+}
+
+} // namespace
+
+void LibrarySprites::PaintSymbol(QPainter& painter, const PortrayalLibrary& library, std::int32_t symbol,
+                                 QPointF at, double pxPerMm, const ColourTable& colours, double rotation)
+{
+    if (symbol < 0 || static_cast<std::size_t>(symbol) >= library.Symbols().size() || !(pxPerMm > 0.0))
+        return;
+    const LibrarySymbol& s = library.Symbols()[static_cast<std::size_t>(symbol)];
+    rotation = NormalDegrees(rotation);
+    std::string key = Key(symbol, s, pxPerMm, colours, rotation);
+    // The cache of one chart view stays small; a view whose symbols never repeat starts again.
+    if (sprites_.size() >= 4096)
+        sprites_.clear();
+    auto it = sprites_.find(key);
+    if (it == sprites_.end()) {
+        // A canvas that holds the drawing turned any way around its pivot, trimmed to what was painted.
+        const QRectF box = LibrarySymbolBox(s, QPointF(0.0, 0.0), pxPerMm);
+        const double reach =
+            std::hypot(std::max(-box.left(), box.right()), std::max(-box.top(), box.bottom()));
+        const int r = static_cast<int>(std::ceil(reach + 2.0 * pxPerMm)) + 2;
+        QImage canvas(2 * r + 1, 2 * r + 1, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter p(&canvas);
+            PaintLibrarySymbol(p, s, QPointF(r + 0.5, r + 0.5), pxPerMm, colours, rotation);
+        }
+        int left = canvas.width(), top = canvas.height(), right = -1, bottom = -1;
+        for (int y = 0; y < canvas.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+            for (int x = 0; x < canvas.width(); ++x)
+                if (qAlpha(row[x]) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        }
+        Sprite sprite;
+        if (right >= 0) {
+            sprite.image = canvas.copy(left, top, right - left + 1, bottom - top + 1);
+            sprite.offset = QPoint(left - r, top - r);
+        }
+        it = sprites_.emplace(std::move(key), std::move(sprite)).first;
+    }
+    const Sprite& sprite = it->second;
+    if (sprite.image.isNull())
+        return;
+    const QPoint pivot(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+    painter.drawImage(pivot + sprite.offset, sprite.image);
+}
+
+const QImage& LibrarySprites::PatternTile(const PortrayalLibrary& library, std::int32_t pattern,
+                                          double pxPerMm, const ColourTable& colours)
+{
+    static const QImage none;
+    if (pattern < 0 || static_cast<std::size_t>(pattern) >= library.Symbols().size() || !(pxPerMm > 0.0))
+        return none;
+    const LibrarySymbol& s = library.Symbols()[static_cast<std::size_t>(pattern)];
+    if (s.kind != LibrarySymbol::Kind::Pattern)
+        return none;
+    std::string key = Key(pattern, s, pxPerMm, colours, 0.0);
+    if (tiles_.size() >= 256)
+        tiles_.clear();
+    auto it = tiles_.find(key);
+    if (it != tiles_.end())
+        return it->second;
+    return tiles_.emplace(std::move(key), LibraryPatternTile(s, pxPerMm, colours)).first->second;
+}
+
+QImage LibraryPatternTile(const LibrarySymbol& s, double pxPerMm, const ColourTable& colours)
+{
+    // The drawing's box with the least distance between neighbours; a tile of at least two pixels.
+    const QRectF box = LibrarySymbolBox(s, QPointF(0.0, 0.0), pxPerMm);
+    const double gap = std::max(0, s.minDistance) * pxPerMm / 100.0;
+    const int w = std::max(2, static_cast<int>(std::lround(box.width() + gap)));
+    const int h = std::max(2, static_cast<int>(std::lround(box.height() + gap)));
+    QImage tile(w, s.staggered ? 2 * h : h, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    {
+        QPainter p(&tile);
+        // The pivot placed so that the box starts half a gap into the tile; a staggered second row moves
+        // half a tile to the right (painted twice to wrap around).
+        const QPointF pivot(gap / 2.0 - box.left(), gap / 2.0 - box.top());
+        PaintLibrarySymbol(p, s, pivot, pxPerMm, colours);
+        if (s.staggered) {
+            PaintLibrarySymbol(p, s, pivot + QPointF(w / 2.0, h), pxPerMm, colours);
+            PaintLibrarySymbol(p, s, pivot + QPointF(-w / 2.0, h), pxPerMm, colours);
+        }
+    }
+    return tile;
+}
+
+void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPainterPath& devicePath,
+                       double pxPerMm, const ColourTable& colours)
+{
+    if (!(pxPerMm > 0.0))
+        return;
+    // A unit runs from the pivot to the far end of the box.
+    const double unit = (style.left + style.width - style.pivotX) * pxPerMm / 100.0;
+    QPen plain(QColor::fromRgb(
+        colours[static_cast<std::size_t>(style.pens.empty() ? CHBLK : style.pens.front().second)]));
+    plain.setWidthF(std::max(1.0, std::floor(kLineUnitMm * pxPerMm)));
+    plain.setCapStyle(Qt::FlatCap);
+    const QPaintDevice* device = painter.device();
+    const QRectF reach =
+        device ? QRectF(0, 0, device->width(), device->height()).adjusted(-unit, -unit, unit, unit)
+               : QRectF();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
+        // Distance along the line at each point.
+        std::vector<double> along(static_cast<std::size_t>(poly.size()), 0.0);
+        for (int i = 1; i < poly.size(); ++i)
+            along[static_cast<std::size_t>(i)] =
+                along[static_cast<std::size_t>(i - 1)] +
+                std::hypot(poly[i].x() - poly[i - 1].x(), poly[i].y() - poly[i - 1].y());
+        const double total = along.empty() ? 0.0 : along.back();
+        std::size_t segment = 1;
+        const auto pointAt = [&](double d) {
+            while (segment + 1 < along.size() && along[segment] < d)
+                ++segment;
+            const double a = along[segment - 1], b = along[segment];
+            const double t = b > a ? std::clamp((d - a) / (b - a), 0.0, 1.0) : 0.0;
+            return poly[static_cast<int>(segment) - 1] +
+                   (poly[static_cast<int>(segment)] - poly[static_cast<int>(segment) - 1]) * t;
+        };
+        // Units one after the other along the line, each turned along its chord: the units run on over
+        // the corners of lines of short segments.
+        double at = 0.0;
+        if (unit > 1.0 && poly.size() >= 2) {
+            for (; at + unit <= total; at += unit) {
+                const QPointF a = pointAt(at);
+                const QPointF b = pointAt(at + unit);
+                if (!reach.isNull() && !reach.contains(a) && !reach.contains(b))
+                    continue;
+                const double degrees = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180.0 / kPi;
+                PaintLibrarySymbol(painter, style, a, pxPerMm, colours, degrees);
+            }
+        }
+        // The rest, shorter than a unit, as a plain line.
+        if (poly.size() >= 2 && at < total) {
+            segment = 1;
+            QPolygonF rest;
+            rest << pointAt(at);
+            for (std::size_t i = segment; i < along.size(); ++i)
+                if (along[i] > at)
+                    rest << poly[static_cast<int>(i)];
+            painter.setPen(plain);
+            painter.drawPolyline(rest);
+        }
+    }
+}
+
+} // namespace present
