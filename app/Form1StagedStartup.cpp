@@ -21,6 +21,7 @@
 #include "routes/RouteMonitoring.h"
 #include "senc/DravnSyncManager.h"
 #include "sensors/SensorDataAge.h"
+#include "settings/LanguageFiles.h"
 #include "voyage/RecordingTimers.h"
 
 #include <QComboBox>
@@ -178,14 +179,12 @@ void TForm1::RunStage2()
     SplashStatus("All Created");
 }
 
-// The language files in the program folder, in the order the folder gives them; a stored choice out of
-// range falls back to the first.
+// The language files in the program folder, English first; a stored choice out of range falls back to the
+// first.
 void TForm1::FillLanguages()
 {
     cmbLanguage->clear();
-    const QStringList files = QDir::current().entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::NoSort);
-    for (const QString& file : files)
-        cmbLanguage->addItem(file.left(file.size() - 4));
+    cmbLanguage->addItems(LanguageNames(QDir::current()));
     if (SetupParameters.language < 0 || SetupParameters.language >= cmbLanguage->count())
         SetupParameters.language = 0;
     cmbLanguage->setCurrentIndex(SetupParameters.language);
