@@ -17,6 +17,7 @@
 #include "mainwindow/ManualEblVrm.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/ScaleSteps.h"
+#include "platform/win/ProgramFolder.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
 #include "senc/DravnSyncManager.h"
@@ -184,7 +185,7 @@ void TForm1::RunStage2()
 void TForm1::FillLanguages()
 {
     cmbLanguage->clear();
-    cmbLanguage->addItems(LanguageNames(QDir::current()));
+    cmbLanguage->addItems(LanguageNames(QDir(ProgramFolderPath())));
     if (SetupParameters.language < 0 || SetupParameters.language >= cmbLanguage->count())
         SetupParameters.language = 0;
     cmbLanguage->setCurrentIndex(SetupParameters.language);

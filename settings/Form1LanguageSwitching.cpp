@@ -1,6 +1,5 @@
 // Language files and the switch of every open window's texts.
 #include "app/Form1.h"
-#include "settings/LanguageFiles.h"
 
 #include <QComboBox>
 
@@ -10,4 +9,6 @@ void TForm1::CreateLanguageSwitching()
     connect(cmbLanguage, &QComboBox::activated, this, [this] { cmbLanguageChange(cmbLanguage); });
 }
 
+// The list is filled and the first switch made by the start-up's language step (FillLanguages), after the
+// settings are applied; a loaded user settings file switches through cmbLanguageChange.
 void TForm1::LoadLanguageInitials() {}

@@ -128,7 +128,8 @@ TEST_F(LanguageSwitchingTest, OperatorsChoiceSwitchesEveryOpenWindowAndBack)
 
     ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("deutsch")));
     ExpectTexts("deutsch", true);
-    EXPECT_EQ(SetupParameters.language, 1);
+    const int chosen = SetupParameters.language; // a packed field: compared through a copy
+    EXPECT_EQ(chosen, 1);
     EXPECT_EQ(LanguageTexts[53], QStringLiteral("Jetzt einspielen"));
     ShowTranslatedMessage("C-Map", 109, kMessageWarning);
     ASSERT_FALSE(boxes.empty());
@@ -140,7 +141,8 @@ TEST_F(LanguageSwitchingTest, OperatorsChoiceSwitchesEveryOpenWindowAndBack)
 
     ASSERT_NO_FATAL_FAILURE(ChooseLanguage(QStringLiteral("english")));
     ExpectTexts("english", false);
-    EXPECT_EQ(SetupParameters.language, 0);
+    const int english = SetupParameters.language;
+    EXPECT_EQ(english, 0);
     ShowTranslatedMessage("C-Map", 109, kMessageWarning);
     EXPECT_EQ(boxes.back().text, QStringLiteral("The chart cannot be shown at this scale."));
 }

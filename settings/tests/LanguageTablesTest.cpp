@@ -1,5 +1,6 @@
 // The key tables against the running program: every text of every window has its key, and every language
 // file has every key.
+#include "settings/LanguageFiles.h"
 #include "settings/LanguageKeys.h"
 #include "settings/LanguageSwitch.h"
 #include "settings/tests/LanguageTestSupport.h"
@@ -245,6 +246,24 @@ TEST(LanguageFiles, EnglishHasEveryRunTimeText)
     for (const LanguageTextKey& k : LanguageTextKeys())
         EXPECT_EQ(LanguageValue(english, k.section, k.key), QString::fromLatin1(k.english))
             << k.section << "/" << k.key;
+}
+
+} // namespace
+
+namespace {
+
+// The list names the same language by the same number at every start, whatever order the folder gives.
+TEST(LanguageFiles, EnglishFirstThenByName)
+{
+    testsupport::TempProgramFolder home;
+    for (const char* name : {"norsk.lng", "deutsch.lng", "English.lng", "notes.txt", "zz.lng"}) {
+        QFile file(home.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("folder.lng")));
+    EXPECT_EQ(LanguageNames(QDir(home.path())),
+              (QStringList{QStringLiteral("English"), QStringLiteral("deutsch"), QStringLiteral("norsk"),
+                           QStringLiteral("zz")}));
 }
 
 } // namespace

@@ -56,6 +56,18 @@ TEST_F(TranslatedMessageTest, TextComesFromTheLanguageFileOrNamesTheNumber)
     EXPECT_EQ(TranslatedMessageText("C-Map", 104), "Error:104");
 }
 
+TEST_F(TranslatedMessageTest, TextTheChosenLanguageLacksIsGivenInEnglish)
+{
+    QFile lng(home.file(QStringLiteral("deutsch.lng")));
+    ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
+    lng.write("[C-Map]\r\n104=Die Kartenmaschine startet nicht.\r\n");
+    lng.close();
+    CurrentLanguageName = "deutsch";
+    EXPECT_EQ(TranslatedMessageText("C-Map", 104), "Die Kartenmaschine startet nicht.");
+    EXPECT_EQ(TranslatedMessageText("C-Map", 102), "No chart database installed.");
+    EXPECT_EQ(TranslatedMessageText("C-Map", 113), "Error:113");
+}
+
 TEST_F(TranslatedMessageTest, BareNumberSaysWhatIsMissingAndWhere)
 {
     const std::string language =
@@ -66,7 +78,7 @@ TEST_F(TranslatedMessageTest, BareNumberSaysWhatIsMissingAndWhere)
         const char* detail;
         std::string text;
     } cases[] = {
-        {"english", 104, "no such thing in /x", "Chart engine failed to start."},
+        {"english", 104, "no such thing in /x", "Chart engine failed to start.\nno such thing in /x"},
         {"english", 113, "", "Error:113"},
         {"english", 113, "No chart in /x.", "Error:113\nNo chart in /x."},
         {"norsk", 104, "", "Error:104\nLanguage file not found: " + language},
