@@ -6,6 +6,7 @@
 #include "chartloader/TCIMainWin.h"
 #include "mainwindow/ScaleControls.h"
 #include "net450/Manage450Win.h"
+#include "settings/LanguageTexts.h"
 #include "settings/TranslatedMessage.h"
 
 #include <QTabWidget>
@@ -21,6 +22,8 @@ void LanguageFixture::TearDown()
     StartupFixture::TearDown();
     CurrentLanguageName = "english";
     SetupParameters.language = 0;
+    RestoreDisplayPresets(); // their labels came from the language
+    LanguageTexts = {};
 }
 
 void LanguageFixture::StartAllWindows()
