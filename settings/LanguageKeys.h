@@ -13,9 +13,13 @@
 //    number and one letter per item ("15a", "15b"). A window of its own gets a section of its own, named
 //    after the instance. One key may set several controls (twin tool bars): repeat the row.
 // 3. Add "key=text" to the section in settings/languages/english.lng (the text the window is built with)
-//    and the translation to every other .lng file there.
-// Texts that are data, not words (read-outs, numbers, names), go into kLanguageDataTexts instead.
-// LanguageTablesTest lists every text of every window that no row covers, as rows ready to paste.
+//    and the translation to every other .lng file there (Windows-1252; a text with leading or trailing
+//    blanks in double quotes).
+// A message box text or a caption set later goes into kLanguageTextKeys (read with LanguageText when
+// shown). Controls that show data, not words (read-outs, values, names, unit marks their handlers set), go
+// into kLanguageTextOwners with a null section.
+// LanguageTablesTest lists every text of every window of the creation order that no row covers, as rows and
+// file lines ready to paste, and every English line that differs from what the window is built with.
 #pragma once
 
 #include "settings/WidgetTexts.h"
