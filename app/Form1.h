@@ -752,6 +752,7 @@ public:
     // --- Language files and switching (settings/).
     void CreateLanguageSwitching();
     void LoadLanguageInitials();
+    void ApplyLanguageSteps(const IniDocument& language);
 
     // --- User settings files and factory defaults (settings/).
     void CreateUserSettingsFiles();

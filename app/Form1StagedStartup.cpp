@@ -17,10 +17,12 @@
 #include "mainwindow/ManualEblVrm.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/ScaleSteps.h"
+#include "platform/win/ProgramFolder.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
 #include "senc/DravnSyncManager.h"
 #include "sensors/SensorDataAge.h"
+#include "settings/LanguageFiles.h"
 #include "voyage/RecordingTimers.h"
 
 #include <QComboBox>
@@ -178,14 +180,12 @@ void TForm1::RunStage2()
     SplashStatus("All Created");
 }
 
-// The language files in the program folder, in the order the folder gives them; a stored choice out of
-// range falls back to the first.
+// The language files in the program folder, English first; a stored choice out of range falls back to the
+// first.
 void TForm1::FillLanguages()
 {
     cmbLanguage->clear();
-    const QStringList files = QDir::current().entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::NoSort);
-    for (const QString& file : files)
-        cmbLanguage->addItem(file.left(file.size() - 4));
+    cmbLanguage->addItems(LanguageNames(QDir(ProgramFolderPath())));
     if (SetupParameters.language < 0 || SetupParameters.language >= cmbLanguage->count())
         SetupParameters.language = 0;
     cmbLanguage->setCurrentIndex(SetupParameters.language);

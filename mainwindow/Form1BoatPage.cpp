@@ -6,6 +6,7 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/CourseVector.h"
 #include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/NamedWidgets.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/WheelOverEntry.h"
@@ -63,10 +64,10 @@ void TForm1::CreateBoatPage()
     page->setContentsMargins(4, 4, 4, 4);
     page->setSpacing(2);
 
-    page->addWidget(Caption(TabBoat, "Boat symbol offcenter"));
+    page->addWidget(WithName(Caption(TabBoat, "Boat symbol offcenter"), "txBoatOff"));
     tbBoatOff = TrackBar(TabBoat, "tbBoatOff");
     page->addWidget(tbBoatOff);
-    page->addWidget(Caption(TabBoat, "Auto sensitivity"));
+    page->addWidget(WithName(Caption(TabBoat, "Auto sensitivity"), "txBoatSens"));
     tbBoatSens = TrackBar(TabBoat, "tbBoatSens");
     page->addWidget(tbBoatSens);
 
@@ -74,7 +75,7 @@ void TForm1::CreateBoatPage()
     vector->setObjectName(QStringLiteral("gbBoatVector"));
     auto* vectorRow = new QHBoxLayout(vector);
     vectorRow->setContentsMargins(4, 2, 4, 2);
-    vectorRow->addWidget(Caption(vector, "Length"));
+    vectorRow->addWidget(WithName(Caption(vector, "Length"), "txBoatVector"));
     cbBoatVector = new QComboBox(vector);
     cbBoatVector->setObjectName(QStringLiteral("cbBoatVector"));
     for (int item = 0; CourseVectorMinutesOfItem(item) > 0; ++item)
@@ -90,7 +91,7 @@ void TForm1::CreateBoatPage()
         page->addWidget(box);
 
     auto* wheelOver = new QHBoxLayout();
-    wheelOver->addWidget(Caption(TabBoat, "Wheel over"));
+    wheelOver->addWidget(WithName(Caption(TabBoat, "Wheel over"), "txWheelover"));
     edWheelover = new QLineEdit(TabBoat);
     edWheelover->setObjectName(QStringLiteral("edWheelover"));
     wheelOver->addWidget(edWheelover, 1);

@@ -102,7 +102,9 @@ void TForm1::CreateDeadReckoningPanels()
     {
         auto* g = new QGridLayout(OffsetPanel);
         g->setContentsMargins(4, 2, 4, 4);
-        g->addWidget(new QLabel(QStringLiteral("Nav. position offset"), OffsetPanel), 0, 0, 1, 2);
+        auto* title = new QLabel(QStringLiteral("Nav. position offset"), OffsetPanel);
+        title->setObjectName(QStringLiteral("txPosOffset"));
+        g->addWidget(title, 0, 0, 1, 2);
         mePosOffsN = Edit(OffsetPanel, "mePosOffsN", QStringLiteral("0.000' N"));
         mePosOffsE = Edit(OffsetPanel, "mePosOffsE", QStringLiteral("0.000' E"));
         for (QLineEdit* me : {mePosOffsN, mePosOffsE}) {

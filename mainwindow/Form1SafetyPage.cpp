@@ -9,6 +9,7 @@
 #include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/NamedWidgets.h"
 #include "mainwindow/NumericEntry.h"
 #include "mainwindow/ReadoutPanelEvents.h"
 #include "mainwindow/RouteCommandState.h"
@@ -92,27 +93,27 @@ void TForm1::CreateSafetyPage()
     auto* grid = new QGridLayout(TabSafety);
     grid->setContentsMargins(4, 4, 4, 4);
     int row = 0;
-    const auto entry = [&](const char* caption, QLineEdit* edit, QSpinBox* upDown) {
-        grid->addWidget(new QLabel(QString::fromLatin1(caption), TabSafety), row, 0);
+    const auto entry = [&](const char* caption, const char* name, QLineEdit* edit, QSpinBox* upDown) {
+        grid->addWidget(WithName(new QLabel(QString::fromLatin1(caption), TabSafety), name), row, 0);
         grid->addWidget(edit, row, 1);
         grid->addWidget(upDown, row, 2);
         ++row;
     };
     edDraught = MakeEntryEdit(TabSafety, "edDraught");
     udDraught = MakeUpDown(TabSafety, "udDraught", 1, 500);
-    entry("Draught", edDraught, udDraught);
+    entry("Draught", "txDraught", edDraught, udDraught);
     edSafetyContour = MakeEntryEdit(TabSafety, "edSafetyContour");
     udSafetyContour = MakeUpDown(TabSafety, "udSafetyContour", 0, 1000);
-    entry("Safety contour", edSafetyContour, udSafetyContour);
+    entry("Safety contour", "lbSafeContour", edSafetyContour, udSafetyContour);
     edSafetyDepth = MakeEntryEdit(TabSafety, "edSafetyDepth");
     udSafetyDepth = MakeUpDown(TabSafety, "udSafetyDepth", 0, 1000);
-    entry("Safety depth", edSafetyDepth, udSafetyDepth);
+    entry("Safety depth", "lbSafeDepth", edSafetyDepth, udSafetyDepth);
 
     cbFwd = List(TabSafety, "cbFwd", kLookAheadItems, kLookAheadChoiceCount);
     cbSector = List(TabSafety, "cbSector", kSectorItems, kSectorChoiceCount);
-    grid->addWidget(new QLabel(QStringLiteral("Look ahead"), TabSafety), row, 0);
+    grid->addWidget(WithName(new QLabel(QStringLiteral("Look ahead"), TabSafety), "txFwd"), row, 0);
     grid->addWidget(cbFwd, row++, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Sector"), TabSafety), row, 0);
+    grid->addWidget(WithName(new QLabel(QStringLiteral("Sector"), TabSafety), "txSector"), row, 0);
     grid->addWidget(cbSector, row++, 1, 1, 2);
 
     ckSafeHazards = Check(TabSafety, "ckSafeHazards", "Auto danger display");

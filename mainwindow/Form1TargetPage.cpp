@@ -4,6 +4,7 @@
 #include "app/MainIniValues.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
+#include "mainwindow/NamedWidgets.h"
 #include "mainwindow/TargetPage.h"
 #include "targets/TargetTable.h"
 
@@ -73,7 +74,7 @@ void TForm1::CreateTargetPage()
     txAisClassBMore = Label(hidden, "(DIST above active range)");
     txAisClassBMore->setObjectName(QStringLiteral("txAisClassBMore"));
     txAisClassBMore->hide();
-    hiddenGrid->addWidget(Label(hidden, "DIST above"), 0, 0);
+    hiddenGrid->addWidget(WithName(Label(hidden, "DIST above"), "txAisRange"), 0, 0);
     hiddenGrid->addWidget(cmbAisRange, 0, 1);
     hiddenGrid->addWidget(ckAisClassB, 1, 0, 1, 2);
     hiddenGrid->addWidget(txAisClassBMore, 2, 0, 1, 2);
@@ -81,12 +82,12 @@ void TForm1::CreateTargetPage()
 
     cmbAisActive = List(page, "cmbAisActive",
                         {"off", "1 NM", "2 NM", "3 NM", "6 NM", "10 NM", "15 NM", "20 NM", "no limit"});
-    grid->addWidget(Label(page, "Active range"), row, 0);
+    grid->addWidget(WithName(Label(page, "Active range"), "txAisActive"), row, 0);
     grid->addWidget(cmbAisActive, row++, 1);
     cmbAisTrack = List(page, "cmbAisTrack",
                        {"off", "3 min.", "6 min.", "12 min.", "20 min.", "30 min.", "45 min.", "1 h.  (1m)",
                         "1.5 h.(1m)", "2 h.  (1m)", "4 h.  (2m)", "6 h.  (3m)", "12 h.(6m)", "24 h.(12m)"});
-    grid->addWidget(Label(page, "Track"), row, 0);
+    grid->addWidget(WithName(Label(page, "Track"), "txAisTrack"), row, 0);
     grid->addWidget(cmbAisTrack, row++, 1);
 
     auto* lost = new QGroupBox(QStringLiteral(" Lost active target "), page);
@@ -94,13 +95,13 @@ void TForm1::CreateTargetPage()
     auto* lostGrid = new QGridLayout(lost);
     cmbAisLost = List(lost, "cmbAisLost", {"0 (off)", "1 NM", "2 NM", "3 NM", "5 NM", "10 NM"});
     ckLostAlarm = Check(lost, "ckLostAlarm", "Alert when lost");
-    lostGrid->addWidget(Label(lost, "Dist. limit"), 0, 0);
+    lostGrid->addWidget(WithName(Label(lost, "Dist. limit"), "txAisDist"), 0, 0);
     lostGrid->addWidget(cmbAisLost, 0, 1);
     lostGrid->addWidget(ckLostAlarm, 1, 0, 1, 2);
     grid->addWidget(lost, row++, 0, 1, 2);
 
     cmbCpaPos = List(page, "cmbCpaPos", {"Manual", "Dangers", "All active"});
-    grid->addWidget(Label(page, "CPA pos."), row, 0);
+    grid->addWidget(WithName(Label(page, "CPA pos."), "txCpaPos"), row, 0);
     grid->addWidget(cmbCpaPos, row++, 1);
 
     ckAssRadarShow = Check(page, "ckAssRadarShow", "Show associated as AIS");

@@ -180,7 +180,9 @@ void TManage450Win::CreateToolsTab()
     TabSheetTools->setObjectName(QStringLiteral("TabSheetTools"));
     PageControl1->addTab(TabSheetTools, QStringLiteral("Configuration / Tools"));
     auto* grid = new QGridLayout(TabSheetTools);
-    grid->addWidget(new QLabel(QStringLiteral("Status:"), TabSheetTools), 0, 0);
+    auto* statusTitle = new QLabel(QStringLiteral("Status:"), TabSheetTools);
+    statusTitle->setObjectName(QStringLiteral("PanelStatusToolsTitle"));
+    grid->addWidget(statusTitle, 0, 0);
     PanelStatusTools = new QLabel(QStringLiteral(" Starting up..."), TabSheetTools);
     PanelStatusTools->setObjectName(QStringLiteral("PanelStatusTools"));
     PanelStatusTools->setFrameShape(QFrame::Panel);

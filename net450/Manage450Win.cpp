@@ -162,7 +162,9 @@ void TManage450Win::CreateStatusTab()
     auto* grid = new QGridLayout(TabSheetStatus);
     int row = 0;
     auto addRow = [&](const char* caption, QLabel* value) {
-        grid->addWidget(new QLabel(QString::fromLatin1(caption), TabSheetStatus), row, 0);
+        auto* title = new QLabel(QString::fromLatin1(caption), TabSheetStatus);
+        title->setObjectName(value->objectName() + QStringLiteral("Title"));
+        grid->addWidget(title, row, 0);
         grid->addWidget(value, row, 1);
         ++row;
     };
@@ -174,7 +176,9 @@ void TManage450Win::CreateStatusTab()
         CounterLabels[i] = ValueLabel(TabSheetStatus, kCounterRows[i].name, kCounterRows[i].hint);
     for (int counter : kCounterTabOrder)
         addRow(kCounterRows[counter].caption, CounterLabels[counter]);
-    grid->addWidget(new QLabel(QStringLiteral("Status:"), TabSheetStatus), row, 0);
+    auto* statusTitle = new QLabel(QStringLiteral("Status:"), TabSheetStatus);
+    statusTitle->setObjectName(QStringLiteral("PanelStatusTitle"));
+    grid->addWidget(statusTitle, row, 0);
     PanelStatus = StatusPanel(TabSheetStatus, "PanelStatus");
     grid->addWidget(PanelStatus, row + 1, 0, 1, 2);
     ButtonReset = new QPushButton(QStringLiteral("Reset Counts"), TabSheetStatus);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class IniDocument;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -92,3 +93,5 @@ void SetPickerDay(QDateEdit* picker, double day);
 // A language change: the texts of the five settings tables and of the panel from the language file (a file
 // that is not there changes nothing).
 void ApplyChartSettingsLanguage(const QString& languageFile);
+// The same from a language file already read.
+void ApplyChartSettingsLanguage(const IniDocument& language);

@@ -369,8 +369,12 @@ void ApplyChartSettingsLanguage(const QString& languageFile)
 {
     IniLoad status = IniLoad::Ok;
     const IniDocument language = LoadIniDocument(languageFile, &status);
-    if (status != IniLoad::Ok)
-        return;
+    if (status == IniLoad::Ok)
+        ApplyChartSettingsLanguage(language);
+}
+
+void ApplyChartSettingsLanguage(const IniDocument& language)
+{
     for (TMapConfig& table : MapConfigPresets)
         table.LoadTexts(&language);
     if (Form1) {

@@ -1,16 +1,87 @@
-// The main window's choice of language.
+// The main window's choice of language: every window's texts from the chosen language file.
 #include "app/Form1.h"
+#include "app/SetupParameters.h"
+#include "mainwindow/ReadoutHints.h"
 #include "overlays/ChartSettingsPanel.h"
+#include "overlays/CursorReadouts.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
+#include "settings/LanguageSwitch.h"
 #include "settings/TranslatedMessage.h"
 
 #include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
 
-// The first language is the built-in English; the others are named by their files.
+#include <initializer_list>
+
+namespace {
+
+constexpr int kMissingKeysLogged = 12;
+constexpr int kFirstHelpKey = 2;
+constexpr int kLastHelpKey = 43;
+
+void SetHints(std::initializer_list<QWidget*> widgets, const QString& hint)
+{
+    for (QWidget* w : widgets)
+        if (w)
+            w->setToolTip(hint);
+}
+
+void LogMissingKeys(const QString& file, const std::vector<std::string>& missing)
+{
+    if (missing.empty())
+        return;
+    QStringList shown;
+    for (std::size_t i = 0; i < missing.size() && i < kMissingKeysLogged; ++i)
+        shown << QString::fromStdString(missing[i]);
+    if (missing.size() > kMissingKeysLogged)
+        shown << QStringLiteral("...");
+    qWarning().noquote() << "<Language>" << file << "lacks" << missing.size()
+                         << "keys, shown in English:" << shown.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// The first language is English whatever its file is named; the file of the chosen entry gives the texts,
+// the English file every text it lacks.
 void TForm1::cmbLanguageChange(QObject*)
 {
     const int index = cmbLanguage->currentIndex();
+    if (index >= 0)
+        SetupParameters.language = index;
     CurrentLanguageName = index <= 0 ? std::string("english") : ToCp1252(cmbLanguage->currentText());
-    ApplyChartSettingsLanguage(ProgramPath(CurrentLanguageName + ".lng"));
+    const QString chosenFile =
+        index < 0 ? QString() : ProgramPath(ToCp1252(cmbLanguage->currentText()) + ".lng");
+    const IniDocument chosen = ReadLanguageFile(chosenFile);
+    const QString englishFile = ProgramPath("english.lng");
+    const IniDocument english = englishFile == chosenFile ? chosen : ReadLanguageFile(englishFile);
+    const IniDocument language = MergeLanguages(english, chosen);
+
+    LogMissingKeys(QDir::toNativeSeparators(chosenFile), ApplyLanguage(chosen, english));
+
+    ApplyChartSettingsLanguage(language);
+    ApplyLanguageSteps(language);
+}
+
+// The texts that depend on what a control shows now.
+void TForm1::ApplyLanguageSteps(const IniDocument& language)
+{
+    SetHints({btnBrgNm, btnBrgNmB, btnBrgNmX, btnBrgNmY}, UnitHint(CursorDistanceMetric));
+    SetHints({btnEblNm, btnEblNmX, btnEblNmY}, UnitHint(EblVrmMetric));
+    SetHints({btnRouteNm}, UnitHint(RouteDistanceMetric));
+    SetHints({btnBrgTrue, btnBrgTrueX, btnBrgTrueY}, BearingHint(CursorBearingRelative));
+    SetHints({btnEblTrue, btnEblTrueX, btnEblTrueY}, BearingHint(EblRelative));
+
+    // The keyboard help is built from the file alone; lines it lacks are left out.
+    if (F1Text) {
+        F1Text->clear();
+        for (int key = kFirstHelpKey; key <= kLastHelpKey; ++key) {
+            const QString line = LanguageValue(language, "F1Text", std::to_string(key).c_str());
+            if (!line.isNull())
+                F1Text->addItem(line);
+        }
+    }
 }

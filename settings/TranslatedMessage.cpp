@@ -26,10 +26,11 @@ QString LanguageFilePath()
 
 std::string LanguageText(const std::string& section, int number, const std::string& def)
 {
-    const QString path = LanguageFilePath();
-    std::string text;
-    if (!path.isEmpty())
-        text = IniFile(path).ReadString(section, std::to_string(number), "");
+    const std::string key = std::to_string(number);
+    std::string text = IniFile(LanguageFilePath()).ReadString(section, key, "");
+    // A text the chosen language lacks is given in English.
+    if (text.empty() && CurrentLanguageName != "english")
+        text = IniFile(ProgramPath("english.lng")).ReadString(section, key, "");
     return text.empty() ? def : text;
 }
 
@@ -41,11 +42,13 @@ std::string TranslatedMessageText(const std::string& section, int number)
 std::string TranslatedMessageBoxText(const std::string& section, int number, const std::string& detail)
 {
     std::string text = LanguageText(section, number, "");
-    if (!text.empty())
-        return text;
-    text = "Error:" + std::to_string(number);
+    const bool translated = !text.empty();
+    if (!translated)
+        text = "Error:" + std::to_string(number);
     if (!detail.empty())
         text += "\n" + detail;
+    if (translated)
+        return text;
     const QString path = LanguageFilePath();
     if (!QFileInfo(path).isFile())
         text += "\nLanguage file not found: " + ToCp1252(QDir::toNativeSeparators(path));

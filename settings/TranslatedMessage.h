@@ -13,11 +13,11 @@ extern std::string CurrentLanguageName;
 // The text of message `number` of `section` in the current language file, "Error:<number>" when missing.
 std::string TranslatedMessageText(const std::string& section, int number);
 
-// The text of key `number` of `section` in the current language file, `def` when missing or empty.
+// The text of key `number` of `section` in the current language file, else in the English file, else `def`.
 std::string LanguageText(const std::string& section, int number, const std::string& def);
 
-// The box text: the language file's text, else "Error:<number>" followed by `detail` and, when the language
-// file itself is missing, a line naming it, so that a bare number still says what is missing and where.
+// The box text: the language file's text, else "Error:<number>", followed by `detail`; a bare number also
+// names the language file when that is missing, so that it still says what is missing and where.
 std::string TranslatedMessageBoxText(const std::string& section, int number, const std::string& detail = {});
 
 // Destroys the splash window and shows the box text topmost with `caption` (the section when empty) as

@@ -150,12 +150,15 @@ TEST_F(StagedStartupTest, NoChartDatabaseWarnsTwiceAndStillAttachesTheViews)
     Form1->iTimers1Timer3(nullptr);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("C-Map"));
-    // Without a language file the number comes with what is missing and where.
+    // The language file's text comes with what is missing and where.
     const QString registry = QDir::toNativeSeparators(home.file(QStringLiteral("registry.ini")));
     EXPECT_TRUE(
-        boxes[0].text.startsWith(QStringLiteral("Error:102\nNo chart database is registered in ") + registry))
+        boxes[0].text.startsWith(QStringLiteral("No chart database is installed.\nNo chart database is "
+                                                "registered in ") +
+                                 registry))
         << boxes[0].text.toStdString();
-    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("Error:115\n"))) << boxes[1].text.toStdString();
+    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("No chart database is selected.\n")))
+        << boxes[1].text.toStdString();
     EXPECT_EQ(frmSplash, nullptr) << "a message box destroys the splash";
     EXPECT_TRUE(Form1->cklDataSet->isHidden());
     EXPECT_FALSE(FatalStop);
@@ -164,6 +167,7 @@ TEST_F(StagedStartupTest, NoChartDatabaseWarnsTwiceAndStillAttachesTheViews)
 
 TEST_F(StagedStartupTest, LanguageOutOfRangeSelectsTheFirst)
 {
+    QFile::remove(home.file(QStringLiteral("deutsch.lng"))); // of the demo folder
     for (const char* name : {"english.lng", "norsk.lng"}) {
         QFile f(home.file(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

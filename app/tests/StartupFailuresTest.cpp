@@ -148,7 +148,8 @@ TEST_F(StartupFailuresTest, EmptyProgramFolderSaysWhatIsMissingAndWhere)
     const char* numbers[] = {"Error:102", "Error:115"};
     for (size_t i = 0; i < charts.size(); ++i)
         EXPECT_EQ(charts[i].text, QString::fromLatin1(numbers[i]) + "\nNo chart database is registered in " +
-                                      registry + ".\nLanguage file not found: " + language);
+                                      registry + ".\nLanguage file not found: " + language)
+            << charts[i].text.toStdString();
     EXPECT_FALSE(FatalStop) << "the start-up goes on without charts";
 }
 
@@ -291,8 +292,9 @@ TEST_F(StartupFailuresTest, RegistryCutShortSaysWhatIsMissingAndWhere)
              "The current chart database D (key HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3\\Enum) is "
              "not registered.")},
         {"in the database's folder", "/Charts/Demo/", 4, "C-Map",
-         QStringLiteral("Error:113\nThe chart database Demo registered in ") + registryText +
-             QStringLiteral(" cannot be opened from ") +
+         QStringLiteral(
+             "A selected chart database cannot be loaded.\nThe chart database Demo registered in ") +
+             registryText + QStringLiteral(" cannot be opened from ") +
              QDir::toNativeSeparators(home.file(QStringLiteral("Cha/"))) +
              QStringLiteral(": the folder does not exist.")},
     };

@@ -11,6 +11,7 @@
 #include "sensors/SensorSlot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -87,6 +88,29 @@ bool WriteToneFile(const QString& path, double hz, int beeps)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// The program's language files, as the program folder holds them; a changed file is replaced.
+bool CopyLanguageFiles(const QDir& home, std::string* error)
+{
+    const QDir languages(QStringLiteral(CORVI_LANGUAGE_DIR));
+    for (const QString& name : languages.entryList({QStringLiteral("*.lng")}, QDir::Files)) {
+        QFile source(languages.filePath(name));
+        if (!source.open(QIODevice::ReadOnly)) {
+            *error = "cannot read " + source.fileName().toStdString();
+            return false;
+        }
+        const QByteArray bytes = source.readAll();
+        QFile existing(home.filePath(name));
+        if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+            continue;
+        QSaveFile copy(home.filePath(name));
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
+            *error = "cannot write " + copy.fileName().toStdString();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
@@ -101,6 +125,8 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
         *error = "cannot write the alert sounds in " + home.toStdString();
         return false;
     }
+    if (!CopyLanguageFiles(dir, error))
+        return false;
     const QString database = dir.filePath(QStringLiteral("Charts/") + QString::fromLatin1(kDemoDatabase));
     if (!QFileInfo::exists(database) && !ImportDemoCells(database, chartsDir, error))
         return false;

@@ -52,8 +52,21 @@ TEST_F(TranslatedMessageTest, TextComesFromTheLanguageFileOrNamesTheNumber)
     EXPECT_EQ(TranslatedMessageText("C-Map", 104), "Chart engine failed to start.");
     EXPECT_EQ(TranslatedMessageText("C-Map", 113), "Error:113");
     EXPECT_EQ(TranslatedMessageText("Server", 106), "Error:106");
-    CurrentLanguageName = "norsk"; // no such file
-    EXPECT_EQ(TranslatedMessageText("C-Map", 104), "Error:104");
+    CurrentLanguageName = "norsk"; // no such file: the English text
+    EXPECT_EQ(TranslatedMessageText("C-Map", 104), "Chart engine failed to start.");
+    EXPECT_EQ(TranslatedMessageText("C-Map", 113), "Error:113");
+}
+
+TEST_F(TranslatedMessageTest, TextTheChosenLanguageLacksIsGivenInEnglish)
+{
+    QFile lng(home.file(QStringLiteral("deutsch.lng")));
+    ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
+    lng.write("[C-Map]\r\n104=Die Kartenmaschine startet nicht.\r\n");
+    lng.close();
+    CurrentLanguageName = "deutsch";
+    EXPECT_EQ(TranslatedMessageText("C-Map", 104), "Die Kartenmaschine startet nicht.");
+    EXPECT_EQ(TranslatedMessageText("C-Map", 102), "No chart database installed.");
+    EXPECT_EQ(TranslatedMessageText("C-Map", 113), "Error:113");
 }
 
 TEST_F(TranslatedMessageTest, BareNumberSaysWhatIsMissingAndWhere)
@@ -66,11 +79,12 @@ TEST_F(TranslatedMessageTest, BareNumberSaysWhatIsMissingAndWhere)
         const char* detail;
         std::string text;
     } cases[] = {
-        {"english", 104, "no such thing in /x", "Chart engine failed to start."},
+        {"english", 104, "no such thing in /x", "Chart engine failed to start.\nno such thing in /x"},
         {"english", 113, "", "Error:113"},
         {"english", 113, "No chart in /x.", "Error:113\nNo chart in /x."},
-        {"norsk", 104, "", "Error:104\nLanguage file not found: " + language},
-        {"norsk", 102, "No chart in /x.", "Error:102\nNo chart in /x.\nLanguage file not found: " + language},
+        {"norsk", 104, "", "Chart engine failed to start."},
+        {"norsk", 113, "", "Error:113\nLanguage file not found: " + language},
+        {"norsk", 115, "No chart in /x.", "Error:115\nNo chart in /x.\nLanguage file not found: " + language},
     };
     for (const auto& c : cases) {
         CurrentLanguageName = c.languageName;
