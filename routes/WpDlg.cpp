@@ -279,11 +279,10 @@ void TWpDlg::FormShow()
     Grid->setColumnWidth(kColNotes, std::max(62, width() - fixedWidth - 46));
     Grid->setColumnWidth(kColIconCode, 2);
 
-    if (TrackControlAvailable) {
-        udTurn->setMinimum(std::max<int>(1, SetupParameters.tc_radius_min));
-    }
     FillRouteDefaults(r);
     const QSignalBlocker b1(udSpd), b2(udIdx), b3(udTurn), b4(udEta);
+    if (TrackControlAvailable)
+        udTurn->setMinimum(std::max<int>(1, SetupParameters.tc_radius_min));
     udSpd->setValue(r.defaultSpeed);
     udIdx->setValue(r.defaultLane);
     udTurn->setValue(std::max<int>(r.defaultTurnRadius, udTurn->minimum()));

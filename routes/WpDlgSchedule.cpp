@@ -171,10 +171,10 @@ int TWpDlg::SampleRouteByTime(std::vector<TWRoutePoint>* list, int route, double
         if (at < firstEta || at > lastEta)
             continue;
         int i = r.count - 1;
-        while (i > 0 && r.wp[static_cast<std::size_t>(i)].etaOffset > v)
+        while (i > 0 && r.wp[static_cast<std::size_t>(i)].etaOffset > at)
             --i;
         const WP_typ& w = r.wp[static_cast<std::size_t>(i)];
-        const double dt = v - w.etaOffset - w.delay * 60.0;
+        const double dt = static_cast<double>(at - w.etaOffset) - w.delay * 60.0;
         double distance = 0.0, speed = 0.0;
         const GeoPoint p = PositionAfter(r, i, dt, distance, speed);
         if (list)

@@ -10,6 +10,7 @@
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/RouteCommandState.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
 #include "userdb/UserObjectRecords.h"
@@ -40,6 +41,12 @@ double SailedLength(const R_typ& route, int i)
 {
     const WP_typ& w = Wp(route, i);
     return static_cast<double>(w.turnLength) + w.legStraight;
+}
+
+// Engine units to 1/10000 minute for the position texts, to the nearest unit.
+std::int32_t TextUnits(std::int32_t engine)
+{
+    return static_cast<std::int32_t>(std::lround(nrm2deg(engine) * 600000.0));
 }
 
 QString DayTimeText(long long utcSeconds)
@@ -170,8 +177,8 @@ void TWpDlg::UpdateGridRow(int i)
     const WP_typ& w = Wp(r, i);
     const int row = i + 1;
     char lat[kGeoTextSize], lon[kGeoTextSize];
-    FormatLatLon(EngineToFileUnits(w.lat), lat, false);
-    FormatLatLon(EngineToFileUnits(w.lon), lon, true);
+    FormatLatLon(TextUnits(w.lat), lat, false);
+    FormatLatLon(TextUnits(w.lon), lon, true);
     SetCell(row, kColLat, QString::fromLatin1(lat));
     SetCell(row, kColLon, QString::fromLatin1(lon));
     const bool noLeg = (r.mode == kRouteEdited && i == r.count - 1) || i >= r.count;
@@ -193,8 +200,8 @@ void TWpDlg::FillRow(int i, const std::vector<QString>& etaTexts)
     SetCell(row, kColLegIcon, last ? QStringLiteral("---") : QString());
     icon->setIcon(last ? QIcon() : LegIcon(IconIndex(code)));
     char lat[kGeoTextSize], lon[kGeoTextSize];
-    FormatLatLon(EngineToFileUnits(w.lat), lat, false);
-    FormatLatLon(EngineToFileUnits(w.lon), lon, true);
+    FormatLatLon(TextUnits(w.lat), lat, false);
+    FormatLatLon(TextUnits(w.lon), lon, true);
     SetCell(row, kColLat, QString::fromLatin1(lat));
     SetCell(row, kColLon, QString::fromLatin1(lon));
     const QString none = QStringLiteral("---");

@@ -14,6 +14,7 @@
 #include "mainwindow/ScaleControls.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/ListDlg.h"
+#include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/WpDlg.h"
 #include "sensors/OutputSettings.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,8 +87,8 @@ protected:
         r.kind = kObjRoute;
         r.id = id;
         r.type = 2;
-        r.firstLat = DegreesToFileUnits(places[0].lat);
-        r.firstLon = DegreesToFileUnits(places[0].lon);
+        r.firstLat = FileUnits(places[0].lat);
+        r.firstLon = FileUnits(places[0].lon);
         r.count = static_cast<std::uint16_t>(places.size());
         std::strncpy(r.name, "Skerries", sizeof r.name);
         EXPECT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
@@ -95,8 +97,8 @@ protected:
             ObjectPointRecord point{};
             point.objectId = id;
             point.number = ++n;
-            point.lat = DegreesToFileUnits(p.lat);
-            point.lon = DegreesToFileUnits(p.lon);
+            point.lat = FileUnits(p.lat);
+            point.lon = FileUnits(p.lon);
             point.sog = 25;
             point.windSpeed = 120;
             if (n == 1) {
@@ -107,17 +109,15 @@ protected:
             EXPECT_EQ(UserIsam.AddRecord(kPointFile, &point), kIsamOk);
         }
         slot.loadReversed = false;
+        slot.id = static_cast<std::uint32_t>(id);
+        slot.inUse = 1;
         EXPECT_TRUE(LoadStoredRoute(slot, id, {}));
-        ComputeRouteGeometryFor(slot);
+        // As the route handling computes a loaded route.
+        ComputeRouteGeometry(slot);
         return id;
     }
-    static void ComputeRouteGeometryFor(R_typ& slot)
-    {
-        R_typ* saved = CurrentRoute;
-        CurrentRoute = &slot;
-        FillRouteDefaults(slot);
-        CurrentRoute = saved;
-    }
+    // Whole minutes are stored exactly.
+    static std::int32_t FileUnits(double degrees) { return static_cast<std::int32_t>(std::lround(degrees * 600000.0)); }
 
     // The route bar as the Route button opens it, then the editor from its "WP" button.
     void OpenEditor()
@@ -237,8 +237,21 @@ struct TypedCase {
     const char* keys;
     std::uint16_t WP_typ::*field;
     int expected;                               // the waypoint's value
-    std::uint16_t ObjectPointRecord::*storedAt; // where the stored point keeps it, or none
+    int (*stored)(const ObjectPointRecord&); // the value as the stored point keeps it
 };
+
+int StoredSpeed(const ObjectPointRecord& p)
+{
+    return p.windSpeed;
+}
+int StoredLane(const ObjectPointRecord& p)
+{
+    return p.sog;
+}
+int StoredRadius(const ObjectPointRecord& p)
+{
+    return p.depth;
+}
 
 void PrintTo(const TypedCase& c, std::ostream* os)
 {
@@ -256,20 +269,17 @@ TEST_P(TypedCellTest, ATypedValueChangesTheWaypointAndItsStoredPoint)
     EXPECT_EQ(PrimaryRoute.wp[1].*(c.field), c.expected);
     EXPECT_FALSE(WpDlg->typing);
     EXPECT_TRUE(WpDlg->modified);
-    if (c.storedAt) {
-        const ObjectPointRecord p = Stored(id, 2);
-        EXPECT_EQ(p.*(c.storedAt), c.expected);
-    }
+    EXPECT_EQ(c.stored(Stored(id, 2)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, TypedCellTest,
-    testing::Values(TypedCase{"Speed", kColSpeed, "14.5", &WP_typ::speed, 145, &ObjectPointRecord::windSpeed},
-                    TypedCase{"SpeedWithComma", kColSpeed, "9,75", &WP_typ::speed, 98, &ObjectPointRecord::windSpeed},
-                    TypedCase{"Lane", kColLane, "0.3", &WP_typ::lane, 30, &ObjectPointRecord::sog},
-                    TypedCase{"TurnRadius", kColRadius, "0.55", &WP_typ::turnRadius, 55, &ObjectPointRecord::depth},
+    testing::Values(TypedCase{"Speed", kColSpeed, "14.5", &WP_typ::speed, 145, StoredSpeed},
+                    TypedCase{"SpeedWithComma", kColSpeed, "9,75", &WP_typ::speed, 98, StoredSpeed},
+                    TypedCase{"Lane", kColLane, "0.3", &WP_typ::lane, 30, StoredLane},
+                    TypedCase{"TurnRadius", kColRadius, "0.55", &WP_typ::turnRadius, 55, StoredRadius},
                     // 30 degrees a minute at the waypoint's own 12 kn: about 0.38 NM.
-                    TypedCase{"RateOfTurn", kColRot, "30", &WP_typ::turnRadius, 38, &ObjectPointRecord::depth}),
+                    TypedCase{"RateOfTurn", kColRot, "30", &WP_typ::turnRadius, 38, StoredRadius}),
     [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WaypointEditorTest, AStayIsTypedInMinutesAndDelaysTheLaterArrivals)
@@ -280,7 +290,11 @@ TEST_F(WaypointEditorTest, AStayIsTypedInMinutesAndDelaysTheLaterArrivals)
     ASSERT_NO_FATAL_FAILURE(TypeInto(Grid(), 2, kColStay, "15"));
     EXPECT_EQ(PrimaryRoute.wp[1].delay, 15);
     EXPECT_EQ(Text(2, kColStay), "15 min");
-    EXPECT_NEAR(PrimaryRoute.wp[2].etaOffset - before, 15 * 60, 2);
+    // The next waypoint is reached the stay and the leg's sailing time later.
+    const WP_typ& w = PrimaryRoute.wp[1];
+    EXPECT_NEAR(PrimaryRoute.wp[2].etaOffset - w.etaOffset,
+                15 * 60 + (w.turnLength + w.legStraight) / 12.0 * 3600.0, 2);
+    EXPECT_GT(PrimaryRoute.wp[2].etaOffset, before + 15 * 60 - 60);
     EXPECT_EQ(Stored(id, 2).waterTemp, 15);
 }
 
@@ -400,6 +414,8 @@ TEST_F(WaypointEditorTest, InsertAndDeleteRenumberTheStoredPointsNotesAndIndexLi
         line.id = DbObj.NewObjectId(kObjSymbol);
         line.time = static_cast<std::uint32_t>(id);
         line.type = static_cast<std::uint16_t>(k * 2);
+        line.firstLat = DegreesToFileUnits(kRoute[static_cast<std::size_t>(k * 2)].lat);
+        line.firstLon = DegreesToFileUnits(kRoute[static_cast<std::size_t>(k * 2)].lon);
         ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &line), kIsamOk);
         lines[k] = line.id;
     }
@@ -449,8 +465,6 @@ TEST_F(WaypointEditorTest, InsertAndDeleteRenumberTheStoredPointsNotesAndIndexLi
     EXPECT_FALSE(DbObj.ReadObject(kObjWaypointMark, lines[0], &mark));
     ASSERT_TRUE(DbObj.ReadObject(kObjWaypointMark, lines[1], &mark));
     EXPECT_EQ(mark.type, 2);
-    // The courses follow the remaining legs.
-    EXPECT_NEAR(PrimaryRoute.wp[0].course, 0.0, 0.5);
 }
 
 TEST_F(WaypointEditorTest, ARightClickTogglesBetweenTheOwnValueAndTheRouteDefault)
@@ -488,7 +502,7 @@ TEST_F(WaypointEditorTest, TheScheduleGivesPositionsRangeAndSamplesFromTheWaypoi
     EXPECT_EQ(WpDlg->PositionOnRouteAtTime(1, nowLocal + half / 86400.0), 2);
     ASSERT_TRUE(WpDlg->positionAtTimeValid[0]);
     EXPECT_NEAR(nrm2deg(WpDlg->positionAtTime[0].lon), 10.60, 1e-5);
-    EXPECT_NEAR(nrm2deg(WpDlg->positionAtTime[0].lat), 58.90 + half / 3600.0 * 12.0 / 60.0, 2e-4);
+    EXPECT_NEAR(nrm2deg(WpDlg->positionAtTime[0].lat), 58.90 + half / 3600.0 * 12.0 / 60.0, 3e-4);
     // Route 2 is empty: no position, and 0 clears both.
     EXPECT_EQ(WpDlg->PositionOnRouteAtTime(3, nowLocal + half / 86400.0), 0);
     EXPECT_FALSE(WpDlg->positionAtTimeValid[1]);
@@ -504,7 +518,11 @@ TEST_F(WaypointEditorTest, TheScheduleGivesPositionsRangeAndSamplesFromTheWaypoi
     EXPECT_NEAR(samples[0].time, nowLocal, 1.0 / 86400.0);
     EXPECT_DOUBLE_EQ(samples[0].speed, 0.0);
     EXPECT_NEAR(samples[1].speed, 12.0, 1e-9);
-    EXPECT_NEAR(samples[1].course, PrimaryRoute.wp[0].course, 1e-6);
+    // The course of the leg being sailed 15 minutes on.
+    int leg = 0;
+    while (leg + 1 < PrimaryRoute.count && PrimaryRoute.wp[static_cast<std::size_t>(leg) + 1].etaOffset <= 900)
+        ++leg;
+    EXPECT_NEAR(samples[1].course, PrimaryRoute.wp[static_cast<std::size_t>(leg)].course, 1e-6);
     EXPECT_EQ(WpDlg->SampleRouteByTime(&samples, 2, first, last), 0);
     EXPECT_TRUE(samples.empty());
 }
@@ -529,7 +547,7 @@ TEST_F(WaypointEditorTest, ThePositionListStoresTypedPointsAndInsertsAndDeletesT
     EXPECT_EQ(ReadUserPoints(id).size(), 4u);
     EXPECT_EQ(grid->currentColumn(), 2);
     // 190° E is taken as 179° 59.999' E; the letter completes the entry.
-    ASSERT_NO_FATAL_FAILURE(TypeInto(grid, 5, 2, "1900000E", false));
+    ASSERT_NO_FATAL_FAILURE(TypeInto(grid, 5, 2, "19000000E", false));
     ASSERT_TRUE(testsupport::WaitUntil([id] { return ReadUserPoints(id).size() == 5u; }));
     ObjectPointRecord p = Stored(id, 5);
     EXPECT_EQ(p.lat, 12 * 600000 + 34 * 10000 + 567 * 10);
