@@ -103,6 +103,7 @@ void TWpDlg::CreateControls()
                                      QStringLiteral("Speed"), QStringLiteral("Lane"), QStringLiteral("Turn"),
                                      QStringLiteral("ROT"), QStringLiteral("ETA"), QStringLiteral("Stay"),
                                      QStringLiteral("Notes"), QString()});
+    Grid->horizontalHeader()->setMinimumSectionSize(1);
     for (int c = 0; c < kWpColumnCount; ++c)
         Grid->setColumnWidth(c, kColumnWidths[c]);
     Grid->setIconSize(QSize(18, 18));
