@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstring>
@@ -575,6 +576,105 @@ TEST_F(WaypointEditorTest, ThePositionListStoresTypedPointsAndInsertsAndDeletesT
     QTest::keyClick(grid, Qt::Key_Insert);
     EXPECT_EQ(ReadUserPoints(id).size(), 5u);
     ListDlg->hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WaypointEditorTest, TabWalksTheEditableCellsAndWrapsToTheNextRow)
+{
+    StoreAndLoad(kRoute);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    ClickCell(Grid(), 2, kColSpeed);
+    const int forward[] = {kColLane, kColRadius, kColRot, kColEta, kColStay};
+    for (int col : forward) {
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        EXPECT_EQ(Grid()->currentColumn(), col);
+    }
+    // From the stay to the speed of the next row (positions are not editable without " Edit wayp.").
+    QTest::keyClick(Grid(), Qt::Key_Tab);
+    EXPECT_EQ(Grid()->currentRow(), 2);
+    EXPECT_EQ(Grid()->currentColumn(), int(kColSpeed));
+    QTest::keyClick(Grid(), Qt::Key_Backtab);
+    EXPECT_EQ(Grid()->currentRow(), 1);
+    EXPECT_EQ(Grid()->currentColumn(), int(kColStay));
+    // Typed values are taken by the Tab that leaves the cell.
+    ClickCell(Grid(), 3, kColLane);
+    QTest::keyClick(Grid(), '0');
+    QTest::keyClicks(OpenEditorOf(Grid()), ".4");
+    QTest::keyClick(OpenEditorOf(Grid()), Qt::Key_Tab);
+    EXPECT_EQ(PrimaryRoute.wp[2].lane, 40);
+    EXPECT_EQ(Grid()->currentColumn(), int(kColRadius));
+}
+
+TEST_F(WaypointEditorTest, TheWheelStepsTheCurrentCellAndEscapeHidesTheEditorStampingTheRoute)
+{
+    const std::int32_t id = StoreAndLoad(kRoute);
+    UserObjectRecord before{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &before));
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    ClickCell(Grid(), 2, kColSpeed);
+    const QPoint at = Grid()->visualItemRect(Grid()->item(1, kColSpeed)).center();
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent up(at, Grid()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Grid()->viewport(), &up);
+    }
+    EXPECT_EQ(PrimaryRoute.wp[1].speed, 123);
+    EXPECT_EQ(Text(2, kColSpeed), "12.3 kn");
+    EXPECT_TRUE(WpDlg->typing);
+    // Leaving the editor applies the pending value and writes the route's new time stamp.
+    SetTickClock(TickTime + 3600);
+    QTest::keyClick(Grid(), Qt::Key_Escape);
+    EXPECT_FALSE(WpDlg->isVisible());
+    EXPECT_FALSE(Form1->btnCalcRt->isChecked());
+    EXPECT_EQ(Stored(id, 2).windSpeed, 123);
+    UserObjectRecord after{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &after));
+    EXPECT_EQ(after.time, static_cast<std::uint32_t>(TickTime));
+}
+
+TEST_F(WaypointEditorTest, ATypedDefaultSpeedBecomesTheRouteDefaultAndIsStoredWithTheFirstPoint)
+{
+    const std::int16_t savedSpeed = SetupParameters.wp_spd_std;
+    const std::int32_t id = StoreAndLoad(kRoute);
+    PrimaryRoute.wp[2].speed = 0; // leg 3 follows the default
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    WpDlg->edSpd->setFocus();
+    WpDlg->edSpd->selectAll();
+    QTest::keyClicks(WpDlg->edSpd, "7.5");
+    EXPECT_EQ(WpDlg->udSpd->value(), 75);
+    EXPECT_EQ(PrimaryRoute.defaultSpeed, 75);
+    EXPECT_EQ(SetupParameters.wp_spd_std, 75);
+    EXPECT_TRUE(WpDlg->defaultsChanged);
+    // The one-second step waits out the pause after the change, then refreshes and stores.
+    for (int i = 0; i < 3; ++i)
+        Form1->WaypointEditorSecondTick();
+    EXPECT_FALSE(WpDlg->defaultsChanged);
+    EXPECT_EQ(Text(3, kColSpeed), "7.5 kn");
+    EXPECT_TRUE(Grey(3, kColSpeed));
+    EXPECT_EQ(Stored(id, 1).areaMark, 75);
+    SetupParameters.wp_spd_std = savedSpeed;
+}
+
+TEST_F(WaypointEditorTest, AClickOnTheLegIconMakesALongLegAGreatCircleWhileTheRouteIsEdited)
+{
+    // Legs of about 350 and 250 NM along 1 degree north.
+    const std::int32_t id = StoreAndLoad({{1.0, 0.5}, {1.0, 0.5 + 350.0 / 60.0}, {1.0, 0.5 + 600.0 / 60.0}});
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    // A ready route keeps its legs.
+    ClickCell(Grid(), 1, kColLegIcon);
+    EXPECT_EQ(PrimaryRoute.wp[0].legType, 0);
+    PrimaryRoute.mode = kRouteEdited; // what the route edit command sets
+    ClickCell(Grid(), 1, kColLegIcon);
+    EXPECT_EQ(PrimaryRoute.wp[0].legType, 1);
+    EXPECT_EQ(Stored(id, 1).windDirection & 0xFF, 1);
+    ClickCell(Grid(), 2, kColLegIcon);
+    EXPECT_EQ(PrimaryRoute.wp[1].legType, 0) << "a leg of 300 NM or less stays a rhumb line";
+    ClickCell(Grid(), 1, kColLegIcon);
+    EXPECT_EQ(PrimaryRoute.wp[0].legType, 0);
+    EXPECT_EQ(Stored(id, 1).windDirection & 0xFF, 0);
 }
 
 } // namespace
