@@ -40,8 +40,8 @@ void MoveIndexLines(std::int32_t routeId, int index, bool insert)
     UserIsam.TransformKey(kObjectByKindId, key);
     std::vector<UserObjectRecord> lines;
     UserObjectRecord r{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r); s == kIsamOk && r.kind == kObjWaypointMark;
-         s = UserIsam.NextRecord(kObjectByKindId, &r))
+    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r);
+         s == kIsamOk && r.kind == kObjWaypointMark; s = UserIsam.NextRecord(kObjectByKindId, &r))
         if (r.time == static_cast<std::uint32_t>(routeId))
             lines.push_back(r);
     for (UserObjectRecord line : lines) {

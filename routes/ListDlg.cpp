@@ -52,7 +52,8 @@ QChar CharAt(const QString& text, int at)
 class ListGridDelegate : public QStyledItemDelegate {
 public:
     explicit ListGridDelegate(TListDlg* dlg) : QStyledItemDelegate(dlg), dlg_(dlg) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override
     {
         auto* editor = new QLineEdit(parent);
         editor->setObjectName(QStringLiteral("ListEditor"));
@@ -65,7 +66,8 @@ public:
         dlg_->EditRow = index.row() + 1;
         TListDlg* dlg = dlg_;
         const int col = index.column();
-        connect(editor, &QLineEdit::textEdited, dlg, [dlg, editor, col] { dlg->editText_[col] = editor->displayText(); });
+        connect(editor, &QLineEdit::textEdited, dlg,
+                [dlg, editor, col] { dlg->editText_[col] = editor->displayText(); });
         editor->installEventFilter(const_cast<ListGridDelegate*>(this));
         return editor;
     }
@@ -314,8 +316,8 @@ bool TListDlg::GridKeyPress(QObject* editor, const QString& text, int key)
     const QChar c = text[0].toUpper();
     if ((EditCol == 1 && (c == u'N' || c == u'S')) || (EditCol == 2 && (c == u'E' || c == u'W'))) {
         // The hemisphere letter completes the entry.
-        QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
-                                                          QStringLiteral("\r")));
+        QCoreApplication::postEvent(
+            editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
         return false;
     }
     Typed = true;
@@ -358,7 +360,8 @@ void TListDlg::StorePosition()
 
     R_typ& r = *CurrentRoute;
     const bool route = r.mode > kRouteReady;
-    if (ObjectPointCount == 0 && !(route && r.id != 0 && !ReadUserPoints(static_cast<std::int32_t>(r.id)).empty())) {
+    if (ObjectPointCount == 0 &&
+        !(route && r.id != 0 && !ReadUserPoints(static_cast<std::int32_t>(r.id)).empty())) {
         // The first point: the object is created with it.
         ObjectRecord = UserObjectRecord{};
         if (route) {

@@ -20,7 +20,6 @@ void ComputeLegAndTurnLength(R_typ& route, int i);
 // The whole geometry pass in its order: legs, turns, the route warning, lengths.
 void ComputeRouteGeometry(R_typ& route);
 
-
 // Legs are searched in rhumb-line sections of this length.
 constexpr double kLegSectionNm = 20.0;
 struct LegSectionCache {

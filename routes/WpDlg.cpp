@@ -69,7 +69,8 @@ QLineEdit* Edit(QWidget* parent, const char* name, const char* text)
 
 } // namespace
 
-TWpDlg::TWpDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint)
+TWpDlg::TWpDlg(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint)
 {
     setObjectName(QStringLiteral("WpDlg"));
     resize(1202, 239);
@@ -109,8 +110,9 @@ void TWpDlg::CreateControls()
     Grid->setIconSize(QSize(18, 18));
     Grid->installEventFilter(this);
     Grid->viewport()->installEventFilter(this);
-    connect(Grid, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col, int oldRow, int oldCol) { CellSelected(row + 1, col, oldRow + 1, oldCol); });
+    connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int col, int oldRow, int oldCol) {
+        CellSelected(row + 1, col, oldRow + 1, oldCol);
+    });
 
     gbDefault = new QGroupBox(QStringLiteral("Default"), this);
     gbDefault->setObjectName(QStringLiteral("gbDefault"));
@@ -134,7 +136,8 @@ void TWpDlg::CreateControls()
         QLabel* label;
         QLineEdit* edit;
         QSpinBox* ud;
-    } rows[] = {{txSpd, edSpd, udSpd}, {txLane, edIdx, udIdx}, {txTurn, edTurn, udTurn}, {txZone, edEta, udEta}};
+    } rows[] = {
+        {txSpd, edSpd, udSpd}, {txLane, edIdx, udIdx}, {txTurn, edTurn, udTurn}, {txZone, edEta, udEta}};
     int y = 16;
     for (const auto& r : rows) {
         r.label->setGeometry(6, y + 2, 34, 18);
@@ -203,7 +206,8 @@ void TWpDlg::ApplyLanguage()
     ckShowLanes->setText(text(8, ckShowLanes->text()));
     txTurn->setText(text(9, txTurn->text()));
     txZone->setText(text(10, txZone->text()));
-    const int columns[] = {kColDistance, kColCourse, kColSpeed, kColLane, kColRadius, kColEta, kColStay, kColNotes};
+    const int columns[] = {kColDistance, kColCourse, kColSpeed, kColLane,
+                           kColRadius,   kColEta,    kColStay,  kColNotes};
     int key = 11;
     for (int c : columns) {
         QTableWidgetItem* h = Grid->horizontalHeaderItem(c);
@@ -269,7 +273,8 @@ void TWpDlg::FormShow()
         if (QWidget* ap = FindToolWindow("APForm"); ap && ap->isVisible())
             w -= ap->width();
         int bottom = f->geometry().bottom() + 1;
-        if (QWidget* weather = FindToolWindow("WeatherDlg2"); weather && weather->isVisible() && usePlannedDeparture)
+        if (QWidget* weather = FindToolWindow("WeatherDlg2");
+            weather && weather->isVisible() && usePlannedDeparture)
             bottom -= weather->height();
         const QPoint left = f->MapPanel ? f->MapPanel->mapToGlobal(QPoint(0, 0)) : f->geometry().topLeft();
         setGeometry(left.x(), bottom - height(), std::max(w, 600), height());

@@ -24,11 +24,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QSpinBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QWheelEvent>
 
@@ -50,7 +50,8 @@ double CellValue(const QString& text)
     QString t = text.trimmed();
     t.replace(u',', u'.');
     int end = 0;
-    while (end < t.size() && (t[end].isDigit() || t[end] == u'.' || (end == 0 && (t[end] == u'-' || t[end] == u'+'))))
+    while (end < t.size() &&
+           (t[end].isDigit() || t[end] == u'.' || (end == 0 && (t[end] == u'-' || t[end] == u'+'))))
         ++end;
     bool ok = false;
     const double v = t.left(end).toDouble(&ok);
@@ -102,8 +103,8 @@ int TWpDlg::CurrentGridCol() const
 
 bool TWpDlg::Selectable(int col) const
 {
-    if (col == kColLegIcon || col == kColDistance || col == kColCourse || col == kColNotes || col == kColNumber ||
-        col == kColIconCode)
+    if (col == kColLegIcon || col == kColDistance || col == kColCourse || col == kColNotes ||
+        col == kColNumber || col == kColIconCode)
         return false;
     if ((col == kColLat || col == kColLon) && !ckEditWp->isChecked())
         return false;
@@ -242,8 +243,8 @@ bool TWpDlg::EditorKey(QObject* editor, QKeyEvent* key)
         (col == kColLon && (letter == u"E" || letter == u"W"))) {
         // The hemisphere completes the position: Enter follows the letter.
         typing = true;
-        QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
-                                                          QStringLiteral("\r")));
+        QCoreApplication::postEvent(
+            editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
     }
     return false;
 }
@@ -409,8 +410,8 @@ void TWpDlg::ApplyCellEdit()
             wp.rot = static_cast<std::int32_t>(std::floor(value * 10.0 + 0.5));
             const int s = wp.speed != 0 ? wp.speed : r.defaultSpeed;
             if (wp.rot > 0)
-                wp.turnRadius = static_cast<std::uint16_t>(
-                    std::clamp(std::trunc(s / (wp.rot * std::numbers::pi / 180.0 * 0.6) + 0.5), 0.0, 65535.0));
+                wp.turnRadius = static_cast<std::uint16_t>(std::clamp(
+                    std::trunc(s / (wp.rot * std::numbers::pi / 180.0 * 0.6) + 0.5), 0.0, 65535.0));
             r.changed = 1;
             break;
         }

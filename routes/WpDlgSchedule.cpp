@@ -117,7 +117,8 @@ int TWpDlg::PositionOnRouteAtTime(int which, double t)
             for (int j = 0; j < r.count; ++j)
                 if (eta(j) <= s)
                     i = j;
-            const double dt = static_cast<double>(s - eta(i)) - r.wp[static_cast<std::size_t>(i)].delay * 60.0;
+            const double dt =
+                static_cast<double>(s - eta(i)) - r.wp[static_cast<std::size_t>(i)].delay * 60.0;
             double distance = 0.0, speed = 0.0;
             position = PositionAfter(r, i, dt, distance, speed);
         }

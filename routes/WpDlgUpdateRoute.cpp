@@ -184,7 +184,8 @@ void TWpDlg::UpdateGridRow(int i)
     const bool noLeg = (r.mode == kRouteEdited && i == r.count - 1) || i >= r.count;
     SetCell(row, kColDistance, noLeg ? QStringLiteral("---") : QString::asprintf("%.1f NM", w.legDist));
     SetCell(row, kColCourse, noLeg ? QStringLiteral("---") : QString::asprintf("%05.1f\u00B0", w.course));
-    SetCell(row, kColRadius, QString::asprintf("%.2f NM", TurnRadiusHundredths(r, i) / 100.0), w.turnRadius == 0);
+    SetCell(row, kColRadius, QString::asprintf("%.2f NM", TurnRadiusHundredths(r, i) / 100.0),
+            w.turnRadius == 0);
     UpdateCaption();
 }
 
@@ -207,16 +208,17 @@ void TWpDlg::FillRow(int i, const std::vector<QString>& etaTexts)
     const QString none = QStringLiteral("---");
     SetCell(row, kColDistance, last ? none : QString::asprintf("%.1f NM", SailedLength(r, i)));
     SetCell(row, kColCourse, last ? none : QString::asprintf("%05.1f\u00B0", w.course));
-    SetCell(row, kColSpeed, last ? none : QString::asprintf("%.1f kn", LegSpeedTenths(r, i) / 10.0), w.speed == 0);
+    SetCell(row, kColSpeed, last ? none : QString::asprintf("%.1f kn", LegSpeedTenths(r, i) / 10.0),
+            w.speed == 0);
     SetCell(row, kColLane, last ? none : QString::asprintf("%.2f NM", LegLaneHundredths(r, i) / 100.0),
             w.lane == 0);
     const bool noTurn = i == 0 || last;
-    SetCell(row, kColRadius,
-            noTurn ? none : QString::asprintf("%.2f NM", TurnRadiusHundredths(r, i) / 100.0), w.turnRadius == 0,
-            !noTurn && w.geometryWarning != 0 && w.delay == 0);
+    SetCell(row, kColRadius, noTurn ? none : QString::asprintf("%.2f NM", TurnRadiusHundredths(r, i) / 100.0),
+            w.turnRadius == 0, !noTurn && w.geometryWarning != 0 && w.delay == 0);
     const bool rotShown = !noTurn && TurnRadiusHundredths(r, i) != 0 && w.rot / 10 < 10000;
     SetCell(row, kColRot, rotShown ? QString::asprintf("%d\u00B0/min", w.rot / 10) : none);
-    const QString eta = static_cast<std::size_t>(i) < etaTexts.size() ? etaTexts[static_cast<std::size_t>(i)] : none;
+    const QString eta =
+        static_cast<std::size_t>(i) < etaTexts.size() ? etaTexts[static_cast<std::size_t>(i)] : none;
     SetCell(row, kColEta, eta, false, row == fixedEtaRow);
     SetCell(row, kColStay, w.delay != 0 ? QString::asprintf("%d min", w.delay) : none, w.delay == 0);
     QString notes;

@@ -17,7 +17,8 @@ const char* const kEtaMask = "99.  99:99; ";
 
 WpGridDelegate::WpGridDelegate(TWpDlg* dlg) : QStyledItemDelegate(dlg), dlg_(dlg) {}
 
-QWidget* WpGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+QWidget* WpGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                      const QModelIndex& index) const
 {
     auto* editor = new QLineEdit(parent);
     editor->setObjectName(QStringLiteral("GridEditor"));
@@ -87,12 +88,15 @@ QWidget* CreateWaypointKeypad(QWidget* parent)
         const char* text;
         int row, col;
     } keys[] = {
-        {"Left", Qt::Key_Left, "", 0, 0}, {"Up", Qt::Key_Up, "", 0, 1},       {"Down", Qt::Key_Down, "", 0, 2},
-        {"Right", Qt::Key_Right, "", 0, 3}, {"7", Qt::Key_7, "7", 1, 0},      {"8", Qt::Key_8, "8", 1, 1},
-        {"9", Qt::Key_9, "9", 1, 2},        {"Bksp", Qt::Key_Backspace, "", 1, 3}, {"4", Qt::Key_4, "4", 2, 0},
-        {"5", Qt::Key_5, "5", 2, 1},        {"6", Qt::Key_6, "6", 2, 2},      {"1", Qt::Key_1, "1", 3, 0},
-        {"2", Qt::Key_2, "2", 3, 1},        {"3", Qt::Key_3, "3", 3, 2},      {"Enter", Qt::Key_Return, "\r", 2, 3},
-        {"0", Qt::Key_0, "0", 4, 0},        {".", Qt::Key_Period, ".", 4, 1},
+        {"Left", Qt::Key_Left, "", 0, 0},      {"Up", Qt::Key_Up, "", 0, 1},
+        {"Down", Qt::Key_Down, "", 0, 2},      {"Right", Qt::Key_Right, "", 0, 3},
+        {"7", Qt::Key_7, "7", 1, 0},           {"8", Qt::Key_8, "8", 1, 1},
+        {"9", Qt::Key_9, "9", 1, 2},           {"Bksp", Qt::Key_Backspace, "", 1, 3},
+        {"4", Qt::Key_4, "4", 2, 0},           {"5", Qt::Key_5, "5", 2, 1},
+        {"6", Qt::Key_6, "6", 2, 2},           {"1", Qt::Key_1, "1", 3, 0},
+        {"2", Qt::Key_2, "2", 3, 1},           {"3", Qt::Key_3, "3", 3, 2},
+        {"Enter", Qt::Key_Return, "\r", 2, 3}, {"0", Qt::Key_0, "0", 4, 0},
+        {".", Qt::Key_Period, ".", 4, 1},
     };
     for (const auto& k : keys) {
         auto* b = new QPushButton(QString::fromLatin1(k.caption), pad);

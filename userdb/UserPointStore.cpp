@@ -36,8 +36,8 @@ std::vector<ObjectPointRecord> ReadUserPoints(std::int32_t id)
     std::vector<ObjectPointRecord> points;
     const PointKey key = MakePointKey(id, 0);
     ObjectPointRecord p{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p); s == kIsamOk && p.objectId == id;
-         s = UserIsam.NextRecord(kPointByObject, &p))
+    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p);
+         s == kIsamOk && p.objectId == id; s = UserIsam.NextRecord(kPointByObject, &p))
         points.push_back(p);
     return points;
 }

@@ -103,9 +103,9 @@ protected:
             point.sog = 25;
             point.windSpeed = 120;
             if (n == 1) {
-                point.depth = 20;      // standard turn radius 0.20 NM
-                point.eventMark = 10;  // standard lane
-                point.areaMark = 100;  // standard speed 10.0 kn
+                point.depth = 20;     // standard turn radius 0.20 NM
+                point.eventMark = 10; // standard lane
+                point.areaMark = 100; // standard speed 10.0 kn
             }
             EXPECT_EQ(UserIsam.AddRecord(kPointFile, &point), kIsamOk);
         }
@@ -118,7 +118,10 @@ protected:
         return id;
     }
     // Whole minutes are stored exactly.
-    static std::int32_t FileUnits(double degrees) { return static_cast<std::int32_t>(std::lround(degrees * 600000.0)); }
+    static std::int32_t FileUnits(double degrees)
+    {
+        return static_cast<std::int32_t>(std::lround(degrees * 600000.0));
+    }
 
     // The route bar as the Route button opens it, then the editor from its "WP" button.
     void OpenEditor()
@@ -154,7 +157,8 @@ protected:
     {
         const QRect rect = grid->visualItemRect(grid->item(row - 1, col));
         grid->scrollToItem(grid->item(row - 1, col));
-        QTest::mouseClick(grid->viewport(), button, {}, grid->visualItemRect(grid->item(row - 1, col)).center());
+        QTest::mouseClick(grid->viewport(), button, {},
+                          grid->visualItemRect(grid->item(row - 1, col)).center());
         (void)rect;
     }
     // Types into a cell as the operator does: a click on it, the keys, and Enter unless the text ends it.
@@ -237,7 +241,7 @@ struct TypedCase {
     int col;
     const char* keys;
     std::uint16_t WP_typ::*field;
-    int expected;                               // the waypoint's value
+    int expected;                            // the waypoint's value
     int (*stored)(const ObjectPointRecord&); // the value as the stored point keeps it
 };
 
@@ -303,10 +307,10 @@ struct BadEntry {
     const char* name;
     int col;
     const char* keys;
-    bool warned;     // the minimum-radius warning is shown
-    int radius;      // the waypoint's turn radius afterwards
-    int speed;       // and its speed
-    int stay;        // and its stay
+    bool warned;       // the minimum-radius warning is shown
+    int radius;        // the waypoint's turn radius afterwards
+    int speed;         // and its speed
+    int stay;          // and its stay
     const char* shown; // the cell afterwards
 };
 
@@ -521,7 +525,8 @@ TEST_F(WaypointEditorTest, TheScheduleGivesPositionsRangeAndSamplesFromTheWaypoi
     EXPECT_NEAR(samples[1].speed, 12.0, 1e-9);
     // The course of the leg being sailed 15 minutes on.
     int leg = 0;
-    while (leg + 1 < PrimaryRoute.count && PrimaryRoute.wp[static_cast<std::size_t>(leg) + 1].etaOffset <= 900)
+    while (leg + 1 < PrimaryRoute.count &&
+           PrimaryRoute.wp[static_cast<std::size_t>(leg) + 1].etaOffset <= 900)
         ++leg;
     EXPECT_NEAR(samples[1].course, PrimaryRoute.wp[static_cast<std::size_t>(leg)].course, 1e-6);
     EXPECT_EQ(WpDlg->SampleRouteByTime(&samples, 2, first, last), 0);
