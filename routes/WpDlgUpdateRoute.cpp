@@ -308,6 +308,15 @@ bool TWpDlg::UpdateRoute(bool refresh)
     SetRowCount(rows);
     for (int i = 0; i < rows; ++i)
         FillRow(i, texts);
+    // An index line belongs to the leg that starts at its waypoint; in a reversed route that leg ends there.
+    for (int i = 0; i < std::min(rows, r.count); ++i) {
+        const WP_typ& w = Wp(r, i);
+        if (w.indexMark == 0)
+            continue;
+        const int row = w.forward ? i + 1 : i;
+        if (QTableWidgetItem* notes = row >= 1 ? Cell(row, kColNotes) : nullptr)
+            notes->setText(QStringLiteral("IX ") + notes->text());
+    }
     if (currentRow >= 0 && currentRow < rows && currentCol >= 0) {
         const QSignalBlocker block(Grid);
         Grid->setCurrentCell(currentRow, currentCol);

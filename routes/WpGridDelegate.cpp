@@ -96,7 +96,7 @@ QWidget* CreateWaypointKeypad(QWidget* parent)
         {"6", Qt::Key_6, "6", 2, 2},           {"1", Qt::Key_1, "1", 3, 0},
         {"2", Qt::Key_2, "2", 3, 1},           {"3", Qt::Key_3, "3", 3, 2},
         {"Enter", Qt::Key_Return, "\r", 2, 3}, {"0", Qt::Key_0, "0", 4, 0},
-        {".", Qt::Key_Period, ".", 4, 1},
+        {".", Qt::Key_Period, ".", 4, 2},
     };
     for (const auto& k : keys) {
         auto* b = new QPushButton(QString::fromLatin1(k.caption), pad);

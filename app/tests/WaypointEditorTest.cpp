@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -680,6 +681,31 @@ TEST_F(WaypointEditorTest, AClickOnTheLegIconMakesALongLegAGreatCircleWhileTheRo
     ClickCell(Grid(), 1, kColLegIcon);
     EXPECT_EQ(PrimaryRoute.wp[0].legType, 0);
     EXPECT_EQ(Stored(id, 1).windDirection & 0xFF, 0);
+}
+
+TEST_F(WaypointEditorTest, TheNotesColumnShowsIndexAndCriticalPointMarksBeforeTheNotes)
+{
+    const std::int32_t id = StoreAndLoad(kRoute);
+    DbObj.SaveObjectNotes(id, 2, "Pilot\r\nboards");
+    PrimaryRoute.count = 0;
+    ASSERT_TRUE(LoadStoredRoute(PrimaryRoute, id, {}));
+    ComputeRouteGeometry(PrimaryRoute);
+    PrimaryRoute.wp[1].warnKind = 1;
+    PrimaryRoute.wp[2].indexMark = 1;
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    EXPECT_EQ(Text(2, kColNotes), "CP Pilot\nboards");
+    EXPECT_EQ(Text(3, kColNotes), "IX ");
+    // In a route loaded reversed the index mark goes to the leg that ends at the waypoint.
+    PrimaryRoute.wp[2].forward = 0;
+    WpDlg->UpdateRoute(true);
+    EXPECT_EQ(Text(2, kColNotes), "IX CP Pilot\nboards");
+    EXPECT_EQ(Text(3, kColNotes), "");
+    // The keypad comes with the "Keyboard" button and goes with "X".
+    QTest::mouseClick(WpDlg->btnKbd, Qt::LeftButton);
+    EXPECT_TRUE(WpDlg->iKeyBoard1->isVisible());
+    Screenshot(WpDlg, "waypoint_editor_keypad.png");
+    QTest::mouseClick(WpDlg->btnX, Qt::LeftButton);
+    EXPECT_FALSE(WpDlg->iKeyBoard1->isVisible());
 }
 
 } // namespace
