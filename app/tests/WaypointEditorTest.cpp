@@ -39,6 +39,8 @@
 
 namespace {
 
+using testsupport::ByValue;
+
 struct Place {
     double lat, lon;
 };
@@ -301,7 +303,7 @@ TEST_F(WaypointEditorTest, AStayIsTypedInMinutesAndDelaysTheLaterArrivals)
     EXPECT_NEAR(PrimaryRoute.wp[2].etaOffset - w.etaOffset,
                 15 * 60 + (w.turnLength + w.legStraight) / 12.0 * 3600.0, 2);
     EXPECT_GT(PrimaryRoute.wp[2].etaOffset, before + 15 * 60 - 60);
-    EXPECT_EQ(Stored(id, 2).waterTemp, 15);
+    EXPECT_EQ(ByValue(Stored(id, 2).waterTemp), 15);
 }
 
 struct BadEntry {
@@ -342,7 +344,7 @@ TEST_P(BadEntryTest, IsRefusedOrTakenAsNothing)
         EXPECT_EQ(boxes[0].flags, unsigned(MB_OK | MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST));
     }
     EXPECT_EQ(PrimaryRoute.wp[1].turnRadius, c.radius);
-    EXPECT_EQ(Stored(id, 2).depth, c.radius);
+    EXPECT_EQ(ByValue(Stored(id, 2).depth), c.radius);
     EXPECT_EQ(PrimaryRoute.wp[1].speed, c.speed);
     EXPECT_EQ(PrimaryRoute.wp[1].delay, c.stay);
     EXPECT_EQ(Text(2, c.col), c.shown);
@@ -445,16 +447,16 @@ TEST_F(WaypointEditorTest, InsertAndDeleteRenumberTheStoredPointsNotesAndIndexLi
     const std::vector<ObjectPointRecord> after = ReadUserPoints(id);
     ASSERT_EQ(after.size(), 5u);
     for (std::size_t i = 0; i < after.size(); ++i)
-        EXPECT_EQ(after[i].number, i + 1);
+        EXPECT_EQ(ByValue(after[i].number), i + 1);
     EXPECT_NEAR(after[2].lon / 600000.0, 10.65, 1e-5);
     EXPECT_EQ(DbObj.ReadObjectNotes(id, 4), "Pilot");
     EXPECT_EQ(DbObj.ReadObjectNotes(id, 5), "Berth");
     // The line on the split leg 1 is not touched (leg 0 stays), the one on leg 2 moves to leg 3.
     UserObjectRecord mark{};
     ASSERT_TRUE(DbObj.ReadObject(kObjWaypointMark, lines[0], &mark));
-    EXPECT_EQ(mark.type, 0);
+    EXPECT_EQ(ByValue(mark.type), 0);
     ASSERT_TRUE(DbObj.ReadObject(kObjWaypointMark, lines[1], &mark));
-    EXPECT_EQ(mark.type, 3);
+    EXPECT_EQ(ByValue(mark.type), 3);
     Screenshot(WpDlg, "waypoint_editor_inserted.png");
 
     // Delete of row 2: the index line of leg 0 (ending at it) goes, the others follow down.
@@ -465,12 +467,12 @@ TEST_F(WaypointEditorTest, InsertAndDeleteRenumberTheStoredPointsNotesAndIndexLi
     const std::vector<ObjectPointRecord> deleted = ReadUserPoints(id);
     ASSERT_EQ(deleted.size(), 4u);
     EXPECT_NEAR(deleted[1].lon / 600000.0, 10.65, 1e-5);
-    EXPECT_EQ(deleted[3].number, 4);
+    EXPECT_EQ(ByValue(deleted[3].number), 4);
     EXPECT_EQ(DbObj.ReadObjectNotes(id, 3), "Pilot");
     EXPECT_EQ(DbObj.ReadObjectNotes(id, 4), "Berth");
     EXPECT_FALSE(DbObj.ReadObject(kObjWaypointMark, lines[0], &mark));
     ASSERT_TRUE(DbObj.ReadObject(kObjWaypointMark, lines[1], &mark));
-    EXPECT_EQ(mark.type, 2);
+    EXPECT_EQ(ByValue(mark.type), 2);
 }
 
 TEST_F(WaypointEditorTest, ARightClickTogglesBetweenTheOwnValueAndTheRouteDefault)
@@ -557,8 +559,8 @@ TEST_F(WaypointEditorTest, ThePositionListStoresTypedPointsAndInsertsAndDeletesT
     ASSERT_NO_FATAL_FAILURE(TypeInto(grid, 5, 2, "19000000E", false));
     ASSERT_TRUE(testsupport::WaitUntil([id] { return ReadUserPoints(id).size() == 5u; }));
     ObjectPointRecord p = Stored(id, 5);
-    EXPECT_EQ(p.lat, 12 * 600000 + 34 * 10000 + 567 * 10);
-    EXPECT_EQ(p.lon, 179 * 600000 + 59 * 10000 + 999 * 10);
+    EXPECT_EQ(ByValue(p.lat), 12 * 600000 + 34 * 10000 + 567 * 10);
+    EXPECT_EQ(ByValue(p.lon), 179 * 600000 + 59 * 10000 + 999 * 10);
     EXPECT_EQ(PrimaryRoute.count, 5);
     ASSERT_EQ(grid->rowCount(), 6);
     Screenshot(ListDlg, "position_list.png");
@@ -566,7 +568,7 @@ TEST_F(WaypointEditorTest, ThePositionListStoresTypedPointsAndInsertsAndDeletesT
     // A corrected latitude of point 2, west and south.
     ASSERT_NO_FATAL_FAILURE(TypeInto(grid, 2, 1, "5856000S", false));
     ASSERT_TRUE(testsupport::WaitUntil([id] { return Stored(id, 2).lat < 0; }));
-    EXPECT_EQ(Stored(id, 2).lat, -(58 * 600000 + 56 * 10000));
+    EXPECT_EQ(ByValue(Stored(id, 2).lat), -(58 * 600000 + 56 * 10000));
 
     // Insert on row 3 puts a point halfway between points 2 and 3; Delete removes it again.
     ClickCell(grid, 3, 1);
@@ -635,10 +637,10 @@ TEST_F(WaypointEditorTest, TheWheelStepsTheCurrentCellAndEscapeHidesTheEditorSta
     QTest::keyClick(Grid(), Qt::Key_Escape);
     EXPECT_FALSE(WpDlg->isVisible());
     EXPECT_FALSE(Form1->btnCalcRt->isChecked());
-    EXPECT_EQ(Stored(id, 2).windSpeed, 123);
+    EXPECT_EQ(ByValue(Stored(id, 2).windSpeed), 123);
     UserObjectRecord after{};
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &after));
-    EXPECT_EQ(after.time, static_cast<std::uint32_t>(TickTime));
+    EXPECT_EQ(ByValue(after.time), static_cast<std::uint32_t>(TickTime));
 }
 
 TEST_F(WaypointEditorTest, ATypedDefaultSpeedBecomesTheRouteDefaultAndIsStoredWithTheFirstPoint)
@@ -652,7 +654,7 @@ TEST_F(WaypointEditorTest, ATypedDefaultSpeedBecomesTheRouteDefaultAndIsStoredWi
     QTest::keyClicks(WpDlg->edSpd, "7.5");
     EXPECT_EQ(WpDlg->udSpd->value(), 75);
     EXPECT_EQ(PrimaryRoute.defaultSpeed, 75);
-    EXPECT_EQ(SetupParameters.wp_spd_std, 75);
+    EXPECT_EQ(ByValue(SetupParameters.wp_spd_std), 75);
     EXPECT_TRUE(WpDlg->defaultsChanged);
     // The one-second step waits out the pause after the change, then refreshes and stores.
     for (int i = 0; i < 3; ++i)
@@ -660,7 +662,7 @@ TEST_F(WaypointEditorTest, ATypedDefaultSpeedBecomesTheRouteDefaultAndIsStoredWi
     EXPECT_FALSE(WpDlg->defaultsChanged);
     EXPECT_EQ(Text(3, kColSpeed), "7.5 kn");
     EXPECT_TRUE(Grey(3, kColSpeed));
-    EXPECT_EQ(Stored(id, 1).areaMark, 75);
+    EXPECT_EQ(ByValue(Stored(id, 1).areaMark), 75);
     SetupParameters.wp_spd_std = savedSpeed;
 }
 
