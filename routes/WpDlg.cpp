@@ -336,10 +336,9 @@ void TWpDlg::FormShow()
 
 void TWpDlg::FormHide()
 {
-    if (editPending || typing) {
-        typing = true;
+    if (typing)
         ApplyCellEdit();
-    }
+    editPending = false;
     if (modified)
         StampStoredRoute(*CurrentRoute);
     shown = false;

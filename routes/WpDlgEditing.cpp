@@ -217,8 +217,9 @@ bool TWpDlg::EditorKey(QObject* editor, QKeyEvent* key)
         EnterPressed();
         return true;
     case Qt::Key_Escape:
-        typing = false;
-        editPending = false;
+        // Hiding applies what was typed.
+        if (line)
+            editText = line->displayText();
         hide();
         return true;
     case Qt::Key_Tab:

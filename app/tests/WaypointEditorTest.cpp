@@ -638,6 +638,15 @@ TEST_F(WaypointEditorTest, TheWheelStepsTheCurrentCellAndEscapeHidesTheEditorSta
     EXPECT_FALSE(WpDlg->isVisible());
     EXPECT_FALSE(Form1->btnCalcRt->isChecked());
     EXPECT_EQ(ByValue(Stored(id, 2).windSpeed), 123);
+    // A value typed and left with Escape is taken too.
+    QTest::mouseClick(Form1->btnCalcRt, Qt::LeftButton);
+    ASSERT_TRUE(WpDlg->isVisible());
+    ClickCell(Grid(), 3, kColLane);
+    QTest::keyClick(Grid(), '0');
+    QTest::keyClicks(OpenEditorOf(Grid()), ".5");
+    QTest::keyClick(OpenEditorOf(Grid()), Qt::Key_Escape);
+    EXPECT_FALSE(WpDlg->isVisible());
+    EXPECT_EQ(PrimaryRoute.wp[2].lane, 50);
     UserObjectRecord after{};
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &after));
     EXPECT_EQ(ByValue(after.time), static_cast<std::uint32_t>(TickTime));
