@@ -84,8 +84,9 @@ protected:
     }
 
     // A stored route of these places, with a lane of 0.25 NM and 12.0 kn on every leg, loaded into the slot.
-    std::int32_t StoreAndLoad(const std::vector<Place>& places, R_typ& slot = PrimaryRoute)
+    std::int32_t StoreAndLoad(const std::vector<Place>& places, bool reversed = false)
     {
+        R_typ& slot = PrimaryRoute;
         const std::int32_t id = DbObj.NewObjectId(kObjRoute);
         UserObjectRecord r{};
         r.kind = kObjRoute;
@@ -112,7 +113,8 @@ protected:
             }
             EXPECT_EQ(UserIsam.AddRecord(kPointFile, &point), kIsamOk);
         }
-        slot.loadReversed = false;
+        slot.loadReversed = reversed;
+        RouteForward = !reversed;
         slot.id = static_cast<std::uint32_t>(id);
         slot.inUse = 1;
         EXPECT_TRUE(LoadStoredRoute(slot, id, {}));
@@ -717,6 +719,48 @@ TEST_F(WaypointEditorTest, TheNotesColumnShowsIndexAndCriticalPointMarksBeforeTh
     Screenshot(WpDlg, "waypoint_editor_keypad.png");
     QTest::mouseClick(WpDlg->btnX, Qt::LeftButton);
     EXPECT_FALSE(WpDlg->iKeyBoard1->isVisible());
+}
+
+TEST_F(WaypointEditorTest, ARouteLoadedReversedIsEditedInItsStoredOrder)
+{
+    // Loaded reversed: the slots hold stored points 4, 3, 2, 1.
+    const std::int32_t id = StoreAndLoad(kRoute, true);
+    ASSERT_EQ(PrimaryRoute.count, 4);
+    ASSERT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), 59.0, 1e-6);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    // The leg from row 2 (stored point 3) runs to stored point 2, which keeps it in the stored route.
+    ASSERT_NO_FATAL_FAILURE(TypeInto(Grid(), 2, kColSpeed, "8"));
+    EXPECT_EQ(PrimaryRoute.wp[1].speed, 80);
+    EXPECT_EQ(ByValue(Stored(id, 2).windSpeed), 80);
+    EXPECT_EQ(ByValue(Stored(id, 3).windSpeed), 120);
+
+    ASSERT_NO_FATAL_FAILURE(EditOnChart());
+    // Deleting row 2 deletes stored point 3.
+    ClickCell(Grid(), 2, kColSpeed);
+    QTest::keyClick(Grid(), Qt::Key_Delete);
+    ASSERT_EQ(PrimaryRoute.count, 3);
+    std::vector<ObjectPointRecord> points = ReadUserPoints(id);
+    ASSERT_EQ(points.size(), 3u);
+    const double storedLat[] = {58.90, 58.95, 59.00};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(ByValue(points[i].number), i + 1);
+        EXPECT_NEAR(ByValue(points[i].lat) / 600000.0, storedLat[i], 1e-5) << i;
+    }
+    const double slotLat[] = {59.00, 58.95, 58.90};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[i].lat), slotLat[i], 1e-6) << i;
+    EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[1].lon), 10.60, 1e-6);
+
+    // Inserting on row 2 puts the new point between stored points 3 and 2: it becomes stored point 3.
+    ClickCell(Grid(), 2, kColSpeed);
+    QTest::keyClick(Grid(), Qt::Key_Insert);
+    ASSERT_EQ(PrimaryRoute.count, 4);
+    points = ReadUserPoints(id);
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_NEAR(ByValue(points[2].lat) / 600000.0, (59.00 + 58.95) / 2.0, 1e-5);
+    EXPECT_NEAR(ByValue(points[3].lat) / 600000.0, 59.00, 1e-5);
+    EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[1].lat), (59.00 + 58.95) / 2.0, 1e-6);
+    EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[2].lat), 58.95, 1e-6);
 }
 
 } // namespace
