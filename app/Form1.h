@@ -748,6 +748,13 @@ public:
     void CreateWaypointEditor();
     void LoadWaypointEditorInitials();
     void RtCalcExecute(QObject* sender); // shows or hides the waypoint editor
+    // Inserts a point after stored point `index`, or deletes stored point `index`, of the route or line
+    // being worked on, moving every number that depends on the point numbers.
+    void RenumberRouteWaypoints(int index, bool insert);
+    // The one-second step of the waypoint editor: its refresh while it shows a ready route.
+    void WaypointEditorSecondTick();
+    // The position list window's toggle (the line bar's list button).
+    void btnLiListClick(QObject* sender);
 
     // --- Language files and switching (settings/).
     void CreateLanguageSwitching();

@@ -91,6 +91,7 @@ void TForm1::iTimers1Timer3(QObject*)
     ShowOdometer();
     BoatPagesSecondTick();
     DisplayModeSecondTick();
+    WaypointEditorSecondTick();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

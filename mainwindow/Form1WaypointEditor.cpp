@@ -1,6 +1,56 @@
 // The waypoint editor and the position list: their creation and their settings at start.
 #include "app/Form1.h"
+#include "app/SetupParameters.h"
+#include "mainwindow/ScaleControls.h"
+#include "routes/ListDlg.h"
+#include "routes/WpDlg.h"
 
-void TForm1::CreateWaypointEditor() {}
-void TForm1::LoadWaypointEditorInitials() {}
-void TForm1::RtCalcExecute(QObject*) {}
+#include <QCheckBox>
+
+void TForm1::CreateWaypointEditor()
+{
+    WpDlg = new TWpDlg(this);
+    ListDlg = new TListDlg(this);
+}
+
+void TForm1::LoadWaypointEditorInitials()
+{
+    if (WpDlg)
+        WpDlg->ckShowInfo->setChecked(SetupParameters.info_lane != 0);
+}
+
+void TForm1::RtCalcExecute(QObject*)
+{
+    if (!WpDlg)
+        return;
+    if (WpDlg->isVisible()) {
+        WpDlg->hide();
+        return;
+    }
+    WpDlg->show();
+    WpDlg->raise();
+    btnCalcRt->setChecked(true);
+}
+
+void TForm1::WaypointEditorSecondTick()
+{
+    if (WpDlg && WpDlg->isVisible())
+        WpDlg->SecondTick();
+}
+
+void TForm1::btnLiListClick(QObject* sender)
+{
+    if (!ListDlg)
+        return;
+    const auto* button = qobject_cast<const QAbstractButton*>(sender);
+    if (button && !button->isChecked()) {
+        ListDlg->hide();
+        return;
+    }
+    // Along the top of the chart, beside the line bar.
+    const QWidget* bar = findChild<QWidget*>(QStringLiteral("LineBar"));
+    const QPoint topLeft = MapPanel ? MapPanel->mapToGlobal(QPoint(0, 0)) : geometry().topLeft();
+    ListDlg->move(topLeft.x() + (bar ? bar->width() : 0), topLeft.y());
+    ListDlg->show();
+    ListDlg->raise();
+}

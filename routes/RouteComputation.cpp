@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 #include <numbers>
 
 namespace {
@@ -36,23 +34,6 @@ bool CoursesDisagree(double a, double b)
 {
     const double d = std::fabs(a - b);
     return d > 10.0 && d < 350.0;
-}
-
-double SailedLength(const R_typ& route, int i)
-{
-    const WP_typ& w = Wp(route, i);
-    return static_cast<double>(w.turnLength) + w.legStraight;
-}
-
-std::string DayTimeText(long long utcSeconds)
-{
-    const std::time_t t = static_cast<std::time_t>(utcSeconds);
-    std::tm parts{};
-    if (utcSeconds < 0 || gmtime_r(&t, &parts) == nullptr)
-        return "---";
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d.  %02d:%02d", parts.tm_mday, parts.tm_hour, parts.tm_min);
-    return text;
 }
 
 double Distance(const GeoPoint& a, const GeoPoint& b)
@@ -209,64 +190,6 @@ void ComputeRouteGeometry(R_typ& route)
     UpdateRouteGeometryWarning(route);
     for (int i = 0; i < n; ++i)
         ComputeLegAndTurnLength(route, i);
-}
-
-bool UpdateRouteTimes(R_typ& route, const RouteTimeInputs& in, RouteTimes* out)
-{
-    if (route.mode == kRouteEmpty || route.id == 0)
-        return false;
-    FillRouteDefaults(route);
-    const int fixedRow = in.fixedEtaRow > 0 && in.fixedEtaRow <= route.count ? in.fixedEtaRow : -1;
-    const bool fixed = fixedRow > 0;
-    const long long base = fixed ? in.fixedTime : in.origin;
-    const int p = fixed ? fixedRow - 1 : in.toWaypoint;
-    int rows = route.count + (route.mode == kRouteDrawn ? 1 : 0);
-    rows = std::min(rows, kRouteSlotCount - 1);
-
-    double distance = 0.0, hours = 0.0, t = 0.0;
-    std::vector<std::string> texts(static_cast<std::size_t>(std::max(rows, 0)), "---");
-    for (int i = 0; i < rows; ++i) {
-        WP_typ& w = Wp(route, i);
-        const int inbound =
-            i > 0 && Wp(route, i - 1).speed != 0 ? Wp(route, i - 1).speed : route.defaultSpeed;
-        const double v = inbound / 10.0;
-        const bool waypoint = i < route.count;
-        const double sailed = waypoint && i < route.count - 1 ? SailedLength(route, i) : 0.0;
-        distance += sailed;
-        if (in.refresh) {
-            const double radius = TurnRadiusHundredths(route, i) / 100.0;
-            if (radius != 0.0)
-                w.rot = static_cast<std::int32_t>(v / radius * 57.2957795 / 60.0 * 10.0);
-        }
-        if (i == in.toWaypoint && !fixed)
-            t = in.distToWol / v;
-        else if (p < i && i > 0)
-            t += SailedLength(route, i - 1) / v;
-        hours += sailed / (LegSpeedTenths(route, i) / 10.0) + w.delay / 60.0;
-        if (i < p || route.mode == kRouteDrawn)
-            continue;
-        const long long eta = static_cast<long long>(t * 3600.0) + base;
-        w.etaOffset = static_cast<std::int32_t>(eta - in.origin);
-        texts[static_cast<std::size_t>(i)] = DayTimeText(eta - in.zoneHours * 3600LL);
-        t += w.delay / 60.0;
-    }
-    if (in.refresh && fixed) {
-        // Waypoints before the fixed one are counted back from its time.
-        t = 0.0;
-        for (int j = fixedRow - 1; j >= 0; --j) {
-            const long long time = in.fixedTime - static_cast<long long>(t * 3600.0);
-            texts[static_cast<std::size_t>(j)] = DayTimeText(time - in.zoneHours * 3600LL);
-            if (j > 0)
-                t += SailedLength(route, j - 1) / (LegSpeedTenths(route, j - 1) / 10.0) +
-                     Wp(route, j - 1).delay / 60.0;
-        }
-    }
-    if (out) {
-        out->distance = distance;
-        out->hours = hours;
-        out->timeTexts = std::move(texts);
-    }
-    return true;
 }
 
 void FindNearestLegSection(const GeoPoint& legStart, const GeoPoint& legEnd, GeoPoint& sectionStart,

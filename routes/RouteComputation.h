@@ -1,5 +1,6 @@
 // Route computation: leg courses and distances, turn geometry (wheel-over, turn end, centre), leg and
-// turn lengths, times of arrival and route totals, and the leg-section and index look-ups.
+// turn lengths, and the leg-section and index look-ups. Times of arrival and the route totals are the
+// waypoint editor's (TWpDlg::UpdateRoute).
 #pragma once
 
 #include "routes/RouteRecords.h"
@@ -18,26 +19,6 @@ void UpdateRouteGeometryWarning(R_typ& route);
 void ComputeLegAndTurnLength(R_typ& route, int i);
 // The whole geometry pass in its order: legs, turns, the route warning, lengths.
 void ComputeRouteGeometry(R_typ& route);
-
-struct RouteTimeInputs {
-    long long origin = 0;    // T0, seconds since 1970
-    int fixedEtaRow = -1;    // grid row (waypoint + 1) whose arrival time was typed, -1 none
-    long long fixedTime = 0; // that time, seconds since 1970
-    int toWaypoint = 0;
-    double distToWol = 0.0;
-    int zoneHours = 0; // zone description Z, -12..12
-    bool refresh = true;
-};
-
-struct RouteTimes {
-    double distance = 0.0; // NM, sailed length of the route
-    double hours = 0.0;    // sailing time at the leg speeds plus the stays
-    // Per waypoint row: "DD.  HH:MM" in zone time, or "---" where no time is given.
-    std::vector<std::string> timeTexts;
-};
-
-// Arrival times (etaOffset), rates of turn and totals of a route. False when the route has mode 0 or id 0.
-bool UpdateRouteTimes(R_typ& route, const RouteTimeInputs& in, RouteTimes* out);
 
 // Legs are searched in rhumb-line sections of this length.
 constexpr double kLegSectionNm = 20.0;

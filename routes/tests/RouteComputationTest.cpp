@@ -2,11 +2,18 @@
 #include "routes/RouteComputation.h"
 #include "routes/tests/RouteTestSupport.h"
 
+#include "app/SetupParameters.h"
+#include "app/TickClock.h"
+#include "routes/RouteMonitoringState.h"
+#include "routes/WpDlg.h"
+
 #include "mainwindow/RouteCommandState.h"
 #include "sensors/OutputSettings.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/Rhumb.hpp>
+#include <QTableWidget>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,6 +72,27 @@ std::vector<Waypoint> Zigzag(int count)
     return points;
 }
 
+// Times of the route by the waypoint editor's computation, from a fixed present moment and no monitored leg.
+struct EditorTimes {
+    explicit EditorTimes(R_typ& route) : saved(TickTime), savedRoute(CurrentRoute)
+    {
+        CurrentRoute = &route;
+        SetTickClock(kOrigin);
+        ToWaypoint = 0;
+        DistToWol = 0.0f;
+        SetupParameters.wp_t_eta = 0;
+    }
+    ~EditorTimes()
+    {
+        SetTickClock(saved);
+        CurrentRoute = savedRoute;
+    }
+    static constexpr std::time_t kOrigin = 1'780'000'000;
+    std::time_t saved;
+    R_typ* savedRoute;
+    TWpDlg dlg{nullptr};
+};
+
 class RouteComputationTable : public ::testing::TestWithParam<RouteCase> {
 protected:
     void SetUp() override { TrackControlAvailable = false; }
@@ -120,10 +148,8 @@ TEST_P(RouteComputationTable, LegsTurnsLengthsAndTimesFollowTheGeodesy)
     }
 
     // Sailed lengths and arrival times at the default 10 kn.
-    RouteTimeInputs in;
-    in.origin = 1'780'000'000;
-    RouteTimes times;
-    ASSERT_TRUE(UpdateRouteTimes(route, in, &times));
+    EditorTimes times(route);
+    ASSERT_TRUE(times.dlg.UpdateRoute(true));
     double hours = 0.0, total = 0.0;
     for (int i = 0; i < n; ++i) {
         EXPECT_NEAR(route.wp[i].etaOffset, std::trunc(hours * 3600.0), 1.0) << "eta " << i;
@@ -150,8 +176,9 @@ TEST_P(RouteComputationTable, LegsTurnsLengthsAndTimesFollowTheGeodesy)
         hours += sailed / 10.0;
         total += sailed;
     }
-    EXPECT_NEAR(times.distance, total, 1e-6);
-    EXPECT_NEAR(times.hours, hours, 1e-9);
+    // The editor keeps its totals as floats.
+    EXPECT_NEAR(times.dlg.totalDistance, total, 1e-6 * std::max(1.0, total));
+    EXPECT_NEAR(times.dlg.totalHours, hours, 1e-6 * std::max(1.0, hours));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RouteComputationTable,
@@ -263,34 +290,35 @@ TEST(RouteComputation, FixedArrivalCountsForwardAndBack)
     R_typ& route = PrimaryRoute;
     MakeRoute(route, Zigzag(6));
     ComputeRouteGeometry(route);
-    RouteTimeInputs in;
-    in.origin = 1'780'000'000;
-    in.fixedEtaRow = 4; // waypoint 3
-    in.fixedTime = 1'780'086'400;
-    RouteTimes times;
-    ASSERT_TRUE(UpdateRouteTimes(route, in, &times));
+    EditorTimes times(route);
+    times.dlg.fixedEtaRow = 4; // waypoint 3
+    times.dlg.fixedEtaTime = 1'780'086'400;
+    ASSERT_TRUE(times.dlg.UpdateRoute(true));
     EXPECT_EQ(route.wp[3].etaOffset, 86'400);
     const double leg3 = route.wp[3].turnLength + route.wp[3].legStraight;
     EXPECT_NEAR(route.wp[4].etaOffset, 86'400 + std::trunc(leg3 / 10.0 * 3600.0), 1.0);
     // Waypoint 2 is shown one leg earlier than the fixed time (zone 0).
     const double leg2 = route.wp[2].turnLength + route.wp[2].legStraight;
-    const long long t2 = in.fixedTime - static_cast<long long>(leg2 / 10.0 * 3600.0);
+    const long long t2 = times.dlg.fixedEtaTime - static_cast<long long>(leg2 / 10.0 * 3600.0);
     std::time_t tt = static_cast<std::time_t>(t2);
     std::tm parts{};
     gmtime_r(&tt, &parts);
     char text[32];
     std::snprintf(text, sizeof text, "%02d.  %02d:%02d", parts.tm_mday, parts.tm_hour, parts.tm_min);
-    EXPECT_EQ(times.timeTexts[2], text);
+    EXPECT_EQ(times.dlg.Grid->item(2, kColEta)->text().toStdString(), text);
 }
 
 TEST(RouteComputation, UnstoredOrEmptyRoutesAreNotTimed)
 {
     R_typ route;
-    RouteTimeInputs in;
-    EXPECT_FALSE(UpdateRouteTimes(route, in, nullptr));
+    EditorTimes times(route);
+    EXPECT_FALSE(times.dlg.UpdateRoute(false));
     MakeRoute(route, Zigzag(3));
     route.mode = kRouteEmpty;
-    EXPECT_FALSE(UpdateRouteTimes(route, in, nullptr));
+    EXPECT_FALSE(times.dlg.UpdateRoute(false));
+    route.mode = kRouteReady;
+    route.id = 0;
+    EXPECT_FALSE(times.dlg.UpdateRoute(false));
 }
 
 TEST(RouteComputation, LegSectionsOfTwentyMiles)

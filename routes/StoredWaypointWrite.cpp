@@ -1,0 +1,75 @@
+// Writing edited waypoints back to the stored route.
+#include "routes/StoredWaypointWrite.h"
+
+#include "app/TickClock.h"
+#include "userdb/UserPointStore.h"
+
+int StoredPointNumber(const R_typ& route, int w, bool forward)
+{
+    return forward ? w + 1 : route.count - w;
+}
+
+namespace {
+
+void PutLegValues(ObjectPointRecord& p, const WP_typ& w)
+{
+    p.sog = w.lane;
+    p.windSpeed = static_cast<std::int16_t>(w.speed);
+    p.windDirection = static_cast<std::uint16_t>((p.windDirection & 0xFF00) | w.legType);
+}
+
+} // namespace
+
+bool WriteBackWaypoint(const R_typ& route, int w, bool forward, const StoredRouteDefaults* defaults)
+{
+    if (route.id == 0 || route.id == kUnstoredRouteId || w < 0 || w >= kMaxRouteWaypoints)
+        return false;
+    const WP_typ& wp = route.wp[static_cast<std::size_t>(w)];
+    const auto id = static_cast<std::int32_t>(route.id);
+    const int number = defaults ? 1 : StoredPointNumber(route, w, forward);
+    ObjectPointRecord p{};
+    if (!ReadUserPoint(id, number, &p)) {
+        if (route.mode != kRouteDrawn || defaults)
+            return false;
+        p = ObjectPointRecord{};
+        p.objectId = id;
+        p.number = static_cast<std::uint16_t>(number);
+        p.time = static_cast<std::uint32_t>(TickTime);
+        p.lat = EngineToFileUnits(wp.lat);
+        p.lon = EngineToFileUnits(wp.lon);
+        p.waterTemp = wp.delay;
+        p.depth = wp.turnRadius;
+        PutLegValues(p, wp);
+        return SaveUserPointRecord(p);
+    }
+    if (!defaults) {
+        p.lat = EngineToFileUnits(wp.lat);
+        p.lon = EngineToFileUnits(wp.lon);
+    }
+    p.depth = wp.turnRadius;
+    p.waterTemp = wp.delay;
+    if (forward)
+        PutLegValues(p, wp);
+    if (defaults) {
+        p.depth = static_cast<std::uint16_t>(defaults->turnRadius);
+        p.eventMark = static_cast<std::int16_t>(defaults->lane);
+        p.areaMark = static_cast<std::int16_t>(defaults->speed);
+    }
+    SaveUserPointRecord(p);
+    if (!forward && !defaults && number > 1) {
+        // The leg that starts here in a reversed route starts at the point before it in stored order.
+        ObjectPointRecord next{};
+        if (ReadUserPoint(id, number - 1, &next)) {
+            PutLegValues(next, wp);
+            SaveUserPointRecord(next);
+        }
+    }
+    return false;
+}
+
+void StampStoredRoute(const R_typ& route)
+{
+    if (route.id == 0 || route.id == kUnstoredRouteId)
+        return;
+    StampUserObject(kObjRoute, static_cast<std::int32_t>(route.id), static_cast<std::uint32_t>(TickTime));
+}
