@@ -194,18 +194,24 @@ double ParallelRadius(double phi)
     return kA * c / std::sqrt(1.0 - kE2 * s * s);
 }
 
+// The meridian arc from the equator to phi, given its sine and cosine.
+double MeridianArc(double phi, double s, double c)
+{
+    // sin(2k phi) by the Chebyshev recurrence from sin 2phi and cos 2phi.
+    const double s2 = 2.0 * s * c, c2 = c * c - s * s;
+    const double s4 = 2.0 * s2 * c2, c4 = c2 * c2 - s2 * s2;
+    const double s6 = s4 * c2 + c4 * s2;
+    const double s8 = 2.0 * s4 * c4;
+    return kMeridianScale * (phi + kC1 * s2 + kC2 * s4 + kC3 * s6 + kC4 * s8);
+}
+
 RhumbLatitude MakeRhumbLatitude(double phi)
 {
     const double s = std::sin(phi), c = std::cos(phi);
     RhumbLatitude r;
     r.phi = phi;
     r.psi = std::atanh(s) - kE * std::atanh(kE * s);
-    // sin(2k phi) by the Chebyshev recurrence from sin 2phi and cos 2phi.
-    const double s2 = 2.0 * s * c, c2 = c * c - s * s;
-    const double s4 = 2.0 * s2 * c2, c4 = c2 * c2 - s2 * s2;
-    const double s6 = s4 * c2 + c4 * s2;
-    const double s8 = 2.0 * s4 * c4;
-    r.arc = kMeridianScale * (phi + kC1 * s2 + kC2 * s4 + kC3 * s6 + kC4 * s8);
+    r.arc = MeridianArc(phi, s, c);
     return r;
 }
 
@@ -244,7 +250,50 @@ const RhumbLatitude& StartLatitude(double phi)
     return last;
 }
 
+// atanh x for |x| below e sin 80 degrees (0.081): its odd series, whose first left-out term, x^17 / 17, is
+// below 1e-18 of x.
+double SmallAtanh(double x)
+{
+    const double x2 = x * x;
+    constexpr double k3 = 1.0 / 3, k5 = 1.0 / 5, k7 = 1.0 / 7, k9 = 1.0 / 9, k11 = 1.0 / 11, k13 = 1.0 / 13,
+                     k15 = 1.0 / 15;
+    return x + x * x2 * (k3 + x2 * (k5 + x2 * (k7 + x2 * (k9 + x2 * (k11 + x2 * (k13 + x2 * k15))))));
+}
+
+// Latitudes up to 80 degrees: 1 - sin phi stays above 0.015, so the isometric latitude by one logarithm
+// of (1 + s) / (1 - s) is within a few units in the last place.
+constexpr std::int32_t kEstimateMaxLat = 954437176; // 80 degrees
+
 } // namespace
+
+int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance, double& azimuth,
+                      double& distanceError, double& azimuthError)
+{
+    const std::int32_t latA = ClampLat(from.lat), latB = ClampLat(to.lat);
+    if ((from.lon == to.lon && latA == latB) || latA > kEstimateMaxLat || latA < -kEstimateMaxLat ||
+        latB > kEstimateMaxLat || latB < -kEstimateMaxLat)
+        return 1;
+    const RhumbLatitude& p1 = StartLatitude(latA / kUnitsPerRadian);
+    const double phi2 = latB / kUnitsPerRadian;
+    // Close latitudes need the differences in closed form: left to the full evaluation.
+    if (std::fabs(phi2 - p1.phi) < 1e-3)
+        return 1;
+    const auto dUnits =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(to.lon) - static_cast<std::uint32_t>(from.lon));
+    const double dLon = dUnits * (1.0 / kUnitsPerRadian);
+    const double s = std::sin(phi2), c = std::cos(phi2);
+    const double psi2 = 0.5 * std::log((1.0 + s) / (1.0 - s)) - kE * SmallAtanh(kE * s);
+    const double dPsi = psi2 - p1.psi;
+    const double scale = (MeridianArc(phi2, s, c) - p1.arc) / dPsi;
+    distance = scale * std::sqrt(dLon * dLon + dPsi * dPsi) * (1.0 / kMetresPerNm);
+    azimuth = std::atan2(dLon, dPsi);
+    // Both isometric latitudes are within 2e-15 of the full evaluation's, and their difference is at
+    // least 1e-3: the length is within a few 1e-12 of it relatively, the azimuth within a few 1e-12 rad.
+    // The bounds keep a factor of 20 over that.
+    distanceError = distance * 1e-10;
+    azimuthError = 1e-10;
+    return 0;
+}
 
 // Closed form on the ellipsoid: the azimuth from the isometric-latitude and longitude differences, the
 // length from the meridian arc over the isometric latitude (its derivative, the parallel's radius, on an

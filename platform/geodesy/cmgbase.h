@@ -33,6 +33,13 @@ int DirPosComputation_f(const GeoPoint* from, GeoPoint* to, float azimuth, float
 // Either output may be null. Returns 0, non-zero when from or to is null.
 int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* distance, double* azimuth);
 
+// A quicker estimate of RL_InvPosComputation's distance and azimuth, with bounds of the differences
+// from its results: for callers that round the results and can tell whether the bounds change the
+// rounding. Non-zero where it has no estimate (equal points, close latitudes, latitudes beyond 80
+// degrees); the full evaluation is then needed.
+int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance, double& azimuth,
+                      double& distanceError, double& azimuthError);
+
 // Rhumb-line direct; `to` may alias `from`. Returns 0 on success, non-zero on failure
 // (null pointer, non-finite input, or a line that would pass a pole).
 int RL_DirPosComputation(const GeoPoint* from, GeoPoint* to, double azimuth, double distance);

@@ -84,9 +84,9 @@ std::string TableSummary()
         const Arpa_typ& t = TargetTable[slot];
         if (t.id == -1)
             continue;
-        Add(s, "%d id=%d kind=%d status=%d mmsi=%u nav=%d raw=%d,%d pos=%d,%d rep=%d,%d ais=%d,%d", slot, t.id,
-            t.kind, t.status, t.mmsi, t.navStatus, t.lonRaw, t.latRaw, t.pos.lon, t.pos.lat, t.reportPos.lon,
-            t.reportPos.lat, t.aisPos.lon, t.aisPos.lat);
+        Add(s, "%d id=%d kind=%d status=%d mmsi=%u nav=%d raw=%d,%d pos=%d,%d rep=%d,%d ais=%d,%d", slot,
+            t.id, t.kind, t.status, t.mmsi, t.navStatus, t.lonRaw, t.latRaw, t.pos.lon, t.pos.lat,
+            t.reportPos.lon, t.reportPos.lat, t.aisPos.lon, t.aisPos.lat);
         Add(s, " cog=%u sog=%u hdg=%u rot=%d ts=%u acc=%u flags=%u,%u,%u repeat=%u age=%d act=%d,%d,%d",
             t.cog, t.sog, t.heading, t.rot, t.timeStamp, t.posAccuracy, t.aisFlags, t.flags, t.assocFlags,
             t.repeat, t.age, t.active, t.activeByOperator, t.registerPending);
@@ -95,9 +95,9 @@ std::string TableSummary()
             t.alertState, t.acquisition, t.colour, t.initFlag);
         Add(s, " track=%d screen=%d,%d label=[%s]", t.trackCount, t.screen.x, t.screen.y, t.label);
         const AisStaticData& d = t.staticData;
-        Add(s, " static=%d,%d,[%s],[%s],[%s],%u,%u-%u %u:%u,%u,%u,%u,%u,%u,%u,%u\n", d.mmsi, d.imo, d.callSign,
-            d.name, d.destination, d.shipType, d.etaMonth, d.etaDay, d.etaHour, d.etaMinute, d.dimBow,
-            d.dimStern, d.dimPort, d.dimStarboard, d.draught, d.epfd, d.dte);
+        Add(s, " static=%d,%d,[%s],[%s],[%s],%u,%u-%u %u:%u,%u,%u,%u,%u,%u,%u,%u\n", d.mmsi, d.imo,
+            d.callSign, d.name, d.destination, d.shipType, d.etaMonth, d.etaDay, d.etaHour, d.etaMinute,
+            d.dimBow, d.dimStern, d.dimPort, d.dimStarboard, d.draught, d.epfd, d.dte);
     }
     Add(s, "decoded=%d,%d truncated=%d refusals", AisMessagesDecoded[1], AisMessagesDecoded[2],
         AisMessagesTruncated);
