@@ -242,11 +242,14 @@ void NearParallelDifferences(double phi1, double phi2, double& dPsi, double& sca
 }
 
 // The last starting latitude: targets and routes ask from one own ship or leg start many times over.
-const RhumbLatitude& StartLatitude(double phi)
+const RhumbLatitude& StartLatitude(std::int32_t lat)
 {
+    thread_local std::int32_t lastLat = 0;
     thread_local RhumbLatitude last = MakeRhumbLatitude(0.0);
-    if (phi != last.phi)
-        last = MakeRhumbLatitude(phi);
+    if (lat != lastLat) {
+        lastLat = lat;
+        last = MakeRhumbLatitude(lat / kUnitsPerRadian);
+    }
     return last;
 }
 
@@ -273,10 +276,12 @@ int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance
     if ((from.lon == to.lon && latA == latB) || latA > kEstimateMaxLat || latA < -kEstimateMaxLat ||
         latB > kEstimateMaxLat || latB < -kEstimateMaxLat)
         return 1;
-    const RhumbLatitude& p1 = StartLatitude(latA / kUnitsPerRadian);
-    const double phi2 = latB / kUnitsPerRadian;
-    // Close latitudes need the differences in closed form: left to the full evaluation.
-    if (std::fabs(phi2 - p1.phi) < 1e-3)
+    const RhumbLatitude& p1 = StartLatitude(latA);
+    // Within a unit in the last place of the full evaluation's latitude, without its division.
+    const double phi2 = latB * (1.0 / kUnitsPerRadian);
+    // Close latitudes need the differences in closed form: left to the full evaluation, with a margin for
+    // that unit.
+    if (std::fabs(phi2 - p1.phi) < 1e-3 + 1e-15)
         return 1;
     const auto dUnits =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(to.lon) - static_cast<std::uint32_t>(from.lon));
@@ -287,7 +292,7 @@ int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance
     const double scale = (MeridianArc(phi2, s, c) - p1.arc) / dPsi;
     distance = scale * std::sqrt(dLon * dLon + dPsi * dPsi) * (1.0 / kMetresPerNm);
     azimuth = std::atan2(dLon, dPsi);
-    // Both isometric latitudes are within 2e-15 of the full evaluation's, and their difference is at
+    // The isometric latitudes are within 4e-15 of the full evaluation's, and their difference is at
     // least 1e-3: the length is within a few 1e-12 of it relatively, the azimuth within a few 1e-12 rad.
     // The bounds keep a factor of 20 over that.
     distanceError = distance * 1e-10;
@@ -312,7 +317,7 @@ int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* dista
         const auto dUnits = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lon) -
                                                       static_cast<std::uint32_t>(a.lon));
         const double dLon = dUnits / kUnitsPerRadian;
-        const RhumbLatitude p1 = StartLatitude(latA / kUnitsPerRadian);
+        const RhumbLatitude p1 = StartLatitude(latA);
         const RhumbLatitude p2 = MakeRhumbLatitude(latB / kUnitsPerRadian);
         double dPsi = p2.psi - p1.psi;
         // A pole has no finite isometric latitude: the line to it is a meridian.
