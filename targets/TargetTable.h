@@ -114,7 +114,6 @@ struct alignas(64) Arpa_typ {
     GeoPoint trackPos[kTrackPoints + 1];      // [120]: start position of a simulated target
 };
 
-
 // flags bits.
 constexpr std::uint8_t kFlagReference = 0x01;
 constexpr std::uint8_t kFlagTest = 0x02;
