@@ -10,30 +10,9 @@
 namespace {
 
 constexpr double kMetresPerNm = 1852.0;
-constexpr double kTwo32 = 4294967296.0;
-constexpr double kTwo62 = 4611686018427387904.0;
 constexpr double kUnitsPerDegree = 1073741824.0 / 90.0;
 constexpr double kUnitsPerRadian = 2147483648.0 / std::numbers::pi;
 constexpr std::int32_t kMaxLat = kEngineUnitsPer90Degrees;
-
-// Rounds to the nearest unit (halves away from zero) and wraps modulo 2^32; non-finite values give 0.
-std::int32_t WrapUnits(double units)
-{
-    if (!std::isfinite(units))
-        return 0;
-    // Below 2^62 in whole numbers: the truncated value and the fraction it leaves are both exact.
-    if (std::fabs(units) < kTwo62) {
-        const long long truncated = static_cast<long long>(units);
-        const double fraction = units - static_cast<double>(truncated);
-        // Without branches: which way a value rounds is as good as random.
-        const long long whole =
-            truncated + static_cast<long long>(fraction >= 0.5) - static_cast<long long>(fraction <= -0.5);
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
-    }
-    // Beyond: remainder of a whole number is exact and whole.
-    const double reduced = std::remainder(std::round(units), kTwo32); // [-2^31, 2^31]
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<long long>(reduced)));
-}
 
 std::int32_t ClampLat(std::int32_t lat)
 {
@@ -69,11 +48,6 @@ bool StorePoint(double latDeg, double lonDeg, GeoPoint* to)
 }
 
 } // namespace
-
-std::int32_t deg2nrm(double degrees)
-{
-    return WrapUnits(degrees * kUnitsPerDegree);
-}
 
 double nrm2deg(std::int32_t units)
 {

@@ -4,10 +4,34 @@
 
 #include "platform/geodesy/GeoTypes.h"
 
+#include <cmath>
 #include <cstdint>
 
+// Rounds to the nearest unit (halves away from zero) and wraps modulo 2^32; non-finite values give 0.
+// Inline with deg2nrm: every received position goes through it twice.
+inline std::int32_t WrapUnits(double units)
+{
+    if (!std::isfinite(units))
+        return 0;
+    // Below 2^62 in whole numbers: the truncated value and the fraction it leaves are both exact.
+    if (std::fabs(units) < 4611686018427387904.0) {
+        const long long truncated = static_cast<long long>(units);
+        const double fraction = units - static_cast<double>(truncated);
+        // Without branches: which way a value rounds is as good as random.
+        const long long whole =
+            truncated + static_cast<long long>(fraction >= 0.5) - static_cast<long long>(fraction <= -0.5);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
+    }
+    // Beyond: remainder of a whole number is exact and whole.
+    const double reduced = std::remainder(std::round(units), 4294967296.0); // [-2^31, 2^31]
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<long long>(reduced)));
+}
+
 // Unit conversions. Conversions to engine units round to nearest and wrap modulo 2^32.
-std::int32_t deg2nrm(double degrees);
+inline std::int32_t deg2nrm(double degrees)
+{
+    return WrapUnits(degrees * (1073741824.0 / 90.0));
+}
 double nrm2deg(std::int32_t units);
 double deg2rad(double degrees);
 double rad2deg(double radians);
