@@ -51,16 +51,18 @@ void BM_GeodesicInverse(benchmark::State& state)
 }
 BENCHMARK(BM_GeodesicInverse);
 
-// Targets spread over some hundreds of miles around an own ship, as the target table meets them.
-std::vector<GeoPoint> TargetPositions()
+// Targets around an own ship as the target table meets them: spread over some hundreds of miles (close 0),
+// or within three miles of its latitude (close 1).
+std::vector<GeoPoint> TargetPositions(std::int64_t close)
 {
+    const double latSpread = close ? 0.05 : 5.0;
     std::vector<GeoPoint> targets;
     std::uint32_t seed = 99;
     for (int i = 0; i < 4096; ++i) {
         seed = seed * 1664525u + 1013904223u;
         const double lon = 5.71 + (seed >> 8) % 20000 / 1000.0 - 10.0;
         seed = seed * 1664525u + 1013904223u;
-        const double lat = 52.84 + (seed >> 8) % 10000 / 1000.0 - 5.0;
+        const double lat = 52.84 + ((seed >> 8) % 10000 / 5000.0 - 1.0) * latSpread;
         targets.push_back(Pt(lon, lat));
     }
     return targets;
@@ -70,7 +72,7 @@ std::vector<GeoPoint> TargetPositions()
 void BM_TargetRangeBearingFull(benchmark::State& state)
 {
     const GeoPoint own = Pt(5.71, 52.84);
-    const std::vector<GeoPoint> targets = TargetPositions();
+    const std::vector<GeoPoint> targets = TargetPositions(state.range(0));
     std::size_t i = 0;
     for (auto _ : state) {
         double distance = 0.0, bearing = 0.0;
@@ -79,13 +81,13 @@ void BM_TargetRangeBearingFull(benchmark::State& state)
         benchmark::DoNotOptimize(bearing);
     }
 }
-BENCHMARK(BM_TargetRangeBearingFull);
+BENCHMARK(BM_TargetRangeBearingFull)->Arg(0)->Arg(1);
 
 // The same rounded to float as the table keeps them, mostly from the quick estimate.
 void BM_TargetRangeBearingRounded(benchmark::State& state)
 {
     const GeoPoint own = Pt(5.71, 52.84);
-    const std::vector<GeoPoint> targets = TargetPositions();
+    const std::vector<GeoPoint> targets = TargetPositions(state.range(0));
     std::size_t i = 0;
     for (auto _ : state) {
         float distance = 0.0f, bearing = 0.0f;
@@ -94,6 +96,6 @@ void BM_TargetRangeBearingRounded(benchmark::State& state)
         benchmark::DoNotOptimize(bearing);
     }
 }
-BENCHMARK(BM_TargetRangeBearingRounded);
+BENCHMARK(BM_TargetRangeBearingRounded)->Arg(0)->Arg(1);
 
 } // namespace

@@ -90,7 +90,9 @@ TEST(RhumbBearingDistance, FloatResultsAreTheRoundedDoubleResults)
         GeoPoint a;
         a.lat = static_cast<std::int32_t>(next() % 0x80000001u) - 0x40000000;
         a.lon = static_cast<std::int32_t>(next());
-        const std::int32_t spread = i % 3 == 0 ? 0x40000000 : (i % 3 == 1 ? 0x800000 : 0x800);
+        // Far, near, within 1e-3 radian of latitude and a few metres long.
+        const std::int32_t kSpreads[] = {0x40000000, 0x800000, 0x50000, 0x800};
+        const std::int32_t spread = kSpreads[i % 4];
         GeoPoint b;
         b.lat = std::clamp(a.lat + static_cast<std::int32_t>(next() % (2u * spread)) - spread, -0x40000000,
                            0x40000000);

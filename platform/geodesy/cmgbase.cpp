@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -238,7 +239,8 @@ double SmallAtanh(double x)
 }
 
 // Latitudes up to 80 degrees: 1 - sin phi stays above 0.015, so the isometric latitude by one logarithm
-// of (1 + s) / (1 - s) is within a few units in the last place.
+// of (1 + s) / (1 - s) is within a few units in the last place, and the derivatives of the close-latitude
+// integrals stay moderate.
 constexpr std::int32_t kEstimateMaxLat = 954437176; // 80 degrees
 
 } // namespace
@@ -253,22 +255,40 @@ int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance
     const RhumbLatitude& p1 = StartLatitude(latA);
     // Within a unit in the last place of the full evaluation's latitude, without its division.
     const double phi2 = latB * (1.0 / kUnitsPerRadian);
-    // Close latitudes need the differences in closed form: left to the full evaluation, with a margin for
-    // that unit.
-    if (std::fabs(phi2 - p1.phi) < 1e-3 + 1e-15)
-        return 1;
     const auto dUnits =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(to.lon) - static_cast<std::uint32_t>(from.lon));
     const double dLon = dUnits * (1.0 / kUnitsPerRadian);
-    const double s = std::sin(phi2), c = std::cos(phi2);
-    const double psi2 = 0.5 * std::log((1.0 + s) / (1.0 - s)) - kE * SmallAtanh(kE * s);
-    const double dPsi = psi2 - p1.psi;
-    const double scale = (MeridianArc(phi2, s, c) - p1.arc) / dPsi;
+    double dPsi = 0.0, scale = 0.0;
+    if (std::fabs(phi2 - p1.phi) >= 1e-3) {
+        const double s = std::sin(phi2), c = std::cos(phi2);
+        const double psi2 = 0.5 * std::log((1.0 + s) / (1.0 - s)) - kE * SmallAtanh(kE * s);
+        dPsi = psi2 - p1.psi;
+        scale = (MeridianArc(phi2, s, c) - p1.arc) / dPsi;
+        // The isometric latitudes are within 4e-15 of the full evaluation's, and their difference is at
+        // least 1e-3: the length is within a few 1e-12 of it relatively, the azimuth within a few 1e-12 rad.
+    } else if (const double phiB = latB / kUnitsPerRadian; phiB != p1.phi) {
+        // Close latitudes, their difference taken as the full evaluation takes it: on a short line it
+        // sets length and direction. Both differences as integrals of their derivatives over the latitude,
+        // by the three-point Gauss rule (its error, d^7 / 2016000 times a sixth derivative, is below 1e-19
+        // of them), within a few units in the last place like the full evaluation's closed forms.
+        const double half = 0.5 * (phiB - p1.phi), mid = 0.5 * (phiB + p1.phi);
+        const double offset = half * 0.7745966692414834; // sqrt(3/5)
+        double psiSum = 0.0, arcSum = 0.0;
+        for (const auto& [at, weight] : {std::pair{mid - offset, 5.0 / 9.0}, std::pair{mid, 8.0 / 9.0},
+                                         std::pair{mid + offset, 5.0 / 9.0}}) {
+            const double s = std::sin(at), c = std::cos(at);
+            const double q = 1.0 - kE2 * s * s;
+            psiSum += weight / (q * c);
+            arcSum += weight / (q * std::sqrt(q));
+        }
+        dPsi = (1.0 - kE2) * half * psiSum;
+        scale = kA * (1.0 - kE2) * half * arcSum / dPsi;
+    } else {
+        scale = ParallelRadius(p1.phi); // along the parallel
+    }
     distance = scale * std::sqrt(dLon * dLon + dPsi * dPsi) * (1.0 / kMetresPerNm);
     azimuth = std::atan2(dLon, dPsi);
-    // The isometric latitudes are within 4e-15 of the full evaluation's, and their difference is at
-    // least 1e-3: the length is within a few 1e-12 of it relatively, the azimuth within a few 1e-12 rad.
-    // The bounds keep a factor of 20 over that.
+    // The bounds keep a factor of 20 over the differences above.
     distanceError = distance * 1e-10;
     azimuthError = 1e-10;
     return 0;

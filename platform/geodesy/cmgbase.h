@@ -59,8 +59,8 @@ int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* dista
 
 // A quicker estimate of RL_InvPosComputation's distance and azimuth, with bounds of the differences
 // from its results: for callers that round the results and can tell whether the bounds change the
-// rounding. Non-zero where it has no estimate (equal points, close latitudes, latitudes beyond 80
-// degrees); the full evaluation is then needed.
+// rounding. Non-zero where it has no estimate (equal points, latitudes beyond 80 degrees); the full
+// evaluation is then needed.
 int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance, double& azimuth,
                       double& distanceError, double& azimuthError);
 

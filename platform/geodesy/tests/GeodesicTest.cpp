@@ -237,12 +237,17 @@ TEST(RhumbLine, EstimateStaysFarWithinItsBounds)
         GeoPoint a;
         a.lat = static_cast<std::int32_t>(next() % 0x80000001u) - 0x40000000;
         a.lon = static_cast<std::int32_t>(next());
-        const std::int32_t spread = i % 2 == 0 ? 0x40000000 : 0x1000000;
+        // Far, near, within 1e-3 radian of latitude (where the estimate integrates instead) and a few
+        // metres long.
+        const std::int32_t kSpreads[] = {0x40000000, 0x1000000, 0x50000, 0x400};
+        const std::int32_t spread = kSpreads[i % 4];
         GeoPoint b;
         b.lat = std::clamp(a.lat + static_cast<std::int32_t>(next() % (2u * spread)) - spread, -0x40000000,
                            0x40000000);
         b.lon =
             static_cast<std::int32_t>(static_cast<std::uint32_t>(a.lon) + next() % (2u * spread) - spread);
+        if (i % 7 == 0)
+            b.lat = a.lat; // along a parallel
         double dist = 0, az = 0, distError = 0, azError = 0;
         if (RL_InvPosEstimate(a, b, dist, az, distError, azError) != 0)
             continue;
@@ -254,7 +259,7 @@ TEST(RhumbLine, EstimateStaysFarWithinItsBounds)
     }
     std::printf("%d estimates; worst differences: %.3g of the distance bound, %.3g of the azimuth bound\n",
                 estimated, worstDist, worstAz);
-    EXPECT_GT(estimated, 50000);
+    EXPECT_GT(estimated, 70000);
     EXPECT_LT(worstDist, 0.05);
     EXPECT_LT(worstAz, 0.05);
 
@@ -263,7 +268,6 @@ TEST(RhumbLine, EstimateStaysFarWithinItsBounds)
         GeoPoint a, b;
     } none[] = {
         {"equal points", {100, 200}, {100, 200}},
-        {"latitudes within 1e-3 radian", {0, 0x20000000}, {0x1000000, 0x20000000 + 0x50000}},
         {"beyond 80 degrees", {0, 0x3A000000}, {0x1000000, 0}},
         {"to a pole", {0, 0}, {0, 0x40000000}},
     };
