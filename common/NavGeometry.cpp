@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -109,6 +110,39 @@ void RhumbBearingDistance(double& distance, double& bearing, const GeoPoint& fro
     bearing = rad2deg(azimuth);
     if (bearing < 0.0)
         bearing += 360.0;
+}
+
+namespace {
+
+// The float both ends of [low, high] round to, or NaN when they round apart.
+float SameFloat(double low, double high)
+{
+    const auto a = static_cast<float>(low), b = static_cast<float>(high);
+    return a == b ? a : std::numeric_limits<float>::quiet_NaN();
+}
+
+} // namespace
+
+void RhumbBearingDistance(float& distance, float& bearing, const GeoPoint& from, const GeoPoint& to)
+{
+    double d = 0.0, azimuth = 0.0, dError = 0.0, azError = 0.0;
+    // Conversions and rounding are monotonic: when both ends of the estimate's bounds round to one float,
+    // the full evaluation, within them, rounds to it too.
+    if (!(from == to) && RL_InvPosEstimate(from, to, d, azimuth, dError, azError) == 0 &&
+        std::fabs(azimuth) > azError && kPi - std::fabs(azimuth) > azError) {
+        const double turn = azimuth < 0.0 ? 360.0 : 0.0;
+        const float b = SameFloat(rad2deg(azimuth - azError) + turn, rad2deg(azimuth + azError) + turn);
+        const float r = SameFloat(d - dError, d + dError);
+        if (!std::isnan(b) && !std::isnan(r)) {
+            distance = r;
+            bearing = b;
+            return;
+        }
+    }
+    double fullDistance = 0.0, fullBearing = 0.0;
+    RhumbBearingDistance(fullDistance, fullBearing, from, to);
+    distance = static_cast<float>(fullDistance);
+    bearing = static_cast<float>(fullBearing);
 }
 
 bool StepAlongRhumbLine(const GeoPoint& legStart, const GeoPoint& legEnd, GeoPoint& stepOrigin,

@@ -38,6 +38,8 @@ enum SegmentIntersection : int {
 
 // Rhumb-line distance (NM) and bearing (degrees, 0..360) from `from` to `to`; 0 and 0 for equal points.
 void RhumbBearingDistance(double& distance, double& bearing, const GeoPoint& from, const GeoPoint& to);
+// The same rounded to float, bit for bit, mostly from the quicker estimate of the geodesy.
+void RhumbBearingDistance(float& distance, float& bearing, const GeoPoint& from, const GeoPoint& to);
 
 // Steps along the rhumb line from legStart to legEnd. Start with stepOrigin = legStart and
 // position = legEnd and call while the result is true: each true result leaves the next intermediate

@@ -103,9 +103,12 @@ void AisPayload::Unpack(const char* payload)
 
 void AisPayload::Text(char* out, int bit, int count) const
 {
+    // As Field(at, 6) for each character, without its checks: a character is read only below the end of
+    // the payload, and the two bytes holding it are within the bits and the zero bytes after them.
+    const int end = bit < 0 ? 0 : chars_ * 6;
     int n = 0;
-    for (; n < count; ++n) {
-        const std::uint32_t v = Field(bit + 6 * n, 6);
+    for (int at = bit; n < count && at < end; ++n, at += 6) {
+        const std::uint32_t v = (std::uint32_t{bits_[at / 8]} << 8 | bits_[at / 8 + 1]) >> (10 - at % 8) & 63u;
         if (v == 0)
             break; // '@' ends the text: what follows it is padding
         out[n] = static_cast<char>(v < 32 ? v + 64 : v);

@@ -101,12 +101,9 @@ void OwnShipRangeBearing(const GeoPoint& pos, float& distance, float& bearing)
     static GeoPoint lastFrom{}, lastTo{};
     static float lastDistance = -1.0f, lastBearing = 0.0f;
     if (lastDistance < 0.0f || !(lastFrom == TargetClock.ownPosition) || !(lastTo == pos)) {
-        double d = 0.0, b = 0.0;
-        RhumbBearingDistance(d, b, TargetClock.ownPosition, pos);
+        RhumbBearingDistance(lastDistance, lastBearing, TargetClock.ownPosition, pos);
         lastFrom = TargetClock.ownPosition;
         lastTo = pos;
-        lastDistance = static_cast<float>(d);
-        lastBearing = static_cast<float>(b);
     }
     distance = lastDistance;
     bearing = lastBearing;

@@ -62,53 +62,56 @@ struct AisStaticData {
 constexpr std::uint8_t kEpfdMetHydroReceived = 98;
 constexpr std::uint8_t kEpfdNotOverAir = 99;
 
-struct Arpa_typ {
+// The fields every report reads and writes (slot lookup, table reset, position update) come first and
+// together, in the first two cache lines of the 3 KB record; the past track and the static data after them.
+struct alignas(64) Arpa_typ {
+    std::int32_t id; // -1: free slot
+    std::uint32_t mmsi;
+    std::int32_t age; // seconds since the last accepted report
+    std::int8_t kind;
+    std::int8_t alertState;
+    char status; // 'T', 'Q', 'L', 'X', 'E'
+    std::uint8_t repeat;
+    GeoPoint pos;
+    GeoPoint reportPos;
+    GeoPoint aisPos;
+    float distance;
+    float bearing;
+    float speed;
+    float course;
+    std::int32_t lonRaw;
+    std::int32_t latRaw;
+    std::uint16_t cog;
+    std::uint16_t sog;
+    std::uint16_t heading;
+    std::int8_t navStatus;
+    std::int8_t rot;
+    std::uint8_t timeStamp;
+    std::uint8_t posAccuracy;
+    std::uint8_t aisFlags;
+    std::int8_t active;
+    std::int8_t activeByOperator;
+    std::int8_t registerPending;
+    std::uint8_t flags;
+    char acquisition;
+    std::uint8_t assocFlags;
+    std::int8_t colour;
+    std::int8_t initFlag;
+    std::int8_t showTrack;
+    float tcpa;
+    float cpa;
+    TPoint screen;
+    std::int16_t trackCount;
+    std::int8_t trackMinute;
+    char label[33];
+    // mmsi, navStatus, lonRaw, latRaw, aisPos, cog, sog, heading, rot, timeStamp, posAccuracy, aisFlags and
+    // repeat hold the last accepted AIS report; its static data:
+    AisStaticData staticData;
     TPoint trackScreen[kTrackPoints];
     std::int16_t trackCourse[kTrackPoints];
     std::int16_t trackSpeed[kTrackPoints];
     std::int32_t trackTime[kTrackPoints + 1]; // [120]: start time of a simulated target
     GeoPoint trackPos[kTrackPoints + 1];      // [120]: start position of a simulated target
-    GeoPoint reportPos;
-    GeoPoint pos;
-    TPoint screen;
-    std::int16_t trackCount;
-    std::int8_t trackMinute;
-    std::int32_t id; // -1: free slot
-    std::int8_t colour;
-    std::int8_t initFlag;
-    std::int8_t showTrack;
-    std::int32_t age; // seconds since the last accepted report
-    std::int8_t active;
-    std::int8_t activeByOperator;
-    std::int8_t registerPending;
-    float distance;
-    float bearing;
-    float speed;
-    float course;
-    float tcpa;
-    float cpa;
-    char status; // 'T', 'Q', 'L', 'X', 'E'
-    std::int8_t kind;
-    std::int8_t alertState;
-    char label[33];
-    // From mmsi to repeat: the last accepted AIS report.
-    std::uint32_t mmsi;
-    std::int8_t navStatus;
-    std::int32_t lonRaw;
-    std::int32_t latRaw;
-    GeoPoint aisPos;
-    std::uint16_t cog;
-    std::uint16_t sog;
-    std::uint16_t heading;
-    std::int8_t rot;
-    std::uint8_t timeStamp;
-    std::uint8_t posAccuracy;
-    std::uint8_t aisFlags;
-    std::uint8_t repeat;
-    AisStaticData staticData;
-    char acquisition;
-    std::uint8_t assocFlags;
-    std::uint8_t flags;
 };
 
 // flags bits.

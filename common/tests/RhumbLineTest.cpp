@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -60,6 +63,59 @@ TEST(RhumbBearingDistance, EqualPositionsGiveZeroWithoutTheEngine)
     RhumbBearingDistance(distance, bearing, p, p);
     EXPECT_EQ(distance, 0.0);
     EXPECT_EQ(bearing, 0.0);
+}
+
+// The float results are the double results rounded, bit for bit, whichever way they were found: over
+// random lines near and far, and on the lines where the quick estimate gives way to the full evaluation.
+TEST(RhumbBearingDistance, FloatResultsAreTheRoundedDoubleResults)
+{
+    std::uint32_t seed = 2024;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    std::vector<std::pair<GeoPoint, GeoPoint>> lines = {
+        {Deg(5.71, 52.84), Deg(5.71, 52.84)},     // equal
+        {Deg(5.71, 52.84), Deg(5.71, 53.5)},      // north along a meridian
+        {Deg(5.71, 52.84), Deg(5.71, 51.0)},      // south along a meridian
+        {Deg(5.71, 52.84), Deg(7.0, 52.84)},      // along a parallel
+        {Deg(5.71, 52.84), Deg(4.0, 52.86)},      // close latitudes
+        {Deg(179.9, 10.0), Deg(-179.9, 11.0)},    // over the antimeridian
+        {Deg(-179.9, -10.0), Deg(179.9, -11.0)},  // and back
+        {Deg(5.71, 52.84), Deg(20.0, 85.0)},      // far north
+        {Deg(5.71, -82.0), Deg(20.0, -60.0)},     // from far south
+        {Deg(5.71, 52.84), Deg(5.71 + 1e-7, 0.0)} // nearly due south
+    };
+    for (int i = 0; i < 100000; ++i) {
+        GeoPoint a;
+        a.lat = static_cast<std::int32_t>(next() % 0x80000001u) - 0x40000000;
+        a.lon = static_cast<std::int32_t>(next());
+        // Far, near, within 1e-3 radian of latitude and a few metres long.
+        const std::int32_t kSpreads[] = {0x40000000, 0x800000, 0x50000, 0x800};
+        const std::int32_t spread = kSpreads[i % 4];
+        GeoPoint b;
+        b.lat = std::clamp(a.lat + static_cast<std::int32_t>(next() % (2u * spread)) - spread, -0x40000000,
+                           0x40000000);
+        b.lon =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(a.lon) + next() % (2u * spread) - spread);
+        lines.emplace_back(a, b);
+    }
+    int differing = 0;
+    for (const auto& [a, b] : lines) {
+        double distance = 0.0, bearing = 0.0;
+        RhumbBearingDistance(distance, bearing, a, b);
+        float quickDistance = -1.0f, quickBearing = -1.0f;
+        RhumbBearingDistance(quickDistance, quickBearing, a, b);
+        const bool same = std::bit_cast<std::uint32_t>(quickDistance) ==
+                              std::bit_cast<std::uint32_t>(static_cast<float>(distance)) &&
+                          std::bit_cast<std::uint32_t>(quickBearing) ==
+                              std::bit_cast<std::uint32_t>(static_cast<float>(bearing));
+        if (!same && ++differing <= 5)
+            ADD_FAILURE() << "from " << a.lon << "," << a.lat << " to " << b.lon << "," << b.lat << ": "
+                          << quickDistance << " " << quickBearing << " instead of " << distance << " "
+                          << bearing;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(RhumbBearingDistance, MeridianDegreeAtTheEquator)

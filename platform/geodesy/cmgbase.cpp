@@ -6,34 +6,14 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
 constexpr double kMetresPerNm = 1852.0;
-constexpr double kTwo32 = 4294967296.0;
-constexpr double kTwo62 = 4611686018427387904.0;
 constexpr double kUnitsPerDegree = 1073741824.0 / 90.0;
 constexpr double kUnitsPerRadian = 2147483648.0 / std::numbers::pi;
 constexpr std::int32_t kMaxLat = kEngineUnitsPer90Degrees;
-
-// Rounds to the nearest unit (halves away from zero) and wraps modulo 2^32; non-finite values give 0.
-std::int32_t WrapUnits(double units)
-{
-    if (!std::isfinite(units))
-        return 0;
-    // Below 2^62 in whole numbers: the truncated value and the fraction it leaves are both exact.
-    if (std::fabs(units) < kTwo62) {
-        const long long truncated = static_cast<long long>(units);
-        const double fraction = units - static_cast<double>(truncated);
-        // Without branches: which way a value rounds is as good as random.
-        const long long whole =
-            truncated + static_cast<long long>(fraction >= 0.5) - static_cast<long long>(fraction <= -0.5);
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
-    }
-    // Beyond: remainder of a whole number is exact and whole.
-    const double reduced = std::remainder(std::round(units), kTwo32); // [-2^31, 2^31]
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<long long>(reduced)));
-}
 
 std::int32_t ClampLat(std::int32_t lat)
 {
@@ -69,11 +49,6 @@ bool StorePoint(double latDeg, double lonDeg, GeoPoint* to)
 }
 
 } // namespace
-
-std::int32_t deg2nrm(double degrees)
-{
-    return WrapUnits(degrees * kUnitsPerDegree);
-}
 
 double nrm2deg(std::int32_t units)
 {
@@ -194,18 +169,24 @@ double ParallelRadius(double phi)
     return kA * c / std::sqrt(1.0 - kE2 * s * s);
 }
 
+// The meridian arc from the equator to phi, given its sine and cosine.
+double MeridianArc(double phi, double s, double c)
+{
+    // sin(2k phi) by the Chebyshev recurrence from sin 2phi and cos 2phi.
+    const double s2 = 2.0 * s * c, c2 = c * c - s * s;
+    const double s4 = 2.0 * s2 * c2, c4 = c2 * c2 - s2 * s2;
+    const double s6 = s4 * c2 + c4 * s2;
+    const double s8 = 2.0 * s4 * c4;
+    return kMeridianScale * (phi + kC1 * s2 + kC2 * s4 + kC3 * s6 + kC4 * s8);
+}
+
 RhumbLatitude MakeRhumbLatitude(double phi)
 {
     const double s = std::sin(phi), c = std::cos(phi);
     RhumbLatitude r;
     r.phi = phi;
     r.psi = std::atanh(s) - kE * std::atanh(kE * s);
-    // sin(2k phi) by the Chebyshev recurrence from sin 2phi and cos 2phi.
-    const double s2 = 2.0 * s * c, c2 = c * c - s * s;
-    const double s4 = 2.0 * s2 * c2, c4 = c2 * c2 - s2 * s2;
-    const double s6 = s4 * c2 + c4 * s2;
-    const double s8 = 2.0 * s4 * c4;
-    r.arc = kMeridianScale * (phi + kC1 * s2 + kC2 * s4 + kC3 * s6 + kC4 * s8);
+    r.arc = MeridianArc(phi, s, c);
     return r;
 }
 
@@ -236,15 +217,82 @@ void NearParallelDifferences(double phi1, double phi2, double& dPsi, double& sca
 }
 
 // The last starting latitude: targets and routes ask from one own ship or leg start many times over.
-const RhumbLatitude& StartLatitude(double phi)
+const RhumbLatitude& StartLatitude(std::int32_t lat)
 {
+    thread_local std::int32_t lastLat = 0;
     thread_local RhumbLatitude last = MakeRhumbLatitude(0.0);
-    if (phi != last.phi)
-        last = MakeRhumbLatitude(phi);
+    if (lat != lastLat) {
+        lastLat = lat;
+        last = MakeRhumbLatitude(lat / kUnitsPerRadian);
+    }
     return last;
 }
 
+// atanh x for |x| below e sin 80 degrees (0.081): its odd series, whose first left-out term, x^17 / 17, is
+// below 1e-18 of x.
+double SmallAtanh(double x)
+{
+    const double x2 = x * x;
+    constexpr double k3 = 1.0 / 3, k5 = 1.0 / 5, k7 = 1.0 / 7, k9 = 1.0 / 9, k11 = 1.0 / 11, k13 = 1.0 / 13,
+                     k15 = 1.0 / 15;
+    return x + x * x2 * (k3 + x2 * (k5 + x2 * (k7 + x2 * (k9 + x2 * (k11 + x2 * (k13 + x2 * k15))))));
+}
+
+// Latitudes up to 80 degrees: 1 - sin phi stays above 0.015, so the isometric latitude by one logarithm
+// of (1 + s) / (1 - s) is within a few units in the last place, and the derivatives of the close-latitude
+// integrals stay moderate.
+constexpr std::int32_t kEstimateMaxLat = 954437176; // 80 degrees
+
 } // namespace
+
+int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance, double& azimuth,
+                      double& distanceError, double& azimuthError)
+{
+    const std::int32_t latA = ClampLat(from.lat), latB = ClampLat(to.lat);
+    if ((from.lon == to.lon && latA == latB) || latA > kEstimateMaxLat || latA < -kEstimateMaxLat ||
+        latB > kEstimateMaxLat || latB < -kEstimateMaxLat)
+        return 1;
+    const RhumbLatitude& p1 = StartLatitude(latA);
+    // Within a unit in the last place of the full evaluation's latitude, without its division.
+    const double phi2 = latB * (1.0 / kUnitsPerRadian);
+    const auto dUnits =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(to.lon) - static_cast<std::uint32_t>(from.lon));
+    const double dLon = dUnits * (1.0 / kUnitsPerRadian);
+    double dPsi = 0.0, scale = 0.0;
+    if (std::fabs(phi2 - p1.phi) >= 1e-3) {
+        const double s = std::sin(phi2), c = std::cos(phi2);
+        const double psi2 = 0.5 * std::log((1.0 + s) / (1.0 - s)) - kE * SmallAtanh(kE * s);
+        dPsi = psi2 - p1.psi;
+        scale = (MeridianArc(phi2, s, c) - p1.arc) / dPsi;
+        // The isometric latitudes are within 4e-15 of the full evaluation's, and their difference is at
+        // least 1e-3: the length is within a few 1e-12 of it relatively, the azimuth within a few 1e-12 rad.
+    } else if (const double phiB = latB / kUnitsPerRadian; phiB != p1.phi) {
+        // Close latitudes, their difference taken as the full evaluation takes it: on a short line it
+        // sets length and direction. Both differences as integrals of their derivatives over the latitude,
+        // by the three-point Gauss rule (its error, d^7 / 2016000 times a sixth derivative, is below 1e-19
+        // of them), within a few units in the last place like the full evaluation's closed forms.
+        const double half = 0.5 * (phiB - p1.phi), mid = 0.5 * (phiB + p1.phi);
+        const double offset = half * 0.7745966692414834; // sqrt(3/5)
+        double psiSum = 0.0, arcSum = 0.0;
+        for (const auto& [at, weight] : {std::pair{mid - offset, 5.0 / 9.0}, std::pair{mid, 8.0 / 9.0},
+                                         std::pair{mid + offset, 5.0 / 9.0}}) {
+            const double s = std::sin(at), c = std::cos(at);
+            const double q = 1.0 - kE2 * s * s;
+            psiSum += weight / (q * c);
+            arcSum += weight / (q * std::sqrt(q));
+        }
+        dPsi = (1.0 - kE2) * half * psiSum;
+        scale = kA * (1.0 - kE2) * half * arcSum / dPsi;
+    } else {
+        scale = ParallelRadius(p1.phi); // along the parallel
+    }
+    distance = scale * std::sqrt(dLon * dLon + dPsi * dPsi) * (1.0 / kMetresPerNm);
+    azimuth = std::atan2(dLon, dPsi);
+    // The bounds keep a factor of 20 over the differences above.
+    distanceError = distance * 1e-10;
+    azimuthError = 1e-10;
+    return 0;
+}
 
 // Closed form on the ellipsoid: the azimuth from the isometric-latitude and longitude differences, the
 // length from the meridian arc over the isometric latitude (its derivative, the parallel's radius, on an
@@ -263,7 +311,7 @@ int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* dista
         const auto dUnits = static_cast<std::int32_t>(static_cast<std::uint32_t>(b.lon) -
                                                       static_cast<std::uint32_t>(a.lon));
         const double dLon = dUnits / kUnitsPerRadian;
-        const RhumbLatitude p1 = StartLatitude(latA / kUnitsPerRadian);
+        const RhumbLatitude p1 = StartLatitude(latA);
         const RhumbLatitude p2 = MakeRhumbLatitude(latB / kUnitsPerRadian);
         double dPsi = p2.psi - p1.psi;
         // A pole has no finite isometric latitude: the line to it is a meridian.

@@ -4,10 +4,34 @@
 
 #include "platform/geodesy/GeoTypes.h"
 
+#include <cmath>
 #include <cstdint>
 
+// Rounds to the nearest unit (halves away from zero) and wraps modulo 2^32; non-finite values give 0.
+// Inline with deg2nrm: every received position goes through it twice.
+inline std::int32_t WrapUnits(double units)
+{
+    if (!std::isfinite(units))
+        return 0;
+    // Below 2^62 in whole numbers: the truncated value and the fraction it leaves are both exact.
+    if (std::fabs(units) < 4611686018427387904.0) {
+        const long long truncated = static_cast<long long>(units);
+        const double fraction = units - static_cast<double>(truncated);
+        // Without branches: which way a value rounds is as good as random.
+        const long long whole =
+            truncated + static_cast<long long>(fraction >= 0.5) - static_cast<long long>(fraction <= -0.5);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
+    }
+    // Beyond: remainder of a whole number is exact and whole.
+    const double reduced = std::remainder(std::round(units), 4294967296.0); // [-2^31, 2^31]
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<long long>(reduced)));
+}
+
 // Unit conversions. Conversions to engine units round to nearest and wrap modulo 2^32.
-std::int32_t deg2nrm(double degrees);
+inline std::int32_t deg2nrm(double degrees)
+{
+    return WrapUnits(degrees * (1073741824.0 / 90.0));
+}
 double nrm2deg(std::int32_t units);
 double deg2rad(double degrees);
 double rad2deg(double radians);
@@ -32,6 +56,13 @@ int DirPosComputation_f(const GeoPoint* from, GeoPoint* to, float azimuth, float
 // Rhumb-line inverse: distance and azimuth from `from` to `to`; equal points give 0 and 0.
 // Either output may be null. Returns 0, non-zero when from or to is null.
 int RL_InvPosComputation(const GeoPoint* from, const GeoPoint* to, double* distance, double* azimuth);
+
+// A quicker estimate of RL_InvPosComputation's distance and azimuth, with bounds of the differences
+// from its results: for callers that round the results and can tell whether the bounds change the
+// rounding. Non-zero where it has no estimate (equal points, latitudes beyond 80 degrees); the full
+// evaluation is then needed.
+int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance, double& azimuth,
+                      double& distanceError, double& azimuthError);
 
 // Rhumb-line direct; `to` may alias `from`. Returns 0 on success, non-zero on failure
 // (null pointer, non-finite input, or a line that would pass a pole).

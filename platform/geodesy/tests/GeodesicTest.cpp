@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 
@@ -218,6 +219,62 @@ TEST(RhumbLine, InverseMatchesGeographicLibOverManyLines)
     }
     EXPECT_LT(worstDist, 1e-7); // well under a millimetre
     EXPECT_LT(worstAz, 1e-9);
+}
+
+// The quick estimate against the full evaluation: its real differences stay far inside the bounds it
+// gives, which callers rely on to round the same way; where it gives none, the full evaluation is needed.
+TEST(RhumbLine, EstimateStaysFarWithinItsBounds)
+{
+    std::uint32_t seed = 4711;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    double worstDist = 0.0, worstAz = 0.0;
+    int estimated = 0;
+    for (int i = 0; i < 100000; ++i) {
+        // Latitudes anywhere up to the poles, the second point near or far.
+        GeoPoint a;
+        a.lat = static_cast<std::int32_t>(next() % 0x80000001u) - 0x40000000;
+        a.lon = static_cast<std::int32_t>(next());
+        // Far, near, within 1e-3 radian of latitude (where the estimate integrates instead) and a few
+        // metres long.
+        const std::int32_t kSpreads[] = {0x40000000, 0x1000000, 0x50000, 0x400};
+        const std::int32_t spread = kSpreads[i % 4];
+        GeoPoint b;
+        b.lat = std::clamp(a.lat + static_cast<std::int32_t>(next() % (2u * spread)) - spread, -0x40000000,
+                           0x40000000);
+        b.lon =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(a.lon) + next() % (2u * spread) - spread);
+        if (i % 7 == 0)
+            b.lat = a.lat; // along a parallel
+        double dist = 0, az = 0, distError = 0, azError = 0;
+        if (RL_InvPosEstimate(a, b, dist, az, distError, azError) != 0)
+            continue;
+        ++estimated;
+        double fullDist = -1, fullAz = -100;
+        ASSERT_EQ(RL_InvPosComputation(&a, &b, &fullDist, &fullAz), 0);
+        worstDist = std::max(worstDist, std::fabs(dist - fullDist) / distError);
+        worstAz = std::max(worstAz, std::fabs(az - fullAz) / azError);
+    }
+    std::printf("%d estimates; worst differences: %.3g of the distance bound, %.3g of the azimuth bound\n",
+                estimated, worstDist, worstAz);
+    EXPECT_GT(estimated, 70000);
+    EXPECT_LT(worstDist, 0.05);
+    EXPECT_LT(worstAz, 0.05);
+
+    struct Case {
+        const char* name;
+        GeoPoint a, b;
+    } none[] = {
+        {"equal points", {100, 200}, {100, 200}},
+        {"beyond 80 degrees", {0, 0x3A000000}, {0x1000000, 0}},
+        {"to a pole", {0, 0}, {0, 0x40000000}},
+    };
+    for (const Case& c : none) {
+        double dist = 0, az = 0, distError = 0, azError = 0;
+        EXPECT_NE(RL_InvPosEstimate(c.a, c.b, dist, az, distError, azError), 0) << c.name;
+    }
 }
 
 TEST(RhumbLine, InverseEdgeCases)
