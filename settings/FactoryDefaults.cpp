@@ -162,6 +162,8 @@ void FinishRoutes(TForm1& f)
     if (PrimaryRoute.id == 0 && RememberedRoute != 0) {
         SetPair(f.RouteBtn, f.RouteBtn2, true);
         RequestStoredRoute(PrimaryRoute, RememberedRoute, false, std::string());
+        // Restored as it was stored, not as a fresh choice from the selection.
+        PrimaryRoute.loadFromSelection = false;
         ChartRedrawRequest = true;
     }
 }

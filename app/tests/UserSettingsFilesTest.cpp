@@ -18,7 +18,9 @@
 #include "settings/ControlSetters.h"
 #include "settings/DangerHighlightRule.h"
 #include "settings/DefaultsWin.h"
+#include "settings/FactoryDefaults.h"
 #include "settings/TranslatedMessage.h"
+#include "routes/RouteRecords.h"
 #include "targets/TargetTable.h"
 
 #include <QDir>
@@ -32,6 +34,8 @@
 #include <QWindow>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,9 +57,13 @@ struct OperatorGlobals {
     int shown = ShownTarget;
     std::uint8_t dayNight = DayNightMode;
     double rotation = ChartRotation;
+    std::int32_t remembered = RememberedRoute;
 
     void Restore() const
     {
+        RememberedRoute = remembered;
+        ClearRoute(PrimaryRoute);
+        CurrentRoute = &PrimaryRoute;
         SetupParameters = settings;
         TargetSettings = targets;
         AlertSettings = alerts;
@@ -475,6 +483,60 @@ TEST_F(UserSettingsFilesTest, WithoutAChartManagerTheDefaultsDoNothing)
     g_MapManager = manager;
     EXPECT_EQ(Form1->cmbAisActive->currentIndex(), 1);
     EXPECT_TRUE(DefaultsWin->isVisible()) << "the window stays as it was";
+}
+
+// The windows that show loaded values are put away so that they show the new ones when opened again.
+TEST_F(UserSettingsFilesTest, LoadingPutsAwayTheWindowsThatShowLoadedValues)
+{
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (const char* name : {"SymbDlg", "SetupPort", "WpDlg", "TrackDlg", "NavtexDlg"}) {
+        windows.push_back(std::make_unique<QWidget>());
+        windows.back()->setObjectName(QString::fromLatin1(name));
+        windows.back()->show();
+    }
+    ASSERT_NO_FATAL_FAILURE(WriteFile("empty.vrlcfg", "[Setup]\r\n"));
+    ASSERT_NO_FATAL_FAILURE(LoadFrom(InFolder("empty.vrlcfg")));
+    for (const auto& w : windows)
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+TEST_F(UserSettingsFilesTest, LoadedHighlightAndFunctionKeysReachTheChartAndTheKeyPanel)
+{
+    ASSERT_TRUE(Form1->rbF1->isChecked());
+    ASSERT_NO_FATAL_FAILURE(WriteFile("keys.vrlcfg", "[MenuSetup]\r\nagnd_highlight=2\r\nroute_highlight=4\r\n"
+                                                     "route_highlight_always=1\r\n[DtaExtras]\r\nF1_sel=3\r\n"
+                                                     "F2_sel=1\r\n"));
+    ASSERT_NO_FATAL_FAILURE(LoadFrom(InFolder("keys.vrlcfg")));
+    EXPECT_EQ(g_map->RouteHighlightFlags(), 4) << "the waypoint panel is hidden";
+    EXPECT_EQ(SetupParameters.f1_function, 3);
+    EXPECT_EQ(SetupParameters.f2_function, 1);
+    EXPECT_EQ(Form1->cbF1F2->currentIndex(), 3) << "the list shows the F1 key's function";
+
+    ASSERT_NO_FATAL_FAILURE(WriteFile("off.vrlcfg", "[MenuSetup]\r\nroute_highlight_always=0\r\n"));
+    ASSERT_NO_FATAL_FAILURE(LoadFrom(InFolder("off.vrlcfg")));
+    EXPECT_FALSE(RouteHighlightAlways);
+    EXPECT_EQ(g_map->RouteHighlightFlags(), 0);
+}
+
+TEST_F(UserSettingsFilesTest, FactoryDefaultsShowTheRememberedRouteInAnEmptySlot)
+{
+    ClearRoute(PrimaryRoute);
+    CurrentRoute = &PrimaryRoute;
+    RememberedRoute = 42;
+    SetPair(Form1->RouteBtn, Form1->RouteBtn2, false);
+    QTest::mouseClick(DefButton(), Qt::LeftButton);
+    QTest::mouseClick(DefaultsWin->btnSetDefault, Qt::LeftButton);
+    EXPECT_TRUE(Form1->RouteBtn->isChecked() && Form1->RouteBtn2->isChecked());
+    EXPECT_EQ(PrimaryRoute.id, 42u);
+    EXPECT_TRUE(PrimaryRoute.loadRequest) << "the next drawing pass loads it";
+
+    // A slot that holds a route keeps it.
+    PrimaryRoute.loadRequest = false;
+    RememberedRoute = 7;
+    QTest::mouseClick(DefButton(), Qt::LeftButton);
+    QTest::mouseClick(DefaultsWin->btnSetDefault, Qt::LeftButton);
+    EXPECT_EQ(PrimaryRoute.id, 42u);
+    EXPECT_FALSE(PrimaryRoute.loadRequest);
 }
 
 } // namespace
