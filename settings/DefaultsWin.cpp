@@ -61,8 +61,8 @@ void LayOut(QWidget* page, QLabel* line1, QLabel* line2, std::initializer_list<Q
 } // namespace
 
 TDefaultsWin::TDefaultsWin(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("DefaultsWin"));
     setWindowTitle(QStringLiteral("DefaultsWin"));
@@ -89,8 +89,8 @@ TDefaultsWin::TDefaultsWin(QWidget* parent)
 
     tsUser = new QWidget;
     tsUser->setObjectName(QStringLiteral("tsUser"));
-    lblUserLine1 =
-        Line(tsUser, "lblUserLine1", "Save the current operator control settings to file, or load and apply a");
+    lblUserLine1 = Line(tsUser, "lblUserLine1",
+                        "Save the current operator control settings to file, or load and apply a");
     lblUserLine2 = Line(tsUser, "lblUserLine2", "previously saved user control settings file.");
     ButtonUserSave = Button(tsUser, "ButtonUserSave", "Save settings");
     ButtonUserLoad = Button(tsUser, "ButtonUserLoad", "Load settings");
@@ -204,8 +204,8 @@ void TDefaultsWin::ButtonUserLoadClick()
     // Only files of the folder are loaded; anything else is as good as missing.
     const QString path = UserSettingsLoadPath(folder, OpenDialog1.FileName);
     if (path.isEmpty()) {
-        ShowMessageBox(Form1, QStringLiteral("Could not find specified file."), QStringLiteral("Load settings error"),
-                       MB_OK | MB_ICONERROR);
+        ShowMessageBox(Form1, QStringLiteral("Could not find specified file."),
+                       QStringLiteral("Load settings error"), MB_OK | MB_ICONERROR);
         return;
     }
     if (ShowMessageBox(Form1, QStringLiteral("Are you sure you want to load user control settings?"),

@@ -219,8 +219,8 @@ void EndQueryMode(TForm1& f)
 void EndChartImport()
 {
     if (CIMainWin && CIMainWin->isVisible()) {
-        const bool processing =
-            CIMainWin->PageControlMain && CIMainWin->PageControlMain->currentWidget() == CIMainWin->TabProcessing;
+        const bool processing = CIMainWin->PageControlMain &&
+                                CIMainWin->PageControlMain->currentWidget() == CIMainWin->TabProcessing;
         if (processing && CIMainWin->ButtonProcessingStop && CIMainWin->ButtonProcessingStop->isEnabled())
             CIMainWin->ButtonProcessingStopClick();
         else

@@ -67,6 +67,11 @@ bool InRange(const QSlider* bar, double v)
     return v == std::floor(v) && v >= bar->minimum() && v <= bar->maximum();
 }
 
+bool InRange(const QSpinBox* upDown, double v)
+{
+    return v == std::floor(v) && v >= upDown->minimum() && v <= upDown->maximum();
+}
+
 // Bytes of the past-track window's options: 0 span selection, 1 names, 2 marks, 6 second track, 7 its
 // 12 hours, 8 its marks; 16-bit time-mark steps at 4 and 10.
 std::uint8_t& TrackOption(int byte)
@@ -99,9 +104,22 @@ void ApplyFunctionKey(Load& l)
         Choose(f.cbF1F2, choice);
 }
 
-#define GET(expr) [](const TForm1& f) -> double { (void)f; return static_cast<double>(expr); }
-#define SET(stmt) [](Load& l, double v) { (void)l; stmt; }
-#define APPLY(stmt) [](Load& l) { TForm1& f = l.f; (void)f; stmt; }
+#define GET(expr)                                                                                            \
+    [](const TForm1& f) -> double {                                                                          \
+        (void)f;                                                                                             \
+        return static_cast<double>(expr);                                                                    \
+    }
+#define SET(stmt)                                                                                            \
+    [](Load& l, double v) {                                                                                  \
+        (void)l;                                                                                             \
+        stmt;                                                                                                \
+    }
+#define APPLY(stmt)                                                                                          \
+    [](Load& l) {                                                                                            \
+        TForm1& f = l.f;                                                                                     \
+        (void)f;                                                                                             \
+        stmt;                                                                                                \
+    }
 
 const Key kKeys[] = {
     {"ShipData", "ais_active", Kind::Int, GET(S().ais_active),
@@ -116,9 +134,7 @@ const Key kKeys[] = {
     {"MenuSetup", "hints", Kind::Bool, GET(S().hints), SET(S().hints = v != 0),
      APPLY(Mark(f.ckHints, S().hints); f.ckHintsClick(f.ckHints))},
     {"MenuSetup", "user_res", Kind::Int, GET(S().user_res),
-     SET(if (v >= l.f.udXfact->minimum() && v <= l.f.udXfact->maximum() && Fits<std::uint8_t>(v))
-             S().user_res = static_cast<std::uint8_t>(v)),
-     APPLY({
+     SET(if (InRange(l.f.udXfact, v)) S().user_res = static_cast<std::uint8_t>(v)), APPLY({
          const QSignalBlocker quiet(f.udXfact);
          f.udXfact->setValue(S().user_res);
          f.edXfact->setText(QString::asprintf("x%.1f", S().user_res / 10.0));
@@ -174,7 +190,8 @@ const Key kKeys[] = {
      SET(if (InList(l.f.cbSector, v)) S().safe_sector = static_cast<std::int16_t>(v)),
      APPLY(Choose(f.cbSector, S().safe_sector); f.cbSectorChange(f.cbSector))},
     {"MenuSetup", "auto_safe_haz", Kind::Int, GET(S().auto_safe_haz),
-     SET(if (Fits<std::int8_t>(v)) S().auto_safe_haz = static_cast<std::uint8_t>(static_cast<std::int8_t>(v))),
+     SET(if (Fits<std::int8_t>(v)) S().auto_safe_haz =
+             static_cast<std::uint8_t>(static_cast<std::int8_t>(v))),
      APPLY(Tick(f, f.ckSafeHazards, S().auto_safe_haz != 0, &TForm1::ckSafeHazardsClick))},
     {"MenuSetup", "agnd_highlight", Kind::Int, GET(AgndHighlight),
      SET(if (Fits<std::int32_t>(v)) AgndHighlight = static_cast<int>(v)), nullptr},
@@ -198,8 +215,10 @@ const Key kKeys[] = {
      APPLY(Tick(f, f.ckShortWarnInterval, WarningRepeat60s, &TForm1::ckShortWarnIntervalClick);
            Hide("SymbDlg"))},
 
-    {"Dialogs", "obj_sel_fixed", Kind::Bool, GET(S().obj_sel_fixed), SET(S().obj_sel_fixed = v != 0), nullptr},
-    {"Dialogs", "obj_show_date", Kind::Bool, GET(S().obj_show_date), SET(S().obj_show_date = v != 0), nullptr},
+    {"Dialogs", "obj_sel_fixed", Kind::Bool, GET(S().obj_sel_fixed), SET(S().obj_sel_fixed = v != 0),
+     nullptr},
+    {"Dialogs", "obj_show_date", Kind::Bool, GET(S().obj_show_date), SET(S().obj_show_date = v != 0),
+     nullptr},
     {"Dialogs", "symb_show", Kind::Bool, GET(S().symb_show), SET(S().symb_show = v != 0), nullptr},
     {"Dialogs", "line_show", Kind::Bool, GET(S().line_show), SET(S().line_show = v != 0), nullptr},
     {"Dialogs", "obj_sel_color", Kind::Int, GET(S().obj_sel_color),
@@ -226,9 +245,11 @@ const Key kKeys[] = {
      SET(MainWindowIni.showAllRoutesSelect = v != 0), nullptr},
 
     {"DtaExtras", "trk_sel_fixed", Kind::Bool, GET(TrackOption(0)), SET(TrackOption(0) = v != 0), nullptr},
-    {"DtaExtras", "trk_show_namedate", Kind::Bool, GET(TrackOption(1)), SET(TrackOption(1) = v != 0), nullptr},
+    {"DtaExtras", "trk_show_namedate", Kind::Bool, GET(TrackOption(1)), SET(TrackOption(1) = v != 0),
+     nullptr},
     {"DtaExtras", "trk_show_mark", Kind::Bool, GET(TrackOption(2)), SET(TrackOption(2) = v != 0), nullptr},
-    {"DtaExtras", "trk_show_visible2", Kind::Bool, GET(TrackOption(6)), SET(TrackOption(6) = v != 0), nullptr},
+    {"DtaExtras", "trk_show_visible2", Kind::Bool, GET(TrackOption(6)), SET(TrackOption(6) = v != 0),
+     nullptr},
     {"DtaExtras", "trk_show_long2", Kind::Bool, GET(TrackOption(7)), SET(TrackOption(7) = v != 0), nullptr},
     {"DtaExtras", "trk_show_mark2", Kind::Bool, GET(TrackOption(8)), SET(TrackOption(8) = v != 0), nullptr},
     {"DtaExtras", "track2route", Kind::Bool, GET(S().track_to_route), SET(S().track_to_route = v != 0),
@@ -244,16 +265,16 @@ const Key kKeys[] = {
     {"DtaExtras", "nt_66", Kind::Bool, GET(S().navtex_66), SET(S().navtex_66 = v != 0), nullptr},
     {"DtaExtras", "nt_sel_type", Kind::Int, GET(S().navtex_option2),
      SET(if (Fits<std::int32_t>(v)) S().navtex_option2 = static_cast<std::int32_t>(v)), nullptr},
-    {"DtaExtras", "track_btn_down", Kind::Bool, GET(f.TrackBtn->isChecked()), SET(S().track_btn_down = v != 0),
-     APPLY(SetPair(f.TrackBtn, f.TrackBtn2, S().track_btn_down))},
+    {"DtaExtras", "track_btn_down", Kind::Bool, GET(f.TrackBtn->isChecked()),
+     SET(S().track_btn_down = v != 0), APPLY(SetPair(f.TrackBtn, f.TrackBtn2, S().track_btn_down))},
     {"DtaExtras", "symb_btn_down", Kind::Bool, GET(f.SymbolBtn->isChecked()),
      SET(S().symbol_btn_down = v != 0), APPLY(SetPair(f.SymbolBtn, f.SymbolBtn2, S().symbol_btn_down))},
     {"DtaExtras", "ais_btn_down", Kind::Bool, GET(f.AisBtn->isChecked()), SET(S().ais_btn_down = v != 0),
      APPLY(SetPair(f.AisBtn, f.AisBtn2, S().ais_btn_down))},
-    {"DtaExtras", "arpa1_btn_down", Kind::Bool, GET(f.Arpa1Btn->isChecked()), SET(S().arpa1_btn_down = v != 0),
-     APPLY(SetPair(f.Arpa1Btn, f.Arpa1Btn2, S().arpa1_btn_down))},
-    {"DtaExtras", "arpa2_btn_down", Kind::Bool, GET(f.Arpa2Btn->isChecked()), SET(S().arpa2_btn_down = v != 0),
-     APPLY(SetPair(f.Arpa2Btn, f.Arpa2Btn2, S().arpa2_btn_down))},
+    {"DtaExtras", "arpa1_btn_down", Kind::Bool, GET(f.Arpa1Btn->isChecked()),
+     SET(S().arpa1_btn_down = v != 0), APPLY(SetPair(f.Arpa1Btn, f.Arpa1Btn2, S().arpa1_btn_down))},
+    {"DtaExtras", "arpa2_btn_down", Kind::Bool, GET(f.Arpa2Btn->isChecked()),
+     SET(S().arpa2_btn_down = v != 0), APPLY(SetPair(f.Arpa2Btn, f.Arpa2Btn2, S().arpa2_btn_down))},
     {"DtaExtras", "F1_sel", Kind::Int, GET(S().f1_function),
      SET(if (InList(l.f.cbF1F2, v)) S().f1_function = static_cast<std::uint8_t>(v)), ApplyFunctionKey},
     {"DtaExtras", "F2_sel", Kind::Int, GET(S().f2_function),

@@ -4,23 +4,25 @@
 #include "StartupFixture.h"
 #include "alerts/AlertSettings.h"
 #include "app/ChartRedrawSteps.h"
+#include "app/FormCreation.h"
 #include "app/MainIniValues.h"
 #include "app/MainWindowState.h"
 #include "chartengine/MapManager.h"
 #include "mainwindow/DisplayModes.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
+#include "routes/RouteRecords.h"
 #include "sensors/OutputSettings.h"
 #include "settings/ControlSetters.h"
 #include "settings/DangerHighlightRule.h"
 #include "settings/DefaultsWin.h"
 #include "settings/FactoryDefaults.h"
 #include "settings/TranslatedMessage.h"
-#include "routes/RouteRecords.h"
 #include "targets/TargetTable.h"
 
 #include <QDir>
@@ -184,8 +186,9 @@ TEST_F(UserSettingsFilesTest, DefaultButtonsOpenTheTwoPagesBelowTheChart)
     EXPECT_EQ(DefaultsWin->pcMain->currentWidget(), DefaultsWin->tsDefault);
     EXPECT_EQ(DefaultsWin->windowTitle(), QStringLiteral("Default control settings"));
     EXPECT_TRUE(Form1->DefBtn->isChecked());
-    EXPECT_EQ(DefaultsWin->lblDefaultLine1->text(),
-              QStringLiteral("This action will change operator control settings to their standard-specified"));
+    EXPECT_EQ(
+        DefaultsWin->lblDefaultLine1->text(),
+        QStringLiteral("This action will change operator control settings to their standard-specified"));
     EXPECT_EQ(DefaultsWin->btnSetDefault->text(), QStringLiteral("Confirm"));
     EXPECT_TRUE(DefaultsWin->btnCancel->isDefault());
     EXPECT_EQ(DefaultsWin->size(), QSize(511, 133));
@@ -209,6 +212,21 @@ TEST_F(UserSettingsFilesTest, DefaultButtonsOpenTheTwoPagesBelowTheChart)
     Save(DefaultsWin, "defaults_window_user_page.png");
     QTest::mouseClick(DefaultsWin->Button2, Qt::LeftButton);
     EXPECT_FALSE(DefaultsWin->isVisible());
+}
+
+// The program creates the window with its other windows, where the "Default" buttons find it.
+TEST_F(UserSettingsFilesTest, TheProgramCreatesTheWindowWithItsOthers)
+{
+    delete DefaultsWin;
+    ASSERT_EQ(FindToolWindow("DefaultsWin"), nullptr);
+    const FormCreationEntry& last = FormCreationOrder[kFormCount - 1];
+    ASSERT_STREQ(last.instance, "DefaultsWin");
+    ASSERT_NE(last.create, nullptr);
+    QWidget* created = last.create();
+    EXPECT_EQ(created, DefaultsWin);
+    EXPECT_EQ(FindToolWindow("DefaultsWin"), created);
+    QTest::mouseClick(DefButton(), Qt::RightButton);
+    EXPECT_TRUE(created->isVisible());
 }
 
 TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
@@ -235,8 +253,9 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     EXPECT_EQ(boxes[0].caption, QStringLiteral("User settings saved"));
     EXPECT_EQ(boxes[0].text, QStringLiteral("User settings have been successfully saved to\n") + file);
     const IniFile ini(file);
-    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"MapConfig", "ViewGroups", "ShipData", "MenuSetup",
-                                                            "Dialogs", "Setup", "Options", "DtaExtras"}));
+    EXPECT_EQ(ini.ReadSections(),
+              (std::vector<std::string>{"MapConfig", "ViewGroups", "ShipData", "MenuSetup", "Dialogs",
+                                        "Setup", "Options", "DtaExtras"}));
     EXPECT_EQ(ini.ReadInteger("MenuSetup", "ais_range", -1), 4);
     EXPECT_EQ(ini.ReadInteger("MenuSetup", "safe_fwd", -1), 3);
     EXPECT_EQ(ini.ReadString("MenuSetup", "shipoutline", ""), "1");
@@ -262,7 +281,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     ASSERT_NO_FATAL_FAILURE(LoadFrom(file));
     ASSERT_EQ(openDialogs.size(), 1u);
     EXPECT_EQ(openDialogs[0].Title, QStringLiteral("Load user settings file"));
-    EXPECT_EQ(QFileInfo(openDialogs[0].InitialDir).canonicalFilePath(), QFileInfo(Folder()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(openDialogs[0].InitialDir).canonicalFilePath(),
+              QFileInfo(Folder()).canonicalFilePath());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Confirm load settings"));
     EXPECT_EQ(boxes[0].text, QStringLiteral("Are you sure you want to load user control settings?"));
@@ -308,9 +328,10 @@ TEST_F(UserSettingsFilesTest, LoadedKeysReachTheirControls)
     // The presentation's switch: INT 1 with the file's symbol size.
     Form1->btnS52->click();
     ASSERT_TRUE(Form1->btnS52->isChecked());
-    ASSERT_NO_FATAL_FAILURE(WriteFile("int1.vrlcfg", "[MenuSetup]\r\nuser_res=13\r\n[Dialogs]\r\npres_mode=1\r\n"
-                                                     "[DtaExtras]\r\nsymb_btn_down=1\r\ntrack_btn_down=0\r\n"
-                                                     "dispmode=0\r\n"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile("int1.vrlcfg",
+                                      "[MenuSetup]\r\nuser_res=13\r\n[Dialogs]\r\npres_mode=1\r\n"
+                                      "[DtaExtras]\r\nsymb_btn_down=1\r\ntrack_btn_down=0\r\n"
+                                      "dispmode=0\r\n"));
     ASSERT_NO_FATAL_FAILURE(LoadFrom(InFolder("int1.vrlcfg")));
     EXPECT_TRUE(Form1->btnInt1->isChecked());
     EXPECT_FALSE(Form1->btnS52->isChecked());
@@ -393,7 +414,8 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     for (QCheckBox* box : {Form1->ckShipoutline, Form1->ckAisRelCrs, Form1->ckNavHazWarn})
         if (!box->isChecked())
             ClickBox(box);
-    for (QCheckBox* box : {Form1->ckShortWarnInterval, Form1->ckShowAtoN, Form1->ckShowSART, Form1->ckAssRadarShow})
+    for (QCheckBox* box :
+         {Form1->ckShortWarnInterval, Form1->ckShowAtoN, Form1->ckShowSART, Form1->ckAssRadarShow})
         if (box->isChecked())
             ClickBox(box);
     AgndHighlight = RouteHighlight = 0x10000;
@@ -460,7 +482,8 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsEndTheScreenTest)
 {
     ASSERT_NE(g_MapManager, nullptr);
     const bool world = g_MapManager->IsDatabaseLoaded("World");
-    QTest::keyClick(Form1->windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_T,
+                    Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     ASSERT_TRUE(Form1->ScreenTestMode);
     // Ctrl+D of the screen test opens the defaults page.
     QTest::keyClick(Form1->windowHandle(), Qt::Key_D, Qt::ControlModifier);
@@ -503,9 +526,10 @@ TEST_F(UserSettingsFilesTest, LoadingPutsAwayTheWindowsThatShowLoadedValues)
 TEST_F(UserSettingsFilesTest, LoadedHighlightAndFunctionKeysReachTheChartAndTheKeyPanel)
 {
     ASSERT_TRUE(Form1->rbF1->isChecked());
-    ASSERT_NO_FATAL_FAILURE(WriteFile("keys.vrlcfg", "[MenuSetup]\r\nagnd_highlight=2\r\nroute_highlight=4\r\n"
-                                                     "route_highlight_always=1\r\n[DtaExtras]\r\nF1_sel=3\r\n"
-                                                     "F2_sel=1\r\n"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile("keys.vrlcfg",
+                                      "[MenuSetup]\r\nagnd_highlight=2\r\nroute_highlight=4\r\n"
+                                      "route_highlight_always=1\r\n[DtaExtras]\r\nF1_sel=3\r\n"
+                                      "F2_sel=1\r\n"));
     ASSERT_NO_FATAL_FAILURE(LoadFrom(InFolder("keys.vrlcfg")));
     EXPECT_EQ(g_map->RouteHighlightFlags(), 4) << "the waypoint panel is hidden";
     EXPECT_EQ(SetupParameters.f1_function, 3);

@@ -33,9 +33,11 @@ bool TOpenDialog::Execute(QWidget* owner)
         captions << (parts[i].contains(QLatin1Char('('))
                          ? parts[i]
                          : parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')'));
-    QString selected = FilterIndex >= 1 && FilterIndex <= captions.size() ? captions[FilterIndex - 1] : QString();
-    const QString chosen = QFileDialog::getOpenFileName(owner, Title, InitialDir, captions.join(QStringLiteral(";;")),
-                                                        &selected, QFileDialog::DontResolveSymlinks);
+    QString selected =
+        FilterIndex >= 1 && FilterIndex <= captions.size() ? captions[FilterIndex - 1] : QString();
+    const QString chosen =
+        QFileDialog::getOpenFileName(owner, Title, InitialDir, captions.join(QStringLiteral(";;")), &selected,
+                                     QFileDialog::DontResolveSymlinks);
     if (chosen.isEmpty())
         return false;
     FileName = chosen;

@@ -1,6 +1,6 @@
 // The user settings folder and the names accepted for saving and loading: only files directly in it.
-#include "devtools/testsupport/TestSupport.h"
 #include "settings/UserSettingsFolder.h"
+#include "devtools/testsupport/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,10 @@ protected:
         folder = UserSettingsFolder();
         ASSERT_FALSE(folder.isEmpty());
     }
-    QString In(const QString& name) const { return QDir(QFileInfo(folder).canonicalFilePath()).filePath(name); }
+    QString In(const QString& name) const
+    {
+        return QDir(QFileInfo(folder).canonicalFilePath()).filePath(name);
+    }
 
     testsupport::TempProgramFolder home;
     QString folder;
@@ -71,10 +74,11 @@ TEST_F(UserSettingsFolderTest, LoadNamesMustBeFilesOfTheFolder)
     ASSERT_TRUE(QFile::link(outside.fileName(), QDir(folder).filePath(QStringLiteral("link.vrlcfg"))));
 
     EXPECT_EQ(UserSettingsLoadPath(folder, file.fileName()), In(QStringLiteral("bridge.vrlcfg")));
-    EXPECT_EQ(UserSettingsLoadPath(folder, QStringLiteral("bridge.vrlcfg")), In(QStringLiteral("bridge.vrlcfg")));
-    for (const QString& refused : {outside.fileName(), QStringLiteral("../outside.vrlcfg"),
-                                   QStringLiteral("link.vrlcfg"), QStringLiteral("missing.vrlcfg"),
-                                   QStringLiteral("bridge"), QString(), folder}) {
+    EXPECT_EQ(UserSettingsLoadPath(folder, QStringLiteral("bridge.vrlcfg")),
+              In(QStringLiteral("bridge.vrlcfg")));
+    for (const QString& refused :
+         {outside.fileName(), QStringLiteral("../outside.vrlcfg"), QStringLiteral("link.vrlcfg"),
+          QStringLiteral("missing.vrlcfg"), QStringLiteral("bridge"), QString(), folder}) {
         SCOPED_TRACE(refused.toStdString());
         EXPECT_TRUE(UserSettingsLoadPath(folder, refused).isEmpty());
     }
