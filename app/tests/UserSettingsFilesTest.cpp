@@ -256,6 +256,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     EXPECT_EQ(ini.ReadSections(),
               (std::vector<std::string>{"MapConfig", "ViewGroups", "ShipData", "MenuSetup", "Dialogs",
                                         "Setup", "Options", "DtaExtras"}));
+    EXPECT_TRUE(ini.ValueExists("MapConfig", "dangers_shallow"));
+    EXPECT_TRUE(ini.ValueExists("MapConfig", "four_shades"));
     EXPECT_EQ(ini.ReadInteger("MenuSetup", "ais_range", -1), 4);
     EXPECT_EQ(ini.ReadInteger("MenuSetup", "safe_fwd", -1), 3);
     EXPECT_EQ(ini.ReadString("MenuSetup", "shipoutline", ""), "1");
@@ -288,7 +290,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     EXPECT_EQ(boxes[0].text, QStringLiteral("Are you sure you want to load user control settings?"));
     EXPECT_FALSE(DefaultsWin->isVisible());
     EXPECT_EQ(Form1->cmbAisRange->currentIndex(), 4);
-    EXPECT_EQ(SetupParameters.ais_range, 4);
+    const std::int16_t aisRange = SetupParameters.ais_range;
+    EXPECT_EQ(aisRange, 4);
     EXPECT_EQ(TargetSettings.SleepingHideRange, 20) << "the list's handler ran";
     EXPECT_EQ(Form1->cbFwd->currentIndex(), 3);
     const std::int16_t fwd = SetupParameters.safe_fwd;
@@ -335,7 +338,7 @@ TEST_F(UserSettingsFilesTest, LoadedKeysReachTheirControls)
     ASSERT_NO_FATAL_FAILURE(LoadFrom(InFolder("int1.vrlcfg")));
     EXPECT_TRUE(Form1->btnInt1->isChecked());
     EXPECT_FALSE(Form1->btnS52->isChecked());
-    EXPECT_EQ(SetupParameters.pres_mode, 1);
+    EXPECT_EQ(int{SetupParameters.pres_mode}, 1);
     EXPECT_EQ(Form1->udXfact->value(), 13);
     EXPECT_EQ(Form1->edXfact->text(), QStringLiteral("x1.3"));
     EXPECT_TRUE(Form1->SymbolBtn->isChecked() && Form1->SymbolBtn2->isChecked());
@@ -445,7 +448,7 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     EXPECT_EQ(Form1->cmbAisLost->currentIndex(), 0);
     EXPECT_TRUE(Form1->btnS52->isChecked());
     EXPECT_FALSE(Form1->btnInt1->isChecked());
-    EXPECT_EQ(SetupParameters.pres_mode, 0);
+    EXPECT_EQ(int{SetupParameters.pres_mode}, 0);
     EXPECT_EQ(Form1->udXfact->value(), 10);
     EXPECT_EQ(Form1->edXfact->text(), QStringLiteral("x1.0"));
     EXPECT_TRUE(Form1->rbStd->isChecked()) << "standard display category";
@@ -532,8 +535,8 @@ TEST_F(UserSettingsFilesTest, LoadedHighlightAndFunctionKeysReachTheChartAndTheK
                                       "F2_sel=1\r\n"));
     ASSERT_NO_FATAL_FAILURE(LoadFrom(InFolder("keys.vrlcfg")));
     EXPECT_EQ(g_map->RouteHighlightFlags(), 4) << "the waypoint panel is hidden";
-    EXPECT_EQ(SetupParameters.f1_function, 3);
-    EXPECT_EQ(SetupParameters.f2_function, 1);
+    EXPECT_EQ(int{SetupParameters.f1_function}, 3);
+    EXPECT_EQ(int{SetupParameters.f2_function}, 1);
     EXPECT_EQ(Form1->cbF1F2->currentIndex(), 3) << "the list shows the F1 key's function";
 
     ASSERT_NO_FATAL_FAILURE(WriteFile("off.vrlcfg", "[MenuSetup]\r\nroute_highlight_always=0\r\n"));
