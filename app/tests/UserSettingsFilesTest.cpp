@@ -16,7 +16,10 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
+#include "presentation/DisplayPresets.h"
+#include "presentation/MapConfig.h"
 #include "routes/RouteRecords.h"
+#include "senc/SdkVersions.h"
 #include "sensors/OutputSettings.h"
 #include "settings/ControlSetters.h"
 #include "settings/DangerHighlightRule.h"
@@ -106,6 +109,8 @@ protected:
         LivePositionReceived = false;
         DeadReckoningActive = false;
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+        // With the chart kit known the display presets are read at start.
+        DetectSdkVersions();
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
         DefaultsWin = new TDefaultsWin();
@@ -241,6 +246,9 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     SetPair(Form1->SymbolBtn, Form1->SymbolBtn2, true);
     AgndHighlight = 0x20000;
     TrackSelectDays = 3.0;
+    TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
+    ASSERT_TRUE(tree.SwitchOff(30000, true, false));
+    CurrentMapConfig->SetBool(kCfgFourShades, true);
 
     ASSERT_NO_FATAL_FAILURE(SaveAs(QStringLiteral("bridge")));
     const QString file = InFolder("bridge.vrlcfg");
@@ -257,7 +265,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
               (std::vector<std::string>{"MapConfig", "ViewGroups", "ShipData", "MenuSetup", "Dialogs",
                                         "Setup", "Options", "DtaExtras"}));
     EXPECT_TRUE(ini.ValueExists("MapConfig", "dangers_shallow"));
-    EXPECT_TRUE(ini.ValueExists("MapConfig", "four_shades"));
+    EXPECT_EQ(ini.ReadString("MapConfig", "four_shades", ""), "1");
+    EXPECT_EQ(ini.ReadString("ViewGroups", "30000", ""), "0");
     EXPECT_EQ(ini.ReadInteger("MenuSetup", "ais_range", -1), 4);
     EXPECT_EQ(ini.ReadInteger("MenuSetup", "safe_fwd", -1), 3);
     EXPECT_EQ(ini.ReadString("MenuSetup", "shipoutline", ""), "1");
@@ -278,6 +287,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     SetPair(Form1->SymbolBtn, Form1->SymbolBtn2, false);
     AgndHighlight = -1;
     TrackSelectDays = 1.0;
+    tree.SwitchOn(30000, true, false);
+    CurrentMapConfig->SetBool(kCfgFourShades, false);
     boxes.clear();
 
     ASSERT_NO_FATAL_FAILURE(LoadFrom(file));
@@ -307,6 +318,8 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     EXPECT_TRUE(Form1->SymbolBtn2->isChecked());
     EXPECT_EQ(AgndHighlight, 0x20000);
     EXPECT_EQ(TrackSelectDays, 3.0);
+    EXPECT_FALSE(tree.IsOn(30000, true));
+    EXPECT_TRUE(CurrentMapConfig->GetBool(kCfgFourShades));
     EXPECT_EQ(Form1->DisplayApplyCountdown, 1) << "the views take the preset at the next tick";
 }
 
@@ -425,6 +438,9 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     RouteHighlightAlways = false;
     TrackSelectDays = 3.0;
     ShownTarget = 5;
+    ViewingGroupPresets[CurrentDisplayPreset].SwitchOn(30000, true, false);
+    CurrentMapConfig->SetBool(kCfgPlainBoundaries, false);
+    CurrentMapConfig->SetBool(kCfgLightsActive, true);
     g_map->SetScale(123456.0, 0);
     if (Form1->AutoBtn->isChecked())
         QTest::mouseClick(Form1->AutoBtn, Qt::LeftButton);
@@ -452,7 +468,10 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     EXPECT_EQ(Form1->udXfact->value(), 10);
     EXPECT_EQ(Form1->edXfact->text(), QStringLiteral("x1.0"));
     EXPECT_TRUE(Form1->rbStd->isChecked()) << "standard display category";
+    EXPECT_TRUE(ViewingGroupPresets[CurrentDisplayPreset].IsOn(20000, false));
     EXPECT_FALSE(ViewingGroupPresets[CurrentDisplayPreset].IsOn(30000, true));
+    EXPECT_TRUE(CurrentMapConfig->GetBool(kCfgPlainBoundaries));
+    EXPECT_FALSE(CurrentMapConfig->GetBool(kCfgLightsActive));
     EXPECT_EQ(Form1->DispMode->currentIndex(), 0);
     EXPECT_EQ(Form1->DispMode2->currentIndex(), 0);
     EXPECT_EQ(Form1->tbBoatOff->value(), 5);
