@@ -2,24 +2,16 @@
 #include "settings/DangerHighlightRule.h"
 
 #include "app/ChartViews.h"
-#include "app/Form1.h"
 #include "app/MainIniValues.h"
 #include "chartengine/MapView.h"
+#include "overlays/HighlightNotices.h"
+#include "presentation/DngHighlightDlg.h"
 
-#include <QWidget>
-
-bool RouteHighlightAlways = true;
-
-int ShownRouteHighlight(const TForm1& form)
+void ApplyDangerHighlight()
 {
-    // The anti-grounding alerts window, once built, also shows them while it lists route check results.
-    const QWidget* wpPanel = form.findChild<QWidget*>(QStringLiteral("WpPanel"));
-    const bool wpPanelShown = wpPanel != nullptr && wpPanel->isVisible();
-    return RouteHighlightAlways && !wpPanelShown ? RouteHighlight : 0;
-}
-
-void ApplyDangerHighlight(const TForm1& form)
-{
+    if (DngHighlightDlg && DngHighlightDlg->isVisible())
+        DngHighlightDlg->ShowFlags();
+    // The anti-grounding alerts window, once built, re-highlights its selected object here.
     if (g_map)
-        g_map->SetDangerHighlight(AgndHighlight, ShownRouteHighlight(form));
+        g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
 }

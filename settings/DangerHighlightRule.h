@@ -1,14 +1,6 @@
-// Which danger categories the main chart view highlights, after the operator's settings changed them.
+// The danger highlight of the main chart view after the operator's settings changed the highlight words.
 #pragma once
 
-class TForm1;
-
-// Route highlights are shown even without a visible route check list; on when the settings are loaded.
-extern bool RouteHighlightAlways;
-
-// The route word the main view takes: the route highlight categories while route highlighting is always on
-// and the waypoint panel is hidden, otherwise 0.
-int ShownRouteHighlight(const TForm1& form);
-
-// Gives the main chart view the anti-grounding categories and the shown route word.
-void ApplyDangerHighlight(const TForm1& form);
+// Refreshes the danger highlight window when shown, and gives the main chart view the anti-grounding word
+// and the route word while route highlights are shown (else 0).
+void ApplyDangerHighlight();

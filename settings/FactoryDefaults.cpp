@@ -13,6 +13,7 @@
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/HighlightNotices.h"
 #include "platform/geodesy/cmgbase.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
@@ -189,12 +190,16 @@ void StandardLookAhead(TForm1& f)
     f.cbFwdChange(f.cbFwd);
 }
 
-void StandardDangerHighlight(const TForm1& f)
+void StandardDangerHighlight()
 {
-    AgndHighlight = -1;
-    RouteHighlight = -1;
+    AgndHighlightFlags = -1;
+    RouteHighlightFlags = -1;
     RouteHighlightAlways = true;
-    ApplyDangerHighlight(f);
+    // Both notices are worked out afresh.
+    VrlNoticeStates.HighlightsOff = false;
+    VrlNoticeStates.RouteHighlightsOff = false;
+    ApplyDangerHighlight();
+    updateHighlightNotices();
 }
 
 void ClearSelections()
@@ -274,7 +279,7 @@ void RestoreFactoryDefaults(TForm1& f)
     FinishRoutes(f);
     StandardTracks(f);
     StandardLookAhead(f);
-    StandardDangerHighlight(f);
+    StandardDangerHighlight();
     ClearSelections();
     EndQueryMode(f);
     EndChartImport();

@@ -1,7 +1,6 @@
 // User settings files and the factory default control settings.
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
-#include "settings/DangerHighlightRule.h"
 #include "settings/FactoryDefaults.h"
 
 // The defaults window is created with the other windows of the program.
@@ -9,6 +8,5 @@ void TForm1::CreateUserSettingsFiles() {}
 
 void TForm1::LoadUserSettingsInitials()
 {
-    RouteHighlightAlways = true;
     RememberedRoute = SetupParameters.route1_number;
 }

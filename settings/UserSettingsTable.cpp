@@ -193,13 +193,13 @@ const Key kKeys[] = {
      SET(if (Fits<std::int8_t>(v)) S().auto_safe_haz =
              static_cast<std::uint8_t>(static_cast<std::int8_t>(v))),
      APPLY(Tick(f, f.ckSafeHazards, S().auto_safe_haz != 0, &TForm1::ckSafeHazardsClick))},
-    {"MenuSetup", "agnd_highlight", Kind::Int, GET(AgndHighlight),
-     SET(if (Fits<std::int32_t>(v)) AgndHighlight = static_cast<int>(v)), nullptr},
-    {"MenuSetup", "route_highlight", Kind::Int, GET(RouteHighlight),
-     SET(if (Fits<std::int32_t>(v)) RouteHighlight = static_cast<int>(v)), nullptr},
+    {"MenuSetup", "agnd_highlight", Kind::Int, GET(AgndHighlightFlags),
+     SET(if (Fits<std::int32_t>(v)) AgndHighlightFlags = static_cast<int>(v)), nullptr},
+    {"MenuSetup", "route_highlight", Kind::Int, GET(RouteHighlightFlags),
+     SET(if (Fits<std::int32_t>(v)) RouteHighlightFlags = static_cast<int>(v)), nullptr},
     // The danger highlight window and the anti-grounding alerts window, once built, refresh here too.
     {"MenuSetup", "route_highlight_always", Kind::Bool, GET(RouteHighlightAlways),
-     SET(RouteHighlightAlways = v != 0), APPLY(ApplyDangerHighlight(f))},
+     SET(RouteHighlightAlways = v != 0), APPLY(ApplyDangerHighlight())},
     {"MenuSetup", "alarm_wp", Kind::Bool, GET(S().alarm_wp), SET(S().alarm_wp = v != 0),
      APPLY(Tick(f, f.ckAlarmWp, S().alarm_wp, &TForm1::ckAlarmWpClick))},
     {"MenuSetup", "ag_world", Kind::Bool, GET(S().ag_world), SET(S().ag_world = v != 0),

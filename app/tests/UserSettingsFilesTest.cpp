@@ -12,6 +12,7 @@
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/HighlightNotices.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/OpenDialog.h"
@@ -22,7 +23,6 @@
 #include "senc/SdkVersions.h"
 #include "sensors/OutputSettings.h"
 #include "settings/ControlSetters.h"
-#include "settings/DangerHighlightRule.h"
 #include "settings/DefaultsWin.h"
 #include "settings/FactoryDefaults.h"
 #include "settings/TranslatedMessage.h"
@@ -53,8 +53,9 @@ struct OperatorGlobals {
     bool aton = TargetsShowAton, sart = TargetsShowSart, sarAir = TargetsShowSarAir, names = TargetsShowName;
     bool relCourse = TargetsShowRelCourse, overlayRelCourse = ChartOverlayRelativeCourse;
     bool cpaAll = TargetsCpaPosAll;
-    int agnd = AgndHighlight, route = RouteHighlight;
+    int agnd = AgndHighlightFlags, route = RouteHighlightFlags;
     bool always = RouteHighlightAlways;
+    TVrlNoticeStates notices = VrlNoticeStates;
     bool special = WarningSpecialAreas, hazards = WarningNavHazards, repeat = WarningRepeat60s;
     double trackDays = TrackSelectDays;
     bool associated = ShowAssociatedTargetAsAis;
@@ -80,9 +81,10 @@ struct OperatorGlobals {
         TargetsShowRelCourse = relCourse;
         ChartOverlayRelativeCourse = overlayRelCourse;
         TargetsCpaPosAll = cpaAll;
-        AgndHighlight = agnd;
-        RouteHighlight = route;
+        AgndHighlightFlags = agnd;
+        RouteHighlightFlags = route;
         RouteHighlightAlways = always;
+        VrlNoticeStates = notices;
         WarningSpecialAreas = special;
         WarningNavHazards = hazards;
         WarningRepeat60s = repeat;
@@ -244,7 +246,7 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     Form1->tbBoatOff->setValue(7);
     SetPair(Form1->TrackBtn, Form1->TrackBtn2, false);
     SetPair(Form1->SymbolBtn, Form1->SymbolBtn2, true);
-    AgndHighlight = 0x20000;
+    AgndHighlightFlags = 0x20000;
     TrackSelectDays = 3.0;
     TMapViewingGroup& tree = ViewingGroupPresets[CurrentDisplayPreset];
     ASSERT_TRUE(tree.SwitchOff(30000, true, false));
@@ -285,7 +287,7 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     Form1->tbBoatOff->setValue(2);
     SetPair(Form1->TrackBtn, Form1->TrackBtn2, true);
     SetPair(Form1->SymbolBtn, Form1->SymbolBtn2, false);
-    AgndHighlight = -1;
+    AgndHighlightFlags = -1;
     TrackSelectDays = 1.0;
     tree.SwitchOn(30000, true, false);
     CurrentMapConfig->SetBool(kCfgFourShades, false);
@@ -316,7 +318,7 @@ TEST_F(UserSettingsFilesTest, SavedSettingsComeBackWhenTheFileIsLoaded)
     EXPECT_FALSE(Form1->TrackBtn2->isChecked());
     EXPECT_TRUE(Form1->SymbolBtn->isChecked());
     EXPECT_TRUE(Form1->SymbolBtn2->isChecked());
-    EXPECT_EQ(AgndHighlight, 0x20000);
+    EXPECT_EQ(AgndHighlightFlags, 0x20000);
     EXPECT_EQ(TrackSelectDays, 3.0);
     EXPECT_FALSE(tree.IsOn(30000, true));
     EXPECT_TRUE(CurrentMapConfig->GetBool(kCfgFourShades));
@@ -434,8 +436,10 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
          {Form1->ckShortWarnInterval, Form1->ckShowAtoN, Form1->ckShowSART, Form1->ckAssRadarShow})
         if (box->isChecked())
             ClickBox(box);
-    AgndHighlight = RouteHighlight = 0x10000;
+    AgndHighlightFlags = RouteHighlightFlags = 0x10000;
     RouteHighlightAlways = false;
+    updateHighlightNotices();
+    ASSERT_TRUE(VrlNoticeStates.HighlightsOff);
     TrackSelectDays = 3.0;
     ShownTarget = 5;
     ViewingGroupPresets[CurrentDisplayPreset].SwitchOn(30000, true, false);
@@ -487,10 +491,12 @@ TEST_F(UserSettingsFilesTest, FactoryDefaultsPutTheNamedControlsBack)
     EXPECT_TRUE(WarningRepeat60s);
     EXPECT_TRUE(Form1->ckShowAtoN->isChecked() && Form1->ckShowSART->isChecked());
     EXPECT_TRUE(Form1->ckAssRadarShow->isChecked());
-    EXPECT_EQ(AgndHighlight, -1);
-    EXPECT_EQ(RouteHighlight, -1);
+    EXPECT_EQ(AgndHighlightFlags, -1);
+    EXPECT_EQ(RouteHighlightFlags, -1);
     EXPECT_TRUE(RouteHighlightAlways);
     EXPECT_EQ(g_map->RouteHighlightFlags(), -1);
+    EXPECT_FALSE(VrlNoticeStates.HighlightsOff) << "every category highlighted: no notice";
+    EXPECT_FALSE(VrlNoticeStates.RouteHighlightsOff);
     EXPECT_EQ(TrackSelectDays, 0.5);
     EXPECT_EQ(ShownTarget, -1);
     EXPECT_EQ(Form1->DisplayApplyCountdown, 1);
