@@ -7,6 +7,7 @@
 #include "net450/Manage450Win.h"
 #include "presentation/DngHighlightDlg.h"
 #include "presentation/ViewGroupsDlg.h"
+#include "settings/DefaultsWin.h"
 
 #include <QWidget>
 
@@ -44,6 +45,12 @@ QWidget* CreateManage450Win()
 {
     // The window is the sensor input's Manage450Win from here on.
     return new TManage450Win();
+}
+
+QWidget* CreateDefaultsWin()
+{
+    DefaultsWin = new TDefaultsWin();
+    return DefaultsWin;
 }
 
 } // namespace
@@ -104,7 +111,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"Manage450Win", "TManage450Win", CreateManage450Win},  // IEC 61162-450 network utilities
     {"DngHighlightDlg", "TDngHighlightDlg", CreateDngHighlightDlg},       // danger highlights
     {"FormReport", "TFormReport", nullptr},                 // route and chart report viewer
-    {"DefaultsWin", "TDefaultsWin", nullptr},               // factory defaults and user settings files
+    {"DefaultsWin", "TDefaultsWin", CreateDefaultsWin},     // factory defaults and user settings files
 };
 
 std::vector<QWidget*> CreateForms()

@@ -13,6 +13,7 @@
 #include "mainwindow/NamedWidgets.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/PaletteColours.h"
 
 #include <QAbstractButton>
@@ -110,7 +111,7 @@ bool TForm1::ScreenTestKey(int key, int shift)
         return false;
     if (key == 'D' && (shift & kCtrlBit)) {
         PressCommand(DefBtn, DefBtn2);
-        if (QWidget* defaults = FindNamedWidget(this, "DefDlg"))
+        if (QWidget* defaults = FindToolWindow("DefaultsWin"))
             QCursor::setPos(defaults->mapToGlobal(QPoint(420, 92)));
         return true;
     }
