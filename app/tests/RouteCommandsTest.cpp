@@ -1,0 +1,499 @@
+// A started program with its route bar: a stored route is picked on the chart, checked and activated with
+// the bar's buttons, and monitored while the ship, driven by sentences on a pseudo-terminal, sails it. The
+// route check of a route over a real chart reports the charted dangers, and the same route in deep water
+// none. Beside it the bar's smaller commands: closing with route 2 loaded, the swap question, the copy of
+// a reversed route, undo without a snapshot, the report title and the pick button's right click.
+#include "StartupFixture.h"
+#include "app/ChartViews.h"
+#include "app/ManagerEvents.h"
+#include "app/OwnShipUpdate.h"
+#include "app/SetupParameters.h"
+#include "app/SetupParametersFile.h"
+#include "app/TickClock.h"
+#include "chartengine/MapView.h"
+#include "devtools/demohome/DemoHome.h"
+#include "devtools/shipsim/ShipSentences.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/RouteBarState.h"
+#include "mainwindow/RouteCheckRows.h"
+#include "mainwindow/RouteCommandState.h"
+#include "mainwindow/ScaleControls.h"
+#include "overlays/UserObjectLayer.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/serial/PseudoTerminal.h"
+#include "routes/RouteMonitoring.h"
+#include "routes/RouteMonitoringState.h"
+#include "routes/RouteRecords.h"
+#include "safety/RouteCheckStart.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SerialPortTable.h"
+#include "sensors/TrackControlState.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct LatLon {
+    double lat = 0.0;
+    double lon = 0.0;
+};
+
+// The point `nm` nautical miles from p along `course` degrees (plane sailing).
+LatLon Along(LatLon p, double course, double nm)
+{
+    const double c = course * M_PI / 180.0;
+    return {p.lat + nm * std::cos(c) / 60.0, p.lon + nm * std::sin(c) / 60.0 / std::cos(p.lat * M_PI / 180.0)};
+}
+
+class RouteCommandsTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned flags) {
+            boxes.push_back({text, caption, flags});
+            if ((flags & 0xF) == MB_YESNO)
+                return yesNoAnswer;
+            return static_cast<int>(IDOK);
+        });
+        ResetRoutes();
+    }
+    void TearDown() override
+    {
+        CloseComPorts();
+        for (QWidget* w : standIns)
+            delete w;
+        ResetRoutes();
+        StartupFixture::TearDown();
+    }
+    static void ResetRoutes()
+    {
+        ClearRoute(PrimaryRoute);
+        ClearRoute(SecondaryRoute);
+        CurrentRoute = &PrimaryRoute;
+        RouteMonitoringOn = false;
+        ToWaypoint = 0;
+        EtaWaypoint = -1;
+        TrackButtonHoldOff = 0;
+        ActivateRequested = false;
+        ResetRouteBarState();
+        ClearRouteCheckRows(1);
+        ClearRouteCheckRows(2);
+        RouteCheckFinished = false;
+        EditedObjectKind = 0;
+        CursorActionMode = 0;
+        EditModeActive = false;
+        RouteForward = true;
+        show_all_routes_select = true;
+        ObjectFound = false;
+    }
+    void StartUp()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        ASSERT_NE(g_map, nullptr);
+        ASSERT_TRUE(g_map->IsInitialized());
+        ASSERT_TRUE(WaitForSettledChart());
+    }
+    // A stored route of waypoints with a lane of 0.20 NM, 10 kn and turn radius 0.20 NM.
+    static std::int32_t StoreRoute(const char* name, const std::vector<LatLon>& points)
+    {
+        UserObjectRecord r{};
+        r.kind = kObjRoute;
+        r.id = DbObj.NewObjectId(kObjRoute);
+        r.firstLat = DegreesToFileUnits(points.front().lat);
+        r.firstLon = DegreesToFileUnits(points.front().lon);
+        r.lastLat = DegreesToFileUnits(points.back().lat);
+        r.lastLon = DegreesToFileUnits(points.back().lon);
+        r.time = static_cast<std::uint32_t>(TickTime);
+        r.type = 2;
+        r.count = static_cast<std::uint16_t>(points.size());
+        std::strncpy(r.name, name, sizeof r.name - 1);
+        EXPECT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
+        std::uint16_t n = 0;
+        for (const LatLon& w : points) {
+            ObjectPointRecord p{};
+            p.objectId = r.id;
+            p.number = ++n;
+            p.lat = DegreesToFileUnits(w.lat);
+            p.lon = DegreesToFileUnits(w.lon);
+            p.time = r.time;
+            if (n == 1) {
+                p.eventMark = 20;  // lane 0.20 NM
+                p.areaMark = 100;  // 10.0 kn
+                p.depth = 20;      // turn radius 0.20 NM
+                p.cog = static_cast<std::uint16_t>(SetupParameters.safety_depth);
+            }
+            EXPECT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
+        }
+        InvalidateUserObjectLayer();
+        ChartRedrawPending = true;
+        return r.id;
+    }
+    static TPoint ScreenOf(LatLon p)
+    {
+        const GeoPoint g{deg2nrm(p.lon), deg2nrm(p.lat)};
+        TPoint at;
+        g_map->GeoToPoint(&g, &at);
+        return at;
+    }
+    static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static void ClickChart(TPoint at)
+    {
+        const QPoint p(at.x, at.y);
+        QTest::mouseMove(Form1->MapBox, p);
+        QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, p);
+    }
+    // Opens the bar and picks the stored route whose leg runs through `onRoute` on the chart.
+    void PickRoute(LatLon onRoute, std::int32_t id)
+    {
+        ASSERT_TRUE(WaitForSettledChart());
+        TForm1& f = *Form1;
+        if (!f.RouteBar->isVisible())
+            Click(f.RouteBtn);
+        ASSERT_TRUE(f.RouteBar->isVisible());
+        Click(f.btnPickRt);
+        ASSERT_EQ(EditedObjectKind, 2);
+        ClickChart(ScreenOf(onRoute));
+        EXPECT_EQ(LastCursorRow, CursorRow::ObjectSelection);
+        ASSERT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(id));
+        EXPECT_EQ(EditedObjectKind, 0);
+        EXPECT_FALSE(f.btnPickRt->isChecked());
+    }
+    static void Tick()
+    {
+        Form1->iTimers1Timer1(nullptr);
+        Form1->iTimers1Timer3(nullptr);
+    }
+    // Runs the timers until the check of route `route` has come back as the route-danger window's rows.
+    static bool WaitForCheckRows(int route)
+    {
+        return testsupport::WaitUntil([route] {
+            Form1->iTimers1Timer1(nullptr);
+            if (RouteCheckFinished)
+                Form1->iTimers1Timer3(nullptr);
+            return RouteCheckRowCount(route) > 0;
+        });
+    }
+    QWidget* StandIn(const char* instance)
+    {
+        auto* w = new QWidget(nullptr, Qt::Window);
+        w->setObjectName(QString::fromLatin1(instance));
+        w->resize(120, 80);
+        standIns.push_back(w);
+        return w;
+    }
+    static void SavePicture(QWidget* w, const char* name)
+    {
+        w->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
+    }
+
+    int yesNoAnswer = IDYES;
+    std::vector<QWidget*> standIns;
+};
+
+class RouteVoyageTest : public RouteCommandsTest {
+protected:
+    void SetUp() override
+    {
+        RouteCommandsTest::SetUp();
+        ASSERT_TRUE(pty.IsValid());
+        PrepareDemoHomeWithSensor(pty.SlavePath());
+    }
+    PseudoTerminal pty;
+};
+
+TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSailsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    const LatLon start{58.9001333, 10.6617167};
+    shipsim::ShipState ship{start.lon, start.lat, 315.0, 10.0, 315.0};
+    const std::time_t t0 = std::time(nullptr);
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0)));
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return g_map->HasOwnShip() && std::fabs(OwnShipState.latitude - 58.9001333) < 1e-4;
+    }));
+
+    // A route from the ship one mile north-west, then one mile north.
+    const LatLon wp1 = Along(start, 315.0, 1.0);
+    const LatLon wp2 = Along(wp1, 0.0, 1.0);
+    const std::int32_t id = StoreRoute("Approach", {start, wp1, wp2});
+
+    // The bar opens with the Route button; the pick takes the route clicked on the chart.
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(wp1, 0.0, 0.5), id));
+    EXPECT_TRUE(f.RouteBtn->isChecked());
+    EXPECT_TRUE(f.RouteBtn2->isChecked());
+    EXPECT_EQ(CurrentRoute, &PrimaryRoute);
+    ASSERT_EQ(PrimaryRoute.count, 3);
+    EXPECT_EQ(PrimaryRoute.mode, kRouteReady);
+    EXPECT_STREQ(PrimaryRoute.name, "Approach");
+    EXPECT_NEAR(PrimaryRoute.wp[0].course, 315.0, 0.5);
+    EXPECT_NEAR(PrimaryRoute.wp[0].legDist, 1.0, 0.01);
+    EXPECT_EQ(RouteBarIdleCountdown, kRouteBarIdleSeconds);
+    // Loaded, not yet monitored: nothing activates a route but the operator.
+    Tick();
+    EXPECT_FALSE(RouteMonitoringOn);
+    EXPECT_TRUE(f.btnRtDng->isEnabled());
+    EXPECT_TRUE(f.btnActivate->isEnabled());
+    EXPECT_EQ(f.RtDngGlyph, kRtDngNotChecked);
+
+    // The check button starts the check; its results come back and the button offers them.
+    Click(f.btnRtDng);
+    EXPECT_EQ(PrimaryRoute.checkState, kRouteCheckRunning);
+    EXPECT_FALSE(f.btnRtDng->isChecked());
+    ASSERT_TRUE(WaitForCheckRows(1));
+    EXPECT_EQ(PrimaryRoute.checkState, 0);
+    Tick();
+    EXPECT_EQ(f.RtDngGlyph, kRtDngResults);
+
+    // Activation: checked again and monitored from the next main cycle on.
+    Click(f.btnActivate);
+    EXPECT_EQ(PrimaryRoute.checkState, kRouteCheckRunning);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return RouteMonitoringOn;
+    }));
+    EXPECT_EQ(ToWaypoint, 1);
+    EXPECT_EQ(LastActiveRouteId, id);
+    EXPECT_FALSE(ActivateRequested);
+
+    // Under way on the first leg: on the track line, the to-waypoint ahead with its ETA.
+    ship = shipsim::Advance(ship, 108.0); // 0.3 NM at 10 kn
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 108)));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        Form1->iTimers1Timer1(nullptr);
+        return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 && !RoutePanel.eta.empty() &&
+               MonitorOutput.timeToGo > 0.0;
+    }));
+    EXPECT_EQ(ToWaypoint, 1);
+    EXPECT_LT(std::fabs(Xte), 0.01);
+    EXPECT_GT(DistToWol, 0.5f);
+    EXPECT_LT(DistToWol, 0.75f);
+    EXPECT_NEAR(MonitorOutput.timeToGo, DistToWol / 10.0, 0.02) << "hours to the wheel-over at 10 kn";
+    const float earlier = DistToWol;
+
+    // Set 0.05 NM off to starboard of the leg.
+    const LatLon on = Along(start, 315.0, 0.5);
+    const LatLon off = Along(on, 45.0, 0.05);
+    ship.latDeg = off.lat;
+    ship.lonDeg = off.lon;
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 180)));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        Form1->iTimers1Timer1(nullptr);
+        return std::fabs(OwnShipState.latitude - off.lat) < 1e-5 && std::fabs(std::fabs(Xte) - 0.05) < 0.01;
+    })) << "cross-track " << Xte;
+    EXPECT_LT(DistToWol, earlier);
+    EXPECT_FALSE(RoutePanel.xte.empty());
+
+    // Past the first waypoint, on the second leg: the next waypoint is the to-waypoint.
+    const LatLon beyond = Along(wp1, 0.0, 0.2);
+    ship = {beyond.lon, beyond.lat, 0.0, 10.0, 0.0};
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + 420)));
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return ToWaypoint == 2;
+    }));
+    EXPECT_TRUE(RouteMonitoringOn);
+
+    // The bar beside the chart with the monitored route on it.
+    Tick();
+    ASSERT_TRUE(WaitForSettledChart());
+    SavePicture(f.RouteBar, "route_bar.png");
+    SavePicture(&f, "route_active_on_chart.png");
+    const QImage chart = f.MapPanel->grab().toImage();
+    chart.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("route_active_chart_panel.png")));
+}
+
+TEST_F(RouteVoyageTest, SwapWhileMonitoringAsksAndNoLeavesBothSlots)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    const LatLon start{58.9001333, 10.6617167};
+    const LatLon a1 = Along(start, 315.0, 1.0);
+    const std::int32_t first = StoreRoute("First", {start, a1, Along(a1, 0.0, 1.0)});
+    const LatLon b0 = Along(start, 180.0, 0.5);
+    const LatLon b1 = Along(b0, 90.0, 1.0);
+    const std::int32_t second = StoreRoute("Second", {b0, b1});
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(a1, 0.0, 0.5), first));
+    Click(f.btnR2);
+    EXPECT_EQ(CurrentRoute, &SecondaryRoute);
+    EXPECT_FALSE(f.btnR1->isChecked());
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(b0, 90.0, 0.5), second));
+    Click(f.btnR1);
+    EXPECT_EQ(CurrentRoute, &PrimaryRoute);
+    EXPECT_EQ(g_map->ShownRouteCheck(), 1);
+    Click(f.btnActivate);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return RouteMonitoringOn;
+    }));
+
+    boxes.clear();
+    yesNoAnswer = IDNO;
+    Click(f.btnRx);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("???"));
+    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(first));
+    EXPECT_EQ(SecondaryRoute.id, static_cast<std::uint32_t>(second));
+    EXPECT_TRUE(RouteMonitoringOn);
+
+    yesNoAnswer = IDYES;
+    Click(f.btnRx);
+    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(second));
+    EXPECT_EQ(SecondaryRoute.id, static_cast<std::uint32_t>(first));
+    EXPECT_STREQ(PrimaryRoute.name, "Second");
+    EXPECT_EQ(PrimaryRoute.count, 2);
+    EXPECT_FALSE(RouteMonitoringOn) << "the new route 1 waits for its own activation";
+
+    // Closing the bar unloads route 2 first and stays open; the next press asks for route 1 and closes.
+    Click(f.RouteBtn);
+    EXPECT_TRUE(f.RouteBar->isVisible());
+    EXPECT_EQ(SecondaryRoute.id, 0u);
+    EXPECT_TRUE(f.RouteBtn->isChecked());
+    Click(f.RouteBtn);
+    EXPECT_FALSE(f.RouteBar->isVisible());
+    EXPECT_EQ(PrimaryRoute.id, 0u);
+}
+
+TEST_F(RouteCommandsTest, CopyOfAReversedRouteKeepsItsGreatCircleSectionsAndCutsLongNotes)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    const LatLon start{58.9001333, 10.6617167};
+    R_typ& r = PrimaryRoute;
+    ClearRoute(r);
+    r.id = 77;
+    r.mode = kRouteReady;
+    r.count = 5;
+    r.defaultLane = 12;
+    r.defaultSpeed = 95;
+    r.defaultTurnRadius = 30;
+    const std::uint8_t markers[] = {0, 2, 2, 1, 0};
+    for (int i = 0; i < 5; ++i) {
+        const LatLon p = Along(start, 0.0, 0.2 * i);
+        r.wp[i].lat = deg2nrm(p.lat);
+        r.wp[i].lon = deg2nrm(p.lon);
+        r.wp[i].legType = markers[i];
+        r.wp[i].lane = static_cast<std::uint16_t>(i);
+    }
+    r.wp[0].notes = std::string(6000, 'n');
+    RouteForward = false;
+    Click(f.RouteBtn);
+    boxes.clear();
+    Click(f.btnCopyRt);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].flags & 0xF, static_cast<unsigned>(MB_OKCANCEL));
+    EXPECT_FALSE(f.btnCopyRt->isChecked());
+    const auto id = static_cast<std::int32_t>(r.id);
+    ASSERT_NE(id, 77);
+    EXPECT_TRUE(RouteForward);
+
+    // Points 1, 2, 3 are the first, second and fifth waypoint; the second starts its section.
+    std::vector<ObjectPointRecord> points;
+    std::uint8_t key[6] = {};
+    std::memcpy(key, &id, 4);
+    UserIsam.TransformKey(kPointByObject, key);
+    ObjectPointRecord p{};
+    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key, &p); s == kIsamOk && p.objectId == id;
+         s = UserIsam.NextRecord(kPointByObject, &p))
+        points.push_back(p);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].number, 1);
+    EXPECT_EQ(points[2].number, 3);
+    EXPECT_EQ(points[0].windDirection, 0);
+    EXPECT_EQ(points[1].windDirection, 1);
+    EXPECT_EQ(points[1].sog, 1);
+    EXPECT_EQ(points[2].sog, 4);
+    EXPECT_EQ(points[0].eventMark, 12) << "the first point carries the route's defaults";
+    EXPECT_EQ(points[0].areaMark, 95);
+    EXPECT_EQ(points[0].depth, 30);
+    const int after[] = {0, 1, 2, 2, 0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(r.wp[i].legType, after[i]) << i;
+    UserObjectRecord object{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
+    EXPECT_EQ(object.count, 3);
+
+    // The long note is cut, never longer than the store takes.
+    const std::string note = DbObj.ReadObjectNotes(id, 1);
+    EXPECT_GE(note.size(), 4700u);
+    EXPECT_LE(note.size(), 4800u);
+    EXPECT_EQ(note, std::string(note.size(), 'n'));
+
+    // Cancelled: nothing stored.
+    SetMessageBoxHandler([](const QString&, const QString&, unsigned) { return IDCANCEL; });
+    Click(f.btnCopyRt);
+    EXPECT_EQ(r.id, static_cast<std::uint32_t>(id));
+    EXPECT_FALSE(f.btnCopyRt->isChecked());
+}
+
+TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    Click(f.RouteBtn);
+    ASSERT_TRUE(f.RouteBar->isVisible());
+    SavePicture(f.RouteBar, "route_bar_open.png");
+
+    // Undo without snapshot files says so and changes nothing.
+    f.btnRtUndo->setEnabled(true);
+    boxes.clear();
+    Click(f.btnRtUndo);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("No route snapshots have been made yet, there is nothing to undo."));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Skarvon"));
+    EXPECT_EQ(PrimaryRoute.id, 0u);
+
+    // A report of routes without names is the waypoint list.
+    QWidget* report = StandIn("FormReport");
+    PrimaryRoute.id = 5;
+    PrimaryRoute.mode = kRouteReady;
+    f.btnPrintRt->setEnabled(true);
+    Click(f.btnPrintRt);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->windowTitle(), QStringLiteral("Waypoint list"));
+    Click(f.btnPrintRt);
+    EXPECT_FALSE(report->isVisible());
+    std::strcpy(PrimaryRoute.name, "North");
+    std::strcpy(SecondaryRoute.name, "South");
+    Click(f.btnPrintRt);
+    EXPECT_EQ(report->windowTitle(), QStringLiteral("North /--/ South"));
+    Click(f.btnPrintRt);
+    PrimaryRoute.id = 0;
+
+    // The right button on the pick button switches the other routes' display only while it is down.
+    EXPECT_TRUE(show_all_routes_select);
+    QTest::mouseClick(f.btnPickRt, Qt::RightButton);
+    EXPECT_TRUE(show_all_routes_select);
+    Click(f.btnPickRt);
+    ASSERT_TRUE(f.btnPickRt->isChecked());
+    QTest::mouseClick(f.btnPickRt, Qt::RightButton);
+    EXPECT_FALSE(show_all_routes_select);
+    QTest::mouseClick(f.btnPickRt, Qt::RightButton);
+    EXPECT_TRUE(show_all_routes_select);
+    // A second press ends the pending pick.
+    Click(f.btnPickRt);
+    EXPECT_EQ(EditedObjectKind, 0);
+
+    // With nothing loaded the bar closes at once.
+    Click(f.RouteBtn);
+    EXPECT_FALSE(f.RouteBar->isVisible());
+    EXPECT_FALSE(f.RouteBtn->isChecked());
+}
+
+} // namespace
