@@ -10,6 +10,7 @@
 #include "app/SetupParameters.h"
 #include "app/SetupParametersFile.h"
 #include "app/TickClock.h"
+#include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -20,7 +21,12 @@
 #include "mainwindow/RouteCommandState.h"
 #include "mainwindow/ScaleControls.h"
 #include "overlays/UserObjectLayer.h"
+#include "platform/chartengine/import/Importer.h"
+#include "platform/chartengine/store/ChartStore.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/chartengine/store/ObjectId.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/IniFile.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
@@ -494,6 +500,129 @@ TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)
     Click(f.RouteBtn);
     EXPECT_FALSE(f.RouteBar->isVisible());
     EXPECT_FALSE(f.RouteBtn->isChecked());
+}
+
+// NOAA cells in a database of their own, chosen in the chart settings; the view starts over the first.
+class RouteCheckRealChartTest : public RouteCommandsTest {
+protected:
+    void PrepareNoaaHome(const QStringList& cells, LatLon at)
+    {
+        PrepareDemoHome();
+        const QString folder = QDir(home.path()).filePath(QStringLiteral("Charts/Noaa"));
+        {
+            std::string error;
+            std::unique_ptr<ce::ChartStore> store = ce::ChartStore::Open(folder, true, &error);
+            ASSERT_TRUE(store) << error;
+            ce::Importer importer(*store);
+            for (const QString& cell : cells)
+                for (const ce::ImportResult& r : importer.Import(cell))
+                    ASSERT_FALSE(r.Refused()) << r.Summary();
+        }
+        ASSERT_TRUE(ce::DatabaseRegistry::Install("Noaa", folder, 1));
+        IniFile(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")))
+            .WriteBool("SelectedChartDBs", "Noaa", true);
+        const QString file = home.file(QStringLiteral("dta4.res"));
+        TSetupParameters record{};
+        ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
+        record.secondary_track_count = 1;
+        record.secondary_track[0].lon = deg2nrm(at.lon);
+        record.secondary_track[0].lat = deg2nrm(at.lat);
+        // A shallow ship: a 3 m safety contour, as the cells' dangers were worked out for.
+        record.safety = 3;
+        record.safety_depth = 3;
+        ASSERT_TRUE(WriteSettingsFile(file, record));
+    }
+    // Centres the chart on p, as the operator scrolls there, and waits for the picture.
+    static void ShowChartAt(LatLon p)
+    {
+        const GeoPoint g{deg2nrm(p.lon), deg2nrm(p.lat)};
+        g_map->SetCentre(&g); // false when it is there already
+        ChartRedrawPending = true;
+        ASSERT_TRUE(WaitForSettledChart());
+    }
+};
+
+// The chart object a row names: feature number and subdivision of the cell's FOID.
+std::pair<std::uint32_t, std::uint16_t> FoidOf(const GUID& id)
+{
+    std::uint8_t b[16];
+    std::memcpy(b, &id, 16);
+    return {static_cast<std::uint32_t>(b[2] | b[3] << 8 | b[4] << 16 | static_cast<std::uint32_t>(b[5]) << 24),
+            static_cast<std::uint16_t>(b[6] | b[7] << 8)};
+}
+
+std::string RowsText(int route)
+{
+    std::string text;
+    for (const TDangerObject& d : RouteCheckRows[route - 1])
+        text += " class " + std::to_string(d.classCode) + " foid " + std::to_string(FoidOf(d.objectId).first) +
+                " depth '" + d.depthText + "' leg " + std::to_string(d.leg) + ";";
+    return text;
+}
+
+bool HasRow(int route, std::int32_t classCode, std::uint32_t fidn, std::uint16_t fids)
+{
+    return std::any_of(RouteCheckRows[route - 1].begin(), RouteCheckRows[route - 1].end(),
+                       [&](const TDangerObject& d) {
+                           return d.classCode == classCode && FoidOf(d.objectId) == std::make_pair(fidn, fids);
+                       });
+}
+
+TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndNothingInDeepWater)
+{
+    CORVI_REQUIRE_SHARED(chesapeake, "enc/US4MD81M/US4MD81M.000");
+    CORVI_REQUIRE_SHARED(cookInlet, "enc/US3AK12M_ENC_ROOT/US3AK12M/US3AK12M.000");
+    // Across the charted shoal east of 76.41 W, then over the shallows and the wreck of 2.1 m.
+    const std::vector<LatLon> shoal = {{38.7606, -76.445}, {38.7606, -76.4035}, {38.783613, -76.332472}};
+    ASSERT_NO_FATAL_FAILURE(PrepareNoaaHome({chesapeake, cookInlet}, shoal[1]));
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    ASSERT_TRUE(g_MapManager->IsDatabaseLoaded("Noaa"));
+    const std::int32_t overShoal = StoreRoute("Over the shoal", shoal);
+    // The same legs moved to the middle of Cook Inlet, in deep water.
+    std::vector<LatLon> deep = shoal;
+    for (LatLon& w : deep) {
+        w.lat += 59.75 - 38.7606;
+        w.lon += -152.10 + 76.445;
+    }
+    const std::int32_t inDeepWater = StoreRoute("Deep water", deep);
+
+    ASSERT_NO_FATAL_FAILURE(ShowChartAt(shoal[1]));
+    ASSERT_NO_FATAL_FAILURE(PickRoute({shoal[0].lat, (shoal[0].lon + shoal[1].lon) / 2}, overShoal));
+    Tick();
+    ASSERT_EQ(f.RtDngGlyph, kRtDngNotChecked);
+    Click(f.btnRtDng);
+    ASSERT_TRUE(WaitForCheckRows(1));
+    EXPECT_TRUE(HasRow(1, 42, 304079455, 9999)) << "the shoal's depth area";
+    EXPECT_TRUE(HasRow(1, 159, 32545987, 50)) << "the wreck";
+    EXPECT_TRUE(HasRow(1, 71, 22360216, 50)) << "the land";
+    EXPECT_FALSE(HasRow(1, kRouteClearClass, 0, 0));
+    Tick();
+    EXPECT_EQ(f.RtDngGlyph, kRtDngResults);
+    ASSERT_TRUE(WaitForSettledChart());
+    SavePicture(&f, "route_check_dangers_on_chart.png");
+
+    // Route 2 in deep water: only the row that says the route is clear.
+    Click(f.btnR2);
+    ASSERT_EQ(CurrentRoute, &SecondaryRoute);
+    EXPECT_EQ(g_map->ShownRouteCheck(), 2);
+    ASSERT_NO_FATAL_FAILURE(ShowChartAt(deep[1]));
+    ASSERT_NO_FATAL_FAILURE(PickRoute({deep[0].lat, (deep[0].lon + deep[1].lon) / 2}, inDeepWater));
+    Tick();
+    EXPECT_EQ(f.RtDngGlyph, kRtDngNotChecked) << "route 2 is not checked yet";
+    Click(f.btnRtDng);
+    ASSERT_TRUE(WaitForCheckRows(2));
+    ASSERT_EQ(RouteCheckRowCount(2), 1) << RowsText(2);
+    EXPECT_EQ(RouteCheckRows[1][0].classCode, kRouteClearClass);
+    EXPECT_GT(RouteCheckRowCount(1), 3) << "route 1 keeps its rows";
+
+    // Swapped, each route keeps its own rows.
+    Tick();
+    ASSERT_TRUE(f.btnRx->isEnabled());
+    Click(f.btnRx);
+    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(inDeepWater));
+    EXPECT_EQ(RouteCheckRowCount(1), 1);
+    EXPECT_TRUE(HasRow(2, 159, 32545987, 50));
 }
 
 } // namespace
