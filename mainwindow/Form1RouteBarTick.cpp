@@ -164,8 +164,8 @@ bool TForm1::RouteSelectionClick(QObject* sender)
         return false;
     R_typ& r = *CurrentRoute;
     if (r.id != 0) {
+        // A route just taken from the store is as stored: its changed flag stays for edits.
         RouteChanged = true;
-        r.changed = 1;
         RouteForward = sender != nullptr;
         btnPickRt->setChecked(false);
         btnAddRt->setChecked(false);

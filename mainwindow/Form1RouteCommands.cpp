@@ -45,8 +45,10 @@ QString RouteText(int key, const char* fallback)
 // A question of an operator's command, asked where the pointer is put near the middle of the window.
 int Ask(TForm1* form, const QString& text, const QString& caption, unsigned buttons)
 {
-    const QPoint centre((form->width() + 1) / 2, (form->height() + 1) / 2);
-    QCursor::setPos(form->mapToGlobal(QPoint(centre.x() - 25, centre.y() + 60)));
+    if (form) {
+        const QPoint centre((form->width() + 1) / 2, (form->height() + 1) / 2);
+        QCursor::setPos(form->mapToGlobal(QPoint(centre.x() - 25, centre.y() + 60)));
+    }
     return ShowMessageBox(form, text, caption, buttons | MB_ICONQUESTION | MB_TASKMODAL | MB_TOPMOST);
 }
 
@@ -103,14 +105,15 @@ void TForm1::CreateRouteCommands()
     btnPickRt->mouseDown = [this](int button) { btnPickRtMouseDown(button); };
     btnAddRt->mouseDown = [this](int button) { btnAddRtMouseDown(button); };
     // A click on a stored route while a pick is pending loads it into the current slot.
+    // The hooks outlive a window: they reach the one that exists when they run.
     SetCursorRowHandler(CursorRow::ObjectSelection,
-                        [this](const CursorClick& click) { return RouteSelectionClick(click.sender); });
+                        [](const CursorClick& click) { return Form1 && Form1->RouteSelectionClick(click.sender); });
     btnRtDng->setToolTip(RouteText(5, "Check the route"));
     // A monitored route is dropped only when the operator agrees.
     RouteMonitorHooks hooks;
-    hooks.confirmDropRoute = [this](const std::string& name) {
+    hooks.confirmDropRoute = [](const std::string& name) {
         const QString text = FromCp1252(LanguageText("AuxText", 17, "Stop monitoring the route?"));
-        return Ask(this, text, QString::fromStdString(name), MB_YESNO) == IDYES;
+        return Ask(Form1, text, QString::fromStdString(name), MB_YESNO) == IDYES;
     };
     SetRouteMonitorHooks(hooks);
 }

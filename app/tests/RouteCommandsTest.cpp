@@ -39,6 +39,7 @@
 #include "userdb/UserDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
@@ -455,6 +456,10 @@ TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)
     Click(f.RouteBtn);
     ASSERT_TRUE(f.RouteBar->isVisible());
     SavePicture(f.RouteBar, "route_bar_open.png");
+    // An idle bar counts down to its finish; a pending pick holds it.
+    EXPECT_EQ(RouteBarIdleCountdown, kRouteBarIdleSeconds);
+    Tick();
+    EXPECT_EQ(RouteBarIdleCountdown, kRouteBarIdleSeconds - 1);
 
     // Undo without snapshot files says so and changes nothing.
     f.btnRtUndo->setEnabled(true);
@@ -488,6 +493,9 @@ TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)
     EXPECT_TRUE(show_all_routes_select);
     Click(f.btnPickRt);
     ASSERT_TRUE(f.btnPickRt->isChecked());
+    Tick();
+    Tick();
+    EXPECT_EQ(RouteBarIdleCountdown, kRouteBarIdleSeconds);
     QTest::mouseClick(f.btnPickRt, Qt::RightButton);
     EXPECT_FALSE(show_all_routes_select);
     QTest::mouseClick(f.btnPickRt, Qt::RightButton);
@@ -500,6 +508,95 @@ TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)
     Click(f.RouteBtn);
     EXPECT_FALSE(f.RouteBar->isVisible());
     EXPECT_FALSE(f.RouteBtn->isChecked());
+}
+
+TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    const LatLon start{demohome::kShipLat, demohome::kShipLon};
+    const LatLon a1 = Along(start, 90.0, 0.6);
+    const LatLon a2 = Along(a1, 0.0, 0.6);
+    const std::int32_t a = StoreRoute("Alpha", {start, a1, a2});
+    const LatLon b0 = Along(a2, 0.0, 0.3);
+    const LatLon b1 = Along(b0, 270.0, 0.8);
+    const std::int32_t b = StoreRoute("Bravo", {b0, b1});
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 90.0, 0.3), a));
+
+    // Reversed: the same stored route from its far end, to be checked again.
+    Tick();
+    ASSERT_TRUE(f.btnRtBack->isEnabled());
+    Click(f.btnRtBack);
+    EXPECT_FALSE(RouteForward);
+    ASSERT_EQ(PrimaryRoute.count, 3);
+    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(a));
+    EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), a2.lat, 1e-5);
+    EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[2].lon), start.lon, 1e-5);
+    EXPECT_NEAR(PrimaryRoute.wp[0].course, 180.0, 0.5);
+    EXPECT_EQ(f.RtDngGlyph, kRtDngNotChecked);
+    Tick();
+    Click(f.btnRtBack);
+    EXPECT_TRUE(RouteForward);
+    EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), start.lat, 1e-5);
+
+    // Added: Bravo is joined to the end of Alpha.
+    Tick();
+    ASSERT_TRUE(f.btnAddRt->isEnabled());
+    Click(f.btnAddRt);
+    EXPECT_EQ(EditedObjectKind, 2);
+    EXPECT_EQ(PrimaryRoute.id, 0u);
+    EXPECT_EQ(PreviousRouteId, a);
+    ClickChart(ScreenOf(Along(b0, 270.0, 0.4)));
+    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(b));
+    EXPECT_EQ(PrimaryRoute.count, 5);
+    EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[4].lon), b1.lon, 1e-5);
+    EXPECT_FALSE(f.btnAddRt->isChecked());
+
+    // Deleted after the question: gone from the store with its routing files.
+    const QDir routing(QDir(home.path()).filePath(QStringLiteral("Routing")));
+    ASSERT_TRUE(QDir().mkpath(routing.path()));
+    for (const char* name : {"req7.req", "req7.rsp", "other.req"}) {
+        QFile file(routing.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    DbObj.SaveObjectNotes(b, 1, "{SW}req7\r\nPilot");
+    Tick();
+    ASSERT_TRUE(f.btnDelRt->isEnabled());
+    boxes.clear();
+    yesNoAnswer = IDNO;
+    Click(f.btnDelRt);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Bravo"));
+    UserObjectRecord object{};
+    EXPECT_TRUE(DbObj.ReadObject(kObjRoute, b, &object));
+    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(b));
+    yesNoAnswer = IDYES;
+    Click(f.btnDelRt);
+    EXPECT_FALSE(DbObj.ReadObject(kObjRoute, b, &object));
+    EXPECT_EQ(PrimaryRoute.id, 0u);
+    EXPECT_EQ(PrimaryRoute.mode, kRouteEmpty);
+    EXPECT_FALSE(QFile::exists(routing.filePath(QStringLiteral("req7.req"))));
+    EXPECT_FALSE(QFile::exists(routing.filePath(QStringLiteral("req7.rsp"))));
+    EXPECT_TRUE(QFile::exists(routing.filePath(QStringLiteral("other.req"))));
+
+    // With the slot empty the button arms a pick; the route picked is deleted after the question.
+    Tick();
+    ASSERT_TRUE(f.btnDelRt->isEnabled());
+    Click(f.btnDelRt);
+    EXPECT_EQ(CursorActionMode, 2);
+    EXPECT_EQ(EditedObjectKind, 2);
+    boxes.clear();
+    ClickChart(ScreenOf(Along(start, 90.0, 0.3)));
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return CursorActionMode == 0;
+    }));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Alpha"));
+    EXPECT_FALSE(DbObj.ReadObject(kObjRoute, a, &object));
+    EXPECT_EQ(PrimaryRoute.id, 0u);
+    EXPECT_FALSE(RouteMonitoringOn);
 }
 
 // NOAA cells in a database of their own, chosen in the chart settings; the view starts over the first.
