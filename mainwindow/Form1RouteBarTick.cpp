@@ -88,8 +88,7 @@ void TForm1::RouteBarSecondTick()
         ChartTools.routeIndexTool = false;
     }
     btnChangeRt->setEnabled((!dbShown && state == 1) || state == 3);
-    btnDrawRt->setEnabled(!dbShown &&
-                          !(number != 0 && editing && (!btnDrawRt->isChecked() || state != 2)) &&
+    btnDrawRt->setEnabled(!dbShown && !(number != 0 && editing && (!btnDrawRt->isChecked() || state != 2)) &&
                           !clickTaken && !(changed && !btnDrawRt->isChecked()) && !cRoutesShown);
     btnActivate->setEnabled(!dbShown && PrimaryRoute.mode == kRouteReady && PrimaryRoute.id != 0 &&
                             PrimaryRoute.count >= 2 && PrimaryRoute.geometryWarningAny == 0 &&

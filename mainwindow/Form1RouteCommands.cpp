@@ -106,8 +106,9 @@ void TForm1::CreateRouteCommands()
     btnAddRt->mouseDown = [this](int button) { btnAddRtMouseDown(button); };
     // A click on a stored route while a pick is pending loads it into the current slot.
     // The hooks outlive a window: they reach the one that exists when they run.
-    SetCursorRowHandler(CursorRow::ObjectSelection,
-                        [](const CursorClick& click) { return Form1 && Form1->RouteSelectionClick(click.sender); });
+    SetCursorRowHandler(CursorRow::ObjectSelection, [](const CursorClick& click) {
+        return Form1 && Form1->RouteSelectionClick(click.sender);
+    });
     btnRtDng->setToolTip(RouteText(5, "Check the route"));
     // A monitored route is dropped only when the operator agrees.
     RouteMonitorHooks hooks;

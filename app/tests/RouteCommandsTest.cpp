@@ -26,8 +26,8 @@
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/geodesy/cmgbase.h"
-#include "platform/vcl/IniFile.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "platform/vcl/IniFile.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
@@ -61,7 +61,8 @@ struct LatLon {
 LatLon Along(LatLon p, double course, double nm)
 {
     const double c = course * M_PI / 180.0;
-    return {p.lat + nm * std::cos(c) / 60.0, p.lon + nm * std::sin(c) / 60.0 / std::cos(p.lat * M_PI / 180.0)};
+    return {p.lat + nm * std::cos(c) / 60.0,
+            p.lon + nm * std::sin(c) / 60.0 / std::cos(p.lat * M_PI / 180.0)};
 }
 
 class RouteCommandsTest : public StartupFixture {
@@ -137,9 +138,9 @@ protected:
             p.lon = DegreesToFileUnits(w.lon);
             p.time = r.time;
             if (n == 1) {
-                p.eventMark = 20;  // lane 0.20 NM
-                p.areaMark = 100;  // 10.0 kn
-                p.depth = 20;      // turn radius 0.20 NM
+                p.eventMark = 20; // lane 0.20 NM
+                p.areaMark = 100; // 10.0 kn
+                p.depth = 20;     // turn radius 0.20 NM
                 p.cog = static_cast<std::uint16_t>(SetupParameters.safety_depth);
             }
             EXPECT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
@@ -301,7 +302,8 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
         return std::fabs(OwnShipState.latitude - off.lat) < 1e-5 && std::fabs(std::fabs(Xte) - 0.05) < 0.01;
-    })) << "cross-track " << Xte;
+    })) << "cross-track "
+        << Xte;
     EXPECT_LT(DistToWol, earlier);
     EXPECT_FALSE(RoutePanel.xte.empty());
 
@@ -466,7 +468,8 @@ TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)
     boxes.clear();
     Click(f.btnRtUndo);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("No route snapshots have been made yet, there is nothing to undo."));
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("No route snapshots have been made yet, there is nothing to undo."));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Skarvon"));
     EXPECT_EQ(PrimaryRoute.id, 0u);
 
@@ -644,25 +647,27 @@ std::pair<std::uint32_t, std::uint16_t> FoidOf(const GUID& id)
 {
     std::uint8_t b[16];
     std::memcpy(b, &id, 16);
-    return {static_cast<std::uint32_t>(b[2] | b[3] << 8 | b[4] << 16 | static_cast<std::uint32_t>(b[5]) << 24),
-            static_cast<std::uint16_t>(b[6] | b[7] << 8)};
+    return {
+        static_cast<std::uint32_t>(b[2] | b[3] << 8 | b[4] << 16 | static_cast<std::uint32_t>(b[5]) << 24),
+        static_cast<std::uint16_t>(b[6] | b[7] << 8)};
 }
 
 std::string RowsText(int route)
 {
     std::string text;
     for (const TDangerObject& d : RouteCheckRows[route - 1])
-        text += " class " + std::to_string(d.classCode) + " foid " + std::to_string(FoidOf(d.objectId).first) +
-                " depth '" + d.depthText + "' leg " + std::to_string(d.leg) + ";";
+        text += " class " + std::to_string(d.classCode) + " foid " +
+                std::to_string(FoidOf(d.objectId).first) + " depth '" + d.depthText + "' leg " +
+                std::to_string(d.leg) + ";";
     return text;
 }
 
 bool HasRow(int route, std::int32_t classCode, std::uint32_t fidn, std::uint16_t fids)
 {
-    return std::any_of(RouteCheckRows[route - 1].begin(), RouteCheckRows[route - 1].end(),
-                       [&](const TDangerObject& d) {
-                           return d.classCode == classCode && FoidOf(d.objectId) == std::make_pair(fidn, fids);
-                       });
+    return std::any_of(
+        RouteCheckRows[route - 1].begin(), RouteCheckRows[route - 1].end(), [&](const TDangerObject& d) {
+            return d.classCode == classCode && FoidOf(d.objectId) == std::make_pair(fidn, fids);
+        });
 }
 
 TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndNothingInDeepWater)
