@@ -106,6 +106,7 @@ protected:
         RouteForward = true;
         show_all_routes_select = true;
         ObjectFound = false;
+        StandbyModeTicked = false;
     }
     void StartUp()
     {
@@ -619,17 +620,16 @@ protected:
                     ASSERT_FALSE(r.Refused()) << r.Summary();
         }
         ASSERT_TRUE(ce::DatabaseRegistry::Install("Noaa", folder, 1));
-        IniFile(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")))
-            .WriteBool("SelectedChartDBs", "Noaa", true);
+        IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
+        ini.WriteBool("SelectedChartDBs", "Noaa", true);
+        // The display presets as the files hold them, whatever an earlier start-up in this process left.
+        RestoreDisplayPresets();
         const QString file = home.file(QStringLiteral("dta4.res"));
         TSetupParameters record{};
         ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
         record.secondary_track_count = 1;
         record.secondary_track[0].lon = deg2nrm(at.lon);
         record.secondary_track[0].lat = deg2nrm(at.lat);
-        // A shallow ship: a 3 m safety contour, as the cells' dangers were worked out for.
-        record.safety = 3;
-        record.safety_depth = 3;
         ASSERT_TRUE(WriteSettingsFile(file, record));
     }
     // Centres the chart on p, as the operator scrolls there, and waits for the picture.
@@ -680,6 +680,14 @@ TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndN
     ASSERT_NO_FATAL_FAILURE(StartUp());
     TForm1& f = *Form1;
     ASSERT_TRUE(g_MapManager->IsDatabaseLoaded("Noaa"));
+    // A shallow ship, as the cells' dangers were worked out for: 2 m draught, 3 m safety contour.
+    SetupParameters.draught = 20;
+    SetupParameters.safety = 3;
+    SetupParameters.safety_depth = 3;
+    f.ApplyDisplaySettings();
+    Variant contour;
+    ASSERT_EQ(g_map->GetDisplayParamChecked(1, &contour), S_OK);
+    ASSERT_EQ(contour.ToDouble(), 3.0) << "the safety contour the check uses";
     const std::int32_t overShoal = StoreRoute("Over the shoal", shoal);
     // The same legs moved to the middle of Cook Inlet, in deep water.
     std::vector<LatLon> deep = shoal;
