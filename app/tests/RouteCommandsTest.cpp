@@ -318,8 +318,10 @@ TEST_F(RouteVoyageTest, PickedRouteIsCheckedActivatedAndMonitoredWhileTheShipSai
     }));
     EXPECT_TRUE(RouteMonitoringOn);
 
-    // The bar beside the chart with the monitored route on it.
+    // The bar beside the chart with the monitored route on it, its buttons as the tick left them.
     Tick();
+    Tick();
+    EXPECT_TRUE(f.btnR1->isEnabled());
     ASSERT_TRUE(WaitForSettledChart());
     SavePicture(f.RouteBar, "route_bar.png");
     SavePicture(&f, "route_active_on_chart.png");
@@ -632,13 +634,19 @@ protected:
         record.secondary_track[0].lat = deg2nrm(at.lat);
         ASSERT_TRUE(WriteSettingsFile(file, record));
     }
-    // Centres the chart on p, as the operator scrolls there, and waits for the picture.
+    // Centres the chart on p, as the operator scrolls there with Auto released, and waits for the picture.
     static void ShowChartAt(LatLon p)
     {
+        if (Form1->AutoBtn->isChecked())
+            Click(Form1->AutoBtn);
         const GeoPoint g{deg2nrm(p.lon), deg2nrm(p.lat)};
         g_map->SetCentre(&g); // false when it is there already
         ChartRedrawPending = true;
         ASSERT_TRUE(WaitForSettledChart());
+        const TPoint at = ScreenOf(p);
+        ASSERT_TRUE(std::abs(at.x - Form1->MapPanel->width() / 2) < 20 &&
+                    std::abs(at.y - Form1->MapPanel->height() / 2) < 20)
+            << "the chart stays where it was put: " << at.x << "," << at.y;
     }
 };
 
