@@ -731,6 +731,25 @@ public:
     void RtAddExecute(QObject* sender);
     void RtSelectExecute(QObject* sender);
     void btnActivateClick(QObject* sender);
+    // Right-button presses on the pick and add buttons (0 left, 1 right, 2 middle).
+    void btnPickRtMouseDown(int button);
+    void btnAddRtMouseDown(int button);
+    // Drops route 1 from monitoring, asking while it is monitored; false when the operator refuses.
+    bool ResetRouteMonitoring();
+    // Monitoring of route 1 when its conditions hold; a route picked for deletion is deleted instead.
+    void StartRouteMonitoring();
+    // The route bar's step of the one-second tick, and the end of a route check.
+    void RouteBarSecondTick();
+    void RouteCheckSecondTick();
+    // The main cycle's refresh of the current route once it is loaded and not being edited.
+    void RouteRefreshStep();
+    // A stored route picked on the chart while a pick is pending (the cursor action's selection row).
+    bool RouteSelectionClick(QObject* sender);
+    // Picture of btnRtDng: 15 not yet checked, 4 results to show.
+    int RtDngGlyph = 15;
+    // The notes and the extra points of a stored route follow a waypoint inserted or removed.
+    void SetUserObjectInfoValue(std::int32_t id, std::int16_t part, int newPart);
+    void StoreRoutePoints(std::int32_t id, int w, bool inserted);
 
     // --- Route drawing and editing commands (mainwindow/): the entry states on the chart and their finish.
     void CreateRouteDrawing();

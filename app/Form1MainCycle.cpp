@@ -57,6 +57,7 @@ void TForm1::iTimers1Timer1(QObject*)
         bar->setUpdatesEnabled(true);
     };
     targets.chart.redrawChart = [this](bool) { RedrawChart(); };
+    targets.refreshRoutes = [this] { RouteRefreshStep(); };
     targets.chart.refreshChartScreen = [this](bool newData) { RefreshChartScreen(newData); };
     targets.chart.moveCursorToCentre = [this] {
         if (MapPanel)

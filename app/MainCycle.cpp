@@ -58,6 +58,7 @@ void RunMainCycle(const MainCycleTargets& targets)
         Call(targets.afterOwnShipUpdate);
     }
 
+    Call(targets.refreshRoutes);
     if (RouteMonitoringOn)
         MonitorRoute();
 

@@ -26,6 +26,7 @@ struct MainCycleTargets {
     std::function<void()> refreshLiveLayer;         // the live layer over the unchanged chart picture
     std::function<void()> afterOwnShipUpdate;       // past track, chart following, refresh
     std::function<void()> switchRadarOverlayOff;
+    std::function<void()> refreshRoutes; // the current route once it is loaded and not being edited
 };
 
 // One tick. Does nothing before all forms exist.

@@ -1,19 +1,483 @@
 // Route commands of the route bar: the two slots, swap, print, check, delete, copy, undo, reverse, add,
 // pick, the waypoint window and activation.
+#include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/MainWindowState.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/RouteBarState.h"
+#include "mainwindow/RouteCheckRows.h"
+#include "mainwindow/RouteCommandState.h"
+#include "mainwindow/RouteCopy.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
+#include "platform/win/ProgramFolder.h"
+#include "routes/RouteMonitoring.h"
+#include "routes/RouteMonitoringState.h"
+#include "routes/RouteRecords.h"
+#include "routes/RouteSnapshotState.h"
+#include "safety/RouteCheckStart.h"
+#include "sensors/TrackControlState.h"
+#include "settings/TranslatedMessage.h"
+#include "userdb/StoredRouteLoad.h"
+#include "userdb/TDbObj.h"
 
-void TForm1::CreateRouteCommands() {}
-void TForm1::LoadRouteCommandInitials() {}
-void TForm1::RouteExecute(QObject*) {}
-void TForm1::Rt1Execute(QObject*) {}
-void TForm1::Rt2Execute(QObject*) {}
-void TForm1::RtSwapExecute(QObject*) {}
-void TForm1::RtPrintExecute(QObject*) {}
-void TForm1::btnRtDngClick(QObject*) {}
-void TForm1::RtDelExecute(QObject*) {}
-void TForm1::RtCopyExecute(QObject*) {}
-void TForm1::btnRtUndoClick(QObject*) {}
-void TForm1::btnRtBackExecute(QObject*) {}
-void TForm1::RtAddExecute(QObject*) {}
-void TForm1::RtSelectExecute(QObject*) {}
-void TForm1::btnActivateClick(QObject*) {}
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include <cstring>
+
+namespace {
+
+// Questions of the route commands; the language file may give them in the operator's language.
+QString RouteText(int key, const char* fallback)
+{
+    return FromCp1252(LanguageText("RouteCommands", key, fallback));
+}
+
+// A question of an operator's command, asked where the pointer is put near the middle of the window.
+int Ask(TForm1* form, const QString& text, const QString& caption, unsigned buttons)
+{
+    if (form) {
+        const QPoint centre((form->width() + 1) / 2, (form->height() + 1) / 2);
+        QCursor::setPos(form->mapToGlobal(QPoint(centre.x() - 25, centre.y() + 60)));
+    }
+    return ShowMessageBox(form, text, caption, buttons | MB_ICONQUESTION | MB_TASKMODAL | MB_TOPMOST);
+}
+
+int SlotNumber(const R_typ* route)
+{
+    return route == &SecondaryRoute ? 2 : 1;
+}
+
+QString RouteName(const R_typ& route)
+{
+    return QString::fromLatin1(route.name, static_cast<int>(strnlen(route.name, sizeof route.name)));
+}
+
+// The value of a tag line ("{SW}name") of a route's notes; empty when absent.
+std::string TagValue(const std::string& notes, const char* tag)
+{
+    const std::size_t at = notes.find(tag);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + std::strlen(tag);
+    const std::size_t end = notes.find_first_of("\r\n", from);
+    std::string value = notes.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    while (!value.empty() && value.back() == ' ')
+        value.pop_back();
+    while (!value.empty() && value.front() == ' ')
+        value.erase(0, 1);
+    return value;
+}
+
+// The routing request and response of a deleted route; a tag that would leave the folder is ignored.
+void DeleteRoutingFiles(const std::string& tag)
+{
+    if (tag.empty() || tag.find_first_of("/\\:") != std::string::npos || tag.find("..") != std::string::npos)
+        return;
+    const QDir routing(QDir(ProgramFolderPath()).filePath(QStringLiteral("Routing")));
+    for (const char* extension : {".req", ".rsp"}) {
+        const QString file = routing.filePath(QString::fromStdString(tag + extension));
+        if (QFile::exists(file))
+            QFile::remove(file);
+    }
+}
+
+void ClearShownRouteCheck(R_typ* route)
+{
+    if (g_map)
+        g_map->ClearRouteCheckResults(0);
+    ClearRouteCheckRows(SlotNumber(route));
+}
+
+} // namespace
+
+void TForm1::CreateRouteCommands()
+{
+    btnPickRt->mouseDown = [this](int button) { btnPickRtMouseDown(button); };
+    btnAddRt->mouseDown = [this](int button) { btnAddRtMouseDown(button); };
+    // A click on a stored route while a pick is pending loads it into the current slot.
+    // The hooks outlive a window: they reach the one that exists when they run.
+    SetCursorRowHandler(CursorRow::ObjectSelection, [](const CursorClick& click) {
+        return Form1 && Form1->RouteSelectionClick(click.sender);
+    });
+    btnRtDng->setToolTip(RouteText(5, "Check the route"));
+    // A monitored route is dropped only when the operator agrees.
+    RouteMonitorHooks hooks;
+    hooks.confirmDropRoute = [](const std::string& name) {
+        const QString text = FromCp1252(LanguageText("AuxText", 17, "Stop monitoring the route?"));
+        return Ask(Form1, text, QString::fromStdString(name), MB_YESNO) == IDYES;
+    };
+    SetRouteMonitorHooks(hooks);
+}
+
+void TForm1::LoadRouteCommandInitials()
+{
+    CurrentRoute = &PrimaryRoute;
+    btnR1->setChecked(true);
+    btnR2->setChecked(false);
+    RtDngGlyph = kRtDngNotChecked;
+}
+
+bool TForm1::ResetRouteMonitoring()
+{
+    const bool monitored = RouteMonitoringOn;
+    if (!::ResetRouteMonitoring()) {
+        for (PressButton* b : {btnDrawRt, btnPickRt, btnAddRt})
+            b->setChecked(false);
+        return false;
+    }
+    if (monitored) {
+        SetToolWindowVisible("pnChkWp", false);
+        SetToolWindowVisible("EtaList", false);
+    }
+    if (g_map)
+        g_map->ClearRouteCheckResults(1);
+    ClearRouteCheckRows(1);
+    return true;
+}
+
+void TForm1::StartRouteMonitoring()
+{
+    ::StartRouteMonitoring();
+    if (RouteMonitoringOn && PrimaryRoute.id != 0)
+        LastActiveRouteId = static_cast<std::int32_t>(PrimaryRoute.id);
+    if (CursorActionMode == 2)
+        RtDelExecute(nullptr);
+}
+
+void TForm1::RouteExecute(QObject* sender)
+{
+    MirrorTwin(sender, RouteBtn, RouteBtn2);
+    SetToolWindowVisible("DbObj", false);
+    if (ChartTools.dataFunctionState == 3)
+        ChartTools.dataFunctionState = 1;
+
+    if (!RouteBar->isVisible()) {
+        SetPair(RouteBtn, RouteBtn2, true);
+        RouteBarIdleCountdown = kRouteBarIdleSeconds;
+        RouteBar->show();
+        RouteBar->raise();
+        ArrangeToolWindows();
+        QCursor::setPos(mapToGlobal(QPoint(RouteBar->x() + 12, RouteBar->y() + btnPickRt->y() + 16)));
+        EditModeActive = false;
+        if (!RouteMonitoringOn && PrimaryRoute.id != 0)
+            RouteRefreshRequest = true;
+        SetPair(QueryBtn, QueryBtn2, false);
+        ChartTools.queryMode = false;
+        SetToolWindowVisible("CM93Inspector", false);
+        SetToolWindowVisible("OstrelAIOInspector", false);
+        SetUiPalette(4);
+        CursorActionMode = 0;
+        InfoPromptPending = false;
+        return;
+    }
+
+    EditModeActive = false;
+    CurrentRoute->inUse = 0;
+    if (btnR2->isChecked()) {
+        btnR1->setChecked(true);
+        Rt1Execute(nullptr);
+    }
+    if (SecondaryRoute.id != 0) {
+        // Route 2 goes first; a second press closes the bar.
+        SecondaryRoute.id = 0;
+        SecondaryRoute.mode = kRouteEmpty;
+        SecondaryRoute.inUse = 0;
+        ClearRouteCheckRows(2);
+        SetPair(RouteBtn, RouteBtn2, true);
+    } else if (PrimaryRoute.id == 0) {
+        RouteBar->hide();
+    } else if (ResetRouteMonitoring()) {
+        CurrentRoute->inUse = 0;
+        RouteBar->hide();
+        ArrangeToolWindows();
+    } else if (sender) {
+        SetPair(RouteBtn, RouteBtn2, true);
+    }
+    ChartRedrawPending = true;
+    EnteredPointCount = 0;
+    if (EditedObjectKind != 0) {
+        EditedObjectKind = 0;
+        for (PressButton* b : {btnDelRt, btnPickRt, btnAddRt})
+            b->setChecked(false);
+        ChartTools.pickRouteDown = ChartTools.addRouteDown = false;
+    }
+    SetToolWindowVisible("AlarmDlg", false);
+}
+
+void TForm1::Rt1Execute(QObject*)
+{
+    SetToolWindowVisible("WpDlg", false);
+    CurrentRoute = &PrimaryRoute;
+    btnR1->setChecked(true);
+    btnR2->setChecked(false);
+    SetToolWindowVisible("AlarmDlg", false);
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    if (g_map)
+        g_map->SetShownRouteCheck(1);
+}
+
+void TForm1::Rt2Execute(QObject*)
+{
+    SetToolWindowVisible("WpDlg", false);
+    CurrentRoute = &SecondaryRoute;
+    btnR2->setChecked(true);
+    btnR1->setChecked(false);
+    SetToolWindowVisible("AlarmDlg", false);
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    if (g_map)
+        g_map->SetShownRouteCheck(2);
+}
+
+void TForm1::RtSwapExecute(QObject* sender)
+{
+    SetToolWindowVisible("WpDlg", false);
+    if (RouteMonitoringOn && sender &&
+        Ask(this, RouteText(1, "Exchange route 1 and route 2?"), QStringLiteral("???"), MB_YESNO) != IDYES)
+        return;
+    TrackButtonHoldOff = 3;
+    SetToolWindowVisible("AlarmDlg", false);
+    if (g_map) {
+        g_map->BeginUpdate();
+        g_map->SwapRouteCheckResults();
+    }
+    if (btnR2->isChecked()) {
+        btnR1->setChecked(true);
+        Rt1Execute(nullptr);
+    }
+    if (g_map)
+        g_map->EndUpdate();
+    SwapRoutes(PrimaryRoute, SecondaryRoute);
+    SwapRouteCheckRows();
+    SetToolWindowVisible("WpPanel", false);
+    if (g_map)
+        g_map->SetDangerHighlight(AgndHighlight, RouteHighlight);
+    ChartRedrawPending = true;
+    RouteMonitoringOn = false;
+    StartRouteMonitoring();
+    ChartRedrawPending = true;
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+}
+
+void TForm1::RtPrintExecute(QObject*)
+{
+    QWidget* report = FindToolWindow("FormReport");
+    if (!btnPrintRt->isChecked()) {
+        if (report)
+            report->hide();
+        return;
+    }
+    if (QWidget* text = FindToolWindow("DlgFileEdit"))
+        text->resize(755, 400);
+    const QString first = RouteName(PrimaryRoute);
+    const QString second = RouteName(SecondaryRoute);
+    QString title = QStringLiteral("Waypoint list");
+    if (!first.isEmpty() && !second.isEmpty())
+        title = QStringLiteral("%1 /--/ %2").arg(first, second);
+    else if (!first.isEmpty())
+        title = first;
+    if (report) {
+        report->hide();
+        report->setWindowTitle(title);
+        report->show();
+    }
+}
+
+void TForm1::btnRtDngClick(QObject*)
+{
+    if (RtDngGlyph == kRtDngNotChecked) {
+        CheckRoute(g_map);
+        btnRtDng->setChecked(false);
+        return;
+    }
+    if (QWidget* window = FindToolWindow("AlarmDlg")) {
+        window->setProperty("route", SlotNumber(CurrentRoute));
+        window->setVisible(!window->isVisible());
+    }
+    btnRtDng->setChecked(ToolWindowVisible("AlarmDlg"));
+}
+
+void TForm1::RtDelExecute(QObject*)
+{
+    EditModeActive = true;
+    R_typ& r = *CurrentRoute;
+    if (r.id != 0) {
+        const bool yes = Ask(this, RouteText(2, "Delete the route?"), RouteName(r), MB_YESNO) == IDYES;
+        if (yes) {
+            const auto id = static_cast<std::int32_t>(r.id);
+            DeleteRoutingFiles(TagValue(DbObj.ReadObjectNotes(id, 1), "{SW}"));
+            DbObj.DeleteUserObject(kObjRoute, id);
+            if (LastActiveRouteId == id)
+                LastActiveRouteId = 0;
+        }
+        if (yes || ToolWindowVisible("DbObj")) {
+            r.id = 0;
+            EnteredPointCount = 0;
+            r.mode = kRouteEmpty;
+            ChartRedrawPending = true;
+            RouteOutputCountdown = 0;
+            if (&r == &PrimaryRoute)
+                TrackButtonHoldOff = 3;
+            ClearShownRouteCheck(&r);
+            ApplyDisplaySettings();
+        }
+        btnDelRt->setChecked(false);
+        CursorActionMode = 0;
+        EditModeActive = false;
+    } else {
+        // An empty slot: the next pick chooses the route to delete.
+        CursorActionMode = 2;
+    }
+    if (CursorActionMode == 2) {
+        SelectionPurpose = 2;
+        RtSelectExecute(nullptr);
+        r.inUse = 0;
+    }
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+}
+
+void TForm1::RtCopyExecute(QObject*)
+{
+    if (Ask(this, RouteText(3, "Store a copy of the route?"), QStringLiteral("???"), MB_OKCANCEL) != IDOK) {
+        btnCopyRt->setChecked(false);
+        return;
+    }
+    const std::int32_t id = StoreRouteCopy(*CurrentRoute, RouteForward);
+    if (id != 0) {
+        SetToolWindowVisible("QueryDlg", true);
+        CurrentRoute->id = static_cast<std::uint32_t>(id);
+        RouteForward = true;
+    }
+    btnCopyRt->setChecked(false);
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+}
+
+void TForm1::btnRtUndoClick(QObject*)
+{
+    const QDir data(QDir(ProgramFolderPath()).filePath(QStringLiteral("Data")));
+    if (!QFile::exists(data.filePath(QStringLiteral("RouteSnapshot.id"))) ||
+        !QFile::exists(data.filePath(QStringLiteral("RouteSnapshot.lst")))) {
+        ShowMessageBox(this,
+                       QStringLiteral("No route snapshots have been made yet, there is nothing to undo."),
+                       QStringLiteral("Skarvon"), MB_OK);
+        return;
+    }
+    // The restore imports the snapshot's route file, which waits for the route file import.
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+}
+
+void TForm1::btnRtBackExecute(QObject*)
+{
+    R_typ& r = *CurrentRoute;
+    const std::uint32_t id = r.id;
+    if (&r == &PrimaryRoute && !ResetRouteMonitoring())
+        return;
+    r.id = id;
+    r.count = 0;
+    if (&r == &PrimaryRoute)
+        TrackButtonHoldOff = 2;
+    r.mode = kRouteEmpty;
+    ClearShownRouteCheck(&r);
+    RouteForward = !RouteForward;
+    RtDngGlyph = kRtDngNotChecked;
+    r.inUse = 1;
+    // The route comes back from the store in the new order.
+    if (r.id != 0) {
+        RequestStoredRoute(r, static_cast<std::int32_t>(r.id), !RouteForward, {});
+        LoadStoredRoute(r, static_cast<std::int32_t>(r.id), nullptr);
+    }
+    RouteRefreshRequest = true;
+    ChartRedrawPending = true;
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+}
+
+void TForm1::RtAddExecute(QObject* sender)
+{
+    if (sender && btnAddRt->isChecked() && EditedObjectKind == 2) {
+        RtOkExecute(sender);
+        return;
+    }
+    R_typ& r = *CurrentRoute;
+    EditModeActive = true;
+    PreviousRouteId = static_cast<std::int32_t>(r.id);
+    r.id = 0;
+    r.mode = kRouteEmpty;
+    ClearShownRouteCheck(&r);
+    r.inUse = 1;
+    EditedObjectKind = 2;
+    ChartTools.addRouteDown = btnAddRt->isChecked();
+    SelectionPurpose = 2;
+    EtaWaypoint = -1;
+    SetToolWindowVisible("DbObj", true);
+    ChartRedrawPending = true;
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+}
+
+void TForm1::RtSelectExecute(QObject* sender)
+{
+    R_typ& r = *CurrentRoute;
+    if (&r == &PrimaryRoute && !ResetRouteMonitoring())
+        return;
+    if (EditedObjectKind == 2) {
+        // A pick is pending already: a second press ends it without a route chosen.
+        EditedObjectKind = 0;
+        ChartTools.pickRouteDown = ChartTools.addRouteDown = false;
+        EditModeActive = false;
+        RouteBarIdleCountdown = kRouteBarIdleSeconds;
+        return;
+    }
+    EditModeActive = true;
+    PreviousRouteId = 0;
+    r.id = 0;
+    RouteForward = true;
+    EtaWaypoint = -1;
+    r.count = 0;
+    r.mode = kRouteEmpty;
+    r.extraCount = 0;
+    ClearShownRouteCheck(&r);
+    r.inUse = 1;
+    r.changed = 0;
+    EditedObjectKind = 2;
+    ChartTools.pickRouteDown = btnPickRt->isChecked();
+    if (sender)
+        SelectionPurpose = 2;
+    SetToolWindowVisible("DbObj", true);
+    ChartRedrawPending = true;
+    for (WP_typ& w : r.wp)
+        w = WP_typ{};
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+}
+
+void TForm1::btnActivateClick(QObject*)
+{
+    CheckRoute(g_map);
+    RouteChanged = true;
+    ActivateRequested = true;
+    RouteRefreshRequest = true;
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+}
+
+void TForm1::btnPickRtMouseDown(int button)
+{
+    if (button == 1 && btnPickRt->isChecked()) {
+        show_all_routes_select = !show_all_routes_select;
+        ChartRedrawPending = true;
+    }
+}
+
+void TForm1::btnAddRtMouseDown(int button)
+{
+    if (button == 1 && btnAddRt->isChecked()) {
+        show_all_routes_select = !show_all_routes_select;
+        ChartRedrawPending = true;
+    }
+}
