@@ -741,6 +741,12 @@ public:
     void RtSarExecute(QObject* sender);
     void btnCRoutesClick(QObject* sender);
     void btnSWRoutingClick(QObject* sender);
+    // Presses on the route entry buttons: the right button while one is down keeps the other routes drawn
+    // during the entry or not (show_all_routes_edit).
+    void btnDrawRtMouseDown(QObject* sender, int button);
+    void btnDrawPlusRtMouseDown(QObject* sender, int button);
+    void btnChangeRtMouseDown(QObject* sender, int button);
+    QLabel* WpErrPanel = nullptr; // "Invalid turn !" while a turn of the edited route does not fit its legs
 
     // --- Waypoint editor and position list (routes/, mainwindow/).
     void CreateWaypointEditor();

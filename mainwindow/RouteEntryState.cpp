@@ -1,0 +1,25 @@
+#include "mainwindow/RouteEntryState.h"
+
+bool TrackEditCopy = false;
+bool RouteRefreshRequest = false;
+int WaypointDialogRefreshCountdown = 0;
+int RouteTransferCountdown = 0;
+int InsertAt = -1;
+bool ObjectInserted = false;
+int RouteIndexStep = 0;
+bool EditingMonitoredRoute = false;
+bool RouteChanged = false;
+WaypointEditorLinks WaypointEditor;
+
+void ResetRouteEntryState()
+{
+    TrackEditCopy = false;
+    RouteRefreshRequest = false;
+    WaypointDialogRefreshCountdown = 0;
+    RouteTransferCountdown = 0;
+    InsertAt = -1;
+    ObjectInserted = false;
+    RouteIndexStep = 0;
+    EditingMonitoredRoute = false;
+    RouteChanged = false;
+}

@@ -1,0 +1,141 @@
+#include "overlays/EditingAids.h"
+
+#include "app/UiColours.h"
+#include "common/ScreenRedraw.h"
+#include "overlays/GreatCircleLeg.h"
+#include "overlays/OverlayPrimitives.h"
+#include "overlays/RouteDrawing.h"
+#include "overlays/RouteLayer.h"
+#include "routes/RouteComputation.h"
+
+#include <cstdio>
+
+namespace {
+
+WP_typ& Wp(R_typ& route, int i)
+{
+    return route.wp[static_cast<std::size_t>(i)];
+}
+
+TPoint ScreenOf(const WP_typ& w)
+{
+    return {w.screenPos[0], w.screenPos[1]};
+}
+
+void AddAround(TPoint p, TPoint pan, int l, int t, int r, int b)
+{
+    const int x = p.x + pan.x, y = p.y + pan.y;
+    AddToInvalidRect({x + l, y + t, x + r, y + b});
+}
+
+// The turns of these waypoints computed again; an invalid one raises the route's warning, while a raised
+// warning asks for the whole route to be looked at again.
+struct TurnCheck {
+    R_typ& route;
+    bool recheck = false;
+    void Test(std::initializer_list<int> waypoints)
+    {
+        for (int i : waypoints) {
+            if (i < 0 || i >= kMaxRouteWaypoints)
+                continue;
+            ComputeTurnGeometry(route, i);
+            const WP_typ& w = Wp(route, i);
+            if (w.geometryWarning && w.delay == 0)
+                route.geometryWarningAny = 1;
+            else if (route.geometryWarningAny)
+                recheck = true;
+        }
+    }
+};
+
+// The legs are drawn with the route's own count raised to take in the slot that follows the cursor.
+struct CountRaise {
+    R_typ& route;
+    int saved;
+    CountRaise(R_typ& r, int count) : route(r), saved(r.count) { route.count = count; }
+    ~CountRaise() { route.count = saved; }
+};
+
+void Label(QPainter& canvas, const OverlayContext& view, TPoint at, TPoint pan, int number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", number);
+    DrawTextLabel(canvas, view, at.x - 6 + pan.x, at.y - 12 + pan.y, UserColours[6], text, UserColours[1]);
+}
+
+void GrowingLeg(QPainter& canvas, const OverlayContext& view, R_typ& route, const RouteEditingAidsInput& in)
+{
+    const int n = in.placed;
+    if (n < 1 || n >= kMaxRouteWaypoints)
+        return;
+    const RouteDrawInputs draw = CurrentRouteDrawInputs(in.primary);
+    AddAround(in.lastPlaced, in.pan, -10, -10, 60, 10);
+    AddAround(in.cursor, in.pan, -10, -10, 60, 10);
+    UpdateLegCourse(route, n - 1);
+    const bool greatCircle = Wp(route, n - 1).legType == 1 &&
+                             DrawGreatCircleLeg(canvas, view, route, in.primary, n - 1, in.pan.y, in.pan.x, 2);
+    if (!greatCircle) {
+        TurnCheck check{route};
+        check.Test({n});
+        if (n >= 2)
+            check.Test({n - 1});
+        CountRaise raised(route, n + 1);
+        if (n >= 2)
+            DrawRoute(canvas, view, route, draw, n - 2, in.pan.y, in.pan.x, true, false);
+        if (check.recheck)
+            UpdateRouteGeometryWarning(route);
+        DrawRoute(canvas, view, route, draw, n - 1, in.pan.y, in.pan.x, true, false);
+        DrawWheelOverSightLines(canvas, view, route, draw, n - 1, in.pan.y, in.pan.x);
+    }
+    Label(canvas, view, in.cursor, in.pan, n + 1);
+}
+
+void MovedWaypoint(QPainter& canvas, const OverlayContext& view, R_typ& route, const RouteEditingAidsInput& in)
+{
+    const int k = in.moved;
+    if (k < 1 || k > route.count)
+        return;
+    const RouteDrawInputs draw = CurrentRouteDrawInputs(in.primary);
+    const auto greatCircleLeg = [&](int leg) {
+        return Wp(route, leg).legType == 1 &&
+               DrawGreatCircleLeg(canvas, view, route, in.primary, leg, in.pan.y, in.pan.x, 2);
+    };
+    TurnCheck check{route};
+    for (int leg : {k - 2, k - 1})
+        if (leg >= 0)
+            UpdateLegCourse(route, leg);
+    if (k >= 2) {
+        AddAround(ScreenOf(Wp(route, k - 2)), in.pan, -8, -8, 60, 8);
+        if (!greatCircleLeg(k - 2)) {
+            check.Test({k - 2, k - 1});
+            if (k >= 3 && !greatCircleLeg(k - 3))
+                DrawRoute(canvas, view, route, draw, k - 3, in.pan.y, in.pan.x, true, false);
+            DrawRoute(canvas, view, route, draw, k - 2, in.pan.y, in.pan.x, true, false);
+            DrawWheelOverSightLines(canvas, view, route, draw, k - 2, in.pan.y, in.pan.x);
+        }
+    }
+    if (k < route.count) {
+        AddAround(ScreenOf(Wp(route, k)), in.pan, -8, -8, 60, 8);
+        if (!greatCircleLeg(k - 1)) {
+            check.Test({k - 1, k, k + 1});
+            DrawRoute(canvas, view, route, draw, k - 1, in.pan.y, in.pan.x, true, false);
+            if (k < route.count - 1)
+                DrawRoute(canvas, view, route, draw, k, in.pan.y, in.pan.x, true, false);
+        }
+    }
+    AddAround(ScreenOf(Wp(route, k - 1)), in.pan, -10, -10, 12, 10);
+    Label(canvas, view, ScreenOf(Wp(route, k - 1)), in.pan, k);
+    if (check.recheck)
+        UpdateRouteGeometryWarning(route);
+}
+
+} // namespace
+
+void DrawRouteEditingAids(QPainter& canvas, const OverlayContext& view, R_typ& route,
+                          const RouteEditingAidsInput& in)
+{
+    if (route.mode == kRouteDrawn && in.pointerOnChart)
+        GrowingLeg(canvas, view, route, in);
+    else if (route.mode == kRouteEdited)
+        MovedWaypoint(canvas, view, route, in);
+}
