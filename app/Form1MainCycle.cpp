@@ -10,6 +10,7 @@
 #include "app/StartupState.h"
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/RouteChartEditing.h"
 #include "overlays/PaletteColours.h"
 #include "safety/DangerStep.h"
 
@@ -79,6 +80,10 @@ void TForm1::iTimers1Timer1(QObject*)
     targets.afterOwnShipUpdate = [this] {
         ShowOwnShipReadouts();
         AfterOwnShipUpdate();
+    };
+    targets.applyRouteChange = [this] {
+        RecomputeEditedRoute();
+        ApplyDisplaySettings();
     };
     RunMainCycle(targets);
     if (FormsCreated)

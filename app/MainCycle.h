@@ -26,6 +26,7 @@ struct MainCycleTargets {
     std::function<void()> refreshLiveLayer;         // the live layer over the unchanged chart picture
     std::function<void()> afterOwnShipUpdate;       // past track, chart following, refresh
     std::function<void()> switchRadarOverlayOff;
+    std::function<void()> applyRouteChange; // a finished route change: waypoint editor, display settings
 };
 
 // One tick. Does nothing before all forms exist.

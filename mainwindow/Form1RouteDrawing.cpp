@@ -79,7 +79,7 @@ void EmptyWaypoints(R_typ& route)
 }
 
 // The stored route read again into the edited route, which is emptied first. A route that is not stored
-// keeps what it holds.
+// keeps what it holds. The route stays marked as being edited while an entry runs.
 void ReloadFromStore(R_typ& route)
 {
     UserObjectRecord object{};
@@ -87,7 +87,6 @@ void ReloadFromStore(R_typ& route)
         !DbObj.ReadObject(kObjRoute, static_cast<std::int32_t>(route.id), &object))
         return;
     EmptyWaypoints(route);
-    route.inUse = 1;
     route.loadReversed = !RouteForward;
     LoadStoredRoute(route, static_cast<std::int32_t>(route.id), [](const GeoPoint& g) {
         TPoint p;
@@ -97,6 +96,7 @@ void ReloadFromStore(R_typ& route)
         return p;
     });
     route.loadReversed = false;
+    route.inUse = EditModeActive ? 1 : 0;
 }
 
 // The autopilot window's track button, wherever that window lives.
@@ -239,6 +239,7 @@ void TForm1::RtDrawPlusExecute(QObject* sender)
     ClearChartEditState();
     route.mode = kRouteDrawn;
     ClearRouteCheckResults();
+    route.inUse = 1;
     ReloadFromStore(route);
     EnteredPointCount = route.count;
     if (route.count > 0) {
@@ -287,6 +288,7 @@ void TForm1::RtEditExecute(QObject* sender)
     ClearRouteCheckResults();
     ClearChartEditState();
     route.mode = kRouteEdited;
+    route.inUse = 1;
     EnteredPointCount = route.count;
     if (route.id != kUnstoredRouteId) {
         ReloadFromStore(route);
@@ -399,7 +401,6 @@ void TForm1::RtOkExecute(QObject* sender)
             RouteRefreshRequest = true;
             route.mode = kRouteReady;
             ReloadFromStore(route);
-            route.inUse = 1;
             RecomputeEditedRoute();
             WaypointDialogRefreshCountdown = 1;
             RouteTransferCountdown = 1;

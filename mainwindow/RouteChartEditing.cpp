@@ -16,14 +16,20 @@
 #include "mainwindow/ToolWindowLookup.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
+#include "mainwindow/ScaleControls.h"
+#include "platform/vcl/MessageBox.h"
 #include "userdb/RoutePointStore.h"
+#include "userdb/StoredRouteLoad.h"
 
 #include <QLabel>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -290,6 +296,38 @@ void DeleteWaypointsAtCursor(TForm1& form)
     form.RefreshChartScreen(false);
 }
 
+// A stored route picked on the chart while a route is selected or added.
+void RouteSelected(TForm1& form, const CursorClick& click)
+{
+    R_typ& route = Route();
+    if (!ObjectFound || route.id == 0)
+        return;
+    const auto id = static_cast<std::int32_t>(route.id);
+    if (const int repaired = RepairRoutePointNumbers(id)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "WP %d is repaired. Check route onward from this wp!", repaired);
+        ShowMessageBox(&form, QString::fromLatin1(text), QStringLiteral("Warning !"),
+                       MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST);
+    }
+    RouteChanged = true;
+    route.changed = 1;
+    RouteForward = click.sender != nullptr;
+    const bool adding = form.btnAddRt && form.btnAddRt->isChecked();
+    for (PressButton* b : {form.btnPickRt, form.btnAddRt})
+        if (b)
+            b->setChecked(false);
+    ChartTools.pickRouteDown = ChartTools.addRouteDown = false;
+    EditModeActive = false;
+    // The drawing pass of the route reads its stored points into the slot, after those already there when
+    // the route is added.
+    if (!adding) {
+        route.count = 0;
+        route.extraCount = 0;
+    }
+    RequestStoredRoute(route, id, false, std::string(route.name, strnlen(route.name, sizeof route.name)));
+    ChartRedrawPending = true;
+}
+
 } // namespace
 
 void RefreshRouteScreenPoints(R_typ& route)
@@ -369,6 +407,10 @@ void InstallRouteEditingRows(TForm1& form)
         else
             DropWaypoint(*f);
         FocusPositionDialog();
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::ObjectSelection, [f](const CursorClick& click) {
+        RouteSelected(*f, click);
         return true;
     });
     SetCursorRowHandler(CursorRow::RouteFinish, [f](const CursorClick&) {

@@ -1,7 +1,6 @@
 #include "mainwindow/RouteEntryState.h"
 
 bool TrackEditCopy = false;
-bool RouteRefreshRequest = false;
 int WaypointDialogRefreshCountdown = 0;
 int RouteTransferCountdown = 0;
 int InsertAt = -1;

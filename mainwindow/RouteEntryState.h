@@ -2,13 +2,15 @@
 // commands set, the chart clicks work with and the timers count down.
 #pragma once
 
+#include "mainwindow/RouteCommandState.h"
+
 #include <functional>
 
 // Editing of the primary route was moved to a copy in slot 2 because the autopilot steers it in track mode.
 extern bool TrackEditCopy;
 // The main cycle refreshes the waypoint list, the display settings and monitoring once the route is no
-// longer being edited.
-extern bool RouteRefreshRequest;
+// longer being edited: the route change that waits to be applied.
+inline bool& RouteRefreshRequest = RouteApplyPending;
 // Seconds until the waypoint list recomputes the route and the overlays are drawn again (0 idle).
 extern int WaypointDialogRefreshCountdown;
 // Ten-second ticks until the route data go to the peer station (0 idle).

@@ -261,3 +261,24 @@ void DeleteRouteIndexLines(std::int32_t id, const std::vector<int>& legs)
                                                                               : LineChange::Keep;
     });
 }
+
+int RepairRoutePointNumbers(std::int32_t id)
+{
+    std::vector<int> numbers;
+    const PointKey key = MakePointKey(id, 0);
+    ObjectPointRecord p{};
+    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p); s == kIsamOk && p.objectId == id;
+         s = UserIsam.NextRecord(kPointByObject, &p))
+        numbers.push_back(p.number);
+    int expected = 1, repaired = 0;
+    for (int number : numbers) {
+        // Extra points begin at 501, also when 501 itself is missing.
+        if (number >= kFirstExtraPointSlot && expected < kFirstExtraPointSlot)
+            expected = kFirstExtraPointSlot;
+        // Numbers only ever move down, in ascending order, onto numbers already free.
+        if (number != expected && Renumber(id, number, expected) && repaired == 0)
+            repaired = expected;
+        ++expected;
+    }
+    return repaired;
+}

@@ -35,3 +35,7 @@ bool UpdateRouteRecord(std::int32_t id, RouteRecordUpdate what, std::uint32_t no
 
 // Deletes the index lines of route `id` that belong to the legs starting at these waypoints (counted from 0).
 void DeleteRouteIndexLines(std::int32_t id, const std::vector<int>& legs);
+
+// Closes gaps in the numbers of a stored route's points (waypoints from 1, extra points from 501); the first
+// number that had to be repaired, 0 when none.
+int RepairRoutePointNumbers(std::int32_t id);

@@ -22,7 +22,9 @@
 #include <QImage>
 #include <QLabel>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -90,8 +92,10 @@ protected:
         EXPECT_LE(std::abs(a.lon - b.lon), 50) << what;
         EXPECT_LE(std::abs(a.lat - b.lat), 50) << what;
     }
+    // The chart drawn again with the route, then the live layer at the cursor.
     static void SaveScreen(const char* name)
     {
+        EXPECT_TRUE(WaitForSettledChart());
         Form1->RefreshChartScreen(false);
         const QImage picture = Form1->MapPanel->grab().toImage();
         picture.save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
@@ -285,6 +289,46 @@ TEST_F(RouteDrawingTest, TheTemporaryRouteIsEditedInMemoryOnly)
         after.push_back(r.id);
     EXPECT_EQ(after, before) << "nothing written to the database";
     EXPECT_FALSE(DbObj.ReadObject(kObjRoute, static_cast<std::int32_t>(kUnstoredRouteId), &r));
+}
+
+// A stored route whose point numbers have gaps is repaired when it is picked on the chart.
+TEST_F(RouteDrawingTest, APickedRouteGetsItsWaypointNumbersRepaired)
+{
+    UserObjectRecord object{};
+    object.kind = kObjRoute;
+    object.id = DbObj.NewObjectId(kObjRoute);
+    ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &object), kIsamOk);
+    const TPoint at[] = {{cx - 120, cy}, {cx - 40, cy + 30}, {cx + 40, cy}, {cx + 120, cy + 30}};
+    const int numbers[] = {1, 2, 4, 5, 501, 503};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const GeoPoint g = GeoAt(at[std::min<std::size_t>(i, 3)]);
+        ObjectPointRecord p{};
+        p.objectId = object.id;
+        p.number = static_cast<std::uint16_t>(numbers[i]);
+        p.lat = EngineToFileUnits(g.lat);
+        p.lon = EngineToFileUnits(g.lon);
+        ASSERT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
+    }
+    // As the route-select command leaves the chart: the next click picks a route.
+    EditedObjectKind = 2;
+    boxes.clear();
+    ClickChart(at[1]);
+    EXPECT_EQ(LastCursorRow, CursorRow::ObjectSelection);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("WP 3 is repaired. Check route onward from this wp!"));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Warning !"));
+    std::vector<int> stored;
+    ObjectPointRecord p{};
+    std::uint8_t key[6] = {};
+    std::memcpy(key, &object.id, 4);
+    UserIsam.TransformKey(kPointByObject, key);
+    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key, &p); s == kIsamOk && p.objectId == object.id;
+         s = UserIsam.NextRecord(kPointByObject, &p))
+        stored.push_back(p.number);
+    EXPECT_EQ(stored, (std::vector<int>{1, 2, 3, 4, 501, 502}));
+    EXPECT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(object.id));
+    EXPECT_TRUE(RouteForward) << "picked with the mouse";
+    EXPECT_EQ(EditedObjectKind, 0);
 }
 
 TEST_F(RouteDrawingTest, OkWithNoEntryHidesTheRouteBar)
