@@ -4,6 +4,7 @@
 #include "app/ChartViews.h"
 #include "app/CustomCursors.h"
 #include "app/Form1.h"
+#include "mainwindow/RouteEntryState.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "app/SharedTables.h"
@@ -75,6 +76,7 @@ void TForm1::iTimers1Timer3(QObject*)
     DisplaySettingsTick();
     OwnShipSecondTick(CountDownSensorDataAges());
     RouteMonitoringSecondTick();
+    RouteEntrySecondTick();
     if (AlarmMgr)
         AlarmMgr->Tick();
     RecordingSecondTick();

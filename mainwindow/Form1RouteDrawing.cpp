@@ -389,7 +389,6 @@ void TForm1::RtOkExecute(QObject* sender)
             RouteRefreshRequest = true;
             ChartRedrawPending = true;
             EnteredPointCount = 0;
-            Press(btnRtOk, false);
             return;
         }
         UpdateRouteRecord(id, RouteRecordUpdate::Edited, static_cast<std::uint32_t>(TickTime), route.count);
@@ -416,7 +415,6 @@ void TForm1::RtOkExecute(QObject* sender)
         }
     }
     EnteredPointCount = 0;
-    Press(btnRtOk, false);
     ApplyDisplaySettings();
 }
 

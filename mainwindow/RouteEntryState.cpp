@@ -1,5 +1,7 @@
 #include "mainwindow/RouteEntryState.h"
 
+#include "mainwindow/CursorModes.h"
+
 bool TrackEditCopy = false;
 int WaypointDialogRefreshCountdown = 0;
 int RouteTransferCountdown = 0;
@@ -21,4 +23,13 @@ void ResetRouteEntryState()
     RouteIndexStep = 0;
     EditingMonitoredRoute = false;
     RouteChanged = false;
+}
+
+void RouteEntrySecondTick()
+{
+    if (WaypointDialogRefreshCountdown <= 0 || --WaypointDialogRefreshCountdown > 0)
+        return;
+    if (WaypointEditor.updateRoute && (!WaypointEditor.shown || WaypointEditor.shown()))
+        WaypointEditor.updateRoute(true);
+    ChartRedrawPending = true;
 }

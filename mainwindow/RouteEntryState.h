@@ -36,5 +36,9 @@ struct WaypointEditorLinks {
 };
 extern WaypointEditorLinks WaypointEditor;
 
+// The one-second step: when the waypoint list's countdown runs out, the list recomputes the route and the
+// chart is drawn again.
+void RouteEntrySecondTick();
+
 // The entry state back to its start values.
 void ResetRouteEntryState();

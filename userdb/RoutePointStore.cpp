@@ -129,7 +129,14 @@ std::int32_t AddRoutePoint(R_typ& route, int number, const GeoPoint& position, s
         object.firstLat = object.lastLat = lat;
         object.firstLon = object.lastLon = lon;
         object.time = static_cast<std::uint32_t>(TickTime);
-        if (UserIsam.AddRecord(kObjectFile, &object) != kIsamOk)
+        // Objects of one kind may not start at the very same position: another route starting there moves
+        // this record's start by the file's smallest step.
+        std::int16_t status = UserIsam.AddRecord(kObjectFile, &object);
+        for (int nudge = 0; status == kIsamDuplicateKey && nudge < 10; ++nudge) {
+            ++object.firstLat;
+            status = UserIsam.AddRecord(kObjectFile, &object);
+        }
+        if (status != kIsamOk)
             return 0;
         route.id = static_cast<std::uint32_t>(object.id);
     }
@@ -257,8 +264,8 @@ bool UpdateRouteRecord(std::int32_t id, RouteRecordUpdate what, std::uint32_t no
 void DeleteRouteIndexLines(std::int32_t id, const std::vector<int>& legs)
 {
     ForEachIndexLine(id, [&legs](UserObjectRecord& line) {
-        return std::find(legs.begin(), legs.end(), line.type) != legs.end() ? LineChange::Delete
-                                                                              : LineChange::Keep;
+        const int leg = line.type; // out of the packed record before it is looked up
+        return std::find(legs.begin(), legs.end(), leg) != legs.end() ? LineChange::Delete : LineChange::Keep;
     });
 }
 

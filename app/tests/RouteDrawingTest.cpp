@@ -175,6 +175,20 @@ TEST_F(RouteDrawingTest, TheNewButtonAgainFinishesTheDrawing)
     EXPECT_EQ(StoredRoute(static_cast<std::int32_t>(CurrentRoute->id)).count, 2);
 }
 
+// Esc and F6 press the route bar's OK while the bar is shown.
+TEST_F(RouteDrawingTest, EscAndF6FinishTheEntry)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_F6}) {
+        Click(Form1->btnDrawRt);
+        ClickChart({cx - 80, cy + (key == Qt::Key_F6 ? 20 : 0)});
+        ClickChart({cx + 80, cy});
+        QTest::keyClick(Form1->windowHandle(), key);
+        EXPECT_FALSE(EditModeActive) << key;
+        EXPECT_EQ(CurrentRoute->mode, kRouteReady) << key;
+        EXPECT_EQ(StoredRoute(static_cast<std::int32_t>(CurrentRoute->id)).count, 2) << key;
+    }
+}
+
 TEST_F(RouteDrawingTest, FinishingWithOneWaypointDeletesTheRoute)
 {
     Click(Form1->btnDrawRt);
@@ -243,7 +257,8 @@ TEST_F(RouteDrawingTest, WaypointsAreMovedInsertedAndDeletedOnTheChart)
     ExpectSamePlace(stored.wp[2].Position(), GeoAt({cx + 150, cy}), "waypoint 3 after the edit");
     UserObjectRecord object{};
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
-    EXPECT_EQ(object.count, 3);
+    const int storedCount = object.count;
+    EXPECT_EQ(storedCount, 3);
 }
 
 TEST_F(RouteDrawingTest, TheTemporaryRouteIsEditedInMemoryOnly)

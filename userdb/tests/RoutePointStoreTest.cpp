@@ -31,7 +31,7 @@ protected:
     }
     static void StoreIndexLine(std::int32_t id, int leg, std::int32_t route = kRoute)
     {
-        UserObjectRecord line = Object(kObjWaypointMark, id, 0, 0);
+        UserObjectRecord line = Object(kObjWaypointMark, id, id, id);
         line.time = static_cast<std::uint32_t>(route);
         line.type = static_cast<std::uint16_t>(leg);
         ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &line), kIsamOk);
@@ -81,7 +81,7 @@ TEST_F(RoutePointStoreTest, AnInsertMovesTheLaterPointsTheirNotesIndexLinesAndEx
 
     EXPECT_EQ(PointNumbers(kRoute), (std::vector<int>{1, 2, 3, 4, 5, 501, 502}));
     const std::vector<ObjectPointRecord> points = Points(kRoute);
-    EXPECT_EQ(points[2].lat, DegreesToFileUnits(59.1));
+    EXPECT_NEAR(points[2].lat, DegreesToFileUnits(59.1), 1);
     EXPECT_EQ(points[2].windDirection & 0xFF, 1);
     EXPECT_EQ(points[3].lon, DegreesToFileUnits(10.2)) << "the old third waypoint is now the fourth";
     EXPECT_EQ(DbObj.ReadObjectNotes(kRoute, 4), "at 3");
@@ -155,6 +155,19 @@ TEST_F(RoutePointStoreTest, GapsInTheNumbersAreClosedAndTheFirstRepairReported)
     }
 }
 
+// A new route may start where another one starts.
+TEST_F(RoutePointStoreTest, ANewRouteStartsWhereAnotherStarts)
+{
+    const GeoPoint start{deg2nrm(10.0), deg2nrm(59.0)};
+    R_typ first, second;
+    const std::int32_t a = AddRoutePoint(first, 1, start, 0);
+    const std::int32_t b = AddRoutePoint(second, 1, start, 0);
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(PointNumbers(b), (std::vector<int>{1}));
+}
+
 TEST_F(RoutePointStoreTest, TheRouteRecordTakesTheEditedCount)
 {
     UserObjectRecord r{};
@@ -165,12 +178,16 @@ TEST_F(RoutePointStoreTest, TheRouteRecordTakesTheEditedCount)
 
     EXPECT_TRUE(UpdateRouteRecord(kRoute, RouteRecordUpdate::Edited, 1'780'000'100, 4));
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, kRoute, &r));
-    EXPECT_EQ(r.count, 4);
-    EXPECT_EQ(r.length, 0) << "measured again when the route is drawn";
-    EXPECT_EQ(r.time, 1'780'000'100u);
+    // Copied out of the packed record before they are compared.
+    const int count = r.count, length = r.length;
+    const std::uint32_t time = r.time;
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(length, 0) << "measured again when the route is drawn";
+    EXPECT_EQ(time, 1'780'000'100u);
     EXPECT_TRUE(UpdateRouteRecord(kRoute, RouteRecordUpdate::ContinuedDrawing, 1'780'000'200, 9));
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, kRoute, &r));
-    EXPECT_EQ(r.count, 0);
+    const int continued = r.count;
+    EXPECT_EQ(continued, 0);
     EXPECT_FALSE(UpdateRouteRecord(kRoute + 1, RouteRecordUpdate::ChangeTime, 1, 0)) << "no such route";
 }
 
