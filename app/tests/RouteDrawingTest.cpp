@@ -3,6 +3,7 @@
 // then holds it.
 #include "StartupFixture.h"
 #include "app/ChartViews.h"
+#include "app/MainIniValues.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
@@ -344,6 +345,23 @@ TEST_F(RouteDrawingTest, APickedRouteGetsItsWaypointNumbersRepaired)
     EXPECT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(object.id));
     EXPECT_TRUE(RouteForward) << "picked with the mouse";
     EXPECT_EQ(EditedObjectKind, 0);
+}
+
+// A right press on an entry button that is down shows or hides the other routes during the entry; on a
+// button that is up it changes nothing.
+TEST_F(RouteDrawingTest, RightPressOnADownEntryButtonTogglesTheOtherRoutes)
+{
+    const bool saved = MainWindowIni.showAllRoutesEdit;
+    MainWindowIni.showAllRoutesEdit = false;
+    QTest::mouseClick(Form1->btnDrawRt, Qt::RightButton);
+    EXPECT_FALSE(MainWindowIni.showAllRoutesEdit) << "the button is up";
+    Click(Form1->btnDrawRt);
+    QTest::mousePress(Form1->btnDrawRt, Qt::RightButton);
+    QTest::mouseRelease(Form1->btnDrawRt, Qt::RightButton);
+    EXPECT_TRUE(MainWindowIni.showAllRoutesEdit);
+    EXPECT_TRUE(Form1->btnDrawRt->isChecked()) << "the entry goes on";
+    EXPECT_EQ(CurrentRoute->mode, kRouteDrawn);
+    MainWindowIni.showAllRoutesEdit = saved;
 }
 
 TEST_F(RouteDrawingTest, OkWithNoEntryHidesTheRouteBar)
