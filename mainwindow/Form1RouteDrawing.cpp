@@ -1,7 +1,7 @@
 // Route drawing and editing commands: the entry states on the chart and the one command that ends them.
 #include "app/ChartViews.h"
-#include "app/MainIniValues.h"
 #include "app/Form1.h"
+#include "app/MainIniValues.h"
 #include "app/SetupParameters.h"
 #include "app/StartupSteps.h"
 #include "app/TickClock.h"
@@ -354,9 +354,9 @@ void TForm1::RtOkExecute(QObject* sender)
         EditModeActive = false;
         Press(btnDelRt, false);
         if (route.id != kUnstoredRouteId && (Down(btnDrawPlusRt) || Down(btnRtIndex)))
-            UpdateRouteRecord(id, Down(btnDrawPlusRt) ? RouteRecordUpdate::ContinuedDrawing
-                                                      : RouteRecordUpdate::ChangeTime,
-                              static_cast<std::uint32_t>(TickTime), route.count);
+            UpdateRouteRecord(
+                id, Down(btnDrawPlusRt) ? RouteRecordUpdate::ContinuedDrawing : RouteRecordUpdate::ChangeTime,
+                static_cast<std::uint32_t>(TickTime), route.count);
         for (PressButton* b : {btnDrawPlusRt, btnDrawRt, btnChangeRt, btnRtIndex})
             Press(b, false);
         ChartTools.routeIndexTool = false;

@@ -13,11 +13,11 @@
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
 #include "mainwindow/RouteEntryState.h"
+#include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "platform/vcl/MessageBox.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
-#include "mainwindow/ScaleControls.h"
-#include "platform/vcl/MessageBox.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/StoredRouteLoad.h"
 

@@ -72,8 +72,9 @@ void GrowingLeg(QPainter& canvas, const OverlayContext& view, R_typ& route, cons
     AddAround(in.lastPlaced, in.pan, -10, -10, 60, 10);
     AddAround(in.cursor, in.pan, -10, -10, 60, 10);
     UpdateLegCourse(route, n - 1);
-    const bool greatCircle = Wp(route, n - 1).legType == 1 &&
-                             DrawGreatCircleLeg(canvas, view, route, in.primary, n - 1, in.pan.y, in.pan.x, 2);
+    const bool greatCircle =
+        Wp(route, n - 1).legType == 1 &&
+        DrawGreatCircleLeg(canvas, view, route, in.primary, n - 1, in.pan.y, in.pan.x, 2);
     if (!greatCircle) {
         TurnCheck check{route};
         check.Test({n});
@@ -90,7 +91,8 @@ void GrowingLeg(QPainter& canvas, const OverlayContext& view, R_typ& route, cons
     Label(canvas, view, in.cursor, in.pan, n + 1);
 }
 
-void MovedWaypoint(QPainter& canvas, const OverlayContext& view, R_typ& route, const RouteEditingAidsInput& in)
+void MovedWaypoint(QPainter& canvas, const OverlayContext& view, R_typ& route,
+                   const RouteEditingAidsInput& in)
 {
     const int k = in.moved;
     if (k < 1 || k > route.count)

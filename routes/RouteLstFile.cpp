@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -31,8 +31,8 @@ std::string PositionFields(std::int32_t lon, std::int32_t lat)
     part(la, latDeg, latMin);
     part(lo, lonDeg, lonMin);
     char text[64];
-    std::snprintf(text, sizeof text, "%02d%06.3f,%1s,%03d%06.3f,%1s", latDeg, latMin, la > 0 ? "N" : "S", lonDeg,
-                  lonMin, lo > 0 ? "E" : "W");
+    std::snprintf(text, sizeof text, "%02d%06.3f,%1s,%03d%06.3f,%1s", latDeg, latMin, la > 0 ? "N" : "S",
+                  lonDeg, lonMin, lo > 0 ? "E" : "W");
     return text;
 }
 
@@ -117,8 +117,8 @@ std::string RouteLstText(const R_typ& route)
             Append(out, "$PVRKP,8,%s,%d,%d,%d", at.c_str(), SetupParameters.wp_index_std,
                    SetupParameters.wp_turn_std, SetupParameters.wp_spd_std);
         if (w.legType < 2)
-            Append(out, "$PVRKP,9,%s,%d,%d,%d,%d,%1s,%1s,%d", at.c_str(), w.lane, w.turnRadius, w.speed, w.delay,
-                   w.legType != 0 ? "G" : "L", WarningLetter(w), w.warnValue);
+            Append(out, "$PVRKP,9,%s,%d,%d,%d,%d,%1s,%1s,%d", at.c_str(), w.lane, w.turnRadius, w.speed,
+                   w.delay, w.legType != 0 ? "G" : "L", WarningLetter(w), w.warnValue);
         else
             Append(out, "$PVRKP,13,%s,%d,%d,%d", at.c_str(), w.lane, w.turnRadius, w.speed);
         const std::string stored = DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), i + 1);
@@ -138,7 +138,8 @@ std::string RouteLstText(const R_typ& route)
             const int before = std::clamp(waypoint - 1, 0, kMaxRouteWaypoints - 1);
             distance = static_cast<int>(route.wp[static_cast<std::size_t>(before)].legDist * 100) - x.lane;
         }
-        Append(out, "$PVRKP,10,600,N,0100,E,%d,0,%d,0,L,%1s,%d", distance, waypoint, WarningLetter(x), x.warnValue);
+        Append(out, "$PVRKP,10,600,N,0100,E,%d,0,%d,0,L,%1s,%d", distance, waypoint, WarningLetter(x),
+               x.warnValue);
     }
     IndexLineSentences(out, route);
     return out;

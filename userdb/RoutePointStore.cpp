@@ -88,8 +88,8 @@ void MoveExtraPointReferences(std::int32_t id, int index, int step)
     const PointKey key = MakePointKey(id, kFirstExtraPointSlot);
     std::vector<ObjectPointRecord> extras;
     ObjectPointRecord p{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p); s == kIsamOk && p.objectId == id;
-         s = UserIsam.NextRecord(kPointByObject, &p))
+    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p);
+         s == kIsamOk && p.objectId == id; s = UserIsam.NextRecord(kPointByObject, &p))
         extras.push_back(p);
     for (ObjectPointRecord& x : extras) {
         ObjectPointRecord stored{};
@@ -111,8 +111,8 @@ std::vector<int> StoredRoutePointNumbers(std::int32_t id)
     std::vector<int> numbers;
     const PointKey key = MakePointKey(id, 0);
     ObjectPointRecord p{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p); s == kIsamOk && p.objectId == id;
-         s = UserIsam.NextRecord(kPointByObject, &p))
+    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p);
+         s == kIsamOk && p.objectId == id; s = UserIsam.NextRecord(kPointByObject, &p))
         if (p.number < kFirstExtraPointSlot)
             numbers.push_back(p.number);
     return numbers;
@@ -274,8 +274,8 @@ int RepairRoutePointNumbers(std::int32_t id)
     std::vector<int> numbers;
     const PointKey key = MakePointKey(id, 0);
     ObjectPointRecord p{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p); s == kIsamOk && p.objectId == id;
-         s = UserIsam.NextRecord(kPointByObject, &p))
+    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p);
+         s == kIsamOk && p.objectId == id; s = UserIsam.NextRecord(kPointByObject, &p))
         numbers.push_back(p.number);
     int expected = 1, repaired = 0;
     for (int number : numbers) {

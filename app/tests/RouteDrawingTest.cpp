@@ -162,7 +162,8 @@ TEST_F(RouteDrawingTest, WaypointsClickedOnTheChartAreStoredAsARoute)
     const R_typ stored = StoredRoute(id);
     ASSERT_EQ(stored.count, 3);
     for (int i = 0; i < 3; ++i)
-        ExpectSamePlace(stored.wp[static_cast<std::size_t>(i)].Position(), GeoAt(points[i]), "stored waypoint");
+        ExpectSamePlace(stored.wp[static_cast<std::size_t>(i)].Position(), GeoAt(points[i]),
+                        "stored waypoint");
 }
 
 TEST_F(RouteDrawingTest, TheNewButtonAgainFinishesTheDrawing)
@@ -301,7 +302,8 @@ TEST_F(RouteDrawingTest, TheTemporaryRouteIsEditedInMemoryOnly)
 
     std::vector<int> after;
     UserObjectRecord r{};
-    for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk; s = UserIsam.NextRecord(kObjectById, &r))
+    for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
+         s = UserIsam.NextRecord(kObjectById, &r))
         after.push_back(r.id);
     EXPECT_EQ(after, before) << "nothing written to the database";
     EXPECT_FALSE(DbObj.ReadObject(kObjRoute, static_cast<std::int32_t>(kUnstoredRouteId), &r));
@@ -338,8 +340,8 @@ TEST_F(RouteDrawingTest, APickedRouteGetsItsWaypointNumbersRepaired)
     std::uint8_t key[6] = {};
     std::memcpy(key, &object.id, 4);
     UserIsam.TransformKey(kPointByObject, key);
-    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key, &p); s == kIsamOk && p.objectId == object.id;
-         s = UserIsam.NextRecord(kPointByObject, &p))
+    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key, &p);
+         s == kIsamOk && p.objectId == object.id; s = UserIsam.NextRecord(kPointByObject, &p))
         stored.push_back(p.number);
     EXPECT_EQ(stored, (std::vector<int>{1, 2, 3, 4, 501, 502}));
     EXPECT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(object.id));

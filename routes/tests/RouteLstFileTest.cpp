@@ -1,8 +1,8 @@
 // A route written as route sentences: header, defaults, waypoints, notes split into pieces, positions on
 // the equator and the prime meridian.
+#include "routes/RouteLstFile.h"
 #include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
-#include "routes/RouteLstFile.h"
 #include "routes/RouteRecords.h"
 
 #include <gtest/gtest.h>

@@ -61,8 +61,8 @@ protected:
         std::memcpy(key, &id, 4);
         UserIsam.TransformKey(kPointByObject, key);
         ObjectPointRecord p{};
-        for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key, &p); s == kIsamOk && p.objectId == id;
-             s = UserIsam.NextRecord(kPointByObject, &p))
+        for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key, &p);
+             s == kIsamOk && p.objectId == id; s = UserIsam.NextRecord(kPointByObject, &p))
             points.push_back(p);
         return points;
     }
