@@ -412,6 +412,8 @@ void TForm1::RtOkExecute(QObject* sender)
             route.mode = kRouteEmpty;
             route.inUse = 0;
             EmptyWaypoints(route);
+            // Nothing is left for monitoring to take up.
+            RouteRefreshRequest = false;
         }
     }
     EnteredPointCount = 0;

@@ -156,6 +156,11 @@ TEST_F(RouteDrawingTest, WaypointsClickedOnTheChartAreStoredAsARoute)
     EXPECT_EQ(CurrentRoute->mode, kRouteReady);
     EXPECT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(id));
     EXPECT_EQ(CurrentRoute->count, 3);
+    // The main cycle takes the finished route up once.
+    EXPECT_TRUE(RouteRefreshRequest);
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_FALSE(RouteRefreshRequest);
+    EXPECT_EQ(CurrentRoute->mode, kRouteReady);
 
     UserObjectRecord object{};
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
@@ -203,6 +208,9 @@ TEST_F(RouteDrawingTest, FinishingWithOneWaypointDeletesTheRoute)
     EXPECT_EQ(CurrentRoute->id, 0u);
     EXPECT_EQ(CurrentRoute->mode, kRouteEmpty);
     EXPECT_FALSE(DbObj.ReadObject(kObjRoute, id, &object));
+    // The main cycle finds nothing to take up: the slot stays empty.
+    Form1->iTimers1Timer1(nullptr);
+    EXPECT_EQ(CurrentRoute->mode, kRouteEmpty);
 }
 
 TEST_F(RouteDrawingTest, WaypointsAreMovedInsertedAndDeletedOnTheChart)
