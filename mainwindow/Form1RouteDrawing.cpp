@@ -360,6 +360,7 @@ void TForm1::RtOkExecute(QObject* sender)
         for (PressButton* b : {btnDrawPlusRt, btnDrawRt, btnChangeRt, btnRtIndex})
             Press(b, false);
         ChartTools.routeIndexTool = false;
+        ChartTools.routeIndexEntryActive = false;
         RouteIndexStep = 0;
         ClearChartEditState();
         StartChartEntryCursor(MapBox, false);

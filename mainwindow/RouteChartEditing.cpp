@@ -9,12 +9,15 @@
 #include "app/SharedTables.h"
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
+#include "common/NavGeometry.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/EditingAids.h"
+#include "overlays/ViewOverlayContext.h"
 #include "platform/vcl/MessageBox.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
@@ -296,6 +299,45 @@ void DeleteWaypointsAtCursor(TForm1& form)
     form.RefreshChartScreen(false);
 }
 
+// Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next
+// click stores the line there with its distance across from the leg.
+void RouteIndexClick(TForm1& form)
+{
+    R_typ& route = Route();
+    if (RouteIndexStep == 0) {
+        InsertAt = -1;
+        ObjectInserted = false;
+        if (route.mode != kRouteReady || !Stored(route))
+            return;
+        RefreshRouteScreenPoints(route);
+        const int leg = RouteLegAt(route, CursorPoint);
+        if (leg < 0 || Wp(route, leg).legType != 0)
+            return;
+        InsertAt = RouteIndexLeg = leg;
+        RouteIndexCourse = Wp(route, leg).course;
+        RouteIndexStep = 1;
+        ChartTools.routeIndexEntryActive = true;
+        return;
+    }
+    if (RouteIndexStep != 1 || RouteIndexLeg < 0 || RouteIndexLeg + 1 >= route.count || !g_map)
+        return;
+    const OverlayContext view =
+        MakeOverlayContext(g_map, {0, 0, form.MapPanel->width(), form.MapPanel->height()});
+    GeoPoint a, b;
+    ParallelIndexLineEnds(view, RouteIndexCourse, CursorGeo, a, b);
+    double distance = 0.0, bearing = 0.0;
+    RhumbBearingDistance(distance, bearing, Wp(route, RouteIndexLeg).Position(), CursorGeo);
+    const double across = std::fabs(std::sin((bearing - RouteIndexCourse) * M_PI / 180.0)) * distance;
+    if (StoreRouteIndexLine(static_cast<std::int32_t>(route.id), RouteIndexLeg, a, b,
+                            static_cast<int>(RouteIndexCourse), static_cast<int>(across * 100.0 + 0.5)))
+        Wp(route, RouteIndexLeg).indexMark = 1;
+    StartGeo = a;
+    SecondGeo = b;
+    RouteIndexStep = 0;
+    ChartTools.routeIndexEntryActive = false;
+    ChartRedrawPending = true;
+}
+
 // A stored route picked on the chart while a route is selected or added.
 void RouteSelected(TForm1& form, const CursorClick& click)
 {
@@ -411,6 +453,10 @@ void InstallRouteEditingRows(TForm1& form)
     });
     SetCursorRowHandler(CursorRow::ObjectSelection, [f](const CursorClick& click) {
         RouteSelected(*f, click);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::RouteIndexEntry, [f](const CursorClick&) {
+        RouteIndexClick(*f);
         return true;
     });
     SetCursorRowHandler(CursorRow::RouteFinish, [f](const CursorClick&) {

@@ -8,6 +8,8 @@ int RouteTransferCountdown = 0;
 int InsertAt = -1;
 bool ObjectInserted = false;
 int RouteIndexStep = 0;
+int RouteIndexLeg = -1;
+double RouteIndexCourse = 0.0;
 bool EditingMonitoredRoute = false;
 bool RouteChanged = false;
 WaypointEditorLinks WaypointEditor;
@@ -21,6 +23,8 @@ void ResetRouteEntryState()
     InsertAt = -1;
     ObjectInserted = false;
     RouteIndexStep = 0;
+    RouteIndexLeg = -1;
+    RouteIndexCourse = 0.0;
     EditingMonitoredRoute = false;
     RouteChanged = false;
 }

@@ -20,6 +20,9 @@ extern int InsertAt;
 extern bool ObjectInserted;
 // Index-line entry: 0 idle, 1 placing a new line on a leg, 2 placing a picked line again.
 extern int RouteIndexStep;
+// The leg the new index line belongs to, and its course (degrees).
+extern int RouteIndexLeg;
+extern double RouteIndexCourse;
 // The edited route is the monitored one: the active waypoint and its neighbours stay where they are.
 extern bool EditingMonitoredRoute;
 // The route changed (route output, monitoring and drawing react).

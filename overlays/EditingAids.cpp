@@ -1,13 +1,17 @@
 #include "overlays/EditingAids.h"
 
 #include "app/UiColours.h"
+#include "common/NavGeometry.h"
 #include "common/ScreenRedraw.h"
+#include "overlays/GdiShapes.h"
 #include "overlays/GreatCircleLeg.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/RouteDrawing.h"
 #include "overlays/RouteLayer.h"
+#include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -131,7 +135,47 @@ void MovedWaypoint(QPainter& canvas, const OverlayContext& view, R_typ& route,
         UpdateRouteGeometryWarning(route);
 }
 
+GeoPoint Along(const GeoPoint& from, double course, double nm)
+{
+    GeoPoint to = from;
+    if (RL_DirPosComputation(&from, &to, deg2rad(course), nm) != 0)
+        return from;
+    return to;
+}
+
 } // namespace
+
+void ParallelIndexLineEnds(const OverlayContext& view, double course, const GeoPoint& cursor, GeoPoint& a,
+                           GeoPoint& b)
+{
+    const double half = view.pixelsPerNm > 0.0 ? 150.0 / view.pixelsPerNm : 0.0;
+    b = Along(cursor, course, half);
+    a = Along(cursor, course + 180.0, half);
+}
+
+void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R_typ& route, int leg,
+                           double course, const GeoPoint& cursor, bool thin, TPoint pan, GeoPoint& a,
+                           GeoPoint& b)
+{
+    if (view.pixelsPerNm <= 0.0 || leg < 0 || leg + 1 >= route.count)
+        return;
+    ParallelIndexLineEnds(view, course, cursor, a, b);
+    const TPoint pa = view.Screen(a), pb = view.Screen(b);
+    const TPoint sa{pa.x + pan.x, pa.y + pan.y}, sb{pb.x + pan.x, pb.y + pan.y};
+    canvas.save();
+    canvas.setBrush(Qt::NoBrush);
+    DrawStyledLine(canvas, UserColours[5], 4, thin ? 2 : 3, sa, sb);
+    for (const TPoint& p : {sa, sb})
+        overlaydraw::GdiRectangle(canvas, p.x - 3, p.y - 3, p.x + 4, p.y + 4);
+    double distance = 0.0, bearing = 0.0;
+    RhumbBearingDistance(distance, bearing, route.wp[static_cast<std::size_t>(leg)].Position(), cursor);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f NM", std::fabs(std::sin(deg2rad(bearing - course)) * distance));
+    DrawTextLabel(canvas, view, (sa.x + sb.x) / 2 + 8, (sa.y + sb.y) / 2 - 8, UserColours[5], text, clNone);
+    canvas.restore();
+    for (const TPoint& p : {sa, sb})
+        AddToInvalidRect({p.x - 20, p.y - 20, p.x + 20, p.y + 20});
+}
 
 void DrawRouteEditingAids(QPainter& canvas, const OverlayContext& view, R_typ& route,
                           const RouteEditingAidsInput& in)

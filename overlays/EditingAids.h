@@ -24,6 +24,15 @@ struct RouteEditingAidsInput {
 void DrawRouteEditingAids(QPainter& canvas, const OverlayContext& view, R_typ& route,
                           const RouteEditingAidsInput& in);
 
+// The ends of a parallel index line through the cursor: 150 pixels each way along the course.
+void ParallelIndexLineEnds(const OverlayContext& view, double course, const GeoPoint& cursor, GeoPoint& a,
+                           GeoPoint& b);
+// The parallel index line being placed on a leg: 150 pixels each way from the cursor along the leg's
+// course, dash-dot-dot in user colour 5, with its distance across from the leg. Its ends are left in a and b.
+void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R_typ& route, int leg,
+                           double course, const GeoPoint& cursor, bool thin, TPoint pan, GeoPoint& a,
+                           GeoPoint& b);
+
 class TForm1;
 // The aids of the main window's edited route in its live layer, and its "Invalid turn !" panel following
 // the route's warning.

@@ -1,6 +1,9 @@
 #include "app/Form1.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/RouteCommandState.h"
+#include "mainwindow/RouteEntryState.h"
+#include "mainwindow/ScaleControls.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/EditingAids.h"
 
@@ -20,6 +23,9 @@ void PaintRouteEditingAids(TForm1& form, QPainter& canvas, const OverlayContext&
     in.cursor = CursorPoint;
     in.pan = MainChartComposition().ApplyPanOffset({0, 0});
     DrawRouteEditingAids(canvas, view, route, in);
+    if (RouteIndexStep == 1)
+        DrawParallelIndexLine(canvas, view, route, RouteIndexLeg, RouteIndexCourse, CursorPosition,
+                              form.btnR2 && form.btnR2->isChecked(), in.pan, StartGeo, SecondGeo);
 
     QLabel* panel = form.WpErrPanel;
     if (!panel || route.id == 0 || route.count < 2)

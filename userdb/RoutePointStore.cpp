@@ -289,3 +289,25 @@ int RepairRoutePointNumbers(std::int32_t id)
     }
     return repaired;
 }
+
+bool StoreRouteIndexLine(std::int32_t id, int leg, const GeoPoint& a, const GeoPoint& b, int course,
+                         int across)
+{
+    UserObjectRecord line{};
+    line.kind = kObjWaypointMark;
+    line.id = DbObj.NewObjectId(kObjSymbol);
+    line.firstLat = EngineToFileUnits(a.lat);
+    line.firstLon = EngineToFileUnits(a.lon);
+    line.lastLat = EngineToFileUnits(b.lat);
+    line.lastLon = EngineToFileUnits(b.lon);
+    line.time = static_cast<std::uint32_t>(id);
+    line.type = static_cast<std::uint16_t>(leg);
+    line.length = static_cast<std::uint16_t>(std::clamp(course, 0, 360));
+    line.count = static_cast<std::uint16_t>(std::clamp(across, 0, 65535));
+    std::int16_t status = UserIsam.AddRecord(kObjectFile, &line);
+    for (int nudge = 0; status == kIsamDuplicateKey && nudge < 10; ++nudge) {
+        ++line.firstLat;
+        status = UserIsam.AddRecord(kObjectFile, &line);
+    }
+    return status == kIsamOk;
+}

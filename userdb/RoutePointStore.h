@@ -39,3 +39,8 @@ void DeleteRouteIndexLines(std::int32_t id, const std::vector<int>& legs);
 // Closes gaps in the numbers of a stored route's points (waypoints from 1, extra points from 501); the first
 // number that had to be repaired, 0 when none.
 int RepairRoutePointNumbers(std::int32_t id);
+
+// Stores a parallel index line of route `id` on leg `leg` (counted from 0) from a to b, with the leg's
+// course (whole degrees) and its distance across from the leg (hundredths of NM). False when refused.
+bool StoreRouteIndexLine(std::int32_t id, int leg, const GeoPoint& a, const GeoPoint& b, int course,
+                         int across);

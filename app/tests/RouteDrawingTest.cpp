@@ -5,6 +5,7 @@
 #include "app/ChartViews.h"
 #include "app/MainIniValues.h"
 #include "chartengine/MapView.h"
+#include "common/NavGeometry.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
 #include "mainwindow/RouteEntryState.h"
@@ -315,6 +316,41 @@ TEST_F(RouteDrawingTest, TheTemporaryRouteIsEditedInMemoryOnly)
         after.push_back(r.id);
     EXPECT_EQ(after, before) << "nothing written to the database";
     EXPECT_FALSE(DbObj.ReadObject(kObjRoute, static_cast<std::int32_t>(kUnstoredRouteId), &r));
+}
+
+// The "PI" button: a click on a leg of the route starts a parallel index line, the next click stores it
+// beside the leg with its distance across.
+TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
+{
+    const std::int32_t id = DrawRoute({{cx - 150, cy}, {cx + 150, cy}});
+    ASSERT_NE(id, 0);
+    Click(Form1->btnRtIndex);
+    EXPECT_TRUE(EditModeActive);
+    EXPECT_EQ(IniFile(PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.id"))
+                  .ReadString("RouteSnapshot", "route_operation", ""),
+              "parallel index line edit");
+    ClickChart({cx, cy});
+    EXPECT_EQ(LastCursorRow, CursorRow::RouteIndexEntry);
+    EXPECT_EQ(RouteIndexStep, 1);
+    QTest::mouseMove(Form1->MapBox, QPoint(cx, cy + 40));
+    SaveScreen("route_index_line.png");
+    ClickChart({cx, cy + 40});
+    EXPECT_EQ(RouteIndexStep, 0);
+
+    std::vector<UserObjectRecord> lines;
+    UserObjectRecord r{};
+    for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
+         s = UserIsam.NextRecord(kObjectById, &r))
+        if (r.kind == kObjWaypointMark && r.time == static_cast<std::uint32_t>(id))
+            lines.push_back(r);
+    ASSERT_EQ(lines.size(), 1u);
+    const int leg = lines[0].type, across = lines[0].count;
+    EXPECT_EQ(leg, 0);
+    double distance = 0.0, bearing = 0.0;
+    RhumbBearingDistance(distance, bearing, GeoAt({cx, cy}), GeoAt({cx, cy + 40}));
+    EXPECT_NEAR(across, distance * 100.0, 2.0) << "hundredths of NM across the leg";
+    Click(Form1->btnRtIndex);
+    EXPECT_FALSE(EditModeActive);
 }
 
 // A stored route whose point numbers have gaps is repaired when it is picked on the chart.
