@@ -378,6 +378,8 @@ void RouteSelected(TForm1& form, const CursorClick& click)
         route.extraCount = 0;
     }
     RequestStoredRoute(route, id, !RouteForward, std::string(route.name, strnlen(route.name, sizeof route.name)));
+    // Read at once rather than at the next chart picture: the commands that follow work on its waypoints.
+    LoadStoredRoute(route, id, nullptr);
 }
 
 } // namespace

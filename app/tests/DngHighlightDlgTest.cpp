@@ -6,7 +6,9 @@
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/HighlightNotices.h"
 #include "presentation/DngHighlightDlg.h"
+#include "routes/WpDlg.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -128,6 +130,8 @@ TEST_F(DngHighlightDlgTest, NoticesNameWhatIsNotHighlighted)
 
     // Nothing shows route highlights: the notice says all are off, whatever the word.
     RouteHighlightAlways = false;
+    ASSERT_NE(WpDlg, nullptr);
+    WpDlg->ckShowLanes->setChecked(false);
     RouteHighlightFlags = 0x30000;
     updateHighlightNotices();
     EXPECT_TRUE(VrlNoticeStates.RouteHighlightsOff);

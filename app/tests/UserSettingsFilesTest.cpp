@@ -2,6 +2,8 @@
 // saved from the controls brings them back when loaded, names from the file dialogs stay inside the
 // settings folder, and the factory defaults put the named controls back to their standard values.
 #include "StartupFixture.h"
+
+#include "routes/WpDlg.h"
 #include "alerts/AlertSettings.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/FormCreation.h"
@@ -539,16 +541,20 @@ TEST_F(UserSettingsFilesTest, WithoutAChartManagerTheDefaultsDoNothing)
 // The windows that show loaded values are put away so that they show the new ones when opened again.
 TEST_F(UserSettingsFilesTest, LoadingPutsAwayTheWindowsThatShowLoadedValues)
 {
+    // The waypoint editor is the program's own; the others do not exist yet and stand in here.
     std::vector<std::unique_ptr<QWidget>> windows;
-    for (const char* name : {"SymbDlg", "SetupPort", "WpDlg", "TrackDlg", "NavtexDlg"}) {
+    for (const char* name : {"SymbDlg", "SetupPort", "TrackDlg", "NavtexDlg"}) {
         windows.push_back(std::make_unique<QWidget>());
         windows.back()->setObjectName(QString::fromLatin1(name));
         windows.back()->show();
     }
+    ASSERT_NE(WpDlg, nullptr);
+    WpDlg->show();
     ASSERT_NO_FATAL_FAILURE(WriteFile("empty.vrlcfg", "[Setup]\r\n"));
     ASSERT_NO_FATAL_FAILURE(LoadFrom(InFolder("empty.vrlcfg")));
     for (const auto& w : windows)
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_FALSE(WpDlg->isVisible());
 }
 
 TEST_F(UserSettingsFilesTest, LoadedHighlightAndFunctionKeysReachTheChartAndTheKeyPanel)
