@@ -1,7 +1,7 @@
 // Every object of the shared NOAA cells and the S-58 test cells portrayed by the presentation library's
 // tables, in both point tables and both boundary tables: the per-class table is printed, and an object may
-// fall back only where the tables hold no row for its class, the symbol library lacks a name the tables
-// write, or a procedure still waits for its code (the lists below; they shrink as procedures land).
+// fall back only where the tables hold no row for its class or the symbol library lacks a name the tables
+// write (the list below): every procedure the tables call on the cells has its code.
 #include "platform/chartengine/core/CellData.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/import/S57Dictionary.h"
@@ -31,9 +31,6 @@ const std::set<std::string> kLibraryLacks = {
     "SY(DANGER53)", "SY(FLTHAZ02)",       "SY(NEWOBJ01)", "SY(TOPSHP33)", "SY(TOPSHPD5)", "SY(TOPMAR90)",
     "SY(TOPMAR93)", "SY(DGPS01DRFSTA01)", "SY(CROSSX02)", "LC(ARCSLN01)", "LC(ESSARE01)", "LC(PSSARE01)",
 };
-// Procedures without code yet, and procedures whose code covers other classes than the one named.
-const std::set<std::string> kWaitingProcedures = {"CS(TOPMAR01)", "CS(RESARE02)", "CS(RESARE01)",
-                                                  "CS(DEPARE02)", "CS(DATCVR01)"};
 
 struct ClassCount {
     int objects = 0;
@@ -90,7 +87,7 @@ TEST(TableCoverage, SharedCellsFallBackOnlyWhereTheTablesOrLibraryLack)
         std::printf("%-8s %8d %10d  %s\n", name.c_str(), count.objects, count.classFallbacks,
                     missing.c_str());
         for (const auto& [what, n] : count.missing)
-            EXPECT_TRUE(kLibraryLacks.count(what) || kWaitingProcedures.count(what))
+            EXPECT_TRUE(kLibraryLacks.count(what))
                 << name << ": " << what << " (" << n << " times)";
         // Only a class the tables hold no row for is drawn by the default row.
         if (count.classFallbacks > 0) {
