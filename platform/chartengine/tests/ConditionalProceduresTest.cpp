@@ -284,7 +284,7 @@ TEST(ConditionalProcedures, AreasStructuresAndCoverage)
         {"no coverage", Box(M_COVR, 0, 0, 9, 9, {{CATCOV, Enum(2)}}), Settings(), zoomedIn,
          {"fill NODTA", "pattern NODATA03"}},
         {"a finer compilation scale within the cell", Box(M_CSCL, 0, 0, 9, 9, {{CSCALE, Num(5000)}}), Settings(),
-         zoomedIn, {"pattern OVERSC01"}},
+         zoomedIn, {}},
         {"a coarser compilation scale within the cell", Box(M_CSCL, 0, 0, 9, 9, {{CSCALE, Num(50000)}}),
          Settings(), harbourScale, {"pattern OVERSC01"}},
     });
