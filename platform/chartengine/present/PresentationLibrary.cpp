@@ -7,6 +7,7 @@
 #include "platform/chartengine/core/QueryDraw.h"
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/ProcedureContext.h"
 #include "platform/chartengine/present/S57Codes.h"
 #include "platform/chartengine/render/Projection.h"
 
@@ -469,6 +470,8 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
                     recorder->RecordSafetyContour(key.database, key.dataset, value);
     }
 
+    const FloatingStructures floating(features, count);
+    const std::uint32_t displayScale = DisplayScale(context);
     const QRectF picture = PictureRect(context, 40.0 * pxPerMm_);
     // Geometry is clipped a little outside the picture: the cut edges never show.
     const QRectF clip = PictureRect(context, 64.0 + 40.0 * pxPerMm_);
@@ -479,6 +482,9 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             fc.displayedSafetyContour = it->second;
         if (f.objl == s57::WRECKS || f.objl == s57::OBSTRN || f.objl == s57::UWTROC)
             fc.surroundingDepth = SurroundingDepth(f, depthAreas);
+        fc.displayScale = displayScale;
+        fc.compilationScale = batch.compilationScale;
+        fc.onFloatingStructure = floating.Carries(f);
         const std::vector<Instruction> instructions = Symbolise(f, settings, fc);
         if (instructions.empty())
             continue;

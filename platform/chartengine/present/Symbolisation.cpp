@@ -241,8 +241,8 @@ SymbolId BuoyShape(const RenderFeature& f)
 
 SymbolId BeaconShape(const RenderFeature& f)
 {
-    const auto shape = AttrInt(f, BCNSHP).value_or(0);
-    return shape == 3 || shape == 4 ? SymbolId::BeaconTower : SymbolId::BeaconStake;
+    // Only towers are drawn as towers; lattice beacons and the rest as stakes.
+    return AttrInt(f, BCNSHP).value_or(0) == 3 ? SymbolId::BeaconTower : SymbolId::BeaconStake;
 }
 
 SymbolId CardinalTopmark(const RenderFeature& f)
@@ -282,8 +282,9 @@ std::vector<ColourToken> DefaultMarkColours(const RenderFeature& f)
     case BOYSAW:
         return {CHRED, CHWHT};
     case BOYSPP:
-    case BCNSPP:
         return {CHYLW};
+    case BCNSPP: // the library's generic beacon
+        return {CHBLK};
     default:
         return {CHGRD};
     }
@@ -312,12 +313,7 @@ void Mark(const RenderFeature& f, const DisplaySettings& s, bool beacon, std::ve
         in.topmark = SymbolId::TopmarkBall;
         in.topmarkColour = CHRED;
         break;
-    case BOYSPP:
-    case BCNSPP:
-        in.topmark = SymbolId::TopmarkCross;
-        in.topmarkColour = CHYLW;
-        break;
-    default:
+    default: // special marks carry a topmark only where the chart has a topmark object
         break;
     }
     out.push_back(std::move(in));

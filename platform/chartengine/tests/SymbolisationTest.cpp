@@ -337,10 +337,21 @@ TEST(Symbolisation, ClassRules)
          Point(s::BOYSAW, {0, 0}),
          {Op::Symbol, CHBLK, SymbolId::BuoySpherical, 8, DC::Standard, 27010},
          [](const Instruction& in) { EXPECT_EQ(in.topmark, SymbolId::TopmarkBall); }},
-        {"special purpose beacon",
+        {"special purpose beacon: no topmark of its own, not yellow without a colour",
          Point(s::BCNSPP, {0, 0}),
          {Op::Symbol, CHBLK, SymbolId::BeaconStake, 8, DC::Standard, 27020},
-         [](const Instruction& in) { EXPECT_EQ(in.topmark, SymbolId::TopmarkCross); }},
+         [](const Instruction& in) {
+             EXPECT_EQ(in.topmark, SymbolId::None);
+             EXPECT_EQ(in.fills, std::vector<ColourToken>{CHBLK});
+         }},
+        {"special purpose buoy: no topmark of its own",
+         Point(s::BOYSPP, {0, 0}, {{s::COLOUR, List({6})}}),
+         {Op::Symbol, CHBLK, SymbolId::BuoyPillar, 8, DC::Standard, 27010},
+         [](const Instruction& in) { EXPECT_EQ(in.topmark, SymbolId::None); }},
+        {"lattice beacon is no tower",
+         Point(s::BCNSPP, {0, 0}, {{s::BCNSHP, Enum(4)}, {s::COLOUR, List({6})}}),
+         {Op::Symbol, CHBLK, SymbolId::BeaconStake, 8, DC::Standard, 27020},
+         [](const Instruction& in) { EXPECT_EQ(in.fills, std::vector<ColourToken>{CHYLW}); }},
         {"non-dangerous wreck",
          Point(s::WRECKS, {0, 0}, {{s::CATWRK, Enum(1)}}),
          {Op::Symbol, CHGRD, SymbolId::WreckNonDangerous, 4, DC::Other, 34050}},
