@@ -52,6 +52,28 @@ void KnownDepthOutline(double depth, const ProcedureCall& call, Steps& out)
     out.push_back(Sounding(depth, call.settings));
 }
 
+// Least depth of a hazard: its sounding; else what its kind and water level allow. Awash ones lie at the
+// surface, rocks and obstructions always under water just below it; wrecks of unknown depth, and hazards
+// that cover or are dry, count as shallow; wrecks known not to be dangerous and foul ground as deep.
+double LeastDepth(const RenderFeature& f)
+{
+    if (const auto valsou = AttrNumber(f, VALSOU))
+        return *valsou;
+    constexpr double kShallow = -15.0, kDeep = 20.1;
+    const std::int32_t level = AttrInt(f, WATLEV).value_or(0);
+    if ((f.objl == WRECKS && AttrInt(f, CATWRK).value_or(0) == 1 && level == 3) ||
+        (f.objl == OBSTRN && AttrInt(f, CATOBS).value_or(0) == 6))
+        return kDeep;
+    switch (level) {
+    case 5:
+        return 0.0;
+    case 3:
+        return f.objl == WRECKS ? kShallow : 0.01;
+    default:
+        return kShallow;
+    }
+}
+
 } // namespace
 
 std::optional<ProcedureStep> IsolatedDanger(const ProcedureCall& call, std::optional<double> depth)
@@ -85,7 +107,7 @@ void Obstruction(const ProcedureCall& call, Steps& out)
     const auto valsou = AttrNumber(f, VALSOU);
     const auto level = AttrInt(f, WATLEV);
     const std::optional<ProcedureStep> danger =
-        IsolatedDanger(call, HazardDepth(f, call.context.surroundingDepth));
+        IsolatedDanger(call, LeastDepth(f));
     switch (f.geometry) {
     case kGeoMetricsNode:
         if (danger) {
@@ -145,7 +167,7 @@ void Wreck(const ProcedureCall& call, Steps& out)
     const std::int32_t level = AttrInt(f, WATLEV).value_or(0);
     const std::int32_t category = AttrInt(f, CATWRK).value_or(0);
     const std::optional<ProcedureStep> danger =
-        IsolatedDanger(call, HazardDepth(f, call.context.surroundingDepth));
+        IsolatedDanger(call, LeastDepth(f));
     switch (f.geometry) {
     case kGeoMetricsNode:
         if (danger)
