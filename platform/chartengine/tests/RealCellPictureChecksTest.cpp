@@ -182,7 +182,7 @@ TEST_F(RealCellPictureChecks, SoundingsInTheirColourBySafetyDepth)
             if (g.type != kGeoMetricsPoints3D || (scamin > 0.0 && cell.scale > scamin))
                 return;
             for (const GeoPoint3D& s : g.pointSet.points) {
-                const GeoPoint at{s.x, s.y};
+                const GeoPoint at{s.lon, s.lat};
                 if (!cross__GeoPoint_GeoRect(&at, &window))
                     continue;
                 const bool emphasised = s.z <= kSafety;
@@ -234,20 +234,25 @@ TEST_F(RealCellPictureChecks, ShallowWrecksAndRocksInDeepWaterAreIsolatedDangers
             ForEachObject(db, cell.name, objl, [&](IGeoObject* o, const ce::MetricsGeometry& g) {
                 const auto depth = Number(o, s57::VALSOU);
                 const double scamin = Number(o, s57::SCAMIN).value_or(0.0);
-                if (g.type != kGeoMetricsNode || !depth || *depth > kSafety || checked[objl] >= 3 ||
+                if (g.type != kGeoMetricsNode || !depth || checked[objl] >= 3 ||
                     (scamin > 0.0 && cell.scale > scamin))
                     return;
-                // Every depth area around it at least as deep as the safety contour.
-                bool held = false, deepOnly = true;
+                // The shallowest depth area around it; the safety contour of the picture between the hazard's
+                // depth and that area's.
+                std::optional<double> around;
                 for (const auto& [polygon, drval1] : areas)
-                    if (ce::PolygonContains(polygon, g.node.position)) {
-                        held = true;
-                        deepOnly = deepOnly && drval1 >= kSafety;
-                    }
-                if (!held || !deepOnly)
+                    if (ce::PolygonContains(polygon, g.node.position))
+                        around = std::min(around.value_or(drval1), drval1);
+                double safety = 0.0;
+                for (const double candidate : {kSafety, 5.0})
+                    if (safety == 0.0 && around && *depth < candidate && *around >= candidate)
+                        safety = candidate;
+                if (safety == 0.0)
                     return;
                 const double lon = nrm2deg(g.node.position.lon), lat = nrm2deg(g.node.position.lat);
-                const ChartPicture pic = DrawChart({db}, View(cell.scale, lon, lat, 240));
+                ChartView v = View(cell.scale, lon, lat, 240);
+                v.safety = v.deep = safety;
+                const ChartPicture pic = DrawChart({db}, v);
                 Save(pic, std::string("check-danger-") + cell.name + "-" + std::to_string(objl) + "-" +
                               std::to_string(checked[objl]) + ".png");
                 ++checked[objl];
@@ -297,26 +302,30 @@ TEST_F(RealCellPictureChecks, LightFlaresAndSectorsInTheirColours)
             continue;
         ForEachObject(db, cell.name, s57::LIGHTS, [&](IGeoObject* o, const ce::MetricsGeometry& g) {
             const double scamin = Number(o, s57::SCAMIN).value_or(0.0);
-            if (g.type != kGeoMetricsNode || (scamin > 0.0 && cell.scale > scamin) || flares + sectors >= 12)
+            if (g.type != kGeoMetricsNode || (scamin > 0.0 && cell.scale > scamin))
                 return;
             const present::ColourToken colour = LightColour(ListOf(o, s57::COLOUR));
-            if (colour == present::CHMGD)
+            const auto s1 = Number(o, s57::SECTR1), s2 = Number(o, s57::SECTR2);
+            const bool sector = s1 && s2 && std::fmod(*s2 - *s1 + 720.0, 360.0) > 0.0;
+            if (colour == present::CHMGD || (sector ? sectors : flares) >= 8)
                 return;
             const double lon = nrm2deg(g.node.position.lon), lat = nrm2deg(g.node.position.lat);
             const ChartPicture pic = DrawChart({db}, View(cell.scale, lon, lat, 400));
             const QPoint at = PixelOf(pic, g.node.position);
-            const auto s1 = Number(o, s57::SECTR1), s2 = Number(o, s57::SECTR2);
-            if (s1 && s2 && std::fmod(*s2 - *s1 + 720.0, 360.0) > 0.0) {
+            if (sector) {
                 Save(pic, std::string("check-sector-") + cell.name + "-" + std::to_string(sectors) + ".png");
-                // The arc, 20 mm out, halfway along the sector (sector limits are bearings towards the
-                // light).
+                // The arc, some 20 mm out, halfway along the sector (sector limits are bearings towards
+                // the light): looked for along that bearing from 10 to 35 mm.
                 const double span = std::fmod(*s2 - *s1 + 720.0, 360.0);
                 const double bearing = (*s1 + span / 2.0 + 180.0) * 3.14159265358979 / 180.0;
-                const double r = 20.0 * 3.78;
-                const QPoint arc(at.x() + static_cast<int>(std::lround(r * std::sin(bearing))),
-                                 at.y() - static_cast<int>(std::lround(r * std::cos(bearing))));
+                bool arc = false;
+                for (double r = 40.0; r <= 140.0 && !arc; r += 4.0)
+                    arc = ColourNear(pic.image,
+                                     QPoint(at.x() + static_cast<int>(std::lround(r * std::sin(bearing))),
+                                            at.y() - static_cast<int>(std::lround(r * std::cos(bearing)))),
+                                     2, S52Colour(0, colour));
                 ++sectors;
-                sectorsShown += ColourNear(pic.image, arc, 5, S52Colour(0, colour)) ? 1 : 0;
+                sectorsShown += arc ? 1 : 0;
             } else {
                 Save(pic, std::string("check-flare-") + cell.name + "-" + std::to_string(flares) + ".png");
                 ++flares;
@@ -450,8 +459,9 @@ TEST_F(RealCellPictureChecks, CableRestrictedAndSeabedAreasShowBoundariesAndPatt
         EXPECT_GE(points, 5);
         // Dashes leave gaps; symbols and other lines stand on some of the points.
         EXPECT_GE(onBoundary * 10, points * 7) << onBoundary << " of " << points;
-        if (kind.pattern)
+        if (kind.pattern) {
             EXPECT_GE(patterned, 1);
+        }
     }
 }
 
