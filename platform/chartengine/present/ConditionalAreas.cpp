@@ -16,7 +16,8 @@ namespace {
 
 // Restriction and category values that make an area one to take care in, or one that informs.
 constexpr std::initializer_list<std::int32_t> kCautionRestrictions = {13, 16, 17, 23, 24, 25, 26, 27};
-constexpr std::initializer_list<std::int32_t> kInformationRestrictions = {9, 10, 11, 12, 15, 18, 19, 20, 21, 22};
+constexpr std::initializer_list<std::int32_t> kInformationRestrictions = {9,  10, 11, 12, 15,
+                                                                          18, 19, 20, 21, 22};
 constexpr std::initializer_list<std::int32_t> kCautionCategories = {1, 8, 9, 12, 14, 18, 19, 21, 24, 25, 26};
 constexpr std::initializer_list<std::int32_t> kInformationCategories = {4, 5, 6, 7, 10, 20, 22, 23};
 
@@ -43,7 +44,8 @@ AreaRestriction Restriction(const std::vector<std::int32_t>& restrictions,
 {
     AreaRestriction r;
     if (AnyOf(restrictions, {7, 8, 14})) { // entry prohibited or restricted, area to be avoided
-        r.symbol = RestrictionOfKind("ENTRES", AnyOf(restrictions, {1, 2, 3, 4, 5, 6}), restrictions, categories);
+        r.symbol =
+            RestrictionOfKind("ENTRES", AnyOf(restrictions, {1, 2, 3, 4, 5, 6}), restrictions, categories);
         r.line = "ENTRES51";
     } else if (AnyOf(restrictions, {1, 2})) { // anchoring
         r.symbol = RestrictionOfKind("ACHRES", AnyOf(restrictions, {3, 4, 5, 6}), restrictions, categories);
@@ -172,17 +174,17 @@ void Topmark(const ProcedureCall& call, Steps& out)
     }
     // TOPSHP 1..33.
     static const char* const kFloating[] = {
-        "TOPMAR02", "TOPMAR04", "TOPMAR10", "TOPMAR12", "TOPMAR13", "TOPMAR14", "TOPMAR65", "TOPMAR17",
-        "TOPMAR16", "TOPMAR08", "TOPMAR07", "TOPMAR14", "TOPMAR05", "TOPMAR06", "TMARDEF2", "TMARDEF2",
-        "TMARDEF2", "TOPMAR10", "TOPMAR13", "TOPMAR14", "TOPMAR13", "TOPMAR14", "TOPMAR14", "TOPMAR02",
-        "TOPMAR04", "TOPMAR10", "TOPMAR17", "TOPMAR18", "TOPMAR02", "TOPMAR17", "TOPMAR14", "TOPMAR10",
-        "TMARDEF2"};
+        "TOPMAR02", "TOPMAR04", "TOPMAR10", "TOPMAR12", "TOPMAR13", "TOPMAR14", "TOPMAR65",
+        "TOPMAR17", "TOPMAR16", "TOPMAR08", "TOPMAR07", "TOPMAR14", "TOPMAR05", "TOPMAR06",
+        "TMARDEF2", "TMARDEF2", "TMARDEF2", "TOPMAR10", "TOPMAR13", "TOPMAR14", "TOPMAR13",
+        "TOPMAR14", "TOPMAR14", "TOPMAR02", "TOPMAR04", "TOPMAR10", "TOPMAR17", "TOPMAR18",
+        "TOPMAR02", "TOPMAR17", "TOPMAR14", "TOPMAR10", "TMARDEF2"};
     static const char* const kFixed[] = {
-        "TOPMAR22", "TOPMAR24", "TOPMAR30", "TOPMAR32", "TOPMAR33", "TOPMAR34", "TOPMAR85", "TOPMAR86",
-        "TOPMAR36", "TOPMAR28", "TOPMAR27", "TOPMAR14", "TOPMAR25", "TOPMAR26", "TOPMAR88", "TOPMAR87",
-        "TMARDEF1", "TOPMAR30", "TOPMAR33", "TOPMAR34", "TOPMAR33", "TOPMAR34", "TOPMAR34", "TOPMAR22",
-        "TOPMAR24", "TOPMAR30", "TOPMAR86", "TOPMAR89", "TOPMAR22", "TOPMAR86", "TOPMAR14", "TOPMAR30",
-        "TMARDEF1"};
+        "TOPMAR22", "TOPMAR24", "TOPMAR30", "TOPMAR32", "TOPMAR33", "TOPMAR34", "TOPMAR85",
+        "TOPMAR86", "TOPMAR36", "TOPMAR28", "TOPMAR27", "TOPMAR14", "TOPMAR25", "TOPMAR26",
+        "TOPMAR88", "TOPMAR87", "TMARDEF1", "TOPMAR30", "TOPMAR33", "TOPMAR34", "TOPMAR33",
+        "TOPMAR34", "TOPMAR34", "TOPMAR22", "TOPMAR24", "TOPMAR30", "TOPMAR86", "TOPMAR89",
+        "TOPMAR22", "TOPMAR86", "TOPMAR14", "TOPMAR30", "TMARDEF1"};
     static_assert(std::size(kFloating) == 33 && std::size(kFixed) == 33);
     const bool floating = call.context.onFloatingStructure;
     const char* symbol = floating ? "TMARDEF2" : "TMARDEF1";

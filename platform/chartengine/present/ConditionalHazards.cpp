@@ -106,8 +106,7 @@ void Obstruction(const ProcedureCall& call, Steps& out)
     const RenderFeature& f = call.feature;
     const auto valsou = AttrNumber(f, VALSOU);
     const auto level = AttrInt(f, WATLEV);
-    const std::optional<ProcedureStep> danger =
-        IsolatedDanger(call, LeastDepth(f));
+    const std::optional<ProcedureStep> danger = IsolatedDanger(call, LeastDepth(f));
     switch (f.geometry) {
     case kGeoMetricsNode:
         if (danger) {
@@ -166,8 +165,7 @@ void Wreck(const ProcedureCall& call, Steps& out)
     const auto valsou = AttrNumber(f, VALSOU);
     const std::int32_t level = AttrInt(f, WATLEV).value_or(0);
     const std::int32_t category = AttrInt(f, CATWRK).value_or(0);
-    const std::optional<ProcedureStep> danger =
-        IsolatedDanger(call, LeastDepth(f));
+    const std::optional<ProcedureStep> danger = IsolatedDanger(call, LeastDepth(f));
     switch (f.geometry) {
     case kGeoMetricsNode:
         if (danger)

@@ -76,8 +76,8 @@ void Light(const ProcedureCall& call, Steps& out)
     // The description ("Fl(2)R.10s") beside the light, in the light-description text group.
     const std::u16string description = LightDescription(f);
     if (!description.empty() && description.find(u'\'') == std::u16string::npos)
-        Draw(out, "TX('" + QString::fromStdU16String(description).toStdString() +
-                      "',3,2,2,'15110',2,0,CHBLK,23)");
+        Draw(out,
+             "TX('" + QString::fromStdU16String(description).toStdString() + "',3,2,2,'15110',2,0,CHBLK,23)");
 }
 
 } // namespace present::procedures

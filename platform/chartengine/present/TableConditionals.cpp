@@ -46,7 +46,8 @@ bool LowAccuracy(const RenderFeature& f)
 
 bool RowDrawsBoundary(const LookupRow& row)
 {
-    return row.instruction.find("LS(") != std::string::npos || row.instruction.find("LC(") != std::string::npos;
+    return row.instruction.find("LS(") != std::string::npos ||
+           row.instruction.find("LC(") != std::string::npos;
 }
 
 bool PlainBoundaries(const ProcedureCall& call)

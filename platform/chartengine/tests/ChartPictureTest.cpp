@@ -12,8 +12,8 @@
 
 #include "ChartDatabases.h"
 #include "ChartPictures.h"
-#include "RealCellSamples.h"
 #include "EngineFakes.h"
+#include "RealCellSamples.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/testsupport/TestSupport.h"
 

@@ -54,7 +54,7 @@ struct ChartView {
     std::vector<std::int32_t> groupsOff;     // viewing groups switched off (the others are on)
     std::vector<std::int32_t> categoriesOff; // display categories switched off (10000, 20000, 30000)
     bool allGroupsOff = false;
-    bool twoShades = false;       // depth areas in two shades, else four
+    bool twoShades = false;        // depth areas in two shades, else four
     bool simplifiedPoints = false; // the simplified point symbols, else the paper-chart ones
 };
 

@@ -160,7 +160,8 @@ TEST_F(RealCellPictureChecks, DepthAreasInTwoAndFourShades)
             for (const ExpectedColour& p : places)
                 matching += SameColour(pic.At(nrm2deg(p.at.lon), nrm2deg(p.at.lat)), S52Colour(0, p.colour));
             // Soundings, texts and symbols stand on some of the places.
-            EXPECT_GE(matching * 10, static_cast<int>(places.size()) * 7) << matching << " of " << places.size();
+            EXPECT_GE(matching * 10, static_cast<int>(places.size()) * 7)
+                << matching << " of " << places.size();
         }
     }
     EXPECT_GE(cells, 2);
@@ -367,10 +368,13 @@ TEST_F(RealCellPictureChecks, BuoysAndBeaconsInTheirColoursInBothPointTables)
                     ChartView v = View(cell.scale, lon, lat, 240);
                     v.simplifiedPoints = simplified;
                     const ChartPicture pic = DrawChart({db}, v);
-                    Save(pic, std::string("check-mark-") + cell.name + (simplified ? "-simplified-" : "-paper-") +
-                                  std::to_string(checked) + ".png");
+                    Save(pic, std::string("check-mark-") + cell.name +
+                                  (simplified ? "-simplified-" : "-paper-") + std::to_string(checked) +
+                                  ".png");
                     ++checked;
-                    shown += ColourNear(pic.image, PixelOf(pic, g.node.position), 12, S52Colour(0, colour)) ? 1 : 0;
+                    shown += ColourNear(pic.image, PixelOf(pic, g.node.position), 12, S52Colour(0, colour))
+                                 ? 1
+                                 : 0;
                 });
             }
         }
@@ -429,8 +433,9 @@ TEST_F(RealCellPictureChecks, CableRestrictedAndSeabedAreasShowBoundariesAndPatt
                     return;
                 if (kind.pattern) {
                     const std::vector<std::int32_t> natures = ListOf(o, s57::NATSUR);
-                    const bool rock = std::any_of(natures.begin(), natures.end(),
-                                                  [](std::int32_t n) { return n == 9 || n == 11 || n == 14; });
+                    const bool rock = std::any_of(natures.begin(), natures.end(), [](std::int32_t n) {
+                        return n == 9 || n == 11 || n == 14;
+                    });
                     if (Number(o, s57::WATLEV).value_or(0.0) != 4.0 || !rock)
                         return;
                 }
@@ -445,12 +450,13 @@ TEST_F(RealCellPictureChecks, CableRestrictedAndSeabedAreasShowBoundariesAndPatt
                 ++areas;
                 for (const GeoPoint& p : OutlinePoints(g, Window(pic, 20), 30)) {
                     ++points;
-                    onBoundary += ColourNear(pic.image, PixelOf(pic, p), 5, S52Colour(0, kind.boundary)) ? 1 : 0;
+                    onBoundary +=
+                        ColourNear(pic.image, PixelOf(pic, p), 5, S52Colour(0, kind.boundary)) ? 1 : 0;
                 }
                 if (kind.pattern) {
                     // Pattern strokes in the middle of the area, where no boundary runs.
-                    const QPoint centre = PixelOf(pic, {box.west + (box.east - box.west) / 2,
-                                                        box.south + (box.north - box.south) / 2});
+                    const QPoint centre = PixelOf(
+                        pic, {box.west + (box.east - box.west) / 2, box.south + (box.north - box.south) / 2});
                     patterned += ColourNear(pic.image, centre, 8, S52Colour(0, present::CHGRD)) ? 1 : 0;
                 }
             });

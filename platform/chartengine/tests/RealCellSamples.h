@@ -81,8 +81,8 @@ InsidePoints(IGeoDatabase2* db, const char* cell, std::int32_t objl,
 
 // Positions of the point objects of one class of the dataset inside the window that are shown at the
 // scale (no minimum scale, or one the view's scale reaches).
-inline std::vector<GeoPoint> PointsShown(IGeoDatabase2* db, const char* cell, std::int32_t objl, std::int32_t scale,
-                                  const GeoRect& window)
+inline std::vector<GeoPoint> PointsShown(IGeoDatabase2* db, const char* cell, std::int32_t objl,
+                                         std::int32_t scale, const GeoRect& window)
 {
     std::vector<GeoPoint> out;
     ForEachObject(db, cell, objl, [&](IGeoObject* o, const ce::MetricsGeometry& g) {

@@ -87,8 +87,7 @@ TEST(TableCoverage, SharedCellsFallBackOnlyWhereTheTablesOrLibraryLack)
         std::printf("%-8s %8d %10d  %s\n", name.c_str(), count.objects, count.classFallbacks,
                     missing.c_str());
         for (const auto& [what, n] : count.missing)
-            EXPECT_TRUE(kLibraryLacks.count(what))
-                << name << ": " << what << " (" << n << " times)";
+            EXPECT_TRUE(kLibraryLacks.count(what)) << name << ": " << what << " (" << n << " times)";
         // Only a class the tables hold no row for is drawn by the default row.
         if (count.classFallbacks > 0) {
             for (const LookupRow& row : library.Rows())
