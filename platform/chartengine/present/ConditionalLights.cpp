@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace present::procedures {
@@ -17,13 +18,22 @@ namespace {
 constexpr std::int32_t kFloodlight = 8, kSpotlight = 11;
 constexpr double kSectorRadiusMm = 20.0, kSectorLegMm = 25.0;
 
-ColourToken LightColour(const std::vector<std::int32_t>& colours)
+// The light's colour: red or green alone or with white, white or yellow (or orange, amber) alone or
+// together; any other mix is drawn in the default magenta.
+ColourToken LightColour(std::vector<std::int32_t> colours)
 {
-    if (AnyOf(colours, {3}))
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    const auto only = [&](std::initializer_list<std::int32_t> allowed) {
+        return !colours.empty() && std::all_of(colours.begin(), colours.end(), [&](std::int32_t c) {
+            return std::find(allowed.begin(), allowed.end(), c) != allowed.end();
+        });
+    };
+    if (only({1, 3}) && AnyOf(colours, {3}))
         return LITRD;
-    if (AnyOf(colours, {4}))
+    if (only({1, 4}) && AnyOf(colours, {4}))
         return LITGN;
-    if (AnyOf(colours, {1, 6, 9, 11})) // white, yellow, amber, orange
+    if (only({1, 6, 9, 11})) // white, yellow, amber, orange
         return LITYW;
     return CHMGD;
 }
