@@ -2,10 +2,12 @@
 // areas in two and four shades, contours and the safety contour, soundings, rocks, obstructions and wrecks
 // with their isolated danger, lights, restricted and anchorage areas, shoreline constructions and
 // coastlines, coverage and overscale, topmarks.
+#include "platform/chartengine/present/ProcedureContext.h"
 #include "platform/chartengine/present/S57Codes.h"
 #include "platform/chartengine/present/TableConditionals.h"
 #include "platform/chartengine/present/TablePortrayal.h"
 
+#include "EngineObjects.h"
 #include "FeatureBuilders.h"
 
 #include <QString>
@@ -518,6 +520,31 @@ TEST(ConditionalProcedures, RestrictionsChooseTheirSymbolInEveryClass)
         EXPECT_TRUE(HasConditionalProcedure(name)) << name;
     for (const char* name : {"OWNSHP02", "", "LIGHTS", "XXXXXX01"})
         EXPECT_FALSE(HasConditionalProcedure(name)) << name;
+}
+
+// What the procedures learn around a feature: whether a topmark stands on a buoy, light float or light
+// vessel of the batch, and the picture's scale.
+TEST(ConditionalProcedures, TopmarksKnowTheirStructureAndPicturesTheirScale)
+{
+    constexpr std::int32_t LITVES = 77;
+    const RenderFeature buoy = Point(BOYLAT, {100, 200});
+    const RenderFeature vessel = Point(LITVES, {300, 400});
+    const RenderFeature beacon = Point(BCNLAT, {500, 600});
+    const RenderFeature* batch[] = {&buoy, &vessel, &beacon};
+    const FloatingStructures floating(batch, 3);
+    EXPECT_TRUE(floating.Carries(Point(TOPMAR, {100, 200})));
+    EXPECT_TRUE(floating.Carries(Point(TOPMAR, {300, 400})));
+    EXPECT_FALSE(floating.Carries(Point(TOPMAR, {500, 600})));
+    EXPECT_FALSE(floating.Carries(Point(TOPMAR, {100, 201})));
+    EXPECT_FALSE(floating.Carries(Point(LIGHTS, {100, 200}))); // only topmarks ask
+
+    RefPtr<IGeoProjection2> projection = NewProjection();
+    const TGeoProjectionInit init = State(12000, -151.4, 59.6);
+    ASSERT_EQ(projection->PutInit(&init), S_OK);
+    GeoDrawContext context;
+    EXPECT_EQ(DisplayScale(context), 0u);
+    context.projection = projection.Get();
+    EXPECT_EQ(DisplayScale(context), 12000u);
 }
 
 } // namespace

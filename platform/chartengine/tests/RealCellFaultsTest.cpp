@@ -1,7 +1,8 @@
 // Faults once found on the shared cells, searched for in every object of them, as the engine's class rules
 // draw it and (but for lattice beacons) as the presentation library's tables do: special-purpose buoys and
 // beacons without a topmark of their own, lattice beacons drawn as towers, drying heights beside rocks that
-// cover and uncover, and rocks of known depth drawn with the unknown-depth symbol.
+// cover and uncover, and rocks of known depth drawn with the unknown-depth symbol; and the overscale
+// pattern over a cell's coverage when it is shown beyond its compilation scale.
 #include "platform/chartengine/core/CellData.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
@@ -68,9 +69,27 @@ TEST(RealCellFaults, MarksAndRocksAreDrawnAsTheirAttributesSay)
     shallow.surroundingDepth = 0.0;
     std::map<std::string, int> seen;
     for (const std::string& cell : cells) {
+        const std::optional<ce::DatasetRow> dataset = store->DatasetByCell(cell);
+        ASSERT_TRUE(dataset);
+        const std::uint32_t compiled = dataset->compilationScale;
         store->ForEachFeatureOfDataset(ce::MakeDatasetKey(cell), [&](const ce::FeatureRow& row) {
             RenderFeature f;
-            if (!ce::DecodeRenderFeature(row, &f) || f.geometry != kGeoMetricsNode)
+            if (!ce::DecodeRenderFeature(row, &f))
+                return true;
+            // The overscale pattern over the cell's coverage only when it is shown beyond its scale.
+            if (f.objl == s::M_COVR && f.geometry == kGeoMetricsArea &&
+                AttrInt(f, s::CATCOV).value_or(1) == 1 && compiled > 0) {
+                ++seen["coverage"];
+                FeatureContext at;
+                at.compilationScale = compiled;
+                for (const std::uint32_t shown : {compiled / 2, compiled, compiled * 2}) {
+                    at.displayScale = shown;
+                    const std::vector<std::string> names =
+                        LibraryNames(library, PortrayByTables(library, f, paper, at).instructions);
+                    EXPECT_EQ(Has(names, "OVERSC01"), shown < compiled) << cell << " at 1:" << shown;
+                }
+            }
+            if (f.geometry != kGeoMetricsNode)
                 return true;
             SCOPED_TRACE(cell + " class " + std::to_string(f.objl));
             const std::vector<Instruction> rules = Symbolise(f, paper, shallow);
@@ -112,8 +131,8 @@ TEST(RealCellFaults, MarksAndRocksAreDrawnAsTheirAttributesSay)
             return true;
         });
     }
-    for (const char* kind :
-         {"special mark", "lattice beacon", "rock that dries, with its height", "rock of known depth"})
+    for (const char* kind : {"special mark", "lattice beacon", "rock that dries, with its height",
+                             "rock of known depth", "coverage"})
         EXPECT_GE(seen[kind], 1) << kind;
 }
 
