@@ -263,6 +263,7 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
             batch.batch.count = static_cast<std::int32_t>(batch.features.size());
             batch.batch.datasetContours = &d.cell->contourDepths;
             batch.batch.mask = MaskOf(d, mapping, maskClip);
+            batch.batch.compilationScale = d.entry ? d.entry->row.compilationScale : 0;
             const HRESULT hr = sink(batch);
             if (FAILED(hr))
                 return hr;

@@ -27,6 +27,8 @@ struct FeatureBatch {
     const std::vector<double>* datasetContours = nullptr;
     // Where finer data covers the picture (logical coordinates): the batch does not show there.
     std::shared_ptr<const QPainterPath> mask;
+    // Compilation scale of the batch's dataset (1:N); 0 when not known.
+    std::uint32_t compilationScale = 0;
 };
 
 class PresentationLibrary final
