@@ -131,7 +131,9 @@ void PositionQuality(const ProcedureCall& call, Steps& out)
 }
 
 // Coverage: the limit of the data, the no-data ground, and the overscale pattern over data shown at a
-// larger scale than it was compiled for (the cell's scale, or that of a compilation-scale area in it).
+// larger scale than it was compiled for where finer data shares the picture: a cell beside a finer cell,
+// or a compilation-scale area within its cell. A cell alone zoomed in carries no pattern (the scale panel
+// tells the overscale).
 void DataCoverage(const ProcedureCall& call, Steps& out)
 {
     const RenderFeature& f = call.feature;
@@ -149,6 +151,9 @@ void DataCoverage(const ProcedureCall& call, Steps& out)
         step.ready = coverage;
         out.push_back(std::move(step));
         Draw(out, "LC(HODATA01)");
+        const std::uint32_t finest = call.context.finestCompilationScale;
+        if (finest == 0 || finest >= compiled)
+            return;
     } else if (f.objl == M_CSCL) {
         if (const auto scale = AttrNumber(f, CSCALE); scale && *scale > 0.0)
             compiled = static_cast<std::uint32_t>(*scale);

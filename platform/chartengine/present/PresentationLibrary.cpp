@@ -493,6 +493,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             fc.surroundingDepth = SurroundingDepth(f, depthAreas);
         fc.displayScale = displayScale;
         fc.compilationScale = batch.compilationScale;
+        fc.finestCompilationScale = batch.finestCompilationScale;
         fc.onFloatingStructure = floating.Carries(f);
         const std::vector<Instruction> instructions = PortrayByTables(tables, f, settings, fc).instructions;
         if (instructions.empty())

@@ -374,6 +374,11 @@ TEST(ConditionalProcedures, AreasStructuresAndCoverage)
     harbourScale.displayScale = 12000;
     FeatureContext zoomedIn = harbourScale;
     zoomedIn.displayScale = 6000;
+    // Beside a berthing cell: the harbour cell completes the picture overscaled.
+    FeatureContext besideFiner = zoomedIn;
+    besideFiner.finestCompilationScale = 4000;
+    FeatureContext alone = zoomedIn;
+    alone.finestCompilationScale = 12000;
     constexpr std::int32_t CATREA_MILITARY = 9;
     Check({
         {"entry prohibited",
@@ -446,11 +451,21 @@ TEST(ConditionalProcedures, AreasStructuresAndCoverage)
          Settings(),
          harbourScale,
          {"coverage", "line HODATA01"}},
-        {"coverage beyond it",
+        {"coverage beyond it beside a finer cell",
+         Box(M_COVR, 0, 0, 9, 9, {{CATCOV, Enum(1)}}),
+         Settings(),
+         besideFiner,
+         {"coverage", "line HODATA01", "pattern OVERSC01"}},
+        {"coverage beyond it, the finest cell of the picture",
+         Box(M_COVR, 0, 0, 9, 9, {{CATCOV, Enum(1)}}),
+         Settings(),
+         alone,
+         {"coverage", "line HODATA01"}},
+        {"coverage beyond it, the picture's other cells not known",
          Box(M_COVR, 0, 0, 9, 9, {{CATCOV, Enum(1)}}),
          Settings(),
          zoomedIn,
-         {"coverage", "line HODATA01", "pattern OVERSC01"}},
+         {"coverage", "line HODATA01"}},
         {"no coverage",
          Box(M_COVR, 0, 0, 9, 9, {{CATCOV, Enum(2)}}),
          Settings(),
@@ -469,7 +484,7 @@ TEST(ConditionalProcedures, AreasStructuresAndCoverage)
     });
     // The overscale pattern shows in the base display.
     const Portrayal over = PortrayByTables(
-        PortrayalLibrary::Builtin(), Box(M_COVR, 0, 0, 9, 9, {{CATCOV, Enum(1)}}), Settings(), zoomedIn);
+        PortrayalLibrary::Builtin(), Box(M_COVR, 0, 0, 9, 9, {{CATCOV, Enum(1)}}), Settings(), besideFiner);
     ASSERT_EQ(over.instructions.size(), 3u);
     EXPECT_EQ(over.instructions[2].category, DisplayCategory::DisplayBase);
 }

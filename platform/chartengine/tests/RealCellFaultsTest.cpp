@@ -1,7 +1,8 @@
 // Faults once found on the shared cells, searched for in every object of them as the presentation library's
 // tables draw it: special-purpose buoys and beacons without a topmark of their own, drying heights beside
 // rocks that cover and uncover, and rocks of known depth drawn with the unknown-depth symbol; and the
-// overscale pattern over a cell's coverage when it is shown beyond its compilation scale.
+// overscale pattern over a cell's coverage when it is shown beyond its compilation scale beside a finer
+// cell, and never over the finest cell of the picture.
 #include "platform/chartengine/core/CellData.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
@@ -75,18 +76,22 @@ TEST(RealCellFaults, MarksAndRocksAreDrawnAsTheirAttributesSay)
             RenderFeature f;
             if (!ce::DecodeRenderFeature(row, &f))
                 return true;
-            // The overscale pattern over the cell's coverage only when it is shown beyond its scale.
+            // The overscale pattern over the cell's coverage only when it is shown beyond its scale where
+            // a finer cell shares the picture.
             if (f.objl == s::M_COVR && f.geometry == kGeoMetricsArea &&
                 AttrInt(f, s::CATCOV).value_or(1) == 1 && compiled > 0) {
                 ++seen["coverage"];
                 FeatureContext at;
                 at.compilationScale = compiled;
-                for (const std::uint32_t shown : {compiled / 2, compiled, compiled * 2}) {
-                    at.displayScale = shown;
-                    const std::vector<std::string> names =
-                        LibraryNames(library, PortrayByTables(library, f, paper, at).instructions);
-                    EXPECT_EQ(Has(names, "OVERSC01"), shown < compiled) << cell << " at 1:" << shown;
-                }
+                for (const std::uint32_t finest : {compiled, compiled / 4})
+                    for (const std::uint32_t shown : {compiled / 2, compiled, compiled * 2}) {
+                        at.finestCompilationScale = finest;
+                        at.displayScale = shown;
+                        const std::vector<std::string> names =
+                            LibraryNames(library, PortrayByTables(library, f, paper, at).instructions);
+                        EXPECT_EQ(Has(names, "OVERSC01"), finest < compiled && shown < compiled)
+                            << cell << " at 1:" << shown << " with a cell of 1:" << finest;
+                    }
             }
             if (f.geometry != kGeoMetricsNode)
                 return true;
