@@ -105,6 +105,23 @@ bool ColourNear(const QImage& image, QPoint p, int r, QRgb colour)
     return false;
 }
 
+// Whether a pixel within r pixels of p shows the colour half see-through over what the picture without it
+// shows there (the library draws light flares so).
+bool HalfColourNear(const QImage& image, const QImage& without, QPoint p, int r, QRgb colour)
+{
+    for (int y = p.y() - r; y <= p.y() + r; ++y)
+        for (int x = p.x() - r; x <= p.x() + r; ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QRgb under = without.pixel(x, y);
+            const QRgb half = qRgb((qRed(colour) + qRed(under)) / 2, (qGreen(colour) + qGreen(under)) / 2,
+                                   (qBlue(colour) + qBlue(under)) / 2);
+            if (image.pixel(x, y) != under && SameColour(image.pixel(x, y), half, 6))
+                return true;
+        }
+    return false;
+}
+
 // The geographic window of the picture less a border.
 GeoRect Window(const ChartPicture& pic, int border)
 {
@@ -311,7 +328,8 @@ TEST_F(RealCellPictureChecks, LightFlaresAndSectorsInTheirColours)
             if (colour == present::CHMGD || (sector ? sectors : flares) >= 8)
                 return;
             const double lon = nrm2deg(g.node.position.lon), lat = nrm2deg(g.node.position.lat);
-            const ChartPicture pic = DrawChart({db}, View(cell.scale, lon, lat, 400));
+            const ChartView view = View(cell.scale, lon, lat, 400);
+            const ChartPicture pic = DrawChart({db}, view);
             const QPoint at = PixelOf(pic, g.node.position);
             if (sector) {
                 Save(pic, std::string("check-sector-") + cell.name + "-" + std::to_string(sectors) + ".png");
@@ -330,7 +348,11 @@ TEST_F(RealCellPictureChecks, LightFlaresAndSectorsInTheirColours)
             } else {
                 Save(pic, std::string("check-flare-") + cell.name + "-" + std::to_string(flares) + ".png");
                 ++flares;
-                flaresShown += ColourNear(pic.image, at, 30, S52Colour(0, colour)) ? 1 : 0;
+                // Flares are drawn half see-through: their colour mixes with the chart under them.
+                ChartView withoutLights = view;
+                withoutLights.groupsOff.push_back(27070);
+                const ChartPicture under = DrawChart({db}, withoutLights);
+                flaresShown += HalfColourNear(pic.image, under.image, at, 30, S52Colour(0, colour)) ? 1 : 0;
             }
         });
     }
