@@ -394,9 +394,10 @@ TEST_F(RealCellPictureChecks, BuoysAndBeaconsInTheirColoursInBothPointTables)
                                   (simplified ? "-simplified-" : "-paper-") + std::to_string(checked) +
                                   ".png");
                     ++checked;
-                    shown += ColourNear(pic.image, PixelOf(pic, g.node.position), 12, S52Colour(0, colour))
-                                 ? 1
-                                 : 0;
+                    // The library's marks stand above their position, stakes a few pixels wide and some
+                    // 6 mm tall: a sea area's name drawn across a stake's foot leaves its upper part.
+                    const QPoint at = PixelOf(pic, g.node.position);
+                    shown += ColourNear(pic.image, QPoint(at.x(), at.y() - 10), 14, S52Colour(0, colour)) ? 1 : 0;
                 });
             }
         }
