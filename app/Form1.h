@@ -743,8 +743,6 @@ public:
     void RouteCheckSecondTick();
     // The main cycle's refresh of the current route once it is loaded and not being edited.
     void RouteRefreshStep();
-    // A stored route picked on the chart while a pick is pending (the cursor action's selection row).
-    bool RouteSelectionClick(QObject* sender);
     // Picture of btnRtDng: 15 not yet checked, 4 results to show.
     int RtDngGlyph = 15;
     // The notes and the extra points of a stored route follow a waypoint inserted or removed.
@@ -762,6 +760,12 @@ public:
     void RtSarExecute(QObject* sender);
     void btnCRoutesClick(QObject* sender);
     void btnSWRoutingClick(QObject* sender);
+    // Presses on the route entry buttons: the right button while one is down keeps the other routes drawn
+    // during the entry or not (show_all_routes_edit).
+    void btnDrawRtMouseDown(QObject* sender, int button);
+    void btnDrawPlusRtMouseDown(QObject* sender, int button);
+    void btnChangeRtMouseDown(QObject* sender, int button);
+    QLabel* WpErrPanel = nullptr; // "Invalid turn !" while a turn of the edited route does not fit its legs
 
     // --- Waypoint editor and position list (routes/, mainwindow/).
     void CreateWaypointEditor();

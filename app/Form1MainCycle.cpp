@@ -10,6 +10,7 @@
 #include "app/StartupState.h"
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/RouteChartEditing.h"
 #include "overlays/PaletteColours.h"
 #include "safety/DangerStep.h"
 

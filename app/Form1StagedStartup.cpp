@@ -15,6 +15,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/RouteEntryState.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/win/ProgramFolder.h"
@@ -79,6 +80,7 @@ void TForm1::iTimers1Timer3(QObject*)
     DisplaySettingsTick();
     OwnShipSecondTick(CountDownSensorDataAges());
     RouteMonitoringSecondTick();
+    RouteEntrySecondTick();
     if (AlarmMgr)
         AlarmMgr->Tick();
     RecordingSecondTick();

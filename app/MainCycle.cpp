@@ -8,7 +8,9 @@
 #include "app/OwnShipUpdate.h"
 #include "app/StartupState.h"
 #include "app/StartupSteps.h"
+#include "mainwindow/RouteCommandState.h"
 #include "routes/RouteMonitoring.h"
+#include "routes/RouteRecords.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorInput.h"
 #include "sensors/SerialPortTable.h"
@@ -58,6 +60,7 @@ void RunMainCycle(const MainCycleTargets& targets)
         Call(targets.afterOwnShipUpdate);
     }
 
+    // A route change waits until the route is loaded and no longer being edited; then monitoring takes it up.
     Call(targets.refreshRoutes);
     if (RouteMonitoringOn)
         MonitorRoute();

@@ -9,6 +9,7 @@
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
+#include "mainwindow/RouteCommandState.h"
 #include "overlays/OverlayPrimitives.h"
 #include "routes/RouteRecords.h"
 #include "sensors/SensorDataAge.h"
@@ -117,6 +118,7 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
         TPoint at = CursorPoint;
         g_map->PointToGeo(&at, &CursorGeo);
     }
+    CursorPosition = CursorGeo;
     CallHook(hooks.weatherAtCursor, CursorGeo.lon, CursorGeo.lat);
 
     // Rubber band of the route or line being drawn: the next, not yet entered point follows the cursor.

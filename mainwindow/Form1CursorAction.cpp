@@ -383,7 +383,7 @@ Next RightButton(TForm1* form, const CursorClick& c)
         TrackCutPending = TrackColourMode = InfoPromptPending = false;
         return Row(CursorRow::TrackToolsOff);
     }
-    if (RouteMode() == kRouteEdited && DraggedWaypoint == 0) {
+    if (RouteMode() == kRouteEdited && DraggedWaypoint < 1) {
         RunCursorRowHandler(CursorRow::DeleteRouteWaypoint, c);
         return Row(CursorRow::DeleteRouteWaypoint);
     }

@@ -8,6 +8,7 @@
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
 #include "mainwindow/RouteBarState.h"
+#include "mainwindow/RouteChartEditing.h"
 #include "mainwindow/RouteCheckRows.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
@@ -149,37 +150,12 @@ void TForm1::RouteRefreshStep()
     if (!RouteRefreshRequest && !RouteChanged)
         return;
     const R_typ& r = *CurrentRoute;
-    if (r.loadRequest || r.mode >= kRouteDrawn)
+    if (r.inUse != 0 || r.loadRequest || r.mode >= kRouteDrawn)
         return;
     RouteRefreshRequest = false;
     RouteChanged = false;
+    RecomputeEditedRoute();
+    ApplyDisplaySettings();
     StartRouteMonitoring();
     ChartRedrawPending = true;
-}
-
-bool TForm1::RouteSelectionClick(QObject* sender)
-{
-    if (!ObjectFound)
-        return false;
-    R_typ& r = *CurrentRoute;
-    if (r.id != 0) {
-        // A route just taken from the store is as stored: its changed flag stays for edits.
-        RouteChanged = true;
-        RouteForward = sender != nullptr;
-        btnPickRt->setChecked(false);
-        btnAddRt->setChecked(false);
-        ChartTools.pickRouteDown = ChartTools.addRouteDown = false;
-        EditModeActive = false;
-        // The picked route comes from the store into the slot, joined to what an add keeps there.
-        const auto id = static_cast<std::int32_t>(r.id);
-        RequestStoredRoute(r, id, !RouteForward, std::string(r.name, strnlen(r.name, sizeof r.name)));
-        LoadStoredRoute(r, id, nullptr);
-    } else if (PreviousRouteId != 0) {
-        r.id = static_cast<std::uint32_t>(PreviousRouteId);
-        r.mode = kRouteReady;
-    }
-    RouteRefreshRequest = true;
-    ChartRedrawPending = true;
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
-    return true;
 }

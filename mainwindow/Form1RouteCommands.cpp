@@ -104,11 +104,6 @@ void TForm1::CreateRouteCommands()
 {
     btnPickRt->mouseDown = [this](int button) { btnPickRtMouseDown(button); };
     btnAddRt->mouseDown = [this](int button) { btnAddRtMouseDown(button); };
-    // A click on a stored route while a pick is pending loads it into the current slot.
-    // The hooks outlive a window: they reach the one that exists when they run.
-    SetCursorRowHandler(CursorRow::ObjectSelection, [](const CursorClick& click) {
-        return Form1 && Form1->RouteSelectionClick(click.sender);
-    });
     btnRtDng->setToolTip(RouteText(5, "Check the route"));
     // A monitored route is dropped only when the operator agrees.
     RouteMonitorHooks hooks;
@@ -260,7 +255,7 @@ void TForm1::RtSwapExecute(QObject* sender)
     SwapRouteCheckRows();
     SetToolWindowVisible("WpPanel", false);
     if (g_map)
-        g_map->SetDangerHighlight(AgndHighlight, RouteHighlight);
+        g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightFlags);
     ChartRedrawPending = true;
     RouteMonitoringOn = false;
     StartRouteMonitoring();

@@ -1,13 +1,457 @@
 // Route drawing and editing commands: the entry states on the chart and the one command that ends them.
+#include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/SetupParameters.h"
+#include "app/StartupSteps.h"
+#include "app/TickClock.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/AutoMode.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/NamedWidgets.h"
+#include "mainwindow/RouteChartEditing.h"
+#include "mainwindow/RouteEntryState.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "platform/win/ProgramFolder.h"
+#include "routes/RouteMonitoring.h"
+#include "routes/RouteMonitoringState.h"
+#include "routes/RouteSnapshotSave.h"
+#include "safety/RouteCheckStart.h"
+#include "sensors/TrackControlState.h"
+#include "userdb/RoutePointStore.h"
+#include "userdb/StoredRouteLoad.h"
+#include "userdb/TDbObj.h"
 
-void TForm1::CreateRouteDrawing() {}
-void TForm1::LoadRouteDrawingInitials() {}
-void TForm1::RtDrawExecute(QObject*) {}
-void TForm1::RtDrawPlusExecute(QObject*) {}
-void TForm1::RtEditExecute(QObject*) {}
-void TForm1::btnRtIndexExecute(QObject*) {}
-void TForm1::RtOkExecute(QObject*) {}
-void TForm1::RtSarExecute(QObject*) {}
-void TForm1::btnCRoutesClick(QObject*) {}
-void TForm1::btnSWRoutingClick(QObject*) {}
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kInvalidTurnPanelWidth = 120;
+constexpr int kInvalidTurnPanelHeight = 24;
+
+void Press(QAbstractButton* button, bool down)
+{
+    if (button)
+        button->setChecked(down);
+}
+
+bool Down(const QAbstractButton* button)
+{
+    return button && button->isChecked();
+}
+
+void Snapshot(const char* operation)
+{
+    SaveRouteSnapshot(3, operation, ProgramFolderPath());
+}
+
+void ClearRouteCheckResults()
+{
+    if (g_map)
+        g_map->ClearRouteCheckResults(0);
+}
+
+// The chart window's entry state back to nothing held and no previous point.
+void ClearChartEditState()
+{
+    DraggedWaypoint = -1;
+    InsertAt = -1;
+    ObjectInserted = false;
+    StartPoint = {-100, -100};
+}
+
+// Every waypoint emptied: notes, positions and the rest of all slots.
+void EmptyWaypoints(R_typ& route)
+{
+    for (WP_typ& w : route.wp)
+        w = WP_typ{};
+    route.count = 0;
+    route.extraCount = 0;
+}
+
+// The stored route read again into the edited route, which is emptied first. A route that is not stored
+// keeps what it holds. The route stays marked as being edited while an entry runs.
+void ReloadFromStore(R_typ& route)
+{
+    UserObjectRecord object{};
+    if (route.id == 0 || route.id == kUnstoredRouteId ||
+        !DbObj.ReadObject(kObjRoute, static_cast<std::int32_t>(route.id), &object))
+        return;
+    EmptyWaypoints(route);
+    route.loadReversed = !RouteForward;
+    LoadStoredRoute(route, static_cast<std::int32_t>(route.id), [](const GeoPoint& g) {
+        TPoint p;
+        GeoPoint at = g;
+        if (g_map)
+            g_map->GeoToPoint(&at, &p);
+        return p;
+    });
+    route.loadReversed = false;
+    route.inUse = EditModeActive ? 1 : 0;
+}
+
+// The autopilot window's track button, wherever that window lives.
+QWidget* AutopilotTrackButton(const QWidget* form)
+{
+    if (QWidget* button = FindNamedWidget(form, "btnApTrack"))
+        return button;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (QWidget* button = w->findChild<QWidget*>(QStringLiteral("btnApTrack")))
+            return button;
+    return nullptr;
+}
+
+// A right press on a route entry button that is down: the other stored routes shown during the entry, or not.
+void ToggleShowAllRoutesEdit(QObject* sender, int button)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(sender);
+    if (button != 1 || !Down(b))
+        return;
+    MainWindowIni.showAllRoutesEdit = !MainWindowIni.showAllRoutesEdit;
+    ChartRedrawPending = true;
+}
+
+void StartChartEntryCursor(QWidget* box, bool on)
+{
+    ChartTools.dragCursorShown = on;
+    if (!box)
+        return;
+    if (on)
+        box->setCursor(Qt::DragMoveCursor);
+    else
+        box->unsetCursor();
+}
+
+} // namespace
+
+void TForm1::CreateRouteDrawing()
+{
+    WpErrPanel = new QLabel(QStringLiteral("Invalid turn !"), MapPanel);
+    WpErrPanel->setObjectName(QStringLiteral("WpErrPanel"));
+    WpErrPanel->setAlignment(Qt::AlignCenter);
+    WpErrPanel->setAutoFillBackground(true);
+    WpErrPanel->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0); color: white; font: bold;"));
+    WpErrPanel->resize(kInvalidTurnPanelWidth, kInvalidTurnPanelHeight);
+    WpErrPanel->move(8, 8);
+    WpErrPanel->hide();
+    InstallRouteEditingRows(*this);
+    btnDrawRt->mouseDown = [this](int button) { btnDrawRtMouseDown(btnDrawRt, button); };
+    btnDrawPlusRt->mouseDown = [this](int button) { btnDrawPlusRtMouseDown(btnDrawPlusRt, button); };
+    btnChangeRt->mouseDown = [this](int button) { btnChangeRtMouseDown(btnChangeRt, button); };
+}
+
+void TForm1::LoadRouteDrawingInitials()
+{
+    ResetRouteEntryState();
+    DraggedWaypoint = -1;
+}
+
+void TForm1::btnDrawRtMouseDown(QObject* sender, int button)
+{
+    ToggleShowAllRoutesEdit(sender, button);
+}
+
+void TForm1::btnDrawPlusRtMouseDown(QObject* sender, int button)
+{
+    ToggleShowAllRoutesEdit(sender, button);
+}
+
+void TForm1::btnChangeRtMouseDown(QObject* sender, int button)
+{
+    ToggleShowAllRoutesEdit(sender, button);
+}
+
+void TForm1::RtDrawExecute(QObject* sender)
+{
+    R_typ& route = *CurrentRoute;
+    if (sender && route.mode == kRouteDrawn) {
+        // The button again while a new route is drawn finishes it.
+        RtOkExecute(nullptr);
+        return;
+    }
+    if (CurrentRoute == &PrimaryRoute && !ResetRouteMonitoring()) {
+        for (PressButton* b : {btnDrawRt, btnPickRt, btnAddRt})
+            Press(b, false);
+        return;
+    }
+    Press(btnDrawRt, true);
+    EditModeActive = true;
+    SetAutoMode(false);
+    ClearChartEditState();
+    EnteredPointCount = 0;
+    route.mode = kRouteDrawn;
+    ClearRouteCheckResults();
+    ChartRedrawPending = true;
+
+    route.id = 0;
+    route.extraCount = 0;
+    if (CurrentRoute == &PrimaryRoute)
+        ToWaypoint = 0;
+    route.length = 0.0f;
+    RouteForward = true;
+    route.inUse = 1;
+    std::memset(route.name, 0, sizeof route.name);
+    std::memset(route.name2, 0, sizeof route.name2);
+    EmptyWaypoints(route);
+
+    CallHook(WaypointEditor.setGridRow, 1);
+    StartChartEntryCursor(MapBox, true);
+    if (BearingBtn && BearingBtn->isChecked()) {
+        SetPair(BearingBtn, BearingBtn2, false);
+        BearingExecute(nullptr);
+    }
+    ApplyDisplaySettings();
+}
+
+void TForm1::RtDrawPlusExecute(QObject* sender)
+{
+    R_typ& route = *CurrentRoute;
+    if (sender && route.mode == kRouteDrawn) {
+        // Pressed again so that the finish stamps the continued route.
+        Press(btnDrawPlusRt, true);
+        RtOkExecute(nullptr);
+        return;
+    }
+    if (route.id == 0 || route.count < 1) {
+        Press(btnDrawPlusRt, false);
+        return;
+    }
+    Snapshot("continue draw");
+    Press(btnDrawPlusRt, true);
+    EditModeActive = true;
+    SetAutoMode(false);
+    const WP_typ& last = route.wp[static_cast<std::size_t>(route.count - 1)];
+    if (g_map) {
+        const GeoPoint at = last.Position();
+        g_map->SetCentre(&at);
+        const int step = std::clamp<int>(route.drawScaleStep, 0, 20);
+        g_map->SetScale(ScaleSteps[step], 0);
+    }
+    ClearChartEditState();
+    route.mode = kRouteDrawn;
+    ClearRouteCheckResults();
+    route.inUse = 1;
+    ReloadFromStore(route);
+    EnteredPointCount = route.count;
+    if (route.count > 0) {
+        StartGeo = route.wp[static_cast<std::size_t>(route.count - 1)].Position();
+        TPoint p;
+        GeoPoint at = StartGeo;
+        if (g_map && g_map->GeoToPoint(&at, &p))
+            StartPoint = p;
+    }
+    RecomputeEditedRoute();
+    CallHook(WaypointEditor.setEditTicked, true);
+    ChartRedrawPending = true;
+    StartChartEntryCursor(MapBox, true);
+    ApplyDisplaySettings();
+    if (RoutePanel)
+        RoutePanel->show();
+    ArrangeInfoPanels(0);
+}
+
+void TForm1::RtEditExecute(QObject* sender)
+{
+    if (CurrentRoute->mode == kRouteEdited && (sender || Down(btnChangeRt))) {
+        RtOkExecute(nullptr);
+        return;
+    }
+    if (CurrentRoute->id == 0 || CurrentRoute->count < 1) {
+        Press(btnChangeRt, false);
+        return;
+    }
+    Snapshot("edit");
+    if (SetupParameters.tc_ap_type != 3) {
+        if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && AutopilotSteeringMode == 'T') {
+            // The steered route stays as it is while its copy in slot 2 is edited.
+            TrackEditCopy = true;
+            SecondaryRoute = PrimaryRoute;
+            Rt2Execute(nullptr);
+            CurrentRoute = &SecondaryRoute;
+        }
+        if (QWidget* track = AutopilotTrackButton(this))
+            track->setEnabled(false);
+    }
+    R_typ& route = *CurrentRoute;
+    Press(btnChangeRt, true);
+    EditModeActive = true;
+    EditingMonitoredRoute = CurrentRoute == &PrimaryRoute && RouteMonitoringOn;
+    ClearRouteCheckResults();
+    ClearChartEditState();
+    route.mode = kRouteEdited;
+    route.inUse = 1;
+    EnteredPointCount = route.count;
+    if (route.id != kUnstoredRouteId) {
+        ReloadFromStore(route);
+        EnteredPointCount = route.count;
+    }
+    RecomputeEditedRoute();
+    CallHook(WaypointEditor.setEditTicked, true);
+    StartChartEntryCursor(MapBox, true);
+    ChartRedrawPending = true;
+}
+
+void TForm1::btnRtIndexExecute(QObject* sender)
+{
+    if (sender && !Down(btnRtIndex)) {
+        // The second click: pressed again so that the finish stamps the route.
+        Press(btnRtIndex, true);
+        RtOkExecute(nullptr);
+        return;
+    }
+    Snapshot("parallel index line edit");
+    Press(btnRtIndex, true);
+    ChartTools.routeIndexTool = true;
+    EditModeActive = true;
+    if (BearingBtn && BearingBtn->isChecked()) {
+        SetPair(BearingBtn, BearingBtn2, false);
+        BearingExecute(nullptr);
+    }
+    for (QWidget* w : {EtaPanel, CpaPanel})
+        if (w)
+            w->hide();
+    for (const char* name : {"CrossPanel", "pnBrgHint"})
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name)))
+            w->hide();
+    ChartRedrawPending = true;
+}
+
+void TForm1::RtOkExecute(QObject* sender)
+{
+    // An edited copy of the steered route goes back to slot 1 unless one of its turns is invalid.
+    if (TrackEditCopy) {
+        TrackEditCopy = false;
+        bool invalid = false;
+        for (int i = 0; i < SecondaryRoute.count; ++i)
+            invalid = invalid || SecondaryRoute.wp[static_cast<std::size_t>(i)].geometryWarning != 0;
+        if (!invalid) {
+            PrimaryRoute = SecondaryRoute;
+            ClearRoute(SecondaryRoute);
+            Rt1Execute(nullptr);
+            CurrentRoute = &PrimaryRoute;
+        }
+    }
+    if (RoutePanel)
+        RoutePanel->hide();
+    ChartTools.routePanelVisible = false;
+    ArrangeInfoPanels(0);
+    if (RouteTransferCountdown > 30)
+        RouteTransferCountdown = 6;
+    ChartRedrawPending = true;
+
+    R_typ& route = *CurrentRoute;
+    const auto id = static_cast<std::int32_t>(route.id);
+    if (EditModeActive) {
+        EditModeActive = false;
+        Press(btnDelRt, false);
+        if (route.id != kUnstoredRouteId && (Down(btnDrawPlusRt) || Down(btnRtIndex)))
+            UpdateRouteRecord(
+                id, Down(btnDrawPlusRt) ? RouteRecordUpdate::ContinuedDrawing : RouteRecordUpdate::ChangeTime,
+                static_cast<std::uint32_t>(TickTime), route.count);
+        for (PressButton* b : {btnDrawPlusRt, btnDrawRt, btnChangeRt, btnRtIndex})
+            Press(b, false);
+        ChartTools.routeIndexTool = false;
+        ChartTools.routeIndexEntryActive = false;
+        RouteIndexStep = 0;
+        ClearChartEditState();
+        StartChartEntryCursor(MapBox, false);
+        CallHook(WaypointEditor.setEditTicked, false);
+        EditedObjectKind = 0;
+        route.inUse = 0;
+        route.recheck = true;
+    } else {
+        if (RouteBar)
+            RouteBar->hide();
+        ArrangeToolWindows();
+        if (sender)
+            QCursor::setPos(45, 420);
+        if (route.id == 0)
+            SetPair(RouteBtn, RouteBtn2, false);
+    }
+    EditingMonitoredRoute = false;
+    if (QWidget* track = AutopilotTrackButton(this))
+        track->setEnabled(true);
+
+    if (route.mode == kRouteDrawn && route.id != kUnstoredRouteId)
+        StoreRoutePointTypes(route);
+    if (route.mode == kRouteEdited) {
+        if (route.id == kUnstoredRouteId) {
+            // The bearing's temporary route lives in memory only.
+            route.mode = kRouteReady;
+            RouteRefreshRequest = true;
+            ChartRedrawPending = true;
+            EnteredPointCount = 0;
+            return;
+        }
+        UpdateRouteRecord(id, RouteRecordUpdate::Edited, static_cast<std::uint32_t>(TickTime), route.count);
+        RouteRefreshRequest = true;
+    }
+    if (route.mode > kRouteReady) {
+        route.length = 0.0f;
+        if (EnteredPointCount > 1) {
+            RouteRefreshRequest = true;
+            route.mode = kRouteReady;
+            ReloadFromStore(route);
+            RecomputeEditedRoute();
+            WaypointDialogRefreshCountdown = 1;
+            RouteTransferCountdown = 1;
+            CheckRoute(g_map);
+        } else {
+            // A route of fewer than two waypoints is not kept.
+            if (id != 0)
+                DbObj.DeleteUserObject(kObjRoute, id);
+            route.id = 0;
+            route.mode = kRouteEmpty;
+            route.inUse = 0;
+            EmptyWaypoints(route);
+            // Nothing is left for monitoring to take up.
+            RouteRefreshRequest = false;
+        }
+    }
+    EnteredPointCount = 0;
+    ApplyDisplaySettings();
+}
+
+void TForm1::RtSarExecute(QObject*)
+{
+    // The search pattern window places its pattern as a route.
+    if (SetToolWindowVisible("SarDlg", true))
+        EditModeActive = true;
+}
+
+void TForm1::btnCRoutesClick(QObject* sender)
+{
+    QWidget* window = FindToolWindow("CRoutesDlg");
+    const bool show = !(window && window->isVisible());
+    SetToolWindowVisible("CRoutesDlg", show);
+    ChartTools.cRoutesVisible = window && show;
+    if (sender == btnCRoutes)
+        Press(btnCRoutes, ChartTools.cRoutesVisible);
+}
+
+void TForm1::btnSWRoutingClick(QObject* sender)
+{
+    QWidget* window = FindToolWindow("SWRoutingDlg");
+    if (!window) {
+        if (sender == btnSWRouting)
+            Press(btnSWRouting, false);
+        return;
+    }
+    if (window->isVisible()) {
+        window->hide();
+    } else {
+        // The window chooses its page (answer table or new request) as it is shown.
+        window->show();
+        window->raise();
+    }
+    Press(btnSWRouting, window->isVisible());
+}

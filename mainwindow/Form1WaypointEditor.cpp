@@ -1,16 +1,38 @@
 // The waypoint editor and the position list: their creation and their settings at start.
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
+#include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "routes/ListDlg.h"
 #include "routes/WpDlg.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include <algorithm>
 
 void TForm1::CreateWaypointEditor()
 {
     WpDlg = new TWpDlg(this);
     ListDlg = new TListDlg(this);
+    // What the route entries on the chart ask of the editor.
+    WaypointEditor.updateRoute = [](bool recompute) {
+        if (WpDlg)
+            WpDlg->UpdateRoute(recompute);
+    };
+    WaypointEditor.setEditTicked = [](bool ticked) {
+        if (!WpDlg || !WpDlg->isVisible())
+            return;
+        // The box's own handler starts the chart entry; here the entry is already under way.
+        const QSignalBlocker quiet(WpDlg->ckEditWp);
+        WpDlg->ckEditWp->setChecked(ticked);
+    };
+    WaypointEditor.setGridRow = [](int row) {
+        if (WpDlg && WpDlg->isVisible())
+            WpDlg->SelectCell(row, std::max(0, WpDlg->Grid->currentColumn()));
+    };
+    WaypointEditor.shown = [] { return WpDlg && WpDlg->isVisible(); };
 }
 
 void TForm1::LoadWaypointEditorInitials()

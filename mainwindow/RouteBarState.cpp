@@ -1,8 +1,6 @@
 #include "mainwindow/RouteBarState.h"
 
 int RouteBarIdleCountdown = 0;
-bool RouteRefreshRequest = false;
-bool RouteChanged = false;
 std::int32_t PreviousRouteId = 0;
 int SelectionPurpose = 0;
 std::int32_t LastActiveRouteId = 0;

@@ -1,15 +1,13 @@
 // State of the route bar's commands that the main cycle and the one-second tick read.
 #pragma once
 
+#include "mainwindow/RouteEntryState.h" // RouteRefreshRequest, RouteChanged
+
 #include <cstdint>
 
 // Seconds until an idle open route bar is finished; every route command starts it again.
 extern int RouteBarIdleCountdown;
 constexpr int kRouteBarIdleSeconds = 60;
-// The main cycle refreshes route monitoring once the current route is loaded and not being edited.
-extern bool RouteRefreshRequest;
-// The current route changed (activation, a pick); taken up with the refresh above.
-extern bool RouteChanged;
 // Id of the route in the slot before a pick or an add started.
 extern std::int32_t PreviousRouteId;
 // What the user-object selection picks for: 2 a route, 3 a line.

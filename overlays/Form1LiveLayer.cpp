@@ -13,6 +13,7 @@
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/CursorReadouts.h"
+#include "overlays/EditingAids.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/LookAheadArea.h"
 #include "overlays/NavigationTools.h"
@@ -170,7 +171,8 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     if (newData && ship.positionValid && RecordPastTrackPoint(view, ship))
         DrawStoredPointTimeMark(chart, view, ship, false);
     PaintNavigationTools(*this, canvas, view, ship);
-    // The editing aids and markers of the rows between join here.
+    PaintRouteEditingAids(*this, canvas, view);
+    // The markers of the rows between join here.
     ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     if (ownShipLayerReady) {
         DrawLiveTrackLeg(canvas, &chart, view, ship, newData);

@@ -1,0 +1,482 @@
+// Route entry on the chart: each click of a drawing places the next waypoint and stores it at once; while
+// editing, a click picks up the waypoint under the cursor or inserts one on the leg under it, the next click
+// puts it down, and a right click deletes the waypoints under the cursor.
+#include "mainwindow/RouteChartEditing.h"
+
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/SetupParameters.h"
+#include "app/SharedTables.h"
+#include "app/StartupSteps.h"
+#include "chartengine/MapView.h"
+#include "common/NavGeometry.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/RouteBarState.h"
+#include "mainwindow/RouteEntryState.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "overlays/EditingAids.h"
+#include "overlays/ViewOverlayContext.h"
+#include "platform/vcl/MessageBox.h"
+#include "routes/RouteComputation.h"
+#include "routes/RouteMonitoringState.h"
+#include "userdb/RoutePointStore.h"
+#include "userdb/StoredRouteLoad.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int kWaypointPickPixels = 10;
+constexpr int kMaxEnteredPoints = 500;
+
+R_typ& Route()
+{
+    return *CurrentRoute;
+}
+
+WP_typ& Wp(R_typ& route, int i)
+{
+    return route.wp[static_cast<std::size_t>(i)];
+}
+
+TPoint ScreenOf(const WP_typ& w)
+{
+    return {w.screenPos[0], w.screenPos[1]};
+}
+
+bool Within(TPoint a, TPoint b, int pixels)
+{
+    return std::abs(a.x - b.x) <= pixels && std::abs(a.y - b.y) <= pixels;
+}
+
+bool Stored(const R_typ& route)
+{
+    return route.id != 0 && route.id != kUnstoredRouteId;
+}
+
+// Stored number of the waypoint at index i: the route may be held in reverse of its stored order.
+int StoredNumber(const R_typ& route, int i)
+{
+    return RouteForward ? i + 1 : route.count - i;
+}
+
+bool Shown(const QWidget* w)
+{
+    return w && w->isVisible();
+}
+
+void ShowRoutePanel(TForm1& form)
+{
+    if (form.RoutePanel)
+        form.RoutePanel->show();
+    ChartTools.routePanelVisible = true;
+    form.ArrangeInfoPanels(0);
+}
+
+// The position entry dialog, when shown, keeps the keyboard for the next typed position.
+void FocusPositionDialog()
+{
+    if (QWidget* dialog = FindToolWindow("PositionDlg"); dialog && dialog->isVisible())
+        dialog->setFocus();
+}
+
+void FollowInWaypointEditor(int row)
+{
+    CallHook(WaypointEditor.setGridRow, row);
+}
+
+// The monitored route keeps its active waypoint and the waypoints next to it (with track control also the
+// one after those), and no waypoint can go into the legs around the active one.
+int ActiveWaypoint()
+{
+    return EditingMonitoredRoute && CurrentRoute == &PrimaryRoute && RouteMonitoringOn ? ToWaypoint : -1000;
+}
+
+bool TakeProtected(int i)
+{
+    const int active = ActiveWaypoint();
+    if (active < -1)
+        return false;
+    return (i >= active - 1 && i <= active + 1) || (SetupParameters.tc_ap_type == 2 && i == active + 2);
+}
+
+bool InsertProtected(int leg)
+{
+    const int active = ActiveWaypoint();
+    if (active < -1)
+        return false;
+    return leg == active - 1 || leg == active || (SetupParameters.tc_ap_type == 2 && leg == active + 1);
+}
+
+// Left click while the route is drawn: the next waypoint at the cursor.
+void PlaceWaypoint(TForm1& form)
+{
+    R_typ& route = Route();
+    if (EnteredPointCount > 0 && std::abs(CursorPoint.x - StartPoint.x) < 5 &&
+        std::abs(CursorPoint.y - StartPoint.y) < 5)
+        return; // the previous point again
+    if (EnteredPointCount + 1 >= kMaxEnteredPoints) {
+        form.RtOkExecute(nullptr);
+        return;
+    }
+    const int index = EnteredPointCount;
+    if (AddRoutePoint(route, index + 1, CursorGeo, 0) == 0)
+        return; // not stored: the click places nothing
+    ++EnteredPointCount;
+    WP_typ& w = Wp(route, index);
+    w.lon = CursorGeo.lon;
+    w.lat = CursorGeo.lat;
+    w.screenPos[0] = CursorPoint.x;
+    w.screenPos[1] = CursorPoint.y;
+    w.number = static_cast<std::uint16_t>(index + 1);
+    w.sourceId = static_cast<std::int32_t>(route.id);
+    w.forward = 1;
+    w.legType = 0;
+    route.count = EnteredPointCount;
+    route.drawScaleStep = static_cast<std::int16_t>(ScaleStepIndex);
+    // The slot after the last waypoint follows the cursor from here.
+    WP_typ& next = Wp(route, index + 1);
+    next.lon = CursorGeo.lon;
+    next.lat = CursorGeo.lat;
+    next.screenPos[0] = CursorPoint.x;
+    next.screenPos[1] = CursorPoint.y;
+    RecomputeEditedRoute();
+    FollowInWaypointEditor(EnteredPointCount + 1);
+    ChartRedrawPending = true;
+    StartPoint = CursorPoint;
+    StartGeo = CursorGeo;
+    ShowRoutePanel(form);
+}
+
+// The index lines of the legs on both sides of a moved waypoint no longer fit.
+void DropIndexLinesAround(const R_typ& route, int dragged)
+{
+    std::vector<int> legs;
+    for (int i : {dragged - 2, dragged - 1})
+        if (i >= 0 && i + 1 < route.count)
+            legs.push_back(RouteForward ? i : route.count - i - 2);
+    DeleteRouteIndexLines(static_cast<std::int32_t>(route.id), legs);
+}
+
+// A click while a waypoint is held: it goes down at the cursor.
+void DropWaypoint(TForm1& form)
+{
+    R_typ& route = Route();
+    const QWidget* wpPanel = form.findChild<QWidget*>(QStringLiteral("WpPanel"));
+    if (Shown(wpPanel) && Shown(form.WpErrPanel))
+        return; // an invalid turn is not put down
+    const int index = DraggedWaypoint - 1;
+    if (index < 0 || index >= route.count) {
+        DraggedWaypoint = -1;
+        return;
+    }
+    WP_typ& w = Wp(route, index);
+    w.lon = CursorGeo.lon;
+    w.lat = CursorGeo.lat;
+    w.screenPos[0] = CursorPoint.x;
+    w.screenPos[1] = CursorPoint.y;
+    if (Stored(route)) {
+        const auto id = static_cast<std::int32_t>(route.id);
+        MoveRoutePoint(id, StoredNumber(route, index), CursorGeo, w.legType);
+        if (index >= 1)
+            SetRoutePointLegType(id, StoredNumber(route, index - 1), Wp(route, index - 1).legType);
+        DropIndexLinesAround(route, DraggedWaypoint);
+    }
+    route.drawScaleStep = static_cast<std::int16_t>(ScaleStepIndex);
+    DraggedWaypoint = -1;
+    ChartRedrawPending = true;
+    RecomputeEditedRoute();
+    StartGeo = OwnShipPosition;
+}
+
+// Inserts a waypoint on leg `leg` at the cursor, in memory and in the store; its index.
+int InsertWaypointOnLeg(R_typ& route, int leg)
+{
+    const int index = leg + 1;
+    if (Stored(route)) {
+        const auto id = static_cast<std::int32_t>(route.id);
+        // After stored waypoint `after`: the leg's first waypoint, or in a reversed route its second.
+        const int after = RouteForward ? leg + 1 : route.count - leg - 1;
+        InsertRoutePoint(id, after, CursorGeo, Wp(route, leg).legType);
+    }
+    OpenWaypointSlot(route, index);
+    WP_typ& w = Wp(route, index);
+    w = WP_typ{};
+    w.lon = CursorGeo.lon;
+    w.lat = CursorGeo.lat;
+    w.screenPos[0] = CursorPoint.x;
+    w.screenPos[1] = CursorPoint.y;
+    w.legType = Wp(route, leg).legType;
+    w.sourceId = static_cast<std::int32_t>(route.id);
+    ++route.count;
+    // The waypoints keep their stored numbers in order.
+    for (int i = 0; i < route.count; ++i)
+        Wp(route, i).number = static_cast<std::uint16_t>(StoredNumber(route, i));
+    return index;
+}
+
+// Left click while the route is edited and nothing is held: pick up a waypoint, or insert one on a leg.
+void PickOrInsert(TForm1& form, const CursorClick& click)
+{
+    R_typ& route = Route();
+    RefreshRouteScreenPoints(route);
+    for (int i = 0; i < route.count; ++i) {
+        if (!Within(ScreenOf(Wp(route, i)), CursorPoint, kWaypointPickPixels))
+            continue;
+        if (TakeProtected(i))
+            return;
+        DraggedWaypoint = i + 1;
+        ChartRedrawPending = true;
+        ShowRoutePanel(form);
+        FollowInWaypointEditor(DraggedWaypoint);
+        StartGeo = Wp(route, i).Position();
+        return;
+    }
+    InsertAt = RouteLegAt(route, CursorPoint);
+    ObjectInserted = false;
+    if (InsertAt < 0)
+        return;
+    ShowRoutePanel(form);
+    if (InsertProtected(InsertAt) || route.count >= kMaxRouteWaypoints) {
+        InsertAt = -1;
+        return;
+    }
+    const int index = InsertWaypointOnLeg(route, InsertAt);
+    ObjectInserted = true;
+    DraggedWaypoint = index + 1;
+    ++EnteredPointCount;
+    if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && InsertAt < ToWaypoint)
+        ++ToWaypoint;
+    RecomputeEditedRoute();
+    FollowInWaypointEditor(DraggedWaypoint);
+    InsertAt = -1;
+    ChartRedrawPending = true;
+    // The new waypoint jumps to the cursor.
+    form.MapBoxMouseMove(nullptr, click.shift, CursorPoint.x + 1, CursorPoint.y);
+    if (DraggedWaypoint < route.count)
+        StartGeo = Wp(route, DraggedWaypoint).Position();
+}
+
+// Right click while the route is edited and nothing is held: the waypoints under the cursor go.
+void DeleteWaypointsAtCursor(TForm1& form)
+{
+    R_typ& route = Route();
+    if (route.id == kUnstoredRouteId)
+        return; // the bearing's temporary route keeps its points
+    RefreshRouteScreenPoints(route);
+    bool removed = false;
+    for (int i = 0; i < route.count;) {
+        if (!Within(ScreenOf(Wp(route, i)), CursorPoint, kWaypointPickPixels)) {
+            ++i;
+            continue;
+        }
+        if (Stored(route))
+            RemoveRoutePoint(static_cast<std::int32_t>(route.id), StoredNumber(route, i));
+        CloseWaypointSlot(route, i);
+        --route.count;
+        if (CurrentRoute == &PrimaryRoute && RouteMonitoringOn && i < ToWaypoint)
+            --ToWaypoint;
+        EnteredPointCount = std::max(0, EnteredPointCount - 1);
+        removed = true;
+    }
+    if (!removed)
+        return;
+    for (int i = 0; i < route.count; ++i)
+        Wp(route, i).number = static_cast<std::uint16_t>(StoredNumber(route, i));
+    ChartRedrawPending = true;
+    RecomputeEditedRoute();
+    form.RefreshChartScreen(false);
+}
+
+// Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next
+// click stores the line there with its distance across from the leg.
+void RouteIndexClick(TForm1& form)
+{
+    R_typ& route = Route();
+    if (RouteIndexStep == 0) {
+        InsertAt = -1;
+        ObjectInserted = false;
+        if (route.mode != kRouteReady || !Stored(route))
+            return;
+        RefreshRouteScreenPoints(route);
+        const int leg = RouteLegAt(route, CursorPoint);
+        if (leg < 0 || Wp(route, leg).legType != 0)
+            return;
+        InsertAt = RouteIndexLeg = leg;
+        RouteIndexCourse = Wp(route, leg).course;
+        RouteIndexStep = 1;
+        ChartTools.routeIndexEntryActive = true;
+        return;
+    }
+    if (RouteIndexStep != 1 || RouteIndexLeg < 0 || RouteIndexLeg + 1 >= route.count || !g_map)
+        return;
+    const OverlayContext view =
+        MakeOverlayContext(g_map, {0, 0, form.MapPanel->width(), form.MapPanel->height()});
+    GeoPoint a, b;
+    ParallelIndexLineEnds(view, RouteIndexCourse, CursorGeo, a, b);
+    double distance = 0.0, bearing = 0.0;
+    RhumbBearingDistance(distance, bearing, Wp(route, RouteIndexLeg).Position(), CursorGeo);
+    const double across = std::fabs(std::sin((bearing - RouteIndexCourse) * M_PI / 180.0)) * distance;
+    if (StoreRouteIndexLine(static_cast<std::int32_t>(route.id), RouteIndexLeg, a, b,
+                            static_cast<int>(RouteIndexCourse), static_cast<int>(across * 100.0 + 0.5)))
+        Wp(route, RouteIndexLeg).indexMark = 1;
+    StartGeo = a;
+    SecondGeo = b;
+    RouteIndexStep = 0;
+    ChartTools.routeIndexEntryActive = false;
+    ChartRedrawPending = true;
+}
+
+// A stored route picked on the chart while a route is selected or added.
+void RouteSelected(TForm1& form, const CursorClick& click)
+{
+    R_typ& route = Route();
+    RouteRefreshRequest = true;
+    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    ChartRedrawPending = true;
+    if (!ObjectFound || route.id == 0) {
+        // Nothing picked: a pick or add command gives the slot back the route it held before.
+        if (route.id == 0 && PreviousRouteId != 0) {
+            route.id = static_cast<std::uint32_t>(PreviousRouteId);
+            route.mode = kRouteReady;
+            CallHook(WaypointEditor.updateRoute, true);
+        }
+        return;
+    }
+    const auto id = static_cast<std::int32_t>(route.id);
+    if (const int repaired = RepairRoutePointNumbers(id)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "WP %d is repaired. Check route onward from this wp!", repaired);
+        ShowMessageBox(&form, QString::fromLatin1(text), QStringLiteral("Warning !"),
+                       MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST);
+    }
+    RouteChanged = true;
+    route.changed = 1;
+    RouteForward = click.sender != nullptr;
+    const bool adding = form.btnAddRt && form.btnAddRt->isChecked();
+    for (PressButton* b : {form.btnPickRt, form.btnAddRt})
+        if (b)
+            b->setChecked(false);
+    ChartTools.pickRouteDown = ChartTools.addRouteDown = false;
+    EditModeActive = false;
+    // The drawing pass of the route reads its stored points into the slot, after those already there when
+    // the route is added.
+    if (!adding) {
+        route.count = 0;
+        route.extraCount = 0;
+    }
+    RequestStoredRoute(route, id, !RouteForward, std::string(route.name, strnlen(route.name, sizeof route.name)));
+}
+
+} // namespace
+
+void RefreshRouteScreenPoints(R_typ& route)
+{
+    if (!g_map)
+        return;
+    for (int i = 0; i < route.count && i < kMaxRouteWaypoints; ++i) {
+        WP_typ& w = Wp(route, i);
+        GeoPoint g = w.Position();
+        TPoint p;
+        if (g_map->GeoToPoint(&g, &p)) {
+            w.screenPos[0] = p.x;
+            w.screenPos[1] = p.y;
+        }
+    }
+}
+
+void RecomputeEditedRoute()
+{
+    if (!CurrentRoute)
+        return;
+    ComputeRouteGeometry(*CurrentRoute);
+    CallHook(WaypointEditor.updateRoute, true);
+}
+
+void OpenWaypointSlot(R_typ& route, int index)
+{
+    const int last = std::min(route.count, kMaxRouteWaypoints - 1);
+    if (index < 0 || index > last)
+        return;
+    std::move_backward(route.wp.begin() + index, route.wp.begin() + last, route.wp.begin() + last + 1);
+}
+
+void CloseWaypointSlot(R_typ& route, int index)
+{
+    const int end = std::min(route.count, kMaxRouteWaypoints);
+    if (index < 0 || index >= end)
+        return;
+    std::move(route.wp.begin() + index + 1, route.wp.begin() + end, route.wp.begin() + index);
+    route.wp[static_cast<std::size_t>(end - 1)] = WP_typ{};
+}
+
+int RouteLegAt(const R_typ& route, TPoint at)
+{
+    for (int i = 0; i + 1 < route.count; ++i) {
+        const TPoint a = ScreenOf(route.wp[static_cast<std::size_t>(i)]);
+        const TPoint b = ScreenOf(route.wp[static_cast<std::size_t>(i + 1)]);
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        if (length2 < 1.0)
+            continue;
+        // Between the ends, and no further than 10 pixels from the line.
+        const double t = ((at.x - a.x) * dx + (at.y - a.y) * dy) / length2;
+        if (t <= 0.0 || t >= 1.0)
+            continue;
+        const double across = std::abs(dx * (at.y - a.y) - dy * (at.x - a.x)) / std::sqrt(length2);
+        if (across <= kWaypointPickPixels)
+            return i;
+    }
+    return -1;
+}
+
+void InstallRouteEditingRows(TForm1& form)
+{
+    TForm1* f = &form;
+    SetCursorRowHandler(CursorRow::RouteOrLineDrawing, [f](const CursorClick&) {
+        if (!CurrentRoute || CurrentRoute->mode != kRouteDrawn)
+            return false;
+        PlaceWaypoint(*f);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::RouteOrLineEditing, [f](const CursorClick& click) {
+        if (!CurrentRoute || CurrentRoute->mode != kRouteEdited)
+            return false;
+        if (DraggedWaypoint < 1)
+            PickOrInsert(*f, click);
+        else
+            DropWaypoint(*f);
+        FocusPositionDialog();
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::ObjectSelection, [f](const CursorClick& click) {
+        RouteSelected(*f, click);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::RouteIndexEntry, [f](const CursorClick&) {
+        RouteIndexClick(*f);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::RouteFinish, [f](const CursorClick&) {
+        f->RtOkExecute(nullptr);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::DeleteRouteWaypoint, [f](const CursorClick&) {
+        if (!CurrentRoute || CurrentRoute->mode != kRouteEdited || DraggedWaypoint >= 1)
+            return false;
+        DeleteWaypointsAtCursor(*f);
+        return true;
+    });
+}

@@ -1,0 +1,187 @@
+#include "overlays/EditingAids.h"
+
+#include "app/UiColours.h"
+#include "common/NavGeometry.h"
+#include "common/ScreenRedraw.h"
+#include "overlays/GdiShapes.h"
+#include "overlays/GreatCircleLeg.h"
+#include "overlays/OverlayPrimitives.h"
+#include "overlays/RouteDrawing.h"
+#include "overlays/RouteLayer.h"
+#include "platform/geodesy/cmgbase.h"
+#include "routes/RouteComputation.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+WP_typ& Wp(R_typ& route, int i)
+{
+    return route.wp[static_cast<std::size_t>(i)];
+}
+
+TPoint ScreenOf(const WP_typ& w)
+{
+    return {w.screenPos[0], w.screenPos[1]};
+}
+
+void AddAround(TPoint p, TPoint pan, int l, int t, int r, int b)
+{
+    const int x = p.x + pan.x, y = p.y + pan.y;
+    AddToInvalidRect({x + l, y + t, x + r, y + b});
+}
+
+// The turns of these waypoints computed again; an invalid one raises the route's warning, while a raised
+// warning asks for the whole route to be looked at again.
+struct TurnCheck {
+    R_typ& route;
+    bool recheck = false;
+    void Test(std::initializer_list<int> waypoints)
+    {
+        for (int i : waypoints) {
+            if (i < 0 || i >= kMaxRouteWaypoints)
+                continue;
+            ComputeTurnGeometry(route, i);
+            const WP_typ& w = Wp(route, i);
+            if (w.geometryWarning && w.delay == 0)
+                route.geometryWarningAny = 1;
+            else if (route.geometryWarningAny)
+                recheck = true;
+        }
+    }
+};
+
+// The legs are drawn with the route's own count raised to take in the slot that follows the cursor.
+struct CountRaise {
+    R_typ& route;
+    int saved;
+    CountRaise(R_typ& r, int count) : route(r), saved(r.count) { route.count = count; }
+    ~CountRaise() { route.count = saved; }
+};
+
+void Label(QPainter& canvas, const OverlayContext& view, TPoint at, TPoint pan, int number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", number);
+    DrawTextLabel(canvas, view, at.x - 6 + pan.x, at.y - 12 + pan.y, UserColours[6], text, UserColours[1]);
+}
+
+void GrowingLeg(QPainter& canvas, const OverlayContext& view, R_typ& route, const RouteEditingAidsInput& in)
+{
+    const int n = in.placed;
+    if (n < 1 || n >= kMaxRouteWaypoints)
+        return;
+    const RouteDrawInputs draw = CurrentRouteDrawInputs(in.primary);
+    AddAround(in.lastPlaced, in.pan, -10, -10, 60, 10);
+    AddAround(in.cursor, in.pan, -10, -10, 60, 10);
+    UpdateLegCourse(route, n - 1);
+    const bool greatCircle =
+        Wp(route, n - 1).legType == 1 &&
+        DrawGreatCircleLeg(canvas, view, route, in.primary, n - 1, in.pan.y, in.pan.x, 2);
+    if (!greatCircle) {
+        TurnCheck check{route};
+        check.Test({n});
+        if (n >= 2)
+            check.Test({n - 1});
+        CountRaise raised(route, n + 1);
+        if (n >= 2)
+            DrawRoute(canvas, view, route, draw, n - 2, in.pan.y, in.pan.x, true, false);
+        if (check.recheck)
+            UpdateRouteGeometryWarning(route);
+        DrawRoute(canvas, view, route, draw, n - 1, in.pan.y, in.pan.x, true, false);
+        DrawWheelOverSightLines(canvas, view, route, draw, n - 1, in.pan.y, in.pan.x);
+    }
+    Label(canvas, view, in.cursor, in.pan, n + 1);
+}
+
+void MovedWaypoint(QPainter& canvas, const OverlayContext& view, R_typ& route,
+                   const RouteEditingAidsInput& in)
+{
+    const int k = in.moved;
+    if (k < 1 || k > route.count)
+        return;
+    const RouteDrawInputs draw = CurrentRouteDrawInputs(in.primary);
+    const auto greatCircleLeg = [&](int leg) {
+        return Wp(route, leg).legType == 1 &&
+               DrawGreatCircleLeg(canvas, view, route, in.primary, leg, in.pan.y, in.pan.x, 2);
+    };
+    TurnCheck check{route};
+    for (int leg : {k - 2, k - 1})
+        if (leg >= 0)
+            UpdateLegCourse(route, leg);
+    if (k >= 2) {
+        AddAround(ScreenOf(Wp(route, k - 2)), in.pan, -8, -8, 60, 8);
+        if (!greatCircleLeg(k - 2)) {
+            check.Test({k - 2, k - 1});
+            if (k >= 3 && !greatCircleLeg(k - 3))
+                DrawRoute(canvas, view, route, draw, k - 3, in.pan.y, in.pan.x, true, false);
+            DrawRoute(canvas, view, route, draw, k - 2, in.pan.y, in.pan.x, true, false);
+            DrawWheelOverSightLines(canvas, view, route, draw, k - 2, in.pan.y, in.pan.x);
+        }
+    }
+    if (k < route.count) {
+        AddAround(ScreenOf(Wp(route, k)), in.pan, -8, -8, 60, 8);
+        if (!greatCircleLeg(k - 1)) {
+            check.Test({k - 1, k, k + 1});
+            DrawRoute(canvas, view, route, draw, k - 1, in.pan.y, in.pan.x, true, false);
+            if (k < route.count - 1)
+                DrawRoute(canvas, view, route, draw, k, in.pan.y, in.pan.x, true, false);
+        }
+    }
+    AddAround(ScreenOf(Wp(route, k - 1)), in.pan, -10, -10, 12, 10);
+    Label(canvas, view, ScreenOf(Wp(route, k - 1)), in.pan, k);
+    if (check.recheck)
+        UpdateRouteGeometryWarning(route);
+}
+
+GeoPoint Along(const GeoPoint& from, double course, double nm)
+{
+    GeoPoint to = from;
+    if (RL_DirPosComputation(&from, &to, deg2rad(course), nm) != 0)
+        return from;
+    return to;
+}
+
+} // namespace
+
+void ParallelIndexLineEnds(const OverlayContext& view, double course, const GeoPoint& cursor, GeoPoint& a,
+                           GeoPoint& b)
+{
+    const double half = view.pixelsPerNm > 0.0 ? 150.0 / view.pixelsPerNm : 0.0;
+    b = Along(cursor, course, half);
+    a = Along(cursor, course + 180.0, half);
+}
+
+void DrawParallelIndexLine(QPainter& canvas, const OverlayContext& view, const R_typ& route, int leg,
+                           double course, const GeoPoint& cursor, bool thin, TPoint pan, GeoPoint& a,
+                           GeoPoint& b)
+{
+    if (view.pixelsPerNm <= 0.0 || leg < 0 || leg + 1 >= route.count)
+        return;
+    ParallelIndexLineEnds(view, course, cursor, a, b);
+    const TPoint pa = view.Screen(a), pb = view.Screen(b);
+    const TPoint sa{pa.x + pan.x, pa.y + pan.y}, sb{pb.x + pan.x, pb.y + pan.y};
+    canvas.save();
+    canvas.setBrush(Qt::NoBrush);
+    DrawStyledLine(canvas, UserColours[5], 4, thin ? 2 : 3, sa, sb);
+    for (const TPoint& p : {sa, sb})
+        overlaydraw::GdiRectangle(canvas, p.x - 3, p.y - 3, p.x + 4, p.y + 4);
+    double distance = 0.0, bearing = 0.0;
+    RhumbBearingDistance(distance, bearing, route.wp[static_cast<std::size_t>(leg)].Position(), cursor);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f NM", std::fabs(std::sin(deg2rad(bearing - course)) * distance));
+    DrawTextLabel(canvas, view, (sa.x + sb.x) / 2 + 8, (sa.y + sb.y) / 2 - 8, UserColours[5], text, clNone);
+    canvas.restore();
+    for (const TPoint& p : {sa, sb})
+        AddToInvalidRect({p.x - 20, p.y - 20, p.x + 20, p.y + 20});
+}
+
+void DrawRouteEditingAids(QPainter& canvas, const OverlayContext& view, R_typ& route,
+                          const RouteEditingAidsInput& in)
+{
+    if (route.mode == kRouteDrawn && in.pointerOnChart)
+        GrowingLeg(canvas, view, route, in);
+    else if (route.mode == kRouteEdited)
+        MovedWaypoint(canvas, view, route, in);
+}
