@@ -342,9 +342,11 @@ TEST(ChartPicture, RealHarbourCell)
             v.groupsOff = {31010};
             const ChartPicture pic = DrawChart({db.Get()}, v);
             // The areas' colours are sampled in the same view without the symbols of rocks, wrecks and
-            // obstructions, which the library draws over several millimetres.
+            // obstructions, which the library draws over several millimetres, and without the soundings,
+            // whose figures stand thick on the shallow banks.
             ChartView bare = v;
             bare.groupsOff.push_back(34050);
+            bare.groupsOff.push_back(33010);
             const ChartPicture areasOnly = DrawChart({db.Get()}, bare);
             Save(pic, QString::fromStdString(name));
             EXPECT_EQ(pic.queryDraw, S_OK);
