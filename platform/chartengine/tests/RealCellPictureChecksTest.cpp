@@ -467,7 +467,11 @@ TEST_F(RealCellPictureChecks, CableRestrictedAndSeabedAreasShowBoundariesAndPatt
                     return;
                 const double lon = nrm2deg(box.west + (box.east - box.west) / 2);
                 const double lat = nrm2deg(box.south + (box.north - box.south) / 2);
-                const ChartPicture pic = DrawChart({db}, View(cell.scale, lon, lat, 800));
+                // Without the coastline and the data-quality areas, whose lines of higher priority are drawn
+                // over the boundaries that run along them.
+                ChartView view = View(cell.scale, lon, lat, 800);
+                view.groupsOff = {12410, 31010};
+                const ChartPicture pic = DrawChart({db}, view);
                 Save(pic, std::string("check-area-") + std::to_string(kind.objl) + "-" + cell.name + "-" +
                               std::to_string(areas) + ".png");
                 ++areas;
