@@ -102,6 +102,7 @@ bool IsSpecialAreaClassCode(std::int32_t c)
 {
     switch (c) {
     case 4:
+    case 20: // cable areas: no anchoring or trawling over the cables
     case 27:
     case 68:
     case 82:

@@ -18,7 +18,8 @@ TEST(DangerClassification, ClassSets)
             << code;
     }
     EXPECT_EQ(hazards, 31);
-    EXPECT_EQ(areas, 11);
+    EXPECT_EQ(areas, 12);
+    EXPECT_TRUE(IsSpecialAreaClassCode(20)); // cable area
     for (int code : {159, 86, 153, 129, 11, 21})
         EXPECT_TRUE(IsDangerObjectClassCode(code)) << code;
     for (int code : {42, 43, 46, 71, 154})

@@ -269,6 +269,34 @@ TEST(RouteCheckWorkerReal, ARouteAcrossShoalLandAndWreckGetsExactlyThoseDangersA
     EXPECT_EQ(deep.contourCount, 0);
 }
 
+// A route north across the cable area off Tilghman Island (US4MD81M, 38.766 to 38.769 N at 76.35 W) in
+// water deeper than the safety contour: the cable area comes back as a danger-class object, not as a
+// safety-contour finding.
+TEST(RouteCheckWorkerReal, ARouteAcrossACableAreaReportsIt)
+{
+    CORVI_REQUIRE_SHARED(chesapeake, "enc/US4MD81M/US4MD81M.000");
+    chartdb::TestDatabase db("Noaa", {QFileInfo(chesapeake).absolutePath()});
+    ASSERT_NE(db.Get(), nullptr);
+    viewtest::ViewHarness h;
+    SetUpView(h, db.Get(), 1.0f);
+    MakeRoute(PrimaryRoute, {{38.760, -76.35}, {38.775, -76.35}}, 100, 5, 20);
+    ComputeRouteGeometry(PrimaryRoute);
+    const CheckResult r = Check(h, PrimaryRoute);
+    ASSERT_TRUE(r.finished);
+    const auto cableArea = [](const TDangerObject& d) {
+        return d.classCode == 20 && FoidOf(d.objectId) == Foid{22360173, 50};
+    };
+    EXPECT_EQ(std::count_if(r.dangers.begin(), r.dangers.end(), cableArea), 1);
+    EXPECT_EQ(std::count_if(r.contour.begin(), r.contour.end(), cableArea), 0);
+    for (const TDangerObject& d : r.dangers)
+        if (cableArea(d)) {
+            EXPECT_TRUE(d.isArea);
+            EXPECT_FALSE(d.isHazard);
+            EXPECT_EQ(d.leg, 0);
+        }
+    ClearRoute(PrimaryRoute);
+}
+
 namespace {
 
 // A short east-going route over the demo harbour's wreck (7.5 m, safety contour 10 m).

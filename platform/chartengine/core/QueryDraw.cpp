@@ -202,6 +202,20 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
     const QRectF maskClip = PictureRect(*context, 256.0);
     const std::function<bool(std::int32_t)> contextGroups = context->viewingGroupShown;
 
+    // Smaller-scale data completing a picture of finer data shows its overscaled part as such.
+    std::uint32_t finestScale = 0;
+    for (std::int32_t q = 0; q < count; ++q) {
+        RefPtr<GeoDatabaseQuery> query;
+        if (!queries[q] ||
+            FAILED(queries[q]->QueryInterface(IID_GeoDatabaseQueryImplementation, query.PutVoid())) || !query)
+            continue;
+        if (const std::shared_ptr<const QuerySelection> selection = query->Selection())
+            for (const QueryDataset& d : selection->datasets)
+                if (d.cell && d.entry && d.entry->row.compilationScale > 0 &&
+                    (!finestScale || d.entry->row.compilationScale < finestScale))
+                    finestScale = d.entry->row.compilationScale;
+    }
+
     for (std::int32_t q = 0; q < count; ++q) {
         if (!queries[q])
             continue;
@@ -263,6 +277,8 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
             batch.batch.count = static_cast<std::int32_t>(batch.features.size());
             batch.batch.datasetContours = &d.cell->contourDepths;
             batch.batch.mask = MaskOf(d, mapping, maskClip);
+            batch.batch.compilationScale = d.entry ? d.entry->row.compilationScale : 0;
+            batch.batch.finestCompilationScale = finestScale;
             const HRESULT hr = sink(batch);
             if (FAILED(hr))
                 return hr;

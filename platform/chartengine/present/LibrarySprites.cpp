@@ -154,6 +154,8 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
         const double total = along.empty() ? 0.0 : along.back();
         std::size_t segment = 1;
         const auto pointAt = [&](double d) {
+            while (segment > 1 && along[segment - 1] > d)
+                --segment;
             while (segment + 1 < along.size() && along[segment] < d)
                 ++segment;
             const double a = along[segment - 1], b = along[segment];
@@ -161,8 +163,20 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
             return poly[static_cast<int>(segment) - 1] +
                    (poly[static_cast<int>(segment)] - poly[static_cast<int>(segment) - 1]) * t;
         };
+        // The line between two distances along it, its corners included.
+        const auto span = [&](double from, double to) {
+            QPolygonF part;
+            part << pointAt(from);
+            for (std::size_t i = 1; i < along.size(); ++i)
+                if (along[i] > from && along[i] < to)
+                    part << poly[static_cast<int>(i)];
+            part << pointAt(to);
+            return part;
+        };
         // Units one after the other along the line, each turned along its chord: the units run on over
-        // the corners of lines of short segments.
+        // the corners of lines of short segments. Where the line bends more than a millimetre away from a
+        // unit's chord, the unit would stand off the line's place: there the line is drawn plain.
+        const double bendLimit = std::max(2.0, pxPerMm);
         double at = 0.0;
         if (unit > 1.0 && poly.size() >= 2) {
             for (; at + unit <= total; at += unit) {
@@ -170,7 +184,20 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
                 const QPointF b = pointAt(at + unit);
                 if (!reach.isNull() && !reach.contains(a) && !reach.contains(b))
                     continue;
-                const double degrees = std::atan2(b.y() - a.y(), b.x() - a.x()) * 180.0 / kPi;
+                const QPolygonF part = span(at, at + unit);
+                const QPointF chord = b - a;
+                const double length = std::hypot(chord.x(), chord.y());
+                double bend = 0.0;
+                if (length > 0.0)
+                    for (const QPointF& q : part)
+                        bend = std::max(bend, std::fabs(chord.x() * (q.y() - a.y()) - chord.y() * (q.x() - a.x())) /
+                                                  length);
+                if (bend > bendLimit) {
+                    painter.setPen(plain);
+                    painter.drawPolyline(part);
+                    continue;
+                }
+                const double degrees = std::atan2(chord.y(), chord.x()) * 180.0 / kPi;
                 PaintLibrarySymbol(painter, style, a, pxPerMm, colours, degrees);
             }
         }

@@ -9,6 +9,7 @@
 #include "platform/chartengine/present/FeatureAttributes.h"
 #include "platform/chartengine/present/LibrarySprites.h"
 #include "platform/chartengine/present/PortrayalLibrary.h"
+#include "platform/chartengine/present/ProcedureContext.h"
 #include "platform/chartengine/present/S57Codes.h"
 #include "platform/chartengine/present/TablePortrayal.h"
 #include "platform/chartengine/render/Projection.h"
@@ -478,6 +479,8 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
                     recorder->RecordSafetyContour(key.database, key.dataset, value);
     }
 
+    const FloatingStructures floating(features, count);
+    const std::uint32_t displayScale = DisplayScale(context);
     const QRectF picture = PictureRect(context, 40.0 * pxPerMm_);
     // Geometry is clipped a little outside the picture: the cut edges never show.
     const QRectF clip = PictureRect(context, 64.0 + 40.0 * pxPerMm_);
@@ -488,6 +491,10 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             fc.displayedSafetyContour = it->second;
         if (f.objl == s57::WRECKS || f.objl == s57::OBSTRN || f.objl == s57::UWTROC)
             fc.surroundingDepth = SurroundingDepth(f, depthAreas);
+        fc.displayScale = displayScale;
+        fc.compilationScale = batch.compilationScale;
+        fc.finestCompilationScale = batch.finestCompilationScale;
+        fc.onFloatingStructure = floating.Carries(f);
         const std::vector<Instruction> instructions = PortrayByTables(tables, f, settings, fc).instructions;
         if (instructions.empty())
             continue;

@@ -27,6 +27,10 @@ struct FeatureBatch {
     const std::vector<double>* datasetContours = nullptr;
     // Where finer data covers the picture (logical coordinates): the batch does not show there.
     std::shared_ptr<const QPainterPath> mask;
+    // Compilation scale of the batch's dataset (1:N); 0 when not known.
+    std::uint32_t compilationScale = 0;
+    // The finest compilation scale among the datasets of the picture (1:N); 0 when not known.
+    std::uint32_t finestCompilationScale = 0;
 };
 
 class PresentationLibrary final

@@ -236,19 +236,15 @@ void Hazard(const RenderFeature& f, const DisplaySettings& s, const FeatureConte
         IsolatedDangerSymbol(out);
         return;
     }
-    if (HasAttr(f, VALSOU) && f.objl != UWTROC) {
+    // A rock that covers and uncovers shows its own symbol, not its drying height; any other hazard of
+    // known depth the danger circle with its sounding.
+    const auto level = AttrInt(f, WATLEV).value_or(0);
+    const bool dries = f.objl == UWTROC && (level == 4 || level == 5);
+    if (HasAttr(f, VALSOU) && !dries) {
         HazardSounding(f, s, style, out);
         return;
     }
     out.push_back(Symbol(style, HazardPointSymbol(f)));
-    if (f.objl == UWTROC && HasAttr(f, VALSOU)) {
-        Instruction in = Make(Op::Sounding, style);
-        in.depth = *AttrNumber(f, VALSOU);
-        in.colour = SoundingIsEmphasised(in.depth, s) ? SNDG2 : SNDG1;
-        in.textDx = 0.0;
-        in.textDy = 3.0;
-        out.push_back(std::move(in));
-    }
 }
 
 // --- areas of regulation and traffic ---

@@ -72,6 +72,13 @@ struct FeatureContext {
     double displayedSafetyContour = std::numeric_limits<double>::quiet_NaN();
     // Shallowest depth of the depth areas around a hazard; nothing when unknown.
     std::optional<double> surroundingDepth;
+    // Scale of the picture and compilation scale of the feature's dataset (1:N); 0 when not known.
+    std::uint32_t displayScale = 0;
+    std::uint32_t compilationScale = 0;
+    // The finest compilation scale among the datasets of the picture (1:N); 0 when not known.
+    std::uint32_t finestCompilationScale = 0;
+    // A topmark stands on a buoy, light float or light vessel, not on a fixed structure.
+    bool onFloatingStructure = false;
 };
 
 // The instructions the procedures' code draws for a feature of the classes above; empty for other classes.

@@ -1,53 +1,126 @@
-// The conditional procedures of the look-up tables. The engine's class rules already hold the logic of
-// several of them (depth areas and contours, soundings, lights, hazards, restricted areas, shoreline
-// constructions, coverage, quality of position); a procedure runs that code for the classes it covers.
+// The conditional procedures of the look-up tables: the dispatcher by name, and what several procedures
+// share.
 #include "platform/chartengine/present/TableConditionals.h"
 
-#include "platform/chartengine/import/S57Dictionary.h"
+#include "platform/chartengine/present/ConditionalProcedures.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
-#include "platform/chartengine/present/RuleBuilders.h"
 #include "platform/chartengine/present/S57Codes.h"
 
 #include <algorithm>
-#include <initializer_list>
-
-#include <QString>
+#include <cmath>
 
 namespace present {
 
+namespace procedures {
+
+void Draw(Steps& out, std::string symbology)
+{
+    ProcedureStep step;
+    step.symbology = std::move(symbology);
+    out.push_back(std::move(step));
+}
+
+void DrawAs(Steps& out, std::string symbology, std::int32_t displayPriority, DisplayCategory category,
+            std::int32_t viewingGroup, bool overRadar)
+{
+    ProcedureStep step;
+    step.symbology = std::move(symbology);
+    step.displayPriority = displayPriority;
+    step.category = category;
+    step.viewingGroup = viewingGroup;
+    step.overRadar = overRadar;
+    out.push_back(std::move(step));
+}
+
+bool AnyOf(const std::vector<std::int32_t>& list, std::initializer_list<std::int32_t> values)
+{
+    return std::any_of(values.begin(), values.end(),
+                       [&](std::int32_t v) { return std::find(list.begin(), list.end(), v) != list.end(); });
+}
+
+bool LowAccuracy(const RenderFeature& f)
+{
+    const auto quality = AttrInt(f, s57::QUAPOS);
+    return quality && *quality >= 2 && *quality <= 9;
+}
+
+bool RowDrawsBoundary(const LookupRow& row)
+{
+    return row.instruction.find("LS(") != std::string::npos ||
+           row.instruction.find("LC(") != std::string::npos;
+}
+
+bool PlainBoundaries(const ProcedureCall& call)
+{
+    return call.row.table == LookupTable::PlainBoundaries;
+}
+
+double ShownSafetyContour(const ProcedureCall& call)
+{
+    return std::isnan(call.context.displayedSafetyContour) ? call.settings.safetyContour
+                                                           : call.context.displayedSafetyContour;
+}
+
+ProcedureStep Sounding(double depth, const DisplaySettings& settings, std::int32_t pointIndex, double dyMm)
+{
+    Instruction in;
+    in.op = Op::Sounding;
+    in.depth = depth;
+    in.pointIndex = pointIndex;
+    in.textDy = dyMm;
+    in.colour = SoundingIsEmphasised(depth, settings) ? SNDG2 : SNDG1;
+    ProcedureStep step;
+    step.ready = std::move(in);
+    return step;
+}
+
+void Restrictions(const ProcedureCall& call, Steps& out)
+{
+    const std::string symbol = RestrictionSymbol(AttrList(call.feature, s57::RESTRN));
+    if (!symbol.empty())
+        Draw(out, "SY(" + symbol + ")");
+}
+
+} // namespace procedures
+
 namespace {
 
-using namespace s57;
+using namespace procedures;
+using Procedure = void (*)(const ProcedureCall&, Steps&);
 
-struct Procedure {
+struct Entry {
     std::string_view name; // without the edition digits
-    std::initializer_list<std::int32_t> classes;
-    bool pointsToo = true; // the class rule's points are the procedure's too
+    Procedure run;
 };
 
 // clang-format off
-const Procedure kProcedures[] = {
-    {"DEPARE", {DEPARE, DRGARE}},
-    {"DEPCNT", {DEPCNT, DEPARE}},
-    {"SOUNDG", {SOUNDG}},
-    {"LIGHTS", {LIGHTS}},
-    {"OBSTRN", {OBSTRN, UWTROC}},
-    {"WRECKS", {WRECKS}},
-    {"RESARE", {RESARE}},
-    {"SLCONS", {SLCONS}, false},
-    {"DATCVR", {M_COVR}},
-    {"QUAPOS", {COALNE, LNDARE}, false},
+const Entry kProcedures[] = {
+    {"DEPARE", DepthArea},
+    {"DEPCNT", DepthContour},
+    {"SOUNDG", Soundings},
+    {"OBSTRN", Obstruction},
+    {"WRECKS", Wreck},
+    {"LIGHTS", Light},
+    {"RESARE", RestrictedArea},
+    {"RESTRN", Restrictions},
+    {"SLCONS", ShorelineConstruction},
+    {"QUAPOS", PositionQuality},
+    {"QUAPNT", PositionQuality},
+    {"DATCVR", DataCoverage},
+    {"TOPMAR", Topmark},
+    {"SYMINS", SymbolInstructions},
 };
 // clang-format on
 
-const Procedure* Find(std::string_view procedure)
+const Entry* Find(std::string_view procedure)
 {
-    // "LIGHTS05" -> "LIGHTS": the last two characters number the procedure's edition.
-    const std::string_view name =
-        procedure.size() > 2 ? procedure.substr(0, procedure.size() - 2) : procedure;
-    for (const Procedure& p : kProcedures)
-        if (p.name == name)
-            return &p;
+    // "LIGHTS05" -> "LIGHTS"; the inland tables number theirs with a letter ("TOPMARI1").
+    if (procedure.size() != 8)
+        return nullptr;
+    const std::string_view name = procedure.substr(0, 6);
+    for (const Entry& e : kProcedures)
+        if (e.name == name)
+            return &e;
     return nullptr;
 }
 
@@ -55,78 +128,18 @@ const Procedure* Find(std::string_view procedure)
 
 bool HasConditionalProcedure(std::string_view procedure)
 {
-    return Find(procedure) != nullptr || procedure == "RESTRN01" || procedure == "SYMINS01";
+    return Find(procedure) != nullptr;
 }
 
-std::string RestrictionSymbol(const std::vector<std::int32_t>& restrictions)
+std::optional<std::vector<ProcedureStep>> RunConditionalProcedure(std::string_view procedure,
+                                                                  const ProcedureCall& call)
 {
-    const auto any = [&](std::initializer_list<std::int32_t> values) {
-        return std::any_of(values.begin(), values.end(), [&](std::int32_t v) {
-            return std::find(restrictions.begin(), restrictions.end(), v) != restrictions.end();
-        });
-    };
-    if (restrictions.empty())
-        return {};
-    // Restrictions that call for caution (no wake, discharging, lightering, dragging, stopping, landing,
-    // speed) and those that are information (dredging, diving, construction, exploration, drilling,
-    // artefacts).
-    const auto caution = {13, 16, 17, 23, 24, 25, 26, 27};
-    const auto information = {9, 10, 11, 12, 15, 18, 19, 20, 21, 22};
-    const auto symbol = [&](const char* base, bool withCaution, bool withInformation) {
-        return std::string(base) + (withCaution ? "61" : withInformation ? "71" : "51");
-    };
-    if (any({7, 8, 14})) // entry prohibited or restricted, area to be avoided
-        return symbol("ENTRES", any({1, 2, 3, 4, 5, 6}) || any(caution), any(information));
-    if (any({1, 2})) // anchoring
-        return symbol("ACHRES", any({3, 4, 5, 6}) || any(caution), any(information));
-    if (any({3, 4, 5, 6})) // fishing or trawling
-        return symbol("FSHRES", any(caution), any(information));
-    if (any(caution))
-        return "CTYARE51";
-    if (any(information))
-        return "INFARE51";
-    return "RSRDEF51";
-}
-
-std::optional<std::string> ConditionalSymbology(std::string_view procedure, const RenderFeature& f)
-{
-    // On a point, the quality of its position: the low-accuracy mark when it is only approximate.
-    if ((procedure == "QUAPOS01" || procedure == "SLCONS03") && f.geometry == kGeoMetricsNode)
-        return rules::ApproximatePosition(f) ? "SY(LOWACC01)" : std::string();
-    // A new object class: the instructions its SYMINS attribute carries, else the new-object marks.
-    if (procedure == "SYMINS01") {
-        const ce::S57AttributeInfo* symins = ce::S57Dictionary::Instance().AttributeByAcronym("SYMINS");
-        const std::u16string given = symins ? AttrText(f, symins->code) : std::u16string();
-        const QString instructions = QString::fromStdU16String(given).trimmed();
-        if (!instructions.isEmpty())
-            return instructions.toStdString();
-        switch (f.geometry) {
-        case kGeoMetricsLine:
-            return std::string("LC(NEWOBJ01)");
-        case kGeoMetricsArea:
-            return std::string("SY(NEWOBJ01);LS(DASH,2,CHMGD)");
-        default:
-            return std::string("SY(NEWOBJ01)");
-        }
-    }
-    if (procedure == "RESTRN01") {
-        const std::string symbol = RestrictionSymbol(AttrList(f, RESTRN));
-        return symbol.empty() ? std::string() : "SY(" + symbol + ")";
-    }
-    return std::nullopt;
-}
-
-bool RunConditionalProcedure(std::string_view procedure, const RenderFeature& f, const DisplaySettings& s,
-                             const FeatureContext& c, std::vector<Instruction>& out)
-{
-    const Procedure* p = Find(procedure);
-    if (!p || std::find(p->classes.begin(), p->classes.end(), f.objl) == p->classes.end())
-        return false;
-    if (!p->pointsToo && f.geometry == kGeoMetricsNode)
-        return false;
-    std::vector<Instruction> drawn = Symbolise(f, s, c);
-    out.insert(out.end(), std::make_move_iterator(drawn.begin()), std::make_move_iterator(drawn.end()));
-    return true;
+    const Entry* e = Find(procedure);
+    if (!e)
+        return std::nullopt;
+    Steps out;
+    e->run(call, out);
+    return out;
 }
 
 } // namespace present

@@ -1,9 +1,11 @@
-// The conditional procedures the look-up tables name (CS), run by the engine's own code for them.
+// The conditional procedures the look-up tables name (CS): what they draw, written for the tables.
 #pragma once
 
 #include "platform/chartengine/RenderFeature.h"
+#include "platform/chartengine/present/PortrayalLibrary.h"
 #include "platform/chartengine/present/Symbolisation.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,18 +13,34 @@
 
 namespace present {
 
-// Appends what the procedure draws for the feature; false when the engine has no code for the procedure,
-// or none for the feature's class.
-bool RunConditionalProcedure(std::string_view procedure, const RenderFeature& feature,
-                             const DisplaySettings& settings, const FeatureContext& context,
-                             std::vector<Instruction>& out);
+// One piece of what a procedure draws: symbology instructions ("SY(ISODGR01)") drawn in the calling row's
+// style with the changes given, or a drawing instruction of its own (soundings, light sectors) that takes
+// the row's style the same way.
+struct ProcedureStep {
+    std::string symbology;
+    std::optional<Instruction> ready;
+    std::int32_t displayPriority = -1; // -1: the row's
+    std::int32_t viewingGroup = -1;    // -1: the row's
+    std::optional<DisplayCategory> category;
+    std::optional<bool> overRadar;
+};
 
-// Whether the engine has code for the procedure (whatever the class).
+// The call of a procedure: the feature, the mariner's settings, what the picture knows around the feature,
+// and the row that called it (its table and its other instructions).
+struct ProcedureCall {
+    const RenderFeature& feature;
+    const DisplaySettings& settings;
+    const FeatureContext& context;
+    const LookupRow& row;
+};
+
+// What the procedure draws for the feature; nothing when the engine has no code for the procedure. A
+// procedure is named with its edition ("LIGHTS05"); any edition runs the engine's one code.
+std::optional<std::vector<ProcedureStep>> RunConditionalProcedure(std::string_view procedure,
+                                                                  const ProcedureCall& call);
+
+// Whether the engine has code for the procedure.
 bool HasConditionalProcedure(std::string_view procedure);
-
-// Procedures written for the tables answer symbology instructions ("SY(ENTRES51)"), drawn with the style of
-// the row that called them; nothing when the procedure is not one of them.
-std::optional<std::string> ConditionalSymbology(std::string_view procedure, const RenderFeature& feature);
 
 // The symbol of an area's restrictions (RESTRN): entry, anchoring or fishing restricted, each alone or with
 // further cautions or information, or minor restrictions; empty when the area has none.

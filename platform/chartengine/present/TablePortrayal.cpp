@@ -358,17 +358,35 @@ void Interpret(const PortrayalLibrary& library, const LookupRow& row, const Rend
                 out.missing.push_back("CS(" + first + ") in a procedure's answer");
                 continue;
             }
-            if (RunConditionalProcedure(first, f, s, c, out.instructions))
-                continue;
-            const std::optional<std::string> symbology = ConditionalSymbology(first, f);
-            if (!symbology) {
+            const std::optional<std::vector<ProcedureStep>> steps =
+                RunConditionalProcedure(first, ProcedureCall{f, s, c, row});
+            if (!steps) {
                 out.missing.push_back("CS(" + first + ")");
                 continue;
             }
-            // What the procedure answers is drawn in the row's style.
-            LookupRow answered = row;
-            answered.instruction = *symbology;
-            Interpret(library, answered, f, s, c, out, true);
+            // What the procedure answers is drawn in the row's style, changed where the procedure says.
+            for (const ProcedureStep& step : *steps) {
+                LookupRow answered = row;
+                if (step.displayPriority >= 0)
+                    answered.displayPriority = step.displayPriority;
+                if (step.viewingGroup >= 0)
+                    answered.viewingGroup = step.viewingGroup;
+                if (step.category)
+                    answered.category = *step.category;
+                if (step.overRadar)
+                    answered.overRadar = *step.overRadar;
+                if (step.ready) {
+                    Instruction in = *step.ready;
+                    in.displayPriority = answered.displayPriority;
+                    in.overRadar = answered.overRadar;
+                    in.category = answered.category;
+                    in.viewingGroup = answered.viewingGroup;
+                    out.instructions.push_back(std::move(in));
+                    continue;
+                }
+                answered.instruction = step.symbology;
+                Interpret(library, answered, f, s, c, out, true);
+            }
         } else {
             out.missing.push_back("unreadable " + command.code);
         }

@@ -54,6 +54,8 @@ struct ChartView {
     std::vector<std::int32_t> groupsOff;     // viewing groups switched off (the others are on)
     std::vector<std::int32_t> categoriesOff; // display categories switched off (10000, 20000, 30000)
     bool allGroupsOff = false;
+    bool twoShades = false;        // depth areas in two shades, else four
+    bool simplifiedPoints = false; // the simplified point symbols, else the paper-chart ones
 };
 
 // Records the layers a Play reports.
@@ -138,7 +140,8 @@ inline std::vector<Variant> DrawValues(const ChartView& v, std::vector<std::int3
         {1, Variant::R4(static_cast<float>(v.safety))},
         {2, Variant::R4(static_cast<float>(v.deep))},
         {7, Variant::R4(static_cast<float>(v.safety))},
-        {3, Variant::I4(0)}, // four shades
+        {3, Variant::I4(v.twoShades ? 1 : 0)},
+        {5, Variant::I4(v.simplifiedPoints ? 1 : 0)},
         {85, Variant::UI4(static_cast<std::uint32_t>(v.scheme))},
         {27, Variant::I4(0)},
         {12, Variant::I4(0)},

@@ -1,7 +1,7 @@
 // Every object of the shared NOAA cells and the S-58 test cells portrayed by the presentation library's
 // tables, in both point tables and both boundary tables: the per-class table is printed, and an object may
-// fall back only where the tables hold no row for its class, the symbol library lacks a name the tables
-// write, or a procedure still waits for its code (the lists below; they shrink as procedures land).
+// fall back only where the tables hold no row for its class. Every symbol, line style and pattern the rows
+// name for them is in the library, and every procedure the rows call has its code.
 #include "platform/chartengine/core/CellData.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/import/S57Dictionary.h"
@@ -24,24 +24,13 @@ using namespace present;
 
 namespace {
 
-// Names the tables write that the symbol library does not hold (drawn with the fallback mark).
-const std::set<std::string> kLibraryLacks = {
-    "SY(BOYLAT52)", "SY(BOYLAT53)",       "SY(BOYLAT54)", "SY(BOYLAT55)", "SY(BOYLAT56)", "SY(BOYSPH79)",
-    "SY(BOYSPP35)", "SY(BOYSPR02)",       "SY(BOYSPR03)", "SY(BCNCON81)", "SY(BCNSTK82)", "SY(BCNSTK83)",
-    "SY(DANGER53)", "SY(FLTHAZ02)",       "SY(NEWOBJ01)", "SY(TOPSHP33)", "SY(TOPSHPD5)", "SY(TOPMAR90)",
-    "SY(TOPMAR93)", "SY(DGPS01DRFSTA01)", "SY(CROSSX02)", "LC(ARCSLN01)", "LC(ESSARE01)", "LC(PSSARE01)",
-};
-// Procedures without code yet, and procedures whose code covers other classes than the one named.
-const std::set<std::string> kWaitingProcedures = {"CS(TOPMAR01)", "CS(RESARE02)", "CS(RESARE01)",
-                                                  "CS(DEPARE02)", "CS(DATCVR01)"};
-
 struct ClassCount {
     int objects = 0;
     int classFallbacks = 0;
     std::map<std::string, int> missing;
 };
 
-TEST(TableCoverage, SharedCellsFallBackOnlyWhereTheTablesOrLibraryLack)
+TEST(TableCoverage, SharedCellsFallBackOnlyWhereTheTablesLackTheClass)
 {
     CORVI_REQUIRE_SHARED(enc, "enc");
     QTemporaryDir dir;
@@ -90,8 +79,7 @@ TEST(TableCoverage, SharedCellsFallBackOnlyWhereTheTablesOrLibraryLack)
         std::printf("%-8s %8d %10d  %s\n", name.c_str(), count.objects, count.classFallbacks,
                     missing.c_str());
         for (const auto& [what, n] : count.missing)
-            EXPECT_TRUE(kLibraryLacks.count(what) || kWaitingProcedures.count(what))
-                << name << ": " << what << " (" << n << " times)";
+            ADD_FAILURE() << name << ": " << what << " (" << n << " times)";
         // Only a class the tables hold no row for is drawn by the default row.
         if (count.classFallbacks > 0) {
             for (const LookupRow& row : library.Rows())

@@ -183,11 +183,11 @@ TEST(TablePortrayal, RowsBecomeDrawingInstructions)
          simplified,
          {"symbol LNDARE01 LANDA", "text Isle @26 CHBLK"},
          {}},
-        {"a procedure without code",
+        {"a procedure's symbol: a topmark on a fixed structure",
          Point(TOPMAR, {0, 0}, {{TOPSHP, Enum(10)}, {COLOUR, List({2})}}),
          DisplaySettings{},
-         {},
-         {"CS(TOPMAR01)"}},
+         {"symbol TOPMAR28 CHBLK"},
+         {}},
         {"fill, pattern and line of unknown depths",
          Feature(DEPARE, kGeoMetricsArea, {}),
          plain,
@@ -267,51 +267,6 @@ TEST(TablePortrayal, TextPlacementFollowsTheRow)
     EXPECT_EQ(centred.textGroup, 29);
 }
 
-TEST(TablePortrayal, ProceduresRunTheEngineCodeForTheirClasses)
-{
-    const PortrayalLibrary& library = PortrayalLibrary::Builtin();
-    DisplaySettings s;
-    FeatureContext c;
-    c.displayedSafetyContour = 10.0;
-    struct Case {
-        const char* what;
-        RenderFeature feature;
-    } cases[] = {
-        {"depth area", Box(DEPARE, 0, 0, 10, 10, {{DRVAL1, Num(5.0)}, {DRVAL2, Num(10.0)}})},
-        {"dredged area", Box(DRGARE, 0, 0, 10, 10, {{DRVAL1, Num(5.0)}})},
-        {"depth contour", Line(DEPCNT, {{0, 0}, {10, 10}}, {{VALDCO, Num(10.0)}})},
-        {"depth area edge", Line(DEPARE, {{0, 0}, {10, 10}}, {{DRVAL1, Num(10.0)}})},
-        {"sector light",
-         Point(LIGHTS, {0, 0}, {{COLOUR, List({3})}, {SECTR1, Num(10.0)}, {SECTR2, Num(80.0)}})},
-        {"rock", Point(UWTROC, {0, 0}, {{WATLEV, Enum(4)}})},
-        {"wreck", Point(WRECKS, {0, 0}, {{CATWRK, Enum(2)}, {VALSOU, Num(4.0)}})},
-        {"restricted area", Box(RESARE, 0, 0, 10, 10, {{RESTRN, List({7})}})},
-        {"shoreline construction", Line(SLCONS, {{0, 0}, {10, 10}}, {})},
-        {"coverage", Box(M_COVR, 0, 0, 10, 10, {{CATCOV, Enum(1)}})},
-        {"coastline", Line(COALNE, {{0, 0}, {10, 10}}, {{QUAPOS, Enum(4)}})},
-    };
-    for (const Case& k : cases) {
-        const Portrayal p = PortrayByTables(library, k.feature, s, c);
-        ASSERT_NE(p.row, nullptr) << k.what;
-        EXPECT_NE(p.row->instruction.find("CS("), std::string::npos) << k.what;
-        EXPECT_TRUE(p.missing.empty()) << k.what << ": " << p.missing.front();
-        const std::vector<Instruction> rules = Symbolise(k.feature, s, c);
-        ASSERT_FALSE(rules.empty()) << k.what;
-        EXPECT_EQ(Summary(library, p.instructions), Summary(library, rules)) << k.what;
-    }
-    // A procedure runs only for the classes its code covers.
-    std::vector<Instruction> out;
-    EXPECT_FALSE(RunConditionalProcedure("DEPARE01", Box(ACHARE, 0, 0, 1, 1), s, c, out));
-    EXPECT_FALSE(RunConditionalProcedure("RESTRN01", Box(ACHARE, 0, 0, 1, 1), s, c, out));
-    EXPECT_FALSE(RunConditionalProcedure("LIGHTS05", Box(ACHARE, 0, 0, 1, 1), s, c, out));
-    EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(HasConditionalProcedure("LIGHTS05"));
-    EXPECT_TRUE(HasConditionalProcedure("LIGHTS06"));
-    EXPECT_TRUE(HasConditionalProcedure("RESTRN01"));
-    EXPECT_FALSE(HasConditionalProcedure("OWNSHP02"));
-    EXPECT_FALSE(HasConditionalProcedure(""));
-}
-
 TEST(TablePortrayal, RestrictionsChooseTheirSymbol)
 {
     struct Case {
@@ -341,11 +296,6 @@ TEST(TablePortrayal, RestrictionsChooseTheirSymbol)
             list += std::to_string(r) + " ";
         EXPECT_EQ(RestrictionSymbol(c.restrictions), c.symbol) << list;
     }
-    // The procedure answers the symbol's instruction, and nothing for an area without restrictions.
-    EXPECT_EQ(ConditionalSymbology("RESTRN01", Box(FAIRWY, 0, 0, 1, 1, {{RESTRN, Text(u"1,3")}})),
-              "SY(ACHRES61)");
-    EXPECT_EQ(ConditionalSymbology("RESTRN01", Box(FAIRWY, 0, 0, 1, 1)), "");
-    EXPECT_EQ(ConditionalSymbology("TOPMAR01", Box(FAIRWY, 0, 0, 1, 1)), std::nullopt);
 }
 
 TEST(TablePortrayal, NewObjectsDrawWhatTheirSymbolInstructionSays)

@@ -1,0 +1,93 @@
+// Lights: sector arcs and legs in the light's colour, flares otherwise, and the light's description.
+#include "platform/chartengine/present/ConditionalProcedures.h"
+
+#include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/S57Codes.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace present::procedures {
+
+using namespace s57;
+
+namespace {
+
+constexpr std::int32_t kFloodlight = 8, kSpotlight = 11;
+constexpr double kSectorRadiusMm = 20.0, kSectorLegMm = 25.0;
+
+// The light's colour: red or green alone or with white, white or yellow (or orange, amber) alone or
+// together; any other mix is drawn in the default magenta.
+ColourToken LightColour(std::vector<std::int32_t> colours)
+{
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    const auto only = [&](std::initializer_list<std::int32_t> allowed) {
+        return !colours.empty() && std::all_of(colours.begin(), colours.end(), [&](std::int32_t c) {
+            return std::find(allowed.begin(), allowed.end(), c) != allowed.end();
+        });
+    };
+    if (only({1, 3}) && AnyOf(colours, {3}))
+        return LITRD;
+    if (only({1, 4}) && AnyOf(colours, {4}))
+        return LITGN;
+    if (only({1, 6, 9, 11})) // white, yellow, amber, orange
+        return LITYW;
+    return CHMGD;
+}
+
+const char* FlareSymbol(ColourToken colour)
+{
+    switch (colour) {
+    case LITRD:
+        return "LIGHTS11";
+    case LITGN:
+        return "LIGHTS12";
+    case LITYW:
+        return "LIGHTS13";
+    default:
+        return "LITDEF11";
+    }
+}
+
+} // namespace
+
+void Light(const ProcedureCall& call, Steps& out)
+{
+    const RenderFeature& f = call.feature;
+    if (f.geometry != kGeoMetricsNode)
+        return;
+    const std::vector<std::int32_t> category = AttrList(f, CATLIT);
+    if (AnyOf(category, {kFloodlight}) || AnyOf(category, {kSpotlight})) {
+        Draw(out, AnyOf(category, {kFloodlight}) ? "SY(LIGHTS82)" : "SY(LIGHTS81)");
+        return;
+    }
+    const ColourToken colour = LightColour(AttrList(f, COLOUR));
+    const auto s1 = AttrNumber(f, SECTR1);
+    const auto s2 = AttrNumber(f, SECTR2);
+    // Sectors of 0 or 360 degrees are all-round lights.
+    const bool sector = s1 && s2 && std::fmod(std::fmod(*s2 - *s1, 360.0) + 360.0, 360.0) > 0.0;
+    if (sector) {
+        Instruction in;
+        in.op = Op::LightSector;
+        in.colour = colour;
+        in.sector1 = *s1;
+        in.sector2 = *s2;
+        in.sectorRadiusMm = kSectorRadiusMm;
+        in.legLengthMm = kSectorLegMm;
+        ProcedureStep step;
+        step.ready = std::move(in);
+        out.push_back(std::move(step));
+    } else {
+        Draw(out, "SY(" + std::string(FlareSymbol(colour)) + ",135)");
+    }
+    // The description ("Fl(2)R.10s") beside the light, in the light-description text group.
+    const std::u16string description = LightDescription(f);
+    if (!description.empty() && description.find(u'\'') == std::u16string::npos)
+        Draw(out,
+             "TX('" + QString::fromStdU16String(description).toStdString() + "',3,2,2,'15110',2,0,CHBLK,23)");
+}
+
+} // namespace present::procedures
