@@ -150,7 +150,7 @@ void TForm1::RouteRefreshStep()
     if (!RouteRefreshRequest && !RouteChanged)
         return;
     const R_typ& r = *CurrentRoute;
-    if (r.inUse != 0 || r.loadRequest || r.mode >= kRouteDrawn)
+    if (r.loadRequest || r.mode >= kRouteDrawn)
         return;
     RouteRefreshRequest = false;
     RouteChanged = false;

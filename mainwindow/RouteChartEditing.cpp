@@ -362,8 +362,8 @@ void RouteSelected(TForm1& form, const CursorClick& click)
         ShowMessageBox(&form, QString::fromLatin1(text), QStringLiteral("Warning !"),
                        MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST);
     }
+    // The route as stored: its changed mark stays clear, so that it can be deleted at once.
     RouteChanged = true;
-    route.changed = 1;
     RouteForward = click.sender != nullptr;
     const bool adding = form.btnAddRt && form.btnAddRt->isChecked();
     for (PressButton* b : {form.btnPickRt, form.btnAddRt})

@@ -30,13 +30,17 @@ void PaintRouteEditingAids(TForm1& form, QPainter& canvas, const OverlayContext&
     QLabel* panel = form.WpErrPanel;
     if (!panel || route.id == 0 || route.count < 2)
         return;
+    // This runs while the chart is painted: the panel is shown or hidden and the windows placed afterwards,
+    // never painted from here (a paint inside a paint draws from a picture being rebuilt).
+    const auto place = [&form] {
+        QMetaObject::invokeMethod(&form, [&form] { form.ArrangeToolWindows(); }, Qt::QueuedConnection);
+    };
     if (route.geometryWarningAny && panel->isHidden()) {
         panel->show();
         panel->raise();
-        panel->repaint();
-        form.ArrangeToolWindows();
+        place();
     } else if (!route.geometryWarningAny && !panel->isHidden()) {
         panel->hide();
-        form.ArrangeToolWindows();
+        place();
     }
 }
