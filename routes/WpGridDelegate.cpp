@@ -100,6 +100,7 @@ QWidget* CreateWaypointKeypad(QWidget* parent)
     };
     for (const auto& k : keys) {
         auto* b = new QPushButton(QString::fromLatin1(k.caption), pad);
+        b->setObjectName(QStringLiteral("btnKey") + QString::fromLatin1(k.caption));
         b->setFocusPolicy(Qt::NoFocus);
         const int key = k.key;
         const QString text = QString::fromLatin1(k.text);

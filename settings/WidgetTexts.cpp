@@ -269,8 +269,16 @@ std::vector<ShownText> CollectShownTexts(QWidget* window)
     };
     add(window, TextProperty::WindowCaption, 0);
     std::vector<QObject*> objects{window};
+    // Windows the window owns (tool windows made with it as parent) are windows of their own.
+    const auto inOwnWindow = [window](QObject* o) {
+        for (; o && o != window; o = o->parent())
+            if (const auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
+                return false;
+        return true;
+    };
     for (QObject* child : window->findChildren<QObject*>())
-        objects.push_back(child);
+        if (inOwnWindow(child))
+            objects.push_back(child);
     for (QObject* object : objects) {
         if (IsInnerPart(object))
             continue;
