@@ -4,6 +4,7 @@
 #include "app/TickClock.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
+#include "userdb/UserPointStore.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,31 +13,10 @@
 
 namespace {
 
-struct PointKey {
-    std::uint8_t bytes[6];
-};
-
-PointKey MakePointKey(std::int32_t id, int number)
-{
-    PointKey key{};
-    const auto n = static_cast<std::int16_t>(number);
-    std::memcpy(key.bytes, &id, 4);
-    std::memcpy(key.bytes + 4, &n, 2);
-    UserIsam.TransformKey(kPointByObject, key.bytes);
-    return key;
-}
-
-// Reads stored point `number` of route `id`, making it the current record of the point file.
-bool ReadPoint(std::int32_t id, int number, ObjectPointRecord* out)
-{
-    const PointKey key = MakePointKey(id, number);
-    return UserIsam.GetRecord(kPointByObject, key.bytes, out) == kIsamOk;
-}
-
 bool Renumber(std::int32_t id, int from, int to)
 {
     ObjectPointRecord p{};
-    if (!ReadPoint(id, from, &p))
+    if (!ReadUserPoint(id, from, &p))
         return false;
     p.number = static_cast<std::uint16_t>(to);
     if (UserIsam.ReWriteRecord(kPointFile, &p) != kIsamOk)
@@ -85,15 +65,13 @@ template <typename Change> void ForEachIndexLine(std::int32_t id, Change change)
 // and the later references move down.
 void MoveExtraPointReferences(std::int32_t id, int index, int step)
 {
-    const PointKey key = MakePointKey(id, kFirstExtraPointSlot);
     std::vector<ObjectPointRecord> extras;
-    ObjectPointRecord p{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p);
-         s == kIsamOk && p.objectId == id; s = UserIsam.NextRecord(kPointByObject, &p))
-        extras.push_back(p);
+    for (const ObjectPointRecord& p : ReadUserPoints(id))
+        if (p.number >= kFirstExtraPointSlot)
+            extras.push_back(p);
     for (ObjectPointRecord& x : extras) {
         ObjectPointRecord stored{};
-        if (!ReadPoint(id, x.number, &stored))
+        if (!ReadUserPoint(id, x.number, &stored))
             continue;
         if (step < 0 && x.cog == index) {
             UserIsam.DeleteRecord(kPointFile);
@@ -109,10 +87,7 @@ void MoveExtraPointReferences(std::int32_t id, int index, int step)
 std::vector<int> StoredRoutePointNumbers(std::int32_t id)
 {
     std::vector<int> numbers;
-    const PointKey key = MakePointKey(id, 0);
-    ObjectPointRecord p{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p);
-         s == kIsamOk && p.objectId == id; s = UserIsam.NextRecord(kPointByObject, &p))
+    for (const ObjectPointRecord& p : ReadUserPoints(id))
         if (p.number < kFirstExtraPointSlot)
             numbers.push_back(p.number);
     return numbers;
@@ -157,7 +132,7 @@ std::int32_t AddRoutePoint(R_typ& route, int number, const GeoPoint& position, s
     if (UserIsam.AddRecord(kPointFile, &p) != kIsamOk) {
         // A point of that number left over from an earlier entry is overwritten.
         ObjectPointRecord old{};
-        if (!ReadPoint(id, number, &old) || UserIsam.ReWriteRecord(kPointFile, &p) != kIsamOk)
+        if (!ReadUserPoint(id, number, &old) || UserIsam.ReWriteRecord(kPointFile, &p) != kIsamOk)
             return 0;
     }
     return id;
@@ -166,7 +141,7 @@ std::int32_t AddRoutePoint(R_typ& route, int number, const GeoPoint& position, s
 bool MoveRoutePoint(std::int32_t id, int number, const GeoPoint& position, std::uint8_t legType)
 {
     ObjectPointRecord p{};
-    if (!ReadPoint(id, number, &p))
+    if (!ReadUserPoint(id, number, &p))
         return false;
     p.lat = EngineToFileUnits(position.lat);
     p.lon = EngineToFileUnits(position.lon);
@@ -177,7 +152,7 @@ bool MoveRoutePoint(std::int32_t id, int number, const GeoPoint& position, std::
 bool SetRoutePointLegType(std::int32_t id, int number, std::uint8_t legType)
 {
     ObjectPointRecord p{};
-    if (!ReadPoint(id, number, &p))
+    if (!ReadUserPoint(id, number, &p))
         return false;
     if ((p.windDirection & 0xFF) == legType)
         return true;
@@ -226,7 +201,7 @@ void RemoveRoutePoint(std::int32_t id, int number)
         return LineChange::Keep;
     });
     ObjectPointRecord p{};
-    if (ReadPoint(id, number, &p))
+    if (ReadUserPoint(id, number, &p))
         UserIsam.DeleteRecord(kPointFile);
     DbObj.SaveObjectNotes(id, number, {});
     for (int n : StoredRoutePointNumbers(id))
@@ -272,10 +247,7 @@ void DeleteRouteIndexLines(std::int32_t id, const std::vector<int>& legs)
 int RepairRoutePointNumbers(std::int32_t id)
 {
     std::vector<int> numbers;
-    const PointKey key = MakePointKey(id, 0);
-    ObjectPointRecord p{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kPointByObject, key.bytes, &p);
-         s == kIsamOk && p.objectId == id; s = UserIsam.NextRecord(kPointByObject, &p))
+    for (const ObjectPointRecord& p : ReadUserPoints(id))
         numbers.push_back(p.number);
     int expected = 1, repaired = 0;
     for (int number : numbers) {
