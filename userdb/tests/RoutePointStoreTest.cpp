@@ -81,9 +81,9 @@ TEST_F(RoutePointStoreTest, AnInsertMovesTheLaterPointsTheirNotesIndexLinesAndEx
 
     EXPECT_EQ(PointNumbers(kRoute), (std::vector<int>{1, 2, 3, 4, 5, 501, 502}));
     const std::vector<ObjectPointRecord> points = Points(kRoute);
-    EXPECT_NEAR(points[2].lat, DegreesToFileUnits(59.1), 1);
+    EXPECT_NEAR(+points[2].lat, DegreesToFileUnits(59.1), 1);
     EXPECT_EQ(points[2].windDirection & 0xFF, 1);
-    EXPECT_EQ(points[3].lon, DegreesToFileUnits(10.2)) << "the old third waypoint is now the fourth";
+    EXPECT_EQ(+points[3].lon, DegreesToFileUnits(10.2)) << "the old third waypoint is now the fourth";
     EXPECT_EQ(DbObj.ReadObjectNotes(kRoute, 4), "at 3");
     EXPECT_EQ(DbObj.ReadObjectNotes(kRoute, 3), "");
     EXPECT_EQ(IndexLineLeg(9001), 0);

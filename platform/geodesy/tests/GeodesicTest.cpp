@@ -242,8 +242,10 @@ TEST(RhumbLine, EstimateStaysFarWithinItsBounds)
         const std::int32_t kSpreads[] = {0x40000000, 0x1000000, 0x50000, 0x400};
         const std::int32_t spread = kSpreads[i % 4];
         GeoPoint b;
-        b.lat = std::clamp(a.lat + static_cast<std::int32_t>(next() % (2u * spread)) - spread, -0x40000000,
-                           0x40000000);
+        // In 64 bits: a latitude near the pole plus the widest spread leaves 32 bits before the clamp.
+        b.lat = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            std::int64_t{a.lat} + static_cast<std::int64_t>(next() % (2u * spread)) - spread, -0x40000000,
+            0x40000000));
         b.lon =
             static_cast<std::int32_t>(static_cast<std::uint32_t>(a.lon) + next() % (2u * spread) - spread);
         if (i % 7 == 0)
