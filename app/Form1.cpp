@@ -110,6 +110,13 @@ TForm1::TForm1()
     CreateWaypointEditor();
     CreateLanguageSwitching();
     CreateUserSettingsFiles();
+    CreateRouteFiles();
+    CreateRouteListAndSar();
+    CreateDataPage();
+    CreateAgndAlarmWindow();
+    CreateReceivedAlerts();
+    CreateBridgeMonitor();
+    CreateColourCalibration();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

@@ -788,6 +788,34 @@ public:
     void CreateUserSettingsFiles();
     void LoadUserSettingsInitials();
 
+    // --- Route sentence files and the import of routes and received objects (routes/, mainwindow/).
+    void CreateRouteFiles();
+    void LoadRouteFilesInitials();
+
+    // --- Text and route list window, search-and-rescue patterns (routes/, mainwindow/).
+    void CreateRouteListAndSar();
+    void LoadRouteListAndSarInitials();
+
+    // --- Data page: copying and deleting user data, the user data archive (mainwindow/, userdb/).
+    void CreateDataPage();
+    void LoadDataPageInitials();
+
+    // --- Anti-grounding alerts window (safety/, mainwindow/).
+    void CreateAgndAlarmWindow();
+    void LoadAgndAlarmInitials();
+
+    // --- Alerts received from other equipment, heartbeat and status sentences (alerts/).
+    void CreateReceivedAlerts();
+    void LoadReceivedAlertsInitials();
+
+    // --- Bridge monitor video input selection (mainwindow/).
+    void CreateBridgeMonitor();
+    void LoadBridgeMonitorInitials();
+
+    // --- Colour calibration and calibrated palettes (presentation/, mainwindow/).
+    void CreateColourCalibration();
+    void LoadColourCalibrationInitials();
+
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();
     void CreateAlarmPanel();

@@ -95,6 +95,13 @@ void TForm1::ApplySettingsToControls()
     LoadWaypointEditorInitials();
     LoadLanguageInitials();
     LoadUserSettingsInitials();
+    LoadRouteFilesInitials();
+    LoadRouteListAndSarInitials();
+    LoadDataPageInitials();
+    LoadAgndAlarmInitials();
+    LoadReceivedAlertsInitials();
+    LoadBridgeMonitorInitials();
+    LoadColourCalibrationInitials();
     ArrangeForScreenSize();
 }
 
