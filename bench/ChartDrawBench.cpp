@@ -152,6 +152,7 @@ public:
     double cpuMs = 0.0;        // processor time of this thread in both
 
     bool Ok() const { return projection_ && viewport_ && library_ && drawer_ && info_ && groups_; }
+    const QImage& Picture() const { return image_; }
 
     // One picture; false when a step failed.
     bool Draw(std::int32_t scale, double lon, double lat, double rotation = 0.0)
@@ -296,6 +297,10 @@ void BM_ChartPicture(benchmark::State& state)
     // Processor time against the same picture before the look-up tables drew the charts (above 1: slower).
     if (place.beforeMs > 0.0)
         state.counters["ratio_to_before"] = view.cpuMs / n / place.beforeMs;
+    // The timed picture for a comparison of pictures before and after a change to the drawing.
+    const QString pictures = qEnvironmentVariable("CORVI_BENCH_PICTURES");
+    if (!pictures.isEmpty())
+        view.Picture().save(QDir(pictures).filePath(QStringLiteral("picture%1.png").arg(state.range(0))));
 }
 BENCHMARK(BM_ChartPicture)
     ->DenseRange(0, static_cast<std::int64_t>(std::size(kPlaces)) - 1)

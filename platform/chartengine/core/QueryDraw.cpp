@@ -279,6 +279,8 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
             batch.batch.mask = MaskOf(d, mapping, maskClip);
             batch.batch.compilationScale = d.entry ? d.entry->row.compilationScale : 0;
             batch.batch.finestCompilationScale = finestScale;
+            batch.batch.owner = d.cell;
+            batch.batch.ownerIndexes = batch.indexes.data();
             const HRESULT hr = sink(batch);
             if (FAILED(hr))
                 return hr;
@@ -307,6 +309,8 @@ HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* cons
             if (SUCCEEDED(hr) && SafetyContourFeature(b, mariners, &contour)) {
                 const RenderFeature* one[] = {&contour};
                 present::FeatureBatch extra = b.batch;
+                extra.owner = nullptr; // made for this picture
+                extra.ownerIndexes = nullptr;
                 extra.features = one;
                 extra.count = 1;
                 hr = library.BuildItems(extra, *b.context, params, &items);

@@ -29,6 +29,7 @@ struct DisplaySettings {
     std::uint32_t textGroupMask = 0xFFFFFFFFu;
 
     static DisplaySettings FromParams(const GeoDispParams* params);
+    bool operator==(const DisplaySettings&) const = default;
 
     // Whether texts of an S-52 text group (11, 21, 23, ...) are shown: the group's switch (important, other,
     // light description) and, when the view gave one, the group's bit of the text-group mask.

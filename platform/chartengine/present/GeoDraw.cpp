@@ -27,6 +27,8 @@ namespace {
 
 constexpr double kLineUnitMm = 0.32; // S-52 line width unit
 constexpr double kPi = 3.14159265358979323846;
+// How far a line style's drawing reaches off its line, at most (mm).
+constexpr double kLineStyleReachMm = 10.0;
 
 QColor WithTransparency(QRgb colour, std::int32_t transparency)
 {
@@ -589,6 +591,20 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 const MaskRegions* mask = maskOf(item);
                 if (mask && item.path.isEmpty() && mask->covered.contains(anchor.toPoint()))
                     continue;
+                // Lines and areas of coarser data: not painted where the finer data covers all of them,
+                // painted without the clip where it covers none of them. (A line style's units stand off
+                // their line by up to a unit.)
+                bool covered = false;
+                if (mask && !item.path.isEmpty() && item.in.op != Op::Coverage) {
+                    const double off = item.in.op == Op::Line && item.in.librarySymbol >= 0
+                                           ? kLineStyleReachMm * item.pxPerMm
+                                           : 0.0;
+                    const QRect reach = bounds.adjusted(-off, -off, off, off).toAlignedRect();
+                    if (!mask->covered.intersects(reach))
+                        mask = nullptr;
+                    else
+                        covered = !mask->open.intersects(reach);
+                }
                 if (mask && !item.path.isEmpty() && item.in.op != Op::Coverage) {
                     if (mask->open.isEmpty())
                         continue;
@@ -620,6 +636,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     }
                 }
 
+                if (covered)
+                    continue;
                 PaintItem(painter, item, devicePath, anchor, patternOrigin, *faces_, library_);
             }
         }

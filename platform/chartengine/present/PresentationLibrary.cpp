@@ -495,7 +495,16 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
         fc.compilationScale = batch.compilationScale;
         fc.finestCompilationScale = batch.finestCompilationScale;
         fc.onFloatingStructure = floating.Carries(f);
-        const std::vector<Instruction> instructions = PortrayByTables(tables, f, settings, fc).instructions;
+        const bool keep = batch.owner && batch.ownerIndexes;
+        PortrayalMemo::Instructions kept =
+            keep ? memo_.Find(batch.owner, batch.ownerIndexes[i], settings, fc) : nullptr;
+        if (!kept) {
+            kept = std::make_shared<const std::vector<Instruction>>(
+                PortrayByTables(tables, f, settings, fc).instructions);
+            if (keep)
+                memo_.Keep(batch.owner, batch.ownerIndexes[i], settings, fc, kept);
+        }
+        const std::vector<Instruction>& instructions = *kept;
         if (instructions.empty())
             continue;
         const bool wantPlace =

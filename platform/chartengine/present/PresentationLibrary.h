@@ -6,6 +6,7 @@
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/present/GeoDraw.h"
+#include "platform/chartengine/present/PortrayalMemo.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/com/ComObject.h"
 
@@ -31,6 +32,10 @@ struct FeatureBatch {
     std::uint32_t compilationScale = 0;
     // The finest compilation scale among the datasets of the picture (1:N); 0 when not known.
     std::uint32_t finestCompilationScale = 0;
+    // The owner of the features (a decoded cell, unchanged while it lives) and each feature's index among
+    // its features: the library keeps their instructions from picture to picture. Null: not kept.
+    std::shared_ptr<const void> owner;
+    const std::uint32_t* ownerIndexes = nullptr;
 };
 
 class PresentationLibrary final
@@ -84,6 +89,7 @@ private:
     std::mutex mapLock_;
     std::vector<std::uint16_t> indexMap_; // empty: the identity
     std::atomic<bool> highlight_{false};
+    PortrayalMemo memo_;
 };
 
 } // namespace present

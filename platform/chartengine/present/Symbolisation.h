@@ -66,7 +66,8 @@ struct Instruction {
     double textSizeMm = 0.0;
 };
 
-// What the rules need beyond the feature itself.
+// What the rules need beyond the feature itself. (Instructions are kept while all of it stays the same:
+// a new field goes into SameContext too.)
 struct FeatureContext {
     // Depth of the contour the dataset shows as safety contour; NaN when none.
     double displayedSafetyContour = std::numeric_limits<double>::quiet_NaN();
