@@ -191,22 +191,24 @@ struct TextFace {
 };
 } // namespace
 
-// The text faces of a drawer by pixel height.
+// The text faces of a drawer by pixel height and boldness.
 struct TextFaces {
-    std::map<int, TextFace> byPixels;
+    std::map<std::pair<int, bool>, TextFace> byPixels;
 };
 
 namespace {
 
-TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm)
+TextFace& Face(TextFaces& faces, double heightMm, double pxPerMm, bool bold = false)
 {
     const int pixels = std::max(6, static_cast<int>(std::lround(heightMm * pxPerMm)));
-    auto it = faces.byPixels.find(pixels);
+    auto it = faces.byPixels.find({pixels, bold});
     if (it == faces.byPixels.end()) {
         QFont font;
         font.setFamily(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(pixels);
-        it = faces.byPixels.emplace(pixels, TextFace(font)).first;
+        if (bold)
+            font.setWeight(QFont::Bold);
+        it = faces.byPixels.emplace(std::make_pair(pixels, bold), TextFace(font)).first;
     }
     return it->second;
 }
@@ -224,7 +226,8 @@ double TextHeightMm(const DrawItem& item)
 // 3 the top at the place.
 void DrawText(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
 {
-    TextFace& face = Face(faces, TextHeightMm(item), item.pxPerMm);
+    // (light texts in the medium face)
+    TextFace& face = Face(faces, TextHeightMm(item), item.pxPerMm, item.in.textWeight >= 6);
     const PreparedText text = face.Prepared(QString::fromStdU16String(item.in.text));
     QPointF pos = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     if (item.in.textHJust == 1 || (item.in.textHJust == 0 && item.in.textCentred))

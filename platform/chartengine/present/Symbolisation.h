@@ -64,6 +64,7 @@ struct Instruction {
     std::int32_t textHJust = 0;
     std::int32_t textVJust = 0;
     double textSizeMm = 0.0;
+    std::int32_t textWeight = 5; // 4 light, 5 medium, 6 bold
 };
 
 // What the rules need beyond the feature itself. (Instructions are kept while all of it stays the same:

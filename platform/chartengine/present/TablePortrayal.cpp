@@ -136,6 +136,8 @@ void Text(const rules::ClassStyle& style, std::u16string text, const std::vector
     const std::string& chars = a[at + 3];
     const std::int32_t body = chars.size() > 3 ? std::atoi(chars.substr(3).c_str()) : 10;
     in.textSizeMm = (body > 0 ? body : 10) * kPicaPointMm;
+    if (chars.size() > 1 && chars[1] >= '4' && chars[1] <= '6')
+        in.textWeight = chars[1] - '0';
     in.textDx = Int(a, at + 4) * in.textSizeMm;
     in.textDy = Int(a, at + 5) * in.textSizeMm;
     in.colour = Colour(a[at + 6], out);

@@ -435,3 +435,30 @@ TEST(GeoDraw, MaskedItemsPaintOnlyOutsideTheMask)
         EXPECT_EQ(image.pixel(outside) | 0xFF000000u, qRgb(255, 0, 0));
     }
 }
+
+// A name the table writes bold (a built-up area's) takes more ink than the same name of the same size in
+// the medium weight (a land region's).
+TEST(GeoDraw, BoldTextsTakeMoreInk)
+{
+    const auto ink = [](std::int32_t objl) {
+        Picture pic;
+        RenderFeature area = Box(objl, -90, -40, 90, 40);
+        area.attributes[s57::OBJNAM] = Text(u"Seldovia");
+        EXPECT_EQ(pic.library->DrawFeatures(&area, 1, &pic.context, nullptr), S_OK);
+        QPainter painter(&pic.image);
+        pic.context.device = &painter;
+        EXPECT_EQ(pic.drawer->Play(&pic.context, nullptr), S_OK);
+        painter.end();
+        int dark = 0;
+        for (int y = 0; y < pic.image.height(); ++y)
+            for (int x = 0; x < pic.image.width(); ++x) {
+                const QRgb c = pic.image.pixel(x, y);
+                dark += qRed(c) + qGreen(c) + qBlue(c) < 150 ? 1 : 0;
+            }
+        return dark;
+    };
+    const int bold = ink(s57::BUAARE);
+    const int medium = ink(s57::LNDRGN);
+    EXPECT_GT(medium, 50);
+    EXPECT_GT(bold, medium * 6 / 5);
+}

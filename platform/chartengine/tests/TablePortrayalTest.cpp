@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 
@@ -265,6 +267,14 @@ TEST(TablePortrayal, TextPlacementFollowsTheRow)
     EXPECT_TRUE(centred.textCentred);
     EXPECT_EQ(centred.textDx, 0.0);
     EXPECT_EQ(centred.textGroup, 29);
+    // The weight: medium here, bold for the name of a built-up area ('16120').
+    EXPECT_EQ(left.textWeight, 5);
+    const Portrayal town = PortrayByTables(library, Box(BUAARE, 0, 0, 10, 10, {{OBJNAM, Text(u"Homer")}}),
+                                           DisplaySettings{}, {});
+    const auto name = std::find_if(town.instructions.begin(), town.instructions.end(),
+                                   [](const Instruction& in) { return in.op == Op::Text; });
+    ASSERT_NE(name, town.instructions.end());
+    EXPECT_EQ(name->textWeight, 6);
 }
 
 TEST(TablePortrayal, RestrictionsChooseTheirSymbol)
