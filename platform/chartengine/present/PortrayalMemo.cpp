@@ -7,8 +7,9 @@ namespace present {
 
 namespace {
 
-// Kept instructions over all cells before the memo starts again (a few megabytes).
-constexpr std::size_t kMostKept = 200000;
+// Kept instructions over all cells before the memo starts again (some ten megabytes; the cells of a
+// full picture give a few thousand).
+constexpr std::size_t kMostKept = 60000;
 
 bool SameNumber(double a, double b)
 {
