@@ -784,6 +784,15 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"ListDlg", "1a", "ListDlg", "Grid", P::Column, 0},
     {"ListDlg", "1b", "ListDlg", "Grid", P::Column, 1},
     {"ListDlg", "1c", "ListDlg", "Grid", P::Column, 2},
+    // [AlarmDlg]
+    {"AlarmDlg", "1", "AlarmDlg", "Grid", P::Column, 0},
+    {"AlarmDlg", "2", "AlarmDlg", "Grid", P::Column, 1},
+    {"AlarmDlg", "3", "AlarmDlg", "Grid", P::Column, 2},
+    {"AlarmDlg", "4", "AlarmDlg", "ButtonFirstLeg", P::Caption},
+    {"AlarmDlg", "5", "AlarmDlg", "ButtonPrevLeg", P::Caption},
+    {"AlarmDlg", "6", "AlarmDlg", "ButtonCurrentLeg", P::Caption},
+    {"AlarmDlg", "7", "AlarmDlg", "ButtonNextLeg", P::Caption},
+    {"AlarmDlg", "8", "AlarmDlg", "ButtonLastLeg", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
