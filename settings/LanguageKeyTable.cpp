@@ -793,6 +793,10 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"AlarmDlg", "6", "AlarmDlg", "ButtonCurrentLeg", P::Caption},
     {"AlarmDlg", "7", "AlarmDlg", "ButtonNextLeg", P::Caption},
     {"AlarmDlg", "8", "AlarmDlg", "ButtonLastLeg", P::Caption},
+    {"AlarmDlg", "h1", "AlarmDlg", "Grid", P::Hint},
+    // The caption follows what the window lists: the look-ahead (14) or a route check (15).
+    {"AuxText", "14", "AlarmDlg", "", P::WindowCaption, 0, true},
+    {"AuxText", "15", "AlarmDlg", "", P::WindowCaption, 0, true},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
