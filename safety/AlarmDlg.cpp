@@ -489,6 +489,17 @@ void TAlarmDlg::GridDrawCell(QPainter* painter, int row, int column, const QRect
     painter->restore();
 }
 
+void TAlarmDlg::SecondTick()
+{
+    if (!isVisible())
+        return;
+    const bool routeGone = ShowsRouteResults() && CurrentRoute->id == 0 && CurrentRoute->mode == kRouteEmpty &&
+                           !AlertListVisible();
+    const bool dangersGone = !ShowsRouteResults() && ownShipContourList.empty() && ownShipDangerList.empty();
+    if (routeGone || dangersGone)
+        hide();
+}
+
 void TAlarmDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -52,6 +52,8 @@ public:
     // the route slot was emptied.
     int RouteResultCount(int route) const;
     void ClearRouteResultCount(int route);
+    // The main window's one-second step: the window goes when what it lists is gone.
+    void SecondTick();
     // Whether the window holds route-check results.
     bool ShowsRouteResults() const { return resultSource == 1 || resultSource == 2; }
 

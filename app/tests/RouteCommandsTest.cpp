@@ -20,6 +20,7 @@
 #include "mainwindow/RouteCheckRows.h"
 #include "mainwindow/RouteCommandState.h"
 #include "mainwindow/ScaleControls.h"
+#include "overlays/HighlightNotices.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/store/ChartStore.h"
@@ -31,6 +32,7 @@
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
+#include "safety/AlarmDlg.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SerialPortTable.h"
@@ -42,6 +44,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTableWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -83,6 +86,7 @@ protected:
         CloseComPorts();
         for (QWidget* w : standIns)
             delete w;
+        delete AlarmDlg;
         ResetRoutes();
         StartupFixture::TearDown();
     }
@@ -97,8 +101,6 @@ protected:
         TrackButtonHoldOff = 0;
         ActivateRequested = false;
         ResetRouteBarState();
-        ClearRouteCheckRows(1);
-        ClearRouteCheckRows(2);
         RouteCheckFinished = false;
         EditedObjectKind = 0;
         CursorActionMode = 0;
@@ -111,6 +113,7 @@ protected:
     void StartUp()
     {
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        new TAlarmDlg(); // after the main window, as the program creates its windows
         ASSERT_NE(g_map, nullptr);
         ASSERT_TRUE(g_map->IsInitialized());
         ASSERT_TRUE(WaitForSettledChart());
@@ -660,10 +663,19 @@ std::pair<std::uint32_t, std::uint16_t> FoidOf(const GUID& id)
         static_cast<std::uint16_t>(b[6] | b[7] << 8)};
 }
 
+// The results of the last check of route 1 or 2 as the alerts window holds them.
+std::vector<TDangerObject> Rows(int route)
+{
+    std::vector<TDangerObject> rows = route == 1 ? AlarmDlg->route1ContourList : AlarmDlg->route2ContourList;
+    const auto& dangers = route == 1 ? AlarmDlg->route1DangerList : AlarmDlg->route2DangerList;
+    rows.insert(rows.end(), dangers.begin(), dangers.end());
+    return rows;
+}
+
 std::string RowsText(int route)
 {
     std::string text;
-    for (const TDangerObject& d : RouteCheckRows[route - 1])
+    for (const TDangerObject& d : Rows(route))
         text += " class " + std::to_string(d.classCode) + " foid " +
                 std::to_string(FoidOf(d.objectId).first) + " depth '" + d.depthText + "' leg " +
                 std::to_string(d.leg) + ";";
@@ -672,10 +684,10 @@ std::string RowsText(int route)
 
 bool HasRow(int route, std::int32_t classCode, std::uint32_t fidn, std::uint16_t fids)
 {
-    return std::any_of(
-        RouteCheckRows[route - 1].begin(), RouteCheckRows[route - 1].end(), [&](const TDangerObject& d) {
-            return d.classCode == classCode && FoidOf(d.objectId) == std::make_pair(fidn, fids);
-        });
+    const std::vector<TDangerObject> rows = Rows(route);
+    return std::any_of(rows.begin(), rows.end(), [&](const TDangerObject& d) {
+        return d.classCode == classCode && FoidOf(d.objectId) == std::make_pair(fidn, fids);
+    });
 }
 
 TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndNothingInDeepWater)
@@ -714,11 +726,43 @@ TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndN
     EXPECT_TRUE(HasRow(1, 42, 304079455, 9999)) << "the shoal's depth area";
     EXPECT_TRUE(HasRow(1, 159, 32545987, 50)) << "the wreck";
     EXPECT_TRUE(HasRow(1, 71, 22360216, 50)) << "the land";
-    EXPECT_FALSE(HasRow(1, kRouteClearClass, 0, 0));
     Tick();
     EXPECT_EQ(f.RtDngGlyph, kRtDngResults);
     ASSERT_TRUE(WaitForSettledChart());
     SavePicture(&f, "route_check_dangers_on_chart.png");
+
+    // The button now opens the alerts window with the route's results, one row each, by leg.
+    Click(f.btnRtDng);
+    ASSERT_TRUE(AlarmDlg->isVisible());
+    EXPECT_TRUE(f.btnRtDng->isChecked());
+    EXPECT_EQ(AlarmDlg->resultSource, 1);
+    const auto cell = [](int row, int column) { return AlarmDlg->Grid->item(row - 1, column)->text(); };
+    const auto rowOf = [&](const char* text) {
+        for (int r = 1; r <= AlarmDlg->Grid->rowCount(); ++r)
+            if (cell(r, 0).endsWith(QLatin1String(text)))
+                return r;
+        return 0;
+    };
+    const int wreckRow = rowOf("Wreck");
+    ASSERT_GT(wreckRow, 0);
+    EXPECT_EQ(cell(wreckRow, 0), QStringLiteral("2 =  Wreck")) << "on the second leg";
+    EXPECT_EQ(cell(wreckRow, 2), QStringLiteral("Noaa"));
+    EXPECT_GT(rowOf("Depth area"), 0);
+    EXPECT_NE(PrimaryRoute.wp[1].dangerFlags & 16, 0) << "the second leg carries a danger";
+    EXPECT_GT(AlarmDlg->property("routeResultCount").toInt(), 0);
+    EXPECT_TRUE(g_map->RouteDangerHighlight() || RouteHighlightsShown());
+    // A right click on the wreck's row centres the chart on it and highlights it.
+    const QRect rect = AlarmDlg->Grid->visualItemRect(AlarmDlg->Grid->item(wreckRow - 1, 0));
+    QTest::mouseClick(AlarmDlg->Grid->viewport(), Qt::RightButton, {}, rect.center());
+    EXPECT_EQ(g_map->SelectedObject(), AlarmDlg->shownList[static_cast<std::size_t>(wreckRow - 1)].objectId);
+    EXPECT_EQ(AlarmDlg->currentLeg, 1);
+    ASSERT_TRUE(WaitForSettledChart());
+    SavePicture(AlarmDlg, "agnd_alerts_window_route.png");
+    // A second press hides it and releases the button.
+    Click(f.btnRtDng);
+    EXPECT_FALSE(AlarmDlg->isVisible());
+    EXPECT_FALSE(f.btnRtDng->isChecked());
+    EXPECT_EQ(g_map->SelectedObject(), GUID{});
 
     // Route 2 in deep water: only the row that says the route is clear.
     Click(f.btnR2);
@@ -731,7 +775,13 @@ TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndN
     Click(f.btnRtDng);
     ASSERT_TRUE(WaitForCheckRows(2));
     ASSERT_EQ(RouteCheckRowCount(2), 1) << RowsText(2);
-    EXPECT_EQ(RouteCheckRows[1][0].classCode, kRouteClearClass);
+    EXPECT_TRUE(Rows(2).empty());
+    Tick();
+    Click(f.btnRtDng);
+    ASSERT_TRUE(AlarmDlg->isVisible());
+    ASSERT_EQ(AlarmDlg->Grid->rowCount(), 1);
+    EXPECT_EQ(AlarmDlg->Grid->item(0, 0)->text(), QStringLiteral("Route clear, no results."));
+    Click(f.btnRtDng);
     EXPECT_GT(RouteCheckRowCount(1), 3) << "route 1 keeps its rows";
 
     // Swapped, each route keeps its own rows.
