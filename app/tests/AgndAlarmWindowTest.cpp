@@ -96,7 +96,7 @@ TEST_F(AgndAlarmWindowTest, RockAheadIsListedAlertedAndHighlighted)
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     new TAlarmDlg(); // after the main window, as the program creates its windows
     if (!AlarmList)
-        new TAlarmList();
+        AlarmList = new TAlarmList(); // as the program creates it
     ASSERT_TRUE(g_MapManager->IsDatabaseLoaded("Noaa"));
     TForm1& f = *Form1;
 
