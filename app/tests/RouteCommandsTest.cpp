@@ -44,6 +44,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -758,6 +759,21 @@ TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndN
     EXPECT_EQ(AlarmDlg->currentLeg, 1);
     ASSERT_TRUE(WaitForSettledChart());
     SavePicture(AlarmDlg, "agnd_alerts_window_route.png");
+    // The leg buttons walk the route's two legs, the rows following; they stop at either end.
+    ASSERT_TRUE(AlarmDlg->PanelRouteWalk->isVisible());
+    const auto legOfCurrentRow = [] { return AlarmDlg->shownList[AlarmDlg->Grid->currentRow()].leg; };
+    struct Step {
+        QPushButton* button;
+        int leg;
+    };
+    for (const Step s : {Step{AlarmDlg->ButtonFirstLeg, 0}, Step{AlarmDlg->ButtonPrevLeg, 0},
+                         Step{AlarmDlg->ButtonLastLeg, 1}, Step{AlarmDlg->ButtonNextLeg, 1},
+                         Step{AlarmDlg->ButtonPrevLeg, 0}, Step{AlarmDlg->ButtonNextLeg, 1}}) {
+        QTest::mouseClick(s.button, Qt::LeftButton);
+        EXPECT_EQ(AlarmDlg->currentLeg, s.leg) << s.button->text().toStdString();
+        EXPECT_EQ(legOfCurrentRow(), s.leg) << s.button->text().toStdString();
+    }
+    EXPECT_FALSE(f.AutoBtn->isChecked());
     // A second press hides it and releases the button.
     Click(f.btnRtDng);
     EXPECT_FALSE(AlarmDlg->isVisible());
