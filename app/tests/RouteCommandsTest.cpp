@@ -5,6 +5,7 @@
 // a reversed route, undo without a snapshot, the report title and the pick button's right click.
 #include "StartupFixture.h"
 #include "app/ChartViews.h"
+#include "app/MainIniValues.h"
 #include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
 #include "app/SetupParameters.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/RouteCheckRows.h"
 #include "mainwindow/RouteCommandState.h"
 #include "mainwindow/ScaleControls.h"
+#include "overlays/ChartSettingsPanel.h"
 #include "overlays/HighlightNotices.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/chartengine/import/Importer.h"
@@ -29,6 +31,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "presentation/DngHighlightDlg.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
@@ -43,6 +46,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QImage>
 #include <QPushButton>
 #include <QTableWidget>
@@ -759,6 +764,24 @@ TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndN
     EXPECT_EQ(AlarmDlg->currentLeg, 1);
     ASSERT_TRUE(WaitForSettledChart());
     SavePicture(AlarmDlg, "agnd_alerts_window_route.png");
+    // Areas left out of the route highlights leave the list too; the wreck stays selected.
+    const GUID wreck = AlarmDlg->shownList[static_cast<std::size_t>(wreckRow - 1)].objectId;
+    ASSERT_GT(rowOf("Caution area"), 0);
+    new TDngHighlightDlg();
+    f.ToolDlg->setCurrentWidget(f.TabChart);
+    QTest::mouseClick(f.pnCSMain->rbCSPage3, Qt::LeftButton);
+    QTest::mouseClick(f.pnCSMain->btnDangerHighlight, Qt::LeftButton);
+    ASSERT_TRUE(DngHighlightDlg->isVisible());
+    ClickBox(DngHighlightDlg->ckSpecialCondAll);
+    EXPECT_EQ(RouteHighlightFlags, 0x30000);
+    EXPECT_EQ(rowOf("Caution area"), 0);
+    EXPECT_GT(rowOf("Wreck"), 0);
+    EXPECT_EQ(AlarmDlg->shownList[static_cast<std::size_t>(AlarmDlg->Grid->currentRow())].objectId, wreck);
+    ClickBox(DngHighlightDlg->ckSpecialCondAll);
+    EXPECT_EQ(RouteHighlightFlags, -1);
+    EXPECT_GT(rowOf("Caution area"), 0);
+    delete DngHighlightDlg;
+    RouteHighlightFlags = -1;
     // The leg buttons walk the route's two legs, the rows following; they stop at either end.
     ASSERT_TRUE(AlarmDlg->PanelRouteWalk->isVisible());
     const auto legOfCurrentRow = [] { return AlarmDlg->shownList[AlarmDlg->Grid->currentRow()].leg; };
