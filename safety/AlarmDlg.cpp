@@ -493,8 +493,8 @@ void TAlarmDlg::SecondTick()
 {
     if (!isVisible())
         return;
-    const bool routeGone = ShowsRouteResults() && CurrentRoute->id == 0 && CurrentRoute->mode == kRouteEmpty &&
-                           !AlertListVisible();
+    const bool routeGone = ShowsRouteResults() && CurrentRoute->id == 0 &&
+                           CurrentRoute->mode == kRouteEmpty && !AlertListVisible();
     const bool dangersGone = !ShowsRouteResults() && ownShipContourList.empty() && ownShipDangerList.empty();
     if (routeGone || dangersGone)
         hide();

@@ -25,7 +25,8 @@ enum : std::uint8_t {
 };
 
 // Whether the route's listing is over the limit (results of both lists together).
-bool TooManyRouteResults(const std::vector<TDangerObject>& contour, const std::vector<TDangerObject>& dangers);
+bool TooManyRouteResults(const std::vector<TDangerObject>& contour,
+                         const std::vector<TDangerObject>& dangers);
 
 // The shown list of a route: flags the route's waypoints for every result on one of its legs and lists the
 // results `pass` lets through (all when it is empty), or the one message row when over the limit or

@@ -70,9 +70,9 @@ void TAlarmDlg::SetRouteCheckResults(bool take, const GUID* keptId, const bool* 
                 g_map->SetDangerHighlight(AgndHighlightFlags, 0);
                 updateHighlightNotices();
                 if (Form1)
-                    Form1->ShowMessagePanel("Route contains too many danger check results, route danger highlighting",
-                                            "has been turned off to avoid performance reduction.", "OK", "", 0,
-                                            false, 0, 0);
+                    Form1->ShowMessagePanel(
+                        "Route contains too many danger check results, route danger highlighting",
+                        "has been turned off to avoid performance reduction.", "OK", "", 0, false, 0, 0);
             }
         }
         std::function<bool(const TDangerObject&)> pass;
@@ -134,7 +134,8 @@ void TAlarmDlg::FillGrid(const GUID* keptId, bool* reselected, const bool* keptT
     pressedRow = -1;
 }
 
-void TAlarmDlg::SetAntiGroundingResults(std::vector<TDangerObject>* contour, std::vector<TDangerObject>* dangers)
+void TAlarmDlg::SetAntiGroundingResults(std::vector<TDangerObject>* contour,
+                                        std::vector<TDangerObject>* dangers)
 {
     if (!contour || !dangers)
         return;

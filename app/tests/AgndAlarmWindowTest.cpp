@@ -152,8 +152,10 @@ TEST_F(AgndAlarmWindowTest, RockAheadIsListedAlertedAndHighlighted)
     EXPECT_EQ(g_map->SelectedObject(), AlarmDlg->shownList[static_cast<std::size_t>(rockRow - 1)].objectId);
     EXPECT_EQ(AlarmDlg->currentLeg, -1);
     ASSERT_TRUE(WaitForSettledChart());
-    AlarmDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("agnd_alerts_window.png")));
-    f.grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("agnd_alerts_rock_on_chart.png")));
+    AlarmDlg->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("agnd_alerts_window.png")));
+    f.grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("agnd_alerts_rock_on_chart.png")));
 
     // The alert button released hides the window with the alert list; the highlight goes with it.
     ASSERT_TRUE(f.btnAlert->isChecked());

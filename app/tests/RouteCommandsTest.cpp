@@ -43,13 +43,13 @@
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QImage>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 

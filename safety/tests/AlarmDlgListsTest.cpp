@@ -112,9 +112,9 @@ TEST(AlarmDlgLists, ResultsBeyondTheLastLegAreNeitherFlaggedNorListed)
 TEST(AlarmDlgLists, RouteRowsSortedByLegAndNumbered)
 {
     auto route = RouteOf(6);
-    const auto shown = RouteShownList(*route, {Result(42, 3, false, true)},
-                                      {Result(159, 4), Result(kCheckFailureClass, 3), Result(153, 0)}, true, {},
-                                      1.0);
+    const auto shown =
+        RouteShownList(*route, {Result(42, 3, false, true)},
+                       {Result(159, 4), Result(kCheckFailureClass, 3), Result(153, 0)}, true, {}, 1.0);
     ASSERT_EQ(shown.size(), 4u);
     const int legs[] = {0, 3, 3, 4};
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -128,7 +128,8 @@ TEST(AlarmDlgLists, RouteRowsSortedByLegAndNumbered)
 
 TEST(AlarmDlgLists, RowTexts)
 {
-    EXPECT_EQ(AlarmRowText(Result(kTooManyObjectsClass, 0, true)), "1 +  ! Check failed ( too many results ) !");
+    EXPECT_EQ(AlarmRowText(Result(kTooManyObjectsClass, 0, true)),
+              "1 +  ! Check failed ( too many results ) !");
     EXPECT_EQ(AlarmRowText(Result(159, 1, true)), "2 +  Wreck");
     EXPECT_EQ(AlarmRowText(Result(159, -1)), "Wreck") << "look-ahead results have no leg";
 }
