@@ -100,16 +100,16 @@ TEST_F(AgndAlarmWindowTest, RockAheadIsListedAlertedAndHighlighted)
     ASSERT_TRUE(g_MapManager->IsDatabaseLoaded("Noaa"));
     TForm1& f = *Form1;
 
-    shipsim::ShipState ship{startLon, kRockLat, 90.0, 10.0, 90.0};
+    // The look-ahead searches while the ship moves: it steps to and fro a second's run from the start, so
+    // that the rock stays ahead however long the search takes.
+    const shipsim::ShipState start{startLon, kRockLat, 90.0, 10.0, 90.0};
+    const shipsim::ShipState ahead = shipsim::Advance(start, 1.0);
     std::time_t t = std::time(nullptr);
-    // The look-ahead searches while the ship moves; the main cycle hands its findings on.
     int cycles = 0;
     ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
-            if (++cycles % 20 == 0) {
-                ship = shipsim::Advance(ship, 1.0);
-                EXPECT_TRUE(pty.Write(shipsim::Sentences(ship, ++t)));
-            }
+            if (++cycles % 20 == 0)
+                EXPECT_TRUE(pty.Write(shipsim::Sentences(cycles % 40 == 0 ? start : ahead, ++t)));
             f.iTimers1Timer1(nullptr);
             return ChartAlertActive() && !AlarmDlg->ownShipDangerList.empty();
         },
