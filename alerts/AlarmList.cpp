@@ -7,6 +7,7 @@
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
+#include "safety/AlarmDlg.h"
 #include "sensors/SensorDataAge.h"
 
 #include <QHeaderView>
@@ -163,6 +164,14 @@ void TAlarmList::GridMouseDown(const QPoint& position)
     if (row < 0 || static_cast<std::size_t>(row) >= alerts_.size())
         return;
     const TAlarm& a = alerts_[static_cast<std::size_t>(row)];
+    if ((a.Id == 257 || a.Id == 538 || a.Id == 1034) && AlarmDlg) {
+        // The look-ahead's dangers behind the chart alert.
+        AlarmDlg->hide();
+        AlarmDlg->resultSource = 0;
+        AlarmDlg->show();
+        AlarmDlg->raise();
+        return;
+    }
     if ((a.Id == 524 || a.Id == 1033) && g_map) {
         static const AlarmTargetKey none{};
         if (a.TargetKey == none)
@@ -175,6 +184,8 @@ void TAlarmList::GridMouseDown(const QPoint& position)
 
 void TAlarmList::FormShow()
 {
+    if (AlarmDlg && AlarmDlg->isVisible())
+        AlarmDlg->hide();
     Grid->setHorizontalHeaderLabels({"Time", "Alert", "Status"});
     UpdateList();
 }

@@ -12,6 +12,7 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "overlays/PaletteColours.h"
+#include "safety/AlarmDlg.h"
 #include "safety/DangerStep.h"
 
 #include <QCheckBox>
@@ -24,6 +25,10 @@ void TakeLookAheadResults()
 {
     MapView* overview = DangerObjectsView ? DangerObjectsView : g_mini;
     DangerStep::Hooks hooks;
+    hooks.alertsWindow = [](std::vector<TDangerObject>* contour, std::vector<TDangerObject>* dangers) {
+        if (AlarmDlg)
+            AlarmDlg->SetAntiGroundingResults(contour, dangers);
+    };
     hooks.requestRedraw = [](int reason) {
         ChartRedrawRequest = true;
         RedrawReason = reason;

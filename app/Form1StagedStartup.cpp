@@ -21,6 +21,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
+#include "safety/AlarmDlg.h"
 #include "senc/DravnSyncManager.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/LanguageFiles.h"
@@ -96,6 +97,8 @@ void TForm1::iTimers1Timer3(QObject*)
     BoatPagesSecondTick();
     DisplayModeSecondTick();
     WaypointEditorSecondTick();
+    if (AlarmDlg)
+        AlarmDlg->SecondTick();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

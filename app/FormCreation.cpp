@@ -7,6 +7,7 @@
 #include "net450/Manage450Win.h"
 #include "presentation/DngHighlightDlg.h"
 #include "presentation/ViewGroupsDlg.h"
+#include "safety/AlarmDlg.h"
 #include "settings/DefaultsWin.h"
 
 #include <QWidget>
@@ -23,6 +24,11 @@ QWidget* CreateChartLoader()
 {
     CIMainWin = new TCIMainWin();
     return CIMainWin;
+}
+
+QWidget* CreateAlarmDlg()
+{
+    return new TAlarmDlg();
 }
 
 QWidget* CreateAlarmList()
@@ -74,7 +80,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"ReplayDlg", "TReplayDlg", nullptr},                   // replay
     {"DlgFileEdit", "TDlgFileEdit", nullptr},               // text editor for route lists
     {"SetupPort", "TSetupPort", nullptr},                   // sensor inputs
-    {"AlarmDlg", "TAlarmDlg", nullptr},                     // anti-grounding alerts
+    {"AlarmDlg", "TAlarmDlg", CreateAlarmDlg},              // anti-grounding alerts
     {"DockingForm", "TDockingForm", nullptr},               // docking conning
     {"Legend", "TLegend", nullptr},                         // chart legend
     {"MarCalc", "TMarCalc", nullptr},                       // maritime calculations

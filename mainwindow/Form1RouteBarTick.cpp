@@ -15,6 +15,7 @@
 #include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
+#include "safety/AlarmDlg.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/TrackControlState.h"
 #include "settings/TranslatedMessage.h"
@@ -130,9 +131,10 @@ void TForm1::RouteCheckSecondTick()
         PrimaryRoute.checkState = 0;
     }
     CurrentRoute = checked == 1 ? &PrimaryRoute : &SecondaryRoute;
-    TakeRouteCheckRows(g_map, checked);
-    if (QWidget* window = FindToolWindow("AlarmDlg"))
-        window->setProperty("route", checked);
+    if (AlarmDlg) {
+        AlarmDlg->resultSource = checked;
+        AlarmDlg->SetRouteCheckResults(true);
+    }
     SetToolWindowVisible("CheckPanel", false);
     // A check asked for while the other ran starts now.
     for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})

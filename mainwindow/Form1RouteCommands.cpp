@@ -21,6 +21,7 @@
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
+#include "safety/AlarmDlg.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/TrackControlState.h"
 #include "settings/TranslatedMessage.h"
@@ -252,7 +253,8 @@ void TForm1::RtSwapExecute(QObject* sender)
     if (g_map)
         g_map->EndUpdate();
     SwapRoutes(PrimaryRoute, SecondaryRoute);
-    SwapRouteCheckRows();
+    if (AlarmDlg)
+        AlarmDlg->SwapRouteResults();
     SetToolWindowVisible("WpPanel", false);
     if (g_map)
         g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightFlags);
@@ -294,11 +296,11 @@ void TForm1::btnRtDngClick(QObject*)
         btnRtDng->setChecked(false);
         return;
     }
-    if (QWidget* window = FindToolWindow("AlarmDlg")) {
-        window->setProperty("route", SlotNumber(CurrentRoute));
-        window->setVisible(!window->isVisible());
+    if (AlarmDlg) {
+        AlarmDlg->resultSource = CurrentRoute == &PrimaryRoute ? 1 : 2;
+        AlarmDlg->setVisible(!AlarmDlg->isVisible());
     }
-    btnRtDng->setChecked(ToolWindowVisible("AlarmDlg"));
+    btnRtDng->setChecked(AlarmDlg && AlarmDlg->isVisible());
 }
 
 void TForm1::RtDelExecute(QObject*)

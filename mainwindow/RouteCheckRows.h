@@ -1,21 +1,8 @@
-// The rows of the last route check of route 1 and route 2, as the route-danger window lists them: the
-// contour results, the dangers, or the one "route clear" row. Their number decides whether the check
-// button offers the results or a new check.
+// How many results the last check of route 1 or 2 gave, as the anti-grounding alerts window keeps them.
+// Their number decides whether the check button offers the results or a new check.
 #pragma once
 
-#include "safety/DangerObject.h"
-
-#include <vector>
-
-class MapView;
-
-// Rows of route 1 (index 0) and route 2 (index 1).
-extern std::vector<TDangerObject> RouteCheckRows[2];
-
-// Number of rows of route 1 or 2; 0 while the route has not been checked.
+// Number of results of route 1 or 2 (the "route clear" row counts); 0 while the route has not been checked.
 int RouteCheckRowCount(int route);
+// The route's slot was emptied: the next press of the check button checks again.
 void ClearRouteCheckRows(int route);
-// When the two route slots swap.
-void SwapRouteCheckRows();
-// Takes the finished check's lists from the view as the rows of route 1 or 2.
-void TakeRouteCheckRows(MapView* view, int route);

@@ -7,6 +7,7 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/RouteCommandState.h"
 #include "overlays/DisplayPresetApply.h"
+#include "overlays/HighlightNotices.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 
@@ -35,8 +36,13 @@ void TForm1::ApplyDisplaySettings()
 {
     if (!g_map || !CurrentMapConfig)
         return;
-    // The mini map follows inside the main view's bracket.
-    if (ApplyDisplayPreset(g_map, g_mini, CurrentDisplayPresetInputs()))
+    // The mini map follows inside the main view's bracket; the highlight words go in the same redraw.
+    g_map->BeginUpdate();
+    const bool synced = ApplyDisplayPreset(g_map, g_mini, CurrentDisplayPresetInputs());
+    g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
+    g_map->SetRouteDangerHighlight(RouteHighlightAlways);
+    g_map->EndUpdate(false);
+    if (synced)
         ShowChartSettings();
     ShowChartSettings();
 }

@@ -9,6 +9,7 @@
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/HighlightNotices.h"
+#include "safety/AlarmDlg.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -157,7 +158,8 @@ void TDngHighlightDlg::StoreFlags()
         RouteHighlightFlags = w;
         if (Form1)
             Form1->DisplayApplyCountdown = 2;
-        // The anti-grounding alerts window re-highlights its selected row's object once it exists.
+        if (AlarmDlg && AlarmDlg->isVisible())
+            AlarmDlg->HighlightSelected();
     } else {
         if (w == AgndHighlightFlags)
             return;

@@ -26,7 +26,7 @@ void DangerStep::UpdateDangerObjects(MapView* overview, AlarmManager* alarms, bo
         overview->TakeDangerLists(&contour, &classes);
         alarms->UpdateDangerAlerts(&contour, &classes, checkNonEnc);
         if (hooks.alertsWindow)
-            hooks.alertsWindow(contour, classes);
+            hooks.alertsWindow(&contour, &classes);
         if ((c != 0 || k != 0 || mainViewHighlighted) && hooks.requestRedraw)
             hooks.requestRedraw(38);
         if (c != lastContour_ && (c == 0 || lastContour_ == 0) && hooks.reapplyDisplaySettings)

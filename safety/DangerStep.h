@@ -16,8 +16,8 @@ class DangerStep {
 public:
     // What the step asks of the main window; each may be empty.
     struct Hooks {
-        std::function<void(const std::vector<TDangerObject>&, const std::vector<TDangerObject>&)>
-            alertsWindow;
+        // Takes the two lists by exchange.
+        std::function<void(std::vector<TDangerObject>*, std::vector<TDangerObject>*)> alertsWindow;
         std::function<void(int reason)> requestRedraw; // chart redraw with a reason code
         std::function<void()> reapplyDisplaySettings;  // at the next one-second tick
         std::function<void()> redrawLookAheadArea;     // at the next main-cycle tick

@@ -6,12 +6,14 @@
 #include "chartengine/MapView.h"
 #include "overlays/HighlightNotices.h"
 #include "presentation/DngHighlightDlg.h"
+#include "safety/AlarmDlg.h"
 
 void ApplyDangerHighlight()
 {
     if (DngHighlightDlg && DngHighlightDlg->isVisible())
         DngHighlightDlg->ShowFlags();
-    // The anti-grounding alerts window, once built, re-highlights its selected object here.
+    if (AlarmDlg)
+        AlarmDlg->HighlightSelected();
     if (g_map)
         g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
 }

@@ -6,6 +6,7 @@
 #include "overlays/CursorReadouts.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
+#include "safety/AlarmDlg.h"
 #include "settings/LanguageSwitch.h"
 #include "settings/TranslatedMessage.h"
 
@@ -64,6 +65,9 @@ void TForm1::cmbLanguageChange(QObject*)
 
     ApplyChartSettingsLanguage(language);
     ApplyLanguageSteps(language);
+    // The alerts window's caption follows what it lists.
+    if (AlarmDlg && AlarmDlg->isVisible())
+        AlarmDlg->FormShow();
 }
 
 // The texts that depend on what a control shows now.

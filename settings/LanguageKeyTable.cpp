@@ -784,6 +784,19 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"ListDlg", "1a", "ListDlg", "Grid", P::Column, 0},
     {"ListDlg", "1b", "ListDlg", "Grid", P::Column, 1},
     {"ListDlg", "1c", "ListDlg", "Grid", P::Column, 2},
+    // [AlarmDlg]
+    {"AlarmDlg", "1", "AlarmDlg", "Grid", P::Column, 0},
+    {"AlarmDlg", "2", "AlarmDlg", "Grid", P::Column, 1},
+    {"AlarmDlg", "3", "AlarmDlg", "Grid", P::Column, 2},
+    {"AlarmDlg", "4", "AlarmDlg", "ButtonFirstLeg", P::Caption},
+    {"AlarmDlg", "5", "AlarmDlg", "ButtonPrevLeg", P::Caption},
+    {"AlarmDlg", "6", "AlarmDlg", "ButtonCurrentLeg", P::Caption},
+    {"AlarmDlg", "7", "AlarmDlg", "ButtonNextLeg", P::Caption},
+    {"AlarmDlg", "8", "AlarmDlg", "ButtonLastLeg", P::Caption},
+    {"AlarmDlg", "h1", "AlarmDlg", "Grid", P::Hint},
+    // The caption follows what the window lists: the look-ahead (14) or a route check (15).
+    {"AuxText", "14", "AlarmDlg", "", P::WindowCaption, 0, true},
+    {"AuxText", "15", "AlarmDlg", "", P::WindowCaption, 0, true},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {

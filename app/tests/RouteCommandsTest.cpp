@@ -5,6 +5,7 @@
 // a reversed route, undo without a snapshot, the report title and the pick button's right click.
 #include "StartupFixture.h"
 #include "app/ChartViews.h"
+#include "app/MainIniValues.h"
 #include "app/ManagerEvents.h"
 #include "app/OwnShipUpdate.h"
 #include "app/SetupParameters.h"
@@ -20,6 +21,8 @@
 #include "mainwindow/RouteCheckRows.h"
 #include "mainwindow/RouteCommandState.h"
 #include "mainwindow/ScaleControls.h"
+#include "overlays/ChartSettingsPanel.h"
+#include "overlays/HighlightNotices.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/store/ChartStore.h"
@@ -28,9 +31,11 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "presentation/DngHighlightDlg.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
+#include "safety/AlarmDlg.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SerialPortTable.h"
@@ -38,10 +43,14 @@
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -83,6 +92,7 @@ protected:
         CloseComPorts();
         for (QWidget* w : standIns)
             delete w;
+        delete AlarmDlg;
         ResetRoutes();
         StartupFixture::TearDown();
     }
@@ -97,8 +107,6 @@ protected:
         TrackButtonHoldOff = 0;
         ActivateRequested = false;
         ResetRouteBarState();
-        ClearRouteCheckRows(1);
-        ClearRouteCheckRows(2);
         RouteCheckFinished = false;
         EditedObjectKind = 0;
         CursorActionMode = 0;
@@ -111,6 +119,7 @@ protected:
     void StartUp()
     {
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        new TAlarmDlg(); // after the main window, as the program creates its windows
         ASSERT_NE(g_map, nullptr);
         ASSERT_TRUE(g_map->IsInitialized());
         ASSERT_TRUE(WaitForSettledChart());
@@ -660,10 +669,19 @@ std::pair<std::uint32_t, std::uint16_t> FoidOf(const GUID& id)
         static_cast<std::uint16_t>(b[6] | b[7] << 8)};
 }
 
+// The results of the last check of route 1 or 2 as the alerts window holds them.
+std::vector<TDangerObject> Rows(int route)
+{
+    std::vector<TDangerObject> rows = route == 1 ? AlarmDlg->route1ContourList : AlarmDlg->route2ContourList;
+    const auto& dangers = route == 1 ? AlarmDlg->route1DangerList : AlarmDlg->route2DangerList;
+    rows.insert(rows.end(), dangers.begin(), dangers.end());
+    return rows;
+}
+
 std::string RowsText(int route)
 {
     std::string text;
-    for (const TDangerObject& d : RouteCheckRows[route - 1])
+    for (const TDangerObject& d : Rows(route))
         text += " class " + std::to_string(d.classCode) + " foid " +
                 std::to_string(FoidOf(d.objectId).first) + " depth '" + d.depthText + "' leg " +
                 std::to_string(d.leg) + ";";
@@ -672,10 +690,10 @@ std::string RowsText(int route)
 
 bool HasRow(int route, std::int32_t classCode, std::uint32_t fidn, std::uint16_t fids)
 {
-    return std::any_of(
-        RouteCheckRows[route - 1].begin(), RouteCheckRows[route - 1].end(), [&](const TDangerObject& d) {
-            return d.classCode == classCode && FoidOf(d.objectId) == std::make_pair(fidn, fids);
-        });
+    const std::vector<TDangerObject> rows = Rows(route);
+    return std::any_of(rows.begin(), rows.end(), [&](const TDangerObject& d) {
+        return d.classCode == classCode && FoidOf(d.objectId) == std::make_pair(fidn, fids);
+    });
 }
 
 TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndNothingInDeepWater)
@@ -714,11 +732,76 @@ TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndN
     EXPECT_TRUE(HasRow(1, 42, 304079455, 9999)) << "the shoal's depth area";
     EXPECT_TRUE(HasRow(1, 159, 32545987, 50)) << "the wreck";
     EXPECT_TRUE(HasRow(1, 71, 22360216, 50)) << "the land";
-    EXPECT_FALSE(HasRow(1, kRouteClearClass, 0, 0));
     Tick();
     EXPECT_EQ(f.RtDngGlyph, kRtDngResults);
     ASSERT_TRUE(WaitForSettledChart());
     SavePicture(&f, "route_check_dangers_on_chart.png");
+
+    // The button now opens the alerts window with the route's results, one row each, by leg.
+    Click(f.btnRtDng);
+    ASSERT_TRUE(AlarmDlg->isVisible());
+    EXPECT_TRUE(f.btnRtDng->isChecked());
+    EXPECT_EQ(AlarmDlg->resultSource, 1);
+    const auto cell = [](int row, int column) { return AlarmDlg->Grid->item(row - 1, column)->text(); };
+    const auto rowOf = [&](const char* text) {
+        for (int r = 1; r <= AlarmDlg->Grid->rowCount(); ++r)
+            if (cell(r, 0).endsWith(QLatin1String(text)))
+                return r;
+        return 0;
+    };
+    const int wreckRow = rowOf("Wreck");
+    ASSERT_GT(wreckRow, 0);
+    EXPECT_EQ(cell(wreckRow, 0), QStringLiteral("2 =  Wreck")) << "on the second leg";
+    EXPECT_EQ(cell(wreckRow, 2), QStringLiteral("Noaa"));
+    EXPECT_GT(rowOf("Depth area"), 0);
+    EXPECT_NE(PrimaryRoute.wp[1].dangerFlags & 16, 0) << "the second leg carries a danger";
+    EXPECT_GT(AlarmDlg->property("routeResultCount").toInt(), 0);
+    EXPECT_TRUE(g_map->RouteDangerHighlight() || RouteHighlightsShown());
+    // A right click on the wreck's row centres the chart on it and highlights it.
+    const QRect rect = AlarmDlg->Grid->visualItemRect(AlarmDlg->Grid->item(wreckRow - 1, 0));
+    QTest::mouseClick(AlarmDlg->Grid->viewport(), Qt::RightButton, {}, rect.center());
+    EXPECT_EQ(g_map->SelectedObject(), AlarmDlg->shownList[static_cast<std::size_t>(wreckRow - 1)].objectId);
+    EXPECT_EQ(AlarmDlg->currentLeg, 1);
+    ASSERT_TRUE(WaitForSettledChart());
+    SavePicture(AlarmDlg, "agnd_alerts_window_route.png");
+    // Areas left out of the route highlights leave the list too; the wreck stays selected.
+    const GUID wreck = AlarmDlg->shownList[static_cast<std::size_t>(wreckRow - 1)].objectId;
+    ASSERT_GT(rowOf("Caution area"), 0);
+    new TDngHighlightDlg();
+    f.ToolDlg->setCurrentWidget(f.TabChart);
+    QTest::mouseClick(f.pnCSMain->rbCSPage3, Qt::LeftButton);
+    QTest::mouseClick(f.pnCSMain->btnDangerHighlight, Qt::LeftButton);
+    ASSERT_TRUE(DngHighlightDlg->isVisible());
+    ClickBox(DngHighlightDlg->ckSpecialCondAll);
+    EXPECT_EQ(RouteHighlightFlags, 0x30000);
+    EXPECT_EQ(rowOf("Caution area"), 0);
+    EXPECT_GT(rowOf("Wreck"), 0);
+    EXPECT_EQ(AlarmDlg->shownList[static_cast<std::size_t>(AlarmDlg->Grid->currentRow())].objectId, wreck);
+    ClickBox(DngHighlightDlg->ckSpecialCondAll);
+    EXPECT_EQ(RouteHighlightFlags, -1);
+    EXPECT_GT(rowOf("Caution area"), 0);
+    delete DngHighlightDlg;
+    RouteHighlightFlags = -1;
+    // The leg buttons walk the route's two legs, the rows following; they stop at either end.
+    ASSERT_TRUE(AlarmDlg->PanelRouteWalk->isVisible());
+    const auto legOfCurrentRow = [] { return AlarmDlg->shownList[AlarmDlg->Grid->currentRow()].leg; };
+    struct Step {
+        QPushButton* button;
+        int leg;
+    };
+    for (const Step s : {Step{AlarmDlg->ButtonFirstLeg, 0}, Step{AlarmDlg->ButtonPrevLeg, 0},
+                         Step{AlarmDlg->ButtonLastLeg, 1}, Step{AlarmDlg->ButtonNextLeg, 1},
+                         Step{AlarmDlg->ButtonPrevLeg, 0}, Step{AlarmDlg->ButtonNextLeg, 1}}) {
+        QTest::mouseClick(s.button, Qt::LeftButton);
+        EXPECT_EQ(AlarmDlg->currentLeg, s.leg) << s.button->text().toStdString();
+        EXPECT_EQ(legOfCurrentRow(), s.leg) << s.button->text().toStdString();
+    }
+    EXPECT_FALSE(f.AutoBtn->isChecked());
+    // A second press hides it and releases the button.
+    Click(f.btnRtDng);
+    EXPECT_FALSE(AlarmDlg->isVisible());
+    EXPECT_FALSE(f.btnRtDng->isChecked());
+    EXPECT_EQ(g_map->SelectedObject(), GUID{});
 
     // Route 2 in deep water: only the row that says the route is clear.
     Click(f.btnR2);
@@ -731,7 +814,13 @@ TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndN
     Click(f.btnRtDng);
     ASSERT_TRUE(WaitForCheckRows(2));
     ASSERT_EQ(RouteCheckRowCount(2), 1) << RowsText(2);
-    EXPECT_EQ(RouteCheckRows[1][0].classCode, kRouteClearClass);
+    EXPECT_TRUE(Rows(2).empty());
+    Tick();
+    Click(f.btnRtDng);
+    ASSERT_TRUE(AlarmDlg->isVisible());
+    ASSERT_EQ(AlarmDlg->Grid->rowCount(), 1);
+    EXPECT_EQ(AlarmDlg->Grid->item(0, 0)->text(), QStringLiteral("Route clear, no results."));
+    Click(f.btnRtDng);
     EXPECT_GT(RouteCheckRowCount(1), 3) << "route 1 keeps its rows";
 
     // Swapped, each route keeps its own rows.

@@ -65,7 +65,7 @@ TEST_F(DangerStepTest, ResultsRaiseAndClearTheChartDangerAlerts)
         EXPECT_EQ(reason, 38);
         ++redraws;
     };
-    hooks.alertsWindow = [&](const auto&, const auto&) { ++windowCalls; };
+    hooks.alertsWindow = [&](auto*, auto*) { ++windowCalls; };
 
     Step({Record(42, 1)}, {Record(159, 2), Record(112, 3)});
     EXPECT_TRUE(Active(alarms, 257));  // crossing safety contour
