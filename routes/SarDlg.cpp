@@ -392,8 +392,10 @@ void TSarDlg::rgTypeClick()
         bool ticked = false;
         for (QCheckBox* box : ckQrs)
             ticked = ticked || box->isChecked();
-        if (!ticked)
+        if (!ticked) {
             ckQrs[0]->setChecked(true);
+            ckQrsClick(1);
+        }
         if (btnCancel->text() != QStringLiteral("OK"))
             cancelText_ = btnCancel->text();
         btnCancel->setText(QStringLiteral("OK"));

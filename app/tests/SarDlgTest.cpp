@@ -5,6 +5,8 @@
 
 #include "app/ChartRedrawSteps.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/ObjectEntryState.h"
+#include "mainwindow/ScaleControls.h"
 #include "mainwindow/RouteEntryState.h"
 #include "routes/RouteRecords.h"
 #include "routes/SarDlg.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>

@@ -131,3 +131,5 @@ TEST(SarPattern, ParallelTracksSweepTheFieldOneLegApart)
             << i;
     }
 }
+
+} // namespace
