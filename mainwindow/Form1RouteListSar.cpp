@@ -3,10 +3,15 @@
 #include "mainwindow/TextWindowRequest.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "platform/win/ProgramFolder.h"
+#include "overlays/StaticOverlays.h"
 #include "routes/DlgFileEdit.h"
+#include "routes/SarDlg.h"
 #include "voyage/RouteReport.h"
 
-void TForm1::CreateRouteListAndSar() {}
+void TForm1::CreateRouteListAndSar()
+{
+    StaticOverlaySteps.searchAreas = [](QPainter& canvas) { PaintSearchAreas(canvas); };
+}
 
 void TForm1::LoadRouteListAndSarInitials() {}
 

@@ -56,6 +56,21 @@ QString WithExtension(const QString& path, const char* extension)
     return base + QString::fromLatin1(extension);
 }
 
+// The save dialog lives while it is open: it prompts before overwriting and leaves the current folder.
+struct OpenSaveDialog {
+    explicit OpenSaveDialog(TDlgFileEdit* owner) : dialog(owner), slot(owner->SaveDialog)
+    {
+        dialog.setObjectName(QStringLiteral("SaveDialog"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        slot = &dialog;
+    }
+    ~OpenSaveDialog() { slot = nullptr; }
+    QFileDialog dialog;
+    QFileDialog*& slot;
+};
+
 } // namespace
 
 int RouteListFileTypeOf(const QString& fileName)
@@ -106,11 +121,6 @@ TDlgFileEdit::TDlgFileEdit(QWidget* owner)
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     PrintBtn = new QPushButton(QStringLiteral("Print"), this);
     PrintBtn->setObjectName(QStringLiteral("PrintBtn"));
-    SaveDialog = new QFileDialog(this);
-    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog->setFileMode(QFileDialog::AnyFile);
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
@@ -215,6 +225,7 @@ void TDlgFileEdit::OKBtnClick()
         return;
     }
     const QString path = QString::fromStdString(TextWindow.path);
+    OpenSaveDialog open(this);
     SaveDialog->setNameFilters({QStringLiteral("Text file (*.txt)")});
     SaveDialog->setDirectory(QFileInfo(path).absolutePath());
     SaveDialog->selectFile(QFileInfo(path).fileName());
@@ -227,6 +238,7 @@ void TDlgFileEdit::OKBtnClick()
 void TDlgFileEdit::SaveRouteList()
 {
     const QString path = QString::fromStdString(TextWindow.path);
+    OpenSaveDialog open(this);
     QStringList filters;
     for (const char* f : kRouteFilters)
         filters << QString::fromLatin1(f);

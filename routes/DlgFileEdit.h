@@ -36,7 +36,7 @@ public:
 
     QPlainTextEdit* Memo = nullptr;
     QPushButton *CancelBtn = nullptr, *OKBtn = nullptr, *PrintBtn = nullptr;
-    QFileDialog* SaveDialog = nullptr;
+    QFileDialog* SaveDialog = nullptr; // while the save dialog is open
 
     // Mode of the present showing, from the request (cleared when the window hides).
     bool routeMode = false;

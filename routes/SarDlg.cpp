@@ -14,6 +14,7 @@
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
+#include "overlays/SearchGrid.h"
 #include "overlays/ViewOverlayContext.h"
 #include "routes/RouteRecords.h"
 #include "userdb/RoutePointStore.h"
@@ -600,4 +601,17 @@ void PaintSarPreview(QPainter& canvas, int shiftX, int shiftY)
     canvas.setBrush(Qt::NoBrush);
     SarDlg->BuildPattern(true, false, shiftY, shiftX, &canvas);
     canvas.restore();
+}
+
+void PaintSearchAreas(QPainter& canvas)
+{
+    if (!SarDlg || !Form1 || !g_map || !Form1->MapPanel || (Form1->rbStd && Form1->rbStd->isChecked()))
+        return;
+    const OverlayContext view = MakeOverlayContext(g_map, {0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
+    for (int i = 0; i < 4; ++i) {
+        if (!SarDlg->ckQrs[static_cast<std::size_t>(i)]->isChecked())
+            continue;
+        const SarQrsFrame& frame = SarDlg->qrsFrames[static_cast<std::size_t>(i)];
+        DrawSearchGrid(canvas, view, {frame.position, frame.legTenths, frame.course});
+    }
 }

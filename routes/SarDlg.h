@@ -108,3 +108,5 @@ extern TSarDlg* SarDlg;
 
 // The preview of the shown window on the chart's live layer, shifted by the chart's drag offset.
 void PaintSarPreview(QPainter& canvas, int shiftX, int shiftY);
+// The search areas of the ticked QRS frames on the chart picture (not in the standard presentation).
+void PaintSearchAreas(QPainter& canvas);

@@ -7,6 +7,7 @@
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/ScaleControls.h"
+#include "overlays/PaletteColours.h"
 #include "mainwindow/RouteEntryState.h"
 #include "routes/RouteRecords.h"
 #include "routes/SarDlg.h"
@@ -323,6 +324,14 @@ TEST_F(SarDlgTest, QrsFramesKeepTheirOwnCourseAndLeg)
     EXPECT_EQ(SarDlg->btnCancel->text(), QStringLiteral("OK"));
     EXPECT_FALSE(SarDlg->btnRoute->isEnabled());
     EXPECT_TRUE(SarDlg->PatternPoints().empty());
+    // The ticked frame's grid on the chart: its first line runs south from the frame's origin.
+    const QImage grid = Screen();
+    const TPoint o = ScreenOf(SarDlg->qrsFrames[0].position);
+    const QColor ninfo = ToQColor(DrawingColours.NINFO);
+    EXPECT_TRUE(ColourNear(grid, {o.x, o.y + 12}, ninfo));
+    EXPECT_TRUE(ColourNear(grid, {o.x, o.y + 40}, ninfo));
+    EXPECT_FALSE(ColourNear(grid, {o.x - 12, o.y + 40}, ninfo)) << "the cells lie to the frame's port side";
+    grid.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("sar_qrs_grid.png")));
 
     // Frame 1 turned by the arrows to 200, then frame 2 made active and turned to 170.
     SarDlg->udCourse->stepBy(2);
