@@ -252,7 +252,9 @@ std::vector<GeoPoint> TSarDlg::PatternPoints()
 void TSarDlg::BuildPattern(bool preview, bool asLine, int shiftY, int shiftX, QPainter* canvas)
 {
     if (Type() == kSarQrs) {
-        RequestRedraw();
+        // The frames are drawn with the chart picture; the preview of every refresh must not ask again.
+        if (!preview)
+            RequestRedraw();
         return;
     }
     const std::vector<GeoPoint> points = PatternPoints();
