@@ -4,6 +4,7 @@
 #include "StartupFixture.h"
 
 #include "app/ChartRedrawSteps.h"
+#include "app/UiColours.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/ScaleControls.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +153,12 @@ TEST_F(SarDlgTest, OpensWithItsDefaultsAndPreviewsThePatternOnTheChart)
     EXPECT_FALSE(SarDlg->edIterations->isEnabled());
     EXPECT_FALSE(SarDlg->edWidth->isEnabled());
     EXPECT_FALSE(SarDlg->gbQrs->isEnabled());
+    // The colour panels show the object colours, the chosen one beside them.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(SarDlg->colourPanels[static_cast<std::size_t>(i)]->palette().color(QPalette::Button),
+                  ToQColor(ObjectColours[i + 1]))
+            << i;
+    EXPECT_EQ(SarDlg->pCol->palette().color(QPalette::Window), ToQColor(ObjectColours[LineChoice.colour]));
 
     Choose(SarDlg->rgStartItems[1]);
     const std::vector<GeoPoint> points = SarDlg->PatternPoints();
