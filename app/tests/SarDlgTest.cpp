@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QWheelEvent>
 
 #include <string>
 #include <vector>
@@ -373,5 +374,20 @@ TEST_F(SarDlgTest, TypedValuesWaitForTheDigitAfterTheSeparator)
     EXPECT_EQ(SarDlg->udCourse->value(), 45);
     Type(SarDlg->edCourse, "x");
     EXPECT_EQ(SarDlg->udCourse->value(), 45);
+
+    // The wheel turns the up-down of the edit that has the focus, one step a notch.
+    const auto wheel = [](QWidget* target, int notches) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    SarDlg->edDistance->setFocus();
+    wheel(SarDlg->edDistance, 1);
+    EXPECT_EQ(SarDlg->udDistanse->value(), 16);
+    SarDlg->edCourse->setFocus();
+    wheel(SarDlg->edCourse, -1);
+    EXPECT_EQ(SarDlg->udCourse->value(), 35);
+    EXPECT_EQ(SarDlg->udDistanse->value(), 16);
 }
 } // namespace
