@@ -51,6 +51,7 @@ void DrawSearchGrid(QPainter& canvas, const OverlayContext& view, const SearchAr
     for (int i = 0; i < kCellsAlong; ++i)
         for (int j = 0; j < kCellsAcross; ++j)
             canvas.drawText(o.x + Trunc((j + 0.5) * vx + (i + 0.5) * uy) - 10,
-                            o.y + Trunc((i + 0.5) * vy - (j + 0.5) * uy) - 10 + ascent, QString::number(++number));
+                            o.y + Trunc((i + 0.5) * vy - (j + 0.5) * uy) - 10 + ascent,
+                            QString::number(++number));
     canvas.restore();
 }

@@ -7,9 +7,9 @@
 #include <QPainter>
 
 struct SearchArea {
-    GeoPoint origin;         // engine units
-    int cellTenths = 0;      // cell size, tenths of NM
-    double orientation = 0;  // degrees true
+    GeoPoint origin;        // engine units
+    int cellTenths = 0;     // cell size, tenths of NM
+    double orientation = 0; // degrees true
 };
 
 // Draws the grid lines and the cell numbers 1 to 176 (across first) in NINFO.

@@ -99,8 +99,7 @@ std::vector<QStringList> PrintedPages(const QStringList& lines, int headerLines)
     return pages;
 }
 
-TDlgFileEdit::TDlgFileEdit(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
+TDlgFileEdit::TDlgFileEdit(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     DlgFileEdit = this;
     setObjectName(QStringLiteral("DlgFileEdit"));
@@ -172,8 +171,9 @@ void TDlgFileEdit::FormShow()
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
-        Memo->setPlainText(FromCp1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
-                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        Memo->setPlainText(
+            FromCp1252(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 }
 
@@ -248,9 +248,10 @@ void TDlgFileEdit::SaveRouteList()
     SaveDialog->selectNameFilter(filters[type - 1]);
     QString proposed;
     if (CurrentRoute && CurrentRoute->name[0] != '\0') {
-        const QString name = QString::fromLatin1(CurrentRoute->name,
-                                                 static_cast<int>(strnlen(CurrentRoute->name, sizeof CurrentRoute->name)));
-        proposed = (name.contains(u':') ? QStringLiteral("*") : name) + QString::fromLatin1(kRouteExtensions[type - 1]);
+        const QString name = QString::fromLatin1(
+            CurrentRoute->name, static_cast<int>(strnlen(CurrentRoute->name, sizeof CurrentRoute->name)));
+        proposed = (name.contains(u':') ? QStringLiteral("*") : name) +
+                   QString::fromLatin1(kRouteExtensions[type - 1]);
     }
     SaveDialog->selectFile(proposed);
     if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
@@ -263,8 +264,8 @@ void TDlgFileEdit::SaveRouteList()
             QStringLiteral("You have specified filename '%1', but have selected the filetype '%2'.\n\n"
                            "Do you want the filename changed to '%3 instead?")
                 .arg(QFileInfo(chosen).fileName(), filters[filter - 1], QFileInfo(changed).fileName());
-        if (ShowMessageBox(this, question, QStringLiteral("Change route filename?"), MB_YESNO | MB_ICONQUESTION) ==
-            IDYES)
+        if (ShowMessageBox(this, question, QStringLiteral("Change route filename?"),
+                           MB_YESNO | MB_ICONQUESTION) == IDYES)
             chosen = changed;
     }
     TextWindow.path = chosen.toStdString();
@@ -279,7 +280,8 @@ void TDlgFileEdit::SaveRouteList()
     if (kind == kListFileCsv) {
         fileType = kListFileCsv;
         R_typ& route = *CurrentRoute;
-        WriteBytes(chosen, RouteCsvText(route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1)));
+        WriteBytes(chosen,
+                   RouteCsvText(route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1)));
         hide();
     } else if (kind == kListFileLst) {
         fileType = kListFileLst;

@@ -13,7 +13,13 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The file types of a save in route mode, in the order of the save dialog's filters.
-enum RouteListFileType : int { kListFileOther = 0, kListFileLst = 1, kListFileCsv = 2, kListFileTxt = 3, kListFilePdf = 4 };
+enum RouteListFileType : int {
+    kListFileOther = 0,
+    kListFileLst = 1,
+    kListFileCsv = 2,
+    kListFileTxt = 3,
+    kListFilePdf = 4
+};
 
 // The type a file name's extension names (case ignored), kListFileOther when none of the four.
 int RouteListFileTypeOf(const QString& fileName);

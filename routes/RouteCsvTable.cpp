@@ -56,7 +56,8 @@ std::string DateText(double date)
 {
     const QLocale locale = QLocale::system();
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(
-        static_cast<qint64>((date - kDateTimeEpochDays) * 86400000.0 + (date >= 0 ? 0.5 : -0.5)), QTimeZone::utc());
+        static_cast<qint64>((date - kDateTimeEpochDays) * 86400000.0 + (date >= 0 ? 0.5 : -0.5)),
+        QTimeZone::utc());
     QString text;
     if (date >= 0 && date < 1.0)
         text = locale.toString(at.time(), QLocale::ShortFormat);
@@ -83,7 +84,8 @@ std::string RouteListPosition(std::int32_t engineUnits, bool longitude)
 std::string RouteCsvText(R_typ& route, const std::string& routeNotes)
 {
     FillRouteDefaults(route);
-    std::string out = "WP;Lat.;Lon.;Dist.(NM);Brg.;Spd.(Knot);Lane(NM);Turn(NM);Delay(min);Leg time(min);Notes;\r\n";
+    std::string out =
+        "WP;Lat.;Lon.;Dist.(NM);Brg.;Spd.(Knot);Lane(NM);Turn(NM);Delay(min);Leg time(min);Notes;\r\n";
     double total = 0.0;
     for (int i = 0; i < route.count; ++i) {
         const WP_typ& w = route.wp[static_cast<std::size_t>(i)];

@@ -50,8 +50,7 @@ constexpr int kQrsIterations = 16;
 constexpr int kQrsWidthFactor = 11;
 constexpr qint64 kTypingMs = 800;
 
-template <typename T>
-T* Named(T* w, const char* name)
+template <typename T> T* Named(T* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -143,9 +142,10 @@ TSarDlg::TSarDlg(QWidget* owner)
     entry(txCourse, "txCourse", "Start course", edCourse, "edCourse", udCourse, "udCourse", 0, 350);
     udCourse->setSingleStep(10);
     udCourse->setWrapping(true);
-    entry(txDistance, "txDistance", "Leg distanse", edDistance, "edDistance", udDistanse, "udDistanse", 1, 100);
-    entry(txIterations, "txIterations", "Iterations", edIterations, "edIterations", udIterations, "udIterations",
-          1, 100);
+    entry(txDistance, "txDistance", "Leg distanse", edDistance, "edDistance", udDistanse, "udDistanse", 1,
+          100);
+    entry(txIterations, "txIterations", "Iterations", edIterations, "edIterations", udIterations,
+          "udIterations", 1, 100);
     entry(txWidth, "txWidth", "Field width", edWidth, "edWidth", udWidth, "udWidth", 1, 110);
     PlaceUpDown(udCourse, 0);
     PlaceUpDown(udDistanse, 5);
@@ -160,9 +160,11 @@ TSarDlg::TSarDlg(QWidget* owner)
     auto* qrsRow = new QHBoxLayout(gbQrs);
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = "ckQrs" + QByteArray::number(i + 1);
-        ckQrs[static_cast<std::size_t>(i)] = Named(new QCheckBox(QString::number(i + 1), gbQrs), name.constData());
+        ckQrs[static_cast<std::size_t>(i)] =
+            Named(new QCheckBox(QString::number(i + 1), gbQrs), name.constData());
         qrsRow->addWidget(ckQrs[static_cast<std::size_t>(i)]);
-        connect(ckQrs[static_cast<std::size_t>(i)], &QCheckBox::clicked, this, [this, i] { ckQrsClick(i + 1); });
+        connect(ckQrs[static_cast<std::size_t>(i)], &QCheckBox::clicked, this,
+                [this, i] { ckQrsClick(i + 1); });
     }
     grid->addWidget(gbQrs, row++, 0, 1, 3);
 
@@ -490,7 +492,8 @@ void TSarDlg::EditKeyUp(QLineEdit* edit, QSpinBox* upDown, const char* unit, boo
     const double value = text.toDouble(&ok);
     if (!ok)
         return;
-    const int position = tenths ? static_cast<int>(std::floor(value * 10)) : static_cast<int>(std::floor(value + 0.5));
+    const int position =
+        tenths ? static_cast<int>(std::floor(value * 10)) : static_cast<int>(std::floor(value + 0.5));
     PlaceUpDown(upDown, position);
     RequestRedraw();
 }
@@ -609,7 +612,8 @@ void PaintSearchAreas(QPainter& canvas)
 {
     if (!SarDlg || !Form1 || !g_map || !Form1->MapPanel || (Form1->rbStd && Form1->rbStd->isChecked()))
         return;
-    const OverlayContext view = MakeOverlayContext(g_map, {0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
+    const OverlayContext view =
+        MakeOverlayContext(g_map, {0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
     for (int i = 0; i < 4; ++i) {
         if (!SarDlg->ckQrs[static_cast<std::size_t>(i)]->isChecked())
             continue;

@@ -10,11 +10,11 @@ enum SarPatternType : int { kSarSector = 0, kSarExpandingSquare = 1, kSarParalle
 
 struct SarPatternInput {
     int type = kSarSector;
-    GeoPoint start;          // engine units
-    int course = 0;          // start course, whole degrees
-    int legTenths = 5;       // leg length, tenths of NM
-    int widthTenths = 10;    // field width (parallel tracks), tenths of NM
-    int iterations = 2;      // rounds
+    GeoPoint start;       // engine units
+    int course = 0;       // start course, whole degrees
+    int legTenths = 5;    // leg length, tenths of NM
+    int widthTenths = 10; // field width (parallel tracks), tenths of NM
+    int iterations = 2;   // rounds
 };
 
 // The points of the pattern in sailing order (none for QRS): a sector gives 8 points for one round and 15

@@ -132,7 +132,8 @@ TEST_F(RouteListWindowTest, PrintButtonShowsTheRouteListOfTheCurrentRoute)
     EXPECT_EQ(memo[6], QStringLiteral("Pilot; VHF 12")) << "the note above its waypoint";
     EXPECT_TRUE(memo[7].startsWith(QStringLiteral("002: ")));
     EXPECT_TRUE(memo.filter(QStringLiteral("Total:")).size() == 1);
-    DlgFileEdit->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("route_list_window.png")));
+    DlgFileEdit->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("route_list_window.png")));
 
     // Cancel closes it and releases the print button.
     QTest::mouseClick(DlgFileEdit->CancelBtn, Qt::LeftButton);
@@ -146,7 +147,8 @@ TEST_F(RouteListWindowTest, SavesTheRouteAsATableAndAsARouteFile)
     ASSERT_NO_FATAL_FAILURE(OpenList());
     const QString csv = out.filePath(QStringLiteral("list.csv"));
     Save([&](QFileDialog* dialog) {
-        EXPECT_EQ(FileNameShown(dialog), QStringLiteral("Skerries.lst")) << "the route's name, last type first";
+        EXPECT_EQ(FileNameShown(dialog), QStringLiteral("Skerries.lst"))
+            << "the route's name, last type first";
         Choose(dialog, "Excel CSV file (*.csv)", csv);
     });
     EXPECT_FALSE(DlgFileEdit->isVisible());
@@ -155,7 +157,10 @@ TEST_F(RouteListWindowTest, SavesTheRouteAsATableAndAsARouteFile)
     EXPECT_TRUE(boxes.back().text.startsWith(QStringLiteral("The route has been saved as ")));
     const QStringList rows = Lines(csv);
     ASSERT_GE(rows.size(), 7);
-    EXPECT_EQ(rows[0], QStringLiteral("WP;Lat.;Lon.;Dist.(NM);Brg.;Spd.(Knot);Lane(NM);Turn(NM);Delay(min);Leg time(min);Notes;"));
+    EXPECT_EQ(
+        rows[0],
+        QStringLiteral(
+            "WP;Lat.;Lon.;Dist.(NM);Brg.;Spd.(Knot);Lane(NM);Turn(NM);Delay(min);Leg time(min);Notes;"));
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("1;")));
     EXPECT_EQ(rows[1].split(u';').size(), 12);
     EXPECT_TRUE(rows[2].endsWith(QStringLiteral(";Pilot: VHF 12;"))) << rows[2].toStdString();
@@ -179,9 +184,10 @@ TEST_F(RouteListWindowTest, SavesTheRouteAsATableAndAsARouteFile)
     });
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(boxes[boxes.size() - 2].caption, QStringLiteral("Change route filename?"));
-    EXPECT_EQ(boxes[boxes.size() - 2].text,
-              QStringLiteral("You have specified filename 'copy.txt', but have selected the filetype 'Dravn LST "
-                             "file (*.lst)'.\n\nDo you want the filename changed to 'copy.lst instead?"));
+    EXPECT_EQ(
+        boxes[boxes.size() - 2].text,
+        QStringLiteral("You have specified filename 'copy.txt', but have selected the filetype 'Dravn LST "
+                       "file (*.lst)'.\n\nDo you want the filename changed to 'copy.lst instead?"));
     EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("copy.txt"))));
     const QStringList sentences = Lines(out.filePath(QStringLiteral("copy.lst")));
     EXPECT_EQ(sentences[0], QStringLiteral("$PVRKR,0,0,Skerries"));

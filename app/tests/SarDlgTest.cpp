@@ -7,9 +7,9 @@
 #include "app/UiColours.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/ObjectEntryState.h"
+#include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "overlays/PaletteColours.h"
-#include "mainwindow/RouteEntryState.h"
 #include "routes/RouteRecords.h"
 #include "routes/SarDlg.h"
 #include "routes/tests/SarPatternExpected.h"
@@ -19,9 +19,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,7 +85,10 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, QString::fromLatin1(text));
     }
-    static void Choose(QRadioButton* item) { QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2)); }
+    static void Choose(QRadioButton* item)
+    {
+        QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
+    }
     static QImage Screen()
     {
         EXPECT_TRUE(WaitForSettledChart());
@@ -240,7 +243,8 @@ protected:
         const QImage picture = Screen();
         EXPECT_GT(route.wp[0].legDist, 0.0f);
         const TPoint m = Middle(route.wp[0].Position(), route.wp[1].Position());
-        EXPECT_FALSE(ColourNear(picture, m, QApplication::palette().color(QPalette::Disabled, QPalette::Text)));
+        EXPECT_FALSE(
+            ColourNear(picture, m, QApplication::palette().color(QPalette::Disabled, QPalette::Text)));
         picture.save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(c.picture)));
     }
 
@@ -252,7 +256,8 @@ protected:
 // from 350 it goes on at 20.
 TEST_F(SarRouteTest, SectorTurnsAboutTheDatumTwice)
 {
-    ASSERT_NO_FATAL_FAILURE(RunPattern({kSarSector, "350", "1.0", "", "", 350, 1.0, 0.0, 2, "sar_route_sector.png"}));
+    ASSERT_NO_FATAL_FAILURE(
+        RunPattern({kSarSector, "350", "1.0", "", "", 350, 1.0, 0.0, 2, "sar_route_sector.png"}));
     EXPECT_EQ(SarDlg->udIterations->value(), 2);
     const double lengths[] = {1, 1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 2, 1, 1};
     ASSERT_EQ(legs.size(), 14u);
@@ -266,7 +271,8 @@ TEST_F(SarRouteTest, SectorTurnsAboutTheDatumTwice)
 // Legs L, L, 2L, 2L ... with a right turn of 90 degrees after each.
 TEST_F(SarRouteTest, ExpandingSquareGrowsEverySecondLeg)
 {
-    ASSERT_NO_FATAL_FAILURE(RunPattern({kSarExpandingSquare, "45", "0,7", "2", "", 45, 0.7, 0.0, 2, "sar_route_square.png"}));
+    ASSERT_NO_FATAL_FAILURE(
+        RunPattern({kSarExpandingSquare, "45", "0,7", "2", "", 45, 0.7, 0.0, 2, "sar_route_square.png"}));
     ASSERT_EQ(legs.size(), 8u);
     for (std::size_t i = 0; i < legs.size(); ++i)
         EXPECT_NEAR(legs[i].nm, 0.7 * static_cast<double>(i / 2 + 1), 0.002) << i;
@@ -278,17 +284,21 @@ TEST_F(SarRouteTest, ExpandingSquareGrowsEverySecondLeg)
 // Half the width to port, then alternately one track spacing along the course and the width across.
 TEST_F(SarRouteTest, ParallelTracksLieOneLegApart)
 {
-    ASSERT_NO_FATAL_FAILURE(RunPattern({kSarParallel, "90", "0.8", "3", "2,4", 90, 0.8, 2.4, 3, "sar_route_parallel.png"}));
+    ASSERT_NO_FATAL_FAILURE(
+        RunPattern({kSarParallel, "90", "0.8", "3", "2,4", 90, 0.8, 2.4, 3, "sar_route_parallel.png"}));
     ASSERT_EQ(legs.size(), 7u);
     EXPECT_NEAR(legs[0].nm, 1.2, 0.002);
     EXPECT_NEAR(sartest::Turn(90.0, legs[0].azimuth), -90.0, 0.2);
     for (std::size_t i = 1; i < legs.size(); ++i) {
         EXPECT_NEAR(legs[i].nm, i % 2 ? 0.8 : 2.4, 0.002) << i;
-        EXPECT_NEAR(sartest::Turn(90.0, legs[i].azimuth), i % 2 ? 0.0 : (i % 4 == 2 ? 90.0 : -90.0), 0.2) << i;
+        EXPECT_NEAR(sartest::Turn(90.0, legs[i].azimuth), i % 2 ? 0.0 : (i % 4 == 2 ? 90.0 : -90.0), 0.2)
+            << i;
     }
     // The tracks across the field, waypoints 2-3, 4-5 and 6-7, are one leg apart on both sides.
     for (std::size_t i = 2; i + 3 < static_cast<std::size_t>(stored.count); i += 2)
-        EXPECT_NEAR(sartest::Inverse(Of(stored.wp[i].Position()), Of(stored.wp[i + 3].Position())).nm, 0.8, 0.002) << i;
+        EXPECT_NEAR(sartest::Inverse(Of(stored.wp[i].Position()), Of(stored.wp[i + 3].Position())).nm, 0.8,
+                    0.002)
+            << i;
 }
 
 TEST_F(SarDlgTest, LineStoresThePatternAsAMarinersLineInTheChosenColour)

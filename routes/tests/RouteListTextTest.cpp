@@ -51,11 +51,14 @@ TEST_F(RouteListTextTest, ReportRowsUseTheDefaultsAndTotalTheLegs)
 {
     const QStringList lines = Report();
     ASSERT_EQ(lines.size(), 9);
-    EXPECT_EQ(lines[2], QStringLiteral("WP    Lat.          Lon.          Dist.   Brg.    Spd.   Lane   Turn  Delay  Leg time"));
+    EXPECT_EQ(lines[2],
+              QStringLiteral(
+                  "WP    Lat.          Lon.          Dist.   Brg.    Spd.   Lane   Turn  Delay  Leg time"));
     // Positions without the blanks after the degree sign and before the hemisphere.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^001:  59\xB0\\d\\d\\.\\d\\d\\d'N  010\xB0\\d\\d\\.\\d\\d\\d'E "))
-                    .match(lines[3])
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^001:  59\xB0\\d\\d\\.\\d\\d\\d'N  010\xB0\\d\\d\\.\\d\\d\\d'E "))
+            .match(lines[3])
+            .hasMatch())
         << lines[3].toStdString();
     // A default of 0 becomes 8.0 kn in the record and the row.
     EXPECT_TRUE(lines[3].contains(QStringLiteral("     6.0   150.0\xB0   8.0   0.10   0.10    30   ")));
@@ -67,7 +70,8 @@ TEST_F(RouteListTextTest, ReportRowsUseTheDefaultsAndTotalTheLegs)
     EXPECT_EQ(lane, 10);
     EXPECT_EQ(turn, 10);
     // 10 NM in 45 + 15 minutes, and 30 minutes of delay: the delays count in the total time only.
-    EXPECT_TRUE(lines[7].startsWith(QStringLiteral("Total:                             10.0 Nm"))) << lines[7].toStdString();
+    EXPECT_TRUE(lines[7].startsWith(QStringLiteral("Total:                             10.0 Nm")))
+        << lines[7].toStdString();
     char text[kGeoTextSize];
     const QString total = QString::fromLatin1(FormatTimeToGo(1.5f, 1.0f, text, false)).remove(u' ');
     EXPECT_TRUE(lines[7].endsWith(total)) << lines[7].toStdString();
@@ -121,7 +125,8 @@ TEST_F(RouteListTextTest, TableRowsFieldsAndSummary)
             .split(QStringLiteral("\r\n"));
     ASSERT_EQ(rows.size(), 8);
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("1; 59\xB0")));
-    EXPECT_TRUE(rows[1].contains(QStringLiteral(";6,0;150,0\xB0;8,0;0,10;0,10;30;45;"))) << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].contains(QStringLiteral(";6,0;150,0\xB0;8,0;0,10;0,10;30;45;")))
+        << rows[1].toStdString();
     EXPECT_TRUE(rows[2].endsWith(QStringLiteral(";a:b, c;")));
     EXPECT_EQ(rows[3].count(u';'), 3 + 7 + 1) << "seven empty fields after the position";
     EXPECT_TRUE(rows[6].startsWith(QStringLiteral("Northbound;Oslo;Kiel;Mate;drill;")));

@@ -1,6 +1,6 @@
 // The search patterns' points against the same patterns built leg by leg with GeographicLib.
-#include "SarPatternExpected.h"
 #include "RouteTestSupport.h"
+#include "SarPatternExpected.h"
 
 #include "routes/SarPattern.h"
 
@@ -20,11 +20,13 @@ LatLon Of(const GeoPoint& g)
 }
 
 // Engine units are about 2 cm: the points agree to a decimetre.
-void ExpectSamePoints(const std::vector<GeoPoint>& got, const std::vector<LatLon>& want, const std::string& what)
+void ExpectSamePoints(const std::vector<GeoPoint>& got, const std::vector<LatLon>& want,
+                      const std::string& what)
 {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (std::size_t i = 0; i < got.size(); ++i)
-        EXPECT_LT(sartest::Inverse(Of(got[i]), want[i]).nm * sartest::kMetresPerNm, 0.1) << what << " point " << i;
+        EXPECT_LT(sartest::Inverse(Of(got[i]), want[i]).nm * sartest::kMetresPerNm, 0.1)
+            << what << " point " << i;
 }
 
 struct PatternCase {
@@ -73,9 +75,8 @@ TEST(SarPattern, PointCountsOfEachKind)
         int type, iterations;
         std::size_t points;
     } cases[] = {
-        {kSarSector, 1, 8},         {kSarSector, 2, 15},         {kSarSector, 50, 15},
-        {kSarExpandingSquare, 1, 5}, {kSarExpandingSquare, 4, 17}, {kSarParallel, 1, 4},
-        {kSarParallel, 3, 8},        {kSarQrs, 16, 0},
+        {kSarSector, 1, 8},           {kSarSector, 2, 15},  {kSarSector, 50, 15}, {kSarExpandingSquare, 1, 5},
+        {kSarExpandingSquare, 4, 17}, {kSarParallel, 1, 4}, {kSarParallel, 3, 8}, {kSarQrs, 16, 0},
     };
     for (const auto& c : cases) {
         SarPatternInput in;
@@ -125,9 +126,11 @@ TEST(SarPattern, ParallelTracksSweepTheFieldOneLegApart)
         double nm, azimuth;
     } legs[] = {{1.0, 270.0}, {1.0, 0.0}, {2.0, 90.0}};
     for (int i = 0; i < 3; ++i) {
-        const sartest::Leg l = sartest::Inverse(Of(p[static_cast<std::size_t>(i)]), Of(p[static_cast<std::size_t>(i) + 1]));
+        const sartest::Leg l =
+            sartest::Inverse(Of(p[static_cast<std::size_t>(i)]), Of(p[static_cast<std::size_t>(i) + 1]));
         EXPECT_NEAR(l.nm, legs[i].nm, 1e-3) << i;
-        EXPECT_NEAR(std::fmod(l.azimuth + 180.0, 360.0) - 180.0, std::fmod(legs[i].azimuth + 180.0, 360.0) - 180.0, 0.05)
+        EXPECT_NEAR(std::fmod(l.azimuth + 180.0, 360.0) - 180.0,
+                    std::fmod(legs[i].azimuth + 180.0, 360.0) - 180.0, 0.05)
             << i;
     }
 }
