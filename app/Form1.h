@@ -795,6 +795,8 @@ public:
     // --- Text and route list window, search-and-rescue patterns (routes/, mainwindow/).
     void CreateRouteListAndSar();
     void LoadRouteListAndSarInitials();
+    // The route list of the current route in the text window, in route mode (the route print command).
+    void ShowRouteList();
 
     // --- Data page: copying and deleting user data, the user data archive (mainwindow/, userdb/).
     void CreateDataPage();

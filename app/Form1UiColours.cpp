@@ -4,6 +4,7 @@
 #include "app/SensorStatusPanel.h"
 #include "app/UiColours.h"
 #include "presentation/ViewGroupsDlg.h"
+#include "routes/SarDlg.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -60,6 +61,8 @@ void TForm1::ApplyUiColoursToPanels()
     if (ViewGroupsDlg)
         ViewGroupsDlg->SetColours(ToQColor(SystemColours[kColorWindow]),
                                   ToQColor(SystemColours[kColorWindowText]));
+    if (SarDlg)
+        SarDlg->ApplyColours();
     // Instruments drawn from the colour set paint themselves anew.
     for (const char* name : {"iKnobEBL", "sDrift", "pbWind"})
         if (QWidget* w = child(name))

@@ -7,6 +7,8 @@
 #include "net450/Manage450Win.h"
 #include "presentation/DngHighlightDlg.h"
 #include "presentation/ViewGroupsDlg.h"
+#include "routes/DlgFileEdit.h"
+#include "routes/SarDlg.h"
 #include "safety/AlarmDlg.h"
 #include "settings/DefaultsWin.h"
 
@@ -29,6 +31,16 @@ QWidget* CreateChartLoader()
 QWidget* CreateAlarmDlg()
 {
     return new TAlarmDlg();
+}
+
+QWidget* CreateSarDlg()
+{
+    return new TSarDlg();
+}
+
+QWidget* CreateDlgFileEdit()
+{
+    return new TDlgFileEdit();
 }
 
 QWidget* CreateAlarmList()
@@ -72,13 +84,13 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"QueryDlg", "TQueryDlg", nullptr},                     // information on a picked object
     {"PositionDlg", "TPositionDlg", nullptr},               // position entry
     {"SimDlg", "TSimDlg", nullptr},                         // simulated targets
-    {"SarDlg", "TSarDlg", nullptr},                         // search patterns
+    {"SarDlg", "TSarDlg", CreateSarDlg},                    // search patterns
     {"WpDlg", "TWpDlg", nullptr},                           // route waypoint table
     {"TideWin", "TTideWin", nullptr},                       // tides and tidal streams
     {"CM93Inspector", "TCM93Inspector", nullptr},           // chart object inspector
     {"AisDbDlg", "TAisDbDlg", nullptr},                     // AIS vessel register search
     {"ReplayDlg", "TReplayDlg", nullptr},                   // replay
-    {"DlgFileEdit", "TDlgFileEdit", nullptr},               // text editor for route lists
+    {"DlgFileEdit", "TDlgFileEdit", CreateDlgFileEdit},     // text editor for route lists
     {"SetupPort", "TSetupPort", nullptr},                   // sensor inputs
     {"AlarmDlg", "TAlarmDlg", CreateAlarmDlg},              // anti-grounding alerts
     {"DockingForm", "TDockingForm", nullptr},               // docking conning

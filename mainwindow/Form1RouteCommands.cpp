@@ -273,8 +273,7 @@ void TForm1::RtPrintExecute(QObject*)
             report->hide();
         return;
     }
-    if (QWidget* text = FindToolWindow("DlgFileEdit"))
-        text->resize(755, 400);
+    ShowRouteList();
     const QString first = RouteName(PrimaryRoute);
     const QString second = RouteName(SecondaryRoute);
     QString title = QStringLiteral("Waypoint list");

@@ -23,6 +23,7 @@
 #include "overlays/UserObjectLayer.h"
 #include "overlays/ViewOverlayContext.h"
 #include "overlays/ZoomFrame.h"
+#include "routes/SarDlg.h"
 #include "safety/DangerStep.h"
 #include "userdb/TrackRefresh.h"
 #include "userdb/UserObjectDrawing.h"
@@ -172,6 +173,8 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         DrawStoredPointTimeMark(chart, view, ship, false);
     PaintNavigationTools(*this, canvas, view, ship);
     PaintRouteEditingAids(*this, canvas, view);
+    const TPoint pan = MainChartComposition().panOffset;
+    PaintSarPreview(canvas, pan.x, pan.y);
     // The markers of the rows between join here.
     ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     if (ownShipLayerReady) {

@@ -797,6 +797,26 @@ constexpr LanguageKey kLanguageKeys[] = {
     // The caption follows what the window lists: the look-ahead (14) or a route check (15).
     {"AuxText", "14", "AlarmDlg", "", P::WindowCaption, 0, true},
     {"AuxText", "15", "AlarmDlg", "", P::WindowCaption, 0, true},
+    // Search pattern window and text window
+    {"SarDlg", "1", "SarDlg", "rgType", P::Caption},
+    {"SarDlg", "2", "SarDlg", "rgType0", P::Caption},
+    {"SarDlg", "3", "SarDlg", "rgType1", P::Caption},
+    {"SarDlg", "4", "SarDlg", "rgType2", P::Caption},
+    {"SarDlg", "5", "SarDlg", "rgStart", P::Caption},
+    {"SarDlg", "6", "SarDlg", "rgStart0", P::Caption},
+    {"SarDlg", "7", "SarDlg", "rgStart1", P::Caption},
+    {"SarDlg", "8", "SarDlg", "txCourse", P::Caption},
+    {"SarDlg", "9", "SarDlg", "txDistance", P::Caption},
+    {"SarDlg", "10", "SarDlg", "txIterations", P::Caption},
+    {"SarDlg", "11", "SarDlg", "txWidth", P::Caption},
+    {"SarDlg", "12", "SarDlg", "btnRoute", P::Caption},
+    {"SarDlg", "13", "SarDlg", "btnLine", P::Caption},
+    {"SarDlg", "14", "SarDlg", "btnCancel", P::Caption},
+    {"SarDlg", "15", "SarDlg", "", P::WindowCaption},
+    {"DlgFileEdit", "1", "DlgFileEdit", "", P::WindowCaption},
+    {"DlgFileEdit", "2", "DlgFileEdit", "CancelBtn", P::Caption},
+    {"DlgFileEdit", "3", "DlgFileEdit", "OKBtn", P::Caption},
+    {"DlgFileEdit", "4", "DlgFileEdit", "PrintBtn", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -824,12 +844,21 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"C-Map", "113", -1, "A selected chart database cannot be loaded."},
     {"C-Map", "115", -1, "No chart database is selected."},
     {"Server", "106", -1, "The chart view for the other station cannot be opened."},
+    {"AuxText", "40", -1, "The route has been saved as"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
 // units and marks their own handlers set, messages and states set as they happen.
 constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"Form1", "pnCSMain", "ChartSettings"},
+    // The search pattern window's values and the names of its QRS frames; the text window's text.
+    {"SarDlg", "rgType3", nullptr},
+    {"SarDlg", "gbQrs", nullptr},
+    {"SarDlg", "edCourse", nullptr},
+    {"SarDlg", "edDistance", nullptr},
+    {"SarDlg", "edIterations", nullptr},
+    {"SarDlg", "edWidth", nullptr},
+    {"DlgFileEdit", "Memo", nullptr},
     {"Form1", "", nullptr}, // the product name
     {"Form1", "mePosOffsN", nullptr},
     {"Form1", "mePosOffsE", nullptr},

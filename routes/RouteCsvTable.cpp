@@ -1,0 +1,119 @@
+// The route's spreadsheet table.
+#include "routes/RouteCsvTable.h"
+
+#include "common/GeoTexts.h"
+#include "userdb/UserObjectRecords.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kNoteChars = 86;
+constexpr double kDateTimeEpochDays = 25569.0; // days from 30 Dec 1899 to 1 Jan 1970
+
+std::string Decimals(const char* format, auto... values)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, values...);
+    std::string s = text;
+    for (char& c : s)
+        if (c == '.')
+            c = ',';
+    return s;
+}
+
+std::string Tag(const std::string& notes, const char* tag)
+{
+    const std::size_t at = notes.find(tag);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + std::strlen(tag);
+    const std::size_t end = notes.find("\r\n", from);
+    return notes.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+std::string NoteField(const std::string& notes)
+{
+    std::string s = notes.substr(0, kNoteChars);
+    for (char& c : s) {
+        if (c == ';')
+            c = ':';
+        else if (c == '\r')
+            c = ',';
+        else if (c == '\n')
+            c = ' ';
+    }
+    return s;
+}
+
+// The route's date: the time alone below one day, the date alone on a whole day, else both.
+std::string DateText(double date)
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>((date - kDateTimeEpochDays) * 86400000.0 + (date >= 0 ? 0.5 : -0.5)),
+        QTimeZone::utc());
+    QString text;
+    if (date >= 0 && date < 1.0)
+        text = locale.toString(at.time(), QLocale::ShortFormat);
+    else if (date == static_cast<double>(static_cast<long long>(date)))
+        text = locale.toString(at.date(), QLocale::ShortFormat);
+    else
+        text = locale.toString(at, QLocale::ShortFormat);
+    return text.toLatin1().toStdString();
+}
+
+} // namespace
+
+std::string RouteListPosition(std::int32_t engineUnits, bool longitude)
+{
+    char text[kGeoTextSize];
+    std::string s = FormatLatLon(EngineToFileUnits(engineUnits), text, longitude);
+    if (s.size() > 4)
+        s.erase(4, 1);
+    if (s.size() > 11)
+        s.erase(11, 1);
+    return s;
+}
+
+std::string RouteCsvText(R_typ& route, const std::string& routeNotes)
+{
+    FillRouteDefaults(route);
+    std::string out =
+        "WP;Lat.;Lon.;Dist.(NM);Brg.;Spd.(Knot);Lane(NM);Turn(NM);Delay(min);Leg time(min);Notes;\r\n";
+    double total = 0.0;
+    for (int i = 0; i < route.count; ++i) {
+        const WP_typ& w = route.wp[static_cast<std::size_t>(i)];
+        out += std::to_string(i + 1) + ";";
+        out += RouteListPosition(w.lat, false) + ";" + RouteListPosition(w.lon, true) + ";";
+        if (i + 1 < route.count) {
+            const double length = static_cast<double>(w.turnLength) + static_cast<double>(w.legStraight);
+            total += length;
+            const double speed = (w.speed ? w.speed : route.defaultSpeed) * 0.1;
+            const double lane = (w.lane ? w.lane : route.defaultLane) * 0.01;
+            const double turn = (w.turnRadius ? w.turnRadius : route.defaultTurnRadius) * 0.01;
+            out += Decimals("%.1f;%.1f\xB0;", length, static_cast<double>(w.course));
+            out += Decimals("%.1f;%.2f;%.2f;%d;%.0f;", speed, lane, turn, static_cast<int>(w.delay),
+                            speed > 0 ? length / speed * 60.0 : 0.0);
+        } else {
+            out += ";;;;;;;";
+        }
+        out += NoteField(w.notes) + ";\r\n";
+    }
+    out += "\r\nName;From;To;Owner;Tags;Date;Length(NM);WPs;\r\n";
+    out += std::string(route.name, strnlen(route.name, sizeof route.name));
+    out += std::string(route.name2, strnlen(route.name2, sizeof route.name2)) + ";";
+    for (const char* tag : {"{FR}", "{TO}", "{OW}", "{TG}"})
+        out += Tag(routeNotes, tag) + ";";
+    out += DateText(route.date) + ";";
+    char length[64];
+    std::snprintf(length, sizeof length, "%.2f NM;", total);
+    out += length;
+    out += std::to_string(route.count) + ";\r\n";
+    return out;
+}
