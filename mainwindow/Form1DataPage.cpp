@@ -8,6 +8,7 @@
 #include "app/SystemInitialisation.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
+#include "mainwindow/ScaleControls.h"
 #include "mainwindow/TextWindowRequest.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"

@@ -3,6 +3,7 @@
 // stores anything, so that a damaged archive leaves the store as it was.
 #include "routes/UserDataArchive.h"
 
+#include "app/ServiceMarkers.h"
 #include "app/SetupParameters.h"
 #include "app/SystemInitialisation.h"
 #include "common/GeoTexts.h"

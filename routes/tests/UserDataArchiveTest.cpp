@@ -361,7 +361,7 @@ TEST(ArchiveDataFileTest, OldArchivesAreReadByTheOldFormatRule)
     std::string data;
     AppendArchiveBlock(data, old);
     AppendArchiveBlock(data, marked);
-    EXPECT_EQ(data.size(), (64 + 38 + 2 + 10) + (64 + 38 + 2 + 2 + 4));
+    EXPECT_EQ(data.size(), (64u + 38 + 2 + 10) + (64u + 38 + 2 + 2 + 4));
 
     const ArchiveContent content = ReadArchiveData(data, true);
     ASSERT_EQ(content.fault, ArchiveFault::None);
