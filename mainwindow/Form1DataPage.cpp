@@ -109,6 +109,37 @@ bool RunUserDataFile(const UserDataFlags& flags)
     return done;
 }
 
+// Enables and clears the page's items from the current state.
+void RefreshDataPage(TForm1* f)
+{
+    const int function = DataFunction();
+    const bool all = function == kCopyIn || f->rbDataAll->isChecked();
+    const bool routeLoaded = CurrentRoute != nullptr && CurrentRoute->id != 0;
+    const bool symbols = all || (f->SymbolBtn && f->SymbolBtn->isChecked());
+    const bool enabled[] = {all || routeLoaded || (f->btnPickRt && f->btnPickRt->isChecked()),
+                            all || (f->TrackBtn && f->TrackBtn->isChecked()), symbols, symbols};
+    const QSignalBlocker quiet(f->cklDataCopy);
+    for (int row = 0; row < 4; ++row) {
+        QListWidgetItem* item = f->cklDataCopy->item(row);
+        item->setFlags(enabled[row] ? (item->flags() | Qt::ItemIsEnabled) : (item->flags() & ~Qt::ItemIsEnabled));
+        if (!enabled[row])
+            item->setCheckState(Qt::Unchecked);
+    }
+    f->rbDataShown->setEnabled(function != kCopyIn);
+    f->dtCopyFrom->setVisible(function != kCopyIn);
+    f->ckOldFormat->setVisible(function == kCopyIn);
+    if (f->rbDataAll->isEnabled() && !f->rbDataShown->isEnabled())
+        f->rbDataAll->setChecked(true);
+    if (!f->rbDataAll->isEnabled())
+        f->rbDataShown->setChecked(true);
+    if (function == kDelete)
+        f->ckDataArea->setChecked(true);
+    f->ckDataArea->setEnabled(function != kDelete);
+    SetupParameters.data_select_bits =
+        4 * f->ckDataArea->isChecked() + 2 * f->rbDataShown->isChecked() + (f->rbDataAll->isChecked() ? 1 : 0);
+    f->cklDataCopy->viewport()->update();
+}
+
 } // namespace
 
 void TForm1::CreateDataPage()
@@ -198,7 +229,7 @@ void TForm1::LoadDataPageInitials()
     rbDataShown->setChecked((bits & 2) != 0);
     ckDataArea->setChecked((bits & 4) != 0);
     BuildDataFunctionItems();
-    UpdateDataPage();
+    RefreshDataPage(this);
 }
 
 void TForm1::BuildDataFunctionItems()
@@ -264,34 +295,8 @@ void TForm1::cklDataCopyClick(QObject*)
 
 void TForm1::UpdateDataPage()
 {
-    if (!InitialsLoaded || cklDataCopy == nullptr)
-        return;
-    const int function = DataFunction();
-    const bool all = function == kCopyIn || rbDataAll->isChecked();
-    const bool routeLoaded = CurrentRoute != nullptr && CurrentRoute->id != 0;
-    const bool symbols = all || (SymbolBtn && SymbolBtn->isChecked());
-    const bool enabled[] = {all || routeLoaded || (btnPickRt && btnPickRt->isChecked()),
-                            all || (TrackBtn && TrackBtn->isChecked()), symbols, symbols};
-    const QSignalBlocker quiet(cklDataCopy);
-    for (int row = 0; row < 4; ++row) {
-        QListWidgetItem* item = cklDataCopy->item(row);
-        item->setFlags(enabled[row] ? (item->flags() | Qt::ItemIsEnabled) : (item->flags() & ~Qt::ItemIsEnabled));
-        if (!enabled[row])
-            item->setCheckState(Qt::Unchecked);
-    }
-    rbDataShown->setEnabled(function != kCopyIn);
-    dtCopyFrom->setVisible(function != kCopyIn);
-    ckOldFormat->setVisible(function == kCopyIn);
-    if (rbDataAll->isEnabled() && !rbDataShown->isEnabled())
-        rbDataAll->setChecked(true);
-    if (!rbDataAll->isEnabled())
-        rbDataShown->setChecked(true);
-    if (function == kDelete)
-        ckDataArea->setChecked(true);
-    ckDataArea->setEnabled(function != kDelete);
-    SetupParameters.data_select_bits =
-        4 * ckDataArea->isChecked() + 2 * rbDataShown->isChecked() + (rbDataAll->isChecked() ? 1 : 0);
-    cklDataCopy->viewport()->update();
+    if (InitialsLoaded && cklDataCopy != nullptr)
+        RefreshDataPage(this);
 }
 
 void TForm1::btnDataInfoClick(QObject*)
