@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -153,7 +154,10 @@ void TForm1::CreateDataPage()
 
     auto* function = new QGroupBox(QStringLiteral(" Function "), TabData);
     function->setObjectName(QStringLiteral("rgDataData"));
-    new QVBoxLayout(function);
+    // Two columns keep the page short enough for the tool pages.
+    auto* items = new QGridLayout(function);
+    items->setContentsMargins(2, 0, 2, 2);
+    items->setVerticalSpacing(0);
     rgDataData = function;
     page->addWidget(function);
 
@@ -172,6 +176,7 @@ void TForm1::CreateDataPage()
     gbDataSelection = selection;
     auto* column = new QVBoxLayout(selection);
     column->setContentsMargins(2, 0, 2, 2);
+    column->setSpacing(0);
     rbDataAll = new QRadioButton(QStringLiteral("All"), selection);
     rbDataAll->setObjectName(QStringLiteral("rbDataAll"));
     rbDataShown = new QRadioButton(QStringLiteral("Display selection"), selection);
@@ -234,7 +239,7 @@ void TForm1::LoadDataPageInitials()
 
 void TForm1::BuildDataFunctionItems()
 {
-    QLayout* column = rgDataData->layout();
+    auto* grid = static_cast<QGridLayout*>(rgDataData->layout());
     for (QRadioButton* old : rgDataData->findChildren<QRadioButton*>())
         delete old;
     QStringList texts{QStringLiteral("to file"), QStringLiteral("from file")};
@@ -250,7 +255,7 @@ void TForm1::BuildDataFunctionItems()
         auto* item = new QRadioButton(texts[i], rgDataData);
         item->setObjectName(QStringLiteral("rgDataData%1").arg(i));
         group->addButton(item, i);
-        column->addWidget(item);
+        grid->addWidget(item, i / 2, i % 2);
     }
     group->button(1)->setChecked(true);
     DataFunction() = kCopyIn;
