@@ -96,6 +96,8 @@ bool RunUserDataFile(const UserDataFlags& flags)
         return false; // route sentence files are read by the import of user data files
     const bool done = flags.exportData || flags.deleteAfterExport ? ExportUserDataArchive(flags)
                                                                   : ImportUserDataArchive(flags);
+    if (!done)
+        return false; // nothing taken, or an overwrite declined
     const UserDataCounters& c = UserDataCounts;
     if (c.failedOpens == 2) {
         ShowMessageBox(nullptr, QStringLiteral("No data available !"), QStringLiteral("Corvana backup"),

@@ -16,7 +16,9 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
@@ -170,6 +172,14 @@ TEST_F(DataPageTest, SymbolsGoOutAreDeletedInsideTheDrawnAreaAndComeBackIn)
     EXPECT_TRUE(QFile::exists(DataFile("harbour.zip")));
     EXPECT_TRUE(QFile::exists(DataFile("harbour.txt")));
     EXPECT_TRUE(SawBox(QStringLiteral("Transferred"), QStringLiteral("routes:0 tracks:0 symbols:1 lines:0 error:0")));
+    // The same name again asks before overwriting; No leaves the archive as it was.
+    const QDateTime written = QFileInfo(DataFile("harbour.zip")).lastModified();
+    boxes.clear();
+    Execute();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, DataFile("harbour.zip"));
+    EXPECT_EQ(boxes[0].flags & MB_YESNO, MB_YESNO);
+    EXPECT_EQ(QFileInfo(DataFile("harbour.zip")).lastModified(), written);
 
     // Delete: the area is always limited; Execute asks for it before anything goes.
     ASSERT_NO_FATAL_FAILURE(ChooseFunction(2));
