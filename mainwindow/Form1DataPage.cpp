@@ -91,7 +91,8 @@ bool ItemTicked(const QListWidget* list, int row)
 bool RunUserDataFile(const UserDataFlags& flags)
 {
     const std::string& path = UserFilePath;
-    const bool sentenceFile = path.find(".lst") != std::string::npos || path.find(".LST") != std::string::npos;
+    const bool sentenceFile =
+        path.find(".lst") != std::string::npos || path.find(".LST") != std::string::npos;
     if (!flags.exportData && !flags.deleteAfterExport && sentenceFile)
         return false; // route sentence files are read by the import of user data files
     const bool done = flags.exportData || flags.deleteAfterExport ? ExportUserDataArchive(flags)
@@ -104,8 +105,8 @@ bool RunUserDataFile(const UserDataFlags& flags)
                        MB_OK | MB_ICONERROR);
     } else if (!flags.deleteAfterExport && !flags.transfer) {
         char text[96];
-        std::snprintf(text, sizeof text, "routes:%d tracks:%d symbols:%d lines:%d error:%d", c.routes, c.tracks,
-                      c.symbols, c.lines, c.errors);
+        std::snprintf(text, sizeof text, "routes:%d tracks:%d symbols:%d lines:%d error:%d", c.routes,
+                      c.tracks, c.symbols, c.lines, c.errors);
         ShowMessageBox(nullptr, QString::fromLatin1(text), QStringLiteral("Transferred"),
                        MB_OK | MB_ICONINFORMATION);
     }
@@ -124,7 +125,8 @@ void RefreshDataPage(TForm1* f)
     const QSignalBlocker quiet(f->cklDataCopy);
     for (int row = 0; row < 4; ++row) {
         QListWidgetItem* item = f->cklDataCopy->item(row);
-        item->setFlags(enabled[row] ? (item->flags() | Qt::ItemIsEnabled) : (item->flags() & ~Qt::ItemIsEnabled));
+        item->setFlags(enabled[row] ? (item->flags() | Qt::ItemIsEnabled)
+                                    : (item->flags() & ~Qt::ItemIsEnabled));
         if (!enabled[row])
             item->setCheckState(Qt::Unchecked);
     }
@@ -138,8 +140,8 @@ void RefreshDataPage(TForm1* f)
     if (function == kDelete)
         f->ckDataArea->setChecked(true);
     f->ckDataArea->setEnabled(function != kDelete);
-    SetupParameters.data_select_bits =
-        4 * f->ckDataArea->isChecked() + 2 * f->rbDataShown->isChecked() + (f->rbDataAll->isChecked() ? 1 : 0);
+    SetupParameters.data_select_bits = 4 * f->ckDataArea->isChecked() + 2 * f->rbDataShown->isChecked() +
+                                       (f->rbDataAll->isChecked() ? 1 : 0);
     f->cklDataCopy->viewport()->update();
 }
 
@@ -214,8 +216,9 @@ void TForm1::CreateDataPage()
         connect(b, &QAbstractButton::clicked, this, [this, b] { rbDataAllClick(b); });
     connect(cklDataCopy, &QListWidget::itemChanged, this, [this] { cklDataCopyClick(cklDataCopy); });
     connect(ckOldFormat, &QCheckBox::toggled, this, [](bool ticked) { ArchiveOldFormat = ticked; });
-    connect(dtCopyFrom, &QDateEdit::dateChanged, this,
-            [](const QDate& date) { SetupParameters.copy_after = static_cast<double>(kDayZero.daysTo(date)); });
+    connect(dtCopyFrom, &QDateEdit::dateChanged, this, [](const QDate& date) {
+        SetupParameters.copy_after = static_cast<double>(kDayZero.daysTo(date));
+    });
     connect(btnDataExecute, &QPushButton::clicked, this, [this] { btnDataExecuteClick(btnDataExecute); });
     connect(btnDataInfo, &QPushButton::clicked, this, [this] { btnDataInfoClick(btnDataInfo); });
     // The chart window runs the command again once the limited area is drawn.
@@ -334,9 +337,10 @@ void TForm1::btnDataExecuteClick(QObject* sender)
     }
     const int function = DataFunction();
     if (ckDataArea->isChecked() && !AreaSelectActive) {
-        const QString text = FromCp1252(
-            LanguageText("AuxText", 8, "Draw the area on the chart: click two opposite corners."));
-        if (ShowMessageBox(this, text, QStringLiteral("Area"), MB_OKCANCEL | MB_ICONWARNING | MB_TOPMOST) == IDOK) {
+        const QString text =
+            FromCp1252(LanguageText("AuxText", 8, "Draw the area on the chart: click two opposite corners."));
+        if (ShowMessageBox(this, text, QStringLiteral("Area"), MB_OKCANCEL | MB_ICONWARNING | MB_TOPMOST) ==
+            IDOK) {
             AreaSelectActive = true;
             EnteredPointCount = 0;
         }

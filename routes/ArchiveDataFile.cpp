@@ -131,7 +131,8 @@ bool IsNewFormatRoute(const UserObjectRecord& object, bool oldFormatRule)
     return object.time > kNewFormatRouteTime;
 }
 
-std::uint32_t ArchiveRouteChecksum(const UserObjectRecord& object, const std::vector<ObjectPointRecord>& points)
+std::uint32_t ArchiveRouteChecksum(const UserObjectRecord& object,
+                                   const std::vector<ObjectPointRecord>& points)
 {
     std::uint32_t crc = AddToChecksum(&object, sizeof object, kFileCrcSeed);
     for (const ObjectPointRecord& point : points)

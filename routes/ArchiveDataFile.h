@@ -45,7 +45,8 @@ enum class ArchiveFault {
 bool IsNewFormatRoute(const UserObjectRecord& object, bool oldFormatRule);
 
 // The checksum of a new-format route: the id record and every point record, seeded with kFileCrcSeed.
-std::uint32_t ArchiveRouteChecksum(const UserObjectRecord& object, const std::vector<ObjectPointRecord>& points);
+std::uint32_t ArchiveRouteChecksum(const UserObjectRecord& object,
+                                   const std::vector<ObjectPointRecord>& points);
 
 // Appends the block's bytes. The block's object.count must equal its points' number; a route's newFormat
 // decides notes and checksum.

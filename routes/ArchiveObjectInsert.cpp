@@ -2,10 +2,10 @@
 #include "routes/ArchiveObjectInsert.h"
 
 #include "app/ServiceMarkers.h"
-#include "routes/RouteTransfer.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "routes/ArchiveDataFile.h"
+#include "routes/RouteTransfer.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 

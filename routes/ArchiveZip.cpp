@@ -33,7 +33,8 @@ bool ZipOneFile(const QString& zipPath, const QString& filePath, const QString& 
     if (!archive)
         return false;
     // The source keeps a pointer to the bytes until the archive is closed below.
-    zip_source_t* data = zip_source_buffer(archive.get(), bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+    zip_source_t* data =
+        zip_source_buffer(archive.get(), bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
     if (data == nullptr)
         return false;
     if (zip_file_add(archive.get(), itemName.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8) < 0) {
@@ -54,9 +55,11 @@ bool UnzipOneFile(const QString& zipPath, const QString& itemName, const QString
         return false;
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat(archive.get(), itemName.toUtf8().constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    if (zip_stat(archive.get(), itemName.toUtf8().constData(), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE))
         return false;
-    std::unique_ptr<zip_file_t, ZipFileCloser> item(zip_fopen(archive.get(), itemName.toUtf8().constData(), 0));
+    std::unique_ptr<zip_file_t, ZipFileCloser> item(
+        zip_fopen(archive.get(), itemName.toUtf8().constData(), 0));
     if (!item)
         return false;
     QSaveFile target(targetPath);

@@ -266,8 +266,8 @@ void WriteSummary(const QString& target, const UserDataFlags& flags, int routesW
 {
     const QString summary = target.left(target.size() - 3) + QStringLiteral("txt");
     const TSetupParameters& s = SetupParameters;
-    std::string text = "Skarvon backup " + ToCp1252(LongDate(QDate::currentDate())) + ": \n--> " +
-                       ToCp1252(summary) + "\n";
+    std::string text =
+        "Skarvon backup " + ToCp1252(LongDate(QDate::currentDate())) + ": \n--> " + ToCp1252(summary) + "\n";
     if (flags.area) {
         text += FormatLimit(DataAreaBounds[1], false) + " - " + FormatLimit(DataAreaBounds[0], false) + "\n";
         text += FormatLimit(DataAreaBounds[3], true) + " - " + FormatLimit(DataAreaBounds[2], true) + "\n";
@@ -285,7 +285,8 @@ void WriteSummary(const QString& target, const UserDataFlags& flags, int routesW
     const unsigned objectColours = (UserObjectFilter.ColourMask >> 1) & 63u;
     if (flags.tracks) {
         std::snprintf(line, sizeof line, "%d tracks, ", UserDataCounts.tracks);
-        text += line + WriteSelectionRange(flags.byDisplay, s.trk_sel_from, s.trk_sel_to, s.trk_sel_after, 63u);
+        text +=
+            line + WriteSelectionRange(flags.byDisplay, s.trk_sel_from, s.trk_sel_to, s.trk_sel_after, 63u);
     }
     if (flags.symbols) {
         std::snprintf(line, sizeof line, "%d symbols, ", UserDataCounts.symbols);
@@ -414,9 +415,10 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
         return false;
     if (!flags.deleteAfterExport && !IsZipName(UserFilePath))
         return false;
-    const QString target = flags.deleteAfterExport ? ProgramPath("Data/deleted.zip")
-                                                   : QString::fromStdString(UserFilePath);
-    if (flags.askOverwrite && !flags.deleteAfterExport && QFileInfo::exists(target) && !ConfirmOverwrite(target))
+    const QString target =
+        flags.deleteAfterExport ? ProgramPath("Data/deleted.zip") : QString::fromStdString(UserFilePath);
+    if (flags.askOverwrite && !flags.deleteAfterExport && QFileInfo::exists(target) &&
+        !ConfirmOverwrite(target))
         return false;
 
     std::string data;

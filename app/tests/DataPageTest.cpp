@@ -18,8 +18,8 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -135,7 +135,10 @@ protected:
                 return true;
         return false;
     }
-    QString DataFile(const char* name) const { return home.file(QStringLiteral("Data/") + QLatin1String(name)); }
+    QString DataFile(const char* name) const
+    {
+        return home.file(QStringLiteral("Data/") + QLatin1String(name));
+    }
 
     TSetupParameters saved{};
     int cx = 0, cy = 0;
@@ -171,7 +174,8 @@ TEST_F(DataPageTest, SymbolsGoOutAreDeletedInsideTheDrawnAreaAndComeBackIn)
     Execute();
     EXPECT_TRUE(QFile::exists(DataFile("harbour.zip")));
     EXPECT_TRUE(QFile::exists(DataFile("harbour.txt")));
-    EXPECT_TRUE(SawBox(QStringLiteral("Transferred"), QStringLiteral("routes:0 tracks:0 symbols:1 lines:0 error:0")));
+    EXPECT_TRUE(
+        SawBox(QStringLiteral("Transferred"), QStringLiteral("routes:0 tracks:0 symbols:1 lines:0 error:0")));
     // The same name again asks before overwriting; No leaves the archive as it was.
     const QDateTime written = QFileInfo(DataFile("harbour.zip")).lastModified();
     boxes.clear();
@@ -211,7 +215,8 @@ TEST_F(DataPageTest, SymbolsGoOutAreDeletedInsideTheDrawnAreaAndComeBackIn)
     boxes.clear();
     Execute();
     EXPECT_EQ(SymbolsNamed("wreck"), 1);
-    EXPECT_TRUE(SawBox(QStringLiteral("Transferred"), QStringLiteral("routes:0 tracks:0 symbols:1 lines:0 error:0")));
+    EXPECT_TRUE(
+        SawBox(QStringLiteral("Transferred"), QStringLiteral("routes:0 tracks:0 symbols:1 lines:0 error:0")));
 }
 
 TEST_F(DataPageTest, ADamagedArchiveIsRefusedAndReportedByTheTimer)

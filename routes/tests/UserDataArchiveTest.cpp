@@ -47,7 +47,7 @@ template <typename T> T At(const std::string& bytes, std::size_t offset)
 struct Stored {
     UserObjectRecord object{};
     std::vector<ObjectPointRecord> points;
-    std::map<int, std::string> notes; // part -> text
+    std::map<int, std::string> notes;                  // part -> text
     std::vector<std::tuple<int, int, int>> indexLines; // lat, lon, type
 };
 
@@ -89,7 +89,8 @@ protected:
     static void AddPoints(std::int32_t id, std::vector<int> numbers, std::int32_t lat0 = 35'000'000)
     {
         for (int n : numbers) {
-            ObjectPointRecord p = Point(id, static_cast<std::uint16_t>(n), lat0 + n * 1000, 6'000'000 + n * 700);
+            ObjectPointRecord p =
+                Point(id, static_cast<std::uint16_t>(n), lat0 + n * 1000, 6'000'000 + n * 700);
             p.sog = static_cast<std::uint16_t>(n * 11);
             p.windDirection = static_cast<std::uint16_t>(n % 2);
             ASSERT_TRUE(SaveUserPointRecord(p));
@@ -301,7 +302,7 @@ TEST_F(UserDataArchiveTest, TheDataFileHoldsRecordImagesAndTheRouteChecksum)
     EXPECT_EQ(At<std::int32_t>(data, 8), 35'001'000);
     EXPECT_EQ(At<std::uint32_t>(data, 24), 1'328'800'001u);
     EXPECT_EQ(At<std::uint16_t>(data, 32), 2u);
-    EXPECT_EQ(At<std::uint16_t>(data, 64 + 6), 1u); // point number
+    EXPECT_EQ(At<std::uint16_t>(data, 64 + 6), 1u);  // point number
     EXPECT_EQ(At<std::uint16_t>(data, 64 + 38), 0u); // no note for waypoint 1
     EXPECT_EQ(At<std::uint16_t>(data, 64 + 40 + 6), 2u);
     EXPECT_EQ(At<std::uint16_t>(data, 64 + 40 + 38), 8u);
@@ -330,7 +331,7 @@ TEST(ArchiveDataFileTest, OldFormatRuleDecidesByTypeInsteadOfTime)
     };
     const Case cases[] = {
         {1'328'800'000u, 2, false, false}, {1'328'800'001u, 2, false, true}, {1'328'800'001u, 2, true, false},
-        {1'000u, 27, true, true},          {1'000u, 28, true, true},          {1'000u, 27, false, false},
+        {1'000u, 27, true, true},          {1'000u, 28, true, true},         {1'000u, 27, false, false},
     };
     for (const Case& c : cases) {
         UserObjectRecord r{};
