@@ -801,6 +801,22 @@ public:
     // --- Data page: copying and deleting user data, the user data archive (mainwindow/, userdb/).
     void CreateDataPage();
     void LoadDataPageInitials();
+    // The "Data" tool page: what to copy out, copy in, send to a peer station or delete.
+    QWidget* TabData = nullptr;
+    QWidget* rgDataData = nullptr; // " Function ": one radio button per function the station offers
+    QListWidget* cklDataCopy = nullptr;
+    QWidget* gbDataSelection = nullptr;
+    QAbstractButton *rbDataAll = nullptr, *rbDataShown = nullptr;
+    QCheckBox *ckDataArea = nullptr, *ckOldFormat = nullptr;
+    QDateEdit* dtCopyFrom = nullptr;
+    QPushButton *btnDataExecute = nullptr, *btnDataInfo = nullptr;
+    void rgDataDataClick(QObject* sender);
+    void rbDataAllClick(QObject* sender);
+    void cklDataCopyClick(QObject* sender);
+    void btnDataInfoClick(QObject* sender);
+    void btnDataExecuteClick(QObject* sender);
+    void UpdateDataPage();
+    void BuildDataFunctionItems();
 
     // --- Anti-grounding alerts window (safety/, mainwindow/).
     void CreateAgndAlarmWindow();

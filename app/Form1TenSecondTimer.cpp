@@ -1,6 +1,8 @@
 // The main window's 10-second timer.
 #include "app/Form1.h"
 #include "mainwindow/OperatorKeypad.h"
+#include "routes/RouteTransfer.h"
+#include "routes/UserDataState.h"
 #include "voyage/RecordingTimers.h"
 
 void TForm1::iTimers1Timer4(QObject*)
@@ -12,4 +14,7 @@ void TForm1::iTimers1Timer4(QObject*)
     // Operator keyboards may be plugged in or out; the panel hears that the program runs.
     ReadKeyboardPresence();
     SendPanelCommand("A07,0");
+    // Routes for the partner station, then what an archive import left to say.
+    RouteTransferTenSecondTick();
+    ReportUserDataImportError();
 }

@@ -15,6 +15,15 @@ set_target_properties(GeographicLib::GeographicLib PROPERTIES
     IMPORTED_LOCATION ${GEOGRAPHICLIB_LIBRARY}
     INTERFACE_INCLUDE_DIRECTORIES ${GEOGRAPHICLIB_INCLUDE_DIR})
 
+# Debian's libzip CMake package names command-line tools the -dev package does not ship: find the library
+# itself.
+find_path(LIBZIP_INCLUDE_DIR zip.h REQUIRED)
+find_library(LIBZIP_LIBRARY NAMES zip REQUIRED)
+add_library(LibZip::LibZip UNKNOWN IMPORTED)
+set_target_properties(LibZip::LibZip PROPERTIES
+    IMPORTED_LOCATION ${LIBZIP_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${LIBZIP_INCLUDE_DIR})
+
 find_package(Threads REQUIRED)
 find_package(ALSA REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)

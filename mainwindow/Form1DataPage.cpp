@@ -1,6 +1,396 @@
-// The Data page: copying and deleting user data, the user data archive.
+// The "Data" tool page: copying user objects out to a backup archive, in from one, to a peer station, and
+// deleting them inside an area drawn on the chart with a safety copy first.
 #include "app/Form1.h"
 
-void TForm1::CreateDataPage() {}
+#include "app/MainIniValues.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "app/SystemInitialisation.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/TextWindowRequest.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/vcl/OpenDialog.h"
+#include "platform/vcl/SaveDialog.h"
+#include "platform/win/Cp1252.h"
+#include "routes/RouteRecords.h"
+#include "routes/UserDataArchive.h"
+#include "routes/UserDataState.h"
+#include "settings/TranslatedMessage.h"
+#include "targets/TrackDialogState.h"
 
-void TForm1::LoadDataPageInitials() {}
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum DataFunctionCode { kCopyOut = 0, kCopyIn = 1, kToPeer = 2, kDelete = 3 };
+enum DataItem { kItemRoutes = 0, kItemTracks = 1, kItemSymbols = 2, kItemLines = 3 };
+
+const QDate kDayZero(1899, 12, 30);
+
+std::int32_t& DataFunction()
+{
+    return SetupParameters.data_page;
+}
+
+std::string PeerAddress(int entry)
+{
+    char address[sizeof SetupParameters.tcp_adr[0]];
+    std::memcpy(address, SetupParameters.tcp_adr[entry], sizeof address);
+    return std::string(address, strnlen(address, sizeof address));
+}
+
+// The peer stations whose address is configured (ten characters at least): first station, second station.
+std::vector<QString> PeerItems()
+{
+    std::vector<QString> items;
+    const struct {
+        int entry;
+        const std::string& name;
+        const char* fallback;
+    } stations[] = {{5, PeerStationName1, "to 1"}, {4, PeerStationName2, "to 2"}};
+    for (const auto& station : stations) {
+        if (PeerAddress(station.entry).size() < 10)
+            continue;
+        items.push_back(station.name.empty() ? QString::fromLatin1(station.fallback)
+                                             : QStringLiteral("to ") + FromCp1252(station.name));
+    }
+    return items;
+}
+
+QString ProgramFile(const char* relative)
+{
+    return QDir(QString::fromStdString(ProgramFolder)).filePath(QString::fromLatin1(relative));
+}
+
+bool ItemTicked(const QListWidget* list, int row)
+{
+    const QListWidgetItem* item = list->item(row);
+    return item->checkState() == Qt::Checked;
+}
+
+// The archive form of a user data file call, and its closing message.
+// The data page hands its calls here until the import of user data files (which also reads route sentence
+// files) takes them.
+bool RunUserDataFile(const UserDataFlags& flags)
+{
+    const std::string& path = UserFilePath;
+    const bool sentenceFile =
+        path.find(".lst") != std::string::npos || path.find(".LST") != std::string::npos;
+    if (!flags.exportData && !flags.deleteAfterExport && sentenceFile)
+        return false; // route sentence files are read by the import of user data files
+    const bool done = flags.exportData || flags.deleteAfterExport ? ExportUserDataArchive(flags)
+                                                                  : ImportUserDataArchive(flags);
+    if (!done)
+        return false; // nothing taken, or an overwrite declined
+    const UserDataCounters& c = UserDataCounts;
+    if (c.failedOpens == 2) {
+        ShowMessageBox(nullptr, QStringLiteral("No data available !"), QStringLiteral("Corvana backup"),
+                       MB_OK | MB_ICONERROR);
+    } else if (!flags.deleteAfterExport && !flags.transfer) {
+        char text[96];
+        std::snprintf(text, sizeof text, "routes:%d tracks:%d symbols:%d lines:%d error:%d", c.routes,
+                      c.tracks, c.symbols, c.lines, c.errors);
+        ShowMessageBox(nullptr, QString::fromLatin1(text), QStringLiteral("Transferred"),
+                       MB_OK | MB_ICONINFORMATION);
+    }
+    return done;
+}
+
+// Enables and clears the page's items from the current state.
+void RefreshDataPage(TForm1* f)
+{
+    const int function = DataFunction();
+    const bool all = function == kCopyIn || f->rbDataAll->isChecked();
+    const bool routeLoaded = CurrentRoute != nullptr && CurrentRoute->id != 0;
+    const bool symbols = all || (f->SymbolBtn && f->SymbolBtn->isChecked());
+    const bool enabled[] = {all || routeLoaded || (f->btnPickRt && f->btnPickRt->isChecked()),
+                            all || (f->TrackBtn && f->TrackBtn->isChecked()), symbols, symbols};
+    const QSignalBlocker quiet(f->cklDataCopy);
+    for (int row = 0; row < 4; ++row) {
+        QListWidgetItem* item = f->cklDataCopy->item(row);
+        item->setFlags(enabled[row] ? (item->flags() | Qt::ItemIsEnabled)
+                                    : (item->flags() & ~Qt::ItemIsEnabled));
+        if (!enabled[row])
+            item->setCheckState(Qt::Unchecked);
+    }
+    f->rbDataShown->setEnabled(function != kCopyIn);
+    f->dtCopyFrom->setVisible(function != kCopyIn);
+    f->ckOldFormat->setVisible(function == kCopyIn);
+    if (f->rbDataAll->isEnabled() && !f->rbDataShown->isEnabled())
+        f->rbDataAll->setChecked(true);
+    if (!f->rbDataAll->isEnabled())
+        f->rbDataShown->setChecked(true);
+    if (function == kDelete)
+        f->ckDataArea->setChecked(true);
+    f->ckDataArea->setEnabled(function != kDelete);
+    SetupParameters.data_select_bits = 4 * f->ckDataArea->isChecked() + 2 * f->rbDataShown->isChecked() +
+                                       (f->rbDataAll->isChecked() ? 1 : 0);
+    f->cklDataCopy->viewport()->update();
+}
+
+} // namespace
+
+void TForm1::CreateDataPage()
+{
+    TabData = new QWidget();
+    TabData->setObjectName(QStringLiteral("TabData"));
+    ToolDlg->addTab(TabData, QStringLiteral("Data"));
+    auto* page = new QVBoxLayout(TabData);
+    page->setContentsMargins(2, 2, 2, 2);
+    page->setSpacing(2);
+
+    auto* function = new QGroupBox(QStringLiteral(" Function "), TabData);
+    function->setObjectName(QStringLiteral("rgDataData"));
+    // Two columns keep the page short enough for the tool pages.
+    auto* items = new QGridLayout(function);
+    items->setContentsMargins(2, 0, 2, 2);
+    items->setVerticalSpacing(0);
+    rgDataData = function;
+    page->addWidget(function);
+
+    cklDataCopy = new QListWidget(TabData);
+    cklDataCopy->setObjectName(QStringLiteral("cklDataCopy"));
+    for (const char* text : {"Routes", "Tracks", "Symbols", "Line/areas"}) {
+        auto* item = new QListWidgetItem(QString::fromLatin1(text), cklDataCopy);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        item->setCheckState(Qt::Unchecked);
+    }
+    cklDataCopy->setFixedHeight(4 * cklDataCopy->sizeHintForRow(0) + 6);
+    page->addWidget(cklDataCopy);
+
+    auto* selection = new QGroupBox(QStringLiteral(" Selection "), TabData);
+    selection->setObjectName(QStringLiteral("gbDataSelection"));
+    gbDataSelection = selection;
+    auto* column = new QVBoxLayout(selection);
+    column->setContentsMargins(2, 0, 2, 2);
+    column->setSpacing(0);
+    rbDataAll = new QRadioButton(QStringLiteral("All"), selection);
+    rbDataAll->setObjectName(QStringLiteral("rbDataAll"));
+    rbDataShown = new QRadioButton(QStringLiteral("Display selection"), selection);
+    rbDataShown->setObjectName(QStringLiteral("rbDataShown"));
+    ckDataArea = new QCheckBox(QStringLiteral("Limited area"), selection);
+    ckDataArea->setObjectName(QStringLiteral("ckDataArea"));
+    for (QWidget* w : {static_cast<QWidget*>(rbDataAll), static_cast<QWidget*>(rbDataShown),
+                       static_cast<QWidget*>(ckDataArea)})
+        column->addWidget(w);
+    page->addWidget(selection);
+
+    dtCopyFrom = new QDateEdit(QDate::currentDate(), TabData);
+    dtCopyFrom->setObjectName(QStringLiteral("dtCopyFrom"));
+    dtCopyFrom->setCalendarPopup(true);
+    dtCopyFrom->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    page->addWidget(dtCopyFrom);
+    ckOldFormat = new QCheckBox(QStringLiteral("Old format"), TabData);
+    ckOldFormat->setObjectName(QStringLiteral("ckOldFormat"));
+    ckOldFormat->setToolTip(QStringLiteral("Corvana / Skarvon < ver.4.7.1.10"));
+    page->addWidget(ckOldFormat);
+
+    auto* buttons = new QHBoxLayout();
+    btnDataExecute = new QPushButton(QStringLiteral("Execute"), TabData);
+    btnDataExecute->setObjectName(QStringLiteral("btnDataExecute"));
+    btnDataInfo = new QPushButton(QStringLiteral("File Info"), TabData);
+    btnDataInfo->setObjectName(QStringLiteral("btnDataInfo"));
+    buttons->addWidget(btnDataExecute);
+    buttons->addWidget(btnDataInfo);
+    page->addLayout(buttons);
+    page->addStretch(1);
+
+    for (QAbstractButton* b : {rbDataAll, rbDataShown, static_cast<QAbstractButton*>(ckDataArea)})
+        connect(b, &QAbstractButton::clicked, this, [this, b] { rbDataAllClick(b); });
+    connect(cklDataCopy, &QListWidget::itemChanged, this, [this] { cklDataCopyClick(cklDataCopy); });
+    connect(ckOldFormat, &QCheckBox::toggled, this, [](bool ticked) { ArchiveOldFormat = ticked; });
+    connect(dtCopyFrom, &QDateEdit::dateChanged, this, [](const QDate& date) {
+        SetupParameters.copy_after = static_cast<double>(kDayZero.daysTo(date));
+    });
+    connect(btnDataExecute, &QPushButton::clicked, this, [this] { btnDataExecuteClick(btnDataExecute); });
+    connect(btnDataInfo, &QPushButton::clicked, this, [this] { btnDataInfoClick(btnDataInfo); });
+    // The chart window runs the command again once the limited area is drawn.
+    CursorServiceHooks.dataExecute = [form = QPointer<TForm1>(this)] {
+        if (form)
+            form->btnDataExecuteClick(nullptr);
+    };
+    BuildDataFunctionItems();
+}
+
+void TForm1::LoadDataPageInitials()
+{
+    const TSetupParameters& s = SetupParameters;
+    const double copyAfter = s.copy_after;
+    dtCopyFrom->setDate(kDayZero.addDays(static_cast<qint64>(copyAfter)));
+    const std::int32_t bits = s.data_select_bits;
+    rbDataAll->setChecked((bits & 1) != 0);
+    rbDataShown->setChecked((bits & 2) != 0);
+    ckDataArea->setChecked((bits & 4) != 0);
+    BuildDataFunctionItems();
+    RefreshDataPage(this);
+}
+
+void TForm1::BuildDataFunctionItems()
+{
+    auto* grid = static_cast<QGridLayout*>(rgDataData->layout());
+    for (QRadioButton* old : rgDataData->findChildren<QRadioButton*>())
+        delete old;
+    QStringList texts{QStringLiteral("to file"), QStringLiteral("from file")};
+    for (const QString& peer : PeerItems())
+        texts << peer;
+    texts << QStringLiteral("Delete");
+    auto* group = rgDataData->findChild<QButtonGroup*>();
+    if (group == nullptr) {
+        group = new QButtonGroup(rgDataData);
+        connect(group, &QButtonGroup::idClicked, this, [this] { rgDataDataClick(rgDataData); });
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* item = new QRadioButton(texts[i], rgDataData);
+        item->setObjectName(QStringLiteral("rgDataData%1").arg(i));
+        group->addButton(item, i);
+        grid->addWidget(item, i / 2, i % 2);
+    }
+    group->button(1)->setChecked(true);
+    DataFunction() = kCopyIn;
+}
+
+void TForm1::rgDataDataClick(QObject*)
+{
+    auto* group = rgDataData->findChild<QButtonGroup*>();
+    if (AreaSelectActive) {
+        AreaSelectActive = false;
+        if (QWidget* hint = findChild<QWidget*>(QStringLiteral("pnBrgHint")))
+            hint->hide();
+        group->button(1)->setChecked(true);
+    }
+    const int items = static_cast<int>(group->buttons().size());
+    int index = group->checkedId();
+    if (items == 3 && index == 2)
+        index = kDelete;
+    else if (items == 5 && index >= 3)
+        index = index == 3 ? kToPeer : kDelete;
+    DataFunction() = index;
+    ChartTools.dataFunctionState = index;
+    ChartTools.dataFunctionIndex = group->checkedId();
+    ckDataArea->setChecked(index != kCopyIn);
+    if (index == kCopyIn)
+        rbDataAll->setChecked(true);
+    rbDataAllClick(ckDataArea);
+    ckOldFormat->setChecked(false);
+}
+
+void TForm1::rbDataAllClick(QObject*)
+{
+    SetupParameters.data_select_bits =
+        4 * ckDataArea->isChecked() + 2 * rbDataShown->isChecked() + (rbDataAll->isChecked() ? 1 : 0);
+    UpdateDataPage();
+}
+
+void TForm1::cklDataCopyClick(QObject*)
+{
+    UpdateDataPage();
+}
+
+void TForm1::UpdateDataPage()
+{
+    if (InitialsLoaded && cklDataCopy != nullptr)
+        RefreshDataPage(this);
+}
+
+void TForm1::btnDataInfoClick(QObject*)
+{
+    TOpenDialog dialog;
+    dialog.InitialDir = ProgramFile("Data");
+    dialog.Filter = QStringLiteral("Data info files|*.txt");
+    if (!dialog.Execute(this))
+        return;
+    TextWindow.path = dialog.FileName.toStdString();
+    TextWindow.width = 735;
+    TextWindow.height = 250;
+    TextWindow.readOnly = false;
+    TextWindow.contentKind = 0;
+    if (QWidget* window = FindToolWindow("DlgFileEdit")) {
+        window->resize(735, 250);
+        window->show();
+    }
+}
+
+void TForm1::btnDataExecuteClick(QObject* sender)
+{
+    QWidget* hint = findChild<QWidget*>(QStringLiteral("pnBrgHint"));
+    if (AreaSelectActive && sender != nullptr) {
+        if (hint)
+            hint->hide();
+        return;
+    }
+    const int function = DataFunction();
+    if (ckDataArea->isChecked() && !AreaSelectActive) {
+        const QString text =
+            FromCp1252(LanguageText("AuxText", 8, "Draw the area on the chart: click two opposite corners."));
+        if (ShowMessageBox(this, text, QStringLiteral("Area"), MB_OKCANCEL | MB_ICONWARNING | MB_TOPMOST) ==
+            IDOK) {
+            AreaSelectActive = true;
+            EnteredPointCount = 0;
+        }
+        return;
+    }
+    if (function != kDelete) {
+        AreaSelectActive = false;
+        if (hint)
+            hint->hide();
+    }
+    UserFilePath.clear();
+    if (function == kCopyOut) {
+        TSaveDialog dialog;
+        dialog.Filter = QStringLiteral("Corvana data|*.zip");
+        dialog.FileName = ProgramFile("Data") + QLatin1Char('/');
+        if (!dialog.Execute(this))
+            return;
+        QString name = dialog.FileName;
+        if (!name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+            name += QStringLiteral(".zip");
+        UserFilePath = name.toStdString();
+    } else if (function == kCopyIn) {
+        TOpenDialog dialog;
+        dialog.InitialDir = ProgramFile("Data");
+        dialog.Filter = QStringLiteral("Corvana data|*.zip|ZAZEv text data|*.lst");
+        if (!dialog.Execute(this))
+            return;
+        UserFilePath = dialog.FileName.toStdString();
+    } else if (function == kToPeer) {
+        QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Temp"));
+        UserFilePath = ProgramFile("Temp/TransferData.zip").toStdString();
+        RouteFilePath = UserFilePath;
+    }
+    const std::int32_t selection = SetupParameters.data_select_bits;
+    UserDataFlags flags;
+    flags.deleteAfterExport = function == kDelete;
+    flags.exportData = function == kCopyOut || function == kToPeer;
+    flags.byDisplay = (selection & 2) != 0;
+    flags.askOverwrite = function == kCopyOut;
+    flags.area = (selection & 4) != 0;
+    flags.routes = ItemTicked(cklDataCopy, kItemRoutes);
+    flags.tracks = ItemTicked(cklDataCopy, kItemTracks);
+    flags.symbols = ItemTicked(cklDataCopy, kItemSymbols);
+    flags.lines = ItemTicked(cklDataCopy, kItemLines);
+    TrackDlgWarnOnce = true;
+    RunUserDataFile(flags);
+    ckOldFormat->setChecked(false);
+    if (function != kCopyOut)
+        ChartRedrawPending = true;
+    // A peer station's copy waits in RouteFilePath for the upload to the station.
+    if (function == kDelete)
+        TrackDlgWarnOnce = false;
+}

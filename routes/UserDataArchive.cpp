@@ -1,12 +1,509 @@
-// The user data backup archive.
+// The user data backup archive: user objects as raw record images in "corviv.dat", zipped. The export walks
+// the store and writes the selected objects; the import reads and checks the whole data file before it
+// stores anything, so that a damaged archive leaves the store as it was.
 #include "routes/UserDataArchive.h"
 
-bool ExportUserDataArchive(const UserDataFlags&)
+#include "app/ServiceMarkers.h"
+#include "app/SetupParameters.h"
+#include "app/SystemInitialisation.h"
+#include "common/GeoTexts.h"
+#include "common/ShipClock.h"
+#include "mainwindow/CursorModes.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
+#include "routes/ArchiveDataFile.h"
+#include "routes/ArchiveObjectInsert.h"
+#include "routes/ArchiveZip.h"
+#include "routes/RouteRecords.h"
+#include "routes/UserDataState.h"
+#include "settings/TranslatedMessage.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
+#include "userdb/UserObjectDrawing.h"
+#include "userdb/UserPointStore.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr int kSecondsPerDay = 86400;
+
+QString ProgramPath(const char* relative)
 {
-    return false;
+    return QDir(QString::fromStdString(ProgramFolder)).filePath(QString::fromLatin1(relative));
 }
 
-bool ImportUserDataArchive(const UserDataFlags&)
+QString TempPath(const char* name)
 {
-    return false;
+    QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Temp"));
+    return ProgramPath("Temp/") + QString::fromLatin1(name);
+}
+
+// Both work files go at the start of every call.
+void RemoveWorkFiles()
+{
+    QFile::remove(TempPath(kArchiveDataName));
+    QFile::remove(TempPath(kArchiveZipName));
+}
+
+bool IsZipName(const std::string& path)
+{
+    return path.find(".zip") != std::string::npos || path.find(".ZIP") != std::string::npos;
+}
+
+// The limited area of the data page: north, south, east, west in the store's units.
+bool InsideDataArea(const UserObjectRecord& r)
+{
+    const std::int32_t lat = r.firstLat;
+    const std::int32_t lon = r.firstLon;
+    return lat <= DataAreaBounds[0] && lat >= DataAreaBounds[1] && lon <= DataAreaBounds[2] &&
+           lon >= DataAreaBounds[3];
+}
+
+std::uint32_t DayStart(double date)
+{
+    const std::time_t t = DateToTimeT(date);
+    return t < 0 ? 0u : static_cast<std::uint32_t>(t);
+}
+
+bool KindTaken(int kind, const UserDataFlags& flags)
+{
+    switch (kind) {
+    case kObjTrack:
+        return flags.tracks;
+    case kObjRoute:
+        return flags.routes;
+    case kObjSymbol:
+        return flags.symbols;
+    case kObjLine:
+    case kObjCircle:
+    case kObjRectangle:
+    case kObjReceived8:
+    case kObjReceived9:
+    case kObjWaypointMark:
+        return flags.lines;
+    default:
+        return false;
+    }
+}
+
+void CountObject(int kind)
+{
+    if (kind == kObjTrack)
+        ++UserDataCounts.tracks;
+    else if (kind == kObjRoute)
+        ++UserDataCounts.routes;
+    else if (kind == kObjSymbol)
+        ++UserDataCounts.symbols;
+    else
+        ++UserDataCounts.lines;
+}
+
+// ---- Export -------------------------------------------------------------------------------------------
+
+std::vector<UserObjectRecord> StoredObjects()
+{
+    std::vector<UserObjectRecord> objects;
+    UserObjectRecord r{};
+    for (std::int16_t s = UserIsam.FirstRecord(kObjectByKindId, &r); s == kIsamOk;
+         s = UserIsam.NextRecord(kObjectByKindId, &r))
+        objects.push_back(r);
+    return objects;
+}
+
+// Points numbered 1, 2, 3 ... without a gap.
+int CountRoutePoints(std::int32_t id)
+{
+    int n = 0;
+    ObjectPointRecord p{};
+    while (n < 65535 && ReadUserPoint(id, n + 1, &p))
+        ++n;
+    return n;
+}
+
+std::vector<UserObjectRecord> RouteIndexLines(const std::vector<UserObjectRecord>& objects, std::int32_t id)
+{
+    std::vector<UserObjectRecord> lines;
+    for (const UserObjectRecord& r : objects)
+        if (r.kind == kObjWaypointMark && r.time == static_cast<std::uint32_t>(id))
+            lines.push_back(r);
+    return lines;
+}
+
+void MarkForTransfer(UserObjectRecord& r)
+{
+    UserObjectRecord stored{};
+    if (r.type == kReplicatedRouteType || !DbObj.ReadObject(r.kind, r.id, &stored))
+        return;
+    stored.type = kReplicatedRouteType;
+    if (UserIsam.ReWriteRecord(kObjectFile, &stored) == kIsamOk)
+        r.type = kReplicatedRouteType;
+}
+
+bool InTimeWindow(std::uint32_t time, std::uint32_t from, std::uint32_t to, std::uint32_t after)
+{
+    return (time >= from && time <= to) || time >= after;
+}
+
+bool SelectedByDisplay(const UserObjectRecord& r)
+{
+    const std::uint32_t time = r.time;
+    switch (r.kind) {
+    case kObjTrack: {
+        const TSetupParameters& s = SetupParameters;
+        const std::uint32_t to = DayStart(s.trk_sel_to) + kSecondsPerDay;
+        return DbObj.IsTrackSelected(r.id) ||
+               InTimeWindow(time, DayStart(s.trk_sel_from), to, DayStart(s.trk_sel_after));
+    }
+    case kObjRoute:
+        return CurrentRoute != nullptr && r.id == static_cast<std::int32_t>(CurrentRoute->id);
+    default: {
+        const UserObjectFilterState& f = UserObjectFilter;
+        if (!f.SelectionActive)
+            return true;
+        const int colour = r.type % 10;
+        return (f.ColourMask & (1u << colour)) != 0 &&
+               InTimeWindow(time, f.FilterTimeFrom, f.FilterTimeTo, f.FilterTimeAfter);
+    }
+    }
+}
+
+bool SelectedByDate(const UserObjectRecord& r, const UserDataFlags& flags)
+{
+    if (flags.transfer && r.kind == kObjRoute)
+        return r.type == kReplicatedRouteType;
+    return r.time >= DayStart(SetupParameters.copy_after);
+}
+
+// The block of one selected object, read from the store; false when it is not written (a track of fewer
+// than two points).
+bool BuildBlock(const std::vector<UserObjectRecord>& objects, const UserObjectRecord& r, ArchiveBlock& block)
+{
+    block.object = r;
+    if (r.kind == kObjRoute) {
+        const int count = CountRoutePoints(r.id);
+        block.object.count = static_cast<std::uint16_t>(count);
+        if (block.object.time <= kNewFormatRouteTime)
+            block.object.time = kNewFormatRouteTime + 1;
+        block.newFormat = true;
+        block.indexLines = RouteIndexLines(objects, r.id);
+    }
+    if (r.kind >= kObjTrack && r.kind <= kObjTargetTrack) {
+        std::vector<ObjectPointRecord> stored = ReadUserPoints(r.id);
+        if (r.kind == kObjTrack && stored.size() < 2)
+            return false;
+        const std::size_t count = block.object.count;
+        for (const ObjectPointRecord& p : stored)
+            if (block.points.size() < count && p.number >= 1)
+                block.points.push_back(p);
+        const std::size_t real = block.points.size();
+        // A stored object with fewer points than it counts repeats its last point, with no note.
+        const ObjectPointRecord last = block.points.empty() ? ObjectPointRecord{} : block.points.back();
+        block.points.resize(count, last);
+        if (block.newFormat) {
+            block.pointNotes.resize(count);
+            for (std::size_t i = 0; i < real; ++i)
+                block.pointNotes[i] = DbObj.ReadObjectNotes(r.id, block.points[i].number);
+        }
+    }
+    if (!block.newFormat)
+        block.objectNote = DbObj.ReadObjectNotes(r.id, 0);
+    return true;
+}
+
+QString LongDate(const QDate& date)
+{
+    return QLocale().toString(date, QLocale::LongFormat);
+}
+
+QDate DayCountDate(double date)
+{
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(date)));
+}
+
+std::string DayMonthYear(const QDate& d)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d-%d", d.day(), d.month(), d.year());
+    return text;
+}
+
+// The period of a selection, when selecting by display, and its colours; always a line end.
+std::string WriteSelectionRange(bool show, double from, double to, double after, unsigned colours)
+{
+    std::string text;
+    if (show) {
+        text += DayMonthYear(DayCountDate(from)) + "->" + DayMonthYear(DayCountDate(to));
+        text += "+" + DayMonthYear(DayCountDate(after));
+        const char* names[] = {",red", ",blue", ",green", ",yellow", ",violet", ",black"};
+        for (int bit = 0; bit < 6; ++bit)
+            if (colours & (1u << bit))
+                text += names[bit];
+    }
+    return text + "\n";
+}
+
+std::string FormatLimit(std::int32_t angle, bool longitude)
+{
+    char text[kGeoTextSize];
+    return FormatLatLon(angle, text, longitude);
+}
+
+// The text file beside the target that says what the archive holds.
+void WriteSummary(const QString& target, const UserDataFlags& flags, int routesWritten)
+{
+    const QString summary = target.left(target.size() - 3) + QStringLiteral("txt");
+    const TSetupParameters& s = SetupParameters;
+    std::string text =
+        "Skarvon backup " + ToCp1252(LongDate(QDate::currentDate())) + ": \n--> " + ToCp1252(summary) + "\n";
+    if (flags.area) {
+        text += FormatLimit(DataAreaBounds[1], false) + " - " + FormatLimit(DataAreaBounds[0], false) + "\n";
+        text += FormatLimit(DataAreaBounds[3], true) + " - " + FormatLimit(DataAreaBounds[2], true) + "\n";
+    }
+    if (!flags.byDisplay)
+        text += "\nAll after " + ToCp1252(LongDate(DayCountDate(s.copy_after))) + "\n\n";
+    char line[96];
+    if (flags.routes) {
+        if (flags.byDisplay && routesWritten == 1 && CurrentRoute != nullptr)
+            std::snprintf(line, sizeof line, "1 route %.30s\n", CurrentRoute->name);
+        else
+            std::snprintf(line, sizeof line, "%d routes\n", UserDataCounts.routes);
+        text += line;
+    }
+    const unsigned objectColours = (UserObjectFilter.ColourMask >> 1) & 63u;
+    if (flags.tracks) {
+        std::snprintf(line, sizeof line, "%d tracks, ", UserDataCounts.tracks);
+        text +=
+            line + WriteSelectionRange(flags.byDisplay, s.trk_sel_from, s.trk_sel_to, s.trk_sel_after, 63u);
+    }
+    if (flags.symbols) {
+        std::snprintf(line, sizeof line, "%d symbols, ", UserDataCounts.symbols);
+        text += line + WriteSelectionRange(flags.byDisplay, s.obj_sel_from, s.obj_sel_to, s.obj_sel_after,
+                                           objectColours);
+    }
+    if (flags.lines) {
+        std::snprintf(line, sizeof line, "%d lines, ", UserDataCounts.lines);
+        text += line + WriteSelectionRange(flags.byDisplay, s.obj_sel_from, s.obj_sel_to, s.obj_sel_after,
+                                           objectColours);
+    }
+    text.push_back('\0');
+    QSaveFile file(summary);
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()))
+        file.commit();
+    UserFilePath = summary.toStdString();
+}
+
+// Copies the built archive onto the target, aside first so that an old target survives a failed copy.
+bool PlaceArchive(const QString& built, const QString& target)
+{
+    const QString aside = target + QStringLiteral(".part");
+    QFile::remove(aside);
+    if (!QFile::copy(built, aside))
+        return false;
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(aside).toStdString(), QFile::encodeName(target).toStdString(),
+                            error);
+    if (error) {
+        QFile::remove(aside);
+        return false;
+    }
+    return true;
+}
+
+bool ConfirmOverwrite(const QString& target)
+{
+    const QString text = FromCp1252(LanguageText("AuxText", 3, "The file exists. Overwrite it?"));
+    return ShowMessageBox(nullptr, text, target, MB_YESNO | MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST) ==
+           IDYES;
+}
+
+// ---- Import -------------------------------------------------------------------------------------------
+
+bool OutsideDataArea(const UserObjectRecord& r, const UserDataFlags& flags)
+{
+    return flags.area && !InsideDataArea(r);
+}
+
+int OldFormatRouteClass(std::int32_t id)
+{
+    const bool replicatedRange = (id > 0 && id < 1000) || (id > 99000 && id < 110000);
+    return RouteReplicationActive && replicatedRange ? kAllocRoute : kAllocRandom;
+}
+
+void DeleteRouteIndexLinesOf(std::int32_t id)
+{
+    for (const UserObjectRecord& line : RouteIndexLines(StoredObjects(), id))
+        DbObj.DeleteUserObject(kObjWaypointMark, line.id);
+}
+
+bool StoreBlock(const ArchiveBlock& block)
+{
+    UserObjectRecord r = block.object;
+    bool stored = false;
+    if (r.kind == kObjRoute && block.newFormat) {
+        stored = InsertArchiveObject(r, kKeepArchiveId);
+        if (!stored) {
+            r = block.object;
+            stored = InsertArchiveObject(r, kAllocRoute);
+        }
+    } else if (r.kind == kObjRoute) {
+        stored = InsertArchiveObject(r, OldFormatRouteClass(r.id));
+    } else {
+        stored = InsertArchiveObject(r, kAllocRandom);
+    }
+    if (!stored)
+        return false;
+    CountObject(r.kind);
+    for (std::size_t i = 0; i < block.points.size(); ++i) {
+        ObjectPointRecord p = block.points[i];
+        p.objectId = r.id;
+        SaveUserPointRecord(p);
+        if (i < block.pointNotes.size() && !block.pointNotes[i].empty())
+            DbObj.SaveObjectNotes(r.id, p.number, block.pointNotes[i]);
+    }
+    if (!block.objectNote.empty())
+        DbObj.SaveObjectNotes(r.id, 0, block.objectNote);
+    if (r.kind == kObjRoute && block.indexPart) {
+        DeleteRouteIndexLinesOf(r.id);
+        for (UserObjectRecord line : block.indexLines) {
+            line.time = static_cast<std::uint32_t>(r.id);
+            line.id = DbObj.NewObjectId(kAllocIndexLine);
+            UserIsam.AddRecord(kObjectFile, &line);
+        }
+    }
+    if (r.kind == kObjRoute && block.newFormat) {
+        if (r.id == static_cast<std::int32_t>(PrimaryRoute.id))
+            UserDataImportError = 7;
+        else if (r.id == static_cast<std::int32_t>(SecondaryRoute.id))
+            UserDataImportError = 8;
+    }
+    return true;
+}
+
+bool Imported(const ArchiveBlock& block, const UserDataFlags& flags)
+{
+    const UserObjectRecord& r = block.object;
+    if (OutsideDataArea(r, flags) || r.type == 0)
+        return false;
+    if (r.kind == kObjTargetTrack) {
+        ++UserDataCounts.errors;
+        return false;
+    }
+    return KindTaken(r.kind, flags);
+}
+
+} // namespace
+
+bool ExportUserDataArchive(const UserDataFlags& flags)
+{
+    UserDataCounts = {};
+    RemoveWorkFiles();
+    if (!flags.tracks && !flags.routes && !flags.symbols && !flags.lines)
+        return false;
+    if (!flags.deleteAfterExport && !IsZipName(UserFilePath))
+        return false;
+    const QString target =
+        flags.deleteAfterExport ? ProgramPath("Data/deleted.zip") : QString::fromStdString(UserFilePath);
+    if (flags.askOverwrite && !flags.deleteAfterExport && QFileInfo::exists(target) &&
+        !ConfirmOverwrite(target))
+        return false;
+
+    std::string data;
+    int routesWritten = 0;
+    const std::vector<UserObjectRecord> objects = StoredObjects();
+    for (UserObjectRecord r : objects) {
+        if (flags.area && !InsideDataArea(r))
+            continue;
+        if (r.kind == 0 || r.kind > kObjWaypointMark) {
+            // Records of no kind are damage: they go.
+            DbObj.DeleteUserObject(r.kind, r.id);
+            ++UserDataCounts.errors;
+            continue;
+        }
+        if (r.kind == kObjTargetTrack) {
+            // Target tracks are not user data of the archive; they stay in the store.
+            ++UserDataCounts.errors;
+            continue;
+        }
+        if (!KindTaken(r.kind, flags))
+            continue;
+        if (flags.byDisplay && flags.transfer && r.kind == kObjRoute)
+            MarkForTransfer(r);
+        const bool selected = flags.byDisplay ? SelectedByDisplay(r) : SelectedByDate(r, flags);
+        if (!selected)
+            continue;
+        ArchiveBlock block;
+        if (!BuildBlock(objects, r, block))
+            continue;
+        AppendArchiveBlock(data, block);
+        CountObject(r.kind);
+        if (r.kind == kObjRoute)
+            ++routesWritten;
+        if (flags.deleteAfterExport)
+            DbObj.DeleteUserObject(r.kind, r.id);
+    }
+
+    const QString dataPath = TempPath(kArchiveDataName);
+    QSaveFile dataFile(dataPath);
+    if (!dataFile.open(QIODevice::WriteOnly) ||
+        dataFile.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
+        !dataFile.commit()) {
+        UserDataCounts = {};
+        return true;
+    }
+    const QString built = TempPath(kArchiveZipName);
+    if (!ZipOneFile(built, dataPath, QString::fromLatin1(kArchiveDataName)))
+        return true;
+    if (flags.deleteAfterExport)
+        QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Data"));
+    if (!PlaceArchive(built, target))
+        return true;
+    WriteSummary(target, flags, routesWritten);
+    return true;
+}
+
+bool ImportUserDataArchive(const UserDataFlags& flags)
+{
+    UserDataCounts = {};
+    RemoveWorkFiles();
+    if (!flags.tracks && !flags.routes && !flags.symbols && !flags.lines)
+        return false;
+    const QString copy = TempPath(kArchiveZipName);
+    if (!QFile::copy(QString::fromStdString(UserFilePath), copy))
+        return true;
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    const QString dataPath = TempPath(kArchiveDataName);
+    if (!UnzipOneFile(copy, QString::fromLatin1(kArchiveDataName), dataPath)) {
+        UserDataImportError = 1;
+        return true;
+    }
+    QFile dataFile(dataPath);
+    if (!dataFile.open(QIODevice::ReadOnly)) {
+        UserDataCounts.failedOpens = 2; // the archive's content could not be opened
+        return true;
+    }
+    const QByteArray bytes = dataFile.readAll();
+    const ArchiveContent content = ReadArchiveData(bytes.toStdString(), ArchiveOldFormat);
+    if (content.fault != ArchiveFault::None) {
+        // Nothing of a damaged archive is stored.
+        UserDataImportError = static_cast<int>(content.fault);
+        return true;
+    }
+    for (const ArchiveBlock& block : content.blocks)
+        if (Imported(block, flags))
+            StoreBlock(block);
+    return true;
 }

@@ -450,6 +450,8 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"MenuSetup", "1", "Form1", "SetupTab", P::Caption},
     // [MenuData]
     {"MenuData", "1", "Form1", "TabData", P::Caption},
+    {"MenuData", "2", "Form1", "rgDataData", P::Caption},
+    {"MenuData", "h5d", "Form1", "ckOldFormat", P::Hint},
     {"MenuData", "3", "Form1", "btnDataInfo", P::Caption},
     {"MenuData", "h3", "Form1", "btnDataInfo", P::Hint},
     {"MenuData", "5", "Form1", "gbDataSelection", P::Caption},
@@ -859,6 +861,7 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"SarDlg", "edIterations", nullptr},
     {"SarDlg", "edWidth", nullptr},
     {"DlgFileEdit", "Memo", nullptr},
+    {"Form1", "rgDataData", "MenuData"}, // its items follow the peer stations configured
     {"Form1", "", nullptr}, // the product name
     {"Form1", "mePosOffsN", nullptr},
     {"Form1", "mePosOffsE", nullptr},

@@ -1,0 +1,70 @@
+// The transfer archive for the partner station and the countdowns that write it.
+#include "routes/RouteTransfer.h"
+
+#include "app/MainIniValues.h"
+#include "app/ServiceMarkers.h"
+#include "app/SetupParameters.h"
+#include "app/SystemInitialisation.h"
+#include "routes/RouteLstFile.h"
+#include "routes/RouteRecords.h"
+#include "routes/UserDataArchive.h"
+#include "routes/UserDataState.h"
+
+#include <QDir>
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kMinAddressLength = 10;
+
+bool PartnerAddressSet()
+{
+    char address[sizeof SetupParameters.tcp_adr[5]];
+    std::memcpy(address, SetupParameters.tcp_adr[5], sizeof address);
+    return strnlen(address, sizeof address) >= kMinAddressLength;
+}
+
+QString ProgramFile(const char* relative)
+{
+    return QDir(QString::fromStdString(ProgramFolder)).filePath(QString::fromLatin1(relative));
+}
+
+// The edited route into its replication route file, whose path the upload then sends.
+void WriteReplicationRouteFile()
+{
+    const bool primary = CurrentRoute == &PrimaryRoute;
+    const R_typ& route = primary ? PrimaryRoute : SecondaryRoute;
+    QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Data"));
+    const QString path = ProgramFile(primary ? "Data/PrimaryRoute.lst" : "Data/SecondaryRoute.lst");
+    if (SaveRouteLstFile(route, path))
+        RouteFilePath = path.toStdString();
+}
+
+} // namespace
+
+void SaveTransferData(bool currentRouteOnly)
+{
+    if (!PartnerAddressSet())
+        return;
+    QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Temp"));
+    UserFilePath = ProgramFile("Temp/TransferData.zip").toStdString();
+    RouteFilePath = UserFilePath;
+    UserDataFlags flags;
+    flags.exportData = true;
+    flags.routes = true;
+    flags.transfer = true;
+    flags.byDisplay = currentRouteOnly;
+    ExportUserDataArchive(flags);
+}
+
+void RouteTransferTenSecondTick()
+{
+    if (ReplicationCountdown > 0 && --ReplicationCountdown == 0 && RouteReplicationActive)
+        SaveTransferData(false);
+    if (RouteChangeCountdown > 0 && --RouteChangeCountdown == 0 && !Unit3Enabled) {
+        WriteReplicationRouteFile();
+        if (RouteReplicationActive)
+            SaveTransferData(true);
+    }
+}

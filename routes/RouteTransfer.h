@@ -1,0 +1,19 @@
+// The transfer of routes to the partner station: the transfer archive and the two countdowns of the
+// ten-second timer that lead to it.
+#pragma once
+
+#include "mainwindow/RouteEntryState.h"
+#include "routes/WpDlg.h"
+
+// Ten-second ticks until the routes marked for the partner station are packed and sent (0 idle).
+inline int& ReplicationCountdown = RouteTransferCountdown;
+
+// Packs the routes for the partner station into "Temp/TransferData.zip" of the program folder and leaves
+// its path in RouteFilePath for the upload: only the current route (then every stored route is marked for
+// transfer), or every marked route. Nothing without a partner station address.
+void SaveTransferData(bool currentRouteOnly);
+
+// The ten-second step of both countdowns: the marked routes go when ReplicationCountdown runs out while
+// routes are replicated; when RouteChangeCountdown runs out the edited route is written to its replication
+// route file (not on the third unit), and with replication sent.
+void RouteTransferTenSecondTick();

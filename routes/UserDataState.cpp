@@ -1,0 +1,37 @@
+// The shared state of the user data file functions and the report of an archive import's status.
+#include "routes/UserDataState.h"
+
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
+#include "settings/TranslatedMessage.h"
+
+std::string UserFilePath;
+std::string RouteFilePath;
+UserDataCounters UserDataCounts;
+int UserDataImportError = 0;
+bool ArchiveOldFormat = false;
+
+void ReportUserDataImportError()
+{
+    const int status = UserDataImportError;
+    if (status < 1 || status > 8)
+        return;
+    UserDataImportError = 0;
+    const std::string invalid = LanguageText("AuxText", 5, "Invalid data !");
+    const std::string replaced =
+        LanguageText("AuxText", 29, "A received route has replaced the route in use.");
+    struct Box {
+        const char* caption;
+        std::string text;
+    };
+    const Box boxes[] = {
+        {"corviv.dat", "Error un-zip !"},     {"corviv.dat", invalid},
+        {"corviv.dat", "Error info-len !"},   {"corviv.dat Indexlines", invalid},
+        {"corviv.dat", "Error info-len !"},   {"corviv.dat", "CRC checksum error !"},
+        {"Warning Primary Route!", replaced}, {"Warning Secondary Route!", replaced},
+    };
+    const Box& box = boxes[status - 1];
+    const unsigned icon = status < 7 ? MB_ICONERROR : MB_ICONWARNING;
+    ShowMessageBox(nullptr, FromCp1252(box.text), QString::fromLatin1(box.caption),
+                   MB_OK | icon | MB_TOPMOST);
+}

@@ -1,0 +1,31 @@
+// State the user data file functions share with their callers: the paths, the counters of one call, the
+// import's pending status and the data page choices the archive reads.
+#pragma once
+
+#include <string>
+
+// The file to import, export or show; an export leaves its summary file's path here.
+extern std::string UserFilePath;
+// The route file or transfer archive last written: the file the upload to the partner station sends.
+extern std::string RouteFilePath;
+
+// Counts of one call, cleared at its start.
+struct UserDataCounters {
+    int routes = 0;
+    int tracks = 0;
+    int symbols = 0;
+    int lines = 0;  // lines and areas
+    int errors = 0; // objects of a kind that is not taken anywhere
+    int failedOpens = 0;
+};
+extern UserDataCounters UserDataCounts;
+
+// Status 1 to 8 an archive import leaves for the ten-second timer to report once; 0 nothing.
+extern int UserDataImportError;
+
+// The data page's "Old format" box: an archive's routes are of the new format by their type, and hold no
+// index lines.
+extern bool ArchiveOldFormat;
+
+// Shows the pending import status as its message box and clears it.
+void ReportUserDataImportError();
