@@ -117,7 +117,7 @@ public:
     int SetSymbolSize(int width, int height) override;
     std::int32_t SymbolWidth() const override { return symbolSize_[0]; }
     void SetCalibratedPalette(bool on);
-    HRESULT SetColorScheme(int scheme, bool reload);
+    HRESULT SetColorScheme(int scheme, bool reload) override;
     // 20 system colours for a dialog when the scheme (0..4) has a calibrated table (the S-52 one with `s52`,
     // else the INT-1 one); otherwise an empty list and false.
     bool GetDialogColors(int& scheme, std::vector<std::uint32_t>& colors, bool& s52);
