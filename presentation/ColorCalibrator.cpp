@@ -55,7 +55,8 @@ std::optional<ColourTable> ComputeTable(const FileRow& row, const QString& folde
         Fail("cannot read configuration file");
         return std::nullopt;
     }
-    const int entries = FieldToInt(*count) + 1;
+    // A table never holds more than the 256 levels there are.
+    const int entries = std::min(FieldToInt(*count), 255) + 1;
     const std::optional<Primaries> primaries = ReadChromaticities(monitor);
     if (!primaries) {
         Fail("cannot read phosphor chromticities");
@@ -173,21 +174,23 @@ int LuminanceToLevel(double t, const LuminanceTable& table, int channel)
     if (table.empty())
         return 0;
     const auto lum = [&](std::size_t i) { return table[i].luminance[static_cast<std::size_t>(channel)]; };
-    int level = 255;
+    double level = 255.0;
     if (t <= lum(0)) {
-        level = lum(0) == 0.0 || t == 0.0 ? 0 : static_cast<int>(table[0].level * t / lum(0) + 0.5);
+        level = lum(0) == 0.0 || t == 0.0 ? 0.0 : table[0].level * t / lum(0) + 0.5;
     } else {
         for (std::size_t i = 0; i + 1 < table.size(); ++i) {
             if (lum(i) <= t && t <= lum(i + 1)) {
                 const double span = lum(i + 1) - lum(i);
                 const double part = span == 0.0 ? 0.0 : (t - lum(i)) / span;
-                level = static_cast<int>(part * (table[i + 1].level - table[i].level) + table[i].level + 0.5);
+                level = part * (table[i + 1].level - table[i].level) + table[i].level + 0.5;
                 break;
             }
         }
     }
     // A wanted luminance below zero (outside the monitor's gamut) gets the darkest level.
-    return std::clamp(level, 0, 255);
+    if (!(level > 0.0))
+        return 0;
+    return level >= 255.0 ? 255 : static_cast<int>(level);
 }
 
 double LevelToLuminance(int a, const LuminanceTable& table, int channel)

@@ -146,6 +146,23 @@ TEST_F(ColorCalibratorTest, FailuresGiveAnEmptyListAndTheFirstMissingItem)
     EXPECT_EQ(messages.Lines().back(), "<ColorCalibrator GetCalibratedTable> Error: colTable pointer was NULL");
 }
 
+TEST_F(ColorCalibratorTest, ExtremeNumbersInTheFilesGiveLevelsInRange)
+{
+    folder_.Write("DAY.MON", "[general]\ncount=2147483647\ncoord=xy\n[gamma]\nxr=0.64\nyr=0.33\nxg=-1e-320\n"
+                             "yg=0.6\nxb=0.15\nyb=0.06\n[red luminance]\n0=-5\n7=1e300\n255=nan\n"
+                             "[green luminance]\n0=0\n7=1\n255=2\n[blue luminance]\n0=0\n7=1\n255=1e-300\n");
+    folder_.Write("S52-DAY.COL", "COLS   19xxxxxxxxxxDAY\n" + ColLine("CHRED", "1e308", "1e-308", "-1e308", "r") +
+                                     ColLine("NODTA", "nan", "0.3", "inf", "n") + "short\n\n" +
+                                     ColLine("LANDA", "0.3", "0.3", "1e10", "l") + "****\n");
+    std::vector<tagCALCOLOR> list;
+    ASSERT_EQ(GetCalibratedTable(0, &list, false, folder_.Path()), 0);
+    EXPECT_EQ(list.size(), 2u); // a line too short for a colour gives an empty token: the end of the table
+    for (const tagCALCOLOR& c : list)
+            EXPECT_EQ(c.color >> 24, 0u); // every level 0..255
+    EXPECT_EQ(LuminanceToLevel(-1e300, {{255, {1e-300, 0, 0}}}, 0), 0);
+    EXPECT_EQ(LuminanceToLevel(1e300, {{0, {0, 0, 0}}, {255, {1e-300, 0, 0}}}, 0), 255);
+}
+
 TEST(ColorCalibratorMathsTest, LevelsAndLuminances)
 {
     // Red channel measured at levels 50 (2 cd/m2) and 150 (12 cd/m2).
