@@ -144,7 +144,8 @@ std::optional<std::string> ReadConfigValue(const char* section, const char* key,
 
 std::optional<Primaries> ReadChromaticities(const QString& monitorFile)
 {
-    const std::optional<std::string> coord = ReadConfigValue("general", "coord", kMonitorNumberField, monitorFile);
+    const std::optional<std::string> coord =
+        ReadConfigValue("general", "coord", kMonitorNumberField, monitorFile);
     if (!coord)
         return std::nullopt;
     const std::optional<std::string> xr = ReadConfigValue("gamma", "xr", kMonitorNumberField, monitorFile);
@@ -167,7 +168,8 @@ std::optional<Primaries> ReadChromaticities(const QString& monitorFile)
 
 std::optional<LuminanceTable> ReadLuminanceTable(int entries, const QString& monitorFile)
 {
-    const std::optional<std::string> unit = ReadConfigValue("general", "luminance", kMonitorNumberField, monitorFile);
+    const std::optional<std::string> unit =
+        ReadConfigValue("general", "luminance", kMonitorNumberField, monitorFile);
     const double factor = unit && *unit == "fl" ? kFootLambert : 1.0;
     // More levels than the file says it has are left out: the table never grows past count + 1.
     const std::size_t limit = static_cast<std::size_t>(std::clamp(entries, 0, 256));
@@ -184,9 +186,9 @@ std::optional<LuminanceTable> ReadLuminanceTable(int entries, const QString& mon
             ReadConfigValue("blue luminance", key.c_str(), kMonitorNumberField, monitorFile);
         if (!green || !blue)
             return std::nullopt;
-        table.push_back({level,
-                         {FieldToDouble(*red) * factor, FieldToDouble(*green) * factor,
-                          FieldToDouble(*blue) * factor}});
+        table.push_back(
+            {level,
+             {FieldToDouble(*red) * factor, FieldToDouble(*green) * factor, FieldToDouble(*blue) * factor}});
     }
     if (table.empty())
         return std::nullopt;
@@ -238,7 +240,8 @@ std::optional<ColourTable> ReadPalFile(const QString& file, std::string_view tab
         return std::nullopt;
     }
     std::size_t i = 0;
-    while (i < lines->size() && !(StartsWith((*lines)[i], "Table:") && HeaderNames((*lines)[i], 7, tableName)))
+    while (i < lines->size() &&
+           !(StartsWith((*lines)[i], "Table:") && HeaderNames((*lines)[i], 7, tableName)))
         ++i;
     // The line after the header is never a colour.
     if (i + 1 >= lines->size()) {
@@ -295,7 +298,8 @@ void TableToCalColors(const ColourTable* table, std::vector<tagCALCOLOR>* list)
     for (const tagCOLOURTABLE& e : *table) {
         if (e.token.empty())
             break;
-        const std::uint32_t colour = static_cast<std::uint32_t>(e.R) + 256u * static_cast<std::uint32_t>(e.G) +
+        const std::uint32_t colour = static_cast<std::uint32_t>(e.R) +
+                                     256u * static_cast<std::uint32_t>(e.G) +
                                      65536u * static_cast<std::uint32_t>(e.B);
         list->push_back({ColourTokenIndex(e.token), colour});
     }

@@ -17,7 +17,7 @@ struct tagCOLOURTABLE {
     std::string name;
     double x = 0.0; // CIE 1931 chromaticity of the wanted colour
     double y = 0.0;
-    double L = 0.0; // wanted luminance, cd/m2
+    double L = 0.0;     // wanted luminance, cd/m2
     std::int32_t R = 0; // device levels 0..255
     std::int32_t G = 0;
     std::int32_t B = 0;

@@ -67,7 +67,8 @@ std::optional<ColourTable> ComputeTable(const FileRow& row, const QString& folde
         Fail("cannot read luminance configuration information");
         return std::nullopt;
     }
-    std::optional<ColourDefinitions> definitions = read_color_table(PathUnder(folder, row.definitions), row.table);
+    std::optional<ColourDefinitions> definitions =
+        read_color_table(PathUnder(folder, row.definitions), row.table);
     if (!definitions) {
         Fail("cannot read Presentation Library input file");
         return std::nullopt;
@@ -200,7 +201,8 @@ double LevelToLuminance(int a, const LuminanceTable& table, int channel)
         const int lo = table[i].level;
         const int hi = table[i + 1].level;
         if (lo <= a && a <= hi)
-            return hi == lo ? lum(i) : lum(i) + static_cast<double>(a - lo) / (hi - lo) * (lum(i + 1) - lum(i));
+            return hi == lo ? lum(i)
+                            : lum(i) + static_cast<double>(a - lo) / (hi - lo) * (lum(i + 1) - lum(i));
     }
     return 255.0;
 }
@@ -241,5 +243,6 @@ void CalibrateColour(const Matrix3& matrix, const Matrix3& inverse, tagCOLOURTAB
     const std::array<double, 3> produced =
         Times(matrix, {LevelToLuminance(c.R, luminances, 0), LevelToLuminance(c.G, luminances, 1),
                        LevelToLuminance(c.B, luminances, 2)});
-    c.difference = ChromaticityDifference(c.x, c.y, c.L, produced[0], produced[1], produced[2], whiteLuminance);
+    c.difference =
+        ChromaticityDifference(c.x, c.y, c.L, produced[0], produced[1], produced[2], whiteLuminance);
 }

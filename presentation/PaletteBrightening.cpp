@@ -47,13 +47,26 @@ void HsvToRgb(int hue, int saturation, int value, std::int16_t* r, std::int16_t*
     const float t = V * (1.0f - S * (1.0f - f));
     std::array<float, 3> rgb{};
     switch (sector) {
-    case 0: rgb = {V, t, p}; break;
-    case 1: rgb = {q, V, p}; break;
-    case 2: rgb = {p, V, t}; break;
-    case 3: rgb = {p, q, V}; break;
-    case 4: rgb = {t, p, V}; break;
-    case 5: rgb = {V, p, q}; break;
-    default: return;
+    case 0:
+        rgb = {V, t, p};
+        break;
+    case 1:
+        rgb = {q, V, p};
+        break;
+    case 2:
+        rgb = {p, V, t};
+        break;
+    case 3:
+        rgb = {p, q, V};
+        break;
+    case 4:
+        rgb = {t, p, V};
+        break;
+    case 5:
+        rgb = {V, p, q};
+        break;
+    default:
+        return;
     }
     *r = static_cast<std::int16_t>(rgb[0] * 255.0f);
     *g = static_cast<std::int16_t>(rgb[1] * 255.0f);

@@ -41,7 +41,8 @@ template <class T> std::string Print(const std::string& spec, T value)
     char buffer[160];
     const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
     uselocale(previous);
-    return n < 0 ? std::string() : std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
+    return n < 0 ? std::string()
+                 : std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
 }
 
 } // namespace

@@ -129,7 +129,8 @@ TEST_F(ColourCalibrationTest, TheChartShowsTheCalibratedColoursUntilTheServiceKe
     // The chart's open water is one of the calibrated depth shades.
     const QRgb water = Water();
     int shade = -1;
-    for (const present::ColourToken t : {present::DEPIT, present::DEPVS, present::DEPMS, present::DEPMD, present::DEPDW})
+    for (const present::ColourToken t :
+         {present::DEPIT, present::DEPVS, present::DEPMS, present::DEPMD, present::DEPDW})
         if (water == calibrated::PictureColour(0, t))
             shade = t;
     ASSERT_GE(shade, 0) << "a calibrated depth shade, not " << qRed(water) << "," << qGreen(water) << ","

@@ -19,7 +19,8 @@ namespace {
 
 std::uint32_t Rgb(int r, int g, int b)
 {
-    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16;
+    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
+           static_cast<std::uint32_t>(b) << 16;
 }
 
 class CalibratedColoursView : public cetest::DemoDatabaseSuite {

@@ -52,9 +52,10 @@ std::string Format(const char* format, double value)
 
 std::string Monitor(const Table& t)
 {
-    std::string text = "[general]\ncount=" + std::to_string(kSteps) +
-                       "\ncoord=xy\nluminance=cd\nthreshold=5.0\nerror_marker= *\noutput_format=" +
-                       ReportFormat::kDefault + "\n\n[gamma]\n";
+    std::string text =
+        "[general]\ncount=" + std::to_string(kSteps) +
+        "\ncoord=xy\nluminance=cd\nthreshold=5.0\nerror_marker= *\noutput_format=" + ReportFormat::kDefault +
+        "\n\n[gamma]\n";
     const char* keys[3][2] = {{"xr", "yr"}, {"xg", "yg"}, {"xb", "yb"}};
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < 2; ++k)
@@ -107,15 +108,16 @@ int main(int argc, char** argv)
             if (r.size() < rows.front().size() || r[column["scheme"]] != t.reference)
                 continue;
             const std::string fields = r[column["token"]] + r[column["cie_x"]] + kUnitSeparator +
-                                       r[column["cie_y"]] + kUnitSeparator + r[column["cie_L"]] + kUnitSeparator +
-                                       r[column["dai_colour_name"]] + kUnitSeparator;
+                                       r[column["cie_y"]] + kUnitSeparator + r[column["cie_L"]] +
+                                       kUnitSeparator + r[column["dai_colour_name"]] + kUnitSeparator;
             char length[8];
             std::snprintf(length, sizeof length, "%5zu", fields.size());
             col += "CCIE" + std::string(length) + fields + "\n";
         }
         col += "****\n";
         const QString base = QString::fromLatin1(t.name);
-        if (!Save(out.filePath("S52-" + base + ".COL"), col) || !Save(out.filePath(base + ".MON"), Monitor(t))) {
+        if (!Save(out.filePath("S52-" + base + ".COL"), col) ||
+            !Save(out.filePath(base + ".MON"), Monitor(t))) {
             std::fprintf(stderr, "cannot write the files of %s\n", t.name);
             return 1;
         }

@@ -125,7 +125,8 @@ TEST_F(CalibratedPalettesTest, CalibratedColoursAreTheLevelsTheCalibrationWorksO
     // Three tables of the same colours on the linear monitor, ending as a palette table must.
     std::string definitions;
     for (const char* table : {"DAY_BRIGHT", "DUSK", "NIGHT"})
-        definitions += std::string("COLS   19xxxxxxxxxx") + table + "\n" + ColLine("NODTA", "0.28", "0.31", "45.00", "grey") +
+        definitions += std::string("COLS   19xxxxxxxxxx") + table + "\n" +
+                       ColLine("NODTA", "0.28", "0.31", "45.00", "grey") +
                        ColLine("LANDA", "0.36", "0.40", "49.00", "brown") +
                        ColLine("CHRED", "0.48", "0.30", "25.00", "red") +
                        ColLine("BKAJ2", "0.28", "0.31", "0.00", "black") + "****\n";
@@ -152,7 +153,8 @@ TEST_F(CalibratedPalettesTest, CalibratedColoursAreTheLevelsTheCalibrationWorksO
     for (const char* section : {"S52", "CMap"}) {
         EXPECT_EQ(*calibrated.FindValue(section, "Colors"), "4");
         for (int scheme = 0; scheme < kColorSchemeCount; ++scheme)
-            EXPECT_EQ(*calibrated.FindValue(section, kColorSchemeNames[scheme]), expected) << section << scheme;
+            EXPECT_EQ(*calibrated.FindValue(section, kColorSchemeNames[scheme]), expected)
+                << section << scheme;
     }
 }
 
@@ -163,7 +165,8 @@ TEST_F(CalibratedPalettesTest, OtherLibrariesAreBrightenedForTheBacklight)
                                                   {libraries_[1].library, "GeoImage", nullptr, {}}};
     ASSERT_EQ(Write("Skarvon.pal", true, other), S_OK);
     const IniDocument calibrated = Written("Skarvon.pal");
-    EXPECT_EQ(calibrated.SectionNames(), std::vector<std::string>{"S52"}); // the library's own name; no GeoImage
+    EXPECT_EQ(calibrated.SectionNames(),
+              std::vector<std::string>{"S52"}); // the library's own name; no GeoImage
     for (int scheme = 0; scheme < kColorSchemeCount; ++scheme) {
         std::vector<std::uint32_t> colours = OwnColours(0, scheme);
         // Night and day whiteback use the night back light; the dusk one is no number and counts as 255.
@@ -177,7 +180,8 @@ TEST_F(CalibratedPalettesTest, OtherLibrariesAreBrightenedForTheBacklight)
 TEST_F(CalibratedPalettesTest, MissingInputsLeaveTheOldFile)
 {
     EXPECT_EQ(WriteCalibratedPalettes(QString(), folder_.Path(), libraries_, true), E_INVALIDARG);
-    EXPECT_EQ(WriteCalibratedPalettes(folder_.File("Skarvon.pal"), QString(), libraries_, true), E_INVALIDARG);
+    EXPECT_EQ(WriteCalibratedPalettes(folder_.File("Skarvon.pal"), QString(), libraries_, true),
+              E_INVALIDARG);
     EXPECT_EQ(Write("Skarvon.pal", true, {}), E_INVALIDARG);
 
     ASSERT_NO_FATAL_FAILURE(InstallDefaults());
@@ -208,7 +212,7 @@ TEST(PaletteBrighteningTest, HueSaturationValue)
     EXPECT_EQ(s, 0);
     EXPECT_EQ(v, 60);
     EXPECT_EQ(BrightenColour(0x01003C3Cu | 0x3C0000u, 3.0), 0x01B4B4B4u); // a grey stays grey, byte 4 kept
-    EXPECT_EQ(BrightenColour(0x646464u, 255.0 / 85.0), 0xFFFFFFu);       // 100 * 3 is cut to 255
+    EXPECT_EQ(BrightenColour(0x646464u, 255.0 / 85.0), 0xFFFFFFu);        // 100 * 3 is cut to 255
     RgbToHsv(255, 0, 0, &h, &s, &v);
     EXPECT_EQ(h, 0);
     EXPECT_EQ(s, 255);

@@ -26,8 +26,9 @@ public:
     MessageCatcher()
     {
         Messages().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& text) { Messages().push_back(text.toStdString()); });
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            Messages().push_back(text.toStdString());
+        });
     }
     ~MessageCatcher() { qInstallMessageHandler(previous_); }
     MessageCatcher(const MessageCatcher&) = delete;

@@ -82,10 +82,10 @@ TEST(ColorCalibrationFilesTest, LuminanceTables)
 TEST(ColorCalibrationFilesTest, ColourDefinitionsOfTheFirstMatchingTable)
 {
     ColourFolder d;
-    d.Write("S52-DAY.COL", "header\nCOLS   19xxxxxxxxxxDAYLIGHT\n" + ColLine("CHRED", "0.48", "0.30", "25.0", "red") +
-                               ColLine("CHWH", "0.28", "0.31", "80", "white") + "****\n" +
-                               "COLS   19xxxxxxxxxxDAY_BRIGHT\n" + ColLine("NODTA", "0.1", "0.1", "1", "x") +
-                               "****\n");
+    d.Write("S52-DAY.COL",
+            "header\nCOLS   19xxxxxxxxxxDAYLIGHT\n" + ColLine("CHRED", "0.48", "0.30", "25.0", "red") +
+                ColLine("CHWH", "0.28", "0.31", "80", "white") + "****\n" +
+                "COLS   19xxxxxxxxxxDAY_BRIGHT\n" + ColLine("NODTA", "0.1", "0.1", "1", "x") + "****\n");
     MessageCatcher messages;
     const std::optional<ColourDefinitions> t = read_color_table(d.File("S52-DAY.COL"), "DAY");
     ASSERT_TRUE(t);
@@ -116,14 +116,16 @@ TEST(ColorCalibrationFilesTest, ColourDefinitionsOfTheFirstMatchingTable)
     }
     Messages().clear();
     EXPECT_FALSE(read_color_table(d.File("absent.COL"), "DAY"));
-    EXPECT_EQ(messages.Lines(), std::vector<std::string>{"<ColorCalibrator read_color_table> failed to open file"});
+    EXPECT_EQ(messages.Lines(),
+              std::vector<std::string>{"<ColorCalibrator read_color_table> failed to open file"});
 }
 
 TEST(ColorCalibrationFilesTest, PaletteTables)
 {
     ColourFolder d;
-    d.Write("S52-DAY.PAL", "\n\nTable: DAY\nNODTA;grey;0.28;0.31;45;1;2;3;0.5\nCHBLK;black;0.28;0.31;0;4;5;6\n"
-                           "chred;red;0.48;0.30;25;7;8;9;0;\nBKAJ2;x;0;0;0;10;11;12\nRES05;after;0;0;0;0;0;0\n");
+    d.Write("S52-DAY.PAL",
+            "\n\nTable: DAY\nNODTA;grey;0.28;0.31;45;1;2;3;0.5\nCHBLK;black;0.28;0.31;0;4;5;6\n"
+            "chred;red;0.48;0.30;25;7;8;9;0;\nBKAJ2;x;0;0;0;10;11;12\nRES05;after;0;0;0;0;0;0\n");
     MessageCatcher messages;
     std::optional<ColourTable> t = ReadPalFile(d.File("S52-DAY.PAL"), "DAY");
     ASSERT_TRUE(t);
@@ -158,9 +160,10 @@ TEST(ColorCalibrationFilesTest, PaletteTables)
     d.Write("open.PAL", "Table: DAY\n\nNODTA;a;0;0;0;1;1;1\n");
     EXPECT_FALSE(ReadPalFile(d.File("open.PAL"), "DAY"));
     EXPECT_FALSE(ReadPalFile(d.File("absent.PAL"), "DAY"));
-    EXPECT_EQ(messages.Lines(), (std::vector<std::string>{"<ColorCalibrator ReadPalFile> can't find table",
-                                                          "<ColorCalibrator ReadPalFile> premature end of file.",
-                                                          "<ColorCalibrator ReadPalFile> failed to open file"}));
+    EXPECT_EQ(messages.Lines(),
+              (std::vector<std::string>{"<ColorCalibrator ReadPalFile> can't find table",
+                                        "<ColorCalibrator ReadPalFile> premature end of file.",
+                                        "<ColorCalibrator ReadPalFile> failed to open file"}));
 }
 
 TEST(ColorCalibrationFilesTest, TokenIndexes)
@@ -168,9 +171,9 @@ TEST(ColorCalibrationFilesTest, TokenIndexes)
     const struct {
         const char* token;
         int index;
-    } cases[] = {{"NODTA", 0},  {"LANDA", 21}, {"LANDF", 22}, {"OUTLL", 57}, {"RES01", 58}, {"RES03", 60},
-                 {"RES04", 61}, {"BKAJ1", 61}, {"RES05", 62}, {"BKAJ2", 62}, {"LAND2", 63}, {"landa", -1},
-                 {"", -1},      {"XXXXX", -1}};
+    } cases[] = {{"NODTA", 0},  {"LANDA", 21}, {"LANDF", 22}, {"OUTLL", 57}, {"RES01", 58},
+                 {"RES03", 60}, {"RES04", 61}, {"BKAJ1", 61}, {"RES05", 62}, {"BKAJ2", 62},
+                 {"LAND2", 63}, {"landa", -1}, {"", -1},      {"XXXXX", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(ColourTokenIndex(c.token), c.index) << c.token;
 }
@@ -178,7 +181,9 @@ TEST(ColorCalibrationFilesTest, TokenIndexes)
 TEST(ColorCalibrationFilesTest, ReportsAreWrittenOnceAndReadBack)
 {
     ColourFolder d;
-    d.Write("DAY.MON", "[general]\nthreshold=2.5\nerror_marker=<<\noutput_format=%s;%s;%.2f;%.2f;%.1f;%d;%d;%d;%.2f;%s\n");
+    d.Write(
+        "DAY.MON",
+        "[general]\nthreshold=2.5\nerror_marker=<<\noutput_format=%s;%s;%.2f;%.2f;%.1f;%d;%d;%d;%.2f;%s\n");
     ColourTable table(3);
     table[0] = {"NODTA", "grey", 0.28, 0.31, 45.0, 1, 2, 3, 1.0};
     table[1] = {"RES05", "red", 0.48, 0.3, 25.0, 200, 20, 30, 3.25};
@@ -195,7 +200,8 @@ TEST(ColorCalibrationFilesTest, ReportsAreWrittenOnceAndReadBack)
     ASSERT_EQ(WriteCalibrationReport(d.File("S52-DAY.CAL"), table, "DAY", d.File("DAY.MON")), 0);
     EXPECT_EQ(ReadPalFile(d.File("S52-DAY.CAL"), "DAY")->front().R, 1);
 
-    EXPECT_EQ(WriteCalibrationReport(d.File("no/such/folder/S52-DAY.CAL"), table, "DAY", d.File("DAY.MON")), -1);
+    EXPECT_EQ(WriteCalibrationReport(d.File("no/such/folder/S52-DAY.CAL"), table, "DAY", d.File("DAY.MON")),
+              -1);
 }
 
 TEST(ColorCalibrationFilesTest, AFormatThatDoesNotFitTheArgumentsGivesTheDefaultLines)
@@ -204,8 +210,8 @@ TEST(ColorCalibrationFilesTest, AFormatThatDoesNotFitTheArgumentsGivesTheDefault
     ColourTable table(2);
     table[0] = {"CHRED", "red", 0.48, 0.3, 25.0, 200, 20, 30, 7.0};
     const std::string expected = "\n\n\nTable: DAY\n\nCHRED;red;0.4800;0.3000;25.00;200;20;30;7.000;\n\n\n\n";
-    for (const char* format : {"%s%s%s%s%s", "%n", "%d;%s", "%s;%s;%f;%f;%f;%d;%d;%d;%f;%s;%s", "%999s", "%ls",
-                               ""}) {
+    for (const char* format :
+         {"%s%s%s%s%s", "%n", "%d;%s", "%s;%s;%f;%f;%f;%d;%d;%d;%f;%s;%s", "%999s", "%ls", ""}) {
         d.Write("DAY.MON", std::string("[general]\nthreshold=9\noutput_format=") + format + "\n");
         QFile::remove(d.File("r.CAL"));
         ASSERT_EQ(WriteCalibrationReport(d.File("r.CAL"), table, "DAY", d.File("DAY.MON")), 0) << format;

@@ -16,7 +16,8 @@ using caltest::MessageCatcher;
 
 std::uint32_t Rgb(int r, int g, int b)
 {
-    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16;
+    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
+           static_cast<std::uint32_t>(b) << 16;
 }
 
 // Day colours with their levels on the linear sRGB monitor (peaks 20, 70, 10 cd/m2), worked out by hand:
@@ -26,10 +27,12 @@ std::uint32_t Rgb(int r, int g, int b)
 std::string DayDefinitions()
 {
     return "COLS   19xxxxxxxxxxDAY_BRIGHT\n" + ColLine("NODTA", "0.28", "0.31", "45.00", "grey") +
-           ColLine("CHBLK", "0.28", "0.31", "0.00", "black") + ColLine("CHRED", "0.48", "0.30", "25.00", "red") +
-           ColLine("LANDA", "0.36", "0.40", "49.00", "brown") + ColLine("CHWHT", "0.28", "0.31", "120.00", "white") +
-           ColLine("LAND2", "0.36", "0.40", "49.00", "brown") + ColLine("xtra1", "0.28", "0.31", "10.00", "x") +
-           "****\n";
+           ColLine("CHBLK", "0.28", "0.31", "0.00", "black") +
+           ColLine("CHRED", "0.48", "0.30", "25.00", "red") +
+           ColLine("LANDA", "0.36", "0.40", "49.00", "brown") +
+           ColLine("CHWHT", "0.28", "0.31", "120.00", "white") +
+           ColLine("LAND2", "0.36", "0.40", "49.00", "brown") +
+           ColLine("xtra1", "0.28", "0.31", "10.00", "x") + "****\n";
 }
 
 class ColorCalibratorTest : public ::testing::Test {
@@ -69,7 +72,8 @@ TEST_F(ColorCalibratorTest, ComputesTheLevelsForTheMonitorAndReportsOnce)
     const std::optional<ColourTable> report = ReadPalFile(folder_.File("S52-DAY.CAL"), "DAY");
     ASSERT_FALSE(report); // the test table has no RES05 line: readable text, but no palette table
     const std::string text = folder_.Read("S52-DAY.CAL");
-    EXPECT_NE(text.find("Table: DAY\n\nNODTA;grey;0.2800;0.3100;45.00;89;124;103;"), std::string::npos) << text;
+    EXPECT_NE(text.find("Table: DAY\n\nNODTA;grey;0.2800;0.3100;45.00;89;124;103;"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("CHBLK;black;0.2800;0.3100;0.00;0;0;0;0.000;\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" !\n"), std::string::npos); // CHWHT is far off
 
@@ -105,7 +109,8 @@ TEST_F(ColorCalibratorTest, PaletteTablesComeFirst)
     MessageCatcher messages;
     EXPECT_TRUE(Table(4, false, 1).empty());
     EXPECT_EQ(messages.Lines(),
-              std::vector<std::string>{"<ColorCalibrator GetCalibratedTable> Error: cannot read configuration file"});
+              std::vector<std::string>{
+                  "<ColorCalibrator GetCalibratedTable> Error: cannot read configuration file"});
 }
 
 TEST_F(ColorCalibratorTest, FailuresGiveAnEmptyListAndTheFirstMissingItem)
@@ -118,16 +123,19 @@ TEST_F(ColorCalibratorTest, FailuresGiveAnEmptyListAndTheFirstMissingItem)
         const char* message;
     } cases[] = {
         {"count", "[general]\ncoord=xy\n", DayDefinitions(), "cannot read configuration file"},
-        {"primaries", "[general]\ncount=1\ncoord=xy\n", DayDefinitions(), "cannot read phosphor chromticities"},
+        {"primaries", "[general]\ncount=1\ncoord=xy\n", DayDefinitions(),
+         "cannot read phosphor chromticities"},
         {"levels", "[general]\ncount=1\ncoord=xy\n[gamma]\nxr=0.64\nyr=0.33\n", DayDefinitions(),
          "cannot read luminance configuration information"},
         {"definitions", LinearMonitor(), "COLS   19xxxxxxxxxxDUSK\n****\n",
          "cannot read Presentation Library input file"},
-        {"matrix", "[general]\ncount=1\ncoord=xy\n[gamma]\nxr=0.64\nyr=0\n[red luminance]\n0=0\n"
-                   "[green luminance]\n0=0\n[blue luminance]\n0=0\n",
+        {"matrix",
+         "[general]\ncount=1\ncoord=xy\n[gamma]\nxr=0.64\nyr=0\n[red luminance]\n0=0\n"
+         "[green luminance]\n0=0\n[blue luminance]\n0=0\n",
          DayDefinitions(), "cannot create normal matrix"},
-        {"inverse", "[general]\ncount=1\ncoord=xy\n[gamma]\nxr=0.3\nyr=0.3\nxg=0.3\nyg=0.3\nxb=0.2\nyb=0.2\n"
-                    "[red luminance]\n0=0\n[green luminance]\n0=0\n[blue luminance]\n0=0\n",
+        {"inverse",
+         "[general]\ncount=1\ncoord=xy\n[gamma]\nxr=0.3\nyr=0.3\nxg=0.3\nyg=0.3\nxb=0.2\nyb=0.2\n"
+         "[red luminance]\n0=0\n[green luminance]\n0=0\n[blue luminance]\n0=0\n",
          DayDefinitions(), "cannot create inverted matrix"},
     };
     for (const Case& c : cases) {
@@ -143,7 +151,8 @@ TEST_F(ColorCalibratorTest, FailuresGiveAnEmptyListAndTheFirstMissingItem)
     EXPECT_TRUE(Table(-1, false, 1).empty());
     EXPECT_EQ(messages.Lines().front(), prefix + std::string("cannot read configuration file"));
     EXPECT_EQ(GetCalibratedTable(0, nullptr, false, folder_.Path()), 1);
-    EXPECT_EQ(messages.Lines().back(), "<ColorCalibrator GetCalibratedTable> Error: colTable pointer was NULL");
+    EXPECT_EQ(messages.Lines().back(),
+              "<ColorCalibrator GetCalibratedTable> Error: colTable pointer was NULL");
 }
 
 TEST_F(ColorCalibratorTest, ExtremeNumbersInTheFilesGiveLevelsInRange)
@@ -151,14 +160,15 @@ TEST_F(ColorCalibratorTest, ExtremeNumbersInTheFilesGiveLevelsInRange)
     folder_.Write("DAY.MON", "[general]\ncount=2147483647\ncoord=xy\n[gamma]\nxr=0.64\nyr=0.33\nxg=-1e-320\n"
                              "yg=0.6\nxb=0.15\nyb=0.06\n[red luminance]\n0=-5\n7=1e300\n255=nan\n"
                              "[green luminance]\n0=0\n7=1\n255=2\n[blue luminance]\n0=0\n7=1\n255=1e-300\n");
-    folder_.Write("S52-DAY.COL", "COLS   19xxxxxxxxxxDAY\n" + ColLine("CHRED", "1e308", "1e-308", "-1e308", "r") +
+    folder_.Write("S52-DAY.COL", "COLS   19xxxxxxxxxxDAY\n" +
+                                     ColLine("CHRED", "1e308", "1e-308", "-1e308", "r") +
                                      ColLine("NODTA", "nan", "0.3", "inf", "n") + "short\n\n" +
                                      ColLine("LANDA", "0.3", "0.3", "1e10", "l") + "****\n");
     std::vector<tagCALCOLOR> list;
     ASSERT_EQ(GetCalibratedTable(0, &list, false, folder_.Path()), 0);
     EXPECT_EQ(list.size(), 2u); // a line too short for a colour gives an empty token: the end of the table
     for (const tagCALCOLOR& c : list)
-            EXPECT_EQ(c.color >> 24, 0u); // every level 0..255
+        EXPECT_EQ(c.color >> 24, 0u); // every level 0..255
     EXPECT_EQ(LuminanceToLevel(-1e300, {{255, {1e-300, 0, 0}}}, 0), 0);
     EXPECT_EQ(LuminanceToLevel(1e300, {{0, {0, 0, 0}}, {255, {1e-300, 0, 0}}}, 0), 255);
 }
@@ -171,8 +181,8 @@ TEST(ColorCalibratorMathsTest, LevelsAndLuminances)
         double wanted;
         int level;
     } cases[] = {
-        {0.0, 0},   {1.0, 25},  // below the first level: in proportion, 50 * 1 / 2 + 0.5
-        {0.03, 1},  {2.0, 50},  // 0.75 + 0.5
+        {0.0, 0},   {1.0, 25}, // below the first level: in proportion, 50 * 1 / 2 + 0.5
+        {0.03, 1},  {2.0, 50}, // 0.75 + 0.5
         {7.0, 100}, {12.0, 150}, {12.01, 255}, {-3.0, 0},
     };
     for (const auto& c : cases)

@@ -24,13 +24,15 @@ const struct {
     const char* table;
     const char* file;
     const char* reference; // the table of the reference colours and of the engine's colour data
-} kTables[] = {{"DAY", "S52-DAY.COL", "DAY_BRIGHT"}, {"DUSK", "S52-DUSK.COL", "DUSK"}, {"NIGHT", "S52-NIGHT.COL", "NIGHT"}};
+} kTables[] = {{"DAY", "S52-DAY.COL", "DAY_BRIGHT"},
+               {"DUSK", "S52-DUSK.COL", "DUSK"},
+               {"NIGHT", "S52-NIGHT.COL", "NIGHT"}};
 
 using Cie = std::tuple<double, double, double>;
 
 // token -> (x, y, L) of a reference table from rows with the named columns.
-std::map<std::string, Cie> CieOf(const std::vector<present::CsvRow>& rows, std::size_t table, std::size_t token,
-                                 std::size_t x, const char* wanted)
+std::map<std::string, Cie> CieOf(const std::vector<present::CsvRow>& rows, std::size_t table,
+                                 std::size_t token, std::size_t x, const char* wanted)
 {
     std::map<std::string, Cie> out;
     for (const present::CsvRow& r : rows)
