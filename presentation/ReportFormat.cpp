@@ -35,11 +35,11 @@ locale_t ClassicLocale()
     return c;
 }
 
-template <class T> std::string Print(const std::string& spec, T value)
+template <class T> std::string Print(const std::string& conversion, T value)
 {
     const locale_t previous = uselocale(ClassicLocale());
     char buffer[160];
-    const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    const int n = std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
     uselocale(previous);
     return n < 0 ? std::string()
                  : std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
@@ -86,7 +86,7 @@ bool ReportFormat::Parse(const std::string& format)
         if (j >= format.size() || argument >= kArgumentCount || width > kMaxWidth || precision > kMaxWidth ||
             !Fits(format[j], kArguments[argument]))
             return false;
-        current.spec = format.substr(i, j + 1 - i);
+        current.conversion = format.substr(i, j + 1 - i);
         pieces_.push_back(std::move(current));
         current = Piece();
         ++argument;
@@ -104,38 +104,38 @@ std::string ReportFormat::Line(const tagCOLOURTABLE& e, const std::string& marke
     std::size_t argument = 0;
     for (const Piece& piece : pieces_) {
         line += piece.literal;
-        if (piece.spec.empty())
+        if (piece.conversion.empty())
             continue;
         switch (argument++) {
         case 0:
-            line += Print(piece.spec, e.token.c_str());
+            line += Print(piece.conversion, e.token.c_str());
             break;
         case 1:
-            line += Print(piece.spec, e.name.c_str());
+            line += Print(piece.conversion, e.name.c_str());
             break;
         case 2:
-            line += Print(piece.spec, e.x);
+            line += Print(piece.conversion, e.x);
             break;
         case 3:
-            line += Print(piece.spec, e.y);
+            line += Print(piece.conversion, e.y);
             break;
         case 4:
-            line += Print(piece.spec, e.L);
+            line += Print(piece.conversion, e.L);
             break;
         case 5:
-            line += Print(piece.spec, static_cast<int>(e.R));
+            line += Print(piece.conversion, static_cast<int>(e.R));
             break;
         case 6:
-            line += Print(piece.spec, static_cast<int>(e.G));
+            line += Print(piece.conversion, static_cast<int>(e.G));
             break;
         case 7:
-            line += Print(piece.spec, static_cast<int>(e.B));
+            line += Print(piece.conversion, static_cast<int>(e.B));
             break;
         case 8:
-            line += Print(piece.spec, e.difference);
+            line += Print(piece.conversion, e.difference);
             break;
         default:
-            line += Print(piece.spec, marker.c_str());
+            line += Print(piece.conversion, marker.c_str());
             break;
         }
     }

@@ -21,7 +21,7 @@ public:
 private:
     struct Piece {
         std::string literal; // text before the conversion, "%%" already turned into "%"
-        std::string spec;    // one conversion, e.g. "%8.3f"; empty for the tail
+        std::string conversion;    // one conversion, e.g. "%8.3f"; empty for the tail
     };
     bool Parse(const std::string& format);
 
