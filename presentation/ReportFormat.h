@@ -20,8 +20,8 @@ public:
 
 private:
     struct Piece {
-        std::string literal; // text before the conversion, "%%" already turned into "%"
-        std::string conversion;    // one conversion, e.g. "%8.3f"; empty for the tail
+        std::string literal;    // text before the conversion, "%%" already turned into "%"
+        std::string conversion; // one conversion, e.g. "%8.3f"; empty for the tail
     };
     bool Parse(const std::string& format);
 
