@@ -117,7 +117,10 @@ public:
     int SetSymbolSize(int width, int height) override;
     std::int32_t SymbolWidth() const override { return symbolSize_[0]; }
     void SetCalibratedPalette(bool on);
-    HRESULT SetColorScheme(int scheme, bool reload);
+    HRESULT SetColorScheme(int scheme, bool reload) override;
+    // 20 system colours for a dialog when the scheme (0..4) has a calibrated table (the S-52 one with `s52`,
+    // else the INT-1 one); otherwise an empty list and false.
+    bool GetDialogColors(int& scheme, std::vector<std::uint32_t>& colors, bool& s52);
 
     static HRESULT BuildLibraryPalette(symb_palette_t& work, IGeoPresentationLibrary* library);
     static HRESULT LoadLibraryColors(symb_palette_t& work, IGeoPresentationLibrary* library,
@@ -128,7 +131,7 @@ public:
     // Read access for tests and the neighbouring Parts.
     bool IsInitialized() const override { return initialized_; }
     int ColorScheme() const { return colorScheme_; }
-    bool CalibratedPalette() const { return calibratedPalette_; }
+    bool CalibratedPalette() const override { return calibratedPalette_; }
     int UpdateState() const override { return updateState_; }
     void SetUpdateState(int state) override { updateState_ = state; }
     bool OverviewFlag() const { return overviewFlag_; }

@@ -25,6 +25,8 @@ public:
     // Switches every view to colour scheme 0..4 of the manager, with reload its palette as well; 0 on
     // success.
     virtual HRESULT SetColorScheme(int scheme, bool reload) = 0;
+    // Whether the calibrated colours are on (the views then hand out the calibrated colour table).
+    virtual bool CalibratedPalette() const { return false; }
 
     // Set while a route check batch is asked for or runs (set by the view, cleared by the worker).
     std::atomic<std::uint8_t> routeCheckBusy{0};

@@ -8,15 +8,20 @@
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/com/ClassRegistry.h"
 #include "presentation/CalibratedPalettes.h"
+#include "presentation/ColorCalibrator.h"
 #include "weather/WeatherManager2.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
+
+constexpr std::size_t kDialogColourCount = 20;
 
 std::string Lower(std::string s)
 {
@@ -304,4 +309,32 @@ int MapManager::SetSymbolSize(int width, int height)
         view->EndUpdate();
     }
     return hr;
+}
+
+bool MapManager::GetDialogColors(int& scheme, std::vector<std::uint32_t>& colors, bool& s52)
+{
+    colors.assign(kDialogColourCount, 0u);
+    std::vector<tagCALCOLOR> calibrated;
+    if (GetCalibratedTable(scheme, &calibrated, !s52) != 0 || calibrated.empty()) {
+        colors.clear();
+        return false;
+    }
+    const QPalette palette = QGuiApplication::palette();
+    const auto colorRef = [&palette](QPalette::ColorRole role) {
+        const QColor c = palette.color(QPalette::Active, role);
+        return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+               (static_cast<std::uint32_t>(c.blue()) << 16);
+    };
+    const std::uint32_t text = colorRef(QPalette::WindowText);
+    const std::uint32_t window = colorRef(QPalette::Base);
+    const std::uint32_t face = colorRef(QPalette::Button);
+    const std::uint32_t shadow = colorRef(QPalette::Mid);
+    colors.assign(kDialogColourCount, text);
+    colors[15] = window;
+    colors[19] = window;
+    colors[7] = face;
+    colors[18] = face;
+    colors[8] = shadow;
+    colors[17] = shadow;
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
 #include "platform/chartengine/IGeoViewingGroups.h"
+#include "presentation/ColorCalibrator.h"
 
 #include <algorithm>
 
@@ -25,6 +26,19 @@ bool LibraryColours(IGeoPresentationLibrary* library, int scheme, std::vector<ta
         return false;
     colours->assign(static_cast<std::size_t>(count), tagCMColorEntry{});
     return table->GetColors(scheme, count, colours->data()) == S_OK;
+}
+
+// With calibrated colours on, the calibrated colours of the scheme take the places their indexes name.
+void CalibrateColours(const MapManagerLink* manager, int scheme, bool int1, std::vector<tagCMColorEntry>* colours)
+{
+    if (!manager || !manager->CalibratedPalette())
+        return;
+    std::vector<tagCALCOLOR> calibrated;
+    if (GetCalibratedTable(scheme, &calibrated, int1) != 0)
+        return;
+    for (const tagCALCOLOR& c : calibrated)
+        if (c.index >= 0 && static_cast<std::size_t>(c.index) < colours->size())
+            (*colours)[static_cast<std::size_t>(c.index)].color = c.color;
 }
 
 } // namespace
@@ -97,6 +111,7 @@ bool MapView::GetColorTable(int scheme, std::uint8_t* table)
     std::vector<tagCMColorEntry> colours;
     if (!LibraryColours(library.Get(), scheme, &colours))
         return false;
+    CalibrateColours(manager_, scheme, false, &colours);
     for (int i = 0; i < kTableColours; ++i) {
         const std::uint32_t c = colours[static_cast<std::size_t>(i)].color;
         table[3 * i] = static_cast<std::uint8_t>(c & 0xFF);
@@ -112,14 +127,18 @@ std::uint32_t MapView::GetColorEntry(int index, int scheme)
         return 0;
     RefPtr<IGeoPresentationLibrary> library;
     int own = 0;
+    bool s52 = false;
     {
         auto lock = LockPicture();
         library = library_;
         own = paletteType_;
+        s52 = presentationName_ == "S52";
     }
     std::vector<tagCMColorEntry> colours;
-    if (!LibraryColours(library.Get(), scheme < 0 ? own : scheme, &colours))
+    const int used = scheme < 0 ? own : scheme;
+    if (!LibraryColours(library.Get(), used, &colours))
         return 0;
+    CalibrateColours(manager_, used, !s52, &colours);
     return colours[static_cast<std::size_t>(index)].color;
 }
 

@@ -6,6 +6,7 @@
 #include "app/SetupParameters.h"
 #include "app/StartupSteps.h"
 #include "app/UiColours.h"
+#include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/DisplayModes.h"
 #include "sensors/MonitorCommands.h"
@@ -49,6 +50,11 @@ void TForm1::DaylightChange(QObject* sender)
         Daylight->setCurrentIndex(Daylight2->currentIndex());
     else
         Daylight2->setCurrentIndex(Daylight->currentIndex());
+    // A colour mode change always brings the calibrated palette back.
+    if (StandardPaletteSelected && g_MapManager) {
+        g_MapManager->SetCalibratedPalette(true);
+        StandardPaletteSelected = false;
+    }
     const int scheme = std::clamp(Daylight->currentIndex(), 0, 2);
     CurrentColourScheme = static_cast<std::int8_t>(scheme);
     SetupParameters.colour_scheme = static_cast<std::uint8_t>(scheme);

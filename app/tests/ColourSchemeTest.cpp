@@ -1,5 +1,6 @@
 // The operator switches day, dusk and night on the running window: panels, tool pages, glyphs, cursors
 // and the chart take the scheme's colours from the chart palette.
+#include "CalibratedColours.h"
 #include "StartupFixture.h"
 #include "app/CustomCursors.h"
 #include "app/GlyphImages.h"
@@ -30,9 +31,15 @@ namespace dc = demochart;
 // The engine's scheme of each colour mode: Day Bright, Dusk, Night.
 constexpr int kEngineScheme[3] = {0, 3, 4};
 
+// A token's colour in the view's (calibrated) colour table of the mode, and as the chart picture shows it.
 TColor TableColour(int scheme, present::ColourToken token)
 {
-    const QRgb c = present::S52Colour(kEngineScheme[scheme], token);
+    const QRgb c = calibrated::TableColour(kEngineScheme[scheme], token);
+    return RgbColour(qRed(c), qGreen(c), qBlue(c));
+}
+TColor PictureColour(int scheme, present::ColourToken token)
+{
+    const QRgb c = calibrated::PictureColour(kEngineScheme[scheme], token);
     return RgbColour(qRed(c), qGreen(c), qBlue(c));
 }
 
@@ -180,12 +187,12 @@ TEST_F(ColourSchemeTest, DayDuskNightSwitchTheWholeWindow)
         if (scheme == 0) {
             for (present::ColourToken t :
                  {present::DEPIT, present::DEPVS, present::DEPMS, present::DEPMD, present::DEPDW})
-                if (shown == Opaque(TableColour(0, t)))
+                if (shown == Opaque(PictureColour(0, t)))
                     waterShade = t;
             ASSERT_GE(waterShade, 0) << "a depth shade of the day table, not " << Text(shown);
         } else {
             EXPECT_EQ(Text(shown),
-                      Text(Opaque(TableColour(scheme, static_cast<present::ColourToken>(waterShade)))))
+                      Text(Opaque(PictureColour(scheme, static_cast<present::ColourToken>(waterShade)))))
                 << "chart, scheme " << scheme;
         }
 

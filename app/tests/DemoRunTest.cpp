@@ -1,5 +1,6 @@
 // What a new user sees when starting the program on the demo folder: the demo chart with its depth shades,
 // soundings, marks, lights and wreck, and the anti-grounding alert when the simulated ship heads for land.
+#include "CalibratedColours.h"
 #include "StartupFixture.h"
 #include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
@@ -110,7 +111,8 @@ protected:
     static QRgb Colour(ColourToken token)
     {
         const int scheme = SetupParameters.colour_scheme <= 2 ? SetupParameters.colour_scheme : 0;
-        return present::S52Colour(scheme, token) | 0xFF000000u;
+        static constexpr int kEngineScheme[3] = {0, 3, 4};
+        return calibrated::PictureColour(kEngineScheme[scheme], token);
     }
     // Whether a pixel shows `colour`; thin, smoothed lines come within a few steps of it.
     static bool Shows(QRgb pixel, QRgb colour)

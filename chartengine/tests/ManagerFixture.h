@@ -63,6 +63,13 @@ protected:
         RegisterChartEngineClasses();
         Lines().clear();
         const QString libraries = home_.file("Color");
+        // The colour files the program comes with, and a monitor file: the palette files need them.
+        ASSERT_TRUE(QDir().mkpath(libraries));
+        const QDir colours(QStringLiteral(CORVI_COLOUR_DIR));
+        for (const QString& name : colours.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(colours.filePath(name), QDir(libraries).filePath(name)));
+        QFile monitor(QDir(libraries).filePath("Monitor.cfg"));
+        ASSERT_TRUE(monitor.open(QIODevice::WriteOnly));
         ASSERT_TRUE(ce::DatabaseRegistry::RegisterPresentationLibrary(ce::DatabaseRegistry::kChartTopic,
                                                                       "S52", libraries));
         ASSERT_TRUE(ce::DatabaseRegistry::RegisterPresentationLibrary(ce::DatabaseRegistry::kChartTopic,

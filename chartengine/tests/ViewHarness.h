@@ -54,6 +54,7 @@ public:
         lastReload = reload;
         return schemeResult;
     }
+    bool CalibratedPalette() const override { return calibrated; }
 
     std::string lastPresentation;
     std::int32_t symbolWidth = 4900;
@@ -61,6 +62,7 @@ public:
     std::vector<int> schemes;
     bool lastReload = false;
     HRESULT schemeResult = S_OK;
+    bool calibrated = false;
 };
 
 struct Event {

@@ -111,6 +111,22 @@ bool CopyLanguageFiles(const QDir& home, std::string* error)
     return true;
 }
 
+// The colour calibrator's default files; files already there (an installed calibration) are kept.
+bool CopyColourFiles(const QDir& home, std::string* error)
+{
+    const QDir colours(QStringLiteral(CORVI_COLOUR_DIR));
+    for (const QString& name : colours.entryList(QDir::Files)) {
+        const QString target = home.filePath(QStringLiteral("Color/") + name);
+        if (QFileInfo::exists(target))
+            continue;
+        if (!QFile::copy(colours.filePath(name), target)) {
+            *error = "cannot write " + target.toStdString();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
@@ -125,7 +141,7 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
         *error = "cannot write the alert sounds in " + home.toStdString();
         return false;
     }
-    if (!CopyLanguageFiles(dir, error))
+    if (!CopyLanguageFiles(dir, error) || !CopyColourFiles(dir, error))
         return false;
     const QString database = dir.filePath(QStringLiteral("Charts/") + QString::fromLatin1(kDemoDatabase));
     if (!QFileInfo::exists(database) && !ImportDemoCells(database, chartsDir, error))
