@@ -8,6 +8,7 @@
 #include "presentation/DngHighlightDlg.h"
 #include "presentation/ViewGroupsDlg.h"
 #include "settings/DefaultsWin.h"
+#include "userdb/DlgCopy.h"
 
 #include <QWidget>
 
@@ -29,6 +30,12 @@ QWidget* CreateAlarmList()
 {
     AlarmList = new TAlarmList();
     return AlarmList;
+}
+
+QWidget* CreateDlgCopy()
+{
+    DlgCopy = new TDlgCopy();
+    return DlgCopy;
 }
 
 QWidget* CreateViewGroupsDlg()
@@ -90,7 +97,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"CRoutesDlg", "TCRoutesDlg", nullptr},                 // automatic route generation
     {"ObjPic", "TObjPic", nullptr},                         // object pictures
     {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
-    {"DlgCopy", "TDlgCopy", nullptr},                       // replace confirmation
+    {"DlgCopy", "TDlgCopy", CreateDlgCopy},                 // replace confirmation
     {"NavtexDlg", "TNavtexDlg", nullptr},                   // NAVTEX messages
     {"AisListDlg", "TAisListDlg", nullptr},                 // target list
     {"PiracyInfo", "TPiracyInfo", nullptr},                 // piracy incidents
