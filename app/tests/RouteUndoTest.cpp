@@ -6,12 +6,14 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/RouteEntryState.h"
+#include "mainwindow/ScaleControls.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
+#include "userdb/UserPointStore.h"
 
 #include <QFile>
 
@@ -109,8 +111,11 @@ protected:
     // The one-second tick enables the undo button from the snapshot state; then the operator presses it.
     void PressUndo()
     {
-        Form1->iTimers1Timer3(nullptr);
-        ASSERT_TRUE(Form1->btnRtUndo->isEnabled());
+        // A route check the edit started may hold the bar's buttons until its results are taken up.
+        ASSERT_TRUE(testsupport::WaitUntil([] {
+            Form1->iTimers1Timer3(nullptr);
+            return Form1->btnRtUndo->isEnabled();
+        }));
         boxes.clear();
         Click(Form1->btnRtUndo);
     }
@@ -227,7 +232,8 @@ TEST_F(RouteUndoTest, ADamagedSnapshotKeepsTheStoredRoute)
     EXPECT_EQ(boxes[1].text, QStringLiteral("No valid routes were found to import in  '%1'").arg(file));
     UserObjectRecord object{};
     EXPECT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
-    EXPECT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(id));
+    EXPECT_EQ(ReadUserPoints(id).size(), 3u);
+    EXPECT_FALSE(SnapshotIni().ReadBool("RouteSnapshot", "route_restored", false));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "userdb/tests/UserDbFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -258,6 +259,8 @@ TEST_F(RouteLstImportTest, AnOlderCopyAsksWhetherToReplace)
         QTimer::singleShot(0, &dialog, [&, button] {
             ++questions;
             caption = dialog.windowTitle();
+            if (questions == 1)
+                dialog.grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("replace_question.png")));
             dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
         });
     };
