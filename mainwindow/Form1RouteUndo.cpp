@@ -30,7 +30,8 @@ QString UndoQuestion(const std::string& operation, const std::string& name, int 
 {
     const QString op = FromCp1252(operation);
     if (name.empty())
-        return QStringLiteral("Undo %1 operation on the route with id '%2'?\nThe restored route will be selected.")
+        return QStringLiteral(
+                   "Undo %1 operation on the route with id '%2'?\nThe restored route will be selected.")
             .arg(op)
             .arg(id);
     return QStringLiteral("Undo %1 operation on the route '%2'?\nThe restored route will be selected.")
@@ -44,7 +45,8 @@ void TForm1::UndoRouteOperation()
     const QString idFile = PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.id");
     const QString routeFile = PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.lst");
     if (!QFile::exists(idFile) || !QFile::exists(routeFile)) {
-        ShowMessageBox(this, QStringLiteral("No route snapshots have been made yet, there is nothing to undo."),
+        ShowMessageBox(this,
+                       QStringLiteral("No route snapshots have been made yet, there is nothing to undo."),
                        QStringLiteral("Skarvon"), MB_OK);
         return;
     }
@@ -53,8 +55,8 @@ void TForm1::UndoRouteOperation()
     const int id = ini.ReadInteger(kSection, "route_num", 0);
     if (id == 0)
         return;
-    const QString question =
-        UndoQuestion(ini.ReadString(kSection, "route_operation", ""), ini.ReadString(kSection, "route_name", ""), id);
+    const QString question = UndoQuestion(ini.ReadString(kSection, "route_operation", ""),
+                                          ini.ReadString(kSection, "route_name", ""), id);
     if (ShowMessageBox(this, question, QStringLiteral("Undo route operation?"),
                        MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL | MB_TOPMOST) != IDYES ||
         !ResetRouteMonitoring())
@@ -62,7 +64,8 @@ void TForm1::UndoRouteOperation()
     // A snapshot that cannot bring the route back must not cost the stored one.
     const std::string path = QFile::encodeName(routeFile).toStdString();
     if (!RouteLstFileHasRoute(path)) {
-        const QString text = FromCp1252(LanguageText("AuxText", 42, "No valid routes were found to import in "));
+        const QString text =
+            FromCp1252(LanguageText("AuxText", 42, "No valid routes were found to import in "));
         ShowMessageBox(this, QStringLiteral("%1 '%2'").arg(text, routeFile), QStringLiteral("Import"),
                        MB_ICONINFORMATION);
         return;

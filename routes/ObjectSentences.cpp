@@ -9,6 +9,7 @@
 #include "userdb/UserDatabase.h"
 #include "userdb/UserPointStore.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -73,7 +74,7 @@ void ObjectHeader(char* line)
         std::snprintf(ImportedObject.name, sizeof ImportedObject.name, "%.29s", line + 40);
     const int allocationClass = received ? kRangeReceived : kObjSymbol;
     bool stored = InsertImportedObject(allocationClass, false);
-    for (int i = 0; !stored && i < 19; ++i) {
+    for (int i = 0; !stored && i < 19 && ImportedObject.firstLat < INT32_MAX; ++i) {
         ++ImportedObject.firstLat;
         stored = InsertImportedObject(allocationClass, false);
     }

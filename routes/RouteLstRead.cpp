@@ -99,8 +99,8 @@ LstRoutePointValues ReadRoutePointValues(char* line)
     LstRoutePointValues v;
     int kind = 0;
     char leg[2] = {'L', 0}, warning[2] = {'N', 0};
-    std::sscanf(line, "%*s %d %*f %*1s %*f %*1s %*d %d %d %d %1s %1s %d", &kind, &v.second, &v.third, &v.fourth,
-                leg, warning, &v.seventh);
+    std::sscanf(line, "%*s %d %*f %*1s %*f %*1s %*d %d %d %d %1s %1s %d", &kind, &v.second, &v.third,
+                &v.fourth, leg, warning, &v.seventh);
     v.leg = leg[0];
     v.warning = warning[0];
     return v;
@@ -116,7 +116,8 @@ bool ParseObjectSentence(const char* line, LstObjectHeader& out, int codeLimit)
     out.colour = -1;
     std::sscanf(line, "%6s%d%d%2ld%f%1s%3ld%f%1s", tag, &out.code, &out.colour, &latDeg, &latMin, ns, &lonDeg,
                 &lonMin, ew);
-    if (out.code < 0 || out.code > codeLimit || out.colour < 0 || out.colour > 99 || (ew[0] != 'E' && ew[0] != 'W'))
+    if (out.code < 0 || out.code > codeLimit || out.colour < 0 || out.colour > 99 ||
+        (ew[0] != 'E' && ew[0] != 'W'))
         return false;
     out.lat = Convert(latDeg, latMin, 0.0);
     out.lon = Convert(lonDeg, lonMin, 0.0);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -107,7 +108,8 @@ private:
     bool InsertWithRetries(int allocationClass, bool addModeArgument, int retries)
     {
         bool stored = InsertImportedObject(allocationClass, addModeArgument);
-        for (int i = 0; !stored && ImportState.addMode && i < retries; ++i) {
+        for (int i = 0; !stored && ImportState.addMode && i < retries && ImportedObject.firstLat < INT32_MAX;
+             ++i) {
             ++ImportedObject.firstLat;
             stored = InsertImportedObject(allocationClass, addModeArgument);
         }
@@ -382,9 +384,11 @@ void TellResult(const UserDataFlags& flags)
                       s.tracks, s.symbols, s.lines, s.errors);
         const QString path = FromCp1252(UserFilePath);
         if (!flags.interactive) {
-            ShowMessageBox(owner, QString::fromLatin1(counts), QStringLiteral("Transferred"), MB_ICONINFORMATION);
+            ShowMessageBox(owner, QString::fromLatin1(counts), QStringLiteral("Transferred"),
+                           MB_ICONINFORMATION);
         } else if (s.routes == 0) {
-            const QString text = FromCp1252(LanguageText("AuxText", 42, "No valid routes were found to import in "));
+            const QString text =
+                FromCp1252(LanguageText("AuxText", 42, "No valid routes were found to import in "));
             ShowMessageBox(owner, QStringLiteral("%1 '%2'").arg(text, path), QStringLiteral("Import"),
                            MB_ICONINFORMATION);
         } else if (UserFilePath.find("RouteSnapshot") == std::string::npos) {

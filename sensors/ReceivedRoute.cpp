@@ -35,7 +35,8 @@ void HandleWpl(const char* line)
     long latDeg = 0, lonDeg = 0;
     float latMin = 0.f, lonMin = 0.f;
     char ns[2] = {}, ew[2] = {}, ident[32] = {};
-    if (std::sscanf(line, "%*6s%2ld%f%1s%3ld%f%1s%31s", &latDeg, &latMin, ns, &lonDeg, &lonMin, ew, ident) < 7)
+    if (std::sscanf(line, "%*6s%2ld%f%1s%3ld%f%1s%31s", &latDeg, &latMin, ns, &lonDeg, &lonMin, ew, ident) <
+        7)
         return;
     if (ew[0] != 'E' && ew[0] != 'W')
         return;
@@ -57,8 +58,8 @@ void HandleRte(const char* line)
 {
     for (int& n : rteList)
         n = 0;
-    std::sscanf(line, "%*6s%*s%*s%*s%*s%d%d%d%d%d%d%d%d%d%d", &rteList[0], &rteList[1], &rteList[2], &rteList[3],
-                &rteList[4], &rteList[5], &rteList[6], &rteList[7], &rteList[8], &rteList[9]);
+    std::sscanf(line, "%*6s%*s%*s%*s%*s%d%d%d%d%d%d%d%d%d%d", &rteList[0], &rteList[1], &rteList[2],
+                &rteList[3], &rteList[4], &rteList[5], &rteList[6], &rteList[7], &rteList[8], &rteList[9]);
     ReceivedRouteCountdown = kAssemblySeconds;
 }
 

@@ -106,7 +106,8 @@ TDlgCopy::~TDlgCopy()
 void TDlgCopy::FormShow(const UserObjectRecord& stored, const UserObjectRecord& imported)
 {
     setWindowTitle(QStringLiteral("Replace ") + KindWord(stored.kind) + QString::number(stored.id));
-    Text->setText(QString::fromLatin1(stored.name, static_cast<int>(strnlen(stored.name, sizeof stored.name))));
+    Text->setText(
+        QString::fromLatin1(stored.name, static_cast<int>(strnlen(stored.name, sizeof stored.name))));
     TxtDated->setText(Dated(stored.time));
     TxtOlder->setText(Dated(imported.time));
     Answer = 0;

@@ -151,7 +151,8 @@ TEST_F(RouteUndoTest, ADeletedRouteComesBack)
     ASSERT_FALSE(boxes.empty());
     const QString question =
         name.empty() || name.find("id: ") != std::string::npos
-            ? QStringLiteral("Undo delete operation on the route with id '%1'?\nThe restored route will be selected.")
+            ? QStringLiteral(
+                  "Undo delete operation on the route with id '%1'?\nThe restored route will be selected.")
                   .arg(id)
             : QStringLiteral("Undo delete operation on the route '%1'?\nThe restored route will be selected.")
                   .arg(QString::fromStdString(name));

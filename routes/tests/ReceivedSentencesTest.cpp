@@ -1,8 +1,8 @@
 // Objects and routes another device sends over a serial port (a pseudo-terminal here): "$PVRKS"/"$PVRKP"
 // objects become user objects while the object input is on; WPL and RTE sentences build the current route
 // five seconds after the last RTE.
-#include "routes/ObjectSentences.h"
 #include "app/SetupParameters.h"
+#include "routes/ObjectSentences.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
 #include "sensors/OutputSettings.h"
@@ -21,8 +21,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {

@@ -110,7 +110,8 @@ R_typ SampleRoute()
     std::strcpy(route.name, "Skagerrak");
     std::strcpy(route.name2, "north");
     // The great-circle leg is short enough to stay one leg when the route is loaded.
-    const double points[4][2] = {{58.5, 9.25}, {58.75, 10.5}, {59.0 + 1.954 / 60, 10.0 + 29.192 / 60}, {-33.9, -18.4}};
+    const double points[4][2] = {
+        {58.5, 9.25}, {58.75, 10.5}, {59.0 + 1.954 / 60, 10.0 + 29.192 / 60}, {-33.9, -18.4}};
     for (const auto& p : points) {
         WP_typ& w = route.wp[static_cast<std::size_t>(route.count++)];
         w.lat = deg2nrm(p[0]);
@@ -260,7 +261,8 @@ TEST_F(RouteLstImportTest, AnOlderCopyAsksWhetherToReplace)
             ++questions;
             caption = dialog.windowTitle();
             if (questions == 1)
-                dialog.grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("replace_question.png")));
+                dialog.grab().save(
+                    QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("replace_question.png")));
             dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
         });
     };
@@ -333,11 +335,12 @@ TEST_F(RouteLstImportTest, PointsBeyondTheLimitsAreNotStored)
 {
     // A first point at 85 degrees creates no route; a later point at 86 degrees is left out, an intermediate
     // great-circle point is neither stored nor counted.
-    const std::string path = Write("Limits.lst", "$PVRKR,0,0,North\n$PVRKP,9,8500.000,N,01000.000,E,0,0,0,0,L,N,0\n"
-                                                 "$PVRKR,0,0,Kept\n$PVRKP,9,6000.000,N,01000.000,E,0,0,0,0,L,N,0\n"
-                                                 "$PVRKP,13,6030.000,N,01000.000,E,0,0,0\n"
-                                                 "$PVRKP,9,8600.000,N,01000.000,E,0,0,0,0,L,N,0\n"
-                                                 "$PVRKP,9,6100.000,N,01000.000,E,0,0,0,0,L,N,0\n");
+    const std::string path =
+        Write("Limits.lst", "$PVRKR,0,0,North\n$PVRKP,9,8500.000,N,01000.000,E,0,0,0,0,L,N,0\n"
+                            "$PVRKR,0,0,Kept\n$PVRKP,9,6000.000,N,01000.000,E,0,0,0,0,L,N,0\n"
+                            "$PVRKP,13,6030.000,N,01000.000,E,0,0,0\n"
+                            "$PVRKP,9,8600.000,N,01000.000,E,0,0,0,0,L,N,0\n"
+                            "$PVRKP,9,6100.000,N,01000.000,E,0,0,0,0,L,N,0\n");
     ASSERT_TRUE(Import(path));
     const std::vector<UserObjectRecord> routes = Objects(kObjRoute);
     ASSERT_EQ(routes.size(), 1u);
@@ -413,8 +416,9 @@ TEST_F(RouteLstImportTest, DamagedFilesAreRefusedAndTheStoreIsUntouched)
         const std::string path = Write(c.name, c.text);
         EXPECT_FALSE(Import(path, true));
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, QStringLiteral("The file '%1' is damaged or incomplete; nothing was imported.")
-                                     .arg(QString::fromStdString(path)));
+        EXPECT_EQ(boxes[0].text,
+                  QStringLiteral("The file '%1' is damaged or incomplete; nothing was imported.")
+                      .arg(QString::fromStdString(path)));
         ASSERT_EQ(Objects(kObjRoute).size(), 1u);
         EXPECT_EQ(Objects(kObjRoute)[0].id, stored);
         EXPECT_EQ(ReadUserPoints(stored).size(), 2u);
@@ -424,8 +428,9 @@ TEST_F(RouteLstImportTest, DamagedFilesAreRefusedAndTheStoreIsUntouched)
     const std::string empty = Write("Empty.lst", "nothing here\n");
     EXPECT_TRUE(Import(empty, true));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              QStringLiteral("No valid routes were found to import in  '%1'").arg(QString::fromStdString(empty)));
+    EXPECT_EQ(
+        boxes[0].text,
+        QStringLiteral("No valid routes were found to import in  '%1'").arg(QString::fromStdString(empty)));
 }
 
 // Writes the route in a process whose files may not grow beyond 4 KiB, without a core file.
