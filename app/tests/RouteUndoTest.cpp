@@ -11,6 +11,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
+#include "routes/UserDataImport.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserPointStore.h"
@@ -146,6 +147,9 @@ TEST_F(RouteUndoTest, ADeletedRouteComesBack)
     ASSERT_FALSE(DbObj.ReadObject(kObjRoute, id, &object));
     ASSERT_EQ(CurrentRoute->id, 0u);
     EXPECT_TRUE(RouteSnapshotAvailable);
+    EXPECT_EQ(SnapshotIni().ReadString("RouteSnapshot", "route_operation", ""), "delete");
+    EXPECT_EQ(QString::fromStdString(RouteFilePath),
+              PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.lst"));
 
     ASSERT_NO_FATAL_FAILURE(PressUndo());
     ASSERT_FALSE(boxes.empty());
