@@ -99,7 +99,8 @@ LstRoutePointValues ReadRoutePointValues(char* line)
     LstRoutePointValues v;
     int kind = 0;
     char leg[2] = {'L', 0}, warning[2] = {'N', 0};
-    std::sscanf(line, "%*s %d %*f %*1s %*f %*1s %*d %d %d %d %1s %1s %d", &kind, &v.second, &v.third,
+    // The first value is skipped as a number of any form: a fraction would stop the reading there.
+    std::sscanf(line, "%*s %d %*f %*1s %*f %*1s %*f %d %d %d %1s %1s %d", &kind, &v.second, &v.third,
                 &v.fourth, leg, warning, &v.seventh);
     v.leg = leg[0];
     v.warning = warning[0];

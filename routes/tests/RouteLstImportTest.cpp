@@ -138,6 +138,60 @@ R_typ SampleRoute()
     return route;
 }
 
+TEST(RouteLstReadTest, FieldReaders)
+{
+    char line[kLstLineLength + 1];
+    std::snprintf(line, sizeof line, "%s", "$PVRKP,9,5901.954,N,01029.192,W,25.6,40,120,-3,G,T,7");
+    const LstPoint p = ParsePointSentence(line);
+    EXPECT_EQ(p.kind, 9);
+    EXPECT_EQ(p.lat, static_cast<std::int32_t>(59 * 600000 + 1.954f * 10000.0 + 5));
+    EXPECT_EQ(p.lon, -static_cast<std::int32_t>(10 * 600000 + 29.192f * 10000.0 + 5));
+    EXPECT_FLOAT_EQ(p.value, 25.6f);
+    const LstRoutePointValues v = ReadRoutePointValues(line);
+    EXPECT_EQ(v.second, 40);
+    EXPECT_EQ(v.third, 120);
+    EXPECT_EQ(v.fourth, -3);
+    EXPECT_EQ(v.leg, 'G');
+    EXPECT_EQ(v.warning, 'T');
+    EXPECT_EQ(v.seventh, 7);
+
+    // 90 degrees north written as 9000.000 is no separator; minutes of 60 carry into the degree.
+    std::snprintf(line, sizeof line, "%s", "$PVRKP,9,9000.000,N,00960.000,E");
+    const LstPoint north = ParsePointSentence(line);
+    EXPECT_EQ(north.lat, kLstSeparatorLatitude + 5);
+    EXPECT_EQ(north.lon, 10 * 600000 + 5);
+    const LstRoutePointValues missing = ReadRoutePointValues(line);
+    EXPECT_EQ(missing.leg, 'L');
+    EXPECT_EQ(missing.warning, 'N');
+    EXPECT_EQ(missing.seventh, 0);
+
+    // Blanking goes on where the last call stopped.
+    std::snprintf(line, sizeof line, "%s", "a,b,c,d");
+    EXPECT_EQ(BlankFirstCommas(2, line), 4);
+    EXPECT_EQ(BlankFirstCommas(2, line), 7);
+    EXPECT_STREQ(line, "a b c d");
+
+    // The Nordic capitals of the DOS code page become Latin-1 from the 14th character on.
+    std::snprintf(line, sizeof line, "%s", "$PVRKR,0,0,\x92\x92\x9d\x8f");
+    ConvertNordicLetters(line);
+    EXPECT_STREQ(line, "$PVRKR,0,0,\x92\x92\xd8\xc5");
+
+    // A name of a date, a time and a place; without a date the file's time stays.
+    EXPECT_EQ(ReadHeaderName("nodate", 1234).time, 1234u);
+    EXPECT_EQ(ReadHeaderName("Place name that is much longer than thirty", 1).name.size(), 30u);
+    const LstHeaderName dated = ReadHeaderName("241299 2359 Harbour", 1);
+    EXPECT_EQ(dated.name, "Harbour");
+    const std::time_t t = dated.time;
+    std::tm local{};
+    localtime_r(&t, &local);
+    EXPECT_EQ(local.tm_year, 99);
+    EXPECT_EQ(local.tm_mon, 11);
+    EXPECT_EQ(local.tm_mday, 24);
+    EXPECT_EQ(local.tm_hour, 23);
+    EXPECT_EQ(local.tm_min, 59);
+    EXPECT_EQ(local.tm_sec, 1);
+}
+
 TEST_F(RouteLstImportTest, ARouteWrittenAndReadBackKeepsEveryField)
 {
     R_typ route = SampleRoute();
