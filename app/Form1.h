@@ -791,6 +791,8 @@ public:
     // --- Route sentence files and the import of routes and received objects (routes/, mainwindow/).
     void CreateRouteFiles();
     void LoadRouteFilesInitials();
+    // The undo command: the route snapshot replaces the stored route it was taken of.
+    void UndoRouteOperation();
 
     // --- Text and route list window, search-and-rescue patterns (routes/, mainwindow/).
     void CreateRouteListAndSar();

@@ -19,6 +19,7 @@
 #include "overlays/LiveTargets.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/win/ProgramFolder.h"
+#include "sensors/ReceivedRoute.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
 #include "safety/AlarmDlg.h"
@@ -82,6 +83,7 @@ void TForm1::iTimers1Timer3(QObject*)
     OwnShipSecondTick(CountDownSensorDataAges());
     RouteMonitoringSecondTick();
     RouteEntrySecondTick();
+    ReceivedRouteSecondTick();
     if (AlarmMgr)
         AlarmMgr->Tick();
     RecordingSecondTick();

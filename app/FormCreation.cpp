@@ -11,6 +11,7 @@
 #include "routes/SarDlg.h"
 #include "safety/AlarmDlg.h"
 #include "settings/DefaultsWin.h"
+#include "userdb/DlgCopy.h"
 
 #include <QWidget>
 
@@ -47,6 +48,12 @@ QWidget* CreateAlarmList()
 {
     AlarmList = new TAlarmList();
     return AlarmList;
+}
+
+QWidget* CreateDlgCopy()
+{
+    DlgCopy = new TDlgCopy();
+    return DlgCopy;
 }
 
 QWidget* CreateViewGroupsDlg()
@@ -108,7 +115,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"CRoutesDlg", "TCRoutesDlg", nullptr},                 // automatic route generation
     {"ObjPic", "TObjPic", nullptr},                         // object pictures
     {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
-    {"DlgCopy", "TDlgCopy", nullptr},                       // replace confirmation
+    {"DlgCopy", "TDlgCopy", CreateDlgCopy},                 // replace confirmation
     {"NavtexDlg", "TNavtexDlg", nullptr},                   // NAVTEX messages
     {"AisListDlg", "TAisListDlg", nullptr},                 // target list
     {"PiracyInfo", "TPiracyInfo", nullptr},                 // piracy incidents

@@ -20,6 +20,7 @@
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
+#include "routes/RouteSnapshotSave.h"
 #include "routes/RouteSnapshotState.h"
 #include "safety/AlarmDlg.h"
 #include "safety/RouteCheckStart.h"
@@ -309,6 +310,7 @@ void TForm1::RtDelExecute(QObject*)
     if (r.id != 0) {
         const bool yes = Ask(this, RouteText(2, "Delete the route?"), RouteName(r), MB_YESNO) == IDYES;
         if (yes) {
+            SaveRouteSnapshot(3, "delete", ProgramFolderPath());
             const auto id = static_cast<std::int32_t>(r.id);
             DeleteRoutingFiles(TagValue(DbObj.ReadObjectNotes(id, 1), "{SW}"));
             DbObj.DeleteUserObject(kObjRoute, id);
@@ -359,16 +361,7 @@ void TForm1::RtCopyExecute(QObject*)
 
 void TForm1::btnRtUndoClick(QObject*)
 {
-    const QDir data(QDir(ProgramFolderPath()).filePath(QStringLiteral("Data")));
-    if (!QFile::exists(data.filePath(QStringLiteral("RouteSnapshot.id"))) ||
-        !QFile::exists(data.filePath(QStringLiteral("RouteSnapshot.lst")))) {
-        ShowMessageBox(this,
-                       QStringLiteral("No route snapshots have been made yet, there is nothing to undo."),
-                       QStringLiteral("Skarvon"), MB_OK);
-        return;
-    }
-    // The restore imports the snapshot's route file, which waits for the route file import.
-    RouteBarIdleCountdown = kRouteBarIdleSeconds;
+    UndoRouteOperation();
 }
 
 void TForm1::btnRtBackExecute(QObject*)

@@ -1,10 +1,119 @@
 // Received user-object sentences.
 #include "routes/ObjectSentences.h"
 
+#include "app/TickClock.h"
+#include "routes/RouteLstFile.h"
+#include "routes/UserDataImportRules.h"
+#include "sensors/OutputSettings.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
+#include "userdb/UserPointStore.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 char ObjectSentenceBuffer[kObjectSentenceSize] = {};
 int ObjectSentencesReceived = 0;
+
+namespace {
+
+constexpr std::int32_t kReceivedFirstId = 200000;
+constexpr std::int32_t kReceivedEndId = 210000;
+
+// The line object whose points follow; 0 while none is collected.
+std::int32_t collectingId = 0;
+int collectedPoints = 0;
+bool collectingArea = false;
+
+void DeleteReceivedObjects()
+{
+    std::uint8_t key[4];
+    const std::int32_t from = kReceivedFirstId;
+    std::memcpy(key, &from, 4);
+    UserIsam.TransformKey(kObjectById, key);
+    std::vector<UserObjectRecord> found;
+    UserObjectRecord r{};
+    for (std::int16_t s = UserIsam.GetGTERecord(kObjectById, key, &r); s == kIsamOk && r.id < kReceivedEndId;
+         s = UserIsam.NextRecord(kObjectById, &r))
+        found.push_back(r);
+    for (const UserObjectRecord& object : found)
+        DbObj.DeleteUserObject(object.kind, object.id);
+}
+
+void ObjectHeader(char* line)
+{
+    collectingId = 0;
+    ConvertNordicLetters(line);
+    BlankFirstCommas(7, line);
+    int code = -1;
+    std::sscanf(line, "%*6s%d", &code);
+    if (code == 100) {
+        DeleteReceivedObjects();
+        return;
+    }
+    LstObjectHeader header;
+    if (!ParseObjectSentence(line, header, 199))
+        return;
+    // Codes from 101 on are objects of the received range.
+    const bool received = header.code >= 101;
+    if (received)
+        header.code -= 100;
+    const ImportedObjectCode mapped = MapObjectCode(header.code);
+    ImportedObject = UserObjectRecord{};
+    ImportedObject.kind = static_cast<std::uint16_t>(mapped.kind);
+    ImportedObject.count = static_cast<std::uint16_t>(mapped.stored);
+    ImportedObject.type = static_cast<std::uint16_t>(ReceivedObjectColour(header.colour));
+    if (header.code == 30)
+        ImportedObject.type = static_cast<std::uint16_t>(ImportedObject.type + 10);
+    ImportedObject.firstLat = header.lat;
+    ImportedObject.firstLon = header.lon;
+    ImportedObject.time = static_cast<std::uint32_t>(TickTime);
+    if (std::strlen(line) > 40)
+        std::snprintf(ImportedObject.name, sizeof ImportedObject.name, "%.29s", line + 40);
+    const int allocationClass = received ? kRangeReceived : kObjSymbol;
+    bool stored = InsertImportedObject(allocationClass, false);
+    for (int i = 0; !stored && i < 19 && ImportedObject.firstLat < INT32_MAX; ++i) {
+        ++ImportedObject.firstLat;
+        stored = InsertImportedObject(allocationClass, false);
+    }
+    if (stored && (header.code == 20 || header.code == 30)) {
+        collectingId = CurrentImportObject;
+        collectedPoints = 0;
+        collectingArea = header.code == 30;
+    }
+}
+
+void ObjectPoint(char* line)
+{
+    if (collectingId == 0)
+        return;
+    const LstPoint p = ParsePointSentence(line);
+    PointRecord = ObjectPointRecord{};
+    PointRecord.objectId = collectingId;
+    PointRecord.number = static_cast<std::uint16_t>(++collectedPoints);
+    PointRecord.lat = p.lat;
+    PointRecord.lon = p.lon;
+    PointRecord.time = static_cast<std::uint32_t>(TickTime);
+    if (collectingArea)
+        PointRecord.areaMark = kAreaPointMark;
+    SaveUserPointRecord(PointRecord);
+}
+
+} // namespace
 
 void ReceiveObjectSentence()
 {
     ++ObjectSentencesReceived;
+    // Taken only while the object input is switched on.
+    if (SerialPvrkPort < 0)
+        return;
+    ObjectSentenceBuffer[kObjectSentenceSize - 1] = '\0';
+    char line[kObjectSentenceSize];
+    std::memcpy(line, ObjectSentenceBuffer, sizeof line);
+    if (std::strstr(line, "$PVRKS"))
+        ObjectHeader(line);
+    else if (std::strstr(line, "$PVRKP"))
+        ObjectPoint(line);
 }

@@ -5,8 +5,10 @@
 #include "routes/RouteLstFile.h"
 #include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
+#include "routes/UserDataImport.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cstring>
 #include <string>
@@ -23,6 +25,8 @@ void SaveRouteSnapshot(int which, const char* operation, const QString& programF
     ini.WriteString("RouteSnapshot", "route_name", name.find("id: ") != std::string::npos ? "" : name);
     ini.WriteString("RouteSnapshot", "route_operation", operation);
     ini.WriteBool("RouteSnapshot", "route_restored", false);
-    SaveRouteLstFile(*CurrentRoute, PathUnder(programFolder, "Data/RouteSnapshot.lst"));
+    const QString file = PathUnder(programFolder, "Data/RouteSnapshot.lst");
+    RouteFilePath = QFile::encodeName(file).toStdString();
+    SaveRouteLstFile(*CurrentRoute, file);
     RouteSnapshotAvailable = true;
 }

@@ -53,12 +53,6 @@ bool ParseNrm(const char*)
     return false;
 }
 
-int HandleReceivedRouteSentence(const SentenceContext&)
-{
-    ++PendingCalls.route;
-    return 0;
-}
-
 int HandleAutopilotSentence(const SentenceContext&)
 {
     ++PendingCalls.autopilot;

@@ -4,6 +4,7 @@
 // nothing.
 #pragma once
 
+#include "sensors/ReceivedRoute.h" // WPL, RTE
 #include "sensors/SentenceContext.h"
 
 // What the pending entry points were handed: calls per entry point and the last radar and base.
@@ -33,7 +34,6 @@ bool ParseNsr(const char* sentence, NavigationStatusRecord& record);
 bool ParseHbt(const char* sentence, char& status, int& interval);
 bool ParseNrm(const char* sentence);
 
-int HandleReceivedRouteSentence(const SentenceContext& c);  // WPL, RTE
 int HandleAutopilotSentence(const SentenceContext& c);      // $PESSD, $PANZR, $IICTS, $PADRT, $PANZS
 int HandleRadarCursorSentence(const SentenceContext& c);    // RSD
 int HandleBearingSentence(const SentenceContext& c);        // BRG, $PRHO, $POLOP, $POBLN

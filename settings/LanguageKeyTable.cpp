@@ -819,6 +819,14 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"DlgFileEdit", "2", "DlgFileEdit", "CancelBtn", P::Caption},
     {"DlgFileEdit", "3", "DlgFileEdit", "OKBtn", P::Caption},
     {"DlgFileEdit", "4", "DlgFileEdit", "PrintBtn", P::Caption},
+    // The "Replace ?" question of an import.
+    {"DlgCopy", "1", "DlgCopy", "", P::WindowCaption},
+    {"DlgCopy", "2", "DlgCopy", "Label2", P::Caption},
+    {"DlgCopy", "3", "DlgCopy", "Label3", P::Caption},
+    {"DlgCopy", "4", "DlgCopy", "btnYes", P::Caption},
+    {"DlgCopy", "5", "DlgCopy", "btnYesAll", P::Caption},
+    {"DlgCopy", "6", "DlgCopy", "btnNo", P::Caption},
+    {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -827,6 +835,8 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"AuxText", "22", 32, "Recent tracks are kept and cannot be deleted yet."},
     {"AuxText", "34", 43, "Change to true bearing"},
     {"AuxText", "35", 44, "Change to relative bearing"},
+    {"AuxText", "41", -1, "The route has been imported as"},
+    {"AuxText", "42", -1, "No valid routes were found to import in "},
     {"DravnSync", "1", 51, "A chart update has been received, apply it now?"},
     {"DravnSync", "2", 52, "Charts may be unavailable for several minutes."},
     {"DravnSync", "3", 53, "Update now"},
@@ -902,6 +912,9 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"CIMainWin", "LabelMessage", nullptr},
     {"Manage450Win", "PanelStatusTools", nullptr},
     {"Manage450Win", "PanelStatus", nullptr},
+    {"DlgCopy", "Text", nullptr},
+    {"DlgCopy", "TxtDated", nullptr},
+    {"DlgCopy", "TxtOlder", nullptr},
 };
 
 } // namespace

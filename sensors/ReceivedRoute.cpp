@@ -1,0 +1,142 @@
+// Routes received as WPL and RTE sentences.
+#include "sensors/ReceivedRoute.h"
+
+#include "app/SetupParameters.h"
+#include "common/NavGeometry.h"
+#include "mainwindow/RouteEntryState.h"
+#include "platform/geodesy/cmgbase.h"
+#include "routes/RouteComputation.h"
+#include "routes/RouteMonitoringState.h"
+#include "routes/RouteRecords.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/SensorSlot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+int ReceivedRouteCountdown = 0;
+
+namespace {
+
+constexpr int kListLength = 10;
+constexpr int kAssemblySeconds = 5;
+
+int rteList[kListLength] = {};
+
+bool ValidNumber(int n)
+{
+    return n >= 1 && n <= 499;
+}
+
+void HandleWpl(const char* line)
+{
+    long latDeg = 0, lonDeg = 0;
+    float latMin = 0.f, lonMin = 0.f;
+    char ns[2] = {}, ew[2] = {}, ident[32] = {};
+    if (std::sscanf(line, "%*6s%2ld%f%1s%3ld%f%1s%31s", &latDeg, &latMin, ns, &lonDeg, &lonMin, ew, ident) <
+        7)
+        return;
+    if (ew[0] != 'E' && ew[0] != 'W')
+        return;
+    const int number = std::atoi(ident);
+    if (!ValidNumber(number))
+        return;
+    double lat = static_cast<double>(latDeg) + static_cast<double>(latMin) / 60.0;
+    double lon = static_cast<double>(lonDeg) + static_cast<double>(lonMin) / 60.0;
+    if (!(lat > 0.0) || lat > 85.0)
+        return;
+    if (ew[0] == 'W')
+        lon = -lon;
+    if (ns[0] == 'S')
+        lat = -lat;
+    StoreWaypointPosition(number, lat, lon);
+}
+
+void HandleRte(const char* line)
+{
+    for (int& n : rteList)
+        n = 0;
+    std::sscanf(line, "%*6s%*s%*s%*s%*s%d%d%d%d%d%d%d%d%d%d", &rteList[0], &rteList[1], &rteList[2],
+                &rteList[3], &rteList[4], &rteList[5], &rteList[6], &rteList[7], &rteList[8], &rteList[9]);
+    ReceivedRouteCountdown = kAssemblySeconds;
+}
+
+} // namespace
+
+int HandleReceivedRouteSentence(const SentenceContext& c)
+{
+    MarkSensorData(kAgeRoute, 10);
+    if (RouteMonitoringOn || !CurrentRoute)
+        return 0;
+    if (c.code == 17)
+        HandleWpl(c.line);
+    else if (c.code == 18)
+        HandleRte(c.line);
+    return 0;
+}
+
+void StoreWaypointPosition(int number, double lat, double lon)
+{
+    if (!CurrentRoute || !ValidNumber(number))
+        return;
+    WP_typ& w = CurrentRoute->wp[static_cast<std::size_t>(number)];
+    w.lat = deg2nrm(lat);
+    w.lon = deg2nrm(lon);
+}
+
+void AssembleReceivedRoute()
+{
+    if (!CurrentRoute)
+        return;
+    R_typ& r = *CurrentRoute;
+    // The received waypoints are taken before any slot is written: a list like 2, 3, 1 reads slot 1 after
+    // slot 1 has been filled.
+    std::vector<WP_typ> received;
+    for (const int n : rteList) {
+        if (!ValidNumber(n))
+            break;
+        received.push_back(r.wp[static_cast<std::size_t>(n)]);
+    }
+    r.count = 0;
+    r.extraCount = 0;
+    for (std::size_t i = 0; i < received.size(); ++i) {
+        ++r.count;
+        WP_typ& w = r.wp[i];
+        w = received[i];
+        if (i > 0) {
+            WP_typ& before = r.wp[static_cast<std::size_t>(i - 1)];
+            RhumbBearingDistance(before.legDist, before.course, before.Position(), w.Position());
+        }
+        // The route defaults apply.
+        w.speed = 0;
+        w.lane = 0;
+        w.turnRadius = 0;
+        w.delay = 0;
+        w.legType = 0;
+        w.forward = 1;
+    }
+    for (int i = 0; i < r.count; ++i)
+        ComputeTurnGeometry(r, i);
+    UpdateRouteGeometryWarning(r);
+    for (int i = 0; i < r.count; ++i)
+        ComputeLegAndTurnLength(r, i);
+    r.defaultSpeed = SetupParameters.wp_spd_std;
+    r.defaultLane = SetupParameters.wp_index_std;
+    r.defaultTurnRadius = SetupParameters.wp_turn_std;
+    r.id = kUnstoredRouteId;
+    RouteChanged = true;
+}
+
+void ReceivedRouteSecondTick()
+{
+    if (ReceivedRouteCountdown <= 0)
+        return;
+    if (RouteMonitoringOn) {
+        ReceivedRouteCountdown = 0;
+        return;
+    }
+    if (--ReceivedRouteCountdown == 0)
+        AssembleReceivedRoute();
+}
