@@ -16,7 +16,7 @@
 #include "platform/vcl/SaveDialog.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
-#include "routes/UserDataArchive.h"
+#include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
 #include "settings/TranslatedMessage.h"
 #include "targets/TrackDialogState.h"
@@ -83,34 +83,6 @@ bool ItemTicked(const QListWidget* list, int row)
 {
     const QListWidgetItem* item = list->item(row);
     return item->checkState() == Qt::Checked;
-}
-
-// The archive form of a user data file call, and its closing message.
-// The data page hands its calls here until the import of user data files (which also reads route sentence
-// files) takes them.
-bool RunUserDataFile(const UserDataFlags& flags)
-{
-    const std::string& path = UserFilePath;
-    const bool sentenceFile =
-        path.find(".lst") != std::string::npos || path.find(".LST") != std::string::npos;
-    if (!flags.exportData && !flags.deleteAfterExport && sentenceFile)
-        return false; // route sentence files are read by the import of user data files
-    const bool done = flags.exportData || flags.deleteAfterExport ? ExportUserDataArchive(flags)
-                                                                  : ImportUserDataArchive(flags);
-    if (!done)
-        return false; // nothing taken, or an overwrite declined
-    const UserDataCounters& c = UserDataCounts;
-    if (c.failedOpens == 2) {
-        ShowMessageBox(nullptr, QStringLiteral("No data available !"), QStringLiteral("Corvana backup"),
-                       MB_OK | MB_ICONERROR);
-    } else if (!flags.deleteAfterExport && !flags.transfer) {
-        char text[96];
-        std::snprintf(text, sizeof text, "routes:%d tracks:%d symbols:%d lines:%d error:%d", c.routes,
-                      c.tracks, c.symbols, c.lines, c.errors);
-        ShowMessageBox(nullptr, QString::fromLatin1(text), QStringLiteral("Transferred"),
-                       MB_OK | MB_ICONINFORMATION);
-    }
-    return done;
 }
 
 // Enables and clears the page's items from the current state.
@@ -386,7 +358,7 @@ void TForm1::btnDataExecuteClick(QObject* sender)
     flags.symbols = ItemTicked(cklDataCopy, kItemSymbols);
     flags.lines = ItemTicked(cklDataCopy, kItemLines);
     TrackDlgWarnOnce = true;
-    RunUserDataFile(flags);
+    ImportUserDataFile(flags);
     ckOldFormat->setChecked(false);
     if (function != kCopyOut)
         ChartRedrawPending = true;

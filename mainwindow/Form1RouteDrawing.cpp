@@ -19,6 +19,7 @@
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteSnapshotSave.h"
+#include "routes/UserDataState.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/TrackControlState.h"
 #include "userdb/RoutePointStore.h"
@@ -344,8 +345,8 @@ void TForm1::RtOkExecute(QObject* sender)
         RoutePanel->hide();
     ChartTools.routePanelVisible = false;
     ArrangeInfoPanels(0);
-    if (RouteTransferCountdown > 30)
-        RouteTransferCountdown = 6;
+    if (ReplicationCountdown > 30)
+        ReplicationCountdown = 6;
     ChartRedrawPending = true;
 
     R_typ& route = *CurrentRoute;
@@ -403,7 +404,7 @@ void TForm1::RtOkExecute(QObject* sender)
             ReloadFromStore(route);
             RecomputeEditedRoute();
             WaypointDialogRefreshCountdown = 1;
-            RouteTransferCountdown = 1;
+            ReplicationCountdown = 1;
             CheckRoute(g_map);
         } else {
             // A route of fewer than two waypoints is not kept.

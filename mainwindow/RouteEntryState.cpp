@@ -1,10 +1,10 @@
 #include "mainwindow/RouteEntryState.h"
 
 #include "mainwindow/CursorModes.h"
+#include "routes/UserDataState.h"
 
 bool TrackEditCopy = false;
 int WaypointDialogRefreshCountdown = 0;
-int RouteTransferCountdown = 0;
 int InsertAt = -1;
 bool ObjectInserted = false;
 int RouteIndexStep = 0;
@@ -19,7 +19,7 @@ void ResetRouteEntryState()
     TrackEditCopy = false;
     RouteRefreshRequest = false;
     WaypointDialogRefreshCountdown = 0;
-    RouteTransferCountdown = 0;
+    ReplicationCountdown = 0;
     InsertAt = -1;
     ObjectInserted = false;
     RouteIndexStep = 0;

@@ -13,8 +13,6 @@ extern bool TrackEditCopy;
 inline bool& RouteRefreshRequest = RouteApplyPending;
 // Seconds until the waypoint list recomputes the route and the overlays are drawn again (0 idle).
 extern int WaypointDialogRefreshCountdown;
-// Ten-second ticks until the route data go to the peer station (0 idle).
-extern int RouteTransferCountdown;
 // Leg found by the last leg hit test (-1 none), and whether a waypoint was inserted there.
 extern int InsertAt;
 extern bool ObjectInserted;

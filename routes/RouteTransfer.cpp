@@ -7,7 +7,7 @@
 #include "app/SystemInitialisation.h"
 #include "routes/RouteLstFile.h"
 #include "routes/RouteRecords.h"
-#include "routes/UserDataArchive.h"
+#include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
 
 #include <QDir>
@@ -55,7 +55,7 @@ void SaveTransferData(bool currentRouteOnly)
     flags.routes = true;
     flags.transfer = true;
     flags.byDisplay = currentRouteOnly;
-    ExportUserDataArchive(flags);
+    ImportUserDataFile(flags);
 }
 
 void RouteTransferTenSecondTick()

@@ -2,11 +2,8 @@
 // ten-second timer that lead to it.
 #pragma once
 
-#include "mainwindow/RouteEntryState.h"
+#include "routes/UserDataState.h"
 #include "routes/WpDlg.h"
-
-// Ten-second ticks until the routes marked for the partner station are packed and sent (0 idle).
-inline int& ReplicationCountdown = RouteTransferCountdown;
 
 // Packs the routes for the partner station into "Temp/TransferData.zip" of the program folder and leaves
 // its path in RouteFilePath for the upload: only the current route (then every stored route is marked for

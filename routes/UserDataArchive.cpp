@@ -15,6 +15,7 @@
 #include "routes/ArchiveObjectInsert.h"
 #include "routes/ArchiveZip.h"
 #include "routes/RouteRecords.h"
+#include "routes/UserDataImportRules.h"
 #include "routes/UserDataState.h"
 #include "settings/TranslatedMessage.h"
 #include "userdb/TDbObj.h"
@@ -102,13 +103,13 @@ bool KindTaken(int kind, const UserDataFlags& flags)
 void CountObject(int kind)
 {
     if (kind == kObjTrack)
-        ++UserDataCounts.tracks;
+        ++ImportState.tracks;
     else if (kind == kObjRoute)
-        ++UserDataCounts.routes;
+        ++ImportState.routes;
     else if (kind == kObjSymbol)
-        ++UserDataCounts.symbols;
+        ++ImportState.symbols;
     else
-        ++UserDataCounts.lines;
+        ++ImportState.lines;
 }
 
 // ---- Export -------------------------------------------------------------------------------------------
@@ -279,22 +280,22 @@ void WriteSummary(const QString& target, const UserDataFlags& flags, int routesW
         if (flags.byDisplay && routesWritten == 1 && CurrentRoute != nullptr)
             std::snprintf(line, sizeof line, "1 route %.30s\n", CurrentRoute->name);
         else
-            std::snprintf(line, sizeof line, "%d routes\n", UserDataCounts.routes);
+            std::snprintf(line, sizeof line, "%d routes\n", ImportState.routes);
         text += line;
     }
     const unsigned objectColours = (UserObjectFilter.ColourMask >> 1) & 63u;
     if (flags.tracks) {
-        std::snprintf(line, sizeof line, "%d tracks, ", UserDataCounts.tracks);
+        std::snprintf(line, sizeof line, "%d tracks, ", ImportState.tracks);
         text +=
             line + WriteSelectionRange(flags.byDisplay, s.trk_sel_from, s.trk_sel_to, s.trk_sel_after, 63u);
     }
     if (flags.symbols) {
-        std::snprintf(line, sizeof line, "%d symbols, ", UserDataCounts.symbols);
+        std::snprintf(line, sizeof line, "%d symbols, ", ImportState.symbols);
         text += line + WriteSelectionRange(flags.byDisplay, s.obj_sel_from, s.obj_sel_to, s.obj_sel_after,
                                            objectColours);
     }
     if (flags.lines) {
-        std::snprintf(line, sizeof line, "%d lines, ", UserDataCounts.lines);
+        std::snprintf(line, sizeof line, "%d lines, ", ImportState.lines);
         text += line + WriteSelectionRange(flags.byDisplay, s.obj_sel_from, s.obj_sel_to, s.obj_sel_after,
                                            objectColours);
     }
@@ -399,7 +400,7 @@ bool Imported(const ArchiveBlock& block, const UserDataFlags& flags)
     if (OutsideDataArea(r, flags) || r.type == 0)
         return false;
     if (r.kind == kObjTargetTrack) {
-        ++UserDataCounts.errors;
+        ++ImportState.errors;
         return false;
     }
     return KindTaken(r.kind, flags);
@@ -409,7 +410,7 @@ bool Imported(const ArchiveBlock& block, const UserDataFlags& flags)
 
 bool ExportUserDataArchive(const UserDataFlags& flags)
 {
-    UserDataCounts = {};
+    BeginUserDataImport();
     RemoveWorkFiles();
     if (!flags.tracks && !flags.routes && !flags.symbols && !flags.lines)
         return false;
@@ -430,12 +431,12 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
         if (r.kind == 0 || r.kind > kObjWaypointMark) {
             // Records of no kind are damage: they go.
             DbObj.DeleteUserObject(r.kind, r.id);
-            ++UserDataCounts.errors;
+            ++ImportState.errors;
             continue;
         }
         if (r.kind == kObjTargetTrack) {
             // Target tracks are not user data of the archive; they stay in the store.
-            ++UserDataCounts.errors;
+            ++ImportState.errors;
             continue;
         }
         if (!KindTaken(r.kind, flags))
@@ -461,7 +462,7 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
     if (!dataFile.open(QIODevice::WriteOnly) ||
         dataFile.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
         !dataFile.commit()) {
-        UserDataCounts = {};
+        BeginUserDataImport();
         return true;
     }
     const QString built = TempPath(kArchiveZipName);
@@ -477,7 +478,7 @@ bool ExportUserDataArchive(const UserDataFlags& flags)
 
 bool ImportUserDataArchive(const UserDataFlags& flags)
 {
-    UserDataCounts = {};
+    BeginUserDataImport();
     RemoveWorkFiles();
     if (!flags.tracks && !flags.routes && !flags.symbols && !flags.lines)
         return false;
@@ -492,7 +493,7 @@ bool ImportUserDataArchive(const UserDataFlags& flags)
     }
     QFile dataFile(dataPath);
     if (!dataFile.open(QIODevice::ReadOnly)) {
-        UserDataCounts.failedOpens = 2; // the archive's content could not be opened
+        ImportState.failedOpens = 2; // the archive's content could not be opened
         return true;
     }
     const QByteArray bytes = dataFile.readAll();

@@ -27,8 +27,6 @@
 #include <cstring>
 #include <memory>
 
-std::string UserFilePath;
-std::string RouteFilePath;
 
 namespace {
 

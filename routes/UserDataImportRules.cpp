@@ -13,7 +13,6 @@ UserDataImportState ImportState;
 UserObjectRecord ImportedObject;
 std::int32_t CurrentImportObject = 0;
 int ReplaceAnswer = 0;
-int ReplicationCountdown = 0;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // counts of one import.
 #pragma once
 
+#include "routes/UserDataState.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <cstdint>
@@ -27,9 +28,6 @@ extern std::int32_t CurrentImportObject;
 
 // Answer of the "Replace ?" question for the call: 0 none, 1 Yes, 2 No, 3 Yes to all, 4 No to all.
 extern int ReplaceAnswer;
-
-// Ticks of the ten-second timer until the routes marked for replication are sent to the partner station.
-extern int ReplicationCountdown;
 
 // Starts an import call: counts, add mode and the replace answer cleared.
 void BeginUserDataImport();

@@ -7,7 +7,7 @@
 
 std::string UserFilePath;
 std::string RouteFilePath;
-UserDataCounters UserDataCounts;
+int ReplicationCountdown = 0;
 int UserDataImportError = 0;
 bool ArchiveOldFormat = false;
 

@@ -9,17 +9,6 @@ extern std::string UserFilePath;
 // The route file or transfer archive last written: the file the upload to the partner station sends.
 extern std::string RouteFilePath;
 
-// Counts of one call, cleared at its start.
-struct UserDataCounters {
-    int routes = 0;
-    int tracks = 0;
-    int symbols = 0;
-    int lines = 0;  // lines and areas
-    int errors = 0; // objects of a kind that is not taken anywhere
-    int failedOpens = 0;
-};
-extern UserDataCounters UserDataCounts;
-
 // Status 1 to 8 an archive import leaves for the ten-second timer to report once; 0 nothing.
 extern int UserDataImportError;
 
@@ -29,3 +18,7 @@ extern bool ArchiveOldFormat;
 
 // Shows the pending import status as its message box and clears it.
 void ReportUserDataImportError();
+
+// Ticks of the ten-second timer until the routes marked for replication are sent to the partner station
+// (0 idle).
+extern int ReplicationCountdown;
