@@ -23,6 +23,7 @@
 #include "routes/RouteMonitoring.h"
 #include "senc/DravnSyncManager.h"
 #include "sensors/SensorDataAge.h"
+#include "sensors/StatusSentences.h"
 #include "settings/LanguageFiles.h"
 #include "voyage/RecordingTimers.h"
 
@@ -79,6 +80,7 @@ void TForm1::iTimers1Timer3(QObject*)
     RouteCheckSecondTick();
     DisplaySettingsTick();
     OwnShipSecondTick(CountDownSensorDataAges());
+    CountDownNavigationStatus();
     RouteMonitoringSecondTick();
     RouteEntrySecondTick();
     if (AlarmMgr)
