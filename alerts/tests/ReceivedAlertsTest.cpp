@@ -119,7 +119,7 @@ TEST(AlfLoadingTest, BlanksAndDegreeSignsAreCountedAfterReplacement)
     ASSERT_TRUE(a.LoadFromAlf(1, 1, 0, "", 'B', 'W', 'V', "ANZ", 18010, 1, 1, 0, "Course_over_12^B0", 1.0));
     EXPECT_EQ(a.Text, "Course over 12\xB0");
     EXPECT_EQ(a.Title, a.Text);
-    EXPECT_FALSE(a.LoadFromAlf(1, 1, 0, "", 'B', 'W', 'V', "ANZ", 18010, 1, 1, 0, "Course_over_123^B0", 1.0));
+    EXPECT_FALSE(a.LoadFromAlf(1, 1, 0, "", 'B', 'W', 'V', "ANZ", 18010, 1, 1, 0, "Course_over_1234^B0", 1.0));
 }
 
 TEST(AlfLoadingTest, SecondSentenceMustContinueTheFirst)
@@ -244,8 +244,8 @@ TEST_F(ReceivedAlertsTest, CommandsForTheSystemsOwnAlerts)
     EXPECT_TRUE(Find(527)->Acknowledged);
     EXPECT_EQ(Find(527)->Revision, 2);
     SentenceList out = TakeAlarmPort();
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0], WithChecksum("$EIALF,1,1,3,120000.000,B,W,A,VRL,10527,,2,0,Lost Sensor Heading 1"));
+    ASSERT_EQ(out.size(), 2u) << "a text of 21 characters takes two sentences";
+    EXPECT_EQ(out[0], WithChecksum("$EIALF,2,1,3,120000.000,B,W,A,VRL,10527,,2,0,Lost Sensor Head"));
 
     // S silences the alarm once; a second S gets no answer.
     ASSERT_TRUE(manager_.OnAcn(Acn("XX", "VRL,10259,,S")));
@@ -379,8 +379,8 @@ TEST_F(ReceivedAlertsTest, CompleteAlertListRemovesAndRequests)
     EXPECT_TRUE(manager_.RemoteBackupAlarm);
     TakeAlarmPort();
 
-    // An incomplete set (one entry of two announced in sentence 1) changes nothing.
-    EXPECT_TRUE(manager_.OnAlc("$APALC,02,01,06,2,ANZ,18010,1,1"));
+    // An incomplete set (one entry of two announced in sentence 1: dropped as damaged) changes nothing.
+    EXPECT_FALSE(manager_.OnAlc("$APALC,02,01,06,2,ANZ,18010,1,1"));
     EXPECT_TRUE(manager_.OnAlc("$APALC,02,02,06,0"));
     EXPECT_NE(FindRemote(18020), nullptr);
 

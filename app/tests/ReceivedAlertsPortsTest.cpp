@@ -12,6 +12,7 @@
 #include "sensors/tests/SerialTestSupport.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
