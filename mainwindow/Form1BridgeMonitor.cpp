@@ -7,6 +7,8 @@
 #include "mainwindow/ScaleControls.h"
 #include "sensors/MonitorCommands.h"
 
+#include <QTimer>
+
 void TForm1::CreateBridgeMonitor()
 {
     for (PressButton* b : {RadarBtn, RadarBtn2})
@@ -25,8 +27,9 @@ void TForm1::RadarBtnMouseDown(QObject*, int button)
     const int kRightButton = 1;
     if (button != kRightButton)
         return;
+    // After the press has gone its way: a press while the external source shows would switch it back.
     if (MainWindowIni.otherVideoSource[0] >= 0 && MainWindowIni.ecdisVideoSource >= 0)
-        SelectMonitorVideoInput(0);
+        QTimer::singleShot(0, this, [this] { SelectMonitorVideoInput(0); });
 }
 
 void TForm1::SelectMonitorVideoInput(int source)

@@ -11,6 +11,8 @@
 #include "sensors/MonitorCommands.h"
 #include "sensors/SerialPortTable.h"
 
+#include <QApplication>
+
 #include <functional>
 
 namespace {
@@ -57,6 +59,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(MonitorPortOpen());
+        StandbyModeTicked = false; // out of standby: without an operator keyboard standby holds the monitor
+        ASSERT_FALSE(Form1->ExternalVideoSelected) << "the start-up leaves the monitor on this system";
         radar = UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn;
         ASSERT_TRUE(radar->isVisible());
     }
@@ -86,8 +90,8 @@ TEST_F(BridgeMonitorVideoTest, RightButtonOnTheOverlayButtonShowsTheExternalSour
     const std::string external = InputFrame("2"), own = InputFrame("4");
 
     QTest::mouseClick(radar, Qt::RightButton);
-    EXPECT_TRUE(Form1->ExternalVideoSelected);
     ASSERT_TRUE(Expect(external));
+    EXPECT_TRUE(Form1->ExternalVideoSelected);
     EXPECT_FALSE(radar->isChecked());
 
     // The next press anywhere only brings the picture back.
@@ -108,6 +112,7 @@ TEST_F(BridgeMonitorVideoTest, RightButtonOnTheOverlayButtonShowsTheExternalSour
     MainWindowIni.videoSourceAltProtocol = true;
     QTest::mouseClick(radar, Qt::RightButton);
     ASSERT_TRUE(Expect(InputFrame("C1")));
+    EXPECT_TRUE(Form1->ExternalVideoSelected);
     QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(200, 200));
     ASSERT_TRUE(Expect(InputFrame("F1")));
     MainWindowIni.videoSourceAltProtocol = false;
@@ -132,6 +137,7 @@ TEST_F(BridgeMonitorVideoTest, NoSwitchingWhereTheMonitorCannotComeBack)
     for (const Case& c : cases) {
         c.set();
         QTest::mouseClick(radar, Qt::RightButton);
+        QCoreApplication::processEvents();
         EXPECT_FALSE(Form1->ExternalVideoSelected) << c.what;
         c.reset();
         // The next allowed selection is the first video command the monitor sees.
@@ -139,6 +145,7 @@ TEST_F(BridgeMonitorVideoTest, NoSwitchingWhereTheMonitorCannotComeBack)
         std::string before;
         ASSERT_TRUE(Expect(InputFrame("2"), &before)) << c.what;
         EXPECT_EQ(before.find('\x98'), std::string::npos) << c.what;
+        EXPECT_TRUE(Form1->ExternalVideoSelected) << c.what;
         QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(200, 200));
         ASSERT_TRUE(Expect(InputFrame("4"))) << c.what;
     }
