@@ -54,8 +54,8 @@ bool OneOf(char c, const char* letters)
 } // namespace
 
 bool TAlarm::LoadFromAlf(int total, int number, int sequence, const std::string& /*time*/, char category,
-                         char priority, char state, const std::string& manufacturer, int alertId, int instance,
-                         int revision, int escalation, const std::string& text, double now)
+                         char priority, char state, const std::string& manufacturer, int alertId,
+                         int instance, int revision, int escalation, const std::string& text, double now)
 {
     try {
         if (total < 1 || total > 2 || number < 1 || number > total || sequence < 0 || sequence > 9)
@@ -152,5 +152,6 @@ void TAlarm::WrapTitle()
         if (found)
             break;
     }
-    Title = Trim(t.substr(0, static_cast<std::size_t>(k))) + "\n" + Trim(t.substr(static_cast<std::size_t>(k)));
+    Title =
+        Trim(t.substr(0, static_cast<std::size_t>(k))) + "\n" + Trim(t.substr(static_cast<std::size_t>(k)));
 }

@@ -129,8 +129,8 @@ bool AlarmManager::OnAcn(std::string_view line)
     const std::vector<std::string> f = SplitSentenceFields(line);
     int alertId = 0, instance = 0;
     char command = 0, status = 0;
-    if (f.size() < 7 || f[0].size() < 3 || !ReadWholeNumber(f[3], alertId) || !ReadWholeNumber(f[4], instance) ||
-        !ReadLetter(f[5], command) || !ReadLetter(f[6], status))
+    if (f.size() < 7 || f[0].size() < 3 || !ReadWholeNumber(f[3], alertId) ||
+        !ReadWholeNumber(f[4], instance) || !ReadLetter(f[5], command) || !ReadLetter(f[6], status))
         return false;
     return OnAcn(f[0].substr(1, 2), f[2], alertId, instance, command, status);
 }
@@ -145,7 +145,8 @@ bool AlarmManager::OnAcn(const std::string& /*talker*/, const std::string& manuf
         return false;
 
     const auto it = std::find_if(Alerts.begin(), Alerts.end(), [&](const TAlarm& a) {
-        return a.BamId == alertId && a.Instance == instance && (ignoreMnemonic || a.Manufacturer == manufacturer);
+        return a.BamId == alertId && a.Instance == instance &&
+               (ignoreMnemonic || a.Manufacturer == manufacturer);
     });
     auto refuse = [&] { SendArc(manufacturer, alertId, instance, command); };
     if (it == Alerts.end()) {
@@ -212,7 +213,8 @@ bool AlarmManager::OnHbt(double interval, char status, int sequence)
     char text[64];
     std::snprintf(text, sizeof text, "HBT %g %c %d", interval, status ? status : ' ', sequence);
     NoteReceived(text);
-    if (!(interval > 0.0) || interval > 1e6 || (status != 'A' && status != 'V') || sequence < 0 || sequence > 9)
+    if (!(interval > 0.0) || interval > 1e6 || (status != 'A' && status != 'V') || sequence < 0 ||
+        sequence > 9)
         return false;
     if (status == 'V' || sequence == LastHbtSequence)
         return true; // a heartbeat that does not move on does not keep the link alive
@@ -243,8 +245,8 @@ bool AlarmManager::OnAlf(std::string_view line)
 }
 
 bool AlarmManager::OnAlf(int total, int number, int sequence, const std::string& time, char category,
-                         char priority, char state, const std::string& manufacturer, int alertId, int instance,
-                         int revision, int escalation, const std::string& text)
+                         char priority, char state, const std::string& manufacturer, int alertId,
+                         int instance, int revision, int escalation, const std::string& text)
 {
     TAlarm& in = IncomingAlf;
     if (!in.LoadFromAlf(total, number, sequence, time, category, priority, state, manufacturer, alertId,
@@ -445,8 +447,8 @@ void AlarmManager::CompleteAlcList()
     const std::vector<TALCEntry> entries = set.Entries;
     auto listed = [&](const std::string& manufacturer, int alertId, int instance) -> const TALCEntry* {
         for (const TALCEntry& e : entries)
-            if (IsRemoteListAlert(e.Manufacturer, e.Id) && e.Manufacturer == manufacturer && e.Id == alertId &&
-                e.Instance == instance)
+            if (IsRemoteListAlert(e.Manufacturer, e.Id) && e.Manufacturer == manufacturer &&
+                e.Id == alertId && e.Instance == instance)
                 return &e;
         return nullptr;
     };
@@ -479,7 +481,8 @@ void AlarmManager::CompleteAlcList()
             if (!IsRemoteListAlert(e.Manufacturer, e.Id))
                 continue;
             const bool known = std::any_of(Alerts.begin(), Alerts.end(), [&](const TAlarm& a) {
-                return a.Remote && a.Manufacturer == e.Manufacturer && a.BamId == e.Id && a.Instance == e.Instance;
+                return a.Remote && a.Manufacturer == e.Manufacturer && a.BamId == e.Id &&
+                       a.Instance == e.Instance;
             });
             if (!known)
                 RequestRepeat(e.Manufacturer, e.Id, e.Instance);
@@ -514,11 +517,13 @@ bool AlarmManager::OnArc(const std::string& /*time*/, const std::string& manufac
                          int instance, char command)
 {
     const std::string manufacturer = ManufacturerField(manufacturerField);
-    if (!IdentifierValid(manufacturer, alertId, 0) || instance < 0 || instance > 999999 || !IsCommand(command))
+    if (!IdentifierValid(manufacturer, alertId, 0) || instance < 0 || instance > 999999 ||
+        !IsCommand(command))
         return false;
     RemoteAlertSystem = true;
     const ForwardedCommand& f = ForwardedAcn;
-    if (manufacturer == f.Manufacturer && alertId == f.AlertId && instance == f.Instance && command == f.Command)
+    if (manufacturer == f.Manufacturer && alertId == f.AlertId && instance == f.Instance &&
+        command == f.Command)
         SendArc(manufacturer, alertId, instance, command);
     return true;
 }

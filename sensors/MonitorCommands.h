@@ -24,8 +24,8 @@ struct MonitorCommandValues {
 extern int SelectedVideoSource;
 
 // The frame of command `number` (start byte, address, code, length, header check, data, data check), empty
-// for numbers that send nothing (also a video input that has no number or name). A back-light command on a monitor of screen type 2 is its colour-scheme
-// command; command 5 sends only on screen type 1.
+// for numbers that send nothing (also a video input that has no number or name). A back-light command on a
+// monitor of screen type 2 is its colour-scheme command; command 5 sends only on screen type 1.
 std::vector<std::uint8_t> MonitorCommandFrame(int number, const MonitorCommandValues& values);
 
 // The values of the monitor calibration and the brilliance slider as they stand.

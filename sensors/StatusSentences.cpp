@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
-#include <iterator>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,8 @@ bool ReadFields(const char* sentence, std::size_t minLength, Fields& out)
     std::size_t at = text.find(',');
     while (at != std::string::npos) {
         const std::size_t next = text.find(',', at + 1);
-        out.texts.push_back(text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+        out.texts.push_back(
+            text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
         at = next;
     }
     return true;
@@ -67,8 +68,8 @@ bool ParseNsr(const char* sentence, NavigationStatusRecord& record)
         Fields f;
         if (!ReadFields(sentence, 32, f) || f.texts.size() < 13)
             return false;
-        static const char* const kAccepted[13] = {"PFDN", "AVN", "PFDN", "AVN", "PFDN", "AVN", "PFDN",
-                                                  "AVN",  "PFDN", "AVN", "WEMN", "PFDN", "AVN"};
+        static const char* const kAccepted[13] = {"PFDN", "AVN",  "PFDN", "AVN",  "PFDN", "AVN", "PFDN",
+                                                  "AVN",  "PFDN", "AVN",  "WEMN", "PFDN", "AVN"};
         for (int i = 0; i < 13; ++i)
             if (!OneLetterOf(f.texts[static_cast<std::size_t>(i)], kAccepted[i]))
                 return false;

@@ -96,8 +96,9 @@ TEST(AlfLoadingTest, StateAndPriorityLetters)
         int expectedPriority;
         bool active, acknowledged, silenced;
     } cases[] = {
-        {'C', 'V', 1, true, true, false},  {'W', 'V', 2, true, false, false}, {'A', 'U', 3, false, false, false},
-        {'E', 'N', 4, false, true, false}, {'_', 'S', 3, true, false, true},  {'W', 'A', 2, true, true, false},
+        {'C', 'V', 1, true, true, false},   {'W', 'V', 2, true, false, false},
+        {'A', 'U', 3, false, false, false}, {'E', 'N', 4, false, true, false},
+        {'_', 'S', 3, true, false, true},   {'W', 'A', 2, true, true, false},
         {'W', 'O', 2, true, true, false},
     };
     for (const Case& c : cases) {
@@ -119,7 +120,8 @@ TEST(AlfLoadingTest, BlanksAndDegreeSignsAreCountedAfterReplacement)
     ASSERT_TRUE(a.LoadFromAlf(1, 1, 0, "", 'B', 'W', 'V', "ANZ", 18010, 1, 1, 0, "Course_over_12^B0", 1.0));
     EXPECT_EQ(a.Text, "Course over 12\xB0");
     EXPECT_EQ(a.Title, a.Text);
-    EXPECT_FALSE(a.LoadFromAlf(1, 1, 0, "", 'B', 'W', 'V', "ANZ", 18010, 1, 1, 0, "Course_over_1234^B0", 1.0));
+    EXPECT_FALSE(
+        a.LoadFromAlf(1, 1, 0, "", 'B', 'W', 'V', "ANZ", 18010, 1, 1, 0, "Course_over_1234^B0", 1.0));
 }
 
 TEST(AlfLoadingTest, SecondSentenceMustContinueTheFirst)
@@ -213,9 +215,9 @@ TEST_F(ReceivedAlertsTest, CommandsForTheSystemsOwnAlerts)
 {
     manager_.Reset(false);
     manager_.SetOutputMode(2);
-    manager_.Raise(1259, 259);   // category A alarm
-    manager_.Raise(1527, 527);   // category B warning
-    manager_.Raise(2038, 1038);  // caution
+    manager_.Raise(1259, 259);  // category A alarm
+    manager_.Raise(1527, 527);  // category B warning
+    manager_.Raise(2038, 1038); // caution
     TakeAlarmPort();
     TakeIns();
 
@@ -412,9 +414,9 @@ TEST_F(ReceivedAlertsTest, CompleteAlertListRemovesAndRequests)
 
 TEST_F(ReceivedAlertsTest, MalformedSentencesAreDropped)
 {
-    const char* acn[] = {"$XXACN,120000,ANZ,abc,1,A,C", "$XXACN,120000,ANZ,18010,1,Z,C",
-                         "$XXACN,120000,ANZ,18010,1,A,X", "$XXACN,120000,ANZ,18010,1,AA,C",
-                         "$XXACN,120000,ANZ,18010", "$XXACN,120000,ANZ,18010,1000000,A,C",
+    const char* acn[] = {"$XXACN,120000,ANZ,abc,1,A,C",     "$XXACN,120000,ANZ,18010,1,Z,C",
+                         "$XXACN,120000,ANZ,18010,1,A,X",   "$XXACN,120000,ANZ,18010,1,AA,C",
+                         "$XXACN,120000,ANZ,18010",         "$XXACN,120000,ANZ,18010,1000000,A,C",
                          "$XXACN,120000,ANZ,10000000,1,A,C"};
     for (const char* line : acn)
         EXPECT_FALSE(manager_.OnAcn(line)) << line;
@@ -429,7 +431,7 @@ TEST_F(ReceivedAlertsTest, MalformedSentencesAreDropped)
         EXPECT_FALSE(manager_.OnArc(line)) << line;
     const std::string longAlc =
         "$APALC,01,01,00,5,ANZ,18010,1,1,ANZ,18011,1,1,ANZ,18012,1,1,ANZ,18013,1,1,ANZ,18014,1,1";
-    const char* alc[] = {"$APALC,01,01,00,2,ANZ,18010,1,1", "$APALC,xx", "$APALC,02,03,00,0",
+    const char* alc[] = {"$APALC,01,01,00,2,ANZ,18010,1,1", "$APALC,xx",         "$APALC,02,03,00,0",
                          "$APALC,01,01,00,1,ANZ,18010,1,0", "$XXABC,01,01,00,0", longAlc.c_str()};
     for (const char* line : alc)
         EXPECT_FALSE(manager_.OnAlc(line)) << line;

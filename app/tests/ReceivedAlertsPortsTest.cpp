@@ -109,7 +109,8 @@ TEST_F(ReceivedAlertsPortsTest, RemoteAlertIsListedAndAcknowledgedThroughItsOwne
 
     // Two damaged announcements are counted and dropped; the good one joins the list.
     const unsigned long refusedBefore = SentenceRefusals[kRefusedField];
-    ASSERT_TRUE(trackControl.Write(WithChecksum("$APALF,1,1,0,120000.00,B,W,V,ANZ,18011,1,1,0,Far too long a text")));
+    ASSERT_TRUE(
+        trackControl.Write(WithChecksum("$APALF,1,1,0,120000.00,B,W,V,ANZ,18011,1,1,0,Far too long a text")));
     ASSERT_TRUE(trackControl.Write(WithChecksum("$APALF,1,1,0,120000.00,B,W,V,ANZ,18012,1,0,0,Revision 0")));
     ASSERT_TRUE(trackControl.Write(WithChecksum("$APALF,1,1,0,120000.00,B,W,V,ANZ,18010,1,1,0,Off heading")));
     ASSERT_TRUE(CycleUntil([] { return RemoteAlert(18010) != nullptr; }));
@@ -135,7 +136,8 @@ TEST_F(ReceivedAlertsPortsTest, RemoteAlertIsListedAndAcknowledgedThroughItsOwne
     const TAlarm& listed = AlarmList->Shown()[static_cast<std::size_t>(row - 1)];
     EXPECT_EQ(listed.Text, "Off heading");
     EXPECT_EQ(AlertListStatus(listed), "Active");
-    AlarmList->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("received_alert_list.png")));
+    AlarmList->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("received_alert_list.png")));
 
     // The bridge alert management hears of it on the alarm port.
     const std::string announced = SentenceWith(alarmPort, alarmIn, ",B,W,V,ANZ,18010,1,1,0,Off heading");

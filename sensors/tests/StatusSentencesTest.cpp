@@ -1,6 +1,6 @@
 // The INS navigation status (NSR), the heartbeat (HBT) and the count that lets them run out.
-#include "alerts/AlarmManager.h"
 #include "sensors/StatusSentences.h"
+#include "alerts/AlarmManager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TEST(StatusSentencesTest, NavigationStatusIsCheckedFieldByField)
     } cases[] = {
         {"$INNSR,P,A,F,V,D,N,N,A,P,A,W,P,A", true}, // the shortest valid one: 32 characters
         {"$INNSR,N,N,N,N,N,N,N,N,N,N,M,N,N,extra", true},
-        {"$INNSR,P,A,F,V,D,N,N,A,P,A,W,P", false},   // twelve fields
+        {"$INNSR,P,A,F,V,D,N,N,A,P,A,W,P", false},    // twelve fields
         {"$INNSR,PP,A,F,V,D,N,N,A,P,A,W,P,A", false}, // two characters
         {"$INNSR,p,A,F,V,D,N,N,A,P,A,W,P,A", false},  // lower case
         {"$INNSR,P,P,F,V,D,N,N,A,P,A,W,P,A", false},  // integrity letter in a plausibility field
