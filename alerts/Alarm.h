@@ -82,6 +82,16 @@ public:
     // "manufacturer,identifier,instance,revision" with an empty instance when 0.
     std::string FormatAlertIdentifier() const;
 
+    // Reads one received ALF sentence (its fields in order; the time field is not used, `now` stamps the
+    // record). Sentence 1 fills the whole record as a remote alert; sentence 2 completes a pending one with
+    // the same identity. False, and nothing changed, when a field is out of range or sentence 2 does not
+    // continue sentence 1.
+    bool LoadFromAlf(int total, int number, int sequence, const std::string& time, char category,
+                     char priority, char state, const std::string& manufacturer, int alertId, int instance,
+                     int revision, int escalation, const std::string& text, double now);
+    // Makes the panel title from the first 40 characters of the text, on two lines when longer than 20.
+    void WrapTitle();
+
 private:
     // The text as the sentences carry it: reserved characters and a remote alert's degree signs written
     // as "^hh".

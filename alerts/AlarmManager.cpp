@@ -79,6 +79,7 @@ void AlarmManager::Reset(bool legacyMode)
     WarningRepeated = false;
     RecentNonAlarm = false;
     ContourClearCount = 0;
+    ResetReceivedState();
     std::fill(std::begin(SensorPresent), std::end(SensorPresent), false);
     Definitions = BuildAlarmDefinitions();
 }

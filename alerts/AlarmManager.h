@@ -140,15 +140,57 @@ public:
     void SetHazardAsWarning(bool asWarning);
 
     // --- Received alert sentences ---
-    // The line handlers take the sentence text from the start character to the last field.
-    void OnAck(int alertNumber);
-    void OnAcn(std::string_view line);
-    void OnHbt(double interval, char status, int sequence);
-    void OnAlf(std::string_view line);
-    void OnArc(std::string_view line);
-    void OnAlc(std::string_view line);
+    // The sentence input hands each received alert sentence over from its start character to its last
+    // field; a handler returns false when it dropped the sentence as malformed or out of range.
+    bool OnAck(int alertNumber);
+    bool OnAcn(std::string_view line);
+    bool OnHbt(double interval, char status, int sequence);
+    bool OnAlf(std::string_view line);
+    bool OnArc(std::string_view line);
+    bool OnAlc(std::string_view line);
+    // The same, with the fields read. A manufacturer "0" is an empty one.
+    bool OnAcn(const std::string& talker, const std::string& manufacturer, int alertId, int instance,
+               char command, char status);
+    bool OnAlf(int total, int number, int sequence, const std::string& time, char category, char priority,
+               char state, const std::string& manufacturer, int alertId, int instance, int revision,
+               int escalation, const std::string& text);
+    bool OnArc(const std::string& time, const std::string& manufacturer, int alertId, int instance,
+               char command);
+    // An ALC sentence with its fields separated by single blanks, empty fields as "0", blanks in fields
+    // as "_".
+    bool OnAlcFields(const std::string& sentence);
+    bool BeginAlcSentence(int total, int number, int sequence, int entries);
+    bool AddAlcEntry(const std::string& manufacturer, int alertId, int instance, int revision);
+    void CompleteAlcList();
     // What arrived, newest last: "ACK 12", "ACN <line>", "HBT 60 A 3", ...
     const std::vector<std::string>& ReceivedSentences() const { return received_; }
+
+    // The last command passed on to the remote alert system for one of its alerts.
+    struct ForwardedCommand {
+        std::string Manufacturer;
+        int AlertId = 0;
+        int Instance = 0;
+        char Command = 0;
+    };
+    struct TALCEntry {
+        std::string Manufacturer;
+        int Id = 0;
+        int Instance = 0;
+        int Revision = 0;
+    };
+    // The alert list set of the remote alert system being received.
+    struct ReceivedAlcSet {
+        std::vector<TALCEntry> Entries;
+        std::vector<bool> Complete; // one per sentence of the set
+        int Total = 0;
+        int Sequence = 0;
+        int Current = 0; // index of the current sentence
+        int Announced = 0;
+        int Received = 0;
+    };
+    ForwardedCommand ForwardedAcn;
+    int LastHbtSequence = -1;
+    ReceivedAlcSet ReceivedAlc;
 
     // --- State (main thread) ---
     bool RemoteAlertSystem = false;
@@ -203,6 +245,11 @@ private:
     static void Put(Queue& queue, const std::string& sentence);
     bool QueueHasSentences(Queue& queue);
     void NoteReceived(std::string text);
+    void ResetReceivedState();
+    // Passes a command for a remote alert on to the remote alert system.
+    void PassOn(const std::string& talker, const TAlarm& alert, char command);
+    void RequestRepeat(const std::string& manufacturer, int alertId, int instance);
+    bool OnAckEach(int number);
 
     EventCallback eventCallback_;
     AlarmManagerLinks links_;

@@ -831,6 +831,12 @@ public:
     // --- Bridge monitor video input selection (mainwindow/).
     void CreateBridgeMonitor();
     void LoadBridgeMonitorInitials();
+    // Switches the bridge monitor to external video source 0..3 when it may.
+    void SelectMonitorVideoInput(int source);
+    // The right mouse button on the radar overlay button asks for the first external source.
+    void RadarBtnMouseDown(QObject* sender, int button);
+    // A partner station's network is among this station's own; external video needs it.
+    bool PartnerNetworkReachable = true;
 
     // --- Colour calibration and calibrated palettes (presentation/, mainwindow/).
     void CreateColourCalibration();

@@ -25,6 +25,7 @@
 #include "safety/AlarmDlg.h"
 #include "senc/DravnSyncManager.h"
 #include "sensors/SensorDataAge.h"
+#include "sensors/StatusSentences.h"
 #include "settings/LanguageFiles.h"
 #include "voyage/RecordingTimers.h"
 
@@ -81,6 +82,7 @@ void TForm1::iTimers1Timer3(QObject*)
     RouteCheckSecondTick();
     DisplaySettingsTick();
     OwnShipSecondTick(CountDownSensorDataAges());
+    CountDownNavigationStatus();
     RouteMonitoringSecondTick();
     RouteEntrySecondTick();
     ReceivedRouteSecondTick();

@@ -67,11 +67,3 @@ bool TForm1::ApplicationEvents1Message(QEvent* event)
     }
     return true;
 }
-
-void TForm1::RestoreMonitorInput()
-{
-    // A monitor whose input is never switched keeps whatever it shows.
-    if (MainWindowIni.ecdisVideoSource < 0)
-        return;
-    ExternalVideoSelected = false;
-}

@@ -1,6 +1,57 @@
-// Bridge monitor video input selection.
+// Bridge monitor video input selection: the monitor shows an external source until the operator's next
+// key or mouse press brings this system's picture back.
 #include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "mainwindow/OperatorKeypad.h"
+#include "mainwindow/RouteCommandState.h"
+#include "mainwindow/ScaleControls.h"
+#include "sensors/MonitorCommands.h"
 
-void TForm1::CreateBridgeMonitor() {}
+#include <QTimer>
 
-void TForm1::LoadBridgeMonitorInitials() {}
+void TForm1::CreateBridgeMonitor()
+{
+    for (PressButton* b : {RadarBtn, RadarBtn2})
+        if (b)
+            b->mouseDown = [this, b](int button) { RadarBtnMouseDown(b, button); };
+}
+
+void TForm1::LoadBridgeMonitorInitials()
+{
+    SelectedVideoSource = 0;
+    ExternalVideoSelected = false;
+}
+
+void TForm1::RadarBtnMouseDown(QObject*, int button)
+{
+    const int kRightButton = 1;
+    if (button != kRightButton)
+        return;
+    // After the press has gone its way: a press while the external source shows would switch it back.
+    if (MainWindowIni.otherVideoSource[0] >= 0 && MainWindowIni.ecdisVideoSource >= 0)
+        QTimer::singleShot(0, this, [this] { SelectMonitorVideoInput(0); });
+}
+
+void TForm1::SelectMonitorVideoInput(int source)
+{
+    if (source < 0 || source > 3)
+        return;
+    SelectedVideoSource = source;
+    // In standby without an operator keyboard nobody could switch the picture back.
+    if (!Keyboard1Present && !Keyboard2Present && StandbyModeTicked)
+        return;
+    const MainWindowIniFields& ini = MainWindowIni;
+    if (!PartnerNetworkReachable || ini.otherVideoSource[source] < 0 || ini.ecdisVideoSource < 0)
+        return;
+    ExternalVideoSelected = true;
+    QueueMonitorCommand(ini.videoSourceAltProtocol ? 33 : 31);
+}
+
+void TForm1::RestoreMonitorInput()
+{
+    // A monitor whose input is never switched keeps whatever it shows.
+    if (MainWindowIni.ecdisVideoSource < 0)
+        return;
+    QueueMonitorCommand(MainWindowIni.videoSourceAltProtocol ? 32 : 30);
+    ExternalVideoSelected = false;
+}

@@ -4,6 +4,7 @@
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/GlyphImages.h"
+#include "app/MainIniValues.h"
 #include "app/SaveSettings.h"
 #include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
@@ -177,9 +178,12 @@ void TForm1::WeatherExecute(QObject* sender)
 void TForm1::RadarExecute(QObject* sender)
 {
     MirrorTwin(sender, RadarBtn, RadarBtn2);
-    // No radar overlay is configured on this station: the button does not stay down.
+    // No radar overlay is configured on this station: the button does not stay down, and the bridge
+    // monitor shows the first external source when it has one.
     if (RadarBtn->isChecked()) {
         SetPair(RadarBtn, RadarBtn2, false);
+        if (MainWindowIni.otherVideoSource[0] >= 0 && MainWindowIni.ecdisVideoSource >= 0)
+            SelectMonitorVideoInput(0);
         return;
     }
     if (QWidget* window = FindWindow("RadarDlg"))

@@ -80,8 +80,7 @@ const FunctionKeyAction kActions[] = {
     {"ESCAPE function", [](TForm1&) { InjectKeyDown(vk::Escape); }},
     {"Enter manual Position", [](TForm1& f) { ToggleNamedCommand(f, "btnPosition", nullptr); }},
     {"Next menu Page", NextToolPage},
-    // The bridge monitor's video input is not switched by this system.
-    {"Toggle Display Video", [](TForm1&) {}},
+    {"Toggle Display Video", [](TForm1& f) { f.SelectMonitorVideoInput(0); }},
     {"Day / dusk / night", DaylightCycle},
     {"Show/hide Wp list", WaypointWindow},
     // Own-ship marks come with the event-mark command.

@@ -406,8 +406,8 @@ int HandleAck(const SentenceContext& c)
     ScanFields(c.line, "%*s%d", &number);
     if (number == -1 && !SensorInputSettings.alarm_receive_ack_silence)
         MarkSensorData(kAgeAlarmKeepAlive, 59);
-    else if (AlarmMgr)
-        AlarmMgr->OnAck(number);
+    else if (AlarmMgr && !AlarmMgr->OnAck(number))
+        NoteRefused(kRefusedField);
     return 0;
 }
 
@@ -428,8 +428,8 @@ int HandleHbt(const SentenceContext& c)
         char status[2] = {};
         int sequence = 0;
         ScanFields(c.line, "%*6s%f%1s%d", &interval, status, &sequence);
-        if (AlarmMgr)
-            AlarmMgr->OnHbt(interval, status[0], sequence);
+        if (AlarmMgr && !AlarmMgr->OnHbt(interval, status[0], sequence))
+            NoteRefused(kRefusedField);
     }
     return 0;
 }
@@ -464,12 +464,15 @@ int HandleAutopilotAlert(const SentenceContext& c)
         MarkSensorData(kAgeAutopilotAlerts, 35);
     if (!AlarmMgr)
         return 0;
+    bool taken = true;
     if (c.code == 31)
-        AlarmMgr->OnAlf(c.raw);
+        taken = AlarmMgr->OnAlf(c.raw);
     else if (c.code == 34)
-        AlarmMgr->OnAlc(c.raw);
+        taken = AlarmMgr->OnAlc(c.raw);
     else if (c.code == 35)
-        AlarmMgr->OnArc(c.raw);
+        taken = AlarmMgr->OnArc(c.raw);
+    if (!taken)
+        NoteRefused(kRefusedField);
     return 0;
 }
 
@@ -564,8 +567,8 @@ int DispatchSentence(const SentenceContext& c)
     case 35:
         return HandleAutopilotAlert(c);
     case 32:
-        if (FromAlarmPort(c) && AlarmMgr)
-            AlarmMgr->OnAcn(c.raw);
+        if (FromAlarmPort(c) && AlarmMgr && !AlarmMgr->OnAcn(c.raw))
+            NoteRefused(kRefusedField);
         return 0;
     case 33:
         return HandleHbt(c);

@@ -1,6 +1,7 @@
 // The numbered commands of the bridge monitor.
 #include "sensors/MonitorCommands.h"
 
+#include "app/MainIniValues.h"
 #include "app/MonitorCalibration.h"
 #include "app/SetupParameters.h"
 #include "sensors/OutputThreads.h"
@@ -8,9 +9,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 std::uint8_t UserBrilliance = 255;
+int SelectedVideoSource = 0;
 
 namespace {
 
@@ -49,6 +52,21 @@ std::vector<std::uint8_t> Hex(std::uint8_t selector, int value, const char* lead
     for (const char* c = text; *c; ++c)
         data.push_back(static_cast<std::uint8_t>(*c));
     return data;
+}
+
+// The video input selection: the input as one hexadecimal digit, or by its two-character name.
+std::vector<std::uint8_t> VideoInput(int input, bool named)
+{
+    static const char* const kNames[] = {"A1", "B1", "C1", "A2", "F1", "B2", "B3", "C2", "C3"};
+    if (named) {
+        if (input < 0 || input >= static_cast<int>(std::size(kNames)))
+            return {};
+        return Frame("MCC", {0x98, static_cast<std::uint8_t>(kNames[input][0]),
+                             static_cast<std::uint8_t>(kNames[input][1])});
+    }
+    if (input < 0 || input > 15)
+        return {};
+    return Frame("MCC", {0x98, static_cast<std::uint8_t>("0123456789abcdef"[input])});
 }
 
 int MonitorPort()
@@ -96,6 +114,12 @@ std::vector<std::uint8_t> MonitorCommandFrame(int number, const MonitorCommandVa
     case 23:
     case 24:
         return Frame("ECD", {static_cast<std::uint8_t>(number - 22)});
+    case 30:
+    case 32:
+        return VideoInput(v.videoInput, number == 32);
+    case 31:
+    case 33:
+        return VideoInput(v.externalVideoInput, number == 33);
     case 36:
         return Frame("TYP", {});
     case kBacklightFloor:
@@ -121,6 +145,9 @@ MonitorCommandValues CurrentMonitorCommandValues()
     v.blueLevel = s.BlueLevel;
     v.userBrilliance = UserBrilliance;
     v.backMin = BackMin;
+    v.videoInput = MainWindowIni.ecdisVideoSource;
+    if (SelectedVideoSource >= 0 && SelectedVideoSource < 4)
+        v.externalVideoInput = MainWindowIni.otherVideoSource[SelectedVideoSource];
     return v;
 }
 

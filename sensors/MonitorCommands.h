@@ -16,11 +16,16 @@ struct MonitorCommandValues {
     std::uint8_t redLevel = 50, greenLevel = 50, blueLevel = 50;
     std::uint8_t userBrilliance = 255;
     int backMin = 0;
+    int videoInput = 4;          // the monitor input that shows this system
+    int externalVideoInput = -1; // the selected external source's input; -1 none
 };
 
+// The external video source (0..3) the operator last selected for the bridge monitor.
+extern int SelectedVideoSource;
+
 // The frame of command `number` (start byte, address, code, length, header check, data, data check), empty
-// for numbers that send nothing. A back-light command on a monitor of screen type 2 is its colour-scheme
-// command; command 5 sends only on screen type 1.
+// for numbers that send nothing (also a video input that has no number or name). A back-light command on a
+// monitor of screen type 2 is its colour-scheme command; command 5 sends only on screen type 1.
 std::vector<std::uint8_t> MonitorCommandFrame(int number, const MonitorCommandValues& values);
 
 // The values of the monitor calibration and the brilliance slider as they stand.

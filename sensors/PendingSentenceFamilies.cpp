@@ -1,7 +1,6 @@
 // Sentence families not yet built: each takes its sentence and changes nothing.
 #include "sensors/PendingSentenceFamilies.h"
 
-NavigationStatusRecord NavigationStatus;
 PendingFamilyCalls PendingCalls;
 
 namespace {
@@ -33,18 +32,6 @@ int ParseTtd(int radar, int base, const char*)
 int ParseTlb(int radar, int base, const char*)
 {
     return NoteRadar(PendingCalls.tlb, radar, base);
-}
-
-bool ParseNsr(const char*, NavigationStatusRecord&)
-{
-    ++PendingCalls.nsr;
-    return false;
-}
-
-bool ParseHbt(const char*, char&, int&)
-{
-    ++PendingCalls.hbt;
-    return false;
 }
 
 bool ParseNrm(const char*)

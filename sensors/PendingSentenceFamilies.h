@@ -6,10 +6,11 @@
 
 #include "sensors/ReceivedRoute.h" // WPL, RTE
 #include "sensors/SentenceContext.h"
+#include "sensors/StatusSentences.h"
 
 // What the pending entry points were handed: calls per entry point and the last radar and base.
 struct PendingFamilyCalls {
-    int osd = 0, ttm = 0, ttd = 0, tlb = 0, nsr = 0, hbt = 0, nrm = 0;
+    int osd = 0, ttm = 0, ttd = 0, tlb = 0, nrm = 0;
     int route = 0, autopilot = 0, radarCursor = 0, bearing = 0, externalObject = 0, navtex = 0;
     int lastRadar = -1;
     int lastBase = 0;
@@ -22,16 +23,6 @@ int ParseTtm(int radar, int base, const char* sentence);
 int ParseTtd(int radar, int base, const char* sentence);
 int ParseTlb(int radar, int base, const char* sentence);
 
-// The INS navigation status: thirteen status letters and two countdowns (seconds, -1 idle).
-struct NavigationStatusRecord {
-    char letters[13] = {'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N'};
-    int integrityCountdown = -1;
-    int heartbeatCountdown = -1;
-};
-extern NavigationStatusRecord NavigationStatus;
-
-bool ParseNsr(const char* sentence, NavigationStatusRecord& record);
-bool ParseHbt(const char* sentence, char& status, int& interval);
 bool ParseNrm(const char* sentence);
 
 int HandleAutopilotSentence(const SentenceContext& c);      // $PESSD, $PANZR, $IICTS, $PADRT, $PANZS

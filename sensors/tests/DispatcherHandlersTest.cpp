@@ -180,19 +180,25 @@ TEST(AlertSentenceTest, HeartbeatFromTheAlarmPortAndTheIns)
     Feed(2, Sentence("ALHBT,60,A,3"));
     ASSERT_EQ(state.alarms.ReceivedSentences().size(), 1u);
     EXPECT_EQ(state.alarms.ReceivedSentences()[0], "HBT 60 A 3");
-    Feed(3, Sentence("INHBT,10,A,1") + Sentence("INNSR,A,A,A"));
-    EXPECT_EQ(PendingCalls.hbt, 1);
-    EXPECT_EQ(PendingCalls.nsr, 1);
-    Feed(1, Sentence("INHBT,10,A,1"));
-    EXPECT_EQ(PendingCalls.hbt, 1);
+    EXPECT_EQ(SensorDataAge[kAgeHeartbeatWatchdog], 70);
+    EXPECT_EQ(NavigationStatus.heartbeatCountdown, -1); // the alarm port's heartbeat is not the INS's
+    Feed(3, Sentence("INHBT,10.5,A,1") + Sentence("INNSR,P,A,F,V,D,N,N,A,P,A,W,P,A"));
+    EXPECT_EQ(NavigationStatus.heartbeatCountdown, 21);
+    EXPECT_EQ(NavigationStatus.integrityCountdown, 70);
+    EXPECT_EQ(std::string(NavigationStatus.letters, 13), "FVNAPAPADNWPA");
+    NavigationStatus.heartbeatCountdown = 3;
+    Feed(1, Sentence("INHBT,10,A,1")); // not the INS source
+    EXPECT_EQ(NavigationStatus.heartbeatCountdown, 3);
 }
 
 TEST(AlertSentenceTest, InsSourceDefaultsToPositionSensorOne)
 {
     InputState state;
     ConfigureSlot(kSlotPosition1, 6, kIdGga);
-    Feed(5, Sentence("INNSR,A,A,A"));
-    EXPECT_EQ(PendingCalls.nsr, 1);
+    Feed(5, Sentence("INNSR,A,A,A")); // too short: dropped
+    EXPECT_EQ(NavigationStatus.integrityCountdown, -1);
+    Feed(5, Sentence("INNSR,N,N,N,N,N,N,N,N,N,N,N,N,N"));
+    EXPECT_EQ(NavigationStatus.integrityCountdown, 70);
 }
 
 TEST(ObjectSentenceTest, ReceivedObjectsAreHandedOnAndRedrawn)

@@ -59,6 +59,35 @@ TEST(MonitorCommandsTest, FramesOfTheNumberedCommands)
     }
 }
 
+TEST(MonitorCommandsTest, VideoInputSelection)
+{
+    MonitorCommandValues v;
+    v.videoInput = 4;
+    v.externalVideoInput = 2;
+    const struct {
+        int number;
+        int own, external;
+        std::string frame;
+    } cases[] = {
+        {30, 4, 2, std::string("\x07\xFF\x4D\x43\x43\x02\x24\x98\x34\x33", 10)},
+        {31, 4, 2, std::string("\x07\xFF\x4D\x43\x43\x02\x24\x98\x32\x35", 10)},
+        {31, 4, 11, std::string("\x07\xFF\x4D\x43\x43\x02\x24\x98\x62\x05", 10)},
+        // Monitors that name their inputs: input 4 is "F1", input 2 "C1".
+        {32, 4, 2, std::string("\x07\xFF\x4D\x43\x43\x03\x23\x98\x46\x31\xF0", 11)},
+        {33, 4, 2, std::string("\x07\xFF\x4D\x43\x43\x03\x23\x98\x43\x31\xF3", 11)},
+        // No source configured, or one without a name: nothing is sent.
+        {31, 4, -1, std::string()},
+        {33, 4, 9, std::string()},
+        {30, 16, 2, std::string()},
+    };
+    for (const auto& c : cases) {
+        v.videoInput = c.own;
+        v.externalVideoInput = c.external;
+        EXPECT_EQ(Hex(Bytes(MonitorCommandFrame(c.number, v))), Hex(c.frame))
+            << "command " << c.number << " inputs " << c.own << "/" << c.external;
+    }
+}
+
 class MonitorCommandPortTest : public sensortest::SerialPortFixture {
 protected:
     void SetUp() override

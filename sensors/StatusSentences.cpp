@@ -1,0 +1,125 @@
+// The INS navigation status (NSR) and the heartbeat (HBT) of connected systems.
+#include "sensors/StatusSentences.h"
+
+#include "alerts/AlarmManager.h"
+#include "sensors/FieldValidators.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+NavigationStatusRecord NavigationStatus;
+
+namespace {
+
+// Field texts after the address field; empty fields kept.
+struct Fields {
+    std::vector<std::string> texts;
+};
+
+// Checks the frame common to both sentences: length and reserved characters. The fields follow.
+bool ReadFields(const char* sentence, std::size_t minLength, Fields& out)
+{
+    if (sentence == nullptr)
+        return false;
+    const std::size_t length = std::strlen(sentence);
+    if (length < minLength || length > 77)
+        return false;
+    if (FieldHasReservedChars(sentence, 1, static_cast<int>(length)))
+        return false;
+    const std::string text(sentence, length);
+    std::size_t at = text.find(',');
+    while (at != std::string::npos) {
+        const std::size_t next = text.find(',', at + 1);
+        out.texts.push_back(
+            text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+        at = next;
+    }
+    return true;
+}
+
+bool OneLetterOf(const std::string& field, const char* letters)
+{
+    return field.size() == 1 && std::strchr(letters, field[0]) != nullptr;
+}
+
+bool DigitsWithOnePoint(const std::string& field)
+{
+    int points = 0;
+    for (char c : field) {
+        if (c == '.')
+            ++points;
+        else if (c < '0' || c > '9')
+            return false;
+    }
+    return points <= 1 && field != ".";
+}
+
+} // namespace
+
+bool ParseNsr(const char* sentence, NavigationStatusRecord& record)
+{
+    try {
+        Fields f;
+        if (!ReadFields(sentence, 32, f) || f.texts.size() < 13)
+            return false;
+        static const char* const kAccepted[13] = {"PFDN", "AVN",  "PFDN", "AVN",  "PFDN", "AVN", "PFDN",
+                                                  "AVN",  "PFDN", "AVN",  "WEMN", "PFDN", "AVN"};
+        for (int i = 0; i < 13; ++i)
+            if (!OneLetterOf(f.texts[static_cast<std::size_t>(i)], kAccepted[i]))
+                return false;
+        // Stored in the field order 3, 4, 7, 8, 1, 2, 9, 10, 5, 6, 11, 12, 13.
+        static const int kOrder[13] = {3, 4, 7, 8, 1, 2, 9, 10, 5, 6, 11, 12, 13};
+        for (int i = 0; i < 13; ++i)
+            record.letters[i] = f.texts[static_cast<std::size_t>(kOrder[i] - 1)][0];
+        record.integrityCountdown = 70;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseHbt(const char* sentence, char& status, int& interval)
+{
+    try {
+        Fields f;
+        if (!ReadFields(sentence, 9, f) || f.texts.size() < 3)
+            return false;
+        const std::string& period = f.texts[0];
+        const std::string& state = f.texts[1];
+        const std::string& sequence = f.texts[2];
+        if (!period.empty() && (!DigitsWithOnePoint(period) || period.size() > 12))
+            return false;
+        if (!state.empty() && !OneLetterOf(state, "AV"))
+            return false;
+        if (!sequence.empty() && (sequence.size() != 1 || sequence[0] < '0' || sequence[0] > '9'))
+            return false;
+        if (!state.empty())
+            status = state[0];
+        if (!period.empty())
+            interval = static_cast<int>(std::ceil(std::strtod(period.c_str(), nullptr)));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void CountDownNavigationStatus()
+{
+    NavigationStatusRecord& n = NavigationStatus;
+    bool ranOut = false;
+    for (int* countdown : {&n.integrityCountdown, &n.heartbeatCountdown}) {
+        if (*countdown > 0 && --*countdown == 0)
+            ranOut = true;
+    }
+    if (!ranOut || n.integrityCountdown >= 1 || n.heartbeatCountdown >= 1)
+        return;
+    std::fill(std::begin(n.letters), std::end(n.letters), 'N');
+    if (AlarmMgr)
+        AlarmMgr->Raise(2038, 1038);
+}
