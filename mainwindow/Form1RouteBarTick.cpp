@@ -10,11 +10,13 @@
 #include "mainwindow/RouteBarState.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "mainwindow/RouteCheckRows.h"
+#include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
+#include "routes/StoredWaypointWrite.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/TrackControlState.h"
 #include "settings/TranslatedMessage.h"
@@ -130,10 +132,13 @@ void TForm1::RouteCheckSecondTick()
         PrimaryRoute.checkState = 0;
     }
     CurrentRoute = checked == 1 ? &PrimaryRoute : &SecondaryRoute;
-    TakeRouteCheckRows(g_map, checked);
+    TakeRouteCheckRows(g_map, checked, *CurrentRoute, RouteForward);
+    WriteBackDangerFlags(*CurrentRoute, RouteForward);
     if (QWidget* window = FindToolWindow("AlarmDlg"))
         window->setProperty("route", checked);
     SetToolWindowVisible("CheckPanel", false);
+    if (WaypointEditor.shown && WaypointEditor.shown())
+        CallHook(WaypointEditor.updateRoute, false);
     // A check asked for while the other ran starts now.
     for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
         if (r->checkState == kRouteCheckWaiting) {

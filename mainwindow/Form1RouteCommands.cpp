@@ -20,6 +20,7 @@
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
+#include "routes/RouteReport.h"
 #include "routes/RouteSnapshotState.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/TrackControlState.h"
@@ -271,6 +272,7 @@ void TForm1::RtPrintExecute(QObject*)
             report->hide();
         return;
     }
+    WriteRouteReport(*CurrentRoute, PathUnder(ProgramFolderPath(), "log/route.txt"));
     if (QWidget* text = FindToolWindow("DlgFileEdit"))
         text->resize(755, 400);
     const QString first = RouteName(PrimaryRoute);

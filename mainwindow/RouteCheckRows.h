@@ -8,6 +8,7 @@
 #include <vector>
 
 class MapView;
+struct R_typ;
 
 // Rows of route 1 (index 0) and route 2 (index 1).
 extern std::vector<TDangerObject> RouteCheckRows[2];
@@ -17,5 +18,7 @@ int RouteCheckRowCount(int route);
 void ClearRouteCheckRows(int route);
 // When the two route slots swap.
 void SwapRouteCheckRows();
-// Takes the finished check's lists from the view as the rows of route 1 or 2.
-void TakeRouteCheckRows(MapView* view, int route);
+// Takes the finished check's lists from the view as the rows of route 1 or 2, and marks the legs and turns
+// of the checked route they lie on in its waypoints' danger flags (a route loaded reversed counts its turns
+// from the other end).
+void TakeRouteCheckRows(MapView* view, int route, R_typ& checked, bool loadedForward);
