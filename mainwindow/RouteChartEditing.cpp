@@ -24,6 +24,7 @@
 #include "routes/RouteMonitoringState.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/StoredRouteLoad.h"
+#include "userdb/TDbObj.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -301,7 +302,8 @@ void DeleteWaypointsAtCursor(TForm1& form)
 }
 
 // Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next
-// click stores the line there with its distance across from the leg.
+// click stores the line there with its distance across from the leg. A click on an index line of the route
+// takes it up; the next click puts it down again where the cursor is, with the values it had.
 void RouteIndexClick(TForm1& form)
 {
     R_typ& route = Route();
@@ -310,6 +312,18 @@ void RouteIndexClick(TForm1& form)
         ObjectInserted = false;
         if (route.mode != kRouteReady || !Stored(route))
             return;
+        ObjectFound = false;
+        CallHook(CursorServiceHooks.drawObjects, 400 + kObjWaypointMark);
+        if (ObjectFound && PickedObjectRecord.kind == kObjWaypointMark) {
+            ObjectFound = false;
+            RouteIndexLeg = PickedObjectRecord.type;
+            RouteIndexCourse = PickedObjectRecord.length;
+            RouteIndexStep = 2;
+            ChartTools.routeIndexEntryActive = true;
+            ChartRedrawPending = true;
+            return;
+        }
+        ObjectFound = false;
         RefreshRouteScreenPoints(route);
         const int leg = RouteLegAt(route, CursorPoint);
         if (leg < 0 || Wp(route, leg).legType != 0)
@@ -320,12 +334,28 @@ void RouteIndexClick(TForm1& form)
         ChartTools.routeIndexEntryActive = true;
         return;
     }
-    if (RouteIndexStep != 1 || RouteIndexLeg < 0 || RouteIndexLeg + 1 >= route.count || !g_map)
+    if ((RouteIndexStep != 1 && RouteIndexStep != 2) || !g_map)
         return;
     const OverlayContext view =
         MakeOverlayContext(g_map, {0, 0, form.MapPanel->width(), form.MapPanel->height()});
     GeoPoint a, b;
     ParallelIndexLineEnds(view, RouteIndexCourse, CursorGeo, a, b);
+    if (RouteIndexStep == 2) {
+        // The line taken up keeps its leg, its route and its values; only its place is new.
+        const UserObjectRecord& picked = PickedObjectRecord;
+        if (StoreRouteIndexLine(static_cast<std::int32_t>(picked.time), picked.type, a, b, picked.length,
+                                picked.count) &&
+            picked.type < route.count)
+            Wp(route, picked.type).indexMark = 1;
+        StartGeo = a;
+        SecondGeo = b;
+        RouteIndexStep = 0;
+        ChartTools.routeIndexEntryActive = false;
+        ChartRedrawPending = true;
+        return;
+    }
+    if (RouteIndexLeg < 0 || RouteIndexLeg + 1 >= route.count)
+        return;
     double distance = 0.0, bearing = 0.0;
     RhumbBearingDistance(distance, bearing, Wp(route, RouteIndexLeg).Position(), CursorGeo);
     const double across = std::fabs(std::sin((bearing - RouteIndexCourse) * M_PI / 180.0)) * distance;

@@ -11,6 +11,7 @@
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "overlays/PaletteColours.h"
+#include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteRecords.h"
@@ -349,6 +350,28 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     double distance = 0.0, bearing = 0.0;
     RhumbBearingDistance(distance, bearing, GeoAt({cx, cy}), GeoAt({cx, cy + 40}));
     EXPECT_NEAR(across, distance * 100.0, 2.0) << "hundredths of NM across the leg";
+
+    // A click on the line's end takes it up; the next click puts it down elsewhere with its own values.
+    GeoPoint end{FileUnitsToEngine(lines[0].lastLon), FileUnitsToEngine(lines[0].lastLat)};
+    TPoint endAt;
+    ASSERT_TRUE(g_map->GeoToPoint(&end, &endAt));
+    ClickChart(endAt);
+    EXPECT_EQ(RouteIndexStep, 2);
+    UserObjectRecord gone{};
+    EXPECT_FALSE(DbObj.ReadObject(kObjWaypointMark, lines[0].id, &gone)) << "taken out of the store";
+    ClickChart({cx + 30, cy - 50});
+    EXPECT_EQ(RouteIndexStep, 0);
+    std::vector<UserObjectRecord> moved;
+    for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
+         s = UserIsam.NextRecord(kObjectById, &r))
+        if (r.kind == kObjWaypointMark && r.time == static_cast<std::uint32_t>(id))
+            moved.push_back(r);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(static_cast<int>(moved[0].type), leg);
+    EXPECT_EQ(static_cast<int>(moved[0].count), across);
+    EXPECT_EQ(static_cast<int>(moved[0].length), static_cast<int>(lines[0].length));
+    const GeoPoint placed{FileUnitsToEngine(moved[0].firstLon), FileUnitsToEngine(moved[0].firstLat)};
+    EXPECT_NEAR(nrm2deg(placed.lat), nrm2deg(GeoAt({cx + 30, cy - 50}).lat), 1e-4) << "on the new place";
     Click(Form1->btnRtIndex);
     EXPECT_FALSE(EditModeActive);
 }
