@@ -15,7 +15,8 @@ std::vector<TDangerObject>* RowsOf(int route)
 }
 
 // Marks the waypoint whose leg or turn a result lies on; results beyond the last leg mark nothing.
-void MarkLeg(R_typ& route, const TDangerObject& d, std::uint8_t legBit, std::uint8_t turnBit, bool loadedForward)
+void MarkLeg(R_typ& route, const TDangerObject& d, std::uint8_t legBit, std::uint8_t turnBit,
+             bool loadedForward)
 {
     if (d.leg < 0 || d.leg > route.count - 2)
         return;

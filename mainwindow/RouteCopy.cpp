@@ -62,8 +62,8 @@ std::vector<UserObjectRecord> AttachedMarks(const R_typ& route)
     UserIsam.TransformKey(kObjectByKindId, key);
     std::vector<UserObjectRecord> marks;
     UserObjectRecord r{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r); s == kIsamOk && r.kind == kObjWaypointMark;
-         s = UserIsam.NextRecord(kObjectByKindId, &r)) {
+    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r);
+         s == kIsamOk && r.kind == kObjWaypointMark; s = UserIsam.NextRecord(kObjectByKindId, &r)) {
         const auto owner = static_cast<int>(r.time);
         if (!RouteHasWaypointId(owner, route))
             continue;

@@ -223,15 +223,15 @@ TEST_F(RouteCommandsTest, CopyOfAReversedRouteKeepsItsGreatCircleSectionsAndCuts
          s = UserIsam.NextRecord(kPointByObject, &p))
         points.push_back(p);
     ASSERT_EQ(points.size(), 3u);
-    EXPECT_EQ(points[0].number, 1);
-    EXPECT_EQ(points[2].number, 3);
-    EXPECT_EQ(points[0].windDirection, 0);
-    EXPECT_EQ(points[1].windDirection, 1);
-    EXPECT_EQ(points[1].sog, 1);
-    EXPECT_EQ(points[2].sog, 4);
-    EXPECT_EQ(points[0].eventMark, 12) << "the first point carries the route's defaults";
-    EXPECT_EQ(points[0].areaMark, 95);
-    EXPECT_EQ(points[0].depth, 30);
+    EXPECT_EQ(ByValue(points[0].number), 1);
+    EXPECT_EQ(ByValue(points[2].number), 3);
+    EXPECT_EQ(ByValue(points[0].windDirection), 0);
+    EXPECT_EQ(ByValue(points[1].windDirection), 1);
+    EXPECT_EQ(ByValue(points[1].sog), 1);
+    EXPECT_EQ(ByValue(points[2].sog), 4);
+    EXPECT_EQ(ByValue(points[0].eventMark), 12) << "the first point carries the route's defaults";
+    EXPECT_EQ(ByValue(points[0].areaMark), 95);
+    EXPECT_EQ(ByValue(points[0].depth), 30);
     const int after[] = {0, 1, 2, 2, 0};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(r.wp[i].legType, after[i]) << i;
@@ -257,7 +257,8 @@ std::vector<UserObjectRecord> MarksOf(std::int32_t id)
 {
     std::vector<UserObjectRecord> marks;
     UserObjectRecord r{};
-    for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk; s = UserIsam.NextRecord(kObjectById, &r))
+    for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
+         s = UserIsam.NextRecord(kObjectById, &r))
         if (r.kind == kObjWaypointMark && r.time == static_cast<std::uint32_t>(id))
             marks.push_back(r);
     return marks;
@@ -297,9 +298,10 @@ TEST_F(RouteCommandsTest, CopyTakesTheWaypointMarksAlongAndIsReplicatedWhenRoute
     EXPECT_EQ(ByValue(object.type), 2);
     const std::vector<UserObjectRecord> marks = MarksOf(copy);
     ASSERT_EQ(marks.size(), 1u) << "only the mark at a waypoint of the route goes along";
-    EXPECT_NE(marks[0].id, kept);
+    EXPECT_NE(ByValue(marks[0].id), kept);
     EXPECT_EQ(ByValue(marks[0].type), FindWaypointIndex(2, PrimaryRoute, 0));
-    EXPECT_NEAR(ByValue(marks[0].firstLat), DegreesToFileUnits(58.91), 1) << "its key moved on past the original";
+    EXPECT_NEAR(ByValue(marks[0].firstLat), DegreesToFileUnits(58.91), 1)
+        << "its key moved on past the original";
     EXPECT_EQ(MarksOf(id).size(), 2u) << "the original keeps its own";
 
     // While routes are replicated the copy is a replicated route, sent to the peer station soon.
@@ -362,14 +364,24 @@ TEST_F(RouteCommandsTest, PrintWritesTheWaypointListOfTheRoute)
     const std::string expected =
         "Harbour /--/ Outer\r\n\r\n"
         "WP    Lat.          Lon.          Dist.   Brg.    Spd.   Lane   Turn  Delay  Leg time\r\n"
-        "001:  58\xB0" "54.007'N  010\xB0" "39.702'E     1.5   090.0\xB0  12.0   0.20   0.20     0   " + time(leg1) + "\r\n"
+        "001:  58\xB0"
+        "54.007'N  010\xB0"
+        "39.702'E     1.5   090.0\xB0  12.0   0.20   0.20     0   " +
+        time(leg1) +
+        "\r\n"
         "Pilot\r\n"
         "boards here\r\n"
-        "002:  58\xB0" "54.007'N  010\xB0" "42.606'E     2.0   000.0\xB0   8.0   0.20   0.20    30   " + time(leg2) + "\r\n" +
-        std::string(85, 'x') + "\r\n" + std::string(85, 'x') + "\r\n" + std::string(30, 'x') +
+        "002:  58\xB0"
+        "54.007'N  010\xB0"
+        "42.606'E     2.0   000.0\xB0   8.0   0.20   0.20    30   " +
+        time(leg2) + "\r\n" + std::string(85, 'x') + "\r\n" + std::string(85, 'x') + "\r\n" +
+        std::string(30, 'x') +
         "\r\n"
-        "003:  58\xB0" "56.007'N  010\xB0" "42.606'E\r\n\r\n"
-        "Total:" + std::string(30, ' ') + "3.5 Nm" + std::string(35, ' ') + time(leg1 + leg2 + 0.5) + "\r\n";
+        "003:  58\xB0"
+        "56.007'N  010\xB0"
+        "42.606'E\r\n\r\n"
+        "Total:" +
+        std::string(30, ' ') + "3.5 Nm" + std::string(35, ' ') + time(leg1 + leg2 + 0.5) + "\r\n";
     EXPECT_EQ(body, expected);
     Click(f.btnPrintRt);
 }

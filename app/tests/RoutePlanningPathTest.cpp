@@ -14,6 +14,8 @@
 
 namespace {
 
+using testsupport::ByValue;
+
 class RoutePlanningPathTest : public RouteBarFixture {
 protected:
     void SetUp() override
@@ -58,7 +60,8 @@ protected:
     }
     static bool Inside(TPoint p)
     {
-        return p.x > 10 && p.y > 10 && p.x < Form1->MapBox->width() - 10 && p.y < Form1->MapBox->height() - 10;
+        return p.x > 10 && p.y > 10 && p.x < Form1->MapBox->width() - 10 &&
+               p.y < Form1->MapBox->height() - 10;
     }
     // The chart drawn again with the routes on it, saved for the record.
     static void SaveChart(const char* name)
@@ -97,8 +100,8 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     // Over the charted shoal east of 76.41 W, then over the shallows and the wreck of 2.1 m.
     const std::vector<LatLon> shoal = {{38.7606, -76.445}, {38.7606, -76.4035}, {38.783613, -76.332472}};
     // The same legs in the middle of Cook Inlet, in deep water, as typed: whole thousandths of a minute.
-    const std::vector<LatLon> deep = {{59.75, -152.1}, {59.75, -(152.0 + 3.51 / 60.0)},
-                                      {59.0 + 46.381 / 60.0, -(151.0 + 59.248 / 60.0)}};
+    const std::vector<LatLon> deep = {
+        {59.75, -152.1}, {59.75, -(152.0 + 3.51 / 60.0)}, {59.0 + 46.381 / 60.0, -(151.0 + 59.248 / 60.0)}};
     const char* typedDeep[3][2] = {
         {"5945000N", "15206000W"}, {"5945000N", "15203510W"}, {"5946381N", "15159248W"}};
     ASSERT_NO_FATAL_FAILURE(PrepareNoaaHome({chesapeake, cookInlet}, shoal[1], pty.SlavePath()));
@@ -223,10 +226,10 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     EXPECT_NE(PrimaryRoute.wp[1].dangerFlags & 0x10, 0) << "the second leg passes the wreck";
     std::vector<ObjectPointRecord> points = ReadUserPoints(id);
     ASSERT_EQ(points.size(), 3u);
-    EXPECT_EQ(points[0].depthScale, PrimaryRoute.wp[0].dangerFlags);
-    EXPECT_EQ(points[1].depthScale, PrimaryRoute.wp[1].dangerFlags);
-    EXPECT_EQ(points[0].windSpeed, 125) << "the typed speed is kept";
-    EXPECT_EQ(points[1].depth, 35) << "the typed turn radius is kept";
+    EXPECT_EQ(ByValue(points[0].depthScale), PrimaryRoute.wp[0].dangerFlags);
+    EXPECT_EQ(ByValue(points[1].depthScale), PrimaryRoute.wp[1].dangerFlags);
+    EXPECT_EQ(ByValue(points[0].windSpeed), 125) << "the typed speed is kept";
+    EXPECT_EQ(ByValue(points[1].depth), 35) << "the typed turn radius is kept";
     // The bar offers the results; its button shows the route-danger window for route 1.
     Tick();
     EXPECT_EQ(f.RtDngGlyph, kRtDngResults);
@@ -242,13 +245,16 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     ClickBox(WpDlg->ckEditWp);
     ASSERT_EQ(PrimaryRoute.mode, kRouteEdited);
     for (int row = 1; row <= 3; ++row) {
-        ASSERT_NO_FATAL_FAILURE(TypeInto(Grid(), row, kColLat, QString::fromLatin1(typedDeep[row - 1][0]), false));
+        ASSERT_NO_FATAL_FAILURE(
+            TypeInto(Grid(), row, kColLat, QString::fromLatin1(typedDeep[row - 1][0]), false));
         ASSERT_NO_FATAL_FAILURE(WaitForEditor());
-        ASSERT_NO_FATAL_FAILURE(TypeInto(Grid(), row, kColLon, QString::fromLatin1(typedDeep[row - 1][1]), false));
+        ASSERT_NO_FATAL_FAILURE(
+            TypeInto(Grid(), row, kColLon, QString::fromLatin1(typedDeep[row - 1][1]), false));
         ASSERT_NO_FATAL_FAILURE(WaitForEditor());
     }
     for (int i = 0; i < 3; ++i)
-        ExpectNear(PrimaryRoute.wp[static_cast<std::size_t>(i)], deep[static_cast<std::size_t>(i)], 1e-5, "typed");
+        ExpectNear(PrimaryRoute.wp[static_cast<std::size_t>(i)], deep[static_cast<std::size_t>(i)], 1e-5,
+                   "typed");
     ClickBox(WpDlg->ckEditWp);
     ASSERT_EQ(PrimaryRoute.mode, kRouteReady);
     EXPECT_FALSE(f.btnChangeRt->isChecked());
@@ -259,12 +265,14 @@ TEST_F(RoutePlanningPathTest, ARouteIsDrawnEditedCheckedMovedIntoDeepWaterActiva
     ASSERT_EQ(points.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(PrimaryRoute.wp[static_cast<std::size_t>(i)].dangerFlags, 0) << i;
-        EXPECT_EQ(points[static_cast<std::size_t>(i)].depthScale, 0) << "cleared in the store " << i;
-        EXPECT_NEAR(points[static_cast<std::size_t>(i)].lat / 600000.0, deep[static_cast<std::size_t>(i)].lat, 1e-5);
-        EXPECT_NEAR(points[static_cast<std::size_t>(i)].lon / 600000.0, deep[static_cast<std::size_t>(i)].lon, 1e-5);
+        EXPECT_EQ(ByValue(points[static_cast<std::size_t>(i)].depthScale), 0) << "cleared in the store " << i;
+        EXPECT_NEAR(points[static_cast<std::size_t>(i)].lat / 600000.0, deep[static_cast<std::size_t>(i)].lat,
+                    1e-5);
+        EXPECT_NEAR(points[static_cast<std::size_t>(i)].lon / 600000.0, deep[static_cast<std::size_t>(i)].lon,
+                    1e-5);
     }
-    EXPECT_EQ(points[1].depth, 35);
-    EXPECT_EQ(points[0].windSpeed, 125);
+    EXPECT_EQ(ByValue(points[1].depth), 35);
+    EXPECT_EQ(ByValue(points[0].windSpeed), 125);
     Click(f.btnCalcRt);
     EXPECT_FALSE(WpDlg->isVisible());
 
