@@ -3,13 +3,16 @@
 // puts it down, and a right click deletes the waypoints under the cursor.
 #include "mainwindow/RouteChartEditing.h"
 
+#include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/MainIniValues.h"
 #include "app/SetupParameters.h"
 #include "app/SharedTables.h"
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
+#include "mainwindow/AutoMode.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
@@ -17,6 +20,7 @@
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/ChartFollowing.h"
 #include "overlays/EditingAids.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/vcl/MessageBox.h"
@@ -122,6 +126,26 @@ bool InsertProtected(int leg)
 }
 
 // Left click while the route is drawn: the next waypoint at the cursor.
+// While a route is drawn the chart may move ahead of the new waypoint when it comes near the edge, as the
+// chart follows the ship; the operator's follow mode is released then.
+void RecentreWhileDrawing(TForm1& form, double legCourse)
+{
+    if (!RouteDrawRecenterEnabled || EnteredPointCount < 2 || !g_map || !form.MapPanel)
+        return;
+    FollowView view;
+    view.ship = CursorPoint;
+    view.width = form.MapPanel->width();
+    view.height = form.MapPanel->height();
+    view.chartRotation = ChartRotation;
+    view.scaleStepIndex = ScaleStepIndex;
+    TPoint centre;
+    if (!DecideMoveForPoint(ChartFollow, view, legCourse, &centre) || !g_map->SetCentreAtPoint(&centre))
+        return;
+    ChartRedrawSeconds = 0;
+    SetAutoMode(false);
+    ChartRedrawPending = true;
+}
+
 void PlaceWaypoint(TForm1& form)
 {
     R_typ& route = Route();
@@ -159,6 +183,8 @@ void PlaceWaypoint(TForm1& form)
     StartPoint = CursorPoint;
     StartGeo = CursorGeo;
     ShowRoutePanel(form);
+    if (index > 0)
+        RecentreWhileDrawing(form, Wp(route, index - 1).course);
 }
 
 // The index lines of the legs on both sides of a moved waypoint no longer fit.

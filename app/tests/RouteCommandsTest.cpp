@@ -237,7 +237,7 @@ TEST_F(RouteCommandsTest, CopyOfAReversedRouteKeepsItsGreatCircleSectionsAndCuts
         EXPECT_EQ(r.wp[i].legType, after[i]) << i;
     UserObjectRecord object{};
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
-    EXPECT_EQ(object.count, 3);
+    EXPECT_EQ(ByValue(object.count), 3);
 
     // The long note is cut, never longer than the store takes.
     const std::string note = DbObj.ReadObjectNotes(id, 1);

@@ -60,6 +60,7 @@ protected:
         CurrentRoute = &PrimaryRoute;
         ResetCursorModes();
         ResetRouteEntryState();
+        RouteDrawRecenterEnabled = false;
     }
 
     // The operator's hand: to the point, then the press.
@@ -374,6 +375,39 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     EXPECT_NEAR(nrm2deg(placed.lat), nrm2deg(GeoAt({cx + 30, cy - 50}).lat), 1e-4) << "on the new place";
     Click(Form1->btnRtIndex);
     EXPECT_FALSE(EditModeActive);
+}
+
+// With "route_draw_recenter_enabled" the chart moves on ahead of a waypoint placed near its edge and leaves
+// the follow mode; without it the chart stays.
+TEST_F(RouteDrawingTest, TheChartMovesAheadOfAWaypointPlacedNearItsEdgeWhenRecentringIsOn)
+{
+    const TPoint nearEdge{Form1->MapBox->width() - 15, cy};
+    const auto placedAt = [](const GeoPoint& placed) {
+        EXPECT_TRUE(WaitForSettledChart());
+        GeoPoint g = placed;
+        TPoint p;
+        EXPECT_TRUE(g_map->GeoToPoint(&g, &p));
+        return p;
+    };
+    for (const bool recentre : {false, true}) {
+        RouteDrawRecenterEnabled = recentre;
+        if (!Form1->AutoBtn->isChecked())
+            Click(Form1->AutoBtn);
+        ASSERT_TRUE(WaitForSettledChart());
+        Click(Form1->btnDrawRt);
+        ClickChart({cx - 100, cy});
+        const GeoPoint placed = GeoAt(nearEdge);
+        ClickChart(nearEdge);
+        ASSERT_EQ(CurrentRoute->count, 2) << recentre;
+        const TPoint now = placedAt(placed);
+        if (recentre) {
+            EXPECT_LT(now.x, nearEdge.x - Form1->MapBox->width() / 4) << "the chart moved ahead of the leg";
+            EXPECT_FALSE(Form1->AutoBtn->isChecked());
+        } else {
+            EXPECT_NEAR(now.x, nearEdge.x, 2) << "the chart stays";
+        }
+        Click(Form1->btnRtOk);
+    }
 }
 
 // A stored route whose point numbers have gaps is repaired when it is picked on the chart.
