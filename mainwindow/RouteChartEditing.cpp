@@ -7,6 +7,7 @@
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainIniValues.h"
+#include "app/ServiceMarkers.h"
 #include "app/SetupParameters.h"
 #include "app/SharedTables.h"
 #include "app/StartupSteps.h"
@@ -29,6 +30,7 @@
 #include "userdb/RoutePointStore.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -327,6 +329,20 @@ void DeleteWaypointsAtCursor(TForm1& form)
     form.RefreshChartScreen(false);
 }
 
+// While routes are replicated, a route that got an index line is marked replicated and goes to the peer
+// station when the route entry ends.
+void ReplicateIndexLineRoute(std::int32_t routeId)
+{
+    if (!RouteReplicationActive)
+        return;
+    UserObjectRecord object{};
+    if (DbObj.ReadObject(kObjRoute, routeId, &object)) {
+        object.type = 27;
+        UserIsam.ReWriteRecord(kObjectFile, &object);
+    }
+    RouteTransferCountdown = 3600;
+}
+
 // Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next
 // click stores the line there with its distance across from the leg. A click on an index line of the route
 // takes it up; the next click puts it down again where the cursor is, with the values it had.
@@ -370,9 +386,11 @@ void RouteIndexClick(TForm1& form)
         // The line taken up keeps its leg, its route and its values; only its place is new.
         const UserObjectRecord& picked = PickedObjectRecord;
         if (StoreRouteIndexLine(static_cast<std::int32_t>(picked.time), picked.type, a, b, picked.length,
-                                picked.count) &&
-            picked.type < route.count)
-            Wp(route, picked.type).indexMark = 1;
+                                picked.count)) {
+            ReplicateIndexLineRoute(static_cast<std::int32_t>(picked.time));
+            if (picked.type < route.count)
+                Wp(route, picked.type).indexMark = 1;
+        }
         StartGeo = a;
         SecondGeo = b;
         RouteIndexStep = 0;
@@ -386,8 +404,10 @@ void RouteIndexClick(TForm1& form)
     RhumbBearingDistance(distance, bearing, Wp(route, RouteIndexLeg).Position(), CursorGeo);
     const double across = std::fabs(std::sin((bearing - RouteIndexCourse) * M_PI / 180.0)) * distance;
     if (StoreRouteIndexLine(static_cast<std::int32_t>(route.id), RouteIndexLeg, a, b,
-                            static_cast<int>(RouteIndexCourse), static_cast<int>(across * 100.0 + 0.5)))
+                            static_cast<int>(RouteIndexCourse), static_cast<int>(across * 100.0 + 0.5))) {
+        ReplicateIndexLineRoute(static_cast<std::int32_t>(route.id));
         Wp(route, RouteIndexLeg).indexMark = 1;
+    }
     StartGeo = a;
     SecondGeo = b;
     RouteIndexStep = 0;

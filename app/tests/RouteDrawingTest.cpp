@@ -4,6 +4,7 @@
 #include "StartupFixture.h"
 #include "app/ChartViews.h"
 #include "app/MainIniValues.h"
+#include "app/ServiceMarkers.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
 #include "mainwindow/CursorModes.h"
@@ -61,6 +62,7 @@ protected:
         ResetCursorModes();
         ResetRouteEntryState();
         RouteDrawRecenterEnabled = false;
+        RouteReplicationActive = false;
     }
 
     // The operator's hand: to the point, then the press.
@@ -360,8 +362,15 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     EXPECT_EQ(RouteIndexStep, 2);
     UserObjectRecord gone{};
     EXPECT_FALSE(DbObj.ReadObject(kObjWaypointMark, lines[0].id, &gone)) << "taken out of the store";
+    // While routes are replicated the route goes to the peer station when the entry ends.
+    RouteReplicationActive = true;
     ClickChart({cx + 30, cy - 50});
+    RouteReplicationActive = false;
     EXPECT_EQ(RouteIndexStep, 0);
+    UserObjectRecord object{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
+    EXPECT_EQ(static_cast<int>(object.type), 27);
+    EXPECT_EQ(RouteTransferCountdown, 3600);
     std::vector<UserObjectRecord> moved;
     for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
          s = UserIsam.NextRecord(kObjectById, &r))
@@ -375,6 +384,7 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     EXPECT_NEAR(nrm2deg(placed.lat), nrm2deg(GeoAt({cx + 30, cy - 50}).lat), 1e-4) << "on the new place";
     Click(Form1->btnRtIndex);
     EXPECT_FALSE(EditModeActive);
+    EXPECT_EQ(RouteTransferCountdown, 6) << "sent soon after the finish";
 }
 
 // With "route_draw_recenter_enabled" the chart moves on ahead of a waypoint placed near its edge and leaves
