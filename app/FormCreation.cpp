@@ -107,11 +107,11 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"EtaList", "TEtaList", nullptr},                       // waypoint ETA list
     {"FormReadme", "TFormReadme", nullptr},                 // readme viewer
     {"CIMainWin", "TCIMainWin", CreateChartLoader},         // chart loader
-    {"ViewGroupsDlg", "TViewGroupsDlg", CreateViewGroupsDlg},       // chart viewing groups
-    {"Manage450Win", "TManage450Win", CreateManage450Win},          // IEC 61162-450 network utilities
-    {"DngHighlightDlg", "TDngHighlightDlg", CreateDngHighlightDlg}, // danger highlights
-    {"FormReport", "TFormReport", nullptr},                         // route and chart report viewer
-    {"DefaultsWin", "TDefaultsWin", CreateDefaultsWin}, // factory defaults and user settings files
+    {"ViewGroupsDlg", "TViewGroupsDlg", CreateViewGroupsDlg}, // chart viewing groups
+    {"Manage450Win", "TManage450Win", CreateManage450Win},  // IEC 61162-450 network utilities
+    {"DngHighlightDlg", "TDngHighlightDlg", CreateDngHighlightDlg},       // danger highlights
+    {"FormReport", "TFormReport", nullptr},                 // route and chart report viewer
+    {"DefaultsWin", "TDefaultsWin", CreateDefaultsWin},     // factory defaults and user settings files
 };
 
 std::vector<QWidget*> CreateForms()
