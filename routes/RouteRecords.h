@@ -29,8 +29,8 @@ struct WP_typ {
     std::int16_t warnKind = 0;    // 0 none, 1 minutes, 2 NM
     std::uint16_t warnValue = 0;
     std::uint8_t legType = 0; // 0 rhumb line, 1 great circle, 2 point inserted along a great circle
-    std::uint8_t dangerFlags =
-        0; // the route check's results on the leg from here (1, 4, 16) and the turn here (2, 8, 32)
+    // The route check's results on the leg from here (1, 4, 16) and the turn here (2, 8, 32); stored.
+    std::uint8_t dangerFlags = 0;
     std::uint8_t forward = 1;
     std::uint8_t pointAhead = 0;
     std::uint8_t cpAlerted = 0;
