@@ -384,15 +384,16 @@ TEST_F(RouteCommandsTest, PrintWritesTheWaypointListOfTheRoute)
         "boards here\r\n"
         "002:  58\xB0"
         "54.007'N  010\xB0"
-        "42.606'E" + oneDecimal("%8.1f", sailed(1)) + "   000.0\xB0   8.0   0.20   0.20    30   " +
-        time(leg2) + "\r\n" + std::string(85, 'x') + "\r\n" + std::string(85, 'x') + "\r\n" +
-        std::string(30, 'x') +
+        "42.606'E" +
+        oneDecimal("%8.1f", sailed(1)) + "   000.0\xB0   8.0   0.20   0.20    30   " + time(leg2) + "\r\n" +
+        std::string(85, 'x') + "\r\n" + std::string(85, 'x') + "\r\n" + std::string(30, 'x') +
         "\r\n"
         "003:  58\xB0"
         "56.007'N  010\xB0"
         "42.606'E\r\n\r\n"
         "Total:" +
-        oneDecimal("%33.1f", sailed(0) + sailed(1)) + " Nm" + std::string(35, ' ') + time(leg1 + leg2 + 0.5) + "\r\n";
+        oneDecimal("%33.1f", sailed(0) + sailed(1)) + " Nm" + std::string(35, ' ') + time(leg1 + leg2 + 0.5) +
+        "\r\n";
     EXPECT_EQ(body, expected);
     Click(f.btnPrintRt);
 }
