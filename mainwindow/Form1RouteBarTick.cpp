@@ -10,11 +10,13 @@
 #include "mainwindow/RouteBarState.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "mainwindow/RouteCheckRows.h"
+#include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
+#include "routes/StoredWaypointWrite.h"
 #include "safety/AlarmDlg.h"
 #include "safety/RouteCheckStart.h"
 #include "sensors/TrackControlState.h"
@@ -134,8 +136,12 @@ void TForm1::RouteCheckSecondTick()
     if (AlarmDlg) {
         AlarmDlg->resultSource = checked;
         AlarmDlg->SetRouteCheckResults(true);
+        // The window marked the legs in the waypoints; the stored points keep the marks.
+        WriteBackDangerFlags(*CurrentRoute, RouteForward);
     }
     SetToolWindowVisible("CheckPanel", false);
+    if (WaypointEditor.shown && WaypointEditor.shown())
+        CallHook(WaypointEditor.updateRoute, false);
     // A check asked for while the other ran starts now.
     for (R_typ* r : {&PrimaryRoute, &SecondaryRoute})
         if (r->checkState == kRouteCheckWaiting) {

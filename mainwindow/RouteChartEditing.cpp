@@ -3,13 +3,17 @@
 // puts it down, and a right click deletes the waypoints under the cursor.
 #include "mainwindow/RouteChartEditing.h"
 
+#include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/ServiceMarkers.h"
 #include "app/SetupParameters.h"
 #include "app/SharedTables.h"
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
+#include "mainwindow/AutoMode.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
@@ -17,13 +21,17 @@
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/ChartFollowing.h"
 #include "overlays/EditingAids.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/vcl/MessageBox.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
+#include "routes/UserDataState.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/StoredRouteLoad.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -121,6 +129,26 @@ bool InsertProtected(int leg)
 }
 
 // Left click while the route is drawn: the next waypoint at the cursor.
+// While a route is drawn the chart may move ahead of the new waypoint when it comes near the edge, as the
+// chart follows the ship; the operator's follow mode is released then.
+void RecentreWhileDrawing(TForm1& form, double legCourse)
+{
+    if (!RouteDrawRecenterEnabled || EnteredPointCount < 2 || !g_map || !form.MapPanel)
+        return;
+    FollowView view;
+    view.ship = CursorPoint;
+    view.width = form.MapPanel->width();
+    view.height = form.MapPanel->height();
+    view.chartRotation = ChartRotation;
+    view.scaleStepIndex = ScaleStepIndex;
+    TPoint centre;
+    if (!DecideMoveForPoint(ChartFollow, view, legCourse, &centre) || !g_map->SetCentreAtPoint(&centre))
+        return;
+    ChartRedrawSeconds = 0;
+    SetAutoMode(false);
+    ChartRedrawPending = true;
+}
+
 void PlaceWaypoint(TForm1& form)
 {
     R_typ& route = Route();
@@ -158,6 +186,8 @@ void PlaceWaypoint(TForm1& form)
     StartPoint = CursorPoint;
     StartGeo = CursorGeo;
     ShowRoutePanel(form);
+    if (index > 0)
+        RecentreWhileDrawing(form, Wp(route, index - 1).course);
 }
 
 // The index lines of the legs on both sides of a moved waypoint no longer fit.
@@ -300,8 +330,23 @@ void DeleteWaypointsAtCursor(TForm1& form)
     form.RefreshChartScreen(false);
 }
 
+// While routes are replicated, a route that got an index line is marked replicated and goes to the peer
+// station when the route entry ends.
+void ReplicateIndexLineRoute(std::int32_t routeId)
+{
+    if (!RouteReplicationActive)
+        return;
+    UserObjectRecord object{};
+    if (DbObj.ReadObject(kObjRoute, routeId, &object)) {
+        object.type = 27;
+        UserIsam.ReWriteRecord(kObjectFile, &object);
+    }
+    ReplicationCountdown = 3600;
+}
+
 // Index lines: a click on a straight leg of the route starts a line along it through the cursor; the next
-// click stores the line there with its distance across from the leg.
+// click stores the line there with its distance across from the leg. A click on an index line of the route
+// takes it up; the next click puts it down again where the cursor is, with the values it had.
 void RouteIndexClick(TForm1& form)
 {
     R_typ& route = Route();
@@ -310,6 +355,18 @@ void RouteIndexClick(TForm1& form)
         ObjectInserted = false;
         if (route.mode != kRouteReady || !Stored(route))
             return;
+        ObjectFound = false;
+        CallHook(CursorServiceHooks.drawObjects, 400 + kObjWaypointMark);
+        if (ObjectFound && PickedObjectRecord.kind == kObjWaypointMark) {
+            ObjectFound = false;
+            RouteIndexLeg = PickedObjectRecord.type;
+            RouteIndexCourse = PickedObjectRecord.length;
+            RouteIndexStep = 2;
+            ChartTools.routeIndexEntryActive = true;
+            ChartRedrawPending = true;
+            return;
+        }
+        ObjectFound = false;
         RefreshRouteScreenPoints(route);
         const int leg = RouteLegAt(route, CursorPoint);
         if (leg < 0 || Wp(route, leg).legType != 0)
@@ -320,18 +377,38 @@ void RouteIndexClick(TForm1& form)
         ChartTools.routeIndexEntryActive = true;
         return;
     }
-    if (RouteIndexStep != 1 || RouteIndexLeg < 0 || RouteIndexLeg + 1 >= route.count || !g_map)
+    if ((RouteIndexStep != 1 && RouteIndexStep != 2) || !g_map)
         return;
     const OverlayContext view =
         MakeOverlayContext(g_map, {0, 0, form.MapPanel->width(), form.MapPanel->height()});
     GeoPoint a, b;
     ParallelIndexLineEnds(view, RouteIndexCourse, CursorGeo, a, b);
+    if (RouteIndexStep == 2) {
+        // The line taken up keeps its leg, its route and its values; only its place is new.
+        const UserObjectRecord& picked = PickedObjectRecord;
+        if (StoreRouteIndexLine(static_cast<std::int32_t>(picked.time), picked.type, a, b, picked.length,
+                                picked.count)) {
+            ReplicateIndexLineRoute(static_cast<std::int32_t>(picked.time));
+            if (picked.type < route.count)
+                Wp(route, picked.type).indexMark = 1;
+        }
+        StartGeo = a;
+        SecondGeo = b;
+        RouteIndexStep = 0;
+        ChartTools.routeIndexEntryActive = false;
+        ChartRedrawPending = true;
+        return;
+    }
+    if (RouteIndexLeg < 0 || RouteIndexLeg + 1 >= route.count)
+        return;
     double distance = 0.0, bearing = 0.0;
     RhumbBearingDistance(distance, bearing, Wp(route, RouteIndexLeg).Position(), CursorGeo);
     const double across = std::fabs(std::sin((bearing - RouteIndexCourse) * M_PI / 180.0)) * distance;
     if (StoreRouteIndexLine(static_cast<std::int32_t>(route.id), RouteIndexLeg, a, b,
-                            static_cast<int>(RouteIndexCourse), static_cast<int>(across * 100.0 + 0.5)))
+                            static_cast<int>(RouteIndexCourse), static_cast<int>(across * 100.0 + 0.5))) {
+        ReplicateIndexLineRoute(static_cast<std::int32_t>(route.id));
         Wp(route, RouteIndexLeg).indexMark = 1;
+    }
     StartGeo = a;
     SecondGeo = b;
     RouteIndexStep = 0;

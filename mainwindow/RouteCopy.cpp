@@ -1,13 +1,19 @@
 #include "mainwindow/RouteCopy.h"
 
+#include "app/ServiceMarkers.h"
 #include "app/TickClock.h"
+#include "mainwindow/RouteEntryState.h"
 #include "platform/geodesy/cmgbase.h"
+#include "routes/RouteComputation.h"
 #include "routes/RouteRecords.h"
+#include "routes/UserDataState.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -34,6 +40,44 @@ bool StoredInCopy(WP_typ& w, bool forward, bool& sectionOpen)
     return !(sectionOpen && w.legType == 2);
 }
 
+// Adds an id record; one that meets a duplicate key moves its key on by one and is added again.
+bool AddObject(UserObjectRecord& object)
+{
+    std::int16_t status = UserIsam.AddRecord(kObjectFile, &object);
+    for (int tries = 0; status == kIsamDuplicateKey && tries < 1000; ++tries) {
+        ++object.firstLat;
+        status = UserIsam.AddRecord(kObjectFile, &object);
+    }
+    return status == kIsamOk;
+}
+
+// The waypoint marks and index lines of the route or of the stored routes its waypoints came from, each
+// with the slot of its waypoint; those whose waypoint is not in the route are left behind.
+std::vector<UserObjectRecord> AttachedMarks(const R_typ& route)
+{
+    std::uint8_t key[6] = {};
+    const auto kind = static_cast<std::int16_t>(kObjWaypointMark);
+    const std::int32_t from = 0;
+    std::memcpy(key, &kind, 2);
+    std::memcpy(key + 2, &from, 4);
+    UserIsam.TransformKey(kObjectByKindId, key);
+    std::vector<UserObjectRecord> marks;
+    UserObjectRecord r{};
+    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r);
+         s == kIsamOk && r.kind == kObjWaypointMark; s = UserIsam.NextRecord(kObjectByKindId, &r)) {
+        const auto owner = static_cast<int>(r.time);
+        if (!RouteHasWaypointId(owner, route))
+            continue;
+        const int n = r.type + (IsNextWaypointOrderLower(owner, route) ? 1 : 0);
+        const int slot = FindWaypointIndex(n, route, 0);
+        if (slot < 0)
+            continue;
+        r.type = static_cast<std::uint16_t>(slot);
+        marks.push_back(r);
+    }
+    return marks;
+}
+
 } // namespace
 
 std::int32_t StoreRouteCopy(R_typ& route, bool forward)
@@ -45,7 +89,7 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
     object.kind = kObjRoute;
     object.id = DbObj.NewObjectId(kObjRoute);
     object.time = now;
-    object.type = 2;
+    object.type = RouteReplicationActive ? 27 : 2;
     object.firstLat = FileUnits(route.wp[0].lat);
     object.firstLon = FileUnits(route.wp[0].lon);
     const WP_typ& last = route.wp[static_cast<std::size_t>(route.count - 1)];
@@ -56,13 +100,10 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
         length += route.wp[static_cast<std::size_t>(i)].legDist;
     object.length = static_cast<std::uint16_t>(std::min(length * 10.0, 65535.0));
     // A route that starts where another one does (its own original) moves its key on by one.
-    std::int16_t status = UserIsam.AddRecord(kObjectFile, &object);
-    for (int tries = 0; status == kIsamDuplicateKey && tries < 1000; ++tries) {
-        ++object.firstLat;
-        status = UserIsam.AddRecord(kObjectFile, &object);
-    }
-    if (status != kIsamOk)
+    if (!AddObject(object))
         return 0;
+    if (RouteReplicationActive)
+        ReplicationCountdown = 30;
 
     std::uint16_t number = 0;
     bool sectionOpen = false;
@@ -79,7 +120,7 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
         p.time = now;
         p.sog = w.lane;
         p.waterTemp = w.delay;
-        p.depthScale = w.legFlag;
+        p.depthScale = w.dangerFlags;
         p.windSpeed = static_cast<std::int16_t>(w.speed);
         p.windDirection = w.legType;
         if (i == 0) {
@@ -94,6 +135,11 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
         DbObj.SavePoint();
         if (!w.notes.empty())
             DbObj.SaveObjectNotes(object.id, number, w.notes.substr(0, 4800));
+    }
+    for (UserObjectRecord mark : AttachedMarks(route)) {
+        mark.time = static_cast<std::uint32_t>(object.id);
+        mark.id = DbObj.NewObjectId(kObjSymbol);
+        AddObject(mark);
     }
     object.count = number;
     UserObjectRecord stored{};

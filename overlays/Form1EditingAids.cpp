@@ -23,7 +23,7 @@ void PaintRouteEditingAids(TForm1& form, QPainter& canvas, const OverlayContext&
     in.cursor = CursorPoint;
     in.pan = MainChartComposition().ApplyPanOffset({0, 0});
     DrawRouteEditingAids(canvas, view, route, in);
-    if (RouteIndexStep == 1)
+    if (RouteIndexStep == 1 || RouteIndexStep == 2)
         DrawParallelIndexLine(canvas, view, route, RouteIndexLeg, RouteIndexCourse, CursorPosition,
                               form.btnR2 && form.btnR2->isChecked(), in.pan, StartGeo, SecondGeo);
 

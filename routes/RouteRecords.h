@@ -29,6 +29,7 @@ struct WP_typ {
     std::int16_t warnKind = 0;    // 0 none, 1 minutes, 2 NM
     std::uint16_t warnValue = 0;
     std::uint8_t legType = 0; // 0 rhumb line, 1 great circle, 2 point inserted along a great circle
+    // The route check's results on the leg from here (1, 4, 16) and the turn here (2, 8, 32); stored.
     std::uint8_t dangerFlags = 0;
     std::uint8_t forward = 1;
     std::uint8_t pointAhead = 0;
@@ -40,7 +41,6 @@ struct WP_typ {
     std::uint16_t number = 0;  // number in its stored route (extra point: index of its waypoint)
     std::string notes;
     // Values a stored route keeps with its waypoints.
-    std::uint8_t legFlag = 0;        // the byte stored after the leg type (a reversed leg)
     std::uint16_t check[2] = {0, 0}; // check values
     std::uint8_t mark = 0;           // a waypoint mark stands at this waypoint
 

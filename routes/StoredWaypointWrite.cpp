@@ -14,6 +14,7 @@ namespace {
 void PutLegValues(ObjectPointRecord& p, const WP_typ& w)
 {
     p.sog = w.lane;
+    p.depthScale = w.dangerFlags;
     p.windSpeed = static_cast<std::int16_t>(w.speed);
     p.windDirection = static_cast<std::uint16_t>((p.windDirection & 0xFF00) | w.legType);
 }
@@ -72,4 +73,22 @@ void StampStoredRoute(const R_typ& route)
     if (route.id == 0 || route.id == kUnstoredRouteId)
         return;
     StampUserObject(kObjRoute, static_cast<std::int32_t>(route.id), static_cast<std::uint32_t>(TickTime));
+}
+
+void WriteBackDangerFlags(const R_typ& route, bool forward)
+{
+    // A route joined from several stored routes numbers its waypoints differently from any of them.
+    if (route.id == 0 || route.id == kUnstoredRouteId || route.extended)
+        return;
+    const auto id = static_cast<std::int32_t>(route.id);
+    for (int w = 0; w + 1 < route.count && w < kMaxRouteWaypoints; ++w) {
+        const WP_typ& wp = route.wp[static_cast<std::size_t>(w)];
+        // The leg from here starts at the point before it in stored order when the route is reversed.
+        const int number = forward ? w + 1 : route.count - w - 1;
+        ObjectPointRecord p{};
+        if (number < 1 || !ReadUserPoint(id, number, &p) || p.depthScale == wp.dangerFlags)
+            continue;
+        p.depthScale = wp.dangerFlags;
+        SaveUserPointRecord(p);
+    }
 }

@@ -417,7 +417,9 @@ bool ImportUserDataFile(const UserDataFlags& flags)
     BeginUserDataImport();
     const std::string& path = UserFilePath;
     const bool exporting = flags.exportData || flags.deleteAfterExport;
-    const bool archive = Contains(path.c_str(), ".zip") || Contains(path.c_str(), ".ZIP");
+    // A delete keeps its safety copy in the archive of its own, whatever file was named last.
+    const bool archive =
+        flags.deleteAfterExport || Contains(path.c_str(), ".zip") || Contains(path.c_str(), ".ZIP");
     const bool lst = !archive && (Contains(path.c_str(), ".lst") || Contains(path.c_str(), ".LST"));
     if (exporting && !archive)
         return false;

@@ -113,7 +113,7 @@ void StoredRouteLoader::AddWaypoint(const ObjectPointRecord& p, const TPoint& sc
     w.lane = p.sog;
     w.delay = p.waterTemp;
     w.turnRadius = p.depth;
-    w.legFlag = static_cast<std::uint8_t>(p.depthScale & 0xFF);
+    w.dangerFlags = static_cast<std::uint8_t>(p.depthScale & 0xFF);
     w.speed = static_cast<std::uint16_t>(p.windSpeed);
     w.legType = static_cast<std::uint8_t>(p.windDirection & 0xFF);
     w.forward = r.loadReversed ? 0 : 1;
@@ -261,8 +261,8 @@ void StoredRouteLoader::Reverse()
             before.lane = std::exchange(w.lane, 0);
         if (w.legType != 0)
             before.legType = std::exchange(w.legType, 0);
-        if (w.legFlag != 0)
-            before.legFlag = std::exchange(w.legFlag, 0);
+        if (w.dangerFlags != 0)
+            before.dangerFlags = std::exchange(w.dangerFlags, 0);
     }
 }
 

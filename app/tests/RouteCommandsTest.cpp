@@ -3,229 +3,19 @@
 // route check of a route over a real chart reports the charted dangers, and the same route in deep water
 // none. Beside it the bar's smaller commands: closing with route 2 loaded, the swap question, the copy of
 // a reversed route, undo without a snapshot, the report title and the pick button's right click.
-#include "StartupFixture.h"
-#include "app/ChartViews.h"
-#include "app/MainIniValues.h"
-#include "app/ManagerEvents.h"
-#include "app/OwnShipUpdate.h"
-#include "app/SetupParameters.h"
-#include "app/SetupParametersFile.h"
-#include "app/TickClock.h"
-#include "chartengine/MapManager.h"
-#include "chartengine/MapView.h"
-#include "devtools/demohome/DemoHome.h"
-#include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/CursorRows.h"
-#include "mainwindow/RouteBarState.h"
-#include "mainwindow/RouteCheckRows.h"
-#include "mainwindow/RouteCommandState.h"
-#include "mainwindow/ScaleControls.h"
-#include "overlays/ChartSettingsPanel.h"
-#include "overlays/HighlightNotices.h"
-#include "overlays/UserObjectLayer.h"
-#include "platform/chartengine/import/Importer.h"
-#include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
-#include "platform/chartengine/store/ObjectId.h"
-#include "platform/geodesy/cmgbase.h"
-#include "platform/serial/PseudoTerminal.h"
-#include "platform/vcl/IniFile.h"
-#include "presentation/DngHighlightDlg.h"
-#include "routes/RouteMonitoring.h"
-#include "routes/RouteMonitoringState.h"
-#include "routes/RouteRecords.h"
-#include "safety/AlarmDlg.h"
-#include "safety/RouteCheckStart.h"
-#include "sensors/OwnShipSensorState.h"
-#include "sensors/SerialPortTable.h"
-#include "sensors/TrackControlState.h"
-#include "userdb/TDbObj.h"
-#include "userdb/UserDatabase.h"
-
-#include <QCheckBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTableWidget>
-#include <QTest>
-
-#include <algorithm>
-#include <cmath>
-#include <ctime>
-#include <functional>
-#include <memory>
+#include "RouteBarFixture.h"
 
 namespace {
 
-struct LatLon {
-    double lat = 0.0;
-    double lon = 0.0;
-};
+using testsupport::ByValue;
 
-// The point `nm` nautical miles from p along `course` degrees (plane sailing).
-LatLon Along(LatLon p, double course, double nm)
-{
-    const double c = course * M_PI / 180.0;
-    return {p.lat + nm * std::cos(c) / 60.0,
-            p.lon + nm * std::sin(c) / 60.0 / std::cos(p.lat * M_PI / 180.0)};
-}
+class RouteCommandsTest : public RouteBarFixture {};
 
-class RouteCommandsTest : public StartupFixture {
+class RouteVoyageTest : public RouteBarFixture {
 protected:
     void SetUp() override
     {
-        StartupFixture::SetUp();
-        SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned flags) {
-            boxes.push_back({text, caption, flags});
-            if ((flags & 0xF) == MB_YESNO)
-                return yesNoAnswer;
-            return static_cast<int>(IDOK);
-        });
-        ResetRoutes();
-    }
-    void TearDown() override
-    {
-        CloseComPorts();
-        for (QWidget* w : standIns)
-            delete w;
-        delete AlarmDlg;
-        ResetRoutes();
-        StartupFixture::TearDown();
-    }
-    static void ResetRoutes()
-    {
-        ClearRoute(PrimaryRoute);
-        ClearRoute(SecondaryRoute);
-        CurrentRoute = &PrimaryRoute;
-        RouteMonitoringOn = false;
-        ToWaypoint = 0;
-        EtaWaypoint = -1;
-        TrackButtonHoldOff = 0;
-        ActivateRequested = false;
-        ResetRouteBarState();
-        RouteCheckFinished = false;
-        EditedObjectKind = 0;
-        CursorActionMode = 0;
-        EditModeActive = false;
-        RouteForward = true;
-        show_all_routes_select = true;
-        ObjectFound = false;
-        StandbyModeTicked = false;
-    }
-    void StartUp()
-    {
-        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-        new TAlarmDlg(); // after the main window, as the program creates its windows
-        ASSERT_NE(g_map, nullptr);
-        ASSERT_TRUE(g_map->IsInitialized());
-        ASSERT_TRUE(WaitForSettledChart());
-    }
-    // A stored route of waypoints with a lane of 0.20 NM, 10 kn and turn radius 0.20 NM.
-    static std::int32_t StoreRoute(const char* name, const std::vector<LatLon>& points)
-    {
-        UserObjectRecord r{};
-        r.kind = kObjRoute;
-        r.id = DbObj.NewObjectId(kObjRoute);
-        r.firstLat = DegreesToFileUnits(points.front().lat);
-        r.firstLon = DegreesToFileUnits(points.front().lon);
-        r.lastLat = DegreesToFileUnits(points.back().lat);
-        r.lastLon = DegreesToFileUnits(points.back().lon);
-        r.time = static_cast<std::uint32_t>(TickTime);
-        r.type = 2;
-        r.count = static_cast<std::uint16_t>(points.size());
-        std::strncpy(r.name, name, sizeof r.name - 1);
-        EXPECT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
-        std::uint16_t n = 0;
-        for (const LatLon& w : points) {
-            ObjectPointRecord p{};
-            p.objectId = r.id;
-            p.number = ++n;
-            p.lat = DegreesToFileUnits(w.lat);
-            p.lon = DegreesToFileUnits(w.lon);
-            p.time = r.time;
-            if (n == 1) {
-                p.eventMark = 20; // lane 0.20 NM
-                p.areaMark = 100; // 10.0 kn
-                p.depth = 20;     // turn radius 0.20 NM
-                p.cog = static_cast<std::uint16_t>(SetupParameters.safety_depth);
-            }
-            EXPECT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
-        }
-        InvalidateUserObjectLayer();
-        ChartRedrawPending = true;
-        return r.id;
-    }
-    static TPoint ScreenOf(LatLon p)
-    {
-        const GeoPoint g{deg2nrm(p.lon), deg2nrm(p.lat)};
-        TPoint at;
-        g_map->GeoToPoint(&g, &at);
-        return at;
-    }
-    static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    static void ClickChart(TPoint at)
-    {
-        const QPoint p(at.x, at.y);
-        QTest::mouseMove(Form1->MapBox, p);
-        QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, p);
-    }
-    // Opens the bar and picks the stored route whose leg runs through `onRoute` on the chart.
-    void PickRoute(LatLon onRoute, std::int32_t id)
-    {
-        ASSERT_TRUE(WaitForSettledChart());
-        TForm1& f = *Form1;
-        if (!f.RouteBar->isVisible())
-            Click(f.RouteBtn);
-        ASSERT_TRUE(f.RouteBar->isVisible());
-        Click(f.btnPickRt);
-        ASSERT_EQ(EditedObjectKind, 2);
-        ClickChart(ScreenOf(onRoute));
-        EXPECT_EQ(LastCursorRow, CursorRow::ObjectSelection);
-        ASSERT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(id));
-        EXPECT_EQ(EditedObjectKind, 0);
-        EXPECT_FALSE(f.btnPickRt->isChecked());
-    }
-    static void Tick()
-    {
-        Form1->iTimers1Timer1(nullptr);
-        Form1->iTimers1Timer3(nullptr);
-    }
-    // Runs the timers until the check of route `route` has come back as the route-danger window's rows.
-    static bool WaitForCheckRows(int route)
-    {
-        return testsupport::WaitUntil([route] {
-            Form1->iTimers1Timer1(nullptr);
-            if (RouteCheckFinished)
-                Form1->iTimers1Timer3(nullptr);
-            return RouteCheckRowCount(route) > 0;
-        });
-    }
-    QWidget* StandIn(const char* instance)
-    {
-        auto* w = new QWidget(nullptr, Qt::Window);
-        w->setObjectName(QString::fromLatin1(instance));
-        w->resize(120, 80);
-        standIns.push_back(w);
-        return w;
-    }
-    static void SavePicture(QWidget* w, const char* name)
-    {
-        w->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
-    }
-
-    int yesNoAnswer = IDYES;
-    std::vector<QWidget*> standIns;
-};
-
-class RouteVoyageTest : public RouteCommandsTest {
-protected:
-    void SetUp() override
-    {
-        RouteCommandsTest::SetUp();
+        RouteBarFixture::SetUp();
         ASSERT_TRUE(pty.IsValid());
         PrepareDemoHomeWithSensor(pty.SlavePath());
     }
@@ -433,21 +223,21 @@ TEST_F(RouteCommandsTest, CopyOfAReversedRouteKeepsItsGreatCircleSectionsAndCuts
          s = UserIsam.NextRecord(kPointByObject, &p))
         points.push_back(p);
     ASSERT_EQ(points.size(), 3u);
-    EXPECT_EQ(points[0].number, 1);
-    EXPECT_EQ(points[2].number, 3);
-    EXPECT_EQ(points[0].windDirection, 0);
-    EXPECT_EQ(points[1].windDirection, 1);
-    EXPECT_EQ(points[1].sog, 1);
-    EXPECT_EQ(points[2].sog, 4);
-    EXPECT_EQ(points[0].eventMark, 12) << "the first point carries the route's defaults";
-    EXPECT_EQ(points[0].areaMark, 95);
-    EXPECT_EQ(points[0].depth, 30);
+    EXPECT_EQ(ByValue(points[0].number), 1);
+    EXPECT_EQ(ByValue(points[2].number), 3);
+    EXPECT_EQ(ByValue(points[0].windDirection), 0);
+    EXPECT_EQ(ByValue(points[1].windDirection), 1);
+    EXPECT_EQ(ByValue(points[1].sog), 1);
+    EXPECT_EQ(ByValue(points[2].sog), 4);
+    EXPECT_EQ(ByValue(points[0].eventMark), 12) << "the first point carries the route's defaults";
+    EXPECT_EQ(ByValue(points[0].areaMark), 95);
+    EXPECT_EQ(ByValue(points[0].depth), 30);
     const int after[] = {0, 1, 2, 2, 0};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(r.wp[i].legType, after[i]) << i;
     UserObjectRecord object{};
     ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
-    EXPECT_EQ(object.count, 3);
+    EXPECT_EQ(ByValue(object.count), 3);
 
     // The long note is cut, never longer than the store takes.
     const std::string note = DbObj.ReadObjectNotes(id, 1);
@@ -460,6 +250,152 @@ TEST_F(RouteCommandsTest, CopyOfAReversedRouteKeepsItsGreatCircleSectionsAndCuts
     Click(f.btnCopyRt);
     EXPECT_EQ(r.id, static_cast<std::uint32_t>(id));
     EXPECT_FALSE(f.btnCopyRt->isChecked());
+}
+
+// The kind-10 records owned by route `id`, in id order.
+std::vector<UserObjectRecord> MarksOf(std::int32_t id)
+{
+    std::vector<UserObjectRecord> marks;
+    UserObjectRecord r{};
+    for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
+         s = UserIsam.NextRecord(kObjectById, &r))
+        if (r.kind == kObjWaypointMark && r.time == static_cast<std::uint32_t>(id))
+            marks.push_back(r);
+    return marks;
+}
+
+TEST_F(RouteCommandsTest, CopyTakesTheWaypointMarksAlongAndIsReplicatedWhenRoutesAre)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    const LatLon start{58.9001333, 10.6617167};
+    const std::int32_t id = StoreRoute("Marked", {start, Along(start, 0.0, 0.5), Along(start, 0.0, 1.0)});
+    // Marks at the stored route's second waypoint and at a waypoint it does not have; one of another route.
+    const auto addMark = [](std::uint32_t owner, std::uint16_t waypoint, double lat) {
+        UserObjectRecord mark{};
+        mark.kind = kObjWaypointMark;
+        mark.id = DbObj.NewObjectId(kObjSymbol);
+        mark.time = owner;
+        mark.type = waypoint;
+        mark.firstLat = DegreesToFileUnits(lat);
+        EXPECT_EQ(UserIsam.AddRecord(kObjectFile, &mark), kIsamOk);
+        return mark.id;
+    };
+    const std::int32_t kept = addMark(static_cast<std::uint32_t>(id), 2, 58.91);
+    addMark(static_cast<std::uint32_t>(id), 9, 58.92);
+    addMark(static_cast<std::uint32_t>(id) + 1000, 2, 58.93);
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 0.0, 0.25), id));
+    ASSERT_EQ(PrimaryRoute.count, 3);
+
+    Tick();
+    ASSERT_TRUE(f.btnCopyRt->isEnabled());
+    Click(f.btnCopyRt);
+    const auto copy = static_cast<std::int32_t>(PrimaryRoute.id);
+    ASSERT_NE(copy, id);
+    UserObjectRecord object{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjRoute, copy, &object));
+    EXPECT_EQ(ByValue(object.type), 2);
+    const std::vector<UserObjectRecord> marks = MarksOf(copy);
+    ASSERT_EQ(marks.size(), 1u) << "only the mark at a waypoint of the route goes along";
+    EXPECT_NE(ByValue(marks[0].id), kept);
+    EXPECT_EQ(ByValue(marks[0].type), FindWaypointIndex(2, PrimaryRoute, 0));
+    EXPECT_NEAR(ByValue(marks[0].firstLat), DegreesToFileUnits(58.91), 1)
+        << "its key moved on past the original";
+    EXPECT_EQ(MarksOf(id).size(), 2u) << "the original keeps its own";
+
+    // While routes are replicated the copy is a replicated route, sent to the peer station soon.
+    RouteReplicationActive = true;
+    ReplicationCountdown = 0;
+    Tick();
+    Click(f.btnCopyRt);
+    RouteReplicationActive = false;
+    const auto replicated = static_cast<std::int32_t>(PrimaryRoute.id);
+    ASSERT_NE(replicated, copy);
+    ASSERT_TRUE(DbObj.ReadObject(kObjRoute, replicated, &object));
+    EXPECT_EQ(ByValue(object.type), 27);
+    EXPECT_EQ(ReplicationCountdown, 30);
+    EXPECT_EQ(MarksOf(replicated).size(), 1u);
+    ReplicationCountdown = 0;
+}
+
+// The printed route: the list the report window and the text window show, in the program's log folder.
+TEST_F(RouteCommandsTest, PrintWritesTheWaypointListOfTheRoute)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    const LatLon start{58.9001333, 10.6617167};
+    const LatLon wp1 = Along(start, 90.0, 1.5);
+    const std::int32_t id = StoreRoute("Harbour", {start, wp1, Along(wp1, 0.0, 2.0)});
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 90.0, 0.75), id));
+    R_typ& r = PrimaryRoute;
+    std::strcpy(r.name2, "Outer");
+    r.wp[1].notes = "Pilot\r\n\r\nboards here";
+    r.wp[2].notes = std::string(200, 'x');
+    r.wp[0].speed = 120;
+    r.wp[1].speed = 0;
+    r.defaultSpeed = 0;
+    r.wp[1].delay = 30;
+    StandIn("FormReport");
+    Tick();
+    ASSERT_TRUE(f.btnPrintRt->isEnabled());
+    Click(f.btnPrintRt);
+    const QString path = PathUnder(ProgramFolderPath(), "log/route.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const std::string text = file.readAll().toStdString();
+    const std::size_t heading = text.find("\r\n\r\nHarbour /--/ Outer\r\n\r\n");
+    ASSERT_NE(heading, std::string::npos) << text;
+    EXPECT_GT(heading, 0u) << "the date comes first";
+    const std::string body = text.substr(heading + 4);
+    // A speed of 0 with a route default of 0 sails at 8.0 kn; the default is kept in the route. The leg
+    // times leave the stay out, the total takes it in.
+    EXPECT_EQ(r.defaultSpeed, 80);
+    // Times as the sailed distances give them, blanks left out; positions truncated to the thousandth.
+    const auto time = [](double hours) {
+        char t[kGeoTextSize];
+        std::string s = FormatTimeToGo(static_cast<float>(hours), 1.0f, t, false);
+        std::erase(s, ' ');
+        return s;
+    };
+    // A leg's length is the sailed one: the turn at its start and the straight part after it.
+    const auto sailed = [&](int i) {
+        const WP_typ& w = r.wp[static_cast<std::size_t>(i)];
+        return static_cast<double>(w.turnLength) + static_cast<double>(w.legStraight);
+    };
+    const auto oneDecimal = [](const char* format, double value) {
+        char t[64];
+        std::snprintf(t, sizeof t, format, value);
+        return std::string(t);
+    };
+    ASSERT_NEAR(sailed(0), 1.5, 0.05) << "no turn at the start";
+    ASSERT_GT(sailed(1), r.wp[1].turnLength) << "the second leg turns first";
+    const double leg1 = sailed(0) / 12.0, leg2 = sailed(1) / 8.0;
+    const std::string expected =
+        "Harbour /--/ Outer\r\n\r\n"
+        "WP    Lat.          Lon.          Dist.   Brg.    Spd.   Lane   Turn  Delay  Leg time\r\n"
+        "001:  58\xB0"
+        "54.007'N  010\xB0"
+        "39.702'E     1.5   090.0\xB0  12.0   0.20   0.20     0   " +
+        time(leg1) +
+        "\r\n"
+        "Pilot\r\n"
+        "boards here\r\n"
+        "002:  58\xB0"
+        "54.007'N  010\xB0"
+        "42.606'E" +
+        oneDecimal("%8.1f", sailed(1)) + "   000.0\xB0   8.0   0.20   0.20    30   " + time(leg2) + "\r\n" +
+        std::string(85, 'x') + "\r\n" + std::string(85, 'x') + "\r\n" + std::string(30, 'x') +
+        "\r\n"
+        "003:  58\xB0"
+        "56.007'N  010\xB0"
+        "42.606'E\r\n\r\n"
+        "Total:" +
+        oneDecimal("%33.1f", sailed(0) + sailed(1)) + " Nm" + std::string(35, ' ') + time(leg1 + leg2 + 0.5) +
+        "\r\n";
+    EXPECT_EQ(body, expected);
+    Click(f.btnPrintRt);
 }
 
 TEST_F(RouteCommandsTest, UndoPrintAndPickButtonsOfTheBar)
@@ -614,87 +550,7 @@ TEST_F(RouteCommandsTest, ReverseAddAndDeleteWorkOnTheStoredRoutes)
     EXPECT_FALSE(RouteMonitoringOn);
 }
 
-// NOAA cells in a database of their own, chosen in the chart settings; the view starts over the first.
-class RouteCheckRealChartTest : public RouteCommandsTest {
-protected:
-    void PrepareNoaaHome(const QStringList& cells, LatLon at)
-    {
-        PrepareDemoHome();
-        const QString folder = QDir(home.path()).filePath(QStringLiteral("Charts/Noaa"));
-        {
-            std::string error;
-            std::unique_ptr<ce::ChartStore> store = ce::ChartStore::Open(folder, true, &error);
-            ASSERT_TRUE(store) << error;
-            ce::Importer importer(*store);
-            for (const QString& cell : cells)
-                for (const ce::ImportResult& r : importer.Import(cell))
-                    ASSERT_FALSE(r.Refused()) << r.Summary();
-        }
-        ASSERT_TRUE(ce::DatabaseRegistry::Install("Noaa", folder, 1));
-        IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
-        ini.WriteBool("SelectedChartDBs", "Noaa", true);
-        // The display presets as the files hold them, whatever an earlier start-up in this process left.
-        RestoreDisplayPresets();
-        const QString file = home.file(QStringLiteral("dta4.res"));
-        TSetupParameters record{};
-        ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
-        record.secondary_track_count = 1;
-        record.secondary_track[0].lon = deg2nrm(at.lon);
-        record.secondary_track[0].lat = deg2nrm(at.lat);
-        ASSERT_TRUE(WriteSettingsFile(file, record));
-    }
-    // Centres the chart on p, as the operator scrolls there with Auto released, and waits for the picture.
-    static void ShowChartAt(LatLon p)
-    {
-        if (Form1->AutoBtn->isChecked())
-            Click(Form1->AutoBtn);
-        const GeoPoint g{deg2nrm(p.lon), deg2nrm(p.lat)};
-        g_map->SetCentre(&g); // false when it is there already
-        ChartRedrawPending = true;
-        ASSERT_TRUE(WaitForSettledChart());
-        const TPoint at = ScreenOf(p);
-        ASSERT_TRUE(std::abs(at.x - Form1->MapPanel->width() / 2) < 20 &&
-                    std::abs(at.y - Form1->MapPanel->height() / 2) < 20)
-            << "the chart stays where it was put: " << at.x << "," << at.y;
-    }
-};
-
-// The chart object a row names: feature number and subdivision of the cell's FOID.
-std::pair<std::uint32_t, std::uint16_t> FoidOf(const GUID& id)
-{
-    std::uint8_t b[16];
-    std::memcpy(b, &id, 16);
-    return {
-        static_cast<std::uint32_t>(b[2] | b[3] << 8 | b[4] << 16 | static_cast<std::uint32_t>(b[5]) << 24),
-        static_cast<std::uint16_t>(b[6] | b[7] << 8)};
-}
-
-// The results of the last check of route 1 or 2 as the alerts window holds them.
-std::vector<TDangerObject> Rows(int route)
-{
-    std::vector<TDangerObject> rows = route == 1 ? AlarmDlg->route1ContourList : AlarmDlg->route2ContourList;
-    const auto& dangers = route == 1 ? AlarmDlg->route1DangerList : AlarmDlg->route2DangerList;
-    rows.insert(rows.end(), dangers.begin(), dangers.end());
-    return rows;
-}
-
-std::string RowsText(int route)
-{
-    std::string text;
-    for (const TDangerObject& d : Rows(route))
-        text += " class " + std::to_string(d.classCode) + " foid " +
-                std::to_string(FoidOf(d.objectId).first) + " depth '" + d.depthText + "' leg " +
-                std::to_string(d.leg) + ";";
-    return text;
-}
-
-bool HasRow(int route, std::int32_t classCode, std::uint32_t fidn, std::uint16_t fids)
-{
-    const std::vector<TDangerObject> rows = Rows(route);
-    return std::any_of(rows.begin(), rows.end(), [&](const TDangerObject& d) {
-        return d.classCode == classCode && FoidOf(d.objectId) == std::make_pair(fidn, fids);
-    });
-}
+class RouteCheckRealChartTest : public RouteBarFixture {};
 
 TEST_F(RouteCheckRealChartTest, CheckButtonReportsTheShoalAndWreckOnTheRouteAndNothingInDeepWater)
 {

@@ -4,6 +4,7 @@
 #include "StartupFixture.h"
 #include "app/ChartViews.h"
 #include "app/MainIniValues.h"
+#include "app/ServiceMarkers.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
 #include "mainwindow/CursorModes.h"
@@ -11,10 +12,12 @@
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "overlays/PaletteColours.h"
+#include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
+#include "routes/UserDataState.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -59,6 +62,8 @@ protected:
         CurrentRoute = &PrimaryRoute;
         ResetCursorModes();
         ResetRouteEntryState();
+        RouteDrawRecenterEnabled = false;
+        RouteReplicationActive = false;
     }
 
     // The operator's hand: to the point, then the press.
@@ -349,8 +354,71 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     double distance = 0.0, bearing = 0.0;
     RhumbBearingDistance(distance, bearing, GeoAt({cx, cy}), GeoAt({cx, cy + 40}));
     EXPECT_NEAR(across, distance * 100.0, 2.0) << "hundredths of NM across the leg";
+
+    // A click on the line's end takes it up; the next click puts it down elsewhere with its own values.
+    GeoPoint end{FileUnitsToEngine(lines[0].lastLon), FileUnitsToEngine(lines[0].lastLat)};
+    TPoint endAt;
+    ASSERT_TRUE(g_map->GeoToPoint(&end, &endAt));
+    ClickChart(endAt);
+    EXPECT_EQ(RouteIndexStep, 2);
+    UserObjectRecord gone{};
+    EXPECT_FALSE(DbObj.ReadObject(kObjWaypointMark, lines[0].id, &gone)) << "taken out of the store";
+    // While routes are replicated the route goes to the peer station when the entry ends.
+    RouteReplicationActive = true;
+    ClickChart({cx + 30, cy - 50});
+    RouteReplicationActive = false;
+    EXPECT_EQ(RouteIndexStep, 0);
+    UserObjectRecord object{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
+    EXPECT_EQ(static_cast<int>(object.type), 27);
+    EXPECT_EQ(ReplicationCountdown, 3600);
+    std::vector<UserObjectRecord> moved;
+    for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
+         s = UserIsam.NextRecord(kObjectById, &r))
+        if (r.kind == kObjWaypointMark && r.time == static_cast<std::uint32_t>(id))
+            moved.push_back(r);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(static_cast<int>(moved[0].type), leg);
+    EXPECT_EQ(static_cast<int>(moved[0].count), across);
+    EXPECT_EQ(static_cast<int>(moved[0].length), static_cast<int>(lines[0].length));
+    const GeoPoint placed{FileUnitsToEngine(moved[0].firstLon), FileUnitsToEngine(moved[0].firstLat)};
+    EXPECT_NEAR(nrm2deg(placed.lat), nrm2deg(GeoAt({cx + 30, cy - 50}).lat), 1e-4) << "on the new place";
     Click(Form1->btnRtIndex);
     EXPECT_FALSE(EditModeActive);
+    EXPECT_EQ(ReplicationCountdown, 6) << "sent soon after the finish";
+}
+
+// With "route_draw_recenter_enabled" the chart moves on ahead of a waypoint placed near its edge and leaves
+// the follow mode; without it the chart stays.
+TEST_F(RouteDrawingTest, TheChartMovesAheadOfAWaypointPlacedNearItsEdgeWhenRecentringIsOn)
+{
+    const TPoint nearEdge{Form1->MapBox->width() - 15, cy};
+    const auto placedAt = [](const GeoPoint& placed) {
+        EXPECT_TRUE(WaitForSettledChart());
+        GeoPoint g = placed;
+        TPoint p;
+        EXPECT_TRUE(g_map->GeoToPoint(&g, &p));
+        return p;
+    };
+    for (const bool recentre : {false, true}) {
+        RouteDrawRecenterEnabled = recentre;
+        if (!Form1->AutoBtn->isChecked())
+            Click(Form1->AutoBtn);
+        ASSERT_TRUE(WaitForSettledChart());
+        Click(Form1->btnDrawRt);
+        ClickChart({cx - 100, cy});
+        const GeoPoint placed = GeoAt(nearEdge);
+        ClickChart(nearEdge);
+        ASSERT_EQ(CurrentRoute->count, 2) << recentre;
+        const TPoint now = placedAt(placed);
+        if (recentre) {
+            EXPECT_LT(now.x, nearEdge.x - Form1->MapBox->width() / 4) << "the chart moved ahead of the leg";
+            EXPECT_FALSE(Form1->AutoBtn->isChecked());
+        } else {
+            EXPECT_NEAR(now.x, nearEdge.x, 2) << "the chart stays";
+        }
+        Click(Form1->btnRtOk);
+    }
 }
 
 // A stored route whose point numbers have gaps is repaired when it is picked on the chart.

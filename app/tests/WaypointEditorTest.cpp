@@ -3,6 +3,7 @@
 // the stored points renumbered, and the schedule follows the waypoint times. The position list window
 // lists, stores, inserts and deletes the points of the route being edited.
 #include "StartupFixture.h"
+#include "WaypointGridInput.h"
 #include "app/ChartViews.h"
 #include "app/SetupParameters.h"
 #include "app/TickClock.h"
@@ -150,37 +151,6 @@ protected:
     bool Grey(int row, int col) const
     {
         return Grid()->item(row - 1, col)->foreground().color() == QColor(128, 128, 128);
-    }
-    static QLineEdit* OpenEditorOf(QTableWidget* grid)
-    {
-        for (QLineEdit* e : grid->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
-    }
-    static void ClickCell(QTableWidget* grid, int row, int col, Qt::MouseButton button = Qt::LeftButton)
-    {
-        const QRect rect = grid->visualItemRect(grid->item(row - 1, col));
-        grid->scrollToItem(grid->item(row - 1, col));
-        QTest::mouseClick(grid->viewport(), button, {},
-                          grid->visualItemRect(grid->item(row - 1, col)).center());
-        (void)rect;
-    }
-    // Types into a cell as the operator does: a click on it, the keys, and Enter unless the text ends it.
-    static void TypeInto(QTableWidget* grid, int row, int col, const QString& keys, bool enter = true)
-    {
-        ClickCell(grid, row, col);
-        ASSERT_EQ(grid->currentRow(), row - 1);
-        ASSERT_EQ(grid->currentColumn(), col);
-        for (const QChar c : keys) {
-            QWidget* target = OpenEditorOf(grid);
-            QTest::keyClick(target ? target : static_cast<QWidget*>(grid), c.toLatin1());
-        }
-        if (enter) {
-            QWidget* target = OpenEditorOf(grid);
-            QTest::keyClick(target ? target : static_cast<QWidget*>(grid), Qt::Key_Return);
-        }
-        QCoreApplication::processEvents();
     }
     static ObjectPointRecord Stored(std::int32_t id, int number)
     {
