@@ -7,6 +7,7 @@
 #include "mainwindow/RouteCommandState.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteRecords.h"
+#include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserPointStore.h"
@@ -32,19 +33,8 @@ bool InSlots(int i)
 // the leg they belong to.
 void MoveIndexLines(std::int32_t routeId, int index, bool insert)
 {
-    std::uint8_t key[6] = {};
-    const auto kind = static_cast<std::int16_t>(kObjWaypointMark);
-    const std::int32_t from = 0;
-    std::memcpy(key, &kind, 2);
-    std::memcpy(key + 2, &from, 4);
-    UserIsam.TransformKey(kObjectByKindId, key);
-    std::vector<UserObjectRecord> lines;
     UserObjectRecord r{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r);
-         s == kIsamOk && r.kind == kObjWaypointMark; s = UserIsam.NextRecord(kObjectByKindId, &r))
-        if (r.time == static_cast<std::uint32_t>(routeId))
-            lines.push_back(r);
-    for (UserObjectRecord line : lines) {
+    for (const UserObjectRecord& line : StoredIndexLines(routeId)) {
         const int w = line.type;
         const bool split = insert ? w == index - 1 : (w == index - 1 || w == index - 2);
         if (!split && w <= index - 1)
@@ -57,29 +47,6 @@ void MoveIndexLines(std::int32_t routeId, int index, bool insert)
             r.type = static_cast<std::uint16_t>(insert ? w + 1 : w - 1);
             UserIsam.ReWriteRecord(kObjectFile, &r);
         }
-    }
-}
-
-// The extra points of a route refer to the waypoint that starts their leg; they follow an insert or delete.
-void StoreRoutePoints(std::int32_t routeId, int index, bool insert)
-{
-    for (const ObjectPointRecord& p : ReadUserPoints(routeId)) {
-        if (p.number <= kMaxRouteWaypoints)
-            continue;
-        ObjectPointRecord e = p;
-        if (insert) {
-            if (e.cog < index)
-                continue;
-            ++e.cog;
-        } else if (e.cog == index - 1) {
-            RenumberUserPoint(routeId, e.number, -1);
-            continue;
-        } else if (e.cog >= index) {
-            --e.cog;
-        } else {
-            continue;
-        }
-        SaveUserPointRecord(e);
     }
 }
 

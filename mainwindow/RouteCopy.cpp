@@ -7,6 +7,7 @@
 #include "routes/RouteComputation.h"
 #include "routes/RouteRecords.h"
 #include "routes/UserDataState.h"
+#include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
@@ -55,16 +56,8 @@ bool AddObject(UserObjectRecord& object)
 // with the slot of its waypoint; those whose waypoint is not in the route are left behind.
 std::vector<UserObjectRecord> AttachedMarks(const R_typ& route)
 {
-    std::uint8_t key[6] = {};
-    const auto kind = static_cast<std::int16_t>(kObjWaypointMark);
-    const std::int32_t from = 0;
-    std::memcpy(key, &kind, 2);
-    std::memcpy(key + 2, &from, 4);
-    UserIsam.TransformKey(kObjectByKindId, key);
     std::vector<UserObjectRecord> marks;
-    UserObjectRecord r{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r);
-         s == kIsamOk && r.kind == kObjWaypointMark; s = UserIsam.NextRecord(kObjectByKindId, &r)) {
+    for (UserObjectRecord r : ObjectsOfKind(kObjWaypointMark)) {
         const auto owner = static_cast<int>(r.time);
         if (!RouteHasWaypointId(owner, route))
             continue;

@@ -2,6 +2,7 @@
 
 #include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
+#include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
@@ -79,18 +80,8 @@ void NoteSentences(std::string& out, const std::string& notes)
 // The route's index lines: objects of kind 10 whose time field holds the route's id.
 void IndexLineSentences(std::string& out, const R_typ& route)
 {
-    std::uint8_t key[6];
-    const auto kind = static_cast<std::int16_t>(kObjWaypointMark);
-    const std::int32_t from = INT32_MIN;
-    std::memcpy(key, &kind, 2);
-    std::memcpy(key + 2, &from, 4);
-    UserIsam.TransformKey(kObjectByKindId, key);
-    UserObjectRecord r{};
     const int reversed = route.wp[0].forward == 0 ? 1 : 0;
-    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r); s == kIsamOk && r.kind == kind;
-         s = UserIsam.NextRecord(kObjectByKindId, &r)) {
-        if (r.time != route.id)
-            continue;
+    for (const UserObjectRecord& r : StoredIndexLines(route.id)) {
         Append(out, "$PVRKP,11,%s,%d,0,%d",
                PositionFields(FileUnitsToEngine(r.firstLon), FileUnitsToEngine(r.firstLat)).c_str(), r.count,
                r.type + reversed);

@@ -36,18 +36,7 @@ enum class LineChange { Keep, Rewrite, Delete };
 // from 0 in the type field), given to `change`.
 template <typename Change> void ForEachIndexLine(std::int32_t id, Change change)
 {
-    std::uint8_t key[6];
-    const auto kind = static_cast<std::int16_t>(kObjWaypointMark);
-    const std::int32_t from = INT32_MIN;
-    std::memcpy(key, &kind, 2);
-    std::memcpy(key + 2, &from, 4);
-    UserIsam.TransformKey(kObjectByKindId, key);
-    std::vector<UserObjectRecord> lines;
-    UserObjectRecord r{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r); s == kIsamOk && r.kind == kind;
-         s = UserIsam.NextRecord(kObjectByKindId, &r))
-        if (r.time == static_cast<std::uint32_t>(id))
-            lines.push_back(r);
+    std::vector<UserObjectRecord> lines = StoredIndexLines(id);
     for (UserObjectRecord& line : lines) {
         const LineChange what = change(line);
         UserObjectRecord stored{};
@@ -282,4 +271,29 @@ bool StoreRouteIndexLine(std::int32_t id, int leg, const GeoPoint& a, const GeoP
         status = UserIsam.AddRecord(kObjectFile, &line);
     }
     return status == kIsamOk;
+}
+
+// Every object record of a kind from an id on, in key order.
+std::vector<UserObjectRecord> ObjectsOfKind(int kind, std::int32_t fromId)
+{
+    std::vector<UserObjectRecord> records;
+    std::uint8_t key[6];
+    const auto k = static_cast<std::int16_t>(kind);
+    std::memcpy(key, &k, 2);
+    std::memcpy(key + 2, &fromId, 4);
+    UserIsam.TransformKey(kObjectByKindId, key);
+    UserObjectRecord r{};
+    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r); s == kIsamOk && r.kind == kind;
+         s = UserIsam.NextRecord(kObjectByKindId, &r))
+        records.push_back(r);
+    return records;
+}
+
+std::vector<UserObjectRecord> StoredIndexLines(std::int32_t id)
+{
+    std::vector<UserObjectRecord> lines;
+    for (const UserObjectRecord& r : ObjectsOfKind(kObjWaypointMark))
+        if (r.time == static_cast<std::uint32_t>(id))
+            lines.push_back(r);
+    return lines;
 }

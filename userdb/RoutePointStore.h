@@ -3,7 +3,9 @@
 #pragma once
 
 #include "routes/RouteRecords.h"
+#include "userdb/UserObjectRecords.h"
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -44,3 +46,8 @@ int RepairRoutePointNumbers(std::int32_t id);
 // course (whole degrees) and its distance across from the leg (hundredths of NM). False when refused.
 bool StoreRouteIndexLine(std::int32_t id, int leg, const GeoPoint& a, const GeoPoint& b, int course,
                          int across);
+
+// Every object record of a kind from an id on, in key order.
+std::vector<UserObjectRecord> ObjectsOfKind(int kind, std::int32_t fromId = INT32_MIN);
+// The index lines of route `id`: records of kind 10 with the route's id in their time field.
+std::vector<UserObjectRecord> StoredIndexLines(std::int32_t id);

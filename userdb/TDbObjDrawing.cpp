@@ -14,6 +14,7 @@
 #include "routes/RouteComputation.h"
 #include "routes/RouteRecords.h"
 #include "userdb/CurrentUserObject.h"
+#include "userdb/RoutePointStore.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"
@@ -118,22 +119,6 @@ bool ReadObjectById(std::int32_t id, UserObjectRecord* out)
     std::memcpy(key, &id, 4);
     UserIsam.TransformKey(kObjectById, key);
     return UserIsam.GetRecord(kObjectById, key, out) == kIsamOk;
-}
-
-// Every object record of a kind from an id on, in key order.
-std::vector<UserObjectRecord> ObjectsOfKind(int kind, std::int32_t fromId)
-{
-    std::vector<UserObjectRecord> records;
-    std::uint8_t key[6];
-    const auto k = static_cast<std::int16_t>(kind);
-    std::memcpy(key, &k, 2);
-    std::memcpy(key + 2, &fromId, 4);
-    UserIsam.TransformKey(kObjectByKindId, key);
-    UserObjectRecord r{};
-    for (std::int16_t s = UserIsam.GetGTERecord(kObjectByKindId, key, &r); s == kIsamOk && r.kind == kind;
-         s = UserIsam.NextRecord(kObjectByKindId, &r))
-        records.push_back(r);
-    return records;
 }
 
 int ScreenDistance(const TPoint& a, const TPoint& b)
