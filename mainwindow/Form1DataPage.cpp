@@ -44,9 +44,15 @@ enum DataItem { kItemRoutes = 0, kItemTracks = 1, kItemSymbols = 2, kItemLines =
 
 const QDate kDayZero(1899, 12, 30);
 
-std::int32_t& DataFunction()
+// The settings record is packed: its fields are read and written by value.
+int DataFunction()
 {
     return SetupParameters.data_page;
+}
+
+void SetDataFunction(int function)
+{
+    SetupParameters.data_page = function;
 }
 
 std::string PeerAddress(int entry)
@@ -235,7 +241,7 @@ void TForm1::BuildDataFunctionItems()
         grid->addWidget(item, i / 2, i % 2);
     }
     group->button(1)->setChecked(true);
-    DataFunction() = kCopyIn;
+    SetDataFunction(kCopyIn);
 }
 
 void TForm1::rgDataDataClick(QObject*)
@@ -253,7 +259,7 @@ void TForm1::rgDataDataClick(QObject*)
         index = kDelete;
     else if (items == 5 && index >= 3)
         index = index == 3 ? kToPeer : kDelete;
-    DataFunction() = index;
+    SetDataFunction(index);
     ChartTools.dataFunctionState = index;
     ChartTools.dataFunctionIndex = group->checkedId();
     ckDataArea->setChecked(index != kCopyIn);

@@ -99,7 +99,7 @@ TEST_F(ReceivedSentencesTest, ObjectsAreStoredAndTheReceivedRangeRemoved)
     EXPECT_EQ(line.type, 2);
     const std::vector<ObjectPointRecord> points = ReadUserPoints(line.id);
     ASSERT_EQ(points.size(), 2u);
-    EXPECT_EQ(points[1].lat, 59 * 600000 + 11 * 10000 + 5);
+    EXPECT_EQ(+points[1].lat, 59 * 600000 + 11 * 10000 + 5);
     EXPECT_EQ(symbol.kind, kObjSymbol);
     EXPECT_GE(symbol.id, 200000);
     EXPECT_EQ(symbol.count, 36);
