@@ -117,6 +117,13 @@ TForm1::TForm1()
     CreateReceivedAlerts();
     CreateBridgeMonitor();
     CreateColourCalibration();
+    CreateEtaDisplay();
+    CreateAutopilotCommands();
+    CreateConningPanels();
+    CreateRouteGeneration();
+    CreateRouteExchange();
+    CreateChartQuery();
+    CreateChartInfoWindows();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

@@ -842,6 +842,34 @@ public:
     void CreateColourCalibration();
     void LoadColourCalibrationInitials();
 
+    // --- Waypoint check panel, ETA display and the ETA list (mainwindow/, routes/).
+    void CreateEtaDisplay();
+    void LoadEtaDisplayInitials();
+
+    // --- Autopilot track and heading commands, track control (mainwindow/, sensors/).
+    void CreateAutopilotCommands();
+    void LoadAutopilotCommandsInitials();
+
+    // --- Docking conning and autopilot panels, skin images (tools/).
+    void CreateConningPanels();
+    void LoadConningPanelsInitials();
+
+    // --- Automatic route generation (routes/).
+    void CreateRouteGeneration();
+    void LoadRouteGenerationInitials();
+
+    // --- Route exchange with the voyage-planning application (routes/).
+    void CreateRouteExchange();
+    void LoadRouteExchangeInitials();
+
+    // --- Chart query and picks, chart object inspector (mainwindow/, overlays/).
+    void CreateChartQuery();
+    void LoadChartQueryInitials();
+
+    // --- Zone-of-confidence table, picture viewer, screenshot window (overlays/).
+    void CreateChartInfoWindows();
+    void LoadChartInfoWindowsInitials();
+
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();
     void CreateAlarmPanel();

@@ -102,6 +102,13 @@ void TForm1::ApplySettingsToControls()
     LoadReceivedAlertsInitials();
     LoadBridgeMonitorInitials();
     LoadColourCalibrationInitials();
+    LoadEtaDisplayInitials();
+    LoadAutopilotCommandsInitials();
+    LoadConningPanelsInitials();
+    LoadRouteGenerationInitials();
+    LoadRouteExchangeInitials();
+    LoadChartQueryInitials();
+    LoadChartInfoWindowsInitials();
     ArrangeForScreenSize();
 }
 

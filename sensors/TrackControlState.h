@@ -15,3 +15,10 @@ extern int RouteOutputCountdown;
 extern int TrackButtonHoldOff;
 // Turn-done count of the track-control status handling for autopilot type 2.
 extern int TcTurnDoneCount;
+
+// The heading-mode settings of the autopilot panel and what the autopilot last reported (degrees and
+// degrees per minute); the set values are -1 while there is none.
+extern float AutopilotSetCourse;
+extern float AutopilotReportedCourse;
+extern float AutopilotSetRot;
+extern float AutopilotReportedRot;
