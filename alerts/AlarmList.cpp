@@ -2,6 +2,7 @@
 #include "alerts/AlarmList.h"
 
 #include "alerts/AlarmManager.h"
+#include "alerts/AlertDisplayText.h"
 #include "alerts/AlertColours.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
@@ -115,7 +116,7 @@ void TAlarmList::UpdateList()
                 item = new QTableWidgetItem;
                 Grid->setItem(r, c, item);
             }
-            item->setText(QString::fromStdString(texts[c]));
+            item->setText(AlertDisplayText(texts[c]));
         }
     }
     QPalette palette = Grid->palette();

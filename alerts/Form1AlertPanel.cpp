@@ -1,6 +1,7 @@
 // The main window's alert panel and its refresh after every change of the alerts.
 #include "alerts/AlarmList.h"
 #include "alerts/AlertColours.h"
+#include "alerts/AlertDisplayText.h"
 #include "alerts/AlertStep.h"
 #include "app/AlertRefresh.h"
 #include "app/Form1.h"
@@ -49,7 +50,7 @@ void TForm1::UpdateAlarmState()
         if (panel.fontSize > 0)
             font.setPointSize(panel.fontSize);
         AlarmPanel->setFont(font);
-        AlarmPanel->setText(QString::fromStdString(panel.shown ? panel.text : std::string()));
+        AlarmPanel->setText(AlertDisplayText(panel.shown ? panel.text : std::string()));
     }
     if (!AlarmList)
         return;

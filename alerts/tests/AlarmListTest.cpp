@@ -144,4 +144,17 @@ TEST_F(AlarmListTest, AlertKeyWithTheListOpenAcknowledgesInTheManager)
     EXPECT_TRUE(list_->isVisible());
 }
 
+// Received texts keep the sentence's byte B0 for the degree sign; the system's own texts are UTF-8.
+TEST_F(AlarmListTest, DegreeSignsOfReceivedAndOwnAlertsShowAlike)
+{
+    manager_.SetOutputMode(2);
+    ASSERT_TRUE(manager_.OnAlf("$APALF,1,1,0,,B,W,V,ANZ,18010,1,1,0,Course_over_12^B0"));
+    manager_.Raise(1524, 524, "Course 12\xC2\xB0");
+    list_->UpdateList();
+    ASSERT_EQ(list_->Grid->rowCount(), 2);
+    EXPECT_EQ(Cell(0, 1), QString::fromUtf8("Course 12\xC2\xB0"));
+    EXPECT_EQ(Cell(1, 1), QString::fromUtf8("Course over 12\xC2\xB0"));
+}
+
+
 } // namespace
