@@ -156,5 +156,4 @@ TEST_F(AlarmListTest, DegreeSignsOfReceivedAndOwnAlertsShowAlike)
     EXPECT_EQ(Cell(1, 1), QString::fromUtf8("Course over 12\xC2\xB0"));
 }
 
-
 } // namespace
