@@ -67,3 +67,14 @@ int RL_InvPosEstimate(const GeoPoint& from, const GeoPoint& to, double& distance
 // Rhumb-line direct; `to` may alias `from`. Returns 0 on success, non-zero on failure
 // (null pointer, non-finite input, or a line that would pass a pole).
 int RL_DirPosComputation(const GeoPoint* from, GeoPoint* to, double azimuth, double distance);
+
+// Geodetic datums of the datum lists, codes 1 to kGeodeticDatumCount: code 1 is WGS 72, code 2 WGS 84.
+constexpr int kGeodeticDatumCount = 131;
+
+// The datum's name; empty for a code outside the table.
+const char* GetGeodeticDatumTypeName(int code);
+
+// The corrections in arc seconds that take a position (radians) of datum `code` to WGS 84. mode is
+// reserved (0). Returns 0; non-zero for a code outside the table or a null output (outputs then 0).
+int CalcCorrections(int code, double latitude, double longitude, double* dLat, double* dLon, int mode);
+int CalcCorrections_WGS72_WGS84(double latitude, double longitude, double* dLat, double* dLon, int mode);
