@@ -11,6 +11,7 @@
 #include "routes/SarDlg.h"
 #include "safety/AlarmDlg.h"
 #include "settings/DefaultsWin.h"
+#include "tools/MarCalc.h"
 #include "userdb/DlgCopy.h"
 
 #include <QWidget>
@@ -72,6 +73,11 @@ QWidget* CreateManage450Win()
     return new TManage450Win();
 }
 
+QWidget* CreateMarCalc()
+{
+    return new TMarCalc();
+}
+
 QWidget* CreateDefaultsWin()
 {
     DefaultsWin = new TDefaultsWin();
@@ -102,7 +108,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"AlarmDlg", "TAlarmDlg", CreateAlarmDlg},              // anti-grounding alerts
     {"DockingForm", "TDockingForm", nullptr},               // docking conning
     {"Legend", "TLegend", nullptr},                         // chart legend
-    {"MarCalc", "TMarCalc", nullptr},                       // maritime calculations
+    {"MarCalc", "TMarCalc", CreateMarCalc},                  // maritime calculations
     {"ListDlg", "TListDlg", nullptr},                       // positions of a route or line
     {"FormMUModifiedBy", "TFormMUModifiedBy", nullptr},     // manual update respondent
     {"FormMUMessage", "TFormMUMessage", nullptr},           // manual update message

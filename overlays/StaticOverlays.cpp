@@ -41,6 +41,7 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double cha
     Run(s.targetTrails, canvas);
     Run(s.searchAreas, canvas);
     Run(s.anchorWatch, canvas);
+    Run(s.panMarker, canvas);
     Run(s.navtexMarks, canvas);
     if (!panning)
         Run(s.northArrow, canvas);

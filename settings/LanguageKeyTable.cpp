@@ -826,7 +826,22 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"DlgCopy", "4", "DlgCopy", "btnYes", P::Caption},
     {"DlgCopy", "5", "DlgCopy", "btnYesAll", P::Caption},
     {"DlgCopy", "6", "DlgCopy", "btnNo", P::Caption},
-    {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},
+    {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},    // The maritime calculations window.
+    {"MarCalc", "1", "MarCalc", "", P::WindowCaption},
+    {"MarCalc", "1g", "MarCalc", "gbCalc", P::Caption},
+    {"MarCalc", "1t", "MarCalc", "TabSheet1", P::Caption},
+    {"MarCalc", "2", "MarCalc", "gbFrom", P::Caption},
+    {"MarCalc", "2c", "MarCalc", "btnShowFrom", P::Caption},
+    {"MarCalc", "2d", "MarCalc", "btnCenterFrom", P::Caption},
+    {"MarCalc", "3", "MarCalc", "gbTo", P::Caption},
+    {"MarCalc", "3c", "MarCalc", "btnShowTo", P::Caption},
+    {"MarCalc", "3d", "MarCalc", "btnCenterTo", P::Caption},
+    {"MarCalc", "3e", "MarCalc", "btnCalcTo", P::Caption},
+    {"MarCalc", "4", "MarCalc", "gbTime", P::Caption},
+    {"MarCalc", "4c", "MarCalc", "txSpeed", P::Caption},
+    {"MarCalc", "5", "MarCalc", "gbDatum", P::Caption},
+    {"MarCalc", "6", "MarCalc", "gbDist", P::Caption},
+    {"MarCalc", "6h", "MarCalc", "btnCalcDist", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -870,6 +885,18 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"SarDlg", "edDistance", nullptr},
     {"SarDlg", "edIterations", nullptr},
     {"SarDlg", "edWidth", nullptr},
+    {"MarCalc", "rbRL", nullptr},
+    {"MarCalc", "rbGC", nullptr},
+    {"MarCalc", "Label5", nullptr},
+    {"MarCalc", "Label6", nullptr},
+    {"MarCalc", "ckMeter", nullptr},
+    {"MarCalc", "txRet", nullptr},
+    {"MarCalc", "txKt", nullptr},
+    {"MarCalc", "edDistTime", nullptr},
+    {"MarCalc", "cbFromDatum", nullptr},
+    {"MarCalc", "cbToDatum", nullptr},
+    {"MarCalc", "TabSheet2", nullptr},
+    {"MarCalc", "SpeedButton1", nullptr},
     {"DlgFileEdit", "Memo", nullptr},
     {"Form1", "rgDataData", "MenuData"}, // its items follow the peer stations configured
     {"Form1", "", nullptr}, // the product name

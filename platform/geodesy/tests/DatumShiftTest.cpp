@@ -65,7 +65,7 @@ TEST(DatumShiftTest, ShiftsAgreeWithProjToAMillimetre)
         if (epsg == 0) // WGS 84 itself
             continue;
         PJ* op = proj_create_from_database(proj.ctx, "EPSG", std::to_string(epsg).c_str(),
-                                          PJ_CATEGORY_COORDINATE_OPERATION, 0, nullptr);
+                                           PJ_CATEGORY_COORDINATE_OPERATION, 0, nullptr);
         if (!op)
             GTEST_SKIP() << "PROJ's EPSG database is not installed";
         PJ* lonLat = proj_normalize_for_visualization(proj.ctx, op);
@@ -74,8 +74,9 @@ TEST(DatumShiftTest, ShiftsAgreeWithProjToAMillimetre)
         proj_get_area_of_use(proj.ctx, op, &west, &south, &east, &north, nullptr);
         if (east < west)
             east += 360.0;
-        std::vector<std::pair<double, double>> places = {{(west + east) / 2, (south + north) / 2},
-                                                         {west + 0.1 * (east - west), south + 0.9 * (north - south)}};
+        std::vector<std::pair<double, double>> places = {
+            {(west + east) / 2, (south + north) / 2},
+            {west + 0.1 * (east - west), south + 0.9 * (north - south)}};
         if (code == 1)
             places = {{179.9, 10.0}, {-179.9, -45.0}, {20.0, 84.0}, {-60.0, -80.0}, {0.0, 0.0}};
         for (auto [lon, lat] : places) {
