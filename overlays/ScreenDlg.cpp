@@ -12,11 +12,16 @@
 #include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPainter>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 
 #include <algorithm>
 #include <exception>
@@ -57,6 +62,29 @@ private:
     std::function<void()> onKey_;
 };
 
+// Items "date\ttime": the time in a second column.
+class ScreensItemDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
+        QTextOption text(Qt::AlignLeft | Qt::AlignVCenter);
+        text.setWrapMode(QTextOption::NoWrap);
+        text.setTabStopDistance(option.fontMetrics.horizontalAdvance(QStringLiteral("00.mmm 00")) + 8);
+        painter->save();
+        painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                   : QPalette::Text));
+        painter->drawText(QRectF(option.rect.adjusted(3, 0, 0, 0)), index.data().toString(), text);
+        painter->restore();
+    }
+};
+
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
@@ -86,6 +114,7 @@ TScreenDlg::TScreenDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     ListBoxScreens->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBoxScreens->setFrameShape(QFrame::NoFrame);
     ListBoxScreens->setUniformItemSizes(true);
+    ListBoxScreens->setItemDelegate(new ScreensItemDelegate(ListBoxScreens));
     connect(ListBoxScreens, &QListWidget::clicked, this, [this] { ListBoxScreensClick(); });
 
     PanelBottom = new QWidget(this);

@@ -140,9 +140,11 @@ void TZocDlg::Place()
     if (Form1->MainPanel != nullptr && Form1->MainPanel->isVisible())
         width -= Form1->MainPanel->width();
     if (QWidget* legend = FindToolWindow("Legend"); legend != nullptr && legend->isVisible())
-        width -= legend->width();
+        width -= legend->frameGeometry().width();
+    // The frame, not only the client area, stands on the main window's foot.
+    resize(std::max(width - (frameGeometry().width() - this->width()), 1), height());
     const QPoint origin = Form1->geometry().topLeft();
-    setGeometry(origin.x() + left, origin.y() + Form1->height() - height(), std::max(width, 1), height());
+    move(origin.x() + left, origin.y() + Form1->height() - frameGeometry().height());
 }
 
 void TZocDlg::FormShow()

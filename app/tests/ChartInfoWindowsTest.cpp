@@ -2,6 +2,8 @@
 // "Screenshots" button with the picture viewer it opens, and the zone-of-confidence table.
 #include "StartupFixture.h"
 
+#include "app/MainIniValues.h"
+#include "app/SystemInitialisation.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/ObjPic.h"
@@ -106,7 +108,8 @@ TEST_F(ChartInfoWindowsTest, TakesAScreenshotListsItAndShowsItInTheViewer)
     EXPECT_EQ(dlg->ButtonScreenshot->text(), QStringLiteral("Take Screenshot"));
     EXPECT_EQ(dlg->OuterSize(), QSize(158, 88));
     EXPECT_EQ(dlg->minimumHeight(), dlg->height());
-    EXPECT_EQ(dlg->frameGeometry().bottom() + 1, Form1->geometry().bottom() + 1) << "at the foot of the main window";
+    EXPECT_EQ(dlg->frameGeometry().top(), Form1->geometry().top() + Form1->height() - dlg->OuterSize().height())
+        << "at the foot of the main window";
 
     Click(dlg->ButtonScreenshot);
     const QStringList taken = QDir(Screens()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
@@ -264,7 +267,7 @@ TEST_F(ChartInfoWindowsTest, ViewerZoomsInStepsWithinItsLimits)
     Click(ScreenDlg->ButtonShowScreen);
     ASSERT_TRUE(ObjPic->isVisible());
     EXPECT_EQ(ObjPic->OuterSize(), QSize(637, 537)) << "1.25 x 500 + 12 wide";
-    EXPECT_EQ(ObjPic->frameGeometry().bottom() + 1, ScreenHeight) << "at the foot of the screen";
+    EXPECT_EQ(ObjPic->frameGeometry().top(), ScreenHeight - ObjPic->OuterSize().height()) << "at the screen's foot";
 
     // "+" until the window is taller than 900, then no more.
     QSize expected(637, 537);
@@ -353,7 +356,7 @@ TEST_F(ChartInfoWindowsTest, ZoneOfConfidenceTableWithItsNotes)
         width -= Form1->MainPanel->width();
     if (UseToolBar2 && Form1->ToolBar2->isVisible())
         width -= Form1->ToolBar2->width();
-    EXPECT_EQ(zoc->width(), width);
+    EXPECT_EQ(zoc->frameGeometry().width(), width);
     EXPECT_EQ(zoc->frameGeometry().bottom(), Form1->geometry().bottom());
     // Rows are as high as their longest wrapped text.
     EXPECT_GT(grid->rowHeight(1), 24);
@@ -395,7 +398,7 @@ TEST_F(ChartInfoWindowsTest, ZoneOfConfidenceTableWithItsNotes)
     legend.resize(300, 200);
     legend.show();
     ASSERT_TRUE(SetToolWindowVisible("ZocDlg", true));
-    EXPECT_EQ(zoc->width(), width - 300);
+    EXPECT_EQ(zoc->frameGeometry().width(), width - legend.frameGeometry().width());
     legend.hide();
 
     // Columns by width: 1100 wide the seafloor column is 400, 1000 wide the survey column 420.
