@@ -300,6 +300,10 @@ TEST_F(ChartInfoWindowsTest, ViewerZoomsInStepsWithinItsLimits)
     EXPECT_EQ(ObjPic->windowTitle(), QStringLiteral("140928234600.jpg"));
     EXPECT_EQ(ObjPic->picture.size(), QSize(800, 600));
     EXPECT_EQ(ObjPic->OuterSize(), QSize(int(800.0f / 600.0f * 500.0f + 12.0f), 537));
+    // A key in the list acts as a click: the viewer follows the arrow keys.
+    QTest::keyClick(ScreenDlg->ListBoxScreens, Qt::Key_Up);
+    EXPECT_EQ(ObjPic->windowTitle(), QStringLiteral("140928234535.jpg"));
+    EXPECT_EQ(ObjPic->picture.size(), QSize(1280, 1024));
     // Esc puts the viewer away.
     QTest::keyClick(ObjPic, Qt::Key_Escape);
     EXPECT_FALSE(ObjPic->isVisible());
