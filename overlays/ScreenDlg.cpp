@@ -16,8 +16,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -48,7 +48,9 @@ QString Held(HeldText key)
 // A key pressed in the list acts as a click on it, after the list has moved its selection.
 class ScreensList final : public QListWidget {
 public:
-    ScreensList(QWidget* parent, std::function<void()> onKey) : QListWidget(parent), onKey_(std::move(onKey)) {}
+    ScreensList(QWidget* parent, std::function<void()> onKey) : QListWidget(parent), onKey_(std::move(onKey))
+    {
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -235,8 +237,7 @@ void TScreenDlg::Update()
         ButtonShowScreen->show();
         ButtonScreenshot->setText(Held(kExport));
         if (OuterSize().height() <= panel + kFrameHeight) {
-            const int listHeight =
-                std::min(kItemHeight * static_cast<int>(screenshotFiles.size()) + 4, 500);
+            const int listHeight = std::min(kItemHeight * static_cast<int>(screenshotFiles.size()) + 4, 500);
             SetOuterHeight(listHeight + panel + kFrameHeight);
         }
     }

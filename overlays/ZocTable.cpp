@@ -11,30 +11,36 @@ const char* const kCells[kZocRows][kZocColumns] = {
      "high quality lines of position (LOP) and a multibeam, channel or mechanical sweep system.\n"},
     {"A2", "± 20 m", "= 1.00 + 2%d",
      "Full area search undertaken. Significant seafloor features detected and depths measured.\n",
-     "Controlled, systematic survey achieving position and depth accuracy less than ZOC A1 and using a modern "
+     "Controlled, systematic survey achieving position and depth accuracy less than ZOC A1 and using a "
+     "modern "
      "survey echosounder and a sonar or mechanical sweep system.\n"},
     {"B", "± 50 m", "= 1.00 + 2%d",
      "Full seafloor coverage not achieved; uncharted features, hazardous to surface navigation are not "
      "expected but may exist.\n",
-     "Controlled, systematic survey achieving similar depth. But lesser position accuracies than ZOC A2, using "
+     "Controlled, systematic survey achieving similar depth. But lesser position accuracies than ZOC A2, "
+     "using "
      "a modern survey echosounder, but no sonar or mechanical sweep system.\n"},
-    {"C", "± 500 m", "= 2.00 + 5%d", "Full seafloor coverage not achieved, depth anomalies may be expected.\n",
+    {"C", "± 500 m", "= 2.00 + 5%d",
+     "Full seafloor coverage not achieved, depth anomalies may be expected.\n",
      "Low accuracy survey or data collected on an opportunity basis such as soundings on passage.\n"},
     {"D", "worse than ZOC C\n", "worse than ZOC C\n",
      "Full seafloor coverage not achieved, large depth anomalies may be expected.\n",
      "Poor quality data or data that cannot be quality assessed due to lack of information.\n"},
-    {"U", "Unassessed", "Unassessed", "Unassessed", "The quality of the bathymetric data has yet to be assessed.\n"},
+    {"U", "Unassessed", "Unassessed", "Unassessed",
+     "The quality of the bathymetric data has yet to be assessed.\n"},
 };
 
 constexpr const char* kGeneralNote =
     "ZOC:\nThe allocation of a ZOC indicates that particular data meets minimum criteria for position and "
-    "depth accuracy and seafloor coverage defined in this Table. ZOC categories reflect a charting standard and "
+    "depth accuracy and seafloor coverage defined in this Table. ZOC categories reflect a charting standard "
+    "and "
     "not just a hydrographic survey standard. Depth and position accuracies specified for each ZOC category "
     "refer to the errors of the final depicted soundings and include not only survey errors but also other "
     "errors introduced in the chart production process. Data may be further qualified by Object Class "
     "\"Quality of Data\" (M_QUAL) sub-attributes as follows:\n"
     "a) Positional Accuracy (POSACC) and Sounding Accuracy (SOUACC) may be used to indicate that a higher "
-    "position or depth accuracy has been achieved than defined in this Table (e.g. a survey where full seafloor "
+    "position or depth accuracy has been achieved than defined in this Table (e.g. a survey where full "
+    "seafloor "
     "coverage was not achieved could not be classified higher than ZOC B; however, if the position accuracy "
     "was, for instance, ± 15 metres, the sub-attribute POSACC could be used to indicate this).\n"
     "b) Swept areas where the clearance depth is accurately known but the actual seabed depth is not "
@@ -48,12 +54,14 @@ constexpr const char* kGeneralNote =
 constexpr const char* kPositionNote =
     "Position Accuracy:\nPosition Accuracy of depicted soundings at 95% CI (2.45 sigma) with respect to the "
     "given datum. It is the cumulative error and includes survey, transformation and digitizing errors etc. "
-    "Position accuracy need not be rigorously computed for ZOCs B, C and D but may be estimated based on type "
+    "Position accuracy need not be rigorously computed for ZOCs B, C and D but may be estimated based on "
+    "type "
     "of equipment, calibration regime, historical accuracy etc.\n";
 
 constexpr const char* kDepthNote =
     "Depth Accuracy:\nDepth accuracy of depicted soundings = a + (b*d)/100 at 95% CI (2.00 sigma), where d = "
-    "depth in metres at the critical depth. Depth accuracy need not be rigorously computed for ZOCs B, C and D "
+    "depth in metres at the critical depth. Depth accuracy need not be rigorously computed for ZOCs B, C and "
+    "D "
     "but may be estimated based on type of equipment, calibration regime, historical accuracy etc.\n";
 
 constexpr const char* kSurveyNote =
@@ -68,7 +76,8 @@ const char* const kDepthExamples[] = {
 };
 
 constexpr const char* kSeafloorNote =
-    "Significant seafloor features:\nSignificant seafloor features are defined as those rising above depicted "
+    "Significant seafloor features:\nSignificant seafloor features are defined as those rising above "
+    "depicted "
     "depths by more than:\n"
     "\tDepth\tFeature\n"
     "a.\t<40 m\t2 m\n"
@@ -77,13 +86,13 @@ constexpr const char* kSeafloorNote =
     "using equipment such as side scan sonar, multibeam echosounders or mechanical sweep systems to detect "
     "significant seafloor features.\n";
 
-constexpr const char* kSystematicNote =
-    "Controlled, systematic surveys:\nSurveys comprising planned survey lines, on a geodetic datum that can be "
-    "transformed to WGS 84.\n";
+constexpr const char* kSystematicNote = "Controlled, systematic surveys:\nSurveys comprising planned survey "
+                                        "lines, on a geodetic datum that can be "
+                                        "transformed to WGS 84.\n";
 
-constexpr const char* kEchosounderNote =
-    "\nModern survey echosounder:\nA high precision single beam depth measuring equipment, generally including "
-    "all survey echosounders designed post 1970. (See also 1.Cl.42)\n";
+constexpr const char* kEchosounderNote = "\nModern survey echosounder:\nA high precision single beam depth "
+                                         "measuring equipment, generally including "
+                                         "all survey echosounders designed post 1970. (See also 1.Cl.42)\n";
 
 } // namespace
 

@@ -82,7 +82,8 @@ protected:
     {
         QListWidget* list = ScreenDlg->ListBoxScreens;
         list->scrollToItem(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
     }
     static void Save(QWidget* w, const char* name)
     {
@@ -92,7 +93,8 @@ protected:
     {
         QTableWidget* grid = ZocDlg->sgZoc;
         grid->scrollToItem(grid->item(row, col));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, col)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, col)).center());
     }
 };
 
@@ -108,7 +110,8 @@ TEST_F(ChartInfoWindowsTest, TakesAScreenshotListsItAndShowsItInTheViewer)
     EXPECT_EQ(dlg->ButtonScreenshot->text(), QStringLiteral("Take Screenshot"));
     EXPECT_EQ(dlg->OuterSize(), QSize(158, 88));
     EXPECT_EQ(dlg->minimumHeight(), dlg->height());
-    EXPECT_EQ(dlg->frameGeometry().top(), Form1->geometry().top() + Form1->height() - dlg->OuterSize().height())
+    EXPECT_EQ(dlg->frameGeometry().top(),
+              Form1->geometry().top() + Form1->height() - dlg->OuterSize().height())
         << "at the foot of the main window";
 
     Click(dlg->ButtonScreenshot);
@@ -163,7 +166,8 @@ TEST_F(ChartInfoWindowsTest, ListsTheLastHundredScreenshotNamesAndNothingElse)
     const QDateTime first(QDate(2014, 9, 28), QTime(21, 0, 0));
     QStringList names;
     for (int i = 0; i < 150; ++i)
-        names.push_back(first.addSecs(60 * i).toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".jpg"));
+        names.push_back(first.addSecs(60 * i).toString(QStringLiteral("yyMMddHHmmss")) +
+                        QStringLiteral(".jpg"));
     names.back() = QStringLiteral("140928234535.jpg");
     for (const QString& name : names)
         ASSERT_NO_FATAL_FAILURE(PutScreenshot(name));
@@ -267,7 +271,8 @@ TEST_F(ChartInfoWindowsTest, ViewerZoomsInStepsWithinItsLimits)
     Click(ScreenDlg->ButtonShowScreen);
     ASSERT_TRUE(ObjPic->isVisible());
     EXPECT_EQ(ObjPic->OuterSize(), QSize(637, 537)) << "1.25 x 500 + 12 wide";
-    EXPECT_EQ(ObjPic->frameGeometry().top(), ScreenHeight - ObjPic->OuterSize().height()) << "at the screen's foot";
+    EXPECT_EQ(ObjPic->frameGeometry().top(), ScreenHeight - ObjPic->OuterSize().height())
+        << "at the screen's foot";
 
     // "+" until the window is taller than 900, then no more.
     QSize expected(637, 537);

@@ -24,13 +24,13 @@ TEST(ZocTableTest, OneOfTheLastTwoColumnsIsFixedByTheWindowWidth)
         int col4;
     };
     // Grid as wide as the window, a 17 pixel scroll bar: the rest is width - 246 - 17 - fixed.
-    for (const Case& c : {Case{1100, 400, 1100 - 263 - 400}, Case{1090, 400, 1090 - 263 - 400},
-                          Case{1089, 1089 - 263 - 420, 420}, Case{1000, 1000 - 263 - 420, 420},
-                          Case{877, 877 - 263 - 420, 420}, Case{876, 185, 876 - 263 - 185},
-                          Case{700, 185, 700 - 263 - 185}, Case{651, 185, 651 - 263 - 185},
-                          Case{650, 650 - 263 - 192, 192}, Case{600, 600 - 263 - 192, 192},
-                          Case{576, 576 - 263 - 192, 192}, Case{575, 115, 575 - 263 - 115},
-                          Case{500, 115, 500 - 263 - 115}}) {
+    for (const Case& c :
+         {Case{1100, 400, 1100 - 263 - 400}, Case{1090, 400, 1090 - 263 - 400},
+          Case{1089, 1089 - 263 - 420, 420}, Case{1000, 1000 - 263 - 420, 420},
+          Case{877, 877 - 263 - 420, 420}, Case{876, 185, 876 - 263 - 185}, Case{700, 185, 700 - 263 - 185},
+          Case{651, 185, 651 - 263 - 185}, Case{650, 650 - 263 - 192, 192}, Case{600, 600 - 263 - 192, 192},
+          Case{576, 576 - 263 - 192, 192}, Case{575, 115, 575 - 263 - 115},
+          Case{500, 115, 500 - 263 - 115}}) {
         SCOPED_TRACE(c.window);
         const auto w = ZocColumnWidths(c.window, c.window, 17);
         EXPECT_EQ(w[0], 40);
@@ -90,8 +90,8 @@ TEST(ZocTableTest, NotesBelongToTheTitlesAndTheBetterZonesOnly)
 std::map<int, int> CatzocByOgr(const QString& cell)
 {
     std::map<int, int> zones;
-    GDALDatasetH ds = GDALOpenEx(cell.toUtf8().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
-                                 nullptr, nullptr);
+    GDALDatasetH ds =
+        GDALOpenEx(cell.toUtf8().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
     if (ds == nullptr)
         return zones;
     if (OGRLayerH layer = GDALDatasetGetLayerByName(ds, "M_QUAL")) {
