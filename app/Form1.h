@@ -869,6 +869,8 @@ public:
     // --- Zone-of-confidence table, picture viewer, screenshot window (overlays/).
     void CreateChartInfoWindows();
     void LoadChartInfoWindowsInitials();
+    // After a screenshot taken outside the screenshot window: that window lists it when it is shown.
+    void ReloadScreenshotWindow();
 
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();

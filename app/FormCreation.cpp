@@ -5,6 +5,9 @@
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
 #include "net450/Manage450Win.h"
+#include "overlays/ObjPic.h"
+#include "overlays/ScreenDlg.h"
+#include "overlays/ZocDlg.h"
 #include "presentation/DngHighlightDlg.h"
 #include "presentation/ViewGroupsDlg.h"
 #include "routes/DlgFileEdit.h"
@@ -49,6 +52,21 @@ QWidget* CreateAlarmList()
 {
     AlarmList = new TAlarmList();
     return AlarmList;
+}
+
+QWidget* CreateObjPic()
+{
+    return new TObjPic();
+}
+
+QWidget* CreateZocDlg()
+{
+    return new TZocDlg();
+}
+
+QWidget* CreateScreenDlg()
+{
+    return new TScreenDlg();
 }
 
 QWidget* CreateDlgCopy()
@@ -119,7 +137,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"SupplementaryDlg", "TSupplementaryDlg", nullptr},     // supplementary data layers
     {"dlgDBexport", "TdlgDBexport", nullptr},               // chart database status export
     {"CRoutesDlg", "TCRoutesDlg", nullptr},                 // automatic route generation
-    {"ObjPic", "TObjPic", nullptr},                         // object pictures
+    {"ObjPic", "TObjPic", CreateObjPic},                    // object pictures
     {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
     {"DlgCopy", "TDlgCopy", CreateDlgCopy},                 // replace confirmation
     {"NavtexDlg", "TNavtexDlg", nullptr},                   // NAVTEX messages
@@ -133,8 +151,8 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"FormCCErrorReport", "TFormCCErrorReport", nullptr},   // import error report
     {"FormCC", "TFormCC", nullptr},                         // chart library
     {"OstrelAIOInspector", "TOstrelAIOInspector", nullptr}, // information overlay notices
-    {"ZocDlg", "TZocDlg", nullptr},                         // zone-of-confidence table
-    {"ScreenDlg", "TScreenDlg", nullptr},                   // screenshots
+    {"ZocDlg", "TZocDlg", CreateZocDlg},                    // zone-of-confidence table
+    {"ScreenDlg", "TScreenDlg", CreateScreenDlg},           // screenshots
     {"EtaList", "TEtaList", nullptr},                       // waypoint ETA list
     {"FormReadme", "TFormReadme", nullptr},                 // readme viewer
     {"CIMainWin", "TCIMainWin", CreateChartLoader},         // chart loader

@@ -65,5 +65,6 @@ bool TForm1::ApplicationEvents1Message(QEvent* event)
     } catch (const std::exception&) {
         // No screen or no writable folder: the key takes no picture.
     }
+    ReloadScreenshotWindow();
     return true;
 }

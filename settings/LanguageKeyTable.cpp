@@ -842,6 +842,17 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"MarCalc", "5", "MarCalc", "gbDatum", P::Caption},
     {"MarCalc", "6", "MarCalc", "gbDist", P::Caption},
     {"MarCalc", "6h", "MarCalc", "btnCalcDist", P::Caption},
+    // [ScreenDlg] the screenshot window; its buttons switch between the texts of keys 2 and 3, 4 and 5,
+    // which the window reads from the file when it sets them.
+    {"ScreenDlg", "1", "ScreenDlg", "", P::WindowCaption},
+    {"ScreenDlg", "2", "ScreenDlg", "ButtonList", P::Caption, 0, true},
+    {"ScreenDlg", "3", "ScreenDlg", "ButtonList", P::Caption, 0, true},
+    {"ScreenDlg", "4", "ScreenDlg", "ButtonScreenshot", P::Caption, 0, true},
+    {"ScreenDlg", "5", "ScreenDlg", "ButtonScreenshot", P::Caption, 0, true},
+    {"ScreenDlg", "6", "ScreenDlg", "ButtonShowScreen", P::Caption},
+    {"ScreenDlg", "7", "ScreenDlg", "ButtonClose", P::Caption},
+    // The picture viewer's removal button, from the object information window's section.
+    {"QueryDlg", "6c", "ObjPic", "ButtonRemovePic", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -942,6 +953,18 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"DlgCopy", "Text", nullptr},
     {"DlgCopy", "TxtDated", nullptr},
     {"DlgCopy", "TxtOlder", nullptr},
+    // The zone-of-confidence table is a fixed reference of the S-57 quality categories, never translated.
+    {"ZocDlg", "", nullptr},
+    {"ZocDlg", "sgZoc", nullptr},
+    {"ZocDlg", "PanelInfo", nullptr},
+    {"ZocDlg", "ButtonClose", nullptr},
+    // The picture viewer's caption is the picture's file name; its other buttons have no key.
+    {"ObjPic", "", nullptr},
+    {"ObjPic", "ButtonClose", nullptr},
+    {"ObjPic", "Button1", nullptr},
+    {"ObjPic", "Button2", nullptr},
+    // The screenshot list shows dates.
+    {"ScreenDlg", "ListBoxScreens", nullptr},
 };
 
 } // namespace
