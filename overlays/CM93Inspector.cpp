@@ -63,14 +63,16 @@ TCM93Inspector::TCM93Inspector(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
     setObjectName(QStringLiteral("CM93Inspector"));
     setWindowTitle(QStringLiteral("Chart Object Inspector"));
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont face(QStringLiteral("Haettenschweiler"));
+    QFont face;
+    face.setFamilies({QStringLiteral("Haettenschweiler"), QStringLiteral("Liberation Sans Narrow")});
     face.setPixelSize(20);
     setFont(face);
     resize(1107, 212);
 
     XObjectInspector1 = new TXObjectInspector(this);
     XObjectInspector1->setObjectName(QStringLiteral("XObjectInspector1"));
-    XObjectInspector1->setFont(QWidget::font());
+    // The listing in the chart manager's narrow font.
+    XObjectInspector1->setFont(QFont(QStringLiteral("Arial Narrow"), 12));
     XObjectInspector1->OnSelectObject = [this](const std::string& id) { XObjectInspector1SelectObject(id); };
 
     PanelOptions = new QWidget(this);
@@ -78,6 +80,8 @@ TCM93Inspector::TCM93Inspector(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
     PanelOptions->setFixedHeight(kPanelHeight);
     sbValDescript = SpeedButton(PanelOptions, "sbValDescript", "Value descriptions");
     sbValDescript->setCheckable(true);
+    // Values come with their meanings until the operator releases the button.
+    sbValDescript->setChecked(true);
     sbLegend = SpeedButton(PanelOptions, "sbLegend", "Show legend");
     sbLegend->move(kButtonWidth, 0);
     connect(sbValDescript, &QToolButton::clicked, this, [this] { sbValDescriptClick(); });

@@ -7,6 +7,7 @@
 #include "platform/com/SafeArray.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 #include <cstring>
 
@@ -131,6 +132,7 @@ void TXObjectInspector::Rebuild()
     }
     rebuilding_ = true;
     clear();
+    setCurrentItem(nullptr);
     for (const Shown& s : shown_)
         AddObject(s);
     // The operator's object stays selected while it is listed.
@@ -177,9 +179,19 @@ void TXObjectInspector::AddObject(const Shown& s)
     top->setExpanded(true);
 }
 
+void TXObjectInspector::mousePressEvent(QMouseEvent* event)
+{
+    // A press selects the object under it, even the one selected already.
+    pressing_ = true;
+    QTreeWidget::mousePressEvent(event);
+    pressing_ = false;
+    if (event->button() == Qt::LeftButton)
+        CurrentChanged(itemAt(event->position().toPoint()));
+}
+
 void TXObjectInspector::CurrentChanged(QTreeWidgetItem* item)
 {
-    if (rebuilding_ || !item)
+    if (rebuilding_ || pressing_ || !item)
         return;
     const std::string id = item->data(0, kIdRole).toString().toStdString();
     if (id.empty())

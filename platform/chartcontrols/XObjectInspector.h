@@ -44,6 +44,9 @@ public:
     // The identifier text of the selected object ("" none); a new list keeps it only while it lists it.
     const std::string& SelectedId() const { return selectedId_; }
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     struct Shown {
         RefPtr<IGeoObject> object;
@@ -61,4 +64,5 @@ private:
     std::string format_;
     std::string selectedId_;
     bool rebuilding_ = false;
+    bool pressing_ = false;
 };
