@@ -7,6 +7,7 @@
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/cmgbase.h"
+#include "settings/TranslatedMessage.h"
 
 #include <cmath>
 #include <cstring>
@@ -26,7 +27,7 @@ std::string PickCaption(const GeoPoint& at)
     char lat[kGeoTextSize], lon[kGeoTextSize];
     FormatLatLon(TenThousandthMinutes(at.lat), lat, false);
     FormatLatLon(TenThousandthMinutes(at.lon), lon, true);
-    return std::string("Cursor pick report at  ") + lat + "   " + lon;
+    return LanguageText("CM93Inspector", 6, "Cursor pick report at  ") + lat + "   " + lon;
 }
 
 } // namespace

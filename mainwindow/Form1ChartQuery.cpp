@@ -16,6 +16,7 @@
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/CM93Inspector.h"
+#include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
@@ -138,7 +139,7 @@ void ChartPickReport(TForm1& form)
                             form.mapToGlobal(QPoint(0, form.height() - inspector->height())).y());
             inspector->show();
         }
-        inspector->setWindowTitle(QString::fromLatin1(LastChartPick.caption.c_str()));
+        inspector->setWindowTitle(FromCp1252(LastChartPick.caption));
         inspector->ShowObjects(&records, nullptr, false);
     }
     form.RefreshChartScreen(false);

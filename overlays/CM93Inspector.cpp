@@ -13,8 +13,10 @@
 #include "platform/chartcontrols/XObjectInspector.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/win/Cp1252.h"
 #include "safety/AlarmDlg.h"
 #include "sensors/SensorDataAge.h"
+#include "settings/TranslatedMessage.h"
 
 #include <QKeyEvent>
 #include <QTableWidget>
@@ -238,13 +240,15 @@ void TCM93Inspector::XObjectInspector1SelectObject(const std::string& id)
         GeoPoint at;
         int kind = 0;
         if (g_map->GetObjectPosition(text.c_str(), &at, &kind, selectedObject.Put())) {
-            const char* prefix = kind == 0 || kind == 1   ? "Pick report - Selected object at "
-                                 : kind == 2 || kind == 3 ? "Pick report - Selected object center at "
-                                                          : "";
+            const std::string prefix =
+                kind == 0 || kind == 1 ? LanguageText("CM93Inspector", 4, "Pick report - Selected object at ")
+                : kind == 2 || kind == 3
+                    ? LanguageText("CM93Inspector", 5, "Pick report - Selected object center at ")
+                    : std::string();
             char lat[kGeoTextSize], lon[kGeoTextSize];
             FormatLatLon(TenThousandthMinutes(nrm2deg(at.lat)), lat, false);
             FormatLatLon(TenThousandthMinutes(nrm2deg(at.lon)), lon, true);
-            setWindowTitle(QString::fromLatin1(prefix) + QString::fromLatin1(lat) + QStringLiteral("   ") +
+            setWindowTitle(FromCp1252(prefix) + QString::fromLatin1(lat) + QStringLiteral("   ") +
                            QString::fromLatin1(lon));
         }
         if (!KeepHighlight) {

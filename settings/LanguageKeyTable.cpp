@@ -827,6 +827,10 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"DlgCopy", "5", "DlgCopy", "btnYesAll", P::Caption},
     {"DlgCopy", "6", "DlgCopy", "btnNo", P::Caption},
     {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},
+    // [CM93Inspector]
+    {"CM93Inspector", "1", "CM93Inspector", "", P::WindowCaption},
+    {"CM93Inspector", "2", "CM93Inspector", "sbValDescript", P::Caption},
+    {"CM93Inspector", "3", "CM93Inspector", "sbLegend", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -857,6 +861,9 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"C-Map", "115", -1, "No chart database is selected."},
     {"Server", "106", -1, "The chart view for the other station cannot be opened."},
     {"AuxText", "40", -1, "The route has been saved as"},
+    {"CM93Inspector", "4", -1, "Pick report - Selected object at "},
+    {"CM93Inspector", "5", -1, "Pick report - Selected object center at "},
+    {"CM93Inspector", "6", -1, "Cursor pick report at  "},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -915,6 +922,7 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"DlgCopy", "Text", nullptr},
     {"DlgCopy", "TxtDated", nullptr},
     {"DlgCopy", "TxtOlder", nullptr},
+    {"CM93Inspector", "XObjectInspector1", nullptr},
 };
 
 } // namespace

@@ -56,8 +56,8 @@ namespace {
 constexpr const char* kCell = "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000";
 
 // Fields of GDAL's S-57 layers that are record keys, not attributes.
-const std::set<std::string> kRecordFields = {"RCID", "PRIM", "GRUP", "OBJL", "RVER", "AGEN", "FIDN",
-                                             "FIDS", "LNAM", "LNAM_REFS", "FFPT_RIND"};
+const std::set<std::string> kRecordFields = {"RCID", "PRIM", "GRUP", "OBJL",      "RVER",     "AGEN",
+                                             "FIDN", "FIDS", "LNAM", "LNAM_REFS", "FFPT_RIND"};
 
 // One object of the cell as GDAL reads it: the identifier parts, a point on it and its attributes as
 // the cell encodes them.
@@ -71,9 +71,9 @@ struct CellObject {
 
 // The S-57 catalogue as GDAL installs it: attribute types and the meanings of enumerated values.
 struct Catalogue {
-    std::map<std::string, char> types;                      // acronym -> E, L, F, I, A, S
-    std::map<std::string, int> codes;                       // acronym -> code
-    std::map<std::pair<int, int>, std::string> meanings;    // (code, value) -> meaning
+    std::map<std::string, char> types;                   // acronym -> E, L, F, I, A, S
+    std::map<std::string, int> codes;                    // acronym -> code
+    std::map<std::pair<int, int>, std::string> meanings; // (code, value) -> meaning
 };
 
 std::vector<std::string> CsvFields(const char* line)
@@ -317,7 +317,8 @@ TEST_F(ChartQueryTest, QueryClicksOpenTheInspectorWithTheCellsAttributesAndHighl
     TForm1& f = *Form1;
 
     // The chart stays where the test puts it: automatic mode, which follows the ship, off.
-    for (QAbstractButton* autoButton : {static_cast<QAbstractButton*>(f.AutoBtn), static_cast<QAbstractButton*>(f.AutoBtn2)})
+    for (QAbstractButton* autoButton :
+         {static_cast<QAbstractButton*>(f.AutoBtn), static_cast<QAbstractButton*>(f.AutoBtn2)})
         if (autoButton->isVisible() && autoButton->isChecked())
             QTest::mouseClick(autoButton, Qt::LeftButton);
     ASSERT_FALSE(f.AutoBtn->isChecked());
@@ -393,17 +394,19 @@ TEST_F(ChartQueryTest, QueryClicksOpenTheInspectorWithTheCellsAttributesAndHighl
         ASSERT_TRUE(guid);
         EXPECT_EQ(g_map->SelectedObject(), *guid);
         EXPECT_EQ(g_mini->SelectedObject(), *guid);
-        const QString prefix = o.layer == "DEPARE" ? QStringLiteral("Pick report - Selected object center at ")
-                                                   : QStringLiteral("Pick report - Selected object at ");
-        EXPECT_TRUE(CM93Inspector->windowTitle().startsWith(prefix)) << CM93Inspector->windowTitle().toStdString();
+        const QString prefix = o.layer == "DEPARE"
+                                   ? QStringLiteral("Pick report - Selected object center at ")
+                                   : QStringLiteral("Pick report - Selected object at ");
+        EXPECT_TRUE(CM93Inspector->windowTitle().startsWith(prefix))
+            << CM93Inspector->windowTitle().toStdString();
         ASSERT_TRUE(WaitForSettledChart());
         f.iTimers1Timer1(nullptr);
         EXPECT_GT(HighlightPixels(f, o), highlightBefore) << "no highlight drawn at the object";
         if (o.layer == "LIGHTS") {
             CM93Inspector->grab().save(
                 QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("chart_object_inspector.png")));
-            f.grab().save(
-                QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("chart_object_inspector_pick.png")));
+            f.grab().save(QDir(testsupport::TestOutputDir())
+                              .filePath(QStringLiteral("chart_object_inspector_pick.png")));
         }
     }
 
@@ -414,7 +417,8 @@ TEST_F(ChartQueryTest, QueryClicksOpenTheInspectorWithTheCellsAttributesAndHighl
     EXPECT_FALSE(CM93Inspector->sbValDescript->isChecked());
     QTreeWidgetItem* area = CM93Inspector->XObjectInspector1->topLevelItem(areaItem);
     for (int r = 0; r < area->childCount(); ++r)
-        EXPECT_FALSE(area->child(r)->text(2).contains(QLatin1Char('('))) << area->child(r)->text(1).toStdString();
+        EXPECT_FALSE(area->child(r)->text(2).contains(QLatin1Char('(')))
+            << area->child(r)->text(1).toStdString();
     QTest::mouseClick(CM93Inspector->sbValDescript, Qt::LeftButton);
 
     // Esc hides the inspector; the highlight goes with it and the list is emptied.

@@ -15,7 +15,8 @@ std::string AttributeValueText(const Variant& value);
 
 // The meaning of an enumerated or list value ("red, white" for COLOUR 3,1); a value the catalogue has no
 // text for stands as its number. Empty for other values or without a dictionary.
-std::string AttributeValueMeaning(IGeoDatabaseDictionary* dictionary, std::int32_t code, const Variant& value);
+std::string AttributeValueMeaning(IGeoDatabaseDictionary* dictionary, std::int32_t code,
+                                  const Variant& value);
 
 // The attribute's name and acronym, the class's name and acronym; empty when the dictionary lacks them.
 std::string AttributeName(IGeoDatabaseDictionary* dictionary, std::int32_t code);
