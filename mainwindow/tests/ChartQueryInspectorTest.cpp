@@ -16,6 +16,7 @@
 #include "devtools/testsupport/TestSupport.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/ChartPick.h"
+#include "mainwindow/ChartQuery.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
 #include "mainwindow/ScaleControls.h"
@@ -30,6 +31,7 @@
 #include <gdal.h>
 #include <ogr_api.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -410,6 +412,34 @@ TEST_F(ChartQueryTest, QueryClicksOpenTheInspectorWithTheCellsAttributesAndHighl
         }
     }
 
+    // A change of colour scheme queries the pick position again: the list stays, the highlight goes.
+    std::vector<std::string> listed;
+    for (int i = 0; i < CM93Inspector->XObjectInspector1->topLevelItemCount(); ++i)
+        listed.push_back(CM93Inspector->XObjectInspector1->topLevelItem(i)
+                             ->data(0, Qt::UserRole)
+                             .toString()
+                             .toStdString());
+    ASSERT_NE(g_map->SelectedObject(), GUID{});
+    QComboBox* scheme = f.Daylight->isVisible() ? f.Daylight : f.Daylight2;
+    scheme->setFocus();
+    QTest::keyClick(scheme, Qt::Key_Down);
+    ASSERT_EQ(scheme->currentIndex(), 1);
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        f.iTimers1Timer1(nullptr);
+        return g_map->SelectedObject() == GUID{};
+    }));
+    ASSERT_TRUE(CM93Inspector->isVisible());
+    std::vector<std::string> again;
+    for (int i = 0; i < CM93Inspector->XObjectInspector1->topLevelItemCount(); ++i)
+        again.push_back(CM93Inspector->XObjectInspector1->topLevelItem(i)
+                            ->data(0, Qt::UserRole)
+                            .toString()
+                            .toStdString());
+    EXPECT_EQ(again, listed);
+    QTest::keyClick(scheme, Qt::Key_Up);
+    ASSERT_EQ(scheme->currentIndex(), 0);
+    ASSERT_TRUE(WaitForSettledChart());
+
     // Releasing "Value descriptions" shows the coded values alone.
     const int areaItem = ItemOf(ObjectIdOf(objects.back()));
     ASSERT_GE(areaItem, 0);
@@ -439,6 +469,40 @@ TEST_F(ChartQueryTest, QueryClicksOpenTheInspectorWithTheCellsAttributesAndHighl
     EXPECT_FALSE(f.QueryBtn->isChecked());
     EXPECT_FALSE(f.QueryBtn2->isChecked());
     EXPECT_FALSE(CM93Inspector->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartQueryTest, ClicksOnAPastTrackPointAlternateWithThePickReport)
+{
+    CORVI_REQUIRE_SHARED(cell, kCell);
+    CellObject buoy;
+    ASSERT_TRUE(ReadCellObject(cell, "BOYLAT", &buoy));
+    // The ship's past track holds one point, on the buoy.
+    ASSERT_NO_FATAL_FAILURE(Start(cell, buoy.lon, buoy.lat));
+    ASSERT_TRUE(WaitForSettledChart());
+    TForm1& f = *Form1;
+    for (QAbstractButton* autoButton :
+         {static_cast<QAbstractButton*>(f.AutoBtn), static_cast<QAbstractButton*>(f.AutoBtn2)})
+        if (autoButton->isVisible() && autoButton->isChecked())
+            QTest::mouseClick(autoButton, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ShowChartAt(buoy.lon, buoy.lat));
+    QTest::mouseClick(VisibleQueryButton(), Qt::LeftButton);
+    ASSERT_TRUE(ChartTools.queryMode);
+    const QPoint at = PixelOf(buoy.lon, buoy.lat);
+
+    const bool reportsPickExpected[] = {false, true, false, true};
+    for (bool reportsPick : reportsPickExpected) {
+        CM93Inspector->hide();
+        QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
+        QTest::mouseMove(f.MapBox, at);
+        QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
+        EXPECT_EQ(LastCursorRow, CursorRow::QueryPick);
+        EXPECT_EQ(CM93Inspector->isVisible(), reportsPick);
+        EXPECT_EQ(LastReportedId, reportsPick ? 0 : kPastTrackReported);
+    }
 }
 
 } // namespace
