@@ -1,10 +1,11 @@
 // Chart query and picks, the chart object inspector: in query mode a left click reports what lies under the
 // cursor (the mariner's objects, route points, past-track points, otherwise the chart objects in the
-// inspector); a right click ends query mode.
+// inspector); a right click ends query mode. Outside any mode a click picks targets and stations first.
 #include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
+#include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/ChartPick.h"
@@ -194,12 +195,105 @@ bool QueryEnd(const CursorClick&)
     return true;
 }
 
+// The target window shows the slot.
+void ShowTarget(int slot)
+{
+    ShownTarget = slot;
+    SetToolWindowVisible("ArpaDlg", true);
+}
+
+// Whether the slot's kind may be picked with the target layers as the buttons show them.
+bool Pickable(const TForm1& form, const Arpa_typ& t)
+{
+    constexpr int kKindAlwaysPickable = 8;
+    constexpr int kRadar2FirstId = 3000;
+    if (t.kind >= kKindAisVessel && t.kind <= kKindAisVessel + 3)
+        return form.AisBtn->isChecked();
+    if (t.kind == kKindAlwaysPickable)
+        return true;
+    if (t.kind >= 0 && t.kind < kKindAisVessel)
+        return t.id < kRadar2FirstId ? form.Arpa1Btn->isChecked() : form.Arpa2Btn->isChecked();
+    return false;
+}
+
+// Steps 1 and 2 of a left click that no mode holds: the own ship's AIS data, then the targets; a click on
+// the target shown already shows it again.
+bool TargetPick(TForm1& form, const CursorClick& c)
+{
+    constexpr int kOwnShipSlot = kTargetSlots;
+    constexpr std::int8_t kOwnShipAisKind = 6;
+    constexpr int kTargetTolerance = 12;
+    if (form.AisBtn->isChecked() && NearOwnShip) {
+        TargetTable[kOwnShipSlot].kind = kOwnShipAisKind;
+        ShowTarget(kOwnShipSlot);
+        return true;
+    }
+    bool selectedAgain = false;
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        const Arpa_typ& t = TargetTable[slot];
+        if (t.id == -1 && static_cast<std::uint8_t>(t.alertState) != 255)
+            continue;
+        if (std::abs(t.screen.x - c.x) >= kTargetTolerance ||
+            std::abs(t.screen.y - c.y) >= kTargetTolerance || !IsTargetShown(slot, false) ||
+            !Pickable(form, t))
+            continue;
+        if (slot != ShownTarget) {
+            ShowTarget(slot);
+            return true;
+        }
+        selectedAgain = true;
+    }
+    if (selectedAgain)
+        ShowTarget(ShownTarget);
+    return selectedAgain;
+}
+
+// Step 6: a tide or tidal-stream station under the click opens the tide window, piracy incidents the
+// piracy window.
+bool StationPick()
+{
+    if (!g_map || !g_MapManager)
+        return false;
+    TPoint point = CursorPoint;
+    GeoPoint at;
+    if (!g_map->PointToGeo(&point, &at))
+        return false;
+    TMapStationPick pick{};
+    std::vector<GUID> incidents;
+    if (g_map->PickObjects(at, kChartPickTolerance, &pick, &incidents)) {
+        SetToolWindowVisible("TideWin", true);
+        return true;
+    }
+    if (!incidents.empty()) {
+        SetToolWindowVisible("PiracyInfo", true);
+        return true;
+    }
+    return false;
+}
+
+// What a left click that no mode holds picks before it zooms in.
+bool LeftFallback(const CursorClick& c)
+{
+    if (!Form1)
+        return false;
+    TForm1& form = *Form1;
+    return TargetPick(form, c) || StationPick() || HandleAlertKey(true, false, 0);
+}
+
+// What a right click that no mode holds offers the alerts before it zooms out.
+bool RightFallback(const CursorClick&)
+{
+    return HandleAlertKey(true, false, 0);
+}
+
 } // namespace
 
 void TForm1::CreateChartQuery()
 {
     SetCursorRowHandler(CursorRow::QueryPick, QueryClick);
     SetCursorRowHandler(CursorRow::QueryEnd, QueryEnd);
+    SetCursorRowHandler(CursorRow::LeftFallback, LeftFallback);
+    SetCursorRowHandler(CursorRow::RightFallback, RightFallback);
 }
 
 void TForm1::LoadChartQueryInitials()

@@ -25,6 +25,7 @@
 #include "platform/chartcontrols/XObjectInspector.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
+#include "targets/TargetTable.h"
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
@@ -503,6 +504,64 @@ TEST_F(ChartQueryTest, ClicksOnAPastTrackPointAlternateWithThePickReport)
         EXPECT_EQ(CM93Inspector->isVisible(), reportsPick);
         EXPECT_EQ(LastReportedId, reportsPick ? 0 : kPastTrackReported);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A left click outside every mode picks an AIS target within 11 pixels and zooms in otherwise.
+TEST_F(ChartQueryTest, ClickOutsideQueryModePicksTheTargetUnderIt)
+{
+    CORVI_REQUIRE_SHARED(cell, kCell);
+    CellObject buoy;
+    ASSERT_TRUE(ReadCellObject(cell, "BOYLAT", &buoy));
+    ASSERT_NO_FATAL_FAILURE(Start(cell, buoy.lon + 0.05, buoy.lat + 0.02));
+    ASSERT_TRUE(WaitForSettledChart());
+    TForm1& f = *Form1;
+    ASSERT_FALSE(ChartTools.queryMode);
+    if (!f.AisBtn->isChecked())
+        QTest::mouseClick(f.AisBtn->isVisible() ? f.AisBtn : f.AisBtn2, Qt::LeftButton);
+    ASSERT_TRUE(f.AisBtn->isChecked());
+
+    const QPoint centre = f.MapBox->rect().center();
+    constexpr int kSlot = 5;
+    Arpa_typ& target = TargetTable[kSlot];
+    target.id = 257000001;
+    target.mmsi = 257000001;
+    target.kind = kKindAisVessel;
+    target.active = 1;
+    target.screen = {centre.x(), centre.y()};
+    ShownTarget = -1;
+
+    const struct {
+        int dx;
+        bool picked;
+    } cases[] = {{11, true}, {12, false}};
+    for (const auto& c : cases) {
+        ShownTarget = -1;
+        const int step = ScaleStepIndex;
+        const QPoint at = centre + QPoint(c.dx, 0);
+        QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
+        QTest::mouseMove(f.MapBox, at);
+        QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
+        EXPECT_EQ(LastCursorRow, CursorRow::LeftFallback) << c.dx;
+        EXPECT_EQ(ShownTarget, c.picked ? kSlot : -1) << c.dx;
+        EXPECT_EQ(LastCursorTailRun, !c.picked) << "only a click that picks nothing zooms, " << c.dx;
+        if (!c.picked)
+            EXPECT_EQ(ScaleStepIndex, step - 1);
+        ASSERT_TRUE(WaitForSettledChart());
+        target.screen = {centre.x(), centre.y()}; // the cycle placed it from its (empty) position
+    }
+    // The shown target clicked again stays shown.
+    ShownTarget = kSlot;
+    QTest::mouseMove(f.MapBox, centre + QPoint(40, 40));
+    QTest::mouseMove(f.MapBox, centre);
+    QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(ShownTarget, kSlot);
+    EXPECT_FALSE(LastCursorTailRun);
+    ResetTargetTable();
+    ShownTarget = -1;
 }
 
 } // namespace
