@@ -15,7 +15,7 @@ TEST(AttributeTextsTest, DatesReturnToTheirS57Forms)
         const char* text;
         bool periodic;
     } cases[] = {
-        {"20240315", false}, {"202403", false}, {"2024", false}, {"--0315", false}, {"--03", false},
+        {"20240315", false}, {"202403", false}, {"2024", false},  {"--0315", false},   {"--03", false},
         {"---15", false},    {"--0229", true},  {"--1231", true}, {"19980919", false}, {"20240315", true},
     };
     for (const auto& c : cases) {
@@ -39,7 +39,10 @@ TEST(AttributeTextsTest, NumbersListsAndTexts)
     EXPECT_EQ(AttributeValueText(Variant::R8(0.123456789012)), "0.123456789012");
     EXPECT_EQ(AttributeValueText(Variant::R4(2.5f)), "2.5");
     EXPECT_EQ(AttributeValueText(ce::TextValue("US,US,graph,Chart 16646")), "US,US,graph,Chart 16646");
-    EXPECT_EQ(AttributeValueText(ce::TextValue("K\xc3\xb8" "benhavn")), "K\xc3\xb8" "benhavn");
+    EXPECT_EQ(AttributeValueText(ce::TextValue("K\xc3\xb8"
+                                               "benhavn")),
+              "K\xc3\xb8"
+              "benhavn");
     EXPECT_EQ(AttributeValueText(Variant()), "");
 }
 
