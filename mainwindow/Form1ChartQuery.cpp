@@ -22,6 +22,7 @@
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
 #include "userdb/TDbObj.h"
+#include "userdb/UserObjectDrawing.h"
 
 #include <QAbstractButton>
 
@@ -56,7 +57,7 @@ void ReleaseSetDrButton()
             setDr->setChecked(false);
 }
 
-// Steps 2 to 4: the mariner's symbols, the route points of both slots, lines and areas, tracks.
+// The mariner's symbols, the route points of both slots, lines and areas, tracks.
 void UserObjectHitTests(TForm1& form)
 {
     if (ChartTools.symbolBtnDown)
@@ -70,7 +71,7 @@ void UserObjectHitTests(TForm1& form)
         ExtraPointPicked = false;
         HitTest(402);
         if (ObjectFound)
-            PickedWaypointNumber = PickedObjectRecord.count + 1;
+            PickedWaypointNumber = UserPick.pickedPointIndex + 1;
     }
     CurrentRoute = current;
     if (!ObjectFound && (ChartTools.symbolBtnDown || EditedLineId != 0))
@@ -79,7 +80,7 @@ void UserObjectHitTests(TForm1& form)
         HitTest(401);
 }
 
-// Step 7: the first point of the secondary past track near the cursor.
+// The first point of the secondary past track near the cursor, unless it was reported last.
 bool PastTrackPick()
 {
     if (LastReportedId == kPastTrackReported || !g_map)
@@ -102,7 +103,7 @@ bool PastTrackPick()
     return false;
 }
 
-// Step 8.1: a past-track point of a shown AIS target.
+// A past-track point of a shown AIS target.
 bool AisTrackPick()
 {
     for (int slot = 0; slot < kTargetSlots; ++slot) {
@@ -120,7 +121,7 @@ bool AisTrackPick()
     return false;
 }
 
-// Step 8.3: the chart objects under the cursor in the inspector.
+// The chart objects under the cursor in the inspector.
 void ChartPickReport(TForm1& form)
 {
     Variant records;
@@ -216,8 +217,8 @@ bool Pickable(const TForm1& form, const Arpa_typ& t)
     return false;
 }
 
-// Steps 1 and 2 of a left click that no mode holds: the own ship's AIS data, then the targets; a click on
-// the target shown already shows it again.
+// The own ship's AIS data, then the targets under a click; a click on the target shown already shows it
+// again.
 bool TargetPick(TForm1& form, const CursorClick& c)
 {
     constexpr int kOwnShipSlot = kTargetSlots;
@@ -248,7 +249,7 @@ bool TargetPick(TForm1& form, const CursorClick& c)
     return selectedAgain;
 }
 
-// Step 6: a tide or tidal-stream station under the click opens the tide window, piracy incidents the
+// A tide or tidal-stream station under the click opens the tide window, piracy incidents the
 // piracy window.
 bool StationPick()
 {
