@@ -11,6 +11,7 @@
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/RouteChartEditing.h"
+#include "overlays/CM93Inspector.h"
 #include "overlays/PaletteColours.h"
 #include "safety/AlarmDlg.h"
 #include "safety/DangerStep.h"
@@ -61,6 +62,9 @@ void TForm1::iTimers1Timer1(QObject*)
         SetUiPalette(1);
         SetUiPalette(4);
         bar->setUpdatesEnabled(true);
+        // The pick report lists what the chart shows in its new colours or presentation.
+        if (CM93Inspector)
+            CM93Inspector->RefreshPickReport();
     };
     targets.chart.redrawChart = [this](bool) { RedrawChart(); };
     targets.refreshRoutes = [this] { RouteRefreshStep(); };

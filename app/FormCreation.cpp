@@ -5,9 +5,13 @@
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
 #include "net450/Manage450Win.h"
+<<<<<<< HEAD
 #include "overlays/ObjPic.h"
 #include "overlays/ScreenDlg.h"
 #include "overlays/ZocDlg.h"
+=======
+#include "overlays/CM93Inspector.h"
+>>>>>>> wt-query
 #include "presentation/DngHighlightDlg.h"
 #include "presentation/ViewGroupsDlg.h"
 #include "routes/DlgFileEdit.h"
@@ -41,6 +45,11 @@ QWidget* CreateAlarmDlg()
 QWidget* CreateSarDlg()
 {
     return new TSarDlg();
+}
+
+QWidget* CreateCM93Inspector()
+{
+    return new TCM93Inspector();
 }
 
 QWidget* CreateDlgFileEdit()
@@ -118,7 +127,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"SarDlg", "TSarDlg", CreateSarDlg},                    // search patterns
     {"WpDlg", "TWpDlg", nullptr},                           // route waypoint table
     {"TideWin", "TTideWin", nullptr},                       // tides and tidal streams
-    {"CM93Inspector", "TCM93Inspector", nullptr},           // chart object inspector
+    {"CM93Inspector", "TCM93Inspector", CreateCM93Inspector}, // chart object inspector
     {"AisDbDlg", "TAisDbDlg", nullptr},                     // AIS vessel register search
     {"ReplayDlg", "TReplayDlg", nullptr},                   // replay
     {"DlgFileEdit", "TDlgFileEdit", CreateDlgFileEdit},     // text editor for route lists

@@ -169,6 +169,16 @@ void MapManager::RedrawViews()
     }
 }
 
+int MapManager::SelectObjectInViews(int viewId, const char16_t* text, bool redraw)
+{
+    int result = 0;
+    for (MapView* view : views_) {
+        if ((viewId == 0 || view->ViewId() == viewId) && view->IsInitialized())
+            result = view->SelectObject(text, redraw);
+    }
+    return result;
+}
+
 HRESULT MapManager::CentreViewsOnDataset(int viewId, const std::string& database, const GUID& dataset)
 {
     HRESULT result = 1;

@@ -81,6 +81,9 @@ public:
     int RemoveView(int viewId);
     void RedrawViews();
     HRESULT CentreViewsOnDataset(int viewId, const std::string& database, const GUID& dataset);
+    // Selects the object of a GUID text in the initialised views of that id (0 every view); null clears.
+    // The result of the last view's MapView::SelectObject, 0 when no view took part.
+    int SelectObjectInViews(int viewId, const char16_t* text, bool redraw);
 
     // Databases.
     int AddBase(const std::string& name);

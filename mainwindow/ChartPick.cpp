@@ -7,11 +7,13 @@
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/cmgbase.h"
+#include "settings/TranslatedMessage.h"
 
 #include <cmath>
 #include <cstring>
 
 ChartPickReport LastChartPick;
+GeoPoint PickPosition;
 
 namespace {
 
@@ -25,13 +27,32 @@ std::string PickCaption(const GeoPoint& at)
     char lat[kGeoTextSize], lon[kGeoTextSize];
     FormatLatLon(TenThousandthMinutes(at.lat), lat, false);
     FormatLatLon(TenThousandthMinutes(at.lon), lon, true);
-    return std::string("Cursor pick report at  ") + lat + "   " + lon;
+    return LanguageText("CM93Inspector", 6, "Cursor pick report at  ") + lat + "   " + lon;
 }
 
 } // namespace
 
-bool PickChartObjects(MapView* view, const GeoPoint& position, ChartPickReport* report)
+void ReleasePickedRecords(Variant* records)
 {
+    if (!records)
+        return;
+    constexpr std::size_t kRecord = sizeof(IGeoDatabase*) + sizeof(GUID);
+    if (records->vt == (VT_ARRAY | VT_UI1) && records->parray) {
+        const std::vector<std::uint8_t>& bytes = records->parray->data;
+        for (std::size_t offset = 0; offset + kRecord <= bytes.size(); offset += kRecord) {
+            IGeoDatabase* database = nullptr;
+            std::memcpy(&database, bytes.data() + offset, sizeof database);
+            if (database)
+                database->Release();
+        }
+    }
+    records->Clear();
+}
+
+bool PickChartObjects(MapView* view, const GeoPoint& position, ChartPickReport* report, Variant* records)
+{
+    if (records)
+        records->Clear();
     report->position = position;
     report->caption = PickCaption(position);
     report->objects.clear();
@@ -56,10 +77,12 @@ bool PickChartObjects(MapView* view, const GeoPoint& position, ChartPickReport* 
             RefPtr<IGeoObject> chartObject;
             if (SUCCEEDED(database->GetObject(object.id, chartObject.Put())) && chartObject)
                 chartObject->GetClassCode(&object.classCode);
-            database->Release();
         }
         report->objects.push_back(object);
     }
-    picked.Clear();
+    if (records)
+        *records = std::move(picked);
+    else
+        ReleasePickedRecords(&picked);
     return !report->objects.empty();
 }

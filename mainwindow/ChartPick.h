@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/com/Guid.h"
+#include "platform/com/Variant.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <cstdint>
@@ -26,8 +27,15 @@ struct ChartPickReport {
 constexpr int kChartPickTolerance = 10;
 
 // The objects of the view within the tolerance of the position, in drawing order; false when the view
-// found none (the report then holds the caption and no objects).
-bool PickChartObjects(MapView* view, const GeoPoint& position, ChartPickReport* report);
+// found none (the report then holds the caption and no objects). With `records` the view's records
+// {database, identifier} are handed out as well, for the chart inspector; the caller releases them with
+// ReleasePickedRecords.
+bool PickChartObjects(MapView* view, const GeoPoint& position, ChartPickReport* report,
+                      Variant* records = nullptr);
+// Releases the database references of picked records and empties the value.
+void ReleasePickedRecords(Variant* records);
 
 // The last report, for the chart inspector.
 extern ChartPickReport LastChartPick;
+// Where the last pick or object query was made; the inspector's list follows it.
+extern GeoPoint PickPosition;

@@ -1,6 +1,305 @@
-// Chart query and picks, the chart object inspector.
+// Chart query and picks, the chart object inspector: in query mode a left click reports what lies under the
+// cursor (the mariner's objects, route points, past-track points, otherwise the chart objects in the
+// inspector); a right click ends query mode. Outside any mode a click picks targets and stations first.
+#include "alerts/AlarmManager.h"
+#include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/SetupParameters.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/ChartPick.h"
+#include "mainwindow/ChartQuery.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/ObjectEntryState.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "overlays/CM93Inspector.h"
+#include "platform/win/Cp1252.h"
+#include "routes/RouteRecords.h"
+#include "targets/TargetDisplay.h"
+#include "targets/TargetTable.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserObjectDrawing.h"
 
-void TForm1::CreateChartQuery() {}
+#include <QAbstractButton>
 
-void TForm1::LoadChartQueryInitials() {}
+#include <cstdlib>
+
+std::int32_t LastReportedId = 0;
+bool ExtraPointPicked = false;
+std::int32_t PickedWaypointNumber = 0;
+
+namespace {
+
+constexpr int kPastTrackPoints = 720;
+constexpr int kTrackTolerance = 10;
+
+// A user-object hit test; a hit on the object reported last does not count.
+void HitTest(int code)
+{
+    CallHook(CursorServiceHooks.drawObjects, code);
+    if (ObjectFound && PickedObjectRecord.id == LastReportedId)
+        ObjectFound = false;
+}
+
+bool Near(const TPoint& p, int tolerance)
+{
+    return std::abs(p.x - CursorPoint.x) <= tolerance && std::abs(p.y - CursorPoint.y) <= tolerance;
+}
+
+void ReleaseSetDrButton()
+{
+    if (QWidget* calc = FindToolWindow("MarCalc"))
+        if (auto* setDr = calc->findChild<QAbstractButton*>(QStringLiteral("btnSetDR")))
+            setDr->setChecked(false);
+}
+
+// The mariner's symbols, the route points of both slots, lines and areas, tracks.
+void UserObjectHitTests(TForm1& form)
+{
+    if (ChartTools.symbolBtnDown)
+        for (int code = 405; code <= 408 && !ObjectFound; ++code)
+            HitTest(code);
+    R_typ* const current = CurrentRoute;
+    for (R_typ* slot : {&PrimaryRoute, &SecondaryRoute}) {
+        if (ObjectFound || slot->count <= 0)
+            continue;
+        CurrentRoute = slot;
+        ExtraPointPicked = false;
+        HitTest(402);
+        if (ObjectFound)
+            PickedWaypointNumber = UserPick.pickedPointIndex + 1;
+    }
+    CurrentRoute = current;
+    if (!ObjectFound && (ChartTools.symbolBtnDown || EditedLineId != 0))
+        HitTest(403);
+    if (!ObjectFound && form.TrackBtn && form.TrackBtn->isChecked())
+        HitTest(401);
+}
+
+// The first point of the secondary past track near the cursor, unless it was reported last.
+bool PastTrackPick()
+{
+    if (LastReportedId == kPastTrackReported || !g_map)
+        return false;
+    for (int i = 0; i < kPastTrackPoints; ++i) {
+        GeoPoint at{SetupParameters.secondary_track[i].lon, SetupParameters.secondary_track[i].lat};
+        if (at == GeoPoint{})
+            continue;
+        TPoint screen;
+        if (!g_map->GeoToPoint(&at, &screen) || !Near(screen, kTrackTolerance))
+            continue;
+        LastReportedId = kPastTrackReported;
+        PickedObjectRecord.id = 0;
+        PickedObjectRecord.kind = 0;
+        SetToolWindowVisible("QueryDlg", true);
+        ObjectFound = false;
+        ChartRedrawPending = true;
+        return true;
+    }
+    return false;
+}
+
+// A past-track point of a shown AIS target.
+bool AisTrackPick()
+{
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        const Arpa_typ& t = TargetTable[slot];
+        if (t.id == -1 || !t.showTrack || t.kind < kKindAisVessel || t.kind > kKindAisVessel + 3 ||
+            !IsTargetShown(slot, false))
+            continue;
+        for (int p = 1; p < t.trackCount && p < kTrackPoints; ++p)
+            if (Near(t.trackScreen[p], kTrackTolerance)) {
+                ShownTarget = slot;
+                SetToolWindowVisible("ArpaDlg", true);
+                return true;
+            }
+    }
+    return false;
+}
+
+// The chart objects under the cursor in the inspector.
+void ChartPickReport(TForm1& form)
+{
+    Variant records;
+    PickChartObjects(g_map, CursorGeo, &LastChartPick, &records);
+    PickPosition = CursorGeo;
+    if (TCM93Inspector* inspector = CM93Inspector) {
+        if (inspector->isVisible()) {
+            QWidget* legend = FindToolWindow("Legend");
+            if (legend && legend->isVisible())
+                legend->setFocus();
+            else
+                inspector->setFocus();
+        } else {
+            SetToolWindowVisible("QueryDlg", false);
+            SetToolWindowVisible("OstrelAIOInspector", false);
+            inspector->move(inspector->x(),
+                            form.mapToGlobal(QPoint(0, form.height() - inspector->height())).y());
+            inspector->show();
+        }
+        inspector->setWindowTitle(FromCp1252(LastChartPick.caption));
+        inspector->ShowObjects(&records, nullptr, false);
+    }
+    form.RefreshChartScreen(false);
+    ReleasePickedRecords(&records);
+}
+
+bool QueryClick(const CursorClick&)
+{
+    if (!Form1)
+        return false;
+    TForm1& form = *Form1;
+    if (HandleAlertKey(true, false, 0))
+        return true;
+    SetToolWindowVisible("QueryDlg", false);
+    for (;;) {
+        UserObjectHitTests(form);
+        if (!ExtraPointPicked)
+            SecondGeo = CursorGeo;
+        if (ObjectFound)
+            break;
+        if (PastTrackPick())
+            return true;
+        if (PickedObjectRecord.id != LastReportedId || PickedObjectRecord.id == 0) {
+            LastReportedId = 0;
+            if (!(form.AisBtn && form.AisBtn->isChecked() && AisTrackPick()))
+                ChartPickReport(form);
+            ObjectFound = false;
+            return true;
+        }
+        // The object reported last was the only one here: report it again.
+        LastReportedId = 0;
+    }
+    LastReportedId = PickedObjectRecord.id;
+    SetToolWindowVisible("QueryDlg", true);
+    ObjectFound = false;
+    return true;
+}
+
+// A right click in query mode: the buttons go up with the inspectors and the query window.
+bool QueryEnd(const CursorClick&)
+{
+    if (!Form1)
+        return false;
+    TForm1& form = *Form1;
+    SetPair(form.QueryBtn, form.QueryBtn2, false);
+    if (form.TrackBtn && form.TrackBtn->isChecked())
+        ChartRedrawPending = true;
+    for (const char* window : {"CM93Inspector", "OstrelAIOInspector", "QueryDlg"})
+        if (ToolWindowVisible(window))
+            SetToolWindowVisible(window, false);
+    ReleaseSetDrButton();
+    return true;
+}
+
+// The target window shows the slot.
+void ShowTarget(int slot)
+{
+    ShownTarget = slot;
+    SetToolWindowVisible("ArpaDlg", true);
+}
+
+// Whether the slot's kind may be picked with the target layers as the buttons show them.
+bool Pickable(const TForm1& form, const Arpa_typ& t)
+{
+    constexpr int kKindAlwaysPickable = 8;
+    constexpr int kRadar2FirstId = 3000;
+    if (t.kind >= kKindAisVessel && t.kind <= kKindAisVessel + 3)
+        return form.AisBtn->isChecked();
+    if (t.kind == kKindAlwaysPickable)
+        return true;
+    if (t.kind >= 0 && t.kind < kKindAisVessel)
+        return t.id < kRadar2FirstId ? form.Arpa1Btn->isChecked() : form.Arpa2Btn->isChecked();
+    return false;
+}
+
+// The own ship's AIS data, then the targets under a click; a click on the target shown already shows it
+// again.
+bool TargetPick(TForm1& form, const CursorClick& c)
+{
+    constexpr int kOwnShipSlot = kTargetSlots;
+    constexpr std::int8_t kOwnShipAisKind = 6;
+    constexpr int kTargetTolerance = 12;
+    if (form.AisBtn->isChecked() && NearOwnShip) {
+        TargetTable[kOwnShipSlot].kind = kOwnShipAisKind;
+        ShowTarget(kOwnShipSlot);
+        return true;
+    }
+    bool selectedAgain = false;
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        const Arpa_typ& t = TargetTable[slot];
+        if (t.id == -1 && static_cast<std::uint8_t>(t.alertState) != 255)
+            continue;
+        if (std::abs(t.screen.x - c.x) >= kTargetTolerance ||
+            std::abs(t.screen.y - c.y) >= kTargetTolerance || !IsTargetShown(slot, false) ||
+            !Pickable(form, t))
+            continue;
+        if (slot != ShownTarget) {
+            ShowTarget(slot);
+            return true;
+        }
+        selectedAgain = true;
+    }
+    if (selectedAgain)
+        ShowTarget(ShownTarget);
+    return selectedAgain;
+}
+
+// A tide or tidal-stream station under the click opens the tide window, piracy incidents the
+// piracy window.
+bool StationPick()
+{
+    if (!g_map || !g_MapManager)
+        return false;
+    TPoint point = CursorPoint;
+    GeoPoint at;
+    if (!g_map->PointToGeo(&point, &at))
+        return false;
+    TMapStationPick pick{};
+    std::vector<GUID> incidents;
+    if (g_map->PickObjects(at, kChartPickTolerance, &pick, &incidents)) {
+        SetToolWindowVisible("TideWin", true);
+        return true;
+    }
+    if (!incidents.empty()) {
+        SetToolWindowVisible("PiracyInfo", true);
+        return true;
+    }
+    return false;
+}
+
+// What a left click that no mode holds picks before it zooms in.
+bool LeftFallback(const CursorClick& c)
+{
+    if (!Form1)
+        return false;
+    TForm1& form = *Form1;
+    return TargetPick(form, c) || StationPick() || HandleAlertKey(true, false, 0);
+}
+
+// What a right click that no mode holds offers the alerts before it zooms out.
+bool RightFallback(const CursorClick&)
+{
+    return HandleAlertKey(true, false, 0);
+}
+
+} // namespace
+
+void TForm1::CreateChartQuery()
+{
+    SetCursorRowHandler(CursorRow::QueryPick, QueryClick);
+    SetCursorRowHandler(CursorRow::QueryEnd, QueryEnd);
+    SetCursorRowHandler(CursorRow::LeftFallback, LeftFallback);
+    SetCursorRowHandler(CursorRow::RightFallback, RightFallback);
+}
+
+void TForm1::LoadChartQueryInitials()
+{
+    LastReportedId = 0;
+    ExtraPointPicked = false;
+    PickedWaypointNumber = 0;
+}

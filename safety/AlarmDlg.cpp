@@ -10,9 +10,11 @@
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
+#include "mainwindow/ChartPick.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/CM93Inspector.h"
 #include "overlays/HighlightNotices.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/Cp1252.h"
@@ -300,6 +302,13 @@ void TAlarmDlg::SelectRow(int row, bool centre)
                 std::snprintf(caption, sizeof caption, "Anti grounding check, %s", name.c_str());
             inspector->setWindowTitle(QString::fromLatin1(caption));
         }
+    if (!r.isContourResult && CM93Inspector) {
+        // The inspector shows this object alone, with its attributes.
+        Variant object;
+        if (g_map->GetDangerObjectVariantByKey(r, &object))
+            CM93Inspector->ShowObjects(&object, nullptr, true);
+        ReleasePickedRecords(&object);
+    }
     bool centred = false;
     if (centre) {
         const bool route = ShowsRouteResults();

@@ -826,6 +826,7 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"DlgCopy", "4", "DlgCopy", "btnYes", P::Caption},
     {"DlgCopy", "5", "DlgCopy", "btnYesAll", P::Caption},
     {"DlgCopy", "6", "DlgCopy", "btnNo", P::Caption},
+<<<<<<< HEAD
     {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},    // The maritime calculations window.
     {"MarCalc", "1", "MarCalc", "", P::WindowCaption},
     {"MarCalc", "1g", "MarCalc", "gbCalc", P::Caption},
@@ -853,6 +854,13 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"ScreenDlg", "7", "ScreenDlg", "ButtonClose", P::Caption},
     // The picture viewer's removal button, from the object information window's section.
     {"QueryDlg", "6c", "ObjPic", "ButtonRemovePic", P::Caption},
+=======
+    {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},
+    // [CM93Inspector]
+    {"CM93Inspector", "1", "CM93Inspector", "", P::WindowCaption},
+    {"CM93Inspector", "2", "CM93Inspector", "sbValDescript", P::Caption},
+    {"CM93Inspector", "3", "CM93Inspector", "sbLegend", P::Caption},
+>>>>>>> wt-query
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -883,6 +891,9 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"C-Map", "115", -1, "No chart database is selected."},
     {"Server", "106", -1, "The chart view for the other station cannot be opened."},
     {"AuxText", "40", -1, "The route has been saved as"},
+    {"CM93Inspector", "4", -1, "Pick report - Selected object at "},
+    {"CM93Inspector", "5", -1, "Pick report - Selected object center at "},
+    {"CM93Inspector", "6", -1, "Cursor pick report at  "},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -953,6 +964,7 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"DlgCopy", "Text", nullptr},
     {"DlgCopy", "TxtDated", nullptr},
     {"DlgCopy", "TxtOlder", nullptr},
+<<<<<<< HEAD
     // The zone-of-confidence table is a fixed reference of the S-57 quality categories, never translated.
     {"ZocDlg", "", nullptr},
     {"ZocDlg", "sgZoc", nullptr},
@@ -965,6 +977,9 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"ObjPic", "Button2", nullptr},
     // The screenshot list shows dates.
     {"ScreenDlg", "ListBoxScreens", nullptr},
+=======
+    {"CM93Inspector", "XObjectInspector1", nullptr},
+>>>>>>> wt-query
 };
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "overlays/CM93Inspector.h"
+#include "platform/chartcontrols/XObjectInspector.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
@@ -25,6 +27,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +53,7 @@ protected:
     void TearDown() override
     {
         CloseComPorts();
+        delete CM93Inspector;
         delete AlarmDlg;
         delete AlarmList;
         AlarmList = nullptr;
@@ -95,6 +100,7 @@ TEST_F(AgndAlarmWindowTest, RockAheadIsListedAlertedAndHighlighted)
     ASSERT_NO_FATAL_FAILURE(PrepareHome(cell, kRockLat, startLon));
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     new TAlarmDlg(); // after the main window, as the program creates its windows
+    new TCM93Inspector();
     if (!AlarmList)
         AlarmList = new TAlarmList(); // as the program creates it
     ASSERT_TRUE(g_MapManager->IsDatabaseLoaded("Noaa"));
@@ -151,6 +157,14 @@ TEST_F(AgndAlarmWindowTest, RockAheadIsListedAlertedAndHighlighted)
     QTest::mouseClick(AlarmDlg->Grid->viewport(), Qt::LeftButton, {}, rockRect.center());
     EXPECT_EQ(g_map->SelectedObject(), AlarmDlg->shownList[static_cast<std::size_t>(rockRow - 1)].objectId);
     EXPECT_EQ(AlarmDlg->currentLeg, -1);
+    // The inspector shows the rock alone, with its attributes, and without the legend button.
+    ASSERT_TRUE(CM93Inspector->isVisible());
+    EXPECT_TRUE(CM93Inspector->singleObjectMode);
+    ASSERT_EQ(CM93Inspector->XObjectInspector1->ObjectCount(), 1u);
+    EXPECT_EQ(CM93Inspector->XObjectInspector1->topLevelItem(0)->text(1), QStringLiteral("UWTROC"));
+    EXPECT_GT(CM93Inspector->XObjectInspector1->topLevelItem(0)->childCount(), 0);
+    EXPECT_LT(CM93Inspector->PanelOptions->width(),
+              CM93Inspector->sbValDescript->width() + CM93Inspector->sbLegend->width());
     ASSERT_TRUE(WaitForSettledChart());
     AlarmDlg->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("agnd_alerts_window.png")));

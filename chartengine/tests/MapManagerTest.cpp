@@ -91,6 +91,8 @@ TEST_F(MapManagerTest, ViewOperationsWithoutViews)
     EXPECT_TRUE(Logged("<MapManager::RemoveView> MapView with specified ID not found, no views detached."));
     EXPECT_EQ(manager_->addDatabases(nullptr), E_INVALIDARG);
     EXPECT_EQ(manager_->CentreViewsOnDataset(27, "x", GUID{}), 1);
+    EXPECT_EQ(manager_->SelectObjectInViews(0, nullptr, true), 0);
+    EXPECT_EQ(manager_->SelectObjectInViews(27, u"{00000000-0000-0000-0000-000000000001}", false), 0);
 }
 
 TEST_F(MapManagerTest, KnownProductsGoFirstOthersLast)

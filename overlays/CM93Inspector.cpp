@@ -1,0 +1,292 @@
+// The chart object inspector.
+#include "overlays/CM93Inspector.h"
+
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/MainWindowState.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
+#include "common/GeoTexts.h"
+#include "mainwindow/ChartPick.h"
+#include "mainwindow/KeyCodes.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "platform/chartcontrols/XObjectInspector.h"
+#include "platform/chartengine/IGeoDatabase.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/win/Cp1252.h"
+#include "safety/AlarmDlg.h"
+#include "sensors/SensorDataAge.h"
+#include "settings/TranslatedMessage.h"
+
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <cmath>
+#include <cstring>
+
+TCM93Inspector* CM93Inspector = nullptr;
+bool KeepHighlight = false;
+
+namespace {
+
+constexpr int kButtonWidth = 129;
+constexpr int kPanelHeight = 28;
+constexpr int kPickRadius = 10;
+
+void ClearChartHighlight()
+{
+    if (g_MapManager)
+        g_MapManager->SelectObjectInViews(0, nullptr, true);
+    else if (g_map)
+        g_map->SelectObject(nullptr, true);
+}
+
+std::int32_t TenThousandthMinutes(double degrees)
+{
+    return static_cast<std::int32_t>(degrees * 600000.0);
+}
+
+QToolButton* SpeedButton(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QString::fromLatin1(caption));
+    b->setFixedSize(kButtonWidth, kPanelHeight);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+TCM93Inspector::TCM93Inspector(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    CM93Inspector = this;
+    setObjectName(QStringLiteral("CM93Inspector"));
+    setWindowTitle(QStringLiteral("Chart Object Inspector"));
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont face;
+    face.setFamilies({QStringLiteral("Haettenschweiler"), QStringLiteral("Liberation Sans Narrow")});
+    face.setPixelSize(20);
+    setFont(face);
+    resize(1107, 212);
+
+    XObjectInspector1 = new TXObjectInspector(this);
+    XObjectInspector1->setObjectName(QStringLiteral("XObjectInspector1"));
+    // The listing in the chart manager's narrow font.
+    XObjectInspector1->setFont(QFont(QStringLiteral("Arial Narrow"), 12));
+    XObjectInspector1->OnSelectObject = [this](const std::string& id) { XObjectInspector1SelectObject(id); };
+
+    PanelOptions = new QWidget(this);
+    PanelOptions->setObjectName(QStringLiteral("PanelOptions"));
+    PanelOptions->setFixedHeight(kPanelHeight);
+    sbValDescript = SpeedButton(PanelOptions, "sbValDescript", "Value descriptions");
+    sbValDescript->setCheckable(true);
+    // Values come with their meanings until the operator releases the button.
+    sbValDescript->setChecked(true);
+    sbLegend = SpeedButton(PanelOptions, "sbLegend", "Show legend");
+    sbLegend->move(kButtonWidth, 0);
+    connect(sbValDescript, &QToolButton::clicked, this, [this] { sbValDescriptClick(); });
+    connect(sbLegend, &QToolButton::clicked, this, [this] { sbLegendClick(); });
+    PlaceOptions();
+}
+
+TCM93Inspector::~TCM93Inspector()
+{
+    if (CM93Inspector == this)
+        CM93Inspector = nullptr;
+}
+
+void TCM93Inspector::PlaceOptions()
+{
+    const int width = singleObjectMode ? kButtonWidth + 1 : 2 * kButtonWidth + 1;
+    PanelOptions->setFixedWidth(width);
+    PanelOptions->move(this->width() - width, 0);
+    PanelOptions->raise();
+}
+
+void TCM93Inspector::resizeEvent(QResizeEvent*)
+{
+    XObjectInspector1->setGeometry(rect());
+    PlaceOptions();
+}
+
+void TCM93Inspector::ApplyValueFormat()
+{
+    XObjectInspector1->PutProperty(kInspectorReset, Variant::I4(0));
+    XObjectInspector1->PutProperty(kInspectorValueFormat,
+                                   Variant::Bstr(sbValDescript->isChecked() ? u" (%s)" : u""));
+}
+
+void TCM93Inspector::ShowObjects(Variant* objects, IUnknown*, bool single)
+{
+    try {
+        if (g_map)
+            ClearChartHighlight();
+        singleObjectMode = false;
+        selectedObject.Reset();
+        if (single && objects) {
+            const Variant& v = *objects;
+            constexpr std::size_t kRecord = sizeof(IGeoDatabase*) + sizeof(GUID);
+            if (v.vt == (VT_ARRAY | VT_UI1) && v.parray && v.parray->data.size() >= kRecord) {
+                IGeoDatabase* database = nullptr;
+                GUID id{};
+                std::memcpy(&database, v.parray->data.data(), sizeof database);
+                std::memcpy(&id, v.parray->data.data() + sizeof database, sizeof id);
+                RefPtr<IGeoObject> object;
+                if (database && SUCCEEDED(database->GetObject(id, object.Put())) && object) {
+                    XObjectInspector1->PutProperty(kInspectorObject, Variant::Unknown(object.Get()));
+                    XObjectInspector1->PutProperty(kInspectorSingleObject, Variant::I4(1));
+                    singleObjectMode = true;
+                }
+            }
+        }
+        if (!singleObjectMode) {
+            XObjectInspector1->PutProperty(kInspectorSingleObject, Variant::I4(0));
+            XObjectInspector1->SetInfo(objects ? *objects : Variant());
+            if (QWidget* legend = FindToolWindow("Legend"); legend && legend->isVisible())
+                legend->update();
+        }
+        PlaceOptions();
+        ApplyValueFormat();
+    } catch (...) {
+        // A failing engine leaves the window as it was.
+    }
+}
+
+void TCM93Inspector::RefreshPickReport()
+{
+    if (!g_map || !isVisible() || singleObjectMode)
+        return;
+    try {
+        Variant objects;
+        IUnknown* searchResult = nullptr;
+        g_map->GetObjectsAt(PickPosition, kPickRadius, &objects, &searchResult);
+        FormShow();
+        ShowObjects(&objects, searchResult, false);
+        if (searchResult)
+            searchResult->Release();
+        ReleasePickedRecords(&objects);
+    } catch (...) {
+    }
+}
+
+void TCM93Inspector::showEvent(QShowEvent*)
+{
+    FormShow();
+}
+
+void TCM93Inspector::hideEvent(QHideEvent*)
+{
+    FormHide();
+}
+
+void TCM93Inspector::FormShow()
+{
+    if (!Form1)
+        return;
+    int top = Form1->height() - height();
+    if (QWidget* mu = FindToolWindow("FormMU"); mu && mu->isVisible())
+        top -= mu->height();
+    move(x(), Form1->mapToGlobal(QPoint(0, top)).y());
+    Form1->ArrangeToolWindows();
+}
+
+void TCM93Inspector::FormHide()
+{
+    selectedObject.Reset();
+    if (QWidget* legend = FindToolWindow("Legend"); legend && legend->isVisible())
+        legend->hide();
+    ClearChartHighlight();
+    ChartRedrawRequest = true;
+    if (Form1)
+        Form1->ArrangeToolWindows();
+    if (!ExitInProgress)
+        ShowObjects(nullptr, nullptr, false);
+}
+
+void TCM93Inspector::keyPressEvent(QKeyEvent* event)
+{
+    const int key = VirtualKeyOf(*event);
+    if (key == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    FormKeyDown(key, ShiftBitsOf(event->modifiers()));
+}
+
+void TCM93Inspector::FormKeyDown(int key, int shift)
+{
+    NoteOperatorActivity(0);
+    if (Form1 && Form1->ExternalVideoSelected) {
+        Form1->RestoreMonitorInput();
+        return;
+    }
+    if (key == vk::Escape) {
+        hide();
+        return;
+    }
+    if (Form1)
+        Form1->FormKeyDown(nullptr, key, shift);
+}
+
+void TCM93Inspector::XObjectInspector1SelectObject(const std::string& id)
+{
+    try {
+        selectedObject.Reset();
+        if (!g_map)
+            return;
+        const std::u16string text(id.begin(), id.end());
+        GeoPoint at;
+        int kind = 0;
+        if (g_map->GetObjectPosition(text.c_str(), &at, &kind, selectedObject.Put())) {
+            const std::string prefix =
+                kind == 0 || kind == 1 ? LanguageText("CM93Inspector", 4, "Pick report - Selected object at ")
+                : kind == 2 || kind == 3
+                    ? LanguageText("CM93Inspector", 5, "Pick report - Selected object center at ")
+                    : std::string();
+            char lat[kGeoTextSize], lon[kGeoTextSize];
+            FormatLatLon(TenThousandthMinutes(nrm2deg(at.lat)), lat, false);
+            FormatLatLon(TenThousandthMinutes(nrm2deg(at.lon)), lon, true);
+            setWindowTitle(FromCp1252(prefix) + QString::fromLatin1(lat) + QStringLiteral("   ") +
+                           QString::fromLatin1(lon));
+        }
+        if (!KeepHighlight) {
+            // Every view shows the object; the main view also brings it into sight.
+            if (g_MapManager)
+                g_MapManager->SelectObjectInViews(0, text.c_str(), false);
+            g_map->SelectObject(text.c_str(), true);
+            if (Form1)
+                Form1->DrawMiniMapOverlay();
+        }
+        ChartRedrawRequest = true;
+    } catch (...) {
+    }
+}
+
+void TCM93Inspector::sbValDescriptClick()
+{
+    XObjectInspector1->PutProperty(kInspectorValueFormat,
+                                   Variant::Bstr(sbValDescript->isChecked() ? u" (%s)" : u""));
+    if (AlarmDlg && AlarmDlg->isVisible()) {
+        const int row = AlarmDlg->Grid->currentRow() + 1;
+        AlarmDlg->SelectRow(row < 1 ? 1 : row, false);
+    } else if (g_map && selectedObject) {
+        XObjectInspector1->PutProperty(kInspectorObject, Variant::Unknown(selectedObject.Get()));
+    }
+}
+
+void TCM93Inspector::sbLegendClick()
+{
+    // The legend window opens in its pick-report form over the dataset at the pick position.
+    QWidget* legend = FindToolWindow("Legend");
+    if (!legend)
+        return;
+    if (legend->isVisible() && legend->property("pickReportMode").toBool())
+        return;
+    legend->setProperty("pickReportMode", true);
+    if (!legend->isVisible())
+        legend->show();
+    else
+        legend->update();
+}
