@@ -34,6 +34,7 @@ enum : std::int32_t {
     kDispPictureHeightMinus1 = 91,
     kDispRadarOverlay = 118,
     kDispTextGroupMask = 131,
+    kDispFullLengthSectors = 140, // I4, light sector legs as long as the light's nominal range
 };
 
 // The value of parameter `id`, or null (also for a null block). The search runs over the id count, or over

@@ -55,16 +55,16 @@ void DepthContour(const ProcedureCall& call, Steps& out)
         Draw(out, "LS(" + style + ",1,DEPCN)");
 }
 
-// Soundings in the colour that tells those at or above the safety depth.
+// Soundings in the library's digits, in the colour that tells those at or above the safety depth.
 void Soundings(const ProcedureCall& call, Steps& out)
 {
     const RenderFeature& f = call.feature;
     if (f.geometry == kGeoMetricsPoints3D) {
         for (std::size_t i = 0; i < f.soundings.size(); ++i)
-            out.push_back(Sounding(f.soundings[i].z, call.settings, static_cast<std::int32_t>(i)));
+            Sounding(out, f, f.soundings[i].z, call.settings, static_cast<std::int32_t>(i));
     } else if (f.geometry == kGeoMetricsNode) {
         if (const auto depth = AttrNumber(f, VALSOU))
-            out.push_back(Sounding(*depth, call.settings));
+            Sounding(out, f, *depth, call.settings);
     }
 }
 

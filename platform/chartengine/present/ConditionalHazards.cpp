@@ -25,7 +25,7 @@ void LowAccuracyMark(const RenderFeature& f, Steps& out)
 void KnownDepthPoint(double depth, const ProcedureCall& call, Steps& out)
 {
     Draw(out, depth <= kDangerCircleDepth ? "SY(DANGER01)" : "SY(DANGER02)");
-    out.push_back(Sounding(depth, call.settings));
+    Sounding(out, call.feature, depth, call.settings);
 }
 
 // The fill and boundary of a hazard's area by its water level, when no depth is known.
@@ -49,7 +49,7 @@ void AreaByWaterLevel(const RenderFeature& f, Steps& out)
 void KnownDepthOutline(double depth, const ProcedureCall& call, Steps& out)
 {
     Draw(out, depth <= call.settings.safetyContour ? "LS(DOTT,2,CHBLK)" : "LS(DASH,2,CHBLK)");
-    out.push_back(Sounding(depth, call.settings));
+    Sounding(out, call.feature, depth, call.settings);
 }
 
 // Least depth of a hazard: its sounding; else what its kind and water level allow. Awash ones lie at the

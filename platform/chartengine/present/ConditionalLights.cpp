@@ -1,4 +1,4 @@
-// Lights: sector arcs and legs in the light's colour, flares otherwise, and the light's description.
+// Lights: sector arcs in the light's colour and their legs, flares otherwise, and the light's description.
 #include "platform/chartengine/present/ConditionalProcedures.h"
 
 #include "platform/chartengine/present/FeatureAttributes.h"
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace present::procedures {
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::int32_t kFloodlight = 8, kSpotlight = 11;
 constexpr double kSectorRadiusMm = 20.0, kSectorLegMm = 25.0;
+constexpr double kDefaultRangeNm = 9.0, kMetresPerNm = 1852.0;
 
 // The light's colour: red or green alone or with white, white or yellow (or orange, amber) alone or
 // together; any other mix is drawn in the default magenta.
@@ -70,16 +72,23 @@ void Light(const ProcedureCall& call, Steps& out)
     // Sectors of 0 or 360 degrees are all-round lights.
     const bool sector = s1 && s2 && std::fmod(std::fmod(*s2 - *s1, 360.0) + 360.0, 360.0) > 0.0;
     if (sector) {
-        Instruction in;
-        in.op = Op::LightSector;
-        in.colour = colour;
-        in.sector1 = *s1;
-        in.sector2 = *s2;
-        in.sectorRadiusMm = kSectorRadiusMm;
-        in.legLengthMm = kSectorLegMm;
-        ProcedureStep step;
-        step.ready = std::move(in);
-        out.push_back(std::move(step));
+        // The arc in the light's colour on a wider outline, and the legs dashed: 25 mm long, or as far as
+        // the light reaches (its nominal range, else 9 miles) when the mariner asks for full-length legs.
+        SectorLines arc{*s1, *s2, kSectorRadiusMm, 0.0};
+        SectorLines legs{*s1, *s2, 0.0, kSectorLegMm};
+        if (call.settings.fullLengthSectors && call.context.displayScale > 0)
+            legs.legLengthMm = AttrNumber(f, VALNMR).value_or(kDefaultRangeNm) * kMetresPerNm * 1000.0 /
+                               call.context.displayScale;
+        const std::pair<std::string, SectorLines> lines[] = {
+            {"LS(SOLD,4,OUTLW)", arc},
+            {"LS(SOLD,2," + std::string(ColourTokenName(colour)) + ")", arc},
+            {"LS(DASH,1,CHBLK)", legs}};
+        for (const auto& [symbology, where] : lines) {
+            ProcedureStep step;
+            step.symbology = symbology;
+            step.sector = where;
+            out.push_back(std::move(step));
+        }
     } else {
         Draw(out, "SY(" + std::string(FlareSymbol(colour)) + ",135)");
     }

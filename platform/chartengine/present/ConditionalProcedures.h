@@ -30,9 +30,13 @@ bool RowDrawsBoundary(const LookupRow& row);
 bool PlainBoundaries(const ProcedureCall& call);
 // The depth of the safety contour the picture shows, else the mariner's.
 double ShownSafetyContour(const ProcedureCall& call);
-// A sounding of the depth, emphasised at or above the safety depth; pointIndex into the feature's point set.
-ProcedureStep Sounding(double depth, const DisplaySettings& settings, std::int32_t pointIndex = -1,
-                       double dyMm = 0.0);
+// The library's symbols of a sounding of the depth: its digits, SOUNDS.. at or above the safety depth and
+// SOUNDG.. deeper, and the marks of swept, doubtful and drying soundings the feature's attributes call for.
+std::vector<std::string> SoundingSymbols(const RenderFeature& f, double depth,
+                                         const DisplaySettings& settings);
+// Steps drawing those symbols; pointIndex into the feature's point set, -1 at the feature's place.
+void Sounding(Steps& out, const RenderFeature& f, double depth, const DisplaySettings& settings,
+              std::int32_t pointIndex = -1);
 
 // Depths: depth areas and their safety contour, contours, soundings.
 void DepthArea(const ProcedureCall& call, Steps& out);

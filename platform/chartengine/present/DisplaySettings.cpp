@@ -57,6 +57,7 @@ DisplaySettings DisplaySettings::FromParams(const GeoDispParams* params)
     ReadBool(params, kDispShowUnknownObjects, s.showUnknownObjects);
     ReadBool(params, kDispIsolatedDangersInShallowWater, s.isolatedDangersInShallowWater);
     ReadBool(params, kDispRadarOverlay, s.radarOverlay);
+    ReadBool(params, kDispFullLengthSectors, s.fullLengthSectors);
     if (const Variant* v = FindGeoDispParam(params, kDispColourScheme)) {
         const std::int64_t scheme = v->ToInt64(0);
         s.scheme = scheme >= 0 && scheme <= 4 ? static_cast<std::int32_t>(scheme) : 0;

@@ -24,6 +24,7 @@ struct DisplaySettings {
     bool showUnknownObjects = true;
     bool isolatedDangersInShallowWater = false;
     bool radarOverlay = false;
+    bool fullLengthSectors = false;
     std::int32_t scheme = 0; // 0..4
     bool textGroupMaskGiven = false;
     std::uint32_t textGroupMask = 0xFFFFFFFFu;

@@ -139,7 +139,7 @@ struct PreparedText {
 };
 
 // A text font and its metrics, and the texts laid out in it: looking a font up or laying a text out costs
-// more than painting it, and soundings and names repeat from picture to picture.
+// more than painting it, and names repeat from picture to picture.
 struct TextFace {
     explicit TextFace(const QFont& f)
         : font(f), metrics(f), ascent(metrics.ascent()), descent(metrics.descent())
@@ -151,7 +151,6 @@ struct TextFace {
     double ascent; // (asked for once: the metrics look the font up at each question)
     double descent;
     std::map<QString, PreparedText> texts;
-    std::map<long, PreparedText> numbers; // whole numbers (sounding digits) by value
 
     // (a copy: the glyphs are shared, and the next text may clear the store)
     PreparedText Prepared(const QString& text)
@@ -166,18 +165,6 @@ struct TextFace {
             t.glyphs.setText(text);
             t.glyphs.prepare(QTransform(), font);
             it = texts.emplace(text, std::move(t)).first;
-        }
-        return it->second;
-    }
-
-    // A whole number as text, without writing it out each time.
-    PreparedText Number(long n)
-    {
-        auto it = numbers.find(n);
-        if (it == numbers.end()) {
-            if (numbers.size() >= 4096)
-                numbers.clear();
-            it = numbers.emplace(n, Prepared(QString::number(n))).first;
         }
         return it->second;
     }
@@ -244,41 +231,6 @@ void DrawText(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
     face.Draw(p, pos, text);
 }
 
-// Depth digits: whole metres, decimetres below 31 m as a smaller digit, drying heights underlined.
-void DrawSounding(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
-{
-    const double depth = item.in.depth;
-    if (!std::isfinite(depth))
-        return;
-    const double magnitude = std::fabs(depth);
-    long whole = static_cast<long>(std::floor(magnitude));
-    int tenth = static_cast<int>(std::floor((magnitude - whole) * 10.0 + 1e-6));
-    if (tenth >= 10) {
-        ++whole;
-        tenth = 0;
-    }
-    const bool withTenth = magnitude < 31.0 && tenth > 0;
-    TextFace& bigFace = Face(faces, 2.8, item.pxPerMm);
-    TextFace& smallFace = Face(faces, 2.0, item.pxPerMm);
-    const PreparedText bigText = bigFace.Number(whole);
-    const PreparedText smallText = withTenth ? smallFace.Number(tenth) : PreparedText{};
-    const double width = bigText.advance + smallText.advance;
-    const QPointF centre = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
-    const double baseline = centre.y() + (bigFace.ascent - bigFace.descent) / 2.0;
-    const double left = centre.x() - width / 2.0;
-    p.setPen(QColor::fromRgba(item.colour));
-    bigFace.Draw(p, QPointF(left, baseline), bigText);
-    if (withTenth)
-        smallFace.Draw(p, QPointF(left + bigText.advance, baseline + smallFace.ascent * 0.35), smallText);
-    if (depth < 0.0) {
-        QPen pen{QColor::fromRgba(item.colour)};
-        pen.setWidthF(std::max(1.0, 0.2 * item.pxPerMm));
-        p.setPen(pen);
-        const double y = baseline + bigFace.descent + 1.0;
-        p.drawLine(QPointF(left, y), QPointF(left + width, y));
-    }
-}
-
 // Qt angle (degrees counter-clockwise from east) of a bearing (degrees clockwise from north).
 double QtAngle(double bearing)
 {
@@ -291,37 +243,44 @@ QPointF AtBearing(QPointF centre, double bearing, double length)
     return centre + QPointF(std::sin(a) * length, -std::cos(a) * length);
 }
 
-// A light sector: the arc at the sector radius in the light's colour on a black band, and dashed legs.
-// Sector limits are bearings from seaward, so the arc lies on the opposite bearings from the light.
+// A plain line in its style, width and colour.
+void StrokeLine(QPainter& painter, const DrawItem& item, const QPainterPath& devicePath)
+{
+    // Antialiased dashes cost several times a solid line; dashes look the same without.
+    painter.setRenderHint(QPainter::Antialiasing, item.in.lineStyle != LineStyle::Dashed);
+    painter.setBrush(Qt::NoBrush);
+    const QPen pen = LinePen(item);
+    if (pen.widthF() > 1.0 && pen.capStyle() != Qt::RoundCap) {
+        StrokeSegments(painter, devicePath, pen);
+    } else {
+        painter.setPen(pen);
+        painter.drawPath(devicePath);
+    }
+}
+
+// A light sector's arc or its legs, in the line style of its instruction. Sector limits are bearings from
+// seaward, so the sector lies on the opposite bearings from the light.
 void DrawSector(QPainter& p, QPointF centre, const DrawItem& item)
 {
     const double from = item.in.sector1 + 180.0;
     double span = std::fmod(item.in.sector2 - item.in.sector1, 360.0);
     if (span <= 0.0)
         span += 360.0;
-    const double r = item.in.sectorRadiusMm * item.pxPerMm;
-    const QRectF box(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
-    const int start = static_cast<int>(std::lround(QtAngle(from) * 16.0));
-    const int sweep = static_cast<int>(std::lround(-span * 16.0));
-    p.setBrush(Qt::NoBrush);
-    QPen band{QColor::fromRgba(item.outline)};
-    band.setWidthF(std::max(3.0, 1.4 * item.pxPerMm));
-    band.setCapStyle(Qt::FlatCap);
-    p.setPen(band);
-    p.drawArc(box, start, sweep);
-    QPen arc{QColor::fromRgba(item.colour)};
-    arc.setWidthF(std::max(1.0, 0.8 * item.pxPerMm));
-    arc.setCapStyle(Qt::FlatCap);
-    p.setPen(arc);
-    p.drawArc(box, start, sweep);
-    QPen leg{QColor::fromRgba(item.outline)};
-    leg.setWidthF(std::max(1.0, kLineUnitMm * item.pxPerMm));
-    const double mm = item.pxPerMm / leg.widthF();
-    leg.setDashPattern({3.6 * mm, 1.8 * mm});
-    p.setPen(leg);
-    const double length = item.in.legLengthMm * item.pxPerMm;
-    p.drawLine(centre, AtBearing(centre, from, length));
-    p.drawLine(centre, AtBearing(centre, item.in.sector2 + 180.0, length));
+    QPainterPath path;
+    if (item.in.sectorRadiusMm > 0.0) {
+        const double r = item.in.sectorRadiusMm * item.pxPerMm;
+        const QRectF box(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+        path.arcMoveTo(box, QtAngle(from));
+        path.arcTo(box, QtAngle(from), -span);
+    }
+    if (item.in.legLengthMm > 0.0) {
+        const double length = item.in.legLengthMm * item.pxPerMm;
+        path.moveTo(centre);
+        path.lineTo(AtBearing(centre, from, length));
+        path.moveTo(centre);
+        path.lineTo(AtBearing(centre, item.in.sector2 + 180.0, length));
+    }
+    StrokeLine(p, item, path);
 }
 
 // Device rectangle an item may paint into (for the clearance region and culling).
@@ -351,10 +310,6 @@ QRectF DeviceBounds(const DrawItem& item, QPointF anchor)
                             : item.in.textHJust == 2 ? pos.x() - width
                                                      : pos.x();
         return QRectF(left, pos.y() - height * mm, width, 2.0 * height * mm);
-    }
-    case Op::Sounding: {
-        const QPointF pos = anchor + QPointF(item.in.textDx, item.in.textDy) * mm;
-        return QRectF(pos.x() - 4.0 * mm, pos.y() - 2.0 * mm, 8.0 * mm, 4.0 * mm);
     }
     case Op::LightSector: {
         const double r = std::max(item.in.sectorRadiusMm, item.in.legLengthMm) * mm + 4.0;
@@ -410,29 +365,16 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
     case Op::AreaPattern: // the library's patterns only
     case Op::Symbol:      // the library's symbols only
         break;
-    case Op::Line: {
-        // Antialiased dashes cost several times a solid line; dashes look the same without.
-        painter.setRenderHint(QPainter::Antialiasing, item.in.lineStyle != LineStyle::Dashed);
-        painter.setBrush(Qt::NoBrush);
-        const QPen pen = LinePen(item);
-        if (pen.widthF() > 1.0 && pen.capStyle() != Qt::RoundCap) {
-            StrokeSegments(painter, devicePath, pen);
-        } else {
-            painter.setPen(pen);
-            painter.drawPath(devicePath);
-        }
+    case Op::Line:
+        StrokeLine(painter, item, devicePath);
         break;
-    }
     case Op::Text:
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         DrawText(painter, anchor, item, faces);
         break;
-    case Op::Sounding:
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        DrawSounding(painter, anchor, item, faces);
+    case Op::Sounding: // drawn as the library's digit symbols
         break;
     case Op::LightSector:
-        painter.setRenderHint(QPainter::Antialiasing, true);
         DrawSector(painter, anchor, item);
         break;
     case Op::Coverage:
@@ -587,8 +529,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 if (!bounds.intersects(QRectF(deviceRect).adjusted(-2, -2, 2, 2)) &&
                     item.in.op != Op::Coverage)
                     continue;
-                const bool point =
-                    item.in.op == Op::Symbol || item.in.op == Op::Text || item.in.op == Op::Sounding;
+                const bool point = item.in.op == Op::Symbol || item.in.op == Op::Text;
                 if (point && !clearance_.isEmpty() && clearance_.intersects(bounds.toAlignedRect()))
                     continue;
                 const MaskRegions* mask = maskOf(item);

@@ -36,7 +36,6 @@ struct DrawItem {
     QPainterPath path; // the area (even-odd) or the lines
     QPointF anchor;    // where a symbol, text, sounding or light goes
     QRgb colour = 0;
-    QRgb outline = 0; // chart black of the scheme
     // The colour of every token for the library's drawings (symbols, line styles, patterns); shared by the
     // items of a picture.
     std::shared_ptr<const ColourTable> colours;

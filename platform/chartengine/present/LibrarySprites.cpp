@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace present {
@@ -105,6 +106,29 @@ const QImage& LibrarySprites::PatternTile(const PortrayalLibrary& library, std::
     return tiles_.emplace(std::move(key), LibraryPatternTile(s, pxPerMm, colours)).first->second;
 }
 
+namespace {
+
+// A narrow or low tile repeated to one of at least `least` pixels each way: the painter fills a span a
+// tile's width at a time, so a tile of a few pixels costs many times a wider one of the same look.
+QImage Repeated(const QImage& tile, int least)
+{
+    const int w = tile.width(), h = tile.height();
+    const int across = std::max(1, (least + w - 1) / w), down = std::max(1, (least + h - 1) / h);
+    if (across == 1 && down == 1)
+        return tile;
+    QImage out(w * across, h * down, tile.format());
+    const auto rowBytes = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < out.height(); ++y) {
+        const uchar* from = tile.constScanLine(y % h);
+        uchar* to = out.scanLine(y);
+        for (int i = 0; i < across; ++i)
+            std::memcpy(to + i * rowBytes, from, rowBytes);
+    }
+    return out;
+}
+
+} // namespace
+
 QImage LibraryPatternTile(const LibrarySymbol& s, double pxPerMm, const ColourTable& colours)
 {
     // The drawing's box with the least distance between neighbours; a tile of at least two pixels.
@@ -125,7 +149,7 @@ QImage LibraryPatternTile(const LibrarySymbol& s, double pxPerMm, const ColourTa
             PaintLibrarySymbol(p, s, pivot + QPointF(-w / 2.0, h), pxPerMm, colours);
         }
     }
-    return tile;
+    return Repeated(tile, 64);
 }
 
 void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPainterPath& devicePath,
@@ -190,8 +214,9 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
                 double bend = 0.0;
                 if (length > 0.0)
                     for (const QPointF& q : part)
-                        bend = std::max(bend, std::fabs(chord.x() * (q.y() - a.y()) - chord.y() * (q.x() - a.x())) /
-                                                  length);
+                        bend = std::max(bend,
+                                        std::fabs(chord.x() * (q.y() - a.y()) - chord.y() * (q.x() - a.x())) /
+                                            length);
                 if (bend > bendLimit) {
                     painter.setPen(plain);
                     painter.drawPolyline(part);

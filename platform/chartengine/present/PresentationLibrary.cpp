@@ -531,7 +531,6 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             item.in = in;
             item.priority = DrawPriority(in, settings.radarOverlay);
             item.colour = colourOf(in.colour);
-            item.outline = colourOf(CHBLK);
             item.colours = colours;
             item.pxPerMm = pxPerMm_;
             item.database = f.database;
@@ -552,16 +551,14 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
                     continue;
                 item.path = g.path;
                 break;
-            case Op::Sounding:
-                if (in.pointIndex >= 0) {
+            default:
+                if (in.pointIndex >= 0) { // at one of the feature's soundings
                     const auto index = static_cast<std::size_t>(in.pointIndex);
                     if (index >= g.soundings.size() || !g.soundingShown[index])
                         continue;
                     item.anchor = g.soundings[index];
                     break;
                 }
-                [[fallthrough]];
-            default:
                 if (!g.hasPlace)
                     continue;
                 item.anchor = g.place;

@@ -20,10 +20,11 @@ enum class Op {
     AreaColour,  // fill the area
     AreaPattern, // fill the area with a pattern
     Line,        // stroke the lines, or the area's boundary
-    Symbol,      // a point symbol (at the point, the area's centre or the line's middle)
+    Symbol,      // a point symbol (at the point, one of a point set's soundings, the area's centre or the
+                 // line's middle)
     Text,        // a text near the symbol's place
     Sounding,    // depth digits of one sounding
-    LightSector, // sector arc and legs of a light
+    LightSector, // a light's sector arc or legs, in the line's style
     Coverage,    // not painted: the dataset's coverage for the picture record
 };
 
@@ -54,8 +55,8 @@ struct Instruction {
 
     double sector1 = 0.0; // light sector limits, degrees from seaward
     double sector2 = 0.0;
-    double sectorRadiusMm = 0.0;
-    double legLengthMm = 0.0;
+    double sectorRadiusMm = 0.0; // the arc, if not 0
+    double legLengthMm = 0.0;    // the legs, if not 0
 
     // The presentation library's symbol, line style or pattern (index into PortrayalLibrary::Symbols(); -1
     // for a plain line or a fill), and a text's justification (horizontal 1 centre, 2 right, 3 left;

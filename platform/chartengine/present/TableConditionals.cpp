@@ -61,17 +61,70 @@ double ShownSafetyContour(const ProcedureCall& call)
                                                            : call.context.displayedSafetyContour;
 }
 
-ProcedureStep Sounding(double depth, const DisplaySettings& settings, std::int32_t pointIndex, double dyMm)
+std::vector<std::string> SoundingSymbols(const RenderFeature& f, double depth,
+                                         const DisplaySettings& settings)
 {
-    Instruction in;
-    in.op = Op::Sounding;
-    in.depth = depth;
-    in.pointIndex = pointIndex;
-    in.textDy = dyMm;
-    in.colour = SoundingIsEmphasised(depth, settings) ? SNDG2 : SNDG1;
-    ProcedureStep step;
-    step.ready = std::move(in);
-    return step;
+    std::vector<std::string> out;
+    if (!std::isfinite(depth))
+        return out;
+    const std::string prefix = SoundingIsEmphasised(depth, settings) ? "SOUNDS" : "SOUNDG";
+    const auto symbol = [&](char position, long digit) {
+        out.push_back(prefix + position + static_cast<char>('0' + digit % 10));
+    };
+    // Swept by wire drag; doubtful, unreliable, no bottom found, least depth unknown or only reported; of
+    // doubtful existence or of an approximate position.
+    if (AnyOf(AttrList(f, s57::TECSOU), {6}))
+        out.push_back(prefix + "B1");
+    if (AnyOf(AttrList(f, s57::QUASOU), {3, 4, 5, 8, 9}) || AnyOf(AttrList(f, s57::STATUS), {18}) ||
+        LowAccuracy(f))
+        out.push_back(prefix + "C2");
+
+    // Digits are cut, never rounded up: tenths below 31 m, whole metres below that.
+    const double magnitude = std::fabs(depth);
+    const long tenths = static_cast<long>(std::floor(magnitude * 10.0 + 1e-6));
+    const long whole = tenths / 10;
+    const long tenth = tenths % 10;
+    if (whole < 10) {
+        symbol('1', whole);
+        if (tenth != 0)
+            symbol('5', tenth);
+    } else if (whole < 31 && tenth != 0) {
+        symbol('2', whole / 10);
+        symbol('1', whole % 10);
+        symbol('5', tenth);
+    } else if (whole < 100) {
+        symbol('1', whole / 10);
+        symbol('0', whole % 10);
+    } else if (whole < 1000) {
+        symbol('2', whole / 100);
+        symbol('1', whole / 10);
+        symbol('0', whole);
+    } else if (whole < 10000) {
+        symbol('2', whole / 1000);
+        symbol('1', whole / 100);
+        symbol('0', whole / 10);
+        symbol('4', whole);
+    } else {
+        symbol('3', whole / 10000);
+        symbol('2', whole / 1000);
+        symbol('1', whole / 100);
+        symbol('0', whole / 10);
+        symbol('4', whole);
+    }
+    if (depth < 0.0 && tenths != 0) // a drying height
+        out.push_back(prefix + "A1");
+    return out;
+}
+
+void Sounding(Steps& out, const RenderFeature& f, double depth, const DisplaySettings& settings,
+              std::int32_t pointIndex)
+{
+    for (const std::string& name : SoundingSymbols(f, depth, settings)) {
+        ProcedureStep step;
+        step.symbology = "SY(" + name + ")";
+        step.pointIndex = pointIndex;
+        out.push_back(std::move(step));
+    }
 }
 
 void Restrictions(const ProcedureCall& call, Steps& out)

@@ -13,6 +13,15 @@
 
 namespace present {
 
+// Where the lines of a step of the lights procedure go instead of along the feature: the sector's arc at a
+// radius, or its two legs.
+struct SectorLines {
+    double sector1 = 0.0; // limits, degrees from seaward
+    double sector2 = 0.0;
+    double arcRadiusMm = 0.0; // the arc; 0 for the legs
+    double legLengthMm = 0.0; // the legs
+};
+
 // One piece of what a procedure draws: symbology instructions ("SY(ISODGR01)") drawn in the calling row's
 // style with the changes given, or a drawing instruction of its own (soundings, light sectors) that takes
 // the row's style the same way.
@@ -23,6 +32,8 @@ struct ProcedureStep {
     std::int32_t viewingGroup = -1;    // -1: the row's
     std::optional<DisplayCategory> category;
     std::optional<bool> overRadar;
+    std::int32_t pointIndex = -1; // the point of the feature's point set the step stands at; -1 its place
+    std::optional<SectorLines> sector;
 };
 
 // The call of a procedure: the feature, the mariner's settings, what the picture knows around the feature,

@@ -387,7 +387,19 @@ void Interpret(const PortrayalLibrary& library, const LookupRow& row, const Rend
                     continue;
                 }
                 answered.instruction = step.symbology;
+                const std::size_t first = out.instructions.size();
                 Interpret(library, answered, f, s, c, out, true);
+                for (std::size_t i = first; i < out.instructions.size(); ++i) {
+                    Instruction& in = out.instructions[i];
+                    in.pointIndex = step.pointIndex;
+                    if (step.sector && in.op == Op::Line) {
+                        in.op = Op::LightSector;
+                        in.sector1 = step.sector->sector1;
+                        in.sector2 = step.sector->sector2;
+                        in.sectorRadiusMm = step.sector->arcRadiusMm;
+                        in.legLengthMm = step.sector->legLengthMm;
+                    }
+                }
             }
         } else {
             out.missing.push_back("unreadable " + command.code);

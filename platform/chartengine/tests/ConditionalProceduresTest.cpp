@@ -36,7 +36,8 @@ std::vector<std::string> Drawn(const PortrayalLibrary& library, const std::vecto
         switch (in.op) {
         case Op::Symbol:
             out.push_back("symbol " + name(in) +
-                          (in.rotation != 0.0 ? " " + std::to_string(static_cast<int>(in.rotation)) : ""));
+                          (in.rotation != 0.0 ? " " + std::to_string(static_cast<int>(in.rotation)) : "") +
+                          (in.pointIndex >= 0 ? " #" + std::to_string(in.pointIndex) : ""));
             break;
         case Op::Line:
             out.push_back(in.librarySymbol >= 0 ? "line " + name(in)
@@ -59,7 +60,10 @@ std::vector<std::string> Drawn(const PortrayalLibrary& library, const std::vecto
             out.push_back(buffer + std::string(ColourTokenName(in.colour)));
             break;
         case Op::LightSector:
-            std::snprintf(buffer, sizeof buffer, "sector %g-%g ", in.sector1, in.sector2);
+            std::snprintf(buffer, sizeof buffer, "sector %g-%g %s %g %d/%d ", in.sector1, in.sector2,
+                          in.sectorRadiusMm > 0.0 ? "arc" : "legs",
+                          in.sectorRadiusMm > 0.0 ? in.sectorRadiusMm : in.legLengthMm,
+                          static_cast<int>(in.lineStyle), in.lineWidth);
             out.push_back(buffer + std::string(ColourTokenName(in.colour)));
             break;
         case Op::Coverage:
@@ -185,7 +189,8 @@ TEST(ConditionalProcedures, DepthsContoursAndSoundings)
          soundings,
          Settings(),
          Around({}),
-         {"sounding 4 #0 SNDG2", "sounding 15 #1 SNDG1", "sounding -1.5 #2 SNDG2"}},
+         {"symbol SOUNDS14 #0", "symbol SOUNDG11 #1", "symbol SOUNDG05 #1", "symbol SOUNDS11 #2",
+          "symbol SOUNDS55 #2", "symbol SOUNDSA1 #2"}},
     });
     // The safety contour is drawn over the base display whatever its row says.
     const Portrayal safety =
@@ -212,7 +217,7 @@ TEST(ConditionalProcedures, HazardsAndIsolatedDangers)
          Point(UWTROC, {0, 0}, {{WATLEV, Enum(3)}, {VALSOU, Num(4)}}),
          Settings(),
          Around(2.0),
-         {"symbol DANGER01", "sounding 4 #-1 SNDG2"}},
+         {"symbol DANGER01", "symbol SOUNDS14"}},
         {"a rock of unknown depth",
          Point(UWTROC, {0, 0}, {{WATLEV, Enum(3)}}),
          Settings(),
@@ -237,7 +242,7 @@ TEST(ConditionalProcedures, HazardsAndIsolatedDangers)
          Point(WRECKS, {0, 0}, {{CATWRK, Enum(2)}, {VALSOU, Num(25)}}),
          Settings(),
          Around(30.0),
-         {"symbol DANGER02", "sounding 25 #-1 SNDG1"}},
+         {"symbol DANGER02", "symbol SOUNDG12", "symbol SOUNDG05"}},
         {"a wreck not dangerous",
          Point(WRECKS, {0, 0}, {{CATWRK, Enum(1)}, {WATLEV, Enum(3)}}),
          Settings(),
@@ -277,7 +282,7 @@ TEST(ConditionalProcedures, HazardsAndIsolatedDangers)
          Point(OBSTRN, {0, 0}, {{VALSOU, Num(25)}, {QUAPOS, Enum(4)}}),
          Settings(),
          Around(30.0),
-         {"symbol DANGER02", "sounding 25 #-1 SNDG1", "symbol LOWACC01"}},
+         {"symbol DANGER02", "symbol SOUNDGC2", "symbol SOUNDG12", "symbol SOUNDG05", "symbol LOWACC01"}},
         {"an obstruction that covers",
          Point(OBSTRN, {0, 0}, {{WATLEV, Enum(4)}}),
          Settings(),
@@ -297,7 +302,7 @@ TEST(ConditionalProcedures, HazardsAndIsolatedDangers)
          Line(OBSTRN, {{0, 0}, {9, 9}}, {{VALSOU, Num(12)}}),
          Settings(),
          Around(5.0),
-         {"line 1/2 CHBLK", "sounding 12 #-1 SNDG1"}},
+         {"line 1/2 CHBLK", "symbol SOUNDG11", "symbol SOUNDG02"}},
     });
     // The isolated danger is drawn over the base display in its own viewing group; in shallow water in the
     // standard display.
@@ -316,6 +321,87 @@ TEST(ConditionalProcedures, HazardsAndIsolatedDangers)
     EXPECT_EQ(inShallow.instructions[0].viewingGroup, 24050);
 }
 
+// Sounding digits from the library by their place: whole metres and tenths below 31 m, cut and never
+// rounded up; the drying mark, and the marks of swept and doubtful soundings.
+TEST(ConditionalProcedures, SoundingDigitsAndMarks)
+{
+    struct DigitCase {
+        double depth;
+        std::vector<std::string> symbols;
+    };
+    const DigitCase digits[] = {
+        {0.0, {"SOUNDS10"}},
+        {4.0, {"SOUNDS14"}},
+        {9.99, {"SOUNDS19", "SOUNDS59"}},
+        {10.0, {"SOUNDS11", "SOUNDS00"}},
+        {10.05, {"SOUNDG11", "SOUNDG00"}},
+        {12.7, {"SOUNDG21", "SOUNDG12", "SOUNDG57"}},
+        {30.96, {"SOUNDG23", "SOUNDG10", "SOUNDG59"}},
+        {31.5, {"SOUNDG13", "SOUNDG01"}},
+        {99.9, {"SOUNDG19", "SOUNDG09"}},
+        {123.0, {"SOUNDG21", "SOUNDG12", "SOUNDG03"}},
+        {4567.0, {"SOUNDG24", "SOUNDG15", "SOUNDG06", "SOUNDG47"}},
+        {10234.0, {"SOUNDG31", "SOUNDG20", "SOUNDG12", "SOUNDG03", "SOUNDG44"}},
+        {-0.8, {"SOUNDS10", "SOUNDS58", "SOUNDSA1"}},
+        {-12.0, {"SOUNDS11", "SOUNDS02", "SOUNDSA1"}},
+    };
+    RenderFeature set = Feature(SOUNDG, kGeoMetricsPoints3D, {});
+    std::vector<std::string> expected;
+    for (const DigitCase& c : digits) {
+        const auto index = static_cast<std::int32_t>(set.soundings.size());
+        set.soundings.push_back({0, 0, c.depth});
+        for (const std::string& name : c.symbols)
+            expected.push_back("symbol " + name + " #" + std::to_string(index));
+    }
+    Check({{"digits", set, Settings(), Around({}), expected}});
+
+    RenderFeature swept = Feature(SOUNDG, kGeoMetricsPoints3D, {{TECSOU, List({6})}});
+    swept.soundings = {{0, 0, 20.0}};
+    RenderFeature doubtful = Feature(SOUNDG, kGeoMetricsPoints3D, {{QUASOU, List({3})}});
+    doubtful.soundings = {{0, 0, 5.0}};
+    RenderFeature reliable = Feature(SOUNDG, kGeoMetricsPoints3D, {{QUASOU, List({1})}, {TECSOU, List({3})}});
+    reliable.soundings = {{0, 0, 5.0}};
+    Check({
+        {"swept",
+         swept,
+         Settings(),
+         Around({}),
+         {"symbol SOUNDGB1 #0", "symbol SOUNDG12 #0", "symbol SOUNDG00 #0"}},
+        {"doubtful", doubtful, Settings(), Around({}), {"symbol SOUNDSC2 #0", "symbol SOUNDS15 #0"}},
+        {"surveyed", reliable, Settings(), Around({}), {"symbol SOUNDS15 #0"}},
+    });
+}
+
+// Sector legs as long as the light reaches when the mariner asks for them: its nominal range, else 9 miles.
+TEST(ConditionalProcedures, FullLengthSectorLegs)
+{
+    DisplaySettings full = Settings();
+    full.fullLengthSectors = true;
+    FeatureContext at20000 = Around({});
+    at20000.displayScale = 20000;
+    const auto light = [](std::optional<double> range) {
+        Attributes a = {{COLOUR, List({4})}, {SECTR1, Num(100)}, {SECTR2, Num(200)}};
+        if (range)
+            a.push_back({VALNMR, Num(*range)});
+        return Point(LIGHTS, {0, 0}, a);
+    };
+    const std::vector<std::string> arcs = {"sector 100-200 arc 20 0/4 OUTLW",
+                                           "sector 100-200 arc 20 0/2 LITGN"};
+    const auto with = [&](const char* legs, const char* description) {
+        std::vector<std::string> out = arcs;
+        out.push_back(legs);
+        out.push_back(description);
+        return out;
+    };
+    Check({
+        {"10 miles at 1:20,000", light(10.0), full, at20000, with("sector 100-200 legs 926 1/1 CHBLK", "text G10M @23")},
+        {"no range: 9 miles", light(std::nullopt), full, at20000,
+         with("sector 100-200 legs 833.4 1/1 CHBLK", "text G @23")},
+        {"short legs unless asked", light(10.0), Settings(), at20000,
+         with("sector 100-200 legs 25 1/1 CHBLK", "text G10M @23")},
+    });
+}
+
 TEST(ConditionalProcedures, Lights)
 {
     Check({
@@ -323,7 +409,8 @@ TEST(ConditionalProcedures, Lights)
          Point(LIGHTS, {0, 0}, {{COLOUR, List({3})}, {SECTR1, Num(10)}, {SECTR2, Num(80)}}),
          Settings(),
          Around({}),
-         {"sector 10-80 LITRD", "text R @23"}},
+         {"sector 10-80 arc 20 0/4 OUTLW", "sector 10-80 arc 20 0/2 LITRD", "sector 10-80 legs 25 1/1 CHBLK",
+          "text R @23"}},
         {"an all-round green light",
          Point(LIGHTS, {0, 0},
                {{COLOUR, List({4})}, {LITCHR, Enum(2)}, {SIGGRP, Text(u"(2)")}, {SIGPER, Num(6)}}),

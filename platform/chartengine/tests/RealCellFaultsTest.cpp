@@ -26,11 +26,6 @@ namespace s = present::s57;
 
 namespace {
 
-bool AnyInstruction(const std::vector<Instruction>& out, const std::function<bool(const Instruction&)>& test)
-{
-    return std::any_of(out.begin(), out.end(), test);
-}
-
 std::vector<std::string> LibraryNames(const PortrayalLibrary& library, const std::vector<Instruction>& out)
 {
     std::vector<std::string> names;
@@ -111,17 +106,15 @@ TEST(RealCellFaults, MarksAndRocksAreDrawnAsTheirAttributesSay)
                 for (const auto& names : tables) {
                     EXPECT_FALSE(Has(names, "UWTROC03"));
                     EXPECT_EQ(Has(names, "DANGER"), !dries);
+                    // its depth in the library's sounding digits, no drying height
+                    EXPECT_EQ(Has(names, "SOUNDG") || Has(names, "SOUNDS"), !dries);
                 }
-                const Portrayal p = PortrayByTables(library, f, paper, shallow);
-                EXPECT_EQ(AnyInstruction(p.instructions,
-                                         [](const Instruction& in) { return in.op == Op::Sounding; }),
-                          !dries);
             }
             return true;
         });
     }
-    for (const char* kind : {"special mark", "rock that dries, with its height",
-                             "rock of known depth", "coverage"})
+    for (const char* kind :
+         {"special mark", "rock that dries, with its height", "rock of known depth", "coverage"})
         EXPECT_GE(seen[kind], 1) << kind;
 }
 

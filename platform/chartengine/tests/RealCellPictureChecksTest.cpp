@@ -2,10 +2,14 @@
 // depth areas in two and four shades, soundings in their two colours by the safety depth, the isolated
 // danger over shallow wrecks and rocks in deep water, light flares and sector arcs in their light colours,
 // buoys and beacons in their colours in both point tables, and the boundaries and patterns of cable,
-// restricted and seabed areas. Each cell is drawn alone; pictures go to the test output folder.
+// restricted and seabed areas, centred area symbols. Each cell is drawn alone; pictures go to the test output
+// folder.
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/LibrarySymbolPainter.h"
+#include "platform/chartengine/present/PortrayalLibrary.h"
+#include "platform/chartengine/present/TableConditionals.h"
 
 #include "ChartDatabases.h"
 #include "ChartPictures.h"
@@ -397,7 +401,8 @@ TEST_F(RealCellPictureChecks, BuoysAndBeaconsInTheirColoursInBothPointTables)
                     // The library's marks stand above their position, stakes a few pixels wide and some
                     // 6 mm tall: a sea area's name drawn across a stake's foot leaves its upper part.
                     const QPoint at = PixelOf(pic, g.node.position);
-                    shown += ColourNear(pic.image, QPoint(at.x(), at.y() - 10), 14, S52Colour(0, colour)) ? 1 : 0;
+                    shown +=
+                        ColourNear(pic.image, QPoint(at.x(), at.y() - 10), 14, S52Colour(0, colour)) ? 1 : 0;
                 });
             }
         }
@@ -496,6 +501,103 @@ TEST_F(RealCellPictureChecks, CableRestrictedAndSeabedAreasShowBoundariesAndPatt
             EXPECT_GE(patterned, 1);
         }
     }
+}
+
+// A centred area symbol (the entry-restricted symbol of a restricted area) stands with its pivot on the
+// centre of the area's box when the area holds that centre: the symbol's drawing, found as what the picture
+// loses with the area's viewing group off, covers the library's box of the symbol with its pivot there.
+TEST_F(RealCellPictureChecks, CentredAreaSymbolsStandOnTheAreasCentre)
+{
+    const present::PortrayalLibrary& library = present::PortrayalLibrary::Builtin();
+    const double pxPerMm = 4.9; // the size the library draws its symbols at in these pictures
+    int checked = 0;
+    std::vector<SharedCell> cells(std::begin(kHarbours), std::end(kHarbours));
+    cells.insert(cells.end(), std::begin(kApproaches), std::end(kApproaches));
+    for (const SharedCell& cell : cells) {
+        IGeoDatabase2* db = Database(cell);
+        if (!db)
+            continue;
+        ForEachObject(db, cell.name, s57::RESARE, [&](IGeoObject* o, const ce::MetricsGeometry& g) {
+            const std::string name = present::RestrictionSymbol(ListOf(o, s57::RESTRN));
+            GeoRect box;
+            if (g.type != kGeoMetricsArea || name.rfind("ENTRES", 0) != 0 || !ce::GeometryBounds(g, &box) ||
+                checked >= 4)
+                return;
+            // (a name would be written beside the symbol in the same viewing group)
+            RefPtr<IGeoAttribute> objectName;
+            if (SUCCEEDED(o->GetAttribute(s57::OBJNAM, objectName.Put())) && objectName)
+                return;
+            const std::int32_t symbol = library.FindSymbol(present::LibrarySymbol::Kind::Symbol, name);
+            ASSERT_GE(symbol, 0) << name;
+            // A scale that shows the whole area over some 500 pixels, within its minimum scale.
+            const double lat = nrm2deg(box.south + (box.north - box.south) / 2);
+            const double metresPerDegree = 111320.0;
+            const double widthM =
+                nrm2deg(box.east - box.west) * metresPerDegree * std::cos(lat * 3.14159265358979 / 180.0);
+            const double heightM = nrm2deg(box.north - box.south) * metresPerDegree;
+            const auto scale = static_cast<std::int32_t>(std::max(widthM, heightM) * 3780.0 / 500.0);
+            const double scamin = Number(o, s57::SCAMIN).value_or(0.0);
+            if (scale < 2000 || (scamin > 0.0 && scale > scamin))
+                return;
+            ChartView view = View(scale, nrm2deg(box.west + (box.east - box.west) / 2), lat, 800);
+            const ChartPicture pic = DrawChart({db}, view);
+            // The centre of the area's box in the picture, and whether the area holds it (even-odd).
+            QRectF pixels;
+            std::vector<QLineF> edges;
+            for (const auto& face : g.faces)
+                for (const auto& ring : face.rings)
+                    for (const auto& e : ring.edges)
+                        for (std::size_t i = 0; i < e.points.size(); ++i) {
+                            const QPointF p = PixelOf(pic, e.points[i]);
+                            pixels = pixels.isNull() ? QRectF(p, QSizeF(0.001, 0.001))
+                                                     : pixels.united(QRectF(p, QSizeF(0.001, 0.001)));
+                            if (i > 0)
+                                edges.emplace_back(PixelOf(pic, e.points[i - 1]), p);
+                        }
+            const QPointF centre = pixels.center();
+            int crossings = 0;
+            for (const QLineF& e : edges)
+                if ((e.y1() > centre.y()) != (e.y2() > centre.y()) &&
+                    e.x1() + (e.x2() - e.x1()) * (centre.y() - e.y1()) / (e.y2() - e.y1()) > centre.x())
+                    ++crossings;
+            const QRectF expected = present::LibrarySymbolBox(
+                library.Symbols()[static_cast<std::size_t>(symbol)], centre, pxPerMm);
+            const QRectF near = expected.adjusted(-3 * pxPerMm, -3 * pxPerMm, 3 * pxPerMm, 3 * pxPerMm);
+            // the area's own boundary away from the symbol
+            const bool boundaryNear = std::any_of(edges.begin(), edges.end(), [&](const QLineF& e) {
+                const int steps = 1 + static_cast<int>(e.length());
+                for (int i = 0; i <= steps; ++i)
+                    if (near.contains(e.pointAt(static_cast<double>(i) / steps)))
+                        return true;
+                return false;
+            });
+            if (crossings % 2 == 0 || boundaryNear)
+                return;
+            ChartView without = view;
+            without.groupsOff = {26010};
+            const ChartPicture under = DrawChart({db}, without);
+            Save(pic, std::string("check-centred-") + cell.name + "-" + std::to_string(checked) + ".png");
+            // What the area's group draws in the symbol's colour within 3 mm of the box. (The library's
+            // restriction symbols stand off their pivots, each its own way, so that the symbols of
+            // overlapping areas stay apart.)
+            QRect drawn;
+            const QRect window = near.toAlignedRect();
+            for (int y = window.top(); y <= window.bottom(); ++y)
+                for (int x = window.left(); x <= window.right(); ++x)
+                    if (pic.image.rect().contains(x, y) && pic.image.pixel(x, y) != under.image.pixel(x, y) &&
+                        SameColour(pic.image.pixel(x, y), S52Colour(0, present::TRFCF), 40))
+                        drawn |= QRect(x, y, 1, 1);
+            SCOPED_TRACE(std::string(cell.name) + " " + name + " at 1:" + std::to_string(scale));
+            ASSERT_FALSE(drawn.isEmpty());
+            // (half a pen's width and a pixel of antialiasing either way)
+            EXPECT_NEAR(drawn.left(), expected.left(), 3.0);
+            EXPECT_NEAR(drawn.right() + 1, expected.right(), 3.0);
+            EXPECT_NEAR(drawn.top(), expected.top(), 3.0);
+            EXPECT_NEAR(drawn.bottom() + 1, expected.bottom(), 3.0);
+            ++checked;
+        });
+    }
+    EXPECT_GE(checked, 1);
 }
 
 } // namespace

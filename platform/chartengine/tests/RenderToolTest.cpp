@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 namespace dc = demochart;
@@ -74,6 +76,36 @@ TEST_F(RenderTool, DrawsTheViewAndReportsWhatItHolds)
     EXPECT_TRUE(r.out.contains(QRegularExpression("\\n  DEPARE +[1-9]"))) << qPrintable(r.out);
     EXPECT_TRUE(r.out.contains(QRegularExpression("\\n  area colour \\(AC\\) +[1-9]"))) << qPrintable(r.out);
     EXPECT_TRUE(r.out.contains("fell back (tables):")) << qPrintable(r.out);
+}
+
+// With full-length sectors the sector light's legs run on past the 25 mm they have otherwise.
+TEST_F(RenderTool, FullLengthSectorLegsRunOnPastTheArcs)
+{
+    const QString centre =
+        QString("%1,%2").arg(dc::kSectorLight.lon, 0, 'f', 7).arg(dc::kSectorLight.lat, 0, 'f', 7);
+    QImage pictures[2];
+    for (int full = 0; full < 2; ++full) {
+        const QString picture =
+            QDir(testsupport::TestOutputDir())
+                .filePath(full ? "ce-render-full-sectors.png" : "ce-render-short-sectors.png");
+        QFile::remove(picture);
+        QStringList arguments = {database_, picture, "--centre", centre,
+                                 "--scale", "20000", "--size",   "800x800"};
+        if (full)
+            arguments << "--full-sectors";
+        const ToolRun r = RunRenderTool(arguments);
+        ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        pictures[full] = QImage(picture);
+        ASSERT_EQ(pictures[full].size(), QSize(800, 800));
+    }
+    // Beyond the arcs and the short legs (25 mm of 4.9 pixels), only the long legs change the picture.
+    int changedFarOut = 0;
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (std::hypot(x - 400, y - 400) > 25 * 4.9 + 20 &&
+                pictures[0].pixel(x, y) != pictures[1].pixel(x, y))
+                ++changedFarOut;
+    EXPECT_GT(changedFarOut, 100);
 }
 
 TEST_F(RenderTool, RefusesBadArguments)

@@ -55,6 +55,7 @@ struct Options {
     bool twoShades = false;
     bool simplified = false;
     bool plain = false;
+    bool fullSectors = false;
 };
 
 bool ParsePair(const QString& text, QChar separator, double& a, double& b)
@@ -87,8 +88,9 @@ bool ParseOptions(const QStringList& arguments, Options& o, QString& error)
     const QCommandLineOption twoShades("two-shades", "two depth shades");
     const QCommandLineOption simplified("simplified", "simplified point symbols");
     const QCommandLineOption plain("plain", "plain area boundaries");
+    const QCommandLineOption fullSectors("full-sectors", "light sector legs as long as the lights reach");
     p.addOptions({centre, scale, rotation, size, scheme, category, safety, shallow, deep, twoShades,
-                  simplified, plain});
+                  simplified, plain, fullSectors});
     if (!p.parse(arguments)) {
         error = p.errorText();
         return false;
@@ -97,7 +99,7 @@ bool ParseOptions(const QStringList& arguments, Options& o, QString& error)
         error =
             "usage: ce-render <database folder> <picture.png> --centre lon,lat [--scale n] [--rotation deg] "
             "[--size WxH] [--scheme day|blackback|whiteback|dusk|night] [--category base|standard|other] "
-            "[--safety m] [--shallow m] [--deep m] [--two-shades] [--simplified] [--plain]";
+            "[--safety m] [--shallow m] [--deep m] [--two-shades] [--simplified] [--plain] [--full-sectors]";
         return false;
     }
     o.database = p.positionalArguments()[0];
@@ -161,6 +163,7 @@ bool ParseOptions(const QStringList& arguments, Options& o, QString& error)
     o.twoShades = p.isSet(twoShades);
     o.simplified = p.isSet(simplified);
     o.plain = p.isSet(plain);
+    o.fullSectors = p.isSet(fullSectors);
     return true;
 }
 
@@ -253,7 +256,7 @@ int main(int argc, char** argv)
                                      kDispSafetyDepth,        kDispDepthShades,         kDispShallowPattern,
                                      kDispSimplifiedSymbols,  kDispPlainBoundaries,     kDispColourScheme,
                                      kDispPictureWidthMinus1, kDispPictureHeightMinus1, kDispTextGroupMask,
-                                     kDispShowUnknownObjects};
+                                     kDispShowUnknownObjects, kDispFullLengthSectors};
     std::vector<Variant> values = {Variant::R4(static_cast<float>(o.shallowContour)),
                                    Variant::R4(static_cast<float>(o.safetyContour)),
                                    Variant::R4(static_cast<float>(o.deepContour)),
@@ -266,7 +269,8 @@ int main(int argc, char** argv)
                                    Variant::I4(o.width - 1),
                                    Variant::I4(o.height - 1),
                                    Variant::I4(0xFFF),
-                                   Variant::I4(1)};
+                                   Variant::I4(1),
+                                   Variant::I4(o.fullSectors ? 1 : 0)};
     GeoDispParams params{values.data(), ids.data(), static_cast<std::uint32_t>(values.size()),
                          static_cast<std::uint32_t>(ids.size())};
 
