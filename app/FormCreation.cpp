@@ -9,6 +9,7 @@
 #include "presentation/ViewGroupsDlg.h"
 #include "routes/DlgFileEdit.h"
 #include "routes/SarDlg.h"
+#include "routes/generation/CRoutesDlg.h"
 #include "safety/AlarmDlg.h"
 #include "settings/DefaultsWin.h"
 #include "userdb/DlgCopy.h"
@@ -37,6 +38,11 @@ QWidget* CreateAlarmDlg()
 QWidget* CreateSarDlg()
 {
     return new TSarDlg();
+}
+
+QWidget* CreateCRoutesDlg()
+{
+    return new TCRoutesDlg();
 }
 
 QWidget* CreateDlgFileEdit()
@@ -112,7 +118,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"RadarDlg", "TRadarDlg", nullptr},                     // radar overlay correction
     {"SupplementaryDlg", "TSupplementaryDlg", nullptr},     // supplementary data layers
     {"dlgDBexport", "TdlgDBexport", nullptr},               // chart database status export
-    {"CRoutesDlg", "TCRoutesDlg", nullptr},                 // automatic route generation
+    {"CRoutesDlg", "TCRoutesDlg", CreateCRoutesDlg},        // automatic route generation
     {"ObjPic", "TObjPic", nullptr},                         // object pictures
     {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
     {"DlgCopy", "TDlgCopy", CreateDlgCopy},                 // replace confirmation
