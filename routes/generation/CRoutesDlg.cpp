@@ -113,7 +113,10 @@ TCRoutesDlg::TCRoutesDlg(QWidget* owner)
     setWindowTitle(QStringLiteral("Create new route with C-Routes"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(3);
+    column->setSpacing(2);
+    QFont compact = font();
+    compact.setPointSize(8);
+    setFont(compact);
 
     auto* top = new QGridLayout;
     LabelRouteName = Named(new QLabel(QStringLiteral("Route Name"), this), "LabelRouteName");
@@ -302,6 +305,14 @@ TCRoutesDlg::TCRoutesDlg(QWidget* owner)
             g_map->EndUpdate();
         }
     });
+    // Compact rows, so the top panel fits its height.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w) ||
+            qobject_cast<QRadioButton*>(w))
+            w->setFixedHeight(20);
+    stopGrid->setVerticalSpacing(1);
+    top->setVerticalSpacing(1);
+    StringGridStops->setMinimumHeight(40);
     setFixedWidth(kWidth);
     SetHeight(kShortHeight);
     LayoutStopGrid();
