@@ -156,14 +156,15 @@ TCRoutesDlg::TCRoutesDlg(QWidget* owner)
     ButtonAddWP = ArrowButton(GroupBoxAddStop, "ButtonAddWP", "4");
     stopGrid->addWidget(RadioButtonToCurrent, 0, 0, 1, 3);
     stopGrid->addWidget(RadioButtonToSpecified, 1, 0);
-    stopGrid->addWidget(edLat, 1, 1);
-    stopGrid->addWidget(edLon, 1, 2);
+    stopGrid->addWidget(edLat, 1, 1, 1, 2);
+    stopGrid->addWidget(edLon, 1, 3, 1, 2);
+    stopGrid->addWidget(ButtonAddWP, 1, 5);
     stopGrid->addWidget(RadioButtonToPort, 2, 0);
-    stopGrid->addWidget(ComboBoxToCountry, 2, 1, 1, 2);
-    stopGrid->addWidget(LabelPort, 3, 0);
-    stopGrid->addWidget(ComboBoxToPort, 3, 1, 1, 2);
-    stopGrid->addWidget(SpeedButtonToPortInfo, 3, 3);
-    stopGrid->addWidget(ButtonAddWP, 1, 3, 2, 1);
+    stopGrid->addWidget(ComboBoxToCountry, 2, 1);
+    stopGrid->addWidget(LabelPort, 2, 2);
+    stopGrid->addWidget(ComboBoxToPort, 2, 3, 1, 2);
+    stopGrid->addWidget(SpeedButtonToPortInfo, 2, 5);
+    stopGrid->setHorizontalSpacing(2);
     column->addWidget(GroupBoxAddStop);
 
     auto* listRow = new QHBoxLayout;
@@ -174,6 +175,7 @@ TCRoutesDlg::TCRoutesDlg(QWidget* owner)
     StringGridStops->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridStops->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridStops->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StringGridStops->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridStops->verticalHeader()->setDefaultSectionSize(18);
     auto* side = new QVBoxLayout;
     ButtonSelUp = ArrowButton(this, "ButtonSelUp", "5");
@@ -312,7 +314,7 @@ TCRoutesDlg::TCRoutesDlg(QWidget* owner)
             w->setFixedHeight(20);
     stopGrid->setVerticalSpacing(1);
     top->setVerticalSpacing(1);
-    StringGridStops->setMinimumHeight(40);
+    StringGridStops->setMinimumHeight(36);
     setFixedWidth(kWidth);
     SetHeight(kShortHeight);
     LayoutStopGrid();
