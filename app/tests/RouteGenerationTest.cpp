@@ -32,6 +32,8 @@ protected:
     }
     void TearDown() override
     {
+        if (CRoutesDlg)
+            CRoutesDlg->hide(); // its chart modes end with it
         delete CRoutesDlg;
         const std::int16_t lane = saved.wp_index_std, turn = saved.wp_turn_std, speed = saved.wp_spd_std;
         SetupParameters.wp_index_std = lane;
@@ -84,6 +86,13 @@ protected:
         return std::any_of(boxes.begin(), boxes.end(), [&](const RecordedBox& b) {
             return b.caption == QString::fromLatin1(caption) && b.text.contains(QString::fromLatin1(part));
         });
+    }
+
+    static void ClickChartAt(TPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseMove(Form1->MapBox, QPoint(at.x, at.y));
+        QTest::mouseClick(Form1->MapBox, button, {}, QPoint(at.x, at.y));
+        QCoreApplication::processEvents(); // the window follows the click once it is handled
     }
 
     QStringList cells;
@@ -187,6 +196,67 @@ TEST_F(RouteGenerationTest, CancelStopsAGenerationUnderWay)
     EXPECT_FALSE(HasBox("IMPORTANT", ""));
     EXPECT_FALSE(HasBox("C-Routes Error", ""));
     EXPECT_TRUE(RoutesManager->previewLegs.empty());
+}
+
+TEST_F(RouteGenerationTest, RestrictionLinesAreDrawnAndDeletedOnTheChart)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverKachemak());
+    ASSERT_TRUE(WaitForSettledChart());
+    TCRoutesDlg& d = *CRoutesDlg;
+    const int w = Form1->MapBox->width(), h = Form1->MapBox->height();
+    const TPoint a{w / 3, h / 2}, b{2 * w / 3, h / 2};
+
+    // A click on the chart fills the position fields.
+    ClickChartAt(a);
+    GeoPoint clicked;
+    TPoint at = a;
+    ASSERT_TRUE(g_map->PointToGeo(&at, &clicked));
+    EXPECT_NEAR(nrm2deg(d.specifiedPosition.lat), nrm2deg(clicked.lat), 2e-5);
+    EXPECT_NEAR(nrm2deg(d.specifiedPosition.lon), nrm2deg(clicked.lon), 2e-5);
+
+    // "Add" down: two clicks draw a line, the next two another; a right click ends the drawing.
+    EXPECT_FALSE(d.SpdBtnDelRestrict->isEnabled());
+    Click(d.SpdBtnNewRestrict);
+    ClickChartAt(a);
+    ClickChartAt(a);
+    EXPECT_TRUE(RoutesManager->restrictions.empty()) << "two clicks at one place draw nothing";
+    ClickChartAt(a);
+    ClickChartAt(b);
+    ASSERT_EQ(RoutesManager->restrictions.size(), 1u);
+    ClickChartAt(b, Qt::RightButton);
+    EXPECT_FALSE(d.SpdBtnNewRestrict->isChecked());
+    EXPECT_EQ(CRoutesPointStep, -1);
+    Form1->RefreshChartScreen(false);
+    SavePicture(Form1->MapPanel, "route_generation_restriction.png");
+
+    // "Del" down: a click 15 pixels beside the line leaves it, one 9 pixels beside it deletes it.
+    ASSERT_TRUE(d.SpdBtnDelRestrict->isEnabled());
+    Click(d.SpdBtnDelRestrict);
+    EXPECT_FALSE(d.SpdBtnNewRestrict->isEnabled());
+    ASSERT_TRUE(WaitForSettledChart());
+    TPoint start{}, end{};
+    GeoPoint from = RoutesManager->restrictions[0].points[0], to = RoutesManager->restrictions[0].points[3];
+    ASSERT_TRUE(g_map->GeoToPoint(&from, &start));
+    ASSERT_TRUE(g_map->GeoToPoint(&to, &end));
+    ASSERT_EQ(start.y, end.y);
+    const int middle = (start.x + end.x) / 2;
+    ClickChartAt({middle, start.y + 15});
+    EXPECT_EQ(RoutesManager->restrictions.size(), 1u);
+    ClickChartAt({middle, start.y + 9});
+    EXPECT_TRUE(RoutesManager->restrictions.empty());
+    EXPECT_FALSE(d.SpdBtnDelRestrict->isEnabled());
+    EXPECT_FALSE(d.SpdBtnDelRestrict->isChecked());
+    EXPECT_NE(CursorActionMode, 7);
+
+    // Hiding the window ends the drawing and clears what it held.
+    Click(d.SpdBtnNewRestrict);
+    ClickChartAt(a);
+    ClickChartAt(b);
+    ASSERT_EQ(RoutesManager->restrictions.size(), 1u);
+    Click(Form1->btnCRoutes);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(RoutesManager->restrictions.empty());
+    EXPECT_FALSE(ChartTools.cRoutesVisible);
 }
 
 } // namespace
