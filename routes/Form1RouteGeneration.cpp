@@ -7,6 +7,7 @@
 #include "routes/generation/CRoutesDlg.h"
 
 #include <QEvent>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace {
@@ -48,6 +49,12 @@ void TForm1::CreateRouteGeneration()
     };
     if (MapBox)
         MapBox->installEventFilter(new ChartClickFollower(MapBox));
+    // After the safety page has taken the new draught.
+    if (udDraught)
+        connect(udDraught, &QSpinBox::valueChanged, this, [] {
+            if (CRoutesDlg)
+                CRoutesDlg->DraughtChanged();
+        });
 }
 
 void TForm1::LoadRouteGenerationInitials() {}

@@ -4,6 +4,7 @@
 // gives the failure message without a route, and "Cancel" stops a generation under way.
 #include "RouteBarFixture.h"
 
+#include "overlays/ScaleSteps.h"
 #include "platform/chartcontrols/tests/KachemakDatabase.h"
 #include "platform/vcl/IniFile.h"
 #include "routes/CRoutesManager.h"
@@ -150,7 +151,13 @@ TEST_F(RouteGenerationTest, HomerToPortGrahamIsGeneratedStoredAndChecksClean)
             dangers.push_back(row);
     EXPECT_TRUE(dangers.empty()) << RowsText(1);
     std::cout << "route check rows:" << RowsText(1) << "\n";
-    ASSERT_TRUE(WaitForSettledChart());
+    // The whole route on the chart.
+    g_map->BeginUpdate();
+    g_map->SetScale(ScaleSteps[12], 0);
+    ScaleStepIndex = 12;
+    g_map->EndUpdate(false);
+    ASSERT_NO_FATAL_FAILURE(ShowChartAt(
+        {(kHomer.lat + kachemak::kPortGrahamLat) / 2, (kHomer.lon + kachemak::kPortGrahamLon) / 2}));
     Form1->RefreshChartScreen(false);
     SavePicture(Form1->MapPanel, "route_generation_route.png");
 }

@@ -798,6 +798,18 @@ void TCRoutesDlg::UpdateStopButtons()
     ButtonGenerate->setEnabled(create && !creating_);
 }
 
+void TCRoutesDlg::DraughtChanged()
+{
+    CRoutesManager* m = RoutesManager;
+    if (!isVisible() || !m || !m->Initialised())
+        return;
+    m->SetDraught(ShipDraughtTenths() * 0.1);
+    m->UpdateSettings();
+    LayoutStopGrid();
+    UpdateStopButtons();
+    GeneratePreview();
+}
+
 void TCRoutesDlg::FollowChartModes()
 {
     if (!isVisible())

@@ -59,6 +59,8 @@ public:
     void SetPositionFields(GeoPoint position);
     void AddRestrictionLine(GeoPoint start, GeoPoint end);
     bool DeleteRestrictionAtCursor(int x, int y);
+    // The ship's draught changed on the main window.
+    void DraughtChanged();
     // After a chart click: a right click may have put "Add" or "Del" up.
     void FollowChartModes();
     bool Generating() const { return job_.Running(); }
