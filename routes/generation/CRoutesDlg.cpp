@@ -322,6 +322,7 @@ TCRoutesDlg::TCRoutesDlg(QWidget* owner)
 
 TCRoutesDlg::~TCRoutesDlg()
 {
+    destroying_ = true;
     job_.Cancel();
     if (CRoutesDlg == this)
         CRoutesDlg = nullptr;
@@ -342,7 +343,8 @@ void TCRoutesDlg::showEvent(QShowEvent* event)
 void TCRoutesDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    FormHide();
+    if (!destroying_)
+        FormHide();
 }
 
 void TCRoutesDlg::FormShow()

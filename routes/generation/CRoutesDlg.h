@@ -119,7 +119,8 @@ private:
     void ReleaseChartModes();
 
     RouteGenerationJob job_;
-    bool creating_ = false; // the route itself is being generated
+    bool creating_ = false;   // the route itself is being generated
+    bool destroying_ = false; // no hide handling while the window goes
 };
 
 extern TCRoutesDlg* CRoutesDlg;
