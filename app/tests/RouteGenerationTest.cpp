@@ -181,6 +181,32 @@ TEST_F(RouteGenerationTest, StartOnLandGivesTheFailureMessageAndNoRoute)
     EXPECT_NE(PrimaryRoute.mode, kRouteReady);
 }
 
+TEST_F(RouteGenerationTest, RestrictionAcrossTheBayLeavesNoPassage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverKachemak());
+    TCRoutesDlg& d = *CRoutesDlg;
+    // The bay on the chart, and a restriction line drawn across it from shore to shore.
+    g_map->BeginUpdate();
+    g_map->SetScale(ScaleSteps[14], 0);
+    ScaleStepIndex = 14;
+    g_map->EndUpdate(false);
+    ASSERT_NO_FATAL_FAILURE(ShowChartAt({59.6, -151.6}));
+    Click(d.SpdBtnNewRestrict);
+    ClickChartAt(ScreenOf({59.30, -151.60}));
+    ClickChartAt(ScreenOf({59.90, -151.60}));
+    ClickChartAt(ScreenOf({59.90, -151.60}), Qt::RightButton);
+    ASSERT_EQ(RoutesManager->restrictions.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(AddTypedStop("5934500N", "15126400W"));
+    ASSERT_NO_FATAL_FAILURE(AddTypedStop("5921000N", "15158800W"));
+    ASSERT_TRUE(WaitForPreview());
+    ASSERT_EQ(RoutesManager->previewLegs.size(), 1u);
+    EXPECT_FALSE(RoutesManager->previewLegs[0].generated);
+    Click(d.ButtonGenerate);
+    ASSERT_TRUE(testsupport::WaitUntil([] { return !CRoutesDlg->isVisible(); }));
+    EXPECT_TRUE(HasBox("C-Routes Error", "(HR=0x80041003)"));
+    EXPECT_EQ(PrimaryRoute.id, 0u);
+}
+
 TEST_F(RouteGenerationTest, CancelStopsAGenerationUnderWay)
 {
     ASSERT_NO_FATAL_FAILURE(StartOverKachemak());
