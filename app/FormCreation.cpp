@@ -5,17 +5,15 @@
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
 #include "net450/Manage450Win.h"
-<<<<<<< HEAD
+#include "overlays/CM93Inspector.h"
 #include "overlays/ObjPic.h"
 #include "overlays/ScreenDlg.h"
 #include "overlays/ZocDlg.h"
-=======
-#include "overlays/CM93Inspector.h"
->>>>>>> wt-query
 #include "presentation/DngHighlightDlg.h"
 #include "presentation/ViewGroupsDlg.h"
 #include "routes/DlgFileEdit.h"
 #include "routes/SarDlg.h"
+#include "routes/generation/CRoutesDlg.h"
 #include "safety/AlarmDlg.h"
 #include "settings/DefaultsWin.h"
 #include "tools/MarCalc.h"
@@ -50,6 +48,11 @@ QWidget* CreateSarDlg()
 QWidget* CreateCM93Inspector()
 {
     return new TCM93Inspector();
+}
+
+QWidget* CreateCRoutesDlg()
+{
+    return new TCRoutesDlg();
 }
 
 QWidget* CreateDlgFileEdit()
@@ -145,7 +148,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"RadarDlg", "TRadarDlg", nullptr},                     // radar overlay correction
     {"SupplementaryDlg", "TSupplementaryDlg", nullptr},     // supplementary data layers
     {"dlgDBexport", "TdlgDBexport", nullptr},               // chart database status export
-    {"CRoutesDlg", "TCRoutesDlg", nullptr},                 // automatic route generation
+    {"CRoutesDlg", "TCRoutesDlg", CreateCRoutesDlg},        // automatic route generation
     {"ObjPic", "TObjPic", CreateObjPic},                    // object pictures
     {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
     {"DlgCopy", "TDlgCopy", CreateDlgCopy},                 // replace confirmation

@@ -145,6 +145,10 @@ int MapManager::AddBase(const std::string& name)
             Symbs2View(view, nullptr);
             view->EndUpdate();
         }
+        // Route generation works on the configured database, or without one on a detailed database.
+        if (RoutesManager && !RoutesManager->Initialised() &&
+            (entryName == routeDatabaseName_ || (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName))))
+            RoutesManager->Init(entryName, it->database.Get());
         Log(kManagerLogDatabases, "<MapManager::AddBase> Database (" + entryName + ") successfully added");
         return 1;
     } catch (...) {
@@ -187,9 +191,9 @@ int MapManager::RemoveBase(const std::string& given)
     }
     // What a professional database leaves in the manager goes with it, also when no view is attached.
     const bool professional = IsVendorDetailedDatabase(given);
+    if (RoutesManager && RoutesManager->Initialised() && RoutesManager->databaseName == name)
+        RoutesManager->Term();
     if (professional) {
-        if (RoutesManager && RoutesManager->databaseName == given)
-            RoutesManager->Term();
         overviewFlag_ = false;
         if (!tidePorts_.empty() && tideDatabaseName_ == given) {
             tideDataFlag_ = false;

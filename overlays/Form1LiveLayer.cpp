@@ -24,6 +24,7 @@
 #include "overlays/ViewOverlayContext.h"
 #include "overlays/ZoomFrame.h"
 #include "routes/SarDlg.h"
+#include "routes/generation/CRoutesDlg.h"
 #include "safety/DangerStep.h"
 #include "userdb/TrackRefresh.h"
 #include "userdb/UserObjectDrawing.h"
@@ -175,6 +176,7 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     PaintRouteEditingAids(*this, canvas, view);
     const TPoint pan = MainChartComposition().panOffset;
     PaintSarPreview(canvas, pan.x, pan.y);
+    PaintCRoutesPreview(canvas, pan.x, pan.y);
     // The markers of the rows between join here.
     ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     if (ownShipLayerReady) {

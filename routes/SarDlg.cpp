@@ -16,6 +16,7 @@
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/SearchGrid.h"
 #include "overlays/ViewOverlayContext.h"
+#include "routes/DrawnRoutePoint.h"
 #include "routes/RouteRecords.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"
@@ -69,22 +70,6 @@ QString TenthsText(int v)
 QString CountText(int v)
 {
     return QStringLiteral(" %1").arg(v);
-}
-
-// A new stored route through the pattern's points, drawn as the chart's route drawing would place them.
-bool PlacePatternWaypoint(R_typ& route, int index, const GeoPoint& at)
-{
-    if (AddRoutePoint(route, index + 1, at, 0) == 0)
-        return false;
-    WP_typ& w = route.wp[static_cast<std::size_t>(index)];
-    w.lon = at.lon;
-    w.lat = at.lat;
-    w.number = static_cast<std::uint16_t>(index + 1);
-    w.sourceId = static_cast<std::int32_t>(route.id);
-    w.forward = 1;
-    w.legType = 0;
-    route.count = index + 1;
-    return true;
 }
 
 } // namespace
@@ -292,7 +277,7 @@ void TSarDlg::StoreAsRoute(const std::vector<GeoPoint>& points)
         return; // route monitoring was not given up
     EnteredPointCount = 0;
     for (const GeoPoint& p : points) {
-        if (!PlacePatternWaypoint(route, EnteredPointCount, p))
+        if (!PlaceDrawnWaypoint(route, EnteredPointCount, p))
             break;
         ++EnteredPointCount;
     }

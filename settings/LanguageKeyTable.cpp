@@ -826,7 +826,6 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"DlgCopy", "4", "DlgCopy", "btnYes", P::Caption},
     {"DlgCopy", "5", "DlgCopy", "btnYesAll", P::Caption},
     {"DlgCopy", "6", "DlgCopy", "btnNo", P::Caption},
-<<<<<<< HEAD
     {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},    // The maritime calculations window.
     {"MarCalc", "1", "MarCalc", "", P::WindowCaption},
     {"MarCalc", "1g", "MarCalc", "gbCalc", P::Caption},
@@ -854,13 +853,47 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"ScreenDlg", "7", "ScreenDlg", "ButtonClose", P::Caption},
     // The picture viewer's removal button, from the object information window's section.
     {"QueryDlg", "6c", "ObjPic", "ButtonRemovePic", P::Caption},
-=======
     {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},
     // [CM93Inspector]
     {"CM93Inspector", "1", "CM93Inspector", "", P::WindowCaption},
     {"CM93Inspector", "2", "CM93Inspector", "sbValDescript", P::Caption},
     {"CM93Inspector", "3", "CM93Inspector", "sbLegend", P::Caption},
->>>>>>> wt-query
+    {"CRoutesDlg", "1", "CRoutesDlg", "", P::WindowCaption},
+    {"CRoutesDlg", "2", "CRoutesDlg", "LabelRouteName", P::Caption},
+    {"CRoutesDlg", "3", "CRoutesDlg", "SpeedButtonMore", P::Caption},
+    {"CRoutesDlg", "4", "CRoutesDlg", "SpeedButtonKey", P::Caption},
+    {"CRoutesDlg", "5", "CRoutesDlg", "LabelRestrictions", P::Caption},
+    {"CRoutesDlg", "6", "CRoutesDlg", "SpdBtnNewRestrict", P::Caption},
+    {"CRoutesDlg", "7", "CRoutesDlg", "SpdBtnDelRestrict", P::Caption},
+    {"CRoutesDlg", "8", "CRoutesDlg", "GroupBoxAddStop", P::Caption},
+    {"CRoutesDlg", "9", "CRoutesDlg", "RadioButtonToCurrent", P::Caption},
+    {"CRoutesDlg", "10", "CRoutesDlg", "RadioButtonToSpecified", P::Caption},
+    {"CRoutesDlg", "11", "CRoutesDlg", "RadioButtonToPort", P::Caption},
+    {"CRoutesDlg", "12", "CRoutesDlg", "LabelPort", P::Caption},
+    {"CRoutesDlg", "13", "CRoutesDlg", "SpeedButtonToPortInfo", P::Caption},
+    {"CRoutesDlg", "14", "CRoutesDlg", "SpdBtnSelInfo", P::Caption},
+    {"CRoutesDlg", "15", "CRoutesDlg", "PanelGenWait", P::Caption},
+    {"CRoutesDlg", "16", "CRoutesDlg", "ButtonGenerate", P::Caption},
+    {"CRoutesDlg", "17", "CRoutesDlg", "ButtonCancel", P::Caption},
+    {"CRoutesDlg", "18", "CRoutesDlg", "LabelPassages", P::Caption},
+    {"CRoutesDlg", "19", "CRoutesDlg", "CheckBoxInshore", P::Caption},
+    {"CRoutesDlg", "20", "CRoutesDlg", "CheckBoxRivers", P::Caption},
+    {"CRoutesDlg", "21", "CRoutesDlg", "CheckBoxDeepwater", P::Caption},
+    {"CRoutesDlg", "22", "CRoutesDlg", "CheckBoxDefaultDev", P::Caption},
+    {"CRoutesDlg", "23", "CRoutesDlg", "CheckBoxIgnoreDraft", P::Caption},
+    {"CRoutesDlg", "24", "CRoutesDlg", "GroupBoxDetails", P::Caption},
+    {"CRoutesDlg", "25", "CRoutesDlg", "LabelCountry", P::Caption},
+    {"CRoutesDlg", "26", "CRoutesDlg", "LabelMaxDepth", P::Caption},
+    {"CRoutesDlg", "27", "CRoutesDlg", "LabelPortSize", P::Caption},
+    {"CRoutesDlg", "28", "CRoutesDlg", "LabelWeb", P::Caption},
+    {"CRoutesDlg", "29", "CRoutesDlg", "LabelEmail", P::Caption},
+    {"CRoutesDlg", "30", "CRoutesDlg", "LabelFixedCranes", P::Caption},
+    {"CRoutesDlg", "31", "CRoutesDlg", "LabelMobileCranes", P::Caption},
+    {"CRoutesDlg", "32", "CRoutesDlg", "LabelFloatingCranes", P::Caption},
+    {"CRoutesDlg", "33", "CRoutesDlg", "LabelPilotage", P::Caption},
+    {"CRoutesDlg", "34", "CRoutesDlg", "LabelAssistTugs", P::Caption},
+    {"CRoutesDlg", "35", "CRoutesDlg", "LabelOilTerminal", P::Caption},
+    {"CRoutesDlg", "36", "CRoutesDlg", "ButtonPortChart", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -964,7 +997,6 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"DlgCopy", "Text", nullptr},
     {"DlgCopy", "TxtDated", nullptr},
     {"DlgCopy", "TxtOlder", nullptr},
-<<<<<<< HEAD
     // The zone-of-confidence table is a fixed reference of the S-57 quality categories, never translated.
     {"ZocDlg", "", nullptr},
     {"ZocDlg", "sgZoc", nullptr},
@@ -977,9 +1009,15 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"ObjPic", "Button2", nullptr},
     // The screenshot list shows dates.
     {"ScreenDlg", "ListBoxScreens", nullptr},
-=======
     {"CM93Inspector", "XObjectInspector1", nullptr},
->>>>>>> wt-query
+    {"CRoutesDlg", "ButtonAddWP", nullptr},
+    {"CRoutesDlg", "ButtonSelUp", nullptr},
+    {"CRoutesDlg", "ButtonSelDown", nullptr},
+    {"CRoutesDlg", "ButtonSelDel", nullptr},
+    {"CRoutesDlg", "StringGridStops", nullptr},
+    {"CRoutesDlg", "ComboBoxToCountry", nullptr},
+    {"CRoutesDlg", "ComboBoxToPort", nullptr},
+    {"CRoutesDlg", "CheckListBoxPassages", nullptr},
 };
 
 } // namespace

@@ -26,27 +26,6 @@ constexpr std::int32_t kObstructionClass = 86, kSoundingClass = 129;
 constexpr std::int32_t kRockClass = 153, kWreckClass = 159;
 constexpr std::int32_t kDrval1 = 87, kValdco = 174, kValsou = 179;
 
-bool IsSpecialAreaClass(std::int32_t c)
-{
-    switch (c) {
-    case 4:
-    case 20: // cable areas
-    case 27:
-    case 68:
-    case 82:
-    case 83:
-    case 88:
-    case 112:
-    case 120:
-    case 133:
-    case 135:
-    case 150:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Objects a ship runs aground on or strikes whatever the depth: land, unsurveyed areas, shoreline
 // constructions (also those always submerged or covering and uncovering), floating docks, hulks and
 // pontoons; and the structures, marks and floating objects of the route check's hazards (bridges, piles,
@@ -121,6 +100,27 @@ bool Shallower(double depth, double limit)
 }
 
 } // namespace
+
+bool IsSpecialAreaClass(std::int32_t c)
+{
+    switch (c) {
+    case 4:
+    case 20: // cable areas
+    case 27:
+    case 68:
+    case 82:
+    case 83:
+    case 88:
+    case 112:
+    case 120:
+    case 133:
+    case 135:
+    case 150:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool IsDangerousFeature(const RenderFeature& f, const SafetyValues& values,
                         std::vector<std::uint32_t>* points)
