@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <functional>
@@ -242,4 +243,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The second press of a quick pair already stepped.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 };
