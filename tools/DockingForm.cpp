@@ -95,7 +95,8 @@ TDockingForm::TDockingForm(QWidget* owner) : TSkinnedPanel(QSize(280, 553), {13,
     static constexpr QRgb kDesign[3] = {qRgb(0xEF, 0x8C, 0x00), qRgb(0xAD, 0x6B, 0x00), qRgb(0x6B, 0x42, 0x00)};
     for (int scheme = 0; scheme < 3; ++scheme)
         for (int i = 0; i < 8; ++i)
-            ImageList->Add(WindArrow(std::min(i, 3), kDesign[scheme]));
+            ImageList->Replace(ImageList->Add(QImage(23, 60, QImage::Format_ARGB32)),
+                               WindArrow(std::min(i, 3), kDesign[scheme]), qRgb(255, 255, 255));
 
     iLabel1 = Label(this, "iLabel1", "HDG", QRect(30, 30, 60, 20), Qt::AlignLeft | Qt::AlignVCenter);
     iHdt = ReadOut(this, "iHdt", QRect(60, 54, 160, 36), 1, "°");

@@ -52,6 +52,7 @@ void TForm1::LoadConningPanelsInitials()
         APForm->ApplyRotMaximum(rotMax);
     AnchorPosition = {SetupParameters.anchor_E, SetupParameters.anchor_N};
     if (DockingForm) {
+        DockingForm->RecolorImages();
         DockingForm->ApplyRotMaximum(rotMax);
         DockingForm->slMode->SetActive(SetupParameters.anchor_mode != 0);
         const int range = SetupParameters.anchor_range;

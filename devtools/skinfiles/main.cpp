@@ -24,10 +24,8 @@ constexpr QSize kAutopilotSize(137, 370);
 const QRect kDockingBody(13, 13, 254, 530);
 const QRect kAutopilotBody(0, 0, 137, 370);
 
-// Recessed windows of the read-outs on each face.
-const std::vector<QRect> kDockingWindows = {{55, 50, 170, 44}, {35, 95, 210, 125}, {55, 245, 170, 38},
-                                            {55, 435, 170, 38}, {105, 368, 130, 34}};
-const std::vector<QRect> kAutopilotWindows = {{8, 38, 121, 34}, {8, 94, 121, 34}, {8, 226, 121, 34}};
+// The face's band of the instrument's name at the top.
+constexpr int kBandHeight = 14;
 
 // Stored with a palette: the archive stays small.
 QByteArray Bmp(const QImage& picture)
@@ -58,30 +56,21 @@ QImage Outline(const QSize& size, const QRect& body, int corner)
     return picture;
 }
 
-// A brushed face with a bevelled rim and recessed windows; `dim` for dusk and night.
-QImage Face(const QSize& size, const QRect& body, int corner, const std::vector<QRect>& windows, bool dim,
-            const char* maker)
+// A plain metal face in a few flat colours (the archive stores pictures with a palette), a bevelled rim,
+// screws in the corners and the maker's mark at the foot; `dim` for dusk and night.
+QImage Face(const QSize& size, const QRect& body, int corner, bool dim, const char* maker)
 {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(QColor(20, 20, 20));
     QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int top = dim ? 38 : 110;
-    const int bottom = dim ? 14 : 52;
-    QLinearGradient metal(body.topLeft(), body.bottomRight());
-    metal.setColorAt(0.0, QColor(top, top, top + 6));
-    metal.setColorAt(1.0, QColor(bottom, bottom, bottom + 4));
-    p.setPen(QPen(QColor(dim ? 70 : 180, dim ? 70 : 180, dim ? 74 : 186), 3));
-    p.setBrush(metal);
-    p.drawPath(Body(body.adjusted(1, 1, -1, -1), corner));
-    for (const QRect& w : windows) {
-        p.setPen(QPen(QColor(dim ? 50 : 150, dim ? 50 : 150, dim ? 50 : 150), 1));
-        p.setBrush(QColor(dim ? 4 : 12, dim ? 6 : 18, dim ? 8 : 24));
-        p.drawRoundedRect(QRectF(w), 5, 5);
-    }
-    // Screws in the corners and the maker's mark at the foot.
+    const int metal = dim ? 34 : 96;
+    const int rim = dim ? 70 : 170;
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(dim ? 60 : 160, dim ? 60 : 160, dim ? 60 : 160));
+    p.setBrush(QColor(rim, rim, rim + 4));
+    p.drawPath(Body(body, corner));
+    p.setBrush(QColor(metal, metal, metal + 4));
+    p.drawPath(Body(body.adjusted(3, 3, -3, -3), corner - 3));
+    p.setBrush(QColor(dim ? 60 : 150, dim ? 60 : 150, dim ? 60 : 150));
     const QRect inner = body.adjusted(corner / 2 + 2, corner / 2 + 2, -corner / 2 - 2, -corner / 2 - 2);
     for (const QPoint& at : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
         p.drawEllipse(at, 3, 3);
@@ -89,8 +78,9 @@ QImage Face(const QSize& size, const QRect& body, int corner, const std::vector<
     f.setPixelSize(9);
     f.setBold(true);
     p.setFont(f);
-    p.setPen(QColor(dim ? 90 : 200, dim ? 90 : 200, dim ? 90 : 200));
-    p.drawText(QRect(body.left(), body.bottom() - 16, body.width(), 12), Qt::AlignCenter, QString::fromLatin1(maker));
+    p.setPen(QColor(dim ? 90 : 210, dim ? 90 : 210, dim ? 90 : 210));
+    p.drawText(QRect(body.left(), body.bottom() - kBandHeight - 2, body.width(), kBandHeight), Qt::AlignCenter,
+               QString::fromLatin1(maker));
     return picture;
 }
 
@@ -128,11 +118,11 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const std::vector<std::pair<std::string, QByteArray>> entries = {
         {"skin3BM.bmp", Bmp(Outline(kDockingSize, kDockingBody, 26))},
-        {"skin3B1.bmp", Bmp(Face(kDockingSize, kDockingBody, 26, kDockingWindows, false, "DOCKING"))},
-        {"skin3B3.bmp", Bmp(Face(kDockingSize, kDockingBody, 26, kDockingWindows, true, "DOCKING"))},
+        {"skin3B1.bmp", Bmp(Face(kDockingSize, kDockingBody, 26, false, "DOCKING"))},
+        {"skin3B3.bmp", Bmp(Face(kDockingSize, kDockingBody, 26, true, "DOCKING"))},
         {"skin3CM.bmp", Bmp(Outline(kAutopilotSize, kAutopilotBody, 18))},
-        {"skin3C1.bmp", Bmp(Face(kAutopilotSize, kAutopilotBody, 18, kAutopilotWindows, false, "AUTOPILOT"))},
-        {"skin3C3.bmp", Bmp(Face(kAutopilotSize, kAutopilotBody, 18, kAutopilotWindows, true, "AUTOPILOT"))},
+        {"skin3C1.bmp", Bmp(Face(kAutopilotSize, kAutopilotBody, 18, false, "AUTOPILOT"))},
+        {"skin3C3.bmp", Bmp(Face(kAutopilotSize, kAutopilotBody, 18, true, "AUTOPILOT"))},
     };
     if (!WriteSkinArchive(out.filePath(QString::fromLatin1(kSkinArchiveName)), entries)) {
         std::fprintf(stderr, "cannot write the skin archive\n");

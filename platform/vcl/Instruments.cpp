@@ -67,8 +67,13 @@ QString TiAnalogDisplay::Text() const
 void TiAnalogDisplay::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A recessed window behind the digits.
+    p.setPen(QPen(QColor(120, 120, 120), 1));
+    p.setBrush(QColor(8, 12, 16));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.setPen(colour_);
-    p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, Text());
+    p.drawText(rect().adjusted(4, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, Text());
 }
 
 void TiAnalogDisplay::mouseReleaseEvent(QMouseEvent* event)
