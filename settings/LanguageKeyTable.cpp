@@ -827,6 +827,25 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"DlgCopy", "5", "DlgCopy", "btnYesAll", P::Caption},
     {"DlgCopy", "6", "DlgCopy", "btnNo", P::Caption},
     {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},
+    // Docking conning panel.
+    {"Docking", "1", "DockingForm", "", P::WindowCaption},
+    {"Docking", "h1", "DockingForm", "sArrow", P::Hint},
+    {"Docking", "h1", "DockingForm", "iLabel2", P::Hint},
+    {"Docking", "h2", "DockingForm", "iWind", P::Hint},
+    {"Docking", "3", "DockingForm", "iLabel3", P::Caption},
+    {"Docking", "4", "DockingForm", "slMode", P::Caption},
+    {"Docking", "h4", "DockingForm", "slMode", P::Hint},
+    {"Docking", "h5", "DockingForm", "ssRange", P::Hint},
+    {"Docking", "6", "DockingForm", "btnClear", P::Caption},
+    {"Docking", "h6", "DockingForm", "btnClear", P::Hint},
+    {"Docking", "7", "DockingForm", "btnMove", P::Caption},
+    {"Docking", "h7", "DockingForm", "btnMove", P::Hint},
+    {"Docking", "h8", "DockingForm", "iDrift", P::Hint},
+    {"Docking", "h9", "DockingForm", "iRange", P::Hint},
+    // Autopilot panel.
+    {"APForm", "1", "APForm", "iLabel1", P::Caption},
+    {"APForm", "2", "APForm", "iLabel2", P::Caption},
+    {"APForm", "3", "APForm", "iLabel3", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -915,6 +934,8 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"DlgCopy", "Text", nullptr},
     {"DlgCopy", "TxtDated", nullptr},
     {"DlgCopy", "TxtOlder", nullptr},
+    {"DockingForm", "iLabel1", nullptr}, // "HDT" or "COG"
+    {"DockingForm", "iLabel2", nullptr}, // "T" or "R"
 };
 
 } // namespace

@@ -187,6 +187,12 @@ void TDockingForm::CreateAnchorControls()
     btnClear = new QPushButton(QStringLiteral("Clear"), this);
     btnClear->setObjectName(QStringLiteral("btnClear"));
     btnClear->setGeometry(206, 512, 52, 24);
+    slMode->setToolTip(QStringLiteral("Switch the anchor watch on and off"));
+    ssRange->setToolTip(QStringLiteral("Radius of the watch circle"));
+    btnClear->setToolTip(QStringLiteral("Clear the drift trail"));
+    btnMove->setToolTip(QStringLiteral("Move the anchor on the chart"));
+    iDrift->setToolTip(QStringLiteral("Distance of the ship from the anchor"));
+    iRange->setToolTip(QStringLiteral("Radius of the watch circle"));
 
     ssRange->onPositionChange = [this] { ssRangePositionChange(); };
     udRange->onChanging = [this](bool up) { udRangeChangingEx(up); };

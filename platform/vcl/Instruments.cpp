@@ -545,20 +545,14 @@ void TiRotationDisplay::mouseReleaseEvent(QMouseEvent* event)
 
 // --- TiSwitchLed
 
-TiSwitchLed::TiSwitchLed(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption) {}
-
-void TiSwitchLed::SetActive(bool active)
+TiSwitchLed::TiSwitchLed(const QString& caption, QWidget* parent) : QAbstractButton(parent)
 {
-    if (active == active_)
-        return;
-    active_ = active;
-    update();
-}
-
-void TiSwitchLed::SetCaption(const QString& caption)
-{
-    caption_ = caption;
-    update();
+    setText(caption);
+    setCheckable(true);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (onChangeUser)
+            onChangeUser();
+    });
 }
 
 void TiSwitchLed::SetActiveColour(const QColor& colour)
@@ -588,20 +582,10 @@ void TiSwitchLed::paintEvent(QPaintEvent*)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     const QRectF lamp(6, height() / 2.0 - 5, 10, 10);
     p.setPen(QPen(QColor(30, 30, 30), 1));
-    p.setBrush(active_ ? activeColour_ : QColor(70, 70, 70));
+    p.setBrush(isChecked() ? activeColour_ : QColor(70, 70, 70));
     p.drawEllipse(lamp);
     p.setPen(captionColour_);
-    p.drawText(rect().adjusted(22, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, caption_);
-}
-
-void TiSwitchLed::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !rect().contains(event->pos()))
-        return;
-    active_ = !active_;
-    update();
-    if (onChangeUser)
-        onChangeUser();
+    p.drawText(rect().adjusted(22, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 // --- TiUpDown

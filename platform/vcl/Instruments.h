@@ -4,6 +4,7 @@
 // plain callbacks.
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -207,16 +208,15 @@ private:
     double angle_ = 0.0;
 };
 
-// A lamp with a caption that the operator switches on and off by clicking; onChangeUser runs after a
-// change by the operator only.
-class TiSwitchLed : public QWidget {
+// A lamp with a caption that the operator switches on and off by clicking (a checkable button, so its
+// caption is translated like any button's); onChangeUser runs after a change by the operator only.
+class TiSwitchLed : public QAbstractButton {
 public:
     explicit TiSwitchLed(const QString& caption, QWidget* parent = nullptr);
 
-    void SetActive(bool active);
-    bool Active() const { return active_; }
-    void SetCaption(const QString& caption);
-    QString Caption() const { return caption_; }
+    void SetActive(bool active) { setChecked(active); }
+    bool Active() const { return isChecked(); }
+    QString Caption() const { return text(); }
     void SetActiveColour(const QColor& colour);
     void SetCaptionColour(const QColor& colour);
     void SetBackground(const QColor& colour);
@@ -225,11 +225,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool active_ = false;
-    QString caption_;
     QColor activeColour_ = Qt::green, captionColour_ = Qt::black, background_ = Qt::lightGray;
 };
 
