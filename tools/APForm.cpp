@@ -141,9 +141,10 @@ void TAPForm::ApplyColourScheme()
         iKnob->SetStyle(TiKnob::Style::RaisedEdge);
     }
     paintedScheme = scheme;
-    for (QWidget* w : {static_cast<QWidget*>(iKnob), static_cast<QWidget*>(iSlider1), static_cast<QWidget*>(iLabel1),
-                       static_cast<QWidget*>(iLabel2), static_cast<QWidget*>(iLabel3),
-                       static_cast<QWidget*>(iLedPort), static_cast<QWidget*>(iLedStbd)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(iKnob), static_cast<QWidget*>(iSlider1), static_cast<QWidget*>(iLabel1),
+          static_cast<QWidget*>(iLabel2), static_cast<QWidget*>(iLabel3), static_cast<QWidget*>(iLedPort),
+          static_cast<QWidget*>(iLedStbd)})
         w->update();
 }
 

@@ -141,7 +141,8 @@ void TDockingForm::CheckAnchorWatch()
             offPlot = true;
             if (lastDot) {
                 QImage shown = PlotImage(PlotBow);
-                FillBlock(shown, kPlotCentre + lastDot->x() - 2, kPlotCentre - lastDot->y() - 2, 5, Qt::black);
+                FillBlock(shown, kPlotCentre + lastDot->x() - 2, kPlotCentre - lastDot->y() - 2, 5,
+                          Qt::black);
                 PlotBow->setPixmap(QPixmap::fromImage(shown));
             }
         }

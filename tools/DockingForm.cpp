@@ -92,7 +92,8 @@ TDockingForm::TDockingForm(QWidget* owner) : TSkinnedPanel(QSize(280, 553), {13,
     ImageList = new TImageList(23, 60, this);
     // Day arrows in 0 ... 3, dusk in 8 ... 11, night in 16 ... 19, in the design colours the start-up
     // recolours.
-    static constexpr QRgb kDesign[3] = {qRgb(0xEF, 0x8C, 0x00), qRgb(0xAD, 0x6B, 0x00), qRgb(0x6B, 0x42, 0x00)};
+    static constexpr QRgb kDesign[3] = {qRgb(0xEF, 0x8C, 0x00), qRgb(0xAD, 0x6B, 0x00),
+                                        qRgb(0x6B, 0x42, 0x00)};
     for (int scheme = 0; scheme < 3; ++scheme)
         for (int i = 0; i < 8; ++i)
             ImageList->Replace(ImageList->Add(QImage(23, 60, QImage::Format_ARGB32)),
@@ -246,7 +247,8 @@ void TDockingForm::SetBrightness(int brightness)
     for (TiAnalogDisplay* d : {iHdt, iSog, iTransBow, iTransStern, iRot, iWind, iDrift, iRange})
         d->SetFontColour(digitColour);
     const QColor inactive = QApplication::palette().color(QPalette::Inactive, QPalette::Window);
-    for (TiLedArrow* lamp : {iLedForward, iLedBackward, iLedStbdBow, iLedPortBow, iLedStbdStern, iLedPortStern}) {
+    for (TiLedArrow* lamp :
+         {iLedForward, iLedBackward, iLedStbdBow, iLedPortBow, iLedStbdStern, iLedPortStern}) {
         lamp->SetActiveColour(indicatorColour);
         lamp->SetInactiveColour(inactive);
     }
@@ -318,7 +320,8 @@ void TDockingForm::Update()
     bow = DirectionOf(speeds[1]);
     stern = DirectionOf(speeds[2]);
     const bool heading1Lost = SensorDataAge[kAgeHeading1] == -1 && SensorDataAge[kAgeHeading2] >= 0;
-    ConningFlags = ConningStatusBits(ConningFlags, along, bow, stern, (ConningFlags & 0x100) != 0, heading1Lost);
+    ConningFlags =
+        ConningStatusBits(ConningFlags, along, bow, stern, (ConningFlags & 0x100) != 0, heading1Lost);
 
     if (own.rotAge == 0)
         own.rateOfTurn = static_cast<float>(history.RotFallback(heading));
@@ -397,12 +400,12 @@ void TDockingForm::FormShow()
     if (Form1)
         Form1->ArrangeToolWindows();
     const bool anchor = !dockingDisplay;
-    for (QWidget* w : std::initializer_list<QWidget*>{pnBow, slMode, ssRange, udRange, iDrift, iRange, btnClear,
-                                                      btnMove, iLabel3, iLabel4, iLabel5})
+    for (QWidget* w : std::initializer_list<QWidget*>{pnBow, slMode, ssRange, udRange, iDrift, iRange,
+                                                      btnClear, btnMove, iLabel3, iLabel4, iLabel5})
         w->setVisible(anchor);
-    for (QWidget* w : std::initializer_list<QWidget*>{iLedForward, iLedBackward, iLedStbdBow, iLedPortBow,
-                                                      iLedStbdStern, iLedPortStern, iTransBow, iTransStern,
-                                                      iSog, iRot, sRot})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{iLedForward, iLedBackward, iLedStbdBow, iLedPortBow, iLedStbdStern,
+                                         iLedPortStern, iTransBow, iTransStern, iSog, iRot, sRot})
         w->setVisible(dockingDisplay);
     btnMove->setEnabled(SetupParameters.anchor_mode != 0);
     const auto top = [](QWidget* w, int y) { w->move(w->x(), y); };

@@ -107,7 +107,8 @@ int WindRange(double speed)
 
 int BeaufortNumber(double speed)
 {
-    static constexpr double kThresholds[] = {0.2, 1.5, 3.3, 5.4, 7.9, 10.7, 13.8, 17.1, 20.7, 24.4, 28.4, 32.6};
+    static constexpr double kThresholds[] = {0.2,  1.5,  3.3,  5.4,  7.9,  10.7,
+                                             13.8, 17.1, 20.7, 24.4, 28.4, 32.6};
     int n = 0;
     for (const double t : kThresholds)
         if (speed > t)

@@ -24,9 +24,9 @@ bool ReadInt32(QFile& file, std::int32_t* value)
     unsigned char b[4];
     if (file.read(reinterpret_cast<char*>(b), 4) != 4)
         return false;
-    *value = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-                                       (static_cast<std::uint32_t>(b[2]) << 16) |
-                                       (static_cast<std::uint32_t>(b[3]) << 24));
+    *value = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+        (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
     return true;
 }
 
@@ -73,8 +73,9 @@ int ReadSkinArchiveEntry(const QString& archive, const std::string& name, std::v
         std::int32_t low = 0, high = 0;
         if (!ReadInt32(file, &low) || !ReadInt32(file, &high))
             break;
-        offsets.push_back(static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
-                                                    static_cast<std::uint32_t>(low)));
+        offsets.push_back(
+            static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
+                                      static_cast<std::uint32_t>(low)));
     }
     for (const std::int64_t offset : offsets) {
         if (offset < 0 || !file.seek(offset))
@@ -116,7 +117,8 @@ int LoadSkinBitmap(QImage* bitmap, const QString& archive, const std::string& na
     if (const int r = ReadSkinArchiveEntry(archive, name, &data); r != kSkinOk)
         return r;
     QImage picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar*>(data.data()), static_cast<int>(data.size()), "BMP"))
+    if (!picture.loadFromData(reinterpret_cast<const uchar*>(data.data()), static_cast<int>(data.size()),
+                              "BMP"))
         return kSkinNotFound;
     *bitmap = picture;
     return kSkinOk;
@@ -168,8 +170,7 @@ bool SkinPixelTransparent(QRgb pixel, QRgb transparent)
 namespace {
 
 // Runs each row of opaque pixels, from the top row and from the left.
-template <typename Run>
-void ForEachOpaqueRun(const QImage& shape, QRgb transparent, Run run)
+template <typename Run> void ForEachOpaqueRun(const QImage& shape, QRgb transparent, Run run)
 {
     const QImage pixels = shape.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < pixels.height(); ++y) {

@@ -33,7 +33,8 @@ QByteArray Bmp(const QImage& picture)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither).save(&buffer, "BMP");
+    picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
+        .save(&buffer, "BMP");
     return bytes;
 }
 
@@ -79,8 +80,8 @@ QImage Face(const QSize& size, const QRect& body, int corner, bool dim, const ch
     f.setBold(true);
     p.setFont(f);
     p.setPen(QColor(dim ? 90 : 210, dim ? 90 : 210, dim ? 90 : 210));
-    p.drawText(QRect(body.left(), body.bottom() - kBandHeight - 2, body.width(), kBandHeight), Qt::AlignCenter,
-               QString::fromLatin1(maker));
+    p.drawText(QRect(body.left(), body.bottom() - kBandHeight - 2, body.width(), kBandHeight),
+               Qt::AlignCenter, QString::fromLatin1(maker));
     return picture;
 }
 
@@ -128,7 +129,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write the skin archive\n");
         return 1;
     }
-    if (!AnchorPlot().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither).save(out.filePath(QStringLiteral("Anchor.bmp")), "BMP")) {
+    if (!AnchorPlot()
+             .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
+             .save(out.filePath(QStringLiteral("Anchor.bmp")), "BMP")) {
         std::fprintf(stderr, "cannot write Anchor.bmp\n");
         return 1;
     }

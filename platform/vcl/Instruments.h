@@ -7,8 +7,8 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QImage>
-#include <QString>
 #include <QMouseEvent>
+#include <QString>
 #include <QWidget>
 
 #include <functional>

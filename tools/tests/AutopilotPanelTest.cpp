@@ -120,8 +120,8 @@ TEST_F(AutopilotPanelTest, SliderSetsTheRateAndTheCourseCommitSendsAnOpenRate)
     const QPoint to = s->PointAt(maximum / 2.0);
     QTest::mousePress(s, Qt::LeftButton, {}, from);
     QTest::mouseMove(s, to);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), s->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), s->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(s, &move);
     EXPECT_TRUE(ap->RateEditInProgress());
     EXPECT_FALSE(ap->NoControlHeld());
@@ -190,7 +190,7 @@ TEST_F(AutopilotPanelTest, SliderScaleFromTheAutopilotsGreatestRate)
     struct Case {
         int rotMax, maximum, major, minor;
     };
-    const Case cases[] = {{2, 20, 3, 1}, {4, 40, 5, 1}, {5, 50, 6, 1}, {7, 70, 3, 2},
+    const Case cases[] = {{2, 20, 3, 1}, {4, 40, 5, 1}, {5, 50, 6, 1},   {7, 70, 3, 2},
                           {8, 80, 5, 1}, {9, 90, 4, 2}, {12, 100, 3, 4}, {3, 30, 4, 1}};
     for (const Case& c : cases) {
         ap->ApplyRotMaximum(c.rotMax);
@@ -227,8 +227,9 @@ TEST_F(AutopilotPanelTest, ColourSchemesChangeTheFaces)
         }));
         ap->repaint();
         DockingForm->repaint();
-        for (const auto& [panel, entry] : {std::pair<TSkinnedPanel*, const char*>{ap, s.apFace},
-                                           std::pair<TSkinnedPanel*, const char*>{DockingForm, s.dockingFace}}) {
+        for (const auto& [panel, entry] :
+             {std::pair<TSkinnedPanel*, const char*>{ap, s.apFace},
+              std::pair<TSkinnedPanel*, const char*>{DockingForm, s.dockingFace}}) {
             QImage expected;
             ASSERT_EQ(LoadSkinBitmap(&expected, SkinArchivePath(), entry), kSkinOk);
             const QImage shown = panel->Face()->pixmap().toImage();

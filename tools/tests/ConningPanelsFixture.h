@@ -53,7 +53,10 @@ protected:
         ASSERT_FALSE(FatalStop);
     }
     // The conning button of the tool bar in use.
-    static PressButton* Conning() { return Form1->ConningBtn->isVisible() ? Form1->ConningBtn : Form1->ConningBtn2; }
+    static PressButton* Conning()
+    {
+        return Form1->ConningBtn->isVisible() ? Form1->ConningBtn : Form1->ConningBtn2;
+    }
     static void SaveShot(QWidget* w, const QString& name)
     {
         w->grab().save(QDir(testsupport::TestOutputDir()).filePath(name));

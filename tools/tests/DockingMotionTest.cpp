@@ -35,8 +35,8 @@ TEST(DockingMotionTest, FlagsAndStatusBits)
     EXPECT_FALSE(DirectionOf(0.05).negative);
     EXPECT_TRUE(DirectionOf(0.1).positive);
     EXPECT_TRUE(DirectionOf(-0.2).negative);
-    const int bits = ConningStatusBits(0x3 | 0x8 | 0x400, DirectionOf(1.0), DirectionOf(-1.0), DirectionOf(0.0),
-                                       false, true);
+    const int bits = ConningStatusBits(0x3 | 0x8 | 0x400, DirectionOf(1.0), DirectionOf(-1.0),
+                                       DirectionOf(0.0), false, true);
     // Other bits stay; each of the kept bits is set or cleared anew.
     EXPECT_EQ(bits, 0x3 | 0x400 | 0x4 | 0x20 | 0x200);
 }

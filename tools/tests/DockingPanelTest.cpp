@@ -23,11 +23,18 @@ protected:
     // The active "Anchor watch" alerts.
     static int AnchorAlerts()
     {
-        return static_cast<int>(std::count_if(AlarmMgr->Alerts.begin(), AlarmMgr->Alerts.end(),
-                                              [](const TAlarm& a) { return a.Id == 551 && a.Key == 1551 && a.Active; }));
+        return static_cast<int>(
+            std::count_if(AlarmMgr->Alerts.begin(), AlarmMgr->Alerts.end(),
+                          [](const TAlarm& a) { return a.Id == 551 && a.Key == 1551 && a.Active; }));
     }
-    static bool AnchorControlsShown() { return DockingForm->pnBow->isVisible() && DockingForm->slMode->isVisible(); }
-    static bool DockingControlsShown() { return DockingForm->iSog->isVisible() && DockingForm->sRot->isVisible(); }
+    static bool AnchorControlsShown()
+    {
+        return DockingForm->pnBow->isVisible() && DockingForm->slMode->isVisible();
+    }
+    static bool DockingControlsShown()
+    {
+        return DockingForm->iSog->isVisible() && DockingForm->sRot->isVisible();
+    }
 };
 
 TEST_F(DockingPanelTest, ConningButtonsChooseTheDisplay)
@@ -201,8 +208,8 @@ TEST_F(DockingPanelTest, F4ClosesThePanelAndTheFaceDragsIt)
     const QPoint start = d->pos();
     QTest::mousePress(d->Face(), Qt::LeftButton, {}, QPoint(140, 20));
     QTest::mouseMove(d->Face(), QPoint(110, 10));
-    QMouseEvent move(QEvent::MouseMove, QPointF(110, 10), d->Face()->mapToGlobal(QPointF(110, 10)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(110, 10), d->Face()->mapToGlobal(QPointF(110, 10)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(d->Face(), &move);
     ASSERT_NE(d->DragOutline(), nullptr);
     EXPECT_TRUE(d->DragOutline()->isVisible());

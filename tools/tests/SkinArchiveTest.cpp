@@ -1,7 +1,7 @@
 // The skin archive's reader and loaders, the window shape cut from an outline picture, and the archive the
 // program ships.
-#include "devtools/testsupport/TestSupport.h"
 #include "tools/SkinArchive.h"
+#include "devtools/testsupport/TestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -50,17 +50,17 @@ protected:
 
 TEST_F(SkinArchiveTest, EntriesAreFoundByTheirExactNameFirstOneFirst)
 {
-    ASSERT_TRUE(WriteSkinArchive(Path("a.dat"), {{"one.bmp", "first"}, {"Two.bmp", "second"}, {"one.bmp", "again"}}));
+    ASSERT_TRUE(
+        WriteSkinArchive(Path("a.dat"), {{"one.bmp", "first"}, {"Two.bmp", "second"}, {"one.bmp", "again"}}));
     struct Case {
         const char* name;
         int code;
         const char* data;
     };
     const Case cases[] = {
-        {"one.bmp", kSkinOk, "first"},        // the first of two equal names
-        {"Two.bmp", kSkinOk, "second"},
-        {"two.bmp", kSkinNotFound, ""},       // case counts
-        {"", kSkinNotFound, ""},              // no name
+        {"one.bmp", kSkinOk, "first"},                                    // the first of two equal names
+        {"Two.bmp", kSkinOk, "second"},   {"two.bmp", kSkinNotFound, ""}, // case counts
+        {"", kSkinNotFound, ""},                                          // no name
         {"three.bmp", kSkinNotFound, ""},
     };
     for (const Case& c : cases) {
@@ -104,8 +104,9 @@ TEST_F(SkinArchiveTest, BrokenArchivesGiveTheirCodes)
         int code;
     };
     const Case cases[] = {
-        {Path("magic.dat"), kSkinBadMagic}, {Path("empty.dat"), kSkinNotFound}, {Path("cut.dat"), kSkinNotFound},
-        {Path("missing.dat"), kSkinNoFile}, {QString(), kSkinNoFile},
+        {Path("magic.dat"), kSkinBadMagic}, {Path("empty.dat"), kSkinNotFound},
+        {Path("cut.dat"), kSkinNotFound},   {Path("missing.dat"), kSkinNoFile},
+        {QString(), kSkinNoFile},
     };
     for (const Case& c : cases) {
         int code = -1;
@@ -171,8 +172,9 @@ TEST(ShippedSkinArchive, HoldsThePanelsPictures)
         bool outline;
     };
     const Entry entries[] = {
-        {"skin3BM.bmp", {280, 553}, true},  {"skin3B1.bmp", {280, 553}, false}, {"skin3B3.bmp", {280, 553}, false},
-        {"skin3CM.bmp", {137, 370}, true},  {"skin3C1.bmp", {137, 370}, false}, {"skin3C3.bmp", {137, 370}, false},
+        {"skin3BM.bmp", {280, 553}, true},  {"skin3B1.bmp", {280, 553}, false},
+        {"skin3B3.bmp", {280, 553}, false}, {"skin3CM.bmp", {137, 370}, true},
+        {"skin3C1.bmp", {137, 370}, false}, {"skin3C3.bmp", {137, 370}, false},
     };
     for (const Entry& e : entries) {
         QImage picture;
