@@ -6,6 +6,7 @@
 #include "alerts/AlarmManager.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/Instruments.h"
+#include "sensors/MainOutput.h"
 #include "sensors/OwnShipGeometry.h"
 #include "tools/SkinArchive.h"
 
@@ -103,6 +104,10 @@ TEST_F(DockingPanelTest, TheTickShowsTheMotionAndTheWind)
     EXPECT_FALSE(d->iLedPortBow->Active());
     EXPECT_TRUE(d->iLedStbdStern->Active());
     EXPECT_EQ(ConningFlags & 0xFC, 0x4 | 0x10 | 0x40);
+    // The output side sends the bits in the conning sentence.
+    MainOutputValues values;
+    CollectMainOutputValues(values, MainOutputLinks{});
+    EXPECT_EQ(values.statusWord & 0xFC, 0x4 | 0x10 | 0x40);
     EXPECT_EQ(d->iLabel1->text(), QStringLiteral("HDT"));
     EXPECT_EQ(d->ShownWindRange(), 2);
     EXPECT_DOUBLE_EQ(d->sArrow->Angle(), 90.0);
