@@ -4,6 +4,7 @@
 #include "tools/tests/ConningPanelsFixture.h"
 
 #include "app/UiColours.h"
+#include "mainwindow/OperatorKeypad.h"
 #include "platform/vcl/Instruments.h"
 #include "platform/vcl/Timers.h"
 #include "tools/PanelColours.h"
@@ -141,6 +142,26 @@ TEST_F(AutopilotPanelTest, SliderSetsTheRateAndTheCourseCommitSendsAnOpenRate)
     Tick(7);
     EXPECT_FALSE(ap->RateEditInProgress());
     EXPECT_EQ(ap->iSetRot->FontColour(), ap->CommittedColour());
+}
+
+// The operator keypad's knob keys (codes 12 and 13) turn the knob while the panel is up.
+TEST_F(AutopilotPanelTest, KeypadKnobKeysTurnTheKnob)
+{
+    // A press, then the panel's 20 ms ticks until the key may be taken again.
+    const auto press = [](int code) {
+        Form1->DispatchPanelKey(code, 0);
+        while (PanelKeyGuard > 0)
+            PanelClickTiming();
+    };
+    press(13);
+    press(13);
+    EXPECT_EQ(ap->iKnob->Position(), 2.0);
+    EXPECT_TRUE(ap->CourseEditPending());
+    press(12);
+    EXPECT_EQ(ap->iKnob->Position(), 1.0);
+    ap->hide();
+    press(12);
+    EXPECT_EQ(ap->iKnob->Position(), 1.0);
 }
 
 TEST_F(AutopilotPanelTest, ReportsOfTheAutopilot)
