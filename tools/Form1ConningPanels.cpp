@@ -1,6 +1,7 @@
 // Docking conning and autopilot panels with their skin images: the main window's side.
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
+#include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
 #include "overlays/StaticOverlays.h"
@@ -31,8 +32,16 @@ void TForm1::CreateConningPanels()
 {
     // The chart refresh runs the anchor watch while it is on, except while the anchor is being moved.
     StaticOverlaySteps.anchorWatch = [](QPainter&) {
-        if (DockingForm && SetupParameters.anchor_mode > 0 &&
-            !(DockingForm->btnMove->isChecked() && ChartTools.anchorMoveActive))
+        if (!DockingForm)
+            return;
+        if (DockingForm->btnMove->isChecked() && ChartTools.anchorMoveActive) {
+            // The anchor being moved follows the chart cursor.
+            AnchorPosition = CursorGeo;
+            SetupParameters.anchor_E = AnchorPosition.lon;
+            SetupParameters.anchor_N = AnchorPosition.lat;
+            return;
+        }
+        if (SetupParameters.anchor_mode > 0)
             DockingForm->CheckAnchorWatch();
     };
     // A dragged anchor put down on the chart.

@@ -4,6 +4,7 @@
 #include "tools/tests/ConningPanelsFixture.h"
 
 #include "alerts/AlarmManager.h"
+#include "mainwindow/ChartCursor.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/Instruments.h"
 #include "sensors/MainOutput.h"
@@ -203,6 +204,48 @@ TEST_F(DockingPanelTest, AnchorWatchSwitchRadiusAndAlert)
     EXPECT_FALSE(d->btnMove->isEnabled());
     for (ShipOutlinePoint& p : OwnShipGeometry.outline)
         p = {};
+}
+
+// With "Move" down a click beside the anchor picks it up, the chart cursor carries it, and the next click
+// puts it down, releases the button and clears the plot.
+TEST_F(DockingPanelTest, MoveCarriesTheAnchorOverTheChart)
+{
+    ASSERT_TRUE(WaitForSettledChart());
+    QTest::mouseClick(Conning(), Qt::RightButton);
+    TDockingForm* d = DockingForm;
+    // The ship in the middle of the chart window, where the anchor goes down.
+    QWidget* box = Form1->MapBox;
+    TPoint middle{box->width() / 2, box->height() / 3};
+    GeoPoint ship{};
+    ASSERT_TRUE(g_map->PointToGeo(&middle, &ship));
+    OwnShipState.longitude = nrm2deg(ship.lon);
+    OwnShipState.latitude = nrm2deg(ship.lat);
+    SetupParameters.anchor_mode = 0;
+    QTest::mouseClick(d->slMode, Qt::LeftButton);
+    ASSERT_TRUE(d->btnMove->isEnabled());
+    QTest::mouseClick(d->btnMove, Qt::LeftButton);
+    ASSERT_TRUE(d->btnMove->isChecked());
+    EXPECT_TRUE(ChartTools.dockingMoveDown);
+
+    TPoint anchor{};
+    ASSERT_TRUE(g_map->GeoToPoint(&AnchorPosition, &anchor));
+    const QPoint at(anchor.x + 5, anchor.y - 5);
+    QTest::mouseMove(box, at);
+    QTest::mouseClick(box, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(ChartTools.anchorMoveActive);
+    const QPoint to(anchor.x + 60, anchor.y + 40);
+    QTest::mouseMove(box, to);
+    const GeoPoint target = CursorGeo;
+    ASSERT_TRUE(testsupport::WaitUntil([&target] {
+        ChartRedrawPending = true;
+        Form1->iTimers1Timer1(nullptr);
+        return AnchorPosition == target;
+    }));
+    EXPECT_EQ(testsupport::ByValue(SetupParameters.anchor_E), target.lon);
+    QTest::mouseClick(box, Qt::LeftButton, {}, to);
+    EXPECT_FALSE(ChartTools.anchorMoveActive);
+    EXPECT_FALSE(d->btnMove->isChecked());
+    EXPECT_FALSE(d->LastDot().has_value());
 }
 
 TEST_F(DockingPanelTest, F4ClosesThePanelAndTheFaceDragsIt)
