@@ -9,6 +9,7 @@
 #include "devtools/testsupport/ByValue.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/ScaleControls.h"
+#include "sensors/OwnShipGeometry.h"
 #include "sensors/TrackControlState.h"
 #include "tools/APForm.h"
 #include "tools/DockingForm.h"
@@ -21,6 +22,7 @@ protected:
     {
         StartupFixture::SetUp();
         savedSettings = SetupParameters;
+        savedGeometry = OwnShipGeometry;
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
         ASSERT_NO_FATAL_FAILURE(StartWithPanels());
     }
@@ -37,6 +39,7 @@ protected:
         StartupFixture::TearDown();
         CurrentColourScheme = 0;
         SetupParameters = savedSettings;
+        OwnShipGeometry = savedGeometry;
     }
     // As StartDrivenMainWindow, with the panels made after the main window and before its first tick.
     static void StartWithPanels()
@@ -63,4 +66,5 @@ protected:
     }
 
     TSetupParameters savedSettings{};
+    OwnShipGeometryFields savedGeometry{};
 };

@@ -202,8 +202,6 @@ TEST_F(DockingPanelTest, AnchorWatchSwitchRadiusAndAlert)
     EXPECT_FALSE(d->LastDot().has_value());
     EXPECT_TRUE(d->OffPlot());
     EXPECT_FALSE(d->btnMove->isEnabled());
-    for (ShipOutlinePoint& p : OwnShipGeometry.outline)
-        p = {};
 }
 
 // With "Move" down a click beside the anchor picks it up, the chart cursor carries it, and the next click
