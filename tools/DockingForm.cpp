@@ -424,7 +424,10 @@ void TDockingForm::FormShow()
         top(iLabel2, 480);
         top(iWind, 484);
     }
-    Update();
+    // The displays as they stand; the once-a-second step keeps its own pace.
+    if (dockingDisplay)
+        ShowDocking();
+    ShowWind();
 }
 
 void TDockingForm::showEvent(QShowEvent* event)
