@@ -853,6 +853,9 @@ public:
     // --- Docking conning and autopilot panels, skin images (tools/).
     void CreateConningPanels();
     void LoadConningPanelsInitials();
+    // The main window's one-second step of the panels: the docking panel's update and the repeat of the
+    // autopilot panel's heading command.
+    void ConningPanelsSecondTick();
 
     // --- Automatic route generation (routes/).
     void CreateRouteGeneration();

@@ -16,6 +16,8 @@
 #include "routes/generation/CRoutesDlg.h"
 #include "safety/AlarmDlg.h"
 #include "settings/DefaultsWin.h"
+#include "tools/APForm.h"
+#include "tools/DockingForm.h"
 #include "tools/MarCalc.h"
 #include "userdb/DlgCopy.h"
 
@@ -58,6 +60,18 @@ QWidget* CreateCRoutesDlg()
 QWidget* CreateDlgFileEdit()
 {
     return new TDlgFileEdit();
+}
+
+QWidget* CreateDockingForm()
+{
+    DockingForm = new TDockingForm();
+    return DockingForm;
+}
+
+QWidget* CreateAPForm()
+{
+    APForm = new TAPForm();
+    return APForm;
 }
 
 QWidget* CreateAlarmList()
@@ -136,7 +150,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"DlgFileEdit", "TDlgFileEdit", CreateDlgFileEdit},     // text editor for route lists
     {"SetupPort", "TSetupPort", nullptr},                   // sensor inputs
     {"AlarmDlg", "TAlarmDlg", CreateAlarmDlg},              // anti-grounding alerts
-    {"DockingForm", "TDockingForm", nullptr},               // docking conning
+    {"DockingForm", "TDockingForm", CreateDockingForm},     // docking conning
     {"Legend", "TLegend", nullptr},                         // chart legend
     {"MarCalc", "TMarCalc", CreateMarCalc},                  // maritime calculations
     {"ListDlg", "TListDlg", nullptr},                       // positions of a route or line
@@ -144,7 +158,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"FormMUMessage", "TFormMUMessage", nullptr},           // manual update message
     {"Int1Dic", "TInt1Dic", nullptr},                       // INT-1 dictionary
     {"AlarmList", "TAlarmList", CreateAlarmList},           // alert list
-    {"APForm", "TAPForm", nullptr},                         // autopilot panel
+    {"APForm", "TAPForm", CreateAPForm},                    // autopilot panel
     {"RadarDlg", "TRadarDlg", nullptr},                     // radar overlay correction
     {"SupplementaryDlg", "TSupplementaryDlg", nullptr},     // supplementary data layers
     {"dlgDBexport", "TdlgDBexport", nullptr},               // chart database status export

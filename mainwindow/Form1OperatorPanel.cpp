@@ -24,7 +24,9 @@
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/NavigationTools.h"
 #include "overlays/ScaleSteps.h"
+#include "platform/vcl/Instruments.h"
 #include "sensors/SensorDataAge.h"
+#include "tools/APForm.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -358,10 +360,12 @@ void TForm1::DispatchPanelKey(int code, int)
         LineOn(*this, code == 31);
         break;
     case 12:
-        RunFunctionKeyAction(SetupParameters.f1_function);
-        break;
     case 13:
-        RunFunctionKeyAction(SetupParameters.f2_function);
+        // The knob keys turn the autopilot panel's knob while it is up.
+        if (APForm && APForm->isVisible())
+            APForm->iKnob->SetPosition(APForm->iKnob->Position() + (code == 12 ? -1 : 1));
+        else
+            RunFunctionKeyAction(code == 12 ? SetupParameters.f1_function : SetupParameters.f2_function);
         break;
     case 14:
         HandleAlertKey(false, false, 0);

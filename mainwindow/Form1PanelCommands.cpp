@@ -12,6 +12,7 @@
 #include "overlays/BlinkTick.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
+#include "tools/DockingForm.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -21,17 +22,20 @@
 
 namespace {
 
-// The docking window's compact layout hides its anchor-watch controls.
+// The docking window's compact layout is its docking display; the full one its anchor-watch display.
 bool DockingCompact(const QWidget* docking)
 {
-    const auto* anchor = docking->findChild<QWidget*>(QStringLiteral("pnAnchor"));
-    return anchor == nullptr || anchor->isHidden();
+    const auto* panel = dynamic_cast<const TDockingForm*>(docking);
+    return panel == nullptr || panel->DockingDisplay();
 }
 
 void SetDockingCompact(QWidget* docking, bool compact)
 {
-    if (auto* anchor = docking->findChild<QWidget*>(QStringLiteral("pnAnchor")))
-        anchor->setVisible(!compact);
+    if (auto* panel = dynamic_cast<TDockingForm*>(docking)) {
+        panel->SetDockingDisplay(compact);
+        if (panel->isVisible())
+            panel->FormShow();
+    }
 }
 
 // The defaults window on one of its pages.

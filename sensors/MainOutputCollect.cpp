@@ -7,6 +7,7 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
+#include "tools/DockingMotion.h"
 #include "voyage/ReplayState.h"
 
 #include <cstring>
@@ -57,6 +58,7 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
     v.relativeWindAngle = own.relativeWindAngle;
     v.relativeWindSpeed = own.relativeWindSpeed;
     v.depth = own.depth;
+    v.statusWord = ConningFlags;
     v.ownLon = deg2nrm(own.longitude);
     v.ownLat = deg2nrm(own.latitude);
     for (int i = 0; i < kOutputDataAgeCount; ++i)

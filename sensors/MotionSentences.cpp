@@ -10,7 +10,8 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
-#include "tools/HeadingDisplays.h"
+#include "tools/APForm.h"
+#include "tools/DockingForm.h"
 
 #include <cmath>
 #include <cstdio>
@@ -55,8 +56,8 @@ void StoreHeading(float value, int ageIndex, bool updateCopyAndDocking)
     MarkSensorData(ageIndex, 10);
     if (updateCopyAndDocking) {
         OwnShipState.headingCopy = h;
-        if (DockingForm && DockingForm->visible)
-            DockingForm->headingShown = h;
+        if (DockingForm && DockingForm->isVisible())
+            DockingForm->ShowHeading(h);
     }
 }
 
@@ -218,8 +219,8 @@ int HandleHdt(const SentenceContext& c)
     float value = 0.0f;
     char letter[2] = {};
     ScanFields(c.line, "%*6s%f%1s", &value, letter);
-    if (APForm && APForm->visible && SlotTakes(kSlotAutopilot, c.source, c.queueIndex) && Finite(value))
-        APForm->headingShown = value;
+    if (APForm && APForm->isVisible() && SlotTakes(kSlotAutopilot, c.source, c.queueIndex) && Finite(value))
+        APForm->ShowHeading(value);
     if (IsInvalidAngle(value)) {
         NoteRefused(kRefusedField);
         return 0;

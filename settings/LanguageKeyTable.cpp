@@ -894,6 +894,25 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"CRoutesDlg", "34", "CRoutesDlg", "LabelAssistTugs", P::Caption},
     {"CRoutesDlg", "35", "CRoutesDlg", "LabelOilTerminal", P::Caption},
     {"CRoutesDlg", "36", "CRoutesDlg", "ButtonPortChart", P::Caption},
+    // Docking conning panel.
+    {"Docking", "1", "DockingForm", "", P::WindowCaption},
+    {"Docking", "h1", "DockingForm", "sArrow", P::Hint},
+    {"Docking", "h1", "DockingForm", "iLabel2", P::Hint},
+    {"Docking", "h2", "DockingForm", "iWind", P::Hint},
+    {"Docking", "3", "DockingForm", "iLabel3", P::Caption},
+    {"Docking", "4", "DockingForm", "slMode", P::Caption},
+    {"Docking", "h4", "DockingForm", "slMode", P::Hint},
+    {"Docking", "h5", "DockingForm", "ssRange", P::Hint},
+    {"Docking", "6", "DockingForm", "btnClear", P::Caption},
+    {"Docking", "h6", "DockingForm", "btnClear", P::Hint},
+    {"Docking", "7", "DockingForm", "btnMove", P::Caption},
+    {"Docking", "h7", "DockingForm", "btnMove", P::Hint},
+    {"Docking", "h8", "DockingForm", "iDrift", P::Hint},
+    {"Docking", "h9", "DockingForm", "iRange", P::Hint},
+    // Autopilot panel.
+    {"APForm", "1", "APForm", "iLabel1", P::Caption},
+    {"APForm", "2", "APForm", "iLabel2", P::Caption},
+    {"APForm", "3", "APForm", "iLabel3", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1018,6 +1037,8 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"CRoutesDlg", "ComboBoxToCountry", nullptr},
     {"CRoutesDlg", "ComboBoxToPort", nullptr},
     {"CRoutesDlg", "CheckListBoxPassages", nullptr},
+    {"DockingForm", "iLabel1", nullptr}, // "HDT" or "COG"
+    {"DockingForm", "iLabel2", nullptr}, // "T" or "R"
 };
 
 } // namespace

@@ -127,6 +127,26 @@ bool CopyColourFiles(const QDir& home, std::string* error)
     return true;
 }
 
+// The panels' skin archive and the empty anchor plot; a changed file is replaced.
+bool CopySkinFiles(const QDir& home, std::string* error)
+{
+    const QDir skins(QStringLiteral(CORVI_SKIN_DIR));
+    for (const char* name : {"qiv2.dat", "Anchor.bmp"}) {
+        QFile source(skins.filePath(QString::fromLatin1(name)));
+        if (!source.open(QIODevice::ReadOnly)) {
+            *error = "cannot read " + source.fileName().toStdString();
+            return false;
+        }
+        const QByteArray bytes = source.readAll();
+        QSaveFile copy(home.filePath(QString::fromLatin1(name)));
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) {
+            *error = "cannot write " + copy.fileName().toStdString();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
@@ -141,7 +161,7 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
         *error = "cannot write the alert sounds in " + home.toStdString();
         return false;
     }
-    if (!CopyLanguageFiles(dir, error) || !CopyColourFiles(dir, error))
+    if (!CopyLanguageFiles(dir, error) || !CopyColourFiles(dir, error) || !CopySkinFiles(dir, error))
         return false;
     const QString database = dir.filePath(QStringLiteral("Charts/") + QString::fromLatin1(kDemoDatabase));
     if (!QFileInfo::exists(database) && !ImportDemoCells(database, chartsDir, error))

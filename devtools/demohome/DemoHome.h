@@ -26,7 +26,8 @@ inline constexpr int kUserPresetAll = 1;
 inline constexpr int kUserPresetSection = 2;
 
 // Prepares `home` (which must be the program folder in force, CORVI3_HOME): the demo cells of `chartsDir`
-// imported into Charts/Demo and installed, the program's language files (replaced when changed), the
+// imported into Charts/Demo and installed, the program's language files and skin files (replaced when
+// changed), the
 // default colour calibration files (missing ones), the
 // presentation libraries registered, the database selected in
 // Corvana.ini, a monitor file, the depth contours of the first user preset in MapConfig.ini (unless set)

@@ -7,7 +7,9 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/tests/SensorTestSupport.h"
-#include "tools/HeadingDisplays.h"
+#include "platform/vcl/Instruments.h"
+#include "tools/APForm.h"
+#include "tools/DockingForm.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +148,8 @@ TEST_F(HeadingTest, BackwardSensorAndTheWindowDisplays)
 {
     TAPForm ap;
     TDockingForm docking;
-    ap.visible = docking.visible = true;
+    ap.show();
+    docking.show();
     APForm = &ap;
     DockingForm = &docking;
     ConfigureSlot(kSlotAutopilot, 1, 0);
@@ -154,8 +157,8 @@ TEST_F(HeadingTest, BackwardSensorAndTheWindowDisplays)
     Feed(0, Sentence("HEHDT,350.0,T"));
     EXPECT_FLOAT_EQ(OwnShipState.heading, 170.0f);
     EXPECT_FLOAT_EQ(OwnShipState.headingCopy, 170.0f);
-    EXPECT_FLOAT_EQ(docking.headingShown, 170.0f);
-    EXPECT_FLOAT_EQ(ap.headingShown, 350.0f); // the autopilot window shows the sentence's value
+    EXPECT_FLOAT_EQ(docking.iHdt->Value(), 170.0f);
+    EXPECT_FLOAT_EQ(ap.iHdg->Value(), 350.0f); // the autopilot window shows the sentence's value
     EXPECT_EQ(OwnShipState.headingAge, 10);
     EXPECT_EQ(SensorDataAge[kAgeHeading1], 10);
 }

@@ -20,7 +20,8 @@
 #include "sensors/SerialPortTable.h"
 #include "sensors/TrackControlState.h"
 #include "targets/AisMessage.h"
-#include "tools/HeadingDisplays.h"
+#include "tools/APForm.h"
+#include "tools/DockingForm.h"
 #include "voyage/ReplayState.h"
 
 #include <algorithm>

@@ -1,0 +1,25 @@
+// Colours of the skinned panels.
+#include "tools/PanelColours.h"
+
+#include "app/ColourMath.h"
+#include "app/UiColours.h"
+
+TColor PanelAlarmColour(int brightness)
+{
+    return brightness == 10 ? AlarmPair.background : AlarmPairDim.background;
+}
+
+TColor PanelIndicatorColour(int brightness)
+{
+    return brightness == 10 ? GreenPair.background : PlainGreenPair.background;
+}
+
+TColor PanelDigitColour(int brightness)
+{
+    return ScaleColor(0x88DDDD, static_cast<float>(brightness) / 10.0f);
+}
+
+TColor PanelTrailColour(int brightness)
+{
+    return ScaleColor(0x27C29C, static_cast<float>(brightness) / 10.0f);
+}
