@@ -101,6 +101,7 @@ void TForm1::iTimers1Timer3(QObject*)
     BoatPagesSecondTick();
     DisplayModeSecondTick();
     WaypointEditorSecondTick();
+    EtaDisplaySecondTick();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
 }

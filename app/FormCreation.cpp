@@ -8,6 +8,7 @@
 #include "presentation/DngHighlightDlg.h"
 #include "presentation/ViewGroupsDlg.h"
 #include "routes/DlgFileEdit.h"
+#include "routes/EtaList.h"
 #include "routes/SarDlg.h"
 #include "safety/AlarmDlg.h"
 #include "settings/DefaultsWin.h"
@@ -54,6 +55,12 @@ QWidget* CreateDlgCopy()
 {
     DlgCopy = new TDlgCopy();
     return DlgCopy;
+}
+
+QWidget* CreateEtaList()
+{
+    EtaList = new TEtaList();
+    return EtaList;
 }
 
 QWidget* CreateViewGroupsDlg()
@@ -129,7 +136,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"OstrelAIOInspector", "TOstrelAIOInspector", nullptr}, // information overlay notices
     {"ZocDlg", "TZocDlg", nullptr},                         // zone-of-confidence table
     {"ScreenDlg", "TScreenDlg", nullptr},                   // screenshots
-    {"EtaList", "TEtaList", nullptr},                       // waypoint ETA list
+    {"EtaList", "TEtaList", CreateEtaList},                 // waypoint ETA list
     {"FormReadme", "TFormReadme", nullptr},                 // readme viewer
     {"CIMainWin", "TCIMainWin", CreateChartLoader},         // chart loader
     {"ViewGroupsDlg", "TViewGroupsDlg", CreateViewGroupsDlg}, // chart viewing groups
