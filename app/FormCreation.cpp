@@ -59,8 +59,7 @@ QWidget* CreateDlgCopy()
 
 QWidget* CreateEtaList()
 {
-    EtaList = new TEtaList();
-    return EtaList;
+    return new TEtaList();
 }
 
 QWidget* CreateViewGroupsDlg()

@@ -70,6 +70,7 @@ void TForm1::CreateEtaDisplay()
         txChkWp8 = Label(pnChkWp, "txChkWp8", "0.0 NM");
         edChkWp = MakeEntryEdit(pnChkWp, "edChkWp");
         edChkWp->setText(QStringLiteral("24.3 kn"));
+        edChkWp->setFixedHeight(25);
         udChkWp = MakeUpDown(pnChkWp, "udChkWp", 0, 1000);
         g->addWidget(txChkWp3, 0, 0);
         g->addWidget(txChkWp4, 0, 1, 1, 2);
@@ -200,7 +201,7 @@ void TForm1::EtaDisplaySecondTick()
 {
     BlinkCriticalPoint();
     // The route monitoring panel stands while a route is monitored.
-    if (WpPanel->isVisible() != RouteMonitoringOn) {
+    if (WpPanel->isHidden() == RouteMonitoringOn) {
         WpPanel->setVisible(RouteMonitoringOn);
         if (MainPanel && WpPanel->parentWidget() == MainPanel)
             WpPanel->move(0, MainPanel->height() - WpPanel->height() - 2);

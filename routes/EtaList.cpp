@@ -58,6 +58,7 @@ TEtaList::TEtaList(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("EtaList"));
+    EtaList = this;
     setWindowTitle(QStringLiteral("WP ETAs"));
     QFont f(QStringLiteral("Haettenschweiler"));
     f.setPixelSize(20);

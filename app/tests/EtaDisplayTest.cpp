@@ -84,6 +84,7 @@ protected:
         if (AlarmMgr)
             AlarmMgr->Clear(1, 260);
         LastCriticalPoint = 0;
+        PositioningRunning = false;
         EtaTimeMode = 0;
         EtaToolStart = EtaToolEnd = -1;
         ShowBearingCpa = savedShowCpa;
@@ -106,6 +107,8 @@ protected:
     void Activate(LatLon onRoute, std::int32_t id, const std::function<void()>& beforeActivation = {})
     {
         ASSERT_NO_FATAL_FAILURE(PickRoute(onRoute, id));
+        // The pick ends the monitoring of whatever route was in the slot: that end runs its course first.
+        Tick();
         if (beforeActivation)
             beforeActivation();
         Click(Form1->btnActivate);
@@ -162,7 +165,9 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
 
     // The route panel stands while the route is monitored; its ETA-waypoint button opens the list.
     Tick();
-    ASSERT_TRUE(f.WpPanel->isVisible());
+    ASSERT_TRUE(RouteMonitoringOn);
+    ASSERT_FALSE(f.WpPanel->isHidden());
+    ASSERT_TRUE(f.WpPanel->isVisible()) << f.MainPanel->isVisible() << f.WpPanel->geometry().y();
     EXPECT_EQ(f.txWpEta->text(), QStringLiteral("ETA:"));
     EXPECT_EQ(f.btnWpEta->text(), QStringLiteral("end")) << "the ETA waypoint is the last";
     Click(f.btnWpEta);
@@ -260,11 +265,12 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
     ClickCell(0, 1, Qt::LeftButton);
     EXPECT_EQ(EtaTimeMode, 0);
     EXPECT_EQ(f.txWpEta->text(), QStringLiteral("ETA:"));
-    // The filter header: only texts, yet the ETA waypoint and the end stay.
+    // The filter header: only texts, yet the ETA waypoint, the end and the marks stay.
     ClickCell(0, 0, Qt::LeftButton);
     EXPECT_EQ(CellText(0, 0), "Texts");
-    EXPECT_EQ(EtaList->EtaGrid->rowCount(), 2);
-    EXPECT_EQ(CellText(1, 0), "4(end)");
+    ASSERT_EQ(EtaList->EtaGrid->rowCount(), 3);
+    EXPECT_EQ(CellText(1, 0), "2");
+    EXPECT_EQ(CellText(2, 0), "4(end)");
     ClickCell(0, 0, Qt::LeftButton);
     ClickCell(0, 0, Qt::LeftButton);
     EXPECT_EQ(CellText(0, 0), "All");
@@ -319,6 +325,8 @@ TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
         PrimaryRoute.wp[1].warnKind = 2;
         PrimaryRoute.wp[1].warnValue = 1;
     }));
+    // The start checks end once a position source runs.
+    PositioningRunning = true;
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
         return TcStartCheck == 0;
