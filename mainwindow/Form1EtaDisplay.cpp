@@ -81,6 +81,7 @@ void TForm1::CreateEtaDisplay()
         g->addWidget(edChkWp, 3, 0, 1, 2);
         g->addWidget(udChkWp, 3, 2);
     }
+    pnChkWp->setFixedWidth(190);
     pnChkWp->adjustSize();
     pnChkWp->hide();
     connect(udChkWp, &QSpinBox::valueChanged, this, [this](int p) { udChkWpChangingEx(udChkWp, p); });
@@ -105,6 +106,8 @@ void TForm1::CreateEtaDisplay()
         g->addWidget(btnWpEta, 0, 2);
     }
     WpPanel->adjustSize();
+    if (MainPanel)
+        WpPanel->setFixedWidth(MainPanel->width() - 2);
     WpPanel->hide();
     connect(btnWpEta, &QPushButton::clicked, this, [this] { btnWpEtaClick(btnWpEta); });
 
@@ -203,8 +206,16 @@ void TForm1::EtaDisplaySecondTick()
     // The route monitoring panel stands while a route is monitored.
     if (WpPanel->isHidden() == RouteMonitoringOn) {
         WpPanel->setVisible(RouteMonitoringOn);
-        if (MainPanel && WpPanel->parentWidget() == MainPanel)
-            WpPanel->move(0, MainPanel->height() - WpPanel->height() - 2);
+        // Above the alert panel at the foot of the side panel, and above the autopilot panel when it shows.
+        if (MainPanel && WpPanel->parentWidget() == MainPanel) {
+            int bottom = MainPanel->height();
+            if (AlarmPanel && AlarmPanel->parentWidget() == MainPanel)
+                bottom = AlarmPanel->isHidden() ? AlarmPanel->geometry().bottom() + 1 : AlarmPanel->y();
+            const QWidget* ap = MainPanel->findChild<QWidget*>(QStringLiteral("ApPanel"));
+            if (ap && !ap->isHidden())
+                bottom = ap->y();
+            WpPanel->move(1, bottom - WpPanel->height() - 2);
+        }
         ArrangeInfoPanels();
     }
     if (RouteMonitoringOn) {

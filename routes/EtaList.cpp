@@ -85,7 +85,7 @@ TEtaList::TEtaList(QWidget* owner)
     layout->addWidget(EtaGrid);
     EtaGrid->viewport()->installEventFilter(this);
     connect(EtaGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { EtaGridSelectCell(row); });
-    resize(200, 150);
+    resize(240, 150);
 }
 
 TEtaList::~TEtaList()
@@ -195,7 +195,11 @@ void TEtaList::FitHeight()
 
 void TEtaList::LayoutColumns()
 {
-    const int value = ColumnKind == 0 ? 70 : 85;
+    // The designed widths, wider where the font does not fit the texts in them.
+    int value = ColumnKind == 0 ? 70 : 85;
+    for (int row = 0; row < EtaGrid->rowCount(); ++row)
+        if (const QTableWidgetItem* item = EtaGrid->item(row, 1))
+            value = std::max(value, EtaGrid->fontMetrics().horizontalAdvance(item->text()) + 12);
     int rest = EtaGrid->viewport()->width() - value;
     const int rowsShown = EtaGrid->viewport()->height() / std::max(1, EtaGrid->verticalHeader()->defaultSectionSize());
     if (EtaGrid->rowCount() > rowsShown && !EtaGrid->verticalScrollBar()->isVisible())
