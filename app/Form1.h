@@ -845,6 +845,29 @@ public:
     // --- Waypoint check panel, ETA display and the ETA list (mainwindow/, routes/).
     void CreateEtaDisplay();
     void LoadEtaDisplayInitials();
+    // The waypoint check panel at a speed in tenths of a knot (-1: the up-down's).
+    void UpdateWaypointPanel(int speedTenths);
+    void udChkWpChangingEx(QObject* sender, int position);
+    void edChkWpKeyUp(QObject* sender);
+    // With a sender steps the ETA time mode; always sets the "ETA:" caption.
+    void txWpEtaClick(QObject* sender);
+    void txEtaEtaClick(QObject* sender); // swap the ETA and CPA info panels
+    void txCpaCpaClick(QObject* sender);
+    void btnWpEtaClick(QObject* sender); // the ETA list window on or off
+    // A critical point of the monitored route within its warning distance is alerted and shown.
+    void CheckCriticalPoints(int slot, bool isWaypoint);
+    void EtaDisplaySecondTick();
+    void EtaDisplayTenSecondTick();
+    QWidget* pnChkWp = nullptr; // the waypoint check panel at the chart's right edge
+    QSpinBox* udChkWp = nullptr; // tenths of a knot
+    QLineEdit* edChkWp = nullptr;
+    QLabel *txChkWp3 = nullptr, *txChkWp4 = nullptr, *txChkWp5 = nullptr, *txChkWp6 = nullptr;
+    QLabel *txChkWp7 = nullptr, *txChkWp8 = nullptr;
+    QWidget* WpPanel = nullptr; // the route monitoring panel, shown while a route is monitored
+    QLabel* txWpEta = nullptr;
+    QLabel* txETA = nullptr;
+    QPushButton* btnWpEta = nullptr;
+    int WaypointPanelMinute = -1; // minute of the clock the panel was last refreshed in
 
     // --- Autopilot track and heading commands, track control (mainwindow/, sensors/).
     void CreateAutopilotCommands();

@@ -102,6 +102,7 @@ void TForm1::iTimers1Timer3(QObject*)
     DisplayModeSecondTick();
     WaypointEditorSecondTick();
     ConningPanelsSecondTick();
+    EtaDisplaySecondTick();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
 }

@@ -17,4 +17,6 @@ void TForm1::iTimers1Timer4(QObject*)
     // Routes for the partner station, then what an archive import left to say.
     RouteTransferTenSecondTick();
     ReportUserDataImportError();
+    // The ETA list, then the early warnings of the monitored route.
+    EtaDisplayTenSecondTick();
 }

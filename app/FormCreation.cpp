@@ -12,6 +12,7 @@
 #include "presentation/DngHighlightDlg.h"
 #include "presentation/ViewGroupsDlg.h"
 #include "routes/DlgFileEdit.h"
+#include "routes/EtaList.h"
 #include "routes/SarDlg.h"
 #include "routes/generation/CRoutesDlg.h"
 #include "safety/AlarmDlg.h"
@@ -101,6 +102,11 @@ QWidget* CreateDlgCopy()
     return DlgCopy;
 }
 
+QWidget* CreateEtaList()
+{
+    return new TEtaList();
+}
+
 QWidget* CreateViewGroupsDlg()
 {
     return new TViewGroupsDlg();
@@ -179,7 +185,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"OstrelAIOInspector", "TOstrelAIOInspector", nullptr}, // information overlay notices
     {"ZocDlg", "TZocDlg", CreateZocDlg},                    // zone-of-confidence table
     {"ScreenDlg", "TScreenDlg", CreateScreenDlg},           // screenshots
-    {"EtaList", "TEtaList", nullptr},                       // waypoint ETA list
+    {"EtaList", "TEtaList", CreateEtaList},                 // waypoint ETA list
     {"FormReadme", "TFormReadme", nullptr},                 // readme viewer
     {"CIMainWin", "TCIMainWin", CreateChartLoader},         // chart loader
     {"ViewGroupsDlg", "TViewGroupsDlg", CreateViewGroupsDlg}, // chart viewing groups

@@ -126,16 +126,14 @@ void TForm1::LoadRouteCommandInitials()
 
 bool TForm1::ResetRouteMonitoring()
 {
-    const bool monitored = RouteMonitoringOn;
     if (!::ResetRouteMonitoring()) {
         for (PressButton* b : {btnDrawRt, btnPickRt, btnAddRt})
             b->setChecked(false);
         return false;
     }
-    if (monitored) {
-        SetToolWindowVisible("pnChkWp", false);
-        SetToolWindowVisible("EtaList", false);
-    }
+    if (pnChkWp)
+        pnChkWp->hide();
+    SetToolWindowVisible("EtaList", false);
     if (g_map)
         g_map->ClearRouteCheckResults(1);
     ClearRouteCheckRows(1);

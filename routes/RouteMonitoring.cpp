@@ -10,6 +10,7 @@
 #include "mainwindow/RouteCommandState.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
+#include "routes/EtaListRows.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteOutput.h"
 #include "routes/RouteRecords.h"
@@ -650,6 +651,7 @@ bool ResetRouteMonitoring()
     PrimaryRoute.inUse = 0;
     RejoinRequested = false;
     EtaWaypoint = -1;
+    EtaToolStart = EtaToolEnd = -1;
     TrackButtonHoldOff = 3;
     ClearAlert(1261, 261);
     OffTrackRaised = false;

@@ -919,6 +919,9 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"AuxText", "1", 20, "Change to NM"},
     {"AuxText", "2", 21, "Change to meters"},
     {"AuxText", "22", 32, "Recent tracks are kept and cannot be deleted yet."},
+    {"AuxText", "31", -1, "planned speed"},
+    {"AuxText", "32", -1, "current speed"},
+    {"AuxText", "33", -1, "end"},
     {"AuxText", "34", 43, "Change to true bearing"},
     {"AuxText", "35", 44, "Change to relative bearing"},
     {"AuxText", "41", -1, "The route has been imported as"},
@@ -1039,6 +1042,16 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"CRoutesDlg", "CheckListBoxPassages", nullptr},
     {"DockingForm", "iLabel1", nullptr}, // "HDT" or "COG"
     {"DockingForm", "iLabel2", nullptr}, // "T" or "R"
+    // The waypoint check panel's values, the route panel's ETA caption and waypoint; the ETA list's title
+    // follows its column, its speed source comes from the auxiliary texts.
+    {"Form1", "txChkWp3", nullptr},
+    {"Form1", "txChkWp4", nullptr},
+    {"Form1", "txChkWp8", nullptr},
+    {"Form1", "edChkWp", nullptr},
+    {"Form1", "txWpEta", nullptr},
+    {"Form1", "btnWpEta", nullptr},
+    {"EtaList", "", nullptr},
+    {"EtaList", "PanelEtaType", "AuxText"},
 };
 
 } // namespace

@@ -1,0 +1,364 @@
+// The ETA display while a route is monitored and the ship, driven by sentences on a pseudo-terminal, sails
+// it: the route panel's ETA-waypoint button opens the ETA list, the list's header and rows are clicked,
+// a right click marks the waypoints of the waypoint check panel, the speed is typed into it, and the values
+// are read against distances computed with GeographicLib's rhumb lines and the turn geometry. The
+// ten-second tick refreshes the list and checks the critical points; the one-second tick refreshes the
+// panel when the minute changes and blinks the point alerted last.
+#include "RouteBarFixture.h"
+
+#include "alerts/Alarm.h"
+#include "alerts/AlarmManager.h"
+#include "app/MainIniValues.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "routes/EtaList.h"
+#include "routes/EtaListRows.h"
+
+#include <GeographicLib/Rhumb.hpp>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+
+namespace {
+
+using GeographicLib::Rhumb;
+
+constexpr double kNm = 1852.0;
+
+struct RhumbLeg {
+    double nm = 0.0;
+    double azimuth = 0.0;
+};
+
+RhumbLeg Leg(LatLon a, LatLon b)
+{
+    RhumbLeg l;
+    double s = 0.0;
+    Rhumb::WGS84().Inverse(a.lat, a.lon, b.lat, b.lon, s, l.azimuth);
+    l.nm = s / kNm;
+    return l;
+}
+
+LatLon Degrees(const WP_typ& w)
+{
+    return {nrm2deg(w.lat), nrm2deg(w.lon)};
+}
+
+// "hh:mm" or "dd. hh:mm" of a clock time.
+std::string Clock(long long seconds, bool withDay)
+{
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    localtime_r(&t, &parts);
+    char text[32];
+    if (withDay)
+        std::snprintf(text, sizeof text, "%02d. %02d:%02d", parts.tm_mday, parts.tm_hour, parts.tm_min);
+    else
+        std::snprintf(text, sizeof text, "%02d:%02d", parts.tm_hour, parts.tm_min);
+    return text;
+}
+
+// The clock time `hours` after `now`, to the minute either side of it.
+bool ClockNear(const std::string& shown, long long now, double hours, bool withDay)
+{
+    const long long at = now + static_cast<long long>(hours * 3600.0);
+    for (long long d : {-60LL, 0LL, 60LL})
+        if (shown == Clock(at + d, withDay))
+            return true;
+    return false;
+}
+
+class EtaDisplayTest : public RouteBarFixture {
+protected:
+    void SetUp() override
+    {
+        RouteBarFixture::SetUp();
+        ASSERT_TRUE(pty.IsValid());
+        PrepareDemoHomeWithSensor(pty.SlavePath());
+        savedShowCpa = ShowBearingCpa;
+    }
+    void TearDown() override
+    {
+        SetTickClockSource({});
+        if (AlarmMgr)
+            AlarmMgr->Clear(1, 260);
+        LastCriticalPoint = 0;
+        PositioningRunning = false;
+        EtaTimeMode = 0;
+        EtaToolStart = EtaToolEnd = -1;
+        ShowBearingCpa = savedShowCpa;
+        if (Form1 && Form1->pnChkWp)
+            Form1->pnChkWp->hide();
+        delete EtaList;
+        RouteBarFixture::TearDown();
+    }
+    void StartSailing()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartUp());
+        new TEtaList(); // after the main window, as the program creates its windows
+        ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0)));
+        ASSERT_TRUE(testsupport::WaitUntil([] {
+            Form1->iTimers1Timer1(nullptr);
+            return g_map->HasOwnShip() && std::fabs(OwnShipState.latitude - 58.9001333) < 1e-4;
+        }));
+    }
+    // Picks and activates the stored route, monitored from the next main cycle on.
+    void Activate(LatLon onRoute, std::int32_t id, const std::function<void()>& beforeActivation = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(PickRoute(onRoute, id));
+        // The pick ends the monitoring of whatever route was in the slot: that end runs its course first.
+        Tick();
+        if (beforeActivation)
+            beforeActivation();
+        Click(Form1->btnActivate);
+        ASSERT_TRUE(testsupport::WaitUntil([] {
+            Form1->iTimers1Timer1(nullptr);
+            return RouteMonitoringOn;
+        }));
+    }
+    // Sails `seconds` on and waits until monitoring has taken the new position.
+    void Sail(double seconds)
+    {
+        ship = shipsim::Advance(ship, seconds);
+        sailed += seconds;
+        ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, t0 + static_cast<std::time_t>(sailed))));
+        ASSERT_TRUE(testsupport::WaitUntil([this] {
+            Form1->iTimers1Timer1(nullptr);
+            return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 && MonitorOutput.timeToGo > 0.0 &&
+                   !RoutePanel.eta.empty();
+        }));
+    }
+    static std::string CellText(int row, int column)
+    {
+        const QTableWidgetItem* item = EtaList->EtaGrid->item(row, column);
+        return item ? item->text().toStdString() : std::string();
+    }
+    static void ClickCell(int row, int column, Qt::MouseButton button)
+    {
+        QTableWidget* g = EtaList->EtaGrid;
+        const QRect r = g->visualItemRect(g->item(row, column));
+        QTest::mouseClick(g->viewport(), button, {}, r.center());
+    }
+    LatLon Here() const { return {ship.latDeg, ship.lonDeg}; }
+
+    PseudoTerminal pty;
+    const LatLon start{58.9001333, 10.6617167};
+    shipsim::ShipState ship{start.lon, start.lat, 0.0, 10.0, 0.0};
+    const std::time_t t0 = std::time(nullptr);
+    double sailed = 0.0;
+    bool savedShowCpa = false;
+};
+
+TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    TForm1& f = *Form1;
+    // North 1.5 NM, on north 1 NM, then 1 NM east: one turn of about 90 degrees at the third waypoint.
+    const LatLon w1 = Along(start, 0.0, 1.5);
+    const LatLon w2 = Along(w1, 0.0, 1.0);
+    const LatLon w3 = Along(w2, 90.0, 1.0);
+    const std::int32_t id = StoreRoute("Eta", {start, w1, w2, w3});
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.75), id));
+    ASSERT_NO_FATAL_FAILURE(Sail(108.0)); // 0.3 NM at 10 kn
+    ASSERT_EQ(ToWaypoint, 1);
+
+    // The route panel stands while the route is monitored; its ETA-waypoint button opens the list.
+    Tick();
+    ASSERT_TRUE(RouteMonitoringOn);
+    ASSERT_FALSE(f.WpPanel->isHidden());
+    ASSERT_TRUE(f.WpPanel->isVisible()) << f.MainPanel->isVisible() << f.WpPanel->geometry().y();
+    EXPECT_EQ(f.txWpEta->text(), QStringLiteral("ETA:"));
+    EXPECT_EQ(f.btnWpEta->text(), QStringLiteral("end")) << "the ETA waypoint is the last";
+    Click(f.btnWpEta);
+    ASSERT_NE(EtaList, nullptr);
+    ASSERT_TRUE(EtaList->isVisible());
+    EXPECT_TRUE(f.btnWpEta->isChecked());
+    EXPECT_EQ(EtaList->windowTitle(), QStringLiteral("WP ETAs"));
+    f.iTimers1Timer4(nullptr);
+
+    // Independent distances: rhumb legs of the waypoints as stored, the turn at the third waypoint of the
+    // route's radius cutting the corner, the wheel-over distance short of each waypoint but the last.
+    const R_typ& r = PrimaryRoute;
+    ASSERT_EQ(r.count, 4);
+    const double wol = SetupParameters.wol_dist * 0.01;
+    const double radius = TurnRadiusHundredths(r, 2) * 0.01;
+    const RhumbLeg a = Leg(Degrees(r.wp[1]), Degrees(r.wp[2]));
+    const RhumbLeg b = Leg(Degrees(r.wp[2]), Degrees(r.wp[3]));
+    double turn = std::fabs(b.azimuth - a.azimuth) * M_PI / 180.0;
+    const double tangent = radius * std::tan(turn / 2.0);
+    const double leg1 = a.nm - tangent;              // waypoint 2 to the wheel-over of waypoint 3
+    const double leg2 = radius * turn + b.nm - tangent; // the turn, then on to the last waypoint
+    const auto expected = [&] {
+        const double toWol = Leg(Here(), Degrees(r.wp[1])).nm - wol;
+        return std::vector<double>{toWol, toWol + leg1, toWol + leg1 + leg2};
+    };
+
+    // ETAs at 10 kn, the planned speed.
+    ASSERT_EQ(EtaList->EtaGrid->rowCount(), 4);
+    EXPECT_EQ(CellText(0, 0), "All");
+    EXPECT_EQ(CellText(0, 1), "ETA");
+    EXPECT_EQ(CellText(1, 0), "2");
+    EXPECT_EQ(CellText(3, 0), "4(end)");
+    std::vector<double> dtg = expected();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ClockNear(CellText(i + 1, 1), TickTime, dtg[static_cast<std::size_t>(i)] / 10.0, true))
+            << "row " << i + 1 << ": " << CellText(i + 1, 1);
+
+    // The right button on the value header: time to go, then distance to go.
+    ClickCell(0, 1, Qt::RightButton);
+    EXPECT_EQ(CellText(0, 1), "TTG");
+    EXPECT_EQ(EtaList->windowTitle(), QStringLiteral("WP TTGs"));
+    ClickCell(0, 1, Qt::RightButton);
+    EXPECT_EQ(CellText(0, 1), "DTG");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(std::stod(CellText(i + 1, 1)), dtg[static_cast<std::size_t>(i)], 0.015) << "row " << i + 1;
+    const double firstRow = std::stod(CellText(1, 1));
+
+    // A right click on waypoint 2 pairs it with the ETA waypoint: the waypoint check panel shows.
+    ClickCell(1, 0, Qt::RightButton);
+    EXPECT_EQ(EtaToolStart, 1);
+    EXPECT_EQ(EtaToolEnd, 3);
+    ASSERT_TRUE(f.pnChkWp->isVisible());
+    EXPECT_EQ(EtaList->PanelEtaType->text(), QStringLiteral("Eta tool speed"));
+    // The speed typed with a comma, cut to tenths.
+    f.edChkWp->setFocus();
+    f.edChkWp->clear();
+    QTest::keyClicks(f.edChkWp, QStringLiteral("12,57"));
+    EXPECT_EQ(f.udChkWp->value(), 125);
+    EXPECT_EQ(f.txChkWp3->text(), QStringLiteral("WP2"));
+    EXPECT_EQ(f.txChkWp4->text(), QStringLiteral("WP4"));
+    const double between = 0.05 + leg1 + leg2;
+    EXPECT_NEAR(f.txChkWp8->text().section(' ', 0, 0).toDouble(), between, 0.06) << f.txChkWp8->text().toStdString();
+    EXPECT_TRUE(f.txChkWp7->text().startsWith(QString::number(static_cast<int>(between / 12.5 * 60.0)) + " min"))
+        << f.txChkWp7->text().toStdString();
+    EXPECT_TRUE(ClockNear(f.txChkWp5->text().toStdString(), TickTime, dtg[0] / 12.5, false));
+    EXPECT_TRUE(ClockNear(f.txChkWp6->text().toStdString(), TickTime, dtg[2] / 12.5, false));
+    SavePicture(f.pnChkWp, "waypoint_check_panel.png");
+
+    // On 0.3 NM: the ten-second tick refreshes the list, the change of minute the panel.
+    ASSERT_NO_FATAL_FAILURE(Sail(108.0));
+    f.iTimers1Timer4(nullptr);
+    dtg = expected();
+    EXPECT_NEAR(std::stod(CellText(1, 1)), dtg[0], 0.015);
+    EXPECT_NEAR(firstRow - std::stod(CellText(1, 1)), 0.3, 0.02);
+    const std::time_t later = std::time(nullptr) + 61;
+    SetTickClockSource([later] { return later; });
+    f.iTimers1Timer3(nullptr);
+    EXPECT_EQ(TickTime, later);
+    EXPECT_TRUE(ClockNear(f.txChkWp5->text().toStdString(), later, dtg[0] / 12.5, false)) << f.txChkWp5->text().toStdString();
+    EXPECT_TRUE(ClockNear(f.txChkWp6->text().toStdString(), later, dtg[2] / 12.5, false)) << f.txChkWp6->text().toStdString();
+    SetTickClockSource({});
+    f.iTimers1Timer3(nullptr);
+
+    // The "ETA:" caption steps the time base of every ETA.
+    ClickCell(0, 1, Qt::RightButton); // back to ETAs
+    ASSERT_EQ(CellText(0, 1), "ETA");
+    QTest::mouseClick(f.txWpEta, Qt::LeftButton);
+    EXPECT_EQ(EtaTimeMode, 1);
+    EXPECT_EQ(f.txWpEta->text(), QStringLiteral("ETA (UTC):"));
+    EXPECT_EQ(CellText(0, 1), "ETA (UTC)");
+    // The left button on the ETA header steps it on, relabelling the caption.
+    ClickCell(0, 1, Qt::LeftButton);
+    EXPECT_EQ(EtaTimeMode, 2);
+    EXPECT_TRUE(f.txWpEta->text().startsWith(QStringLiteral("ETA (")));
+    ClickCell(0, 1, Qt::LeftButton);
+    EXPECT_EQ(EtaTimeMode, 0);
+    EXPECT_EQ(f.txWpEta->text(), QStringLiteral("ETA:"));
+    // The filter header: only texts, yet the ETA waypoint, the end and the marks stay.
+    ClickCell(0, 0, Qt::LeftButton);
+    EXPECT_EQ(CellText(0, 0), "Texts");
+    ASSERT_EQ(EtaList->EtaGrid->rowCount(), 3);
+    EXPECT_EQ(CellText(1, 0), "2");
+    EXPECT_EQ(CellText(2, 0), "4(end)");
+    ClickCell(0, 0, Qt::LeftButton);
+    ClickCell(0, 0, Qt::LeftButton);
+    EXPECT_EQ(CellText(0, 0), "All");
+
+    // A left click on a row makes its waypoint the ETA waypoint.
+    ClickCell(2, 0, Qt::LeftButton);
+    EXPECT_EQ(EtaWaypoint, 2);
+    Tick();
+    EXPECT_EQ(f.btnWpEta->text(), QStringLiteral("wp 3"));
+
+    ASSERT_TRUE(WaitForSettledChart());
+    SavePicture(EtaList, "eta_list.png");
+    SavePicture(f.WpPanel, "route_eta_panel.png");
+    SavePicture(&f, "eta_display_main_window.png");
+
+    // Right-clicking the start mark again clears both marks and the panel.
+    ClickCell(1, 0, Qt::RightButton);
+    EXPECT_EQ(EtaToolStart, -1);
+    EXPECT_FALSE(f.pnChkWp->isVisible());
+    // The button closes the list again.
+    Click(f.btnWpEta);
+    EXPECT_FALSE(EtaList->isVisible());
+    EXPECT_FALSE(f.btnWpEta->isChecked());
+}
+
+TEST_F(EtaDisplayTest, EtaAndCpaPanelsSwapByAClick)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    TForm1& f = *Form1;
+    ShowBearingCpa = false;
+    Click(f.BearingBtn);
+    ASSERT_TRUE(f.EtaPanel->isVisible());
+    QTest::mouseClick(f.txEtaEta, Qt::LeftButton);
+    EXPECT_TRUE(ShowBearingCpa);
+    EXPECT_TRUE(f.CpaPanel->isVisible());
+    EXPECT_FALSE(f.EtaPanel->isVisible());
+    QTest::mouseClick(f.txCpaCpa, Qt::LeftButton);
+    EXPECT_FALSE(ShowBearingCpa);
+    EXPECT_TRUE(f.EtaPanel->isVisible());
+    EXPECT_FALSE(f.CpaPanel->isVisible());
+    Click(f.BearingBtn);
+}
+
+TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    TForm1& f = *Form1;
+    const LatLon w1 = Along(start, 0.0, 1.5);
+    const std::int32_t id = StoreRoute("Critical", {start, w1, Along(w1, 0.0, 1.0)});
+    // A warning 1 NM before the second waypoint, as the waypoint editor sets it.
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.75), id, [] {
+        PrimaryRoute.wp[1].warnKind = 2;
+        PrimaryRoute.wp[1].warnValue = 1;
+    }));
+    // The start checks end once a position source runs.
+    PositioningRunning = true;
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return TcStartCheck == 0;
+    }));
+    ASSERT_NO_FATAL_FAILURE(Sail(108.0)); // 1.2 NM to go
+    ASSERT_GT(Leg(Here(), w1).nm, 1.0);
+    f.iTimers1Timer4(nullptr);
+    ASSERT_NE(AlarmMgr, nullptr);
+    EXPECT_FALSE(AlarmMgr->IsUnacknowledged(260));
+    EXPECT_EQ(LastCriticalPoint, 0);
+
+    ASSERT_NO_FATAL_FAILURE(Sail(126.0)); // 0.35 NM on: within the mile
+    ASSERT_LT(Leg(Here(), w1).nm, 1.0);
+    f.iTimers1Timer4(nullptr);
+    EXPECT_TRUE(AlarmMgr->IsUnacknowledged(260));
+    std::vector<TAlarm> alerts;
+    AlarmMgr->CopyList(&alerts);
+    EXPECT_TRUE(std::any_of(alerts.begin(), alerts.end(), [](const TAlarm& a) {
+        return a.Key == 1 && a.Id == 260 && (a.Text + a.Title).find("Critical point at WP 2") != std::string::npos;
+    })) << "keyed by the waypoint's slot, named by its number";
+    EXPECT_EQ(LastCriticalPoint, 1);
+    EXPECT_EQ(PrimaryRoute.wp[1].cpAlerted, 1);
+    // Unacknowledged, the point blinks with the one-second tick and is alerted again.
+    f.iTimers1Timer3(nullptr);
+    EXPECT_EQ(PrimaryRoute.wp[1].cpAlerted, 0);
+    f.iTimers1Timer3(nullptr);
+    EXPECT_EQ(PrimaryRoute.wp[1].cpAlerted, 1);
+    // Acknowledged, it stays quiet.
+    AlarmMgr->Acknowledge(1, 260);
+    EXPECT_EQ(LastCriticalPoint, 0);
+    f.iTimers1Timer3(nullptr);
+    EXPECT_EQ(PrimaryRoute.wp[1].cpAlerted, 1);
+}
+
+} // namespace

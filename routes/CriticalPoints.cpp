@@ -1,0 +1,94 @@
+// Early warnings at the points of the monitored route.
+#include "routes/CriticalPoints.h"
+
+#include "alerts/AlarmManager.h"
+#include "app/MainWindowState.h"
+#include "common/NavGeometry.h"
+#include "platform/geodesy/cmgbase.h"
+#include "routes/RouteMonitoringState.h"
+#include "routes/RouteRecords.h"
+#include "sensors/OwnShipSensorState.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+constexpr int kPointInfoAlert = 260;
+
+WP_typ& Slot(int slot)
+{
+    return PrimaryRoute.wp[static_cast<std::size_t>(slot)];
+}
+
+bool ValidSlot(int slot)
+{
+    return slot >= 0 && slot < kRouteSlotCount;
+}
+
+} // namespace
+
+double CriticalPointDistance(int slot, double sog)
+{
+    const WP_typ& w = Slot(slot);
+    if (w.warnKind == 1)
+        return sog * w.warnValue / 60.0;
+    if (w.warnKind == 0)
+        return 0.0;
+    return w.warnValue;
+}
+
+std::string CriticalPointText(int slot, bool isWaypoint)
+{
+    return isWaypoint ? "Critical point at WP " + std::to_string(slot + 1)
+                      : "Critical point CP " + std::to_string(slot - 500);
+}
+
+int CheckCriticalPoint(int slot, bool isWaypoint)
+{
+    if (!ValidSlot(slot))
+        return -1;
+    const double warning = CriticalPointDistance(slot, OwnShipState.sog);
+    double distance = 0.0, bearing = 0.0;
+    const GeoPoint own{deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)};
+    RhumbBearingDistance(distance, bearing, own, Slot(slot).Position());
+    // A waypoint passed between two checks gives its warning now.
+    if (isWaypoint && slot == ToWaypoint && slot >= 1 && Slot(slot - 1).warnKind > 0 &&
+        Slot(slot - 1).cpAlerted == 0) {
+        distance = warning;
+        --slot;
+    }
+    if (distance > warning)
+        return -1;
+    if (AlarmMgr)
+        AlarmMgr->Raise(slot, kPointInfoAlert, CriticalPointText(slot, isWaypoint));
+    LastCriticalPoint = slot;
+    Slot(slot).cpAlerted = 1;
+    ChartRedrawRequest = true;
+    RedrawReason = 16;
+    return slot;
+}
+
+void CheckRouteCriticalPoints(const std::function<void(int slot, bool isWaypoint)>& check)
+{
+    const R_typ& r = PrimaryRoute;
+    if (r.id == 0 || !RouteMonitoringOn || TcStartCheck != 0)
+        return;
+    for (int i = std::max(ToWaypoint, 0); i < std::min(r.count, kMaxRouteWaypoints); ++i)
+        if (r.wp[static_cast<std::size_t>(i)].cpAlerted == 0)
+            check(i, true);
+    const int extras = std::min<int>(r.extraCount, kMaxExtraPoints);
+    for (int i = kFirstExtraPointSlot; i < kFirstExtraPointSlot + extras; ++i)
+        if (r.wp[static_cast<std::size_t>(i)].cpAlerted == 0)
+            check(i, false);
+}
+
+void BlinkCriticalPoint()
+{
+    if (LastCriticalPoint == 0 || !ValidSlot(LastCriticalPoint))
+        return;
+    WP_typ& w = Slot(LastCriticalPoint);
+    w.cpAlerted = w.cpAlerted ? 0 : 1;
+    ChartRedrawRequest = true;
+    RedrawReason = 24;
+}

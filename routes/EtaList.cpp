@@ -1,0 +1,304 @@
+// The ETA list window.
+#include "routes/EtaList.h"
+
+#include "app/Form1.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "app/TickClock.h"
+#include "app/UiColours.h"
+#include "common/Colours.h"
+#include "routes/EtaListRows.h"
+#include "routes/RouteMonitoring.h"
+#include "routes/RouteRecords.h"
+#include "routes/WpDlg.h"
+#include "platform/win/Cp1252.h"
+#include "settings/TranslatedMessage.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TEtaList* EtaList = nullptr;
+
+namespace {
+
+constexpr int kIndexRole = Qt::UserRole;
+constexpr int kMarkRole = Qt::UserRole + 1;
+
+QString Latin(const std::string& s)
+{
+    return QString::fromLatin1(s.c_str());
+}
+
+bool ToolPanelShown()
+{
+    return Form1 && Form1->pnChkWp && Form1->pnChkWp->isVisible();
+}
+
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment align)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(align | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+TEtaList::TEtaList(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("EtaList"));
+    EtaList = this;
+    setWindowTitle(QStringLiteral("WP ETAs"));
+    QFont f(QStringLiteral("Haettenschweiler"));
+    f.setPixelSize(20);
+    setFont(f);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    PanelEtaType = new QLabel(QStringLiteral("planned speed"), this);
+    PanelEtaType->setObjectName(QStringLiteral("PanelEtaType"));
+    PanelEtaType->setAlignment(Qt::AlignCenter);
+    PanelEtaType->setAutoFillBackground(true);
+    EtaGrid = new QTableWidget(2, 2, this);
+    EtaGrid->setObjectName(QStringLiteral("EtaGrid"));
+    EtaGrid->horizontalHeader()->hide();
+    EtaGrid->verticalHeader()->hide();
+    EtaGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    EtaGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    EtaGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    EtaGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    EtaGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    EtaGrid->setShowGrid(true);
+    EtaGrid->verticalHeader()->setDefaultSectionSize(EtaGrid->fontMetrics().height() + 4);
+    layout->addWidget(PanelEtaType);
+    layout->addWidget(EtaGrid);
+    EtaGrid->viewport()->installEventFilter(this);
+    connect(EtaGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { EtaGridSelectCell(row); });
+    resize(240, 150);
+}
+
+TEtaList::~TEtaList()
+{
+    if (EtaList == this)
+        EtaList = nullptr;
+}
+
+void TEtaList::ShowSpeedSource()
+{
+    QPalette p = PanelEtaType->palette();
+    bool marked = true;
+    if (ToolPanelShown())
+        PanelEtaType->setText(QStringLiteral("Eta tool speed"));
+    else if (SetupParameters.wp_eta_curr)
+        PanelEtaType->setText(FromCp1252(LanguageText("AuxText", 32, "current speed")));
+    else {
+        PanelEtaType->setText(FromCp1252(LanguageText("AuxText", 31, "planned speed")));
+        marked = false;
+    }
+    if (marked) {
+        p.setColor(QPalette::Window, ToQColor(PlainYellowPair.background));
+        p.setColor(QPalette::WindowText, ToQColor(PlainYellowPair.text));
+    } else {
+        p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+        p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    }
+    PanelEtaType->setPalette(p);
+}
+
+void TEtaList::Update()
+{
+    Updating = true;
+    EtaListChoices c;
+    c.timeMode = EtaTimeMode;
+    c.rowFilter = RowFilter;
+    c.columnKind = ColumnKind;
+    c.toolShown = ToolPanelShown();
+    c.toolSpeedTenths = Form1 && Form1->udChkWp ? Form1->udChkWp->value() : 0;
+    const EtaListView view = BuildEtaList(c, TickTime);
+    setWindowTitle(Latin(view.caption));
+    ShowSpeedSource();
+
+    const QPalette pal = EtaGrid->palette();
+    EtaGrid->setRowCount(static_cast<int>(view.rows.size()) + 1);
+    auto* h0 = Cell(Latin(view.filterTitle), Qt::AlignHCenter);
+    auto* h1 = Cell(Latin(view.valueTitle), Qt::AlignHCenter);
+    for (QTableWidgetItem* h : {h0, h1}) {
+        h->setFlags(Qt::ItemIsEnabled);
+        h->setBackground(pal.color(QPalette::Button));
+        h->setForeground(pal.color(QPalette::ButtonText));
+    }
+    EtaGrid->setItem(0, 0, h0);
+    EtaGrid->setItem(0, 1, h1);
+    for (std::size_t i = 0; i < view.rows.size(); ++i) {
+        const EtaListRow& r = view.rows[i];
+        auto* a = Cell(Latin(r.waypoint), Qt::AlignLeft);
+        auto* b = Cell(Latin(r.value), Qt::AlignRight);
+        a->setData(kIndexRole, r.index);
+        b->setData(kMarkRole, r.marked ? 1 : 0);
+        if (r.marked)
+            for (QTableWidgetItem* item : {a, b}) {
+                item->setBackground(ToQColor(PlainYellowPair.background));
+                item->setForeground(ToQColor(PlainYellowPair.text));
+            }
+        EtaGrid->setItem(static_cast<int>(i) + 1, 0, a);
+        EtaGrid->setItem(static_cast<int>(i) + 1, 1, b);
+    }
+    EtaGrid->setCurrentCell(view.selected + 1, 0);
+    if (height() > AvailableHeight())
+        FitHeight();
+    LayoutColumns();
+    Updating = false;
+}
+
+int TEtaList::NeededHeight() const
+{
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return 2 * frame + (EtaGrid->verticalHeader()->defaultSectionSize() + 1) * EtaGrid->rowCount() + caption +
+           PanelEtaType->sizeHint().height() + 4;
+}
+
+int TEtaList::AvailableHeight() const
+{
+    if (!Form1)
+        return NeededHeight();
+    int h = Form1->height() - 85;
+    if (Form1->ToolBar1 && Form1->ToolBar1->isVisible())
+        h -= Form1->ToolBar1->height();
+    if (WpDlg && WpDlg->isVisible())
+        h -= WpDlg->height();
+    return h;
+}
+
+void TEtaList::FitHeight()
+{
+    resize(width(), std::min(NeededHeight(), AvailableHeight()));
+    if (!Form1)
+        return;
+    int top = Form1->height() - height();
+    if (WpDlg && WpDlg->isVisible())
+        top -= WpDlg->height();
+    const int left = Form1->MainPanel ? Form1->MainPanel->x() - width() : 0;
+    move(Form1->mapToGlobal(QPoint(left, top)));
+}
+
+void TEtaList::LayoutColumns()
+{
+    // The designed widths, wider where the font does not fit the texts in them.
+    int value = ColumnKind == 0 ? 70 : 85;
+    for (int row = 0; row < EtaGrid->rowCount(); ++row)
+        if (const QTableWidgetItem* item = EtaGrid->item(row, 1))
+            value = std::max(value, EtaGrid->fontMetrics().horizontalAdvance(item->text()) + 12);
+    int rest = EtaGrid->viewport()->width() - value;
+    const int rowsShown = EtaGrid->viewport()->height() / std::max(1, EtaGrid->verticalHeader()->defaultSectionSize());
+    if (EtaGrid->rowCount() > rowsShown && !EtaGrid->verticalScrollBar()->isVisible())
+        rest -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EtaGrid->setColumnWidth(0, std::max(rest, 20));
+    EtaGrid->setColumnWidth(1, value);
+    if (EtaGrid->rowCount() > rowsShown && EtaGrid->currentItem())
+        EtaGrid->scrollToItem(EtaGrid->currentItem());
+}
+
+void TEtaList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Update();
+    FitHeight();
+    if (Form1 && Form1->btnWpEta)
+        Form1->btnWpEta->setChecked(true);
+}
+
+void TEtaList::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (Form1 && Form1->btnWpEta)
+        Form1->btnWpEta->setChecked(false);
+}
+
+void TEtaList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutColumns();
+}
+
+bool TEtaList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EtaGrid->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = EtaGrid->indexAt(m->position().toPoint());
+        if (at.isValid() && (at.row() == 0 || m->button() == Qt::RightButton)) {
+            EtaGridMouseDown(m->button(), at.row(), at.column());
+            return true; // the header row is never selected, and a right click selects nothing
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TEtaList::EtaGridMouseDown(Qt::MouseButton button, int row, int column)
+{
+    if (row == 0) {
+        if (column == 1) {
+            if (button == Qt::RightButton || ColumnKind != 0) {
+                ColumnKind = (ColumnKind + 1) % 3;
+                Update();
+            } else if (button == Qt::LeftButton) {
+                EtaTimeMode = (EtaTimeMode + 1) % 3;
+                Update();
+                if (Form1) {
+                    if (ToolPanelShown())
+                        Form1->UpdateWaypointPanel(-1);
+                    Form1->txWpEtaClick(nullptr);
+                }
+            }
+        } else {
+            RowFilter = (RowFilter + 1) % 3;
+            Update();
+            FitHeight();
+        }
+        return;
+    }
+    if (button != Qt::RightButton)
+        return;
+    const QTableWidgetItem* item = EtaGrid->item(row, 0);
+    const int a = item ? item->data(kIndexRole).toInt() : -1;
+    if (a < 0 || a >= PrimaryRoute.count)
+        return;
+    if (EtaWaypoint == -1)
+        EtaWaypoint = FirstActiveWaypoint();
+    MoveEtaToolMarks(a);
+    if (Form1 && Form1->pnChkWp) {
+        Form1->pnChkWp->setVisible(EtaToolStart >= 0 && EtaToolEnd >= 0);
+        Form1->UpdateWaypointPanel(-1);
+        Form1->ArrangeToolWindows();
+    }
+    Update();
+    ChartRedrawRequest = true;
+}
+
+void TEtaList::EtaGridSelectCell(int row)
+{
+    if (Updating || row < 1 || row >= EtaGrid->rowCount())
+        return;
+    const QTableWidgetItem* item = EtaGrid->item(row, 0);
+    const int a = item ? item->data(kIndexRole).toInt() : -1;
+    if (PrimaryRoute.mode != kRouteReady || a < 0 || a >= PrimaryRoute.count || !RouteMonitoringOn ||
+        a == EtaWaypoint)
+        return;
+    EtaWaypoint = a;
+    ChartRedrawRequest = true;
+    if (WpDlg && WpDlg->isVisible() && WpDlg->Grid && a + 1 < WpDlg->Grid->rowCount()) {
+        WpDlg->Grid->setCurrentCell(a + 1, WpDlg->Grid->currentColumn() < 0 ? 0 : WpDlg->Grid->currentColumn());
+        WpDlg->Grid->scrollToItem(WpDlg->Grid->item(a + 1, 0), QAbstractItemView::PositionAtBottom);
+    }
+}
