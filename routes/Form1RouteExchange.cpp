@@ -8,6 +8,7 @@
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/UserObjectLayer.h"
 #include "platform/vcl/MessageBox.h"
 #include "routes/RouteRecords.h"
 #include "routes/WpDlg.h"
@@ -160,6 +161,8 @@ void TForm1::ReceiveExchangeRoute(const std::string& primaryName, const std::str
         }
         if (WpDlg)
             WpDlg->UpdateRoute(true);
+        // The drawing of the stored objects loads the chosen routes.
+        InvalidateUserObjectLayer();
         ChartRedrawPending = true;
     } catch (const std::exception&) {
     }

@@ -91,14 +91,21 @@ TEST_F(RouteExchangeTest, RouteGoesOutToTheApplicationAndItsPlanComesBack)
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
         return PrimaryRoute.id != 0 && PrimaryRoute.count == 3 && PrimaryRoute.mode == kRouteReady &&
-               SecondaryRoute.id != 0 && SecondaryRoute.count == 3;
+               SecondaryRoute.id != 0;
     }));
     EXPECT_STREQ(PrimaryRoute.name, "Plan A");
-    EXPECT_STREQ(SecondaryRoute.name, "Approach");
-    EXPECT_NEAR(nrm2deg(SecondaryRoute.wp[2].lat), wp2.lat + 0.01, 1e-5);
+    EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), 59.0, 1e-5);
     EXPECT_EQ(CurrentRoute, &PrimaryRoute);
     EXPECT_TRUE(f.RouteBar->isVisible());
     EXPECT_TRUE(f.btnR1->isChecked());
+    // Route 2 is the changed route, loaded when the operator turns to it.
+    Click(f.btnR2);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return SecondaryRoute.count == 3 && !SecondaryRoute.loadRequest;
+    }));
+    EXPECT_STREQ(SecondaryRoute.name, "Approach");
+    EXPECT_NEAR(nrm2deg(SecondaryRoute.wp[2].lat), wp2.lat + 0.01, 1e-5);
     const std::string plan = "Plan A (" + std::to_string(PrimaryRoute.id) + ")";
     EXPECT_TRUE(QFileInfo::exists(install.LibraryFile(QString::fromStdString(VeskelManager::MakeRouteFileName(plan)))));
     EXPECT_FALSE(QFileInfo::exists(install.LibraryFile(QStringLiteral("Plan_A.route"))));

@@ -110,7 +110,7 @@ TEST(VeskelValidation, ChecksInOrderWithTheirTexts)
 
 TEST(VeskelValidation, ValuesThatCannotBeIndexedAreRefusedWithoutNewText)
 {
-    for (const std::string text : {std::string("[1,2]"), std::string("\"text\""),
+    for (const std::string& text : {std::string("[1,2]"), std::string("\"text\""),
                                    Document(R"({"route_name":"R","waypoints":[5]})"),
                                    Document(R"({"route_name":"R","waypoints":[)" + kWaypoint +
                                             R"(],"event marks":[7]})")}) {
