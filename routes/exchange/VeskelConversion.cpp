@@ -245,7 +245,20 @@ bool VeskelManager::StoreRouteDocument(const Json::Value& document, std::int32_t
         lastError = "Cannot save a route with less than 2 waypoints.";
         return false;
     }
-    const auto stamp = static_cast<std::uint32_t>(time);
+    try {
+        StoreRouteWaypoints(route, id, static_cast<std::uint32_t>(time), southWest, northEast);
+    } catch (const std::exception&) {
+        // A value of the wrong type half-way: nothing of the route stays behind.
+        DbObj.DeleteUserObject(kObjRoute, id);
+        return false;
+    }
+    return true;
+}
+
+void VeskelManager::StoreRouteWaypoints(const Json::Value& route, std::int32_t id, std::uint32_t stamp,
+                                        GeoPoint& southWest, GeoPoint& northEast)
+{
+    const Json::Value& waypoints = route["waypoints"];
     const int count = std::min<int>(static_cast<int>(waypoints.size()), kMaxStoredWaypoints);
     int sRadius = 0, sLane = 0, sSpeed = 0;
     for (int i = 0; i < count; ++i) {
@@ -350,7 +363,6 @@ bool VeskelManager::StoreRouteDocument(const Json::Value& document, std::int32_t
             UserIsam.AddRecord(kObjectFile, &line);
         }
     }
-    return true;
 }
 
 bool VeskelManager::GetRouteExtent(std::int32_t id, GeoPoint& southWest, GeoPoint& northEast)

@@ -91,6 +91,9 @@ public:
 private:
     bool LibraryUsable();
     bool ValidateRouteDocumentChecks(const Json::Value& document);
+    // Writes the records of a checked route; throws on a value of the wrong type.
+    void StoreRouteWaypoints(const Json::Value& route, std::int32_t id, std::uint32_t stamp, GeoPoint& southWest,
+                             GeoPoint& northEast);
 };
 
 // The one manager, made and deleted by the main window.

@@ -103,8 +103,9 @@ TEST(VeskelValidation, ChecksInOrderWithTheirTexts)
         m.lastError = "earlier";
         const bool valid = m.ValidateRouteDocument(Parse(c.text));
         EXPECT_EQ(valid, c.error == nullptr) << c.text;
-        if (c.error)
+        if (c.error) {
             EXPECT_EQ(m.lastError, c.error) << c.text;
+        }
     }
 }
 

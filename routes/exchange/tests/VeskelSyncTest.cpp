@@ -74,6 +74,7 @@ protected:
         QFile file(install->LibraryFile(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.c_str());
+        file.flush();
         file.setFileTime(QDateTime::fromSecsSinceEpoch(time), QFileDevice::FileModificationTime);
     }
     static std::int64_t FileTime(const QString& path) { return QFileInfo(path).lastModified().toSecsSinceEpoch(); }
