@@ -5,7 +5,8 @@
 // On the first status message it plans once: the last waypoint of the first active route moves 0.01
 // degree north, a new route "Plan A" appears in the library, and it reports "Plan A" and the changed route
 // as its active routes. Every status message is kept in "pelmora-status.json" of the program folder.
-// WM_CLOSE ends it; so does an hour without one.
+// WM_CLOSE ends it; so do five minutes without one. It prints nothing and lets go of the output it was
+// given, so a test run never waits for it.
 #include "platform/win/AtomicFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/Registry.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -122,6 +124,8 @@ void Plan(const Json::Value& status)
 
 int main(int argc, char** argv)
 {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
     QCoreApplication app(argc, argv);
     const QString home = ProgramFolderPath();
     if (home.isEmpty() || qEnvironmentVariableIsEmpty("CORVI3_HOME"))
@@ -149,6 +153,6 @@ int main(int argc, char** argv)
         });
     if (!window.Listen(WindowServerName(home, QStringLiteral("pelmora.exe"), QStringLiteral("Pelmora"))))
         return 1;
-    QTimer::singleShot(3600 * 1000, &app, &QCoreApplication::quit);
+    QTimer::singleShot(5 * 60 * 1000, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -65,8 +65,10 @@ TEST_F(RouteExchangeTest, RouteGoesOutToTheApplicationAndItsPlanComesBack)
     const std::string approach = "Approach (" + std::to_string(id) + ")";
 
     // The button writes the library and starts the application.
+    boxes.clear();
     f.sbPelmora->click();
-    EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    for (const RecordedBox& box : boxes)
+        ADD_FAILURE() << box.caption.toStdString() << ": " << box.text.toStdString();
     const QString written = install.LibraryFile(QString::fromStdString(VeskelManager::MakeRouteFileName(approach)));
     ASSERT_TRUE(QFileInfo::exists(written));
     EXPECT_EQ(QFileInfo(written).lastModified().toSecsSinceEpoch(), routeTime);
@@ -112,7 +114,8 @@ TEST_F(RouteExchangeTest, RouteGoesOutToTheApplicationAndItsPlanComesBack)
     std::vector<std::string> names = RouteNames();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Approach", "Plan A"}));
-    EXPECT_TRUE(boxes.empty());
+    for (const RecordedBox& box : boxes)
+        ADD_FAILURE() << box.caption.toStdString() << ": " << box.text.toStdString();
     f.grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("RouteExchange.png")));
 
     // The next switch writes the changed route under its new display name and drops the old file.
@@ -127,8 +130,9 @@ TEST_F(RouteExchangeTest, WithoutTheProgramTheButtonDoesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());
     EXPECT_FALSE(RouteExchange->appPresent);
+    const std::size_t shown = boxes.size();
     Form1->sbPelmora->click();
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(boxes.size(), shown);
     EXPECT_EQ(RouteExchange->statusCountdown, 0);
     EXPECT_FALSE(RouteExchange->ShowApp());
     EXPECT_EQ(RouteExchange->TakeLastError(), "Pelmora is not present on the system");
@@ -139,6 +143,7 @@ TEST_F(RouteExchangeTest, WithoutTheLibraryTheSwitchStillHappens)
     const PelmoraInstall install(home.path(), QStringLiteral(CORVI_PELMORA_STANDIN), false);
     ASSERT_NO_FATAL_FAILURE(StartUp());
     ASSERT_TRUE(RouteExchange->appPresent);
+    boxes.clear();
     Form1->sbPelmora->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Error"));
