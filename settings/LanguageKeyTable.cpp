@@ -827,6 +827,9 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"DlgCopy", "5", "DlgCopy", "btnYesAll", P::Caption},
     {"DlgCopy", "6", "DlgCopy", "btnNo", P::Caption},
     {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},
+    // Main window: the switch to the voyage-planning application.
+    {"Main", "140", "Form1", "sbPelmora", P::Caption},
+    {"Main", "h140", "Form1", "sbPelmora", P::Hint},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
