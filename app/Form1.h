@@ -887,6 +887,14 @@ public:
     // --- Route exchange with the voyage-planning application (routes/).
     void CreateRouteExchange();
     void LoadRouteExchangeInitials();
+    // The Pelmora button: the library written, then the application shown or started.
+    void sbPelmoraClick(QObject* sender);
+    // The application's active routes become the primary and secondary routes (corners in engine units).
+    void ReceiveExchangeRoute(const std::string& primaryName, const std::string& secondaryName,
+                              const GeoPoint& legStart, const GeoPoint& legEnd);
+    // The one-second step: the status message once the started application's window is up.
+    void RouteExchangeSecondTick();
+    QAbstractButton* sbPelmora = nullptr;
 
     // --- Chart query and picks, chart object inspector (mainwindow/, overlays/).
     void CreateChartQuery();

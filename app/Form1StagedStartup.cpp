@@ -86,6 +86,7 @@ void TForm1::iTimers1Timer3(QObject*)
     RouteMonitoringSecondTick();
     RouteEntrySecondTick();
     ReceivedRouteSecondTick();
+    RouteExchangeSecondTick();
     if (AlarmMgr)
         AlarmMgr->Tick();
     RecordingSecondTick();

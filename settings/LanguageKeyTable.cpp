@@ -913,6 +913,9 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"APForm", "1", "APForm", "iLabel1", P::Caption},
     {"APForm", "2", "APForm", "iLabel2", P::Caption},
     {"APForm", "3", "APForm", "iLabel3", P::Caption},
+    // Main window: the switch to the voyage-planning application.
+    {"Main", "140", "Form1", "sbPelmora", P::Caption},
+    {"Main", "h140", "Form1", "sbPelmora", P::Hint},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {

@@ -1,0 +1,298 @@
+// Route documents of the application's library: names, checks, reading and writing the files.
+#include "routes/exchange/VeskelManager.h"
+
+#include "platform/win/AtomicFile.h"
+#include "userdb/TDbObj.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kFormatName = "Ostrel Route Format";
+
+bool InRange(const Json::Value& v, double low, double high)
+{
+    return v.isNumeric() && v.asDouble() >= low && v.asDouble() <= high;
+}
+
+bool NumberOrAbsent(const Json::Value& v)
+{
+    return v.isNull() || v.isNumeric();
+}
+
+bool StringOrAbsent(const Json::Value& v)
+{
+    return v.isNull() || v.isString();
+}
+
+bool BlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+} // namespace
+
+std::string VeskelManager::MakeRouteFileName(const std::string& text)
+{
+    std::string name = text;
+    for (char& c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool keep = (u >= '0' && u <= '9') || (u >= 65 && u <= 122) || u == '-';
+        if (!keep)
+            c = '_';
+    }
+    return name + ".route";
+}
+
+std::string VeskelManager::FormatRouteDisplayName(std::int32_t id, const std::string& name)
+{
+    return name.empty() ? "(" + std::to_string(id) + ")" : name + " (" + std::to_string(id) + ")";
+}
+
+std::string VeskelManager::StripRouteIdSuffix(const std::string& name)
+{
+    const std::size_t close = name.rfind(')');
+    if (close == std::string::npos || close == 0)
+        return name;
+    const std::size_t open = name.rfind('(', close - 1);
+    if (open == std::string::npos)
+        return name;
+    const std::string inside = name.substr(open + 1, close - open - 1);
+    if (inside.empty())
+        return name;
+    char* end = nullptr;
+    const long value = std::strtol(inside.c_str(), &end, 10);
+    if (*end != '\0' || std::isspace(static_cast<unsigned char>(inside.front())) || value == -1)
+        return name;
+    std::string base = name.substr(0, open);
+    std::size_t first = 0;
+    while (first < base.size() && BlankOrControl(base[first]))
+        ++first;
+    std::size_t last = base.size();
+    while (last > first && BlankOrControl(base[last - 1]))
+        --last;
+    return base.substr(first, last - first);
+}
+
+bool VeskelManager::LibraryUsable()
+{
+    return !routeLibraryFolder.empty() && QFileInfo(QString::fromStdString(routeLibraryFolder)).isDir();
+}
+
+bool VeskelManager::RouteFileNameForId(std::int32_t id, const std::string& name, bool withFolder,
+                                       std::string& out)
+{
+    const std::string file = MakeRouteFileName(FormatRouteDisplayName(id, name));
+    if (!withFolder) {
+        out = file;
+        return true;
+    }
+    if (!LibraryUsable()) {
+        lastError = "Cannot find the Pelmora route library";
+        return false;
+    }
+    out = routeLibraryFolder + "/" + file;
+    return true;
+}
+
+bool VeskelManager::RouteFileNameFromDocument(const Json::Value& document, bool withFolder, std::string& out)
+{
+    if (withFolder && !LibraryUsable()) {
+        lastError = "Cannot find the Pelmora route library";
+        return false;
+    }
+    try {
+        if (!document.isObject())
+            return false;
+        if (!(document["format_name"].isString() && document["format_name"].asString() == kFormatName)) {
+            lastError = "Unknown or missing route format name";
+            return false;
+        }
+        const Json::Value& version = document["format_version"];
+        if (!(version.isNumeric() && version.asDouble() == 1.0)) {
+            lastError = "Unknown or missing route format version";
+            return false;
+        }
+        const Json::Value& routes = document["routes"];
+        if (!routes.isArray() || routes.empty()) {
+            lastError = "Empty or missing routes list";
+            return false;
+        }
+        const Json::Value& routeName = routes[0]["route_name"];
+        if (!routeName.isString() || routeName.asString().empty()) {
+            lastError = "Empty or missing route name";
+            return false;
+        }
+        const std::string file = MakeRouteFileName(routeName.asString());
+        out = withFolder ? routeLibraryFolder + "/" + file : file;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool VeskelManager::ValidateRouteDocument(const Json::Value& document)
+{
+    try {
+        return ValidateRouteDocumentChecks(document);
+    } catch (const std::exception&) {
+        // A member read on a value that cannot be indexed: refused, the text stays what it was.
+        return false;
+    }
+}
+
+bool VeskelManager::ValidateRouteDocumentChecks(const Json::Value& document)
+{
+    if (!document.isObject())
+        return false;
+    const auto fail = [this](const char* text) {
+        lastError = text;
+        return false;
+    };
+    if (!(document["format_name"].isString() && document["format_name"].asString() == kFormatName))
+        return fail("Unknown or missing route format name");
+    const Json::Value& version = document["format_version"];
+    if (!(version.isNumeric() && version.asDouble() == 1.0))
+        return fail("Unknown or missing route format version");
+    const Json::Value& routes = document["routes"];
+    if (!routes.isArray() || routes.empty())
+        return fail("Empty or missing routes list");
+    const Json::Value& route = routes[0];
+    if (!route["route_name"].isString() || route["route_name"].asString().empty())
+        return fail("Empty or missing route name");
+    const Json::Value& waypoints = route["waypoints"];
+    if (!waypoints.isArray() || waypoints.empty())
+        return fail("Empty or missing waypoints list");
+    for (const Json::Value& w : waypoints) {
+        if (!InRange(w["latitude"], -90, 90))
+            return fail("Missing or illegal waypoint latitude value");
+        if (!InRange(w["longitude"], -180, 180))
+            return fail("Missing or illegal waypoint longitude value");
+        if (!StringOrAbsent(w["name"]))
+            return fail("Illegal waypoint name value");
+        if (!(w["rhumbline"].isNull() || w["rhumbline"].isBool()))
+            return fail("Illegal waypoint rhumbline value");
+        if (!NumberOrAbsent(w["planned_speed"]))
+            return fail("Illegal waypoint speed value");
+        if (!NumberOrAbsent(w["radius_of_turn"]))
+            return fail("Illegal waypoint turn radius value");
+        if (!NumberOrAbsent(w["starboard_deviation"]))
+            return fail("Illegal waypoint starboard deviation value");
+        if (!NumberOrAbsent(w["port_deviation"]))
+            return fail("Illegal waypoint port deviation value");
+    }
+    const Json::Value& marks = route["event marks"];
+    if (marks.isArray()) {
+        for (const Json::Value& m : marks) {
+            if (!InRange(m["latitude"], -90, 90))
+                return fail("Missing or illegal event mark latitude value");
+            if (!InRange(m["longitude"], -180, 180))
+                return fail("Missing or illegal event mark longitude value");
+            if (!StringOrAbsent(m["description"]))
+                return fail("Illegal event mark description value");
+            if (!NumberOrAbsent(m["distance"]))
+                return fail("Illegal event mark distance value");
+            if (!NumberOrAbsent(m["time"]))
+                return fail("Illegal event mark time value");
+        }
+    }
+    return true;
+}
+
+bool VeskelManager::ReadRouteFile(const std::string& path, Json::Value& document)
+{
+    document = Json::Value();
+    const QString file = QString::fromStdString(path);
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        lastError = "Pelmora route file not found";
+        return false;
+    }
+    // Only plain files of a sane size are read: a link could lead out of the library.
+    if (info.isSymLink() || !info.isFile() || info.size() > kMaxRouteFileBytes) {
+        lastError = "Failed to open Pelmora route file";
+        return false;
+    }
+    std::string bytes;
+    if (ReadFileBytes(file, bytes) != FileReadStatus::Ok) {
+        lastError = "Failed to open Pelmora route file";
+        return false;
+    }
+    Json::Reader reader;
+    if (!reader.parse(bytes, document, false)) {
+        document = Json::Value();
+        lastError = "Pelmora route file invalid format";
+        return false;
+    }
+    return true;
+}
+
+bool VeskelManager::WriteRouteFile(const Json::Value& document, const std::string& path, std::int64_t time)
+{
+    if (!appPresent) {
+        lastError = "Pelmora is not present on the system";
+        return false;
+    }
+    if (!LibraryUsable()) {
+        lastError = "Cannot find the Pelmora route library";
+        return false;
+    }
+    try {
+        const std::string styled = Json::StyledWriter().write(document);
+        std::string text;
+        text.reserve(styled.size() + styled.size() / 16);
+        for (char c : styled) {
+            if (c == '\n')
+                text += '\r';
+            text += c;
+        }
+        const QString file = QString::fromStdString(path);
+        if (!WriteFileAtomically(file, text))
+            return false;
+        QFile written(file);
+        if (written.exists() && written.open(QIODevice::ReadWrite))
+            written.setFileTime(QDateTime::fromSecsSinceEpoch(time), QFileDevice::FileModificationTime);
+        return true;
+    } catch (const std::exception&) {
+        lastError = "Exception occurred while writing route file";
+        return false;
+    }
+}
+
+bool VeskelManager::WriteRouteFileForId(std::int32_t id, std::int64_t time)
+{
+    if (!appPresent) {
+        lastError = "Pelmora is not present on the system";
+        return false;
+    }
+    if (!LibraryUsable()) {
+        lastError = "Cannot find the Pelmora route library";
+        return false;
+    }
+    Json::Value document;
+    if (!RouteToDocument(id, document, false))
+        return false;
+    std::string path;
+    if (!RouteFileNameFromDocument(document, true, path))
+        return false;
+    return WriteRouteFile(document, path, time);
+}
+
+bool VeskelManager::GetRouteDisplayName(std::int32_t id, std::string& name)
+{
+    UserObjectRecord record{};
+    if (!DbObj.ReadObject(kObjRoute, id, &record)) {
+        lastError = "Could not find the specified route";
+        return false;
+    }
+    name = FormatRouteDisplayName(id, std::string(record.name, strnlen(record.name, sizeof record.name)));
+    return true;
+}
