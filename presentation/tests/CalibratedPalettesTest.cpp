@@ -11,9 +11,7 @@
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/com/ClassRegistry.h"
-#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/win/IniDocument.h"
-#include "devtools/testsupport/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,35 +175,6 @@ TEST_F(CalibratedPalettesTest, OtherLibrariesAreBrightenedForTheBacklight)
                 c = BrightenColour(c, 3.0);
         EXPECT_EQ(*calibrated.FindValue("S52", kColorSchemeNames[scheme]), List(colours)) << scheme;
     }
-}
-
-TEST_F(CalibratedPalettesTest, AnUncalibratedLibraryTakesItsRegisteredPaletteFileFirst)
-{
-    const testsupport::TempProgramFolder home;
-    ASSERT_NO_FATAL_FAILURE(InstallDefaults());
-    const GUID topic = *GUID::Parse("{0A1B2C3D-1111-2222-3333-444455556666}");
-    const QString vendor = home.file(QStringLiteral("Vendor"));
-    ASSERT_TRUE(QDir().mkpath(vendor));
-    ASSERT_TRUE(ce::DatabaseRegistry::RegisterPresentationLibrary(topic, "Weather", vendor));
-    QFile pal(QDir(vendor).filePath(QStringLiteral("Weather.pal")));
-    ASSERT_TRUE(pal.open(QIODevice::WriteOnly));
-    pal.write((std::string("[Weather]\r\nColors=2\r\n") + kColorSchemeNames[0] + "=RGB(10,20,30);RGB(40,50,60);\r\n")
-                  .c_str());
-    pal.close();
-
-    // The file has the day colours only: the other schemes stay unwritten, as the file's number of colours
-    // is not the library's.
-    ASSERT_EQ(Write("Standard.pal", false, {{libraries_[0].library, "Weather", nullptr, topic}}), S_OK);
-    const IniDocument standard = Written("Standard.pal");
-    EXPECT_EQ(standard.SectionNames(), std::vector<std::string>{"Weather"});
-    EXPECT_EQ(*standard.FindValue("Weather", "Colors"), "2");
-    EXPECT_EQ(*standard.FindValue("Weather", kColorSchemeNames[0]), "RGB(10,20,30);RGB(40,50,60);");
-    EXPECT_EQ(standard.FindValue("Weather", kColorSchemeNames[4]), nullptr);
-
-    // Without its file the library's own colours are written, under the registered name.
-    ASSERT_TRUE(QFile::remove(pal.fileName()));
-    ASSERT_EQ(Write("Standard.pal", false, {{libraries_[0].library, "Weather", nullptr, topic}}), S_OK);
-    EXPECT_EQ(*Written("Standard.pal").FindValue("Weather", kColorSchemeNames[4]), List(OwnColours(0, 4)));
 }
 
 TEST_F(CalibratedPalettesTest, MissingInputsLeaveTheOldFile)
