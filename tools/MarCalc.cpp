@@ -220,6 +220,12 @@ TMarCalc::TMarCalc(QWidget* owner)
     StaticOverlaySteps.panMarker = DrawPanMarker;
 }
 
+TMarCalc::~TMarCalc()
+{
+    if (MarCalc == this)
+        MarCalc = nullptr;
+}
+
 void TMarCalc::BuildCalculationsPage()
 {
     auto* page = new QGridLayout(TabSheet1);

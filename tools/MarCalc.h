@@ -23,6 +23,7 @@ class QTimeEdit;
 class TMarCalc : public QWidget {
 public:
     explicit TMarCalc(QWidget* owner = nullptr);
+    ~TMarCalc() override;
 
     // The four position boxes into fromEntered/toEntered (as typed) and fromPos/toPos (WGS 84).
     void ReadPositions();
