@@ -827,6 +827,9 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"DlgCopy", "5", "DlgCopy", "btnYesAll", P::Caption},
     {"DlgCopy", "6", "DlgCopy", "btnNo", P::Caption},
     {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},
+    // The autopilot panel of the main window
+    {"Autopilot", "1", "Form1", "btnApTrack", P::Caption},
+    {"Autopilot", "2", "Form1", "btnApHdg", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -857,6 +860,12 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"C-Map", "115", -1, "No chart database is selected."},
     {"Server", "106", -1, "The chart view for the other station cannot be opened."},
     {"AuxText", "40", -1, "The route has been saved as"},
+    // Why the autopilot's Track command refuses the handover.
+    {"AuxText", "16", -1, "Track control cannot be started."},
+    {"AuxText", "23", -1, "The speed is below the track control minimum."},
+    {"AuxText", "24", -1, "The course deviates too much from the track."},
+    {"AuxText", "25", -1, "The ship is too far off the track."},
+    {"AuxText", "26", -1, "Sensor data for track control is missing."},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -915,6 +924,7 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"DlgCopy", "Text", nullptr},
     {"DlgCopy", "TxtDated", nullptr},
     {"DlgCopy", "TxtOlder", nullptr},
+    {"Form1", "pnApMode", nullptr}, // the autopilot's mode as it reports it
 };
 
 } // namespace
