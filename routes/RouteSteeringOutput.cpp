@@ -36,29 +36,40 @@ const RouteLegOutput* Leg(const RouteOutputValues& r, int k)
     return k >= 0 && k < static_cast<int>(r.legs.size()) ? &r.legs[static_cast<std::size_t>(k)] : nullptr;
 }
 
-// "ddmm.mmm,N," and "dddmm.mmm,E" from engine units; the letter by sign (0 counts as north and east).
+// Whole degrees and minutes of an angle's size, the minutes rounded to thousandths first so that they
+// never print as 60.000.
+struct DegreesMinutes {
+    int degrees;
+    double minutes;
+};
+
+DegreesMinutes Split(double angle)
+{
+    const double thousandths = std::round(std::fabs(angle) * 60000.0);
+    const double degrees = std::floor(thousandths / 60000.0);
+    return {static_cast<int>(degrees), (thousandths - degrees * 60000.0) / 1000.0};
+}
+
+std::string Fields(std::int32_t lat, std::int32_t lon, char latLetter, char lonLetter)
+{
+    const DegreesMinutes a = Split(nrm2deg(lat));
+    const DegreesMinutes o = Split(nrm2deg(lon));
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d%06.3f,%c,%03d%06.3f,%c", a.degrees, a.minutes, latLetter, o.degrees,
+                  o.minutes, lonLetter);
+    return text;
+}
+
+// "ddmm.mmm,N,dddmm.mmm,E" from engine units; the letter by sign (0 counts as north and east).
 std::string LatLonFields(std::int32_t lat, std::int32_t lon)
 {
-    const double la = nrm2deg(lat);
-    const double lo = nrm2deg(lon);
-    const double alat = std::fabs(la), alon = std::fabs(lo);
-    const int dlat = static_cast<int>(alat), dlon = static_cast<int>(alon);
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d%06.3f,%c,%03d%06.3f,%c", dlat, (alat - dlat) * 60.0, la >= 0.0 ? 'N' : 'S',
-                  dlon, (alon - dlon) * 60.0, lo >= 0.0 ? 'E' : 'W');
-    return text;
+    return Fields(lat, lon, lat >= 0 ? 'N' : 'S', lon >= 0 ? 'E' : 'W');
 }
 
 // The same for WPL and the route transfer: an engine value of 0 or below counts as south and west.
 std::string WaypointFields(std::int32_t lat, std::int32_t lon)
 {
-    const double alat = std::fabs(nrm2deg(lat));
-    const double alon = std::fabs(nrm2deg(lon));
-    const int dlat = static_cast<int>(alat), dlon = static_cast<int>(alon);
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d%06.3f,%1c,%03d%06.3f,%1c", dlat, (alat - dlat) * 60.0,
-                  lat > 0 ? 'N' : 'S', dlon, (alon - dlon) * 60.0, lon > 0 ? 'E' : 'W');
-    return text;
+    return Fields(lat, lon, lat > 0 ? 'N' : 'S', lon > 0 ? 'E' : 'W');
 }
 
 char Status(const MainOutputValues& v)
