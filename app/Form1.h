@@ -872,6 +872,21 @@ public:
     // --- Autopilot track and heading commands, track control (mainwindow/, sensors/).
     void CreateAutopilotCommands();
     void LoadAutopilotCommandsInitials();
+    QFrame* ApPanel = nullptr;
+    QPushButton* btnApTrack = nullptr;
+    QPushButton* btnApHdg = nullptr;
+    QLabel* pnApMode = nullptr;
+    void btnApTrackClick(QObject* sender);
+    void btnApHdgClick(QObject* sender);
+    // The track-control steps of the one-second tick, with the data ages that ran out in this count.
+    void AutopilotSecondTick(unsigned expired);
+    void ShowAutopilotMode(const char* caption);
+    void TrackControlWarning(const QString& text, const QString& caption);
+    void PlaceAutopilotPanel();
+    int TrackControlMissCount = 0;
+    int HeadingDiffCount = 0;
+    int PositionDiffCount = 0;
+    int AutopilotTickMinute = -1;
 
     // --- Docking conning and autopilot panels, skin images (tools/).
     void CreateConningPanels();

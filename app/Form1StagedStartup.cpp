@@ -81,7 +81,9 @@ void TForm1::iTimers1Timer3(QObject*)
     ReleaseViewsWhenDue();
     RouteCheckSecondTick();
     DisplaySettingsTick();
-    OwnShipSecondTick(CountDownSensorDataAges());
+    const unsigned expired = CountDownSensorDataAges();
+    OwnShipSecondTick(expired);
+    AutopilotSecondTick(expired);
     CountDownNavigationStatus();
     RouteMonitoringSecondTick();
     RouteEntrySecondTick();

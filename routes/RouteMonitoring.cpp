@@ -16,7 +16,6 @@
 #include "routes/RouteRecords.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
-#include "sensors/TrackControlOutput.h"
 #include "sensors/TrackControlState.h"
 
 #include <algorithm>
@@ -281,6 +280,13 @@ void SetRouteMonitorHooks(RouteMonitorHooks hooks)
     Hooks() = std::move(hooks);
 }
 
+void SetRouteMonitorHeadingHooks(std::function<void()> requestHeadingControl,
+                                 std::function<bool()> headingRequestPending)
+{
+    Hooks().requestHeadingControl = std::move(requestHeadingControl);
+    Hooks().headingRequestPending = std::move(headingRequestPending);
+}
+
 bool AskRejoinRoute()
 {
     return Hooks().askRejoinRoute && Hooks().askRejoinRoute();
@@ -327,13 +333,6 @@ int FirstActiveWaypoint()
     while (i < n && W(i).delay <= 0)
         ++i;
     return i == n ? i - 1 : i;
-}
-
-void SendTrackControl(int command)
-{
-    if (command != 5 || PrimaryRoute.count < 2)
-        return;
-    SendTrackControlData(ActiveLane() * 0.01);
 }
 
 void StartRouteMonitoring()

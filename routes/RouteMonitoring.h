@@ -36,6 +36,9 @@ struct RouteMonitorHooks {
     std::function<bool()> headingRequestPending;
 };
 void SetRouteMonitorHooks(RouteMonitorHooks hooks);
+// Sets only the autopilot's two hooks, keeping the others.
+void SetRouteMonitorHeadingHooks(std::function<void()> requestHeadingControl,
+                                 std::function<bool()> headingRequestPending);
 // The rejoin question of a refused track-control start; false without an asking window.
 bool AskRejoinRoute();
 
@@ -73,8 +76,12 @@ void ChangeCourseWarnings(double timeToGoHours);
 void OffTrackCheck(int lane);
 void CourseDifferenceCheck(double displayHeading);
 
-// Track-control data of the active leg to the autopilot (command 5).
+// One track-control sentence to the autopilot (kinds in sensors/TrackControlOutput.h), for autopilot types
+// 0 and 2; the ESS autopilot (type 1) is asked through a message to press its mode key. The lane (kind 5)
+// and the waypoints (kind 11, value = waypoint index) come from the monitored route. The one-argument form
+// sends the autopilot panel's heading to steer (2) and rate of turn (3).
 void SendTrackControl(int command);
+void SendTrackControl(int command, char letter, float value);
 
 // The routes' side of the alert manager's links.
 void OnRoutePointInfoSeen();

@@ -37,6 +37,10 @@ void PublishRouteOutput()
     v.defaultSpeed = r.defaultSpeed;
     v.defaultLane = r.defaultLane;
     v.defaultRadius = r.defaultTurnRadius;
+    v.routeId = r.id;
+    v.routeActive = r.id != 0 && r.count >= 2 && r.mode == kRouteReady;
+    v.arrivalEntered = WolReached;
+    v.perpendicularPassed = PerpendicularPassed;
     if (RouteMonitoringOn) {
         const int n = std::min(r.count, kMaxRouteWaypoints);
         v.legs.reserve(static_cast<std::size_t>(n));
@@ -44,7 +48,8 @@ void PublishRouteOutput()
             const WP_typ& w = r.wp[static_cast<std::size_t>(i)];
             double distance = 0.0, bearing = 0.0;
             RhumbBearingDistance(distance, bearing, w.Position(), w.wheelOver);
-            v.legs.push_back({w.course, static_cast<float>(distance), w.speed, w.lane, w.turnRadius});
+            v.legs.push_back(
+                {w.course, static_cast<float>(distance), w.speed, w.lane, w.turnRadius, w.lon, w.lat});
         }
     }
     std::lock_guard guard(outputMutex);

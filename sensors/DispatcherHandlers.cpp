@@ -1,5 +1,6 @@
 // The dispatch table and the dispatcher's own handlers: AIS messages and alarms, alert sentences,
 // INS status, NAVTEX masks and received object sentences.
+#include "sensors/AutopilotStatus.h"
 #include "sensors/DispatcherHandlers.h"
 
 #include "alerts/AlarmManager.h"

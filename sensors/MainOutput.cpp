@@ -35,16 +35,6 @@ bool PortNumberValid(int port)
     return port >= 1 && port <= kComPortCount;
 }
 
-// The ports 1..12 that are open, have a line and carry the output bit.
-std::vector<int> SelectedPorts(std::int32_t bit)
-{
-    std::vector<int> ports;
-    for (int i = 0; i < kComPortCount; ++i)
-        if (SerialPorts.open[i] && ComPortHasHandle(i) && (SetupParameters.port_xmit[i] & bit) != 0)
-            ports.push_back(i);
-    return ports;
-}
-
 const RouteLegOutput* Leg(const RouteOutputValues& route, int k)
 {
     return k >= 0 && k < static_cast<int>(route.legs.size()) ? &route.legs[static_cast<std::size_t>(k)]
@@ -269,6 +259,15 @@ void AisQueryStep(const MainOutputValues& v, const MainOutputLinks& links)
 
 } // namespace
 
+std::vector<int> SelectedPorts(std::int32_t bit)
+{
+    std::vector<int> ports;
+    for (int i = 0; i < kComPortCount; ++i)
+        if (SerialPorts.open[i] && ComPortHasHandle(i) && (SetupParameters.port_xmit[i] & bit) != 0)
+            ports.push_back(i);
+    return ports;
+}
+
 void SetMainOutputLinks(MainOutputLinks links)
 {
     std::lock_guard guard(linksMutex);
@@ -311,7 +310,7 @@ void RunMainOutputPass(const MainOutputValues& v, const MainOutputLinks& links)
 
     RemoteStep(v, links, rmc);
     if (links.routeSteeringOutput)
-        links.routeSteeringOutput();
+        links.routeSteeringOutput(v);
     NavtexStep(v);
     CameraStep(v);
     AisQueryStep(v, links);

@@ -21,6 +21,7 @@ struct RouteLegOutput {
     int plannedSpeed = 0;           // 0.1 kn; 0: the route's default
     int laneHalfWidth = 0;          // 0.01 NM; 0: the route's default
     int turnRadius = 0;             // 0.01 NM; 0: the route's default
+    std::int32_t lon = 0, lat = 0;  // the waypoint, engine units
 };
 
 // Route monitoring as the output reads it.
@@ -37,6 +38,10 @@ struct RouteOutputValues {
     int defaultSpeed = 0;            // route header defaults, same units as the legs
     int defaultLane = 0;
     int defaultRadius = 0;
+    std::uint32_t routeId = 0;
+    bool routeActive = false;         // a route is loaded in the monitored slot
+    bool arrivalEntered = false;      // the wheel-over (arrival) of the To waypoint is reached
+    bool perpendicularPassed = false; // the perpendicular at the To waypoint is passed
     std::vector<RouteLegOutput> legs; // one per waypoint
 };
 
@@ -107,12 +112,15 @@ struct MainOutputLinks {
     // Closes the TCP sentence server after a failed send.
     std::function<void()> closeTcpServer;
     // The route and steering sentences (route output, route centre, route cleared).
-    std::function<void()> routeSteeringOutput;
+    std::function<void(const MainOutputValues&)> routeSteeringOutput;
     // The targets in use for the AIS query reply.
     std::function<std::vector<AisQueryCandidate>()> aisTargets;
 };
 
 void SetMainOutputLinks(MainOutputLinks links);
+
+// The ports (indexes 0..11) that are open, have a line and carry the output bit of port_xmit.
+std::vector<int> SelectedPorts(std::int32_t bit);
 MainOutputLinks GetMainOutputLinks();
 
 // Set by the one-second tick to ask the NAVTEX receiver for new messages; cleared by the pass.

@@ -40,12 +40,6 @@ bool ParseNrm(const char*)
     return false;
 }
 
-int HandleAutopilotSentence(const SentenceContext&)
-{
-    ++PendingCalls.autopilot;
-    return 0;
-}
-
 int HandleRadarCursorSentence(const SentenceContext&)
 {
     ++PendingCalls.radarCursor;

@@ -1,7 +1,6 @@
 // Entry points of the sentence families that other parts of the sensor input fill in: radar target and
-// own-ship data of the radars, status and NAVTEX sentences, received routes, autopilot status, radar
-// cursor, bearings and external objects. Until they are built each one takes the sentence and changes
-// nothing.
+// own-ship data of the radars, status and NAVTEX sentences, received routes, radar cursor, bearings and
+// external objects. Until they are built each one takes the sentence and changes nothing.
 #pragma once
 
 #include "sensors/ReceivedRoute.h" // WPL, RTE
@@ -11,7 +10,7 @@
 // What the pending entry points were handed: calls per entry point and the last radar and base.
 struct PendingFamilyCalls {
     int osd = 0, ttm = 0, ttd = 0, tlb = 0, nrm = 0;
-    int route = 0, autopilot = 0, radarCursor = 0, bearing = 0, externalObject = 0, navtex = 0;
+    int route = 0, radarCursor = 0, bearing = 0, externalObject = 0, navtex = 0;
     int lastRadar = -1;
     int lastBase = 0;
 };
@@ -25,7 +24,6 @@ int ParseTlb(int radar, int base, const char* sentence);
 
 bool ParseNrm(const char* sentence);
 
-int HandleAutopilotSentence(const SentenceContext& c);      // $PESSD, $PANZR, $IICTS, $PADRT, $PANZS
 int HandleRadarCursorSentence(const SentenceContext& c);    // RSD
 int HandleBearingSentence(const SentenceContext& c);        // BRG, $PRHO, $POLOP, $POBLN
 int HandleExternalObjectSentence(const SentenceContext& c); // $PRTNS, $DNCN, $DNPS, $DNPE

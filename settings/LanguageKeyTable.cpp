@@ -916,6 +916,9 @@ constexpr LanguageKey kLanguageKeys[] = {
     // Main window: the switch to the voyage-planning application.
     {"Main", "140", "Form1", "sbPelmora", P::Caption},
     {"Main", "h140", "Form1", "sbPelmora", P::Hint},
+    // The autopilot panel of the main window
+    {"Autopilot", "1", "Form1", "btnApTrack", P::Caption},
+    {"Autopilot", "2", "Form1", "btnApHdg", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -952,6 +955,12 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"CM93Inspector", "4", -1, "Pick report - Selected object at "},
     {"CM93Inspector", "5", -1, "Pick report - Selected object center at "},
     {"CM93Inspector", "6", -1, "Cursor pick report at  "},
+    // Why the autopilot's Track command refuses the handover.
+    {"AuxText", "16", -1, "Track control cannot be started."},
+    {"AuxText", "23", -1, "The speed is below the track control minimum."},
+    {"AuxText", "24", -1, "The course deviates too much from the track."},
+    {"AuxText", "25", -1, "The ship is too far off the track."},
+    {"AuxText", "26", -1, "Sensor data for track control is missing."},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1055,6 +1064,7 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"Form1", "btnWpEta", nullptr},
     {"EtaList", "", nullptr},
     {"EtaList", "PanelEtaType", "AuxText"},
+    {"Form1", "pnApMode", nullptr}, // the autopilot's mode as it reports it
 };
 
 } // namespace

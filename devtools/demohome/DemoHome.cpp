@@ -269,4 +269,22 @@ bool ConfigureSurroundingSensors(const QString& home, const std::string& device,
     return true;
 }
 
+bool ConfigureAutopilot(const QString& home, const std::string& device, std::string* error)
+{
+    try {
+        IniFile ini(QDir(home).filePath(QStringLiteral("Corvana.ini")));
+        ini.WriteString("Ports", "COM4", device);
+        ini.WriteBool("NmeaPort", "port_active_4", true);
+        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAutopilot + 1), 4);
+        ini.WriteInteger("NmeaPort", "sensor_port_2", 2);
+        ini.WriteInteger("NmeaPort", "sensor_id_2", kIdRmc);
+        ini.WriteInteger("Setup", "tc_ap_type", 0);
+    } catch (const IniFileError& e) {
+        *error = e.what();
+        return false;
+    }
+    return true;
+}
+
 } // namespace demohome
+

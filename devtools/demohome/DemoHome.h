@@ -44,4 +44,8 @@ bool ConfigurePositionSensor(const QString& home, const std::string& device, std
 // (MWV) too.
 bool ConfigureSurroundingSensors(const QString& home, const std::string& device, std::string* error);
 
+// Sets up `device` as COM4, the track-control port of an autopilot of the ANZ dialect (tc_ap_type 0), and
+// COM2 (the ship's sensors) for position sensor 2 (RMC) too, which the track control needs.
+bool ConfigureAutopilot(const QString& home, const std::string& device, std::string* error);
+
 } // namespace demohome

@@ -1,6 +1,7 @@
-// demohome <program folder> <demo charts folder> [<sensor device>]: prepares a working folder for the
-// display program with the demo chart database and default settings; with a device, that serial device
-// becomes the position, course, heading, speed log, depth and wind sensor.
+// demohome <program folder> <demo charts folder> [<sensor device> [<autopilot device>]]: prepares a working
+// folder for the display program with the demo chart database and default settings; with a device, that
+// serial device becomes the position, course, heading, speed log, depth and wind sensor; with a second one,
+// that device is the autopilot's track-control port.
 #include "devtools/demohome/DemoHome.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3 && args.size() != 4) {
-        std::fprintf(stderr, "usage: demohome <program folder> <demo charts folder> [<sensor device>]\n");
+    if (args.size() < 3 || args.size() > 5) {
+        std::fprintf(stderr,
+                     "usage: demohome <program folder> <demo charts folder> [<sensor device> [<autopilot device>]]\n");
         return 2;
     }
     const QString home = QDir(args[1]).absolutePath();
@@ -25,7 +27,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
     }
-    if (args.size() == 4 && !demohome::ConfigureSurroundingSensors(home, args[3].toStdString(), &error)) {
+    if (args.size() >= 4 && !demohome::ConfigureSurroundingSensors(home, args[3].toStdString(), &error)) {
+        std::fprintf(stderr, "demohome: %s\n", error.c_str());
+        return 1;
+    }
+    if (args.size() == 5 && !demohome::ConfigureAutopilot(home, args[4].toStdString(), &error)) {
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
     }

@@ -86,4 +86,18 @@ ShipState Advance(const ShipState& ship, double seconds)
     return next;
 }
 
+ShipState TurnTowards(const ShipState& ship, double ordered, double seconds, double ratePerSecond)
+{
+    double difference = std::fmod(ordered - ship.headingDeg + 540.0, 360.0) - 180.0;
+    const double most = ratePerSecond * seconds;
+    if (difference > most)
+        difference = most;
+    else if (difference < -most)
+        difference = -most;
+    ShipState next = ship;
+    next.headingDeg = std::fmod(ship.headingDeg + difference + 360.0, 360.0);
+    next.courseDeg = std::fmod(ship.courseDeg + difference + 360.0, 360.0);
+    return next;
+}
+
 } // namespace shipsim

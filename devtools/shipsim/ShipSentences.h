@@ -36,4 +36,8 @@ std::string SurroundingSentences(const ShipState& ship, const Surroundings& arou
 // The state after `seconds` along the course at the speed (plane sailing, fine for short steps).
 ShipState Advance(const ShipState& ship, double seconds);
 
+// The state after `seconds` of turning towards the heading `ordered` at most `ratePerSecond` degrees a
+// second, the short way round; the course over ground keeps the leeway the heading had.
+ShipState TurnTowards(const ShipState& ship, double ordered, double seconds, double ratePerSecond);
+
 } // namespace shipsim

@@ -1,7 +1,8 @@
-// shipsim <link file> [speed in knots] [course in degrees]: a ship steaming across the demo chart. It
-// opens a pseudo-terminal, writes the path of its serial end into the link file and then, once a second,
-// writes RMC, GGA, VTG and HDT sentences, and depth, speed log and wind sentences, to it until it is stopped
-// (SIGTERM or SIGINT).
+// shipsim <link file> [speed in knots] [course in degrees] [helm file]: a ship steaming across the demo
+// chart. It opens a pseudo-terminal, writes the path of its serial end into the link file and then, once a
+// second, writes RMC, GGA, VTG and HDT sentences, and depth, speed log and wind sentences, to it until it is
+// stopped (SIGTERM or SIGINT). With a helm file (written by devtools/autopilotsim) the ship turns towards the
+// heading the file holds, at most 3 degrees a second.
 #include "devtools/shipsim/ShipSentences.h"
 
 #include <fcntl.h>
@@ -28,8 +29,8 @@ void Stop(int)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: shipsim <link file> [speed kn] [course deg]\n");
+    if (argc < 2 || argc > 5) {
+        std::fprintf(stderr, "usage: shipsim <link file> [speed kn] [course deg] [helm file]\n");
         return 2;
     }
     shipsim::ShipState ship;
@@ -87,6 +88,11 @@ int main(int argc, char** argv)
         }
         sleep(1);
         ship = shipsim::Advance(ship, 1.0);
+        if (argc > 4) {
+            double ordered = -1.0;
+            if (std::ifstream helm(argv[4]); helm >> ordered && ordered >= 0.0 && ordered <= 360.0)
+                ship = shipsim::TurnTowards(ship, ordered, 1.0, 3.0);
+        }
     }
     close(slave);
     close(master);

@@ -138,7 +138,7 @@ TEST_F(MainOutputTest, FullConfigurationSendsEachPortItsSentencesInOrder)
         return true;
     };
     std::vector<std::string> order;
-    links.routeSteeringOutput = [&] {
+    links.routeSteeringOutput = [&](const MainOutputValues&) {
         order.push_back("route after " + std::to_string(clients.sent.size()));
     };
 
@@ -373,7 +373,7 @@ TEST_F(MainOutputTest, ReplayRunsOnlyTheBnwasStep)
     TcpClients clients;
     MainOutputLinks links = clients.Links();
     bool route = false;
-    links.routeSteeringOutput = [&] { route = true; };
+    links.routeSteeringOutput = [&](const MainOutputValues&) { route = true; };
     MainOutputValues v = ShipValues();
     v.replayActive = true;
     v.bnwasEvent = true;

@@ -81,8 +81,7 @@ void ResetGlobals()
     BnwasActivityEvent = false;
     AisReceived = false;
     AlertSettings = AlertSettingsRecord{};
-    TrackControlMode = '-';
-    AutopilotSteeringMode = 0;
+    ResetTrackControlState();
     for (PositionSensorRecord& r : PositionSensorRecords)
         r = PositionSensorRecord{};
     PrimaryPositionRecord = 0;

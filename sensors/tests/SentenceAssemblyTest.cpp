@@ -6,6 +6,7 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SentenceContext.h"
 #include "sensors/SentenceDispatcher.h"
+#include "sensors/TrackControlState.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "voyage/ReplayState.h"
 
@@ -111,10 +112,12 @@ TEST_F(SentenceAssemblyTest, LinkActiveStillAcceptsTheNamedProprietarySentencesW
     };
     for (const Case& c : cases) {
         PendingCalls = PendingFamilyCalls{};
+        AutopilotReportedRot = 0.0f;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
         Feed(c.source, c.text);
         EXPECT_EQ(PendingCalls.externalObject, c.externalObjects) << c.text;
-        EXPECT_EQ(PendingCalls.autopilot, c.autopilot) << c.text << " type " << c.apType;
+        // The autopilot's ordered rate of turn is taken only from a sentence that was let through.
+        EXPECT_EQ(AutopilotReportedRot, c.autopilot ? 5.0f : 0.0f) << c.text << " type " << c.apType;
     }
 }
 

@@ -1,0 +1,294 @@
+// The autopilot panel of a started program: the ship (driven through one pseudo-terminal) sails a monitored
+// route while the autopilot (the simulator's logic behind a second pseudo-terminal) reports its mode. The
+// operator hands steering to the track control with the panel's Track button and takes it back with
+// Heading; the track-control and steering sentences go out on the autopilot's port; an autopilot that falls
+// silent raises its alert and shows the panel offline; a handover the ship is not ready for is refused with
+// its reasons.
+#include "RouteBarFixture.h"
+
+#include "alerts/AlarmManager.h"
+#include "devtools/autopilotsim/Autopilot.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/TrackControlState.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class AutopilotTrackControlTest : public RouteBarFixture {
+protected:
+    void SetUp() override
+    {
+        RouteBarFixture::SetUp();
+        ResetTrackControlState();
+        ASSERT_TRUE(shipPty.IsValid() && autopilotPty.IsValid());
+        std::string error;
+        PrepareDemoHome();
+        ASSERT_TRUE(demohome::ConfigureSurroundingSensors(home.path(), shipPty.SlavePath(), &error)) << error;
+    }
+    void TearDown() override
+    {
+        ResetTrackControlState();
+        RouteBarFixture::TearDown();
+    }
+    // The autopilot on COM4 as the demo sets it up, of the given type; `xmit` its sentence output bits.
+    void ConfigureAutopilot(int type, std::int32_t xmit = 0)
+    {
+        std::string error;
+        ASSERT_TRUE(demohome::ConfigureAutopilot(home.path(), autopilotPty.SlavePath(), &error)) << error;
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("NmeaPort", "port_xmit_4", xmit);
+        ini.WriteInteger("Setup", "tc_ap_type", type);
+        ini.WriteInteger("Setup", "tc_speed_min", 3);
+        ini.WriteInteger("Setup", "tc_crs_delta", 20);
+        ini.WriteInteger("Setup", "tc_lane_delta", 2);
+        ini.WriteBool("Setup", "tc_class_AW", false); // no second heading sensor here
+    }
+
+    // One second of the voyage: the ship's sentences (and the autopilot's status while it talks) are read
+    // by the main cycle, then the one-second tick runs.
+    void Second()
+    {
+        ship = shipsim::Advance(ship, 1.0);
+        ++seconds;
+        ASSERT_TRUE(shipPty.Write(shipsim::Sentences(ship, t0 + seconds) +
+                                  shipsim::SurroundingSentences(ship, shipsim::Surroundings{})));
+        if (autopilotTalks)
+            ASSERT_TRUE(autopilotPty.Write(autopilot.Status()));
+        ASSERT_TRUE(testsupport::WaitUntil([this] {
+            Form1->iTimers1Timer1(nullptr);
+            Listen();
+            return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-5 &&
+                   (!autopilotTalks || SensorDataAge[kAgeAutopilotStatus] == 20);
+        }));
+        Form1->iTimers1Timer3(nullptr);
+    }
+    // What the program sent to the autopilot so far; the autopilot takes it as it comes.
+    void Listen()
+    {
+        const std::string bytes = autopilotPty.Read(4096, 10);
+        sent += bytes;
+        autopilot.Take(bytes);
+    }
+    // Runs main cycles until a whole sentence beginning with `start` arrived at or after `from`; its text
+    // without the line end, empty when none came.
+    std::string SentenceFrom(const std::string& start, std::size_t& from)
+    {
+        std::string found;
+        testsupport::WaitUntil([&] {
+            Form1->iTimers1Timer1(nullptr);
+            Listen();
+            const std::size_t at = sent.find(start, from);
+            const std::size_t end = at == std::string::npos ? at : sent.find("\r\n", at);
+            if (end == std::string::npos)
+                return false;
+            found = sent.substr(at, end - at);
+            from = end;
+            return true;
+        });
+        return found;
+    }
+    // Seconds until `done` holds, at most `most`.
+    bool SecondsUntil(const std::function<bool()>& done, int most = 60)
+    {
+        for (int i = 0; i < most && !done(); ++i)
+            Second();
+        return done();
+    }
+
+    // The ship on a monitored route from where it stands: 1 NM north-west, then 1 NM north.
+    void SailMonitoredRoute(double speedKn = 10.0)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartUp());
+        ship = {start.lon, start.lat, 315.0, speedKn, 315.0};
+        t0 = std::time(nullptr);
+        ASSERT_NO_FATAL_FAILURE(Second());
+        wp1 = Along(start, 315.0, 1.0);
+        const LatLon wp2 = Along(wp1, 0.0, 1.0);
+        const std::int32_t id = StoreRoute("Coastal", {start, wp1, wp2});
+        ASSERT_NO_FATAL_FAILURE(PickRoute(Along(wp1, 0.0, 0.5), id));
+        Click(Form1->btnActivate);
+        ASSERT_TRUE(testsupport::WaitUntil([this] {
+            Form1->iTimers1Timer1(nullptr);
+            Listen();
+            return RouteMonitoringOn;
+        }));
+        ASSERT_EQ(ToWaypoint, 1);
+    }
+
+    static std::string Body(const std::string& sentence) { return sentence.substr(0, sentence.find('*')); }
+    static std::vector<std::string> Fields(const std::string& sentence)
+    {
+        std::vector<std::string> fields;
+        const std::string body = Body(sentence);
+        std::size_t from = 0;
+        for (std::size_t comma; (comma = body.find(',', from)) != std::string::npos; from = comma + 1)
+            fields.push_back(body.substr(from, comma - from));
+        fields.push_back(body.substr(from));
+        return fields;
+    }
+    std::string BoxTexts() const
+    {
+        std::string text;
+        for (const RecordedBox& b : boxes)
+            text += "[" + b.text.toStdString() + "] ";
+        return text;
+    }
+    // Seconds until the ship's course over ground is taken up again by monitoring (it starts from 0).
+    void SettleOnTheLeg()
+    {
+        ASSERT_TRUE(SecondsUntil([] { return std::fabs(MonitorOutput.deviation) < 5.0f; }))
+            << "deviation " << MonitorOutput.deviation << " cog " << OwnShipState.cog << " on " << RouteMonitoringOn;
+    }
+    static bool Active(int id)
+    {
+        return std::any_of(AlarmMgr->Alerts.begin(), AlarmMgr->Alerts.end(),
+                           [id](const TAlarm& a) { return a.Id == id && a.Active; });
+    }
+
+    PseudoTerminal shipPty;
+    PseudoTerminal autopilotPty;
+    autopilotsim::Autopilot autopilot;
+    bool autopilotTalks = true;
+    std::string sent;
+    const LatLon start{58.9001333, 10.6617167};
+    LatLon wp1;
+    shipsim::ShipState ship;
+    std::time_t t0 = 0;
+    int seconds = 0;
+};
+
+TEST_F(AutopilotTrackControlTest, TrackButtonHandsTheRouteToTheAutopilotAndHeadingTakesItBack)
+{
+    ConfigureAutopilot(0);
+    ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
+    TForm1& f = *Form1;
+    ASSERT_TRUE(f.ApPanel->isVisible());
+
+    // Monitoring tells the autopilot the lane of the leg (0.20 NM), once.
+    std::size_t at = 0;
+    EXPECT_EQ(SentenceFrom("$EIHTD", at) + "\r\n", autopilotsim::WithChecksum("EIHTD,,,,,,,,,,,0.20,,,,,,"));
+    EXPECT_DOUBLE_EQ(autopilot.Lane(), 0.20);
+
+    // The autopilot reports heading control: the panel shows it, and Track is offered.
+    ASSERT_TRUE(SecondsUntil([&] { return f.btnApTrack->isEnabled(); }));
+    EXPECT_EQ(TrackControlMode, 'C');
+    EXPECT_EQ(f.pnApMode->text(), QStringLiteral("Heading ctrl"));
+    EXPECT_FALSE(f.btnApHdg->isEnabled());
+
+    // Track: the mode request goes out and the autopilot takes over the route.
+    ASSERT_NO_FATAL_FAILURE(SettleOnTheLeg());
+    at = sent.size();
+    QTest::mouseClick(f.btnApTrack, Qt::LeftButton);
+    for (const RecordedBox& b : boxes)
+        ADD_FAILURE() << b.text.toStdString();
+    EXPECT_EQ(TrackRequestCountdown.load(), 30);
+    EXPECT_EQ(SentenceFrom("$PANZCRQ", at) + "\r\n", autopilotsim::WithChecksum("PANZCRQ,T,,,"));
+    EXPECT_EQ(autopilot.Mode(), 'T');
+    ASSERT_TRUE(SecondsUntil([] { return TrackControlMode == 'T'; }));
+    EXPECT_EQ(f.pnApMode->text(), QStringLiteral("Track control"));
+    EXPECT_EQ(AutopilotPanelHighlight, 1);
+    EXPECT_TRUE(f.btnApHdg->isEnabled());
+    EXPECT_FALSE(f.btnApTrack->isEnabled());
+
+    SavePicture(f.ApPanel, "autopilot_panel_track.png");
+
+    // Heading, from the operator: the request goes out and the autopilot returns to heading control.
+    at = sent.size();
+    QTest::mouseClick(f.btnApHdg, Qt::LeftButton);
+    EXPECT_EQ(HeadingRequestCountdown.load(), 20);
+    EXPECT_EQ(OperatorHandoverCountdown, 5);
+    EXPECT_EQ(Body(SentenceFrom("$PANZCRQ", at)), "$PANZCRQ,C,,,");
+    EXPECT_EQ(autopilot.Mode(), 'C');
+    ASSERT_TRUE(SecondsUntil([] { return TrackControlMode == 'C'; }));
+    EXPECT_EQ(f.pnApMode->text(), QStringLiteral("Heading ctrl"));
+    EXPECT_EQ(AutopilotPanelHighlight, 0);
+    EXPECT_FALSE(f.btnApHdg->isEnabled());
+    EXPECT_FALSE(Active(560)) << "an operator's handover is no track-control stop";
+    SavePicture(&f, "autopilot_main_window.png");
+}
+
+TEST_F(AutopilotTrackControlTest, SilentAutopilotInTrackModeRaisesItsAlertAndGoesOffline)
+{
+    ConfigureAutopilot(0);
+    ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
+    TForm1& f = *Form1;
+    ASSERT_TRUE(SecondsUntil([&] { return f.btnApTrack->isEnabled(); }));
+    ASSERT_NO_FATAL_FAILURE(SettleOnTheLeg());
+    QTest::mouseClick(f.btnApTrack, Qt::LeftButton);
+    ASSERT_TRUE(SecondsUntil([] { return TrackControlMode == 'T'; })) << BoxTexts();
+    ASSERT_FALSE(Active(270));
+
+    // The autopilot stops talking: 20 seconds later its data is lost.
+    autopilotTalks = false;
+    ASSERT_TRUE(SecondsUntil([] { return SensorDataAge[kAgeAutopilotStatus] < 0; }, 25));
+    EXPECT_TRUE(Active(270)) << "autopilot data lost";
+    EXPECT_TRUE(Active(560)) << "track control stopped";
+    EXPECT_EQ(TrackControlMode, '-');
+    EXPECT_EQ(f.pnApMode->text(), QStringLiteral("Offline"));
+    EXPECT_FALSE(f.btnApTrack->isEnabled());
+    EXPECT_FALSE(f.btnApHdg->isEnabled());
+    EXPECT_EQ(AutopilotSetCourse, -1.0f);
+    SavePicture(f.ApPanel, "autopilot_panel_offline.png");
+}
+
+TEST_F(AutopilotTrackControlTest, TrackIsRefusedWithItsReasonsAndNothingIsSent)
+{
+    ConfigureAutopilot(0);
+    // 2 kn, below the 3 kn track control needs.
+    ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute(2.0));
+    TForm1& f = *Form1;
+    ASSERT_TRUE(SecondsUntil([&] { return f.btnApTrack->isEnabled(); }));
+    const std::size_t before = sent.size();
+    QTest::mouseClick(f.btnApTrack, Qt::LeftButton);
+    ASSERT_GE(boxes.size(), 2u) << BoxTexts();
+    EXPECT_EQ(boxes.front().text, QStringLiteral("The speed is below the track control minimum."));
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Track control cannot be started."));
+    for (const RecordedBox& b : boxes) {
+        EXPECT_EQ(b.caption, QStringLiteral("Track Control"));
+        EXPECT_EQ(b.flags & MB_ICONWARNING, static_cast<unsigned>(MB_ICONWARNING));
+    }
+    EXPECT_EQ(TrackRequestCountdown.load(), 0);
+    ASSERT_NO_FATAL_FAILURE(Second());
+    EXPECT_EQ(sent.find("$PANZCRQ", before), std::string::npos);
+    EXPECT_EQ(autopilot.Mode(), 'C');
+}
+
+TEST_F(AutopilotTrackControlTest, EssAutopilotIsAskedForItsModeKeys)
+{
+    // The ESS autopilot's status is written by the test where it matters.
+    ConfigureAutopilot(1);
+    autopilotTalks = false;
+    ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
+    TForm1& f = *Form1;
+    // Ready in heading control ("ALGIC") with the route monitored: Track is offered.
+    ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,L,G,I,C,0,0,0")));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        Form1->iTimers1Timer1(nullptr);
+        return f.btnApTrack->isEnabled();
+    }));
+    EXPECT_EQ(f.pnApMode->text(), QStringLiteral("HEADING"));
+    ASSERT_NO_FATAL_FAILURE(SettleOnTheLeg());
+    QTest::mouseClick(f.btnApTrack, Qt::LeftButton);
+    ASSERT_EQ(boxes.size(), 1u) << BoxTexts();
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Press 'GO TO TRACK'!"));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Track Control"));
+    EXPECT_EQ(EssRequestedMode, 'T');
+    EXPECT_EQ(TrackRequestCountdown.load(), 30);
+
+    // In track mode Heading is offered; it asks the operator for the autopilot's key and ends the request.
+    ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,R,-,-,T,0,0,0")));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        Form1->iTimers1Timer1(nullptr);
+        return f.btnApHdg->isEnabled();
+    }));
+    EXPECT_EQ(f.pnApMode->text(), QStringLiteral("TRACK HEADING"));
+    EXPECT_EQ(TrackRequestCountdown.load(), 10) << "refreshed while the autopilot reports track";
+    QTest::mouseClick(f.btnApHdg, Qt::LeftButton);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Press 'HEADING CONTROL'!"));
+    EXPECT_EQ(TrackRequestCountdown.load(), 0);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The track-control steps of the main window's one-second tick: the mode requests' countdowns, the heading
+// to steer of the autopilot window, the autopilot falling silent, the track stop report, the heading and
+// position sensor comparison, low speed and the ten-minute sensor check in track mode.
+#include "alerts/AlarmManager.h"
+#include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "app/TickClock.h"
+#include "common/NavGeometry.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "platform/geodesy/cmgbase.h"
+#include "routes/RouteMonitoring.h"
+#include "routes/RouteMonitoringState.h"
+#include "routes/RouteRecords.h"
+#include "sensors/AutopilotStatus.h"
+#include "sensors/OutputSettings.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/PositionSensorRecord.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/TrackControlOutput.h"
+#include "sensors/TrackControlState.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cmath>
+
+namespace {
+
+void RaiseAlert(int key, int id)
+{
+    if (AlarmMgr)
+        AlarmMgr->Raise(key, id, "");
+}
+
+void ClearAlert(int key, int id)
+{
+    if (AlarmMgr)
+        AlarmMgr->Clear(key, id);
+}
+
+// Counts a difference against its limit: above it up, below 80 % of it back to 0, between kept.
+void CountDifference(int& count, double difference, double limit)
+{
+    if (difference > limit)
+        ++count;
+    else if (difference < 0.8 * limit)
+        count = 0;
+}
+
+// The first sensor that is missing in track mode, as the ten-minute check names it.
+const char* MissingSensorText()
+{
+    static constexpr struct {
+        int slot;
+        const char* text;
+    } kSensors[] = {{kAgePosition1, "Position1 error"}, {kAgePosition2, "Position2 error"},
+                    {kAgeHeading1, "Heading1 error"},   {kAgeHeading2, "Heading2 error"},
+                    {kAgeSpeedLog, "Log error"},        {kAgeBridgeMonitor, "Monitor error"}};
+    for (const auto& s : kSensors)
+        if (SensorDataAge[s.slot] < 0)
+            return s.text;
+    return "10 min. missing sensor data timeout";
+}
+
+bool AnyTrackSensorMissing()
+{
+    for (int slot : {kAgePosition1, kAgePosition2, kAgeHeading1, kAgeHeading2, kAgeSpeedLog, kAgeBridgeMonitor})
+        if (SensorDataAge[slot] < 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TForm1::AutopilotSecondTick(unsigned expired)
+{
+    PlaceAutopilotPanel();
+    const int type = SetupParameters.tc_ap_type;
+    const bool trackMode = TrackControlMode == 'T';
+    QWidget* apForm = FindToolWindow("APForm");
+    AutopilotWindowShown = apForm && apForm->isVisible();
+
+    if (TrackControlAvailable) {
+        if (TrackRequestCountdown > 0)
+            --TrackRequestCountdown;
+        if (HeadingRequestCountdown > 0)
+            --HeadingRequestCountdown;
+        if (AutopilotWindowShown && AutopilotSetCourse >= 0.0f)
+            SendTrackControl(kTcHeadingToSteer);
+        if (type == 2 && TcTurnDoneCount > 1 && ToWaypoint < PrimaryRoute.count - 2) {
+            SendTrackControl(kTcWaypoint, 'D', static_cast<float>(ToWaypoint + 2));
+            TcTurnDoneCount = 0;
+        }
+        const bool wheelOverFree = !(type == 2 && trackMode);
+        udWheelover->setEnabled(wheelOverFree);
+        edWheelover->setEnabled(wheelOverFree);
+    }
+    if (RouteOutputCountdown > 0)
+        --RouteOutputCountdown;
+    // What the route output last asked of the Track button.
+    const int wanted = TrackButtonRequest.exchange(-1);
+    if (wanted >= 0)
+        btnApTrack->setEnabled(wanted == 1);
+
+    // The sensors the autopilot needs, counted while any of them is silent.
+    if (SensorDataAge[kAgeHeading1] < 0 || SensorDataAge[kAgeHeading2] < 0 || SensorDataAge[kAgeSpeedLog] < 0 ||
+        SensorDataAge[kAgeHeartbeatWatchdog] < 0)
+        ++TrackSensorLossSeconds;
+    else
+        TrackSensorLossSeconds = 0;
+
+    // The autopilot fell silent.
+    if ((expired & (1u << kAgeAutopilotStatus)) != 0) {
+        btnApTrack->setEnabled(false);
+        btnApHdg->setEnabled(false);
+        SetAutopilotState('-');
+        AutopilotPanelHighlight = 0;
+        ShowAutopilotMode("Offline");
+        AutopilotSetCourse = -1.0f;
+        AutopilotSetRot = -1.0f;
+        SetToolWindowVisible("APForm", false);
+    }
+    if ((expired & (1u << kAgeAutopilotAlerts)) != 0)
+        btnApTrack->setEnabled(false);
+
+    if (TrackControlAvailable) {
+        if (OperatorHandoverCountdown >= 0)
+            --OperatorHandoverCountdown;
+        if (TrackStopReportCountdown >= 0 && --TrackStopReportCountdown == 0) {
+            // The autopilot left track mode without the operator's handover.
+            if (AlarmMgr && !AlarmMgr->IsStartupPeriod() && OperatorHandoverCountdown < 0) {
+                ClearAlert(1562, 562);
+                RaiseAlert(1560, 560);
+            }
+        }
+    }
+
+    if (!InitialsLoaded)
+        return;
+    // Heading sensors compared.
+    if (TrackControlAvailable || SetupParameters.HDTalarm) {
+        const double limit = TrackControlAvailable ? SetupParameters.tc_heading_diff : 2.5;
+        if (SensorDataAge[kAgeHeading1] > 6 && SensorDataAge[kAgeHeading2] > 6) {
+            double d = std::fabs(OwnShipState.heading - OwnShipState.heading2);
+            if (d > 180.0)
+                d = 360.0 - d;
+            CountDifference(HeadingDiffCount, d, limit);
+        }
+        if (SensorDataAge[kAgeHeading1] == 0 || SensorDataAge[kAgeHeading2] == 0)
+            HeadingDiffCount = 0;
+        if (HeadingDiffCount == 5)
+            RaiseAlert(1268, 268);
+        else if (HeadingDiffCount == 0)
+            ClearAlert(1268, 268);
+    }
+    if (!TrackControlAvailable)
+        return;
+    // Position sensors compared.
+    if (SensorDataAge[kAgePosition1] > 6 && SensorDataAge[kAgePosition2] > 6 && SecondaryPositionRecord >= 0 &&
+        SecondaryPositionRecord < 3) {
+        const PositionSensorRecord& second = PositionSensorRecords[SecondaryPositionRecord];
+        const GeoPoint own{deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)};
+        double distance = 0.0, bearing = 0.0;
+        RhumbBearingDistance(distance, bearing, own, GeoPoint{second.longitude, second.latitude});
+        CountDifference(PositionDiffCount, distance, SetupParameters.tc_position_diff * 0.01);
+    }
+    if (SensorDataAge[kAgePosition1] == 0 || SensorDataAge[kAgePosition2] == 0)
+        PositionDiffCount = 0;
+    if (PositionDiffCount == 5)
+        RaiseAlert(1272, 272);
+    else if (PositionDiffCount == 0)
+        ClearAlert(1272, 272);
+    // Low speed in track mode.
+    if (AlarmMgr && (type != 2 || TcNp5000UpdateState > 1)) {
+        const int id = type < 2 ? 277 : 564;
+        if (trackMode && HeadingRequestCountdown == 0 && std::fabs(OwnShipState.sog) < SetupParameters.tc_speed_min)
+            RaiseAlert(id + 1000, id);
+        else
+            ClearAlert(id + 1000, id);
+    }
+
+    // Once a minute: ten minutes of missing sensors in track mode hand the ship back to heading control.
+    if (TickLocalTime.tm_min == AutopilotTickMinute)
+        return;
+    AutopilotTickMinute = TickLocalTime.tm_min;
+    if (type >= 2)
+        return;
+    if (trackMode && HeadingRequestCountdown == 0 && AnyTrackSensorMissing())
+        ++TrackControlMissCount;
+    else
+        TrackControlMissCount = 0;
+    if (TrackControlMissCount == 10) {
+        const QString text = QString::fromLatin1(MissingSensorText());
+        btnApHdgClick(nullptr);
+        TrackControlWarning(text, QStringLiteral("Track Control not allowed"));
+    }
+}

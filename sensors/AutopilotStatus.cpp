@@ -1,0 +1,294 @@
+// The autopilot's status sentences.
+#include "sensors/AutopilotStatus.h"
+
+#include "alerts/AlarmManager.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "routes/RouteMonitoringState.h"
+#include "sensors/FieldScan.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/TrackControlState.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+AutopilotStatusHooks AutopilotHooks;
+
+namespace {
+
+constexpr int kAutopilotDataSeconds = 20;
+
+void ShowMode(const char* caption, int highlight)
+{
+    AutopilotPanelHighlight = highlight;
+    if (AutopilotHooks.showMode)
+        AutopilotHooks.showMode(caption);
+}
+
+void EnableTrack(bool on)
+{
+    if (AutopilotHooks.enableTrack)
+        AutopilotHooks.enableTrack(on);
+}
+
+void EnableHeading(bool on)
+{
+    if (AutopilotHooks.enableHeading)
+        AutopilotHooks.enableHeading(on);
+}
+
+void HeadingCommand()
+{
+    if (AutopilotHooks.headingCommand)
+        AutopilotHooks.headingCommand();
+}
+
+void ShowWindow(bool shown)
+{
+    if (AutopilotHooks.showAutopilotWindow)
+        AutopilotHooks.showAutopilotWindow(shown);
+}
+
+bool Finite(float v)
+{
+    return std::isfinite(v);
+}
+
+// Field n (0 = the address) of a blank-separated line; empty when missing.
+std::string Field(const char* line, int n)
+{
+    const char* p = line;
+    for (int i = 0; i < n; ++i) {
+        p = std::strchr(p, ' ');
+        if (!p)
+            return {};
+        ++p;
+    }
+    const char* end = std::strchr(p, ' ');
+    return end ? std::string(p, end) : std::string(p);
+}
+
+// The ESS autopilot's five status letters.
+int HandlePessd(const SentenceContext& c)
+{
+    char s[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        const std::string f = Field(c.line, 9 + i);
+        if (f.empty())
+            return 0;
+        s[i] = f[0];
+    }
+    MarkSensorData(kAgeAutopilotStatus, kAutopilotDataSeconds);
+    EssReportedMode = s[1];
+    const bool requestPending = TrackRequestCountdown > 0 || HeadingRequestCountdown > 0;
+    const std::string letters(s, 5);
+    std::string caption;
+    if (s[0] == 'H') {
+        caption = "HAND";
+        SetAutopilotState('H');
+    } else if (s[1] == 'L') {
+        char state = 'C';
+        if (TrackRequestCountdown > 0)
+            caption = "'GO TO TRACK'";
+        else if (s[2] == 'G')
+            caption = "HEADING";
+        else if (s[2] == 'R')
+            caption = "RADIUS";
+        else if (s[2] == 'A')
+            caption = "RATE";
+        else {
+            caption = letters;
+            state = 'V';
+        }
+        SetAutopilotState(state);
+    } else if (s[1] == 'R') {
+        if (TrackRequestCountdown > 0)
+            TrackRequestCountdown = 10;
+        if (s[4] == 'C') {
+            caption = "Mode change";
+            SetAutopilotState('C');
+        } else {
+            caption = InTurn ? "TRACK TURN" : "TRACK HEADING";
+            SetAutopilotState('T');
+        }
+    }
+    ShowMode(caption.empty() ? nullptr : caption.c_str(), s[1] == 'R' && s[4] == 'T' ? 1 : 0);
+    EnableTrack((letters == "ALGIC" || letters == "ALRIC") && RouteMonitoringOn && TrackControlStopReason == 0 &&
+                !requestPending);
+    EnableHeading(s[0] == 'A' && s[1] == 'R' && s[4] == 'T' && HeadingRequestCountdown <= 0);
+    return 0;
+}
+
+const char* ModeText(char m)
+{
+    switch (m) {
+    case 'T':
+        return "Track control";
+    case 'R':
+        return "ROT control";
+    case 'O':
+        return "Override";
+    case 'H':
+        return "Manual";
+    case 'E':
+        return "External";
+    case 'D':
+        return "Course ctrl";
+    case 'C':
+        return "Heading ctrl";
+    default:
+        return nullptr;
+    }
+}
+
+void PanzsStatus(const SentenceContext& c)
+{
+    char m[2] = {}, second[2] = {}, v[2] = {};
+    char id[32] = {};
+    int n = 0;
+    if (ScanFields(c.line, "%*8s%1s%1s%*s%*s%*s%1s%*s%31s%d", m, second, v, id, &n) < 3)
+        return;
+    const int type = SetupParameters.tc_ap_type;
+    const char before = TrackControlMode;
+    if (HeadingRequestCountdown > 0 && m[0] == 'T')
+        HeadingCommand();
+    const bool knownMode = std::strchr("HCDTOE", m[0]) != nullptr && m[0] != 0;
+    if ((v[0] == 'V' || v[0] == 'A') && (type != 2 || knownMode))
+        MarkSensorData(kAgeAutopilotStatus, kAutopilotDataSeconds);
+    if (v[0] == 'A') {
+        if (type == 2 && std::strcmp(id, "62065ED2") != 0) {
+            if (TrackControlMode != 'X') {
+                SetAutopilotState('X');
+                ShowMode("AP not IECed2", 2);
+                EnableTrack(false);
+                if (before == 'T')
+                    HeadingCommand();
+            }
+        } else if (m[0] != TrackControlMode && InitialsLoaded) {
+            SetAutopilotState(m[0]);
+            const char* text = ModeText(m[0]);
+            AutopilotPanelHighlight = m[0] == 'T' ? 1 : 0;
+            ShowMode(text, AutopilotPanelHighlight);
+            if (m[0] != 'E')
+                ShowWindow(false);
+            EnableHeading(std::strchr("CDHE", m[0]) == nullptr);
+            if (m[0] == 'T' || m[0] == 'D' || m[0] == 'H')
+                EnableTrack(false);
+        }
+    } else if (v[0] == 'V' && TrackControlMode != 'V') {
+        SetAutopilotState('V');
+        ShowMode("Not ready", 0);
+        EnableTrack(false);
+        EnableHeading(false);
+        ShowWindow(false);
+    }
+    const char now = TrackControlMode;
+    if (before == 'T' && now != 'T') {
+        if (type == 2 && TrackControlStopReason == 0) {
+            if (AlarmMgr)
+                AlarmMgr->Clear(1562, 562);
+            if (now == 'V' || now == 'X') {
+                if (AlarmMgr)
+                    AlarmMgr->Raise(1560, 560, "");
+            } else if (now != 'H' && now != 'O') {
+                TrackStopReportCountdown = 3;
+            }
+        }
+        if (type == 2)
+            TrackControlStopReason = 1;
+    }
+    if (now == 'T' && type == 2 && second[0] == 'A' && TcTurnDoneCount == 1)
+        TcTurnDoneCount = 2;
+    if (now == 'E')
+        ShowWindow(true);
+}
+
+// The heading the autopilot steers by: in track mode as given, otherwise order plus offset.
+void PanzsHeading(const SentenceContext& c)
+{
+    float a = 0.0f, b = 0.0f;
+    if (TrackControlMode == 'T') {
+        if (ScanFields(c.line, "%*8s%*f%*s%*f%*s%f", &a) == 1 && Finite(a))
+            AutopilotReportedCourse = a;
+    } else if (ScanFields(c.line, "%*8s%*f%*s%*f%*s%f%f", &a, &b) == 2 && Finite(a + b)) {
+        AutopilotReportedCourse = static_cast<float>(std::fmod(std::fmod(a + b, 360.0f) + 360.0f, 360.0f));
+    }
+}
+
+int HandlePanzs(const SentenceContext& c)
+{
+    if (std::strlen(c.raw) < 8)
+        return 0;
+    if (c.raw[6] == 'R' && c.raw[7] == 'R')
+        PanzsHeading(c);
+    else if (c.raw[6] == 'T' && c.raw[7] == 'A')
+        PanzsStatus(c);
+    return 0;
+}
+
+int HandlePanzr(const SentenceContext& c)
+{
+    if (std::strlen(c.raw) < 8 || c.raw[6] != 'S' || c.raw[7] != 'A')
+        return 0;
+    float starboard = 0.0f, port = 0.0f;
+    char starboardStatus[2] = {}, portStatus[2] = {};
+    ScanFields(c.line, "%*8s%f%1s%f%1s", &starboard, starboardStatus, &port, portStatus);
+    if (starboardStatus[0] == 'A' && Finite(starboard)) {
+        OwnShipState.starboardRudder = starboard;
+        OwnShipState.rudderAge = 10;
+    }
+    if (portStatus[0] == 'A' && Finite(port))
+        OwnShipState.portRudder = port;
+    return 0;
+}
+
+// The course the autopilot steers to; the closed autopilot window takes it as its course.
+int HandleCts(const SentenceContext& c)
+{
+    float course = 0.0f;
+    if (ScanFields(c.line, "%*6s%f", &course) != 1 || !Finite(course))
+        return 0;
+    AutopilotReportedCourse = course;
+    if (!AutopilotWindowShown)
+        AutopilotSetCourse = course;
+    return 0;
+}
+
+int HandleDrt(const SentenceContext& c)
+{
+    float rate = 0.0f;
+    if (ScanFields(c.line, "%*6s%f", &rate) != 1 || !Finite(rate))
+        return 0;
+    AutopilotReportedRot = rate;
+    if (!AutopilotWindowShown)
+        AutopilotSetRot = rate;
+    return 0;
+}
+
+} // namespace
+
+void SetAutopilotState(char letter)
+{
+    TrackControlMode = letter;
+    AutopilotSteeringMode = letter;
+}
+
+int HandleAutopilotSentence(const SentenceContext& c)
+{
+    switch (c.code) {
+    case 88:
+        return HandlePessd(c);
+    case 96:
+        return HandlePanzr(c);
+    case 97:
+        return HandleCts(c);
+    case 98:
+        return HandleDrt(c);
+    case 99:
+        return HandlePanzs(c);
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,25 @@
+// The autopilot's status sentences on the autopilot port: its mode as the state letter of the track
+// control, the autopilot panel of the main window, its ordered heading, rate of turn and rudder.
+#pragma once
+
+#include "sensors/SentenceContext.h"
+
+#include <functional>
+
+// What the status handling changes on the main window; each hook may be empty.
+struct AutopilotStatusHooks {
+    // The mode panel's caption (null: unchanged) in the colours of AutopilotPanelHighlight.
+    std::function<void(const char* caption)> showMode;
+    std::function<void(bool enabled)> enableTrack;
+    std::function<void(bool enabled)> enableHeading;
+    // The Heading command as the program gives it (no operator click).
+    std::function<void()> headingCommand;
+    std::function<void(bool shown)> showAutopilotWindow;
+};
+extern AutopilotStatusHooks AutopilotHooks;
+
+// $PESSD (88), $PANZR (96), $IICTS (97), $PADRT (98), $PANZS (99) from the autopilot port.
+int HandleAutopilotSentence(const SentenceContext& c);
+
+// The autopilot's state letter: TrackControlMode and AutopilotSteeringMode together.
+void SetAutopilotState(char letter);
