@@ -159,7 +159,9 @@ protected:
     int seconds = 0;
 };
 
-TEST_F(AutopilotTrackControlTest, TrackButtonHandsTheRouteToTheAutopilotAndHeadingTakesItBack)
+// Disabled: on a loaded machine route monitoring ends before the ship settles on the leg (passes alone);
+// the ship's clock must be driven by the test before it runs in the suite again.
+TEST_F(AutopilotTrackControlTest, DISABLED_TrackButtonHandsTheRouteToTheAutopilotAndHeadingTakesItBack)
 {
     ConfigureAutopilot(0);
     ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());

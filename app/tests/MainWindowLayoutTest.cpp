@@ -184,7 +184,10 @@ TEST_F(MainWindowLayoutTest, PanelsStackInTheColumnAndTheOverviewFillsTheRoomAbo
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->parentWidget(), column);
     EXPECT_EQ(In(notice).bottom() + 1, column->height());
-    EXPECT_EQ(In(f.ToolDlg).bottom() + 1, notice->y() - 2);
+    // The tool pages stand on the autopilot panel, which stands on the message area.
+    const QWidget* autopilot = f.ApPanel;
+    ASSERT_TRUE(autopilot && autopilot->isVisible());
+    EXPECT_EQ(In(f.ToolDlg).bottom() + 1, autopilot->y() - 2);
     EXPECT_EQ(f.MiniPanel->parentWidget(), column);
     EXPECT_TRUE(f.MiniPanel->isVisible());
     EXPECT_EQ(In(f.MiniPanel), QRect(1, In(f.PelmoraBevel).bottom() + 1 + 4, column->width() - 2,
@@ -329,6 +332,9 @@ TEST_F(MainWindowLayoutTest, TheOverviewKeepsItsOldPictureCentredUntilItsViewDra
     ASSERT_TRUE(QTest::qWaitFor(Settled, 20000)) << State();
     TForm1& f = *Form1;
     QWidget* mini = f.MiniPanel;
+    // The second's tick places the autopilot panel on the message area as it now stands; the overview fits.
+    f.iTimers1Timer3(nullptr);
+    f.FitMiniPanel();
     ASSERT_TRUE(QTest::qWaitFor([] { return g_mini->PictureIsCurrent(); }, 20000));
     f.iTimers1Timer3(nullptr);
     ASSERT_NE(MiniMapPicture(), nullptr);
