@@ -40,18 +40,19 @@ int TSkinnedPanel::LoadFace(const std::string& entry)
 bool TSkinnedPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == face) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // Only mouse events are mouse events: the face gets polish and paint events too.
+        const auto mouse = [event] { return static_cast<QMouseEvent*>(event); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton)
-                FaceMouseDown(mouse->pos());
+            if (mouse()->button() == Qt::LeftButton)
+                FaceMouseDown(mouse()->pos());
             return true;
         case QEvent::MouseMove:
-            FaceMouseMove(mouse->pos());
+            FaceMouseMove(mouse()->pos());
             return true;
         case QEvent::MouseButtonRelease:
-            if (mouse->button() == Qt::LeftButton)
-                FaceMouseUp(mouse->pos());
+            if (mouse()->button() == Qt::LeftButton)
+                FaceMouseUp(mouse()->pos());
             return true;
         default:
             break;
