@@ -218,9 +218,10 @@ TEST_F(DemoRunTest, DemoChartShowsDepthShadesSoundingsMarksLightsAndTheWreck)
     EXPECT_GT(CountNear(picture, pierLight, 130, Colour(present::LITGN)), 0) << "green sector";
     // Soundings of the grid: many sounding-coloured pixels over the water.
     int soundingPixels = 0;
+    const QRgb sounding = Colour(present::SNDG1); // read from the palette files once, not per pixel
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            soundingPixels += (picture.pixel(x, y) | 0xFF000000u) == Colour(present::SNDG1);
+            soundingPixels += (picture.pixel(x, y) | 0xFF000000u) == sounding;
     EXPECT_GT(soundingPixels, 200) << "spot soundings deeper than the safety depth";
 }
 
