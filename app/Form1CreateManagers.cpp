@@ -46,8 +46,7 @@ TMapViewInitialValues StartViewValues()
 
 MapView* NewView(MapViewEventCallback callback)
 {
-    auto* view = new MapView();
-    view->SetEventCallback(std::move(callback));
+    auto* view = new MapView(std::move(callback));
     view->BeginUpdate();
     return view;
 }

@@ -70,7 +70,8 @@ struct IMapViewport;
 class MapView : public TGeoProjectionInit, public IGeoDatabaseQueryFilter {
 public:
     // ---- Construction, lifecycle and COM identity ----
-    MapView();
+    // `callback` receives the view's events (its owner's event handler).
+    explicit MapView(MapViewEventCallback callback = {});
     virtual ~MapView();
     MapView(const MapView&) = delete;
     MapView& operator=(const MapView&) = delete;
@@ -82,6 +83,7 @@ public:
     HRESULT QueryInterface(REFIID iid, void** out) override;
     ULONG AddRef() override;
     ULONG Release() override;
+    // Tests replace the owner's handler; the program hands it to the constructor.
     void SetEventCallback(MapViewEventCallback callback) { callback_ = std::move(callback); }
     // Log line: debug output, and the owner as event 3 with `level` (0 information, 1 thread loop, 2
     // failure).

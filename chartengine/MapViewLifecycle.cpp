@@ -55,8 +55,8 @@ int MapView::ScreenHeightPixels() const
     return screen ? screen->size().height() : DefaultMapViewInitialValues.screenHeight;
 }
 
-MapView::MapView()
-    : guiContext_(std::make_unique<QObject>()), published_(std::make_unique<Scene>()),
+MapView::MapView(MapViewEventCallback callback)
+    : callback_(std::move(callback)), guiContext_(std::make_unique<QObject>()), published_(std::make_unique<Scene>()),
       work_(std::make_unique<Scene>()), backdrop_(std::make_unique<Scene>()),
       dispParams_(std::make_unique<CMDispParams>()), drawParams_(std::make_unique<CMDispParams>()),
       viewingGroupLock_(std::make_unique<CriticalSection>())
