@@ -124,6 +124,11 @@ TForm1::TForm1()
     CreateRouteExchange();
     CreateChartQuery();
     CreateChartInfoWindows();
+    CreateLinesOfPosition();
+    CreateNavigationMarks();
+    CreatePositionEntry();
+    CreateTideWindows();
+    CreateNavtex();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

@@ -921,6 +921,26 @@ public:
     // After a screenshot taken outside the screenshot window: that window lists it when it is shown.
     void ReloadScreenshotWindow();
 
+    // --- Lines of position and the dead-reckoning log (tools/).
+    void CreateLinesOfPosition();
+    void LoadLinesOfPositionInitials();
+
+    // --- Bearing tools, event marks, quick symbols and position lines on the chart (mainwindow/, overlays/).
+    void CreateNavigationMarks();
+    void LoadNavigationMarksInitials();
+
+    // --- Position entry and the bearing and range list (mainwindow/, tools/).
+    void CreatePositionEntry();
+    void LoadPositionEntryInitials();
+
+    // --- Tides and tidal streams (tools/).
+    void CreateTideWindows();
+    void LoadTideWindowsInitials();
+
+    // --- NAVTEX messages (tools/).
+    void CreateNavtex();
+    void LoadNavtexInitials();
+
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();
     void CreateAlarmPanel();

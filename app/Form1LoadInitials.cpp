@@ -109,6 +109,11 @@ void TForm1::ApplySettingsToControls()
     LoadRouteExchangeInitials();
     LoadChartQueryInitials();
     LoadChartInfoWindowsInitials();
+    LoadLinesOfPositionInitials();
+    LoadNavigationMarksInitials();
+    LoadPositionEntryInitials();
+    LoadTideWindowsInitials();
+    LoadNavtexInitials();
     ArrangeForScreenSize();
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,12 @@ bool ParseHbt(const char* sentence, char& status, int& interval)
         if (!state.empty())
             status = state[0];
         if (!period.empty())
-            interval = static_cast<int>(std::ceil(std::strtod(period.c_str(), nullptr)));
+        {
+            // Twelve digits overflow an int: a period that long never runs out anyway.
+            const double seconds = std::ceil(std::strtod(period.c_str(), nullptr));
+            interval = seconds >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                                  : static_cast<int>(seconds);
+        }
         return true;
     } catch (...) {
         return false;

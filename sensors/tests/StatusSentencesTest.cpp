@@ -57,6 +57,7 @@ TEST(StatusSentencesTest, HeartbeatGivesOnlyWhatItCarries)
         {"$INHBT,30,AV,7", false, '-', -5},
         {"$INHBT,30,X,7", false, '-', -5},
         {"$INHBT,30,A,10", false, '-', -5},
+        {"$INHBT,999999999999,A,7", true, 'A', 2147483647},
         {"$INHBT,30,A", false, '-', -5},
         {"$INHBT,,", false, '-', -5},
         {nullptr, false, '-', -5},
