@@ -231,4 +231,10 @@ std::string RestrictionSymbol(const std::vector<std::int32_t>& restrictions)
     return restrictions.empty() ? std::string() : procedures::Restriction(restrictions, {}).symbol;
 }
 
+std::string RestrictedAreaSymbol(const std::vector<std::int32_t>& restrictions,
+                                 const std::vector<std::int32_t>& categories)
+{
+    return procedures::Restriction(restrictions, categories).symbol;
+}
+
 } // namespace present

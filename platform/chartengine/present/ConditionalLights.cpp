@@ -2,6 +2,7 @@
 #include "platform/chartengine/present/ConditionalProcedures.h"
 
 #include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/ProcedureContext.h"
 #include "platform/chartengine/present/S57Codes.h"
 
 #include <QString>
@@ -17,7 +18,8 @@ using namespace s57;
 namespace {
 
 constexpr std::int32_t kFloodlight = 8, kSpotlight = 11;
-constexpr double kSectorRadiusMm = 20.0, kSectorLegMm = 25.0;
+// The arc's radius, further out where the sector overlaps another light's sector at the same position.
+constexpr double kSectorRadiusMm = 20.0, kOverlappingSectorRadiusMm = 25.0, kSectorLegMm = 25.0;
 constexpr double kDefaultRangeNm = 9.0, kMetresPerNm = 1852.0;
 
 // The light's colour: red or green alone or with white, white or yellow (or orange, amber) alone or
@@ -67,15 +69,13 @@ void Light(const ProcedureCall& call, Steps& out)
         return;
     }
     const ColourToken colour = LightColour(AttrList(f, COLOUR));
-    const auto s1 = AttrNumber(f, SECTR1);
-    const auto s2 = AttrNumber(f, SECTR2);
-    // Sectors of 0 or 360 degrees are all-round lights.
-    const bool sector = s1 && s2 && std::fmod(std::fmod(*s2 - *s1, 360.0) + 360.0, 360.0) > 0.0;
-    if (sector) {
+    if (const auto sector = LightSector(f)) {
         // The arc in the light's colour on a wider outline, and the legs dashed: 25 mm long, or as far as
         // the light reaches (its nominal range, else 9 miles) when the mariner asks for full-length legs.
-        SectorLines arc{*s1, *s2, kSectorRadiusMm, 0.0};
-        SectorLines legs{*s1, *s2, 0.0, kSectorLegMm};
+        const double radius =
+            call.context.sectorOverlapsAnother ? kOverlappingSectorRadiusMm : kSectorRadiusMm;
+        SectorLines arc{sector->from, sector->to, radius, 0.0};
+        SectorLines legs{sector->from, sector->to, 0.0, kSectorLegMm};
         if (call.settings.fullLengthSectors && call.context.displayScale > 0)
             legs.legLengthMm = AttrNumber(f, VALNMR).value_or(kDefaultRangeNm) * kMetresPerNm * 1000.0 /
                                call.context.displayScale;

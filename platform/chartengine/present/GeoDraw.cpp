@@ -372,8 +372,6 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         DrawText(painter, anchor, item, faces);
         break;
-    case Op::Sounding: // drawn as the library's digit symbols
-        break;
     case Op::LightSector:
         DrawSector(painter, anchor, item);
         break;

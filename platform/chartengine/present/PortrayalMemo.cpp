@@ -30,7 +30,8 @@ bool SameContext(const FeatureContext& a, const FeatureContext& b)
            (!a.surroundingDepth || SameNumber(*a.surroundingDepth, *b.surroundingDepth)) &&
            a.displayScale == b.displayScale && a.compilationScale == b.compilationScale &&
            a.finestCompilationScale == b.finestCompilationScale &&
-           a.onFloatingStructure == b.onFloatingStructure;
+           a.onFloatingStructure == b.onFloatingStructure &&
+           a.sectorOverlapsAnother == b.sectorOverlapsAnother;
 }
 
 PortrayalMemo::Owner& PortrayalMemo::OwnerOf(const std::shared_ptr<const void>& owner,

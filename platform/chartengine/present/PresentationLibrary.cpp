@@ -480,6 +480,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
     }
 
     const FloatingStructures floating(features, count);
+    const LightSectors sectors(features, count);
     const std::uint32_t displayScale = DisplayScale(context);
     const QRectF picture = PictureRect(context, 40.0 * pxPerMm_);
     // Geometry is clipped a little outside the picture: the cut edges never show.
@@ -495,6 +496,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
         fc.compilationScale = batch.compilationScale;
         fc.finestCompilationScale = batch.finestCompilationScale;
         fc.onFloatingStructure = floating.Carries(f);
+        fc.sectorOverlapsAnother = sectors.OverlapsAnother(f);
         const bool keep = batch.owner && batch.ownerIndexes;
         PortrayalMemo::Instructions kept =
             keep ? memo_.Find(batch.owner, batch.ownerIndexes[i], settings, fc) : nullptr;

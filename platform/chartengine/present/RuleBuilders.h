@@ -1,5 +1,4 @@
-// Building blocks of the procedures' instructions: instructions of a row's style, the library's drawings by
-// name, names and texts.
+// Building blocks of the tables' instructions: instructions of a row's style, and names.
 #pragma once
 
 #include "platform/chartengine/RenderFeature.h"
@@ -22,18 +21,7 @@ struct ClassStyle {
 Instruction Make(Op op, const ClassStyle& style);
 Instruction AreaColour(const ClassStyle& style, ColourToken colour, std::int32_t transparency = 0);
 Instruction Line(const ClassStyle& style, LineStyle lineStyle, std::int32_t width, ColourToken colour);
-// The presentation library's symbol, line style or pattern of that name; its question mark, drawn the same
-// way, when the library lacks the name.
-Instruction Symbol(const ClassStyle& style, const std::string& name, double rotation = 0.0);
-Instruction LibraryLine(const ClassStyle& style, const std::string& name);
-Instruction AreaPattern(const ClassStyle& style, const std::string& name);
-
-// Positions of poor quality are drawn dashed (QUAPOS other than surveyed, precisely known or calculated).
-bool ApproximatePosition(const RenderFeature& f);
 // The feature's name (the national one when asked for and present).
 std::u16string Name(const RenderFeature& f, const DisplaySettings& s);
-// A text of a text group near the place, when the group is shown.
-void AddText(std::vector<Instruction>& out, const ClassStyle& style, const DisplaySettings& s,
-             std::u16string text, std::int32_t group, double dx, double dy, bool centred);
 
 } // namespace present::rules

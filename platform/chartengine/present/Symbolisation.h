@@ -1,5 +1,5 @@
-// Drawing instructions, and the code of the conditional procedures the look-up tables call for depth areas
-// and contours, soundings, lights, hazards, restricted areas, shoreline constructions and coverage.
+// Drawing instructions, what the procedures need to know around a feature, and what several procedures and
+// the drawing share.
 #pragma once
 
 #include "platform/chartengine/RenderFeature.h"
@@ -23,7 +23,6 @@ enum class Op {
     Symbol,      // a point symbol (at the point, one of a point set's soundings, the area's centre or the
                  // line's middle)
     Text,        // a text near the symbol's place
-    Sounding,    // depth digits of one sounding
     LightSector, // a light's sector arc or legs, in the line's style
     Coverage,    // not painted: the dataset's coverage for the picture record
 };
@@ -50,8 +49,7 @@ struct Instruction {
     double textDy = 0.0; // mm below the place
     bool textCentred = false;
 
-    std::int32_t pointIndex = -1; // sounding: index into the feature's soundings
-    double depth = 0.0;           // sounding: metres
+    std::int32_t pointIndex = -1; // index into the feature's soundings: the symbol stands there
 
     double sector1 = 0.0; // light sector limits, degrees from seaward
     double sector2 = 0.0;
@@ -82,11 +80,9 @@ struct FeatureContext {
     std::uint32_t finestCompilationScale = 0;
     // A topmark stands on a buoy, light float or light vessel, not on a fixed structure.
     bool onFloatingStructure = false;
+    // A light's sector overlaps a sector of another light at the same position.
+    bool sectorOverlapsAnother = false;
 };
-
-// The instructions the procedures' code draws for a feature of the classes above; empty for other classes.
-std::vector<Instruction> Symbolise(const RenderFeature& feature, const DisplaySettings& settings,
-                                   const FeatureContext& context);
 
 // Depth-area colour from the depth range (two or four shades).
 ColourToken DepthAreaColour(double drval1, double drval2, const DisplaySettings& settings);
@@ -95,11 +91,6 @@ ColourToken DepthAreaColour(double drval1, double drval2, const DisplaySettings&
 double SelectSafetyContour(const std::vector<double>& availableContours, double safetyContour);
 // Soundings at or shallower than the safety depth are emphasised.
 bool SoundingIsEmphasised(double depth, const DisplaySettings& settings);
-// Least depth of a hazard (WRECKS, OBSTRN, UWTROC): its sounding, else what its water level says.
-std::optional<double> HazardDepth(const RenderFeature& feature, std::optional<double> surroundingDepth);
-// A hazard shallower than the safety contour lying where the water is otherwise safe.
-bool IsIsolatedDanger(const RenderFeature& feature, const DisplaySettings& settings,
-                      std::optional<double> surroundingDepth);
 // Light description text ("Fl(2)R.10s").
 std::u16string LightDescription(const RenderFeature& feature);
 

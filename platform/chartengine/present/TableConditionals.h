@@ -56,5 +56,9 @@ bool HasConditionalProcedure(std::string_view procedure);
 // The symbol of an area's restrictions (RESTRN): entry, anchoring or fishing restricted, each alone or with
 // further cautions or information, or minor restrictions; empty when the area has none.
 std::string RestrictionSymbol(const std::vector<std::int32_t>& restrictions);
+// The symbol a restricted area (RESARE) stands under: by its restrictions (RESTRN), else by its categories
+// (CATREA) as caution or information areas, else the restricted area's own.
+std::string RestrictedAreaSymbol(const std::vector<std::int32_t>& restrictions,
+                                 const std::vector<std::int32_t>& categories);
 
 } // namespace present

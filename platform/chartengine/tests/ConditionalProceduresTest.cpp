@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
 using namespace present;
 using namespace present::s57;
@@ -54,10 +55,6 @@ std::vector<std::string> Drawn(const PortrayalLibrary& library, const std::vecto
         case Op::Text:
             out.push_back("text " + QString::fromStdU16String(in.text).toStdString() + " @" +
                           std::to_string(in.textGroup));
-            break;
-        case Op::Sounding:
-            std::snprintf(buffer, sizeof buffer, "sounding %g #%d ", in.depth, in.pointIndex);
-            out.push_back(buffer + std::string(ColourTokenName(in.colour)));
             break;
         case Op::LightSector:
             std::snprintf(buffer, sizeof buffer, "sector %g-%g %s %g %d/%d ", in.sector1, in.sector2,
@@ -394,7 +391,8 @@ TEST(ConditionalProcedures, FullLengthSectorLegs)
         return out;
     };
     Check({
-        {"10 miles at 1:20,000", light(10.0), full, at20000, with("sector 100-200 legs 926 1/1 CHBLK", "text G10M @23")},
+        {"10 miles at 1:20,000", light(10.0), full, at20000,
+         with("sector 100-200 legs 926 1/1 CHBLK", "text G10M @23")},
         {"no range: 9 miles", light(std::nullopt), full, at20000,
          with("sector 100-200 legs 833.4 1/1 CHBLK", "text G @23")},
         {"short legs unless asked", light(10.0), Settings(), at20000,
@@ -410,6 +408,16 @@ TEST(ConditionalProcedures, Lights)
          Settings(),
          Around({}),
          {"sector 10-80 arc 20 0/4 OUTLW", "sector 10-80 arc 20 0/2 LITRD", "sector 10-80 legs 25 1/1 CHBLK",
+          "text R @23"}},
+        {"a red sector overlapping another light's sector: the arc further out",
+         Point(LIGHTS, {0, 0}, {{COLOUR, List({3})}, {SECTR1, Num(10)}, {SECTR2, Num(80)}}),
+         Settings(),
+         [] {
+             FeatureContext c = Around({});
+             c.sectorOverlapsAnother = true;
+             return c;
+         }(),
+         {"sector 10-80 arc 25 0/4 OUTLW", "sector 10-80 arc 25 0/2 LITRD", "sector 10-80 legs 25 1/1 CHBLK",
           "text R @23"}},
         {"an all-round green light",
          Point(LIGHTS, {0, 0},
@@ -622,6 +630,52 @@ TEST(ConditionalProcedures, RestrictionsChooseTheirSymbolInEveryClass)
         EXPECT_TRUE(HasConditionalProcedure(name)) << name;
     for (const char* name : {"OWNSHP02", "", "LIGHTS", "XXXXXX01"})
         EXPECT_FALSE(HasConditionalProcedure(name)) << name;
+}
+
+// Whether a light's sector overlaps a sector of another light at its position: sectors by their limits
+// clockwise, across north too; sectors that only meet at a limit, all-round lights and lights elsewhere do
+// not count.
+TEST(ConditionalProcedures, LightsKnowTheOverlappingSectorsAtTheirPosition)
+{
+    const auto light = [](GeoPoint at, std::optional<double> s1, std::optional<double> s2) {
+        Attributes a = {{COLOUR, List({1})}};
+        if (s1)
+            a.push_back({SECTR1, Num(*s1)});
+        if (s2)
+            a.push_back({SECTR2, Num(*s2)});
+        return Point(LIGHTS, at, a);
+    };
+    const GeoPoint here{1000, 2000}, elsewhere{1000, 2001};
+    struct Case {
+        const char* what;
+        RenderFeature first, second;
+        bool overlap;
+    } cases[] = {
+        {"overlapping", light(here, 0, 90), light(here, 45, 135), true},
+        {"one inside the other", light(here, 10, 20), light(here, 0, 90), true},
+        {"the same sector twice", light(here, 10, 20), light(here, 10, 20), true},
+        {"across north", light(here, 350, 10), light(here, 5, 30), true},
+        {"across north, the other way", light(here, 300, 20), light(here, 340, 350), true},
+        {"meeting at a limit", light(here, 0, 90), light(here, 90, 180), false},
+        {"meeting at north", light(here, 270, 360), light(here, 0, 90), false},
+        {"apart", light(here, 0, 90), light(here, 100, 180), false},
+        {"at another position", light(here, 0, 90), light(elsewhere, 45, 135), false},
+        {"with an all-round light", light(here, 0, 90), light(here, std::nullopt, std::nullopt), false},
+        {"with a full circle", light(here, 0, 90), light(here, 0, 360), false},
+        {"with one limit only", light(here, 0, 90), light(here, 45, std::nullopt), false},
+    };
+    for (const Case& c : cases) {
+        const RenderFeature* batch[] = {&c.first, &c.second};
+        const LightSectors sectors(batch, 2);
+        EXPECT_EQ(sectors.OverlapsAnother(c.first), c.overlap) << c.what;
+        // (an all-round light has no arc to move)
+        EXPECT_EQ(sectors.OverlapsAnother(c.second), c.overlap && LightSector(c.second).has_value())
+            << c.what;
+    }
+    // A light alone overlaps nothing.
+    const RenderFeature alone = light(here, 0, 90);
+    const RenderFeature* one[] = {&alone};
+    EXPECT_FALSE(LightSectors(one, 1).OverlapsAnother(alone));
 }
 
 // What the procedures learn around a feature: whether a topmark stands on a buoy, light float or light

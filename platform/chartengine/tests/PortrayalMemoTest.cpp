@@ -41,6 +41,7 @@ TEST(PortrayalMemo, GivesBackOnlyWhatWasKeptForTheSameSettingsAndContext)
         {"display scale", [](DisplaySettings&, FeatureContext& c) { c.displayScale = 90000; }},
         {"finest scale", [](DisplaySettings&, FeatureContext& c) { c.finestCompilationScale = 12000; }},
         {"floating", [](DisplaySettings&, FeatureContext& c) { c.onFloatingStructure = true; }},
+        {"overlapping sectors", [](DisplaySettings&, FeatureContext& c) { c.sectorOverlapsAnother = true; }},
     };
     for (const Change& change : changes) {
         DisplaySettings s = settings;

@@ -2,8 +2,8 @@
 // depth areas in two and four shades, soundings in their two colours by the safety depth, the isolated
 // danger over shallow wrecks and rocks in deep water, light flares and sector arcs in their light colours,
 // buoys and beacons in their colours in both point tables, and the boundaries and patterns of cable,
-// restricted and seabed areas, centred area symbols. Each cell is drawn alone; pictures go to the test output
-// folder.
+// restricted and seabed areas, restriction symbols placed by their pivots. Each cell is drawn alone; pictures
+// go to the test output folder.
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -503,25 +505,30 @@ TEST_F(RealCellPictureChecks, CableRestrictedAndSeabedAreasShowBoundariesAndPatt
     }
 }
 
-// A centred area symbol (the entry-restricted symbol of a restricted area) stands with its pivot on the
-// centre of the area's box when the area holds that centre: the symbol's drawing, found as what the picture
-// loses with the area's viewing group off, covers the library's box of the symbol with its pivot there.
-TEST_F(RealCellPictureChecks, CentredAreaSymbolsStandOnTheAreasCentre)
+// A restricted area's symbol stands where the library's pivot puts it, with the pivot on the centre of the
+// area's box when the area holds that centre. The restriction symbols' pivots lie outside their drawings
+// (each its own way, so that the symbols of overlapping areas stay apart): the drawing, found as what the
+// picture loses with the area's viewing group off, covers the library's box of the symbol placed by its
+// pivot, and leaves the pivot itself bare.
+TEST_F(RealCellPictureChecks, RestrictionSymbolsStandWhereTheirPivotPutsThem)
 {
     const present::PortrayalLibrary& library = present::PortrayalLibrary::Builtin();
     const double pxPerMm = 4.9; // the size the library draws its symbols at in these pictures
-    int checked = 0;
+    constexpr int kEachSymbol = 4;
+    std::map<std::string, int> checked; // by symbol
+    int cellsPresent = 0;
     std::vector<SharedCell> cells(std::begin(kHarbours), std::end(kHarbours));
     cells.insert(cells.end(), std::begin(kApproaches), std::end(kApproaches));
     for (const SharedCell& cell : cells) {
         IGeoDatabase2* db = Database(cell);
         if (!db)
             continue;
+        ++cellsPresent;
         ForEachObject(db, cell.name, s57::RESARE, [&](IGeoObject* o, const ce::MetricsGeometry& g) {
-            const std::string name = present::RestrictionSymbol(ListOf(o, s57::RESTRN));
+            const std::string name =
+                present::RestrictedAreaSymbol(ListOf(o, s57::RESTRN), ListOf(o, s57::CATREA));
             GeoRect box;
-            if (g.type != kGeoMetricsArea || name.rfind("ENTRES", 0) != 0 || !ce::GeometryBounds(g, &box) ||
-                checked >= 4)
+            if (g.type != kGeoMetricsArea || !ce::GeometryBounds(g, &box) || checked[name] >= kEachSymbol)
                 return;
             // (a name would be written beside the symbol in the same viewing group)
             RefPtr<IGeoAttribute> objectName;
@@ -529,6 +536,10 @@ TEST_F(RealCellPictureChecks, CentredAreaSymbolsStandOnTheAreasCentre)
                 return;
             const std::int32_t symbol = library.FindSymbol(present::LibrarySymbol::Kind::Symbol, name);
             ASSERT_GE(symbol, 0) << name;
+            const present::LibrarySymbol& drawing = library.Symbols()[static_cast<std::size_t>(symbol)];
+            // Only symbols whose pivot lies off their drawing.
+            if (present::LibrarySymbolBox(drawing, QPointF(0.0, 0.0), pxPerMm).contains(QPointF(0.0, 0.0)))
+                return;
             // A scale that shows the whole area over some 500 pixels, within its minimum scale.
             const double lat = nrm2deg(box.south + (box.north - box.south) / 2);
             const double metresPerDegree = 111320.0;
@@ -560,8 +571,7 @@ TEST_F(RealCellPictureChecks, CentredAreaSymbolsStandOnTheAreasCentre)
                 if ((e.y1() > centre.y()) != (e.y2() > centre.y()) &&
                     e.x1() + (e.x2() - e.x1()) * (centre.y() - e.y1()) / (e.y2() - e.y1()) > centre.x())
                     ++crossings;
-            const QRectF expected = present::LibrarySymbolBox(
-                library.Symbols()[static_cast<std::size_t>(symbol)], centre, pxPerMm);
+            const QRectF expected = present::LibrarySymbolBox(drawing, centre, pxPerMm);
             const QRectF near = expected.adjusted(-3 * pxPerMm, -3 * pxPerMm, 3 * pxPerMm, 3 * pxPerMm);
             // the area's own boundary away from the symbol
             const bool boundaryNear = std::any_of(edges.begin(), edges.end(), [&](const QLineF& e) {
@@ -576,16 +586,20 @@ TEST_F(RealCellPictureChecks, CentredAreaSymbolsStandOnTheAreasCentre)
             ChartView without = view;
             without.groupsOff = {26010};
             const ChartPicture under = DrawChart({db}, without);
-            Save(pic, std::string("check-centred-") + cell.name + "-" + std::to_string(checked) + ".png");
-            // What the area's group draws in the symbol's colour within 3 mm of the box. (The library's
-            // restriction symbols stand off their pivots, each its own way, so that the symbols of
-            // overlapping areas stay apart.)
+            Save(pic,
+                 std::string("check-restriction-") + name + "-" + std::to_string(checked[name]) + ".png");
+            // What the area's group draws in the symbol's colours within 3 mm of the box.
+            const auto symbolColour = [&](QRgb c) {
+                return std::any_of(drawing.pens.begin(), drawing.pens.end(), [&](const auto& pen) {
+                    return SameColour(c, S52Colour(0, pen.second), 40);
+                });
+            };
             QRect drawn;
             const QRect window = near.toAlignedRect();
             for (int y = window.top(); y <= window.bottom(); ++y)
                 for (int x = window.left(); x <= window.right(); ++x)
                     if (pic.image.rect().contains(x, y) && pic.image.pixel(x, y) != under.image.pixel(x, y) &&
-                        SameColour(pic.image.pixel(x, y), S52Colour(0, present::TRFCF), 40))
+                        symbolColour(pic.image.pixel(x, y)))
                         drawn |= QRect(x, y, 1, 1);
             SCOPED_TRACE(std::string(cell.name) + " " + name + " at 1:" + std::to_string(scale));
             ASSERT_FALSE(drawn.isEmpty());
@@ -594,10 +608,23 @@ TEST_F(RealCellPictureChecks, CentredAreaSymbolsStandOnTheAreasCentre)
             EXPECT_NEAR(drawn.right() + 1, expected.right(), 3.0);
             EXPECT_NEAR(drawn.top(), expected.top(), 3.0);
             EXPECT_NEAR(drawn.bottom() + 1, expected.bottom(), 3.0);
-            ++checked;
+            EXPECT_FALSE(QRectF(drawn).adjusted(-2, -2, 2, 2).contains(centre));
+            ++checked[name];
         });
     }
-    EXPECT_GE(checked, 1);
+    if (cellsPresent == 0)
+        GTEST_SKIP() << "shared cells not present";
+    std::string names;
+    int total = 0;
+    for (const auto& [name, n] : checked) {
+        names += name + " " + std::to_string(n) + "; ";
+        total += n;
+    }
+    std::printf("restriction symbols checked: %s\n", names.c_str());
+    // The entry-restricted and caution areas of the shared approach cell at least.
+    EXPECT_GE(std::count_if(checked.begin(), checked.end(), [](const auto& e) { return e.second > 0; }), 2)
+        << names;
+    EXPECT_GE(total, 2);
 }
 
 } // namespace

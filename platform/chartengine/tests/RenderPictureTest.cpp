@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace present;
@@ -106,7 +108,7 @@ struct Rendered {
     QImage image;
 };
 
-Rendered Render(std::int32_t scheme)
+Rendered Render(std::int32_t scheme, const std::vector<RenderFeature>& chart = Chart())
 {
     RefPtr<IGeoPresentationSet> set;
     set = testpresentation::NewPresentationSet();
@@ -150,7 +152,6 @@ Rendered Render(std::int32_t scheme)
         *logical = QPointF(double(p.lon) / kUnitsPerPixel, double(p.lat) / kUnitsPerPixel);
         return true;
     };
-    const std::vector<RenderFeature> chart = Chart();
     EXPECT_EQ(library->DrawFeatures(chart.data(), static_cast<std::int32_t>(chart.size()), &context, &params),
               S_OK);
     EXPECT_EQ(drawer->Play(&context, &params), S_OK);
@@ -208,6 +209,57 @@ TEST(RenderPicture, LandShallowAndDeepWaterInEveryScheme)
         EXPECT_TRUE(ColourNear(r.image, -30, 25, 4, S52Colour(c.scheme, LITRD)));
         EXPECT_TRUE(ColourNear(r.image, -30, -25, 4, S52Colour(c.scheme, LITGN)));
         EXPECT_FALSE(ColourNear(r.image, -220, 25, 4, S52Colour(c.scheme, LITRD)));
+    }
+}
+
+// Sectors of lights at one position that overlap each other have their arcs further out (25 mm instead of
+// 20 mm), so that both show; a sector that overlaps none at its position keeps the nearer arc.
+TEST(RenderPicture, OverlappingLightSectorsHaveTheirArcsFurtherOut)
+{
+    constexpr double kPxPerMm = 4.9; // the library's default size
+    const auto light = [](double x, double y, std::int16_t colour, double s1, double s2) {
+        return Point(s::LIGHTS, At(x, y),
+                     {{s::COLOUR, List({colour})}, {s::SECTR1, Num(s1)}, {s::SECTR2, Num(s2)}});
+    };
+    const std::vector<RenderFeature> chart = {
+        Rect(s::M_COVR, -240, -160, 240, 160, {{s::CATCOV, Enum(1)}}),
+        Rect(s::DEPARE, -240, -160, 240, 160, {{s::DRVAL1, Num(20)}, {s::DRVAL2, Num(100)}}),
+        // At (-100, 0): red and green overlap from 270 to 290 degrees; the white sector overlaps neither.
+        light(-100, 0, 3, 240, 290),
+        light(-100, 0, 4, 270, 330),
+        light(-100, 0, 1, 0, 40),
+        // At (100, 100) a red sector, a unit beside it a green one: they would overlap at one position.
+        light(100, 100, 3, 330, 30),
+        light(100, 99, 4, 20, 80),
+    };
+    const Rendered r = Render(0, chart);
+    ASSERT_TRUE(r.image.save(QDir(testsupport::TestOutputDir()).filePath("chartengine_light_sectors.png")));
+
+    // A point of the arc: the sector lies on the bearings opposite to its limits given from seaward.
+    const auto arc = [&](double x, double y, double seaward, double mm) {
+        const double a = (seaward + 180.0) * 3.14159265358979323846 / 180.0;
+        return QPoint(static_cast<int>(std::lround(x + std::sin(a) * mm * kPxPerMm)),
+                      static_cast<int>(std::lround(y + std::cos(a) * mm * kPxPerMm)));
+    };
+    struct Case {
+        const char* what;
+        double x, y, seaward; // the light and a bearing inside its sector
+        ColourToken colour;
+        double radiusMm;
+    } cases[] = {
+        {"red, overlapping the green", -100, 0, 255, LITRD, 25},
+        {"green, overlapping the red", -100, 0, 310, LITGN, 25},
+        {"white, overlapping none", -100, 0, 20, LITYW, 20},
+        {"red alone at its position", 100, 100, 345, LITRD, 20},
+        {"green alone at its position", 100, 99, 60, LITGN, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRgb colour = S52Colour(0, c.colour);
+        const double other = c.radiusMm == 25 ? 20 : 25;
+        const QPoint on = arc(c.x, c.y, c.seaward, c.radiusMm), off = arc(c.x, c.y, c.seaward, other);
+        EXPECT_TRUE(ColourNear(r.image, on.x(), on.y(), 2, colour)) << on.x() << "," << on.y();
+        EXPECT_FALSE(ColourNear(r.image, off.x(), off.y(), 2, colour)) << off.x() << "," << off.y();
     }
 }
 

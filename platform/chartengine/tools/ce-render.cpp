@@ -188,8 +188,6 @@ const char* OpName(const present::Instruction& in)
         return "symbol (SY)";
     case Op::Text:
         return "text (TX, TE)";
-    case Op::Sounding:
-        return "sounding";
     case Op::LightSector:
         return "light sector";
     case Op::Coverage:
