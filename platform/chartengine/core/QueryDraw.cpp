@@ -304,6 +304,8 @@ HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* cons
         const double mariners = present::DisplaySettings::FromParams(params).safetyContour;
         return ForEachQueryBatch(queries, count, context, params, true, [&](const QueryBatch& b) {
             std::vector<present::DrawItem> items;
+            items.reserve(static_cast<std::size_t>(b.batch.count) *
+                          2); // (a feature gives one or two, mostly)
             HRESULT hr = library.BuildItems(b.batch, *b.context, params, &items);
             RenderFeature contour;
             if (SUCCEEDED(hr) && SafetyContourFeature(b, mariners, &contour)) {

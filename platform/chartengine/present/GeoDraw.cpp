@@ -66,11 +66,54 @@ QPen LinePen(const DrawItem& item)
 
 namespace {
 
+// Where finer data covers the picture, in squares of a few pixels: a square counts only when one rectangle
+// of the covered region holds it whole. Whatever falls in covered squares only is cut away by the clip, so
+// it need not be drawn at all.
+class CoveredSquares {
+public:
+    static constexpr int kSide = 8; // pixels
+
+    CoveredSquares() = default;
+    CoveredSquares(const QRegion& covered, QSize device)
+        : columns_((device.width() + kSide - 1) / kSide), rows_((device.height() + kSide - 1) / kSide),
+          covered_(static_cast<std::size_t>(std::max(0, columns_ * rows_)), false)
+    {
+        for (const QRect& r : covered) {
+            const int x0 = (r.left() + kSide - 1) / kSide, x1 = (r.right() + 1) / kSide;
+            const int y0 = (r.top() + kSide - 1) / kSide, y1 = (r.bottom() + 1) / kSide;
+            for (int y = std::max(0, y0); y < std::min(rows_, y1); ++y)
+                for (int x = std::max(0, x0); x < std::min(columns_, x1); ++x)
+                    covered_[static_cast<std::size_t>(y * columns_ + x)] = true;
+        }
+    }
+
+    // Whether the rectangle (device pixels) lies in covered squares only.
+    bool Covers(double left, double top, double right, double bottom) const
+    {
+        if (left < 0.0 || top < 0.0)
+            return false;
+        const int x0 = static_cast<int>(left) / kSide, x1 = static_cast<int>(right) / kSide;
+        const int y0 = static_cast<int>(top) / kSide, y1 = static_cast<int>(bottom) / kSide;
+        if (x1 >= columns_ || y1 >= rows_)
+            return false;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (!covered_[static_cast<std::size_t>(y * columns_ + x)])
+                    return false;
+        return true;
+    }
+
+private:
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<bool> covered_;
+};
+
 // Strokes a line wider than a pixel as separate segments with square ends: the painter rasterises such
 // segments directly, where a wide polyline costs a computed join at every vertex (most of a picture's
 // time). The square ends fill the corners of these narrow lines. Dashes are cut here so that the pattern
 // runs on along the whole line.
-void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen)
+void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen, const CoveredSquares* hidden)
 {
     std::vector<double> dashes; // on, off, ... in pixels
     if (pen.style() != Qt::SolidLine)
@@ -92,8 +135,11 @@ void StrokeSegments(QPainter& p, const QPainterPath& devicePath, QPen pen)
     const double right = cull ? device->width() : 0.0, bottom = cull ? device->height() : 0.0;
     std::vector<QLineF> lines;
     const auto add = [&](QPointF a, QPointF b) {
-        if (cull && (std::max(a.x(), b.x()) < -reach || std::min(a.x(), b.x()) > right + reach ||
-                     std::max(a.y(), b.y()) < -reach || std::min(a.y(), b.y()) > bottom + reach))
+        const double x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
+        const double y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
+        if (cull && (x1 < -reach || x0 > right + reach || y1 < -reach || y0 > bottom + reach))
+            return;
+        if (hidden && hidden->Covers(x0 - reach, y0 - reach, x1 + reach, y1 + reach))
             return;
         lines.emplace_back(a, b);
     };
@@ -244,14 +290,15 @@ QPointF AtBearing(QPointF centre, double bearing, double length)
 }
 
 // A plain line in its style, width and colour.
-void StrokeLine(QPainter& painter, const DrawItem& item, const QPainterPath& devicePath)
+void StrokeLine(QPainter& painter, const DrawItem& item, const QPainterPath& devicePath,
+                const CoveredSquares* hidden = nullptr)
 {
     // Antialiased dashes cost several times a solid line; dashes look the same without.
     painter.setRenderHint(QPainter::Antialiasing, item.in.lineStyle != LineStyle::Dashed);
     painter.setBrush(Qt::NoBrush);
     const QPen pen = LinePen(item);
     if (pen.widthF() > 1.0 && pen.capStyle() != Qt::RoundCap) {
-        StrokeSegments(painter, devicePath, pen);
+        StrokeSegments(painter, devicePath, pen, hidden);
     } else {
         painter.setPen(pen);
         painter.drawPath(devicePath);
@@ -321,8 +368,9 @@ QRectF DeviceBounds(const DrawItem& item, QPointF anchor)
 }
 
 // Paints one item in device coordinates (the painter without a world transform).
+// `hidden`: where the painter's clip cuts everything away, when it is clipped to the open part of a mask.
 void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath, QPointF anchor,
-               QPoint patternOrigin, TextFaces& faces, LibrarySprites& library)
+               QPoint patternOrigin, TextFaces& faces, LibrarySprites& library, const CoveredSquares* hidden)
 {
     // The library's drawings: its symbols, line styles and patterns in the picture's colours.
     const PortrayalLibrary& tables = PortrayalLibrary::Builtin();
@@ -366,7 +414,7 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
     case Op::Symbol:      // the library's symbols only
         break;
     case Op::Line:
-        StrokeLine(painter, item, devicePath);
+        StrokeLine(painter, item, devicePath, hidden);
         break;
     case Op::Text:
         painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -477,6 +525,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         struct MaskRegions {
             QRegion covered;
             QRegion open;
+            CoveredSquares squares;
         };
         std::map<const QPainterPath*, MaskRegions> masks;
         const auto maskOf = [&](const DrawItem& item) -> const MaskRegions* {
@@ -491,6 +540,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     r.covered = r.covered.xored(QRegion(ring.toPolygon(), Qt::OddEvenFill));
                 r.covered = r.covered.intersected(deviceRect);
                 r.open = QRegion(deviceRect).subtracted(r.covered);
+                r.squares = CoveredSquares(r.covered, deviceRect.size());
                 it = masks.emplace(item.mask.get(), std::move(r)).first;
             }
             return &it->second;
@@ -580,7 +630,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
 
                 if (covered)
                     continue;
-                PaintItem(painter, item, devicePath, anchor, patternOrigin, *faces_, library_);
+                PaintItem(painter, item, devicePath, anchor, patternOrigin, *faces_, library_,
+                          clippedBy ? &clippedBy->squares : nullptr);
             }
         }
         painter.restore();

@@ -187,13 +187,15 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
             return poly[static_cast<int>(segment) - 1] +
                    (poly[static_cast<int>(segment)] - poly[static_cast<int>(segment) - 1]) * t;
         };
-        // The line between two distances along it, its corners included.
+        // The line between two distances along it, its corners included (found by halves: a long line has
+        // many units).
         const auto span = [&](double from, double to) {
             QPolygonF part;
             part << pointAt(from);
-            for (std::size_t i = 1; i < along.size(); ++i)
-                if (along[i] > from && along[i] < to)
-                    part << poly[static_cast<int>(i)];
+            for (auto i = static_cast<std::size_t>(std::upper_bound(along.begin() + 1, along.end(), from) -
+                                                   along.begin());
+                 i < along.size() && along[i] < to; ++i)
+                part << poly[static_cast<int>(i)];
             part << pointAt(to);
             return part;
         };
