@@ -436,6 +436,67 @@ TEST(GeoDraw, MaskedItemsPaintOnlyOutsideTheMask)
     }
 }
 
+// A wide line of short segments running in and out of finer data's coverage: outside the mask every pixel is
+// what the line alone paints there (the segments the mask hides whole are left out, none that show), inside
+// it none is painted.
+TEST(GeoDraw, WideLinesUnderAMaskKeepEveryPixelOutsideIt)
+{
+    // Logical coordinates, origin at the middle of the 400 x 300 picture, y up; the mask's edges fall
+    // between whole squares of the drawer's grid.
+    QPainterPath zigzag;
+    for (int row = 0; row < 6; ++row) {
+        const double y = -120.0 + 45.0 * row;
+        zigzag.moveTo(-190.0, y);
+        for (double x = -190.0; x < 190.0; x += 4.5)
+            zigzag.lineTo(x + 4.5, y + ((static_cast<int>((x + 190.0) / 4.5) % 2) ? 0.0 : 3.7));
+    }
+    QPainterPath mask;
+    mask.setFillRule(Qt::OddEvenFill);
+    mask.addPolygon(QPolygonF({{-101.0, -133.0}, {77.0, -133.0}, {77.0, 95.0}, {-101.0, 95.0}}));
+    mask.closeSubpath();
+    const auto draw = [&](bool masked, bool dashed) {
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        RefPtr<GeoDraw> drawer = GeoDraw::Create();
+        DrawItem item;
+        item.in.op = Op::Line;
+        item.in.lineWidth = 3;
+        item.in.lineStyle = dashed ? LineStyle::Dashed : LineStyle::Solid;
+        item.path = zigzag;
+        item.colour = qRgb(0, 0, 200);
+        item.pxPerMm = 4.0;
+        item.priority = 3000;
+        if (masked)
+            item.mask = std::make_shared<QPainterPath>(mask);
+        drawer->Add({item});
+        QPainter painter(&image);
+        GeoDrawContext context;
+        context.image = &image;
+        context.device = &painter;
+        EXPECT_EQ(drawer->Play(&context, nullptr), S_OK);
+        painter.end();
+        return image;
+    };
+    const QRect covered = QRect(QPoint(200 - 101, 150 - 95), QPoint(200 + 77 - 1, 150 + 133 - 1));
+    for (const bool dashed : {false, true}) {
+        SCOPED_TRACE(dashed ? "dashed" : "solid");
+        const QImage alone = draw(false, dashed), masked = draw(true, dashed);
+        int shown = 0, wrong = 0, inside = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                if (covered.contains(x, y)) {
+                    inside += masked.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+                    continue;
+                }
+                wrong += masked.pixel(x, y) != alone.pixel(x, y) ? 1 : 0;
+                shown += masked.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(inside, 0);
+        EXPECT_GT(shown, 1000);
+    }
+}
+
 // A name the table writes bold (a built-up area's) takes more ink than the same name of the same size in
 // the medium weight (a land region's).
 TEST(GeoDraw, BoldTextsTakeMoreInk)
