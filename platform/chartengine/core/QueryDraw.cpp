@@ -343,10 +343,18 @@ HRESULT DrawObject(present::PresentationLibrary& library, IGeoObject* object, Ge
         RenderFeature own;
         const RenderFeature* feature = nullptr;
         const std::vector<double>* contours = nullptr;
+        // The cell's features at the object's place: a topmark's structure, other lights' sectors.
+        std::vector<const RenderFeature*> around;
         RefPtr<GeoObject> ours = RefPtr<IGeoObject>(object).As<GeoObject>(IID_GeoObjectImplementation);
         if (ours) {
             feature = &ours->Feature();
             contours = &ours->Cell().contourDepths;
+            if (feature->geometry == kGeoMetricsNode && !feature->points.empty())
+                for (const RenderFeature& f : ours->Cell().features)
+                    if (f.geometry == kGeoMetricsNode && !f.points.empty() &&
+                        f.points.front().lon == feature->points.front().lon &&
+                        f.points.front().lat == feature->points.front().lat)
+                        around.push_back(&f);
         } else {
             // Another engine's object: its class, attributes and geometry blob.
             FeatureRow row;
@@ -391,6 +399,10 @@ HRESULT DrawObject(present::PresentationLibrary& library, IGeoObject* object, Ge
         batch.features = features;
         batch.count = 1;
         batch.datasetContours = contours;
+        if (!around.empty()) {
+            batch.neighbours = around.data();
+            batch.neighbourCount = static_cast<std::int32_t>(around.size());
+        }
         std::vector<present::DrawItem> items;
         const HRESULT hr = library.BuildItems(batch, local, params, &items);
         if (FAILED(hr))

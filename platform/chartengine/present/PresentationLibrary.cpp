@@ -479,8 +479,10 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
                     recorder->RecordSafetyContour(key.database, key.dataset, value);
     }
 
-    const FloatingStructures floating(features, count);
-    const LightSectors sectors(features, count);
+    const RenderFeature* const* around = batch.neighbours ? batch.neighbours : features;
+    const std::int32_t aroundCount = batch.neighbours ? batch.neighbourCount : count;
+    const FloatingStructures floating(around, aroundCount);
+    const LightSectors sectors(around, aroundCount);
     const std::uint32_t displayScale = DisplayScale(context);
     const QRectF picture = PictureRect(context, 40.0 * pxPerMm_);
     // Geometry is clipped a little outside the picture: the cut edges never show.

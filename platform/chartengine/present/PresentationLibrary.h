@@ -36,6 +36,11 @@ struct FeatureBatch {
     // its features: the library keeps their instructions from picture to picture. Null: not kept.
     std::shared_ptr<const void> owner;
     const std::uint32_t* ownerIndexes = nullptr;
+    // The features around the batch's own that the procedures learn from by position (the structure a
+    // topmark stands on, other lights' sectors), when the batch holds only some of its cell's features;
+    // null: the batch's own.
+    const RenderFeature* const* neighbours = nullptr;
+    std::int32_t neighbourCount = 0;
 };
 
 class PresentationLibrary final
