@@ -383,7 +383,13 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
                                 item.in.rotation);
             return;
         case Op::Line:
-            StrokeLibraryLine(painter, drawing, devicePath, item.pxPerMm, *item.colours);
+            if (hidden)
+                StrokeLibraryLine(painter, drawing, devicePath, item.pxPerMm, *item.colours,
+                                  [hidden](const QRectF& r) {
+                                      return hidden->Covers(r.left(), r.top(), r.right(), r.bottom());
+                                  });
+            else
+                StrokeLibraryLine(painter, drawing, devicePath, item.pxPerMm, *item.colours);
             return;
         case Op::AreaPattern: {
             const QImage& tile =

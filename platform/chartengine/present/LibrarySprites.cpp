@@ -153,7 +153,8 @@ QImage LibraryPatternTile(const LibrarySymbol& s, double pxPerMm, const ColourTa
 }
 
 void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPainterPath& devicePath,
-                       double pxPerMm, const ColourTable& colours)
+                       double pxPerMm, const ColourTable& colours,
+                       const std::function<bool(const QRectF&)>& hidden)
 {
     if (!(pxPerMm > 0.0))
         return;
@@ -167,6 +168,12 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
     const QRectF reach =
         device ? QRectF(0, 0, device->width(), device->height()).adjusted(-unit, -unit, unit, unit)
                : QRectF();
+    // How far a unit's drawing reaches from its pivot, turned any way, with its widest pen and a pixel of
+    // antialiasing.
+    const QRectF box = LibrarySymbolBox(style, QPointF(0.0, 0.0), pxPerMm);
+    const double unitReach =
+        std::hypot(std::max(-box.left(), box.right()), std::max(-box.top(), box.bottom())) +
+        8.0 * kLineUnitMm * pxPerMm / 2.0 + 2.0;
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const QPolygonF& poly : devicePath.toSubpathPolygons()) {
         // Distance along the line at each point.
@@ -209,6 +216,9 @@ void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPai
                 const QPointF a = pointAt(at);
                 const QPointF b = pointAt(at + unit);
                 if (!reach.isNull() && !reach.contains(a) && !reach.contains(b))
+                    continue;
+                if (hidden &&
+                    hidden(QRectF(a.x() - unitReach, a.y() - unitReach, 2 * unitReach, 2 * unitReach)))
                     continue;
                 const QPolygonF part = span(at, at + unit);
                 const QPointF chord = b - a;

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPoint>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -42,7 +43,9 @@ QImage LibraryPatternTile(const LibrarySymbol& pattern, double pxPerMm, const Co
 
 // Strokes a line style of the library (a unit repeated along the lines, turned with them) over the lines
 // of a device path; stretches shorter than a unit are drawn as a plain line in the style's first colour.
+// Units whose whole reach `hidden` says the painter's clip cuts away are left out.
 void StrokeLibraryLine(QPainter& painter, const LibrarySymbol& style, const QPainterPath& devicePath,
-                       double pxPerMm, const ColourTable& colours);
+                       double pxPerMm, const ColourTable& colours,
+                       const std::function<bool(const QRectF&)>& hidden = {});
 
 } // namespace present

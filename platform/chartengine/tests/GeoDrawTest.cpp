@@ -2,6 +2,8 @@
 #include "platform/chartengine/present/GeoDraw.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/IGeoProperties.h"
+#include "platform/chartengine/present/LibrarySymbolPainter.h"
+#include "platform/chartengine/present/PortrayalLibrary.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/chartengine/present/S57Codes.h"
 
@@ -436,9 +438,9 @@ TEST(GeoDraw, MaskedItemsPaintOnlyOutsideTheMask)
     }
 }
 
-// A wide line of short segments running in and out of finer data's coverage: outside the mask every pixel is
-// what the line alone paints there (the segments the mask hides whole are left out, none that show), inside
-// it none is painted.
+// A wide line of short segments (and a line style of the library) running in and out of finer data's
+// coverage: outside the mask every pixel is what the line alone paints there (the segments the mask hides
+// whole are left out, none that show), inside it none is painted.
 TEST(GeoDraw, WideLinesUnderAMaskKeepEveryPixelOutsideIt)
 {
     // Logical coordinates, origin at the middle of the 400 x 300 picture, y up; the mask's edges fall
@@ -454,14 +456,23 @@ TEST(GeoDraw, WideLinesUnderAMaskKeepEveryPixelOutsideIt)
     mask.setFillRule(Qt::OddEvenFill);
     mask.addPolygon(QPolygonF({{-101.0, -133.0}, {77.0, -133.0}, {77.0, 95.0}, {-101.0, 95.0}}));
     mask.closeSubpath();
-    const auto draw = [&](bool masked, bool dashed) {
+    const PortrayalLibrary& library = PortrayalLibrary::Builtin();
+    const std::int32_t caution = library.FindSymbol(LibrarySymbol::Kind::LineStyle, "CTNARE51");
+    ASSERT_GE(caution, 0);
+    const auto colours = std::make_shared<const ColourTable>(SchemeColours(library, 0));
+    enum Style { Solid, Dashed, Library };
+    const auto draw = [&](bool masked, Style style) {
         QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         RefPtr<GeoDraw> drawer = GeoDraw::Create();
         DrawItem item;
         item.in.op = Op::Line;
         item.in.lineWidth = 3;
-        item.in.lineStyle = dashed ? LineStyle::Dashed : LineStyle::Solid;
+        item.in.lineStyle = style == Dashed ? LineStyle::Dashed : LineStyle::Solid;
+        if (style == Library) {
+            item.in.librarySymbol = caution;
+            item.colours = colours;
+        }
         item.path = zigzag;
         item.colour = qRgb(0, 0, 200);
         item.pxPerMm = 4.0;
@@ -478,9 +489,9 @@ TEST(GeoDraw, WideLinesUnderAMaskKeepEveryPixelOutsideIt)
         return image;
     };
     const QRect covered = QRect(QPoint(200 - 101, 150 - 95), QPoint(200 + 77 - 1, 150 + 133 - 1));
-    for (const bool dashed : {false, true}) {
-        SCOPED_TRACE(dashed ? "dashed" : "solid");
-        const QImage alone = draw(false, dashed), masked = draw(true, dashed);
+    for (const Style style : {Solid, Dashed, Library}) {
+        SCOPED_TRACE(style == Solid ? "solid" : style == Dashed ? "dashed" : "the library's line style");
+        const QImage alone = draw(false, style), masked = draw(true, style);
         int shown = 0, wrong = 0, inside = 0;
         for (int y = 0; y < 300; ++y)
             for (int x = 0; x < 400; ++x) {
