@@ -36,7 +36,7 @@ std::string LopAgeText(std::int32_t seconds)
 std::int32_t LopAgeFromTimeText(const std::string& text, int hour, int minute, int second)
 {
     const auto digit = [&text](std::size_t i) {
-        if (i >= text.size() || text[i] < '0')
+        if (i >= text.size() || text[i] < '0' || text[i] > '9')
             return 0;
         return text[i] - '0';
     };

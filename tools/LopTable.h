@@ -41,7 +41,7 @@ void ResetLopTable();
 // "%d:%02d" of whole minutes and the remaining seconds.
 std::string LopAgeText(std::int32_t seconds);
 // The age in seconds of an observation typed as " hh:mm" (hours in characters 2-3, minutes in 5-6,
-// counted from 1; a character below '0' counts 0) at the given time of day. A time later than now is
+// counted from 1; a character that is no digit counts 0) at the given time of day. A time later than now is
 // taken as of the previous hour, else of the previous day.
 std::int32_t LopAgeFromTimeText(const std::string& text, int hour, int minute, int second);
 
