@@ -7,6 +7,7 @@
 #include "tools/LopDrawing.h"
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
+#include "userdb/TDbObj.h"
 
 #include <QPushButton>
 
@@ -45,6 +46,14 @@ void TForm1::CreateLinesOfPosition()
             return;
         MarCalc->btnMarkEP->setChecked(false);
         MarCalc->WriteDrLogEntry(1, lon, lat);
+    };
+    // A query click on an EP symbol starts dead reckoning from it while "Select EP for DR" is down.
+    CursorServiceHooks.queryPickTaken = [] {
+        const UserObjectRecord picked = PickedObjectRecord;
+        if (!MarCalc || picked.kind != kObjSymbol || picked.count != 54)
+            return false;
+        const GeoPoint at{FileUnitsToEngine(picked.firstLon), FileUnitsToEngine(picked.firstLat)};
+        return MarCalc->SelectEpForDr(at);
     };
     InstallLopDrawing();
 }

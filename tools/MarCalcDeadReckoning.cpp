@@ -20,6 +20,7 @@
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
 #include "userdb/UserObjectDrawing.h"
+#include "userdb/UserObjectRecords.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,10 +41,7 @@ bool ViewReady()
 // The position as the user-object database keeps it: whole 1/600000 degrees.
 GeoPoint StoredPosition(const GeoPoint& p)
 {
-    const auto keep = [](std::int32_t units) {
-        return deg2nrm(static_cast<double>(std::lround(nrm2deg(units) * 600000.0)) / 600000.0);
-    };
-    return {keep(p.lon), keep(p.lat)};
+    return {FileUnitsToEngine(EngineToFileUnits(p.lon)), FileUnitsToEngine(EngineToFileUnits(p.lat))};
 }
 
 // The display filter shows a symbol stored now.
@@ -185,6 +183,9 @@ void TMarCalc::WriteDrLogEntry(int kind, std::int32_t lon, std::int32_t lat)
 
 void TMarCalc::UpdateDrButtons()
 {
+    // Query mode ended in the main window (its buttons or a right click): "Select EP for DR" follows.
+    if (btnSetDR->isChecked() && !ChartTools.queryMode)
+        btnSetDR->setChecked(false);
     int ticked = 0;
     for (const QCheckBox* c : ckLop)
         ticked += c->isChecked() ? 1 : 0;

@@ -10,6 +10,9 @@
 #include "mainwindow/VoyageLogChoices.h"
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
+#include "userdb/UserObjectRecords.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/Rhumb.hpp>
@@ -312,6 +315,53 @@ TEST_F(LinesOfPositionTest, MarkEpPlacesTheSymbolAndLogsTheClickedPosition)
     const auto units = static_cast<std::int32_t>(std::lround(nrm2deg(CursorGeo.lat) * 600000.0));
     EXPECT_TRUE(log.contains(QByteArray("EP      ") + FormatLatLon(units, lat, false))) << log.constData();
     EXPECT_TRUE(log.contains("\nEBL 1   "));
+}
+
+TEST_F(LinesOfPositionTest, SelectEpForDrStartsFromAPickedEpSymbolAndDrOffEndsIt)
+{
+    // An EP symbol stored earlier, a little off the chart centre.
+    const LatLon symbolAt = At(40, -30);
+    UserObjectRecord symbol{};
+    symbol.kind = kObjSymbol;
+    symbol.id = DbObj.NewObjectId(kObjSymbol);
+    symbol.firstLat = symbol.lastLat = DegreesToFileUnits(symbolAt.lat);
+    symbol.firstLon = symbol.lastLon = DegreesToFileUnits(symbolAt.lon);
+    symbol.type = 4;
+    symbol.count = 54;
+    ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &symbol), kIsamOk);
+    QTest::mouseClick(Form1->SymbolBtn, Qt::LeftButton);
+    ASSERT_TRUE(Form1->SymbolBtn->isChecked());
+    ASSERT_TRUE(WaitForSettledChart());
+
+    QTest::mouseClick(MarCalc->btnSetDR, Qt::LeftButton);
+    EXPECT_TRUE(Form1->QueryBtn->isChecked()) << "query mode follows the button";
+    EXPECT_TRUE(ChartTools.queryMode);
+    ClickChart(Pixel(symbolAt));
+    EXPECT_FALSE(MarCalc->btnSetDR->isChecked());
+    EXPECT_FALSE(Form1->QueryBtn->isChecked());
+    ASSERT_EQ(DeadReckoningMode, 2);
+    const PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    const std::int32_t lat = dr.latitude, lon = dr.longitude;
+    EXPECT_EQ(lat, FileUnitsToEngine(symbol.firstLat));
+    EXPECT_EQ(lon, FileUnitsToEngine(symbol.firstLon));
+    EXPECT_TRUE(Form1->pnDR->isVisible());
+    EXPECT_TRUE(TodaysLog().startsWith("EP symbol selected DR start ")) << TodaysLog().constData();
+
+    // "DR off" waits for a position sensor with fresh data; the GPS line shows sensor 2 while 1 is lost.
+    SensorDataAge[kAgePosition1] = -1;
+    SensorDataAge[kAgePosition2] = 3;
+    PositionSensorRecords[1].latitude = deg2nrm(-1.5);
+    PositionSensorRecords[1].longitude = deg2nrm(10.0);
+    ASSERT_TRUE(testsupport::WaitUntil([] { return MarCalc->btnDrOff->isEnabled(); }));
+    SaveScreenshots("lop_dr");
+    QTest::mouseClick(MarCalc->btnDrOff, Qt::LeftButton);
+    EXPECT_EQ(DeadReckoningMode, 0);
+    EXPECT_FALSE(Form1->pnDR->isVisible());
+    const QByteArray log = TodaysLog();
+    const int cancelled = log.indexOf("DR cancelled ");
+    ASSERT_GT(cancelled, 0) << log.constData();
+    EXPECT_TRUE(log.mid(cancelled).contains("\nGPS      01\xB0 30.000' S   010\xB0 00.000' E\n"))
+        << log.mid(cancelled).constData();
 }
 
 } // namespace
