@@ -18,13 +18,14 @@ struct StaticOverlayHooks {
     std::function<void(QPainter&)> searchAreas;    // the checked search areas
     std::function<void(QPainter&)> anchorWatch;    // the anchor watch circle
     std::function<void(QPainter&)> panMarker;      // where the calculations window panned the chart
-    std::function<void(QPainter&, const OverlayContext&)> linesOfPosition; // as observed
     std::function<void(QPainter&)> navtexMarks;    // marks of the NAVTEX messages
     std::function<void(QPainter&)> northArrow;     // not while panning
     std::function<void(QPainter&)> weatherAreas;   // model and file areas of the weather data
     std::function<void(QPainter&)> latLonGrid;     // grid and scale bar, not while panning
     std::function<void(QPainter&, bool)> notices;  // chart notices (hidden while panning)
     std::function<void(QPainter&)> depthUnitLabel; // not while panning
+    // The lines of position as observed, drawn before the pan marker.
+    std::function<void(QPainter&, const OverlayContext&)> linesOfPosition;
 };
 extern StaticOverlayHooks StaticOverlaySteps;
 

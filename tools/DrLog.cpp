@@ -81,8 +81,9 @@ std::string DrLogEntryText(const DrLogEntry& e, const QDateTime& local)
     if (e.kind == kDrLogManualEp || e.kind == kDrLogAutoDr)
         for (const DrLogLop& lop : e.lops) {
             const std::string a = Angle(lop.pointA.lat, false), b = Angle(lop.pointA.lon, true);
-            std::snprintf(line, sizeof line, "%s %d   %s   %s   %s   age: %s min.\n", lop.number <= 3 ? "EBL" : "VRM",
-                          (lop.number - 1) % 3 + 1, a.c_str(), b.c_str(), lop.value.c_str(), lop.age.c_str());
+            std::snprintf(line, sizeof line, "%s %d   %s   %s   %s   age: %s min.\n",
+                          lop.number <= 3 ? "EBL" : "VRM", (lop.number - 1) % 3 + 1, a.c_str(), b.c_str(),
+                          lop.value.c_str(), lop.age.c_str());
             entry.Line(line);
             entry.Sum(a);
             entry.Sum(b);

@@ -137,6 +137,8 @@ void InstallLopDrawing()
         DrawLops(canvas, view, 0, {0, 0});
     };
     LiveOverlaySteps.linesOfPosition = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        if (MarCalc)
+            MarCalc->ShowRangeBearingReadout();
         DrawMovingLop(canvas, view, offset);
         SetFont(canvas, "Arial", 10, true);
         DrawLops(canvas, view, 6, offset);

@@ -71,6 +71,10 @@ public:
     void SetLopFromChart();
     // The next chart click of an armed or half-taken LOP (left button).
     void TakeLopClick(const GeoPoint& at);
+    // Where the LOP being completed ends with the cursor at a position (a typed bearing or range moves it).
+    GeoPoint LopEndAt(const GeoPoint& cursor) const;
+    // The value panel of the LOP being completed follows the cursor.
+    void ShowRangeBearingReadout();
     // Ages and carries every LOP on by one second (the main cycle's step).
     void AgeLops();
     // The enabling of the estimated-position buttons (one-second step while shown).
@@ -96,7 +100,8 @@ public:
     QLabel* pnAge[6] = {};
     QLineEdit* edText[6] = {};
     QPushButton* btnMove[6] = {};
-    QPushButton *btnAutoLop = nullptr, *btnAutoLop2 = nullptr, *btnReAnchor = nullptr, *btnReAnchor2 = nullptr;
+    QPushButton *btnAutoLop = nullptr, *btnAutoLop2 = nullptr, *btnReAnchor = nullptr,
+                *btnReAnchor2 = nullptr;
     QCheckBox *ckAutoDr = nullptr, *ckExtendLop = nullptr;
     QPushButton *btnMarkEP = nullptr, *btnSetDR = nullptr, *btnAutoDR = nullptr, *btnAutoDR2 = nullptr,
                 *btnDrOff = nullptr, *btnDrOff2 = nullptr, *btnClearLop = nullptr, *btnClearLop2 = nullptr,

@@ -113,10 +113,24 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
     if (LopCaptureState < 7 || LopCaptureState > 12)
         return;
     const int n = LopCaptureState - 6;
+    LopTable.pointB[n - 1] = LopEndAt(at);
+    ShowRangeBearingReadout();
+    ReleaseBearingButtons();
+    LopTable.plainMark[n - 1] = true;
+    StampLopTime(0.0);
+    if (Form1)
+        Form1->BearingExecute(nullptr);
+    HideLopEntryPanels();
+    ChartRedrawRequest = true;
+}
+
+GeoPoint TMarCalc::LopEndAt(const GeoPoint& cursor) const
+{
+    const int n = LopCaptureState - 6;
     const GeoPoint a = LopTable.pointA[n - 1];
-    GeoPoint end = at;
+    GeoPoint end = cursor;
     double distance = 0.0, bearing = 0.0;
-    RhumbBearingDistance(distance, bearing, a, at);
+    RhumbBearingDistance(distance, bearing, a, cursor);
     double typed = 0.0;
     if (CrossValue(&typed)) {
         // Bearing LOP: the typed bearing is from the ship to the object; range LOP: the typed range.
@@ -125,17 +139,18 @@ void TMarCalc::TakeLopClick(const GeoPoint& at)
         else
             RL_DirPosComputation(&a, &end, deg2rad(bearing), typed);
     }
-    LopTable.pointB[n - 1] = end;
-    double shownDistance = 0.0, backBearing = 0.0;
-    RhumbBearingDistance(shownDistance, backBearing, end, a);
-    pnVal[n - 1]->setText(n <= 3 ? BearingValue(backBearing) : RangeValue(shownDistance));
-    ReleaseBearingButtons();
-    LopTable.plainMark[n - 1] = true;
-    StampLopTime(0.0);
-    if (Form1)
-        Form1->BearingExecute(nullptr);
-    HideLopEntryPanels();
-    ChartRedrawRequest = true;
+    return end;
+}
+
+void TMarCalc::ShowRangeBearingReadout()
+{
+    if (LopCaptureState < 7 || LopCaptureState > 12 || !isVisible())
+        return;
+    const int n = LopCaptureState - 6;
+    const GeoPoint end = LopEndAt(CursorGeo);
+    double distance = 0.0, backBearing = 0.0;
+    RhumbBearingDistance(distance, backBearing, end, LopTable.pointA[n - 1]);
+    pnVal[n - 1]->setText(n <= 3 ? BearingValue(backBearing) : RangeValue(distance));
 }
 
 int TMarCalc::ShiftLopGroup(int first)
@@ -183,12 +198,12 @@ void TMarCalc::AddBearingLop(int number, double timeOfDay, float bearingDeg)
     DirPosComputation_f(&ship, &b, static_cast<float>(deg2rad(OwnShipState.headingCopy + 180.0f)), run, 0);
     double halfWidthNm = 0.0;
     if (Form1 && Form1->MapPanel && ViewReady()) {
-        const OverlayContext view = MakeOverlayContext(g_map, {0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
+        const OverlayContext view =
+            MakeOverlayContext(g_map, {0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
         if (view.pixelsPerNm > 0)
             halfWidthNm = Form1->MapPanel->width() * 0.5 / view.pixelsPerNm;
     }
-    DirPosComputation_f(&b, &a, static_cast<float>(deg2rad(bearingDeg)),
-                        static_cast<float>(halfWidthNm), 0);
+    DirPosComputation_f(&b, &a, static_cast<float>(deg2rad(bearingDeg)), static_cast<float>(halfWidthNm), 0);
     LopTable.pointA[k] = a;
     LopTable.pointB[k] = b;
     pnVal[k]->setText(BearingValue(bearingDeg));
@@ -238,10 +253,6 @@ void TMarCalc::btnMoveClick(int tag)
 
 void TMarCalc::btnReAnchorClick()
 {
-    if (sender() == btnReAnchor2 || sender() == btnReAnchor) {
-        QPushButton* from = qobject_cast<QPushButton*>(sender());
-        (from == btnReAnchor ? btnReAnchor2 : btnReAnchor)->setChecked(from->isChecked());
-    }
     CancelMove(true);
     movingLop = -1;
     ChartTools.marCalcMoveActive = IsMoveActive();

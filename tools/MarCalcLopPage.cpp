@@ -3,9 +3,9 @@
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
 #include "mainwindow/CursorModes.h"
+#include "sensors/OwnShipSensorState.h"
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
-#include "sensors/OwnShipSensorState.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -170,7 +170,8 @@ void TMarCalc::ConnectLopPage()
             else
                 btnLop4Click(false);
         });
-        connect(edTime[i], &QLineEdit::textChanged, this, [this, i](const QString& t) { SetLopAgeFromTime(i, t); });
+        connect(edTime[i], &QLineEdit::textChanged, this,
+                [this, i](const QString& t) { SetLopAgeFromTime(i, t); });
         connect(ckLop[i], &QCheckBox::clicked, this, [] { ChartRedrawRequest = true; });
         connect(btnMove[i], &QPushButton::clicked, this, [this, i] {
             if (btnMove[i]->isChecked())
@@ -187,6 +188,8 @@ void TMarCalc::ConnectLopPage()
         connect(b, &QPushButton::clicked, this, [this, b] {
             if (b->isChecked())
                 ReleaseGroupOne(b);
+            // The two buttons are one: the strip's twin follows.
+            (b == btnReAnchor ? btnReAnchor2 : btnReAnchor)->setChecked(b->isChecked());
             btnReAnchorClick();
         });
     for (QPushButton* b : {btnClearLop, btnClearLop2})
@@ -220,9 +223,18 @@ void TMarCalc::ReleaseGroupOne(QPushButton* pressed)
     for (QPushButton* b : btnLop)
         if (b != pressed)
             b->setChecked(false);
-    for (QPushButton* b : {btnSetDR, btnMarkEP, btnReAnchor, btnReAnchor2})
-        if (b != pressed)
+    for (QPushButton* b : {btnReAnchor, btnReAnchor2})
+        if (b != pressed && b != (pressed == btnReAnchor ? btnReAnchor2 : btnReAnchor))
             b->setChecked(false);
+    // The modes of "Mark EP" and "Select EP for DR" end with their buttons.
+    if (pressed != btnMarkEP && btnMarkEP->isChecked()) {
+        btnMarkEP->setChecked(false);
+        btnMarkEPClick();
+    }
+    if (pressed != btnSetDR && btnSetDR->isChecked()) {
+        btnSetDR->setChecked(false);
+        btnSetDRClick();
+    }
 }
 
 bool TMarCalc::LopPageActive() const
@@ -430,7 +442,9 @@ void TMarCalc::btnMiniClick()
     pnMini->resize(width(), 60);
     pnMini->show();
     pnMini->raise();
-    resize(width(), 60);
+    // The pages go while the strip alone is shown, so that the window can be that small.
+    PageControl1->hide();
+    setFixedHeight(60);
     if (Form1) {
         if (y() > Form1->height() / 2)
             move(x(), y() + 344);
@@ -442,6 +456,9 @@ void TMarCalc::btnMiniClick()
 void TMarCalc::btnMaxiClick()
 {
     pnMini->hide();
+    PageControl1->show();
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
     resize(width(), 404);
     if (Form1 && y() + height() > Form1->height())
         move(x(), std::max(0, Form1->height() - height()));

@@ -12,6 +12,7 @@
 #include "tools/MarCalc.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
+#include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -66,6 +67,7 @@ protected:
         savedRecords[0] = PositionSensorRecords[0];
         savedRecords[1] = PositionSensorRecords[1];
         savedRecords[2] = PositionSensorRecords[2];
+        savedFilter = UserObjectFilter;
         ResetLopTable();
         PrepareDemoHome();
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
@@ -91,6 +93,8 @@ protected:
         ResetLopTable();
         ChartTools = ChartToolState{};
         SymbolDrawMode = false;
+        SymbolChoice = SymbolChoiceRecord{};
+        UserObjectFilter = savedFilter;
         DeadReckoningActive = false;
         for (int i = 0; i < 3; ++i)
             PositionSensorRecords[i] = savedRecords[i];
@@ -169,6 +173,7 @@ protected:
     GeoPoint centre;
     double pixelsPerNm = 0.0;
     PositionSensorRecord savedRecords[3];
+    UserObjectFilterState savedFilter;
 };
 
 TEST_F(LinesOfPositionTest, FixFromTwoAndThreeBearingLinesLandsWhereTheLinesCross)
@@ -210,7 +215,8 @@ TEST_F(LinesOfPositionTest, FixFromTwoAndThreeBearingLinesLandsWhereTheLinesCros
     EXPECT_LT(GeodesicMetres(ep, fix), 3.0 * MetresPerPixel());
     EXPECT_TRUE(Form1->btnDRfix->isEnabled());
     QByteArray log = TodaysLog();
-    EXPECT_TRUE(log.startsWith("Auto DR start from LOP's " + QDate::currentDate().toString("dd.MM.yy").toLatin1()))
+    EXPECT_TRUE(
+        log.startsWith("Auto DR start from LOP's " + QDate::currentDate().toString("dd.MM.yy").toLatin1()))
         << log.constData();
     EXPECT_TRUE(log.contains("\nEP       "));
     EXPECT_TRUE(log.contains("\nEBL 1   "));
@@ -243,8 +249,8 @@ TEST_F(LinesOfPositionTest, TriangleOfThreeLinesGivesTheMeanOfItsCorners)
         const LatLon& q = corner[(i + 1) % 3];
         double s12 = 0, azimuth = 0;
         GeographicLib::Rhumb::WGS84().Inverse(p.lat, p.lon, q.lat, q.lon, s12, azimuth);
-        ASSERT_NO_FATAL_FAILURE(TakeLop(i + 1, RhumbDirect(p, azimuth + 180.0, 60 * px),
-                                        RhumbDirect(q, azimuth, 60 * px)));
+        ASSERT_NO_FATAL_FAILURE(
+            TakeLop(i + 1, RhumbDirect(p, azimuth + 180.0, 60 * px), RhumbDirect(q, azimuth, 60 * px)));
     }
     ASSERT_TRUE(WaitForLiveLops());
     QTest::mouseClick(MarCalc->btnAutoDR, Qt::LeftButton);
@@ -362,6 +368,107 @@ TEST_F(LinesOfPositionTest, SelectEpForDrStartsFromAPickedEpSymbolAndDrOffEndsIt
     ASSERT_GT(cancelled, 0) << log.constData();
     EXPECT_TRUE(log.mid(cancelled).contains("\nGPS      01\xB0 30.000' S   010\xB0 00.000' E\n"))
         << log.mid(cancelled).constData();
+}
+
+TEST_F(LinesOfPositionTest, MoveButtonsCarryTheLinesToTheClicksOneAfterTheOther)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeLop(1, At(-100, -60), At(60, 40)));
+    ASSERT_NO_FATAL_FAILURE(TakeLop(2, At(-100, 60), At(60, -40)));
+    ASSERT_NO_FATAL_FAILURE(TakeLop(3, At(0, -120), At(0, 100)));
+    ClickBox(MarCalc->ckLop[1]); // LOP 2 not shown: the move passes it by
+    ASSERT_FALSE(MarCalc->ckLop[1]->isChecked());
+    LopTable.plainMark[0] = false;
+    const GeoPoint a1 = LopTable.pointA[0], b1 = LopTable.pointB[0], a3 = LopTable.pointA[2];
+
+    // A "Move" button of an unshown LOP pops up again.
+    QTest::mouseClick(MarCalc->btnMove[1], Qt::LeftButton);
+    EXPECT_FALSE(MarCalc->btnMove[1]->isChecked());
+    EXPECT_FALSE(MarCalc->IsMoveActive());
+
+    QTest::mouseClick(MarCalc->btnMove[0], Qt::LeftButton);
+    ASSERT_TRUE(MarCalc->IsMoveActive());
+    EXPECT_EQ(MarCalc->movingLop, 0);
+    ASSERT_TRUE(WaitForSettledChart());
+    ClickChart(Pixel(At(-150, 0)));
+    // LOP 1 is carried so that A lies at the click, B by the same amount.
+    EXPECT_EQ(LopTable.pointA[0], CursorGeo);
+    EXPECT_EQ(LopTable.pointB[0].lon - b1.lon, CursorGeo.lon - a1.lon);
+    EXPECT_EQ(LopTable.pointB[0].lat - b1.lat, CursorGeo.lat - a1.lat);
+    EXPECT_TRUE(LopTable.plainMark[0]) << "a moved line shows the small circle at A";
+    // The next shown LOP is next.
+    EXPECT_FALSE(MarCalc->btnMove[0]->isChecked());
+    EXPECT_TRUE(MarCalc->btnMove[2]->isChecked());
+    EXPECT_EQ(MarCalc->movingLop, 2);
+
+    ClickChart(Pixel(At(20, -140)));
+    EXPECT_EQ(LopTable.pointA[2], CursorGeo);
+    EXPECT_NE(LopTable.pointA[2], a3);
+    // No shown LOP after it: the move ends.
+    EXPECT_EQ(MarCalc->movingLop, -1);
+    EXPECT_FALSE(MarCalc->IsMoveActive());
+    EXPECT_FALSE(ChartTools.marCalcMoveActive);
+}
+
+TEST_F(LinesOfPositionTest, ReAnchorSelectsALineWithinTenPixelsOfItsPointA)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeLop(1, At(-100, -60), At(60, 40)));
+    QTest::mouseClick(MarCalc->btnMini, Qt::LeftButton);
+    ASSERT_TRUE(MarCalc->pnMini->isVisible());
+    EXPECT_EQ(MarCalc->height(), 60);
+    QTest::mouseClick(MarCalc->btnReAnchor2, Qt::LeftButton);
+    ASSERT_TRUE(MarCalc->IsMoveActive());
+    ASSERT_TRUE(WaitForSettledChart());
+    GeoPoint a = LopTable.pointA[0];
+    TPoint sa;
+    ASSERT_TRUE(g_map->GeoToPoint(&a, &sa));
+    // 11 pixels off in one direction: nothing is selected.
+    ClickChart({sa.x + 11, sa.y});
+    EXPECT_EQ(MarCalc->movingLop, -1);
+    EXPECT_EQ(LopTable.pointA[0], a);
+    ClickChart({sa.x + 10, sa.y - 10});
+    EXPECT_EQ(MarCalc->movingLop, 0);
+    ClickChart({sa.x - 50, sa.y + 30});
+    EXPECT_EQ(LopTable.pointA[0], CursorGeo);
+    EXPECT_EQ(MarCalc->movingLop, -1);
+    EXPECT_TRUE(MarCalc->btnReAnchor2->isChecked()) << "re-anchoring goes on with another line";
+    // A right click ends it.
+    QTest::mouseClick(Form1->MapBox, Qt::RightButton, {}, QPoint(sa.x, sa.y));
+    EXPECT_FALSE(MarCalc->IsMoveActive());
+    QTest::mouseClick(MarCalc->btnMaxi, Qt::LeftButton);
+    EXPECT_FALSE(MarCalc->pnMini->isVisible());
+    EXPECT_EQ(MarCalc->height(), 404);
+}
+
+TEST_F(LinesOfPositionTest, AutoTwoLopsWithAutoDrStartsDeadReckoningAtTheSecondLine)
+{
+    const LatLon fix = Degrees(centre);
+    const double reach = 120.0 / pixelsPerNm * 1852.0;
+    const LatLon object1 = RhumbDirect(fix, 10.0, reach), beyond1 = RhumbDirect(fix, 190.0, reach);
+    const LatLon object2 = RhumbDirect(fix, 280.0, reach), beyond2 = RhumbDirect(fix, 100.0, reach);
+    EXPECT_FALSE(MarCalc->ckAutoDr->isEnabled());
+    QTest::mouseClick(MarCalc->btnAutoLop, Qt::LeftButton);
+    EXPECT_TRUE(MarCalc->btnAutoLop2->isChecked()) << "the strip's twin follows";
+    ASSERT_TRUE(MarCalc->ckAutoDr->isEnabled());
+    ClickBox(MarCalc->ckAutoDr);
+    ASSERT_TRUE(MarCalc->ckAutoDr->isChecked());
+    ASSERT_EQ(LopCaptureState, 1) << "LOP 1 armed by the button";
+    for (const auto& [object, beyond] : {std::pair{object1, beyond1}, std::pair{object2, beyond2}}) {
+        ASSERT_TRUE(WaitForSettledChart());
+        ClickChart(Pixel(object));
+        ASSERT_TRUE(WaitForSettledChart());
+        ClickChart(Pixel(beyond));
+    }
+    // The second line's stamp made the estimate and started dead reckoning; the buttons came up.
+    ASSERT_EQ(DeadReckoningMode, 2);
+    EXPECT_EQ(LopCaptureState, 0);
+    EXPECT_FALSE(MarCalc->btnAutoLop->isChecked());
+    EXPECT_FALSE(MarCalc->ckAutoDr->isEnabled());
+    const PositionSensorRecord& dr = PositionSensorRecords[kRecordDeadReckoning];
+    EXPECT_LT(GeodesicMetres({nrm2deg(dr.latitude), nrm2deg(dr.longitude)}, fix), 3.0 * MetresPerPixel());
+    const QByteArray log = TodaysLog();
+    EXPECT_TRUE(log.startsWith("Auto DR start from LOP's ")) << log.constData();
+    EXPECT_EQ(log.count("\nEBL "), 2);
+    EXPECT_EQ(log.count("\nVRM "), 0);
 }
 
 } // namespace

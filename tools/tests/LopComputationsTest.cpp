@@ -31,7 +31,7 @@ TEST(LopComputationsTest, AgeTextsAndTypedTimes)
         {" 09:30", 10, 0, 15, 1815},
         {" 0_:30", 10, 0, 15, 10 * 3600 + 15 - 30 * 60}, // a blank counts 0
         {"   :  ", 0, 0, 5, 5},
-        {" 10:10", 10, 5, 0, 3600 - 300},        // later than now: the hour before
+        {" 10:10", 10, 5, 0, 3600 - 300},                        // later than now: the hour before
         {" 23:50", 1, 0, 0, 86400 - 22 * 3600 - 50 * 60 + 3600}, // then the day before
     };
     for (const auto& c : cases)
@@ -89,35 +89,56 @@ TEST(LopComputationsTest, EstimatedPositionFromTheTickedLops)
     } cases[] = {
         {"two bearing lines cross",
          lops({{0, {{0, 100}, {200, 100}}}, {1, {{100, 0}, {100, 200}}}, {3, {{0, 0}, {10, 0}}}}),
-         true, {100, 100}, {true, true, false, false, false, false}},
+         true,
+         {100, 100},
+         {true, true, false, false, false, false}},
         {"a triangle: the integer mean of its corners",
          lops({{0, {{0, 0}, {300, 0}}}, {1, {{0, -10}, {0, 300}}}, {2, {{-10, 310}, {310, -10}}}}),
-         true, {100, 100}, {true, true, true, false, false, false}},
+         true,
+         {100, 100},
+         {true, true, true, false, false, false}},
         {"only two pairs of the three cross",
          lops({{0, {{0, 0}, {300, 0}}}, {1, {{0, -10}, {0, 300}}}, {2, {{400, 400}, {500, 420}}}}),
-         true, {0, 0}, {true, true, true, false, false, false}},
+         true,
+         {0, 0},
+         {true, true, true, false, false, false}},
         {"segments that do not reach: the range circles",
          lops({{0, {{0, 0}, {10, 0}}},
                {1, {{100, 50}, {100, 60}}},
                {3, {{400, 500}, {500, 500}}},
                {4, {{600, 500}, {500, 500}}}}),
-         true, {500, 500}, {true, true, false, true, true, false}},
+         true,
+         {500, 500},
+         {true, true, false, true, true, false}},
         {"one bearing with LOP 5 and 6: LOP 5 used, 6 unticked; two crossings, the nearer",
          lops({{0, {{300, 500}, {700, 500}}}, {4, {{500, 500}, {500, 400}}}, {5, {{0, 0}, {1, 1}}}}),
-         true, {400, 500}, {true, false, false, false, true, false}},
+         true,
+         {400, 500},
+         {true, false, false, false, true, false}},
         {"a line inside the circle within 10 pixels of its edge: the foot of the perpendicular",
          lops({{0, {{0, 105}, {400, 105}}}, {3, {{200, 200}, {200, 100}}}}),
-         true, {200, 105}, {true, false, false, true, false, false}},
+         true,
+         {200, 105},
+         {true, false, false, true, false, false}},
         {"a line 1 pixel outside the circle: none",
          lops({{0, {{0, 99}, {400, 99}}}, {3, {{200, 200}, {200, 100}}}}),
-         false, {}, {true, false, false, true, false, false}},
+         false,
+         {},
+         {true, false, false, true, false, false}},
         {"circles crossing 15 pixels apart: their midpoint",
          lops({{3, {{0, 0}, {100, 0}}}, {4, {{199, 0}, {99, 0}}}}),
-         true, {99, 0}, {false, false, false, true, true, false}},
+         true,
+         {99, 0},
+         {false, false, false, true, true, false}},
         {"circles crossing far apart: the crossing nearer the ship",
          lops({{3, {{400, 400}, {500, 400}}}, {4, {{600, 400}, {500, 400}}}, {5, {{0, 0}, {5, 5}}}}),
-         true, {500, 400}, {false, false, false, true, true, false}},
-        {"a single range LOP: none", lops({{3, {{0, 0}, {10, 0}}}}), false, {},
+         true,
+         {500, 400},
+         {false, false, false, true, true, false}},
+        {"a single range LOP: none",
+         lops({{3, {{0, 0}, {10, 0}}}}),
+         false,
+         {},
          {false, false, false, true, false, false}},
     };
     for (const auto& c : cases) {
@@ -145,7 +166,7 @@ TEST(LopComputationsTest, DrLogEntriesAndTheirChecksum)
     const std::string text = DrLogEntryText(e, when);
     // The checksum covers the header line, the position texts and COG and SOG in 15 significant digits.
     std::uint32_t crc = kFileCrcSeed;
-    for (const std::string part :
+    for (const std::string& part :
          {std::string("DR cancelled 05.03.24  07:09\n"), std::string(" 54\xB0 15.000' N"),
           std::string("005\xB0 30.000' W"), std::string("45"), std::string("12.3000001907349"),
           std::string(" 01\xB0 30.000' S"), std::string("010\xB0 00.000' E")})
@@ -159,7 +180,8 @@ TEST(LopComputationsTest, DrLogEntriesAndTheirChecksum)
                         std::string(sum) + "\n\n");
 
     e.kind = kDrLogAutoDr;
-    e.lops = {{1, {deg2nrm(1.0), deg2nrm(2.0)}, " 045.0 \xB0", "2:05"}, {5, {deg2nrm(1.0), deg2nrm(2.0)}, " 3.0 NM", "0"}};
+    e.lops = {{1, {deg2nrm(1.0), deg2nrm(2.0)}, " 045.0 \xB0", "2:05"},
+              {5, {deg2nrm(1.0), deg2nrm(2.0)}, " 3.0 NM", "0"}};
     const std::string auto3 = DrLogEntryText(e, when);
     EXPECT_NE(auto3.find("Auto DR start from LOP's 05.03.24  07:09\nEP  "), std::string::npos);
     EXPECT_NE(auto3.find("\nEBL 1    02\xB0 00.000' N   001\xB0 00.000' E    045.0 \xB0   age: 2:05 min.\n"),
@@ -170,7 +192,8 @@ TEST(LopComputationsTest, DrLogEntriesAndTheirChecksum)
 
     ASSERT_TRUE(AppendDrLogEntry(e, when));
     ASSERT_TRUE(AppendDrLogEntry(e, when));
-    EXPECT_TRUE(DrFixLogPath(when.date()).endsWith("/Log/DR240305.txt")) << DrFixLogPath(when.date()).toStdString();
+    EXPECT_TRUE(DrFixLogPath(when.date()).endsWith("/Log/DR240305.txt"))
+        << DrFixLogPath(when.date()).toStdString();
     QFile file(DrFixLogPath(when.date()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), auto3 + auto3);
