@@ -1,5 +1,5 @@
-// The LOP page's work on the chart: taking a LOP with two clicks, from a bearing observation or the radar's
-// EBL/VRM, moving LOPs with the mouse.
+// The LOP page's work on the chart: taking a LOP with two clicks or from a bearing observation, moving LOPs
+// with the mouse.
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
@@ -310,10 +310,4 @@ void TMarCalc::MoveLop()
         CancelMove(true);
     }
     ChartRedrawRequest = true;
-}
-
-void TMarCalc::SetLopFromChart()
-{
-    // The radar's EBL/VRM end point is taken by the main window's radar cursor handling; without a
-    // reference there is nothing to take.
 }
