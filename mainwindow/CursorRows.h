@@ -120,6 +120,9 @@ struct CursorServices {
     std::function<void(int lon, int lat)> weatherGraphAtClick;
     // The maritime calculations window takes an estimated position marked with "Mark EP".
     std::function<void(int lon, int lat)> markEstimatedPosition;
+    // The maritime calculations window takes the user object a query click picked (an EP symbol while
+    // "Select EP for DR" is down); true when it did.
+    std::function<bool()> queryPickTaken;
     // The zoom-out button's press, for a right click while auto mode keeps its scale (Auto image 34).
     std::function<void(const CursorClick& click)> zoomOutButton;
     // The docking window's "Clear" at the end of an anchor move.

@@ -174,6 +174,11 @@ bool QueryClick(const CursorClick&)
         // The object reported last was the only one here: report it again.
         LastReportedId = 0;
     }
+    const auto& taken = CursorServiceHooks.queryPickTaken;
+    if (taken && taken()) {
+        ObjectFound = false;
+        return true;
+    }
     LastReportedId = PickedObjectRecord.id;
     SetToolWindowVisible("QueryDlg", true);
     ObjectFound = false;

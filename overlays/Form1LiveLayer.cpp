@@ -14,6 +14,7 @@
 #include "overlays/ChartFollowing.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/EditingAids.h"
+#include "overlays/LiveOverlaySteps.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/LookAheadArea.h"
 #include "overlays/NavigationTools.h"
@@ -175,6 +176,11 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     PaintNavigationTools(*this, canvas, view, ship);
     PaintRouteEditingAids(*this, canvas, view);
     const TPoint pan = MainChartComposition().panOffset;
+    if (LiveOverlaySteps.linesOfPosition) {
+        canvas.save();
+        LiveOverlaySteps.linesOfPosition(canvas, view, pan);
+        canvas.restore();
+    }
     PaintSarPreview(canvas, pan.x, pan.y);
     PaintCRoutesPreview(canvas, pan.x, pan.y);
     // The markers of the rows between join here.

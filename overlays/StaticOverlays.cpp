@@ -41,6 +41,11 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double cha
     Run(s.targetTrails, canvas);
     Run(s.searchAreas, canvas);
     Run(s.anchorWatch, canvas);
+    if (s.linesOfPosition) {
+        canvas.save();
+        s.linesOfPosition(canvas, view);
+        canvas.restore();
+    }
     Run(s.panMarker, canvas);
     Run(s.navtexMarks, canvas);
     if (!panning)

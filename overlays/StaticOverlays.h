@@ -24,6 +24,8 @@ struct StaticOverlayHooks {
     std::function<void(QPainter&)> latLonGrid;     // grid and scale bar, not while panning
     std::function<void(QPainter&, bool)> notices;  // chart notices (hidden while panning)
     std::function<void(QPainter&)> depthUnitLabel; // not while panning
+    // The lines of position as observed, drawn before the pan marker.
+    std::function<void(QPainter&, const OverlayContext&)> linesOfPosition;
 };
 extern StaticOverlayHooks StaticOverlaySteps;
 

@@ -919,6 +919,27 @@ constexpr LanguageKey kLanguageKeys[] = {
     // The autopilot panel of the main window
     {"Autopilot", "1", "Form1", "btnApTrack", P::Caption},
     {"Autopilot", "2", "Form1", "btnApHdg", P::Caption},
+    // The calculations window's LOP page and its small strip.
+    {"MarCalc", "10", "MarCalc", "txHeading", P::Caption},
+    {"MarCalc", "11", "MarCalc", "gbBearing", P::Caption},
+    {"MarCalc", "12", "MarCalc", "gbDistance", P::Caption},
+    {"MarCalc", "13", "MarCalc", "ckAutoDr", P::Caption},
+    {"MarCalc", "14", "MarCalc", "btnMarkEP", P::Caption},
+    {"MarCalc", "15", "MarCalc", "btnSetDR", P::Caption},
+    {"MarCalc", "16", "MarCalc", "btnAutoDR", P::Caption},
+    {"MarCalc", "16", "MarCalc", "btnAutoDR2", P::Caption},
+    {"MarCalc", "17", "MarCalc", "btnDrOff", P::Caption},
+    {"MarCalc", "17", "MarCalc", "btnDrOff2", P::Caption},
+    {"MarCalc", "18", "MarCalc", "btnClearLop", P::Caption},
+    {"MarCalc", "18", "MarCalc", "btnClearLop2", P::Caption},
+    {"MarCalc", "19", "MarCalc", "btnMove1", P::Caption},
+    {"MarCalc", "19", "MarCalc", "btnMove2", P::Caption},
+    {"MarCalc", "19", "MarCalc", "btnMove3", P::Caption},
+    {"MarCalc", "19", "MarCalc", "btnMove4", P::Caption},
+    {"MarCalc", "19", "MarCalc", "btnMove5", P::Caption},
+    {"MarCalc", "19", "MarCalc", "btnMove6", P::Caption},
+    {"BrgList", "10", "MarCalc", "btnReAnchor", P::Caption},
+    {"BrgList", "10", "MarCalc", "btnReAnchor2", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -986,6 +1007,9 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"MarCalc", "cbToDatum", nullptr},
     {"MarCalc", "TabSheet2", nullptr},
     {"MarCalc", "SpeedButton1", nullptr},
+    // The LOP page's buttons without keys of their own.
+    {"MarCalc", "btnAutoLop2", nullptr},
+    {"MarCalc", "btnMaxi", nullptr},
     {"DlgFileEdit", "Memo", nullptr},
     {"Form1", "rgDataData", "MenuData"}, // its items follow the peer stations configured
     {"Form1", "", nullptr}, // the product name

@@ -7,11 +7,13 @@
 #include "chartengine/MapView.h"
 #include "common/GeoTexts.h"
 #include "mainwindow/AutoMode.h"
+#include "mainwindow/CursorModes.h"
 #include "mainwindow/ScaleControls.h"
 #include "overlays/StaticOverlays.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
+#include "tools/LopTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -217,6 +219,7 @@ TMarCalc::TMarCalc(QWidget* owner)
     PageControl1->addTab(TabSheet1, QStringLiteral("Calculations"));
     PageControl1->addTab(TabSheet2, QStringLiteral("  LOP"));
     BuildCalculationsPage();
+    BuildLopPage();
     StaticOverlaySteps.panMarker = DrawPanMarker;
 }
 
@@ -551,6 +554,19 @@ void TMarCalc::showEvent(QShowEvent* event)
     WritePosition(edFromLat, edFromLon, OwnShipPosition);
     edSpeed->setText(Printf("%.1f", OwnShipState.sog));
     btnCalcToClick();
+    if (height() > 60)
+        pnMini->hide();
+    for (QLineEdit* box : edTime)
+        box->setFixedHeight(26);
+    // The LOP page starts afresh without erasing its lines.
+    btnClearLopClick(false);
+    ckAutoDr->setChecked(false);
+    ckAutoDr->setEnabled(false);
+    if (LopPageActive())
+        if (QWidget* list = Form1 ? Form1->findChild<QWidget*>(QStringLiteral("BrgList")) : nullptr)
+            list->hide();
+    for (QPushButton* b : {btnReAnchor, btnReAnchor2})
+        b->setChecked(false);
 }
 
 void TMarCalc::hideEvent(QHideEvent* event)
@@ -561,6 +577,27 @@ void TMarCalc::hideEvent(QHideEvent* event)
     for (PressButton* b : {Form1->CalcBtn, Form1->CalcBtn2})
         if (b)
             b->setChecked(false);
+    for (QPushButton* b : {Form1->BearingBtn, Form1->BearingBtn2})
+        if (b) {
+            b->setChecked(false);
+            b->setEnabled(true);
+        }
+    for (QWidget* w : {Form1->EtaPanel, Form1->CpaPanel})
+        if (w)
+            w->hide();
+    btnClearLopClick(false);
+    if (btnMarkEP->isChecked()) {
+        btnMarkEP->setChecked(false);
+        btnMarkEPClick();
+    }
+    if (btnSetDR->isChecked()) {
+        btnSetDR->setChecked(false);
+        btnSetDRClick();
+    }
+    for (QPushButton* b : btnLop)
+        b->setChecked(false);
+    LopCaptureState = 0;
+    ChartTools.positionLineStep = 0;
     ChartRedrawRequest = true;
 }
 

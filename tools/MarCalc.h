@@ -8,8 +8,11 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 class QAbstractButton;
 class QCheckBox;
+class QTimer;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -43,6 +46,69 @@ public:
     void btnCenterFromClick();
     void btnCenterToClick();
 
+    // --- The "  LOP" page: lines of position, estimated position and dead reckoning.
+    // Rows 1-3 (btnLop1Click) or 4-6 (btnLop4Click) armed or cancelled as their buttons stand.
+    void btnLop1Click(bool program);
+    void btnLop4Click(bool program);
+    // Finishes the LOP named by LopCaptureState; age in days.
+    void StampLopTime(double ageDays);
+    // The LOP's age (index 0-5) from its typed time.
+    void SetLopAgeFromTime(int index, const QString& text);
+    // Operator: every LOP erased and the chart redrawn; program: only the rows of empty slots reset.
+    void btnClearLopClick(bool byOperator);
+    void btnAutoLopClick(QPushButton* sender);
+    void btnMoveClick(int tag);
+    void btnReAnchorClick();
+    bool IsMoveActive() const;
+    void CancelMove(bool keepReAnchor);
+    // Selects the LOP at the cursor, or moves the selected one there.
+    void MoveLop();
+    // The cursor within 10 pixels of the infinite line through both screen points.
+    static bool IsNearLine(int x1, int y1, int x2, int y2, int cx, int cy);
+    // Adds a bearing LOP observed at a time of day (fraction of a day) on a true bearing.
+    void AddBearingLop(int number, double timeOfDay, float bearingDeg);
+    // The next chart click of an armed or half-taken LOP (left button).
+    void TakeLopClick(const GeoPoint& at);
+    // Where the LOP being completed ends with the cursor at a position (a typed bearing or range moves it).
+    GeoPoint LopEndAt(const GeoPoint& cursor) const;
+    // The value panel of the LOP being completed follows the cursor.
+    void ShowRangeBearingReadout();
+    // Ages and carries every LOP on by one second (the main cycle's step).
+    void AgeLops();
+    // The enabling of the estimated-position buttons (one-second step while shown).
+    void UpdateDrButtons();
+    bool LopPageActive() const;
+
+    void btnAutoDRClick(bool program);
+    void btnMarkEPClick();
+    void btnSetDRClick();
+    void btnDrOffClick();
+    void WriteDrLogEntry(int kind, std::int32_t lon, std::int32_t lat);
+    // A picked EP symbol at a position starts dead reckoning while "Select EP for DR" is down.
+    bool SelectEpForDr(const GeoPoint& symbolPosition);
+    void btnMiniClick();
+    void btnMaxiClick();
+
+    QLabel* txHeading = nullptr;
+    QGroupBox *gbBearing = nullptr, *gbDistance = nullptr;
+    QPushButton* btnLop[6] = {};
+    QCheckBox* ckLop[6] = {};
+    QLabel* pnVal[6] = {};
+    QLineEdit* edTime[6] = {};
+    QLabel* pnAge[6] = {};
+    QLineEdit* edText[6] = {};
+    QPushButton* btnMove[6] = {};
+    QPushButton *btnAutoLop = nullptr, *btnAutoLop2 = nullptr, *btnReAnchor = nullptr,
+                *btnReAnchor2 = nullptr;
+    QCheckBox *ckAutoDr = nullptr, *ckExtendLop = nullptr;
+    QPushButton *btnMarkEP = nullptr, *btnSetDR = nullptr, *btnAutoDR = nullptr, *btnAutoDR2 = nullptr,
+                *btnDrOff = nullptr, *btnDrOff2 = nullptr, *btnClearLop = nullptr, *btnClearLop2 = nullptr,
+                *btnMini = nullptr, *btnMaxi = nullptr;
+    QWidget* pnMini = nullptr;
+    QTimer* lopTimer = nullptr;
+    int movingLop = -1;
+    GeoPoint moveStartA, moveStartB;
+
     QTabWidget* PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr;
     QGroupBox *gbCalc = nullptr, *gbFrom = nullptr, *gbDist = nullptr, *gbTo = nullptr, *gbTime = nullptr,
@@ -71,6 +137,18 @@ protected:
 
 private:
     void BuildCalculationsPage();
+    void BuildLopPage();
+    void ConnectLopPage();
+    void ResetEmptyLopRows();
+    void ResetLopRow(int index);
+    // Bearing group (first = 0) or range group (first = 3): the LOP the next observation goes to.
+    int ShiftLopGroup(int first);
+    void ReleaseBearingButtons();
+    void HideLopEntryPanels();
+    void StartDeadReckoning(const GeoPoint& origin);
+    // Group 1: a pressed button releases the others.
+    void ReleaseGroupOne(QPushButton* pressed);
+    bool lopBusy = false;
     // Distance and course of the selected method, as its boxes show them.
     void ReadSelectedDistanceAndCourse();
     void WritePosition(QLineEdit* lat, QLineEdit* lon, const GeoPoint& p);

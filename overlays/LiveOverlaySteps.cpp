@@ -1,0 +1,3 @@
+#include "overlays/LiveOverlaySteps.h"
+
+LiveOverlayHooks LiveOverlaySteps;

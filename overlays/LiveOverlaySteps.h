@@ -1,0 +1,16 @@
+// Steps of the live layer whose subsystems draw them over every refresh of the chart window; an empty step
+// draws nothing. They get the layer's drawing offset (the chart dragged by the mouse).
+#pragma once
+
+#include "common/ScreenTypes.h"
+#include "overlays/OverlayContext.h"
+
+#include <functional>
+
+class QPainter;
+
+struct LiveOverlayHooks {
+    // The lines of position carried on to the present time, and the one being moved.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> linesOfPosition;
+};
+extern LiveOverlayHooks LiveOverlaySteps;

@@ -1,0 +1,146 @@
+#include "tools/LopDrawing.h"
+
+#include "common/NavGeometry.h"
+#include "mainwindow/ChartCursor.h"
+#include "overlays/GdiShapes.h"
+#include "overlays/LiveOverlaySteps.h"
+#include "overlays/OverlayPrimitives.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/StaticOverlays.h"
+#include "tools/LopTable.h"
+#include "tools/MarCalc.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <cmath>
+
+using namespace overlaydraw;
+
+namespace {
+
+TPoint Shifted(TPoint p, TPoint by)
+{
+    return {p.x + by.x, p.y + by.y};
+}
+
+int ScreenDistance(TPoint a, TPoint b)
+{
+    return static_cast<int>(std::hypot(double(b.x - a.x), double(b.y - a.y)));
+}
+
+// The line through A and B to the chart window's edges; A and B themselves when it does not cross them.
+void ExtendToEdges(const OverlayContext& view, const GeoPoint& a, const GeoPoint& b, TPoint& sa, TPoint& sb)
+{
+    const TRect& r = view.chartRect;
+    const GeoPoint q1 = view.Geo({r.left, r.top}), q2 = view.Geo({r.right, r.top});
+    const GeoPoint q3 = view.Geo({r.right, r.bottom}), q4 = view.Geo({r.left, r.bottom});
+    GeoPoint first, second;
+    if (ClipGeoLineToQuad(a, b, q1, q2, q3, q4, &first, &second, false) < 2)
+        return;
+    sa = view.Screen(first);
+    sb = view.Screen(second);
+}
+
+void Circle(QPainter& canvas, TPoint c, int radius)
+{
+    GdiEllipse(canvas, c.x - radius, c.y - radius, c.x + radius, c.y + radius);
+}
+
+} // namespace
+
+void DrawLops(QPainter& canvas, const OverlayContext& view, int firstSlot, TPoint offset)
+{
+    if (!MarCalc)
+        return;
+    const int width = firstSlot == 0 ? 2 : 3;
+    const TColor colour = DrawingColours.NINFO;
+    const bool extend = MarCalc->ckExtendLop->isChecked();
+    for (int i = 0; i < kLopCount; ++i) {
+        const int slot = firstSlot + i;
+        if (LopSlotEmpty(i) || LopSlotEmpty(slot) || !MarCalc->ckLop[i]->isChecked())
+            continue;
+        const TPoint a = view.Screen(LopTable.pointA[slot]);
+        const TPoint b = view.Screen(LopTable.pointB[slot]);
+        LopTable.screenA[slot] = a;
+        LopTable.screenB[slot] = b;
+        const TPoint sa = Shifted(a, offset), sb = Shifted(b, offset);
+        SetPenColour(canvas, colour);
+        SetPenWidth(canvas, width);
+        SetClearBrush(canvas);
+        if (i < 3) {
+            TPoint la = sa, lb = sb;
+            if (extend) {
+                ExtendToEdges(view, LopTable.pointA[slot], LopTable.pointB[slot], la, lb);
+                la = Shifted(la, offset);
+                lb = Shifted(lb, offset);
+                if (la == Shifted(a, offset) && lb == Shifted(b, offset))
+                    la = sa, lb = sb;
+            }
+            DrawStyledLine(canvas, colour, 0, width, lb, la);
+            if (LopTable.plainMark[i])
+                Circle(canvas, sa, 4);
+            else
+                DrawDirectionArrows(canvas, view, 1, LopTable.bearingRad[i], sa.x, sa.y);
+        } else {
+            Circle(canvas, sa, ScreenDistance(sa, sb));
+        }
+        const std::string text = MarCalc->edText[i]->text().toLatin1().toStdString();
+        std::string time;
+        if (firstSlot == 0) {
+            const QString t = MarCalc->edTime[i]->text();
+            time = (QStringLiteral(" ") + t.mid(1, 2) + t.mid(4, 2)).toLatin1().toStdString();
+        }
+        const double direction =
+            std::fmod(std::atan2(double(sa.x - sb.x), double(sb.y - sa.y)) * 180.0 / M_PI + 360.0, 360.0);
+        DrawInfoLabel(canvas, view, text, false, false, time, direction, sb, sa);
+    }
+}
+
+void DrawMovingLop(QPainter& canvas, const OverlayContext& view, TPoint offset)
+{
+    if (!MarCalc || MarCalc->movingLop < 0)
+        return;
+    const int i = MarCalc->movingLop;
+    const TPoint a = Shifted(view.Screen(LopTable.pointA[i]), offset);
+    const TPoint b = Shifted(view.Screen(LopTable.pointB[i]), offset);
+    const TPoint cursor = CursorPoint;
+    const TPoint by{cursor.x - a.x, cursor.y - a.y};
+    const TPoint sa = Shifted(a, by), sb = Shifted(b, by);
+    const TColor colour = DrawingColours.NINFO;
+    SetPenColour(canvas, colour);
+    SetPenWidth(canvas, 1);
+    SetClearBrush(canvas);
+    Circle(canvas, cursor, 4);
+    if (i < 3) {
+        TPoint la = sa, lb = sb;
+        if (MarCalc->ckExtendLop->isChecked()) {
+            const GeoPoint ga = view.Geo(sa), gb = view.Geo(sb);
+            ExtendToEdges(view, ga, gb, la, lb);
+        }
+        DrawStyledLine(canvas, colour, 2, 2, lb, la);
+    } else {
+        QPen pen = canvas.pen();
+        pen.setStyle(Qt::DotLine);
+        pen.setWidth(2);
+        canvas.setPen(pen);
+        Circle(canvas, cursor, ScreenDistance(sa, sb));
+    }
+}
+
+void InstallLopDrawing()
+{
+    StaticOverlaySteps.linesOfPosition = [](QPainter& canvas, const OverlayContext& view) {
+        SetFont(canvas, "Arial", 10, false);
+        DrawLops(canvas, view, 0, {0, 0});
+    };
+    LiveOverlaySteps.linesOfPosition = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        if (MarCalc)
+            MarCalc->ShowRangeBearingReadout();
+        DrawMovingLop(canvas, view, offset);
+        SetFont(canvas, "Arial", 10, true);
+        DrawLops(canvas, view, 6, offset);
+    };
+}

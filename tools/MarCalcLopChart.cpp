@@ -1,0 +1,313 @@
+// The LOP page's work on the chart: taking a LOP with two clicks or from a bearing observation, moving LOPs
+// with the mouse.
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/MainWindowState.h"
+#include "app/SharedTables.h"
+#include "chartengine/MapView.h"
+#include "common/NavGeometry.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
+#include "overlays/ViewOverlayContext.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/DeadReckoning.h"
+#include "sensors/OwnShipSensorState.h"
+#include "tools/LopTable.h"
+#include "tools/MarCalc.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTime>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString Printf(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return QString::fromLatin1(text);
+}
+
+QString BearingValue(double degrees)
+{
+    return Printf(" %05.1f ", degrees) + QChar(0xB0);
+}
+
+QString RangeValue(double nm)
+{
+    return Printf(" %.1f NM", nm);
+}
+
+bool ViewReady()
+{
+    return g_map != nullptr && g_map->IsInitialized();
+}
+
+TPoint Screen(const GeoPoint& g)
+{
+    TPoint p;
+    GeoPoint at = g;
+    if (ViewReady())
+        g_map->GeoToPoint(&at, &p);
+    return p;
+}
+
+// The number typed into the main window's small entry box; false when it holds none.
+bool CrossValue(double* value)
+{
+    auto* box = Form1 ? Form1->findChild<QLineEdit*>(QStringLiteral("edCross")) : nullptr;
+    if (!box)
+        return false;
+    bool ok = false;
+    const double v = box->text().trimmed().toDouble(&ok);
+    if (!ok || v >= 361.0)
+        return false;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+void TMarCalc::TakeLopClick(const GeoPoint& at)
+{
+    if (LopCaptureState >= 1 && LopCaptureState <= 6) {
+        const int n = LopCaptureState;
+        LopTable.ageSeconds[n - 1] = 0;
+        LopTable.pointA[n - 1] = LopTable.pointB[n - 1] = at;
+        if (Form1) {
+            // The bearing tool runs from the first point to the cursor while the LOP is completed.
+            StartGeo = at;
+            for (QPushButton* b : {Form1->BearingBtn, Form1->BearingBtn2})
+                if (b) {
+                    b->setChecked(true);
+                    b->setEnabled(false);
+                }
+            Form1->BearingExecute(nullptr);
+            ChartTools.bearingFixedOrigin = true;
+            if (auto* cross = Form1->findChild<QLineEdit*>(QStringLiteral("edCross"))) {
+                cross->clear();
+                if (QWidget* panel = Form1->findChild<QWidget*>(QStringLiteral("CrossPanel"))) {
+                    panel->move(CursorPoint.x + 20, CursorPoint.y + 20);
+                    panel->show();
+                }
+                cross->setFocus();
+            }
+            if (Form1->pnDR && !Form1->pnDR->isVisible() && !NewFixReceived && ViewReady()) {
+                double scale = 0.0, rotation = 0.0;
+                GeoPoint centre;
+                g_map->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
+                SetDeadReckoningOrigin(centre, -1);
+                Form1->ShowDeadReckoningPanel();
+            }
+        }
+        LopCaptureState = static_cast<std::uint8_t>(n + 6);
+        ChartTools.positionLineStep = LopCaptureState;
+        return;
+    }
+    if (LopCaptureState < 7 || LopCaptureState > 12)
+        return;
+    const int n = LopCaptureState - 6;
+    LopTable.pointB[n - 1] = LopEndAt(at);
+    ShowRangeBearingReadout();
+    ReleaseBearingButtons();
+    LopTable.plainMark[n - 1] = true;
+    StampLopTime(0.0);
+    if (Form1)
+        Form1->BearingExecute(nullptr);
+    HideLopEntryPanels();
+    ChartRedrawRequest = true;
+}
+
+GeoPoint TMarCalc::LopEndAt(const GeoPoint& cursor) const
+{
+    const int n = LopCaptureState - 6;
+    const GeoPoint a = LopTable.pointA[n - 1];
+    GeoPoint end = cursor;
+    double distance = 0.0, bearing = 0.0;
+    RhumbBearingDistance(distance, bearing, a, cursor);
+    double typed = 0.0;
+    if (CrossValue(&typed)) {
+        // Bearing LOP: the typed bearing is from the ship to the object; range LOP: the typed range.
+        if (n <= 3)
+            RL_DirPosComputation(&a, &end, deg2rad(typed + 180.0), distance);
+        else
+            RL_DirPosComputation(&a, &end, deg2rad(bearing), typed);
+    }
+    return end;
+}
+
+void TMarCalc::ShowRangeBearingReadout()
+{
+    if (LopCaptureState < 7 || LopCaptureState > 12 || !isVisible())
+        return;
+    const int n = LopCaptureState - 6;
+    const GeoPoint end = LopEndAt(CursorGeo);
+    double distance = 0.0, backBearing = 0.0;
+    RhumbBearingDistance(distance, backBearing, end, LopTable.pointA[n - 1]);
+    pnVal[n - 1]->setText(n <= 3 ? BearingValue(backBearing) : RangeValue(distance));
+}
+
+int TMarCalc::ShiftLopGroup(int first)
+{
+    int chosen = first + 2;
+    if (!ckLop[first]->isChecked()) {
+        chosen = first;
+    } else if (!ckLop[first + 1]->isChecked()) {
+        chosen = first + 1;
+    } else if (!ckLop[first + 2]->isChecked()) {
+        chosen = first + 2;
+    } else {
+        for (int i = first; i < first + 2; ++i) {
+            LopTable.pointA[i] = LopTable.pointA[i + 1];
+            LopTable.pointB[i] = LopTable.pointB[i + 1];
+            LopTable.plainMark[i] = LopTable.plainMark[i + 1];
+            if (first == 0)
+                LopTable.bearingRad[i] = LopTable.bearingRad[i + 1];
+            edTime[i]->setText(edTime[i + 1]->text());
+            pnAge[i]->setText(pnAge[i + 1]->text());
+            pnVal[i]->setText(pnVal[i + 1]->text());
+            edText[i]->setText(edText[i + 1]->text());
+        }
+        pnAge[first + 2]->setText(QStringLiteral("0"));
+    }
+    ckLop[chosen]->setChecked(true);
+    LopCaptureState = static_cast<std::uint8_t>(chosen + 1 + 6);
+    ChartTools.positionLineStep = LopCaptureState;
+    return chosen;
+}
+
+void TMarCalc::AddBearingLop(int number, double timeOfDay, float bearingDeg)
+{
+    const int k = ShiftLopGroup(0);
+    edText[k]->setText(QString::asprintf("OBD %02d", number));
+    ckLop[k]->setChecked(true);
+    LopTable.bearingRad[k] = static_cast<float>(deg2rad(bearingDeg));
+    const QTime now = QTime::currentTime();
+    double age = now.msecsSinceStartOfDay() / 86400000.0 - timeOfDay;
+    if (age < 0)
+        age = 0;
+    const float run = static_cast<float>(age * 24.0 * OwnShipState.sog);
+    GeoPoint b, a;
+    const GeoPoint ship = OwnShipPosition;
+    DirPosComputation_f(&ship, &b, static_cast<float>(deg2rad(OwnShipState.headingCopy + 180.0f)), run, 0);
+    double halfWidthNm = 0.0;
+    if (Form1 && Form1->MapPanel && ViewReady()) {
+        const OverlayContext view =
+            MakeOverlayContext(g_map, {0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
+        if (view.pixelsPerNm > 0)
+            halfWidthNm = Form1->MapPanel->width() * 0.5 / view.pixelsPerNm;
+    }
+    DirPosComputation_f(&b, &a, static_cast<float>(deg2rad(bearingDeg)), static_cast<float>(halfWidthNm), 0);
+    LopTable.pointA[k] = a;
+    LopTable.pointB[k] = b;
+    pnVal[k]->setText(BearingValue(bearingDeg));
+    ReleaseBearingButtons();
+    LopTable.plainMark[k] = false;
+    StampLopTime(age);
+    HideLopEntryPanels();
+    ChartRedrawRequest = true;
+}
+
+bool TMarCalc::IsMoveActive() const
+{
+    if (btnReAnchor->isChecked() || btnReAnchor2->isChecked())
+        return true;
+    for (const QPushButton* b : btnMove)
+        if (b->isChecked())
+            return true;
+    return false;
+}
+
+void TMarCalc::CancelMove(bool keepReAnchor)
+{
+    for (QPushButton* b : btnMove)
+        b->setChecked(false);
+    if (!keepReAnchor)
+        for (QPushButton* b : {btnReAnchor, btnReAnchor2})
+            b->setChecked(false);
+    movingLop = -1;
+    ChartTools.marCalcMoveActive = IsMoveActive();
+    ChartTools.lineSelectionActive = false;
+}
+
+void TMarCalc::btnMoveClick(int tag)
+{
+    if (btnMove[tag]->isChecked() && !ckLop[tag]->isChecked())
+        btnMove[tag]->setChecked(false);
+    if (btnMove[tag]->isChecked()) {
+        movingLop = tag;
+        moveStartA = LopTable.pointA[tag];
+        moveStartB = LopTable.pointB[tag];
+    } else {
+        movingLop = -1;
+    }
+    ChartTools.marCalcMoveActive = IsMoveActive();
+    ChartTools.lineSelectionActive = movingLop >= 0;
+}
+
+void TMarCalc::btnReAnchorClick()
+{
+    CancelMove(true);
+    movingLop = -1;
+    ChartTools.marCalcMoveActive = IsMoveActive();
+}
+
+bool TMarCalc::IsNearLine(int x1, int y1, int x2, int y2, int cx, int cy)
+{
+    if ((x1 == x2 && y1 == y2) || (cx == x2 && cy == y2))
+        return false;
+    const double h = std::hypot(double(cx - x2), double(cy - y2));
+    if (h == 0.0)
+        return false;
+    const double alpha = std::atan2(double(x2 - x1), double(y1 - y2));
+    const double gamma = std::atan2(double(x2 - cx), double(cy - y2));
+    const int r = static_cast<int>(std::sin(gamma - alpha) * h);
+    return std::abs(r) <= 10;
+}
+
+void TMarCalc::MoveLop()
+{
+    if (movingLop < 0) {
+        for (int i = 0; i < kLopCount; ++i) {
+            const TPoint sa = Screen(LopTable.pointA[i]);
+            const TPoint sb = Screen(LopTable.pointB[i]);
+            const bool nearLine =
+                ckExtendLop->isChecked() && IsNearLine(sb.x, sb.y, sa.x, sa.y, CursorPoint.x, CursorPoint.y);
+            const bool nearA = std::abs(CursorPoint.x - sa.x) <= 10 && std::abs(CursorPoint.y - sa.y) <= 10;
+            if (nearLine || nearA) {
+                movingLop = i;
+                moveStartA = LopTable.pointA[i];
+                moveStartB = LopTable.pointB[i];
+                ChartTools.lineSelectionActive = true;
+                return;
+            }
+        }
+        return;
+    }
+    const int i = movingLop;
+    const std::int32_t dLon = CursorGeo.lon - moveStartA.lon;
+    const std::int32_t dLat = CursorGeo.lat - moveStartA.lat;
+    LopTable.pointA[i] = {moveStartA.lon + dLon, moveStartA.lat + dLat};
+    LopTable.pointB[i] = {moveStartB.lon + dLon, moveStartB.lat + dLat};
+    LopTable.plainMark[i] = true;
+    int next = -1;
+    if (i <= 4 && btnMove[i]->isChecked())
+        for (int j = i + 1; j < kLopCount && next < 0; ++j)
+            if (ckLop[j]->isChecked())
+                next = j;
+    if (next >= 0) {
+        btnMove[i]->setChecked(false);
+        btnMove[next]->setChecked(true);
+        btnMoveClick(next);
+    } else {
+        movingLop = -1;
+        CancelMove(true);
+    }
+    ChartRedrawRequest = true;
+}
