@@ -2,9 +2,17 @@
 // at the chart's edge when the ship makes way.
 #include "app/Form1.h"
 #include "app/MainIniValues.h"
+#include "mainwindow/BearingToolState.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "sensors/OwnShipSensorState.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 void TForm1::BearingExecute(QObject* sender)
@@ -17,7 +25,14 @@ void TForm1::BearingExecute(QObject* sender)
     const bool on = BearingBtn->isChecked();
     ChartTools.bearingToolOn = on;
     ChartTools.bearingEndFrozen = false;
-    ChartTools.bearingFixedOrigin = false;
+    ChartTools.routeIndexTool = false;
+    if (ChartTools.bearingFixedOrigin) {
+        ChartTools.bearingFixedOrigin = false;
+        SetPair(EventMarkBtn, EventMarkBtn2, false);
+        EventMarkCountdown = -1;
+    }
+    // The origin goes back to the own ship.
+    BearingFromPoint = false;
 
     if (on) {
         if (OwnShipState.sog > 1.0f) {
@@ -25,14 +40,28 @@ void TForm1::BearingExecute(QObject* sender)
             shown->show();
             shown->raise();
         }
+        txBrgHintC->setText(QStringLiteral("Save"));
+        txBrgHintR->setText(QStringLiteral("Target"));
+        if (ckHints && ckHints->isChecked()) {
+            pnBrgHint->show();
+            pnBrgHint->raise();
+        }
     } else {
+        edCross->clear();
+        CrossPanel->hide();
         EtaPanel->hide();
         CpaPanel->hide();
+        pnBrgHint->hide();
         RefreshChartScreen(false);
     }
     BrgPanel->setVisible(on);
     BrgPanelX->hide();
     BrgPanelY->hide();
     ArrangeInfoPanels();
+    // From a button, the bearing list's "ReAnchor" goes up.
+    if (sender)
+        if (QWidget* list = FindToolWindow("BrgList"); list && !list->isHidden())
+            if (auto* reAnchor = list->findChild<QAbstractButton*>(QStringLiteral("btnReAnchor")))
+                reAnchor->setChecked(false);
     ArrangeToolWindows();
 }

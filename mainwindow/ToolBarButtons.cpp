@@ -20,6 +20,8 @@ const ToolBarCommand ToolBarCommands[] = {
     {&TForm1::QueryBtn, &TForm1::QueryBtn2, "QueryBtn", "QueryBtn2", "Query", "Query at cursor position",
      true},
     {&TForm1::RouteBtn, &TForm1::RouteBtn2, "RouteBtn", "RouteBtn2", "Route", "Routes", true},
+    {&TForm1::EventMarkBtn, &TForm1::EventMarkBtn2, "EventMarkBtn", "EventMarkBtn2", "EventMark",
+     "Event mark or MOB", true},
     {&TForm1::SymbolBtn, &TForm1::SymbolBtn2, "SymbolBtn", "SymbolBtn2", "Symbol", "Own symbols", true},
     {&TForm1::TrackBtn, &TForm1::TrackBtn2, "TrackBtn", "TrackBtn2", "Track", "Tracks", true},
     {&TForm1::AisBtn, &TForm1::AisBtn2, "AisBtn", "AisBtn2", "Ais", "AIS targets", true},
@@ -113,10 +115,10 @@ void TForm1::ArrangeForScreenSize()
         shown(NavtexBtn))
         BandBtn[1]->hide();
     if (ScreenWidth < 1280)
-        for (QWidget* w : {UserBtn, RadarBtn, ConningBtn, WeatherBtn, Arpa2Btn, NavtexBtn})
+        for (QWidget* w : {UserBtn, RadarBtn, ConningBtn, WeatherBtn, Arpa2Btn, EventMarkBtn, NavtexBtn})
             w->hide();
     if (ScreenHeight < 1024)
-        for (QWidget* w : {UserBtn2, RadarBtn2, ConningBtn2, WeatherBtn2, Arpa2Btn2, NavtexBtn2})
+        for (QWidget* w : {UserBtn2, RadarBtn2, ConningBtn2, WeatherBtn2, Arpa2Btn2, EventMarkBtn2, NavtexBtn2})
             w->hide();
     if (ScreenHeight > 0 && ScreenHeight <= 600) {
         ckHide->setChecked(true);

@@ -10,6 +10,7 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/NavigationMarks.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/CursorReadouts.h"
@@ -98,17 +99,7 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
     BearingToolInput tool;
     BearingToolPoints at;
     if (ChartTools.bearingToolOn) {
-        tool.originFixed = ChartTools.bearingFixedOrigin;
-        tool.originPosition = StartGeo;
-        tool.farFixed = ChartTools.bearingEndFrozen;
-        tool.farPosition = SecondGeo;
-        tool.entered = Shown(form.BrgPanelY);
-        tool.enteredBearing = ManualEblBearing;
-        tool.enteredRange = ManualVrmRange;
-        tool.enteredRelative = EblRelative;
-        tool.heading = ship.heading;
-        tool.ownShip = ship.position;
-        tool.cursorPosition = CursorPosition;
+        tool = CurrentBearingTool(form);
         at = PlaceBearingTool(view, tool);
     }
     form.UpdateBearingReadouts(false);
