@@ -16,6 +16,7 @@
 #include "overlays/CursorReadouts.h"
 #include "overlays/EditingAids.h"
 #include "overlays/LiveTargets.h"
+#include "overlays/LiveToolMarks.h"
 #include "overlays/LookAheadArea.h"
 #include "overlays/NavigationTools.h"
 #include "overlays/OwnShipLayer.h"
@@ -164,6 +165,7 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     if (newData && ship.positionValid && RecordPastTrackPoint(view, ship))
         DrawStoredPointTimeMark(chart, view, ship, false);
     PaintNavigationTools(*this, canvas, view, ship);
+    PaintLiveToolMarks(*this, canvas, view, ship, newData);
     PaintRouteEditingAids(*this, canvas, view);
     const TPoint pan = MainChartComposition().panOffset;
     PaintSarPreview(canvas, pan.x, pan.y);
