@@ -928,29 +928,6 @@ public:
     // --- Bearing tools, event marks, quick symbols and position lines on the chart (mainwindow/, overlays/).
     void CreateNavigationMarks();
     void LoadNavigationMarksInitials();
-    // The one-second step: the event mark button goes up when its countdown runs out.
-    void NavigationMarksSecondTick();
-    // Clicks on the chart while the bearing tool runs; the middle click returns whether it took the click.
-    void BearingLeftClick();
-    void BearingRightClick();
-    bool BearingMiddleClick();
-    // A right click with the origin on a clicked point: after the operator agrees, a temporary route from
-    // the ship over the origin to the cursor; false when not made.
-    bool RouteFromBearing();
-    void PlaceCrossPanel();
-    // button: 0 left, 1 right, 2 middle.
-    void BearingBtnMouseDown(QObject* sender, int button);
-    void EventMarkExecute(QObject* sender);
-    void EventMarkBtnMouseDown(QObject* sender, int button);
-    // A mark at own ship's position: 'y' event mark fixing the bearing origin, 'z' position mark, '{' event
-    // mark without the bearing tool, other characters the current quick symbol.
-    void PlaceOwnShipMark(char kind);
-    PressButton *EventMarkBtn = nullptr, *EventMarkBtn2 = nullptr;
-    QWidget* CrossPanel = nullptr; // beside a clicked bearing origin
-    QLineEdit* edCross = nullptr;
-    QWidget* pnBrgHint = nullptr; // what the mouse buttons do while the bearing tool runs
-    QLabel* txBrgHintC = nullptr;
-    QLabel* txBrgHintR = nullptr;
 
     // --- Position entry and the bearing and range list (mainwindow/, tools/).
     void CreatePositionEntry();

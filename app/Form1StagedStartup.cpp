@@ -15,6 +15,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/ScaleSteps.h"

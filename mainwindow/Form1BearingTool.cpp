@@ -2,17 +2,12 @@
 // at the chart's edge when the ship makes way.
 #include "app/Form1.h"
 #include "app/MainIniValues.h"
-#include "mainwindow/BearingToolState.h"
 #include "mainwindow/CursorModes.h"
-#include "mainwindow/ScaleControls.h"
-#include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "sensors/OwnShipSensorState.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 void TForm1::BearingExecute(QObject* sender)
@@ -26,13 +21,7 @@ void TForm1::BearingExecute(QObject* sender)
     ChartTools.bearingToolOn = on;
     ChartTools.bearingEndFrozen = false;
     ChartTools.routeIndexTool = false;
-    if (ChartTools.bearingFixedOrigin) {
-        ChartTools.bearingFixedOrigin = false;
-        SetPair(EventMarkBtn, EventMarkBtn2, false);
-        EventMarkCountdown = -1;
-    }
-    // The origin goes back to the own ship.
-    BearingFromPoint = false;
+    BearingToolSwitched(*this, on);
 
     if (on) {
         if (OwnShipState.sog > 1.0f) {
@@ -40,18 +29,9 @@ void TForm1::BearingExecute(QObject* sender)
             shown->show();
             shown->raise();
         }
-        txBrgHintC->setText(QStringLiteral("Save"));
-        txBrgHintR->setText(QStringLiteral("Target"));
-        if (ckHints && ckHints->isChecked()) {
-            pnBrgHint->show();
-            pnBrgHint->raise();
-        }
     } else {
-        edCross->clear();
-        CrossPanel->hide();
         EtaPanel->hide();
         CpaPanel->hide();
-        pnBrgHint->hide();
         RefreshChartScreen(false);
     }
     BrgPanel->setVisible(on);

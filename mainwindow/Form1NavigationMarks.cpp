@@ -134,6 +134,8 @@ private:
 
 } // namespace
 
+NavigationMarkControls MarkControls;
+
 BearingToolInput CurrentBearingTool(TForm1& f)
 {
     const OwnShipLayerInput ship = CurrentOwnShip();
@@ -149,10 +151,10 @@ BearingToolInput CurrentBearingTool(TForm1& f)
     in.heading = ship.heading;
     in.ownShip = ship.position;
     in.cursorPosition = CursorPosition;
-    if (Shown(f.CrossPanel)) {
-        const CrossBearingValue cross = ReadCrossBearing(f.edCross->text().toStdString());
+    if (Shown(MarkControls.CrossPanel)) {
+        const CrossBearingValue cross = ReadCrossBearing(MarkControls.edCross->text().toStdString());
         if (cross.clearEntry)
-            f.edCross->clear();
+            MarkControls.edCross->clear();
         in.crossShown = true;
         in.crossBearing = cross.bearing;
         in.crossValue = cross.value;
@@ -164,54 +166,62 @@ BearingToolInput CurrentBearingTool(TForm1& f)
 
 void TForm1::CreateNavigationMarks()
 {
+    NavigationMarkControls& c = MarkControls;
     // The entry beside a clicked bearing origin: a bearing (or a range) typed there sets the line's end.
-    CrossPanel = new QWidget(MapPanel);
-    CrossPanel->setObjectName(QStringLiteral("CrossPanel"));
-    CrossPanel->setAutoFillBackground(true);
-    auto* crossLayout = new QHBoxLayout(CrossPanel);
+    c.CrossPanel = new QWidget(MapPanel);
+    c.CrossPanel->setObjectName(QStringLiteral("CrossPanel"));
+    c.CrossPanel->setAutoFillBackground(true);
+    auto* crossLayout = new QHBoxLayout(c.CrossPanel);
     crossLayout->setContentsMargins(1, 1, 1, 1);
-    edCross = new QLineEdit(CrossPanel);
-    edCross->setObjectName(QStringLiteral("edCross"));
-    edCross->setMaxLength(3);
-    crossLayout->addWidget(edCross);
-    CrossPanel->resize(44, 26);
-    CrossPanel->hide();
-    connect(edCross, &QLineEdit::textChanged, this, [this] { RefreshChartScreen(false); });
+    c.edCross = new QLineEdit(c.CrossPanel);
+    c.edCross->setObjectName(QStringLiteral("edCross"));
+    c.edCross->setMaxLength(3);
+    crossLayout->addWidget(c.edCross);
+    c.CrossPanel->resize(44, 26);
+    c.CrossPanel->hide();
+    connect(c.edCross, &QLineEdit::textChanged, this, [this] { RefreshChartScreen(false); });
 
     // What the mouse buttons do while the bearing tool runs.
-    pnBrgHint = new QWidget(this);
-    pnBrgHint->setObjectName(QStringLiteral("pnBrgHint"));
-    pnBrgHint->setAutoFillBackground(true);
-    auto* hintLayout = new QHBoxLayout(pnBrgHint);
+    c.pnBrgHint = new QWidget(this);
+    c.pnBrgHint->setObjectName(QStringLiteral("pnBrgHint"));
+    c.pnBrgHint->setAutoFillBackground(true);
+    auto* hintLayout = new QHBoxLayout(c.pnBrgHint);
     hintLayout->setContentsMargins(4, 1, 4, 1);
-    HintLabel(pnBrgHint, "lbBrgHintL", QStringLiteral("Left:"));
-    HintLabel(pnBrgHint, "lbBrgHintC", QStringLiteral("Center:"));
-    txBrgHintC = HintLabel(pnBrgHint, "txBrgHintC", QStringLiteral("Save"));
-    HintLabel(pnBrgHint, "lbBrgHintR", QStringLiteral("Right:"));
-    txBrgHintR = HintLabel(pnBrgHint, "txBrgHintR", QStringLiteral("Target"));
-    pnBrgHint->resize(pnBrgHint->sizeHint());
-    pnBrgHint->hide();
+    HintLabel(c.pnBrgHint, "lbBrgHintL", QStringLiteral("Left:"));
+    HintLabel(c.pnBrgHint, "lbBrgHintC", QStringLiteral("Center:"));
+    c.txBrgHintC = HintLabel(c.pnBrgHint, "txBrgHintC", QStringLiteral("Save"));
+    HintLabel(c.pnBrgHint, "lbBrgHintR", QStringLiteral("Right:"));
+    c.txBrgHintR = HintLabel(c.pnBrgHint, "txBrgHintR", QStringLiteral("Target"));
+    c.pnBrgHint->resize(c.pnBrgHint->sizeHint());
+    c.pnBrgHint->hide();
 
     // The event mark pair of the tool bars: the left button marks and fixes the bearing origin, the right
     // one marks without the bearing tool.
-    for (PressButton* b : {EventMarkBtn, EventMarkBtn2}) {
-        connect(b, &QAbstractButton::clicked, this, [this, b] { EventMarkExecute(b); });
-        b->mouseDown = [this, b](int button) { EventMarkBtnMouseDown(b, button); };
+    for (bool side : {false, true}) {
+        auto* b = new PressButton(side ? ToolBar2 : ToolBar1);
+        b->setObjectName(QString::fromLatin1(side ? "EventMarkBtn2" : "EventMarkBtn"));
+        b->setText(QStringLiteral("EventMark"));
+        b->setToolTip(QStringLiteral("Event mark or MOB"));
+        b->setCheckable(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QAbstractButton::clicked, this, [this, b] { EventMarkExecute(*this, b); });
+        b->mouseDown = [this](int button) { EventMarkBtnMouseDown(*this, button); };
+        (side ? c.EventMarkBtn2 : c.EventMarkBtn) = b;
     }
     // A right press on the bearing buttons shows or hides the bearing list.
     for (QPushButton* b : {BearingBtn, BearingBtn2})
-        b->installEventFilter(new RightPressFilter(b, [this, b] { BearingBtnMouseDown(b, 1); }));
+        b->installEventFilter(new RightPressFilter(b, [b] { BearingBtnMouseDown(b, 1); }));
 
     SetCursorRowHandler(CursorRow::BearingClick, [this](const CursorClick&) {
-        BearingLeftClick();
+        BearingLeftClick(*this);
         return true;
     });
     SetCursorRowHandler(CursorRow::BearingRightClick, [this](const CursorClick&) {
-        BearingRightClick();
+        BearingRightClick(*this);
         return true;
     });
     SetCursorRowHandler(CursorRow::MiddleBearing,
-                        [this](const CursorClick&) { return BearingMiddleClick(); });
+                        [this](const CursorClick&) { return BearingMiddleClick(*this); });
 }
 
 void TForm1::LoadNavigationMarksInitials()
@@ -223,7 +233,7 @@ void TForm1::LoadNavigationMarksInitials()
     QuickSymbolCode = std::max(0, SymbolCodeOfImage(image));
 }
 
-void TForm1::BearingBtnMouseDown(QObject*, int button)
+void BearingBtnMouseDown(QObject*, int button)
 {
     NoteOperatorActivity(0);
     if (button != 1)
@@ -232,60 +242,80 @@ void TForm1::BearingBtnMouseDown(QObject*, int button)
         list->setVisible(list->isHidden());
 }
 
-void TForm1::PlaceCrossPanel()
+void BearingToolSwitched(TForm1& f, bool on)
 {
-    const TPoint at = CrossPanelPlace(StartPoint, UseToolBar2);
-    CrossPanel->move(at.x, at.y);
+    NavigationMarkControls& c = MarkControls;
+    if (ChartTools.bearingFixedOrigin) {
+        ChartTools.bearingFixedOrigin = false;
+        if (c.EventMarkBtn)
+            SetPair(c.EventMarkBtn, c.EventMarkBtn2, false);
+        EventMarkCountdown = -1;
+    }
+    // The origin goes back to the own ship.
+    BearingFromPoint = false;
+    if (!c.pnBrgHint)
+        return;
+    if (on) {
+        c.txBrgHintC->setText(QStringLiteral("Save"));
+        c.txBrgHintR->setText(QStringLiteral("Target"));
+        if (f.ckHints && f.ckHints->isChecked())
+            ShowInFront(c.pnBrgHint);
+    } else {
+        c.edCross->clear();
+        c.CrossPanel->hide();
+        c.pnBrgHint->hide();
+    }
 }
 
-void TForm1::BearingLeftClick()
+void BearingLeftClick(TForm1& f)
 {
     if (HandleAlertKey(true, false, 0))
         return;
     if (NearOwnShip) {
         BearingFromPoint = false;
         ChartTools.bearingEndFrozen = false;
-        edCross->clear();
-        ShowEtaOrCpa(*this);
-        CrossPanel->hide();
-        txBrgHintC->setText(QStringLiteral("Save"));
-        txBrgHintR->setText(QStringLiteral("Target"));
+        MarkControls.edCross->clear();
+        ShowEtaOrCpa(f);
+        MarkControls.CrossPanel->hide();
+        MarkControls.txBrgHintC->setText(QStringLiteral("Save"));
+        MarkControls.txBrgHintR->setText(QStringLiteral("Target"));
     } else {
         BearingFromPoint = true;
         if (ShowBearingCpa) {
-            CpaPanel->hide();
-            ShowInFront(EtaPanel);
+            f.CpaPanel->hide();
+            ShowInFront(f.EtaPanel);
         }
         if (CursorBearingRelative)
-            btnBearTRClick(nullptr);
+            f.btnBearTRClick(nullptr);
         StartGeo = CursorGeo;
         StartPoint = CursorPoint;
         Snap(StartPoint, StartGeo);
-        PlaceCrossPanel();
+        const TPoint place = CrossPanelPlace(StartPoint, UseToolBar2);
+        MarkControls.CrossPanel->move(place.x, place.y);
         if (BearingListShown()) {
-            edCross->clear();
-            ShowInFront(CrossPanel);
-            edCross->setFocus();
+            MarkControls.edCross->clear();
+            ShowInFront(MarkControls.CrossPanel);
+            MarkControls.edCross->setFocus();
         }
-        txBrgHintC->setText(QStringLiteral("Save"));
-        if (!Shown(BrgPanelY))
-            txBrgHintR->setText(QStringLiteral("WP 2"));
-        RefreshChartScreen(false);
+        MarkControls.txBrgHintC->setText(QStringLiteral("Save"));
+        if (!Shown(f.BrgPanelY))
+            MarkControls.txBrgHintR->setText(QStringLiteral("WP 2"));
+        f.RefreshChartScreen(false);
     }
-    ArrangeToolWindows();
+    f.ArrangeToolWindows();
 }
 
-void TForm1::BearingRightClick()
+void BearingRightClick(TForm1& f)
 {
-    if (Shown(BrgPanelY)) {
+    if (Shown(f.BrgPanelY)) {
         // The line from the cursor to the origin becomes the manual EBL and VRM.
         const GeoPoint origin = BearingFromPoint ? StartGeo : OwnShipPosition;
         double distance = 0.0, bearing = 0.0;
         RhumbBearingDistance(distance, bearing, CursorGeo, origin);
         ManualEblBearing = static_cast<float>(bearing);
         ManualVrmRange = static_cast<float>(distance);
-        udEBL->setValue(static_cast<int>(std::trunc(bearing * 10.0)));
-        RefreshChartScreen(false);
+        f.udEBL->setValue(static_cast<int>(std::trunc(bearing * 10.0)));
+        f.RefreshChartScreen(false);
         return;
     }
     if (HandleAlertKey(true, false, 0))
@@ -294,25 +324,25 @@ void TForm1::BearingRightClick()
         ChartTools.bearingEndFrozen = BearingFromPoint;
     else if (!BearingFromPoint)
         ChartTools.bearingEndFrozen = true;
-    else if (!RouteFromBearing())
+    else if (!RouteFromBearing(f))
         return;
-    if (!Shown(BrgPanelY)) {
+    if (!Shown(f.BrgPanelY)) {
         SecondGeo = CursorGeo;
         SecondPoint = CursorPoint;
         if (!DangerHighlightMarks.empty())
             Snap(SecondPoint, SecondGeo);
     }
-    RefreshChartScreen(false);
+    f.RefreshChartScreen(false);
 }
 
-bool TForm1::BearingMiddleClick()
+bool BearingMiddleClick(TForm1& f)
 {
     if (ChartTools.bearingToolOn && !ChartTools.bearingFixedOrigin) {
         if (BearingFromPoint) {
             if (!LopPageShown())
                 AddBearing(2);
-            edCross->clear();
-            CrossPanel->hide();
+            MarkControls.edCross->clear();
+            MarkControls.CrossPanel->hide();
         } else if (RadarCursorNear()) {
             AddBearing(4);
             ChartRedrawPending = true;
@@ -331,14 +361,14 @@ bool TForm1::BearingMiddleClick()
     return false;
 }
 
-bool TForm1::RouteFromBearing()
+bool RouteFromBearing(TForm1& f)
 {
-    QCursor::setPos(mapToGlobal(QPoint(MainWindowCentreX - 25, MainWindowCentreY + 60)));
+    QCursor::setPos(f.mapToGlobal(QPoint(f.MainWindowCentreX - 25, f.MainWindowCentreY + 60)));
     const QString question =
         FromCp1252(LanguageText("BearingTool", 1, "Make a route from the bearing line?"));
-    if (ShowMessageBox(this, question, QStringLiteral("???"),
+    if (ShowMessageBox(&f, question, QStringLiteral("???"),
                        MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL | MB_TOPMOST) != IDYES ||
-        !ResetRouteMonitoring())
+        !f.ResetRouteMonitoring())
         return false;
     // A temporary route: own ship, the bearing's origin, the cursor.
     R_typ& route = *CurrentRoute;
@@ -361,31 +391,31 @@ bool TForm1::RouteFromBearing()
     route.mode = kRouteReady;
     route.changed = 1;
     RouteForward = true;
-    SetPair(BearingBtn, BearingBtn2, false);
-    BearingExecute(nullptr);
-    if (auto* top = FindNamed<QAbstractButton>(this, "RouteBtn"))
-        if (auto* side = FindNamed<QAbstractButton>(this, "RouteBtn2"))
+    SetPair(f.BearingBtn, f.BearingBtn2, false);
+    f.BearingExecute(nullptr);
+    if (auto* top = FindNamed<QAbstractButton>(&f, "RouteBtn"))
+        if (auto* side = FindNamed<QAbstractButton>(&f, "RouteBtn2"))
             SetPair(top, side, true);
     ChartTools.bearingEndFrozen = false;
     ChartRedrawPending = true;
     return true;
 }
 
-void TForm1::EventMarkExecute(QObject* sender)
+void EventMarkExecute(TForm1& f, QObject* sender)
 {
-    MirrorTwin(sender, EventMarkBtn, EventMarkBtn2);
-    PlaceOwnShipMark('y');
-    EventMarkCountdown = EventMarkBtn->isChecked() ? 20 : -1;
+    MirrorTwin(sender, MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2);
+    PlaceOwnShipMark(f, 'y');
+    EventMarkCountdown = MarkControls.EventMarkBtn->isChecked() ? 20 : -1;
 }
 
-void TForm1::EventMarkBtnMouseDown(QObject*, int button)
+void EventMarkBtnMouseDown(TForm1& f, int button)
 {
     NoteOperatorActivity(0);
     if (button == 1)
-        PlaceOwnShipMark('{');
+        PlaceOwnShipMark(f, '{');
 }
 
-void TForm1::PlaceOwnShipMark(char kind)
+void PlaceOwnShipMark(TForm1& f, char kind)
 {
     const OwnShipLayerInput ship = CurrentOwnShip();
     if (!ship.positionValid)
@@ -393,10 +423,10 @@ void TForm1::PlaceOwnShipMark(char kind)
     if (kind == 'y') {
         if (ChartTools.bearingFixedOrigin && EventMarkCountdown > 0) {
             // A second press soon after the mark takes the mark and the tool back.
-            SetPair(EventMarkBtn, EventMarkBtn2, false);
-            if (BearingBtn->isChecked()) {
-                SetPair(BearingBtn, BearingBtn2, false);
-                BearingExecute(nullptr);
+            SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);
+            if (f.BearingBtn->isChecked()) {
+                SetPair(f.BearingBtn, f.BearingBtn2, false);
+                f.BearingExecute(nullptr);
             }
             if (LastEventMarkId != 0) {
                 RemoveEventMark(LastEventMarkId);
@@ -406,14 +436,14 @@ void TForm1::PlaceOwnShipMark(char kind)
             return;
         }
         LastEventMarkId = StoreEventMark(ship.position, kEventMarkCode, 1);
-        if (AutoBtn->isChecked()) {
-            SetPair(AutoBtn, AutoBtn2, false);
-            AutoExecute(nullptr);
+        if (f.AutoBtn->isChecked()) {
+            SetPair(f.AutoBtn, f.AutoBtn2, false);
+            f.AutoExecute(nullptr);
         }
-        BearingBtn->setChecked(true);
-        BearingExecute(BearingBtn);
-        if (Shown(BrgPanelY))
-            BrgPanelXClick(nullptr);
+        f.BearingBtn->setChecked(true);
+        f.BearingExecute(f.BearingBtn);
+        if (Shown(f.BrgPanelY))
+            f.BrgPanelXClick(nullptr);
         // The tool measures from the mark to the ship as it moves on.
         ChartTools.bearingFixedOrigin = true;
         ChartTools.bearingEndFrozen = true;
@@ -431,16 +461,17 @@ void TForm1::PlaceOwnShipMark(char kind)
     } else {
         StoreEventMark(ship.position, QuickSymbolCode, 4);
     }
-    SetPair(SymbolBtn, SymbolBtn2, true);
+    SetPair(f.SymbolBtn, f.SymbolBtn2, true);
     if (QWidget* symbols = FindToolWindow("SymbDlg"))
         if (auto* all = symbols->findChild<QCheckBox*>(QStringLiteral("ckAll")))
             all->setChecked(true);
-    UpdateDataPage();
+    f.UpdateDataPage();
     ChartRedrawPending = true;
 }
 
-void TForm1::NavigationMarksSecondTick()
+void NavigationMarksSecondTick()
 {
-    if (EventMarkCountdown > 0 && --EventMarkCountdown == 0 && EventMarkBtn->isChecked())
-        SetPair(EventMarkBtn, EventMarkBtn2, false);
+    if (EventMarkCountdown > 0 && --EventMarkCountdown == 0 && MarkControls.EventMarkBtn &&
+        MarkControls.EventMarkBtn->isChecked())
+        SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);
 }

@@ -17,6 +17,7 @@
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/KeyCodes.h"
 #include "mainwindow/NamedWidgets.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/ChartFollowing.h"
@@ -386,7 +387,7 @@ KeyResult FunctionKey(KeyContext& c)
     default:
         // F10 to F12 place own-ship marks, their kind the low byte of the key code: 'y', 'z', '{'.
         if (OwnShipState.sog >= 0.2f)
-            f.PlaceOwnShipMark(static_cast<char>(c.key & 0xFF));
+            PlaceOwnShipMark(f, static_cast<char>(c.key & 0xFF));
         break;
     }
     return KeyResult::Done;

@@ -2,6 +2,7 @@
 #include "mainwindow/ToolBarButtons.h"
 
 #include "app/SystemInitialisation.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ScaleControls.h"
 
 #include <QAbstractButton>
@@ -20,8 +21,6 @@ const ToolBarCommand ToolBarCommands[] = {
     {&TForm1::QueryBtn, &TForm1::QueryBtn2, "QueryBtn", "QueryBtn2", "Query", "Query at cursor position",
      true},
     {&TForm1::RouteBtn, &TForm1::RouteBtn2, "RouteBtn", "RouteBtn2", "Route", "Routes", true},
-    {&TForm1::EventMarkBtn, &TForm1::EventMarkBtn2, "EventMarkBtn", "EventMarkBtn2", "EventMark",
-     "Event mark or MOB", true},
     {&TForm1::SymbolBtn, &TForm1::SymbolBtn2, "SymbolBtn", "SymbolBtn2", "Symbol", "Own symbols", true},
     {&TForm1::TrackBtn, &TForm1::TrackBtn2, "TrackBtn", "TrackBtn2", "Track", "Tracks", true},
     {&TForm1::AisBtn, &TForm1::AisBtn2, "AisBtn", "AisBtn2", "Ais", "AIS targets", true},
@@ -115,11 +114,15 @@ void TForm1::ArrangeForScreenSize()
         shown(NavtexBtn))
         BandBtn[1]->hide();
     if (ScreenWidth < 1280)
-        for (QWidget* w : {UserBtn, RadarBtn, ConningBtn, WeatherBtn, Arpa2Btn, EventMarkBtn, NavtexBtn})
+        for (QWidget* w : {UserBtn, RadarBtn, ConningBtn, WeatherBtn, Arpa2Btn, NavtexBtn})
             w->hide();
     if (ScreenHeight < 1024)
-        for (QWidget* w : {UserBtn2, RadarBtn2, ConningBtn2, WeatherBtn2, Arpa2Btn2, EventMarkBtn2, NavtexBtn2})
+        for (QWidget* w : {UserBtn2, RadarBtn2, ConningBtn2, WeatherBtn2, Arpa2Btn2, NavtexBtn2})
             w->hide();
+    if (ScreenWidth < 1280 && MarkControls.EventMarkBtn)
+        MarkControls.EventMarkBtn->hide();
+    if (ScreenHeight < 1024 && MarkControls.EventMarkBtn2)
+        MarkControls.EventMarkBtn2->hide();
     if (ScreenHeight > 0 && ScreenHeight <= 600) {
         ckHide->setChecked(true);
         ckHide->setVisible(false);
@@ -146,8 +149,11 @@ void TForm1::PlaceToolBarButtons()
     x += kComboWidth1 + 4;
     std::vector<QWidget*> row;
     for (const ToolBarCommand& c : ToolBarCommands) {
-        if (c.top == &TForm1::SymbolBtn)
+        if (c.top == &TForm1::SymbolBtn) {
             row.push_back(BearingBtn);
+            if (MarkControls.EventMarkBtn)
+                row.push_back(MarkControls.EventMarkBtn);
+        }
         row.push_back(this->*c.top);
     }
     const int right = ZoomInBtn ? ZoomInBtn->x() - 4 : ToolBar1->width();
@@ -172,8 +178,11 @@ void TForm1::PlaceToolBarButtons()
     y += 28;
     std::vector<QWidget*> column;
     for (const ToolBarCommand& c : ToolBarCommands) {
-        if (c.side == &TForm1::SymbolBtn2)
+        if (c.side == &TForm1::SymbolBtn2) {
             column.push_back(BearingBtn2);
+            if (MarkControls.EventMarkBtn2)
+                column.push_back(MarkControls.EventMarkBtn2);
+        }
         column.push_back(this->*c.side);
     }
     const int bottom = ZoomInBtn2 ? ZoomInBtn2->y() - 4 : ToolBar2->height();

@@ -2,6 +2,7 @@
 // freeze its end, make a route from it and hand lines to the bearing list; the line and its ring are
 // drawn where the operator put them and the read-outs agree with GeographicLib's rhumb lines. The event
 // mark button and the F10 to F12 keys store marks at the ship.
+#include "mainwindow/NavigationMarks.h"
 #include "StartupFixture.h"
 #include "app/MainIniValues.h"
 #include "app/SharedTables.h"
@@ -152,8 +153,8 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     const QImage before = Chart();
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     ASSERT_TRUE(ChartTools.bearingToolOn);
-    EXPECT_EQ(Form1->txBrgHintC->text(), QStringLiteral("Save"));
-    EXPECT_EQ(Form1->txBrgHintR->text(), QStringLiteral("Target"));
+    EXPECT_EQ(MarkControls.txBrgHintC->text(), QStringLiteral("Save"));
+    EXPECT_EQ(MarkControls.txBrgHintR->text(), QStringLiteral("Target"));
 
     // From own ship to the cursor.
     const QPoint cursorAt = PixelFromShip(120, 90);
@@ -169,7 +170,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     const GeoPoint origin = StartGeo;
     EXPECT_EQ(StartPoint.x, originAt.x());
     EXPECT_EQ(StartPoint.y, originAt.y());
-    EXPECT_EQ(Form1->txBrgHintR->text(), QStringLiteral("WP 2"));
+    EXPECT_EQ(MarkControls.txBrgHintR->text(), QStringLiteral("WP 2"));
     const QPoint farAt = PixelFromShip(60, 140);
     QTest::mouseMove(chart, farAt);
     const GeoPoint far = CursorPosition;
@@ -192,7 +193,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     // A left click on the ship takes the origin back there.
     Click(Qt::LeftButton, PixelFromShip(0, 0));
     EXPECT_FALSE(BearingFromPoint);
-    EXPECT_EQ(Form1->txBrgHintR->text(), QStringLiteral("Target"));
+    EXPECT_EQ(MarkControls.txBrgHintR->text(), QStringLiteral("Target"));
     EXPECT_FALSE(Form1->EtaPanel->isHidden()) << "under way the ETA panel stands in front";
 
     // A right click elsewhere freezes the end; the cursor moves on, the read-out stays.
@@ -207,8 +208,8 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     // The tool off takes the line away.
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     EXPECT_FALSE(ChartTools.bearingToolOn);
-    EXPECT_TRUE(Form1->CrossPanel->isHidden());
-    EXPECT_TRUE(Form1->pnBrgHint->isHidden());
+    EXPECT_TRUE(MarkControls.CrossPanel->isHidden());
+    EXPECT_TRUE(MarkControls.pnBrgHint->isHidden());
     const QImage off = Chart();
     EXPECT_EQ(CountNear(off, mid, 3, ninfo), CountNear(before, mid, 3, ninfo));
 }
@@ -266,7 +267,7 @@ TEST_F(NavigationMarksTest, MiddleClickHandsTheLineToTheBearingList)
 TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesItBack)
 {
     const GeoPoint atMark = OwnShipPosition;
-    QTest::mouseClick(Form1->EventMarkBtn, Qt::LeftButton);
+    QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
     ASSERT_NE(LastEventMarkId, 0);
     const std::int32_t id = LastEventMarkId;
     UserObjectRecord mark{};
@@ -278,7 +279,7 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
     EXPECT_EQ(lat, EngineToFileUnits(atMark.lat));
     EXPECT_TRUE(ChartTools.bearingToolOn);
     EXPECT_TRUE(ChartTools.bearingFixedOrigin);
-    EXPECT_TRUE(Form1->EventMarkBtn2->isChecked());
+    EXPECT_TRUE(MarkControls.EventMarkBtn2->isChecked());
     EXPECT_EQ(EventMarkCountdown, 20);
     EXPECT_TRUE(Form1->SymbolBtn->isChecked());
     Form1->RefreshChartScreen(false);
@@ -296,23 +297,23 @@ TEST_F(NavigationMarksTest, EventMarkFixesTheBearingOriginAndASecondPressTakesIt
     Form1->UpdateBearingReadouts(false);
     ExpectReadout(atMark, OwnShipPosition, "mark to ship");
 
-    QTest::mouseClick(Form1->EventMarkBtn, Qt::LeftButton);
+    QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
     EXPECT_FALSE(DbObj.ReadObject(kObjSymbol, id, &mark)) << "the quick second press removed the mark";
     EXPECT_EQ(LastEventMarkId, 0);
     EXPECT_FALSE(ChartTools.bearingToolOn);
-    EXPECT_FALSE(Form1->EventMarkBtn->isChecked());
+    EXPECT_FALSE(MarkControls.EventMarkBtn->isChecked());
 }
 
 TEST_F(NavigationMarksTest, EventMarkButtonGoesUpWhenItsCountdownRunsOut)
 {
-    QTest::mouseClick(Form1->EventMarkBtn, Qt::LeftButton);
-    ASSERT_TRUE(Form1->EventMarkBtn->isChecked());
+    QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
+    ASSERT_TRUE(MarkControls.EventMarkBtn->isChecked());
     for (int i = 0; i < 19; ++i)
-        Form1->NavigationMarksSecondTick();
-    EXPECT_TRUE(Form1->EventMarkBtn->isChecked());
-    Form1->NavigationMarksSecondTick();
-    EXPECT_FALSE(Form1->EventMarkBtn->isChecked());
-    EXPECT_FALSE(Form1->EventMarkBtn2->isChecked());
+        Form1->iTimers1Timer3(nullptr);
+    EXPECT_TRUE(MarkControls.EventMarkBtn->isChecked());
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_FALSE(MarkControls.EventMarkBtn->isChecked());
+    EXPECT_FALSE(MarkControls.EventMarkBtn2->isChecked());
     DbObj.DeleteUserObject(kObjSymbol, LastEventMarkId);
 }
 
@@ -327,7 +328,7 @@ TEST_F(NavigationMarksTest, MarkKeysAndTheRightButtonStoreMarksAtTheShip)
     const Case cases[] = {
         {"F11", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F11); }, 51, 4, false},
         {"F12", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F12); }, 50, 4, false},
-        {"right button", [] { QTest::mouseClick(Form1->EventMarkBtn, Qt::RightButton); }, 50, 4, false},
+        {"right button", [] { QTest::mouseClick(MarkControls.EventMarkBtn, Qt::RightButton); }, 50, 4, false},
         {"F10", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F10); }, 50, 1, true},
     };
     for (const Case& c : cases) {

@@ -45,8 +45,9 @@ TEST_F(LiveToolMarksTest, BracketsStandAtTheFourCornersOfTheInspectedObject)
     for (const auto& [x, y] : {std::pair{80, 80}, {120, 80}, {80, 120}, {120, 120}})
         EXPECT_GT(CountNear(image, x, y, 1, UserColours[6]), 0) << x << "," << y;
     EXPECT_EQ(CountNear(image, 100, 100, 8, UserColours[6]), 0) << "the object itself stays clear";
-    EXPECT_LE(PendingRedrawRect.left, 78);
-    EXPECT_GE(PendingRedrawRect.bottom, 122);
+    ASSERT_TRUE(PendingRedrawRect.isSet);
+    EXPECT_LE(PendingRedrawRect.rect.left, 78);
+    EXPECT_GE(PendingRedrawRect.rect.bottom, 122);
 }
 
 TEST_F(LiveToolMarksTest, RadarCursorCrossIsLeftOutOnTheShip)
