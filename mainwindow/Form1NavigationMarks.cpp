@@ -365,7 +365,7 @@ bool RouteFromBearing(TForm1& f)
 {
     QCursor::setPos(f.mapToGlobal(QPoint(f.MainWindowCentreX - 25, f.MainWindowCentreY + 60)));
     const QString question =
-        FromCp1252(LanguageText("BearingTool", 1, "Make a route from the bearing line?"));
+        FromCp1252(LanguageText("BearingHint", 11, "Make a route from the bearing line?"));
     if (ShowMessageBox(&f, question, QStringLiteral("???"),
                        MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL | MB_TOPMOST) != IDYES ||
         !f.ResetRouteMonitoring())
