@@ -15,6 +15,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/LiveTargets.h"
 #include "overlays/ScaleSteps.h"
@@ -106,6 +107,7 @@ void TForm1::iTimers1Timer3(QObject*)
     WaypointEditorSecondTick();
     ConningPanelsSecondTick();
     EtaDisplaySecondTick();
+    NavigationMarksSecondTick();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
 }

@@ -3,8 +3,11 @@
 #include "app/Form1.h"
 #include "app/MainIniValues.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/NavigationMarks.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "sensors/OwnShipSensorState.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 
 void TForm1::BearingExecute(QObject* sender)
@@ -17,7 +20,8 @@ void TForm1::BearingExecute(QObject* sender)
     const bool on = BearingBtn->isChecked();
     ChartTools.bearingToolOn = on;
     ChartTools.bearingEndFrozen = false;
-    ChartTools.bearingFixedOrigin = false;
+    ChartTools.routeIndexTool = false;
+    BearingToolSwitched(*this, on);
 
     if (on) {
         if (OwnShipState.sog > 1.0f) {
@@ -34,5 +38,10 @@ void TForm1::BearingExecute(QObject* sender)
     BrgPanelX->hide();
     BrgPanelY->hide();
     ArrangeInfoPanels();
+    // From a button, the bearing list's "ReAnchor" goes up.
+    if (sender)
+        if (QWidget* list = FindToolWindow("BrgList"); list && !list->isHidden())
+            if (auto* reAnchor = list->findChild<QAbstractButton*>(QStringLiteral("btnReAnchor")))
+                reAnchor->setChecked(false);
     ArrangeToolWindows();
 }

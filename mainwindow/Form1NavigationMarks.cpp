@@ -1,6 +1,477 @@
 // Bearing tools, event marks, quick symbols and position lines the operator puts on the chart.
+#include "alerts/AlarmManager.h"
+#include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/SetupParameters.h"
+#include "app/SharedTables.h"
+#include "chartengine/MapView.h"
+#include "common/NavGeometry.h"
+#include "mainwindow/BearingToolState.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/NavigationMarks.h"
+#include "mainwindow/RadarSource.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "overlays/CursorReadouts.h"
+#include "overlays/ViewOverlayContext.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/SensorDataAge.h"
+#include "userdb/EventMarkStore.h"
 
-void TForm1::CreateNavigationMarks() {}
+#include "mainwindow/NamedWidgets.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
+#include "routes/RouteRecords.h"
+#include "settings/TranslatedMessage.h"
 
-void TForm1::LoadNavigationMarksInitials() {}
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCursor>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+namespace {
+
+bool Shown(const QWidget* w)
+{
+    return w && !w->isHidden();
+}
+
+void ShowInFront(QWidget* w)
+{
+    w->show();
+    w->raise();
+}
+
+// The ETA panel, or the CPA panel when the operator chose CPA, while the ship makes way.
+void ShowEtaOrCpa(TForm1& f)
+{
+    if (OwnShipState.sog <= 1.0f)
+        return;
+    QWidget* shown = ShowBearingCpa ? f.CpaPanel : f.EtaPanel;
+    QWidget* other = ShowBearingCpa ? f.EtaPanel : f.CpaPanel;
+    ShowInFront(shown);
+    other->hide();
+}
+
+// A point near a shown danger highlight (closer than 20 pixels in both axes) snaps to it.
+void Snap(TPoint& point, GeoPoint& position)
+{
+    for (const DangerHighlightMark& d : DangerHighlightMarks)
+        if (d.shown && WithinBoth(d.screen, CursorPoint, kHoverTolerance)) {
+            point = d.screen;
+            position = d.position;
+            return;
+        }
+}
+
+bool BearingListShown()
+{
+    return Shown(FindToolWindow("BrgList"));
+}
+
+bool LopPageShown()
+{
+    return BearingToolHooks.lopPageShown && BearingToolHooks.lopPageShown();
+}
+
+bool RadarCursorNear()
+{
+    TPoint at;
+    return RadarCursorRange > 0 && BearingToolHooks.radarCursorPoint &&
+           BearingToolHooks.radarCursorPoint(at) && WithinBoth(at, CursorPoint, kHoverTolerance);
+}
+
+void AddBearing(int kind)
+{
+    CallHook(BearingToolHooks.addBearing, kind);
+}
+
+// A label of the bearing hint panel.
+QLabel* HintLabel(QWidget* panel, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, panel);
+    label->setObjectName(QString::fromLatin1(name));
+    panel->layout()->addWidget(label);
+    return label;
+}
+
+// Reports a right-button press on the widget it watches; the press goes on as usual.
+class RightPressFilter : public QObject {
+public:
+    RightPressFilter(QObject* owner, std::function<void()> pressed)
+        : QObject(owner), pressed_(std::move(pressed))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            pressed_();
+        return false;
+    }
+
+private:
+    std::function<void()> pressed_;
+};
+
+} // namespace
+
+NavigationMarkControls MarkControls;
+
+BearingToolInput CurrentBearingTool(TForm1& f)
+{
+    const OwnShipLayerInput ship = CurrentOwnShip();
+    BearingToolInput in;
+    in.originFixed = ChartTools.bearingFixedOrigin || BearingFromPoint;
+    in.originPosition = StartGeo;
+    in.farFixed = ChartTools.bearingEndFrozen;
+    in.farPosition = SecondGeo;
+    in.entered = Shown(f.BrgPanelY);
+    in.enteredBearing = ManualEblBearing;
+    in.enteredRange = ManualVrmRange;
+    in.enteredRelative = EblRelative;
+    in.heading = ship.heading;
+    in.ownShip = ship.position;
+    in.cursorPosition = CursorPosition;
+    if (Shown(MarkControls.CrossPanel)) {
+        const CrossBearingValue cross = ReadCrossBearing(MarkControls.edCross->text().toStdString());
+        if (cross.clearEntry)
+            MarkControls.edCross->clear();
+        in.crossShown = true;
+        in.crossBearing = cross.bearing;
+        in.crossValue = cross.value;
+        // Range lines of position (steps 10 to 12) take a typed range, the others a typed bearing.
+        in.crossIsRange = Shown(FindToolWindow("MarCalc")) && ChartTools.positionLineStep >= 10;
+    }
+    return in;
+}
+
+void TForm1::CreateNavigationMarks()
+{
+    NavigationMarkControls& c = MarkControls;
+    // The entry beside a clicked bearing origin: a bearing (or a range) typed there sets the line's end.
+    c.CrossPanel = new QWidget(MapPanel);
+    c.CrossPanel->setObjectName(QStringLiteral("CrossPanel"));
+    c.CrossPanel->setAutoFillBackground(true);
+    auto* crossLayout = new QHBoxLayout(c.CrossPanel);
+    crossLayout->setContentsMargins(1, 1, 1, 1);
+    c.edCross = new QLineEdit(c.CrossPanel);
+    c.edCross->setObjectName(QStringLiteral("edCross"));
+    c.edCross->setMaxLength(3);
+    crossLayout->addWidget(c.edCross);
+    c.CrossPanel->resize(44, 26);
+    c.CrossPanel->hide();
+    connect(c.edCross, &QLineEdit::textChanged, this, [this] { RefreshChartScreen(false); });
+
+    // What the mouse buttons do while the bearing tool runs.
+    c.pnBrgHint = new QWidget(this);
+    c.pnBrgHint->setObjectName(QStringLiteral("pnBrgHint"));
+    c.pnBrgHint->setAutoFillBackground(true);
+    auto* hintLayout = new QHBoxLayout(c.pnBrgHint);
+    hintLayout->setContentsMargins(4, 1, 4, 1);
+    HintLabel(c.pnBrgHint, "lbBrgHintL", QStringLiteral("Left:"));
+    HintLabel(c.pnBrgHint, "lbBrgHintC", QStringLiteral("Center:"));
+    c.txBrgHintC = HintLabel(c.pnBrgHint, "txBrgHintC", QStringLiteral("Save"));
+    HintLabel(c.pnBrgHint, "lbBrgHintR", QStringLiteral("Right:"));
+    c.txBrgHintR = HintLabel(c.pnBrgHint, "txBrgHintR", QStringLiteral("Target"));
+    c.pnBrgHint->resize(c.pnBrgHint->sizeHint());
+    c.pnBrgHint->hide();
+
+    // The event mark pair of the tool bars: the left button marks and fixes the bearing origin, the right
+    // one marks without the bearing tool.
+    for (bool side : {false, true}) {
+        auto* b = new PressButton(side ? ToolBar2 : ToolBar1);
+        b->setObjectName(QString::fromLatin1(side ? "EventMarkBtn2" : "EventMarkBtn"));
+        b->setText(QStringLiteral("EventMark"));
+        b->setToolTip(QStringLiteral("Event mark or MOB"));
+        b->setCheckable(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QAbstractButton::clicked, this, [this, b] { EventMarkExecute(*this, b); });
+        b->mouseDown = [this](int button) { EventMarkBtnMouseDown(*this, button); };
+        (side ? c.EventMarkBtn2 : c.EventMarkBtn) = b;
+    }
+    // A right press on the bearing buttons shows or hides the bearing list.
+    for (QPushButton* b : {BearingBtn, BearingBtn2})
+        b->installEventFilter(new RightPressFilter(b, [b] { BearingBtnMouseDown(b, 1); }));
+
+    SetCursorRowHandler(CursorRow::BearingClick, [this](const CursorClick&) {
+        BearingLeftClick(*this);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::BearingRightClick, [this](const CursorClick&) {
+        BearingRightClick(*this);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::MiddleBearing,
+                        [this](const CursorClick&) { return BearingMiddleClick(*this); });
+}
+
+void TForm1::LoadNavigationMarksInitials()
+{
+    EventMarkCountdown = -1;
+    LastEventMarkId = 0;
+    BearingFromPoint = false;
+    const std::uint8_t image = SetupParameters.symb_imsge[0];
+    QuickSymbolCode = std::max(0, SymbolCodeOfImage(image));
+}
+
+void BearingBtnMouseDown(QObject*, int button)
+{
+    NoteOperatorActivity(0);
+    if (button != 1)
+        return;
+    if (QWidget* list = FindToolWindow("BrgList"))
+        list->setVisible(list->isHidden());
+}
+
+void BearingToolSwitched(TForm1& f, bool on)
+{
+    NavigationMarkControls& c = MarkControls;
+    if (ChartTools.bearingFixedOrigin) {
+        ChartTools.bearingFixedOrigin = false;
+        if (c.EventMarkBtn)
+            SetPair(c.EventMarkBtn, c.EventMarkBtn2, false);
+        EventMarkCountdown = -1;
+    }
+    // The origin goes back to the own ship.
+    BearingFromPoint = false;
+    if (!c.pnBrgHint)
+        return;
+    if (on) {
+        c.txBrgHintC->setText(QStringLiteral("Save"));
+        c.txBrgHintR->setText(QStringLiteral("Target"));
+        if (f.ckHints && f.ckHints->isChecked())
+            ShowInFront(c.pnBrgHint);
+    } else {
+        c.edCross->clear();
+        c.CrossPanel->hide();
+        c.pnBrgHint->hide();
+    }
+}
+
+void BearingLeftClick(TForm1& f)
+{
+    if (HandleAlertKey(true, false, 0))
+        return;
+    if (NearOwnShip) {
+        BearingFromPoint = false;
+        ChartTools.bearingEndFrozen = false;
+        MarkControls.edCross->clear();
+        ShowEtaOrCpa(f);
+        MarkControls.CrossPanel->hide();
+        MarkControls.txBrgHintC->setText(QStringLiteral("Save"));
+        MarkControls.txBrgHintR->setText(QStringLiteral("Target"));
+    } else {
+        BearingFromPoint = true;
+        if (ShowBearingCpa) {
+            f.CpaPanel->hide();
+            ShowInFront(f.EtaPanel);
+        }
+        if (CursorBearingRelative)
+            f.btnBearTRClick(nullptr);
+        StartGeo = CursorGeo;
+        StartPoint = CursorPoint;
+        Snap(StartPoint, StartGeo);
+        const TPoint place = CrossPanelPlace(StartPoint, UseToolBar2);
+        MarkControls.CrossPanel->move(place.x, place.y);
+        if (BearingListShown()) {
+            MarkControls.edCross->clear();
+            ShowInFront(MarkControls.CrossPanel);
+            MarkControls.edCross->setFocus();
+        }
+        MarkControls.txBrgHintC->setText(QStringLiteral("Save"));
+        if (!Shown(f.BrgPanelY))
+            MarkControls.txBrgHintR->setText(QStringLiteral("WP 2"));
+        f.RefreshChartScreen(false);
+    }
+    f.ArrangeToolWindows();
+}
+
+void BearingRightClick(TForm1& f)
+{
+    if (Shown(f.BrgPanelY)) {
+        // The line from the cursor to the origin becomes the manual EBL and VRM.
+        const GeoPoint origin = BearingFromPoint ? StartGeo : OwnShipPosition;
+        double distance = 0.0, bearing = 0.0;
+        RhumbBearingDistance(distance, bearing, CursorGeo, origin);
+        ManualEblBearing = static_cast<float>(bearing);
+        ManualVrmRange = static_cast<float>(distance);
+        f.udEBL->setValue(static_cast<int>(std::trunc(bearing * 10.0)));
+        f.RefreshChartScreen(false);
+        return;
+    }
+    if (HandleAlertKey(true, false, 0))
+        return;
+    if (NearOwnShip)
+        ChartTools.bearingEndFrozen = BearingFromPoint;
+    else if (!BearingFromPoint)
+        ChartTools.bearingEndFrozen = true;
+    else if (!RouteFromBearing(f))
+        return;
+    if (!Shown(f.BrgPanelY)) {
+        SecondGeo = CursorGeo;
+        SecondPoint = CursorPoint;
+        if (!DangerHighlightMarks.empty())
+            Snap(SecondPoint, SecondGeo);
+    }
+    f.RefreshChartScreen(false);
+}
+
+bool BearingMiddleClick(TForm1& f)
+{
+    if (ChartTools.bearingToolOn && !ChartTools.bearingFixedOrigin) {
+        if (BearingFromPoint) {
+            if (!LopPageShown())
+                AddBearing(2);
+            MarkControls.edCross->clear();
+            MarkControls.CrossPanel->hide();
+        } else if (RadarCursorNear()) {
+            AddBearing(4);
+            ChartRedrawPending = true;
+            return true;
+        } else if (!LopPageShown()) {
+            AddBearing(1);
+        }
+        ChartRedrawPending = true;
+        return true;
+    }
+    if (LopPageShown() && RadarCursorNear()) {
+        CallHook(BearingToolHooks.setLopFromChart);
+        ChartRedrawPending = true;
+        return true;
+    }
+    return false;
+}
+
+bool RouteFromBearing(TForm1& f)
+{
+    QCursor::setPos(f.mapToGlobal(QPoint(f.MainWindowCentreX - 25, f.MainWindowCentreY + 60)));
+    const QString question =
+        FromCp1252(LanguageText("BearingHint", 11, "Make a route from the bearing line?"));
+    if (ShowMessageBox(&f, question, QStringLiteral("???"),
+                       MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL | MB_TOPMOST) != IDYES ||
+        !f.ResetRouteMonitoring())
+        return false;
+    // A temporary route: own ship, the bearing's origin, the cursor.
+    R_typ& route = *CurrentRoute;
+    const GeoPoint points[3] = {OwnShipPosition, StartGeo, CursorGeo};
+    const TPoint screens[3] = {OwnShipScreenPoint, StartPoint, CursorPoint};
+    for (int i = 0; i < 3; ++i) {
+        WP_typ& w = route.wp[static_cast<std::size_t>(i)];
+        w = WP_typ{};
+        w.lon = points[i].lon;
+        w.lat = points[i].lat;
+        w.screenPos[0] = screens[i].x;
+        w.screenPos[1] = screens[i].y;
+    }
+    for (int i = 0; i < 2; ++i) {
+        WP_typ& w = route.wp[static_cast<std::size_t>(i)];
+        RhumbBearingDistance(w.legDist, w.course, points[i], points[i + 1]);
+    }
+    route.id = 0xffff;
+    route.count = StartGeo == CursorGeo ? 2 : 3;
+    route.mode = kRouteReady;
+    route.changed = 1;
+    RouteForward = true;
+    SetPair(f.BearingBtn, f.BearingBtn2, false);
+    f.BearingExecute(nullptr);
+    if (auto* top = FindNamed<QAbstractButton>(&f, "RouteBtn"))
+        if (auto* side = FindNamed<QAbstractButton>(&f, "RouteBtn2"))
+            SetPair(top, side, true);
+    ChartTools.bearingEndFrozen = false;
+    ChartRedrawPending = true;
+    return true;
+}
+
+void EventMarkExecute(TForm1& f, QObject* sender)
+{
+    MirrorTwin(sender, MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2);
+    PlaceOwnShipMark(f, 'y');
+    EventMarkCountdown = MarkControls.EventMarkBtn->isChecked() ? 20 : -1;
+}
+
+void EventMarkBtnMouseDown(TForm1& f, int button)
+{
+    NoteOperatorActivity(0);
+    if (button == 1)
+        PlaceOwnShipMark(f, '{');
+}
+
+void PlaceOwnShipMark(TForm1& f, char kind)
+{
+    const OwnShipLayerInput ship = CurrentOwnShip();
+    if (!ship.positionValid)
+        return;
+    if (kind == 'y') {
+        if (ChartTools.bearingFixedOrigin && EventMarkCountdown > 0) {
+            // A second press soon after the mark takes the mark and the tool back.
+            SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);
+            if (f.BearingBtn->isChecked()) {
+                SetPair(f.BearingBtn, f.BearingBtn2, false);
+                f.BearingExecute(nullptr);
+            }
+            if (LastEventMarkId != 0) {
+                RemoveEventMark(LastEventMarkId);
+                LastEventMarkId = 0;
+                ChartRedrawPending = true;
+            }
+            return;
+        }
+        LastEventMarkId = StoreEventMark(ship.position, kEventMarkCode, 1);
+        if (f.AutoBtn->isChecked()) {
+            SetPair(f.AutoBtn, f.AutoBtn2, false);
+            f.AutoExecute(nullptr);
+        }
+        f.BearingBtn->setChecked(true);
+        f.BearingExecute(f.BearingBtn);
+        if (Shown(f.BrgPanelY))
+            f.BrgPanelXClick(nullptr);
+        // The tool measures from the mark to the ship as it moves on.
+        ChartTools.bearingFixedOrigin = true;
+        ChartTools.bearingEndFrozen = true;
+        StartGeo = SecondGeo = ship.position;
+        if (g_map) {
+            GeoPoint at = ship.position;
+            g_map->GeoToPoint(&at, &StartPoint);
+            SecondPoint = StartPoint;
+            g_map->SetCentre(&at);
+        }
+    } else if (kind == 'z') {
+        StoreEventMark(ship.position, kPositionMarkCode, 4);
+    } else if (kind == '{') {
+        StoreEventMark(ship.position, kEventMarkCode, 4);
+    } else {
+        StoreEventMark(ship.position, QuickSymbolCode, 4);
+    }
+    SetPair(f.SymbolBtn, f.SymbolBtn2, true);
+    if (QWidget* symbols = FindToolWindow("SymbDlg"))
+        if (auto* all = symbols->findChild<QCheckBox*>(QStringLiteral("ckAll")))
+            all->setChecked(true);
+    f.UpdateDataPage();
+    ChartRedrawPending = true;
+}
+
+void NavigationMarksSecondTick()
+{
+    if (EventMarkCountdown > 0 && --EventMarkCountdown == 0 && MarkControls.EventMarkBtn &&
+        MarkControls.EventMarkBtn->isChecked())
+        SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);
+}

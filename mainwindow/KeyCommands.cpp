@@ -17,12 +17,14 @@
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/KeyCodes.h"
 #include "mainwindow/NamedWidgets.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/PaletteColours.h"
 #include "platform/vcl/MessageBox.h"
 #include "sensors/DeadReckoning.h"
+#include "sensors/OwnShipSensorState.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -383,7 +385,9 @@ KeyResult FunctionKey(KeyContext& c)
         break;
     }
     default:
-        // F10 to F12 are the own-ship mark keys of the event-mark command, which places nothing yet.
+        // F10 to F12 place own-ship marks, their kind the low byte of the key code: 'y', 'z', '{'.
+        if (OwnShipState.sog >= 0.2f)
+            PlaceOwnShipMark(f, static_cast<char>(c.key & 0xFF));
         break;
     }
     return KeyResult::Done;

@@ -2,6 +2,7 @@
 #include "mainwindow/ToolBarButtons.h"
 
 #include "app/SystemInitialisation.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ScaleControls.h"
 
 #include <QAbstractButton>
@@ -118,6 +119,10 @@ void TForm1::ArrangeForScreenSize()
     if (ScreenHeight < 1024)
         for (QWidget* w : {UserBtn2, RadarBtn2, ConningBtn2, WeatherBtn2, Arpa2Btn2, NavtexBtn2})
             w->hide();
+    if (ScreenWidth < 1280 && MarkControls.EventMarkBtn)
+        MarkControls.EventMarkBtn->hide();
+    if (ScreenHeight < 1024 && MarkControls.EventMarkBtn2)
+        MarkControls.EventMarkBtn2->hide();
     if (ScreenHeight > 0 && ScreenHeight <= 600) {
         ckHide->setChecked(true);
         ckHide->setVisible(false);
@@ -144,8 +149,11 @@ void TForm1::PlaceToolBarButtons()
     x += kComboWidth1 + 4;
     std::vector<QWidget*> row;
     for (const ToolBarCommand& c : ToolBarCommands) {
-        if (c.top == &TForm1::SymbolBtn)
+        if (c.top == &TForm1::SymbolBtn) {
             row.push_back(BearingBtn);
+            if (MarkControls.EventMarkBtn)
+                row.push_back(MarkControls.EventMarkBtn);
+        }
         row.push_back(this->*c.top);
     }
     const int right = ZoomInBtn ? ZoomInBtn->x() - 4 : ToolBar1->width();
@@ -170,8 +178,11 @@ void TForm1::PlaceToolBarButtons()
     y += 28;
     std::vector<QWidget*> column;
     for (const ToolBarCommand& c : ToolBarCommands) {
-        if (c.side == &TForm1::SymbolBtn2)
+        if (c.side == &TForm1::SymbolBtn2) {
             column.push_back(BearingBtn2);
+            if (MarkControls.EventMarkBtn2)
+                column.push_back(MarkControls.EventMarkBtn2);
+        }
         column.push_back(this->*c.side);
     }
     const int bottom = ZoomInBtn2 ? ZoomInBtn2->y() - 4 : ToolBar2->height();

@@ -9,6 +9,7 @@
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/NavigationMarks.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/NavigationTools.h"
 #include "platform/geodesy/cmgbase.h"
@@ -114,12 +115,9 @@ void TForm1::UpdateBearingReadouts(bool withRoutePanel)
 {
     UpdateRangeBearingReadout(OwnShipPosition, CursorPosition, 1);
     if (ChartTools.bearingToolOn) {
-        const bool originFixed = ChartTools.bearingFixedOrigin;
-        const GeoPoint origin = originFixed ? StartGeo : OwnShipPosition;
-        GeoPoint target = CursorPosition;
-        if (ChartTools.bearingEndFrozen)
-            target = originFixed ? OwnShipPosition : SecondGeo;
-        UpdateRangeBearingReadout(origin, target, 2);
+        // The same ends as the line on the chart.
+        const BearingToolInput tool = CurrentBearingTool(*this);
+        UpdateRangeBearingReadout(BearingToolOrigin(tool), BearingToolFar(tool), 2);
     }
     if (withRoutePanel && Shown(RoutePanel))
         UpdateRangeBearingReadout(StartGeo, CursorPosition, 3);

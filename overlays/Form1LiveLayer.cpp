@@ -10,12 +10,14 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/NavigationMarks.h"
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/EditingAids.h"
 #include "overlays/LiveOverlaySteps.h"
 #include "overlays/LiveTargets.h"
+#include "overlays/LiveToolMarks.h"
 #include "overlays/LookAheadArea.h"
 #include "overlays/NavigationTools.h"
 #include "overlays/OwnShipLayer.h"
@@ -99,17 +101,7 @@ void PaintNavigationTools(TForm1& form, QPainter& canvas, const OverlayContext& 
     BearingToolInput tool;
     BearingToolPoints at;
     if (ChartTools.bearingToolOn) {
-        tool.originFixed = ChartTools.bearingFixedOrigin;
-        tool.originPosition = StartGeo;
-        tool.farFixed = ChartTools.bearingEndFrozen;
-        tool.farPosition = SecondGeo;
-        tool.entered = Shown(form.BrgPanelY);
-        tool.enteredBearing = ManualEblBearing;
-        tool.enteredRange = ManualVrmRange;
-        tool.enteredRelative = EblRelative;
-        tool.heading = ship.heading;
-        tool.ownShip = ship.position;
-        tool.cursorPosition = CursorPosition;
+        tool = CurrentBearingTool(form);
         at = PlaceBearingTool(view, tool);
     }
     form.UpdateBearingReadouts(false);
@@ -174,6 +166,7 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     if (newData && ship.positionValid && RecordPastTrackPoint(view, ship))
         DrawStoredPointTimeMark(chart, view, ship, false);
     PaintNavigationTools(*this, canvas, view, ship);
+    PaintLiveToolMarks(*this, canvas, view, ship, newData);
     PaintRouteEditingAids(*this, canvas, view);
     const TPoint pan = MainChartComposition().panOffset;
     if (LiveOverlaySteps.linesOfPosition) {

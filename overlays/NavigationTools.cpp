@@ -46,19 +46,41 @@ void OriginDot(QPainter& canvas, TPoint p)
 
 } // namespace
 
+GeoPoint BearingToolOrigin(const BearingToolInput& in)
+{
+    return in.originFixed ? in.originPosition : in.ownShip;
+}
+
+GeoPoint BearingToolFar(const BearingToolInput& in)
+{
+    const GeoPoint origin = BearingToolOrigin(in);
+    GeoPoint far;
+    if (in.entered) {
+        const double bearing = in.enteredBearing + (in.enteredRelative ? in.heading : 0.0);
+        DirPosComputation(&origin, &far, Normalised(bearing) * kDegToRad, in.enteredRange, 0);
+        return far;
+    }
+    if (!in.originFixed)
+        return in.farFixed ? in.farPosition : in.cursorPosition;
+    far = in.farFixed ? in.ownShip : in.cursorPosition;
+    if (in.crossShown && in.crossValue > 0.0) {
+        double distance = 0.0, azimuth = 0.0;
+        InvPosComputation(&origin, &in.cursorPosition, &distance, &azimuth, 0);
+        if (in.crossIsRange) {
+            DirPosComputation(&origin, &far, azimuth, in.crossValue, 0);
+        } else {
+            const int reciprocal = in.crossBearing + 180 > 360 ? in.crossBearing - 180 : in.crossBearing + 180;
+            DirPosComputation(&origin, &far, reciprocal * kDegToRad, distance, 0);
+        }
+    }
+    return far;
+}
+
 BearingToolPoints PlaceBearingTool(const OverlayContext& view, const BearingToolInput& in)
 {
     BearingToolPoints at;
-    at.originPosition = in.originFixed ? in.originPosition : in.ownShip;
-    if (in.entered) {
-        const double bearing = in.enteredBearing + (in.enteredRelative ? in.heading : 0.0);
-        DirPosComputation(&at.originPosition, &at.farPosition, Normalised(bearing) * kDegToRad,
-                          in.enteredRange, 0);
-    } else if (in.originFixed) {
-        at.farPosition = in.farFixed ? in.ownShip : in.cursorPosition;
-    } else {
-        at.farPosition = in.farFixed ? in.farPosition : in.cursorPosition;
-    }
+    at.originPosition = BearingToolOrigin(in);
+    at.farPosition = BearingToolFar(in);
     BearingFarPosition = at.farPosition;
     at.origin = view.Screen(at.originPosition);
     at.far = view.Screen(at.farPosition);

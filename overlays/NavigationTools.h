@@ -41,11 +41,21 @@ struct BearingToolInput {
     double heading = 0.0;
     GeoPoint ownShip;
     GeoPoint cursorPosition;
+    // The cross-bearing entry is shown beside a fixed origin: a typed bearing (whole degrees, from the
+    // ship to the origin) puts the far end on its reciprocal at the cursor's distance; while a range line
+    // of position is taken, a typed range puts it at that distance towards the cursor.
+    bool crossShown = false;
+    int crossBearing = 0;
+    double crossValue = 0.0;
+    bool crossIsRange = false;
 };
 struct BearingToolPoints {
     GeoPoint originPosition, farPosition;
     TPoint origin, far;
 };
+// The origin's and far end's positions of the bearing tool.
+GeoPoint BearingToolOrigin(const BearingToolInput& in);
+GeoPoint BearingToolFar(const BearingToolInput& in);
 // The origin and far end of the bearing tool; adds the square around the origin that holds the tool.
 BearingToolPoints PlaceBearingTool(const OverlayContext& view, const BearingToolInput& in);
 // The line from the far end to the origin and the range ring around the origin (at the entered range while

@@ -940,6 +940,12 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"MarCalc", "19", "MarCalc", "btnMove6", P::Caption},
     {"BrgList", "10", "MarCalc", "btnReAnchor", P::Caption},
     {"BrgList", "10", "MarCalc", "btnReAnchor2", P::Caption},
+    // The event mark buttons and the bearing tool's mouse-button hints.
+    {"ToolBar", "130", "Form1", "EventMarkBtn", P::Caption},
+    {"ToolBar", "130", "Form1", "EventMarkBtn2", P::Caption},
+    {"BearingHint", "1", "Form1", "lbBrgHintL", P::Caption},
+    {"BearingHint", "2", "Form1", "lbBrgHintC", P::Caption},
+    {"BearingHint", "3", "Form1", "lbBrgHintR", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -982,6 +988,8 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"AuxText", "24", -1, "The course deviates too much from the track."},
     {"AuxText", "25", -1, "The ship is too far off the track."},
     {"AuxText", "26", -1, "Sensor data for track control is missing."},
+    // The bearing tool's question before it makes a route of its line.
+    {"BearingHint", "11", -1, "Make a route from the bearing line?"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1089,6 +1097,8 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"EtaList", "", nullptr},
     {"EtaList", "PanelEtaType", "AuxText"},
     {"Form1", "pnApMode", nullptr}, // the autopilot's mode as it reports it
+    {"Form1", "txBrgHintC", nullptr}, // what the centre and right buttons do now
+    {"Form1", "txBrgHintR", nullptr},
 };
 
 } // namespace

@@ -1,0 +1,46 @@
+// The received bearing, the two-point pick, the inspector's brackets and the radar cursor on the live layer.
+#include "app/Form1.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/ChartPick.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "overlays/ChartComposition.h"
+#include "overlays/LiveToolMarks.h"
+#include "overlays/OverlayContext.h"
+#include "overlays/OwnShipLayer.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
+
+#include <QWidget>
+
+#include <numbers>
+
+void PaintLiveToolMarks(TForm1&, QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
+                        bool newData)
+{
+    const TPoint pan = MainChartComposition().panOffset;
+    const auto panned = [&pan](TPoint p) { return TPoint{p.x + pan.x, p.y + pan.y}; };
+    const TPoint own = view.Screen(ship.position);
+
+    // A bearing taken by a sensor; while a bearing line of position is taken it runs back through the
+    // line's first point.
+    if (OwnShipState.finderBearingAge >= 1) {
+        const int step = ChartTools.positionLineStep;
+        if (step >= 7 && step <= 9)
+            DrawReceivedBearing(canvas, panned(StartPoint), OwnShipState.finderBearing + 180.0,
+                                view.chartRotation);
+        else
+            DrawReceivedBearing(canvas, own, OwnShipState.finderBearing, view.chartRotation);
+    }
+    if (CRoutesPointStep == 2)
+        DrawTwoPointPick(canvas, panned(StartPoint), panned(CursorPoint));
+    const QWidget* inspector = FindToolWindow("CM93Inspector");
+    if (inspector && !inspector->isHidden() && (PickPosition.lon != 0 || PickPosition.lat != 0))
+        DrawInspectorBrackets(canvas, view.Screen(PickPosition));
+    if (OwnShipState.radarCursorRange != 0) {
+        GeoPoint cursor;
+        DirPosComputation(&ship.position, &cursor, OwnShipState.radarCursorBearing * std::numbers::pi / 180.0,
+                          OwnShipState.radarCursorRange * 0.01, 0);
+        DrawRadarCursorCross(canvas, view.Screen(cursor), own, newData);
+    }
+}

@@ -1,0 +1,26 @@
+// The smaller marks of the bearing tools on the live layer: the line of a received bearing, the two-point
+// pick's rubber band, the brackets around the inspected chart object and the radar cursor's cross. Points
+// are chart-window points with the pan offset already added.
+#pragma once
+
+#include "common/ScreenTypes.h"
+
+#include <QPainter>
+
+// A ray from `from` along a received bearing (degrees true), red and dash-dot-dot.
+void DrawReceivedBearing(QPainter& canvas, TPoint from, double bearing, double rotation);
+// The pick's line from its first point to the cursor.
+void DrawTwoPointPick(QPainter& canvas, TPoint first, TPoint cursor);
+// Four corner brackets around the inspected object.
+void DrawInspectorBrackets(QPainter& canvas, TPoint at);
+// The radar cursor's cross; nothing while it lies on the ship (closer than 17 pixels in both axes). The
+// square around it counts for the refresh with new data only.
+bool DrawRadarCursorCross(QPainter& canvas, TPoint at, TPoint ownShip, bool newData);
+
+class TForm1;
+struct OverlayContext;
+struct OwnShipLayerInput;
+
+// The marks above from the main window's state, on every refresh of the live layer.
+void PaintLiveToolMarks(TForm1& form, QPainter& canvas, const OverlayContext& view,
+                        const OwnShipLayerInput& ship, bool newData);

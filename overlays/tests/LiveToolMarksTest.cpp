@@ -1,0 +1,81 @@
+// The received bearing, pick line, inspector brackets and radar cursor cross drawn into pictures.
+#include "overlays/LiveToolMarks.h"
+
+#include "app/UiColours.h"
+#include "common/ScreenRedraw.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/tests/OverlayTestSupport.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace overlaytest;
+
+namespace {
+
+class LiveToolMarksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetTestColours();
+        PendingRedrawRect = {};
+    }
+};
+
+TEST_F(LiveToolMarksTest, ReceivedBearingRunsFromItsStartAlongTheBearing)
+{
+    QImage image = WhiteImage(400, 400);
+    {
+        QPainter p(&image);
+        DrawReceivedBearing(p, {200, 200}, 450.0, 0.0); // 90 once normalised
+    }
+    EXPECT_GT(CountNear(image, 300, 200, 2, UserColours[1]), 0) << "east of the start";
+    EXPECT_EQ(CountNear(image, 100, 200, 2, UserColours[1]), 0) << "nothing behind it";
+    EXPECT_EQ(CountNear(image, 200, 100, 2, UserColours[1]), 0);
+}
+
+TEST_F(LiveToolMarksTest, BracketsStandAtTheFourCornersOfTheInspectedObject)
+{
+    QImage image = WhiteImage(200, 200);
+    {
+        QPainter p(&image);
+        DrawInspectorBrackets(p, {100, 100});
+    }
+    for (const auto& [x, y] : {std::pair{80, 80}, {120, 80}, {80, 120}, {120, 120}})
+        EXPECT_GT(CountNear(image, x, y, 1, UserColours[6]), 0) << x << "," << y;
+    EXPECT_EQ(CountNear(image, 100, 100, 8, UserColours[6]), 0) << "the object itself stays clear";
+    ASSERT_TRUE(PendingRedrawRect.isSet);
+    EXPECT_LE(PendingRedrawRect.rect.left, 78);
+    EXPECT_GE(PendingRedrawRect.rect.bottom, 122);
+}
+
+TEST_F(LiveToolMarksTest, RadarCursorCrossIsLeftOutOnTheShip)
+{
+    struct Case {
+        TPoint at;
+        bool drawn;
+    } const cases[] = {{{100, 100}, false}, {{116, 84}, false}, {{117, 100}, true}, {{100, 140}, true}};
+    for (const Case& c : cases) {
+        QImage image = WhiteImage(200, 200);
+        bool drawn = false;
+        {
+            QPainter p(&image);
+            drawn = DrawRadarCursorCross(p, c.at, {100, 100}, true);
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(CountNear(image, c.at.x + 15, c.at.y, 1, DrawingColours.ARPAT) > 0, c.drawn);
+    }
+}
+
+TEST_F(LiveToolMarksTest, PickLineJoinsTheFirstPointToTheCursorInRed)
+{
+    QImage image = WhiteImage(200, 200);
+    {
+        QPainter p(&image);
+        DrawTwoPointPick(p, {20, 20}, {180, 20});
+    }
+    EXPECT_GT(CountNear(image, 100, 20, 2, RgbColour(255, 0, 0)), 0);
+}
+
+} // namespace
