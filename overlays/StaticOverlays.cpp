@@ -42,6 +42,7 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double cha
     Run(s.searchAreas, canvas);
     Run(s.anchorWatch, canvas);
     Run(s.panMarker, canvas);
+    Run(s.bearingLines, canvas);
     Run(s.navtexMarks, canvas);
     if (!panning)
         Run(s.northArrow, canvas);
