@@ -168,12 +168,12 @@ TEST_F(BrgListTest, LinesToAVesselFollowTheShipAndAgreeWithGeographicLib)
     ASSERT_TRUE(ChartTools.bearingToolOn);
     ASSERT_FALSE(BrgList->isVisible());
 
-    // Two lines on the vessel: from the ship where it is, then after it has sailed two miles north.
+    // Two lines on the vessel: from the ship where it is, then after it has sailed some 60 pixels north.
     const double pixel = 1.5 / pixelsPerNm; // what a click's pixel rounding may add, NM
     for (int leg = 0; leg < 2; ++leg) {
         SCOPED_TRACE(leg);
         if (leg == 1) {
-            own = shipsim::Advance(own, 600.0);
+            own = shipsim::Advance(own, 60.0 / pixelsPerNm / own.speedKn * 3600.0);
             ASSERT_NO_FATAL_FAILURE(SailTo(own));
         }
         MiddleClick(ScreenOf(vesselAt));
@@ -201,19 +201,24 @@ TEST_F(BrgListTest, LinesToAVesselFollowTheShipAndAgreeWithGeographicLib)
     // With the bearing tool off, the chart shows the list's lines in the navigator's colour.
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     ChartRedrawPending = true;
-    ASSERT_TRUE(WaitForSettledChart());
-    const QImage picture = Picture();
-    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("bearing_list_chart.png")));
-    BrgList->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("bearing_list.png")));
-    for (const TBearings& line : bearingList) {
+    // A third of the way along each line, the navigator's colour.
+    auto drawn = [](const QImage& picture, const TBearings& line) {
         const TPoint f = ScreenOf(line.from), t = ScreenOf(line.to);
-        const TPoint mid{(f.x * 2 + t.x) / 3, (f.y * 2 + t.y) / 3};
-        int found = 0;
+        const TPoint at{(f.x * 2 + t.x) / 3, (f.y * 2 + t.y) / 3};
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx)
-                found += picture.pixel(mid.x + dx, mid.y + dy) == ToQColor(DrawingColours.NINFO).rgb();
-        EXPECT_GT(found, 0) << "line " << line.id;
-    }
+                if (picture.rect().contains(at.x + dx, at.y + dy) &&
+                    picture.pixel(at.x + dx, at.y + dy) == ToQColor(DrawingColours.NINFO).rgb())
+                    return true;
+        return false;
+    };
+    QImage picture;
+    EXPECT_TRUE(TickUntil([&] {
+        picture = Picture();
+        return ChartSettled() && drawn(picture, bearingList[0]) && drawn(picture, bearingList[1]);
+    }));
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("bearing_list_chart.png")));
+    BrgList->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("bearing_list.png")));
 
     // A right click on the bearing button hides the list, and another shows it again.
     QTest::mouseClick(Form1->BearingBtn, Qt::RightButton);

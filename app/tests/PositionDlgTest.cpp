@@ -158,14 +158,20 @@ TEST_F(PositionDlgTest, EntriesInBothFormatsAndRefusals)
             EXPECT_EQ(PositionDlg->edLat->displayText().size(), c.seconds ? 12 : 13);
         }
         const GeoPoint before = ViewCentre();
+        const GeoPoint kept = WeatherGraphGeo;
         Type(PositionDlg->edLat, QString::fromLatin1(c.lat));
         Type(PositionDlg->edLon, QString::fromLatin1(c.lon));
         Ok();
         if (c.accepted) {
-            EXPECT_NEAR(nrm2deg(ViewCentre().lat), c.latDeg, 1e-5);
-            EXPECT_NEAR(std::remainder(nrm2deg(ViewCentre().lon) - c.lonDeg, 360.0), 0.0, 1e-5);
+            EXPECT_NEAR(nrm2deg(WeatherGraphGeo.lat), c.latDeg, 1e-6);
+            EXPECT_NEAR(std::remainder(nrm2deg(WeatherGraphGeo.lon) - c.lonDeg, 360.0), 0.0, 1e-6);
+            if (std::fabs(c.latDeg) < 85.0) { // the chart's projection ends short of the pole
+                EXPECT_NEAR(nrm2deg(ViewCentre().lat), c.latDeg, 1e-5);
+                EXPECT_NEAR(std::remainder(nrm2deg(ViewCentre().lon) - c.lonDeg, 360.0), 0.0, 1e-5);
+            }
         } else {
             EXPECT_EQ(ViewCentre(), before) << "the chart stays";
+            EXPECT_EQ(WeatherGraphGeo, kept);
             EXPECT_EQ(PositionDlg->EntryStep, 1);
         }
         ASSERT_TRUE(WaitForSettledChart());
