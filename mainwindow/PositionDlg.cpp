@@ -157,7 +157,10 @@ void TPositionDlg::CreateKeypad()
 // The keypad types into the field that last had the focus, as the keyboard would.
 void TPositionDlg::SendKey(int qtKey, const QString& text)
 {
-    QLineEdit* field = keypadTarget_ ? keypadTarget_ : edLat;
+    QWidget* focused = focusWidget();
+    QLineEdit* field = focused == edLat || focused == edLon ? static_cast<QLineEdit*>(focused)
+                       : keypadTarget_                      ? keypadTarget_
+                                                            : edLat;
     field->setFocus();
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
     QApplication::sendEvent(field, &press);

@@ -1089,6 +1089,9 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"Form1", "btnPosition", nullptr},
     {"Form1", "btnPosition2", nullptr},
     {"Form1", "btnPositionX", nullptr},
+    // The bearing list's caption and its Print button have no key of their own.
+    {"BrgList", "", nullptr},
+    {"BrgList", "btnPrint", nullptr},
 };
 
 } // namespace

@@ -100,9 +100,12 @@ protected:
     {
         ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
         const GeoPoint wanted{deg2nrm(own.lonDeg), deg2nrm(own.latDeg)};
+        // The ship's reference point may lie a few metres from the antenna the sentences give.
         ASSERT_TRUE(TickUntil([&] {
-            return g_map->HasOwnShip() && std::abs(OwnShipPosition.lat - wanted.lat) < 200 &&
-                   std::abs(OwnShipPosition.lon - wanted.lon) < 200;
+            double nm = 1.0;
+            GeoPoint ship = OwnShipPosition;
+            InvPosComputation(&ship, &wanted, &nm, nullptr, 0);
+            return TargetClock.ownPositionValid && g_map->HasOwnShip() && nm < 0.03;
         }));
         ASSERT_TRUE(WaitForSettledChart());
     }

@@ -91,7 +91,7 @@ TEST_F(PositionDlgTest, OpensOnTheChartCentreAndCentresOnTheTypedPosition)
     auto units = [](std::int32_t v) { return static_cast<std::int32_t>(std::trunc(nrm2deg(v) * 600000.0)); };
     EXPECT_EQ(PositionDlg->edLat->displayText(), PositionFieldText(units(centre.lat), false, false));
     EXPECT_EQ(PositionDlg->edLon->displayText(), PositionFieldText(units(centre.lon), true, false));
-    EXPECT_TRUE(PositionDlg->edLat->hasFocus());
+    EXPECT_EQ(PositionDlg->focusWidget(), PositionDlg->edLat);
     PositionDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("position_dlg.png")));
 
     // A typed digit asks for the centring; OK centres the chart there and, with nothing being drawn, stays.
@@ -200,7 +200,7 @@ TEST_F(PositionDlgTest, KeypadTypesIntoTheField)
     key("NSEW");
     EXPECT_NE(PositionDlg->edLat->displayText().back(), hemisphere);
     key("Tab");
-    EXPECT_TRUE(PositionDlg->edLon->hasFocus());
+    EXPECT_EQ(PositionDlg->focusWidget(), PositionDlg->edLon);
     PositionDlg->edLon->setCursorPosition(0);
     for (const char* k : {"0", "0", "7", "3", "0"})
         key(k);

@@ -133,7 +133,7 @@ TEST(BearingListTest, ReAnchoringKeepsTheBearingAndGrowsTheLine)
     double r = 0, azi = 0;
     InvPosComputation(&once.from, &once.to, &r, &azi, 0);
     EXPECT_NEAR(r, once.distance, 1e-3);
-    EXPECT_NEAR(azi, line.bearing, 0.05);
+    EXPECT_NEAR(azi * 180.0 / 3.14159265358979323846, line.bearing, 0.05); // radians
 
     // Again onto a point 3 NM from its new start: 3 NM, no more growth.
     GeoPoint far = once.from;
@@ -279,7 +279,7 @@ TEST(BearingListTest, TextListingOfTickedLines)
     lines[0].selected = true;
     lines[0].note = "church";
     lines[1].selected = false;
-    lines[2].from = At(-33.86875, -151.2);
+    lines[2].from = At(-33.86875, -151.875);
     lines[2].time = Date(2026, 7, 8, 10, 0, 0);
     lines[2].type = 4;
     lines[2].anchored = true;
@@ -294,7 +294,7 @@ TEST(BearingListTest, TextListingOfTickedLines)
     EXPECT_EQ(rows[2], "Time         Lat.         Lon.          Brg.    Rng.(NM)  LOP  Note\r");
     EXPECT_EQ(rows[3], QByteArray("08/07 09:10  59\xB0" "30.499'N  010\xB0" "15.250'E  045.2\xB0") +
                            QByteArray(8, ' ') + QByteArray(6, ' ') + "   church\r");
-    EXPECT_EQ(rows[4], QByteArray("08/07 10:00  33\xB0" "52.125'S  151\xB0" "12.000'W  300.0\xB0    2.50") +
+    EXPECT_EQ(rows[4], QByteArray("08/07 10:00  33\xB0" "52.125'S  151\xB0" "52.500'W  300.0\xB0    2.50") +
                            "     X" + "    buoy\r");
 }
 
