@@ -32,7 +32,7 @@ TPositionDlg* PositionDlg = nullptr;
 
 namespace {
 
-constexpr int kWidth = 250;
+constexpr int kWidth = 300;
 
 // A caption another window shows, so that the OK button follows the language files; its design text while
 // that window is not there.
@@ -84,24 +84,24 @@ TPositionDlg::TPositionDlg(QWidget* owner)
     }
     edLat->setObjectName(QStringLiteral("edLat"));
     edLon->setObjectName(QStringLiteral("edLon"));
-    edLat->setGeometry(4, 4, 118, 28);
-    edLon->setGeometry(128, 4, 118, 28);
+    edLat->setGeometry(4, 4, 142, 28);
+    edLon->setGeometry(152, 4, 144, 28);
     OKBtn = new QPushButton(QString(), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
     OKBtn->setAutoDefault(true);
-    OKBtn->setGeometry(4, 40, 118, 30);
+    OKBtn->setGeometry(4, 40, 142, 30);
     SecBtn = new QPushButton(FormatButtonCaption(false), this);
     SecBtn->setObjectName(QStringLiteral("SecBtn"));
     SecBtn->setAutoDefault(false);
     SecBtn->setFocusPolicy(Qt::NoFocus);
-    SecBtn->setGeometry(128, 40, 70, 30);
+    SecBtn->setGeometry(152, 40, 90, 30);
     // A down arrow while the keypad is hidden, an up arrow while it shows.
     btnKbd = new QPushButton(QString(QChar(0x25BC)), this);
     btnKbd->setObjectName(QStringLiteral("btnKbd"));
     btnKbd->setAutoDefault(false);
     btnKbd->setFocusPolicy(Qt::NoFocus);
-    btnKbd->setGeometry(204, 40, 42, 30);
+    btnKbd->setGeometry(248, 40, 48, 30);
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(SecBtn, &QPushButton::clicked, this, [this] { SecBtnClick(); });
     connect(btnKbd, &QPushButton::clicked, this, [this] { btnKbdClick(); });
