@@ -932,6 +932,11 @@ public:
     // --- Position entry and the bearing and range list (mainwindow/, tools/).
     void CreatePositionEntry();
     void LoadPositionEntryInitials();
+    // The "Pos." buttons of the cursor panels: the position entry window shown or hidden.
+    void btnPositionClick(QObject* sender);
+    QPushButton* btnPosition = nullptr; // on CursPanel, CursPanelB and CursPanelX
+    QPushButton* btnPosition2 = nullptr;
+    QPushButton* btnPositionX = nullptr;
 
     // --- Tides and tidal streams (tools/).
     void CreateTideWindows();

@@ -4,6 +4,7 @@
 #include "alerts/AlarmList.h"
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
+#include "mainwindow/PositionDlg.h"
 #include "net450/Manage450Win.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ObjPic.h"
@@ -18,6 +19,7 @@
 #include "safety/AlarmDlg.h"
 #include "settings/DefaultsWin.h"
 #include "tools/APForm.h"
+#include "tools/BrgList.h"
 #include "tools/DockingForm.h"
 #include "tools/MarCalc.h"
 #include "userdb/DlgCopy.h"
@@ -123,9 +125,19 @@ QWidget* CreateManage450Win()
     return new TManage450Win();
 }
 
+QWidget* CreatePositionDlg()
+{
+    return new TPositionDlg();
+}
+
 QWidget* CreateMarCalc()
 {
     return new TMarCalc();
+}
+
+QWidget* CreateBrgList()
+{
+    return new TBrgList();
 }
 
 QWidget* CreateDefaultsWin()
@@ -145,7 +157,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"TrackDlg", "TTrackDlg", nullptr},                     // past track
     {"DbObj", "TDbObj", nullptr},                           // selection of user objects by name or number
     {"QueryDlg", "TQueryDlg", nullptr},                     // information on a picked object
-    {"PositionDlg", "TPositionDlg", nullptr},               // position entry
+    {"PositionDlg", "TPositionDlg", CreatePositionDlg},     // position entry
     {"SimDlg", "TSimDlg", nullptr},                         // simulated targets
     {"SarDlg", "TSarDlg", CreateSarDlg},                    // search patterns
     {"WpDlg", "TWpDlg", nullptr},                           // route waypoint table
@@ -175,7 +187,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"NavtexDlg", "TNavtexDlg", nullptr},                   // NAVTEX messages
     {"AisListDlg", "TAisListDlg", nullptr},                 // target list
     {"PiracyInfo", "TPiracyInfo", nullptr},                 // piracy incidents
-    {"BrgList", "TBrgList", nullptr},                       // bearing and range list
+    {"BrgList", "TBrgList", CreateBrgList},                 // bearing and range list
     {"SWRoutingDlg", "TSWRoutingDlg", nullptr},             // weather routing
     {"FormMU", "TFormMU", nullptr},                         // manual updates
     {"UpdateMsgDlg", "TUpdateMsgDlg", nullptr},             // update progress message

@@ -8,6 +8,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "presentation/DisplayPresets.h"
 #include "senc/SdkVersions.h"
+#include "tools/BearingList.h"
 
 void SaveSettings(bool restoreSystemColours)
 {
@@ -19,6 +20,7 @@ void SaveSettings(bool restoreSystemColours)
     WriteMainIni();
     if (ChartKitVersion >= 502)
         SaveDisplayPresets(ProgramPath("ViewGroups.ini"), ProgramPath("MapConfig.ini"));
+    SaveBearingListAtExit();
     if (restoreSystemColours)
         RestoreSystemColours();
 }

@@ -25,6 +25,8 @@
 #include "sensors/SerialPortTable.h"
 #include "settings/TranslatedMessage.h"
 #include "targets/TargetTable.h"
+#include "tools/BearingList.h"
+#include "tools/BrgList.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserDbMessages.h"
 #include "userdb/UserObjectCursorHooks.h"
@@ -112,6 +114,11 @@ void InitialiseSystem()
     StepTickClock();
     CheckScreen();
     CreateDataFolders();
+    // The bearing list kept in the Log folder since the last run.
+    if (BrgList)
+        BrgList->LoadFromCsv(true);
+    else
+        LoadBearingListAtStart();
     ResetTargetTable();
     // The optional device libraries (key hook, cursor exchange, electronic log, operator keypad) are not
     // part of this system: their features stay off.

@@ -18,6 +18,12 @@ void TForm1::BearingExecute(QObject* sender)
     else
         BearingBtn2->setChecked(BearingBtn->isChecked());
     const bool on = BearingBtn->isChecked();
+    // Switched by its button, the tool ends re-anchoring in the bearing list.
+    if (QWidget* list = FindToolWindow("BrgList"); sender && list && list->isVisible())
+        if (auto* reAnchor = list->findChild<QAbstractButton*>(QStringLiteral("btnReAnchor"))) {
+            reAnchor->setChecked(false);
+            ChartTools.bearingListReAnchor = false;
+        }
     ChartTools.bearingToolOn = on;
     ChartTools.bearingEndFrozen = false;
     ChartTools.routeIndexTool = false;

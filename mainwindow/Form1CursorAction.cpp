@@ -364,6 +364,7 @@ Next RightButton(TForm1* form, const CursorClick& c)
     }
     if (ChartTools.bearingListReAnchor) {
         ChartTools.bearingListReAnchor = false;
+        RunCursorRowHandler(CursorRow::BearingListReAnchorOff, c); // the list's button comes up
         return Row(CursorRow::BearingListReAnchorOff);
     }
     if (ChartTools.marCalcMoveActive) {

@@ -13,7 +13,6 @@
 #include "mainwindow/CursorRows.h"
 #include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/NavigationMarks.h"
-#include "mainwindow/RadarSource.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
@@ -93,7 +92,7 @@ bool LopPageShown()
 bool RadarCursorNear()
 {
     TPoint at;
-    return RadarCursorRange > 0 && BearingToolHooks.radarCursorPoint &&
+    return BearingToolHooks.radarCursorPoint &&
            BearingToolHooks.radarCursorPoint(at) && WithinBoth(at, CursorPoint, kHoverTolerance);
 }
 
@@ -238,8 +237,11 @@ void BearingBtnMouseDown(QObject*, int button)
     NoteOperatorActivity(0);
     if (button != 1)
         return;
-    if (QWidget* list = FindToolWindow("BrgList"))
+    if (QWidget* list = FindToolWindow("BrgList")) {
         list->setVisible(list->isHidden());
+        if (list->isVisible())
+            list->raise();
+    }
 }
 
 void BearingToolSwitched(TForm1& f, bool on)

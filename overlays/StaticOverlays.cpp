@@ -47,6 +47,7 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double cha
         canvas.restore();
     }
     Run(s.panMarker, canvas);
+    Run(s.bearingLines, canvas);
     Run(s.navtexMarks, canvas);
     if (!panning)
         Run(s.northArrow, canvas);

@@ -18,6 +18,7 @@ struct StaticOverlayHooks {
     std::function<void(QPainter&)> searchAreas;    // the checked search areas
     std::function<void(QPainter&)> anchorWatch;    // the anchor watch circle
     std::function<void(QPainter&)> panMarker;      // where the calculations window panned the chart
+    std::function<void(QPainter&)> bearingLines;   // the lines of the bearing list while it is shown
     std::function<void(QPainter&)> navtexMarks;    // marks of the NAVTEX messages
     std::function<void(QPainter&)> northArrow;     // not while panning
     std::function<void(QPainter&)> weatherAreas;   // model and file areas of the weather data

@@ -946,6 +946,19 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"BearingHint", "1", "Form1", "lbBrgHintL", P::Caption},
     {"BearingHint", "2", "Form1", "lbBrgHintC", P::Caption},
     {"BearingHint", "3", "Form1", "lbBrgHintR", P::Caption},
+    // Position entry window.
+    {"PosDlg", "1", "PositionDlg", "", P::WindowCaption},
+    // Bearing and range list.
+    {"BrgList", "1", "BrgList", "Grid", P::Column, 1},
+    {"BrgList", "2", "BrgList", "Grid", P::Column, 2},
+    {"BrgList", "3", "BrgList", "Grid", P::Column, 3},
+    {"BrgList", "4", "BrgList", "Grid", P::Column, 4},
+    {"BrgList", "5", "BrgList", "btnAll", P::Caption},
+    {"BrgList", "6", "BrgList", "btnNone", P::Caption},
+    {"BrgList", "7", "BrgList", "btnDelete", P::Caption},
+    {"BrgList", "8", "BrgList", "btnSaveEP", P::Caption},
+    {"BrgList", "9", "BrgList", "btnExport", P::Caption},
+    {"BrgList", "10", "BrgList", "btnReAnchor", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1099,6 +1112,20 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"Form1", "pnApMode", nullptr}, // the autopilot's mode as it reports it
     {"Form1", "txBrgHintC", nullptr}, // what the centre and right buttons do now
     {"Form1", "txBrgHintR", nullptr},
+    // The position window's OK caption is borrowed from other windows; its format switch, keypad arrow and
+    // keypad show symbols and key names.
+    {"PositionDlg", "OKBtn", nullptr},
+    {"PositionDlg", "SecBtn", nullptr},
+    {"PositionDlg", "btnKbd", nullptr},
+    {"PositionDlg", "iKeyBoard1", nullptr},
+    {"PositionDlg", "edLat", nullptr},
+    {"PositionDlg", "edLon", nullptr},
+    {"Form1", "btnPosition", nullptr},
+    {"Form1", "btnPosition2", nullptr},
+    {"Form1", "btnPositionX", nullptr},
+    // The bearing list's caption and its Print button have no key of their own.
+    {"BrgList", "", nullptr},
+    {"BrgList", "btnPrint", nullptr},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // Lines of position taken on the chart and the dead-reckoning log of estimated positions: the chart clicks
 // and overlay steps the main window hands to the calculations window's LOP page.
 #include "app/Form1.h"
+#include "mainwindow/BearingToolState.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
@@ -11,17 +12,9 @@
 
 #include <QPushButton>
 
-namespace {
-
-bool LopPageShown()
-{
-    return MarCalc && MarCalc->isVisible() && MarCalc->LopPageActive();
-}
-
-} // namespace
-
 void TForm1::CreateLinesOfPosition()
 {
+    BearingToolHooks.lopPageShown = LopPageShown;
     SetCursorRowHandler(CursorRow::PositionLineEntry, [](const CursorClick&) {
         if (!MarCalc)
             return false;

@@ -157,6 +157,10 @@ private:
 
 extern TMarCalc* MarCalc;
 
+// The calculations window is shown on its position-line page: bearing clicks and observed bearings go there,
+// and the bearing list gives way to it.
+bool LopPageShown();
+
 // The position box texts: " DD°MM.mmm' N" and "DDD°MM.mmm' E" (degree sign in UTF-8).
 QString CalcLatitudeText(double degrees);
 QString CalcLongitudeText(double degrees);

@@ -242,6 +242,11 @@ bool TMarCalc::LopPageActive() const
     return PageControl1->currentWidget() == TabSheet2;
 }
 
+bool LopPageShown()
+{
+    return MarCalc && MarCalc->isVisible() && MarCalc->LopPageActive();
+}
+
 void TMarCalc::ReleaseBearingButtons()
 {
     if (!Form1)

@@ -1,0 +1,58 @@
+// The bearing list in the main window: the bearing tool's middle clicks add lines through its hooks, left
+// clicks re-anchor, and the chart draws the lines.
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/SharedTables.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/BearingToolState.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "overlays/StaticOverlays.h"
+#include "overlays/ViewOverlayContext.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
+#include "tools/BrgList.h"
+
+#include <QPushButton>
+
+namespace {
+
+// The radar's cursor on the chart: its bearing and range from own ship.
+bool RadarCursorPoint(TPoint& at)
+{
+    if (OwnShipState.radarCursorRange == 0 || !g_map)
+        return false;
+    GeoPoint end = OwnShipPosition;
+    DirPosComputation(&OwnShipPosition, &end, deg2rad(OwnShipState.radarCursorBearing),
+                      OwnShipState.radarCursorRange * 0.01, 0);
+    return g_map->GeoToPoint(&end, &at);
+}
+
+} // namespace
+
+void InstallBearingListCommands()
+{
+    StaticOverlaySteps.bearingLines = [](QPainter& canvas) {
+        if (!BrgList || !BrgList->isVisible() || !g_map || !Form1 || !Form1->MapPanel)
+            return;
+        const OverlayContext view =
+            MakeOverlayContext(g_map, TRect{0, 0, Form1->MapPanel->width(), Form1->MapPanel->height()});
+        BrgList->DrawBearings(canvas, view);
+    };
+    // The bearing tool's middle clicks add their lines here.
+    BearingToolHooks.addBearing = [](int kind) {
+        if (BrgList)
+            BrgList->AddBearing(kind, 0.0);
+    };
+    BearingToolHooks.radarCursorPoint = RadarCursorPoint;
+    SetCursorRowHandler(CursorRow::BearingListMove, [](const CursorClick&) {
+        if (BrgList && BrgList->isVisible() && BrgList->btnReAnchor->isChecked())
+            BrgList->MoveSelected();
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::BearingListReAnchorOff, [](const CursorClick&) {
+        if (BrgList)
+            BrgList->btnReAnchor->setChecked(false);
+        return true;
+    });

@@ -1,0 +1,517 @@
+// The bearing and range list window.
+#include "tools/BrgList.h"
+
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/MainWindowState.h"
+#include "app/SharedTables.h"
+#include "chartengine/MapView.h"
+#include "common/DayCountDate.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/TextWindowRequest.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "overlays/ViewOverlayContext.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/vcl/OpenDialog.h"
+#include "platform/vcl/SaveDialog.h"
+#include "platform/win/Cp1252.h"
+#include "platform/win/ProgramFolder.h"
+#include "routes/DlgFileEdit.h"
+#include "sensors/OwnShipSensorState.h"
+#include "tools/BearingList.h"
+#include "tools/BrgListDrawing.h"
+#include "tools/MarCalc.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+
+TBrgList* BrgList = nullptr;
+
+namespace {
+
+constexpr int kTagRole = Qt::UserRole;
+constexpr int kRowHeight = 25;
+constexpr int kBaseHeight = 122;
+
+QTableWidgetItem* Cell(const QString& text, Qt::ItemFlags flags)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(flags);
+    return item;
+}
+
+// The note editor reports every released key with its text, so that a typed word can change the line.
+class NoteDelegate : public QStyledItemDelegate {
+public:
+    explicit NoteDelegate(TBrgList* list) : QStyledItemDelegate(list), list_(list) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->setObjectName(QStringLiteral("NoteEditor"));
+        editor->installEventFilter(const_cast<NoteDelegate*>(this));
+        return editor;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QLineEdit*>(watched);
+        const bool result = QStyledItemDelegate::eventFilter(watched, event);
+        if (editor && event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            list_->GridKeyUp(key, editor->text());
+        }
+        return result;
+    }
+
+private:
+    TBrgList* list_;
+};
+
+} // namespace
+
+TBrgList::TBrgList(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("BrgList"));
+    BrgList = this;
+    bearingList.clear();
+    bearingNextId = 0;
+    setWindowTitle(QStringLiteral("Bearing list"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* top = new QVBoxLayout(Panel1);
+    top->setContentsMargins(0, 0, 0, 0);
+    Grid = new QTableWidget(1, 5, Panel1);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    top->addWidget(Grid);
+    Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    Grid->horizontalHeader()->setFixedHeight(kRowHeight);
+    Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    Grid->setItemDelegateForColumn(1, new NoteDelegate(this));
+    const int widths[] = {23, 180, 84, 51, 29};
+    const char* headings[] = {"", "Note", "Time", "Brg.", "LOP"};
+    for (int c = 0; c < 5; ++c) {
+        Grid->setColumnWidth(c, widths[c]);
+        Grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(headings[c])));
+    }
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(32);
+    auto* buttons = new QHBoxLayout(Panel2);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    buttons->setSpacing(2);
+    const struct {
+        QPushButton** button;
+        const char* name;
+        const char* caption;
+        void (TBrgList::*click)();
+    } rows[] = {
+        {&btnAll, "btnAll", "All", &TBrgList::btnAllClick},
+        {&btnNone, "btnNone", "None", &TBrgList::btnNoneClick},
+        {&btnDelete, "btnDelete", "Delete", &TBrgList::btnDeleteClick},
+        {&btnSaveEP, "btnSaveEP", "Save EP", &TBrgList::btnSaveEPClick},
+        {&btnExport, "btnExport", "Export", &TBrgList::btnExportClick},
+        {&btnPrint, "btnPrint", "Print", &TBrgList::btnPrintClick},
+        {&btnReAnchor, "btnReAnchor", "ReAnchor", &TBrgList::btnReAnchorClick},
+    };
+    for (const auto& r : rows) {
+        auto* b = new QPushButton(QString::fromLatin1(r.caption), Panel2);
+        b->setObjectName(QString::fromLatin1(r.name));
+        b->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(b);
+        const auto click = r.click;
+        connect(b, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
+        *r.button = b;
+    }
+    btnReAnchor->setCheckable(true);
+    btnSaveEP->setEnabled(false);
+    btnExport->setEnabled(false);
+    btnPrint->setEnabled(false);
+    layout->addWidget(Panel1);
+    layout->addWidget(Panel2);
+    connect(Grid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column, int, int) { GridSelectCell(row, column); });
+    connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { GridItemChanged(item); });
+    setFixedSize(401, kBaseHeight);
+    InstallBearingListCommands();
+}
+
+TBrgList::~TBrgList()
+{
+    if (BrgList == this)
+        BrgList = nullptr;
+}
+
+int TBrgList::LineOfRow(int row) const
+{
+    const QTableWidgetItem* tagged = row >= 0 && row < Grid->rowCount() ? Grid->item(row, 0) : nullptr;
+    if (!tagged)
+        return -1;
+    const int id = tagged->data(kTagRole).toInt();
+    for (std::size_t i = 0; i < bearingList.size(); ++i)
+        if (bearingList[i].id == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TBrgList::PlaceAtFoot()
+{
+    if (Form1)
+        move(x(), Form1->geometry().bottom() + 1 - height());
+}
+
+void TBrgList::RefreshGrid()
+{
+    busy_ = true;
+    ChartRedrawPending = true;
+    const int n = static_cast<int>(bearingList.size());
+    // A caption the language switch gave the button since the last refresh is its export caption; the
+    // import caption is the user-object window's.
+    const QString shown = btnExport->text();
+    if (shown != exportCaption && shown != importCaption)
+        exportCaption = shown;
+    if (QWidget* objects = FindToolWindow("DbObj"))
+        if (auto* import = objects->findChild<QAbstractButton*>(QStringLiteral("btnImport")))
+            importCaption = import->text();
+    if (n >= 1) {
+        btnExport->setText(exportCaption);
+        Grid->setRowCount(n);
+        for (int i = 0; i < n; ++i) {
+            const TBearings& b = bearingList[static_cast<std::size_t>(i)];
+            const int r = n - 1 - i;
+            auto* tick = Cell(QString(), Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            tick->setCheckState(b.selected ? Qt::Checked : Qt::Unchecked);
+            tick->setData(kTagRole, b.id);
+            Grid->setItem(r, 0, tick);
+            Grid->setItem(r, 1, Cell(FromCp1252(b.note), Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
+            DateTimeParts t;
+            DecodeDayCountDate(b.time, t);
+            Grid->setItem(r, 2, Cell(QString::asprintf("%02d/%02d %02d:%02d", t.day, t.month, t.hour, t.minute),
+                                     Qt::ItemIsEnabled));
+            Grid->setItem(r, 3, Cell(QString::asprintf("%05.1f", b.bearing) + QChar(0xB0), Qt::ItemIsEnabled));
+            Grid->setItem(r, 4, Cell(b.anchored ? QStringLiteral("  X") : QString(), Qt::ItemIsEnabled));
+        }
+    } else {
+        Grid->setRowCount(1);
+        auto* empty = Cell(QString(), Qt::ItemIsEnabled);
+        empty->setData(kTagRole, -1);
+        Grid->setItem(0, 0, empty);
+        for (int c = 1; c < 5; ++c)
+            Grid->setItem(0, c, Cell(QString(), Qt::ItemIsEnabled));
+    }
+    setFixedSize(width(), kBaseHeight + kRowHeight * (std::clamp(n, 1, 10) - 1));
+    PlaceAtFoot();
+    busy_ = false;
+    if (n >= 1) {
+        UpdateButtons();
+    } else {
+        for (QPushButton* b : {btnAll, btnNone, btnDelete, btnSaveEP, btnReAnchor, btnPrint})
+            b->setEnabled(false);
+        btnExport->setEnabled(true);
+        btnExport->setText(importCaption);
+    }
+    Grid->viewport()->update();
+}
+
+void TBrgList::UpdateButtons()
+{
+    const int n = static_cast<int>(bearingList.size());
+    const int k = static_cast<int>(
+        std::count_if(bearingList.begin(), bearingList.end(), [](const TBearings& b) { return b.selected; }));
+    btnAll->setEnabled(n > 1);
+    btnNone->setEnabled(n > 1);
+    btnDelete->setEnabled(k > 0);
+    btnPrint->setEnabled(k > 0);
+    btnExport->setEnabled(k > 0 || n == 0);
+    btnSaveEP->setEnabled(k >= 1 && k <= 3);
+    btnReAnchor->setEnabled(n > 0);
+}
+
+void TBrgList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    btnReAnchor->setChecked(false);
+    ChartTools.bearingListReAnchor = false;
+    RefreshGrid();
+    UpdateButtons();
+    if (LopPageShown())
+        MarCalc->hide();
+}
+
+void TBrgList::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    ChartRedrawPending = true;
+    ChartTools.bearingListReAnchor = false;
+    if (Form1 && !(MarCalc && MarCalc->isVisible()))
+        if (auto* cross = Form1->findChild<QWidget*>(QStringLiteral("CrossPanel")))
+            cross->hide();
+}
+
+void TBrgList::AddBearing(int type, double observedTimeOfDay)
+{
+    BearingSources s;
+    s.ownShip = OwnShipPosition;
+    s.ownCourse = OwnShipState.cog;
+    s.ownSog = OwnShipState.sog;
+    s.cursor = CursorGeo;
+    s.radarReference = OwnShipPosition;
+    s.radarEbl = OwnShipState.radarCursorBearing;
+    s.radarVrm = OwnShipState.radarCursorRange;
+    s.observedNumber = observedBearingNumber;
+    s.observedBearing = observedBearing;
+    if (g_map && Form1 && Form1->MapBox) {
+        const OverlayContext view =
+            MakeOverlayContext(g_map, TRect{0, 0, Form1->MapBox->width(), Form1->MapBox->height()});
+        if (view.pixelsPerNm > 0.0)
+            s.halfScreenNm = Form1->MapBox->height() * 0.5 / view.pixelsPerNm;
+    }
+    TBearings line = MakeBearing(type, observedTimeOfDay, s, DayCountNow());
+    line.id = bearingNextId++;
+    bearingList.push_back(line);
+    if (!isVisible())
+        show();
+    RefreshGrid();
+    selectedLine = static_cast<int>(bearingList.size()) - 1;
+    Grid->setCurrentCell(0, 1);
+}
+
+void TBrgList::GridSelectCell(int row, int column)
+{
+    if (column != 1)
+        return;
+    selectedRow = row;
+    selectedLine = LineOfRow(row);
+}
+
+void TBrgList::GridItemChanged(QTableWidgetItem* item)
+{
+    if (busy_ || !item || item->column() != 0)
+        return;
+    const int line = LineOfRow(item->row());
+    if (line < 0)
+        return;
+    bearingList[static_cast<std::size_t>(line)].selected = item->checkState() == Qt::Checked;
+    UpdateButtons();
+    ChartRedrawPending = true;
+}
+
+void TBrgList::GridKeyUp(int key, const QString& text)
+{
+    if (selectedLine < 0 || selectedLine >= static_cast<int>(bearingList.size()) || selectedRow < 0 ||
+        selectedRow >= Grid->rowCount())
+        return;
+    TBearings& line = bearingList[static_cast<std::size_t>(selectedLine)];
+    bool retyped = false;
+    if (line.type == 4) {
+        line.note = ToCp1252(text);
+        if (text.isEmpty()) {
+            line.type = 1;
+            retyped = true;
+        }
+    } else if (key == Qt::Key_Space && text.toLower() == QStringLiteral("range ")) {
+        line.type = 4;
+        line.note = RangeNote(line.distance);
+        retyped = true;
+    } else {
+        line.note = ToCp1252(text);
+    }
+    if (!retyped)
+        return;
+    ChartRedrawPending = true;
+    // The editor is still open: the grid is rebuilt once it has closed.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            Grid->setCurrentItem(nullptr);
+            RefreshGrid();
+        },
+        Qt::QueuedConnection);
+}
+
+void TBrgList::btnAllClick()
+{
+    for (TBearings& b : bearingList)
+        b.selected = true;
+    RefreshGrid();
+}
+
+void TBrgList::btnNoneClick()
+{
+    for (TBearings& b : bearingList)
+        b.selected = false;
+    RefreshGrid();
+}
+
+void TBrgList::btnDeleteClick()
+{
+    std::erase_if(bearingList, [](const TBearings& b) { return b.selected; });
+    selectedLine = static_cast<int>(bearingList.size()) - 1;
+    anchorLine = -1;
+    RefreshGrid();
+    Grid->setCurrentCell(0, 1);
+}
+
+void TBrgList::btnSaveEPClick()
+{
+    if (!g_map || !Form1)
+        return;
+    std::vector<TPoint> from, to;
+    for (const TBearings& b : bearingList)
+        if (b.selected) {
+            TPoint f, t;
+            GeoPoint a = b.from, c = b.to;
+            g_map->GeoToPoint(&a, &f);
+            g_map->GeoToPoint(&c, &t);
+            from.push_back(f);
+            to.push_back(t);
+        }
+    TPoint at;
+    if (from.empty() || from.size() > 3 || !EstimatedPoint(from, to, &at))
+        return;
+    GeoPoint position;
+    if (!g_map->PointToGeo(&at, &position))
+        return;
+    ChartRedrawPending = true;
+    CallHook(CursorServiceHooks.addEventMark, position.lon, position.lat, 54, 4);
+    SetPair(Form1->SymbolBtn, Form1->SymbolBtn2, true);
+    ChartTools.symbolBtnDown = true;
+    Form1->UpdateDataPage();
+}
+
+void TBrgList::SaveToCsv(bool atExit)
+{
+    if (atExit) {
+        SaveBearingListAtExit();
+        return;
+    }
+    TSaveDialog dialog;
+    dialog.Filter = QStringLiteral("Excel CSV file (*.csv)|*.csv");
+    dialog.FileName = QString();
+    if (dialog.Execute(this))
+        WriteBearingCsv(dialog.FileName, bearingList, true);
+}
+
+void TBrgList::LoadFromCsv(bool atStart)
+{
+    bearingList.clear();
+    bearingNextId = 0;
+    selectedLine = -1;
+    if (atStart) {
+        LoadBearingListAtStart();
+    } else {
+        TOpenDialog dialog;
+        dialog.InitialDir = ProgramPath("Log");
+        dialog.Filter = QStringLiteral("Excel CSV file (*.csv)|*.csv");
+        if (!dialog.Execute(this))
+            return;
+        std::vector<TBearings> lines;
+        if (ReadBearingCsv(dialog.FileName, true, lines) == BearingCsvRead::WrongHeading) {
+            ShowMessageBox(this, QStringLiteral("Error in bearing list file format, unable to load the file"),
+                           QStringLiteral("Skarvon"), MB_OK);
+            return;
+        }
+        bearingList = std::move(lines);
+        bearingNextId = static_cast<std::int32_t>(bearingList.size());
+    }
+    selectedLine = static_cast<int>(bearingList.size()) - 1;
+}
+
+void TBrgList::btnExportClick()
+{
+    if (!bearingList.empty()) {
+        SaveToCsv(false);
+        return;
+    }
+    LoadFromCsv(false);
+    if (!bearingList.empty()) {
+        ChartRedrawPending = true;
+        RefreshGrid();
+    }
+}
+
+void TBrgList::ExportText(const QString& path)
+{
+    WriteBearingListing(path, bearingList, DayCountNow());
+}
+
+void TBrgList::btnPrintClick()
+{
+    const QString path = ProgramPath("log/bearings.txt");
+    ExportText(path);
+    TextWindow.path = path.toStdString();
+    TextWindow.width = 755;
+    TextWindow.height = 400;
+    TextWindow.readOnly = true;
+    TextWindow.contentKind = 0;
+    TextWindow.encLog = false;
+    TextWindow.secondFlag = false;
+    if (FindToolWindow("DlgFileEdit") == nullptr || DlgFileEdit == nullptr)
+        return;
+    DlgFileEdit->resize(TextWindow.width, TextWindow.height);
+    if (DlgFileEdit->isVisible())
+        DlgFileEdit->FormShow();
+    else
+        DlgFileEdit->show();
+}
+
+void TBrgList::btnReAnchorClick()
+{
+    if (btnReAnchor->isChecked() && Form1 && Form1->BearingBtn && Form1->BearingBtn->isChecked()) {
+        SetPair(Form1->BearingBtn, Form1->BearingBtn2, false);
+        Form1->BearingExecute(nullptr);
+    }
+    anchorLine = -1;
+    ChartTools.bearingListReAnchor = btnReAnchor->isChecked() && isVisible();
+}
+
+void TBrgList::MoveSelected()
+{
+    if (!g_map)
+        return;
+    if (anchorLine < 0 || anchorLine >= static_cast<int>(bearingList.size())) {
+        for (std::size_t i = 0; i < bearingList.size(); ++i) {
+            GeoPoint to = bearingList[i].to;
+            TPoint p;
+            if (g_map->GeoToPoint(&to, &p) && std::abs(p.x - CursorPoint.x) <= 10 &&
+                std::abs(p.y - CursorPoint.y) <= 10) {
+                anchorLine = static_cast<int>(i);
+                break;
+            }
+        }
+        return;
+    }
+    TBearings& line = bearingList[static_cast<std::size_t>(anchorLine)];
+    line = ReAnchored(line, CursorGeo);
+    anchorLine = -1;
+    RefreshGrid();
+    ChartRedrawPending = true;
+}
+
+void TBrgList::DrawBearings(QPainter& canvas, const OverlayContext& view)
+{
+    DrawBearingLines(canvas, view, bearingList);
+}

@@ -1,0 +1,15 @@
+// The lines of the bearing list on the chart.
+#pragma once
+
+#include "overlays/OverlayContext.h"
+#include "tools/BearingList.h"
+
+#include <QPainter>
+
+#include <vector>
+
+// Every line with its arrow head or anchor circle, the range tick of a range line and its time label.
+void DrawBearingLines(QPainter& canvas, const OverlayContext& view, const std::vector<TBearings>& lines);
+// The tick across a range line at (x, y): count strokes 8 pixels apart along `direction` (radians); count 9
+// draws one stroke without the chart rotation.
+void DrawRangeTick(QPainter& canvas, const OverlayContext& view, int count, double direction, int x, int y);
