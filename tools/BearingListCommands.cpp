@@ -56,3 +56,4 @@ void InstallBearingListCommands()
             BrgList->btnReAnchor->setChecked(false);
         return true;
     });
+}
