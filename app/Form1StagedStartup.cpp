@@ -106,6 +106,7 @@ void TForm1::iTimers1Timer3(QObject*)
     WaypointEditorSecondTick();
     ConningPanelsSecondTick();
     EtaDisplaySecondTick();
+    NavtexSecondTick();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
 }

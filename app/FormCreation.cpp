@@ -20,6 +20,7 @@
 #include "tools/APForm.h"
 #include "tools/DockingForm.h"
 #include "tools/MarCalc.h"
+#include "tools/NavtexDlg.h"
 #include "userdb/DlgCopy.h"
 
 #include <QWidget>
@@ -128,6 +129,11 @@ QWidget* CreateMarCalc()
     return new TMarCalc();
 }
 
+QWidget* CreateNavtexDlg()
+{
+    return new TNavtexDlg();
+}
+
 QWidget* CreateDefaultsWin()
 {
     DefaultsWin = new TDefaultsWin();
@@ -172,7 +178,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"ObjPic", "TObjPic", CreateObjPic},                    // object pictures
     {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
     {"DlgCopy", "TDlgCopy", CreateDlgCopy},                 // replace confirmation
-    {"NavtexDlg", "TNavtexDlg", nullptr},                   // NAVTEX messages
+    {"NavtexDlg", "TNavtexDlg", CreateNavtexDlg},           // NAVTEX messages
     {"AisListDlg", "TAisListDlg", nullptr},                 // target list
     {"PiracyInfo", "TPiracyInfo", nullptr},                 // piracy incidents
     {"BrgList", "TBrgList", nullptr},                       // bearing and range list

@@ -1065,6 +1065,17 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"EtaList", "", nullptr},
     {"EtaList", "PanelEtaType", "AuxText"},
     {"Form1", "pnApMode", nullptr}, // the autopilot's mode as it reports it
+    // The NAVTEX window is built in English only; its list and texts are the messages.
+    {"NavtexDlg", "", nullptr},
+    {"NavtexDlg", "PanelLeft", nullptr},
+    {"NavtexDlg", "Grid", nullptr},
+    {"NavtexDlg", "Memo1", nullptr},
+    {"NavtexDlg", "btnPrint", nullptr},
+    {"NavtexDlg", "btnKeep", nullptr},
+    {"NavtexDlg", "btnChart", nullptr},
+    {"NavtexDlg", "btnNote", nullptr},
+    {"NavtexDlg", "PanelNote", nullptr},
+    {"NavtexDlg", "MemoMask", nullptr},
 };
 
 } // namespace
