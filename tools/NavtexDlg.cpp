@@ -19,6 +19,7 @@
 #include "tools/NavtexStore.h"
 
 #include <QDateTime>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -190,15 +191,20 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
     setObjectName(QStringLiteral("NavtexDlg"));
     setWindowTitle(QStringLiteral("Navtex"));
     resize(1100, 238);
+    // A narrow face; where it is missing, a condensed one of the same height stands in.
     QFont font(QStringLiteral("Haettenschweiler"));
     font.setPixelSize(20);
+    if (!QFontInfo(font).exactMatch()) {
+        font.setStretch(QFont::ExtraCondensed);
+        font.setPixelSize(15);
+    }
     setFont(font);
     printPages = PrintToDefaultPrinter;
 
     PanelLeft = new QFrame(this);
     PanelLeft->setObjectName(QStringLiteral("PanelLeft"));
     QFont small = font;
-    small.setPixelSize(19);
+    small.setPixelSize(font.pixelSize() - 1);
     PanelLeft->setFont(small);
     lblArea = new QLabel(QStringLiteral("Areas"), PanelLeft);
     lblArea->setObjectName(QStringLiteral("lblArea"));
@@ -221,10 +227,13 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
         item->setToolTip(NavtexTypeText(*l));
         item->setCheckState(Qt::Checked);
     }
+    // Letters in columns (three for the areas, two for the types), scrolled down.
     for (QListWidget* list : {cklArea, cklType}) {
-        list->setFlow(QListView::TopToBottom);
+        list->setFlow(QListView::LeftToRight);
         list->setWrapping(true);
         list->setResizeMode(QListView::Adjust);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setGridSize(QSize(list == cklArea ? 46 : 70, 20));
     }
     btnShowMask = new QToolButton(PanelLeft);
     btnShowMask->setObjectName(QStringLiteral("btnShowMask"));
@@ -733,6 +742,33 @@ void TNavtexDlg::showEvent(QShowEvent* event)
     rbAll->setChecked(SetupParameters.navtex_all);
     rbNew->setChecked(!SetupParameters.navtex_66 && !SetupParameters.navtex_all);
     busy = false;
+    ShowDetail(false);
+    m_lastRow = -1;
+    m_lastClickedRow = -1;
+    m_selectedSlot = -1;
+    if (Form1)
+        Form1->ArrangeToolWindows();
+    LayOut();
+    RefreshList();
+    RequestOverlayRedraw();
+    if (AlarmMgr)
+        AlarmMgr->Clear(kAlertKey, kAlertId);
+    m_modified = false;
+    SetAllCaption(btnAllAreas, cklArea);
+    SetAllCaption(btnAllTypes, cklType);
+    btnShowMask->setChecked(false);
+    MemoMask->hide();
+    btnShowMask->setEnabled(!NavtexReceiverMasks.empty());
+}
+
+void TNavtexDlg::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void TNavtexDlg::LayOut()
+{
     // The left panel, the grid with its message column taking the rest, the text over the grid's right part.
     PanelLeft->setGeometry(0, 0, 164, height());
     lblArea->setGeometry(4, 2, 60, 22);
@@ -741,10 +777,10 @@ void TNavtexDlg::showEvent(QShowEvent* event)
     lblType->setGeometry(4, 102, 60, 22);
     btnAllTypes->setGeometry(96, 102, 60, 22);
     cklType->setGeometry(2, 126, 160, 50);
-    btnShowMask->setGeometry(2, 178, 80, 24);
-    rbNew->setGeometry(2, 206, 50, 24);
-    rb66->setGeometry(52, 206, 60, 24);
-    rbAll->setGeometry(112, 206, 50, 24);
+    btnShowMask->setGeometry(2, 180, 100, 24);
+    rbNew->setGeometry(2, 208, 52, 24);
+    rb66->setGeometry(54, 208, 64, 24);
+    rbAll->setGeometry(118, 208, 46, 24);
     Grid->setGeometry(164, 0, width() - 164, height());
     int others = 0;
     for (int c = 0; c < 4; ++c)
@@ -757,22 +793,6 @@ void TNavtexDlg::showEvent(QShowEvent* event)
         b->setGeometry(x, buttonsTop, 80, 26);
         x += 84;
     }
-    ShowDetail(false);
-    m_lastRow = -1;
-    m_lastClickedRow = -1;
-    m_selectedSlot = -1;
-    if (Form1)
-        Form1->ArrangeToolWindows();
-    RefreshList();
-    RequestOverlayRedraw();
-    if (AlarmMgr)
-        AlarmMgr->Clear(kAlertKey, kAlertId);
-    m_modified = false;
-    SetAllCaption(btnAllAreas, cklArea);
-    SetAllCaption(btnAllTypes, cklType);
-    btnShowMask->setChecked(false);
-    MemoMask->hide();
-    btnShowMask->setEnabled(!NavtexReceiverMasks.empty());
 }
 
 void TNavtexDlg::hideEvent(QHideEvent* event)

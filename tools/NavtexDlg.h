@@ -92,9 +92,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The left panel, the grid with its message column taking the rest, the text over the grid's right part.
+    void LayOut();
     void ShowDetail(bool show);
     bool KeepAllowed() const;
     void AfterFilterChange();

@@ -130,11 +130,11 @@ TEST_F(NavtexCollectionTest, PartsInAnyOrderMakeOneMessageAfterTheLast)
 {
     SetupParameters.show_navtex = true;
     ConfigureSlot(kSlotNavtex, 2, 0);
-    Feed(1, Part(3, 1, 5, "WZ_1234^0D^0AGALE_58-54.4N_010-39.5E^2C"));
+    Feed(1, Part(3, 1, 5, "WZ_1234^0D^0AGALE"));
     Feed(1, Part(3, 3, 5, "_END"));
     EXPECT_EQ(StoredCount(), 0);
     EXPECT_FALSE(NavtexNewMessage);
-    Feed(1, Part(3, 2, 5, "_AND_59-00N_011-00E"));
+    Feed(1, Part(3, 2, 5, "_58-54.4N_010-39.5E^2C_AND_59-00N_011-00E"));
     ASSERT_EQ(StoredCount(), 1);
     const navtexmsgtyp& m = NavtexMessages[0];
     EXPECT_EQ(m.text, "WZ 1234\nGALE 58-54.4N 010-39.5E, AND 59-00N 011-00E END");

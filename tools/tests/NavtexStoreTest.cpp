@@ -112,9 +112,13 @@ TEST_F(NavtexStoreTest, RepeatsAreRecognisedByFrequencyCodeAndAge)
     NavtexMessages[0].received = now - 2.76; // older than 66 hours
     Store("IA12", 2, now, 0, "LATE REPEAT");
     EXPECT_EQ(StoredCount(), 3);
-    EXPECT_EQ(FindNavtexMessage(now), 2);
     EXPECT_TRUE(NavtexNewMessage);
+    // The staging record is done with; the same message again finds the late repeat.
     EXPECT_STREQ(NavtexMessages[kNavtexStaging].code, "---");
+    EXPECT_EQ(FindNavtexMessage(now), -1);
+    std::strcpy(NavtexMessages[kNavtexStaging].code, "IA12");
+    EXPECT_EQ(FindNavtexMessage(now), 2);
+    EXPECT_EQ(FindNavtexMessage(now + 3.0), -1);
 }
 
 TEST_F(NavtexStoreTest, KeptMessagesAreNeverOverwritten)

@@ -13,12 +13,14 @@
 #include "sensors/SerialPortTable.h"
 #include "sensors/tests/SerialTestSupport.h"
 #include "tools/NavtexDlg.h"
+#include "tools/NavtexMask.h"
 #include "tools/NavtexStore.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -268,10 +270,14 @@ TEST_F(NavtexWindowTest, ReceivedMessagesAreListedFilteredAndMarkedOnTheChart)
 TEST_F(NavtexWindowTest, TheReceiverIsAskedForItsMasksWhichTheWindowShows)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    // Ten seconds after the start the request goes to the receiver's port.
+    // Ten seconds after the start (the start-up's two ticks are the first two) the request goes out.
     std::string sent;
-    for (int second = 0; second < 10; ++second)
+    int seconds = 2;
+    while (NavtexMaskQueryCountdown != 60 && seconds < 11) {
         Form1->iTimers1Timer3(nullptr);
+        ++seconds;
+    }
+    EXPECT_EQ(seconds, 10);
     EXPECT_EQ(NavtexMaskQueryCountdown, 60); // no mask known yet: again in a minute
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
@@ -317,6 +323,24 @@ TEST_F(NavtexWindowTest, MalformedAndOversizedInputChangesNothing)
     EXPECT_EQ(Stored(), 1);
     EXPECT_STREQ(NavtexMessages[SlotOf("IA04")].code, "IA04");
     EXPECT_TRUE(NavtexReceiverMasks.empty());
+}
+
+TEST_F(NavtexWindowTest, TheStoredMessagesAreReadAtStart)
+{
+    QFile file(home.file(QStringLiteral("Navtex.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("##  7 2 IA07 46000.500000 1 1 2 0 0 27\r\r\nWRECK 58-54.4N 010-39.5E\r\nOK"
+               "## 6 0 IL06 46000.250000 0 1 1 0 0 4\r\r\nold.");
+    file.close();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(NavtexMessages[299].text, "WRECK 58-54.4N 010-39.5E\nOK");
+    EXPECT_NE(NavtexMessages[299].position.lat, 0); // found again in the text
+    EXPECT_EQ(NavtexMessages[298].text, "old.");
+    QTest::mouseClick(NavtexDlg->rbAll, Qt::LeftButton);
+    QTest::mouseClick(Form1->NavtexBtn, Qt::LeftButton);
+    EXPECT_EQ(ListedCodes(), (QStringList{"IA07", "IL06"}));
+    EXPECT_EQ(NavtexDlg->windowTitle(), "Navtex");
+    EXPECT_EQ(NavtexDlg->m_keptCount, 1);
 }
 
 TEST(NavtexPrintTest, PagesOfSixtySevenLines)
