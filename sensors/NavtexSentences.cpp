@@ -142,8 +142,8 @@ void StartCollection(int total, int id)
 }
 
 // Sentence 1 with status 'A': the message's header. False when the station letter is not A-Z.
-bool FillHeader(const SentenceContext& c, const char* code, int frequency, const char* time, int day, int month,
-                int year, float badChars)
+bool FillHeader(const SentenceContext& c, const char* code, int frequency, const char* time, int day,
+                int month, int year, float badChars)
 {
     if (code[0] < 'A' || code[0] > 'Z')
         return false;
@@ -243,14 +243,13 @@ int HandleNavtexSentence(const SentenceContext& c)
     int total = 0, number = 0, id = 0, frequency = 0, day = 0, month = 0, year = 0;
     float characters = 0.0f, badChars = 0.0f;
     char code[165] = {}, time[10] = {}, status[2] = {}, text[165] = {};
-    ScanFields(c.line, "%*s%d%d%d%164s%d%9s%d%d%d%f%f%1s%164s", &total, &number, &id, code, &frequency, time, &day,
-               &month, &year, &characters, &badChars, status, text);
+    ScanFields(c.line, "%*s%d%d%d%164s%d%9s%d%d%d%f%f%1s%164s", &total, &number, &id, code, &frequency, time,
+               &day, &month, &year, &characters, &badChars, status, text);
     std::string part(text);
     DecodeNavtexSentenceText(part);
     if (total != collection.total || id != collection.id)
         StartCollection(total, id);
-    if (number == 1 && status[0] == 'A' &&
-        !FillHeader(c, code, frequency, time, day, month, year, badChars))
+    if (number == 1 && status[0] == 'A' && !FillHeader(c, code, frequency, time, day, month, year, badChars))
         return 0;
     if (number < 1 || number > collection.total)
         return 0;

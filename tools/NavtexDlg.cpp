@@ -293,8 +293,8 @@ TNavtexDlg::TNavtexDlg(QWidget* owner)
     MemoMask = new QPlainTextEdit(this);
     MemoMask->setObjectName(QStringLiteral("MemoMask"));
     MemoMask->setReadOnly(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{Memo1, btnPrint, btnKeep, btnChart, btnNote, PanelNote,
-                                                      MemoMask})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Memo1, btnPrint, btnKeep, btnChart, btnNote, PanelNote, MemoMask})
         w->hide();
 
     connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
@@ -372,7 +372,8 @@ void TNavtexDlg::RefreshList()
         // A subject letter outside A-Z has no type flag: such a message is listed only with serial 00.
         if (!SerialZero(m) && (!Selected(NavtexAreaMask, m.code[0]) || !Selected(NavtexTypeMask, m.code[1])))
             continue;
-        if (SetupParameters.navtex_66 && !m.kept && m.received != 0.0 && m.received < pcNow - kNavtexRepeatDays)
+        if (SetupParameters.navtex_66 && !m.kept && m.received != 0.0 &&
+            m.received < pcNow - kNavtexRepeatDays)
             continue;
         if (m.code[0] == '\0')
             continue;

@@ -354,10 +354,10 @@ void SaveNavtexMessages(const QString& path)
         if (m.text.empty())
             continue;
         char header[160];
-        std::snprintf(header, sizeof header, "## %2d %d %4s %f %d %d %d %ld %ld %d\r\r\n", m.seqId, m.badChars,
-                      m.code, m.received, m.kept ? 1 : 0, m.read ? 1 : 0, static_cast<int>(m.frequency),
-                      static_cast<long>(m.position.lat), static_cast<long>(m.position.lon),
-                      static_cast<int>(m.text.size()));
+        std::snprintf(header, sizeof header, "## %2d %d %4s %f %d %d %d %ld %ld %d\r\r\n", m.seqId,
+                      m.badChars, m.code, m.received, m.kept ? 1 : 0, m.read ? 1 : 0,
+                      static_cast<int>(m.frequency), static_cast<long>(m.position.lat),
+                      static_cast<long>(m.position.lon), static_cast<int>(m.text.size()));
         out += header;
         for (char c : m.text) {
             if (c == '\n')

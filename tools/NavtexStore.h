@@ -25,14 +25,14 @@ struct NavtexScreenPoint {
 // One message.
 struct navtexmsgtyp {
     std::int32_t seqId = 0;
-    std::int32_t badChars = 0; // characters the receiver could not decode; lower is better
-    char code[5] = {};         // B1 B2 B3 B4 ("FA12"), NUL-terminated
-    double received = 0.0;     // day-count date of reception, 0 unknown
+    std::int32_t badChars = 0;  // characters the receiver could not decode; lower is better
+    char code[5] = {};          // B1 B2 B3 B4 ("FA12"), NUL-terminated
+    double received = 0.0;      // day-count date of reception, 0 unknown
     std::uint8_t frequency = 0; // 1 490 kHz, 2 518 kHz, 3 4209.5 kHz
     bool kept = false;
     bool read = false;
-    bool listed = false; // in the NAVTEX window's current list; only listed messages are marked
-    GeoPoint position;   // first position of the text (engine units), 0/0 none
+    bool listed = false;             // in the NAVTEX window's current list; only listed messages are marked
+    GeoPoint position;               // first position of the text (engine units), 0/0 none
     std::vector<GeoPoint> positions; // all positions when there are two or more
     NavtexScreenPoint screenPoint;
     std::vector<NavtexScreenPoint> screenPoints;

@@ -1,10 +1,10 @@
 // NAVTEX sentences: the field checks of NRX and NRM, the receiver's mask table, and messages collected
 // from their NRX parts into the store through the dispatcher.
-#include "app/SetupParameters.h"
 #include "sensors/NavtexSentences.h"
+#include "app/SetupParameters.h"
+#include "common/DayCountDate.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/tests/SensorTestSupport.h"
-#include "common/DayCountDate.h"
 #include "tools/NavtexStore.h"
 
 #include <QDate>
@@ -46,7 +46,7 @@ TEST(NavtexSentencesTest, NrxFieldChecks)
         {"$CRNRX,007,001,00,IE69,1,135600,27,06,2001,241,3,X,status_X", false},
         {"$CRNRX,007,001,100,IE69,1,135600,27,06,2001,241,3,A,id_100", false},
         {"$CRNRX,007,001,00,IE69,1,135600,27,06,2001,241,3,A", false}, // twelve fields
-        {"$CRNRX,001,001,00,,,,,,", false},                           // shorter than 25 characters
+        {"$CRNRX,001,001,00,,,,,,", false},                            // shorter than 25 characters
         {"$CRNRX,007,002,00,,,,,,,,,,a_body_that_makes_the_sentence_longer_than_seventy_seven_chars", false},
         {"$CRNRX,007,002,00,,,,,,,,,,bad~character", false},
         {nullptr, false},
@@ -109,8 +109,8 @@ protected:
     {
         char head[96];
         if (number == 1)
-            std::snprintf(head, sizeof head, "CRNRX,%03d,%03d,%02d,%s,2,101500,%s,241,%d,A,", total, number, id,
-                          code, date.c_str(), bad);
+            std::snprintf(head, sizeof head, "CRNRX,%03d,%03d,%02d,%s,2,101500,%s,241,%d,A,", total, number,
+                          id, code, date.c_str(), bad);
         else
             std::snprintf(head, sizeof head, "CRNRX,%03d,%03d,%02d,,,,,,,,,,", total, number, id);
         return Sentence(head + text);

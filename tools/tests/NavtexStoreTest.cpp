@@ -1,10 +1,10 @@
 // The NAVTEX store: sentence texts decoded, positions found in message texts, messages stored and their
 // repeats recognised, and the file Navtex.txt written and read back.
+#include "tools/NavtexStore.h"
 #include "common/DayCountDate.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
 #include "tools/NavtexMask.h"
-#include "tools/NavtexStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,9 +51,9 @@ TEST_F(NavtexStoreTest, SentenceTextsAreDecoded)
         const char* in;
         const char* out;
     } cases[] = {
-        {"A^0AB", "A\nB"},       {"A^2CB", "A,B"},      {"A^0DB", "AB"},     {"A_B", "A B"},
-        {"AB*CD", "AB"},         {"^2A_x", "* x"},      {"A^zzB", "A*B"},    {"^41^62", "Ab"},
-        {"ends^0", "ends^0"},    {"^0D^0A", "\n"},      {"", ""},
+        {"A^0AB", "A\nB"},    {"A^2CB", "A,B"}, {"A^0DB", "AB"},  {"A_B", "A B"},
+        {"AB*CD", "AB"},      {"^2A_x", "* x"}, {"A^zzB", "A*B"}, {"^41^62", "Ab"},
+        {"ends^0", "ends^0"}, {"^0D^0A", "\n"}, {"", ""},
     };
     for (const auto& c : cases) {
         std::string text = c.in;

@@ -81,8 +81,8 @@ protected:
     {
         char head[96];
         if (number == 1)
-            std::snprintf(head, sizeof head, "$CRNRX,%03d,%03d,%02d,%s,2,101500,%s,241,0,A,", total, number, id,
-                          code, date.c_str());
+            std::snprintf(head, sizeof head, "$CRNRX,%03d,%03d,%02d,%s,2,101500,%s,241,0,A,", total, number,
+                          id, code, date.c_str());
         else
             std::snprintf(head, sizeof head, "$CRNRX,%03d,%03d,%02d,,,,,,,,,,", total, number, id);
         return WithChecksum(head + text);
@@ -122,7 +122,8 @@ protected:
     {
         QTableWidget* grid = NavtexDlg->Grid;
         grid->scrollToItem(grid->item(row, 4));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 4)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, 4)).center());
     }
     // The chart window as it shows now, after the main cycle took up a fresh picture.
     static QImage ChartPicture()
@@ -243,7 +244,8 @@ TEST_F(NavtexWindowTest, ReceivedMessagesAreListedFilteredAndMarkedOnTheChart)
         EXPECT_FALSE(NavtexDlg->PanelNote->isVisible());
     }
     const std::string& noted = NavtexMessages[warning].text;
-    const std::size_t notes = noted.find("\n------------------------------\nOperator Notes:\nchecked with chart (");
+    const std::size_t notes =
+        noted.find("\n------------------------------\nOperator Notes:\nchecked with chart (");
     ASSERT_NE(notes, std::string::npos) << noted;
     EXPECT_EQ(noted.find("Operator Notes:", notes + 40), std::string::npos);
     EXPECT_NE(noted.find(")\nreported to master (", notes), std::string::npos) << noted;
@@ -360,8 +362,13 @@ TEST(NavtexPrintTest, TypeTexts)
     const struct {
         char letter;
         const char* text;
-    } cases[] = {{'A', "A nav warning"}, {'D', "D sar/pirate"}, {'J', "J gnss"}, {'X', "X special"},
-                 {'Z', "Z no msg"},      {'I', "I"},            {'-', "-"}};
+    } cases[] = {{'A', "A nav warning"},
+                 {'D', "D sar/pirate"},
+                 {'J', "J gnss"},
+                 {'X', "X special"},
+                 {'Z', "Z no msg"},
+                 {'I', "I"},
+                 {'-', "-"}};
     for (const auto& c : cases)
         EXPECT_EQ(NavtexTypeText(c.letter), c.text) << c.letter;
 }
