@@ -38,7 +38,10 @@ bool ReceiverOnSerialPort()
 
 void TForm1::CreateNavtex()
 {
-    StaticOverlaySteps.navtexMarks = [this](QPainter& canvas) { DrawNavtexMarks(&canvas); };
+    StaticOverlaySteps.navtexMarks = [](QPainter& canvas) {
+        if (Form1)
+            Form1->DrawNavtexMarks(&canvas);
+    };
     InputHooks.refreshNavtexWindow = [] {
         if (NavtexDlg)
             NavtexDlg->RefreshList();
