@@ -945,6 +945,15 @@ public:
     // --- NAVTEX messages (tools/).
     void CreateNavtex();
     void LoadNavtexInitials();
+    // The one-second step: a new message refreshes the list and the marks; the receiver's mask query.
+    void NavtexSecondTick();
+    // The ten-second step: the store is saved about once an hour.
+    void NavtexTenSecondTick();
+    // The store to its file when NAVTEX is enabled (exit, hourly).
+    void SaveNavtexStore();
+    // The static layer's marks of the NAVTEX messages.
+    void DrawNavtexMarks(QPainter* canvas);
+    int NavtexSaveTicks = 0;
 
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();

@@ -108,6 +108,7 @@ void TForm1::iTimers1Timer3(QObject*)
     ConningPanelsSecondTick();
     EtaDisplaySecondTick();
     NavigationMarksSecondTick();
+    NavtexSecondTick();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
 }

@@ -19,4 +19,5 @@ void TForm1::iTimers1Timer4(QObject*)
     ReportUserDataImportError();
     // The ETA list, then the early warnings of the monitored route.
     EtaDisplayTenSecondTick();
+    NavtexTenSecondTick();
 }

@@ -22,6 +22,7 @@
 #include "tools/BrgList.h"
 #include "tools/DockingForm.h"
 #include "tools/MarCalc.h"
+#include "tools/NavtexDlg.h"
 #include "userdb/DlgCopy.h"
 
 #include <QWidget>
@@ -140,6 +141,11 @@ QWidget* CreateBrgList()
     return new TBrgList();
 }
 
+QWidget* CreateNavtexDlg()
+{
+    return new TNavtexDlg();
+}
+
 QWidget* CreateDefaultsWin()
 {
     DefaultsWin = new TDefaultsWin();
@@ -184,7 +190,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"ObjPic", "TObjPic", CreateObjPic},                    // object pictures
     {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
     {"DlgCopy", "TDlgCopy", CreateDlgCopy},                 // replace confirmation
-    {"NavtexDlg", "TNavtexDlg", nullptr},                   // NAVTEX messages
+    {"NavtexDlg", "TNavtexDlg", CreateNavtexDlg},           // NAVTEX messages
     {"AisListDlg", "TAisListDlg", nullptr},                 // target list
     {"PiracyInfo", "TPiracyInfo", nullptr},                 // piracy incidents
     {"BrgList", "TBrgList", CreateBrgList},                 // bearing and range list

@@ -111,6 +111,7 @@ void TForm1::ExitExecute(QObject* sender)
     if (ServiceMode) {
         ExitInProgress = true;
         StopTimers();
+        SaveNavtexStore();
         if (InitialsLoaded)
             Wait(500);
         CloseWatchdog();
@@ -125,6 +126,7 @@ void TForm1::ExitExecute(QObject* sender)
     ExitInProgress = true;
     ReleaseMonitoredRoute();
     StopTimers();
+    SaveNavtexStore();
     // The output threads get time to send the silenced alerts before the ports close.
     if (InitialsLoaded)
         Wait(500);

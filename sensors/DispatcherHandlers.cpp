@@ -496,6 +496,7 @@ void ResetDispatcherState()
     AisMessageFillBits = 0;
     AisTransponderSource = -1;
     NavtexMaskQueryCountdown = 0;
+    ResetNavtexCollection();
 }
 
 int DispatchSentence(const SentenceContext& c)

@@ -34,12 +34,6 @@ int ParseTlb(int radar, int base, const char*)
     return NoteRadar(PendingCalls.tlb, radar, base);
 }
 
-bool ParseNrm(const char*)
-{
-    ++PendingCalls.nrm;
-    return false;
-}
-
 int HandleRadarCursorSentence(const SentenceContext&)
 {
     ++PendingCalls.radarCursor;
@@ -55,11 +49,5 @@ int HandleBearingSentence(const SentenceContext&)
 int HandleExternalObjectSentence(const SentenceContext&)
 {
     ++PendingCalls.externalObject;
-    return 0;
-}
-
-int HandleNavtexSentence(const SentenceContext&)
-{
-    ++PendingCalls.navtex;
     return 0;
 }

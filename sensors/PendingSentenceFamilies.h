@@ -1,16 +1,17 @@
 // Entry points of the sentence families that other parts of the sensor input fill in: radar target and
-// own-ship data of the radars, status and NAVTEX sentences, received routes, radar cursor, bearings and
+// own-ship data of the radars, received routes, radar cursor, bearings and
 // external objects. Until they are built each one takes the sentence and changes nothing.
 #pragma once
 
 #include "sensors/ReceivedRoute.h" // WPL, RTE
 #include "sensors/SentenceContext.h"
+#include "sensors/NavtexSentences.h"
 #include "sensors/StatusSentences.h"
 
 // What the pending entry points were handed: calls per entry point and the last radar and base.
 struct PendingFamilyCalls {
-    int osd = 0, ttm = 0, ttd = 0, tlb = 0, nrm = 0;
-    int route = 0, radarCursor = 0, bearing = 0, externalObject = 0, navtex = 0;
+    int osd = 0, ttm = 0, ttd = 0, tlb = 0;
+    int route = 0, radarCursor = 0, bearing = 0, externalObject = 0;
     int lastRadar = -1;
     int lastBase = 0;
 };
@@ -22,9 +23,6 @@ int ParseTtm(int radar, int base, const char* sentence);
 int ParseTtd(int radar, int base, const char* sentence);
 int ParseTlb(int radar, int base, const char* sentence);
 
-bool ParseNrm(const char* sentence);
-
 int HandleRadarCursorSentence(const SentenceContext& c);    // RSD
 int HandleBearingSentence(const SentenceContext& c);        // BRG, $PRHO, $POLOP, $POBLN
 int HandleExternalObjectSentence(const SentenceContext& c); // $PRTNS, $DNCN, $DNPS, $DNPE
-int HandleNavtexSentence(const SentenceContext& c);         // NRX

@@ -1126,6 +1126,17 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     // The bearing list's caption and its Print button have no key of their own.
     {"BrgList", "", nullptr},
     {"BrgList", "btnPrint", nullptr},
+    // The NAVTEX window is built in English only; its list and texts are the messages.
+    {"NavtexDlg", "", nullptr},
+    {"NavtexDlg", "PanelLeft", nullptr},
+    {"NavtexDlg", "Grid", nullptr},
+    {"NavtexDlg", "Memo1", nullptr},
+    {"NavtexDlg", "btnPrint", nullptr},
+    {"NavtexDlg", "btnKeep", nullptr},
+    {"NavtexDlg", "btnChart", nullptr},
+    {"NavtexDlg", "btnNote", nullptr},
+    {"NavtexDlg", "PanelNote", nullptr},
+    {"NavtexDlg", "MemoMask", nullptr},
 };
 
 } // namespace

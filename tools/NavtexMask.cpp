@@ -44,3 +44,28 @@ void NavtexMaskToHex(const bool flags[kNavtexMaskFlags], int count, std::string&
         text.push_back(digits[value]);
     }
 }
+
+std::string NavtexMaskToText(std::string_view hex)
+{
+    bool flags[kNavtexMaskFlags];
+    NavtexMaskFromHex(hex, flags, true);
+    std::string text;
+    for (int first = 0; first < kNavtexMaskFlags;) {
+        if (!flags[first]) {
+            ++first;
+            continue;
+        }
+        int last = first;
+        while (last + 1 < kNavtexMaskFlags && flags[last + 1])
+            ++last;
+        if (!text.empty())
+            text += ", ";
+        text.push_back(static_cast<char>('A' + first));
+        if (last == first + 1)
+            text += std::string(", ") + static_cast<char>('A' + last);
+        else if (last > first + 1)
+            text += std::string("-") + static_cast<char>('A' + last);
+        first = last + 1;
+    }
+    return text.empty() ? "<empty>" : text;
+}

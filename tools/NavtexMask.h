@@ -13,3 +13,6 @@ void NavtexMaskFromHex(std::string_view text, bool flags[kNavtexMaskFlags], bool
 // One upper-case hex digit per group of four flags, `count` flags (a multiple of four) with the first flags
 // in the last digit; flags beyond the 26 count as off.
 void NavtexMaskToHex(const bool flags[kNavtexMaskFlags], int count, std::string& text);
+
+// The letters A..Z set in a hex mask as readable runs ("A-C, E", "A, B"); "<empty>" when none is set.
+std::string NavtexMaskToText(std::string_view hex);

@@ -14,6 +14,7 @@
 #include "sensors/SerialPortTable.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "targets/AisMessage.h"
+#include "tools/NavtexStore.h"
 
 #include <gtest/gtest.h>
 
@@ -233,17 +234,32 @@ TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)
 {
     InputState state;
     ConfigureSlot(kSlotNavtex, 2, 0);
+    ClearNavtexMessages();
+    NavtexReceiverMasks.clear();
     int refreshed = 0;
     InputHooks.refreshNavtexWindow = [&] { ++refreshed; };
-    Feed(1, Sentence("CRNRX,007,001,00,IE69,1,135600,27,06,2001,241,3,A,==========") +
+    // NAVTEX display off: the message is not taken; a mask command is valid but changes no mask.
+    Feed(1, Sentence("CRNRX,001,001,00,IE69,1,135600,27,06,2001,241,3,A,TEST") +
                 Sentence("CRNRM,2,1,00001E1F,7FFFFFFF,C"));
-    EXPECT_EQ(PendingCalls.navtex, 0); // NAVTEX display is off
-    EXPECT_EQ(PendingCalls.nrm, 1);
-    EXPECT_EQ(refreshed, 0); // the pending mask parser refuses every line
-    EXPECT_EQ(NavtexReceiverPortIndex, -1);
+    EXPECT_TRUE(NavtexMessages[0].text.empty());
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(NavtexReceiverMasks.empty());
+    EXPECT_EQ(NavtexReceiverPortIndex, 1);
+    EXPECT_EQ(NavtexMaskQueryCountdown, 3600);
     SetupParameters.show_navtex = true;
-    Feed(1, Sentence("CRNRX,007,001,00,IE69,1,135600,27,06,2001,241,3,A,=========="));
-    EXPECT_EQ(PendingCalls.navtex, 1);
+    Feed(1, Sentence("CRNRX,001,001,00,IE69,1,135600,27,06,2001,241,3,A,TEST") +
+                Sentence("CRNRM,2,1,00001E1F,7FFFFFFF,R"));
+    EXPECT_EQ(NavtexMessages[0].text, "TEST");
+    EXPECT_STREQ(NavtexMessages[0].code, "IE69");
+    ASSERT_EQ(NavtexReceiverMasks.count("21"), 1u);
+    EXPECT_EQ(NavtexReceiverMasks["21"].typeMask, "7FFFFFFF");
+    // Only from the NAVTEX slot's source.
+    Feed(2, Sentence("CRNRX,001,001,01,IA01,1,135600,27,06,2001,241,3,A,OTHER"));
+    EXPECT_TRUE(NavtexMessages[1].text.empty());
+    ClearNavtexMessages();
+    NavtexReceiverMasks.clear();
+    SetupParameters.show_navtex = false;
+    InputHooks.refreshNavtexWindow = nullptr;
 }
 
 } // namespace
