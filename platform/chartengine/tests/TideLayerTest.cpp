@@ -4,9 +4,10 @@
 #include "platform/chartengine/tide/TideLayer.h"
 #include "ChartDatabases.h"
 
-#include "platform/chartengine/ICMCLTidalHLW.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/ChartEngineIds.h"
+#include "platform/chartengine/ICMCLStreamCalculator.h"
+#include "platform/chartengine/ICMCLTidalHLW.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/import/Importer.h"
@@ -14,7 +15,6 @@
 #include "platform/chartengine/store/MetricsBlob.h"
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/chartengine/tide/StationConstants.h"
-#include "platform/chartengine/ICMCLStreamCalculator.h"
 #include "platform/chartengine/tide/TideStationFile.h"
 #include "platform/com/ClassRegistry.h"
 
@@ -40,7 +40,8 @@ protected:
     {
         if (tide::DefaultStationFile().isEmpty())
             GTEST_SKIP() << "no harmonic constants file installed";
-        const QString cells = QDir(testsupport::SharedDataDir()).filePath(QStringLiteral("enc/US4AK4PH_ENC_ROOT"));
+        const QString cells =
+            QDir(testsupport::SharedDataDir()).filePath(QStringLiteral("enc/US4AK4PH_ENC_ROOT"));
         if (testsupport::SharedDataDir().isEmpty() || !QDir(cells).exists())
             GTEST_SKIP() << "shared data absent";
         ASSERT_TRUE(dir_.isValid());
@@ -85,8 +86,9 @@ TEST_F(TideLayerTest, StationsInsideTheChartsAreImported)
         for (const GUID& key : store_->CurrentDatasetKeys()) {
             const std::optional<DatasetRow> chart = store_->DatasetByKey(key);
             if (chart && chart->layer == 0)
-                inside = inside || (f.bounds.west >= chart->bounds.west && f.bounds.east <= chart->bounds.east &&
-                                    f.bounds.south >= chart->bounds.south && f.bounds.north <= chart->bounds.north);
+                inside = inside ||
+                         (f.bounds.west >= chart->bounds.west && f.bounds.east <= chart->bounds.east &&
+                          f.bounds.south >= chart->bounds.south && f.bounds.north <= chart->bounds.north);
         }
         EXPECT_TRUE(inside) << name;
     }
@@ -120,7 +122,8 @@ TEST(TideCalculatorStationTest, PredictsFromTheStationObject)
 {
     if (tide::DefaultStationFile().isEmpty())
         GTEST_SKIP() << "no harmonic constants file installed";
-    const QString cells = QDir(testsupport::SharedDataDir()).filePath(QStringLiteral("enc/US4AK4PH_ENC_ROOT"));
+    const QString cells =
+        QDir(testsupport::SharedDataDir()).filePath(QStringLiteral("enc/US4AK4PH_ENC_ROOT"));
     if (testsupport::SharedDataDir().isEmpty() || !QDir(cells).exists())
         GTEST_SKIP() << "shared data absent";
     chartdb::TestDatabase db("(S57 Tides)", {cells});
@@ -184,7 +187,8 @@ TEST(TideCalculatorStationTest, PredictsFromTheStationObject)
             EXPECT_EQ(events[k].year, 2024);
             EXPECT_EQ(events[k].month, 3);
             EXPECT_EQ(events[k].day, 10) << c.name;
-            EXPECT_NEAR(events[k].hours * 3600.0 + (c.gmt ? 0.0 : 9 * 3600.0), waters[k].time - 1710028800.0, 0.5)
+            EXPECT_NEAR(events[k].hours * 3600.0 + (c.gmt ? 0.0 : 9 * 3600.0), waters[k].time - 1710028800.0,
+                        0.5)
                 << c.name;
             // The database keeps the constants to nine digits.
             EXPECT_NEAR(events[k].height, waters[k].level, 1e-6);

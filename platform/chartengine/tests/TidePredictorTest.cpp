@@ -80,7 +80,8 @@ QJsonObject RunReference(const QJsonObject& request)
     QFile f(script);
     if (!f.open(QIODevice::WriteOnly))
         return {};
-    const QString module = QStringLiteral(CORVI_NPM_DIR) + QStringLiteral("/node_modules/@neaps/tide-predictor/dist/index.js");
+    const QString module =
+        QStringLiteral(CORVI_NPM_DIR) + QStringLiteral("/node_modules/@neaps/tide-predictor/dist/index.js");
     f.write(QStringLiteral(R"(
 import { readFileSync } from 'fs';
 const { createTidePredictor, constituents } = await import('file://%1');
@@ -91,7 +92,9 @@ const levels = req.times.map(t => predictor.getWaterLevelAtTime({ time: new Date
 const extremes = predictor.getExtremesPrediction({ start: new Date(req.start * 1000), end: new Date(req.end * 1000) })
     .map(e => ({ time: e.time.getTime() / 1000, level: e.level, high: e.high }));
 console.log(JSON.stringify({ unknown, levels, extremes }));
-)").arg(module).toUtf8());
+)")
+                .arg(module)
+                .toUtf8());
     f.close();
     const QString input = dir.filePath(QStringLiteral("request.json"));
     QFile in(input);
@@ -135,9 +138,10 @@ TEST_P(TidePredictorReferenceTest, AgreesWithTheReferenceOverAMonth)
         if (!model)
             continue;
         known.push_back(c);
-        constituents.append(QJsonObject{{QStringLiteral("name"), QString::fromLatin1(ConstituentName(*model))},
-                                        {QStringLiteral("amplitude"), c.amplitude},
-                                        {QStringLiteral("phase"), c.phase}});
+        constituents.append(
+            QJsonObject{{QStringLiteral("name"), QString::fromLatin1(ConstituentName(*model))},
+                        {QStringLiteral("amplitude"), c.amplitude},
+                        {QStringLiteral("phase"), c.phase}});
     }
     EXPECT_EQ(known.size(), station->constants.size()) << "every constituent of the station is known";
     const HarmonicPredictor ours(known, station->datumOffset);
@@ -188,8 +192,9 @@ TEST_P(TidePredictorReferenceTest, AgreesWithTheReferenceOverAMonth)
         if (twinned[static_cast<std::size_t>(k)])
             continue;
         const bool high = theirs[k][QStringLiteral("high")].toBool();
-        const bool sameKindNeighbour = (k > 0 && theirs[k - 1][QStringLiteral("high")].toBool() == high) ||
-                                       (k + 1 < theirs.size() && theirs[k + 1][QStringLiteral("high")].toBool() == high);
+        const bool sameKindNeighbour =
+            (k > 0 && theirs[k - 1][QStringLiteral("high")].toBool() == high) ||
+            (k + 1 < theirs.size() && theirs[k + 1][QStringLiteral("high")].toBool() == high);
         EXPECT_TRUE(sameKindNeighbour) << "reference water at " << std::fixed
                                        << theirs[k][QStringLiteral("time")].toDouble() << " missing in ours";
     }
@@ -200,7 +205,8 @@ TEST_P(TidePredictorReferenceTest, AgreesWithTheReferenceOverAMonth)
 
 INSTANTIATE_TEST_SUITE_P(Stations, TidePredictorReferenceTest,
                          ::testing::Values(StationCase{"Seldovia, Cook Inlet, Alaska", "mixed, large range"},
-                                           StationCase{"Boston, Boston Harbor, Massachusetts", "semi-diurnal"},
+                                           StationCase{"Boston, Boston Harbor, Massachusetts",
+                                                       "semi-diurnal"},
                                            StationCase{"Pensacola, Florida", "diurnal"},
                                            StationCase{"Seattle, Puget Sound, Washington", "mixed"}),
                          [](const auto& info) {

@@ -68,8 +68,8 @@ const HarmonicPredictor::Day& HarmonicPredictor::DayOf(double time) const
         const NodalCorrection node = NodalCorrectionOf(*term.model, atNoon);
         day.amplitude.push_back(term.amplitude * node.f);
         day.speed.push_back(ConstituentSpeed(*term.model, atStart) * kRad / 3600.0);
-        day.argument.push_back(std::remainder(EquilibriumArgument(*term.model, atStart) + node.u - term.phase, 360.0) *
-                               kRad);
+        day.argument.push_back(
+            std::remainder(EquilibriumArgument(*term.model, atStart) + node.u - term.phase, 360.0) * kRad);
     }
     day_ = std::move(day);
     return day_;

@@ -18,10 +18,12 @@ QString Number(double v)
 
 std::string EncodeStationConstants(const StationConstants& station)
 {
-    QString text = QStringLiteral("offset=%1;flood=%2;ebb=%3")
-                       .arg(Number(station.datumOffset), Number(station.floodDirection), Number(station.ebbDirection));
+    QString text =
+        QStringLiteral("offset=%1;flood=%2;ebb=%3")
+            .arg(Number(station.datumOffset), Number(station.floodDirection), Number(station.ebbDirection));
     for (const HarmonicConstant& c : station.constants)
-        text += QStringLiteral("|%1 %2 %3").arg(QString::fromStdString(c.name), Number(c.amplitude), Number(c.phase));
+        text += QStringLiteral("|%1 %2 %3")
+                    .arg(QString::fromStdString(c.name), Number(c.amplitude), Number(c.phase));
     return text.toStdString();
 }
 

@@ -15,8 +15,8 @@ namespace ce::tide {
 
 // Attribute codes of station objects.
 enum : std::int32_t {
-    kAttributeObjectName = 116,         // OBJNAM
-    kAttributeTimeZone = 54017,         // hours to add to local time for GMT
+    kAttributeObjectName = 116,          // OBJNAM
+    kAttributeTimeZone = 54017,          // hours to add to local time for GMT
     kAttributeHarmonicConstants = 54018, // text, below
 };
 

@@ -23,7 +23,10 @@ double Normalised(double degrees)
 struct Poly {
     double c0, c1, c2, c3, c4;
     double Value(double t) const { return c0 + t * (c1 + t * (c2 + t * (c3 + t * c4))); }
-    double Speed(double t) const { return (c1 + t * (2.0 * c2 + t * (3.0 * c3 + t * 4.0 * c4))) / kHoursPerCentury; }
+    double Speed(double t) const
+    {
+        return (c1 + t * (2.0 * c2 + t * (3.0 * c3 + t * 4.0 * c4))) / kHoursPerCentury;
+    }
 };
 
 constexpr Poly kMoon{218.3164591, 481267.88134236, -0.0013268, 1.0 / 538841.0, -1.0 / 65194000.0};
@@ -58,14 +61,18 @@ Astronomy AstronomyAt(double unixSeconds)
     a.I = std::acos(std::cos(i) * std::cos(omega) - std::sin(i) * std::sin(omega) * std::cos(n)) / kRad;
     // Half-angle relations (Napier's analogies) of the triangle node - equinox - intersection.
     const double halfTan = std::tan(0.5 * n);
-    const double e1 = std::atan(std::cos(0.5 * (omega - i)) / std::cos(0.5 * (omega + i)) * halfTan) - 0.5 * n;
-    const double e2 = std::atan(std::sin(0.5 * (omega - i)) / std::sin(0.5 * (omega + i)) * halfTan) - 0.5 * n;
+    const double e1 =
+        std::atan(std::cos(0.5 * (omega - i)) / std::cos(0.5 * (omega + i)) * halfTan) - 0.5 * n;
+    const double e2 =
+        std::atan(std::sin(0.5 * (omega - i)) / std::sin(0.5 * (omega + i)) * halfTan) - 0.5 * n;
     a.xi = -(e1 + e2) / kRad;
     a.nu = (e1 - e2) / kRad;
 
     const double bigI = a.I * kRad;
     const double nu = a.nu * kRad;
-    a.nuPrime = std::atan(std::sin(2.0 * bigI) * std::sin(nu) / (std::sin(2.0 * bigI) * std::cos(nu) + 0.3347)) / kRad;
+    a.nuPrime =
+        std::atan(std::sin(2.0 * bigI) * std::sin(nu) / (std::sin(2.0 * bigI) * std::cos(nu) + 0.3347)) /
+        kRad;
     const double sin2 = std::sin(bigI) * std::sin(bigI);
     a.twoNuSecond = std::atan(sin2 * std::sin(2.0 * nu) / (sin2 * std::cos(2.0 * nu) + 0.0727)) / kRad;
     return a;

@@ -17,8 +17,8 @@ struct Astronomy {
     double I = 0.0;
     double nu = 0.0;
     double xi = 0.0;
-    double nuPrime = 0.0;      // nu'
-    double twoNuSecond = 0.0;  // 2 nu''
+    double nuPrime = 0.0;     // nu'
+    double twoNuSecond = 0.0; // 2 nu''
 };
 
 // The arguments at an instant given as seconds since 1970-01-01 00:00 UTC.

@@ -43,9 +43,15 @@ constexpr ConstituentModel Make(const char* name, int t, int s, int h, int p, in
     return {name, t, s, h, p, p1, offset, {a, b}, (a.power != 0 ? 1 : 0) + (b.power != 0 ? 1 : 0)};
 }
 
-constexpr NodeTerm M2(int n = 1) { return {Node::M2, n}; }
+constexpr NodeTerm M2(int n = 1)
+{
+    return {Node::M2, n};
+}
 constexpr NodeTerm O1{Node::O1, 1};
-constexpr NodeTerm K1(int n = 1) { return {Node::K1, n}; }
+constexpr NodeTerm K1(int n = 1)
+{
+    return {Node::K1, n};
+}
 
 constexpr ConstituentModel kModels[] = {
     Make("SA", 0, 0, 1, 0, 0, 0.0),
@@ -115,7 +121,8 @@ NodalCorrection Basic(Node node, const Astronomy& a)
     case Node::O1:
         return {fO1, 2.0 * a.xi - a.nu};
     case Node::K1:
-        return {std::sqrt(0.8965 * std::pow(std::sin(2.0 * I), 2) + 0.6001 * std::sin(2.0 * I) * std::cos(nu) + 0.1006),
+        return {std::sqrt(0.8965 * std::pow(std::sin(2.0 * I), 2) +
+                          0.6001 * std::sin(2.0 * I) * std::cos(nu) + 0.1006),
                 -a.nuPrime};
     case Node::J1:
         return {std::sin(2.0 * I) / 0.7214, -a.nu};
@@ -176,8 +183,7 @@ double EquilibriumArgument(const ConstituentModel& m, const Astronomy& a)
 double ConstituentSpeed(const ConstituentModel& m, const Astronomy& a)
 {
     // The hour angle of the mean sun turns exactly 15 degrees an hour.
-    return m.t * 15.0 + m.s * a.sSpeed + m.h * a.hSpeed + m.p * a.pSpeed +
-           m.p1 * a.p1Speed;
+    return m.t * 15.0 + m.s * a.sSpeed + m.h * a.hSpeed + m.p * a.pSpeed + m.p1 * a.p1Speed;
 }
 
 NodalCorrection NodalCorrectionOf(const ConstituentModel& m, const Astronomy& a)

@@ -1,10 +1,10 @@
 #include "platform/chartengine/tide/TideLayer.h"
 
-#include "platform/chartengine/tide/StationConstants.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatasetRecord.h"
 #include "platform/chartengine/store/MetricsBlob.h"
 #include "platform/chartengine/store/ObjectId.h"
+#include "platform/chartengine/tide/StationConstants.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -26,7 +26,8 @@ std::int32_t Units(double degrees)
 
 bool Inside(const GeoRect& r, const GeoPoint& p)
 {
-    const bool lon = r.west <= r.east ? (p.lon >= r.west && p.lon <= r.east) : (p.lon >= r.west || p.lon <= r.east);
+    const bool lon =
+        r.west <= r.east ? (p.lon >= r.west && p.lon <= r.east) : (p.lon >= r.west || p.lon <= r.east);
     return lon && p.lat >= r.south && p.lat <= r.north;
 }
 

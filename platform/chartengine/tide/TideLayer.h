@@ -18,7 +18,8 @@ constexpr const char* kTideLayerCell = "TIDES";
 
 // Replaces the database's tide layer by the stations inside its chart datasets' bounds (removes it when
 // none lies inside). The number of stations written, or -1 with *error set.
-int WriteTideLayer(ChartStore& store, const std::vector<tide::TideStation>& stations, std::string* error = nullptr);
+int WriteTideLayer(ChartStore& store, const std::vector<tide::TideStation>& stations,
+                   std::string* error = nullptr);
 
 // The layer from the installed harmonics set; 0 (nothing changed) when no set is installed.
 int WriteTideLayerFromInstalledSet(ChartStore& store, std::string* error = nullptr);

@@ -16,9 +16,9 @@ struct TideStation {
     std::string name;
     double latitude = 0.0;
     double longitude = 0.0;
-    bool stream = false;      // a tidal-stream station: levels are speeds in knots
-    std::string timeZone;     // IANA name, e.g. "America/Anchorage"
-    double datumOffset = 0.0; // metres (knots for streams)
+    bool stream = false;          // a tidal-stream station: levels are speeds in knots
+    std::string timeZone;         // IANA name, e.g. "America/Anchorage"
+    double datumOffset = 0.0;     // metres (knots for streams)
     double floodDirection = -1.0; // degrees true, -1 when unknown (streams)
     double ebbDirection = -1.0;
     std::vector<HarmonicConstant> constants; // metres (knots), Greenwich phases
