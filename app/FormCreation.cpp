@@ -20,6 +20,7 @@
 #include "tools/APForm.h"
 #include "tools/DockingForm.h"
 #include "tools/MarCalc.h"
+#include "tools/TideWin.h"
 #include "userdb/DlgCopy.h"
 
 #include <QWidget>
@@ -123,6 +124,11 @@ QWidget* CreateManage450Win()
     return new TManage450Win();
 }
 
+QWidget* CreateTideWin()
+{
+    return new TTideWin();
+}
+
 QWidget* CreateMarCalc()
 {
     return new TMarCalc();
@@ -149,7 +155,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"SimDlg", "TSimDlg", nullptr},                         // simulated targets
     {"SarDlg", "TSarDlg", CreateSarDlg},                    // search patterns
     {"WpDlg", "TWpDlg", nullptr},                           // route waypoint table
-    {"TideWin", "TTideWin", nullptr},                       // tides and tidal streams
+    {"TideWin", "TTideWin", CreateTideWin},                 // tides and tidal streams
     {"CM93Inspector", "TCM93Inspector", CreateCM93Inspector}, // chart object inspector
     {"AisDbDlg", "TAisDbDlg", nullptr},                     // AIS vessel register search
     {"ReplayDlg", "TReplayDlg", nullptr},                   // replay

@@ -919,6 +919,19 @@ constexpr LanguageKey kLanguageKeys[] = {
     // The autopilot panel of the main window
     {"Autopilot", "1", "Form1", "btnApTrack", P::Caption},
     {"Autopilot", "2", "Form1", "btnApHdg", P::Caption},
+    // Tide and tidal-stream window.
+    {"TideDlg", "2", "TideWin", "m_lblMaxTide", TextProperty::Caption},
+    {"TideDlg", "3", "TideWin", "m_lblMinTide", TextProperty::Caption},
+    {"TideDlg", "4", "TideWin", "m_lblTime", TextProperty::Caption},
+    {"TideDlg", "4", "TideWin", "m_lblTime2", TextProperty::Caption},
+    {"TideDlg", "5", "TideWin", "m_lblTide", TextProperty::Caption},
+    {"TideDlg", "6", "TideWin", "m_lblDate", TextProperty::Caption},
+    {"TideDlg", "6", "TideWin", "m_lblDate2", TextProperty::Caption},
+    {"TideDlg", "7", "TideWin", "m_btnClose", TextProperty::Caption},
+    {"TideDlg", "7", "TideWin", "m_btnClose2", TextProperty::Caption},
+    {"TideDlg", "8", "TideWin", "m_lblFloodEbb", TextProperty::Caption},
+    {"TideDlg", "9", "TideWin", "m_lblStreamDirection", TextProperty::Caption},
+    {"TideDlg", "10", "TideWin", "m_lblStreamSpeed", TextProperty::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1065,6 +1078,26 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"EtaList", "", nullptr},
     {"EtaList", "PanelEtaType", "AuxText"},
     {"Form1", "pnApMode", nullptr}, // the autopilot's mode as it reports it
+    // The tide window's station caption, values, stream kind, time bases and day steps.
+    {"TideWin", "", nullptr},
+    {"TideWin", "m_axTide", nullptr},
+    {"TideWin", "m_axStream", nullptr},
+    {"TideWin", "m_pnlMaxTide", nullptr},
+    {"TideWin", "m_pnlMinTide", nullptr},
+    {"TideWin", "m_pnlCurTime", nullptr},
+    {"TideWin", "m_pnlCurTide", nullptr},
+    {"TideWin", "m_pnlCurTime2", nullptr},
+    {"TideWin", "m_pnlStreamDirection", nullptr},
+    {"TideWin", "m_pnlStreamSpeed", nullptr},
+    {"TideWin", "m_btnFloodEbb", nullptr},
+    {"TideWin", "m_rbTimeLocal", nullptr},
+    {"TideWin", "m_rbTimeGMT", nullptr},
+    {"TideWin", "m_rbTimeLocal2", nullptr},
+    {"TideWin", "m_rbTimeGMT2", nullptr},
+    {"TideWin", "m_btnPrevDate", nullptr},
+    {"TideWin", "m_btnNextDate", nullptr},
+    {"TideWin", "m_btnPrevDate2", nullptr},
+    {"TideWin", "m_btnNextDate2", nullptr},
 };
 
 } // namespace
