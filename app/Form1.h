@@ -941,6 +941,14 @@ public:
     // --- Tides and tidal streams (tools/).
     void CreateTideWindows();
     void LoadTideWindowsInitials();
+    // Opens the tide window for the tide port nearest to the chart's centre (it stays hidden without one);
+    // false when the program's tide window is no tide window of ours.
+    bool ShowTideAtChartCentre();
+    // The one-second refresh of the tide window while it is shown.
+    void TideSecondTick();
+    // Opens the tide window for the station a chart click picked; false when the program's tide window is no
+    // tide window of ours.
+    bool ShowTideStation(const struct GUID& station);
 
     // --- NAVTEX messages (tools/).
     void CreateNavtex();

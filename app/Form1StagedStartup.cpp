@@ -74,6 +74,7 @@ void TForm1::iTimers1Timer3(QObject*)
     // The steady part of the tick; its other steps join here as they are built.
     StepTickClock();
     RouteBarSecondTick();
+    TideSecondTick();
     // The right-button zoom passes band scales only while the step stays near the band's chart scale.
     const int step = std::clamp(ScaleStepIndex, 0, kLastScaleStep);
     const int band = std::clamp(SelectedBand, 0, kBandCount - 1);

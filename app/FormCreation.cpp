@@ -23,6 +23,7 @@
 #include "tools/DockingForm.h"
 #include "tools/MarCalc.h"
 #include "tools/NavtexDlg.h"
+#include "tools/TideWin.h"
 #include "userdb/DlgCopy.h"
 
 #include <QWidget>
@@ -131,6 +132,11 @@ QWidget* CreatePositionDlg()
     return new TPositionDlg();
 }
 
+QWidget* CreateTideWin()
+{
+    return new TTideWin();
+}
+
 QWidget* CreateMarCalc()
 {
     return new TMarCalc();
@@ -167,7 +173,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"SimDlg", "TSimDlg", nullptr},                         // simulated targets
     {"SarDlg", "TSarDlg", CreateSarDlg},                    // search patterns
     {"WpDlg", "TWpDlg", nullptr},                           // route waypoint table
-    {"TideWin", "TTideWin", nullptr},                       // tides and tidal streams
+    {"TideWin", "TTideWin", CreateTideWin},                 // tides and tidal streams
     {"CM93Inspector", "TCM93Inspector", CreateCM93Inspector}, // chart object inspector
     {"AisDbDlg", "TAisDbDlg", nullptr},                     // AIS vessel register search
     {"ReplayDlg", "TReplayDlg", nullptr},                   // replay

@@ -27,6 +27,16 @@ struct MapViewDatabaseSource;
 struct TMapViewInitialValues;
 struct ICMCLTidalHLW;
 struct ICMCLStreamCalculator;
+struct IGeoDatabase;
+struct IGeoObject;
+struct GeoPoint;
+
+// One tide station of the tide layer.
+struct TMapTidePort {
+    std::int32_t position[2] = {0, 0}; // engine units, in the metrics' point order (lon, lat)
+    GUID id{};
+    std::uint8_t flag = 0;
+};
 
 // Event callback of the owner: (event code, value, sender, extra value, text); the result is ignored.
 using MapManagerEventCallback = int (*)(std::int32_t event, std::int32_t value, void* sender,
@@ -144,6 +154,19 @@ public:
     const std::vector<std::string>& DetachedDatabaseNames() const { return detachedNames_; }
     IGeoPresentationSet* PresentationSet() const { return presentationSet_.Get(); }
     ICMCLTidalHLW* TideCalculator() const { return tideCalculator_.Get(); }
+    const std::vector<TMapTidePort>& TidePorts() const { return tidePorts_; }
+    const std::string& TideDatabaseName() const { return tideDatabaseName_; }
+    bool TideDataFlag() const { return tideDataFlag_; }
+
+    // Tide ports (MapManagerTides.cpp). Appends the stations of the database's tide layer.
+    HRESULT LoadTidePorts(IGeoDatabase* own);
+    // The tide at the port nearest to `position` now: 1 with the port's id, its name (new[]; the caller
+    // deletes it) and the calculator's height; 0 otherwise.
+    int GetTideAtNearestPort(const GeoPoint& position, GUID* portId, char** portName, double* value);
+    // The tide station with that id (one reference for the caller): 1, else 0.
+    int FindTideObject(const GUID& id, IGeoObject** object);
+    // The chart object with that id in the first database that has it, of any class: 1, else 0.
+    int FindChartObject(const GUID& id, IGeoObject** object);
     ICMCLStreamCalculator* StreamCalculator() const { return streamCalculator_.Get(); }
     const std::int32_t* SymbolSize() const { return symbolSize_; }
 
@@ -160,6 +183,8 @@ private:
     HRESULT CreatePresentationSet();
     void WritePaletteFiles();
     HRESULT OpenDatabase(const std::string& name, TMapGeoDatabase& entry);
+    // The tide step of opening a database: its stations become the tide ports when there are none yet.
+    void TakeTidePorts(const TMapGeoDatabase& entry);
     void ReleaseEntries();
 
     bool initialized_ = false;
@@ -183,7 +208,7 @@ private:
     RefPtr<IGeoPresentationSet> presentationSet_;
     RefPtr<ICMCLTidalHLW> tideCalculator_;
     RefPtr<ICMCLStreamCalculator> streamCalculator_;
-    std::vector<std::string> tidePorts_; // filled by the tide-port lookups
+    std::vector<TMapTidePort> tidePorts_; // filled by the tide-port scan
     std::string tideDatabaseName_;
     std::vector<std::string> piracyOn_;
     std::string piracyDatabaseName_;

@@ -149,6 +149,7 @@ int MapManager::AddBase(const std::string& name)
         if (RoutesManager && !RoutesManager->Initialised() &&
             (entryName == routeDatabaseName_ || (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName))))
             RoutesManager->Init(entryName, it->database.Get());
+        TakeTidePorts(*it);
         Log(kManagerLogDatabases, "<MapManager::AddBase> Database (" + entryName + ") successfully added");
         return 1;
     } catch (...) {
@@ -193,13 +194,14 @@ int MapManager::RemoveBase(const std::string& given)
     const bool professional = IsVendorDetailedDatabase(given);
     if (RoutesManager && RoutesManager->Initialised() && RoutesManager->databaseName == name)
         RoutesManager->Term();
+    // The tide ports go with the database that gave them.
+    if (!tidePorts_.empty() && tideDatabaseName_ == name) {
+        tideDataFlag_ = false;
+        tidePorts_.clear();
+        tideDatabaseName_.clear();
+    }
     if (professional) {
         overviewFlag_ = false;
-        if (!tidePorts_.empty() && tideDatabaseName_ == given) {
-            tideDataFlag_ = false;
-            tidePorts_.clear();
-            tideDatabaseName_.clear();
-        }
         if (piracyDatabaseName_ == given) {
             piracyDatabaseName_.clear();
             piracyNote_.clear();

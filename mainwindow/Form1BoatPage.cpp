@@ -208,7 +208,13 @@ void TForm1::btnTideClick(QObject* sender)
         btnTide->setChecked(false);
         return;
     }
-    tide->show();
+    // The tide window opens for the port nearest to the chart's centre; a window of another kind just shows.
+    if (!ShowTideAtChartCentre())
+        tide->show();
+    if (!tide->isVisible()) {
+        btnTide->setChecked(false);
+        return;
+    }
     if (sender != nullptr && g_map != nullptr)
         g_map->Refresh();
     btnTide->setChecked(true);

@@ -267,7 +267,8 @@ bool StationPick()
     TMapStationPick pick{};
     std::vector<GUID> incidents;
     if (g_map->PickObjects(at, kChartPickTolerance, &pick, &incidents)) {
-        SetToolWindowVisible("TideWin", true);
+        if (!Form1 || !Form1->ShowTideStation(pick.station))
+            SetToolWindowVisible("TideWin", true);
         return true;
     }
     if (!incidents.empty()) {

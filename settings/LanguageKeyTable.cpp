@@ -959,6 +959,19 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"BrgList", "8", "BrgList", "btnSaveEP", P::Caption},
     {"BrgList", "9", "BrgList", "btnExport", P::Caption},
     {"BrgList", "10", "BrgList", "btnReAnchor", P::Caption},
+    // Tide and tidal-stream window.
+    {"TideDlg", "2", "TideWin", "m_lblMaxTide", TextProperty::Caption},
+    {"TideDlg", "3", "TideWin", "m_lblMinTide", TextProperty::Caption},
+    {"TideDlg", "4", "TideWin", "m_lblTime", TextProperty::Caption},
+    {"TideDlg", "4", "TideWin", "m_lblTime2", TextProperty::Caption},
+    {"TideDlg", "5", "TideWin", "m_lblTide", TextProperty::Caption},
+    {"TideDlg", "6", "TideWin", "m_lblDate", TextProperty::Caption},
+    {"TideDlg", "6", "TideWin", "m_lblDate2", TextProperty::Caption},
+    {"TideDlg", "7", "TideWin", "m_btnClose", TextProperty::Caption},
+    {"TideDlg", "7", "TideWin", "m_btnClose2", TextProperty::Caption},
+    {"TideDlg", "8", "TideWin", "m_lblFloodEbb", TextProperty::Caption},
+    {"TideDlg", "9", "TideWin", "m_lblStreamDirection", TextProperty::Caption},
+    {"TideDlg", "10", "TideWin", "m_lblStreamSpeed", TextProperty::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1137,6 +1150,26 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"NavtexDlg", "btnNote", nullptr},
     {"NavtexDlg", "PanelNote", nullptr},
     {"NavtexDlg", "MemoMask", nullptr},
+    // The tide window's station caption, values, stream kind, time bases and day steps.
+    {"TideWin", "", nullptr},
+    {"TideWin", "m_axTide", nullptr},
+    {"TideWin", "m_axStream", nullptr},
+    {"TideWin", "m_pnlMaxTide", nullptr},
+    {"TideWin", "m_pnlMinTide", nullptr},
+    {"TideWin", "m_pnlCurTime", nullptr},
+    {"TideWin", "m_pnlCurTide", nullptr},
+    {"TideWin", "m_pnlCurTime2", nullptr},
+    {"TideWin", "m_pnlStreamDirection", nullptr},
+    {"TideWin", "m_pnlStreamSpeed", nullptr},
+    {"TideWin", "m_btnFloodEbb", nullptr},
+    {"TideWin", "m_rbTimeLocal", nullptr},
+    {"TideWin", "m_rbTimeGMT", nullptr},
+    {"TideWin", "m_rbTimeLocal2", nullptr},
+    {"TideWin", "m_rbTimeGMT2", nullptr},
+    {"TideWin", "m_btnPrevDate", nullptr},
+    {"TideWin", "m_btnNextDate", nullptr},
+    {"TideWin", "m_btnPrevDate2", nullptr},
+    {"TideWin", "m_btnNextDate2", nullptr},
 };
 
 } // namespace

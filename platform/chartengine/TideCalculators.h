@@ -1,9 +1,8 @@
 // The tide component: a tide-height calculator (ICMCLTidalHLW) and a tidal-stream calculator
 // (ICMCLStreamCalculator), made by the class CLSID_CMCLTides2 according to the interface asked for.
 //
-// No tide data is installed yet: both calculators are created and keep their time settings, but every
-// station is refused (E_FAIL), so the heights, waters and streams fail (E_UNEXPECTED) and tide windows stay
-// empty.
+// Stations are chart objects carrying their harmonic constants (tide/StationConstants.h); an object without
+// them is refused (E_FAIL), and the heights, waters and streams then fail (E_UNEXPECTED).
 #pragma once
 
 #include "platform/com/Guid.h"

@@ -289,6 +289,9 @@ HRESULT GeoDatabase::SelectDataSets(const GeoCover* cover, std::uint32_t minScal
     try {
         std::vector<GUID> keys;
         for (const CatalogueEntry& e : state->catalogue->entries) {
+            // Chart data only: supplementary layers (the tide stations) are reached through their layer.
+            if (e.row.layer != 0)
+                continue;
             const std::uint32_t scale = e.row.compilationScale;
             if (scale < minScale || scale > maxScale)
                 continue;

@@ -12,8 +12,9 @@ namespace ce {
 
 DataSetIterator::DataSetIterator(RefPtr<GeoDatabase> database, std::shared_ptr<const DatabaseState> state,
                                  std::vector<GUID> keys)
-    : database_(std::move(database)), state_(std::move(state)), all_(std::move(keys)), keys_(all_)
+    : database_(std::move(database)), state_(std::move(state)), all_(std::move(keys))
 {
+    Select();
 }
 
 RefPtr<IGeoDataSetIterator> DataSetIterator::Make(RefPtr<GeoDatabase> database,
@@ -28,17 +29,22 @@ void DataSetIterator::Select()
 {
     keys_.clear();
     for (const GUID& key : all_) {
-        if (cover_ || layer_) {
-            // Restrictions read the current dataset of a key (stored versions share their cell's).
+        {
+            // The layer and cover read the current dataset of a key (stored versions share their cell's).
             const CatalogueEntry* entry = state_->catalogue->Find(key);
             if (!entry) {
                 GUID current = key;
                 std::memset(reinterpret_cast<std::uint8_t*>(&current), 0, 8);
                 entry = state_->catalogue->Find(current);
             }
-            if (!entry)
+            if (!entry) {
+                if (!cover_ && !layer_)
+                    keys_.push_back(key);
                 continue;
-            if (layer_ && entry->row.layer != *layer_)
+            }
+            // Without a chosen layer the iterator walks the chart data; the tide stations are a layer of
+            // their own.
+            if (entry->row.layer != layer_.value_or(0))
                 continue;
             if (cover_ && !entry->CoverageMeets(*cover_))
                 continue;

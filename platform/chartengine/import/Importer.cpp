@@ -1,5 +1,6 @@
 // Import of S-57 cells into a chart database.
 #include "platform/chartengine/import/Importer.h"
+#include "platform/chartengine/tide/TideLayer.h"
 
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/import/S57FileScan.h"
@@ -568,10 +569,14 @@ std::vector<ImportResult> Importer::Import(const QString& fileOrFolder)
     std::vector<ImportResult> results;
     if (!QFileInfo(fileOrFolder).isDir()) {
         results.push_back(ImportCell(fileOrFolder));
-        return results;
+    } else {
+        for (const QString& file : CellFiles(fileOrFolder))
+            results.push_back(ImportCell(file));
     }
-    for (const QString& file : CellFiles(fileOrFolder))
-        results.push_back(ImportCell(file));
+    // The charts' area may have grown: the tide stations follow it. Without a harmonics set, or when
+    // it cannot be read, the charts stay usable without tides.
+    if (std::any_of(results.begin(), results.end(), [](const ImportResult& r) { return !r.Refused(); }))
+        WriteTideLayerFromInstalledSet(store_);
     return results;
 }
 

@@ -637,10 +637,11 @@ std::vector<GUID> ChartStore::DatasetsInRect(const GeoRect& rect, std::uint32_t 
         return out;
     ReadSnapshot snapshot(*c);
     std::set<std::int64_t> seen;
+    // Chart data only: supplementary layers (the tide stations) are reached through their layer.
     for (const GeoRect& part : SplitAtAntimeridian(rect)) {
         Statement s(*c, "SELECT d.id, d.key FROM datasets_rtree r JOIN datasets d ON d.id = (r.id >> 1)"
                         " WHERE r.maxlon >= ?1 AND r.minlon <= ?2 AND r.maxlat >= ?3 AND r.minlat <= ?4"
-                        " AND d.cscale BETWEEN ?5 AND ?6 ORDER BY d.cell");
+                        " AND d.cscale BETWEEN ?5 AND ?6 AND d.layer = 0 ORDER BY d.cell");
         if (!s)
             return out;
         s.Bind(1, part.west);

@@ -1,0 +1,198 @@
+// Tide ports: the stations of a database's tide layer, the tide at the nearest of them and the station
+// objects by identifier.
+#include "chartengine/MapManager.h"
+
+#include "platform/chartengine/ICMCLTidalHLW.h"
+#include "platform/chartengine/IGeoAttribute.h"
+#include "platform/chartengine/IGeoDataSet.h"
+#include "platform/chartengine/IGeoDataSetIterator.h"
+#include "platform/chartengine/IGeoDatabase.h"
+#include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/IGeoObjectIterator.h"
+#include "platform/chartengine/IGeoProperties.h"
+#include "platform/com/SafeArray.h"
+#include "platform/geodesy/cmgbase.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t kTideLayer = 183;
+constexpr std::int32_t kClassTideStation = 53362;
+constexpr std::int32_t kAttributeName = 116;
+
+// A 32-bit value of a byte array; false when the array is shorter.
+bool ReadInt32(SAFEARRAY* array, std::size_t offset, std::int32_t* value)
+{
+    if (!array || array->data.size() < offset + 4)
+        return false;
+    std::memcpy(value, array->data.data() + offset, 4);
+    return true;
+}
+
+struct ArrayGuard {
+    SAFEARRAY* array = nullptr;
+    ~ArrayGuard()
+    {
+        if (array)
+            SafeArrayDestroy(array);
+    }
+};
+
+} // namespace
+
+HRESULT MapManager::LoadTidePorts(IGeoDatabase* own)
+{
+    if (!own)
+        return E_INVALIDARG;
+    RefPtr<IGeoDataSetIterator> datasets;
+    HRESULT hr = own->EnumDataSets(datasets.Put());
+    if (FAILED(hr) || !datasets)
+        return FAILED(hr) ? hr : E_FAIL;
+    if (RefPtr<IGeoProperties> properties = datasets.As<IGeoProperties>()) {
+        hr = properties->PutProperty(4, Variant::I4(kTideLayer));
+        if (FAILED(hr))
+            return hr;
+    }
+    hr = datasets->Reset();
+    if (FAILED(hr))
+        return hr;
+    for (;;) {
+        RefPtr<IGeoDataSet> dataset;
+        ULONG fetched = 0;
+        hr = datasets->NextDataSets(1, dataset.Put(), &fetched);
+        if (FAILED(hr))
+            return hr;
+        if (fetched == 0 || !dataset)
+            return S_OK;
+        ArrayGuard info;
+        std::int32_t layer = 0;
+        if (FAILED(dataset->GetInfo(&info.array)) || !ReadInt32(info.array, 56, &layer) ||
+            layer != kTideLayer)
+            continue;
+        RefPtr<IGeoObjectIterator> objects;
+        hr = dataset->GetObjectIterator(0, 0, objects.Put());
+        if (FAILED(hr) || !objects)
+            return FAILED(hr) ? hr : E_FAIL;
+        for (;;) {
+            RefPtr<IGeoObject> object;
+            ULONG got = 0;
+            hr = objects->Next(1, object.Put(), &got);
+            if (FAILED(hr))
+                return hr;
+            if (got == 0 || !object)
+                break;
+            std::int32_t code = -1;
+            hr = object->GetClassCode(&code);
+            if (FAILED(hr))
+                return hr;
+            if (code != kClassTideStation)
+                continue;
+            TMapTidePort port;
+            if (FAILED(object->GetGuid(&port.id)))
+                port.id = GUID{};
+            std::int32_t kind = 0;
+            ArrayGuard metrics;
+            if (SUCCEEDED(object->GetGeometryType(&kind)) && kind == 1 &&
+                SUCCEEDED(object->GetMetricsBlob(&metrics.array))) {
+                if (!ReadInt32(metrics.array, 24, &port.position[0]) ||
+                    !ReadInt32(metrics.array, 28, &port.position[1]))
+                    port.position[0] = port.position[1] = 0;
+            }
+            tidePorts_.push_back(port);
+        }
+    }
+}
+
+void MapManager::TakeTidePorts(const TMapGeoDatabase& entry)
+{
+    if (!tidePorts_.empty() || !entry.ownDatabase)
+        return;
+    LoadTidePorts(entry.ownDatabase.Get());
+    if (!tidePorts_.empty()) {
+        tideDatabaseName_ = entry.name;
+        tideDataFlag_ = true;
+    }
+}
+
+int MapManager::FindTideObject(const GUID& id, IGeoObject** object)
+{
+    if (!object)
+        return 0;
+    *object = nullptr;
+    if (tidePorts_.empty() || databases_.empty())
+        return 0;
+    for (const TMapGeoDatabase& entry : databases_) {
+        if (entry.name != tideDatabaseName_ || !entry.ownDatabase)
+            continue;
+        RefPtr<IGeoObject> found;
+        if (FAILED(entry.ownDatabase->GetObject(id, found.Put())) || !found)
+            continue;
+        std::int32_t code = -1;
+        if (FAILED(found->GetClassCode(&code)) || code != kClassTideStation)
+            return 0;
+        *object = found.Detach();
+        return 1;
+    }
+    return 0;
+}
+
+int MapManager::FindChartObject(const GUID& id, IGeoObject** object)
+{
+    if (!object)
+        return 0;
+    *object = nullptr;
+    for (const TMapGeoDatabase& entry : databases_) {
+        RefPtr<IGeoObject> found;
+        if (entry.ownDatabase && SUCCEEDED(entry.ownDatabase->GetObject(id, found.Put())) && found) {
+            *object = found.Detach();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int MapManager::GetTideAtNearestPort(const GeoPoint& position, GUID* portId, char** portName, double* value)
+{
+    if (tidePorts_.empty() || !portId || !portName || !value || !tideCalculator_ || databases_.empty())
+        return 0;
+    const TMapTidePort* nearest = nullptr;
+    double best = std::numeric_limits<double>::max();
+    for (const TMapTidePort& port : tidePorts_) {
+        const GeoPoint at{port.position[0], port.position[1]};
+        double distance = 0.0, azimuth = 0.0;
+        InvPosComputation(&position, &at, &distance, &azimuth, 0);
+        if (distance <= best) {
+            best = distance;
+            nearest = &port;
+        }
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QTime time = now.time();
+    tideCalculator_->SetInputTimeGMT(1);
+    tideCalculator_->SetOutputTimeGMT(1);
+    if (FAILED(tideCalculator_->SetDateTime(now.date().year(), now.date().month(), now.date().day(),
+                                            time.hour() + time.minute() / 60.0 + time.second() / 3600.0)))
+        return 0;
+    RefPtr<IGeoObject> station;
+    if (!FindTideObject(nearest->id, station.Put()))
+        return 0;
+    RefPtr<IGeoAttribute> attribute;
+    Variant name;
+    if (FAILED(station->GetAttribute(kAttributeName, attribute.Put())) || !attribute ||
+        FAILED(attribute->GetValue(&name)) || name.vt != VT_BSTR)
+        return 0;
+    double height = 0.0;
+    if (FAILED(tideCalculator_->SetStation(station.Get())) || FAILED(tideCalculator_->GetHeight(&height)))
+        return 0;
+    const std::string text = QString::fromStdU16String(name.bstrVal).toStdString();
+    *portName = new char[text.size() + 1];
+    std::memcpy(*portName, text.c_str(), text.size() + 1);
+    *portId = nearest->id;
+    *value = height;
+    return 1;
+}

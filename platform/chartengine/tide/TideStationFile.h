@@ -1,0 +1,33 @@
+// Tide and tidal-stream stations of a harmonic constants file (the TCD format of the public harmonics
+// sets), read through libtcd. Only reference stations carry their own constants; they are the ones read.
+#pragma once
+
+#include "platform/chartengine/tide/HarmonicPredictor.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ce::tide {
+
+struct TideStation {
+    std::string name;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    bool stream = false;          // a tidal-stream station: levels are speeds in knots
+    std::string timeZone;         // IANA name, e.g. "America/Anchorage"
+    double datumOffset = 0.0;     // metres (knots for streams)
+    double floodDirection = -1.0; // degrees true, -1 when unknown (streams)
+    double ebbDirection = -1.0;
+    std::vector<HarmonicConstant> constants; // metres (knots), Greenwich phases
+};
+
+// The default file of the installed harmonics set, or empty when none is installed.
+QString DefaultStationFile();
+
+// All reference stations of the file; nothing with *error set when it cannot be read.
+std::optional<std::vector<TideStation>> ReadStationFile(const QString& file, std::string* error = nullptr);
+
+} // namespace ce::tide
