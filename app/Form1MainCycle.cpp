@@ -10,6 +10,7 @@
 #include "app/StartupState.h"
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
+#include "chartloader/LoaderColours.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/PaletteColours.h"
@@ -54,7 +55,10 @@ void TForm1::iTimers1Timer1(QObject*)
     targets.chart.chartClient = [this] {
         return MapPanel ? TRect{0, 0, MapPanel->width(), MapPanel->height()} : TRect{};
     };
-    targets.chart.applyPaletteColours = [] { ApplyPaletteColoursOfView(CurrentColourScheme, g_map); };
+    targets.chart.applyPaletteColours = [] {
+        ApplyPaletteColoursOfView(CurrentColourScheme, g_map);
+        ApplyLoaderPalette(CurrentColourScheme, g_map);
+    };
     targets.refreshUiPalette = [this] {
         // The bar in use is redrawn once, with all its glyphs in the new colours.
         QWidget* bar = UseToolBar2 ? ToolBar2 : ToolBar1;

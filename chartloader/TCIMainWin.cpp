@@ -75,6 +75,7 @@ TCIMainWin::TCIMainWin(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowS
     setWindowTitle(QStringLiteral("Chart Loader"));
     BuildControls();
     SessionLogPath = SessionLogFileName();
+    ApplyPalette(1, {});
     resize(1015, 399);
 }
 

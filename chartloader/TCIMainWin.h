@@ -4,11 +4,14 @@
 
 #include "exchangeset/S63Records.h"
 
+#include <QColor>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -57,6 +60,8 @@ public:
 
     // Sizing: 1015 pixels wide; the load and certificate pages keep their height, the others only grow.
     void SetSizeAndDock(int width, int height);
+    // The result colour pairs for the main window's palette (1 day, 2 dusk, 3 night) and its dialog colours.
+    void ApplyPalette(int palette, const std::vector<std::uint32_t>& colours);
     void TabMainShow();
     void TabLoadChartsShow();
     void TabProcessingShow();
@@ -182,6 +187,9 @@ public:
     int MinHeight = 399;
     int FixedHeight = 0;
     bool IncludeAioPending = false;
+    // Result colour pairs (background, text): light red, yellow and green by day, the window colour at dusk
+    // and night; the text always the window-text colour.
+    QColor ErrorColour, ErrorTextColour, WarningColour, WarningTextColour, GoodColour, GoodTextColour;
 
     // Release and re-attachment of a chart database in place of the main window's own.
     std::function<bool(const std::string& name)> releaseChartDatabase;

@@ -10,6 +10,7 @@
 #include "mainwindow/ChartPick.h"
 #include "mainwindow/KeyCodes.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/ObjPic.h"
 #include "platform/chartcontrols/XObjectInspector.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/geodesy/cmgbase.h"
@@ -76,6 +77,11 @@ TCM93Inspector::TCM93Inspector(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
     // The listing in the chart manager's narrow font.
     XObjectInspector1->setFont(QFont(QStringLiteral("Arial Narrow"), 12));
     XObjectInspector1->OnSelectObject = [this](const std::string& id) { XObjectInspector1SelectObject(id); };
+    // An object's picture opens in the picture viewer, without the removal a mariner's object offers.
+    XObjectInspector1->OnOpenPicture = [](const QString& path, const QString& name) {
+        if (auto* viewer = dynamic_cast<TObjPic*>(FindToolWindow("ObjPic")))
+            viewer->ShowPictureFile(path, name, false);
+    };
 
     PanelOptions = new QWidget(this);
     PanelOptions->setObjectName(QStringLiteral("PanelOptions"));

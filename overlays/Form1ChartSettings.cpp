@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
 #include "common/DayCountDate.h"
+#include "overlays/AutoDangerDisplay.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/Cp1252.h"
@@ -293,6 +294,7 @@ void TForm1::ShowChartSettings()
 
     if (ApplyDateDependentPeriod() || changed)
         p->update();
+    EnforceAutoDangerDisplay(ckSafeHazards);
 }
 
 bool TForm1::ApplyDateDependentPeriod()

@@ -6,6 +6,7 @@
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/RouteCommandState.h"
+#include "overlays/AutoDangerDisplay.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/HighlightNotices.h"
 #include "presentation/DisplayPresets.h"
@@ -38,6 +39,7 @@ void TForm1::ApplyDisplaySettings()
         return;
     // The mini map follows inside the main view's bracket; the highlight words go in the same redraw.
     g_map->BeginUpdate();
+    EnforceAutoDangerDisplay(ckSafeHazards);
     const bool synced = ApplyDisplayPreset(g_map, g_mini, CurrentDisplayPresetInputs());
     g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
     g_map->SetRouteDangerHighlight(RouteHighlightAlways);

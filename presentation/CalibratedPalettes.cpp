@@ -2,16 +2,19 @@
 #include "presentation/CalibratedPalettes.h"
 
 #include "chartengine/MapManager.h"
+#include "chartengine/PaletteFile.h"
 #include "presentation/ColorCalibrationFiles.h"
 #include "presentation/PaletteBrightening.h"
 
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/win/AtomicFile.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -92,29 +95,86 @@ bool WriteCalibratedSection(IniDocument& doc, const QString& folder, const std::
     return true;
 }
 
-// The library's own colours, brightened for the back light of each scheme when calibrated.
+std::vector<std::uint32_t> Brightened(const std::vector<tagCMColorEntry>& colours, bool calibrated,
+                                      double factor)
+{
+    std::vector<std::uint32_t> list;
+    for (const tagCMColorEntry& c : colours)
+        list.push_back(calibrated && factor != 1.0 ? BrightenColour(c.color, factor) : c.color);
+    return list;
+}
+
+// A palette name that names a file in the registered folder and nothing beyond it.
+bool PlainPaletteName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+// The vendor's colours of one library: first the palette file registered with it (section and file named by
+// its registered palette name), then the library's own colours for the schemes that file left out; brightened
+// for the back light of each scheme when calibrated.
 void WriteVendorSection(IniDocument& doc, const TMapSymbolization& entry, bool calibrated,
                         const std::array<double, 3>& factors)
 {
-    const RefPtr<IGeoPresentationLibraryInfo> info = entry.library.As<IGeoPresentationLibraryInfo>();
+    std::array<bool, kColorSchemeCount> written{};
+    std::string paletteName;
+    for (const ce::PresentationLibraryEntry& registered :
+         ce::DatabaseRegistry::PresentationLibraries(entry.topic)) {
+        if (registered.key != entry.name)
+            continue;
+        paletteName = registered.name;
+        if (registered.path.isEmpty() || !PlainPaletteName(paletteName))
+            break;
+        const QString file = QDir(registered.path).filePath(FromCp1252(paletteName) + QStringLiteral(".pal"));
+        if (!QFileInfo(file).isFile())
+            break;
+        for (int scheme = 0; scheme < kColorSchemeCount; ++scheme) {
+            std::vector<tagCMColorEntry> colours;
+            const int read = ReadIniPaletteColors(scheme, paletteName, colours, nullptr, file);
+            if (scheme == 0)
+                doc.SetValue(paletteName, "Colors", std::to_string(read));
+            if (read <= 0)
+                continue;
+            const double factor = factors[static_cast<std::size_t>(kBacklightOfScheme[scheme])];
+            doc.SetValue(paletteName, kColorSchemeNames[scheme],
+                         RgbList(Brightened(colours, calibrated, factor)));
+            written[static_cast<std::size_t>(scheme)] = true;
+        }
+        break;
+    }
+    if (!entry.library || std::all_of(written.begin(), written.end(), [](bool w) { return w; }))
+        return;
+
+    std::string section = paletteName;
+    if (section.empty()) {
+        const RefPtr<IGeoPresentationLibraryInfo> info = entry.library.As<IGeoPresentationLibraryInfo>();
+        std::u16string name;
+        if (!info || FAILED(info->GetName(&name)))
+            return;
+        section = ToCp1252(QString::fromStdU16String(name));
+    }
     const RefPtr<IGeoColorTable> table = entry.library.As<IGeoColorTable>();
-    std::u16string name;
     std::int32_t count = 0;
-    if (!info || !table || FAILED(info->GetName(&name)) || FAILED(table->GetColorCount(&count)) || count <= 0)
+    if (!table || FAILED(table->GetColorCount(&count)) || count <= 0)
         return;
-    const std::string section = ToCp1252(QString::fromStdU16String(name));
-    if (doc.FindSection(section))
+    int already = 0;
+    if (const std::string* colors = doc.FindValue(section, "Colors"))
+        already = QString::fromStdString(*colors).trimmed().toInt();
+    // A section written with another number of colours keeps what it has.
+    if (already != 0 && already != count)
         return;
-    doc.SetValue(section, "Colors", std::to_string(count));
+    if (already == 0)
+        doc.SetValue(section, "Colors", std::to_string(count));
     for (int scheme = 0; scheme < kColorSchemeCount; ++scheme) {
+        if (written[static_cast<std::size_t>(scheme)])
+            continue;
         std::vector<tagCMColorEntry> colours(static_cast<std::size_t>(count));
         if (FAILED(table->GetColors(scheme, count, colours.data())))
             continue;
         const double factor = factors[static_cast<std::size_t>(kBacklightOfScheme[scheme])];
-        std::vector<std::uint32_t> list;
-        for (const tagCMColorEntry& c : colours)
-            list.push_back(calibrated && factor != 1.0 ? BrightenColour(c.color, factor) : c.color);
-        doc.SetValue(section, kColorSchemeNames[scheme], RgbList(list));
+        doc.SetValue(section, kColorSchemeNames[scheme], RgbList(Brightened(colours, calibrated, factor)));
+        written[static_cast<std::size_t>(scheme)] = true;
     }
 }
 

@@ -30,6 +30,10 @@ protected:
     void SetUp() override
     {
         StartupFixture::SetUp();
+        // An earlier test that closed its main window outside the application's loop left the quit flag
+        // set, which would end the save dialog's loop at once; one pass of the application's loop clears it.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         ResetRoutes();
         PrepareDemoHome();
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());

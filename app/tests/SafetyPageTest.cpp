@@ -64,6 +64,7 @@ protected:
         LastEntryKeyTime = {};
         PrimaryRoute.id = SecondaryRoute.id = 0;
         PrimaryRoute.recheck = SecondaryRoute.recheck = false;
+        SetupParameters.always_show_safe_hazards = false;
     }
     void SetIni(const char* section, const char* key, const char* value)
     {
@@ -290,6 +291,38 @@ TEST_F(SafetyPageTest, AlertOptionsFollowTheirBoxes)
             EXPECT_EQ(row.stored(), row.box->isChecked());
         }
     }
+}
+
+TEST_F(SafetyPageTest, AConfigurationThatAlwaysShowsHazardsLocksTheAutoDangerDisplay)
+{
+    // Off in the settings, demanded by the configuration: ticked and locked from the start on.
+    SetIni("MenuSetup", "auto_safe_haz", "0");
+    SetIni("Options", "always_show_safe_hazards", "1");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_TRUE(Form1->ckSafeHazards->isChecked());
+    EXPECT_FALSE(Form1->ckSafeHazards->isEnabled());
+    EXPECT_EQ(+SetupParameters.auto_safe_haz, 1);
+
+    // The operator's click does not reach the locked box, and the next display change keeps it.
+    QTest::mouseClick(Form1->ckSafeHazards, Qt::LeftButton);
+    EXPECT_TRUE(Form1->ckSafeHazards->isChecked());
+    SetupParameters.auto_safe_haz = 0;
+    Form1->DisplayApplyCountdown = 1;
+    Tick();
+    EXPECT_EQ(Form1->DisplayApplyCountdown, 0);
+    EXPECT_EQ(+SetupParameters.auto_safe_haz, 1);
+}
+
+TEST_F(SafetyPageTest, WithoutTheConfigurationTheAutoDangerDisplayIsTheOperatorsChoice)
+{
+    SetIni("MenuSetup", "auto_safe_haz", "0");
+    SetIni("Options", "always_show_safe_hazards", "0");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_FALSE(Form1->ckSafeHazards->isChecked());
+    EXPECT_TRUE(Form1->ckSafeHazards->isEnabled());
+    Form1->ApplyDisplaySettings();
+    EXPECT_FALSE(Form1->ckSafeHazards->isChecked());
+    EXPECT_EQ(+SetupParameters.auto_safe_haz, 0);
 }
 
 TEST_F(SafetyPageTest, StandbyShowsTheBannerAndGivesEverythingBack)

@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(ce::DatabaseRegistry::RegisterPresentationLibrary(ce::DatabaseRegistry::kChartTopic,
                                                                       "S52", libraries));
         ASSERT_TRUE(ce::DatabaseRegistry::RegisterPresentationLibrary(ce::DatabaseRegistry::kChartTopic,
-                                                                      "C-Map", libraries));
+                                                                      "C-Map", libraries, "CMap"));
         manager_ = std::make_unique<MapManager>();
         manager_->SetEventCallback(&RecordEvent);
     }

@@ -171,7 +171,7 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
         !ce::DatabaseRegistry::RegisterPresentationLibrary(ce::DatabaseRegistry::kChartTopic, "S52",
                                                            libraries) ||
         !ce::DatabaseRegistry::RegisterPresentationLibrary(ce::DatabaseRegistry::kChartTopic, "C-Map",
-                                                           libraries)) {
+                                                           libraries, "CMap")) {
         *error = "cannot register the demo database";
         return false;
     }

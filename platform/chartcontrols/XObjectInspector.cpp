@@ -4,8 +4,12 @@
 #include "platform/chartcontrols/AttributeTexts.h"
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoDatabase.h"
+#include "platform/chartengine/store/CellFiles.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/com/SafeArray.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -36,6 +40,42 @@ QString Text(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
+// The folder where the object's database keeps the files of its cell; empty when unknown.
+QString CellFolderOf(IGeoObject* object)
+{
+    RefPtr<IGeoDataSet> dataset;
+    RefPtr<IGeoDatabase> database;
+    std::u16string name;
+    Variant header;
+    if (!object || FAILED(object->GetDataSet(dataset.Put())) || !dataset ||
+        FAILED(dataset->GetDatabase(database.Put())) || !database || FAILED(database->GetName(&name)) ||
+        FAILED(dataset->GetHeader(&header)) || header.vt != (VT_ARRAY | VT_VARIANT) || !header.parray ||
+        header.parray->variants.size() <= static_cast<std::size_t>(kDataSetHeaderName))
+        return {};
+    const std::optional<ce::InstalledDatabase> installed =
+        ce::DatabaseRegistry::Find(QString::fromStdU16String(name).toStdString());
+    const QString cellFile = QString::fromStdU16String(header.parray->variants[kDataSetHeaderName].bstrVal);
+    const QString cell = QFileInfo(cellFile).completeBaseName();
+    if (!installed || cell.isEmpty())
+        return {};
+    return ce::StoredCellFolder(installed->folder, cell.toStdString());
+}
+
+// The first file the attribute value names that the database keeps in `folder`; empty when none.
+QString KeptFile(const QString& folder, const Variant& value, QString* name)
+{
+    if (folder.isEmpty())
+        return {};
+    for (const QString& named : ce::NamedFiles(value)) {
+        const QString path = QDir(folder).filePath(named);
+        if (QFileInfo(path).isFile()) {
+            *name = named;
+            return path;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 TXObjectInspector::TXObjectInspector(QWidget* parent) : QTreeWidget(parent)
@@ -47,6 +87,11 @@ TXObjectInspector::TXObjectInspector(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { CurrentChanged(current); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+        const QString path = item ? item->data(0, kFilePathRole).toString() : QString();
+        if (!path.isEmpty() && OnOpenPicture)
+            OnOpenPicture(path, item->data(0, kFileNameRole).toString());
+    });
 }
 
 HRESULT TXObjectInspector::PutProperty(std::int32_t n, const Variant& value)
@@ -158,6 +203,8 @@ void TXObjectInspector::AddObject(const Shown& s)
     top->setText(1, Text(ClassAcronym(d, classCode)));
     top->setData(0, kIdRole, Text(s.id));
     RefPtr<IEnumGeoAttributes> attributes;
+    QString folder;
+    bool folderKnown = false;
     if (SUCCEEDED(s.object->EnumAttributes(attributes.Put())) && attributes) {
         IGeoAttribute* attribute = nullptr;
         while (attributes->Next(1, &attribute, nullptr) == S_OK && attribute) {
@@ -174,6 +221,19 @@ void TXObjectInspector::AddObject(const Shown& s)
             row->setText(2, Text(AttributeValueText(value) +
                                  FormatMeaning(format_, AttributeValueMeaning(d, code, value))));
             row->setData(0, kIdRole, Text(s.id));
+            if (code == ce::kPicrepAttribute) {
+                if (!folderKnown) {
+                    folder = CellFolderOf(s.object.Get());
+                    folderKnown = true;
+                }
+                QString name;
+                const QString path = KeptFile(folder, value, &name);
+                if (!path.isEmpty()) {
+                    row->setData(0, kFilePathRole, path);
+                    row->setData(0, kFileNameRole, name);
+                    row->setToolTip(2, path);
+                }
+            }
         }
     }
     top->setExpanded(true);

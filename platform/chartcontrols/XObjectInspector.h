@@ -36,6 +36,12 @@ public:
     HRESULT SetInfo(const Variant& objects);
     // The object the operator selects, as its identifier text "{...}".
     std::function<void(const std::string& id)> OnSelectObject;
+    // A double click on the row of a picture attribute (PICREP) whose file the database keeps with the
+    // object's cell: the file's path and its name as the attribute gives it.
+    std::function<void(const QString& path, const QString& name)> OnOpenPicture;
+    // Row roles of such an attribute: the file's path and its name.
+    static constexpr int kFilePathRole = Qt::UserRole + 1;
+    static constexpr int kFileNameRole = Qt::UserRole + 2;
 
     // The objects shown, in list order.
     std::size_t ObjectCount() const { return shown_.size(); }

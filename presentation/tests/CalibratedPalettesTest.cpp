@@ -6,10 +6,13 @@
 
 #include "CalibrationTestSupport.h"
 
+#include "devtools/testsupport/TestSupport.h"
+
 #include "chartengine/MapManager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/IniDocument.h"
 
@@ -174,6 +177,66 @@ TEST_F(CalibratedPalettesTest, OtherLibrariesAreBrightenedForTheBacklight)
             for (std::uint32_t& c : colours)
                 c = BrightenColour(c, 3.0);
         EXPECT_EQ(*calibrated.FindValue("S52", kColorSchemeNames[scheme]), List(colours)) << scheme;
+    }
+}
+
+TEST_F(CalibratedPalettesTest, ARegisteredPaletteFileComesFirstUnderItsPaletteName)
+{
+    const testsupport::TempProgramFolder home;
+    ASSERT_NO_FATAL_FAILURE(InstallDefaults("[Monitor]\r\nBackNight=85\r\n"));
+    const GUID chart = ce::DatabaseRegistry::kChartTopic;
+    const QString vendor = home.file(QStringLiteral("Vendor"));
+    ASSERT_TRUE(QDir().mkpath(vendor));
+    ASSERT_TRUE(ce::DatabaseRegistry::RegisterPresentationLibrary(chart, "S52", vendor));
+    ASSERT_TRUE(ce::DatabaseRegistry::RegisterPresentationLibrary(chart, "C-Map", vendor, "CMap"));
+    std::vector<TMapSymbolization> libraries = libraries_;
+    for (TMapSymbolization& entry : libraries)
+        entry.topic = chart;
+    const auto writePal = [&](const QString& name, const std::string& text) {
+        QFile pal(QDir(vendor).filePath(name));
+        ASSERT_TRUE(pal.open(QIODevice::WriteOnly));
+        pal.write(text.c_str());
+    };
+
+    // Without palette files the sections keep the names the chart manager reads: the palette names.
+    ASSERT_EQ(Write("Standard.pal", false, libraries), S_OK);
+    IniDocument standard = Written("Standard.pal");
+    EXPECT_EQ(standard.SectionNames(), (std::vector<std::string>{"S52", "CMap"}));
+    for (int scheme = 0; scheme < kColorSchemeCount; ++scheme)
+        EXPECT_EQ(*standard.FindValue("CMap", kColorSchemeNames[scheme]), List(OwnColours(1, scheme)))
+            << scheme;
+
+    // The C-Map library's file "CMap.pal" has two colours for day and night: the other schemes stay
+    // unwritten, as the file's number of colours is not the library's.
+    writePal(QStringLiteral("CMap.pal"),
+             std::string("[CMap]\r\nColors=2\r\nDay Bright=RGB(10,20,30);RGB(40,50,60);"
+                         "\r\nNight=RGB(60,60,60);A00000;\r\n"));
+    ASSERT_EQ(Write("Standard.pal", false, libraries), S_OK);
+    standard = Written("Standard.pal");
+    EXPECT_EQ(*standard.FindValue("CMap", "Colors"), "2");
+    EXPECT_EQ(*standard.FindValue("CMap", kColorSchemeNames[0]), "RGB(10,20,30);RGB(40,50,60);");
+    EXPECT_EQ(*standard.FindValue("CMap", kColorSchemeNames[4]), "RGB(60,60,60);RGB(0,0,160);");
+    for (const int scheme : {1, 2, 3})
+        EXPECT_EQ(standard.FindValue("CMap", kColorSchemeNames[scheme]), nullptr) << scheme;
+    EXPECT_EQ(*standard.FindValue("S52", kColorSchemeNames[0]), List(OwnColours(0, 0)));
+
+    // Calibrated, a library of another topic whose file lacks the day colours: "Colors" is first written as
+    // 0, then the library's count with its own colours for the schemes the file left out; all brightened for
+    // the night back light where the scheme uses it.
+    const GUID weather = *GUID::Parse("{0A1B2C3D-1111-2222-3333-444455556666}");
+    ASSERT_TRUE(ce::DatabaseRegistry::RegisterPresentationLibrary(weather, "Weather", vendor, "WX"));
+    writePal(QStringLiteral("WX.pal"), "[WX]\r\nColors=1\r\nNight=RGB(60,60,60);\r\n");
+    ASSERT_EQ(Write("Skarvon.pal", true, {{libraries_[0].library, "Weather", nullptr, weather}}), S_OK);
+    const IniDocument calibrated = Written("Skarvon.pal");
+    EXPECT_EQ(calibrated.SectionNames(), std::vector<std::string>{"WX"});
+    EXPECT_EQ(*calibrated.FindValue("WX", "Colors"), std::to_string(OwnColours(0, 0).size()));
+    EXPECT_EQ(*calibrated.FindValue("WX", kColorSchemeNames[4]), "RGB(180,180,180);");
+    for (int scheme = 0; scheme < 4; ++scheme) {
+        std::vector<std::uint32_t> colours = OwnColours(0, scheme);
+        if (scheme == 2)
+            for (std::uint32_t& c : colours)
+                c = BrightenColour(c, 3.0);
+        EXPECT_EQ(*calibrated.FindValue("WX", kColorSchemeNames[scheme]), List(colours)) << scheme;
     }
 }
 

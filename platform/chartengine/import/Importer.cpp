@@ -5,6 +5,7 @@
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/import/S57FileScan.h"
 #include "platform/chartengine/import/S57Reader.h"
+#include "platform/chartengine/store/CellFiles.h"
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/win/PrivateFolder.h"
 
@@ -52,6 +53,22 @@ QString CellFileName(const std::string& cell, int n)
 }
 
 // The file `name` in `dir`, found regardless of case; empty when absent.
+QString FindBeside(const QDir& dir, const QString& name);
+
+// The names of the picture and text files that the cell's objects name, each once.
+std::vector<QString> NamedFilesOf(const S57Cell& cell)
+{
+    std::vector<QString> names;
+    std::set<QString> seen;
+    for (const S57Feature& f : cell.features)
+        for (const BlobAttribute& a : f.attributes)
+            if (NamesFiles(a.code))
+                for (const QString& name : NamedFiles(a.value))
+                    if (seen.insert(name.toUpper()).second)
+                        names.push_back(name);
+    return names;
+}
+
 QString FindBeside(const QDir& dir, const QString& name)
 {
     const QString exact = dir.filePath(name);
@@ -116,6 +133,12 @@ public:
         return QFile::copy(source, QDir(dir_).filePath(CellFileName(cell_, n)));
     }
     bool Drop(int n) { return QFile::remove(QDir(dir_).filePath(CellFileName(cell_, n))); }
+    // A picture or text file that the cell's objects name, kept under the name they give it.
+    bool AddNamed(const QString& source, const QString& name)
+    {
+        const QString target = QDir(dir_).filePath(name);
+        return QFileInfo::exists(target) || QFile::copy(source, target);
+    }
 
     // Reads the base with the first `updates` updates through a folder of links to the staged files.
     Run Read(int updates, int staged)
@@ -242,7 +265,7 @@ Importer::Importer(ChartStore& store) : store_(store) {}
 
 QString Importer::CellFolder(const std::string& cell) const
 {
-    return QDir(store_.Folder()).filePath(QStringLiteral("cells/") + QString::fromStdString(cell));
+    return StoredCellFolder(store_.Folder(), cell);
 }
 
 void Importer::RemoveLeftovers(const QString& folder)
@@ -516,6 +539,16 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
         if (!review(pending))
             return refuse("skipped");
     }
+    // The pictures and texts the objects name go with the cell: from beside the imported file, else the copy
+    // kept with the cell before; one that is nowhere stays missing, as it was in the exchange set.
+    for (const QString& name : NamedFilesOf(cell)) {
+        QString source = FindBeside(beside, name);
+        if (source.isEmpty())
+            source = FindBeside(QDir(CellFolder(d.cell)), name);
+        if (!source.isEmpty() && !staging.AddNamed(source, name))
+            result.warnings.push_back("cannot copy " + name.toStdString());
+    }
+
     std::string error;
     if (!store_.ReplaceDataset(w, &error))
         return refuse("the database refused the cell: " + error);

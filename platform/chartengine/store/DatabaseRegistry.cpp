@@ -221,12 +221,13 @@ std::vector<PresentationLibraryEntry> DatabaseRegistry::PresentationLibraries(co
 }
 
 bool DatabaseRegistry::RegisterPresentationLibrary(const GUID& topic, const std::string& library,
-                                                   const QString& palFolder)
+                                                   const QString& palFolder, const std::string& paletteName)
 {
-    if (!ValidName(library))
+    const std::string name = paletteName.empty() ? library : paletteName;
+    if (!ValidName(library) || !ValidName(name))
         return false;
     Key lib;
-    return lib.Create(PresKey(topic) + "\\" + library) && lib.SetString("Name", library) &&
+    return lib.Create(PresKey(topic) + "\\" + library) && lib.SetString("Name", name) &&
            lib.SetString("Path", ToCp1252(WithTrailingSeparator(palFolder)));
 }
 

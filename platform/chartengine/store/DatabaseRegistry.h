@@ -4,7 +4,7 @@
 //   SOFTWARE\C-Map\CM93v3                  "IHOGeoDatabasesPath" databases root, trailing separator
 //   SOFTWARE\C-Map\CM93v3\Enum             default value: the current (default) database
 //   SOFTWARE\C-Map\CM93v3\Databases\<name> "Path" its folder (trailing separator), "Edition" (DWORD)
-//   SOFTWARE\C-Map\Topics\{topic}\Pres\<library>   "Name", "Path" (folder of <library>.pal)
+//   SOFTWARE\C-Map\Topics\{topic}\Pres\<library>   "Name" (palette name), "Path" (folder of <Name>.pal)
 #pragma once
 
 #include "platform/com/Guid.h"
@@ -58,9 +58,10 @@ public:
 
     // Presentation libraries of a topic, in key order.
     static std::vector<PresentationLibraryEntry> PresentationLibraries(const GUID& topic);
-    // Registers a library under the topic with its "Name" and "Path" (the folder of <library>.pal).
+    // Registers a library under the topic with its "Name" (its palette name, the library's own name such as
+    // "CMap"; empty: the library's key) and "Path" (the folder of <Name>.pal).
     static bool RegisterPresentationLibrary(const GUID& topic, const std::string& library,
-                                            const QString& palFolder);
+                                            const QString& palFolder, const std::string& paletteName = {});
     // Registers the "S52" library of the chart topic when it is missing, its palette folder defaulting to
     // <program folder>/Color/.
     static bool EnsureDefaultPresentationLibraries(const QString& palFolder = QString());

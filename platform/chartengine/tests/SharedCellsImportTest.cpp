@@ -133,7 +133,12 @@ TEST_F(SharedCellsTest, UpdatesImportedAfterTheBase)
     counts = CountByClass(*store_, "US4MD81M");
     EXPECT_EQ(counts.at(SOUNDG), 56);
     EXPECT_EQ(counts.at(WRECKS), 111);
-    EXPECT_EQ(QDir(importer.CellFolder("US4MD81M")).entryList(QDir::Files).size(), 4);
+    // The base and its three updates, and the six texts the cell's objects name (TXTDSC), which lay beside it.
+    const QDir kept(importer.CellFolder("US4MD81M"));
+    EXPECT_EQ(kept.entryList({"US4MD81M.0*"}, QDir::Files).size(), 4);
+    EXPECT_EQ(kept.entryList({"*.TXT"}, QDir::Files),
+              (QStringList{"US4MD81A.TXT", "US4MD81B.TXT", "US4MD81C.TXT", "US4MD81D.TXT", "US4MD81E.TXT",
+                           "US4MD81F.TXT"}));
 
     // An update that skips one is refused and changes nothing.
     const QString gap = CopyOf(QFileInfo(first).absolutePath(), {"US4MD81M.003"});
