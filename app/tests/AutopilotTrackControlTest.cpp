@@ -159,9 +159,7 @@ protected:
     int seconds = 0;
 };
 
-// Disabled: on a loaded machine route monitoring ends before the ship settles on the leg (passes alone);
-// the ship's clock must be driven by the test before it runs in the suite again.
-TEST_F(AutopilotTrackControlTest, DISABLED_TrackButtonHandsTheRouteToTheAutopilotAndHeadingTakesItBack)
+TEST_F(AutopilotTrackControlTest, TrackButtonHandsTheRouteToTheAutopilotAndHeadingTakesItBack)
 {
     ConfigureAutopilot(0);
     ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
@@ -211,8 +209,7 @@ TEST_F(AutopilotTrackControlTest, DISABLED_TrackButtonHandsTheRouteToTheAutopilo
     SavePicture(&f, "autopilot_main_window.png");
 }
 
-// Disabled for the same reason as the hand-over test above: it settles the ship on the leg first.
-TEST_F(AutopilotTrackControlTest, DISABLED_SilentAutopilotInTrackModeRaisesItsAlertAndGoesOffline)
+TEST_F(AutopilotTrackControlTest, SilentAutopilotInTrackModeRaisesItsAlertAndGoesOffline)
 {
     ConfigureAutopilot(0);
     ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
