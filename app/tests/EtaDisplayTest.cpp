@@ -325,8 +325,8 @@ TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
         PrimaryRoute.wp[1].warnKind = 2;
         PrimaryRoute.wp[1].warnValue = 1;
     }));
-    // The start checks end once a position source runs.
-    PositioningRunning = true;
+    // The sensor's fixes made it the position source: the start checks end on the track line.
+    EXPECT_TRUE(PositioningRunning);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
         return TcStartCheck == 0;
