@@ -296,6 +296,57 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
     EXPECT_FALSE(f.btnWpEta->isChecked());
 }
 
+// Right clicks on the monitored route's waypoints on the chart choose the waypoint check range, as the ETA
+// list's right clicks do; a click on a chosen end clears it. The chart keeps its scale.
+TEST_F(EtaDisplayTest, RightClicksOnRouteWaypointsChooseTheWaypointCheckRange)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    TForm1& f = *Form1;
+    const LatLon w1 = Along(start, 0.0, 0.4);
+    const LatLon w2 = Along(w1, 0.0, 0.3);
+    const LatLon w3 = Along(w2, 90.0, 0.3);
+    const std::int32_t id = StoreRoute("Check", {start, w1, w2, w3});
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.2), id));
+    ASSERT_NO_FATAL_FAILURE(Sail(36.0));
+    Tick();
+    ASSERT_EQ(EtaWaypoint, 3) << "the last waypoint";
+    const int step = ScaleStepIndex;
+    const auto rightClick = [&f](LatLon p) {
+        const TPoint at = ScreenOf(p);
+        const QPoint q(at.x, at.y);
+        ASSERT_TRUE(f.MapBox->rect().contains(q)) << at.x << "," << at.y;
+        QTest::mouseMove(f.MapBox, q);
+        QTest::mouseClick(f.MapBox, Qt::RightButton, {}, q);
+        EXPECT_EQ(LastCursorRow, CursorRow::RightFallback);
+    };
+    const auto waypointNumbers = [&f] { return (f.txChkWp3->text() + " " + f.txChkWp4->text()).toStdString(); };
+
+    // The first pick pairs the waypoint with the ETA waypoint.
+    ASSERT_NO_FATAL_FAILURE(rightClick(w2));
+    EXPECT_EQ(EtaToolStart, 2);
+    EXPECT_EQ(EtaToolEnd, 3);
+    ASSERT_TRUE(f.pnChkWp->isVisible());
+    EXPECT_EQ(waypointNumbers(), "WP3 WP4");
+    EXPECT_EQ(f.edChkWp->height(), 25);
+    // The second moves the end that still is the ETA waypoint; the ends come in order.
+    ASSERT_NO_FATAL_FAILURE(rightClick(w1));
+    EXPECT_EQ(EtaToolStart, 1);
+    EXPECT_EQ(EtaToolEnd, 2);
+    EXPECT_EQ(waypointNumbers(), "WP2 WP3");
+    // One leg of 0.3 NM, shortened by the turn at its end, and the 0.05 NM allowance.
+    const double between = f.txChkWp8->text().section(' ', 0, 0).toDouble();
+    EXPECT_GT(between, 0.1) << f.txChkWp8->text().toStdString();
+    EXPECT_LE(between, 0.4) << f.txChkWp8->text().toStdString();
+    EXPECT_NE(f.txChkWp5->text(), QStringLiteral("---")) << "the ship has not passed waypoint 2";
+    SavePicture(f.pnChkWp, "waypoint_check_panel_chart_pick.png");
+    // A click on a chosen end clears the range and the panel.
+    ASSERT_NO_FATAL_FAILURE(rightClick(w1));
+    EXPECT_EQ(EtaToolStart, -1);
+    EXPECT_EQ(EtaToolEnd, -1);
+    EXPECT_FALSE(f.pnChkWp->isVisible());
+    EXPECT_EQ(ScaleStepIndex, step) << "a pick is no zoom";
+}
+
 TEST_F(EtaDisplayTest, EtaAndCpaPanelsSwapByAClick)
 {
     ASSERT_NO_FATAL_FAILURE(StartSailing());
