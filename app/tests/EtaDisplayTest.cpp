@@ -347,6 +347,59 @@ TEST_F(EtaDisplayTest, RightClicksOnRouteWaypointsChooseTheWaypointCheckRange)
     EXPECT_EQ(ScaleStepIndex, step) << "a pick is no zoom";
 }
 
+// The route monitoring panel reads out the monitored leg; a click on a read-out swaps the full and the
+// compact course layout, and the speed button switches the ETAs to the current speed and back.
+TEST_F(EtaDisplayTest, RoutePanelReadsOutTheLegAndSwitchesLayoutAndEtaSpeed)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    TForm1& f = *Form1;
+    const LatLon w1 = Along(start, 0.0, 1.5);
+    const std::int32_t id = StoreRoute("Panel", {start, w1, Along(w1, 90.0, 1.0)});
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.75), id));
+    ASSERT_NO_FATAL_FAILURE(Sail(108.0));
+    Tick();
+    ASSERT_TRUE(f.WpPanel->isVisible());
+    const auto text = [&f](const char* name) {
+        const auto* l = f.WpPanel->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text().toLatin1().toStdString() : std::string("(none)");
+    };
+    EXPECT_EQ(text("boxCTS"), "To WOL 2 ");
+    EXPECT_EQ(text("txCTS"), RoutePanel.ctsText);
+    EXPECT_EQ(text("txCTS2"), "090.0 \xB0") << "the next leg runs east";
+    EXPECT_EQ(text("txDTGwp"), RoutePanel.dtgWaypoint);
+    // 1.2 NM to the waypoint, less the turn's start before it and the wheel-over distance.
+    EXPECT_GT(std::stod(text("txDTGwp")), 0.5);
+    EXPECT_LT(std::stod(text("txDTGwp")), 1.2);
+    EXPECT_EQ(text("txXTEXnm"), "m") << "on the track line";
+    EXPECT_EQ(text("txDev"), RoutePanel.deviation);
+    QWidget* full = f.WpPanel->findChild<QWidget*>(QStringLiteral("pnWpCts"));
+    QWidget* compact = f.WpPanel->findChild<QWidget*>(QStringLiteral("pnWpCtsX"));
+    ASSERT_TRUE(full && compact);
+    EXPECT_TRUE(full->isVisible());
+    EXPECT_FALSE(compact->isVisible());
+    SavePicture(f.WpPanel, "route_panel.png");
+
+    QTest::mouseClick(f.WpPanel->findChild<QLabel*>(QStringLiteral("txDTGwp")), Qt::LeftButton);
+    EXPECT_FALSE(full->isVisible());
+    EXPECT_TRUE(compact->isVisible());
+    EXPECT_EQ(text("txCTS2X"), "090\xB0");
+    QTest::mouseClick(f.WpPanel->findChild<QLabel*>(QStringLiteral("txCTSX")), Qt::LeftButton);
+    EXPECT_TRUE(full->isVisible());
+
+    auto* speed = f.WpPanel->findChild<QPushButton*>(QStringLiteral("btnWpSpd"));
+    ASSERT_NE(speed, nullptr);
+    const bool saved = SetupParameters.wp_eta_curr;
+    SetupParameters.wp_eta_curr = false;
+    const QString planned = speed->text();
+    Click(speed);
+    EXPECT_TRUE(SetupParameters.wp_eta_curr);
+    EXPECT_NE(speed->text(), planned);
+    Click(speed);
+    EXPECT_FALSE(SetupParameters.wp_eta_curr);
+    EXPECT_EQ(speed->text(), planned);
+    SetupParameters.wp_eta_curr = saved;
+}
+
 TEST_F(EtaDisplayTest, EtaAndCpaPanelsSwapByAClick)
 {
     ASSERT_NO_FATAL_FAILURE(StartSailing());
