@@ -46,14 +46,15 @@ void Set(QWidget* panel, const char* name, const std::string& text)
 
 void AddRoutePanelReadouts(QWidget* panel)
 {
+    // Captions and units come from route monitoring, the speed button's caption from the language texts.
     auto* g = qobject_cast<QGridLayout*>(panel->layout());
     if (!g)
         return;
     QWidget* full = Row(panel, "pnWpCts",
-                        {Label(panel, "boxCTS", "To WOL 1 "), Label(panel, "txCTS", "---"),
+                        {Label(panel, "boxCTS", ""), Label(panel, "txCTS", "---"),
                          Label(panel, "txCTS2", "---")});
     QWidget* compact = Row(panel, "pnWpCtsX",
-                           {Label(panel, "boxCTSX", "To WOL 1 "), Label(panel, "txCTSX", "---"),
+                           {Label(panel, "boxCTSX", ""), Label(panel, "txCTSX", "---"),
                             Label(panel, "txCTS2X", "---"), Label(panel, "txROT", "0")});
     compact->hide();
     g->addWidget(full, 1, 0, 1, 3);
@@ -61,9 +62,9 @@ void AddRoutePanelReadouts(QWidget* panel)
     g->addWidget(Label(panel, "txDTGwp", "---"), 2, 0);
     g->addWidget(Label(panel, "txDTGend", "---"), 2, 1);
     g->addWidget(Label(panel, "txTTG", "---"), 2, 2);
-    g->addWidget(Row(panel, "pnXTE", {Label(panel, "txXTE", "0"), Label(panel, "txXTEXnm", "m")}), 3, 0);
+    g->addWidget(Row(panel, "pnXTE", {Label(panel, "txXTE", "0"), Label(panel, "txXTEXnm", "")}), 3, 0);
     g->addWidget(Label(panel, "txDev", "0.0 \xB0"), 3, 1);
-    auto* speed = new QPushButton(QStringLiteral("planned spd."), panel);
+    auto* speed = new QPushButton(panel);
     speed->setObjectName(QStringLiteral("btnWpSpd"));
     speed->setFocusPolicy(Qt::NoFocus);
     speed->setAutoFillBackground(true);

@@ -919,6 +919,9 @@ constexpr LanguageKey kLanguageKeys[] = {
     // The autopilot panel of the main window
     {"Autopilot", "1", "Form1", "btnApTrack", P::Caption},
     {"Autopilot", "2", "Form1", "btnApHdg", P::Caption},
+    // The route monitoring panel's speed button: planned or current speed, as the switch stands
+    {"AuxText", "31", "Form1", "btnWpSpd", P::Caption, 0, true},
+    {"AuxText", "32", "Form1", "btnWpSpd", P::Caption, 0, true},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
