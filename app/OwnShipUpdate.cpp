@@ -107,6 +107,7 @@ void ResetOwnShipUpdate()
     OwnShipUpdateCountdown = 20;
     SelectedPositionSensor = 2;
     SecondaryPositionSensor = -1;
+    PositioningRunning = false;
 }
 
 void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
@@ -126,6 +127,9 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
     }
     SelectedPositionSensor = position.primary;
     SecondaryPositionSensor = position.secondary;
+    // From the first sensor fix on, route monitoring trusts the ship's position for its checks.
+    if (position.primary == 0 || position.primary == 1)
+        PositioningRunning = true;
     PrimaryPositionRecord = position.primary;
     SecondaryPositionRecord = position.secondary;
     TakeSensorPositions(position.primary, position.secondary);

@@ -16,6 +16,7 @@
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "mainwindow/WaypointCheckPick.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
@@ -287,10 +288,11 @@ bool LeftFallback(const CursorClick& c)
     return TargetPick(form, c) || StationPick() || HandleAlertKey(true, false, 0);
 }
 
-// What a right click that no mode holds offers the alerts before it zooms out.
+// What a right click that no mode holds offers the active route's check range and the alerts before it
+// zooms out.
 bool RightFallback(const CursorClick&)
 {
-    return HandleAlertKey(true, false, 0);
+    return (Form1 && PickCheckRangeWaypoint(*Form1)) || HandleAlertKey(true, false, 0);
 }
 
 } // namespace

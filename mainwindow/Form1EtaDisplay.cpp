@@ -7,6 +7,7 @@
 #include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/NumericEntry.h"
 #include "mainwindow/ReadoutPanelEvents.h"
+#include "mainwindow/RoutePanelReadouts.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/WaypointCheck.h"
 #include "platform/win/Cp1252.h"
@@ -105,6 +106,12 @@ void TForm1::CreateEtaDisplay()
         g->addWidget(txETA, 0, 1);
         g->addWidget(btnWpEta, 0, 2);
     }
+    AddRoutePanelReadouts(WpPanel);
+    if (auto* speed = WpPanel->findChild<QPushButton*>(QStringLiteral("btnWpSpd")))
+        connect(speed, &QPushButton::clicked, this, [this] {
+            if (EtaSpeedButtonClick(WpPanel, true))
+                RefreshEtaList();
+        });
     WpPanel->adjustSize();
     if (MainPanel)
         WpPanel->setFixedWidth(MainPanel->width() - 2);
@@ -122,6 +129,7 @@ void TForm1::LoadEtaDisplayInitials()
 {
     PlaceUpDown(udChkWp, SetupParameters.wp_spd_std > 0 ? SetupParameters.wp_spd_std : 100);
     txWpEtaClick(nullptr);
+    EtaSpeedButtonClick(WpPanel, false);
 }
 
 void TForm1::UpdateWaypointPanel(int speedTenths)
@@ -219,7 +227,7 @@ void TForm1::EtaDisplaySecondTick()
         ArrangeInfoPanels();
     }
     if (RouteMonitoringOn) {
-        txETA->setText(Latin(::RoutePanel.eta));
+        ShowRoutePanelReadouts(WpPanel);
         char text[32];
         std::snprintf(text, sizeof text, "wp %d", EtaWaypoint + 1);
         btnWpEta->setText(EtaWaypoint == PrimaryRoute.count - 1 ? FromCp1252(LanguageText("AuxText", 33, "end"))

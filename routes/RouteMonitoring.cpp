@@ -177,6 +177,15 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
     std::snprintf(text, sizeof text, "%05.1f\xB0", shown);
     RoutePanel.ctsText = text;
     const float nextCourse = k >= last ? -1.0f : static_cast<float>(Course(k));
+    RoutePanel.nextCourse = RoutePanel.nextCourseShort = "---";
+    if (nextCourse >= 0.0f) {
+        std::snprintf(text, sizeof text, "%05.1f \xB0", nextCourse);
+        RoutePanel.nextCourse = text;
+        std::snprintf(text, sizeof text, "%03.0f\xB0", nextCourse);
+        RoutePanel.nextCourseShort = text;
+    }
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(std::trunc(W(k).rot * 0.1 + 0.5)));
+    RoutePanel.rateOfTurn = text;
 
     RoutePanel.dtgWaypoint = SizedNumber(DistToWol);
     double timeToGo = -1.0;

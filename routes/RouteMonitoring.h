@@ -46,6 +46,9 @@ bool AskRejoinRoute();
 struct RoutePanelTexts {
     std::string ctsCaption; // "To WOL %d " or "To WOP %d "
     std::string ctsText;    // "%05.1f°"
+    std::string nextCourse;      // "%05.1f °" of the next leg, "---" at the last waypoint
+    std::string nextCourseShort; // "%03.0f°" of it, "---"
+    std::string rateOfTurn;      // "%d", degrees a minute at the To waypoint
     std::string dtgWaypoint;
     std::string dtgEnd;
     std::string timeToGo;

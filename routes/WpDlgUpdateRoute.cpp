@@ -11,6 +11,7 @@
 #include "mainwindow/RouteCommandState.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "platform/geodesy/cmgbase.h"
+#include "routes/EtaList.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
 #include "userdb/UserObjectRecords.h"
@@ -322,5 +323,14 @@ bool TWpDlg::UpdateRoute(bool refresh)
         Grid->setCurrentCell(currentRow, currentCol);
     }
     UpdateCaption();
+    // The other displays of the route's times follow the recomputation.
+    if (auto* list = dynamic_cast<TEtaList*>(FindToolWindow("EtaList")); list && list->isVisible())
+        list->Update();
+    if (Form1) {
+        if (Form1->pnChkWp && Form1->pnChkWp->isVisible())
+            Form1->UpdateWaypointPanel(-1);
+        if (Form1->txWpEta)
+            Form1->txWpEtaClick(nullptr);
+    }
     return true;
 }

@@ -972,6 +972,9 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"TideDlg", "8", "TideWin", "m_lblFloodEbb", TextProperty::Caption},
     {"TideDlg", "9", "TideWin", "m_lblStreamDirection", TextProperty::Caption},
     {"TideDlg", "10", "TideWin", "m_lblStreamSpeed", TextProperty::Caption},
+    // The route monitoring panel's speed button: planned or current speed, as the switch stands
+    {"AuxText", "31", "Form1", "btnWpSpd", P::Caption, 0, true},
+    {"AuxText", "32", "Form1", "btnWpSpd", P::Caption, 0, true},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {

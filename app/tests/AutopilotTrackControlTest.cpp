@@ -159,9 +159,7 @@ protected:
     int seconds = 0;
 };
 
-// Disabled: on a loaded machine route monitoring ends before the ship settles on the leg (passes alone);
-// the ship's clock must be driven by the test before it runs in the suite again.
-TEST_F(AutopilotTrackControlTest, DISABLED_TrackButtonHandsTheRouteToTheAutopilotAndHeadingTakesItBack)
+TEST_F(AutopilotTrackControlTest, TrackButtonHandsTheRouteToTheAutopilotAndHeadingTakesItBack)
 {
     ConfigureAutopilot(0);
     ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
@@ -211,8 +209,7 @@ TEST_F(AutopilotTrackControlTest, DISABLED_TrackButtonHandsTheRouteToTheAutopilo
     SavePicture(&f, "autopilot_main_window.png");
 }
 
-// Disabled for the same reason as the hand-over test above: it settles the ship on the leg first.
-TEST_F(AutopilotTrackControlTest, DISABLED_SilentAutopilotInTrackModeRaisesItsAlertAndGoesOffline)
+TEST_F(AutopilotTrackControlTest, SilentAutopilotInTrackModeRaisesItsAlertAndGoesOffline)
 {
     ConfigureAutopilot(0);
     ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
@@ -234,6 +231,56 @@ TEST_F(AutopilotTrackControlTest, DISABLED_SilentAutopilotInTrackModeRaisesItsAl
     EXPECT_FALSE(f.btnApHdg->isEnabled());
     EXPECT_EQ(AutopilotSetCourse, -1.0f);
     SavePicture(f.ApPanel, "autopilot_panel_offline.png");
+}
+
+// Each output pass steers the ANZ autopilot along the monitored leg: APB, the cross-track sentence and the
+// ship's fix go out on the autopilot's port.
+TEST_F(AutopilotTrackControlTest, SteeringSentencesGoToTheAnzAutopilotEachPass)
+{
+    ConfigureAutopilot(0);
+    ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
+    std::size_t at = 0;
+    const std::string apb = SentenceFrom("$EIAPB", at);
+    ASSERT_FALSE(apb.empty()) << sent;
+    const std::vector<std::string> f = Fields(apb);
+    ASSERT_EQ(f.size(), 15u) << apb;
+    EXPECT_EQ(f[1], "A");
+    EXPECT_EQ(f[8], "315.0") << "course of the leg";
+    EXPECT_EQ(f[10], "2") << "the To waypoint's number";
+    const std::string xtd = SentenceFrom("$PANZXTD", at);
+    ASSERT_FALSE(xtd.empty()) << sent;
+    EXPECT_EQ(Fields(xtd).size(), 5u) << xtd;
+    EXPECT_EQ(Fields(xtd)[1], "A");
+}
+
+// The ESS autopilot gets its course, turn data and cross-track sentences while a track request runs.
+TEST_F(AutopilotTrackControlTest, SteeringSentencesGoToTheEssAutopilotWhileTrackIsRequested)
+{
+    ConfigureAutopilot(1);
+    autopilotTalks = false;
+    ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
+    TForm1& f = *Form1;
+    ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,L,G,I,C,0,0,0")));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        Form1->iTimers1Timer1(nullptr);
+        return f.btnApTrack->isEnabled();
+    }));
+    ASSERT_NO_FATAL_FAILURE(SettleOnTheLeg());
+    QTest::mouseClick(f.btnApTrack, Qt::LeftButton);
+    ASSERT_EQ(TrackRequestCountdown.load(), 30) << BoxTexts();
+    std::size_t at = sent.size();
+    const std::string pessa = SentenceFrom("$PESSA", at);
+    ASSERT_FALSE(pessa.empty()) << sent;
+    const std::string pessd = SentenceFrom("$PESSD", at);
+    const std::string pessx = SentenceFrom("$PESSX", at);
+    // The route's default turn radius; heading control asked of the operator; no turn.
+    char radius[16];
+    std::snprintf(radius, sizeof radius, "%.2f", PrimaryRoute.defaultTurnRadius * 0.01);
+    EXPECT_EQ(Body(pessd), "$PESSD,,," + std::string(radius) + ",N,,,,,,R,G,I,C,2000,,0000") << pessd;
+    // Cross-track error in metres, then the course of the leg after the To waypoint (north).
+    ASSERT_EQ(Fields(pessx).size(), 5u) << pessx;
+    EXPECT_EQ(Fields(pessx)[2], "R");
+    EXPECT_EQ(Fields(pessx)[3], "000.0");
 }
 
 TEST_F(AutopilotTrackControlTest, TrackIsRefusedWithItsReasonsAndNothingIsSent)

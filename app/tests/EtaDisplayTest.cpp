@@ -296,6 +296,110 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
     EXPECT_FALSE(f.btnWpEta->isChecked());
 }
 
+// Right clicks on the monitored route's waypoints on the chart choose the waypoint check range, as the ETA
+// list's right clicks do; a click on a chosen end clears it. The chart keeps its scale.
+TEST_F(EtaDisplayTest, RightClicksOnRouteWaypointsChooseTheWaypointCheckRange)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    TForm1& f = *Form1;
+    const LatLon w1 = Along(start, 0.0, 0.4);
+    const LatLon w2 = Along(w1, 0.0, 0.3);
+    const LatLon w3 = Along(w2, 90.0, 0.3);
+    const std::int32_t id = StoreRoute("Check", {start, w1, w2, w3});
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.2), id));
+    ASSERT_NO_FATAL_FAILURE(Sail(36.0));
+    Tick();
+    ASSERT_EQ(EtaWaypoint, 3) << "the last waypoint";
+    const int step = ScaleStepIndex;
+    const auto rightClick = [&f](LatLon p) {
+        const TPoint at = ScreenOf(p);
+        const QPoint q(at.x, at.y);
+        ASSERT_TRUE(f.MapBox->rect().contains(q)) << at.x << "," << at.y;
+        QTest::mouseMove(f.MapBox, q);
+        QTest::mouseClick(f.MapBox, Qt::RightButton, {}, q);
+        EXPECT_EQ(LastCursorRow, CursorRow::RightFallback);
+    };
+    const auto waypointNumbers = [&f] { return (f.txChkWp3->text() + " " + f.txChkWp4->text()).toStdString(); };
+
+    // The first pick pairs the waypoint with the ETA waypoint.
+    ASSERT_NO_FATAL_FAILURE(rightClick(w2));
+    EXPECT_EQ(EtaToolStart, 2);
+    EXPECT_EQ(EtaToolEnd, 3);
+    ASSERT_TRUE(f.pnChkWp->isVisible());
+    EXPECT_EQ(waypointNumbers(), "WP3 WP4");
+    EXPECT_EQ(f.edChkWp->height(), 25);
+    // The second moves the end that still is the ETA waypoint; the ends come in order.
+    ASSERT_NO_FATAL_FAILURE(rightClick(w1));
+    EXPECT_EQ(EtaToolStart, 1);
+    EXPECT_EQ(EtaToolEnd, 2);
+    EXPECT_EQ(waypointNumbers(), "WP2 WP3");
+    // One leg of 0.3 NM, shortened by the turn at its end, and the 0.05 NM allowance.
+    const double between = f.txChkWp8->text().section(' ', 0, 0).toDouble();
+    EXPECT_GT(between, 0.1) << f.txChkWp8->text().toStdString();
+    EXPECT_LE(between, 0.4) << f.txChkWp8->text().toStdString();
+    EXPECT_NE(f.txChkWp5->text(), QStringLiteral("---")) << "the ship has not passed waypoint 2";
+    SavePicture(f.pnChkWp, "waypoint_check_panel_chart_pick.png");
+    // A click on a chosen end clears the range and the panel.
+    ASSERT_NO_FATAL_FAILURE(rightClick(w1));
+    EXPECT_EQ(EtaToolStart, -1);
+    EXPECT_EQ(EtaToolEnd, -1);
+    EXPECT_FALSE(f.pnChkWp->isVisible());
+    EXPECT_EQ(ScaleStepIndex, step) << "a pick is no zoom";
+}
+
+// The route monitoring panel reads out the monitored leg; a click on a read-out swaps the full and the
+// compact course layout, and the speed button switches the ETAs to the current speed and back.
+TEST_F(EtaDisplayTest, RoutePanelReadsOutTheLegAndSwitchesLayoutAndEtaSpeed)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    TForm1& f = *Form1;
+    const LatLon w1 = Along(start, 0.0, 1.5);
+    const std::int32_t id = StoreRoute("Panel", {start, w1, Along(w1, 90.0, 1.0)});
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.75), id));
+    ASSERT_NO_FATAL_FAILURE(Sail(108.0));
+    Tick();
+    ASSERT_TRUE(f.WpPanel->isVisible());
+    const auto text = [&f](const char* name) {
+        const auto* l = f.WpPanel->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text().toLatin1().toStdString() : std::string("(none)");
+    };
+    EXPECT_EQ(text("boxCTS"), "To WOL 2 ");
+    EXPECT_EQ(text("txCTS"), RoutePanel.ctsText);
+    EXPECT_EQ(text("txCTS2"), "090.0 \xB0") << "the next leg runs east";
+    EXPECT_EQ(text("txDTGwp"), RoutePanel.dtgWaypoint);
+    // 1.2 NM to the waypoint, less the turn's start before it and the wheel-over distance.
+    EXPECT_GT(std::stod(text("txDTGwp")), 0.5);
+    EXPECT_LT(std::stod(text("txDTGwp")), 1.2);
+    EXPECT_EQ(text("txXTEXnm"), "m") << "on the track line";
+    EXPECT_EQ(text("txDev"), RoutePanel.deviation);
+    QWidget* full = f.WpPanel->findChild<QWidget*>(QStringLiteral("pnWpCts"));
+    QWidget* compact = f.WpPanel->findChild<QWidget*>(QStringLiteral("pnWpCtsX"));
+    ASSERT_TRUE(full && compact);
+    EXPECT_TRUE(full->isVisible());
+    EXPECT_FALSE(compact->isVisible());
+    SavePicture(f.WpPanel, "route_panel.png");
+
+    QTest::mouseClick(f.WpPanel->findChild<QLabel*>(QStringLiteral("txDTGwp")), Qt::LeftButton);
+    EXPECT_FALSE(full->isVisible());
+    EXPECT_TRUE(compact->isVisible());
+    EXPECT_EQ(text("txCTS2X"), "090\xB0");
+    QTest::mouseClick(f.WpPanel->findChild<QLabel*>(QStringLiteral("txCTSX")), Qt::LeftButton);
+    EXPECT_TRUE(full->isVisible());
+
+    auto* speed = f.WpPanel->findChild<QPushButton*>(QStringLiteral("btnWpSpd"));
+    ASSERT_NE(speed, nullptr);
+    const bool saved = SetupParameters.wp_eta_curr;
+    SetupParameters.wp_eta_curr = false;
+    const QString planned = speed->text();
+    Click(speed);
+    EXPECT_TRUE(SetupParameters.wp_eta_curr);
+    EXPECT_NE(speed->text(), planned);
+    Click(speed);
+    EXPECT_FALSE(SetupParameters.wp_eta_curr);
+    EXPECT_EQ(speed->text(), planned);
+    SetupParameters.wp_eta_curr = saved;
+}
+
 TEST_F(EtaDisplayTest, EtaAndCpaPanelsSwapByAClick)
 {
     ASSERT_NO_FATAL_FAILURE(StartSailing());
@@ -325,8 +429,8 @@ TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
         PrimaryRoute.wp[1].warnKind = 2;
         PrimaryRoute.wp[1].warnValue = 1;
     }));
-    // The start checks end once a position source runs.
-    PositioningRunning = true;
+    // The sensor's fixes made it the position source: the start checks end on the track line.
+    EXPECT_TRUE(PositioningRunning);
     ASSERT_TRUE(testsupport::WaitUntil([] {
         Form1->iTimers1Timer1(nullptr);
         return TcStartCheck == 0;

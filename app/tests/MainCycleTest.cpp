@@ -150,14 +150,22 @@ TEST_F(MainCycleTest, StaleSensorFallsBackToDeadReckoningFromItsLastFix)
     PositionSensorRecords[0].latitude = deg2nrm(58.9);
     PositionSensorRecords[0].longitude = deg2nrm(10.66);
     PositionSensorRecords[0].talkerIndex = 1;
+    // Dead reckoning alone is no running positioning; the first sensor chosen is, for the rest of the run.
+    RunOwnShipUpdate(nullptr, nullptr, false);
+    EXPECT_EQ(SelectedPositionSensor, 2);
+    EXPECT_FALSE(PositioningRunning);
     SensorDataAge[kAgePosition1] = 5;
     RunOwnShipUpdate(nullptr, nullptr, false);
     EXPECT_EQ(SelectedPositionSensor, 0);
+    EXPECT_TRUE(PositioningRunning);
 
     SensorDataAge[kAgePosition1] = 0;
     RunOwnShipUpdate(nullptr, nullptr, false);
     EXPECT_EQ(SelectedPositionSensor, 2);
     EXPECT_NEAR(nrm2deg(PositionSensorRecords[2].latitude), 58.9, 1e-4) << "dead reckoning starts at the fix";
+    EXPECT_TRUE(PositioningRunning);
+    ResetOwnShipUpdate();
+    EXPECT_FALSE(PositioningRunning);
 }
 
 } // namespace

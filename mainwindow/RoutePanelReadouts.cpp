@@ -1,0 +1,128 @@
+// Read-outs of the route monitoring panel.
+#include "mainwindow/RoutePanelReadouts.h"
+
+#include "app/SetupParameters.h"
+#include "mainwindow/ReadoutPanelEvents.h"
+#include "platform/win/Cp1252.h"
+#include "routes/RouteMonitoring.h"
+#include "settings/TranslatedMessage.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <initializer_list>
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QWidget* Row(QWidget* panel, const char* name, std::initializer_list<QLabel*> labels)
+{
+    auto* row = new QWidget(panel);
+    row->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QLabel* l : labels) {
+        l->setParent(row);
+        layout->addWidget(l);
+    }
+    return row;
+}
+
+void Set(QWidget* panel, const char* name, const std::string& text)
+{
+    if (auto* l = panel->findChild<QLabel*>(QString::fromLatin1(name)))
+        l->setText(QString::fromLatin1(text.c_str()));
+}
+
+} // namespace
+
+void AddRoutePanelReadouts(QWidget* panel)
+{
+    // Captions and units come from route monitoring, the speed button's caption from the language texts.
+    auto* g = qobject_cast<QGridLayout*>(panel->layout());
+    if (!g)
+        return;
+    QWidget* full = Row(panel, "pnWpCts",
+                        {Label(panel, "boxCTS", ""), Label(panel, "txCTS", "---"),
+                         Label(panel, "txCTS2", "---")});
+    QWidget* compact = Row(panel, "pnWpCtsX",
+                           {Label(panel, "boxCTSX", ""), Label(panel, "txCTSX", "---"),
+                            Label(panel, "txCTS2X", "---"), Label(panel, "txROT", "0")});
+    compact->hide();
+    g->addWidget(full, 1, 0, 1, 3);
+    g->addWidget(compact, 1, 0, 1, 3);
+    g->addWidget(Label(panel, "txDTGwp", "---"), 2, 0);
+    g->addWidget(Label(panel, "txDTGend", "---"), 2, 1);
+    g->addWidget(Label(panel, "txTTG", "---"), 2, 2);
+    g->addWidget(Row(panel, "pnXTE", {Label(panel, "txXTE", "0"), Label(panel, "txXTEXnm", "")}), 3, 0);
+    g->addWidget(Label(panel, "txDev", "0.0 \xB0"), 3, 1);
+    auto* speed = new QPushButton(panel);
+    speed->setObjectName(QStringLiteral("btnWpSpd"));
+    speed->setFocusPolicy(Qt::NoFocus);
+    speed->setAutoFillBackground(true);
+    g->addWidget(speed, 3, 2);
+
+    // Any read-out of the panel swaps the course layouts.
+    auto* events = new ReadoutPanelEvents(panel);
+    for (QLabel* l : panel->findChildren<QLabel*>())
+        if (l->objectName() != QStringLiteral("txWpEta") && l->objectName() != QStringLiteral("txETA"))
+            events->OnClick(l, [panel] { SwapRoutePanelLayouts(panel); });
+}
+
+void ShowRoutePanelReadouts(QWidget* panel)
+{
+    const RoutePanelTexts& t = RoutePanel;
+    Set(panel, "txETA", t.eta);
+    Set(panel, "boxCTS", t.ctsCaption);
+    Set(panel, "boxCTSX", t.ctsCaption);
+    Set(panel, "txCTS", t.ctsText);
+    Set(panel, "txCTSX", t.ctsText);
+    Set(panel, "txCTS2", t.nextCourse);
+    Set(panel, "txCTS2X", t.nextCourseShort);
+    Set(panel, "txROT", t.rateOfTurn);
+    Set(panel, "txDTGwp", t.dtgWaypoint);
+    Set(panel, "txDTGend", t.dtgEnd);
+    Set(panel, "txTTG", t.timeToGo);
+    Set(panel, "txXTE", t.xte);
+    Set(panel, "txXTEXnm", t.xteUnit);
+    Set(panel, "txDev", t.deviation);
+}
+
+void SwapRoutePanelLayouts(QWidget* panel)
+{
+    QWidget* full = panel->findChild<QWidget*>(QStringLiteral("pnWpCts"));
+    QWidget* compact = panel->findChild<QWidget*>(QStringLiteral("pnWpCtsX"));
+    if (!full || !compact)
+        return;
+    const bool wasFull = !full->isHidden();
+    full->setVisible(!wasFull);
+    compact->setVisible(wasFull);
+    ShowRoutePanelReadouts(panel);
+}
+
+bool EtaSpeedButtonClick(QWidget* panel, bool fromClick)
+{
+    auto* button = panel->findChild<QPushButton*>(QStringLiteral("btnWpSpd"));
+    if (!button)
+        return false;
+    if (fromClick)
+        SetupParameters.wp_eta_curr = !SetupParameters.wp_eta_curr;
+    const bool current = SetupParameters.wp_eta_curr;
+    button->setText(FromCp1252(current ? LanguageText("AuxText", 32, "current speed")
+                                       : LanguageText("AuxText", 31, "planned speed")));
+    QPalette p = panel->palette();
+    if (current) {
+        p.setColor(QPalette::Button, p.color(QPalette::Highlight));
+        p.setColor(QPalette::ButtonText, p.color(QPalette::HighlightedText));
+    }
+    button->setPalette(p);
+    return fromClick;
+}

@@ -1,0 +1,59 @@
+// Right-click picks of the waypoint check range on the chart.
+#include "mainwindow/WaypointCheckPick.h"
+
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "routes/EtaList.h"
+#include "routes/EtaListRows.h"
+#include "routes/RouteMonitoring.h"
+#include "routes/RouteMonitoringState.h"
+#include "routes/RouteRecords.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kPickPixels = 10;
+
+int WaypointUnderCursor()
+{
+    const R_typ& r = PrimaryRoute;
+    if (!g_map || r.id == 0 || r.mode != kRouteReady)
+        return -1;
+    for (int i = 0; i < std::min(r.count, kMaxRouteWaypoints); ++i) {
+        const GeoPoint p = r.wp[static_cast<std::size_t>(i)].Position();
+        TPoint at{};
+        if (g_map->GeoToPoint(&p, &at) && std::abs(at.x - CursorPoint.x) <= kPickPixels &&
+            std::abs(at.y - CursorPoint.y) <= kPickPixels)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool PickCheckRangeWaypoint(TForm1& form)
+{
+    const int i = WaypointUnderCursor();
+    if (i < 0)
+        return false;
+    if (EtaWaypoint == -1)
+        EtaWaypoint = FirstActiveWaypoint();
+    MoveEtaToolMarks(i);
+    form.pnChkWp->setVisible(EtaToolStart >= 0 && EtaToolEnd >= 0);
+    if (form.edChkWp->height() != 25)
+        form.edChkWp->setFixedHeight(25);
+    form.UpdateWaypointPanel(-1);
+    form.ArrangeToolWindows();
+    if (auto* list = dynamic_cast<TEtaList*>(FindToolWindow("EtaList")); list && list->isVisible())
+        list->Update();
+    ChartRedrawPending = true;
+    return true;
+}
