@@ -63,8 +63,14 @@ QString ReferencePredictor()
             QProcess npm;
             npm.start(QStringLiteral("npm"), {QStringLiteral("install"), QStringLiteral("--prefix"), prefix,
                                               QStringLiteral("--no-audit"), QStringLiteral("--no-fund"),
-                                              QString::fromLatin1(kPackage)});
-            if (!npm.waitForFinished(300000) || npm.exitCode() != 0 || !QFile::exists(package))
+                                              QStringLiteral("--fetch-retries=1"), QString::fromLatin1(kPackage)});
+            // Without a network the reference is skipped, not waited for.
+            if (!npm.waitForFinished(120000)) {
+                npm.kill();
+                npm.waitForFinished();
+                return;
+            }
+            if (npm.exitCode() != 0 || !QFile::exists(package))
                 return;
         }
         folder = prefix;
