@@ -57,18 +57,6 @@ bool FixedInt(const std::string& f, std::size_t width, int min, int max)
     return f.size() == width && !FieldIntOutOfRange(f.c_str(), 0, static_cast<int>(width), min, max);
 }
 
-bool DigitsWithOnePoint(const std::string& f)
-{
-    int points = 0;
-    for (char c : f) {
-        if (c == '.')
-            ++points;
-        else if (c < '0' || c > '9')
-            return false;
-    }
-    return points <= 1;
-}
-
 bool UtcTime(const std::string& f)
 {
     if (f.size() < 6)
@@ -106,7 +94,7 @@ bool NrxFieldValid(int n, const std::string& f, const std::vector<std::string>& 
         return f.empty() || (f.size() == 4 && !FieldNotInt(f.c_str(), 0, 4, false));
     case 10:
     case 11:
-        return f.empty() || DigitsWithOnePoint(f);
+        return f.empty() || !FieldNotDecimal(f.c_str(), 0, static_cast<int>(f.size()), false);
     case 12:
         return first ? f.size() == 1 && (f[0] == 'A' || f[0] == 'V') : f.empty();
     default:

@@ -1,8 +1,6 @@
 // NAVTEX area and message-type masks.
 #include "tools/NavtexMask.h"
 
-namespace {
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -13,8 +11,6 @@ int HexValue(char c)
         return c - 'a' + 10;
     return -1;
 }
-
-} // namespace
 
 void NavtexMaskFromHex(std::string_view text, bool flags[kNavtexMaskFlags], bool def)
 {

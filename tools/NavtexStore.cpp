@@ -4,6 +4,7 @@
 #include "common/DayCountDate.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/ProgramFolder.h"
+#include "tools/NavtexMask.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -22,17 +23,6 @@ namespace {
 constexpr const char* kNotesHeading = "Operator Notes:";
 // A damaged file could announce anything: the file is read only up to this size.
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -124,8 +114,8 @@ void DecodeNavtexSentenceText(std::string& text)
             out.push_back('\n');
             continue;
         }
-        const int high = HexDigit(a);
-        const int low = HexDigit(b);
+        const int high = HexValue(a);
+        const int low = HexValue(b);
         out.push_back(high < 0 || low < 0 ? '*' : static_cast<char>(high * 16 + low));
     }
     text = std::move(out);
