@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 namespace ce::tide {
@@ -38,9 +39,10 @@ QString DefaultStationFile()
     return files.isEmpty() ? QString() : dir.filePath(files.last());
 }
 
-std::optional<std::vector<TideStation>> ReadStationFile(const QString& file, std::string* error)
+namespace {
+
+std::optional<std::vector<TideStation>> ReadWithLibrary(const QString& file, std::string* error)
 {
-    std::lock_guard lock(TcdMutex());
     QByteArray path = QFile::encodeName(file);
     if (!QFileInfo(file).isFile() || !open_tide_db(path.data())) {
         if (error)
@@ -88,6 +90,22 @@ std::optional<std::vector<TideStation>> ReadStationFile(const QString& file, std
         stations.push_back(std::move(station));
     }
     close_tide_db();
+    return stations;
+}
+
+} // namespace
+
+// The installed set does not change while the program runs, and reopening a file in one process has crashed
+// inside libtcd (seen in the sanitizer build): each file is read once.
+std::optional<std::vector<TideStation>> ReadStationFile(const QString& file, std::string* error)
+{
+    static std::map<QString, std::vector<TideStation>> read;
+    std::lock_guard lock(TcdMutex());
+    if (auto it = read.find(file); it != read.end())
+        return it->second;
+    std::optional<std::vector<TideStation>> stations = ReadWithLibrary(file, error);
+    if (stations)
+        read.emplace(file, *stations);
     return stations;
 }
 
