@@ -28,7 +28,8 @@ std::string OneLine(std::string text)
 
 } // namespace
 
-AlarmManager::AlarmManager(bool legacyMode) : clock_(ShipTime)
+AlarmManager::AlarmManager(bool legacyMode, EventCallback callback)
+    : eventCallback_(std::move(callback)), clock_(ShipTime)
 {
     const double now = Now();
     IncomingAlf.RaiseTime = IncomingAlf.ChangeTime = IncomingAlf.SilenceTime = now;

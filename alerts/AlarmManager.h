@@ -53,7 +53,8 @@ public:
     // 1 while a danger update runs.
     using EventCallback = std::function<int(int event, int value, int, int, const char* text)>;
 
-    explicit AlarmManager(bool legacyMode = AlertSettings.alarm_legacy_mode);
+    // The owner's event handler comes with the construction; the setter below is left to tests.
+    explicit AlarmManager(bool legacyMode = AlertSettings.alarm_legacy_mode, EventCallback callback = {});
     ~AlarmManager();
     AlarmManager(const AlarmManager&) = delete;
     AlarmManager& operator=(const AlarmManager&) = delete;

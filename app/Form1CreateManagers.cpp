@@ -71,8 +71,7 @@ bool AttachView(MapView* view, QWidget* panel, int viewId, const char* name, con
 // The alert manager with the alert settings of the main ini file (read by the initialisation).
 void TForm1::CreateAlarmManager()
 {
-    AlarmMgr = new AlarmManager(AlertSettings.alarm_legacy_mode);
-    AlarmMgr->SetEventCallback(&OnAlarmManagerEvent);
+    AlarmMgr = new AlarmManager(AlertSettings.alarm_legacy_mode, &OnAlarmManagerEvent);
     AlarmManagerLinks links{&MarkSensorTargetsLost, &ReleaseLostAisTargets, {}};
     FillRouteAlarmLinks(links);
     AlarmMgr->SetLinks(std::move(links));
@@ -87,8 +86,7 @@ void TForm1::CreateManagers()
     DravnSync = new DravnSyncManager(static_cast<std::uint64_t>(QCoreApplication::applicationPid()));
     DravnSync->Register();
     // The radar overlay manager joins here once its subsystem exists.
-    g_MapManager = new MapManager();
-    g_MapManager->SetEventCallback(&OnChartManagerEvent);
+    g_MapManager = new MapManager(&OnChartManagerEvent);
 
     g_map = NewView(&OnMainViewEvent);
     g_mini = NewView(&OnMiniViewEvent);

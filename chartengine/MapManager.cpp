@@ -21,8 +21,8 @@ MapViewDatabaseSource MapManager::ViewSource(const TMapGeoDatabase& entry)
     return {entry.name, entry.database.Get(), entry.database2.Get(), entry.holder.Get(), entry.holdsEnc};
 }
 
-MapManager::MapManager()
-    : fonts_{QFont("Arial Narrow", 12, 400), QFont("Haettenschweiler", 16, 400),
+MapManager::MapManager(MapManagerEventCallback callback)
+    : eventCallback_(callback), fonts_{QFont("Arial Narrow", 12, 400), QFont("Haettenschweiler", 16, 400),
              QFont("Haettenschweiler", 18, 700)}
 {
     if (!RoutesManager)

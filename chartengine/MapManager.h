@@ -76,7 +76,8 @@ struct symb_palette_t {
 
 class MapManager final : public MapManagerLink {
 public:
-    MapManager();
+    // The owner's event handler comes with the construction; the setter below is left to tests.
+    explicit MapManager(MapManagerEventCallback callback = nullptr);
     ~MapManager();
     MapManager(const MapManager&) = delete;
     MapManager& operator=(const MapManager&) = delete;
