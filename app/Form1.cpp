@@ -129,6 +129,10 @@ TForm1::TForm1()
     CreatePositionEntry();
     CreateTideWindows();
     CreateNavtex();
+    CreateSupplementaryData();
+    CreateNetworkLinks();
+    CreateStationFileTransfer();
+    CreateUserObjectTools();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

@@ -963,6 +963,25 @@ public:
     void DrawNavtexMarks(QPainter* canvas);
     int NavtexSaveTicks = 0;
 
+    // --- Supplementary layers, piracy incidents and the chart-database status export (tools/).
+    void CreateSupplementaryData();
+    void LoadSupplementaryDataInitials();
+
+    // --- Network sentence inputs, the sentence server and the remote station (sensors/, mainwindow/).
+    void CreateNetworkLinks();
+    void LoadNetworkLinksInitials();
+    void NetworkLinksSecondTick();
+
+    // --- File transfer between stations and the sensor input dialog (mainwindow/, sensors/).
+    void CreateStationFileTransfer();
+    void LoadStationFileTransferInitials();
+    void StationFileTransferSecondTick();
+
+    // --- The mariner's own objects: tools, entry, selection, information, import and export (mainwindow/, userdb/).
+    void CreateUserObjectTools();
+    void LoadUserObjectToolsInitials();
+    void UserObjectToolsSecondTick();
+
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();
     void CreateAlarmPanel();

@@ -114,6 +114,10 @@ void TForm1::ApplySettingsToControls()
     LoadPositionEntryInitials();
     LoadTideWindowsInitials();
     LoadNavtexInitials();
+    LoadSupplementaryDataInitials();
+    LoadNetworkLinksInitials();
+    LoadStationFileTransferInitials();
+    LoadUserObjectToolsInitials();
     ArrangeForScreenSize();
 }
 

@@ -110,6 +110,9 @@ void TForm1::iTimers1Timer3(QObject*)
     EtaDisplaySecondTick();
     NavigationMarksSecondTick();
     NavtexSecondTick();
+    NetworkLinksSecondTick();
+    StationFileTransferSecondTick();
+    UserObjectToolsSecondTick();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
 }
