@@ -4,8 +4,8 @@
 // stopped (SIGTERM or SIGINT). With a helm file (written by devtools/autopilotsim) the ship turns towards the
 // heading the file holds, at most 3 degrees a second.
 #include "devtools/shipsim/ShipSentences.h"
+#include "devtools/simpty/SimulatorPty.h"
 
-#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,46 +44,18 @@ int main(int argc, char** argv)
     shipsim::Surroundings around;
     around.speedThroughWaterKn = ship.speedKn > 0.5 ? ship.speedKn - 0.5 : 0.0;
 
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-        std::perror("shipsim: pseudo-terminal");
+    simpty::SimulatorPty pty;
+    if (!simpty::Open("shipsim", argv[1], &pty))
         return 1;
-    }
-    const char* name = ptsname(master);
-    if (name == nullptr) {
-        std::perror("shipsim: ptsname");
-        return 1;
-    }
-    const std::string slavePath = name;
-    // Keeping the serial end open lets the program open and close it at will; what it does not read in
-    // time is dropped before the next second's sentences, so it never gets a backlog.
-    const int slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
-    if (slave < 0) {
-        std::perror("shipsim: serial end");
-        return 1;
-    }
-    termios raw{};
-    if (tcgetattr(slave, &raw) == 0) {
-        cfmakeraw(&raw);
-        tcsetattr(slave, TCSANOW, &raw);
-    }
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    {
-        const std::string temp = std::string(argv[1]) + ".tmp";
-        std::ofstream(temp) << slavePath << "\n";
-        if (std::rename(temp.c_str(), argv[1]) != 0) {
-            std::perror("shipsim: link file");
-            return 1;
-        }
-    }
     std::signal(SIGTERM, Stop);
     std::signal(SIGINT, Stop);
 
     while (!stopRequested) {
-        tcflush(slave, TCIFLUSH);
+        // What the reader did not take in time is dropped, so it never gets a backlog.
+        tcflush(pty.slave, TCIFLUSH);
         const std::string text =
             shipsim::Sentences(ship, std::time(nullptr)) + shipsim::SurroundingSentences(ship, around);
-        if (write(master, text.data(), text.size()) < 0) {
+        if (write(pty.master, text.data(), text.size()) < 0) {
             // A full buffer only loses this second's sentences.
         }
         sleep(1);
@@ -94,7 +66,6 @@ int main(int argc, char** argv)
                 ship = shipsim::TurnTowards(ship, ordered, 1.0, 3.0);
         }
     }
-    close(slave);
-    close(master);
+    simpty::Close(&pty);
     return 0;
 }
