@@ -69,17 +69,9 @@ namespace {
 
 constexpr std::int32_t kEdgeReversed = 0x01; // edge word: traversed from its last point to its first
 
-std::vector<XY> Chain(const LocalPlane& plane, const std::vector<GeoPoint>& points)
-{
-    std::vector<XY> out;
-    out.reserve(points.size());
-    for (const GeoPoint& p : points)
-        out.push_back(plane.ToXY(p));
-    return out;
-}
+} // namespace
 
-// A ring's edges joined in their direction, closed.
-std::vector<XY> RingChain(const LocalPlane& plane, const ce::MetricsRing& ring)
+std::vector<GeoPoint> RingPoints(const ce::MetricsRing& ring)
 {
     std::vector<GeoPoint> points;
     for (const ce::MetricsEdge& e : ring.edges) {
@@ -92,7 +84,23 @@ std::vector<XY> RingChain(const LocalPlane& plane, const ce::MetricsRing& ring)
     }
     if (!points.empty() && !(points.front() == points.back()))
         points.push_back(points.front());
-    return Chain(plane, points);
+    return points;
+}
+
+namespace {
+
+std::vector<XY> Chain(const LocalPlane& plane, const std::vector<GeoPoint>& points)
+{
+    std::vector<XY> out;
+    out.reserve(points.size());
+    for (const GeoPoint& p : points)
+        out.push_back(plane.ToXY(p));
+    return out;
+}
+
+std::vector<XY> RingChain(const LocalPlane& plane, const ce::MetricsRing& ring)
+{
+    return Chain(plane, RingPoints(ring));
 }
 
 // One danger object as chains and points of the plane.

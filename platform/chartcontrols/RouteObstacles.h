@@ -9,7 +9,14 @@
 
 #include <vector>
 
+namespace ce {
+struct MetricsRing;
+}
+
 namespace routegrid {
+
+// A ring's edges joined in their direction, closed.
+std::vector<GeoPoint> RingPoints(const ce::MetricsRing& ring);
 
 // A Mercator plane on the WGS-84 ellipsoid, true to scale at the reference latitude, metres; rhumb lines
 // are straight in it.
