@@ -4,6 +4,7 @@
 
 #include "alerts/AlarmManager.h"
 #include "app/MainIniValues.h"
+#include "mainwindow/ScaleControls.h"
 #include "overlays/ChartDataState.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatasetRecord.h"
@@ -32,7 +33,7 @@ protected:
     void MarkCellUnofficial(const std::string& cell)
     {
         std::string error;
-        const auto store = ce::ChartStore::Open(home.filePath(QStringLiteral("Charts/Demo")), false, &error);
+        const auto store = ce::ChartStore::Open(home.file(QStringLiteral("Charts/Demo")), false, &error);
         ASSERT_TRUE(store) << error;
         const auto row = store->DatasetByCell(cell);
         ASSERT_TRUE(row);

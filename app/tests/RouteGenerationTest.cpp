@@ -330,7 +330,7 @@ TEST_F(RouteGenerationTest, PortsOfTheChartsAreFoundByTypingOrCountryAndAddedAsS
     EXPECT_EQ(d.height(), 419);
     EXPECT_EQ(d.GroupBoxDetails->title(), "Details for Homer");
     EXPECT_EQ(d.ValueCountry->text(), "US");
-    EXPECT_TRUE(d.ValueMaxDepth->text().endsWith(QStringLiteral(" m."))) << d.ValueMaxDepth->text();
+    EXPECT_TRUE(d.ValueMaxDepth->text().endsWith(QStringLiteral(" m."))) << d.ValueMaxDepth->text().toStdString();
     SavePicture(&d, "route_generation_port_details.png");
     ASSERT_TRUE(d.ButtonAddWP->isEnabled());
     Click(d.ButtonAddWP);
