@@ -31,18 +31,7 @@ bool MapView::GetLegendData(std::vector<TMapLegendData>* rows, const GeoPoint* p
         std::isfinite(scale) && scale > 0 && scale < 2e9 ? static_cast<std::int32_t>(scale) : 0;
     try {
         for (const TMapViewDatabase& entry : databases_) {
-            if (!entry.database)
-                continue;
-            RefPtr<IUnknown> unknown;
-            entry.database->QueryInterface(IID_IUnknown, unknown.PutVoid());
-            std::int32_t count = 0;
-            if (!unknown || FAILED(info->GetDataSetCount(unknown.Get(), &count)) || count <= 0)
-                continue;
-            std::vector<GUID> ids(static_cast<std::size_t>(count));
-            if (FAILED(info->GetDataSetIds(unknown.Get(), ids.data(), count, &count)))
-                continue;
-            ids.resize(static_cast<std::size_t>(std::max(count, 0)));
-            for (const GUID& id : ids) {
+            for (const GUID& id : DrawnDatasetIds(info, entry.database.Get())) {
                 const bool current = !atId.IsNull() && id == atId;
                 if (onlyAtPosition && !current)
                     continue;

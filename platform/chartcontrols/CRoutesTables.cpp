@@ -123,17 +123,6 @@ bool PlaceOf(const ce::MetricsGeometry& g, GeoPoint* at)
     return true;
 }
 
-std::uint32_t CompilationScale(IGeoDataSet* dataset)
-{
-    SAFEARRAY* info = nullptr;
-    std::uint32_t scale = 0;
-    if (SUCCEEDED(dataset->GetInfo(&info)) && info && info->data.size() >= 20)
-        std::memcpy(&scale, info->data.data() + 16, 4);
-    if (info)
-        SafeArrayDestroy(info);
-    return scale;
-}
-
 // The producer code leads the cell name, which bytes 8 to 15 of a dataset identifier hold.
 std::string ProducerCode(const GUID& dataset)
 {
@@ -284,7 +273,7 @@ void ReadCRoutesTables(IGeoDatabase* database, std::vector<CRoutesPortRow>* port
         GUID key;
         if (FAILED(dataset->GetIdentifier(&key)))
             continue;
-        const std::uint32_t scale = CompilationScale(dataset.Get());
+        const std::uint32_t scale = routegrid::CompilationScale(dataset.Get());
         const std::string country = ProducerCode(key);
         for (const std::int32_t code : {s57::HRBARE, s57::HRBFAC, s57::SMCFAC, s57::BUAARE})
             ForObjects(dataset.Get(), code, [&](IGeoObject* object) {

@@ -71,6 +71,17 @@ constexpr std::int32_t kEdgeReversed = 0x01; // edge word: traversed from its la
 
 } // namespace
 
+std::uint32_t CompilationScale(IGeoDataSet* dataset)
+{
+    SAFEARRAY* info = nullptr;
+    std::uint32_t scale = 0;
+    if (SUCCEEDED(dataset->GetInfo(&info)) && info && info->data.size() >= 20)
+        std::memcpy(&scale, info->data.data() + 16, 4);
+    if (info)
+        SafeArrayDestroy(info);
+    return scale;
+}
+
 std::vector<GeoPoint> RingPoints(const ce::MetricsRing& ring)
 {
     std::vector<GeoPoint> points;
@@ -139,17 +150,6 @@ void ReadGeometry(const ce::MetricsGeometry& g, const LocalPlane& plane, double 
     default:
         break;
     }
-}
-
-std::uint32_t CompilationScale(IGeoDataSet* dataset)
-{
-    SAFEARRAY* info = nullptr;
-    std::uint32_t scale = 0;
-    if (SUCCEEDED(dataset->GetInfo(&info)) && info && info->data.size() >= 20)
-        std::memcpy(&scale, info->data.data() + 16, 4);
-    if (info)
-        SafeArrayDestroy(info);
-    return scale;
 }
 
 // GEOS geometries of the plane, freed with their context.
