@@ -7,15 +7,20 @@
 #include "app/MainWindowState.h"
 #include "app/ManagerEvents.h"
 #include "app/SetupParameters.h"
+#include "app/SharedTables.h"
 #include "app/StartupState.h"
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "chartloader/LoaderColours.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "overlays/CM93Inspector.h"
+#include "overlays/ChartDataState.h"
+#include "overlays/ChartFollowing.h"
 #include "overlays/PaletteColours.h"
+#include "overlays/ViewOverlayContext.h"
 #include "safety/AlarmDlg.h"
 #include "safety/DangerStep.h"
+#include "voyage/ReplayState.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -40,6 +45,25 @@ void TakeLookAheadResults()
                                          g_map && g_map->AntiGroundingHighlighted(), hooks);
     DangerObjectsCount = 0;
     DangerObjectsView = nullptr;
+}
+
+// The datasets of the main view's new picture, at own ship while the chart follows it.
+void RefreshLegendRows()
+{
+    const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
+    GeoPoint ship = OwnShipPosition;
+    if (!g_map || !g_map->GetLegendData(&LegendRows, atShip ? &ship : nullptr, false))
+        LegendRows.clear();
+}
+
+// The chart-data state of the picture; a change reaches the paper-chart alert at once.
+void UpdateChartDataState()
+{
+    const int state = ChartDataStateOf(NonEncChartShown, EncChartShown, ReplayActive);
+    if (state == ChartDataState)
+        return;
+    ChartDataState = state;
+    UpdatePaperChartAlert(AlarmMgr, state);
 }
 
 } // namespace
@@ -78,7 +102,9 @@ void TForm1::iTimers1Timer1(QObject*)
             QCursor::setPos(MapPanel->mapToGlobal(MapPanel->rect().center()));
     };
     targets.chart.updateChartInformation = [this] {
+        RefreshLegendRows();
         UpdateChartBandButtons();
+        UpdateChartDataState();
         UpdateScaleStatus(false);
         DrawMiniMapOverlay();
         // A chart database change is over once the view has drawn again.

@@ -4,8 +4,10 @@
 
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoDatabase.h"
+#include "platform/chartengine/IGeoInfo.h"
 #include "platform/com/SafeArray.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -74,4 +76,20 @@ std::string CellNameOf(const GUID& dataset)
     char name[9] = {};
     std::memcpy(name, reinterpret_cast<const std::uint8_t*>(&dataset) + 8, 8);
     return std::string(name);
+}
+
+std::vector<GUID> DrawnDatasetIds(IGeoInfo* info, IGeoDatabase* database)
+{
+    if (!info || !database)
+        return {};
+    RefPtr<IUnknown> unknown;
+    database->QueryInterface(IID_IUnknown, unknown.PutVoid());
+    std::int32_t count = 0;
+    if (!unknown || FAILED(info->GetDataSetCount(unknown.Get(), &count)) || count <= 0)
+        return {};
+    std::vector<GUID> ids(static_cast<std::size_t>(count));
+    if (FAILED(info->GetDataSetIds(unknown.Get(), ids.data(), count, &count)))
+        return {};
+    ids.resize(static_cast<std::size_t>(std::clamp(count, 0, static_cast<std::int32_t>(ids.size()))));
+    return ids;
 }

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct IGeoDatabase;
+struct IGeoInfo;
 struct IGeoDataSet;
 struct SAFEARRAY;
 
@@ -29,6 +31,9 @@ struct DatasetFields {
     // An official vector chart: marker 0 and a type code none of 0xFFFF, -1, 3000, 3001, 3005, 3008, 3011.
     bool IsEnc() const;
 };
+
+// The datasets of the database that the picture information says were drawn; none when it cannot tell.
+std::vector<GUID> DrawnDatasetIds(IGeoInfo* info, IGeoDatabase* database);
 
 // The 8-character cell name in bytes 8 to 15 of a dataset identifier.
 std::string CellNameOf(const GUID& dataset);

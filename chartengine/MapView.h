@@ -414,6 +414,9 @@ public:
                                 std::vector<std::string>* cells, bool skipS63, bool skipS57,
                                 bool onlyParenthesised);
     bool IsBestDatasetOutdated(const GeoPoint* position);
+    // The datasets the published picture drew, the one at the position (null: the centre) first; with
+    // onlyAtPosition that one alone. False (rows empty) when the picture drew none.
+    bool GetLegendData(std::vector<TMapLegendData>* rows, const GeoPoint* position, bool onlyAtPosition);
     HRESULT CentreOnDataset(const std::string& database, const GUID* dataset);
 
     // ---- Queries and the query shuffle ----

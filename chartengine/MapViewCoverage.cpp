@@ -238,19 +238,9 @@ int MapView::GetOverscaleState()
     bool smaller = false;
     const std::uint32_t s = static_cast<std::uint32_t>(scale);
     for (const TMapViewDatabase& entry : databases_) {
-        if (!entry.database)
-            continue;
-        RefPtr<IUnknown> unknown;
-        entry.database->QueryInterface(IID_IUnknown, unknown.PutVoid());
-        std::int32_t count = 0;
-        if (!unknown || FAILED(info->GetDataSetCount(unknown.Get(), &count)) || count <= 0)
-            continue;
-        std::vector<GUID> ids(static_cast<std::size_t>(count));
-        info->GetDataSetIds(unknown.Get(), ids.data(), count, &count);
-        for (std::int32_t i = 0; i < count; ++i) {
+        for (const GUID& id : DrawnDatasetIds(info, entry.database.Get())) {
             DatasetFields f;
-            if (!f.Read(entry.database.Get(), ids[static_cast<std::size_t>(i)]) ||
-                !(f.stateCode < 3 || f.stateCode == 189))
+            if (!f.Read(entry.database.Get(), id) || !(f.stateCode < 3 || f.stateCode == 189))
                 continue;
             if (s < f.scale)
                 return 1;

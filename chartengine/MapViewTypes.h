@@ -138,6 +138,19 @@ struct ScaleLevelKey {
     GeoPoint position;
 };
 
+// One legend row: a chart dataset the published picture drew, from the dataset's own record.
+struct TMapLegendData {
+    std::string databaseName;
+    std::string cellName;
+    bool isEnc = false;
+    std::uint32_t compilationScale = 0;
+    std::int32_t displayedScale = 0;
+    std::int32_t edition = 0;
+    std::int32_t updateNumber = 0;
+    std::int32_t usageBand = 0;
+    bool atPosition = false; // the dataset drawn at the position asked for
+};
+
 // Route-check results of one route: leg number -> zone number -> zone.
 using RouteZoneMap = std::map<int, std::map<int, RefPtr<ZoneDangerObjects>>>;
 struct RouteCheckResults {

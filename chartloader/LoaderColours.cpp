@@ -5,13 +5,17 @@
 
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "exchangeset/S63Manager.h"
 #include "overlays/PaletteColours.h"
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTreeView>
 
-void TCIMainWin::ApplyPalette(int palette, const std::vector<std::uint32_t>&)
+void TCIMainWin::ApplyPalette(int palette, const std::vector<std::uint32_t>& colours)
 {
+    if (g_s63Manager)
+        S63Manager::SetPalette(DirListCD, colours);
     const QPalette system = QGuiApplication::palette();
     const QColor window = system.color(QPalette::Active, QPalette::Base);
     const QColor text = system.color(QPalette::Active, QPalette::WindowText);

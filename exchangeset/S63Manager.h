@@ -13,6 +13,7 @@
 #include <vector>
 
 class ChartLoadThread;
+class QWidget;
 
 class S63Manager {
 public:
@@ -26,6 +27,9 @@ public:
 
     // Sets the owner references and the fonts. 0 or the first negative code of its steps.
     int Init();
+    // Hands the loader's dialog colours (the first 20 of the list) to the folder tree; a shorter list or no
+    // tree changes nothing.
+    static void SetPalette(QWidget* folderTree, const std::vector<std::uint32_t>& colours);
 
     // Certificate store.
     int LoadCertificate(const std::string& name);

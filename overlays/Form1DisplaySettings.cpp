@@ -1,4 +1,5 @@
 // The main window's application of the current display preset to the chart views.
+#include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainIniValues.h"
@@ -7,6 +8,7 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/RouteCommandState.h"
 #include "overlays/AutoDangerDisplay.h"
+#include "overlays/ChartDataState.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/HighlightNotices.h"
 #include "presentation/DisplayPresets.h"
@@ -47,6 +49,7 @@ void TForm1::ApplyDisplaySettings()
     if (synced)
         ShowChartSettings();
     ShowChartSettings();
+    UpdatePaperChartAlert(AlarmMgr, ChartDataState);
 }
 
 void TForm1::ApplyMiniMapSettings()

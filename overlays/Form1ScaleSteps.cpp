@@ -10,6 +10,7 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
+#include "overlays/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
 #include "overlays/ScaleSteps.h"
 #include "overlays/ViewOverlayContext.h"
@@ -132,6 +133,7 @@ void TForm1::UpdateChartBandButtons()
     GeoPoint ship = OwnShipPosition;
     const bool ok = g_map && g_map->GetScaleLevels(&levels, false, atShip ? &ship : nullptr);
     int startBand = 0;
+    TakeLegendChartKinds(LegendRows);
     if (ok) {
         const BandEvaluation e = EvaluateBandLevels(BandLevelsOf(levels));
         for (int b = 0; b < kBandCount; ++b) {

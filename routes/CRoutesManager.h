@@ -98,7 +98,7 @@ public:
     bool SetUseDeviation(bool on);
     bool SetIgnoreDraft(bool on);
 
-    // Our component holds no port or passage tables: these answer as for an empty table.
+    // The component's port and passage tables; a passage's row is its place in the name order.
     HRESULT GetCountries(std::vector<std::string>* countries) const;
     HRESULT GetPorts(std::vector<TCRoutesPort>* ports, const std::string& country,
                      const std::string& start) const;
@@ -106,6 +106,7 @@ public:
     HRESULT GetPassages(std::vector<TCRoutesPassage>* passages) const;
     HRESULT SetPassageAllowed(std::int32_t row, bool allowed);
     HRESULT ShowPassageOutline(std::int32_t row);
+    HRESULT ReadPassageOutline(std::int32_t row, std::vector<GeoPoint>* positions) const;
 
     HRESULT AddRestriction(GeoPoint a, GeoPoint b);
     bool DeleteRestriction(std::int32_t index);

@@ -1,5 +1,6 @@
 // The Chart Loader's result colours follow the main window's colour mode: light by day, the window colour at
-// dusk and night, once the chart manager has calibrated colours for the mode.
+// dusk and night, once the chart manager has calibrated colours for the mode; the folder tree in the mode's
+// dialog colours.
 #include "StartupFixture.h"
 
 #include "app/MainIniValues.h"
@@ -7,10 +8,12 @@
 #include "app/UiColours.h"
 #include "chartengine/MapManager.h"
 #include "chartloader/TCIMainWin.h"
+#include "exchangeset/S63Manager.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTreeView>
 
 namespace {
 
@@ -23,6 +26,8 @@ protected:
     }
     void TearDown() override
     {
+        if (g_s63Manager == &exchangeSets)
+            g_s63Manager = nullptr;
         delete CIMainWin;
         CIMainWin = nullptr;
         StartupFixture::TearDown();
@@ -41,11 +46,14 @@ protected:
             return !PaletteChangePending && !UiPaletteRefreshPending;
         });
     }
+
+    S63Manager exchangeSets;
 };
 
 TEST_F(LoaderColoursTest, ResultColoursTurnToTheWindowColourAtDuskAndNightAndBackByDay)
 {
     CIMainWin = new TCIMainWin();
+    g_s63Manager = &exchangeSets;
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     ASSERT_TRUE(WaitForSettledChart());
     const QColor red(255, 180, 180), yellow(255, 255, 180), green(180, 255, 180);
@@ -64,6 +72,10 @@ TEST_F(LoaderColoursTest, ResultColoursTurnToTheWindowColourAtDuskAndNightAndBac
         // A mark that only the palette step can take away.
         CIMainWin->ErrorColour = CIMainWin->GoodColour = CIMainWin->WarningColour = Qt::magenta;
         CIMainWin->ErrorTextColour = CIMainWin->GoodTextColour = CIMainWin->WarningTextColour = Qt::magenta;
+        QPalette marked = CIMainWin->DirListCD->palette();
+        marked.setColor(QPalette::Base, Qt::magenta);
+        marked.setColor(QPalette::Text, Qt::magenta);
+        CIMainWin->DirListCD->setPalette(marked);
         ASSERT_TRUE(ChooseMode(c.mode)) << c.mode;
         const QPalette system = QGuiApplication::palette();
         const QColor window = system.color(QPalette::Base);
@@ -75,6 +87,9 @@ TEST_F(LoaderColoursTest, ResultColoursTurnToTheWindowColourAtDuskAndNightAndBac
         for (const QColor& t :
              {CIMainWin->ErrorTextColour, CIMainWin->WarningTextColour, CIMainWin->GoodTextColour})
             EXPECT_EQ(t, text) << c.mode;
+        // The folder tree draws in the mode's window and text colours.
+        EXPECT_EQ(CIMainWin->DirListCD->palette().color(QPalette::Base), window) << c.mode;
+        EXPECT_EQ(CIMainWin->DirListCD->palette().color(QPalette::Text), text) << c.mode;
     }
 }
 

@@ -9,10 +9,16 @@
 #include "platform/vcl/IniFile.h"
 #include "routes/CRoutesManager.h"
 #include "routes/generation/CRoutesDlg.h"
+#include "routes/generation/OnScreenKeyboard.h"
 #include "safety/DangerClassification.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -290,6 +296,122 @@ TEST_F(RouteGenerationTest, RestrictionLinesAreDrawnAndDeletedOnTheChart)
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(RoutesManager->restrictions.empty());
     EXPECT_FALSE(ChartTools.cRoutesVisible);
+}
+
+TEST_F(RouteGenerationTest, PortsOfTheChartsAreFoundByTypingOrCountryAndAddedAsStops)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverKachemak());
+    TCRoutesDlg& d = *CRoutesDlg;
+    // The countries of the ports: the producer of the cells.
+    ASSERT_EQ(d.ComboBoxToCountry->count(), 2);
+    EXPECT_EQ(d.ComboBoxToCountry->itemText(0), "ALL");
+    EXPECT_EQ(d.ComboBoxToCountry->itemText(1), "US");
+
+    // With "ALL", the third letter typed lists the ports starting with the three; a fourth asks no more.
+    d.ComboBoxToPort->setFocus();
+    QTest::keyClicks(d.ComboBoxToPort, QStringLiteral("ho"));
+    EXPECT_EQ(d.ComboBoxToPort->count(), 0);
+    QTest::keyClicks(d.ComboBoxToPort, QStringLiteral("m"));
+    ASSERT_GE(d.ComboBoxToPort->count(), 1);
+    for (int i = 0; i < d.ComboBoxToPort->count(); ++i)
+        EXPECT_TRUE(d.ComboBoxToPort->itemText(i).startsWith(QStringLiteral("Hom"))) << i;
+    EXPECT_EQ(d.ComboBoxToPort->currentText().toUpper(), "HOM");
+    const int homer = d.ComboBoxToPort->findText(QStringLiteral("Homer"));
+    ASSERT_GE(homer, 0);
+    ASSERT_EQ(d.ports.size(), static_cast<std::size_t>(d.ComboBoxToPort->count()));
+    QTest::keyClicks(d.ComboBoxToPort, QStringLiteral("e"));
+    EXPECT_EQ(d.ComboBoxToPort->findText(QStringLiteral("Homer")), homer);
+
+    // The operator picks Homer: its details, and a stop in charted water deep enough for the ship.
+    d.ComboBoxToPort->setCurrentIndex(homer);
+    emit d.ComboBoxToPort->activated(homer);
+    EXPECT_TRUE(d.RadioButtonToPort->isChecked());
+    Click(d.SpeedButtonToPortInfo);
+    EXPECT_EQ(d.height(), 419);
+    EXPECT_EQ(d.GroupBoxDetails->title(), "Details for Homer");
+    EXPECT_EQ(d.ValueCountry->text(), "US");
+    EXPECT_TRUE(d.ValueMaxDepth->text().endsWith(QStringLiteral(" m."))) << d.ValueMaxDepth->text().toStdString();
+    SavePicture(&d, "route_generation_port_details.png");
+    ASSERT_TRUE(d.ButtonAddWP->isEnabled());
+    Click(d.ButtonAddWP);
+    ASSERT_EQ(d.stops.size(), 1u);
+    EXPECT_EQ(d.stops[0].kind, 2);
+    EXPECT_EQ(d.stops[0].listText, "Homer");
+    EXPECT_GT(d.stops[0].maxDepth, 0.0);
+    EXPECT_TRUE(d.ButtonGenerate->isEnabled()) << "one port away from the ship is a route";
+
+    // A country lists all its ports, whatever was typed.
+    d.ComboBoxToCountry->setCurrentIndex(1);
+    emit d.ComboBoxToCountry->activated(1);
+    std::vector<TCRoutesPort> all;
+    ASSERT_EQ(RoutesManager->GetPorts(&all, "US", {}), S_OK);
+    EXPECT_EQ(d.ComboBoxToPort->count(), static_cast<int>(all.size()));
+    EXPECT_GE(d.ComboBoxToPort->findText(QStringLiteral("Port Graham")), 0);
+    EXPECT_GE(d.ComboBoxToPort->findText(QStringLiteral("Seldovia")), 0);
+}
+
+TEST_F(RouteGenerationTest, ClosedPassageIsShownAndStaysClosedNextTime)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverKachemak());
+    TCRoutesDlg& d = *CRoutesDlg;
+    Click(d.SpeedButtonMore);
+    EXPECT_EQ(d.height(), 419);
+    ASSERT_GT(d.CheckListBoxPassages->count(), 0);
+    ASSERT_EQ(d.passages.size(), static_cast<std::size_t>(d.CheckListBoxPassages->count()));
+    for (int i = 0; i < d.CheckListBoxPassages->count(); ++i)
+        EXPECT_EQ(d.CheckListBoxPassages->item(i)->checkState(), Qt::Checked) << "passages start open";
+    const int row = 0;
+    QListWidgetItem* item = d.CheckListBoxPassages->item(row);
+    const QRect box = d.CheckListBoxPassages->visualItemRect(item);
+    // A click on the name shows the passage on the chart; one on its box closes it.
+    QTest::mouseClick(d.CheckListBoxPassages->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_TRUE(RoutesManager->passageOutlineShown);
+    EXPECT_GE(RoutesManager->passageOutline.size(), 4u);
+    item->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(d.passages[row].allowed);
+    EXPECT_EQ(IniFile(home.file(QStringLiteral("CRoutes.ini"))).ReadString("Passages", "0", ""), "0");
+    SavePicture(&d, "route_generation_passages.png");
+
+    // Shown again, the window lists the passage closed.
+    Click(Form1->btnCRoutes);
+    ASSERT_FALSE(d.isVisible());
+    EXPECT_FALSE(RoutesManager->passageOutlineShown);
+    Click(Form1->btnCRoutes);
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(d.CheckListBoxPassages->item(row)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(d.passages[row].allowed);
+}
+
+TEST_F(RouteGenerationTest, OnScreenKeyboardTypesIntoTheEnteredField)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOverKachemak());
+    TCRoutesDlg& d = *CRoutesDlg;
+    Click(d.SpeedButtonKey);
+    EXPECT_EQ(d.height(), 419);
+    ASSERT_TRUE(d.iKeyBoard1->isVisible());
+    EXPECT_FALSE(d.iKeyBoard2->isVisible());
+    EXPECT_EQ(d.iKeyBoard1->Layout(), OnScreenKeyboard::kBritish);
+    SavePicture(&d, "route_generation_keyboard.png");
+
+    // The route name field entered, the keys type into it.
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.EditRouteName->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(d.iKeyBoard1->FocusHandle(), d.EditRouteName);
+    for (const char* key : {"keyB", "keyA", "keySpace", "key1"})
+        Click(d.iKeyBoard1->findChild<QPushButton*>(QString::fromLatin1(key)));
+    EXPECT_EQ(d.EditRouteName->text(), "BA 1");
+
+    // In the port box three keys list the ports as typing does.
+    d.ComboBoxToPort->setFocus();
+    QCoreApplication::processEvents();
+    for (const char* key : {"keyS", "keyE", "keyL"})
+        Click(d.iKeyBoard1->findChild<QPushButton*>(QString::fromLatin1(key)));
+    EXPECT_EQ(d.ComboBoxToPort->currentText(), "SEL");
+    EXPECT_GE(d.ComboBoxToPort->findText(QStringLiteral("Seldovia")), 0);
+    Click(d.SpeedButtonKey);
+    EXPECT_EQ(d.height(), 255);
 }
 
 } // namespace

@@ -120,6 +120,38 @@ HRESULT CRoutesComponent::DeleteRestriction(std::int32_t index)
     return S_OK;
 }
 
+void CRoutesComponent::ReadTables() const
+{
+    if (tablesRead_ || !database_)
+        return;
+    ReadCRoutesTables(database_.Get(), &ports_, &passages_);
+    tablesRead_ = true;
+}
+
+std::vector<CRoutesPortRow> CRoutesComponent::PortTable() const
+{
+    std::lock_guard guard(lock_);
+    ReadTables();
+    return ports_;
+}
+
+std::vector<CRoutesPassageRow> CRoutesComponent::PassageTable() const
+{
+    std::lock_guard guard(lock_);
+    ReadTables();
+    return passages_;
+}
+
+HRESULT CRoutesComponent::SetPassageClosed(std::int32_t row, bool closed)
+{
+    std::lock_guard guard(lock_);
+    ReadTables();
+    if (row < 0 || row >= static_cast<std::int32_t>(passages_.size()))
+        return E_INVALIDARG;
+    passages_[static_cast<std::size_t>(row)].closed = closed;
+    return S_OK;
+}
+
 HRESULT CRoutesComponent::CreateRoute(double lat1, double lon1, double lat2, double lon2,
                                       std::vector<std::uint8_t>* result, const std::atomic<bool>* cancel,
                                       const std::function<void(int)>& progress) const
@@ -130,12 +162,16 @@ HRESULT CRoutesComponent::CreateRoute(double lat1, double lon1, double lat2, dou
     RefPtr<IGeoDatabase> database;
     double depth = 0.0, clearance = 0.0;
     std::vector<std::array<GeoPoint, 5>> restrictions;
+    std::vector<std::vector<std::vector<GeoPoint>>> closed;
     {
         std::lock_guard guard(lock_);
         database = database_;
         depth = std::max(safetyContour_, draught_);
         clearance = clearance_;
         restrictions = restrictions_;
+        for (const CRoutesPassageRow& p : passages_)
+            if (p.closed)
+                closed.push_back(p.rings);
     }
     if (!database)
         return OLE_E_BLANK;
@@ -172,6 +208,17 @@ HRESULT CRoutesComponent::CreateRoute(double lat1, double lon1, double lat2, dou
             for (const GeoPoint& p : ring)
                 chain.push_back(plane.ToXY(p));
             obstacles.lines.push_back(std::move(chain));
+        }
+        // A closed passage is kept out of like land.
+        for (const auto& rings : closed) {
+            std::vector<std::vector<routegrid::XY>> area;
+            for (const auto& ring : rings) {
+                std::vector<routegrid::XY> chain;
+                for (const GeoPoint& p : ring)
+                    chain.push_back(plane.ToXY(p));
+                area.push_back(std::move(chain));
+            }
+            obstacles.areas.push_back(std::move(area));
         }
         if (cancel && cancel->load())
             return E_ABORT;

@@ -1,9 +1,10 @@
 // Our route-generation component: routes between two positions over a chart database that keep clear of
-// land, of water shallower than the safety contour and of the restriction lines, by a grid search. It
-// carries no port or passage table. Parameters and restrictions may be changed on one thread while a
-// route is computed on another.
+// land, of water shallower than the safety contour, of the restriction lines and of the closed passages, by
+// a grid search. Its port and passage tables come from the chart database. Parameters, restrictions and
+// passages may be changed on one thread while a route is computed on another.
 #pragma once
 
+#include "platform/chartcontrols/CRoutesTables.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/com/HResult.h"
 #include "platform/com/Unknown.h"
@@ -49,6 +50,12 @@ public:
     HRESULT AddRestriction(const std::array<GeoPoint, 5>& ring);
     HRESULT DeleteRestriction(std::int32_t index);
 
+    // The port and passage tables (read from the chart database at their first use), ordered by name.
+    std::vector<CRoutesPortRow> PortTable() const;
+    std::vector<CRoutesPassageRow> PassageTable() const;
+    // Opens or closes the passage at that row of the table.
+    HRESULT SetPassageClosed(std::int32_t row, bool closed);
+
     // The route from one position to the other (degrees) as consecutive records. cancel (may be null) ends
     // the computation with E_ABORT; progress (may be empty) gets 0..100 on the computing thread.
     HRESULT CreateRoute(double lat1, double lon1, double lat2, double lon2, std::vector<std::uint8_t>* result,
@@ -63,4 +70,9 @@ private:
     double clearance_ = 0.0;
     std::int32_t inshore_ = 1, fixed_ = 0, rivers_ = 0, deepwater_ = 0;
     std::vector<std::array<GeoPoint, 5>> restrictions_;
+    mutable bool tablesRead_ = false;
+    mutable std::vector<CRoutesPortRow> ports_;
+    mutable std::vector<CRoutesPassageRow> passages_;
+
+    void ReadTables() const; // with lock_ held
 };

@@ -69,17 +69,20 @@ namespace {
 
 constexpr std::int32_t kEdgeReversed = 0x01; // edge word: traversed from its last point to its first
 
-std::vector<XY> Chain(const LocalPlane& plane, const std::vector<GeoPoint>& points)
+} // namespace
+
+std::uint32_t CompilationScale(IGeoDataSet* dataset)
 {
-    std::vector<XY> out;
-    out.reserve(points.size());
-    for (const GeoPoint& p : points)
-        out.push_back(plane.ToXY(p));
-    return out;
+    SAFEARRAY* info = nullptr;
+    std::uint32_t scale = 0;
+    if (SUCCEEDED(dataset->GetInfo(&info)) && info && info->data.size() >= 20)
+        std::memcpy(&scale, info->data.data() + 16, 4);
+    if (info)
+        SafeArrayDestroy(info);
+    return scale;
 }
 
-// A ring's edges joined in their direction, closed.
-std::vector<XY> RingChain(const LocalPlane& plane, const ce::MetricsRing& ring)
+std::vector<GeoPoint> RingPoints(const ce::MetricsRing& ring)
 {
     std::vector<GeoPoint> points;
     for (const ce::MetricsEdge& e : ring.edges) {
@@ -92,7 +95,23 @@ std::vector<XY> RingChain(const LocalPlane& plane, const ce::MetricsRing& ring)
     }
     if (!points.empty() && !(points.front() == points.back()))
         points.push_back(points.front());
-    return Chain(plane, points);
+    return points;
+}
+
+namespace {
+
+std::vector<XY> Chain(const LocalPlane& plane, const std::vector<GeoPoint>& points)
+{
+    std::vector<XY> out;
+    out.reserve(points.size());
+    for (const GeoPoint& p : points)
+        out.push_back(plane.ToXY(p));
+    return out;
+}
+
+std::vector<XY> RingChain(const LocalPlane& plane, const ce::MetricsRing& ring)
+{
+    return Chain(plane, RingPoints(ring));
 }
 
 // One danger object as chains and points of the plane.
@@ -131,17 +150,6 @@ void ReadGeometry(const ce::MetricsGeometry& g, const LocalPlane& plane, double 
     default:
         break;
     }
-}
-
-std::uint32_t CompilationScale(IGeoDataSet* dataset)
-{
-    SAFEARRAY* info = nullptr;
-    std::uint32_t scale = 0;
-    if (SUCCEEDED(dataset->GetInfo(&info)) && info && info->data.size() >= 20)
-        std::memcpy(&scale, info->data.data() + 16, 4);
-    if (info)
-        SafeArrayDestroy(info);
-    return scale;
 }
 
 // GEOS geometries of the plane, freed with their context.

@@ -7,9 +7,21 @@
 #include "platform/com/HResult.h"
 #include "platform/geodesy/GeoTypes.h"
 
+#include <cstdint>
 #include <vector>
 
+struct IGeoDataSet;
+
+namespace ce {
+struct MetricsRing;
+}
+
 namespace routegrid {
+
+// The compilation scale of the dataset's record; 0 when unreadable.
+std::uint32_t CompilationScale(IGeoDataSet* dataset);
+// A ring's edges joined in their direction, closed.
+std::vector<GeoPoint> RingPoints(const ce::MetricsRing& ring);
 
 // A Mercator plane on the WGS-84 ellipsoid, true to scale at the reference latitude, metres; rhumb lines
 // are straight in it.

@@ -1,5 +1,6 @@
 // The automatic route generation window: controls, showing and hiding, the stop list and its buttons.
 #include "routes/generation/CRoutesDlg.h"
+#include "routes/generation/OnScreenKeyboard.h"
 
 #include "app/ChartViews.h"
 #include "app/Form1.h"
@@ -300,13 +301,18 @@ TCRoutesDlg::TCRoutesDlg(QWidget* owner)
     connect(SpdBtnNewRestrict, &QPushButton::clicked, this, [this] { SpdBtnNewRestrictClick(); });
     connect(SpdBtnDelRestrict, &QPushButton::clicked, this, [this] { SpdBtnDelRestrictClick(); });
     connect(ButtonGenerate, &QPushButton::clicked, this, [this] { ButtonGenerateClick(); });
-    connect(ButtonPortChart, &QPushButton::clicked, this, [this] {
-        if (g_map) {
-            g_map->BeginUpdate();
-            g_map->SetCentre(&detailsPosition);
-            g_map->EndUpdate();
-        }
+    connect(ButtonPortChart, &QPushButton::clicked, this, [this] { ButtonPortChartClick(); });
+    connect(CheckListBoxPassages, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!fillingPassages_)
+            CheckListBoxPassagesClickCheck(CheckListBoxPassages->row(item));
     });
+    connect(CheckListBoxPassages, &QListWidget::currentRowChanged, this,
+            [this] { CheckListBoxPassagesClick(); });
+    BuildKeyboards();
+    for (QWidget* w :
+         {static_cast<QWidget*>(EditRouteName), static_cast<QWidget*>(ComboBoxToCountry),
+          static_cast<QWidget*>(ComboBoxToPort), static_cast<QWidget*>(edLat), static_cast<QWidget*>(edLon)})
+        w->installEventFilter(this);
     // Compact rows, so the top panel fits its height.
     for (QWidget* w : findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w) ||
@@ -389,9 +395,12 @@ void TCRoutesDlg::FormShow()
         for (const std::string& c : countries)
             ComboBoxToCountry->addItem(FromCp1252(c));
     }
+    typedSearch.clear();
+    searchLength = 0;
     ComboBoxToCountry->setCurrentIndex(0);
     ComboBoxToCountryChange();
     passages.clear();
+    fillingPassages_ = true;
     CheckListBoxPassages->clear();
     if (m->GetPassages(&passages) == S_OK)
         for (const TCRoutesPassage& p : passages) {
@@ -399,6 +408,7 @@ void TCRoutesDlg::FormShow()
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(p.allowed ? Qt::Checked : Qt::Unchecked);
         }
+    fillingPassages_ = false;
     ComboBoxToPort->setFocus();
     m->ClearRestrictions();
     ReleaseChartModes();
@@ -451,7 +461,7 @@ void TCRoutesDlg::ComboBoxToCountryChange()
         ComboBoxToPort->clear();
         ComboBoxToPort->setEditText(QString());
     }
-    const QString search = ComboBoxToPort->currentText();
+    const QString search = typedSearch.isEmpty() ? ComboBoxToPort->currentText() : typedSearch;
     if (i <= 0 && search.size() < 3) {
         lastCountryIndex = 0;
         return;
@@ -472,9 +482,7 @@ void TCRoutesDlg::ComboBoxToCountryChange()
             m->GetPorts(&ports, ToCp1252(ComboBoxToCountry->itemText(i)), {});
         }
     }
-    ComboBoxToPort->clear();
-    for (const TCRoutesPort& p : ports)
-        ComboBoxToPort->addItem(FromCp1252(p.name));
+    FillPortBox();
     UpdateStopButtons();
 }
 
@@ -546,6 +554,12 @@ void TCRoutesDlg::SpeedButtonKeyClick()
         SpeedButtonMore->setChecked(false);
         PageControl->setCurrentWidget(TabSheetKey);
         SetHeight(kTallHeight);
+        // The Norwegian keyboard for the Norwegian language, the British one otherwise.
+        const bool norwegian =
+            Form1 && Form1->cmbLanguage &&
+            Form1->cmbLanguage->currentText().compare(QLatin1String("norsk"), Qt::CaseInsensitive) == 0;
+        iKeyBoard2->setVisible(norwegian);
+        iKeyBoard1->setVisible(!norwegian);
     } else {
         SetHeight(kShortHeight);
     }
@@ -563,8 +577,10 @@ void TCRoutesDlg::SpeedButtonToPortInfoClick()
     PageControl->setCurrentWidget(TabSheetInfo);
     TCRoutesPortDetails details;
     const QString name = ComboBoxToPort->currentText();
-    if (RoutesManager && !name.isEmpty() && RoutesManager->GetPortDetails(ToCp1252(name), &details) == S_OK)
+    if (RoutesManager && !name.isEmpty() && RoutesManager->GetPortDetails(ToCp1252(name), &details) == S_OK) {
+        ShowPortDetails(details);
         SetHeight(kTallHeight);
+    }
 }
 
 void TCRoutesDlg::SpdBtnSelInfoClick()
@@ -580,8 +596,10 @@ void TCRoutesDlg::SpdBtnSelInfoClick()
     const int row = SelectedRow();
     TCRoutesPortDetails details;
     if (RoutesManager && row >= 0 && stops[static_cast<std::size_t>(row)].kind == 2 &&
-        RoutesManager->GetPortDetails(stops[static_cast<std::size_t>(row)].listText, &details) == S_OK)
+        RoutesManager->GetPortDetails(stops[static_cast<std::size_t>(row)].listText, &details) == S_OK) {
+        ShowPortDetails(details);
         SetHeight(kTallHeight);
+    }
 }
 
 void TCRoutesDlg::OptionClicked(QCheckBox* box, bool (CRoutesManager::*set)(bool), bool inverted)

@@ -24,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
+class OnScreenKeyboard;
 
 class TCRoutesDlg : public QWidget {
 public:
@@ -52,6 +53,18 @@ public:
     void SpdBtnNewRestrictClick();
     void SpdBtnDelRestrictClick();
     void ButtonGenerateClick();
+
+    // Typing in the port box while "ALL" is chosen lists the ports by their first three characters; true
+    // when the key was handled here.
+    bool ComboBoxToPortKeyDown(int key, const QString& text);
+    void CheckListBoxPassagesClick();
+    void CheckListBoxPassagesClickCheck(int row);
+    void ShowPortDetails(const TCRoutesPortDetails& details);
+    void ButtonPortChartClick();
+    // The entered control becomes the target of both on-screen keyboards.
+    void KeyboardTargetEntered(QWidget* control);
+    void iKeyBoard1MouseDown();
+    void iKeyBoard1MouseUp();
 
     void UpdateStopButtons();
     void LayoutStopGrid();
@@ -95,6 +108,7 @@ public:
     QCheckBox *CheckBoxInshore = nullptr, *CheckBoxRivers = nullptr, *CheckBoxDeepwater = nullptr,
               *CheckBoxDefaultDev = nullptr, *CheckBoxIgnoreDraft = nullptr;
     QLabel *LabelRouteName = nullptr, *LabelRestrictions = nullptr, *LabelPort = nullptr;
+    OnScreenKeyboard *iKeyBoard1 = nullptr, *iKeyBoard2 = nullptr;
 
     std::vector<TCRoutesPort> ports;
     std::vector<TCRoutesPassage> passages;
@@ -103,8 +117,11 @@ public:
     GeoPoint specifiedPosition;
     GeoPoint detailsPosition;
     int lastPortIndex = -1;
+    int searchLength = 0;
+    QString typedSearch;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -117,10 +134,15 @@ private:
     void ShowGenerating(bool on);
     void CreateGeneratedRoute(const std::vector<TCRoutesWaypoint>& waypoints, const std::string& defaultName);
     void ReleaseChartModes();
+    void BuildKeyboards();
+    void FillPortBox();
 
     RouteGenerationJob job_;
     bool creating_ = false;   // the route itself is being generated
     bool destroying_ = false; // no hide handling while the window goes
+    bool fillingPassages_ = false;
+    // The port box's caret and selection, kept across an on-screen key.
+    int savedCaret_ = 0, savedSelection_ = 0;
 };
 
 extern TCRoutesDlg* CRoutesDlg;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -130,6 +131,72 @@ TEST_F(RouteGenerationRealCellsTest, CancelledRouteStops)
                                     kachemak::kPortGrahamLon, &records, &cancel),
               E_ABORT);
     EXPECT_TRUE(records.empty());
+}
+
+TEST_F(RouteGenerationRealCellsTest, PortsAndPassagesComeFromTheCells)
+{
+    const std::vector<CRoutesPortRow> ports = component.PortTable();
+    ASSERT_FALSE(ports.empty());
+    const auto byName = [](const auto& a, const auto& b) { return a.name < b.name; };
+    EXPECT_TRUE(std::is_sorted(ports.begin(), ports.end(), byName));
+    for (const char* name : {"Homer", "Port Graham", "Seldovia"}) {
+        const auto port =
+            std::find_if(ports.begin(), ports.end(), [&](const CRoutesPortRow& p) { return p.name == name; });
+        ASSERT_NE(port, ports.end()) << name;
+        EXPECT_EQ(port->country, "US") << name;
+        EXPECT_GE(port->maxDepth, 5.0) << name;
+        // The port lies in water a route can end in.
+        std::vector<std::uint8_t> records;
+        EXPECT_EQ(component.CreateRoute(kachemak::kPortGrahamLat, kachemak::kPortGrahamLon,
+                                        nrm2deg(port->position.lat), nrm2deg(port->position.lon), &records),
+                  S_OK)
+            << name;
+    }
+    const std::vector<CRoutesPassageRow> passages = component.PassageTable();
+    ASSERT_FALSE(passages.empty());
+    EXPECT_TRUE(std::is_sorted(passages.begin(), passages.end(), byName));
+    for (const CRoutesPassageRow& p : passages) {
+        EXPECT_TRUE(IsPassageName(p.name)) << p.name;
+        EXPECT_FALSE(p.closed) << p.name;
+        EXPECT_FALSE(p.rings.empty()) << p.name;
+    }
+}
+
+TEST_F(RouteGenerationRealCellsTest, ClosedPassageIsKeptOutOf)
+{
+    const std::vector<CRoutesPassageRow> passages = component.PassageTable();
+    // A point of open water inside a passage that a route from Homer reaches while the passage is open.
+    for (std::size_t row = 0; row < passages.size(); ++row) {
+        const std::vector<GeoPoint>& outer = passages[row].rings.front();
+        const routegrid::LocalPlane plane(outer.front());
+        std::vector<std::vector<routegrid::XY>> chains(1);
+        routegrid::XY low{1e12, 1e12}, high{-1e12, -1e12};
+        for (const GeoPoint& p : outer) {
+            const routegrid::XY q = plane.ToXY(p);
+            chains[0].push_back(q);
+            low = {std::min(low.x, q.x), std::min(low.y, q.y)};
+            high = {std::max(high.x, q.x), std::max(high.y, q.y)};
+        }
+        const routegrid::XY middle{(low.x + high.x) / 2, (low.y + high.y) / 2};
+        if (!routegrid::InsideArea(chains, middle))
+            continue;
+        const GeoPoint inside = plane.ToGeo(middle);
+        std::vector<std::uint8_t> records;
+        if (component.CreateRoute(kachemak::kHomerLat, kachemak::kHomerLon, nrm2deg(inside.lat),
+                                  nrm2deg(inside.lon), &records) != S_OK)
+            continue;
+        ASSERT_EQ(component.SetPassageClosed(static_cast<std::int32_t>(row), true), S_OK);
+        EXPECT_EQ(component.CreateRoute(kachemak::kHomerLat, kachemak::kHomerLon, nrm2deg(inside.lat),
+                                        nrm2deg(inside.lon), &records),
+                  kCRoutesEndBlocked)
+            << passages[row].name;
+        ASSERT_EQ(component.SetPassageClosed(static_cast<std::int32_t>(row), false), S_OK);
+        EXPECT_EQ(component.CreateRoute(kachemak::kHomerLat, kachemak::kHomerLon, nrm2deg(inside.lat),
+                                        nrm2deg(inside.lon), &records),
+                  S_OK);
+        return;
+    }
+    FAIL() << "no passage of the cells is reached from Homer";
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+// What kind of chart data the main view shows, from the legend rows of its last picture, and the alert
+// that sends the mariner to the paper charts while non-ENC data is on screen.
+#pragma once
+
+#include "chartengine/MapViewTypes.h"
+
+#include <vector>
+
+class AlarmManager;
+
+enum : int {
+    kChartDataNone = 0,
+    kChartDataEnc = 1,
+    kChartDataNonEnc = 2,
+    kChartDataReplay = 4,
+};
+
+// The legend rows of the main view's last picture, refreshed by the main cycle.
+extern std::vector<TMapLegendData> LegendRows;
+// Some legend row is not an ENC; some is an ENC.
+extern bool NonEncChartShown;
+extern bool EncChartShown;
+// The main cycle's chart-data state (kChartData...).
+extern int ChartDataState;
+
+// Sets NonEncChartShown and EncChartShown from the rows.
+void TakeLegendChartKinds(const std::vector<TMapLegendData>& rows);
+// Non-ENC wins over ENC; replay over both.
+int ChartDataStateOf(bool nonEncShown, bool encShown, bool replay);
+// "Refer to paper charts" raised while the state is non-ENC, cleared otherwise.
+void UpdatePaperChartAlert(AlarmManager* alarms, int state);
