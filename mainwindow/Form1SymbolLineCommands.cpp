@@ -56,6 +56,25 @@ void SyncLineEntry()
     UserDrawSettings.lineEntryMode = LineEditMode >= 2 ? 3 : 0;
 }
 
+// The route bar's entry ends and the bar goes before another bar opens.
+void EndRouteEntry(TForm1& f)
+{
+    if (!f.RouteBar->isVisible())
+        return;
+    f.btnRtOk->setChecked(true);
+    f.RtOkExecute(f.btnRtOk);
+    f.RouteBar->hide();
+}
+
+// A bar just shown: the tool windows make room, the pointer goes onto it, its pictures take the palette.
+void BarOpened(TForm1& f, int paletteGroup)
+{
+    f.ArrangeToolWindows();
+    QCursor::setPos(f.mapToGlobal(QPoint(40, 140)));
+    f.SetUiPalette(paletteGroup);
+    ChartRedrawPending = true;
+}
+
 } // namespace
 
 void TForm1::sy_delExecute(QObject*)
@@ -251,30 +270,19 @@ void TForm1::LiColourExecute(int colour)
 
 void TForm1::OpenSymbolBar()
 {
-    if (RouteBar->isVisible()) {
-        btnRtOk->setChecked(true);
-        RtOkExecute(btnRtOk);
-        RouteBar->hide();
-    }
+    EndRouteEntry(*this);
     if (LineBar->isVisible()) {
         LiOkExecute(nullptr);
         LineBar->hide();
     }
     SymbBar->show();
     SymbBar->raise();
-    ArrangeToolWindows();
-    QCursor::setPos(mapToGlobal(QPoint(40, 140)));
-    SetUiPalette(2);
-    ChartRedrawPending = true;
+    BarOpened(*this, 2);
 }
 
 void TForm1::OpenLineBar()
 {
-    if (RouteBar->isVisible()) {
-        btnRtOk->setChecked(true);
-        RtOkExecute(btnRtOk);
-        RouteBar->hide();
-    }
+    EndRouteEntry(*this);
     if (SymbBar->isVisible()) {
         SyOkExecute(nullptr);
         SymbBar->hide();
@@ -283,10 +291,7 @@ void TForm1::OpenLineBar()
     }
     LineBar->show();
     LineBar->raise();
-    ArrangeToolWindows();
-    QCursor::setPos(mapToGlobal(QPoint(40, 140)));
-    SetUiPalette(3);
-    ChartRedrawPending = true;
+    BarOpened(*this, 3);
 }
 
 void TForm1::HideUserObjectBars()

@@ -158,7 +158,7 @@ void TForm1::CreateLineBar()
     auto command = [this](PressButton* b, void (TForm1::*handler)(QObject*)) {
         connect(b, &QAbstractButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
     };
-    btnLiList = NewButton(LineBar, grid, cell, "btnLiList", "li_list", "Positions", true);
+    btnLiList = NewButton(LineBar, grid, cell, "btnLiList", "li_list", nullptr, true);
     command(btnLiList, &TForm1::btnLiListClick);
     command(NewButton(LineBar, grid, cell, "btnLiDel", "li_del", "Delete", true), &TForm1::LiDdelExecute);
     command(NewButton(LineBar, grid, cell, "btnLiEdit", "li_edit", "Edit", true), &TForm1::LiEditExecute);

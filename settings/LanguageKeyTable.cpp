@@ -1002,6 +1002,9 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"SymbDlg", "h15", "SymbDlg", "btnSelect", P::Hint},
     {"SymbDlg", "16", "SymbDlg", "btnPrint", P::Caption},
     {"SymbDlg", "h16", "SymbDlg", "btnPrint", P::Hint},
+    // The symbol bar's selection button and the selection it opens.
+    {"SymbBar", "h1", "Form1", "SymbSelBtn", P::Hint},
+    {"SymbBar", "h2", "Form1", "SymbSelection", P::Hint},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1204,6 +1207,10 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"SymbDlg", "TimeFrom", nullptr},
     {"SymbDlg", "TimeTo", nullptr},
     {"SymbDlg", "TimeAfter", nullptr},
+    // The captions of the symbol and line bars name their pictures; their hints have keys of their own.
+    {"Form1", "SymbBar", nullptr},
+    {"Form1", "SymbSelection", nullptr},
+    {"Form1", "LineBar", nullptr},
 };
 
 } // namespace

@@ -12,7 +12,6 @@
 #include "mainwindow/TextWindowRequest.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/win/ProgramFolder.h"
-#include "routes/DlgFileEdit.h"
 #include "userdb/LineListing.h"
 #include "userdb/UserObjectDrawing.h"
 
@@ -329,18 +328,5 @@ void TSymbDlg::btnPrintClick()
 {
     const QString path = PathUnder(ProgramFolderPath(), "log\\line.txt");
     WriteLineListing(UserDrawSettings.importantLineId, path.toStdString());
-    TextWindow.path = path.toStdString();
-    TextWindow.width = 305;
-    TextWindow.height = 300;
-    TextWindow.readOnly = false;
-    TextWindow.contentKind = 0;
-    TextWindow.encLog = false;
-    TextWindow.secondFlag = false;
-    if (!DlgFileEdit)
-        return;
-    DlgFileEdit->resize(TextWindow.width, TextWindow.height);
-    if (DlgFileEdit->isVisible())
-        DlgFileEdit->FormShow();
-    else
-        DlgFileEdit->show();
+    ShowTextFileWindow(path.toStdString(), 305, 300, false);
 }

@@ -13,6 +13,7 @@
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/UserObjectSymbols.h"
+#include "overlays/OwnShipLayer.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -37,6 +38,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -200,14 +202,14 @@ TEST_F(UserObjectToolsTest, TheSymbolSelectionGivesTheChosenButtonANewSymbol)
     EXPECT_FALSE(Form1->SymbSelection->isVisible());
 }
 
-// F9 opens the line bar ready to draw. Lines keep their points; an area is closed on its first point; a
+// F8 opens the line bar ready to draw. Lines keep their points; an area is closed on its first point; a
 // single point is no line; the right button finishes like the finish button.
 TEST_F(UserObjectToolsTest, LinesAndAreasAreStoredPointByPoint)
 {
     PrepareDemoHome();
     ASSERT_NO_FATAL_FAILURE(Start());
     Form1->activateWindow();
-    QTest::keyClick(Form1->windowHandle(), Qt::Key_F9);
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_F8);
     ASSERT_TRUE(Form1->LineBar->isVisible());
     EXPECT_EQ(LineEditMode, 2);
     QFrame* bar = Form1->LineBar;
@@ -371,13 +373,15 @@ TEST_F(UserObjectToolsTest, PlacedObjectsAreThereAfterARestart)
     ASSERT_NO_FATAL_FAILURE(Restart());
     ASSERT_EQ(ObjectsOfKind(kObjSymbol).size(), 1u);
     EXPECT_EQ(ReadUserPoints(lineId).size(), 2u);
-    // Drawn where it was put: the delete tool finds it there.
+    // Drawn where it was put: the delete tool finds it there (the bar open, the chart beside it).
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditSymb));
+    ASSERT_TRUE(WaitForSettledChart());
     TPoint shown;
     GeoPoint g = symbolPlace;
     ASSERT_TRUE(g_map->GeoToPoint(&g, &shown));
-    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditSymb));
     Click(In(Form1->SymbBar, "btnSyDel"));
     ClickChart(shown);
+    EXPECT_EQ(static_cast<int>(LastCursorRow), static_cast<int>(CursorRow::DeleteSymbol));
     EXPECT_TRUE(ObjectsOfKind(kObjSymbol).empty());
 }
 
@@ -409,7 +413,7 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterWindowChoosesWhatIsShown)
     QListWidget* colours = symbDlg->cklSelObjColor;
     colours->item(2)->setCheckState(Qt::Checked);
     EXPECT_EQ(UserObjectFilter.ColourMask, (1u << 1) | (1u << 3));
-    EXPECT_EQ(SetupParameters.obj_sel_color, static_cast<std::int32_t>(UserObjectFilter.ColourMask));
+    EXPECT_EQ(static_cast<std::uint32_t>(SetupParameters.obj_sel_color), UserObjectFilter.ColourMask);
 
     // "Show all" switches the selection off and its controls with it.
     QTest::mouseClick(symbDlg->ckAll, Qt::LeftButton, {}, QPoint(6, symbDlg->ckAll->height() / 2));
