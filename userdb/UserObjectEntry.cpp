@@ -32,6 +32,18 @@ void SetFirst(UserObjectRecord& r, const GeoPoint& at)
     r.firstLon = r.lastLon = EngineToFileUnits(at.lon);
 }
 
+// A new record of the kind with an id of the range, stamped and typed, at one position.
+UserObjectRecord NewRecord(int kind, int range, const GeoPoint& at, std::uint32_t now, int type)
+{
+    UserObjectRecord r{};
+    r.kind = static_cast<std::uint16_t>(kind);
+    r.id = DbObj.NewObjectId(range);
+    SetFirst(r, at);
+    r.time = now;
+    r.type = static_cast<std::uint16_t>(type);
+    return r;
+}
+
 ObjectPointRecord PointOf(std::int32_t id, int number, const GeoPoint& at, bool area, std::uint32_t now)
 {
     ObjectPointRecord p{};
@@ -58,12 +70,7 @@ std::int16_t AddObjectMovingEast(UserObjectRecord& record)
 
 UserObjectRecord AddUserSymbol(const GeoPoint& at, int symbol, int group, std::uint32_t now)
 {
-    UserObjectRecord r{};
-    r.kind = kObjSymbol;
-    r.id = DbObj.NewObjectId(kObjSymbol);
-    SetFirst(r, at);
-    r.time = now;
-    r.type = static_cast<std::uint16_t>(group);
+    UserObjectRecord r = NewRecord(kObjSymbol, kObjSymbol, at, now, group);
     r.count = static_cast<std::uint16_t>(symbol);
     if (symbol == kManOverboardSymbol && group == 1)
         std::strcpy(r.name, "MOB");
@@ -86,12 +93,7 @@ bool MoveUserSymbol(std::int32_t id, const GeoPoint& at, int symbol, int colour)
 
 UserObjectRecord StartUserLine(const GeoPoint& at, int colour, bool area, std::uint32_t now)
 {
-    UserObjectRecord r{};
-    r.kind = kObjLine;
-    r.id = DbObj.NewObjectId(kLineRange);
-    SetFirst(r, at);
-    r.time = now;
-    r.type = static_cast<std::uint16_t>(colour + (area ? kAreaStyle : 0));
+    UserObjectRecord r = NewRecord(kObjLine, kLineRange, at, now, colour + (area ? kAreaStyle : 0));
     if (AddObjectMovingEast(r) != kIsamOk)
         return UserObjectRecord{};
     if (!SaveUserPointRecord(PointOf(r.id, 1, at, area, now))) {
@@ -139,15 +141,9 @@ bool RecolourUserLine(std::int32_t id, int colour, std::uint32_t now)
 UserObjectRecord StoreUserShape(int lineType, int colour, const GeoPoint& start, const GeoPoint& end,
                                 std::uint32_t now)
 {
-    UserObjectRecord r{};
-    r.kind = static_cast<std::uint16_t>(lineType + 4);
-    r.id = DbObj.NewObjectId(kLineRange);
-    r.firstLat = EngineToFileUnits(start.lat);
-    r.firstLon = EngineToFileUnits(start.lon);
+    UserObjectRecord r = NewRecord(lineType + 4, kLineRange, start, now, colour);
     r.lastLat = EngineToFileUnits(end.lat);
     r.lastLon = EngineToFileUnits(end.lon);
-    r.time = now;
-    r.type = static_cast<std::uint16_t>(colour);
     double distance = 0.0, bearing = 0.0;
     RhumbBearingDistance(distance, bearing, end, start);
     r.length = static_cast<std::uint16_t>(std::trunc(bearing * 10.0));
