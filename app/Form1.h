@@ -981,6 +981,44 @@ public:
     void CreateUserObjectTools();
     void LoadUserObjectToolsInitials();
     void UserObjectToolsSecondTick();
+    // The symbol bar, its symbol selection and the line bar over the chart; the display filter's "Edit"
+    // buttons and the keys open them.
+    QFrame* SymbBar = nullptr;
+    QFrame* SymbSelection = nullptr;
+    QFrame* LineBar = nullptr;
+    PressButton* btnSyOk = nullptr;
+    PressButton* SymbSelBtn = nullptr;
+    PressButton* btnLiOk = nullptr;
+    PressButton* btnLiList = nullptr;
+    void CreateSymbolBar();
+    void CreateLineBar();
+    void sy_delExecute(QObject* sender);
+    void sy_editExecute(QObject* sender);
+    void sy_drawExecute(QObject* sender);
+    void SyOkExecute(QObject* sender);
+    // SyBtn1 to SyBtn4: the fixed symbols 50 to 53 in yellow.
+    void SyFixedClick(int symbol);
+    // SyBtn5 to SyBtn17: the symbol of the button's picture.
+    void SyExecute(QObject* sender);
+    void SyChange(QObject* sender);
+    // A picture of the symbol selection: the button last chosen takes it.
+    void SymbSelectionClick(int picture);
+    void SyColourExecute(int colour);
+    void LiDdelExecute(QObject* sender);
+    void LiEditExecute(QObject* sender);
+    void LiDrawExecute(QObject* sender);
+    void LiOkExecute(QObject* sender);
+    // Position line and the two currents: their type in yellow.
+    void LiFixedTypeClick(int type);
+    void LiTypeExecute(int type);
+    void LiColourExecute(int colour);
+    // The display filter's "Edit" buttons: the other bar's entry ends, the bar opens in front.
+    void OpenSymbolBar();
+    void OpenLineBar();
+    void HideUserObjectBars();
+    // The mariner's danger objects ahead of the own ship (alert 267).
+    void CheckMarinersDangerObjects();
+    int SelectedSymbolButtonTag = 5;
 
     // --- Alerts (alerts/): the alert panel, drawn anew after every change of the alerts.
     void UpdateAlarmState();

@@ -25,6 +25,7 @@
 #include "tools/NavtexDlg.h"
 #include "tools/TideWin.h"
 #include "userdb/DlgCopy.h"
+#include "userdb/SymbDlg.h"
 
 #include <QWidget>
 
@@ -100,6 +101,11 @@ QWidget* CreateScreenDlg()
     return new TScreenDlg();
 }
 
+QWidget* CreateSymbDlg()
+{
+    return new TSymbDlg();
+}
+
 QWidget* CreateDlgCopy()
 {
     DlgCopy = new TDlgCopy();
@@ -164,7 +170,7 @@ QWidget* CreateDefaultsWin()
 // not built yet have no constructor here and are not created.
 const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"Form1", "TForm1", CreateForm1},                       // main window: chart, tool bars, timers, sockets
-    {"SymbDlg", "TSymbDlg", nullptr},                       // display filter of user symbols and lines
+    {"SymbDlg", "TSymbDlg", CreateSymbDlg},                 // display filter of user symbols and lines
     {"ArpaDlg", "TArpaDlg", nullptr},                       // target data and AIS messages
     {"TrackDlg", "TTrackDlg", nullptr},                     // past track
     {"DbObj", "TDbObj", nullptr},                           // selection of user objects by name or number

@@ -35,3 +35,11 @@ void ClearCursorRowHandlers()
 {
     Handlers().clear();
 }
+
+void ChainCursorRowHandler(CursorRow row, CursorRowHandler handler)
+{
+    CursorRowHandler before = Handlers()[row];
+    Handlers()[row] = [first = std::move(handler), before = std::move(before)](const CursorClick& click) {
+        return first(click) || (before && before(click));
+    };
+}

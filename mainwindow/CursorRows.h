@@ -88,6 +88,8 @@ void SetCursorRowHandler(CursorRow row, CursorRowHandler handler);
 // Runs the row's handler; false when none is set.
 bool RunCursorRowHandler(CursorRow row, const CursorClick& click);
 void ClearCursorRowHandlers();
+// Puts a handler in front of the row's present one, which still runs when the new one declines the click.
+void ChainCursorRowHandler(CursorRow row, CursorRowHandler handler);
 
 // Services of other subsystems a row calls in the middle of its own steps; empty ones do nothing.
 struct CursorServices {

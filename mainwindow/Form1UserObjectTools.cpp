@@ -1,8 +1,134 @@
 // The mariner's own objects: the symbol and line tools, entry, selection, information, import and export.
+#include "alerts/AlarmManager.h"
 #include "app/Form1.h"
+#include "app/SetupParameters.h"
+#include "app/TickClock.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/ObjectEntryState.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "mainwindow/UserLineEditing.h"
+#include "overlays/OwnShipLayer.h"
+#include "overlays/UserObjectLayer.h"
+#include "overlays/ViewOverlayContext.h"
+#include "safety/LookAheadChoices.h"
+#include "targets/TargetHooks.h"
+#include "userdb/CrossingAlarms.h"
+#include "userdb/SymbDlg.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserObjectDrawing.h"
+#include "userdb/UserObjectEntry.h"
 
-void TForm1::CreateUserObjectTools() {}
+#include <QEvent>
+#include <QFrame>
 
-void TForm1::LoadUserObjectToolsInitials() {}
+namespace {
 
-void TForm1::UserObjectToolsSecondTick() {}
+constexpr int kDangerObjectAlert = 267;
+constexpr int kDangerObjectKey = 1267;
+
+// Keeps the chart click's view of the line bar as it is shown and hidden.
+class LineBarWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            ChartTools.lineBarVisible = static_cast<QWidget*>(watched)->isVisible();
+        return false;
+    }
+};
+
+void ObjectsChanged()
+{
+    InvalidateUserObjectLayer();
+    ChartRedrawPending = true;
+}
+
+// A symbol placed with the symbol tool: stored, let through the display filter, and its information asked
+// for unless it is named already or a redraw is coming.
+void AddEventMark(const GeoPoint& at, int symbol, int group)
+{
+    const UserObjectRecord r = AddUserSymbol(at, symbol, group, static_cast<std::uint32_t>(TickTime));
+    if (r.id == 0)
+        return;
+    if (ShowNewObjectInFilter(group, true))
+        ChartRedrawPending = true;
+    if (r.name[0] == 0 && !ChartRedrawPending) {
+        PickedObjectRecord = r;
+        SetToolWindowVisible("QueryDlg", true);
+    }
+}
+
+void InstallUserObjectServices()
+{
+    CursorServiceHooks.addEventMark = [](int lon, int lat, int symbol, int colour) {
+        AddEventMark(GeoPoint{lon, lat}, symbol, colour);
+    };
+    CursorServiceHooks.drawEventSymbol = [](int, int, int, int) { ObjectsChanged(); };
+    CursorServiceHooks.moveHeldSymbol = [](int id, int lon, int lat, int symbol, int colour) {
+        const bool moved = MoveUserSymbol(id, GeoPoint{lon, lat}, symbol, colour);
+        ObjectsChanged();
+        return moved;
+    };
+    CursorServiceHooks.updateUserObjectType = [] {
+        SetUserObjectType(PickedObjectRecord.id, SetupParameters.track_colour);
+        ObjectsChanged();
+    };
+    // Targets whose predicted movement crosses an alarm object.
+    TargetHooks.findCrossedObject = [](const GeoPoint& from, const GeoPoint& to) {
+        const GeoPoint movement[4] = {from, from, to, to};
+        return FindCrossedObject(movement, false);
+    };
+}
+
+} // namespace
+
+void TForm1::CreateUserObjectTools()
+{
+    CreateSymbolBar();
+    CreateLineBar();
+    LineBar->installEventFilter(new LineBarWatch(LineBar));
+    InstallUserObjectServices();
+    InstallUserLineRows(*this);
+    SetCursorRowHandler(CursorRow::SymbolFinish, [this](const CursorClick&) {
+        SyOkExecute(nullptr);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::LineFinish, [this](const CursorClick&) {
+        LiOkExecute(nullptr);
+        return true;
+    });
+}
+
+void TForm1::LoadUserObjectToolsInitials()
+{
+    LoadObjectFilterFromSettings();
+}
+
+void TForm1::UserObjectToolsSecondTick()
+{
+    CheckMarinersDangerObjects();
+}
+
+void TForm1::CheckMarinersDangerObjects()
+{
+    if (!AlarmMgr)
+        return;
+    const OwnShipLayerInput own = CurrentOwnShip();
+    bool crossed = false;
+    if (own.positionValid) {
+        const TSetupParameters& s = SetupParameters;
+        GeoPoint swath[4];
+        OwnShipSwath(own.position, own.cog, s.safe_fwd_value * own.sog / 3600.0,
+                     SectorHalfWidthOfChoice(s.safe_sector), swath);
+        crossed = FindCrossedObject(swath, true) == 1;
+    }
+    if (crossed)
+        AlarmMgr->Raise(kDangerObjectKey, kDangerObjectAlert, "", nullptr, "Mariners danger object");
+    else
+        AlarmMgr->Clear(kDangerObjectKey, kDangerObjectAlert);
+}

@@ -15,3 +15,7 @@ struct TextWindowRequest {
     bool secondFlag = false;
 };
 extern TextWindowRequest TextWindow;
+
+// Fills the request for a plain text file of that size and shows the text window with it (loaded anew when it
+// shows already); nothing when the window does not exist.
+void ShowTextFileWindow(const std::string& path, int width, int height, bool readOnly);

@@ -975,6 +975,36 @@ constexpr LanguageKey kLanguageKeys[] = {
     // The route monitoring panel's speed button: planned or current speed, as the switch stands
     {"AuxText", "31", "Form1", "btnWpSpd", P::Caption, 0, true},
     {"AuxText", "32", "Form1", "btnWpSpd", P::Caption, 0, true},
+    // The mariner objects' display filter window.
+    {"SymbDlg", "1", "SymbDlg", "", P::WindowCaption},
+    {"SymbDlg", "2", "SymbDlg", "rbSel", P::Caption},
+    {"SymbDlg", "3", "SymbDlg", "ckAll", P::Caption},
+    {"SymbDlg", "h4", "SymbDlg", "cklSelObjColor", P::Hint},
+    {"SymbDlg", "4a", "SymbDlg", "cklSelObjColor", P::Item, 0},
+    {"SymbDlg", "4b", "SymbDlg", "cklSelObjColor", P::Item, 1},
+    {"SymbDlg", "4c", "SymbDlg", "cklSelObjColor", P::Item, 2},
+    {"SymbDlg", "4d", "SymbDlg", "cklSelObjColor", P::Item, 3},
+    {"SymbDlg", "4e", "SymbDlg", "cklSelObjColor", P::Item, 4},
+    {"SymbDlg", "4f", "SymbDlg", "cklSelObjColor", P::Item, 5},
+    {"SymbDlg", "5", "SymbDlg", "lbFrom", P::Caption},
+    {"SymbDlg", "6", "SymbDlg", "lbTo", P::Caption},
+    {"SymbDlg", "7", "SymbDlg", "lbAfter", P::Caption},
+    {"SymbDlg", "8", "SymbDlg", "ckSymbols", P::Caption},
+    {"SymbDlg", "9", "SymbDlg", "ckLines", P::Caption},
+    {"SymbDlg", "10", "SymbDlg", "ckShowDate", P::Caption},
+    {"SymbDlg", "11", "SymbDlg", "btnShow", P::Caption},
+    {"SymbDlg", "12", "SymbDlg", "btnHide", P::Caption},
+    {"SymbDlg", "13", "SymbDlg", "btnEditSymb", P::Caption},
+    {"SymbDlg", "h13", "SymbDlg", "btnEditSymb", P::Hint},
+    {"SymbDlg", "14", "SymbDlg", "btnEditLine", P::Caption},
+    {"SymbDlg", "h13", "SymbDlg", "btnEditLine", P::Hint},
+    {"SymbDlg", "15", "SymbDlg", "btnSelect", P::Caption},
+    {"SymbDlg", "h15", "SymbDlg", "btnSelect", P::Hint},
+    {"SymbDlg", "16", "SymbDlg", "btnPrint", P::Caption},
+    {"SymbDlg", "h16", "SymbDlg", "btnPrint", P::Hint},
+    // The symbol bar's selection button and the selection it opens.
+    {"SymbBar", "h1", "Form1", "SymbSelBtn", P::Hint},
+    {"SymbBar", "h2", "Form1", "SymbSelection", P::Hint},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1173,6 +1203,14 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"TideWin", "m_btnNextDate", nullptr},
     {"TideWin", "m_btnPrevDate2", nullptr},
     {"TideWin", "m_btnNextDate2", nullptr},
+    // The display filter window's dates.
+    {"SymbDlg", "TimeFrom", nullptr},
+    {"SymbDlg", "TimeTo", nullptr},
+    {"SymbDlg", "TimeAfter", nullptr},
+    // The captions of the symbol and line bars name their pictures; their hints have keys of their own.
+    {"Form1", "SymbBar", nullptr},
+    {"Form1", "SymbSelection", nullptr},
+    {"Form1", "LineBar", nullptr},
 };
 
 } // namespace

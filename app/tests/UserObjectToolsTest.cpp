@@ -1,0 +1,501 @@
+// The mariner's own objects in the running program: the display filter window, the symbol and line bars
+// it opens, clicks on the chart that place, move, edit and delete symbols, lines, areas and shapes, the
+// objects kept across a restart, and the danger-object alert of a ship heading for an alarm line.
+#include "StartupFixture.h"
+#include "alerts/AlarmManager.h"
+#include "app/ChartViews.h"
+#include "app/SetupParameters.h"
+#include "app/TickClock.h"
+#include "chartengine/MapView.h"
+#include "devtools/shipsim/ShipSentences.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/ObjectEntryState.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/UserObjectSymbols.h"
+#include "overlays/OwnShipLayer.h"
+#include "overlays/ViewOverlayContext.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/serial/PseudoTerminal.h"
+#include "sensors/SerialPortTable.h"
+#include "userdb/RoutePointStore.h"
+#include "userdb/SymbDlg.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserObjectDrawing.h"
+#include "userdb/UserObjectEntry.h"
+#include "userdb/UserPointStore.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFrame>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+namespace {
+
+class UserObjectToolsTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        ResetTools();
+    }
+    void TearDown() override
+    {
+        CloseComPorts();
+        delete symbDlg;
+        ResetTools();
+        StartupFixture::TearDown();
+    }
+    static void ResetTools()
+    {
+        ResetCursorModes();
+        UserObjectFilter = {};
+        UserDrawSettings = {};
+        EditedLineId = 0;
+    }
+    void Start()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        ASSERT_TRUE(WaitForSettledChart());
+        symbDlg = new TSymbDlg(); // after the main window, as the program creates its windows
+        cx = Form1->MapBox->width() / 2;
+        cy = Form1->MapBox->height() / 2;
+    }
+    void Restart()
+    {
+        delete symbDlg;
+        symbDlg = nullptr;
+        Form1->close();
+        delete Form1;
+        Form1 = nullptr;
+        DestroySplash();
+        ResetStartupState();
+        ResetTools();
+        ASSERT_NO_FATAL_FAILURE(Start());
+    }
+
+    static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static QAbstractButton* In(QWidget* bar, const char* name)
+    {
+        auto* b = bar->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    static void ClickChart(TPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseMove(Form1->MapBox, QPoint(at.x, at.y));
+        QTest::mouseClick(Form1->MapBox, button, {}, QPoint(at.x, at.y));
+    }
+    static GeoPoint GeoAt(TPoint p)
+    {
+        GeoPoint g;
+        EXPECT_TRUE(g_map->PointToGeo(&p, &g));
+        return g;
+    }
+    static GeoPoint Stored(std::int32_t lat, std::int32_t lon)
+    {
+        return {FileUnitsToEngine(lon), FileUnitsToEngine(lat)};
+    }
+    // To the store's resolution and a pixel's rounding.
+    static void ExpectSamePlace(const GeoPoint& a, const GeoPoint& b, const char* what)
+    {
+        EXPECT_LE(std::abs(a.lon - b.lon), 50) << what;
+        EXPECT_LE(std::abs(a.lat - b.lat), 50) << what;
+    }
+    static void SaveScreen(QWidget* w, const char* name)
+    {
+        Form1->RefreshChartScreen(false);
+        w->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
+    }
+    // The display filter window as the "Symbol" button opens it, then one of its "Edit" buttons.
+    void OpenBar(QPushButton* TSymbDlg::*edit)
+    {
+        Click(Form1->SymbolBtn);
+        ASSERT_TRUE(symbDlg->isVisible());
+        Click(symbDlg->*edit);
+        EXPECT_FALSE(symbDlg->isVisible());
+    }
+
+    TSymbDlg* symbDlg = nullptr;
+    int cx = 0, cy = 0;
+};
+
+TEST_F(UserObjectToolsTest, SymbolsArePlacedMovedAndDeletedWithTheSymbolBar)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditSymb));
+    QFrame* bar = Form1->SymbBar;
+    ASSERT_TRUE(bar->isVisible());
+
+    Click(In(bar, "btnSyDraw"));
+    EXPECT_TRUE(EditModeActive);
+    EXPECT_TRUE(SymbolDrawMode);
+    Click(In(bar, "SyBtn6"));
+    Click(In(bar, "btnSyBlue"));
+    const TPoint at{cx - 60, cy + 20};
+    ClickChart(at);
+    EXPECT_EQ(LastCursorRow, CursorRow::SymbolPlace);
+    std::vector<UserObjectRecord> symbols = ObjectsOfKind(kObjSymbol);
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0].count, SymbolOfPicture(1));
+    EXPECT_EQ(symbols[0].type, 2) << "blue";
+    ExpectSamePlace(Stored(symbols[0].firstLat, symbols[0].firstLon), GeoAt(at), "placed");
+    ASSERT_TRUE(WaitForSettledChart());
+    SaveScreen(Form1, "user_symbol_bar.png");
+
+    // Picked up where it lies, put down at the next click.
+    Click(In(bar, "btnSyEdit"));
+    ClickChart(at);
+    EXPECT_EQ(PickedSymbol, symbols[0].id);
+    const TPoint to{cx + 70, cy - 30};
+    ClickChart(to);
+    EXPECT_EQ(PickedSymbol, 0);
+    symbols = ObjectsOfKind(kObjSymbol);
+    ASSERT_EQ(symbols.size(), 1u);
+    ExpectSamePlace(Stored(symbols[0].firstLat, symbols[0].firstLon), GeoAt(to), "moved");
+
+    ASSERT_TRUE(WaitForSettledChart());
+    Click(In(bar, "btnSyDel"));
+    EXPECT_EQ(CursorActionMode, 5);
+    ClickChart({to.x + 30, to.y + 30});
+    EXPECT_EQ(ObjectsOfKind(kObjSymbol).size(), 1u) << "nothing under the cursor";
+    ClickChart(to);
+    EXPECT_TRUE(ObjectsOfKind(kObjSymbol).empty());
+
+    // The right button ends the mode, the finish button then closes the bar.
+    ClickChart(at, Qt::RightButton);
+    EXPECT_EQ(LastCursorRow, CursorRow::SymbolFinish);
+    EXPECT_FALSE(EditModeActive);
+    EXPECT_TRUE(bar->isVisible());
+    Click(Form1->btnSyOk);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(UserObjectToolsTest, TheSymbolSelectionGivesTheChosenButtonANewSymbol)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditSymb));
+    Click(In(Form1->SymbBar, "SyBtn9"));
+    Click(Form1->SymbSelBtn);
+    ASSERT_TRUE(Form1->SymbSelection->isVisible());
+    SaveScreen(Form1, "user_symbol_selection.png");
+    Click(In(Form1->SymbSelection, "SymbPic40"));
+    EXPECT_EQ(SymbolChoice.symbol, SymbolOfPicture(40));
+    EXPECT_EQ(In(Form1->SymbBar, "SyBtn9")->property("Picture").toInt(), 40);
+    // A fixed symbol is yellow and closes the selection.
+    Click(In(Form1->SymbBar, "SyBtn2"));
+    EXPECT_EQ(SymbolChoice.symbol, 51);
+    EXPECT_EQ(SymbolChoice.colour, 4);
+    EXPECT_TRUE(In(Form1->SymbBar, "btnSyNinfo")->isChecked());
+    EXPECT_FALSE(Form1->SymbSelection->isVisible());
+}
+
+// F8 opens the line bar ready to draw. Lines keep their points; an area is closed on its first point; a
+// single point is no line; the right button finishes like the finish button.
+TEST_F(UserObjectToolsTest, LinesAndAreasAreStoredPointByPoint)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Form1->activateWindow();
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_F8);
+    ASSERT_TRUE(Form1->LineBar->isVisible());
+    EXPECT_EQ(LineEditMode, 2);
+    QFrame* bar = Form1->LineBar;
+    struct Case {
+        const char* type;
+        int clicks;
+        Qt::MouseButton finish;
+        int stored; // points kept, 0: the object is gone
+        int objectType;
+    } cases[] = {
+        {"btnLine", 3, Qt::LeftButton, 3, 3},
+        {"btnPoly", 3, Qt::RightButton, 4, 13},
+        {"btnLine", 1, Qt::LeftButton, 0, 0},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.clicks);
+        Click(In(bar, c.type));
+        Click(In(bar, "btnLiGreen"));
+        if (LineEditMode != 2)
+            Click(In(bar, "btnLiDraw"));
+        std::vector<TPoint> points;
+        for (int i = 0; i < c.clicks; ++i)
+            points.push_back({cx - 150 + 120 * i, cy - 120 + 90 * row + (i == 1 ? 40 : 0)});
+        for (const TPoint& p : points)
+            ClickChart(p);
+        EXPECT_EQ(LastCursorRow, CursorRow::RouteOrLineDrawing);
+        const std::int32_t id = EditedLineId;
+        ASSERT_NE(id, 0);
+        if (c.finish == Qt::RightButton) {
+            ClickChart(points.back(), Qt::RightButton);
+            EXPECT_EQ(LastCursorRow, CursorRow::LineFinish);
+        } else {
+            Click(Form1->btnLiOk);
+        }
+        EXPECT_FALSE(EditModeActive);
+        EXPECT_TRUE(bar->isVisible()) << "the first finish only ends the drawing";
+        UserObjectRecord line{};
+        ASSERT_EQ(DbObj.ReadObject(kObjLine, id, &line), c.stored != 0);
+        const std::vector<ObjectPointRecord> stored = ReadUserPoints(id);
+        ASSERT_EQ(static_cast<int>(stored.size()), c.stored);
+        if (c.stored == 0)
+            continue;
+        EXPECT_EQ(line.type, c.objectType);
+        for (int i = 0; i < c.clicks; ++i)
+            ExpectSamePlace(Stored(stored[i].lat, stored[i].lon), GeoAt(points[i]), "point");
+        if (c.stored > c.clicks) {
+            EXPECT_EQ(stored.back().lat, stored.front().lat) << "closed on the first point";
+            EXPECT_EQ(stored.back().lon, stored.front().lon);
+            EXPECT_EQ(stored[1].areaMark, kAreaPointMark);
+        }
+        ++row;
+    }
+    ASSERT_TRUE(WaitForSettledChart());
+    SaveScreen(Form1, "user_line_bar.png");
+    Click(Form1->btnLiOk);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(ChartTools.lineBarVisible);
+}
+
+TEST_F(UserObjectToolsTest, CirclesRectanglesAndPositionLinesTakeTwoClicks)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditLine));
+    QFrame* bar = Form1->LineBar;
+    struct Case {
+        const char* button;
+        int kind;
+        int colour;
+    } cases[] = {{"btnCircle", kObjCircle, 5}, {"btnRect", kObjRectangle, 5}, {"btnPosLine", 8, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Click(In(bar, "btnLiMagenta"));
+        Click(In(bar, c.button));
+        Click(In(bar, "btnLiDraw"));
+        const TPoint a{cx - 40, cy + 10}, b{cx + 60, cy - 50};
+        ClickChart(a);
+        ClickChart({a.x + 2, a.y - 3}); // the first point again: ignored
+        ClickChart(b);
+        EXPECT_EQ(LastCursorRow, CursorRow::ShapeEntry);
+        const std::vector<UserObjectRecord> shapes = ObjectsOfKind(c.kind);
+        ASSERT_EQ(shapes.size(), 1u);
+        EXPECT_EQ(shapes[0].type, c.colour);
+        ExpectSamePlace(Stored(shapes[0].firstLat, shapes[0].firstLon), GeoAt(a), "start");
+        ExpectSamePlace(Stored(shapes[0].lastLat, shapes[0].lastLon), GeoAt(b), "end");
+        Click(Form1->btnLiOk);
+    }
+}
+
+// A line chosen on the chart: a point picked and put down elsewhere, a point inserted on a leg, a point
+// deleted with the right button, and the colour given on finishing.
+TEST_F(UserObjectToolsTest, AStoredLineIsEditedOnTheChart)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditLine));
+    QFrame* bar = Form1->LineBar;
+    const TPoint a{cx - 150, cy}, b{cx, cy}, c{cx + 150, cy};
+    Click(In(bar, "btnLiDraw"));
+    for (TPoint p : {a, b, c})
+        ClickChart(p);
+    const std::int32_t id = EditedLineId;
+    Click(Form1->btnLiOk);
+    ASSERT_EQ(ReadUserPoints(id).size(), 3u);
+    ASSERT_TRUE(WaitForSettledChart());
+
+    Click(In(bar, "btnLiEdit"));
+    ClickChart({cx - 75, cy}); // on the first leg: the line is chosen
+    EXPECT_EQ(LastCursorRow, CursorRow::ObjectSelection);
+    EXPECT_EQ(EditedObjectKind, 0);
+    ClickChart(b);
+    EXPECT_EQ(LastCursorRow, CursorRow::RouteOrLineEditing);
+    EXPECT_EQ(DraggedWaypoint, 2);
+    const TPoint b2{cx + 10, cy - 80};
+    ClickChart(b2);
+    std::vector<ObjectPointRecord> points = ReadUserPoints(id);
+    ASSERT_EQ(points.size(), 3u);
+    ExpectSamePlace(Stored(points[1].lat, points[1].lon), GeoAt(b2), "moved point");
+
+    ClickChart({(b2.x + c.x) / 2, (b2.y + c.y) / 2}); // on the second leg: a new point 3
+    EXPECT_EQ(DraggedWaypoint, 3);
+    const TPoint d{cx + 90, cy + 60};
+    ClickChart(d);
+    points = ReadUserPoints(id);
+    ASSERT_EQ(points.size(), 4u);
+    ExpectSamePlace(Stored(points[2].lat, points[2].lon), GeoAt(d), "inserted point");
+
+    ClickChart(a, Qt::RightButton);
+    EXPECT_EQ(LastCursorRow, CursorRow::DeleteLinePoint);
+    points = ReadUserPoints(id);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].number, 1);
+    ExpectSamePlace(Stored(points[0].lat, points[0].lon), GeoAt(b2), "the first point now");
+
+    Click(In(bar, "btnLiBlack"));
+    Click(Form1->btnLiOk);
+    UserObjectRecord line{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjLine, id, &line));
+    EXPECT_EQ(line.type, 6);
+}
+
+TEST_F(UserObjectToolsTest, PlacedObjectsAreThereAfterARestart)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditSymb));
+    Click(In(Form1->SymbBar, "btnSyDraw"));
+    const TPoint at{cx + 40, cy + 40};
+    ClickChart(at);
+    Click(Form1->btnSyOk);
+    Click(Form1->btnSyOk);
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditLine));
+    Click(In(Form1->LineBar, "btnLiDraw"));
+    for (TPoint p : {TPoint{cx - 100, cy - 60}, TPoint{cx - 20, cy - 90}})
+        ClickChart(p);
+    const std::int32_t lineId = EditedLineId;
+    Click(Form1->btnLiOk);
+    const GeoPoint symbolPlace = GeoAt(at);
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_EQ(ObjectsOfKind(kObjSymbol).size(), 1u);
+    EXPECT_EQ(ReadUserPoints(lineId).size(), 2u);
+    // Drawn where it was put: the delete tool finds it there (the bar open, the chart beside it).
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditSymb));
+    ASSERT_TRUE(WaitForSettledChart());
+    TPoint shown;
+    GeoPoint g = symbolPlace;
+    ASSERT_TRUE(g_map->GeoToPoint(&g, &shown));
+    Click(In(Form1->SymbBar, "btnSyDel"));
+    ClickChart(shown);
+    EXPECT_EQ(static_cast<int>(LastCursorRow), static_cast<int>(CursorRow::DeleteSymbol));
+    EXPECT_TRUE(ObjectsOfKind(kObjSymbol).empty());
+}
+
+// "Show all" or a selection; one class always shown; the print button waits for an important line; a new
+// symbol is let through the selection.
+TEST_F(UserObjectToolsTest, TheDisplayFilterWindowChoosesWhatIsShown)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    UserObjectFilter.SelectionActive = true;
+    UserObjectFilter.ColourMask = 1u << 1; // red only
+    UserObjectFilter.ShowSymbols = false;
+    UserObjectFilter.ShowLines = true;
+    Click(Form1->SymbolBtn);
+    ASSERT_TRUE(symbDlg->isVisible());
+    EXPECT_TRUE(symbDlg->rbSel->isChecked());
+    EXPECT_EQ(symbDlg->cklSelObjColor->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(symbDlg->cklSelObjColor->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(symbDlg->btnPrint->isEnabled());
+    symbDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("user_display_filter.png")));
+
+    // Lines unchecked with symbols unchecked: symbols come back on.
+    ClickBox(symbDlg->ckLines);
+    EXPECT_TRUE(symbDlg->ckSymbols->isChecked());
+    EXPECT_TRUE(UserObjectFilter.ShowSymbols);
+    EXPECT_FALSE(UserObjectFilter.ShowLines);
+
+    // A colour ticked in the list reaches the filter and the settings.
+    QListWidget* colours = symbDlg->cklSelObjColor;
+    colours->item(2)->setCheckState(Qt::Checked);
+    EXPECT_EQ(UserObjectFilter.ColourMask, (1u << 1) | (1u << 3));
+    EXPECT_EQ(static_cast<std::uint32_t>(SetupParameters.obj_sel_color), UserObjectFilter.ColourMask);
+
+    // "Show all" switches the selection off and its controls with it.
+    QTest::mouseClick(symbDlg->ckAll, Qt::LeftButton, {}, QPoint(6, symbDlg->ckAll->height() / 2));
+    EXPECT_FALSE(UserObjectFilter.SelectionActive);
+    for (QWidget* w : std::initializer_list<QWidget*>{symbDlg->TimeFrom, symbDlg->TimeTo, symbDlg->TimeAfter,
+                                                      colours, symbDlg->ckSymbols, symbDlg->ckLines})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    QTest::mouseClick(symbDlg->rbSel, Qt::LeftButton, {}, QPoint(6, symbDlg->rbSel->height() / 2));
+    EXPECT_TRUE(UserObjectFilter.SelectionActive);
+    EXPECT_TRUE(symbDlg->TimeFrom->isEnabled());
+
+    // A shown-after date in the future hides new objects: drawing one moves it to now, and a blue symbol
+    // with blue not selected turns blue on.
+    const auto now = static_cast<std::uint32_t>(TickTime);
+    UserObjectFilter.FilterTimeFrom = UserObjectFilter.FilterTimeTo = now - 86400 * 10;
+    UserObjectFilter.FilterTimeAfter = now + 86400 * 10;
+    UserObjectFilter.ShowSymbols = false;
+    UserObjectFilter.ShowLines = true;
+    Click(symbDlg->btnEditSymb);
+    Click(In(Form1->SymbBar, "btnSyDraw"));
+    EXPECT_EQ(UserObjectFilter.FilterTimeAfter, now);
+    Click(In(Form1->SymbBar, "btnSyBlue"));
+    ClickChart({cx, cy});
+    EXPECT_TRUE(UserObjectFilter.ShowSymbols);
+    EXPECT_NE(UserObjectFilter.ColourMask & (1u << 2), 0u);
+
+    // "Hide" puts the bars away and the objects out of sight.
+    Click(Form1->SymbolBtn);
+    Click(symbDlg->btnHide);
+    EXPECT_FALSE(Form1->SymbBar->isVisible());
+    EXPECT_FALSE(Form1->SymbolBtn->isChecked());
+    EXPECT_FALSE(symbDlg->isVisible());
+}
+
+// A ship at 10 kn heading east for a red (alarm) line across its course: the alert comes when the line lies
+// within the look-ahead, not before, and goes once the ship is past it.
+TEST_F(UserObjectToolsTest, AnAlarmLineAheadRaisesTheDangerObjectAlert)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    const double lat = 54.2, lineLon = 10.5;
+    auto westOfLine = [&](double nm) { return lineLon - nm / 60.0 / std::cos(lat * M_PI / 180.0); };
+    PrepareDemoHomeWithSensor(pty.SlavePath());
+    ASSERT_NO_FATAL_FAILURE(PlaceShip(westOfLine(3.0), lat));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NE(AlarmMgr, nullptr);
+    // A red line from north to south across the course; a blue one nearer, which is no alarm.
+    for (auto [lon, colour] : {std::pair{lineLon, 1}, std::pair{westOfLine(1.5), 2}}) {
+        const UserObjectRecord line =
+            StartUserLine({deg2nrm(lon), deg2nrm(lat + 0.05)}, colour, false, static_cast<std::uint32_t>(TickTime));
+        ASSERT_NE(line.id, 0);
+        ASSERT_TRUE(AddUserLinePoint(line.id, 2, {deg2nrm(lon), deg2nrm(lat - 0.05)}, false, line.time));
+    }
+    SetupParameters.safe_fwd_value = 360; // six minutes: 1 NM at 10 kn
+
+    auto alertActive = [] {
+        for (const TAlarm& a : AlarmMgr->Alerts)
+            if (a.Key == 1267 && a.Id == 267)
+                return a.Active;
+        return false;
+    };
+    std::time_t t = std::time(nullptr);
+    // The ship `nm` west of the red line (negative: east of it), then the one-second tick.
+    auto shipAt = [&](double nm) {
+        const shipsim::ShipState ship{westOfLine(nm), lat, 90.0, 10.0, 90.0};
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            EXPECT_TRUE(pty.Write(shipsim::Sentences(ship, ++t)));
+            Form1->iTimers1Timer1(nullptr);
+            const OwnShipLayerInput own = CurrentOwnShip();
+            return own.positionValid && std::abs(nrm2deg(own.position.lon) - ship.lonDeg) < 1e-4 && own.sog > 9.0;
+        }));
+        Form1->iTimers1Timer3(nullptr);
+    };
+    struct Step {
+        double nm;
+        bool alert;
+    } steps[] = {{3.0, false}, {2.0, false}, {0.7, true}, {0.2, true}, {-0.5, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.nm);
+        ASSERT_NO_FATAL_FAILURE(shipAt(s.nm));
+        EXPECT_EQ(alertActive(), s.alert);
+    }
+}
+
+} // namespace

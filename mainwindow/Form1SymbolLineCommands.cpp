@@ -1,0 +1,304 @@
+// The commands of the symbol and line bars: they arm an editing mode and choose symbol, line type and
+// colour; the clicks on the chart that follow are the cursor action's. A finish button first disarms a
+// mode, and closes its bar when none is armed.
+#include "app/Form1.h"
+#include "app/TickClock.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/ObjectEntryState.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "mainwindow/UserObjectSymbols.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserObjectDrawing.h"
+#include "userdb/UserObjectEntry.h"
+
+#include <QAbstractButton>
+#include <QCursor>
+#include <QFrame>
+
+namespace {
+
+constexpr int kYellow = 4;
+
+void Release(QAbstractButton* b)
+{
+    if (b)
+        b->setChecked(false);
+}
+
+void ReleaseNamed(QWidget* bar, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        Release(bar->findChild<QAbstractButton*>(QString::fromLatin1(name)));
+}
+
+void PressNamed(QWidget* bar, const char* name)
+{
+    if (auto* b = bar->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+        b->setChecked(true);
+}
+
+// The one mode button of a bar that is down.
+void OnlyDown(QWidget* bar, std::initializer_list<const char*> modes, const char* down)
+{
+    ReleaseNamed(bar, modes);
+    PressNamed(bar, down);
+}
+
+void ShowObjectsOfNow()
+{
+    ShowObjectsStampedNow(static_cast<std::uint32_t>(TickTime));
+}
+
+void SyncLineEntry()
+{
+    ChartTools.lineBarVisible = Form1 && Form1->LineBar && Form1->LineBar->isVisible();
+    UserDrawSettings.lineEntryMode = LineEditMode >= 2 ? 3 : 0;
+}
+
+// The route bar's entry ends and the bar goes before another bar opens.
+void EndRouteEntry(TForm1& f)
+{
+    if (!f.RouteBar->isVisible())
+        return;
+    f.btnRtOk->setChecked(true);
+    f.RtOkExecute(f.btnRtOk);
+    f.RouteBar->hide();
+}
+
+// A bar just shown: the tool windows make room, the pointer goes onto it, its pictures take the palette.
+void BarOpened(TForm1& f, int paletteGroup)
+{
+    f.ArrangeToolWindows();
+    QCursor::setPos(f.mapToGlobal(QPoint(40, 140)));
+    f.SetUiPalette(paletteGroup);
+    ChartRedrawPending = true;
+}
+
+} // namespace
+
+void TForm1::sy_delExecute(QObject*)
+{
+    OnlyDown(SymbBar, {"btnSyEdit", "btnSyDraw"}, "btnSyDel");
+    EditModeActive = true;
+    SymbolDrawMode = SymbolEditMode = false;
+    CursorActionMode = 5;
+    ChartRedrawPending = true;
+}
+
+void TForm1::sy_editExecute(QObject*)
+{
+    OnlyDown(SymbBar, {"btnSyDel", "btnSyDraw"}, "btnSyEdit");
+    EditModeActive = true;
+    SymbolEditMode = true;
+    SymbolDrawMode = false;
+    CursorActionMode = 0;
+    InfoPromptPending = false;
+}
+
+void TForm1::sy_drawExecute(QObject*)
+{
+    OnlyDown(SymbBar, {"btnSyDel", "btnSyEdit"}, "btnSyDraw");
+    EditModeActive = true;
+    SymbolDrawMode = true;
+    SymbolEditMode = false;
+    CursorActionMode = 0;
+    ShowObjectsOfNow();
+}
+
+void TForm1::SyOkExecute(QObject*)
+{
+    Release(btnSyOk);
+    if (EditModeActive) {
+        EditModeActive = SymbolDrawMode = SymbolEditMode = InfoPromptPending = false;
+        CursorActionMode = 0;
+        PickedSymbol = 0;
+        ChartRedrawPending = true;
+        ReleaseNamed(SymbBar, {"btnSyDel", "btnSyEdit", "btnSyDraw"});
+        return;
+    }
+    SymbBar->hide();
+    SymbSelection->hide();
+    Release(SymbSelBtn);
+    ArrangeToolWindows();
+    ChartRedrawPending = true;
+    if (RoutePanel)
+        RoutePanel->hide();
+    ChartTools.routePanelVisible = false;
+    ArrangeInfoPanels(0);
+}
+
+void TForm1::SyFixedClick(int symbol)
+{
+    SymbolChoice.symbol = symbol;
+    SymbolChoice.colour = kYellow;
+    PressNamed(SymbBar, "btnSyNinfo");
+    SymbSelection->hide();
+    Release(SymbSelBtn);
+}
+
+void TForm1::SyExecute(QObject* sender)
+{
+    auto* b = qobject_cast<QAbstractButton*>(sender);
+    if (!b)
+        return;
+    SelectedSymbolButtonTag = b->property("Tag").toInt();
+    SymbolChoice.symbol = SymbolOfPicture(b->property("Picture").toInt());
+    b->setChecked(true);
+}
+
+void TForm1::SyChange(QObject*)
+{
+    if (SymbSelection->isVisible()) {
+        SymbSelection->hide();
+        Release(SymbSelBtn);
+        return;
+    }
+    SymbSelection->move(SymbBar->geometry().right() + 1, SymbBar->y());
+    SymbSelection->show();
+    SymbSelection->raise();
+    SymbSelBtn->setChecked(true);
+}
+
+void TForm1::SymbSelectionClick(int picture)
+{
+    for (QAbstractButton* b : SymbBar->findChildren<QAbstractButton*>()) {
+        if (b->property("Tag").toInt() != SelectedSymbolButtonTag)
+            continue;
+        b->setProperty("Picture", picture);
+        b->setIcon(SymbSelection->findChild<QAbstractButton*>(QStringLiteral("SymbPic%1").arg(picture))->icon());
+        b->setChecked(true);
+        SymbolChoice.symbol = SymbolOfPicture(picture);
+    }
+}
+
+void TForm1::SyColourExecute(int colour)
+{
+    SymbolChoice.colour = colour;
+}
+
+void TForm1::LiDdelExecute(QObject*)
+{
+    OnlyDown(LineBar, {"btnLiEdit", "btnLiDraw"}, "btnLiDel");
+    EditModeActive = true;
+    CursorActionMode = 3;
+    LineEditMode = 0;
+    SyncLineEntry();
+}
+
+void TForm1::LiEditExecute(QObject*)
+{
+    OnlyDown(LineBar, {"btnLiDel", "btnLiDraw"}, "btnLiEdit");
+    EditModeActive = true;
+    CursorActionMode = 0;
+    InfoPromptPending = false;
+    LineEditMode = 3;
+    EditedObjectKind = 3;
+    EditedLineId = 0; // the line is chosen on the chart next
+    DraggedWaypoint = -1;
+    SyncLineEntry();
+}
+
+void TForm1::LiDrawExecute(QObject*)
+{
+    OnlyDown(LineBar, {"btnLiDel", "btnLiEdit"}, "btnLiDraw");
+    EditModeActive = true;
+    CursorActionMode = 0;
+    InfoPromptPending = false;
+    EnteredPointCount = 0;
+    EditedLineId = 0;
+    LineEditMode = 2;
+    ShowObjectsOfNow();
+    SyncLineEntry();
+}
+
+void TForm1::LiOkExecute(QObject*)
+{
+    const bool area = LineChoice.type == 1;
+    if (LineEditMode == 3 && LineChoice.type <= 1 && CursorActionMode == 0 && EditedLineId != 0)
+        RecolourUserLine(EditedLineId, LineChoice.colour, static_cast<std::uint32_t>(TickTime));
+    if (LineEditMode == 2) {
+        if (FinishUserLineDrawing(EditedLineId, EnteredPointCount, area) > EnteredPointCount)
+            ++EnteredPointCount;
+    }
+    Release(btnLiOk);
+    Release(btnLiList);
+    SetToolWindowVisible("ListDlg", false);
+    if (EditModeActive) {
+        EditModeActive = InfoPromptPending = false;
+        CursorActionMode = 0;
+        EditedObjectKind = 0;
+        ObjectFound = false;
+        // The search pattern lines keep their object while the pattern window is open.
+        if (!ToolWindowVisible("SarDlg"))
+            EditedLineId = 0;
+        EnteredPointCount = 0;
+        DraggedWaypoint = -1;
+        if (LineEditMode > 1) {
+            LineEditMode = 0;
+            ChartRedrawPending = true;
+        }
+        ReleaseNamed(LineBar, {"btnLiDel", "btnLiEdit", "btnLiDraw"});
+    } else {
+        LineBar->hide();
+        ArrangeToolWindows();
+        ChartRedrawPending = true;
+    }
+    if (RoutePanel)
+        RoutePanel->hide();
+    ChartTools.routePanelVisible = false;
+    ArrangeInfoPanels(0);
+    SyncLineEntry();
+}
+
+void TForm1::LiFixedTypeClick(int type)
+{
+    LineChoice.type = type;
+    LineChoice.colour = kYellow;
+    PressNamed(LineBar, "btnLiNinfo");
+}
+
+void TForm1::LiTypeExecute(int type)
+{
+    LineChoice.type = type;
+}
+
+void TForm1::LiColourExecute(int colour)
+{
+    LineChoice.colour = colour;
+}
+
+void TForm1::OpenSymbolBar()
+{
+    EndRouteEntry(*this);
+    if (LineBar->isVisible()) {
+        LiOkExecute(nullptr);
+        LineBar->hide();
+    }
+    SymbBar->show();
+    SymbBar->raise();
+    BarOpened(*this, 2);
+}
+
+void TForm1::OpenLineBar()
+{
+    EndRouteEntry(*this);
+    if (SymbBar->isVisible()) {
+        SyOkExecute(nullptr);
+        SymbBar->hide();
+        SymbSelection->hide();
+        Release(SymbSelBtn);
+    }
+    LineBar->show();
+    LineBar->raise();
+    BarOpened(*this, 3);
+}
+
+void TForm1::HideUserObjectBars()
+{
+    SymbBar->hide();
+    SymbSelection->hide();
+    LineBar->hide();
+    Release(SymbSelBtn);
+    ArrangeToolWindows();
+}

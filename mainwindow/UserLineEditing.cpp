@@ -1,0 +1,225 @@
+// Line entry on the chart: each click of a drawing stores the next point at once; while editing, a click
+// picks up the point under the cursor or inserts one on the leg under it, the next click puts it down, and
+// a right click deletes the point under the cursor.
+#include "mainwindow/UserLineEditing.h"
+
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/TickClock.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/ObjectEntryState.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "overlays/UserObjectLayer.h"
+#include "routes/RouteRecords.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserObjectDrawing.h"
+#include "userdb/UserObjectEntry.h"
+#include "userdb/UserPointStore.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxEnteredPoints = 500;
+constexpr int kPointPickPixels = 10;
+
+std::uint32_t Now()
+{
+    return static_cast<std::uint32_t>(TickTime);
+}
+
+bool NearPrevious(TPoint at)
+{
+    return std::abs(at.x - StartPoint.x) < 5 && std::abs(at.y - StartPoint.y) < 5;
+}
+
+void Changed()
+{
+    InvalidateUserObjectLayer();
+    ChartRedrawPending = true;
+}
+
+// The new object is shown and its information asked for.
+void NewObjectEntered(const UserObjectRecord& r, int colour)
+{
+    if (ShowNewObjectInFilter(colour, false))
+        ChartRedrawPending = true;
+    PickedObjectRecord = r;
+    SetToolWindowVisible("QueryDlg", true);
+}
+
+// Second click of a circle, rectangle, position line or current: the shape from the first click to here.
+void ShapeEntry()
+{
+    if (++EnteredPointCount == 1) {
+        StartGeo = CursorGeo;
+        StartPoint = CursorPoint;
+        return;
+    }
+    if (NearPrevious(CursorPoint)) {
+        --EnteredPointCount;
+        return;
+    }
+    const UserObjectRecord r = StoreUserShape(LineChoice.type, LineChoice.colour, StartGeo, CursorGeo, Now());
+    EnteredPointCount = 0;
+    if (r.id == 0)
+        return;
+    NewObjectEntered(r, LineChoice.colour);
+    Changed();
+}
+
+void DrawLinePoint(TForm1& form)
+{
+    if (EnteredPointCount > 0 && NearPrevious(CursorPoint))
+        return;
+    if (EnteredPointCount + 1 >= kMaxEnteredPoints) {
+        form.LiOkExecute(nullptr);
+        return;
+    }
+    const bool area = LineChoice.type == 1;
+    const int number = EnteredPointCount + 1;
+    if (number == 1) {
+        const UserObjectRecord r = StartUserLine(CursorGeo, LineChoice.colour, area, Now());
+        if (r.id == 0)
+            return;
+        EditedLineId = r.id;
+        UserDrawSettings.importantLineId = r.id;
+        NewObjectEntered(r, LineChoice.colour);
+    } else if (!AddUserLinePoint(EditedLineId, number, CursorGeo, area, Now())) {
+        return;
+    }
+    EnteredPointCount = number;
+    if (number < kMaxLinePoints)
+        LineScreenPoints[number] = CursorPoint;
+    StartPoint = CursorPoint;
+    StartGeo = CursorGeo;
+    Changed();
+}
+
+TPoint ScreenOf(const ObjectPointRecord& p)
+{
+    GeoPoint g{FileUnitsToEngine(p.lon), FileUnitsToEngine(p.lat)};
+    TPoint at{-100000, -100000};
+    if (g_map)
+        g_map->GeoToPoint(&g, &at);
+    return at;
+}
+
+// The number of the stored point within 10 pixels of the cursor, 0 when none.
+int PointAtCursor(const std::vector<ObjectPointRecord>& points)
+{
+    for (const ObjectPointRecord& p : points) {
+        const TPoint at = ScreenOf(p);
+        if (std::abs(at.x - CursorPoint.x) <= kPointPickPixels && std::abs(at.y - CursorPoint.y) <= kPointPickPixels)
+            return p.number;
+    }
+    return 0;
+}
+
+// The number of the point that starts the leg under the cursor, 0 when none.
+int LegAtCursor(const std::vector<ObjectPointRecord>& points)
+{
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const TPoint a = ScreenOf(points[i - 1]);
+        const TPoint b = ScreenOf(points[i]);
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        if (length2 < 1.0)
+            continue;
+        const double t = ((CursorPoint.x - a.x) * dx + (CursorPoint.y - a.y) * dy) / length2;
+        const double across = std::abs(dx * (CursorPoint.y - a.y) - dy * (CursorPoint.x - a.x)) / std::sqrt(length2);
+        if (t > 0.0 && t < 1.0 && across <= kPointPickPixels)
+            return points[i - 1].number;
+    }
+    return 0;
+}
+
+// The line the editing works on: the one chosen on the chart.
+bool TakeEditedLine()
+{
+    if (EditedLineId == 0)
+        EditedLineId = UserDrawSettings.importantLineId;
+    return EditedLineId != 0;
+}
+
+void EditLinePoint(TForm1& form)
+{
+    if (!TakeEditedLine())
+        return;
+    if (DraggedWaypoint >= 1) {
+        ObjectPointRecord p{};
+        if (ReadUserPoint(EditedLineId, DraggedWaypoint, &p)) {
+            p.lat = EngineToFileUnits(CursorGeo.lat);
+            p.lon = EngineToFileUnits(CursorGeo.lon);
+            SaveUserPointRecord(p);
+            StampUserObject(kObjLine, EditedLineId, Now());
+        }
+        if (DraggedWaypoint < kMaxLinePoints)
+            LineScreenPoints[DraggedWaypoint] = CursorPoint;
+        DraggedWaypoint = -1;
+        Changed();
+        return;
+    }
+    const std::vector<ObjectPointRecord> points = ReadUserPoints(EditedLineId);
+    if (const int number = PointAtCursor(points)) {
+        DraggedWaypoint = number;
+        StartGeo = CursorGeo;
+        Changed();
+        return;
+    }
+    if (const int leg = LegAtCursor(points)) {
+        // A new point after the leg's start, then held like a picked one.
+        form.RenumberRouteWaypoints(leg, true);
+        DraggedWaypoint = leg + 1;
+        Changed();
+    }
+}
+
+void DeleteLinePoint(TForm1& form)
+{
+    if (!TakeEditedLine())
+        return;
+    if (const int number = PointAtCursor(ReadUserPoints(EditedLineId))) {
+        form.RenumberRouteWaypoints(number, false);
+        Changed();
+    }
+}
+
+bool RouteInEntry(int mode)
+{
+    return CurrentRoute && CurrentRoute->mode == mode;
+}
+
+} // namespace
+
+void InstallUserLineRows(TForm1& form)
+{
+    TForm1* f = &form;
+    SetCursorRowHandler(CursorRow::ShapeEntry, [](const CursorClick&) {
+        ShapeEntry();
+        return true;
+    });
+    ChainCursorRowHandler(CursorRow::RouteOrLineDrawing, [f](const CursorClick&) {
+        if (LineEditMode != 2 || RouteInEntry(kRouteDrawn))
+            return false;
+        DrawLinePoint(*f);
+        return true;
+    });
+    ChainCursorRowHandler(CursorRow::RouteOrLineEditing, [f](const CursorClick&) {
+        if (LineEditMode != 3 || RouteInEntry(kRouteEdited))
+            return false;
+        EditLinePoint(*f);
+        return true;
+    });
+    SetCursorRowHandler(CursorRow::DeleteLinePoint, [f](const CursorClick&) {
+        if (LineEditMode != 3 || DraggedWaypoint >= 1)
+            return false;
+        DeleteLinePoint(*f);
+        return true;
+    });
+}
