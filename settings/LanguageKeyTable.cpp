@@ -1173,6 +1173,8 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"TideWin", "m_btnNextDate", nullptr},
     {"TideWin", "m_btnPrevDate2", nullptr},
     {"TideWin", "m_btnNextDate2", nullptr},
+    // The route panel's route name or the note of a waypoint.
+    {"Form1", "pnRouteName", nullptr},
 };
 
 } // namespace
