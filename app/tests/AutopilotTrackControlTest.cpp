@@ -7,6 +7,7 @@
 #include "RouteBarFixture.h"
 
 #include "alerts/AlarmManager.h"
+#include "common/NavGeometry.h"
 #include "devtools/autopilotsim/Autopilot.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/TrackControlState.h"
@@ -345,7 +346,7 @@ TEST_F(AutopilotTrackControlTest, EssAutopilotIsAskedForItsModeKeys)
 }
 
 // The IEC 62065 autopilot in track mode reports how far before the waypoint it starts its turn: the wheel-over
-// distance follows it beyond the turn geometry's own point (1852 m beyond are 1.00 NM), and is off while the
+// distance follows it beyond the turn geometry's own point (370 m beyond are 0.20 NM), and is off while the
 // autopilot's point is not beyond ours or it reports none; out of track mode the operator's setting returns.
 // A change starts the countdown to the settings' apply and save; a repeat does not.
 TEST_F(AutopilotTrackControlTest, IecAutopilotInTrackModeSetsTheWheelOverDistance)
@@ -363,9 +364,9 @@ TEST_F(AutopilotTrackControlTest, IecAutopilotInTrackModeSetsTheWheelOverDistanc
         int reported;
         int wheelOver;
     } cases[] = {
-        {"a mile beyond ours", 'T', own + 1852, 100}, {"half a mile beyond", 'T', own + 926, 50},
+        {"0.2 NM beyond ours", 'T', own + 370, 20}, {"0.1 NM beyond", 'T', own + 185, 10},
         {"at ours", 'T', own, -1},                    {"none reported", 'T', 0, -1},
-        {"heading control", 'C', own + 1852, operatorSetting},
+        {"heading control", 'C', own + 370, operatorSetting},
     };
     for (const auto& c : cases) {
         f.ChartRefreshCountdown = 0;
@@ -438,6 +439,7 @@ TEST_F(AutopilotTrackControlTest, RouteSentencesReachTheRadarOverUdp)
     ASSERT_TRUE(Form1->btnAddRt->isEnabled());
     Click(Form1->btnAddRt);
     ASSERT_EQ(PrimaryRoute.id, 0u);
+    Tick(); // monitoring ends at the next second
     ASSERT_TRUE(receiveUntil([&] { return !got.empty() && got.back().rfind("$PAESC", 0) == 0; })) << got.size();
     ASSERT_GE(got.size(), 7u);
     for (int l = 1; l <= 6; ++l)
@@ -492,13 +494,15 @@ TEST_F(AutopilotTrackControlTest, TemporaryRouteSendsItsFirstTurnPlainOnTheRadar
         while (radar.hasPendingDatagrams()) {
             QByteArray d(static_cast<qsizetype>(radar.pendingDatagramSize()), '\0');
             radar.readDatagram(d.data(), d.size());
-            if (d.startsWith("$PAESC,"))
+            if (d.startsWith("$PAESC,") && d.contains(",L*")) // not the empty route's end
                 centre = d.toStdString();
         }
         return !centre.empty();
     }));
     const std::vector<std::string> f = Fields(centre);
     ASSERT_EQ(f.size(), 10u) << centre;
+    for (std::size_t i : {1u, 3u, 5u, 6u, 7u, 8u})
+        ASSERT_GE(f[i].size(), 4u) << i << ": " << centre;
     EXPECT_NEAR(std::stod(f[1].substr(0, 2)) + std::stod(f[1].substr(2)) / 60.0, start.lat, 1e-4) << centre;
     EXPECT_EQ(f[2], "N");
     EXPECT_NEAR(std::stod(f[3].substr(0, 3)) + std::stod(f[3].substr(3)) / 60.0, start.lon, 1e-4) << centre;

@@ -476,8 +476,9 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
 {
     ASSERT_NO_FATAL_FAILURE(StartSailing());
     TForm1& f = *Form1;
+    // Legs long enough for the turns of 0.20 NM radius at both corners.
     const LatLon w1 = Along(start, 0.0, 0.8);
-    const LatLon w2 = Along(w1, 90.0, 0.3);
+    const LatLon w2 = Along(w1, 90.0, 0.5);
     const LatLon w3 = Along(w2, 0.0, 0.3);
     const std::int32_t id = StoreRoute("Panel", {start, w1, w2, w3});
     DbObj.SaveObjectNotes(id, 3, "Narrows");
@@ -538,8 +539,8 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     EXPECT_EQ(name->palette().color(QPalette::WindowText), ToQColor(PlainYellowPair.text));
     SavePicture(f.WpPanel, "route_panel_note.png");
 
-    // An arrival two hours ahead typed for the last waypoint, which becomes the ETA waypoint again: with the
-    // ETAs from the current speed the panel shows it and the speed that makes it.
+    // An arrival two hours ahead typed for the ETA waypoint: with the ETAs from the current speed the panel
+    // shows it and the speed that makes it.
     const bool savedCurrent = SetupParameters.wp_eta_curr;
     SetupParameters.wp_eta_curr = true;
     Click(f.btnCalcRt);
@@ -547,10 +548,10 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     const std::time_t later = std::time(nullptr) + 2 * 3600;
     std::tm parts{};
     localtime_r(&later, &parts);
-    ASSERT_NO_FATAL_FAILURE(TypeInto(WpDlg->Grid, 4, kColEta,
+    ASSERT_NO_FATAL_FAILURE(TypeInto(WpDlg->Grid, 3, kColEta,
                                      QString::asprintf("%02d%02d%02d", parts.tm_mday, parts.tm_hour, parts.tm_min)));
-    ASSERT_EQ(WpDlg->fixedEtaRow, 4);
-    ASSERT_EQ(EtaWaypoint, 3);
+    ASSERT_EQ(WpDlg->fixedEtaRow, 3);
+    ASSERT_EQ(EtaWaypoint, 2);
     ASSERT_NO_FATAL_FAILURE(Sail(1.0));
     Tick();
     std::tm requested{};
@@ -577,7 +578,7 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
 
     // A waypoint already passed is no choice: the click goes on to the zoom.
     ClickChart(ScreenOf(start));
-    EXPECT_EQ(EtaWaypoint, 3);
+    EXPECT_EQ(EtaWaypoint, 2);
 }
 
 } // namespace

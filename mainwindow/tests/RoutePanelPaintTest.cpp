@@ -16,8 +16,8 @@ TEST(RoutePanelPaintTest, ArrowPointsUpAtNoDeviationAndTurnsClockwiseWithIt)
     } cases[] = {{0.0, {22, 2}}, {90.0, {42, 22}}, {180.0, {22, 42}}, {-90.0, {2, 22}}};
     for (const auto& c : cases) {
         const std::array<QPoint, 5> arrow = DeviationArrow(c.deviation);
-        // Truncation may take a pixel off the exact tip.
-        EXPECT_LE((arrow[0] - c.tip).manhattanLength(), 1) << c.deviation << ": " << arrow[0].x() << "," << arrow[0].y();
+        // Truncation may take a pixel off each coordinate of the exact tip.
+        EXPECT_LE((arrow[0] - c.tip).manhattanLength(), 2) << c.deviation << ": " << arrow[0].x() << "," << arrow[0].y();
     }
     // Upright, the tail corners stand below the centre, either side of it.
     const std::array<QPoint, 5> up = DeviationArrow(0.0);
