@@ -29,6 +29,7 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class PressButton;
+class RouteToRadarLink;
 class TChartSettingsPanel;
 class TDriftCompass;
 class TImageList;
@@ -887,6 +888,9 @@ public:
     int HeadingDiffCount = 0;
     int PositionDiffCount = 0;
     int AutopilotTickMinute = -1;
+    // The route sentences' UDP link to the radar, re-opened once a minute while it is closed.
+    RouteToRadarLink* RouteToRadar = nullptr;
+    int RouteToRadarMinute = -1;
 
     // --- Docking conning and autopilot panels, skin images (tools/).
     void CreateConningPanels();

@@ -443,6 +443,7 @@ void ReadSetup(const IniFile& ini)
     TrackSelectDays = sec.Float("track_select_last_num_days", kTrackPeriods[period]);
     RouteToRadarPort = sec.Int("route_to_radar_port", 15003);
     RouteToRadarLocalIp = sec.Text("route_to_radar_local_ip", "0.0.0.0");
+    RouteToRadarAddress = sec.Text("route_to_radar_address", "255.255.255.255");
     UdpFromRadarPort = sec.Int("udp_from_radar_port", 10028);
     ForceRsdRelativeCursor = sec.Bool("force_rsd_relative_cursor", false);
     TrackCourseAsCts = sec.Bool("track_course_as_cts", true);

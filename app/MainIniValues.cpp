@@ -42,6 +42,7 @@ float OffCourseAlarmLimit = 90.0f;
 double TrackSelectDays = 0.0;
 int RouteToRadarPort = 15003;
 std::string RouteToRadarLocalIp = "0.0.0.0";
+std::string RouteToRadarAddress = "255.255.255.255"; // where the route sentences for the radar go
 int UdpFromRadarPort = 10028;
 bool ForceRsdRelativeCursor = false;
 bool TrackCourseAsCts = true;

@@ -56,6 +56,7 @@ extern float OffCourseAlarmLimit; // degrees
 extern double TrackSelectDays;
 extern int RouteToRadarPort;
 extern std::string RouteToRadarLocalIp;
+extern std::string RouteToRadarAddress;
 extern int UdpFromRadarPort;
 extern bool ForceRsdRelativeCursor;
 extern bool TrackCourseAsCts;

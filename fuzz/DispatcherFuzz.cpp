@@ -79,6 +79,9 @@ void CheckAngles()
         std::abort();
     if (!std::isfinite(s.trueWindDirection) || !std::isfinite(s.relativeWindAngle) || !std::isfinite(s.depth))
         std::abort();
+    // The autopilot's report sets a wheel-over distance, or none (-1).
+    if (SetupParameters.wol_dist < -1)
+        std::abort();
 }
 
 } // namespace
@@ -88,16 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     // Byte 0: configuration; byte 1: read length step. The rest is cut into reads that go in turn to
-    // sources 0-4, 12, 16 and the network.
+    // sources 0-4, the autopilot's 6, 12, 16 and the network.
     Configure(data[0]);
     const std::size_t step = 1 + data[1] % 97;
     data += 2;
     size -= 2;
-    static const int kSources[] = {0, 1, 2, 3, 4, 12, 16, 18};
+    static const int kSources[] = {0, 1, 2, 3, 4, 6, 12, 16, 18};
     int turn = 0;
     for (std::size_t at = 0; at < size; at += step) {
         const std::size_t n = size - at < step ? size - at : step;
-        const int source = kSources[turn++ % 8];
+        const int source = kSources[turn++ % 9];
         FeedSentenceSource(source, source == 18 ? 0 : -1, reinterpret_cast<const char*>(data + at),
                            static_cast<int>(n));
         CheckAngles();

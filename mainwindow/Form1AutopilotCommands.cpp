@@ -14,6 +14,7 @@
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
 #include "routes/RouteSteeringOutput.h"
+#include "routes/RouteToRadar.h"
 #include "sensors/AutopilotStatus.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
@@ -111,6 +112,13 @@ void TForm1::CreateAutopilotCommands()
             Form1->btnApHdgClick(nullptr);
     };
     AutopilotHooks.showAutopilotWindow = [](bool shown) { SetToolWindowVisible("APForm", shown); };
+    AutopilotHooks.wheelOverSetting = [] {
+        return Form1 && Form1->udWheelover ? Form1->udWheelover->value() : int{SetupParameters.wol_dist};
+    };
+    AutopilotHooks.wheelOverChanged = [] {
+        if (Form1)
+            Form1->ChartRefreshCountdown = 2;
+    };
     TrackControlWarningBox = [](const char* text) {
         if (Form1)
             Form1->TrackControlWarning(QString::fromLatin1(text), QStringLiteral("Track Control"));
@@ -126,6 +134,10 @@ void TForm1::CreateAutopilotCommands()
 void TForm1::LoadAutopilotCommandsInitials()
 {
     InstallRouteSteeringOutput();
+    if (!RouteToRadar)
+        RouteToRadar = new RouteToRadarLink(this);
+    RouteToRadar->Maintain();
+    RouteToRadarMinute = TickLocalTime.tm_min;
     ShowAutopilotMode(nullptr);
     PlaceAutopilotPanel();
     ApPanel->show();

@@ -285,7 +285,7 @@ bool LeftFallback(const CursorClick& c)
     if (!Form1)
         return false;
     TForm1& form = *Form1;
-    return TargetPick(form, c) || StationPick() || HandleAlertKey(true, false, 0);
+    return TargetPick(form, c) || PickNextWaypoint(form) || StationPick() || HandleAlertKey(true, false, 0);
 }
 
 // What a right click that no mode holds offers the active route's check range and the alerts before it

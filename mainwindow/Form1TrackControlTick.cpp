@@ -13,6 +13,7 @@
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
+#include "routes/RouteToRadar.h"
 #include "sensors/AutopilotStatus.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
@@ -78,6 +79,10 @@ bool AnyTrackSensorMissing()
 
 void TForm1::AutopilotSecondTick(unsigned expired)
 {
+    if (RouteToRadar && TickLocalTime.tm_min != RouteToRadarMinute) {
+        RouteToRadarMinute = TickLocalTime.tm_min;
+        RouteToRadar->Maintain();
+    }
     PlaceAutopilotPanel();
     const int type = SetupParameters.tc_ap_type;
     const bool trackMode = TrackControlMode == 'T';

@@ -2,7 +2,9 @@
 #include "mainwindow/RoutePanelReadouts.h"
 
 #include "app/SetupParameters.h"
+#include "app/UiColours.h"
 #include "mainwindow/ReadoutPanelEvents.h"
+#include "mainwindow/RoutePanelPaint.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteMonitoring.h"
 #include "settings/TranslatedMessage.h"
@@ -42,6 +44,16 @@ void Set(QWidget* panel, const char* name, const std::string& text)
         l->setText(QString::fromLatin1(text.c_str()));
 }
 
+// A label's background and text colours; without a pair the panel's own button face and window text.
+void Colour(QLabel* label, const ColourPair* pair)
+{
+    QPalette p = label->palette();
+    const QPalette plain = label->parentWidget() ? label->parentWidget()->palette() : QPalette();
+    p.setColor(QPalette::Window, pair ? ToQColor(pair->background) : plain.color(QPalette::Button));
+    p.setColor(QPalette::WindowText, pair ? ToQColor(pair->text) : plain.color(QPalette::WindowText));
+    label->setPalette(p);
+}
+
 } // namespace
 
 void AddRoutePanelReadouts(QWidget* panel)
@@ -64,16 +76,23 @@ void AddRoutePanelReadouts(QWidget* panel)
     g->addWidget(Label(panel, "txTTG", "---"), 2, 2);
     g->addWidget(Row(panel, "pnXTE", {Label(panel, "txXTE", "0"), Label(panel, "txXTEXnm", "")}), 3, 0);
     g->addWidget(Label(panel, "txDev", "0.0 \xB0"), 3, 1);
+    g->addWidget(new CourseDeviationBox(panel), 4, 0, Qt::AlignLeft);
+    g->addWidget(new XteBarBox(panel), 4, 1, 1, 2, Qt::AlignVCenter);
+    auto* routeName = Label(panel, "pnRouteName", "");
+    routeName->setAutoFillBackground(true);
+    routeName->setWordWrap(true);
+    g->addWidget(routeName, 5, 0, 1, 3);
     auto* speed = new QPushButton(panel);
     speed->setObjectName(QStringLiteral("btnWpSpd"));
     speed->setFocusPolicy(Qt::NoFocus);
     speed->setAutoFillBackground(true);
     g->addWidget(speed, 3, 2);
 
-    // Any read-out of the panel swaps the course layouts.
+    // Any read-out of the panel but the ETA and the route name swaps the course layouts.
     auto* events = new ReadoutPanelEvents(panel);
     for (QLabel* l : panel->findChildren<QLabel*>())
-        if (l->objectName() != QStringLiteral("txWpEta") && l->objectName() != QStringLiteral("txETA"))
+        if (l->objectName() != QStringLiteral("txWpEta") && l->objectName() != QStringLiteral("txETA") &&
+            l->objectName() != QStringLiteral("pnRouteName"))
             events->OnClick(l, [panel] { SwapRoutePanelLayouts(panel); });
 }
 
@@ -94,6 +113,19 @@ void ShowRoutePanelReadouts(QWidget* panel)
     Set(panel, "txXTE", t.xte);
     Set(panel, "txXTEXnm", t.xteUnit);
     Set(panel, "txDev", t.deviation);
+    if (auto* eta = panel->findChild<QLabel*>(QStringLiteral("txETA"))) {
+        QPalette p = eta->palette();
+        p.setColor(QPalette::WindowText, t.etaRequested ? ToQColor(BlueText)
+                                                        : panel->palette().color(QPalette::WindowText));
+        eta->setPalette(p);
+    }
+    if (auto* name = panel->findChild<QLabel*>(QStringLiteral("pnRouteName"))) {
+        name->setText(FromCp1252(t.routeName));
+        Colour(name, t.routeNameIsNote ? &PlainYellowPair : nullptr);
+    }
+    for (const char* box : {"PaintCrs", "paintXTE"})
+        if (auto* w = panel->findChild<QWidget*>(QString::fromLatin1(box)))
+            w->update();
 }
 
 void SwapRoutePanelLayouts(QWidget* panel)

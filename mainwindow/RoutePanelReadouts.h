@@ -1,6 +1,7 @@
 // The read-outs of the route monitoring panel: course to steer in a full and a compact layout (a click on
-// the panel swaps them), distances, time to go, cross-track error, course deviation, and the button that
-// switches the ETAs between planned and current speed.
+// the panel swaps them), distances, time to go, cross-track error and its bar, course deviation and its
+// arrow, the route's name or the waypoint's note, and the button that switches the ETAs between planned and
+// current speed.
 #pragma once
 
 class QWidget;

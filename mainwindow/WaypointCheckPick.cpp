@@ -1,4 +1,4 @@
-// Right-click picks of the waypoint check range on the chart.
+// Clicks on the active route's waypoints on the chart: the next waypoint and the waypoint check range.
 #include "mainwindow/WaypointCheckPick.h"
 
 #include "app/ChartViews.h"
@@ -22,12 +22,13 @@ namespace {
 
 constexpr int kPickPixels = 10;
 
-int WaypointUnderCursor()
+// The first waypoint of the active primary route from index `from` on within the pick distance of the cursor.
+int WaypointUnderCursor(int from = 0)
 {
     const R_typ& r = PrimaryRoute;
     if (!g_map || r.id == 0 || r.mode != kRouteReady)
         return -1;
-    for (int i = 0; i < std::min(r.count, kMaxRouteWaypoints); ++i) {
+    for (int i = std::max(from, 0); i < std::min(r.count, kMaxRouteWaypoints); ++i) {
         const GeoPoint p = r.wp[static_cast<std::size_t>(i)].Position();
         TPoint at{};
         if (g_map->GeoToPoint(&p, &at) && std::abs(at.x - CursorPoint.x) <= kPickPixels &&
@@ -55,5 +56,16 @@ bool PickCheckRangeWaypoint(TForm1& form)
     if (auto* list = dynamic_cast<TEtaList*>(FindToolWindow("EtaList")); list && list->isVisible())
         list->Update();
     ChartRedrawPending = true;
+    return true;
+}
+
+bool PickNextWaypoint(TForm1&)
+{
+    const int i = WaypointUnderCursor(ToWaypoint);
+    if (i < 0)
+        return false;
+    ChooseEtaWaypoint(i);
+    if (EtaList && EtaList->isVisible())
+        EtaList->Update();
     return true;
 }

@@ -295,9 +295,15 @@ void TEtaList::EtaGridSelectCell(int row)
     if (PrimaryRoute.mode != kRouteReady || a < 0 || a >= PrimaryRoute.count || !RouteMonitoringOn ||
         a == EtaWaypoint)
         return;
+    ChooseEtaWaypoint(a);
+}
+
+void ChooseEtaWaypoint(int a)
+{
     EtaWaypoint = a;
     ChartRedrawRequest = true;
-    if (WpDlg && WpDlg->isVisible() && WpDlg->Grid && a + 1 < WpDlg->Grid->rowCount()) {
+    if (CurrentRoute == &PrimaryRoute && WpDlg && WpDlg->isVisible() && WpDlg->Grid &&
+        a + 1 < WpDlg->Grid->rowCount()) {
         WpDlg->Grid->setCurrentCell(a + 1, WpDlg->Grid->currentColumn() < 0 ? 0 : WpDlg->Grid->currentColumn());
         WpDlg->Grid->scrollToItem(WpDlg->Grid->item(a + 1, 0), QAbstractItemView::PositionAtBottom);
     }

@@ -41,3 +41,7 @@ private:
 };
 
 extern TEtaList* EtaList;
+
+// Waypoint a of the monitored route becomes the ETA waypoint: the chart redraws and the waypoint editor's
+// grid follows while it shows the primary route.
+void ChooseEtaWaypoint(int a);

@@ -14,6 +14,7 @@
 #include "routes/RouteComputation.h"
 #include "routes/RouteOutput.h"
 #include "routes/RouteRecords.h"
+#include "routes/WpDlg.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/TrackControlState.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 RouteMonitorSettingsRecord RouteMonitorSettings;
@@ -161,6 +163,60 @@ void RequestRedraw(int reason)
     RedrawReason = reason;
 }
 
+// The arrival time typed into the waypoint editor for waypoint i of the monitored route.
+bool RequestedArrival(int i, long long& at)
+{
+    if (!WpDlg || CurrentRoute != &PrimaryRoute || i < 0 || WpDlg->fixedEtaRow != i + 1)
+        return false;
+    at = WpDlg->fixedEtaTime;
+    return true;
+}
+
+// "hh:mm   s.s Kt": the requested arrival and the speed that makes it over `distance` NM from `now`; the
+// speed is "---" once the time has come.
+std::string RequestedArrivalText(long long at, long long now, double distance)
+{
+    std::tm parts{};
+    if (!LocalParts(at, parts))
+        return "---";
+    char text[64];
+    if (at > now)
+        std::snprintf(text, sizeof text, "%02d:%02d   %.1f Kt", parts.tm_hour, parts.tm_min,
+                      distance / ((at - now) / 3600.0));
+    else
+        std::snprintf(text, sizeof text, "%02d:%02d   --- Kt", parts.tm_hour, parts.tm_min);
+    return text;
+}
+
+std::string Trimmed(const std::string& s)
+{
+    const std::size_t from = s.find_first_not_of(" \t\r\n");
+    if (from == std::string::npos)
+        return {};
+    return s.substr(from, s.find_last_not_of(" \t\r\n") - from + 1);
+}
+
+// The route-name panel: the note of the to-waypoint, else of the ETA waypoint, without the chart scale the
+// to-waypoint sets; without a note the route's name.
+void FillRouteName(int k)
+{
+    const R_typ& r = PrimaryRoute;
+    std::string note = W(k).notes.empty() ? W(EtaWaypoint).notes : W(k).notes;
+    if (!note.empty() && W(k).scale > 0) {
+        const std::string scale = "Scale 1:" + std::to_string(W(k).scale);
+        if (const std::size_t at = note.find(scale); at != std::string::npos)
+            note.erase(at, scale.size());
+        note = Trimmed(note);
+    }
+    RoutePanel.routeNameIsNote = !note.empty();
+    if (!note.empty())
+        RoutePanel.routeName = note;
+    else if (r.id == kUnstoredRouteId)
+        RoutePanel.routeName = "Temporary route";
+    else
+        RoutePanel.routeName.assign(r.name, strnlen(r.name, sizeof r.name));
+}
+
 // Step 3.11 to 3.16: texts, time to go, ETA, ETA clock, XTE text, deviation and the output record.
 void PanelValues(int k, double t, double sog, double cog, double wt, double lane, bool onArc)
 {
@@ -188,6 +244,10 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
     RoutePanel.rateOfTurn = text;
 
     RoutePanel.dtgWaypoint = SizedNumber(DistToWol);
+    if (EtaWaypoint != LastNoteWaypoint && EtaWaypoint > 0) {
+        LastNoteWaypoint = EtaWaypoint;
+        FillRouteName(k);
+    }
     double timeToGo = -1.0;
     if (sog > 0.0)
         timeToGo = DistToWol / sog;
@@ -196,6 +256,7 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
 
     // ETA.
     const bool etaFromSog = SetupParameters.wp_eta_curr;
+    RoutePanel.etaRequested = false;
     if (sog > 0.0 || !etaFromSog) {
         if (ToWaypoint < 1)
             ToWaypoint = 1;
@@ -204,7 +265,12 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
         char ttg[kGeoTextSize];
         RoutePanel.timeToGo = FormatTimeToGo(DistToWol, static_cast<float>(sog), ttg, false);
         RoutePanel.eta = "---";
-        if (!etaFromSog) {
+        long long requested = 0;
+        RoutePanel.etaRequested = etaFromSog && RequestedArrival(EtaWaypoint, requested);
+        if (RoutePanel.etaRequested) {
+            RoutePanel.eta = RequestedArrivalText(requested, TickTime, DistToEtaWp);
+            t = 0.0;
+        } else if (!etaFromSog) {
             t = 0.0;
             for (int i = k; i <= EtaWaypoint; ++i) {
                 const double v = std::max(0.1, LegSpeedTenths(r, i - 1) * 0.1);
@@ -672,6 +738,9 @@ bool ResetRouteMonitoring()
 
 void RouteMonitoringSecondTick()
 {
+    // Without monitoring steps the outputs still learn of the route slot (the temporary route's first turn).
+    if (!RouteMonitoringOn)
+        PublishRouteOutput();
     if (TrackButtonHoldOff != 3)
         return;
     TrackButtonHoldOff = 2;

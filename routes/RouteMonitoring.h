@@ -56,6 +56,10 @@ struct RoutePanelTexts {
     std::string xte;
     std::string xteUnit;
     std::string deviation;
+    bool etaRequested = false; // eta is the requested arrival and the speed it needs
+    // The route-name panel: a waypoint's note (isNote) or the route's name.
+    std::string routeName;
+    bool routeNameIsNote = false;
 };
 extern RoutePanelTexts RoutePanel;
 
@@ -70,7 +74,8 @@ void StartRouteMonitoring();
 void MonitorRoute();
 // Drops the primary route; false when the operator refuses.
 bool ResetRouteMonitoring();
-// The one-second step: ends monitoring after the final waypoint, a refused start or a dropped route.
+// The one-second step: publishes the unmonitored route slot for the outputs; ends monitoring after the final
+// waypoint, a refused start or a dropped route.
 void RouteMonitoringSecondTick();
 
 // The alert checks at the end of a step, in their order (lane in hundredths of NM).

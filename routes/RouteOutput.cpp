@@ -38,10 +38,11 @@ void PublishRouteOutput()
     v.defaultLane = r.defaultLane;
     v.defaultRadius = r.defaultTurnRadius;
     v.routeId = r.id;
+    v.routeMode = r.mode;
     v.routeActive = r.id != 0 && r.count >= 2 && r.mode == kRouteReady;
     v.arrivalEntered = WolReached;
     v.perpendicularPassed = PerpendicularPassed;
-    if (RouteMonitoringOn) {
+    if (RouteMonitoringOn || r.id == kUnstoredRouteId) {
         const int n = std::min(r.count, kMaxRouteWaypoints);
         v.legs.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {

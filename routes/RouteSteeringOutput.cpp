@@ -5,6 +5,8 @@
 #include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteMonitoring.h"
+#include "routes/RouteRecords.h"
+#include "routes/RouteToRadar.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/SerialPortTable.h"
@@ -22,7 +24,6 @@ namespace {
 constexpr std::int32_t kXmitApb = 0x1;
 constexpr std::int32_t kXmitRmb = 0x2;
 constexpr std::int32_t kXmitRoute = 0x8;
-constexpr std::uint32_t kRouteCentreId = 0xFFFF;
 
 std::string Checked(const std::string& body)
 {
@@ -101,6 +102,13 @@ void WriteTo(const std::vector<int>& ports, const std::string& text)
 {
     for (int p : ports)
         WriteComPort(p, text);
+}
+
+// A route sentence for the radar: to the route ports and on the route-to-radar link.
+void WriteToRadar(const std::vector<int>& ports, const std::string& sentence)
+{
+    WriteTo(ports, sentence);
+    SendRouteToRadar(sentence);
 }
 
 // Which Track button state the autopilot's state allows; applied by the window.
@@ -182,11 +190,10 @@ void RouteCleared()
 {
     RouteOutputCountdown = -1;
     const std::vector<int> ports = SelectedPorts(kXmitRoute);
-    std::string text = Checked("$EIRTE,1,1,w,,");
+    WriteTo(ports, Checked("$EIRTE,1,1,w,,"));
     for (int l = 1; l <= 6; ++l)
-        text += Checked("$PAESW,,,,,," + std::to_string(l) + ",,,V");
-    text += Checked("$PAESC,,,,,,,,,N");
-    WriteTo(ports, text);
+        WriteToRadar(ports, Checked("$PAESW,,,,,," + std::to_string(l) + ",,,V"));
+    WriteToRadar(ports, Checked("$PAESC,,,,,,,,,N"));
 }
 
 } // namespace
@@ -235,6 +242,19 @@ std::string FormatWaypointsAndRoute(const MainOutputValues& v)
     return text + Checked("$EIRTE,1,1,w,Rt," + items);
 }
 
+std::string FormatRouteCentre(const MainOutputValues& v)
+{
+    const RouteOutputValues& r = v.route;
+    const RouteLegOutput* first = Leg(r, 0);
+    const RouteLegOutput* second = Leg(r, 1);
+    if (!first || !second)
+        return {};
+    char text[200];
+    std::snprintf(text, sizeof text, "$PAESC,%s,%.1f,%.2f,%.2f,%.1f,L", v.positionText.c_str(), first->legCourse,
+                  LegValue(second->turnRadius, r.defaultRadius) * 0.01, first->wheelOverDistance, second->legCourse);
+    return Checked(text);
+}
+
 std::vector<std::string> FormatRouteTransfer(const MainOutputValues& v)
 {
     const RouteOutputValues& r = v.route;
@@ -278,11 +298,16 @@ void RouteSteeringOutput(const MainOutputValues& v)
             RouteOutputCountdown = 60;
             const std::vector<int> ports = SelectedPorts(kXmitRoute);
             WriteTo(ports, FormatWaypointsAndRoute(v));
-            if (r.routeId != kRouteCentreId)
+            if (r.routeId != kUnstoredRouteId)
                 for (const std::string& s : FormatRouteTransfer(v))
-                    WriteTo(ports, s);
+                    WriteToRadar(ports, s);
         }
-        return;
+    }
+    // The temporary route's first turn, once a minute and while it is edited.
+    if (r.routeId == kUnstoredRouteId && (RouteOutputCountdown == 0 || r.routeMode == kRouteEdited)) {
+        const std::string centre = FormatRouteCentre(v);
+        if (!centre.empty())
+            WriteToRadar(SelectedPorts(kXmitRoute), centre);
     }
     if (RouteOutputCountdown >= 0 && !r.inTurn && !r.routeActive)
         RouteCleared();

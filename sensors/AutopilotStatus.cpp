@@ -10,6 +10,7 @@
 #include "sensors/SensorDataAge.h"
 #include "sensors/TrackControlState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -121,6 +122,29 @@ int HandlePessd(const SentenceContext& c)
     return 0;
 }
 
+// The IEC 62065 autopilot in track mode reports its distance to the wheel-over point in metres; the
+// wheel-over line is drawn that much beyond the turn geometry's own point, or not at all while turning or
+// when the autopilot's point lies before ours. Outside track mode the operator's setting applies again.
+void RecomputeWheelOver(int reportedMetres, bool trackMode)
+{
+    int value = 0;
+    if (!trackMode) {
+        if (!AutopilotHooks.wheelOverSetting)
+            return;
+        value = AutopilotHooks.wheelOverSetting();
+    } else if (reportedMetres < 1 || reportedMetres <= WolDistanceMetres || InTurn) {
+        value = -1;
+    } else {
+        const double hundredths = (static_cast<double>(reportedMetres) - WolDistanceMetres) * 0.054 + 0.5;
+        value = static_cast<int>(std::floor(std::min(hundredths, 32767.0)));
+    }
+    if (value == SetupParameters.wol_dist)
+        return;
+    SetupParameters.wol_dist = static_cast<std::int16_t>(value);
+    if (AutopilotHooks.wheelOverChanged)
+        AutopilotHooks.wheelOverChanged();
+}
+
 const char* ModeText(char m)
 {
     switch (m) {
@@ -199,6 +223,8 @@ void PanzsStatus(const SentenceContext& c)
         if (type == 2)
             TrackControlStopReason = 1;
     }
+    if (type == 2)
+        RecomputeWheelOver(n, now == 'T');
     if (now == 'T' && type == 2 && second[0] == 'A' && TcTurnDoneCount == 1)
         TcTurnDoneCount = 2;
     if (now == 'E')

@@ -15,6 +15,10 @@ struct AutopilotStatusHooks {
     // The Heading command as the program gives it (no operator click).
     std::function<void()> headingCommand;
     std::function<void(bool shown)> showAutopilotWindow;
+    // The operator's wheel-over distance (hundredths of NM), and the start of the settings' apply and save
+    // after the status changed it.
+    std::function<int()> wheelOverSetting;
+    std::function<void()> wheelOverChanged;
 };
 extern AutopilotStatusHooks AutopilotHooks;
 

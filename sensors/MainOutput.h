@@ -39,10 +39,11 @@ struct RouteOutputValues {
     int defaultLane = 0;
     int defaultRadius = 0;
     std::uint32_t routeId = 0;
+    int routeMode = 0;                // 0 none, 1 active, 2 being drawn, 3 being edited
     bool routeActive = false;         // a route is loaded in the monitored slot
     bool arrivalEntered = false;      // the wheel-over (arrival) of the To waypoint is reached
     bool perpendicularPassed = false; // the perpendicular at the To waypoint is passed
-    std::vector<RouteLegOutput> legs; // one per waypoint
+    std::vector<RouteLegOutput> legs; // one per waypoint, while monitored or for the temporary route
 };
 
 // One target of the target table for the AIS query reply.

@@ -1211,6 +1211,8 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"Form1", "SymbBar", nullptr},
     {"Form1", "SymbSelection", nullptr},
     {"Form1", "LineBar", nullptr},
+    // The route panel's route name or the note of a waypoint.
+    {"Form1", "pnRouteName", nullptr},
 };
 
 } // namespace

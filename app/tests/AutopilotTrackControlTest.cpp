@@ -7,12 +7,16 @@
 #include "RouteBarFixture.h"
 
 #include "alerts/AlarmManager.h"
+#include "common/NavGeometry.h"
 #include "devtools/autopilotsim/Autopilot.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/TrackControlState.h"
 
+#include <QHostAddress>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QUdpSocket>
 
 namespace {
 
@@ -339,6 +343,177 @@ TEST_F(AutopilotTrackControlTest, EssAutopilotIsAskedForItsModeKeys)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, QStringLiteral("Press 'HEADING CONTROL'!"));
     EXPECT_EQ(TrackRequestCountdown.load(), 0);
+}
+
+// The IEC 62065 autopilot in track mode reports how far before the waypoint it starts its turn: the wheel-over
+// distance follows it beyond the turn geometry's own point (370 m beyond are 0.20 NM), and is off while the
+// autopilot's point is not beyond ours or it reports none; out of track mode the operator's setting returns.
+// A change starts the countdown to the settings' apply and save; a repeat does not.
+TEST_F(AutopilotTrackControlTest, IecAutopilotInTrackModeSetsTheWheelOverDistance)
+{
+    ConfigureAutopilot(2);
+    autopilotTalks = false;
+    ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
+    TForm1& f = *Form1;
+    const int own = WolDistanceMetres;
+    const int operatorSetting = f.udWheelover->value();
+    ASSERT_GE(operatorSetting, 0);
+    const struct {
+        const char* what;
+        char mode;
+        int reported;
+        int wheelOver;
+    } cases[] = {
+        {"0.2 NM beyond ours", 'T', own + 370, 20}, {"0.1 NM beyond", 'T', own + 185, 10},
+        {"at ours", 'T', own, -1},                    {"none reported", 'T', 0, -1},
+        {"heading control", 'C', own + 370, operatorSetting},
+    };
+    for (const auto& c : cases) {
+        f.ChartRefreshCountdown = 0;
+        const int before = SetupParameters.wol_dist;
+        SensorDataAge[kAgeAutopilotStatus] = 0;
+        ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum("PANZSTA," + std::string(1, c.mode) +
+                                                                  ",A,,,,A,,62065ED2," + std::to_string(c.reported))));
+        ASSERT_TRUE(testsupport::WaitUntil([] {
+            Form1->iTimers1Timer1(nullptr);
+            return SensorDataAge[kAgeAutopilotStatus] == 20;
+        })) << c.what;
+        EXPECT_EQ(TrackControlMode, c.mode) << c.what;
+        EXPECT_EQ(SetupParameters.wol_dist, c.wheelOver) << c.what;
+        EXPECT_EQ(f.ChartRefreshCountdown, c.wheelOver != before ? 2 : 0) << c.what;
+    }
+}
+
+// The route sentences for the radar go out as UDP datagrams to the configured address and port; on a port
+// other than 15003 each starts with 8 zero bytes. The monitored route's six transfer sentences go at its
+// start; once the route is dropped, the six empty ones and the end of the route centre follow.
+TEST_F(AutopilotTrackControlTest, RouteSentencesReachTheRadarOverUdp)
+{
+    QUdpSocket radar;
+    ASSERT_TRUE(radar.bind(QHostAddress::LocalHost, 0));
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("Setup", "route_to_radar_port", radar.localPort());
+        ini.WriteString("Setup", "route_to_radar_address", "127.0.0.1");
+        ini.WriteString("Setup", "route_to_radar_local_ip", "127.0.0.1");
+    }
+    autopilotTalks = false;
+    std::vector<std::string> got;
+    // Main cycles until `done` holds for what came; each datagram must carry the 8 zero bytes.
+    const auto receiveUntil = [&](const std::function<bool()>& done) {
+        return testsupport::WaitUntil([&] {
+            Form1->iTimers1Timer1(nullptr);
+            while (radar.hasPendingDatagrams()) {
+                QByteArray d(static_cast<qsizetype>(radar.pendingDatagramSize()), '\0');
+                radar.readDatagram(d.data(), d.size());
+                EXPECT_EQ(d.left(8), QByteArray(8, '\0'));
+                got.push_back(d.mid(8).toStdString());
+            }
+            return done();
+        });
+    };
+    ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
+    // The first transfer sentence that names a waypoint, and the five after it.
+    std::size_t first = 0;
+    ASSERT_TRUE(receiveUntil([&] {
+        const auto it = std::find_if(got.begin(), got.end(),
+                                     [](const std::string& d) { return d.rfind("$PAESW,5", 0) == 0; });
+        first = static_cast<std::size_t>(it - got.begin());
+        return it != got.end() && got.size() >= first + 6;
+    })) << got.size();
+    for (int l = 1; l <= 6; ++l) {
+        const std::string& d = got[first + static_cast<std::size_t>(l - 1)];
+        const std::vector<std::string> f = Fields(d);
+        ASSERT_EQ(f.size(), 10u) << d;
+        EXPECT_EQ(f[0], "$PAESW");
+        EXPECT_EQ(f[6], std::to_string(l));
+        // From the From waypoint on: three waypoints, the last of them the route's end, then empty ones.
+        EXPECT_EQ(f[5], l <= 3 ? std::to_string(l) : "");
+        EXPECT_EQ(f[9], l < 3 ? "A" : l == 3 ? "L" : "V");
+        EXPECT_EQ(d.substr(d.size() - 2), "\r\n");
+    }
+
+    // Dropped: the empty route goes to the radar.
+    got.clear();
+    Tick();
+    ASSERT_TRUE(Form1->btnAddRt->isEnabled());
+    Click(Form1->btnAddRt);
+    ASSERT_EQ(PrimaryRoute.id, 0u);
+    Tick(); // monitoring ends at the next second
+    ASSERT_TRUE(receiveUntil([&] { return !got.empty() && got.back().rfind("$PAESC", 0) == 0; })) << got.size();
+    ASSERT_GE(got.size(), 7u);
+    for (int l = 1; l <= 6; ++l)
+        EXPECT_EQ(Body(got[got.size() - 8 + static_cast<std::size_t>(l)]), "$PAESW,,,,,," + std::to_string(l) + ",,,V");
+    EXPECT_EQ(Body(got.back()), "$PAESC,,,,,,,,,N");
+}
+
+// On port 15003 the radar gets the sentences as they are. The temporary route made from a bearing line sends
+// its first turn while it is edited: own position, the two leg courses, the turn radius at its second point.
+TEST_F(AutopilotTrackControlTest, TemporaryRouteSendsItsFirstTurnPlainOnTheRadarPort)
+{
+    QUdpSocket radar;
+    if (!radar.bind(QHostAddress::LocalHost, 15003))
+        GTEST_SKIP() << "port 15003 is in use";
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteString("Setup", "route_to_radar_address", "127.0.0.1");
+        ini.WriteString("Setup", "route_to_radar_local_ip", "127.0.0.1");
+    }
+    autopilotTalks = false;
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ship = {start.lon, start.lat, 45.0, 10.0, 45.0};
+    t0 = std::time(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Second());
+
+    // Own ship, 0.5 NM north-east, 0.5 NM south-east, as the bearing line makes it.
+    R_typ& route = PrimaryRoute;
+    const LatLon a = Along(start, 45.0, 0.5);
+    const LatLon points[3] = {start, a, Along(a, 135.0, 0.5)};
+    for (int i = 0; i < 3; ++i) {
+        WP_typ& w = route.wp[static_cast<std::size_t>(i)];
+        w.lat = deg2nrm(points[i].lat);
+        w.lon = deg2nrm(points[i].lon);
+        w.wheelOver = w.turnEnd = w.turnCentre = w.Position();
+    }
+    for (int i = 0; i < 2; ++i) {
+        WP_typ& w = route.wp[static_cast<std::size_t>(i)];
+        RhumbBearingDistance(w.legDist, w.course, w.Position(), route.wp[static_cast<std::size_t>(i + 1)].Position());
+    }
+    route.id = kUnstoredRouteId;
+    route.count = 3;
+    route.mode = kRouteReady;
+    Click(Form1->RouteBtn);
+    Tick();
+    Click(Form1->btnChangeRt);
+    ASSERT_EQ(route.mode, kRouteEdited);
+    Form1->iTimers1Timer3(nullptr);
+
+    std::string centre;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        Form1->iTimers1Timer1(nullptr);
+        while (radar.hasPendingDatagrams()) {
+            QByteArray d(static_cast<qsizetype>(radar.pendingDatagramSize()), '\0');
+            radar.readDatagram(d.data(), d.size());
+            if (d.startsWith("$PAESC,") && d.contains(",L*")) // not the empty route's end
+                centre = d.toStdString();
+        }
+        return !centre.empty();
+    }));
+    const std::vector<std::string> f = Fields(centre);
+    ASSERT_EQ(f.size(), 10u) << centre;
+    for (std::size_t i : {1u, 3u, 5u, 6u, 7u, 8u})
+        ASSERT_GE(f[i].size(), 4u) << i << ": " << centre;
+    EXPECT_NEAR(std::stod(f[1].substr(0, 2)) + std::stod(f[1].substr(2)) / 60.0, start.lat, 1e-4) << centre;
+    EXPECT_EQ(f[2], "N");
+    EXPECT_NEAR(std::stod(f[3].substr(0, 3)) + std::stod(f[3].substr(3)) / 60.0, start.lon, 1e-4) << centre;
+    EXPECT_NEAR(std::stod(f[5]), 45.0, 0.3) << centre;
+    char radius[16];
+    std::snprintf(radius, sizeof radius, "%.2f", route.defaultTurnRadius * 0.01);
+    EXPECT_EQ(f[6], radius) << "the route's default";
+    EXPECT_LT(std::stod(f[7]), 0.5) << centre;
+    EXPECT_NEAR(std::stod(f[8]), 135.0, 0.3) << centre;
+    EXPECT_EQ(f[9], "L");
+    Click(Form1->btnRtOk);
 }
 
 } // namespace

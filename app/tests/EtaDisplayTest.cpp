@@ -5,13 +5,16 @@
 // ten-second tick refreshes the list and checks the critical points; the one-second tick refreshes the
 // panel when the minute changes and blinks the point alerted last.
 #include "RouteBarFixture.h"
+#include "WaypointGridInput.h"
 
 #include "alerts/Alarm.h"
 #include "alerts/AlarmManager.h"
 #include "app/MainIniValues.h"
+#include "app/UiColours.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "routes/EtaList.h"
 #include "routes/EtaListRows.h"
+#include "routes/WpDlg.h"
 
 #include <GeographicLib/Rhumb.hpp>
 
@@ -463,6 +466,119 @@ TEST_F(EtaDisplayTest, CriticalWaypointIsAlertedWithinItsWarningDistance)
     EXPECT_EQ(LastCriticalPoint, 0);
     f.iTimers1Timer3(nullptr);
     EXPECT_EQ(PrimaryRoute.wp[1].cpAlerted, 1);
+}
+
+// The route panel draws the course deviation as an arrow and the cross-track error as a bar against the lane.
+// Its route-name panel shows the route's name until a left click on a waypoint of the route on the chart
+// makes it the ETA waypoint and its note shows instead; an arrival typed into the waypoint editor for the ETA
+// waypoint shows with the speed it needs while the ETAs follow the current speed.
+TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedArrival)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    TForm1& f = *Form1;
+    // Legs long enough for the turns of 0.20 NM radius at both corners.
+    const LatLon w1 = Along(start, 0.0, 0.8);
+    const LatLon w2 = Along(w1, 90.0, 0.5);
+    const LatLon w3 = Along(w2, 0.0, 0.3);
+    const std::int32_t id = StoreRoute("Panel", {start, w1, w2, w3});
+    DbObj.SaveObjectNotes(id, 3, "Narrows");
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.4), id));
+    // 0.2 NM at 20 degrees to starboard of the leg north: 0.068 NM off the track line.
+    ship.courseDeg = ship.headingDeg = 20.0;
+    ASSERT_NO_FATAL_FAILURE(Sail(72.0));
+    Tick();
+    ASSERT_EQ(ToWaypoint, 1);
+    ASSERT_EQ(EtaWaypoint, 3);
+    ASSERT_TRUE(f.WpPanel->isVisible());
+    auto* name = f.WpPanel->findChild<QLabel*>(QStringLiteral("pnRouteName"));
+    auto* crs = f.WpPanel->findChild<QWidget*>(QStringLiteral("PaintCrs"));
+    auto* xteBox = f.WpPanel->findChild<QWidget*>(QStringLiteral("paintXTE"));
+    ASSERT_TRUE(name && crs && xteBox);
+    const QColor text = crs->palette().color(QPalette::WindowText);
+    const QColor face = crs->palette().color(QPalette::Button);
+    EXPECT_EQ(name->text(), QStringLiteral("Panel"));
+    EXPECT_EQ(name->palette().color(QPalette::Window), f.WpPanel->palette().color(QPalette::Button));
+
+    // The arrow turned 20 degrees to starboard: its tip there, nothing straight up.
+    ASSERT_NEAR(MonitorOutput.deviation, 20.0, 1.5);
+    const QImage arrow = crs->grab().toImage();
+    ASSERT_EQ(arrow.size(), QSize(45, 45));
+    const double tip = (MonitorOutput.deviation - 90.0) * M_PI / 180.0;
+    EXPECT_EQ(arrow.pixelColor(static_cast<int>(22 + 16 * std::cos(tip)), static_cast<int>(22 + 16 * std::sin(tip))),
+              text);
+    EXPECT_EQ(arrow.pixelColor(22, 5), face);
+    EXPECT_EQ(arrow.pixelColor(2, 2), face);
+
+    // To starboard by about a third of the 0.20 NM lane: the bar reaches that far left of the centre line.
+    const double offTrack = 0.2 * std::sin(20.0 * M_PI / 180.0);
+    EXPECT_NEAR(Xte, offTrack, 0.01);
+    const QImage xte = xteBox->grab().toImage();
+    const int half = xte.width() / 2, y = xte.height() / 2;
+    const int bar = static_cast<int>(half * offTrack / 0.2);
+    const QColor green = ToQColor(PlainGreenPair.background);
+    ASSERT_NE(green, face);
+    ASSERT_GT(bar, 6);
+    EXPECT_EQ(xte.pixelColor(half, y), text) << "the centre line";
+    EXPECT_EQ(xte.pixelColor(half - bar + 3, y), green);
+    EXPECT_EQ(xte.pixelColor(half - bar - 3, y), face);
+    EXPECT_EQ(xte.pixelColor(half + 3, y), face);
+    SavePicture(f.WpPanel, "route_panel_deviation_xte.png");
+
+    // A left click on the third waypoint makes it the ETA waypoint; its note takes the route-name panel.
+    const int step = ScaleStepIndex;
+    const TPoint at = ScreenOf(w2);
+    ASSERT_TRUE(f.MapBox->rect().contains(QPoint(at.x, at.y))) << at.x << "," << at.y;
+    ClickChart(at);
+    EXPECT_EQ(LastCursorRow, CursorRow::LeftFallback);
+    EXPECT_EQ(EtaWaypoint, 2);
+    EXPECT_EQ(ScaleStepIndex, step) << "a pick is no zoom";
+    Tick();
+    EXPECT_EQ(f.btnWpEta->text(), QStringLiteral("wp 3"));
+    EXPECT_EQ(name->text(), QStringLiteral("Narrows"));
+    EXPECT_EQ(name->palette().color(QPalette::Window), ToQColor(PlainYellowPair.background));
+    EXPECT_EQ(name->palette().color(QPalette::WindowText), ToQColor(PlainYellowPair.text));
+    SavePicture(f.WpPanel, "route_panel_note.png");
+
+    // An arrival two hours ahead typed for the ETA waypoint: with the ETAs from the current speed the panel
+    // shows it and the speed that makes it.
+    const bool savedCurrent = SetupParameters.wp_eta_curr;
+    SetupParameters.wp_eta_curr = true;
+    Click(f.btnCalcRt);
+    ASSERT_TRUE(WpDlg && WpDlg->isVisible());
+    const std::time_t later = std::time(nullptr) + 2 * 3600;
+    std::tm parts{};
+    localtime_r(&later, &parts);
+    ASSERT_NO_FATAL_FAILURE(TypeInto(WpDlg->Grid, 3, kColEta,
+                                     QString::asprintf("%02d%02d%02d", parts.tm_mday, parts.tm_hour, parts.tm_min)));
+    ASSERT_EQ(WpDlg->fixedEtaRow, 3);
+    ASSERT_EQ(EtaWaypoint, 2);
+    ASSERT_NO_FATAL_FAILURE(Sail(1.0));
+    Tick();
+    std::tm requested{};
+    const std::time_t fixed = static_cast<std::time_t>(WpDlg->fixedEtaTime);
+    localtime_r(&fixed, &requested);
+    const QString shown = f.txETA->text();
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d:%02d   ", requested.tm_hour, requested.tm_min);
+    EXPECT_TRUE(shown.startsWith(QString::fromLatin1(clock)) && shown.endsWith(QStringLiteral(" Kt")))
+        << shown.toStdString();
+    const double speed = shown.mid(8).section(' ', 0, 0).toDouble();
+    EXPECT_NEAR(speed, DistToEtaWp / ((fixed - TickTime) / 3600.0), 0.051) << shown.toStdString();
+    EXPECT_EQ(f.txETA->palette().color(QPalette::WindowText), ToQColor(BlueText));
+    SavePicture(f.WpPanel, "route_panel_requested_arrival.png");
+
+    // With the ETAs from the planned speeds the panel shows the ETA in its own colours again.
+    SetupParameters.wp_eta_curr = false;
+    ASSERT_NO_FATAL_FAILURE(Sail(1.0));
+    Tick();
+    EXPECT_FALSE(f.txETA->text().endsWith(QStringLiteral(" Kt"))) << f.txETA->text().toStdString();
+    EXPECT_EQ(f.txETA->palette().color(QPalette::WindowText), f.WpPanel->palette().color(QPalette::WindowText));
+    SetupParameters.wp_eta_curr = savedCurrent;
+    WpDlg->hide();
+
+    // A waypoint already passed is no choice: the click goes on to the zoom.
+    ClickChart(ScreenOf(start));
+    EXPECT_EQ(EtaWaypoint, 2);
 }
 
 } // namespace

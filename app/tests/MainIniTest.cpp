@@ -73,6 +73,7 @@ TEST_F(MainIniTest, MissingFileGivesTheDefaults)
     EXPECT_EQ(testsupport::ByValue(s.fitness_alarm_port), 0);
     EXPECT_EQ(RouteToRadarPort, 15003);
     EXPECT_EQ(RouteToRadarLocalIp, "0.0.0.0");
+    EXPECT_EQ(RouteToRadarAddress, "255.255.255.255");
     EXPECT_EQ(UdpFromRadarPort, 10028);
     EXPECT_FLOAT_EQ(OffCourseAlarmLimit, 90.0f);
     EXPECT_TRUE(MonitorAlarm);

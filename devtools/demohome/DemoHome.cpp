@@ -176,8 +176,11 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
         return false;
     }
     try {
-        IniFile(dir.filePath(QStringLiteral("Corvana.ini")))
-            .WriteBool("SelectedChartDBs", kDemoDatabase, true);
+        IniFile corvana(dir.filePath(QStringLiteral("Corvana.ini")));
+        corvana.WriteBool("SelectedChartDBs", kDemoDatabase, true);
+        // The route sentences for the radar stay on this computer.
+        if (!corvana.ValueExists("Setup", "route_to_radar_address"))
+            corvana.WriteString("Setup", "route_to_radar_address", "127.0.0.1");
         // The depth shades of that preset around the safety contour: shallow, medium, deep.
         IniFile config(dir.filePath(QStringLiteral("MapConfig.ini")));
         const std::string preset = std::to_string(kUserPresetSection);

@@ -1,6 +1,7 @@
 // The route sentences of the output pass as other equipment gets them.
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteSteeringOutput.h"
+#include "routes/RouteToRadar.h"
 #include "sensors/MainOutput.h"
 #include "sensors/SerialPortTable.h"
 
@@ -74,6 +75,37 @@ TEST(RouteSteeringOutputTest, RmbAndApbWithAZeroCrossTrackErrorToStarboard)
     v.route.crossTrackError = -0.125f;
     v.route.perpendicularPassed = true;
     EXPECT_EQ(FormatApb(v), Checked("$EIAPB,A,A,0.125,L,N,V,A,000.0,T,2,001.5,T,,"));
+}
+
+// The temporary route's first turn: the first leg's course, the second waypoint's radius (the default
+// when it has none), the first wheel-over distance, the second leg's course; nothing with one waypoint.
+TEST(RouteSteeringOutputTest, RouteCentreOfTheTemporaryRoute)
+{
+    MainOutputValues v = ThreeWaypoints();
+    v.positionText = "5830.000,N,01045.000,E";
+    v.route.legs[0].legCourse = 45.3f;
+    v.route.legs[0].wheelOverDistance = 0.126f;
+    v.route.legs[1].legCourse = 90.0f;
+    EXPECT_EQ(FormatRouteCentre(v), Checked("$PAESC,5830.000,N,01045.000,E,45.3,0.50,0.13,90.0,L"));
+    v.route.legs[1].turnRadius = 0;
+    EXPECT_EQ(FormatRouteCentre(v), Checked("$PAESC,5830.000,N,01045.000,E,45.3,0.30,0.13,90.0,L"));
+    v.route.legs.resize(1);
+    EXPECT_EQ(FormatRouteCentre(v), "");
+}
+
+TEST(RouteSteeringOutputTest, RadarDatagramIsPlainOnlyOnItsOwnPort)
+{
+    const std::string sentence = Checked("$PAESC,,,,,,,,,N");
+    const struct {
+        int port;
+        QByteArray expected;
+    } cases[] = {
+        {15003, QByteArray::fromStdString(sentence)},
+        {15004, QByteArray(8, '\0') + QByteArray::fromStdString(sentence)},
+        {0, QByteArray(8, '\0') + QByteArray::fromStdString(sentence)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RouteToRadarDatagram(sentence, c.port), c.expected) << c.port;
 }
 
 } // namespace
