@@ -7,6 +7,7 @@
 #include "platform/chartengine/core/QueryDraw.h"
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/GeometryMemo.h"
 #include "platform/chartengine/present/LibrarySprites.h"
 #include "platform/chartengine/present/PortrayalLibrary.h"
 #include "platform/chartengine/present/ProcedureContext.h"
@@ -127,14 +128,6 @@ private:
     const std::optional<projmath::MercatorFrame> frame_;
 };
 
-// The logical geometry of a feature.
-struct Geometry {
-    QPainterPath path; // area rings (even-odd) or polylines
-    QPointF place;     // point, area centre or line middle
-    bool hasPlace = false;
-    std::vector<QPointF> soundings;
-    std::vector<bool> soundingShown;
-};
 
 // A point inside the area near the centre of its bounding box: the centre when the area holds it, else
 // the middle of the stretch inside the area (even-odd) of the line across the centre that lies nearest to
@@ -189,9 +182,11 @@ constexpr double kThinOutPixels = 0.5;
 
 // Lines and rings are thinned out and clipped to `clip` (logical coordinates) unless it is null. The place
 // of a line or area (searched for inside an area) only when `wantPlace`.
-Geometry Project(const RenderFeature& f, const Projector& projector, const QRectF& clip, bool wantPlace)
+ProjectedGeometry Project(const RenderFeature& f, const Projector& projector, const QRectF& clip,
+                          bool wantPlace)
 {
-    Geometry g;
+    ProjectedGeometry g;
+    g.placeSought = wantPlace;
     g.path.setFillRule(Qt::OddEvenFill);
     QPolygonF poly;
     switch (f.geometry) {
@@ -487,6 +482,13 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
     const QRectF picture = PictureRect(context, 40.0 * pxPerMm_);
     // Geometry is clipped a little outside the picture: the cut edges never show.
     const QRectF clip = PictureRect(context, 64.0 + 40.0 * pxPerMm_);
+    // This engine's projection, unturned: the projected geometry is kept for the next picture.
+    std::optional<GeometryFrame> frame;
+    if (!context.toLogical && ProjectionFrame(context.projection)) {
+        GeometryFrame key{{}, clip, picture};
+        if (SUCCEEDED(context.projection->GetInit(&key.projection)))
+            frame = key;
+    }
     for (std::int32_t i = 0; i < count; ++i) {
         const RenderFeature& f = *features[i];
         FeatureContext fc;
@@ -500,15 +502,15 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
         fc.onFloatingStructure = floating.Carries(f);
         fc.sectorOverlapsAnother = sectors.OverlapsAnother(f);
         const bool keep = batch.owner && batch.ownerIndexes;
-        PortrayalMemo::Instructions kept =
+        PortrayalMemo::Instructions portrayed =
             keep ? memo_.Find(batch.owner, batch.ownerIndexes[i], settings, fc) : nullptr;
-        if (!kept) {
-            kept = std::make_shared<const std::vector<Instruction>>(
+        if (!portrayed) {
+            portrayed = std::make_shared<const std::vector<Instruction>>(
                 PortrayByTables(tables, f, settings, fc).instructions);
             if (keep)
-                memo_.Keep(batch.owner, batch.ownerIndexes[i], settings, fc, kept);
+                memo_.Keep(batch.owner, batch.ownerIndexes[i], settings, fc, portrayed);
         }
-        const std::vector<Instruction>& instructions = *kept;
+        const std::vector<Instruction>& instructions = *portrayed;
         if (instructions.empty())
             continue;
         const bool wantPlace =
@@ -516,7 +518,14 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
                 return in.op != Op::AreaColour && in.op != Op::AreaPattern && in.op != Op::Coverage &&
                        in.op != Op::Line;
             });
-        const Geometry g = Project(f, projector, clip, wantPlace);
+        GeometryMemo::Kept kept = keep && frame ? geometry_.Find(*frame, batch.owner, batch.ownerIndexes[i]) : nullptr;
+        if (!kept || (wantPlace && !kept->placeSought)) {
+            ProjectedGeometry projected = Project(f, projector, clip, wantPlace);
+            kept = keep && frame
+                       ? geometry_.Keep(*frame, batch.owner, batch.ownerIndexes[i], std::move(projected))
+                       : std::make_shared<const ProjectedGeometry>(std::move(projected));
+        }
+        const ProjectedGeometry& g = *kept;
         if (!picture.isNull()) {
             // (bounds grown by a unit: a straight horizontal or vertical line has an empty bounding box)
             const bool visible = !g.path.isEmpty()

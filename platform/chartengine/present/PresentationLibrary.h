@@ -6,6 +6,7 @@
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/present/GeoDraw.h"
+#include "platform/chartengine/present/GeometryMemo.h"
 #include "platform/chartengine/present/PortrayalMemo.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/com/ComObject.h"
@@ -95,6 +96,7 @@ private:
     std::vector<std::uint16_t> indexMap_; // empty: the identity
     std::atomic<bool> highlight_{false};
     PortrayalMemo memo_;
+    GeometryMemo geometry_;
 };
 
 } // namespace present
