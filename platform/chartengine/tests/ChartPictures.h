@@ -160,7 +160,9 @@ inline std::vector<Variant> DrawValues(const ChartView& v, std::vector<std::int3
     return values;
 }
 
-inline ChartPicture DrawChart(const std::vector<IGeoDatabase2*>& databases, const ChartView& v)
+// `kept`, when given, is a library that drew earlier pictures (a chart view's); else a new one draws.
+inline ChartPicture DrawChart(const std::vector<IGeoDatabase2*>& databases, const ChartView& v,
+                              IGeoPresentationLibrary* kept = nullptr)
 {
     ChartPicture pic;
     RegisterChartEngineClasses();
@@ -173,7 +175,10 @@ inline ChartPicture DrawChart(const std::vector<IGeoDatabase2*>& databases, cons
     RefPtr<IGeoPresentationSet> set = testpresentation::NewPresentationSet();
     RefPtr<IGeoPresentationLibrary> library;
     RefPtr<IGeoDraw> drawer;
-    EXPECT_EQ(set->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
+    if (kept)
+        library = RefPtr<IGeoPresentationLibrary>(kept);
+    else
+        EXPECT_EQ(set->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
     EXPECT_EQ(set->GetDrawer(drawer.Put()), S_OK);
     pic.info = testpresentation::NewGeoInfo();
     RefPtr<LayerRecorder> sink = MakeComObject<LayerRecorder>();
