@@ -471,17 +471,23 @@ void GeoDraw::Add(std::vector<DrawItem> items)
                          [&](const RefPtr<IUnknown>& db) { return db.Get() == item.database; }))
             databases_.emplace_back(item.database);
         item.priority = std::clamp(item.priority, 0, 9999);
-        buckets_[static_cast<std::size_t>(item.priority / 100)].push_back(std::move(item));
     }
+    // The items stay where they were built: a picture queues tens of thousands.
+    if (!items.empty())
+        batches_.push_back(std::move(items));
 }
 
 std::vector<const DrawItem*> GeoDraw::ItemsInOrder() const
 {
+    // By priority / 100 first, then stably by priority within: in queued order where priorities are equal.
+    std::array<std::vector<const DrawItem*>, kBuckets> buckets;
+    for (const std::vector<DrawItem>& batch : batches_)
+        for (const DrawItem& item : batch)
+            buckets[static_cast<std::size_t>(item.priority / 100)].push_back(&item);
     std::vector<const DrawItem*> out;
-    for (const auto& bucket : buckets_) {
+    for (const auto& bucket : buckets) {
         const std::size_t first = out.size();
-        for (const DrawItem& item : bucket)
-            out.push_back(&item);
+        out.insert(out.end(), bucket.begin(), bucket.end());
         std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                          [](const DrawItem* a, const DrawItem* b) { return a->priority < b->priority; });
     }
@@ -664,8 +670,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
 HRESULT GeoDraw::End()
 {
     try {
-        for (auto& bucket : buckets_)
-            bucket.clear();
+        batches_.clear();
         databases_.clear();
         return S_OK;
     } catch (...) {

@@ -81,7 +81,7 @@ private:
     void FireLayer(QPainter& painter, const QTransform& logical, std::int32_t priority);
 
     static constexpr std::size_t kBuckets = 100;
-    std::array<std::vector<DrawItem>, kBuckets> buckets_; // by priority / 100
+    std::vector<std::vector<DrawItem>> batches_; // as queued
     std::vector<RefPtr<IUnknown>> databases_; // a reference to each database the queued items come from
     ConnectionList<IGeoDrawEvents> sinks_;
 

@@ -35,15 +35,19 @@ GeometryMemo::Frame* GeometryMemo::FrameOf(const GeometryFrame& key)
     return nullptr;
 }
 
+void GeometryMemo::DropOldest()
+{
+    const auto oldest = std::min_element(frames_.begin(), frames_.end(),
+                                         [](const Frame& a, const Frame& b) { return a.used < b.used; });
+    points_ -= oldest->points;
+    frames_.erase(oldest);
+}
+
 void GeometryMemo::Forget(std::size_t points)
 {
     // The least recently used frames go until the new points fit.
-    while (!frames_.empty() && points_ + points > kMostPoints) {
-        const auto oldest = std::min_element(frames_.begin(), frames_.end(),
-                                             [](const Frame& a, const Frame& b) { return a.used < b.used; });
-        points_ -= oldest->points;
-        frames_.erase(oldest);
-    }
+    while (!frames_.empty() && points_ + points > kMostPoints)
+        DropOldest();
 }
 
 GeometryMemo::Kept GeometryMemo::Find(const GeometryFrame& frame, const std::shared_ptr<const void>& owner,
@@ -64,6 +68,15 @@ GeometryMemo::Kept GeometryMemo::Find(const GeometryFrame& frame, const std::sha
     return it->second.byFeature[index];
 }
 
+void GeometryMemo::Release(Frame& frame, Owner& owner)
+{
+    for (const Kept& k : owner.byFeature) {
+        frame.points -= Points(k);
+        points_ -= Points(k);
+    }
+    owner.byFeature.clear();
+}
+
 GeometryMemo::Kept GeometryMemo::Keep(const GeometryFrame& frame, const std::shared_ptr<const void>& owner,
                                       std::uint32_t index, ProjectedGeometry geometry)
 {
@@ -73,28 +86,14 @@ GeometryMemo::Kept GeometryMemo::Keep(const GeometryFrame& frame, const std::sha
         return kept;
     const std::size_t points = Points(kept);
     std::lock_guard guard(lock_);
+    if (!FrameOf(frame) && frames_.size() >= kMostFrames)
+        DropOldest();
+    // (this frame, the latest asked for, goes last)
+    Forget(points);
     Frame* f = FrameOf(frame);
     if (!f) {
-        if (frames_.size() >= kMostFrames) {
-            const auto oldest = std::min_element(frames_.begin(), frames_.end(),
-                                                 [](const Frame& a, const Frame& b) { return a.used < b.used; });
-            points_ -= oldest->points;
-            frames_.erase(oldest);
-        }
-        Forget(points);
         frames_.push_back(Frame{frame, {}, 0, ++clock_});
         f = &frames_.back();
-    } else if (points_ + points > kMostPoints) {
-        // This frame alone holds too much: it starts again.
-        points_ -= f->points;
-        f->points = 0;
-        f->owners.clear();
-        Forget(points);
-        f = FrameOf(frame);
-        if (!f) {
-            frames_.push_back(Frame{frame, {}, 0, ++clock_});
-            f = &frames_.back();
-        }
     }
     if (f->owners.find(owner.get()) == f->owners.end())
         // Cells dropped from the cache take their geometry with them.
@@ -103,27 +102,20 @@ GeometryMemo::Kept GeometryMemo::Keep(const GeometryFrame& frame, const std::sha
                 ++it;
                 continue;
             }
-            for (const Kept& k : it->second.byFeature) {
-                f->points -= Points(k);
-                points_ -= Points(k);
-            }
+            Release(*f, it->second);
             it = f->owners.erase(it);
         }
     Owner& o = f->owners[owner.get()];
     if (o.alive.owner_before(owner) || owner.owner_before(o.alive) || o.alive.expired()) {
         // A new owner at this address, or the cell was dropped: its geometry goes with it.
-        for (const Kept& k : o.byFeature) {
-            f->points -= Points(k);
-            points_ -= Points(k);
-        }
-        o.byFeature.clear();
+        Release(*f, o);
         o.alive = owner;
     }
     if (index >= o.byFeature.size())
         o.byFeature.resize(index + 1);
     Kept& slot = o.byFeature[index];
-    f->points += points - Points(slot);
-    points_ += points - Points(slot);
+    f->points = f->points - Points(slot) + points;
+    points_ = points_ - Points(slot) + points;
     slot = kept;
     return kept;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/chartengine/TGeoProjectionInit.h"
+#include "platform/chartengine/render/ViewportMath.h"
 
 #include <QPainterPath>
 #include <QPointF>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace present {
@@ -30,11 +32,12 @@ struct ProjectedGeometry {
 // rectangles the geometry is clipped and tested against (logical coordinates).
 struct GeometryFrame {
     TGeoProjectionInit projection;
+    std::optional<projmath::Rotation> turn; // the viewport's, when it turns the picture
     QRectF clip;
     QRectF picture;
     friend bool operator==(const GeometryFrame& a, const GeometryFrame& b)
     {
-        return a.projection == b.projection && a.clip == b.clip && a.picture == b.picture;
+        return a.projection == b.projection && a.turn == b.turn && a.clip == b.clip && a.picture == b.picture;
     }
 };
 
@@ -62,6 +65,8 @@ private:
         std::uint64_t used = 0; // when last asked for
     };
     Frame* FrameOf(const GeometryFrame& key);
+    void DropOldest(); // the frame asked for longest ago
+    void Release(Frame& frame, Owner& owner); // the owner's geometry in the frame
     void Forget(std::size_t points);
 
     mutable std::mutex lock_;

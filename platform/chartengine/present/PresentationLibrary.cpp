@@ -14,6 +14,7 @@
 #include "platform/chartengine/present/S57Codes.h"
 #include "platform/chartengine/present/TablePortrayal.h"
 #include "platform/chartengine/render/Projection.h"
+#include "platform/chartengine/render/Viewport.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -482,11 +483,15 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
     const QRectF picture = PictureRect(context, 40.0 * pxPerMm_);
     // Geometry is clipped a little outside the picture: the cut edges never show.
     const QRectF clip = PictureRect(context, 64.0 + 40.0 * pxPerMm_);
-    // This engine's projection, unturned: the projected geometry is kept for the next picture.
+    // This engine's projection, and its viewport where that turns the picture: the projected geometry is
+    // kept for the next picture.
     std::optional<GeometryFrame> frame;
-    if (!context.toLogical && ProjectionFrame(context.projection)) {
-        GeometryFrame key{{}, clip, picture};
-        if (SUCCEEDED(context.projection->GetInit(&key.projection)))
+    if ((!context.toLogical || batch.turnedByViewport) && ProjectionFrame(context.projection)) {
+        GeometryFrame key{{}, std::nullopt, clip, picture};
+        if (batch.turnedByViewport)
+            key.turn = ViewportRotation(context.viewport);
+        if (SUCCEEDED(context.projection->GetInit(&key.projection)) &&
+            (!batch.turnedByViewport || key.turn))
             frame = key;
     }
     for (std::int32_t i = 0; i < count; ++i) {

@@ -42,6 +42,9 @@ struct FeatureBatch {
     // null: the batch's own.
     const RenderFeature* const* neighbours = nullptr;
     std::int32_t neighbourCount = 0;
+    // The context's mapping is this engine's projection turned by the context's viewport (as a turned
+    // picture's query draws): the projected geometry can be kept like that of an unturned one.
+    bool turnedByViewport = false;
 };
 
 class PresentationLibrary final

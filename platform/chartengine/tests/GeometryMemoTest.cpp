@@ -51,6 +51,7 @@ TEST(GeometryMemo, GivesBackOnlyWhatWasKeptInTheSameFrame)
         {"pixel density", [](GeometryFrame& f) { f.projection.pixelsPerMetreY = 4000; }},
         {"clip", [](GeometryFrame& f) { f.clip.adjust(0, 0, 1, 0); }},
         {"picture", [](GeometryFrame& f) { f.picture.adjust(0, -1, 0, 0); }},
+        {"turned", [](GeometryFrame& f) { f.turn = projmath::Rotation::Make(30.0, 1.0); }},
     };
     for (const Change& change : changes) {
         GeometryFrame f = Frame();
