@@ -8,6 +8,7 @@
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
 #include "platform/chartengine/present/GeometryMemo.h"
+#include "platform/chartengine/present/HazardDepthMemo.h"
 #include "platform/chartengine/present/LibrarySprites.h"
 #include "platform/chartengine/present/PortrayalLibrary.h"
 #include "platform/chartengine/present/ProcedureContext.h"
@@ -278,6 +279,11 @@ bool AreaContains(const RenderFeature& area, GeoPoint p)
     return inside;
 }
 
+bool IsDepthArea(const RenderFeature& f)
+{
+    return (f.objl == s57::DEPARE || f.objl == s57::DRGARE) && f.geometry == kGeoMetricsArea;
+}
+
 struct DepthAreaRef {
     const RenderFeature* feature;
     GeoRect box;
@@ -447,6 +453,8 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
     // Contours each dataset offers, depth areas around hazards.
     std::map<DatasetKey, std::vector<double>> contours;
     std::vector<DepthAreaRef> depthAreas;
+    std::vector<std::uint32_t> areaIndexes; // of the depth areas among the owner's features
+    const bool keep = batch.owner && batch.ownerIndexes;
     for (std::int32_t i = 0; i < count; ++i) {
         const RenderFeature& f = *features[i];
         std::optional<double> value;
@@ -458,11 +466,25 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             contours[{f.database, f.dataset}].push_back(*value);
         else if (batch.datasetContours)
             contours.try_emplace({f.database, f.dataset}, *batch.datasetContours);
-        if ((f.objl == s57::DEPARE || f.objl == s57::DRGARE) && f.geometry == kGeoMetricsArea)
-            depthAreas.push_back({&f, Bounds(f), AttrNumber(f, s57::DRVAL1).value_or(-1.0)});
+        if (keep && IsDepthArea(f))
+            areaIndexes.push_back(batch.ownerIndexes[i]);
     }
-    std::stable_sort(depthAreas.begin(), depthAreas.end(),
-                     [](const DepthAreaRef& a, const DepthAreaRef& b) { return a.drval1 < b.drval1; });
+    // The depth areas searched for hazards, shallowest first: made when a hazard's depth is not kept.
+    bool areasMade = false;
+    const auto areas = [&]() -> const std::vector<DepthAreaRef>& {
+        if (!areasMade) {
+            for (std::int32_t i = 0; i < count; ++i)
+                if (IsDepthArea(*features[i]))
+                    depthAreas.push_back(
+                        {features[i], Bounds(*features[i]), AttrNumber(*features[i], s57::DRVAL1).value_or(-1.0)});
+            std::stable_sort(depthAreas.begin(), depthAreas.end(),
+                             [](const DepthAreaRef& a, const DepthAreaRef& b) { return a.drval1 < b.drval1; });
+            areasMade = true;
+        }
+        return depthAreas;
+    };
+    const std::shared_ptr<HazardDepthMemo::Depths> hazardDepths =
+        keep ? hazardDepths_.For(batch.owner, areaIndexes) : nullptr;
     std::map<DatasetKey, double> shownContour;
     for (const auto& [key, values] : contours)
         shownContour[key] = SelectSafetyContour(values, settings.safetyContour);
@@ -499,14 +521,17 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
         FeatureContext fc;
         if (const auto it = shownContour.find({f.database, f.dataset}); it != shownContour.end())
             fc.displayedSafetyContour = it->second;
-        if (f.objl == s57::WRECKS || f.objl == s57::OBSTRN || f.objl == s57::UWTROC)
-            fc.surroundingDepth = SurroundingDepth(f, depthAreas);
+        if (f.objl == s57::WRECKS || f.objl == s57::OBSTRN || f.objl == s57::UWTROC) {
+            const auto known = hazardDepths ? hazardDepths->Find(batch.ownerIndexes[i]) : std::nullopt;
+            fc.surroundingDepth = known ? *known : SurroundingDepth(f, areas());
+            if (hazardDepths && !known)
+                hazardDepths->Keep(batch.ownerIndexes[i], fc.surroundingDepth);
+        }
         fc.displayScale = displayScale;
         fc.compilationScale = batch.compilationScale;
         fc.finestCompilationScale = batch.finestCompilationScale;
         fc.onFloatingStructure = floating.Carries(f);
         fc.sectorOverlapsAnother = sectors.OverlapsAnother(f);
-        const bool keep = batch.owner && batch.ownerIndexes;
         PortrayalMemo::Instructions portrayed =
             keep ? memo_.Find(batch.owner, batch.ownerIndexes[i], settings, fc) : nullptr;
         if (!portrayed) {

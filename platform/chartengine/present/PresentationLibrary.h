@@ -7,6 +7,7 @@
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/present/GeoDraw.h"
 #include "platform/chartengine/present/GeometryMemo.h"
+#include "platform/chartengine/present/HazardDepthMemo.h"
 #include "platform/chartengine/present/PortrayalMemo.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/com/ComObject.h"
@@ -100,6 +101,7 @@ private:
     std::atomic<bool> highlight_{false};
     PortrayalMemo memo_;
     GeometryMemo geometry_;
+    HazardDepthMemo hazardDepths_;
 };
 
 } // namespace present
