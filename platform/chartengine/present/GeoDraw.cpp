@@ -454,6 +454,23 @@ struct DatasetShown {
 
 } // namespace
 
+QSize PictureSize(const GeoDrawContext& context)
+{
+    if (context.image)
+        return context.image->size();
+    if (context.device && context.device->device())
+        return QSize(context.device->device()->width(), context.device->device()->height());
+    return {};
+}
+
+QTransform LogicalToDevice(QSize size)
+{
+    QTransform logical;
+    logical.translate(size.width() / 2, size.height() / 2);
+    logical.scale(1.0, -1.0);
+    return logical;
+}
+
 HRESULT GeoDraw::QueryOtherInterface(REFIID iid, void** out)
 {
     if (iid != IID_GeoDrawImplementation)
@@ -518,15 +535,9 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         return E_INVALIDARG;
     try {
         QPainter& painter = *context->device;
-        QSize size;
-        if (context->image)
-            size = context->image->size();
-        else if (painter.device())
-            size = QSize(painter.device()->width(), painter.device()->height());
+        const QSize size = PictureSize(*context);
         const QRect deviceRect(QPoint(0, 0), size);
-        QTransform logical;
-        logical.translate(size.width() / 2, size.height() / 2);
-        logical.scale(1.0, -1.0);
+        const QTransform logical = LogicalToDevice(size);
 
         RefPtr<IGeoInfoRecorder> recorder;
         if (context->info)
@@ -580,7 +591,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 QRectF bounds;
                 QPainterPath devicePath;
                 if (!item.path.isEmpty()) {
-                    devicePath = logical.map(item.path);
+                    devicePath = item.deviceSize == size && !item.devicePath.isEmpty() ? item.devicePath
+                                                                                      : logical.map(item.path);
                     // grown by the widest line: straight lines have empty bounding boxes
                     bounds = devicePath.boundingRect().adjusted(-4, -4, 4, 4);
                 } else {

@@ -15,7 +15,7 @@ constexpr std::size_t kMostPoints = 2'000'000;
 
 std::size_t Points(const ProjectedGeometry& g)
 {
-    return static_cast<std::size_t>(g.path.elementCount()) + g.soundings.size() + 1;
+    return static_cast<std::size_t>(g.path.elementCount() + g.device.elementCount()) + g.soundings.size() + 1;
 }
 
 std::size_t Points(const GeometryMemo::Kept& g)
@@ -81,6 +81,7 @@ GeometryMemo::Kept GeometryMemo::Keep(const GeometryFrame& frame, const std::sha
                                       std::uint32_t index, ProjectedGeometry geometry)
 {
     geometry.path.boundingRect();
+    geometry.device.boundingRect();
     Kept kept = std::make_shared<const ProjectedGeometry>(std::move(geometry));
     if (!owner)
         return kept;

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 
 #include <cstdint>
 #include <map>
@@ -21,6 +22,7 @@ namespace present {
 // A feature's geometry in logical coordinates.
 struct ProjectedGeometry {
     QPainterPath path; // area rings (even-odd) or polylines
+    QPainterPath device; // the path in device pixels of the frame's picture; empty when its size is unknown
     QPointF place;     // point, area centre or line middle
     bool hasPlace = false;
     bool placeSought = false; // whether the place of a line or area was looked for
@@ -35,9 +37,11 @@ struct GeometryFrame {
     std::optional<projmath::Rotation> turn; // the viewport's, when it turns the picture
     QRectF clip;
     QRectF picture;
+    QSize device; // of the picture
     friend bool operator==(const GeometryFrame& a, const GeometryFrame& b)
     {
-        return a.projection == b.projection && a.turn == b.turn && a.clip == b.clip && a.picture == b.picture;
+        return a.projection == b.projection && a.turn == b.turn && a.clip == b.clip &&
+               a.picture == b.picture && a.device == b.device;
     }
 };
 

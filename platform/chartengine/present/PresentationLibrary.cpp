@@ -505,11 +505,14 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
     const QRectF picture = PictureRect(context, 40.0 * pxPerMm_);
     // Geometry is clipped a little outside the picture: the cut edges never show.
     const QRectF clip = PictureRect(context, 64.0 + 40.0 * pxPerMm_);
+    // Paths are also made in device pixels, as the drawer paints them.
+    const QSize device = PictureSize(context);
+    const QTransform toDevice = LogicalToDevice(device);
     // This engine's projection, and its viewport where that turns the picture: the projected geometry is
     // kept for the next picture.
     std::optional<GeometryFrame> frame;
     if ((!context.toLogical || batch.turnedByViewport) && ProjectionFrame(context.projection)) {
-        GeometryFrame key{{}, std::nullopt, clip, picture};
+        GeometryFrame key{{}, std::nullopt, clip, picture, device};
         if (batch.turnedByViewport)
             key.turn = ViewportRotation(context.viewport);
         if (SUCCEEDED(context.projection->GetInit(&key.projection)) &&
@@ -551,6 +554,8 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
         GeometryMemo::Kept kept = keep && frame ? geometry_.Find(*frame, batch.owner, batch.ownerIndexes[i]) : nullptr;
         if (!kept || (wantPlace && !kept->placeSought)) {
             ProjectedGeometry projected = Project(f, projector, clip, wantPlace);
+            if (!device.isEmpty() && !projected.path.isEmpty())
+                projected.device = toDevice.map(projected.path);
             kept = keep && frame
                        ? geometry_.Keep(*frame, batch.owner, batch.ownerIndexes[i], std::move(projected))
                        : std::make_shared<const ProjectedGeometry>(std::move(projected));
@@ -588,11 +593,15 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
                 if (f.geometry != kGeoMetricsArea || g.path.isEmpty())
                     continue;
                 item.path = g.path;
+                item.devicePath = g.device;
+                item.deviceSize = device;
                 break;
             case Op::Line:
                 if (g.path.isEmpty())
                     continue;
                 item.path = g.path;
+                item.devicePath = g.device;
+                item.deviceSize = device;
                 break;
             default:
                 if (in.pointIndex >= 0) { // at one of the feature's soundings

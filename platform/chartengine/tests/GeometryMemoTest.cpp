@@ -16,6 +16,7 @@ GeometryFrame Frame(std::int32_t scale = 20000)
     f.projection.pixelsPerMetreX = f.projection.pixelsPerMetreY = 3780;
     f.clip = QRectF(-1000, -600, 2000, 1200);
     f.picture = QRectF(-980, -580, 1960, 1160);
+    f.device = QSize(1920, 1080);
     return f;
 }
 
@@ -52,6 +53,7 @@ TEST(GeometryMemo, GivesBackOnlyWhatWasKeptInTheSameFrame)
         {"clip", [](GeometryFrame& f) { f.clip.adjust(0, 0, 1, 0); }},
         {"picture", [](GeometryFrame& f) { f.picture.adjust(0, -1, 0, 0); }},
         {"turned", [](GeometryFrame& f) { f.turn = projmath::Rotation::Make(30.0, 1.0); }},
+        {"picture size", [](GeometryFrame& f) { f.device = QSize(800, 600); }},
     };
     for (const Change& change : changes) {
         GeometryFrame f = Frame();
