@@ -591,8 +591,9 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 QRectF bounds;
                 QPainterPath devicePath;
                 if (!item.path.isEmpty()) {
-                    devicePath = item.deviceSize == size && !item.devicePath.isEmpty() ? item.devicePath
-                                                                                      : logical.map(item.path);
+                    devicePath = item.deviceSize == size && !item.devicePath.isEmpty()
+                                     ? item.devicePath
+                                     : logical.map(item.path);
                     // grown by the widest line: straight lines have empty bounding boxes
                     bounds = devicePath.boundingRect().adjusted(-4, -4, 4, 4);
                 } else {

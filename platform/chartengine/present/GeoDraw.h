@@ -39,7 +39,7 @@ struct DrawItem {
     // The same path in device pixels of a picture of deviceSize (LogicalToDevice), when made with the item.
     QPainterPath devicePath;
     QSize deviceSize;
-    QPointF anchor;    // where a symbol, text, sounding or light goes
+    QPointF anchor; // where a symbol, text, sounding or light goes
     QRgb colour = 0;
     // The colour of every token for the library's drawings (symbols, line styles, patterns); shared by the
     // items of a picture.
@@ -92,7 +92,7 @@ private:
 
     static constexpr std::size_t kBuckets = 100;
     std::vector<std::vector<DrawItem>> batches_; // as queued
-    std::vector<RefPtr<IUnknown>> databases_; // a reference to each database the queued items come from
+    std::vector<RefPtr<IUnknown>> databases_;    // a reference to each database the queued items come from
     ConnectionList<IGeoDrawEvents> sinks_;
 
     std::int32_t patternOriginX_ = 0;

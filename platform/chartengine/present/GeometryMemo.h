@@ -21,9 +21,9 @@ namespace present {
 
 // A feature's geometry in logical coordinates.
 struct ProjectedGeometry {
-    QPainterPath path; // area rings (even-odd) or polylines
+    QPainterPath path;   // area rings (even-odd) or polylines
     QPainterPath device; // the path in device pixels of the frame's picture; empty when its size is unknown
-    QPointF place;     // point, area centre or line middle
+    QPointF place;       // point, area centre or line middle
     bool hasPlace = false;
     bool placeSought = false; // whether the place of a line or area was looked for
     std::vector<QPointF> soundings;
@@ -38,10 +38,13 @@ struct GeometryFrame {
     QRectF clip;
     QRectF picture;
     QSize device; // of the picture
+    // The drawer that paints the paths: painting a path fills in its shared data, and a drawer paints on one
+    // thread at a time.
+    const void* drawer = nullptr;
     friend bool operator==(const GeometryFrame& a, const GeometryFrame& b)
     {
         return a.projection == b.projection && a.turn == b.turn && a.clip == b.clip &&
-               a.picture == b.picture && a.device == b.device;
+               a.picture == b.picture && a.device == b.device && a.drawer == b.drawer;
     }
 };
 
@@ -69,7 +72,7 @@ private:
         std::uint64_t used = 0; // when last asked for
     };
     Frame* FrameOf(const GeometryFrame& key);
-    void DropOldest(); // the frame asked for longest ago
+    void DropOldest();                        // the frame asked for longest ago
     void Release(Frame& frame, Owner& owner); // the owner's geometry in the frame
     void Forget(std::size_t points);
 

@@ -30,7 +30,8 @@ public:
 
     // The depths kept for the owner's hazards among these depth areas (indexes among the owner's features,
     // in the order the batch holds them); other areas than last time start the owner again.
-    std::shared_ptr<Depths> For(const std::shared_ptr<const void>& owner, const std::vector<std::uint32_t>& areas);
+    std::shared_ptr<Depths> For(const std::shared_ptr<const void>& owner,
+                                const std::vector<std::uint32_t>& areas);
 
 private:
     struct Owner {

@@ -130,7 +130,6 @@ private:
     const std::optional<projmath::MercatorFrame> frame_;
 };
 
-
 // A point inside the area near the centre of its bounding box: the centre when the area holds it, else
 // the middle of the stretch inside the area (even-odd) of the line across the centre that lies nearest to
 // it. One pass over the edges.
@@ -475,10 +474,11 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
         if (!areasMade) {
             for (std::int32_t i = 0; i < count; ++i)
                 if (IsDepthArea(*features[i]))
-                    depthAreas.push_back(
-                        {features[i], Bounds(*features[i]), AttrNumber(*features[i], s57::DRVAL1).value_or(-1.0)});
-            std::stable_sort(depthAreas.begin(), depthAreas.end(),
-                             [](const DepthAreaRef& a, const DepthAreaRef& b) { return a.drval1 < b.drval1; });
+                    depthAreas.push_back({features[i], Bounds(*features[i]),
+                                          AttrNumber(*features[i], s57::DRVAL1).value_or(-1.0)});
+            std::stable_sort(
+                depthAreas.begin(), depthAreas.end(),
+                [](const DepthAreaRef& a, const DepthAreaRef& b) { return a.drval1 < b.drval1; });
             areasMade = true;
         }
         return depthAreas;
@@ -512,11 +512,10 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
     // kept for the next picture.
     std::optional<GeometryFrame> frame;
     if ((!context.toLogical || batch.turnedByViewport) && ProjectionFrame(context.projection)) {
-        GeometryFrame key{{}, std::nullopt, clip, picture, device};
+        GeometryFrame key{{}, std::nullopt, clip, picture, device, context.drawer};
         if (batch.turnedByViewport)
             key.turn = ViewportRotation(context.viewport);
-        if (SUCCEEDED(context.projection->GetInit(&key.projection)) &&
-            (!batch.turnedByViewport || key.turn))
+        if (SUCCEEDED(context.projection->GetInit(&key.projection)) && (!batch.turnedByViewport || key.turn))
             frame = key;
     }
     for (std::int32_t i = 0; i < count; ++i) {
@@ -551,7 +550,8 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
                 return in.op != Op::AreaColour && in.op != Op::AreaPattern && in.op != Op::Coverage &&
                        in.op != Op::Line;
             });
-        GeometryMemo::Kept kept = keep && frame ? geometry_.Find(*frame, batch.owner, batch.ownerIndexes[i]) : nullptr;
+        GeometryMemo::Kept kept =
+            keep && frame ? geometry_.Find(*frame, batch.owner, batch.ownerIndexes[i]) : nullptr;
         if (!kept || (wantPlace && !kept->placeSought)) {
             ProjectedGeometry projected = Project(f, projector, clip, wantPlace);
             if (!device.isEmpty() && !projected.path.isEmpty())

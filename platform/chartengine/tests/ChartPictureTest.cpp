@@ -256,9 +256,7 @@ TEST(ChartPicture, AKeptLibraryDrawsEachViewAsANewOne)
 {
     chartdb::TestDatabase db("Demo", chartdb::DemoCells());
     ASSERT_TRUE(db.Get());
-    RefPtr<IGeoPresentationSet> set = testpresentation::NewPresentationSet();
-    RefPtr<IGeoPresentationLibrary> library;
-    ASSERT_EQ(set->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
+    KeptDrawing view;
 
     const ChartView harbour = DemoView(20000, 0);
     ChartView moved = harbour;
@@ -271,10 +269,11 @@ TEST(ChartPicture, AKeptLibraryDrawsEachViewAsANewOne)
     turned.rotation = 30.0;
     ChartView denser = harbour;
     denser.pixelsPerMetre = 5000;
-    const ChartView views[] = {harbour, moved, DemoView(60000, 0), resized, turned, denser, harbour, harbour};
+    const ChartView views[] = {harbour, moved,  harbour, DemoView(60000, 0), resized, turned,
+                               turned,  denser, harbour};
     for (std::size_t i = 0; i < std::size(views); ++i) {
         SCOPED_TRACE(i);
-        const ChartPicture kept = DrawChart({db.Get()}, views[i], library.Get());
+        const ChartPicture kept = DrawChart({db.Get()}, views[i], &view);
         const ChartPicture fresh = DrawChart({db.Get()}, views[i]);
         EXPECT_EQ(kept.queryDraw, S_OK);
         EXPECT_EQ(kept.image, fresh.image);

@@ -54,6 +54,7 @@ TEST(GeometryMemo, GivesBackOnlyWhatWasKeptInTheSameFrame)
         {"picture", [](GeometryFrame& f) { f.picture.adjust(0, -1, 0, 0); }},
         {"turned", [](GeometryFrame& f) { f.turn = projmath::Rotation::Make(30.0, 1.0); }},
         {"picture size", [](GeometryFrame& f) { f.device = QSize(800, 600); }},
+        {"drawer", [](GeometryFrame& f) { f.drawer = &f; }},
     };
     for (const Change& change : changes) {
         GeometryFrame f = Frame();
