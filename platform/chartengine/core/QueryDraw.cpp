@@ -180,12 +180,14 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
     mapping.projection = context->projection;
     mapping.given = context->toLogical;
     GeoDrawContext local = *context;
+    bool turned = false;
     if (turn && !local.toLogical && context->viewport) {
         double rotation = 0.0;
         if (SUCCEEDED(context->viewport->GetRotation(&rotation)) && rotation != 0.0) {
             mapping.viewport = context->viewport;
             // The library projects through the same mapping.
             Turn(mapping, &local);
+            turned = true;
         }
     }
 
@@ -281,6 +283,7 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
             batch.batch.finestCompilationScale = finestScale;
             batch.batch.owner = d.cell;
             batch.batch.ownerIndexes = batch.indexes.data();
+            batch.batch.turnedByViewport = turned;
             const HRESULT hr = sink(batch);
             if (FAILED(hr))
                 return hr;

@@ -454,6 +454,23 @@ struct DatasetShown {
 
 } // namespace
 
+QSize PictureSize(const GeoDrawContext& context)
+{
+    if (context.image)
+        return context.image->size();
+    if (context.device && context.device->device())
+        return QSize(context.device->device()->width(), context.device->device()->height());
+    return {};
+}
+
+QTransform LogicalToDevice(QSize size)
+{
+    QTransform logical;
+    logical.translate(size.width() / 2, size.height() / 2);
+    logical.scale(1.0, -1.0);
+    return logical;
+}
+
 HRESULT GeoDraw::QueryOtherInterface(REFIID iid, void** out)
 {
     if (iid != IID_GeoDrawImplementation)
@@ -471,17 +488,23 @@ void GeoDraw::Add(std::vector<DrawItem> items)
                          [&](const RefPtr<IUnknown>& db) { return db.Get() == item.database; }))
             databases_.emplace_back(item.database);
         item.priority = std::clamp(item.priority, 0, 9999);
-        buckets_[static_cast<std::size_t>(item.priority / 100)].push_back(std::move(item));
     }
+    // The items stay where they were built: a picture queues tens of thousands.
+    if (!items.empty())
+        batches_.push_back(std::move(items));
 }
 
 std::vector<const DrawItem*> GeoDraw::ItemsInOrder() const
 {
+    // By priority / 100 first, then stably by priority within: in queued order where priorities are equal.
+    std::array<std::vector<const DrawItem*>, kBuckets> buckets;
+    for (const std::vector<DrawItem>& batch : batches_)
+        for (const DrawItem& item : batch)
+            buckets[static_cast<std::size_t>(item.priority / 100)].push_back(&item);
     std::vector<const DrawItem*> out;
-    for (const auto& bucket : buckets_) {
+    for (const auto& bucket : buckets) {
         const std::size_t first = out.size();
-        for (const DrawItem& item : bucket)
-            out.push_back(&item);
+        out.insert(out.end(), bucket.begin(), bucket.end());
         std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                          [](const DrawItem* a, const DrawItem* b) { return a->priority < b->priority; });
     }
@@ -512,15 +535,9 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         return E_INVALIDARG;
     try {
         QPainter& painter = *context->device;
-        QSize size;
-        if (context->image)
-            size = context->image->size();
-        else if (painter.device())
-            size = QSize(painter.device()->width(), painter.device()->height());
+        const QSize size = PictureSize(*context);
         const QRect deviceRect(QPoint(0, 0), size);
-        QTransform logical;
-        logical.translate(size.width() / 2, size.height() / 2);
-        logical.scale(1.0, -1.0);
+        const QTransform logical = LogicalToDevice(size);
 
         RefPtr<IGeoInfoRecorder> recorder;
         if (context->info)
@@ -574,7 +591,9 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 QRectF bounds;
                 QPainterPath devicePath;
                 if (!item.path.isEmpty()) {
-                    devicePath = logical.map(item.path);
+                    devicePath = item.deviceSize == size && !item.devicePath.isEmpty()
+                                     ? item.devicePath
+                                     : logical.map(item.path);
                     // grown by the widest line: straight lines have empty bounding boxes
                     bounds = devicePath.boundingRect().adjusted(-4, -4, 4, 4);
                 } else {
@@ -664,8 +683,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
 HRESULT GeoDraw::End()
 {
     try {
-        for (auto& bucket : buckets_)
-            bucket.clear();
+        batches_.clear();
         databases_.clear();
         return S_OK;
     } catch (...) {

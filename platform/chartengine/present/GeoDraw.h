@@ -13,6 +13,8 @@
 #include <QPointF>
 #include <QRegion>
 #include <QRgb>
+#include <QSize>
+#include <QTransform>
 
 #include <array>
 #include <cstdint>
@@ -34,7 +36,10 @@ struct DrawItem {
     std::int32_t priority = 0; // 0..9999
     Instruction in;
     QPainterPath path; // the area (even-odd) or the lines
-    QPointF anchor;    // where a symbol, text, sounding or light goes
+    // The same path in device pixels of a picture of deviceSize (LogicalToDevice), when made with the item.
+    QPainterPath devicePath;
+    QSize deviceSize;
+    QPointF anchor; // where a symbol, text, sounding or light goes
     QRgb colour = 0;
     // The colour of every token for the library's drawings (symbols, line styles, patterns); shared by the
     // items of a picture.
@@ -48,6 +53,11 @@ struct DrawItem {
     std::shared_ptr<const QPainterPath> mask;
     std::int32_t feature = -1; // index of the feature in the batch it was built from
 };
+
+// The size of the picture a context draws on (its image, else its painter's device); empty when unknown.
+QSize PictureSize(const GeoDrawContext& context);
+// Logical coordinates (origin at the centre, y upwards) to device pixels of a picture of this size.
+QTransform LogicalToDevice(QSize size);
 
 // Gives the GeoDraw object behind an IGeoDraw made by this library (one reference).
 extern const IID IID_GeoDrawImplementation;
@@ -81,8 +91,8 @@ private:
     void FireLayer(QPainter& painter, const QTransform& logical, std::int32_t priority);
 
     static constexpr std::size_t kBuckets = 100;
-    std::array<std::vector<DrawItem>, kBuckets> buckets_; // by priority / 100
-    std::vector<RefPtr<IUnknown>> databases_; // a reference to each database the queued items come from
+    std::vector<std::vector<DrawItem>> batches_; // as queued
+    std::vector<RefPtr<IUnknown>> databases_;    // a reference to each database the queued items come from
     ConnectionList<IGeoDrawEvents> sinks_;
 
     std::int32_t patternOriginX_ = 0;

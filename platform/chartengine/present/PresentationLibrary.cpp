@@ -7,12 +7,15 @@
 #include "platform/chartengine/core/QueryDraw.h"
 #include "platform/chartengine/present/Clip.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/GeometryMemo.h"
+#include "platform/chartengine/present/HazardDepthMemo.h"
 #include "platform/chartengine/present/LibrarySprites.h"
 #include "platform/chartengine/present/PortrayalLibrary.h"
 #include "platform/chartengine/present/ProcedureContext.h"
 #include "platform/chartengine/present/S57Codes.h"
 #include "platform/chartengine/present/TablePortrayal.h"
 #include "platform/chartengine/render/Projection.h"
+#include "platform/chartengine/render/Viewport.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -127,15 +130,6 @@ private:
     const std::optional<projmath::MercatorFrame> frame_;
 };
 
-// The logical geometry of a feature.
-struct Geometry {
-    QPainterPath path; // area rings (even-odd) or polylines
-    QPointF place;     // point, area centre or line middle
-    bool hasPlace = false;
-    std::vector<QPointF> soundings;
-    std::vector<bool> soundingShown;
-};
-
 // A point inside the area near the centre of its bounding box: the centre when the area holds it, else
 // the middle of the stretch inside the area (even-odd) of the line across the centre that lies nearest to
 // it. One pass over the edges.
@@ -189,9 +183,11 @@ constexpr double kThinOutPixels = 0.5;
 
 // Lines and rings are thinned out and clipped to `clip` (logical coordinates) unless it is null. The place
 // of a line or area (searched for inside an area) only when `wantPlace`.
-Geometry Project(const RenderFeature& f, const Projector& projector, const QRectF& clip, bool wantPlace)
+ProjectedGeometry Project(const RenderFeature& f, const Projector& projector, const QRectF& clip,
+                          bool wantPlace)
 {
-    Geometry g;
+    ProjectedGeometry g;
+    g.placeSought = wantPlace;
     g.path.setFillRule(Qt::OddEvenFill);
     QPolygonF poly;
     switch (f.geometry) {
@@ -280,6 +276,11 @@ bool AreaContains(const RenderFeature& area, GeoPoint p)
         if (ring.size() >= 3 && RingContains(ring, p))
             inside = !inside;
     return inside;
+}
+
+bool IsDepthArea(const RenderFeature& f)
+{
+    return (f.objl == s57::DEPARE || f.objl == s57::DRGARE) && f.geometry == kGeoMetricsArea;
 }
 
 struct DepthAreaRef {
@@ -451,6 +452,8 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
     // Contours each dataset offers, depth areas around hazards.
     std::map<DatasetKey, std::vector<double>> contours;
     std::vector<DepthAreaRef> depthAreas;
+    std::vector<std::uint32_t> areaIndexes; // of the depth areas among the owner's features
+    const bool keep = batch.owner && batch.ownerIndexes;
     for (std::int32_t i = 0; i < count; ++i) {
         const RenderFeature& f = *features[i];
         std::optional<double> value;
@@ -462,11 +465,26 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             contours[{f.database, f.dataset}].push_back(*value);
         else if (batch.datasetContours)
             contours.try_emplace({f.database, f.dataset}, *batch.datasetContours);
-        if ((f.objl == s57::DEPARE || f.objl == s57::DRGARE) && f.geometry == kGeoMetricsArea)
-            depthAreas.push_back({&f, Bounds(f), AttrNumber(f, s57::DRVAL1).value_or(-1.0)});
+        if (keep && IsDepthArea(f))
+            areaIndexes.push_back(batch.ownerIndexes[i]);
     }
-    std::stable_sort(depthAreas.begin(), depthAreas.end(),
-                     [](const DepthAreaRef& a, const DepthAreaRef& b) { return a.drval1 < b.drval1; });
+    // The depth areas searched for hazards, shallowest first: made when a hazard's depth is not kept.
+    bool areasMade = false;
+    const auto areas = [&]() -> const std::vector<DepthAreaRef>& {
+        if (!areasMade) {
+            for (std::int32_t i = 0; i < count; ++i)
+                if (IsDepthArea(*features[i]))
+                    depthAreas.push_back({features[i], Bounds(*features[i]),
+                                          AttrNumber(*features[i], s57::DRVAL1).value_or(-1.0)});
+            std::stable_sort(
+                depthAreas.begin(), depthAreas.end(),
+                [](const DepthAreaRef& a, const DepthAreaRef& b) { return a.drval1 < b.drval1; });
+            areasMade = true;
+        }
+        return depthAreas;
+    };
+    const std::shared_ptr<HazardDepthMemo::Depths> hazardDepths =
+        keep ? hazardDepths_.For(batch.owner, areaIndexes) : nullptr;
     std::map<DatasetKey, double> shownContour;
     for (const auto& [key, values] : contours)
         shownContour[key] = SelectSafetyContour(values, settings.safetyContour);
@@ -487,28 +505,44 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
     const QRectF picture = PictureRect(context, 40.0 * pxPerMm_);
     // Geometry is clipped a little outside the picture: the cut edges never show.
     const QRectF clip = PictureRect(context, 64.0 + 40.0 * pxPerMm_);
+    // Paths are also made in device pixels, as the drawer paints them.
+    const QSize device = PictureSize(context);
+    const QTransform toDevice = LogicalToDevice(device);
+    // This engine's projection, and its viewport where that turns the picture: the projected geometry is
+    // kept for the next picture.
+    std::optional<GeometryFrame> frame;
+    if ((!context.toLogical || batch.turnedByViewport) && ProjectionFrame(context.projection)) {
+        GeometryFrame key{{}, std::nullopt, clip, picture, device, context.drawer};
+        if (batch.turnedByViewport)
+            key.turn = ViewportRotation(context.viewport);
+        if (SUCCEEDED(context.projection->GetInit(&key.projection)) && (!batch.turnedByViewport || key.turn))
+            frame = key;
+    }
     for (std::int32_t i = 0; i < count; ++i) {
         const RenderFeature& f = *features[i];
         FeatureContext fc;
         if (const auto it = shownContour.find({f.database, f.dataset}); it != shownContour.end())
             fc.displayedSafetyContour = it->second;
-        if (f.objl == s57::WRECKS || f.objl == s57::OBSTRN || f.objl == s57::UWTROC)
-            fc.surroundingDepth = SurroundingDepth(f, depthAreas);
+        if (f.objl == s57::WRECKS || f.objl == s57::OBSTRN || f.objl == s57::UWTROC) {
+            const auto known = hazardDepths ? hazardDepths->Find(batch.ownerIndexes[i]) : std::nullopt;
+            fc.surroundingDepth = known ? *known : SurroundingDepth(f, areas());
+            if (hazardDepths && !known)
+                hazardDepths->Keep(batch.ownerIndexes[i], fc.surroundingDepth);
+        }
         fc.displayScale = displayScale;
         fc.compilationScale = batch.compilationScale;
         fc.finestCompilationScale = batch.finestCompilationScale;
         fc.onFloatingStructure = floating.Carries(f);
         fc.sectorOverlapsAnother = sectors.OverlapsAnother(f);
-        const bool keep = batch.owner && batch.ownerIndexes;
-        PortrayalMemo::Instructions kept =
+        PortrayalMemo::Instructions portrayed =
             keep ? memo_.Find(batch.owner, batch.ownerIndexes[i], settings, fc) : nullptr;
-        if (!kept) {
-            kept = std::make_shared<const std::vector<Instruction>>(
+        if (!portrayed) {
+            portrayed = std::make_shared<const std::vector<Instruction>>(
                 PortrayByTables(tables, f, settings, fc).instructions);
             if (keep)
-                memo_.Keep(batch.owner, batch.ownerIndexes[i], settings, fc, kept);
+                memo_.Keep(batch.owner, batch.ownerIndexes[i], settings, fc, portrayed);
         }
-        const std::vector<Instruction>& instructions = *kept;
+        const std::vector<Instruction>& instructions = *portrayed;
         if (instructions.empty())
             continue;
         const bool wantPlace =
@@ -516,7 +550,17 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
                 return in.op != Op::AreaColour && in.op != Op::AreaPattern && in.op != Op::Coverage &&
                        in.op != Op::Line;
             });
-        const Geometry g = Project(f, projector, clip, wantPlace);
+        GeometryMemo::Kept kept =
+            keep && frame ? geometry_.Find(*frame, batch.owner, batch.ownerIndexes[i]) : nullptr;
+        if (!kept || (wantPlace && !kept->placeSought)) {
+            ProjectedGeometry projected = Project(f, projector, clip, wantPlace);
+            if (!device.isEmpty() && !projected.path.isEmpty())
+                projected.device = toDevice.map(projected.path);
+            kept = keep && frame
+                       ? geometry_.Keep(*frame, batch.owner, batch.ownerIndexes[i], std::move(projected))
+                       : std::make_shared<const ProjectedGeometry>(std::move(projected));
+        }
+        const ProjectedGeometry& g = *kept;
         if (!picture.isNull()) {
             // (bounds grown by a unit: a straight horizontal or vertical line has an empty bounding box)
             const bool visible = !g.path.isEmpty()
@@ -549,11 +593,15 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
                 if (f.geometry != kGeoMetricsArea || g.path.isEmpty())
                     continue;
                 item.path = g.path;
+                item.devicePath = g.device;
+                item.deviceSize = device;
                 break;
             case Op::Line:
                 if (g.path.isEmpty())
                     continue;
                 item.path = g.path;
+                item.devicePath = g.device;
+                item.deviceSize = device;
                 break;
             default:
                 if (in.pointIndex >= 0) { // at one of the feature's soundings

@@ -6,6 +6,8 @@
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/present/GeoDraw.h"
+#include "platform/chartengine/present/GeometryMemo.h"
+#include "platform/chartengine/present/HazardDepthMemo.h"
 #include "platform/chartengine/present/PortrayalMemo.h"
 #include "platform/chartengine/present/S52Colours.h"
 #include "platform/com/ComObject.h"
@@ -41,6 +43,9 @@ struct FeatureBatch {
     // null: the batch's own.
     const RenderFeature* const* neighbours = nullptr;
     std::int32_t neighbourCount = 0;
+    // The context's mapping is this engine's projection turned by the context's viewport (as a turned
+    // picture's query draws): the projected geometry can be kept like that of an unturned one.
+    bool turnedByViewport = false;
 };
 
 class PresentationLibrary final
@@ -95,6 +100,8 @@ private:
     std::vector<std::uint16_t> indexMap_; // empty: the identity
     std::atomic<bool> highlight_{false};
     PortrayalMemo memo_;
+    GeometryMemo geometry_;
+    HazardDepthMemo hazardDepths_;
 };
 
 } // namespace present

@@ -22,6 +22,8 @@ public:
     TMSRect ToMap(const TMSRect& device) const;
     TMSRect ToDevice(const TMSRect& map) const;
 
+    friend bool operator==(const Rotation&, const Rotation&) = default;
+
 private:
     double cos_ = 1.0;
     double sin_ = 0.0;

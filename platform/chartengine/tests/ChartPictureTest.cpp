@@ -250,6 +250,36 @@ TEST(ChartPicture, TwoPicturesAtOnceEqualTheSameDrawnAlone)
     }
 }
 
+// A chart view's library keeps what it projected for the next picture: moved, zoomed, resized, turned
+// and back again, each picture is the one a new library draws.
+TEST(ChartPicture, AKeptLibraryDrawsEachViewAsANewOne)
+{
+    chartdb::TestDatabase db("Demo", chartdb::DemoCells());
+    ASSERT_TRUE(db.Get());
+    KeptDrawing view;
+
+    const ChartView harbour = DemoView(20000, 0);
+    ChartView moved = harbour;
+    moved.lon += 0.01;
+    moved.lat -= 0.005;
+    ChartView resized = harbour;
+    resized.width = 800;
+    resized.height = 600;
+    ChartView turned = harbour;
+    turned.rotation = 30.0;
+    ChartView denser = harbour;
+    denser.pixelsPerMetre = 5000;
+    const ChartView views[] = {harbour, moved,  harbour, DemoView(60000, 0), resized, turned,
+                               turned,  denser, harbour};
+    for (std::size_t i = 0; i < std::size(views); ++i) {
+        SCOPED_TRACE(i);
+        const ChartPicture kept = DrawChart({db.Get()}, views[i], &view);
+        const ChartPicture fresh = DrawChart({db.Get()}, views[i]);
+        EXPECT_EQ(kept.queryDraw, S_OK);
+        EXPECT_EQ(kept.image, fresh.image);
+    }
+}
+
 TEST(ChartPicture, DrawObjectPaintsOneObject)
 {
     chartdb::TestDatabase db("Demo", chartdb::DemoCells());

@@ -160,7 +160,15 @@ inline std::vector<Variant> DrawValues(const ChartView& v, std::vector<std::int3
     return values;
 }
 
-inline ChartPicture DrawChart(const std::vector<IGeoDatabase2*>& databases, const ChartView& v)
+// A chart view's library and drawer, kept from picture to picture.
+struct KeptDrawing {
+    RefPtr<IGeoPresentationLibrary> library;
+    RefPtr<IGeoDraw> drawer;
+};
+
+// `kept`, when given, draws (and is filled in by the first picture); else a new library and drawer.
+inline ChartPicture DrawChart(const std::vector<IGeoDatabase2*>& databases, const ChartView& v,
+                              KeptDrawing* kept = nullptr)
 {
     ChartPicture pic;
     RegisterChartEngineClasses();
@@ -173,8 +181,18 @@ inline ChartPicture DrawChart(const std::vector<IGeoDatabase2*>& databases, cons
     RefPtr<IGeoPresentationSet> set = testpresentation::NewPresentationSet();
     RefPtr<IGeoPresentationLibrary> library;
     RefPtr<IGeoDraw> drawer;
-    EXPECT_EQ(set->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
-    EXPECT_EQ(set->GetDrawer(drawer.Put()), S_OK);
+    if (kept && kept->library)
+        library = kept->library;
+    else
+        EXPECT_EQ(set->LoadLibrary(nullptr, "S52", nullptr, library.Put()), S_OK);
+    if (kept && kept->drawer)
+        drawer = kept->drawer;
+    else
+        EXPECT_EQ(set->GetDrawer(drawer.Put()), S_OK);
+    if (kept) {
+        kept->library = library;
+        kept->drawer = drawer;
+    }
     pic.info = testpresentation::NewGeoInfo();
     RefPtr<LayerRecorder> sink = MakeComObject<LayerRecorder>();
     std::uint32_t cookie = 0;
