@@ -975,6 +975,20 @@ constexpr LanguageKey kLanguageKeys[] = {
     // The route monitoring panel's speed button: planned or current speed, as the switch stands
     {"AuxText", "31", "Form1", "btnWpSpd", P::Caption, 0, true},
     {"AuxText", "32", "Form1", "btnWpSpd", P::Caption, 0, true},
+    // Sensor input window.
+    {"SetupPort", "1", "SetupPort", "", P::WindowCaption},
+    {"SetupPort", "2", "SetupPort", "SensorGrid", P::Column, 0},
+    {"SetupPort", "3", "SetupPort", "SensorGrid", P::Column, 1},
+    {"SetupPort", "4", "SetupPort", "SensorGrid", P::Column, 2},
+    {"SetupPort", "5", "SetupPort", "SensorGrid", P::Column, 3},
+    {"SetupPort", "6", "SetupPort", "SensorGrid", P::Column, 4},
+    {"SetupPort", "7", "SetupPort", "tx1", P::Caption},
+    {"SetupPort", "8", "SetupPort", "tx2", P::Caption},
+    {"SetupPort", "9a", "SetupPort", "cbPos", P::Item, 0},
+    {"SetupPort", "9b", "SetupPort", "cbPos", P::Item, 1},
+    {"SetupPort", "9c", "SetupPort", "cbPos", P::Item, 2},
+    {"SetupPort", "10", "SetupPort", "ckBoth", P::Caption},
+    {"SetupPort", "11", "SetupPort", "Button1", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
