@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (command.verb.size() > 4 || (command.verb.isEmpty() && !command.argument.isEmpty()))
             std::abort();
         const QString name = FtpUploadName(command.argument);
-        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..") ||
-            name == QLatin1String(".") || name.size() > 128)
+        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+            name == QLatin1String("..") || name == QLatin1String(".") || name.size() > 128)
             std::abort();
     }
     return 0;

@@ -1,6 +1,7 @@
-// File transfer between stations and the sensor input window's refresh. The server that takes uploads from the other stations into the data
-// folder (a received transfer archive is imported when its sender disconnects), and the client that uploads
-// the transfer archive or a replicated route file to the partner or the third station.
+// File transfer between stations and the sensor input window's refresh. The server that takes uploads from
+// the other stations into the data folder (a received transfer archive is imported when its sender
+// disconnects), and the client that uploads the transfer archive or a replicated route file to the partner or
+// the third station.
 #include "app/Form1.h"
 
 #include "alerts/AlarmManager.h"

@@ -3,8 +3,8 @@
 
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
-#include "mainwindow/ChartCursor.h"
 #include "app/StartupSteps.h"
+#include "mainwindow/ChartCursor.h"
 #include "tools/NavtexDlg.h"
 #include "tools/NavtexStore.h"
 

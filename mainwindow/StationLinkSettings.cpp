@@ -50,7 +50,8 @@ bool SameLoginText(const QString& a, const QString& b)
     const QByteArray y = b.toUtf8();
     unsigned difference = static_cast<unsigned>(x.size() ^ y.size());
     for (qsizetype i = 0; i < x.size(); ++i)
-        difference |= static_cast<unsigned char>(x[i]) ^ static_cast<unsigned char>(y.isEmpty() ? 0 : y[i % y.size()]);
+        difference |=
+            static_cast<unsigned char>(x[i]) ^ static_cast<unsigned char>(y.isEmpty() ? 0 : y[i % y.size()]);
     return difference == 0;
 }
 
@@ -64,6 +65,7 @@ QString PeerStationAddress(int entry)
 {
     char address[sizeof SetupParameters.tcp_adr[0]];
     std::memcpy(address, SetupParameters.tcp_adr[entry], sizeof address);
-    const QString text = QString::fromLatin1(address, static_cast<qsizetype>(strnlen(address, sizeof address)));
+    const QString text =
+        QString::fromLatin1(address, static_cast<qsizetype>(strnlen(address, sizeof address)));
     return text.size() < kMinAddressLength ? QString() : text;
 }

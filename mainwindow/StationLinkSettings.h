@@ -10,9 +10,9 @@
 struct StationLinkSettings {
     QString user;
     QString password;
-    QString address;                 // the station's own address on the bridge network; empty: the one found
-    std::uint16_t serverPort = 21;   // [FtpServer] port
-    std::uint16_t peerPort = 21;     // [FtpClient] port: where the other stations' servers listen
+    QString address;               // the station's own address on the bridge network; empty: the one found
+    std::uint16_t serverPort = 21; // [FtpServer] port
+    std::uint16_t peerPort = 21;   // [FtpClient] port: where the other stations' servers listen
     bool loginUsable() const { return !user.isEmpty() && !password.isEmpty(); }
 };
 

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int kSourceNetwork = 19;
-constexpr int kFirstLanSource = 13;
 constexpr int kLastComSource = 12;
 constexpr std::uint8_t kDepthCombined = 32;
 constexpr std::uint8_t kTargetsTtd = 50;
@@ -34,14 +33,14 @@ constexpr int kRowWind = 14;
 constexpr int kRowHeight = 24;
 constexpr int kSecondaryTrackVisibleOption = 6;
 
-const char* const kSentenceNames[24] = {"GNS", "GGA", "GLL", "RMC", "VDO", "2000", "VTG", "RMC",
-                                        "OSD", "VDO", "2000", "HDT", "OSD", "VHW", "VDO", "THS",
-                                        "2000", "DPT", "DBT", "2000", "VHW", "OSD", "VBW", "2000"};
+const char* const kSentenceNames[24] = {"GNS",  "GGA", "GLL",  "RMC",  "VDO", "2000", "VTG", "RMC",
+                                        "OSD",  "VDO", "2000", "HDT",  "OSD", "VHW",  "VDO", "THS",
+                                        "2000", "DPT", "DBT",  "2000", "VHW", "OSD",  "VBW", "2000"};
 
-const char* const kRowNames[kSetupPortRows] = {
-    "Position 1",    "Position 2",    "COG/SOG 1",  "COG/SOG 2",  "Heading 1", "Heading 2", "Speed Log",
-    "Rd. targets 1", "Rd. targets 2", "Rd. curs.1", "Rd. curs.2", "AiS",       "Depth",     "Rel. wind",
-    "Route"};
+const char* const kRowNames[kSetupPortRows] = {"Position 1",    "Position 2", "COG/SOG 1",  "COG/SOG 2",
+                                               "Heading 1",     "Heading 2",  "Speed Log",  "Rd. targets 1",
+                                               "Rd. targets 2", "Rd. curs.1", "Rd. curs.2", "AiS",
+                                               "Depth",         "Rel. wind",  "Route"};
 
 // Where each group of choices starts in the name table, by the choice's tens.
 QString ChoiceName(std::uint8_t choice)
@@ -121,9 +120,9 @@ TSetupPort::TSetupPort(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Windo
 
     SensorGrid = new QTableWidget(kSetupPortRows, 5, this);
     SensorGrid->setObjectName(QStringLiteral("SensorGrid"));
-    SensorGrid->setHorizontalHeaderLabels(
-        {QStringLiteral("sensor"), QStringLiteral("source"), QStringLiteral("id"),
-         QStringLiteral("description"), QStringLiteral("status")});
+    SensorGrid->setHorizontalHeaderLabels({QStringLiteral("sensor"), QStringLiteral("source"),
+                                           QStringLiteral("id"), QStringLiteral("description"),
+                                           QStringLiteral("status")});
     SensorGrid->verticalHeader()->hide();
     SensorGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     SensorGrid->horizontalHeader()->setFixedHeight(kRowHeight);
@@ -146,7 +145,8 @@ TSetupPort::TSetupPort(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Windo
     tx1->setGeometry(8, below + 3, 30, 20);
     cbPos = new QComboBox(this);
     cbPos->setObjectName(QStringLiteral("cbPos"));
-    cbPos->addItems({QStringLiteral("Position 1"), QStringLiteral("Position 2"), QStringLiteral("Dead recon")});
+    cbPos->addItems(
+        {QStringLiteral("Position 1"), QStringLiteral("Position 2"), QStringLiteral("Dead recon")});
     cbPos->setGeometry(40, below, 110, 24);
     tx2 = new QLabel(QStringLiteral("as primary position"), this);
     tx2->setObjectName(QStringLiteral("tx2"));
@@ -165,6 +165,7 @@ TSetupPort::TSetupPort(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Windo
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     SensorGrid->viewport()->installEventFilter(this);
+    installEventFilter(this);
 }
 
 void TSetupPort::FillGrid()
@@ -186,8 +187,8 @@ void TSetupPort::FillGrid()
 void TSetupPort::Update()
 {
     for (int row = 1; row <= kSetupPortRows; ++row)
-        SensorGrid->item(Slot(row), 4)->setText(SensorDataAge[Slot(row)] >= 1 ? QStringLiteral("data")
-                                                                              : QStringLiteral("no data"));
+        SensorGrid->item(Slot(row), 4)
+            ->setText(SensorDataAge[Slot(row)] >= 1 ? QStringLiteral("data") : QStringLiteral("no data"));
     cbPos->setEnabled(PrimaryChoice() >= 0 && PrimaryChoice() < 2 && SensorDataAge[kAgePosition1] >= 0 &&
                       SensorDataAge[kAgePosition2] >= 0);
 }

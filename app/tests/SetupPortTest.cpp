@@ -1,6 +1,7 @@
 // The sensor input window in the running program: opened from the "Setup" page's button, it shows each
 // slot's source, sentence, description and data state; the primary position choice and the second position
 // switch; a network-fed row opens the network window; Esc puts it away, other keys reach the main window.
+#include "sensors/SetupPort.h"
 #include "StartupFixture.h"
 #include "app/FormCreation.h"
 #include "app/SetupParameters.h"
@@ -9,7 +10,6 @@
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/PositionSensorRecord.h"
-#include "sensors/SetupPort.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -17,9 +17,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTabWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +43,7 @@ protected:
             int id;
             const char* text;
         } sensors[] = {{1, 19, 1, "Bridge GPS"}, {2, 3, 3, "Backup GPS"}, {13, 4, 32, "Echo"},
-                     {8, 5, 50, ""},           {5, 14, 20, "Gyro"},     {14, 0, 0, ""}};
+                       {8, 5, 50, ""},           {5, 14, 20, "Gyro"},     {14, 0, 0, ""}};
         for (const auto& s : sensors) {
             const std::string n = std::to_string(s.slot);
             ini.WriteInteger("NmeaPort", "sensor_port_" + n, s.source);
@@ -84,7 +84,8 @@ protected:
     void ClickRow(int row)
     {
         QTableWidget* grid = inputs->SensorGrid;
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row - 1, 0)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row - 1, 0)).center());
     }
     static void Choose(QComboBox* combo, int entry)
     {
@@ -109,7 +110,8 @@ TEST_F(SetupPortTest, ShowsEverySlotAndItsDataStateFromTheSetupPageButton)
     ASSERT_TRUE(inputs->isVisible());
     EXPECT_TRUE(Form1->btnNmeaData->isChecked());
     EXPECT_EQ(inputs->windowTitle(), QStringLiteral("Nmea data inputs"));
-    EXPECT_EQ(inputs->SensorGrid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("description"));
+    EXPECT_EQ(inputs->SensorGrid->model()->headerData(3, Qt::Horizontal).toString(),
+              QStringLiteral("description"));
 
     const struct {
         int row;
@@ -118,14 +120,10 @@ TEST_F(SetupPortTest, ShowsEverySlotAndItsDataStateFromTheSetupPageButton)
         const char* id;
         const char* description;
     } rows[] = {
-        {1, "Position 1", "GP0001", "GGA", "Bridge GPS"},
-        {2, "Position 2", "COM 3", "RMC", "Backup GPS"},
-        {5, "Heading 1", "IP 2", "HDT", "Gyro"},
-        {8, "Rd. targets 1", "COM 5", "TTD", ""},
-        {13, "Depth", "COM 4", "2000", "Echo"},
-        {14, "Rel. wind", " ---", "2000", ""},
-        {10, "Rd. curs.1", nullptr, "RSD", nullptr},
-        {12, "AiS", nullptr, "AIxx", nullptr},
+        {1, "Position 1", "GP0001", "GGA", "Bridge GPS"}, {2, "Position 2", "COM 3", "RMC", "Backup GPS"},
+        {5, "Heading 1", "IP 2", "HDT", "Gyro"},          {8, "Rd. targets 1", "COM 5", "TTD", ""},
+        {13, "Depth", "COM 4", "2000", "Echo"},           {14, "Rel. wind", " ---", "2000", ""},
+        {10, "Rd. curs.1", nullptr, "RSD", nullptr},      {12, "AiS", nullptr, "AIxx", nullptr},
         {15, "Route", nullptr, "RTE", nullptr},
     };
     for (const auto& r : rows) {

@@ -98,11 +98,12 @@ protected:
     int CurlFrom(const char* from, const QString& file, const QString& name)
     {
         QProcess curl;
-        curl.start(QStringLiteral("curl"),
-                   {QStringLiteral("-sS"), QStringLiteral("--max-time"), QStringLiteral("15"),
-                    QStringLiteral("--interface"), QString::fromLatin1(from), QStringLiteral("-u"),
-                    user + QLatin1Char(':') + password, QStringLiteral("-T"), file,
-                    QStringLiteral("ftp://%1:%2/%3").arg(QString::fromLatin1(kOwnAddress)).arg(port).arg(name)});
+        curl.start(
+            QStringLiteral("curl"),
+            {QStringLiteral("-sS"), QStringLiteral("--max-time"), QStringLiteral("15"),
+             QStringLiteral("--interface"), QString::fromLatin1(from), QStringLiteral("-u"),
+             user + QLatin1Char(':') + password, QStringLiteral("-T"), file,
+             QStringLiteral("ftp://%1:%2/%3").arg(QString::fromLatin1(kOwnAddress)).arg(port).arg(name)});
         if (!curl.waitForStarted(5000) ||
             !QTest::qWaitFor([&] { return curl.state() == QProcess::NotRunning; }, kWaitMs))
             return -1;
@@ -121,7 +122,8 @@ TEST_F(StationFileTransferTest, TheDataPageSendsToThePartnerWhoseImportTakesTheR
     ASSERT_NO_FATAL_FAILURE(StoreRoute(27));
     SetupParameters.copy_after = 0.0;
     QTabBar* tabs = Form1->ToolDlg->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Form1->ToolDlg->indexOf(Form1->TabData)).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {},
+                      tabs->tabRect(Form1->ToolDlg->indexOf(Form1->TabData)).center());
     // Items: to file, from file, the partner, the third station, Delete.
     QRadioButton* partner = FunctionItem(2);
     ASSERT_NE(partner, nullptr);

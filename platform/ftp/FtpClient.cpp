@@ -39,6 +39,9 @@ bool TFtpClient::OpenAsync()
             Fail(kFtpSocketError, control->errorString());
     });
     connect(control, &QTcpSocket::disconnected, this, [this] {
+        // The last reply may come with the close.
+        if (control && control->bytesAvailable() > 0)
+            ReadReplies();
         if (current == ftpQuit)
             Finish(0);
         else if (current != ftpNone)

@@ -60,7 +60,13 @@ public:
         if (storing)
             DropStore();
         CloseData();
+        // The control connection outlives the session until its last reply is sent.
+        control->disconnect(this);
+        control->setParent(&owner);
+        connect(control, &QTcpSocket::disconnected, control, &QObject::deleteLater);
         control->disconnectFromHost();
+        if (control->state() == QAbstractSocket::UnconnectedState)
+            control->deleteLater();
         if (owner.events.clientDisconnect)
             owner.events.clientDisconnect(peer);
         owner.Remove(this);

@@ -85,8 +85,9 @@ struct ServerFixture {
 int Curl(const QStringList& arguments)
 {
     QProcess curl;
-    curl.start(QStringLiteral("curl"), QStringList{QStringLiteral("-sS"), QStringLiteral("--max-time"),
-                                                   QStringLiteral("15")} + arguments);
+    curl.start(QStringLiteral("curl"),
+               QStringList{QStringLiteral("-sS"), QStringLiteral("--max-time"), QStringLiteral("15")} +
+                   arguments);
     if (!curl.waitForStarted(5000))
         return -1;
     if (!QTest::qWaitFor([&] { return curl.state() == QProcess::NotRunning; }, kWaitMs)) {
@@ -117,13 +118,14 @@ TEST(FtpServer, TakesAnUploadFromCurlAndRefusesWhatItDoesNotOffer)
     const QString login = f.user + QLatin1Char(':') + f.password;
 
     // A plain upload lands whole under its name.
-    EXPECT_EQ(Curl({QStringLiteral("-u"), login, QStringLiteral("-T"), local, f.Url(QStringLiteral("a.zip"))}), 0);
+    EXPECT_EQ(
+        Curl({QStringLiteral("-u"), login, QStringLiteral("-T"), local, f.Url(QStringLiteral("a.zip"))}), 0);
     EXPECT_EQ(ReadFile(f.folder.filePath(QStringLiteral("a.zip"))), content);
 
     // A folder in the path: changing into it is refused ...
-    EXPECT_NE(Curl({QStringLiteral("-u"), login, QStringLiteral("-T"), local,
-                    f.Url(QStringLiteral("sub/b.zip"))}),
-              0);
+    EXPECT_NE(
+        Curl({QStringLiteral("-u"), login, QStringLiteral("-T"), local, f.Url(QStringLiteral("sub/b.zip"))}),
+        0);
     EXPECT_FALSE(QFile::exists(f.folder.filePath(QStringLiteral("b.zip"))));
     // ... and a client that names it in STOR still stores into the one folder.
     EXPECT_EQ(Curl({QStringLiteral("--ftp-method"), QStringLiteral("nocwd"), QStringLiteral("-u"), login,
@@ -143,7 +145,8 @@ TEST(FtpServer, TakesAnUploadFromCurlAndRefusesWhatItDoesNotOffer)
     EXPECT_FALSE(QFile::exists(f.folder.filePath(QStringLiteral("d.zip"))));
     // A peer the owner refuses gets no further than the greeting.
     f.peerAllowed = false;
-    EXPECT_NE(Curl({QStringLiteral("-u"), login, QStringLiteral("-T"), local, f.Url(QStringLiteral("e.zip"))}), 0);
+    EXPECT_NE(
+        Curl({QStringLiteral("-u"), login, QStringLiteral("-T"), local, f.Url(QStringLiteral("e.zip"))}), 0);
     EXPECT_FALSE(QFile::exists(f.folder.filePath(QStringLiteral("e.zip"))));
     EXPECT_EQ(static_cast<int>(f.stored.size()), before);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.server.ClientCount() == 0; }, kWaitMs));
@@ -240,7 +243,8 @@ TEST(FtpClient, UploadsToOurServerAndReportsARefusedLogin)
 TEST(FtpClient, UploadsToAReferenceServer)
 {
     QProcess probe;
-    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
+    probe.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
     if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         GTEST_SKIP() << "python3-pyftpdlib is not installed";
 
@@ -248,17 +252,17 @@ TEST(FtpClient, UploadsToAReferenceServer)
     const QString user = RandomText();
     const QString password = RandomText();
     // The server ends itself after a minute whatever happens to the test.
-    const QString script = QStringLiteral(
-        "import signal, sys\n"
-        "from pyftpdlib.authorizers import DummyAuthorizer\n"
-        "from pyftpdlib.handlers import FTPHandler\n"
-        "from pyftpdlib.servers import FTPServer\n"
-        "signal.alarm(60)\n"
-        "a = DummyAuthorizer(); a.add_user(sys.argv[2], sys.stdin.readline().strip(), sys.argv[1], perm='elw')\n"
-        "FTPHandler.authorizer = a\n"
-        "s = FTPServer(('127.0.0.1', 0), FTPHandler)\n"
-        "print(s.socket.getsockname()[1], flush=True)\n"
-        "s.serve_forever()\n");
+    const QString script = QStringLiteral("import signal, sys\n"
+                                          "from pyftpdlib.authorizers import DummyAuthorizer\n"
+                                          "from pyftpdlib.handlers import FTPHandler\n"
+                                          "from pyftpdlib.servers import FTPServer\n"
+                                          "signal.alarm(60)\n"
+                                          "a = DummyAuthorizer(); a.add_user(sys.argv[2], "
+                                          "sys.stdin.readline().strip(), sys.argv[1], perm='elw')\n"
+                                          "FTPHandler.authorizer = a\n"
+                                          "s = FTPServer(('127.0.0.1', 0), FTPHandler)\n"
+                                          "print(s.socket.getsockname()[1], flush=True)\n"
+                                          "s.serve_forever()\n");
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, served.path(), user});
     ASSERT_TRUE(python.waitForStarted(5000));
