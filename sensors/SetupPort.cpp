@@ -3,9 +3,9 @@
 
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
-#include "mainwindow/KeyCodes.h"
 #include "net450/Manage450Win.h"
 #include "net450/SensorIecSlots.h"
+#include "overlays/ChartInfoWindowKeys.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
@@ -252,19 +252,10 @@ void TSetupPort::Button1Click()
     close();
 }
 
-void TSetupPort::FormKeyDown(int key, int shift)
+// The window sees every key first: Esc puts it away, the others go to the main window.
+bool TSetupPort::FormKeyDown(QKeyEvent* event)
 {
-    NoteOperatorActivity(0);
-    if (Form1 && Form1->ExternalVideoSelected) {
-        Form1->RestoreMonitorInput();
-        return;
-    }
-    if (key == vk::Escape) {
-        hide();
-        return;
-    }
-    if (Form1)
-        Form1->FormKeyDown(nullptr, key, shift);
+    return ChartInfoWindowKey(this, event);
 }
 
 void TSetupPort::SensorGridMouseDown(int row)
@@ -287,12 +278,8 @@ void TSetupPort::hideEvent(QHideEvent* event)
 bool TSetupPort::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const int code = VirtualKeyOf(*key);
-        if (code != 0) {
-            FormKeyDown(code, ShiftBitsOf(key->modifiers()));
+        if (FormKeyDown(static_cast<QKeyEvent*>(event)))
             return true;
-        }
     } else if (event->type() == QEvent::MouseButtonPress && watched == SensorGrid->viewport()) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         const int row = SensorGrid->rowAt(at.y());

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -31,7 +32,7 @@ public:
     void Update();
     void FormShow();
     void FormHide();
-    void FormKeyDown(int key, int shift);
+    bool FormKeyDown(QKeyEvent* event);
     void SensorGridMouseDown(int row);
     void cbPosChange();
     void ckBothClick();

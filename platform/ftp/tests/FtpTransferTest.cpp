@@ -3,7 +3,6 @@
 #include "platform/ftp/FtpClient.h"
 #include "platform/ftp/FtpServer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,20 +16,6 @@
 #include <vector>
 
 namespace {
-
-class CoreApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char arg0[] = "platform_ftp_tests";
-            static char* argv[] = {arg0, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
-};
-const auto* const coreApplication = ::testing::AddGlobalTestEnvironment(new CoreApplicationEnvironment);
 
 constexpr int kWaitMs = 20000;
 
