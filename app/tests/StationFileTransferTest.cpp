@@ -13,6 +13,7 @@
 #include "userdb/UserDatabase.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -129,6 +130,10 @@ TEST_F(StationFileTransferTest, TheDataPageSendsToThePartnerWhoseImportTakesTheR
     ASSERT_NE(partner, nullptr);
     QTest::mouseClick(partner, Qt::LeftButton, {}, QPoint(8, partner->height() / 2));
     ASSERT_TRUE(partner->isChecked());
+    // All of them, not only those inside an area.
+    ASSERT_TRUE(Form1->ckDataArea->isChecked());
+    ClickBox(Form1->ckDataArea);
+    ASSERT_FALSE(Form1->ckDataArea->isChecked());
     QTest::mouseClick(Form1->btnDataExecute, Qt::LeftButton);
 
     // The archive arrives in the data folder and, once the sender has gone, its route counts as taken over;

@@ -379,7 +379,9 @@ TEST_F(NavtexWindowTest, AClickOnAMarkOpensTheWindowAtItsMessage)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     QTest::mouseClick(Form1->NavtexBtn, Qt::LeftButton);
-    receiver.Write(Nrx(1, 1, 1, "IA12", kWarningText));
+    receiver.Write(Nrx(3, 1, 1, "IA12", "GALE_WARNING_NEAR_"));
+    receiver.Write(Nrx(3, 2, 1, "", "58-54.4N_010-39.5E"));
+    receiver.Write(Nrx(3, 3, 1, "", "_AND_58-55.0N_010-37.0E"));
     receiver.Write(Nrx(1, 1, 2, "IE34", "FORECAST_WIND_SW_5"));
     ASSERT_TRUE(CycleUntilStored(2));
     const int warning = SlotOf("IA12");
