@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -134,6 +135,13 @@ TEST_F(StationFileTransferTest, TheDataPageSendsToThePartnerWhoseImportTakesTheR
     ASSERT_TRUE(Form1->ckDataArea->isChecked());
     ClickBox(Form1->ckDataArea);
     ASSERT_FALSE(Form1->ckDataArea->isChecked());
+    // The routes ticked in the list of kinds, with the space bar.
+    QListWidget* kinds = Form1->cklDataCopy;
+    kinds->setFocus();
+    kinds->setCurrentRow(0);
+    if (kinds->item(0)->checkState() != Qt::Checked)
+        QTest::keyClick(kinds->viewport(), Qt::Key_Space);
+    ASSERT_EQ(kinds->item(0)->checkState(), Qt::Checked);
     QTest::mouseClick(Form1->btnDataExecute, Qt::LeftButton);
 
     // The archive arrives in the data folder and, once the sender has gone, its route counts as taken over;

@@ -179,6 +179,8 @@ void TFtpClient::ConnectData(std::uint16_t port)
         if (!dataSent && current == ftpPut)
             Fail(kFtpSocketError, data->errorString());
     });
+    // From the control connection's local address: servers take data only from the peer that logged in.
+    data->bind(control->localAddress(), 0);
     data->connectToHost(control->peerAddress(), port);
 }
 

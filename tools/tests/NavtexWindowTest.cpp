@@ -402,7 +402,8 @@ TEST_F(NavtexWindowTest, AClickOnAMarkOpensTheWindowAtItsMessage)
     EXPECT_EQ(NavtexDlg->m_selectedSlot, warning);
     EXPECT_TRUE(NavtexDlg->Memo1->isVisible());
     EXPECT_EQ(NavtexDlg->Grid->item(NavtexDlg->Grid->currentRow(), 0)->text(), "IA12");
-    NavtexDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("NavtexMarkClick.png")));
+    NavtexDlg->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("NavtexMarkClick.png")));
 
     // With the NAVTEX marks off the same click picks nothing.
     QTest::mouseClick(Form1->NavtexBtn, Qt::LeftButton);
