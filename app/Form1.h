@@ -18,6 +18,7 @@ class QDial;
 class QEvent;
 class QLabel;
 class QFrame;
+class QHostAddress;
 class QLineEdit;
 class QListWidget;
 class QObject;
@@ -31,6 +32,8 @@ class QWidget;
 class PressButton;
 class RouteToRadarLink;
 class TChartSettingsPanel;
+class TFtpClient;
+class TFtpServer;
 class TDriftCompass;
 class TImageList;
 class TiTimers;
@@ -980,6 +983,23 @@ public:
     void CreateStationFileTransfer();
     void LoadStationFileTransferInitials();
     void StationFileTransferSecondTick();
+    // Uploads RouteFilePath to the partner (or, with the data page on the third station, to that one);
+    // false when an upload runs or the station has no address.
+    bool StartFtpUpload();
+    void FtpClient1RequestDone(int request, int error);
+    bool FtpServer1Authenticate(const QString& user, const QString& password) const;
+    bool FtpServer1AcceptPeer(const QHostAddress& peer) const;
+    void FtpServer1ClientConnect();
+    QString FtpServer1BuildFilePath(const QString& fileName);
+    void FtpServer1StorSessionClosed(bool stored);
+    void FtpServer1ClientDisconnect(const QHostAddress& peer);
+    void StartFtpServer();
+    TFtpServer* FtpServer1 = nullptr;
+    TFtpClient* FtpClient1 = nullptr;
+    int FtpUploadCountdown = 0;           // seconds; 60 while an upload runs
+    bool TransferArchiveReceived = false; // "TransferData.zip" is being received
+    bool FtpServerStartDone = false;
+    QString TransferImportPath;
 
     // --- The mariner's own objects: tools, entry, selection, information, import and export (mainwindow/, userdb/).
     void CreateUserObjectTools();

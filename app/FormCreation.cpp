@@ -6,6 +6,7 @@
 #include "chartloader/TCIMainWin.h"
 #include "mainwindow/PositionDlg.h"
 #include "net450/Manage450Win.h"
+#include "sensors/SetupPort.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ObjPic.h"
 #include "overlays/ScreenDlg.h"
@@ -158,6 +159,11 @@ QWidget* CreateNavtexDlg()
     return new TNavtexDlg();
 }
 
+QWidget* CreateSetupPort()
+{
+    return new TSetupPort();
+}
+
 QWidget* CreateDefaultsWin()
 {
     DefaultsWin = new TDefaultsWin();
@@ -184,7 +190,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"AisDbDlg", "TAisDbDlg", nullptr},                     // AIS vessel register search
     {"ReplayDlg", "TReplayDlg", nullptr},                   // replay
     {"DlgFileEdit", "TDlgFileEdit", CreateDlgFileEdit},     // text editor for route lists
-    {"SetupPort", "TSetupPort", nullptr},                   // sensor inputs
+    {"SetupPort", "TSetupPort", CreateSetupPort},           // sensor inputs
     {"AlarmDlg", "TAlarmDlg", CreateAlarmDlg},              // anti-grounding alerts
     {"DockingForm", "TDockingForm", CreateDockingForm},     // docking conning
     {"Legend", "TLegend", nullptr},                         // chart legend

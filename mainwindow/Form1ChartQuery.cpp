@@ -12,6 +12,7 @@
 #include "mainwindow/ChartQuery.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
+#include "mainwindow/NavtexPick.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
@@ -285,7 +286,8 @@ bool LeftFallback(const CursorClick& c)
     if (!Form1)
         return false;
     TForm1& form = *Form1;
-    return TargetPick(form, c) || PickNextWaypoint(form) || StationPick() || HandleAlertKey(true, false, 0);
+    return TargetPick(form, c) || PickNextWaypoint(form) || NavtexPick(form) || StationPick() ||
+           HandleAlertKey(true, false, 0);
 }
 
 // What a right click that no mode holds offers the active route's check range and the alerts before it

@@ -368,7 +368,8 @@ void TForm1::btnDataExecuteClick(QObject* sender)
     ckOldFormat->setChecked(false);
     if (function != kCopyOut)
         ChartRedrawPending = true;
-    // A peer station's copy waits in RouteFilePath for the upload to the station.
+    if (function == kToPeer)
+        StartFtpUpload();
     if (function == kDelete)
         TrackDlgWarnOnce = false;
 }

@@ -6,6 +6,7 @@
 #include "app/SetupCommands.h"
 #include "app/SystemInitialisation.h"
 #include "mainwindow/OperatorKeypad.h"
+#include "platform/ftp/FtpServer.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
 #include "platform/win/ProgramFolder.h"
@@ -115,6 +116,7 @@ void TForm1::ExitExecute(QObject* sender)
         if (InitialsLoaded)
             Wait(500);
         CloseWatchdog();
+        FtpServer1->Stop();
         CloseDevicesAndDatabase();
         close();
         return;
@@ -130,6 +132,7 @@ void TForm1::ExitExecute(QObject* sender)
     // The output threads get time to send the silenced alerts before the ports close.
     if (InitialsLoaded)
         Wait(500);
+    FtpServer1->Stop();
     CloseDevicesAndDatabase();
     SwitchComputerOff();
     close();

@@ -1,6 +1,7 @@
 // The transfer archive for the partner station and the countdowns that write it.
 #include "routes/RouteTransfer.h"
 
+#include "app/Form1.h"
 #include "app/MainIniValues.h"
 #include "app/ServiceMarkers.h"
 #include "app/SetupParameters.h"
@@ -37,8 +38,11 @@ void WriteReplicationRouteFile()
     const R_typ& route = primary ? PrimaryRoute : SecondaryRoute;
     QDir(QString::fromStdString(ProgramFolder)).mkpath(QStringLiteral("Data"));
     const QString path = ProgramFile(primary ? "Data/PrimaryRoute.lst" : "Data/SecondaryRoute.lst");
-    if (SaveRouteLstFile(route, path))
+    if (SaveRouteLstFile(route, path)) {
         RouteFilePath = path.toStdString();
+        if (Form1)
+            Form1->StartFtpUpload();
+    }
 }
 
 } // namespace
@@ -56,6 +60,8 @@ void SaveTransferData(bool currentRouteOnly)
     flags.transfer = true;
     flags.byDisplay = currentRouteOnly;
     ImportUserDataFile(flags);
+    if (Form1)
+        Form1->StartFtpUpload();
 }
 
 void RouteTransferTenSecondTick()

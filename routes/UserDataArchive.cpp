@@ -350,11 +350,34 @@ void DeleteRouteIndexLinesOf(std::int32_t id)
         DbObj.DeleteUserObject(kObjWaypointMark, line.id);
 }
 
+// A route of a received transfer archive replaces the stored route of its id: from the partner it counts as
+// taken over, from another station it waits to be passed on to the partner.
+bool ReplaceReceivedRoute(UserObjectRecord& r)
+{
+    constexpr int kPassOnTicks = 6;
+    UserObjectRecord stored{};
+    if (DbObj.ReadObject(r.kind, r.id, &stored))
+        DbObj.DeleteUserObject(r.kind, r.id);
+    if (ReceivedFromOtherStation) {
+        r.type = kReplicatedRouteType;
+        ReplicationCountdown = kPassOnTicks;
+    } else {
+        r.type = kReceivedRouteType;
+    }
+    if (UserIsam.AddRecord(kObjectFile, &r) != kIsamOk)
+        return false;
+    DeleteRouteIndexLinesOf(r.id);
+    return true;
+}
+
 bool StoreBlock(const ArchiveBlock& block)
 {
     UserObjectRecord r = block.object;
     bool stored = false;
-    if (r.kind == kObjRoute && block.newFormat) {
+    if (r.kind == kObjRoute && block.newFormat && TransferArchiveImporting &&
+        (r.type == kReplicatedRouteType || !ReceivedFromOtherStation)) {
+        stored = ReplaceReceivedRoute(r);
+    } else if (r.kind == kObjRoute && block.newFormat) {
         stored = InsertArchiveObject(r, kKeepArchiveId);
         if (!stored) {
             r = block.object;

@@ -10,6 +10,8 @@ std::string RouteFilePath;
 int ReplicationCountdown = 0;
 int UserDataImportError = 0;
 bool ArchiveOldFormat = false;
+bool TransferArchiveImporting = false;
+bool ReceivedFromOtherStation = false;
 
 void ReportUserDataImportError()
 {

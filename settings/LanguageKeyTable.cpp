@@ -1005,6 +1005,20 @@ constexpr LanguageKey kLanguageKeys[] = {
     // The symbol bar's selection button and the selection it opens.
     {"SymbBar", "h1", "Form1", "SymbSelBtn", P::Hint},
     {"SymbBar", "h2", "Form1", "SymbSelection", P::Hint},
+    // Sensor input window.
+    {"SetupPort", "1", "SetupPort", "", P::WindowCaption},
+    {"SetupPort", "2", "SetupPort", "SensorGrid", P::Column, 0},
+    {"SetupPort", "3", "SetupPort", "SensorGrid", P::Column, 1},
+    {"SetupPort", "4", "SetupPort", "SensorGrid", P::Column, 2},
+    {"SetupPort", "5", "SetupPort", "SensorGrid", P::Column, 3},
+    {"SetupPort", "6", "SetupPort", "SensorGrid", P::Column, 4},
+    {"SetupPort", "7", "SetupPort", "tx1", P::Caption},
+    {"SetupPort", "8", "SetupPort", "tx2", P::Caption},
+    {"SetupPort", "9a", "SetupPort", "cbPos", P::Item, 0},
+    {"SetupPort", "9b", "SetupPort", "cbPos", P::Item, 1},
+    {"SetupPort", "9c", "SetupPort", "cbPos", P::Item, 2},
+    {"SetupPort", "10", "SetupPort", "ckBoth", P::Caption},
+    {"SetupPort", "11", "SetupPort", "Button1", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {

@@ -711,22 +711,32 @@ void TNavtexDlg::btnShowMaskClick()
     MemoMask->raise();
 }
 
+int TNavtexDlg::MessageRow(int seqId, const char* code) const
+{
+    for (int row = 1; row < kRows; ++row) {
+        const QTableWidgetItem* first = Grid->item(row, 0);
+        if (RowSlot(row) >= 0 && first && first->data(kSeqRole).toInt() == seqId &&
+            first->text() == QString::fromLatin1(code))
+            return row;
+    }
+    return -1;
+}
+
 bool TNavtexDlg::ShowMessage(int seqId, const char* code)
 {
+    // A message the list does not hold leaves the window as it is.
+    if (MessageRow(seqId, code) < 0)
+        return false;
     m_selectedSlot = -1;
     m_lastRow = -1;
     if (!isVisible())
         show();
-    for (int row = 1; row < kRows; ++row) {
-        const QTableWidgetItem* first = Grid->item(row, 0);
-        if (RowSlot(row) < 0 || !first || first->data(kSeqRole).toInt() != seqId ||
-            first->text() != QString::fromLatin1(code))
-            continue;
-        Grid->setCurrentCell(row, 0);
-        ShowDetail(true);
-        return true;
-    }
-    return false;
+    const int row = MessageRow(seqId, code);
+    if (row < 0)
+        return false;
+    Grid->setCurrentCell(row, 0);
+    ShowDetail(true);
+    return true;
 }
 
 void TNavtexDlg::showEvent(QShowEvent* event)

@@ -58,6 +58,8 @@ public:
     QString MaskText() const;
     // The slot a grid row carries (-1 none).
     int RowSlot(int row) const;
+    // The grid row of a message (its seqId and code), -1 when the list does not hold it.
+    int MessageRow(int seqId, const char* code) const;
 
     QTableWidget* Grid = nullptr;
     QPlainTextEdit* Memo1 = nullptr;

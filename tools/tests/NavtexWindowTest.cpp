@@ -374,3 +374,42 @@ TEST(NavtexPrintTest, TypeTexts)
 }
 
 } // namespace
+
+TEST_F(NavtexWindowTest, AClickOnAMarkOpensTheWindowAtItsMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    QTest::mouseClick(Form1->NavtexBtn, Qt::LeftButton);
+    receiver.Write(Nrx(3, 1, 1, "IA12", "GALE_WARNING_NEAR_"));
+    receiver.Write(Nrx(3, 2, 1, "", "58-54.4N_010-39.5E"));
+    receiver.Write(Nrx(3, 3, 1, "", "_AND_58-55.0N_010-37.0E"));
+    receiver.Write(Nrx(1, 1, 2, "IE34", "FORECAST_WIND_SW_5"));
+    ASSERT_TRUE(CycleUntilStored(2));
+    const int warning = SlotOf("IA12");
+    ASSERT_GE(warning, 0);
+    // The window put away with the right button: the marks stay on the chart.
+    QTest::mouseClick(Form1->NavtexBtn, Qt::RightButton);
+    ASSERT_FALSE(NavtexDlg->isVisible());
+    ASSERT_TRUE(Form1->NavtexWanted);
+    ChartPicture();
+    const navtexmsgtyp& m = NavtexMessages[warning];
+    ASSERT_EQ(m.screenPoints.size(), 2u);
+
+    // A click within a few pixels of the second position opens the window with the warning shown.
+    const QPoint at(m.screenPoints[1].x + 4, m.screenPoints[1].y - 3);
+    QTest::mouseMove(Form1->MapBox, at);
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(NavtexDlg->isVisible());
+    EXPECT_EQ(NavtexDlg->m_selectedSlot, warning);
+    EXPECT_TRUE(NavtexDlg->Memo1->isVisible());
+    EXPECT_EQ(NavtexDlg->Grid->item(NavtexDlg->Grid->currentRow(), 0)->text(), "IA12");
+    NavtexDlg->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("NavtexMarkClick.png")));
+
+    // With the NAVTEX marks off the same click picks nothing.
+    QTest::mouseClick(Form1->NavtexBtn, Qt::LeftButton);
+    ASSERT_FALSE(Form1->NavtexWanted);
+    ASSERT_FALSE(NavtexDlg->isVisible());
+    QTest::mouseMove(Form1->MapBox, at);
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(NavtexDlg->isVisible());
+}

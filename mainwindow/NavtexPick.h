@@ -1,0 +1,11 @@
+// A click on a NAVTEX mark on the chart opens the NAVTEX window at that message; repeated clicks on marks
+// lying together step through them.
+#pragma once
+
+class TForm1;
+
+// The slot of the message picked last (0..299); the next search starts after it.
+extern int LastNavtexPick;
+
+// True when the click at CursorPoint hit a mark and the window shows its message.
+bool NavtexPick(TForm1& form);

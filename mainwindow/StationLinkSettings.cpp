@@ -1,0 +1,71 @@
+// Settings of the file transfer between stations.
+#include "mainwindow/StationLinkSettings.h"
+
+#include "app/SetupParameters.h"
+#include "platform/vcl/IniFile.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMinAddressLength = 10;
+
+std::uint16_t PortOf(const IniFile& ini, const char* section)
+{
+    const int port = ini.ReadInteger(section, "port", 21);
+    return port > 0 && port < 65536 ? static_cast<std::uint16_t>(port) : 21;
+}
+
+} // namespace
+
+StationLinkSettings ReadStationLinkSettings(const QString& path)
+{
+    StationLinkSettings settings;
+    const IniFile ini(path);
+    settings.address = QString::fromLatin1(ini.ReadString("FtpServer", "address", ""));
+    settings.serverPort = PortOf(ini, "FtpServer");
+    settings.peerPort = PortOf(ini, "FtpClient");
+    const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther;
+    if (QFile::exists(path) && (QFile::permissions(path) & others)) {
+        qWarning("<StationLink> %s may be read by others: its login is not used", qPrintable(path));
+        return settings;
+    }
+    settings.user = QString::fromLatin1(ini.ReadString("Login", "user", ""));
+    settings.password = QString::fromLatin1(ini.ReadString("Login", "password", ""));
+    return settings;
+}
+
+QString StationLinkSettingsPath()
+{
+    return ProgramPath("StationLink.ini");
+}
+
+bool SameLoginText(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    unsigned difference = static_cast<unsigned>(x.size() ^ y.size());
+    for (qsizetype i = 0; i < x.size(); ++i)
+        difference |=
+            static_cast<unsigned char>(x[i]) ^ static_cast<unsigned char>(y.isEmpty() ? 0 : y[i % y.size()]);
+    return difference == 0;
+}
+
+QString ReceivedFilePath(const QString& dataFolder, const QString& fileName, bool& archive)
+{
+    archive = fileName == QLatin1String("TransferData.zip");
+    return dataFolder + QLatin1Char('/') + (archive ? fileName : QStringLiteral("Received") + fileName);
+}
+
+QString PeerStationAddress(int entry)
+{
+    char address[sizeof SetupParameters.tcp_adr[0]];
+    std::memcpy(address, SetupParameters.tcp_adr[entry], sizeof address);
+    const QString text =
+        QString::fromLatin1(address, static_cast<qsizetype>(strnlen(address, sizeof address)));
+    return text.size() < kMinAddressLength ? QString() : text;
+}

@@ -1,0 +1,31 @@
+// Settings of the file transfer between stations, from "StationLink.ini" in the program folder: the login
+// all stations share, the server's address and port, the port of the peers' servers. The file holds a
+// password, so it is used only while no one but its owner may read it.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+struct StationLinkSettings {
+    QString user;
+    QString password;
+    QString address;               // the station's own address on the bridge network; empty: the one found
+    std::uint16_t serverPort = 21; // [FtpServer] port
+    std::uint16_t peerPort = 21;   // [FtpClient] port: where the other stations' servers listen
+    bool loginUsable() const { return !user.isEmpty() && !password.isEmpty(); }
+};
+
+StationLinkSettings ReadStationLinkSettings(const QString& path);
+QString StationLinkSettingsPath();
+
+// Compares in a time that does not depend on where the texts differ.
+bool SameLoginText(const QString& a, const QString& b);
+
+// Where an upload of `fileName` lands in the data folder `dataFolder`: the transfer archive under its name,
+// anything else with "Received" in front. `archive` tells which.
+QString ReceivedFilePath(const QString& dataFolder, const QString& fileName, bool& archive);
+
+// The dotted address of a peer station endpoint (tcp_adr_%d, 0-based entry); empty when shorter than ten
+// characters, as such an address counts as not configured.
+QString PeerStationAddress(int entry);
