@@ -297,11 +297,11 @@ void MapManager::OpenSupplementaryLayers(const TMapGeoDatabase& entry)
     for (std::int32_t type : types) {
         if (type == kLayerTide && tidePorts_.empty() && entry.ownDatabase) {
             if (eventCallback_)
-                eventCallback_(kManagerEventProgress, 0, this, 0, "Tide Info");
+                eventCallback_(kManagerEventProgress, 0, nullptr, 0, "Tide Info");
             TakeTidePorts(entry);
         } else if (type == kLayerPiracy && entry.ownDatabase) {
             if (eventCallback_)
-                eventCallback_(kManagerEventProgress, 0, this, 0, "Piracy Info");
+                eventCallback_(kManagerEventProgress, 0, nullptr, 0, "Piracy Info");
             if (SUCCEEDED(LoadPiracyNote(entry.ownDatabase.Get())) && piracyDatabaseName_.empty())
                 piracyDatabaseName_ = entry.name;
         }

@@ -40,7 +40,7 @@ QDateTime FromOle(double value)
 {
     const double days = std::floor(value);
     const auto ms = static_cast<qint64>(std::llround((value - days) * 86400000.0));
-    return QDateTime(kOleEpoch.addDays(static_cast<qint64>(days)), QTime(0, 0)).addMSecs(ms);
+    return QDateTime(kOleEpoch.addDays(static_cast<qint64>(days)), QTime(0, 0), Qt::UTC).addMSecs(ms);
 }
 
 QString SelectText(bool none)
