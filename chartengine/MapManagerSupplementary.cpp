@@ -2,16 +2,13 @@
 // layers, plus the information overlay of the databases that carry it): listing, switching, the operator's
 // choices in Supplementary.ini, the piracy note and the piracy incidents picked on the chart.
 #include "chartengine/ChartProducts.h"
+#include "chartengine/LayerObjects.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 
 #include "platform/chartengine/IGeoAttribute.h"
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoDataSetIterator.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoObject.h"
-#include "platform/chartengine/IGeoObjectIterator.h"
-#include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/IGeoSupplementaryLayers.h"
 #include "platform/com/SafeArray.h"
 #include "platform/vcl/IniFile.h"
@@ -324,54 +321,11 @@ void MapManager::OpenSupplementaryLayers(const TMapGeoDatabase& entry)
 
 HRESULT MapManager::LoadPiracyNote(IGeoDatabase* own)
 {
-    if (!own)
-        return E_INVALIDARG;
-    RefPtr<IGeoDataSetIterator> datasets;
-    HRESULT hr = own->EnumDataSets(datasets.Put());
-    if (FAILED(hr) || !datasets)
-        return FAILED(hr) ? hr : E_FAIL;
-    if (RefPtr<IGeoProperties> properties = datasets.As<IGeoProperties>()) {
-        hr = properties->PutProperty(4, Variant::I4(kLayerPiracy));
-        if (FAILED(hr))
-            return hr;
-    }
-    hr = datasets->Reset();
-    if (FAILED(hr))
-        return hr;
-    for (;;) {
-        RefPtr<IGeoDataSet> dataset;
-        ULONG fetched = 0;
-        hr = datasets->NextDataSets(1, dataset.Put(), &fetched);
-        if (FAILED(hr) || fetched == 0 || !dataset)
-            return hr;
-        SAFEARRAY* info = nullptr;
-        std::int32_t layer = 0;
-        if (SUCCEEDED(dataset->GetInfo(&info)) && info && info->data.size() >= 60)
-            std::memcpy(&layer, info->data.data() + 56, 4);
-        if (info)
-            SafeArrayDestroy(info);
-        if (layer != kLayerPiracy)
-            continue;
-        RefPtr<IGeoObjectIterator> objects;
-        hr = dataset->GetObjectIterator(0, 0, objects.Put());
-        if (FAILED(hr) || !objects)
-            return FAILED(hr) ? hr : E_FAIL;
-        for (;;) {
-            RefPtr<IGeoObject> object;
-            ULONG got = 0;
-            hr = objects->Next(1, object.Put(), &got);
-            if (FAILED(hr))
-                return hr;
-            if (got == 0 || !object)
-                break;
-            std::int32_t code = 0;
-            hr = object->GetClassCode(&code);
-            if (FAILED(hr))
-                return hr;
-            if (code == kClassPiracyNote && piracyNote_.empty())
-                piracyNote_ = AttributeText(object.Get(), 102);
-        }
-    }
+    return VisitLayerObjects(own, kLayerPiracy, [this](IGeoObject* object, std::int32_t code) {
+        if (code == kClassPiracyNote && piracyNote_.empty())
+            piracyNote_ = AttributeText(object, 102);
+        return S_OK;
+    });
 }
 
 HRESULT MapManager::GetPiracyInfo(const std::vector<GUID>* ids, std::vector<TMapPiracy>* list)
