@@ -1204,6 +1204,7 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"PiracyInfo", "RadioButtonMonth", nullptr},
     {"PiracyInfo", "ButtonSelectAll", nullptr},
     {"PiracyInfo", "PageControlRight", nullptr},
+    {"dlgDBexport", "", nullptr}, // the product's name
 };
 
 } // namespace

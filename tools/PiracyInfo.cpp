@@ -158,7 +158,7 @@ TPiracyInfo::TPiracyInfo(QWidget* owner)
         const QByteArray name = "CheckBoxType" + QByteArray::number(i + 1);
         CheckBoxType[i] =
             Named(new QCheckBox(QString::fromLatin1(kTypeCaptions[i]), GroupBoxTypes), name.constData());
-        CheckBoxType[i]->setGeometry(8 + kTypeColumn[i] * 140, 18 + kTypeRow[i] * 24, 138, 22);
+        CheckBoxType[i]->setGeometry(8 + kTypeColumn[i] * 140, 18 + kTypeRow[i] * 24, 132, 22);
         const int type = i + 1;
         connect(CheckBoxType[i], &QCheckBox::toggled, this, [this, type] { CheckBoxTypeClick(type); });
     }
