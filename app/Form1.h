@@ -973,6 +973,11 @@ public:
     // --- Supplementary layers, piracy incidents and the chart-database status export (tools/).
     void CreateSupplementaryData();
     void LoadSupplementaryDataInitials();
+    // Opens the piracy window with the reports of incidents picked on the chart; false when it cannot open.
+    bool ShowPiracyIncidents(const struct GUID* incidents, int count);
+    // The presentation chosen ("S 52" or "INT 1"): the further layers of the professional databases and the
+    // piracy layer follow it, and so does the supplementary data dialog's enabling of their lines.
+    void SupplementaryPresentationChanged(bool int1);
 
     // --- Network sentence inputs, the sentence server and the remote station (sensors/, mainwindow/).
     void CreateNetworkLinks();

@@ -19,6 +19,7 @@
 #include "routes/RouteMonitoringState.h"
 #include "senc/SdkVersions.h"
 #include "sensors/SensorDataAge.h"
+#include "tools/SupplementaryDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -346,9 +347,8 @@ void TForm1::UpdateChartSetPanel()
     buttons.layers = ReadWidgetBox(TabChart, btnSupData);
     buttons.more = ReadWidgetBox(TabChart, btnChartMore);
     const ChartSetButtons before = buttons;
-    // No chart database of this engine offers supplementary layers.
-    if (!LayOutChartSetButtons(buttons, cklDataSet->count(), checked, g_MapManager != nullptr, {},
-                               ChartKitVersion))
+    if (!LayOutChartSetButtons(buttons, cklDataSet->count(), checked, g_MapManager != nullptr,
+                               DatabaseHasSupplementaryData, ChartKitVersion))
         return;
     WriteWidgetBox(TabChart, pnCSMain, before.settingsPanel, buttons.settingsPanel);
     WriteWidgetBox(TabChart, btnSupData, before.layers, buttons.layers);

@@ -21,9 +21,12 @@
 #include "settings/DefaultsWin.h"
 #include "tools/APForm.h"
 #include "tools/BrgList.h"
+#include "tools/DBexport.h"
 #include "tools/DockingForm.h"
 #include "tools/MarCalc.h"
 #include "tools/NavtexDlg.h"
+#include "tools/PiracyInfo.h"
+#include "tools/SupplementaryDlg.h"
 #include "tools/TideWin.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/SymbDlg.h"
@@ -144,6 +147,21 @@ QWidget* CreateTideWin()
     return new TTideWin();
 }
 
+QWidget* CreateSupplementaryDlg()
+{
+    return new TSupplementaryDlg();
+}
+
+QWidget* CreateDlgDBexport()
+{
+    return new TdlgDBexport();
+}
+
+QWidget* CreatePiracyInfo()
+{
+    return new TPiracyInfo();
+}
+
 QWidget* CreateMarCalc()
 {
     return new TMarCalc();
@@ -202,15 +220,15 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"AlarmList", "TAlarmList", CreateAlarmList},           // alert list
     {"APForm", "TAPForm", CreateAPForm},                    // autopilot panel
     {"RadarDlg", "TRadarDlg", nullptr},                     // radar overlay correction
-    {"SupplementaryDlg", "TSupplementaryDlg", nullptr},     // supplementary data layers
-    {"dlgDBexport", "TdlgDBexport", nullptr},               // chart database status export
+    {"SupplementaryDlg", "TSupplementaryDlg", CreateSupplementaryDlg}, // supplementary data layers
+    {"dlgDBexport", "TdlgDBexport", CreateDlgDBexport},     // chart database status export
     {"CRoutesDlg", "TCRoutesDlg", CreateCRoutesDlg},        // automatic route generation
     {"ObjPic", "TObjPic", CreateObjPic},                    // object pictures
     {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
     {"DlgCopy", "TDlgCopy", CreateDlgCopy},                 // replace confirmation
     {"NavtexDlg", "TNavtexDlg", CreateNavtexDlg},           // NAVTEX messages
     {"AisListDlg", "TAisListDlg", nullptr},                 // target list
-    {"PiracyInfo", "TPiracyInfo", nullptr},                 // piracy incidents
+    {"PiracyInfo", "TPiracyInfo", CreatePiracyInfo},        // piracy incidents
     {"BrgList", "TBrgList", CreateBrgList},                 // bearing and range list
     {"SWRoutingDlg", "TSWRoutingDlg", nullptr},             // weather routing
     {"FormMU", "TFormMU", nullptr},                         // manual updates

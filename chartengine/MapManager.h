@@ -5,6 +5,7 @@
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/TMapGeoDatabase.h"
 #include "chartengine/TMapSymbolization.h"
+#include "chartengine/TMapSupplementaryData.h"
 
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
@@ -171,6 +172,22 @@ public:
     ICMCLStreamCalculator* StreamCalculator() const { return streamCalculator_.Get(); }
     const std::int32_t* SymbolSize() const { return symbolSize_; }
 
+    // Supplementary layers and piracy information (MapManagerSupplementary.cpp); the operator's choices are
+    // kept per database in Supplementary.ini.
+    void GetSupplementaryData(const std::string& database, std::vector<TMapSupplementaryData>* list);
+    // 1 when the layer is on after the call.
+    int SetSupplementaryLayer(const std::string& database, std::int32_t type, bool on, bool save);
+    // Applies the stored choice of one layer without saving: 1 when it is on, 0 off or none stored.
+    int GetSupplementarySetting(const std::string& database, std::int32_t type);
+    int SwitchOffSupplementaryLayers(const std::string& database, bool save);
+    HRESULT LoadPiracyNote(IGeoDatabase* own);
+    // Appends the piracy incidents among the ids: 0 when the list then holds records, 1 when empty.
+    HRESULT GetPiracyInfo(const std::vector<GUID>* ids, std::vector<TMapPiracy>* list);
+    const std::string& PiracyNote() const { return piracyNote_; }
+    const std::string& PiracyDatabaseName() const { return piracyDatabaseName_; }
+    const std::vector<std::string>& PiracyOnDatabases() const { return piracyOn_; }
+    static QString SupplementaryIniFile();
+
     // The palette files in the program's Color folder.
     static QString StandardPaletteFile();
     static QString CalibratedPaletteFile();
@@ -186,6 +203,12 @@ private:
     HRESULT OpenDatabase(const std::string& name, TMapGeoDatabase& entry);
     // The tide step of opening a database: its stations become the tide ports when there are none yet.
     void TakeTidePorts(const TMapGeoDatabase& entry);
+    // The supplementary step of opening a database: tide ports, piracy note and the stored layer choices.
+    void OpenSupplementaryLayers(const TMapGeoDatabase& entry);
+    const TMapGeoDatabase* FindDatabase(const std::string& name) const;
+    MapView* MainView() const;
+    // What switching layer 189 or 229 of a database changes in the manager and the views.
+    void LayerSwitched(const std::string& database, std::int32_t type, bool on);
     void ReleaseEntries();
 
     bool initialized_ = false;

@@ -149,7 +149,7 @@ int MapManager::AddBase(const std::string& name)
         if (RoutesManager && !RoutesManager->Initialised() &&
             (entryName == routeDatabaseName_ || (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName))))
             RoutesManager->Init(entryName, it->database.Get());
-        TakeTidePorts(*it);
+        OpenSupplementaryLayers(*it);
         Log(kManagerLogDatabases, "<MapManager::AddBase> Database (" + entryName + ") successfully added");
         return 1;
     } catch (...) {

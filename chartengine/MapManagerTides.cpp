@@ -2,14 +2,12 @@
 // objects by identifier.
 #include "chartengine/MapManager.h"
 
+#include "chartengine/LayerObjects.h"
+
 #include "platform/chartengine/ICMCLTidalHLW.h"
 #include "platform/chartengine/IGeoAttribute.h"
-#include "platform/chartengine/IGeoDataSet.h"
-#include "platform/chartengine/IGeoDataSetIterator.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoObject.h"
-#include "platform/chartengine/IGeoObjectIterator.h"
-#include "platform/chartengine/IGeoProperties.h"
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/cmgbase.h"
 
@@ -47,65 +45,23 @@ struct ArrayGuard {
 
 HRESULT MapManager::LoadTidePorts(IGeoDatabase* own)
 {
-    if (!own)
-        return E_INVALIDARG;
-    RefPtr<IGeoDataSetIterator> datasets;
-    HRESULT hr = own->EnumDataSets(datasets.Put());
-    if (FAILED(hr) || !datasets)
-        return FAILED(hr) ? hr : E_FAIL;
-    if (RefPtr<IGeoProperties> properties = datasets.As<IGeoProperties>()) {
-        hr = properties->PutProperty(4, Variant::I4(kTideLayer));
-        if (FAILED(hr))
-            return hr;
-    }
-    hr = datasets->Reset();
-    if (FAILED(hr))
-        return hr;
-    for (;;) {
-        RefPtr<IGeoDataSet> dataset;
-        ULONG fetched = 0;
-        hr = datasets->NextDataSets(1, dataset.Put(), &fetched);
-        if (FAILED(hr))
-            return hr;
-        if (fetched == 0 || !dataset)
+    return VisitLayerObjects(own, kTideLayer, [this](IGeoObject* object, std::int32_t code) {
+        if (code != kClassTideStation)
             return S_OK;
-        ArrayGuard info;
-        std::int32_t layer = 0;
-        if (FAILED(dataset->GetInfo(&info.array)) || !ReadInt32(info.array, 56, &layer) ||
-            layer != kTideLayer)
-            continue;
-        RefPtr<IGeoObjectIterator> objects;
-        hr = dataset->GetObjectIterator(0, 0, objects.Put());
-        if (FAILED(hr) || !objects)
-            return FAILED(hr) ? hr : E_FAIL;
-        for (;;) {
-            RefPtr<IGeoObject> object;
-            ULONG got = 0;
-            hr = objects->Next(1, object.Put(), &got);
-            if (FAILED(hr))
-                return hr;
-            if (got == 0 || !object)
-                break;
-            std::int32_t code = -1;
-            hr = object->GetClassCode(&code);
-            if (FAILED(hr))
-                return hr;
-            if (code != kClassTideStation)
-                continue;
-            TMapTidePort port;
-            if (FAILED(object->GetGuid(&port.id)))
-                port.id = GUID{};
-            std::int32_t kind = 0;
-            ArrayGuard metrics;
-            if (SUCCEEDED(object->GetGeometryType(&kind)) && kind == 1 &&
-                SUCCEEDED(object->GetMetricsBlob(&metrics.array))) {
-                if (!ReadInt32(metrics.array, 24, &port.position[0]) ||
-                    !ReadInt32(metrics.array, 28, &port.position[1]))
-                    port.position[0] = port.position[1] = 0;
-            }
-            tidePorts_.push_back(port);
+        TMapTidePort port;
+        if (FAILED(object->GetGuid(&port.id)))
+            port.id = GUID{};
+        std::int32_t kind = 0;
+        ArrayGuard metrics;
+        if (SUCCEEDED(object->GetGeometryType(&kind)) && kind == 1 &&
+            SUCCEEDED(object->GetMetricsBlob(&metrics.array))) {
+            if (!ReadInt32(metrics.array, 24, &port.position[0]) ||
+                !ReadInt32(metrics.array, 28, &port.position[1]))
+                port.position[0] = port.position[1] = 0;
         }
-    }
+        tidePorts_.push_back(port);
+        return S_OK;
+    });
 }
 
 void MapManager::TakeTidePorts(const TMapGeoDatabase& entry)

@@ -724,6 +724,13 @@ public:
     }
     void SetAIOShown(bool shown) { aioShown_ = shown ? 1 : 0; }
     void SetAIOAvailable(bool available) { aioAvailable_ = available ? 1 : 0; }
+    bool AIOShown() const { return aioShown_ != 0; }
+    bool AIOAvailable() const { return aioAvailable_ != 0; }
+    bool PiracyDisplay() const { return piracyDisplay_ != 0; }
+    // The piracy filter the piracy panel sets: the period (dates, both ends inside) and types 1..8.
+    double& PiracyFrom() { return piracyFrom_; }
+    double& PiracyTo() { return piracyTo_; }
+    std::uint8_t& PiracyType(int type) { return piracyTypes_[type - 1]; }
     void SetViewLimits(std::int32_t latitudeLimit, std::uint32_t minScale, std::uint32_t maxScale,
                        int worldFit)
     {

@@ -273,10 +273,8 @@ bool StationPick()
             SetToolWindowVisible("TideWin", true);
         return true;
     }
-    if (!incidents.empty()) {
-        SetToolWindowVisible("PiracyInfo", true);
-        return true;
-    }
+    if (!incidents.empty() && Form1)
+        return Form1->ShowPiracyIncidents(incidents.data(), static_cast<int>(incidents.size()));
     return false;
 }
 

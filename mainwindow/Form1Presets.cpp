@@ -276,6 +276,7 @@ void ChoosePresentation(TForm1& f, QObject* sender, bool int1)
         s.user_chart = static_cast<std::uint8_t>(UserChartAfterPresentationClick(s.user_chart, int1));
     f.btnS52->setChecked(!int1);
     f.btnInt1->setChecked(int1);
+    f.SupplementaryPresentationChanged(int1);
     if (g_mini)
         g_mini->SelectPresentation(!int1);
     if (g_map) {

@@ -17,6 +17,7 @@
 #include "senc/DravnSyncManager.h"
 #include "sensors/MonitorCommands.h"
 #include "settings/TranslatedMessage.h"
+#include "tools/DBexport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,8 +230,11 @@ void TForm1::cmbAuxChange(QObject*)
     case kAuxFunctionKeys:
         ShowFunctionKeyPanel();
         break;
+    case kAuxExportStatus:
+        if (auto* exporter = dynamic_cast<TdlgDBexport*>(FindToolWindow("dlgDBexport")))
+            exporter->StartExport();
+        break;
     default:
-        // The database status export starts here once its window exists.
         break;
     }
 }

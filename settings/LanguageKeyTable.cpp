@@ -1019,6 +1019,24 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"SetupPort", "9c", "SetupPort", "cbPos", P::Item, 2},
     {"SetupPort", "10", "SetupPort", "ckBoth", P::Caption},
     {"SetupPort", "11", "SetupPort", "Button1", P::Caption},
+    // Supplementary data, piracy incidents and the chart-database status export.
+    {"SupplementaryDlg", "1", "SupplementaryDlg", "", TextProperty::WindowCaption},
+    {"PiracyInfo", "1", "PiracyInfo", "", TextProperty::WindowCaption},
+    {"PiracyInfo", "2", "PiracyInfo", "GroupBoxFilter", TextProperty::Caption},
+    {"PiracyInfo", "3", "PiracyInfo", "RadioButtonAll", TextProperty::Caption},
+    {"PiracyInfo", "4", "PiracyInfo", "ButtonPiracyNote", TextProperty::Caption},
+    {"PiracyInfo", "5", "PiracyInfo", "ButtonHideDetails", TextProperty::Caption},
+    {"PiracyInfo", "6", "PiracyInfo", "GroupBoxTypes", TextProperty::Caption},
+    {"PiracyInfo", "7", "PiracyInfo", "CheckBoxType1", TextProperty::Caption},
+    {"PiracyInfo", "8", "PiracyInfo", "CheckBoxType2", TextProperty::Caption},
+    {"PiracyInfo", "9", "PiracyInfo", "CheckBoxType3", TextProperty::Caption},
+    {"PiracyInfo", "10", "PiracyInfo", "CheckBoxType4", TextProperty::Caption},
+    {"PiracyInfo", "11", "PiracyInfo", "CheckBoxType5", TextProperty::Caption},
+    {"PiracyInfo", "12", "PiracyInfo", "CheckBoxType6", TextProperty::Caption},
+    {"PiracyInfo", "13", "PiracyInfo", "CheckBoxType7", TextProperty::Caption},
+    {"PiracyInfo", "14", "PiracyInfo", "CheckBoxType8", TextProperty::Caption},
+    {"dlgDBexport", "1", "dlgDBexport", "Label1", TextProperty::Caption},
+    {"dlgDBexport", "2", "dlgDBexport", "Label2", TextProperty::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1063,6 +1081,11 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"AuxText", "26", -1, "Sensor data for track control is missing."},
     // The bearing tool's question before it makes a route of its line.
     {"BearingHint", "11", -1, "Make a route from the bearing line?"},
+    // The piracy panel's texts that follow its state, and the status export's failure.
+    {"PiracyInfo", "20", -1, "Select All"},
+    {"PiracyInfo", "21", -1, "Select None"},
+    {"PiracyInfo", "22", -1, "Latest %d weeks"},
+    {"dlgDBexport", "3", -1, "Database Status Export failed! (HR=0x%x)"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1227,6 +1250,15 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"Form1", "LineBar", nullptr},
     // The route panel's route name or the note of a waypoint.
     {"Form1", "pnRouteName", nullptr},
+    // The layers and databases of the supplementary data dialog; the piracy panel's period captions, its
+    // toggled selection button and the incidents' reports.
+    {"SupplementaryDlg", "cmbDatabase", nullptr},
+    {"SupplementaryDlg", "cklSuppData", nullptr},
+    {"PiracyInfo", "RadioButtonLastWeeks", nullptr},
+    {"PiracyInfo", "RadioButtonMonth", nullptr},
+    {"PiracyInfo", "ButtonSelectAll", nullptr},
+    {"PiracyInfo", "PageControlRight", nullptr},
+    {"dlgDBexport", "", nullptr}, // the product's name
 };
 
 } // namespace

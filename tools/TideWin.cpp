@@ -1,10 +1,14 @@
 #include "tools/TideWin.h"
 
+#include "app/ChartViews.h"
+#include "app/Form1.h"
 #include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
 #include "platform/chartengine/ICMCLStreamCalculator.h"
 #include "platform/chartengine/ICMCLTidalHLW.h"
 #include "platform/chartengine/IGeoAttribute.h"
 #include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/IGeoSupplementaryLayers.h"
 #include "sensors/SensorDataAge.h"
 #include "tools/TideDiagram.h"
 
@@ -559,6 +563,7 @@ void TTideWin::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_busy = false;
     TakeCalculators();
+    SwitchOnTideLayer();
 }
 
 void TTideWin::hideEvent(QHideEvent* event)
@@ -568,6 +573,70 @@ void TTideWin::hideEvent(QHideEvent* event)
     m_axStream->Reset();
     m_heightCalculator = nullptr;
     m_streamCalculator = nullptr;
+    RestoreTideLayer();
+}
+
+namespace {
+
+// The databases whose tide layer the window shows, in the order it looks for one.
+const char* const kTideLayerDatabases[] = {"CAES", "ENC+", "JeppesenPRIMAR", "Professional+"};
+// Their entries in m_layerWasOn.
+constexpr int kWasOnIndex[] = {1, 2, 3, 0};
+
+void RedrawMainView()
+{
+    if (g_map) {
+        g_map->BeginUpdate();
+        g_map->EndUpdate();
+    }
+}
+
+} // namespace
+
+void TTideWin::SwitchOnTideLayer()
+{
+    if (!g_MapManager)
+        return;
+    for (bool& on : m_layerWasOn)
+        on = true;
+    for (int i = 0; i < 4; ++i) {
+        std::vector<TMapSupplementaryData> layers;
+        g_MapManager->GetSupplementaryData(kTideLayerDatabases[i], &layers);
+        bool found = false;
+        for (const TMapSupplementaryData& layer : layers) {
+            if (layer.type != kLayerTide)
+                continue;
+            found = true;
+            m_layerWasOn[kWasOnIndex[i]] = layer.state != 0;
+            if (!layer.state) {
+                g_MapManager->SetSupplementaryLayer(kTideLayerDatabases[i], kLayerTide, true, true);
+                RedrawMainView();
+            }
+        }
+        if (found) {
+            if (i < 3)
+                m_layerFound[i] = true;
+            return;
+        }
+    }
+}
+
+void TTideWin::RestoreTideLayer()
+{
+    if (!g_MapManager)
+        return;
+    int database = 3; // "Professional+" when none is marked
+    for (int i = 0; i < 3; ++i)
+        if (m_layerFound[i]) {
+            database = i;
+            break;
+        }
+    if (!m_layerWasOn[kWasOnIndex[database]]) {
+        g_MapManager->SetSupplementaryLayer(kTideLayerDatabases[database], kLayerTide, false, true);
+        RedrawMainView();
+    }
+    if (Form1 && Form1->btnTide)
+        Form1->btnTide->setChecked(false);
 }
 
 void TTideWin::mouseMoveEvent(QMouseEvent* event)

@@ -106,4 +106,15 @@ private:
     RefPtr<ICMCLStreamCalculator> m_streamCalculator;
     QDateTime m_lastTime; // invalid = none
     bool m_busy = false;
+
+public:
+    // The tide layer of the databases "Professional+", "CAES", "ENC+", "JeppesenPRIMAR" when the window was
+    // last shown, and where it was found ("CAES", "ENC+", "JeppesenPRIMAR"): the window switches the layer on
+    // while it shows and back off when hidden.
+    bool m_layerWasOn[4] = {false, false, false, false};
+    bool m_layerFound[3] = {false, false, false};
+
+private:
+    void SwitchOnTideLayer();
+    void RestoreTideLayer();
 };

@@ -50,4 +50,11 @@ struct ICDAdmin : IUnknown {
     // Progress sinks (one reference kept each); Unadvise with an unknown cookie gives CONNECT_E_NOCONNECTION.
     virtual HRESULT Advise(ICDAdminEvents* sink, std::uint32_t* cookie) = 0;
     virtual HRESULT Unadvise(std::uint32_t cookie) = 0;
+    // Writes the status of the installed databases (their cells with edition, update and scale) to a file;
+    // a folder that cannot be written gives a failure.
+    virtual HRESULT ExportStatus(const std::u16string& path)
+    {
+        (void)path;
+        return E_NOTIMPL;
+    }
 };

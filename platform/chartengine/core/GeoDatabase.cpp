@@ -658,6 +658,12 @@ HRESULT GeoDatabase::SetState(std::int32_t type, std::int32_t on, std::int32_t)
     return E_INVALIDARG;
 }
 
+bool GeoDatabase::LayerOn(std::int32_t type) const
+{
+    std::uint32_t flags = 0;
+    return SUCCEEDED(const_cast<GeoDatabase*>(this)->GetStateFlags(type, &flags)) && (flags & kLayerOn) != 0;
+}
+
 HRESULT GeoDatabase::GetStateFlags(std::int32_t type, std::uint32_t* flags)
 {
     if (!flags)

@@ -74,6 +74,8 @@ public:
     // Opens the database in a folder directly, under the name given (tools and tests that do not go through
     // the installed-database registry).
     HRESULT OpenFolder(const QString& folder, const std::string& name);
+    // Whether a supplementary layer is switched on (its datasets then join the drawing queries).
+    bool LayerOn(std::int32_t type) const;
     // What the database reads from now; null while closed.
     std::shared_ptr<const DatabaseState> State() const;
     // The object's IUnknown: the identity the picture record knows the database by.

@@ -192,9 +192,16 @@ HRESULT GeoDatabaseQuery::Open(const GeoCover* cover, std::uint32_t queryScale,
         std::lock_guard lock(mutex_);
         restriction = restrictCells_;
     }
+    // Supplementary layers switched on are drawn over the charts at every scale.
+    std::vector<QueryDataset> layers;
     for (const CatalogueEntry& e : state->catalogue->entries) {
-        if (e.row.layer != 0 || (e.row.status & kDatasetWithdrawn) != 0)
+        if ((e.row.status & kDatasetWithdrawn) != 0)
             continue;
+        if (e.row.layer != 0) {
+            if (database_->LayerOn(e.row.layer) && e.CoverageMeets(selection->cover))
+                layers.push_back(QueryDataset{&e});
+            continue;
+        }
         if (!restriction.empty() && !restriction.count(e.row.cell))
             continue;
         if (!accept(e) || !e.CoverageMeets(selection->cover))
@@ -220,6 +227,8 @@ HRESULT GeoDatabaseQuery::Open(const GeoCover* cover, std::uint32_t queryScale,
         }
         coarse.finerCoverage = CoverageUnion(coarse.finer);
     }
+    for (QueryDataset& d : layers)
+        selection->datasets.push_back(std::move(d));
     std::lock_guard lock(mutex_);
     selection_ = std::move(selection);
     stop_->store(false);

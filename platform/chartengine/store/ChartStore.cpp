@@ -844,6 +844,51 @@ std::vector<LayerRow> ChartStore::Layers() const
     return out;
 }
 
+bool ChartStore::PutLayer(const LayerRow& layer, std::string* error)
+{
+    std::lock_guard write(writeMutex_);
+    auto c = Acquire();
+    if (!c) {
+        SetError(error, "cannot open the chart database");
+        return false;
+    }
+    Statement s(*c, "INSERT OR REPLACE INTO layers(type, title, description, state) VALUES(?1, ?2, ?3, ?4)");
+    if (!s) {
+        SetError(error, c->LastError());
+        return false;
+    }
+    s.Bind(1, layer.type);
+    s.BindText(2, layer.title);
+    s.BindText(3, layer.description);
+    s.Bind(4, layer.state);
+    if (s.Step() != SQLITE_DONE) {
+        SetError(error, c->LastError());
+        return false;
+    }
+    return true;
+}
+
+bool ChartStore::RemoveLayer(std::int32_t type, std::string* error)
+{
+    std::lock_guard write(writeMutex_);
+    auto c = Acquire();
+    if (!c) {
+        SetError(error, "cannot open the chart database");
+        return false;
+    }
+    Statement s(*c, "DELETE FROM layers WHERE type = ?1");
+    if (!s) {
+        SetError(error, c->LastError());
+        return false;
+    }
+    s.Bind(1, type);
+    if (s.Step() != SQLITE_DONE) {
+        SetError(error, c->LastError());
+        return false;
+    }
+    return true;
+}
+
 // ---- writing ----
 
 namespace {

@@ -200,6 +200,9 @@ public:
 
     // ---- layers ----
     std::vector<LayerRow> Layers() const;
+    // Lists a supplementary layer (replacing the row of its type), or takes it off the list.
+    bool PutLayer(const LayerRow& layer, std::string* error = nullptr);
+    bool RemoveLayer(std::int32_t type, std::string* error = nullptr);
 
     // ---- writing ----
     // Replaces the dataset of the cell (features, relations, versions) by `data` in one transaction.

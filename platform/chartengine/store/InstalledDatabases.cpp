@@ -3,6 +3,7 @@
 
 #include "platform/chartengine/ICDAdmin.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/chartengine/store/DatabaseStatusFile.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComObject.h"
 
@@ -88,6 +89,12 @@ public:
     HRESULT CheckSignature(const std::u16string&, std::int32_t*) override { return S_FALSE; }
     HRESULT Advise(ICDAdminEvents*, std::uint32_t*) override { return E_NOTIMPL; }
     HRESULT Unadvise(std::uint32_t) override { return E_NOTIMPL; }
+    HRESULT ExportStatus(const std::u16string& path) override
+    {
+        return ce::WriteDatabaseStatusFile(QString::fromStdU16String(path), ce::DatabaseRegistry::List())
+                   ? S_OK
+                   : CDADMIN_E_FILESYSTEM;
+    }
 
 private:
     static bool At(std::int32_t index, ce::InstalledDatabase* entry)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstdio>
 #include <map>
 
@@ -79,7 +81,11 @@ TEST(PortrayalLibrary, LookupRowsMatchTheReferenceRowByRow)
     ASSERT_FALSE(ref.empty());
     auto col = Header(ref.front());
     const auto& rows = PortrayalLibrary::Builtin().Rows();
-    ASSERT_EQ(rows.size(), ref.size() - 1);
+    ASSERT_GE(rows.size(), ref.size() - 1);
+    // After the reference rows come only rows of the engine's own classes (tide and piracy layers).
+    for (std::size_t i = ref.size() - 1; i < rows.size(); ++i)
+        EXPECT_TRUE(std::islower(static_cast<unsigned char>(rows[i].objectClass[0])) && rows[i].objl > 50000)
+            << rows[i].objectClass;
     for (std::size_t i = 1; i < ref.size(); ++i) {
         const CsvRow& r = ref[i];
         const LookupRow& ours = rows[i - 1];

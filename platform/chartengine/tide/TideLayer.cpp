@@ -1,9 +1,7 @@
 #include "platform/chartengine/tide/TideLayer.h"
 
 #include "platform/chartengine/store/ChartStore.h"
-#include "platform/chartengine/store/DatasetRecord.h"
-#include "platform/chartengine/store/MetricsBlob.h"
-#include "platform/chartengine/store/ObjectId.h"
+#include "platform/chartengine/store/PointLayer.h"
 #include "platform/chartengine/tide/StationConstants.h"
 
 #include <QDateTime>
@@ -17,6 +15,7 @@ namespace {
 
 constexpr std::int32_t kClassTideStation = 53362;
 constexpr std::int32_t kClassHarmonicStreamStation = 53363;
+constexpr std::int32_t kAttributeOrientation = 117; // ORIENT
 constexpr double kUnitsPerDegree = kEngineUnitsPer90Degrees / 90.0;
 
 std::int32_t Units(double degrees)
@@ -55,14 +54,7 @@ int WriteTideLayer(ChartStore& store, const std::vector<tide::TideStation>& stat
         if (row && row->layer == 0 && row->cell != kTideLayerCell)
             charts.push_back(row->bounds);
     }
-    DatasetWrite w;
-    DatasetRow& d = w.dataset;
-    d.cell = kTideLayerCell;
-    d.key = MakeDatasetKey(d.cell);
-    d.layer = kTideLayerCode;
-    d.compilationScale = 0;
-    bool first = true;
-    std::uint32_t number = 0;
+    std::vector<PointLayerObject> objects;
     for (const tide::TideStation& s : stations) {
         const GeoPoint position{Units(s.longitude), Units(s.latitude)};
         bool inside = false;
@@ -70,53 +62,24 @@ int WriteTideLayer(ChartStore& store, const std::vector<tide::TideStation>& stat
             inside = inside || Inside(r, position);
         if (!inside)
             continue;
-        FeatureWrite f;
-        f.guid = MakeObjectGuid(0, ++number, 0, d.cell);
-        f.objl = s.stream ? kClassHarmonicStreamStation : kClassTideStation;
-        f.geomKind = 1;
-        f.prim = 1;
-        f.grup = 2;
+        PointLayerObject o;
+        o.objl = s.stream ? kClassHarmonicStreamStation : kClassTideStation;
+        o.position = position;
         tide::StationConstants constants{s.datumOffset, s.floodDirection, s.ebbDirection, s.constants};
-        BlobAttributes attributes{
+        o.attributes = {
             {tide::kAttributeObjectName, Variant::Bstr(Text(s.name))},
             {tide::kAttributeTimeZone, Variant::R8(ZoneHours(s.timeZone))},
             {tide::kAttributeHarmonicConstants, Variant::Bstr(Text(tide::EncodeStationConstants(constants)))},
         };
-        f.attributes = EncodeAttributeList(attributes);
-        MetricsGeometry g;
-        g.type = kGeoMetricsNode;
-        g.node.id = f.guid;
-        g.node.position = position;
-        f.metrics = EncodeMetrics(g);
-        f.hasBounds = true;
-        f.bounds = {position.lon, position.lat, position.lon, position.lat};
-        if (first) {
-            d.bounds = f.bounds;
-            first = false;
-        } else {
-            d.bounds.west = std::min(d.bounds.west, position.lon);
-            d.bounds.south = std::min(d.bounds.south, position.lat);
-            d.bounds.east = std::max(d.bounds.east, position.lon);
-            d.bounds.north = std::max(d.bounds.north, position.lat);
-        }
-        w.features.push_back(std::move(f));
+        // The flood direction turns the stream arrow the chart draws at the station.
+        if (s.stream && s.floodDirection >= 0.0)
+            o.attributes.push_back({kAttributeOrientation, Variant::R8(s.floodDirection)});
+        objects.push_back(std::move(o));
     }
-    if (w.features.empty())
-        return store.RemoveDataset(d.cell, error) ? 0 : -1;
-    DatasetRecord record;
-    record.bounds = d.bounds;
-    record.layerCode = kTideLayerCode;
-    record.auxiliaryMarker = 1; // not an official chart
-    record.sourceFileName = d.cell;
-    record.datasetFileName = d.cell;
-    d.record = record.Encode();
-    DatasetVersionRow v;
-    v.cell = d.cell;
-    v.key = MakeVersionKey(d.cell, 0);
-    w.versions.push_back(v);
-    if (!store.ReplaceDataset(w, error))
-        return -1;
-    return static_cast<int>(w.features.size());
+    return WritePointLayer(
+        store,
+        {kTideLayerCell, kTideLayerCode, "Tide Information", "Tide stations and tidal stream stations"},
+        objects, error);
 }
 
 int WriteTideLayerFromInstalledSet(ChartStore& store, std::string* error)

@@ -1,6 +1,8 @@
 // libtcd keeps one open file in global state, so every use goes through one lock.
 #include "platform/chartengine/tide/TideStationFile.h"
 
+#include "platform/chartengine/tide/SubordinateStation.h"
+
 #include <tcd.h>
 
 #include <QDir>
@@ -56,12 +58,23 @@ std::optional<std::vector<TideStation>> ReadWithLibrary(const QString& file, std
         names.emplace_back(get_constituent(static_cast<NV_INT32>(c)));
         speeds.push_back(get_speed(static_cast<NV_INT32>(c)));
     }
+    std::map<std::string, double> speedByName;
+    for (std::size_t c = 0; c < names.size(); ++c)
+        speedByName.emplace(names[c], speeds[c]);
     std::vector<TideStation> stations;
+    std::map<std::int32_t, std::size_t> referenceIndex; // record number -> index in stations
+    struct Subordinate {
+        TideStation station; // name, place, zone and directions
+        std::int32_t reference = -1;
+        StationOffsets offsets;
+    };
+    std::vector<Subordinate> subordinates;
     auto record = std::make_unique<TIDE_RECORD>();
     for (std::uint32_t n = 0; n < header.number_of_records; ++n) {
         if (read_tide_record(static_cast<NV_INT32>(n), record.get()) < 0)
             continue;
-        if (record->header.record_type != REFERENCE_STATION)
+        if (record->header.record_type != REFERENCE_STATION &&
+            record->header.record_type != SUBORDINATE_STATION)
             continue;
         TideStation station;
         station.name = record->header.name;
@@ -74,12 +87,23 @@ std::optional<std::vector<TideStation>> ReadWithLibrary(const QString& file, std
         if (!zone.empty() && zone.front() == ':')
             zone.erase(0, 1);
         station.timeZone = zone;
-        station.datumOffset = record->datum_offset * scale;
         if (station.stream && record->min_direction >= 0 && record->min_direction < 361 &&
             record->max_direction >= 0 && record->max_direction < 361) {
             station.floodDirection = record->max_direction;
             station.ebbDirection = record->min_direction;
         }
+        if (record->header.record_type == SUBORDINATE_STATION) {
+            // A multiplier of 0 is one not given.
+            const auto multiplier = [](float m) { return m == 0.0f ? 1.0 : static_cast<double>(m); };
+            Subordinate s{std::move(station),
+                          record->header.reference_station,
+                          {OffsetHours(record->max_time_add), OffsetHours(record->min_time_add),
+                           record->max_level_add * scale, record->min_level_add * scale,
+                           multiplier(record->max_level_multiply), multiplier(record->min_level_multiply)}};
+            subordinates.push_back(std::move(s));
+            continue;
+        }
+        station.datumOffset = record->datum_offset * scale;
         const double zoneHours = ZoneHours(record->zone_offset);
         for (std::uint32_t c = 0; c < header.constituents; ++c) {
             if (record->amplitude[c] == 0.0f)
@@ -87,9 +111,30 @@ std::optional<std::vector<TideStation>> ReadWithLibrary(const QString& file, std
             const double phase = std::fmod(record->epoch[c] - speeds[c] * zoneHours + 720.0, 360.0);
             station.constants.push_back({names[c], record->amplitude[c] * scale, phase});
         }
+        referenceIndex[record->header.record_number] = stations.size();
         stations.push_back(std::move(station));
     }
     close_tide_db();
+    for (const Subordinate& s : subordinates) {
+        const auto it = referenceIndex.find(s.reference);
+        if (it == referenceIndex.end())
+            continue;
+        const TideStation& reference = stations[it->second];
+        // A current station offset from a tide station (or the reverse) has no meaningful constants.
+        if (reference.stream != s.station.stream)
+            continue;
+        TideStation station = OffsetStation(reference, s.offsets, speedByName);
+        station.name = s.station.name;
+        station.latitude = s.station.latitude;
+        station.longitude = s.station.longitude;
+        station.timeZone = s.station.timeZone;
+        station.reference = reference.name;
+        if (s.station.floodDirection >= 0.0) {
+            station.floodDirection = s.station.floodDirection;
+            station.ebbDirection = s.station.ebbDirection;
+        }
+        stations.push_back(std::move(station));
+    }
     return stations;
 }
 

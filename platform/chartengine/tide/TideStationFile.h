@@ -1,5 +1,6 @@
 // Tide and tidal-stream stations of a harmonic constants file (the TCD format of the public harmonics
-// sets), read through libtcd. Only reference stations carry their own constants; they are the ones read.
+// sets), read through libtcd. Reference stations carry their own constants; subordinate stations, given as
+// offsets from a reference station, get constants made from their reference's (SubordinateStation.h).
 #pragma once
 
 #include "platform/chartengine/tide/HarmonicPredictor.h"
@@ -22,12 +23,14 @@ struct TideStation {
     double floodDirection = -1.0; // degrees true, -1 when unknown (streams)
     double ebbDirection = -1.0;
     std::vector<HarmonicConstant> constants; // metres (knots), Greenwich phases
+    std::string reference;                   // a subordinate station's reference station; empty for one
 };
 
 // The default file of the installed harmonics set, or empty when none is installed.
 QString DefaultStationFile();
 
-// All reference stations of the file; nothing with *error set when it cannot be read.
+// All reference stations of the file, then its subordinate stations; nothing with *error set when it cannot
+// be read.
 std::optional<std::vector<TideStation>> ReadStationFile(const QString& file, std::string* error = nullptr);
 
 } // namespace ce::tide

@@ -97,6 +97,25 @@ std::string Tabbed(std::initializer_list<std::string> fields)
     return line + '\n';
 }
 
+// Rows of the engine's own classes, which the reference tables do not hold: the stations of the tide layer
+// (names beside them, stream stations as arrows along their flood direction) and the piracy incidents.
+constexpr const char* kEngineRows[][8] = {
+    {"SIMPLIFIED", "tidsta", "", "SY(TIDEHT01);TE('%s','OBJNAM',3,1,2,'15110',1,0,CHBLK,29)", "4", "O",
+     "STANDARD", "33050"},
+    {"PAPER_CHART", "tidsta", "", "SY(TIDEHT01);TE('%s','OBJNAM',3,1,2,'15110',1,0,CHBLK,29)", "4", "O",
+     "STANDARD", "33050"},
+    {"SIMPLIFIED", "tssta3", "ORIENT=*", "SY(FLDSTR01,ORIENT)", "4", "O", "STANDARD", "33060"},
+    {"PAPER_CHART", "tssta3", "ORIENT=*", "SY(FLDSTR01,ORIENT)", "4", "O", "STANDARD", "33060"},
+    {"SIMPLIFIED", "tssta3", "", "SY(TIDSTR01)", "4", "O", "STANDARD", "33060"},
+    {"PAPER_CHART", "tssta3", "", "SY(TIDSTR01)", "4", "O", "STANDARD", "33060"},
+    {"SIMPLIFIED", "tssta1", "", "SY(TIDSTR01)", "4", "O", "STANDARD", "33060"},
+    {"PAPER_CHART", "tssta1", "", "SY(TIDSTR01)", "4", "O", "STANDARD", "33060"},
+    {"SIMPLIFIED", "tssta2", "", "SY(TIDSTR01)", "4", "O", "STANDARD", "33060"},
+    {"PAPER_CHART", "tssta2", "", "SY(TIDSTR01)", "4", "O", "STANDARD", "33060"},
+    {"SIMPLIFIED", "piracy", "", "SY(DANGER51)", "8", "O", "STANDARD", "26220"},
+    {"PAPER_CHART", "piracy", "", "SY(DANGER51)", "8", "O", "STANDARD", "26220"},
+};
+
 bool ConvertLookups(const std::vector<CsvRow>& rows, std::string& out, std::string& error)
 {
     const Columns c(rows.front());
@@ -119,6 +138,8 @@ bool ConvertLookups(const std::vector<CsvRow>& rows, std::string& out, std::stri
                        Conditions(c.Get(r, "attribute_conditions")), c.Get(r, "instruction"),
                        c.Get(r, "display_priority"), c.Get(r, "radar"), c.Get(r, "display_category"), group});
     }
+    for (const auto& row : kEngineRows)
+        out += Tabbed({row[0], row[1], row[2], row[3], row[4], row[5], row[6], row[7]});
     return true;
 }
 
