@@ -15,6 +15,7 @@
 #include "overlays/CM93Inspector.h"
 #include "overlays/PaletteColours.h"
 #include "safety/AlarmDlg.h"
+#include "mainwindow/NavigationMarks.h"
 #include "safety/DangerStep.h"
 
 #include <QCheckBox>
@@ -94,6 +95,7 @@ void TForm1::iTimers1Timer1(QObject*)
     targets.afterOwnShipUpdate = [this] {
         ShowOwnShipReadouts();
         AfterOwnShipUpdate();
+        EnableEventMarkButtons();
     };
     RunMainCycle(targets);
     if (FormsCreated)

@@ -25,6 +25,7 @@
 #include "tools/NavtexDlg.h"
 #include "tools/TideWin.h"
 #include "userdb/DlgCopy.h"
+#include "userdb/QueryDlg.h"
 
 #include <QWidget>
 
@@ -152,6 +153,11 @@ QWidget* CreateNavtexDlg()
     return new TNavtexDlg();
 }
 
+QWidget* CreateQueryDlg()
+{
+    return new TQueryDlg();
+}
+
 QWidget* CreateDefaultsWin()
 {
     DefaultsWin = new TDefaultsWin();
@@ -168,7 +174,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"ArpaDlg", "TArpaDlg", nullptr},                       // target data and AIS messages
     {"TrackDlg", "TTrackDlg", nullptr},                     // past track
     {"DbObj", "TDbObj", nullptr},                           // selection of user objects by name or number
-    {"QueryDlg", "TQueryDlg", nullptr},                     // information on a picked object
+    {"QueryDlg", "TQueryDlg", CreateQueryDlg},              // information on a picked object
     {"PositionDlg", "TPositionDlg", CreatePositionDlg},     // position entry
     {"SimDlg", "TSimDlg", nullptr},                         // simulated targets
     {"SarDlg", "TSarDlg", CreateSarDlg},                    // search patterns

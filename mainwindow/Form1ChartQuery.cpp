@@ -32,6 +32,7 @@
 std::int32_t LastReportedId = 0;
 bool ExtraPointPicked = false;
 std::int32_t PickedWaypointNumber = 0;
+int PickedPastTrackIndex = -1;
 
 namespace {
 
@@ -94,6 +95,7 @@ bool PastTrackPick()
         if (!g_map->GeoToPoint(&at, &screen) || !Near(screen, kTrackTolerance))
             continue;
         LastReportedId = kPastTrackReported;
+        PickedPastTrackIndex = i;
         PickedObjectRecord.id = 0;
         PickedObjectRecord.kind = 0;
         SetToolWindowVisible("QueryDlg", true);

@@ -471,6 +471,20 @@ void PlaceOwnShipMark(TForm1& f, char kind)
     ChartRedrawPending = true;
 }
 
+bool OwnShipMarksAllowed()
+{
+    constexpr float kMinimumMarkSog = 0.2f;
+    return OwnShipState.sog >= kMinimumMarkSog;
+}
+
+void EnableEventMarkButtons()
+{
+    const bool allowed = OwnShipMarksAllowed();
+    for (PressButton* b : {MarkControls.EventMarkBtn.data(), MarkControls.EventMarkBtn2.data()})
+        if (b)
+            b->setEnabled(allowed);
+}
+
 void NavigationMarksSecondTick()
 {
     if (EventMarkCountdown > 0 && --EventMarkCountdown == 0 && MarkControls.EventMarkBtn &&

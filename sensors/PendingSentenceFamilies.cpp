@@ -1,6 +1,8 @@
 // Sentence families not yet built: each takes its sentence and changes nothing.
 #include "sensors/PendingSentenceFamilies.h"
 
+#include "sensors/BearingSentences.h"
+
 PendingFamilyCalls PendingCalls;
 
 namespace {
@@ -34,14 +36,15 @@ int ParseTlb(int radar, int base, const char*)
     return NoteRadar(PendingCalls.tlb, radar, base);
 }
 
-int HandleRadarCursorSentence(const SentenceContext&)
+int HandleRadarCursorSentence(const SentenceContext& c)
 {
-    ++PendingCalls.radarCursor;
-    return 0;
+    return HandleRsdSentence(c);
 }
 
-int HandleBearingSentence(const SentenceContext&)
+int HandleBearingSentence(const SentenceContext& c)
 {
+    if (c.code == 92)
+        return HandlePolopSentence(c);
     ++PendingCalls.bearing;
     return 0;
 }

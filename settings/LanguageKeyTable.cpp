@@ -975,6 +975,13 @@ constexpr LanguageKey kLanguageKeys[] = {
     // The route monitoring panel's speed button: planned or current speed, as the switch stands
     {"AuxText", "31", "Form1", "btnWpSpd", P::Caption, 0, true},
     {"AuxText", "32", "Form1", "btnWpSpd", P::Caption, 0, true},
+    // [QueryDlg] the object information window; its picture button shows key 6 or 6b as a link is set.
+    {"QueryDlg", "1", "QueryDlg", "Text", P::Hint},
+    {"QueryDlg", "2", "QueryDlg", "ObjInfo", P::Hint},
+    {"QueryDlg", "3", "QueryDlg", "QueryBtn", P::Caption},
+    {"QueryDlg", "6", "QueryDlg", "FileBtn", P::Caption, 0, true},
+    {"QueryDlg", "6b", "QueryDlg", "FileBtn", P::Caption, 0, true},
+    {"QueryDlg", "7", "QueryDlg", "txName", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1173,6 +1180,13 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"TideWin", "m_btnNextDate", nullptr},
     {"TideWin", "m_btnPrevDate2", nullptr},
     {"TideWin", "m_btnNextDate2", nullptr},
+    // The object information window's caption and data are the object's; its other words have no key.
+    {"QueryDlg", "", nullptr},
+    {"QueryDlg", "ObjData", nullptr},
+    {"QueryDlg", "pnRouteInfo", nullptr},
+    {"QueryDlg", "ckFill", nullptr},
+    {"QueryDlg", "OKBtn", nullptr},
+    {"QueryDlg", "WpBtn", nullptr},
 };
 
 } // namespace
