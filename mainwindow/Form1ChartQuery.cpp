@@ -26,6 +26,7 @@
 #include "userdb/UserObjectDrawing.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 
 #include <cstdlib>
 
@@ -257,6 +258,18 @@ bool TargetPick(TForm1& form, const CursorClick& c)
     return selectedAgain;
 }
 
+// A click on the camera's aim point lets the aim follow the cursor; the next click there fixes it.
+bool CameraAimToggle(const TForm1& form, const CursorClick& c)
+{
+    constexpr int kAimTolerance = 10;
+    if (!form.ckCamera || !form.ckCamera->isChecked() || std::abs(c.x - CameraAimPoint.x) > kAimTolerance ||
+        std::abs(c.y - CameraAimPoint.y) > kAimTolerance)
+        return false;
+    CameraAimFollows = !CameraAimFollows;
+    ChartRedrawPending = true;
+    return true;
+}
+
 // A tide or tidal-stream station under the click opens the tide window, piracy incidents the
 // piracy window.
 bool StationPick()
@@ -287,7 +300,7 @@ bool LeftFallback(const CursorClick& c)
     if (!Form1)
         return false;
     TForm1& form = *Form1;
-    return TargetPick(form, c) || StationPick() || HandleAlertKey(true, false, 0);
+    return TargetPick(form, c) || CameraAimToggle(form, c) || StationPick() || HandleAlertKey(true, false, 0);
 }
 
 // What a right click that no mode holds offers the active route's check range and the alerts before it

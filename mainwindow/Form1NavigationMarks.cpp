@@ -18,6 +18,7 @@
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/ViewOverlayContext.h"
+#include "sensors/BearingSentences.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "userdb/EventMarkStore.h"
@@ -487,6 +488,7 @@ void EnableEventMarkButtons()
 
 void NavigationMarksSecondTick()
 {
+    CountDownFinderBearing();
     if (EventMarkCountdown > 0 && --EventMarkCountdown == 0 && MarkControls.EventMarkBtn &&
         MarkControls.EventMarkBtn->isChecked())
         SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);

@@ -1,10 +1,12 @@
-// Reading the $POLOP observed bearing and the RSD radar cursor, and handing them on.
+// Reading the bearing sentences ($POLOP observed bearings, BRG, $PRHO and $POBLN direction-finder bearings)
+// and the RSD radar cursor, and handing them on.
 #include "sensors/BearingSentences.h"
 
 #include "app/SetupParameters.h"
 #include "sensors/FieldScan.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
+#include "sensors/PendingSentenceFamilies.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorInputHooks.h"
 #include "sensors/SensorSlot.h"
@@ -12,6 +14,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <string_view>
 
 std::optional<ObservedBearing> ParsePolop(const char* line, float heading, int utcOffsetSeconds)
 {
@@ -105,4 +108,77 @@ int HandleRsdSentence(const SentenceContext& c)
     OwnShipState.radarCursorRange = p.range;
     OwnShipState.radarCursorAge = kCursorAge;
     return 0;
+}
+
+namespace {
+
+float TrueBearing(float relative, float heading)
+{
+    float b = std::fmod(relative + heading, 360.0f);
+    return b < 0.0f ? b + 360.0f : b;
+}
+
+} // namespace
+
+std::optional<float> ParseFinderBearing(int code, const char* line, float heading)
+{
+    switch (code) {
+    case 26: { // BRG: whole degrees and reference
+        int bearing = 0;
+        char reference[2] = {};
+        if (ScanFields(line, "%*6s%*s%*s%*s%d%1s", &bearing, reference) < 1)
+            return std::nullopt;
+        const float b = static_cast<float>(bearing % 360);
+        return reference[0] == 'T' ? TrueBearing(b, 0.0f) : TrueBearing(b, heading);
+    }
+    case 87: { // $PRHO: a "DFSTD" record with a relative bearing above 0 and below 360
+        char text[16] = {};
+        int a = 0, b = 0;
+        float bearing = 0.0f;
+        ScanFields(line, "%*5s%*f%15s%d%d%*s%*f%*f%*f%f", text, &a, &b, &bearing);
+        if (std::string_view(text) != "DFSTD" || !(bearing > 0.0f && bearing < 360.0f))
+            return std::nullopt;
+        return TrueBearing(bearing, heading);
+    }
+    case 93: { // $POBLN: kind "EA", a true bearing, else a relative one
+        char kind[2] = {}, source[2] = {};
+        float first = 0.0f, trueBearing = 0.0f, relative = 0.0f;
+        ScanFields(line, "%*6s%1s%1s%f%*s%f%*s%f", kind, source, &first, &trueBearing, &relative);
+        if (kind[0] != 'E' || source[0] != 'A' || !std::isfinite(trueBearing) || !std::isfinite(relative))
+            return std::nullopt;
+        return trueBearing != 0.0f ? TrueBearing(trueBearing, 0.0f) : TrueBearing(relative, heading);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+int HandleFinderBearingSentence(const SentenceContext& c)
+{
+    constexpr std::int8_t kFreshAge = 10;
+    const std::optional<float> b = ParseFinderBearing(c.code, c.line, OwnShipState.headingCopy);
+    if (!b) {
+        if (c.code == 93)
+            OwnShipState.finderBearingAge = -1;
+        return 0;
+    }
+    OwnShipState.finderBearing = static_cast<std::int16_t>(*b);
+    OwnShipState.finderBearingAge = kFreshAge;
+    return 0;
+}
+
+void CountDownFinderBearing()
+{
+    if (OwnShipState.finderBearingAge > 0)
+        --OwnShipState.finderBearingAge;
+}
+
+int HandleBearingSentence(const SentenceContext& c)
+{
+    return c.code == 92 ? HandlePolopSentence(c) : HandleFinderBearingSentence(c);
+}
+
+int HandleRadarCursorSentence(const SentenceContext& c)
+{
+    return HandleRsdSentence(c);
 }

@@ -11,9 +11,9 @@
 
 struct ObservedBearing {
     int lineNumber = 0;
-    char marker = 0;       // '?' asks which AIS target lies on the bearing
-    std::string text;      // the observer's label
-    float bearing = 0.0f;  // degrees true, 0 to below 360
+    char marker = 0;        // '?' asks which AIS target lies on the bearing
+    std::string text;       // the observer's label
+    float bearing = 0.0f;   // degrees true, 0 to below 360
     double timeOfDay = 0.0; // local day fraction 0..1 of the observation
 };
 
@@ -26,9 +26,18 @@ std::optional<ObservedBearing> ParsePolop(const char* line, float heading, int u
 // input hook that the lines-of-position window sets.
 int HandlePolopSentence(const SentenceContext& c);
 
+// A direction-finder bearing, degrees true in 0..360, from BRG (code 26), $PRHO (87) or $POBLN (93);
+// nothing when the sentence carries none. Relative bearings get the heading added.
+std::optional<float> ParseFinderBearing(int code, const char* line, float heading);
+// The dispatcher's handler of those three: the bearing and its age of 10 seconds, the line drawn from the
+// ship; a $POBLN of another kind than "EA" marks the bearing invalid.
+int HandleFinderBearingSentence(const SentenceContext& c);
+// The one-second step: the received bearing's age runs down to 0.
+void CountDownFinderBearing();
+
 // The fields of an RSD sentence the radar cursor takes.
 struct RadarCursorReading {
-    float vrm1 = 0.0f, ebl1 = 0.0f;                  // NM, degrees
+    float vrm1 = 0.0f, ebl1 = 0.0f;                 // NM, degrees
     float cursorRange = 0.0f, cursorBearing = 0.0f; // NM, degrees
     float rangeScale = 0.0f;
     char rotation = 0; // 'C' course up, 'H' head up, 'N' north up

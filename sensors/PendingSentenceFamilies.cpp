@@ -1,8 +1,6 @@
 // Sentence families not yet built: each takes its sentence and changes nothing.
 #include "sensors/PendingSentenceFamilies.h"
 
-#include "sensors/BearingSentences.h"
-
 PendingFamilyCalls PendingCalls;
 
 namespace {
@@ -34,19 +32,6 @@ int ParseTtd(int radar, int base, const char*)
 int ParseTlb(int radar, int base, const char*)
 {
     return NoteRadar(PendingCalls.tlb, radar, base);
-}
-
-int HandleRadarCursorSentence(const SentenceContext& c)
-{
-    return HandleRsdSentence(c);
-}
-
-int HandleBearingSentence(const SentenceContext& c)
-{
-    if (c.code == 92)
-        return HandlePolopSentence(c);
-    ++PendingCalls.bearing;
-    return 0;
 }
 
 int HandleExternalObjectSentence(const SentenceContext&)

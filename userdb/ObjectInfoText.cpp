@@ -64,7 +64,8 @@ std::string TrackPoint(const UserObjectRecord& object, int index)
 std::string RoutePoint(const UserObjectRecord& object, int index)
 {
     const bool critical = index >= kFirstCriticalPoint;
-    std::string data = critical ? Format(" Cp %d: ", index - kFirstCriticalPoint) : Format(" Wp %d: ", index + 1);
+    std::string data =
+        critical ? Format(" Cp %d: ", index - kFirstCriticalPoint) : Format(" Wp %d: ", index + 1);
     ObjectPointRecord p{};
     if (!ReadUserPoint(object.id, critical ? index : index + 1, &p))
         return data;
@@ -116,7 +117,8 @@ std::string Symbol(const UserObjectRecord& object)
         data += ObjectDateLine(object.time, " ");
     data += ObjectPositionText(object.firstLat, object.firstLon) + "\r\n";
     if (object.length != 0)
-        data += Format(" Depth: %.1f m\r\n", object.length * (object.firstLat == object.lastLat ? 0.01 : 0.1));
+        data +=
+            Format(" Depth: %.1f m\r\n", object.length * (object.firstLat == object.lastLat ? 0.01 : 0.1));
     return data;
 }
 
@@ -147,7 +149,8 @@ std::string ObjectInfoTitle(const UserObjectRecord& object, const ObjectPickDeta
         title += pick.legPicked ? " LEG" : pick.pointIndex >= kFirstCriticalPoint ? " Critical Point" : " WP";
         break;
     default: {
-        static const char* const names[] = {"", "", "", "LINE", "", "SYMBOL", "ZONE", "FIELD", "POSITION LINE"};
+        static const char* const names[] = {"",       "",     "",      "LINE",         "",
+                                            "SYMBOL", "ZONE", "FIELD", "POSITION LINE"};
         title = "Mariner object: ";
         if (object.kind < std::size(names))
             title += names[object.kind];

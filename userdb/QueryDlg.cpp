@@ -44,8 +44,8 @@ namespace {
 
 constexpr int kNameLength = 30;
 constexpr int kFirstCriticalPoint = 500;
-constexpr int kFillKindLine = 10;  // lines of a type above this may be filled
-constexpr int kFillOffset = 20;    // circles and rectangles: type below 20 filled
+constexpr int kFillKindLine = 10; // lines of a type above this may be filled
+constexpr int kFillOffset = 20;   // circles and rectangles: type below 20 filled
 constexpr int kLineFillOffset = 10;
 
 QString Held(const char* key, const char* english)
@@ -140,7 +140,8 @@ TQueryDlg::TQueryDlg(QWidget* owner)
         QLineEdit** edit;
         const char* name;
         const char* label;
-    } tags[] = {{&edFR, "edFR", "From:"}, {&edTO, "edTO", "To:"}, {&edOW, "edOW", "Owner:"}, {&edTG, "edTG", "Tag:"}};
+    } tags[] = {
+        {&edFR, "edFR", "From:"}, {&edTO, "edTO", "To:"}, {&edOW, "edOW", "Owner:"}, {&edTG, "edTG", "Tag:"}};
     int row = 0;
     for (const auto& t : tags) {
         auto* label = new QLabel(QString::fromLatin1(t.label), pnRouteInfo);
@@ -320,7 +321,8 @@ void TQueryDlg::FillPastTrackPoint()
                        ObjectDateLine(static_cast<std::uint32_t>(p.time), "        ") +
                        ObjectPositionText(EngineToFileUnits(p.lat), EngineToFileUnits(p.lon)) + "\r\n";
     char line[96];
-    std::snprintf(line, sizeof line, " Course:  %05.1f \xB0   Speed:  %.1f kn\r\n", p.course * 0.1, p.speed * 0.1);
+    std::snprintf(line, sizeof line, " Course:  %05.1f \xB0   Speed:  %.1f kn\r\n", p.course * 0.1,
+                  p.speed * 0.1);
     data += line;
     if (x.depth > 0) {
         std::snprintf(line, sizeof line, " Depth:  %.1f m  ", x.depth * 0.1);

@@ -1,9 +1,12 @@
 // Bearings received on a sensor port of the started program: $POLOP makes a line of position on the LOP page
 // while it shows, a line of the bearing list otherwise (AIS queries and refused sentences add none); the
-// radar's RSD point is taken into the bearing list as a range line with the bearing tool's middle click.
+// radar's RSD point is taken into the bearing list as a range line with the bearing tool's middle click. The
+// camera's line runs from its aim point, placed with two clicks, to the ship.
 #include "StartupFixture.h"
 
 #include "devtools/shipsim/ShipSentences.h"
+#include "mainwindow/ChartCursor.h"
+#include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
@@ -16,7 +19,9 @@
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -27,6 +32,8 @@
 #include <functional>
 
 namespace {
+
+constexpr int kCameraPortSlot = 27;
 
 class ObservedBearingTest : public StartupFixture {
 protected:
@@ -40,6 +47,8 @@ protected:
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
         ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotRadarCursor1 + 1), 2);
         ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotRadarCursor1 + 1), 0);
+        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kCameraPortSlot + 1),
+                         2); // offers the camera
         Form1 = new TForm1();
         new TMarCalc(); // the program's creation order
         new TBrgList();
@@ -153,6 +162,58 @@ TEST_F(ObservedBearingTest, TheRadarsVrmOnItsEblIsTakenAsARangeLine)
     ASSERT_EQ(bearingList.size(), 1u);
     EXPECT_EQ(bearingList[0].type, 4);
     EXPECT_EQ(bearingList[0].note, "Range 1.50 NM");
+}
+
+TEST_F(ObservedBearingTest, TheCameraLineRunsFromItsAimPointToTheShip)
+{
+    TForm1& f = *Form1;
+    QTabBar* tabs = f.ToolDlg->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.ToolDlg->indexOf(f.TabSetup)).center());
+    ASSERT_TRUE(f.ckCamera->isVisible());
+    ClickBox(f.ckCamera);
+    ASSERT_TRUE(f.ckCamera->isChecked());
+
+    // The aim waits in the corner; a click there picks it up, the cursor carries it, a click puts it down.
+    const QPoint corner(2, 2);
+    QTest::mouseMove(f.MapBox, corner);
+    QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, corner);
+    const TPoint own = [] {
+        TPoint p;
+        GeoPoint g = OwnShipPosition;
+        g_map->GeoToPoint(&g, &p);
+        return p;
+    }();
+    const QPoint aim(own.x - 150, own.y + 90);
+    QTest::mouseMove(f.MapBox, aim);
+    QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, aim);
+    QTest::mouseMove(f.MapBox, aim + QPoint(200, 40));
+
+    f.RefreshChartScreen(false);
+    f.MapPanel->repaint();
+    const QImage picture = f.MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("camera_line.png")));
+    const QRgb ninfo = ToQColor(DrawingColours.NINFO).rgb();
+    // Along the line between the aim and the ship, away from both ends.
+    int onLine = 0;
+    for (int i = 20; i <= 80; ++i) {
+        const int x = aim.x() + (own.x - aim.x()) * i / 100;
+        const int y = aim.y() + (own.y - aim.y()) * i / 100;
+        for (int dy = -2; dy <= 2; ++dy)
+            onLine += picture.pixel(x, y + dy) == ninfo ? 1 : 0;
+    }
+    EXPECT_GT(onLine, 25) << "a dash-dot line in NINFO";
+    EXPECT_FALSE(CameraAimFollows);
+    EXPECT_EQ(CameraAimPoint, (TPoint{aim.x(), aim.y()}));
+
+    ClickBox(f.ckCamera);
+    f.RefreshChartScreen(false);
+    f.MapPanel->repaint();
+    const QImage off = f.MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int left = 0;
+    for (int i = 20; i <= 80; ++i)
+        left +=
+            off.pixel(aim.x() + (own.x - aim.x()) * i / 100, aim.y() + (own.y - aim.y()) * i / 100) == ninfo;
+    EXPECT_LT(left, onLine / 5) << "switched off, no line";
 }
 
 } // namespace

@@ -182,7 +182,8 @@ TEST_F(QueryDlgTest, PictureLinksFromTheNotesAreCheckedWhenTheWindowOpens)
         EXPECT_EQ(DbObj.ReadObjectNotes(symbol.id, 0), c.stored) << c.note;
         EXPECT_EQ(boxes.size(), c.message ? 1u : 0u) << c.note;
         if (c.message)
-            EXPECT_EQ(boxes[0], QStringLiteral("Removing invalid Picture link: Link to missing picture file removed."));
+            EXPECT_EQ(boxes[0],
+                      QStringLiteral("Removing invalid Picture link: Link to missing picture file removed."));
         QueryDlg->hide();
         DbObj.DeleteUserObject(kObjSymbol, symbol.id);
     }

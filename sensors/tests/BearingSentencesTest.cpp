@@ -1,8 +1,10 @@
-// The $POLOP observed bearing: reference, time base and the day fraction of its time, and what is refused.
+// The bearing sentences: the $POLOP observed bearing (reference, time base, the day fraction of its time),
+// direction-finder bearings and the radar's RSD point, and what each refuses.
 #include "sensors/BearingSentences.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -77,6 +79,36 @@ TEST(BearingSentencesTest, RsdGivesTheCursorOrTheFirstVrmOnTheFirstEbl)
         const RadarCursorPoint p = RadarPointOf(ParseRsd(c.line), c.targetsShown, c.trueRadar, 100.0f);
         EXPECT_NEAR(p.bearing, c.bearing, 1e-3) << c.line;
         EXPECT_EQ(p.range, c.range) << c.line;
+    }
+}
+
+// Direction-finder bearings: true as sent, relative ones with the heading added, others refused.
+TEST(BearingSentencesTest, FinderBearingsOfTheThreeSentences)
+{
+    constexpr float kHeading = 350.0f;
+    struct Case {
+        int code;
+        const char* line;
+        std::optional<float> bearing;
+    } cases[] = {
+        {26, "$DFBRG 0 0 0 45 T", 45.0f},
+        {26, "$DFBRG 0 0 0 45 R", 35.0f}, // relative at heading 350
+        {26, "$DFBRG 0 0 0 405 T", 45.0f},
+        {26, "$DFBRG", std::nullopt},
+        {87, "$PRHO 0 DFSTD 1 2 X 0 0 0 20", 10.0f},
+        {87, "$PRHO 0 OTHER 1 2 X 0 0 0 20", std::nullopt},
+        {87, "$PRHO 0 DFSTD 1 2 X 0 0 0 0", std::nullopt},
+        {87, "$PRHO 0 DFSTD 1 2 X 0 0 0 360", std::nullopt},
+        {93, "$POBLN E A 0 X 120 X 0", 120.0f},
+        {93, "$POBLN E A 0 X 0 X 20", 10.0f},
+        {93, "$POBLN E B 0 X 120 X 0", std::nullopt},
+        {93, "$POBLN E A 0 X nan X 0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<float> b = ParseFinderBearing(c.code, c.line, kHeading);
+        ASSERT_EQ(b.has_value(), c.bearing.has_value()) << c.line;
+        if (b)
+            EXPECT_NEAR(*b, *c.bearing, 1e-3) << c.line;
     }
 }
 

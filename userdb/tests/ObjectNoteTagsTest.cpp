@@ -14,14 +14,22 @@ TEST(ObjectNoteTagsTest, SplitsTheTagsARouteOrAnObjectReads)
         bool routeTags;
         ObjectNoteParts expected;
     } cases[] = {
-        {"route from, to and free text", "{FR}Bergen\r\n{TO}Oslo\r\nfree line", true,
+        {"route from, to and free text",
+         "{FR}Bergen\r\n{TO}Oslo\r\nfree line",
+         true,
          {"Bergen", "Oslo", "", "", "", "", "free line"}},
-        {"every tag", "{FR}a\r\n{TO}b\r\n{OW}c\r\n{TG}d\r\n{SW}e\r\n{IM}/p/x.png\r\nrest\r\nmore", true,
+        {"every tag",
+         "{FR}a\r\n{TO}b\r\n{OW}c\r\n{TG}d\r\n{SW}e\r\n{IM}/p/x.png\r\nrest\r\nmore",
+         true,
          {"a", "b", "c", "d", "e", "/p/x.png", "rest\r\nmore"}},
         {"route without tags", "only text", true, {"", "", "", "", "", "", "only text"}},
-        {"object reads only the picture", "{FR}Bergen\r\n{IM}/p/x.png\r\nnotes", false,
+        {"object reads only the picture",
+         "{FR}Bergen\r\n{IM}/p/x.png\r\nnotes",
+         false,
          {"", "", "", "", "", "/p/x.png", "notes"}},
-        {"object without a picture keeps every line", "{FR}Bergen\r\nnotes", false,
+        {"object without a picture keeps every line",
+         "{FR}Bergen\r\nnotes",
+         false,
          {"", "", "", "", "", "", "{FR}Bergen\r\nnotes"}},
         {"tag on the last line", "{IM}/p/x.png", false, {"", "", "", "", "", "/p/x.png", ""}},
     };
@@ -46,7 +54,8 @@ TEST(ObjectNoteTagsTest, ComposesOnlyTheSetTagsInTheirOrderAndReadsBackTheSame)
     EXPECT_EQ(back.from, "Bergen");
     EXPECT_EQ(back.tag, "T1");
     EXPECT_EQ(back.text, p.text);
-    EXPECT_EQ(ComposeObjectNote(p, false), "{IM}/p/x.png\r\nfree\r\ntext") << "an object keeps only its picture";
+    EXPECT_EQ(ComposeObjectNote(p, false), "{IM}/p/x.png\r\nfree\r\ntext")
+        << "an object keeps only its picture";
     EXPECT_EQ(ComposeObjectNote(ObjectNoteParts{}, false), "") << "nothing to store";
 }
 
