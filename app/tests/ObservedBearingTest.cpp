@@ -6,6 +6,7 @@
 
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/ChartCursor.h"
+#include "mainwindow/ScaleControls.h"
 #include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 

@@ -4,6 +4,7 @@
 
 #include "app/ChartViews.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/ScaleControls.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "overlays/ObjPic.h"
 #include "platform/vcl/MessageBox.h"
@@ -47,10 +48,10 @@ protected:
         PanelEntryMode = 0;
         StartupFixture::TearDown();
     }
-    // A symbol at the middle of the chart window.
-    UserObjectRecord StoreSymbol(const char* name)
+    // A symbol at the middle of the chart window, or `dx` pixels right of it.
+    UserObjectRecord StoreSymbol(const char* name, int dx = 0)
     {
-        TPoint middle{Form1->MapPanel->width() / 2, Form1->MapPanel->height() / 2};
+        TPoint middle{Form1->MapPanel->width() / 2 + dx, Form1->MapPanel->height() / 2};
         GeoPoint at;
         EXPECT_TRUE(g_map->PointToGeo(&middle, &at));
         UserObjectRecord r{};
@@ -64,8 +65,8 @@ protected:
         EXPECT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
         return r;
     }
-    // Query mode with the symbols shown, and a click on the middle of the chart.
-    static void QueryMiddle()
+    // Query mode with the symbols shown, and a click on the middle of the chart (or `dx` pixels right).
+    static void QueryMiddle(int dx = 0)
     {
         TForm1& f = *Form1;
         if (!f.SymbolBtn->isChecked())
@@ -74,7 +75,7 @@ protected:
                                                          : static_cast<QAbstractButton*>(f.QueryBtn2);
         if (!query->isChecked())
             QTest::mouseClick(query, Qt::LeftButton);
-        const QPoint at(f.MapPanel->width() / 2, f.MapPanel->height() / 2);
+        const QPoint at(f.MapPanel->width() / 2 + dx, f.MapPanel->height() / 2);
         QTest::mouseMove(f.MapBox, at + QPoint(30, 30));
         QTest::mouseMove(f.MapBox, at);
         QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
@@ -171,21 +172,21 @@ TEST_F(QueryDlgTest, PictureLinksFromTheNotesAreCheckedWhenTheWindowOpens)
         {"<" + home.file(QStringLiteral("gone.png")).toStdString() + ">Notes", "Notes", true},
         {"<" + picture.toStdString() + ">Notes", "{IM}" + picture.toStdString() + "\r\nNotes", false},
     };
+    int dx = -60; // each case's symbol a place of its own, so that no click repeats the one before
     for (const Case& c : cases) {
         boxes.clear();
-        QueryDlg->hide();
-        const UserObjectRecord symbol = StoreSymbol("Mark");
+        dx += 60;
+        const UserObjectRecord symbol = StoreSymbol("Mark", dx);
         DbObj.SaveObjectNotes(symbol.id, 0, c.note);
-        ASSERT_NO_FATAL_FAILURE(QueryMiddle());
+        ASSERT_NO_FATAL_FAILURE(QueryMiddle(dx));
         ASSERT_TRUE(QueryDlg->isVisible()) << c.note;
         EXPECT_EQ(QueryDlg->ObjInfo->toPlainText(), QStringLiteral("Notes")) << c.note;
         EXPECT_EQ(DbObj.ReadObjectNotes(symbol.id, 0), c.stored) << c.note;
-        EXPECT_EQ(boxes.size(), c.message ? 1u : 0u) << c.note;
+        ASSERT_EQ(boxes.size(), c.message ? 1u : 0u) << c.note;
         if (c.message)
             EXPECT_EQ(boxes[0],
                       QStringLiteral("Removing invalid Picture link: Link to missing picture file removed."));
         QueryDlg->hide();
-        DbObj.DeleteUserObject(kObjSymbol, symbol.id);
     }
 }
 
