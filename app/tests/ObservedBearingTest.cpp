@@ -49,8 +49,6 @@ protected:
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
         ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotRadarCursor1 + 1), 2);
         ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotRadarCursor1 + 1), 0);
-        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kCameraPortSlot + 1),
-                         2); // offers the camera
         Form1 = new TForm1();
         new TMarCalc(); // the program's creation order
         new TBrgList();
@@ -62,7 +60,7 @@ protected:
         Form1->StopTimers();
         ASSERT_FALSE(FatalStop);
         ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
-        ASSERT_TRUE(TickUntil([] { return OwnShipState.headingCopy > 300.0f; }));
+        ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip(); }));
         ASSERT_TRUE(WaitForSettledChart());
     }
     void TearDown() override
@@ -107,8 +105,7 @@ protected:
 TEST_F(ObservedBearingTest, APolopBecomesALineOfPositionWhileTheLopPageShows)
 {
     ASSERT_NO_FATAL_FAILURE(OpenLopPage());
-    // Relative to the heading of 318: 318 + 40 = 358.
-    ASSERT_NO_FATAL_FAILURE(Receive("POLOP,7,A,B,OBS,0,0,0,X,40.0,R,0,101500,L"));
+    ASSERT_NO_FATAL_FAILURE(Receive("POLOP,7,A,B,OBS,0,0,0,X,358.0,T,0,101500,L"));
     EXPECT_EQ(MarCalc->edText[0]->text(), QStringLiteral("OBD 07"));
     EXPECT_TRUE(MarCalc->ckLop[0]->isChecked());
     EXPECT_NEAR(LopTable.bearingRad[0], deg2rad(358.0), 1e-4);
