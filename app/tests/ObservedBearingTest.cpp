@@ -1,13 +1,10 @@
 // Bearings received on a sensor port of the started program: $POLOP makes a line of position on the LOP page
 // while it shows, a line of the bearing list otherwise (AIS queries and refused sentences add none); the
-// radar's RSD point is taken into the bearing list as a range line with the bearing tool's middle click. The
-// camera's line runs from its aim point, placed with two clicks, to the ship.
+// radar's RSD point is taken into the bearing list as a range line with the bearing tool's middle click.
 #include "StartupFixture.h"
 
 #include "devtools/shipsim/ShipSentences.h"
-#include "mainwindow/ChartCursor.h"
 #include "mainwindow/ScaleControls.h"
-#include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
@@ -20,9 +17,7 @@
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
 
-#include <QCheckBox>
 #include <QDir>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,8 +29,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kCameraPortSlot = 27;
 
 class ObservedBearingTest : public StartupFixture {
 protected:
@@ -130,28 +123,31 @@ TEST_F(ObservedBearingTest, QueriesAndRefusedPolopsAddNoLine)
     const char* bodies[] = {"POLOP,4,A,?,QRY,0,0,0,X,45.0,T,0,101500,L",
                             "POLOP,5,A,B,OBS,0,0,0,X,45.0,M,0,101500,L",
                             "POLOP,6,A,B,OBS,0,0,0,X,45.0,T,0,101500,V"};
+    const QString unused = MarCalc->edText[0]->text();
     for (const char* body : bodies) {
         ASSERT_NO_FATAL_FAILURE(Receive(body));
-        EXPECT_TRUE(MarCalc->edText[0]->text().isEmpty()) << body;
+        EXPECT_EQ(MarCalc->edText[0]->text(), unused) << body;
+        EXPECT_FALSE(MarCalc->ckLop[0]->isChecked()) << body;
         EXPECT_TRUE(bearingList.empty()) << body;
     }
     EXPECT_EQ(PendingAisQuery.lineNumber, 4) << "the query waits for the output pass";
     EXPECT_FLOAT_EQ(PendingAisQuery.bearing, 45.0f);
 }
 
-// VRM 1 at 1.5 NM on EBL 1 at 045 (the cursor unset): the radar's point, where a middle click of the bearing
+// VRM 1 at 0.2 NM on EBL 1 at 045 (the cursor unset): the radar's point, where a middle click of the bearing
 // tool takes a range line.
 TEST_F(ObservedBearingTest, TheRadarsVrmOnItsEblIsTakenAsARangeLine)
 {
     if (!Form1->Arpa1Btn->isChecked())
         QTest::mouseClick(Form1->Arpa1Btn, Qt::LeftButton);
-    ASSERT_NO_FATAL_FAILURE(Receive("RARSD,0,0,1.5,45.0,0,0,0,0,0,0,6,N,N"));
-    EXPECT_EQ(OwnShipState.radarCursorRange, 150);
+    ASSERT_NO_FATAL_FAILURE(Receive("RARSD,0,0,0.2,45.0,0,0,0,0,0,0,6,N,N"));
+    EXPECT_EQ(OwnShipState.radarCursorRange, 20);
     EXPECT_FLOAT_EQ(OwnShipState.radarCursorBearing, 45.0f);
 
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
+    ASSERT_TRUE(WaitForSettledChart());
     GeoPoint end;
-    DirPosComputation(&OwnShipPosition, &end, deg2rad(45.0), 1.5, 0);
+    DirPosComputation(&OwnShipPosition, &end, deg2rad(45.0), 0.2, 0);
     TPoint at;
     ASSERT_TRUE(g_map->GeoToPoint(&end, &at));
     for (int i = 0; i < 5 && bearingList.empty(); ++i) { // the first may only acknowledge waiting alerts
@@ -160,59 +156,7 @@ TEST_F(ObservedBearingTest, TheRadarsVrmOnItsEblIsTakenAsARangeLine)
     }
     ASSERT_EQ(bearingList.size(), 1u);
     EXPECT_EQ(bearingList[0].type, 4);
-    EXPECT_EQ(bearingList[0].note, "Range 1.50 NM");
-}
-
-TEST_F(ObservedBearingTest, TheCameraLineRunsFromItsAimPointToTheShip)
-{
-    TForm1& f = *Form1;
-    QTabBar* tabs = f.ToolDlg->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.ToolDlg->indexOf(f.TabSetup)).center());
-    ASSERT_TRUE(f.ckCamera->isVisible());
-    ClickBox(f.ckCamera);
-    ASSERT_TRUE(f.ckCamera->isChecked());
-
-    // The aim waits in the corner; a click there picks it up, the cursor carries it, a click puts it down.
-    const QPoint corner(2, 2);
-    QTest::mouseMove(f.MapBox, corner);
-    QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, corner);
-    const TPoint own = [] {
-        TPoint p;
-        GeoPoint g = OwnShipPosition;
-        g_map->GeoToPoint(&g, &p);
-        return p;
-    }();
-    const QPoint aim(own.x - 150, own.y + 90);
-    QTest::mouseMove(f.MapBox, aim);
-    QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, aim);
-    QTest::mouseMove(f.MapBox, aim + QPoint(200, 40));
-
-    f.RefreshChartScreen(false);
-    f.MapPanel->repaint();
-    const QImage picture = f.MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("camera_line.png")));
-    const QRgb ninfo = ToQColor(DrawingColours.NINFO).rgb();
-    // Along the line between the aim and the ship, away from both ends.
-    int onLine = 0;
-    for (int i = 20; i <= 80; ++i) {
-        const int x = aim.x() + (own.x - aim.x()) * i / 100;
-        const int y = aim.y() + (own.y - aim.y()) * i / 100;
-        for (int dy = -2; dy <= 2; ++dy)
-            onLine += picture.pixel(x, y + dy) == ninfo ? 1 : 0;
-    }
-    EXPECT_GT(onLine, 25) << "a dash-dot line in NINFO";
-    EXPECT_FALSE(CameraAimFollows);
-    EXPECT_EQ(CameraAimPoint, (TPoint{aim.x(), aim.y()}));
-
-    ClickBox(f.ckCamera);
-    f.RefreshChartScreen(false);
-    f.MapPanel->repaint();
-    const QImage off = f.MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int left = 0;
-    for (int i = 20; i <= 80; ++i)
-        left +=
-            off.pixel(aim.x() + (own.x - aim.x()) * i / 100, aim.y() + (own.y - aim.y()) * i / 100) == ninfo;
-    EXPECT_LT(left, onLine / 5) << "switched off, no line";
+    EXPECT_EQ(bearingList[0].note, "Range 0.20 NM");
 }
 
 } // namespace

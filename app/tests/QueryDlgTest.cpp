@@ -4,8 +4,8 @@
 
 #include "app/ChartViews.h"
 #include "chartengine/MapView.h"
-#include "mainwindow/ScaleControls.h"
 #include "mainwindow/OperatorKeypad.h"
+#include "mainwindow/ScaleControls.h"
 #include "overlays/ObjPic.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
