@@ -42,16 +42,9 @@ protected:
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
         ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotRadarCursor1 + 1), 2);
         ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotRadarCursor1 + 1), 0);
-        Form1 = new TForm1();
-        new TMarCalc(); // the program's creation order
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        new TMarCalc(); // after the main window, in the program's creation order
         new TBrgList();
-        FormsCreated = true;
-        Form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        Form1->iTimers1Timer3(nullptr);
-        Form1->iTimers1Timer3(nullptr);
-        Form1->StopTimers();
-        ASSERT_FALSE(FatalStop);
         ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
         ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip(); }));
         ASSERT_TRUE(WaitForSettledChart());
