@@ -19,6 +19,7 @@
 #include "overlays/PaletteColours.h"
 #include "overlays/ViewOverlayContext.h"
 #include "safety/AlarmDlg.h"
+#include "mainwindow/NavigationMarks.h"
 #include "safety/DangerStep.h"
 #include "voyage/ReplayState.h"
 
@@ -120,6 +121,7 @@ void TForm1::iTimers1Timer1(QObject*)
     targets.afterOwnShipUpdate = [this] {
         ShowOwnShipReadouts();
         AfterOwnShipUpdate();
+        EnableEventMarkButtons();
     };
     RunMainCycle(targets);
     if (FormsCreated)

@@ -30,6 +30,7 @@
 #include "tools/TideWin.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/SymbDlg.h"
+#include "userdb/QueryDlg.h"
 
 #include <QWidget>
 
@@ -182,6 +183,11 @@ QWidget* CreateSetupPort()
     return new TSetupPort();
 }
 
+QWidget* CreateQueryDlg()
+{
+    return new TQueryDlg();
+}
+
 QWidget* CreateDefaultsWin()
 {
     DefaultsWin = new TDefaultsWin();
@@ -198,7 +204,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"ArpaDlg", "TArpaDlg", nullptr},                       // target data and AIS messages
     {"TrackDlg", "TTrackDlg", nullptr},                     // past track
     {"DbObj", "TDbObj", nullptr},                           // selection of user objects by name or number
-    {"QueryDlg", "TQueryDlg", nullptr},                     // information on a picked object
+    {"QueryDlg", "TQueryDlg", CreateQueryDlg},              // information on a picked object
     {"PositionDlg", "TPositionDlg", CreatePositionDlg},     // position entry
     {"SimDlg", "TSimDlg", nullptr},                         // simulated targets
     {"SarDlg", "TSarDlg", CreateSarDlg},                    // search patterns

@@ -11,3 +11,5 @@ constexpr std::int32_t kPastTrackReported = 272727;
 extern bool ExtraPointPicked;
 // Number (from 1) of the route waypoint picked last.
 extern std::int32_t PickedWaypointNumber;
+// Index of the secondary past-track point the query click picked last.
+extern int PickedPastTrackIndex;

@@ -27,12 +27,14 @@
 #include "userdb/UserObjectDrawing.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 
 #include <cstdlib>
 
 std::int32_t LastReportedId = 0;
 bool ExtraPointPicked = false;
 std::int32_t PickedWaypointNumber = 0;
+int PickedPastTrackIndex = -1;
 
 namespace {
 
@@ -95,6 +97,7 @@ bool PastTrackPick()
         if (!g_map->GeoToPoint(&at, &screen) || !Near(screen, kTrackTolerance))
             continue;
         LastReportedId = kPastTrackReported;
+        PickedPastTrackIndex = i;
         PickedObjectRecord.id = 0;
         PickedObjectRecord.kind = 0;
         SetToolWindowVisible("QueryDlg", true);
@@ -256,6 +259,18 @@ bool TargetPick(TForm1& form, const CursorClick& c)
     return selectedAgain;
 }
 
+// A click on the camera's aim point lets the aim follow the cursor; the next click there fixes it.
+bool CameraAimToggle(const TForm1& form, const CursorClick& c)
+{
+    constexpr int kAimTolerance = 10;
+    if (!form.ckCamera || !form.ckCamera->isChecked() || std::abs(c.x - CameraAimPoint.x) > kAimTolerance ||
+        std::abs(c.y - CameraAimPoint.y) > kAimTolerance)
+        return false;
+    CameraAimFollows = !CameraAimFollows;
+    ChartRedrawPending = true;
+    return true;
+}
+
 // A tide or tidal-stream station under the click opens the tide window, piracy incidents the
 // piracy window.
 bool StationPick()
@@ -284,8 +299,8 @@ bool LeftFallback(const CursorClick& c)
     if (!Form1)
         return false;
     TForm1& form = *Form1;
-    return TargetPick(form, c) || PickNextWaypoint(form) || NavtexPick(form) || StationPick() ||
-           HandleAlertKey(true, false, 0);
+    return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint(form) || NavtexPick(form) ||
+           StationPick() || HandleAlertKey(true, false, 0);
 }
 
 // What a right click that no mode holds offers the active route's check range and the alerts before it

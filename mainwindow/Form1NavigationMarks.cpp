@@ -18,6 +18,7 @@
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/CursorReadouts.h"
 #include "overlays/ViewOverlayContext.h"
+#include "sensors/BearingSentences.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "userdb/EventMarkStore.h"
@@ -471,8 +472,23 @@ void PlaceOwnShipMark(TForm1& f, char kind)
     ChartRedrawPending = true;
 }
 
+bool OwnShipMarksAllowed()
+{
+    constexpr float kMinimumMarkSog = 0.2f;
+    return OwnShipState.sog >= kMinimumMarkSog;
+}
+
+void EnableEventMarkButtons()
+{
+    const bool allowed = OwnShipMarksAllowed();
+    for (PressButton* b : {MarkControls.EventMarkBtn.data(), MarkControls.EventMarkBtn2.data()})
+        if (b)
+            b->setEnabled(allowed);
+}
+
 void NavigationMarksSecondTick()
 {
+    CountDownFinderBearing();
     if (EventMarkCountdown > 0 && --EventMarkCountdown == 0 && MarkControls.EventMarkBtn &&
         MarkControls.EventMarkBtn->isChecked())
         SetPair(MarkControls.EventMarkBtn, MarkControls.EventMarkBtn2, false);

@@ -9,6 +9,8 @@
 #include "app/SystemInitialisation.h"
 #include "chartloader/TCIMainWin.h"
 #include "mainwindow/ApplicationHints.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorModes.h"
 #include "mainwindow/DisplayModes.h"
 #include "mainwindow/SetupMenus.h"
 #include "mainwindow/ToolWindowLookup.h"
@@ -263,6 +265,11 @@ void TForm1::ckCameraClick(QObject*)
     CameraTargetLon = 0;
     CameraTargetLat = 0;
     CameraScreenPoint = QPoint(-1, -1);
+    // The aim starts unplaced in the chart window's corner, where a click picks it up.
+    CameraAimFollows = false;
+    CameraAimGeo = {};
+    CameraAimPoint = {-1, -1};
+    ChartRedrawPending = true;
     // The camera device takes command 1 (on) or 2 (off) once its driver exists.
     CameraControlState = ckCamera->isChecked() ? 2 : 0;
 }

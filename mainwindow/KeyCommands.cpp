@@ -386,7 +386,7 @@ KeyResult FunctionKey(KeyContext& c)
     }
     default:
         // F10 to F12 place own-ship marks, their kind the low byte of the key code: 'y', 'z', '{'.
-        if (OwnShipState.sog >= 0.2f)
+        if (OwnShipMarksAllowed())
             PlaceOwnShipMark(f, static_cast<char>(c.key & 0xFF));
         break;
     }

@@ -48,6 +48,10 @@ void EventMarkBtnMouseDown(TForm1& form, int button);
 void PlaceOwnShipMark(TForm1& form, char kind);
 // The one-second step: the event mark button goes up when its countdown runs out.
 void NavigationMarksSecondTick();
+// Marks at own ship's position need way on: a speed over ground of 0.2 kn or more.
+bool OwnShipMarksAllowed();
+// After each own-ship update: the event mark buttons are enabled while marks are allowed.
+void EnableEventMarkButtons();
 
 // What the bearing command does to these controls: the hint panel while the tool runs, the entry panel
 // and the hint gone when it stops; the event mark's fixed origin is released.

@@ -1,5 +1,7 @@
-// The received bearing, the two-point pick, the inspector's brackets and the radar cursor on the live layer.
+// The received bearing, the camera line, the two-point pick, the inspector's brackets and the radar cursor on
+// the live layer.
 #include "app/Form1.h"
+#include "app/StartupSteps.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/ChartPick.h"
 #include "mainwindow/CursorModes.h"
@@ -11,12 +13,13 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 
+#include <QCheckBox>
 #include <QWidget>
 
 #include <numbers>
 
-void PaintLiveToolMarks(TForm1&, QPainter& canvas, const OverlayContext& view, const OwnShipLayerInput& ship,
-                        bool newData)
+void PaintLiveToolMarks(TForm1& form, QPainter& canvas, const OverlayContext& view,
+                        const OwnShipLayerInput& ship, bool newData)
 {
     const TPoint pan = MainChartComposition().panOffset;
     const auto panned = [&pan](TPoint p) { return TPoint{p.x + pan.x, p.y + pan.y}; };
@@ -31,6 +34,16 @@ void PaintLiveToolMarks(TForm1&, QPainter& canvas, const OverlayContext& view, c
                                 view.chartRotation);
         else
             DrawReceivedBearing(canvas, own, OwnShipState.finderBearing, view.chartRotation);
+    }
+    // The camera's aim, kept on its chart position as the chart moves; the camera is off at the widest
+    // scales.
+    constexpr int kCameraScaleSteps = 14;
+    if (form.ckCamera && form.ckCamera->isChecked() && ScaleStepIndex < kCameraScaleSteps) {
+        const bool placed = CameraAimGeo.lon != 0 || CameraAimGeo.lat != 0;
+        if (placed)
+            CameraAimPoint = view.Screen(CameraAimGeo);
+        DrawCameraMarks(canvas, view, placed ? CameraAimPoint : panned(CameraAimPoint), own,
+                        panned(CursorPoint));
     }
     if (CRoutesPointStep == 2)
         DrawTwoPointPick(canvas, panned(StartPoint), panned(CursorPoint));

@@ -2,8 +2,10 @@
 #include "overlays/LiveToolMarks.h"
 
 #include "app/UiColours.h"
+#include "common/Colours.h"
 #include "common/ScreenRedraw.h"
 #include "overlays/NavigationTools.h"
+#include "overlays/OverlayContext.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
 
@@ -12,7 +14,7 @@
 
 namespace {
 
-constexpr int kSolid = 0, kDashDotDot = 4;
+constexpr int kSolid = 0, kDashDot = 3, kDashDotDot = 4;
 constexpr TColor kRed = RgbColour(255, 0, 0);
 
 void Square(TPoint p, int half)
@@ -28,6 +30,17 @@ void DrawReceivedBearing(QPainter& canvas, TPoint from, double bearing, double r
     const TPoint end = RayEnd(from, direction, rotation);
     DrawStyledLine(canvas, UserColours[1], kDashDotDot, 2, end, from);
     Square(end, 2);
+}
+
+void DrawCameraMarks(QPainter& canvas, const OverlayContext& view, TPoint target, TPoint ownShip,
+                     TPoint cursor)
+{
+    const TColor ninfo = DrawingColours.NINFO;
+    DrawStyledLine(canvas, ninfo, kDashDot, 2, target, ownShip);
+    const bool near = std::abs(target.x - cursor.x) <= 12 && std::abs(target.y - cursor.y) <= 12;
+    const int w = near ? DrawTextLabel(canvas, view, target.x - 20, target.y - 12, ninfo, "CAM", clWindow)
+                       : DrawSmallLabel(canvas, target.x - 13, target.y - 7, ninfo, "CAM", clWindow);
+    AddToInvalidRect({target.x - 20, target.y - 16, target.x + w + 13, target.y + 30});
 }
 
 void DrawTwoPointPick(QPainter& canvas, TPoint first, TPoint cursor)

@@ -1,5 +1,6 @@
-// The smaller marks of the bearing tools on the live layer: the line of a received bearing, the two-point
-// pick's rubber band, the brackets around the inspected chart object and the radar cursor's cross. Points
+// The smaller marks of the bearing tools on the live layer: the line of a received bearing, the camera's
+// line, the two-point pick's rubber band, the brackets around the inspected chart object and the radar
+// cursor's cross. Points
 // are chart-window points with the pan offset already added.
 #pragma once
 
@@ -17,8 +18,14 @@ void DrawInspectorBrackets(QPainter& canvas, TPoint at);
 // square around it counts for the refresh with new data only.
 bool DrawRadarCursorCross(QPainter& canvas, TPoint at, TPoint ownShip, bool newData);
 
-class TForm1;
 struct OverlayContext;
+
+// The camera: a line from its target to the ship with "CAM" beside the target, drawn larger while the cursor
+// is within 12 pixels of it.
+void DrawCameraMarks(QPainter& canvas, const OverlayContext& view, TPoint target, TPoint ownShip,
+                     TPoint cursor);
+
+class TForm1;
 struct OwnShipLayerInput;
 
 // The marks above from the main window's state, on every refresh of the live layer.

@@ -5,6 +5,8 @@
 #include "app/MainIniValues.h"
 #include "app/SystemInitialisation.h"
 #include "overlays/ChartInfoWindowKeys.h"
+#include "platform/vcl/MessageBox.h"
+#include "userdb/QueryDlg.h"
 
 #include <QGuiApplication>
 #include <QImageReader>
@@ -189,8 +191,14 @@ void TObjPic::ButtonCloseClick()
 
 void TObjPic::ButtonRemovePicClick()
 {
-    // The link belongs to the user-object info window, the only opener of an object's picture; that
-    // window is not part of the program yet, so there is no link to remove here.
+    // The link belongs to the object information window, the only opener of an object's picture.
+    if (!QueryDlg)
+        return;
+    if (ShowMessageBox(this, QStringLiteral("Are you sure you want to remove this picture link?"),
+                       QStringLiteral("Remove Picture link?"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    QueryDlg->RemovePictureLink();
+    close();
 }
 
 void TObjPic::showEvent(QShowEvent* event)

@@ -34,18 +34,6 @@ int ParseTlb(int radar, int base, const char*)
     return NoteRadar(PendingCalls.tlb, radar, base);
 }
 
-int HandleRadarCursorSentence(const SentenceContext&)
-{
-    ++PendingCalls.radarCursor;
-    return 0;
-}
-
-int HandleBearingSentence(const SentenceContext&)
-{
-    ++PendingCalls.bearing;
-    return 0;
-}
-
 int HandleExternalObjectSentence(const SentenceContext&)
 {
     ++PendingCalls.externalObject;

@@ -23,6 +23,6 @@ int ParseTtm(int radar, int base, const char* sentence);
 int ParseTtd(int radar, int base, const char* sentence);
 int ParseTlb(int radar, int base, const char* sentence);
 
-int HandleRadarCursorSentence(const SentenceContext& c);    // RSD
-int HandleBearingSentence(const SentenceContext& c);        // BRG, $PRHO, $POLOP, $POBLN
+int HandleRadarCursorSentence(const SentenceContext& c);    // RSD (sensors/BearingSentences.cpp)
+int HandleBearingSentence(const SentenceContext& c);        // BRG, $PRHO, $POLOP, $POBLN (likewise)
 int HandleExternalObjectSentence(const SentenceContext& c); // $PRTNS, $DNCN, $DNPS, $DNPE

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+struct ObservedBearing;
+
 struct SensorInputHooks {
     // The dead-reckoning panel is hidden after a fix of the selected sensor (then ArrangeToolWindows).
     std::function<void()> hideDeadReckoningPanel;
@@ -15,6 +17,8 @@ struct SensorInputHooks {
     std::function<void(const char* caption, const char* text)> warningBox;
     // The NAVTEX window refreshes its list.
     std::function<void()> refreshNavtexWindow;
+    // A bearing line of position observed by other equipment ($POLOP).
+    std::function<void(const ObservedBearing& bearing)> observedBearing;
 };
 
 extern SensorInputHooks InputHooks;

@@ -1037,6 +1037,13 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"PiracyInfo", "14", "PiracyInfo", "CheckBoxType8", TextProperty::Caption},
     {"dlgDBexport", "1", "dlgDBexport", "Label1", TextProperty::Caption},
     {"dlgDBexport", "2", "dlgDBexport", "Label2", TextProperty::Caption},
+    // [QueryDlg] the object information window; its picture button shows key 6 or 6b as a link is set.
+    {"QueryDlg", "1", "QueryDlg", "Text", P::Hint},
+    {"QueryDlg", "2", "QueryDlg", "ObjInfo", P::Hint},
+    {"QueryDlg", "3", "QueryDlg", "QueryBtn", P::Caption},
+    {"QueryDlg", "6", "QueryDlg", "FileBtn", P::Caption, 0, true},
+    {"QueryDlg", "6b", "QueryDlg", "FileBtn", P::Caption, 0, true},
+    {"QueryDlg", "7", "QueryDlg", "txName", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1259,6 +1266,13 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"PiracyInfo", "ButtonSelectAll", nullptr},
     {"PiracyInfo", "PageControlRight", nullptr},
     {"dlgDBexport", "", nullptr}, // the product's name
+    // The object information window's caption and data are the object's; its other words have no key.
+    {"QueryDlg", "", nullptr},
+    {"QueryDlg", "ObjData", nullptr},
+    {"QueryDlg", "pnRouteInfo", nullptr},
+    {"QueryDlg", "ckFill", nullptr},
+    {"QueryDlg", "OKBtn", nullptr},
+    {"QueryDlg", "WpBtn", nullptr},
 };
 
 } // namespace

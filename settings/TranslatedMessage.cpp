@@ -26,7 +26,11 @@ QString LanguageFilePath()
 
 std::string LanguageText(const std::string& section, int number, const std::string& def)
 {
-    const std::string key = std::to_string(number);
+    return LanguageText(section, std::to_string(number), def);
+}
+
+std::string LanguageText(const std::string& section, const std::string& key, const std::string& def)
+{
     std::string text = IniFile(LanguageFilePath()).ReadString(section, key, "");
     // A text the chosen language lacks is given in English.
     if (text.empty() && CurrentLanguageName != "english")

@@ -15,6 +15,8 @@ std::string TranslatedMessageText(const std::string& section, int number);
 
 // The text of key `number` of `section` in the current language file, else in the English file, else `def`.
 std::string LanguageText(const std::string& section, int number, const std::string& def);
+// The same for a key that is not a bare number ("6b").
+std::string LanguageText(const std::string& section, const std::string& key, const std::string& def);
 
 // The box text: the language file's text, else "Error:<number>", followed by `detail`; a bare number also
 // names the language file when that is missing, so that it still says what is missing and where.

@@ -5,6 +5,10 @@
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
+#include "sensors/BearingSentences.h"
+#include "sensors/SensorInputHooks.h"
+#include "tools/BearingList.h"
+#include "tools/BrgList.h"
 #include "tools/LopDrawing.h"
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
@@ -47,6 +51,16 @@ void TForm1::CreateLinesOfPosition()
             return false;
         const GeoPoint at{FileUnitsToEngine(picked.firstLon), FileUnitsToEngine(picked.firstLat)};
         return MarCalc->SelectEpForDr(at);
+    };
+    // An observed bearing line: a LOP while the LOP page shows, else a line of the bearing list.
+    InputHooks.observedBearing = [](const ObservedBearing& b) {
+        if (LopPageShown()) {
+            MarCalc->AddBearingLop(b.lineNumber, b.timeOfDay, b.bearing);
+        } else if (BrgList) {
+            observedBearingNumber = b.lineNumber;
+            observedBearing = b.bearing;
+            BrgList->AddBearing(3, b.timeOfDay);
+        }
     };
     InstallLopDrawing();
 }

@@ -411,4 +411,27 @@ TEST(QuickSymbols, ImageTableGivesTheSymbolCode)
         EXPECT_EQ(SymbolCodeOfImage(image), code) << image;
 }
 
+// The event mark buttons follow the ship's speed after each own-ship update; the marks need way on.
+TEST_F(NavigationMarksTest, EventMarkButtonsAreEnabledFromAFifthOfAKnot)
+{
+    const struct {
+        double sog;
+        bool enabled;
+    } cases[] = {{0.1, false}, {0.2, true}, {0.0, false}, {5.0, true}};
+    for (const auto& c : cases) {
+        ship.speedKn = c.sog;
+        ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
+        ASSERT_TRUE(TickUntil([&] { return std::fabs(OwnShipState.sog - c.sog) < 0.01; })) << c.sog;
+        Form1->iTimers1Timer1(nullptr);
+        EXPECT_EQ(MarkControls.EventMarkBtn->isEnabled(), c.enabled) << c.sog;
+        EXPECT_EQ(MarkControls.EventMarkBtn2->isEnabled(), c.enabled) << c.sog;
+        const std::size_t marks = ObjectsOfKind(kObjSymbol).size();
+        QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton);
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_F11);
+        EXPECT_EQ(ObjectsOfKind(kObjSymbol).size(), marks + (c.enabled ? 2u : 0u)) << c.sog;
+        if (c.enabled)
+            QTest::mouseClick(MarkControls.EventMarkBtn, Qt::LeftButton); // the second press takes it back
+    }
+}
+
 } // namespace

@@ -1,0 +1,184 @@
+// Reading the bearing sentences ($POLOP observed bearings, BRG, $PRHO and $POBLN direction-finder bearings)
+// and the RSD radar cursor, and handing them on.
+#include "sensors/BearingSentences.h"
+
+#include "app/SetupParameters.h"
+#include "sensors/FieldScan.h"
+#include "sensors/MainOutput.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/PendingSentenceFamilies.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/SensorInputHooks.h"
+#include "sensors/SensorSlot.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <string_view>
+
+std::optional<ObservedBearing> ParsePolop(const char* line, float heading, int utcOffsetSeconds)
+{
+    int number = 0, hour = 0, minute = 0;
+    float bearing = 0.0f, second = 0.0f;
+    char marker[2] = {}, text[64] = {}, reference[2] = {}, base[2] = {};
+    ScanFields(line, "%*6s%d%*s%1s%63s%*f%*f%*f%*s%f%1s%*f%2d%2d%f%1s", &number, marker, text, &bearing,
+               reference, &hour, &minute, &second, base);
+    if (base[0] == 'V' || !std::isfinite(bearing) || !std::isfinite(second))
+        return std::nullopt;
+    double day = base[0] == 'U' ? utcOffsetSeconds / 86400.0 : 0.0;
+    day += hour / 24.0 + minute / 1440.0 + second / 86400.0;
+    day -= std::floor(day);
+    if (reference[0] == 'R')
+        bearing += heading;
+    else if (reference[0] != 'T')
+        return std::nullopt;
+    bearing = std::fmod(bearing, 360.0f);
+    if (bearing < 0.0f)
+        bearing += 360.0f;
+    return ObservedBearing{number, marker[0], text, bearing, day};
+}
+
+int HandlePolopSentence(const SentenceContext& c)
+{
+    const int offset = static_cast<int>(QDateTime::currentDateTime().offsetFromUtc());
+    const std::optional<ObservedBearing> b = ParsePolop(c.line, OwnShipState.headingCopy, offset);
+    if (!b)
+        return 0;
+    if (b->marker == '?') {
+        // The output pass answers with the AIS target nearest the bearing on this port.
+        PendingAisQuery.lineNumber = b->lineNumber;
+        PendingAisQuery.bearing = b->bearing;
+        PendingAisQuery.source = c.source;
+        return 0;
+    }
+    if (InputHooks.observedBearing)
+        InputHooks.observedBearing(*b);
+    return 0;
+}
+
+RadarCursorReading ParseRsd(const char* line)
+{
+    RadarCursorReading r;
+    char rotation[2] = {};
+    ScanFields(line, "%*6s%*f%*f%f%f%*f%*f%*f%*f%f%f%f%*1s%1s", &r.vrm1, &r.ebl1, &r.cursorRange,
+               &r.cursorBearing, &r.rangeScale, rotation);
+    r.rotation = rotation[0];
+    return r;
+}
+
+RadarCursorPoint RadarPointOf(const RadarCursorReading& r, bool targetsShown, bool trueRadar, float heading)
+{
+    constexpr float kMaxRangeNm = 10000.0f; // keeps hundredths of a mile well inside 32 bits
+    const bool cursor = r.cursorRange != 0.0f || r.cursorBearing != 0.0f;
+    float range = cursor ? r.cursorRange : r.vrm1;
+    float bearing = cursor ? r.cursorBearing : r.ebl1;
+    if (!std::isfinite(range) || range < 0.0f || range > kMaxRangeNm)
+        range = 0.0f;
+    if (!std::isfinite(bearing))
+        bearing = 0.0f;
+    if (!trueRadar && r.rotation == 'H') {
+        bearing += heading + 0.0001f;
+        if (bearing > 360.0f)
+            bearing -= 360.0f;
+    }
+    RadarCursorPoint p;
+    p.bearing = bearing;
+    p.range = targetsShown ? static_cast<std::int32_t>(range * 100.0f) : 0;
+    return p;
+}
+
+int HandleRsdSentence(const SentenceContext& c)
+{
+    constexpr int kRadar1Source = 16;
+    constexpr int kRadar2Source = 17;
+    const bool radar1 = SlotTakes(kSlotRadarCursor1, c.source, c.queueIndex) || c.source == kRadar1Source;
+    const bool radar2 = SlotTakes(kSlotRadarCursor2, c.source, c.queueIndex) || c.source == kRadar2Source;
+    if (radar1)
+        MarkSensorData(kAgeRadarCursor1, 10);
+    if (radar2)
+        MarkSensorData(kAgeRadarCursor2, 10);
+    const bool second = SetupParameters.radar_cursor2;
+    if (second ? !radar2 : !radar1)
+        return 0;
+    const bool targetsShown = second ? SetupParameters.arpa2_btn_down : SetupParameters.arpa1_btn_down;
+    const RadarCursorPoint p =
+        RadarPointOf(ParseRsd(c.line), targetsShown, SetupParameters.true_radar, OwnShipState.headingCopy);
+    constexpr std::int8_t kCursorAge = 20;
+    OwnShipState.radarCursorBearing = p.bearing;
+    OwnShipState.radarCursorRange = p.range;
+    OwnShipState.radarCursorAge = kCursorAge;
+    return 0;
+}
+
+namespace {
+
+float TrueBearing(float relative, float heading)
+{
+    float b = std::fmod(relative + heading, 360.0f);
+    return b < 0.0f ? b + 360.0f : b;
+}
+
+} // namespace
+
+std::optional<float> ParseFinderBearing(int code, const char* line, float heading)
+{
+    switch (code) {
+    case 26: { // BRG: whole degrees and reference
+        int bearing = 0;
+        char reference[2] = {};
+        if (ScanFields(line, "%*6s%*s%*s%*s%d%1s", &bearing, reference) < 1)
+            return std::nullopt;
+        const float b = static_cast<float>(bearing % 360);
+        return reference[0] == 'T' ? TrueBearing(b, 0.0f) : TrueBearing(b, heading);
+    }
+    case 87: { // $PRHO: a "DFSTD" record with a relative bearing above 0 and below 360
+        char text[16] = {};
+        int a = 0, b = 0;
+        float bearing = 0.0f;
+        ScanFields(line, "%*5s%*f%15s%d%d%*s%*f%*f%*f%f", text, &a, &b, &bearing);
+        if (std::string_view(text) != "DFSTD" || !(bearing > 0.0f && bearing < 360.0f))
+            return std::nullopt;
+        return TrueBearing(bearing, heading);
+    }
+    case 93: { // $POBLN: kind "EA", a true bearing, else a relative one
+        char kind[2] = {}, source[2] = {};
+        float first = 0.0f, trueBearing = 0.0f, relative = 0.0f;
+        ScanFields(line, "%*6s%1s%1s%f%*s%f%*s%f", kind, source, &first, &trueBearing, &relative);
+        if (kind[0] != 'E' || source[0] != 'A' || !std::isfinite(trueBearing) || !std::isfinite(relative))
+            return std::nullopt;
+        return trueBearing != 0.0f ? TrueBearing(trueBearing, 0.0f) : TrueBearing(relative, heading);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+int HandleFinderBearingSentence(const SentenceContext& c)
+{
+    constexpr std::int8_t kFreshAge = 10;
+    const std::optional<float> b = ParseFinderBearing(c.code, c.line, OwnShipState.headingCopy);
+    if (!b) {
+        if (c.code == 93)
+            OwnShipState.finderBearingAge = -1;
+        return 0;
+    }
+    OwnShipState.finderBearing = static_cast<std::int16_t>(*b);
+    OwnShipState.finderBearingAge = kFreshAge;
+    return 0;
+}
+
+void CountDownFinderBearing()
+{
+    if (OwnShipState.finderBearingAge > 0)
+        --OwnShipState.finderBearingAge;
+}
+
+int HandleBearingSentence(const SentenceContext& c)
+{
+    return c.code == 92 ? HandlePolopSentence(c) : HandleFinderBearingSentence(c);
+}
+
+int HandleRadarCursorSentence(const SentenceContext& c)
+{
+    return HandleRsdSentence(c);
+}

@@ -1,0 +1,185 @@
+// Texts of the object information window: its title and the data of the picked object.
+#include "userdb/ObjectInfoText.h"
+
+#include "common/GeoTexts.h"
+#include "platform/geodesy/cmgbase.h"
+#include "userdb/UserPointStore.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+constexpr int kFirstCriticalPoint = 500;
+constexpr double kKmPerNm = 1.852;
+
+QDateTime Local(std::uint32_t time)
+{
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(time)).toLocalTime();
+}
+
+template <typename... Args> std::string Format(const char* format, Args... args)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+double Reciprocal(double course)
+{
+    const double back = course + 180.0;
+    return back >= 360.0 ? back - 360.0 : back;
+}
+
+GeoPoint Engine(std::int32_t lat, std::int32_t lon)
+{
+    return GeoPoint{FileUnitsToEngine(lon), FileUnitsToEngine(lat)};
+}
+
+std::string TrackPoint(const UserObjectRecord& object, int index)
+{
+    std::string data = Format(" Point: %d", index + 1);
+    ObjectPointRecord p{};
+    if (!ReadUserPoint(object.id, index + 1, &p))
+        return data;
+    data += ObjectDateLine(p.time, "        ");
+    if (p.windSpeed == 0 && p.windDirection == 0)
+        data += ObjectPositionText(p.lat, p.lon) + "\r\n";
+    data += Format(" Course:  %05.1f \xB0   Speed:  %.1f kn\r\n", p.cog * 0.1, p.sog * 0.1);
+    if (p.depth != 0)
+        data += Format(" Depth:  %.1f m  ", p.depth * (p.depthScale != 0 ? 0.1 : 0.01));
+    if (p.waterTemp != 0)
+        data += Format(" Temp:  %.1f \xB0"
+                       "C ",
+                       p.waterTemp * 0.01);
+    if (p.windSpeed != 0 || p.windDirection != 0)
+        data += Format("\r\n Wind:  %.1f m/s   %03.0f \xB0 ", p.windSpeed * 0.01, p.windDirection * 0.1);
+    return data;
+}
+
+std::string RoutePoint(const UserObjectRecord& object, int index)
+{
+    const bool critical = index >= kFirstCriticalPoint;
+    std::string data =
+        critical ? Format(" Cp %d: ", index - kFirstCriticalPoint) : Format(" Wp %d: ", index + 1);
+    ObjectPointRecord p{};
+    if (!ReadUserPoint(object.id, critical ? index : index + 1, &p))
+        return data;
+    data += ObjectPositionText(p.lat, p.lon);
+    ObjectPointRecord next{};
+    if (!critical && ReadUserPoint(object.id, index + 2, &next)) {
+        const GeoPoint from = Engine(p.lat, p.lon);
+        const GeoPoint to = Engine(next.lat, next.lon);
+        double distance = 0.0, azimuth = 0.0;
+        RL_InvPosComputation(&from, &to, &distance, &azimuth);
+        double course = rad2deg(azimuth);
+        if (course < 0.0)
+            course += 360.0;
+        if (distance > 0.0)
+            data += Format("\r\n Course: %05.1f \xB0  (%05.1f \xB0)", course, Reciprocal(course)) +
+                    Format("   Dist.: %.1f Nm.\r\n", distance);
+    }
+    return data;
+}
+
+std::string Shape(const UserObjectRecord& object)
+{
+    const GeoPoint first = Engine(object.firstLat, object.firstLon);
+    const GeoPoint last = Engine(object.lastLat, object.lastLon);
+    double d = 0.0, b = 0.0;
+    InvPosComputation(&first, &last, &d, &b, 0);
+    if (object.kind == kObjCircle) {
+        const double area = d * d * 3.1416;
+        return Format(" Rad.: %.2f Nm (%.2f km.)\r\n", d, d * kKmPerNm) +
+               Format(" Area: %.2f Nm (%.2f km.)", area, area * kKmPerNm * kKmPerNm);
+    }
+    if (object.kind == kObjRectangle) {
+        const double we = std::fabs(std::sin(b) * d);
+        const double ns = std::fabs(std::cos(b) * d);
+        return Format(" W-E: %.2f Nm (%.2f km.)\r\n", we, we * kKmPerNm) +
+               Format(" N-S:  %.2f Nm (%.2f km.)\r\n", ns, ns * kKmPerNm) +
+               Format(" Area: %.2f Nm (%.2f km.)\r\n", we * ns, we * ns * kKmPerNm * kKmPerNm);
+    }
+    const double bearing = object.length * 0.1;
+    return Format(" Bearing: %05.1f \xB0  (%05.1f \xB0)\r\n Time:", bearing, Reciprocal(bearing));
+}
+
+std::string Symbol(const UserObjectRecord& object)
+{
+    std::string data;
+    const int number = object.count;
+    const int style = object.type / 10;
+    if (number == 50 || (number == 51 && style != 6 && style != 7) || number == 54 || number == 55)
+        data += ObjectDateLine(object.time, " ");
+    data += ObjectPositionText(object.firstLat, object.firstLon) + "\r\n";
+    if (object.length != 0)
+        data +=
+            Format(" Depth: %.1f m\r\n", object.length * (object.firstLat == object.lastLat ? 0.01 : 0.1));
+    return data;
+}
+
+} // namespace
+
+std::string ObjectDateLine(std::uint32_t time, const char* lead)
+{
+    const QDateTime t = Local(time);
+    return Format("%sDate: %02d/%02d-%4d    Time: %02d:%02d\r\n", lead, t.date().day(), t.date().month(),
+                  t.date().year(), t.time().hour(), t.time().minute());
+}
+
+std::string ObjectPositionText(std::int32_t lat, std::int32_t lon)
+{
+    char latText[kGeoTextSize], lonText[kGeoTextSize];
+    return std::string(FormatLatLon(lat, latText, false)) + "  " + FormatLatLon(lon, lonText, true);
+}
+
+std::string ObjectInfoTitle(const UserObjectRecord& object, const ObjectPickDetail& pick)
+{
+    std::string title;
+    switch (object.kind) {
+    case kObjTrack:
+        title = "PAST TRACK";
+        break;
+    case kObjRoute:
+        title = "ROUTE";
+        title += pick.legPicked ? " LEG" : pick.pointIndex >= kFirstCriticalPoint ? " Critical Point" : " WP";
+        break;
+    default: {
+        static const char* const names[] = {"",       "",     "",      "LINE",         "",
+                                            "SYMBOL", "ZONE", "FIELD", "POSITION LINE"};
+        title = "Mariner object: ";
+        if (object.kind < std::size(names))
+            title += names[object.kind];
+    }
+    }
+    const QDateTime t = Local(object.time);
+    return title + Format("  (id: %ld)", static_cast<long>(object.id)) +
+           Format("  %02d / %02d - %d  %02d:%02d", t.date().day(), t.date().month(), t.date().year(),
+                  t.time().hour(), t.time().minute());
+}
+
+std::string ObjectDataBlock(const UserObjectRecord& object, const ObjectPickDetail& pick)
+{
+    std::string data;
+    const bool criticalPoint = object.kind == kObjRoute && pick.pointIndex >= kFirstCriticalPoint;
+    if (object.kind < 4 && !criticalPoint)
+        data = Format(" Length: %.1f NM  %d points\r\n", object.length * 0.1, object.count);
+    switch (object.kind) {
+    case kObjTrack:
+        return data + TrackPoint(object, std::max(pick.pointIndex, 0));
+    case kObjRoute:
+        return data + RoutePoint(object, std::max(pick.pointIndex, 0));
+    case kObjSymbol:
+        return data + Symbol(object);
+    case kObjCircle:
+    case kObjRectangle:
+    case kObjReceived8:
+        return data + Shape(object);
+    default:
+        return data;
+    }
+}

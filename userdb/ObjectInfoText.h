@@ -1,0 +1,25 @@
+// The title and the data block of the object information window, from a picked object's record.
+#pragma once
+
+#include "userdb/UserObjectRecords.h"
+
+#include <string>
+
+// What the pick added to the record: for a route the picked waypoint index (0-based; 500 and above
+// critical points) and whether a leg rather than a point was picked; for a track the picked point index.
+struct ObjectPickDetail {
+    int pointIndex = -1;
+    bool legPicked = false;
+};
+
+// "ROUTE WP  (id: 12)  03 / 04 - 2025  10:05", "Mariner object: SYMBOL  (id: ...)  ...": the local time of
+// the record's time stamp.
+std::string ObjectInfoTitle(const UserObjectRecord& object, const ObjectPickDetail& pick);
+
+// The read-only data block, CR LF line ends; a track's or route's point is read from the point file.
+std::string ObjectDataBlock(const UserObjectRecord& object, const ObjectPickDetail& pick);
+
+// "Date: 03/04-2025    Time: 10:05" of a local time stamp, with the given leading blanks.
+std::string ObjectDateLine(std::uint32_t time, const char* lead);
+// The two position texts with two blanks between.
+std::string ObjectPositionText(std::int32_t lat, std::int32_t lon);

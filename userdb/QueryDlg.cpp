@@ -1,0 +1,483 @@
+// The object information window: filled from the picked object when it shows, written back when it hides;
+// its picture button adds a picture link or shows the linked picture.
+#include "userdb/QueryDlg.h"
+
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/SetupParameters.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/ChartPick.h"
+#include "mainwindow/ChartQuery.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/OperatorKeypad.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "overlays/CM93Inspector.h"
+#include "overlays/ObjPic.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/vcl/OpenDialog.h"
+#include "platform/win/Cp1252.h"
+#include "settings/TranslatedMessage.h"
+#include "userdb/ObjectInfoText.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
+#include "userdb/UserObjectDrawing.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+TQueryDlg* QueryDlg = nullptr;
+
+namespace {
+
+constexpr int kNameLength = 30;
+constexpr int kFirstCriticalPoint = 500;
+constexpr int kFillKindLine = 10; // lines of a type above this may be filled
+constexpr int kFillOffset = 20;   // circles and rectangles: type below 20 filled
+constexpr int kLineFillOffset = 10;
+
+QString Held(const char* key, const char* english)
+{
+    return FromCp1252(LanguageText("QueryDlg", key, english));
+}
+
+QString AddPictureText()
+{
+    return Held("6", "Add Picture");
+}
+
+QString ShowPictureText()
+{
+    return Held("6b", "Show Picture");
+}
+
+QString Crlf(const std::string& text)
+{
+    return FromCp1252(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+std::string ToCrlf(const QString& text)
+{
+    QString t = text;
+    return ToCp1252(t.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
+
+bool FileExists(const std::string& path)
+{
+    return !path.empty() && QFileInfo(FromCp1252(path)).isFile();
+}
+
+bool Fillable(const UserObjectRecord& r)
+{
+    return (r.kind == kObjLine && r.type > kFillKindLine) || r.kind == kObjCircle || r.kind == kObjRectangle;
+}
+
+ObjectPickDetail PickDetail()
+{
+    ObjectPickDetail d;
+    d.pointIndex = UserPick.pickedPointIndex;
+    d.legPicked = UserPick.legPicked;
+    return d;
+}
+
+QLineEdit* Edit(QWidget* parent, const char* name, int maxLength)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TQueryDlg::TQueryDlg(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("QueryDlg"));
+    QueryDlg = this;
+    setModal(false);
+    auto* column = new QVBoxLayout(this);
+    auto* nameRow = new QHBoxLayout();
+    txName = new QLabel(QStringLiteral("Name:"), this);
+    txName->setObjectName(QStringLiteral("txName"));
+    Text = Edit(this, "Text", kNameLength);
+    Text->setToolTip(QStringLiteral("Displayed text"));
+    nameRow->addWidget(txName);
+    nameRow->addWidget(Text, 1);
+    column->addLayout(nameRow);
+    ObjData = new QPlainTextEdit(this);
+    ObjData->setObjectName(QStringLiteral("ObjData"));
+    ObjData->setReadOnly(true);
+    ObjData->setFixedHeight(72);
+    column->addWidget(ObjData);
+
+    pnRouteInfo = new QWidget(this);
+    pnRouteInfo->setObjectName(QStringLiteral("pnRouteInfo"));
+    auto* grid = new QGridLayout(pnRouteInfo);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        QLineEdit** edit;
+        const char* name;
+        const char* label;
+    } tags[] = {
+        {&edFR, "edFR", "From:"}, {&edTO, "edTO", "To:"}, {&edOW, "edOW", "Owner:"}, {&edTG, "edTG", "Tag:"}};
+    int row = 0;
+    for (const auto& t : tags) {
+        auto* label = new QLabel(QString::fromLatin1(t.label), pnRouteInfo);
+        label->setObjectName(QStringLiteral("tx") + QString::fromLatin1(t.name + 2));
+        *t.edit = Edit(pnRouteInfo, t.name, 200);
+        grid->addWidget(label, row / 2, (row % 2) * 2);
+        grid->addWidget(*t.edit, row / 2, (row % 2) * 2 + 1);
+        connect(*t.edit, &QLineEdit::textEdited, this, [this] { notesModified_ = true; });
+        ++row;
+    }
+    column->addWidget(pnRouteInfo);
+
+    ObjInfo = new QPlainTextEdit(this);
+    ObjInfo->setObjectName(QStringLiteral("ObjInfo"));
+    ObjInfo->setToolTip(QStringLiteral("Additonal text"));
+    column->addWidget(ObjInfo, 1);
+    ckFill = new QCheckBox(QStringLiteral("Fill"), this);
+    ckFill->setObjectName(QStringLiteral("ckFill"));
+    column->addWidget(ckFill);
+
+    auto* buttons = new QHBoxLayout();
+    OKBtn = Button(this, "OKBtn", QStringLiteral("OK"));
+    QueryBtn = Button(this, "QueryBtn", QStringLiteral("Query chart"));
+    FileBtn = Button(this, "FileBtn", AddPictureText());
+    WpBtn = Button(this, "WpBtn", QStringLiteral("Route info"));
+    for (QPushButton* b : {OKBtn, QueryBtn, FileBtn, WpBtn})
+        buttons->addWidget(b);
+    column->addLayout(buttons);
+
+    connect(Text, &QLineEdit::textEdited, this, [this] { nameModified_ = true; });
+    connect(ObjInfo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!filling_)
+            notesModified_ = true;
+    });
+    connect(ckFill, &QCheckBox::clicked, this, [this] { SettingsChanged = true; });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(QueryBtn, &QPushButton::clicked, this, [this] { QueryBtnClick(); });
+    connect(FileBtn, &QPushButton::clicked, this, [this] { FileBtnClick(); });
+    connect(WpBtn, &QPushButton::clicked, this, [this] { WpBtnClick(); });
+    resize(600, 260);
+}
+
+TQueryDlg::~TQueryDlg()
+{
+    if (QueryDlg == this)
+        QueryDlg = nullptr;
+}
+
+void TQueryDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+    FormActivate();
+}
+
+void TQueryDlg::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    FormHide();
+}
+
+bool TQueryDlg::RouteTagsShown() const
+{
+    return PickedObjectRecord.kind == kObjRoute && NotePart() == 1;
+}
+
+// The note's part: 0 for an object; a route's picked waypoint number, or a critical point's index.
+int TQueryDlg::NotePart() const
+{
+    if (PickedObjectRecord.kind != kObjRoute)
+        return 0;
+    if (UserPick.pickedPointIndex > kFirstCriticalPoint)
+        return UserPick.pickedPointIndex;
+    return PickedWaypointNumber;
+}
+
+void TQueryDlg::FormShow()
+{
+    ShownKey = -1;
+    PastTrackPointIndex =
+        PickedObjectRecord.kind == 0 && LastReportedId == kPastTrackReported ? PickedPastTrackIndex : -1;
+    RouteInfoHidden = !(PickedObjectRecord.kind == kObjRoute && PickedWaypointNumber < 2);
+    for (const char* inspector : {"CM93Inspector", "OstrelAIOInspector"})
+        if (ToolWindowVisible(inspector))
+            SetToolWindowVisible(inspector, false);
+    if (Form1) {
+        // At the foot of the main window.
+        const QPoint foot = Form1->mapToGlobal(QPoint(0, Form1->height() - height()));
+        move(foot.x() + (Form1->width() - width()) / 2, foot.y());
+        Form1->ArrangeToolWindows();
+    }
+    Text->setFocus();
+    PanelEntryMode = 2;
+    notesModified_ = false;
+    nameModified_ = false;
+}
+
+void TQueryDlg::FormActivate()
+{
+    if (PastTrackPointIndex >= 0) {
+        FillPastTrackPoint();
+        return;
+    }
+    filling_ = true;
+    const UserObjectRecord& r = PickedObjectRecord;
+    const bool route = r.kind == kObjRoute;
+    for (QWidget* w : {static_cast<QWidget*>(Text), static_cast<QWidget*>(ObjInfo)})
+        w->setEnabled(true);
+    pnRouteInfo->setVisible(route && !RouteInfoHidden);
+    WpBtn->setVisible(route);
+    WpBtn->setText(pnRouteInfo->isVisibleTo(this) ? QStringLiteral("WP info") : QStringLiteral("Route info"));
+    Text->setText(FromCp1252(std::string_view(r.name, strnlen(r.name, sizeof r.name))));
+    nameModified_ = false;
+    setWindowTitle(FromCp1252(ObjectInfoTitle(r, PickDetail())));
+    ShowFillState();
+    ObjData->setPlainText(Crlf(ObjectDataBlock(r, PickDetail())));
+    const int key = r.id + UserPick.pickedPointIndex + PastTrackPointIndex;
+    if (key != ShownKey || !notesModified_)
+        FillNotes();
+    FileBtn->setText(PictureFile.empty() ? AddPictureText() : ShowPictureText());
+    SettingsChanged = false;
+    filling_ = false;
+    ShownKey = key;
+}
+
+void TQueryDlg::ShowFillState()
+{
+    const UserObjectRecord& r = PickedObjectRecord;
+    ckFill->setVisible(Fillable(r));
+    ckFill->setChecked(r.type < kFillOffset);
+}
+
+void TQueryDlg::FillNotes()
+{
+    const UserObjectRecord& r = PickedObjectRecord;
+    const bool tags = RouteTagsShown();
+    ObjectNoteParts parts = ParseObjectNote(DbObj.ReadObjectNotes(r.id, NotePart()), tags);
+    for (auto [edit, value] : {std::pair{edFR, &parts.from}, std::pair{edTO, &parts.to},
+                               std::pair{edOW, &parts.owner}, std::pair{edTG, &parts.tag}})
+        edit->setText(FromCp1252(*value));
+    SwText = parts.sw;
+    PictureFile = parts.picture;
+    ObjInfo->setPlainText(Crlf(parts.text));
+    notesModified_ = false;
+    // A note that begins "<file>" links that picture.
+    if (PictureFile.empty() && TakeBracketedPicture(parts)) {
+        PictureFile = parts.picture;
+        ObjInfo->setPlainText(Crlf(parts.text));
+        notesModified_ = true;
+        StoreNote();
+    }
+    if (!PictureFile.empty() && !FileExists(PictureFile)) {
+        PictureFile.clear();
+        ShowMessageBox(this, QStringLiteral("Link to missing picture file removed."),
+                       QStringLiteral("Removing invalid Picture link"), MB_OK | MB_ICONWARNING);
+        notesModified_ = true;
+        StoreNote();
+    }
+}
+
+void TQueryDlg::FillPastTrackPoint()
+{
+    const int i = PastTrackPointIndex;
+    const TSecondaryTrackPoint& p = SetupParameters.secondary_track[i];
+    const TSecondaryTrackExtra& x = SetupParameters.secondary_track_extra[i];
+    for (QWidget* w : {static_cast<QWidget*>(Text), static_cast<QWidget*>(ObjInfo)})
+        w->setEnabled(false);
+    Text->clear();
+    filling_ = true;
+    ObjInfo->clear();
+    filling_ = false;
+    pnRouteInfo->hide();
+    WpBtn->hide();
+    ckFill->hide();
+    setWindowTitle(QStringLiteral("Past Track"));
+    std::string data = " Point: " + std::to_string(i + 1) +
+                       ObjectDateLine(static_cast<std::uint32_t>(p.time), "        ") +
+                       ObjectPositionText(EngineToFileUnits(p.lat), EngineToFileUnits(p.lon)) + "\r\n";
+    char line[96];
+    std::snprintf(line, sizeof line, " Course:  %05.1f \xB0   Speed:  %.1f kn\r\n", p.course * 0.1,
+                  p.speed * 0.1);
+    data += line;
+    if (x.depth > 0) {
+        std::snprintf(line, sizeof line, " Depth:  %.1f m  ", x.depth * 0.1);
+        data += line;
+    }
+    ObjData->setPlainText(Crlf(data));
+    notesModified_ = false;
+    nameModified_ = false;
+}
+
+void TQueryDlg::FormHide()
+{
+    if (ObjPic && ObjPic->isVisible())
+        ObjPic->hide();
+    StoreInfo();
+    PanelEntryMode = 0;
+    if (Form1)
+        Form1->ArrangeToolWindows();
+}
+
+void TQueryDlg::StoreInfo()
+{
+    ShownKey = -1;
+    if (PastTrackPointIndex >= 0) {
+        // A past-track point has nothing to store.
+        PastTrackPointIndex = -1;
+        for (QWidget* w : {static_cast<QWidget*>(Text), static_cast<QWidget*>(ObjInfo)})
+            w->setEnabled(true);
+        return;
+    }
+    if (PickedObjectRecord.id == 0)
+        return;
+    const bool changed = SettingsChanged || notesModified_;
+    if (notesModified_)
+        StoreNote();
+    StoreObject(nameModified_ || changed);
+    SettingsChanged = false;
+}
+
+void TQueryDlg::StoreNote()
+{
+    ObjectNoteParts parts;
+    const bool tags = RouteTagsShown();
+    if (tags) {
+        parts.from = ToCp1252(edFR->text());
+        parts.to = ToCp1252(edTO->text());
+        parts.owner = ToCp1252(edOW->text());
+        parts.tag = ToCp1252(edTG->text());
+        parts.sw = SwText;
+    }
+    parts.picture = PictureFile;
+    parts.text = ToCrlf(ObjInfo->toPlainText());
+    DbObj.SaveObjectNotes(PickedObjectRecord.id, NotePart(), ComposeObjectNote(parts, tags));
+    notesModified_ = false;
+}
+
+// The name and, for the object's own record, the fill state: the record is read and rewritten.
+void TQueryDlg::StoreObject(bool modified)
+{
+    if (!modified)
+        return;
+    UserObjectRecord r{};
+    if (!DbObj.ReadObject(PickedObjectRecord.kind, PickedObjectRecord.id, &r))
+        return;
+    if (SettingsChanged && Fillable(r)) {
+        const int offset = r.kind == kObjLine ? kLineFillOffset : kFillOffset;
+        if (ckFill->isChecked() && r.type > kFillOffset)
+            r.type = static_cast<std::uint16_t>(r.type - offset);
+        else if (!ckFill->isChecked() && r.type < kFillOffset)
+            r.type = static_cast<std::uint16_t>(r.type + offset);
+    }
+    const std::string name = ToCp1252(Text->text()).substr(0, sizeof r.name - 1);
+    std::memset(r.name, 0, sizeof r.name);
+    std::memcpy(r.name, name.data(), name.size());
+    // "@n" makes a depth sounding of n metres.
+    if (name.size() > 1 && name[0] == '@') {
+        r.length = static_cast<std::uint16_t>(std::clamp(std::atoi(name.c_str() + 1), 0, 6553) * 10);
+        r.type = 6;
+        r.count = 0;
+    }
+    if (r.kind < kObjSymbol) {
+        r.length = 0;
+        r.count = 0;
+    }
+    if (r.kind != kObjTrack)
+        r.time = static_cast<std::uint32_t>(QDateTime::currentSecsSinceEpoch());
+    if (UserIsam.ReWriteRecord(kObjectFile, &r) == kIsamOk)
+        PickedObjectRecord = r;
+    nameModified_ = false;
+    ChartRedrawPending = true;
+}
+
+void TQueryDlg::OKBtnClick()
+{
+    hide();
+}
+
+void TQueryDlg::QueryBtnClick()
+{
+    hide();
+    if (!g_map || !CM93Inspector)
+        return;
+    Variant records;
+    if (PickChartObjects(g_map, SecondGeo, &LastChartPick, &records)) {
+        CM93Inspector->setWindowTitle(FromCp1252(LastChartPick.caption));
+        CM93Inspector->ShowObjects(&records, nullptr, false);
+        CM93Inspector->show();
+    }
+    ReleasePickedRecords(&records);
+}
+
+void TQueryDlg::FileBtnClick()
+{
+    if (!PictureFile.empty()) {
+        if (ObjPic && ObjPic->ShowPictureFile(FromCp1252(PictureFile), FromCp1252(PictureFile), true))
+            return;
+        ShowMessageBox(this, QStringLiteral("Missing or invalid picture file!"),
+                       QStringLiteral("Removing invalid Picture link"), MB_OK | MB_ICONWARNING);
+        RemovePictureLink();
+        return;
+    }
+    TOpenDialog dialog;
+    dialog.Title = AddPictureText();
+    dialog.Filter = QStringLiteral("Image (*.png; *.jpg; *.jpeg; *.bmp; *.ico; *.emf; *.wmf)|*.png; *.jpg; "
+                                   "*.jpeg; *.bmp; *.ico; *.emf; *.wmf");
+    if (!dialog.Execute(this))
+        return;
+    PictureFile = ToCp1252(dialog.FileName);
+    notesModified_ = true;
+    StoreInfo();
+    FormActivate();
+}
+
+void TQueryDlg::RemovePictureLink()
+{
+    PictureFile.clear();
+    notesModified_ = true;
+    StoreInfo();
+    FormActivate();
+}
+
+void TQueryDlg::WpBtnClick()
+{
+    RouteInfoHidden = !RouteInfoHidden;
+    if (PickedObjectRecord.kind != kObjRoute)
+        return;
+    if (!RouteInfoHidden && PickedWaypointNumber >= 2) {
+        // The route's own tags are kept with its first waypoint.
+        StoreInfo();
+        UserPick.pickedPointIndex = 0;
+        PickedWaypointNumber = 1;
+        FormActivate();
+        return;
+    }
+    pnRouteInfo->setVisible(!RouteInfoHidden);
+    WpBtn->setText(RouteInfoHidden ? QStringLiteral("Route info") : QStringLiteral("WP info"));
+    (RouteInfoHidden ? static_cast<QWidget*>(ObjInfo) : static_cast<QWidget*>(edFR))->setFocus();
+}
