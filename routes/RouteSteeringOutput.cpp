@@ -7,6 +7,7 @@
 #include "routes/RouteMonitoring.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OutputSettings.h"
+#include "sensors/RouteBroadcast.h"
 #include "sensors/SerialPortTable.h"
 #include "sensors/TrackControlOutput.h"
 #include "sensors/TrackControlState.h"
@@ -182,11 +183,16 @@ void RouteCleared()
 {
     RouteOutputCountdown = -1;
     const std::vector<int> ports = SelectedPorts(kXmitRoute);
-    std::string text = Checked("$EIRTE,1,1,w,,");
+    std::vector<std::string> radar;
     for (int l = 1; l <= 6; ++l)
-        text += Checked("$PAESW,,,,,," + std::to_string(l) + ",,,V");
-    text += Checked("$PAESC,,,,,,,,,N");
+        radar.push_back(Checked("$PAESW,,,,,," + std::to_string(l) + ",,,V"));
+    radar.push_back(Checked("$PAESC,,,,,,,,,N"));
+    std::string text = Checked("$EIRTE,1,1,w,,");
+    for (const std::string& sentence : radar)
+        text += sentence;
     WriteTo(ports, text);
+    for (const std::string& sentence : radar)
+        SendRouteToRadar(sentence);
 }
 
 } // namespace
@@ -279,8 +285,10 @@ void RouteSteeringOutput(const MainOutputValues& v)
             const std::vector<int> ports = SelectedPorts(kXmitRoute);
             WriteTo(ports, FormatWaypointsAndRoute(v));
             if (r.routeId != kRouteCentreId)
-                for (const std::string& s : FormatRouteTransfer(v))
+                for (const std::string& s : FormatRouteTransfer(v)) {
                     WriteTo(ports, s);
+                    SendRouteToRadar(s);
+                }
         }
         return;
     }
