@@ -981,6 +981,8 @@ public:
     void ApplyServerViewRequest(const struct StationRequest& request);
     // The main cycle's answer to an owed chart picture, after the server view finished drawing.
     void SendServerPicture();
+    // The chart views back in the display's colour scheme after a picture in another one.
+    void RestoreLocalColourScheme();
     // For the file transfer: opens the partner link to the partner station after a transfer archive came,
     // and sends the acknowledgement of a route taken over while it is connected.
     void OpenPartnerLink();

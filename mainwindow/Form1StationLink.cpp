@@ -2,6 +2,7 @@
 // view, answered by the main cycle once the view has drawn.
 #include "app/Form1.h"
 
+#include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/ServiceMarkers.h"
 #include "app/SharedTables.h"
@@ -132,8 +133,10 @@ void TForm1::ApplyServerViewRequest(const StationRequest& r)
     if (r.kind == StationRequestKind::ViewSetup)
         RemoteColourScheme = r.scheme;
     view->BeginUpdate();
-    if (RemoteColourScheme != CurrentColourScheme)
+    if (RemoteColourScheme != CurrentColourScheme) {
         view->SetColorScheme(RemoteColourScheme);
+        RemoteSchemePictureOwed = true;
+    }
     switch (r.kind) {
     case StationRequestKind::Centre: {
         GeoPoint centre{deg2nrm(r.longitude), deg2nrm(r.latitude)};
@@ -184,8 +187,7 @@ void TForm1::SendServerPicture()
         g_serv->Paint(&painter);
     }
     ServPanel->update();
-    if (RemoteColourScheme != CurrentColourScheme)
-        g_serv->SetColorScheme(CurrentColourScheme);
+    RestoreLocalColourScheme();
     const QByteArray jpeg = JpegOf(bitmap);
     const QString file = ProgramPath("Screens/server.jpg");
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -197,4 +199,13 @@ void TForm1::SendServerPicture()
     ServerSocket3->SendToAllAndClose(jpeg);
     RemoteScreenCountdown = 0;
     IpRqPanel->hide();
+}
+
+void TForm1::RestoreLocalColourScheme()
+{
+    if (!RemoteSchemePictureOwed)
+        return;
+    RemoteSchemePictureOwed = false;
+    if (g_serv)
+        g_serv->SetColorScheme(CurrentColourScheme);
 }

@@ -1,6 +1,8 @@
 // Station link server and partner link over Qt sockets on the GUI thread.
 #include "mainwindow/StationLink.h"
 
+#include "sensors/SocketErrorText.h"
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -67,6 +69,10 @@ void StationLinkServer::Accept()
         // A requester that floods the link is cut off before its bytes pile up.
         client->setReadBufferSize(kMaxStationBlock + 1);
         connect(client, &QTcpSocket::readyRead, this, [this, client] { Read(client); });
+        connect(client, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+            if (error != QAbstractSocket::RemoteHostClosedError && onClientError)
+                onClientError(SocketErrorNumber(error));
+        });
         connect(client, &QTcpSocket::disconnected, this, [this, client] {
             clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
             client->deleteLater();

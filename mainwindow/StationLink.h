@@ -30,6 +30,8 @@ public:
     // Sends `data` to every connected client and closes each connection after it.
     void SendToAllAndClose(const QByteArray& data);
     int ClientCount() const { return static_cast<int>(clients_.size()); }
+    // Called with the socket error number of a client's error; a peer's ordinary close is no error.
+    std::function<void(int error)> onClientError;
 
 private:
     void Accept();

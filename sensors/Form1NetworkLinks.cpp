@@ -1,17 +1,21 @@
 // Network sentence inputs, the sentence server and broadcast, and the remote station.
 #include "app/Form1.h"
 
+#include "app/ChartRedrawSteps.h"
 #include "app/MainIniValues.h"
+#include "app/ServiceMarkers.h"
 #include "app/SetupParameters.h"
 #include "app/TickClock.h"
 #include "mainwindow/StationLink.h"
 #include "net450/NetworkConfig.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/MainOutput.h"
 #include "sensors/NetworkSentenceInput.h"
 #include "sensors/RouteBroadcast.h"
 #include "sensors/SentenceServer.h"
+#include "sensors/SocketErrorText.h"
 
 #include <QLabel>
 #include <QTcpSocket>
@@ -48,6 +52,12 @@ void TForm1::CreateNetworkLinks()
     WSocket6 = new PartnerLink(this);
     ServerSocket3 = new StationLinkServer(
         [this](QTcpSocket* client, const std::string& block) { StationLinkBlock(client, block); }, this);
+    // Errors of the station link's clients are shown only in service mode, and never raise.
+    ServerSocket3->onClientError = [this](int error) {
+        if (ServiceMode)
+            ShowMessageBox(this, QString::fromStdString(SocketErrorText(error)),
+                           QStringLiteral("TCP/IP error ServerSocket3!"), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+    };
     InstallSentenceServer(WSocketServer1);
     InstallRouteBroadcast(WSocket5);
     MainOutputLinks links = GetMainOutputLinks();
@@ -77,6 +87,7 @@ void TForm1::LoadNetworkLinksInitials()
     SocketPassMinute = -1;
     RemoteScreenCountdown = 0;
     RemoteColourScheme = 0;
+    RemoteSchemePictureOwed = false;
 }
 
 void TForm1::NetworkLinksSecondTick()
@@ -89,8 +100,11 @@ void TForm1::NetworkLinksSecondTick()
         MaintainSensorSockets();
     }
     WSocket6->SecondTick();
-    if (RemoteScreenCountdown > 0 && --RemoteScreenCountdown == 0)
+    // A picture not drawn in time is given up; the display gets its own colour scheme back.
+    if (RemoteScreenCountdown > 0 && --RemoteScreenCountdown == 0) {
         IpRqPanel->hide();
+        RestoreLocalColourScheme();
+    }
 }
 
 void TForm1::MaintainSensorSockets()

@@ -39,8 +39,8 @@ public:
             Qt::AutoConnection);
     }
     // `read(object)` under the lock; `otherwise` without an object. For reads that are safe from any thread.
-    template <typename Read, typename Value>
-    Value Read(Read read, Value otherwise)
+    template <typename Reader, typename Value>
+    Value Read(Reader read, Value otherwise)
     {
         std::lock_guard<std::mutex> hold(lock_);
         return object_ ? read(object_.data()) : otherwise;

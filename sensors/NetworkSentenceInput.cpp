@@ -55,6 +55,7 @@ void NetworkSentenceInput::Open(const std::string& address, int port, const std:
     // A socket is made anew for each opening: the mode may have changed with the address.
     socket_.reset();
     port_ = port;
+    lineLength_ = 0;
     datagramMode_ = IsAnyAddress(address);
     if (port < 0 || port > 65535)
         return;
@@ -109,8 +110,11 @@ void NetworkSentenceInput::ReadLines()
         const qint64 n = tcp->readLine(buffer, sizeof buffer);
         if (n <= 0)
             break;
+        lineLength_ = buffer[n - 1] == '\n' ? 0 : lineLength_ + n;
+        if (lineLength_ > kLineLimit)
+            break;
         StoreNetworkText(input_, buffer, static_cast<std::size_t>(n));
     }
-    if (tcp->bytesAvailable() > kLineLimit)
+    if (lineLength_ + tcp->bytesAvailable() > kLineLimit)
         tcp->abort();
 }

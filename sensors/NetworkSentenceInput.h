@@ -35,5 +35,6 @@ private:
     int port_ = 0;
     int radarPort_ = 0;
     bool datagramMode_ = false;
+    qint64 lineLength_ = 0; // characters of the line being read, taken in pieces
     std::unique_ptr<QAbstractSocket> socket_;
 };

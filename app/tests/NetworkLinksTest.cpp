@@ -3,6 +3,7 @@
 // route acknowledgements and chart pictures, and the partner link.
 #include "app/ServiceMarkers.h"
 #include "app/tests/StartupFixture.h"
+#include "chartengine/MapManager.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/StationLink.h"
 #include "platform/geodesy/cmgbase.h"
@@ -13,6 +14,7 @@
 #include "sensors/NetworkSentenceInput.h"
 #include "sensors/RouteBroadcast.h"
 #include "sensors/SensorSlot.h"
+#include "sensors/SentenceSource.h"
 #include "sensors/SentenceServer.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -336,6 +338,8 @@ TEST_F(StationLinkTest, ChartPictureFollowsTheRequestedViewAndIsSentWhenDrawn)
     EXPECT_EQ(Form1->RemoteScreenCountdown, 10);
     EXPECT_EQ(Form1->ServPanel->size(), QSize(800, 600));
     EXPECT_EQ(Form1->RemoteColourScheme, 2);
+    // The night picture is owed while the display is in day colours: the main chart waits for it.
+    EXPECT_TRUE(RemoteSchemePictureOwed);
     double scale = 0.0, rotation = 0.0;
     GeoPoint centre;
     g_serv->GetState(&scale, &centre.lon, &centre.lat, &rotation, nullptr);
@@ -349,6 +353,8 @@ TEST_F(StationLinkTest, ChartPictureFollowsTheRequestedViewAndIsSentWhenDrawn)
     EXPECT_FALSE(Form1->IpRqPanel->isVisible());
     EXPECT_EQ(Form1->RemoteScreenCountdown, 0);
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Screens/server.jpg"))));
+    EXPECT_FALSE(RemoteSchemePictureOwed);
+    EXPECT_EQ(g_MapManager->ColorScheme(), 0) << "the day scheme is back";
 
     // A centre request with mode 2 centres the server view on the position it gives.
     EXPECT_FALSE(QImage::fromData(Ask("$PVRKQ,2,2,5930.500,N,01045.250,W\r\n", true), "JPG").isNull());
