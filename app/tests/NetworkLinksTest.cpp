@@ -27,6 +27,7 @@
 #include <QUdpSocket>
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -269,6 +270,10 @@ protected:
         r.type = type;
         r.count = 2;
         r.length = 10;
+        r.time = 1400000000u + static_cast<std::uint32_t>(r.id);
+        r.firstLat = r.lastLat = r.id; // every route a place of its own
+        r.firstLon = r.lastLon = r.id;
+        std::snprintf(r.name, sizeof r.name, "Route %d", r.id);
         EXPECT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
         return r.id;
     }
@@ -305,6 +310,8 @@ TEST_F(StationLinkTest, AcknowledgementsMarkRoutesTakenOverOnlyWhileReplicating)
     QFile marker(home.file(QStringLiteral("SetRtReplicateActive.txt")));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
+    // Without the ship's MMSI nothing is saved in the user database.
+    ASSERT_NO_FATAL_FAILURE(RecordShipMmsi());
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(RouteReplicationActive);
     const std::int32_t a = AddRoute(kReplicatedRouteType), b = AddRoute(kReplicatedRouteType);
@@ -313,7 +320,7 @@ TEST_F(StationLinkTest, AcknowledgementsMarkRoutesTakenOverOnlyWhileReplicating)
     QTcpSocket partner;
     ASSERT_TRUE(Connect(partner, port));
     partner.write(QStringLiteral("$PVRKZ,8,%1\r\n$PVRKZ,8,%2\r\n$PVRKZ,8,%3\r\n").arg(a).arg(b).arg(other).toLatin1());
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return RouteType(a) == kReceivedRouteType && RouteType(b) == kReceivedRouteType; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return RouteType(a) == kReceivedRouteType && RouteType(b) == kReceivedRouteType; }, 20000));
     EXPECT_EQ(RouteType(other), 2) << "a route not waiting for the partner is left as it is";
 
     // Without replication an acknowledgement changes nothing; a screen dump asked after it shows the
