@@ -12,6 +12,7 @@
 
 bool MainChartRepaintPending = false;
 bool ServerChartImageReady = false;
+bool RemoteSchemePictureOwed = false;
 bool PaletteChangePending = false;
 bool UiPaletteRefreshPending = false;
 bool CursorRecentrePending = false;
@@ -115,7 +116,7 @@ void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
 
 void RunChartRedrawSteps(const ChartRedrawTargets& t, MapView* mainView)
 {
-    if (MainChartImageReady && InitialsLoaded) {
+    if (MainChartImageReady && InitialsLoaded && !RemoteSchemePictureOwed) {
         MainChartImageReady = false;
         RunMainChartUpdate(t, mainView);
     }

@@ -17,6 +17,9 @@ extern bool PaletteChangePending;    // the colour scheme changed; taken up afte
 extern bool UiPaletteRefreshPending; // the tool-bar glyphs follow the new colour scheme
 extern bool CursorRecentrePending;   // the mouse cursor goes to the chart centre after the next drawing
 extern bool MiniPanelResizePending;  // the overview panel is fitted again
+// A chart picture in another colour scheme than the display's is owed to the station link: the chart views
+// draw in that scheme meanwhile, so the main chart is not composed again until it has gone out.
+extern bool RemoteSchemePictureOwed;
 
 // View geometry of the main view, taken after each finished drawing.
 extern TRect ChartRect;          // client rectangle of the chart window

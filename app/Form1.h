@@ -983,6 +983,31 @@ public:
     void CreateNetworkLinks();
     void LoadNetworkLinksInitials();
     void NetworkLinksSecondTick();
+    // Opens, re-opens and keeps alive the four sentence inputs, the route broadcast and the sentence server.
+    void MaintainSensorSockets();
+    // The exit command's close of every link.
+    void CloseNetworkLinks();
+    // One block received on the station link.
+    void StationLinkBlock(class QTcpSocket* client, const std::string& block);
+    void AcknowledgeRouteTakeOver(int routeId);
+    void ApplyServerViewRequest(const struct StationRequest& request);
+    // The main cycle's answer to an owed chart picture, after the server view finished drawing.
+    void SendServerPicture();
+    // The chart views back in the display's colour scheme after a picture in another one.
+    void RestoreLocalColourScheme();
+    // For the file transfer: opens the partner link to the partner station after a transfer archive came,
+    // and sends the acknowledgement of a route taken over while it is connected.
+    void OpenPartnerLink();
+    bool SendRouteAcknowledgement(int routeId);
+    std::string OwnAddress = "0.0.0.0"; // the station's own address: local end of every link
+    class NetworkSentenceInput* WSocket1to4[4] = {};
+    class PartnerLink* WSocket6 = nullptr;
+    class SentenceServer* WSocketServer1 = nullptr;
+    class StationLinkServer* ServerSocket3 = nullptr;
+    QLabel* IpRqPanel = nullptr;        // "IP": shown while a chart picture is owed
+    int SocketPassMinute = -1;          // minute of the clock of the last upkeep pass
+    int RemoteScreenCountdown = 0;      // seconds a chart picture is still owed
+    int RemoteColourScheme = 0;         // the scheme the last view set-up asked for
 
     // --- File transfer between stations and the sensor input dialog (mainwindow/, sensors/).
     void CreateStationFileTransfer();

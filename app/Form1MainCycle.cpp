@@ -116,6 +116,7 @@ void TForm1::iTimers1Timer1(QObject*)
     };
     targets.chart.paintMiniChart = [this] { DrawMiniMapOverlay(); };
     targets.chart.fitMiniPanel = [this] { FitMiniPanel(); };
+    targets.chart.sendServerPicture = [this] { SendServerPicture(); };
     targets.startAuto = [this] { AutoExecute(); };
     targets.refreshLiveLayer = [this] { RefreshChartScreen(false); };
     targets.afterOwnShipUpdate = [this] {

@@ -17,6 +17,29 @@
 #include <cstdio>
 #include <stdexcept>
 
+QImage GrabWholeScreen()
+{
+    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                          ? QGuiApplication::primaryScreen()
+                          : nullptr;
+    if (!screen)
+        return {};
+    // A picture of the program's screen size receives the copy of the whole screen.
+    const QPixmap grab = screen->grabWindow(0);
+    QSize size(ScreenWidth, ScreenHeight);
+    if (size.isEmpty())
+        size = grab.isNull() ? screen->geometry().size() : grab.size();
+    if (size.isEmpty())
+        return {};
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    if (!grab.isNull()) {
+        QPainter painter(&picture);
+        painter.drawPixmap(0, 0, grab);
+    }
+    return picture;
+}
+
 void SaveScreenshot()
 {
     if (ProgramFolder.empty())
@@ -28,25 +51,9 @@ void SaveScreenshot()
     std::snprintf(name, sizeof name, "%02d%02d%02d%02d%02d%02d.jpg", now.year - 2000, now.month, now.day,
                   now.hour, now.minute, now.second);
 
-    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                          ? QGuiApplication::primaryScreen()
-                          : nullptr;
-    if (!screen)
+    const QImage picture = GrabWholeScreen();
+    if (picture.isNull())
         throw std::runtime_error("SaveScreenshot: no screen to copy");
-
-    // A picture of the program's screen size receives the copy of the whole screen.
-    const QPixmap grab = screen->grabWindow(0);
-    QSize size(ScreenWidth, ScreenHeight);
-    if (size.isEmpty())
-        size = grab.isNull() ? screen->geometry().size() : grab.size();
-    if (size.isEmpty())
-        throw std::runtime_error("SaveScreenshot: the screen has no size");
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    if (!grab.isNull()) {
-        QPainter painter(&picture);
-        painter.drawPixmap(0, 0, grab);
-    }
 
     const QString folder = FromCp1252(ProgramFolder) + QStringLiteral("/Screens");
     if (!QDir().mkpath(folder))

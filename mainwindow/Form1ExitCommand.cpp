@@ -113,6 +113,7 @@ void TForm1::ExitExecute(QObject* sender)
         ExitInProgress = true;
         StopTimers();
         SaveNavtexStore();
+        CloseNetworkLinks();
         if (InitialsLoaded)
             Wait(500);
         CloseWatchdog();
@@ -129,6 +130,7 @@ void TForm1::ExitExecute(QObject* sender)
     ReleaseMonitoredRoute();
     StopTimers();
     SaveNavtexStore();
+    CloseNetworkLinks();
     // The output threads get time to send the silenced alerts before the ports close.
     if (InitialsLoaded)
         Wait(500);

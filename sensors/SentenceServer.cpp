@@ -1,0 +1,115 @@
+// The TCP sentence server on the GUI thread; the output threads reach it through queued calls.
+#include "sensors/SentenceServer.h"
+
+#include "sensors/InstalledObject.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxClients = 2;
+constexpr char kWelcome[] = "Welcome to TcpSrv\r\n";
+constexpr char kTooMany[] = "Sorry, too many clients\r\n";
+
+InstalledObject<SentenceServer>& Installed()
+{
+    static InstalledObject<SentenceServer> server;
+    return server;
+}
+
+} // namespace
+
+SentenceServer::SentenceServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this))
+{
+    server_->setMaxPendingConnections(5);
+    connect(server_, &QTcpServer::newConnection, this, [this] { Accept(); });
+}
+
+SentenceServer::~SentenceServer()
+{
+    Installed().Forget(this);
+}
+
+bool SentenceServer::Listen(const std::string& address, int port)
+{
+    if (port < 0 || port > 65535)
+        return false;
+    QHostAddress host(QString::fromLatin1(address.c_str()));
+    if (host.isNull())
+        host = QHostAddress(QHostAddress::AnyIPv4);
+    if (server_->listen(host, static_cast<quint16>(port)))
+        return true;
+    server_->close();
+    return false;
+}
+
+bool SentenceServer::IsListening() const
+{
+    return server_->isListening();
+}
+
+void SentenceServer::Close()
+{
+    server_->close();
+    for (QTcpSocket* client : std::vector<QTcpSocket*>(clients_))
+        client->abort();
+    clients_.clear();
+    clientsPresent_ = false;
+}
+
+void SentenceServer::SendToClients(const std::string& text)
+{
+    for (QTcpSocket* client : clients_)
+        if (client->state() == QAbstractSocket::ConnectedState)
+            client->write(text.data(), static_cast<qint64>(text.size()));
+}
+
+void SentenceServer::Accept()
+{
+    while (QTcpSocket* client = server_->nextPendingConnection()) {
+        connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        if (ClientCount() >= kMaxClients) {
+            client->write(kTooMany);
+            client->disconnectFromHost();
+            continue;
+        }
+        clients_.push_back(client);
+        if (enabled_)
+            clientsPresent_ = true;
+        // Clients are never listened to.
+        connect(client, &QTcpSocket::readyRead, client, [client] { client->readAll(); });
+        connect(client, &QTcpSocket::disconnected, this, [this, client] { Forget(client); });
+        client->write(kWelcome);
+    }
+}
+
+void SentenceServer::Forget(QTcpSocket* client)
+{
+    clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+    if (clients_.empty())
+        clientsPresent_ = false;
+}
+
+void InstallSentenceServer(SentenceServer* server)
+{
+    Installed().Install(server);
+}
+
+bool SentenceClientsPresent()
+{
+    return Installed().Read([](SentenceServer* server) { return server->ClientsPresent(); }, false);
+}
+
+void SendToSentenceClients(const std::string& text)
+{
+    Installed().Post([text](SentenceServer* server) { server->SendToClients(text); });
+}
+
+void CloseSentenceServer()
+{
+    Installed().Post([](SentenceServer* server) { server->Close(); });
+}

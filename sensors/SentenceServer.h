@@ -1,0 +1,50 @@
+// The TCP sentence server: bridge applications connect to it to receive the sentences the output threads
+// build. At most two clients; whatever clients send is thrown away.
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+class SentenceServer : public QObject {
+public:
+    explicit SentenceServer(QObject* parent = nullptr);
+    ~SentenceServer() override;
+
+    // `enabled` follows the setting that activates the server: a client counts as present only while it is
+    // set. Turning it off does not close a listening server.
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    // Listens at `address` (dotted text, "0.0.0.0" for every interface) on `port`; false when it cannot.
+    bool Listen(const std::string& address, int port);
+    bool IsListening() const;
+    // Closes the server and every client.
+    void Close();
+
+    int ClientCount() const { return static_cast<int>(clients_.size()); }
+    bool ClientsPresent() const { return clientsPresent_; }
+    // Writes the text to every connected client (GUI thread).
+    void SendToClients(const std::string& text);
+
+private:
+    void Accept();
+    void Forget(QTcpSocket* client);
+
+    QTcpServer* server_;
+    std::vector<QTcpSocket*> clients_;
+    bool enabled_ = false;
+    std::atomic<bool> clientsPresent_{false};
+};
+
+// The server the output threads send to; null when there is none. Set by the main window.
+void InstallSentenceServer(SentenceServer* server);
+// Whether the installed server has a client (any thread).
+bool SentenceClientsPresent();
+// Hands the text to the installed server's clients on the GUI thread (any thread; queued when not on it).
+void SendToSentenceClients(const std::string& text);
+// Closes the installed server (any thread).
+void CloseSentenceServer();
