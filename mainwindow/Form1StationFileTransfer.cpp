@@ -51,9 +51,14 @@ int DataFunctionItem(const TForm1& f)
     return group ? group->checkedId() : -1;
 }
 
-QString OwnAddress(const StationLinkSettings& settings)
+// The link file's address, else the station's own address of the network settings, else the one found.
+QString FtpLocalAddress(const TForm1& f, const StationLinkSettings& settings)
 {
-    return settings.address.isEmpty() ? QString::fromStdString(OwnIpText) : settings.address;
+    if (!settings.address.isEmpty())
+        return settings.address;
+    if (!f.OwnAddress.empty() && f.OwnAddress != "0.0.0.0")
+        return QString::fromStdString(f.OwnAddress);
+    return QString::fromStdString(OwnIpText);
 }
 
 bool SameAddress(const QHostAddress& peer, const QString& configured)
@@ -98,7 +103,7 @@ void TForm1::StartFtpServer()
 {
     FtpServerStartDone = true;
     const StationLinkSettings settings = ReadStationLinkSettings(StationLinkSettingsPath());
-    const QHostAddress address(OwnAddress(settings));
+    const QHostAddress address(FtpLocalAddress(*this, settings));
     if (!settings.loginUsable()) {
         qInfo("<FtpServer> not started: no login is configured");
         return;
@@ -134,7 +139,7 @@ bool TForm1::StartFtpUpload()
         qInfo("<FtpClient> no upload: no login is configured");
         return false;
     }
-    FtpClient1->LocalAddress = OwnAddress(settings);
+    FtpClient1->LocalAddress = FtpLocalAddress(*this, settings);
     FtpClient1->HostName = host;
     FtpClient1->Port = settings.peerPort;
     FtpClient1->OpenAsync();
@@ -216,6 +221,9 @@ QString TForm1::FtpServer1BuildFilePath(const QString& fileName)
     if (archive) {
         TransferArchiveReceived = true;
         TransferImportPath = path;
+        // The acknowledgements of the routes taken over go back on the partner link.
+        if (RouteReplicationActive)
+            OpenPartnerLink();
     }
     return path;
 }
@@ -239,8 +247,12 @@ void TForm1::FtpServer1ClientDisconnect(const QHostAddress& peer)
     flags.routes = flags.tracks = flags.symbols = flags.lines = true;
     flags.transfer = true; // no result message
     TransferArchiveImporting = true;
+    TransferRoutesStored.clear();
     ImportUserDataFile(flags);
     TransferArchiveImporting = false;
+    for (const std::int32_t id : TransferRoutesStored)
+        SendRouteAcknowledgement(id);
+    TransferRoutesStored.clear();
     TransferArchiveReceived = false;
     ChartRedrawPending = true;
 }

@@ -1,6 +1,7 @@
 // Station link server and partner link over Qt sockets on the GUI thread.
 #include "mainwindow/StationLink.h"
 
+#include "sensors/LocalHostAddress.h"
 #include "sensors/SocketErrorText.h"
 
 #include <QHostAddress>
@@ -15,15 +16,10 @@ namespace {
 // The partner link is closed this many seconds after its last change of state.
 constexpr int kPartnerLinkSeconds = 60;
 
-QHostAddress HostOf(const std::string& text)
-{
-    QHostAddress host(QString::fromLatin1(text.c_str()));
-    return host.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : host;
-}
-
 } // namespace
 
-StationLinkServer::StationLinkServer(std::function<void(QTcpSocket*, const std::string&)> onBlock, QObject* parent)
+StationLinkServer::StationLinkServer(std::function<void(QTcpSocket*, const std::string&)> onBlock,
+                                     QObject* parent)
     : QObject(parent), server_(new QTcpServer(this)), onBlock_(std::move(onBlock))
 {
     connect(server_, &QTcpServer::newConnection, this, [this] { Accept(); });
@@ -33,7 +29,7 @@ bool StationLinkServer::Listen(const std::string& address, int port)
 {
     if (port < 0 || port > 65535)
         return false;
-    if (server_->listen(HostOf(address), static_cast<quint16>(port)))
+    if (server_->listen(LocalHostAddress(address), static_cast<quint16>(port)))
         return true;
     server_->close();
     return false;
@@ -118,7 +114,7 @@ bool PartnerLink::Open(const std::string& ownAddress, const std::string& address
     const QHostAddress remote(QString::fromLatin1(address.c_str()));
     if (remote.isNull() || port <= 0 || port > 65535)
         return false;
-    const QHostAddress own = HostOf(ownAddress);
+    const QHostAddress own = LocalHostAddress(ownAddress);
     if (own != QHostAddress(QHostAddress::AnyIPv4) && !socket_->bind(own, 0)) {
         socket_->abort();
         return false;

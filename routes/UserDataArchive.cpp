@@ -409,6 +409,8 @@ bool StoreBlock(const ArchiveBlock& block)
         }
     }
     if (r.kind == kObjRoute && block.newFormat) {
+        if (TransferArchiveImporting)
+            TransferRoutesStored.push_back(r.id);
         if (r.id == static_cast<std::int32_t>(PrimaryRoute.id))
             UserDataImportError = 7;
         else if (r.id == static_cast<std::int32_t>(SecondaryRoute.id))

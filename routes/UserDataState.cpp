@@ -12,6 +12,7 @@ int UserDataImportError = 0;
 bool ArchiveOldFormat = false;
 bool TransferArchiveImporting = false;
 bool ReceivedFromOtherStation = false;
+std::vector<std::int32_t> TransferRoutesStored;
 
 void ReportUserDataImportError()
 {

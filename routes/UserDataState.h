@@ -2,7 +2,9 @@
 // import's pending status and the data page choices the archive reads.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The file to import, export or show; an export leaves its summary file's path here.
 extern std::string UserFilePath;
@@ -28,3 +30,6 @@ extern int ReplicationCountdown;
 // on to the partner instead of counting as taken over.
 extern bool TransferArchiveImporting;
 extern bool ReceivedFromOtherStation;
+// The routes a transfer archive's import stored whole (their checksums matched), for the acknowledgements
+// to the partner station.
+extern std::vector<std::int32_t> TransferRoutesStored;

@@ -53,7 +53,8 @@ void TForm1::CreateNetworkLinks()
     ServerSocket3->onClientError = [this](int error) {
         if (ServiceMode)
             ShowMessageBox(this, QString::fromStdString(SocketErrorText(error)),
-                           QStringLiteral("TCP/IP error ServerSocket3!"), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+                           QStringLiteral("TCP/IP error ServerSocket3!"),
+                           MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
     };
     InstallSentenceServer(WSocketServer1);
     MainOutputLinks links = GetMainOutputLinks();

@@ -1,6 +1,7 @@
 // A network sentence input over a Qt UDP or TCP socket, on the GUI thread's event loop.
 #include "sensors/NetworkSentenceInput.h"
 
+#include "sensors/LocalHostAddress.h"
 #include "sensors/NetworkSentenceText.h"
 
 #include <QHostAddress>
@@ -11,12 +12,6 @@ namespace {
 
 // A line longer than this closes a TCP input; the next upkeep pass opens it again.
 constexpr qint64 kLineLimit = 65536;
-
-QHostAddress AddressOf(const std::string& text)
-{
-    QHostAddress address(QString::fromLatin1(text.c_str()));
-    return address.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : address;
-}
 
 bool IsAnyAddress(const std::string& text)
 {
@@ -63,7 +58,7 @@ void NetworkSentenceInput::Open(const std::string& address, int port, const std:
         auto* udp = new QUdpSocket;
         socket_.reset(udp);
         connect(udp, &QUdpSocket::readyRead, this, [this] { ReadDatagrams(); });
-        if (!udp->bind(AddressOf(ownAddress), static_cast<quint16>(port),
+        if (!udp->bind(LocalHostAddress(ownAddress), static_cast<quint16>(port),
                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
             udp->abort();
         return;
@@ -71,7 +66,7 @@ void NetworkSentenceInput::Open(const std::string& address, int port, const std:
     auto* tcp = new QTcpSocket;
     socket_.reset(tcp);
     connect(tcp, &QTcpSocket::readyRead, this, [this] { ReadLines(); });
-    if (!IsAnyAddress(ownAddress) && !tcp->bind(AddressOf(ownAddress), 0)) {
+    if (!IsAnyAddress(ownAddress) && !tcp->bind(LocalHostAddress(ownAddress), 0)) {
         tcp->abort();
         return;
     }

@@ -2,6 +2,7 @@
 #include "sensors/SentenceServer.h"
 
 #include "sensors/InstalledObject.h"
+#include "sensors/LocalHostAddress.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -38,10 +39,7 @@ bool SentenceServer::Listen(const std::string& address, int port)
 {
     if (port < 0 || port > 65535)
         return false;
-    QHostAddress host(QString::fromLatin1(address.c_str()));
-    if (host.isNull())
-        host = QHostAddress(QHostAddress::AnyIPv4);
-    if (server_->listen(host, static_cast<quint16>(port)))
+    if (server_->listen(LocalHostAddress(address), static_cast<quint16>(port)))
         return true;
     server_->close();
     return false;

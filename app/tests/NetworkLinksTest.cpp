@@ -13,8 +13,8 @@
 #include "sensors/MainOutput.h"
 #include "sensors/NetworkSentenceInput.h"
 #include "sensors/SensorSlot.h"
-#include "sensors/SentenceSource.h"
 #include "sensors/SentenceServer.h"
+#include "sensors/SentenceSource.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 
@@ -138,7 +138,8 @@ TEST_F(NetworkLinksTest, UdpInputFeedsTheSensorsItIsConfiguredFor)
                                    static_cast<quint16>(port)),
               0);
     ASSERT_TRUE(TickUntil([&] {
-        return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-4 && std::fabs(OwnShipState.heading - 318.0f) < 0.1f;
+        return std::fabs(OwnShipState.latitude - ship.latDeg) < 1e-4 &&
+               std::fabs(OwnShipState.heading - 318.0f) < 0.1f;
     }));
     EXPECT_NEAR(OwnShipState.sog, 12.0f, 0.05f);
 }
@@ -299,8 +300,10 @@ TEST_F(StationLinkTest, AcknowledgementsMarkRoutesTakenOverOnlyWhileReplicating)
 
     QTcpSocket partner;
     ASSERT_TRUE(Connect(partner, port));
-    partner.write(QStringLiteral("$PVRKZ,8,%1\r\n$PVRKZ,8,%2\r\n$PVRKZ,8,%3\r\n").arg(a).arg(b).arg(other).toLatin1());
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return RouteType(a) == kReceivedRouteType && RouteType(b) == kReceivedRouteType; }, 20000));
+    partner.write(
+        QStringLiteral("$PVRKZ,8,%1\r\n$PVRKZ,8,%2\r\n$PVRKZ,8,%3\r\n").arg(a).arg(b).arg(other).toLatin1());
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return RouteType(a) == kReceivedRouteType && RouteType(b) == kReceivedRouteType; }, 20000));
     EXPECT_EQ(RouteType(other), 2) << "a route not waiting for the partner is left as it is";
 
     // Without replication an acknowledgement changes nothing; a screen dump asked after it shows the

@@ -3,6 +3,7 @@
 // archive is imported when the sender disconnects; uploads from the third station and from other
 // addresses; the login and the addresses come from the settings.
 #include "StartupFixture.h"
+#include "app/ServiceMarkers.h"
 #include "app/SetupParameters.h"
 #include "platform/ftp/FtpServer.h"
 #include "platform/vcl/IniFile.h"
@@ -24,6 +25,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUuid>
 
 #include <cstring>
@@ -59,6 +61,7 @@ protected:
     {
         StartupFixture::TearDown();
         SetupParameters = saved;
+        RouteReplicationActive = false;
         ReplicationCountdown = 0;
         UserDataImportError = 0;
     }
@@ -120,7 +123,13 @@ protected:
 
 TEST_F(StationFileTransferTest, TheDataPageSendsToThePartnerWhoseImportTakesTheRoutesOver)
 {
+    // With route replication on, the receiver acknowledges the routes it took over on the partner link.
+    QTcpServer partnerLink;
+    ASSERT_TRUE(partnerLink.listen(QHostAddress(QString::fromLatin1(kOwnAddress)), 0));
+    IniFile(home.file(QStringLiteral("Corvana.ini")))
+        .WriteInteger("Setup", "partner_link_port", partnerLink.serverPort());
     ASSERT_NO_FATAL_FAILURE(Start());
+    RouteReplicationActive = true;
     ASSERT_NO_FATAL_FAILURE(StoreRoute(27));
     SetupParameters.copy_after = 0.0;
     QTabBar* tabs = Form1->ToolDlg->tabBar();
@@ -148,6 +157,11 @@ TEST_F(StationFileTransferTest, TheDataPageSendsToThePartnerWhoseImportTakesTheR
     // the page is back on "from file".
     ASSERT_TRUE(QTest::qWaitFor([] { return RouteType() == 28; }, kWaitMs)) << RouteType();
     EXPECT_TRUE(QFile::exists(home.file(QStringLiteral("Data/TransferData.zip"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return partnerLink.hasPendingConnections(); }, kWaitMs));
+    QTcpSocket* ack = partnerLink.nextPendingConnection();
+    QByteArray acknowledged;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (acknowledged += ack->readAll()).endsWith("\r\n"); }, kWaitMs));
+    EXPECT_EQ(acknowledged.toStdString(), "$PVRKZ,8," + std::to_string(kRouteId) + "\r\n");
     ASSERT_TRUE(QTest::qWaitFor([] { return FunctionItem(1)->isChecked(); }, kWaitMs));
     EXPECT_EQ(Form1->FtpUploadCountdown, 0);
     EXPECT_EQ(ReplicationCountdown, 0);

@@ -1,7 +1,7 @@
 // What the network sentence inputs keep of received bytes, where radar datagrams go, and the socket error
 // texts.
-#include "sensors/LanTextInput.h"
 #include "sensors/NetworkSentenceText.h"
+#include "sensors/LanTextInput.h"
 #include "sensors/SocketErrorText.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +32,11 @@ TEST_F(NetworkSentenceTextTest, KeepsTextFromTheFirstSentenceStartToTheEndOrAZer
         bool stored;
         std::string kept;
     } cases[] = {
-        {"$IIHDT,1", false, ""},                          // 8 bytes, a sentence though it is
-        {"$IIHDT,12", true, "$IIHDT,12"},                 // 9 bytes
-        {"xx$GPGGA,1*00\r\n", true, "$GPGGA,1*00\r\n"},   // garbage before the sentence
-        {"noise without start", false, ""},               // neither '$' nor '!'
-        {"ab!AIVDM,1,1\r\n", true, "!AIVDM,1,1\r\n"},     // encapsulated sentence
+        {"$IIHDT,1", false, ""},                               // 8 bytes, a sentence though it is
+        {"$IIHDT,12", true, "$IIHDT,12"},                      // 9 bytes
+        {"xx$GPGGA,1*00\r\n", true, "$GPGGA,1*00\r\n"},        // garbage before the sentence
+        {"noise without start", false, ""},                    // neither '$' nor '!'
+        {"ab!AIVDM,1,1\r\n", true, "!AIVDM,1,1\r\n"},          // encapsulated sentence
         {std::string("$GPGLL,1\0tail", 13), true, "$GPGLL,1"}, // a zero byte ends the text
     };
     for (const auto& c : cases) {
@@ -68,10 +68,10 @@ TEST(RadarSenders, MapToTheirLanTextInputs)
         std::uint32_t address;
         int input;
     } cases[] = {
-        {0xAC1F0306, 4}, // 172.31.3.6
-        {0xC0A81F65, 4}, // 192.168.31.101
-        {0xAC1F0307, 5}, // 172.31.3.7
-        {0xC0A81F66, 5}, // 192.168.31.102
+        {0xAC1F0306, 4},  // 172.31.3.6
+        {0xC0A81F65, 4},  // 192.168.31.101
+        {0xAC1F0307, 5},  // 172.31.3.7
+        {0xC0A81F66, 5},  // 192.168.31.102
         {0x0A000005, -1}, // 10.0.0.5
         {0x7F000001, -1}, // 127.0.0.1
     };
