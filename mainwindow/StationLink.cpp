@@ -27,12 +27,7 @@ StationLinkServer::StationLinkServer(std::function<void(QTcpSocket*, const std::
 
 bool StationLinkServer::Listen(const std::string& address, int port)
 {
-    if (port < 0 || port > 65535)
-        return false;
-    if (server_->listen(LocalHostAddress(address), static_cast<quint16>(port)))
-        return true;
-    server_->close();
-    return false;
+    return ListenOn(*server_, address, port);
 }
 
 bool StationLinkServer::IsListening() const

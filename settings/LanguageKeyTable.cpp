@@ -1266,6 +1266,11 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"PiracyInfo", "ButtonSelectAll", nullptr},
     {"PiracyInfo", "PageControlRight", nullptr},
     {"dlgDBexport", "", nullptr}, // the product's name
+    // The route generation window's on-screen keyboards: key letters.
+    {"CRoutesDlg", "iKeyBoard1", nullptr},
+    {"CRoutesDlg", "iKeyBoard2", nullptr},
+    // The "IP" mark of a remote station's chart picture request.
+    {"Form1", "IpRqPanel", nullptr},
     // The object information window's caption and data are the object's; its other words have no key.
     {"QueryDlg", "", nullptr},
     {"QueryDlg", "ObjData", nullptr},

@@ -143,7 +143,8 @@ protected:
     void SettleOnTheLeg()
     {
         ASSERT_TRUE(SecondsUntil([] { return std::fabs(MonitorOutput.deviation) < 5.0f; }))
-            << "deviation " << MonitorOutput.deviation << " cog " << OwnShipState.cog << " on " << RouteMonitoringOn;
+            << "deviation " << MonitorOutput.deviation << " cog " << OwnShipState.cog << " on "
+            << RouteMonitoringOn;
     }
     static bool Active(int id)
     {
@@ -264,7 +265,8 @@ TEST_F(AutopilotTrackControlTest, SteeringSentencesGoToTheEssAutopilotWhileTrack
     autopilotTalks = false;
     ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
     TForm1& f = *Form1;
-    ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,L,G,I,C,0,0,0")));
+    ASSERT_TRUE(
+        autopilotPty.Write(autopilotsim::WithChecksum("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,L,G,I,C,0,0,0")));
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
         return f.btnApTrack->isEnabled();
@@ -317,7 +319,8 @@ TEST_F(AutopilotTrackControlTest, EssAutopilotIsAskedForItsModeKeys)
     ASSERT_NO_FATAL_FAILURE(SailMonitoredRoute());
     TForm1& f = *Form1;
     // Ready in heading control ("ALGIC") with the route monitored: Track is offered.
-    ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,L,G,I,C,0,0,0")));
+    ASSERT_TRUE(
+        autopilotPty.Write(autopilotsim::WithChecksum("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,L,G,I,C,0,0,0")));
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
         return f.btnApTrack->isEnabled();
@@ -332,7 +335,8 @@ TEST_F(AutopilotTrackControlTest, EssAutopilotIsAskedForItsModeKeys)
     EXPECT_EQ(TrackRequestCountdown.load(), 30);
 
     // In track mode Heading is offered; it asks the operator for the autopilot's key and ends the request.
-    ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,R,-,-,T,0,0,0")));
+    ASSERT_TRUE(
+        autopilotPty.Write(autopilotsim::WithChecksum("PESSD,1.0,A,2.0,A,3.0,A,4.0,A,A,R,-,-,T,0,0,0")));
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         Form1->iTimers1Timer1(nullptr);
         return f.btnApHdg->isEnabled();
@@ -345,10 +349,10 @@ TEST_F(AutopilotTrackControlTest, EssAutopilotIsAskedForItsModeKeys)
     EXPECT_EQ(TrackRequestCountdown.load(), 0);
 }
 
-// The IEC 62065 autopilot in track mode reports how far before the waypoint it starts its turn: the wheel-over
-// distance follows it beyond the turn geometry's own point (370 m beyond are 0.20 NM), and is off while the
-// autopilot's point is not beyond ours or it reports none; out of track mode the operator's setting returns.
-// A change starts the countdown to the settings' apply and save; a repeat does not.
+// The IEC 62065 autopilot in track mode reports how far before the waypoint it starts its turn: the
+// wheel-over distance follows it beyond the turn geometry's own point (370 m beyond are 0.20 NM), and is off
+// while the autopilot's point is not beyond ours or it reports none; out of track mode the operator's setting
+// returns. A change starts the countdown to the settings' apply and save; a repeat does not.
 TEST_F(AutopilotTrackControlTest, IecAutopilotInTrackModeSetsTheWheelOverDistance)
 {
     ConfigureAutopilot(2);
@@ -364,16 +368,18 @@ TEST_F(AutopilotTrackControlTest, IecAutopilotInTrackModeSetsTheWheelOverDistanc
         int reported;
         int wheelOver;
     } cases[] = {
-        {"0.2 NM beyond ours", 'T', own + 370, 20}, {"0.1 NM beyond", 'T', own + 185, 10},
-        {"at ours", 'T', own, -1},                    {"none reported", 'T', 0, -1},
+        {"0.2 NM beyond ours", 'T', own + 370, 20},
+        {"0.1 NM beyond", 'T', own + 185, 10},
+        {"at ours", 'T', own, -1},
+        {"none reported", 'T', 0, -1},
         {"heading control", 'C', own + 370, operatorSetting},
     };
     for (const auto& c : cases) {
         f.ChartRefreshCountdown = 0;
         const int before = SetupParameters.wol_dist;
         SensorDataAge[kAgeAutopilotStatus] = 0;
-        ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum("PANZSTA," + std::string(1, c.mode) +
-                                                                  ",A,,,,A,,62065ED2," + std::to_string(c.reported))));
+        ASSERT_TRUE(autopilotPty.Write(autopilotsim::WithChecksum(
+            "PANZSTA," + std::string(1, c.mode) + ",A,,,,A,,62065ED2," + std::to_string(c.reported))));
         ASSERT_TRUE(testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
             return SensorDataAge[kAgeAutopilotStatus] == 20;
@@ -440,10 +446,12 @@ TEST_F(AutopilotTrackControlTest, RouteSentencesReachTheRadarOverUdp)
     Click(Form1->btnAddRt);
     ASSERT_EQ(PrimaryRoute.id, 0u);
     Tick(); // monitoring ends at the next second
-    ASSERT_TRUE(receiveUntil([&] { return !got.empty() && got.back().rfind("$PAESC", 0) == 0; })) << got.size();
+    ASSERT_TRUE(receiveUntil([&] { return !got.empty() && got.back().rfind("$PAESC", 0) == 0; }))
+        << got.size();
     ASSERT_GE(got.size(), 7u);
     for (int l = 1; l <= 6; ++l)
-        EXPECT_EQ(Body(got[got.size() - 8 + static_cast<std::size_t>(l)]), "$PAESW,,,,,," + std::to_string(l) + ",,,V");
+        EXPECT_EQ(Body(got[got.size() - 8 + static_cast<std::size_t>(l)]),
+                  "$PAESW,,,,,," + std::to_string(l) + ",,,V");
     EXPECT_EQ(Body(got.back()), "$PAESC,,,,,,,,,N");
 }
 
@@ -451,12 +459,13 @@ TEST_F(AutopilotTrackControlTest, RouteSentencesReachTheRadarOverUdp)
 // its first turn while it is edited: own position, the two leg courses, the turn radius at its second point.
 TEST_F(AutopilotTrackControlTest, TemporaryRouteSendsItsFirstTurnPlainOnTheRadarPort)
 {
+    // A loopback address of its own: other programs' route sentences go to 127.0.0.1 on the same port.
     QUdpSocket radar;
-    if (!radar.bind(QHostAddress::LocalHost, 15003))
+    if (!radar.bind(QHostAddress(QStringLiteral("127.0.0.57")), 15003))
         GTEST_SKIP() << "port 15003 is in use";
     {
         IniFile ini(home.file(QStringLiteral("Corvana.ini")));
-        ini.WriteString("Setup", "route_to_radar_address", "127.0.0.1");
+        ini.WriteString("Setup", "route_to_radar_address", "127.0.0.57");
         ini.WriteString("Setup", "route_to_radar_local_ip", "127.0.0.1");
     }
     autopilotTalks = false;
@@ -477,7 +486,8 @@ TEST_F(AutopilotTrackControlTest, TemporaryRouteSendsItsFirstTurnPlainOnTheRadar
     }
     for (int i = 0; i < 2; ++i) {
         WP_typ& w = route.wp[static_cast<std::size_t>(i)];
-        RhumbBearingDistance(w.legDist, w.course, w.Position(), route.wp[static_cast<std::size_t>(i + 1)].Position());
+        RhumbBearingDistance(w.legDist, w.course, w.Position(),
+                             route.wp[static_cast<std::size_t>(i + 1)].Position());
     }
     route.id = kUnstoredRouteId;
     route.count = 3;
