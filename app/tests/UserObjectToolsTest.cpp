@@ -257,9 +257,13 @@ TEST_F(UserObjectToolsTest, LinesAndAreasAreStoredPointByPoint)
         for (int i = 0; i < c.clicks; ++i)
             ExpectSamePlace(Stored(stored[i].lat, stored[i].lon), GeoAt(points[i]), "point");
         if (c.stored > c.clicks) {
-            EXPECT_EQ(stored.back().lat, stored.front().lat) << "closed on the first point";
-            EXPECT_EQ(stored.back().lon, stored.front().lon);
-            EXPECT_EQ(stored[1].areaMark, kAreaPointMark);
+            // Copies: the packed records' fields may sit off their alignment.
+            const std::int32_t lastLat = stored.back().lat, firstLat = stored.front().lat;
+            const std::int32_t lastLon = stored.back().lon, firstLon = stored.front().lon;
+            const int areaMark = stored[1].areaMark;
+            EXPECT_EQ(lastLat, firstLat) << "closed on the first point";
+            EXPECT_EQ(lastLon, firstLon);
+            EXPECT_EQ(areaMark, kAreaPointMark);
         }
         ++row;
     }
