@@ -5,6 +5,7 @@
 #include "alerts/VolumeManager.h"
 #include "app/ChartViews.h"
 #include "app/CustomCursors.h"
+#include "app/ManagerEvents.h"
 #include "app/Splash.h"
 #include "app/SystemInitialisation.h"
 #include "app/TickGuard.h"
@@ -163,6 +164,10 @@ TForm1::~TForm1()
         delete *view;
         *view = nullptr;
     }
+    // A look-ahead result the views reported but the main cycle did not take names a view that is gone.
+    DangerObjectsView = nullptr;
+    DangerObjectsCount = 0;
+    DangerResultsPending = false;
     delete g_MapManager;
     g_MapManager = nullptr;
     delete WeatherManager;

@@ -15,6 +15,7 @@
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "mainwindow/CursorModes.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
@@ -70,6 +71,8 @@ protected:
         SettingsApplyGuard = -1;
         ExitInProgress = false;
         ResetOwnShip();
+        // A new main window starts with its tool buttons up (a bearing tool left on takes every click).
+        ChartTools = {};
         // As before the start-up detects the chart kit: no display presets read.
         ChartKitVersion = kUnknownChartKitVersion;
         for (TMapViewingGroup& tree : ViewingGroupPresets)
