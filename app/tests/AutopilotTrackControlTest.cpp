@@ -504,7 +504,8 @@ TEST_F(AutopilotTrackControlTest, TemporaryRouteSendsItsFirstTurnPlainOnTheRadar
         while (radar.hasPendingDatagrams()) {
             QByteArray d(static_cast<qsizetype>(radar.pendingDatagramSize()), '\0');
             radar.readDatagram(d.data(), d.size());
-            if (d.startsWith("$PAESC,") && d.contains(",L*")) // not the empty route's end
+            // Not the empty route's end, nor a turn sent before the own position was known.
+            if (d.startsWith("$PAESC,") && !d.startsWith("$PAESC,,") && d.contains(",L*"))
                 centre = d.toStdString();
         }
         return !centre.empty();
