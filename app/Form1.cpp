@@ -134,6 +134,12 @@ TForm1::TForm1()
     CreateNetworkLinks();
     CreateStationFileTransfer();
     CreateUserObjectTools();
+    CreateChartInformation();
+    CreateTargetsRadar();
+    CreateNetworkInput450();
+    CreateChartLibrary();
+    CreateChartLoading();
+    CreateWeatherDisplay();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

@@ -1160,6 +1160,36 @@ public:
     QSpinBox* udTimeZone = nullptr;
     QLineEdit* edTimeZone = nullptr;
 
+    // --- Chart information on the chart (overlays/): lights, static layer, lat/lon grid, notices, legend, INT-1 dictionary.
+    void CreateChartInformation();
+    void LoadChartInformationInitials();
+    void ChartInformationSecondTick();
+
+    // --- Targets and radar (targets/): radar targets, association, target windows, past tracks, simulated targets, radar overlay.
+    void CreateTargetsRadar();
+    void LoadTargetsRadarInitials();
+    void TargetsRadarSecondTick();
+
+    // --- IEC 61162-450 network input (net450/): capture, validation, queues, the network input window.
+    void CreateNetworkInput450();
+    void LoadNetworkInput450Initials();
+    void NetworkInput450SecondTick();
+
+    // --- Chart library (chartlibrary/): library window, catalogue outlines, removable media, manual updates.
+    void CreateChartLibrary();
+    void LoadChartLibraryInitials();
+    void ChartLibrarySecondTick();
+
+    // --- Chart loading (chartloader/): multi-media sets, listings, finalising, certificates, update monitor.
+    void CreateChartLoading();
+    void LoadChartLoadingInitials();
+    void ChartLoadingSecondTick();
+
+    // --- Weather display (weather/): forecast files, the weather layer, read-outs, the weather window.
+    void CreateWeatherDisplay();
+    void LoadWeatherDisplayInitials();
+    void WeatherDisplaySecondTick();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

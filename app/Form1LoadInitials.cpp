@@ -118,6 +118,12 @@ void TForm1::ApplySettingsToControls()
     LoadNetworkLinksInitials();
     LoadStationFileTransferInitials();
     LoadUserObjectToolsInitials();
+    LoadChartInformationInitials();
+    LoadTargetsRadarInitials();
+    LoadNetworkInput450Initials();
+    LoadChartLibraryInitials();
+    LoadChartLoadingInitials();
+    LoadWeatherDisplayInitials();
     ArrangeForScreenSize();
 }
 

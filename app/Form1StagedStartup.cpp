@@ -113,6 +113,12 @@ void TForm1::iTimers1Timer3(QObject*)
     NetworkLinksSecondTick();
     StationFileTransferSecondTick();
     UserObjectToolsSecondTick();
+    ChartInformationSecondTick();
+    TargetsRadarSecondTick();
+    NetworkInput450SecondTick();
+    ChartLibrarySecondTick();
+    ChartLoadingSecondTick();
+    WeatherDisplaySecondTick();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
 }
