@@ -50,6 +50,7 @@ public:
     // Rows 1-3 (btnLop1Click) or 4-6 (btnLop4Click) armed or cancelled as their buttons stand.
     void btnLop1Click(bool program);
     void btnLop4Click(bool program);
+    void LopGroupClick(int first, bool releaseOwnButton);
     // Finishes the LOP named by LopCaptureState; age in days.
     void StampLopTime(double ageDays);
     // The LOP's age (index 0-5) from its typed time.

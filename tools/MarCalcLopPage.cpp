@@ -274,7 +274,21 @@ void TMarCalc::HideLopEntryPanels()
 
 void TMarCalc::btnLop1Click(bool program)
 {
-    const int first = 0;
+    LopGroupClick(0, true);
+    if (!program)
+        for (QPushButton* b : {btnAutoLop, btnAutoLop2})
+            b->setChecked(false);
+}
+
+void TMarCalc::btnLop4Click(bool)
+{
+    LopGroupClick(3, false);
+}
+
+// Rows first..first+2 armed by the button down among them; none down cancels a line of this group waiting
+// for its point, and the other group's buttons come up.
+void TMarCalc::LopGroupClick(int first, bool releaseOwnButton)
+{
     int down = 0;
     for (int i = first; i < first + 3; ++i)
         if (btnLop[i]->isChecked())
@@ -289,9 +303,10 @@ void TMarCalc::btnLop1Click(bool program)
             if (Form1)
                 Form1->BearingExecute(nullptr);
             HideLopEntryPanels();
-            if (n <= 3) {
+            if (n > first && n <= first + 3) {
                 LopTable.pointA[n - 1].lat = 0;
-                btnLop[n - 1]->setChecked(false);
+                if (releaseOwnButton)
+                    btnLop[n - 1]->setChecked(false);
                 ckLop[n - 1]->setChecked(false);
                 pnVal[n - 1]->clear();
                 edTime[n - 1]->clear();
@@ -300,41 +315,8 @@ void TMarCalc::btnLop1Click(bool program)
         }
         LopCaptureState = 0;
     }
-    for (int i = 3; i < 6; ++i)
-        btnLop[i]->setChecked(false);
-    if (!program)
-        for (QPushButton* b : {btnAutoLop, btnAutoLop2})
-            b->setChecked(false);
-    ChartTools.positionLineStep = LopCaptureState;
-}
-
-void TMarCalc::btnLop4Click(bool)
-{
-    int down = 0;
-    for (int i = 3; i < 6; ++i)
-        if (btnLop[i]->isChecked())
-            down = i + 1;
-    if (down != 0) {
-        LopCaptureState = static_cast<std::uint8_t>(down);
-    } else {
-        if (LopCaptureState >= 7 && LopCaptureState <= 12) {
-            const int n = LopCaptureState - 6;
-            ReleaseBearingButtons();
-            LopTable.plainMark[n - 1] = false;
-            if (Form1)
-                Form1->BearingExecute(nullptr);
-            HideLopEntryPanels();
-            if (n >= 4) {
-                LopTable.pointA[n - 1].lat = 0;
-                ckLop[n - 1]->setChecked(false);
-                pnVal[n - 1]->clear();
-                edTime[n - 1]->clear();
-                pnAge[n - 1]->clear();
-            }
-        }
-        LopCaptureState = 0;
-    }
-    for (int i = 0; i < 3; ++i)
+    const int other = first == 0 ? 3 : 0;
+    for (int i = other; i < other + 3; ++i)
         btnLop[i]->setChecked(false);
     ChartTools.positionLineStep = LopCaptureState;
 }
