@@ -291,20 +291,8 @@ void TTideWin::UpdateCurves()
     m_lastTime = t;
     if (!m_currentShown)
         SetPanelColour(palette().color(QPalette::WindowText));
-    if (PageControlTide->currentWidget() == TabSheetTide) {
-        if (FAILED(
-                m_heightCalculator->SetDateTime(m_diagramYear, m_diagramMonth, m_diagramDay, m_diagramHours)))
-            return;
-        ShowTideValues();
-        DrawTideCurve();
-    } else {
-        if (FAILED(
-                m_streamCalculator->SetDateTime(m_diagramYear, m_diagramMonth, m_diagramDay, m_diagramHours)))
-            return;
-        ShowStreamValues(true);
-        DrawStreamCurve();
-    }
-    m_currentShown = true;
+    if (ShowPageValues(true))
+        m_currentShown = true;
 }
 
 void TTideWin::ShowTideValues()
@@ -425,18 +413,30 @@ void TTideWin::ShowCurrentValues()
     if (m_currentShown || !HoldsCalculators())
         return;
     SetPanelColour(palette().color(QPalette::WindowText));
+    if (ShowPageValues(false))
+        m_currentShown = true;
+}
+
+// The shown page's values at the diagram time, with its curve redrawn when asked; false where the
+// calculator refuses the time.
+bool TTideWin::ShowPageValues(bool withCurve)
+{
     if (PageControlTide->currentWidget() == TabSheetTide) {
         if (FAILED(
                 m_heightCalculator->SetDateTime(m_diagramYear, m_diagramMonth, m_diagramDay, m_diagramHours)))
-            return;
+            return false;
         ShowTideValues();
+        if (withCurve)
+            DrawTideCurve();
     } else {
         if (FAILED(
                 m_streamCalculator->SetDateTime(m_diagramYear, m_diagramMonth, m_diagramDay, m_diagramHours)))
-            return;
-        ShowStreamValues(false);
+            return false;
+        ShowStreamValues(withCurve);
+        if (withCurve)
+            DrawStreamCurve();
     }
-    m_currentShown = true;
+    return true;
 }
 
 void TTideWin::SetDiagramColors(const QColor& c1, const QColor& c2, const QColor& c3, const QColor& c4,

@@ -97,6 +97,7 @@ private:
     void SetPanelColour(const QColor& colour);
     void ShowTideValues();
     void ShowStreamValues(bool setVisibility);
+    bool ShowPageValues(bool withCurve);
     void DrawTideCurve();
     void DrawStreamCurve();
     void SwitchTimeBase(bool gmt);
