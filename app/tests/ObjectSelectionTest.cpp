@@ -4,11 +4,14 @@
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
 #include "userdb/DbObjDlg.h"
+#include "userdb/DlgCopy.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/UserPointStore.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <fstream>
 
@@ -207,6 +210,55 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
                                          .arg(QDir::toNativeSeparators(QString::fromStdString(DataFile(c.written)))));
         QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
     }
+}
+
+// An imported route older than its stored twin is asked about in the "Replace ?" window; "Yes" replaces it.
+TEST_F(ObjectSelectionTest, AnOlderImportedTwinIsReplacedOnlyWhenTheOperatorSaysSo)
+{
+    TDlgCopy dialog;
+    DlgCopy = &dialog; // the window the program creates
+    const std::string newer = DataFile("Newer.lst");
+    std::ofstream(newer, std::ios::binary) << "$PVRKR,0,0,010324 1230 Fjord\n"
+                                              "$PVRKP,9,5901.954,N,01029.192,E,0,0,0,0,L,N,0\n";
+    const std::string older = DataFile("Older.lst");
+    std::ofstream(older, std::ios::binary) << "$PVRKR,0,0,010323 1230 Fjord\n"
+                                              "$PVRKP,9,5901.954,N,01029.192,E,0,0,0,0,L,N,0\n";
+    auto importThrough = [&](const std::string& path) {
+        SetOpenDialogHandler([path](TOpenDialog& d) {
+            d.FileName = QString::fromStdString(path);
+            return true;
+        });
+        if (!DbObjDlg->isVisible())
+            PickFromList();
+        QTest::mouseClick(DbObjDlg->btnImport, Qt::LeftButton);
+    };
+    importThrough(newer);
+    std::vector<UserObjectRecord> stored = ObjectsOfKind(kObjRoute);
+    ASSERT_EQ(stored.size(), 1u);
+    const std::uint32_t newerTime = stored[0].time;
+
+    struct Case {
+        const char* button;
+        bool replaced;
+    };
+    for (const Case c : {Case{"btnNo", false}, Case{"btnYes", true}}) {
+        SCOPED_TRACE(c.button);
+        QString caption;
+        QTimer::singleShot(0, &dialog, [&] {
+            caption = dialog.windowTitle();
+            SavePicture(&dialog, "ObjectSelectionReplace.png");
+            dialog.findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+        });
+        if (DbObjDlg->isVisible())
+            QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
+        ClearRoute(PrimaryRoute);
+        importThrough(older);
+        EXPECT_EQ(caption, QStringLiteral("Replace route %1").arg(stored[0].id));
+        const std::vector<UserObjectRecord> now = ObjectsOfKind(kObjRoute);
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_EQ(now[0].time < newerTime, c.replaced);
+    }
+    DlgCopy = nullptr;
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdlib>
@@ -180,6 +181,26 @@ TEST_F(UserObjectToolsTest, SymbolsArePlacedMovedAndDeletedWithTheSymbolBar)
     EXPECT_TRUE(bar->isVisible());
     Click(Form1->btnSyOk);
     EXPECT_FALSE(bar->isVisible());
+}
+
+// Every button of both bars shows a picture: the captions ("sy_del" ...) only name the commands.
+TEST_F(UserObjectToolsTest, EveryBarButtonShowsAPicture)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (QPushButton* TSymbDlg::*edit : {&TSymbDlg::btnEditSymb, &TSymbDlg::btnEditLine}) {
+        ASSERT_NO_FATAL_FAILURE(OpenBar(edit));
+        QFrame* bar = edit == &TSymbDlg::btnEditSymb ? Form1->SymbBar : Form1->LineBar;
+        ASSERT_TRUE(bar->isVisible());
+        const auto buttons = bar->findChildren<QToolButton*>();
+        ASSERT_GT(buttons.size(), 10);
+        for (QToolButton* b : buttons) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_FALSE(b->icon().isNull());
+            EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        }
+        SaveScreen(bar, edit == &TSymbDlg::btnEditSymb ? "user_symbol_bar_pictures.png" : "user_line_bar_pictures.png");
+    }
 }
 
 TEST_F(UserObjectToolsTest, TheSymbolSelectionGivesTheChosenButtonANewSymbol)
