@@ -37,7 +37,8 @@ void Moving(QPainter& p, double s)
 void Tick(QPainter& p, double s)
 {
     p.setPen(QPen(QColor(0, 140, 0), s / 8));
-    p.drawPolyline(QPolygonF({QPointF(s * 0.2, s * 0.55), QPointF(s * 0.42, s * 0.78), QPointF(s * 0.8, s * 0.25)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(s * 0.2, s * 0.55), QPointF(s * 0.42, s * 0.78), QPointF(s * 0.8, s * 0.25)}));
 }
 
 void List(QPainter& p, double s)
@@ -65,8 +66,8 @@ void Polygon(QPainter& p, double s)
 {
     p.setPen(QPen(Qt::black, s / 12));
     p.setBrush(QColor(160, 160, 160));
-    p.drawPolygon(QPolygonF({QPointF(s * 0.2, s * 0.75), QPointF(s * 0.35, s * 0.2), QPointF(s * 0.8, s * 0.35),
-                             QPointF(s * 0.7, s * 0.8)}));
+    p.drawPolygon(QPolygonF({QPointF(s * 0.2, s * 0.75), QPointF(s * 0.35, s * 0.2),
+                             QPointF(s * 0.8, s * 0.35), QPointF(s * 0.7, s * 0.8)}));
 }
 
 void Circle(QPainter& p, double s)

@@ -21,8 +21,8 @@ QString ConfirmRouteFileName(QWidget* owner, const QString& chosen, const QStrin
         QStringLiteral("You have specified filename '%1', but have selected the filetype '%2'.\n\n"
                        "Do you want the filename changed to '%3 instead?")
             .arg(QFileInfo(chosen).fileName(), filterCaption, QFileInfo(changed).fileName());
-    if (ShowMessageBox(owner, question, QStringLiteral("Change route filename?"), MB_YESNO | MB_ICONQUESTION) ==
-        IDYES)
+    if (ShowMessageBox(owner, question, QStringLiteral("Change route filename?"),
+                       MB_YESNO | MB_ICONQUESTION) == IDYES)
         return changed;
     return chosen;
 }

@@ -54,7 +54,8 @@ constexpr int kDroppedRows = 40;
 
 const char* const kExportFilter =
     "Dravn LST file (*.lst)|*.lst|Excel CSV file (*.csv)|*.csv|PDF file (*.pdf)|*.pdf";
-const char* const kExportCaptions[] = {"Dravn LST file (*.lst)", "Excel CSV file (*.csv)", "PDF file (*.pdf)"};
+const char* const kExportCaptions[] = {"Dravn LST file (*.lst)", "Excel CSV file (*.csv)",
+                                       "PDF file (*.pdf)"};
 const char* const kExportExtensions[] = {".lst", ".csv", ".pdf"};
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption)
@@ -190,7 +191,8 @@ bool TDbObjDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lbListObj && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) && btnSelect->isEnabled()) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) &&
+            btnSelect->isEnabled()) {
             btnSelectClick(false);
             return true;
         }
@@ -428,9 +430,11 @@ void TDbObjDlg::btnExportClick()
     bool written = false;
     if (type == kListFileCsv) {
         QSaveFile file(path);
-        const std::string table = RouteCsvText(route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1));
+        const std::string table =
+            RouteCsvText(route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1));
         written = file.open(QIODevice::WriteOnly) &&
-                  file.write(table.data(), static_cast<qint64>(table.size())) == static_cast<qint64>(table.size()) &&
+                  file.write(table.data(), static_cast<qint64>(table.size())) ==
+                      static_cast<qint64>(table.size()) &&
                   file.commit();
         if (DlgFileEdit)
             DlgFileEdit->fileType = kListFileCsv;
@@ -446,6 +450,6 @@ void TDbObjDlg::btnExportClick()
     if (!written)
         return;
     const QString said = FromCp1252(LanguageText("AuxText", 40, "The route has been saved as"));
-    ShowMessageBox(this, QStringLiteral("%1 %2").arg(said, QDir::toNativeSeparators(path)), QStringLiteral("Saved"),
-                   MB_OK);
+    ShowMessageBox(this, QStringLiteral("%1 %2").arg(said, QDir::toNativeSeparators(path)),
+                   QStringLiteral("Saved"), MB_OK);
 }

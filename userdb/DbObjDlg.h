@@ -1,5 +1,5 @@
-// "Select by name/id": the stored routes, tracks or lines in a list, sorted or searched, chosen into the route
-// slot, the track selection or the important line; routes are imported and exported from here.
+// "Select by name/id": the stored routes, tracks or lines in a list, sorted or searched, chosen into the
+// route slot, the track selection or the important line; routes are imported and exported from here.
 #pragma once
 
 #include "userdb/RouteSelectRows.h"

@@ -379,7 +379,8 @@ void TQueryDlg::StoreNote()
     const std::string composed = ComposeObjectNote(parts, tags);
     DbObj.SaveObjectNotes(PickedObjectRecord.id, NotePart(), composed);
     if (PickedObjectRecord.kind == kObjRoute && CurrentRoute)
-        CopyRouteNoteToMemory(*CurrentRoute, PickedObjectRecord.id, UserPick.pickedPointIndex, parts, tags, composed);
+        CopyRouteNoteToMemory(*CurrentRoute, PickedObjectRecord.id, UserPick.pickedPointIndex, parts, tags,
+                              composed);
     notesModified_ = false;
 }
 

@@ -19,8 +19,8 @@ std::uint32_t NoteChartScale(const std::string& note)
     return static_cast<std::uint32_t>(scale);
 }
 
-void CopyRouteNoteToMemory(R_typ& route, std::int32_t id, int index, const ObjectNoteParts& parts, bool routeTags,
-                           const std::string& composed)
+void CopyRouteNoteToMemory(R_typ& route, std::int32_t id, int index, const ObjectNoteParts& parts,
+                           bool routeTags, const std::string& composed)
 {
     if (route.id != static_cast<std::uint32_t>(id) || index < 0 || index >= kRouteSlotCount)
         return;

@@ -14,5 +14,5 @@ std::uint32_t NoteChartScale(const std::string& note);
 
 // For the route in `route` (when it is route `id`): the route's tags when `routeTags`, the waypoint's free
 // text and the note's chart scale at waypoint `index` (0-based); the route is marked changed.
-void CopyRouteNoteToMemory(R_typ& route, std::int32_t id, int index, const ObjectNoteParts& parts, bool routeTags,
-                           const std::string& composed);
+void CopyRouteNoteToMemory(R_typ& route, std::int32_t id, int index, const ObjectNoteParts& parts,
+                           bool routeTags, const std::string& composed);

@@ -11,12 +11,12 @@
 struct RouteSelectRow {
     std::string name; // an unnamed route: 0xE5 and its id as "%9d"
     std::string from, to, owner, tag, sw;
-    std::uint32_t time = 0;               // creation time, seconds since 1970
-    double fromDistance = 0.0;            // NM from the chart centre to the first waypoint
-    double toDistance = 0.0;              // ... to the last point
-    double passingDistance = 99999.0;     // least NM from the chart centre to any point
-    double length = 0.0;                  // NM
-    int count = 0;                        // stored waypoint count
+    std::uint32_t time = 0;           // creation time, seconds since 1970
+    double fromDistance = 0.0;        // NM from the chart centre to the first waypoint
+    double toDistance = 0.0;          // ... to the last point
+    double passingDistance = 99999.0; // least NM from the chart centre to any point
+    double length = 0.0;              // NM
+    int count = 0;                    // stored waypoint count
     std::int32_t id = 0;
     int listIndex = -1; // its line in the list, -1 when not listed
 };

@@ -192,9 +192,11 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
         ASSERT_NO_FATAL_FAILURE(ChooseLine(0, Qt::Key_Return)); // Imported
         ASSERT_TRUE(DbObjDlg->btnExport->isEnabled());
         SetSaveDialogHandler([&](TSaveDialog& dialog) {
-            EXPECT_EQ(dialog.Filter, QStringLiteral("Dravn LST file (*.lst)|*.lst|Excel CSV file (*.csv)|*.csv|"
-                                                    "PDF file (*.pdf)|*.pdf"));
-            EXPECT_TRUE(dialog.FileName.contains(QStringLiteral("Imported."))) << dialog.FileName.toStdString();
+            EXPECT_EQ(dialog.Filter,
+                      QStringLiteral("Dravn LST file (*.lst)|*.lst|Excel CSV file (*.csv)|*.csv|"
+                                     "PDF file (*.pdf)|*.pdf"));
+            EXPECT_TRUE(dialog.FileName.contains(QStringLiteral("Imported.")))
+                << dialog.FileName.toStdString();
             dialog.FileName = QString::fromStdString(DataFile(c.typed));
             dialog.FilterIndex = c.filter;
             return true;
@@ -206,8 +208,9 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
         EXPECT_EQ(written.substr(0, std::strlen(c.starts)), c.starts);
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes.back().caption, QStringLiteral("Saved"));
-        EXPECT_EQ(boxes.back().text, QStringLiteral("The route has been saved as %1")
-                                         .arg(QDir::toNativeSeparators(QString::fromStdString(DataFile(c.written)))));
+        EXPECT_EQ(boxes.back().text,
+                  QStringLiteral("The route has been saved as %1")
+                      .arg(QDir::toNativeSeparators(QString::fromStdString(DataFile(c.written)))));
         QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
     }
 }

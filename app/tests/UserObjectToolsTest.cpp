@@ -199,7 +199,8 @@ TEST_F(UserObjectToolsTest, EveryBarButtonShowsAPicture)
             EXPECT_FALSE(b->icon().isNull());
             EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
         }
-        SaveScreen(bar, edit == &TSymbDlg::btnEditSymb ? "user_symbol_bar_pictures.png" : "user_line_bar_pictures.png");
+        SaveScreen(bar, edit == &TSymbDlg::btnEditSymb ? "user_symbol_bar_pictures.png"
+                                                       : "user_line_bar_pictures.png");
     }
 }
 

@@ -40,8 +40,9 @@ bool TSaveDialog::Execute(QWidget* owner)
         return false;
     const QStringList filters = ToolkitFilter(Filter).split(QStringLiteral(";;"));
     QString selected = filters.value(FilterIndex - 1);
-    const QString chosen = QFileDialog::getSaveFileName(owner, Title, FileName, filters.join(QStringLiteral(";;")),
-                                                        &selected, QFileDialog::DontResolveSymlinks);
+    const QString chosen =
+        QFileDialog::getSaveFileName(owner, Title, FileName, filters.join(QStringLiteral(";;")), &selected,
+                                     QFileDialog::DontResolveSymlinks);
     if (chosen.isEmpty())
         return false;
     FileName = chosen;

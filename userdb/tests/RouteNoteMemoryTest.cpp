@@ -13,9 +13,15 @@ TEST(RouteNoteMemoryTest, ChartScaleOfANote)
         const char* note;
         std::uint32_t scale;
     } cases[] = {
-        {"Scale 1:25000\r\nnarrow", 25000}, {"scale 1:1000", 1000},  {"Xcale 1:500000", 500000},
-        {"Scale 1:500", 0},                 {"Scale 1:600000", 0},   {"Scale 1:999", 0},
-        {"Scale 1:", 0},                    {" Scale 1:25000", 0},   {"", 0},
+        {"Scale 1:25000\r\nnarrow", 25000},
+        {"scale 1:1000", 1000},
+        {"Xcale 1:500000", 500000},
+        {"Scale 1:500", 0},
+        {"Scale 1:600000", 0},
+        {"Scale 1:999", 0},
+        {"Scale 1:", 0},
+        {" Scale 1:25000", 0},
+        {"", 0},
         {"Scale 1:99999999999999", 0},
     };
     for (const auto& c : cases)
