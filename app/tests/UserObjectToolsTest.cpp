@@ -42,7 +42,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -534,7 +536,8 @@ TEST_F(UserObjectToolsTest, TheImportantLineIsChosenFromTheLineList)
 {
     PrepareDemoHome();
     ASSERT_NO_FATAL_FAILURE(Start());
-    auto* list = new TDbObjDlg();
+    const auto window = std::make_unique<TDbObjDlg>();
+    TDbObjDlg* list = window.get();
     std::int32_t coast = 0;
     for (const char* name : {"Reef edge", "Coast"}) {
         UserObjectRecord r{};
@@ -585,7 +588,6 @@ TEST_F(UserObjectToolsTest, TheImportantLineIsChosenFromTheLineList)
     const QByteArray text = listing.readAll();
     EXPECT_TRUE(text.contains("\r\n001: ")) << text.toStdString();
     EXPECT_TRUE(text.contains("\r\n002: "));
-    delete list;
 }
 
 } // namespace
