@@ -21,6 +21,7 @@
 #include "routes/UserDataState.h"
 #include "settings/TranslatedMessage.h"
 #include "userdb/RoutePointStore.h"
+#include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 
@@ -347,6 +348,8 @@ void TDbObjDlg::btnSelectClick(bool reversed)
     const int line = lbListObj->currentIndex();
     if (line < 0)
         return;
+    // A route appended reversed is named with the button's caption, in the language shown.
+    RetourCaption = ToCp1252(btnRetour->text());
     if (SelectionListState == kStateRoutes + kFilled) {
         // The row listed on that line: a search lists only some rows, in their sorted order.
         const auto row = std::find_if(rows_.begin(), rows_.end(),
