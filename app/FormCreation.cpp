@@ -28,6 +28,7 @@
 #include "tools/PiracyInfo.h"
 #include "tools/SupplementaryDlg.h"
 #include "tools/TideWin.h"
+#include "userdb/DbObjDlg.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/SymbDlg.h"
 #include "userdb/QueryDlg.h"
@@ -188,6 +189,11 @@ QWidget* CreateQueryDlg()
     return new TQueryDlg();
 }
 
+QWidget* CreateDbObjDlg()
+{
+    return new TDbObjDlg();
+}
+
 QWidget* CreateDefaultsWin()
 {
     DefaultsWin = new TDefaultsWin();
@@ -203,7 +209,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"SymbDlg", "TSymbDlg", CreateSymbDlg},                 // display filter of user symbols and lines
     {"ArpaDlg", "TArpaDlg", nullptr},                       // target data and AIS messages
     {"TrackDlg", "TTrackDlg", nullptr},                     // past track
-    {"DbObj", "TDbObj", nullptr},                           // selection of user objects by name or number
+    {"DbObj", "TDbObj", CreateDbObjDlg},                    // selection of user objects by name or number
     {"QueryDlg", "TQueryDlg", CreateQueryDlg},              // information on a picked object
     {"PositionDlg", "TPositionDlg", CreatePositionDlg},     // position entry
     {"SimDlg", "TSimDlg", nullptr},                         // simulated targets

@@ -50,6 +50,24 @@ void ShowObjectsOfNow()
     ShowObjectsStampedNow(static_cast<std::uint32_t>(TickTime));
 }
 
+// One of the symbol bar's three modes armed: its button alone down, the chart clicks set for it.
+enum class SymbolMode { Delete, Edit, Draw };
+
+void ArmSymbolMode(QWidget* bar, const char* button, SymbolMode mode)
+{
+    OnlyDown(bar, {"btnSyDel", "btnSyEdit", "btnSyDraw"}, button);
+    EditModeActive = true;
+    SymbolDrawMode = mode == SymbolMode::Draw;
+    SymbolEditMode = mode == SymbolMode::Edit;
+    CursorActionMode = mode == SymbolMode::Delete ? 5 : 0;
+    if (mode == SymbolMode::Delete)
+        ChartRedrawPending = true;
+    if (mode == SymbolMode::Edit)
+        InfoPromptPending = false;
+    if (mode == SymbolMode::Draw)
+        ShowObjectsOfNow();
+}
+
 void SyncLineEntry()
 {
     ChartTools.lineBarVisible = Form1 && Form1->LineBar && Form1->LineBar->isVisible();
@@ -79,31 +97,17 @@ void BarOpened(TForm1& f, int paletteGroup)
 
 void TForm1::sy_delExecute(QObject*)
 {
-    OnlyDown(SymbBar, {"btnSyEdit", "btnSyDraw"}, "btnSyDel");
-    EditModeActive = true;
-    SymbolDrawMode = SymbolEditMode = false;
-    CursorActionMode = 5;
-    ChartRedrawPending = true;
+    ArmSymbolMode(SymbBar, "btnSyDel", SymbolMode::Delete);
 }
 
 void TForm1::sy_editExecute(QObject*)
 {
-    OnlyDown(SymbBar, {"btnSyDel", "btnSyDraw"}, "btnSyEdit");
-    EditModeActive = true;
-    SymbolEditMode = true;
-    SymbolDrawMode = false;
-    CursorActionMode = 0;
-    InfoPromptPending = false;
+    ArmSymbolMode(SymbBar, "btnSyEdit", SymbolMode::Edit);
 }
 
 void TForm1::sy_drawExecute(QObject*)
 {
-    OnlyDown(SymbBar, {"btnSyDel", "btnSyEdit"}, "btnSyDraw");
-    EditModeActive = true;
-    SymbolDrawMode = true;
-    SymbolEditMode = false;
-    CursorActionMode = 0;
-    ShowObjectsOfNow();
+    ArmSymbolMode(SymbBar, "btnSyDraw", SymbolMode::Draw);
 }
 
 void TForm1::SyOkExecute(QObject*)

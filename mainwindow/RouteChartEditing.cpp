@@ -461,6 +461,27 @@ void RouteSelected(TForm1& form, const CursorClick& click)
 
 } // namespace
 
+void TakeListedRoute(TForm1& form, std::int32_t id, bool forward)
+{
+    R_typ& route = Route();
+    UserObjectRecord r{};
+    if (!DbObj.ReadObject(kObjRoute, id, &r))
+        return;
+    // As a pick on the chart leaves it: the slot names the chosen route.
+    route.id = static_cast<std::uint32_t>(id);
+    if (r.name[0])
+        std::snprintf(route.name, sizeof route.name, "%.30s", r.name);
+    else
+        std::snprintf(route.name, sizeof route.name, "id: %ld", static_cast<long>(id));
+    ObjectFound = true;
+    CursorClick click;
+    click.sender = forward ? &form : nullptr;
+    RouteSelected(form, click);
+    // The pick is taken, as after a click on the chart.
+    ObjectFound = false;
+    EditedObjectKind = 0;
+}
+
 void RefreshRouteScreenPoints(R_typ& route)
 {
     if (!g_map)

@@ -10,6 +10,10 @@ class TForm1;
 // Installs the route rows of the cursor action (drawing, editing, finishing, waypoint deletion).
 void InstallRouteEditingRows(TForm1& form);
 
+// A stored route chosen from the selection window's list, taken into the slot as a pick on the chart takes
+// it: forward ("Select") or reversed ("Retour").
+void TakeListedRoute(TForm1& form, std::int32_t id, bool forward);
+
 // The edited route's geometry computed again and, when there is one, the waypoint editor told.
 void RecomputeEditedRoute();
 // Screen points of the route's waypoints from the main view.

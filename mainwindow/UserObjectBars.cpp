@@ -4,6 +4,7 @@
 #include "app/UiColours.h"
 #include "common/Colours.h"
 #include "mainwindow/ScaleControls.h"
+#include "mainwindow/UserObjectBarGlyphs.h"
 #include "mainwindow/UserObjectSymbols.h"
 #include "overlays/OverlayPrimitives.h"
 
@@ -57,6 +58,11 @@ PressButton* NewButton(QFrame* bar, QGridLayout* grid, int& cell, const char* na
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedHeight(22);
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The caption names the command; the button shows its picture.
+    if (const QIcon glyph = BarGlyph(caption, kIconSize); !glyph.isNull()) {
+        button->setIcon(glyph);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     grid->addWidget(button, cell / 2, cell % 2);
     ++cell;
     return button;

@@ -8,6 +8,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteCsvTable.h"
+#include "routes/RouteFileName.h"
 #include "routes/RouteLstFile.h"
 #include "routes/RouteRecords.h"
 #include "settings/TranslatedMessage.h"
@@ -47,13 +48,6 @@ bool WriteBytes(const QString& path, const std::string& bytes)
         return false;
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     return file.commit();
-}
-
-QString WithExtension(const QString& path, const char* extension)
-{
-    const QFileInfo info(path);
-    const QString base = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
-    return base + QString::fromLatin1(extension);
 }
 
 // The save dialog lives while it is open: it prompts before overwriting and leaves the current folder.
@@ -258,16 +252,9 @@ void TDlgFileEdit::SaveRouteList()
         return;
     QString chosen = SaveDialog->selectedFiles().front();
     const int filter = static_cast<int>(filters.indexOf(SaveDialog->selectedNameFilter())) + 1;
-    if (filter >= 1 && RouteListFileTypeOf(chosen) != filter) {
-        const QString changed = WithExtension(chosen, kRouteExtensions[filter - 1]);
-        const QString question =
-            QStringLiteral("You have specified filename '%1', but have selected the filetype '%2'.\n\n"
-                           "Do you want the filename changed to '%3 instead?")
-                .arg(QFileInfo(chosen).fileName(), filters[filter - 1], QFileInfo(changed).fileName());
-        if (ShowMessageBox(this, question, QStringLiteral("Change route filename?"),
-                           MB_YESNO | MB_ICONQUESTION) == IDYES)
-            chosen = changed;
-    }
+    if (filter >= 1)
+        chosen = ConfirmRouteFileName(this, chosen, filters[filter - 1],
+                                      QString::fromLatin1(kRouteExtensions[filter - 1]));
     TextWindow.path = chosen.toStdString();
     const int kind = RouteListFileTypeOf(chosen);
     if (kind == kListFilePdf) {

@@ -1044,6 +1044,25 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"QueryDlg", "6", "QueryDlg", "FileBtn", P::Caption, 0, true},
     {"QueryDlg", "6b", "QueryDlg", "FileBtn", P::Caption, 0, true},
     {"QueryDlg", "7", "QueryDlg", "txName", P::Caption},
+    // [DbObj] the selection window "Select by name/id"; its label shows t1 or t2 as the sort mode is.
+    {"DbObj", "1", "DbObj", "", P::WindowCaption},
+    {"DbObj", "2", "DbObj", "rbSort", P::Caption},
+    {"DbObj", "3", "DbObj", "rbSearch", P::Caption},
+    {"DbObj", "4", "DbObj", "btnSelect", P::Caption},
+    {"DbObj", "5", "DbObj", "btnRetour", P::Caption},
+    {"DbObj", "6", "DbObj", "btnImport", P::Caption},
+    {"DbObj", "7", "DbObj", "btnExport", P::Caption},
+    {"DbObj", "8", "DbObj", "btnOK", P::Caption},
+    {"DbObj", "9a", "DbObj", "cmbSort", P::Item, 0},
+    {"DbObj", "9b", "DbObj", "cmbSort", P::Item, 1},
+    {"DbObj", "9c", "DbObj", "cmbSort", P::Item, 2},
+    {"DbObj", "9d", "DbObj", "cmbSort", P::Item, 3},
+    {"DbObj", "9e", "DbObj", "cmbSort", P::Item, 4},
+    {"DbObj", "10a", "DbObj", "cmbSearch", P::Item, 0},
+    {"DbObj", "10b", "DbObj", "cmbSearch", P::Item, 1},
+    {"DbObj", "10c", "DbObj", "cmbSearch", P::Item, 2},
+    {"DbObj", "10d", "DbObj", "cmbSearch", P::Item, 3},
+    {"DbObj", "10e", "DbObj", "cmbSearch", P::Item, 4},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1093,6 +1112,8 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"PiracyInfo", "21", -1, "Select None"},
     {"PiracyInfo", "22", -1, "Latest %d weeks"},
     {"dlgDBexport", "3", -1, "Database Status Export failed! (HR=0x%x)"},
+    {"DbObj", "t1", -1, "map center"},
+    {"DbObj", "t2", -1, "modified"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1278,6 +1299,10 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"QueryDlg", "ckFill", nullptr},
     {"QueryDlg", "OKBtn", nullptr},
     {"QueryDlg", "WpBtn", nullptr},
+    // The selection window's list holds stored names; its label and search text are set as it is used.
+    {"DbObj", "lbListObj", nullptr},
+    {"DbObj", "txTxt", nullptr},
+    {"DbObj", "edTxt", nullptr},
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
 #include "userdb/ObjectInfoText.h"
+#include "userdb/RouteNoteMemory.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"
@@ -375,7 +376,11 @@ void TQueryDlg::StoreNote()
     }
     parts.picture = PictureFile;
     parts.text = ToCrlf(ObjInfo->toPlainText());
-    DbObj.SaveObjectNotes(PickedObjectRecord.id, NotePart(), ComposeObjectNote(parts, tags));
+    const std::string composed = ComposeObjectNote(parts, tags);
+    DbObj.SaveObjectNotes(PickedObjectRecord.id, NotePart(), composed);
+    if (PickedObjectRecord.kind == kObjRoute && CurrentRoute)
+        CopyRouteNoteToMemory(*CurrentRoute, PickedObjectRecord.id, UserPick.pickedPointIndex, parts, tags,
+                              composed);
     notesModified_ = false;
 }
 

@@ -320,6 +320,7 @@ void TSymbDlg::btnEditLineClick()
 void TSymbDlg::btnSelectClick()
 {
     // The selection dialog in its important-line mode.
+    SelectionListState = 3;
     SetToolWindowVisible("DbObj", true);
     hide();
 }

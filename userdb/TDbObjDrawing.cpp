@@ -15,6 +15,7 @@
 #include "routes/RouteRecords.h"
 #include "userdb/CurrentUserObject.h"
 #include "userdb/RoutePointStore.h"
+#include "userdb/RouteSelectRows.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"
@@ -402,15 +403,8 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
             }
         }
 
-        if (SelectionListState == kind && (kind == kObjTrack || kind == kObjLine)) {
-            char line[96];
-            const double length = r.length / 10.0;
-            if (r.name[0])
-                std::snprintf(line, sizeof line, "%-30.30s%7.1f NM #%7d", r.name, length, r.id);
-            else
-                std::snprintf(line, sizeof line, "#%9d                    %7.1f NM", r.id, length);
-            SelectionListLines.emplace_back(line);
-        }
+        if (SelectionListState == kind && (kind == kObjTrack || kind == kObjLine))
+            SelectionListLines.push_back(ObjectListLine(r));
 
         // A hit ends a pass that picks, chooses or deletes.
         if (op >= kPassQuiet && UserPick.objectPicked)

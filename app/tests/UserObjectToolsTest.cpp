@@ -17,10 +17,13 @@
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "platform/win/ProgramFolder.h"
 #include "sensors/SerialPortTable.h"
+#include "userdb/DbObjDlg.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/SymbDlg.h"
 #include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectEntry.h"
 #include "userdb/UserPointStore.h"
@@ -29,15 +32,19 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -180,6 +187,27 @@ TEST_F(UserObjectToolsTest, SymbolsArePlacedMovedAndDeletedWithTheSymbolBar)
     EXPECT_TRUE(bar->isVisible());
     Click(Form1->btnSyOk);
     EXPECT_FALSE(bar->isVisible());
+}
+
+// Every button of both bars shows a picture: the captions ("sy_del" ...) only name the commands.
+TEST_F(UserObjectToolsTest, EveryBarButtonShowsAPicture)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (QPushButton* TSymbDlg::*edit : {&TSymbDlg::btnEditSymb, &TSymbDlg::btnEditLine}) {
+        ASSERT_NO_FATAL_FAILURE(OpenBar(edit));
+        QFrame* bar = edit == &TSymbDlg::btnEditSymb ? Form1->SymbBar : Form1->LineBar;
+        ASSERT_TRUE(bar->isVisible());
+        const auto buttons = bar->findChildren<QToolButton*>();
+        ASSERT_GT(buttons.size(), 10);
+        for (QToolButton* b : buttons) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_FALSE(b->icon().isNull());
+            EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        }
+        SaveScreen(bar, edit == &TSymbDlg::btnEditSymb ? "user_symbol_bar_pictures.png"
+                                                       : "user_line_bar_pictures.png");
+    }
 }
 
 TEST_F(UserObjectToolsTest, TheSymbolSelectionGivesTheChosenButtonANewSymbol)
@@ -500,6 +528,66 @@ TEST_F(UserObjectToolsTest, AnAlarmLineAheadRaisesTheDangerObjectAlert)
         ASSERT_NO_FATAL_FAILURE(shipAt(s.nm));
         EXPECT_EQ(alertActive(), s.alert);
     }
+}
+
+// The display filter's line button lists the stored lines in "Select by name/id"; the chosen one becomes the
+// important line, whose position list the print button then writes.
+TEST_F(UserObjectToolsTest, TheImportantLineIsChosenFromTheLineList)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto window = std::make_unique<TDbObjDlg>();
+    TDbObjDlg* list = window.get();
+    std::int32_t coast = 0;
+    for (const char* name : {"Reef edge", "Coast"}) {
+        UserObjectRecord r{};
+        r.kind = kObjLine;
+        r.id = DbObj.NewObjectId(kObjLine);
+        r.type = 2;
+        r.length = 15;
+        r.count = 2;
+        r.firstLat = DegreesToFileUnits(59.01);
+        r.firstLon = DegreesToFileUnits(10.5) + static_cast<std::int32_t>(std::strlen(name)); // starts differ
+        std::strncpy(r.name, name, sizeof r.name - 1);
+        ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
+        for (std::uint16_t n = 1; n <= 2; ++n) {
+            ObjectPointRecord p{};
+            p.objectId = r.id;
+            p.number = n;
+            p.lat = DegreesToFileUnits(59.0 + n * 0.01);
+            p.lon = DegreesToFileUnits(10.5);
+            ASSERT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
+        }
+        if (std::strcmp(name, "Coast") == 0)
+            coast = r.id;
+    }
+    Click(Form1->SymbolBtn);
+    ASSERT_TRUE(symbDlg->isVisible());
+    EXPECT_FALSE(symbDlg->btnPrint->isEnabled());
+    Click(symbDlg->btnSelect);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->btnImport->isEnabled()) << "routes only";
+    ASSERT_EQ(list->lbListObj->count(), 2);
+    EXPECT_EQ(list->lbListObj->itemText(0),
+              QStringLiteral("%1    1.5 NM #%2").arg(QStringLiteral("Coast"), -30).arg(coast, 7));
+    list->lbListObj->setFocus();
+    QTest::keyClick(list->lbListObj, Qt::Key_Home);
+    QTest::keyClick(list->lbListObj, Qt::Key_Return);
+    EXPECT_EQ(UserDrawSettings.importantLineId, coast);
+    Click(list->btnOK);
+    EXPECT_FALSE(list->isVisible());
+
+    Click(Form1->SymbolBtn);
+    if (!symbDlg->isVisible())
+        Click(Form1->SymbolBtn);
+    ASSERT_TRUE(symbDlg->isVisible());
+    ASSERT_TRUE(symbDlg->btnPrint->isEnabled());
+    Click(symbDlg->btnPrint);
+    QFile listing(PathUnder(ProgramFolderPath(), "log\\line.txt"));
+    ASSERT_TRUE(listing.open(QIODevice::ReadOnly));
+    const QByteArray text = listing.readAll();
+    EXPECT_TRUE(text.contains("\r\n001: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\r\n002: "));
 }
 
 } // namespace

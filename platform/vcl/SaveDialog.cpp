@@ -38,10 +38,15 @@ bool TSaveDialog::Execute(QWidget* owner)
         return Handler()(*this);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
-    const QString chosen = QFileDialog::getSaveFileName(owner, Title, FileName, ToolkitFilter(Filter),
-                                                        nullptr, QFileDialog::DontResolveSymlinks);
+    const QStringList filters = ToolkitFilter(Filter).split(QStringLiteral(";;"));
+    QString selected = filters.value(FilterIndex - 1);
+    const QString chosen =
+        QFileDialog::getSaveFileName(owner, Title, FileName, filters.join(QStringLiteral(";;")), &selected,
+                                     QFileDialog::DontResolveSymlinks);
     if (chosen.isEmpty())
         return false;
     FileName = chosen;
+    if (const qsizetype at = filters.indexOf(selected); at >= 0)
+        FilterIndex = static_cast<int>(at) + 1;
     return true;
 }

@@ -12,6 +12,7 @@ struct TSaveDialog {
     QString Title;
     // "Text file (*.txt)|*.txt": pairs of caption and pattern separated by '|'.
     QString Filter;
+    int FilterIndex = 1; // from 1: the filter offered first, and the one chosen after Execute
     QString FileName;
 
     // Asks for a file name (confirming an overwrite); true with FileName set when the operator accepts.

@@ -1,0 +1,66 @@
+// "Select by name/id": the stored routes, tracks or lines in a list, sorted or searched, chosen into the
+// route slot, the track selection or the important line; routes are imported and exported from here.
+#pragma once
+
+#include "userdb/RouteSelectRows.h"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class TDbObjDlg : public QDialog {
+public:
+    explicit TDbObjDlg(QWidget* owner = nullptr);
+    ~TDbObjDlg() override;
+
+    QLabel* txTxt;
+    QComboBox* cmbSort;
+    QComboBox* cmbSearch;
+    QLineEdit* edTxt;
+    QComboBox* lbListObj;
+    QPushButton* btnSelect;
+    QPushButton* btnRetour;
+    QPushButton* btnImport;
+    QPushButton* btnExport;
+    QPushButton* btnOK;
+    QRadioButton* rbSort;
+    QRadioButton* rbSearch;
+
+    void FormShow();
+    void FormHide();
+    void FillObjectList();
+    void UpdateFilterControls();
+    void rbSortClick();
+    void rbSearchClick();
+    void cmbSortSelect(int index);
+    void cmbSearchSelect(int index);
+    void edTxtChange();
+    void lbListObjSelect(int index);
+    // Select (forward) and Retour (reversed).
+    void btnSelectClick(bool reversed);
+    void btnOKClick();
+    void btnImportClick();
+    void btnExportClick();
+
+    const std::vector<RouteSelectRow>& Rows() const { return rows_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FillObjectLines();
+    std::vector<RouteSelectRow> rows_;
+    bool listDirty_ = false;
+    int sortMode_ = kSortName;
+};
+
+extern TDbObjDlg* DbObjDlg;
