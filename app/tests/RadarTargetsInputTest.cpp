@@ -1,0 +1,130 @@
+// A started program with one pseudo-terminal as position, AIS and radar 1 target port (TTD): the radar's
+// tracked target enters the target table where the AIS vessel of the same ship is, the radar's label ties
+// the two together so that only one is drawn, and clearing the label parts them again.
+#include "StartupFixture.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "chartengine/MapView.h"
+#include "devtools/demohome/DemoHome.h"
+#include "devtools/shipsim/AisSentences.h"
+#include "devtools/shipsim/RadarSentences.h"
+#include "devtools/shipsim/ShipSentences.h"
+#include "platform/serial/PseudoTerminal.h"
+#include "platform/vcl/IniFile.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SerialPortTable.h"
+#include "targets/TargetConnector.h"
+#include "targets/TargetDisplay.h"
+#include "targets/TargetReport.h"
+#include "targets/TargetSlotIndex.h"
+#include "targets/TargetTable.h"
+#include "targets/UpdateAisTarget.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <ctime>
+#include <functional>
+
+namespace {
+
+constexpr std::uint32_t kMmsi = 257000003;
+
+class RadarTargetsInputTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        ResetOwnShip();
+        ASSERT_TRUE(pty.IsValid());
+        PrepareDemoHomeWithSensor(pty.SlavePath());
+        IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAis + 1), 2);
+        ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotAis + 1), 0);
+        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotRadarTargets1 + 1), 2);
+        ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotRadarTargets1 + 1), kIdTtdTlb);
+    }
+    void TearDown() override
+    {
+        CloseComPorts();
+        ResetTargetTable();
+        TargetConnector.Clear();
+        StartupFixture::TearDown();
+    }
+    static bool TickUntil(const std::function<bool()>& done)
+    {
+        return testsupport::WaitUntil([&] {
+            Form1->iTimers1Timer1(nullptr);
+            return done();
+        });
+    }
+    PseudoTerminal pty;
+};
+
+TEST_F(RadarTargetsInputTest, RadarTargetJoinsAndLeavesTheAisTargetOfTheSameShip)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(TargetConnector.associationEnabled) << "radar 1 reports TTD";
+    SetupParameters.ais_btn_down = true;
+    SetupParameters.arpa1_btn_down = true;
+
+    const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 0.0};
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
+    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && LivePositionReceived; }));
+
+    // The vessel 1.5 NM east of the own ship, by AIS and by the radar.
+    shipsim::ShipState from = own;
+    from.courseDeg = 90.0;
+    from.speedKn = 1.5;
+    shipsim::ShipState vessel = shipsim::Advance(from, 3600.0);
+    vessel.courseDeg = vessel.headingDeg = 180.0;
+    vessel.speedKn = 10.0;
+    shipsim::RadarTarget radar;
+    radar.number = 5;
+    radar.rangeNm = 1.5;
+    radar.bearingDeg = 90.0;
+    radar.courseDeg = 180.0;
+    radar.speedKn = 10.0;
+    radar.headingTenths = 1800;
+    ASSERT_TRUE(pty.Write(shipsim::PositionReport(kMmsi, vessel) + shipsim::TrackedTargetData(radar)));
+    ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kMmsi) >= 0 && IndexedSlotOfId(1005) >= 0; }));
+    const int ais = FindAisVesselSlot(kMmsi);
+    const int tracked = IndexedSlotOfId(1005);
+    EXPECT_EQ(TargetTable[tracked].kind, kKindRadar);
+    EXPECT_NEAR(TargetTable[tracked].distance, TargetTable[ais].distance, 0.02);
+    EXPECT_NEAR(TargetTable[tracked].bearing, TargetTable[ais].bearing, 0.5);
+    EXPECT_NEAR(TargetTable[tracked].course, 180.0f, 0.05f);
+    EXPECT_EQ(TargetTable[tracked].assocFlags, 0);
+    EXPECT_TRUE(IsTargetShown(tracked, true));
+    EXPECT_TRUE(IsTargetShown(ais, true));
+
+    // The radar labels its target with the vessel's MMSI: one ship, drawn once, as the radar target.
+    ASSERT_TRUE(pty.Write(shipsim::TargetLabel(5, std::to_string(kMmsi))));
+    ASSERT_TRUE(TickUntil([&] { return TargetTable[tracked].assocFlags != 0; }));
+    EXPECT_EQ(TargetTable[tracked].assocFlags, kAssocRadar1Heading | kAssocAis);
+    EXPECT_EQ(TargetTable[ais].assocFlags, kAssocRadar1Heading | kAssocAis);
+    EXPECT_TRUE(IsTargetShown(tracked, true));
+    EXPECT_FALSE(IsTargetShown(ais, true));
+    Form1->MapPanel->grab().save(QDir(testsupport::TestOutputDir()).filePath("RadarTargetAssociated.png"));
+
+    // With the radar targets' button up the AIS target is drawn again.
+    SetupParameters.arpa1_btn_down = false;
+    EXPECT_TRUE(IsTargetShown(ais, true));
+    SetupParameters.arpa1_btn_down = true;
+
+    // A TTM under the label number 07 updates the same target.
+    radar.number = 7;
+    radar.rangeNm = 1.4;
+    ASSERT_TRUE(pty.Write(shipsim::TargetLabel(5, "07") + shipsim::TrackedTargetMessage(radar)));
+    ASSERT_TRUE(TickUntil([&] { return TargetTable[tracked].distance < 1.45f; }));
+    EXPECT_EQ(IndexedSlotOfId(1007), -1);
+
+    // The label cleared: the two part and each is drawn by itself.
+    ASSERT_TRUE(pty.Write(shipsim::TargetLabel(5, "")));
+    ASSERT_TRUE(TickUntil([&] { return TargetTable[tracked].assocFlags == 0; }));
+    EXPECT_EQ(TargetTable[ais].assocFlags, 0);
+    EXPECT_TRUE(IsTargetShown(ais, true));
+    EXPECT_TRUE(IsTargetShown(tracked, true));
+}
+
+} // namespace
