@@ -31,6 +31,7 @@
 #include "userdb/DlgCopy.h"
 #include "userdb/SymbDlg.h"
 #include "userdb/QueryDlg.h"
+#include "targets/AisListDlg.h"
 
 #include <QWidget>
 
@@ -188,6 +189,11 @@ QWidget* CreateQueryDlg()
     return new TQueryDlg();
 }
 
+QWidget* CreateAisListDlg()
+{
+    return new TAisListDlg();
+}
+
 QWidget* CreateDefaultsWin()
 {
     DefaultsWin = new TDefaultsWin();
@@ -233,7 +239,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
     {"DlgCopy", "TDlgCopy", CreateDlgCopy},                 // replace confirmation
     {"NavtexDlg", "TNavtexDlg", CreateNavtexDlg},           // NAVTEX messages
-    {"AisListDlg", "TAisListDlg", nullptr},                 // target list
+    {"AisListDlg", "TAisListDlg", CreateAisListDlg},        // target list
     {"PiracyInfo", "TPiracyInfo", CreatePiracyInfo},        // piracy incidents
     {"BrgList", "TBrgList", CreateBrgList},                 // bearing and range list
     {"SWRoutingDlg", "TSWRoutingDlg", nullptr},             // weather routing

@@ -1044,6 +1044,12 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"QueryDlg", "6", "QueryDlg", "FileBtn", P::Caption, 0, true},
     {"QueryDlg", "6b", "QueryDlg", "FileBtn", P::Caption, 0, true},
     {"QueryDlg", "7", "QueryDlg", "txName", P::Caption},
+    // [AisListDlg] the target list; its caption with the time of the last sorting is key 2.
+    {"AisListDlg", "1", "AisListDlg", "", P::WindowCaption},
+    {"AisListDlg", "3", "AisListDlg", "Grid", P::Column, 0},
+    {"AisListDlg", "4", "AisListDlg", "Grid", P::Column, 1},
+    {"AisListDlg", "5", "AisListDlg", "Grid", P::Column, 2},
+    {"AisListDlg", "6", "AisListDlg", "Grid", P::Column, 3},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1093,6 +1099,7 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"PiracyInfo", "21", -1, "Select None"},
     {"PiracyInfo", "22", -1, "Latest %d weeks"},
     {"dlgDBexport", "3", -1, "Database Status Export failed! (HR=0x%x)"},
+    {"AisListDlg", "2", -1, "AIS Target List (targets tracked at %s)"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,

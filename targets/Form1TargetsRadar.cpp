@@ -4,8 +4,13 @@
 #include "platform/win/ProgramFolder.h"
 #include "sensors/RadarTargetSentences.h"
 #include "sensors/SensorSlot.h"
+#include "targets/AisListDlg.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetReport.h"
+
+namespace {
+int TargetListSeconds = 0; // seconds since the target list's last refresh
+} // namespace
 
 void TForm1::CreateTargetsRadar()
 {
@@ -31,4 +36,10 @@ void TForm1::TargetsRadarSecondTick()
 {
     CountDownRadarOwnShipAges();
     SyncTargetSourceButtons();
+    // The target list follows the table every 10 seconds while it shows.
+    if (++TargetListSeconds >= 10) {
+        TargetListSeconds = 0;
+        if (AisListDlg && AisListDlg->isVisible())
+            AisListDlg->UpdateList();
+    }
 }

@@ -1,6 +1,7 @@
 // A started program with one pseudo-terminal as position, AIS and radar 1 target port (TTD): the radar's
 // tracked target enters the target table where the AIS vessel of the same ship is, the radar's label ties
-// the two together so that only one is drawn, and clearing the label parts them again.
+// the two together so that only one is drawn, and clearing the label parts them again. The target list
+// window shows what the table holds of a recorded AIS log played through the same port.
 #include "StartupFixture.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
@@ -13,6 +14,7 @@
 #include "platform/vcl/IniFile.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
+#include "targets/AisListDlg.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetReport.h"
@@ -21,6 +23,9 @@
 #include "targets/UpdateAisTarget.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <ctime>
@@ -125,6 +130,71 @@ TEST_F(RadarTargetsInputTest, RadarTargetJoinsAndLeavesTheAisTargetOfTheSameShip
     EXPECT_EQ(TargetTable[ais].assocFlags, 0);
     EXPECT_TRUE(IsTargetShown(ais, true));
     EXPECT_TRUE(IsTargetShown(tracked, true));
+}
+
+TEST_F(RadarTargetsInputTest, TargetListShowsTheTableOfARecordedAisLog)
+{
+    CORVI_REQUIRE_SHARED(log, "ais/signalk/nais400-merrimac.log");
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray recorded = file.readAll();
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    SetupParameters.ais_btn_down = true;
+
+    // The own ship amid the log's vessels; a last report of our own marks the end of the log.
+    const shipsim::ShipState own{5.41, 53.18, 0.0, 0.0, 0.0};
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
+    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid; }));
+    ASSERT_TRUE(pty.Write(std::string(recorded.constData(), static_cast<std::size_t>(recorded.size()))));
+    ASSERT_TRUE(pty.Write(shipsim::PositionReport(kMmsi, own)));
+    ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kMmsi) >= 0; }));
+
+    // The "Ais" button's right click opens the list.
+    ASSERT_NE(AisListDlg, nullptr);
+    QTest::mouseClick(Form1->AisBtn, Qt::RightButton);
+    ASSERT_TRUE(AisListDlg->isVisible());
+    QTableWidget* grid = AisListDlg->Grid;
+    int shown = 0;
+    for (int slot = 0; slot < kTargetSlots; ++slot)
+        shown += TargetTable[slot].id != -1 && TargetTable[slot].kind == kKindAisVessel && IsTargetShown(slot, false);
+    ASSERT_GT(shown, 10);
+    ASSERT_EQ(grid->rowCount(), shown);
+    EXPECT_EQ(AisListDlg->windowTitle(), QStringLiteral("AIS Target List"));
+
+    // Sorted by distance; every row holds what the table holds of its target.
+    float previous = -1.0f;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const ListedTarget& entry = AisListDlg->Entries[static_cast<std::size_t>(row)];
+        const Arpa_typ& t = TargetTable[entry.slot];
+        EXPECT_GE(t.distance, previous);
+        previous = t.distance;
+        const QString name = t.label[0] != '\0' ? QString::fromLatin1(t.label)
+                                                : QStringLiteral("(MMSI: %1)").arg(t.mmsi);
+        EXPECT_EQ(grid->item(row, 0)->text(), name);
+        EXPECT_EQ(grid->item(row, 1)->text(), QString::asprintf("%.2f Nm", static_cast<double>(t.distance)));
+        if (t.cpa < kNotAvailable && t.tcpa < kNotAvailable)
+            EXPECT_EQ(grid->item(row, 2)->text(), QString::asprintf("%.2f Nm", static_cast<double>(t.cpa)));
+    }
+    AisListDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetList.png"));
+
+    // The "Name" header sorts by name, bracketed names last.
+    QTest::mousePress(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(AisListDlg->SortColumn, 0);
+    bool bracketSeen = false;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const bool bracket = grid->item(row, 0)->text().startsWith(QLatin1Char('('));
+        EXPECT_FALSE(bracketSeen && !bracket) << "row " << row;
+        bracketSeen = bracketSeen || bracket;
+    }
+
+    // A right click on a row makes its target the shown one without moving the chart.
+    const QRect cell = grid->visualItemRect(grid->item(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cell.center());
+    EXPECT_EQ(ShownTarget, AisListDlg->Entries[1].slot);
+
+    QTest::mouseClick(Form1->AisBtn, Qt::RightButton);
+    EXPECT_FALSE(AisListDlg->isVisible());
 }
 
 } // namespace
