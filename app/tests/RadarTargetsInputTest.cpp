@@ -51,6 +51,7 @@ protected:
     }
     void TearDown() override
     {
+        delete AisListDlg;
         CloseComPorts();
         ResetTargetTable();
         TargetConnector.Clear();
@@ -139,6 +140,7 @@ TEST_F(RadarTargetsInputTest, TargetListShowsTheTableOfARecordedAisLog)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray recorded = file.readAll();
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    new TAisListDlg(); // as the program creates its windows after the main window
     SetupParameters.ais_btn_down = true;
 
     // The own ship amid the log's vessels; a last report of our own marks the end of the log.
