@@ -9,6 +9,7 @@
 #include "targets/TargetDisplay.h"
 #include "targets/TargetHooks.h"
 
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
@@ -121,9 +122,12 @@ TAisListDlg::TAisListDlg(QWidget* owner)
     setObjectName(QStringLiteral("AisListDlg"));
     AisListDlg = this;
     setWindowTitle(QStringLiteral("AIS Target List"));
-    QFont font(QStringLiteral("Haettenschweiler"));
-    font.setPixelSize(20);
-    setFont(font);
+    // A condensed face fits the narrow columns; without it the default face keeps its own size.
+    if (QFontDatabase::families().contains(QStringLiteral("Haettenschweiler"))) {
+        QFont font(QStringLiteral("Haettenschweiler"));
+        font.setPixelSize(20);
+        setFont(font);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Grid = new QTableWidget(0, 4, this);

@@ -3,6 +3,7 @@
 // the two together so that only one is drawn, and clearing the label parts them again. The target list
 // window shows what the table holds of a recorded AIS log played through the same port.
 #include "StartupFixture.h"
+#include "app/ChartViews.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
@@ -10,11 +11,13 @@
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/RadarSentences.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "mainwindow/ScaleControls.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
 #include "targets/AisListDlg.h"
+#include "targets/AisMessage.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetReport.h"
@@ -76,7 +79,8 @@ TEST_F(RadarTargetsInputTest, RadarTargetJoinsAndLeavesTheAisTargetOfTheSameShip
 
     const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && LivePositionReceived; }));
+    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+    ASSERT_TRUE(LivePositionReceived) << "radar target data are read once a live fix came";
 
     // The vessel 1.5 NM east of the own ship, by AIS and by the radar.
     shipsim::ShipState from = own;
@@ -118,11 +122,11 @@ TEST_F(RadarTargetsInputTest, RadarTargetJoinsAndLeavesTheAisTargetOfTheSameShip
     EXPECT_TRUE(IsTargetShown(ais, true));
     SetupParameters.arpa1_btn_down = true;
 
-    // A TTM under the label number 07 updates the same target.
+    // A TTM under the label number 07 reaches the same target; while the TTD data are fresh it gives only
+    // what TTD lacks (the acquisition type, CPA).
     radar.number = 7;
-    radar.rangeNm = 1.4;
     ASSERT_TRUE(pty.Write(shipsim::TargetLabel(5, "07") + shipsim::TrackedTargetMessage(radar)));
-    ASSERT_TRUE(TickUntil([&] { return TargetTable[tracked].distance < 1.45f; }));
+    ASSERT_TRUE(TickUntil([&] { return TargetTable[tracked].acquisition == 'A'; }));
     EXPECT_EQ(IndexedSlotOfId(1007), -1);
 
     // The label cleared: the two part and each is drawn by itself.
@@ -146,8 +150,16 @@ TEST_F(RadarTargetsInputTest, TargetListShowsTheTableOfARecordedAisLog)
     // The own ship amid the log's vessels; a last report of our own marks the end of the log.
     const shipsim::ShipState own{5.41, 53.18, 0.0, 0.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
-    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid; }));
-    ASSERT_TRUE(pty.Write(std::string(recorded.constData(), static_cast<std::size_t>(recorded.size()))));
+    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+    ASSERT_TRUE(WaitForSettledChart()); // the chart around the own ship: the targets' screen places follow it
+    // A few lines at a time, as a receiver delivers them: the terminal holds only so much.
+    const QList<QByteArray> lines = recorded.split('\n');
+    for (qsizetype at = 0; at < lines.size(); at += 10) {
+        const QByteArray chunk = lines.mid(at, 10).join('\n') + '\n';
+        ASSERT_TRUE(pty.Write(chunk.toStdString()));
+        Form1->iTimers1Timer1(nullptr);
+        Form1->iTimers1Timer1(nullptr);
+    }
     ASSERT_TRUE(pty.Write(shipsim::PositionReport(kMmsi, own)));
     ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kMmsi) >= 0; }));
 
@@ -159,7 +171,10 @@ TEST_F(RadarTargetsInputTest, TargetListShowsTheTableOfARecordedAisLog)
     int shown = 0;
     for (int slot = 0; slot < kTargetSlots; ++slot)
         shown += TargetTable[slot].id != -1 && TargetTable[slot].kind == kKindAisVessel && IsTargetShown(slot, false);
-    ASSERT_GT(shown, 10);
+    int used = 0;
+    for (int slot = 0; slot < kTargetSlots; ++slot)
+        used += TargetTable[slot].id != -1;
+    ASSERT_GT(shown, 10) << used << " slots used, " << AisMessagesDecoded[1] << " decoded";
     ASSERT_EQ(grid->rowCount(), shown);
     EXPECT_EQ(AisListDlg->windowTitle(), QStringLiteral("AIS Target List"));
 
