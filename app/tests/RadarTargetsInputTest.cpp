@@ -115,6 +115,8 @@ TEST_F(RadarTargetsInputTest, RadarTargetJoinsAndLeavesTheAisTargetOfTheSameShip
     EXPECT_EQ(TargetTable[ais].assocFlags, kAssocRadar1Heading | kAssocAis);
     EXPECT_TRUE(IsTargetShown(tracked, true));
     EXPECT_FALSE(IsTargetShown(ais, true));
+    Form1->RefreshChartScreen(false);
+    Form1->MapPanel->repaint();
     Form1->MapPanel->grab().save(QDir(testsupport::TestOutputDir()).filePath("RadarTargetAssociated.png"));
 
     // With the radar targets' button up the AIS target is drawn again.
