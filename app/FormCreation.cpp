@@ -32,6 +32,7 @@
 #include "userdb/DlgCopy.h"
 #include "userdb/SymbDlg.h"
 #include "userdb/QueryDlg.h"
+#include "targets/AisListDlg.h"
 
 #include <QWidget>
 
@@ -194,6 +195,11 @@ QWidget* CreateDbObjDlg()
     return new TDbObjDlg();
 }
 
+QWidget* CreateAisListDlg()
+{
+    return new TAisListDlg();
+}
+
 QWidget* CreateDefaultsWin()
 {
     DefaultsWin = new TDefaultsWin();
@@ -239,7 +245,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"WeatherDlg2", "TWeatherDlg2", nullptr},               // weather
     {"DlgCopy", "TDlgCopy", CreateDlgCopy},                 // replace confirmation
     {"NavtexDlg", "TNavtexDlg", CreateNavtexDlg},           // NAVTEX messages
-    {"AisListDlg", "TAisListDlg", nullptr},                 // target list
+    {"AisListDlg", "TAisListDlg", CreateAisListDlg},        // target list
     {"PiracyInfo", "TPiracyInfo", CreatePiracyInfo},        // piracy incidents
     {"BrgList", "TBrgList", CreateBrgList},                 // bearing and range list
     {"SWRoutingDlg", "TSWRoutingDlg", nullptr},             // weather routing

@@ -4,6 +4,7 @@
 #include "common/DayCountDate.h"
 #include "sensors/FieldScan.h"
 #include "sensors/FieldValidators.h"
+#include "sensors/SentenceFieldList.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
 #include "tools/NavtexStore.h"
@@ -18,27 +19,11 @@ NavtexMaskTable NavtexReceiverMasks;
 
 namespace {
 
-constexpr int kMaxLength = 77;
-
 // The fields after the address field, empty ones kept; false when the frame fails (length, reserved
 // characters).
 bool SplitSentence(const char* sentence, std::size_t minLength, std::vector<std::string>& fields)
 {
-    if (sentence == nullptr)
-        return false;
-    const std::size_t length = std::strlen(sentence);
-    if (length < minLength || length > kMaxLength)
-        return false;
-    if (FieldHasReservedChars(sentence, 1, static_cast<int>(length)))
-        return false;
-    const std::string text(sentence, length);
-    std::size_t at = text.find(',');
-    while (at != std::string::npos) {
-        const std::size_t next = text.find(',', at + 1);
-        fields.push_back(text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
-        at = next;
-    }
-    return true;
+    return ReadSentenceFields(sentence, minLength, fields);
 }
 
 bool DigitIn(const std::string& f, char low, char high)

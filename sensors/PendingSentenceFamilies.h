@@ -17,11 +17,7 @@ struct PendingFamilyCalls {
 };
 extern PendingFamilyCalls PendingCalls;
 
-// Radar sentences. The sentence runs from the start character to the last field, without checksum.
-bool ParseOsd(int radar, const char* sentence);
-int ParseTtm(int radar, int base, const char* sentence);
-int ParseTtd(int radar, int base, const char* sentence);
-int ParseTlb(int radar, int base, const char* sentence);
+#include "sensors/RadarTargetSentences.h" // OSD, TTM, TTD, TLB
 
 int HandleRadarCursorSentence(const SentenceContext& c);    // RSD (sensors/BearingSentences.cpp)
 int HandleBearingSentence(const SentenceContext& c);        // BRG, $PRHO, $POLOP, $POBLN (likewise)

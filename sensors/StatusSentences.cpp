@@ -3,6 +3,7 @@
 
 #include "alerts/AlarmManager.h"
 #include "sensors/FieldValidators.h"
+#include "sensors/SentenceFieldList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,30 +24,9 @@ struct Fields {
     std::vector<std::string> texts;
 };
 
-// Checks the frame common to both sentences: length and reserved characters. The fields follow.
 bool ReadFields(const char* sentence, std::size_t minLength, Fields& out)
 {
-    if (sentence == nullptr)
-        return false;
-    const std::size_t length = std::strlen(sentence);
-    if (length < minLength || length > 77)
-        return false;
-    if (FieldHasReservedChars(sentence, 1, static_cast<int>(length)))
-        return false;
-    const std::string text(sentence, length);
-    std::size_t at = text.find(',');
-    while (at != std::string::npos) {
-        const std::size_t next = text.find(',', at + 1);
-        out.texts.push_back(
-            text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
-        at = next;
-    }
-    return true;
-}
-
-bool OneLetterOf(const std::string& field, const char* letters)
-{
-    return field.size() == 1 && std::strchr(letters, field[0]) != nullptr;
+    return ReadSentenceFields(sentence, minLength, out.texts);
 }
 
 bool DigitsWithOnePoint(const std::string& field)

@@ -1063,6 +1063,12 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"DbObj", "10c", "DbObj", "cmbSearch", P::Item, 2},
     {"DbObj", "10d", "DbObj", "cmbSearch", P::Item, 3},
     {"DbObj", "10e", "DbObj", "cmbSearch", P::Item, 4},
+    // [AisListDlg] the target list; its caption with the time of the last sorting is key 2.
+    {"AisListDlg", "1", "AisListDlg", "", P::WindowCaption},
+    {"AisListDlg", "3", "AisListDlg", "Grid", P::Column, 0},
+    {"AisListDlg", "4", "AisListDlg", "Grid", P::Column, 1},
+    {"AisListDlg", "5", "AisListDlg", "Grid", P::Column, 2},
+    {"AisListDlg", "6", "AisListDlg", "Grid", P::Column, 3},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1114,6 +1120,7 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"dlgDBexport", "3", -1, "Database Status Export failed! (HR=0x%x)"},
     {"DbObj", "t1", -1, "map center"},
     {"DbObj", "t2", -1, "modified"},
+    {"AisListDlg", "2", -1, "AIS Target List (targets tracked at %s)"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,

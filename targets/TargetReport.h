@@ -42,6 +42,9 @@ struct RadarOwnShipRecord {
     float speed = 0.0f;
     char courseRef = 'N'; // 'B' bottom, 'W' water, 'P' positioning, 'N' none
     char speedRef = 'N';
+    float set = 0.0f;   // degrees
+    float drift = 0.0f; // knots
+    bool setDriftValid = false;
     GeoPoint antenna; // antenna position, engine units
 };
 // Index 0 radar 1, 1 radar 2.

@@ -14,6 +14,8 @@
 #include "sensors/SerialPortTable.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "targets/AisMessage.h"
+#include "targets/TargetConnector.h"
+#include "targets/TargetReport.h"
 #include "tools/NavtexStore.h"
 
 #include <gtest/gtest.h>
@@ -215,19 +217,20 @@ TEST(ObjectSentenceTest, ReceivedObjectsAreHandedOnAndRedrawn)
 TEST(RadarTargetSentenceTest, TtdOnlyWithALivePosition)
 {
     InputState state;
+    TargetConnector.associationEnabled = true;
     ConfigureSlot(kSlotRadarTargets1, 1, kIdTtdTlb);
-    const std::string ttd = Sentence("RATTD,1A,2,1,0,04h0Dv@00Tb`Vi<0000,0", '!');
+    const std::string ttd = Sentence("RATTD,01,01,,05>41TL8wwP3r00,0", '!'); // target 5, 2.5 NM, 090
     Feed(0, ttd);
-    EXPECT_EQ(PendingCalls.ttd, 0);
+    EXPECT_EQ(RadarOwnShip[0].ttdFresh, 0);
     EXPECT_EQ(SensorDataAge[kAgeRadarTargets1], 10);
     LivePositionReceived = true;
-    Feed(0, ttd + Sentence("RATLB,1,LABEL"));
-    EXPECT_EQ(PendingCalls.ttd, 1);
-    EXPECT_EQ(PendingCalls.tlb, 1);
-    EXPECT_EQ(PendingCalls.lastBase, 1000);
+    Feed(0, ttd + Sentence("RATLB,1,07"));
+    EXPECT_EQ(RadarOwnShip[0].ttdFresh, 10);
+    EXPECT_EQ(TargetConnector.TargetOfLabelNumber(0, 7), 1001); // base 1000 of radar 1's slot
+    RadarOwnShip[0].ttdFresh = 0;
     ConfigureSlot(kSlotRadarTargets1, 1, kIdTtm); // TTD needs the TTD choice
     Feed(0, ttd);
-    EXPECT_EQ(PendingCalls.ttd, 1);
+    EXPECT_EQ(RadarOwnShip[0].ttdFresh, 0);
 }
 
 TEST(NavtexSentenceTest, MasksAndMessagesFromTheNavtexSlot)

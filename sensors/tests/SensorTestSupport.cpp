@@ -20,6 +20,9 @@
 #include "sensors/SerialPortTable.h"
 #include "sensors/TrackControlState.h"
 #include "targets/AisMessage.h"
+#include "targets/TargetConnector.h"
+#include "targets/TargetReport.h"
+#include "targets/TargetTable.h"
 #include "tools/APForm.h"
 #include "tools/DockingForm.h"
 #include "voyage/ReplayState.h"
@@ -119,6 +122,13 @@ void ResetGlobals()
     DockingForm = nullptr;
     ComputerClockDateApplied = false;
     AlertKeyPressCount = 0;
+    for (RadarOwnShipRecord& r : RadarOwnShip)
+        r = RadarOwnShipRecord{};
+    TtdCollector[0].Clear();
+    TtdCollector[1].Clear();
+    TargetConnector.Clear();
+    TargetConnector.associationEnabled = false;
+    ResetTargetTable();
 }
 
 } // namespace

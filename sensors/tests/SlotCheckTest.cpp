@@ -10,6 +10,9 @@
 #include "sensors/SentenceSource.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "targets/AisMessage.h"
+#include "targets/TargetReport.h"
+#include "targets/TargetSlotIndex.h"
+#include "targets/TargetTable.h"
 
 #include <gtest/gtest.h>
 
@@ -86,10 +89,12 @@ TEST(SlotCheckTest, RadarSentencesFromSlotsAndTheHardWiredLanInputs)
         InputState state;
         ConfigureSlot(kSlotRadarTargets1, 1, kIdTtm);
         ConfigureSlot(kSlotRadarTargets2, 2, kIdTtdTlb);
+        TargetClock.ownPositionValid = true;
         Feed(c.source, ttm);
-        EXPECT_EQ(PendingCalls.ttm, c.radar >= 0 ? 1 : 0) << c.source;
-        EXPECT_EQ(PendingCalls.lastRadar, c.radar) << c.source;
-        EXPECT_EQ(PendingCalls.lastBase, c.base) << c.source;
+        // The target enters the table under the source's base plus its number, with its radar's age.
+        EXPECT_EQ(IndexedSlotOfId(c.base + 11) >= 0, c.radar >= 0) << c.source;
+        EXPECT_EQ(RadarOwnShip[0].ttmFresh, c.radar == 0 ? 10 : 0) << c.source;
+        EXPECT_EQ(RadarOwnShip[1].ttmFresh, c.radar == 1 ? 10 : 0) << c.source;
         // Only radar 1 is configured for TTM, so only its target data age is marked.
         EXPECT_EQ(SensorDataAge[kAgeRadarTargets1], c.radar == 0 ? 10 : 0) << c.source;
         EXPECT_EQ(SensorDataAge[kAgeRadarTargets2], 0) << c.source;

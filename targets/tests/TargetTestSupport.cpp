@@ -3,6 +3,8 @@
 
 #include "app/SetupParameters.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/RadarTargetSentences.h"
+#include "targets/TargetConnector.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
@@ -39,6 +41,13 @@ void ResetGlobals()
     AisMessagesTruncated = 0;
     SetupParameters.mmsi = 1;
     SetupParameters.conning_radar = false;
+    TargetConnector.Clear();
+    TargetConnector.associationEnabled = false;
+    TargetConnector.show_ass_tgt_as_ais = true;
+    TargetConnector.ttd_corr_is_target_num = true;
+    TargetConnector.buttons = TargetSourceButtons{};
+    TtdCollector[0].Clear();
+    TtdCollector[1].Clear();
 }
 
 } // namespace
