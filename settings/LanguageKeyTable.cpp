@@ -1044,6 +1044,12 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"QueryDlg", "6", "QueryDlg", "FileBtn", P::Caption, 0, true},
     {"QueryDlg", "6b", "QueryDlg", "FileBtn", P::Caption, 0, true},
     {"QueryDlg", "7", "QueryDlg", "txName", P::Caption},
+    // [Legend] the chart legend; [Int1Dic] the INT-1 dictionary and its button on the chart page.
+    {"Legend", "1", "Legend", "", P::WindowCaption},
+    {"Int1Dic", "1", "Int1Dic", "", P::WindowCaption},
+    {"Int1Dic", "2", "Int1Dic", "Grid", P::Column, 0},
+    {"Int1Dic", "3", "Int1Dic", "Grid", P::Column, 1},
+    {"Int1Dic", "4", "Form1", "btnInt1Dic", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1278,6 +1284,10 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"QueryDlg", "ckFill", nullptr},
     {"QueryDlg", "OKBtn", nullptr},
     {"QueryDlg", "WpBtn", nullptr},
+    // The legend's rows and tabs show the cell's data under fixed labels; the dictionary's rows are the
+    // chart dictionary's.
+    {"Legend", "Grid", nullptr},
+    {"Legend", "tcDataSet", nullptr},
 };
 
 } // namespace

@@ -1,0 +1,124 @@
+// Light sectors as the observer sees them, flash phases, and the grid's spacings and labels.
+#include "overlays/BlinkTick.h"
+#include "overlays/ChartLights.h"
+#include "overlays/LatLonGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The observer on a circle of 100 pixels around the light at (500, 500), at a bearing from the light.
+TPoint At(double bearingDegrees)
+{
+    const double r = bearingDegrees * M_PI / 180.0;
+    return {500 + static_cast<int>(std::lround(100 * std::sin(r))), 500 - static_cast<int>(std::lround(100 * std::cos(r)))};
+}
+
+TEST(ChartLightsTest, ObserverInsideSectorsIncludingThoseAcrossNorth)
+{
+    LightEntry light;
+    light.screenX = 500;
+    light.screenY = 500;
+    const struct {
+        int from, to;
+        double bearing, rotation;
+        bool inside;
+    } cases[] = {
+        {3500, 100, 5.0, 0, true},     // across north: 50 taken as 3650
+        {3500, 100, 10.5, 0, false},   // past the end
+        {3500, 100, 359.9, 0, true},
+        {2250, 3150, 270.0, 0, true},  // 45..135 from seaward
+        {2250, 3150, 200.0, 0, false},
+        {2250, 3150, 200.0, 40.0, true}, // the chart turned: the bearing turns with it
+        {1800, 1800, 90.0, 0, false},  // all-round light has no sector
+    };
+    for (const auto& c : cases) {
+        light.sectorFrom = c.from;
+        light.sectorTo = c.to;
+        EXPECT_EQ(ObserverInSector(light, At(c.bearing), c.rotation), c.inside)
+            << c.from << ".." << c.to << " at " << c.bearing;
+    }
+}
+
+TEST(ChartLightsTest, NarrowWhiteLeadSectorEnteredAsksForRedraw)
+{
+    const struct {
+        int from, to;
+        int colour;
+        bool redraw;
+    } cases[] = {
+        {3500, 100, 4, true},         // across north: width 3400 as stored
+        {1000, 1200, 4, true},        // width 200
+        {1000, 1201, 4, false},       // width 201
+        {100, 3500, 4, true},         // width 3400
+        {1000, 1200, 1, false},       // red
+    };
+    for (const auto& c : cases) {
+        Lights.assign(1, LightEntry{});
+        LightEntry& l = Lights.front();
+        l.screenX = 500;
+        l.screenY = 500;
+        l.sectorFrom = c.from;
+        l.sectorTo = c.to;
+        l.colourCode = static_cast<std::uint8_t>(c.colour);
+        // Inside when looking from the middle of the sector.
+        const int mid = (c.from + (c.to < c.from ? c.to + 3600 : c.to)) / 2;
+        const double bearing = mid / 10.0;
+        EXPECT_EQ(UpdateLightVisibility(At(bearing), 0.0, true, true), c.redraw) << c.from << ".." << c.to;
+        EXPECT_TRUE(Lights.front().inSector);
+        EXPECT_FALSE(UpdateLightVisibility(At(bearing), 0.0, true, true)) << "no change, no redraw";
+    }
+    Lights.clear();
+}
+
+TEST(ChartLightsTest, FlashPatternsFollowThePhaseAndTheCharacterMask)
+{
+    ResetBlinkTick();
+    LightEntry light;
+    light.periodIndex = 0; // 2 s
+    light.characterMask = 16; // Fl
+    // Class 0 bytes: 00 08 04 8E 02 CB 0F EF 1F FF; Fl (16) is lit in phases 8 (1F) and 9 (FF).
+    const bool expected[10] = {false, false, false, false, false, false, false, false, true, true};
+    for (int phase = 0; phase < 10; ++phase) {
+        LightPhase[0] = phase;
+        EXPECT_EQ(LightLitNow(light, true), expected[phase]) << phase;
+        EXPECT_TRUE(LightLitNow(light, false)) << "steady when the flashing is off";
+    }
+    light.periodIndex = 9;
+    EXPECT_FALSE(LightLitNow(light, true));
+    ResetBlinkTick();
+}
+
+TEST(ChartLightsTest, GridSpacingsAndLabels)
+{
+    GridAxis lat, lon;
+    // A harbour view: 0.05 degree high, 0.1 wide.
+    ASSERT_TRUE(PlanGrid(-151.45, 59.58, -151.35, 59.63, &lat, &lon));
+    EXPECT_EQ(lat.spacingIndex, 8); // 1' (300 units) is the first at least 900/3
+    EXPECT_DOUBLE_EQ(lat.minor, 60.0);
+    EXPECT_EQ(lat.format, 1);
+    EXPECT_LE(lat.first, 59.58 * kGridUnitsPerDegree);
+    EXPECT_GE(lat.last, 59.63 * kGridUnitsPerDegree - lat.minor);
+    EXPECT_EQ(lon.spacingIndex, 9); // 2' is the first at least 1800/4
+    // Nothing to draw for an empty or whole-world latitude span.
+    EXPECT_FALSE(PlanGrid(0, 10, 1, 10, &lat, &lon));
+    EXPECT_FALSE(PlanGrid(-180, -90, 180, 90, &lat, &lon));
+    // Across the date line the east edge is taken a turn further.
+    ASSERT_TRUE(PlanGrid(179.0, 0, -179.0, 1, &lat, &lon));
+    EXPECT_GT(lon.first, 170 * kGridUnitsPerDegree);
+
+    const struct {
+        std::int32_t value;
+        int format;
+        const char* text;
+    } labels[] = {{59 * 18000 + 36 * 300 + 150, 0, "59 36.5'"},
+                  {59 * 18000 + 36 * 300, 1, "59 36'"},
+                  {59 * 18000 + 5 * 300, 1, "59 05'"},
+                  {60 * 18000, 2, "60"}};
+    for (const auto& l : labels)
+        EXPECT_EQ(FormatGridLabel(l.value, l.format).toStdString(), l.text);
+}
+
+} // namespace
