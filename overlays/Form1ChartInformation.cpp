@@ -12,6 +12,12 @@
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartInformation.h"
 #include "overlays/ChartLights.h"
+#include "overlays/ChartNotices.h"
+#include "overlays/ChartDataState.h"
+#include "overlays/HighlightNotices.h"
+#include "overlays/PaletteColours.h"
+#include "app/SetupParameters.h"
+#include "voyage/ReplayState.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/Int1Dic.h"
 #include "overlays/LatLonGrid.h"
@@ -52,6 +58,30 @@ TPoint LightObserverPoint()
     return {0, 0};
 }
 
+// The notices the chart shows now; in replay only the replay notice.
+void ShowChartNotices(const OverlayContext& view)
+{
+    ChartNotices.HideAll();
+    if (ReplayActive) {
+        ChartNotices.Show(4);
+        return;
+    }
+    const OwnShipLayerInput ship = CurrentOwnShip();
+    GeoPoint at = ship.position;
+    ChartNotices.SetVisible(1, ship.positionValid && g_map && !g_map->HasEncAt(&at));
+    const bool int1 = SetupParameters.pres_mode == 1;
+    ChartNotices.SetVisible(2, EncChartShown && int1);
+    ChartNotices.SetHint(2, int1 ? QStringLiteral("Click to change to S52 presentation")
+                                 : QStringLiteral("Refer to paper charts or S52 presentation"));
+    ChartNotices.SetVisible(7, NonEncChartShown);
+    ChartNotices.SetVisible(12, VrlNoticeStates.HighlightsOff);
+    ChartNotices.SetHint(12, QString::fromStdString(VrlNoticeStates.HighlightsHint));
+    ChartNotices.SetVisible(11, VrlNoticeStates.RouteHighlightsOff);
+    ChartNotices.SetHint(11, QString::fromStdString(VrlNoticeStates.RouteHighlightsHint));
+    ChartNotices.SetFont(QStringLiteral("Arial Narrow"), static_cast<int>(3.1 * view.screenPixelsPerMm),
+                         ToQColor(DrawingColours.CHBLK), ToQColor(DrawingColours.CHWHT));
+}
+
 } // namespace
 
 void TForm1::CreateChartInformation()
@@ -72,6 +102,22 @@ void TForm1::CreateChartInformation()
             return;
         const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
         DrawLatLonGrid(canvas, view, ViewExtent, ConfigOn(kGridLines), g_map);
+    };
+    StaticOverlaySteps.notices = [](QPainter& canvas, bool panning) {
+        ChartNotices.HideAll();
+        if (panning || !g_map)
+            return;
+        const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+        ShowChartNotices(view);
+        ChartNotices.Draw(canvas, 0, 0, ChartRect.right - ChartRect.left, ChartRect.bottom - ChartRect.top);
+    };
+    ChartNotices.action = [this](int key) {
+        // Back to the S-52 presentation.
+        if (key == 2 && SetupParameters.pres_mode == 1 && btnS52) {
+            btnS52->click();
+            return true;
+        }
+        return false;
     };
     // The rings the flashing lit survive every refresh of the live layer.
     LiveOverlaySteps.lights = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {

@@ -7,6 +7,7 @@
 #include "chartengine/ChartDictionary.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "overlays/ChartFollowing.h"
 #include "overlays/ChartInfoWindowKeys.h"
 #include "overlays/ZocDlg.h"
 #include "app/SharedTables.h"
@@ -144,7 +145,8 @@ TLegend::~TLegend()
 void TLegend::FormShow()
 {
     pickRecord.atPosition = false;
-    const bool atShip = Form1 && Form1->AutoBtn && Form1->AutoBtn->isChecked() && CurrentOwnShip().positionValid;
+    // At the own ship while the chart follows it, as the main cycle takes the rows.
+    const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
     GeoPoint ship = OwnShipPosition;
     atShipLabel_ = atShip;
     if (!g_map || !g_map->GetLegendData(&records, atShip ? &ship : nullptr, false))

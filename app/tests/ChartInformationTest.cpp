@@ -15,6 +15,8 @@
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartInformation.h"
 #include "overlays/ChartLights.h"
+#include "overlays/ChartNotices.h"
+#include "app/SetupParameters.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/Int1Dic.h"
 #include "overlays/LatLonGrid.h"
@@ -327,6 +329,37 @@ TEST_F(ChartInformationTest, GridFollowsTheView)
         EXPECT_EQ(checked, 1);
         Save(chart, centre == first ? "chart_grid.png" : "chart_grid_moved.png");
     }
+}
+
+TEST_F(ChartInformationTest, NoticeOfTheInt1PresentationFollowsTheViewAndClicksBackToS52)
+{
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 6));
+    Form1->btnInt1->click();
+    ASSERT_EQ(SetupParameters.pres_mode, 1);
+    const GeoPoint moved{LightsMiddle().lon + deg2nrm(0.01), LightsMiddle().lat};
+    for (const GeoPoint& centre : {LightsMiddle(), moved}) {
+        ASSERT_TRUE(ShowChart(centre, 6));
+        const ChartNotice* notice = nullptr;
+        for (const ChartNotice& n : ChartNotices.Notices())
+            if (n.key == 2 && n.visible)
+                notice = &n;
+        ASSERT_NE(notice, nullptr) << "ENC data in the INT-1 presentation";
+        EXPECT_EQ(notice->text, QStringLiteral("Non-ECDIS presentation, non SOLAS mode"));
+        EXPECT_NEAR(notice->rect.center().x(), (ChartRect.right - ChartRect.left) / 2, 3);
+        const QImage chart = MainChartComposition().ChartBitmap();
+        EXPECT_EQ(chart.pixelColor(notice->rect.left() + 1, notice->rect.center().y()),
+                  ToQColor(DrawingColours.CHBLK))
+            << "the box's frame is painted into the chart picture";
+    }
+    Save(Form1->MapPanel->grab().toImage(), "chart_notice.png");
+    const QPoint at = [] {
+        for (const ChartNotice& n : ChartNotices.Notices())
+            if (n.key == 2)
+                return n.rect.center();
+        return QPoint();
+    }();
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    EXPECT_EQ(SetupParameters.pres_mode, 0) << "the notice's click went back to the S-52 presentation";
 }
 
 TEST_F(ChartInformationTest, Int1DictionaryOpensFromTheChartPageWithEveryClass)

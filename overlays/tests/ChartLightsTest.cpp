@@ -1,7 +1,11 @@
 // Light sectors as the observer sees them, flash phases, and the grid's spacings and labels.
 #include "overlays/BlinkTick.h"
 #include "overlays/ChartLights.h"
+#include "overlays/ChartNotices.h"
 #include "overlays/LatLonGrid.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,78 @@ TEST(ChartLightsTest, GridSpacingsAndLabels)
                   {60 * 18000, 2, "60"}};
     for (const auto& l : labels)
         EXPECT_EQ(FormatGridLabel(l.value, l.format).toStdString(), l.text);
+}
+
+} // namespace
+
+namespace {
+
+// Chart notices laid out in a painted image.
+class ChartNoticesTest : public testing::Test {
+protected:
+    NoticeManager notices;
+    QImage image{1000, 300, QImage::Format_RGB32};
+    void Draw(int width)
+    {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        notices.Draw(p, 0, 0, width, 300);
+    }
+};
+
+TEST_F(ChartNoticesTest, NothingVisibleNothingPlaced)
+{
+    Draw(1000);
+    EXPECT_EQ(notices.PlacedCount(), 0);
+    EXPECT_TRUE(notices.Bounds().isNull());
+    EXPECT_FALSE(notices.HitTest(500, 5));
+}
+
+TEST_F(ChartNoticesTest, RowsCentredAndBrokenWhenNarrow)
+{
+    for (int key : {1, 7, 8, 3})
+        notices.Show(key);
+    Draw(1000);
+    ASSERT_EQ(notices.PlacedCount(), 4);
+    const QRect one = notices.Bounds();
+    EXPECT_EQ(one.top(), 2);
+    EXPECT_NEAR((one.left() + one.right()) / 2, 500, 3) << "one row centred";
+    // Narrower: two rows, the second one line lower, each centred.
+    const int width = 270 + one.width() / 2 + 20;
+    Draw(width);
+    EXPECT_EQ(notices.PlacedCount(), 4);
+    EXPECT_GT(notices.Bounds().height(), one.height());
+    // Narrower than twice the side margin: nothing drawn, the last layout kept.
+    Draw(269);
+    EXPECT_EQ(notices.PlacedCount(), 4);
+}
+
+TEST_F(ChartNoticesTest, HitsOnBoxesNotGapsAndHintsKeptBySetText)
+{
+    notices.Show(1);
+    notices.Show(7);
+    Draw(1000);
+    const ChartNotice* a = nullptr;
+    const ChartNotice* b = nullptr;
+    for (const ChartNotice& n : notices.Notices()) {
+        if (n.key == 1)
+            a = &n;
+        if (n.key == 7)
+            b = &n;
+    }
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(notices.HitKey(a->rect.left(), a->rect.top()), 1) << "the edge belongs to the box";
+    EXPECT_EQ(notices.HitKey(b->rect.center().x(), b->rect.center().y()), 7);
+    const int gapX = (std::min(a->rect.right(), b->rect.right()) + std::max(a->rect.left(), b->rect.left())) / 2;
+    EXPECT_EQ(notices.HitKey(gapX, a->rect.center().y()), 0);
+    int ran = 0;
+    notices.action = [&](int key) { ran = key; return key == 7; };
+    EXPECT_TRUE(notices.Click(b->rect.center().x(), b->rect.center().y()));
+    EXPECT_EQ(ran, 7);
+    EXPECT_FALSE(notices.Click(gapX, a->rect.center().y()));
+    notices.SetText(1, QStringLiteral("Keine ENC"), QString());
+    EXPECT_EQ(notices.HintAt(a->rect.center().x(), a->rect.center().y()),
+              QStringLiteral("At own ship. Refer to paper charts"));
 }
 
 } // namespace
