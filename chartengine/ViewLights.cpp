@@ -3,18 +3,19 @@
 #include "chartengine/ViewLights.h"
 
 #include "chartengine/MapView.h"
-#include "safety/ZoneDangerObjects.h"
 #include "common/cText.h"
-#include "platform/geodesy/GeoCover.h"
-#include "presentation/MapViewingGroup.h"
-#include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoAttribute.h"
+#include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/com/SafeArray.h"
+#include "platform/geodesy/GeoCover.h"
 #include "platform/geodesy/cmgbase.h"
+#include "presentation/MapViewingGroup.h"
+#include "safety/ZoneDangerObjects.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {

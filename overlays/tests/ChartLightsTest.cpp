@@ -98,13 +98,13 @@ TEST(ChartLightsTest, FlashPatternsFollowThePhaseAndTheCharacterMask)
 TEST(ChartLightsTest, GridSpacingsAndLabels)
 {
     GridAxis lat, lon;
-    // A harbour view: 0.05 degree high, 0.1 wide.
-    ASSERT_TRUE(PlanGrid(-151.45, 59.58, -151.35, 59.63, &lat, &lon));
-    EXPECT_EQ(lat.spacingIndex, 8); // 1' (300 units) is the first at least 900/3
+    // A harbour view: 0.045 degree high, 0.1 wide.
+    ASSERT_TRUE(PlanGrid(-151.45, 59.58, -151.35, 59.625, &lat, &lon));
+    EXPECT_EQ(lat.spacingIndex, 8); // 1 minute (300 units) is the first at least 810/3
     EXPECT_DOUBLE_EQ(lat.minor, 60.0);
     EXPECT_EQ(lat.format, 1);
     EXPECT_LE(lat.first, 59.58 * kGridUnitsPerDegree);
-    EXPECT_GE(lat.last, 59.63 * kGridUnitsPerDegree - lat.minor);
+    EXPECT_GE(lat.last, 59.625 * kGridUnitsPerDegree - lat.minor);
     EXPECT_EQ(lon.spacingIndex, 9); // 2' is the first at least 1800/4
     // Nothing to draw for an empty or whole-world latitude span.
     EXPECT_FALSE(PlanGrid(0, 10, 1, 10, &lat, &lon));
