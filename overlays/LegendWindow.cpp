@@ -116,6 +116,10 @@ TLegend::TLegend(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The rows fit their 24-pixel height and the labels their column.
+    QFont rows = font;
+    rows.setPixelSize(15);
+    Grid->setFont(rows);
     for (int row = 0; row < kRows; ++row)
         SetCell(Grid, row, 0, QString::fromLatin1(kLabels[row]));
     auto* layout = new QVBoxLayout(this);
