@@ -150,14 +150,7 @@ protected:
         std::string error;
         ASSERT_TRUE(demohome::Prepare(home.path(), QFileInfo(cell_).absolutePath(), &error)) << error;
 
-        Form1 = new TForm1();
-        FormsCreated = true;
-        Form1->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        Form1->iTimers1Timer3(nullptr);
-        Form1->iTimers1Timer3(nullptr);
-        ASSERT_FALSE(FatalStop);
-        Form1->StopTimers(); // the test drives the main cycle itself
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(InitialsLoaded);
         ASSERT_NE(g_map, nullptr);
         ASSERT_NE(CurrentMapConfig, nullptr);
