@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -104,8 +105,12 @@ void DrawLatLonGrid(QPainter& canvas, const OverlayContext& view, const GeoRect&
                 canvas.drawLine(r.right, y, r.right - 10, y);
             }
         }
-        // Once round the world at most: first and end equal means the whole 360 degrees.
-        const int steps = static_cast<int>(360 * kDeg / lon.minor) + 1;
+        // Once round the world at most: first and end equal means the whole 360 degrees. No more steps than
+        // the window's width needs, so a window narrower than one spacing does not go round the world.
+        double width = (east < west ? east + 360.0 : east) - west;
+        const double spacing = lon.minor * 5;
+        const double span = std::min(360 * kDeg, width * kDeg + 2 * spacing);
+        const int steps = static_cast<int>(span / lon.minor) + 1;
         for (int k = 0; k < steps; ++k) {
             double u = lon.first + k * lon.minor;
             while (u >= 180 * kDeg)

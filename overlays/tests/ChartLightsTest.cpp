@@ -3,6 +3,7 @@
 #include "overlays/ChartLights.h"
 #include "overlays/ChartNotices.h"
 #include "overlays/LatLonGrid.h"
+#include "platform/geodesy/cmgbase.h"
 
 #include <QImage>
 #include <QPainter>
@@ -195,6 +196,30 @@ TEST_F(ChartNoticesTest, HitsOnBoxesNotGapsAndHintsKeptBySetText)
     notices.SetText(1, QStringLiteral("Keine ENC"), QString());
     EXPECT_EQ(notices.HintAt(a->rect.center().x(), a->rect.center().y()),
               QStringLiteral("At own ship. Refer to paper charts"));
+}
+
+} // namespace
+
+namespace {
+
+// A window narrower than the finest spacing: the longitudes stop at the window, they do not go round the
+// world.
+TEST(LatLonGridTest, NarrowWindowDrawsABoundedNumberOfLines)
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter p(&image);
+    OverlayContext view;
+    view.chartRect = {0, 0, 400, 300};
+    int conversions = 0;
+    view.geoToPoint = [&](const GeoPoint&) {
+        ++conversions;
+        return TPoint{10, 10};
+    };
+    const double w = 10.0, s = 59.0;
+    const GeoRect extent{deg2nrm(w), deg2nrm(s), deg2nrm(w + 0.00005), deg2nrm(s + 0.00005)};
+    DrawLatLonGrid(p, view, extent, true, nullptr);
+    EXPECT_GT(conversions, 0);
+    EXPECT_LT(conversions, 100);
 }
 
 } // namespace
