@@ -154,6 +154,9 @@ protected:
         ASSERT_TRUE(InitialsLoaded);
         ASSERT_NE(g_map, nullptr);
         ASSERT_NE(CurrentMapConfig, nullptr);
+        config_ = CurrentMapConfig;
+        for (int id : kSettings)
+            saved_[id] = CurrentMapConfig->GetBool(id);
         // The start-up's own moves of the chart are over before the test places it.
         ASSERT_TRUE(WaitForSettledChart());
         // After the main window, in the program's creation order.
@@ -162,6 +165,10 @@ protected:
     }
     void TearDown() override
     {
+        // The display settings the tests switch are the next test's as the start-up left them.
+        if (config_ == CurrentMapConfig && config_)
+            for (const auto& [id, on] : saved_)
+                CurrentMapConfig->SetBool(id, on);
         delete Int1Dic;
         delete Legend;
         StartupFixture::TearDown();
@@ -206,6 +213,9 @@ protected:
     }
 
     QString cell_;
+    static constexpr int kSettings[] = {10, 13, 21}; // grid_lines, lights_active, full_light_lines
+    TMapConfig* config_ = nullptr;
+    std::map<int, bool> saved_;
     std::vector<CellLight> cellLights_;
     std::map<std::string, std::string> header_;
 };
