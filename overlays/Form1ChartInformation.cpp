@@ -24,6 +24,7 @@
 #include "overlays/LiveOverlaySteps.h"
 #include "overlays/StaticOverlays.h"
 #include "overlays/ViewOverlayContext.h"
+#include "platform/vcl/Timers.h"
 #include "presentation/MapConfig.h"
 
 #include <QPainter>
@@ -152,7 +153,11 @@ void TForm1::CreateChartInformation()
 
     auto* flash = new QTimer(this);
     flash->setInterval(kFlashTickMs);
-    connect(flash, &QTimer::timeout, this, [] { RefreshFlashingLights(); });
+    // The rings follow the phases of the blink tick: they stand still while it does.
+    connect(flash, &QTimer::timeout, this, [this] {
+        if (iThreadTimers1 && iThreadTimers1->Enabled(2))
+            RefreshFlashingLights();
+    });
     flash->start();
 }
 
