@@ -13,6 +13,7 @@
 #include "chartengine/MapView.h"
 #include "chartloader/LoaderColours.h"
 #include "mainwindow/RouteChartEditing.h"
+#include "overlays/ChartInformation.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
@@ -115,6 +116,7 @@ void TForm1::iTimers1Timer1(QObject*)
         }
     };
     targets.chart.paintMiniChart = [this] { DrawMiniMapOverlay(); };
+    targets.chart.fetchLights = [] { FetchChartLights(); };
     targets.chart.fitMiniPanel = [this] { FitMiniPanel(); };
     targets.chart.sendServerPicture = [this] { SendServerPicture(); };
     targets.startAuto = [this] { AutoExecute(); };

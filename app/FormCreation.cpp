@@ -33,6 +33,8 @@
 #include "userdb/SymbDlg.h"
 #include "userdb/QueryDlg.h"
 #include "targets/AisListDlg.h"
+#include "overlays/Int1Dic.h"
+#include "overlays/LegendWindow.h"
 
 #include <QWidget>
 
@@ -206,6 +208,18 @@ QWidget* CreateDefaultsWin()
     return DefaultsWin;
 }
 
+QWidget* CreateLegend()
+{
+    Legend = new TLegend();
+    return Legend;
+}
+
+QWidget* CreateInt1Dic()
+{
+    Int1Dic = new TInt1Dic();
+    return Int1Dic;
+}
+
 } // namespace
 
 // A window's constructor may use the windows above it and none below it. Windows of subsystems that are
@@ -229,12 +243,12 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"SetupPort", "TSetupPort", CreateSetupPort},           // sensor inputs
     {"AlarmDlg", "TAlarmDlg", CreateAlarmDlg},              // anti-grounding alerts
     {"DockingForm", "TDockingForm", CreateDockingForm},     // docking conning
-    {"Legend", "TLegend", nullptr},                         // chart legend
+    {"Legend", "TLegend", CreateLegend},                    // chart legend
     {"MarCalc", "TMarCalc", CreateMarCalc},                  // maritime calculations
     {"ListDlg", "TListDlg", nullptr},                       // positions of a route or line
     {"FormMUModifiedBy", "TFormMUModifiedBy", nullptr},     // manual update respondent
     {"FormMUMessage", "TFormMUMessage", nullptr},           // manual update message
-    {"Int1Dic", "TInt1Dic", nullptr},                       // INT-1 dictionary
+    {"Int1Dic", "TInt1Dic", CreateInt1Dic},                 // INT-1 dictionary
     {"AlarmList", "TAlarmList", CreateAlarmList},           // alert list
     {"APForm", "TAPForm", CreateAPForm},                    // autopilot panel
     {"RadarDlg", "TRadarDlg", nullptr},                     // radar overlay correction

@@ -18,6 +18,7 @@
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/WaypointCheckPick.h"
+#include "overlays/ChartNotices.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
@@ -300,7 +301,7 @@ bool LeftFallback(const CursorClick& c)
         return false;
     TForm1& form = *Form1;
     return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint(form) || NavtexPick(form) ||
-           StationPick() || HandleAlertKey(true, false, 0);
+           StationPick() || HandleAlertKey(true, false, 0) || ChartNotices.Click(c.x, c.y);
 }
 
 // What a right click that no mode holds offers the active route's check range and the alerts before it

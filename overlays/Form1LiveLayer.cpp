@@ -174,6 +174,11 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         LiveOverlaySteps.linesOfPosition(canvas, view, pan);
         canvas.restore();
     }
+    if (LiveOverlaySteps.lights) {
+        canvas.save();
+        LiveOverlaySteps.lights(canvas, view, pan);
+        canvas.restore();
+    }
     PaintSarPreview(canvas, pan.x, pan.y);
     PaintCRoutesPreview(canvas, pan.x, pan.y);
     // The markers of the rows between join here.

@@ -12,5 +12,7 @@ class QPainter;
 struct LiveOverlayHooks {
     // The lines of position carried on to the present time, and the one being moved.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> linesOfPosition;
+    // The flash rings of the lights that are lit now.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> lights;
 };
 extern LiveOverlayHooks LiveOverlaySteps;

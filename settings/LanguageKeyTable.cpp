@@ -1069,6 +1069,12 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"AisListDlg", "4", "AisListDlg", "Grid", P::Column, 1},
     {"AisListDlg", "5", "AisListDlg", "Grid", P::Column, 2},
     {"AisListDlg", "6", "AisListDlg", "Grid", P::Column, 3},
+    // [Legend] the chart legend; [Int1Dic] the INT-1 dictionary and its button on the chart page.
+    {"Legend", "1", "Legend", "", P::WindowCaption},
+    {"Int1Dic", "1", "Int1Dic", "", P::WindowCaption},
+    {"Int1Dic", "2", "Int1Dic", "Grid", P::Column, 0},
+    {"Int1Dic", "3", "Int1Dic", "Grid", P::Column, 1},
+    {"Int1Dic", "4", "Form1", "btnInt1Dic", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1310,6 +1316,10 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"DbObj", "lbListObj", nullptr},
     {"DbObj", "txTxt", nullptr},
     {"DbObj", "edTxt", nullptr},
+    // The legend's rows and tabs show the cell's data under fixed labels; the dictionary's rows are the
+    // chart dictionary's.
+    {"Legend", "Grid", nullptr},
+    {"Legend", "tcDataSet", nullptr},
 };
 
 } // namespace

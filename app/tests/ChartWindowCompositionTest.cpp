@@ -50,7 +50,8 @@ TEST_F(ChartWindowCompositionTest, RefreshesReuseTheStaticLayerUntilTheChartIsRe
     int staticPasses = 0;
     StaticOverlaySteps.lights = [&](QPainter& p) {
         ++staticPasses;
-        p.fillRect(4, 4, 6, 6, QColor(1, 250, 3));
+        // Clear of the scale bar along the left edge, which the grid step draws later.
+        p.fillRect(304, 304, 6, 6, QColor(1, 250, 3));
     };
     Form1->iTimers1Timer1(nullptr); // takes up the finished drawing, if it has not been taken yet
     Form1->RedrawChart();
@@ -69,7 +70,7 @@ TEST_F(ChartWindowCompositionTest, RefreshesReuseTheStaticLayerUntilTheChartIsRe
     const QImage& screen = MainChartComposition().ScreenBitmap();
     ASSERT_EQ(shown.size(), screen.size());
     EXPECT_EQ(shown, screen.convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(shown.pixel(6, 6), qRgb(1, 250, 3));
+    EXPECT_EQ(shown.pixel(306, 306), qRgb(1, 250, 3));
 
     // A redraw request: the next tick paints the static layer again, and the request is done.
     ChartRedrawRequest = true;

@@ -1,0 +1,414 @@
+// Chart information on the started program over a NOAA harbour cell: the lights of the view read as GDAL
+// reads the cell, the legend of the cell at the centre, the grid following the view and the INT-1
+// dictionary opened from the chart page.
+#include "app/ChartRedrawSteps.h"
+#include "StartupFixture.h"
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/MainWindowState.h"
+#include "app/Splash.h"
+#include "app/StartupState.h"
+#include "app/StartupSteps.h"
+#include "chartengine/LightDescription.h"
+#include "chartengine/MapView.h"
+#include "devtools/demohome/DemoHome.h"
+#include "devtools/testsupport/TestSupport.h"
+#include "overlays/ChartComposition.h"
+#include "overlays/ChartInformation.h"
+#include "overlays/ChartLights.h"
+#include "overlays/ChartNotices.h"
+#include "app/SetupParameters.h"
+#include "overlays/DisplayPresetApply.h"
+#include "overlays/Int1Dic.h"
+#include "overlays/LatLonGrid.h"
+#include "overlays/LegendWindow.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/ViewOverlayContext.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/MessageBox.h"
+#include "presentation/MapConfig.h"
+
+#include <cpl_conv.h>
+#include <gdal.h>
+#include <ogr_api.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCell = "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000";
+
+// One LIGHTS feature as GDAL's S-57 driver reads it.
+struct CellLight {
+    GeoPoint position;
+    std::string description;
+    std::int32_t sectorFrom = 1800, sectorTo = 1800;
+    int colourCode = 5;
+    std::int16_t range = 90;
+    std::uint8_t period = 255;
+};
+
+std::vector<int> Codes(OGRFeatureH f, int field)
+{
+    std::vector<int> out;
+    if (field < 0 || !OGR_F_IsFieldSetAndNotNull(f, field))
+        return out;
+    if (char** list = OGR_F_GetFieldAsStringList(f, field))
+        for (; *list; ++list)
+            out.push_back(std::atoi(*list));
+    return out;
+}
+
+double Real(OGRFeatureH f, int field)
+{
+    return field >= 0 && OGR_F_IsFieldSetAndNotNull(f, field) ? OGR_F_GetFieldAsDouble(f, field) : kLightMissing;
+}
+
+// The cell's lights and its header values, read by GDAL; the description built from its attribute values.
+bool ReadCell(const QString& cell, std::vector<CellLight>* lights, std::map<std::string, std::string>* header)
+{
+    GDALAllRegister();
+    GDALDatasetH ds = GDALOpenEx(cell.toLocal8Bit().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
+                                 nullptr, nullptr);
+    if (!ds)
+        return false;
+    if (OGRLayerH layer = GDALDatasetGetLayerByName(ds, "LIGHTS")) {
+        OGR_L_ResetReading(layer);
+        while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
+            const OGRFeatureDefnH d = OGR_F_GetDefnRef(f);
+            const auto at = [d](const char* name) { return OGR_FD_GetFieldIndex(d, name); };
+            OGRGeometryH g = OGR_F_GetGeometryRef(f);
+            CellLight l;
+            l.position = {deg2nrm(OGR_G_GetX(g, 0)), deg2nrm(OGR_G_GetY(g, 0))};
+            std::uint16_t flags = 0;
+            int colour = 0;
+            const std::vector<int> colours = Codes(f, at("COLOUR"));
+            for (int c : colours) {
+                flags |= LightColourFlag(c);
+                colour = c == 9 || c == 10 ? 5 : c;
+            }
+            static const int kDisplay[12] = {5, 4, 5, 1, 3, 5, 4, 5, 5, 5, 5, 4};
+            l.colourCode = colours.size() > 1 ? 5 : colour >= 0 && colour <= 11 ? kDisplay[colour] : 5;
+            for (int c : Codes(f, at("CATLIT")))
+                flags |= c == 1 ? kLightDirectional : c == 5 ? kLightAero : c == 7 ? kLightFogDetector : 0;
+            for (int s : Codes(f, at("STATUS")))
+                flags |= s == 2 ? kLightOccasional : s == 7 ? kLightTemporary : s == 8 ? kLightPrivate
+                       : s == 11 ? kLightExtinguished : s == 17 ? kLightUnwatched : 0;
+            const int litchr = at("LITCHR");
+            const std::int32_t character =
+                litchr >= 0 && OGR_F_IsFieldSetAndNotNull(f, litchr) ? OGR_F_GetFieldAsInteger(f, litchr) : 9999;
+            const int siggrp = at("SIGGRP");
+            const std::string group =
+                siggrp >= 0 && OGR_F_IsFieldSetAndNotNull(f, siggrp) ? OGR_F_GetFieldAsString(f, siggrp) : "";
+            const double period = Real(f, at("SIGPER")), range = Real(f, at("VALNMR"));
+            l.description = BuildLightDescription(character, group, period, Real(f, at("HEIGHT")), range, flags);
+            l.sectorFrom = LightSectorTenths(Real(f, at("SECTR1")));
+            l.sectorTo = LightSectorTenths(Real(f, at("SECTR2")));
+            l.range = range == kLightMissing ? 90 : static_cast<std::int16_t>(range * 10.0);
+            l.period = period == kLightMissing ? 255 : static_cast<std::uint8_t>(period);
+            lights->push_back(l);
+            OGR_F_Destroy(f);
+        }
+    }
+    if (OGRLayerH layer = GDALDatasetGetLayerByName(ds, "DSID")) {
+        OGR_L_ResetReading(layer);
+        if (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
+            const OGRFeatureDefnH d = OGR_F_GetDefnRef(f);
+            for (const char* name : {"DSID_DSNM", "DSID_EDTN", "DSID_UPDN", "DSPM_CSCL"})
+                (*header)[name] = OGR_F_GetFieldAsString(f, OGR_FD_GetFieldIndex(d, name));
+            OGR_F_Destroy(f);
+        }
+    }
+    GDALClose(ds);
+    return !lights->empty();
+}
+
+class ChartInformationTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        cell_ = testsupport::SharedDataFile(QString::fromLatin1(kCell));
+        if (cell_.isEmpty())
+            GTEST_SKIP() << "shared data not present: " << kCell;
+        ASSERT_TRUE(ReadCell(cell_, &cellLights_, &header_));
+        std::string error;
+        ASSERT_TRUE(demohome::Prepare(home.path(), QFileInfo(cell_).absolutePath(), &error)) << error;
+
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        ASSERT_TRUE(InitialsLoaded);
+        ASSERT_NE(g_map, nullptr);
+        ASSERT_NE(CurrentMapConfig, nullptr);
+        config_ = CurrentMapConfig;
+        for (int id : kSettings)
+            saved_[id] = CurrentMapConfig->GetBool(id);
+        // The start-up's own moves of the chart are over before the test places it.
+        ASSERT_TRUE(WaitForSettledChart());
+        // After the main window, in the program's creation order.
+        Legend = new TLegend();
+        Int1Dic = new TInt1Dic();
+    }
+    void TearDown() override
+    {
+        // The display settings the tests switch are the next test's as the start-up left them.
+        if (config_ == CurrentMapConfig && config_)
+            for (const auto& [id, on] : saved_)
+                CurrentMapConfig->SetBool(id, on);
+        delete Int1Dic;
+        delete Legend;
+        StartupFixture::TearDown();
+    }
+    // The view at `centre` and scale step `step`, all chart objects shown, drawn and taken up by the main
+    // cycle (which fetches the lights and paints the static layer).
+    static bool ShowChart(const GeoPoint& centre, int step)
+    {
+        const int before = g_map->PublishedCount();
+        g_map->BeginUpdate();
+        GeoPoint c = centre;
+        g_map->SetCentre(&c);
+        g_map->SetScale(ScaleSteps[step], 0);
+        g_map->PutDisplay(2);
+        g_map->EndUpdate(false);
+        ScaleStepIndex = step;
+        if (!testsupport::WaitUntil(
+                [before] { return g_map->PublishedCount() > before && g_map->PictureIsCurrent(); }))
+            return false;
+        // The main cycle takes the drawing up: it fetches the lights and paints the static layer.
+        if (!testsupport::WaitUntil([] {
+                Form1->iTimers1Timer1(nullptr);
+                return ChartSettled();
+            }))
+            return false;
+        Form1->RedrawChart();
+        return true;
+    }
+    GeoPoint LightsMiddle() const
+    {
+        std::int64_t lon = 0, lat = 0;
+        for (const CellLight& l : cellLights_) {
+            lon += l.position.lon;
+            lat += l.position.lat;
+        }
+        const auto n = static_cast<std::int64_t>(cellLights_.size());
+        return {static_cast<std::int32_t>(lon / n), static_cast<std::int32_t>(lat / n)};
+    }
+    static void Save(const QImage& image, const char* name)
+    {
+        image.save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
+    }
+
+    QString cell_;
+    static constexpr int kSettings[] = {10, 13, 21}; // grid_lines, lights_active, full_light_lines
+    TMapConfig* config_ = nullptr;
+    std::map<int, bool> saved_;
+    std::vector<CellLight> cellLights_;
+    std::map<std::string, std::string> header_;
+};
+
+TEST_F(ChartInformationTest, LightsOfTheViewReadAsTheCellHoldsThem)
+{
+    CurrentMapConfig->SetBool(13, true); // lights_active
+    CurrentMapConfig->SetBool(21, true); // full_light_lines
+    LightFeaturesOn = true;
+    // A view wide enough for all the harbour's lights.
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    ASSERT_FALSE(Lights.empty()) << "the main cycle fetched the lights of the view";
+
+    // Every light on screen is a light of the cell, with the cell's character, period, range, sectors
+    // and colour; flood lights aside, every light of the cell inside the window is there.
+    const TRect client = ChartRect;
+    int onScreen = 0;
+    for (const CellLight& c : cellLights_) {
+        TPoint at;
+        GeoPoint p = c.position;
+        if (!g_map->GeoToPoint(&p, &at) || at.x < client.left || at.x >= client.right || at.y < client.top ||
+            at.y >= client.bottom)
+            continue;
+        ++onScreen;
+        const LightEntry* match = nullptr;
+        for (const LightEntry& l : Lights)
+            if (l.position == c.position && l.text == c.description && l.sectorFrom == c.sectorFrom &&
+                l.sectorTo == c.sectorTo)
+                match = &l;
+        ASSERT_NE(match, nullptr) << "light " << c.description << " at " << at.x << "," << at.y;
+        EXPECT_EQ(match->range, c.range) << c.description;
+        EXPECT_EQ(match->period, c.period) << c.description;
+        EXPECT_EQ(match->colourCode, c.colourCode) << c.description;
+        EXPECT_EQ(match->screenX, at.x);
+        EXPECT_EQ(match->screenY, at.y);
+    }
+    EXPECT_GE(onScreen, 2);
+    EXPECT_EQ(static_cast<int>(Lights.size()), onScreen);
+    const bool sectorLight = std::any_of(Lights.begin(), Lights.end(), [](const LightEntry& l) { return l.HasSector(); });
+    EXPECT_TRUE(sectorLight) << "the harbour has a sector light";
+
+    // The flashing lights its rings in the window by the phases of their characters.
+    bool lit = false;
+    for (int tick = 0; tick < 75 && !lit; ++tick) {
+        Form1->iThreadTimers1Timer2(nullptr); // the blink tick advances the phases
+        RefreshFlashingLights();
+        lit = std::any_of(Lights.begin(), Lights.end(), [](const LightEntry& l) { return l.drawnOn; });
+    }
+    EXPECT_TRUE(lit);
+    Save(Form1->MapPanel->grab().toImage(), "chart_lights.png");
+}
+
+TEST_F(ChartInformationTest, LightsGroupOffGivesNoLights)
+{
+    LightFeaturesOn = false;
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    EXPECT_TRUE(Lights.empty());
+}
+
+TEST_F(ChartInformationTest, LegendOfTheCellAtTheCentreMatchesItsHeader)
+{
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    Form1->btnLegend->click();
+    ASSERT_NE(Legend, nullptr);
+    ASSERT_TRUE(Legend->isVisible());
+    ASSERT_FALSE(Legend->records.empty());
+    const auto cellOf = [](const std::string& file) { return QFileInfo(QString::fromStdString(file)).completeBaseName(); };
+    EXPECT_EQ(Legend->Grid->item(0, 1)->text(), cellOf(header_["DSID_DSNM"]));
+    EXPECT_EQ(Legend->Grid->item(1, 1)->text(), QStringLiteral("Edition %1, Update %2")
+                                                    .arg(QString::fromStdString(header_["DSID_EDTN"]))
+                                                    .arg(QString::fromStdString(header_["DSID_UPDN"])));
+    EXPECT_EQ(Legend->Grid->item(3, 1)->text(), QStringLiteral("1:") + QString::fromStdString(header_["DSPM_CSCL"]));
+    EXPECT_TRUE(Legend->Grid->item(4, 1)->text().startsWith(QStringLiteral("1:%1").arg(ScaleSteps[4])));
+    EXPECT_TRUE(Legend->Grid->item(9, 1)->text().endsWith(QLatin1Char('m')));
+    EXPECT_TRUE(Legend->Grid->item(16, 1)->text().startsWith(QStringLiteral("Preslib ")));
+    EXPECT_TRUE(Legend->windowTitle().startsWith(QStringLiteral("Legend")));
+    Save(Legend->grab().toImage(), "legend_window.png");
+
+    // Esc closes it and releases the button.
+    QTest::keyClick(Legend, Qt::Key_Escape);
+    EXPECT_FALSE(Legend->isVisible());
+    EXPECT_FALSE(Form1->btnLegend->isChecked());
+}
+
+TEST_F(ChartInformationTest, GridFollowsTheView)
+{
+    CurrentMapConfig->SetBool(10, true); // grid_lines
+    const GeoPoint first = LightsMiddle();
+    const GeoPoint second{first.lon + deg2nrm(0.01), first.lat + deg2nrm(0.005)};
+    for (const GeoPoint& centre : {first, second}) {
+        ASSERT_TRUE(ShowChart(centre, 4));
+        const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+        GridAxis lat, lon;
+        ASSERT_TRUE(PlanGrid(nrm2deg(ViewExtent.west), nrm2deg(ViewExtent.south), nrm2deg(ViewExtent.east),
+                             nrm2deg(ViewExtent.north), &lat, &lon));
+        // The first labelled latitude inside the window lies on a grid-coloured line.
+        const QImage chart = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
+        const QRgb grid = ToQColor(DrawingColours.SNDG1).rgb();
+        int checked = 0;
+        for (int k = 0; k < 200 && checked == 0; k += 5) {
+            const double v = lat.first + k * lat.minor;
+            const int y = view.Screen({ViewExtent.west, deg2nrm(v / kGridUnitsPerDegree)}).y;
+            if (y < 30 || y >= chart.height() - 30)
+                continue;
+            int onLine = 0;
+            for (int x = chart.width() / 4; x < chart.width() * 3 / 4; x += 7)
+                onLine += chart.pixel(x, y) == grid ? 1 : 0;
+            EXPECT_GT(onLine, 10) << "latitude line at y " << y;
+            ++checked;
+        }
+        EXPECT_EQ(checked, 1);
+        Save(chart, centre == first ? "chart_grid.png" : "chart_grid_moved.png");
+    }
+}
+
+TEST_F(ChartInformationTest, NoticeOfTheInt1PresentationFollowsTheViewAndClicksBackToS52)
+{
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    Form1->btnInt1->click();
+    ASSERT_EQ(SetupParameters.pres_mode, 1);
+    const GeoPoint moved{LightsMiddle().lon + deg2nrm(0.01), LightsMiddle().lat};
+    for (const GeoPoint& centre : {LightsMiddle(), moved}) {
+        ASSERT_TRUE(ShowChart(centre, 4));
+        const ChartNotice* notice = nullptr;
+        for (const ChartNotice& n : ChartNotices.Notices())
+            if (n.key == 2 && n.visible)
+                notice = &n;
+        ASSERT_NE(notice, nullptr) << "ENC data in the INT-1 presentation";
+        EXPECT_EQ(notice->text, QStringLiteral("Non-ECDIS presentation, non SOLAS mode"));
+        EXPECT_NEAR(notice->rect.center().x(), (ChartRect.right - ChartRect.left) / 2, 3);
+        const QImage chart = MainChartComposition().ChartBitmap();
+        EXPECT_EQ(chart.pixelColor(notice->rect.left(), notice->rect.center().y()),
+                  ToQColor(DrawingColours.CHBLK))
+            << "the box's frame is painted into the chart picture";
+    }
+    Save(Form1->MapPanel->grab().toImage(), "chart_notice.png");
+    const QPoint at = [] {
+        for (const ChartNotice& n : ChartNotices.Notices())
+            if (n.key == 2)
+                return n.rect.center();
+        return QPoint();
+    }();
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    EXPECT_EQ(SetupParameters.pres_mode, 0) << "the notice's click went back to the S-52 presentation";
+}
+
+TEST_F(ChartInformationTest, Int1DictionaryOpensFromTheChartPageWithEveryClass)
+{
+    auto* button = Form1->findChild<QAbstractButton*>(QStringLiteral("btnInt1Dic"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_NE(Int1Dic, nullptr);
+    ASSERT_TRUE(Int1Dic->isVisible());
+    EXPECT_EQ(Int1Dic->windowTitle(), QStringLiteral("INT-1 Dictionary"));
+    EXPECT_EQ(Int1Dic->Grid->horizontalHeaderItem(0)->text(), QStringLiteral("INT-1"));
+    EXPECT_EQ(Int1Dic->Grid->horizontalHeaderItem(1)->text(), QStringLiteral("Description"));
+
+    // Every object class of the S-57 catalogue, by acronym and name.
+    const char* csv = CPLFindFile("gdal", "s57objectclasses.csv");
+    ASSERT_NE(csv, nullptr);
+    QFile file(QString::fromLocal8Bit(csv));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<QString, QString> catalogue;
+    file.readLine();
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+        // Code,"Name",Acronym,... (names with commas are quoted)
+        QString name, acronym;
+        const int firstComma = line.indexOf(QLatin1Char(','));
+        QString rest = line.mid(firstComma + 1);
+        if (rest.startsWith(QLatin1Char('"'))) {
+            const int close = rest.indexOf(QLatin1Char('"'), 1);
+            name = rest.mid(1, close - 1);
+            rest = rest.mid(close + 2);
+        } else {
+            name = rest.section(QLatin1Char(','), 0, 0);
+            rest = rest.section(QLatin1Char(','), 1);
+        }
+        acronym = rest.section(QLatin1Char(','), 0, 0);
+        // Six-letter acronyms: the catalogue's classes (its other lines carry notes).
+        static const QRegularExpression kAcronym(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_]{5}$"));
+        if (kAcronym.match(acronym).hasMatch())
+            catalogue[acronym] = name;
+    }
+    ASSERT_GT(catalogue.size(), 150u);
+    std::set<std::pair<QString, QString>> shown;
+    for (int row = 0; row < Int1Dic->Grid->rowCount(); ++row)
+        shown.insert({Int1Dic->Grid->item(row, 0)->text(), Int1Dic->Grid->item(row, 1)->text()});
+    EXPECT_GE(static_cast<std::size_t>(Int1Dic->Grid->rowCount()), catalogue.size());
+    for (const auto& [acronym, name] : catalogue)
+        EXPECT_TRUE(shown.count({acronym, name})) << acronym.toStdString() << " " << name.toStdString();
+    Int1Dic->Grid->scrollToBottom();
+    Save(Int1Dic->grab().toImage(), "int1_dictionary.png");
+}
+
+} // namespace
