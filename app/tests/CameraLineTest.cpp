@@ -53,19 +53,6 @@ protected:
         CloseComPorts();
         StartupFixture::TearDown();
     }
-    static bool TickUntil(const std::function<bool()>& done)
-    {
-        return testsupport::WaitUntil([&] {
-            Form1->iTimers1Timer1(nullptr);
-            return done();
-        });
-    }
-    static QImage Picture()
-    {
-        Form1->RefreshChartScreen(false);
-        Form1->MapPanel->repaint();
-        return Form1->MapBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
     static TPoint ScreenOf(GeoPoint g)
     {
         TPoint p;
@@ -112,7 +99,7 @@ TEST_F(CameraLineTest, TheCameraLineAndTheTargetBearingFollowTheAim)
     QTabBar* tabs = f.ToolDlg->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f.ToolDlg->indexOf(f.TabSetup)).center());
     ASSERT_TRUE(f.ckCamera->isVisible()) << "a camera port shows the camera control";
-    const QImage before = Picture();
+    const QImage before = ChartPicture();
     ClickBox(f.ckCamera);
     ASSERT_TRUE(f.ckCamera->isChecked());
     EXPECT_EQ(f.CameraControlState, 2);
@@ -128,7 +115,7 @@ TEST_F(CameraLineTest, TheCameraLineAndTheTargetBearingFollowTheAim)
     EXPECT_LE(std::abs(CameraAimPoint.x - aim.x) + std::abs(CameraAimPoint.y - aim.y), 1);
 
     // The dash-dotted line from the aim to the ship: the picture changes along the middle of it.
-    const QImage after = Picture();
+    const QImage after = ChartPicture();
     after.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("camera_line.png")));
     const TPoint own = ScreenOf(OwnShipPosition);
     int changed = 0, sampled = 0;
@@ -169,7 +156,7 @@ TEST_F(CameraLineTest, TheCameraLineAndTheTargetBearingFollowTheAim)
         received += cameraPty.Read(4096, 10);
     }
     EXPECT_EQ(received.find("$EITTM"), std::string::npos) << received;
-    const QImage off = Picture();
+    const QImage off = ChartPicture();
     const int midX = (aim.x + own.x) / 2, midY = (aim.y + own.y) / 2;
     EXPECT_EQ(off.copy(midX - 10, midY - 10, 21, 21), before.copy(midX - 10, midY - 10, 21, 21));
 }
