@@ -34,7 +34,9 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,10 +47,18 @@ constexpr const char* kThirdAddress = "127.0.0.12";
 constexpr const char* kStrangerAddress = "127.0.0.13";
 constexpr std::int32_t kRouteId = 4711;
 
-int FreePort(const char* address)
+// `n` different free ports at `address`: the probes stay open until all are chosen.
+std::vector<int> FreePorts(const char* address, int n)
 {
-    QTcpServer probe;
-    return probe.listen(QHostAddress(QString::fromLatin1(address)), 0) ? probe.serverPort() : 0;
+    std::vector<std::unique_ptr<QTcpServer>> probes;
+    std::vector<int> ports;
+    for (int i = 0; i < n; ++i) {
+        probes.push_back(std::make_unique<QTcpServer>());
+        ports.push_back(probes.back()->listen(QHostAddress(QString::fromLatin1(address)), 0)
+                            ? probes.back()->serverPort()
+                            : 0);
+    }
+    return ports;
 }
 
 // The transfer status of route `id` in the user objects of the program folder `home`; -1 when not stored.
@@ -86,13 +96,16 @@ struct Station {
     testsupport::TempProgramFolder home;
     QProcess process;
     const char* address;
-    int sentencePort;
-    int linkPort;
-    int ftpPort;
+    int sentencePort = 0;
+    int linkPort = 0;
+    int ftpPort = 0;
 
-    explicit Station(const char* own)
-        : address(own), sentencePort(FreePort(own)), linkPort(FreePort(own)), ftpPort(FreePort(own))
+    explicit Station(const char* own) : address(own)
     {
+        const std::vector<int> ports = FreePorts(own, 3);
+        sentencePort = ports[0];
+        linkPort = ports[1];
+        ftpPort = ports[2];
     }
     // The demo folder on its own address, with its sentence server on, input IP 1 at `input`, the partner
     // station at `partner`, route replication on and the shared login.
@@ -237,7 +250,8 @@ TEST(StationPairTest, MainAndPeerStationShareSentencesAndPassRoutesOn)
     const QString archive = third.file(QStringLiteral("outgoing.zip"));
     ASSERT_NO_FATAL_FAILURE(MakeThirdStationArchive(third.path(), archive));
 
-    const int shipPort = FreePort(kMainAddress);
+    // A UDP port: the stations' TCP ports do not take it.
+    const int shipPort = FreePorts(kMainAddress, 1).front();
     Station first(kMainAddress), peer(kPeerAddress);
     ASSERT_NO_FATAL_FAILURE(first.Prepare("0.0.0.0", shipPort, kIdGga, peer, kThirdAddress, login));
     ASSERT_NO_FATAL_FAILURE(peer.Prepare(kMainAddress, first.sentencePort, kIdRmc, first, "", login));
