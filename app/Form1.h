@@ -858,6 +858,7 @@ public:
     void txEtaEtaClick(QObject* sender); // swap the ETA and CPA info panels
     void txCpaCpaClick(QObject* sender);
     void btnWpEtaClick(QObject* sender); // the ETA list window on or off
+    void pnRouteNameClick(QObject* sender); // a shown waypoint note opens the waypoint's information
     // A critical point of the monitored route within its warning distance is alerted and shown.
     void CheckCriticalPoints(int slot, bool isWaypoint);
     void EtaDisplaySecondTick();

@@ -1,6 +1,8 @@
 // The chart cursor and the hover tests of the mouse handling.
 #include "mainwindow/ChartCursor.h"
 
+#include "sensors/CameraAim.h"
+
 #include <cstdlib>
 
 TPoint CursorPoint;
@@ -60,6 +62,11 @@ HoverResult FindHovered(const HoverInputs& in, const TPoint& cursor)
     return r;
 }
 
+void PublishCameraAimOfChart(bool cameraOn)
+{
+    PublishCameraAim(cameraOn && CameraAimGeo != GeoPoint{}, CameraAimGeo);
+}
+
 void ResetChartCursor()
 {
     CursorPoint = {};
@@ -72,6 +79,7 @@ void ResetChartCursor()
     CameraAimFollows = false;
     CameraAimGeo = {};
     CameraAimPoint = {};
+    PublishCameraAim(false, {});
     ScaleHintsShown = false;
     MouseMoveRecomposeCount = 0;
     DangerHighlightMarks.clear();

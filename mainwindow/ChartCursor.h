@@ -31,6 +31,8 @@ extern bool HoverWaypointChanged;        // the same for HoverActiveWaypoint
 extern bool CameraAimFollows;
 extern GeoPoint CameraAimGeo;
 extern TPoint CameraAimPoint;
+// Tells the output side where the camera points: nowhere while `cameraOn` is false or the aim is unplaced.
+void PublishCameraAimOfChart(bool cameraOn);
 
 // The scale status panel shows its hints; the next move takes them away.
 extern bool ScaleHintsShown;

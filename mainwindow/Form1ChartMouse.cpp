@@ -168,6 +168,7 @@ void TForm1::MapBoxMouseMove(QObject*, Qt::KeyboardModifiers, int x, int y)
     if (CameraAimFollows) {
         CameraAimGeo = CursorGeo;
         CameraAimPoint = CursorPoint;
+        PublishCameraAimOfChart(CameraControlState == 2);
     }
     if (ManualUpdateVertexSelected())
         CallHook(hooks.manualUpdateMoveVertex, CursorGeo.lon, CursorGeo.lat);

@@ -268,6 +268,7 @@ bool CameraAimToggle(const TForm1& form, const CursorClick& c)
         std::abs(c.y - CameraAimPoint.y) > kAimTolerance)
         return false;
     CameraAimFollows = !CameraAimFollows;
+    PublishCameraAimOfChart(form.CameraControlState == 2);
     ChartRedrawPending = true;
     return true;
 }

@@ -17,6 +17,8 @@
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteRecords.h"
 #include "settings/TranslatedMessage.h"
+#include "userdb/QueryDlg.h"
+#include "userdb/TDbObj.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -123,6 +126,8 @@ void TForm1::CreateEtaDisplay()
     events->OnClick(txWpEta, [this] { txWpEtaClick(txWpEta); });
     events->OnClick(txEtaEta, [this] { txEtaEtaClick(txEtaEta); });
     events->OnClick(txCpaCpa, [this] { txCpaCpaClick(txCpaCpa); });
+    if (auto* routeName = WpPanel->findChild<QLabel*>(QStringLiteral("pnRouteName")))
+        events->OnClick(routeName, [this, routeName] { pnRouteNameClick(routeName); });
 }
 
 void TForm1::LoadEtaDisplayInitials()
@@ -200,6 +205,23 @@ void TForm1::btnWpEtaClick(QObject*)
     const bool shown = EtaListShown();
     SetToolWindowVisible("EtaList", !shown);
     btnWpEta->setChecked(!shown && FindToolWindow("EtaList"));
+}
+
+void TForm1::pnRouteNameClick(QObject*)
+{
+    const int k = ::RoutePanel.noteWaypoint;
+    if (!::RoutePanel.routeNameIsNote || k < 0 || k >= std::min(PrimaryRoute.count, kMaxRouteWaypoints))
+        return;
+    // The waypoint's number in its stored route is its note's part.
+    const int number = PrimaryRoute.wp[static_cast<std::size_t>(k)].number;
+    UserObjectRecord route{};
+    if (number < 1 || !DbObj.ReadObject(kObjRoute, static_cast<std::int32_t>(PrimaryRoute.id), &route))
+        return;
+    // Shown again for this waypoint: what it showed before is stored first.
+    SetToolWindowVisible("QueryDlg", false);
+    PickedObjectRecord = route;
+    TQueryDlg::SelectWaypoint(number - 1, number);
+    SetToolWindowVisible("QueryDlg", true);
 }
 
 void TForm1::CheckCriticalPoints(int slot, bool isWaypoint)

@@ -18,6 +18,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "senc/DravnSyncManager.h"
 #include "sensors/MonitorCommands.h"
+#include "sensors/SerialPortTable.h"
 #include "settings/TranslatedMessage.h"
 #include "tools/DBexport.h"
 
@@ -36,9 +37,6 @@
 #include <QTimer>
 
 namespace {
-
-// The camera device's port among the sensor ports.
-constexpr int kCameraPortSlot = 27;
 
 template <class T> T* Named(T* control, const char* name)
 {
@@ -272,6 +270,7 @@ void TForm1::ckCameraClick(QObject*)
     ChartRedrawPending = true;
     // The camera device takes command 1 (on) or 2 (off) once its driver exists.
     CameraControlState = ckCamera->isChecked() ? 2 : 0;
+    PublishCameraAimOfChart(CameraControlState == 2);
 }
 
 void TForm1::ToolDlgChange(QObject*)

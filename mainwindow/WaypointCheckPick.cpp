@@ -65,6 +65,7 @@ bool PickNextWaypoint(TForm1&)
     if (i < 0)
         return false;
     ChooseEtaWaypoint(i);
+    NextWaypointShown = EtaWaypoint;
     if (EtaList && EtaList->isVisible())
         EtaList->Update();
     return true;

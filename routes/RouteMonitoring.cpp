@@ -201,7 +201,8 @@ std::string Trimmed(const std::string& s)
 void FillRouteName(int k)
 {
     const R_typ& r = PrimaryRoute;
-    std::string note = W(k).notes.empty() ? W(EtaWaypoint).notes : W(k).notes;
+    const int noted = W(k).notes.empty() ? EtaWaypoint : k;
+    std::string note = noted >= 0 ? W(noted).notes : std::string();
     if (!note.empty() && W(k).scale > 0) {
         const std::string scale = "Scale 1:" + std::to_string(W(k).scale);
         if (const std::size_t at = note.find(scale); at != std::string::npos)
@@ -209,6 +210,7 @@ void FillRouteName(int k)
         note = Trimmed(note);
     }
     RoutePanel.routeNameIsNote = !note.empty();
+    RoutePanel.noteWaypoint = note.empty() ? -1 : noted;
     if (!note.empty())
         RoutePanel.routeName = note;
     else if (r.id == kUnstoredRouteId)
@@ -724,7 +726,7 @@ bool ResetRouteMonitoring()
     PrimaryRoute.mode = kRouteEmpty;
     PrimaryRoute.inUse = 0;
     RejoinRequested = false;
-    EtaWaypoint = -1;
+    EtaWaypoint = NextWaypointShown = -1;
     EtaToolStart = EtaToolEnd = -1;
     TrackButtonHoldOff = 3;
     ClearAlert(1261, 261);

@@ -60,6 +60,7 @@ struct RoutePanelTexts {
     // The route-name panel: a waypoint's note (isNote) or the route's name.
     std::string routeName;
     bool routeNameIsNote = false;
+    int noteWaypoint = -1; // the primary route's waypoint whose note shows
 };
 extern RoutePanelTexts RoutePanel;
 

@@ -4,6 +4,7 @@
 bool RouteMonitoringOn = false;
 int ToWaypoint = 0;
 int EtaWaypoint = -1;
+int NextWaypointShown = -1;
 bool InTurn = false;
 bool OnTurnArc = false;
 bool FinalWpPassed = false;

@@ -17,6 +17,8 @@ struct MonitorOutputRecord {
 extern bool RouteMonitoringOn;
 extern int ToWaypoint;  // to-waypoint index in PrimaryRoute
 extern int EtaWaypoint; // -1 none
+// The route window's shown copy of the next waypoint a click on the chart chose; -1 none.
+extern int NextWaypointShown;
 extern bool InTurn;
 extern bool OnTurnArc;
 extern bool FinalWpPassed;

@@ -2,6 +2,7 @@
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "common/ShipClock.h"
+#include "sensors/CameraAim.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/MainOutput.h"
 #include "sensors/OwnShipSensorState.h"
@@ -64,7 +65,8 @@ void CollectMainOutputValues(MainOutputValues& v, const MainOutputLinks& links)
     for (int i = 0; i < kOutputDataAgeCount; ++i)
         v.dataAge[i] = SensorDataAge[i];
 
-    // Route monitoring, the autopilot's state, the alert panel, the display and the camera target.
+    CollectCameraAim(v);
+    // Route monitoring, the autopilot's state, the alert panel and the display.
     if (links.collect)
         links.collect(v);
 

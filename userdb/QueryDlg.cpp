@@ -204,6 +204,13 @@ void TQueryDlg::hideEvent(QHideEvent* event)
     FormHide();
 }
 
+void TQueryDlg::SelectWaypoint(int index, int number)
+{
+    UserPick.pickedPointIndex = index;
+    UserPick.legPicked = false;
+    PickedWaypointNumber = number;
+}
+
 bool TQueryDlg::RouteTagsShown() const
 {
     return PickedObjectRecord.kind == kObjRoute && NotePart() == 1;

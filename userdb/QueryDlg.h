@@ -50,6 +50,8 @@ public:
     void QueryBtnClick();
     void FileBtnClick();
     void WpBtnClick();
+    // Shows waypoint `index` of the picked route's stored points, with the note of part `number`.
+    static void SelectWaypoint(int index, int number);
     // The picture window's removal: the link goes, the object is stored and shown again.
     void RemovePictureLink();
 

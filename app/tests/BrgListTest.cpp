@@ -82,19 +82,6 @@ protected:
         Form1->StopTimers();
         ASSERT_FALSE(FatalStop);
     }
-    static bool TickUntil(const std::function<bool()>& done)
-    {
-        return testsupport::WaitUntil([&] {
-            Form1->iTimers1Timer1(nullptr);
-            return done();
-        });
-    }
-    static QImage Picture()
-    {
-        Form1->RefreshChartScreen(false);
-        Form1->MapPanel->repaint();
-        return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
     // The ship's sentences, and the chart settled on the position they give.
     void SailTo(const shipsim::ShipState& own)
     {
@@ -217,7 +204,7 @@ TEST_F(BrgListTest, LinesToAVesselFollowTheShipAndAgreeWithGeographicLib)
     };
     QImage picture;
     EXPECT_TRUE(TickUntil([&] {
-        picture = Picture();
+        picture = ChartPicture();
         return ChartSettled() && drawn(picture, bearingList[0]) && drawn(picture, bearingList[1]);
     }));
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("bearing_list_chart.png")));

@@ -15,11 +15,14 @@
 #include "routes/EtaList.h"
 #include "routes/EtaListRows.h"
 #include "routes/WpDlg.h"
+#include "userdb/QueryDlg.h"
 
 #include <GeographicLib/Rhumb.hpp>
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -94,6 +97,7 @@ protected:
         if (Form1 && Form1->pnChkWp)
             Form1->pnChkWp->hide();
         delete EtaList;
+        delete QueryDlg;
         RouteBarFixture::TearDown();
     }
     void StartSailing()
@@ -579,6 +583,45 @@ TEST_F(EtaDisplayTest, RoutePanelDrawsDeviationAndXteAndShowsNotesAndRequestedAr
     // A waypoint already passed is no choice: the click goes on to the zoom.
     ClickChart(ScreenOf(start));
     EXPECT_EQ(EtaWaypoint, 2);
+}
+
+// The next waypoint chosen by a click on the chart is the route window's shown copy; the route-name panel
+// showing that waypoint's note opens the waypoint's information with its note, the route's name shown
+// instead opens nothing.
+TEST_F(EtaDisplayTest, ARouteNoteOnThePanelOpensTheWaypointsInformation)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSailing());
+    new TQueryDlg(); // after the main window, in the program's creation order
+    TForm1& f = *Form1;
+    const LatLon w1 = Along(start, 0.0, 0.8);
+    const LatLon w2 = Along(w1, 90.0, 0.5);
+    const LatLon w3 = Along(w2, 0.0, 0.3);
+    const std::int32_t id = StoreRoute("Noted", {start, w1, w2, w3});
+    DbObj.SaveObjectNotes(id, 3, "Pilot boards\r\nat the buoy");
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.4), id));
+    ASSERT_NO_FATAL_FAILURE(Sail(10.0));
+    Tick();
+    auto* name = f.WpPanel->findChild<QLabel*>(QStringLiteral("pnRouteName"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->text(), QStringLiteral("Noted"));
+    QTest::mouseClick(name, Qt::LeftButton);
+    EXPECT_FALSE(QueryDlg->isVisible()) << "the route's name is no note";
+
+    ClickChart(ScreenOf(w2));
+    ASSERT_EQ(EtaWaypoint, 2);
+    EXPECT_EQ(NextWaypointShown, 2);
+    Tick();
+    ASSERT_TRUE(RoutePanel.routeNameIsNote);
+    QTest::mouseClick(name, Qt::LeftButton);
+    ASSERT_TRUE(QueryDlg->isVisible());
+    EXPECT_TRUE(QueryDlg->windowTitle().startsWith(QStringLiteral("ROUTE WP  (id: %1)").arg(id)))
+        << QueryDlg->windowTitle().toStdString();
+    EXPECT_TRUE(QueryDlg->ObjData->toPlainText().contains(QStringLiteral(" Wp 3: ")))
+        << QueryDlg->ObjData->toPlainText().toStdString();
+    EXPECT_EQ(QueryDlg->ObjInfo->toPlainText(), QStringLiteral("Pilot boards\nat the buoy"));
+    EXPECT_EQ(QueryDlg->Text->text(), QStringLiteral("Noted"));
+    QueryDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("waypoint_note_query.png")));
+    QueryDlg->hide();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstring>
@@ -217,6 +218,30 @@ TEST_F(ProgramEntryTest, SecondProgramProcessEndsAtOnce)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardError().contains("corvi3: Skarvon is already running in "));
+}
+
+// On a headless screen below the supported size the program waits at its resolution warning, which no one
+// can answer there: the warning's text reaches the log, so such a run tells why it does not go on.
+TEST_F(ProgramEntryTest, AHeadlessRunOnASmallScreenLogsTheWarningItWaitsAt)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVI3_HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")); // its own small screen
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(CORVI3_EXE), {});
+    QByteArray log;
+    const QRegularExpression warning(QStringLiteral(
+        R"(<MessageBox> Detecded screen resolution = \d+x\d+: Resolution below 1280x1024 is not supported !\n)"));
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        program.waitForReadyRead(100);
+        log += program.readAllStandardError();
+        return warning.match(QString::fromLocal8Bit(log)).hasMatch() || program.state() == QProcess::NotRunning;
+    }));
+    EXPECT_TRUE(warning.match(QString::fromLocal8Bit(log)).hasMatch()) << log.toStdString();
+    program.kill();
+    program.waitForFinished(10000);
 }
 
 } // namespace

@@ -28,11 +28,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QString>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,21 @@ protected:
     static void ClickBox(QCheckBox* box)
     {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
+    // Runs main cycles until `done` holds.
+    static bool TickUntil(const std::function<bool()>& done)
+    {
+        return testsupport::WaitUntil([&] {
+            Form1->iTimers1Timer1(nullptr);
+            return done();
+        });
+    }
+    // The chart window as it shows, recomposed now.
+    static QImage ChartPicture()
+    {
+        Form1->RefreshChartScreen(false);
+        Form1->MapPanel->repaint();
+        return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     // Steps a list to an entry with the keyboard, as the operator chooses it.
     static void ChooseByKeys(QComboBox* list, int index)

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace {
 
 MessageBoxHandler& Handler()
@@ -44,6 +46,11 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
     default:
         break;
     }
+    // On a platform without a screen no one sees the box: its text goes to the log, so a run that waits for
+    // an answer tells why.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        std::fprintf(stderr, "<MessageBox> %s: %s\n", qPrintable(caption), qPrintable(text));
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, owner);
     if (buttons == MB_YESNO) {
         box.addButton(QMessageBox::Yes);
