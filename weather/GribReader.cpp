@@ -156,6 +156,8 @@ HRESULT ReadGribFile(const std::string& path, std::vector<WeatherGrid>& grids,
     std::fseek(file.get(), 0, SEEK_END);
     const long size = std::ftell(file.get());
     std::fseek(file.get(), 0, SEEK_SET);
+    // Some producers pack several fields (the wind's U and V) into one message.
+    codes_grib_multi_support_on(nullptr);
     std::vector<WeatherGrid> read;
     int messages = 0;
     for (;;) {
