@@ -121,3 +121,18 @@ std::int32_t NativeUnitOfClass(std::int32_t c)
     default: return 0;
     }
 }
+
+std::vector<std::int32_t> DisplayUnitsOfClass(std::int32_t c)
+{
+    using namespace wunit;
+    switch (c) {
+    case 1: case 2: return {hPa, mmHg};
+    case 3: case 11: case 13: return {Celsius, Fahrenheit, Kelvin};
+    case 4: return {MetresPerSecond, Knots, Mph, Beaufort};
+    case 5: return {Knots, MetresPerSecond, CmPerSecond};
+    case 6: return {Millimetres, Inches};
+    case 8: case 9: case 10: case 14: return {Metres, Feet};
+    case 16: case 17: return {Knots, Mph, MetresPerSecond};
+    default: return {};
+    }
+}

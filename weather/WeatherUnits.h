@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace wunit {
 constexpr std::int32_t hPa = 0x1, mmHg = 0x2, Celsius = 0x4, Fahrenheit = 0x8, Kelvin = 0x10, Knots = 0x20,
@@ -33,3 +34,6 @@ double SpeedToBeaufort(double speed);
 
 // Native unit of a parameter class's values; 0 when its values need no conversion.
 std::int32_t NativeUnitOfClass(std::int32_t paramClass);
+
+// The display units offered for a parameter class, the first the usual one; empty when it has no choice.
+std::vector<std::int32_t> DisplayUnitsOfClass(std::int32_t paramClass);
