@@ -2,11 +2,13 @@
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "mainwindow/CursorRows.h"
-#include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ScaleControls.h"
 #include "weather/WeatherDlg2.h"
 #include "weather/WeatherManager2.h"
 
 #include <QDir>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QSignalBlocker>
 
 void TForm1::CreateWeatherDisplay()
@@ -16,7 +18,7 @@ void TForm1::CreateWeatherDisplay()
     WeatherWindow = new TWeatherDlg2(this);
     // Hiding the window, also by its own title bar, releases the main window's weather buttons.
     WeatherWindow->onHidden = [this] {
-        for (QAbstractButton* b : {static_cast<QAbstractButton*>(WeatherBtn), static_cast<QAbstractButton*>(WeatherBtn2)})
+        for (PressButton* b : {WeatherBtn, WeatherBtn2})
             if (b) {
                 const QSignalBlocker quiet(b);
                 b->setChecked(false);

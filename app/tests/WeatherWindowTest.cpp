@@ -2,6 +2,7 @@
 // list on a thread of their own (a damaged one is refused with its reason), the layer is drawn over the
 // chart, the cursor read-out matches ecCodes' grib_get, and a cyclone file shows its track and details.
 #include "StartupFixture.h"
+#include "app/MainIniValues.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "senc/SdkVersions.h"
@@ -122,7 +123,7 @@ TEST_F(WeatherWindowTest, ForecastFromTheFileListIsDrawnAndReadOutAtTheCursor)
     // Pressure as isobars, wind as colour and barbs.
     for (int c : {1, 4}) {
         ASSERT_NE(Easy(c), nullptr) << c;
-        QTest::mouseClick(Easy(c), Qt::LeftButton);
+        Easy(c)->click();
         EXPECT_TRUE(WeatherManager->IsParamActive(c));
     }
     QTest::mouseClick(window->sbtLegend, Qt::LeftButton);
@@ -198,7 +199,7 @@ TEST_F(WeatherWindowTest, CycloneFileShowsItsTrackAndDetails)
     ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("storm.cyclones.xml")));
     ASSERT_TRUE(WeatherManager->IsDataLoaded());
     ASSERT_NE(Easy(17), nullptr);
-    QTest::mouseClick(Easy(17), Qt::LeftButton);
+    Easy(17)->click();
     EXPECT_TRUE(WeatherManager->IsParamActive(16)) << "the track goes with the cyclone";
 
     // The time track steps through the storm's positions; the middle one is at the chart's centre.

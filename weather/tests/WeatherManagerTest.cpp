@@ -122,7 +122,9 @@ TEST_F(WeatherManagerTest, SettingsSurviveWeatherIni)
     EXPECT_EQ(ini.ReadInteger("Weather Params", "Class3", 0), 4);
     EXPECT_EQ(ini.ReadInteger("Weather Params", "Units3", 0), 32);
     // A group naming no class is dropped; groups past NumParams are not read.
-    ini.WriteInteger("Weather Params", "NumParams", 2);
+    ini.WriteInteger("Weather Params", "Active4", 1);
+    ini.WriteInteger("Weather Params", "NumParams", 4);
+    ini.WriteInteger("Weather Params", "NumParams", 4);
     ini.WriteInteger("Weather Params", "Class1", 99);
     ini.WriteInteger("Weather Params", "Metrics1", 3);
     WeatherManager2 again;
@@ -135,6 +137,7 @@ TEST_F(WeatherManagerTest, SettingsSurviveWeatherIni)
     EXPECT_EQ(units, 32);
     EXPECT_EQ(metrics1, 0);
     EXPECT_TRUE(again.GetWindInKnots());
+    EXPECT_EQ(again.IsParamActive(5), 0) << "the fifth group lies past NumParams";
 }
 
 } // namespace
