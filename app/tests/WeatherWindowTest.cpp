@@ -160,6 +160,14 @@ TEST_F(WeatherWindowTest, ForecastFromTheFileListIsDrawnAndReadOutAtTheCursor)
     }
     Shot(window, "weather_window_units.png");
     Shot(Form1, "weather_chart.png");
+    // Far out, where the isobars and barbs of the 2.5 degree grid show.
+    const int before = g_map->PublishedCount();
+    ASSERT_TRUE(g_map->SetScale(20000000.0, 20000000));
+    ASSERT_TRUE(testsupport::WaitUntil([before] {
+        Form1->iTimers1Timer1(nullptr);
+        return g_map->PublishedCount() > before && g_map->PictureIsCurrent();
+    }));
+    Shot(Form1, "weather_chart_overview.png");
 
     // Hiding the window switches the layer off and releases the weather buttons.
     window->hide();
