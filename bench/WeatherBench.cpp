@@ -16,7 +16,8 @@ namespace {
 
 QString GfsFile()
 {
-    const QString file = QStringLiteral(CORVI_SHARED_DATA_DIR "/grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2");
+    const QString dir = qEnvironmentVariable("CORVI_SHARED_DATA", QStringLiteral(CORVI_SHARED_DATA_DIR));
+    const QString file = dir + QStringLiteral("/grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2");
     return QFileInfo::exists(file) ? file : QString();
 }
 
