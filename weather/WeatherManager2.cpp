@@ -302,55 +302,19 @@ void WeatherManager2::SetParamActive(std::int32_t c, int value)
     }
 }
 
-HRESULT WeatherManager2::GetParamMetrics(std::int32_t c, std::int32_t* value) const
+HRESULT WeatherManager2::GetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t* value) const
 {
     if (!value)
         return E_INVALIDARG;
     const WeatherObject* o = objects_.Find(c);
-    *value = o ? o->Metrics : 0;
+    *value = o ? o->*field : 0;
     return S_OK;
 }
 
-HRESULT WeatherManager2::SetParamMetrics(std::int32_t c, std::int32_t value)
+HRESULT WeatherManager2::SetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t value)
 {
     if (WeatherObject* o = objects_.Find(c)) {
-        o->Metrics = value;
-        Touch();
-    }
-    return S_OK;
-}
-
-HRESULT WeatherManager2::GetParamPointSymbol(std::int32_t c, std::int32_t* value) const
-{
-    if (!value)
-        return E_INVALIDARG;
-    const WeatherObject* o = objects_.Find(c);
-    *value = o ? o->PointSymbol : 0;
-    return S_OK;
-}
-
-HRESULT WeatherManager2::SetParamPointSymbol(std::int32_t c, std::int32_t value)
-{
-    if (WeatherObject* o = objects_.Find(c)) {
-        o->PointSymbol = value;
-        Touch();
-    }
-    return S_OK;
-}
-
-HRESULT WeatherManager2::GetParamUnits(std::int32_t c, std::int32_t* code) const
-{
-    if (!code)
-        return E_INVALIDARG;
-    const WeatherObject* o = objects_.Find(c);
-    *code = o ? o->Units : 0;
-    return S_OK;
-}
-
-HRESULT WeatherManager2::SetParamUnits(std::int32_t c, std::int32_t code)
-{
-    if (WeatherObject* o = objects_.Find(c)) {
-        o->Units = code;
+        o->*field = value;
         Touch();
     }
     return S_OK;

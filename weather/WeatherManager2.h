@@ -102,12 +102,24 @@ public:
     // Display settings (unknown classes read 0 and are not written).
     int IsParamActive(std::int32_t c) const;
     void SetParamActive(std::int32_t c, int value);
-    HRESULT GetParamMetrics(std::int32_t c, std::int32_t* value) const;
-    HRESULT SetParamMetrics(std::int32_t c, std::int32_t value);
-    HRESULT GetParamPointSymbol(std::int32_t c, std::int32_t* value) const;
-    HRESULT SetParamPointSymbol(std::int32_t c, std::int32_t value);
-    HRESULT GetParamUnits(std::int32_t c, std::int32_t* code) const;
-    HRESULT SetParamUnits(std::int32_t c, std::int32_t code);
+    HRESULT GetParamMetrics(std::int32_t c, std::int32_t* value) const
+    {
+        return GetParamField(c, &WeatherObject::Metrics, value);
+    }
+    HRESULT SetParamMetrics(std::int32_t c, std::int32_t value) { return SetParamField(c, &WeatherObject::Metrics, value); }
+    HRESULT GetParamPointSymbol(std::int32_t c, std::int32_t* value) const
+    {
+        return GetParamField(c, &WeatherObject::PointSymbol, value);
+    }
+    HRESULT SetParamPointSymbol(std::int32_t c, std::int32_t value)
+    {
+        return SetParamField(c, &WeatherObject::PointSymbol, value);
+    }
+    HRESULT GetParamUnits(std::int32_t c, std::int32_t* code) const
+    {
+        return GetParamField(c, &WeatherObject::Units, code);
+    }
+    HRESULT SetParamUnits(std::int32_t c, std::int32_t code) { return SetParamField(c, &WeatherObject::Units, code); }
     bool GetWindInKnots() const { return windInKnots_; }
     void SetWindInKnots(bool on) { windInKnots_ = on; }
     HRESULT GetParamInfo(TWParam* param) const;
@@ -148,6 +160,8 @@ private:
     // Layers, time range and data-loaded flag from the data now held; under the lock.
     void RebuildLocked();
     void Touch() { ++generation_; }
+    HRESULT GetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t* value) const;
+    HRESULT SetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t value);
     void Redraw() const;
     std::shared_ptr<const WeatherData> Data() const;
 
