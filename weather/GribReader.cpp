@@ -81,12 +81,17 @@ bool ReadPoints(codes_handle* h, WeatherGrid& g)
     std::vector<double> lats(n), lons(n), values(n);
     if (codes_grib_get_data(h, lats.data(), lons.data(), values.data()) != CODES_SUCCESS)
         return false;
+    // Positions outside float range would not convert; a grid never holds them.
+    for (size_t i = 0; i < n; ++i)
+        if (!(std::abs(lats[i]) <= 1000.0) || !(std::abs(lons[i]) <= 1000.0))
+            return false;
     g.lat.assign(lats.begin(), lats.end());
     g.lon.assign(lons.begin(), lons.end());
     g.value.resize(n);
     for (size_t i = 0; i < n; ++i)
-        g.value[i] = values[i] >= kMissing * 0.5 ? std::numeric_limits<float>::quiet_NaN()
-                                                 : static_cast<float>(values[i]);
+        g.value[i] = std::abs(values[i]) >= kMissing * 0.5 || !std::isfinite(values[i])
+                         ? std::numeric_limits<float>::quiet_NaN()
+                         : static_cast<float>(values[i]);
     return true;
 }
 

@@ -12,11 +12,15 @@ constexpr double kRad = 3.14159265358979323846 / 180.0;
 
 int LatRow(double lat)
 {
+    if (!std::isfinite(lat))
+        return 0;
     return std::clamp(static_cast<int>(std::floor(lat + 90.0)), 0, kLatBuckets - 1);
 }
 
 int LonCol(double lon)
 {
+    if (!std::isfinite(lon))
+        return 0;
     double l = std::fmod(lon, 360.0);
     if (l < 0)
         l += 360.0;
