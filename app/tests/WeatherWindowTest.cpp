@@ -213,14 +213,20 @@ TEST_F(WeatherWindowTest, CycloneFileShowsItsTrackAndDetails)
     // The time track steps through the storm's positions; the middle one is at the chart's centre.
     ASSERT_TRUE(window->tbTime->isEnabled());
     EXPECT_EQ(window->tbTime->maximum(), 2);
+    const int before = g_map->PublishedCount();
     window->tbTime->setValue(1);
+    ASSERT_TRUE(testsupport::WaitUntil([before] {
+        Form1->iTimers1Timer1(nullptr);
+        return g_map->PublishedCount() > before && g_map->PictureIsCurrent();
+    })) << "a new display time draws the chart again";
     EXPECT_EQ(window->lblTime->text(), QStringLiteral("2026-09-10 12:00 UTC"));
     CursorTo(centre);
     const QString details = window->lblReadout->text();
     EXPECT_TRUE(details.startsWith(QStringLiteral("Typhoon ALBA\nStatus: Forecast\nTime: 2026-09-10 12:00 UTC")))
         << qPrintable(details);
     EXPECT_TRUE(details.contains(QStringLiteral("Bulletin: WTPQ20 RJTD")));
-    Form1->iTimers1Timer1(nullptr);
+    EXPECT_TRUE(WeatherManager->IsOverlayVisible());
+    EXPECT_TRUE(window->isVisible());
     Shot(Form1, "weather_chart_cyclone.png");
     Shot(window, "weather_window_cyclone.png");
 }
