@@ -176,6 +176,7 @@ TForm1::~TForm1()
     DangerResultsPending = false;
     delete g_MapManager;
     g_MapManager = nullptr;
+    EndWeatherDisplay();
     delete WeatherManager;
     WeatherManager = nullptr;
     // The synchroniser hears that the display goes before the alerts do.

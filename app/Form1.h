@@ -1190,6 +1190,9 @@ public:
     void CreateWeatherDisplay();
     void LoadWeatherDisplayInitials();
     void WeatherDisplaySecondTick();
+    // Waits for a forecast still loading, before the weather manager goes.
+    void EndWeatherDisplay();
+    class TWeatherDlg2* WeatherWindow = nullptr; // the weather window, "WeatherDlg2"
 
 protected:
     void showEvent(QShowEvent* event) override;

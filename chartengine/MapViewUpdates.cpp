@@ -2,6 +2,7 @@
 // picture with its front decorations.
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
+#include "chartengine/MapViewWeather.h"
 #include "chartengine/Scene.h"
 #include "platform/chartengine/IGeoInfo.h"
 #include "platform/chartengine/IGeoProjection.h"
@@ -208,6 +209,7 @@ void MapView::ComposeFront(QPainter* painter)
         SetCentredMapping(&copy, w, h);
         ComposeLookAheadDangers(&copy, logical);
         DrawSelectedObject(&copy, logical, &drawContext_);
+        DrawWeatherOver(this, &copy, image->size());
     }
     painter->drawImage(0, 0, screenCopy_);
     painter->restore();

@@ -1075,6 +1075,21 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"Int1Dic", "2", "Int1Dic", "Grid", P::Column, 0},
     {"Int1Dic", "3", "Int1Dic", "Grid", P::Column, 1},
     {"Int1Dic", "4", "Form1", "btnInt1Dic", P::Caption},
+    // [WeatherDlg2] the weather window.
+    {"WeatherDlg2", "1", "WeatherDlg2", "", P::WindowCaption},
+    {"WeatherDlg2", "2", "WeatherDlg2", "btnMessageOk", P::Caption},
+    {"WeatherDlg2", "3", "WeatherDlg2", "lblCursorInfo", P::Caption},
+    {"WeatherDlg2", "4a", "WeatherDlg2", "cmbCursorInfo", P::Item, 0},
+    {"WeatherDlg2", "4b", "WeatherDlg2", "cmbCursorInfo", P::Item, 1},
+    {"WeatherDlg2", "4c", "WeatherDlg2", "cmbCursorInfo", P::Item, 2},
+    {"WeatherDlg2", "4d", "WeatherDlg2", "cmbCursorInfo", P::Item, 3},
+    {"WeatherDlg2", "4e", "WeatherDlg2", "cmbCursorInfo", P::Item, 4},
+    {"WeatherDlg2", "5", "WeatherDlg2", "sbtData", P::Caption},
+    {"WeatherDlg2", "6", "WeatherDlg2", "sbtUnits", P::Caption},
+    {"WeatherDlg2", "7a", "WeatherDlg2", "WDLsgrFiles", P::Column, 0},
+    {"WeatherDlg2", "7b", "WeatherDlg2", "WDLsgrFiles", P::Column, 1},
+    {"WeatherDlg2", "7c", "WeatherDlg2", "WDLsgrFiles", P::Column, 2},
+    {"WeatherDlg2", "8", "WeatherDlg2", "btnLoad", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {

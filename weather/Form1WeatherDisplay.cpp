@@ -1,8 +1,54 @@
-// Weather display.
+// Weather display: the weather manager, the weather window and the weather under the chart cursor.
+#include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "mainwindow/CursorRows.h"
+#include "mainwindow/ScaleControls.h"
+#include "weather/WeatherDlg2.h"
+#include "weather/WeatherManager2.h"
 
-void TForm1::CreateWeatherDisplay() {}
+#include <QDir>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QSignalBlocker>
 
-void TForm1::LoadWeatherDisplayInitials() {}
+void TForm1::CreateWeatherDisplay()
+{
+    if (!WeatherManager)
+        WeatherManager = new WeatherManager2;
+    WeatherWindow = new TWeatherDlg2(this);
+    // Hiding the window, also by its own title bar, releases the main window's weather buttons.
+    WeatherWindow->onHidden = [this] {
+        for (PressButton* b : {WeatherBtn, WeatherBtn2})
+            if (b) {
+                const QSignalBlocker quiet(b);
+                b->setChecked(false);
+            }
+    };
+    CursorServiceHooks.weatherAtCursor = [this](int lon, int lat) {
+        if (WeatherWindow && WeatherManager && WeatherManager->IsOverlayVisible())
+            WeatherWindow->CursorAt(lon, lat);
+    };
+}
 
-void TForm1::WeatherDisplaySecondTick() {}
+void TForm1::LoadWeatherDisplayInitials()
+{
+    if (WeatherManager && !WeatherManager->IsInitialized())
+        WeatherManager->Init(g_map);
+    QDir().mkpath(WeatherFolder());
+}
+
+void TForm1::WeatherDisplaySecondTick()
+{
+    // The file list follows files dropped into the weather folder while its page is open.
+    if (WeatherWindow && WeatherWindow->isVisible() && WeatherWindow->PageControlClient->currentWidget() ==
+                                                           WeatherWindow->TabSheetData &&
+        !WeatherWindow->IsLoadingFile() && WeatherWindow->WDLsgrFiles->currentRow() < 0)
+        WeatherWindow->FillFileList();
+}
+
+void TForm1::EndWeatherDisplay()
+{
+    if (WeatherWindow)
+        WeatherWindow->WaitForLoad();
+    CursorServiceHooks.weatherAtCursor = {};
+}

@@ -1,6 +1,464 @@
 #include "weather/WeatherManager2.h"
 
+#include "chartengine/MapView.h"
+#include "platform/vcl/IniFile.h"
+#include "platform/win/ProgramFolder.h"
+#include "weather/GribReader.h"
+#include "weather/WeatherUnits.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
 WeatherManager2* WeatherManager = nullptr;
+
+namespace {
+
+constexpr const char* kParamsSection = "Weather Params";
+
+bool IsCycloneClass(std::int32_t c)
+{
+    return c == 16 || c == 17;
+}
+
+} // namespace
+
+WeatherManager2::~WeatherManager2()
+{
+    if (paramsRead_)
+        SaveParams();
+}
+
+HRESULT WeatherManager2::Init(MapView* view)
+{
+    view_ = view;
+    initialized_ = true;
+    LoadParams();
+    paramsRead_ = true;
+    return S_OK;
+}
+
+void WeatherManager2::Redraw() const
+{
+    if (view_ && view_->IsInitialized()) {
+        view_->BeginUpdate();
+        view_->EndUpdate(false);
+    }
+}
+
+void WeatherManager2::ShowOverlay()
+{
+    const bool was = displayOn_;
+    displayOn_ = true;
+    Touch();
+    if (!was)
+        Redraw();
+}
+
+void WeatherManager2::HideOverlay()
+{
+    const bool was = displayOn_;
+    displayOn_ = false;
+    if (was)
+        Redraw();
+}
+
+std::shared_ptr<const WeatherData> WeatherManager2::Data() const
+{
+    std::lock_guard lock(mutex_);
+    return data_;
+}
+
+HRESULT WeatherManager2::LoadForecastFile(const QString& fileName, const std::function<void(int)>& progress)
+{
+    if (!initialized_)
+        return E_ABORT;
+    if (fileName.isEmpty())
+        return E_INVALIDARG;
+    {
+        std::lock_guard lock(mutex_);
+        forecastFile_.clear();
+    }
+    std::vector<WeatherGrid> grids;
+    const HRESULT hr = ReadGribFile(QFile::encodeName(fileName).toStdString(), grids, progress);
+    std::lock_guard lock(mutex_);
+    if (SUCCEEDED(hr)) {
+        auto next = std::make_shared<WeatherData>();
+        next->grids = std::move(grids);
+        next->cyclones = data_->cyclones;
+        data_ = std::move(next);
+        forecastError_.clear();
+    } else if (*WeatherLoadErrorText(hr)) {
+        forecastError_ = QString::fromLatin1(WeatherLoadErrorText(hr));
+    }
+    RebuildLocked();
+    // A failed load leaves what was held before; the name of the file last given is kept with it.
+    if (!layers_.empty())
+        forecastFile_ = fileName;
+    Touch();
+    return hr;
+}
+
+HRESULT WeatherManager2::LoadCycloneFile(const QString& fileName)
+{
+    if (!initialized_)
+        return E_ABORT;
+    if (fileName.isEmpty())
+        return E_INVALIDARG;
+    QFile file(fileName);
+    HRESULT hr = S_OK;
+    std::vector<Cyclone> cyclones;
+    if (!file.exists())
+        hr = kWeatherFileNotFound;
+    else if (!file.open(QIODevice::ReadOnly))
+        hr = kWeatherFileNoAccess;
+    else
+        hr = ParseCyclones(file.read(16 * 1024 * 1024), cyclones);
+    std::lock_guard lock(mutex_);
+    cycloneFile_.clear();
+    if (SUCCEEDED(hr)) {
+        auto next = std::make_shared<WeatherData>();
+        next->grids = data_->grids;
+        next->cyclones = std::move(cyclones);
+        data_ = std::move(next);
+        cycloneError_.clear();
+        noCyclones_ = hr == S_FALSE;
+    } else if (*WeatherLoadErrorText(hr)) {
+        cycloneError_ = QString::fromLatin1(WeatherLoadErrorText(hr));
+    }
+    RebuildLocked();
+    if (!layers_.empty())
+        cycloneFile_ = fileName;
+    Touch();
+    return hr;
+}
+
+void WeatherManager2::RebuildLocked()
+{
+    layers_.clear();
+    for (const WeatherGrid& g : data_->grids) {
+        auto it = std::find_if(layers_.begin(), layers_.end(),
+                               [&](const WeatherLayerInfo& l) { return l.paramClass == g.paramClass; });
+        if (it == layers_.end())
+            layers_.push_back({g.paramClass, g.time, g.time});
+        else {
+            it->first = std::min(it->first, g.time);
+            it->last = std::max(it->last, g.time);
+        }
+    }
+    if (!data_->cyclones.empty()) {
+        WeatherLayerInfo track{16, kLatestWeatherTime, kNoWeatherTime};
+        for (const Cyclone& c : data_->cyclones) {
+            track.first = std::min(track.first, c.track.front().time);
+            track.last = std::max(track.last, c.track.back().time);
+        }
+        layers_.push_back(track);
+        layers_.push_back({17, track.first, track.last});
+    }
+    // The loaded data's range: forecast and cyclones together when they overlap, else the later one.
+    double fs = kLatestWeatherTime, fe = kNoWeatherTime, cs = kLatestWeatherTime, ce = kNoWeatherTime;
+    for (const WeatherLayerInfo& l : layers_) {
+        double& s = IsCycloneClass(l.paramClass) ? cs : fs;
+        double& e = IsCycloneClass(l.paramClass) ? ce : fe;
+        s = std::min(s, l.first);
+        e = std::max(e, l.last);
+    }
+    const bool noCyclone = cs == kLatestWeatherTime || ce == kNoWeatherTime;
+    const bool noForecast = fs == kLatestWeatherTime || fe == kNoWeatherTime;
+    if (noCyclone || (!noForecast && ce < fs)) {
+        rangeStart_ = fs;
+        rangeEnd_ = fe;
+    } else if (noForecast || fe < cs) {
+        rangeStart_ = cs;
+        rangeEnd_ = ce;
+    } else {
+        rangeStart_ = std::min(fs, cs);
+        rangeEnd_ = std::max(fe, ce);
+    }
+    if (displayTime_ < rangeStart_)
+        displayTime_ = rangeStart_;
+    if (displayTime_ > rangeEnd_)
+        displayTime_ = rangeEnd_;
+    forecastLoaded_ = !layers_.empty();
+}
+
+QString WeatherManager2::GetForecastError() const
+{
+    std::lock_guard lock(mutex_);
+    return forecastError_;
+}
+
+QString WeatherManager2::GetCycloneError() const
+{
+    std::lock_guard lock(mutex_);
+    return cycloneError_;
+}
+
+void WeatherManager2::ClearLoadErrors()
+{
+    std::lock_guard lock(mutex_);
+    cycloneError_.clear();
+    forecastError_.clear();
+}
+
+bool WeatherManager2::TakeNoCyclonesFlag()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(noCyclones_, false);
+}
+
+QString WeatherManager2::GetForecastFile() const
+{
+    std::lock_guard lock(mutex_);
+    return forecastFile_;
+}
+
+QString WeatherManager2::GetCycloneFile() const
+{
+    std::lock_guard lock(mutex_);
+    return cycloneFile_;
+}
+
+int WeatherManager2::GetLayerCount() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(layers_.size());
+}
+
+HRESULT WeatherManager2::GetLayerParam(int index, std::int32_t* paramClass) const
+{
+    if (!paramClass)
+        return E_INVALIDARG;
+    *paramClass = 0;
+    std::lock_guard lock(mutex_);
+    if (index < 0 || index >= static_cast<int>(layers_.size()))
+        return E_INVALIDARG;
+    *paramClass = layers_[static_cast<std::size_t>(index)].paramClass;
+    return S_OK;
+}
+
+double WeatherManager2::GetDisplayTime() const
+{
+    std::lock_guard lock(mutex_);
+    return displayTime_;
+}
+
+HRESULT WeatherManager2::SetDisplayTime(double time)
+{
+    if (!IsDataLoaded())
+        return E_ABORT;
+    if (!std::isfinite(time))
+        return E_INVALIDARG;
+    {
+        std::lock_guard lock(mutex_);
+        displayTime_ = std::clamp(time, rangeStart_, std::max(rangeStart_, rangeEnd_));
+    }
+    Touch();
+    if (IsOverlayVisible() && view_ && view_->IsInitialized())
+        view_->Refresh();
+    return S_OK;
+}
+
+void WeatherManager2::GetTimeRange(double* start, double* end) const
+{
+    std::lock_guard lock(mutex_);
+    if (start)
+        *start = rangeStart_;
+    if (end)
+        *end = rangeEnd_;
+}
+
+std::vector<double> WeatherManager2::GetTimeSteps() const
+{
+    const auto data = Data();
+    std::set<double> times;
+    for (const WeatherGrid& g : data->grids)
+        times.insert(g.time);
+    for (const Cyclone& c : data->cyclones)
+        for (const CyclonePoint& p : c.track)
+            times.insert(p.time);
+    double s = 0, e = 0;
+    GetTimeRange(&s, &e);
+    std::vector<double> steps;
+    for (double t : times)
+        if (t >= s && t <= e)
+            steps.push_back(t);
+    return steps;
+}
+
+int WeatherManager2::IsParamActive(std::int32_t c) const
+{
+    const WeatherObject* o = objects_.Find(c);
+    return o ? o->Active : 0;
+}
+
+void WeatherManager2::SetParamActive(std::int32_t c, int value)
+{
+    if (WeatherObject* o = objects_.Find(c)) {
+        o->Active = value;
+        Touch();
+    }
+}
+
+HRESULT WeatherManager2::GetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t* value) const
+{
+    if (!value)
+        return E_INVALIDARG;
+    const WeatherObject* o = objects_.Find(c);
+    *value = o ? o->*field : 0;
+    return S_OK;
+}
+
+HRESULT WeatherManager2::SetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t value)
+{
+    if (WeatherObject* o = objects_.Find(c)) {
+        o->*field = value;
+        Touch();
+    }
+    return S_OK;
+}
+
+HRESULT WeatherManager2::GetParamInfo(TWParam* p) const
+{
+    if (!IsDataLoaded())
+        return E_ABORT;
+    if (!p || p->paramClass == 0)
+        return E_INVALIDARG;
+    const std::int32_t c = p->paramClass;
+    *p = TWParam{};
+    p->paramClass = c;
+    p->filled = true;
+    const WeatherClassInfo* info = WeatherClass(c);
+    if (info)
+        p->name = info->name;
+    p->allowsArea = !info || info->allowsArea;
+    p->allowsLines = !info || info->allowsLines;
+    p->allowsPoints = !info || info->allowsPoints;
+    p->allowsValues = !info || info->allowsValues;
+    const WeatherObject* o = objects_.Find(c);
+    if (!o)
+        return S_OK;
+    p->active = o->Active != 0;
+    p->area = p->allowsArea && (o->Metrics & kFormArea);
+    p->lines = p->allowsLines && (o->Metrics & kFormLines);
+    p->points = p->allowsPoints && (o->Metrics & kFormPoints);
+    p->values = p->allowsValues && o->PointSymbol == 1;
+    p->units = o->Units;
+    return S_OK;
+}
+
+HRESULT WeatherManager2::ApplyParam(const TWParam* p)
+{
+    if (!IsDataLoaded())
+        return E_ABORT;
+    if (!p || p->paramClass == 0)
+        return E_INVALIDARG;
+    const std::int32_t c = p->paramClass;
+    SetParamMetrics(c, (p->area ? kFormArea : 0) + (p->lines ? kFormLines : 0) + (p->points ? kFormPoints : 0));
+    SetParamActive(c, p->active ? 1 : 0);
+    const WeatherClassInfo* info = WeatherClass(c);
+    int symbol = p->values || (info && !info->allowsValues) ? 1 : 2;
+    if (c == 2 || c == 15 || c == 17)
+        symbol = 2;
+    if (c != 9 && c != 11 && c != 15 && c != 16)
+        SetParamPointSymbol(c, symbol);
+    if (c != 7 && c != 12 && c != 15 && p->units != 0)
+        SetParamUnits(c, p->units);
+    return S_OK;
+}
+
+HRESULT WeatherManager2::GetLoadedParams(std::vector<TWParam>* params) const
+{
+    if (!IsDataLoaded())
+        return E_ABORT;
+    if (!params)
+        return E_INVALIDARG;
+    params->clear();
+    for (int i = 0; i < GetLayerCount(); ++i) {
+        TWParam p;
+        if (const HRESULT hr = GetLayerParam(i, &p.paramClass); FAILED(hr))
+            return hr;
+        if (p.paramClass == 9)
+            continue;
+        if (const HRESULT hr = GetParamInfo(&p); FAILED(hr))
+            return hr;
+        params->push_back(p);
+    }
+    return S_OK;
+}
+
+HRESULT WeatherManager2::ApplyParams(const std::vector<TWParam>* params, bool redraw)
+{
+    if (!IsDataLoaded())
+        return E_ABORT;
+    if (!params)
+        return E_INVALIDARG;
+    HRESULT hr = S_OK;
+    for (const TWParam& p : *params)
+        if (FAILED(hr = ApplyParam(&p)))
+            break;
+    if (redraw && IsOverlayVisible() && view_ && view_->IsInitialized())
+        view_->Refresh();
+    return hr;
+}
+
+HRESULT WeatherManager2::LoadParams()
+{
+    const IniFile ini(ProgramPath("Weather.ini"));
+    const int knots = ini.ReadInteger(kParamsSection, "WindInKnots", -1);
+    if (knots != -1)
+        windInKnots_ = knots == 1;
+    const int count = std::min(ini.ReadInteger(kParamsSection, "NumParams", -1), 1000);
+    for (int i = 0; i < count; ++i) {
+        const auto key = [i](const char* name) { return std::string(name) + std::to_string(i); };
+        WeatherObject* o = objects_.Find(ini.ReadInteger(kParamsSection, key("Class"), -1));
+        if (!o)
+            continue;
+        for (auto [name, field] : {std::pair{"Metrics", &o->Metrics}, std::pair{"Active", &o->Active},
+                                   std::pair{"PointSymbol", &o->PointSymbol}, std::pair{"Units", &o->Units}}) {
+            const int v = ini.ReadInteger(kParamsSection, key(name), -1);
+            if (v != -1)
+                *field = v;
+        }
+    }
+    Touch();
+    return S_OK;
+}
+
+HRESULT WeatherManager2::SaveParams() const
+{
+    IniFile ini(ProgramPath("Weather.ini"));
+    ini.WriteInteger(kParamsSection, "WindInKnots", windInKnots_ ? 1 : 0);
+    ini.WriteInteger(kParamsSection, "NumParams", kWeatherClassCount);
+    for (int i = 0; i < kWeatherClassCount; ++i) {
+        const WeatherObject& o = objects_.At(i);
+        const std::string n = std::to_string(i);
+        ini.WriteInteger(kParamsSection, "Class" + n, o.paramClass);
+        ini.WriteInteger(kParamsSection, "Metrics" + n, o.Metrics);
+        ini.WriteInteger(kParamsSection, "PointSymbol" + n, o.PointSymbol);
+        ini.WriteInteger(kParamsSection, "Units" + n, o.Units);
+        ini.WriteInteger(kParamsSection, "Active" + n, o.Active);
+    }
+    return S_OK;
+}
+
+HRESULT WeatherManager2::ConvertToDisplayUnit(std::int32_t c, double* value) const
+{
+    if (!IsDataLoaded())
+        return E_ABORT;
+    if (c == 0 || !value)
+        return E_INVALIDARG;
+    const std::int32_t native = NativeUnitOfClass(c);
+    if (native == 0)
+        return S_OK;
+    std::int32_t units = 0;
+    GetParamUnits(c, &units);
+    if (c == 4 && windInKnots_)
+        units = wunit::Knots;
+    return ConvertWeatherUnit(native, *value, units, value);
+}
 
 HRESULT WeatherManager2::SetColorScheme(GUID* topic)
 {
@@ -18,6 +476,7 @@ IGeoDatabase* WeatherManager2::GetGeoDatabase() const
 
 void WeatherManager2::BuildDrawParameters()
 {
-    // Nothing of the forecast narrows the drawing yet: the engine draws the whole weather layer.
+    // The weather layer is painted over the finished picture; the engine's weather query needs no
+    // parameters of its own.
     parameters_ = {};
 }

@@ -1,5 +1,6 @@
-// The weather manager as the chart views see it: whether the weather overlay is shown, the weather database
-// and the parameters that tell the chart engine how to draw it.
+// The weather manager: loads forecast (GRIB) and cyclone files, keeps the weather overlay's state, the
+// forecast display time and the display settings of the weather parameters, answers read-outs at a
+// position and draws the weather layer over the chart.
 #pragma once
 
 #include "platform/chartengine/IGeoDatabase.h"
@@ -7,9 +8,22 @@
 #include "platform/com/HResult.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
+#include "weather/CycloneFile.h"
+#include "weather/WeatherGrid.h"
+#include "weather/WeatherParams.h"
 
+#include <QString>
+
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
+
+class MapView;
+class QPainter;
+class QSize;
 
 // The drawing parameters of the weather layer: values with a parallel list of flags.
 struct WeatherDrawParameters {
@@ -17,12 +31,116 @@ struct WeatherDrawParameters {
     std::vector<std::int32_t> flags;
 };
 
+// What the weather data holds: the forecast fields and the cyclones.
+struct WeatherData {
+    std::vector<WeatherGrid> grids;
+    std::vector<Cyclone> cyclones;
+};
+
+// One loaded layer: a parameter class with its first and last time.
+struct WeatherLayerInfo {
+    std::int32_t paramClass = 0;
+    double first = 0.0, last = 0.0;
+};
+
+// One read-out entry: a parameter at a position, or (class 17) the details of a cyclone there.
+struct TWValue {
+    std::int32_t paramClass = 0;
+    QString shortName; // the class name
+    QString valueText; // values with their units
+    QString text;      // several lines for a cyclone
+    bool active = false;
+};
+
+// Screen position of a geographic one and back, for drawing.
+struct WeatherProjection {
+    std::function<bool(int x, int y, double& latDeg, double& lonDeg)> toGeo;
+    std::function<bool(double latDeg, double lonDeg, double& x, double& y)> toScreen;
+};
+
+constexpr double kNoWeatherTime = 2.2250738585072014e-308;
+constexpr double kLatestWeatherTime = 1.7976931348623157e308;
+
 class WeatherManager2 {
 public:
+    WeatherManager2() = default;
+    ~WeatherManager2();
+    WeatherManager2(const WeatherManager2&) = delete;
+    WeatherManager2& operator=(const WeatherManager2&) = delete;
+
+    // Keeps the chart view and reads the parameter settings from Weather.ini.
+    HRESULT Init(MapView* view);
     bool IsInitialized() const { return initialized_; }
+    bool IsDataLoaded() const { return initialized_ && forecastLoaded_; }
     // Initialised, a forecast loaded and the weather display on.
     bool IsOverlayVisible() const { return initialized_ && forecastLoaded_ && displayOn_; }
     bool IsLoading() const { return loading_; }
+    void ShowOverlay();
+    void HideOverlay();
+
+    // Loads a forecast file (any thread; the loading flag is the caller's). progress hears percent read.
+    HRESULT LoadForecastFile(const QString& fileName, const std::function<void(int)>& progress = {});
+    // Loads a cyclone file (GUI thread).
+    HRESULT LoadCycloneFile(const QString& fileName);
+    QString GetForecastError() const;
+    QString GetCycloneError() const;
+    void ClearLoadErrors();
+    bool TakeNoCyclonesFlag();
+    QString GetForecastFile() const;
+    QString GetCycloneFile() const;
+
+    int GetLayerCount() const;
+    HRESULT GetLayerParam(int index, std::int32_t* paramClass) const;
+
+    // The forecast moment shown, kept inside the loaded data's time range.
+    double GetDisplayTime() const;
+    HRESULT SetDisplayTime(double time);
+    void GetTimeRange(double* start, double* end) const;
+    // The distinct moments of the forecast fields and cyclone points, in order.
+    std::vector<double> GetTimeSteps() const;
+
+    // Display settings (unknown classes read 0 and are not written).
+    int IsParamActive(std::int32_t c) const;
+    void SetParamActive(std::int32_t c, int value);
+    HRESULT GetParamMetrics(std::int32_t c, std::int32_t* value) const
+    {
+        return GetParamField(c, &WeatherObject::Metrics, value);
+    }
+    HRESULT SetParamMetrics(std::int32_t c, std::int32_t value) { return SetParamField(c, &WeatherObject::Metrics, value); }
+    HRESULT GetParamPointSymbol(std::int32_t c, std::int32_t* value) const
+    {
+        return GetParamField(c, &WeatherObject::PointSymbol, value);
+    }
+    HRESULT SetParamPointSymbol(std::int32_t c, std::int32_t value)
+    {
+        return SetParamField(c, &WeatherObject::PointSymbol, value);
+    }
+    HRESULT GetParamUnits(std::int32_t c, std::int32_t* code) const
+    {
+        return GetParamField(c, &WeatherObject::Units, code);
+    }
+    HRESULT SetParamUnits(std::int32_t c, std::int32_t code) { return SetParamField(c, &WeatherObject::Units, code); }
+    bool GetWindInKnots() const { return windInKnots_; }
+    void SetWindInKnots(bool on) { windInKnots_ = on; }
+    HRESULT GetParamInfo(TWParam* param) const;
+    HRESULT ApplyParam(const TWParam* param);
+    HRESULT GetLoadedParams(std::vector<TWParam>* params) const;
+    HRESULT ApplyParams(const std::vector<TWParam>* params, bool redraw);
+    // [Weather Params] of Weather.ini in the program folder.
+    HRESULT LoadParams();
+    HRESULT SaveParams() const;
+
+    // The weather at a position (degrees) and the display time: one entry per loaded class with a value
+    // there, or one entry of class 17 when a cyclone is at the position.
+    HRESULT GetCycloneInfo(double latDeg, double lonDeg, std::vector<TWValue>* values) const;
+    // A value in the class's native unit, converted to its display unit in place.
+    HRESULT ConvertToDisplayUnit(std::int32_t c, double* value) const;
+
+    // Draws the weather layer of the display time over a picture of the given size.
+    void Draw(QPainter* painter, const QSize& size, const WeatherProjection& projection) const;
+    // Changes with every load, setting and display time change: a drawn layer older than it is stale.
+    std::uint64_t Generation() const { return generation_; }
+
     // E_FAIL for a null buffer or before initialisation; else the weather database's topic in the buffer and
     // the database's result.
     HRESULT SetColorScheme(GUID* topic);
@@ -32,7 +150,6 @@ public:
     void BuildDrawParameters();
     const WeatherDrawParameters& GetDrawParameters() const { return parameters_; }
 
-    // Set by the weather display as it loads and shows forecasts.
     void SetDatabase(IGeoDatabase* database) { database_ = RefPtr<IGeoDatabase>(database); }
     void SetInitialized(bool on) { initialized_ = on; }
     void SetForecastLoaded(bool on) { forecastLoaded_ = on; }
@@ -40,11 +157,31 @@ public:
     void SetLoading(bool on) { loading_ = on; }
 
 private:
+    // Layers, time range and data-loaded flag from the data now held; under the lock.
+    void RebuildLocked();
+    void Touch() { ++generation_; }
+    HRESULT GetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t* value) const;
+    HRESULT SetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t value);
+    void Redraw() const;
+    std::shared_ptr<const WeatherData> Data() const;
+
     RefPtr<IGeoDatabase> database_;
-    bool initialized_ = false;
-    bool forecastLoaded_ = false;
-    bool displayOn_ = false;
-    bool loading_ = false;
+    MapView* view_ = nullptr;
+    std::atomic<bool> initialized_ = false;
+    std::atomic<bool> forecastLoaded_ = false;
+    std::atomic<bool> displayOn_ = false;
+    std::atomic<bool> loading_ = false;
+    bool noCyclones_ = false;
+    bool windInKnots_ = false;
+    bool paramsRead_ = false;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const WeatherData> data_ = std::make_shared<WeatherData>();
+    std::vector<WeatherLayerInfo> layers_;
+    QString forecastError_, cycloneError_, forecastFile_, cycloneFile_;
+    double displayTime_ = kNoWeatherTime;
+    double rangeStart_ = kLatestWeatherTime, rangeEnd_ = kNoWeatherTime;
+    cWeatherObjects objects_;
+    std::atomic<std::uint64_t> generation_ = 1;
     WeatherDrawParameters parameters_;
 };
 

@@ -21,6 +21,7 @@
 #include "senc/SdkVersions.h"
 #include "sensors/MonitorCommands.h"
 #include "sensors/SerialPortTable.h"
+#include "weather/WeatherDlg2.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -268,9 +269,7 @@ TEST_F(DisplayModeCommandsTest, HiddenTopBarKeepsTheFloatingStdButtonReachable)
 TEST_F(DisplayModeCommandsTest, WeatherAndRadarOverlaysExcludeEachOther)
 {
     StartUp();
-    // The weather window stands in by its instance name.
-    QWidget weather;
-    weather.setObjectName(QStringLiteral("WeatherDlg2"));
+    QWidget& weather = *Form1->WeatherWindow;
     // No radar overlay on this station: the button does not stay down.
     Click(InUse(Form1->RadarBtn, Form1->RadarBtn2));
     EXPECT_FALSE(Form1->RadarBtn->isChecked());

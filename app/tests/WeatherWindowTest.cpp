@@ -1,0 +1,234 @@
+// The weather window on the started program: the weather button opens it, forecast files load from its file
+// list on a thread of their own (a damaged one is refused with its reason), the layer is drawn over the
+// chart, the cursor read-out matches ecCodes' grib_get, and a cyclone file shows its track and details.
+#include "StartupFixture.h"
+#include "app/MainIniValues.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "senc/SdkVersions.h"
+#include "weather/WeatherDlg2.h"
+#include "weather/WeatherManager2.h"
+#include "weather/WeatherTime.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+constexpr const char* kGfs = "grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2";
+
+class WeatherWindowTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        PrepareDemoHome();
+        DetectSdkVersions();
+    }
+    void StartUp()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        ASSERT_TRUE(WaitForSettledChart());
+        window = Form1->WeatherWindow;
+        ASSERT_NE(window, nullptr);
+    }
+    void OpenWindow()
+    {
+        QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+        ASSERT_TRUE(window->isVisible());
+    }
+    // Opens the data page and loads the file of that name from the list.
+    void LoadFromList(const QString& name)
+    {
+        if (!window->sbtData->isChecked())
+            QTest::mouseClick(window->sbtData, Qt::LeftButton);
+        ASSERT_EQ(window->PageControlClient->currentWidget(), window->TabSheetData);
+        const auto found = window->WDLsgrFiles->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << qPrintable(name);
+        window->WDLsgrFiles->setCurrentCell(found.front()->row(), 0);
+        QTest::mouseClick(window->btnLoad, Qt::LeftButton);
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
+        // The loaded message reaches the window through its event queue.
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return window->pbLoad->isHidden(); }));
+    }
+    QString Status(const QString& name) const
+    {
+        const auto found = window->WDLsgrFiles->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? QString() : window->WDLsgrFiles->item(found.front()->row(), 2)->text();
+    }
+    QCheckBox* Easy(int paramClass) const
+    {
+        return window->TabSheetVisEasy->findChild<QCheckBox*>(QStringLiteral("ckEasy%1").arg(paramClass));
+    }
+    static void Put(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Moves the chart cursor to a point and waits for the picture the main cycle asks for.
+    void CursorTo(QPoint at) { QTest::mouseMove(Form1->MapBox, at); }
+    static void Shot(QWidget* w, const char* file)
+    {
+        w->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(file)));
+    }
+
+    TWeatherDlg2* window = nullptr;
+};
+
+TEST_F(WeatherWindowTest, ForecastFromTheFileListIsDrawnAndReadOutAtTheCursor)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    const QString folder = WeatherFolder();
+    ASSERT_TRUE(QFile::copy(gfs, QDir(folder).filePath(QStringLiteral("gfs.prognosis.grb"))));
+    QFile source(gfs);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    Put(QDir(folder).filePath(QStringLiteral("cut.grib2")), source.read(100000));
+
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    // Nothing loaded yet: the main page with the cursor read-out off.
+    EXPECT_EQ(window->PageControlLeft->currentWidget(), window->TabSheetLeftMain);
+    EXPECT_FALSE(window->cmbCursorInfo->isEnabled());
+
+    // A damaged file is refused with its reason, in the list and on the message page.
+    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("cut.grib2")));
+    EXPECT_FALSE(WeatherManager->IsDataLoaded());
+    EXPECT_EQ(window->StaticTextMessage->text(),
+              QStringLiteral("No weather data has been loaded.\n\nWeather Data error: Corrupted or wrong format file.\n"));
+    EXPECT_TRUE(window->btnMessageOk->isVisible());
+    QTest::mouseClick(window->btnMessageOk, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.prognosis.grb")));
+    EXPECT_EQ(Status(QStringLiteral("gfs.prognosis.grb")), QStringLiteral("Loaded"));
+    EXPECT_TRUE(WeatherManager->IsDataLoaded());
+    EXPECT_TRUE(WeatherManager->IsOverlayVisible());
+    EXPECT_EQ(window->PageControlLeft->currentWidget(), window->TabSheetLeftMain);
+    EXPECT_EQ(window->lblTime->text(), QStringLiteral("2011-01-15 12:00 UTC"));
+    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("cut.grib2")));
+    EXPECT_EQ(Status(QStringLiteral("cut.grib2")), QStringLiteral("Corrupted or wrong format file."));
+    EXPECT_TRUE(WeatherManager->IsDataLoaded()) << "the forecast loaded before stays";
+    EXPECT_TRUE(window->StaticTextMessage->text().contains(QStringLiteral("Weather Data Error: Corrupted")));
+    QTest::mouseClick(window->btnMessageOk, Qt::LeftButton);
+
+    // Pressure as isobars, wind as colour and barbs.
+    for (int c : {1, 4}) {
+        ASSERT_NE(Easy(c), nullptr) << c;
+        Easy(c)->click();
+        EXPECT_TRUE(WeatherManager->IsParamActive(c));
+    }
+    QTest::mouseClick(window->sbtLegend, Qt::LeftButton);
+    EXPECT_TRUE(window->lblLegend->text().contains(QStringLiteral("HectoPascal")));
+    EXPECT_TRUE(window->lblLegend->text().contains(QStringLiteral("barbs")));
+    Shot(window, "weather_window_legend.png");
+
+    // Read-out at the cursor, in the units chosen on the units page.
+    window->cmbCursorInfo->setCurrentIndex(3); // "All"
+    const QPoint at(Form1->MapBox->width() / 3, Form1->MapBox->height() / 2);
+    CursorTo(at);
+    std::int32_t lat = 0, lon = 0;
+    ASSERT_EQ(g_map->ScreenToGeo(at.x(), at.y(), &lat, &lon), S_OK);
+    const QString readout = window->lblReadout->text();
+    EXPECT_TRUE(readout.contains(QStringLiteral("Pressure: "))) << qPrintable(readout);
+    EXPECT_TRUE(readout.contains(QStringLiteral("Wind: "))) << qPrintable(readout);
+    if (!QStandardPaths::findExecutable(QStringLiteral("grib_get")).isEmpty()) {
+        QProcess p;
+        p.start(QStringLiteral("grib_get"), {QStringLiteral("-w"), QStringLiteral("shortName=prmsl"), QStringLiteral("-F"),
+                                             QStringLiteral("%.9g"), QStringLiteral("-l"),
+                                             QStringLiteral("%1,%2,1").arg(nrm2deg(lat), 0, 'f', 6).arg(nrm2deg(lon), 0, 'f', 6),
+                                             gfs});
+        ASSERT_TRUE(p.waitForFinished(-1));
+        const double pa = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
+        EXPECT_TRUE(readout.contains(QStringLiteral("Pressure: %1 hPa").arg(pa / 100.0, 0, 'f', 1))) << qPrintable(readout);
+        QTest::mouseClick(window->sbtUnits, Qt::LeftButton);
+        auto* units = window->TabSheetUnits->findChild<QComboBox*>(QStringLiteral("cmbUnits1"));
+        ASSERT_NE(units, nullptr);
+        units->setCurrentIndex(units->findText(QStringLiteral("mmHg")));
+        EXPECT_TRUE(window->lblReadout->text().contains(
+            QStringLiteral("Pressure: %1 mmHg").arg(pa * 0.00750062, 0, 'f', 1)))
+            << qPrintable(window->lblReadout->text());
+        units->setCurrentIndex(units->findText(QStringLiteral("HectoPascal")));
+    }
+    Shot(window, "weather_window_units.png");
+    Shot(Form1, "weather_chart.png");
+    // Far out, where the isobars and barbs of the 2.5 degree grid show.
+    const int before = g_map->PublishedCount();
+    ASSERT_TRUE(g_map->SetScale(20000000.0, 20000000));
+    ASSERT_TRUE(testsupport::WaitUntil([before] {
+        Form1->iTimers1Timer1(nullptr);
+        return g_map->PublishedCount() > before && g_map->PictureIsCurrent();
+    }));
+    Shot(Form1, "weather_chart_overview.png");
+
+    // Hiding the window switches the layer off and releases the weather buttons.
+    window->hide();
+    EXPECT_FALSE(WeatherManager->IsOverlayVisible());
+    EXPECT_FALSE(Form1->WeatherBtn->isChecked());
+    EXPECT_FALSE(Form1->WeatherBtn2->isChecked());
+}
+
+TEST_F(WeatherWindowTest, CycloneFileShowsItsTrackAndDetails)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    // A storm crossing the chart shown, observed then forecast.
+    std::int32_t lat = 0, lon = 0;
+    const QPoint centre(Form1->MapBox->width() / 2, Form1->MapBox->height() / 2);
+    ASSERT_EQ(g_map->ScreenToGeo(centre.x(), centre.y(), &lat, &lon), S_OK);
+    const double la = nrm2deg(lat), lo = nrm2deg(lon);
+    const QString xml =
+        QStringLiteral("<Cyclones><Cyclone name=\"ALBA\" wmo=\"WTPQ20 RJTD\">"
+                       "<Point time=\"2026-09-10T00:00:00Z\" lat=\"%1\" lon=\"%2\" status=\"3\" category=\"4\" "
+                       "course=\"45\" speed=\"6\" wind=\"45\" gust=\"60\"/>"
+                       "<Point time=\"2026-09-10T12:00:00Z\" lat=\"%3\" lon=\"%4\" status=\"2\" category=\"4\" "
+                       "course=\"45\" speed=\"6\" wind=\"50\" gust=\"65\"/>"
+                       "<Point time=\"2026-09-11T00:00:00Z\" lat=\"%5\" lon=\"%6\" status=\"2\" category=\"3\" "
+                       "course=\"45\" speed=\"7\" wind=\"40\" gust=\"52\"/>"
+                       "</Cyclone></Cyclones>")
+            .arg(la - 0.05).arg(lo - 0.1).arg(la).arg(lo).arg(la + 0.05).arg(lo + 0.1);
+    Put(QDir(WeatherFolder()).filePath(QStringLiteral("storm.cyclones.xml")), xml.toUtf8());
+    Put(QDir(WeatherFolder()).filePath(QStringLiteral("broken.cyclones.xml")),
+        QByteArrayLiteral("<Cyclones><Cyclone name=\"X\"><Point time=\"yesterday\" lat=\"99\" lon=\"0\"/>"
+                          "</Cyclone></Cyclones>"));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+
+    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("broken.cyclones.xml")));
+    EXPECT_EQ(window->StaticTextMessage->text(),
+              QStringLiteral("No weather data has been loaded.\n\nCyclone Data error: Wrong point values in cyclones.\n"));
+    QTest::mouseClick(window->btnMessageOk, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("storm.cyclones.xml")));
+    ASSERT_TRUE(WeatherManager->IsDataLoaded());
+    ASSERT_NE(Easy(17), nullptr);
+    Easy(17)->click();
+    EXPECT_TRUE(WeatherManager->IsParamActive(16)) << "the track goes with the cyclone";
+
+    // The time track steps through the storm's positions; the middle one is at the chart's centre.
+    ASSERT_TRUE(window->tbTime->isEnabled());
+    EXPECT_EQ(window->tbTime->maximum(), 2);
+    const int before = g_map->PublishedCount();
+    window->tbTime->setValue(1);
+    ASSERT_TRUE(testsupport::WaitUntil([before] {
+        Form1->iTimers1Timer1(nullptr);
+        return g_map->PublishedCount() > before && g_map->PictureIsCurrent();
+    })) << "a new display time draws the chart again";
+    EXPECT_EQ(window->lblTime->text(), QStringLiteral("2026-09-10 12:00 UTC"));
+    CursorTo(centre);
+    const QString details = window->lblReadout->text();
+    EXPECT_TRUE(details.startsWith(QStringLiteral("Typhoon ALBA\nStatus: Forecast\nTime: 2026-09-10 12:00 UTC")))
+        << qPrintable(details);
+    EXPECT_TRUE(details.contains(QStringLiteral("Bulletin: WTPQ20 RJTD")));
+    EXPECT_TRUE(WeatherManager->IsOverlayVisible());
+    EXPECT_TRUE(window->isVisible());
+    Shot(Form1, "weather_chart_cyclone.png");
+    Shot(window, "weather_window_cyclone.png");
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "chartengine/MapViewWeather.h"
+
+#include "chartengine/MapView.h"
+#include "platform/geodesy/cmgbase.h"
+#include "weather/WeatherManager2.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <array>
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct LayerCache {
+    std::array<std::int32_t, 6> corners{};
+    QSize size;
+    std::uint64_t generation = 0;
+    QImage image;
+};
+
+std::mutex cacheMutex;
+std::map<const MapView*, LayerCache> caches;
+
+WeatherProjection ProjectionOf(MapView* view)
+{
+    WeatherProjection p;
+    p.toGeo = [view](int x, int y, double& lat, double& lon) {
+        std::int32_t la = 0, lo = 0;
+        if (view->ScreenToGeo(x, y, &la, &lo) != S_OK)
+            return false;
+        lat = nrm2deg(la);
+        lon = nrm2deg(lo);
+        return true;
+    };
+    p.toScreen = [view](double lat, double lon, double& x, double& y) {
+        int sx = 0, sy = 0;
+        if (lat < -90 || lat > 90 || view->GeoToScreenDeg(lat, lon > 180 ? lon - 360 : lon, &sx, &sy) != S_OK)
+            return false;
+        x = sx;
+        y = sy;
+        return true;
+    };
+    return p;
+}
+
+} // namespace
+
+void DrawWeatherOver(MapView* view, QPainter* painter, const QSize& size)
+{
+    WeatherManager2* weather = WeatherManager;
+    if (!view || !painter || !weather || !weather->IsOverlayVisible() || weather->IsLoading() || size.isEmpty())
+        return;
+    LayerCache key;
+    key.size = size;
+    key.generation = weather->Generation();
+    for (int i = 0; i < 3; ++i) {
+        const int x = i == 0 ? 0 : size.width(), y = i == 1 ? 0 : size.height();
+        view->ScreenToGeo(x, y, &key.corners[2 * i], &key.corners[2 * i + 1]);
+    }
+    std::lock_guard lock(cacheMutex);
+    LayerCache& cache = caches[view];
+    if (cache.image.isNull() || cache.corners != key.corners || cache.size != key.size ||
+        cache.generation != key.generation) {
+        key.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        key.image.fill(Qt::transparent);
+        QPainter layer(&key.image);
+        weather->Draw(&layer, size, ProjectionOf(view));
+        layer.end();
+        cache = std::move(key);
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(0, 0, cache.image);
+    painter->restore();
+}

@@ -1,0 +1,561 @@
+#include "weather/WeatherDlg2.h"
+
+#include "platform/geodesy/cmgbase.h"
+#include "platform/win/ProgramFolder.h"
+#include "weather/WeatherManager2.h"
+#include "weather/WeatherTime.h"
+#include "weather/WeatherUnits.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCompactWidth = 481, kCompactHeight = 255, kLeftWidth = 465;
+
+// The drawing forms the easy view switches on for a class.
+std::int32_t EasyForms(std::int32_t c)
+{
+    switch (c) {
+    case 1: case 13: case 16: return kFormLines;
+    case 4: case 5: case 8: case 10: return kFormArea | kFormPoints;
+    case 2: case 17: return kFormPoints;
+    default: return kFormArea;
+    }
+}
+
+bool IsCycloneFile(const QString& file)
+{
+    return file.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive);
+}
+
+template <class T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+QString WeatherFolder()
+{
+    return ProgramPath("Weather");
+}
+
+TWeatherDlg2::TWeatherDlg2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("WeatherDlg2"));
+    setWindowTitle(QStringLiteral("Weather"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 4, 4, 4);
+    BuildLeft();
+    BuildRight();
+    row->addWidget(PageControlLeft);
+    row->addWidget(PageControlClient, 1);
+    resize(kCompactWidth, kCompactHeight);
+}
+
+TWeatherDlg2::~TWeatherDlg2()
+{
+    WaitForLoad();
+}
+
+void TWeatherDlg2::BuildLeft()
+{
+    PageControlLeft = Named(new QStackedWidget(this), "PageControlLeft");
+    PageControlLeft->setFixedWidth(kLeftWidth);
+    TabSheetLeftMain = Named(new QWidget, "TabSheetLeftMain");
+    auto* main = new QVBoxLayout(TabSheetLeftMain);
+    PanelTimeControl = Named(new QWidget, "PanelTimeControl");
+    auto* time = new QHBoxLayout(PanelTimeControl);
+    tbTime = Named(new QSlider(Qt::Horizontal), "tbTime");
+    lblTime = Named(new QLabel, "lblTime");
+    time->addWidget(tbTime, 1);
+    time->addWidget(lblTime);
+    main->addWidget(PanelTimeControl);
+    TabSheetVisEasy = Named(new QWidget, "TabSheetVisEasy");
+    new QGridLayout(TabSheetVisEasy);
+    main->addWidget(TabSheetVisEasy, 1);
+    lblReadout = Named(new QLabel, "lblReadout");
+    lblReadout->setWordWrap(true);
+    main->addWidget(lblReadout);
+    auto* options = Named(new QWidget, "PanelOptions");
+    auto* bar = new QHBoxLayout(options);
+    bar->setContentsMargins(0, 0, 0, 0);
+    lblCursorInfo = Named(new QLabel(QStringLiteral("Cursor Info")), "lblCursorInfo");
+    cmbCursorInfo = Named(new QComboBox, "cmbCursorInfo");
+    cmbCursorInfo->addItems({QStringLiteral("None"), QStringLiteral("Cyclone"), QStringLiteral("Visible"),
+                             QStringLiteral("All"), QStringLiteral("Detailed")});
+    cmbCursorInfo->setCurrentIndex(1);
+    bar->addWidget(lblCursorInfo);
+    bar->addWidget(cmbCursorInfo);
+    bar->addStretch(1);
+    sbtLegend = Named(new QToolButton, "sbtLegend");
+    sbtData = Named(new QToolButton, "sbtData");
+    sbtUnits = Named(new QToolButton, "sbtUnits");
+    sbtLegend->setText(QStringLiteral("?"));
+    sbtData->setText(QStringLiteral("Data"));
+    sbtUnits->setText(QStringLiteral("Units"));
+    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits}) {
+        b->setCheckable(true);
+        bar->addWidget(b);
+    }
+    main->addWidget(options);
+    PageControlLeft->addWidget(TabSheetLeftMain);
+
+    TabSheetMessage = Named(new QWidget, "TabSheetMessage");
+    auto* message = new QVBoxLayout(TabSheetMessage);
+    StaticTextMessage = Named(new QLabel, "StaticTextMessage");
+    StaticTextMessage->setAlignment(Qt::AlignCenter);
+    StaticTextMessage->setWordWrap(true);
+    pbLoad = Named(new QProgressBar, "pbLoad");
+    pbLoad->setRange(0, 100);
+    pbLoad->hide();
+    btnMessageOk = Named(new QPushButton(QStringLiteral("OK")), "btnMessageOk");
+    message->addWidget(StaticTextMessage, 1);
+    message->addWidget(pbLoad);
+    message->addWidget(btnMessageOk, 0, Qt::AlignRight);
+    PageControlLeft->addWidget(TabSheetMessage);
+
+    connect(btnMessageOk, &QPushButton::clicked, this, [this] { ShowMainPage(); });
+    connect(tbTime, &QSlider::valueChanged, this, [this](int i) { TimeChanged(i); });
+    connect(cmbCursorInfo, &QComboBox::currentIndexChanged, this, [this] {
+        if (cursorKnown_)
+            CursorAt(cursorLon_, cursorLat_);
+    });
+    connect(sbtLegend, &QToolButton::clicked, this, [this] { OpenPage(sbtLegend, TabSheetLegend, 954, 255); });
+    connect(sbtUnits, &QToolButton::clicked, this, [this] { OpenPage(sbtUnits, TabSheetUnits, 847, 255); });
+    connect(sbtData, &QToolButton::clicked, this, [this] { OpenPage(sbtData, TabSheetData, 1080, 308); });
+}
+
+void TWeatherDlg2::BuildRight()
+{
+    PageControlClient = Named(new QStackedWidget(this), "PageControlClient");
+    TabSheetLegend = Named(new QWidget, "TabSheetLegend");
+    lblLegend = Named(new QLabel, "lblLegend");
+    lblLegend->setTextFormat(Qt::RichText);
+    lblLegend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    (new QVBoxLayout(TabSheetLegend))->addWidget(lblLegend);
+    TabSheetUnits = Named(new QWidget, "TabSheetUnits");
+    new QGridLayout(TabSheetUnits);
+    TabSheetData = Named(new QWidget, "TabSheetData");
+    auto* data = new QVBoxLayout(TabSheetData);
+    WDLsgrFiles = Named(new QTableWidget(0, 3), "WDLsgrFiles");
+    WDLsgrFiles->setHorizontalHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Status")});
+    WDLsgrFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
+    WDLsgrFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    WDLsgrFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    WDLsgrFiles->verticalHeader()->hide();
+    WDLsgrFiles->horizontalHeader()->setStretchLastSection(true);
+    lblFileDetails = Named(new QLabel, "lblFileDetails");
+    lblFileDetails->setWordWrap(true);
+    btnLoad = Named(new QPushButton(QStringLiteral("Load")), "btnLoad");
+    data->addWidget(WDLsgrFiles, 1);
+    data->addWidget(lblFileDetails);
+    data->addWidget(btnLoad, 0, Qt::AlignRight);
+    for (QWidget* page : {TabSheetLegend, TabSheetUnits, TabSheetData})
+        PageControlClient->addWidget(page);
+    connect(btnLoad, &QPushButton::clicked, this, [this] { LoadClicked(); });
+    connect(WDLsgrFiles, &QTableWidget::itemSelectionChanged, this, [this] {
+        const QFileInfo info(SelectedFile());
+        lblFileDetails->setText(info.exists() ? QStringLiteral("%1\n%2 bytes, %3")
+                                                    .arg(info.absoluteFilePath())
+                                                    .arg(info.size())
+                                                    .arg(info.lastModified().toString(Qt::ISODate))
+                                              : QString());
+    });
+}
+
+void TWeatherDlg2::PlaceAtBottom(int width, int height)
+{
+    resize(width, height);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(x(), screen->geometry().height() - height);
+}
+
+void TWeatherDlg2::OpenPage(QToolButton* button, QWidget* page, int width, int height)
+{
+    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits})
+        if (b != button)
+            b->setChecked(false);
+    if (!button->isChecked()) {
+        PlaceAtBottom(kCompactWidth, kCompactHeight);
+        return;
+    }
+    if (page == TabSheetLegend)
+        FillLegend();
+    else if (page == TabSheetUnits)
+        FillUnits();
+    else
+        FillFileList();
+    PageControlClient->setCurrentWidget(page);
+    PlaceAtBottom(width, height);
+}
+
+void TWeatherDlg2::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ResetView();
+}
+
+void TWeatherDlg2::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (onHidden)
+        onHidden();
+    if (WeatherManager && WeatherManager->IsOverlayVisible())
+        WeatherManager->HideOverlay();
+}
+
+void TWeatherDlg2::ShowMessagePage(const QString& text)
+{
+    btnMessageOk->show();
+    pbLoad->hide();
+    StaticTextMessage->setText(text);
+    PageControlLeft->setCurrentWidget(TabSheetMessage);
+}
+
+void TWeatherDlg2::ShowWaitMessage(const QString& text)
+{
+    btnMessageOk->hide();
+    PlaceAtBottom(kCompactWidth, kCompactHeight);
+    StaticTextMessage->setText(text);
+    PageControlLeft->setCurrentWidget(TabSheetMessage);
+    repaint();
+}
+
+void TWeatherDlg2::ShowMainPage()
+{
+    PageControlLeft->setCurrentWidget(TabSheetLeftMain);
+    btnMessageOk->show();
+    pbLoad->hide();
+}
+
+void TWeatherDlg2::ResetView()
+{
+    PlaceAtBottom(kCompactWidth, kCompactHeight);
+    PageControlLeft->show();
+    PageControlClient->setCurrentWidget(TabSheetUnits);
+    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits})
+        b->setChecked(false);
+    ShowMainPage();
+    WeatherManager2* m = WeatherManager;
+    if (!m || !m->IsInitialized()) {
+        ShowWaitMessage(QStringLiteral("ERROR\n\nWeather components are not initalized"));
+        return;
+    }
+    InitTimeControl();
+    const QString forecastError = m->GetForecastError(), cycloneError = m->GetCycloneError();
+    const bool noCyclones = m->TakeNoCyclonesFlag();
+    if (!m->IsDataLoaded()) {
+        if (!forecastError.isEmpty() || !cycloneError.isEmpty()) {
+            QString text = QStringLiteral("No weather data has been loaded.\n\n");
+            if (!forecastError.isEmpty())
+                text += QStringLiteral("Weather Data error: ") + forecastError + QLatin1Char('\n');
+            if (!cycloneError.isEmpty())
+                text += QStringLiteral("Cyclone Data error: ") + cycloneError + QLatin1Char('\n');
+            else if (noCyclones)
+                text += QStringLiteral("No cyclones in effect at last download.\n");
+            ShowMessagePage(text);
+        }
+        FillViewControls();
+        for (QWidget* w : std::initializer_list<QWidget*>{lblCursorInfo, cmbCursorInfo})
+            w->setEnabled(false);
+        return;
+    }
+    FillViewControls();
+    lblCursorInfo->setEnabled(true);
+    cmbCursorInfo->setEnabled(true);
+    if (noCyclones || !forecastError.isEmpty() || !cycloneError.isEmpty()) {
+        QString text;
+        if (noCyclones)
+            text += QStringLiteral("No cyclones in effect at last download.\n");
+        if (!forecastError.isEmpty())
+            text += QStringLiteral("Weather Data Error: ") + forecastError + QLatin1Char('\n');
+        if (!cycloneError.isEmpty())
+            text += QStringLiteral("Cyclone Data Error: ") + cycloneError + QLatin1Char('\n');
+        ShowMessagePage(text);
+    }
+    m->ClearLoadErrors();
+    if (!m->IsOverlayVisible())
+        m->ShowOverlay();
+}
+
+void TWeatherDlg2::InitTimeControl()
+{
+    WeatherManager2* m = WeatherManager;
+    timeSteps_ = m && m->IsDataLoaded() ? m->GetTimeSteps() : std::vector<double>{};
+    SettingTimeControl = true;
+    tbTime->setRange(0, std::max(0, static_cast<int>(timeSteps_.size()) - 1));
+    int at = 0;
+    if (m)
+        for (std::size_t i = 0; i < timeSteps_.size(); ++i)
+            if (timeSteps_[i] <= m->GetDisplayTime())
+                at = static_cast<int>(i);
+    tbTime->setValue(at);
+    tbTime->setEnabled(timeSteps_.size() > 1);
+    SettingTimeControl = false;
+    lblTime->setText(m && m->IsDataLoaded() ? WeatherTimeText(m->GetDisplayTime()) : QString());
+}
+
+void TWeatherDlg2::TimeChanged(int index)
+{
+    if (SettingTimeControl || !WeatherManager || index < 0 || index >= static_cast<int>(timeSteps_.size()))
+        return;
+    WeatherManager->SetDisplayTime(timeSteps_[static_cast<std::size_t>(index)]);
+    lblTime->setText(WeatherTimeText(WeatherManager->GetDisplayTime()));
+    if (cursorKnown_)
+        CursorAt(cursorLon_, cursorLat_);
+}
+
+void TWeatherDlg2::FillViewControls()
+{
+    UpdatingViewControls = true;
+    for (QCheckBox* b : easyButtons)
+        delete b;
+    easyButtons.clear();
+    Params.clear();
+    if (WeatherManager)
+        WeatherManager->GetLoadedParams(&Params);
+    auto* grid = static_cast<QGridLayout*>(TabSheetVisEasy->layout());
+    int n = 0;
+    for (const TWParam& p : Params) {
+        if (p.paramClass == 16) // the track goes with the cyclone's button
+            continue;
+        auto* box = new QCheckBox(QString::fromStdString(p.name), TabSheetVisEasy);
+        box->setObjectName(QStringLiteral("ckEasy%1").arg(p.paramClass));
+        box->setChecked(p.active);
+        const std::int32_t c = p.paramClass;
+        connect(box, &QCheckBox::toggled, this, [this, c](bool on) { EasyToggled(c, on); });
+        grid->addWidget(box, n / 2, n % 2);
+        easyButtons.push_back(box);
+        ++n;
+    }
+    UpdatingViewControls = false;
+}
+
+void TWeatherDlg2::EasyToggled(std::int32_t c, bool on)
+{
+    if (UpdatingViewControls || !WeatherManager)
+        return;
+    std::vector<TWParam> changed;
+    for (TWParam& p : Params) {
+        if (p.paramClass != c && !(c == 17 && p.paramClass == 16))
+            continue;
+        const std::int32_t forms = EasyForms(p.paramClass);
+        p.active = on;
+        p.area = forms & kFormArea;
+        p.lines = forms & kFormLines;
+        p.points = forms & kFormPoints;
+        changed.push_back(p);
+    }
+    WeatherManager->ApplyParams(&changed, true);
+    if (PageControlClient->currentWidget() == TabSheetLegend)
+        FillLegend();
+}
+
+void TWeatherDlg2::FillLegend()
+{
+    QString html = QStringLiteral("<b>Weather legend</b><table cellspacing=4>");
+    WeatherManager2* m = WeatherManager;
+    for (const TWParam& p : Params) {
+        if (!m || !m->IsParamActive(p.paramClass))
+            continue;
+        std::int32_t units = 0;
+        m->GetParamUnits(p.paramClass, &units);
+        if (p.paramClass == 4 && m->GetWindInKnots())
+            units = wunit::Knots;
+        QStringList forms;
+        std::int32_t metrics = 0;
+        m->GetParamMetrics(p.paramClass, &metrics);
+        if (metrics & kFormArea)
+            forms << QStringLiteral("colour from blue (low) to red (high)");
+        if (metrics & kFormLines)
+            forms << (p.paramClass == 16 ? QStringLiteral("dashed red track, dots at reported positions")
+                                         : QStringLiteral("lines of equal value"));
+        if (metrics & kFormPoints)
+            forms << (p.paramClass == 4    ? QStringLiteral("barbs: half 5 kn, full 10 kn, pennant 50 kn")
+                      : p.paramClass == 17 ? QStringLiteral("storm symbol at the forecast time")
+                                           : QStringLiteral("arrows where they go, or values"));
+        const QString unit = QString::fromStdString(WeatherUnitName(units, false));
+        html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td><td>%3</td></tr>")
+                    .arg(QString::fromStdString(p.name).toHtmlEscaped(), unit.toHtmlEscaped(),
+                         forms.join(QStringLiteral("; ")).toHtmlEscaped());
+    }
+    lblLegend->setText(html + QStringLiteral("</table>"));
+}
+
+void TWeatherDlg2::FillUnits()
+{
+    for (QComboBox* c : unitLists)
+        delete c->property("label").value<QLabel*>(), delete c;
+    unitLists.clear();
+    auto* grid = static_cast<QGridLayout*>(TabSheetUnits->layout());
+    int row = 0;
+    for (const TWParam& p : Params) {
+        const std::vector<std::int32_t> units = DisplayUnitsOfClass(p.paramClass);
+        if (units.empty() || !WeatherManager)
+            continue;
+        auto* label = new QLabel(QString::fromStdString(p.name), TabSheetUnits);
+        auto* list = new QComboBox(TabSheetUnits);
+        list->setObjectName(QStringLiteral("cmbUnits%1").arg(p.paramClass));
+        list->setProperty("label", QVariant::fromValue(label));
+        std::int32_t current = 0;
+        WeatherManager->GetParamUnits(p.paramClass, &current);
+        for (std::int32_t u : units) {
+            list->addItem(QString::fromStdString(WeatherUnitName(u, false)), u);
+            if (u == current)
+                list->setCurrentIndex(list->count() - 1);
+        }
+        const std::int32_t c = p.paramClass;
+        connect(list, &QComboBox::currentIndexChanged, this, [this, list, c] {
+            if (WeatherManager)
+                WeatherManager->SetParamUnits(c, list->currentData().toInt());
+            if (cursorKnown_)
+                CursorAt(cursorLon_, cursorLat_);
+        });
+        grid->addWidget(label, row, 0);
+        grid->addWidget(list, row, 1);
+        unitLists.push_back(list);
+        ++row;
+    }
+}
+
+void TWeatherDlg2::FillFileList()
+{
+    const QDir dir(WeatherFolder());
+    const QFileInfoList files = dir.entryInfoList(
+        {QStringLiteral("*.grb"), QStringLiteral("*.grib"), QStringLiteral("*.grb2"), QStringLiteral("*.grib2"),
+         QStringLiteral("*.xml")},
+        QDir::Files, QDir::Time);
+    const QString loaded = WeatherManager ? WeatherManager->GetForecastFile() : QString();
+    const QString cyclones = WeatherManager ? WeatherManager->GetCycloneFile() : QString();
+    WDLsgrFiles->setRowCount(0);
+    for (const QFileInfo& f : files) {
+        const int row = WDLsgrFiles->rowCount();
+        WDLsgrFiles->insertRow(row);
+        auto* name = new QTableWidgetItem(f.fileName());
+        name->setData(Qt::UserRole, f.absoluteFilePath());
+        WDLsgrFiles->setItem(row, 0, name);
+        WDLsgrFiles->setItem(row, 1, new QTableWidgetItem(QString::number(f.size())));
+        const bool isLoaded = f.absoluteFilePath() == QFileInfo(loaded).absoluteFilePath() ||
+                              f.absoluteFilePath() == QFileInfo(cyclones).absoluteFilePath();
+        WDLsgrFiles->setItem(row, 2, new QTableWidgetItem(isLoaded ? QStringLiteral("Loaded") : QString()));
+    }
+    btnLoad->setEnabled(WDLsgrFiles->rowCount() > 0 && !IsLoadingFile());
+}
+
+QString TWeatherDlg2::SelectedFile() const
+{
+    const int row = WDLsgrFiles->currentRow();
+    const QTableWidgetItem* item = row >= 0 ? WDLsgrFiles->item(row, 0) : nullptr;
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void TWeatherDlg2::SetFileStatus(const QString& file, const QString& status)
+{
+    for (int row = 0; row < WDLsgrFiles->rowCount(); ++row)
+        if (WDLsgrFiles->item(row, 0)->data(Qt::UserRole).toString() == file)
+            WDLsgrFiles->item(row, 2)->setText(status);
+}
+
+void TWeatherDlg2::LoadClicked()
+{
+    WeatherManager2* m = WeatherManager;
+    const QString file = SelectedFile();
+    if (!m || file.isEmpty() || IsLoadingFile())
+        return;
+    if (IsCycloneFile(file)) {
+        m->LoadCycloneFile(file);
+        const QString error = m->GetCycloneError();
+        FillFileList();
+        SetFileStatus(file, error.isEmpty() ? QStringLiteral("Loaded") : error);
+        ResetView();
+        return;
+    }
+    // The forecast loads on a thread of its own; the window waits on its message page meanwhile.
+    loadingFile_ = file;
+    loadPercent_ = 0;
+    btnLoad->setEnabled(false);
+    ShowWaitMessage(QStringLiteral("\n\n\nLoading weather data file..."));
+    pbLoad->setValue(0);
+    pbLoad->show();
+    m->SetLoading(true);
+    QPointer<TWeatherDlg2> self(this);
+    loadThread_ = std::thread([this, self, m, file] {
+        m->LoadForecastFile(file, [this, self](int percent) {
+            if (percent == loadPercent_.exchange(percent))
+                return;
+            QMetaObject::invokeMethod(
+                qApp, [self, percent] {
+                    if (self)
+                        self->pbLoad->setValue(percent);
+                },
+                Qt::QueuedConnection);
+        });
+        QMetaObject::invokeMethod(
+            qApp, [self] {
+                if (self)
+                    self->ForecastLoaded();
+            },
+            Qt::QueuedConnection);
+        m->SetLoading(false);
+    });
+}
+
+void TWeatherDlg2::WaitForLoad()
+{
+    if (loadThread_.joinable())
+        loadThread_.join();
+}
+
+void TWeatherDlg2::ForecastLoaded()
+{
+    WaitForLoad();
+    WeatherManager2* m = WeatherManager;
+    const QString error = m ? m->GetForecastError() : QString();
+    FillFileList();
+    SetFileStatus(loadingFile_, error.isEmpty() ? QStringLiteral("Loaded") : error);
+    ResetView();
+}
+
+void TWeatherDlg2::CursorAt(int lon, int lat)
+{
+    cursorLon_ = lon;
+    cursorLat_ = lat;
+    cursorKnown_ = true;
+    WeatherManager2* m = WeatherManager;
+    const int mode = cmbCursorInfo->currentIndex();
+    std::vector<TWValue> values;
+    if (!m || !m->IsOverlayVisible() || mode == 0 || FAILED(m->GetCycloneInfo(nrm2deg(lat), nrm2deg(lon), &values))) {
+        lblReadout->clear();
+        return;
+    }
+    if (values.size() == 1 && values.front().paramClass == 17) {
+        lblReadout->setText(values.front().text);
+        return;
+    }
+    QStringList lines;
+    for (const TWValue& v : values) {
+        if (mode == 1 || (mode == 2 && !v.active))
+            continue;
+        lines << QStringLiteral("%1: %2").arg(v.shortName, v.valueText);
+    }
+    lblReadout->setText(lines.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,109 @@
+// The weather window: the forecast files of the weather folder with their loading, what the weather layer
+// shows, the forecast time, the legend and units pages, and the weather under the chart cursor.
+#pragma once
+
+#include "weather/WeatherParams.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QStackedWidget;
+class QTableWidget;
+class QToolButton;
+
+class TWeatherDlg2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TWeatherDlg2(QWidget* owner = nullptr);
+    ~TWeatherDlg2() override;
+
+    // Refreshes the whole window from the weather manager.
+    void ResetView();
+    void ShowMessagePage(const QString& text);
+    void ShowWaitMessage(const QString& text);
+    void ShowMainPage();
+    // The forecast load is over (GUI thread).
+    void ForecastLoaded();
+    // Waits for a forecast load still running; the weather manager may go after this.
+    void WaitForLoad();
+    bool IsLoadingFile() const { return loadThread_.joinable(); }
+    // The chart cursor moved to a position (engine units).
+    void CursorAt(int lon, int lat);
+    // The forecast and cyclone files of the weather folder.
+    void FillFileList();
+
+    // Called when the window hides, so that the main window's weather buttons go up.
+    std::function<void()> onHidden;
+
+    // Left part: main page (time, view, options) and message page.
+    QStackedWidget* PageControlLeft = nullptr;
+    QWidget* TabSheetLeftMain = nullptr;
+    QWidget* TabSheetMessage = nullptr;
+    QLabel* StaticTextMessage = nullptr;
+    QProgressBar* pbLoad = nullptr;
+    QPushButton* btnMessageOk = nullptr;
+    QWidget* PanelTimeControl = nullptr;
+    QSlider* tbTime = nullptr;
+    QLabel* lblTime = nullptr;
+    QWidget* TabSheetVisEasy = nullptr;
+    std::vector<QCheckBox*> easyButtons; // one per loaded parameter
+    QLabel* lblCursorInfo = nullptr;
+    QComboBox* cmbCursorInfo = nullptr;
+    QLabel* lblReadout = nullptr;
+    QToolButton* sbtLegend = nullptr;
+    QToolButton* sbtData = nullptr;
+    QToolButton* sbtUnits = nullptr;
+    // Right part: legend, units and data pages.
+    QStackedWidget* PageControlClient = nullptr;
+    QWidget* TabSheetLegend = nullptr;
+    QLabel* lblLegend = nullptr;
+    QWidget* TabSheetUnits = nullptr;
+    std::vector<QComboBox*> unitLists; // one per loaded parameter with a choice of units
+    QWidget* TabSheetData = nullptr;
+    QTableWidget* WDLsgrFiles = nullptr;
+    QPushButton* btnLoad = nullptr;
+    QLabel* lblFileDetails = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void BuildLeft();
+    void BuildRight();
+    void PlaceAtBottom(int width, int height);
+    void OpenPage(QToolButton* button, QWidget* page, int width, int height);
+    void InitTimeControl();
+    void FillViewControls();
+    void FillLegend();
+    void FillUnits();
+    void TimeChanged(int index);
+    void EasyToggled(std::int32_t paramClass, bool on);
+    void LoadClicked();
+    void SetFileStatus(const QString& file, const QString& status);
+    QString SelectedFile() const;
+
+    std::vector<TWParam> Params;
+    std::vector<double> timeSteps_;
+    bool SettingTimeControl = false;
+    bool UpdatingViewControls = false;
+    int cursorLon_ = 0, cursorLat_ = 0;
+    bool cursorKnown_ = false;
+    std::thread loadThread_;
+    QString loadingFile_;
+    std::atomic<int> loadPercent_ = 0;
+};
+
+// The weather folder: where forecast and cyclone files are kept.
+QString WeatherFolder();

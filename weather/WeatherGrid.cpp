@@ -1,0 +1,127 @@
+#include "weather/WeatherGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kLatBuckets = 180;
+constexpr int kLonBuckets = 360;
+constexpr double kRad = 3.14159265358979323846 / 180.0;
+
+int LatRow(double lat)
+{
+    if (!std::isfinite(lat))
+        return 0;
+    return std::clamp(static_cast<int>(std::floor(lat + 90.0)), 0, kLatBuckets - 1);
+}
+
+int LonCol(double lon)
+{
+    if (!std::isfinite(lon))
+        return 0;
+    double l = std::fmod(lon, 360.0);
+    if (l < 0)
+        l += 360.0;
+    return std::clamp(static_cast<int>(std::floor(l)), 0, kLonBuckets - 1);
+}
+
+// Monotonic in the great-circle distance: the haversine term.
+double Haversine(double lat1, double lon1, double lat2, double lon2)
+{
+    const double dLat = std::sin((lat2 - lat1) * kRad / 2);
+    const double dLon = std::sin((lon2 - lon1) * kRad / 2);
+    return dLat * dLat + std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * dLon * dLon;
+}
+
+double ArcDegrees(double haversine)
+{
+    return 2.0 * std::asin(std::sqrt(std::clamp(haversine, 0.0, 1.0))) / kRad;
+}
+
+} // namespace
+
+void WeatherGrid::BuildIndex()
+{
+    const std::size_t n = std::min(lat.size(), lon.size());
+    std::vector<std::uint32_t> bucket(n);
+    starts_.assign(kLatBuckets * kLonBuckets + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        bucket[i] = static_cast<std::uint32_t>(LatRow(lat[i]) * kLonBuckets + LonCol(lon[i]));
+        ++starts_[bucket[i] + 1];
+    }
+    for (std::size_t b = 1; b < starts_.size(); ++b)
+        starts_[b] += starts_[b - 1];
+    order_.assign(n, 0);
+    std::vector<std::uint32_t> fill(starts_.begin(), starts_.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        order_[fill[bucket[i]]++] = static_cast<std::uint32_t>(i);
+}
+
+long WeatherGrid::Nearest(double latDeg, double lonDeg) const
+{
+    if (order_.empty() || !std::isfinite(latDeg) || !std::isfinite(lonDeg))
+        return -1;
+    latDeg = std::clamp(latDeg, -90.0, 90.0);
+    const int row = LatRow(latDeg), col = LonCol(lonDeg);
+    long best = -1;
+    double bestH = std::numeric_limits<double>::max();
+    int visitedHalfWidth = -1;
+    for (int r = 0; r <= kLatBuckets; ++r) {
+        // Buckets shrink towards the poles: widen the longitudes so a ring covers about r degrees of arc.
+        const double edgeLat = std::min(89.9, std::abs(latDeg) + r + 1);
+        const int halfWidth = std::min(kLonBuckets / 2,
+                                       static_cast<int>(std::ceil((r + 1) / std::cos(edgeLat * kRad))));
+        for (int dr = -r; dr <= r; ++dr) {
+            const int rr = row + dr;
+            if (rr < 0 || rr >= kLatBuckets)
+                continue;
+            const bool innerRow = std::abs(dr) < r;
+            for (int dc = -halfWidth; dc <= halfWidth; ++dc) {
+                if (innerRow && std::abs(dc) <= visitedHalfWidth)
+                    continue; // searched in an earlier ring
+                if (dc == halfWidth && halfWidth == kLonBuckets / 2 && dc != 0)
+                    continue; // -180 and +180 are the same column
+                const int cc = ((col + dc) % kLonBuckets + kLonBuckets) % kLonBuckets;
+                const std::size_t b = static_cast<std::size_t>(rr) * kLonBuckets + cc;
+                for (std::uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
+                    const std::uint32_t i = order_[k];
+                    const double h = Haversine(latDeg, lonDeg, lat[i], lon[i]);
+                    if (h < bestH) {
+                        bestH = h;
+                        best = i;
+                    }
+                }
+            }
+        }
+        visitedHalfWidth = halfWidth;
+        // Every bucket not yet searched lies at least r degrees of arc away.
+        if (best >= 0 && ArcDegrees(bestH) <= r)
+            break;
+    }
+    return best;
+}
+
+double WeatherGrid::ValueAt(double latDeg, double lonDeg) const
+{
+    const long i = Nearest(latDeg, lonDeg);
+    if (i < 0 || static_cast<std::size_t>(i) >= value.size())
+        return std::numeric_limits<double>::quiet_NaN();
+    return value[static_cast<std::size_t>(i)];
+}
+
+const WeatherGrid* FieldAt(const std::vector<WeatherGrid>& grids, std::int32_t paramClass, std::int32_t metric,
+                           double time)
+{
+    const WeatherGrid *before = nullptr, *after = nullptr;
+    for (const WeatherGrid& g : grids) {
+        if (g.paramClass != paramClass || g.metric != metric)
+            continue;
+        if (g.time <= time && (!before || g.time > before->time))
+            before = &g;
+        if (g.time > time && (!after || g.time < after->time))
+            after = &g;
+    }
+    return before ? before : after;
+}

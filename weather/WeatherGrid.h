@@ -1,0 +1,39 @@
+// One decoded forecast field: the value of one weather parameter at every point of a grid, at one moment,
+// with a bucket index that answers the nearest grid point to any position (regular, reduced and Mercator
+// grids alike: the index works on the points' own positions).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct WeatherGrid {
+    std::int32_t paramClass = 0; // weather parameter class, 1..17
+    std::int32_t metric = 0;     // quantity within the class (5 pressure, 15 speed, 14 direction, ...)
+    std::string shortName;       // the file's own parameter name
+    double time = 0.0;           // valid time, automation date
+    std::vector<float> lat, lon; // degrees, one per point
+    std::vector<float> value;    // native unit; NaN where the field has no value (land of a wave field)
+
+    // Sorts the points into one-degree buckets; call once after the points are filled.
+    void BuildIndex();
+    // Index of the grid point nearest to the position (great circle), or -1 for an empty grid.
+    long Nearest(double latDeg, double lonDeg) const;
+    // The value of the nearest grid point; NaN when it has none.
+    double ValueAt(double latDeg, double lonDeg) const;
+
+private:
+    std::vector<std::uint32_t> order_;  // point indices by bucket
+    std::vector<std::uint32_t> starts_; // first entry of each bucket in order_, one past the end last
+};
+
+// A's parameter and moment equal B's.
+inline bool SameField(const WeatherGrid& a, const WeatherGrid& b)
+{
+    return a.paramClass == b.paramClass && a.metric == b.metric && a.time == b.time;
+}
+
+// The field of a parameter shown at a moment: the latest at or before it, else the earliest; null when the
+// parameter is not held.
+const WeatherGrid* FieldAt(const std::vector<WeatherGrid>& grids, std::int32_t paramClass, std::int32_t metric,
+                           double time);

@@ -1,0 +1,19 @@
+#include "weather/WeatherTime.h"
+
+#include "common/DayCountDate.h"
+
+#include <QTimeZone>
+
+QDateTime WeatherDateTime(double date)
+{
+    DateTimeParts p;
+    if (!DecodeDayCountDate(date, p))
+        return {};
+    return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second), Qt::UTC);
+}
+
+QString WeatherTimeText(double date)
+{
+    const QDateTime t = WeatherDateTime(date);
+    return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd hh:mm 'UTC'")) : QString();
+}

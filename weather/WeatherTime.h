@@ -1,0 +1,10 @@
+// Automation dates of the forecast as the operator reads them.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The UTC date and time of an automation date.
+QDateTime WeatherDateTime(double date);
+// "2011-01-15 12:00 UTC"; empty for a date outside the calendar.
+QString WeatherTimeText(double date);

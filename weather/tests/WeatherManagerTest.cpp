@@ -1,0 +1,143 @@
+// The weather manager with real files: cyclone files, the time range of forecast and cyclones together,
+// the display settings and their Weather.ini section.
+#include "devtools/testsupport/TestSupport.h"
+#include "platform/vcl/IniFile.h"
+#include "weather/GribReader.h"
+#include "weather/WeatherManager2.h"
+#include "weather/WeatherTime.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WeatherManagerTest : public testing::Test {
+protected:
+    QString Write(const char* name, const QByteArray& text)
+    {
+        const QString path = folder.file(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+    // A cyclone file with one storm between two moments.
+    QString Storm(const char* name, const char* from, const char* to)
+    {
+        return Write(name, QStringLiteral("<Cyclones><Cyclone name=\"ALBA\">"
+                                          "<Point time=\"%1\" lat=\"10\" lon=\"140\" category=\"3\"/>"
+                                          "<Point time=\"%2\" lat=\"12\" lon=\"138\" category=\"3\"/>"
+                                          "</Cyclone></Cyclones>")
+                                   .arg(QLatin1String(from), QLatin1String(to))
+                                   .toUtf8());
+    }
+    static QString Text(double t) { return WeatherTimeText(t); }
+
+    testsupport::TempProgramFolder folder;
+};
+
+TEST_F(WeatherManagerTest, CycloneFilesAndTheirErrors)
+{
+    WeatherManager2 m;
+    EXPECT_EQ(m.LoadCycloneFile(Write("a.xml", "<Cyclones/>")), E_ABORT) << "before Init";
+    ASSERT_EQ(m.Init(nullptr), S_OK);
+    struct Case {
+        QByteArray text;
+        HRESULT result;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"<Cyclones/>", S_FALSE, ""},
+        {"<Storms/>", kCycloneFormatWrong, "Wrong format of cyclones data."},
+        {"<Cyclones><Cyclone>", kCycloneFormatWrong, "Wrong format of cyclones data."},
+        {"<Cyclones><Cyclone name=\"A\"><Point time=\"2026-01-01T00:00:00Z\" lat=\"95\" lon=\"0\"/></Cyclone></Cyclones>",
+         kCyclonePointsWrong, "Wrong point values in cyclones."},
+        {"<Cyclones><Cyclone name=\"A\"><Point time=\"soon\" lat=\"5\" lon=\"0\"/></Cyclone></Cyclones>",
+         kCyclonePointsWrong, "Wrong point values in cyclones."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        EXPECT_EQ(m.LoadCycloneFile(Write("c.cyclones.xml", c.text)), c.result);
+        EXPECT_EQ(m.GetCycloneError(), QString::fromLatin1(c.error));
+        EXPECT_FALSE(m.IsDataLoaded());
+        EXPECT_TRUE(m.GetCycloneFile().isEmpty());
+    }
+    EXPECT_EQ(m.LoadCycloneFile(Write("c.cyclones.xml", "<Cyclones/>")), S_FALSE);
+    EXPECT_TRUE(m.TakeNoCyclonesFlag());
+    EXPECT_FALSE(m.TakeNoCyclonesFlag()) << "told once";
+    EXPECT_EQ(m.LoadCycloneFile(folder.file(QStringLiteral("missing.xml"))), kWeatherFileNotFound);
+    EXPECT_EQ(m.GetCycloneError(), QStringLiteral("File is not found."));
+}
+
+TEST_F(WeatherManagerTest, TimeRangeOfForecastAndCyclones)
+{
+    CORVI_REQUIRE_SHARED(gfs, "grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2"); // valid 2011-01-15 12:00
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* start;
+        const char* end;
+    };
+    const Case cases[] = {
+        // Overlapping: both together.
+        {"2011-01-15T00:00:00Z", "2011-01-16T00:00:00Z", "2011-01-15 00:00 UTC", "2011-01-16 00:00 UTC"},
+        // Cyclones after the forecast: the later range.
+        {"2011-01-17T00:00:00Z", "2011-01-18T00:00:00Z", "2011-01-17 00:00 UTC", "2011-01-18 00:00 UTC"},
+        // Cyclones before it: the forecast's.
+        {"2011-01-10T00:00:00Z", "2011-01-11T00:00:00Z", "2011-01-15 12:00 UTC", "2011-01-15 12:00 UTC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        WeatherManager2 m;
+        ASSERT_EQ(m.Init(nullptr), S_OK);
+        ASSERT_EQ(m.LoadForecastFile(gfs), S_OK);
+        ASSERT_EQ(m.LoadCycloneFile(Storm("s.cyclones.xml", c.from, c.to)), S_OK);
+        double start = 0, end = 0;
+        m.GetTimeRange(&start, &end);
+        EXPECT_EQ(Text(start), QLatin1String(c.start));
+        EXPECT_EQ(Text(end), QLatin1String(c.end));
+        EXPECT_EQ(m.GetLayerCount(), 8) << "pressure, temperature, rain, cloud, ice, wind and the two cyclone layers";
+        // The display time stays inside the range.
+        ASSERT_EQ(m.SetDisplayTime(1.0), S_OK);
+        EXPECT_EQ(m.GetDisplayTime(), start);
+        ASSERT_EQ(m.SetDisplayTime(1.0e6), S_OK);
+        EXPECT_EQ(m.GetDisplayTime(), end);
+    }
+}
+
+TEST_F(WeatherManagerTest, SettingsSurviveWeatherIni)
+{
+    {
+        WeatherManager2 m;
+        ASSERT_EQ(m.Init(nullptr), S_OK);
+        EXPECT_EQ(m.IsParamActive(4), 0) << "a fresh table shows nothing";
+        m.SetParamActive(4, 1);
+        m.SetParamMetrics(4, 5);
+        m.SetParamUnits(4, 32);
+        m.SetWindInKnots(true);
+    } // saved as it goes
+    IniFile ini(folder.file(QStringLiteral("Weather.ini")));
+    EXPECT_EQ(ini.ReadInteger("Weather Params", "NumParams", 0), 17);
+    EXPECT_EQ(ini.ReadInteger("Weather Params", "Class3", 0), 4);
+    EXPECT_EQ(ini.ReadInteger("Weather Params", "Units3", 0), 32);
+    // A group naming no class is dropped; groups past NumParams are not read.
+    ini.WriteInteger("Weather Params", "Active4", 1);
+    ini.WriteInteger("Weather Params", "NumParams", 4);
+    ini.WriteInteger("Weather Params", "NumParams", 4);
+    ini.WriteInteger("Weather Params", "Class1", 99);
+    ini.WriteInteger("Weather Params", "Metrics1", 3);
+    WeatherManager2 again;
+    ASSERT_EQ(again.Init(nullptr), S_OK);
+    std::int32_t forms = 0, units = 0, metrics1 = 0;
+    again.GetParamMetrics(4, &forms);
+    again.GetParamUnits(4, &units);
+    again.GetParamMetrics(1, &metrics1);
+    EXPECT_EQ(forms, 5);
+    EXPECT_EQ(units, 32);
+    EXPECT_EQ(metrics1, 0);
+    EXPECT_TRUE(again.GetWindInKnots());
+    EXPECT_EQ(again.IsParamActive(5), 0) << "the fifth group lies past NumParams";
+}
+
+} // namespace
