@@ -23,7 +23,7 @@ void ClearWatchdogAlert()
 
 void TForm1::WatchVolumes()
 {
-    new VolumeWatcher([this] { CheckServiceMarkers(); }, this);
+    new VolumeWatcher([this] { OnVolumesChanged(); }, this);
 }
 
 bool TForm1::CheckServiceMarkers()

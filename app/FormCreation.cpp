@@ -4,6 +4,7 @@
 #include "alerts/AlarmList.h"
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
+#include "chartlibrary/FormCC.h"
 #include "mainwindow/PositionDlg.h"
 #include "net450/Manage450Win.h"
 #include "sensors/SetupPort.h"
@@ -46,6 +47,11 @@ QWidget* CreateChartLoader()
 {
     CIMainWin = new TCIMainWin();
     return CIMainWin;
+}
+
+QWidget* CreateFormCC()
+{
+    return new TFormCC();
 }
 
 QWidget* CreateAlarmDlg()
@@ -241,7 +247,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"UpdateMsgDlg", "TUpdateMsgDlg", nullptr},             // update progress message
     {"FormCCNewDBName", "TFormCCNewDBName", nullptr},       // new chart database name
     {"FormCCErrorReport", "TFormCCErrorReport", nullptr},   // import error report
-    {"FormCC", "TFormCC", nullptr},                         // chart library
+    {"FormCC", "TFormCC", CreateFormCC},                    // chart library
     {"OstrelAIOInspector", "TOstrelAIOInspector", nullptr}, // information overlay notices
     {"ZocDlg", "TZocDlg", CreateZocDlg},                    // zone-of-confidence table
     {"ScreenDlg", "TScreenDlg", CreateScreenDlg},           // screenshots

@@ -1044,6 +1044,23 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"QueryDlg", "6", "QueryDlg", "FileBtn", P::Caption, 0, true},
     {"QueryDlg", "6b", "QueryDlg", "FileBtn", P::Caption, 0, true},
     {"QueryDlg", "7", "QueryDlg", "txName", P::Caption},
+    // [FormCC] the chart library window.
+    {"FormCC", "1", "FormCC", "", P::WindowCaption},
+    {"FormCC", "2", "FormCC", "LblCCInit", P::Caption},
+    {"FormCC", "3", "FormCC", "LblCCFind", P::Caption},
+    {"FormCC", "4", "FormCC", "BtnCCLoadCharts", P::Caption},
+    {"FormCC", "5", "FormCC", "BtnCCRemoveDataset", P::Caption},
+    {"FormCC", "6", "FormCC", "GroupCCBoundaries", P::Caption},
+    {"FormCC", "7", "FormCC", "CheckCCBOverview", P::Caption},
+    {"FormCC", "8", "FormCC", "CheckCCBWorld", P::Caption},
+    {"FormCC", "9", "FormCC", "CheckCCBGeneral", P::Caption},
+    {"FormCC", "10", "FormCC", "CheckCCBCoastal", P::Caption},
+    {"FormCC", "11", "FormCC", "CheckCCBCoastAppr", P::Caption},
+    {"FormCC", "12", "FormCC", "CheckCCBApproach", P::Caption},
+    {"FormCC", "13", "FormCC", "CheckCCBHarbor", P::Caption},
+    {"FormCC", "14", "FormCC", "CheckCCBPlan", P::Caption},
+    {"FormCC", "15", "FormCC", "BtnCCBMarkAll", P::Caption},
+    {"FormCC", "16", "FormCC", "BtnCCBClearAll", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1093,6 +1110,8 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"PiracyInfo", "21", -1, "Select None"},
     {"PiracyInfo", "22", -1, "Latest %d weeks"},
     {"dlgDBexport", "3", -1, "Database Status Export failed! (HR=0x%x)"},
+    // The chart library's question before it removes a cell.
+    {"FormCC", "m1", -1, "WARNING: This will remove the cell %s and all associated updates! Do you want to do this?"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1278,6 +1297,20 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"QueryDlg", "ckFill", nullptr},
     {"QueryDlg", "OKBtn", nullptr},
     {"QueryDlg", "WpBtn", nullptr},
+    // The chart library's databases, datasets, dataset information, progress, search text and scale ranges.
+    {"FormCC", "ComboCCDatabase", nullptr},
+    {"FormCC", "VirtualTreeDatasets", nullptr},
+    {"FormCC", "MemoCCDatasetInfo", nullptr},
+    {"FormCC", "ProgressCCInit", nullptr},
+    {"FormCC", "EditCCFind", nullptr},
+    {"FormCC", "CheckCCBOverviewRange", nullptr},
+    {"FormCC", "CheckCCBWorldRange", nullptr},
+    {"FormCC", "CheckCCBGeneralRange", nullptr},
+    {"FormCC", "CheckCCBCoastalRange", nullptr},
+    {"FormCC", "CheckCCBCoastApprRange", nullptr},
+    {"FormCC", "CheckCCBApproachRange", nullptr},
+    {"FormCC", "CheckCCBHarborRange", nullptr},
+    {"FormCC", "CheckCCBPlanRange", nullptr},
 };
 
 } // namespace
