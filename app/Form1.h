@@ -29,9 +29,6 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class QWidget;
-namespace removablemedia {
-class MountTable;
-}
 class PressButton;
 class RouteToRadarLink;
 class TChartSettingsPanel;
@@ -1182,12 +1179,6 @@ public:
     void CreateChartLibrary();
     void LoadChartLibraryInitials();
     void ChartLibrarySecondTick();
-    // The mount table changed: the service markers again and, for a medium that arrived, the folders of
-    // the last chart and overlay loads looked for on it.
-    void OnVolumesChanged();
-    removablemedia::MountTable* MediaMounts = nullptr;
-    // The chart and overlay folders the last arriving medium was searched for.
-    QString MediaChartPath, MediaAioPath;
 
     // --- Chart loading (chartloader/): multi-media sets, listings, finalising, certificates, update monitor.
     void CreateChartLoading();

@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
 #include "chartlibrary/FormCC.h"
+#include "chartlibrary/FormCCErrorReport.h"
 #include "mainwindow/PositionDlg.h"
 #include "net450/Manage450Win.h"
 #include "sensors/SetupPort.h"
@@ -47,6 +48,11 @@ QWidget* CreateChartLoader()
 {
     CIMainWin = new TCIMainWin();
     return CIMainWin;
+}
+
+QWidget* CreateFormCCErrorReport()
+{
+    return new TFormCCErrorReport();
 }
 
 QWidget* CreateFormCC()
@@ -246,7 +252,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"FormMU", "TFormMU", nullptr},                         // manual updates
     {"UpdateMsgDlg", "TUpdateMsgDlg", nullptr},             // update progress message
     {"FormCCNewDBName", "TFormCCNewDBName", nullptr},       // new chart database name
-    {"FormCCErrorReport", "TFormCCErrorReport", nullptr},   // import error report
+    {"FormCCErrorReport", "TFormCCErrorReport", CreateFormCCErrorReport}, // import error report
     {"FormCC", "TFormCC", CreateFormCC},                    // chart library
     {"OstrelAIOInspector", "TOstrelAIOInspector", nullptr}, // information overlay notices
     {"ZocDlg", "TZocDlg", CreateZocDlg},                    // zone-of-confidence table

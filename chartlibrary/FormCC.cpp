@@ -166,9 +166,7 @@ TFormCC::TFormCC(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     connect(VirtualTreeDatasets, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { CentreOnItem(item); });
     EditCCFind->installEventFilter(this);
-    connect(this, &QObject::destroyed, [] {});
-    // The tree stack follows the loading state.
-    connect(ProgressCCInit, &QProgressBar::valueChanged, this, [] {});
+    // The tree gives way to the loading label and progress bar while a listing runs.
     treeStack->setObjectName(QStringLiteral("StackCCTree"));
 }
 

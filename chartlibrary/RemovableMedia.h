@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class TForm1;
+
 namespace removablemedia {
 
 // The mount points of a mount table text (/proc/self/mounts format), octal escapes decoded.
@@ -30,5 +32,9 @@ private:
     QString file_;
     QStringList known_;
 };
+
+// The main window's notice of a changed mount table: the service markers again and, for a medium that
+// arrived with the folder of the last chart (or overlay) load, the chart loader showing that folder.
+void OnVolumesChanged(TForm1* form);
 
 } // namespace removablemedia

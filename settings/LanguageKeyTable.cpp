@@ -1061,6 +1061,13 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"FormCC", "14", "FormCC", "CheckCCBPlan", P::Caption},
     {"FormCC", "15", "FormCC", "BtnCCBMarkAll", P::Caption},
     {"FormCC", "16", "FormCC", "BtnCCBClearAll", P::Caption},
+    // [FormCCErrorReport] the import's error question.
+    {"FormCCErrorReport", "1", "FormCCErrorReport", "", P::WindowCaption},
+    {"FormCCErrorReport", "2", "FormCCErrorReport", "LblCCErrorCaption", P::Caption},
+    {"FormCCErrorReport", "3", "FormCCErrorReport", "CheckBoxIgnoreErrors", P::Caption},
+    {"FormCCErrorReport", "4", "FormCCErrorReport", "BtnCCErrorContinue", P::Caption},
+    {"FormCCErrorReport", "5", "FormCCErrorReport", "BtnCCErrorSkip", P::Caption},
+    {"FormCCErrorReport", "6", "FormCCErrorReport", "BtnCCErrorStop", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1311,6 +1318,8 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"FormCC", "CheckCCBApproachRange", nullptr},
     {"FormCC", "CheckCCBHarborRange", nullptr},
     {"FormCC", "CheckCCBPlanRange", nullptr},
+    // The import's error text.
+    {"FormCCErrorReport", "MemoCCError", nullptr},
 };
 
 } // namespace

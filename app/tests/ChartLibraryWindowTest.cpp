@@ -6,6 +6,9 @@
 #include "chartengine/MapManager.h"
 #include "chartlibrary/CXChartCatalogue.h"
 #include "chartlibrary/FormCC.h"
+#include "chartlibrary/FormCCErrorReport.h"
+#include "chartloader/TCIMainWin.h"
+#include "exchangeset/S57Importer.h"
 #include "mainwindow/SetupMenus.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/import/S57Dictionary.h"
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -35,6 +39,8 @@ protected:
     void TearDown() override
     {
         delete FormCC;
+        delete FormCCErrorReport;
+        delete CIMainWin;
         StartupFixture::TearDown();
     }
     // The NOAA harbour cell imported into a database of its own, installed beside the demo database.
@@ -210,6 +216,44 @@ TEST_F(ChartLibraryWindowTest, DrawsTheOutlinesOfTheMarkedBandsAndCentresOnAFoun
     EXPECT_EQ(OutlineCount(), 0);
     for (QCheckBox* box : FormCC->CheckCCB)
         EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(ChartLibraryWindowTest, TheImportAsksThroughTheErrorReportAndEnterOrEscSkips)
+{
+    CIMainWin = new TCIMainWin();
+    new TFormCCErrorReport();
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_NE(g_s57Importer, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> answer;
+        int expected;
+    };
+    TFormCCErrorReport* report = FormCCErrorReport;
+    const Case cases[] = {
+        {"Enter", [report] { QTest::keyClick(report, Qt::Key_Return); }, 2},
+        {"Esc", [report] { QTest::keyClick(report, Qt::Key_Escape); }, 2},
+        {"Continue", [report] { QTest::mouseClick(report->BtnCCErrorContinue, Qt::LeftButton); }, 1},
+        {"Skip", [report] { QTest::mouseClick(report->BtnCCErrorSkip, Qt::LeftButton); }, 2},
+        {"Stop", [report] { QTest::mouseClick(report->BtnCCErrorStop, Qt::LeftButton); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString shown;
+        QTimer::singleShot(0, report, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(report));
+            shown = report->MemoCCError->toPlainText();
+            if (std::string(c.name) == "Enter")
+                Save(report, "chart_import_error_report.png");
+            c.answer();
+        });
+        EXPECT_EQ(g_s57Importer->AskImportMessage("Chart: US5AK5SI\nError: edge without nodes", "US5AK5SI"),
+                  c.expected);
+        EXPECT_EQ(shown, QStringLiteral("Chart: US5AK5SI\nError: edge without nodes"));
+        EXPECT_FALSE(report->isVisible());
+    }
+    EXPECT_EQ(report->windowTitle(), QStringLiteral("Error Report"));
+    EXPECT_FALSE(report->CheckBoxIgnoreErrors->isChecked()) << "the window leaves the box to its callers";
 }
 
 } // namespace
