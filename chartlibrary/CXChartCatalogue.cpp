@@ -142,6 +142,12 @@ HRESULT CXChartCatalogue::Draw(QPainter* painter, IGeoProjection* projection, IM
     if (catalogue_.Count() == 0)
         return projected;
     painter->save();
+    // Outlines and labels go in device pixels of the picture, whatever the caller's logical coordinates.
+    painter->resetTransform();
+    const int deviceWidth = painter->device() ? painter->device()->width() : w;
+    const int deviceHeight = painter->device() ? painter->device()->height() : h;
+    left = 0;
+    top = 0;
     try {
         painter->setPen(QPen(QColor::fromRgb(outline), 2));
         painter->setBrush(Qt::NoBrush);
@@ -152,7 +158,7 @@ HRESULT CXChartCatalogue::Draw(QPainter* painter, IGeoProjection* projection, IM
             font.setBold(true);
             painter->setFont(font);
         }
-        const int cx = left + w / 2, cy = top + h / 2;
+        const int cx = deviceWidth / 2, cy = deviceHeight / 2;
         for (int i = catalogue_.FindNextInRect(0, view); i >= 0;
              i = catalogue_.FindNextInRect(static_cast<std::uint32_t>(i) + 1, view)) {
             const cCatalogueCell& cell = catalogue_.Cells()[static_cast<std::size_t>(i)];
@@ -169,10 +175,10 @@ HRESULT CXChartCatalogue::Draw(QPainter* painter, IGeoProjection* projection, IM
             QPolygon outlinePoints;
             for (const TMSPoint& p : points)
                 outlinePoints << QPoint(cx + p.x, cy - p.y);
-            // A box projected across the seam of the picture is not a box on screen: leave it out.
-            const QRect bounds = outlinePoints.boundingRect();
-            if (bounds.width() > 4 * std::max(w, 1) && bounds.height() > 4 * std::max(h, 1))
+            // A box across the projection's seam comes out with its east side west of its west side.
+            if (points[2].x < points[0].x)
                 continue;
+            const QRect bounds = outlinePoints.boundingRect();
             painter->setPen(QPen(QColor::fromRgb(outline), 2));
             painter->drawPolyline(outlinePoints);
             if (!showLabels_)

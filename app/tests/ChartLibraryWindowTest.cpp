@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -153,17 +154,19 @@ TEST_F(ChartLibraryWindowTest, ListsTheDatabasesAndTheNoaaCellWithItsHeaderStatu
                              "Issue date : 2024-10-03", "Compilation scale : 1:12000", "Usage band : Harbor"})
         EXPECT_TRUE(info.contains(QString::fromLatin1(line))) << line << "\n" << info.toStdString();
     EXPECT_FALSE(info.contains(QStringLiteral("withdrawn"))) << info.toStdString();
+    Save(FormCC, "chart_library.png");
     // A group says nothing.
     ClickItem(tree->topLevelItem(0));
     EXPECT_TRUE(FormCC->MemoCCDatasetInfo->toPlainText().isEmpty());
     EXPECT_FALSE(FormCC->BtnCCRemoveDataset->isEnabled());
-    Save(FormCC, "chart_library.png");
 }
 
 TEST_F(ChartLibraryWindowTest, DrawsTheOutlinesOfTheMarkedBandsAndCentresOnAFoundCell)
 {
     CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
     ASSERT_NO_FATAL_FAILURE(InstallNoaaDatabase(cell));
+    // The ship in Homer harbour, so that following it keeps the chart on the cell.
+    ASSERT_NO_FATAL_FAILURE(PlaceShip(-151.43, 59.60));
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(OpenLibrary());
     if (FormCC->ComboCCDatabase->currentIndex() != 0) {
@@ -194,14 +197,21 @@ TEST_F(ChartLibraryWindowTest, DrawsTheOutlinesOfTheMarkedBandsAndCentresOnAFoun
     EXPECT_EQ(FormCC->VirtualTreeDatasets->currentItem()->text(0), QStringLiteral("US5AK5SI.000    US5AK5SI"));
     QTest::keyClick(FormCC->EditCCFind, Qt::Key_Return);
     ASSERT_TRUE(WaitForSettledChart());
-    GeoPoint centre{};
-    TPoint middle{Form1->MapPanel->width() / 2, Form1->MapPanel->height() / 2};
-    ASSERT_TRUE(g_map->PointToGeo(&middle, &centre));
+    const GeoPoint centre = g_map->centre;
     EXPECT_GT(nrm2deg(centre.lon), -151.50);
     EXPECT_LT(nrm2deg(centre.lon), -151.35);
     EXPECT_GT(nrm2deg(centre.lat), 59.55);
     EXPECT_LT(nrm2deg(centre.lat), 59.625);
-    Save(Form1->MapPanel, "chart_library_outlines.png");
+
+    // Zoomed out to see the whole cell, the outline is on the chart; cleared, the chart is drawn without it.
+    ASSERT_TRUE(g_map->SetScale(60000, 0));
+    ASSERT_TRUE(WaitForSettledChart());
+    const QImage outlined = Form1->MapPanel->grab().toImage();
+    outlined.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("chart_library_outlines.png")));
+    QTest::mouseClick(FormCC->BtnCCBClearAll, Qt::LeftButton);
+    EXPECT_EQ(OutlineCount(), 0);
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_NE(Form1->MapPanel->grab().toImage(), outlined);
 
     // Mark All applies every band at once; Clear All and closing take the outlines away.
     QTest::mouseClick(FormCC->BtnCCBMarkAll, Qt::LeftButton);
