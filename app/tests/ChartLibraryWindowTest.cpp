@@ -65,6 +65,7 @@ protected:
             g_MapManager->AddBase(kNoaaDatabase);
         ASSERT_TRUE(WaitForSettledChart());
     }
+    // Picks an entry from the drop-down list, as the operator does (the setup menu goes back to its title).
     static void Choose(QComboBox* combo, int entry)
     {
         combo->showPopup();
