@@ -4,6 +4,7 @@
 #include "app/Form1.h"
 #include "app/MainIniValues.h"
 #include "app/ServiceMarkers.h"
+#include "chartlibrary/RemovableMedia.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/VolumeWatcher.h"
 
@@ -23,7 +24,7 @@ void ClearWatchdogAlert()
 
 void TForm1::WatchVolumes()
 {
-    new VolumeWatcher([this] { CheckServiceMarkers(); }, this);
+    new VolumeWatcher([this] { removablemedia::OnVolumesChanged(this); }, this);
 }
 
 bool TForm1::CheckServiceMarkers()

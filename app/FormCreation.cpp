@@ -4,6 +4,8 @@
 #include "alerts/AlarmList.h"
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
+#include "chartlibrary/FormCC.h"
+#include "chartlibrary/FormCCErrorReport.h"
 #include "mainwindow/PositionDlg.h"
 #include "net450/Manage450Win.h"
 #include "sensors/SetupPort.h"
@@ -50,6 +52,16 @@ QWidget* CreateChartLoader()
 {
     CIMainWin = new TCIMainWin();
     return CIMainWin;
+}
+
+QWidget* CreateFormCCErrorReport()
+{
+    return new TFormCCErrorReport();
+}
+
+QWidget* CreateFormCC()
+{
+    return new TFormCC();
 }
 
 QWidget* CreateAlarmDlg()
@@ -266,8 +278,8 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"FormMU", "TFormMU", nullptr},                         // manual updates
     {"UpdateMsgDlg", "TUpdateMsgDlg", nullptr},             // update progress message
     {"FormCCNewDBName", "TFormCCNewDBName", nullptr},       // new chart database name
-    {"FormCCErrorReport", "TFormCCErrorReport", nullptr},   // import error report
-    {"FormCC", "TFormCC", nullptr},                         // chart library
+    {"FormCCErrorReport", "TFormCCErrorReport", CreateFormCCErrorReport}, // import error report
+    {"FormCC", "TFormCC", CreateFormCC},                    // chart library
     {"OstrelAIOInspector", "TOstrelAIOInspector", nullptr}, // information overlay notices
     {"ZocDlg", "TZocDlg", CreateZocDlg},                    // zone-of-confidence table
     {"ScreenDlg", "TScreenDlg", CreateScreenDlg},           // screenshots

@@ -283,7 +283,7 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
         DrawRouteZoneDangers(routeZones, target, clip, ctx);
         if (catalogue_ && projection) {
             const auto colour = [&](int index) { return PaletteColour(index); };
-            catalogue_->Draw(target, projection, ctx->left, ctx->top, ctx->right, ctx->bottom, colour(53),
+            catalogue_->Draw(target, projection, ctx->viewport, ctx->left, ctx->top, ctx->right, ctx->bottom, colour(53),
                              colour(2), colour(2));
         }
     } catch (...) {

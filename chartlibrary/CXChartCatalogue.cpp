@@ -1,5 +1,15 @@
 #include "chartlibrary/CXChartCatalogue.h"
 
+#include "platform/chartengine/IGeoProjection.h"
+#include "platform/chartengine/IMapViewport.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cstdlib>
+
 HRESULT CXChartCatalogue::QueryInterface(REFIID iid, void** out)
 {
     if (!out)
@@ -26,9 +36,164 @@ ULONG CXChartCatalogue::Release()
     return n;
 }
 
-HRESULT CXChartCatalogue::Draw(QPainter* /*painter*/, IGeoProjection* projection, std::int32_t, std::int32_t,
-                               std::int32_t, std::int32_t, QRgb, QRgb, QRgb)
+HRESULT CXChartCatalogue::Build(IGeoDatabase* database, std::int32_t bandMask, std::int32_t agency)
 {
-    // The catalogue is empty until the chart library fills it: nothing to outline.
-    return projection ? S_OK : E_FAIL;
+    const std::lock_guard<std::mutex> hold(lock_);
+    catalogue_.Clear();
+    if (!database)
+        return S_OK;
+    bandMask_ = 0;
+    if (!catalogue_.Build(database, bandMask, agency))
+        return E_FAIL;
+    bandMask_ = bandMask;
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::GetCount(std::int32_t* count)
+{
+    if (!count)
+        return E_POINTER;
+    const std::lock_guard<std::mutex> hold(lock_);
+    *count = static_cast<std::int32_t>(catalogue_.Count());
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::GetBandMask(std::int32_t* mask)
+{
+    if (!mask)
+        return E_POINTER;
+    *mask = bandMask_;
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::GetShowLabels(std::int32_t* show)
+{
+    if (!show)
+        return E_POINTER;
+    *show = showLabels_;
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::SetShowLabels(std::int32_t show)
+{
+    showLabels_ = show;
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::GetItemRect(std::int32_t index, std::int32_t* west, std::int32_t* north,
+                                      std::int32_t* east, std::int32_t* south)
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (index < 0 || static_cast<std::uint32_t>(index) >= catalogue_.Count())
+        return E_FAIL;
+    const cCatalogueCell& cell = catalogue_.Cells()[static_cast<std::size_t>(index)];
+    if (west)
+        *west = cell.west;
+    if (north)
+        *north = cell.north;
+    if (east)
+        *east = cell.east;
+    if (south)
+        *south = cell.south;
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::GetItemName(std::int32_t index, std::string* name)
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (!name)
+        return E_POINTER;
+    if (index < 0 || static_cast<std::uint32_t>(index) >= catalogue_.Count())
+        return E_FAIL;
+    *name = catalogue_.Cells()[static_cast<std::size_t>(index)].Name();
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::FindNextInRect(std::int32_t start, std::int32_t west, std::int32_t north,
+                                         std::int32_t east, std::int32_t south, std::int32_t* index)
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    const int found = start < 0 ? -1 : catalogue_.FindNext(static_cast<std::uint32_t>(start), west, north, east, south);
+    if (index)
+        *index = found;
+    return found >= 0 ? S_OK : S_FALSE;
+}
+
+HRESULT CXChartCatalogue::Draw(QPainter* painter, IGeoProjection* projection, IMapViewport* viewport,
+                               std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                               QRgb outline, QRgb text, QRgb /*fill*/)
+{
+    if (!projection || !painter)
+        return E_FAIL;
+    const std::int32_t w = std::abs(right - left), h = std::abs(bottom - top);
+    TMSRect centred{-(w / 2), h / 2, w / 2, -(h / 2)};
+    if (viewport) {
+        const HRESULT hr = viewport->DevRectToProj(&centred, &centred, 1);
+        if (FAILED(hr))
+            return hr;
+    }
+    GeoRect view{static_cast<std::int32_t>(0x80000001), static_cast<std::int32_t>(0xC0000000), 0x7FFFFFFF,
+                 0x40000000};
+    const HRESULT projected = projection->ProjRectToGeo(&centred, &view, 1);
+    if (FAILED(projected))
+        return projected;
+
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (catalogue_.Count() == 0)
+        return projected;
+    painter->save();
+    // Outlines and labels go in device pixels of the picture, whatever the caller's logical coordinates.
+    painter->resetTransform();
+    const int deviceWidth = painter->device() ? painter->device()->width() : w;
+    const int deviceHeight = painter->device() ? painter->device()->height() : h;
+    left = 0;
+    top = 0;
+    try {
+        painter->setPen(QPen(QColor::fromRgb(outline), 2));
+        painter->setBrush(Qt::NoBrush);
+        const int labelHeight = std::max(1, painter->device() ? painter->device()->logicalDpiY() * 10 / 72 : 13);
+        if (showLabels_) {
+            QFont font(QStringLiteral("Arial Narrow"));
+            font.setPixelSize(labelHeight);
+            font.setBold(true);
+            painter->setFont(font);
+        }
+        const int cx = deviceWidth / 2, cy = deviceHeight / 2;
+        for (int i = catalogue_.FindNextInRect(0, view); i >= 0;
+             i = catalogue_.FindNextInRect(static_cast<std::uint32_t>(i) + 1, view)) {
+            const cCatalogueCell& cell = catalogue_.Cells()[static_cast<std::size_t>(i)];
+            const GeoPoint corners[5] = {{cell.west, cell.south},
+                                         {cell.west, cell.north},
+                                         {cell.east, cell.north},
+                                         {cell.east, cell.south},
+                                         {cell.west, cell.south}};
+            TMSPoint points[5];
+            if (FAILED(projection->GeoToProj(corners, points, 5)))
+                continue;
+            if (viewport && FAILED(viewport->ProjToDev(points, points, 5)))
+                continue;
+            QPolygon outlinePoints;
+            for (const TMSPoint& p : points)
+                outlinePoints << QPoint(cx + p.x, cy - p.y);
+            // A box across the projection's seam comes out with its east side west of its west side.
+            if (points[2].x < points[0].x)
+                continue;
+            const QRect bounds = outlinePoints.boundingRect();
+            painter->setPen(QPen(QColor::fromRgb(outline), 2));
+            painter->drawPolyline(outlinePoints);
+            if (!showLabels_)
+                continue;
+            const int minX = std::max(bounds.left(), left + labelHeight);
+            const int minY = std::max(bounds.top(), top + labelHeight);
+            if (bounds.right() - minX > 15) {
+                painter->setPen(QColor::fromRgb(text));
+                painter->drawText(QPoint(minX + 2, minY + labelHeight + 2), QString::fromStdString(cell.text));
+            }
+        }
+    } catch (...) {
+        painter->restore();
+        return E_UNEXPECTED;
+    }
+    painter->restore();
+    return projected;
 }

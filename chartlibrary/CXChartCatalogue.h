@@ -1,16 +1,20 @@
 // The catalogue draw sink of a chart view: draws the outlines and labels of the catalogue cells the view
-// shows. It starts with an empty catalogue.
+// shows. It starts with an empty catalogue; the chart library fills it with the cells of chosen usage bands.
 #pragma once
 
+#include "chartlibrary/ChartCatalogue.h"
 #include "platform/com/Unknown.h"
 
 #include <QRgb>
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <string>
 
 class QPainter;
 struct IGeoProjection;
+struct IMapViewport;
 
 class CXChartCatalogue final : public IUnknown {
 public:
@@ -18,11 +22,34 @@ public:
     ULONG AddRef() override;
     ULONG Release() override;
 
-    // Draws the catalogue cells' outlines into the picture rectangle; E_FAIL without a projection.
-    HRESULT Draw(QPainter* painter, IGeoProjection* projection, std::int32_t left, std::int32_t top,
-                 std::int32_t right, std::int32_t bottom, QRgb outline, QRgb text, QRgb fill);
+    // Draws the catalogue cells' outlines into the picture rectangle (device pixels of the painter); the
+    // viewport (may be null) turns projected points into the rotated picture. E_FAIL without a projection.
+    HRESULT Draw(QPainter* painter, IGeoProjection* projection, IMapViewport* viewport, std::int32_t left,
+                 std::int32_t top, std::int32_t right, std::int32_t bottom, QRgb outline, QRgb text,
+                 QRgb fill);
+
+    // Fills the drawer with every dataset of the bands of `bandMask` (agency -1: any). A null database
+    // empties it (S_OK); E_FAIL when the database cannot be listed.
+    HRESULT Build(IGeoDatabase* database, std::int32_t bandMask, std::int32_t agency);
+
+    HRESULT GetCount(std::int32_t* count);
+    HRESULT GetBandMask(std::int32_t* mask);
+    HRESULT GetShowLabels(std::int32_t* show);
+    HRESULT SetShowLabels(std::int32_t show);
+    // The cell's box in the order west, north, east, south; E_FAIL out of range (outputs untouched).
+    HRESULT GetItemRect(std::int32_t index, std::int32_t* west, std::int32_t* north, std::int32_t* east,
+                        std::int32_t* south);
+    HRESULT GetItemName(std::int32_t index, std::string* name);
+    // First cell at or after `start` overlapping the box: S_OK with its index, S_FALSE with -1 when none.
+    HRESULT FindNextInRect(std::int32_t start, std::int32_t west, std::int32_t north, std::int32_t east,
+                           std::int32_t south, std::int32_t* index);
 
 private:
     ~CXChartCatalogue() override = default;
     std::atomic<ULONG> refs_{0};
+    // Builds run on the GUI thread, drawing on the view's drawing thread.
+    std::mutex lock_;
+    cChartCatalogue catalogue_;
+    std::int32_t showLabels_ = 1;
+    std::int32_t bandMask_ = 0;
 };

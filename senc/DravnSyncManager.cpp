@@ -7,6 +7,7 @@
 #include "app/MessagePanel.h"
 #include "chartengine/MapManager.h"
 #include "chartloader/TCIMainWin.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
 #include "settings/TranslatedMessage.h"
@@ -249,6 +250,8 @@ void DravnSyncManager::OpenRequestedDialog()
     try {
         if (RequestedDialog == 4 && CIMainWin)
             CIMainWin->show();
+        if (RequestedDialog == 3)
+            SetToolWindowVisible("FormCC", true);
     } catch (...) {
     }
     RequestedDialog = 0;

@@ -1090,6 +1090,30 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"WeatherDlg2", "7b", "WeatherDlg2", "WDLsgrFiles", P::Column, 1},
     {"WeatherDlg2", "7c", "WeatherDlg2", "WDLsgrFiles", P::Column, 2},
     {"WeatherDlg2", "8", "WeatherDlg2", "btnLoad", P::Caption},
+    // [FormCC] the chart library window.
+    {"FormCC", "1", "FormCC", "", P::WindowCaption},
+    {"FormCC", "2", "FormCC", "LblCCInit", P::Caption},
+    {"FormCC", "3", "FormCC", "LblCCFind", P::Caption},
+    {"FormCC", "4", "FormCC", "BtnCCLoadCharts", P::Caption},
+    {"FormCC", "5", "FormCC", "BtnCCRemoveDataset", P::Caption},
+    {"FormCC", "6", "FormCC", "GroupCCBoundaries", P::Caption},
+    {"FormCC", "7", "FormCC", "CheckCCBOverview", P::Caption},
+    {"FormCC", "8", "FormCC", "CheckCCBWorld", P::Caption},
+    {"FormCC", "9", "FormCC", "CheckCCBGeneral", P::Caption},
+    {"FormCC", "10", "FormCC", "CheckCCBCoastal", P::Caption},
+    {"FormCC", "11", "FormCC", "CheckCCBCoastAppr", P::Caption},
+    {"FormCC", "12", "FormCC", "CheckCCBApproach", P::Caption},
+    {"FormCC", "13", "FormCC", "CheckCCBHarbor", P::Caption},
+    {"FormCC", "14", "FormCC", "CheckCCBPlan", P::Caption},
+    {"FormCC", "15", "FormCC", "BtnCCBMarkAll", P::Caption},
+    {"FormCC", "16", "FormCC", "BtnCCBClearAll", P::Caption},
+    // [FormCCErrorReport] the import's error question.
+    {"FormCCErrorReport", "1", "FormCCErrorReport", "", P::WindowCaption},
+    {"FormCCErrorReport", "2", "FormCCErrorReport", "LblCCErrorCaption", P::Caption},
+    {"FormCCErrorReport", "3", "FormCCErrorReport", "CheckBoxIgnoreErrors", P::Caption},
+    {"FormCCErrorReport", "4", "FormCCErrorReport", "BtnCCErrorContinue", P::Caption},
+    {"FormCCErrorReport", "5", "FormCCErrorReport", "BtnCCErrorSkip", P::Caption},
+    {"FormCCErrorReport", "6", "FormCCErrorReport", "BtnCCErrorStop", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1142,6 +1166,8 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"DbObj", "t1", -1, "map center"},
     {"DbObj", "t2", -1, "modified"},
     {"AisListDlg", "2", -1, "AIS Target List (targets tracked at %s)"},
+    // The chart library's question before it removes a cell.
+    {"FormCC", "m1", -1, "WARNING: This will remove the cell %s and all associated updates! Do you want to do this?"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1335,6 +1361,22 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     // chart dictionary's.
     {"Legend", "Grid", nullptr},
     {"Legend", "tcDataSet", nullptr},
+    // The chart library's databases, datasets, dataset information, progress, search text and scale ranges.
+    {"FormCC", "ComboCCDatabase", nullptr},
+    {"FormCC", "VirtualTreeDatasets", nullptr},
+    {"FormCC", "MemoCCDatasetInfo", nullptr},
+    {"FormCC", "ProgressCCInit", nullptr},
+    {"FormCC", "EditCCFind", nullptr},
+    {"FormCC", "CheckCCBOverviewRange", nullptr},
+    {"FormCC", "CheckCCBWorldRange", nullptr},
+    {"FormCC", "CheckCCBGeneralRange", nullptr},
+    {"FormCC", "CheckCCBCoastalRange", nullptr},
+    {"FormCC", "CheckCCBCoastApprRange", nullptr},
+    {"FormCC", "CheckCCBApproachRange", nullptr},
+    {"FormCC", "CheckCCBHarborRange", nullptr},
+    {"FormCC", "CheckCCBPlanRange", nullptr},
+    // The import's error text.
+    {"FormCCErrorReport", "MemoCCError", nullptr},
 };
 
 } // namespace

@@ -1,0 +1,87 @@
+// "Chart Library": the loaded chart databases, the datasets of one grouped by producing agency, the status
+// of a dataset, finding and centring on a dataset, and the catalogue outlines of chosen usage bands on the
+// chart. Docked over the bottom of the chart panel.
+#pragma once
+
+#include "chartlibrary/ChartCatalog.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QThread;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TFormCC : public QWidget {
+public:
+    explicit TFormCC(QWidget* parent = nullptr);
+    ~TFormCC() override;
+
+    // Lists the databases and the chosen one's datasets on a worker thread; nothing while a listing runs.
+    void StartLoading();
+    bool Loading() const { return loading_; }
+    // Applies the band boxes to the chart's catalogue outlines; false without a chart view or database.
+    bool ApplyBandSelection();
+    int BandMask() const;
+
+    void BtnCCBMarkAllClick();
+    void BtnCCBClearAllClick();
+    void BtnCCRemoveDatasetClick();
+    void BtnCCLoadChartsClick();
+
+    QWidget* PanelCCLeft = nullptr;
+    QComboBox* ComboCCDatabase = nullptr;
+    QTreeWidget* VirtualTreeDatasets = nullptr;
+    QLabel* LblCCInit = nullptr;
+    QProgressBar* ProgressCCInit = nullptr;
+    QLabel* LblCCFind = nullptr;
+    QLineEdit* EditCCFind = nullptr;
+    QPushButton* BtnCCLoadCharts = nullptr;
+    QPushButton* BtnCCRemoveDataset = nullptr;
+    QGroupBox* GroupCCBoundaries = nullptr;
+    QCheckBox* CheckCCB[8] = {};
+    QLabel* LabelCCBRange[8] = {};
+    QPushButton* BtnCCBMarkAll = nullptr;
+    QPushButton* BtnCCBClearAll = nullptr;
+    QPlainTextEdit* MemoCCDatasetInfo = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Place();
+    void SetControlsEnabled(bool enabled);
+    void ListingDone();
+    void ClearBandSelection();
+    void CheckCCBClick();
+    void OnSelectionChanged();
+    void CentreOnItem(QTreeWidgetItem* item);
+    void FindDataset(const QString& text);
+    void EditCCFindKeyUp(int key);
+    std::string DatabaseName() const;
+
+    std::atomic<bool> loading_{false};
+    std::atomic<bool> stopRequested_{false};
+    QThread* loadingThread_ = nullptr;
+    std::mutex listingLock_;
+    std::unique_ptr<CatalogListing> listing_; // the worker's result, under listingLock_
+    std::vector<QTreeWidgetItem*> datasetNodes_;
+    std::vector<QString> datasetTexts_;
+    bool massChange_ = false;
+    bool removeAllowed_ = false;
+};
+
+extern TFormCC* FormCC;
