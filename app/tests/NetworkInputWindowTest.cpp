@@ -96,6 +96,13 @@ std::vector<std::uint8_t> GroupFrame(const std::string& payload, const char* gro
     return f;
 }
 
+// The frame with its UDP checksum spoilt, as a sender leaves it that hands the sum to its network card.
+std::vector<std::uint8_t> WithWrongChecksum(std::vector<std::uint8_t> frame)
+{
+    frame[40] ^= 0x5A;
+    return frame;
+}
+
 // A classic Ethernet capture file of the frames.
 bool WritePcap(const QString& path, const std::vector<std::vector<std::uint8_t>>& frames)
 {
@@ -389,7 +396,7 @@ TEST_F(NetworkInputWindowTest, LiveInputAndRecordingInAPrivateNetworkNamespace)
     if (output.contains(QStringLiteral("[  SKIPPED ]")))
         GTEST_SKIP() << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests."))) << output.toStdString();
 }
 
 // Runs only inside the namespace the test above makes.
@@ -433,6 +440,20 @@ protected:
             static_cast<ssize_t>(frame.size()));
     }
 
+    // Configuration, the open countdown, the attempt, and "Ready" once the input is open.
+    void OpenLiveInput()
+    {
+        window->Timer1SecTimer();
+        window->Timer1SecTimer();
+        window->Timer1SecTimer();
+        EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Opening input"));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return window->InputOpen; }))
+            << window->PanelStatus->text().toStdString();
+        window->Timer1SecTimer();
+        EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Ready"));
+        ASSERT_TRUE(window->ready);
+    }
+
     int sender = -1;
 };
 
@@ -447,16 +468,7 @@ TEST_F(NetworkInputInNamespace, MulticastDataReachesTheOwnShipAndIsRecorded)
         GTEST_SKIP() << "the packet-capture library is not installed";
     ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
 
-    // Configuration, the open countdown, the attempt.
-    window->Timer1SecTimer();
-    window->Timer1SecTimer();
-    window->Timer1SecTimer();
-    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Opening input"));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->InputOpen; }))
-        << window->PanelStatus->text().toStdString();
-    window->Timer1SecTimer();
-    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Ready"));
-    ASSERT_TRUE(window->ready);
+    ASSERT_NO_FATAL_FAILURE(OpenLiveInput());
 
     const std::vector<std::uint8_t> frame = GroupFrame(navigation, "239.192.0.4", 60004);
     ASSERT_NO_FATAL_FAILURE(Send(frame));
@@ -502,6 +514,137 @@ TEST_F(NetworkInputInNamespace, MulticastDataReachesTheOwnShipAndIsRecorded)
     EXPECT_EQ(datagrams[0].payload, navigation);
     EXPECT_FALSE(datagrams[0].checksumBad);
     window->PageControl1->setCurrentIndex(kTabStatus);
+    window->hide();
+}
+
+// What the network input does with one kind of traffic: the datagrams sent, the fault they raise, how many
+// datagrams end ignored or forwarded, the reason listed under "Rejected data", and the own ship's heading
+// after the main cycle (5 when nothing reaches it).
+struct LiveCase {
+    std::string what;
+    std::vector<std::string> datagrams;
+    const char* group;
+    int port;
+    bool soundChecksum;
+    int fault; // count raised, -1 none
+    unsigned faults;
+    unsigned ignored;
+    unsigned forwarded;
+    int code; // result code of the listed lines, -1 none
+    float heading;
+};
+
+// The shared captures as their stations sent them, moved onto the navigation group: the display program
+// has no scanning, so lines from sources no sensor wants are only ignored.
+struct SharedCase {
+    const char* file;
+    int fault;
+    unsigned faults;
+    unsigned ignored;
+    int code;
+};
+const SharedCase kSharedCases[] = {
+    {"iec-61162-450-nmea-multisentence.pcap", kCountUdpChecksum, 1, 0, 4},
+    {"iec-61162-450-nmea.pcap", -1, 0, 1, -1},
+    {"iec-61162-450-nmea-multitag.pcap", -1, 0, 1, -1},
+    {"iec-61162-450-nmea-wrong-tag-chcksm.pcap", kCountTagChecksum, 1, 1, 5},
+    {"iec-61162-450-nmea-tag-too-long.pcap", kCountTagSyntax, 1, 1, 6},
+    {"iec-61162-450-nmea-sentence-too-long.pcap", -1, 0, 1, -1},
+    // The first of its two frames, 1512 bytes long, is more than a capture slot holds: passed over.
+    {"iec-61162-450-binary-type1.pcap", kCountUdpHeader, 1, 0, 3},
+    {"iec-61162-450-binary-type2.pcap", kCountUdpHeader, 1, 0, 3},
+    {"nmea-0183.pcap", kCountUdpHeader, 1, 0, 3},
+    {"nmea-0183-wrong-chcksm.pcap", kCountUdpHeader, 1, 0, 3},
+    {"nmea-0183-sentence-too-long.pcap", kCountUdpHeader, 1, 0, 3},
+};
+
+TEST_F(NetworkInputInNamespace, SharedCapturesAndRefusedFramesThroughTheLiveInput)
+{
+    CORVI_REQUIRE_SHARED(folder, QStringLiteral("net450/fkie"));
+    std::vector<LiveCase> cases;
+    for (const SharedCase& c : kSharedCases) {
+        const std::vector<UdpDatagram> read = ReadPcapUdp(QDir(folder).filePath(c.file).toStdString());
+        ASSERT_FALSE(read.empty()) << c.file;
+        LiveCase live{c.file,    {}, "239.192.0.4", 60004, !read[0].checksumBad, c.fault, c.faults,
+                      c.ignored, 0,  c.code,        5.0f};
+        for (const UdpDatagram& d : read)
+            live.datagrams.push_back(d.payload);
+        cases.push_back(live);
+    }
+    const std::string navigation = SharedNavigationPayload();
+    const std::string osd = Nmea("INOSD,200.0,A,9.0,P,0.0,P,,,N");
+    // clang-format off
+    cases.insert(cases.end(), {
+        // what                                  datagrams                                        group          port   sound fault              faults ign fwd code heading
+        {"navigation data with a sound checksum", {navigation},                                   "239.192.0.4", 60004, true, -1,                0, 0, 1, -1, 110.9f},
+        {"on another group's address",            {navigation},                                   "239.192.0.5", 60004, true, -1,                0, 0, 0, -1, 5.0f},
+        {"on another group's port",               {navigation},                                   "239.192.0.4", 60005, true, -1,                0, 0, 0, -1, 5.0f},
+        {"to another station only",               {Datagram({Tag("d:EI0002,s:IN0001,n:1") + osd})}, "239.192.0.4", 60004, true, -1,                0, 0, 1, -1, 5.0f},
+        {"to this station",                       {Datagram({Tag("d:EI0001,s:IN0001,n:2") + osd})}, "239.192.0.4", 60004, true, -1,                0, 0, 1, -1, 200.0f},
+        {"with a wrong tag-block checksum",       {Datagram({"\\s:IN0001,n:3*00\\" + osd})},     "239.192.0.4", 60004, true, kCountTagChecksum, 1, 1, 0, 5,  5.0f},
+        {"without a line count",                  {Datagram({Tag("s:IN0001") + osd})},             "239.192.0.4", 60004, true, kCountTagContent,  1, 0, 1, 9,  5.0f},
+    });
+    // clang-format on
+
+    ASSERT_NO_FATAL_FAILURE(PrepareNetworkShip("127.0.0.1"));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    if (!window->WinPcapPresent)
+        GTEST_SKIP() << "the packet-capture library is not installed";
+    ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
+    ASSERT_NO_FATAL_FAILURE(OpenLiveInput());
+    window->PageControl1->setCurrentIndex(kTabRejected);
+    ASSERT_TRUE(window->RejectedTabActive);
+
+    // Sent after each case: a datagram from a source nobody wants. Once it is counted, everything before it
+    // has been captured or left out by the group filter.
+    const std::vector<std::uint8_t> probe =
+        GroupFrame(Datagram({Tag("s:IN0002,n:1") + Nmea("INHDT,1.0,T")}), "239.192.0.4", 60004);
+    auto processed = [&] {
+        ReceiverCounters c;
+        window->Receiver.GetCounters(c);
+        return c[kCountUdpHeader] + c[kCountUdpChecksum] + c[kCountIgnored] + c[kCountForwarded];
+    };
+    for (const LiveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->Receiver.ClearCounters();
+        window->RejectedClear->trigger();
+        OwnShipState.heading = 5.0f;
+        for (const std::string& payload : c.datagrams) {
+            const std::vector<std::uint8_t> frame = GroupFrame(payload, c.group, c.port);
+            ASSERT_NO_FATAL_FAILURE(Send(c.soundChecksum ? frame : WithWrongChecksum(frame)));
+        }
+        ASSERT_NO_FATAL_FAILURE(Send(probe));
+        const bool outcomeless = c.fault == kCountUdpHeader || c.fault == kCountUdpChecksum;
+        const unsigned expected = c.ignored + c.forwarded + (outcomeless ? c.faults : 0) + 1;
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return processed() >= expected; }));
+        EXPECT_EQ(processed(), expected);
+
+        ReceiverCounters counts;
+        window->Receiver.GetCounters(counts);
+        for (int i = 0; i <= kCountOutputOverflow; ++i)
+            EXPECT_EQ(counts[i], i == c.fault ? c.faults : 0u) << "count " << i;
+        EXPECT_EQ(counts[kCountIgnored], c.ignored + 1);
+        EXPECT_EQ(counts[kCountForwarded], c.forwarded);
+
+        // Each refused line is listed under its reason.
+        window->Timer100msTimer();
+        const QStringList memo =
+            window->MemoOutput->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (c.code < 0) {
+            EXPECT_TRUE(memo.isEmpty()) << memo.join(QLatin1Char('\n')).toStdString();
+        } else {
+            const QString heading = QStringLiteral("NAVD (60004), %1:")
+                                        .arg(QString::fromStdString(T450Receiver::ResultText(c.code)));
+            EXPECT_EQ(memo.count(heading), static_cast<int>(c.faults))
+                << memo.join(QLatin1Char('\n')).toStdString();
+        }
+
+        // The main cycle reads the queue through the program's network window.
+        Form1->iTimers1Timer1(nullptr);
+        EXPECT_FALSE(window->Receiver.QueueHasData(0));
+        EXPECT_NEAR(OwnShipState.heading, c.heading, 1e-3);
+    }
+    SaveShot(window, "network_window_live_rejected.png");
     window->hide();
 }
 
