@@ -558,19 +558,80 @@ const SharedCase kSharedCases[] = {
     {"nmea-0183-sentence-too-long.pcap", kCountUdpHeader, 1, 0, 3},
 };
 
-TEST_F(NetworkInputInNamespace, SharedCapturesAndRefusedFramesThroughTheLiveInput)
+// The shared captures' datagrams on the navigation group, each with its checksum as captured.
+std::vector<LiveCase> SharedCaptureCases(const QString& folder)
 {
-    CORVI_REQUIRE_SHARED(folder, QStringLiteral("net450/fkie"));
     std::vector<LiveCase> cases;
     for (const SharedCase& c : kSharedCases) {
         const std::vector<UdpDatagram> read = ReadPcapUdp(QDir(folder).filePath(c.file).toStdString());
-        ASSERT_FALSE(read.empty()) << c.file;
-        LiveCase live{c.file,    {}, "239.192.0.4", 60004, !read[0].checksumBad, c.fault, c.faults,
-                      c.ignored, 0,  c.code,        5.0f};
+        EXPECT_FALSE(read.empty()) << c.file;
+        LiveCase live{c.file,  {},       "239.192.0.4", 60004, read.empty() || !read[0].checksumBad,
+                      c.fault, c.faults, c.ignored,     0,     c.code,
+                      5.0f};
         for (const UdpDatagram& d : read)
             live.datagrams.push_back(d.payload);
         cases.push_back(live);
     }
+    return cases;
+}
+
+// The frames of a case as they go onto the network.
+std::vector<std::vector<std::uint8_t>> CaseFrames(const LiveCase& c)
+{
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (const std::string& payload : c.datagrams) {
+        const std::vector<std::uint8_t> frame = GroupFrame(payload, c.group, c.port);
+        frames.push_back(c.soundChecksum ? frame : WithWrongChecksum(frame));
+    }
+    return frames;
+}
+
+// A datagram from a source nobody wants, sent after each case: once it is counted, everything before it has
+// been captured or left out by the group filter.
+std::vector<std::uint8_t> ProbeFrame()
+{
+    return GroupFrame(Datagram({Tag("s:IN0002,n:1") + Nmea("INHDT,1.0,T")}), "239.192.0.4", 60004);
+}
+
+// Datagrams the receiver has finished with: each ends under exactly one of these counts.
+unsigned Processed(const T450Receiver& receiver)
+{
+    ReceiverCounters c;
+    receiver.GetCounters(c);
+    return c[kCountUdpHeader] + c[kCountUdpChecksum] + c[kCountIgnored] + c[kCountForwarded];
+}
+
+// Waits for the case and the probe, then checks the counters and the lines listed under "Rejected data".
+void ExpectCountedAndListed(TManage450Win* window, const LiveCase& c)
+{
+    const bool outcomeless = c.fault == kCountUdpHeader || c.fault == kCountUdpChecksum;
+    const unsigned expected = c.ignored + c.forwarded + (outcomeless ? c.faults : 0) + 1;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Processed(window->Receiver) >= expected; }));
+    EXPECT_EQ(Processed(window->Receiver), expected);
+
+    ReceiverCounters counts;
+    window->Receiver.GetCounters(counts);
+    for (int i = 0; i <= kCountOutputOverflow; ++i)
+        EXPECT_EQ(counts[i], i == c.fault ? c.faults : 0u) << "count " << i;
+    EXPECT_EQ(counts[kCountIgnored], c.ignored + 1);
+    EXPECT_EQ(counts[kCountForwarded], c.forwarded);
+
+    window->Timer100msTimer();
+    const QStringList memo = window->MemoOutput->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (c.code < 0) {
+        EXPECT_TRUE(memo.isEmpty()) << memo.join(QLatin1Char('\n')).toStdString();
+    } else {
+        const QString heading =
+            QStringLiteral("NAVD (60004), %1:").arg(QString::fromStdString(T450Receiver::ResultText(c.code)));
+        EXPECT_EQ(memo.count(heading), static_cast<int>(c.faults))
+            << memo.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(NetworkInputInNamespace, SharedCapturesAndRefusedFramesThroughTheLiveInput)
+{
+    CORVI_REQUIRE_SHARED(folder, QStringLiteral("net450/fkie"));
+    std::vector<LiveCase> cases = SharedCaptureCases(folder);
     const std::string navigation = SharedNavigationPayload();
     const std::string osd = Nmea("INOSD,200.0,A,9.0,P,0.0,P,,,N");
     // clang-format off
@@ -595,49 +656,15 @@ TEST_F(NetworkInputInNamespace, SharedCapturesAndRefusedFramesThroughTheLiveInpu
     window->PageControl1->setCurrentIndex(kTabRejected);
     ASSERT_TRUE(window->RejectedTabActive);
 
-    // Sent after each case: a datagram from a source nobody wants. Once it is counted, everything before it
-    // has been captured or left out by the group filter.
-    const std::vector<std::uint8_t> probe =
-        GroupFrame(Datagram({Tag("s:IN0002,n:1") + Nmea("INHDT,1.0,T")}), "239.192.0.4", 60004);
-    auto processed = [&] {
-        ReceiverCounters c;
-        window->Receiver.GetCounters(c);
-        return c[kCountUdpHeader] + c[kCountUdpChecksum] + c[kCountIgnored] + c[kCountForwarded];
-    };
     for (const LiveCase& c : cases) {
         SCOPED_TRACE(c.what);
         window->Receiver.ClearCounters();
         window->RejectedClear->trigger();
         OwnShipState.heading = 5.0f;
-        for (const std::string& payload : c.datagrams) {
-            const std::vector<std::uint8_t> frame = GroupFrame(payload, c.group, c.port);
-            ASSERT_NO_FATAL_FAILURE(Send(c.soundChecksum ? frame : WithWrongChecksum(frame)));
-        }
-        ASSERT_NO_FATAL_FAILURE(Send(probe));
-        const bool outcomeless = c.fault == kCountUdpHeader || c.fault == kCountUdpChecksum;
-        const unsigned expected = c.ignored + c.forwarded + (outcomeless ? c.faults : 0) + 1;
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return processed() >= expected; }));
-        EXPECT_EQ(processed(), expected);
-
-        ReceiverCounters counts;
-        window->Receiver.GetCounters(counts);
-        for (int i = 0; i <= kCountOutputOverflow; ++i)
-            EXPECT_EQ(counts[i], i == c.fault ? c.faults : 0u) << "count " << i;
-        EXPECT_EQ(counts[kCountIgnored], c.ignored + 1);
-        EXPECT_EQ(counts[kCountForwarded], c.forwarded);
-
-        // Each refused line is listed under its reason.
-        window->Timer100msTimer();
-        const QStringList memo =
-            window->MemoOutput->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (c.code < 0) {
-            EXPECT_TRUE(memo.isEmpty()) << memo.join(QLatin1Char('\n')).toStdString();
-        } else {
-            const QString heading = QStringLiteral("NAVD (60004), %1:")
-                                        .arg(QString::fromStdString(T450Receiver::ResultText(c.code)));
-            EXPECT_EQ(memo.count(heading), static_cast<int>(c.faults))
-                << memo.join(QLatin1Char('\n')).toStdString();
-        }
+        for (const std::vector<std::uint8_t>& frame : CaseFrames(c))
+            ASSERT_NO_FATAL_FAILURE(Send(frame));
+        ASSERT_NO_FATAL_FAILURE(Send(ProbeFrame()));
+        ASSERT_NO_FATAL_FAILURE(ExpectCountedAndListed(window, c));
 
         // The main cycle reads the queue through the program's network window.
         Form1->iTimers1Timer1(nullptr);
@@ -645,6 +672,35 @@ TEST_F(NetworkInputInNamespace, SharedCapturesAndRefusedFramesThroughTheLiveInpu
         EXPECT_NEAR(OwnShipState.heading, c.heading, 1e-3);
     }
     SaveShot(window, "network_window_live_rejected.png");
+    window->hide();
+}
+
+// The same captures played from capture files through the capture thread, where no private network can be
+// made: each datagram is counted under its reason and its lines listed.
+TEST_F(NetworkInputWindowTest, SharedCapturesReplayedThroughTheCaptureAreCountedUnderTheirReasons)
+{
+    CORVI_REQUIRE_SHARED(folder, QStringLiteral("net450/fkie"));
+    const std::vector<LiveCase> cases = SharedCaptureCases(folder);
+    ASSERT_NO_FATAL_FAILURE(PrepareNetworkShip("10.255.255.1"));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    if (!window->WinPcapPresent)
+        GTEST_SKIP() << "the packet-capture library is not installed";
+    ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
+    window->Timer1SecTimer(); // configuration
+    window->PageControl1->setCurrentIndex(kTabRejected);
+    const QString file = home.file(QStringLiteral("replay.pcap"));
+    for (const LiveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->Receiver.ClearCounters();
+        window->RejectedClear->trigger();
+        std::vector<std::vector<std::uint8_t>> frames = CaseFrames(c);
+        frames.push_back(ProbeFrame());
+        ASSERT_TRUE(WritePcap(file, frames));
+        ASSERT_TRUE(window->ReplayCapture(file.toStdString()));
+        ASSERT_NO_FATAL_FAILURE(ExpectCountedAndListed(window, c));
+        // The run has opened before its frames came; it ends at the end of the file.
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !window->InputOpen; }));
+    }
     window->hide();
 }
 

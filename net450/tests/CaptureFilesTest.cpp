@@ -157,15 +157,22 @@ TEST(CaptureFilesTest, AcceptedSentencesAgreeWithTshark)
     const QString tshark = QStandardPaths::findExecutable(QStringLiteral("tshark"));
     if (tshark.isEmpty())
         GTEST_SKIP() << "tshark is not installed";
+    // One reader per file, all at once: each takes a while to start.
+    std::vector<std::unique_ptr<QProcess>> readers;
     for (const FileCase& f : kFiles) {
+        readers.push_back(std::make_unique<QProcess>());
+        readers.back()->start(tshark,
+                              {QStringLiteral("-r"), QDir(folder).filePath(f.file), QStringLiteral("-o"),
+                               QStringLiteral("udp.check_checksum:TRUE"), QStringLiteral("-T"),
+                               QStringLiteral("fields"), QStringLiteral("-e"), QStringLiteral("udp.dstport"),
+                               QStringLiteral("-e"), QStringLiteral("udp.checksum.status"),
+                               QStringLiteral("-e"), QStringLiteral("udp.payload")});
+    }
+    for (std::size_t n = 0; n < std::size(kFiles); ++n) {
+        const FileCase& f = kFiles[n];
         const QString path = QDir(folder).filePath(f.file);
-        QProcess p;
-        p.start(tshark,
-                {QStringLiteral("-r"), path, QStringLiteral("-o"), QStringLiteral("udp.check_checksum:TRUE"),
-                 QStringLiteral("-T"), QStringLiteral("fields"), QStringLiteral("-e"),
-                 QStringLiteral("udp.dstport"), QStringLiteral("-e"), QStringLiteral("udp.checksum.status"),
-                 QStringLiteral("-e"), QStringLiteral("udp.payload")});
-        ASSERT_TRUE(p.waitForFinished(60000)) << f.file;
+        QProcess& p = *readers[n];
+        ASSERT_TRUE(p.waitForFinished(testsupport::kWorkWaitMs)) << f.file;
         if (p.exitCode() != 0)
             GTEST_SKIP() << "this tshark does not read these fields: "
                          << p.readAllStandardError().toStdString();
