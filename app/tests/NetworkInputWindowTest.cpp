@@ -199,6 +199,16 @@ protected:
         window->Timer1Sec->stop();
     }
 
+    // The network ship started and its network window shown; skipped without the packet-capture library.
+    void StartShownNetworkShip(const char* address)
+    {
+        ASSERT_NO_FATAL_FAILURE(PrepareNetworkShip(address));
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        if (!window->WinPcapPresent)
+            GTEST_SKIP() << "the packet-capture library is not installed";
+        ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
+    }
+
     // Shown as the sensor input dialog shows it for the row of position 1.
     void ShowFromSensorRow()
     {
@@ -462,11 +472,9 @@ TEST_F(NetworkInputInNamespace, MulticastDataReachesTheOwnShipAndIsRecorded)
     const std::string navigation = SharedNavigationPayload();
     if (navigation.empty())
         GTEST_SKIP() << "shared data not present: " << kMultisentence;
-    ASSERT_NO_FATAL_FAILURE(PrepareNetworkShip("127.0.0.1"));
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    if (!window->WinPcapPresent)
-        GTEST_SKIP() << "the packet-capture library is not installed";
-    ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
+    ASSERT_NO_FATAL_FAILURE(StartShownNetworkShip("127.0.0.1"));
+    if (IsSkipped())
+        return;
 
     ASSERT_NO_FATAL_FAILURE(OpenLiveInput());
 
@@ -647,11 +655,9 @@ TEST_F(NetworkInputInNamespace, SharedCapturesAndRefusedFramesThroughTheLiveInpu
     });
     // clang-format on
 
-    ASSERT_NO_FATAL_FAILURE(PrepareNetworkShip("127.0.0.1"));
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    if (!window->WinPcapPresent)
-        GTEST_SKIP() << "the packet-capture library is not installed";
-    ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
+    ASSERT_NO_FATAL_FAILURE(StartShownNetworkShip("127.0.0.1"));
+    if (IsSkipped())
+        return;
     ASSERT_NO_FATAL_FAILURE(OpenLiveInput());
     window->PageControl1->setCurrentIndex(kTabRejected);
     ASSERT_TRUE(window->RejectedTabActive);
@@ -681,11 +687,9 @@ TEST_F(NetworkInputWindowTest, SharedCapturesReplayedThroughTheCaptureAreCounted
 {
     CORVI_REQUIRE_SHARED(folder, QStringLiteral("net450/fkie"));
     const std::vector<LiveCase> cases = SharedCaptureCases(folder);
-    ASSERT_NO_FATAL_FAILURE(PrepareNetworkShip("10.255.255.1"));
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    if (!window->WinPcapPresent)
-        GTEST_SKIP() << "the packet-capture library is not installed";
-    ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
+    ASSERT_NO_FATAL_FAILURE(StartShownNetworkShip("10.255.255.1"));
+    if (IsSkipped())
+        return;
     window->Timer1SecTimer(); // configuration
     window->PageControl1->setCurrentIndex(kTabRejected);
     const QString file = home.file(QStringLiteral("replay.pcap"));
