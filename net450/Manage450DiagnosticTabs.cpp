@@ -262,6 +262,8 @@ void TManage450Win::RefreshScan()
         const char* headings[kScanColumns] = {"Grp", "Source", "Tlk", "Stc", "Latest data"};
         for (int col = 0; col < kScanColumns; ++col) {
             set(0, col, QString::fromLatin1(headings[col]));
+            // A fixed row: clicked for sorting, never selected.
+            sgScan->item(0, col)->setFlags(Qt::ItemIsEnabled);
             sgScan->item(0, col)->setBackground(sgScan->palette().color(QPalette::Button));
             set(1, col, QString());
         }

@@ -7,6 +7,7 @@
 #include "net450/NetworkConfig.h"
 #include "net450/tests/Net450TestSupport.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/vcl/SaveDialog.h"
 #include "setup/NetConfigWin.h"
 #include "setup/SetupEntry.h"
 #include "setup/SetupForm.h"
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -120,7 +122,20 @@ TEST_F(SetupNetworkWindowTest, TheFormsButtonShowsItBelowTheFormWithItsOwnConfig
     pages->setCurrentIndex(kTabTools);
     EXPECT_EQ(window->PanelStatusTools->text(), QStringLiteral(" Config loaded"));
     EXPECT_EQ(window->Receiver.CaptureFilterText(false), std::string()) << "scanning stops with its tab";
+    EXPECT_TRUE(window->ConfigLoaded) << "the capture of all groups goes on without a restart";
     SaveShot(window, "setup_network_window_tools.png");
+
+    // The recorder asks for a capture file; cancelled, its button goes up again.
+    QString title;
+    SetSaveDialogHandler([&](TSaveDialog& d) {
+        title = d.Title;
+        return false;
+    });
+    QTest::mouseClick(window->sbFileLog, Qt::LeftButton);
+    SetSaveDialogHandler({});
+    EXPECT_EQ(title, QStringLiteral("Log network activity to file"));
+    EXPECT_FALSE(window->sbFileLog->isChecked());
+
     QTest::mouseClick(window->ButtonConfigureNet, Qt::LeftButton);
     TNetConfigWin* config = windows.netConfig.get();
     ASSERT_TRUE(config->isVisible());
