@@ -115,6 +115,8 @@ TManage450Win::TManage450Win(Manage450Host host, QWidget* parent) : QWidget(pare
     // Scanning and recording serve the set-up program; the display program hides their tabs.
     PageControl1->setTabVisible(kTabScan, host_.setupCopy);
     PageControl1->setTabVisible(kTabTools, host_.setupCopy);
+    // Wide enough for all five tabs where all are shown.
+    PageControl1->setUsesScrollButtons(!host_.setupCopy);
     PageControl1->setCurrentIndex(kTabStatus);
     QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                      [this](int index) { TabChanged(index); });

@@ -2,10 +2,10 @@
 #include "setup/SetupEntry.h"
 
 #include "common/ProgramTitles.h"
+#include "net450/Manage450Win.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/AppInstance.h"
 #include "platform/win/ProgramFolder.h"
-#include "net450/Manage450Win.h"
 #include "setup/NetConfigWin.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupNetworkWindow.h"

@@ -9,7 +9,8 @@ class TManage450Win;
 class TNetConfigWin;
 class TSetupForm;
 
-// Made after the form and the configuration window, which must outlive it; the form's ". . ." button shows it.
+// Made after the form and the configuration window, which must outlive it; the form's ". . ." button shows
+// it.
 std::unique_ptr<TManage450Win> CreateSetupNetworkWindow(TSetupForm& form, TNetConfigWin& netConfig);
 
 // The set-up form's uses of the window; the form's sources cannot include the window's header, whose
