@@ -8,6 +8,7 @@
 #include "net450/NetworkConfig.h"
 #include "net450/SensorIecSlots.h"
 #include "net450/tests/Net450TestSupport.h"
+#include "net450/tests/PrivateNetwork.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/SaveDialog.h"
 #include "sensors/OwnShipSensorState.h"
@@ -26,12 +27,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <arpa/inet.h>
-#include <linux/if_ether.h>
-#include <linux/if_packet.h>
-#include <net/if.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,13 +39,6 @@ using namespace net450test;
 // Set for the run inside the namespace: the parent's network namespace, which the child must not be in.
 const char* const kParentNamespace = "CORVI3_NETWORK_WINDOW_PARENT_NETNS";
 const char* const kMultisentence = "net450/fkie/iec-61162-450-nmea-multisentence.pcap";
-
-QString LinkTarget(const char* path)
-{
-    char target[256] = {};
-    const ssize_t n = readlink(path, target, sizeof target - 1);
-    return n > 0 ? QString::fromLocal8Bit(target, static_cast<int>(n)) : QString();
-}
 
 // The navigation datagram of the shared capture, on the navigation group; empty when the data is absent.
 std::string SharedNavigationPayload()
@@ -312,32 +300,7 @@ TEST_F(NetworkInputWindowTest, ReplayedSharedCaptureFillsTheTabsAndTheQueue)
 
 TEST_F(NetworkInputWindowTest, LiveInputAndRecordingInAPrivateNetworkNamespace)
 {
-    if (qEnvironmentVariableIsSet(kParentNamespace))
-        GTEST_SKIP() << "already inside the namespace";
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rn"), QStringLiteral("true")});
-    if (!probe.waitForFinished(testsupport::kWorkWaitMs) || probe.exitStatus() != QProcess::NormalExit ||
-        probe.exitCode() != 0)
-        GTEST_SKIP() << "unshare -rn does not work here: " << probe.readAllStandardError().toStdString()
-                     << probe.errorString().toStdString();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    env.remove(QStringLiteral("GTEST_OUTPUT"));
-    env.insert(QString::fromLatin1(kParentNamespace), LinkTarget("/proc/self/ns/net"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setWorkingDirectory(QCoreApplication::applicationDirPath());
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("unshare"), {QStringLiteral("-rn"), LinkTarget("/proc/self/exe"),
-                                            QStringLiteral("--gtest_filter=NetworkInputInNamespace.*")});
-    ASSERT_TRUE(child.waitForFinished(testsupport::kWorkWaitMs));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    if (output.contains(QStringLiteral("[  SKIPPED ]")))
-        GTEST_SKIP() << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests."))) << output.toStdString();
+    RunInPrivateNetwork(kParentNamespace, "NetworkInputInNamespace.*", 2);
 }
 
 // Runs only inside the namespace the test above makes.
@@ -345,22 +308,11 @@ class NetworkInputInNamespace : public NetworkInputWindowTest {
 protected:
     void SetUp() override
     {
-        const QString parent = qEnvironmentVariable(kParentNamespace);
-        if (parent.isEmpty())
-            GTEST_SKIP() << "runs inside the namespace of NetworkInputWindowTest";
-        // Never touch the network of the machine itself.
-        ASSERT_NE(LinkTarget("/proc/self/ns/net"), parent);
+        ASSERT_NO_FATAL_FAILURE(ExpectPrivateNetwork(kParentNamespace));
+        if (IsSkipped())
+            return;
         NetworkInputWindowTest::SetUp();
-        const int s = socket(AF_INET, SOCK_DGRAM, 0);
-        ifreq request{};
-        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-        ASSERT_EQ(ioctl(s, SIOCGIFFLAGS, &request), 0);
-        request.ifr_flags |= IFF_UP;
-        ASSERT_EQ(ioctl(s, SIOCSIFFLAGS, &request), 0);
-        close(s);
-        sender = socket(AF_PACKET, SOCK_RAW, htons(ETH_P_ALL));
-        if (sender < 0)
-            GTEST_SKIP() << "packet sockets are refused here: " << std::strerror(errno);
+        ASSERT_NO_FATAL_FAILURE(OpenLoopback(sender));
     }
     void TearDown() override
     {
@@ -369,17 +321,7 @@ protected:
         NetworkInputWindowTest::TearDown();
     }
     // The frame onto the loopback adapter, as the ship's network delivers it.
-    void Send(const std::vector<std::uint8_t>& frame) const
-    {
-        sockaddr_ll to{};
-        to.sll_family = AF_PACKET;
-        to.sll_ifindex = static_cast<int>(if_nametoindex("lo"));
-        to.sll_halen = 6;
-        std::copy_n(frame.begin(), 6, to.sll_addr);
-        ASSERT_EQ(
-            sendto(sender, frame.data(), frame.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
-            static_cast<ssize_t>(frame.size()));
-    }
+    void Send(const std::vector<std::uint8_t>& frame) const { SendOnLoopback(sender, frame); }
 
     // Configuration, the open countdown, the attempt, and "Ready" once the input is open.
     void OpenLiveInput()

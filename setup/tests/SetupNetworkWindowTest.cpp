@@ -6,6 +6,7 @@
 #include "net450/Manage450Win.h"
 #include "net450/NetworkConfig.h"
 #include "net450/tests/Net450TestSupport.h"
+#include "net450/tests/PrivateNetwork.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/SaveDialog.h"
 #include "setup/NetConfigWin.h"
@@ -28,6 +29,8 @@ namespace {
 using namespace net450test;
 
 constexpr int kSfItem = 17; // "SF" in the port list of a sensor row
+// Set for the run inside the namespace: the parent's network namespace, which the child must not be in.
+const char* const kParentNamespace = "CORVI3_SETUP_NETWORK_PARENT_NETNS";
 
 void SaveShot(QWidget* widget, const char* name)
 {
@@ -211,6 +214,89 @@ TEST_F(SetupNetworkWindowTest, ASourceSeenOnTheNetworkIsHandedToTheSensorByASeco
     ClickCell(1, 2);
     ClickCell(2, 2);
     EXPECT_STREQ(SensorIecSfi[0], "GP0001");
+    window->close();
+}
+
+TEST_F(SetupNetworkWindowTest, LiveInputAndRecordingInAPrivateNetworkNamespace)
+{
+    RunInPrivateNetwork(kParentNamespace, "SetupNetworkInNamespace.*", 1);
+}
+
+// Runs only inside the namespace the test above makes: the station listens on the loopback adapter.
+class SetupNetworkInNamespace : public SetupNetworkWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ExpectPrivateNetwork(kParentNamespace));
+        if (IsSkipped())
+            return;
+        SetupNetworkWindowTest::SetUp();
+        IniFile(home.file(QStringLiteral("Network.ini"))).WriteString("Network", "iec_ip", "127.0.0.1");
+        ASSERT_NO_FATAL_FAILURE(OpenLoopback(sender));
+    }
+    void TearDown() override
+    {
+        if (sender >= 0)
+            close(sender);
+        SetupNetworkWindowTest::TearDown();
+    }
+    int sender = -1;
+};
+
+TEST_F(SetupNetworkInNamespace, EveryGroupIsHeardAndRecordedForAMinute)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    if (!window->WinPcapPresent)
+        GTEST_SKIP() << "the packet-capture library is not installed";
+    ASSERT_NO_FATAL_FAILURE(OpenFromPositionRow());
+    // Configuration, the open countdown and the attempt: no sensor has a complete source, yet the input
+    // opens.
+    for (int tick = 0; tick < 3; ++tick)
+        window->Timer1SecTimer();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->InputOpen; }))
+        << window->PanelStatus->text().toStdString();
+    window->Timer1SecTimer();
+    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Ready"));
+
+    // A heading source on a group no sensor has asked for appears under "Available data" on the next tick.
+    const std::vector<std::uint8_t> frame =
+        GroupFrame(Datagram({Tag("s:HE0001,n:1") + Nmea("HEHDT,12.5,T")}), "239.192.0.2", 60002);
+    ASSERT_NO_FATAL_FAILURE(SendOnLoopback(sender, frame));
+    std::vector<nmea_message> seen;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        window->Receiver.GetScanTable(seen);
+        return seen.size() == 1;
+    }));
+    window->Timer1SecTimer();
+    EXPECT_EQ(window->sgScan->item(1, 1)->text(), QStringLiteral("HE0001"));
+
+    // Recording: a minute counted down by the ticks, then the button goes up and the file is closed.
+    SetSaveDialogHandler([&](TSaveDialog& d) {
+        d.FileName = home.file(QStringLiteral("watch"));
+        return true;
+    });
+    window->PageControl1->setCurrentIndex(kTabTools);
+    QTest::mouseClick(window->sbFileLog, Qt::LeftButton);
+    SetSaveDialogHandler({});
+    ASSERT_TRUE(window->sbFileLog->isChecked());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->RecordSecondsLeft == 60 && window->InputOpen; }));
+    ReceiverCounters before;
+    window->Receiver.GetCounters(before);
+    ASSERT_NO_FATAL_FAILURE(SendOnLoopback(sender, frame));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        ReceiverCounters now;
+        window->Receiver.GetCounters(now);
+        return now[kCountIgnored] + now[kCountForwarded] > before[kCountIgnored] + before[kCountForwarded];
+    })) << "recorded frames are processed as usual";
+    window->Timer1SecTimer();
+    EXPECT_EQ(window->PanelStatusTools->text(), QStringLiteral(" Logging input to file (59 seconds left)"));
+    SaveShot(window, "setup_network_window_recording.png");
+    for (int tick = 0; tick < 59; ++tick)
+        window->Timer1SecTimer();
+    EXPECT_FALSE(window->sbFileLog->isChecked());
+    const std::string recorded = home.file(QStringLiteral("watch.pcap")).toStdString();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ReadPcapUdp(recorded).size() == 1; }));
+    EXPECT_EQ(ReadPcapUdp(recorded)[0].dstPort, 60002);
     window->close();
 }
 
