@@ -151,7 +151,7 @@ QWidget* CreateDngHighlightDlg()
 QWidget* CreateManage450Win()
 {
     // The window is the sensor input's Manage450Win from here on.
-    return new TManage450Win();
+    return new TManage450Win(DisplayManage450Host());
 }
 
 QWidget* CreatePositionDlg()

@@ -209,13 +209,16 @@ void TManage450Win::TabSheetScanShow()
     Receiver.StartScan();
     SetScanColumnWidths();
     RefreshScan();
-    Reconfigure();
+    // The set-up program's capture covers all groups already; the display program's is reopened for them.
+    if (!host_.setupCopy)
+        Reconfigure();
 }
 
 void TManage450Win::TabSheetScanHide()
 {
     Receiver.StopScan();
-    Reconfigure();
+    if (!host_.setupCopy)
+        Reconfigure();
 }
 
 void TManage450Win::TabSheetScanResize()
@@ -259,6 +262,8 @@ void TManage450Win::RefreshScan()
         const char* headings[kScanColumns] = {"Grp", "Source", "Tlk", "Stc", "Latest data"};
         for (int col = 0; col < kScanColumns; ++col) {
             set(0, col, QString::fromLatin1(headings[col]));
+            // A fixed row: clicked for sorting, never selected.
+            sgScan->item(0, col)->setFlags(Qt::ItemIsEnabled);
             sgScan->item(0, col)->setBackground(sgScan->palette().color(QPalette::Button));
             set(1, col, QString());
         }
@@ -289,6 +294,16 @@ void TManage450Win::RefreshScan()
 
 void TManage450Win::sgScanMouseDown(int row, int column)
 {
+    const int previous = ScanLastPressedRow;
+    ScanLastPressedRow = row;
+    // A data row pressed twice in a row: its source goes to the sensor being edited in the set-up program.
+    if (row > 0 && row == previous && host_.assignSource) {
+        if (row <= static_cast<int>(ScanRows.size())) {
+            const nmea_message& m = ScanRows[static_cast<std::size_t>(row - 1)];
+            host_.assignSource(m.port, m.tag.source, m.id.formatter);
+        }
+        return;
+    }
     if (row != 0 || column < 0 || column > 3)
         return;
     if (column == ScanSortColumn) {
@@ -424,6 +439,13 @@ void TManage450Win::RejectedSaveClick()
 void TManage450Win::TabSheetToolsShow()
 {
     PanelStatusTools->setText(PanelStatus->text());
+}
+
+void TManage450Win::ButtonConfigureNetClick()
+{
+    // Only the set-up program has a network configuration window.
+    if (host_.configureNetworks)
+        host_.configureNetworks();
 }
 
 void TManage450Win::sbFileLogClick()

@@ -2,22 +2,18 @@
 // the receive queues from the sensor slots and the frames moved from the capture ring into the receiver.
 #include "net450/Manage450Win.h"
 
-#include "app/Form1.h"
-#include "app/MainWindowState.h"
 #include "net450/ExceptionName.h"
 #include "net450/NetworkConfig.h"
 #include "net450/ReceiverQueueMap.h"
 #include "net450/SensorIecSlots.h"
-#include "sensors/SensorSlot.h"
 
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-constexpr int kNetworkSensorSource = 19;
 
 // Seconds until the next attempt to open the input after `failures` failed ones.
 int OpenBackOff(int failures)
@@ -162,7 +158,7 @@ bool TManage450Win::StartInput(CaptureMode mode, const std::string& fileName)
         SetStatus("Error QXE-102: Receive thread not running", true);
     } else {
         try {
-            const std::string filter = Receiver.CaptureFilterText(mode == 1);
+            const std::string filter = CaptureFilter(mode);
             if (filter.empty()) {
                 SetStatus("Configure a sensor for SF input fully to start reception", false);
             } else {
@@ -184,9 +180,14 @@ bool TManage450Win::StartInput(CaptureMode mode, const std::string& fileName)
     return started;
 }
 
+std::string TManage450Win::CaptureFilter(CaptureMode mode) const
+{
+    return Receiver.CaptureFilterText(mode == 1 || host_.setupCopy);
+}
+
 bool TManage450Win::ReplayCapture(const std::string& sourceFile)
 {
-    const std::string filter = Receiver.CaptureFilterText(false);
+    const std::string filter = CaptureFilter(0);
     if (!Thread || filter.empty())
         return false;
     QuietSeen = true;
@@ -209,7 +210,7 @@ void TManage450Win::StopInput()
 
 void TManage450Win::Timer1SecTimer()
 {
-    if (!InitialsLoaded)
+    if (host_.startUpDone && !host_.startUpDone())
         return;
     if (!StartingShown) {
         ready = false;
@@ -220,6 +221,8 @@ void TManage450Win::Timer1SecTimer()
         ready = false;
         SetStatus("Loading IEC 61162-450 config...", false);
         try {
+            if (host_.reloadNetworkConfig)
+                host_.reloadNetworkConfig();
             Receiver.SetOwnSfi(NetConfig.system_function_id.substr(0, 6).c_str());
             Receiver.RemoveQueues();
             LoadReceiverQueues();
@@ -292,13 +295,4 @@ void TManage450Win::Timer1SecTimer()
             StartInput(0, std::string());
         }
     }
-}
-
-void ShowNetworkWindowForSensorRow(int row)
-{
-    if (row < 1 || row > 29 || !Form1)
-        return;
-    TManage450Win* window = NetworkInputWindow();
-    if (window && SlotSourceSetting(row - 1) == kNetworkSensorSource && !window->isVisible())
-        window->show();
 }

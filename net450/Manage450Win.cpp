@@ -2,7 +2,6 @@
 // log file.
 #include "net450/Manage450Win.h"
 
-#include "app/Form1.h"
 #include "net450/ExceptionName.h"
 #include "net450/Net450Status.h"
 #include "net450/NetworkConfig.h"
@@ -18,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -86,7 +86,7 @@ double Average(const std::deque<double>& values)
 
 } // namespace
 
-TManage450Win::TManage450Win(QWidget* parent) : QWidget(parent)
+TManage450Win::TManage450Win(Manage450Host host, QWidget* parent) : QWidget(parent), host_(std::move(host))
 {
     setObjectName(QStringLiteral("Manage450Win"));
     setWindowTitle(QStringLiteral("IEC 61162-450 network utilities"));
@@ -113,8 +113,10 @@ TManage450Win::TManage450Win(QWidget* parent) : QWidget(parent)
     CreateRejectedTab();
     CreateToolsTab();
     // Scanning and recording serve the set-up program; the display program hides their tabs.
-    PageControl1->setTabVisible(kTabScan, false);
-    PageControl1->setTabVisible(kTabTools, false);
+    PageControl1->setTabVisible(kTabScan, host_.setupCopy);
+    PageControl1->setTabVisible(kTabTools, host_.setupCopy);
+    // Wide enough for all five tabs where all are shown.
+    PageControl1->setUsesScrollButtons(!host_.setupCopy);
     PageControl1->setCurrentIndex(kTabStatus);
     QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                      [this](int index) { TabChanged(index); });
@@ -133,8 +135,9 @@ TManage450Win::TManage450Win(QWidget* parent) : QWidget(parent)
     Timer1Sec->setObjectName(QStringLiteral("Timer1Sec"));
     Timer1Sec->setInterval(1000);
     QObject::connect(Timer1Sec, &QTimer::timeout, this, [this] { Timer1SecTimer(); });
-    // Without the capture library the input can never open.
-    if (WinPcapPresent)
+    // Without the capture library the input can never open. The set-up form starts the set-up program's
+    // copy once its settings are loaded.
+    if (WinPcapPresent && !host_.setupCopy)
         Timer1Sec->start();
 }
 
@@ -223,22 +226,36 @@ void TManage450Win::FormShow()
     PlaceAtMainCorner();
     // The frame of a window shown for the first time is known only once it is up.
     QTimer::singleShot(0, this, [this] { PlaceAtMainCorner(); });
+    // Without queues there is nothing to watch yet: the set-up program opens on the data seen.
+    if (host_.setupCopy && Receiver.QueueCount() == 0) {
+        const QSignalBlocker quiet(PageControl1);
+        PageControl1->setCurrentIndex(kTabScan);
+    }
     activeTab_ = PageControl1->currentIndex();
     ShowTab(activeTab_);
 }
 
 void TManage450Win::PlaceAtMainCorner()
 {
-    if (!Form1 || !isVisible())
+    QWidget* main = host_.mainWindow ? host_.mainWindow() : nullptr;
+    if (!isVisible())
         return;
     layout()->activate();
-    const QRect main = Form1->frameGeometry();
-    move(main.left(), main.top() + main.height() - frameGeometry().height());
+    if (main) {
+        const QRect frame = main->frameGeometry();
+        move(frame.left(), frame.top() + frame.height() - frameGeometry().height());
+    } else if (!placed_ && screen()) {
+        // Centred once; moved by the operator (or the set-up form) it stays where it was put.
+        move(screen()->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    placed_ = true;
 }
 
 void TManage450Win::FormHide()
 {
     HideTab(PageControl1->currentIndex());
+    if (host_.hidden)
+        host_.hidden();
 }
 
 void TManage450Win::TabChanged(int index)

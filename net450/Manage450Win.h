@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,33 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 
+// What the program carrying the window lends it. The display program's copy keeps to the main window's
+// corner and waits for its start-up; the set-up program's copy shows the diagnostic tabs, captures all
+// sixteen groups and hands the operator's choices to the set-up form.
+struct Manage450Host {
+    // The window whose bottom-left corner this one keeps to; none: it opens centred on the screen.
+    std::function<QWidget*()> mainWindow;
+    // The one-second timer does nothing until this holds; empty: no wait.
+    std::function<bool()> startUpDone;
+    // The set-up program's copy: "Available data" and "Configuration / Tools" shown, capture of all
+    // sixteen groups, the one-second timer off until the set-up form switches it on.
+    bool setupCopy = false;
+    // Fills NetConfig anew before every loading of the configuration.
+    std::function<void()> reloadNetworkConfig;
+    // "Configure networks...".
+    std::function<void()> configureNetworks;
+    // A second click on the same row of "Available data": the row's group port, source SFI and formatter.
+    std::function<void(int port, const std::string& sfi, const std::string& formatter)> assignSource;
+    // The window was hidden.
+    std::function<void()> hidden;
+};
+
 // Index of each tab of the page control.
 enum Manage450Tab { kTabStatus, kTabLog, kTabScan, kTabRejected, kTabTools };
 
 class TManage450Win : public QWidget, public Iec450Reception {
 public:
-    explicit TManage450Win(QWidget* parent = nullptr);
+    explicit TManage450Win(Manage450Host host = {}, QWidget* parent = nullptr);
     ~TManage450Win() override;
 
     // Input side.
@@ -42,6 +64,8 @@ public:
     void LoadReceiverQueues();
     void Reconfigure();
     bool StartInput(CaptureMode mode, const std::string& fileName);
+    // The filter of the configured groups, or of all sixteen for recording and in the set-up program.
+    std::string CaptureFilter(CaptureMode mode) const;
     void StopInput();
     void DrainCapture();
     void RefreshStatus(bool perSecond);
@@ -77,7 +101,7 @@ public:
     void Timer100msTimer();
     void TabSheetToolsShow();
     void TabSheetToolsHide() {}
-    void ButtonConfigureNetClick() {} // the network configuration window belongs to the set-up program
+    void ButtonConfigureNetClick();
     void sbFileLogClick();
 
     // Diagnostic tab operations.
@@ -117,6 +141,7 @@ public:
     std::vector<int> ScanRowCategories; // per grid row, row 0 unused
     int ScanSortColumn = 0;
     bool ScanDescending = false;
+    int ScanLastPressedRow = -1; // the grid row of the previous mouse-down
     QColor RowColours[10];
 
     // "Rejected data".
@@ -164,7 +189,7 @@ private:
     void CreateScanTab();
     void CreateRejectedTab();
     void CreateToolsTab();
-    // Left and bottom edges on the main window's.
+    // Left and bottom edges on the main window's; centred on the screen without a main window.
     void PlaceAtMainCorner();
     void TabChanged(int index);
     void ShowTab(int index);
@@ -174,7 +199,9 @@ private:
     int FailoverStart() const;
     int MemoLineCount() const;
 
+    Manage450Host host_;
     int activeTab_ = kTabStatus;
+    bool placed_ = false;
 };
 
 // The recording's file name: the chosen one, with ".pcap" added unless it ends so in any case.
@@ -184,6 +211,9 @@ QString RejectedListFileName(const QString& chosen);
 
 // The network input window of the program (its reception is Manage450Win); null before it is created.
 TManage450Win* NetworkInputWindow();
+
+// Built into the display program only: its lendings (the main window's corner, the start-up flag).
+Manage450Host DisplayManage450Host();
 
 // For the sensor input dialog's grid (rows 1.. are slots 0..): shows the network input window when the
 // clicked row's sensor slot takes its data from the network and the window is hidden.

@@ -2,7 +2,7 @@
 #include "setup/NetConfigWin.h"
 
 #include "common/StrTok.h"
-#include "net450/Iec450Queues.h"
+#include "net450/Manage450Win.h"
 #include "net450/Net450Status.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
@@ -47,6 +47,15 @@ std::vector<std::string> ListCaptureAddresses()
         if (a.protocol() == QAbstractSocket::IPv4Protocol)
             out.push_back(a.toString().toStdString());
     return out;
+}
+
+// Shown and logged in the network input window, or as the input's status while it does not exist.
+void ReportInNetworkWindow(const std::string& text)
+{
+    if (TManage450Win* window = NetworkInputWindow())
+        window->SetStatus(text, true);
+    else
+        ReportNet450Status(text, true);
 }
 
 } // namespace
@@ -326,18 +335,20 @@ void TNetConfigWin::ButtonCloseClick()
 
 void TNetConfigWin::RestartReceiver()
 {
-    // The receiver starts again with the new file when there is one.
-    if (Manage450Win)
-        Manage450Win->ready = false;
+    // The input starts again two seconds later and loads the new file.
+    if (TManage450Win* window = NetworkInputWindow()) {
+        window->Reconfigure();
+        window->Receiver.ClearCounters();
+    }
 }
 
 void TNetConfigWin::ReportSaveResult()
 {
-    ReportNet450Status(lastError_.empty() ? "Error NCF-614" : lastError_, true);
+    ReportInNetworkWindow(lastError_.empty() ? "Error NCF-614" : lastError_);
     RestartReceiver();
 }
 
 void TNetConfigWin::ReportLocked()
 {
-    ReportNet450Status("Network configuration locked", true);
+    ReportInNetworkWindow("Network configuration locked");
 }

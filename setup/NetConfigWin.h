@@ -32,6 +32,10 @@ public:
     void ReportLocked();
 
     const std::string& LastError() const { return lastError_; }
+    // The values of the last loading or saving.
+    const std::string& Sfi() const { return sfi_; }
+    const std::string& IecIp() const { return iecIp_; }
+    const std::string& BackupIecIp() const { return backupIecIp_; }
     bool Locked() const { return locked_; }
     bool Valid() const { return valid_; }
     bool Changed() const { return changed_; }

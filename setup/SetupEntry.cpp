@@ -2,11 +2,13 @@
 #include "setup/SetupEntry.h"
 
 #include "common/ProgramTitles.h"
+#include "net450/Manage450Win.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/AppInstance.h"
 #include "platform/win/ProgramFolder.h"
 #include "setup/NetConfigWin.h"
 #include "setup/SetupForm.h"
+#include "setup/SetupNetworkWindow.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -20,6 +22,22 @@ namespace {
 constexpr unsigned kBoxFlags = MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL;
 
 } // namespace
+
+SetupWindows::~SetupWindows()
+{
+    // The network window first: it refers to the other two.
+    network.reset();
+    if (form)
+        form->manage450Win = nullptr;
+}
+
+void CreateSetupWindows(SetupWindows& windows)
+{
+    windows.form = std::make_unique<TSetupForm>();
+    windows.netConfig = std::make_unique<TNetConfigWin>();
+    windows.form->netConfigWin = windows.netConfig.get();
+    windows.network = CreateSetupNetworkWindow(*windows.form, *windows.netConfig);
+}
 
 int SetupWinMain(int& argc, char** argv)
 {
@@ -53,13 +71,10 @@ int SetupWinMain(int& argc, char** argv)
     }
 
     QCoreApplication::setApplicationName(QString::fromLatin1(kSetupTitle));
-    std::unique_ptr<TSetupForm> form;
-    std::unique_ptr<TNetConfigWin> netConfig;
+    auto windows = std::make_unique<SetupWindows>();
     try {
-        form = std::make_unique<TSetupForm>();
-        netConfig = std::make_unique<TNetConfigWin>();
-        form->netConfigWin = netConfig.get();
-        form->show();
+        CreateSetupWindows(*windows);
+        windows->form->show();
         QCoreApplication::exec();
     } catch (const std::exception& e) {
         ShowMessageBox(nullptr, QString::fromLocal8Bit(e.what()), QString::fromLatin1(kSetupTitle),
@@ -67,7 +82,6 @@ int SetupWinMain(int& argc, char** argv)
     } catch (...) {
         ShowMessageBox(nullptr, QString(), QString::fromLatin1(kSetupTitle), MB_ICONERROR);
     }
-    netConfig.reset();
-    form.reset();
+    windows.reset();
     return 0;
 }

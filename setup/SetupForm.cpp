@@ -2,13 +2,13 @@
 #include "setup/SetupForm.h"
 
 #include "net450/Iec450Queues.h"
-#include "net450/ReceiverQueueMap.h"
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
 #include "setup/NetConfigWin.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupManager.h"
+#include "setup/SetupNetworkWindow.h"
 #include "setup/SetupSettings.h"
 
 #include <QCheckBox>
@@ -25,6 +25,7 @@
 #include <QNetworkInterface>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -336,6 +337,13 @@ void TSetupForm::BuildControls()
     connect(cbBnwasMode, &QComboBox::currentIndexChanged, this, guarded(&TSetupForm::cbBnwasModeChange));
     connect(cbGGAoutport, &QComboBox::currentIndexChanged, this, guarded(&TSetupForm::cbGGAoutportChange));
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded(&TSetupForm::PageControl1Change));
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this, shown = PageControl1->currentWidget()](int i) mutable {
+                QWidget* now = PageControl1->widget(i);
+                if (shown == TabSheet1 && now != TabSheet1)
+                    TabSheet1Hide();
+                shown = now;
+            });
     connect(ckCTSTrackCourse, &QCheckBox::clicked, this, [this](bool on) {
         SetupValues.track_course_as_cts = on;
         MarkChanged();
@@ -424,6 +432,9 @@ void TSetupForm::FormShow(bool withSender)
         btnStartGeoDBAdmin->setText(QStringLiteral("Start C-Map Chart Manager"));
     SettingsChanged = false;
     Timer1->start();
+    // The network input reads the sensor slots just loaded.
+    if (manage450Win)
+        StartSetupNetworkInput(*manage450Win);
 }
 
 void TSetupForm::SaveSettings()
@@ -494,6 +505,8 @@ void TSetupForm::FormClose()
     SetupManager = nullptr;
     if (netConfigWin)
         netConfigWin->hide();
+    if (manage450Win)
+        NetworkWindowWidget(*manage450Win).hide();
 }
 
 std::array<bool, 26> TSetupForm::RowConflicts() const
@@ -901,8 +914,8 @@ void TSetupForm::rbUDPMouseUp()
 void TSetupForm::RebuildReceiverQueues()
 {
     // Without a network input window there are no queues to rebuild; the slots keep no queue.
-    if (Manage450Win)
-        Manage450Win->queueCount = static_cast<int>(MapReceiverQueues().size());
+    if (manage450Win)
+        RebuildSetupReceiverQueues(*manage450Win);
 }
 
 void TSetupForm::cbSfPortSelect()
@@ -933,14 +946,33 @@ void TSetupForm::edSFIKeyUp()
 
 void TSetupForm::btnSfMoreClick()
 {
-    if (!netConfigWin)
+    if (!manage450Win)
         return;
+    QWidget& window = NetworkWindowWidget(*manage450Win);
+    const QRect screen = this->screen()->availableGeometry();
     if (btnSfMore->isChecked()) {
-        netConfigWin->move(x(), y() + frameGeometry().height());
-        netConfigWin->show();
+        window.show();
+        // Directly below the form; the form goes to the top of the screen when both do not fit.
+        if (frameGeometry().bottom() + window.frameGeometry().height() > screen.bottom())
+            move(x(), screen.top());
+        window.move(frameGeometry().left(), frameGeometry().bottom() + 1);
     } else {
-        netConfigWin->hide();
+        window.hide();
+        CentreVertically();
     }
+}
+
+void TSetupForm::CentreVertically()
+{
+    const QRect screen = this->screen()->availableGeometry();
+    move(x(), screen.top() + (screen.height() - frameGeometry().height()) / 2);
+}
+
+void TSetupForm::TabSheet1Hide()
+{
+    if (manage450Win)
+        NetworkWindowWidget(*manage450Win).hide();
+    CentreVertically();
 }
 
 void TSetupForm::AssignNetworkSource(int groupPort, const std::string& sfi, const std::string& formatter)

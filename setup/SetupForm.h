@@ -18,6 +18,7 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 class QFrame;
+class TManage450Win;
 class TNetConfigWin;
 
 class TSetupForm : public QWidget {
@@ -47,6 +48,7 @@ public:
     void cbSfPortSelect();
     void edSFIKeyUp();
     void btnSfMoreClick();
+    void TabSheet1Hide();
     void AssignNetworkSource(int groupPort, const std::string& sfi, const std::string& formatter);
     // Outputs.
     void PageControl2Change();
@@ -65,6 +67,7 @@ public:
     bool SettingsChanged = false;
     std::array<bool, 13> port_present{};   // index 1..12
     TNetConfigWin* netConfigWin = nullptr; // the network configuration window beside the form
+    TManage450Win* manage450Win = nullptr; // the network input window the ". . ." button shows
 
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
@@ -133,6 +136,7 @@ private:
     void SetSfValuesCleared(int slot);
     void RebuildReceiverQueues();
     void RecheckBnwasPort();
+    void CentreVertically();
     bool OutputCapable(int comPort) const;
     void MarkChanged() { SettingsChanged = true; }
 

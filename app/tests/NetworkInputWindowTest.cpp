@@ -8,6 +8,7 @@
 #include "net450/NetworkConfig.h"
 #include "net450/SensorIecSlots.h"
 #include "net450/tests/Net450TestSupport.h"
+#include "net450/tests/PrivateNetwork.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/SaveDialog.h"
 #include "sensors/OwnShipSensorState.h"
@@ -26,12 +27,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <arpa/inet.h>
-#include <linux/if_ether.h>
-#include <linux/if_packet.h>
-#include <net/if.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,75 +39,6 @@ using namespace net450test;
 // Set for the run inside the namespace: the parent's network namespace, which the child must not be in.
 const char* const kParentNamespace = "CORVI3_NETWORK_WINDOW_PARENT_NETNS";
 const char* const kMultisentence = "net450/fkie/iec-61162-450-nmea-multisentence.pcap";
-
-QString LinkTarget(const char* path)
-{
-    char target[256] = {};
-    const ssize_t n = readlink(path, target, sizeof target - 1);
-    return n > 0 ? QString::fromLocal8Bit(target, static_cast<int>(n)) : QString();
-}
-
-void Put16(std::vector<std::uint8_t>& f, std::size_t at, unsigned value)
-{
-    f[at] = static_cast<std::uint8_t>(value >> 8);
-    f[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
-}
-
-// An Ethernet frame carrying the payload from 127.0.0.1 to the group address and port, with sound IPv4 and
-// UDP checksums, as a station on the ship's network sends it.
-std::vector<std::uint8_t> GroupFrame(const std::string& payload, const char* group, int port)
-{
-    const std::size_t udpLength = 8 + payload.size();
-    std::vector<std::uint8_t> f(14 + 20 + udpLength, 0);
-    in_addr to{};
-    inet_pton(AF_INET, group, &to);
-    const auto* g = reinterpret_cast<const std::uint8_t*>(&to.s_addr);
-    const std::uint8_t mac[6] = {0x01, 0x00, 0x5E, static_cast<std::uint8_t>(g[1] & 0x7F), g[2], g[3]};
-    std::copy_n(mac, 6, f.begin());
-    f[6] = 0x02;
-    f[11] = 0x01;
-    Put16(f, 12, 0x0800);
-    std::uint8_t* ip = f.data() + 14;
-    ip[0] = 0x45;
-    Put16(f, 16, static_cast<unsigned>(20 + udpLength));
-    Put16(f, 20, 0x4000);
-    ip[8] = 1;
-    ip[9] = 17;
-    const std::uint8_t from[4] = {127, 0, 0, 1};
-    std::copy_n(from, 4, ip + 12);
-    std::copy_n(g, 4, ip + 16);
-    std::uint32_t sum = 0;
-    for (int i = 0; i < 20; i += 2)
-        sum += Be16(ip + i);
-    while (sum >> 16)
-        sum = (sum & 0xFFFF) + (sum >> 16);
-    Put16(f, 24, ~sum & 0xFFFF);
-    std::uint8_t* udp = ip + 20;
-    Put16(f, 34, 43339);
-    Put16(f, 36, static_cast<unsigned>(port));
-    Put16(f, 38, static_cast<unsigned>(udpLength));
-    std::copy(payload.begin(), payload.end(), udp + 8);
-    Put16(f, 40, UdpChecksum(ip, udp, static_cast<unsigned>(udpLength)));
-    return f;
-}
-
-// A classic Ethernet capture file of the frames.
-bool WritePcap(const QString& path, const std::vector<std::vector<std::uint8_t>>& frames)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const std::uint32_t header[6] = {0xA1B2C3D4u, 0x00040002u, 0, 0, 65535, 1};
-    file.write(reinterpret_cast<const char*>(header), sizeof header);
-    std::uint32_t second = 1700000000;
-    for (const auto& frame : frames) {
-        const auto length = static_cast<std::uint32_t>(frame.size());
-        const std::uint32_t record[4] = {second++, 0, length, length};
-        file.write(reinterpret_cast<const char*>(record), sizeof record);
-        file.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
-    }
-    return file.error() == QFile::NoError;
-}
 
 // The navigation datagram of the shared capture, on the navigation group; empty when the data is absent.
 std::string SharedNavigationPayload()
@@ -190,6 +116,16 @@ protected:
         ASSERT_EQ(Manage450Win, static_cast<Iec450Reception*>(window))
             << "the sensor input reads this window";
         window->Timer1Sec->stop();
+    }
+
+    // The network ship started and its network window shown; skipped without the packet-capture library.
+    void StartShownNetworkShip(const char* address)
+    {
+        ASSERT_NO_FATAL_FAILURE(PrepareNetworkShip(address));
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        if (!window->WinPcapPresent)
+            GTEST_SKIP() << "the packet-capture library is not installed";
+        ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
     }
 
     // Shown as the sensor input dialog shows it for the row of position 1.
@@ -364,32 +300,7 @@ TEST_F(NetworkInputWindowTest, ReplayedSharedCaptureFillsTheTabsAndTheQueue)
 
 TEST_F(NetworkInputWindowTest, LiveInputAndRecordingInAPrivateNetworkNamespace)
 {
-    if (qEnvironmentVariableIsSet(kParentNamespace))
-        GTEST_SKIP() << "already inside the namespace";
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rn"), QStringLiteral("true")});
-    if (!probe.waitForFinished(testsupport::kWorkWaitMs) || probe.exitStatus() != QProcess::NormalExit ||
-        probe.exitCode() != 0)
-        GTEST_SKIP() << "unshare -rn does not work here: " << probe.readAllStandardError().toStdString()
-                     << probe.errorString().toStdString();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    env.remove(QStringLiteral("GTEST_OUTPUT"));
-    env.insert(QString::fromLatin1(kParentNamespace), LinkTarget("/proc/self/ns/net"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setWorkingDirectory(QCoreApplication::applicationDirPath());
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("unshare"), {QStringLiteral("-rn"), LinkTarget("/proc/self/exe"),
-                                            QStringLiteral("--gtest_filter=NetworkInputInNamespace.*")});
-    ASSERT_TRUE(child.waitForFinished(testsupport::kWorkWaitMs));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    if (output.contains(QStringLiteral("[  SKIPPED ]")))
-        GTEST_SKIP() << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
+    RunInPrivateNetwork(kParentNamespace, "NetworkInputInNamespace.*", 2);
 }
 
 // Runs only inside the namespace the test above makes.
@@ -397,22 +308,11 @@ class NetworkInputInNamespace : public NetworkInputWindowTest {
 protected:
     void SetUp() override
     {
-        const QString parent = qEnvironmentVariable(kParentNamespace);
-        if (parent.isEmpty())
-            GTEST_SKIP() << "runs inside the namespace of NetworkInputWindowTest";
-        // Never touch the network of the machine itself.
-        ASSERT_NE(LinkTarget("/proc/self/ns/net"), parent);
+        ASSERT_NO_FATAL_FAILURE(ExpectPrivateNetwork(kParentNamespace));
+        if (IsSkipped())
+            return;
         NetworkInputWindowTest::SetUp();
-        const int s = socket(AF_INET, SOCK_DGRAM, 0);
-        ifreq request{};
-        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-        ASSERT_EQ(ioctl(s, SIOCGIFFLAGS, &request), 0);
-        request.ifr_flags |= IFF_UP;
-        ASSERT_EQ(ioctl(s, SIOCSIFFLAGS, &request), 0);
-        close(s);
-        sender = socket(AF_PACKET, SOCK_RAW, htons(ETH_P_ALL));
-        if (sender < 0)
-            GTEST_SKIP() << "packet sockets are refused here: " << std::strerror(errno);
+        ASSERT_NO_FATAL_FAILURE(OpenLoopback(sender));
     }
     void TearDown() override
     {
@@ -421,16 +321,20 @@ protected:
         NetworkInputWindowTest::TearDown();
     }
     // The frame onto the loopback adapter, as the ship's network delivers it.
-    void Send(const std::vector<std::uint8_t>& frame) const
+    void Send(const std::vector<std::uint8_t>& frame) const { SendOnLoopback(sender, frame); }
+
+    // Configuration, the open countdown, the attempt, and "Ready" once the input is open.
+    void OpenLiveInput()
     {
-        sockaddr_ll to{};
-        to.sll_family = AF_PACKET;
-        to.sll_ifindex = static_cast<int>(if_nametoindex("lo"));
-        to.sll_halen = 6;
-        std::copy_n(frame.begin(), 6, to.sll_addr);
-        ASSERT_EQ(
-            sendto(sender, frame.data(), frame.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
-            static_cast<ssize_t>(frame.size()));
+        window->Timer1SecTimer();
+        window->Timer1SecTimer();
+        window->Timer1SecTimer();
+        EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Opening input"));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return window->InputOpen; }))
+            << window->PanelStatus->text().toStdString();
+        window->Timer1SecTimer();
+        EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Ready"));
+        ASSERT_TRUE(window->ready);
     }
 
     int sender = -1;
@@ -441,22 +345,11 @@ TEST_F(NetworkInputInNamespace, MulticastDataReachesTheOwnShipAndIsRecorded)
     const std::string navigation = SharedNavigationPayload();
     if (navigation.empty())
         GTEST_SKIP() << "shared data not present: " << kMultisentence;
-    ASSERT_NO_FATAL_FAILURE(PrepareNetworkShip("127.0.0.1"));
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    if (!window->WinPcapPresent)
-        GTEST_SKIP() << "the packet-capture library is not installed";
-    ASSERT_NO_FATAL_FAILURE(ShowFromSensorRow());
+    ASSERT_NO_FATAL_FAILURE(StartShownNetworkShip("127.0.0.1"));
+    if (IsSkipped())
+        return;
 
-    // Configuration, the open countdown, the attempt.
-    window->Timer1SecTimer();
-    window->Timer1SecTimer();
-    window->Timer1SecTimer();
-    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Opening input"));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->InputOpen; }))
-        << window->PanelStatus->text().toStdString();
-    window->Timer1SecTimer();
-    EXPECT_EQ(window->PanelStatus->text(), QStringLiteral(" Ready"));
-    ASSERT_TRUE(window->ready);
+    ASSERT_NO_FATAL_FAILURE(OpenLiveInput());
 
     const std::vector<std::uint8_t> frame = GroupFrame(navigation, "239.192.0.4", 60004);
     ASSERT_NO_FATAL_FAILURE(Send(frame));
@@ -502,6 +395,189 @@ TEST_F(NetworkInputInNamespace, MulticastDataReachesTheOwnShipAndIsRecorded)
     EXPECT_EQ(datagrams[0].payload, navigation);
     EXPECT_FALSE(datagrams[0].checksumBad);
     window->PageControl1->setCurrentIndex(kTabStatus);
+    window->hide();
+}
+
+// What the network input does with one kind of traffic: the datagrams sent, the fault they raise, how many
+// datagrams end ignored or forwarded, the reason listed under "Rejected data", and the own ship's heading
+// after the main cycle (5 when nothing reaches it).
+struct LiveCase {
+    std::string what;
+    std::vector<std::string> datagrams;
+    const char* group;
+    int port;
+    bool soundChecksum;
+    int fault; // count raised, -1 none
+    unsigned faults;
+    unsigned ignored;
+    unsigned forwarded;
+    int code; // result code of the listed lines, -1 none
+    float heading;
+};
+
+// The shared captures as their stations sent them, moved onto the navigation group: the display program
+// has no scanning, so lines from sources no sensor wants are only ignored.
+struct SharedCase {
+    const char* file;
+    int fault;
+    unsigned faults;
+    unsigned ignored;
+    int code;
+};
+const SharedCase kSharedCases[] = {
+    {"iec-61162-450-nmea-multisentence.pcap", kCountUdpChecksum, 1, 0, 4},
+    {"iec-61162-450-nmea.pcap", -1, 0, 1, -1},
+    {"iec-61162-450-nmea-multitag.pcap", -1, 0, 1, -1},
+    {"iec-61162-450-nmea-wrong-tag-chcksm.pcap", kCountTagChecksum, 1, 1, 5},
+    {"iec-61162-450-nmea-tag-too-long.pcap", kCountTagSyntax, 1, 1, 6},
+    {"iec-61162-450-nmea-sentence-too-long.pcap", -1, 0, 1, -1},
+    // The first of its two frames, 1512 bytes long, is more than a capture slot holds: passed over.
+    {"iec-61162-450-binary-type1.pcap", kCountUdpHeader, 1, 0, 3},
+    {"iec-61162-450-binary-type2.pcap", kCountUdpHeader, 1, 0, 3},
+    {"nmea-0183.pcap", kCountUdpHeader, 1, 0, 3},
+    {"nmea-0183-wrong-chcksm.pcap", kCountUdpHeader, 1, 0, 3},
+    {"nmea-0183-sentence-too-long.pcap", kCountUdpHeader, 1, 0, 3},
+};
+
+// The shared captures' datagrams on the navigation group, each with its checksum as captured.
+std::vector<LiveCase> SharedCaptureCases(const QString& folder)
+{
+    std::vector<LiveCase> cases;
+    for (const SharedCase& c : kSharedCases) {
+        const std::vector<UdpDatagram> read = ReadPcapUdp(QDir(folder).filePath(c.file).toStdString());
+        EXPECT_FALSE(read.empty()) << c.file;
+        LiveCase live{c.file,  {},       "239.192.0.4", 60004, read.empty() || !read[0].checksumBad,
+                      c.fault, c.faults, c.ignored,     0,     c.code,
+                      5.0f};
+        for (const UdpDatagram& d : read)
+            live.datagrams.push_back(d.payload);
+        cases.push_back(live);
+    }
+    return cases;
+}
+
+// The frames of a case as they go onto the network.
+std::vector<std::vector<std::uint8_t>> CaseFrames(const LiveCase& c)
+{
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (const std::string& payload : c.datagrams) {
+        const std::vector<std::uint8_t> frame = GroupFrame(payload, c.group, c.port);
+        frames.push_back(c.soundChecksum ? frame : WithWrongChecksum(frame));
+    }
+    return frames;
+}
+
+// A datagram from a source nobody wants, sent after each case: once it is counted, everything before it has
+// been captured or left out by the group filter.
+std::vector<std::uint8_t> ProbeFrame()
+{
+    return GroupFrame(Datagram({Tag("s:IN0002,n:1") + Nmea("INHDT,1.0,T")}), "239.192.0.4", 60004);
+}
+
+// Datagrams the receiver has finished with: each ends under exactly one of these counts.
+unsigned Processed(const T450Receiver& receiver)
+{
+    ReceiverCounters c;
+    receiver.GetCounters(c);
+    return c[kCountUdpHeader] + c[kCountUdpChecksum] + c[kCountIgnored] + c[kCountForwarded];
+}
+
+// Waits for the case and the probe, then checks the counters and the lines listed under "Rejected data".
+void ExpectCountedAndListed(TManage450Win* window, const LiveCase& c)
+{
+    const bool outcomeless = c.fault == kCountUdpHeader || c.fault == kCountUdpChecksum;
+    const unsigned expected = c.ignored + c.forwarded + (outcomeless ? c.faults : 0) + 1;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Processed(window->Receiver) >= expected; }));
+    EXPECT_EQ(Processed(window->Receiver), expected);
+
+    ReceiverCounters counts;
+    window->Receiver.GetCounters(counts);
+    for (int i = 0; i <= kCountOutputOverflow; ++i)
+        EXPECT_EQ(counts[i], i == c.fault ? c.faults : 0u) << "count " << i;
+    EXPECT_EQ(counts[kCountIgnored], c.ignored + 1);
+    EXPECT_EQ(counts[kCountForwarded], c.forwarded);
+
+    window->Timer100msTimer();
+    const QStringList memo = window->MemoOutput->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (c.code < 0) {
+        EXPECT_TRUE(memo.isEmpty()) << memo.join(QLatin1Char('\n')).toStdString();
+    } else {
+        const QString heading =
+            QStringLiteral("NAVD (60004), %1:").arg(QString::fromStdString(T450Receiver::ResultText(c.code)));
+        EXPECT_EQ(memo.count(heading), static_cast<int>(c.faults))
+            << memo.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(NetworkInputInNamespace, SharedCapturesAndRefusedFramesThroughTheLiveInput)
+{
+    CORVI_REQUIRE_SHARED(folder, QStringLiteral("net450/fkie"));
+    std::vector<LiveCase> cases = SharedCaptureCases(folder);
+    const std::string navigation = SharedNavigationPayload();
+    const std::string osd = Nmea("INOSD,200.0,A,9.0,P,0.0,P,,,N");
+    // clang-format off
+    cases.insert(cases.end(), {
+        // what                                  datagrams                                        group          port   sound fault              faults ign fwd code heading
+        {"navigation data with a sound checksum", {navigation},                                   "239.192.0.4", 60004, true, -1,                0, 0, 1, -1, 110.9f},
+        {"on another group's address",            {navigation},                                   "239.192.0.5", 60004, true, -1,                0, 0, 0, -1, 5.0f},
+        {"on another group's port",               {navigation},                                   "239.192.0.4", 60005, true, -1,                0, 0, 0, -1, 5.0f},
+        {"to another station only",               {Datagram({Tag("d:EI0002,s:IN0001,n:1") + osd})}, "239.192.0.4", 60004, true, -1,                0, 0, 1, -1, 5.0f},
+        {"to this station",                       {Datagram({Tag("d:EI0001,s:IN0001,n:2") + osd})}, "239.192.0.4", 60004, true, -1,                0, 0, 1, -1, 200.0f},
+        {"with a wrong tag-block checksum",       {Datagram({"\\s:IN0001,n:3*00\\" + osd})},     "239.192.0.4", 60004, true, kCountTagChecksum, 1, 1, 0, 5,  5.0f},
+        {"without a line count",                  {Datagram({Tag("s:IN0001") + osd})},             "239.192.0.4", 60004, true, kCountTagContent,  1, 0, 1, 9,  5.0f},
+    });
+    // clang-format on
+
+    ASSERT_NO_FATAL_FAILURE(StartShownNetworkShip("127.0.0.1"));
+    if (IsSkipped())
+        return;
+    ASSERT_NO_FATAL_FAILURE(OpenLiveInput());
+    window->PageControl1->setCurrentIndex(kTabRejected);
+    ASSERT_TRUE(window->RejectedTabActive);
+
+    for (const LiveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->Receiver.ClearCounters();
+        window->RejectedClear->trigger();
+        OwnShipState.heading = 5.0f;
+        for (const std::vector<std::uint8_t>& frame : CaseFrames(c))
+            ASSERT_NO_FATAL_FAILURE(Send(frame));
+        ASSERT_NO_FATAL_FAILURE(Send(ProbeFrame()));
+        ASSERT_NO_FATAL_FAILURE(ExpectCountedAndListed(window, c));
+
+        // The main cycle reads the queue through the program's network window.
+        Form1->iTimers1Timer1(nullptr);
+        EXPECT_FALSE(window->Receiver.QueueHasData(0));
+        EXPECT_NEAR(OwnShipState.heading, c.heading, 1e-3);
+    }
+    SaveShot(window, "network_window_live_rejected.png");
+    window->hide();
+}
+
+// The same captures played from capture files through the capture thread, where no private network can be
+// made: each datagram is counted under its reason and its lines listed.
+TEST_F(NetworkInputWindowTest, SharedCapturesReplayedThroughTheCaptureAreCountedUnderTheirReasons)
+{
+    CORVI_REQUIRE_SHARED(folder, QStringLiteral("net450/fkie"));
+    const std::vector<LiveCase> cases = SharedCaptureCases(folder);
+    ASSERT_NO_FATAL_FAILURE(StartShownNetworkShip("10.255.255.1"));
+    if (IsSkipped())
+        return;
+    window->Timer1SecTimer(); // configuration
+    window->PageControl1->setCurrentIndex(kTabRejected);
+    const QString file = home.file(QStringLiteral("replay.pcap"));
+    for (const LiveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->Receiver.ClearCounters();
+        window->RejectedClear->trigger();
+        std::vector<std::vector<std::uint8_t>> frames = CaseFrames(c);
+        frames.push_back(ProbeFrame());
+        ASSERT_TRUE(WritePcap(file, frames));
+        ASSERT_TRUE(window->ReplayCapture(file.toStdString()));
+        ASSERT_NO_FATAL_FAILURE(ExpectCountedAndListed(window, c));
+        // The run has opened before its frames came; it ends at the end of the file.
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !window->InputOpen; }));
+    }
     window->hide();
 }
 

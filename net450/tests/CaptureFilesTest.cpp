@@ -127,37 +127,86 @@ TEST(CaptureFilesTest, TheNavigationSentencesAreQueuedWhenTheChecksumWasVerified
     }
 }
 
-// tshark reads the same captures: the payloads agree and hold every accepted sentence.
+// The tag blocks of a datagram's lines as an outside reader sees them: how many lines carry a block whose
+// checksum does not match.
+int LinesWithWrongTagChecksum(const std::string& payload)
+{
+    if (payload.compare(0, 6, std::string("UdPbC", 6)) != 0)
+        return 0;
+    int wrong = 0;
+    for (const std::string& line : Lines(payload.substr(6, payload.find('\0', 6) - 6))) {
+        bool bad = false;
+        for (std::size_t at = 0; at < line.size() && line[at] == '\\';) {
+            const std::size_t close = line.find('\\', at + 1);
+            const std::size_t star = line.rfind('*', close);
+            if (close == std::string::npos || star == std::string::npos || star < at || close - star != 3)
+                break;
+            bad = bad || Hex2(Xor(line.substr(at + 1, star - at - 1))) != line.substr(star + 1, 2);
+            at = close + 1;
+        }
+        wrong += bad ? 1 : 0;
+    }
+    return wrong;
+}
+
+// tshark reads the same captures: the ports, payloads and UDP checksum verdicts agree, the tag checksums it
+// carries agree with what the receiver counted, and every accepted sentence is in its payloads.
 TEST(CaptureFilesTest, AcceptedSentencesAgreeWithTshark)
 {
     CORVI_REQUIRE_SHARED(folder, kFolder);
     const QString tshark = QStandardPaths::findExecutable(QStringLiteral("tshark"));
     if (tshark.isEmpty())
         GTEST_SKIP() << "tshark is not installed";
+    // One reader per file, all at once: each takes a while to start.
+    std::vector<std::unique_ptr<QProcess>> readers;
     for (const FileCase& f : kFiles) {
+        readers.push_back(std::make_unique<QProcess>());
+        readers.back()->start(tshark,
+                              {QStringLiteral("-r"), QDir(folder).filePath(f.file), QStringLiteral("-o"),
+                               QStringLiteral("udp.check_checksum:TRUE"), QStringLiteral("-T"),
+                               QStringLiteral("fields"), QStringLiteral("-e"), QStringLiteral("udp.dstport"),
+                               QStringLiteral("-e"), QStringLiteral("udp.checksum.status"),
+                               QStringLiteral("-e"), QStringLiteral("udp.payload")});
+    }
+    for (std::size_t n = 0; n < std::size(kFiles); ++n) {
+        const FileCase& f = kFiles[n];
         const QString path = QDir(folder).filePath(f.file);
-        QProcess p;
-        p.start(tshark, {QStringLiteral("-r"), path, QStringLiteral("-T"), QStringLiteral("fields"),
-                         QStringLiteral("-e"), QStringLiteral("data.data")});
-        ASSERT_TRUE(p.waitForFinished(60000)) << f.file;
-        const QList<QByteArray> rows = p.readAllStandardOutput().split('\n');
-        std::vector<std::string> theirs;
-        for (const QByteArray& row : rows)
-            if (!row.trimmed().isEmpty())
-                theirs.push_back(QByteArray::fromHex(row.trimmed().replace(":", "")).toStdString());
+        QProcess& p = *readers[n];
+        ASSERT_TRUE(p.waitForFinished(testsupport::kWorkWaitMs)) << f.file;
+        if (p.exitCode() != 0)
+            GTEST_SKIP() << "this tshark does not read these fields: "
+                         << p.readAllStandardError().toStdString();
+        struct Theirs {
+            int port;
+            bool checksumGood;
+            std::string payload;
+        };
+        std::vector<Theirs> theirs;
+        for (const QByteArray& row : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = row.trimmed().split('\t');
+            if (fields.size() == 3)
+                theirs.push_back({fields[0].toInt(), fields[1] == "1",
+                                  QByteArray::fromHex(QByteArray(fields[2]).replace(":", "")).toStdString()});
+        }
         const std::vector<UdpDatagram> ours = ReadPcapUdp(path.toStdString());
-        if (theirs.empty())
-            continue; // a dissector took the payload apart: nothing to compare
         ASSERT_EQ(theirs.size(), ours.size()) << f.file;
-        for (std::size_t i = 0; i < ours.size(); ++i)
-            EXPECT_EQ(theirs[i], ours[i].payload) << f.file;
+        int wrongTags = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(theirs[i].port, ours[i].dstPort) << f.file;
+            EXPECT_EQ(theirs[i].payload, ours[i].payload) << f.file;
+            EXPECT_EQ(theirs[i].checksumGood, !ours[i].checksumBad) << f.file;
+            wrongTags += LinesWithWrongTagChecksum(theirs[i].payload);
+        }
         auto r = ScanningReceiver();
         for (const UdpDatagram& d : ours)
             Feed(*r, d.dstPort, d.payload, false);
+        ReceiverCounters c;
+        r->GetCounters(c);
+        EXPECT_EQ(c[kCountTagChecksum], static_cast<unsigned>(wrongTags)) << f.file;
         for (const std::string& sentence : Lines(Drain(*r, 0))) {
             bool found = false;
-            for (const std::string& payload : theirs)
-                found = found || payload.find(sentence + "\r\n") != std::string::npos;
+            for (const Theirs& t : theirs)
+                found = found || t.payload.find(sentence + "\r\n") != std::string::npos;
             EXPECT_TRUE(found) << sentence;
         }
     }

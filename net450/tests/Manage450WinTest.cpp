@@ -34,7 +34,7 @@ protected:
     {
         Reset();
         InitialsLoaded = true;
-        window = std::make_unique<TManage450Win>();
+        window = std::make_unique<TManage450Win>(DisplayManage450Host());
         window->Timer1Sec->stop();
     }
     void TearDown() override

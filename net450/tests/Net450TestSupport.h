@@ -1,8 +1,13 @@
 // Building blocks of the network input tests: checksummed sentences and tag blocks, datagrams, and the
-// UDP datagrams of classic pcap capture files.
+// UDP datagrams of classic pcap capture files, and frames to groups written into such files.
 #pragma once
 
 #include "net450/T450Receiver.h"
+
+#include <QFile>
+#include <QString>
+
+#include <arpa/inet.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -150,6 +155,75 @@ inline std::vector<UdpDatagram> ReadPcapUdp(const std::string& path)
         out.push_back(std::move(d));
     }
     return out;
+}
+
+inline void Put16(std::vector<std::uint8_t>& f, std::size_t at, unsigned value)
+{
+    f[at] = static_cast<std::uint8_t>(value >> 8);
+    f[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+// An Ethernet frame carrying the payload from 127.0.0.1 to the group address and port, with sound IPv4 and
+// UDP checksums, as a station on the ship's network sends it.
+inline std::vector<std::uint8_t> GroupFrame(const std::string& payload, const char* group, int port)
+{
+    const std::size_t udpLength = 8 + payload.size();
+    std::vector<std::uint8_t> f(14 + 20 + udpLength, 0);
+    in_addr to{};
+    inet_pton(AF_INET, group, &to);
+    const auto* g = reinterpret_cast<const std::uint8_t*>(&to.s_addr);
+    const std::uint8_t mac[6] = {0x01, 0x00, 0x5E, static_cast<std::uint8_t>(g[1] & 0x7F), g[2], g[3]};
+    std::copy_n(mac, 6, f.begin());
+    f[6] = 0x02;
+    f[11] = 0x01;
+    Put16(f, 12, 0x0800);
+    std::uint8_t* ip = f.data() + 14;
+    ip[0] = 0x45;
+    Put16(f, 16, static_cast<unsigned>(20 + udpLength));
+    Put16(f, 20, 0x4000);
+    ip[8] = 1;
+    ip[9] = 17;
+    const std::uint8_t from[4] = {127, 0, 0, 1};
+    std::copy_n(from, 4, ip + 12);
+    std::copy_n(g, 4, ip + 16);
+    std::uint32_t sum = 0;
+    for (int i = 0; i < 20; i += 2)
+        sum += Be16(ip + i);
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    Put16(f, 24, ~sum & 0xFFFF);
+    std::uint8_t* udp = ip + 20;
+    Put16(f, 34, 43339);
+    Put16(f, 36, static_cast<unsigned>(port));
+    Put16(f, 38, static_cast<unsigned>(udpLength));
+    std::copy(payload.begin(), payload.end(), udp + 8);
+    Put16(f, 40, UdpChecksum(ip, udp, static_cast<unsigned>(udpLength)));
+    return f;
+}
+
+// The frame with its UDP checksum spoilt, as a sender leaves it that hands the sum to its network card.
+inline std::vector<std::uint8_t> WithWrongChecksum(std::vector<std::uint8_t> frame)
+{
+    frame[40] ^= 0x5A;
+    return frame;
+}
+
+// A classic Ethernet capture file of the frames.
+inline bool WritePcap(const QString& path, const std::vector<std::vector<std::uint8_t>>& frames)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const std::uint32_t header[6] = {0xA1B2C3D4u, 0x00040002u, 0, 0, 65535, 1};
+    file.write(reinterpret_cast<const char*>(header), sizeof header);
+    std::uint32_t second = 1700000000;
+    for (const auto& frame : frames) {
+        const auto length = static_cast<std::uint32_t>(frame.size());
+        const std::uint32_t record[4] = {second++, 0, length, length};
+        file.write(reinterpret_cast<const char*>(record), sizeof record);
+        file.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+    }
+    return file.error() == QFile::NoError;
 }
 
 } // namespace net450test

@@ -1,0 +1,30 @@
+// The display program's side of the network input window: the main window it keeps to, the start-up it
+// waits for, and the sensor rows that show it.
+#include "net450/Manage450Win.h"
+
+#include "app/Form1.h"
+#include "app/MainWindowState.h"
+#include "sensors/SensorSlot.h"
+
+namespace {
+
+constexpr int kNetworkSensorSource = 19;
+
+} // namespace
+
+Manage450Host DisplayManage450Host()
+{
+    Manage450Host host;
+    host.mainWindow = []() -> QWidget* { return Form1; };
+    host.startUpDone = [] { return InitialsLoaded; };
+    return host;
+}
+
+void ShowNetworkWindowForSensorRow(int row)
+{
+    if (row < 1 || row > 29 || !Form1)
+        return;
+    TManage450Win* window = NetworkInputWindow();
+    if (window && SlotSourceSetting(row - 1) == kNetworkSensorSource && !window->isVisible())
+        window->show();
+}
