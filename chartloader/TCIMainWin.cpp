@@ -318,6 +318,8 @@ void TCIMainWin::Init()
         g_s63Manager = new S63Manager();
         g_s57Importer = new S57Importer();
         QDir().mkpath(ProgramPath("Log"));
+        // The installed-media register lives there; a register that cannot be read stops the start.
+        QDir().mkpath(ProgramPath("S63SYS"));
 
         SplashStatus("Initializing S-63 Manager...");
         if (const int rc = g_s63Manager->Init(); rc < 0)

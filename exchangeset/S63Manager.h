@@ -88,8 +88,13 @@ public:
     int CopyProductsFile();
     // The BASE media required by the medium's INFO/STATUS.LST that are not installed; true when none.
     bool CheckRequiredBases(const S63_CD& own, std::vector<std::string>& missing) const;
-    // Enters a medium into the installed-media list and saves it: 0, 4 when a newer entry exists, -1, -3.
+    // Enters a medium into the installed-media list and saves it: 0, 4 when a later entry exists, -1, -3 or
+    // a code of SaveBases.
     int RegisterBase(const S63_BaseEntry& entry);
+    // The installed-media list from and to BasesFilePath (made empty when missing): 0, -2, -3, -11 (no
+    // S63SYS folder), -57.
+    int LoadBases();
+    int SaveBases();
     static std::string BasesFilePath();
 
     void Log(const std::string& text, int a = 0, int b = 0) const;
