@@ -24,8 +24,6 @@
 
 std::atomic<int> RunningLoaderJobs{0};
 
-namespace {
-
 std::string Hex(long value)
 {
     char text[32];
@@ -33,11 +31,13 @@ std::string Hex(long value)
     return text;
 }
 
-} // namespace
-
 void ChartLoadThread::Start(const std::string& logFileName, TCIMainWin* window)
 {
-    auto* job = new ChartLoadThread();
+    Launch(new ChartLoadThread(), logFileName, window);
+}
+
+void ChartLoadThread::Launch(ChartLoadThread* job, const std::string& logFileName, TCIMainWin* window)
+{
     job->LogFileName = logFileName;
     job->window_ = window;
     // Taken here already, so that a second press of a load button cannot start a second job before this
@@ -115,9 +115,9 @@ int ChartLoadThread::PostImportMessage(const std::string& message, const std::st
     return importMessageHandler ? importMessageHandler(message, cell) : 1;
 }
 
-void ChartLoadThread::Attach(bool on)
+void ChartLoadThread::Attach(bool on, bool manager, bool importer)
 {
-    if (S63Manager* m = g_s63Manager) {
+    if (S63Manager* m = g_s63Manager; m && manager) {
         m->LoadingThread = on ? this : nullptr;
         m->OnLogFile = on ? [this](const std::string& t, bool s, bool i) { WriteLogFile(t, s, i); }
                           : std::function<void(const std::string&, bool, bool)>();
@@ -126,7 +126,7 @@ void ChartLoadThread::Attach(bool on)
         m->OnReplaceLastLog = on ? [this](const std::string& t) { LogReplaceLast(t); }
                                  : std::function<void(const std::string&)>();
     }
-    if (S57Importer* i = g_s57Importer) {
+    if (S57Importer* i = g_s57Importer; i && importer) {
         i->ownerThread = on ? this : nullptr;
         i->OnLogFile = on ? [this](const std::string& t, bool s, bool d) { WriteLogFile(t, s, d); }
                           : std::function<void(const std::string&, bool, bool)>();
@@ -338,7 +338,7 @@ void ChartLoadThread::ShowUpdatingState()
     window_->LabelETA->setText(wait);
 }
 
-void ChartLoadThread::ShowFinished()
+void ChartLoadThread::ShowFinished(const char* finished)
 {
     if (!window_)
         return;
@@ -356,8 +356,8 @@ void ChartLoadThread::ShowFinished()
     }
     w.LabelProcessing->setText("Finished");
     w.ProgressBarLoad->setValue(w.ProgressBarLoad->maximum());
-    w.LabelETA->setText("Loading finished at " +
-                        QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
+    w.LabelETA->setText(QString::fromLatin1(finished).arg(
+        QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat)));
     w.FlushLog();
     w.UnlockDatabase();
 }
