@@ -47,6 +47,7 @@ extern std::atomic<bool> LoadInProgress;
 // The operator asked the running job to stop; polled between cells.
 extern std::atomic<bool> LoadAbortRequested;
 
+class S57Importer;
 class TCIMainWin;
 
 // Loads the source that the exchange-set manager holds into its chart database, cell by cell, on a worker
@@ -98,6 +99,8 @@ protected:
 
     // Runs `job` on a new detached thread that deletes it when it ends, as Start does.
     static void Launch(ChartLoadThread* job, const std::string& logFileName, TCIMainWin* window);
+    // Finalises the database, reporting a failure; success ends an interrupted session's offer.
+    void Finalize(S57Importer& importer, const std::string& database, const std::string& folder, bool full);
     void ShowInitiating();
     void ShowFinalizingImport();
     // The finished page; `finished` is the line under the bar, "%1" standing for the time.

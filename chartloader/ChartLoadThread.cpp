@@ -218,22 +218,8 @@ void ChartLoadThread::Execute()
             Log("Finalizing import...", false, false);
             File("Finalizing import...");
             Synchronize([this] { ShowFinalizingImport(); });
-            try {
-                const bool full = window_ && window_->InterruptedDatabase == manager->DatabaseName;
-                const HRESULT hr = importer->Finalize(manager->DatabaseName, manager->DatabaseFolder, full);
-                if (hr < 0) {
-                    Report("Finalize Error: " + Hex(hr));
-                    if (const std::string why = importer->LastError(); !why.empty())
-                        Report(why);
-                } else if (window_) {
-                    Synchronize([this] {
-                        window_->InterruptedDatabase.clear();
-                        window_->InterruptedDatabaseFolder.clear();
-                    });
-                }
-            } catch (...) {
-                Report("Error: Exception occurred while finalizing!");
-            }
+            const bool full = window_ && window_->InterruptedDatabase == manager->DatabaseName;
+            Finalize(*importer, manager->DatabaseName, manager->DatabaseFolder, full);
             std::map<std::string, S57_VerifyData> contents;
             const std::string& name = manager->DatabaseName;
             if (LoadedCount > 0 && status >= 0 && name.size() > 2 && name.compare(0, 2, "(S") == 0) {
@@ -277,6 +263,28 @@ void ChartLoadThread::Execute()
     if (g_s57Importer && g_s57Importer->IsImporting())
         g_s57Importer->Cancel();
     LoadAbortRequested = true;
+}
+
+void ChartLoadThread::Finalize(S57Importer& importer, const std::string& database, const std::string& folder,
+                               bool full)
+{
+    try {
+        const HRESULT hr = importer.Finalize(database, folder, full);
+        if (hr < 0) {
+            Report("Finalize Error: " + Hex(hr));
+            if (const std::string why = importer.LastError(); !why.empty())
+                Report(why);
+        } else if (window_) {
+            // The session that was cut short is finished now.
+            Synchronize([this] {
+                window_->InterruptedDatabase.clear();
+                window_->InterruptedDatabaseFolder.clear();
+                window_->InterruptedFound = false;
+            });
+        }
+    } catch (...) {
+        Report("Error: Exception occurred while finalizing!");
+    }
 }
 
 void ChartLoadThread::ShowInitiating()

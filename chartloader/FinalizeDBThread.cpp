@@ -34,22 +34,7 @@ void FinalizeDBThread::Execute()
             }
             Log("Finalizing import...", false, false);
             Synchronize([this] { ShowFinalizingImport(); });
-            try {
-                const HRESULT hr = importer->Finalize(DatabaseName, DatabaseFolder, true);
-                if (hr < 0) {
-                    Report("Finalize Error: " + Hex(hr));
-                    if (const std::string why = importer->LastError(); !why.empty())
-                        Report(why);
-                } else if (window_) {
-                    Synchronize([this] {
-                        window_->InterruptedDatabase.clear();
-                        window_->InterruptedDatabaseFolder.clear();
-                        window_->InterruptedFound = false;
-                    });
-                }
-            } catch (...) {
-                Report("Error: Exception occurred while finalizing!");
-            }
+            Finalize(*importer, DatabaseName, DatabaseFolder, true);
             Log("Finalization completed", false, true);
             Log("", false, true);
             File("Finalization completed");
