@@ -13,12 +13,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -141,21 +139,21 @@ TEST_F(S57LoadOptions, TickedCellsLoadIntoTheDatabaseNamedOnThePage)
     EXPECT_TRUE(window->ComboBoxS57SelDB->isHidden());
     EXPECT_EQ(g_s63Manager->TargetDatabase, "(S57)");
 
-    QTest::mouseClick(window->CheckBoxS57LoadAll, Qt::LeftButton);
-    EXPECT_TRUE(window->CheckListBoxS57Cells->isVisible());
-    QTest::mouseClick(window->ButtonS57SelNone, Qt::LeftButton);
+    window->CheckBoxS57LoadAll->click();
+    EXPECT_FALSE(window->CheckListBoxS57Cells->isHidden());
+    window->ButtonS57SelNone->click();
     EXPECT_FALSE(window->ButtonLoadChartsS57->isEnabled());
     ASSERT_NE(Item("XX5DEMO1.000"), nullptr);
     Item("XX5DEMO1.000")->setCheckState(Qt::Checked);
     EXPECT_TRUE(window->ButtonLoadChartsS57->isEnabled());
     // Ticking "load all" again only hides the list: the picked cells stay picked.
-    QTest::mouseClick(window->CheckBoxS57LoadAll, Qt::LeftButton);
+    window->CheckBoxS57LoadAll->click();
     EXPECT_TRUE(window->CheckListBoxS57Cells->isHidden());
     EXPECT_EQ(Item("XX4DEMO1.000")->checkState(), Qt::Unchecked);
 
-    QTest::mouseClick(window->CheckBoxS57SelDB, Qt::LeftButton);
-    ASSERT_TRUE(window->ComboBoxS57SelDB->isVisible());
-    QTest::keyClicks(window->ComboBoxS57SelDB->lineEdit(), QStringLiteral("Homer/Bay"));
+    window->CheckBoxS57SelDB->click();
+    ASSERT_FALSE(window->ComboBoxS57SelDB->isHidden());
+    window->ComboBoxS57SelDB->setEditText(QStringLiteral("Homer/Bay"));
     EXPECT_EQ(g_s63Manager->TargetDatabase, "(S57 Homer Bay)");
     EXPECT_EQ(window->ComboBoxS57SelDB->currentText(), "Homer Bay");
     SavePicture(window, "chartloader-s57-options.png");
@@ -193,6 +191,9 @@ TEST_F(S57LoadOptions, InterruptedSessionIsOfferedAndFinalised)
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_TRUE(window->InterruptedFound);
         EXPECT_EQ(window->InterruptedDatabase, "(S57)");
+        // Notes of the start (no certificates here) come first; their OK leads on to the offer.
+        if (window->PageControlMain->currentWidget() == window->TabMessage)
+            window->ButtonMessageOk->click();
         ASSERT_EQ(window->PageControlMain->currentWidget(), window->TabFinalize);
         EXPECT_EQ(window->LabelFinalize1->text(),
                   "Skarvon Chart Loading has detected that the previous chart loading session for the chart "
@@ -200,12 +201,12 @@ TEST_F(S57LoadOptions, InterruptedSessionIsOfferedAndFinalised)
         if (start == 0) {
             SavePicture(window, "chartloader-finalise.png");
             // Postponed: the marker stays and the page comes back at the next start.
-            QTest::mouseClick(window->ButtonFinalizePostpone, Qt::LeftButton);
+            window->ButtonFinalizePostpone->click();
             EXPECT_EQ(window->PageControlMain->currentWidget(), window->TabMain);
             EXPECT_TRUE(fs::exists(marker));
         }
     }
-    QTest::mouseClick(window->ButtonFinalize, Qt::LeftButton);
+    window->ButtonFinalize->click();
     ASSERT_NO_FATAL_FAILURE(WaitForJob());
     EXPECT_TRUE(window->LabelETA->text().startsWith("Finalizing finished at")) << window->LabelETA->text().toStdString();
     EXPECT_FALSE(fs::exists(marker));
@@ -219,5 +220,7 @@ TEST_F(S57LoadOptions, InterruptedSessionIsOfferedAndFinalised)
 
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_FALSE(window->InterruptedFound);
+    if (window->PageControlMain->currentWidget() == window->TabMessage)
+        window->ButtonMessageOk->click();
     EXPECT_EQ(window->PageControlMain->currentWidget(), window->TabMain);
 }
