@@ -174,8 +174,7 @@ TEST_F(ChartLoadingTest, LoadIntoADatabaseInUseReleasesItAndTheChartShowsTheNewC
     CIMainWin->hide();
     ASSERT_TRUE(WaitForChartSetList());
     ASSERT_TRUE(WaitForSettledChart());
-    std::vector<std::string> cells = CellsOf(kHarbour);
-    std::sort(cells.begin(), cells.end());
-    EXPECT_EQ(cells, (std::vector<std::string>{"XX4DEMO1", "XX5DEMO1"}));
+    // The new cell is the larger scale one: the chart now shows it there in place of the first.
+    EXPECT_EQ(CellsOf(kHarbour), std::vector<std::string>{"XX5DEMO1"});
     f.MapPanel->grab().save(QDir(testsupport::TestOutputDir()).filePath("chart_loading_new_cell.png"));
 }
