@@ -1185,6 +1185,8 @@ public:
     void CreateChartLoading();
     void LoadChartLoadingInitials();
     void ChartLoadingSecondTick();
+    // Hands the Chart Loader the main window's release and re-attachment of a chart database.
+    void AttachChartLoader();
 
     // --- Weather display (weather/): forecast files, the weather layer, read-outs, the weather window.
     void CreateWeatherDisplay();

@@ -47,6 +47,7 @@ extern std::atomic<bool> LoadInProgress;
 // The operator asked the running job to stop; polled between cells.
 extern std::atomic<bool> LoadAbortRequested;
 
+class S57Importer;
 class TCIMainWin;
 
 // Loads the source that the exchange-set manager holds into its chart database, cell by cell, on a worker
@@ -96,17 +97,38 @@ protected:
     void File(const std::string& text);
     void BlankFileLines();
 
+    // Runs `job` on a new detached thread that deletes it when it ends, as Start does.
+    static void Launch(ChartLoadThread* job, const std::string& logFileName, TCIMainWin* window);
+    // Finalises the database, reporting a failure; success ends an interrupted session's offer.
+    void Finalize(S57Importer& importer, const std::string& database, const std::string& folder, bool full);
+    void ShowInitiating();
+    void ShowFinalizingImport();
+    // The finished page; `finished` is the line under the bar, "%1" standing for the time.
+    void ShowFinished(const char* finished = "Loading finished at %1");
+    // Hooks the manager's and the importer's log lines to this job (or unhooks them).
+    void Attach(bool on, bool manager = true, bool importer = true);
+
     TCIMainWin* window_ = nullptr;
     bool terminated_ = false;
 
 private:
-    void ShowInitiating();
     void ShowFinalizing();
-    void ShowFinalizingImport();
     void ShowUpdatingState();
-    void ShowFinished();
-    void Attach(bool on);
 };
+
+// Finalises a chart database whose last loading session was interrupted ("Finalize now").
+class FinalizeDBThread : public ChartLoadThread {
+public:
+    static void Start(const std::string& logFileName, TCIMainWin* window, const std::string& databaseFolder,
+                      const std::string& databaseName);
+    void Execute() override;
+
+    std::string DatabaseName;
+    std::string DatabaseFolder;
+};
+
+// A result code of the chart engine as the loader's logs write it ("%#08x").
+std::string Hex(long value);
 
 // Name of the day's session log file: "<program folder>/Log/S63Import yymmdd.log".
 std::string SessionLogFileName();

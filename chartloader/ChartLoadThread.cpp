@@ -24,8 +24,6 @@
 
 std::atomic<int> RunningLoaderJobs{0};
 
-namespace {
-
 std::string Hex(long value)
 {
     char text[32];
@@ -33,11 +31,13 @@ std::string Hex(long value)
     return text;
 }
 
-} // namespace
-
 void ChartLoadThread::Start(const std::string& logFileName, TCIMainWin* window)
 {
-    auto* job = new ChartLoadThread();
+    Launch(new ChartLoadThread(), logFileName, window);
+}
+
+void ChartLoadThread::Launch(ChartLoadThread* job, const std::string& logFileName, TCIMainWin* window)
+{
     job->LogFileName = logFileName;
     job->window_ = window;
     // Taken here already, so that a second press of a load button cannot start a second job before this
@@ -115,9 +115,9 @@ int ChartLoadThread::PostImportMessage(const std::string& message, const std::st
     return importMessageHandler ? importMessageHandler(message, cell) : 1;
 }
 
-void ChartLoadThread::Attach(bool on)
+void ChartLoadThread::Attach(bool on, bool manager, bool importer)
 {
-    if (S63Manager* m = g_s63Manager) {
+    if (S63Manager* m = g_s63Manager; m && manager) {
         m->LoadingThread = on ? this : nullptr;
         m->OnLogFile = on ? [this](const std::string& t, bool s, bool i) { WriteLogFile(t, s, i); }
                           : std::function<void(const std::string&, bool, bool)>();
@@ -126,7 +126,7 @@ void ChartLoadThread::Attach(bool on)
         m->OnReplaceLastLog = on ? [this](const std::string& t) { LogReplaceLast(t); }
                                  : std::function<void(const std::string&)>();
     }
-    if (S57Importer* i = g_s57Importer) {
+    if (S57Importer* i = g_s57Importer; i && importer) {
         i->ownerThread = on ? this : nullptr;
         i->OnLogFile = on ? [this](const std::string& t, bool s, bool d) { WriteLogFile(t, s, d); }
                           : std::function<void(const std::string&, bool, bool)>();
@@ -218,22 +218,8 @@ void ChartLoadThread::Execute()
             Log("Finalizing import...", false, false);
             File("Finalizing import...");
             Synchronize([this] { ShowFinalizingImport(); });
-            try {
-                const bool full = window_ && window_->InterruptedDatabase == manager->DatabaseName;
-                const HRESULT hr = importer->Finalize(manager->DatabaseName, manager->DatabaseFolder, full);
-                if (hr < 0) {
-                    Report("Finalize Error: " + Hex(hr));
-                    if (const std::string why = importer->LastError(); !why.empty())
-                        Report(why);
-                } else if (window_) {
-                    Synchronize([this] {
-                        window_->InterruptedDatabase.clear();
-                        window_->InterruptedDatabaseFolder.clear();
-                    });
-                }
-            } catch (...) {
-                Report("Error: Exception occurred while finalizing!");
-            }
+            const bool full = window_ && window_->InterruptedDatabase == manager->DatabaseName;
+            Finalize(*importer, manager->DatabaseName, manager->DatabaseFolder, full);
             std::map<std::string, S57_VerifyData> contents;
             const std::string& name = manager->DatabaseName;
             if (LoadedCount > 0 && status >= 0 && name.size() > 2 && name.compare(0, 2, "(S") == 0) {
@@ -277,6 +263,28 @@ void ChartLoadThread::Execute()
     if (g_s57Importer && g_s57Importer->IsImporting())
         g_s57Importer->Cancel();
     LoadAbortRequested = true;
+}
+
+void ChartLoadThread::Finalize(S57Importer& importer, const std::string& database, const std::string& folder,
+                               bool full)
+{
+    try {
+        const HRESULT hr = importer.Finalize(database, folder, full);
+        if (hr < 0) {
+            Report("Finalize Error: " + Hex(hr));
+            if (const std::string why = importer.LastError(); !why.empty())
+                Report(why);
+        } else if (window_) {
+            // The session that was cut short is finished now.
+            Synchronize([this] {
+                window_->InterruptedDatabase.clear();
+                window_->InterruptedDatabaseFolder.clear();
+                window_->InterruptedFound = false;
+            });
+        }
+    } catch (...) {
+        Report("Error: Exception occurred while finalizing!");
+    }
 }
 
 void ChartLoadThread::ShowInitiating()
@@ -338,7 +346,7 @@ void ChartLoadThread::ShowUpdatingState()
     window_->LabelETA->setText(wait);
 }
 
-void ChartLoadThread::ShowFinished()
+void ChartLoadThread::ShowFinished(const char* finished)
 {
     if (!window_)
         return;
@@ -356,8 +364,8 @@ void ChartLoadThread::ShowFinished()
     }
     w.LabelProcessing->setText("Finished");
     w.ProgressBarLoad->setValue(w.ProgressBarLoad->maximum());
-    w.LabelETA->setText("Loading finished at " +
-                        QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
+    w.LabelETA->setText(QString::fromLatin1(finished).arg(
+        QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat)));
     w.FlushLog();
     w.UnlockDatabase();
 }

@@ -265,18 +265,26 @@ void TCIMainWin::ShowS57Source()
         ButtonReadme2->setEnabled(FileExists(m.readmePath));
         ReadmePath = m.readmePath;
         CheckBoxS57SelDB->setChecked(false);
-        ComboBoxS57SelDB->clear();
-        for (const ce::InstalledDatabase& database : ce::DatabaseRegistry::List())
-            ComboBoxS57SelDB->addItem(Q(database.name));
-        ComboBoxS57SelDB->setCurrentIndex(-1);
-        manager->TargetDatabase = "(S57)";
+        {
+            const QSignalBlocker quiet(ComboBoxS57SelDB);
+            ComboBoxS57SelDB->clear();
+            std::vector<std::string> names;
+            ListChartDatabases(&names);
+            for (const std::string& name : names)
+                ComboBoxS57SelDB->addItem(Q(name));
+            ComboBoxS57SelDB->setCurrentIndex(-1);
+        }
+        CheckBoxS57SelDBClick();
         CheckBoxS57LoadAll->setChecked(true);
+        CheckBoxS57LoadAllClick();
         CheckListBoxS57Cells->clear();
         for (const auto& [name, cell] : m.cells) {
             auto* item = new QListWidgetItem(Q(name), CheckListBoxS57Cells);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Checked);
         }
+        ButtonS57SelAllClick();
+        ButtonLoadChartsS57->setEnabled(files != 0);
         ApplyVerifierRule(CheckBoxFullVerify2);
         PageControlChartRight->setCurrentWidget(TabChartS57);
     } catch (...) {

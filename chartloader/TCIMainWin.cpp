@@ -251,6 +251,8 @@ void TCIMainWin::BuildControls()
         Make<QPushButton>(TabFinalize, "ButtonFinalizePostpone", "Postpone", {198, 300, 180, 40});
     connect(ButtonFinalizePostpone, &QPushButton::clicked, this,
             [this] { PageControlMain->setCurrentWidget(TabMain); });
+    connect(ButtonFinalize, &QPushButton::clicked, this, [this] { ButtonFinalizeClick(); });
+    ConnectS57Options();
 
     TabMessage = Page(PageControlMain, "TabMessage");
     LabelMessage = Make<QLabel>(TabMessage, "LabelMessage", "", {8, 8, 999, 217});
@@ -318,6 +320,8 @@ void TCIMainWin::Init()
         g_s63Manager = new S63Manager();
         g_s57Importer = new S57Importer();
         QDir().mkpath(ProgramPath("Log"));
+        // The installed-media register lives there; a register that cannot be read stops the start.
+        QDir().mkpath(ProgramPath("S63SYS"));
 
         SplashStatus("Initializing S-63 Manager...");
         if (const int rc = g_s63Manager->Init(); rc < 0)
@@ -351,6 +355,13 @@ void TCIMainWin::Init()
             QFile::remove(Q(temp + "V3CatMgr.log"));
         // A load that was killed leaves its work folder and staging copies; no load runs yet.
         S63Manager::RemoveLeftovers();
+        SplashStatus("Checking for unfinalized databases...");
+        // Before the first database is installed there is nothing to finish, and loading must stay possible.
+        if (const int rc = S63Manager::CheckUnfinalizedDatabases(InterruptedFound, InterruptedDatabase,
+                                                                 InterruptedDatabaseFolder);
+            rc < 0 && rc != -1)
+            return fail("The following error occured while checking for unfinalized databases: \n\n" +
+                        S63Manager::ResultText(rc) + "\n");
 
         SplashStatus("Initializing S-57 Importer...");
         if (const HRESULT hr = g_s57Importer->Connect(); hr != 0) {
@@ -620,8 +631,21 @@ void TCIMainWin::ButtonLoadChartsS57Click()
     S63Manager* manager = g_s63Manager;
     if (LoadInProgress || !manager)
         return;
-    LockDatabase(manager->TargetDatabase);
+    const std::string& name = manager->TargetDatabase;
+    if (!OneClickActive && g_MapManager && g_MapManager->IsDatabaseLoaded(name) &&
+        !Ask("WARNING: The chart database " + name +
+             " will be unavailable while loading.\nAre you sure you want to load charts now?"))
+        return;
+    LockDatabase(name);
     ChartLoadThread::Start(SessionLogPath, this);
+}
+
+void TCIMainWin::ButtonFinalizeClick()
+{
+    if (LoadInProgress || InterruptedDatabase.empty())
+        return;
+    LockDatabase(InterruptedDatabase);
+    FinalizeDBThread::Start(SessionLogPath, this, InterruptedDatabaseFolder, InterruptedDatabase);
 }
 
 void TCIMainWin::ButtonProcessingStopClick()

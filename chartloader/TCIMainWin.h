@@ -19,6 +19,7 @@ class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -54,6 +55,20 @@ public:
     void ButtonProcessingStopClick();
     void ButtonMessageOkClick();
     void LockDatabase(const std::string& name);
+    // "Finalize now": finalises the database whose last loading session was interrupted.
+    void ButtonFinalizeClick();
+
+    // S-57 load options: which cells, into which database.
+    void CheckBoxS57LoadAllClick();
+    void ButtonS57SelAllClick();
+    void ButtonS57SelNoneClick();
+    void CheckListBoxS57CellsClickCheck(QListWidgetItem* item);
+    void CheckBoxS57SelDBClick();
+    void ComboBoxS57SelDBChange();
+    // The destination database of a plain S-57 load from the operator's text: "(S57 <text>)" with every
+    // character other than letters, digits, blanks, '-' and '_' made a blank, or "(S57)" when nothing is
+    // left. `cleaned` receives the text as it should then read.
+    static std::string S57DestinationName(const QString& text, QString* cleaned, bool* replaced);
     // A message box of the loader titled "Skarvon Chart Loading".
     void Message(const std::string& text) const;
     void UnlockDatabase();
@@ -215,6 +230,7 @@ private:
                             bool showsMonitorSwitch);
     // The size limits that follow FixedHeight and MinHeight.
     void ApplySizeLimits();
+    void ConnectS57Options();
 
     QFileSystemModel* folderModel_ = nullptr;
     int ledPosition_ = 0;

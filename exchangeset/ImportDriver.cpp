@@ -8,6 +8,10 @@
 #include "platform/chartengine/store/DatabaseRegistry.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <utility>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -282,7 +286,22 @@ int S63Manager::StartS57Set(ChartLoadThread* thread)
 
 int S63Manager::CleanupImport()
 {
-    CellQueue.clear();
-    NextCell = 0;
-    return RemoveWorkFolder();
+    try {
+        // A folder that stays behind is emptied again by the next load.
+        RemoveWorkFolder();
+        // The converter and the verifier leave their logs beside themselves.
+        for (const auto& [value, log] : {std::pair{"Converter", "cm933cmp.log"}, {"Verifier", "s573ver.log"}}) {
+            const std::string program = RegisteredEngineProgram(value);
+            if (program.empty())
+                continue;
+            std::error_code ec;
+            fs::remove(fs::path(program).parent_path() / log, ec);
+        }
+        contents.clear();
+        CellQueue.clear();
+        NextCell = 0;
+        return 0;
+    } catch (...) {
+        return s63::kException;
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -120,18 +121,57 @@ std::string S63Manager::BasesFilePath()
     return ProgramPath("S63SYS/bases.dat").toStdString();
 }
 
+namespace {
+
+// The register's folder must be there; a missing file is made empty. 0, -11 or -57.
+int PrepareBasesFile(const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(path).parent_path(), ec))
+        return -11;
+    if (!fs::exists(path, ec) && !std::ofstream(path, std::ios::binary))
+        return -57;
+    return 0;
+}
+
+} // namespace
+
+int S63Manager::LoadBases()
+{
+    try {
+        const std::string path = BasesFilePath();
+        if (const int rc = PrepareBasesFile(path); rc < 0)
+            return rc;
+        return bases.LoadFromFile(path);
+    } catch (...) {
+        return s63::kException;
+    }
+}
+
+int S63Manager::SaveBases()
+{
+    try {
+        const std::string path = BasesFilePath();
+        std::error_code ec;
+        if (!fs::is_directory(fs::path(path).parent_path(), ec))
+            return -11;
+        return bases.SaveToFile(path);
+    } catch (...) {
+        return s63::kException;
+    }
+}
+
 int S63Manager::RegisterBase(const S63_BaseEntry& entry)
 {
     try {
         if (!entry.IsValid())
             return s63::kUnspecified;
+        // A medium of the same date replaces its namesake; only a later one stays.
         const auto it = bases.entries.find(entry.Key());
-        if (it != bases.entries.end() && it->second.date >= entry.date)
+        if (it != bases.entries.end() && it->second.IsValid() && it->second.date > entry.date)
             return s63::kSkipped;
         bases.Put(entry);
-        std::error_code ec;
-        fs::create_directories(fs::path(BasesFilePath()).parent_path(), ec);
-        return bases.SaveToFile(BasesFilePath()) < 0 ? s63::kUnspecified : 0;
+        return SaveBases();
     } catch (...) {
         return s63::kException;
     }

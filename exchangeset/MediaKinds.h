@@ -17,6 +17,10 @@ bool IsNautiskSource(const S63Manager* manager, const std::string& folder);
 bool IsChartCoSource(const S63Manager* manager, const std::string& folder);
 bool IsS57Source(const S63Manager* manager, const std::string& folder, bool aioMode);
 
+// A chart-engine program registered under "SOFTWARE\C-Map\CM93v3" (value "Verifier" or "Converter"), a path
+// of this machine (relative values lie under the program folder); empty when unset.
+std::string RegisteredEngineProgram(const char* value);
+
 // The verifier program registered under "SOFTWARE\C-Map\CM93v3" value "Verifier" exists and is the small,
 // simple one.
 bool IsSimpleVerifierActive(const S63Manager* manager);

@@ -4,7 +4,6 @@
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Results.h"
 
-#include <QFileInfo>
 
 S63Manager* g_s63Manager = nullptr;
 
@@ -34,10 +33,10 @@ int S63Manager::Init()
         third.setPointSize(18);
         third.setWeight(QFont::Bold);
         treeFonts = {first, second, third};
+        if (const int rc = LoadBases(); rc < 0)
+            return rc;
         if (const int rc = LoadOutdatedList(); rc < 0)
             return rc;
-        if (QFileInfo::exists(QString::fromStdString(BasesFilePath())))
-            bases.LoadFromFile(BasesFilePath());
         if (IsSimpleVerifierActive(this))
             return 0;
         if (SimpleVerificationRequested(this))

@@ -82,14 +82,23 @@ public:
     // S-58 sequence check of a new cell file against the present state (either may be null).
     static int CheckUpdateSequence(const S57_VerifyData* present, const S57_VerifyData* incoming);
 
+    // The first installed database whose last import was never finalised (its updating marker names it).
+    // 0 also when none was found; -1 when no database is installed; -3.
+    static int CheckUnfinalizedDatabases(bool& found, std::string& name, std::string& folder);
+
     // Lines of the load log that describe the job (appended to `lines`).
     void DescribeImportJob(std::vector<std::string>& lines) const;
     // Copies SERIAL.ENC and INFO/PRODUCTS.TXT of the medium under S63SYS/Products/<code>. 0, 4, -35, -1, -3.
     int CopyProductsFile();
     // The BASE media required by the medium's INFO/STATUS.LST that are not installed; true when none.
     bool CheckRequiredBases(const S63_CD& own, std::vector<std::string>& missing) const;
-    // Enters a medium into the installed-media list and saves it: 0, 4 when a newer entry exists, -1, -3.
+    // Enters a medium into the installed-media list and saves it: 0, 4 when a later entry exists, -1, -3 or
+    // a code of SaveBases.
     int RegisterBase(const S63_BaseEntry& entry);
+    // The installed-media list from and to BasesFilePath (made empty when missing): 0, -2, -3, -11 (no
+    // S63SYS folder), -57.
+    int LoadBases();
+    int SaveBases();
     static std::string BasesFilePath();
 
     void Log(const std::string& text, int a = 0, int b = 0) const;
@@ -155,3 +164,7 @@ extern S63Manager* g_s63Manager;
 
 // Texts of the S-58 check codes; "Uknown error" for any other code.
 std::string S58CheckText(int code);
+
+// The user's named S-57 databases, "(S57 Baltic)" listed as Baltic: 0, -1 when no database is installed,
+// -2 without a list, -3.
+int ListChartDatabases(std::vector<std::string>* names);

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -27,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <set>
@@ -433,6 +435,11 @@ TEST_F(SetupPageTest, ExchangeSetLoadedFromTheSetupPageIsDrawnWithoutRestart)
 
     // A set for the database in use: the database is released while the loader writes it ...
     ASSERT_NO_FATAL_FAILURE(OpenLoader());
+    // The loader asks first whether the database in use may go for the load.
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Yes)->click();
+    });
     ASSERT_NO_FATAL_FAILURE(LoadFolder(QFileInfo(approach).absolutePath()));
     EXPECT_FALSE(g_MapManager->IsDatabaseLoaded("(S57)"));
     EXPECT_EQ(f.ClosedChartDatabase, "(S57)");

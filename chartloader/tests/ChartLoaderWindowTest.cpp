@@ -186,9 +186,8 @@ TEST_F(ChartLoaderWindow, NoaaExchangeSetIsDetectedLoadedAndDrawn)
     // before.
     Return();
     ASSERT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartS57);
-    // The installed databases are offered as destinations.
-    EXPECT_EQ(window->ComboBoxS57SelDB->count(), 1);
-    EXPECT_EQ(window->ComboBoxS57SelDB->itemText(0), "(S57)");
+    // The installed named S-57 databases are offered as destinations; the default one is not named.
+    EXPECT_EQ(window->ComboBoxS57SelDB->count(), 0);
     Load();
     const std::string again = Memo();
     EXPECT_NE(

@@ -241,7 +241,8 @@ TEST_F(S63Loading, MissingBaseMediumIsAskedAbout)
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_NE(Memo().find("and then install this UPDATE media."), std::string::npos) << Memo();
     EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
-    EXPECT_FALSE(fs::exists(home.file("S63SYS/bases.dat").toStdString()));
+    // The register, made empty at the start, stays empty.
+    EXPECT_EQ(s63test::ReadFile(home.file("S63SYS/bases.dat").toStdString()), "");
 }
 
 TEST_F(S63Loading, AbortDuringACellLeavesTheDatabaseAsItWas)

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -105,6 +107,8 @@ TEST_F(Contents, OutdatedList)
 {
     EXPECT_EQ(manager.LoadOutdatedList(), 4);
     EXPECT_TRUE(manager.outdated.empty());
+    // The program's S63SYS folder, where the start reads the register of installed media.
+    ASSERT_TRUE(QDir().mkpath(home.file("S63SYS")));
     EXPECT_EQ(manager.Init(), 0);
     estest::WriteText(File("S63SYS/S57 outdated.csv"), "DBName;Cellname;EDTN;UPDN;Seen EDTN;Seen UPDN;\r\n"
                                                        "(S63-A);GB100001;1;0;1;2;\r\n"

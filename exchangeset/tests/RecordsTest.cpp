@@ -5,6 +5,7 @@
 #include "exchangeset/S63Manager.h"
 #include "platform/win/Registry.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -70,6 +71,7 @@ TEST(Records, NewCellAndClearedMedium)
 TEST(Records, InitSetsOwnerAndFonts)
 {
     testsupport::TempProgramFolder home;
+    ASSERT_TRUE(QDir().mkpath(home.file("S63SYS")));
     S63Manager manager;
     ASSERT_EQ(manager.Init(), 0);
     EXPECT_EQ(manager.medium.owner, &manager);

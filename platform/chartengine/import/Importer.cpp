@@ -5,6 +5,7 @@
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/import/S57FileScan.h"
 #include "platform/chartengine/import/S57Reader.h"
+#include "platform/chartengine/import/S58UpdateChecks.h"
 #include "platform/chartengine/store/CellFiles.h"
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/win/PrivateFolder.h"
@@ -333,6 +334,7 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
     std::vector<std::string> refusals;
     int candidates = 0; // updates that may be applied
     bool cancelled = false;
+    S58UpdateChecks s58(summaries[0]);
     for (std::size_t n = 1; n < files.size(); ++n) {
         std::string why;
         const S57FileSummary& base = summaries[0];
@@ -345,6 +347,8 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
             cancelled = true;
         else if (s.edition != base.edition)
             why = "it is for edition " + s.edition + ", not " + base.edition;
+        else
+            why = s58.Check(s);
         if (cancelled)
             break;
         if (!why.empty()) {

@@ -153,6 +153,7 @@ bool ScanS57Bytes(const std::uint8_t* data, std::size_t size, S57FileSummary* ou
                     f.objl = static_cast<std::int32_t>(objl);
                     f.recordVersion = static_cast<std::int32_t>(rver);
                     f.instruction = static_cast<std::int32_t>(ruin);
+                    f.recordId = rcid;
                     summary.features.push_back(f);
                 } else if (tag == "FOID" && !summary.features.empty() &&
                            !summary.features.back().hasObjectId) {

@@ -19,6 +19,7 @@ struct S57FeatureRecordId {
     std::int32_t recordVersion = 0;
     std::int32_t instruction = 0; // 1 insert, 2 delete, 3 modify
     bool hasObjectId = false;
+    std::uint32_t recordId = 0; // RCID: what an update's record refers to
 };
 
 struct S57FileSummary {

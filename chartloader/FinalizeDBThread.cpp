@@ -1,0 +1,59 @@
+// Finalising a chart database whose last loading session was interrupted: the loader's "Finalize now".
+#include "chartloader/ChartLoadProgress.h"
+
+#include "chartloader/TCIMainWin.h"
+#include "exchangeset/S57Importer.h"
+
+void FinalizeDBThread::Start(const std::string& logFileName, TCIMainWin* window,
+                             const std::string& databaseFolder, const std::string& databaseName)
+{
+    auto* job = new FinalizeDBThread();
+    job->DatabaseFolder = databaseFolder;
+    job->DatabaseName = databaseName;
+    Launch(job, logFileName, window);
+}
+
+void FinalizeDBThread::Execute()
+{
+    try {
+        [&] {
+            S57Importer* importer = g_s57Importer;
+            if (!importer)
+                return;
+            LoadInProgress = true;
+            // Only the importer reports here; the exchange-set manager has no part in a finalisation.
+            Attach(true, false, true);
+            Synchronize([this] { ShowInitiating(); });
+            LoadAbortRequested = false;
+            Log("Starting full finalization of database " + DatabaseName, false, true);
+            File("Starting full finalization of database " + DatabaseName);
+            if (const HRESULT hr = importer->ConfigureImport(DatabaseName); hr < 0) {
+                Report("S-57 Components error while preparing for finalization: " + Hex(hr));
+                BlankFileLines();
+                return;
+            }
+            Log("Finalizing import...", false, false);
+            Synchronize([this] { ShowFinalizingImport(); });
+            Finalize(*importer, DatabaseName, DatabaseFolder, true);
+            Log("Finalization completed", false, true);
+            Log("", false, true);
+            File("Finalization completed");
+            WriteLogFile("", false, false);
+            Log("", false, true);
+            WriteLogFile("", false, false);
+            WriteLogFile("", false, false);
+        }();
+    } catch (...) {
+        Log("Critical Error: Unhandled exception occurred during finalization process!", false, true);
+        File("Critical Error: Unhandled exception occurred during finalization process!");
+        BlankFileLines();
+    }
+    if (terminated_)
+        return;
+    Synchronize([this] { ShowFinished("Finalizing finished at %1"); });
+    Attach(false, false, true);
+    LoadInProgress = false;
+    if (g_s57Importer && g_s57Importer->IsImporting())
+        g_s57Importer->Cancel();
+    LoadAbortRequested = true;
+}

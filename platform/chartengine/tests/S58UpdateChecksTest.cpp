@@ -1,0 +1,75 @@
+// An update from another producing agency, or one that changes a record under another object's identifier,
+// is refused; the objects the checks know follow the updates that pass.
+#include "platform/chartengine/import/S58UpdateChecks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ce::S57FeatureRecordId;
+using ce::S57FileSummary;
+
+S57FeatureRecordId Record(std::uint32_t rcid, std::int32_t instruction, std::uint32_t fidn,
+                          std::uint16_t agency = 550)
+{
+    S57FeatureRecordId f;
+    f.recordId = rcid;
+    f.instruction = instruction;
+    f.agency = agency;
+    f.featureNumber = fidn;
+    f.subdivision = 1;
+    f.hasObjectId = true;
+    return f;
+}
+
+S57FileSummary File(std::vector<S57FeatureRecordId> features, std::int32_t agency = 550)
+{
+    S57FileSummary s;
+    s.agency = agency;
+    s.features = std::move(features);
+    return s;
+}
+
+constexpr std::int32_t kInsert = 1, kDelete = 2, kModify = 3;
+
+} // namespace
+
+TEST(S58UpdateChecks, AgencyAndObjectIdentifiers)
+{
+    const S57FileSummary base = File({Record(1, kInsert, 100), Record(2, kInsert, 200)});
+    const struct {
+        const char* name;
+        S57FileSummary update;
+        const char* refusal; // start of the text, empty when accepted
+    } cases[] = {
+        {"same agency, same identifiers", File({Record(1, kModify, 100), Record(2, kDelete, 200)}), ""},
+        {"other agency", File({Record(1, kModify, 100)}, 551), "[S58-1008] "},
+        {"modified under another identifier", File({Record(1, kModify, 101)}), "[S58-1010] "},
+        {"modified under another agency's identifier", File({Record(2, kModify, 200, 551)}), "[S58-1010] "},
+        {"deleted under another identifier", File({Record(2, kDelete, 100)}), "[S58-1010] "},
+        {"new record", File({Record(3, kInsert, 300)}), ""},
+        {"record the cell does not hold", File({Record(9, kModify, 900)}), ""},
+    };
+    for (const auto& c : cases) {
+        ce::S58UpdateChecks checks(base);
+        const std::string why = checks.Check(c.update);
+        if (*c.refusal == '\0')
+            EXPECT_EQ(why, "") << c.name;
+        else
+            EXPECT_EQ(why.rfind(c.refusal, 0), 0u) << c.name << ": " << why;
+    }
+}
+
+TEST(S58UpdateChecks, LaterUpdatesSeeWhatEarlierOnesDid)
+{
+    ce::S58UpdateChecks checks(File({Record(1, kInsert, 100)}));
+    // A refused update changes nothing the checks know.
+    ASSERT_NE(checks.Check(File({Record(1, kDelete, 100), Record(1, kInsert, 111)}, 551)), "");
+    EXPECT_EQ(checks.Check(File({Record(1, kModify, 100)})), "");
+    // Update 1 inserts record 2 and deletes record 1; update 2 may change record 2 under its new identifier.
+    ASSERT_EQ(checks.Check(File({Record(2, kInsert, 222), Record(1, kDelete, 100)})), "");
+    EXPECT_NE(checks.Check(File({Record(2, kModify, 200)})), "");
+    EXPECT_EQ(checks.Check(File({Record(2, kModify, 222)})), "");
+    // Record 1 is gone: a later record 1 is the reader's to refuse, not a changed identifier.
+    EXPECT_EQ(checks.Check(File({Record(1, kModify, 999)})), "");
+}

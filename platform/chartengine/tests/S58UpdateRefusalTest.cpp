@@ -1,0 +1,132 @@
+// A real update made faulty by the test: from another producing agency, or modifying an object under
+// another identifier. The importer refuses it with the S-58 text, keeps the cell as it was and records no
+// change; the true update records exactly the objects it changed.
+#include "platform/chartengine/import/Importer.h"
+#include "platform/chartengine/import/S57FileScan.h"
+#include "platform/chartengine/store/ChartStore.h"
+#include "platform/chartengine/store/ObjectId.h"
+
+#include "devtools/testsupport/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+using namespace ce;
+
+namespace {
+
+QByteArray Le(std::uint64_t value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return out;
+}
+
+// The update with its dataset's producing agency changed.
+bool OtherAgency(QByteArray& file, const S57FileSummary& summary)
+{
+    // DSID: DSNM, EDTN, UPDN (texts), UADT, ISDT (8 characters), STED (4), PRSP (1 byte), PSDN, PRED (texts),
+    // PROF (1 byte), AGEN.
+    int at = file.indexOf(QByteArray(summary.datasetName.c_str()) + '\x1f');
+    if (at < 0)
+        return false;
+    at += static_cast<int>(summary.datasetName.size()) + 1;
+    const auto skipText = [&] { at = file.indexOf('\x1f', at) + 1; };
+    skipText();
+    skipText();
+    at += 8 + 8 + 4 + 1;
+    skipText();
+    skipText();
+    at += 1;
+    if (at <= 0 || file.mid(at, 2) != Le(static_cast<std::uint64_t>(summary.agency), 2))
+        return false;
+    file.replace(at, 2, Le(static_cast<std::uint64_t>(summary.agency + 1), 2));
+    return true;
+}
+
+// The update's first modifying record names another object than the one it modifies.
+bool OtherIdentifier(QByteArray& file, const S57FileSummary& summary)
+{
+    const auto m = std::find_if(summary.features.begin(), summary.features.end(),
+                                [](const S57FeatureRecordId& f) { return f.instruction == 3 && f.hasObjectId; });
+    if (m == summary.features.end())
+        return false;
+    const QByteArray foid = Le(m->agency, 2) + Le(m->featureNumber, 4) + Le(m->subdivision, 2);
+    const int at = file.indexOf(foid);
+    if (at < 0 || file.indexOf(foid, at + 1) >= 0)
+        return false;
+    file.replace(at + 2, 4, Le(m->featureNumber + 7777777u, 4));
+    return true;
+}
+
+} // namespace
+
+TEST(S58UpdateRefusal, FaultyUpdateLeavesTheCellAndItsHistoryAlone)
+{
+    CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
+    const QString update = QDir(QFileInfo(base).absolutePath()).filePath("US4MD81M.001");
+    S57FileSummary summary;
+    std::string error;
+    ASSERT_TRUE(ScanS57File(update, &summary, &error)) << error;
+
+    const struct {
+        const char* name;
+        bool (*spoil)(QByteArray&, const S57FileSummary&);
+        const char* refusal;
+    } cases[] = {
+        {"true update", nullptr, nullptr},
+        {"other agency", OtherAgency, "[S58-1008]"},
+        {"other identifier", OtherIdentifier, "[S58-1010]"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString cells = dir.filePath("cells");
+        QDir().mkpath(cells);
+        ASSERT_TRUE(QFile::copy(base, QDir(cells).filePath("US4MD81M.000")));
+        QFile source(update);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        if (c.spoil)
+            ASSERT_TRUE(c.spoil(bytes, summary)) << c.name;
+        QFile copy(QDir(cells).filePath("US4MD81M.001"));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+        copy.close();
+
+        auto store = ChartStore::Open(dir.filePath("db"), true);
+        ASSERT_TRUE(store);
+        Importer importer(*store);
+        const ImportResult r = importer.ImportCell(QDir(cells).filePath("US4MD81M.000"));
+        ASSERT_FALSE(r.Refused()) << c.name << ": " << r.Summary();
+        const auto changes = store->FeatureVersionsOfCell("US4MD81M");
+        if (!c.refusal) {
+            EXPECT_EQ(r.update, 1) << c.name;
+            // Every object the update recorded as inserted or modified is an object of the cell.
+            std::set<std::string> held;
+            store->ForEachFeatureOfDataset(MakeDatasetKey("US4MD81M"), [&](const FeatureRow& f) {
+                const auto b = f.guid.Bytes();
+                held.insert(std::string(b.begin(), b.end()));
+                return true;
+            });
+            EXPECT_FALSE(changes.empty());
+            for (const FeatureVersionRow& v : changes) {
+                const auto b = v.guid.Bytes();
+                if (v.operation != 2)
+                    EXPECT_TRUE(held.count(std::string(b.begin(), b.end()))) << c.name;
+            }
+            continue;
+        }
+        EXPECT_EQ(r.update, 0) << c.name;
+        EXPECT_EQ(r.refusedUpdates, std::vector<std::int32_t>{1}) << c.name;
+        EXPECT_NE(r.Summary().find(c.refusal), std::string::npos) << c.name << ": " << r.Summary();
+        EXPECT_TRUE(changes.empty()) << c.name;
+        EXPECT_EQ(store->DatasetByKey(MakeDatasetKey("US4MD81M"))->updateNumber, 0) << c.name;
+    }
+}
