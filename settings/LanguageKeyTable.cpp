@@ -1236,6 +1236,8 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"Form1", "btnEblNmX", nullptr},
     {"Form1", "btnEblNmY", nullptr},
     {"CIMainWin", "LabelMessage", nullptr},
+    // The S-57 page's database name frame: the operator types the name inside it.
+    {"CIMainWin", "EditS57SelDB", nullptr},
     {"Manage450Win", "PanelStatusTools", nullptr},
     {"Manage450Win", "PanelStatus", nullptr},
     {"DlgCopy", "Text", nullptr},

@@ -12,6 +12,7 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/TrackControlState.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLabel>
 #include <QPushButton>
@@ -499,7 +500,15 @@ TEST_F(AutopilotTrackControlTest, TemporaryRouteSendsItsFirstTurnPlainOnTheRadar
     Form1->iTimers1Timer3(nullptr);
 
     std::string centre;
+    QElapsedTimer fed;
+    fed.start();
     ASSERT_TRUE(testsupport::WaitUntil([&] {
+        // The position keeps coming (the ship held still), so a slow machine does not let it age out first.
+        if (fed.elapsed() >= 1000) {
+            fed.restart();
+            ++seconds;
+            EXPECT_TRUE(shipPty.Write(shipsim::Sentences(ship, t0 + seconds)));
+        }
         Form1->iTimers1Timer1(nullptr);
         while (radar.hasPendingDatagrams()) {
             QByteArray d(static_cast<qsizetype>(radar.pendingDatagramSize()), '\0');

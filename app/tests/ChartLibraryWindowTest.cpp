@@ -65,17 +65,6 @@ protected:
             g_MapManager->AddBase(kNoaaDatabase);
         ASSERT_TRUE(WaitForSettledChart());
     }
-    // Picks an entry from the drop-down list, as the operator does (the setup menu goes back to its title).
-    static void Choose(QComboBox* combo, int entry)
-    {
-        combo->showPopup();
-        QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        const QRect place = list->visualRect(combo->model()->index(entry, 0));
-        ASSERT_FALSE(place.isEmpty());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-        QCoreApplication::processEvents();
-    }
     static bool WaitForListing()
     {
         return testsupport::WaitUntil([] {

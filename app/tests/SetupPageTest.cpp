@@ -78,17 +78,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
     }
-    // Picks an entry from the combo's drop-down list, as the operator does.
-    static void Choose(QComboBox* combo, int entry)
-    {
-        combo->showPopup();
-        QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        const QRect place = list->visualRect(combo->model()->index(entry, 0));
-        ASSERT_FALSE(place.isEmpty());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-        QCoreApplication::processEvents();
-    }
     // A click on the check box of a chart-set line.
     static void ClickCheck(QListWidget* list, int row)
     {

@@ -26,6 +26,7 @@
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -157,6 +158,18 @@ protected:
         Form1->RefreshChartScreen(false);
         Form1->MapPanel->repaint();
         return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // Picks an entry from the combo's drop-down list with the mouse, as the operator does (menus that go back
+    // to their title do not step by keys).
+    static void Choose(QComboBox* combo, int entry)
+    {
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QRect place = list->visualRect(combo->model()->index(entry, 0));
+        ASSERT_FALSE(place.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        QCoreApplication::processEvents();
     }
     // Steps a list to an entry with the keyboard, as the operator chooses it.
     static void ChooseByKeys(QComboBox* list, int index)
