@@ -17,6 +17,7 @@
 #include "mainwindow/RadarSource.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/BlinkTick.h"
 #include "routes/RouteMonitoringState.h"
 #include "targets/TargetTable.h"
@@ -180,7 +181,9 @@ TEST_F(ToolWindowCommandsTest, RightClickOnThePresentationButtonPutsEverythingAw
     std::vector<QWidget*> windows;
     for (const char* name : {"ArpaDlg", "MarCalc", "NavtexDlg", "TrackDlg", "SymbDlg", "WeatherDlg2",
                              "SupplementaryDlg", "AisListDlg", "BrgList"}) {
-        windows.push_back(StandIn(name));
+        // The program's own window where it makes one: the command hides the first window of the name.
+        QWidget* own = FindToolWindow(name);
+        windows.push_back(own ? own : StandIn(name));
         windows.back()->show();
     }
     for (const char* name :
