@@ -330,6 +330,8 @@ TEST_F(MainWindowLayoutTest, TheOverviewKeepsItsOldPictureCentredUntilItsViewDra
 {
     StartUp();
     ASSERT_TRUE(QTest::qWaitFor(Settled, 20000)) << State();
+    // The first colour scheme has landed: a later one would change the face under the held picture.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PaletteChangePending && !UiPaletteRefreshPending; }, 30000));
     TForm1& f = *Form1;
     QWidget* mini = f.MiniPanel;
     // The second's tick places the autopilot panel on the message area as it now stands; the overview fits.
