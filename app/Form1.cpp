@@ -140,6 +140,11 @@ TForm1::TForm1()
     CreateChartLibrary();
     CreateChartLoading();
     CreateWeatherDisplay();
+    CreateRadarOverlay();
+    CreateManualUpdates();
+    CreateWeatherAlarms();
+    CreateVoyageReplay();
+    CreateReports();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

@@ -1196,6 +1196,31 @@ public:
     void EndWeatherDisplay();
     class TWeatherDlg2* WeatherWindow = nullptr; // the weather window, "WeatherDlg2"
 
+    // --- Radar overlay (targets/, platform/radar/): simulated radar source, overlay manager and threads, picture, sliders, correction dialog.
+    void CreateRadarOverlay();
+    void LoadRadarOverlayInitials();
+    void RadarOverlaySecondTick();
+
+    // --- Manual chart updates (chartlibrary/): update manager, window, marking, undo, CM-93 update dialog.
+    void CreateManualUpdates();
+    void LoadManualUpdatesInitials();
+    void ManualUpdatesSecondTick();
+
+    // --- Weather alarms and download set-up (weather/): alarm conditions and term editor, download request pages.
+    void CreateWeatherAlarms();
+    void LoadWeatherAlarmsInitials();
+    void WeatherAlarmsSecondTick();
+
+    // --- Voyage replay and logs (voyage/): replay playback, ENC usage log, voyage logs, route list text, AIS register, VDR chart information.
+    void CreateVoyageReplay();
+    void LoadVoyageReplayInitials();
+    void VoyageReplaySecondTick();
+
+    // --- Reports (voyage/, tools/): report generators, route and charts reports, the report window, PDF.
+    void CreateReports();
+    void LoadReportsInitials();
+    void ReportsSecondTick();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

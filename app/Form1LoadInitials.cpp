@@ -124,6 +124,11 @@ void TForm1::ApplySettingsToControls()
     LoadChartLibraryInitials();
     LoadChartLoadingInitials();
     LoadWeatherDisplayInitials();
+    LoadRadarOverlayInitials();
+    LoadManualUpdatesInitials();
+    LoadWeatherAlarmsInitials();
+    LoadVoyageReplayInitials();
+    LoadReportsInitials();
     ArrangeForScreenSize();
 }
 

@@ -119,6 +119,11 @@ void TForm1::iTimers1Timer3(QObject*)
     ChartLibrarySecondTick();
     ChartLoadingSecondTick();
     WeatherDisplaySecondTick();
+    RadarOverlaySecondTick();
+    ManualUpdatesSecondTick();
+    WeatherAlarmsSecondTick();
+    VoyageReplaySecondTick();
+    ReportsSecondTick();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
 }
