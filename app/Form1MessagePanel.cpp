@@ -2,6 +2,7 @@
 // chart, with up to two buttons and an optional countdown.
 #include "app/Form1.h"
 #include "app/MessagePanel.h"
+#include "chartloader/ChartUpdateOffer.h"
 #include "platform/win/Cp1252.h"
 #include "senc/DravnSyncManager.h"
 #include "settings/TranslatedMessage.h"
@@ -157,6 +158,8 @@ void TForm1::PanelMessageButton1Click(QObject*)
     case kMessageChartUpdates:
         if (DravnSync)
             DravnSync->RequestUpdateDialog(5);
+        else
+            chartupdates::LoadOfferedCharts();
         break;
     default:
         break;

@@ -439,6 +439,11 @@ void TFormCC::BtnCCRemoveDatasetClick()
     if (ShowMessageBox(nullptr, text, QStringLiteral("Skarvon"), MB_YESNO) != IDYES)
         return;
     const std::string database = DatabaseName();
+    // The loader deletes the cell on its worker thread and brings this window back after.
+    if (CIMainWin) {
+        CIMainWin->DeleteCell(database, cell.substr(0, cell.find('\0')));
+        return;
+    }
     // The views let go of the database while its file changes, and take it up again after.
     if (Form1 && !Form1->UnloadChartDatabase(database))
         return;

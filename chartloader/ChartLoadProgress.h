@@ -127,6 +127,20 @@ public:
     std::string DatabaseFolder;
 };
 
+// Deletes one cell from a chart database, asked for by the chart library; ends on the chart library.
+class DeleteDBCellThread : public ChartLoadThread {
+public:
+    static void Start(const std::string& logFileName, TCIMainWin* window, const std::string& cellName,
+                      const std::string& databaseName);
+    void Execute() override;
+
+    std::string DatabaseName;
+    std::string CellName;
+
+private:
+    void ShowCellDeleted();
+};
+
 // A result code of the chart engine as the loader's logs write it ("%#08x").
 std::string Hex(long value);
 

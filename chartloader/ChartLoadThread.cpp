@@ -364,8 +364,10 @@ void ChartLoadThread::ShowFinished(const char* finished)
     }
     w.LabelProcessing->setText("Finished");
     w.ProgressBarLoad->setValue(w.ProgressBarLoad->maximum());
-    w.LabelETA->setText(QString::fromLatin1(finished).arg(
-        QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat)));
+    const QString line = QString::fromLatin1(finished);
+    w.LabelETA->setText(line.contains(QLatin1String("%1"))
+                            ? line.arg(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat))
+                            : line);
     w.FlushLog();
     w.UnlockDatabase();
 }

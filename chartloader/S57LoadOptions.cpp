@@ -2,6 +2,7 @@
 // choice goes at once into the exchange-set manager, where the loading thread reads it.
 #include "chartloader/TCIMainWin.h"
 
+#include "app/MainIniValues.h"
 #include "exchangeset/S63Manager.h"
 
 #include <QCheckBox>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
+#include <QKeyEvent>
 
 void TCIMainWin::ConnectS57Options()
 {
@@ -29,6 +32,35 @@ void TCIMainWin::ConnectS57Options()
             [this](QListWidgetItem* item) { CheckListBoxS57CellsClickCheck(item); });
     connect(CheckBoxS57SelDB, &QCheckBox::clicked, this, [this] { CheckBoxS57SelDBClick(); });
     connect(ComboBoxS57SelDB, &QComboBox::currentTextChanged, this, [this] { ComboBoxS57SelDBChange(); });
+    // Either monitoring box switches the 1-click update monitor at once; the settings file keeps it.
+    for (QCheckBox* box : {cbUpdateMonitorDisable, cbUpdateMonitorDisable2})
+        connect(box, &QCheckBox::clicked, this, [box] {
+            UpdateMonitorDisabled = box->isChecked();
+            DisableChartUpdateMonitor = UpdateMonitorDisabled;
+        });
+    // The window sees every key before its controls do (Ctrl+S on any page).
+    qApp->installEventFilter(this);
+}
+
+bool TCIMainWin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_S && (key->modifiers() & Qt::ControlModifier)) {
+            FormKeyDown();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCIMainWin::FormKeyDown()
+{
+    CheckBoxFullVerify->show();
+    CheckBoxFullVerify2->show();
+    // The monitoring box shares its place on the S-63 page.
+    cbUpdateMonitorDisable->hide();
 }
 
 void TCIMainWin::CheckBoxS57LoadAllClick()

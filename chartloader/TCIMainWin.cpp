@@ -3,9 +3,14 @@
 #include "chartloader/TCIMainWin.h"
 
 #include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/MessagePanel.h"
 #include "app/Splash.h"
 #include "chartengine/MapManager.h"
+#include "chartlibrary/FormCC.h"
 #include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartUpdateMonitor.h"
+#include "chartloader/TFormReadme.h"
 #include "common/SystemUtils.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S57Importer.h"
@@ -213,7 +218,39 @@ void TCIMainWin::BuildControls()
     MemoLog = Make<QPlainTextEdit>(TabLogs, "MemoLog", nullptr, {165, 0, 840, 360});
     MemoLog->setReadOnly(true);
     MemoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ListBoxCerts = Make<QListWidget>(TabCertificates, "ListBoxCerts", nullptr, {0, 0, 300, 360});
+    MemoLog->hide();
+    connect(ListBoxLogDates, &QListWidget::itemClicked, this, [this] { ListBoxLogDatesClick(); });
+    for (QPushButton* readme : {ButtonReadme, ButtonReadme2, ButtonOstrelReadme})
+        connect(readme, &QPushButton::clicked, this, [this] { ButtonReadmeClick(); });
+    FormReadme = new TFormReadme(this);
+    LabelCertList = Make<QLabel>(TabCertificates, "LabelCertList", "Installed Certificates", {0, 0, 300, 22});
+    ListBoxCerts = Make<QListWidget>(TabCertificates, "ListBoxCerts", nullptr, {0, 24, 300, 250});
+    ButtonCertTrust = Make<QPushButton>(TabCertificates, "ButtonCertTrust", "Trust Selected", {0, 280, 148, 32});
+    ButtonCertDel = Make<QPushButton>(TabCertificates, "ButtonCertDel", "Delete Selected", {152, 280, 148, 32});
+    ButtonCertAdd = Make<QPushButton>(TabCertificates, "ButtonCertAdd", "Load Certificate", {0, 316, 300, 32});
+    ButtonCertTrust->setEnabled(false);
+    ButtonCertDel->setEnabled(false);
+    LabelCertNone = Make<QLabel>(TabCertificates, "LabelCertNone", "Select an installed certificate to inspect",
+                                 {305, 0, 700, 360});
+    LabelCertNone->setAlignment(Qt::AlignCenter);
+    PanelCertR = Make<QWidget>(TabCertificates, "PanelCertR", nullptr, {305, 0, 700, 360});
+    PanelCertR->setAutoFillBackground(true);
+    LabelCertContents = Make<QLabel>(PanelCertR, "LabelCertContents", "Certificate Contents", {0, 0, 500, 22});
+    LabelCertMatch = Make<QLabel>(PanelCertR, "LabelCertMatch", "MATCHES", {560, 0, 140, 22});
+    MemoCertCRT = Make<QPlainTextEdit>(PanelCertR, "MemoCertCRT", nullptr, {0, 24, 348, 300});
+    MemoCertTXT = Make<QPlainTextEdit>(PanelCertR, "MemoCertTXT", nullptr, {352, 24, 348, 300});
+    for (QPlainTextEdit* memo : {MemoCertCRT, MemoCertTXT}) {
+        memo->setReadOnly(true);
+        memo->setFont(QFont(QStringLiteral("Courier New")));
+    }
+    LabelCertHelp = Make<QLabel>(PanelCertR, "LabelCertHelp", nullptr, {0, 330, 700, 22});
+    for (QLabel* caption : {LabelCertList, LabelCertContents})
+        caption->setIndent(8);
+    PanelCertR->hide();
+    connect(ListBoxCerts, &QListWidget::itemClicked, this, [this] { ListBoxCertsClick(); });
+    connect(ButtonCertTrust, &QPushButton::clicked, this, [this] { ButtonCertTrustClick(); });
+    connect(ButtonCertDel, &QPushButton::clicked, this, [this] { ButtonCertDelClick(); });
+    connect(ButtonCertAdd, &QPushButton::clicked, this, [this] { ButtonCertAddClick(); });
 
     TabProcessing = Page(PageControlMain, "TabProcessing");
     LabelProcessing = Make<QLabel>(TabProcessing, "LabelProcessing", "", {8, 8, 800, 28});
@@ -272,6 +309,8 @@ void TCIMainWin::BuildControls()
             TabLoadChartsShow();
         else if (PageControlMainSub->currentWidget() == TabLogs)
             TabLogsShow();
+        else if (PageControlMainSub->currentWidget() == TabCertificates)
+            TabCertificatesShow();
     });
 
     TimerProgress = new QTimer(this);
@@ -293,6 +332,11 @@ TCIMainWin::~TCIMainWin()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
+    // Monitors still reading use the exchange-set manager's keys.
+    while (RunningUpdateMonitors > 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
     if (g_s57Importer) {
         g_s57Importer->Disconnect();
         delete g_s57Importer;
@@ -302,6 +346,8 @@ TCIMainWin::~TCIMainWin()
     g_s63Manager = nullptr;
     delete g_s63ProgressData;
     g_s63ProgressData = nullptr;
+    if (noticeHeld_)
+        NoticeLock.unlock();
     if (CIMainWin == this)
         CIMainWin = nullptr;
 }
@@ -380,8 +426,12 @@ void TCIMainWin::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The chart tool windows would show a database the loader is about to write.
-    if (Form1)
+    if (Form1) {
         Form1->HideChartWindows(false);
+        // The offer of chart updates is answered by being here.
+        if (Form1->MessagePanelKind == kMessageChartUpdates)
+            Form1->HideMessagePanel();
+    }
     if (!noticeHeld_) {
         NoticeLock.lock();
         noticeHeld_ = true;
@@ -475,11 +525,6 @@ void TCIMainWin::TabProcessingShow()
     SetSizeAndDock(1015, 399);
 }
 
-void TCIMainWin::TabLogsShow()
-{
-    FixedHeight = 0;
-    ApplySizeLimits();
-}
 
 // ---- processing page ----
 
@@ -623,6 +668,8 @@ void TCIMainWin::ButtonLoadChartsS63Click()
             return;
     }
     LockDatabase("(S63-" + m.dataServerCode + ")");
+    // The update monitor watches the folder charts were last loaded from.
+    LatestChartLoadPath = SourceFolder;
     ChartLoadThread::Start(SessionLogPath, this);
 }
 
@@ -648,6 +695,21 @@ void TCIMainWin::ButtonFinalizeClick()
     FinalizeDBThread::Start(SessionLogPath, this, InterruptedDatabaseFolder, InterruptedDatabase);
 }
 
+void TCIMainWin::DeleteCell(const std::string& database, const std::string& cell)
+{
+    if (database.empty() || cell.empty() || LoadInProgress)
+        return;
+    try {
+        if (FormCC && FormCC->isVisible())
+            FormCC->hide();
+        if (!isVisible())
+            show();
+        LockDatabase(database);
+        DeleteDBCellThread::Start(SessionLogPath, this, cell, database);
+    } catch (...) {
+    }
+}
+
 void TCIMainWin::ButtonProcessingStopClick()
 {
     if (LoadInProgress) {
@@ -656,13 +718,19 @@ void TCIMainWin::ButtonProcessingStopClick()
             g_s57Importer->Cancel();
         return;
     }
+    PageControlMain->setCurrentWidget(TabMain);
     if (CloseWhenFinished) {
         CloseWhenFinished = false;
         hide();
-        return;
     }
-    PageControlMain->setCurrentWidget(TabMain);
-    DirListCDChange();
+    if (!NextSourceFolder.empty() && ButtonProcessingStop->text() != QLatin1String("Aborted")) {
+        const std::string next = NextSourceFolder;
+        NextSourceFolder.clear();
+        OneClickLoad(next, {});
+    } else if (isVisible()) {
+        DirListCDChange();
+    }
+    IncludeAioPending = false;
 }
 
 void TCIMainWin::ButtonMessageOkClick()

@@ -27,6 +27,7 @@ class QStackedWidget;
 class QTabWidget;
 class QTimer;
 class QTreeView;
+class TFormReadme;
 
 class TCIMainWin : public QWidget {
 public:
@@ -57,8 +58,21 @@ public:
     void LockDatabase(const std::string& name);
     // "Finalize now": finalises the database whose last loading session was interrupted.
     void ButtonFinalizeClick();
+    // Update notices of the chart update monitor and 1-click loading of what it found.
+    struct UpdateNotice {
+        std::string folder, secondFolder, text, database;
+    };
+    void StartUpdateMonitor(const std::string& folder, const std::string& secondFolder);
+    // A notice waits; a visible loader drops it (the operator is there already).
+    bool HasUpdateNotice();
+    UpdateNotice TakeUpdateNotice();
+    void OneClickLoad(const std::string& folder, const std::string& secondFolder);
+    // Deletes one cell of a database on the worker thread, from the chart library, which comes back after.
+    void DeleteCell(const std::string& database, const std::string& cell);
 
     // S-57 load options: which cells, into which database.
+    // Ctrl+S: shows the full-verification boxes in place of the monitoring switch.
+    void FormKeyDown();
     void CheckBoxS57LoadAllClick();
     void ButtonS57SelAllClick();
     void ButtonS57SelNoneClick();
@@ -81,6 +95,21 @@ public:
     void TabLoadChartsShow();
     void TabProcessingShow();
     void TabLogsShow();
+    // Shows the session log of the day chosen on the "View Logs" page.
+    void ListBoxLogDatesClick();
+    // The README.TXT of the source shown, in the readme window.
+    void ButtonReadmeClick();
+
+    // Certificates page: the certificates of the store, their keys beside the stored key texts.
+    void TabCertificatesShow();
+    void ListCertificates();
+    void ShowCertificate();
+    void ListBoxCertsClick();
+    void ButtonCertTrustClick();
+    void ButtonCertDelClick();
+    void ButtonCertAddClick();
+    // The key of the chosen row; null without a usable row.
+    const S63_PublicKey* SelectedCertificate() const;
 
     // Progress page.
     void TimerProgressTimer();
@@ -159,6 +188,18 @@ public:
     QListWidget* ListBoxLogDates = nullptr;
     QPlainTextEdit* MemoLog = nullptr;
     QListWidget* ListBoxCerts = nullptr;
+    QLabel* LabelCertList = nullptr;
+    QPushButton* ButtonCertTrust = nullptr;
+    QPushButton* ButtonCertDel = nullptr;
+    QPushButton* ButtonCertAdd = nullptr;
+    QLabel* LabelCertNone = nullptr;
+    QWidget* PanelCertR = nullptr;
+    QLabel* LabelCertContents = nullptr;
+    QLabel* LabelCertMatch = nullptr;
+    QPlainTextEdit* MemoCertCRT = nullptr;
+    QPlainTextEdit* MemoCertTXT = nullptr;
+    QLabel* LabelCertHelp = nullptr;
+    TFormReadme* FormReadme = nullptr;
     // Processing.
     QWidget* TabProcessing = nullptr;
     QLabel* LabelProcessing = nullptr;
@@ -214,6 +255,7 @@ public:
     std::function<bool(const std::string& text)> askYesNo;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -82,6 +82,10 @@ public:
     // S-58 sequence check of a new cell file against the present state (either may be null).
     static int CheckUpdateSequence(const S57_VerifyData* present, const S57_VerifyData* incoming);
 
+    // Removes cells (eight-character names) from a chart database: their objects, stored files, import log
+    // and registered updates. 0 also when the database or its store is missing; -2, -3.
+    int DeleteCells(const std::string& database, const std::vector<std::string>& cells);
+
     // The first installed database whose last import was never finalised (its updating marker names it).
     // 0 also when none was found; -1 when no database is installed; -3.
     static int CheckUnfinalizedDatabases(bool& found, std::string& name, std::string& folder);

@@ -6,6 +6,7 @@
 #include "app/ManagerEvents.h"
 #include "app/MessagePanel.h"
 #include "chartengine/MapManager.h"
+#include "chartloader/ChartUpdateOffer.h"
 #include "chartloader/TCIMainWin.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "platform/win/ProgramFolder.h"
@@ -252,6 +253,8 @@ void DravnSyncManager::OpenRequestedDialog()
             CIMainWin->show();
         if (RequestedDialog == 3)
             SetToolWindowVisible("FormCC", true);
+        if (RequestedDialog == 5)
+            chartupdates::LoadOfferedCharts();
     } catch (...) {
     }
     RequestedDialog = 0;

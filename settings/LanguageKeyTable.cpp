@@ -673,6 +673,13 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"CIMainWin", "25", "CIMainWin", "ButtonResetDb", P::Caption},
     {"CIMainWin", "26", "CIMainWin", "ButtonReturn", P::Caption},
     {"CIMainWin", "27", "CIMainWin", "TabCertificates", P::Caption},
+    {"CIMainWin", "28", "CIMainWin", "LabelCertList", P::Caption},
+    {"CIMainWin", "29", "CIMainWin", "ButtonCertTrust", P::Caption},
+    {"CIMainWin", "30", "CIMainWin", "ButtonCertDel", P::Caption},
+    {"CIMainWin", "31", "CIMainWin", "ButtonCertAdd", P::Caption},
+    {"CIMainWin", "32", "CIMainWin", "LabelCertNone", P::Caption},
+    {"CIMainWin", "33", "CIMainWin", "LabelCertContents", P::Caption},
+    {"CIMainWin", "34", "CIMainWin", "LabelCertMatch", P::Caption},
     // [Manage450Win]
     {"Manage450Win", "1", "Manage450Win", "", P::WindowCaption},
     {"Manage450Win", "2", "Manage450Win", "TabSheetTools", P::Caption},
@@ -1114,6 +1121,9 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"FormCCErrorReport", "4", "FormCCErrorReport", "BtnCCErrorContinue", P::Caption},
     {"FormCCErrorReport", "5", "FormCCErrorReport", "BtnCCErrorSkip", P::Caption},
     {"FormCCErrorReport", "6", "FormCCErrorReport", "BtnCCErrorStop", P::Caption},
+    // [FormReadme] the README.TXT of a chart source.
+    {"FormReadme", "1", "FormReadme", "", P::WindowCaption},
+    {"FormReadme", "2", "FormReadme", "ButtonClose", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1379,6 +1389,14 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"FormCC", "CheckCCBPlanRange", nullptr},
     // The import's error text.
     {"FormCCErrorReport", "MemoCCError", nullptr},
+    // The loader's session logs by day and the readme text: data, not words of the program.
+    {"CIMainWin", "ListBoxLogDates", nullptr},
+    {"CIMainWin", "MemoLog", nullptr},
+    {"CIMainWin", "ListBoxCerts", nullptr},
+    {"CIMainWin", "MemoCertCRT", nullptr},
+    {"CIMainWin", "MemoCertTXT", nullptr},
+    {"CIMainWin", "LabelCertHelp", nullptr},
+    {"FormReadme", "MemoReadme", nullptr},
 };
 
 } // namespace

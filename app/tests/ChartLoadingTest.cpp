@@ -3,9 +3,18 @@
 // and the chart then shows the new cell.
 #include "StartupFixture.h"
 #include "chartengine/MapManager.h"
+#include "chartlibrary/FormCC.h"
+#include "chartlibrary/FormCCErrorReport.h"
 #include "chartloader/ChartLoadProgress.h"
+#include "chartloader/ChartUpdateMonitor.h"
+#include "chartloader/ChartUpdateOffer.h"
+#include "chartloader/tests/S63TestSet.h"
 #include "chartloader/TCIMainWin.h"
 #include "exchangeset/S63Manager.h"
+#include "mainwindow/SetupMenus.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "app/MainIniValues.h"
+#include "app/MessagePanel.h"
 #include "platform/geodesy/cmgbase.h"
 
 #include <QAbstractItemView>
@@ -16,13 +25,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -46,6 +58,8 @@ protected:
     }
     void TearDown() override
     {
+        delete FormCC;
+        delete FormCCErrorReport;
         delete CIMainWin;
         StartupFixture::TearDown();
     }
@@ -111,6 +125,29 @@ protected:
         });
     }
 
+    // Answers the next message box with Yes and keeps its text.
+    static void AnswerYes(QString& text)
+    {
+        QTimer::singleShot(0, [&text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+    }
+    // Ticks a database in the chart-set list, so that the chart shows it.
+    static void ShowOnChart(const char* database)
+    {
+        ASSERT_TRUE(WaitForChartSetList());
+        const auto rows = Form1->cklDataSet->findItems(QString::fromLatin1(database), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        rows.first()->setCheckState(Qt::Checked);
+        ASSERT_TRUE(g_MapManager->IsDatabaseLoaded(database));
+        ASSERT_TRUE(WaitForChartSetList());
+        ASSERT_TRUE(WaitForSettledChart());
+    }
+
     std::string loose;
 };
 
@@ -138,26 +175,14 @@ TEST_F(ChartLoadingTest, LoadIntoADatabaseInUseReleasesItAndTheChartShowsTheNewC
 
     // The operator shows it on the chart.
     CIMainWin->hide();
-    ASSERT_TRUE(WaitForChartSetList());
-    const auto rows = f.cklDataSet->findItems(QString::fromLatin1(kHarbour), Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1);
-    rows.first()->setCheckState(Qt::Checked);
-    ASSERT_TRUE(g_MapManager->IsDatabaseLoaded(kHarbour));
-    ASSERT_TRUE(WaitForChartSetList());
-    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_NO_FATAL_FAILURE(ShowOnChart(kHarbour));
     EXPECT_EQ(CellsOf(kHarbour), std::vector<std::string>{"XX4DEMO1"});
 
     // The second cell into the database in use: asked first, released for the load, taken back after it.
     ASSERT_NO_FATAL_FAILURE(OpenLoader());
     ASSERT_NO_FATAL_FAILURE(PickCellAndHarbour("XX5DEMO1.000"));
     QString question;
-    QTimer::singleShot(0, [&question] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        question = box->text();
-        box->button(QMessageBox::Yes)->click();
-    });
+    AnswerYes(question);
     CIMainWin->ButtonLoadChartsS57->click();
     EXPECT_EQ(question.toStdString(), "WARNING: The chart database (S57 Harbour) will be unavailable while "
                                       "loading.\nAre you sure you want to load charts now?");
@@ -177,4 +202,165 @@ TEST_F(ChartLoadingTest, LoadIntoADatabaseInUseReleasesItAndTheChartShowsTheNewC
     // The new cell is the larger scale one: the chart now shows it there in place of the first.
     EXPECT_EQ(CellsOf(kHarbour), std::vector<std::string>{"XX5DEMO1"});
     f.MapPanel->grab().save(QDir(testsupport::TestOutputDir()).filePath("chart_loading_new_cell.png"));
+}
+
+TEST_F(ChartLoadingTest, TheChartLibraryHasTheLoaderDeleteACellOnItsThreadAndTheChartNoLongerShowsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceShip(kLon, kLat));
+    CIMainWin = new TCIMainWin();
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    new TFormCC();
+    TForm1& f = *Form1;
+    f.ToolDlg->setCurrentWidget(f.TabSetup);
+    ASSERT_TRUE(WaitForSettledChart());
+
+    // Both cells into one database, shown on the chart: the larger scale one is drawn at the place.
+    ASSERT_NO_FATAL_FAILURE(OpenLoader());
+    ASSERT_NO_FATAL_FAILURE(PickCellAndHarbour("XX4DEMO1.000"));
+    CIMainWin->CheckListBoxS57Cells->findItems(QStringLiteral("XX5DEMO1.000"), Qt::MatchExactly)
+        .first()
+        ->setCheckState(Qt::Checked);
+    CIMainWin->ButtonLoadChartsS57->click();
+    ASSERT_NO_FATAL_FAILURE(WaitForLoad());
+    QTest::mouseClick(CIMainWin->ButtonProcessingStop, Qt::LeftButton);
+    CIMainWin->hide();
+    ASSERT_NO_FATAL_FAILURE(ShowOnChart(kHarbour));
+    EXPECT_EQ(CellsOf(kHarbour), std::vector<std::string>{"XX5DEMO1"});
+
+    // The chart library of that database, the larger scale cell chosen and removed.
+    ASSERT_NO_FATAL_FAILURE(Choose(f.cmbSetup, kSetupChartLibrary));
+    ASSERT_TRUE(FormCC->isVisible());
+    const auto waitForListing = [] {
+        return testsupport::WaitUntil([] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return !FormCC->Loading() && FormCC->VirtualTreeDatasets->isEnabled();
+        });
+    };
+    ASSERT_TRUE(waitForListing());
+    const int entry = FormCC->ComboCCDatabase->findText(QString::fromLatin1(kHarbour));
+    ASSERT_GE(entry, 0);
+    ASSERT_NO_FATAL_FAILURE(Choose(FormCC->ComboCCDatabase, entry));
+    ASSERT_TRUE(waitForListing());
+    QTreeWidget* tree = FormCC->VirtualTreeDatasets;
+    const auto found = tree->findItems(QStringLiteral("XX5DEMO1"), Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    tree->scrollToItem(found.front());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.front()).center());
+    ASSERT_TRUE(FormCC->BtnCCRemoveDataset->isEnabled());
+    QString question;
+    AnswerYes(question);
+    QTest::mouseClick(FormCC->BtnCCRemoveDataset, Qt::LeftButton);
+    EXPECT_EQ(question.toStdString(),
+              "WARNING: This will remove the cell XX5DEMO1 and all associated updates! Do you want to do this?");
+
+    // The loader takes over with its processing page and releases the database while it deletes.
+    EXPECT_FALSE(FormCC->isVisible());
+    EXPECT_TRUE(CIMainWin->isVisible());
+    EXPECT_EQ(CIMainWin->PageControlMain->currentWidget(), CIMainWin->TabProcessing);
+    EXPECT_EQ(f.ClosedChartDatabase, kHarbour);
+    ASSERT_NO_FATAL_FAILURE(WaitForLoad());
+    EXPECT_EQ(CIMainWin->LabelETA->text(), QStringLiteral("Cell deleted"));
+    const std::string memo = CIMainWin->MemoProcessing->toPlainText().toStdString();
+    EXPECT_NE(memo.find("Deleting chart cell XX5DEMO1 from database (S57 Harbour)"), std::string::npos) << memo;
+    EXPECT_NE(memo.find("Cell deleted successfully"), std::string::npos) << memo;
+    CIMainWin->grab().save(QDir(testsupport::TestOutputDir()).filePath("chart_loading_cell_deleted.png"));
+
+    // Back on the chart library, the database taken back; the cell is gone from the database and the chart.
+    EXPECT_FALSE(CIMainWin->isVisible());
+    EXPECT_TRUE(FormCC->isVisible());
+    EXPECT_TRUE(f.ClosedChartDatabase.empty());
+    EXPECT_TRUE(g_MapManager->IsDatabaseLoaded(kHarbour));
+    std::map<std::string, S57_VerifyData> contents;
+    ASSERT_EQ(g_s63Manager->ReadDatabaseContents(kHarbour, contents, nullptr), 0);
+    EXPECT_EQ(contents.count("XX5DEMO1"), 0u);
+    EXPECT_EQ(contents.count("XX4DEMO1"), 1u);
+    const std::string log = [] {
+        std::ifstream in(CIMainWin->SessionLogPath, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    EXPECT_NE(log.find("Cell deleted successfully\n\n\n\n"), std::string::npos);
+    FormCC->hide();
+    ASSERT_TRUE(WaitForChartSetList());
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_EQ(CellsOf(kHarbour), std::vector<std::string>{"XX4DEMO1"});
+}
+
+TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoadsThem)
+{
+    // A fictional S-63 service: its scheme administrator trusted here, permits for this system.
+    const auto sa = s63test::MakeKey();
+    const auto server = s63test::MakeKey();
+    constexpr std::array<std::uint8_t, 5> key{0xC1, 0xCB, 0x51, 0x8E, 0x9C}, other{0x42, 0x15, 0x71, 0xCC, 0x66};
+    s63set::PrepareSystem(home.path().toStdString(), sa.get());
+    s63set::WritePermits(ce::DatabaseRegistry::DatabasesRoot().toStdString(), {"XX4DEMO1", "XX5DEMO1"}, key,
+                         other);
+    const std::string demo = CORVI_DEMO_CHARTS_DIR;
+    const s63set::Cell first{"XX4DEMO1", demo + "/XX4DEMO1/XX4DEMO1.000"};
+    const s63set::Cell second{"XX5DEMO1", demo + "/XX5DEMO1/XX5DEMO1.000"};
+    const std::string stick = home.file("stick").toStdString();
+    s63set::WriteSet(stick, "BASE", {first}, key, server.get(), sa.get());
+
+    ASSERT_NO_FATAL_FAILURE(PlaceShip(kLon, kLat));
+    CIMainWin = new TCIMainWin();
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    TForm1& f = *Form1;
+    f.ToolDlg->setCurrentWidget(f.TabSetup);
+    ASSERT_TRUE(WaitForSettledChart());
+
+    // The operator loads the set; the folder is remembered as the one charts came from.
+    ASSERT_NO_FATAL_FAILURE(OpenLoader());
+    CIMainWin->SelectFolder(QDir(QString::fromStdString(stick)).absolutePath());
+    ASSERT_EQ(CIMainWin->PageControlChartRight->currentWidget(), CIMainWin->TabChartS63)
+        << CIMainWin->LabelNoSource->text().toStdString();
+    CIMainWin->ButtonLoadChartsS63->click();
+    ASSERT_NO_FATAL_FAILURE(WaitForLoad());
+    EXPECT_EQ(LatestChartLoadPath, QDir(QString::fromStdString(stick)).absolutePath().toStdString());
+    QTest::mouseClick(CIMainWin->ButtonProcessingStop, Qt::LeftButton);
+    CIMainWin->hide();
+
+    // Runs the hourly monitor from the main window's second tick, then the ten-second look for a notice.
+    const auto monitor = [&f] {
+        chartupdates::MonitorSeconds = 1;
+        f.ChartLoadingSecondTick();
+        EXPECT_TRUE(testsupport::WaitUntil([] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return RunningUpdateMonitors == 0;
+        }));
+        QCoreApplication::processEvents();
+        chartupdates::NoticeSeconds = 1;
+        f.ChartLoadingSecondTick();
+    };
+    // Nothing newer than installed: no offer.
+    monitor();
+    EXPECT_FALSE(f.IsMessagePanelVisible());
+
+    // The next issue on the stick brings a new cell.
+    fs::remove_all(stick);
+    s63set::WriteSet(stick, "BASE", {first, second}, key, server.get(), sa.get());
+    monitor();
+    ASSERT_TRUE(f.IsMessagePanelVisible());
+    EXPECT_EQ(f.MessagePanelKind, kMessageChartUpdates);
+    EXPECT_EQ(f.PanelMessageLine1->text(), QStringLiteral("1 new cells found for (S63-GB)."));
+    EXPECT_EQ(f.PanelMessageLine2->text(), QStringLiteral("Load charts to (S63-GB) now?"));
+    EXPECT_EQ(f.PanelMessageButton1->text(), QStringLiteral("Load Charts"));
+    EXPECT_EQ(f.PanelMessageButton2->text(), QStringLiteral("Later"));
+    f.grab().save(QDir(testsupport::TestOutputDir()).filePath("chart_update_offer.png"));
+
+    // One click: the loader opens on the folder and loads it without asking, and closes when done.
+    QTest::mouseClick(f.PanelMessageButton1, Qt::LeftButton);
+    EXPECT_FALSE(f.IsMessagePanelVisible());
+    EXPECT_TRUE(CIMainWin->isVisible());
+    ASSERT_NO_FATAL_FAILURE(WaitForLoad());
+    EXPECT_EQ(CIMainWin->ButtonProcessingStop->text(), QStringLiteral("Close"));
+    CIMainWin->grab().save(QDir(testsupport::TestOutputDir()).filePath("chart_update_one_click_loaded.png"));
+    std::map<std::string, S57_VerifyData> contents;
+    ASSERT_EQ(g_s63Manager->ReadDatabaseContents("(S63-GB)", contents, nullptr), 0);
+    EXPECT_EQ(contents.count("XX4DEMO1"), 1u);
+    EXPECT_EQ(contents.count("XX5DEMO1"), 1u);
+    QTest::mouseClick(CIMainWin->ButtonProcessingStop, Qt::LeftButton);
+    EXPECT_FALSE(CIMainWin->isVisible());
+
+    // Everything installed now: the next run finds nothing to offer.
+    monitor();
+    EXPECT_FALSE(f.IsMessagePanelVisible());
 }

@@ -7,11 +7,13 @@
 #include "exchangeset/tests/ExchangeSetFiles.h"
 #include "exchangeset/tests/S63TestKeys.h"
 #include "platform/chartengine/import/S63CellCipher.h"
+#include "platform/win/Registry.h"
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 namespace s63set {
 
@@ -155,6 +157,42 @@ inline void WriteSet(const std::string& folder, const std::string& kind, const s
         items.emplace_back(cell.name + "\\" + signatureFile, "ASC", CRC32ToText(sigCrc));
     }
     estest::WriteCatalogue(root + "/CATALOG.031", items);
+}
+
+// This system as the S-63 tests set it up in the program folder `home`: the scheme administrator's
+// certificate `sa` loaded and trusted, the hardware identity and the simple verifier registered.
+inline void PrepareSystem(const std::string& home, DSA* sa)
+{
+    namespace fs = std::filesystem;
+    const std::string cert = home + "/S63SYS/CERT";
+    fs::create_directories(cert);
+    s63test::WriteDsaCertificate(cert + "/IHO.CRT", sa, sa);
+    std::uint32_t crc = 0;
+    FileCRC32(crc, cert + "/IHO.CRT");
+    s63test::WriteFile(cert + "/IHO.LOADED", CRC32ToText(crc) + "\r\n");
+    s63test::WriteFile(cert + "/IHO.TRUSTED", CRC32ToText(crc) + "\r\n");
+    const std::string stub = home + "/S573Ver.exe";
+    s63test::WriteFile(stub, "stub");
+    // Beside what the program folder's registry holds already.
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\C-Map\\CM93v3", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    for (const auto& [name, value] : {std::pair<const char*, std::string>{"Verifier", stub}, {"HW_ID", kHardwareId}})
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(key);
+}
+
+// PERMIT.TXT in the chart databases' folder `root` with the permits of the test system for `cells`.
+inline void WritePermits(const std::string& root, const std::vector<std::string>& cells,
+                         const std::array<std::uint8_t, 5>& key, const std::array<std::uint8_t, 5>& other)
+{
+    std::filesystem::create_directories(root);
+    std::string text = ":DATE 20261207 12:00\r\n:VERSION 2\r\n:ENC\r\n";
+    for (const std::string& cell : cells)
+        text += Permit(cell, kHardwareId, key, other) + ",0,1,GB,\r\n";
+    s63test::WriteFile(root + "/PERMIT.TXT", text);
 }
 
 } // namespace s63set

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <fstream>
 
 #include <QDir>
 
@@ -128,4 +129,52 @@ TEST_F(Contents, OutdatedList)
                                                        "(S63-A);;1;0;1;2;\r\n");
     EXPECT_EQ(manager.LoadOutdatedList(), -65);
     EXPECT_EQ(manager.Init(), -65);
+}
+
+TEST_F(Contents, DeletingACellTakesItsObjectsFilesLogAndRegisteredUpdatesOnly)
+{
+    const std::string db = dir.filePath("db").toStdString();
+    const auto write = [](const std::string& path) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << "x";
+    };
+    for (const char* file : {"XX4DEMO1.LLL", "XX4DEMO1X.LLL", "Updates/Registered/XX4DEMO1.001",
+                             "Updates/Registered/XX4DEMO1.002", "Updates/Registered/XX4DEMO12.001",
+                             "Updates/Registered/XX5DEMO1.001", "cells/XX4DEMO1/picture.tif"})
+        write(db + "/" + file);
+
+    // A longer name stands for its first eight characters; a name that would leave the folder is ignored.
+    EXPECT_EQ(manager.DeleteCells("(S63-TEST)", {"XX4DEMO1.000", "../db", ""}), 0);
+    std::map<std::string, S57_VerifyData> map;
+    ASSERT_EQ(manager.ReadDatabaseContents("(S63-TEST)", map, nullptr), 0);
+    EXPECT_EQ(map.count("XX4DEMO1"), 0u);
+    EXPECT_EQ(map.count("XX5DEMO1"), 1u);
+    for (const char* gone : {"XX4DEMO1.LLL", "Updates/Registered/XX4DEMO1.001", "Updates/Registered/XX4DEMO1.002",
+                             "cells/XX4DEMO1/picture.tif"})
+        EXPECT_FALSE(fs::exists(db + "/" + gone)) << gone;
+    for (const char* kept : {"XX4DEMO1X.LLL", "Updates/Registered/XX4DEMO12.001", "Updates/Registered/XX5DEMO1.001",
+                             "chart.sqlite"})
+        EXPECT_TRUE(fs::exists(db + "/" + kept)) << kept;
+}
+
+TEST_F(Contents, DeletingCellsWithoutNamesOrStoreDoesNothing)
+{
+    struct Case {
+        std::string database;
+        std::vector<std::string> cells;
+        int result;
+    };
+    const std::string bare = dir.filePath("bare").toStdString();
+    fs::create_directories(bare);
+    std::ofstream(bare + "/XX4DEMO1.LLL") << "x";
+    ASSERT_TRUE(ce::DatabaseRegistry::Install("(S57 Bare)", QString::fromStdString(bare), 1));
+    for (const Case& c : std::vector<Case>{{"", {"XX4DEMO1"}, -2},
+                                           {"(S63-TEST)", {}, -2},
+                                           {"(S57 Nowhere)", {"XX4DEMO1"}, 0},
+                                           {"(S57 Bare)", {"XX4DEMO1"}, 0}})
+        EXPECT_EQ(manager.DeleteCells(c.database, c.cells), c.result) << c.database;
+    EXPECT_TRUE(fs::exists(bare + "/XX4DEMO1.LLL"));
+    std::map<std::string, S57_VerifyData> map;
+    ASSERT_EQ(manager.ReadDatabaseContents("(S63-TEST)", map, nullptr), 0);
+    EXPECT_EQ(map.size(), 2u);
 }

@@ -1,0 +1,40 @@
+// The chart update monitor: a short-lived worker that looks at the folders charts were last loaded from and
+// leaves the Chart Loader a notice when they hold cells newer than those installed.
+#pragma once
+
+#include "exchangeset/S63Records.h"
+
+#include <atomic>
+#include <map>
+#include <string>
+
+class TCIMainWin;
+
+class ChartUpdateMonitorThread {
+public:
+    ChartUpdateMonitorThread(std::string folder, std::string secondFolder);
+
+    // Runs a monitor on a detached thread of its own; its notice reaches `window` on the GUI thread.
+    static void Start(TCIMainWin* window, const std::string& folder, const std::string& secondFolder);
+    // The checks, on the calling thread.
+    void Execute();
+    // An S-63 exchange set (or a stick) in NoticeFolder against the installed contents of its database.
+    void CheckS63();
+
+    std::string NoticeFolder, NoticeSecondFolder, NoticeText, NoticeDatabase;
+};
+
+// The notice text for counts of new and updated entries: "%d new, %d updated cells", "%d new cells",
+// "%d updated cells", or empty.
+std::string UpdateNoticeText(int newCells, int updatedCells);
+
+// Counts the cell files of a medium that are new or newer than the installed cells (a cancellation of an
+// uninstalled cell takes that cell's entries out again).
+void CountNewCells(const std::map<std::string, S63_Cell>& cells,
+                   const std::map<std::string, S57_VerifyData>& installed, int& newCells, int& updatedCells);
+
+// A path naming an existing folder.
+bool IsExistingFolder(const std::string& path);
+
+// Monitors whose thread has not ended yet.
+extern std::atomic<int> RunningUpdateMonitors;

@@ -1,0 +1,18 @@
+// The main window's side of chart update notices: the monitor about hourly, the offer on the message panel
+// and its "Load Charts".
+#pragma once
+
+class TForm1;
+
+namespace chartupdates {
+
+// Seconds until the next monitor run and until the next look for a notice; counted down each second.
+extern int MonitorSeconds;
+extern int NoticeSeconds;
+
+// One second of the main window: starts the monitor when due and offers a waiting notice.
+void SecondTick(TForm1& form);
+// "Load Charts" of the offer: 1-click loading of the folders it was made for.
+void LoadOfferedCharts();
+
+} // namespace chartupdates
