@@ -14,6 +14,31 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+namespace {
+
+// Keys pressed anywhere in the loader window reach the window's own handler first.
+class LoaderKeyPreview : public QObject {
+public:
+    explicit LoaderKeyPreview(TCIMainWin* window) : QObject(window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != window_)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_S || !(key->modifiers() & Qt::ControlModifier))
+            return false;
+        window_->FormKeyDown();
+        return true;
+    }
+
+private:
+    TCIMainWin* window_;
+};
+
+} // namespace
+
 void TCIMainWin::ConnectS57Options()
 {
     // The combo box lies over the blanks of the edit, so that the choice reads as the name it gives.
@@ -39,21 +64,9 @@ void TCIMainWin::ConnectS57Options()
             DisableChartUpdateMonitor = UpdateMonitorDisabled;
         });
     // The window sees every key before its controls do (Ctrl+S on any page).
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(new LoaderKeyPreview(this));
 }
 
-bool TCIMainWin::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_S && (key->modifiers() & Qt::ControlModifier)) {
-            FormKeyDown();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 void TCIMainWin::FormKeyDown()
 {

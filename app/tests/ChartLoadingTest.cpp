@@ -2,6 +2,8 @@
 // database named on its page; a database the chart shows is released for the load and taken back after it,
 // and the chart then shows the new cell.
 #include "StartupFixture.h"
+#include "app/MainIniValues.h"
+#include "app/MessagePanel.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/FormCC.h"
 #include "chartlibrary/FormCCErrorReport.h"
@@ -13,8 +15,6 @@
 #include "exchangeset/S63Manager.h"
 #include "mainwindow/SetupMenus.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
-#include "app/MainIniValues.h"
-#include "app/MessagePanel.h"
 #include "platform/geodesy/cmgbase.h"
 
 #include <QAbstractItemView>
@@ -248,15 +248,18 @@ TEST_F(ChartLoadingTest, TheChartLibraryHasTheLoaderDeleteACellOnItsThreadAndThe
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.front()).center());
     ASSERT_TRUE(FormCC->BtnCCRemoveDataset->isEnabled());
     QString question;
-    AnswerYes(question);
+    SetMessageBoxHandler([&question](const QString& text, const QString&, unsigned) {
+        question = text;
+        return IDYES;
+    });
     QTest::mouseClick(FormCC->BtnCCRemoveDataset, Qt::LeftButton);
     EXPECT_EQ(question.toStdString(),
               "WARNING: This will remove the cell XX5DEMO1 and all associated updates! Do you want to do this?");
 
-    // The loader takes over with its processing page and releases the database while it deletes.
+    // The loader takes over and releases the database while its thread deletes.
     EXPECT_FALSE(FormCC->isVisible());
     EXPECT_TRUE(CIMainWin->isVisible());
-    EXPECT_EQ(CIMainWin->PageControlMain->currentWidget(), CIMainWin->TabProcessing);
+    EXPECT_EQ(CIMainWin->LockedDatabase, kHarbour);
     EXPECT_EQ(f.ClosedChartDatabase, kHarbour);
     ASSERT_NO_FATAL_FAILURE(WaitForLoad());
     EXPECT_EQ(CIMainWin->LabelETA->text(), QStringLiteral("Cell deleted"));
