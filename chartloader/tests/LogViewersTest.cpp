@@ -1,7 +1,10 @@
-// The loader's "View Logs" page, its readme window, the Ctrl+S verification boxes and 1-click loading's
-// choice of folders.
+// The loader's "View Logs" page, its readme window, the Ctrl+S verification boxes, 1-click loading's
+// choice of folders and the switch of the update monitor.
 #include "chartloader/TCIMainWin.h"
 #include "chartloader/TFormReadme.h"
+
+#include "app/MainIniValues.h"
+#include "chartloader/ChartUpdateMonitor.h"
 
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Manager.h"
@@ -145,4 +148,32 @@ TEST_F(LoaderViewers, OneClickTakesTheSecondFolderOnlyWhenItIsAnotherExistingOne
     window->NextSourceFolder = b;
     window->OneClickLoad(missing, "");
     EXPECT_EQ(window->NextSourceFolder, b);
+}
+
+TEST_F(LoaderViewers, MonitoringSwitchAndAVisibleLoaderKeepTheMonitorAndItsNoticeAway)
+{
+    const std::string folder = home.file(QStringLiteral("charts")).toStdString();
+    fs::create_directories(folder);
+    // The loader in front of the operator: no monitor, and a waiting notice is dropped.
+    window->NoticeText = "2 new cells";
+    EXPECT_FALSE(window->HasUpdateNotice());
+    EXPECT_TRUE(window->NoticeText.empty());
+    window->StartUpdateMonitor(folder, "");
+    EXPECT_EQ(RunningUpdateMonitors, 0);
+
+    // Hidden, with the switch ticked: still no monitor, and the settings file is told.
+    window->cbUpdateMonitorDisable->click();
+    EXPECT_TRUE(UpdateMonitorDisabled);
+    EXPECT_TRUE(DisableChartUpdateMonitor);
+    window->hide();
+    window->StartUpdateMonitor(folder, "");
+    EXPECT_EQ(RunningUpdateMonitors, 0);
+    // A notice published before still reaches the main window.
+    window->NoticeText = "2 new cells";
+    EXPECT_TRUE(window->HasUpdateNotice());
+    EXPECT_EQ(window->TakeUpdateNotice().text, "2 new cells");
+    EXPECT_FALSE(window->HasUpdateNotice());
+    window->cbUpdateMonitorDisable->click();
+    EXPECT_FALSE(UpdateMonitorDisabled);
+    EXPECT_FALSE(DisableChartUpdateMonitor);
 }
