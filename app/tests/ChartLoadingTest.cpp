@@ -125,6 +125,18 @@ protected:
         });
     }
 
+    // The program started with the ship inside both demo cells, on its "Setup" page, with the Chart Loader
+    // and, when asked for, the chart library.
+    void StartAtTheShip(bool library)
+    {
+        ASSERT_NO_FATAL_FAILURE(PlaceShip(kLon, kLat));
+        CIMainWin = new TCIMainWin();
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        if (library)
+            new TFormCC();
+        Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
+        ASSERT_TRUE(WaitForSettledChart());
+    }
     // Answers the next message box with Yes and keeps its text.
     static void AnswerYes(QString& text)
     {
@@ -155,12 +167,8 @@ protected:
 
 TEST_F(ChartLoadingTest, LoadIntoADatabaseInUseReleasesItAndTheChartShowsTheNewCell)
 {
-    ASSERT_NO_FATAL_FAILURE(PlaceShip(kLon, kLat));
-    CIMainWin = new TCIMainWin();
-    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_NO_FATAL_FAILURE(StartAtTheShip(false));
     TForm1& f = *Form1;
-    f.ToolDlg->setCurrentWidget(f.TabSetup);
-    ASSERT_TRUE(WaitForSettledChart());
     // The running program hands the loader its own release and re-attachment of databases.
     EXPECT_TRUE(CIMainWin->releaseChartDatabase);
     EXPECT_TRUE(CIMainWin->reattachChartDatabase);
@@ -206,13 +214,8 @@ TEST_F(ChartLoadingTest, LoadIntoADatabaseInUseReleasesItAndTheChartShowsTheNewC
 
 TEST_F(ChartLoadingTest, TheChartLibraryHasTheLoaderDeleteACellOnItsThreadAndTheChartNoLongerShowsIt)
 {
-    ASSERT_NO_FATAL_FAILURE(PlaceShip(kLon, kLat));
-    CIMainWin = new TCIMainWin();
-    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-    new TFormCC();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheShip(true));
     TForm1& f = *Form1;
-    f.ToolDlg->setCurrentWidget(f.TabSetup);
-    ASSERT_TRUE(WaitForSettledChart());
 
     // Both cells into one database, shown on the chart: the larger scale one is drawn at the place.
     ASSERT_NO_FATAL_FAILURE(OpenLoader());
@@ -303,12 +306,8 @@ TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoad
     const std::string stick = home.file("stick").toStdString();
     s63set::WriteSet(stick, "BASE", {first}, key, server.get(), sa.get());
 
-    ASSERT_NO_FATAL_FAILURE(PlaceShip(kLon, kLat));
-    CIMainWin = new TCIMainWin();
-    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_NO_FATAL_FAILURE(StartAtTheShip(false));
     TForm1& f = *Form1;
-    f.ToolDlg->setCurrentWidget(f.TabSetup);
-    ASSERT_TRUE(WaitForSettledChart());
 
     // The operator loads the set; the folder is remembered as the one charts came from.
     ASSERT_NO_FATAL_FAILURE(OpenLoader());
