@@ -191,6 +191,7 @@ void TWeatherDlg2::BuildRight()
     for (QWidget* page : {TabSheetLegend, TabSheetUnits, TabSheetData})
         PageControlClient->addWidget(page);
     BuildTimeline();
+    BuildGraphPicture();
     connect(btnLoad, &QPushButton::clicked, this, [this] { LoadClicked(); });
     connect(WDLsgrFiles, &QTableWidget::itemSelectionChanged, this, [this] {
         const QFileInfo info(SelectedFile());

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateTime;
 class QDateEdit;
 class QSpinBox;
 class QTimeEdit;
@@ -115,6 +116,8 @@ public:
     void CMWGraphMouseAction(double time);
     void SetGraphDays(int days);
     void UpdateGraphTime();
+    // Saves the graph as a JPEG picture (asks where); nothing unless the timeline page is open.
+    void SaveGraphImage();
 
     std::vector<TWRoutePoint> Route1Points, Route2Points;
     bool TimelineShown = false;
@@ -146,6 +149,7 @@ private:
     void btnViewModeClick();
     void ShowEasyView();
     void BuildTimeline();
+    void BuildGraphPicture();
     void BuildRouteTimePanel();
     void LeaveTimeline();
     void BuildGraphRows();
@@ -175,6 +179,9 @@ private:
     QString loadingFile_;
     std::atomic<int> loadPercent_ = 0;
 };
+
+// The proposed name of a weather graph picture taken at a moment.
+QString WeatherGraphFileName(const QDateTime& at);
 
 // The weather folder: where forecast and cyclone files are kept.
 QString WeatherFolder();
