@@ -205,6 +205,9 @@ void TWeatherDlg2::BuildRight()
 
 void TWeatherDlg2::PlaceAtBottom(int width, int height)
 {
+    // The right part shows only beyond the compact size; its pages' minimum sizes would widen it.
+    PageControlClient->setVisible(width > kCompactWidth);
+    layout()->activate();
     resize(width, height);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(x(), screen->geometry().height() - height);

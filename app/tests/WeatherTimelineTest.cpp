@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QSlider>
@@ -255,7 +256,7 @@ TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndT
 
     // Depart at the forecast's first time (computer clock): the route is sampled every 15 minutes.
     const QDateTime first = QDateTime::fromMSecsSinceEpoch(
-        static_cast<qint64>(std::llround((start - 25569.0) * 86400000.0)), QTimeZone::UTC);
+        static_cast<qint64>(std::llround((start - 25569.0) * 86400000.0)), QTimeZone::utc());
     window->dtpRoute1Time->setTime(first.time());
     window->dtpRoute1Date->setDate(first.date());
     EXPECT_NEAR(WpDlg->departure1, start + SetupParameters.time_zone / 144.0, 1e-6);
@@ -302,7 +303,9 @@ TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndT
 
     // The graph's own cursor writes the curves' values into the grid.
     const QPoint middle(window->CMWGraph->width() / 2, window->CMWGraph->height() / 2);
-    QTest::mouseMove(window->CMWGraph, middle);
+    QMouseEvent move(QEvent::MouseMove, QPointF(middle), window->CMWGraph->mapToGlobal(QPointF(middle)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->CMWGraph, &move);
     const double t = window->CMWGraph->TimeAtX(middle.x());
     ASSERT_LT(t, kNoValueAbove);
     const QString value = window->sgParams->item(RowOf("Pressure"), 2)->text();

@@ -4,6 +4,7 @@
 
 #include "StartupFixture.h"
 #include "app/MainIniValues.h"
+#include "mainwindow/ScaleControls.h"
 #include "senc/SdkVersions.h"
 #include "weather/WeatherDlg2.h"
 #include "weather/WeatherManager2.h"
