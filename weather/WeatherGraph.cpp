@@ -164,13 +164,19 @@ void WeatherGraph::paintEvent(QPaintEvent*)
             }
         if (lo > hi)
             continue;
-        if (hi - lo < 1e-9) {
+        const bool flat = hi - lo < 1e-9;
+        const QString range = flat ? QString::number(lo, 'f', 1)
+                                   : QStringLiteral("%1..%2").arg(lo, 0, 'f', 1).arg(hi, 0, 'f', 1);
+        if (flat) {
             lo -= 1;
             hi += 1;
         }
         const auto yOf = [&](double v) { return area.bottom() - 6 - (v - lo) / (hi - lo) * (area.height() - 12); };
         QPainterPath path;
         bool drawing = false;
+        const QColor colour = SeriesColour(s.type, s.metric);
+        p.setPen(QPen(colour, 2));
+        p.setBrush(colour);
         for (const s_TimeSeriesPoint& pt : s.points) {
             if (pt.value >= kNoValueAbove) {
                 drawing = false;
@@ -179,13 +185,12 @@ void WeatherGraph::paintEvent(QPaintEvent*)
             const QPointF at(xOf(pt.time), yOf(pt.value));
             drawing ? path.lineTo(at) : path.moveTo(at);
             drawing = true;
+            if (s.points.size() == 1)
+                p.drawEllipse(at, 3.0, 3.0); // a forecast of one moment
         }
-        const QColor colour = SeriesColour(s.type, s.metric);
-        p.setPen(QPen(colour, 2));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
-        p.drawText(QPointF(area.left() + 4, legendY),
-                   QStringLiteral("%1 %2..%3 %4").arg(s.name).arg(lo, 0, 'f', 1).arg(hi, 0, 'f', 1).arg(s.unit));
+        p.drawText(QPointF(area.left() + 4, legendY), QStringLiteral("%1 %2 %3").arg(s.name, range, s.unit));
         legendY += 14;
     }
     if (marker_ < kNoValueAbove) {

@@ -220,6 +220,7 @@ void TWeatherDlg2::BuildGraphRows()
         if (!k)
             continue;
         TWGraphParam r;
+        r.value1 = r.value2 = r.value3 = NO_VALUE; // "-" until a position is asked
         r.name = k->name;
         r.attrCount = k->count;
         TWAttribute* attrs[3] = {&r.attr1, &r.attr2, &r.attr3};
@@ -260,8 +261,8 @@ void TWeatherDlg2::FillParamGrid()
         sgParams->setItem(0, 2, new QTableWidgetItem);
         return;
     }
-    sgParams->setColumnWidth(0, 97);
-    sgParams->setColumnWidth(1, 30);
+    sgParams->setColumnWidth(0, 110);
+    sgParams->setColumnWidth(1, 24);
     sgParams->setColumnWidth(2, 100);
     sgParams->setRowCount(static_cast<int>(GraphRows.size()));
     for (int r = 0; r < sgParams->rowCount(); ++r) {

@@ -144,7 +144,7 @@ TEST_F(WeatherTimelineTest, CustomViewSetsTheFormsOneByOneAndUnitsReachTheChartV
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     EXPECT_FALSE(window->btnViewMode->isEnabled()) << "nothing loaded yet";
     ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.grb2")));
-    QTest::mouseClick(window->sbtData, Qt::LeftButton); // back to the compact window
+    EXPECT_FALSE(window->sbtData->isChecked()) << "the load brings back the compact window";
     ASSERT_TRUE(window->btnViewMode->isEnabled());
     EXPECT_EQ(window->PageControlVisibility->currentWidget(), window->TabSheetVisEasy);
     EXPECT_EQ(window->btnViewMode->text(), QStringLiteral("Custom"));
@@ -231,7 +231,6 @@ TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndT
     StoreAndLoadRoute1({{58.90, 10.60}, {57.80, 10.80}, {57.40, 7.50}, {57.90, 5.00}});
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.two.grb2")));
-    QTest::mouseClick(window->sbtData, Qt::LeftButton);
     ASSERT_TRUE(window->sbtTimeline->isEnabled());
     double start = 0, end = 0;
     WeatherManager->GetTimeRange(&start, &end);
@@ -327,7 +326,6 @@ TEST_F(WeatherTimelineTest, ParameterGridFollowsTheChartCursor)
     ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb2"))));
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.grb2")));
-    QTest::mouseClick(window->sbtData, Qt::LeftButton);
     QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
     ASSERT_TRUE(window->TimelineShown);
     // No route: the graph stays at the chart centre.
