@@ -58,6 +58,8 @@ void TForm1::LoadWeatherDisplayInitials()
 
 void TForm1::WeatherDisplaySecondTick()
 {
+    if (WeatherWindow)
+        WeatherWindow->FollowRoutes();
     // The file list follows files dropped into the weather folder while its page is open.
     if (WeatherWindow && WeatherWindow->isVisible() && WeatherWindow->PageControlClient->currentWidget() ==
                                                            WeatherWindow->TabSheetData &&

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -116,6 +117,8 @@ public:
     void CMWGraphMouseAction(double time);
     void SetGraphDays(int days);
     void UpdateGraphTime();
+    // The one-second look at the two routes: a changed route renews the route points and graph.
+    void FollowRoutes();
     // Saves the graph as a JPEG picture (asks where); nothing unless the timeline page is open.
     void SaveGraphImage();
 
@@ -173,6 +176,7 @@ private:
     bool SettingTimeControl = false;
     bool UpdatingViewControls = false;
     bool SettingRouteTimes = false;
+    std::array<std::array<std::int64_t, 3>, 2> routesSeen_{};
     int cursorLon_ = 0, cursorLat_ = 0;
     bool cursorKnown_ = false;
     std::thread loadThread_;

@@ -10,15 +10,19 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QComboBox>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTimeEdit>
 
+#include <array>
 #include <cmath>
 
 namespace {
 
 const QDate kDateOrigin(1899, 12, 30);
 constexpr double kMaxRouteDays = 10.0;
+constexpr double kLastDay = 2958465.0; // 31 December 9999
 
 // The ship's clock offset in days.
 double ClockOffset()
@@ -101,6 +105,9 @@ void TWeatherDlg2::SetRouteDepartureTimes(bool recomputeRoutes)
     bool recompute = false;
     SettingRouteTimes = true;
     const auto show = [&](double& departure, QDateEdit* date, QTimeEdit* clock, QLabel* label, double& picker) {
+        // A departure no calendar holds counts as not set.
+        if (!std::isfinite(departure) || departure < 2.0 || departure > kLastDay)
+            departure = 1.0;
         if (departure != 1.0) {
             const double v = departure - ClockOffset();
             day = std::floor(v);
@@ -185,4 +192,26 @@ void TWeatherDlg2::PrepareRoutePoints()
         Route1Points.clear();
     if (WpDlg->SampleRouteByTime(&Route2Points, 2, from, to) <= 0)
         Route2Points.clear();
+}
+
+void TWeatherDlg2::FollowRoutes()
+{
+    // Routes drawn, picked or deleted since the last look: new departures, points and route graph.
+    const auto shape = [](const R_typ& r) {
+        return std::array<std::int64_t, 3>{r.id, r.count, r.mode};
+    };
+    const std::array<std::array<std::int64_t, 3>, 2> now = {shape(PrimaryRoute), shape(SecondaryRoute)};
+    if (now == routesSeen_)
+        return;
+    routesSeen_ = now;
+    if (!TimelineShown)
+        return;
+    SetRouteDepartureTimes(false);
+    PrepareRoutePoints();
+    if (GraphType >= 3 || !Route1Points.empty() || !Route2Points.empty()) {
+        const QSignalBlocker quiet(cmbGraphType);
+        if (GraphType < 3)
+            cmbGraphType->setCurrentIndex(Route1Points.empty() ? 4 : 3);
+        cmbGraphTypeChange();
+    }
 }

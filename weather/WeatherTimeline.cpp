@@ -322,7 +322,7 @@ void TWeatherDlg2::SetGraphDays(int days)
 {
     if (!WeatherManager || !WeatherManager->IsDataLoaded())
         return;
-    days = days <= 0 ? 1 : std::min(days, 10);
+    days = days == 0 ? 1 : days < 0 || days > 10 ? 10 : days;
     CMWGraph->SetDays(days, LabelStep(days, sbtFullGraph->isChecked()));
 }
 

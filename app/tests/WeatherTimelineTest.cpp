@@ -311,6 +311,19 @@ TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndT
     EXPECT_EQ(value, QStringLiteral("%1 hPa").arg(window->CMWGraph->ValueAt(1, 5, t), 0, 'f', 1));
     EXPECT_FALSE(window->GridValuesFromChart);
 
+    // Turning the time picker over midnight turns the date with it.
+    const struct {
+        int from, to, days;
+    } turns[] = {{23, 0, 1}, {0, 23, -1}, {19, 0, 1}, {18, 0, 0}, {4, 23, -1}, {3, 22, -1}, {12, 13, 0}};
+    for (const auto& turn : turns) {
+        window->dtpRoute1Time->setTime(QTime(turn.from, 0));
+        const QDate before = window->dtpRoute1Date->date();
+        window->dtpRoute1Time->setTime(QTime(turn.to, 0));
+        EXPECT_EQ(before.daysTo(window->dtpRoute1Date->date()), turn.days) << turn.from << " to " << turn.to;
+        EXPECT_NEAR(WpDlg->departure1,
+                    QDate(1899, 12, 30).daysTo(window->dtpRoute1Date->date()) + turn.to / 24.0, 1e-9);
+    }
+
     // Closing the page leaves the planned departures and the compact window.
     QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
     EXPECT_FALSE(window->TimelineShown);
@@ -357,6 +370,16 @@ TEST_F(WeatherTimelineTest, ParameterGridFollowsTheChartCursor)
     // "Route 1" without a route goes back to the place shown before.
     window->cmbGraphType->setCurrentIndex(3);
     EXPECT_EQ(window->cmbGraphType->currentIndex(), 2);
+    EXPECT_EQ(window->GraphType, 2);
+    // A route made meanwhile gets its departure at the next one-second step; outside the forecast's time it
+    // has no points, so the graph stays where it is.
+    Form1->iTimers1Timer3(nullptr);
+    StoreAndLoadRoute1({{58.90, 10.60}, {57.80, 10.80}});
+    EXPECT_EQ(WpDlg->departure1, 1.0);
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_NE(WpDlg->departure1, 1.0);
+    EXPECT_TRUE(window->dtpRoute1Date->isVisible());
+    EXPECT_TRUE(window->Route1Points.empty());
     EXPECT_EQ(window->GraphType, 2);
     Shot(window, "weather_timeline_cursor.png");
 
