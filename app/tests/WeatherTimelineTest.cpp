@@ -8,6 +8,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/SaveDialog.h"
 #include "routes/RouteComputation.h"
+#include "sensors/OwnShipSensorState.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
@@ -341,9 +342,18 @@ TEST_F(WeatherTimelineTest, ParameterGridFollowsTheChartCursor)
     ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.grb2")));
     QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
     ASSERT_TRUE(window->TimelineShown);
-    // No route: the graph stays at the chart centre.
+    // No route: the graph stays at the chart centre; "Vessel Pos" moves it to the own ship.
     EXPECT_EQ(window->GraphType, 0);
-    EXPECT_NE(window->CMWGraph->Find(1, 5), nullptr);
+    const auto graphPressure = [this] {
+        const WeatherGraph::Series* s = window->CMWGraph->Find(1, 5);
+        return s && !s->points.empty() ? QStringLiteral("%1 hPa").arg(s->points.front().value, 0, 'f', 1) : QString();
+    };
+    std::int32_t centreLat = 0, centreLon = 0;
+    ASSERT_EQ(g_map->ScreenToGeo(Form1->MapBox->width() / 2, Form1->MapBox->height() / 2, &centreLat, &centreLon), S_OK);
+    EXPECT_EQ(graphPressure(), Readout(1, nrm2deg(centreLat), nrm2deg(centreLon)));
+    window->cmbGraphType->setCurrentIndex(1);
+    ASSERT_NE(OwnShipState.latitude, 0.0);
+    EXPECT_EQ(graphPressure(), Readout(1, OwnShipState.latitude, OwnShipState.longitude));
 
     window->cmbCursorInfo->setCurrentIndex(3); // "All"
     const QPoint at(Form1->MapBox->width() / 3, Form1->MapBox->height() / 2);
