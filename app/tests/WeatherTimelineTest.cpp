@@ -351,9 +351,13 @@ TEST_F(WeatherTimelineTest, ParameterGridFollowsTheChartCursor)
     std::int32_t centreLat = 0, centreLon = 0;
     ASSERT_EQ(g_map->ScreenToGeo(Form1->MapBox->width() / 2, Form1->MapBox->height() / 2, &centreLat, &centreLon), S_OK);
     EXPECT_EQ(graphPressure(), Readout(1, nrm2deg(centreLat), nrm2deg(centreLon)));
+    const OwnShipSensorState savedShip = OwnShipState;
+    OwnShipState.latitude = 62.4; // off western Norway, as the position sensor gives it
+    OwnShipState.longitude = 3.1;
     window->cmbGraphType->setCurrentIndex(1);
-    ASSERT_NE(OwnShipState.latitude, 0.0);
-    EXPECT_EQ(graphPressure(), Readout(1, OwnShipState.latitude, OwnShipState.longitude));
+    EXPECT_EQ(graphPressure(), Readout(1, 62.4, 3.1));
+    EXPECT_NE(graphPressure(), Readout(1, nrm2deg(centreLat), nrm2deg(centreLon)));
+    OwnShipState = savedShip;
 
     window->cmbCursorInfo->setCurrentIndex(3); // "All"
     const QPoint at(Form1->MapBox->width() / 3, Form1->MapBox->height() / 2);
