@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QStandardPaths>
 #include <QTimeEdit>
 #include <QTimeZone>
@@ -311,6 +313,14 @@ TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndT
     const QString value = window->sgParams->item(RowOf("Pressure"), 2)->text();
     EXPECT_EQ(value, QStringLiteral("%1 hPa").arg(window->CMWGraph->ValueAt(1, 5, t), 0, 'f', 1));
     EXPECT_FALSE(window->GridValuesFromChart);
+
+    // The days shown, and the full graph taking the whole window.
+    window->WGudDays->setValue(7);
+    EXPECT_EQ(window->CMWGraph->Days(), 7);
+    QTest::mouseClick(window->sbtFullGraph, Qt::LeftButton);
+    EXPECT_FALSE(window->PageControlLeft->isVisible());
+    QTest::mouseClick(window->sbtFullGraph, Qt::LeftButton);
+    EXPECT_TRUE(window->PageControlLeft->isVisible());
 
     // Turning the time picker over midnight turns the date with it.
     const struct {
