@@ -1124,6 +1124,28 @@ constexpr LanguageKey kLanguageKeys[] = {
     // [FormReadme] the README.TXT of a chart source.
     {"FormReadme", "1", "FormReadme", "", P::WindowCaption},
     {"FormReadme", "2", "FormReadme", "ButtonClose", P::Caption},
+    // [WeatherDlg] the weather window's custom view, timeline page and route departures.
+    {"WeatherDlg", "10c", "WeatherDlg2", "btnViewMode", P::Caption},
+    {"WeatherDlg", "11", "WeatherDlg2", "lblCustomArea", P::Caption},
+    {"WeatherDlg", "12", "WeatherDlg2", "lblCustomLines1", P::Caption},
+    {"WeatherDlg", "13", "WeatherDlg2", "lblCustomLines2", P::Caption},
+    {"WeatherDlg", "14", "WeatherDlg2", "lblCustomValues", P::Caption},
+    {"WeatherDlg", "15", "WeatherDlg2", "lblCustomArrows", P::Caption},
+    {"WeatherDlg", "16", "WeatherDlg2", "chbCustomWind", P::Caption},
+    {"WeatherDlg", "17", "WeatherDlg2", "chbCustomTotalWaves", P::Caption},
+    {"WeatherDlg", "18", "WeatherDlg2", "chbCustomSwell", P::Caption},
+    {"WeatherDlg", "19", "WeatherDlg2", "chbCustomAlarms", P::Caption},
+    {"WeatherDlg", "20", "WeatherDlg2", "chbCustomCyclones", P::Caption},
+    {"WeatherDlg", "21", "WeatherDlg2", "sbtTimeline", P::Caption},
+    {"WeatherDlg", "22a", "WeatherDlg2", "cmbGraphType", P::Item, 0},
+    {"WeatherDlg", "22b", "WeatherDlg2", "cmbGraphType", P::Item, 1},
+    {"WeatherDlg", "22c", "WeatherDlg2", "cmbGraphType", P::Item, 2},
+    {"WeatherDlg", "22d", "WeatherDlg2", "cmbGraphType", P::Item, 3},
+    {"WeatherDlg", "22e", "WeatherDlg2", "cmbGraphType", P::Item, 4},
+    {"WeatherDlg", "23", "WeatherDlg2", "lblGraphDays", P::Caption},
+    {"WeatherDlg", "24", "WeatherDlg2", "sbtFullGraph", P::Caption},
+    {"WeatherDlg", "25", "WeatherDlg2", "lblRoute1Time", P::Caption},
+    {"WeatherDlg", "26", "WeatherDlg2", "lblRoute2Time", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1178,6 +1200,9 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"AisListDlg", "2", -1, "AIS Target List (targets tracked at %s)"},
     // The chart library's question before it removes a cell.
     {"FormCC", "m1", -1, "WARNING: This will remove the cell %s and all associated updates! Do you want to do this?"},
+    // The weather window's view-mode button and route departure label.
+    {"WeatherDlg", "10e", -1, "Easy"},
+    {"WeatherDlg", "27", -1, "Depart Rt.2"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1397,6 +1422,18 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"CIMainWin", "MemoCertTXT", nullptr},
     {"CIMainWin", "LabelCertHelp", nullptr},
     {"FormReadme", "MemoReadme", nullptr},
+    // The weather window's lists of loaded parameters, departure pickers, graph days, grid and graph.
+    {"WeatherDlg2", "cmbCustomArea", nullptr},
+    {"WeatherDlg2", "cmbCustomLines1", nullptr},
+    {"WeatherDlg2", "cmbCustomLines2", nullptr},
+    {"WeatherDlg2", "cmbCustomValues", nullptr},
+    {"WeatherDlg2", "dtpRoute1Date", nullptr},
+    {"WeatherDlg2", "dtpRoute1Time", nullptr},
+    {"WeatherDlg2", "dtpRoute2Date", nullptr},
+    {"WeatherDlg2", "dtpRoute2Time", nullptr},
+    {"WeatherDlg2", "WGudDays", nullptr},
+    {"WeatherDlg2", "sgParams", nullptr},
+    {"WeatherDlg2", "CMWGraph", nullptr},
 };
 
 } // namespace

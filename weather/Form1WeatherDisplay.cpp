@@ -1,9 +1,14 @@
 // Weather display: the weather manager, the weather window and the weather under the chart cursor.
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
 #include "mainwindow/ScaleControls.h"
 #include "weather/WeatherDlg2.h"
+#include "platform/geodesy/GeoTypes.h"
+#include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
 #include "weather/WeatherManager2.h"
 
 #include <QDir>
@@ -24,6 +29,20 @@ void TForm1::CreateWeatherDisplay()
                 b->setChecked(false);
             }
     };
+    WeatherWindow->mapCentre = [this](GeoPoint* at) {
+        std::int32_t lat = 0, lon = 0;
+        if (!g_map || !MapBox || FAILED(g_map->ScreenToGeo(MapBox->width() / 2, MapBox->height() / 2, &lat, &lon)))
+            return false;
+        *at = {lon, lat};
+        return true;
+    };
+    WeatherWindow->ownShipPosition = [](GeoPoint* at) {
+        if (OwnShipState.latitude == 0.0 && OwnShipState.longitude == 0.0)
+            return false;
+        *at = {deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)};
+        return true;
+    };
+    WeatherWindow->chartRedraw = [] { ChartRedrawRequest = true; };
     CursorServiceHooks.weatherAtCursor = [this](int lon, int lat) {
         if (WeatherWindow && WeatherManager && WeatherManager->IsOverlayVisible())
             WeatherWindow->CursorAt(lon, lat);
@@ -39,6 +58,8 @@ void TForm1::LoadWeatherDisplayInitials()
 
 void TForm1::WeatherDisplaySecondTick()
 {
+    if (WeatherWindow)
+        WeatherWindow->FollowRoutes();
     // The file list follows files dropped into the weather folder while its page is open.
     if (WeatherWindow && WeatherWindow->isVisible() && WeatherWindow->PageControlClient->currentWidget() ==
                                                            WeatherWindow->TabSheetData &&

@@ -1,5 +1,6 @@
 #include "weather/WeatherDlg2.h"
 
+#include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/ProgramFolder.h"
 #include "weather/WeatherManager2.h"
@@ -89,9 +90,14 @@ void TWeatherDlg2::BuildLeft()
     time->addWidget(tbTime, 1);
     time->addWidget(lblTime);
     main->addWidget(PanelTimeControl);
+    PageControlVisibility = Named(new QStackedWidget, "PageControlVisibility");
     TabSheetVisEasy = Named(new QWidget, "TabSheetVisEasy");
     new QGridLayout(TabSheetVisEasy);
-    main->addWidget(TabSheetVisEasy, 1);
+    PageControlVisibility->addWidget(TabSheetVisEasy);
+    BuildCustomView();
+    main->addWidget(PageControlVisibility, 1);
+    BuildRouteTimePanel();
+    main->addWidget(pnlRouteTime);
     lblReadout = Named(new QLabel, "lblReadout");
     lblReadout->setWordWrap(true);
     main->addWidget(lblReadout);
@@ -103,16 +109,20 @@ void TWeatherDlg2::BuildLeft()
     cmbCursorInfo->addItems({QStringLiteral("None"), QStringLiteral("Cyclone"), QStringLiteral("Visible"),
                              QStringLiteral("All"), QStringLiteral("Detailed")});
     cmbCursorInfo->setCurrentIndex(1);
+    btnViewMode = Named(new QPushButton(QStringLiteral("Custom")), "btnViewMode");
+    bar->addWidget(btnViewMode);
     bar->addWidget(lblCursorInfo);
     bar->addWidget(cmbCursorInfo);
     bar->addStretch(1);
     sbtLegend = Named(new QToolButton, "sbtLegend");
     sbtData = Named(new QToolButton, "sbtData");
     sbtUnits = Named(new QToolButton, "sbtUnits");
+    sbtTimeline = Named(new QToolButton, "sbtTimeline");
+    sbtTimeline->setText(QStringLiteral("Timeline"));
     sbtLegend->setText(QStringLiteral("?"));
     sbtData->setText(QStringLiteral("Data"));
     sbtUnits->setText(QStringLiteral("Units"));
-    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits}) {
+    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits, sbtTimeline}) {
         b->setCheckable(true);
         bar->addWidget(b);
     }
@@ -134,6 +144,7 @@ void TWeatherDlg2::BuildLeft()
     PageControlLeft->addWidget(TabSheetMessage);
 
     connect(btnMessageOk, &QPushButton::clicked, this, [this] { ShowMainPage(); });
+    connect(btnViewMode, &QPushButton::clicked, this, [this] { btnViewModeClick(); });
     connect(tbTime, &QSlider::valueChanged, this, [this](int i) { TimeChanged(i); });
     connect(cmbCursorInfo, &QComboBox::currentIndexChanged, this, [this] {
         if (cursorKnown_)
@@ -142,6 +153,14 @@ void TWeatherDlg2::BuildLeft()
     connect(sbtLegend, &QToolButton::clicked, this, [this] { OpenPage(sbtLegend, TabSheetLegend, 954, 255); });
     connect(sbtUnits, &QToolButton::clicked, this, [this] { OpenPage(sbtUnits, TabSheetUnits, 847, 255); });
     connect(sbtData, &QToolButton::clicked, this, [this] { OpenPage(sbtData, TabSheetData, 1080, 308); });
+    connect(sbtTimeline, &QToolButton::clicked, this, [this] {
+        for (QToolButton* b : {sbtLegend, sbtData, sbtUnits})
+            b->setChecked(false);
+        if (sbtTimeline->isChecked())
+            OpenTimeline();
+        else
+            CloseTimeline();
+    });
 }
 
 void TWeatherDlg2::BuildRight()
@@ -171,6 +190,8 @@ void TWeatherDlg2::BuildRight()
     data->addWidget(btnLoad, 0, Qt::AlignRight);
     for (QWidget* page : {TabSheetLegend, TabSheetUnits, TabSheetData})
         PageControlClient->addWidget(page);
+    BuildTimeline();
+    BuildGraphPicture();
     connect(btnLoad, &QPushButton::clicked, this, [this] { LoadClicked(); });
     connect(WDLsgrFiles, &QTableWidget::itemSelectionChanged, this, [this] {
         const QFileInfo info(SelectedFile());
@@ -184,6 +205,9 @@ void TWeatherDlg2::BuildRight()
 
 void TWeatherDlg2::PlaceAtBottom(int width, int height)
 {
+    // The right part shows only beyond the compact size; its pages' minimum sizes would widen it.
+    PageControlClient->setVisible(width > kCompactWidth);
+    layout()->activate();
     resize(width, height);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(x(), screen->geometry().height() - height);
@@ -191,9 +215,11 @@ void TWeatherDlg2::PlaceAtBottom(int width, int height)
 
 void TWeatherDlg2::OpenPage(QToolButton* button, QWidget* page, int width, int height)
 {
-    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits})
+    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits, sbtTimeline})
         if (b != button)
             b->setChecked(false);
+    if (TimelineShown)
+        LeaveTimeline();
     if (!button->isChecked()) {
         PlaceAtBottom(kCompactWidth, kCompactHeight);
         return;
@@ -252,14 +278,17 @@ void TWeatherDlg2::ResetView()
     PlaceAtBottom(kCompactWidth, kCompactHeight);
     PageControlLeft->show();
     PageControlClient->setCurrentWidget(TabSheetUnits);
-    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits})
+    for (QToolButton* b : {sbtLegend, sbtData, sbtUnits, sbtTimeline})
         b->setChecked(false);
+    if (TimelineShown)
+        LeaveTimeline();
     ShowMainPage();
     WeatherManager2* m = WeatherManager;
     if (!m || !m->IsInitialized()) {
         ShowWaitMessage(QStringLiteral("ERROR\n\nWeather components are not initalized"));
         return;
     }
+    ShowEasyView();
     InitTimeControl();
     const QString forecastError = m->GetForecastError(), cycloneError = m->GetCycloneError();
     const bool noCyclones = m->TakeNoCyclonesFlag();
@@ -275,13 +304,14 @@ void TWeatherDlg2::ResetView()
             ShowMessagePage(text);
         }
         FillViewControls();
-        for (QWidget* w : std::initializer_list<QWidget*>{lblCursorInfo, cmbCursorInfo})
+        for (QWidget* w : std::initializer_list<QWidget*>{lblCursorInfo, cmbCursorInfo, sbtTimeline})
             w->setEnabled(false);
         return;
     }
     FillViewControls();
     lblCursorInfo->setEnabled(true);
     cmbCursorInfo->setEnabled(true);
+    sbtTimeline->setEnabled(true);
     if (noCyclones || !forecastError.isEmpty() || !cycloneError.isEmpty()) {
         QString text;
         if (noCyclones)
@@ -320,6 +350,8 @@ void TWeatherDlg2::TimeChanged(int index)
         return;
     WeatherManager->SetDisplayTime(timeSteps_[static_cast<std::size_t>(index)]);
     lblTime->setText(WeatherTimeText(WeatherManager->GetDisplayTime()));
+    if (TimelineShown)
+        UpdateGraphTime();
     if (cursorKnown_)
         CursorAt(cursorLon_, cursorLat_);
 }
@@ -347,6 +379,8 @@ void TWeatherDlg2::FillViewControls()
         easyButtons.push_back(box);
         ++n;
     }
+    FillCustomView();
+    btnViewMode->setEnabled(!Params.empty());
     UpdatingViewControls = false;
 }
 
@@ -533,6 +567,7 @@ void TWeatherDlg2::ForecastLoaded()
     FillFileList();
     SetFileStatus(loadingFile_, error.isEmpty() ? QStringLiteral("Loaded") : error);
     ResetView();
+    PrepareRoutePoints();
 }
 
 void TWeatherDlg2::CursorAt(int lon, int lat)
@@ -541,7 +576,15 @@ void TWeatherDlg2::CursorAt(int lon, int lat)
     cursorLat_ = lat;
     cursorKnown_ = true;
     WeatherManager2* m = WeatherManager;
-    const int mode = cmbCursorInfo->currentIndex();
+    int mode = cmbCursorInfo->currentIndex();
+    if (TimelineShown) {
+        // The grid and the graph show the values at the cursor; the read-out keeps the cyclones only.
+        const GeoPoint at{lon, lat};
+        UpdateParamsAtPosition(&at);
+        if (GraphType == 2)
+            ShowGraphAtPosition(&at);
+        mode = std::min(mode, 1);
+    }
     std::vector<TWValue> values;
     if (!m || !m->IsOverlayVisible() || mode == 0 || FAILED(m->GetCycloneInfo(nrm2deg(lat), nrm2deg(lon), &values))) {
         lblReadout->clear();

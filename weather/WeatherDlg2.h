@@ -3,10 +3,13 @@
 #pragma once
 
 #include "weather/WeatherParams.h"
+#include "weather/WeatherSeries.h"
+#include "routes/WpDlg.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -14,6 +17,12 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateTime;
+class QDateEdit;
+class QSpinBox;
+class QTimeEdit;
+class WeatherGraph;
+struct GeoPoint;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -56,7 +65,20 @@ public:
     QWidget* PanelTimeControl = nullptr;
     QSlider* tbTime = nullptr;
     QLabel* lblTime = nullptr;
+    QStackedWidget* PageControlVisibility = nullptr;
     QWidget* TabSheetVisEasy = nullptr;
+    // Custom view: the class shown as area fill, two kinds of lines and values, and the arrows.
+    QWidget* TabSheetVisCustom = nullptr;
+    QComboBox *cmbCustomArea = nullptr, *cmbCustomLines1 = nullptr, *cmbCustomLines2 = nullptr,
+              *cmbCustomValues = nullptr;
+    QCheckBox *chbCustomWind = nullptr, *chbCustomTotalWaves = nullptr, *chbCustomSwell = nullptr,
+              *chbCustomAlarms = nullptr, *chbCustomCyclones = nullptr;
+    QPushButton* btnViewMode = nullptr;
+    // Departures of route 1 and 2 while the timeline page is open (computer clock).
+    QWidget* pnlRouteTime = nullptr;
+    QLabel *lblRoute1Time = nullptr, *lblRoute2Time = nullptr;
+    QDateEdit *dtpRoute1Date = nullptr, *dtpRoute2Date = nullptr;
+    QTimeEdit *dtpRoute1Time = nullptr, *dtpRoute2Time = nullptr;
     std::vector<QCheckBox*> easyButtons; // one per loaded parameter
     QLabel* lblCursorInfo = nullptr;
     QComboBox* cmbCursorInfo = nullptr;
@@ -64,6 +86,7 @@ public:
     QToolButton* sbtLegend = nullptr;
     QToolButton* sbtData = nullptr;
     QToolButton* sbtUnits = nullptr;
+    QToolButton* sbtTimeline = nullptr;
     // Right part: legend, units and data pages.
     QStackedWidget* PageControlClient = nullptr;
     QWidget* TabSheetLegend = nullptr;
@@ -74,6 +97,41 @@ public:
     QTableWidget* WDLsgrFiles = nullptr;
     QPushButton* btnLoad = nullptr;
     QLabel* lblFileDetails = nullptr;
+    // Timeline page: the weather graph at a place or along a route, with the parameter grid.
+    QWidget* TabSheetGraph = nullptr;
+    QWidget* PanelGraphLeft = nullptr;
+    QComboBox* cmbGraphType = nullptr;
+    QSpinBox* WGudDays = nullptr;
+    QToolButton* sbtFullGraph = nullptr;
+    QTableWidget* sgParams = nullptr;
+    WeatherGraph* CMWGraph = nullptr;
+
+    // The timeline page.
+    void OpenTimeline();
+    void CloseTimeline();
+    void SetRouteDepartureTimes(bool recomputeRoutes);
+    void PrepareRoutePoints();
+    void cmbGraphTypeChange();
+    void ShowGraphAtPosition(const GeoPoint* position);
+    void UpdateParamsAtPosition(const GeoPoint* position);
+    void CMWGraphMouseAction(double time);
+    void SetGraphDays(int days);
+    void UpdateGraphTime();
+    // The one-second look at the two routes: a changed route renews the route points and graph.
+    void FollowRoutes();
+    // Saves the graph as a JPEG picture (asks where); nothing unless the timeline page is open.
+    void SaveGraphImage();
+
+    std::vector<TWRoutePoint> Route1Points, Route2Points;
+    bool TimelineShown = false;
+    bool GridValuesFromChart = false, RelativeDirections = false;
+    int GraphType = 0; // 0 "Map Center", 1 "Vessel Pos", 2 "Cursor Pos", 3 "Route 1", 4 "Route 2"
+    std::vector<TWGraphParam> GraphRows;
+    double Route1PickerTime = 0.0, Route2PickerTime = 0.0;
+    // The main window's chart centre and own-ship position (engine units); false when not known.
+    std::function<bool(GeoPoint*)> mapCentre, ownShipPosition;
+    // Asks the main window to redraw the chart (the graph's place mark).
+    std::function<void()> chartRedraw;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,6 +144,25 @@ private:
     void OpenPage(QToolButton* button, QWidget* page, int width, int height);
     void InitTimeControl();
     void FillViewControls();
+    void BuildCustomView();
+    // The custom view's controls from the display settings, and back.
+    void FillCustomView();
+    void ApplyCustomView();
+    void CustomValuesChanged();
+    void btnViewModeClick();
+    void ShowEasyView();
+    void BuildTimeline();
+    void BuildGraphPicture();
+    void BuildRouteTimePanel();
+    void LeaveTimeline();
+    void BuildGraphRows();
+    void FillParamGrid();
+    void ApplySeriesVisibility();
+    void ShowRowValues();
+    void ParamCellClicked(int row);
+    void dtpRouteChange(QObject* sender);
+    void SetGraphSeries(const std::vector<TWAttribute>& attributes,
+                        const std::vector<std::vector<s_TimeSeriesPoint>>& series);
     void FillLegend();
     void FillUnits();
     void TimeChanged(int index);
@@ -98,12 +175,17 @@ private:
     std::vector<double> timeSteps_;
     bool SettingTimeControl = false;
     bool UpdatingViewControls = false;
+    bool SettingRouteTimes = false;
+    std::array<std::array<std::int64_t, 3>, 2> routesSeen_{};
     int cursorLon_ = 0, cursorLat_ = 0;
     bool cursorKnown_ = false;
     std::thread loadThread_;
     QString loadingFile_;
     std::atomic<int> loadPercent_ = 0;
 };
+
+// The proposed name of a weather graph picture taken at a moment.
+QString WeatherGraphFileName(const QDateTime& at);
 
 // The weather folder: where forecast and cyclone files are kept.
 QString WeatherFolder();

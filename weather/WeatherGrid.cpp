@@ -111,6 +111,56 @@ double WeatherGrid::ValueAt(double latDeg, double lonDeg) const
     return value[static_cast<std::size_t>(i)];
 }
 
+double WeatherGrid::Interpolated(double latDeg, double lonDeg) const
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const long nearest = Nearest(latDeg, lonDeg);
+    if (nearest < 0 || static_cast<std::size_t>(nearest) >= value.size() || std::isnan(value[nearest]))
+        return nan;
+    latDeg = std::clamp(latDeg, -90.0, 90.0);
+    const double scale = std::max(0.01, std::cos(latDeg * kRad));
+    const int row = LatRow(latDeg), col = LonCol(lonDeg);
+    double best[4] = {-1, -1, -1, -1}; // squared distance of each quarter's point; -1 none yet
+    double found[4] = {0, 0, 0, 0};
+    const auto visit = [&](int rr, int cc) {
+        if (rr < 0 || rr >= kLatBuckets)
+            return;
+        const std::size_t b = static_cast<std::size_t>(rr) * kLonBuckets + ((cc % kLonBuckets) + kLonBuckets) % kLonBuckets;
+        for (std::uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
+            const std::uint32_t i = order_[k];
+            if (i >= value.size() || std::isnan(value[i]))
+                continue;
+            const double dy = lat[i] - latDeg;
+            const double dx = std::remainder(lon[i] - lonDeg, 360.0) * scale;
+            const double d2 = dx * dx + dy * dy;
+            const int q = (dx >= 0 ? 0 : 1) + (dy >= 0 ? 0 : 2);
+            if (best[q] < 0 || d2 < best[q]) {
+                best[q] = d2;
+                found[q] = value[i];
+            }
+        }
+    };
+    // Rings of buckets until every quarter has a point (coarse grids need a few degrees).
+    for (int r = 0; r <= 3; ++r) {
+        for (int dr = -r; dr <= r; ++dr)
+            for (int dc = -r; dc <= r; ++dc)
+                if (std::max(std::abs(dr), std::abs(dc)) == r)
+                    visit(row + dr, col + dc);
+        if (best[0] >= 0 && best[1] >= 0 && best[2] >= 0 && best[3] >= 0)
+            break;
+    }
+    double sum = 0, weights = 0;
+    for (int q = 0; q < 4; ++q) {
+        if (best[q] < 0)
+            continue;
+        if (best[q] < 1e-12)
+            return found[q];
+        sum += found[q] / best[q];
+        weights += 1.0 / best[q];
+    }
+    return weights > 0 ? sum / weights : value[nearest];
+}
+
 const WeatherGrid* FieldAt(const std::vector<WeatherGrid>& grids, std::int32_t paramClass, std::int32_t metric,
                            double time)
 {

@@ -21,6 +21,10 @@ struct WeatherGrid {
     long Nearest(double latDeg, double lonDeg) const;
     // The value of the nearest grid point; NaN when it has none.
     double ValueAt(double latDeg, double lonDeg) const;
+    // The value between the grid points around the position: inverse-distance weights of the nearest point
+    // with a value in each quarter around it; NaN where the nearest point has none (so fills keep the
+    // coast of a wave field). Equals the grid value on a grid point.
+    double Interpolated(double latDeg, double lonDeg) const;
 
 private:
     std::vector<std::uint32_t> order_;  // point indices by bucket

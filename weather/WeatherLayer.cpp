@@ -66,7 +66,7 @@ std::vector<double> Values(const WeatherGrid& g, const Samples& s)
     std::vector<double> v(s.lat.size(), std::numeric_limits<double>::quiet_NaN());
     for (std::size_t i = 0; i < v.size(); ++i)
         if (!std::isnan(s.lat[i]))
-            v[i] = g.ValueAt(s.lat[i], s.lon[i]);
+            v[i] = g.Interpolated(s.lat[i], s.lon[i]);
     return v;
 }
 

@@ -423,6 +423,10 @@ HRESULT WeatherManager2::LoadParams()
                 *field = v;
         }
     }
+    for (int i = 0; i < kWeatherClassCount; ++i) {
+        PushSymbolParam(objects_.At(i).paramClass);
+        PushUnitParam(objects_.At(i).paramClass);
+    }
     Touch();
     return S_OK;
 }

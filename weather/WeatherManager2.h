@@ -11,6 +11,7 @@
 #include "weather/CycloneFile.h"
 #include "weather/WeatherGrid.h"
 #include "weather/WeatherParams.h"
+#include "weather/WeatherSeries.h"
 
 #include <QString>
 
@@ -22,6 +23,8 @@
 #include <vector>
 
 class MapView;
+struct GeoPoint;
+struct TWRoutePoint;
 class QPainter;
 class QSize;
 
@@ -111,15 +114,14 @@ public:
     {
         return GetParamField(c, &WeatherObject::PointSymbol, value);
     }
-    HRESULT SetParamPointSymbol(std::int32_t c, std::int32_t value)
-    {
-        return SetParamField(c, &WeatherObject::PointSymbol, value);
-    }
+    // Stores the setting and hands the chart view its display parameter (numbers or symbols).
+    HRESULT SetParamPointSymbol(std::int32_t c, std::int32_t value);
     HRESULT GetParamUnits(std::int32_t c, std::int32_t* code) const
     {
         return GetParamField(c, &WeatherObject::Units, code);
     }
-    HRESULT SetParamUnits(std::int32_t c, std::int32_t code) { return SetParamField(c, &WeatherObject::Units, code); }
+    // Stores the unit and hands the chart view its unit display parameter (wind in knots when that is on).
+    HRESULT SetParamUnits(std::int32_t c, std::int32_t code);
     bool GetWindInKnots() const { return windInKnots_; }
     void SetWindInKnots(bool on) { windInKnots_ = on; }
     HRESULT GetParamInfo(TWParam* param) const;
@@ -133,6 +135,19 @@ public:
     // The weather at a position (degrees) and the display time: one entry per loaded class with a value
     // there, or one entry of class 17 when a cyclone is at the position.
     HRESULT GetCycloneInfo(double latDeg, double lonDeg, std::vector<TWValue>* values) const;
+    // A metric's value at a position and moment, native unit: the field shown at that moment at the grid
+    // point nearest to the position, as the read-out takes it; NO_VALUE where there is none.
+    double PointValue(std::int32_t c, std::int32_t metric, double time, double latDeg, double lonDeg) const;
+    // One series per metric of the loaded layers, one point per route point at its place and time;
+    // directions relative to the point's course on request.
+    HRESULT GetRouteTimeSeries(const std::vector<TWRoutePoint>* points, std::vector<TWAttribute>* attributes,
+                               std::vector<std::vector<s_TimeSeriesPoint>>* series, bool relativeDirections) const;
+    // The same at one place (degrees), one point per forecast time step.
+    HRESULT GetPlaceTimeSeries(double latDeg, double lonDeg, std::vector<TWAttribute>* attributes,
+                               std::vector<std::vector<s_TimeSeriesPoint>>* series) const;
+    // Fills the rows' values at a position (engine units) and the display time; the first value of a row
+    // in its display unit.
+    HRESULT GetParamValuesAtPosition(const GeoPoint* position, std::vector<TWGraphParam>* rows) const;
     // A value in the class's native unit, converted to its display unit in place.
     HRESULT ConvertToDisplayUnit(std::int32_t c, double* value) const;
 
@@ -163,6 +178,9 @@ private:
     HRESULT GetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t* value) const;
     HRESULT SetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t value);
     void Redraw() const;
+    // Hands the chart view the symbol and unit display parameters of a class.
+    void PushSymbolParam(std::int32_t c) const;
+    void PushUnitParam(std::int32_t c) const;
     std::shared_ptr<const WeatherData> Data() const;
 
     RefPtr<IGeoDatabase> database_;

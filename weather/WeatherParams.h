@@ -2,6 +2,8 @@
 // forms (point symbols, lines, area fill), numbers or symbols, and in which unit.
 #pragma once
 
+#include "platform/com/HResult.h"
+
 #include <cstdint>
 #include <string>
 
@@ -37,6 +39,15 @@ public:
     const WeatherObject* Find(std::int32_t paramClass) const;
     WeatherObject& At(int index) { return objects_[index]; }
     const WeatherObject& At(int index) const { return objects_[index]; }
+
+    // The chart view's display parameter of a class's point symbol: id and value (0 numbers, 1 symbols).
+    // E_INVALIDARG for a missing out; S_FALSE, both -1, for a class without one.
+    static HRESULT PointSymbolToDisplayParam(std::int32_t paramClass, std::int32_t pointSymbol, std::int32_t* id,
+                                             std::int32_t* value);
+    // The chart view's unit display parameter of a class: id and the value of the unit code; E_FAIL with
+    // value -1 for a code the class does not show; S_FALSE, both -1, for a class without one.
+    static HRESULT UnitsToDisplayParam(std::int32_t paramClass, std::int32_t units, std::int32_t* id,
+                                       std::int32_t* value);
 
 private:
     WeatherObject objects_[kWeatherClassCount];

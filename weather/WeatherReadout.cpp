@@ -75,11 +75,8 @@ HRESULT WeatherManager2::GetCycloneInfo(double latDeg, double lonDeg, std::vecto
     }
     std::vector<TWValue> out;
     for (const ClassMetrics& m : kReadoutMetrics) {
-        const WeatherGrid* main = FieldAt(data->grids, m.paramClass, m.main, time);
-        if (!main)
-            continue;
-        double value = main->ValueAt(latDeg, lonDeg);
-        if (std::isnan(value))
+        double value = PointValue(m.paramClass, m.main, time, latDeg, lonDeg);
+        if (value == NO_VALUE)
             continue;
         ConvertToDisplayUnit(m.paramClass, &value);
         std::int32_t units = 0;
@@ -93,12 +90,12 @@ HRESULT WeatherManager2::GetCycloneInfo(double latDeg, double lonDeg, std::vecto
         const int decimals = units == wunit::Beaufort ? 0 : 1;
         v.valueText = QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(
             QString::fromStdString(WeatherUnitName(units, true)));
-        if (const WeatherGrid* d = m.direction ? FieldAt(data->grids, m.paramClass, m.direction, time) : nullptr)
-            if (const double dir = d->ValueAt(latDeg, lonDeg); !std::isnan(dir))
-                v.valueText += QStringLiteral(", %1\u00B0").arg(dir, 0, 'f', 0);
-        if (const WeatherGrid* p = m.period ? FieldAt(data->grids, m.paramClass, m.period, time) : nullptr)
-            if (const double s = p->ValueAt(latDeg, lonDeg); !std::isnan(s))
-                v.valueText += QStringLiteral(", %1 s").arg(s, 0, 'f', 0);
+        if (const double dir = m.direction ? PointValue(m.paramClass, m.direction, time, latDeg, lonDeg) : NO_VALUE;
+            dir != NO_VALUE)
+            v.valueText += QStringLiteral(", %1\u00B0").arg(dir, 0, 'f', 0);
+        if (const double s = m.period ? PointValue(m.paramClass, m.period, time, latDeg, lonDeg) : NO_VALUE;
+            s != NO_VALUE)
+            v.valueText += QStringLiteral(", %1 s").arg(s, 0, 'f', 0);
         out.push_back(v);
     }
     *values = std::move(out);

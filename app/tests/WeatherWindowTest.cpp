@@ -1,7 +1,7 @@
 // The weather window on the started program: the weather button opens it, forecast files load from its file
 // list on a thread of their own (a damaged one is refused with its reason), the layer is drawn over the
 // chart, the cursor read-out matches ecCodes' grib_get, and a cyclone file shows its track and details.
-#include "StartupFixture.h"
+#include "WeatherWindowFixture.h"
 #include "app/MainIniValues.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
@@ -25,66 +25,7 @@
 
 namespace {
 
-constexpr const char* kGfs = "grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2";
-
-class WeatherWindowTest : public StartupFixture {
-protected:
-    void SetUp() override
-    {
-        StartupFixture::SetUp();
-        PrepareDemoHome();
-        DetectSdkVersions();
-    }
-    void StartUp()
-    {
-        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
-        ASSERT_TRUE(WaitForSettledChart());
-        window = Form1->WeatherWindow;
-        ASSERT_NE(window, nullptr);
-    }
-    void OpenWindow()
-    {
-        QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
-        ASSERT_TRUE(window->isVisible());
-    }
-    // Opens the data page and loads the file of that name from the list.
-    void LoadFromList(const QString& name)
-    {
-        if (!window->sbtData->isChecked())
-            QTest::mouseClick(window->sbtData, Qt::LeftButton);
-        ASSERT_EQ(window->PageControlClient->currentWidget(), window->TabSheetData);
-        const auto found = window->WDLsgrFiles->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << qPrintable(name);
-        window->WDLsgrFiles->setCurrentCell(found.front()->row(), 0);
-        QTest::mouseClick(window->btnLoad, Qt::LeftButton);
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
-        // The loaded message reaches the window through its event queue.
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return window->pbLoad->isHidden(); }));
-    }
-    QString Status(const QString& name) const
-    {
-        const auto found = window->WDLsgrFiles->findItems(name, Qt::MatchExactly);
-        return found.isEmpty() ? QString() : window->WDLsgrFiles->item(found.front()->row(), 2)->text();
-    }
-    QCheckBox* Easy(int paramClass) const
-    {
-        return window->TabSheetVisEasy->findChild<QCheckBox*>(QStringLiteral("ckEasy%1").arg(paramClass));
-    }
-    static void Put(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    // Moves the chart cursor to a point and waits for the picture the main cycle asks for.
-    void CursorTo(QPoint at) { QTest::mouseMove(Form1->MapBox, at); }
-    static void Shot(QWidget* w, const char* file)
-    {
-        w->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(file)));
-    }
-
-    TWeatherDlg2* window = nullptr;
-};
+class WeatherWindowTest : public WeatherWindowFixture {};
 
 TEST_F(WeatherWindowTest, ForecastFromTheFileListIsDrawnAndReadOutAtTheCursor)
 {

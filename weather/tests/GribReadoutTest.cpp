@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -111,6 +112,55 @@ TEST(GribReadout, WindSpeedAndDirectionFromTheComponents)
             from += 360.0;
         EXPECT_NEAR(direction->ValueAt(lat, lon), from, 1e-3);
     }
+}
+
+// grib_get's values at the four grid points nearest to the position; empty when it cannot run.
+std::vector<double> GribGetFour(const QString& file, const char* shortName, double lat, double lon)
+{
+    QProcess p;
+    p.start(QStringLiteral("grib_get"),
+            {QStringLiteral("-w"), QStringLiteral("shortName=%1").arg(QLatin1String(shortName)), QStringLiteral("-F"),
+             QStringLiteral("%.9g"), QStringLiteral("-l"), QStringLiteral("%1,%2,4").arg(lat).arg(lon), file});
+    std::vector<double> out;
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return out;
+    for (const QString& word : QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        out.push_back(word.toDouble());
+    return out;
+}
+
+// Fills and lines take values between the grid points: inside the range of the four around the position,
+// and the grid value itself on a grid point.
+TEST(GribReadout, InterpolatedValueLiesBetweenTheFourGridPointsAround)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("grib_get")).isEmpty())
+        GTEST_SKIP() << "grib_get is not installed";
+    const Case cases[] = {
+        {"grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2", "prmsl", 1, 5, 60.3, 5.1},
+        {"grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2", "2t", 3, 11, 12.6, -63.9},
+        {"grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2", "prmsl", 1, 5, -47.9, 178.9},
+        {"grib/pygrib/regular_latlon_surface.grib2", "2t", 3, 11, 41.1, 12.9},
+    };
+    for (const Case& c : cases) {
+        CORVI_REQUIRE_SHARED(file, c.file);
+        const WeatherGrid* g = Only(Grids(file), c.paramClass, c.metric);
+        ASSERT_NE(g, nullptr) << c.file;
+        const std::vector<double> four = GribGetFour(file, c.shortName, c.lat, c.lon);
+        ASSERT_EQ(four.size(), 4u) << c.file;
+        const double v = g->Interpolated(c.lat, c.lon);
+        const auto [lo, hi] = std::minmax_element(four.begin(), four.end());
+        EXPECT_GE(v, *lo - 1e-3) << c.shortName << " at " << c.lat << "," << c.lon;
+        EXPECT_LE(v, *hi + 1e-3) << c.shortName << " at " << c.lat << "," << c.lon;
+        const long at = g->Nearest(c.lat, c.lon);
+        ASSERT_GE(at, 0);
+        EXPECT_DOUBLE_EQ(g->Interpolated(g->lat[at], g->lon[at]), g->value[at]);
+    }
+    // Where the nearest point of a wave field has no value (land), the fill leaves a hole.
+    CORVI_REQUIRE_SHARED(waves, "grib/pygrib/reduced_latlon_surface.grib2");
+    const WeatherGrid* swh = Only(Grids(waves), 10, 25);
+    ASSERT_NE(swh, nullptr);
+    EXPECT_TRUE(std::isnan(swh->Interpolated(48.0, 2.0))) << "inland France";
+    EXPECT_FALSE(std::isnan(swh->Interpolated(45.2, -20.7)));
 }
 
 TEST(GribReadout, ManagerReadsOutInDisplayUnits)

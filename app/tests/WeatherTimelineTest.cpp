@@ -1,0 +1,442 @@
+// The weather window's custom view, units reaching the chart view, and the timeline page of the started
+// program: the graph along route 1 from its planned departure gives the same values as the read-out at
+// the same places and times, the parameter grid follows the chart cursor and the graph's own cursor.
+#include "WeatherWindowFixture.h"
+#include "app/ChartViews.h"
+#include "app/SetupParameters.h"
+#include "chartengine/MapView.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/SaveDialog.h"
+#include "routes/RouteComputation.h"
+#include "sensors/OwnShipSensorState.h"
+#include "userdb/StoredRouteLoad.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
+#include "weather/GridCheckCells.h"
+#include "weather/WeatherGraph.h"
+#include "weather/WeatherTime.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QImage>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QProcess>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QStandardPaths>
+#include <QTimeEdit>
+#include <QTimeZone>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+
+namespace {
+
+struct Place {
+    double lat, lon;
+};
+
+class WeatherTimelineTest : public WeatherWindowFixture {
+protected:
+    void SetUp() override
+    {
+        WeatherWindowFixture::SetUp();
+        ClearRoute(PrimaryRoute);
+        ClearRoute(SecondaryRoute);
+        CurrentRoute = &PrimaryRoute;
+        savedZone_ = SetupParameters.time_zone;
+    }
+    void TearDown() override
+    {
+        ClearRoute(PrimaryRoute);
+        ClearRoute(SecondaryRoute);
+        CurrentRoute = &PrimaryRoute;
+        if (WpDlg)
+            WpDlg->usePlannedDeparture = false;
+        SetupParameters.time_zone = savedZone_;
+        WeatherWindowFixture::TearDown();
+    }
+    // The forecast file with a second copy of every field six hours later, in the weather folder.
+    bool PutTwoStepForecast(const QString& gfs, const QString& name)
+    {
+        const QString later = QDir(home.path()).filePath(QStringLiteral("later.grib2"));
+        if (QProcess::execute(QStringLiteral("grib_set"), {QStringLiteral("-s"), QStringLiteral("forecastTime=126"),
+                                                           gfs, later}) != 0)
+            return false;
+        QFile out(QDir(WeatherFolder()).filePath(name)), a(gfs), b(later);
+        if (!out.open(QIODevice::WriteOnly) || !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+            return false;
+        out.write(a.readAll());
+        out.write(b.readAll());
+        return true;
+    }
+    // A stored route of these places at 10 kn, loaded as route 1.
+    static void StoreAndLoadRoute1(const std::vector<Place>& places)
+    {
+        const std::int32_t id = DbObj.NewObjectId(kObjRoute);
+        UserObjectRecord r{};
+        r.kind = kObjRoute;
+        r.id = id;
+        r.type = 2;
+        r.firstLat = Units(places[0].lat);
+        r.firstLon = Units(places[0].lon);
+        r.count = static_cast<std::uint16_t>(places.size());
+        std::strncpy(r.name, "Skagerrak", sizeof r.name);
+        EXPECT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
+        std::uint16_t n = 0;
+        for (const Place& p : places) {
+            ObjectPointRecord point{};
+            point.objectId = id;
+            point.number = ++n;
+            point.lat = Units(p.lat);
+            point.lon = Units(p.lon);
+            if (n == 1) {
+                point.depth = 20;
+                point.eventMark = 10;
+                point.areaMark = 100; // 10.0 kn
+            }
+            EXPECT_EQ(UserIsam.AddRecord(kPointFile, &point), kIsamOk);
+        }
+        PrimaryRoute.id = static_cast<std::uint32_t>(id);
+        PrimaryRoute.inUse = 1;
+        EXPECT_TRUE(LoadStoredRoute(PrimaryRoute, id, {}));
+        ComputeRouteGeometry(PrimaryRoute);
+    }
+    static std::int32_t Units(double degrees) { return static_cast<std::int32_t>(std::lround(degrees * 600000.0)); }
+    int RowOf(const char* name) const
+    {
+        for (int r = 0; r < window->sgParams->rowCount(); ++r)
+            if (window->sgParams->item(r, 0) && window->sgParams->item(r, 0)->text() == QLatin1String(name))
+                return r;
+        return -1;
+    }
+    void ClickRow(const char* name)
+    {
+        const int r = RowOf(name);
+        ASSERT_GE(r, 0) << name;
+        const QRect cell = window->sgParams->visualItemRect(window->sgParams->item(r, 0));
+        QTest::mouseClick(window->sgParams->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    // The read-out's value of a class at a place and moment, as the weather manager writes it.
+    static QString Readout(int paramClass, double lat, double lon)
+    {
+        std::vector<TWValue> values;
+        if (FAILED(WeatherManager->GetCycloneInfo(lat, lon, &values)))
+            return {};
+        for (const TWValue& v : values)
+            if (v.paramClass == paramClass)
+                return v.valueText;
+        return {};
+    }
+    decltype(SetupParameters.time_zone) savedZone_ = 0;
+    static QComboBox* UnitList(int paramClass)
+    {
+        return Form1->WeatherWindow->TabSheetUnits->findChild<QComboBox*>(QStringLiteral("cmbUnits%1").arg(paramClass));
+    }
+};
+
+TEST_F(WeatherTimelineTest, CustomViewSetsTheFormsOneByOneAndUnitsReachTheChartView)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb2"))));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    EXPECT_FALSE(window->btnViewMode->isEnabled()) << "nothing loaded yet";
+    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.grb2")));
+    EXPECT_FALSE(window->sbtData->isChecked()) << "the load brings back the compact window";
+    ASSERT_TRUE(window->btnViewMode->isEnabled());
+    EXPECT_EQ(window->PageControlVisibility->currentWidget(), window->TabSheetVisEasy);
+    EXPECT_EQ(window->btnViewMode->text(), QStringLiteral("Custom"));
+    // Pressure as isobars through the easy view.
+    ASSERT_NE(Easy(1), nullptr);
+    Easy(1)->click();
+    std::int32_t metrics = 0;
+    WeatherManager->GetParamMetrics(1, &metrics);
+    ASSERT_EQ(metrics, kFormLines);
+
+    QTest::mouseClick(window->btnViewMode, Qt::LeftButton);
+    EXPECT_EQ(window->PageControlVisibility->currentWidget(), window->TabSheetVisCustom);
+    EXPECT_EQ(window->btnViewMode->text(), QStringLiteral("Easy"));
+    // The custom view shows what the easy view left, and switching applied nothing.
+    EXPECT_EQ(window->cmbCustomLines1->currentText(), QStringLiteral("Pressure"));
+    EXPECT_EQ(window->cmbCustomLines2->currentText(), QStringLiteral("Off"));
+    WeatherManager->GetParamMetrics(1, &metrics);
+    EXPECT_EQ(metrics, kFormLines);
+    EXPECT_EQ(window->cmbCustomArea->findText(QStringLiteral("Wind")) > 0, true);
+    EXPECT_LT(window->cmbCustomLines1->findText(QStringLiteral("Wind")), 0) << "wind has no lines";
+
+    // Wind as values: its arrows go; back to "Off": the box comes back unchecked.
+    window->chbCustomWind->click();
+    std::int32_t symbol = 0;
+    WeatherManager->GetParamMetrics(4, &metrics);
+    WeatherManager->GetParamPointSymbol(4, &symbol);
+    EXPECT_EQ(metrics, kFormPoints);
+    EXPECT_EQ(symbol, 2) << "arrows";
+    Variant shown;
+    ASSERT_EQ(g_map->GetDisplayParam(1000, &shown), S_OK);
+    EXPECT_EQ(shown.lVal, 1) << "the chart view shows wind as symbols";
+    window->cmbCustomValues->setCurrentIndex(window->cmbCustomValues->findText(QStringLiteral("Wind")));
+    EXPECT_FALSE(window->chbCustomWind->isEnabled());
+    EXPECT_FALSE(window->chbCustomWind->isChecked());
+    WeatherManager->GetParamPointSymbol(4, &symbol);
+    EXPECT_EQ(symbol, 1) << "numbers";
+    ASSERT_EQ(g_map->GetDisplayParam(1000, &shown), S_OK);
+    EXPECT_EQ(shown.lVal, 0);
+    window->cmbCustomValues->setCurrentIndex(0);
+    EXPECT_TRUE(window->chbCustomWind->isEnabled());
+    EXPECT_FALSE(window->chbCustomWind->isChecked());
+    EXPECT_FALSE(WeatherManager->IsParamActive(4));
+
+    // Pressure in "Lines 2" alone still draws the isobars; an area fill of temperature beside them.
+    window->cmbCustomLines1->setCurrentIndex(0);
+    window->cmbCustomLines2->setCurrentIndex(window->cmbCustomLines2->findText(QStringLiteral("Pressure")));
+    window->cmbCustomArea->setCurrentIndex(window->cmbCustomArea->findText(QStringLiteral("Temperature")));
+    WeatherManager->GetParamMetrics(1, &metrics);
+    EXPECT_EQ(metrics, kFormLines);
+    WeatherManager->GetParamMetrics(3, &metrics);
+    EXPECT_EQ(metrics, kFormArea);
+    EXPECT_TRUE(WeatherManager->IsParamActive(3));
+    Shot(window, "weather_custom_view.png");
+
+    // Units chosen on the units page reach the chart view's display parameters.
+    QTest::mouseClick(window->sbtUnits, Qt::LeftButton);
+    QComboBox* wind = UnitList(4);
+    ASSERT_NE(wind, nullptr);
+    const struct {
+        std::int32_t code;
+        int value;
+    } speeds[] = {{0x20, 0}, {0x40, 1}, {0x80, 2}, {0x100, 3}};
+    for (const auto& s : speeds) {
+        wind->setCurrentIndex(wind->findData(s.code));
+        ASSERT_EQ(g_map->GetDisplayParam(1020, &shown), S_OK);
+        EXPECT_EQ(shown.lVal, s.value) << s.code;
+    }
+    QComboBox* pressure = UnitList(1);
+    ASSERT_NE(pressure, nullptr);
+    pressure->setCurrentIndex(pressure->findData(0x2));
+    ASSERT_EQ(g_map->GetDisplayParam(1023, &shown), S_OK);
+    EXPECT_EQ(shown.lVal, 1) << "mmHg";
+}
+
+TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndTimes)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    if (QStandardPaths::findExecutable(QStringLiteral("grib_set")).isEmpty())
+        GTEST_SKIP() << "grib_set is not installed";
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    SetupParameters.time_zone = 0; // ship's clock = computer clock
+    ASSERT_TRUE(PutTwoStepForecast(gfs, QStringLiteral("gfs.two.grb2")));
+    // Across the Skagerrak: several grid points of the 2.5 degree grid along the way.
+    StoreAndLoadRoute1({{58.90, 10.60}, {57.80, 10.80}, {57.40, 7.50}, {57.90, 5.00}});
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.two.grb2")));
+    ASSERT_TRUE(window->sbtTimeline->isEnabled());
+    double start = 0, end = 0;
+    WeatherManager->GetTimeRange(&start, &end);
+    ASSERT_NEAR(end - start, 0.25, 1e-9);
+
+    QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
+    ASSERT_TRUE(window->TimelineShown);
+    EXPECT_EQ(window->PageControlClient->currentWidget(), window->TabSheetGraph);
+    EXPECT_TRUE(window->pnlRouteTime->isVisible());
+    EXPECT_TRUE(window->dtpRoute1Date->isVisible());
+    EXPECT_FALSE(window->dtpRoute2Date->isVisible()) << "no route 2";
+    EXPECT_TRUE(WpDlg->usePlannedDeparture);
+    EXPECT_NE(WpDlg->departure1, 1.0) << "the next full hour became the planned departure";
+    // The rows of the loaded parameters, wind shown from the start, and the options.
+    ASSERT_GE(RowOf("Pressure"), 0);
+    ASSERT_GE(RowOf("Wind"), 0);
+    ASSERT_GE(RowOf("(Rel.Dir)"), 0);
+    EXPECT_TRUE(GridCellIsChecked(window->sgParams, 0, RowOf("Wind")));
+    EXPECT_FALSE(GridCellIsChecked(window->sgParams, 0, RowOf("Pressure")));
+    ASSERT_NO_FATAL_FAILURE(ClickRow("Pressure"));
+    EXPECT_TRUE(GridCellIsChecked(window->sgParams, 0, RowOf("Pressure")));
+
+    // Depart at the forecast's first time (computer clock): the route is sampled every 15 minutes.
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(std::llround((start - 25569.0) * 86400000.0)), QTimeZone::utc());
+    window->dtpRoute1Time->setTime(first.time());
+    window->dtpRoute1Date->setDate(first.date());
+    EXPECT_NEAR(WpDlg->departure1, start + SetupParameters.time_zone / 144.0, 1e-6);
+    ASSERT_FALSE(window->Route1Points.empty());
+    EXPECT_EQ(window->Route1Points.size(), 25u) << "six hours of the forecast every 15 minutes";
+    EXPECT_NEAR(window->Route1Points.front().time, start, 1e-6);
+
+    window->cmbGraphType->setCurrentIndex(3); // "Route 1"
+    ASSERT_EQ(window->GraphType, 3);
+    const WeatherGraph::Series* pressure = window->CMWGraph->Find(1, 5);
+    const WeatherGraph::Series* direction = window->CMWGraph->Find(4, 14);
+    ASSERT_NE(pressure, nullptr);
+    ASSERT_NE(direction, nullptr);
+    ASSERT_EQ(pressure->points.size(), window->Route1Points.size());
+    EXPECT_TRUE(pressure->visible);
+    std::set<QString> distinct;
+    for (std::size_t i = 0; i < window->Route1Points.size(); i += 4) {
+        const TWRoutePoint& p = window->Route1Points[i];
+        // The read-out at the same moment: the time control at the step the point falls in.
+        window->tbTime->setValue(p.time >= end - 1e-9 ? 1 : 0);
+        const QString readout = Readout(1, nrm2deg(p.lat), nrm2deg(p.lon));
+        ASSERT_FALSE(readout.isEmpty()) << i;
+        EXPECT_EQ(QStringLiteral("%1 hPa").arg(pressure->points[i].value, 0, 'f', 1), readout) << i;
+        EXPECT_DOUBLE_EQ(pressure->points[i].time, p.time);
+        distinct.insert(readout);
+    }
+    EXPECT_GE(distinct.size(), 2u) << "the route crosses more than one grid point";
+    Shot(window, "weather_timeline_route.png");
+
+    // Directions relative to the ship's course with "(Rel.Dir)".
+    std::vector<double> absolute;
+    for (const s_TimeSeriesPoint& p : direction->points)
+        absolute.push_back(p.value);
+    ASSERT_NO_FATAL_FAILURE(ClickRow("(Rel.Dir)"));
+    EXPECT_TRUE(window->RelativeDirections);
+    direction = window->CMWGraph->Find(4, 14);
+    ASSERT_NE(direction, nullptr);
+    for (std::size_t i = 0; i < absolute.size(); ++i) {
+        double expected = absolute[i] - window->Route1Points[i].course;
+        while (expected < 0)
+            expected += 360.0;
+        EXPECT_NEAR(direction->points[i].value, expected, 1e-9) << i;
+    }
+
+    // The graph's own cursor writes the curves' values into the grid.
+    const QPoint middle(window->CMWGraph->width() / 2, window->CMWGraph->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(middle), window->CMWGraph->mapToGlobal(QPointF(middle)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->CMWGraph, &move);
+    const double t = window->CMWGraph->TimeAtX(middle.x());
+    ASSERT_LT(t, kNoValueAbove);
+    const QString value = window->sgParams->item(RowOf("Pressure"), 2)->text();
+    EXPECT_EQ(value, QStringLiteral("%1 hPa").arg(window->CMWGraph->ValueAt(1, 5, t), 0, 'f', 1));
+    EXPECT_FALSE(window->GridValuesFromChart);
+
+    // The days shown, and the full graph taking the whole window.
+    window->WGudDays->setValue(7);
+    EXPECT_EQ(window->CMWGraph->Days(), 7);
+    QTest::mouseClick(window->sbtFullGraph, Qt::LeftButton);
+    EXPECT_FALSE(window->PageControlLeft->isVisible());
+    QTest::mouseClick(window->sbtFullGraph, Qt::LeftButton);
+    EXPECT_TRUE(window->PageControlLeft->isVisible());
+
+    // Turning the time picker over midnight turns the date with it.
+    const struct {
+        int from, to, days;
+    } turns[] = {{23, 0, 1}, {0, 23, -1}, {19, 0, 1}, {18, 0, 0}, {4, 23, -1}, {3, 22, -1}, {12, 13, 0}};
+    for (const auto& turn : turns) {
+        window->dtpRoute1Time->setTime(QTime(turn.from, 0));
+        const QDate before = window->dtpRoute1Date->date();
+        window->dtpRoute1Time->setTime(QTime(turn.to, 0));
+        EXPECT_EQ(before.daysTo(window->dtpRoute1Date->date()), turn.days) << turn.from << " to " << turn.to;
+        EXPECT_NEAR(WpDlg->departure1,
+                    QDate(1899, 12, 30).daysTo(window->dtpRoute1Date->date()) + turn.to / 24.0, 1e-9);
+    }
+
+    // Closing the page leaves the planned departures and the compact window.
+    QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
+    EXPECT_FALSE(window->TimelineShown);
+    EXPECT_FALSE(WpDlg->usePlannedDeparture);
+    EXPECT_FALSE(window->pnlRouteTime->isVisible());
+    EXPECT_EQ(window->width(), 481);
+}
+
+TEST_F(WeatherTimelineTest, ParameterGridFollowsTheChartCursor)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb2"))));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.grb2")));
+    QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
+    ASSERT_TRUE(window->TimelineShown);
+    // No route: the graph stays at the chart centre; "Vessel Pos" moves it to the own ship.
+    EXPECT_EQ(window->GraphType, 0);
+    const auto graphPressure = [this] {
+        const WeatherGraph::Series* s = window->CMWGraph->Find(1, 5);
+        return s && !s->points.empty() ? QStringLiteral("%1 hPa").arg(s->points.front().value, 0, 'f', 1) : QString();
+    };
+    std::int32_t centreLat = 0, centreLon = 0;
+    ASSERT_EQ(g_map->ScreenToGeo(Form1->MapBox->width() / 2, Form1->MapBox->height() / 2, &centreLat, &centreLon), S_OK);
+    EXPECT_EQ(graphPressure(), Readout(1, nrm2deg(centreLat), nrm2deg(centreLon)));
+    const OwnShipSensorState savedShip = OwnShipState;
+    OwnShipState.latitude = 62.4; // off western Norway, as the position sensor gives it
+    OwnShipState.longitude = 3.1;
+    window->cmbGraphType->setCurrentIndex(1);
+    EXPECT_EQ(graphPressure(), Readout(1, 62.4, 3.1));
+    EXPECT_NE(graphPressure(), Readout(1, nrm2deg(centreLat), nrm2deg(centreLon)));
+    OwnShipState = savedShip;
+
+    window->cmbCursorInfo->setCurrentIndex(3); // "All"
+    const QPoint at(Form1->MapBox->width() / 3, Form1->MapBox->height() / 2);
+    CursorTo(at);
+    std::int32_t lat = 0, lon = 0;
+    ASSERT_EQ(g_map->ScreenToGeo(at.x(), at.y(), &lat, &lon), S_OK);
+    EXPECT_TRUE(window->GridValuesFromChart);
+    const int row = RowOf("Pressure");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(window->sgParams->item(row, 2)->text(), Readout(1, nrm2deg(lat), nrm2deg(lon)));
+    EXPECT_EQ(window->sgParams->item(row, 2)->foreground().color(), QColor(0, 128, 0));
+    const QString wind = window->sgParams->item(RowOf("Wind"), 2)->text();
+    EXPECT_TRUE(Readout(4, nrm2deg(lat), nrm2deg(lon)).startsWith(wind.section(QLatin1Char(' '), 0, 1))) << qPrintable(wind);
+    EXPECT_FALSE(window->lblReadout->text().contains(QStringLiteral("Pressure"))) << "the grid shows the values";
+    // "Cursor Pos": the graph moves to the cursor.
+    window->cmbGraphType->setCurrentIndex(2);
+    CursorTo(at + QPoint(5, 0));
+    ASSERT_EQ(g_map->ScreenToGeo(at.x() + 5, at.y(), &lat, &lon), S_OK);
+    const WeatherGraph::Series* pressure = window->CMWGraph->Find(1, 5);
+    ASSERT_NE(pressure, nullptr);
+    ASSERT_FALSE(pressure->points.empty());
+    EXPECT_EQ(QStringLiteral("%1 hPa").arg(pressure->points.front().value, 0, 'f', 1),
+              Readout(1, nrm2deg(lat), nrm2deg(lon)));
+    // "Route 1" without a route goes back to the place shown before.
+    window->cmbGraphType->setCurrentIndex(3);
+    EXPECT_EQ(window->cmbGraphType->currentIndex(), 2);
+    EXPECT_EQ(window->GraphType, 2);
+    // A route made meanwhile gets its departure at the next one-second step; outside the forecast's time it
+    // has no points, so the graph stays where it is.
+    Form1->iTimers1Timer3(nullptr);
+    StoreAndLoadRoute1({{58.90, 10.60}, {57.80, 10.80}});
+    EXPECT_EQ(WpDlg->departure1, 1.0);
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_NE(WpDlg->departure1, 1.0);
+    EXPECT_TRUE(window->dtpRoute1Date->isVisible());
+    EXPECT_TRUE(window->Route1Points.empty());
+    EXPECT_EQ(window->GraphType, 2);
+    Shot(window, "weather_timeline_cursor.png");
+
+    // Ctrl+S saves the graph as a picture, proposed in the Screens folder; not with the page closed.
+    int asked = 0;
+    QString proposed;
+    const QString chosen = QDir(home.path()).filePath(QStringLiteral("graph.jpg"));
+    SetSaveDialogHandler([&](TSaveDialog& d) {
+        ++asked;
+        proposed = d.FileName;
+        EXPECT_EQ(d.Title, QStringLiteral("Save Weather Graph Image"));
+        EXPECT_EQ(d.Filter, QStringLiteral("JPEG Image|*.jpg"));
+        d.FileName = chosen;
+        return true;
+    });
+    QTest::keyClick(window->sgParams, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(QFileInfo(proposed).dir(), QDir(QDir(home.path()).filePath(QStringLiteral("Screens"))));
+    EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(QStringLiteral("Weather Graph "))) << qPrintable(proposed);
+    QImage saved(chosen);
+    EXPECT_EQ(saved.size(), window->CMWGraph->size());
+    QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
+    QTest::keyClick(window->cmbCursorInfo, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(asked, 1) << "the timeline page is closed";
+    SetSaveDialogHandler({});
+}
+
+TEST(WeatherGraphFileName, TwoDigitFieldsOfTheMoment)
+{
+    EXPECT_EQ(WeatherGraphFileName(QDateTime(QDate(2026, 3, 15), QTime(9, 30, 59))),
+              QStringLiteral("Weather Graph 260315-0930.jpg"));
+    EXPECT_EQ(WeatherGraphFileName(QDateTime(QDate(2031, 12, 1), QTime(23, 5))),
+              QStringLiteral("Weather Graph 311201-2305.jpg"));
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// The started program with its weather window: opening it from the tool bar, loading forecast files from
+// its file list, and the chart cursor.
+#pragma once
+
+#include "StartupFixture.h"
+#include "app/MainIniValues.h"
+#include "mainwindow/ScaleControls.h"
+#include "senc/SdkVersions.h"
+#include "weather/WeatherDlg2.h"
+#include "weather/WeatherManager2.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+inline constexpr const char* kGfs = "grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2";
+
+class WeatherWindowFixture : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        PrepareDemoHome();
+        DetectSdkVersions();
+    }
+    void StartUp()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        ASSERT_TRUE(WaitForSettledChart());
+        window = Form1->WeatherWindow;
+        ASSERT_NE(window, nullptr);
+    }
+    void OpenWindow()
+    {
+        QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+        ASSERT_TRUE(window->isVisible());
+    }
+    // Opens the data page and loads the file of that name from the list.
+    void LoadFromList(const QString& name)
+    {
+        if (!window->sbtData->isChecked())
+            QTest::mouseClick(window->sbtData, Qt::LeftButton);
+        ASSERT_EQ(window->PageControlClient->currentWidget(), window->TabSheetData);
+        const auto found = window->WDLsgrFiles->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << qPrintable(name);
+        window->WDLsgrFiles->setCurrentCell(found.front()->row(), 0);
+        QTest::mouseClick(window->btnLoad, Qt::LeftButton);
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
+        // The loaded message reaches the window through its event queue.
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return window->pbLoad->isHidden(); }));
+    }
+    QString Status(const QString& name) const
+    {
+        const auto found = window->WDLsgrFiles->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? QString() : window->WDLsgrFiles->item(found.front()->row(), 2)->text();
+    }
+    QCheckBox* Easy(int paramClass) const
+    {
+        return window->TabSheetVisEasy->findChild<QCheckBox*>(QStringLiteral("ckEasy%1").arg(paramClass));
+    }
+    static void Put(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Moves the chart cursor to a point and waits for the picture the main cycle asks for.
+    void CursorTo(QPoint at) { QTest::mouseMove(Form1->MapBox, at); }
+    static void Shot(QWidget* w, const char* file)
+    {
+        w->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(file)));
+    }
+
+    TWeatherDlg2* window = nullptr;
+};

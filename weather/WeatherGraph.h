@@ -1,0 +1,58 @@
+// The weather graph: curves of weather values over time, each scaled to its own range, with day lines,
+// a marker at the forecast time shown and the time under the mouse reported.
+#pragma once
+
+#include "weather/WeatherSeries.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class WeatherGraph : public QWidget {
+public:
+    explicit WeatherGraph(QWidget* parent = nullptr);
+
+    struct Series {
+        std::int32_t type = 0, metric = 0;
+        QString name, unit;
+        std::vector<s_TimeSeriesPoint> points; // values as shown (display unit)
+        bool visible = false;
+    };
+
+    void Clear();
+    // Replaces the series of (type, metric); visibility is kept.
+    void SetSeries(std::int32_t type, std::int32_t metric, const QString& name, const QString& unit,
+                   std::vector<s_TimeSeriesPoint> points);
+    void SetSeriesVisible(std::int32_t type, std::int32_t metric, bool visible);
+    void HideAllSeries();
+    const Series* Find(std::int32_t type, std::int32_t metric) const;
+    const std::vector<Series>& AllSeries() const { return series_; }
+    // Days shown from the first point on, and the day-label step.
+    void SetDays(int days, int labelStep);
+    int Days() const { return days_; }
+    void SetMarkerTime(double time);
+    // The value of a series at a moment: its point nearest in time; NO_VALUE without one.
+    double ValueAt(std::int32_t type, std::int32_t metric, double time) const;
+    // The time under a horizontal position of the curve area; NO_VALUE outside it.
+    double TimeAtX(int x) const;
+    // The colour a series is drawn in.
+    static QColor SeriesColour(std::int32_t type, std::int32_t metric);
+    // The time under the mouse while it moves over the curves, NO_VALUE when it leaves them.
+    std::function<void(double time)> onMouseTime;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QRect CurveArea() const;
+    double FirstTime() const;
+
+    std::vector<Series> series_;
+    int days_ = 3, labelStep_ = 2;
+    double marker_ = NO_VALUE;
+};
