@@ -4,6 +4,7 @@
 #include "app/MainIniValues.h"
 #include "chartengine/MapManager.h"
 #include "common/Colours.h"
+#include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/SaveDialog.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <tuple>
 
 TFormReport* FormReport = nullptr;
 

@@ -5,6 +5,7 @@
 
 #include "voyage/ReportManager.h"
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 

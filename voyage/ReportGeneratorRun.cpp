@@ -19,17 +19,13 @@
 
 extern char** environ;
 
-namespace {
-
-std::string Capitalised(const char* kind)
+std::string CapitalisedKind(const char* kind)
 {
     std::string s = kind;
     if (!s.empty())
         s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
     return s;
 }
-
-} // namespace
 
 std::vector<std::string> ReportCommandArguments(int command, const std::int32_t colours[3], const QString& pdf)
 {
@@ -109,12 +105,12 @@ bool RunReportGenerator(const ReportGeneratorNames& names, const std::vector<std
         file.close();
         QFile::remove(errorFile);
         if (text.isEmpty()) {
-            error = Capitalised(names.kind) + " report generator failed with unknown error.";
+            error = CapitalisedKind(names.kind) + " report generator failed with unknown error.";
         } else {
             QByteArray first = text.left(text.indexOf('\n') < 0 ? text.size() : text.indexOf('\n'));
             if (first.endsWith('\r'))
                 first.chop(1);
-            error = Capitalised(names.kind) + " report generator failed.\nReason: " + first.toStdString();
+            error = CapitalisedKind(names.kind) + " report generator failed.\nReason: " + first.toStdString();
         }
         return false;
     }
@@ -123,7 +119,7 @@ bool RunReportGenerator(const ReportGeneratorNames& names, const std::vector<std
         return false;
     }
     if (WEXITSTATUS(status) != 0) {
-        error = Capitalised(names.kind) + " report generator failed with exit code " +
+        error = CapitalisedKind(names.kind) + " report generator failed with exit code " +
                 std::to_string(WEXITSTATUS(status));
         return false;
     }

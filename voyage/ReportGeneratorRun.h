@@ -22,6 +22,9 @@ enum ReportCommand : int { kReportNone = 0, kReportScreen = 1, kReportPrint = 2,
 // another command.
 std::vector<std::string> ReportCommandArguments(int command, const std::int32_t colours[3], const QString& pdf);
 
+// "Route" or "Charts": the kind as a message begins with it.
+std::string CapitalisedKind(const char* kind);
+
 // The folder of the generator programs: [Reports] GeneratorFolder of Corvana.ini, else the folder of the
 // running program, where the build installs them.
 QString ReportGeneratorFolder();

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <exception>
 #include <pthread.h>
 #include <sched.h>
@@ -23,14 +25,6 @@ constexpr int kWaitLimitMs = 60000;
 
 const ReportManagerNames kRouteNames{{"VrlReportRoute", "route", "route report"}, "Route", "route"};
 const ReportManagerNames kChartsNames{{"VrlReportCharts", "charts", "chart report"}, "Charts", "charts"};
-
-std::string Capitalised(const char* kind)
-{
-    std::string s = kind;
-    if (!s.empty())
-        s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
-    return s;
-}
 
 } // namespace
 
@@ -147,7 +141,7 @@ bool ReportManager::MakeDataFolder()
 bool ReportManager::Start(int command, const QString& pdf)
 {
     if (!worker_) {
-        SetLastError(Capitalised(names_.generator.kind) + " report worker thread not running");
+        SetLastError(CapitalisedKind(names_.generator.kind) + " report worker thread not running");
         return false;
     }
     if (!WaitIdle())

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -42,7 +43,8 @@ GeoRect RouteRect(const ChartsReportRoute& route)
     }
     const std::int64_t lane = deg2nrm(route.maxLane / 60.0);
     const auto widen = [](std::int32_t v, std::int64_t by) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v + by, -0x40000000LL, 0x40000000LL * 2 - 1));
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v + by, std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
     };
     r.west = widen(r.west, -lane);
     r.south = widen(r.south, -lane);

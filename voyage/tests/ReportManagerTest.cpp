@@ -1,9 +1,12 @@
 // The route report worker running the real route report generator: screen pages, PDF, the generator's own
 // failures and a missing generator, each ending in the event the window polls for.
+#include "common/GeoTexts.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
+#include "userdb/UserObjectRecords.h"
 #include "voyage/ReportManager.h"
 
 #include <QDir>
@@ -99,9 +102,16 @@ TEST_F(ReportManagerTest, ScreenPagesThenPdfOfTheCurrentRoute)
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     const QString text = PdfText(pdf);
-    for (const char* expected : {"Fairway", "54\u00B0 00.000' N", "54\u00B0 15.000' N", "54\u00B0 30.000' N",
-                                 "010\u00B0 30.000' E", "Pilot | boarding", "30.0"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    QStringList expected{QStringLiteral("Fairway"), QStringLiteral("Pilot | boarding"), QStringLiteral("30.0")};
+    for (int i = 0; i < 3; ++i)
+        for (const bool longitude : {false, true}) {
+            const WP_typ& w = PrimaryRoute.wp[static_cast<std::size_t>(i)];
+            char position[kGeoTextSize];
+            expected << FromCp1252(FormatLatLon(EngineToFileUnits(longitude ? w.lon : w.lat), position, longitude))
+                            .trimmed();
+        }
+    for (const QString& e : expected)
+        EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
 }
 
 TEST_F(ReportManagerTest, FailuresEndInTheErrorEvent)
