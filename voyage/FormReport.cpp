@@ -41,6 +41,7 @@ constexpr int kButtonWidth = 90;
 constexpr int kPrintWarnPages = 50;
 constexpr int kOptionTicks = 3;
 constexpr int kWheelStep = 20;
+constexpr const char* kPreferencesFailed = "Failed to set chart report user preferences.";
 
 QPushButton* Button(QWidget* bar, const char* name, const QString& caption)
 {
@@ -283,28 +284,28 @@ void TFormReport::ButtonCloseClick()
 
 // ---- generation ----
 
-void TFormReport::RegenerateRoute(const char* startFailure)
+QString TFormReport::StartReport(int command, const QString& pdf, const char* startFailure)
 {
-    if (!RouteManager.PrepareData()) {
-        ShowError(Reason("Failed to prepare route data.\nReason: %1", RouteManager.GetLastError()));
-        return;
+    ReportManager& manager = Manager();
+    if (ReportType == kRouteReport) {
+        if (!RouteManager.PrepareData())
+            return Reason("Failed to prepare route data.\nReason: %1", RouteManager.GetLastError());
+    } else {
+        if (!ChartsManager.SetUserPreferences(ChartsDatabase, RouteFiltered, OfficialOnly, AllScales))
+            return QString::fromLatin1(kPreferencesFailed);
+        if (!ChartsManager.PrepareData())
+            return Reason("Failed to prepare charts data.\nReason: %1", ChartsManager.GetLastError());
     }
-    if (!RouteManager.StartScreen())
-        ShowError(Reason(startFailure, RouteManager.GetLastError()));
+    const bool started = command == kReportScreen  ? manager.StartScreen()
+                         : command == kReportPrint ? manager.StartPrint()
+                                                   : manager.StartPdf(pdf);
+    return started ? QString() : Reason(startFailure, manager.GetLastError());
 }
 
-void TFormReport::RegenerateCharts(const char* startFailure)
+void TFormReport::Regenerate(const char* startFailure)
 {
-    if (!ChartsManager.SetUserPreferences(ChartsDatabase, RouteFiltered, OfficialOnly, AllScales)) {
-        ShowError(QStringLiteral("Failed to set chart report user preferences."));
-        return;
-    }
-    if (!ChartsManager.PrepareData()) {
-        ShowError(Reason("Failed to prepare charts data.\nReason: %1", ChartsManager.GetLastError()));
-        return;
-    }
-    if (!ChartsManager.StartScreen())
-        ShowError(Reason(startFailure, ChartsManager.GetLastError()));
+    if (const QString failure = StartReport(kReportScreen, {}, startFailure); !failure.isEmpty())
+        ShowError(failure);
 }
 
 void TFormReport::UpdateScreenRoute()
@@ -321,7 +322,7 @@ void TFormReport::UpdateScreenRoute()
         ShowPages(false);
         repaint();
         PageCount = 0;
-        RegenerateRoute("Failed to start route report generation on show.\nReason: %1");
+        Regenerate("Failed to start route report generation on show.\nReason: %1");
     } catch (const std::exception&) {
         ShowError(QStringLiteral("Exception in UpdateScreenRoute."));
     }
@@ -346,7 +347,7 @@ void TFormReport::UpdateScreenCharts()
         ShowPages(false);
         repaint();
         PageCount = 0;
-        RegenerateCharts("Failed to start charts report generation on show.\nReason: %1");
+        Regenerate("Failed to start charts report generation on show.\nReason: %1");
     } catch (const std::exception&) {
         ShowError(QStringLiteral("Exception in UpdateScreenCharts."));
     }
@@ -367,10 +368,8 @@ void TFormReport::ColorsChanged(std::int32_t text, std::int32_t background, std:
     ShowPages(false);
     repaint();
     PageCount = 0;
-    if (ReportType == kRouteReport)
-        RegenerateRoute("Failed to start report generation on color update.\nReason: %1");
-    else
-        RegenerateCharts("Failed to start chart report generation on color update.\nReason: %1");
+    Regenerate(ReportType == kRouteReport ? "Failed to start report generation on color update.\nReason: %1"
+                                          : "Failed to start chart report generation on color update.\nReason: %1");
 }
 
 // ---- the timer and the worker events ----
@@ -704,28 +703,12 @@ void TFormReport::ButtonPrintClick()
                            .arg(PageCount),
                        QStringLiteral("Print"), MB_YESNO) != IDYES)
         return;
-    if (ReportType == kRouteReport) {
-        if (!RouteManager.PrepareData()) {
-            ShowError(Reason("Failed to prepare route data.\nReason: %1", RouteManager.GetLastError()));
-            return;
-        }
-        if (!RouteManager.StartPrint()) {
-            ShowError(Reason("Failed to print route report.\nReason: %1", RouteManager.GetLastError()));
-            return;
-        }
-    } else {
-        if (!ChartsManager.SetUserPreferences(ChartsDatabase, RouteFiltered, OfficialOnly, AllScales)) {
-            ShowError(QStringLiteral("Failed to set chart report user preferences."));
-            return;
-        }
-        if (!ChartsManager.PrepareData()) {
-            ShowError(Reason("Failed to prepare charts data.\nReason: %1", ChartsManager.GetLastError()));
-            return;
-        }
-        if (!ChartsManager.StartPrint()) {
-            ShowError(Reason("Failed to print charts report.\nReason: %1", ChartsManager.GetLastError()));
-            return;
-        }
+    const QString failure = StartReport(kReportPrint, {},
+                                        ReportType == kRouteReport ? "Failed to print route report.\nReason: %1"
+                                                                   : "Failed to print charts report.\nReason: %1");
+    if (!failure.isEmpty()) {
+        ShowError(failure);
+        return;
     }
     SetWaitText(QStringLiteral("Printing, please wait..."));
     ShowPages(false);
@@ -752,16 +735,10 @@ void TFormReport::ButtonSaveClick()
                           .arg(name);
     if (!dialog.Execute(this) || dialog.FileName.isEmpty())
         return;
-    if (!ChartsManager.SetUserPreferences(ChartsDatabase, RouteFiltered, OfficialOnly, AllScales)) {
-        ShowError(QStringLiteral("Failed to set chart report user preferences."));
-        return;
-    }
-    if (!ChartsManager.PrepareData()) {
-        ShowError(Reason("Failed to prepare charts data.\nReason: %1", ChartsManager.GetLastError()));
-        return;
-    }
-    if (!ChartsManager.StartPdf(dialog.FileName)) {
-        ShowError(Reason("Failed to save charts report as pdf.\nReason: %1", ChartsManager.GetLastError()));
+    if (const QString failure = StartReport(kReportPdf, dialog.FileName,
+                                            "Failed to save charts report as pdf.\nReason: %1");
+        !failure.isEmpty()) {
+        ShowError(failure);
         return;
     }
     SetWaitText(QStringLiteral("Saving PDF, please wait..."));
@@ -772,29 +749,18 @@ bool TFormReport::SaveToPdf(const QString& path, QString& error)
 {
     error.clear();
     try {
-        const auto fail = [&](const QString& text) {
-            error = text;
-            if (isVisible())
-                ShowError(text);
-            return false;
-        };
-        if (ReportType == kRouteReport) {
-            if (!RouteManager.PrepareData())
-                return fail(Reason("Failed to prepare route data.\nReason: %1", RouteManager.GetLastError()));
-            if (!RouteManager.StartPdf(path))
-                return fail(Reason("Failed to save route report to pdf.\nReason: %1", RouteManager.GetLastError()));
+        const QString failure =
+            StartReport(kReportPdf, path,
+                        ReportType == kRouteReport ? "Failed to save route report to pdf.\nReason: %1"
+                                                   : "Failed to save charts report to pdf.\nReason: %1");
+        if (failure.isEmpty())
             return true;
-        }
-        if (!ChartsManager.SetUserPreferences(ChartsDatabase, RouteFiltered, OfficialOnly, AllScales)) {
-            if (isVisible())
-                ShowError(QStringLiteral("Failed to set chart report user preferences."));
-            return false;
-        }
-        if (!ChartsManager.PrepareData())
-            return fail(Reason("Failed to prepare charts data.\nReason: %1", ChartsManager.GetLastError()));
-        if (!ChartsManager.StartPdf(path))
-            return fail(Reason("Failed to save charts report to pdf.\nReason: %1", ChartsManager.GetLastError()));
-        return true;
+        if (isVisible())
+            ShowError(failure);
+        // A refused preference is shown in the window only.
+        if (failure != QLatin1String(kPreferencesFailed))
+            error = failure;
+        return false;
     } catch (const std::exception&) {
         error = QStringLiteral("Exception in FormReport->SaveToPDF.");
         return false;

@@ -104,10 +104,11 @@ private:
     void PlaceBars();
     void ReleaseRouteList();
     ReportManager& Manager();
-    // Route: PrepareData and StartScreen; charts: preferences, PrepareData and StartScreen. The texts of the
-    // failures differ by caller.
-    void RegenerateRoute(const char* startFailure);
-    void RegenerateCharts(const char* startFailure);
+    // The current report's input written and `command` started; the failure text, or empty. `startFailure`
+    // names the start's failure, with %1 for the reason.
+    QString StartReport(int command, const QString& pdf, const char* startFailure);
+    // Screen pages again; a failure shows in the window.
+    void Regenerate(const char* startFailure);
     void OnReportReady();
     void OnPrintDone();
     void OnPdfSaved();

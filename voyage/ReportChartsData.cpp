@@ -2,6 +2,7 @@
 
 #include "app/SetupParameters.h"
 #include "platform/win/Cp1252.h"
+#include "voyage/ReportInputFiles.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteRecords.h"
 
@@ -31,22 +32,6 @@ std::string ExchangeSetRoot(std::string encRoot)
     for (std::size_t at = encRoot.find("/ENC_ROOT"); at != std::string::npos; at = encRoot.find("/ENC_ROOT"))
         encRoot.erase(at, 9);
     return encRoot;
-}
-
-// The first line of a text file, without its line end; nothing when the file has no line.
-bool FirstLine(const QString& path, std::string& line)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return false;
-    QByteArray first = bytes.left(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'));
-    if (first.endsWith('\r'))
-        first.chop(1);
-    line = first.toStdString();
-    return true;
 }
 
 // A departure or destination text; without one, the waypoint note up to its first line feed, or its first
@@ -98,7 +83,7 @@ bool TReportChartsData::Fill(const std::string& database, bool officialOnly, boo
                 EncRoot.clear();
             } else {
                 std::string line;
-                if (FirstLine(Local(ExchangeSetRoot(EncRoot) + "/SERIAL.ENC"), line) && line.size() > 34)
+                if (ReadFirstLine(Local(ExchangeSetRoot(EncRoot) + "/SERIAL.ENC"), line) && line.size() > 34)
                     ExchangeSetSerial = line.substr(2, 10);
             }
         }
@@ -144,7 +129,7 @@ bool TReportChartsData::ValidateEncRoot(std::string& message) const
                 return false;
             }
         std::string line;
-        if (!FirstLine(Local(root + "/SERIAL.ENC"), line)) {
+        if (!ReadFirstLine(Local(root + "/SERIAL.ENC"), line)) {
             message = "Serial.enc file has too few lines";
             return false;
         }

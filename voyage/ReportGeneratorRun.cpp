@@ -2,6 +2,7 @@
 
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
+#include "voyage/ReportInputFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -98,20 +99,13 @@ bool RunReportGenerator(const ReportGeneratorNames& names, const std::vector<std
     }
     const QString errorFile = PathUnder(ProgramFolderPath(), std::string(names.program) + "_error.txt");
     if (QFileInfo::exists(errorFile)) {
-        QFile file(errorFile);
-        QByteArray text;
-        if (file.open(QIODevice::ReadOnly))
-            text = file.readAll();
-        file.close();
+        std::string reason;
+        const bool said = ReadFirstLine(errorFile, reason);
         QFile::remove(errorFile);
-        if (text.isEmpty()) {
+        if (said)
+            error = CapitalisedKind(names.kind) + " report generator failed.\nReason: " + reason;
+        else
             error = CapitalisedKind(names.kind) + " report generator failed with unknown error.";
-        } else {
-            QByteArray first = text.left(text.indexOf('\n') < 0 ? text.size() : text.indexOf('\n'));
-            if (first.endsWith('\r'))
-                first.chop(1);
-            error = CapitalisedKind(names.kind) + " report generator failed.\nReason: " + first.toStdString();
-        }
         return false;
     }
     if (!WIFEXITED(status)) {

@@ -1,5 +1,6 @@
 #include "voyage/ReportInputFiles.h"
 
+#include <QFile>
 #include <QList>
 
 #include <algorithm>
@@ -42,6 +43,22 @@ std::vector<std::string> Fields(const std::string& line)
 }
 
 } // namespace
+
+bool ReadFirstLine(const QString& path, std::string& line)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return false;
+    const qsizetype end = bytes.indexOf('\n');
+    QByteArray first = end < 0 ? bytes : bytes.left(end);
+    if (first.endsWith('\r'))
+        first.chop(1);
+    line = first.toStdString();
+    return true;
+}
 
 TReportRouteData ParseRouteReportFile(const QByteArray& bytes)
 {

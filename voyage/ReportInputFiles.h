@@ -11,6 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include <QString>
+
+// The first line of a text file without its line end; false when the file cannot be read or is empty.
+bool ReadFirstLine(const QString& path, std::string& line);
+
 TReportRouteData ParseRouteReportFile(const QByteArray& bytes);
 
 struct ChartsReportConfig {

@@ -8,6 +8,7 @@
 #include "devtools/demohome/DemoHome.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/RouteEntryState.h"
+#include "mainwindow/ScaleControls.h"
 #include "mainwindow/SetupMenus.h"
 #include "mainwindow/TextWindowRequest.h"
 #include "platform/chartengine/store/ChartStore.h"

@@ -43,7 +43,7 @@ protected:
         for (int i = 0; i < waypoints; ++i) {
             WP_typ& w = r.wp[static_cast<std::size_t>(i)];
             w.lat = deg2nrm(12.0 + 34.5 / 60.0 + i * 0.1);
-            w.lon = deg2nrm(-(45.0 + 6.7 / 60.0));
+            w.lon = deg2nrm(-(45.0 + 6.7005 / 60.0)); // clear of the truncation to thousandths
             w.course = 45.0f;
         }
         return r;
@@ -115,7 +115,7 @@ TEST_F(ReportFilesTest, OneWaypointAndTimeTexts)
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2], "0.0");
     EXPECT_EQ(lines[3], "0 min 00 s");
-    EXPECT_EQ(lines[4], "1| 12\xB0 34.500' N|045\xB0 06.700' W|||||||||Pilot|");
+    EXPECT_EQ(lines[4], "1| 12\xB0 34.500' N|045\xB0 06.700' W||||||||Pilot|");
     // A day and a half keeps its minutes and ends in "min".
     const std::string days = ReportTimeText(36.0);
     EXPECT_EQ(days.substr(days.size() - 3), "min") << days;

@@ -83,9 +83,10 @@ TEST_F(ReportManagerTest, ScreenPagesThenPdfOfTheCurrentRoute)
     } cases[] = {{0, false}, {1, true}, {m.GetPageCount() + 1, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(m.GetPage(c.number, &page), c.loads) << c.number;
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_EQ(m.GetLastError(),
                       "Page number " + std::to_string(c.number) + " is outside range of created pages.");
+        }
     }
     EXPECT_TRUE(page.isValid());
     EXPECT_FALSE(m.GetPage(1, nullptr));
