@@ -191,7 +191,7 @@ bool WriteSvgPages(const ReportDocument& doc, const ReportColours& colours, cons
         }
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
-        svg.setSize(QSize(kPageWidth / 2, kPageHeight / 2));
+        svg.setSize(QSize(kPageWidth, kPageHeight));
         svg.setViewBox(QRect(0, 0, kPageWidth, kPageHeight));
         QPainter p;
         if (!p.begin(&svg)) {
