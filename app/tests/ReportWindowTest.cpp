@@ -278,3 +278,50 @@ TEST_F(ReportWindowTest, GeneratorFailureShowsTheReasonWithOnlyClose)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportWindowTest, LongRoutePagesWithButtonsAndKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawRoute());
+    // Eighty waypoints fill more than one page.
+    R_typ& r = *CurrentRoute;
+    for (int i = 3; i < 80; ++i) {
+        r.wp[static_cast<std::size_t>(i)] = r.wp[static_cast<std::size_t>(i % 3)];
+        r.wp[static_cast<std::size_t>(i)].lat += i * 1000;
+    }
+    r.count = 80;
+    QTest::mouseClick(Form1->btnPrintRt, Qt::LeftButton);
+    ASSERT_TRUE(TickUntil([] { return FormReport->PagesShown(); })) << FormReport->LabelWait->text().toStdString();
+    const int pages = FormReport->PageCount;
+    ASSERT_GE(pages, 2);
+    const QString last = QStringLiteral("Page %1 of %1").arg(pages);
+    EXPECT_FALSE(FormReport->ButtonPrevRoute->isEnabled());
+    EXPECT_TRUE(FormReport->ButtonNextRoute->isEnabled());
+    QTest::mouseClick(FormReport->ButtonNextRoute, Qt::LeftButton);
+    EXPECT_EQ(FormReport->LabelPageRoute->text(), QStringLiteral("Page 2 of %1").arg(pages));
+    EXPECT_TRUE(FormReport->ButtonPrevRoute->isEnabled());
+    Save(FormReport, "report_window_route_page2.png");
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } steps[] = {
+        {Qt::Key_Home, Qt::NoModifier, 1},
+        {Qt::Key_End, Qt::ControlModifier, 1}, // keys with a modifier do nothing
+        {Qt::Key_End, Qt::NoModifier, pages},
+        {Qt::Key_Home, Qt::ShiftModifier, pages},
+    };
+    for (const Step& s : steps) {
+        QTest::keyRelease(FormReport, s.key, s.modifiers);
+        EXPECT_EQ(FormReport->CurrentPage, s.page) << s.key << " " << s.modifiers.toInt();
+    }
+    EXPECT_EQ(FormReport->LabelPageRoute->text(), last);
+    EXPECT_FALSE(FormReport->ButtonNextRoute->isEnabled());
+    // Page Down at the end of the last page stays there.
+    QTest::keyRelease(FormReport, Qt::Key_PageDown);
+    QTest::keyRelease(FormReport, Qt::Key_PageDown);
+    EXPECT_EQ(FormReport->CurrentPage, pages);
+}
+
+} // namespace
