@@ -28,6 +28,7 @@
 #include "tools/MarCalc.h"
 #include "tools/NavtexDlg.h"
 #include "tools/PiracyInfo.h"
+#include "voyage/FormReport.h"
 #include "tools/SupplementaryDlg.h"
 #include "tools/TideWin.h"
 #include "userdb/DbObjDlg.h"
@@ -289,7 +290,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"ViewGroupsDlg", "TViewGroupsDlg", CreateViewGroupsDlg}, // chart viewing groups
     {"Manage450Win", "TManage450Win", CreateManage450Win},  // IEC 61162-450 network utilities
     {"DngHighlightDlg", "TDngHighlightDlg", CreateDngHighlightDlg},       // danger highlights
-    {"FormReport", "TFormReport", nullptr},                 // route and chart report viewer
+    {"FormReport", "TFormReport", CreateFormReport},        // route and chart report viewer
     {"DefaultsWin", "TDefaultsWin", CreateDefaultsWin},     // factory defaults and user settings files
 };
 

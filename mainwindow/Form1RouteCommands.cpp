@@ -28,6 +28,7 @@
 #include "settings/TranslatedMessage.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
+#include "voyage/FormReport.h"
 
 #include <QCursor>
 #include <QDir>
@@ -283,6 +284,10 @@ void TForm1::RtPrintExecute(QObject*)
     if (report) {
         report->hide();
         report->setWindowTitle(title);
+        if (FormReport && report == FormReport) {
+            FormReport->SetReportType(kRouteReport);
+            PassReportColours();
+        }
         report->show();
     }
 }

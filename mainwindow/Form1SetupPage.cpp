@@ -21,6 +21,7 @@
 #include "sensors/SerialPortTable.h"
 #include "settings/TranslatedMessage.h"
 #include "tools/DBexport.h"
+#include "voyage/FormReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -181,6 +182,11 @@ void TForm1::cmbSetupChange(QObject*)
     case kSetupEncStatus:
         if (QWidget* report = FindToolWindow("FormReport")) {
             report->hide();
+            if (FormReport && report == FormReport) {
+                FormReport->SetChartsOption(false);
+                FormReport->SetReportType(kChartsReport);
+                PassReportColours();
+            }
             report->show();
         }
         break;

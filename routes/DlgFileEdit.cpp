@@ -13,6 +13,7 @@
 #include "routes/RouteRecords.h"
 #include "settings/TranslatedMessage.h"
 #include "userdb/TDbObj.h"
+#include "voyage/FormReport.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -262,6 +263,7 @@ void TDlgFileEdit::SaveRouteList()
         if (FindToolWindow("FormReport") == nullptr)
             return;
         fileType = kListFilePdf;
+        SaveRoutePdf(this, chosen);
         return;
     }
     if (kind == kListFileCsv) {
@@ -283,6 +285,14 @@ void TDlgFileEdit::SaveRouteList()
 
 void TDlgFileEdit::PrintBtnClick()
 {
+    // The route list prints as the route report.
+    if (routeMode && FormReport) {
+        if (FormReport->isVisible() && FormReport->ReportType != kRouteReport)
+            FormReport->hide();
+        FormReport->SetReportType(kRouteReport);
+        FormReport->ButtonPrintClick();
+        return;
+    }
     PrintMemo();
 }
 

@@ -3,6 +3,7 @@
 #include "chartengine/MapView.h"
 #include "routes/RouteRecords.h"
 #include "safety/RouteCheckLegs.h"
+#include "voyage/FormReport.h"
 
 bool CheckRoute(MapView* view)
 {
@@ -19,5 +20,8 @@ bool CheckRoute(MapView* view)
     view->ClearRouteCheckLegs();
     BuildRouteCheckAreas(*route, [view](const TRouteCheckLeg& leg) { view->AddRouteCheckLeg(&leg); });
     view->StartRouteCheck(primary);
+    // A route report on screen follows the route it shows.
+    if (FormReport && FormReport->isVisible() && FormReport->ReportType == kRouteReport)
+        FormReport->UpdateScreenRoute();
     return true;
 }

@@ -1146,6 +1146,18 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"WeatherDlg", "24", "WeatherDlg2", "sbtFullGraph", P::Caption},
     {"WeatherDlg", "25", "WeatherDlg2", "lblRoute1Time", P::Caption},
     {"WeatherDlg", "26", "WeatherDlg2", "lblRoute2Time", P::Caption},
+    // [FormReport] the report window.
+    {"FormReport", "1", "FormReport", "ButtonCloseRoute", P::Caption},
+    {"FormReport", "2", "FormReport", "ButtonSaveRoute", P::Caption},
+    {"FormReport", "3", "FormReport", "ButtonPrintRoute", P::Caption},
+    {"FormReport", "4", "FormReport", "ButtonChartReport", P::Caption},
+    {"FormReport", "5", "FormReport", "ButtonCloseCharts", P::Caption},
+    {"FormReport", "6", "FormReport", "ButtonSaveCharts", P::Caption},
+    {"FormReport", "7", "FormReport", "ButtonPrintCharts", P::Caption},
+    {"FormReport", "8", "FormReport", "LabelDBCharts", P::Caption},
+    {"FormReport", "9", "FormReport", "cbChartsAllScales", P::Caption},
+    {"FormReport", "10", "FormReport", "cbChartsNonOfficial", P::Caption},
+    {"FormReport", "11", "FormReport", "ButtonCloseWait", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1434,6 +1446,12 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"WeatherDlg2", "WGudDays", nullptr},
     {"WeatherDlg2", "sgParams", nullptr},
     {"WeatherDlg2", "CMWGraph", nullptr},
+    // The report window's caption, wait and page texts are the report's own; the database names are data.
+    {"FormReport", "", nullptr},
+    {"FormReport", "LabelWait", nullptr},
+    {"FormReport", "LabelPageRoute", nullptr},
+    {"FormReport", "LabelPageCharts", nullptr},
+    {"FormReport", "cmbChartsDB", nullptr},
 };
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
+#include "voyage/FormReport.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -424,10 +425,9 @@ void TDbObjDlg::btnExportClick()
                              QString::fromLatin1(kExportExtensions[chosenFilter - 1]));
     const int type = RouteListFileTypeOf(path);
     if (chosenFilter == 3 || type == kListFilePdf) {
-        // The route report window makes the PDF; without it the save fails openly.
-        if (type == kListFilePdf)
-            ShowMessageBox(this, QStringLiteral("The route report window is not part of this program."),
-                           QStringLiteral("Save failed"), MB_ICONERROR);
+        // The route report window makes the PDF.
+        if (type == kListFilePdf && FormReport)
+            SaveRoutePdf(this, path);
         return;
     }
     bool written = false;
