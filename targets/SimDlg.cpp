@@ -1,8 +1,11 @@
 #include "targets/SimDlg.h"
 
 #include "app/ChartViews.h"
+#include "app/Form1.h"
 #include "app/TickClock.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/ScaleControls.h"
+#include "settings/TranslatedMessage.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "targets/ArpaDlg.h"
 #include "targets/TargetHooks.h"
@@ -205,15 +208,15 @@ void TSimDlg::showEvent(QShowEvent* event)
         const std::int32_t age = std::max<std::int32_t>(0, TickTime - t.trackTime[kTrackPoints]);
         udHour->setValue(std::min(95, age / 3600));
         udMin->setValue(age % 3600 / 60);
-        txTop->setText(QStringLiteral("From start"));
-        CancelBtn->setText(QStringLiteral("Delete"));
+        txTop->setText(QString::fromStdString(LanguageText("SimDlg", "t1", "From start")));
+        CancelBtn->setText(QString::fromStdString(LanguageText("SimDlg", "t2", "Delete")));
     } else {
         udHour->setValue(0);
         udMin->setValue(0);
         udHour->setEnabled(true);
         udMin->setEnabled(true);
-        txTop->setText(QStringLiteral("From chart centre"));
-        CancelBtn->setText(QStringLiteral("Cancel"));
+        txTop->setText(QString::fromStdString(LanguageText("SimDlg", "t3", "From chart centre")));
+        CancelBtn->setText(QString::fromStdString(LanguageText("SimDlg", "t4", "Cancel")));
         if (g_map) {
             double scale = 0.0, rotation = 0.0;
             std::uint32_t selScale = 0;
@@ -240,6 +243,12 @@ void TSimDlg::OKBtnClick()
         t.trackTime[kTrackPoints] = TickTime - udHour->value() * 3600 - udMin->value() * 60;
         if (TargetHooks.requestOverlayRedraw)
             TargetHooks.requestOverlayRedraw(32);
+    }
+    // Simulated targets are drawn with radar 1's targets: its buttons are offered from now on.
+    if (Form1 && Form1->Arpa1Btn && Form1->Arpa1Btn->isHidden()) {
+        Form1->Arpa1Btn->show();
+        Form1->Arpa1Btn2->show();
+        Form1->ArrangeForScreenSize();
     }
     hide();
 }

@@ -10,6 +10,7 @@
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/UserObjectLayer.h"
+#include "settings/TranslatedMessage.h"
 #include "targets/TrackDialogState.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
@@ -468,7 +469,7 @@ void TTrackDlg::showEvent(QShowEvent* event)
     for (QPushButton* swatch : swatches)
         swatch->setVisible(ownColours);
     if (ExportTrackSoundings) {
-        gbTrackConv->setTitle(QStringLiteral("Export soundings"));
+        gbTrackConv->setTitle(QString::fromStdString(LanguageText("TrackDlg", "t1", "Export soundings")));
         ckTrack2Route->hide();
         edTrackConv->hide();
         udTrackConv->hide();
