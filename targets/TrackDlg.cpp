@@ -13,6 +13,7 @@
 #include "settings/TranslatedMessage.h"
 #include "targets/TrackDialogState.h"
 #include "userdb/TDbObj.h"
+#include "userdb/SelectionDatePicker.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QCheckBox>
@@ -34,7 +35,6 @@ TTrackDlg* TrackDlg = nullptr;
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
 constexpr qint64 kTypingKeepsTextMs = 800;
 
 // Bytes of the settings record's track-window options.
@@ -94,16 +94,6 @@ QComboBox* MarkList(QWidget* parent, const char* name)
     for (const char* step : kMarkSteps)
         list->addItem(QString::fromLatin1(step));
     return list;
-}
-
-QDateEdit* Picker(QWidget* parent, const char* name)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
-    picker->setMinimumDate(QDate(1970, 1, 2));
-    return picker;
 }
 
 void PaintFace(QPushButton* button, const QColor& face)
@@ -218,11 +208,11 @@ TTrackDlg::TTrackDlg(QWidget* owner)
     primary->addWidget(Named<QLabel>(gbPrimary, "txSelect", "Select:"), 2, 0);
     rbSpan = Named<QRadioButton>(gbPrimary, "rbSpan", "");
     txFrom = Named<QLabel>(gbPrimary, "txFrom", "From:");
-    TimeFrom = Picker(gbPrimary, "TimeFrom");
+    TimeFrom = MakeSelectionDatePicker(gbPrimary, "TimeFrom");
     txTo = Named<QLabel>(gbPrimary, "txTo", "To:");
-    TimeTo = Picker(gbPrimary, "TimeTo");
+    TimeTo = MakeSelectionDatePicker(gbPrimary, "TimeTo");
     txAfter = Named<QLabel>(gbPrimary, "txAfter", "After:");
-    TimeAfter = Picker(gbPrimary, "TimeAfter");
+    TimeAfter = MakeSelectionDatePicker(gbPrimary, "TimeAfter");
     rbLast = Named<QRadioButton>(gbPrimary, "rbLast", "");
     cbTimeLast = new QComboBox(gbPrimary);
     cbTimeLast->setObjectName(QStringLiteral("cbTimeLast"));
@@ -349,7 +339,7 @@ TTrackDlg::TTrackDlg(QWidget* owner)
         connect(picker, &QDateEdit::dateChanged, this, [this, field](const QDate& date) {
             if (loading_)
                 return;
-            SetupParameters.*field = static_cast<double>(kDayZero.daysTo(date));
+            SetupParameters.*field = static_cast<double>(kSettingsDayZero.daysTo(date));
             Recompose();
         });
     };
@@ -443,9 +433,9 @@ void TTrackDlg::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     const TSetupParameters& s = SetupParameters;
     loading_ = true;
-    TimeFrom->setDate(kDayZero.addDays(static_cast<qint64>(s.trk_sel_from)));
-    TimeTo->setDate(kDayZero.addDays(static_cast<qint64>(s.trk_sel_to)));
-    TimeAfter->setDate(kDayZero.addDays(static_cast<qint64>(s.trk_sel_after)));
+    TimeFrom->setDate(kSettingsDayZero.addDays(static_cast<qint64>(s.trk_sel_from)));
+    TimeTo->setDate(kSettingsDayZero.addDays(static_cast<qint64>(s.trk_sel_to)));
+    TimeAfter->setDate(kSettingsDayZero.addDays(static_cast<qint64>(s.trk_sel_after)));
     ckShowName->setChecked(Option(kOptNames) != 0);
     ckShowMark->setChecked(Option(kOptMarks) != 0);
     cbMark1->setCurrentIndex(std::clamp<int>(Step(kOptStep1), 0, 6));

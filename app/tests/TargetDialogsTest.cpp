@@ -24,6 +24,7 @@
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
 #include "targets/AisListDlg.h"
+#include "targets/AisMessage.h"
 #include "targets/ArpaDlg.h"
 #include "targets/SimDlg.h"
 #include "targets/TargetDisplay.h"
@@ -59,6 +60,7 @@ protected:
     {
         StartupFixture::SetUp();
         ResetOwnShip();
+        TargetSettings = TargetSettingsRecord{}; // no display ranges or filters left by another test
         ASSERT_TRUE(pty.IsValid());
         PrepareDemoHomeWithSensor(pty.SlavePath());
         IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
@@ -159,7 +161,7 @@ TEST_F(TargetDialogsTest, TargetWindowShowsTheTableOfARecordedAisLog)
     QTest::mouseClick(f.AisBtn, Qt::RightButton);
     ASSERT_TRUE(AisListDlg->isVisible());
     QTableWidget* grid = AisListDlg->Grid;
-    ASSERT_GT(grid->rowCount(), 5);
+    ASSERT_GT(grid->rowCount(), 5) << AisMessagesDecoded[1] << " decoded";
     for (int row = 0; row < 5; ++row) {
         const QRect cell = grid->visualItemRect(grid->item(row, 0));
         QTest::mouseClick(grid->viewport(), row % 2 ? Qt::LeftButton : Qt::RightButton, {}, cell.center());
