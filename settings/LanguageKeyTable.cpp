@@ -1206,6 +1206,7 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"ArpaDlg", "25", "ArpaDlg", "txRadarAlert", P::Caption},
     {"ArpaDlg", "26", "ArpaDlg", "txRadarAcq", P::Caption},
     {"ArpaDlg", "27", "ArpaDlg", "txRadarMmsi", P::Caption},
+    {"ArpaDlg", "28", "ArpaDlg", "ckCPA", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {

@@ -2,6 +2,7 @@
 
 #include "sensors/SensorDataAge.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/TargetSymbols.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetHooks.h"
 #include "userdb/TDbObj.h"
@@ -161,6 +162,10 @@ TArpaDlg::TArpaDlg(QWidget* owner)
         });
     }
     layout->addWidget(gbTrack);
+    ckCPA = new QCheckBox(QStringLiteral("CPA"), this);
+    ckCPA->setObjectName(QStringLiteral("ckCPA"));
+    layout->addWidget(ckCPA);
+    connect(ckCPA, &QCheckBox::clicked, this, [] { RequestRedraw(); });
     connect(Save, &QPushButton::clicked, this, [this] {
         if (!ValidSlot(ShownTarget))
             return;
@@ -276,6 +281,8 @@ void TArpaDlg::ShowTarget()
     Arpa_typ& t = TargetTable[ShownTarget];
     edArpaId->setText(QString::fromLatin1(t.label, static_cast<qsizetype>(strnlen(t.label, sizeof t.label))));
     ckActive->setChecked(t.active != 0);
+    if (t.kind == kKindSimulated)
+        ckCPA->setChecked(false);
     show();
     raise();
     const bool aisKind = t.kind >= kKindAisVessel && t.kind <= kKindTextSender;
@@ -316,6 +323,10 @@ void TArpaDlg::Update()
     btnNextPage->setVisible(btnAis->isChecked() && ShownAisTwin >= 0);
     const bool otherTwin = t.assocFlags > 0 && ShownAssociated != ShownTarget;
     gbTrack->setVisible(t.kind <= kKindAisStatic && !otherTwin);
+    const bool cpaKnown = t.tcpa < kNotAvailable && t.cpa < kNotAvailable;
+    if (!cpaKnown)
+        ckCPA->setChecked(false);
+    ckCPA->setVisible(t.kind <= kKindAisStatic && !otherTwin && cpaKnown);
     ckActive->setEnabled(t.assocFlags == 0);
     ckActive->setVisible(!IsSarAircraft(t) && !otherTwin);
     pnAtoN->setVisible(station);
@@ -410,6 +421,16 @@ void TArpaDlg::hideEvent(QHideEvent* event)
         FreeTargetSlot(ShownTarget);
         RequestRedraw();
     }
+}
+
+void FillTargetWindowInputs(TargetDrawInputs& in)
+{
+    if (!ArpaDlg || !ArpaDlg->isVisible() || !ValidSlot(ShownTarget))
+        return;
+    in.dialogVisible = true;
+    in.dialogSlot = ShownTarget;
+    in.dialogSecondSlot = ArpaDlg->ShownAisTwin;
+    in.dialogShowsCpa = ArpaDlg->ckCPA->isVisible() && ArpaDlg->ckCPA->isChecked();
 }
 
 void ShowTargetWindow(int slot)

@@ -43,6 +43,7 @@ public:
     QGroupBox* gbTrack = nullptr;
     QPushButton *Save = nullptr, *Delete = nullptr;
     QCheckBox* ckActive = nullptr;
+    QCheckBox* ckCPA = nullptr; // the chart shows the target's CPA point
     std::array<QPushButton*, 6> colourPanels{};
     QPushButton *btnAis = nullptr, *btnNextAssociated = nullptr, *btnNextPage = nullptr, *btnOK = nullptr;
     TargetLineLabels id, latitude, longitude, bearing, distance, course, speed, cpa, tcpa, heading, rot, status,
@@ -69,6 +70,10 @@ private:
 };
 
 extern TArpaDlg* ArpaDlg;
+
+struct TargetDrawInputs;
+// What the chart's target layer marks of the window: the shown slot, its twin and its CPA point.
+void FillTargetWindowInputs(TargetDrawInputs& in);
 
 // Makes `slot` the shown target and shows it in the target data window (when the program has one).
 void ShowTargetWindow(int slot);

@@ -17,6 +17,7 @@
 #include "mainwindow/AutoMode.h"
 #include "mainwindow/ScaleControls.h"
 #include "platform/geodesy/cmgbase.h"
+#include "overlays/TargetSymbols.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/ExternalObjectSentences.h"
@@ -127,6 +128,7 @@ protected:
         if (t.speed < kNotAvailable && t.sog != 1022 && t.navStatus != kNavSarAircraft)
             EXPECT_EQ(Value("vlSpeed"), QString::asprintf("%.1f", static_cast<double>(t.speed)));
         EXPECT_EQ(Value("vlMmsi"), QString::asprintf("%09d", t.id));
+        EXPECT_EQ(ArpaDlg->ckCPA->isVisible(), t.cpa < kNotAvailable && t.tcpa < kNotAvailable);
         EXPECT_EQ(Value("vlQuality"), t.posAccuracy == 1 ? QStringLiteral("HQ") : QStringLiteral("LQ"));
         if (t.staticData.imo > 9)
             EXPECT_EQ(Value("vlImo"), QString::asprintf("%09d", t.staticData.imo));
@@ -177,6 +179,17 @@ TEST_F(TargetDialogsTest, TargetWindowShowsTheTableOfARecordedAisLog)
         f.iTimers1Timer1(nullptr);
     ExpectShowsTable(shown);
     ArpaDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetWindow.png"));
+    // The chart's target layer marks the shown target, and its CPA point while "CPA" is ticked.
+    TargetDrawInputs in;
+    FillTargetWindowInputs(in);
+    EXPECT_TRUE(in.dialogVisible);
+    EXPECT_EQ(in.dialogSlot, shown);
+    EXPECT_FALSE(in.dialogShowsCpa);
+    if (ArpaDlg->ckCPA->isVisible()) {
+        ClickBox(ArpaDlg->ckCPA);
+        FillTargetWindowInputs(in);
+        EXPECT_TRUE(in.dialogShowsCpa);
+    }
 
     // The label typed into the window is the target's.
     ArpaDlg->edArpaId->selectAll();
