@@ -68,10 +68,9 @@ void ReadContour(const char* line)
 {
     int block = 0;
     int v[2 * kContourBlockPoints] = {};
-    const int read = ScanFields(line,
-                                "%*6s%*s%d%*d%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &block,
-                                &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10],
-                                &v[11], &v[12], &v[13], &v[14], &v[15], &v[16], &v[17]);
+    const int read = ScanFields(line, "%*6s%*s%d%*d%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d",
+                                &block, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9],
+                                &v[10], &v[11], &v[12], &v[13], &v[14], &v[15], &v[16], &v[17]);
     if (read < 1)
         return;
     MarkSensorData(kExternalContourAge, kContourAgeSeconds);
@@ -126,7 +125,8 @@ void ReadPointList(const char* line)
     int block = 0;
     FieldPosition p[kListBlockPoints];
     const int read = ScanFields(
-        line, "%*5s%d%2ld%f%1s%3ld%f%1s%2ld%f%1s%3ld%f%1s%2ld%f%1s%3ld%f%1s%2ld%f%1s%3ld%f%1s%2ld%f%1s%3ld%f%1s",
+        line,
+        "%*5s%d%2ld%f%1s%3ld%f%1s%2ld%f%1s%3ld%f%1s%2ld%f%1s%3ld%f%1s%2ld%f%1s%3ld%f%1s%2ld%f%1s%3ld%f%1s",
         &block, &p[0].latDeg, &p[0].latMin, p[0].ns, &p[0].lonDeg, &p[0].lonMin, p[0].ew, &p[1].latDeg,
         &p[1].latMin, p[1].ns, &p[1].lonDeg, &p[1].lonMin, p[1].ew, &p[2].latDeg, &p[2].latMin, p[2].ns,
         &p[2].lonDeg, &p[2].lonMin, p[2].ew, &p[3].latDeg, &p[3].latMin, p[3].ns, &p[3].lonDeg, &p[3].lonMin,
@@ -141,12 +141,15 @@ void ReadPointList(const char* line)
 void ReadSinglePoint(const char* line)
 {
     FieldPosition p;
-    if (ScanFields(line, "%*6s%*d%2ld%f%1s%3ld%f%1s", &p.latDeg, &p.latMin, p.ns, &p.lonDeg, &p.lonMin, p.ew) < 6)
+    if (ScanFields(line, "%*6s%*d%2ld%f%1s%3ld%f%1s", &p.latDeg, &p.latMin, p.ns, &p.lonDeg, &p.lonMin,
+                   p.ew) < 6)
         return;
     static constexpr struct {
         const char* letters;
         int index;
-    } kSingles[] = {{"SR", kExternalPointSR}, {"ST", kExternalPointST}, {"ET", kExternalPointET},
+    } kSingles[] = {{"SR", kExternalPointSR},
+                    {"ST", kExternalPointST},
+                    {"ET", kExternalPointET},
                     {"ER", kExternalPointER}};
     for (const auto& s : kSingles)
         if (std::strncmp(line + 4, s.letters, 2) == 0)

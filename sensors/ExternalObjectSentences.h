@@ -14,11 +14,11 @@ constexpr int kExternalPointSR = 120, kExternalPointST = 121, kExternalPointET =
 constexpr int kExternalContourAge = 17, kExternalPointAge = 19;
 
 struct ExternalObjectRecord {
-    GeoPoint position{};                         // $PRTNS 'P'
-    double direction = 0.0;                      // degrees, added to the contour's bearings
+    GeoPoint position{};                                // $PRTNS 'P'
+    double direction = 0.0;                             // degrees, added to the contour's bearings
     double contourBearing[kExternalContourPoints] = {}; // degrees true from the position
     double contourRange[kExternalContourPoints] = {};   // NM; 0 no point
-    GeoPoint points[kExternalPoints] = {};               // {0, 0}: no point
+    GeoPoint points[kExternalPoints] = {};              // {0, 0}: no point
 };
 extern ExternalObjectRecord ExternalObjects;
 // Sentences handled since start (dispatch statistics and tests).

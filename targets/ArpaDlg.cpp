@@ -1,8 +1,8 @@
 #include "targets/ArpaDlg.h"
 
-#include "sensors/SensorDataAge.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/TargetSymbols.h"
+#include "sensors/SensorDataAge.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetHooks.h"
 #include "userdb/TDbObj.h"
@@ -32,8 +32,8 @@ struct ColourPanel {
     Qt::GlobalColor face;
 };
 constexpr ColourPanel kColourPanels[6] = {
-    {"pnRed", 1, Qt::red},         {"pnBlue", 2, Qt::blue},       {"pnGreen", 3, Qt::green},
-    {"pnYellow", 4, Qt::yellow},   {"pnMagenta", 5, Qt::magenta}, {"pnBlack", 6, Qt::black},
+    {"pnRed", 1, Qt::red},       {"pnBlue", 2, Qt::blue},       {"pnGreen", 3, Qt::green},
+    {"pnYellow", 4, Qt::yellow}, {"pnMagenta", 5, Qt::magenta}, {"pnBlack", 6, Qt::black},
 };
 
 bool ValidSlot(int slot)
@@ -64,7 +64,8 @@ TargetLineLabels AddLine(QWidget* parent, QGridLayout* grid, const char* labelNa
     return line;
 }
 
-QLabel* AddField(QWidget* page, QGridLayout* grid, const char* labelName, const char* caption, const char* valueName)
+QLabel* AddField(QWidget* page, QGridLayout* grid, const char* labelName, const char* caption,
+                 const char* valueName)
 {
     const int row = grid->rowCount();
     grid->addWidget(Named(page, labelName, QString::fromLatin1(caption)), row, 0);
@@ -311,7 +312,8 @@ void TArpaDlg::Update()
     const int twin = t.kind == kKindRadar && t.assocFlags > 0 && ShownTarget < kTargetSlots
                          ? TargetConnector.AisTargetOf(ShownTarget)
                          : -1;
-    ShownAisTwin = twin >= 0 && twin < kTargetSlots && TargetTable[twin].heading < kHeadingNoAisData ? twin : -1;
+    ShownAisTwin =
+        twin >= 0 && twin < kTargetSlots && TargetTable[twin].heading < kHeadingNoAisData ? twin : -1;
     Texts = DescribeTarget(t, ShownAisTwin >= 0 ? &TargetTable[ShownAisTwin] : nullptr, RadarNames{});
     setWindowTitle(Texts.caption);
     PlaceLines(Texts);

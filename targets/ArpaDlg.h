@@ -46,16 +46,17 @@ public:
     QCheckBox* ckCPA = nullptr; // the chart shows the target's CPA point
     std::array<QPushButton*, 6> colourPanels{};
     QPushButton *btnAis = nullptr, *btnNextAssociated = nullptr, *btnNextPage = nullptr, *btnOK = nullptr;
-    TargetLineLabels id, latitude, longitude, bearing, distance, course, speed, cpa, tcpa, heading, rot, status,
-        quality;
+    TargetLineLabels id, latitude, longitude, bearing, distance, course, speed, cpa, tcpa, heading, rot,
+        status, quality;
     QWidget* pnAtoN = nullptr;
     QLabel *vlAtonMmsi = nullptr, *vlAtonType = nullptr, *vlAtonStatus = nullptr, *vlAtonSize = nullptr;
     QStackedWidget* pages = nullptr;
     QWidget *pnRadar = nullptr, *pnAis = nullptr;
-    QLabel *vlRadarStatus = nullptr, *vlRadarType = nullptr, *vlRadarAlert = nullptr, *vlRadarAcquisition = nullptr,
-           *vlRadarMmsi = nullptr;
-    QLabel *vlCallSign = nullptr, *vlImo = nullptr, *vlMmsi = nullptr, *vlSecCh = nullptr, *vlShipType = nullptr,
-           *vlCargo = nullptr, *vlDestination = nullptr, *vlEta = nullptr, *vlSize = nullptr;
+    QLabel *vlRadarStatus = nullptr, *vlRadarType = nullptr, *vlRadarAlert = nullptr,
+           *vlRadarAcquisition = nullptr, *vlRadarMmsi = nullptr;
+    QLabel *vlCallSign = nullptr, *vlImo = nullptr, *vlMmsi = nullptr, *vlSecCh = nullptr,
+           *vlShipType = nullptr, *vlCargo = nullptr, *vlDestination = nullptr, *vlEta = nullptr,
+           *vlSize = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -5,8 +5,8 @@
 #include "app/TickClock.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ScaleControls.h"
-#include "settings/TranslatedMessage.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "settings/TranslatedMessage.h"
 #include "targets/ArpaDlg.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetSlotIndex.h"
@@ -229,7 +229,8 @@ void TSimDlg::showEvent(QShowEvent* event)
 
 void TSimDlg::OKBtnClick()
 {
-    int slot = editedSlot_ >= 0 && TargetTable[editedSlot_].id != -1 && TargetTable[editedSlot_].kind == kKindSimulated
+    int slot = editedSlot_ >= 0 && TargetTable[editedSlot_].id != -1 &&
+                       TargetTable[editedSlot_].kind == kKindSimulated
                    ? editedSlot_
                    : -1;
     if (slot < 0)

@@ -18,13 +18,27 @@ struct ShipTypeEntry {
 };
 // The ship-type list: ranges of ten share their first entry; 30-37 and 50-59 name single types.
 constexpr ShipTypeEntry kShipTypes[] = {
-    {20, "20  Wing-In-Ground"}, {30, "30  Fishing"},         {31, "31  Towing"},
-    {32, "32  Towing, large"},  {33, "33  Dredging"},        {34, "34  Diving"},
-    {35, "35  Military"},       {36, "36  Sailing"},         {37, "37  Pleasure craft"},
-    {40, "40  High speed craft"}, {50, "50  Pilot vessel"},  {51, "51  Search and rescue"},
-    {52, "52  Tug"},            {53, "53  Port tender"},     {54, "54  Anti-pollution"},
-    {55, "55  Law enforcement"}, {58, "58  Medical transport"}, {59, "59  Non-combatant"},
-    {60, "60  Passenger"},      {70, "70  Cargo"},           {80, "80  Tanker"},
+    {20, "20  Wing-In-Ground"},
+    {30, "30  Fishing"},
+    {31, "31  Towing"},
+    {32, "32  Towing, large"},
+    {33, "33  Dredging"},
+    {34, "34  Diving"},
+    {35, "35  Military"},
+    {36, "36  Sailing"},
+    {37, "37  Pleasure craft"},
+    {40, "40  High speed craft"},
+    {50, "50  Pilot vessel"},
+    {51, "51  Search and rescue"},
+    {52, "52  Tug"},
+    {53, "53  Port tender"},
+    {54, "54  Anti-pollution"},
+    {55, "55  Law enforcement"},
+    {58, "58  Medical transport"},
+    {59, "59  Non-combatant"},
+    {60, "60  Passenger"},
+    {70, "70  Cargo"},
+    {80, "80  Tanker"},
     {90, "90  Other"},
 };
 
@@ -35,19 +49,44 @@ bool HasCargoDigit(int shipType)
 }
 
 constexpr const char* kAidTypes[] = {
-    "Not specified", "Reference point", "Racon", "Offshore structure", "Emergency wreck Mark. Buoy",
-    "Light without sectors", "Light with sectors", "Leading Light Front", "Leading Light Rear",
-    "Beacon, Cardinal N", "Beacon, Cardinal E", "Beacon, Cardinal S", "Beacon, Cardinal W",
-    "Beacon, Port hand", "Beacon, Starboard hand", "Beacon, Pref. channel port", "Beacon, Pref. channel stbd.",
-    "Beacon, Isolated danger", "Beacon, Safe water", "Beacon, Special mark", "Cardinal Mark N",
-    "Cardinal Mark E", "Cardinal Mark S", "Cardinal Mark W", "Port hand mark", "Starboard hand mark",
-    "Preferred Channel Port hand", "Preferred Channel Stbd.hand", "Isolated danger", "Safe Water",
-    "Special Mark", "Light Vessel/LANBY/Rigs",
+    "Not specified",
+    "Reference point",
+    "Racon",
+    "Offshore structure",
+    "Emergency wreck Mark. Buoy",
+    "Light without sectors",
+    "Light with sectors",
+    "Leading Light Front",
+    "Leading Light Rear",
+    "Beacon, Cardinal N",
+    "Beacon, Cardinal E",
+    "Beacon, Cardinal S",
+    "Beacon, Cardinal W",
+    "Beacon, Port hand",
+    "Beacon, Starboard hand",
+    "Beacon, Pref. channel port",
+    "Beacon, Pref. channel stbd.",
+    "Beacon, Isolated danger",
+    "Beacon, Safe water",
+    "Beacon, Special mark",
+    "Cardinal Mark N",
+    "Cardinal Mark E",
+    "Cardinal Mark S",
+    "Cardinal Mark W",
+    "Port hand mark",
+    "Starboard hand mark",
+    "Preferred Channel Port hand",
+    "Preferred Channel Stbd.hand",
+    "Isolated danger",
+    "Safe Water",
+    "Special Mark",
+    "Light Vessel/LANBY/Rigs",
 };
 
 constexpr const char* kNavStatuses[] = {
-    "Under way using engine", "At anchor", "Not under command", "Restricted manouverability",
-    "Constrained by her draught", "Moored", "Aground", "Engaged in fishing", "Under way sailing",
+    "Under way using engine",     "At anchor", "Not under command", "Restricted manouverability",
+    "Constrained by her draught", "Moored",    "Aground",           "Engaged in fishing",
+    "Under way sailing",
 };
 
 QString LatLonText(std::int32_t units, bool isLongitude)
@@ -74,7 +113,7 @@ QString Caption(const Arpa_typ& t, bool hasAis, const RadarNames& radars)
     case kKindRadar: {
         const QString& name = t.id >= 3000 && t.id < 5000 ? radars.radar2 : radars.radar1;
         QString c = name.isEmpty() || t.id < 1000 || t.id >= 5000 ? QStringLiteral("Radar target")
-                                                                 : name + QStringLiteral(" target");
+                                                                  : name + QStringLiteral(" target");
         if (hasAis)
             c += QStringLiteral(" (AIS)");
         return c;
@@ -117,11 +156,14 @@ void Motion(const Arpa_typ& t, TargetDataTexts& x)
     const bool station = t.kind == kKindAisStation;
     const bool sar = IsSarAircraft(t);
     const bool radar = t.kind == kKindRadar;
-    x.course.label = radar && (t.flags & kFlagCourseThroughWater) ? QStringLiteral("CTW:") : QStringLiteral("COG:");
-    x.course.value = t.course < kNotAvailable ? QString::asprintf("%05.1f", static_cast<double>(t.course)) + kDeg
-                                              : QStringLiteral("---.-") + kDeg;
+    x.course.label =
+        radar && (t.flags & kFlagCourseThroughWater) ? QStringLiteral("CTW:") : QStringLiteral("COG:");
+    x.course.value = t.course < kNotAvailable
+                         ? QString::asprintf("%05.1f", static_cast<double>(t.course)) + kDeg
+                         : QStringLiteral("---.-") + kDeg;
     x.course.shown = !station;
-    x.speed.label = radar && (t.flags & kFlagSpeedThroughWater) ? QStringLiteral("STW:") : QStringLiteral("SOG:");
+    x.speed.label =
+        radar && (t.flags & kFlagSpeedThroughWater) ? QStringLiteral("STW:") : QStringLiteral("SOG:");
     if (t.kind == kKindAisVessel && t.sog == 1022)
         x.speed.value = sar ? QStringLiteral(">1021") : QStringLiteral(">102.1");
     else if (t.speed >= kNotAvailable)
@@ -131,14 +173,16 @@ void Motion(const Arpa_typ& t, TargetDataTexts& x)
     x.speed.shown = !station;
     const bool cpaShown = !station && t.kind != kKindSimulated && !sar;
     x.cpa = {QStringLiteral("CPA:"),
-             t.cpa < kNotAvailable ? QString::asprintf("%.2f", static_cast<double>(t.cpa)) : QStringLiteral("-.--"),
+             t.cpa < kNotAvailable ? QString::asprintf("%.2f", static_cast<double>(t.cpa))
+                                   : QStringLiteral("-.--"),
              cpaShown};
     x.tcpa = {QStringLiteral("TCPA:"),
-              t.tcpa < kNotAvailable ? QString::asprintf("%.1f", static_cast<double>(t.tcpa)) : QStringLiteral("-.-"),
+              t.tcpa < kNotAvailable ? QString::asprintf("%.1f", static_cast<double>(t.tcpa))
+                                     : QStringLiteral("-.-"),
               cpaShown};
     if (sar) {
         x.heading.label = QStringLiteral("ALT:");
-        x.heading.value = t.heading < 4094   ? QString::asprintf("%4d m", t.heading)
+        x.heading.value = t.heading < 4094    ? QString::asprintf("%4d m", t.heading)
                           : t.heading == 4094 ? QStringLiteral(">4093 m")
                                               : QStringLiteral("---- m");
     } else if (IsAisKind(t) || (radar && t.heading < kHeadingNoAisData)) {
@@ -174,7 +218,7 @@ void RadarPage(const Arpa_typ& t, bool hasAis, TargetDataTexts& x)
     x.radarType = parts.isEmpty() ? QStringLiteral("Radar tracked target") : parts.join(QStringLiteral(", "));
     if (t.flags & kFlagRadarCpaAlarm)
         x.radarAlert = (t.flags & kFlagRadarCpaAcknowledged) ? QStringLiteral("CPA alarm (acknowledged)")
-                                                            : QStringLiteral("CPA alarm");
+                                                             : QStringLiteral("CPA alarm");
     else
         x.radarAlert = (t.flags & kFlagFromTtd) ? QStringLiteral("No alert") : QStringLiteral("---");
     x.radarAcquisition = t.acquisition == 'A'   ? QStringLiteral("Automatic")
@@ -311,12 +355,14 @@ TargetDataTexts DescribeTarget(const Arpa_typ& t, const Arpa_typ* twin, const Ra
     }
     x.latitude = {QString(), LatLonText(t.pos.lat, false), true};
     x.longitude = {QString(), LatLonText(t.pos.lon, true), true};
-    x.bearing = {QStringLiteral("BRG:"), QString::asprintf("%05.1f", static_cast<double>(t.bearing)) + kDeg, true};
+    x.bearing = {QStringLiteral("BRG:"), QString::asprintf("%05.1f", static_cast<double>(t.bearing)) + kDeg,
+                 true};
     x.distance = {QStringLiteral("DIST:"), QString::asprintf("%.1f", static_cast<double>(t.distance)), true};
     Motion(t, x);
     const Arpa_typ& ais = twin ? *twin : t;
     const bool vessel = t.kind == kKindAisVessel || t.kind == kKindAisStatic;
-    x.status = {QStringLiteral("Status:"), NavStatusText(ais.navStatus, ais.label), (vessel && !IsSarAircraft(t)) || twin};
+    x.status = {QStringLiteral("Status:"), NavStatusText(ais.navStatus, ais.label),
+                (vessel && !IsSarAircraft(t)) || twin};
     x.quality = {QString(), t.posAccuracy == 1 ? QStringLiteral("HQ") : QStringLiteral("LQ"),
                  t.kind >= kKindAisVessel && t.kind <= kKindAisStation};
     RadarPage(t, twin != nullptr, x);

@@ -12,8 +12,8 @@
 #include "overlays/UserObjectLayer.h"
 #include "settings/TranslatedMessage.h"
 #include "targets/TrackDialogState.h"
-#include "userdb/TDbObj.h"
 #include "userdb/SelectionDatePicker.h"
+#include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QCheckBox>
@@ -68,7 +68,7 @@ void Recompose()
 }
 
 const char* const kMarkSteps[] = {"6 min", "10 min", "15 min", "30 min", "1 hr", "2 hrs", "4 hrs"};
-const char* const kPeriods[] = {" last hour", " 12 hours", " today",   " 1 day",    " 2 days",  " 3 days",
+const char* const kPeriods[] = {" last hour", " 12 hours", " today",   " 1 day",    " 2 days", " 3 days",
                                 " 1 week",    " 2 weeks",  " 1 month", " 3 months", " all"};
 // (colour number given to the next clicked track, face) of the six swatches.
 struct Swatch {
@@ -335,7 +335,7 @@ TTrackDlg::TTrackDlg(QWidget* owner)
         if (on)
             SetSpanMode(false);
     });
-    const auto pickerStore = [this](QDateEdit* picker, double TSetupParameters::* field) {
+    const auto pickerStore = [this](QDateEdit* picker, double TSetupParameters::*field) {
         connect(picker, &QDateEdit::dateChanged, this, [this, field](const QDate& date) {
             if (loading_)
                 return;

@@ -16,8 +16,8 @@
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/AutoMode.h"
 #include "mainwindow/ScaleControls.h"
-#include "platform/geodesy/cmgbase.h"
 #include "overlays/TargetSymbols.h"
+#include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
 #include "sensors/ExternalObjectSentences.h"
@@ -37,11 +37,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QRadioButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -110,17 +110,15 @@ protected:
         const auto* label = ArpaDlg->findChild<QLabel*>(QString::fromLatin1(name));
         return label ? label->text() : QStringLiteral("<none>");
     }
-    static QString Degrees(double v)
-    {
-        return QString::asprintf("%05.1f", v) + QStringLiteral(" \u00B0");
-    }
+    static QString Degrees(double v) { return QString::asprintf("%05.1f", v) + QStringLiteral(" \u00B0"); }
     // The window's lines against the table's record of the shown slot.
     static void ExpectShowsTable(int slot)
     {
         ASSERT_TRUE(ArpaDlg->isVisible());
         ASSERT_EQ(ShownTarget, slot);
         const Arpa_typ& t = TargetTable[slot];
-        EXPECT_TRUE(ArpaDlg->windowTitle().startsWith(QStringLiteral("AIS "))) << ArpaDlg->windowTitle().toStdString();
+        EXPECT_TRUE(ArpaDlg->windowTitle().startsWith(QStringLiteral("AIS ")))
+            << ArpaDlg->windowTitle().toStdString();
         EXPECT_EQ(Value("vlBrg"), Degrees(t.bearing));
         EXPECT_EQ(Value("vlDist"), QString::asprintf("%.1f", static_cast<double>(t.distance)));
         if (t.course < kNotAvailable)
@@ -373,7 +371,8 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
         return QString::asprintf("%0*d%06.3f", width, d, (a - d) * 60.0).toStdString();
     };
     const auto position = [&](double lon, double lat) {
-        return degreesMinutes(lat, 2) + (lat < 0 ? ",S," : ",N,") + degreesMinutes(lon, 3) + (lon < 0 ? ",W" : ",E");
+        return degreesMinutes(lat, 2) + (lat < 0 ? ",S," : ",N,") + degreesMinutes(lon, 3) +
+               (lon < 0 ? ",W" : ",E");
     };
     // A towed line of five points south-west of the own ship, its start and end, and a contour around it.
     const double lon = demohome::kShipLon, lat = demohome::kShipLat;
@@ -388,7 +387,8 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
         shipsim::WithChecksum("PRTNS,C,1,0,300,300,300,-300,-300,-300,-300,300,300,300,0,0,0,0,0,0,0,0");
     ASSERT_TRUE(pty.Write(sentences));
     ASSERT_TRUE(TickUntil([] {
-        return ExternalObjects.points[kExternalPointER] != GeoPoint{} && ExternalObjects.contourRange[4] > 0.0;
+        return ExternalObjects.points[kExternalPointER] != GeoPoint{} &&
+               ExternalObjects.contourRange[4] > 0.0;
     }));
     EXPECT_EQ(SensorDataAge[kExternalPointAge], 60);
     EXPECT_EQ(SensorDataAge[kExternalContourAge], 120);

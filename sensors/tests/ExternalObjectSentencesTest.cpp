@@ -1,8 +1,8 @@
 // $PRTNS positions, targets and contours and the $DN point sets: where each lands, what is refused, and
 // the data ages that take them off the chart.
+#include "sensors/ExternalObjectSentences.h"
 #include "app/MainWindowState.h"
 #include "platform/geodesy/cmgbase.h"
-#include "sensors/ExternalObjectSentences.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/tests/SensorTestSupport.h"
 #include "targets/TargetSlotIndex.h"
@@ -48,8 +48,11 @@ TEST_F(ExternalObjectSentencesTest, ContourBlocksAroundTheReferencePosition)
     const struct {
         int index;
         double bearing, range;
-    } cases[] = {{108, 90.0, std::hypot(100, 100) / 1852}, {109, 0.0, std::hypot(100, 100) / 1852},
-                 {110, 0.0, 0.0}, {111, 0.0, 0.0}, {116, 90.0, std::hypot(5, 5) / 1852}};
+    } cases[] = {{108, 90.0, std::hypot(100, 100) / 1852},
+                 {109, 0.0, std::hypot(100, 100) / 1852},
+                 {110, 0.0, 0.0},
+                 {111, 0.0, 0.0},
+                 {116, 90.0, std::hypot(5, 5) / 1852}};
     for (const auto& c : cases) {
         EXPECT_NEAR(ExternalObjects.contourBearing[c.index], c.bearing, 1e-6) << c.index;
         EXPECT_NEAR(ExternalObjects.contourRange[c.index], c.range, 1e-9) << c.index;
@@ -75,7 +78,9 @@ TEST_F(ExternalObjectSentencesTest, PointListAndSinglePoints)
     const struct {
         const char* address;
         int index;
-    } singles[] = {{"DNPSR", kExternalPointSR}, {"DNPST", kExternalPointST}, {"DNPET", kExternalPointET},
+    } singles[] = {{"DNPSR", kExternalPointSR},
+                   {"DNPST", kExternalPointST},
+                   {"DNPET", kExternalPointET},
                    {"DNPER", kExternalPointER}};
     for (const auto& s : singles) {
         Feed(0, Sentence(std::string(s.address) + ",1,5310.500,N,00524.000,E"));

@@ -1,7 +1,7 @@
 // The target data window's texts of a slot, the simulated target's speed steps and new slot, and the
 // past-track window's period lines and typed deviation.
-#include "targets/SimDlg.h"
 #include "targets/TargetDataText.h"
+#include "targets/SimDlg.h"
 #include "targets/TargetSlotIndex.h"
 #include "targets/TrackDlg.h"
 #include "targets/tests/TargetTestSupport.h"
@@ -108,7 +108,8 @@ TEST(TargetDataTextTest, KindsAndTheirShownLines)
         EXPECT_EQ(x.cpa.shown, c.cpaShown) << c.caption;
         EXPECT_EQ(x.course.shown, c.courseShown) << c.caption;
         EXPECT_EQ(x.rot.shown, c.rotShown) << c.caption;
-        EXPECT_EQ(x.heading.shown ? x.heading.label : QString(), QString::fromLatin1(c.headingLabel)) << c.caption;
+        EXPECT_EQ(x.heading.shown ? x.heading.label : QString(), QString::fromLatin1(c.headingLabel))
+            << c.caption;
     }
     Arpa_typ sim = Vessel();
     sim.kind = kKindSimulated;
@@ -131,7 +132,8 @@ TEST(TargetDataTextTest, RadarTargetPageAndTwin)
     radar.status = 'Q';
     radar.acquisition = 'M';
     radar.flags = kFlagCourseThroughWater | kFlagReference;
-    TargetDataTexts x = DescribeTarget(radar, nullptr, RadarNames{QStringLiteral("X-band"), QStringLiteral("S-band")});
+    TargetDataTexts x =
+        DescribeTarget(radar, nullptr, RadarNames{QStringLiteral("X-band"), QStringLiteral("S-band")});
     EXPECT_EQ(x.caption, QStringLiteral("S-band target"));
     EXPECT_EQ(x.course.label, QStringLiteral("CTW:"));
     EXPECT_EQ(x.radarStatus, QStringLiteral("Acquiring target"));
@@ -161,12 +163,12 @@ TEST(TargetDataTextTest, RadarTargetPageAndTwin)
 
 TEST(TargetDataTextTest, SmallTables)
 {
-    const std::pair<int, const char*> rot[] = {{-128, "---.-"}, {0, "0"},        {127, "stbd >10"},
+    const std::pair<int, const char*> rot[] = {{-128, "---.-"},    {0, "0"},    {127, "stbd >10"},
                                                {-127, "port >10"}, {10, "4.5"}, {-10, "-4.5"}};
     for (const auto& [value, text] : rot)
         EXPECT_EQ(RateOfTurnText(value), QString::fromLatin1(text)) << value;
-    const std::pair<int, const char*> types[] = {{25, "20  Wing-In-Ground"}, {37, "37  Pleasure craft"},
-                                                 {56, "---"}, {99, "90  Other"}, {0, "---"}};
+    const std::pair<int, const char*> types[] = {
+        {25, "20  Wing-In-Ground"}, {37, "37  Pleasure craft"}, {56, "---"}, {99, "90  Other"}, {0, "---"}};
     for (const auto& [value, text] : types)
         EXPECT_EQ(ShipTypeText(value), QString::fromLatin1(text)) << value;
     EXPECT_EQ(CargoText(36), QStringLiteral("---"));
@@ -175,8 +177,11 @@ TEST(TargetDataTextTest, SmallTables)
     EXPECT_EQ(AidTypeText(32), QStringLiteral("---"));
     EXPECT_EQ(NavStatusText(14, "SART ACTIVE"), QStringLiteral("SART ACTIVE"));
 
-    const std::pair<int, const char*> aton[] = {
-        {0, "In position"}, {1, "Virtual "}, {2, "Off Posn "}, {3, "Missing "}, {2 | 4 | 8, "Off Posn Unlit Racon err"}};
+    const std::pair<int, const char*> aton[] = {{0, "In position"},
+                                                {1, "Virtual "},
+                                                {2, "Off Posn "},
+                                                {3, "Missing "},
+                                                {2 | 4 | 8, "Off Posn Unlit Racon err"}};
     for (const auto& [flags, text] : aton) {
         Arpa_typ s = Vessel();
         s.kind = kKindAisStation;
@@ -190,8 +195,9 @@ TEST(SimulatedTargetTest, SpeedSteps)
     const struct {
         float from;
         float up, down;
-    } cases[] = {{3.0f, 3.1f, 2.9f}, {7.0f, 7.2f, 6.8f}, {50.0f, 51.0f, 49.0f}, {150.0f, 160.0f, 140.0f},
-                 {499.0f, 499.0f, 489.0f}, {0.1f, 0.2f, 0.0f}, {0.0f, 0.1f, 0.0f}};
+    } cases[] = {{3.0f, 3.1f, 2.9f},       {7.0f, 7.2f, 6.8f},       {50.0f, 51.0f, 49.0f},
+                 {150.0f, 160.0f, 140.0f}, {499.0f, 499.0f, 489.0f}, {0.1f, 0.2f, 0.0f},
+                 {0.0f, 0.1f, 0.0f}};
     for (const auto& c : cases) {
         EXPECT_NEAR(SteppedSimSpeed(c.from, true), c.up, 1e-4) << c.from;
         EXPECT_NEAR(SteppedSimSpeed(c.from, false), c.down, 1e-4) << c.from;
@@ -222,8 +228,8 @@ TEST(SimulatedTargetTest, NewTargetTakesTheFirstFreeSlotAndANumberOfItsOwn)
 
 TEST(PastTrackSettingsTest, PeriodLinesAndDays)
 {
-    const std::pair<double, int> lines[] = {{0.0, 2},  {0.5, 1},  {1.0 / 24, 0}, {1.0, 3},    {2.0, 4},
-                                            {3.0, 5},  {7.0, 6},  {14.0, 7},     {30.0, 8},   {90.0, 9},
+    const std::pair<double, int> lines[] = {{0.0, 2},   {0.5, 1},   {1.0 / 24, 0}, {1.0, 3},  {2.0, 4},
+                                            {3.0, 5},   {7.0, 6},   {14.0, 7},     {30.0, 8}, {90.0, 9},
                                             {1000, 10}, {2000, -1}, {5000, -1}};
     for (const auto& [days, line] : lines) {
         EXPECT_EQ(TrackPeriodLine(days, 11), line) << days;
@@ -241,7 +247,7 @@ TEST(PastTrackSettingsTest, TypedDeviation)
         bool ok;
         int hundredths;
     } cases[] = {{"0.25 NM", true, 25}, {"0,5", true, 50}, {" 1.00 NM ", true, 100}, {"1.", false, 0},
-                 {",5", false, 0},      {"", false, 0},    {"abc", false, 0},       {"2.5", true, 250}};
+                 {",5", false, 0},      {"", false, 0},    {"abc", false, 0},        {"2.5", true, 250}};
     for (const auto& c : cases) {
         int h = 0;
         EXPECT_EQ(ParseTrackDeviation(QString::fromLatin1(c.text), h), c.ok) << c.text;
