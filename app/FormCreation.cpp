@@ -38,6 +38,9 @@
 #include "targets/AisListDlg.h"
 #include "overlays/Int1Dic.h"
 #include "overlays/LegendWindow.h"
+#include "targets/ArpaDlg.h"
+#include "targets/SimDlg.h"
+#include "targets/TrackDlg.h"
 
 #include <QWidget>
 
@@ -233,6 +236,21 @@ QWidget* CreateInt1Dic()
     return Int1Dic;
 }
 
+QWidget* CreateArpaDlg()
+{
+    return new TArpaDlg();
+}
+
+QWidget* CreateTrackDlg()
+{
+    return new TTrackDlg();
+}
+
+QWidget* CreateSimDlg()
+{
+    return new TSimDlg();
+}
+
 } // namespace
 
 // A window's constructor may use the windows above it and none below it. Windows of subsystems that are
@@ -240,12 +258,12 @@ QWidget* CreateInt1Dic()
 const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"Form1", "TForm1", CreateForm1},                       // main window: chart, tool bars, timers, sockets
     {"SymbDlg", "TSymbDlg", CreateSymbDlg},                 // display filter of user symbols and lines
-    {"ArpaDlg", "TArpaDlg", nullptr},                       // target data and AIS messages
-    {"TrackDlg", "TTrackDlg", nullptr},                     // past track
+    {"ArpaDlg", "TArpaDlg", CreateArpaDlg},                 // target data and AIS messages
+    {"TrackDlg", "TTrackDlg", CreateTrackDlg},              // past track
     {"DbObj", "TDbObj", CreateDbObjDlg},                    // selection of user objects by name or number
     {"QueryDlg", "TQueryDlg", CreateQueryDlg},              // information on a picked object
     {"PositionDlg", "TPositionDlg", CreatePositionDlg},     // position entry
-    {"SimDlg", "TSimDlg", nullptr},                         // simulated targets
+    {"SimDlg", "TSimDlg", CreateSimDlg},                    // simulated targets
     {"SarDlg", "TSarDlg", CreateSarDlg},                    // search patterns
     {"WpDlg", "TWpDlg", nullptr},                           // route waypoint table
     {"TideWin", "TTideWin", CreateTideWin},                 // tides and tidal streams

@@ -22,6 +22,7 @@
 #include "overlays/CM93Inspector.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
+#include "targets/ArpaDlg.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
 #include "userdb/TDbObj.h"
@@ -210,8 +211,7 @@ bool QueryEnd(const CursorClick&)
 // The target window shows the slot.
 void ShowTarget(int slot)
 {
-    ShownTarget = slot;
-    SetToolWindowVisible("ArpaDlg", true);
+    ShowTargetWindow(slot);
 }
 
 // Whether the slot's kind may be picked with the target layers as the buttons show them.

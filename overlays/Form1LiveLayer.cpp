@@ -179,6 +179,8 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         LiveOverlaySteps.lights(canvas, view, pan);
         canvas.restore();
     }
+    if (LiveOverlaySteps.externalObjects)
+        LiveOverlaySteps.externalObjects(canvas, view, pan);
     PaintSarPreview(canvas, pan.x, pan.y);
     PaintCRoutesPreview(canvas, pan.x, pan.y);
     // The markers of the rows between join here.

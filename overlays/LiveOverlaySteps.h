@@ -14,5 +14,7 @@ struct LiveOverlayHooks {
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> linesOfPosition;
     // The flash rings of the lights that are lit now.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> lights;
+    // Positions, contours and point sets reported by other equipment.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> externalObjects;
 };
 extern LiveOverlayHooks LiveOverlaySteps;

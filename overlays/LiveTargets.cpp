@@ -1,12 +1,15 @@
 // The target rows of the main window's live layer.
 #include "overlays/LiveTargets.h"
 
+#include "targets/ArpaDlg.h"
+
 #include "app/MainCycle.h"
 #include "app/SetupParameters.h"
 #include "app/TickClock.h"
 #include "overlays/PaletteColours.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
+#include "targets/ArpaDlg.h"
 #include "targets/TargetCpaAlert.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
@@ -93,6 +96,7 @@ void PaintLiveTargets(QPainter& canvas, const OverlayContext& view, const OwnShi
     in.ownCog = ship.cog;
     in.ownSog = ship.sog;
     in.colourScheme = SetupParameters.colour_scheme;
+    FillTargetWindowInputs(in);
     const TargetSourceButtons sources = CurrentTargetSources();
 
     DrawAisActivationRing(canvas, view, ship.positionValid, ship.position, sources.ais,

@@ -2,9 +2,3 @@
 #include "sensors/PendingSentenceFamilies.h"
 
 PendingFamilyCalls PendingCalls;
-
-int HandleExternalObjectSentence(const SentenceContext&)
-{
-    ++PendingCalls.externalObject;
-    return 0;
-}

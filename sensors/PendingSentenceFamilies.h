@@ -21,4 +21,4 @@ extern PendingFamilyCalls PendingCalls;
 
 int HandleRadarCursorSentence(const SentenceContext& c);    // RSD (sensors/BearingSentences.cpp)
 int HandleBearingSentence(const SentenceContext& c);        // BRG, $PRHO, $POLOP, $POBLN (likewise)
-int HandleExternalObjectSentence(const SentenceContext& c); // $PRTNS, $DNCN, $DNPS, $DNPE
+int HandleExternalObjectSentence(const SentenceContext& c); // $PRTNS, $DNxx (sensors/ExternalObjectSentences.cpp)

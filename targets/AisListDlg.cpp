@@ -6,6 +6,8 @@
 #include "mainwindow/AutoMode.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
+#include "targets/ArpaDlg.h"
+#include "targets/SimDlg.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetHooks.h"
 
@@ -13,6 +15,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -154,6 +157,15 @@ TAisListDlg::TAisListDlg(QWidget* owner)
     connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { TouchTime = QDateTime::currentDateTime(); });
     Grid->viewport()->installEventFilter(this);
+    // A simulated target starts at the chart centre from here.
+    btnSimTarget = new QPushButton(QStringLiteral("New simulated target"), this);
+    btnSimTarget->setObjectName(QStringLiteral("btnSimTarget"));
+    layout->addWidget(btnSimTarget);
+    connect(btnSimTarget, &QPushButton::clicked, this, [] {
+        NoteOperatorActivity(0);
+        if (SimDlg)
+            SimDlg->StartNew();
+    });
     resize(kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + kColumnWidths[3] + 24, 300);
 }
 
@@ -273,6 +285,5 @@ void TAisListDlg::GridMouseDown(int row, Qt::MouseButton button)
     } else if (button != Qt::RightButton) {
         return;
     }
-    ShownTarget = entry.slot;
-    RefreshTargetDialog(entry.slot);
+    ShowTargetWindow(entry.slot);
 }

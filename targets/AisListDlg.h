@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class QPushButton;
 class QTableWidget;
 
 // One listed target: a copy of its table record taken at the last refresh and the slot it came from.
@@ -28,6 +29,7 @@ public:
     ~TAisListDlg() override;
 
     QTableWidget* Grid = nullptr;
+    QPushButton* btnSimTarget = nullptr;
     std::vector<ListedTarget> Entries;
     int SortColumn = 1;
     bool ListSorted = true;

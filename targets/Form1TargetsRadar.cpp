@@ -1,5 +1,7 @@
 // Targets and radar.
 #include "app/Form1.h"
+#include "overlays/ExternalObjectLayer.h"
+#include "overlays/LiveOverlaySteps.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/RadarTargetSentences.h"
@@ -15,6 +17,7 @@ int TargetListSeconds = 0; // seconds since the target list's last refresh
 void TForm1::CreateTargetsRadar()
 {
     ConnectTargetConnector();
+    LiveOverlaySteps.externalObjects = DrawExternalObjects;
 }
 
 void TForm1::LoadTargetsRadarInitials()

@@ -13,6 +13,7 @@
 #include "overlays/UserObjectLayer.h"
 #include "platform/win/ProgramFolder.h"
 #include "userdb/LineListing.h"
+#include "userdb/SelectionDatePicker.h"
 #include "userdb/UserObjectDrawing.h"
 
 #include <QCheckBox>
@@ -28,7 +29,6 @@
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
 const char* const kColourNames[6] = {"red", "blue", "green", "yellow", "magenta", "black"};
 
 std::uint32_t TimeOfDay(double days)
@@ -44,23 +44,13 @@ QDate DateOfTime(std::uint32_t t)
 
 std::uint32_t TimeOfDate(const QDate& date)
 {
-    return TimeOfDay(static_cast<double>(kDayZero.daysTo(date)));
+    return TimeOfDay(static_cast<double>(kSettingsDayZero.daysTo(date)));
 }
 
 void Recompose()
 {
     InvalidateUserObjectLayer();
     ChartRedrawRequest = true;
-}
-
-QDateEdit* Picker(QWidget* parent, const char* name)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
-    picker->setMinimumDate(QDate(1970, 1, 2));
-    return picker;
 }
 
 template <typename W> W* Named(QWidget* parent, const char* name, const char* text)
@@ -95,9 +85,9 @@ void StoreObjectFilterInSettings()
     const UserObjectFilterState& f = UserObjectFilter;
     s.obj_sel_fixed = f.SelectionActive;
     s.obj_sel_color = static_cast<std::int32_t>(f.ColourMask);
-    s.obj_sel_from = kDayZero.daysTo(DateOfTime(f.FilterTimeFrom));
-    s.obj_sel_to = kDayZero.daysTo(DateOfTime(f.FilterTimeTo));
-    s.obj_sel_after = kDayZero.daysTo(DateOfTime(f.FilterTimeAfter));
+    s.obj_sel_from = kSettingsDayZero.daysTo(DateOfTime(f.FilterTimeFrom));
+    s.obj_sel_to = kSettingsDayZero.daysTo(DateOfTime(f.FilterTimeTo));
+    s.obj_sel_after = kSettingsDayZero.daysTo(DateOfTime(f.FilterTimeAfter));
     s.symb_show = f.ShowSymbols;
     s.line_show = f.ShowLines;
     s.obj_show_date = f.ShowTrackTime;
@@ -130,9 +120,9 @@ TSymbDlg::TSymbDlg(QWidget* parent) : QDialog(parent)
     lbFrom = Named<QLabel>(this, "lbFrom", "From:");
     lbTo = Named<QLabel>(this, "lbTo", "To:");
     lbAfter = Named<QLabel>(this, "lbAfter", "After:");
-    TimeFrom = Picker(this, "TimeFrom");
-    TimeTo = Picker(this, "TimeTo");
-    TimeAfter = Picker(this, "TimeAfter");
+    TimeFrom = MakeSelectionDatePicker(this, "TimeFrom");
+    TimeTo = MakeSelectionDatePicker(this, "TimeTo");
+    TimeAfter = MakeSelectionDatePicker(this, "TimeAfter");
     grid->addWidget(lbFrom, 1, 1);
     grid->addWidget(TimeFrom, 2, 1);
     grid->addWidget(lbTo, 3, 1);

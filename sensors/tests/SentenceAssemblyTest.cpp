@@ -1,6 +1,7 @@
 // Assembly of received characters into sentences: reads split anywhere, dropped fragments, empty fields,
 // checksums, line length and replay.
 #include "app/SetupParameters.h"
+#include "sensors/ExternalObjectSentences.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PendingSentenceFamilies.h"
 #include "sensors/SensorSlot.h"
@@ -112,10 +113,11 @@ TEST_F(SentenceAssemblyTest, LinkActiveStillAcceptsTheNamedProprietarySentencesW
     };
     for (const Case& c : cases) {
         PendingCalls = PendingFamilyCalls{};
+        ExternalObjectSentences = 0;
         AutopilotReportedRot = 0.0f;
         SetupParameters.tc_ap_type = static_cast<std::uint8_t>(c.apType);
         Feed(c.source, c.text);
-        EXPECT_EQ(PendingCalls.externalObject, c.externalObjects) << c.text;
+        EXPECT_EQ(ExternalObjectSentences, c.externalObjects) << c.text;
         // The autopilot's ordered rate of turn is taken only from a sentence that was let through.
         EXPECT_EQ(AutopilotReportedRot, c.autopilot ? 5.0f : 0.0f) << c.text << " type " << c.apType;
     }

@@ -1,0 +1,430 @@
+// A started program with one pseudo-terminal as position and AIS port: the target window opens from the
+// target list and from a click on the chart and shows what the target table holds of a recorded AIS log; a
+// simulated target started from the target list runs on its course in the table and on the chart and is
+// deleted from its windows; the "Track" button opens the past-track window, whose controls write the
+// settings.
+#include "StartupFixture.h"
+#include "app/ChartViews.h"
+#include "app/MainIniValues.h"
+#include "app/SetupParameters.h"
+#include "app/TickClock.h"
+#include "app/UiColours.h"
+#include "chartengine/MapView.h"
+#include "common/Colours.h"
+#include "devtools/demohome/DemoHome.h"
+#include "devtools/shipsim/AisSentences.h"
+#include "devtools/shipsim/ShipSentences.h"
+#include "mainwindow/AutoMode.h"
+#include "mainwindow/ScaleControls.h"
+#include "overlays/TargetSymbols.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/serial/PseudoTerminal.h"
+#include "platform/vcl/IniFile.h"
+#include "sensors/ExternalObjectSentences.h"
+#include "sensors/SensorDataAge.h"
+#include "sensors/SensorSlot.h"
+#include "sensors/SerialPortTable.h"
+#include "targets/AisListDlg.h"
+#include "targets/AisMessage.h"
+#include "targets/ArpaDlg.h"
+#include "targets/SimDlg.h"
+#include "targets/TargetDisplay.h"
+#include "targets/TargetTable.h"
+#include "targets/TrackDlg.h"
+#include "targets/UpdateAisTarget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+constexpr std::uint32_t kOwnMarkMmsi = 257000003;
+
+class TargetDialogsTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        ResetOwnShip();
+        TargetSettings = TargetSettingsRecord{}; // no display ranges or filters left by another test
+        ASSERT_TRUE(pty.IsValid());
+        PrepareDemoHomeWithSensor(pty.SlavePath());
+        IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
+        ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAis + 1), 2);
+        ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotAis + 1), 0);
+    }
+    void TearDown() override
+    {
+        delete AisListDlg;
+        delete ArpaDlg;
+        delete SimDlg;
+        delete TrackDlg;
+        CloseComPorts();
+        ResetTargetTable();
+        ShownTarget = -1;
+        ExternalObjects = ExternalObjectRecord{};
+        StartupFixture::TearDown();
+    }
+    // The main window and the target windows, as the program creates them.
+    void StartUp()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        new TArpaDlg();
+        new TSimDlg();
+        new TAisListDlg();
+        new TTrackDlg();
+    }
+    void PlaceOwnShip(double lon, double lat)
+    {
+        const shipsim::ShipState own{lon, lat, 0.0, 0.0, 0.0};
+        ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
+        ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+        ASSERT_TRUE(WaitForSettledChart());
+    }
+    // Main cycles with the one-second tick between them, until `done` holds.
+    static bool SecondsUntil(const std::function<bool()>& done)
+    {
+        return testsupport::WaitUntil([&] {
+            Form1->iTimers1Timer3(nullptr);
+            Form1->iTimers1Timer1(nullptr);
+            return done();
+        });
+    }
+    static QString Value(const char* name)
+    {
+        const auto* label = ArpaDlg->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    static QString Degrees(double v) { return QString::asprintf("%05.1f", v) + QStringLiteral(" \u00B0"); }
+    // The window's lines against the table's record of the shown slot.
+    static void ExpectShowsTable(int slot)
+    {
+        ASSERT_TRUE(ArpaDlg->isVisible());
+        ASSERT_EQ(ShownTarget, slot);
+        const Arpa_typ& t = TargetTable[slot];
+        EXPECT_TRUE(ArpaDlg->windowTitle().startsWith(QStringLiteral("AIS ")))
+            << ArpaDlg->windowTitle().toStdString();
+        EXPECT_EQ(Value("vlBrg"), Degrees(t.bearing));
+        EXPECT_EQ(Value("vlDist"), QString::asprintf("%.1f", static_cast<double>(t.distance)));
+        if (t.course < kNotAvailable)
+            EXPECT_EQ(Value("vlCourse"), Degrees(t.course));
+        if (t.speed < kNotAvailable && t.sog != 1022 && t.navStatus != kNavSarAircraft)
+            EXPECT_EQ(Value("vlSpeed"), QString::asprintf("%.1f", static_cast<double>(t.speed)));
+        EXPECT_EQ(Value("vlMmsi"), QString::asprintf("%09d", t.id));
+        EXPECT_EQ(ArpaDlg->ckCPA->isVisible(), t.cpa < kNotAvailable && t.tcpa < kNotAvailable);
+        EXPECT_EQ(Value("vlQuality"), t.posAccuracy == 1 ? QStringLiteral("HQ") : QStringLiteral("LQ"));
+        if (t.staticData.imo > 9)
+            EXPECT_EQ(Value("vlImo"), QString::asprintf("%09d", t.staticData.imo));
+        if (t.staticData.destination[0] != '\0')
+            EXPECT_EQ(Value("vlDestination"), QString::fromLatin1(t.staticData.destination).trimmed());
+    }
+    PseudoTerminal pty;
+};
+
+TEST_F(TargetDialogsTest, TargetWindowShowsTheTableOfARecordedAisLog)
+{
+    CORVI_REQUIRE_SHARED(log, "ais/signalk/nais400-merrimac.log");
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray recorded = file.readAll();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(5.41, 53.18));
+    const QList<QByteArray> lines = recorded.split('\n');
+    for (qsizetype at = 0; at < lines.size(); at += 10) {
+        ASSERT_TRUE(pty.Write((lines.mid(at, 10).join('\n') + '\n').toStdString()));
+        f.iTimers1Timer1(nullptr);
+        f.iTimers1Timer1(nullptr);
+    }
+    ASSERT_TRUE(pty.Write(shipsim::PositionReport(kOwnMarkMmsi, {5.41, 53.18, 0.0, 0.0, 0.0})));
+    ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kOwnMarkMmsi) >= 0; }));
+    if (!f.AisBtn->isChecked())
+        QTest::mouseClick(f.AisBtn->isVisible() ? f.AisBtn : f.AisBtn2, Qt::LeftButton);
+    ASSERT_TRUE(f.AisBtn->isChecked());
+
+    // From the target list: both buttons show the row's target.
+    QTest::mouseClick(f.AisBtn, Qt::RightButton);
+    ASSERT_TRUE(AisListDlg->isVisible());
+    QTableWidget* grid = AisListDlg->Grid;
+    ASSERT_GT(grid->rowCount(), 5) << AisMessagesDecoded[1] << " decoded";
+    for (int row = 0; row < 5; ++row) {
+        const QRect cell = grid->visualItemRect(grid->item(row, 0));
+        QTest::mouseClick(grid->viewport(), row % 2 ? Qt::LeftButton : Qt::RightButton, {}, cell.center());
+        ExpectShowsTable(AisListDlg->Entries[static_cast<std::size_t>(row)].slot);
+    }
+    // "I N F O" opens the AIS page; the window follows the table as reports come.
+    EXPECT_FALSE(ArpaDlg->pages->isVisible());
+    QTest::mouseClick(ArpaDlg->btnAis, Qt::LeftButton);
+    EXPECT_TRUE(ArpaDlg->pages->isVisible());
+    EXPECT_EQ(ArpaDlg->pages->currentWidget(), ArpaDlg->pnAis);
+    const int shown = ShownTarget;
+    for (int i = 0; i < 3; ++i)
+        f.iTimers1Timer1(nullptr);
+    ExpectShowsTable(shown);
+    ArpaDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetWindow.png"));
+    // The chart's target layer marks the shown target, and its CPA point while "CPA" is ticked.
+    TargetDrawInputs in;
+    FillTargetWindowInputs(in);
+    EXPECT_TRUE(in.dialogVisible);
+    EXPECT_EQ(in.dialogSlot, shown);
+    EXPECT_FALSE(in.dialogShowsCpa);
+    if (ArpaDlg->ckCPA->isVisible()) {
+        ClickBox(ArpaDlg->ckCPA);
+        FillTargetWindowInputs(in);
+        EXPECT_TRUE(in.dialogShowsCpa);
+    }
+
+    // The label typed into the window is the target's.
+    ArpaDlg->edArpaId->selectAll();
+    QTest::keyClicks(ArpaDlg->edArpaId, QStringLiteral("PILOT"));
+    EXPECT_STREQ(TargetTable[shown].label, "PILOT");
+
+    // "Close" hides it; a click on a target in the chart shows it again.
+    QTest::mouseClick(ArpaDlg->btnOK, Qt::LeftButton);
+    EXPECT_FALSE(ArpaDlg->isVisible());
+    QTest::mouseClick(f.AisBtn, Qt::RightButton); // the list goes; the chart takes the click
+    ASSERT_TRUE(WaitForSettledChart());
+    f.RefreshChartScreen(false);
+    const QRect inner = f.MapBox->rect().adjusted(60, 60, -60, -60);
+    // A listed target inside the chart window with no other target under the click.
+    const auto alone = [](int slot) {
+        for (int other = 0; other < kTargetSlots; ++other)
+            if (other != slot && TargetTable[other].id != -1 &&
+                std::abs(TargetTable[other].screen.x - TargetTable[slot].screen.x) < 12 &&
+                std::abs(TargetTable[other].screen.y - TargetTable[slot].screen.y) < 12)
+                return false;
+        return true;
+    };
+    int picked = -1;
+    for (const ListedTarget& entry : AisListDlg->Entries) {
+        const Arpa_typ& t = TargetTable[entry.slot];
+        if (t.id != -1 && inner.contains(t.screen.x, t.screen.y) && IsTargetShown(entry.slot, false) &&
+            alone(entry.slot)) {
+            picked = entry.slot;
+            break;
+        }
+    }
+    ASSERT_GE(picked, 0) << "a listed target alone inside the chart window";
+    const QPoint at(TargetTable[picked].screen.x, TargetTable[picked].screen.y);
+    QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
+    QTest::mouseMove(f.MapBox, at);
+    QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
+    ExpectShowsTable(picked);
+}
+
+TEST_F(TargetDialogsTest, SimulatedTargetRunsOnItsCourseAndIsDeleted)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+
+    // The target list's button starts a new one at the chart centre.
+    QTest::mouseClick(f.AisBtn, Qt::RightButton);
+    ASSERT_TRUE(AisListDlg->isVisible());
+    QTest::mouseClick(AisListDlg->btnSimTarget, Qt::LeftButton);
+    ASSERT_TRUE(SimDlg->isVisible());
+    EXPECT_EQ(SimDlg->txTop->text(), QStringLiteral("From chart centre"));
+    EXPECT_EQ(SimDlg->CancelBtn->text(), QStringLiteral("Cancel"));
+    SimDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("SimulatedTargetWindow.png"));
+    const GeoPoint start = SimDlg->NewStart;
+
+    const auto type = [](QWidget* edit, const QString& text) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    };
+    type(SimDlg->udCourse, QStringLiteral("90"));
+    type(SimDlg->edSpeed, QStringLiteral("9.8"));
+    SimDlg->udSpeed->stepUp(); // 9.8 goes up by 0.2
+    EXPECT_EQ(SimDlg->edSpeed->text(), QStringLiteral("10.0"));
+    type(SimDlg->udHour, QStringLiteral("1"));
+    type(SimDlg->udMin, QStringLiteral("30"));
+    QTest::mouseClick(SimDlg->OKBtn, Qt::LeftButton);
+    EXPECT_FALSE(SimDlg->isVisible());
+
+    int slot = -1;
+    for (int s = 0; s < kTargetSlots && slot < 0; ++s)
+        if (TargetTable[s].id != -1 && TargetTable[s].kind == kKindSimulated)
+            slot = s;
+    ASSERT_GE(slot, 0);
+    const Arpa_typ& t = TargetTable[slot];
+    EXPECT_EQ(t.trackPos[kTrackPoints], start);
+    EXPECT_EQ(t.course, 90.0f);
+    EXPECT_FLOAT_EQ(t.speed, 10.0f);
+    EXPECT_NEAR(TickTime - t.trackTime[kTrackPoints], 5400, 2);
+
+    // At the next second it stands some 15 NM east of its start.
+    ASSERT_TRUE(SecondsUntil([&] { return t.pos != start; }));
+    const double lat = nrm2deg(start.lat);
+    const double eastNm = (nrm2deg(t.pos.lon) - nrm2deg(start.lon)) * 60.0 * std::cos(lat * M_PI / 180.0);
+    EXPECT_NEAR(eastNm, 15.0, 0.1);
+    EXPECT_NEAR(nrm2deg(t.pos.lat), lat, 0.01);
+
+    // On the chart: the view centred on it shows it in the simulated targets' colour.
+    if (!f.Arpa1Btn->isChecked())
+        QTest::mouseClick(f.Arpa1Btn->isVisible() ? f.Arpa1Btn : f.Arpa1Btn2, Qt::LeftButton);
+    ASSERT_TRUE(f.Arpa1Btn->isChecked());
+    QTest::mouseClick(f.AisBtn, Qt::RightButton);
+    SetAutoMode(false); // the view stays where the test puts it
+    GeoPoint centre = t.pos;
+    g_map->SetCentre(&centre);
+    ASSERT_TRUE(WaitForSettledChart());
+    const QImage picture = ChartPicture();
+    picture.save(QDir(testsupport::TestOutputDir()).filePath("SimulatedTargetOnChart.png"));
+    const QRgb colour = ToQColor(UserColours[6]).rgb();
+    int near = 0;
+    for (int y = t.screen.y - 12; y <= t.screen.y + 12; ++y)
+        for (int x = t.screen.x - 12; x <= t.screen.x + 12; ++x)
+            near += picture.rect().contains(x, y) && picture.pixel(x, y) == colour;
+    EXPECT_GT(near, 5) << "the simulated target's symbol at " << t.screen.x << "," << t.screen.y;
+
+    // A click on it shows it with its simulated-target window, which deletes it.
+    const QPoint at(t.screen.x, t.screen.y);
+    QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
+    QTest::mouseMove(f.MapBox, at);
+    QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
+    ASSERT_EQ(ShownTarget, slot);
+    ASSERT_TRUE(ArpaDlg->isVisible());
+    EXPECT_EQ(ArpaDlg->windowTitle(), QStringLiteral("Simulated target"));
+    EXPECT_EQ(Value("vlId"), QString::asprintf("s%d", t.id));
+    ASSERT_TRUE(SimDlg->isVisible());
+    EXPECT_EQ(SimDlg->txTop->text(), QStringLiteral("From start"));
+    EXPECT_EQ(SimDlg->udCourse->value(), 90);
+    EXPECT_EQ(SimDlg->edSpeed->text(), QStringLiteral("10.0"));
+    EXPECT_EQ(SimDlg->udHour->value(), 1);
+    EXPECT_EQ(SimDlg->udMin->value(), 30);
+    QTest::mouseClick(SimDlg->CancelBtn, Qt::LeftButton); // "Delete"
+    EXPECT_EQ(TargetTable[slot].id, -1);
+    EXPECT_FALSE(ArpaDlg->isVisible());
+    EXPECT_FALSE(SimDlg->isVisible());
+}
+
+TEST_F(TargetDialogsTest, TrackButtonOpensThePastTrackWindowThatWritesTheSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    SetupParameters.track_dialog_options[0] = 0; // recent period
+    SetupParameters.track_dialog_options[1] = 0;
+    TrackSelectDays = 7.0;
+    SetupParameters.track_conv_value = 25;
+
+    QTest::mouseClick(f.TrackBtn->isVisible() ? f.TrackBtn : f.TrackBtn2, Qt::LeftButton);
+    ASSERT_TRUE(TrackDlg->isVisible());
+    EXPECT_EQ(TrackDlg->windowTitle(), QStringLiteral("Past Tracks"));
+    EXPECT_TRUE(TrackDlg->rbLast->isChecked());
+    EXPECT_FALSE(TrackDlg->TimeFrom->isEnabled());
+    EXPECT_TRUE(TrackDlg->cbTimeLast->isEnabled());
+    EXPECT_EQ(TrackDlg->cbTimeLast->currentIndex(), 6) << "a week";
+    EXPECT_EQ(TrackDlg->edTrackConv->text(), QStringLiteral("0.25 NM"));
+    EXPECT_TRUE(TrackDlg->pnTotal->text().endsWith(QStringLiteral(" NM")));
+    TrackDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("PastTrackWindow.png"));
+
+    ClickBox(TrackDlg->ckShowName);
+    EXPECT_EQ(SetupParameters.track_dialog_options[1], 1);
+    Choose(TrackDlg->cbTimeLast, 3);
+    EXPECT_EQ(TrackSelectDays, 1.0);
+    QTest::mouseClick(TrackDlg->rbSpan, Qt::LeftButton, {}, QPoint(6, TrackDlg->rbSpan->height() / 2));
+    EXPECT_EQ(SetupParameters.track_dialog_options[0], 1);
+    EXPECT_TRUE(TrackDlg->TimeFrom->isEnabled());
+    EXPECT_FALSE(TrackDlg->cbTimeLast->isEnabled());
+    TrackDlg->edTrackConv->setFocus();
+    TrackDlg->edTrackConv->selectAll();
+    QTest::keyClicks(TrackDlg->edTrackConv, QStringLiteral("0.5"));
+    EXPECT_EQ(SetupParameters.track_conv_value, 50);
+    EXPECT_EQ(TrackDlg->edTrackConv->text(), QStringLiteral("0.5")) << "the typed text stays while typing";
+
+    // "Show" leaves the tracks drawn; "Hide" takes them off.
+    QTest::mouseClick(TrackDlg->btnShow, Qt::LeftButton);
+    EXPECT_FALSE(TrackDlg->isVisible());
+    EXPECT_TRUE(f.TrackBtn->isChecked() && f.TrackBtn2->isChecked());
+    QTest::mouseClick(f.TrackBtn->isVisible() ? f.TrackBtn : f.TrackBtn2, Qt::LeftButton);
+    ASSERT_TRUE(TrackDlg->isVisible());
+    EXPECT_TRUE(TrackDlg->ckShowName->isChecked()) << "the window shows the settings again";
+    EXPECT_TRUE(TrackDlg->rbSpan->isChecked());
+    QTest::mouseClick(TrackDlg->btnHide, Qt::LeftButton);
+    EXPECT_FALSE(TrackDlg->isVisible());
+    EXPECT_FALSE(f.TrackBtn->isChecked() || f.TrackBtn2->isChecked());
+}
+
+TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    const auto degreesMinutes = [](double v, int width) {
+        const double a = std::fabs(v);
+        const int d = static_cast<int>(a);
+        return QString::asprintf("%0*d%06.3f", width, d, (a - d) * 60.0).toStdString();
+    };
+    const auto position = [&](double lon, double lat) {
+        return degreesMinutes(lat, 2) + (lat < 0 ? ",S," : ",N,") + degreesMinutes(lon, 3) +
+               (lon < 0 ? ",W" : ",E");
+    };
+    // A towed line of five points south-west of the own ship, its start and end, and a contour around it.
+    const double lon = demohome::kShipLon, lat = demohome::kShipLat;
+    std::string list = "DNCN,1";
+    for (int k = 0; k < 5; ++k)
+        list += "," + position(lon - 0.002 * k, lat - 0.002 * k);
+    list += ",0";
+    const std::string sentences =
+        shipsim::WithChecksum(list) + shipsim::WithChecksum("DNPSR,1," + position(lon, lat - 0.004)) +
+        shipsim::WithChecksum("DNPER,1," + position(lon - 0.008, lat - 0.008)) +
+        shipsim::WithChecksum(QString::asprintf("PRTNS,P,%.6f,%.6f,0.0", lat, lon).toStdString()) +
+        shipsim::WithChecksum("PRTNS,C,1,0,300,300,300,-300,-300,-300,-300,300,300,300,0,0,0,0,0,0,0,0");
+    ASSERT_TRUE(pty.Write(sentences));
+    ASSERT_TRUE(TickUntil([] {
+        return ExternalObjects.points[kExternalPointER] != GeoPoint{} &&
+               ExternalObjects.contourRange[4] > 0.0;
+    }));
+    EXPECT_EQ(SensorDataAge[kExternalPointAge], 60);
+    EXPECT_EQ(SensorDataAge[kExternalContourAge], 120);
+
+    const QRgb colour = ToQColor(UserColours[5]).rgb();
+    const auto countNear = [&](const QImage& picture, const GeoPoint& at) {
+        TPoint p;
+        if (!g_map->GeoToPoint(&at, &p))
+            return -1;
+        int n = 0;
+        for (int y = p.y - 6; y <= p.y + 6; ++y)
+            for (int x = p.x - 6; x <= p.x + 6; ++x)
+                n += picture.rect().contains(x, y) && picture.pixel(x, y) == colour;
+        return n;
+    };
+    const GeoPoint middle = ExternalObjects.points[2];
+    const GeoPoint end = ExternalObjects.points[kExternalPointER];
+    GeoPoint corner;
+    DirPosComputation(&ExternalObjects.position, &corner, deg2rad(ExternalObjects.contourBearing[0]),
+                      ExternalObjects.contourRange[0], 0);
+    QImage picture = ChartPicture();
+    picture.save(QDir(testsupport::TestOutputDir()).filePath("ExternalObjectsOnChart.png"));
+    EXPECT_GT(countNear(picture, middle), 3) << "the towed line";
+    EXPECT_GT(countNear(picture, end), 10) << "its end mark";
+    EXPECT_GT(countNear(picture, corner), 3) << "the contour";
+
+    // The point sets go when their 60 seconds have run out, the contour after its 120.
+    SensorDataAge[kExternalPointAge] = 1;
+    ASSERT_TRUE(SecondsUntil([] { return SensorDataAge[kExternalPointAge] <= 0; }));
+    picture = ChartPicture();
+    EXPECT_EQ(countNear(picture, middle), 0);
+    EXPECT_EQ(countNear(picture, end), 0);
+    EXPECT_GT(countNear(picture, corner), 3);
+    SensorDataAge[kExternalContourAge] = 1;
+    ASSERT_TRUE(SecondsUntil([] { return SensorDataAge[kExternalContourAge] <= 0; }));
+    EXPECT_EQ(countNear(ChartPicture(), corner), 0);
+}
+
+} // namespace

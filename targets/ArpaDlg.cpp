@@ -1,0 +1,445 @@
+#include "targets/ArpaDlg.h"
+
+#include "mainwindow/ToolWindowLookup.h"
+#include "overlays/TargetSymbols.h"
+#include "sensors/SensorDataAge.h"
+#include "targets/TargetConnector.h"
+#include "targets/TargetHooks.h"
+#include "userdb/TDbObj.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+TArpaDlg* ArpaDlg = nullptr;
+
+namespace {
+
+constexpr int kTrackRedrawReason = 32;
+
+// The six colour panels: object name, the colour number they give a target, their face.
+struct ColourPanel {
+    const char* name;
+    std::int8_t colour;
+    Qt::GlobalColor face;
+};
+constexpr ColourPanel kColourPanels[6] = {
+    {"pnRed", 1, Qt::red},       {"pnBlue", 2, Qt::blue},       {"pnGreen", 3, Qt::green},
+    {"pnYellow", 4, Qt::yellow}, {"pnMagenta", 5, Qt::magenta}, {"pnBlack", 6, Qt::black},
+};
+
+bool ValidSlot(int slot)
+{
+    return slot >= 0 && slot <= kOwnAisSlot;
+}
+
+void RequestRedraw()
+{
+    if (TargetHooks.requestOverlayRedraw)
+        TargetHooks.requestOverlayRedraw(kTrackRedrawReason);
+}
+
+QLabel* Named(QWidget* parent, const char* name, const QString& text = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// A line of the grid: a label word in column 0 and its value in column 1.
+TargetLineLabels AddLine(QWidget* parent, QGridLayout* grid, const char* labelName, const char* valueName)
+{
+    const int row = grid->rowCount();
+    TargetLineLabels line{Named(parent, labelName), Named(parent, valueName)};
+    grid->addWidget(line.label, row, 0);
+    grid->addWidget(line.value, row, 1);
+    return line;
+}
+
+QLabel* AddField(QWidget* page, QGridLayout* grid, const char* labelName, const char* caption,
+                 const char* valueName)
+{
+    const int row = grid->rowCount();
+    grid->addWidget(Named(page, labelName, QString::fromLatin1(caption)), row, 0);
+    QLabel* value = Named(page, valueName);
+    grid->addWidget(value, row, 1);
+    return value;
+}
+
+void Show(const TargetLineLabels& line, const TargetTextLine& text)
+{
+    if (!text.label.isEmpty() || line.label->text().isEmpty())
+        line.label->setText(text.label);
+    line.value->setText(text.value);
+    line.label->setVisible(text.shown);
+    line.value->setVisible(text.shown);
+}
+
+} // namespace
+
+TArpaDlg::TArpaDlg(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("ArpaDlg"));
+    ArpaDlg = this;
+    setWindowTitle(QStringLiteral("Target"));
+    auto* layout = new QVBoxLayout(this);
+
+    edArpaId = new QLineEdit(this);
+    edArpaId->setObjectName(QStringLiteral("edArpaId"));
+    edArpaId->setMaxLength(32);
+    layout->addWidget(edArpaId);
+    connect(edArpaId, &QLineEdit::textEdited, this, [](const QString& text) {
+        if (ShownTarget < 0 || ShownTarget > kOwnAisSlot)
+            return;
+        char* label = TargetTable[ShownTarget].label;
+        std::strncpy(label, text.toLatin1().constData(), sizeof TargetTable[0].label - 1);
+        label[sizeof TargetTable[0].label - 1] = '\0';
+    });
+
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    id = AddLine(this, grid, "txId", "vlId");
+    latitude = AddLine(this, grid, "txLat", "vlLat");
+    longitude = AddLine(this, grid, "txLon", "vlLon");
+    bearing = AddLine(this, grid, "txBrg", "vlBrg");
+    distance = AddLine(this, grid, "txDist", "vlDist");
+    course = AddLine(this, grid, "txCourse", "vlCourse");
+    speed = AddLine(this, grid, "txSpeed", "vlSpeed");
+    cpa = AddLine(this, grid, "txCpa", "vlCpa");
+    tcpa = AddLine(this, grid, "txTcpa", "vlTcpa");
+    heading = AddLine(this, grid, "txHdg", "vlHdg");
+    rot = AddLine(this, grid, "txRot", "vlRot");
+    status = AddLine(this, grid, "txStatus", "vlStatus");
+    quality = AddLine(this, grid, "txQuality", "vlQuality");
+
+    pnAtoN = new QWidget(this);
+    pnAtoN->setObjectName(QStringLiteral("pnAtoN"));
+    auto* atonGrid = new QGridLayout(pnAtoN);
+    vlAtonMmsi = AddField(pnAtoN, atonGrid, "txAtonMmsi", "Mmsi:", "vlAtonMmsi");
+    vlAtonType = AddField(pnAtoN, atonGrid, "txAtonType", "Type:", "vlAtonType");
+    vlAtonStatus = AddField(pnAtoN, atonGrid, "txAtonStatus", "Status:", "vlAtonStatus");
+    vlAtonSize = AddField(pnAtoN, atonGrid, "txAtonSize", "Size:", "vlAtonSize");
+    layout->addWidget(pnAtoN);
+
+    gbTrack = new QGroupBox(QStringLiteral("Track"), this);
+    gbTrack->setObjectName(QStringLiteral("gbTrack"));
+    auto* trackRow = new QHBoxLayout(gbTrack);
+    Save = new QPushButton(QStringLiteral("Save"), gbTrack);
+    Save->setObjectName(QStringLiteral("Save"));
+    Save->setToolTip(QStringLiteral("Save target track"));
+    Delete = new QPushButton(QStringLiteral("Clear"), gbTrack);
+    Delete->setObjectName(QStringLiteral("Delete"));
+    ckActive = new QCheckBox(QStringLiteral("Activate"), gbTrack);
+    ckActive->setObjectName(QStringLiteral("ckActive"));
+    trackRow->addWidget(Save);
+    trackRow->addWidget(Delete);
+    trackRow->addWidget(ckActive);
+    for (std::size_t i = 0; i < std::size(kColourPanels); ++i) {
+        auto* panel = new QPushButton(gbTrack);
+        panel->setObjectName(QString::fromLatin1(kColourPanels[i].name));
+        panel->setFixedSize(16, 16);
+        panel->setFlat(true);
+        panel->setAutoFillBackground(true);
+        QPalette p = panel->palette();
+        p.setColor(QPalette::Button, kColourPanels[i].face);
+        panel->setPalette(p);
+        trackRow->addWidget(panel);
+        colourPanels[i] = panel;
+        const std::int8_t colour = kColourPanels[i].colour;
+        connect(panel, &QPushButton::clicked, this, [colour] {
+            if (!ValidSlot(ShownTarget))
+                return;
+            TargetTable[ShownTarget].colour = colour;
+            RequestRedraw();
+        });
+    }
+    layout->addWidget(gbTrack);
+    ckCPA = new QCheckBox(QStringLiteral("CPA"), this);
+    ckCPA->setObjectName(QStringLiteral("ckCPA"));
+    layout->addWidget(ckCPA);
+    connect(ckCPA, &QCheckBox::clicked, this, [] { RequestRedraw(); });
+    connect(Save, &QPushButton::clicked, this, [this] {
+        if (!ValidSlot(ShownTarget))
+            return;
+        DbObj.StoreTargetTrack(TargetTable[ShownTarget]);
+        hide();
+    });
+    connect(Delete, &QPushButton::clicked, this, [] {
+        if (!ValidSlot(ShownTarget))
+            return;
+        TargetTable[ShownTarget].trackCount = 0;
+        RequestRedraw();
+    });
+    connect(ckActive, &QCheckBox::clicked, this, [](bool checked) {
+        if (!ValidSlot(ShownTarget))
+            return;
+        TargetTable[ShownTarget].active = checked ? 1 : 0;
+        TargetTable[ShownTarget].activeByOperator = 1;
+        RequestRedraw();
+    });
+
+    auto* buttons = new QHBoxLayout;
+    btnAis = new QPushButton(QStringLiteral("I N F O"), this);
+    btnAis->setObjectName(QStringLiteral("btnAis"));
+    btnAis->setCheckable(true);
+    btnNextAssociated = new QPushButton(QStringLiteral("Associated"), this);
+    btnNextAssociated->setObjectName(QStringLiteral("btnNextAssociated"));
+    btnNextPage = new QPushButton(QStringLiteral("Next page"), this);
+    btnNextPage->setObjectName(QStringLiteral("btnNextPage"));
+    btnOK = new QPushButton(QStringLiteral("Close"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    for (QPushButton* b : {btnAis, btnNextAssociated, btnNextPage, btnOK})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(btnAis, &QPushButton::clicked, this, [this] {
+        NoteOperatorActivity(0);
+        InfoClick(false);
+    });
+    connect(btnNextAssociated, &QPushButton::clicked, this, [this] {
+        const int next = ValidSlot(ShownTarget) ? TargetConnector.NextAssociated(ShownTarget) : -1;
+        if (next != -1) {
+            ShownTarget = next;
+            ShowTarget();
+        }
+    });
+    connect(btnNextPage, &QPushButton::clicked, this, [this] {
+        if (ShownAisTwin < 0)
+            return;
+        pages->setCurrentWidget(pages->currentWidget() == pnRadar ? pnAis : pnRadar);
+    });
+    connect(btnOK, &QPushButton::clicked, this, [this] { CloseClick(); });
+
+    pages = new QStackedWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    pnRadar = new QWidget(pages);
+    pnRadar->setObjectName(QStringLiteral("pnRadar"));
+    auto* radarGrid = new QGridLayout(pnRadar);
+    vlRadarStatus = AddField(pnRadar, radarGrid, "txRadarStatus", "Status:", "vlRadarStatus");
+    vlRadarType = AddField(pnRadar, radarGrid, "txRadarType", "Type:", "vlRadarType");
+    vlRadarAlert = AddField(pnRadar, radarGrid, "txRadarAlert", "Alert:", "vlRadarAlert");
+    vlRadarAcquisition = AddField(pnRadar, radarGrid, "txRadarAcq", "Acquisition:", "vlRadarAcq");
+    vlRadarMmsi = AddField(pnRadar, radarGrid, "txRadarMmsi", "MMSI:", "vlRadarMmsi");
+    pnAis = new QWidget(pages);
+    pnAis->setObjectName(QStringLiteral("pnAis"));
+    auto* aisGrid = new QGridLayout(pnAis);
+    vlCallSign = AddField(pnAis, aisGrid, "txCallSign", "Call sign:", "vlCallSign");
+    vlImo = AddField(pnAis, aisGrid, "txImo", "IMO:", "vlImo");
+    vlMmsi = AddField(pnAis, aisGrid, "txMmsi", "MMSI:", "vlMmsi");
+    vlSecCh = AddField(pnAis, aisGrid, "txSecCh", "Sec./ Ch.", "vlSecCh");
+    vlShipType = AddField(pnAis, aisGrid, "txShipType", "Type:", "vlShipType");
+    vlCargo = AddField(pnAis, aisGrid, "txCargo", "Hzd.cargo:", "vlCargo");
+    vlDestination = AddField(pnAis, aisGrid, "txDestination", "Destination:", "vlDestination");
+    vlEta = AddField(pnAis, aisGrid, "txEta", "ETA:", "vlEta");
+    vlSize = AddField(pnAis, aisGrid, "txSize", "Size:", "vlSize");
+    pages->addWidget(pnRadar);
+    pages->addWidget(pnAis);
+    layout->addWidget(pages);
+    pages->hide();
+
+    TargetHooks.refreshDialog = [](int) {
+        if (ArpaDlg && ArpaDlg->isVisible())
+            ArpaDlg->Update();
+    };
+    TargetHooks.hideDialog = [] {
+        if (ArpaDlg)
+            ArpaDlg->hide();
+    };
+}
+
+TArpaDlg::~TArpaDlg()
+{
+    if (ArpaDlg == this) {
+        ArpaDlg = nullptr;
+        TargetHooks.refreshDialog = nullptr;
+        TargetHooks.hideDialog = nullptr;
+    }
+}
+
+bool TArpaDlg::PageOpen() const
+{
+    return pages->isVisible() || (!isVisible() && !pages->isHidden());
+}
+
+void TArpaDlg::SetPageOpen(bool open)
+{
+    pages->setVisible(open);
+    adjustSize();
+}
+
+void TArpaDlg::ShowTarget()
+{
+    if (!ValidSlot(ShownTarget))
+        return;
+    Arpa_typ& t = TargetTable[ShownTarget];
+    edArpaId->setText(QString::fromLatin1(t.label, static_cast<qsizetype>(strnlen(t.label, sizeof t.label))));
+    ckActive->setChecked(t.active != 0);
+    if (t.kind == kKindSimulated)
+        ckCPA->setChecked(false);
+    show();
+    raise();
+    const bool aisKind = t.kind >= kKindAisVessel && t.kind <= kKindTextSender;
+    SetPageOpen(aisKind && btnAis->isChecked());
+    if (t.kind == kKindSimulated)
+        SetToolWindowVisible("SimDlg", true);
+    if (t.assocFlags > 0 && ShownTarget < kTargetSlots && IsAssociatedTargetShown(ShownTarget))
+        ShownAssociated = ShownTarget;
+    else if (t.assocFlags == 0)
+        ShownAssociated = -1;
+    RequestRedraw();
+    Update();
+}
+
+void TArpaDlg::Update()
+{
+    if (!ValidSlot(ShownTarget) || updating_)
+        return;
+    Arpa_typ& t = TargetTable[ShownTarget];
+    if (ShownTarget == kOwnAisSlot) {
+        t.pos = {t.lonRaw, t.latRaw};
+        t.speed = t.sog < kSogNotAvailable ? t.sog * 0.1f : kNotAvailable;
+        t.course = t.cog < kCogNotAvailable ? t.cog * 0.1f : kNotAvailable;
+        t.id = static_cast<std::int32_t>(t.mmsi);
+    }
+    const int twin = t.kind == kKindRadar && t.assocFlags > 0 && ShownTarget < kTargetSlots
+                         ? TargetConnector.AisTargetOf(ShownTarget)
+                         : -1;
+    ShownAisTwin =
+        twin >= 0 && twin < kTargetSlots && TargetTable[twin].heading < kHeadingNoAisData ? twin : -1;
+    Texts = DescribeTarget(t, ShownAisTwin >= 0 ? &TargetTable[ShownAisTwin] : nullptr, RadarNames{});
+    setWindowTitle(Texts.caption);
+    PlaceLines(Texts);
+
+    const bool aisKind = t.kind >= kKindAisVessel && t.kind <= kKindTextSender;
+    const bool station = t.kind == kKindAisStation;
+    btnAis->setVisible(t.kind == kKindRadar || ShownAisTwin >= 0 || aisKind);
+    btnNextAssociated->setVisible(t.assocFlags > 0);
+    btnNextPage->setVisible(btnAis->isChecked() && ShownAisTwin >= 0);
+    const bool otherTwin = t.assocFlags > 0 && ShownAssociated != ShownTarget;
+    gbTrack->setVisible(t.kind <= kKindAisStatic && !otherTwin);
+    const bool cpaKnown = t.tcpa < kNotAvailable && t.cpa < kNotAvailable;
+    if (!cpaKnown)
+        ckCPA->setChecked(false);
+    ckCPA->setVisible(t.kind <= kKindAisStatic && !otherTwin && cpaKnown);
+    ckActive->setEnabled(t.assocFlags == 0);
+    ckActive->setVisible(!IsSarAircraft(t) && !otherTwin);
+    pnAtoN->setVisible(station);
+    if (t.kind != kKindTextSender) {
+        updating_ = true;
+        InfoClick(true);
+        updating_ = false;
+    }
+}
+
+void TArpaDlg::PlaceLines(const TargetDataTexts& x)
+{
+    Show(id, x.id);
+    Show(latitude, x.latitude);
+    Show(longitude, x.longitude);
+    Show(bearing, x.bearing);
+    Show(distance, x.distance);
+    Show(course, x.course);
+    Show(speed, x.speed);
+    Show(cpa, x.cpa);
+    Show(tcpa, x.tcpa);
+    Show(heading, x.heading);
+    Show(rot, x.rot);
+    Show(status, x.status);
+    Show(quality, x.quality);
+    vlAtonMmsi->setText(x.atonMmsi);
+    vlAtonType->setText(x.atonType);
+    vlAtonStatus->setText(x.atonStatus);
+    vlAtonSize->setText(x.atonSize);
+    vlRadarStatus->setText(x.radarStatus);
+    vlRadarType->setText(x.radarType);
+    vlRadarAlert->setText(x.radarAlert);
+    vlRadarAcquisition->setText(x.radarAcquisition);
+    vlRadarMmsi->setText(x.radarMmsi);
+    vlCallSign->setText(x.aisCallSign);
+    vlImo->setText(x.aisImo);
+    vlMmsi->setText(x.aisMmsi);
+    vlSecCh->setText(x.aisSecondChannel);
+    vlShipType->setText(x.aisShipType);
+    vlCargo->setText(x.aisCargo);
+    vlDestination->setText(x.aisDestination);
+    vlEta->setText(x.aisEta);
+    vlSize->setText(x.aisSize);
+}
+
+// "I N F O": down opens the data page of the target's kind; up closes it.
+void TArpaDlg::InfoClick(bool fromUpdate)
+{
+    if (!ValidSlot(ShownTarget))
+        return;
+    const Arpa_typ& t = TargetTable[ShownTarget];
+    if (!btnAis->isChecked()) {
+        SetPageOpen(false);
+        return;
+    }
+    if (t.kind == kKindRadar && ShownAisTwin < 0)
+        pages->setCurrentWidget(pnRadar);
+    else if (t.kind != kKindRadar)
+        pages->setCurrentWidget(pnAis);
+    else if (!fromUpdate)
+        pages->setCurrentWidget(pnRadar);
+    SetPageOpen(t.kind != kKindAisStation);
+    if (!fromUpdate)
+        Update();
+}
+
+// "Close": a lost or expired target is freed; the simulated-target window goes with the dialog.
+void TArpaDlg::CloseClick()
+{
+    if (ValidSlot(ShownTarget) && ShownTarget < kTargetSlots) {
+        const Arpa_typ& t = TargetTable[ShownTarget];
+        if (t.id != -1 && (t.status == 'X' || t.alertState == kAlertStateLost)) {
+            FreeTargetSlot(ShownTarget);
+            RequestRedraw();
+        }
+    }
+    SetToolWindowVisible("SimDlg", false);
+    hide();
+}
+
+void TArpaDlg::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Update();
+}
+
+void TArpaDlg::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (ValidSlot(ShownTarget) && ShownTarget < kTargetSlots && TargetTable[ShownTarget].id != -1 &&
+        TargetTable[ShownTarget].status == 'L') {
+        FreeTargetSlot(ShownTarget);
+        RequestRedraw();
+    }
+}
+
+void FillTargetWindowInputs(TargetDrawInputs& in)
+{
+    if (!ArpaDlg || !ArpaDlg->isVisible() || !ValidSlot(ShownTarget))
+        return;
+    in.dialogVisible = true;
+    in.dialogSlot = ShownTarget;
+    in.dialogSecondSlot = ArpaDlg->ShownAisTwin;
+    in.dialogShowsCpa = ArpaDlg->ckCPA->isVisible() && ArpaDlg->ckCPA->isChecked();
+}
+
+void ShowTargetWindow(int slot)
+{
+    ShownTarget = slot;
+    if (ArpaDlg)
+        ArpaDlg->ShowTarget();
+    else
+        SetToolWindowVisible("ArpaDlg", true);
+}

@@ -1,0 +1,80 @@
+// The target data window: one slot of the target table (the slot in ShownTarget) with its motion, the
+// radar tracker's view of it and its AIS data, the past-track controls, its label and colour.
+#pragma once
+
+#include "targets/TargetDataText.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+// One shown line: a label word and its value.
+struct TargetLineLabels {
+    QLabel* label = nullptr;
+    QLabel* value = nullptr;
+};
+
+class TArpaDlg : public QWidget {
+public:
+    explicit TArpaDlg(QWidget* owner = nullptr);
+    ~TArpaDlg() override;
+
+    // Shows the slot in ShownTarget.
+    void ShowTarget();
+    // Refreshes the shown data.
+    void Update();
+
+    // The shown slot when it is the drawn twin of an association, else -1; the AIS slot of a shown radar
+    // target's association, else -1.
+    int ShownAssociated = -1;
+    int ShownAisTwin = -1;
+    // The data page (radar, AIS) is open below the header.
+    bool PageOpen() const;
+    TargetDataTexts Texts;
+
+    QLineEdit* edArpaId = nullptr;
+    QGroupBox* gbTrack = nullptr;
+    QPushButton *Save = nullptr, *Delete = nullptr;
+    QCheckBox* ckActive = nullptr;
+    QCheckBox* ckCPA = nullptr; // the chart shows the target's CPA point
+    std::array<QPushButton*, 6> colourPanels{};
+    QPushButton *btnAis = nullptr, *btnNextAssociated = nullptr, *btnNextPage = nullptr, *btnOK = nullptr;
+    TargetLineLabels id, latitude, longitude, bearing, distance, course, speed, cpa, tcpa, heading, rot,
+        status, quality;
+    QWidget* pnAtoN = nullptr;
+    QLabel *vlAtonMmsi = nullptr, *vlAtonType = nullptr, *vlAtonStatus = nullptr, *vlAtonSize = nullptr;
+    QStackedWidget* pages = nullptr;
+    QWidget *pnRadar = nullptr, *pnAis = nullptr;
+    QLabel *vlRadarStatus = nullptr, *vlRadarType = nullptr, *vlRadarAlert = nullptr,
+           *vlRadarAcquisition = nullptr, *vlRadarMmsi = nullptr;
+    QLabel *vlCallSign = nullptr, *vlImo = nullptr, *vlMmsi = nullptr, *vlSecCh = nullptr,
+           *vlShipType = nullptr, *vlCargo = nullptr, *vlDestination = nullptr, *vlEta = nullptr,
+           *vlSize = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void InfoClick(bool fromUpdate);
+    void CloseClick();
+    void SetPageOpen(bool open);
+    void PlaceLines(const TargetDataTexts& x);
+    bool updating_ = false;
+};
+
+extern TArpaDlg* ArpaDlg;
+
+struct TargetDrawInputs;
+// What the chart's target layer marks of the window: the shown slot, its twin and its CPA point.
+void FillTargetWindowInputs(TargetDrawInputs& in);
+
+// Makes `slot` the shown target and shows it in the target data window (when the program has one).
+void ShowTargetWindow(int slot);
