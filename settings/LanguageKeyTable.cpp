@@ -1113,7 +1113,41 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"FormCCErrorReport", "3", "FormCCErrorReport", "CheckBoxIgnoreErrors", P::Caption},
     {"FormCCErrorReport", "4", "FormCCErrorReport", "BtnCCErrorContinue", P::Caption},
     {"FormCCErrorReport", "5", "FormCCErrorReport", "BtnCCErrorSkip", P::Caption},
-    {"FormCCErrorReport", "6", "FormCCErrorReport", "BtnCCErrorStop", P::Caption},
+    {"FormCCErrorReport", "6", "FormCCErrorReport", "BtnCCErrorStop", P::Caption},    // [FormMU] the manual update window.
+    {"FormMU", "1", "FormMU", "", P::WindowCaption},
+    {"FormMU", "2", "FormMU", "BtnMUHighlight", P::Caption},
+    {"FormMU", "3", "FormMU", "BtnMUReject", P::Caption},
+    {"FormMU", "4", "FormMU", "BtnMUAddNew", P::Caption},
+    {"FormMU", "5", "FormMU", "BtnMUAttributesEdit", P::Caption},
+    {"FormMU", "6", "FormMU", "BtnMUMetricsEdit", P::Caption},
+    {"FormMU", "7", "FormMU", "BtnMUDeleteObject", P::Caption},
+    {"FormMU", "8", "FormMU", "BtnMUShowHideObject", P::Caption},
+    {"FormMU", "9", "FormMU", "LblMUAttrCaption", P::Caption},
+    {"FormMU", "10", "FormMU", "BtnMUAttrSave", P::Caption},
+    {"FormMU", "11", "FormMU", "BtnMUAttrCancel", P::Caption},
+    {"FormMU", "12", "FormMU", "LabelMUAttrValues", P::Caption},
+    {"FormMU", "13", "FormMU", "LabelMUMetrics", P::Caption},
+    {"FormMU", "14", "FormMU", "BtnMUMetricsSave", P::Caption},
+    {"FormMU", "15", "FormMU", "BtnMUMetricsCancel", P::Caption},
+    {"FormMU", "16a", "FormMU", "GridMUMetrics", P::Column, 0},
+    {"FormMU", "16b", "FormMU", "GridMUMetrics", P::Column, 1},
+    {"FormMU", "17", "FormMU", "LabelMUAddCaption", P::Caption},
+    {"FormMU", "18", "FormMU", "RadioMUAddPoint", P::Caption},
+    {"FormMU", "19", "FormMU", "RadioMUAddLine", P::Caption},
+    {"FormMU", "20", "FormMU", "RadioMUAddArea", P::Caption},
+    {"FormMU", "21", "FormMU", "BtnMUAddOk", P::Caption},
+    {"FormMU", "22", "FormMU", "BtnMUAddCancel", P::Caption},
+    {"FormMU", "23", "FormMU", "LabelMUAddFind", P::Caption},
+    {"FormMU", "24", "FormMU", "BtnMUAddFind", P::Caption},
+    // [Cm93Update] the chart update dialog; [UpdateMsgDlg] its question.
+    {"Cm93Update", "2", "Cm93Update", "LabelUpdFolder", P::Caption},
+    {"Cm93Update", "3", "Cm93Update", "BtnUpdApply", P::Caption},
+    {"Cm93Update", "4", "Cm93Update", "LabelUpdObjects", P::Caption},
+    {"Cm93Update", "5", "Cm93Update", "BtnUpdGoTo", P::Caption},
+    {"UpdateMsgDlg", "1", "UpdateMsgDlg", "", P::WindowCaption},
+    {"UpdateMsgDlg", "2", "UpdateMsgDlg", "Button1", P::Caption},
+    {"UpdateMsgDlg", "3", "UpdateMsgDlg", "Button2", P::Caption},
+    {"UpdateMsgDlg", "4", "UpdateMsgDlg", "Button3", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1379,6 +1413,19 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"FormCC", "CheckCCBPlanRange", nullptr},
     // The import's error text.
     {"FormCCErrorReport", "MemoCCError", nullptr},
+    // The manual update window's databases, history, values and object types; the update dialog's data.
+    {"FormMU", "ComboMUDatabase", nullptr},
+    {"FormMU", "TreeUpdateHistory", nullptr},
+    {"FormMU", "MemoMUHistory", nullptr},
+    {"FormMU", "ListMUAttributes", nullptr},
+    {"FormMU", "EditMUAttrValue", nullptr},
+    {"FormMU", "TreeObjectTypes", nullptr},
+    {"FormMU", "EditMUAddFind", nullptr},
+    {"Cm93Update", "", nullptr},
+    {"Cm93Update", "ComboUpdDatabase", nullptr},
+    {"Cm93Update", "EditUpdFolder", nullptr},
+    {"Cm93Update", "ListUpdObjects", nullptr},
+    {"UpdateMsgDlg", "txInfo", nullptr},
 };
 
 } // namespace

@@ -169,6 +169,8 @@ TEST(ManualUpdates, AddMoveChangeDeleteAreSeenKeptAndTakenBack)
     EXPECT_EQ(records[0].operation, kUpdateAdd);
     EXPECT_EQ(records[3].operation, kUpdateDelete);
     EXPECT_EQ(records[3].objectId, wreck);
+    // Read back from the file alone.
+    EXPECT_EQ(ce::ManualUpdateStore(demo.Folder()).Records().size(), 4u);
 
     // The imported cell is as it was.
     {
