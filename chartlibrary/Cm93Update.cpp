@@ -4,6 +4,8 @@
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "chartlibrary/ChartCatalog.h"
+#include "chartlibrary/ChartDock.h"
 #include "common/SystemUtils.h"
 #include "platform/chartengine/core/ManualUpdate.h"
 #include "platform/chartengine/import/Importer.h"
@@ -198,23 +200,11 @@ void TCm93Update::showEvent(QShowEvent* event)
     const QString caption = QString::fromStdString(
         LanguageText("Cm93Update", 1, "C-Map CM93/3 update (send email update orders to %s)"));
     setWindowTitle(QString(caption).replace(QStringLiteral("%s"), OrderAddress()));
-    if (Form1 && Form1->MapPanel) {
-        const QPoint panel = Form1->MapPanel->mapToGlobal(QPoint(0, 0));
-        const QPoint bottom = Form1->mapToGlobal(QPoint(0, Form1->height()));
-        setGeometry(panel.x(), bottom.y() - height(), Form1->MapPanel->width(), height());
-    }
-    if (g_MapManager) {
-        QStringList names;
-        for (int i = 0;; ++i) {
-            RefPtr<IGeoDatabase> db;
-            if (FAILED(g_MapManager->GetDatabaseAt(i, db.Put())) || !db)
-                break;
-            std::u16string name;
-            if (SUCCEEDED(db->GetName(&name)))
-                names << QString::fromStdU16String(name);
-        }
-        UpdatesPanelAX1->SetDatabaseList(names.join(QLatin1Char(';')));
-    }
+    DockOverChartBottom(this);
+    QStringList names;
+    for (const std::string& name : chartcatalog::LoadedDatabaseNames())
+        names << QString::fromStdString(name);
+    UpdatesPanelAX1->SetDatabaseList(names.join(QLatin1Char(';')));
     goToDone = false;
     UpdatesPanelAX1->ComboUpdDatabase->setFocus();
 }

@@ -5,6 +5,8 @@
 #include "app/ServiceMarkers.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "chartlibrary/ChartCatalog.h"
+#include "chartlibrary/ChartDock.h"
 #include "chartlibrary/ManualUpdateCatalogue.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/chartengine/IGeoObject.h"
@@ -238,7 +240,7 @@ TFormMU::TFormMU(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     layout->addWidget(PanelMUHistory);
     layout->addWidget(PagesMURight, 1);
 
-    connect(ComboMUDatabase, &QComboBox::activated, this, [this] { ReloadHistory(); });
+    connect(ComboMUDatabase, &QComboBox::currentIndexChanged, this, [this] { ReloadHistory(); });
     connect(TreeUpdateHistory, &QTreeWidget::currentItemChanged, this, [this] {
         OnHistorySelect();
         RedrawChart();
@@ -393,11 +395,7 @@ void TFormMU::hideEvent(QHideEvent* event)
 
 void TFormMU::Place()
 {
-    if (!Form1 || !Form1->MapPanel)
-        return;
-    const QPoint panel = Form1->MapPanel->mapToGlobal(QPoint(0, 0));
-    const QPoint bottom = Form1->mapToGlobal(QPoint(0, Form1->height()));
-    setGeometry(panel.x(), bottom.y() - height(), Form1->MapPanel->width(), height());
+    DockOverChartBottom(this);
     if (CM93Inspector && CM93Inspector->isVisible())
         CM93Inspector->move(CM93Inspector->x(), y() - CM93Inspector->frameGeometry().height());
 }
@@ -407,16 +405,8 @@ void TFormMU::FillDatabases()
     const QString was = ComboMUDatabase->currentText();
     QSignalBlocker block(ComboMUDatabase);
     ComboMUDatabase->clear();
-    if (!g_MapManager)
-        return;
-    for (int i = 0;; ++i) {
-        RefPtr<IGeoDatabase> db;
-        if (FAILED(g_MapManager->GetDatabaseAt(i, db.Put())) || !db)
-            break;
-        std::u16string name;
-        if (SUCCEEDED(db->GetName(&name)))
-            ComboMUDatabase->addItem(QString::fromStdU16String(name));
-    }
+    for (const std::string& name : chartcatalog::LoadedDatabaseNames())
+        ComboMUDatabase->addItem(QString::fromStdString(name));
     const int at = ComboMUDatabase->findText(was);
     ComboMUDatabase->setCurrentIndex(at >= 0 ? at : 0);
 }

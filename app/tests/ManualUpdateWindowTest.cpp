@@ -11,10 +11,13 @@
 #include "mainwindow/SetupMenus.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/chartcontrols/XObjectInspector.h"
+#include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/IGeoObjectIterator.h"
 #include "platform/chartengine/core/ManualUpdate.h"
 #include "platform/chartengine/store/ManualUpdateStore.h"
 #include "platform/chartengine/store/ObjectId.h"
+#include "platform/win/IniDocument.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -57,6 +60,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Choose(Form1->cmbSetup, kSetupManualUpdates));
         ASSERT_TRUE(FormMU && FormMU->isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FormMU));
+        const int noaa = FormMU->ComboMUDatabase->findText(QStringLiteral("Noaa"));
+        ASSERT_GE(noaa, 0);
+        if (FormMU->ComboMUDatabase->currentIndex() != noaa) {
+            ASSERT_NO_FATAL_FAILURE(ChooseByKeys(FormMU->ComboMUDatabase, noaa));
+        }
         ASSERT_EQ(FormMU->ComboMUDatabase->currentText(), QStringLiteral("Noaa"));
         ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
     }
@@ -244,11 +252,21 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     delete AlarmDlg;
     delete Form1;
     ResetStartupState();
-    ServiceMode = true;
+    // A service marker on a drive.
+    const QString drive = home.file(QStringLiteral("drive_D"));
+    ASSERT_TRUE(QDir().mkpath(drive));
+    ASSERT_TRUE(EditIniFile(home.file(QStringLiteral("Corvana.ini")), [&](IniDocument& doc) {
+        doc.SetValue("Drives", "D", drive.toStdString());
+        return true;
+    }));
+    QFile marker(QDir(drive).filePath(QStringLiteral("dravn.xxx")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
     ASSERT_NO_FATAL_FAILURE(StartUp());
     EXPECT_EQ(StatusOf(buoy), kObjectStatusManualUpdate | kObjectStatusAdded);
     EXPECT_NE(StatusOf(wreck) & kObjectStatusDeleted, 0u);
     ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(ServiceMode);
     ASSERT_EQ(History().size(), 4);
     ASSERT_NO_FATAL_FAILURE(ClickHistory(2));
     ASSERT_TRUE(FormMU->BtnMUReject->isEnabled());
