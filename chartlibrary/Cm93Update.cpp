@@ -44,10 +44,11 @@ template <class T> T* Named(T* w, const char* name)
 
 RefPtr<IGeoDatabase> DatabaseNamed(const QString& name)
 {
-    RefPtr<IGeoDatabase> db;
+    // The manager lends its database without a reference of ours.
+    IGeoDatabase* db = nullptr;
     if (g_MapManager)
-        g_MapManager->GetDatabase(name.toStdString(), db.Put(), nullptr);
-    return db;
+        g_MapManager->GetDatabase(name.toStdString(), &db, nullptr);
+    return RefPtr<IGeoDatabase>(db);
 }
 
 // Opens the database again so that the chart shows what was written into it.

@@ -413,10 +413,11 @@ void TFormMU::FillDatabases()
 
 RefPtr<IGeoDatabase> TFormMU::Database() const
 {
-    RefPtr<IGeoDatabase> db;
+    // The manager lends its database without a reference of ours.
+    IGeoDatabase* db = nullptr;
     if (g_MapManager && ComboMUDatabase->currentIndex() >= 0)
-        g_MapManager->GetDatabase(ComboMUDatabase->currentText().toStdString(), db.Put(), nullptr);
-    return db;
+        g_MapManager->GetDatabase(ComboMUDatabase->currentText().toStdString(), &db, nullptr);
+    return RefPtr<IGeoDatabase>(db);
 }
 
 void TFormMU::ShowPage(int page)

@@ -252,6 +252,10 @@ void DravnSyncManager::OpenRequestedDialog()
             CIMainWin->show();
         if (RequestedDialog == 3)
             SetToolWindowVisible("FormCC", true);
+        if (RequestedDialog == 2)
+            SetToolWindowVisible("FormMU", true);
+        if (RequestedDialog == 1)
+            SetToolWindowVisible("Cm93Update", true);
     } catch (...) {
     }
     RequestedDialog = 0;
