@@ -116,8 +116,9 @@ void TUpdatesPanel::FillUpdatedObjects()
         return;
     for (const ce::ManualUpdateRecord& r : state->manualUpdates->Records()) {
         const ce::S57ClassInfo* c = ce::S57Dictionary::Instance().ClassByCode(r.objl);
-        auto* item = new QListWidgetItem(QString::fromStdString(ce::CellNameOf(r.objectId)) + QStringLiteral("  ") +
-                                         (c ? QString::fromStdString(c->name) : QString::number(r.objl)));
+        auto* item =
+            new QListWidgetItem(QString::fromStdString(ce::CellNameOf(r.objectId)) + QStringLiteral("  ") +
+                                (c ? QString::fromStdString(c->name) : QString::number(r.objl)));
         item->setData(kGuidRole, QString::fromStdString(r.objectId.ToString()));
         ListUpdObjects->addItem(item);
     }
@@ -154,7 +155,8 @@ void TUpdatesPanel::ApplyUpdates()
             }
             int answer = 0;
             Cm93Update->UpdatesPanelAX1S57UpdatesProgress(
-                8, answer, QFileInfo(r.file).fileName() + QStringLiteral(": ") + QString::fromStdString(r.error));
+                8, answer,
+                QFileInfo(r.file).fileName() + QStringLiteral(": ") + QString::fromStdString(r.error));
             if (answer == 2)
                 cancelled_ = true;
         }
@@ -234,8 +236,8 @@ void TCm93Update::UpdatesPanelAX1Notify(int notification, const QString* remark)
             ReloadDatabase(currentDatabase);
         ShowTranslatedMessage("C-Map", 107, 48);
     } else if (notification == 1 && remark) {
-        ShowMessageBox(this, remark->isEmpty() ? QStringLiteral("No Remark") : *remark, QStringLiteral("CMap Update"),
-                       MB_OK);
+        ShowMessageBox(this, remark->isEmpty() ? QStringLiteral("No Remark") : *remark,
+                       QStringLiteral("CMap Update"), MB_OK);
     }
 }
 

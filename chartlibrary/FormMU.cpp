@@ -159,7 +159,8 @@ std::vector<GeoPoint> VerticesOf(IGeoObject* object, std::int32_t* kind)
     std::vector<GeoPoint> points;
     SAFEARRAY* blob = nullptr;
     ce::MetricsGeometry g;
-    if (object->GetMetricsBlob(&blob) == S_OK && blob && ce::DecodeMetrics(blob->data.data(), blob->data.size(), &g)) {
+    if (object->GetMetricsBlob(&blob) == S_OK && blob &&
+        ce::DecodeMetrics(blob->data.data(), blob->data.size(), &g)) {
         *kind = g.type;
         if (g.type == kGeoMetricsNode)
             points.push_back(g.node.position);
@@ -181,8 +182,9 @@ GUID CellAt(const ce::DatabaseState& state, const GeoPoint& at)
     std::uint32_t finest = 0xFFFFFFFFu;
     for (const ce::CatalogueEntry& e : state.catalogue->entries) {
         const GeoRect& b = e.row.bounds;
-        const bool inside = at.lat >= b.south && at.lat <= b.north &&
-                            static_cast<std::uint32_t>(at.lon - b.west) <= static_cast<std::uint32_t>(b.east - b.west);
+        const bool inside =
+            at.lat >= b.south && at.lat <= b.north &&
+            static_cast<std::uint32_t>(at.lon - b.west) <= static_cast<std::uint32_t>(b.east - b.west);
         if (inside && e.row.layer == 0 && e.row.compilationScale < finest) {
             finest = e.row.compilationScale;
             key = e.row.key;
@@ -194,7 +196,8 @@ GUID CellAt(const ce::DatabaseState& state, const GeoPoint& at)
 std::uint32_t StatusOf(IGeoObject* object)
 {
     Variant v;
-    return object && SUCCEEDED(object->GetProperty(kObjectPropertyStatus, &v)) && v.vt == VT_UI4 ? v.ulVal : 0;
+    return object && SUCCEEDED(object->GetProperty(kObjectPropertyStatus, &v)) && v.vt == VT_UI4 ? v.ulVal
+                                                                                                 : 0;
 }
 
 } // namespace
@@ -259,14 +262,16 @@ TFormMU::~TFormMU()
 void TFormMU::BuildInitialPage(QWidget* page)
 {
     BtnMUAddNew = Named(new QPushButton(QStringLiteral("Add New"), page), "BtnMUAddNew");
-    BtnMUAttributesEdit = Named(new QPushButton(QStringLiteral("Modify Attributes"), page), "BtnMUAttributesEdit");
+    BtnMUAttributesEdit =
+        Named(new QPushButton(QStringLiteral("Modify Attributes"), page), "BtnMUAttributesEdit");
     BtnMUMetricsEdit = Named(new QPushButton(QStringLiteral("Modify Metrics"), page), "BtnMUMetricsEdit");
     BtnMUDeleteObject = Named(new QPushButton(QStringLiteral("Delete Object"), page), "BtnMUDeleteObject");
     BtnMUShowHideObject = Named(new QPushButton(QStringLiteral("Hide"), page), "BtnMUShowHideObject");
     MemoMUHistory = Named(new QPlainTextEdit(page), "MemoMUHistory");
     MemoMUHistory->setReadOnly(true);
     auto* column = new QVBoxLayout();
-    for (QPushButton* b : {BtnMUAddNew, BtnMUAttributesEdit, BtnMUMetricsEdit, BtnMUDeleteObject, BtnMUShowHideObject})
+    for (QPushButton* b :
+         {BtnMUAddNew, BtnMUAttributesEdit, BtnMUMetricsEdit, BtnMUDeleteObject, BtnMUShowHideObject})
         column->addWidget(b);
     column->addStretch();
     auto* layout = new QHBoxLayout(page);
@@ -352,8 +357,8 @@ void TFormMU::BuildAddPage(QWidget* page)
     }
     auto* side = new QVBoxLayout();
     side->addWidget(LabelMUAddCaption);
-    for (QWidget* w : std::initializer_list<QWidget*>{RadioMUAddPoint, RadioMUAddLine, RadioMUAddArea, BtnMUAddOk,
-                                                      BtnMUAddCancel})
+    for (QWidget* w : std::initializer_list<QWidget*>{RadioMUAddPoint, RadioMUAddLine, RadioMUAddArea,
+                                                      BtnMUAddOk, BtnMUAddCancel})
         side->addWidget(w);
     side->addStretch();
     auto* find = new QHBoxLayout();
@@ -435,7 +440,8 @@ int TFormMU::CurrentPage() const
 
 void TFormMU::EnableHistoryPanel(bool enable)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{PanelMUHistory, TreeUpdateHistory, BtnMUHighlight, ComboMUDatabase})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{PanelMUHistory, TreeUpdateHistory, BtnMUHighlight, ComboMUDatabase})
         w->setEnabled(enable);
     BtnMUReject->setEnabled(enable && ServiceMode && !IsNull(historyUpdate_));
 }
@@ -454,10 +460,12 @@ void TFormMU::ReloadHistory()
             auto* node = new QTreeWidgetItem(TreeUpdateHistory, {QString::fromStdString(cell)});
             for (const ce::ManualUpdateRecord& r : state->manualUpdates->Records(cell)) {
                 QString text = OperationText(r.operation) + QLatin1Char(' ') + ClassAcronym(r.objl);
-                const auto standing = entry && data ? ce::StandingOf(r, entry->row.edition, entry->row.updateNumber, *data)
-                                                    : ce::ManualUpdateStanding::ObjectGone;
+                const auto standing =
+                    entry && data ? ce::StandingOf(r, entry->row.edition, entry->row.updateNumber, *data)
+                                  : ce::ManualUpdateStanding::ObjectGone;
                 if (standing == ce::ManualUpdateStanding::OlderIssue)
-                    text += QLatin1String(" (") + Text(7, "made on an older issue of the cell: check") + QLatin1Char(')');
+                    text += QLatin1String(" (") + Text(7, "made on an older issue of the cell: check") +
+                            QLatin1Char(')');
                 else if (standing == ce::ManualUpdateStanding::ObjectGone)
                     text += QLatin1String(" (") + Text(8, "object no longer in the chart") + QLatin1Char(')');
                 auto* item = new QTreeWidgetItem(node, {text});
@@ -491,8 +499,8 @@ void TFormMU::OnHistorySelect()
             for (const ce::BlobAttribute& a : attributes) {
                 QString value = manualupdates::DisplayText(a.code, a.value);
                 if (a.value.vt == VT_DATE)
-                    value = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>((a.value.date - 25569.0) * 86400000.0),
-                                                           Qt::UTC)
+                    value = QDateTime::fromMSecsSinceEpoch(
+                                static_cast<qint64>((a.value.date - 25569.0) * 86400000.0), Qt::UTC)
                                 .toString(QStringLiteral("yyyy-MM-dd hh:mm"));
                 lines << AttributeName(a.code) + QStringLiteral(" : ") + value;
             }
@@ -592,8 +600,9 @@ void TFormMU::AddContinue()
 {
     if (workClass_ <= 0 || !Database())
         return;
-    geometryKind_ = RadioMUAddLine->isChecked() ? kGeoMetricsLine : RadioMUAddArea->isChecked() ? kGeoMetricsArea
-                                                                                              : kGeoMetricsNode;
+    geometryKind_ = RadioMUAddLine->isChecked()   ? kGeoMetricsLine
+                    : RadioMUAddArea->isChecked() ? kGeoMetricsArea
+                                                  : kGeoMetricsNode;
     attributes_.clear();
     vertices_.clear();
     selectedVertex_ = -1;
@@ -614,7 +623,8 @@ void TFormMU::ModifyAttributes()
     for (std::int32_t code : manualupdates::EditableAttributes(workClass_)) {
         RefPtr<IGeoAttribute> a;
         Variant v;
-        if (SUCCEEDED(object->GetAttribute(code, a.Put())) && a && SUCCEEDED(a->GetValue(&v)) && v.vt != VT_EMPTY)
+        if (SUCCEEDED(object->GetAttribute(code, a.Put())) && a && SUCCEEDED(a->GetValue(&v)) &&
+            v.vt != VT_EMPTY)
             attributes_[code] = v;
     }
     work_ = Work::Attributes;
@@ -705,7 +715,9 @@ void TFormMU::FillMetricsGrid()
 
 void TFormMU::SaveMetrics()
 {
-    const std::size_t needed = geometryKind_ == kGeoMetricsNode ? 1 : geometryKind_ == kGeoMetricsLine ? 2 : 3;
+    const std::size_t needed = geometryKind_ == kGeoMetricsNode   ? 1
+                               : geometryKind_ == kGeoMetricsLine ? 2
+                                                                  : 3;
     if (vertices_.size() < needed) {
         ShowMessage(Text(15, "Click the position on the chart first."));
         return;
@@ -726,13 +738,16 @@ void TFormMU::FillAttributeList()
     ListMUAttributes->clear();
     for (std::int32_t code : attributeCodes_) {
         const auto it = attributes_.find(code);
-        const QString value = it == attributes_.end() ? QString() : manualupdates::DisplayText(code, it->second);
-        ListMUAttributes->addItem(AttributeName(code) + (value.isEmpty() ? QString() : QStringLiteral(" : ") + value));
+        const QString value =
+            it == attributes_.end() ? QString() : manualupdates::DisplayText(code, it->second);
+        ListMUAttributes->addItem(AttributeName(code) +
+                                  (value.isEmpty() ? QString() : QStringLiteral(" : ") + value));
     }
     attributeIndex_ = -1;
     EditMUAttrValue->clear();
-    LblMUAttrCaption->setText(work_ == Work::Add ? Text(16, "Attributes of the new %1").arg(ClassName(workClass_))
-                                                 : QStringLiteral("Modify Attributes"));
+    LblMUAttrCaption->setText(work_ == Work::Add
+                                  ? Text(16, "Attributes of the new %1").arg(ClassName(workClass_))
+                                  : QStringLiteral("Modify Attributes"));
     if (!attributeCodes_.empty())
         ListMUAttributes->setCurrentRow(0);
     OnAttributeClick();
@@ -755,11 +770,13 @@ void TFormMU::CommitAttributeValue()
         return;
     const std::int32_t code = attributeCodes_[static_cast<std::size_t>(attributeIndex_)];
     const auto it = attributes_.find(code);
-    if (EditMUAttrValue->text() == (it == attributes_.end() ? QString() : manualupdates::EditText(it->second)))
+    if (EditMUAttrValue->text() ==
+        (it == attributes_.end() ? QString() : manualupdates::EditText(it->second)))
         return;
     const std::optional<Variant> value = manualupdates::ValueFromText(code, EditMUAttrValue->text());
     if (!value) {
-        ShowMessage(Text(17, "\"%1\" is not a value of %2.").arg(EditMUAttrValue->text(), AttributeName(code)));
+        ShowMessage(
+            Text(17, "\"%1\" is not a value of %2.").arg(EditMUAttrValue->text(), AttributeName(code)));
         return;
     }
     if (value->vt == VT_EMPTY)
@@ -815,7 +832,8 @@ bool TFormMU::Record(std::int32_t operation, const GUID* object, const std::vect
             values.push_back(it == attributes_.end() ? Variant() : it->second);
         }
     }
-    const GeoAttributeArrays attributes{values.data(), codes.data(), static_cast<std::uint32_t>(codes.size()), 0};
+    const GeoAttributeArrays attributes{values.data(), codes.data(), static_cast<std::uint32_t>(codes.size()),
+                                        0};
     SAFEARRAY* metrics = geometry && !geometry->empty() ? MetricsOf(geometryKind_, *geometry) : nullptr;
     GUID id{};
     HRESULT hr = updates->UpdateObject(object ? nullptr : &key, object, operation, workClass_,

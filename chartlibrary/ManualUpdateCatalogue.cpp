@@ -36,8 +36,10 @@ const std::vector<ObjectGroup>& ObjectGroups()
          {{"BCNLAT", kPoint, {"OBJNAM", "CATLAM", "BCNSHP", "COLOUR", "COLPAT"}},
           {"BCNCAR", kPoint, {"OBJNAM", "CATCAM", "BCNSHP", "COLOUR", "COLPAT"}},
           {"BCNSPP", kPoint, {"OBJNAM", "CATSPM", "BCNSHP", "COLOUR", "COLPAT"}}}},
-        {"Lights", {{"LIGHTS", kPoint, {"OBJNAM", "COLOUR", "LITCHR", "SIGGRP", "SIGPER", "VALNMR", "HEIGHT",
-                                         "SECTR1", "SECTR2"}}}},
+        {"Lights",
+         {{"LIGHTS",
+           kPoint,
+           {"OBJNAM", "COLOUR", "LITCHR", "SIGGRP", "SIGPER", "VALNMR", "HEIGHT", "SECTR1", "SECTR2"}}}},
         {"Dangers",
          {{"WRECKS", kPoint | kArea, {"OBJNAM", "CATWRK", "VALSOU", "WATLEV", "QUASOU"}},
           {"OBSTRN", kPoint | kLine | kArea, {"OBJNAM", "CATOBS", "VALSOU", "WATLEV", "QUASOU"}},
@@ -159,7 +161,8 @@ QString DisplayText(std::int32_t attributeCode, const Variant& value)
     if (!a || a->type != 'E' || text.isEmpty())
         return text;
     const std::string meaning = ce::S57Dictionary::Instance().ValueText(attributeCode, text.toInt());
-    return meaning.empty() ? text : text + QStringLiteral(" (") + QString::fromStdString(meaning) + QLatin1Char(')');
+    return meaning.empty() ? text
+                           : text + QStringLiteral(" (") + QString::fromStdString(meaning) + QLatin1Char(')');
 }
 
 } // namespace manualupdates

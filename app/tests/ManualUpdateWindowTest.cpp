@@ -21,12 +21,12 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -154,7 +154,8 @@ protected:
     static std::vector<ce::ManualUpdateRecord> Records()
     {
         const auto state = ce::EngineStateOf(Noaa().Get());
-        return state && state->manualUpdates ? state->manualUpdates->Records() : std::vector<ce::ManualUpdateRecord>{};
+        return state && state->manualUpdates ? state->manualUpdates->Records()
+                                             : std::vector<ce::ManualUpdateRecord>{};
     }
 };
 
@@ -228,7 +229,8 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     // The moved light's name changed, the light chosen in the history.
     ASSERT_EQ(History().size(), 3);
     ASSERT_NO_FATAL_FAILURE(ClickHistory(1));
-    EXPECT_TRUE(FormMU->MemoMUHistory->toPlainText().contains(QStringLiteral("Light"))) << FormMU->MemoMUHistory->toPlainText().toStdString();
+    EXPECT_TRUE(FormMU->MemoMUHistory->toPlainText().contains(QStringLiteral("Light")))
+        << FormMU->MemoMUHistory->toPlainText().toStdString();
     Click(FormMU->BtnMUAttributesEdit);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
     ChooseRow(FormMU->ListMUAttributes, 0);
@@ -236,8 +238,11 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     Click(FormMU->BtnMUAttrSave);
     const QStringList history = History();
     ASSERT_EQ(history.size(), 4) << history.join(QLatin1Char('\n')).toStdString();
-    for (const auto& [line, text] : std::vector<std::pair<int, const char*>>{
-             {0, "Added BOYLAT"}, {1, "Moved LIGHTS"}, {2, "Deleted WRECKS"}, {3, "Attributes changed LIGHTS"}})
+    for (const auto& [line, text] :
+         std::vector<std::pair<int, const char*>>{{0, "Added BOYLAT"},
+                                                  {1, "Moved LIGHTS"},
+                                                  {2, "Deleted WRECKS"},
+                                                  {3, "Attributes changed LIGHTS"}})
         EXPECT_EQ(history[line], QString::fromLatin1(text));
     EXPECT_NE(StatusOf(light) & kObjectStatusModified, 0u);
     SavePicture(FormMU, "manual_update_history.png");
@@ -307,7 +312,8 @@ TEST_F(ManualUpdateWindowTest, AnUpdateImportedSinceFlagsTheManualUpdatesOfTheOl
     std::int32_t code[] = {116};
     Variant value[] = {Variant::Bstr(u"Renamed")};
     const GeoAttributeArrays attributes{value, code, 1, 0};
-    ASSERT_EQ(updates->UpdateObject(nullptr, &id, kUpdateAttributes, 0, &attributes, 0, nullptr, nullptr), S_OK);
+    ASSERT_EQ(updates->UpdateObject(nullptr, &id, kUpdateAttributes, 0, &attributes, 0, nullptr, nullptr),
+              S_OK);
     ASSERT_EQ(updates->CommitUpdates(nullptr), S_OK);
     FormMU->ReloadHistory();
     ASSERT_EQ(History().size(), 1);
@@ -344,8 +350,9 @@ TEST_F(ManualUpdateWindowTest, ChartUpdateDialogAppliesUpdateFilesAndShowsUpdate
     ASSERT_NO_FATAL_FAILURE(Choose(Form1->cmbSetup, kSetupCm93Update));
     ASSERT_TRUE(Cm93Update && Cm93Update->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Cm93Update));
-    EXPECT_EQ(Cm93Update->windowTitle(),
-              QStringLiteral("C-Map CM93/3 update (send email update orders to updates@chart-service.example)"));
+    EXPECT_EQ(
+        Cm93Update->windowTitle(),
+        QStringLiteral("C-Map CM93/3 update (send email update orders to updates@chart-service.example)"));
     TUpdatesPanel* panel = Cm93Update->UpdatesPanelAX1;
     const int noaa = panel->ComboUpdDatabase->findText(QStringLiteral("Noaa"));
     ASSERT_GE(noaa, 0);
@@ -383,7 +390,8 @@ TEST_F(ManualUpdateWindowTest, ChartUpdateDialogAppliesUpdateFilesAndShowsUpdate
         SavePicture(box, "update_message.png");
         QTest::mouseClick(box->Button3, Qt::LeftButton);
     });
-    Cm93Update->UpdatesPanelAX1S57UpdatesProgress(8, result, QStringLiteral("US4MD81M.002 cannot be applied"));
+    Cm93Update->UpdatesPanelAX1S57UpdatesProgress(8, result,
+                                                  QStringLiteral("US4MD81M.002 cannot be applied"));
     EXPECT_EQ(result, 2);
     Cm93Update->hide();
 }

@@ -36,8 +36,9 @@ TEST(ImportQuestion, LoaderAsksThroughTheErrorReport)
         QPushButton* TFormCCErrorReport::*button;
         int answer;
     };
-    for (const Case& c : {Case{&TFormCCErrorReport::BtnCCErrorContinue, 1}, Case{&TFormCCErrorReport::BtnCCErrorSkip, 2},
-                          Case{&TFormCCErrorReport::BtnCCErrorStop, 3}}) {
+    for (const Case& c :
+         {Case{&TFormCCErrorReport::BtnCCErrorContinue, 1}, Case{&TFormCCErrorReport::BtnCCErrorSkip, 2},
+          Case{&TFormCCErrorReport::BtnCCErrorStop, 3}}) {
         QString shown;
         QTimer::singleShot(0, report, [&] {
             shown = report->MemoCCError->toPlainText();

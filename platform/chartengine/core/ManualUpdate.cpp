@@ -82,8 +82,8 @@ HRESULT ManualUpdate::Attach(IGeoDatabase* database, std::int32_t)
 }
 
 HRESULT ManualUpdate::UpdateObject(const GUID* datasetKey, const GUID* objectId, std::int32_t operation,
-                                   std::int32_t classCode, const GeoAttributeArrays* attributes,
-                                   std::int32_t, SAFEARRAY* metrics, GUID* updateId)
+                                   std::int32_t classCode, const GeoAttributeArrays* attributes, std::int32_t,
+                                   SAFEARRAY* metrics, GUID* updateId)
 {
     if (operation < kUpdateAdd || operation > kUpdateShow)
         return E_INVALIDARG;
@@ -109,8 +109,8 @@ HRESULT ManualUpdate::UpdateObject(const GUID* datasetKey, const GUID* objectId,
             if (!metrics || metrics->data.empty() || classCode <= 0)
                 return E_INVALIDARG;
             r.objl = classCode;
-            r.updateId = MakeObjectGuid(kManualUpdateAgency, state->manualUpdates->NextSerial(), kManualUpdateSubdivision,
-                                        entry->row.cell);
+            r.updateId = MakeObjectGuid(kManualUpdateAgency, state->manualUpdates->NextSerial(),
+                                        kManualUpdateSubdivision, entry->row.cell);
             r.objectId = r.updateId;
         } else {
             const std::int64_t index = objectId ? cell->IndexOf(*objectId) : -1;
@@ -119,8 +119,8 @@ HRESULT ManualUpdate::UpdateObject(const GUID* datasetKey, const GUID* objectId,
             const RenderFeature& f = cell->features[static_cast<std::size_t>(index)];
             r.objl = f.objl;
             r.objectId = *objectId;
-            r.updateId = MakeObjectGuid(kManualUpdateAgency, state->manualUpdates->NextSerial(), kManualUpdateSubdivision,
-                                        entry->row.cell);
+            r.updateId = MakeObjectGuid(kManualUpdateAgency, state->manualUpdates->NextSerial(),
+                                        kManualUpdateSubdivision, entry->row.cell);
             if (operation == kUpdateAttributes)
                 base = f.attributes;
             if (operation == kUpdateGeometry) {
@@ -136,9 +136,12 @@ HRESULT ManualUpdate::UpdateObject(const GUID* datasetKey, const GUID* objectId,
         }
         BlobAttributes merged = MergedAttributes(base, attributes);
         // Every update says when it was made.
-        const bool dated = std::any_of(merged.begin(), merged.end(), [](const BlobAttribute& a) { return a.code == 45001; });
+        const bool dated =
+            std::any_of(merged.begin(), merged.end(), [](const BlobAttribute& a) { return a.code == 45001; });
         if (!dated)
-            merged.push_back({45001, Variant::Date(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() / 86400000.0 + 25569.0)});
+            merged.push_back(
+                {45001,
+                 Variant::Date(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() / 86400000.0 + 25569.0)});
         r.attributes = EncodeAttributeList(merged);
         if (updateId)
             *updateId = r.updateId;

@@ -18,8 +18,8 @@ class ManualUpdate final : public ComObject<ManualUpdate, IManualUpdate> {
 public:
     HRESULT Attach(IGeoDatabase* database, std::int32_t options) override;
     HRESULT UpdateObject(const GUID* datasetKey, const GUID* objectId, std::int32_t operation,
-                         std::int32_t classCode, const GeoAttributeArrays* attributes, std::int32_t geometryType,
-                         SAFEARRAY* metrics, GUID* updateId) override;
+                         std::int32_t classCode, const GeoAttributeArrays* attributes,
+                         std::int32_t geometryType, SAFEARRAY* metrics, GUID* updateId) override;
     HRESULT AddRelation(const GUID* datasetKey, const GUID* parentId, const GUID* childId, std::int32_t kind,
                         std::int32_t options) override;
     HRESULT CommitUpdates(const GUID* datasetKey) override;

@@ -18,6 +18,7 @@ std::int32_t ManualUpdateOperation(const RenderFeature& feature);
 bool ManualUpdateTakesObjectAway(const RenderFeature& feature);
 // Appends the marking of a feature a manual update touched; nothing for other features and hidden ones.
 void AppendManualUpdateMarking(const PortrayalLibrary& library, const RenderFeature& feature,
-                               const DisplaySettings& settings, const FeatureContext& context, Portrayal& out);
+                               const DisplaySettings& settings, const FeatureContext& context,
+                               Portrayal& out);
 
 } // namespace present

@@ -245,8 +245,9 @@ void ManualUpdateStore::DropCachedCells()
         for (const auto& weak : caches_)
             if (auto c = weak.lock())
                 caches.push_back(std::move(c));
-        caches_.erase(std::remove_if(caches_.begin(), caches_.end(), [](const auto& w) { return w.expired(); }),
-                      caches_.end());
+        caches_.erase(
+            std::remove_if(caches_.begin(), caches_.end(), [](const auto& w) { return w.expired(); }),
+            caches_.end());
     }
     for (const auto& c : caches)
         c->Clear();

@@ -1,6 +1,6 @@
 // Manual updates of an imported database: added, changed, moved, deleted and hidden objects seen through the
-// database with their status, marked in the portrayal, kept over a reopening and a re-import, taken back one by
-// one; the imported cell data stays as it was; bad requests and a damaged update file are refused.
+// database with their status, marked in the portrayal, kept over a reopening and a re-import, taken back one
+// by one; the imported cell data stays as it was; bad requests and a damaged update file are refused.
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
@@ -134,13 +134,15 @@ TEST(ManualUpdates, AddMoveChangeDeleteAreSeenKeptAndTakenBack)
     SAFEARRAY* buoyAt = PointMetrics(dc::kBuoy1.lon + 0.002, dc::kBuoy1.lat);
     SAFEARRAY* lightTo = PointMetrics(dc::kSectorLight.lon + 0.001, dc::kSectorLight.lat + 0.001);
     GUID buoy, moved, renamed, deleted;
-    EXPECT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, &buoyAttributes, 1, buoyAt, &buoy),
+    EXPECT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, &buoyAttributes, 1, buoyAt,
+                                    &buoy),
               S_OK);
     EXPECT_EQ(updates->UpdateObject(nullptr, &light, kUpdateGeometry, 0, nullptr, 1, lightTo, &moved), S_OK);
     std::int32_t nameCode[] = {s::OBJNAM};
     Variant name[] = {Variant::Bstr(u"Renamed wreck")};
     const GeoAttributeArrays rename{name, nameCode, 1, 0};
-    EXPECT_EQ(updates->UpdateObject(nullptr, &wreck, kUpdateAttributes, 0, &rename, 0, nullptr, &renamed), S_OK);
+    EXPECT_EQ(updates->UpdateObject(nullptr, &wreck, kUpdateAttributes, 0, &rename, 0, nullptr, &renamed),
+              S_OK);
     SafeArrayDestroy(buoyAt);
     SafeArrayDestroy(lightTo);
     // Nothing shows before the commit.
@@ -152,8 +154,8 @@ TEST(ManualUpdates, AddMoveChangeDeleteAreSeenKeptAndTakenBack)
     EXPECT_NE(StatusOf(demo.Get(), light) & (kObjectStatusManualUpdate | kObjectStatusChanged), 0u);
     EXPECT_NE(StatusOf(demo.Get(), wreck) & kObjectStatusModified, 0u);
     EXPECT_NE(PositionOf(demo.Get(), light), lightWas);
-    EXPECT_EQ(PositionOf(demo.Get(), light), (GeoPoint{deg2nrm(dc::kSectorLight.lon + 0.001),
-                                                       deg2nrm(dc::kSectorLight.lat + 0.001)}));
+    EXPECT_EQ(PositionOf(demo.Get(), light),
+              (GeoPoint{deg2nrm(dc::kSectorLight.lon + 0.001), deg2nrm(dc::kSectorLight.lat + 0.001)}));
 
     EXPECT_EQ(updates->UpdateObject(nullptr, &wreck, kUpdateDelete, 0, nullptr, 0, nullptr, &deleted), S_OK);
     EXPECT_EQ(updates->CommitUpdates(nullptr), S_OK);
@@ -222,7 +224,8 @@ TEST(ManualUpdates, RefusesRequestsThatCannotBeMade)
     };
     for (const Case& c : cases) {
         GUID id;
-        EXPECT_EQ(updates->UpdateObject(c.key, c.object, c.operation, c.objl, nullptr, 0, c.metrics, &id), c.expected)
+        EXPECT_EQ(updates->UpdateObject(c.key, c.object, c.operation, c.objl, nullptr, 0, c.metrics, &id),
+                  c.expected)
             << c.what;
     }
     SafeArrayDestroy(point);
@@ -235,7 +238,8 @@ TEST(ManualUpdates, DamagedUpdateFileIsSetAsideAndNothingIsShown)
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(ce::ManualUpdateStore::kFileName);
-    for (const QByteArray& content : {QByteArray("garbage"), QByteArray("CVMU\0\0\0\1\0\0\0\0\xFF\xFF\xFF\xFF", 16)}) {
+    for (const QByteArray& content :
+         {QByteArray("garbage"), QByteArray("CVMU\0\0\0\1\0\0\0\0\xFF\xFF\xFF\xFF", 16)}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
@@ -262,9 +266,9 @@ TEST(ManualUpdates, TouchedObjectsCarryTheManualUpdateMarking)
         bool ownSymbols;
     };
     const Case cases[] = {
-        {kUpdateAdd, true, false, true},        {kUpdateAttributes, true, false, true},
-        {kUpdateGeometry, true, false, true},   {kUpdateShow, true, false, true},
-        {kUpdateDelete, false, true, false},    {kUpdateHide, false, false, false},
+        {kUpdateAdd, true, false, true},      {kUpdateAttributes, true, false, true},
+        {kUpdateGeometry, true, false, true}, {kUpdateShow, true, false, true},
+        {kUpdateDelete, false, true, false},  {kUpdateHide, false, false, false},
     };
     for (const Case& c : cases) {
         RenderFeature f = light;
@@ -293,7 +297,8 @@ TEST(ManualUpdates, StandingAgainstTheCellAsItIsNow)
         {kUpdateAttributes, present, 1, 1, ce::ManualUpdateStanding::OlderIssue}, // an update imported since
         {kUpdateAttributes, present, 2, 0, ce::ManualUpdateStanding::OlderIssue}, // a new edition
         {kUpdateDelete, gone, 1, 0, ce::ManualUpdateStanding::ObjectGone},
-        {kUpdateAdd, gone, 2, 0, ce::ManualUpdateStanding::OlderIssue}, // an added object needs none of the cell's
+        {kUpdateAdd, gone, 2, 0,
+         ce::ManualUpdateStanding::OlderIssue}, // an added object needs none of the cell's
     };
     for (const Case& c : cases) {
         ce::ManualUpdateRecord r;
