@@ -291,6 +291,18 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     Click(FormMU->BtnMUReject);
     EXPECT_EQ(StatusOf(buoy), 0xFFFFFFFFu);
     EXPECT_EQ(History().size(), 2);
+
+    // The light hidden, then shown again: the button says what it will do.
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    EXPECT_EQ(FormMU->BtnMUShowHideObject->text(), QStringLiteral("Hide"));
+    Click(FormMU->BtnMUShowHideObject);
+    EXPECT_NE(StatusOf(light) & kObjectStatusRemoved, 0u);
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(2));
+    EXPECT_EQ(FormMU->BtnMUShowHideObject->text(), QStringLiteral("Show"));
+    Click(FormMU->BtnMUShowHideObject);
+    EXPECT_EQ(StatusOf(light) & kObjectStatusRemoved, 0u);
+    EXPECT_EQ(History().size(), 4);
+    EXPECT_EQ(History()[3], QStringLiteral("Shown LIGHTS"));
 }
 
 TEST_F(ManualUpdateWindowTest, AnUpdateImportedSinceFlagsTheManualUpdatesOfTheOlderIssue)
