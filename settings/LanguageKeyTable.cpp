@@ -1113,7 +1113,8 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"FormCCErrorReport", "3", "FormCCErrorReport", "CheckBoxIgnoreErrors", P::Caption},
     {"FormCCErrorReport", "4", "FormCCErrorReport", "BtnCCErrorContinue", P::Caption},
     {"FormCCErrorReport", "5", "FormCCErrorReport", "BtnCCErrorSkip", P::Caption},
-    {"FormCCErrorReport", "6", "FormCCErrorReport", "BtnCCErrorStop", P::Caption},    // [FormMU] the manual update window.
+    {"FormCCErrorReport", "6", "FormCCErrorReport", "BtnCCErrorStop", P::Caption},
+    // [FormMU] the manual update window.
     {"FormMU", "1", "FormMU", "", P::WindowCaption},
     {"FormMU", "2", "FormMU", "BtnMUHighlight", P::Caption},
     {"FormMU", "3", "FormMU", "BtnMUReject", P::Caption},
