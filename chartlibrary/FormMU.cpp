@@ -498,7 +498,8 @@ void TFormMU::OnHistorySelect()
         if (ce::DecodeAttributeList(r.attributes.data(), r.attributes.size(), &attributes))
             for (const ce::BlobAttribute& a : attributes) {
                 QString value = manualupdates::DisplayText(a.code, a.value);
-                if (a.value.vt == VT_DATE)
+                // Dates outside years 100 to 9999 are shown as numbers (the file may be damaged).
+                if (a.value.vt == VT_DATE && a.value.date > -657434.0 && a.value.date < 2958466.0)
                     value = QDateTime::fromMSecsSinceEpoch(
                                 static_cast<qint64>((a.value.date - 25569.0) * 86400000.0), Qt::UTC)
                                 .toString(QStringLiteral("yyyy-MM-dd hh:mm"));
