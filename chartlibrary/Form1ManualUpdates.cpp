@@ -1,8 +1,13 @@
-// Manual chart updates.
+// Manual chart updates: the manual update window and the chart update dialog, made with the main window.
 #include "app/Form1.h"
+#include "chartlibrary/Cm93Update.h"
+#include "chartlibrary/FormMU.h"
 
 void TForm1::CreateManualUpdates()
 {
+    // Tool windows owned by the main window; the set-up menu finds them by their names.
+    new TFormMU(this);
+    new TCm93Update(this);
 }
 
 void TForm1::LoadManualUpdatesInitials()

@@ -2,6 +2,7 @@
 // and the window's finished state.
 #include "chartloader/ChartLoadProgress.h"
 
+#include "chartlibrary/FormCCErrorReport.h"
 #include "chartloader/TCIMainWin.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S57Importer.h"
@@ -112,7 +113,15 @@ void ChartLoadThread::ReportDatabaseStateProgress(int position, int total)
 
 int ChartLoadThread::PostImportMessage(const std::string& message, const std::string& cell)
 {
-    return importMessageHandler ? importMessageHandler(message, cell) : 1;
+    if (importMessageHandler)
+        return importMessageHandler(message, cell);
+    // The operator answers on the GUI thread through the import error report, as for the main window's imports.
+    int reply = 2;
+    Synchronize([&] {
+        if (FormCCErrorReport)
+            reply = FormCCErrorReport->Ask(QString::fromStdString(message), window_);
+    });
+    return reply;
 }
 
 void ChartLoadThread::Attach(bool on, bool manager, bool importer)

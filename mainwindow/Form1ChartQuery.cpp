@@ -5,6 +5,7 @@
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
+#include "chartlibrary/FormMU.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ChartCursor.h"
@@ -302,7 +303,8 @@ bool LeftFallback(const CursorClick& c)
         return false;
     TForm1& form = *Form1;
     return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint(form) || NavtexPick(form) ||
-           StationPick() || HandleAlertKey(true, false, 0) || ChartNotices.Click(c.x, c.y);
+           StationPick() || HandleAlertKey(true, false, 0) || ChartNotices.Click(c.x, c.y) ||
+           ManualUpdateChartClick(CursorGeo);
 }
 
 // What a right click that no mode holds offers the active route's check range and the alerts before it

@@ -255,6 +255,10 @@ void DravnSyncManager::OpenRequestedDialog()
             SetToolWindowVisible("FormCC", true);
         if (RequestedDialog == 5)
             chartupdates::LoadOfferedCharts();
+        if (RequestedDialog == 2)
+            SetToolWindowVisible("FormMU", true);
+        if (RequestedDialog == 1)
+            SetToolWindowVisible("Cm93Update", true);
     } catch (...) {
     }
     RequestedDialog = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/chartengine/core/Catalogue.h"
 #include "platform/chartengine/core/CellData.h"
+#include "platform/chartengine/core/ManualUpdateOverlay.h"
 #include "platform/chartengine/store/ChartStore.h"
 
 #include <memory>
@@ -22,13 +23,16 @@ struct DatabaseState {
     std::shared_ptr<CellCache> cells;
     std::vector<LayerRow> layers;
     IUnknown* identity = nullptr; // the database object's IUnknown, written into decoded features
+    std::shared_ptr<ManualUpdateStore> manualUpdates; // the operator's updates, laid over decoded cells
 
     // The decoded cell of a current dataset key (from the cache); null when the database has none.
     std::shared_ptr<const CellData> Cell(const GUID& key) const
     {
         if (!catalogue || !catalogue->Find(key))
             return nullptr;
-        return cells->Get(key, [this, &key] { return DecodeCell(*store, key, identity); });
+        return cells->Get(key, [this, &key] {
+            return WithManualUpdates(DecodeCell(*store, key, identity), manualUpdates.get(), identity);
+        });
     }
 };
 

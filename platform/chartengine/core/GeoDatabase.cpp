@@ -5,6 +5,7 @@
 #include "platform/chartengine/core/GeoDatabaseQuery.h"
 #include "platform/chartengine/core/GeoObject.h"
 #include "platform/chartengine/core/Iterators.h"
+#include "platform/chartengine/core/ManualUpdate.h"
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/chartengine/store/ObjectId.h"
@@ -116,9 +117,11 @@ HRESULT GeoDatabase::Adopt(std::unique_ptr<ChartStore> store, const std::string&
     state->catalogue = Catalogue::Load(*state->store);
     state->layers = state->store->Layers();
     state->identity = Identity();
+    state->manualUpdates = ManualUpdateStore::ForFolder(state->store->Folder());
     {
         std::lock_guard lock(mutex_);
         state->cells = std::make_shared<CellCache>(cacheBudget_);
+        state->manualUpdates->Watch(state->cells);
         state_ = std::move(state);
     }
     return S_OK;
@@ -244,6 +247,9 @@ extern const IID IID_GeoDatabaseImplementation =
 
 HRESULT GeoDatabase::QueryOtherInterface(REFIID iid, void** out)
 {
+    // The manual updates of this database, on a tear-off of their own.
+    if (iid == IID_IManualUpdate)
+        return CreateManualUpdateFor(this, out);
     if (iid != IID_GeoDatabaseImplementation)
         return E_NOINTERFACE;
     *out = this;

@@ -22,6 +22,20 @@ extern const IID IID_GeoObjectImplementation =
 
 namespace {
 
+// The stored row of an object, with the geometry a manual update gave it.
+std::optional<FeatureRow> StoredRow(const DatabaseState& state, const GUID& guid)
+{
+    std::optional<FeatureRow> row = state.store->FeatureByGuid(guid);
+    if (state.manualUpdates)
+        if (std::optional<Bytes> metrics = state.manualUpdates->LatestMetrics(guid)) {
+            if (!row)
+                row.emplace();
+            row->guid = guid;
+            row->metrics = std::move(*metrics);
+        }
+    return row;
+}
+
 class AttributeEnum final : public ComObject<AttributeEnum, IEnumGeoAttributes> {
 public:
     explicit AttributeEnum(std::shared_ptr<const CellData> cell, std::uint32_t index)
@@ -308,7 +322,7 @@ HRESULT GeoObject::GetMetricsBlob(SAFEARRAY** blob)
     if (Feature().geometry == kGeoMetricsNone)
         return S_FALSE;
     try {
-        const std::optional<FeatureRow> row = state_->store->FeatureByGuid(Feature().guid);
+        const std::optional<FeatureRow> row = StoredRow(*state_, Feature().guid);
         if (!row || row->metrics.empty())
             return S_FALSE;
         SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(row->metrics.size()));
@@ -330,7 +344,7 @@ HRESULT GeoObject::GetGeometryDescription(SAFEARRAY** description)
     if (Feature().geometry == kGeoMetricsNone)
         return S_FALSE;
     try {
-        const std::optional<FeatureRow> row = state_->store->FeatureByGuid(Feature().guid);
+        const std::optional<FeatureRow> row = StoredRow(*state_, Feature().guid);
         if (!row)
             return S_FALSE;
         const std::vector<std::uint8_t> bytes =

@@ -3,6 +3,7 @@
 
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/present/FeatureAttributes.h"
+#include "platform/chartengine/present/ManualUpdateMarking.h"
 #include "platform/chartengine/present/RuleBuilders.h"
 #include "platform/chartengine/present/TableConditionals.h"
 
@@ -419,6 +420,10 @@ Portrayal PortrayByTables(const PortrayalLibrary& library, const RenderFeature& 
                           const FeatureContext& c, std::string_view objectClass)
 {
     Portrayal out;
+    if (ManualUpdateTakesObjectAway(f)) {
+        AppendManualUpdateMarking(library, f, s, c, out);
+        return out;
+    }
     const LookupTable table = TableFor(f.geometry, s);
     const LookupResult found =
         objectClass.empty() ? library.LookUp(table, f) : library.LookUp(table, objectClass, f);
@@ -430,6 +435,7 @@ Portrayal PortrayByTables(const PortrayalLibrary& library, const RenderFeature& 
     if (f.priorityHint >= 0 && f.priorityHint <= 9)
         for (Instruction& in : out.instructions)
             in.displayPriority = f.priorityHint;
+    AppendManualUpdateMarking(library, f, s, c, out);
     return out;
 }
 

@@ -1,0 +1,411 @@
+// The manual update window of the started program, opened from the setup page's chart menu: a buoy added by
+// chart clicks, a light moved and a wreck deleted after choosing them with the object inspector, an attribute
+// changed on an object chosen in the history; shown marked on the chart, listed in the history, kept over a
+// restart and taken back in service mode, with the imported cell unchanged; a newer issue of the cell
+// imported since flags the updates made on the older one. And the chart update dialog.
+#include "RouteBarFixture.h"
+
+#include "app/ServiceMarkers.h"
+#include "chartlibrary/Cm93Update.h"
+#include "chartlibrary/FormMU.h"
+#include "mainwindow/SetupMenus.h"
+#include "overlays/CM93Inspector.h"
+#include "platform/chartcontrols/XObjectInspector.h"
+#include "platform/chartengine/IGeoDataSet.h"
+#include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/IGeoObjectIterator.h"
+#include "platform/chartengine/core/ManualUpdate.h"
+#include "platform/chartengine/store/ManualUpdateStore.h"
+#include "platform/chartengine/store/ObjectId.h"
+#include "platform/win/IniDocument.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+// In US5AK5SI: a light and a wreck (from the cell), and open water beside them.
+constexpr LatLon kLight{59.6019489, -151.4213749};
+constexpr LatLon kLightMovedTo{59.6030, -151.4190};
+constexpr LatLon kWreck{59.6104645, -151.4383088};
+constexpr LatLon kNewBuoy{59.6060, -151.4300};
+constexpr LatLon kCentre{59.6060, -151.4290};
+
+class ManualUpdateWindowTest : public RouteBarFixture {
+protected:
+    void TearDown() override
+    {
+        delete CM93Inspector;
+        ServiceMode = false;
+        RouteBarFixture::TearDown();
+    }
+    void Start(const QStringList& cells)
+    {
+        ASSERT_NO_FATAL_FAILURE(PrepareNoaaHome(cells, kCentre));
+        ASSERT_NO_FATAL_FAILURE(StartUp());
+        if (!CM93Inspector)
+            new TCM93Inspector();
+        ASSERT_NO_FATAL_FAILURE(ShowChartAt(kCentre));
+    }
+    // The base cell alone, without the updates beside it in the shared folder.
+    QString BaseCellAlone(const QString& base)
+    {
+        const QString folder = home.file(QStringLiteral("BaseCell"));
+        QDir().mkpath(folder);
+        const QString copy = QDir(folder).filePath(QFileInfo(base).fileName());
+        QFile::copy(base, copy);
+        return copy;
+    }
+    static void Open()
+    {
+        Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
+        ASSERT_NO_FATAL_FAILURE(Choose(Form1->cmbSetup, kSetupManualUpdates));
+        ASSERT_TRUE(FormMU && FormMU->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FormMU));
+        const int noaa = FormMU->ComboMUDatabase->findText(QStringLiteral("Noaa"));
+        ASSERT_GE(noaa, 0);
+        if (FormMU->ComboMUDatabase->currentIndex() != noaa) {
+            ASSERT_NO_FATAL_FAILURE(ChooseByKeys(FormMU->ComboMUDatabase, noaa));
+        }
+        ASSERT_EQ(FormMU->ComboMUDatabase->currentText(), QStringLiteral("Noaa"));
+        ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
+    }
+    // Picks the object of a class at a chart position with the inspector, as the operator does in query mode.
+    static void Inspect(LatLon at, const char* acronym)
+    {
+        ASSERT_FALSE(Form1->QueryBtn->isChecked());
+        Click(Form1->QueryBtn);
+        ClickChart(ScreenOf(at));
+        ASSERT_TRUE(CM93Inspector->isVisible());
+        TXObjectInspector* list = CM93Inspector->XObjectInspector1;
+        QTreeWidgetItem* found = nullptr;
+        for (int i = 0; i < list->topLevelItemCount() && !found; ++i)
+            if (list->topLevelItem(i)->text(1) == QString::fromLatin1(acronym))
+                found = list->topLevelItem(i);
+        ASSERT_TRUE(found) << acronym;
+        list->scrollToItem(found);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found).center());
+        ASSERT_TRUE(CM93Inspector->selectedObject);
+    }
+    static void EndQuery()
+    {
+        if (Form1->QueryBtn->isChecked())
+            Click(Form1->QueryBtn);
+    }
+    static void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    static void ChooseRow(QListWidget* list, int row)
+    {
+        QListWidgetItem* item = list->item(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    static QStringList History()
+    {
+        QStringList lines;
+        QTreeWidget* tree = FormMU->TreeUpdateHistory;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                lines << tree->topLevelItem(i)->child(j)->text(0);
+        return lines;
+    }
+    static QTreeWidgetItem* HistoryLine(int n)
+    {
+        QTreeWidget* tree = FormMU->TreeUpdateHistory;
+        int seen = 0;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                if (seen++ == n)
+                    return tree->topLevelItem(i)->child(j);
+        return nullptr;
+    }
+    static void ClickHistory(int n)
+    {
+        QTreeWidgetItem* item = HistoryLine(n);
+        ASSERT_TRUE(item);
+        QTreeWidget* tree = FormMU->TreeUpdateHistory;
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+    static RefPtr<IGeoDatabase> Noaa()
+    {
+        IGeoDatabase* db = nullptr; // lent by the manager
+        EXPECT_EQ(g_MapManager->GetDatabase("Noaa", &db, nullptr), S_OK);
+        return RefPtr<IGeoDatabase>(db);
+    }
+    static std::uint32_t StatusOf(const GUID& id)
+    {
+        RefPtr<IGeoObject> o;
+        if (Noaa()->GetObject(id, o.Put()) != S_OK)
+            return 0xFFFFFFFFu;
+        Variant v;
+        o->GetProperty(kObjectPropertyStatus, &v);
+        return v.ulVal;
+    }
+    static std::vector<ce::ManualUpdateRecord> Records()
+    {
+        const auto state = ce::EngineStateOf(Noaa().Get());
+        return state && state->manualUpdates ? state->manualUpdates->Records()
+                                             : std::vector<ce::ManualUpdateRecord>{};
+    }
+};
+
+TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKeptAndTakenBack)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(FormMU->windowTitle(), QStringLiteral("Manual Update"));
+    EXPECT_TRUE(History().isEmpty());
+    EXPECT_FALSE(FormMU->BtnMUReject->isEnabled()); // outside service mode
+
+    // A lateral buoy: type found by name, placed by a chart click, named.
+    Click(FormMU->BtnMUAddNew);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAdd);
+    EXPECT_FALSE(FormMU->ComboMUDatabase->isEnabled());
+    Type(FormMU->EditMUAddFind, QStringLiteral("lateral"));
+    QTest::keyClick(FormMU->EditMUAddFind, Qt::Key_Return);
+    ASSERT_TRUE(FormMU->TreeObjectTypes->currentItem());
+    EXPECT_TRUE(FormMU->RadioMUAddPoint->isChecked());
+    EXPECT_FALSE(FormMU->RadioMUAddArea->isEnabled());
+    SavePicture(FormMU, "manual_update_add.png");
+    Click(FormMU->BtnMUAddOk);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    ClickChart(ScreenOf(kNewBuoy));
+    ASSERT_EQ(FormMU->GridMUMetrics->rowCount(), 1);
+    EXPECT_NEAR(FormMU->GridMUMetrics->item(0, 0)->text().toDouble(), kNewBuoy.lat, 0.001);
+    SavePicture(FormMU, "manual_update_metrics.png");
+    Click(FormMU->BtnMUMetricsSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    ChooseRow(FormMU->ListMUAttributes, 0); // object name
+    Type(FormMU->EditMUAttrValue, QStringLiteral("Test buoy"));
+    ChooseRow(FormMU->ListMUAttributes, 1); // category of lateral mark
+    Type(FormMU->EditMUAttrValue, QStringLiteral("port"));
+    ChooseRow(FormMU->ListMUAttributes, 2); // not a value: refused with a message, the name kept
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().caption, QStringLiteral("Manual Update"));
+    Type(FormMU->EditMUAttrValue, QStringLiteral("2"));
+    ChooseRow(FormMU->ListMUAttributes, 1);
+    Type(FormMU->EditMUAttrValue, QStringLiteral("1"));
+    SavePicture(FormMU, "manual_update_attributes.png");
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
+    ASSERT_EQ(Records().size(), 1u);
+    const GUID buoy = Records()[0].updateId;
+    EXPECT_EQ(ce::CellNameOf(buoy), "US5AK5SI");
+    EXPECT_EQ(StatusOf(buoy), kObjectStatusManualUpdate | kObjectStatusAdded);
+
+    // The light moved: chosen with the inspector, placed by a chart click.
+    ASSERT_NO_FATAL_FAILURE(Inspect(kLight, "LIGHTS"));
+    GUID light;
+    CM93Inspector->selectedObject->GetGuid(&light);
+    Click(FormMU->BtnMUMetricsEdit);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    ASSERT_EQ(FormMU->GridMUMetrics->rowCount(), 1);
+    EndQuery();
+    ClickChart(ScreenOf(kLightMovedTo));
+    Click(FormMU->BtnMUMetricsSave);
+    EXPECT_NE(StatusOf(light) & kObjectStatusChanged, 0u);
+
+    // The wreck deleted after the operator says yes.
+    ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "WRECKS"));
+    GUID wreck;
+    CM93Inspector->selectedObject->GetGuid(&wreck);
+    Click(FormMU->BtnMUDeleteObject);
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Do you really want to delete the Wreck ?"));
+    EndQuery();
+    CM93Inspector->hide();
+    EXPECT_NE(StatusOf(wreck) & kObjectStatusDeleted, 0u);
+
+    // The moved light's name changed, the light chosen in the history.
+    ASSERT_EQ(History().size(), 3);
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(1));
+    EXPECT_TRUE(FormMU->MemoMUHistory->toPlainText().contains(QStringLiteral("Light")))
+        << FormMU->MemoMUHistory->toPlainText().toStdString();
+    Click(FormMU->BtnMUAttributesEdit);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    ChooseRow(FormMU->ListMUAttributes, 0);
+    Type(FormMU->EditMUAttrValue, QStringLiteral("Moved light"));
+    Click(FormMU->BtnMUAttrSave);
+    const QStringList history = History();
+    ASSERT_EQ(history.size(), 4) << history.join(QLatin1Char('\n')).toStdString();
+    for (const auto& [line, text] :
+         std::vector<std::pair<int, const char*>>{{0, "Added BOYLAT"},
+                                                  {1, "Moved LIGHTS"},
+                                                  {2, "Deleted WRECKS"},
+                                                  {3, "Attributes changed LIGHTS"}})
+        EXPECT_EQ(history[line], QString::fromLatin1(text));
+    EXPECT_NE(StatusOf(light) & kObjectStatusModified, 0u);
+    SavePicture(FormMU, "manual_update_history.png");
+    ChartRedrawPending = true;
+    ASSERT_TRUE(WaitForSettledChart());
+    SavePicture(Form1->MapPanel, "manual_update_chart.png");
+
+    // The cell as imported is unchanged underneath.
+    {
+        auto store = ce::ChartStore::Open(QDir(home.path()).filePath(QStringLiteral("Charts/Noaa")), false);
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(store->FeatureByGuid(buoy));
+        const auto storedWreck = store->FeatureByGuid(wreck);
+        ASSERT_TRUE(storedWreck);
+        EXPECT_EQ(storedWreck->flags & kObjectStatusDeleted, 0u);
+    }
+
+    // The program started again: the updates are there, and in service mode one is taken back.
+    FormMU->hide();
+    CM93Inspector->selectedObject.Reset();
+    delete AlarmDlg;
+    delete Form1;
+    ResetStartupState();
+    // A service marker on a drive.
+    const QString drive = home.file(QStringLiteral("drive_D"));
+    ASSERT_TRUE(QDir().mkpath(drive));
+    ASSERT_TRUE(EditIniFile(home.file(QStringLiteral("Corvana.ini")), [&](IniDocument& doc) {
+        doc.SetValue("Drives", "D", drive.toStdString());
+        return true;
+    }));
+    QFile marker(QDir(drive).filePath(QStringLiteral("dravn.xxx")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    EXPECT_EQ(StatusOf(buoy), kObjectStatusManualUpdate | kObjectStatusAdded);
+    EXPECT_NE(StatusOf(wreck) & kObjectStatusDeleted, 0u);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(ServiceMode);
+    ASSERT_EQ(History().size(), 4);
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(2));
+    ASSERT_TRUE(FormMU->BtnMUReject->isEnabled());
+    Click(FormMU->BtnMUReject);
+    EXPECT_EQ(History().size(), 3);
+    EXPECT_EQ(StatusOf(wreck) & kObjectStatusDeleted, 0u);
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    Click(FormMU->BtnMUReject);
+    EXPECT_EQ(StatusOf(buoy), 0xFFFFFFFFu);
+    EXPECT_EQ(History().size(), 2);
+
+    // The light hidden, then shown again: the button says what it will do.
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    EXPECT_EQ(FormMU->BtnMUShowHideObject->text(), QStringLiteral("Hide"));
+    Click(FormMU->BtnMUShowHideObject);
+    EXPECT_NE(StatusOf(light) & kObjectStatusRemoved, 0u);
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(2));
+    EXPECT_EQ(FormMU->BtnMUShowHideObject->text(), QStringLiteral("Show"));
+    Click(FormMU->BtnMUShowHideObject);
+    EXPECT_EQ(StatusOf(light) & kObjectStatusRemoved, 0u);
+    EXPECT_EQ(History().size(), 4);
+    EXPECT_EQ(History()[3], QStringLiteral("Shown LIGHTS"));
+}
+
+TEST_F(ManualUpdateWindowTest, AnUpdateImportedSinceFlagsTheManualUpdatesOfTheOlderIssue)
+{
+    CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
+    CORVI_REQUIRE_SHARED(first, "enc/US4MD81M/US4MD81M.001");
+    ASSERT_NO_FATAL_FAILURE(Start({BaseCellAlone(base)}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // Any light of the cell, renamed.
+    RefPtr<IGeoDataSet> ds;
+    ASSERT_EQ(Noaa()->OpenDataSet(ce::MakeDatasetKey("US4MD81M"), ds.Put()), S_OK);
+    RefPtr<IGeoObjectIterator> it;
+    ASSERT_EQ(ds->GetObjectIterator(75, 0, it.Put()), S_OK); // LIGHTS
+    RefPtr<IGeoObject> light;
+    ASSERT_EQ(it->Next(1, light.Put(), nullptr), S_OK);
+    GUID id;
+    light->GetGuid(&id);
+    RefPtr<IManualUpdate> updates = Noaa().As<IManualUpdate>();
+    std::int32_t code[] = {116};
+    Variant value[] = {Variant::Bstr(u"Renamed")};
+    const GeoAttributeArrays attributes{value, code, 1, 0};
+    ASSERT_EQ(updates->UpdateObject(nullptr, &id, kUpdateAttributes, 0, &attributes, 0, nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(updates->CommitUpdates(nullptr), S_OK);
+    FormMU->ReloadHistory();
+    ASSERT_EQ(History().size(), 1);
+    EXPECT_EQ(History()[0], QStringLiteral("Attributes changed LIGHTS"));
+
+    // The cell's updates, as the chart loader imports them; the database opened again.
+    {
+        auto store = ce::ChartStore::Open(QDir(home.path()).filePath(QStringLiteral("Charts/Noaa")), false);
+        ce::Importer importer(*store);
+        for (const auto& r : importer.Import(QFileInfo(first).absolutePath()))
+            ASSERT_NE(r.status, ce::ImportResult::Status::Refused) << r.Summary();
+    }
+    ASSERT_EQ(Noaa()->Open(u"Noaa"), S_OK);
+    FormMU->ReloadHistory();
+    ASSERT_EQ(History().size(), 1);
+    EXPECT_EQ(History()[0],
+              QStringLiteral("Attributes changed LIGHTS (made on an older issue of the cell: check)"));
+    // Still applied: the light keeps its new name.
+    RefPtr<IGeoObject> again;
+    ASSERT_EQ(Noaa()->GetObject(id, again.Put()), S_OK);
+    RefPtr<IGeoAttribute> name;
+    Variant v;
+    ASSERT_EQ(again->GetAttribute(116, name.Put()), S_OK);
+    name->GetValue(&v);
+    EXPECT_EQ(v.bstrVal, u"Renamed");
+}
+
+TEST_F(ManualUpdateWindowTest, ChartUpdateDialogAppliesUpdateFilesAndShowsUpdatedObjects)
+{
+    CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
+    CORVI_REQUIRE_SHARED(first, "enc/US4MD81M/US4MD81M.001");
+    ASSERT_NO_FATAL_FAILURE(Start({BaseCellAlone(base)}));
+    Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
+    ASSERT_NO_FATAL_FAILURE(Choose(Form1->cmbSetup, kSetupCm93Update));
+    ASSERT_TRUE(Cm93Update && Cm93Update->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Cm93Update));
+    EXPECT_EQ(
+        Cm93Update->windowTitle(),
+        QStringLiteral("C-Map CM93/3 update (send email update orders to updates@chart-service.example)"));
+    TUpdatesPanel* panel = Cm93Update->UpdatesPanelAX1;
+    const int noaa = panel->ComboUpdDatabase->findText(QStringLiteral("Noaa"));
+    ASSERT_GE(noaa, 0);
+    panel->ComboUpdDatabase->setCurrentIndex(noaa);
+    EXPECT_EQ(Cm93Update->currentDatabase, "Noaa");
+
+    // A folder that is not there: the system's text for a missing file.
+    Type(panel->EditUpdFolder, QStringLiteral("/nowhere/at/all"));
+    Click(panel->BtnUpdApply);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().caption, QStringLiteral("CMap Update"));
+    EXPECT_EQ(boxes.back().text, QStringLiteral("No such file or directory"));
+
+    // The cell's updates applied.
+    Type(panel->EditUpdFolder, QFileInfo(first).absolutePath());
+    Click(panel->BtnUpdApply);
+    SAFEARRAY* info = nullptr;
+    ASSERT_EQ(Noaa()->GetDataSetInfo(ce::MakeDatasetKey("US4MD81M"), &info), S_OK);
+    std::uint16_t update = 0;
+    std::memcpy(&update, info->data.data() + 26, 2);
+    SafeArrayDestroy(info);
+    EXPECT_GT(update, 0);
+    SavePicture(Cm93Update, "chart_update_dialog.png");
+
+    // Remarks and the question box.
+    const QString empty;
+    Cm93Update->UpdatesPanelAX1Notify(1, &empty);
+    EXPECT_EQ(boxes.back().text, QStringLiteral("No Remark"));
+    int result = 7;
+    Cm93Update->UpdatesPanelAX1S57UpdatesProgress(4, result, QStringLiteral("ignored"));
+    EXPECT_EQ(result, 7);
+    auto* box = Cm93Update->findChild<TUpdateMsgDlg*>(QStringLiteral("UpdateMsgDlg"));
+    ASSERT_TRUE(box);
+    QTimer::singleShot(0, box, [box] {
+        SavePicture(box, "update_message.png");
+        QTest::mouseClick(box->Button3, Qt::LeftButton);
+    });
+    Cm93Update->UpdatesPanelAX1S57UpdatesProgress(8, result,
+                                                  QStringLiteral("US4MD81M.002 cannot be applied"));
+    EXPECT_EQ(result, 2);
+    Cm93Update->hide();
+}
+
+} // namespace

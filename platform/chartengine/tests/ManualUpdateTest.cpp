@@ -1,0 +1,313 @@
+// Manual updates of an imported database: added, changed, moved, deleted and hidden objects seen through the
+// database with their status, marked in the portrayal, kept over a reopening and a re-import, taken back one
+// by one; the imported cell data stays as it was; bad requests and a damaged update file are refused.
+#include "platform/chartengine/IGeoDataSet.h"
+#include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/IGeoObjectIterator.h"
+#include "platform/chartengine/IManualUpdate.h"
+#include "platform/chartengine/core/ManualUpdateOverlay.h"
+#include "platform/chartengine/present/ManualUpdateMarking.h"
+#include "platform/chartengine/present/PortrayalLibrary.h"
+#include "platform/chartengine/present/S57Codes.h"
+#include "platform/chartengine/store/ManualUpdateStore.h"
+#include "platform/chartengine/store/ObjectId.h"
+#include "platform/geodesy/cmgbase.h"
+
+#include "ChartDatabases.h"
+#include "devtools/demochart/DemoChartPlaces.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace dc = demochart;
+namespace s = present::s57;
+
+namespace {
+
+const GUID kApproachKey = ce::MakeDatasetKey(dc::kApproachCellName);
+
+std::vector<RefPtr<IGeoObject>> ObjectsOf(IGeoDatabase* db, std::int32_t objl)
+{
+    std::vector<RefPtr<IGeoObject>> out;
+    RefPtr<IGeoDataSet> ds;
+    EXPECT_EQ(db->OpenDataSet(kApproachKey, ds.Put()), S_OK);
+    RefPtr<IGeoObjectIterator> it;
+    EXPECT_EQ(ds->GetObjectIterator(objl, 0, it.Put()), S_OK);
+    RefPtr<IGeoObject> o;
+    while (it->Next(1, o.Put(), nullptr) == S_OK)
+        out.push_back(o);
+    return out;
+}
+
+GUID GuidOf(IGeoObject* o)
+{
+    GUID id;
+    EXPECT_EQ(o->GetGuid(&id), S_OK);
+    return id;
+}
+
+std::uint32_t StatusOf(IGeoDatabase* db, const GUID& id)
+{
+    RefPtr<IGeoObject> o;
+    if (db->GetObject(id, o.Put()) != S_OK)
+        return 0xFFFFFFFFu;
+    Variant v;
+    EXPECT_EQ(o->GetProperty(kObjectPropertyStatus, &v), S_OK);
+    return v.ulVal;
+}
+
+SAFEARRAY* PointMetrics(double lon, double lat)
+{
+    ce::MetricsGeometry g;
+    g.type = kGeoMetricsNode;
+    g.node.position = GeoPoint{deg2nrm(lon), deg2nrm(lat)};
+    const ce::Bytes bytes = ce::EncodeMetrics(g);
+    SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), a->data.begin());
+    return a;
+}
+
+GeoPoint PositionOf(IGeoDatabase* db, const GUID& id)
+{
+    RefPtr<IGeoObject> o;
+    EXPECT_EQ(db->GetObject(id, o.Put()), S_OK);
+    SAFEARRAY* blob = nullptr;
+    EXPECT_EQ(o->GetMetricsBlob(&blob), S_OK);
+    ce::MetricsGeometry g;
+    EXPECT_TRUE(blob && ce::DecodeMetrics(blob->data.data(), blob->data.size(), &g));
+    SafeArrayDestroy(blob);
+    return g.node.position;
+}
+
+RefPtr<IManualUpdate> UpdatesOf(IGeoDatabase* db)
+{
+    RefPtr<IManualUpdate> updates;
+    EXPECT_EQ(db->QueryInterface(IID_IManualUpdate, updates.PutVoid()), S_OK);
+    return updates;
+}
+
+std::vector<std::string> SymbolsOf(const RenderFeature& f)
+{
+    const present::PortrayalLibrary& library = present::PortrayalLibrary::Builtin();
+    present::DisplaySettings settings;
+    const present::Portrayal p = present::PortrayByTables(library, f, settings, present::FeatureContext{});
+    std::vector<std::string> names;
+    for (const present::Instruction& in : p.instructions) {
+        if (in.op == present::Op::Symbol && in.librarySymbol >= 0)
+            names.push_back(library.Symbols()[in.librarySymbol].name);
+        if (in.op == present::Op::Line && in.librarySymbol >= 0)
+            names.push_back(library.Symbols()[in.librarySymbol].name);
+    }
+    return names;
+}
+
+bool Has(const std::vector<std::string>& v, const char* name)
+{
+    return std::find(v.begin(), v.end(), name) != v.end();
+}
+
+TEST(ManualUpdates, AddMoveChangeDeleteAreSeenKeptAndTakenBack)
+{
+    chartdb::TestDatabase demo("Demo", chartdb::DemoCells());
+    ASSERT_TRUE(demo.Get());
+    const auto lights = ObjectsOf(demo.Get(), s::LIGHTS);
+    const auto wrecks = ObjectsOf(demo.Get(), s::WRECKS);
+    ASSERT_FALSE(lights.empty());
+    ASSERT_FALSE(wrecks.empty());
+    const GUID light = GuidOf(lights.front().Get());
+    const GUID wreck = GuidOf(wrecks.front().Get());
+    const GeoPoint lightWas = PositionOf(demo.Get(), light);
+    const std::optional<ce::FeatureRow> storedWreck = [&] {
+        auto store = ce::ChartStore::Open(demo.Folder(), false);
+        return store->FeatureByGuid(wreck);
+    }();
+    ASSERT_TRUE(storedWreck);
+
+    RefPtr<IManualUpdate> updates = UpdatesOf(demo.Get());
+    ASSERT_TRUE(updates);
+    // A lateral buoy, a light moved, the wreck's name changed and then the wreck deleted, a note on each.
+    std::int32_t codes[] = {s::OBJNAM, 45003};
+    Variant values[] = {Variant::Bstr(u"New buoy"), Variant::Bstr(u"NtM 12/26")};
+    const GeoAttributeArrays buoyAttributes{values, codes, 2, 0};
+    SAFEARRAY* buoyAt = PointMetrics(dc::kBuoy1.lon + 0.002, dc::kBuoy1.lat);
+    SAFEARRAY* lightTo = PointMetrics(dc::kSectorLight.lon + 0.001, dc::kSectorLight.lat + 0.001);
+    GUID buoy, moved, renamed, deleted;
+    EXPECT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, &buoyAttributes, 1, buoyAt,
+                                    &buoy),
+              S_OK);
+    EXPECT_EQ(updates->UpdateObject(nullptr, &light, kUpdateGeometry, 0, nullptr, 1, lightTo, &moved), S_OK);
+    std::int32_t nameCode[] = {s::OBJNAM};
+    Variant name[] = {Variant::Bstr(u"Renamed wreck")};
+    const GeoAttributeArrays rename{name, nameCode, 1, 0};
+    EXPECT_EQ(updates->UpdateObject(nullptr, &wreck, kUpdateAttributes, 0, &rename, 0, nullptr, &renamed),
+              S_OK);
+    SafeArrayDestroy(buoyAt);
+    SafeArrayDestroy(lightTo);
+    // Nothing shows before the commit.
+    EXPECT_EQ(StatusOf(demo.Get(), buoy), 0xFFFFFFFFu);
+    EXPECT_EQ(updates->CommitUpdates(&kApproachKey), S_OK);
+    EXPECT_EQ(ce::CellNameOf(buoy), dc::kApproachCellName);
+
+    EXPECT_EQ(StatusOf(demo.Get(), buoy), kObjectStatusManualUpdate | kObjectStatusAdded);
+    EXPECT_NE(StatusOf(demo.Get(), light) & (kObjectStatusManualUpdate | kObjectStatusChanged), 0u);
+    EXPECT_NE(StatusOf(demo.Get(), wreck) & kObjectStatusModified, 0u);
+    EXPECT_NE(PositionOf(demo.Get(), light), lightWas);
+    EXPECT_EQ(PositionOf(demo.Get(), light),
+              (GeoPoint{deg2nrm(dc::kSectorLight.lon + 0.001), deg2nrm(dc::kSectorLight.lat + 0.001)}));
+
+    EXPECT_EQ(updates->UpdateObject(nullptr, &wreck, kUpdateDelete, 0, nullptr, 0, nullptr, &deleted), S_OK);
+    EXPECT_EQ(updates->CommitUpdates(nullptr), S_OK);
+    EXPECT_NE(StatusOf(demo.Get(), wreck) & kObjectStatusDeleted, 0u);
+
+    // Reopened (the program started again): all four are still there, in the order made.
+    RefPtr<IGeoDatabase2> again = chartdb::NewDatabaseObject();
+    ASSERT_EQ(again->Open(u"Demo"), S_OK);
+    EXPECT_EQ(StatusOf(again.Get(), buoy), kObjectStatusManualUpdate | kObjectStatusAdded);
+    auto store = ce::ManualUpdateStore::ForFolder(demo.Folder());
+    const auto records = store->Records(dc::kApproachCellName);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].operation, kUpdateAdd);
+    EXPECT_EQ(records[3].operation, kUpdateDelete);
+    EXPECT_EQ(records[3].objectId, wreck);
+    // Read back from the file alone.
+    EXPECT_EQ(ce::ManualUpdateStore(demo.Folder()).Records().size(), 4u);
+
+    // The imported cell is as it was.
+    {
+        auto chart = ce::ChartStore::Open(demo.Folder(), false);
+        const auto now = chart->FeatureByGuid(wreck);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->attributes, storedWreck->attributes);
+        EXPECT_EQ(now->flags, storedWreck->flags);
+        EXPECT_FALSE(chart->FeatureByGuid(buoy));
+    }
+
+    // Taken back: the deletion, then the buoy; the wreck keeps its new name, the buoy is gone.
+    EXPECT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKey, &deleted), S_OK);
+    EXPECT_EQ(StatusOf(demo.Get(), wreck) & kObjectStatusDeleted, 0u);
+    EXPECT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKey, &buoy), S_OK);
+    EXPECT_EQ(StatusOf(demo.Get(), buoy), 0xFFFFFFFFu);
+    EXPECT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKey, &buoy), E_INVALIDARG);
+    EXPECT_EQ(updates->RejectUpdates(kRejectAllOfDataSet, &kApproachKey, nullptr), S_OK);
+    EXPECT_TRUE(store->Records().empty());
+    EXPECT_EQ(PositionOf(demo.Get(), light), lightWas);
+}
+
+TEST(ManualUpdates, RefusesRequestsThatCannotBeMade)
+{
+    chartdb::TestDatabase demo("Demo", chartdb::DemoCells());
+    ASSERT_TRUE(demo.Get());
+    RefPtr<IManualUpdate> updates = UpdatesOf(demo.Get());
+    const GUID unknownObject = ce::MakeObjectGuid(550, 999999, 1, dc::kApproachCellName);
+    const GUID unknownCell = ce::MakeDatasetKey("ZZ9NONE1");
+    SAFEARRAY* point = PointMetrics(dc::kBuoy1.lon, dc::kBuoy1.lat);
+    SAFEARRAY* damaged = SafeArrayCreateVector(VT_UI1, 0, 5);
+    struct Case {
+        const char* what;
+        const GUID* key;
+        const GUID* object;
+        std::int32_t operation;
+        std::int32_t objl;
+        SAFEARRAY* metrics;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"unknown operation", &kApproachKey, nullptr, 9, s::BOYLAT, point, E_INVALIDARG},
+        {"add without geometry", &kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, nullptr, E_INVALIDARG},
+        {"add without class", &kApproachKey, nullptr, kUpdateAdd, 0, point, E_INVALIDARG},
+        {"add with a damaged geometry", &kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, damaged, E_INVALIDARG},
+        {"add to an unknown cell", &unknownCell, nullptr, kUpdateAdd, s::BOYLAT, point, E_INVALIDARG},
+        {"delete an unknown object", nullptr, &unknownObject, kUpdateDelete, 0, nullptr, E_INVALIDARG},
+        {"no object nor cell", nullptr, nullptr, kUpdateDelete, 0, nullptr, E_POINTER},
+    };
+    for (const Case& c : cases) {
+        GUID id;
+        EXPECT_EQ(updates->UpdateObject(c.key, c.object, c.operation, c.objl, nullptr, 0, c.metrics, &id),
+                  c.expected)
+            << c.what;
+    }
+    SafeArrayDestroy(point);
+    SafeArrayDestroy(damaged);
+    EXPECT_EQ(updates->CommitUpdates(nullptr), S_FALSE); // nothing was recorded
+    EXPECT_FALSE(QFile::exists(QDir(demo.Folder()).filePath(ce::ManualUpdateStore::kFileName)));
+}
+
+TEST(ManualUpdates, DamagedUpdateFileIsSetAsideAndNothingIsShown)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(ce::ManualUpdateStore::kFileName);
+    for (const QByteArray& content :
+         {QByteArray("garbage"), QByteArray("CVMU\0\0\0\1\0\0\0\0\xFF\xFF\xFF\xFF", 16)}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        ce::ManualUpdateStore store(dir.path());
+        EXPECT_TRUE(store.Records().empty());
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(QFile::exists(path + ".bad"));
+    }
+}
+
+TEST(ManualUpdates, TouchedObjectsCarryTheManualUpdateMarking)
+{
+    RenderFeature light;
+    light.objl = s::LIGHTS;
+    light.geometry = kGeoMetricsNode;
+    light.points = {GeoPoint{deg2nrm(10.0), deg2nrm(59.0)}};
+    const auto plain = SymbolsOf(light);
+    EXPECT_FALSE(Has(plain, "CHCRID01"));
+    struct Case {
+        std::int32_t operation;
+        bool marked;
+        bool deletedMark;
+        bool ownSymbols;
+    };
+    const Case cases[] = {
+        {kUpdateAdd, true, false, true},      {kUpdateAttributes, true, false, true},
+        {kUpdateGeometry, true, false, true}, {kUpdateShow, true, false, true},
+        {kUpdateDelete, false, true, false},  {kUpdateHide, false, false, false},
+    };
+    for (const Case& c : cases) {
+        RenderFeature f = light;
+        f.attributes[present::kManualUpdateMarkAttribute] = Variant::I4(c.operation);
+        const auto symbols = SymbolsOf(f);
+        EXPECT_EQ(Has(symbols, "CHCRID01"), c.marked) << c.operation;
+        EXPECT_EQ(Has(symbols, "CHCRDEL1"), c.deletedMark) << c.operation;
+        EXPECT_EQ(symbols.size() > 1, c.ownSymbols) << c.operation;
+    }
+}
+
+TEST(ManualUpdates, StandingAgainstTheCellAsItIsNow)
+{
+    ce::CellData cell;
+    const GUID present = ce::MakeObjectGuid(550, 1, 1, "XX4DEMO1");
+    const GUID gone = ce::MakeObjectGuid(550, 2, 1, "XX4DEMO1");
+    cell.byGuid[present] = 0;
+    struct Case {
+        std::int32_t operation;
+        GUID object;
+        std::int32_t edition, update;
+        ce::ManualUpdateStanding expected;
+    };
+    const Case cases[] = {
+        {kUpdateAttributes, present, 1, 0, ce::ManualUpdateStanding::Current},
+        {kUpdateAttributes, present, 1, 1, ce::ManualUpdateStanding::OlderIssue}, // an update imported since
+        {kUpdateAttributes, present, 2, 0, ce::ManualUpdateStanding::OlderIssue}, // a new edition
+        {kUpdateDelete, gone, 1, 0, ce::ManualUpdateStanding::ObjectGone},
+        {kUpdateAdd, gone, 2, 0,
+         ce::ManualUpdateStanding::OlderIssue}, // an added object needs none of the cell's
+    };
+    for (const Case& c : cases) {
+        ce::ManualUpdateRecord r;
+        r.operation = c.operation;
+        r.objectId = c.object;
+        r.edition = 1;
+        r.cellUpdate = 0;
+        EXPECT_EQ(ce::StandingOf(r, c.edition, c.update, cell), c.expected) << c.operation;
+    }
+}
+
+} // namespace
