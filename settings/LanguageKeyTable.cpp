@@ -1114,6 +1114,14 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"FormCCErrorReport", "4", "FormCCErrorReport", "BtnCCErrorContinue", P::Caption},
     {"FormCCErrorReport", "5", "FormCCErrorReport", "BtnCCErrorSkip", P::Caption},
     {"FormCCErrorReport", "6", "FormCCErrorReport", "BtnCCErrorStop", P::Caption},
+    // [RadarDlg] the radar overlay correction and the main window's radar panel.
+    {"RadarDlg", "1", "RadarDlg", "", P::WindowCaption},
+    {"RadarDlg", "2", "RadarDlg", "Label1", P::Caption},
+    {"RadarDlg", "3", "RadarDlg", "Label2", P::Caption},
+    {"RadarDlg", "4", "RadarDlg", "Label3", P::Caption},
+    {"RadarDlg", "5", "Form1", "lbRadarRd", P::Caption},
+    {"RadarDlg", "6", "Form1", "lbRadarLo", P::Caption},
+    {"RadarDlg", "7", "Form1", "lbRadarHi", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1379,6 +1387,11 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"FormCC", "CheckCCBPlanRange", nullptr},
     // The import's error text.
     {"FormCCErrorReport", "MemoCCError", nullptr},
+    // The radar correction's offsets and picture time.
+    {"RadarDlg", "txHead", nullptr},
+    {"RadarDlg", "txRange", nullptr},
+    {"RadarDlg", "txTime", nullptr},
+    {"RadarDlg", "txSkip", nullptr},
 };
 
 } // namespace
