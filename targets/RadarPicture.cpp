@@ -108,7 +108,7 @@ void DrawThickLine(TPoint from, TPoint to, std::uint8_t level, std::uint8_t* map
     // Lines needed across the minor axis to cover the width measured perpendicular to the line.
     const double cosine = len > 0 ? (xMajor ? std::abs(to.x - from.x) : std::abs(to.y - from.y)) / len : 1.0;
     const int lines = std::max(1, static_cast<int>(std::ceil(lineWidth / std::max(cosine, 0.5))));
-    const int first = -static_cast<int>(std::floor(lines / 2.0 + 0.5)) + (lines % 2 == 0 ? 1 : 0);
+    const int first = -(lines / 2);
     for (int k = 0; k < lines; ++k) {
         const int o = first + k;
         if (xMajor)

@@ -2,6 +2,9 @@
 // of the chart's land and of a target appear in the chart window where the chart has them; the radar
 // panel's switches and the correction dialog change the picture.
 #include "StartupFixture.h"
+#include "app/MainIniValues.h"
+#include "app/ServiceMarkers.h"
+#include "mainwindow/ScaleControls.h"
 #include "platform/radar/RadarLibrary.h"
 #include "platform/vcl/IniFile.h"
 #include "targets/RadarDlg.h"
@@ -15,6 +18,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
 
 #include <cmath>
 #include <numbers>

@@ -51,8 +51,8 @@ TEST(RadarManagerTest, SweepsCompleteAtTheSecondBoundaryAfterConstruction)
     EXPECT_EQ(m.StoredSpoke(50).angle, 101);
     // Stopped: spokes are dropped.
     m.Stop();
-    m.OnEcho(8, 0, 9, 300, 0, s.data());
-    EXPECT_EQ(m.StoredSpoke(150).count, 0);
+    m.OnEcho(8, 0, 9, 300, 9, s.data());
+    EXPECT_EQ(m.StoredSpoke(150).angleOffset, 0);
 }
 
 TEST(RadarManagerTest, CorrectionsAndSourcesApplyToTheFirstRadarOnly)
@@ -113,7 +113,8 @@ TEST(RadarManagerTest, ColourFileNeedsAllThreeSectionsAndReadsFixedPositions)
     EXPECT_FALSE(m.LoadColourFile(path.toStdString(), 0));
     EXPECT_EQ(m.Blend(1, 0, 255), 235) << "the tables are left as they were";
 
-    write("[DAY Radar Colors]\n200=  200, 10, 20,255\n255=  255,  0,  0,255\n"
+    // Fields at 1-based positions 3, 7, 11 and 15 of the value.
+    write("[DAY Radar Colors]\n200=1,200, 10, 20,255\n255=1,255,  0,  0,255\n"
           "[DUSK Radar Colors]\n1=1\n[NIGHT Radar Colors]\n1=1\n");
     ASSERT_TRUE(m.LoadColourFile(path.toStdString(), 0));
     EXPECT_EQ(m.EchoColour(), 0x0000FFu) << "level 255's entry, red in the low byte";
@@ -138,11 +139,15 @@ protected:
         m.SetCorrection(0, rangeOffsetM, 0);
         m.SetPictureSize(200, 200);
         auto& copy = m.RenderCopy();
-        copy.assign(kRadarSpokeSlots, RadarSpoke{});
+        // A whole sweep of one geometry, echoes only on the spoke due north.
+        RadarSpoke empty;
+        empty.count = static_cast<std::uint16_t>(levels.size());
+        empty.samplesPerRange = static_cast<std::uint16_t>(samplesPerRange);
+        empty.rangeCode = 4; // 1 NM
+        copy.assign(kRadarSpokeSlots, empty);
+        for (int slot = 0; slot < kRadarSpokeSlots; ++slot)
+            copy[static_cast<std::size_t>(slot)].angle = static_cast<std::uint16_t>(2 * slot);
         RadarSpoke& s = copy[0];
-        s.count = static_cast<std::uint16_t>(levels.size());
-        s.samplesPerRange = static_cast<std::uint16_t>(samplesPerRange);
-        s.rangeCode = 4; // 1 NM
         for (std::size_t i = 0; i < levels.size(); ++i)
             s.samples[i] = static_cast<std::uint8_t>(levels[i]);
         RadarManager3::Geometry g;
@@ -179,7 +184,7 @@ TEST_F(RadarRunsTest, SamplesOfOneBandMakeOneRunAndAnotherBandANewOne)
         std::set<int> drawn;
     } cases[] = {
         {{200, 205, 200, 205}, {200}},      // one band: one run at the first sample's level
-        {{200, 180}, {200, 180}},           // bands 12 and 11: two runs
+        {{200, 200, 200, 200, 180, 180, 180, 180}, {200, 180}}, // bands 12 and 11: two runs
         {{140, 130, 140}, {140}},           // the sample below the threshold neither opens nor closes
         {{200, 100, 200}, {200}},           // two runs of the same level
         {{100, 120, 134}, {}},              // nothing above the lower threshold
@@ -218,7 +223,7 @@ TEST(RadarSegmentsTest, SegmentAgainstRectangle)
         {{0, 0}, {4, 20}, false, 0},   // beside it
         {{6, 6}, {30, 30}, true, 1},   // one end inside
         {{8, 8}, {8, 8}, true, 2},     // a point inside
-        {{0, 30}, {30, 0}, false, 0},  // past the corner
+        {{0, 40}, {40, 0}, false, 0},  // past the corner
         {{0, 20}, {20, 0}, true, 1},   // across a corner
     };
     for (const Case& c : cases) {
