@@ -50,9 +50,10 @@ void MapView::RenderRadarOverlay(RadarManager3* radar)
     {
         ScopedLock lock(*publishLock_);
         RadarViewFrame frame;
+        // The projection state the picture was drawn with: the view's own record, at the picture's centre.
+        frame.init = static_cast<const TGeoProjectionInit&>(*this);
         frame.init.centre = published_->centre;
         frame.init.scale = published_->scale;
-        frame.init.pixelsPerMetreX = frame.init.pixelsPerMetreY = published_->pixelDensity;
         frame.rotation = published_->rotation;
         frame.centre = published_->centre;
         frame.ownShip = ownShip_;
