@@ -156,6 +156,7 @@ TForm1::~TForm1()
     StopTimers();
     DestroySplash();
     ClearCustomCursors();
+    EndRadarOverlay();
     {
         // No chart composition is under way while the views go; every view's drawing thread has ended
         // (UnInit waits for it) before any view's pictures are freed.

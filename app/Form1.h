@@ -1200,6 +1200,21 @@ public:
     void CreateRadarOverlay();
     void LoadRadarOverlayInitials();
     void RadarOverlaySecondTick();
+    class TRadarDlg* RadarDlg = nullptr; // "Radar overlay correction"
+    QFrame* pnRadar = nullptr;           // radar panel: echo colour and transparency switches
+    QLabel* pnRadarMsg = nullptr;        // radar overlay message
+    QSlider *slRadarHiLi = nullptr, *slRadarTrans = nullptr;
+    QLabel* RadarColourMark = nullptr;
+    void slRadarHiLiPositionChangeUser(QObject* sender);
+    void slRadarTransPositionChangeFinished(QObject* sender);
+    // The overlay button went down (true) or up with a radar manager present.
+    void SwitchRadarOverlay(bool on);
+    // Hands the simulated radar what its antenna sees now and the manager the radar position.
+    void FeedRadarOverlay();
+    // The overlay lost its radar: both overlay buttons up and the overlay off.
+    void ReleaseRadarOverlay();
+    // Stops the radar overlay and destroys its manager, before the chart views go.
+    void EndRadarOverlay();
 
     // --- Manual chart updates (chartlibrary/): update manager, window, marking, undo, CM-93 update dialog.
     void CreateManualUpdates();

@@ -126,6 +126,7 @@ void TForm1::iTimers1Timer1(QObject*)
         AfterOwnShipUpdate();
         EnableEventMarkButtons();
     };
+    targets.switchRadarOverlayOff = [this] { ReleaseRadarOverlay(); };
     RunMainCycle(targets);
     if (FormsCreated)
         UpdateSensorPanel();

@@ -313,7 +313,12 @@ public:
     // the text colour when the scale varies over the picture.
     void DrawScaleBar(QPainter* canvas, QRgb c1, QRgb c2, QRgb c3, QRgb c4, QRgb c5,
                       QRgb textColour = 0xFFFFFFFF, double fontFactor = 1.0);
-    void SetRadarOverlay(bool on) { radarOverlay_ = on ? 1 : 0; }
+    // Switches the radar overlay; switching on takes the radar's echo colour from the view's palette.
+    void SetRadarOverlay(bool on);
+    bool RadarOverlayOn() const { return radarOverlay_ != 0; }
+    // The radar manager's drawing thread: builds the radar picture into the published picture.
+    void RenderRadarOverlay(class RadarManager3* radar);
+    int PaletteType() const { return paletteType_; }
     int ShownIncidentCount() const { return shownIncidents_; }
     // Whether the last compose found dangers in the look-ahead zone.
     bool AntiGroundingHighlighted() const { return agHighlighted_ != 0; }
@@ -469,6 +474,10 @@ public:
     class GeoDrawSink;
     // The radar picture at its drawing priority (through the radar overlay when it is on).
     HRESULT OnDraw(QPainter* painter);
+    // The finished scene handed to the radar overlay (under the publish lock) and the end of an update
+    // bracket told to it.
+    void CaptureRadarScene();
+    void NoteRadarViewChanged();
     void DrawAIOLayer(QPainter* painter, int layer);
 
 private:

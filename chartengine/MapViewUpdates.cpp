@@ -48,6 +48,8 @@ int MapView::EndUpdate(bool noRedraw)
         }
     }
     ++updateGeneration_;
+    if (now == 0)
+        NoteRadarViewChanged();
     if (now == 0) {
         TRect client;
         ClientRect(&client); // on the GUI thread: the drawing thread then sees the window's current size
@@ -228,6 +230,7 @@ void MapView::PublishPicture(bool swapAllowed)
             published_->Swap(*work_);
             publishing_ = 1;
             published = true;
+            CaptureRadarScene();
         }
     }
     if (published) {

@@ -3,6 +3,7 @@
 #include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "targets/RadarManager3.h"
 #include "app/GlyphImages.h"
 #include "app/MainIniValues.h"
 #include "app/SaveSettings.h"
@@ -178,6 +179,10 @@ void TForm1::WeatherExecute(QObject* sender)
 void TForm1::RadarExecute(QObject* sender)
 {
     MirrorTwin(sender, RadarBtn, RadarBtn2);
+    if (g_radar) {
+        SwitchRadarOverlay(RadarBtn->isChecked());
+        return;
+    }
     // No radar overlay is configured on this station: the button does not stay down, and the bridge
     // monitor shows the first external source when it has one.
     if (RadarBtn->isChecked()) {

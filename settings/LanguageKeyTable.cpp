@@ -1286,6 +1286,14 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"UpdateMsgDlg", "2", "UpdateMsgDlg", "Button1", P::Caption},
     {"UpdateMsgDlg", "3", "UpdateMsgDlg", "Button2", P::Caption},
     {"UpdateMsgDlg", "4", "UpdateMsgDlg", "Button3", P::Caption},
+    // [RadarDlg] the radar overlay correction and the main window's radar panel.
+    {"RadarDlg", "1", "RadarDlg", "", P::WindowCaption},
+    {"RadarDlg", "2", "RadarDlg", "Label1", P::Caption},
+    {"RadarDlg", "3", "RadarDlg", "Label2", P::Caption},
+    {"RadarDlg", "4", "RadarDlg", "Label3", P::Caption},
+    {"RadarDlg", "5", "Form1", "lbRadarRd", P::Caption},
+    {"RadarDlg", "6", "Form1", "lbRadarLo", P::Caption},
+    {"RadarDlg", "7", "Form1", "lbRadarHi", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1599,6 +1607,11 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"Cm93Update", "EditUpdFolder", nullptr},
     {"Cm93Update", "ListUpdObjects", nullptr},
     {"UpdateMsgDlg", "txInfo", nullptr},
+    // The radar correction's offsets and picture time.
+    {"RadarDlg", "txHead", nullptr},
+    {"RadarDlg", "txRange", nullptr},
+    {"RadarDlg", "txTime", nullptr},
+    {"RadarDlg", "txSkip", nullptr},
 };
 
 } // namespace

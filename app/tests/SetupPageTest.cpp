@@ -182,7 +182,8 @@ TEST_F(SetupPageTest, MenusRunOnceAndShowTheirTitleAgain)
 
     // In service mode it is shown, and the next choice hides it again.
     ServiceMode = true;
-    QWidget* radar = StandIn("RadarDlg");
+    QWidget* radar = Form1->findChild<QWidget*>(QStringLiteral("RadarDlg"));
+    ASSERT_NE(radar, nullptr);
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbSetup, 7));
     EXPECT_TRUE(radar->isVisible());
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbSetup, 7));
