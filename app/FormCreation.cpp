@@ -37,6 +37,8 @@
 #include "targets/AisListDlg.h"
 #include "overlays/Int1Dic.h"
 #include "overlays/LegendWindow.h"
+#include "voyage/AisDbDlg.h"
+#include "voyage/ReplayDlg.h"
 
 #include <QWidget>
 
@@ -120,6 +122,16 @@ QWidget* CreateZocDlg()
 QWidget* CreateScreenDlg()
 {
     return new TScreenDlg();
+}
+
+QWidget* CreateReplayDlg()
+{
+    return new TReplayDlg();
+}
+
+QWidget* CreateAisDbDlg()
+{
+    return new TAisDbDlg();
 }
 
 QWidget* CreateSymbDlg()
@@ -249,8 +261,8 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"WpDlg", "TWpDlg", nullptr},                           // route waypoint table
     {"TideWin", "TTideWin", CreateTideWin},                 // tides and tidal streams
     {"CM93Inspector", "TCM93Inspector", CreateCM93Inspector}, // chart object inspector
-    {"AisDbDlg", "TAisDbDlg", nullptr},                     // AIS vessel register search
-    {"ReplayDlg", "TReplayDlg", nullptr},                   // replay
+    {"AisDbDlg", "TAisDbDlg", CreateAisDbDlg},              // AIS vessel register search
+    {"ReplayDlg", "TReplayDlg", CreateReplayDlg},           // replay
     {"DlgFileEdit", "TDlgFileEdit", CreateDlgFileEdit},     // text editor for route lists
     {"SetupPort", "TSetupPort", CreateSetupPort},           // sensor inputs
     {"AlarmDlg", "TAlarmDlg", CreateAlarmDlg},              // anti-grounding alerts

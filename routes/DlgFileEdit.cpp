@@ -13,6 +13,8 @@
 #include "routes/RouteRecords.h"
 #include "settings/TranslatedMessage.h"
 #include "userdb/TDbObj.h"
+#include "app/TickClock.h"
+#include "voyage/EncUsage.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -227,6 +229,8 @@ void TDlgFileEdit::OKBtnClick()
         return;
     // The text goes where the operator chose to save it.
     WriteMemo(SaveDialog->selectedFiles().front());
+    if (logMode)
+        WriteEncUsageLog(TickLocalTime);
 }
 
 void TDlgFileEdit::SaveRouteList()
@@ -284,6 +288,8 @@ void TDlgFileEdit::SaveRouteList()
 void TDlgFileEdit::PrintBtnClick()
 {
     PrintMemo();
+    if (logMode)
+        WriteEncUsageLog(TickLocalTime);
 }
 
 void TDlgFileEdit::PrintMemo()
