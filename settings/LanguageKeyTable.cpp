@@ -1114,6 +1114,12 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"FormCCErrorReport", "4", "FormCCErrorReport", "BtnCCErrorContinue", P::Caption},
     {"FormCCErrorReport", "5", "FormCCErrorReport", "BtnCCErrorSkip", P::Caption},
     {"FormCCErrorReport", "6", "FormCCErrorReport", "BtnCCErrorStop", P::Caption},
+    // [ReplayDlg] the replay window; [AisDbDlg] the AIS register window.
+    {"ReplayDlg", "1", "ReplayDlg", "", P::WindowCaption},
+    {"ReplayDlg", "2", "ReplayDlg", "btnStart", P::Caption},
+    {"ReplayDlg", "3", "ReplayDlg", "ckDR", P::Caption},
+    {"AisDbDlg", "1", "AisDbDlg", "", P::WindowCaption},
+    {"AisDbDlg", "h2", "AisDbDlg", "edName", P::Hint},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1168,6 +1174,10 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"AisListDlg", "2", -1, "AIS Target List (targets tracked at %s)"},
     // The chart library's question before it removes a cell.
     {"FormCC", "m1", -1, "WARNING: This will remove the cell %s and all associated updates! Do you want to do this?"},
+    // The replay window's Start button while stopped and running, and where a damaged day file broke off.
+    {"ReplayDlg", "t1", -1, "Start"},
+    {"ReplayDlg", "t2", -1, "Stop"},
+    {"ReplayDlg", "t3", -1, "Replay file damaged at record"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1379,6 +1389,18 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"FormCC", "CheckCCBPlanRange", nullptr},
     // The import's error text.
     {"FormCCErrorReport", "MemoCCError", nullptr},
+    // The replay window's run button, speed, damage report and pickers; the register window's vessel fields.
+    {"ReplayDlg", "btnSpd", nullptr},
+    {"ReplayDlg", "edSpd", nullptr},
+    {"ReplayDlg", "lbDamage", nullptr},
+    {"ReplayDlg", "dtDate", nullptr},
+    {"ReplayDlg", "dtTime", nullptr},
+    {"AisDbDlg", "edName", nullptr},
+    {"AisDbDlg", "edMmsi", nullptr},
+    {"AisDbDlg", "edImo", nullptr},
+    {"AisDbDlg", "edCall", nullptr},
+    {"AisDbDlg", "udSeek", nullptr},
+    {"AisDbDlg", "btnShow", nullptr},
 };
 
 } // namespace

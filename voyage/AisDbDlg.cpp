@@ -24,11 +24,10 @@ TAisDbDlg* AisDbDlg = nullptr;
 
 namespace {
 
-QLineEdit* Edit(QWidget* parent, const char* name, const char* hint, bool upper)
+QLineEdit* Edit(QWidget* parent, const char* name, bool upper)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setPlaceholderText(QString::fromLatin1(hint));
     edit->setFocusPolicy(Qt::ClickFocus);
     if (upper)
         QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
@@ -51,10 +50,11 @@ TAisDbDlg::TAisDbDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     setObjectName(QStringLiteral("AisDbDlg"));
     setWindowTitle(QStringLiteral("Ais data"));
     auto* grid = new QGridLayout(this);
-    edName = Edit(this, "edName", "Target info text", true);
-    edMmsi = Edit(this, "edMmsi", "MMSI", false);
-    edImo = Edit(this, "edImo", "IMO", false);
-    edCall = Edit(this, "edCall", "Call sign", true);
+    edName = Edit(this, "edName", true);
+    edName->setToolTip(QStringLiteral("Target info text"));
+    edMmsi = Edit(this, "edMmsi", false);
+    edImo = Edit(this, "edImo", false);
+    edCall = Edit(this, "edCall", true);
     udSeek = new QSpinBox(this);
     udSeek->setObjectName(QStringLiteral("udSeek"));
     udSeek->setRange(-32000, 32000);

@@ -19,12 +19,8 @@ constexpr std::uint8_t kReplayFixQuality = 12;
 constexpr std::int16_t kDeadReckoningTalker = 11;
 constexpr std::int16_t kUnknownTalker = 99;
 
-void ApplyOwnShip(const ReplayRecord& r)
+void PutFix(PositionSensorRecord& p, const ReplayRecord& r, std::int16_t talker)
 {
-    const int index = PrimaryPositionRecord >= 0 && PrimaryPositionRecord <= kRecordDeadReckoning
-                          ? PrimaryPositionRecord
-                          : kRecordDeadReckoning;
-    PositionSensorRecord& p = PositionSensorRecords[index];
     p.previousLongitude = p.longitude;
     p.previousLatitude = p.latitude;
     p.longitude = r.lon;
@@ -34,7 +30,20 @@ void ApplyOwnShip(const ReplayRecord& r)
     p.fixQuality = kReplayFixQuality;
     p.status = ' ';
     if (p.talkerIndex == 0)
-        p.talkerIndex = index == kRecordDeadReckoning ? kDeadReckoningTalker : kUnknownTalker;
+        p.talkerIndex = talker;
+}
+
+void ApplyOwnShip(const ReplayRecord& r)
+{
+    // The record in use, and dead reckoning, which carries on from the replayed fix when the sensor
+    // records go stale.
+    const int index = PrimaryPositionRecord >= 0 && PrimaryPositionRecord < kRecordDeadReckoning
+                          ? PrimaryPositionRecord
+                          : kRecordDeadReckoning;
+    if (index != kRecordDeadReckoning)
+        PutFix(PositionSensorRecords[index], r, kUnknownTalker);
+    PutFix(PositionSensorRecords[kRecordDeadReckoning], r, kDeadReckoningTalker);
+    const PositionSensorRecord& p = PositionSensorRecords[index];
 
     OwnShipSensorState& s = OwnShipState;
     s.longitude = nrm2deg(r.lon);

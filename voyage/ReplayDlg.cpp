@@ -95,6 +95,7 @@ TReplayDlg::TReplayDlg(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
             dtTimeChange();
     });
     tbSpdChange();
+    btnSpdClick();
     ReplayDlg = this;
 }
 

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -81,14 +82,15 @@ void OwnShipHeading(LogText& out)
     out.Put("\n\ntime    Lat.          Lon.           Crs.     Hdg.     Spd.\n");
 }
 
-// FormatLatLon without its two inner blanks.
+// FormatLatLon without its two inner blanks. Rounded: engine units do not hold whole thousandths of a
+// minute, and truncating would print 54 degrees as 53 59.999.
 std::string Position(std::int32_t engineUnits, bool longitude)
 {
     char text[kGeoTextSize];
-    FormatLatLon(static_cast<std::int32_t>(nrm2deg(engineUnits) * 600000.0), text, longitude);
+    FormatLatLon(static_cast<std::int32_t>(std::lround(nrm2deg(engineUnits) * 600000.0)), text, longitude);
     std::string s = text;
-    if (s.size() > 11)
-        s.erase(11, 1);
+    if (s.size() > 12)
+        s.erase(12, 1);
     if (s.size() > 4)
         s.erase(4, 1);
     return s;

@@ -164,8 +164,9 @@ protected:
             now = FirstMinute() + i * 60;
             Form1->iTimers1Timer3(nullptr);
             // The vessels' static data, when first met and again at the last minute.
-            if (i == 0 || i == kMinutes - 1)
+            if (i == 0 || i == kMinutes - 1) {
                 ASSERT_NO_FATAL_FAILURE(SendStaticData());
+            }
             m.own = shipsim::Advance(m.own, 60.0);
             m.nordic = shipsim::Advance(m.nordic, 60.0);
             m.elbe = shipsim::Advance(m.elbe, 60.0);
