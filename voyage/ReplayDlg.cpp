@@ -6,6 +6,7 @@
 #include "chartengine/MapView.h"
 #include "app/ChartViews.h"
 #include "mainwindow/ScaleControls.h"
+#include "mainwindow/VoyageLogChoices.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "platform/win/Cp1252.h"
 #include "app/SystemInitialisation.h"
@@ -36,13 +37,6 @@ namespace {
 QString Text(const char* key, const char* english)
 {
     return FromCp1252(LanguageText("ReplayDlg", key, english));
-}
-
-std::string DayFileName(const QDate& date)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "/Replay/%02d%02d%02d.rpl", date.year() % 100, date.month(), date.day());
-    return ProgramFolder + name;
 }
 
 } // namespace
@@ -173,7 +167,7 @@ void TReplayDlg::btnStartClick()
 bool TReplayDlg::OpenReplayAt(int minute)
 {
     StopReplay();
-    return Reader.OpenAt(DayFileName(ReplayDate), minute);
+    return Reader.OpenAt(ReplayRecordingPath(ReplayDate).toStdString(), minute);
 }
 
 bool TReplayDlg::ReplayStep()
