@@ -475,6 +475,8 @@ TEST_F(VoyageReplayTest, ChartInformationReachesTheScreenSender)
     EXPECT_TRUE(text.contains(QStringLiteral("chart.chart1=%1\r\n").arg(name))) << text.toStdString();
 
     // An operator's key opens an activity period and its end 30 seconds on closes it, each with a message.
+    BnwasActivityCounter = -1; // whatever input came before
+    Form1->iTimers1Timer3(nullptr);
     const std::size_t before = sender.Received().size();
     QTest::keyClick(ReplayDlg, Qt::Key_Escape);
     Form1->iTimers1Timer3(nullptr);
