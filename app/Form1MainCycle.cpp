@@ -23,6 +23,7 @@
 #include "mainwindow/NavigationMarks.h"
 #include "safety/DangerStep.h"
 #include "voyage/ReplayState.h"
+#include "voyage/VdrChartInfo.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -105,6 +106,7 @@ void TForm1::iTimers1Timer1(QObject*)
     };
     targets.chart.updateChartInformation = [this] {
         RefreshLegendRows();
+        SendVdrChartInfoAfterRedraw();
         UpdateChartBandButtons();
         UpdateChartDataState();
         UpdateScaleStatus(false);

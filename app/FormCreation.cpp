@@ -41,6 +41,8 @@
 #include "targets/ArpaDlg.h"
 #include "targets/SimDlg.h"
 #include "targets/TrackDlg.h"
+#include "voyage/AisDbDlg.h"
+#include "voyage/ReplayDlg.h"
 
 #include <QWidget>
 
@@ -124,6 +126,16 @@ QWidget* CreateZocDlg()
 QWidget* CreateScreenDlg()
 {
     return new TScreenDlg();
+}
+
+QWidget* CreateReplayDlg()
+{
+    return new TReplayDlg();
+}
+
+QWidget* CreateAisDbDlg()
+{
+    return new TAisDbDlg();
 }
 
 QWidget* CreateSymbDlg()
@@ -268,8 +280,8 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"WpDlg", "TWpDlg", nullptr},                           // route waypoint table
     {"TideWin", "TTideWin", CreateTideWin},                 // tides and tidal streams
     {"CM93Inspector", "TCM93Inspector", CreateCM93Inspector}, // chart object inspector
-    {"AisDbDlg", "TAisDbDlg", nullptr},                     // AIS vessel register search
-    {"ReplayDlg", "TReplayDlg", nullptr},                   // replay
+    {"AisDbDlg", "TAisDbDlg", CreateAisDbDlg},              // AIS vessel register search
+    {"ReplayDlg", "TReplayDlg", CreateReplayDlg},           // replay
     {"DlgFileEdit", "TDlgFileEdit", CreateDlgFileEdit},     // text editor for route lists
     {"SetupPort", "TSetupPort", CreateSetupPort},           // sensor inputs
     {"AlarmDlg", "TAlarmDlg", CreateAlarmDlg},              // anti-grounding alerts

@@ -30,6 +30,9 @@ bool DatasetFields::Read(const SAFEARRAY* record)
     band = At<std::int32_t>(d, 20);
     edition = At<std::uint16_t>(d, 24);
     update = At<std::uint16_t>(d, 26);
+    updateTime = At<std::uint64_t>(d, 28);
+    issueTime = At<std::uint64_t>(d, 36);
+    agency = At<std::int32_t>(d, 48);
     marker = At<std::int32_t>(d, 44);
     typeCode = At<std::int32_t>(d, 52);
     stateCode = At<std::uint32_t>(d, 56);
@@ -92,4 +95,14 @@ std::vector<GUID> DrawnDatasetIds(IGeoInfo* info, IGeoDatabase* database)
         return {};
     ids.resize(static_cast<std::size_t>(std::clamp(count, 0, static_cast<std::int32_t>(ids.size()))));
     return ids;
+}
+
+double OleDayOfFileTime(std::uint64_t fileTime)
+{
+    // FILETIME counts 100 ns ticks from 1601-01-01, 109205 days before 1899-12-30.
+    constexpr std::uint64_t kTicksPerDay = 864000000000ull;
+    constexpr double kDaysBeforeOleEpoch = 109205.0;
+    if (fileTime == 0)
+        return 0.0;
+    return static_cast<double>(fileTime / kTicksPerDay) - kDaysBeforeOleEpoch;
 }

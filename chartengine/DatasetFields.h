@@ -17,6 +17,9 @@ struct DatasetFields {
     std::int32_t band = 0;       // 20
     std::uint16_t edition = 0;   // 24
     std::uint16_t update = 0;    // 26
+    std::uint64_t updateTime = 0; // 28: FILETIME of the latest update
+    std::uint64_t issueTime = 0;  // 36: FILETIME of the edition's issue
+    std::int32_t agency = 0;      // 48: producing agency
     std::int32_t marker = 0;     // 44: non-zero for data that is not an official vector chart
     std::int32_t typeCode = 0;   // 52
     std::uint32_t stateCode = 0; // 56
@@ -37,3 +40,6 @@ std::vector<GUID> DrawnDatasetIds(IGeoInfo* info, IGeoDatabase* database);
 
 // The 8-character cell name in bytes 8 to 15 of a dataset identifier.
 std::string CellNameOf(const GUID& dataset);
+
+// Days since 30 December 1899 of a FILETIME; 0 for none.
+double OleDayOfFileTime(std::uint64_t fileTime);

@@ -48,6 +48,9 @@ bool MapView::GetLegendData(std::vector<TMapLegendData>* rows, const GeoPoint* p
                 row.updateNumber = f.update;
                 row.usageBand = f.band;
                 row.atPosition = current;
+                row.agency = f.agency;
+                row.editionDate = OleDayOfFileTime(f.issueTime);
+                row.updateDate = OleDayOfFileTime(f.updateTime);
                 if (current)
                     rows->insert(rows->begin(), row);
                 else

@@ -149,6 +149,9 @@ struct TMapLegendData {
     std::int32_t updateNumber = 0;
     std::int32_t usageBand = 0;
     bool atPosition = false; // the dataset drawn at the position asked for
+    std::int32_t agency = 0;  // producing agency code
+    double editionDate = 0.0; // issue date of the edition, days since 30 December 1899; 0 unknown
+    double updateDate = 0.0;  // issue date of the latest update
 };
 
 // Route-check results of one route: leg number -> zone number -> zone.

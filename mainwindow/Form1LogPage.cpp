@@ -9,6 +9,7 @@
 #include "overlays/OwnShipLayer.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayState.h"
+#include "voyage/VoyageLogWriting.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -50,6 +51,7 @@ void ToggleVoyageLog(VoyageLog log, const QDate& date)
         return;
     }
     const VoyageLogView view = VoyageLogViewOf(log, date);
+    WriteChosenVoyageLog(log, date, Form1->cbLogHr ? Form1->cbLogHr->currentIndex() : 0);
     TextWindow.path = view.path.toStdString();
     TextWindow.width = view.width;
     TextWindow.height = view.height;

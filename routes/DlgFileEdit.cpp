@@ -14,6 +14,8 @@
 #include "settings/TranslatedMessage.h"
 #include "userdb/TDbObj.h"
 #include "voyage/FormReport.h"
+#include "app/TickClock.h"
+#include "voyage/EncUsage.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -228,6 +230,8 @@ void TDlgFileEdit::OKBtnClick()
         return;
     // The text goes where the operator chose to save it.
     WriteMemo(SaveDialog->selectedFiles().front());
+    if (logMode)
+        WriteEncUsageLog(TickLocalTime);
 }
 
 void TDlgFileEdit::SaveRouteList()
@@ -294,6 +298,8 @@ void TDlgFileEdit::PrintBtnClick()
         return;
     }
     PrintMemo();
+    if (logMode)
+        WriteEncUsageLog(TickLocalTime);
 }
 
 void TDlgFileEdit::PrintMemo()

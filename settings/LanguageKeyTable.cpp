@@ -1294,6 +1294,12 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"RadarDlg", "5", "Form1", "lbRadarRd", P::Caption},
     {"RadarDlg", "6", "Form1", "lbRadarLo", P::Caption},
     {"RadarDlg", "7", "Form1", "lbRadarHi", P::Caption},
+    // [ReplayDlg] the replay window; [AisDbDlg] the AIS register window.
+    {"ReplayDlg", "1", "ReplayDlg", "", P::WindowCaption},
+    {"ReplayDlg", "2", "ReplayDlg", "btnStart", P::Caption},
+    {"ReplayDlg", "3", "ReplayDlg", "ckDR", P::Caption},
+    {"AisDbDlg", "1", "AisDbDlg", "", P::WindowCaption},
+    {"AisDbDlg", "h2", "AisDbDlg", "edName", P::Hint},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1357,6 +1363,10 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"SimDlg", "t3", -1, "From chart centre"},
     {"SimDlg", "t4", -1, "Cancel"},
     {"TrackDlg", "t1", -1, "Export soundings"},
+    // The replay window's Start button while stopped and running, and where a damaged day file broke off.
+    {"ReplayDlg", "t1", -1, "Start"},
+    {"ReplayDlg", "t2", -1, "Stop"},
+    {"ReplayDlg", "t3", -1, "Replay file damaged at record"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1612,6 +1622,18 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"RadarDlg", "txRange", nullptr},
     {"RadarDlg", "txTime", nullptr},
     {"RadarDlg", "txSkip", nullptr},
+    // The replay window's run button, speed, damage report and pickers; the register window's vessel fields.
+    {"ReplayDlg", "btnSpd", nullptr},
+    {"ReplayDlg", "edSpd", nullptr},
+    {"ReplayDlg", "lbDamage", nullptr},
+    {"ReplayDlg", "dtDate", nullptr},
+    {"ReplayDlg", "dtTime", nullptr},
+    {"AisDbDlg", "edName", nullptr},
+    {"AisDbDlg", "edMmsi", nullptr},
+    {"AisDbDlg", "edImo", nullptr},
+    {"AisDbDlg", "edCall", nullptr},
+    {"AisDbDlg", "udSeek", nullptr},
+    {"AisDbDlg", "btnShow", nullptr},
 };
 
 } // namespace
