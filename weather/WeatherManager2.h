@@ -166,7 +166,8 @@ public:
     // Rebuilds the alarm expression from the conditions; with redraw the shown weather layer is redrawn.
     void UpdateAlarmZone(bool redraw);
     std::string GetAlarmZone() const;
-    // Index of the first alarm set the forecast meets at a place (degrees) and moment, or -1.
+    // Index within the alarm expression of the first set the forecast meets at a place (degrees) and moment,
+    // or -1.
     int AlarmSetAt(double latDeg, double lonDeg, double time) const;
     // The first of the points where the forecast meets an alarm set; -1 when none does.
     int FirstAlarmPoint(const std::vector<WeatherWatchPoint>& points) const;

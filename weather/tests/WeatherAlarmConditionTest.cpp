@@ -266,7 +266,8 @@ TEST(WeatherAlarmExpression, SharedGfsForecastMeetsOneConditionAndNotTheOther)
             calm = i;
     }
     ASSERT_GT(wind->value[strongest], 15.433) << "the file has a gale somewhere";
-    EXPECT_EQ(manager.AlarmSetAt(wind->lat[strongest], wind->lon[strongest], t0), 1);
+    // The wind set is the first of the expression: the wave set is off.
+    EXPECT_EQ(manager.AlarmSetAt(wind->lat[strongest], wind->lon[strongest], t0), 0);
     EXPECT_EQ(manager.AlarmSetAt(wind->lat[calm], wind->lon[calm], t0), -1);
     EXPECT_EQ(manager.AlarmSetAt(wind->lat[strongest], wind->lon[strongest], t0 + 1.0), -1) << "beyond the forecast";
     // Along a track from the calm place to the gale, the gale's point is found.
@@ -274,7 +275,7 @@ TEST(WeatherAlarmExpression, SharedGfsForecastMeetsOneConditionAndNotTheOther)
                                          t0, 100000.0, 30.0);
     const int first = manager.FirstAlarmPoint(points);
     ASSERT_GT(first, 0);
-    EXPECT_EQ(manager.AlarmSetAt(points[first].lat, points[first].lon, points[first].time), 1);
+    EXPECT_EQ(manager.AlarmSetAt(points[first].lat, points[first].lon, points[first].time), 0);
 }
 
 } // namespace
