@@ -1114,6 +1114,19 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"FormCCErrorReport", "4", "FormCCErrorReport", "BtnCCErrorContinue", P::Caption},
     {"FormCCErrorReport", "5", "FormCCErrorReport", "BtnCCErrorSkip", P::Caption},
     {"FormCCErrorReport", "6", "FormCCErrorReport", "BtnCCErrorStop", P::Caption},
+    // [WeatherAlarms] the weather window's alarm conditions page and term editor.
+    {"WeatherAlarms", "1", "WeatherDlg2", "sbtAlarms", P::Caption},
+    {"WeatherAlarms", "2", "WeatherDlg2", "LabelAlarmsTitle", P::Caption},
+    {"WeatherAlarms", "3", "WeatherDlg2", "WAsbtAddSet", P::Caption},
+    {"WeatherAlarms", "4", "WeatherDlg2", "WAsbtEditSet", P::Caption},
+    {"WeatherAlarms", "5", "WeatherDlg2", "WAbtnDeleteSet", P::Caption},
+    {"WeatherAlarms", "6", "WeatherDlg2", "WAsbtAddTerm", P::Caption},
+    {"WeatherAlarms", "7", "WeatherDlg2", "WAsbtEditTerm", P::Caption},
+    {"WeatherAlarms", "8", "WeatherDlg2", "WAbtnDeleteTerm", P::Caption},
+    {"WeatherAlarms", "9", "WeatherDlg2", "WAchbCondAllParams", P::Caption},
+    {"WeatherAlarms", "10", "WeatherDlg2", "WArbtCondAbove", P::Caption},
+    {"WeatherAlarms", "11", "WeatherDlg2", "WArbtCondBelow", P::Caption},
+    {"WeatherAlarms", "12", "WeatherDlg2", "WAbtnCondOk", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1379,6 +1392,12 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"FormCC", "CheckCCBPlanRange", nullptr},
     // The import's error text.
     {"FormCCErrorReport", "MemoCCError", nullptr},
+    // The alarm page's lines and the editor's parameters and units come from the alarm conditions.
+    {"WeatherDlg2", "WAclbSets", nullptr},
+    {"WeatherDlg2", "WAlstTerms", nullptr},
+    {"WeatherDlg2", "WAcmbCondParam", nullptr},
+    {"WeatherDlg2", "WAcmbCondUnit", nullptr},
+    {"WeatherDlg2", "WAlblCondUnit", nullptr},
 };
 
 } // namespace

@@ -68,6 +68,7 @@ TWeatherDlg2::TWeatherDlg2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::Win
     BuildRight();
     row->addWidget(PageControlLeft);
     row->addWidget(PageControlClient, 1);
+    BuildAlarmsPage();
     resize(kCompactWidth, kCompactHeight);
 }
 

@@ -13,6 +13,9 @@
 #include <vector>
 
 class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -75,6 +78,35 @@ public:
     QPushButton* btnLoad = nullptr;
     QLabel* lblFileDetails = nullptr;
 
+    // --- Alarm conditions page: sets of terms kept in the weather manager's alarm conditions ---
+    QToolButton* sbtAlarms = nullptr;
+    QWidget* TabSheetAlarms = nullptr;
+    QLabel* LabelAlarmsTitle = nullptr;
+    QToolButton* WAsbtAddSet = nullptr;
+    QToolButton* WAsbtEditSet = nullptr;
+    QPushButton* WAbtnDeleteSet = nullptr;
+    QListWidget* WAclbSets = nullptr;
+    QWidget* WApnlRight = nullptr;
+    QToolButton* WAsbtAddTerm = nullptr;
+    QToolButton* WAsbtEditTerm = nullptr;
+    QPushButton* WAbtnDeleteTerm = nullptr;
+    QListWidget* WAlstTerms = nullptr;
+    QWidget* WApnlBottom = nullptr;
+    QCheckBox* WAchbCondAllParams = nullptr;
+    QComboBox* WAcmbCondParam = nullptr;
+    QRadioButton* WArbtCondAbove = nullptr;
+    QRadioButton* WArbtCondBelow = nullptr;
+    QLineEdit* WAedtCondValue = nullptr;
+    QComboBox* WAcmbCondUnit = nullptr;
+    QLabel* WAlblCondUnit = nullptr;
+    QPushButton* WAbtnCondOk = nullptr;
+    void ShowAlarmsPage();
+    void HideAlarmsPage();
+    void FillAlarmSetList();
+    void FillAlarmTermList();
+    void ShowAlarmTermEditor(const struct TWAlarmTerm* term);
+    void UpdateAlarmSetButton();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -103,6 +135,23 @@ private:
     std::thread loadThread_;
     QString loadingFile_;
     std::atomic<int> loadPercent_ = 0;
+
+    // Alarm conditions page.
+    void BuildAlarmsPage();
+    void WAsbtAddSetClick();
+    void WAsbtEditSetClick();
+    void WAbtnDeleteSetClick();
+    void WAclbSetsClickCheck();
+    void WAsbtAddTermClick();
+    void WAsbtEditTermClick();
+    void WAbtnDeleteTermClick();
+    void WAchbCondAllParamsClick();
+    void WAcmbCondParamChange();
+    void WAbtnCondOkClick();
+    void ApplyAlarmChange();
+    void SetAlarmSetLine(int row, const QString& text);
+    std::vector<std::int32_t> AlarmUnitCodes;
+    bool FillingAlarmLists = false;
 };
 
 // The weather folder: where forecast and cyclone files are kept.
