@@ -21,14 +21,20 @@ double EngineToDegrees(std::int32_t v)
     return v * 90.0 / 0x40000000;
 }
 
+bool Defined(const AlarmManager& alarms, int id)
+{
+    return std::any_of(alarms.Definitions.begin(), alarms.Definitions.end(),
+                       [id](const TAlarmBoxMsg& row) { return row.Id == id; });
+}
+
 // Our own alerts are not in the fixed definition table: each is added before its first use.
 void RaiseOrClear(AlarmManager& alarms, int id, const char* text, bool on)
 {
     if (on) {
-        if (!alarms.Definition(id))
+        if (!Defined(alarms, id))
             alarms.Definitions.push_back({id, 1, 'B', 0, 15, text});
         alarms.Raise(id + 1000, id);
-    } else if (alarms.Definition(id)) {
+    } else if (Defined(alarms, id)) {
         alarms.Clear(id + 1000, id);
     }
 }

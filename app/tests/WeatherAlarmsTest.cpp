@@ -10,6 +10,9 @@
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
+#include "app/MainIniValues.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "sensors/OwnShipSensorState.h"
 #include "sensors/SerialPortTable.h"
 #include "targets/TargetTable.h"
 #include "weather/GribReader.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
