@@ -11,6 +11,7 @@
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
 #include "app/MainIniValues.h"
+#include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SerialPortTable.h"
