@@ -9,10 +9,13 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 class QCheckBox;
+class Weather_Sub_Main;
+class Weather_Sub_Product;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -107,6 +110,28 @@ public:
     void ShowAlarmTermEditor(const struct TWAlarmTerm* term);
     void UpdateAlarmSetButton();
 
+    // --- Download request set-up page: a request for the download client from the subscription ---
+    QPushButton* WDLbtnDownload = nullptr;
+    QWidget* TabDataSetupReq = nullptr;
+    QComboBox* WDScmbModel = nullptr;
+    QLabel* WDSlblModelDesc = nullptr;
+    QLabel* WDSlblPeriod = nullptr;
+    QComboBox* WDScmbPeriod = nullptr;
+    QLabel* WDSlblTimeStep = nullptr;
+    QComboBox* WDScmbTimeStep = nullptr;
+    QLabel* WDSlblParams = nullptr;
+    QListWidget* WDSclbParams = nullptr;
+    QCheckBox* WDSchbCyclones = nullptr;
+    QLabel* WDSlblArea = nullptr;
+    QLabel* WDSlblEstimatedSize = nullptr;
+    QPushButton* WDSbtnStart = nullptr;
+    QPushButton* WDSbtnBack = nullptr;
+    // The main chart's visible area in degrees and its scale denominator; false when there is no chart.
+    std::function<bool(double& north, double& south, double& west, double& east, double& scale)> chartArea;
+    void SetupRequestPage();
+    void UpdateStartButton();
+    void UpdateEstimatedSize();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -152,6 +177,17 @@ private:
     void SetAlarmSetLine(int row, const QString& text);
     std::vector<std::int32_t> AlarmUnitCodes;
     bool FillingAlarmLists = false;
+
+    // Download request set-up page.
+    void BuildRequestPage();
+    void WDScmbModelClick();
+    void WDSbtnStartClick();
+    const Weather_Sub_Product* SelectedProduct() const;
+    std::shared_ptr<Weather_Sub_Main> Subscription;
+    std::vector<int> SelectedParamIds;
+    double RequestArea[4] = {0, 0, 0, 0}; // north, south, west, east in degrees
+    double RequestAreaSize = 0.0;         // square degrees
+    double MaxRequestArea = 0.0;
 };
 
 // The weather folder: where forecast and cyclone files are kept.
