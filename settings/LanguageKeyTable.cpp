@@ -1127,6 +1127,14 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"WeatherAlarms", "10", "WeatherDlg2", "WArbtCondAbove", P::Caption},
     {"WeatherAlarms", "11", "WeatherDlg2", "WArbtCondBelow", P::Caption},
     {"WeatherAlarms", "12", "WeatherDlg2", "WAbtnCondOk", P::Caption},
+    {"WeatherAlarms", "13", "WeatherDlg2", "WDLbtnDownload", P::Caption},
+    {"WeatherAlarms", "14", "WeatherDlg2", "WDSlblPeriod", P::Caption},
+    {"WeatherAlarms", "15", "WeatherDlg2", "WDSlblTimeStep", P::Caption},
+    {"WeatherAlarms", "16", "WeatherDlg2", "WDSlblParams", P::Caption},
+    {"WeatherAlarms", "17", "WeatherDlg2", "WDSchbCyclones", P::Caption},
+    {"WeatherAlarms", "18", "WeatherDlg2", "WDSlblArea", P::Caption},
+    {"WeatherAlarms", "19", "WeatherDlg2", "WDSbtnStart", P::Caption},
+    {"WeatherAlarms", "20", "WeatherDlg2", "WDSbtnBack", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1398,6 +1406,13 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"WeatherDlg2", "WAcmbCondParam", nullptr},
     {"WeatherDlg2", "WAcmbCondUnit", nullptr},
     {"WeatherDlg2", "WAlblCondUnit", nullptr},
+    // The request page's models, periods, steps and parameters come from the subscription.
+    {"WeatherDlg2", "WDScmbModel", nullptr},
+    {"WeatherDlg2", "WDSlblModelDesc", nullptr},
+    {"WeatherDlg2", "WDScmbPeriod", nullptr},
+    {"WeatherDlg2", "WDScmbTimeStep", nullptr},
+    {"WeatherDlg2", "WDSclbParams", nullptr},
+    {"WeatherDlg2", "WDSlblEstimatedSize", nullptr},
 };
 
 } // namespace

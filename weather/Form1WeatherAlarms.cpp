@@ -1,7 +1,10 @@
 // Weather alarms and download set-up: the forecast is watched at the own ship and along the monitored
 // route against the mariner's alarm conditions, and what it meets is raised as an alert.
 #include "alerts/AlarmManager.h"
+#include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "chartengine/MapView.h"
+#include "weather/WeatherDlg2.h"
 #include "overlays/ViewOverlayContext.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
@@ -47,6 +50,16 @@ void TForm1::CreateWeatherAlarms()
         const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
         return epoch.msecsTo(QDateTime::currentDateTimeUtc()) / 86400000.0;
     };
+    if (WeatherWindow)
+        WeatherWindow->chartArea = [](double& north, double& south, double& west, double& east, double& scale) {
+            GeoRect r;
+            if (!g_map || !g_map->IsInitialized() || !g_map->GetVisibleRect(&r))
+                return false;
+            north = EngineToDegrees(r.north), south = EngineToDegrees(r.south);
+            west = EngineToDegrees(r.west), east = EngineToDegrees(r.east);
+            scale = g_map->GetScale();
+            return true;
+        };
 }
 
 void TForm1::LoadWeatherAlarmsInitials()
