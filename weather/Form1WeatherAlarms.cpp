@@ -11,9 +11,7 @@
 #include "weather/WeatherAlarmExpression.h"
 #include "weather/WeatherAlarmWatch.h"
 #include "weather/WeatherManager2.h"
-
-#include <QDateTime>
-#include <QTimeZone>
+#include "weather/WeatherTime.h"
 
 #include <algorithm>
 
@@ -46,10 +44,7 @@ void RaiseOrClear(AlarmManager& alarms, int id, const char* text, bool on)
 
 void TForm1::CreateWeatherAlarms()
 {
-    WeatherAlarmClock = [] {
-        const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
-        return epoch.msecsTo(QDateTime::currentDateTimeUtc()) / 86400000.0;
-    };
+    WeatherAlarmClock = WeatherUtcNow;
     if (WeatherWindow)
         WeatherWindow->chartArea = [](double& north, double& south, double& west, double& east, double& scale) {
             GeoRect r;

@@ -61,6 +61,16 @@ bool ReadValue(const QString& text, double& value)
     return ok && std::isfinite(value);
 }
 
+// The term panel as wide as its widest line plus 10 pixels, at least its usual width.
+void FitTermPanel(QWidget* panel, const QListWidget* terms)
+{
+    int widest = 0;
+    const QFontMetrics metrics(terms->font());
+    for (int i = 0; i < terms->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(terms->item(i)->text()));
+    panel->setFixedWidth(std::max(kTermPanelWidth, widest + 10));
+}
+
 void SetDown(QToolButton* b, bool down)
 {
     const QSignalBlocker quiet(b);
@@ -297,11 +307,7 @@ void TWeatherDlg2::FillAlarmTermList()
         last->setText(last->text().chopped(kAnd.size()));
     if (WAlstTerms->count() == before)
         WAlstTerms->setCurrentRow(selected);
-    int widest = 0;
-    const QFontMetrics metrics(WAlstTerms->font());
-    for (int i = 0; i < WAlstTerms->count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(WAlstTerms->item(i)->text()));
-    WApnlRight->setFixedWidth(std::max(kTermPanelWidth, widest + 10));
+    FitTermPanel(WApnlRight, WAlstTerms);
 }
 
 void TWeatherDlg2::WAsbtEditSetClick()
@@ -720,9 +726,5 @@ void TWeatherDlg2::WAbtnCondOkClick()
     }
     if (switchedOff || WAclbSets->item(set)->checkState() == Qt::Checked)
         ApplyAlarmChange();
-    int widest = 0;
-    const QFontMetrics metrics(WAlstTerms->font());
-    for (int i = 0; i < WAlstTerms->count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(WAlstTerms->item(i)->text()));
-    WApnlRight->setFixedWidth(std::max(kTermPanelWidth, widest + 10));
+    FitTermPanel(WApnlRight, WAlstTerms);
 }

@@ -4,6 +4,7 @@
 #include "weather/WeatherDlg2.h"
 
 #include "weather/WeatherRequestFiles.h"
+#include "weather/WeatherTime.h"
 #include "xmlbinding/WeatherSubscription.h"
 
 #include <QCheckBox>
@@ -36,12 +37,6 @@ T* Named(T* widget, const char* name)
 QString Text(const std::optional<std::string>& s)
 {
     return s ? QString::fromStdString(*s) : QString();
-}
-
-double NowDate()
-{
-    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
-    return epoch.msecsTo(QDateTime::currentDateTimeUtc()) / 86400000.0;
 }
 
 } // namespace
@@ -131,7 +126,7 @@ void TWeatherDlg2::SetupRequestPage()
         return;
     }
     const Weather_Sub* sub = Subscription->getWeatherSubscription();
-    const double now = NowDate();
+    const double now = WeatherUtcNow();
     for (int i = 0; i < sub->getProductCount(); ++i) {
         const Weather_Sub_Product* p = sub->getProductAt(i);
         if (p->Valid >= now)
