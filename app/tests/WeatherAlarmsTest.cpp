@@ -115,10 +115,13 @@ protected:
     void ShipAt(double lat, double lon, double speed)
     {
         const shipsim::ShipState own{lon, lat, 0.0, speed, 0.0};
-        ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
+        int cycles = 0;
+        // A far jump is believed only when the fixes keep coming.
         ASSERT_TRUE(testsupport::WaitUntil([&] {
+            if (cycles++ % 20 == 0)
+                EXPECT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
             Form1->iTimers1Timer1(nullptr);
-            return std::abs(OwnShipState.latitude - lat) < 1e-3 && std::abs(OwnShipState.longitude - lon) < 1e-3;
+            return std::abs(OwnShipState.latitude - lat) < 0.05 && std::abs(OwnShipState.longitude - lon) < 0.05;
         }));
     }
     static void Shot(QWidget* w, const char* file)

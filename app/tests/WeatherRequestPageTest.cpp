@@ -83,6 +83,8 @@ TEST_F(WeatherRequestPageTest, WithoutSubscriptionOnlyTheSubscriptionIsOffered)
 
 TEST_F(WeatherRequestPageTest, StartWritesTheRequestThatFillsThePageAgain)
 {
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    // The page reads the subscription each time it fills.
     ASSERT_TRUE(QDir().mkpath(QFileInfo(SubscriptionFile()).absolutePath()));
     {
         QFile f(SubscriptionFile());
@@ -90,7 +92,6 @@ TEST_F(WeatherRequestPageTest, StartWritesTheRequestThatFillsThePageAgain)
         f.write(kSubscription);
     }
     QFile::remove(PreviousRequestFile());
-    ASSERT_NO_FATAL_FAILURE(StartUp());
     // A known chart area of 10 by 20 degrees at a scale the request allows.
     window->chartArea = [](double& n, double& s, double& w, double& e, double& scale) {
         n = 60, s = 50, w = -30, e = -10, scale = 3000000;
