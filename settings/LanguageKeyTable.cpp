@@ -1300,6 +1300,27 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"ReplayDlg", "3", "ReplayDlg", "ckDR", P::Caption},
     {"AisDbDlg", "1", "AisDbDlg", "", P::WindowCaption},
     {"AisDbDlg", "h2", "AisDbDlg", "edName", P::Hint},
+    // [WeatherAlarms] the weather window's alarm conditions page and term editor.
+    {"WeatherAlarms", "1", "WeatherDlg2", "sbtAlarms", P::Caption},
+    {"WeatherAlarms", "2", "WeatherDlg2", "LabelAlarmsTitle", P::Caption},
+    {"WeatherAlarms", "3", "WeatherDlg2", "WAsbtAddSet", P::Caption},
+    {"WeatherAlarms", "4", "WeatherDlg2", "WAsbtEditSet", P::Caption},
+    {"WeatherAlarms", "5", "WeatherDlg2", "WAbtnDeleteSet", P::Caption},
+    {"WeatherAlarms", "6", "WeatherDlg2", "WAsbtAddTerm", P::Caption},
+    {"WeatherAlarms", "7", "WeatherDlg2", "WAsbtEditTerm", P::Caption},
+    {"WeatherAlarms", "8", "WeatherDlg2", "WAbtnDeleteTerm", P::Caption},
+    {"WeatherAlarms", "9", "WeatherDlg2", "WAchbCondAllParams", P::Caption},
+    {"WeatherAlarms", "10", "WeatherDlg2", "WArbtCondAbove", P::Caption},
+    {"WeatherAlarms", "11", "WeatherDlg2", "WArbtCondBelow", P::Caption},
+    {"WeatherAlarms", "12", "WeatherDlg2", "WAbtnCondOk", P::Caption},
+    {"WeatherAlarms", "13", "WeatherDlg2", "WDLbtnDownload", P::Caption},
+    {"WeatherAlarms", "14", "WeatherDlg2", "WDSlblPeriod", P::Caption},
+    {"WeatherAlarms", "15", "WeatherDlg2", "WDSlblTimeStep", P::Caption},
+    {"WeatherAlarms", "16", "WeatherDlg2", "WDSlblParams", P::Caption},
+    {"WeatherAlarms", "17", "WeatherDlg2", "WDSchbCyclones", P::Caption},
+    {"WeatherAlarms", "18", "WeatherDlg2", "WDSlblArea", P::Caption},
+    {"WeatherAlarms", "19", "WeatherDlg2", "WDSbtnStart", P::Caption},
+    {"WeatherAlarms", "20", "WeatherDlg2", "WDSbtnBack", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1634,6 +1655,19 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"AisDbDlg", "edCall", nullptr},
     {"AisDbDlg", "udSeek", nullptr},
     {"AisDbDlg", "btnShow", nullptr},
+    // The alarm page's lines and the editor's parameters and units come from the alarm conditions.
+    {"WeatherDlg2", "WAclbSets", nullptr},
+    {"WeatherDlg2", "WAlstTerms", nullptr},
+    {"WeatherDlg2", "WAcmbCondParam", nullptr},
+    {"WeatherDlg2", "WAcmbCondUnit", nullptr},
+    {"WeatherDlg2", "WAlblCondUnit", nullptr},
+    // The request page's models, periods, steps and parameters come from the subscription.
+    {"WeatherDlg2", "WDScmbModel", nullptr},
+    {"WeatherDlg2", "WDSlblModelDesc", nullptr},
+    {"WeatherDlg2", "WDScmbPeriod", nullptr},
+    {"WeatherDlg2", "WDScmbTimeStep", nullptr},
+    {"WeatherDlg2", "WDSclbParams", nullptr},
+    {"WeatherDlg2", "WDSlblEstimatedSize", nullptr},
 };
 
 } // namespace

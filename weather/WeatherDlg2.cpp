@@ -69,6 +69,8 @@ TWeatherDlg2::TWeatherDlg2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::Win
     BuildRight();
     row->addWidget(PageControlLeft);
     row->addWidget(PageControlClient, 1);
+    BuildAlarmsPage();
+    BuildRequestPage();
     resize(kCompactWidth, kCompactHeight);
 }
 

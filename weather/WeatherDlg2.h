@@ -12,10 +12,16 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 class QCheckBox;
+class Weather_Sub_Main;
+class Weather_Sub_Product;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
 class QComboBox;
 class QDateTime;
 class QDateEdit;
@@ -133,6 +139,57 @@ public:
     // Asks the main window to redraw the chart (the graph's place mark).
     std::function<void()> chartRedraw;
 
+    // --- Alarm conditions page: sets of terms kept in the weather manager's alarm conditions ---
+    QToolButton* sbtAlarms = nullptr;
+    QWidget* TabSheetAlarms = nullptr;
+    QLabel* LabelAlarmsTitle = nullptr;
+    QToolButton* WAsbtAddSet = nullptr;
+    QToolButton* WAsbtEditSet = nullptr;
+    QPushButton* WAbtnDeleteSet = nullptr;
+    QListWidget* WAclbSets = nullptr;
+    QWidget* WApnlRight = nullptr;
+    QToolButton* WAsbtAddTerm = nullptr;
+    QToolButton* WAsbtEditTerm = nullptr;
+    QPushButton* WAbtnDeleteTerm = nullptr;
+    QListWidget* WAlstTerms = nullptr;
+    QWidget* WApnlBottom = nullptr;
+    QCheckBox* WAchbCondAllParams = nullptr;
+    QComboBox* WAcmbCondParam = nullptr;
+    QRadioButton* WArbtCondAbove = nullptr;
+    QRadioButton* WArbtCondBelow = nullptr;
+    QLineEdit* WAedtCondValue = nullptr;
+    QComboBox* WAcmbCondUnit = nullptr;
+    QLabel* WAlblCondUnit = nullptr;
+    QPushButton* WAbtnCondOk = nullptr;
+    void ShowAlarmsPage();
+    void HideAlarmsPage();
+    void FillAlarmSetList();
+    void FillAlarmTermList();
+    void ShowAlarmTermEditor(const struct TWAlarmTerm* term);
+    void UpdateAlarmSetButton();
+
+    // --- Download request set-up page: a request for the download client from the subscription ---
+    QPushButton* WDLbtnDownload = nullptr;
+    QWidget* TabDataSetupReq = nullptr;
+    QComboBox* WDScmbModel = nullptr;
+    QLabel* WDSlblModelDesc = nullptr;
+    QLabel* WDSlblPeriod = nullptr;
+    QComboBox* WDScmbPeriod = nullptr;
+    QLabel* WDSlblTimeStep = nullptr;
+    QComboBox* WDScmbTimeStep = nullptr;
+    QLabel* WDSlblParams = nullptr;
+    QListWidget* WDSclbParams = nullptr;
+    QCheckBox* WDSchbCyclones = nullptr;
+    QLabel* WDSlblArea = nullptr;
+    QLabel* WDSlblEstimatedSize = nullptr;
+    QPushButton* WDSbtnStart = nullptr;
+    QPushButton* WDSbtnBack = nullptr;
+    // The main chart's visible area in degrees and its scale denominator; false when there is no chart.
+    std::function<bool(double& north, double& south, double& west, double& east, double& scale)> chartArea;
+    void SetupRequestPage();
+    void UpdateStartButton();
+    void UpdateEstimatedSize();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -182,6 +239,34 @@ private:
     std::thread loadThread_;
     QString loadingFile_;
     std::atomic<int> loadPercent_ = 0;
+
+    // Alarm conditions page.
+    void BuildAlarmsPage();
+    void WAsbtAddSetClick();
+    void WAsbtEditSetClick();
+    void WAbtnDeleteSetClick();
+    void WAclbSetsClickCheck();
+    void WAsbtAddTermClick();
+    void WAsbtEditTermClick();
+    void WAbtnDeleteTermClick();
+    void WAchbCondAllParamsClick();
+    void WAcmbCondParamChange();
+    void WAbtnCondOkClick();
+    void ApplyAlarmChange();
+    void SetAlarmSetLine(int row, const QString& text);
+    std::vector<std::int32_t> AlarmUnitCodes;
+    bool FillingAlarmLists = false;
+
+    // Download request set-up page.
+    void BuildRequestPage();
+    void WDScmbModelClick();
+    void WDSbtnStartClick();
+    const Weather_Sub_Product* SelectedProduct() const;
+    std::shared_ptr<Weather_Sub_Main> Subscription;
+    std::vector<int> SelectedParamIds;
+    double RequestArea[4] = {0, 0, 0, 0}; // north, south, west, east in degrees
+    double RequestAreaSize = 0.0;         // square degrees
+    double MaxRequestArea = 0.0;
 };
 
 // The proposed name of a weather graph picture taken at a moment.

@@ -27,8 +27,10 @@ bool IsCycloneClass(std::int32_t c)
 
 WeatherManager2::~WeatherManager2()
 {
-    if (paramsRead_)
+    if (paramsRead_) {
         SaveParams();
+        SaveAlarms();
+    }
 }
 
 HRESULT WeatherManager2::Init(MapView* view)
@@ -36,6 +38,7 @@ HRESULT WeatherManager2::Init(MapView* view)
     view_ = view;
     initialized_ = true;
     LoadParams();
+    LoadAlarms();
     paramsRead_ = true;
     return S_OK;
 }
@@ -94,6 +97,7 @@ HRESULT WeatherManager2::LoadForecastFile(const QString& fileName, const std::fu
         forecastError_ = QString::fromLatin1(WeatherLoadErrorText(hr));
     }
     RebuildLocked();
+    RefreshAlarmsLocked();
     // A failed load leaves what was held before; the name of the file last given is kept with it.
     if (!layers_.empty())
         forecastFile_ = fileName;

@@ -9,6 +9,8 @@
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 #include "weather/CycloneFile.h"
+#include "weather/WeatherAlarmCondition.h"
+#include "weather/WeatherAlarmExpression.h"
 #include "weather/WeatherGrid.h"
 #include "weather/WeatherParams.h"
 #include "weather/WeatherSeries.h"
@@ -171,6 +173,20 @@ public:
     void SetDisplayOn(bool on) { displayOn_ = on; }
     void SetLoading(bool on) { loading_ = on; }
 
+    // --- Weather alarms ---
+    // The mariner's alarm conditions, read from Weather.ini by Init and written back at destruction.
+    TWAlarmCondition* GetAlarmCondition() { return &alarmCondition_; }
+    HRESULT LoadAlarms() { return alarmCondition_.Load(); }
+    HRESULT SaveAlarms() const { return alarmCondition_.Save(); }
+    // Rebuilds the alarm expression from the conditions; with redraw the shown weather layer is redrawn.
+    void UpdateAlarmZone(bool redraw);
+    std::string GetAlarmZone() const;
+    // Index within the alarm expression of the first set the forecast meets at a place (degrees) and moment,
+    // or -1.
+    int AlarmSetAt(double latDeg, double lonDeg, double time) const;
+    // The first of the points where the forecast meets an alarm set; -1 when none does.
+    int FirstAlarmPoint(const std::vector<WeatherWatchPoint>& points) const;
+
 private:
     // Layers, time range and data-loaded flag from the data now held; under the lock.
     void RebuildLocked();
@@ -201,6 +217,12 @@ private:
     cWeatherObjects objects_;
     std::atomic<std::uint64_t> generation_ = 1;
     WeatherDrawParameters parameters_;
+    // Weather alarms: the conditions change on the GUI thread and, after a load, on the loading thread
+    // (the alarm page does not edit while a forecast loads); the expression is read under its own lock.
+    void RefreshAlarmsLocked();
+    TWAlarmCondition alarmCondition_;
+    mutable std::mutex alarmMutex_;
+    std::string alarmZone_;
 };
 
 // The one weather manager; null before it is created.

@@ -17,3 +17,9 @@ QString WeatherTimeText(double date)
     const QDateTime t = WeatherDateTime(date);
     return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd hh:mm 'UTC'")) : QString();
 }
+
+double WeatherUtcNow()
+{
+    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
+    return epoch.msecsTo(QDateTime::currentDateTimeUtc()) / 86400000.0;
+}

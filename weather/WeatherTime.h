@@ -8,3 +8,5 @@
 QDateTime WeatherDateTime(double date);
 // "2011-01-15 12:00 UTC"; empty for a date outside the calendar.
 QString WeatherTimeText(double date);
+// The computer's clock now, as a UTC automation date.
+double WeatherUtcNow();

@@ -1,0 +1,363 @@
+// The weather window's download request set-up page: a subscribed model, its period, time step and
+// parameters over the chart's visible area, with the estimated size; "Start" writes the request that the
+// download client sends and keeps it as the previous request, which fills the page next time.
+#include "weather/WeatherDlg2.h"
+
+#include "weather/WeatherRequestFiles.h"
+#include "weather/WeatherTime.h"
+#include "xmlbinding/WeatherSubscription.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr int kSubscriptionEntry = -99;
+
+template <class T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString Text(const std::optional<std::string>& s)
+{
+    return s ? QString::fromStdString(*s) : QString();
+}
+
+} // namespace
+
+void TWeatherDlg2::BuildRequestPage()
+{
+    WDLbtnDownload = Named(new QPushButton(QStringLiteral("Download New")), "WDLbtnDownload");
+    if (auto* data = qobject_cast<QVBoxLayout*>(TabSheetData->layout()))
+        data->addWidget(WDLbtnDownload, 0, Qt::AlignLeft);
+
+    TabDataSetupReq = Named(new QWidget, "TabDataSetupReq");
+    auto* grid = new QGridLayout(TabDataSetupReq);
+    WDScmbModel = Named(new QComboBox, "WDScmbModel");
+    WDSlblModelDesc = Named(new QLabel, "WDSlblModelDesc");
+    WDSlblPeriod = Named(new QLabel(QStringLiteral("Period:")), "WDSlblPeriod");
+    WDScmbPeriod = Named(new QComboBox, "WDScmbPeriod");
+    WDSlblTimeStep = Named(new QLabel(QStringLiteral("Resolution:")), "WDSlblTimeStep");
+    WDScmbTimeStep = Named(new QComboBox, "WDScmbTimeStep");
+    WDSlblParams = Named(new QLabel(QStringLiteral("Select Parameters")), "WDSlblParams");
+    WDSclbParams = Named(new QListWidget, "WDSclbParams");
+    WDSchbCyclones = Named(new QCheckBox(QStringLiteral("Include Cyclones")), "WDSchbCyclones");
+    WDSlblArea = Named(new QLabel(QStringLiteral("Area (Screen)")), "WDSlblArea");
+    WDSlblEstimatedSize = Named(new QLabel, "WDSlblEstimatedSize");
+    WDSbtnStart = Named(new QPushButton(QStringLiteral("Start Download")), "WDSbtnStart");
+    WDSbtnBack = Named(new QPushButton(QStringLiteral("Back")), "WDSbtnBack");
+    grid->addWidget(WDScmbModel, 0, 0);
+    grid->addWidget(WDSlblModelDesc, 0, 1, 1, 3);
+    grid->addWidget(WDSlblPeriod, 1, 0);
+    grid->addWidget(WDScmbPeriod, 1, 1);
+    grid->addWidget(WDSlblTimeStep, 1, 2);
+    grid->addWidget(WDScmbTimeStep, 1, 3);
+    grid->addWidget(WDSlblParams, 2, 0);
+    grid->addWidget(WDSclbParams, 3, 0, 3, 2);
+    grid->addWidget(WDSlblArea, 3, 2);
+    grid->addWidget(WDSchbCyclones, 4, 2);
+    grid->addWidget(WDSlblEstimatedSize, 5, 2, 1, 2);
+    grid->addWidget(WDSbtnBack, 6, 2);
+    grid->addWidget(WDSbtnStart, 6, 3);
+    PageControlClient->addWidget(TabDataSetupReq);
+
+    connect(WDLbtnDownload, &QPushButton::clicked, this, [this] {
+        PageControlClient->setCurrentWidget(TabDataSetupReq);
+        SetupRequestPage();
+    });
+    connect(WDSbtnBack, &QPushButton::clicked, this, [this] {
+        PageControlClient->setCurrentWidget(TabSheetData);
+    });
+    connect(WDScmbModel, &QComboBox::activated, this, [this] { WDScmbModelClick(); });
+    connect(WDSclbParams, &QListWidget::itemChanged, this, [this] { UpdateStartButton(); });
+    connect(WDScmbPeriod, &QComboBox::currentIndexChanged, this, [this] { UpdateEstimatedSize(); });
+    connect(WDScmbTimeStep, &QComboBox::currentIndexChanged, this, [this] { UpdateEstimatedSize(); });
+    connect(WDSchbCyclones, &QCheckBox::clicked, this, [this] { UpdateEstimatedSize(); });
+    connect(WDSbtnStart, &QPushButton::clicked, this, [this] { WDSbtnStartClick(); });
+}
+
+const Weather_Sub_Product* TWeatherDlg2::SelectedProduct() const
+{
+    if (!Subscription || WDScmbModel->currentIndex() < 0)
+        return nullptr;
+    const int id = WDScmbModel->currentData().toInt();
+    const Weather_Sub* sub = Subscription->getWeatherSubscription();
+    for (int i = 0; sub && i < sub->getProductCount(); ++i)
+        if (sub->getProductAt(i)->id == id)
+            return sub->getProductAt(i);
+    return nullptr;
+}
+
+void TWeatherDlg2::SetupRequestPage()
+{
+    WDScmbModel->clear();
+    WDScmbPeriod->clear();
+    WDScmbTimeStep->clear();
+    WDSclbParams->clear();
+    WDSlblModelDesc->clear();
+    WDSchbCyclones->setChecked(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{WDSlblEstimatedSize, WDSlblParams, WDSlblPeriod, WDSlblTimeStep,
+                                                      WDSlblArea, WDSchbCyclones, WDScmbPeriod, WDScmbTimeStep,
+                                                      WDSclbParams})
+        w->hide();
+    Subscription = LoadWeatherSubscription(SubscriptionFile());
+    if (!Subscription) {
+        WDScmbModel->addItem(QStringLiteral("Subscription"), kSubscriptionEntry);
+        WDScmbModel->setCurrentIndex(0);
+        WDSlblModelDesc->setText(QStringLiteral("Download weather subscription data"));
+        WDSlblEstimatedSize->setText(QStringLiteral("Estimated Size: 27 kb"));
+        WDSlblEstimatedSize->show();
+        return;
+    }
+    const Weather_Sub* sub = Subscription->getWeatherSubscription();
+    const double now = WeatherUtcNow();
+    for (int i = 0; i < sub->getProductCount(); ++i) {
+        const Weather_Sub_Product* p = sub->getProductAt(i);
+        if (p->Valid >= now)
+            WDScmbModel->addItem(Text(p->Name), p->id);
+    }
+    WDScmbModel->addItem(QStringLiteral("Subscription"), kSubscriptionEntry);
+    WDScmbModel->setCurrentIndex(-1);
+
+    // The previous request fills the page again.
+    WeatherRequest previous;
+    if (!previous.LoadFromFile(PreviousRequestFile()) || previous.products.empty())
+        return;
+    bool cyclones = false;
+    for (const WeatherRequestProduct& p : previous.products) {
+        if (p.id == kCycloneProductId && previous.products.size() > 1) {
+            cyclones = true;
+            continue;
+        }
+        const int entry = WDScmbModel->findData(p.id);
+        if (entry < 0)
+            continue;
+        WDScmbModel->setCurrentIndex(entry);
+        WDScmbModelClick();
+        const Weather_Sub_Product* product = SelectedProduct();
+        for (int k = 0; product && k < product->getPeriodCount(); ++k)
+            if (product->getPeriodAt(k)->Value == p.Period)
+                WDScmbPeriod->setCurrentIndex(k);
+        for (int k = 0; product && k < product->getTimeStepCount(); ++k)
+            if (product->getTimeStepAt(k)->Value == p.TimeStep)
+                WDScmbTimeStep->setCurrentIndex(k);
+        for (int k = 0; k < WDSclbParams->count(); ++k)
+            if (std::find(p.objects.begin(), p.objects.end(), WDSclbParams->item(k)->data(Qt::UserRole).toInt()) !=
+                p.objects.end())
+                WDSclbParams->item(k)->setCheckState(Qt::Checked);
+        UpdateStartButton();
+    }
+    if (cyclones) {
+        WDSchbCyclones->setChecked(true);
+        UpdateEstimatedSize();
+    }
+}
+
+void TWeatherDlg2::WDScmbModelClick()
+{
+    WDScmbPeriod->clear();
+    WDScmbTimeStep->clear();
+    WDSclbParams->clear();
+    if (WDScmbModel->currentIndex() < 0)
+        return;
+    const int entry = WDScmbModel->currentData().toInt();
+    const std::initializer_list<QWidget*> modelControls{WDSlblParams, WDSlblPeriod, WDSlblTimeStep, WDScmbPeriod,
+                                                        WDScmbTimeStep, WDSclbParams};
+    if (entry == kSubscriptionEntry) {
+        for (QWidget* w : modelControls)
+            w->hide();
+        WDSlblArea->hide();
+        WDSchbCyclones->hide();
+        WDSlblModelDesc->setText(QStringLiteral("Download weather subscription data"));
+        WDSlblEstimatedSize->setText(QStringLiteral("Estimated Size: 27 kb"));
+        WDSlblEstimatedSize->show();
+        WDSbtnStart->setEnabled(true);
+        return;
+    }
+    WDSchbCyclones->setVisible(entry != kCycloneProductId);
+    WDSlblArea->setVisible(entry != kCycloneProductId);
+    for (QWidget* w : modelControls)
+        w->show();
+    const Weather_Sub_Product* p = SelectedProduct();
+    if (!p) {
+        WDSlblModelDesc->clear();
+        WDSbtnStart->setEnabled(false);
+        return;
+    }
+    WDSlblModelDesc->setText(Text(p->Description));
+    MaxRequestArea = p->getCoverage() ? p->getCoverage()->Area : 0.0;
+    for (int k = 0; k < p->getPeriodCount(); ++k) {
+        const int v = p->getPeriodAt(k)->Value;
+        WDScmbPeriod->addItem(v == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(v));
+    }
+    for (int k = 0; k < p->getTimeStepCount(); ++k) {
+        const int v = p->getTimeStepAt(k)->Value;
+        WDScmbTimeStep->addItem(v == 1 ? QStringLiteral("1 hour") : QStringLiteral("%1 hours").arg(v));
+    }
+    std::map<int, const Weather_Sub_Object*> objects;
+    for (int k = 0; k < p->getObjectCount(); ++k)
+        objects[p->getObjectAt(k)->id] = p->getObjectAt(k);
+    {
+        const QSignalBlocker quiet(WDSclbParams);
+        for (const auto& [id, object] : objects) {
+            auto* item = new QListWidgetItem(Text(object->Name), WDSclbParams);
+            item->setData(Qt::UserRole, id);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+            const bool chosen = std::find(SelectedParamIds.begin(), SelectedParamIds.end(), id) != SelectedParamIds.end();
+            item->setCheckState(chosen || objects.size() == 1 ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    if (objects.size() == 1) {
+        WDSlblParams->hide();
+        WDSclbParams->hide();
+    }
+    WDScmbPeriod->setCurrentIndex(WDScmbPeriod->count() - 1);
+    WDScmbTimeStep->setCurrentIndex(0);
+    // The area is the chart's visible one.
+    double n = 0, s = 0, w = 0, e = 0, scale = 0;
+    std::fill(std::begin(RequestArea), std::end(RequestArea), 0.0);
+    RequestAreaSize = 0;
+    if (chartArea && chartArea(n, s, w, e, scale)) {
+        RequestArea[0] = n, RequestArea[1] = s, RequestArea[2] = w, RequestArea[3] = e;
+        RequestAreaSize = std::abs(n - s) * std::abs(e - w);
+    }
+    UpdateStartButton();
+}
+
+static bool ChartTooLarge(const std::function<bool(double&, double&, double&, double&, double&)>& area)
+{
+    double n, s, w, e, scale = 0;
+    return area && area(n, s, w, e, scale) && scale < 500000;
+}
+
+void TWeatherDlg2::UpdateStartButton()
+{
+    if (WDScmbModel->currentIndex() < 0)
+        return;
+    const int entry = WDScmbModel->currentData().toInt();
+    if (entry == kCycloneProductId || entry == kSubscriptionEntry) {
+        WDSbtnStart->setEnabled(true);
+    } else if (RequestArea[0] || RequestArea[1] || RequestArea[2] || RequestArea[3]) {
+        SelectedParamIds.clear();
+        for (int k = 0; k < WDSclbParams->count(); ++k)
+            if (WDSclbParams->item(k)->checkState() == Qt::Checked)
+                SelectedParamIds.push_back(WDSclbParams->item(k)->data(Qt::UserRole).toInt());
+        WDSbtnStart->setEnabled(!SelectedParamIds.empty() && !ChartTooLarge(chartArea));
+    } else {
+        WDSbtnStart->setEnabled(false);
+    }
+    UpdateEstimatedSize();
+}
+
+void TWeatherDlg2::UpdateEstimatedSize()
+{
+    if (WDScmbModel->currentIndex() < 0)
+        return;
+    const int entry = WDScmbModel->currentData().toInt();
+    WDSlblEstimatedSize->setStyleSheet(QString());
+    if (entry == kSubscriptionEntry) {
+        WDSlblEstimatedSize->setText(QStringLiteral("Estimated Size: 27 kb"));
+        WDSlblEstimatedSize->show();
+        return;
+    }
+    if (WDScmbPeriod->currentIndex() < 0 || WDScmbTimeStep->currentIndex() < 0)
+        return;
+    if (ChartTooLarge(chartArea)) {
+        WDSlblEstimatedSize->setStyleSheet(QStringLiteral("color: red"));
+        WDSlblEstimatedSize->setText(QStringLiteral("Zoom out to a minimum of 1:500 000 to download weather data"));
+        WDSlblEstimatedSize->show();
+        return;
+    }
+    if (entry == kCycloneProductId)
+        RequestAreaSize = 57600.0;
+    const Weather_Sub_Product* p = SelectedProduct();
+    if (!p || RequestAreaSize == 0) {
+        WDSlblEstimatedSize->hide();
+        return;
+    }
+    const double days = p->getPeriodAt(WDScmbPeriod->currentIndex())->Value;
+    const double hours = p->getTimeStepAt(WDScmbTimeStep->currentIndex())->Value;
+    const double steps = hours > 0 ? days * 24.0 / hours : 0.0;
+    double bytes = 0;
+    for (int k = 0; k < WDSclbParams->count(); ++k) {
+        if (WDSclbParams->item(k)->checkState() != Qt::Checked)
+            continue;
+        const int id = WDSclbParams->item(k)->data(Qt::UserRole).toInt();
+        for (int o = 0; o < p->getObjectCount(); ++o)
+            if (p->getObjectAt(o)->id == id)
+                bytes += RequestAreaSize * p->getObjectAt(o)->Weight * steps + p->getObjectAt(o)->HeaderWeight;
+    }
+    double kb = bytes / 1024;
+    if (WDSchbCyclones->isChecked())
+        kb += 56;
+    WDSlblEstimatedSize->setText(QStringLiteral("Estimated Size: %1 kb").arg(kb, 0, 'f', 0));
+    WDSlblEstimatedSize->setVisible(kb != 0);
+}
+
+void TWeatherDlg2::WDSbtnStartClick()
+{
+    if (WDScmbModel->currentIndex() < 0)
+        return;
+    const int entry = WDScmbModel->currentData().toInt();
+    if (entry == kSubscriptionEntry) {
+        ShowMessagePage(QStringLiteral("Weather download components not initialized!"));
+        return;
+    }
+    if (WDScmbPeriod->currentIndex() < 0 || WDScmbTimeStep->currentIndex() < 0) {
+        ShowMessagePage(QStringLiteral("Invalid values selected for model, period or timestep!"));
+        return;
+    }
+    if (entry != kCycloneProductId && !RequestArea[0] && !RequestArea[1] && !RequestArea[2] && !RequestArea[3]) {
+        ShowMessagePage(QStringLiteral("No area is selected for download!"));
+        return;
+    }
+    const Weather_Sub_Product* p = SelectedProduct();
+    if (!p) {
+        ShowMessagePage(QStringLiteral("The selected model was not found!"));
+        return;
+    }
+    WeatherRequestProduct product;
+    product.Period = p->getPeriodAt(WDScmbPeriod->currentIndex())->Value;
+    product.TimeStep = p->getTimeStepAt(WDScmbTimeStep->currentIndex())->Value;
+    product.id = p->id;
+    if (entry == kCycloneProductId) {
+        const WeatherRequestProduct world = CycloneProduct();
+        product.North = world.North, product.South = world.South, product.West = world.West, product.East = world.East;
+    } else {
+        product.North = RequestArea[0], product.South = RequestArea[1], product.West = RequestArea[2],
+        product.East = RequestArea[3];
+    }
+    for (int k = 0; k < WDSclbParams->count(); ++k)
+        if (WDSclbParams->item(k)->checkState() == Qt::Checked)
+            product.objects.push_back(WDSclbParams->item(k)->data(Qt::UserRole).toInt());
+    if (product.objects.empty()) {
+        ShowMessagePage(QStringLiteral("No parameters were selected!"));
+        return;
+    }
+    WeatherRequest request;
+    request.products.push_back(product);
+    if (WDSchbCyclones->isChecked())
+        request.products.push_back(CycloneProduct());
+    if (!request.SaveToFile(PreviousRequestFile())) {
+        ShowMessagePage(QStringLiteral("Could not save selections to file!"));
+        return;
+    }
+    // No download client runs in this program: the saved request waits for it.
+    ShowMessagePage(QStringLiteral("Weather download components not initialized!"));
+}
