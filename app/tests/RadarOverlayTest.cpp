@@ -86,19 +86,25 @@ protected:
         }, 20000)) << g_map->PictureIsCurrent() << MainChartImageReady;
         antenna = g_radar->position;
     }
-    // Hands the radar two sweeps and waits for the picture built from them.
+    // Hands the radar two sweeps and waits for the picture built from them. A chart picture published
+    // meanwhile replaces the radar's until the next one is built over it: then the radar gets another turn.
     void NextPicture()
     {
-        const std::uint32_t before = g_radar->PicturesBuilt();
-        // The first completed sweep after a chart redraw waits for that redraw: three sweeps complete two.
-        radarsim::SweepNow();
-        radarsim::SweepNow();
-        radarsim::SweepNow();
-        ASSERT_TRUE(TickUntil([&] { return g_radar->PicturesBuilt() > before; }));
-        // The view tells the main window, whose next cycle shows the picture again.
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            Form1->iTimers1Timer1(nullptr);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const int published = g_map->PublishedCount();
+            const std::uint32_t before = g_radar->PicturesBuilt();
+            // The first completed sweep after a chart redraw waits for that redraw: three sweeps complete two.
+            radarsim::SweepNow();
+            radarsim::SweepNow();
+            radarsim::SweepNow();
+            ASSERT_TRUE(TickUntil([&] { return g_radar->PicturesBuilt() > before; }));
+            // The view tells the main window, whose next cycle shows the picture again.
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::processEvents();
+                Form1->iTimers1Timer1(nullptr);
+            }
+            if (g_map->PublishedCount() == published)
+                return;
         }
     }
     // Pixels that differ from the plain chart.
