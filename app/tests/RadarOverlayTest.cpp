@@ -93,7 +93,8 @@ protected:
         for (int attempt = 0; attempt < 5; ++attempt) {
             const int published = g_map->PublishedCount();
             const std::uint32_t before = g_radar->PicturesBuilt();
-            // The first completed sweep after a chart redraw waits for that redraw: three sweeps complete two.
+            // The first completed sweep after a chart redraw waits for that redraw: three sweeps complete
+            // two.
             radarsim::SweepNow();
             radarsim::SweepNow();
             radarsim::SweepNow();
@@ -158,7 +159,8 @@ protected:
         for (double b = bearing - spread; b <= bearing + spread; b += 0.25) {
             const int angle = static_cast<int>(std::lround((b < 0 ? b + 360 : b) / 360.0 * 8192)) % 8192;
             model.Spoke(angle, kSpanNm, 1024, 1024, spoke.data());
-            for (int j = int((range - kClearNm) / kSpanNm * 1024); j <= int((range + kClearNm) / kSpanNm * 1024); ++j)
+            for (int j = int((range - kClearNm) / kSpanNm * 1024);
+                 j <= int((range + kClearNm) / kSpanNm * 1024); ++j)
                 if (j >= 0 && j < 1024 && spoke[static_cast<std::size_t>(j)])
                     return false;
         }
@@ -344,8 +346,8 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     ASSERT_NO_FATAL_FAILURE(NextPicture());
     const QImage moved = ChartPicture();
     QPointF out;
-    ASSERT_TRUE(Centroid(Changed(moved, plain), Screen(Along(antenna, targetBearing + 10.0, targetRange + 200 / 1852.0)),
-                         12, &out));
+    ASSERT_TRUE(Centroid(Changed(moved, plain),
+                         Screen(Along(antenna, targetBearing + 10.0, targetRange + 200 / 1852.0)), 12, &out));
     EXPECT_NEAR((Polar(out).second - Polar(turned).second) / PixelsPerNm(), 200 / 1852.0, 0.03 + 2.0 / PixelsPerNm());
     // The picture's duration is shown while the dialog is open.
     Form1->RadarOverlaySecondTick();
