@@ -23,11 +23,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
-constexpr double kTargetBearing = 60.0; // degrees from the antenna
-constexpr double kTargetRange = 2.0;    // NM
+// Open water kept clear around the target, so that no land echo comes near its echo.
+constexpr double kClearNm = 0.15;
 
 class RadarOverlayTest : public StartupFixture {
 protected:
@@ -85,19 +86,26 @@ protected:
         }, 20000)) << g_map->PictureIsCurrent() << MainChartImageReady;
         antenna = g_radar->position;
     }
-    // Hands the radar two sweeps and waits for the picture built from them.
+    // Hands the radar two sweeps and waits for the picture built from them. A chart picture published
+    // meanwhile replaces the radar's until the next one is built over it: then the radar gets another turn.
     void NextPicture()
     {
-        const std::uint32_t before = g_radar->PicturesBuilt();
-        // The first completed sweep after a chart redraw waits for that redraw: three sweeps complete two.
-        radarsim::SweepNow();
-        radarsim::SweepNow();
-        radarsim::SweepNow();
-        ASSERT_TRUE(TickUntil([&] { return g_radar->PicturesBuilt() > before; }));
-        // The view tells the main window, whose next cycle shows the picture again.
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            Form1->iTimers1Timer1(nullptr);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const int published = g_map->PublishedCount();
+            const std::uint32_t before = g_radar->PicturesBuilt();
+            // The first completed sweep after a chart redraw waits for that redraw: three sweeps complete
+            // two.
+            radarsim::SweepNow();
+            radarsim::SweepNow();
+            radarsim::SweepNow();
+            ASSERT_TRUE(TickUntil([&] { return g_radar->PicturesBuilt() > before; }));
+            // The view tells the main window, whose next cycle shows the picture again.
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::processEvents();
+                Form1->iTimers1Timer1(nullptr);
+            }
+            if (g_map->PublishedCount() == published)
+                return;
         }
     }
     // Pixels that differ from the plain chart.
@@ -138,17 +146,46 @@ protected:
         const QPointF a = Screen(antenna), b = Screen(Along(antenna, 90, 1.0));
         return std::hypot(b.x() - a.x(), b.y() - a.y());
     }
-    // Places one target on open water kTargetRange from the antenna; its chart position.
+    // Whether a disc of kClearNm around a point lies in the chart window and gives the radar no echo.
+    bool OpenWater(const QImage& window, const radarsim::EchoModel& model, double bearing, double range) const
+    {
+        const QPointF c = Screen(Along(antenna, bearing, range));
+        const double r = kClearNm * PixelsPerNm();
+        if (!QRectF(window.rect()).adjusted(r, r, -r, -r).contains(c))
+            return false;
+        constexpr double kSpanNm = 8.0; // 1024 samples over 8 NM
+        std::vector<std::uint8_t> spoke(1024);
+        const double spread = std::asin(std::min(1.0, kClearNm / range)) * 180.0 / std::numbers::pi;
+        for (double b = bearing - spread; b <= bearing + spread; b += 0.25) {
+            const int angle = static_cast<int>(std::lround((b < 0 ? b + 360 : b) / 360.0 * 8192)) % 8192;
+            model.Spoke(angle, kSpanNm, 1024, 1024, spoke.data());
+            for (int j = int((range - kClearNm) / kSpanNm * 1024);
+                 j <= int((range + kClearNm) / kSpanNm * 1024); ++j)
+                if (j >= 0 && j < 1024 && spoke[static_cast<std::size_t>(j)])
+                    return false;
+        }
+        return true;
+    }
+    // Places one target on open water in sight of the chart window, where it also stays after a turn of
+    // 10 degrees; its chart position.
     GeoPoint PlaceTarget()
     {
-        const radarsim::EchoScene scene = RadarEchoScene(g_map, antenna, 8.0);
-        GeoPoint at = Along(antenna, kTargetBearing, kTargetRange);
+        const QImage window = ChartPicture();
+        radarsim::EchoScene scene = RadarEchoScene(g_map, antenna, 8.0);
+        scene.targets.clear();
+        const radarsim::EchoModel model(scene);
+        bool found = false;
+        for (double range : {0.5, 0.4, 0.6, 0.3})
+            for (int bearing = 0; bearing < 360 && !found; bearing += 10)
+                if (OpenWater(window, model, bearing, range) && OpenWater(window, model, bearing + 10, range))
+                    targetBearing = bearing, targetRange = range, found = true;
+        EXPECT_TRUE(found) << "the demo chart has open water near the antenna";
+        const GeoPoint at = Along(antenna, targetBearing, targetRange);
         Arpa_typ& t = TargetTable[0];
         t.id = 1;
         t.kind = kKindRadar;
         t.pos = at;
         t.status = 'T';
-        (void)scene;
         return at;
     }
     // A picture of the land areas as the chart window projects them (white on black).
@@ -176,11 +213,11 @@ protected:
     }
 
     GeoPoint antenna;
+    double targetBearing = 0.0; // degrees from the antenna
+    double targetRange = 0.5;   // NM
 };
 
-// Disabled: the echoes are drawn at the right bearing but 0.83 of their range from the antenna (a scale the
-// picture building takes from its own Mercator frame does not match the chart window's); to be mended.
-TEST_F(RadarOverlayTest, DISABLED_EchoesOfLandAndTargetsLieWhereTheChartHasThem)
+TEST_F(RadarOverlayTest, EchoesOfLandAndTargetsLieWhereTheChartHasThem)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());
     ASSERT_NO_FATAL_FAILURE(SwitchOn());
@@ -194,13 +231,15 @@ TEST_F(RadarOverlayTest, DISABLED_EchoesOfLandAndTargetsLieWhereTheChartHasThem)
     const QImage changed = Changed(radar, plain);
 
     // The target's echo: where the chart window puts the target, within the radar's resolution (a beam of
-    // 1.2 degrees, the echo's 0.05 NM length, a pixel).
+    // 1.2 degrees, the echo's 0.05 NM length, a pixel). Only the clear water around it is searched.
     const double perNm = PixelsPerNm();
     QPointF echo;
-    ASSERT_TRUE(Centroid(changed, Screen(target), std::max(6, int(perNm * 0.3)), &echo));
+    ASSERT_TRUE(Centroid(changed, Screen(target), std::max(6, int(perNm * kClearNm * 0.8)), &echo))
+        << "no echo near the target at " << targetBearing << " degrees, " << targetRange << " NM";
     const auto [bearing, distance] = Polar(echo);
-    EXPECT_NEAR(bearing, kTargetBearing, 1.5);
-    EXPECT_NEAR(distance / perNm, kTargetRange, 0.03 + 2.0 / perNm);
+    EXPECT_NEAR(bearing, targetBearing, 1.5) << "echo at " << echo.x() << "," << echo.y() << ", target at "
+                                             << Screen(target).x() << "," << Screen(target).y();
+    EXPECT_NEAR(distance / perNm, targetRange, 0.03 + 2.0 / perNm);
 
     // Land within the radar's 6 NM shows echoes; open water away from land and the target does not.
     const QImage land = LandMask(radar.size());
@@ -230,8 +269,7 @@ TEST_F(RadarOverlayTest, DISABLED_EchoesOfLandAndTargetsLieWhereTheChartHasThem)
     EXPECT_LT(seaChanged, seaSeen / 50 + 1);
 }
 
-// Disabled with the test above: it finds the target's echo where the chart window puts the target.
-TEST_F(RadarOverlayTest, DISABLED_PanelSwitchesAndCorrectionDialogChangeThePicture)
+TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());
     ASSERT_NO_FATAL_FAILURE(SwitchOn());
@@ -295,7 +333,7 @@ TEST_F(RadarOverlayTest, DISABLED_PanelSwitchesAndCorrectionDialogChangeThePictu
     EXPECT_EQ(dlg->txHead->text(), QStringLiteral(" 10.0 °"));
     EXPECT_EQ(SetupParameters.radar_head, 100);
     ASSERT_NO_FATAL_FAILURE(NextPicture());
-    const QPointF turnedAt = Screen(Along(antenna, kTargetBearing + 10.0, kTargetRange));
+    const QPointF turnedAt = Screen(Along(antenna, targetBearing + 10.0, targetRange));
     QPointF turned;
     ASSERT_TRUE(Centroid(Changed(ChartPicture(), plain), turnedAt, 12, &turned));
     EXPECT_NEAR(Polar(turned).first - Polar(before).first, 10.0, 1.5);
@@ -308,7 +346,8 @@ TEST_F(RadarOverlayTest, DISABLED_PanelSwitchesAndCorrectionDialogChangeThePictu
     ASSERT_NO_FATAL_FAILURE(NextPicture());
     const QImage moved = ChartPicture();
     QPointF out;
-    ASSERT_TRUE(Centroid(Changed(moved, plain), turned, 12, &out));
+    ASSERT_TRUE(Centroid(Changed(moved, plain),
+                         Screen(Along(antenna, targetBearing + 10.0, targetRange + 200 / 1852.0)), 12, &out));
     EXPECT_NEAR((Polar(out).second - Polar(turned).second) / PixelsPerNm(), 200 / 1852.0, 0.03 + 2.0 / PixelsPerNm());
     // The picture's duration is shown while the dialog is open.
     Form1->RadarOverlaySecondTick();

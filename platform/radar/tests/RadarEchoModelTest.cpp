@@ -1,6 +1,7 @@
 // The simulated radar: echoes of land and targets where the geometry puts them, the range codes, and the
 // library's start-up and sweep delivery through the echo callback.
 #include "platform/radar/RadarEchoModel.h"
+#include "platform/geodesy/cmgbase.h"
 #include "platform/radar/RadarLibrary.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,37 @@ TEST(RadarEchoModelTest, LandEchoesStartAtTheShoreAndTargetsAtTheirRange)
     const int shore = EchoSpan(spoke).first;
     EXPECT_EQ(spoke[shore], radarsim::kShoreLevel);
     EXPECT_EQ(spoke[shore + 20], radarsim::kLandLevel);
+}
+
+// The chart places things by geodesics on the ellipsoid: a target put there by the geodesic direct
+// computation shows at its geodesic range, at any latitude and bearing, whatever the range setting.
+TEST(RadarEchoModelTest, TargetsShowAtTheirGeodesicRange)
+{
+    struct Case {
+        double lat, bearing, rangeNm, spanNm;
+    } cases[] = {
+        {0.0, 45.0, 2.0, 6.0},   {54.0, 0.0, 3.0, 6.0},     {58.9, 60.0, 2.0, 6.0},
+        {58.9, 200.0, 0.5, 1.5}, {70.0, 300.0, 10.0, 12.0}, {-40.0, 135.0, 20.0, 24.0},
+    };
+    constexpr double kUnitsPerDeg = 1073741824.0 / 90.0;
+    std::vector<std::uint8_t> spoke(1024);
+    for (const Case& c : cases) {
+        const GeoPoint antenna{static_cast<std::int32_t>(10.6 * kUnitsPerDeg),
+                               static_cast<std::int32_t>(c.lat * kUnitsPerDeg)};
+        GeoPoint at;
+        ASSERT_EQ(DirPosComputation(&antenna, &at, c.bearing * 3.14159265358979 / 180, c.rangeNm, 0), 0);
+        EchoScene scene;
+        scene.antenna = {antenna.lon / kUnitsPerDeg, antenna.lat / kUnitsPerDeg};
+        scene.targets.push_back({{at.lon / kUnitsPerDeg, at.lat / kUnitsPerDeg}, 0.02});
+        const EchoModel model(scene);
+        model.Spoke(Angle(c.bearing), c.spanNm, 1024, 1024, spoke.data());
+        const auto [first, last] = EchoSpan(spoke);
+        ASSERT_GE(first, 0) << c.lat << " " << c.bearing;
+        const double spacing = c.spanNm / 1024;
+        // The middle of the echo within 1 % of the range and a sample.
+        EXPECT_NEAR((first + last + 1) / 2.0 * spacing, c.rangeNm, c.rangeNm * 0.01 + spacing)
+            << c.lat << " " << c.bearing;
+    }
 }
 
 TEST(RadarEchoModelTest, AnAntennaOnLandSeesLandFromTheStart)
