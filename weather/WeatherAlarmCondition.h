@@ -3,6 +3,7 @@
 // shown as readable lines and handed to the evaluation as a compact expression in native units.
 #pragma once
 
+#include "weather/WeatherAttribute.h"
 #include "platform/com/HResult.h"
 
 #include <QString>
@@ -12,12 +13,6 @@
 #include <string>
 #include <vector>
 
-// One weather parameter an alarm term may use.
-struct TWAttribute {
-    std::int32_t type = 0;   // parameter class
-    std::int32_t metric = 0; // quantity within the class
-    std::string name;
-};
 
 class TWAlarmCondition;
 

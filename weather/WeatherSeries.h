@@ -2,6 +2,7 @@
 // the rows of the weather graph and its parameter grid.
 #pragma once
 
+#include "weather/WeatherAttribute.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,12 +18,6 @@ struct s_TimeSeriesPoint {
     double value = NO_VALUE;
 };
 
-// A weather parameter: its class and metric.
-struct TWAttribute {
-    std::int32_t type = 0;
-    std::int32_t metric = 0;
-    std::string name;
-};
 
 // One row of the graph and its grid: up to three attributes of one class, or an option (attrCount 0).
 struct TWGraphParam {

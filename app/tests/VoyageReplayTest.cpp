@@ -133,9 +133,13 @@ protected:
     // The sentences of one minute, taken up by the main cycle.
     void Send(const Minute& m)
     {
-        ASSERT_TRUE(pty.Write(shipsim::Sentences(m.own, std::time(nullptr)) +
-                              shipsim::PositionReport(kNordic, m.nordic) + shipsim::PositionReport(kElbe, m.elbe)));
+        // Sent again now and then: vessel reports that come before the ship's first fix are not placed.
+        int cycles = 0;
         const auto taken = [&] {
+            if (cycles++ % 20 == 0)
+                EXPECT_TRUE(pty.Write(shipsim::Sentences(m.own, std::time(nullptr)) +
+                                      shipsim::PositionReport(kNordic, m.nordic) +
+                                      shipsim::PositionReport(kElbe, m.elbe)));
             Form1->iTimers1Timer1(nullptr);
             const int a = FindAisVesselSlot(kNordic), b = FindAisVesselSlot(kElbe);
             return g_map->HasOwnShip() && Nm(At(m.own), OwnShipAntennaPosition) < 0.02 && a >= 0 && b >= 0 &&
@@ -143,7 +147,9 @@ protected:
         };
         ASSERT_TRUE(testsupport::WaitUntil(taken, 30000))
             << "ship " << g_map->HasOwnShip() << " " << Nm(At(m.own), OwnShipAntennaPosition) << " vessels "
-            << FindAisVesselSlot(kNordic) << " " << FindAisVesselSlot(kElbe);
+            << FindAisVesselSlot(kNordic) << " " << FindAisVesselSlot(kElbe) << " age " << SensorDataAge[kAgePosition1]
+            << " replay " << ReplayActive << " lat " << OwnShipState.latitude << " lon " << OwnShipState.longitude
+            << " want " << m.own.latDeg << " " << m.own.lonDeg;
     }
     void SendStaticData()
     {
