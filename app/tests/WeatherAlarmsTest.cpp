@@ -257,7 +257,8 @@ protected:
     }
 };
 
-// Left disabled until they have been seen to pass: the ship now starts where it is needed.
+// Left disabled: the ship now starts where it is needed, but the gale test was still waiting for its fixes
+// (ShipAt) after 150 s; the route test has not been run yet.
 // The calm place is checked by the route test below, where the ship stays calm.
 TEST_F(StoredWeatherAlarmsTest, DISABLED_TheConditionMetAtTheShipRaisesTheOwnShipAlert)
 {
