@@ -1225,8 +1225,6 @@ public:
     void CreateWeatherAlarms();
     void LoadWeatherAlarmsInitials();
     void WeatherAlarmsSecondTick();
-    // The moment the forecast is watched at (UTC day-count date); the computer's clock unless replaced.
-    std::function<double()> WeatherAlarmClock;
 
     // --- Voyage replay and logs (voyage/): replay playback, ENC usage log, voyage logs, route list text, AIS register, VDR chart information.
     void CreateVoyageReplay();

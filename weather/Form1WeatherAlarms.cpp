@@ -3,6 +3,7 @@
 #include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/TickClock.h"
 #include "chartengine/MapView.h"
 #include "weather/WeatherDlg2.h"
 #include "overlays/ViewOverlayContext.h"
@@ -44,7 +45,6 @@ void RaiseOrClear(AlarmManager& alarms, int id, const char* text, bool on)
 
 void TForm1::CreateWeatherAlarms()
 {
-    WeatherAlarmClock = WeatherUtcNow;
     if (WeatherWindow)
         WeatherWindow->chartArea = [](double& north, double& south, double& west, double& east, double& scale) {
             GeoRect r;
@@ -67,10 +67,9 @@ void TForm1::WeatherAlarmsSecondTick()
         return;
     bool atShip = false, alongRoute = false;
     const OwnShipLayerInput ship = CurrentOwnShip();
-    if (WeatherManager && WeatherManager->IsDataLoaded() && !WeatherManager->IsLoading() && ship.positionValid &&
-        WeatherAlarmClock) {
+    if (WeatherManager && WeatherManager->IsDataLoaded() && !WeatherManager->IsLoading() && ship.positionValid) {
         const double lat = EngineToDegrees(ship.position.lat), lon = EngineToDegrees(ship.position.lon);
-        const double now = WeatherAlarmClock();
+        const double now = WeatherDateOf(TickTime); // the tick's clock, stepped just before
         atShip = WeatherManager->AlarmSetAt(lat, lon, now) >= 0;
         if (RouteMonitoringOn && ToWaypoint >= 0 && ToWaypoint < PrimaryRoute.count) {
             std::vector<std::pair<double, double>> ahead;

@@ -4,9 +4,13 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
+
 // The UTC date and time of an automation date.
 QDateTime WeatherDateTime(double date);
 // "2011-01-15 12:00 UTC"; empty for a date outside the calendar.
 QString WeatherTimeText(double date);
 // The computer's clock now, as a UTC automation date.
 double WeatherUtcNow();
+// Seconds since 1970 (UTC) as an automation date.
+double WeatherDateOf(std::int64_t secondsSince1970);

@@ -11,6 +11,7 @@
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
 #include "app/MainIniValues.h"
+#include "app/TickClock.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "sensors/OwnShipSensorState.h"
@@ -199,43 +200,83 @@ TEST_F(WeatherAlarmsTest, ConditionsFromTheTermEditorAreStoredAndRaiseAlertsWher
     EXPECT_FALSE(AlertActive(kWeatherAlarmAtShip));
 }
 
-// Left disabled: the far fixes written here do not yet become the own ship's position in this fixture.
-TEST_F(WeatherAlarmsTest, DISABLED_StoredConditionsRaiseAlertsAtTheShipAndAlongTheRoute)
+// The shared forecast's gale: a grid point with wind above 35 kn and a calm neighbour 2.5 degrees south.
+struct GalePlace {
+    double galeLat = 0, lon = 0, calmLat = 0;
+};
+
+bool FindGale(const QString& gfs, GalePlace& place)
 {
-    CORVI_REQUIRE_SHARED(gfs, kGfs);
-    {
-        IniFile ini(ProgramPath("Weather.ini"));
-        ini.WriteString("Alarm Conditions", "NumSets", "1");
-        ini.WriteString("Alarm Conditions", "Set0", "1;4,15,1,30.000000,32;");
-    }
-    ASSERT_NO_FATAL_FAILURE(StartUp());
-    ASSERT_NO_FATAL_FAILURE(LoadGfs(gfs));
-    // A gale grid point of the forecast with a calm neighbour 2.5 degrees south of it.
     std::vector<WeatherGrid> grids;
-    ASSERT_EQ(ReadGribFile(QFile::encodeName(gfs).toStdString(), grids), S_OK);
-    const WeatherGrid* wind = nullptr;
-    for (const WeatherGrid& g : grids)
-        if (g.paramClass == 4 && g.metric == 15)
-            wind = &g;
-    ASSERT_NE(wind, nullptr);
-    double galeLat = 0, galeLon = 0, calmLat = 0;
-    bool found = false;
-    for (std::size_t i = 0; i < wind->value.size() && !found; ++i) {
-        if (!(wind->value[i] > 18.0) || std::abs(wind->lat[i]) > 60)
+    if (ReadGribFile(QFile::encodeName(gfs).toStdString(), grids) != S_OK)
+        return false;
+    for (const WeatherGrid& g : grids) {
+        if (g.paramClass != 4 || g.metric != 15)
             continue;
-        const double south = wind->lat[i] - 2.5;
-        if (wind->ValueAt(south, wind->lon[i]) < 10.0) {
-            galeLat = wind->lat[i], galeLon = wind->lon[i], calmLat = south;
-            found = true;
+        for (std::size_t i = 0; i < g.value.size(); ++i) {
+            if (!(g.value[i] > 18.0) || std::abs(g.lat[i]) > 60)
+                continue;
+            const double south = g.lat[i] - 2.5;
+            if (g.ValueAt(south, g.lon[i]) < 10.0) {
+                place = {g.lat[i], g.lon[i], south};
+                return true;
+            }
         }
     }
-    ASSERT_TRUE(found);
-    double t0 = 0, t1 = 0;
-    WeatherManager->GetTimeRange(&t0, &t1);
-    Form1->WeatherAlarmClock = [t0] { return t0; };
+    return false;
+}
 
-    // At the calm place nothing is raised; at the gale the own-ship alert is.
-    ASSERT_NO_FATAL_FAILURE(ShipAt(calmLat, galeLon, 60.0));
+std::time_t SecondsOf(double date)
+{
+    return static_cast<std::time_t>(std::llround((date - 25569.0) * 86400.0));
+}
+
+class StoredWeatherAlarmsTest : public WeatherAlarmsTest {
+protected:
+    void TearDown() override
+    {
+        SetTickClockSource({});
+        WeatherAlarmsTest::TearDown();
+    }
+    // Wind above 30 kn stored and switched on; the program started with the ship at the place, its fixes
+    // coming from there, and the tick's clock at the forecast's first moment.
+    void StartAt(const QString& gfs, double lat, double lon)
+    {
+        {
+            IniFile ini(ProgramPath("Weather.ini"));
+            ini.WriteString("Alarm Conditions", "NumSets", "1");
+            ini.WriteString("Alarm Conditions", "Set0", "1;4,15,1,30.000000,32;");
+        }
+        ASSERT_NO_FATAL_FAILURE(PlaceShip(lon, lat));
+        ASSERT_NO_FATAL_FAILURE(StartUp());
+        ASSERT_NO_FATAL_FAILURE(LoadGfs(gfs));
+        double t0 = 0, t1 = 0;
+        WeatherManager->GetTimeRange(&t0, &t1);
+        SetTickClockSource([t0] { return SecondsOf(t0); });
+        ASSERT_NO_FATAL_FAILURE(ShipAt(lat, lon, 60.0));
+    }
+};
+
+// Left disabled: the ship now starts where it is needed, but the gale test was still waiting for its fixes
+// (ShipAt) after 150 s; the route test has not been run yet.
+// The calm place is checked by the route test below, where the ship stays calm.
+TEST_F(StoredWeatherAlarmsTest, DISABLED_TheConditionMetAtTheShipRaisesTheOwnShipAlert)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    GalePlace at;
+    ASSERT_TRUE(FindGale(gfs, at));
+    ASSERT_NO_FATAL_FAILURE(StartAt(gfs, at.galeLat, at.lon));
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_TRUE(AlertActive(kWeatherAlarmAtShip));
+    EXPECT_FALSE(AlertActive(kWeatherAlarmOnRoute)) << "no route is monitored";
+}
+
+TEST_F(StoredWeatherAlarmsTest, DISABLED_TheConditionMetAheadOnTheMonitoredRouteRaisesTheRouteAlert)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    GalePlace at;
+    ASSERT_TRUE(FindGale(gfs, at));
+    ASSERT_NO_FATAL_FAILURE(StartAt(gfs, at.calmLat, at.lon));
     Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(AlertActive(kWeatherAlarmAtShip));
     EXPECT_FALSE(AlertActive(kWeatherAlarmOnRoute));
@@ -243,22 +284,20 @@ TEST_F(WeatherAlarmsTest, DISABLED_StoredConditionsRaiseAlertsAtTheShipAndAlongT
     // The monitored route runs from the calm place north into the gale: 150 NM at 60 kn, inside the forecast.
     PrimaryRoute.count = 2;
     PrimaryRoute.id = 77;
-    PrimaryRoute.wp[0].lat = static_cast<std::int32_t>(std::lround(calmLat * 0x40000000 / 90.0));
-    PrimaryRoute.wp[0].lon = static_cast<std::int32_t>(std::lround(galeLon * 0x40000000 / 90.0));
-    PrimaryRoute.wp[1].lat = static_cast<std::int32_t>(std::lround(galeLat * 0x40000000 / 90.0));
+    PrimaryRoute.wp[0].lat = deg2nrm(at.calmLat);
+    PrimaryRoute.wp[0].lon = deg2nrm(at.lon);
+    PrimaryRoute.wp[1].lat = deg2nrm(at.galeLat);
     PrimaryRoute.wp[1].lon = PrimaryRoute.wp[0].lon;
     RouteMonitoringOn = true;
     ToWaypoint = 1;
-    Form1->WeatherAlarmsSecondTick();
+    Form1->iTimers1Timer3(nullptr);
     EXPECT_FALSE(AlertActive(kWeatherAlarmAtShip));
     EXPECT_TRUE(AlertActive(kWeatherAlarmOnRoute));
+
+    // Monitoring off: nothing ahead is watched and the route alert goes.
     RouteMonitoringOn = false;
-
-    ASSERT_NO_FATAL_FAILURE(ShipAt(galeLat, galeLon, 60.0));
     Form1->iTimers1Timer3(nullptr);
-    EXPECT_TRUE(AlertActive(kWeatherAlarmAtShip));
     EXPECT_FALSE(AlertActive(kWeatherAlarmOnRoute));
-
 }
 
 } // namespace
