@@ -157,15 +157,15 @@ TEST_F(VoyageFilesTest, EncUsageRingKeepsTheCellInUseAndItsMarker)
     EXPECT_EQ(QFileInfo(path).size(), 15840);
     EncUsedRing ring = ReadEncUsedFile(path);
     const EncUsedEntry last = ring[719];
-    EXPECT_EQ(last.agency, 550);
+    EXPECT_EQ(std::int32_t{last.agency}, 550);
     EXPECT_EQ(last.afternoon, 1);
     EXPECT_EQ(last.edition, 3);
     EXPECT_EQ(last.editionDate, 45000);
     EXPECT_EQ(last.updateDate, 45100);
     EXPECT_STREQ(last.cell, "DE4");
-    EXPECT_EQ(ring[0].agency, kEncUsedNextMark);
+    EXPECT_EQ(std::int32_t{ring[0].agency}, kEncUsedNextMark);
     for (int i = 1; i < 719; ++i)
-        ASSERT_EQ(ring[i].agency, 0) << i;
+        ASSERT_EQ(std::int32_t{ring[i].agency}, 0) << i;
 
     // A long name is cut to 8 characters; the same minute in the morning differs only by its flag.
     inUse.cellName = "GB5X01SE.000";
@@ -175,12 +175,12 @@ TEST_F(VoyageFilesTest, EncUsageRingKeepsTheCellInUseAndItsMarker)
     ring = ReadEncUsedFile(path);
     EXPECT_EQ(std::string(ring[0].cell, 8), "GB5X01SE");
     EXPECT_EQ(ring[0].afternoon, 0);
-    EXPECT_EQ(ring[1].agency, kEncUsedNextMark);
+    EXPECT_EQ(std::int32_t{ring[1].agency}, kEncUsedNextMark);
     // No cell drawn at the position: the minute keeps agency 0.
     t.tm_min = 1;
     UpdateEncUsedFile(path, t, {drawn});
-    EXPECT_EQ(ReadEncUsedFile(path)[1].agency, 0);
-    EXPECT_EQ(ReadEncUsedFile(path)[2].agency, kEncUsedNextMark);
+    EXPECT_EQ(std::int32_t{ReadEncUsedFile(path)[1].agency}, 0);
+    EXPECT_EQ(std::int32_t{ReadEncUsedFile(path)[2].agency}, kEncUsedNextMark);
 
     // The hourly copy: the ring and its CRC, read-only; a second copy in the hour leaves the first.
     t.tm_year = 126;
