@@ -74,6 +74,8 @@ void ReadContour(const char* line)
     if (read < 1)
         return;
     MarkSensorData(kExternalContourAge, kContourAgeSeconds);
+    if (block < 1 || block > kExternalContourPoints) // any block number a sender puts there
+        return;
     const int first = kContourBlockPoints * (block - 1);
     if (first < 0 || first >= kExternalContourPoints - 7) // blocks 1..13
         return;
