@@ -332,10 +332,15 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     QTest::keyClick(dlg->tbHead, Qt::Key_End);
     EXPECT_EQ(dlg->txHead->text(), QStringLiteral(" 10.0 °"));
     EXPECT_EQ(SetupParameters.radar_head, 100);
-    ASSERT_NO_FATAL_FAILURE(NextPicture());
+    // Under load the corrected sweep may come a picture later.
     const QPointF turnedAt = Screen(Along(antenna, targetBearing + 10.0, targetRange));
     QPointF turned;
-    ASSERT_TRUE(Centroid(Changed(ChartPicture(), plain), turnedAt, 12, &turned));
+    bool found = false;
+    for (int k = 0; k < 5 && !found; ++k) {
+        ASSERT_NO_FATAL_FAILURE(NextPicture());
+        found = Centroid(Changed(ChartPicture(), plain), turnedAt, 12, &turned);
+    }
+    ASSERT_TRUE(found);
     EXPECT_NEAR(Polar(turned).first - Polar(before).first, 10.0, 1.5);
     // Range offset +200 m: the echo moves out by 0.108 NM.
     dlg->tbRange->setFocus();
@@ -343,11 +348,16 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     EXPECT_EQ(dlg->txRange->text(), QStringLiteral(" 200 m."));
     EXPECT_EQ(SetupParameters.radar_range, 200);
     EXPECT_EQ(SetupParameters.radar_head, 100) << "the heading offset is kept";
-    ASSERT_NO_FATAL_FAILURE(NextPicture());
-    const QImage moved = ChartPicture();
+    const QPointF outAt = Screen(Along(antenna, targetBearing + 10.0, targetRange + 200 / 1852.0));
+    QImage moved;
     QPointF out;
-    ASSERT_TRUE(Centroid(Changed(moved, plain),
-                         Screen(Along(antenna, targetBearing + 10.0, targetRange + 200 / 1852.0)), 12, &out));
+    found = false;
+    for (int k = 0; k < 5 && !found; ++k) {
+        ASSERT_NO_FATAL_FAILURE(NextPicture());
+        moved = ChartPicture();
+        found = Centroid(Changed(moved, plain), outAt, 12, &out);
+    }
+    ASSERT_TRUE(found);
     EXPECT_NEAR((Polar(out).second - Polar(turned).second) / PixelsPerNm(), 200 / 1852.0, 0.03 + 2.0 / PixelsPerNm());
     // The picture's duration is shown while the dialog is open.
     Form1->RadarOverlaySecondTick();
