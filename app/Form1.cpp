@@ -140,6 +140,7 @@ TForm1::TForm1()
     CreateChartLibrary();
     CreateChartLoading();
     CreateWeatherDisplay();
+    CreateWeatherDownload();
     CreateRadarOverlay();
     CreateManualUpdates();
     CreateWeatherAlarms();

@@ -1236,6 +1236,11 @@ public:
     void LoadReportsInitials();
     void ReportsSecondTick();
 
+    // --- Weather download (weather/): the download manager, requests and polling, transport configuration, downloaded files.
+    void CreateWeatherDownload();
+    void LoadWeatherDownloadInitials();
+    void WeatherDownloadSecondTick();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

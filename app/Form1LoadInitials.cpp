@@ -124,6 +124,7 @@ void TForm1::ApplySettingsToControls()
     LoadChartLibraryInitials();
     LoadChartLoadingInitials();
     LoadWeatherDisplayInitials();
+    LoadWeatherDownloadInitials();
     LoadRadarOverlayInitials();
     LoadManualUpdatesInitials();
     LoadWeatherAlarmsInitials();

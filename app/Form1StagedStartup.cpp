@@ -119,6 +119,7 @@ void TForm1::iTimers1Timer3(QObject*)
     ChartLibrarySecondTick();
     ChartLoadingSecondTick();
     WeatherDisplaySecondTick();
+    WeatherDownloadSecondTick();
     RadarOverlaySecondTick();
     ManualUpdatesSecondTick();
     WeatherAlarmsSecondTick();
