@@ -1236,7 +1236,7 @@ public:
     void LoadReportsInitials();
     void ReportsSecondTick();
 
-    // --- Weather download (weather/): the download manager, requests and polling, transport configuration, downloaded files.
+    // --- Weather download (weatherdl/): the download manager, requests and polling, transport configuration, downloaded files.
     void CreateWeatherDownload();
     void LoadWeatherDownloadInitials();
     void WeatherDownloadSecondTick();
