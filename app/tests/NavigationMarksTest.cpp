@@ -4,6 +4,8 @@
 // mark button and the F10 to F12 keys store marks at the ship.
 #include "mainwindow/NavigationMarks.h"
 #include "StartupFixture.h"
+#include "alerts/Alarm.h"
+#include "alerts/AlarmManager.h"
 #include "app/MainIniValues.h"
 #include "app/SharedTables.h"
 #include "common/GeoTexts.h"
@@ -39,6 +41,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -131,8 +134,21 @@ protected:
     }
     static void Click(Qt::MouseButton button, QPoint at)
     {
+        // A left click acknowledges a pending alert instead of working the tool; on a slow machine an alert
+        // (a safety search finishing late) can come up during the test.
+        if (button == Qt::LeftButton)
+            AcknowledgePendingAlerts();
         QTest::mouseMove(Form1->MapPanel, at);
         QTest::mouseClick(Form1->MapPanel, button, {}, at);
+    }
+    static void AcknowledgePendingAlerts()
+    {
+        std::vector<TAlarm> alerts;
+        AlarmMgr->CopyList(&alerts);
+        for (const TAlarm& a : alerts)
+            if (a.Active && !a.Acknowledged)
+                std::fprintf(stderr, "alert pending before a click: %d %s\n", a.Id, a.Text.c_str());
+        AlarmMgr->AcknowledgeAll();
     }
     // The bearing read-outs show the rhumb line from `from` to `to` as GeographicLib gives it.
     static void ExpectReadout(const GeoPoint& from, const GeoPoint& to, const char* what)
