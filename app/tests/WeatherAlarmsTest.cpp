@@ -55,10 +55,13 @@ protected:
     void TearDown() override
     {
         RouteMonitoringOn = false;
+        ToWaypoint = 0;
         ClearRoute(PrimaryRoute);
         CloseComPorts();
         ResetTargetTable();
         StartupFixture::TearDown();
+        // The ship was sent far off at speed: later tests in this process start from a ship at rest.
+        ResetOwnShip();
     }
     void StartUp()
     {
