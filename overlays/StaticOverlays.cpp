@@ -35,6 +35,11 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double cha
     // Objects are drawn again with the chart: the redraw is what brings their changes on screen.
     InvalidateUserObjectLayer();
     PaintUserObjectLayer(canvas, view, chartScale);
+    if (s.routeWeather) {
+        canvas.save();
+        s.routeWeather(canvas, view);
+        canvas.restore();
+    }
     DrawRoutesOnChart(canvas, view);
     DrawPastTrack(canvas, view, shipNow);
     RestartLiveTrackLegs();

@@ -27,6 +27,8 @@ struct StaticOverlayHooks {
     std::function<void(QPainter&)> depthUnitLabel; // not while panning
     // The lines of position as observed, drawn before the pan marker.
     std::function<void(QPainter&, const OverlayContext&)> linesOfPosition;
+    // Weather along the routes, beneath the routes' lines.
+    std::function<void(QPainter&, const OverlayContext&)> routeWeather;
 };
 extern StaticOverlayHooks StaticOverlaySteps;
 

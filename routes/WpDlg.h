@@ -26,7 +26,7 @@ struct TWRoutePoint {
     std::int32_t lon = 0, lat = 0;
     double speed = 0.0;  // knots of the leg being sailed; 0 at a waypoint
     double course = 0.0; // degrees
-    std::int32_t reserved = 0;
+    std::int32_t alarmState = 0; // weather alarm state there, written by the weather manager
 };
 
 // Grid columns.

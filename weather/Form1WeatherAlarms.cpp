@@ -6,10 +6,12 @@
 #include "app/TickClock.h"
 #include "chartengine/MapView.h"
 #include "weather/WeatherDlg2.h"
+#include "overlays/StaticOverlays.h"
 #include "overlays/ViewOverlayContext.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
 #include "weather/WeatherAlarmExpression.h"
+#include "weather/RouteWeatherMarks.h"
 #include "weather/WeatherAlarmWatch.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherTime.h"
@@ -45,6 +47,16 @@ void RaiseOrClear(AlarmManager& alarms, int id, const char* text, bool on)
 
 void TForm1::CreateWeatherAlarms()
 {
+    // While the weather window is shown, the chart marks the alarm state along the routes it has timed.
+    StaticOverlaySteps.routeWeather = [](QPainter& canvas, const OverlayContext& view) {
+        const TWeatherDlg2* w = Form1 ? Form1->WeatherWindow : nullptr;
+        if (!w || !w->isVisible())
+            return;
+        if (SecondaryRoute.id != 0)
+            DrawRouteWeatherMarks(canvas, view, w->Route2Points);
+        if (PrimaryRoute.id != 0)
+            DrawRouteWeatherMarks(canvas, view, w->Route1Points);
+    };
     if (WeatherWindow)
         WeatherWindow->chartArea = [](double& north, double& south, double& west, double& east, double& scale) {
             GeoRect r;

@@ -28,22 +28,28 @@ bool Compare(double v, const std::string& sign, double limit)
     return false;
 }
 
-bool TermHolds(const AlarmTermExpr& t, const std::vector<WeatherGrid>& grids, double lat, double lon, double time)
+// The value of a parameter at the place and moment; NaN where the forecast has none. A forecast counts from
+// three hours before its first field to three hours after its last one.
+double ForecastValue(std::int32_t type, std::int32_t metric, const std::vector<WeatherGrid>& grids, double lat,
+                     double lon, double time)
 {
     double first = 0, last = 0;
     bool any = false;
     for (const WeatherGrid& g : grids)
-        if (g.paramClass == t.type && g.metric == t.metric) {
+        if (g.paramClass == type && g.metric == metric) {
             first = any ? std::min(first, g.time) : g.time;
             last = any ? std::max(last, g.time) : g.time;
             any = true;
         }
     if (!any || time < first - 3 * kHour || time > last + 3 * kHour)
-        return false;
-    const WeatherGrid* field = FieldAt(grids, t.type, t.metric, time);
-    if (!field)
-        return false;
-    const double v = field->ValueAt(lat, lon);
+        return std::nan("");
+    const WeatherGrid* field = FieldAt(grids, type, metric, time);
+    return field ? field->ValueAt(lat, lon) : std::nan("");
+}
+
+bool TermHolds(const AlarmTermExpr& t, const std::vector<WeatherGrid>& grids, double lat, double lon, double time)
+{
+    const double v = ForecastValue(t.type, t.metric, grids, lat, lon, time);
     return !std::isnan(v) && Compare(v, t.sign, t.limit);
 }
 
@@ -90,6 +96,27 @@ int AlarmSetMetAt(const std::vector<AlarmSetExpr>& sets, const std::vector<Weath
             return static_cast<int>(i);
     }
     return -1;
+}
+
+std::int32_t AlarmStateAt(const std::vector<AlarmSetExpr>& sets, const std::vector<WeatherGrid>& grids, double lat,
+                          double lon, double time)
+{
+    if (AlarmSetMetAt(sets, grids, lat, lon, time) >= 0)
+        return kAlarmStateMet;
+    // Judged clear only where the forecast has something to judge by: a parameter the conditions ask for,
+    // or, without conditions, any parameter at all.
+    bool terms = false;
+    for (const AlarmSetExpr& set : sets)
+        for (const AlarmTermExpr& t : set) {
+            terms = true;
+            if (!std::isnan(ForecastValue(t.type, t.metric, grids, lat, lon, time)))
+                return kAlarmStateClear;
+        }
+    if (!terms)
+        for (const WeatherGrid& g : grids)
+            if (!std::isnan(ForecastValue(g.paramClass, g.metric, grids, lat, lon, time)))
+                return kAlarmStateClear;
+    return kAlarmStateUnknown;
 }
 
 std::vector<WeatherWatchPoint> TrackWatchPoints(double shipLat, double shipLon,

@@ -24,6 +24,12 @@ bool ParseAlarmExpression(const std::string& text, std::vector<AlarmSetExpr>& se
 int AlarmSetMetAt(const std::vector<AlarmSetExpr>& sets, const std::vector<WeatherGrid>& grids, double latDeg,
                   double lonDeg, double time);
 
+// The weather alarm state at a place and moment: unknown where the forecast has no value to judge by,
+// clear, met; cyclone is the state of a cyclone's track.
+enum : std::int32_t { kAlarmStateUnknown = 0, kAlarmStateClear = 1, kAlarmStateMet = 2, kAlarmStateCyclone = 3 };
+std::int32_t AlarmStateAt(const std::vector<AlarmSetExpr>& sets, const std::vector<WeatherGrid>& grids, double latDeg,
+                          double lonDeg, double time);
+
 // A place and moment the ship will be at.
 struct WeatherWatchPoint {
     double lat = 0.0, lon = 0.0, time = 0.0;

@@ -325,8 +325,10 @@ void TWeatherDlg2::ResetView()
         ShowMessagePage(text);
     }
     m->ClearLoadErrors();
-    if (!m->IsOverlayVisible())
+    if (!m->IsOverlayVisible()) {
+        RefreshRouteWeather();
         m->ShowOverlay();
+    }
 }
 
 void TWeatherDlg2::InitTimeControl()
@@ -569,7 +571,7 @@ void TWeatherDlg2::ForecastLoaded()
     FillFileList();
     SetFileStatus(loadingFile_, error.isEmpty() ? QStringLiteral("Loaded") : error);
     ResetView();
-    PrepareRoutePoints();
+    RefreshRouteWeather();
 }
 
 void TWeatherDlg2::CursorAt(int lon, int lat)

@@ -117,6 +117,8 @@ public:
     void CloseTimeline();
     void SetRouteDepartureTimes(bool recomputeRoutes);
     void PrepareRoutePoints();
+    // The route points again, and a chart redraw for their weather marks when a route has any.
+    void RefreshRouteWeather();
     void cmbGraphTypeChange();
     void ShowGraphAtPosition(const GeoPoint* position);
     void UpdateParamsAtPosition(const GeoPoint* position);

@@ -422,6 +422,8 @@ void TWeatherDlg2::ApplyAlarmChange()
 {
     if (WeatherManager)
         WeatherManager->UpdateAlarmZone(true);
+    // The alarm states along the routes follow the new conditions, and the chart's marks with them.
+    RefreshRouteWeather();
 }
 
 void TWeatherDlg2::WAbtnDeleteTermClick()

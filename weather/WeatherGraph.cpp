@@ -156,6 +156,10 @@ void WeatherGraph::paintEvent(QPaintEvent*)
     for (const Series& s : series_) {
         if (!s.visible)
             continue;
+        if (s.type == 15) {
+            PaintAlarmRow(p, s, area, xOf);
+            continue;
+        }
         double lo = NO_VALUE, hi = -NO_VALUE;
         for (const s_TimeSeriesPoint& pt : s.points)
             if (pt.value < kNoValueAbove) {
@@ -200,6 +204,41 @@ void WeatherGraph::paintEvent(QPaintEvent*)
             p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         }
     }
+}
+
+QColor WeatherGraph::AlarmStateColour(double state)
+{
+    if (state >= 3 && state < 4)
+        return QColor(200, 0, 200); // cyclone
+    if (state >= 2 && state < 3)
+        return QColor(220, 0, 0);
+    if (state >= 1 && state < 2)
+        return QColor(150, 210, 150);
+    return QColor(); // unknown: left blank
+}
+
+void WeatherGraph::PaintAlarmRow(QPainter& p, const Series& s, const QRect& area,
+                                 const std::function<double(double)>& xOf) const
+{
+    // A row along the foot of the curves: each point's state holds until the next point.
+    const QRectF row(area.left() + 1, area.bottom() - kAlarmRowHeight, area.width() - 1, kAlarmRowHeight);
+    p.save();
+    p.setClipRect(row);
+    p.setPen(Qt::NoPen);
+    for (std::size_t i = 0; i < s.points.size(); ++i) {
+        const QColor colour = AlarmStateColour(s.points[i].value);
+        if (!colour.isValid())
+            continue;
+        const double from = xOf(s.points[i].time);
+        // The last point stands for one step of the series, or a quarter of an hour when it is alone.
+        const double to = i + 1 < s.points.size()   ? xOf(s.points[i + 1].time)
+                          : s.points.size() > 1 ? 2 * from - xOf(s.points[i - 1].time)
+                                                : xOf(s.points[i].time + 1.0 / 96);
+        p.fillRect(QRectF(from, row.top(), std::max(1.0, to - from), row.height()), colour);
+    }
+    p.restore();
+    p.setPen(AlarmStateColour(2));
+    p.drawText(QPointF(row.left() + 4, row.top() - 3), s.name);
 }
 
 void WeatherGraph::mouseMoveEvent(QMouseEvent* event)

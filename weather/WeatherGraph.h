@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QPainter;
+
 class WeatherGraph : public QWidget {
 public:
     explicit WeatherGraph(QWidget* parent = nullptr);
@@ -40,6 +42,9 @@ public:
     double TimeAtX(int x) const;
     // The colour a series is drawn in.
     static QColor SeriesColour(std::int32_t type, std::int32_t metric);
+    // The colour of an alarm state in the alarm row (class 15); invalid for an unknown state.
+    static QColor AlarmStateColour(double state);
+    static constexpr int kAlarmRowHeight = 10;
     // The time under the mouse while it moves over the curves, NO_VALUE when it leaves them.
     std::function<void(double time)> onMouseTime;
 
@@ -51,6 +56,8 @@ protected:
 private:
     QRect CurveArea() const;
     double FirstTime() const;
+    // The alarm states drawn as a coloured row instead of a curve.
+    void PaintAlarmRow(QPainter& p, const Series& s, const QRect& area, const std::function<double(double)>& xOf) const;
 
     std::vector<Series> series_;
     int days_ = 3, labelStep_ = 2;

@@ -137,6 +137,8 @@ public:
     // The weather at a position (degrees) and the display time: one entry per loaded class with a value
     // there, or one entry of class 17 when a cyclone is at the position.
     HRESULT GetCycloneInfo(double latDeg, double lonDeg, std::vector<TWValue>* values) const;
+    // A cyclone is within read-out reach of the position (degrees) at the moment.
+    bool CycloneNear(double latDeg, double lonDeg, double time) const;
     // A metric's value at a position and moment, native unit: the field shown at that moment at the grid
     // point nearest to the position, as the read-out takes it; NO_VALUE where there is none.
     double PointValue(std::int32_t c, std::int32_t metric, double time, double latDeg, double lonDeg) const;
@@ -144,7 +146,7 @@ public:
     // directions relative to the point's course on request.
     HRESULT GetRouteTimeSeries(const std::vector<TWRoutePoint>* points, std::vector<TWAttribute>* attributes,
                                std::vector<std::vector<s_TimeSeriesPoint>>* series, bool relativeDirections) const;
-    // The same at one place (degrees), one point per forecast time step.
+    // The same at one place (degrees), one point per forecast time step, and the alarm state there last.
     HRESULT GetPlaceTimeSeries(double latDeg, double lonDeg, std::vector<TWAttribute>* attributes,
                                std::vector<std::vector<s_TimeSeriesPoint>>* series) const;
     // Fills the rows' values at a position (engine units) and the display time; the first value of a row
@@ -186,6 +188,13 @@ public:
     int AlarmSetAt(double latDeg, double lonDeg, double time) const;
     // The first of the points where the forecast meets an alarm set; -1 when none does.
     int FirstAlarmPoint(const std::vector<WeatherWatchPoint>& points) const;
+    // The alarm state (kAlarmState...) at a place (degrees) and moment; a cyclone there outranks the conditions.
+    std::int32_t AlarmStateAt(double latDeg, double lonDeg, double time) const;
+    // The alarm state at every route point, written into its alarmState; nothing to do for no points.
+    HRESULT AnalyzeRouteAlarms(std::vector<TWRoutePoint>* points) const;
+    // The alarm state at each moment of the series as one more series, class 15 (Alarm Zone) metric 38.
+    void AppendAlarmSeries(const std::vector<TWRoutePoint>& points, std::vector<TWAttribute>* attributes,
+                           std::vector<std::vector<s_TimeSeriesPoint>>* series) const;
 
 private:
     // Layers, time range and data-loaded flag from the data now held; under the lock.

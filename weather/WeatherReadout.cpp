@@ -41,6 +41,16 @@ constexpr ClassMetrics kReadoutMetrics[] = {
 
 } // namespace
 
+bool WeatherManager2::CycloneNear(double latDeg, double lonDeg, double time) const
+{
+    for (const Cyclone& c : Data()->cyclones) {
+        CyclonePoint at;
+        if (CycloneAt(c, time, at) && ArcDegrees(latDeg, lonDeg, at.lat, at.lon) <= kCycloneReach)
+            return true;
+    }
+    return false;
+}
+
 HRESULT WeatherManager2::GetCycloneInfo(double latDeg, double lonDeg, std::vector<TWValue>* values) const
 {
     if (!IsDataLoaded() || GetLayerCount() == 0)

@@ -96,7 +96,10 @@ HRESULT WeatherManager2::GetPlaceTimeSeries(double latDeg, double lonDeg, std::v
         place.push_back({t, deg2nrm(lonDeg), deg2nrm(latDeg), 0.0, 0.0, 0});
     if (place.empty())
         return E_ABORT;
-    return GetRouteTimeSeries(&place, attributes, series, false);
+    const HRESULT hr = GetRouteTimeSeries(&place, attributes, series, false);
+    if (SUCCEEDED(hr) && SUCCEEDED(AnalyzeRouteAlarms(&place)))
+        AppendAlarmSeries(place, attributes, series);
+    return hr;
 }
 
 HRESULT WeatherManager2::GetParamValuesAtPosition(const GeoPoint* position, std::vector<TWGraphParam>* rows) const
@@ -117,7 +120,7 @@ HRESULT WeatherManager2::GetParamValuesAtPosition(const GeoPoint* position, std:
             continue;
         seen.push_back(row.attr1.type);
         if (row.attr1.type == 15) {
-            row.value1 = 0.0; // the alarm state is not known here
+            row.value1 = AlarmStateAt(lat, lon, time);
             continue;
         }
         const TWAttribute* attrs[3] = {&row.attr1, &row.attr2, &row.attr3};

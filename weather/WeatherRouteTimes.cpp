@@ -192,6 +192,15 @@ void TWeatherDlg2::PrepareRoutePoints()
         Route1Points.clear();
     if (WpDlg->SampleRouteByTime(&Route2Points, 2, from, to) <= 0)
         Route2Points.clear();
+    m->AnalyzeRouteAlarms(&Route1Points);
+    m->AnalyzeRouteAlarms(&Route2Points);
+}
+
+void TWeatherDlg2::RefreshRouteWeather()
+{
+    PrepareRoutePoints();
+    if (chartRedraw && (!Route1Points.empty() || !Route2Points.empty()))
+        chartRedraw();
 }
 
 void TWeatherDlg2::FollowRoutes()
@@ -204,8 +213,11 @@ void TWeatherDlg2::FollowRoutes()
     if (now == routesSeen_)
         return;
     routesSeen_ = now;
-    if (!TimelineShown)
+    if (!TimelineShown) {
+        if (isVisible())
+            RefreshRouteWeather(); // the chart's weather marks along the routes
         return;
+    }
     SetRouteDepartureTimes(false);
     PrepareRoutePoints();
     if (GraphType >= 3 || !Route1Points.empty() || !Route2Points.empty()) {

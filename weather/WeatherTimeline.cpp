@@ -215,10 +215,7 @@ void TWeatherDlg2::BuildGraphRows()
             keptShown.push_back(r.attr1.type);
     GraphRows.clear();
     bool wind = false, waves = false;
-    for (const TWParam& p : Params) {
-        const RowKind* k = KindOf(p.paramClass);
-        if (!k)
-            continue;
+    const auto addRow = [&](const RowKind* k) {
         TWGraphParam r;
         r.value1 = r.value2 = r.value3 = NO_VALUE; // "-" until a position is asked
         r.name = k->name;
@@ -236,7 +233,16 @@ void TWeatherDlg2::BuildGraphRows()
         wind = wind || k->type == 4;
         waves = waves || k->type == 8 || k->type == 10;
         GraphRows.push_back(r);
-    }
+    };
+    bool alarmRow = false;
+    for (const TWParam& p : Params)
+        if (const RowKind* k = KindOf(p.paramClass)) {
+            addRow(k);
+            alarmRow = alarmRow || k->type == 15;
+        }
+    // The alarm state is judged over the forecast itself: its row is there while conditions are switched on.
+    if (!alarmRow && !m->GetAlarmZone().empty())
+        addRow(KindOf(15));
     if (wind) {
         TWGraphParam r;
         r.name = kRelDir;
@@ -341,7 +347,9 @@ void TWeatherDlg2::SetGraphSeries(const std::vector<TWAttribute>& attributes,
         const TWAttribute& a = attributes[k];
         std::vector<s_TimeSeriesPoint> shown = series[k];
         QString unit;
-        if (a.metric == 28)
+        if (a.type == 15) {
+            // alarm states have no unit
+        } else if (a.metric == 28)
             unit = QStringLiteral("s");
         else if (IsSecondaryMetric(a.metric))
             unit = QStringLiteral("\u00B0");
@@ -406,6 +414,7 @@ void TWeatherDlg2::cmbGraphTypeChange()
     std::vector<TWAttribute> attributes;
     std::vector<std::vector<s_TimeSeriesPoint>> series;
     if (!route.empty() && SUCCEEDED(m->GetRouteTimeSeries(&route, &attributes, &series, RelativeDirections))) {
+        m->AppendAlarmSeries(route, &attributes, &series);
         SetGraphSeries(attributes, series);
         return;
     }

@@ -181,6 +181,10 @@ protected:
             now = FirstMinute() + i * 60;
             // The minute's chart (and its legend rows at the ship) drawn before the minute is recorded.
             ASSERT_TRUE(WaitForSettledChart());
+            // The chart cell in use at the ship's position as the minute is recorded.
+            std::vector<TMapLegendData> here;
+            GeoPoint ship = OwnShipPosition;
+            cellsAtShip.push_back(g_map->GetLegendData(&here, &ship, true) ? here.front() : TMapLegendData{});
             Form1->iTimers1Timer3(nullptr);
             // The vessels' static data, when first met and again at the last minute.
             if (i == 0 || i == kMinutes - 1) {
@@ -243,6 +247,7 @@ protected:
     PseudoTerminal pty;
     std::time_t now = 0;
     std::vector<Minute> recorded;
+    std::vector<TMapLegendData> cellsAtShip; // per recorded minute
 };
 
 TEST_F(VoyageReplayTest, RecordedVoyageReplaysFromTheLogPageAtTheChosenSpeed)
@@ -339,10 +344,7 @@ TEST_F(VoyageReplayTest, DamagedDayFileStopsTheReplayAtTheDamageWithAMessage)
     ExpectMinute(2);
 }
 
-// Left off: on some runs the ENC usage ring holds the cell at the ship for only one of the recorded minutes
-// (the legend rows at the ship lag the minute's chart); the ring's own writing and printing are covered in
-// VoyageFilesTest.
-TEST_F(VoyageReplayTest, DISABLED_LogsOfTheRecordedDayHoldItsPositionsAndChartCells)
+TEST_F(VoyageReplayTest, LogsOfTheRecordedDayHoldItsPositionsAndChartCells)
 {
     ASSERT_NO_FATAL_FAILURE(RecordVoyage());
     ASSERT_NO_FATAL_FAILURE(SelectLogPage());
@@ -368,19 +370,19 @@ TEST_F(VoyageReplayTest, DISABLED_LogsOfTheRecordedDayHoldItsPositionsAndChartCe
     EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^10:(07|08|09|10|11)  "))).size(), kMinutes);
     EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^chart  "))).size(), kMinutes);
 
-    // The ring holds the cell drawn at the ship for each recorded minute after the first, with its
-    // edition; the 12-hour log prints them.
-    ASSERT_FALSE(LegendRows.empty());
-    const TMapLegendData& inUse = LegendRows.front();
-    ASSERT_TRUE(inUse.atPosition);
+    // The ring holds, for every recorded minute, the cell in use at the ship's position then, with its
+    // edition (the ship may cross into another cell on the way); the 12-hour log prints them.
     QTest::mouseClick(Form1->btn12hENC, Qt::LeftButton);
     log = lines("\\log\\ENCused.txt");
-    const QString cell = QString::fromStdString(inUse.cellName).left(8);
-    const QStringList used = log.filter(cell);
-    ASSERT_EQ(used.size(), kMinutes - 1) << log.join('\n').toStdString();
-    EXPECT_TRUE(used.front().startsWith(QStringLiteral("10:08 "))) << used.front().toStdString();
-    EXPECT_TRUE(used.front().contains(QStringLiteral("  X %1  ").arg(inUse.edition, 3)))
-        << used.front().toStdString();
+    ASSERT_EQ(cellsAtShip.size(), static_cast<std::size_t>(kMinutes));
+    for (int i = 0; i < kMinutes; ++i) {
+        const TMapLegendData& inUse = cellsAtShip[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(inUse.atPosition) << "minute " << i;
+        const QStringList minute = log.filter(QRegularExpression(QStringLiteral("^10:%1 ").arg(7 + i, 2, 10, QLatin1Char('0'))));
+        ASSERT_EQ(minute.size(), 1) << log.join('\n').toStdString();
+        EXPECT_TRUE(minute.front().contains(QString::fromStdString(inUse.cellName).left(8))) << minute.front().toStdString();
+        EXPECT_TRUE(minute.front().contains(QStringLiteral("  X %1  ").arg(inUse.edition, 3))) << minute.front().toStdString();
+    }
     EXPECT_EQ(log.count(QString(57, QLatin1Char('-'))), 1);
 }
 

@@ -55,10 +55,13 @@ protected:
     void TearDown() override
     {
         RouteMonitoringOn = false;
+        ToWaypoint = 0;
         ClearRoute(PrimaryRoute);
         CloseComPorts();
         ResetTargetTable();
         StartupFixture::TearDown();
+        // The ship was sent far off at speed: later tests in this process start from a ship at rest.
+        ResetOwnShip();
     }
     void StartUp()
     {
@@ -218,7 +221,9 @@ bool FindGale(const QString& gfs, GalePlace& place)
                 continue;
             const double south = g.lat[i] - 2.5;
             if (g.ValueAt(south, g.lon[i]) < 10.0) {
-                place = {g.lat[i], g.lon[i], south};
+                // The grid runs east from 0 to 357.5 degrees; a position sentence says 2.5 W, not 357.5 E.
+                const double lon = g.lon[i] >= 180.0 ? g.lon[i] - 360.0 : g.lon[i];
+                place = {g.lat[i], lon, south};
                 return true;
             }
         }
@@ -257,10 +262,8 @@ protected:
     }
 };
 
-// Left disabled: the ship now starts where it is needed, but the gale test was still waiting for its fixes
-// (ShipAt) after 150 s; the route test has not been run yet.
 // The calm place is checked by the route test below, where the ship stays calm.
-TEST_F(StoredWeatherAlarmsTest, DISABLED_TheConditionMetAtTheShipRaisesTheOwnShipAlert)
+TEST_F(StoredWeatherAlarmsTest, TheConditionMetAtTheShipRaisesTheOwnShipAlert)
 {
     CORVI_REQUIRE_SHARED(gfs, kGfs);
     GalePlace at;
@@ -271,7 +274,7 @@ TEST_F(StoredWeatherAlarmsTest, DISABLED_TheConditionMetAtTheShipRaisesTheOwnShi
     EXPECT_FALSE(AlertActive(kWeatherAlarmOnRoute)) << "no route is monitored";
 }
 
-TEST_F(StoredWeatherAlarmsTest, DISABLED_TheConditionMetAheadOnTheMonitoredRouteRaisesTheRouteAlert)
+TEST_F(StoredWeatherAlarmsTest, TheConditionMetAheadOnTheMonitoredRouteRaisesTheRouteAlert)
 {
     CORVI_REQUIRE_SHARED(gfs, kGfs);
     GalePlace at;

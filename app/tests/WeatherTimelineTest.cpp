@@ -4,14 +4,18 @@
 #include "WeatherWindowFixture.h"
 #include "app/ChartViews.h"
 #include "app/SetupParameters.h"
+#include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/IniFile.h"
 #include "platform/vcl/SaveDialog.h"
+#include "platform/win/ProgramFolder.h"
 #include "routes/RouteComputation.h"
 #include "sensors/OwnShipSensorState.h"
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
+#include "weather/GribReader.h"
 #include "weather/GridCheckCells.h"
 #include "weather/WeatherGraph.h"
 #include "weather/WeatherTime.h"
@@ -440,3 +444,144 @@ TEST(WeatherGraphFileName, TwoDigitFieldsOfTheMoment)
 }
 
 } // namespace
+
+namespace {
+
+// Pixels of a colour within a few pixels of a point of the chart window's picture.
+int PixelsNear(const QImage& picture, QPoint at, QColor colour)
+{
+    int n = 0;
+    for (int y = at.y() - 4; y <= at.y() + 4; ++y)
+        for (int x = at.x() - 4; x <= at.x() + 4; ++x)
+            if (picture.rect().contains(x, y) && picture.pixelColor(x, y).rgb() == colour.rgb())
+                ++n;
+    return n;
+}
+
+} // namespace
+
+// Pressure below a limit between the values at the two ends of route 1's first hours: the alarm row of the
+// route graph, the grid's alarm row at the graph's cursor, and the route's legs marked on the chart.
+TEST_F(WeatherTimelineTest, AlarmStatesAlongRoute1ShowInTheGraphAndOnTheChart)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    if (QStandardPaths::findExecutable(QStringLiteral("grib_set")).isEmpty())
+        GTEST_SKIP() << "grib_set is not installed";
+    const std::vector<Place> route = {{58.90, 10.60}, {57.80, 10.80}, {57.40, 7.50}, {57.90, 5.00}};
+    double limitHpa = 0;
+    {
+        std::vector<WeatherGrid> grids;
+        ASSERT_EQ(ReadGribFile(QFile::encodeName(gfs).toStdString(), grids), S_OK);
+        const auto pressure = std::find_if(grids.begin(), grids.end(),
+                                           [](const WeatherGrid& g) { return g.paramClass == 1 && g.metric == 5; });
+        ASSERT_NE(pressure, grids.end());
+        const double a = pressure->ValueAt(route[0].lat, route[0].lon) / 100.0;
+        const double b = pressure->ValueAt(route[1].lat, route[1].lon) / 100.0;
+        ASSERT_GT(std::abs(a - b), 0.2) << "the first leg crosses two grid points";
+        limitHpa = (a + b) / 2;
+        IniFile ini(ProgramPath("Weather.ini"));
+        ini.WriteString("Alarm Conditions", "NumSets", "1");
+        ini.WriteString("Alarm Conditions", "Set0",
+                        QStringLiteral("1;1,5,2,%1,1;").arg(limitHpa, 0, 'f', 6).toStdString());
+    }
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    SetupParameters.time_zone = 0;
+    ASSERT_TRUE(PutTwoStepForecast(gfs, QStringLiteral("gfs.two.grb2")));
+    StoreAndLoadRoute1(route);
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.two.grb2")));
+    ASSERT_FALSE(WeatherManager->GetAlarmZone().empty());
+    double start = 0, end = 0;
+    WeatherManager->GetTimeRange(&start, &end);
+
+    QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
+    ASSERT_TRUE(window->TimelineShown);
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(std::llround((start - 25569.0) * 86400000.0)), QTimeZone::utc());
+    window->dtpRoute1Time->setTime(first.time());
+    window->dtpRoute1Date->setDate(first.date());
+    ASSERT_GE(window->Route1Points.size(), 2u);
+    window->cmbGraphType->setCurrentIndex(3); // "Route 1"
+    ASSERT_EQ(window->GraphType, 3);
+
+    // The alarm row is shown from the start and holds the state at every route point.
+    const int alarmRow = RowOf("Alarm Zone");
+    ASSERT_GE(alarmRow, 0);
+    EXPECT_TRUE(GridCellIsChecked(window->sgParams, 0, alarmRow));
+    const WeatherGraph::Series* pressure = window->CMWGraph->Find(1, 5);
+    const WeatherGraph::Series* alarm = window->CMWGraph->Find(15, 38);
+    ASSERT_NE(pressure, nullptr);
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_TRUE(alarm->visible);
+    ASSERT_EQ(alarm->points.size(), window->Route1Points.size());
+    std::set<double> states;
+    for (std::size_t i = 0; i < alarm->points.size(); ++i) {
+        EXPECT_DOUBLE_EQ(alarm->points[i].time, window->Route1Points[i].time) << i;
+        EXPECT_EQ(alarm->points[i].value, pressure->points[i].value < limitHpa ? 2.0 : 1.0) << i;
+        EXPECT_EQ(window->Route1Points[i].alarmState, static_cast<int>(alarm->points[i].value)) << i;
+        states.insert(alarm->points[i].value);
+    }
+    EXPECT_EQ(states, (std::set<double>{1.0, 2.0})) << "part of the way meets the condition";
+
+    // The graph's cursor over an alarm moment and over a clear one: the grid's alarm row says which.
+    const auto cursorAt = [this](double state) {
+        for (int x = 0; x < window->CMWGraph->width(); ++x) {
+            const double t = window->CMWGraph->TimeAtX(x);
+            if (t < kNoValueAbove && window->CMWGraph->ValueAt(15, 38, t) == state) {
+                const QPointF at(x, window->CMWGraph->height() / 2);
+                QMouseEvent move(QEvent::MouseMove, at, window->CMWGraph->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QApplication::sendEvent(window->CMWGraph, &move);
+                return window->sgParams->item(RowOf("Alarm Zone"), 2)->text();
+            }
+        }
+        return QStringLiteral("(no such moment)");
+    };
+    EXPECT_EQ(cursorAt(2.0), QStringLiteral("Alarm"));
+    EXPECT_EQ(cursorAt(1.0), QString());
+    Shot(window, "weather_timeline_alarm_row.png");
+
+    // The page closed, the window still shown: the chart marks each leg in the colour of its start's state.
+    QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
+    ASSERT_FALSE(window->TimelineShown);
+    ASSERT_TRUE(window->isVisible());
+    // The two legs either side of the point where the state changes.
+    std::size_t change = 1;
+    while (change + 1 < window->Route1Points.size() &&
+           window->Route1Points[change].alarmState == window->Route1Points[change - 1].alarmState)
+        ++change;
+    ASSERT_LT(change + 1, window->Route1Points.size());
+    const bool alarmFirst = window->Route1Points[change - 1].alarmState == 2;
+    const std::size_t alarmLeg = alarmFirst ? change - 1 : change, clearLeg = alarmFirst ? change : change - 1;
+    const auto middleOf = [this](std::size_t i) {
+        const TWRoutePoint& a = window->Route1Points[i];
+        const TWRoutePoint& b = window->Route1Points[i + 1];
+        return GeoPoint{a.lon / 2 + b.lon / 2, a.lat / 2 + b.lat / 2};
+    };
+    GeoPoint centre{middleOf(alarmLeg).lon / 2 + middleOf(clearLeg).lon / 2,
+                    middleOf(alarmLeg).lat / 2 + middleOf(clearLeg).lat / 2};
+    g_map->SetCentre(&centre);
+    g_map->SetScale(400000, 0);
+    ChartRedrawRequest = true;
+    ASSERT_TRUE(WaitForSettledChart());
+    const auto screenOf = [](const GeoPoint& g) {
+        TPoint p;
+        GeoPoint copy = g;
+        g_map->GeoToPoint(&copy, &p);
+        return QPoint(p.x, p.y);
+    };
+    const QColor red = ToQColor(UserColours[1]), green = ToQColor(UserColours[3]);
+    QImage shown = Form1->MapPanel->grab().toImage();
+    shown.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("weather_route_marks_chart.png")));
+    EXPECT_GT(PixelsNear(shown, screenOf(middleOf(alarmLeg)), red), 0);
+    EXPECT_GT(PixelsNear(shown, screenOf(middleOf(clearLeg)), green), 0);
+
+    // The weather window hidden: the marks go with it.
+    QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+    ASSERT_FALSE(window->isVisible());
+    ChartRedrawRequest = true;
+    ASSERT_TRUE(WaitForSettledChart());
+    const QImage hidden = Form1->MapPanel->grab().toImage();
+    EXPECT_EQ(PixelsNear(hidden, screenOf(middleOf(alarmLeg)), red), 0);
+    EXPECT_EQ(PixelsNear(hidden, screenOf(middleOf(clearLeg)), green), 0);
+}

@@ -226,6 +226,43 @@ TEST(WeatherAlarmExpression, TrackPointsFollowTheLegsAtTheShipsSpeed)
     EXPECT_EQ(TrackWatchPoints(0, 0, {{1.0, 0.0}}, 0, 0).size(), 1u) << "a ship that does not move";
 }
 
+// The alarm state at a place: met, clear where a value was there to judge by, unknown where none was.
+TEST(WeatherAlarmExpression, StateAtAPlaceIsMetClearOrUnknown)
+{
+    // A wind field of two points at noon of day 100: 20 m/s at (10, 10), none (NaN) at (10, 20).
+    WeatherGrid wind;
+    wind.paramClass = 4;
+    wind.metric = 15;
+    wind.time = 100.5;
+    wind.lat = {10.0f, 10.0f};
+    wind.lon = {10.0f, 20.0f};
+    wind.value = {20.0f, std::nanf("")};
+    wind.BuildIndex();
+    const std::vector<WeatherGrid> grids{wind};
+    std::vector<AlarmSetExpr> above15, above25, noTerms, waves;
+    ASSERT_TRUE(ParseAlarmExpression("4,15,>,15.000000", above15));
+    ASSERT_TRUE(ParseAlarmExpression("4,15,>,25.000000", above25));
+    ASSERT_TRUE(ParseAlarmExpression("", noTerms));
+    ASSERT_TRUE(ParseAlarmExpression("10,25,>,4.000000", waves));
+    const struct {
+        const char* what;
+        const std::vector<AlarmSetExpr>& sets;
+        double lon, time;
+        std::int32_t state;
+    } cases[] = {
+        {"wind above the limit", above15, 10.0, 100.5, kAlarmStateMet},
+        {"wind below the limit", above25, 10.0, 100.5, kAlarmStateClear},
+        {"within three hours of the field", above15, 10.0, 100.5 + 2.9 / 24, kAlarmStateMet},
+        {"after the forecast's time", above15, 10.0, 100.5 + 3.1 / 24, kAlarmStateUnknown},
+        {"no value at the place", above25, 20.0, 100.5, kAlarmStateUnknown},
+        {"a parameter the forecast lacks", waves, 10.0, 100.5, kAlarmStateUnknown},
+        {"no conditions, a value there", noTerms, 10.0, 100.5, kAlarmStateClear},
+        {"no conditions, no value there", noTerms, 20.0, 100.5, kAlarmStateUnknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlarmStateAt(c.sets, grids, 10.0, c.lon, c.time), c.state) << c.what;
+}
+
 // The shared GFS forecast (wind and pressure, no waves) against conditions built as the editor builds them.
 TEST(WeatherAlarmExpression, SharedGfsForecastMeetsOneConditionAndNotTheOther)
 {

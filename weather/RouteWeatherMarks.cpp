@@ -1,0 +1,38 @@
+#include "weather/RouteWeatherMarks.h"
+
+#include "app/UiColours.h"
+#include "overlays/OverlayContext.h"
+#include "overlays/OverlayPrimitives.h"
+#include "routes/WpDlg.h"
+#include "weather/WeatherAlarmExpression.h"
+
+namespace {
+
+constexpr int kSolidLine = 0;
+constexpr int kMarkWidth = 5;
+
+} // namespace
+
+bool RouteWeatherColour(int alarmState, TColor* colour)
+{
+    switch (alarmState) {
+    case kAlarmStateClear: *colour = UserColours[3]; return true;
+    case kAlarmStateMet: *colour = UserColours[1]; return true;
+    case kAlarmStateCyclone: *colour = UserColours[5]; return true;
+    default: return false;
+    }
+}
+
+void DrawRouteWeatherMarks(QPainter& canvas, const OverlayContext& view, const std::vector<TWRoutePoint>& points)
+{
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        TColor colour = 0;
+        if (!RouteWeatherColour(points[i].alarmState, &colour))
+            continue;
+        const TPoint from = view.Screen(GeoPoint{points[i].lon, points[i].lat});
+        const TPoint to = view.Screen(GeoPoint{points[i + 1].lon, points[i + 1].lat});
+        if (from.x == to.x && from.y == to.y)
+            continue;
+        DrawStyledLine(canvas, colour, kSolidLine, kMarkWidth, from, to);
+    }
+}
