@@ -1,5 +1,6 @@
 #include "targets/ArpaDlg.h"
 
+#include "app/SetupParameters.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/TargetSymbols.h"
 #include "sensors/SensorDataAge.h"
@@ -39,6 +40,16 @@ constexpr ColourPanel kColourPanels[6] = {
 bool ValidSlot(int slot)
 {
     return slot >= 0 && slot <= kOwnAisSlot;
+}
+
+// The radar target sources' names of the settings (sensor slots 8 and 9) name the radars in the caption.
+RadarNames ConfiguredRadarNames()
+{
+    const auto text = [](const char* s) {
+        return QString::fromLatin1(s, static_cast<qsizetype>(strnlen(s, sizeof SetupParameters.sensor_txt[0])))
+            .trimmed();
+    };
+    return RadarNames{text(SetupParameters.sensor_txt[7]), text(SetupParameters.sensor_txt[8])};
 }
 
 void RequestRedraw()
@@ -314,7 +325,8 @@ void TArpaDlg::Update()
                          : -1;
     ShownAisTwin =
         twin >= 0 && twin < kTargetSlots && TargetTable[twin].heading < kHeadingNoAisData ? twin : -1;
-    Texts = DescribeTarget(t, ShownAisTwin >= 0 ? &TargetTable[ShownAisTwin] : nullptr, RadarNames{});
+    Texts = DescribeTarget(t, ShownAisTwin >= 0 ? &TargetTable[ShownAisTwin] : nullptr,
+                           ConfiguredRadarNames());
     setWindowTitle(Texts.caption);
     PlaceLines(Texts);
 

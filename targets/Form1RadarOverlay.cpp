@@ -11,6 +11,8 @@
 #include "platform/radar/RadarLibrary.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/RadarAntennaPosition.h"
 #include "targets/RadarDlg.h"
 #include "targets/RadarEchoSource.h"
 #include "targets/RadarManager3.h"
@@ -181,18 +183,36 @@ void TForm1::FeedRadarOverlay()
 {
     if (!g_radar || !g_map)
         return;
-    const GeoPoint antenna = g_map->HasOwnShip() ? g_map->OwnShipPosition() : GeoPoint{g_map->centre};
+    const GeoPoint antenna = RadarOverlayAntenna();
     g_radar->position = antenna;
     const double reach = std::max(g_radar->RangeNm(), 1.0) * kSceneMarginNm + 1.0;
     radarsim::SetScene(RadarEchoScene(g_map, antenna, std::max(reach, 8.0)));
 }
 
+// The selected radar's antenna: the own ship's reference position moved by the antenna's place on the hull;
+// without an own ship the chart centre.
+GeoPoint TForm1::RadarOverlayAntenna() const
+{
+    if (!g_map->HasOwnShip())
+        return GeoPoint{g_map->centre};
+    return RadarAntennaPosition(g_map->OwnShipPosition(), 0, OwnShipState.headingCopy);
+}
+
+void TForm1::RadarOverlayMainCycle()
+{
+    if (!g_radar || !g_map)
+        return;
+    if (RadarBtn && RadarBtn->isChecked())
+        g_radar->position = RadarOverlayAntenna();
+    if (RadarDlg && RadarDlg->isVisible())
+        RadarDlg->txTime->setText(QString::asprintf("%d ms.", static_cast<int>(g_radar->LastPictureMs())));
+}
+
 void TForm1::RadarOverlaySecondTick()
 {
+    // What the antenna sees changes slowly: the scene is made again once a second.
     if (g_radar && RadarBtn && RadarBtn->isChecked())
         FeedRadarOverlay();
-    if (g_radar && RadarDlg && RadarDlg->isVisible())
-        RadarDlg->txTime->setText(QString::asprintf("%d ms.", static_cast<int>(g_radar->LastPictureMs())));
     // The radar overlay messages, counted down once a second.
     if (RadarOverlayState < 0 || !pnRadarMsg)
         return;

@@ -32,6 +32,8 @@
 #include "targets/TargetTable.h"
 #include "targets/TrackDlg.h"
 #include "targets/UpdateAisTarget.h"
+#include "userdb/RoutePointStore.h"
+#include "userdb/UserPointStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +49,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -425,6 +428,49 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
     SensorDataAge[kExternalContourAge] = 1;
     ASSERT_TRUE(SecondsUntil([] { return SensorDataAge[kExternalContourAge] <= 0; }));
     EXPECT_EQ(countNear(ChartPicture(), corner), 0);
+}
+
+// Lines that other equipment reports become user lines of two points in the colour group 4; lines with a
+// position out of range or fields missing are refused.
+TEST_F(TargetDialogsTest, ReportedLinesBecomeUserLines)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    const std::vector<UserObjectRecord> earlier = ObjectsOfKind(kObjLine);
+    const std::size_t before = earlier.size();
+    const double lon = demohome::kShipLon, lat = demohome::kShipLat;
+    const std::string good = QString::asprintf("PRTNS,L,1,%.6f,%.6f,%.6f,%.6f", lat, lon, lat - 0.01, lon + 0.02)
+                                 .toStdString();
+    const char* const refused[] = {
+        "PRTNS,L,2,95.0,5.0,53.0,5.0",   // latitude beyond the chart
+        "PRTNS,L,3,53.0,5.0,53.0,200.0", // longitude beyond 180
+        "PRTNS,L,4,53.0,5.0",            // one position only
+        "PRTNS,L",                       // no fields at all
+    };
+    std::string sentences;
+    for (const char* line : refused)
+        sentences += shipsim::WithChecksum(line);
+    sentences += shipsim::WithChecksum(good);
+    SensorDataAge[kExternalContourAge] = 0;
+    ASSERT_TRUE(pty.Write(sentences));
+    ASSERT_TRUE(TickUntil([&] { return ObjectsOfKind(kObjLine).size() > before; }));
+    for (int i = 0; i < 5; ++i)
+        Form1->iTimers1Timer1(nullptr);
+    const std::vector<UserObjectRecord> lines = ObjectsOfKind(kObjLine);
+    ASSERT_EQ(lines.size(), before + 1) << "only the good line is stored";
+    const auto fresh = std::find_if(lines.begin(), lines.end(), [&](const UserObjectRecord& r) {
+        return std::none_of(earlier.begin(), earlier.end(), [&](const UserObjectRecord& e) { return e.id == r.id; });
+    });
+    ASSERT_NE(fresh, lines.end());
+    const UserObjectRecord& line = *fresh;
+    EXPECT_EQ(line.type % 10, 4);
+    const std::vector<ObjectPointRecord> points = ReadUserPoints(line.id);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].lat / 600000.0, lat, 1e-5);
+    EXPECT_NEAR(points[0].lon / 600000.0, lon, 1e-5);
+    EXPECT_NEAR(points[1].lat / 600000.0, lat - 0.01, 1e-5);
+    EXPECT_NEAR(points[1].lon / 600000.0, lon + 0.02, 1e-5);
+    EXPECT_EQ(SensorDataAge[kExternalContourAge], 120);
 }
 
 } // namespace
