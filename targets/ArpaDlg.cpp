@@ -1,11 +1,14 @@
 #include "targets/ArpaDlg.h"
 
 #include "app/SetupParameters.h"
+#include "app/UiColours.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/TargetSymbols.h"
 #include "sensors/SensorDataAge.h"
 #include "targets/TargetConnector.h"
+#include "targets/StationWeatherText.h"
 #include "targets/TargetHooks.h"
+#include "userdb/AisInfoStore.h"
 #include "userdb/TDbObj.h"
 
 #include <QCheckBox>
@@ -15,7 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDateTime>
+#include <QHeaderView>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -36,6 +42,15 @@ constexpr ColourPanel kColourPanels[6] = {
     {"pnRed", 1, Qt::red},       {"pnBlue", 2, Qt::blue},       {"pnGreen", 3, Qt::green},
     {"pnYellow", 4, Qt::yellow}, {"pnMagenta", 5, Qt::magenta}, {"pnBlack", 6, Qt::black},
 };
+
+// The most of a station record that is read; its first bytes are the report.
+constexpr int kStationRecordBytes = 4808;
+
+// A station that sends weather reports has a weather page.
+bool HasWeatherPage(const Arpa_typ& t)
+{
+    return t.kind == kKindAisStation && (t.navStatus == kNavMetHydro || t.staticData.epfd == kEpfdMetHydroReceived);
+}
 
 bool ValidSlot(int slot)
 {
@@ -251,8 +266,22 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     vlDestination = AddField(pnAis, aisGrid, "txDestination", "Destination:", "vlDestination");
     vlEta = AddField(pnAis, aisGrid, "txEta", "ETA:", "vlEta");
     vlSize = AddField(pnAis, aisGrid, "txSize", "Size:", "vlSize");
+    pnMeto = new QWidget(pages);
+    pnMeto->setObjectName(QStringLiteral("pnMeto"));
+    auto* metoColumn = new QVBoxLayout(pnMeto);
+    metoColumn->setContentsMargins(0, 0, 0, 0);
+    gdAtoN = new QTableWidget(0, 2, pnMeto);
+    gdAtoN->setObjectName(QStringLiteral("gdAtoN"));
+    gdAtoN->horizontalHeader()->hide();
+    gdAtoN->verticalHeader()->hide();
+    gdAtoN->horizontalHeader()->setStretchLastSection(true);
+    gdAtoN->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gdAtoN->setSelectionMode(QAbstractItemView::NoSelection);
+    gdAtoN->setMinimumHeight(180);
+    metoColumn->addWidget(gdAtoN);
     pages->addWidget(pnRadar);
     pages->addWidget(pnAis);
+    pages->addWidget(pnMeto);
     layout->addWidget(pages);
     pages->hide();
 
@@ -332,7 +361,7 @@ void TArpaDlg::Update()
 
     const bool aisKind = t.kind >= kKindAisVessel && t.kind <= kKindTextSender;
     const bool station = t.kind == kKindAisStation;
-    btnAis->setVisible(t.kind == kKindRadar || ShownAisTwin >= 0 || aisKind);
+    btnAis->setVisible(t.kind == kKindRadar || ShownAisTwin >= 0 || aisKind || HasWeatherPage(t));
     btnNextAssociated->setVisible(t.assocFlags > 0);
     btnNextPage->setVisible(btnAis->isChecked() && ShownAisTwin >= 0);
     const bool otherTwin = t.assocFlags > 0 && ShownAssociated != ShownTarget;
@@ -396,15 +425,43 @@ void TArpaDlg::InfoClick(bool fromUpdate)
         SetPageOpen(false);
         return;
     }
-    if (t.kind == kKindRadar && ShownAisTwin < 0)
+    if (HasWeatherPage(t)) {
+        FillMetGrid();
+        pages->setCurrentWidget(pnMeto);
+    } else if (t.kind == kKindRadar && ShownAisTwin < 0) {
         pages->setCurrentWidget(pnRadar);
-    else if (t.kind != kKindRadar)
+    } else if (t.kind != kKindRadar) {
         pages->setCurrentWidget(pnAis);
-    else if (!fromUpdate)
+    } else if (!fromUpdate) {
         pages->setCurrentWidget(pnRadar);
-    SetPageOpen(t.kind != kKindAisStation);
+    }
+    SetPageOpen(t.kind != kKindAisStation || HasWeatherPage(t));
     if (!fromUpdate)
         Update();
+}
+
+// The station's last stored report, a row per value it holds; its time in the attention colour once it is
+// seven hours old.
+void TArpaDlg::FillMetGrid()
+{
+    gdAtoN->setRowCount(0);
+    if (!ValidSlot(ShownTarget))
+        return;
+    std::string data;
+    MetHydroData d{};
+    if (!ReadAisInfo(TargetTable[ShownTarget].mmsi, data, kStationRecordBytes) || data.size() < sizeof d)
+        return;
+    std::memcpy(&d, data.data(), sizeof d);
+    const std::vector<StationWeatherRow> rows = StationWeatherRows(d);
+    gdAtoN->setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < gdAtoN->rowCount(); ++row) {
+        gdAtoN->setItem(row, 0, new QTableWidgetItem(rows[static_cast<std::size_t>(row)].first));
+        gdAtoN->setItem(row, 1, new QTableWidgetItem(rows[static_cast<std::size_t>(row)].second));
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (StationReportIsOld(d, now.date().day(), now.time().hour()))
+        gdAtoN->item(0, 1)->setForeground(ToQColor(WarningText));
+    gdAtoN->resizeColumnToContents(0);
 }
 
 // "Close": a lost or expired target is freed; the simulated-target window goes with the dialog.

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QTableWidget;
 
 // One shown line: a label word and its value.
 struct TargetLineLabels {
@@ -52,6 +53,10 @@ public:
     QLabel *vlAtonMmsi = nullptr, *vlAtonType = nullptr, *vlAtonStatus = nullptr, *vlAtonSize = nullptr;
     QStackedWidget* pages = nullptr;
     QWidget *pnRadar = nullptr, *pnAis = nullptr;
+    // Weather page of a station: the rows of its last stored report.
+    QWidget* pnMeto = nullptr;
+    QTableWidget* gdAtoN = nullptr;
+    void FillMetGrid();
     QLabel *vlRadarStatus = nullptr, *vlRadarType = nullptr, *vlRadarAlert = nullptr,
            *vlRadarAcquisition = nullptr, *vlRadarMmsi = nullptr;
     QLabel *vlCallSign = nullptr, *vlImo = nullptr, *vlMmsi = nullptr, *vlSecCh = nullptr,

@@ -46,6 +46,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QDateTime>
 #include <QTableWidget>
 #include <QTest>
 
@@ -471,6 +472,82 @@ TEST_F(TargetDialogsTest, ReportedLinesBecomeUserLines)
     EXPECT_NEAR(points[1].lat / 600000.0, lat - 0.01, 1e-5);
     EXPECT_NEAR(points[1].lon / 600000.0, lon + 0.02, 1e-5);
     EXPECT_EQ(SensorDataAge[kExternalContourAge], 120);
+}
+
+// A weather station's report arrives by AIS: a click on the station in the chart opens the target window,
+// whose "I N F O" shows the stored report row by row; a report of another day marks its time.
+TEST_F(TargetDialogsTest, StationWindowShowsItsStoredWeather)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    TargetSettings.ShowAtoN = true;
+    if (!f.AisBtn->isChecked())
+        QTest::mouseClick(f.AisBtn->isVisible() ? f.AisBtn : f.AisBtn2, Qt::LeftButton);
+
+    constexpr std::uint32_t kStation = 992570001;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    shipsim::MetHydroValues v;
+    v.day = now.date().day();
+    v.hour = now.time().hour();
+    v.minute = now.time().minute();
+    v.wind = 14;
+    v.windDirection = 250;
+    v.airTemperature = 215;
+    v.airPressure = 214;
+    v.seaState = 3;
+    const double lon = demohome::kShipLon + 0.01, lat = demohome::kShipLat + 0.005;
+    ASSERT_TRUE(pty.Write(shipsim::MetHydroReport(kStation, lon, lat, v)));
+    const auto stationSlot = [] {
+        for (int slot = 0; slot < kTargetSlots; ++slot)
+            if (TargetTable[slot].id != -1 && TargetTable[slot].mmsi == kStation)
+                return slot;
+        return -1;
+    };
+    ASSERT_TRUE(TickUntil([&] { return stationSlot() >= 0; }));
+    const int slot = stationSlot();
+    ASSERT_EQ(TargetTable[slot].kind, kKindAisStation);
+
+    f.RefreshChartScreen(false);
+    const QPoint at(TargetTable[slot].screen.x, TargetTable[slot].screen.y);
+    ASSERT_TRUE(f.MapBox->rect().contains(at));
+    QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
+    QTest::mouseMove(f.MapBox, at);
+    QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(ArpaDlg->isVisible());
+    ASSERT_EQ(ShownTarget, slot);
+    EXPECT_EQ(ArpaDlg->windowTitle(), QStringLiteral("AIS Aid to Navigation"));
+    ASSERT_TRUE(ArpaDlg->btnAis->isVisible());
+    if (!ArpaDlg->btnAis->isChecked())
+        QTest::mouseClick(ArpaDlg->btnAis, Qt::LeftButton);
+    ASSERT_TRUE(ArpaDlg->pages->isVisible());
+    ASSERT_EQ(ArpaDlg->pages->currentWidget(), ArpaDlg->pnMeto);
+    QTableWidget* grid = ArpaDlg->gdAtoN;
+    const auto row = [grid](const QString& label) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == label)
+                return grid->item(r, 1)->text();
+        return QStringLiteral("<none>");
+    };
+    ASSERT_GT(grid->rowCount(), 0);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Date and time UTC"));
+    EXPECT_EQ(grid->item(0, 1)->text(), QString::asprintf("%d. %02d:%02d", v.day, v.hour, v.minute));
+    EXPECT_EQ(row(QStringLiteral("Avg. wind speed")), QStringLiteral("14 kt"));
+    EXPECT_EQ(row(QStringLiteral("Wind direction")), QStringLiteral("250 \u00B0"));
+    EXPECT_EQ(row(QStringLiteral("Air temperature")), QStringLiteral("21.5 \u00B0C"));
+    EXPECT_EQ(row(QStringLiteral("Air pressure")), QStringLiteral("1013 hPa"));
+    EXPECT_EQ(row(QStringLiteral("Sea state")), QStringLiteral("3 B"));
+    EXPECT_EQ(row(QStringLiteral("Wind gust")), QStringLiteral("<none>")) << "not reported";
+    const QColor attention = ToQColor(WarningText);
+    EXPECT_NE(grid->item(0, 1)->foreground().color(), attention);
+    ArpaDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetWindowStationWeather.png"));
+
+    // A report of the day before: the window follows it, its time marked.
+    v.day = now.date().day() == 1 ? 2 : now.date().day() - 1;
+    v.wind = 20;
+    ASSERT_TRUE(pty.Write(shipsim::MetHydroReport(kStation, lon, lat, v)));
+    ASSERT_TRUE(TickUntil([&] { return row(QStringLiteral("Avg. wind speed")) == QStringLiteral("20 kt"); }));
+    EXPECT_EQ(grid->item(0, 1)->foreground().color(), attention);
 }
 
 } // namespace
