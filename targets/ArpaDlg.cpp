@@ -6,6 +6,7 @@
 #include "overlays/TargetSymbols.h"
 #include "sensors/SensorDataAge.h"
 #include "targets/TargetConnector.h"
+#include "targets/AisMessage.h"
 #include "targets/StationWeatherText.h"
 #include "targets/TargetHooks.h"
 #include "userdb/AisInfoStore.h"
@@ -284,6 +285,7 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     pages->addWidget(pnMeto);
     layout->addWidget(pages);
     pages->hide();
+    CreateMessagePage(buttons);
 
     TargetHooks.refreshDialog = [](int) {
         if (ArpaDlg && ArpaDlg->isVisible())
@@ -293,6 +295,14 @@ TArpaDlg::TArpaDlg(QWidget* owner)
         if (ArpaDlg)
             ArpaDlg->hide();
     };
+    AisDecoderHooks.showTextMessage = [](const std::string& header, const std::string& text) {
+        if (ArpaDlg)
+            ArpaDlg->ShowTextMessage(header, text);
+    };
+    AisDecoderHooks.showAlarm = [](int alarm, const std::string& text) {
+        if (ArpaDlg)
+            ArpaDlg->ShowAlarm(alarm, text);
+    };
 }
 
 TArpaDlg::~TArpaDlg()
@@ -301,6 +311,8 @@ TArpaDlg::~TArpaDlg()
         ArpaDlg = nullptr;
         TargetHooks.refreshDialog = nullptr;
         TargetHooks.hideDialog = nullptr;
+        AisDecoderHooks.showTextMessage = nullptr;
+        AisDecoderHooks.showAlarm = nullptr;
     }
 }
 
@@ -320,6 +332,7 @@ void TArpaDlg::ShowTarget()
     if (!ValidSlot(ShownTarget))
         return;
     Arpa_typ& t = TargetTable[ShownTarget];
+    ReleaseMessage();
     edArpaId->setText(QString::fromLatin1(t.label, static_cast<qsizetype>(strnlen(t.label, sizeof t.label))));
     ckActive->setChecked(t.active != 0);
     if (t.kind == kKindSimulated)
@@ -363,6 +376,7 @@ void TArpaDlg::Update()
     const bool station = t.kind == kKindAisStation;
     btnAis->setVisible(t.kind == kKindRadar || ShownAisTwin >= 0 || aisKind || HasWeatherPage(t));
     btnNextAssociated->setVisible(t.assocFlags > 0);
+    btnMess->setVisible(aisKind);
     btnNextPage->setVisible(btnAis->isChecked() && ShownAisTwin >= 0);
     const bool otherTwin = t.assocFlags > 0 && ShownAssociated != ShownTarget;
     gbTrack->setVisible(t.kind <= kKindAisStatic && !otherTwin);
@@ -421,8 +435,12 @@ void TArpaDlg::InfoClick(bool fromUpdate)
     if (!ValidSlot(ShownTarget))
         return;
     const Arpa_typ& t = TargetTable[ShownTarget];
+    if (!fromUpdate)
+        AisAlarmToAck = -1;
     if (!btnAis->isChecked()) {
-        SetPageOpen(false);
+        if (btnMess->isChecked())
+            pages->setCurrentWidget(pnMess);
+        SetPageOpen(btnMess->isChecked());
         return;
     }
     if (HasWeatherPage(t)) {
@@ -487,6 +505,9 @@ void TArpaDlg::showEvent(QShowEvent* event)
 void TArpaDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // An alarm left unacknowledged is shown again when the unit repeats it.
+    AisAlarmToAck = -1;
+    AisAlarm.shown = false;
     if (ValidSlot(ShownTarget) && ShownTarget < kTargetSlots && TargetTable[ShownTarget].id != -1 &&
         TargetTable[ShownTarget].status == 'L') {
         FreeTargetSlot(ShownTarget);
