@@ -3,11 +3,12 @@
 #include "targets/ArpaDlg.h"
 
 #include "app/SetupParameters.h"
-#include "app/TickClock.h"
+#include "targets/AisMessage.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
 #include "targets/AisTextSentences.h"
+#include "targets/TargetTable.h"
 #include "userdb/AisInfoStore.h"
 
 #include <QCheckBox>
@@ -28,10 +29,14 @@ namespace {
 constexpr std::uint32_t kMessageDays = 31;
 constexpr int kMessageReadBytes = 200;
 
+// The one-second clock that keys received messages.
 std::uint32_t Now()
 {
-    return static_cast<std::uint32_t>(std::time(nullptr));
+    return static_cast<std::uint32_t>(TargetClock.now > 0 ? TargetClock.now : std::time(nullptr));
 }
+
+// Messages of one second move to the next free second: the list reaches a minute ahead.
+constexpr std::uint32_t kListAheadSeconds = 61;
 
 // The MMSI a message header names: its first run of nine digits, 0 when none.
 std::uint32_t HeaderMmsi(const std::string& header)
@@ -150,7 +155,7 @@ void TArpaDlg::FillMessageList()
     cmbMess->clear();
     messageTexts_.clear();
     memMess->clear();
-    for (const AisInfoMessage& m : AisInfoMessages(now + 1, now - kMessageDays * 86400, kMessageReadBytes)) {
+    for (const AisInfoMessage& m : AisInfoMessages(now + kListAheadSeconds, now - kMessageDays * 86400, kMessageReadBytes)) {
         const std::string data(m.data.c_str()); // up to a terminator a sender may have left
         const std::size_t lineEnd = data.find('\n');
         const std::string header = data.substr(0, lineEnd);

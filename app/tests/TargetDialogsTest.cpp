@@ -20,6 +20,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/ExternalObjectSentences.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
@@ -32,6 +33,7 @@
 #include "targets/TargetTable.h"
 #include "targets/TrackDlg.h"
 #include "targets/UpdateAisTarget.h"
+#include "targets/AisTextSentences.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/UserPointStore.h"
 
@@ -42,6 +44,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -136,6 +139,19 @@ protected:
             EXPECT_EQ(Value("vlImo"), QString::asprintf("%09d", t.staticData.imo));
         if (t.staticData.destination[0] != '\0')
             EXPECT_EQ(Value("vlDestination"), QString::fromLatin1(t.staticData.destination).trimmed());
+    }
+    // The first sentence the program wrote to the port that starts with `start`, up to its line end; empty
+    // when none came.
+    std::string SentenceFromProgram(const std::string& start)
+    {
+        std::string out;
+        for (std::string more = pty.Read(4096, 1000); !more.empty(); more = pty.Read(4096, 1000)) {
+            out += more;
+            const std::size_t at = out.find(start);
+            if (at != std::string::npos && out.find("\r\n", at) != std::string::npos)
+                return out.substr(at, out.find("\r\n", at) - at);
+        }
+        return {};
     }
     PseudoTerminal pty;
 };
@@ -548,6 +564,65 @@ TEST_F(TargetDialogsTest, StationWindowShowsItsStoredWeather)
     ASSERT_TRUE(pty.Write(shipsim::MetHydroReport(kStation, lon, lat, v)));
     ASSERT_TRUE(TickUntil([&] { return row(QStringLiteral("Avg. wind speed")) == QStringLiteral("20 kt"); }));
     EXPECT_EQ(grid->item(0, 1)->foreground().color(), attention);
+}
+
+// A vessel's safety broadcast opens the target window on its message page; the operator answers with a new
+// message, which goes to the AIS unit's port and into the vessel's message list. An alarm of the AIS unit is
+// shown on the same page and its acknowledgement goes back to the unit.
+TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    AisAlarm = AisAlarmDisplay{};
+    constexpr std::uint32_t kVessel = 244123456, kOwn = 257123450;
+    const shipsim::ShipState vessel{demohome::kShipLon + 0.01, demohome::kShipLat, 90.0, 5.0, 90.0};
+    ASSERT_TRUE(pty.Write(shipsim::OwnPositionReport(kOwn, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0}) +
+                          shipsim::PositionReport(kVessel, vessel)));
+    ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kVessel) >= 0 && AisTransponderSource >= 0; }));
+    const int slot = FindAisVesselSlot(kVessel);
+
+    ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(kVessel, "FOG BANK AHEAD")));
+    ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ArpaDlg->btnMess->isChecked(); }));
+    EXPECT_EQ(ShownTarget, slot);
+    EXPECT_EQ(ArpaDlg->pages->currentWidget(), ArpaDlg->pnMess);
+    EXPECT_TRUE(ArpaDlg->rbSafety->isChecked());
+    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QStringLiteral("FOG BANK AHEAD"));
+    EXPECT_TRUE(ArpaDlg->cmbMess->itemText(0).contains(QStringLiteral("244123456")));
+    EXPECT_TRUE(ArpaDlg->memMess->isReadOnly());
+    EXPECT_FALSE(ArpaDlg->btnSend->isEnabled());
+    EXPECT_FALSE(ArpaDlg->btnConfirm->isEnabled());
+
+    // A new message: typed in lower case and with characters a message cannot carry.
+    QTest::mouseClick(ArpaDlg->btnNew, Qt::LeftButton);
+    EXPECT_EQ(ArpaDlg->cmbMess->currentText(), QStringLiteral("Message to 244123456"));
+    EXPECT_FALSE(ArpaDlg->memMess->isReadOnly());
+    QTest::keyClicks(ArpaDlg->memMess->viewport(), QStringLiteral("thanks {noted}"));
+    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QStringLiteral("THANKS NOTED"));
+    EXPECT_TRUE(ArpaDlg->btnSend->isEnabled());
+    ArpaDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetWindowMessage.png"));
+    QTest::mouseClick(ArpaDlg->rbNormal, Qt::LeftButton);
+    QTest::mouseClick(ArpaDlg->btnSend, Qt::LeftButton);
+    EXPECT_FALSE(ArpaDlg->btnMess->isChecked());
+    EXPECT_FALSE(ArpaDlg->pages->isVisible());
+    const std::string sent = SentenceFromProgram("!AIABM");
+    EXPECT_EQ(sent.substr(0, 26), "!AIABM,1,1,0,244123456,1,6") << "addressed to the vessel, channel A, a text telegram";
+
+    // The sent message is listed with the received one, newest first.
+    QTest::mouseClick(ArpaDlg->btnMess, Qt::LeftButton);
+    ASSERT_GE(ArpaDlg->cmbMess->count(), 2);
+    EXPECT_TRUE(ArpaDlg->cmbMess->itemText(0).endsWith(QStringLiteral("Tx")));
+    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QStringLiteral("THANKS NOTED"));
+    QTest::mouseClick(ArpaDlg->btnOK, Qt::LeftButton);
+
+    // The AIS unit's alarm: shown for acknowledgement; "Ack." answers the unit and closes the window.
+    ASSERT_TRUE(pty.Write(shipsim::WithChecksum("AIALR,120000.00,006,A,V,AIS:_ANTENNA_VSWR")));
+    ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ArpaDlg->btnConfirm->isEnabled(); }));
+    EXPECT_EQ(ShownTarget, kOwnAisSlot);
+    EXPECT_EQ(ArpaDlg->cmbMess->currentText(), QStringLiteral("ALARM -- ALARM -- ALARM -- ALARM"));
+    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QStringLiteral("AIS:_ANTENNA_VSWR"));
+    QTest::mouseClick(ArpaDlg->btnConfirm, Qt::LeftButton);
+    EXPECT_FALSE(ArpaDlg->isVisible());
+    EXPECT_EQ(SentenceFromProgram("$AIACK").substr(0, 9), "$AIACK,6*");
 }
 
 } // namespace

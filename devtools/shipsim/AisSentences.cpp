@@ -104,4 +104,26 @@ std::string MetHydroReport(std::uint32_t mmsi, double lon, double lat, const Met
     return sentence;
 }
 
+std::string SafetyBroadcastReport(std::uint32_t mmsi, const std::string& text)
+{
+    Bits b;
+    b.Add(14, 6);
+    b.Add(0, 2);
+    b.Add(mmsi, 30);
+    b.Add(0, 2);
+    for (const char c : text.substr(0, 48))
+        b.Add(static_cast<unsigned char>(c) & 63, 6);
+    b.Add(0, 2); // 40 bits and the characters end two bits short of a whole armoured character
+    std::string sentence = WithChecksum("AIVDM,1,1,,A," + b.Armoured() + ",0");
+    sentence[0] = '!';
+    return sentence;
+}
+
+std::string OwnPositionReport(std::uint32_t mmsi, const ShipState& ship)
+{
+    std::string sentence = WithChecksum("AIVDO,1,1,,A," + PositionReportPayload(mmsi, ship) + ",0");
+    sentence[0] = '!';
+    return sentence;
+}
+
 } // namespace shipsim

@@ -33,4 +33,9 @@ struct MetHydroValues {
 // "!AIVDM,1,1,,A,<payload>,0*hh\r\n": the report of the station `mmsi` at lon/lat.
 std::string MetHydroReport(std::uint32_t mmsi, double lon, double lat, const MetHydroValues& v);
 
+// "!AIVDM": a safety-related broadcast (message 14) of `mmsi` with `text` (upper case, at most 48 characters).
+std::string SafetyBroadcastReport(std::uint32_t mmsi, const std::string& text);
+// "!AIVDO": the own ship's position report, as the own AIS unit echoes it.
+std::string OwnPositionReport(std::uint32_t mmsi, const ShipState& ship);
+
 } // namespace shipsim
