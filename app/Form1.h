@@ -1215,9 +1215,6 @@ public:
     void ReleaseRadarOverlay();
     // Stops the radar overlay and destroys its manager, before the chart views go.
     void EndRadarOverlay();
-    // Every main cycle: the radar position the manager draws the picture at, the last picture's duration.
-    void RadarOverlayMainCycle();
-    GeoPoint RadarOverlayAntenna() const;
 
     // --- Manual chart updates (chartlibrary/): update manager, window, marking, undo, CM-93 update dialog.
     void CreateManualUpdates();

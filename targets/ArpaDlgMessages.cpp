@@ -7,6 +7,7 @@
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
+#include "settings/TranslatedMessage.h"
 #include "targets/AisTextSentences.h"
 #include "targets/TargetTable.h"
 #include "userdb/AisInfoStore.h"
@@ -183,8 +184,9 @@ void TArpaDlg::NewClick()
     memMess->setFocus();
     const QSignalBlocker quiet(cmbMess);
     cmbMess->insertItem(0, ShownTarget == kOwnAisSlot
-                               ? QStringLiteral("Broadcast message")
-                               : QStringLiteral("Message to %1").arg(TargetTable[ShownTarget].mmsi));
+                               ? QString::fromStdString(LanguageText("ArpaDlg", "t1", "Broadcast message"))
+                               : QString::fromStdString(LanguageText("ArpaDlg", "t2", "Message to")) +
+                                     QStringLiteral(" %1").arg(TargetTable[ShownTarget].mmsi));
     cmbMess->setCurrentIndex(0);
     messageTexts_.insert(messageTexts_.begin(), std::string());
 }

@@ -16,6 +16,7 @@
 #include "targets/RadarDlg.h"
 #include "targets/RadarEchoSource.h"
 #include "targets/RadarManager3.h"
+#include "targets/RadarOverlayCycle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -189,23 +190,21 @@ void TForm1::FeedRadarOverlay()
     radarsim::SetScene(RadarEchoScene(g_map, antenna, std::max(reach, 8.0)));
 }
 
-// The selected radar's antenna: the own ship's reference position moved by the antenna's place on the hull;
-// without an own ship the chart centre.
-GeoPoint TForm1::RadarOverlayAntenna() const
+GeoPoint RadarOverlayAntenna()
 {
     if (!g_map->HasOwnShip())
         return GeoPoint{g_map->centre};
     return RadarAntennaPosition(g_map->OwnShipPosition(), 0, OwnShipState.headingCopy);
 }
 
-void TForm1::RadarOverlayMainCycle()
+void RadarOverlayMainCycle(TForm1& form)
 {
     if (!g_radar || !g_map)
         return;
-    if (RadarBtn && RadarBtn->isChecked())
+    if (form.RadarBtn && form.RadarBtn->isChecked())
         g_radar->position = RadarOverlayAntenna();
-    if (RadarDlg && RadarDlg->isVisible())
-        RadarDlg->txTime->setText(QString::asprintf("%d ms.", static_cast<int>(g_radar->LastPictureMs())));
+    if (form.RadarDlg && form.RadarDlg->isVisible())
+        form.RadarDlg->txTime->setText(QString::asprintf("%d ms.", static_cast<int>(g_radar->LastPictureMs())));
 }
 
 void TForm1::RadarOverlaySecondTick()

@@ -34,7 +34,9 @@
 #include "targets/TrackDlg.h"
 #include "targets/UpdateAisTarget.h"
 #include "targets/AisTextSentences.h"
+#include "platform/vcl/SaveDialog.h"
 #include "userdb/RoutePointStore.h"
+#include "userdb/UserDatabase.h"
 #include "userdb/UserPointStore.h"
 
 #include <QCheckBox>
@@ -623,6 +625,89 @@ TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
     QTest::mouseClick(ArpaDlg->btnConfirm, Qt::LeftButton);
     EXPECT_FALSE(ArpaDlg->isVisible());
     EXPECT_EQ(SentenceFromProgram("$AIACK").substr(0, 9), "$AIACK,6*");
+}
+
+// With the soundings export configured, the past-track window's "Execute" writes the depths along the drawn
+// tracks: shallow and repeated points are left out (also across tracks), the track being recorded gives none.
+TEST_F(TargetDialogsTest, PastTrackWindowExportsTheSoundingsOfTheDrawnTracks)
+{
+    IniFile(QDir(home.path()).filePath(QStringLiteral("Corvana.ini"))).WriteBool("Options", "export_track_soundings",
+                                                                                   true);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    const auto now = static_cast<std::uint32_t>(QDateTime::currentSecsSinceEpoch());
+    constexpr std::int32_t kLat = 35523450, kLon = 6123450; // 59 deg 12.345' N, 10 deg 12.345' E
+    struct Point {
+        std::int32_t dLat, dLon;
+        std::uint16_t depthTenths;
+    };
+    const auto addTrack = [&](std::int32_t id, std::int32_t firstLat, const std::vector<Point>& points,
+                              std::uint16_t count) {
+        UserObjectRecord r{};
+        r.kind = kObjTrack;
+        r.id = id;
+        r.firstLat = firstLat;
+        r.firstLon = kLon;
+        r.time = now;
+        r.count = count;
+        ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
+        std::uint16_t number = 0;
+        for (const Point& p : points) {
+            ObjectPointRecord q{};
+            q.objectId = id;
+            q.number = ++number;
+            q.lat = kLat + p.dLat;
+            q.lon = kLon + p.dLon;
+            q.time = now;
+            q.depth = q.depthScale = p.depthTenths;
+            ASSERT_TRUE(SaveUserPointRecord(q));
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(addTrack(991001, kLat,
+                                     {{0, 0, 125},     // written
+                                      {0, 400, 9},     // 0.9 m: no sounding
+                                      {50, 150, 80},   // beside the last one written
+                                      {0, 250, 50}},   // far enough east
+                                     4));
+    ASSERT_NO_FATAL_FAILURE(addTrack(991002, kLat + 1,
+                                     {{60, 240, 70},     // beside the last point of the first track
+                                      {1000, 1000, 10}}, // 1.0 m
+                                     2));
+    ASSERT_NO_FATAL_FAILURE(addTrack(991003, kLat + 2, {{3000, 3000, 200}}, 0)); // being recorded
+
+    QTest::mouseClick(f.TrackBtn->isVisible() ? f.TrackBtn : f.TrackBtn2, Qt::LeftButton);
+    ASSERT_TRUE(TrackDlg->isVisible());
+    ASSERT_TRUE(TrackDlg->btnExecute->isVisible());
+    EXPECT_EQ(TrackDlg->gbTrackConv->title(), QStringLiteral("Export soundings"));
+    const QString path = QDir(home.path()).filePath(QStringLiteral("soundings.csv"));
+    SetSaveDialogHandler([&](TSaveDialog& d) {
+        EXPECT_EQ(d.Filter, QStringLiteral("Excel CSV file (*.csv)|*.csv"));
+        d.FileName = path;
+        return true;
+    });
+    QTest::mouseClick(TrackDlg->btnExecute, Qt::LeftButton);
+    SetSaveDialogHandler({});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(now);
+    const std::string time = QString::asprintf("%4d.%02d.%02d% 02d:%02d;", at.date().year(), at.date().month(),
+                                               at.date().day(), at.time().hour(), at.time().minute())
+                                 .toStdString();
+    const std::string expected[] = {
+        time + " 59\xB0" "12.345'N;010\xB0" "12.345'E;12,5",
+        time + " 59\xB0" "12.345'N;010\xB0" "12.370'E;5,0",
+        time + " 59\xB0" "12.445'N;010\xB0" "12.445'E;1,0",
+    };
+    std::vector<std::string> ours;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        ASSERT_TRUE(line.isEmpty() || line.endsWith('\r')) << "lines end with CR LF";
+        if (line.contains("59\xB0" "12.") && line.contains("010\xB0" "12."))
+            ours.push_back(line.chopped(1).toStdString());
+    }
+    ASSERT_EQ(ours.size(), std::size(expected));
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        EXPECT_EQ(ours[i], expected[i]) << i;
+    QTest::mouseClick(TrackDlg->btnHide, Qt::LeftButton);
 }
 
 } // namespace
