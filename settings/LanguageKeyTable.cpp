@@ -1330,6 +1330,16 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"ArpaDlg", "34", "ArpaDlg", "btnNew", P::Caption},
     {"ArpaDlg", "35", "ArpaDlg", "btnSend", P::Caption},
     {"ArpaDlg", "36", "ArpaDlg", "btnConfirm", P::Caption},
+    {"ArpaDlg", "37", "ArpaDlg", "btnOwn", P::Caption},
+    {"ArpaDlg", "38", "ArpaDlg", "txPersons", P::Caption},
+    {"ArpaDlg", "39", "ArpaDlg", "txOwnType", P::Caption},
+    {"ArpaDlg", "40", "ArpaDlg", "txOwnCargo", P::Caption},
+    {"ArpaDlg", "41", "ArpaDlg", "txOwnStatus", P::Caption},
+    {"ArpaDlg", "42", "ArpaDlg", "txOwnDest", P::Caption},
+    {"ArpaDlg", "43", "ArpaDlg", "txOwnEta", P::Caption},
+    {"ArpaDlg", "44", "ArpaDlg", "txDraught", P::Caption},
+    {"ArpaDlg", "45", "ArpaDlg", "btnSet", P::Caption},
+    {"ArpaDlg", "46", "ArpaDlg", "btnCancel", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1684,6 +1694,11 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"ArpaDlg", "cmbMess", nullptr},
     {"ArpaDlg", "memMess", nullptr},
     {"ArpaDlg", "gdAtoN", nullptr},
+    // The own-voyage lists follow the AIS standard's names.
+    {"ArpaDlg", "cmbType", nullptr},
+    {"ArpaDlg", "cmbCargo", nullptr},
+    {"ArpaDlg", "cmbStatus", nullptr},
+    {"ArpaDlg", "cmbDestination", nullptr},
 };
 
 } // namespace

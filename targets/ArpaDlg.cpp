@@ -286,6 +286,7 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     layout->addWidget(pages);
     pages->hide();
     CreateMessagePage(buttons);
+    CreateOwnPage(buttons);
 
     TargetHooks.refreshDialog = [](int) {
         if (ArpaDlg && ArpaDlg->isVisible())
@@ -329,7 +330,7 @@ void TArpaDlg::SetPageOpen(bool open)
 
 void TArpaDlg::ShowTarget()
 {
-    if (!ValidSlot(ShownTarget))
+    if (!ValidSlot(ShownTarget) || editingOwnData)
         return;
     Arpa_typ& t = TargetTable[ShownTarget];
     ReleaseMessage();
@@ -353,7 +354,7 @@ void TArpaDlg::ShowTarget()
 
 void TArpaDlg::Update()
 {
-    if (!ValidSlot(ShownTarget) || updating_)
+    if (!ValidSlot(ShownTarget) || updating_ || editingOwnData)
         return;
     Arpa_typ& t = TargetTable[ShownTarget];
     if (ShownTarget == kOwnAisSlot) {
@@ -377,6 +378,7 @@ void TArpaDlg::Update()
     btnAis->setVisible(t.kind == kKindRadar || ShownAisTwin >= 0 || aisKind || HasWeatherPage(t));
     btnNextAssociated->setVisible(t.assocFlags > 0);
     btnMess->setVisible(aisKind);
+    btnOwn->setVisible(t.kind == kKindTextSender && ShownTarget == kOwnAisSlot);
     btnNextPage->setVisible(btnAis->isChecked() && ShownAisTwin >= 0);
     const bool otherTwin = t.assocFlags > 0 && ShownAssociated != ShownTarget;
     gbTrack->setVisible(t.kind <= kKindAisStatic && !otherTwin);
@@ -508,6 +510,7 @@ void TArpaDlg::hideEvent(QHideEvent* event)
     // An alarm left unacknowledged is shown again when the unit repeats it.
     AisAlarmToAck = -1;
     AisAlarm.shown = false;
+    CloseOwnPage();
     if (ValidSlot(ShownTarget) && ShownTarget < kTargetSlots && TargetTable[ShownTarget].id != -1 &&
         TargetTable[ShownTarget].status == 'L') {
         FreeTargetSlot(ShownTarget);

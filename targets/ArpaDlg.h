@@ -77,6 +77,14 @@ public:
     // A received text message, or the AIS unit's alarm, shown on the message page.
     void ShowTextMessage(const std::string& header, const std::string& text);
     void ShowAlarm(int alarm, const std::string& text);
+
+    // Own-voyage page ("Change" on the own AIS data): the voyage data the own AIS unit sends.
+    QPushButton* btnOwn = nullptr; // "Change"
+    QWidget* pnOwn = nullptr;
+    QLineEdit *edPersons = nullptr, *edEta = nullptr, *edDraught = nullptr;
+    QComboBox *cmbType = nullptr, *cmbCargo = nullptr, *cmbStatus = nullptr, *cmbDestination = nullptr;
+    QPushButton *btnSet = nullptr, *btnCancel = nullptr;
+    bool editingOwnData = false;
     QLabel *vlRadarStatus = nullptr, *vlRadarType = nullptr, *vlRadarAlert = nullptr,
            *vlRadarAcquisition = nullptr, *vlRadarMmsi = nullptr;
     QLabel *vlCallSign = nullptr, *vlImo = nullptr, *vlMmsi = nullptr, *vlSecCh = nullptr,
@@ -103,6 +111,11 @@ private:
     void ReleaseMessage();
     std::vector<std::string> messageTexts_; // the text of each listed message
     bool writing_ = false;                  // a new message is being written
+    void CreateOwnPage(class QHBoxLayout* buttons);
+    void OpenOwnPage();
+    void CloseOwnPage();
+    void OwnChanged(QWidget* field);
+    void SetClick();
 };
 
 extern TArpaDlg* ArpaDlg;

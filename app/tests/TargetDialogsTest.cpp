@@ -710,4 +710,59 @@ TEST_F(TargetDialogsTest, PastTrackWindowExportsTheSoundingsOfTheDrawnTracks)
     QTest::mouseClick(TrackDlg->btnHide, Qt::LeftButton);
 }
 
+// A message from a station not in the table shows the own AIS data; "Change" opens the voyage data, whose
+// values are kept within their limits and go to the AIS unit with "Set".
+TEST_F(TargetDialogsTest, OwnVoyagePageSendsTheVoyageData)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    ASSERT_TRUE(pty.Write(shipsim::OwnPositionReport(257123450, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0})));
+    ASSERT_TRUE(TickUntil([] { return AisTransponderSource >= 0; }));
+    ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(211999999, "TEST")));
+    ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ShownTarget == kOwnAisSlot; }));
+    ASSERT_TRUE(ArpaDlg->btnOwn->isVisible());
+    QTest::mouseClick(ArpaDlg->btnOwn, Qt::LeftButton);
+    ASSERT_TRUE(ArpaDlg->editingOwnData);
+    ASSERT_EQ(ArpaDlg->pages->currentWidget(), ArpaDlg->pnOwn);
+    EXPECT_FALSE(ArpaDlg->btnSet->isEnabled());
+
+    const auto retype = [](QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    retype(ArpaDlg->edPersons, QStringLiteral("9000"));
+    EXPECT_EQ(ArpaDlg->edPersons->text(), QStringLiteral("8191"));
+    EXPECT_TRUE(ArpaDlg->btnSet->isEnabled());
+    QTest::keyClicks(ArpaDlg->cmbType, QStringLiteral("70"));
+    EXPECT_EQ(ArpaDlg->cmbType->currentText(), QStringLiteral("70  Cargo"));
+    EXPECT_TRUE(ArpaDlg->cmbCargo->isEnabled());
+    QTest::keyClick(ArpaDlg->cmbCargo, Qt::Key_Down);
+    EXPECT_EQ(ArpaDlg->cmbCargo->currentIndex(), 1);
+    retype(ArpaDlg->cmbDestination->lineEdit(), QStringLiteral("ROTTERDAM"));
+    ArpaDlg->edEta->setFocus();
+    ArpaDlg->edEta->setCursorPosition(0);
+    QTest::keyClicks(ArpaDlg->edEta, QStringLiteral("31132570"));
+    EXPECT_EQ(ArpaDlg->edEta->text(), QStringLiteral("31/13  25:70"));
+    retype(ArpaDlg->edDraught, QStringLiteral("30.0"));
+    EXPECT_EQ(ArpaDlg->edDraught->text(), QStringLiteral("25.5"));
+    ArpaDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetWindowOwnVoyage.png"));
+
+    QTest::mouseClick(ArpaDlg->btnSet, Qt::LeftButton);
+    EXPECT_FALSE(ArpaDlg->editingOwnData);
+    const std::string vsd = SentenceFromProgram("$AIVSD");
+    EXPECT_EQ(vsd.substr(0, 43), "$AIVSD,71,25.5,8191,ROTTERDAM,246000,31,12,") << vsd;
+    EXPECT_EQ(SetupParameters.ais_persons, 8191);
+    EXPECT_STREQ(SetupParameters.vsd_destinations[0], "ROTTERDAM");
+
+    // A type without cargo offers none.
+    QTest::mouseClick(ArpaDlg->btnOwn, Qt::LeftButton);
+    QTest::keyClicks(ArpaDlg->cmbType, QStringLiteral("35"));
+    EXPECT_EQ(ArpaDlg->cmbType->currentText(), QStringLiteral("35  Military"));
+    EXPECT_FALSE(ArpaDlg->cmbCargo->isEnabled());
+    EXPECT_EQ(ArpaDlg->cmbCargo->currentIndex(), 0);
+    QTest::mouseClick(ArpaDlg->btnCancel, Qt::LeftButton);
+    EXPECT_FALSE(ArpaDlg->editingOwnData);
+}
+
 } // namespace
