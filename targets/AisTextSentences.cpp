@@ -64,7 +64,11 @@ std::string AisTextPayload(const AisTextMessage& m)
     return out;
 }
 
-std::vector<std::string> BroadcastSentences(const AisTextMessage& m)
+namespace {
+
+// One to three sentences of the payload; the first names the channel and message id (and the destination
+// of an addressed message), the last carries the two fill bits.
+std::vector<std::string> MessageSentences(const AisTextMessage& m, const std::uint32_t* destination)
 {
     const std::vector<std::string> parts = Split(AisTextPayload(m));
     const int total = static_cast<int>(parts.size());
@@ -73,33 +77,30 @@ std::vector<std::string> BroadcastSentences(const AisTextMessage& m)
     for (int i = 0; i < total; ++i) {
         const int fill = i + 1 < total ? 0 : 2;
         const char* part = parts[static_cast<std::size_t>(i)].c_str();
-        if (i == 0)
+        if (i == 0 && destination)
+            std::snprintf(body, sizeof body, "!AIABM,%d,1,%d,%u,%d,%d,%s,%d", total, m.sequence, *destination,
+                          m.channel, m.safety ? 12 : 6, part, fill);
+        else if (i == 0)
             std::snprintf(body, sizeof body, "!AIBBM,%d,1,%d,%d,%d,%s,%d", total, m.sequence, m.channel,
                           m.safety ? 14 : 8, part, fill);
         else
-            std::snprintf(body, sizeof body, "!AIBBM,%d,%d,%d,,,%s,%d", total, i + 1, m.sequence, part, fill);
+            std::snprintf(body, sizeof body, destination ? "!AIABM,%d,%d,%d,,,,%s,%d" : "!AIBBM,%d,%d,%d,,,%s,%d",
+                          total, i + 1, m.sequence, part, fill);
         out.push_back(Finished(body));
     }
     return out;
 }
 
+} // namespace
+
+std::vector<std::string> BroadcastSentences(const AisTextMessage& m)
+{
+    return MessageSentences(m, nullptr);
+}
+
 std::vector<std::string> AddressedSentences(const AisTextMessage& m, std::uint32_t destination)
 {
-    const std::vector<std::string> parts = Split(AisTextPayload(m));
-    const int total = static_cast<int>(parts.size());
-    std::vector<std::string> out;
-    char body[160];
-    for (int i = 0; i < total; ++i) {
-        const int fill = i + 1 < total ? 0 : 2;
-        const char* part = parts[static_cast<std::size_t>(i)].c_str();
-        if (i == 0)
-            std::snprintf(body, sizeof body, "!AIABM,%d,1,%d,%u,%d,%d,%s,%d", total, m.sequence, destination,
-                          m.channel, m.safety ? 12 : 6, part, fill);
-        else
-            std::snprintf(body, sizeof body, "!AIABM,%d,%d,%d,,,,%s,%d", total, i + 1, m.sequence, part, fill);
-        out.push_back(Finished(body));
-    }
-    return out;
+    return MessageSentences(m, &destination);
 }
 
 std::string AlarmAcknowledgement(int alarm)
