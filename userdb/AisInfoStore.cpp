@@ -39,7 +39,9 @@ bool Open()
     const IsamFileDef def = InfoFileDef();
     if (UserIsam.OpenIFile(def) == kIsamOk)
         return true;
-    return UserIsam.CreateIFile(def) == kIsamOk && UserIsam.OpenIFile(def) == kIsamOk;
+    if (UserIsam.CreateIFile(def) != kIsamOk)
+        return false;
+    return UserIsam.IsOpen(kInfoFile) || UserIsam.OpenIFile(def) == kIsamOk;
 }
 
 std::uint8_t* Key(std::uint8_t (&key)[6], std::uint32_t value)

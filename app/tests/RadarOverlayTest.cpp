@@ -396,7 +396,7 @@ TEST_F(RadarOverlayTest, ALostRadarSwitchesTheOverlayOffWithAMessage)
     radarsim::SetConnected(true);
 }
 
-// A ship whose radar stands 60 m ahead of its position antenna and conning position: the overlay's radar
+// A ship whose radars stand 60 m ahead of its position antennas and conning position: the overlay's radar
 // position is the antenna's, and it follows the ship's heading from main cycle to main cycle.
 class RadarOverlayAntennaTest : public RadarOverlayTest {
 protected:
@@ -411,7 +411,7 @@ protected:
         for (const auto& [key, value] : {std::pair{"boat_length", 120}, {"boat_width", 20}, {"conn_bow", 80},
                                          {"conn_stbd", 0}, {"gps_bow1", 80}, {"gps_stbd1", 0},
                                          {"gps_bow2", 80}, {"gps_stbd2", 0}, {"radar_bow1", 20},
-                                         {"radar_stbd1", 0}})
+                                         {"radar_stbd1", 0}, {"radar_bow2", 20}, {"radar_stbd2", 0}})
             ini.WriteInteger("ShipData", key, value);
     }
     void TearDown() override
