@@ -117,6 +117,13 @@ void TArpaDlg::CreateOwnPage(QHBoxLayout* buttons)
 
     connect(edPersons, &QLineEdit::textEdited, this, [this] { OwnChanged(edPersons); });
     connect(edDraught, &QLineEdit::textEdited, this, [this] { OwnChanged(edDraught); });
+    // The draught is kept within its limit once it is entered.
+    connect(edDraught, &QLineEdit::editingFinished, this, [this] {
+        bool number = false;
+        const double draught = edDraught->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
+        if (number && draught > kMaxDraught)
+            edDraught->setText(QStringLiteral("25.5"));
+    });
     connect(edEta, &QLineEdit::textEdited, this, [this] { OwnChanged(edEta); });
     connect(cmbDestination, &QComboBox::editTextChanged, this, [this] { OwnChanged(cmbDestination); });
     connect(cmbStatus, &QComboBox::activated, this, [this] { OwnChanged(cmbStatus); });
@@ -169,8 +176,8 @@ void TArpaDlg::CloseOwnPage()
     SetPageOpen(btnAis->isChecked());
 }
 
-// A changed field shows in the attention colour and "Set" is offered; values beyond the limits are kept
-// at them; the cargo is offered only for types that carry one.
+// A changed field shows in the attention colour and "Set" is offered; persons beyond the limit are kept at
+// it; the cargo is offered only for types that carry one.
 void TArpaDlg::OwnChanged(QWidget* field)
 {
     if (field) {
@@ -181,10 +188,6 @@ void TArpaDlg::OwnChanged(QWidget* field)
     }
     if (edPersons->text().toInt() > kMaxPersons)
         edPersons->setText(QString::number(kMaxPersons));
-    bool number = false;
-    const double draught = edDraught->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
-    if (number && draught > kMaxDraught)
-        edDraught->setText(QStringLiteral("25.5"));
     const std::vector<ShipTypeListEntry> types = ShipTypeEntries();
     const int type = cmbType->currentIndex();
     const bool withCargo =

@@ -241,6 +241,9 @@ TEST_F(RadarTargetsInputTest, TargetWindowCaptionNamesTheRadar)
     ASSERT_TRUE(pty.Write(shipsim::TrackedTargetData(radar)));
     ASSERT_TRUE(TickUntil([] { return IndexedSlotOfId(1004) >= 0; }));
     const int slot = IndexedSlotOfId(1004);
+    if (!Form1->Arpa1Btn->isChecked())
+        QTest::mouseClick(Form1->Arpa1Btn->isVisible() ? Form1->Arpa1Btn : Form1->Arpa1Btn2, Qt::LeftButton);
+    ASSERT_TRUE(Form1->Arpa1Btn->isChecked());
     Form1->RefreshChartScreen(false);
     const QPoint at(TargetTable[slot].screen.x, TargetTable[slot].screen.y);
     ASSERT_TRUE(Form1->MapBox->rect().contains(at));

@@ -44,6 +44,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -621,7 +622,8 @@ TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
     ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ArpaDlg->btnConfirm->isEnabled(); }));
     EXPECT_EQ(ShownTarget, kOwnAisSlot);
     EXPECT_EQ(ArpaDlg->cmbMess->currentText(), QStringLiteral("ALARM -- ALARM -- ALARM -- ALARM"));
-    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QStringLiteral("AIS:_ANTENNA_VSWR"));
+    EXPECT_TRUE(ArpaDlg->memMess->toPlainText().startsWith(QStringLiteral("AIS:_ANTENNA")));
+    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QString::fromLatin1(AisAlarm.text));
     QTest::mouseClick(ArpaDlg->btnConfirm, Qt::LeftButton);
     EXPECT_FALSE(ArpaDlg->isVisible());
     EXPECT_EQ(SentenceFromProgram("$AIACK").substr(0, 9), "$AIACK,6*");
@@ -699,12 +701,13 @@ TEST_F(TargetDialogsTest, PastTrackWindowExportsTheSoundingsOfTheDrawnTracks)
         time + " 59\xB0" "12.445'N;010\xB0" "12.445'E;1,0",
     };
     std::vector<std::string> ours;
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    const QByteArray written = file.readAll();
+    for (const QByteArray& line : written.split('\n')) {
         ASSERT_TRUE(line.isEmpty() || line.endsWith('\r')) << "lines end with CR LF";
         if (line.contains("59\xB0" "12.") && line.contains("010\xB0" "12."))
             ours.push_back(line.chopped(1).toStdString());
     }
-    ASSERT_EQ(ours.size(), std::size(expected));
+    ASSERT_EQ(ours.size(), std::size(expected)) << written.toStdString();
     for (std::size_t i = 0; i < ours.size(); ++i)
         EXPECT_EQ(ours[i], expected[i]) << i;
     QTest::mouseClick(TrackDlg->btnHide, Qt::LeftButton);
@@ -745,6 +748,7 @@ TEST_F(TargetDialogsTest, OwnVoyagePageSendsTheVoyageData)
     QTest::keyClicks(ArpaDlg->edEta, QStringLiteral("31132570"));
     EXPECT_EQ(ArpaDlg->edEta->text(), QStringLiteral("31/13  25:70"));
     retype(ArpaDlg->edDraught, QStringLiteral("30.0"));
+    QTest::keyClick(ArpaDlg->edDraught, Qt::Key_Return);
     EXPECT_EQ(ArpaDlg->edDraught->text(), QStringLiteral("25.5"));
     ArpaDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetWindowOwnVoyage.png"));
 
