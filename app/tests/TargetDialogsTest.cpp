@@ -630,7 +630,7 @@ TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
 }
 
 // With the soundings export configured, the past-track window's "Execute" writes the depths along the drawn
-// tracks: shallow and repeated points are left out (also across tracks), the track being recorded gives none.
+// tracks: shallow and repeated points are left out (also across tracks), and points beyond a track's count.
 TEST_F(TargetDialogsTest, PastTrackWindowExportsTheSoundingsOfTheDrawnTracks)
 {
     IniFile(QDir(home.path()).filePath(QStringLiteral("Corvana.ini"))).WriteBool("Options", "export_track_soundings",
@@ -652,6 +652,7 @@ TEST_F(TargetDialogsTest, PastTrackWindowExportsTheSoundingsOfTheDrawnTracks)
         r.firstLon = kLon;
         r.time = now;
         r.count = count;
+        r.length = 30; // as the chart drawing measured it
         ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
         std::uint16_t number = 0;
         for (const Point& p : points) {
@@ -669,13 +670,14 @@ TEST_F(TargetDialogsTest, PastTrackWindowExportsTheSoundingsOfTheDrawnTracks)
                                      {{0, 0, 125},     // written
                                       {0, 400, 9},     // 0.9 m: no sounding
                                       {50, 150, 80},   // beside the last one written
-                                      {0, 250, 50}},   // far enough east
-                                     4));
+                                      {0, 250, 50},    // far enough east
+                                      {30000, 0, 0}},  // no depth
+                                     5));
     ASSERT_NO_FATAL_FAILURE(addTrack(991002, kLat + 1,
-                                     {{60, 240, 70},     // beside the last point of the first track
-                                      {1000, 1000, 10}}, // 1.0 m
+                                     {{60, 240, 70},      // beside the last point of the first track
+                                      {1000, 1000, 10},   // 1.0 m
+                                      {30000, 3000, 90}}, // beyond the track's point count
                                      2));
-    ASSERT_NO_FATAL_FAILURE(addTrack(991003, kLat + 2, {{3000, 3000, 200}}, 0)); // being recorded
 
     QTest::mouseClick(f.TrackBtn->isVisible() ? f.TrackBtn : f.TrackBtn2, Qt::LeftButton);
     ASSERT_TRUE(TrackDlg->isVisible());
