@@ -201,7 +201,9 @@ void RadarOverlayMainCycle(TForm1& form)
 {
     if (!g_radar || !g_map)
         return;
-    if (form.RadarBtn && form.RadarBtn->isChecked())
+    // Only a real antenna moves between scenes; the chart centre that stands in for it without an own ship
+    // stays where the scene was made.
+    if (form.RadarBtn && form.RadarBtn->isChecked() && g_map->HasOwnShip())
         g_radar->position = RadarOverlayAntenna();
     if (form.RadarDlg && form.RadarDlg->isVisible())
         form.RadarDlg->txTime->setText(QString::asprintf("%d ms.", static_cast<int>(g_radar->LastPictureMs())));
