@@ -84,8 +84,9 @@ std::vector<std::string> MessageSentences(const AisTextMessage& m, const std::ui
             std::snprintf(body, sizeof body, "!AIBBM,%d,1,%d,%d,%d,%s,%d", total, m.sequence, m.channel,
                           m.safety ? 14 : 8, part, fill);
         else
-            std::snprintf(body, sizeof body, destination ? "!AIABM,%d,%d,%d,,,,%s,%d" : "!AIBBM,%d,%d,%d,,,%s,%d",
-                          total, i + 1, m.sequence, part, fill);
+            std::snprintf(body, sizeof body,
+                          destination ? "!AIABM,%d,%d,%d,,,,%s,%d" : "!AIBBM,%d,%d,%d,,,%s,%d", total, i + 1,
+                          m.sequence, part, fill);
         out.push_back(Finished(body));
     }
     return out;

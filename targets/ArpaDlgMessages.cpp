@@ -3,11 +3,11 @@
 #include "targets/ArpaDlg.h"
 
 #include "app/SetupParameters.h"
-#include "targets/AisMessage.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
 #include "settings/TranslatedMessage.h"
+#include "targets/AisMessage.h"
 #include "targets/AisTextSentences.h"
 #include "targets/TargetTable.h"
 #include "userdb/AisInfoStore.h"
@@ -156,7 +156,8 @@ void TArpaDlg::FillMessageList()
     cmbMess->clear();
     messageTexts_.clear();
     memMess->clear();
-    for (const AisInfoMessage& m : AisInfoMessages(now + kListAheadSeconds, now - kMessageDays * 86400, kMessageReadBytes)) {
+    for (const AisInfoMessage& m :
+         AisInfoMessages(now + kListAheadSeconds, now - kMessageDays * 86400, kMessageReadBytes)) {
         const std::string data(m.data.c_str()); // up to a terminator a sender may have left
         const std::size_t lineEnd = data.find('\n');
         const std::string header = data.substr(0, lineEnd);

@@ -97,8 +97,8 @@ void TArpaDlg::CreateOwnPage(QHBoxLayout* buttons)
         const char *name, *caption;
         QWidget* field;
     } rows[] = {
-        {"txPersons", "Persons:", edPersons},   {"txOwnType", "Type:", cmbType},
-        {"txOwnCargo", "Hzd.cargo:", cmbCargo}, {"txOwnStatus", "Status:", cmbStatus},
+        {"txPersons", "Persons:", edPersons},          {"txOwnType", "Type:", cmbType},
+        {"txOwnCargo", "Hzd.cargo:", cmbCargo},        {"txOwnStatus", "Status:", cmbStatus},
         {"txOwnDest", "Destination:", cmbDestination}, {"txOwnEta", "ETA:", edEta},
         {"txDraught", "Draught:", edDraught},
     };
@@ -120,7 +120,8 @@ void TArpaDlg::CreateOwnPage(QHBoxLayout* buttons)
     // The draught is kept within its limit once it is entered.
     connect(edDraught, &QLineEdit::editingFinished, this, [this] {
         bool number = false;
-        const double draught = edDraught->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
+        const double draught =
+            edDraught->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
         if (number && draught > kMaxDraught)
             edDraught->setText(QStringLiteral("25.5"));
     });
@@ -153,8 +154,10 @@ void TArpaDlg::OpenOwnPage()
     for (const auto& d : s.vsd_destinations)
         if (d[0] != '\0')
             cmbDestination->addItem(QString::fromLatin1(d, static_cast<qsizetype>(strnlen(d, sizeof d))));
-    cmbDestination->setEditText(QString::fromLatin1(
-        own.staticData.destination, static_cast<qsizetype>(strnlen(own.staticData.destination, 20))).trimmed());
+    cmbDestination->setEditText(
+        QString::fromLatin1(own.staticData.destination,
+                            static_cast<qsizetype>(strnlen(own.staticData.destination, 20)))
+            .trimmed());
     edEta->setText(QString::asprintf("%02d/%02d  %02d:%02d", own.staticData.etaDay, own.staticData.etaMonth,
                                      own.staticData.etaHour, own.staticData.etaMinute));
     edDraught->setText(QString::asprintf("%4.1f", own.staticData.draught * 0.1).trimmed());
@@ -190,8 +193,8 @@ void TArpaDlg::OwnChanged(QWidget* field)
         edPersons->setText(QString::number(kMaxPersons));
     const std::vector<ShipTypeListEntry> types = ShipTypeEntries();
     const int type = cmbType->currentIndex();
-    const bool withCargo =
-        type >= 0 && type < static_cast<int>(types.size()) && HasCargoDigit(types[static_cast<std::size_t>(type)].code);
+    const bool withCargo = type >= 0 && type < static_cast<int>(types.size()) &&
+                           HasCargoDigit(types[static_cast<std::size_t>(type)].code);
     if (!withCargo)
         cmbCargo->setCurrentIndex(0);
     cmbCargo->setEnabled(withCargo);
@@ -211,7 +214,8 @@ void TArpaDlg::SetClick()
     v.draught = std::clamp(edDraught->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 0.0,
                            kMaxDraught);
     v.persons = std::clamp(edPersons->text().toInt(), 0, kMaxPersons);
-    const std::string destination = cmbDestination->currentText().trimmed().toLatin1().left(kDestinationChars).toStdString();
+    const std::string destination =
+        cmbDestination->currentText().trimmed().toLatin1().left(kDestinationChars).toStdString();
     v.destination = destination;
     const QString eta = edEta->text();
     v.etaDay = eta.mid(0, 2).toInt();

@@ -135,12 +135,16 @@ std::vector<StationWeatherRow> StationWeatherRows(const MetHydroData& d)
     if (d.seaState < 13)
         add("Sea state", Whole(d.seaState, " B"));
     if (fi31 ? (d.waterTemperature < 501 || d.waterTemperature >= 924) : d.waterTemperature < 1023)
-        add("Water temp.", Celsius(fi31 ? SignedTenths(d.waterTemperature, 501, 1024)
-                                        : (d.waterTemperature - 100) * 0.1));
+        add("Water temp.",
+            Celsius(fi31 ? SignedTenths(d.waterTemperature, 501, 1024) : (d.waterTemperature - 100) * 0.1));
     static const char* const kPrecipitation31[] = {"rain", "thunderstorm", "freezing rain", "mixed / ice",
                                                    "snow"};
-    static const char* const kPrecipitation11[] = {"liquid",          "frozen",          "freezing",
-                                                   "liquid/frozen",   "liquid/freezing", "frozen/freezing",
+    static const char* const kPrecipitation11[] = {"liquid",
+                                                   "frozen",
+                                                   "freezing",
+                                                   "liquid/frozen",
+                                                   "liquid/freezing",
+                                                   "frozen/freezing",
                                                    "liq./frozen/freezing"};
     if (fi31 && d.precipitation >= 1 && d.precipitation <= 5)
         add("Precipitation", QString::fromLatin1(kPrecipitation31[d.precipitation - 1]));

@@ -57,7 +57,8 @@ std::uint8_t* Key(std::uint8_t (&key)[6], std::uint32_t value)
 // The data of the current record, at most maxBytes.
 std::string CurrentData(int maxBytes)
 {
-    const int length = std::min(UserIsam.GetVRecordLength(kInfoFile), maxBytes + static_cast<int>(sizeof(InfoHeader)));
+    const int length =
+        std::min(UserIsam.GetVRecordLength(kInfoFile), maxBytes + static_cast<int>(sizeof(InfoHeader)));
     if (length <= static_cast<int>(sizeof(InfoHeader)))
         return {};
     std::string buffer(static_cast<std::size_t>(length), '\0');

@@ -32,7 +32,7 @@ TEST(AisTextSentencesTest, PayloadSplitsOverSentencesWithFillBitsInTheLast)
         bool safety;
         std::vector<std::size_t> parts;
     } cases[] = {
-        {150, true, {42, 54, 54}}, {30, false, {35}}, {48, true, {48}}, {49, true, {48, 1}},
+        {150, true, {42, 54, 54}}, {30, false, {35}},         {48, true, {48}},           {49, true, {48, 1}},
         {108, true, {48, 60}},     {109, true, {42, 54, 13}}, {150, false, {42, 54, 59}},
     };
     for (const auto& c : cases) {
@@ -77,8 +77,13 @@ TEST(AisTextSentencesTest, PayloadsCarryTheText)
     m.ownMmsi = 211000001;
     p.Unpack(AisTextPayload(m).c_str());
     ASSERT_EQ(p.Chars(), 7);
-    const std::uint32_t expected[] = {26, 211 / 16, 211 % 64, 0, 40 + (('A' & 63) >> 4),
-                                      (('A' & 15) << 2) | (('B' & 63) >> 4), ('B' & 15) << 2};
+    const std::uint32_t expected[] = {26,
+                                      211 / 16,
+                                      211 % 64,
+                                      0,
+                                      40 + (('A' & 63) >> 4),
+                                      (('A' & 15) << 2) | (('B' & 63) >> 4),
+                                      ('B' & 15) << 2};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(p.Field(6 * i, 6), expected[i]) << i;
 }
