@@ -22,6 +22,7 @@
 #include "safety/AlarmDlg.h"
 #include "mainwindow/NavigationMarks.h"
 #include "safety/DangerStep.h"
+#include "targets/RadarOverlayCycle.h"
 #include "voyage/ReplayState.h"
 #include "voyage/VdrChartInfo.h"
 
@@ -132,4 +133,5 @@ void TForm1::iTimers1Timer1(QObject*)
     RunMainCycle(targets);
     if (FormsCreated)
         UpdateSensorPanel();
+    RadarOverlayMainCycle(*this);
 }

@@ -1,6 +1,8 @@
 #include "sensors/ExternalObjectSentences.h"
 
 #include "app/MainWindowState.h"
+#include "app/TickClock.h"
+#include "overlays/UserObjectLayer.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/FieldScan.h"
 #include "sensors/PositionSentences.h"
@@ -8,6 +10,7 @@
 #include "targets/TargetReport.h"
 #include "targets/TargetTable.h"
 #include "targets/UpdateAisTarget.h"
+#include "userdb/UserObjectEntry.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,6 +28,8 @@ constexpr int kContourBlockPoints = 9;
 constexpr int kListBlockPoints = 5;
 constexpr int kMaxOffsetMetres = 100000;
 constexpr int kExternalTargetBase = 9000;
+// Colour group of the lines that other equipment reports.
+constexpr int kExternalLineColour = 4;
 
 bool ValidDegrees(float lat, float lon)
 {
@@ -94,6 +99,29 @@ void ReadContour(const char* line)
             bearing = 0.0;
         range = std::hypot(x, y) / 1852.0;
     }
+}
+
+// 'L': a line between two positions in degrees becomes a user line of two points.
+void ReadLine(const char* line)
+{
+    int number = 0;
+    float lat1 = NAN, lon1 = NAN, lat2 = NAN, lon2 = NAN;
+    const int read = ScanFields(line, "%*6s%*s%d %f %f %f %f", &number, &lat1, &lon1, &lat2, &lon2);
+    if (read < 1)
+        return;
+    MarkSensorData(kExternalContourAge, kContourAgeSeconds);
+    if (read < 5 || !ValidDegrees(lat1, lon1) || !ValidDegrees(lat2, lon2))
+        return;
+    const GeoPoint first{deg2nrm(lon1), deg2nrm(lat1)};
+    const GeoPoint second{deg2nrm(lon2), deg2nrm(lat2)};
+    const auto now = static_cast<std::uint32_t>(TickTime);
+    const UserObjectRecord r = StartUserLine(first, kExternalLineColour, false, now);
+    if (r.id == 0)
+        return;
+    if (!AddUserLinePoint(r.id, 2, second, false, now))
+        FinishUserLineDrawing(r.id, 1, false); // a line of one point is no line
+    InvalidateUserObjectLayer();
+    ChartRedrawRequest = true;
 }
 
 // One position as the fields give it: degrees and minutes of latitude and longitude, hemisphere letters.
@@ -176,6 +204,9 @@ int HandleExternalObjectSentence(const SentenceContext& c)
             return field[1] != '\0' && field[2] == 'T' ? ReadTarget(line) : 0;
         case 'C':
             ReadContour(line);
+            return 0;
+        case 'L':
+            ReadLine(line);
             return 0;
         default:
             return 0;

@@ -4,6 +4,7 @@
 #include "sensors/FieldValidators.h"
 #include "sensors/OwnShipGeometry.h"
 #include "sensors/OwnShipSensorState.h"
+#include "sensors/RadarAntennaPosition.h"
 #include "sensors/SentenceFieldList.h"
 #include "targets/AisBits.h"
 #include "targets/AisMessage.h"
@@ -93,12 +94,7 @@ int HexCount(const std::string& s)
 // Radar reports are ranges and bearings from the radar's antenna: place it on the own ship before each one.
 int UpdateRadarTarget(int radar)
 {
-    const ShipOffset& offset = OwnShipGeometry.radar[radar];
-    RadarOwnShipRecord& own = RadarOwnShip[radar];
-    own.antenna = TargetClock.ownPosition;
-    if (offset.distance > 0.0f)
-        DirPosComputation(&TargetClock.ownPosition, &own.antenna,
-                          deg2rad(OwnShipState.headingCopy) + offset.direction, offset.distance, 0);
+    RadarOwnShip[radar].antenna = RadarAntennaPosition(TargetClock.ownPosition, radar, OwnShipState.headingCopy);
     return UpdateAisTarget(kKindRadar);
 }
 

@@ -1321,6 +1321,25 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"WeatherAlarms", "18", "WeatherDlg2", "WDSlblArea", P::Caption},
     {"WeatherAlarms", "19", "WeatherDlg2", "WDSbtnStart", P::Caption},
     {"WeatherAlarms", "20", "WeatherDlg2", "WDSbtnBack", P::Caption},
+    // [ArpaDlg] the target window's message page.
+    {"ArpaDlg", "29", "ArpaDlg", "btnMess", P::Caption},
+    {"ArpaDlg", "30", "ArpaDlg", "ckChannelA", P::Caption},
+    {"ArpaDlg", "31", "ArpaDlg", "ckChannelB", P::Caption},
+    {"ArpaDlg", "32", "ArpaDlg", "rbNormal", P::Caption},
+    {"ArpaDlg", "33", "ArpaDlg", "rbSafety", P::Caption},
+    {"ArpaDlg", "34", "ArpaDlg", "btnNew", P::Caption},
+    {"ArpaDlg", "35", "ArpaDlg", "btnSend", P::Caption},
+    {"ArpaDlg", "36", "ArpaDlg", "btnConfirm", P::Caption},
+    {"ArpaDlg", "37", "ArpaDlg", "btnOwn", P::Caption},
+    {"ArpaDlg", "38", "ArpaDlg", "txPersons", P::Caption},
+    {"ArpaDlg", "39", "ArpaDlg", "txOwnType", P::Caption},
+    {"ArpaDlg", "40", "ArpaDlg", "txOwnCargo", P::Caption},
+    {"ArpaDlg", "41", "ArpaDlg", "txOwnStatus", P::Caption},
+    {"ArpaDlg", "42", "ArpaDlg", "txOwnDest", P::Caption},
+    {"ArpaDlg", "43", "ArpaDlg", "txOwnEta", P::Caption},
+    {"ArpaDlg", "44", "ArpaDlg", "txDraught", P::Caption},
+    {"ArpaDlg", "45", "ArpaDlg", "btnSet", P::Caption},
+    {"ArpaDlg", "46", "ArpaDlg", "btnCancel", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1388,6 +1407,9 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"ReplayDlg", "t1", -1, "Start"},
     {"ReplayDlg", "t2", -1, "Stop"},
     {"ReplayDlg", "t3", -1, "Replay file damaged at record"},
+    // The target window's heading of a message being written.
+    {"ArpaDlg", "t1", -1, "Broadcast message"},
+    {"ArpaDlg", "t2", -1, "Message to"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1668,6 +1690,15 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"WeatherDlg2", "WDScmbTimeStep", nullptr},
     {"WeatherDlg2", "WDSclbParams", nullptr},
     {"WeatherDlg2", "WDSlblEstimatedSize", nullptr},
+    // The target window's messages and a station's weather report are data.
+    {"ArpaDlg", "cmbMess", nullptr},
+    {"ArpaDlg", "memMess", nullptr},
+    {"ArpaDlg", "gdAtoN", nullptr},
+    // The own-voyage lists follow the AIS standard's names.
+    {"ArpaDlg", "cmbType", nullptr},
+    {"ArpaDlg", "cmbCargo", nullptr},
+    {"ArpaDlg", "cmbStatus", nullptr},
+    {"ArpaDlg", "cmbDestination", nullptr},
 };
 
 } // namespace

@@ -447,18 +447,22 @@ bool ConvertAisPosition(int source, bool stationFormat)
     return distance <= limit;
 }
 
+std::string AisMessageTimeText(std::int64_t secondsSince1970)
+{
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(secondsSince1970);
+    const QLocale locale;
+    return (locale.toString(at.date(), QLocale::ShortFormat) + "  " +
+            locale.toString(at.time(), QLocale::ShortFormat))
+        .toStdString();
+}
+
 void ShowAisTextMessage(std::uint32_t sender, std::uint32_t destination, int messageType)
 {
     if (messageType == 12 && destination != static_cast<std::uint32_t>(SetupParameters.mmsi))
         return;
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(TargetClock.now);
-    const QLocale locale;
     char tail[40];
     std::snprintf(tail, sizeof tail, "  %09u  %s", sender, messageType == 12 ? "Ad.Safe" : "Bd.Safe");
-    const std::string header = (locale.toString(now.date(), QLocale::ShortFormat) + "  " +
-                                locale.toString(now.time(), QLocale::ShortFormat))
-                                   .toStdString() +
-                               tail;
+    const std::string header = AisMessageTimeText(TargetClock.now) + tail;
     TargetSettings.AisDisplayOn = true;
     const int slot = FindAisVesselSlot(sender);
     if (slot >= 0) {
@@ -531,4 +535,8 @@ void ShowAisAlarm(int alertNumber, const char* text)
     AisAlarm.shown = true;
     AisAlarm.alertNumber = alertNumber;
     std::snprintf(AisAlarm.text, sizeof AisAlarm.text, "%s", text ? text : "");
+    ShownTarget = kOwnAisSlot;
+    TargetTable[kOwnAisSlot].kind = kKindTextSender;
+    if (AisDecoderHooks.showAlarm)
+        AisDecoderHooks.showAlarm(alertNumber, AisAlarm.text);
 }

@@ -65,6 +65,9 @@ int DecodeAisMessage(int source, char channel);
 // on the earth, or (VDM) beyond the range filter.
 bool ConvertAisPosition(int source, bool stationFormat);
 
+// The date and time of a message header, as the messages list shows them.
+std::string AisMessageTimeText(std::int64_t secondsSince1970);
+
 // Shows and stores the safety-related text in AisMessageText.
 void ShowAisTextMessage(std::uint32_t sender, std::uint32_t destination, int messageType);
 
@@ -82,10 +85,13 @@ struct AisDecoderHooksRecord {
     std::function<void(std::int32_t key, const std::string& data)> messageStore;
     // The dialog shows a text message with its header on its "Message" page, "Safety" checked.
     std::function<void(const std::string& header, const std::string& text)> showTextMessage;
+    // The dialog shows the AIS unit's alarm for acknowledgement.
+    std::function<void(int alarm, const std::string& text)> showAlarm;
 };
 extern AisDecoderHooksRecord AisDecoderHooks;
 
-// The own-vessel AIS alarm shown in the target window (an ALR from the AIS transponder).
+// The own-vessel AIS alarm shown in the target window (an ALR from the AIS transponder); `shown` until it
+// is acknowledged.
 struct AisAlarmDisplay {
     bool shown = false;
     int alertNumber = 0;

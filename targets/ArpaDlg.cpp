@@ -1,10 +1,15 @@
 #include "targets/ArpaDlg.h"
 
+#include "app/SetupParameters.h"
+#include "app/UiColours.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/TargetSymbols.h"
 #include "sensors/SensorDataAge.h"
 #include "targets/TargetConnector.h"
+#include "targets/AisMessage.h"
+#include "targets/StationWeatherText.h"
 #include "targets/TargetHooks.h"
+#include "userdb/AisInfoStore.h"
 #include "userdb/TDbObj.h"
 
 #include <QCheckBox>
@@ -14,7 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDateTime>
+#include <QHeaderView>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -36,9 +44,28 @@ constexpr ColourPanel kColourPanels[6] = {
     {"pnYellow", 4, Qt::yellow}, {"pnMagenta", 5, Qt::magenta}, {"pnBlack", 6, Qt::black},
 };
 
+// The most of a station record that is read; its first bytes are the report.
+constexpr int kStationRecordBytes = 4808;
+
+// A station that sends weather reports has a weather page.
+bool HasWeatherPage(const Arpa_typ& t)
+{
+    return t.kind == kKindAisStation && (t.navStatus == kNavMetHydro || t.staticData.epfd == kEpfdMetHydroReceived);
+}
+
 bool ValidSlot(int slot)
 {
     return slot >= 0 && slot <= kOwnAisSlot;
+}
+
+// The radar target sources' names of the settings (sensor slots 8 and 9) name the radars in the caption.
+RadarNames ConfiguredRadarNames()
+{
+    const auto text = [](const char* s) {
+        return QString::fromLatin1(s, static_cast<qsizetype>(strnlen(s, sizeof SetupParameters.sensor_txt[0])))
+            .trimmed();
+    };
+    return RadarNames{text(SetupParameters.sensor_txt[7]), text(SetupParameters.sensor_txt[8])};
 }
 
 void RequestRedraw()
@@ -240,10 +267,26 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     vlDestination = AddField(pnAis, aisGrid, "txDestination", "Destination:", "vlDestination");
     vlEta = AddField(pnAis, aisGrid, "txEta", "ETA:", "vlEta");
     vlSize = AddField(pnAis, aisGrid, "txSize", "Size:", "vlSize");
+    pnMeto = new QWidget(pages);
+    pnMeto->setObjectName(QStringLiteral("pnMeto"));
+    auto* metoColumn = new QVBoxLayout(pnMeto);
+    metoColumn->setContentsMargins(0, 0, 0, 0);
+    gdAtoN = new QTableWidget(0, 2, pnMeto);
+    gdAtoN->setObjectName(QStringLiteral("gdAtoN"));
+    gdAtoN->horizontalHeader()->hide();
+    gdAtoN->verticalHeader()->hide();
+    gdAtoN->horizontalHeader()->setStretchLastSection(true);
+    gdAtoN->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gdAtoN->setSelectionMode(QAbstractItemView::NoSelection);
+    gdAtoN->setMinimumHeight(180);
+    metoColumn->addWidget(gdAtoN);
     pages->addWidget(pnRadar);
     pages->addWidget(pnAis);
+    pages->addWidget(pnMeto);
     layout->addWidget(pages);
     pages->hide();
+    CreateMessagePage(buttons);
+    CreateOwnPage(buttons);
 
     TargetHooks.refreshDialog = [](int) {
         if (ArpaDlg && ArpaDlg->isVisible())
@@ -253,6 +296,14 @@ TArpaDlg::TArpaDlg(QWidget* owner)
         if (ArpaDlg)
             ArpaDlg->hide();
     };
+    AisDecoderHooks.showTextMessage = [](const std::string& header, const std::string& text) {
+        if (ArpaDlg)
+            ArpaDlg->ShowTextMessage(header, text);
+    };
+    AisDecoderHooks.showAlarm = [](int alarm, const std::string& text) {
+        if (ArpaDlg)
+            ArpaDlg->ShowAlarm(alarm, text);
+    };
 }
 
 TArpaDlg::~TArpaDlg()
@@ -261,6 +312,8 @@ TArpaDlg::~TArpaDlg()
         ArpaDlg = nullptr;
         TargetHooks.refreshDialog = nullptr;
         TargetHooks.hideDialog = nullptr;
+        AisDecoderHooks.showTextMessage = nullptr;
+        AisDecoderHooks.showAlarm = nullptr;
     }
 }
 
@@ -277,9 +330,10 @@ void TArpaDlg::SetPageOpen(bool open)
 
 void TArpaDlg::ShowTarget()
 {
-    if (!ValidSlot(ShownTarget))
+    if (!ValidSlot(ShownTarget) || editingOwnData)
         return;
     Arpa_typ& t = TargetTable[ShownTarget];
+    ReleaseMessage();
     edArpaId->setText(QString::fromLatin1(t.label, static_cast<qsizetype>(strnlen(t.label, sizeof t.label))));
     ckActive->setChecked(t.active != 0);
     if (t.kind == kKindSimulated)
@@ -300,7 +354,7 @@ void TArpaDlg::ShowTarget()
 
 void TArpaDlg::Update()
 {
-    if (!ValidSlot(ShownTarget) || updating_)
+    if (!ValidSlot(ShownTarget) || updating_ || editingOwnData)
         return;
     Arpa_typ& t = TargetTable[ShownTarget];
     if (ShownTarget == kOwnAisSlot) {
@@ -314,14 +368,17 @@ void TArpaDlg::Update()
                          : -1;
     ShownAisTwin =
         twin >= 0 && twin < kTargetSlots && TargetTable[twin].heading < kHeadingNoAisData ? twin : -1;
-    Texts = DescribeTarget(t, ShownAisTwin >= 0 ? &TargetTable[ShownAisTwin] : nullptr, RadarNames{});
+    Texts = DescribeTarget(t, ShownAisTwin >= 0 ? &TargetTable[ShownAisTwin] : nullptr,
+                           ConfiguredRadarNames());
     setWindowTitle(Texts.caption);
     PlaceLines(Texts);
 
     const bool aisKind = t.kind >= kKindAisVessel && t.kind <= kKindTextSender;
     const bool station = t.kind == kKindAisStation;
-    btnAis->setVisible(t.kind == kKindRadar || ShownAisTwin >= 0 || aisKind);
+    btnAis->setVisible(t.kind == kKindRadar || ShownAisTwin >= 0 || aisKind || HasWeatherPage(t));
     btnNextAssociated->setVisible(t.assocFlags > 0);
+    btnMess->setVisible(aisKind);
+    btnOwn->setVisible(t.kind == kKindTextSender && ShownTarget == kOwnAisSlot);
     btnNextPage->setVisible(btnAis->isChecked() && ShownAisTwin >= 0);
     const bool otherTwin = t.assocFlags > 0 && ShownAssociated != ShownTarget;
     gbTrack->setVisible(t.kind <= kKindAisStatic && !otherTwin);
@@ -380,19 +437,51 @@ void TArpaDlg::InfoClick(bool fromUpdate)
     if (!ValidSlot(ShownTarget))
         return;
     const Arpa_typ& t = TargetTable[ShownTarget];
+    if (!fromUpdate)
+        AisAlarmToAck = -1;
     if (!btnAis->isChecked()) {
-        SetPageOpen(false);
+        if (btnMess->isChecked())
+            pages->setCurrentWidget(pnMess);
+        SetPageOpen(btnMess->isChecked());
         return;
     }
-    if (t.kind == kKindRadar && ShownAisTwin < 0)
+    if (HasWeatherPage(t)) {
+        FillMetGrid();
+        pages->setCurrentWidget(pnMeto);
+    } else if (t.kind == kKindRadar && ShownAisTwin < 0) {
         pages->setCurrentWidget(pnRadar);
-    else if (t.kind != kKindRadar)
+    } else if (t.kind != kKindRadar) {
         pages->setCurrentWidget(pnAis);
-    else if (!fromUpdate)
+    } else if (!fromUpdate) {
         pages->setCurrentWidget(pnRadar);
-    SetPageOpen(t.kind != kKindAisStation);
+    }
+    SetPageOpen(t.kind != kKindAisStation || HasWeatherPage(t));
     if (!fromUpdate)
         Update();
+}
+
+// The station's last stored report, a row per value it holds; its time in the attention colour once it is
+// seven hours old.
+void TArpaDlg::FillMetGrid()
+{
+    gdAtoN->setRowCount(0);
+    if (!ValidSlot(ShownTarget))
+        return;
+    std::string data;
+    MetHydroData d{};
+    if (!ReadAisInfo(TargetTable[ShownTarget].mmsi, data, kStationRecordBytes) || data.size() < sizeof d)
+        return;
+    std::memcpy(&d, data.data(), sizeof d);
+    const std::vector<StationWeatherRow> rows = StationWeatherRows(d);
+    gdAtoN->setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < gdAtoN->rowCount(); ++row) {
+        gdAtoN->setItem(row, 0, new QTableWidgetItem(rows[static_cast<std::size_t>(row)].first));
+        gdAtoN->setItem(row, 1, new QTableWidgetItem(rows[static_cast<std::size_t>(row)].second));
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (StationReportIsOld(d, now.date().day(), now.time().hour()))
+        gdAtoN->item(0, 1)->setForeground(ToQColor(WarningText));
+    gdAtoN->resizeColumnToContents(0);
 }
 
 // "Close": a lost or expired target is freed; the simulated-target window goes with the dialog.
@@ -418,6 +507,10 @@ void TArpaDlg::showEvent(QShowEvent* event)
 void TArpaDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // An alarm left unacknowledged is shown again when the unit repeats it.
+    AisAlarmToAck = -1;
+    AisAlarm.shown = false;
+    CloseOwnPage();
     if (ValidSlot(ShownTarget) && ShownTarget < kTargetSlots && TargetTable[ShownTarget].id != -1 &&
         TargetTable[ShownTarget].status == 'L') {
         FreeTargetSlot(ShownTarget);

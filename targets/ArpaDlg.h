@@ -7,13 +7,19 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
+#include <vector>
 
 class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QRadioButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QTableWidget;
 
 // One shown line: a label word and its value.
 struct TargetLineLabels {
@@ -52,6 +58,33 @@ public:
     QLabel *vlAtonMmsi = nullptr, *vlAtonType = nullptr, *vlAtonStatus = nullptr, *vlAtonSize = nullptr;
     QStackedWidget* pages = nullptr;
     QWidget *pnRadar = nullptr, *pnAis = nullptr;
+    // Weather page of a station: the rows of its last stored report.
+    QWidget* pnMeto = nullptr;
+    QTableWidget* gdAtoN = nullptr;
+    void FillMetGrid();
+
+    // Message page: received and sent text messages of the target (all of them for the own AIS data),
+    // writing and sending a new one, and acknowledging the AIS unit's alarm.
+    QPushButton* btnMess = nullptr; // "Message"
+    QWidget* pnMess = nullptr;
+    QComboBox* cmbMess = nullptr;
+    QPlainTextEdit* memMess = nullptr;
+    QCheckBox *ckChannelA = nullptr, *ckChannelB = nullptr;
+    QRadioButton *rbNormal = nullptr, *rbSafety = nullptr;
+    QPushButton *btnNew = nullptr, *btnSend = nullptr, *btnConfirm = nullptr;
+    int AisAlarmToAck = -1;  // the AIS unit's alarm waiting for acknowledgement
+    int MessageSequence = 0; // of the sent text messages, 0..3
+    // A received text message, or the AIS unit's alarm, shown on the message page.
+    void ShowTextMessage(const std::string& header, const std::string& text);
+    void ShowAlarm(int alarm, const std::string& text);
+
+    // Own-voyage page ("Change" on the own AIS data): the voyage data the own AIS unit sends.
+    QPushButton* btnOwn = nullptr; // "Change"
+    QWidget* pnOwn = nullptr;
+    QLineEdit *edPersons = nullptr, *edEta = nullptr, *edDraught = nullptr;
+    QComboBox *cmbType = nullptr, *cmbCargo = nullptr, *cmbStatus = nullptr, *cmbDestination = nullptr;
+    QPushButton *btnSet = nullptr, *btnCancel = nullptr;
+    bool editingOwnData = false;
     QLabel *vlRadarStatus = nullptr, *vlRadarType = nullptr, *vlRadarAlert = nullptr,
            *vlRadarAcquisition = nullptr, *vlRadarMmsi = nullptr;
     QLabel *vlCallSign = nullptr, *vlImo = nullptr, *vlMmsi = nullptr, *vlSecCh = nullptr,
@@ -68,6 +101,21 @@ private:
     void SetPageOpen(bool open);
     void PlaceLines(const TargetDataTexts& x);
     bool updating_ = false;
+    void CreateMessagePage(class QHBoxLayout* buttons);
+    void OpenMessagePage();
+    void FillMessageList();
+    void NewClick();
+    void SendClick();
+    void ConfirmClick();
+    void MessageTyped();
+    void ReleaseMessage();
+    std::vector<std::string> messageTexts_; // the text of each listed message
+    bool writing_ = false;                  // a new message is being written
+    void CreateOwnPage(class QHBoxLayout* buttons);
+    void OpenOwnPage();
+    void CloseOwnPage();
+    void OwnChanged(QWidget* field);
+    void SetClick();
 };
 
 extern TArpaDlg* ArpaDlg;

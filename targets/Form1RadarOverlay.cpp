@@ -11,9 +11,12 @@
 #include "platform/radar/RadarLibrary.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
+#include "sensors/OwnShipSensorState.h"
+#include "sensors/RadarAntennaPosition.h"
 #include "targets/RadarDlg.h"
 #include "targets/RadarEchoSource.h"
 #include "targets/RadarManager3.h"
+#include "targets/RadarOverlayCycle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -181,18 +184,36 @@ void TForm1::FeedRadarOverlay()
 {
     if (!g_radar || !g_map)
         return;
-    const GeoPoint antenna = g_map->HasOwnShip() ? g_map->OwnShipPosition() : GeoPoint{g_map->centre};
+    const GeoPoint antenna = RadarOverlayAntenna();
     g_radar->position = antenna;
     const double reach = std::max(g_radar->RangeNm(), 1.0) * kSceneMarginNm + 1.0;
     radarsim::SetScene(RadarEchoScene(g_map, antenna, std::max(reach, 8.0)));
 }
 
+GeoPoint RadarOverlayAntenna()
+{
+    if (!g_map->HasOwnShip())
+        return GeoPoint{g_map->centre};
+    return RadarAntennaPosition(g_map->OwnShipPosition(), 0, OwnShipState.headingCopy);
+}
+
+void RadarOverlayMainCycle(TForm1& form)
+{
+    if (!g_radar || !g_map)
+        return;
+    // Only a real antenna moves between scenes; the chart centre that stands in for it without an own ship
+    // stays where the scene was made.
+    if (form.RadarBtn && form.RadarBtn->isChecked() && g_map->HasOwnShip())
+        g_radar->position = RadarOverlayAntenna();
+    if (form.RadarDlg && form.RadarDlg->isVisible())
+        form.RadarDlg->txTime->setText(QString::asprintf("%d ms.", static_cast<int>(g_radar->LastPictureMs())));
+}
+
 void TForm1::RadarOverlaySecondTick()
 {
+    // What the antenna sees changes slowly: the scene is made again once a second.
     if (g_radar && RadarBtn && RadarBtn->isChecked())
         FeedRadarOverlay();
-    if (g_radar && RadarDlg && RadarDlg->isVisible())
-        RadarDlg->txTime->setText(QString::asprintf("%d ms.", static_cast<int>(g_radar->LastPictureMs())));
     // The radar overlay messages, counted down once a second.
     if (RadarOverlayState < 0 || !pnRadarMsg)
         return;

@@ -42,11 +42,6 @@ constexpr ShipTypeEntry kShipTypes[] = {
     {90, "90  Other"},
 };
 
-bool HasCargoDigit(int shipType)
-{
-    const int tens = shipType / 10;
-    return shipType >= 20 && shipType <= 99 && (tens == 2 || tens == 4 || tens >= 6);
-}
 
 constexpr const char* kAidTypes[] = {
     "Not specified",
@@ -282,6 +277,21 @@ void AidPanel(const Arpa_typ& t, TargetDataTexts& x)
 }
 
 } // namespace
+
+bool HasCargoDigit(int shipType)
+{
+    const int tens = shipType / 10;
+    return shipType >= 20 && shipType <= 99 && (tens == 2 || tens == 4 || tens >= 6);
+}
+
+std::vector<ShipTypeListEntry> ShipTypeEntries()
+{
+    std::vector<ShipTypeListEntry> entries;
+    for (const ShipTypeEntry& e : kShipTypes)
+        entries.push_back({e.code, QString::fromLatin1(e.text)});
+    return entries;
+}
+
 
 bool IsSarAircraft(const Arpa_typ& t)
 {

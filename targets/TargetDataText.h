@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // One line: its label (empty when the label does not change) and value; hidden lines are not shown.
 struct TargetTextLine {
     QString label;
@@ -37,6 +39,14 @@ TargetDataTexts DescribeTarget(const Arpa_typ& t, const Arpa_typ* twin, const Ra
 // The entry of the ship-type list for an AIS ship type, and the cargo entry of its second digit.
 QString ShipTypeText(int shipType);
 QString CargoText(int shipType);
+// The ship-type list's entries in order: the type code each stands for and its text.
+struct ShipTypeListEntry {
+    int code;
+    QString text;
+};
+std::vector<ShipTypeListEntry> ShipTypeEntries();
+// True for the ship types whose second digit names the hazardous cargo.
+bool HasCargoDigit(int shipType);
 // The type of an aid to navigation (0..31), "---" outside.
 QString AidTypeText(int type);
 // Rate of turn as shown: degrees per minute from the AIS value.

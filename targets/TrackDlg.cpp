@@ -12,6 +12,7 @@
 #include "overlays/UserObjectLayer.h"
 #include "settings/TranslatedMessage.h"
 #include "targets/TrackDialogState.h"
+#include "targets/TrackSoundingsExport.h"
 #include "userdb/SelectionDatePicker.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
@@ -284,6 +285,10 @@ TTrackDlg::TTrackDlg(QWidget* owner)
     udTrackConv->setFixedWidth(udTrackConv->sizeHint().height());
     btnExecute = Named<QPushButton>(gbTrackConv, "btnExecute", "Execute");
     btnExecute->hide();
+    connect(btnExecute, &QPushButton::clicked, this, [this] {
+        if (ExportTrackSoundings)
+            WriteTrackSoundings(this);
+    });
     conv->addWidget(ckTrack2Route);
     conv->addWidget(edTrackConv);
     conv->addWidget(udTrackConv);

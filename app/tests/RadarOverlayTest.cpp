@@ -4,6 +4,11 @@
 #include "StartupFixture.h"
 #include "app/MainIniValues.h"
 #include "app/ServiceMarkers.h"
+#include "chartengine/MapView.h"
+#include "devtools/demohome/DemoHome.h"
+#include "devtools/shipsim/ShipSentences.h"
+#include "platform/serial/PseudoTerminal.h"
+#include "sensors/SerialPortTable.h"
 #include "mainwindow/ScaleControls.h"
 #include "platform/radar/RadarLibrary.h"
 #include "platform/vcl/IniFile.h"
@@ -22,6 +27,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <ctime>
 #include <numbers>
 #include <vector>
 
@@ -388,6 +394,63 @@ TEST_F(RadarOverlayTest, ALostRadarSwitchesTheOverlayOffWithAMessage)
     EXPECT_TRUE(Form1->pnRadarMsg->isVisible());
     EXPECT_EQ(Form1->pnRadarMsg->text(), QStringLiteral("Radar overlay lost connection to radar"));
     radarsim::SetConnected(true);
+}
+
+// A ship whose radars stand 60 m ahead of its position antennas and conning position: the overlay's radar
+// position is the antenna's, and it follows the ship's heading from main cycle to main cycle.
+class RadarOverlayAntennaTest : public RadarOverlayTest {
+protected:
+    void SetUp() override
+    {
+        RadarOverlayTest::SetUp();
+        ResetOwnShip();
+        ASSERT_TRUE(pty.IsValid());
+        PrepareDemoHomeWithSensor(pty.SlavePath());
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteBool("Setup", "radar_overlay", true);
+        for (const auto& [key, value] : {std::pair{"boat_length", 120}, {"boat_width", 20}, {"conn_bow", 80},
+                                         {"conn_stbd", 0}, {"gps_bow1", 80}, {"gps_stbd1", 0},
+                                         {"gps_bow2", 80}, {"gps_stbd2", 0}, {"radar_bow1", 20},
+                                         {"radar_stbd1", 0}, {"radar_bow2", 20}, {"radar_stbd2", 0}})
+            ini.WriteInteger("ShipData", key, value);
+    }
+    void TearDown() override
+    {
+        CloseComPorts();
+        RadarOverlayTest::TearDown();
+    }
+    // Metres between two engine points (plane approximation, a few hundred metres apart).
+    static double Metres(GeoPoint a, GeoPoint b)
+    {
+        const double lat = nrm2deg(a.lat) * std::numbers::pi / 180.0;
+        const double east = (nrm2deg(b.lon) - nrm2deg(a.lon)) * std::cos(lat) * 60.0 * 1852.0;
+        const double north = (nrm2deg(b.lat) - nrm2deg(a.lat)) * 60.0 * 1852.0;
+        return std::hypot(east, north);
+    }
+    PseudoTerminal pty;
+};
+
+TEST_F(RadarOverlayAntennaTest, RadarPositionIsTheAntennaFollowingTheHeading)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_NE(g_radar, nullptr);
+    shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 90.0};
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
+    ASSERT_TRUE(TickUntil([] { return g_map->HasOwnShip() && std::abs(OwnShipState.headingCopy - 90.0) < 0.1; }));
+    ASSERT_TRUE(WaitForSettledChart());
+    QTest::mouseClick(UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
+    ASSERT_TRUE(Form1->RadarBtn->isChecked());
+
+    // Each heading puts the antenna 60 m along it from the ship's position, with main cycles alone.
+    for (const double heading : {90.0, 180.0, 315.0}) {
+        own.headingDeg = heading;
+        ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
+        const auto expected = [heading] { return Along(g_map->OwnShipPosition(), heading, 60.0 / 1852.0); };
+        EXPECT_TRUE(TickUntil([&] { return Metres(g_radar->position, expected()) < 2.0; }))
+            << "heading " << heading << ": " << Metres(g_radar->position, expected()) << " m off, "
+            << Metres(g_radar->position, g_map->OwnShipPosition()) << " m from the ship";
+    }
+    QTest::mouseClick(UseToolBar2 ? Form1->RadarBtn2 : Form1->RadarBtn, Qt::LeftButton);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "sensors/SerialPortTable.h"
 #include "targets/AisListDlg.h"
 #include "targets/AisMessage.h"
+#include "targets/ArpaDlg.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetReport.h"
@@ -55,6 +56,7 @@ protected:
     void TearDown() override
     {
         delete AisListDlg;
+        delete ArpaDlg;
         CloseComPorts();
         ResetTargetTable();
         TargetConnector.Clear();
@@ -214,6 +216,43 @@ TEST_F(RadarTargetsInputTest, TargetListShowsTheTableOfARecordedAisLog)
 
     QTest::mouseClick(Form1->AisBtn, Qt::RightButton);
     EXPECT_FALSE(AisListDlg->isVisible());
+}
+
+// The radar target source's name from the settings names the radar in the target window's caption.
+TEST_F(RadarTargetsInputTest, TargetWindowCaptionNamesTheRadar)
+{
+    IniFile ini(QDir(home.path()).filePath(QStringLiteral("Corvana.ini")));
+    ini.WriteString("NmeaPort", "sensor_txt_" + std::to_string(kSlotRadarTargets1 + 1), "X-band");
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    new TArpaDlg();
+    SetupParameters.arpa1_btn_down = true;
+    const shipsim::ShipState own{demohome::kShipLon, demohome::kShipLat, 0.0, 0.0, 0.0};
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
+    ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
+    ASSERT_TRUE(WaitForSettledChart());
+
+    shipsim::RadarTarget radar;
+    radar.number = 4;
+    radar.rangeNm = 0.8;
+    radar.bearingDeg = 45.0;
+    radar.courseDeg = 200.0;
+    radar.speedKn = 6.0;
+    radar.headingTenths = 2000;
+    ASSERT_TRUE(pty.Write(shipsim::TrackedTargetData(radar)));
+    ASSERT_TRUE(TickUntil([] { return IndexedSlotOfId(1004) >= 0; }));
+    const int slot = IndexedSlotOfId(1004);
+    if (!Form1->Arpa1Btn->isChecked())
+        QTest::mouseClick(Form1->Arpa1Btn->isVisible() ? Form1->Arpa1Btn : Form1->Arpa1Btn2, Qt::LeftButton);
+    ASSERT_TRUE(Form1->Arpa1Btn->isChecked());
+    Form1->RefreshChartScreen(false);
+    const QPoint at(TargetTable[slot].screen.x, TargetTable[slot].screen.y);
+    ASSERT_TRUE(Form1->MapBox->rect().contains(at));
+    QTest::mouseMove(Form1->MapBox, at + QPoint(40, 40));
+    QTest::mouseMove(Form1->MapBox, at);
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(ArpaDlg->isVisible());
+    EXPECT_EQ(ShownTarget, slot);
+    EXPECT_EQ(ArpaDlg->windowTitle(), QStringLiteral("X-band target"));
 }
 
 } // namespace

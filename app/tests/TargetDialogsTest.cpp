@@ -20,6 +20,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "sensors/DispatcherHandlers.h"
 #include "sensors/ExternalObjectSentences.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
@@ -32,21 +33,30 @@
 #include "targets/TargetTable.h"
 #include "targets/TrackDlg.h"
 #include "targets/UpdateAisTarget.h"
+#include "targets/AisTextSentences.h"
+#include "platform/vcl/SaveDialog.h"
+#include "userdb/RoutePointStore.h"
+#include "userdb/UserDatabase.h"
+#include "userdb/UserPointStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QDateTime>
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -132,6 +142,19 @@ protected:
             EXPECT_EQ(Value("vlImo"), QString::asprintf("%09d", t.staticData.imo));
         if (t.staticData.destination[0] != '\0')
             EXPECT_EQ(Value("vlDestination"), QString::fromLatin1(t.staticData.destination).trimmed());
+    }
+    // The first sentence the program wrote to the port that starts with `start`, up to its line end; empty
+    // when none came.
+    std::string SentenceFromProgram(const std::string& start)
+    {
+        std::string out;
+        for (std::string more = pty.Read(4096, 1000); !more.empty(); more = pty.Read(4096, 1000)) {
+            out += more;
+            const std::size_t at = out.find(start);
+            if (at != std::string::npos && out.find("\r\n", at) != std::string::npos)
+                return out.substr(at, out.find("\r\n", at) - at);
+        }
+        return {};
     }
     PseudoTerminal pty;
 };
@@ -425,6 +448,327 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
     SensorDataAge[kExternalContourAge] = 1;
     ASSERT_TRUE(SecondsUntil([] { return SensorDataAge[kExternalContourAge] <= 0; }));
     EXPECT_EQ(countNear(ChartPicture(), corner), 0);
+}
+
+// Lines that other equipment reports become user lines of two points in the colour group 4; lines with a
+// position out of range or fields missing are refused.
+TEST_F(TargetDialogsTest, ReportedLinesBecomeUserLines)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    const std::vector<UserObjectRecord> earlier = ObjectsOfKind(kObjLine);
+    const std::size_t before = earlier.size();
+    const double lon = demohome::kShipLon, lat = demohome::kShipLat;
+    const std::string good = QString::asprintf("PRTNS,L,1,%.6f,%.6f,%.6f,%.6f", lat, lon, lat - 0.01, lon + 0.02)
+                                 .toStdString();
+    const char* const refused[] = {
+        "PRTNS,L,2,95.0,5.0,53.0,5.0",   // latitude beyond the chart
+        "PRTNS,L,3,53.0,5.0,53.0,200.0", // longitude beyond 180
+        "PRTNS,L,4,53.0,5.0",            // one position only
+        "PRTNS,L",                       // no fields at all
+    };
+    std::string sentences;
+    for (const char* line : refused)
+        sentences += shipsim::WithChecksum(line);
+    sentences += shipsim::WithChecksum(good);
+    SensorDataAge[kExternalContourAge] = 0;
+    ASSERT_TRUE(pty.Write(sentences));
+    ASSERT_TRUE(TickUntil([&] { return ObjectsOfKind(kObjLine).size() > before; }));
+    for (int i = 0; i < 5; ++i)
+        Form1->iTimers1Timer1(nullptr);
+    const std::vector<UserObjectRecord> lines = ObjectsOfKind(kObjLine);
+    ASSERT_EQ(lines.size(), before + 1) << "only the good line is stored";
+    const auto fresh = std::find_if(lines.begin(), lines.end(), [&](const UserObjectRecord& r) {
+        return std::none_of(earlier.begin(), earlier.end(), [&](const UserObjectRecord& e) { return e.id == r.id; });
+    });
+    ASSERT_NE(fresh, lines.end());
+    const UserObjectRecord& line = *fresh;
+    EXPECT_EQ(line.type % 10, 4);
+    const std::vector<ObjectPointRecord> points = ReadUserPoints(line.id);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].lat / 600000.0, lat, 1e-5);
+    EXPECT_NEAR(points[0].lon / 600000.0, lon, 1e-5);
+    EXPECT_NEAR(points[1].lat / 600000.0, lat - 0.01, 1e-5);
+    EXPECT_NEAR(points[1].lon / 600000.0, lon + 0.02, 1e-5);
+    EXPECT_EQ(SensorDataAge[kExternalContourAge], 120);
+}
+
+// A weather station's report arrives by AIS: a click on the station in the chart opens the target window,
+// whose "I N F O" shows the stored report row by row; a report of another day marks its time.
+TEST_F(TargetDialogsTest, StationWindowShowsItsStoredWeather)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    TargetSettings.ShowAtoN = true;
+    if (!f.AisBtn->isChecked())
+        QTest::mouseClick(f.AisBtn->isVisible() ? f.AisBtn : f.AisBtn2, Qt::LeftButton);
+
+    constexpr std::uint32_t kStation = 992570001;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    shipsim::MetHydroValues v;
+    v.day = now.date().day();
+    v.hour = now.time().hour();
+    v.minute = now.time().minute();
+    v.wind = 14;
+    v.windDirection = 250;
+    v.airTemperature = 215;
+    v.airPressure = 214;
+    v.seaState = 3;
+    const double lon = demohome::kShipLon + 0.01, lat = demohome::kShipLat + 0.005;
+    ASSERT_TRUE(pty.Write(shipsim::MetHydroReport(kStation, lon, lat, v)));
+    const auto stationSlot = [] {
+        for (int slot = 0; slot < kTargetSlots; ++slot)
+            if (TargetTable[slot].id != -1 && TargetTable[slot].mmsi == kStation)
+                return slot;
+        return -1;
+    };
+    ASSERT_TRUE(TickUntil([&] { return stationSlot() >= 0; }));
+    const int slot = stationSlot();
+    ASSERT_EQ(TargetTable[slot].kind, kKindAisStation);
+
+    f.RefreshChartScreen(false);
+    const QPoint at(TargetTable[slot].screen.x, TargetTable[slot].screen.y);
+    ASSERT_TRUE(f.MapBox->rect().contains(at));
+    QTest::mouseMove(f.MapBox, at + QPoint(40, 40));
+    QTest::mouseMove(f.MapBox, at);
+    QTest::mouseClick(f.MapBox, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(ArpaDlg->isVisible());
+    ASSERT_EQ(ShownTarget, slot);
+    EXPECT_EQ(ArpaDlg->windowTitle(), QStringLiteral("AIS Aid to Navigation"));
+    ASSERT_TRUE(ArpaDlg->btnAis->isVisible());
+    if (!ArpaDlg->btnAis->isChecked())
+        QTest::mouseClick(ArpaDlg->btnAis, Qt::LeftButton);
+    ASSERT_TRUE(ArpaDlg->pages->isVisible());
+    ASSERT_EQ(ArpaDlg->pages->currentWidget(), ArpaDlg->pnMeto);
+    QTableWidget* grid = ArpaDlg->gdAtoN;
+    const auto row = [grid](const QString& label) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == label)
+                return grid->item(r, 1)->text();
+        return QStringLiteral("<none>");
+    };
+    ASSERT_GT(grid->rowCount(), 0);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Date and time UTC"));
+    EXPECT_EQ(grid->item(0, 1)->text(), QString::asprintf("%d. %02d:%02d", v.day, v.hour, v.minute));
+    EXPECT_EQ(row(QStringLiteral("Avg. wind speed")), QStringLiteral("14 kt"));
+    EXPECT_EQ(row(QStringLiteral("Wind direction")), QStringLiteral("250 \u00B0"));
+    EXPECT_EQ(row(QStringLiteral("Air temperature")), QStringLiteral("21.5 \u00B0C"));
+    EXPECT_EQ(row(QStringLiteral("Air pressure")), QStringLiteral("1013 hPa"));
+    EXPECT_EQ(row(QStringLiteral("Sea state")), QStringLiteral("3 B"));
+    EXPECT_EQ(row(QStringLiteral("Wind gust")), QStringLiteral("<none>")) << "not reported";
+    const QColor attention = ToQColor(WarningText);
+    EXPECT_NE(grid->item(0, 1)->foreground().color(), attention);
+    ArpaDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetWindowStationWeather.png"));
+
+    // A report of the day before: the window follows it, its time marked.
+    v.day = now.date().day() == 1 ? 2 : now.date().day() - 1;
+    v.wind = 20;
+    ASSERT_TRUE(pty.Write(shipsim::MetHydroReport(kStation, lon, lat, v)));
+    ASSERT_TRUE(TickUntil([&] { return row(QStringLiteral("Avg. wind speed")) == QStringLiteral("20 kt"); }));
+    EXPECT_EQ(grid->item(0, 1)->foreground().color(), attention);
+}
+
+// A vessel's safety broadcast opens the target window on its message page; the operator answers with a new
+// message, which goes to the AIS unit's port and into the vessel's message list. An alarm of the AIS unit is
+// shown on the same page and its acknowledgement goes back to the unit.
+TEST_F(TargetDialogsTest, MessagePageShowsSendsAndAcknowledges)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    AisAlarm = AisAlarmDisplay{};
+    constexpr std::uint32_t kVessel = 244123456, kOwn = 257123450;
+    const shipsim::ShipState vessel{demohome::kShipLon + 0.01, demohome::kShipLat, 90.0, 5.0, 90.0};
+    ASSERT_TRUE(pty.Write(shipsim::OwnPositionReport(kOwn, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0}) +
+                          shipsim::PositionReport(kVessel, vessel)));
+    ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kVessel) >= 0 && AisTransponderSource >= 0; }));
+    const int slot = FindAisVesselSlot(kVessel);
+
+    ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(kVessel, "FOG BANK AHEAD")));
+    ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ArpaDlg->btnMess->isChecked(); }));
+    EXPECT_EQ(ShownTarget, slot);
+    EXPECT_EQ(ArpaDlg->pages->currentWidget(), ArpaDlg->pnMess);
+    EXPECT_TRUE(ArpaDlg->rbSafety->isChecked());
+    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QStringLiteral("FOG BANK AHEAD"));
+    EXPECT_TRUE(ArpaDlg->cmbMess->itemText(0).contains(QStringLiteral("244123456")));
+    EXPECT_TRUE(ArpaDlg->memMess->isReadOnly());
+    EXPECT_FALSE(ArpaDlg->btnSend->isEnabled());
+    EXPECT_FALSE(ArpaDlg->btnConfirm->isEnabled());
+
+    // A new message: typed in lower case and with characters a message cannot carry.
+    QTest::mouseClick(ArpaDlg->btnNew, Qt::LeftButton);
+    EXPECT_EQ(ArpaDlg->cmbMess->currentText(), QStringLiteral("Message to 244123456"));
+    EXPECT_FALSE(ArpaDlg->memMess->isReadOnly());
+    QTest::keyClicks(ArpaDlg->memMess->viewport(), QStringLiteral("thanks {noted}"));
+    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QStringLiteral("THANKS NOTED"));
+    EXPECT_TRUE(ArpaDlg->btnSend->isEnabled());
+    ArpaDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetWindowMessage.png"));
+    QTest::mouseClick(ArpaDlg->rbNormal, Qt::LeftButton);
+    QTest::mouseClick(ArpaDlg->btnSend, Qt::LeftButton);
+    EXPECT_FALSE(ArpaDlg->btnMess->isChecked());
+    EXPECT_FALSE(ArpaDlg->pages->isVisible());
+    const std::string sent = SentenceFromProgram("!AIABM");
+    EXPECT_EQ(sent.substr(0, 26), "!AIABM,1,1,0,244123456,1,6") << "addressed to the vessel, channel A, a text telegram";
+
+    // The sent message is listed with the received one, newest first.
+    QTest::mouseClick(ArpaDlg->btnMess, Qt::LeftButton);
+    ASSERT_GE(ArpaDlg->cmbMess->count(), 2);
+    EXPECT_TRUE(ArpaDlg->cmbMess->itemText(0).endsWith(QStringLiteral("Tx")));
+    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QStringLiteral("THANKS NOTED"));
+    QTest::mouseClick(ArpaDlg->btnOK, Qt::LeftButton);
+
+    // The AIS unit's alarm: shown for acknowledgement; "Ack." answers the unit and closes the window.
+    ASSERT_TRUE(pty.Write(shipsim::WithChecksum("AIALR,120000.00,006,A,V,AIS:_ANTENNA_VSWR")));
+    ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ArpaDlg->btnConfirm->isEnabled(); }));
+    EXPECT_EQ(ShownTarget, kOwnAisSlot);
+    EXPECT_EQ(ArpaDlg->cmbMess->currentText(), QStringLiteral("ALARM -- ALARM -- ALARM -- ALARM"));
+    EXPECT_TRUE(ArpaDlg->memMess->toPlainText().startsWith(QStringLiteral("AIS:_ANTENNA")));
+    EXPECT_EQ(ArpaDlg->memMess->toPlainText(), QString::fromLatin1(AisAlarm.text));
+    QTest::mouseClick(ArpaDlg->btnConfirm, Qt::LeftButton);
+    EXPECT_FALSE(ArpaDlg->isVisible());
+    EXPECT_EQ(SentenceFromProgram("$AIACK").substr(0, 9), "$AIACK,6*");
+}
+
+// With the soundings export configured, the past-track window's "Execute" writes the depths along the drawn
+// tracks: shallow and repeated points are left out (also across tracks), and points beyond a track's count.
+TEST_F(TargetDialogsTest, PastTrackWindowExportsTheSoundingsOfTheDrawnTracks)
+{
+    IniFile(QDir(home.path()).filePath(QStringLiteral("Corvana.ini"))).WriteBool("Options", "export_track_soundings",
+                                                                                   true);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    const auto now = static_cast<std::uint32_t>(QDateTime::currentSecsSinceEpoch());
+    constexpr std::int32_t kLat = 35523450, kLon = 6123450; // 59 deg 12.345' N, 10 deg 12.345' E
+    struct Point {
+        std::int32_t dLat, dLon;
+        std::uint16_t depthTenths;
+    };
+    const auto addTrack = [&](std::int32_t id, std::int32_t firstLat, const std::vector<Point>& points,
+                              std::uint16_t count) {
+        UserObjectRecord r{};
+        r.kind = kObjTrack;
+        r.id = id;
+        r.firstLat = firstLat;
+        r.firstLon = kLon;
+        r.time = now;
+        r.count = count;
+        r.length = 30; // as the chart drawing measured it
+        ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
+        std::uint16_t number = 0;
+        for (const Point& p : points) {
+            ObjectPointRecord q{};
+            q.objectId = id;
+            q.number = ++number;
+            q.lat = kLat + p.dLat;
+            q.lon = kLon + p.dLon;
+            q.time = now;
+            q.depth = q.depthScale = p.depthTenths;
+            ASSERT_TRUE(SaveUserPointRecord(q));
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(addTrack(991001, kLat,
+                                     {{0, 0, 125},     // written
+                                      {0, 400, 9},     // 0.9 m: no sounding
+                                      {50, 150, 80},   // beside the last one written
+                                      {0, 250, 50},    // far enough east
+                                      {30000, 0, 0}},  // no depth
+                                     5));
+    ASSERT_NO_FATAL_FAILURE(addTrack(991002, kLat + 1,
+                                     {{60, 240, 70},      // beside the last point of the first track
+                                      {1000, 1000, 10},   // 1.0 m
+                                      {30000, 3000, 90}}, // beyond the track's point count
+                                     2));
+
+    QTest::mouseClick(f.TrackBtn->isVisible() ? f.TrackBtn : f.TrackBtn2, Qt::LeftButton);
+    ASSERT_TRUE(TrackDlg->isVisible());
+    ASSERT_TRUE(TrackDlg->btnExecute->isVisible());
+    EXPECT_EQ(TrackDlg->gbTrackConv->title(), QStringLiteral("Export soundings"));
+    const QString path = QDir(home.path()).filePath(QStringLiteral("soundings.csv"));
+    SetSaveDialogHandler([&](TSaveDialog& d) {
+        EXPECT_EQ(d.Filter, QStringLiteral("Excel CSV file (*.csv)|*.csv"));
+        d.FileName = path;
+        return true;
+    });
+    QTest::mouseClick(TrackDlg->btnExecute, Qt::LeftButton);
+    SetSaveDialogHandler({});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(now);
+    const std::string time = QString::asprintf("%4d.%02d.%02d% 02d:%02d;", at.date().year(), at.date().month(),
+                                               at.date().day(), at.time().hour(), at.time().minute())
+                                 .toStdString();
+    const std::string expected[] = {
+        time + " 59\xB0" "12.345'N;010\xB0" "12.345'E;12,5",
+        time + " 59\xB0" "12.345'N;010\xB0" "12.370'E;5,0",
+        time + " 59\xB0" "12.445'N;010\xB0" "12.445'E;1,0",
+    };
+    std::vector<std::string> ours;
+    const QByteArray written = file.readAll();
+    for (const QByteArray& line : written.split('\n')) {
+        ASSERT_TRUE(line.isEmpty() || line.endsWith('\r')) << "lines end with CR LF";
+        if (line.contains("59\xB0" "12.") && line.contains("010\xB0" "12."))
+            ours.push_back(line.chopped(1).toStdString());
+    }
+    ASSERT_EQ(ours.size(), std::size(expected)) << written.toStdString();
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        EXPECT_EQ(ours[i], expected[i]) << i;
+    QTest::mouseClick(TrackDlg->btnHide, Qt::LeftButton);
+}
+
+// A message from a station not in the table shows the own AIS data; "Change" opens the voyage data, whose
+// values are kept within their limits and go to the AIS unit with "Set".
+TEST_F(TargetDialogsTest, OwnVoyagePageSendsTheVoyageData)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+    ASSERT_TRUE(pty.Write(shipsim::OwnPositionReport(257123450, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0})));
+    ASSERT_TRUE(TickUntil([] { return AisTransponderSource >= 0; }));
+    ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(211999999, "TEST")));
+    ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ShownTarget == kOwnAisSlot; }));
+    ASSERT_TRUE(ArpaDlg->btnOwn->isVisible());
+    QTest::mouseClick(ArpaDlg->btnOwn, Qt::LeftButton);
+    ASSERT_TRUE(ArpaDlg->editingOwnData);
+    ASSERT_EQ(ArpaDlg->pages->currentWidget(), ArpaDlg->pnOwn);
+    EXPECT_FALSE(ArpaDlg->btnSet->isEnabled());
+
+    const auto retype = [](QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    retype(ArpaDlg->edPersons, QStringLiteral("9000"));
+    EXPECT_EQ(ArpaDlg->edPersons->text(), QStringLiteral("8191"));
+    EXPECT_TRUE(ArpaDlg->btnSet->isEnabled());
+    QTest::keyClicks(ArpaDlg->cmbType, QStringLiteral("70"));
+    EXPECT_EQ(ArpaDlg->cmbType->currentText(), QStringLiteral("70  Cargo"));
+    EXPECT_TRUE(ArpaDlg->cmbCargo->isEnabled());
+    QTest::keyClick(ArpaDlg->cmbCargo, Qt::Key_Down);
+    EXPECT_EQ(ArpaDlg->cmbCargo->currentIndex(), 1);
+    retype(ArpaDlg->cmbDestination->lineEdit(), QStringLiteral("ROTTERDAM"));
+    ArpaDlg->edEta->setFocus();
+    ArpaDlg->edEta->setCursorPosition(0);
+    QTest::keyClicks(ArpaDlg->edEta, QStringLiteral("31132570"));
+    EXPECT_EQ(ArpaDlg->edEta->text(), QStringLiteral("31/13  25:70"));
+    retype(ArpaDlg->edDraught, QStringLiteral("30.0"));
+    QTest::keyClick(ArpaDlg->edDraught, Qt::Key_Return);
+    EXPECT_EQ(ArpaDlg->edDraught->text(), QStringLiteral("25.5"));
+    ArpaDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetWindowOwnVoyage.png"));
+
+    QTest::mouseClick(ArpaDlg->btnSet, Qt::LeftButton);
+    EXPECT_FALSE(ArpaDlg->editingOwnData);
+    const std::string vsd = SentenceFromProgram("$AIVSD");
+    EXPECT_EQ(vsd.substr(0, 43), "$AIVSD,71,25.5,8191,ROTTERDAM,246000,31,12,") << vsd;
+    EXPECT_EQ(SetupParameters.ais_persons, 8191);
+    EXPECT_STREQ(SetupParameters.vsd_destinations[0], "ROTTERDAM");
+
+    // A type without cargo offers none.
+    QTest::mouseClick(ArpaDlg->btnOwn, Qt::LeftButton);
+    QTest::keyClicks(ArpaDlg->cmbType, QStringLiteral("35"));
+    EXPECT_EQ(ArpaDlg->cmbType->currentText(), QStringLiteral("35  Military"));
+    EXPECT_FALSE(ArpaDlg->cmbCargo->isEnabled());
+    EXPECT_EQ(ArpaDlg->cmbCargo->currentIndex(), 0);
+    QTest::mouseClick(ArpaDlg->btnCancel, Qt::LeftButton);
+    EXPECT_FALSE(ArpaDlg->editingOwnData);
 }
 
 } // namespace
