@@ -1,6 +1,4 @@
-// The object types the mariner may add or change by a manual update: groups of chart object classes with
-// the geometry kinds each allows and the attributes offered for editing, and the reading of an attribute
-// value typed by the operator.
+// Attribute values of manual updates as the operator types and reads them.
 #pragma once
 
 #include "platform/com/Variant.h"
@@ -9,29 +7,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace manualupdates {
-
-enum GeometryKinds : std::uint8_t { kPoint = 1, kLine = 2, kArea = 4 };
-
-struct ObjectType {
-    const char* acronym;
-    std::uint8_t kinds;
-    std::vector<const char*> attributes; // acronyms, in the order offered
-};
-
-struct ObjectGroup {
-    const char* caption;
-    std::vector<ObjectType> types;
-};
-
-const std::vector<ObjectGroup>& ObjectGroups();
-// The entry of a class; null for classes the mariner may not touch.
-const ObjectType* TypeOfClass(std::int32_t objl);
-// Attribute codes offered for a class: its own in catalogue order, then the update's source and
-// information. Classes without an entry offer their name alone.
-std::vector<std::int32_t> EditableAttributes(std::int32_t objl);
 
 // The value of typed text for an attribute: integers for enumerations and integers, "1,3" for lists,
 // numbers, dates as CCYYMMDD, otherwise text. Empty text gives VT_EMPTY (the attribute is taken away);

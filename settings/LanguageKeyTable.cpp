@@ -1321,6 +1321,12 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"WeatherAlarms", "18", "WeatherDlg2", "WDSlblArea", P::Caption},
     {"WeatherAlarms", "19", "WeatherDlg2", "WDSbtnStart", P::Caption},
     {"WeatherAlarms", "20", "WeatherDlg2", "WDSbtnBack", P::Caption},
+    // [FormMUModifiedBy] who made a manual update.
+    {"FormMUModifiedBy", "1", "FormMUModifiedBy", "", P::WindowCaption},
+    {"FormMUModifiedBy", "2", "FormMUModifiedBy", "Label2", P::Caption},
+    {"FormMUModifiedBy", "3", "FormMUModifiedBy", "Label1", P::Caption},
+    {"FormMUModifiedBy", "4", "FormMUModifiedBy", "m_ok", P::Caption},
+    {"FormMUModifiedBy", "5", "FormMUModifiedBy", "m_cancel", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1668,6 +1674,9 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"WeatherDlg2", "WDScmbTimeStep", nullptr},
     {"WeatherDlg2", "WDSclbParams", nullptr},
     {"WeatherDlg2", "WDSlblEstimatedSize", nullptr},
+    // The respondent's name and the update information are the operator's.
+    {"FormMUModifiedBy", "EditInfo", nullptr},
+    {"FormMUModifiedBy", "m_list", nullptr},
 };
 
 } // namespace

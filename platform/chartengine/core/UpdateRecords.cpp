@@ -20,6 +20,22 @@ namespace ce {
 
 namespace {
 
+// The bytes as a new VT_UI1 vector in *out; S_FALSE (nothing made) for none.
+HRESULT ByteVector(const std::uint8_t* bytes, std::size_t size, SAFEARRAY** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (size == 0)
+        return S_FALSE;
+    SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(size));
+    if (!a)
+        return E_OUTOFMEMORY;
+    std::memcpy(a->data.data(), bytes, size);
+    *out = a;
+    return S_OK;
+}
+
 RefPtr<GeoDatabase> EngineDatabase(IGeoDatabase* database)
 {
     RefPtr<GeoDatabase> db;
@@ -140,33 +156,13 @@ public:
 
     HRESULT GetMetricsBlob(SAFEARRAY** blob) override
     {
-        if (!blob)
-            return E_POINTER;
-        *blob = nullptr;
-        if (record_.metrics.empty())
-            return S_FALSE;
-        SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(record_.metrics.size()));
-        if (!a)
-            return E_OUTOFMEMORY;
-        std::memcpy(a->data.data(), record_.metrics.data(), record_.metrics.size());
-        *blob = a;
-        return S_OK;
+        return ByteVector(record_.metrics.data(), record_.metrics.size(), blob);
     }
 
     HRESULT GetGeometryDescription(SAFEARRAY** description) override
     {
-        if (!description)
-            return E_POINTER;
-        *description = nullptr;
         const std::vector<std::uint8_t> d = GeometryDescriptionOf(record_.metrics.data(), record_.metrics.size());
-        if (d.empty())
-            return S_FALSE;
-        SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(d.size()));
-        if (!a)
-            return E_OUTOFMEMORY;
-        std::memcpy(a->data.data(), d.data(), d.size());
-        *description = a;
-        return S_OK;
+        return ByteVector(d.data(), d.size(), description);
     }
 
     // Update records are listed, never drawn.
