@@ -57,9 +57,10 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(PrepareNoaaHome(cells, kCentre));
         // The object catalogue as installed beside the program.
-        if (withCatalogue)
+        if (withCatalogue) {
             ASSERT_TRUE(QFile::copy(QStringLiteral(CORVI_MANUAL_UPDATE_CATALOGUE),
                                     home.file(QStringLiteral("ManUpdate.htm"))));
+        }
         ASSERT_NO_FATAL_FAILURE(StartUp());
         if (!CM93Inspector)
             new TCM93Inspector();
@@ -568,7 +569,7 @@ TEST_F(ManualUpdateWindowTest, ObjectTypesComeFromTheCatalogueOfTheProgramOrTheC
     EXPECT_EQ(History(), QStringList{QStringLiteral("Added BOYSAW")});
 
     // An object of a class the catalogue does not name cannot be changed.
-    ASSERT_NO_FATAL_FAILURE(Inspect(kCentre, "DEPARE"));
+    ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "DEPARE"));
     Click(FormMU->BtnMUAttributesEdit);
     EXPECT_EQ(boxes.back().text, QStringLiteral("This kind of object cannot be changed by a manual update."));
     EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);

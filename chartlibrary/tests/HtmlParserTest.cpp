@@ -104,7 +104,7 @@ TEST(HtmlParser, NestedListsTablesAndWhatIsLost)
     for (int i = 0; i < 5000; ++i)
         deep += "<ul><li>Level\n";
     for (int i = 0; i < 5000; ++i)
-        deep += "</ul>";
+        deep += "</ul>\n";
     deep += "<li>Back at the top\n";
     p.ReadText(deep);
     ASSERT_TRUE(p.Root());
