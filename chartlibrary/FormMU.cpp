@@ -7,15 +7,25 @@
 #include "chartengine/MapView.h"
 #include "chartlibrary/ChartCatalog.h"
 #include "chartlibrary/ChartDock.h"
-#include "chartlibrary/ManualUpdateCatalogue.h"
+#include "chartlibrary/FormMUModifiedBy.h"
+#include "chartlibrary/HtmlParser.h"
+#include "chartlibrary/ManualUpdateHelpers.h"
+#include "chartlibrary/ManualUpdateValues.h"
+#include "common/SystemUtils.h"
 #include "overlays/CM93Inspector.h"
+#include "platform/chartengine/IGeoAttribute.h"
+#include "platform/chartengine/IGeoDataSetIterator.h"
+#include "platform/chartengine/IGeoDatabaseDictionary.h"
+#include "platform/chartengine/IGeoObjectIterator.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/core/ManualUpdate.h"
 #include "platform/chartengine/core/ManualUpdateOverlay.h"
 #include "platform/chartengine/import/S57Dictionary.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/win/ProgramFolder.h"
 #include "settings/TranslatedMessage.h"
 
 #include <QComboBox>
@@ -34,8 +44,10 @@
 #include <QTableWidget>
 #include <QTimeZone>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 TFormMU* FormMU = nullptr;
@@ -44,8 +56,10 @@ namespace {
 
 constexpr int kUpdateRole = Qt::UserRole;     // update identifier bytes of a history line
 constexpr int kObjectRole = Qt::UserRole + 1; // identifier of the object it updated
-constexpr int kClassRole = Qt::UserRole;      // class code of an object type line
+constexpr int kKindRole = Qt::UserRole;       // 2 for an object type line, 0 for a group
+constexpr std::int32_t kUpdateInformation = 45002;
 constexpr std::int32_t kUpdateSource = 45003;
+constexpr std::int32_t kUpdateRespondent = 45004;
 
 template <class T> T* Named(T* w, const char* name)
 {
@@ -95,22 +109,20 @@ QString AttributeName(std::int32_t code)
     return a ? QString::fromStdString(a->name) : QString::number(code);
 }
 
-QString OperationText(std::int32_t operation)
+// The operation of an update record from its status bits.
+QString OperationText(std::uint32_t status)
 {
-    switch (operation) {
-    case kUpdateAdd:
+    if (status & kObjectStatusAdded)
         return Text(1, "Added");
-    case kUpdateDelete:
+    if (status & kObjectStatusDeleted)
         return Text(2, "Deleted");
-    case kUpdateAttributes:
+    if (status & kObjectStatusModified)
         return Text(3, "Attributes changed");
-    case kUpdateGeometry:
+    if (status & kObjectStatusChanged)
         return Text(4, "Moved");
-    case kUpdateHide:
+    if (status & kObjectStatusRemoved)
         return Text(5, "Hidden");
-    default:
-        return Text(6, "Shown");
-    }
+    return Text(6, "Shown");
 }
 
 void RedrawChart()
@@ -131,8 +143,14 @@ SAFEARRAY* MetricsOf(std::int32_t kind, const std::vector<GeoPoint>& points)
     } else {
         ce::MetricsEdge edge;
         edge.points = points;
-        if (kind == kGeoMetricsArea && !(points.front() == points.back()))
-            edge.points.push_back(points.front());
+        if (kind == kGeoMetricsArea) {
+            // Stored area rings run clockwise.
+            const std::size_t open = points.size() - (points.size() > 1 && points.front() == points.back() ? 1 : 0);
+            if (GetRingOrientation(points.data(), open) == 0)
+                std::reverse(edge.points.begin(), edge.points.begin() + static_cast<std::ptrdiff_t>(open));
+            edge.points.resize(open);
+            edge.points.push_back(edge.points.front());
+        }
         edge.word = kind == kGeoMetricsLine ? 8 : 24;
         edge.bounds = ce::PointRunBounds(edge.points.data(), edge.points.size());
         if (kind == kGeoMetricsLine) {
@@ -193,6 +211,30 @@ GUID CellAt(const ce::DatabaseState& state, const GeoPoint& at)
     return key;
 }
 
+// An empty value, a number 0 or a list whose first value is 0.
+bool IsNotDefined(const Variant& v)
+{
+    return v.vt == VT_EMPTY || manualupdates::EditText(v).section(QLatin1Char(','), 0, 0) == QStringLiteral("0");
+}
+
+// How an update stands against the cell as imported now; empty while it stands as made.
+QString StandingText(const ce::DatabaseState& state, const GUID& key, const GUID& updateId)
+{
+    const ce::CatalogueEntry* entry = state.catalogue->Find(key);
+    const auto data = state.Cell(key);
+    for (const ce::ManualUpdateRecord& r : state.manualUpdates->Records(ce::CellNameOf(key))) {
+        if (!(r.updateId == updateId))
+            continue;
+        const auto standing = entry && data ? ce::StandingOf(r, entry->row.edition, entry->row.updateNumber, *data)
+                                            : ce::ManualUpdateStanding::ObjectGone;
+        if (standing == ce::ManualUpdateStanding::OlderIssue)
+            return Text(7, "made on an older issue of the cell: check");
+        if (standing == ce::ManualUpdateStanding::ObjectGone)
+            return Text(8, "object no longer in the chart");
+    }
+    return {};
+}
+
 std::uint32_t StatusOf(IGeoObject* object)
 {
     Variant v;
@@ -202,9 +244,11 @@ std::uint32_t StatusOf(IGeoObject* object)
 
 } // namespace
 
-TFormMU::TFormMU(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TFormMU::TFormMU(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), catalogue_(std::make_unique<cHtmlParser>())
 {
     FormMU = this;
+    HtmlParser = catalogue_.get();
     setObjectName(QStringLiteral("FormMU"));
     setWindowTitle(QStringLiteral("Manual Update"));
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -257,6 +301,8 @@ TFormMU::~TFormMU()
 {
     if (FormMU == this)
         FormMU = nullptr;
+    if (HtmlParser == catalogue_.get())
+        HtmlParser = nullptr;
 }
 
 void TFormMU::BuildInitialPage(QWidget* page)
@@ -345,16 +391,6 @@ void TFormMU::BuildAddPage(QWidget* page)
     LabelMUAddFind = Named(new QLabel(QStringLiteral("Search:"), page), "LabelMUAddFind");
     EditMUAddFind = Named(new QLineEdit(page), "EditMUAddFind");
     BtnMUAddFind = Named(new QPushButton(QStringLiteral("Find"), page), "BtnMUAddFind");
-    for (const manualupdates::ObjectGroup& group : manualupdates::ObjectGroups()) {
-        auto* node = new QTreeWidgetItem(TreeObjectTypes, {QString::fromLatin1(group.caption)});
-        for (const manualupdates::ObjectType& type : group.types) {
-            const ce::S57ClassInfo* c = ce::S57Dictionary::Instance().ClassByAcronym(type.acronym);
-            if (!c)
-                continue;
-            auto* item = new QTreeWidgetItem(node, {QString::fromStdString(c->name)});
-            item->setData(0, kClassRole, c->code);
-        }
-    }
     auto* side = new QVBoxLayout();
     side->addWidget(LabelMUAddCaption);
     for (QWidget* w : std::initializer_list<QWidget*>{RadioMUAddPoint, RadioMUAddLine, RadioMUAddArea,
@@ -382,6 +418,7 @@ void TFormMU::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     ServiceMode = ::ServiceMode;
+    LoadCatalogue();
     // The chart set stays as it is while updates are made.
     if (Form1 && Form1->cklDataSet && Form1->cklDataSet->isEnabled())
         Form1->cklDataSet->setEnabled(false);
@@ -425,6 +462,14 @@ RefPtr<IGeoDatabase> TFormMU::Database() const
     return RefPtr<IGeoDatabase>(db);
 }
 
+RefPtr<IManualUpdate> TFormMU::Updates() const
+{
+    RefPtr<IManualUpdate> updates;
+    if (ComboMUDatabase->currentIndex() >= 0)
+        GetManualUpdate(updates.Put(), ComboMUDatabase->currentText().toStdString());
+    return updates;
+}
+
 void TFormMU::ShowPage(int page)
 {
     if (page < kPageInitial || page > kPageAdd)
@@ -446,31 +491,45 @@ void TFormMU::EnableHistoryPanel(bool enable)
     BtnMUReject->setEnabled(enable && ServiceMode && !IsNull(historyUpdate_));
 }
 
+// The updates as the database hands them out: its updated datasets, and the update records of each.
 void TFormMU::ReloadHistory()
 {
     QSignalBlocker block(TreeUpdateHistory);
     TreeUpdateHistory->clear();
     historyObject_ = historyUpdate_ = GUID{};
-    const auto state = ce::EngineStateOf(Database().Get());
-    if (state && state->manualUpdates) {
-        for (const std::string& cell : state->manualUpdates->Cells()) {
-            const GUID key = ce::MakeDatasetKey(cell);
-            const ce::CatalogueEntry* entry = state->catalogue->Find(key);
-            const auto data = state->Cell(key);
+    RefPtr<IGeoDatabase> db = Database();
+    RefPtr<IManualUpdate> updates = Updates();
+    RefPtr<IGeoDataSetIterator> datasets;
+    const auto state = ce::EngineStateOf(db.Get());
+    if (updates && updates->EnumUpdatedDataSets(datasets.Put()) == S_OK && datasets) {
+        GUID key;
+        while (datasets->Next(1, &key, nullptr) == S_OK) {
+            RefPtr<IGeoObjectIterator> records;
+            if (updates->EnumUpdateObjects(&key, records.Put()) != S_OK || !records)
+                continue;
+            const std::string cell = ce::CellNameOf(key);
             auto* node = new QTreeWidgetItem(TreeUpdateHistory, {QString::fromStdString(cell)});
-            for (const ce::ManualUpdateRecord& r : state->manualUpdates->Records(cell)) {
-                QString text = OperationText(r.operation) + QLatin1Char(' ') + ClassAcronym(r.objl);
-                const auto standing =
-                    entry && data ? ce::StandingOf(r, entry->row.edition, entry->row.updateNumber, *data)
-                                  : ce::ManualUpdateStanding::ObjectGone;
-                if (standing == ce::ManualUpdateStanding::OlderIssue)
-                    text += QLatin1String(" (") + Text(7, "made on an older issue of the cell: check") +
-                            QLatin1Char(')');
-                else if (standing == ce::ManualUpdateStanding::ObjectGone)
-                    text += QLatin1String(" (") + Text(8, "object no longer in the chart") + QLatin1Char(')');
+            RefPtr<IGeoObject> record;
+            while (records->Next(1, record.Put(), nullptr) == S_OK) {
+                GUID updateId;
+                std::int32_t objl = -1;
+                Variant objectText;
+                if (record->GetGuid(&updateId) != S_OK || record->GetClassCode(&objl) != S_OK || objl == -1 ||
+                    record->GetProperty(kObjectPropertyGuidText, &objectText) != S_OK ||
+                    objectText.vt != VT_BSTR)
+                    continue;
+                const std::optional<GUID> objectId =
+                    GUID::Parse(QString::fromStdU16String(objectText.bstrVal).toStdString());
+                if (!objectId)
+                    continue;
+                QString text = OperationText(StatusOf(record.Get())) + QLatin1Char(' ') + ClassAcronym(objl);
+                const QString standing =
+                    state && state->manualUpdates ? StandingText(*state, key, updateId) : QString();
+                if (!standing.isEmpty())
+                    text += QLatin1String(" (") + standing + QLatin1Char(')');
                 auto* item = new QTreeWidgetItem(node, {text});
-                item->setData(0, kUpdateRole, Bytes(r.updateId));
-                item->setData(0, kObjectRole, Bytes(r.objectId));
+                item->setData(0, kUpdateRole, Bytes(updateId));
+                item->setData(0, kObjectRole, Bytes(*objectId));
             }
         }
     }
@@ -541,8 +600,7 @@ void TFormMU::Reject()
 {
     if (!ServiceMode || IsNull(historyUpdate_))
         return;
-    RefPtr<IGeoDatabase> db = Database();
-    RefPtr<IManualUpdate> updates = db ? db.As<IManualUpdate>() : nullptr;
+    RefPtr<IManualUpdate> updates = Updates();
     const GUID key = ce::DatasetKeyOf(historyObject_);
     if (!updates || updates->RejectUpdates(kRejectOne, &key, &historyUpdate_) != S_OK)
         ShowMessage(Text(11, "The update could not be rejected."));
@@ -550,51 +608,216 @@ void TFormMU::Reject()
     RedrawChart();
 }
 
+// The catalogue is read again each time the window is shown: from the program folder, else from the
+// chart system's own folder.
+void TFormMU::LoadCatalogue()
+{
+    if (catalogue_->ReadFile(ProgramPath("ManUpdate.htm")))
+        return;
+    std::string keyPath;
+    ReadRegistryString(keyPath, ce::DatabaseRegistry::kEnumKey, "KeyPath");
+    const std::string second = keyPath + "SYSTEM\\HTML\\ManUpdate.htm";
+    const QString folder = QString::fromStdString(keyPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString path = folder.isEmpty() ? QString() : PathUnder(folder, "SYSTEM\\HTML\\ManUpdate.htm");
+    if (path.isEmpty() || !catalogue_->ReadFile(path))
+        ShowMessage(Text(22, "Error: Couldn't read %1").arg(QString::fromStdString(second)));
+}
+
+RefPtr<IGeoDatabaseDictionary> TFormMU::Dictionary() const
+{
+    RefPtr<IGeoDatabaseDictionary> dictionary;
+    if (RefPtr<IGeoDatabase> db = Database())
+        db->QueryInterface(IID_IGeoDatabaseDictionary, dictionary.PutVoid());
+    return dictionary;
+}
+
+namespace {
+
+void FillObjectTypeTree(QTreeWidget* tree, QTreeWidgetItem* parent,
+                        const std::vector<std::unique_ptr<TMUTreeItem>>& items)
+{
+    for (const std::unique_ptr<TMUTreeItem>& item : items) {
+        // The mariner's own objects are not chart objects to add here.
+        if (!item || QString::fromStdString(item->text).compare(QStringLiteral("Mariner's Objects"),
+                                                               Qt::CaseInsensitive) == 0)
+            continue;
+        const QStringList text{QString::fromStdString(item->text)};
+        auto* node = parent ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(tree, text);
+        node->setData(0, kKindRole, item->kind);
+        FillObjectTypeTree(tree, node, item->children);
+    }
+}
+
+// Every node of the tree in display order.
+QList<QTreeWidgetItem*> AllNodes(QTreeWidget* tree)
+{
+    QList<QTreeWidgetItem*> all;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        all << *it;
+    return all;
+}
+
+} // namespace
+
+void TFormMU::LoadObjectTypes()
+{
+    QSignalBlocker block(TreeObjectTypes);
+    TreeObjectTypes->clear();
+    if (Dictionary())
+        FillObjectTypeTree(TreeObjectTypes, nullptr, catalogue_->BuildTypeTree());
+    TreeObjectTypes->expandAll();
+    objectTypeText_.clear();
+    workClass_ = 0;
+    for (QRadioButton* r : {RadioMUAddPoint, RadioMUAddLine, RadioMUAddArea})
+        r->setEnabled(false);
+    BtnMUAddOk->setEnabled(false);
+}
+
 void TFormMU::AddNew()
 {
     work_ = Work::Add;
-    workClass_ = 0;
-    TreeObjectTypes->setCurrentItem(nullptr);
-    OnObjectTypeSelect();
+    LoadObjectTypes();
     ShowPage(kPageAdd);
 }
 
+// A type's geometry letters (P, L, A) enable their buttons; the last letter given is the one chosen.
 void TFormMU::OnObjectTypeSelect()
 {
-    const QTreeWidgetItem* item = TreeObjectTypes->currentItem();
-    workClass_ = item ? item->data(0, kClassRole).toInt() : 0;
-    const manualupdates::ObjectType* type = manualupdates::TypeOfClass(workClass_);
-    const std::uint8_t kinds = type ? type->kinds : 0;
-    RadioMUAddPoint->setEnabled(kinds & manualupdates::kPoint);
-    RadioMUAddLine->setEnabled(kinds & manualupdates::kLine);
-    RadioMUAddArea->setEnabled(kinds & manualupdates::kArea);
-    // The first kind the type allows is offered.
+    objectTypeText_.clear();
+    workClass_ = 0;
     for (QRadioButton* r : {RadioMUAddPoint, RadioMUAddLine, RadioMUAddArea})
-        if (r->isEnabled()) {
-            r->setChecked(true);
+        r->setEnabled(false);
+    BtnMUAddOk->setEnabled(false);
+    const QTreeWidgetItem* item = TreeObjectTypes->currentItem();
+    if (!item || item->data(0, kKindRole).toInt() != 2)
+        return;
+    const std::string name = item->text(0).toStdString();
+    const CatalogueTable* table = catalogue_->EntryTable(name);
+    const RefPtr<IGeoDatabaseDictionary> dictionary = Dictionary();
+    if (!table || table->rows.empty() || !dictionary)
+        return;
+    if (dictionary->FindClassByAcronym(table->rows.front().Value(1).c_str(), &workClass_) != S_OK) {
+        workClass_ = 0;
+        ShowMessage(Text(23, "Couldn't find Acronym in Database Dictionary"));
+        return;
+    }
+    const std::string& letters = table->rows.front().Value(3);
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, letters.size()); ++i) {
+        QRadioButton* button = nullptr;
+        switch (letters[i]) {
+        case 'A':
+        case 'a':
+            button = RadioMUAddArea;
+            break;
+        case 'L':
+        case 'l':
+            button = RadioMUAddLine;
+            break;
+        case 'P':
+        case 'p':
+            button = RadioMUAddPoint;
+            break;
+        default:
             break;
         }
-    BtnMUAddOk->setEnabled(kinds != 0);
-}
-
-void TFormMU::FindObjectType()
-{
-    const QString wanted = EditMUAddFind->text().trimmed();
-    if (wanted.isEmpty())
-        return;
-    // The next type after the chosen one whose name holds the text, round to the start.
-    QList<QTreeWidgetItem*> all;
-    for (int g = 0; g < TreeObjectTypes->topLevelItemCount(); ++g)
-        for (int t = 0; t < TreeObjectTypes->topLevelItem(g)->childCount(); ++t)
-            all << TreeObjectTypes->topLevelItem(g)->child(t);
-    const int from = static_cast<int>(all.indexOf(TreeObjectTypes->currentItem()));
-    for (int i = 1; i <= all.size(); ++i) {
-        QTreeWidgetItem* item = all[(from + i) % all.size()];
-        if (item->text(0).contains(wanted, Qt::CaseInsensitive)) {
-            TreeObjectTypes->setCurrentItem(item);
-            return;
+        if (button) {
+            button->setEnabled(true);
+            button->setChecked(true);
         }
     }
+    objectTypeText_ = name;
+    BtnMUAddOk->setEnabled(true);
+}
+
+// The next node after the chosen one whose text holds the search text, round to the start; the chosen node
+// itself only when no other matches.
+void TFormMU::FindObjectType()
+{
+    const QString wanted = EditMUAddFind->text().toLower();
+    const QList<QTreeWidgetItem*> all = AllNodes(TreeObjectTypes);
+    if (wanted.isEmpty() || all.isEmpty())
+        return;
+    QTreeWidgetItem* start = TreeObjectTypes->currentItem();
+    const qsizetype from = std::max<qsizetype>(0, all.indexOf(start));
+    QTreeWidgetItem* found = nullptr;
+    for (qsizetype n = 0; n < all.size() && !found; ++n) {
+        QTreeWidgetItem* node = all[(from + n) % all.size()];
+        if (node != start && node->text(0).toLower().contains(wanted))
+            found = node;
+    }
+    if (!found && start && start->text(0).toLower().contains(wanted))
+        found = start;
+    TreeObjectTypes->setFocus();
+    if (!found) {
+        ShowMessage(Text(24, "Cannot find the item '%1' you're searching for").arg(wanted));
+        return;
+    }
+    TreeObjectTypes->setCurrentItem(found);
+    TreeObjectTypes->scrollToItem(found, QAbstractItemView::PositionAtTop);
+}
+
+// The attributes of a catalogue entry, then the update's source and information.
+void TFormMU::SetAttributeCodes(const std::string& entry)
+{
+    attributeCodes_.clear();
+    CatalogueFeature feature;
+    if (catalogue_->LoadClassAttributes(entry, {}, &feature, Dictionary().Get()))
+        for (const CatalogueFeature::Attribute& a : feature.attributes)
+            attributeCodes_.push_back(a.code);
+    for (std::int32_t meta : {kUpdateSource, kUpdateInformation})
+        if (std::find(attributeCodes_.begin(), attributeCodes_.end(), meta) == attributeCodes_.end())
+            attributeCodes_.push_back(meta);
+}
+
+std::string TFormMU::EntryOf(IGeoObject* object) const
+{
+    CatalogueFeature feature;
+    std::int32_t geometry = 0;
+    if (!object || FAILED(object->GetClassCode(&feature.classCode)))
+        return {};
+    // Skin-of-the-earth areas are never changed by hand; land only as a point.
+    switch (feature.classCode) {
+    case 42:
+    case 46:
+    case 57:
+    case 65:
+    case 95:
+    case 154:
+        return {};
+    case 71:
+        if (FAILED(object->GetGeometryType(&geometry)) || geometry != kGeoMetricsNode)
+            return {};
+        break;
+    default:
+        break;
+    }
+    RefPtr<IEnumGeoAttributes> attributes;
+    if (SUCCEEDED(object->EnumAttributes(attributes.Put())) && attributes) {
+        RefPtr<IGeoAttribute> a;
+        while (attributes->Next(1, a.Put(), nullptr) == S_OK) {
+            CatalogueFeature::Attribute entry;
+            a->GetCode(&entry.code);
+            a->GetValue(&entry.value);
+            feature.attributes.push_back(std::move(entry));
+        }
+    }
+    std::string name;
+    return catalogue_->FindBestEntry(&name, feature, Dictionary().Get()) ? name : std::string();
+}
+
+// The chosen object when a manual update may change it; otherwise the operator is told why not.
+RefPtr<IGeoObject> TFormMU::EditableObject()
+{
+    RefPtr<IGeoObject> object = ChosenObject();
+    if (!object) {
+        ShowMessage(Text(12, "Choose an object in the history or with the object inspector first."));
+        return nullptr;
+    }
+    if (EntryOf(object.Get()).empty()) {
+        ShowMessage(Text(21, "This kind of object cannot be changed by a manual update."));
+        return nullptr;
+    }
+    return object;
 }
 
 void TFormMU::AddContinue()
@@ -613,15 +836,14 @@ void TFormMU::AddContinue()
 
 void TFormMU::ModifyAttributes()
 {
-    RefPtr<IGeoObject> object = ChosenObject();
-    if (!object) {
-        ShowMessage(Text(12, "Choose an object in the history or with the object inspector first."));
+    RefPtr<IGeoObject> object = EditableObject();
+    if (!object)
         return;
-    }
     object->GetGuid(&workObject_);
     object->GetClassCode(&workClass_);
     attributes_.clear();
-    for (std::int32_t code : manualupdates::EditableAttributes(workClass_)) {
+    SetAttributeCodes(EntryOf(object.Get()));
+    for (std::int32_t code : attributeCodes_) {
         RefPtr<IGeoAttribute> a;
         Variant v;
         if (SUCCEEDED(object->GetAttribute(code, a.Put())) && a && SUCCEEDED(a->GetValue(&v)) &&
@@ -635,11 +857,9 @@ void TFormMU::ModifyAttributes()
 
 void TFormMU::ModifyMetrics()
 {
-    RefPtr<IGeoObject> object = ChosenObject();
-    if (!object) {
-        ShowMessage(Text(12, "Choose an object in the history or with the object inspector first."));
+    RefPtr<IGeoObject> object = EditableObject();
+    if (!object)
         return;
-    }
     object->GetGuid(&workObject_);
     vertices_ = VerticesOf(object.Get(), &geometryKind_);
     if (vertices_.empty()) {
@@ -654,11 +874,9 @@ void TFormMU::ModifyMetrics()
 
 void TFormMU::DeleteSelected()
 {
-    RefPtr<IGeoObject> object = ChosenObject();
-    if (!object) {
-        ShowMessage(Text(12, "Choose an object in the history or with the object inspector first."));
+    RefPtr<IGeoObject> object = EditableObject();
+    if (!object)
         return;
-    }
     GUID id;
     std::int32_t objl = 0;
     object->GetGuid(&id);
@@ -727,14 +945,19 @@ void TFormMU::SaveMetrics()
         Record(kUpdateGeometry, &workObject_, &vertices_, false);
         return;
     }
-    // A new object: its attributes next, with the type's defaults.
+    // A new object: its attributes next, with the type's defaults (a default of 0 is "not defined").
+    SetAttributeCodes(objectTypeText_);
+    CatalogueFeature defaults;
+    if (catalogue_->SetDefaultAttributes(objectTypeText_, {}, &defaults, Dictionary().Get()))
+        for (const CatalogueFeature::Attribute& a : defaults.attributes)
+            if (!IsNotDefined(a.value))
+                attributes_[a.code] = a.value;
     FillAttributeList();
     ShowPage(kPageAttributes);
 }
 
 void TFormMU::FillAttributeList()
 {
-    attributeCodes_ = manualupdates::EditableAttributes(workClass_);
     QSignalBlocker block(ListMUAttributes);
     ListMUAttributes->clear();
     for (std::int32_t code : attributeCodes_) {
@@ -811,7 +1034,7 @@ bool TFormMU::Record(std::int32_t operation, const GUID* object, const std::vect
                      bool withAttributes)
 {
     RefPtr<IGeoDatabase> db = Database();
-    RefPtr<IManualUpdate> updates = db ? db.As<IManualUpdate>() : nullptr;
+    RefPtr<IManualUpdate> updates = Updates();
     if (!updates) {
         ShowMessage(Text(18, "This chart database takes no manual updates."));
         return false;
@@ -827,11 +1050,31 @@ bool TFormMU::Record(std::int32_t operation, const GUID* object, const std::vect
     std::vector<std::int32_t> codes;
     std::vector<Variant> values;
     if (withAttributes) {
-        for (std::int32_t code : manualupdates::EditableAttributes(workClass_)) {
+        for (std::int32_t code : attributeCodes_) {
             const auto it = attributes_.find(code);
             codes.push_back(code);
             values.push_back(it == attributes_.end() ? Variant() : it->second);
         }
+    }
+    // Who makes the update, and why; hiding and showing are not asked about. Not answered: not saved.
+    if (operation != kUpdateHide && operation != kUpdateShow) {
+        if (!FormMUModifiedBy)
+            return false;
+        const QRect pages(PagesMURight->mapToGlobal(QPoint(0, 0)), PagesMURight->size());
+        FormMUModifiedBy->setGeometry(pages);
+        const bool historyEnabled = PanelMUHistory->isEnabled();
+        EnableHistoryPanel(false);
+        const int answer = FormMUModifiedBy->exec();
+        EnableHistoryPanel(historyEnabled);
+        if (answer != QDialog::Accepted)
+            return false;
+        const QString information = FormMUModifiedBy->UpdateInformation.isEmpty()
+                                        ? QStringLiteral("<none>")
+                                        : FormMUModifiedBy->UpdateInformation;
+        codes.push_back(kUpdateRespondent);
+        values.push_back(Variant::Bstr(FormMUModifiedBy->RespondentName.toStdU16String()));
+        codes.push_back(kUpdateInformation);
+        values.push_back(Variant::Bstr(information.toStdU16String()));
     }
     const GeoAttributeArrays attributes{values.data(), codes.data(), static_cast<std::uint32_t>(codes.size()),
                                         0};

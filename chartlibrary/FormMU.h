@@ -14,7 +14,12 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
+
+class cHtmlParser;
+struct IGeoDatabaseDictionary;
 
 class QComboBox;
 class QLabel;
@@ -97,9 +102,16 @@ private:
     void BuildAttributesPage(QWidget* page);
     void BuildMetricsPage(QWidget* page);
     void BuildAddPage(QWidget* page);
+    void LoadCatalogue();
+    void LoadObjectTypes();
+    RefPtr<IGeoDatabaseDictionary> Dictionary() const;
+    // The catalogue entry of a chart object; empty when its class may not be changed by a manual update.
+    std::string EntryOf(IGeoObject* object) const;
+    RefPtr<IGeoObject> EditableObject();
     void Place();
     void FillDatabases();
     RefPtr<IGeoDatabase> Database() const;
+    RefPtr<IManualUpdate> Updates() const;
     RefPtr<IGeoObject> ChosenObject() const;
     void ShowChosenObject();
 
@@ -120,11 +132,14 @@ private:
     void SaveMetrics();
     void Cancel();
     void FillAttributeList();
+    void SetAttributeCodes(const std::string& entry);
     void FillMetricsGrid();
     bool Record(std::int32_t operation, const GUID* object, const std::vector<GeoPoint>* geometry,
                 bool withAttributes);
     void ShowMessage(const QString& text);
 
+    std::unique_ptr<cHtmlParser> catalogue_;
+    std::string objectTypeText_; // the entry of the new object's type
     Work work_ = Work::None;
     std::int32_t workClass_ = 0;
     std::int32_t geometryKind_ = 0; // kGeoMetricsNode, Line or Area

@@ -1340,6 +1340,12 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"ArpaDlg", "44", "ArpaDlg", "txDraught", P::Caption},
     {"ArpaDlg", "45", "ArpaDlg", "btnSet", P::Caption},
     {"ArpaDlg", "46", "ArpaDlg", "btnCancel", P::Caption},
+    // [FormMUModifiedBy] who made a manual update.
+    {"FormMUModifiedBy", "1", "FormMUModifiedBy", "", P::WindowCaption},
+    {"FormMUModifiedBy", "2", "FormMUModifiedBy", "Label2", P::Caption},
+    {"FormMUModifiedBy", "3", "FormMUModifiedBy", "Label1", P::Caption},
+    {"FormMUModifiedBy", "4", "FormMUModifiedBy", "m_ok", P::Caption},
+    {"FormMUModifiedBy", "5", "FormMUModifiedBy", "m_cancel", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1699,6 +1705,9 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"ArpaDlg", "cmbCargo", nullptr},
     {"ArpaDlg", "cmbStatus", nullptr},
     {"ArpaDlg", "cmbDestination", nullptr},
+    // The respondent's name and the update information are the operator's.
+    {"FormMUModifiedBy", "EditInfo", nullptr},
+    {"FormMUModifiedBy", "m_list", nullptr},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/ServiceMarkers.h"
 #include "chartlibrary/Cm93Update.h"
 #include "chartlibrary/FormMU.h"
+#include "chartlibrary/FormMUModifiedBy.h"
 #include "mainwindow/SetupMenus.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/chartcontrols/XObjectInspector.h"
@@ -18,16 +19,22 @@
 #include "platform/chartengine/store/ManualUpdateStore.h"
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/win/IniDocument.h"
+#include "platform/win/Registry.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -46,9 +53,14 @@ protected:
         ServiceMode = false;
         RouteBarFixture::TearDown();
     }
-    void Start(const QStringList& cells)
+    void Start(const QStringList& cells, bool withCatalogue = true)
     {
         ASSERT_NO_FATAL_FAILURE(PrepareNoaaHome(cells, kCentre));
+        // The object catalogue as installed beside the program.
+        if (withCatalogue) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(CORVI_MANUAL_UPDATE_CATALOGUE),
+                                    home.file(QStringLiteral("ManUpdate.htm"))));
+        }
         ASSERT_NO_FATAL_FAILURE(StartUp());
         if (!CM93Inspector)
             new TCM93Inspector();
@@ -103,6 +115,30 @@ protected:
     {
         edit->selectAll();
         QTest::keyClicks(edit, text);
+    }
+    // Answers the "Modified By" question of the save that follows, as the operator does.
+    static void AnswerModifiedBy(const QString& name, const QString& information = QString(), int tries = 50)
+    {
+        QTimer::singleShot(0, FormMU, [=] {
+            if (!FormMUModifiedBy->isVisible()) {
+                if (tries > 0)
+                    AnswerModifiedBy(name, information, tries - 1);
+                return;
+            }
+            SavePicture(FormMUModifiedBy, "manual_update_modified_by.png");
+            FormMUModifiedBy->m_list->setEditText(name);
+            FormMUModifiedBy->EditInfo->setText(information);
+            QTest::mouseClick(FormMUModifiedBy->m_ok, Qt::LeftButton);
+        });
+    }
+    static void ChooseType(const QString& name)
+    {
+        const auto found = FormMU->TreeObjectTypes->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        FormMU->TreeObjectTypes->scrollToItem(found[0]);
+        QTest::mouseClick(FormMU->TreeObjectTypes->viewport(), Qt::LeftButton, {},
+                          FormMU->TreeObjectTypes->visualItemRect(found[0]).center());
+        ASSERT_EQ(FormMU->TreeObjectTypes->currentItem(), found[0]);
     }
     static void ChooseRow(QListWidget* list, int row)
     {
@@ -197,10 +233,23 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     ChooseRow(FormMU->ListMUAttributes, 1);
     Type(FormMU->EditMUAttrValue, QStringLiteral("1"));
     SavePicture(FormMU, "manual_update_attributes.png");
+    AnswerModifiedBy(QStringLiteral("Mate"), QStringLiteral("NtM 12/26"));
     Click(FormMU->BtnMUAttrSave);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
     ASSERT_EQ(Records().size(), 1u);
     const GUID buoy = Records()[0].updateId;
+    {
+        // Who made it and why are kept with the update.
+        ce::BlobAttributes attributes;
+        ASSERT_TRUE(ce::DecodeAttributeList(Records()[0].attributes.data(), Records()[0].attributes.size(),
+                                            &attributes));
+        std::map<std::int32_t, std::u16string> texts;
+        for (const ce::BlobAttribute& a : attributes)
+            if (a.value.vt == VT_BSTR)
+                texts[a.code] = a.value.bstrVal;
+        EXPECT_EQ(texts[45004], u"Mate");
+        EXPECT_EQ(texts[45002], u"NtM 12/26");
+    }
     EXPECT_EQ(ce::CellNameOf(buoy), "US5AK5SI");
     EXPECT_EQ(StatusOf(buoy), kObjectStatusManualUpdate | kObjectStatusAdded);
 
@@ -213,6 +262,7 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     ASSERT_EQ(FormMU->GridMUMetrics->rowCount(), 1);
     EndQuery();
     ClickChart(ScreenOf(kLightMovedTo));
+    AnswerModifiedBy(QStringLiteral("Master"));
     Click(FormMU->BtnMUMetricsSave);
     EXPECT_NE(StatusOf(light) & kObjectStatusChanged, 0u);
 
@@ -220,6 +270,7 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "WRECKS"));
     GUID wreck;
     CM93Inspector->selectedObject->GetGuid(&wreck);
+    AnswerModifiedBy(QStringLiteral("Mate"));
     Click(FormMU->BtnMUDeleteObject);
     EXPECT_EQ(boxes.back().text, QStringLiteral("Do you really want to delete the Wreck ?"));
     EndQuery();
@@ -235,6 +286,7 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
     ChooseRow(FormMU->ListMUAttributes, 0);
     Type(FormMU->EditMUAttrValue, QStringLiteral("Moved light"));
+    AnswerModifiedBy(QStringLiteral("Mate"));
     Click(FormMU->BtnMUAttrSave);
     const QStringList history = History();
     ASSERT_EQ(history.size(), 4) << history.join(QLatin1Char('\n')).toStdString();
@@ -409,3 +461,160 @@ TEST_F(ManualUpdateWindowTest, ChartUpdateDialogAppliesUpdateFilesAndShowsUpdate
 }
 
 } // namespace
+
+TEST_F(ManualUpdateWindowTest, ObjectTypesComeFromTheCatalogueOfTheProgramOrTheChartSystemFolder)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}, false));
+    // Neither in the program folder nor in the chart system's: said, and nothing to add.
+    const std::size_t before = boxes.size();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Error: Couldn't read SYSTEM\\HTML\\ManUpdate.htm"));
+    EXPECT_EQ(boxes.back().caption, QStringLiteral("Manual Update"));
+    Click(FormMU->BtnMUAddNew);
+    EXPECT_EQ(FormMU->TreeObjectTypes->topLevelItemCount(), 0);
+    EXPECT_FALSE(FormMU->BtnMUAddOk->isEnabled());
+    Click(FormMU->BtnMUAddCancel);
+    FormMU->hide();
+
+    // In the chart system's folder: read from there without a word, the next time the window opens.
+    const QString system = home.file(QStringLiteral("ChartSystem"));
+    ASSERT_TRUE(QDir().mkpath(system + QStringLiteral("/SYSTEM/HTML")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVI_MANUAL_UPDATE_CATALOGUE),
+                            system + QStringLiteral("/SYSTEM/HTML/ManUpdate.htm")));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, ce::DatabaseRegistry::kEnumKey, 0, nullptr,
+                             REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::string folder = system.toStdString() + "/";
+    ASSERT_EQ(RegSetValueEx(key, "KeyPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                            DWORD(folder.size() + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(boxes.size(), before + 1);
+    Click(FormMU->BtnMUAddNew);
+    QStringList groups;
+    for (int i = 0; i < FormMU->TreeObjectTypes->topLevelItemCount(); ++i)
+        groups << FormMU->TreeObjectTypes->topLevelItem(i)->text(0);
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("Buoys"), QStringLiteral("Beacons"), QStringLiteral("Lights"),
+                                   QStringLiteral("Dangers"), QStringLiteral("Areas and lines")}));
+    // A group is no type to add.
+    ChooseType(QStringLiteral("Buoys"));
+    EXPECT_FALSE(FormMU->BtnMUAddOk->isEnabled());
+
+    // Geometry buttons from the type's letters: each letter enables its own, the last one is chosen.
+    struct Case {
+        const char* type;
+        bool point, line, area;
+        QRadioButton* chosen;
+    };
+    const Case cases[] = {
+        {"Wreck", true, false, true, FormMU->RadioMUAddPoint},
+        {"Obstruction", true, true, true, FormMU->RadioMUAddPoint},
+        {"Anchorage area", true, false, true, FormMU->RadioMUAddArea},
+        {"Submarine cable", false, true, false, FormMU->RadioMUAddLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_NO_FATAL_FAILURE(ChooseType(QString::fromLatin1(c.type)));
+        EXPECT_EQ(FormMU->RadioMUAddPoint->isEnabled(), c.point);
+        EXPECT_EQ(FormMU->RadioMUAddLine->isEnabled(), c.line);
+        EXPECT_EQ(FormMU->RadioMUAddArea->isEnabled(), c.area);
+        EXPECT_TRUE(c.chosen->isChecked());
+        EXPECT_TRUE(FormMU->BtnMUAddOk->isEnabled());
+    }
+
+    // Find goes on from the chosen node, round to the start; text found nowhere is said.
+    Type(FormMU->EditMUAddFind, QStringLiteral("CARDINAL"));
+    QTest::keyClick(FormMU->EditMUAddFind, Qt::Key_Return);
+    ASSERT_TRUE(FormMU->TreeObjectTypes->currentItem());
+    EXPECT_EQ(FormMU->TreeObjectTypes->currentItem()->text(0), QStringLiteral("Cardinal buoy"));
+    Click(FormMU->BtnMUAddFind);
+    EXPECT_EQ(FormMU->TreeObjectTypes->currentItem()->text(0), QStringLiteral("Cardinal beacon"));
+    Click(FormMU->BtnMUAddFind);
+    EXPECT_EQ(FormMU->TreeObjectTypes->currentItem()->text(0), QStringLiteral("Cardinal buoy"));
+    Type(FormMU->EditMUAddFind, QStringLiteral("Zebra"));
+    Click(FormMU->BtnMUAddFind);
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Cannot find the item 'zebra' you're searching for"));
+
+    // A safe water buoy starts with the catalogue's defaults: spherical, red and white.
+    ASSERT_NO_FATAL_FAILURE(ChooseType(QStringLiteral("Safe water buoy")));
+    Click(FormMU->BtnMUAddOk);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    ClickChart(ScreenOf(kNewBuoy));
+    Click(FormMU->BtnMUMetricsSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    QStringList lines;
+    for (int i = 0; i < FormMU->ListMUAttributes->count(); ++i)
+        lines << FormMU->ListMUAttributes->item(i)->text();
+    ASSERT_GE(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Buoy shape : 3"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Colour : 3"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("Colour pattern : 2"));
+    SavePicture(FormMU, "manual_update_catalogue_defaults.png");
+    // Cancelled, not saved; then answered.
+    QTimer::singleShot(0, FormMU, [] {
+        if (FormMUModifiedBy->isVisible())
+            QTest::mouseClick(FormMUModifiedBy->m_cancel, Qt::LeftButton);
+    });
+    Click(FormMU->BtnMUAttrSave);
+    EXPECT_TRUE(Records().empty());
+    EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    AnswerModifiedBy(QStringLiteral("Bosun"));
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0].objl, 18); // BOYSAW
+    EXPECT_EQ(History(), QStringList{QStringLiteral("Added BOYSAW")});
+
+    // An object of a class the catalogue does not name cannot be changed.
+    ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "DEPARE"));
+    Click(FormMU->BtnMUAttributesEdit);
+    EXPECT_EQ(boxes.back().text, QStringLiteral("This kind of object cannot be changed by a manual update."));
+    EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
+    EndQuery();
+    CM93Inspector->hide();
+}
+
+TEST_F(ManualUpdateWindowTest, ModifiedByOffersTheLatestRespondentAndNeedsAName)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(RememberRespondent("Master"));
+    ASSERT_TRUE(RememberRespondent("Mate"));
+    ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "WRECKS"));
+    // The latest respondent is offered; an empty name is refused and the dialog stays; then one is typed.
+    QString offered;
+    int asked = 0;
+    std::function<void()> answer = [&] {
+        if (!FormMUModifiedBy->isVisible()) {
+            QTimer::singleShot(0, FormMU, answer);
+            return;
+        }
+        offered = FormMUModifiedBy->m_list->currentText();
+        FormMUModifiedBy->m_list->setEditText(QString());
+        FormMUModifiedBy->m_list->setCurrentIndex(-1);
+        QTest::mouseClick(FormMUModifiedBy->m_ok, Qt::LeftButton);
+        asked = static_cast<int>(boxes.size());
+        EXPECT_TRUE(FormMUModifiedBy->isVisible());
+        FormMUModifiedBy->m_list->setEditText(QStringLiteral("Pilot"));
+        QTest::mouseClick(FormMUModifiedBy->m_ok, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, FormMU, answer);
+    Click(FormMU->BtnMUDeleteObject);
+    EndQuery();
+    CM93Inspector->hide();
+    EXPECT_EQ(offered, QStringLiteral("Mate"));
+    ASSERT_GE(asked, 1);
+    EXPECT_EQ(boxes[static_cast<std::size_t>(asked) - 1].text, QStringLiteral("Name is Mandatory Attribute"));
+    ASSERT_EQ(Records().size(), 1u);
+    std::string latest;
+    EXPECT_EQ(RespondentNames(&latest), (std::vector<std::string>{"Master", "Mate", "Pilot"}));
+    EXPECT_EQ(latest, "Pilot");
+    // Hiding asks nobody.
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    Click(FormMU->BtnMUShowHideObject);
+    EXPECT_EQ(Records().size(), 2u);
+}

@@ -2,6 +2,7 @@
 #include "platform/chartengine/core/ManualUpdate.h"
 
 #include "platform/chartengine/core/GeoDatabase.h"
+#include "platform/chartengine/core/UpdateRecords.h"
 #include "platform/chartengine/store/ObjectId.h"
 
 #include <QDateTime>
@@ -190,16 +191,27 @@ HRESULT ManualUpdate::RejectUpdates(std::int32_t kind, const GUID* datasetKey, c
 
 HRESULT ManualUpdate::EnumUpdatedDataSets(IGeoDataSetIterator** iterator)
 {
-    if (iterator)
-        *iterator = nullptr;
-    return E_NOTIMPL;
+    RefPtr<IGeoDatabase> db;
+    {
+        std::lock_guard lock(mutex_);
+        db = database_;
+    }
+    return EnumUpdatedDataSetsOf(db.Get(), iterator);
 }
 
-HRESULT ManualUpdate::EnumUpdateObjects(const GUID*, IGeoObjectIterator** iterator)
+HRESULT ManualUpdate::EnumUpdateObjects(const GUID* datasetKey, IGeoObjectIterator** iterator)
 {
-    if (iterator)
-        *iterator = nullptr;
-    return E_NOTIMPL;
+    if (!datasetKey) {
+        if (iterator)
+            *iterator = nullptr;
+        return E_POINTER;
+    }
+    RefPtr<IGeoDatabase> db;
+    {
+        std::lock_guard lock(mutex_);
+        db = database_;
+    }
+    return EnumUpdateObjectsOf(db.Get(), *datasetKey, iterator);
 }
 
 HRESULT ManualUpdate::GetOptions(std::uint32_t* options)

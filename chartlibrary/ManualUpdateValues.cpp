@@ -1,5 +1,5 @@
-// The manual-update object types and attribute values.
-#include "chartlibrary/ManualUpdateCatalogue.h"
+// Attribute values of manual updates.
+#include "chartlibrary/ManualUpdateValues.h"
 
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/import/S57Values.h"
@@ -13,70 +13,12 @@ namespace manualupdates {
 
 namespace {
 
-constexpr std::int32_t kUpdateInformation = 45002;
-constexpr std::int32_t kUpdateSource = 45003;
-
 const ce::S57AttributeInfo* Attribute(std::int32_t code)
 {
     return ce::S57Dictionary::Instance().AttributeByCode(code);
 }
 
 } // namespace
-
-const std::vector<ObjectGroup>& ObjectGroups()
-{
-    static const std::vector<ObjectGroup> groups = {
-        {"Buoys",
-         {{"BOYLAT", kPoint, {"OBJNAM", "CATLAM", "BOYSHP", "COLOUR", "COLPAT"}},
-          {"BOYCAR", kPoint, {"OBJNAM", "CATCAM", "BOYSHP", "COLOUR", "COLPAT"}},
-          {"BOYISD", kPoint, {"OBJNAM", "BOYSHP", "COLOUR", "COLPAT"}},
-          {"BOYSAW", kPoint, {"OBJNAM", "BOYSHP", "COLOUR", "COLPAT"}},
-          {"BOYSPP", kPoint, {"OBJNAM", "CATSPM", "BOYSHP", "COLOUR", "COLPAT"}}}},
-        {"Beacons",
-         {{"BCNLAT", kPoint, {"OBJNAM", "CATLAM", "BCNSHP", "COLOUR", "COLPAT"}},
-          {"BCNCAR", kPoint, {"OBJNAM", "CATCAM", "BCNSHP", "COLOUR", "COLPAT"}},
-          {"BCNSPP", kPoint, {"OBJNAM", "CATSPM", "BCNSHP", "COLOUR", "COLPAT"}}}},
-        {"Lights",
-         {{"LIGHTS",
-           kPoint,
-           {"OBJNAM", "COLOUR", "LITCHR", "SIGGRP", "SIGPER", "VALNMR", "HEIGHT", "SECTR1", "SECTR2"}}}},
-        {"Dangers",
-         {{"WRECKS", kPoint | kArea, {"OBJNAM", "CATWRK", "VALSOU", "WATLEV", "QUASOU"}},
-          {"OBSTRN", kPoint | kLine | kArea, {"OBJNAM", "CATOBS", "VALSOU", "WATLEV", "QUASOU"}},
-          {"UWTROC", kPoint, {"OBJNAM", "VALSOU", "WATLEV", "QUASOU"}}}},
-        {"Areas and lines",
-         {{"RESARE", kArea, {"OBJNAM", "CATREA", "RESTRN"}},
-          {"CBLSUB", kLine, {"OBJNAM", "CATCBL"}},
-          {"PIPSOL", kLine, {"OBJNAM", "CATPIP", "PRODCT"}},
-          {"NEWOBJ", kPoint | kLine | kArea, {"OBJNAM", "INFORM"}}}},
-    };
-    return groups;
-}
-
-const ObjectType* TypeOfClass(std::int32_t objl)
-{
-    const ce::S57ClassInfo* c = ce::S57Dictionary::Instance().ClassByCode(objl);
-    if (!c)
-        return nullptr;
-    for (const ObjectGroup& g : ObjectGroups())
-        for (const ObjectType& t : g.types)
-            if (c->acronym == t.acronym)
-                return &t;
-    return nullptr;
-}
-
-std::vector<std::int32_t> EditableAttributes(std::int32_t objl)
-{
-    std::vector<std::int32_t> codes;
-    const ObjectType* type = TypeOfClass(objl);
-    const std::vector<const char*> own = type ? type->attributes : std::vector<const char*>{"OBJNAM"};
-    for (const char* acronym : own)
-        if (const ce::S57AttributeInfo* a = ce::S57Dictionary::Instance().AttributeByAcronym(acronym))
-            codes.push_back(a->code);
-    codes.push_back(kUpdateSource);
-    codes.push_back(kUpdateInformation);
-    return codes;
-}
 
 std::optional<Variant> ValueFromText(std::int32_t attributeCode, const QString& typed)
 {
