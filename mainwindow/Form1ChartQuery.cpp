@@ -19,7 +19,6 @@
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/WaypointCheckPick.h"
-#include "overlays/ChartNotices.h"
 #include "overlays/ChartInformation.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/win/Cp1252.h"
@@ -304,7 +303,7 @@ bool LeftFallback(const CursorClick& c)
         return false;
     TForm1& form = *Form1;
     return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint(form) || NavtexPick(form) ||
-           StationPick() || HandleAlertKey(true, false, 0) || ChartNotices.Click(c.x, c.y) ||
+           StationPick() || HandleAlertKey(true, false, 0) ||
            ManualUpdateChartClick(CursorGeo) || LightPick(c);
 }
 

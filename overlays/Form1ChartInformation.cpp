@@ -183,6 +183,8 @@ void TForm1::CreateChartInformation()
         ChartNotices.Draw(canvas, 0, 0, ChartRect.right - ChartRect.left, ChartRect.bottom - ChartRect.top);
     };
     ChartNotices.action = [this](int key) { return NoticeAction(*this, key); };
+    // A left click on a notice is its action before any cursor mode sees the click.
+    CursorServiceHooks.noticeClick = [](int x, int y, int button) { return button == 0 && ChartNotices.Click(x, y); };
     // The notice under the mouse gives the chart its tooltip.
     CursorServiceHooks.noticeHint = [this](int x, int y) {
         if (MapBox && ChartNotices.Bounds().contains(x, y))
