@@ -60,8 +60,9 @@ TEST(ChartLightPicksTest, SlotsPushOutTheOldestAndTheSameModeTakesALightOff)
     EXPECT_EQ(picks[1].position.lon, 2);
     EXPECT_EQ(picks[2].position.lon, 4);
     // Slot 0 with its own mode simply empties.
-    ASSERT_TRUE(PickLightAt(picks, lights, 0, 200, 100));
+    ASSERT_TRUE(PickLightAt(picks, lights, 0, 200, 100)); // off: 4 alone in slot 2
     ASSERT_TRUE(PickLightAt(picks, lights, 0, 100, 100));
+    ASSERT_TRUE(PickLightAt(picks, lights, 0, 300, 100));
     EXPECT_EQ(picks[0].position.lon, 4);
     ASSERT_TRUE(PickLightAt(picks, lights, 0, 400, 100));
     EXPECT_FALSE(picks[0].inUse);
