@@ -19,7 +19,7 @@
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/WaypointCheckPick.h"
-#include "overlays/ChartNotices.h"
+#include "overlays/ChartInformation.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
@@ -303,8 +303,8 @@ bool LeftFallback(const CursorClick& c)
         return false;
     TForm1& form = *Form1;
     return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint(form) || NavtexPick(form) ||
-           StationPick() || HandleAlertKey(true, false, 0) || ChartNotices.Click(c.x, c.y) ||
-           ManualUpdateChartClick(CursorGeo);
+           StationPick() || HandleAlertKey(true, false, 0) ||
+           ManualUpdateChartClick(CursorGeo) || LightPick(c);
 }
 
 // What a right click that no mode holds offers the active route's check range and the alerts before it

@@ -12,7 +12,15 @@
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartInformation.h"
 #include "overlays/ChartLights.h"
+#include "overlays/ChartLightPicks.h"
+#include "overlays/OverlayPrimitives.h"
 #include "overlays/ChartNotices.h"
+#include "overlays/ScaleSteps.h"
+#include "app/UiColours.h"
+#include "common/Colours.h"
+#include "common/ScreenRedraw.h"
+#include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorRows.h"
 #include "overlays/ChartDataState.h"
 #include "overlays/HighlightNotices.h"
 #include "overlays/PaletteColours.h"
@@ -22,18 +30,25 @@
 #include "overlays/Int1Dic.h"
 #include "overlays/LatLonGrid.h"
 #include "overlays/LiveOverlaySteps.h"
+#include "overlays/LiveMarkers.h"
 #include "overlays/StaticOverlays.h"
+#include "overlays/StaticChartMarks.h"
+#include "overlays/TargetTrails.h"
+#include "targets/TargetTable.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/vcl/Timers.h"
 #include "presentation/MapConfig.h"
 
 #include <QPainter>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTimer>
+
 #include <QToolButton>
 
 namespace {
 
-constexpr int kLightsActive = 13, kGridLines = 10;
+constexpr int kLightsActive = 13, kGridLines = 10, kLightsCursor = 12;
 constexpr int kFlashTickMs = 200;
 
 bool LightStepsOn()
@@ -59,28 +74,52 @@ TPoint LightObserverPoint()
     return {0, 0};
 }
 
-// The notices the chart shows now; in replay only the replay notice.
-void ShowChartNotices(const OverlayContext& view)
+// The camera's captions from the light at its aim point while camera control is on.
+void FindCameraLight(TForm1& form)
 {
-    ChartNotices.HideAll();
-    if (ReplayActive) {
-        ChartNotices.Show(4);
+    const bool control = form.ckCamera && form.ckCamera->isChecked() && form.ckCamera->isEnabled();
+    if (!control || BandStep > 13 || Lights.empty()) {
+        CameraLight = {};
         return;
     }
-    const OwnShipLayerInput ship = CurrentOwnShip();
-    GeoPoint at = ship.position;
-    ChartNotices.SetVisible(1, ship.positionValid && g_map && !g_map->HasEncAt(&at));
-    const bool int1 = SetupParameters.pres_mode == 1;
-    ChartNotices.SetVisible(2, EncChartShown && int1);
-    ChartNotices.SetHint(2, int1 ? QStringLiteral("Click to change to S52 presentation")
-                                 : QStringLiteral("Refer to paper charts or S52 presentation"));
-    ChartNotices.SetVisible(7, NonEncChartShown);
-    ChartNotices.SetVisible(12, VrlNoticeStates.HighlightsOff);
-    ChartNotices.SetHint(12, QString::fromStdString(VrlNoticeStates.HighlightsHint));
-    ChartNotices.SetVisible(11, VrlNoticeStates.RouteHighlightsOff);
-    ChartNotices.SetHint(11, QString::fromStdString(VrlNoticeStates.RouteHighlightsHint));
-    ChartNotices.SetFont(QStringLiteral("Arial Narrow"), static_cast<int>(3.1 * view.screenPixelsPerMm),
-                         ToQColor(DrawingColours.CHBLK), ToQColor(DrawingColours.CHWHT));
+    // The aim keeps its chart position as the chart moves under it.
+    if ((CameraAimGeo.lon != 0 || CameraAimGeo.lat != 0) && g_map)
+        CameraAimPoint = MakeOverlayContext(g_map, ChartRect).Screen(CameraAimGeo);
+    CameraLight = CameraLightAt(Lights, CameraAimPoint, [](int i) {
+        return LightDescriptionAt(Lights[static_cast<std::size_t>(i)], LightDescriptionTexts,
+                                  LightDescriptionPositions);
+    });
+}
+
+// The two caption lines beside the camera's aim.
+void DrawCameraCaption(TForm1& form, QPainter& canvas, const OverlayContext& view)
+{
+    if (!form.ckCamera || !form.ckCamera->isChecked() || ScaleStepIndex >= 14 || CameraLight.index < 0)
+        return;
+    const TPoint at = CameraAimPoint;
+    int width = 0;
+    if (!CameraLight.line1.empty())
+        width = DrawTextLabel(canvas, view, at.x + 15, at.y + 8, UserColours[6], CameraLight.line1, clWindow);
+    if (!CameraLight.line2.empty())
+        width = std::max(width, DrawTextLabel(canvas, view, at.x + 15, at.y + 28, UserColours[6],
+                                              CameraLight.line2, clWindow));
+    if (width > 0)
+        AddToInvalidRect({at.x + 10, at.y + 4, at.x + width + 25, at.y + 52});
+}
+
+// A left click on a light picks it (Shift: every colour to the shortest range) while the lights cursor
+// information is on.
+bool PickLightUnderClick(const CursorClick& c)
+{
+    if (!ConfigOn(kLightsCursor) || BandStep > 13 || Lights.empty() || !Form1 ||
+        (Form1->BearingBtn && Form1->BearingBtn->isChecked()))
+        return false;
+    const std::uint8_t mode = c.shift.testFlag(Qt::ShiftModifier) ? 1 : 0;
+    if (!PickLightAt(PickedLightSlots, Lights, mode, c.x, c.y))
+        return false;
+    ChartRedrawRequest = true;
+    RedrawReason = 31;
+    return true;
 }
 
 } // namespace
@@ -96,13 +135,44 @@ void TForm1::CreateChartInformation()
         const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
         const TPoint observer = LightObserverPoint();
         UpdateLightVisibility(observer, view.chartRotation, ConfigOn(14), view.InChartRect(observer.x, observer.y));
+        // Another usage band shows other charts: the picks belong to the old ones.
+        static int pickedBandStep = BandStep;
+        if (pickedBandStep != BandStep) {
+            pickedBandStep = BandStep;
+            ClearPickedLights(PickedLightSlots);
+        }
+        DrawPickedLightSectors(canvas, view, PickedLightSlots, SetupParameters.conn_height);
         DrawStaticLights(canvas, view, observer);
+        FindCameraLight(*Form1);
     };
     StaticOverlaySteps.latLonGrid = [](QPainter& canvas) {
         if (!g_map)
             return;
         const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
         DrawLatLonGrid(canvas, view, ViewExtent, ConfigOn(kGridLines), g_map);
+    };
+    StaticOverlaySteps.targetTrails = [this](QPainter& canvas) {
+        if (!g_map)
+            return;
+        TargetTrailSwitches s;
+        s.s52 = SetupParameters.pres_mode == 0;
+        s.trackLine = SetupParameters.ais_track_line;
+        s.arpa1 = Arpa1Btn && Arpa1Btn->isChecked();
+        s.arpa2 = Arpa2Btn && Arpa2Btn->isChecked();
+        s.ais = AisBtn && AisBtn->isChecked();
+        s.replay = ReplayActive;
+        s.length = TargetSettings.TrackLength;
+        DrawTargetTrails(canvas, MakeOverlayContext(g_map, ChartRect), s);
+    };
+    StaticOverlaySteps.northArrow = [](QPainter& canvas) {
+        if (SetupParameters.pres_mode == 1 && g_map)
+            DrawNorthArrow(canvas, MakeOverlayContext(g_map, ChartRect).chartRotation);
+    };
+    StaticOverlaySteps.depthUnitLabel = [](QPainter& canvas) {
+        if (!g_map)
+            return;
+        const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+        DrawDepthUnitLabel(canvas, view, ChartRect.right - ChartRect.left, ChartRect.bottom - ChartRect.top);
     };
     StaticOverlaySteps.notices = [](QPainter& canvas, bool panning) {
         ChartNotices.HideAll();
@@ -112,21 +182,31 @@ void TForm1::CreateChartInformation()
         ShowChartNotices(view);
         ChartNotices.Draw(canvas, 0, 0, ChartRect.right - ChartRect.left, ChartRect.bottom - ChartRect.top);
     };
-    ChartNotices.action = [this](int key) {
-        // Back to the S-52 presentation.
-        if (key == 2 && SetupParameters.pres_mode == 1 && btnS52) {
-            btnS52->click();
-            return true;
-        }
-        return false;
+    ChartNotices.action = [this](int key) { return NoticeAction(*this, key); };
+    // A left click on a notice is its action before any cursor mode sees the click.
+    CursorServiceHooks.noticeClick = [](int x, int y, int button) { return button == 0 && ChartNotices.Click(x, y); };
+    // The notice under the mouse gives the chart its tooltip.
+    CursorServiceHooks.noticeHint = [this](int x, int y) {
+        if (MapBox && ChartNotices.Bounds().contains(x, y))
+            MapBox->setToolTip(ChartNotices.HintAt(x, y));
+        else if (MapBox && !ChartNotices.Bounds().contains(x, y))
+            MapBox->setToolTip(QString());
     };
     // The rings the flashing lit survive every refresh of the live layer.
-    LiveOverlaySteps.lights = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+    LiveOverlaySteps.lights = [this](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        DrawCameraCaption(*this, canvas, view);
         if (!LightStepsOn() || !FlashRingsPainted)
             return;
         for (const LightEntry& l : Lights)
             if (l.drawnOn)
                 DrawLightFlash(canvas, l, true, offset, view.chartRect, nullptr);
+    };
+
+
+    LiveOverlaySteps.cursorReadouts = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        if (PrimaryRoute.mode == kRouteReady)
+            DrawWaypointNote(canvas, view, PrimaryRoute, HoverActiveWaypoint, offset);
+        DrawHoveredInfoLabel(canvas, view, InfoLabels, HoverInfoLabel, offset);
     };
 
     // The INT-1 dictionary opens from the chart page, left of the legend button.
@@ -163,7 +243,11 @@ void TForm1::CreateChartInformation()
 
 void TForm1::LoadChartInformationInitials() {}
 
-void TForm1::ChartInformationSecondTick() {}
+void TForm1::ChartInformationSecondTick()
+{
+    if (RefreshChartNoticeStates())
+        ChartRedrawRequest = true;
+}
 
 void FetchChartLights()
 {
@@ -186,4 +270,9 @@ void RefreshFlashingLights()
         return;
     if (StepFlashingLights(ConfigOn(kLightsActive)) && Form1)
         Form1->RefreshChartScreen(false);
+}
+
+bool LightPick(const CursorClick& c)
+{
+    return PickLightUnderClick(c);
 }

@@ -184,6 +184,11 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     PaintSarPreview(canvas, pan.x, pan.y);
     PaintCRoutesPreview(canvas, pan.x, pan.y);
     // The markers of the rows between join here.
+    if (LiveOverlaySteps.cursorReadouts) {
+        canvas.save();
+        LiveOverlaySteps.cursorReadouts(canvas, view, pan);
+        canvas.restore();
+    }
     ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     if (ownShipLayerReady) {
         DrawLiveTrackLeg(canvas, &chart, view, ship, newData);

@@ -1,6 +1,7 @@
 // The two chart notices that say danger highlighting is partly or wholly off, and their hint texts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The notice states the static layer shows as chart notices.
@@ -9,6 +10,23 @@ struct TVrlNoticeStates {
     std::string HighlightsHint;
     bool RouteHighlightsOff = false;
     std::string RouteHighlightsHint;
+    // The other notices' states, recomputed by the chart information step.
+    bool AtOwnShip = false;
+    bool NoEnc = false;
+    bool NonEcdisPresentation = false;
+    bool BetterEnc = false;
+    std::uint32_t BetterScale = 20000000;
+    bool ReplayMode = false;
+    bool ChartInfoNotUpToDate = false;
+    bool NonEncData = false;
+    bool NotRealTime = false;
+    bool Overlap = false;
+    bool UpdateReviewOn = false;
+    bool UpdateReviewAll = false;
+    bool RelativeVectors = false;
+    bool EcsMode = false;
+    bool BrightnessAbove = false;
+    bool BrightnessBelow = false;
 
     bool operator==(const TVrlNoticeStates&) const = default;
 };

@@ -16,5 +16,7 @@ struct LiveOverlayHooks {
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> lights;
     // Positions, contours and point sets reported by other equipment.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> externalObjects;
+    // The waypoint note and the information label under the cursor.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> cursorReadouts;
 };
 extern LiveOverlayHooks LiveOverlaySteps;

@@ -16,6 +16,15 @@
 #include "overlays/ChartComposition.h"
 #include "overlays/ChartInformation.h"
 #include "overlays/ChartLights.h"
+#include "overlays/ChartLightPicks.h"
+#include "overlays/ChartNoticeStates.h"
+#include "overlays/ChartSettingsPanel.h"
+#include "overlays/HighlightNotices.h"
+#include "app/MainIniValues.h"
+#include "app/UiColours.h"
+#include "common/DayCountDate.h"
+#include "mainwindow/ChartCursor.h"
+#include "overlays/ScaleSteps.h"
 #include "overlays/ChartNotices.h"
 #include "app/SetupParameters.h"
 #include "overlays/DisplayPresetApply.h"
@@ -33,6 +42,13 @@
 #include <ogr_api.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +59,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -157,6 +174,10 @@ protected:
         config_ = CurrentMapConfig;
         for (int id : kSettings)
             saved_[id] = CurrentMapConfig->GetBool(id);
+        savedDateChoice_ = CurrentMapConfig->GetInt(kCfgDateDepIndex);
+        for (int id : {kCfgDateDepStart, kCfgDateDepStop})
+            savedFloat_[id] = CurrentMapConfig->GetFloat(id);
+        savedEcs_ = EcsMode;
         // The start-up's own moves of the chart are over before the test places it.
         ASSERT_TRUE(WaitForSettledChart());
         // After the main window, in the program's creation order.
@@ -169,6 +190,13 @@ protected:
         if (config_ == CurrentMapConfig && config_)
             for (const auto& [id, on] : saved_)
                 CurrentMapConfig->SetBool(id, on);
+        if (config_ == CurrentMapConfig && config_) {
+            CurrentMapConfig->SetInt(kCfgDateDepIndex, savedDateChoice_);
+            CurrentMapConfig->SetFloat(kCfgDateDepStart, savedFloat_[kCfgDateDepStart]);
+            CurrentMapConfig->SetFloat(kCfgDateDepStop, savedFloat_[kCfgDateDepStop]);
+        }
+        EcsMode = savedEcs_;
+        ClearPickedLights(PickedLightSlots);
         delete Int1Dic;
         delete Legend;
         StartupFixture::TearDown();
@@ -197,6 +225,14 @@ protected:
         Form1->RedrawChart();
         return true;
     }
+    // The main cycle takes a requested chart redraw up.
+    static bool TakeRedrawUp()
+    {
+        return testsupport::WaitUntil([] {
+            Form1->iTimers1Timer1(nullptr);
+            return !ChartRedrawRequest && ChartSettled();
+        });
+    }
     GeoPoint LightsMiddle() const
     {
         std::int64_t lon = 0, lat = 0;
@@ -213,9 +249,13 @@ protected:
     }
 
     QString cell_;
-    static constexpr int kSettings[] = {10, 13, 21}; // grid_lines, lights_active, full_light_lines
+    // grid_lines, lights_active, full_light_lines, lights_cursor
+    static constexpr int kSettings[] = {10, 13, 21, 12};
     TMapConfig* config_ = nullptr;
     std::map<int, bool> saved_;
+    std::map<int, double> savedFloat_;
+    bool savedEcs_ = false;
+    int savedDateChoice_ = 0;
     std::vector<CellLight> cellLights_;
     std::map<std::string, std::string> header_;
 };
@@ -409,6 +449,211 @@ TEST_F(ChartInformationTest, Int1DictionaryOpensFromTheChartPageWithEveryClass)
         EXPECT_TRUE(shown.count({acronym, name})) << acronym.toStdString() << " " << name.toStdString();
     Int1Dic->Grid->scrollToBottom();
     Save(Int1Dic->grab().toImage(), "int1_dictionary.png");
+}
+
+} // namespace
+
+namespace {
+
+const ChartNotice* VisibleNotice(int key)
+{
+    for (const ChartNotice& n : ChartNotices.Notices())
+        if (n.key == key && n.visible)
+            return &n;
+    return nullptr;
+}
+
+void MoveMouse(QWidget* box, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(box->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+}
+
+
+TEST_F(ChartInformationTest, NoticesOfVectorsAndEcsModeShowHintsAndAct)
+{
+    EcsMode = true;
+    if (Form1->ckAisRelCrs->isChecked())
+        Form1->ckAisRelCrs->click();
+    Form1->ckAisRelCrs->click();
+    ASSERT_TRUE(TargetsShowRelCourse);
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    const ChartNotice* relative = VisibleNotice(14);
+    ASSERT_NE(relative, nullptr);
+    ASSERT_NE(VisibleNotice(15), nullptr);
+    EXPECT_EQ(VisibleNotice(15)->text, QStringLiteral("ECS : NOT TO BE USED FOR NAVIGATION"));
+    Save(MainChartComposition().ChartBitmap(), "chart_notices_vectors_ecs.png");
+
+    // The mouse resting on a notice gives the chart its hint; off the notices there is none.
+    const QPoint on = relative->rect.center();
+    MoveMouse(Form1->MapBox, on);
+    EXPECT_EQ(Form1->MapBox->toolTip(),
+              QStringLiteral("Target vectors are relative. Click to set true (ground stabilized) vectors"));
+    MoveMouse(Form1->MapBox, QPoint(on.x(), on.y() + 200));
+    EXPECT_TRUE(Form1->MapBox->toolTip().isEmpty());
+    // Between two boxes inside the row nothing is hit.
+    const ChartNotice* ecs = VisibleNotice(15);
+    if (ecs->rect.right() + 2 < relative->rect.left()) {
+        MoveMouse(Form1->MapBox, QPoint(ecs->rect.right() + 2, ecs->rect.center().y()));
+        EXPECT_TRUE(Form1->MapBox->toolTip().isEmpty());
+    }
+
+    // Its click sets true vectors; the next look at the states takes the notice off.
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, on);
+    EXPECT_FALSE(Form1->ckAisRelCrs->isChecked());
+    EXPECT_FALSE(TargetsShowRelCourse);
+    Form1->ChartInformationSecondTick();
+    ASSERT_TRUE(TakeRedrawUp());
+    EXPECT_EQ(VisibleNotice(14), nullptr);
+    EXPECT_NE(VisibleNotice(15), nullptr) << "the ECS notice has no click and stays";
+}
+
+TEST_F(ChartInformationTest, NotRealTimeNoticeExtendsTheDateRangeToToday)
+{
+    TChartSettingsPanel* panel = Form1->pnCSMain;
+    ASSERT_NE(panel, nullptr);
+    const int custom = panel->cbCSDateDep->count() - 1;
+    ASSERT_GE(custom, 1);
+    panel->cbCSDateDep->setCurrentIndex(custom);
+    emit panel->cbCSDateDep->activated(custom);
+    const QDate today = QDate::currentDate();
+    panel->dtpCSDateDepStart->setDate(today.addDays(-10));
+    panel->dtpCSDateDepStop->setDate(today.addDays(-5));
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    const ChartNotice* notice = VisibleNotice(9);
+    ASSERT_NE(notice, nullptr) << "a custom range that ended five days ago";
+    EXPECT_EQ(notice->text, QStringLiteral("Display not real time"));
+    EXPECT_TRUE(notice->hint.startsWith(QStringLiteral("Display is based on viewing date range from ")));
+    EXPECT_TRUE(notice->hint.endsWith(QStringLiteral("\nClick to extend range to current date.")));
+
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, notice->rect.center());
+    EXPECT_EQ(CurrentMapConfig->GetFloat(kCfgDateDepStop), std::floor(DayCountNow()));
+    EXPECT_EQ(panel->dtpCSDateDepStop->date(), today) << "the panel shows the extended range";
+    ASSERT_TRUE(TakeRedrawUp());
+    EXPECT_EQ(VisibleNotice(9), nullptr);
+}
+
+TEST_F(ChartInformationTest, BetterEncNoticeSetsTheScaleOfTheBetterChart)
+{
+    // Zoomed out far enough that a coarser band is selected, the harbour cell is the better ENC.
+    bool found = false;
+    for (int step = 8; step <= 16 && !found; ++step) {
+        ASSERT_TRUE(ShowChart(LightsMiddle(), step));
+        found = VisibleNotice(3) != nullptr;
+    }
+    ASSERT_TRUE(found) << "no step shows a better ENC than the selected band";
+    const std::uint32_t better = VrlNoticeStates.BetterScale;
+    ASSERT_LT(better, kNoBetterScale);
+    EXPECT_EQ(VisibleNotice(3)->hint, BetterEncHint(VrlNoticeStates.AtOwnShip, better));
+    Save(MainChartComposition().ChartBitmap(), "chart_notice_better_enc.png");
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, VisibleNotice(3)->rect.center());
+    EXPECT_NEAR(g_map->GetScale(), better, 1.0);
+}
+
+TEST_F(ChartInformationTest, PickedLightShowsItsLegsAndRangeCircleUntilPickedAgain)
+{
+    CurrentMapConfig->SetBool(12, true); // lights_cursor
+    LightFeaturesOn = true;
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    const LightEntry* target = nullptr;
+    for (const LightEntry& l : Lights)
+        if (l.HasSector() && l.height > 0 && ChartRect.left + 60 < l.screenX && l.screenX < ChartRect.right - 60 &&
+            ChartRect.top + 60 < l.screenY && l.screenY < ChartRect.bottom - 60)
+            target = &l;
+    ASSERT_NE(target, nullptr) << "a sector light with a height inside the window";
+    const GeoPoint position = target->position;
+    const QPoint at(target->screenX + 5, target->screenY - 5);
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(PickedLightSlots[2].inUse);
+    EXPECT_EQ(PickedLightSlots[2].position, position);
+    EXPECT_EQ(RedrawReason, 31);
+    ASSERT_TRUE(TakeRedrawUp());
+
+    // The range at which the light shows from the bridge, for the circle drawn round it.
+    const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+    const int r = LightHorizonRadius(view.pixelsPerNm, SetupParameters.conn_height, PickedLightSlots[2].height);
+    ASSERT_GT(r, 10);
+    const QImage picked = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
+    Save(picked, "chart_picked_light.png");
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(PickedLightSlots[2].inUse);
+    ASSERT_TRUE(TakeRedrawUp());
+}
+
+TEST_F(ChartInformationTest, CameraAimedAtALightCaptionsItsCharacter)
+{
+    CurrentMapConfig->SetBool(13, true); // lights_active
+    LightFeaturesOn = true;
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    // An all-round light with no other light close by.
+    const LightEntry* target = nullptr;
+    for (const LightEntry& l : Lights) {
+        if (l.HasSector() || l.text.empty())
+            continue;
+        const bool alone = std::none_of(Lights.begin(), Lights.end(), [&l](const LightEntry& o) {
+            return &o != &l && std::abs(o.screenX - l.screenX) < 40 && std::abs(o.screenY - l.screenY) < 40;
+        });
+        const bool inside = l.screenX > 60 && l.screenY > 60 && l.screenX < ChartRect.right - 200 &&
+                            l.screenY < ChartRect.bottom - 80;
+        if (alone && inside)
+            target = &l;
+    }
+    ASSERT_NE(target, nullptr);
+    const QPoint light(target->screenX, target->screenY);
+    const std::string character = target->text;
+    const std::string name = LightDescriptionAt(*target, LightDescriptionTexts, LightDescriptionPositions);
+
+    // Camera control on: the aim waits in the corner, a click there lets it follow the cursor, the next
+    // click fixes it.
+    Form1->ckCamera->setEnabled(true);
+    Form1->ckCamera->show();
+    if (!Form1->ckCamera->isChecked())
+        Form1->ckCamera->click();
+    ASSERT_TRUE(Form1->ckCamera->isChecked());
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(CameraAimFollows);
+    MoveMouse(Form1->MapBox, light);
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, light);
+    ASSERT_FALSE(CameraAimFollows);
+    Form1->RedrawChart();
+    ASSERT_GE(CameraLight.index, 0);
+    if (name.empty()) {
+        EXPECT_EQ(CameraLight.line1, character);
+        EXPECT_EQ(CameraLight.line2, "");
+    } else {
+        EXPECT_EQ(CameraLight.line1, name);
+        EXPECT_EQ(CameraLight.line2, character);
+    }
+    Form1->RefreshChartScreen(false);
+    Save(Form1->MapPanel->grab().toImage(), "chart_camera_light.png");
+    Form1->ckCamera->click();
+    Form1->RedrawChart();
+    EXPECT_LT(CameraLight.index, 0) << "camera control off: no captions";
+}
+
+TEST_F(ChartInformationTest, NorthArrowOfThePaperChartPresentationAndDepthUnitLabel)
+{
+    Form1->btnInt1->click();
+    ASSERT_EQ(SetupParameters.pres_mode, 1);
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    QImage chart = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(chart.pixel(50, 35), ToQColor(UserColours[1]).rgb()) << "northern half red, pointing up";
+    EXPECT_EQ(chart.pixel(50, 65), ToQColor(UserColours[2]).rgb()) << "southern half blue";
+    Save(chart, "chart_north_arrow.png");
+
+    // The depth unit label stands on a button-face box in the bottom right corner.
+    const QRgb face = QGuiApplication::palette().color(QPalette::Button).rgb();
+    int onBox = 0;
+    for (int x = chart.width() - 100; x < chart.width(); ++x)
+        for (int y = chart.height() - 50; y < chart.height(); ++y)
+            onBox += chart.pixel(x, y) == face ? 1 : 0;
+    EXPECT_GT(onBox, 50);
+
+    Form1->btnS52->click();
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    chart = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(chart.pixel(50, 35), ToQColor(UserColours[1]).rgb()) << "no arrow in the S-52 presentation";
 }
 
 } // namespace

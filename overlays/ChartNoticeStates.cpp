@@ -1,0 +1,83 @@
+// Notice states from the chart view, the settings and the monitor.
+#include "overlays/ChartNoticeStates.h"
+
+#include "common/DayCountDate.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace {
+
+QString DayText(double day)
+{
+    DateTimeParts p;
+    if (!DecodeDayCountDate(day, p))
+        return {};
+    return QLocale::c().toString(QDate(p.year, p.month, p.day), QStringLiteral("dd MMM yyyy"));
+}
+
+} // namespace
+
+std::uint32_t BetterEncScale(const std::vector<TMapViewScaleLevel>& levels, int selectedBand)
+{
+    int best = -1;
+    std::uint32_t scale = kNoBetterScale;
+    for (const TMapViewScaleLevel& l : levels)
+        if (l.enc != 0 && l.band > best) {
+            best = l.band;
+            scale = l.scale;
+        }
+    return best > selectedBand && scale > 0 ? scale : kNoBetterScale;
+}
+
+bool DateRangeExcludesToday(int choice, int choices, double today, double start, double stop)
+{
+    if (choices < 2 || choice < choices - 2 || choice >= choices)
+        return false;
+    return today < start || today > stop;
+}
+
+QString BetterEncHint(bool atOwnShip, std::uint32_t scale)
+{
+    return QStringLiteral("%1. Click to set scale 1:%2")
+        .arg(atOwnShip ? QStringLiteral("At own ship") : QStringLiteral("At centre"))
+        .arg(scale);
+}
+
+QString NotRealTimeHint(double start, double stop)
+{
+    if (start == stop)
+        return QStringLiteral("Display is based on date %1. Click to extend range to current date.")
+            .arg(DayText(start));
+    return QStringLiteral("Display is based on viewing date range from %1 to %2.\nClick to extend range to current date.")
+        .arg(DayText(start), DayText(stop));
+}
+
+int ChartInfoOutdatedCount(const std::vector<TMapLegendData>& rows,
+                           const std::function<bool(const std::string&, const std::string&)>& outdated,
+                           bool outdatedDangerResults)
+{
+    int count = 0;
+    if (outdated)
+        for (const TMapLegendData& r : rows) {
+            if (r.databaseName.size() < 5 || r.databaseName.rfind("(S57", 0) != 0)
+                continue;
+            std::string cell = r.cellName;
+            for (std::size_t at; (at = cell.find(".000")) != std::string::npos;)
+                cell.erase(at, 4);
+            if (outdated(r.databaseName, cell)) {
+                ++count;
+                break;
+            }
+        }
+    if (count == 0 && outdatedDangerResults)
+        ++count;
+    return count;
+}
+
+int BrightnessOffCalibration(bool monitorAdjustable, int now, int calibrated)
+{
+    if (!monitorAdjustable || now == calibrated)
+        return 0;
+    return now > calibrated ? 1 : -1;
+}

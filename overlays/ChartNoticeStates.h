@@ -1,0 +1,37 @@
+// What the chart notices say about the picture beyond the highlight notices: the better chart at hand, the
+// date range in use, outdated chart information, vectors and brightness, and the hints that go with them.
+#pragma once
+
+#include "chartengine/MapViewTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The better-ENC scale when no band has ENCs.
+constexpr std::uint32_t kNoBetterScale = 20000000;
+
+// The scale of the highest usage band whose charts at the place are ENCs, when it lies above `selectedBand`;
+// kNoBetterScale otherwise (also when no band has ENCs).
+std::uint32_t BetterEncScale(const std::vector<TMapViewScaleLevel>& levels, int selectedBand);
+
+// The date-dependent display shows a period the operator fixed (the route's range or a custom one, the last
+// two of `choices` items) that does not hold `today` (day counts).
+bool DateRangeExcludesToday(int choice, int choices, double today, double start, double stop);
+
+// Hints of the better-ENC and not-real-time notices.
+QString BetterEncHint(bool atOwnShip, std::uint32_t scale);
+QString NotRealTimeHint(double start, double stop);
+
+// Reasons why the chart information at hand is not up to date: the first dataset of a plain S-57 database
+// that the exchange-set records call outdated, else danger results of outdated cells.
+int ChartInfoOutdatedCount(const std::vector<TMapLegendData>& rows,
+                           const std::function<bool(const std::string& database, const std::string& cell)>& outdated,
+                           bool outdatedDangerResults);
+
+// The monitor is set above (+1) or below (-1) the calibrated back light of the colour scheme, 0 when it is
+// at it or the monitor takes no back-light values.
+int BrightnessOffCalibration(bool monitorAdjustable, int now, int calibrated);

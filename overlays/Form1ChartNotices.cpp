@@ -1,0 +1,198 @@
+// The chart notices' states, what the static layer shows of them and what a click on one does.
+#include "app/Form1.h"
+#include "app/MainIniValues.h"
+#include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
+#include "app/UiColours.h"
+#include "chartengine/MapView.h"
+#include "common/DayCountDate.h"
+#include "exchangeset/S63Manager.h"
+#include "mainwindow/DisplayModes.h"
+#include "mainwindow/ScaleControls.h"
+#include "overlays/ChartDataState.h"
+#include "overlays/ChartFollowing.h"
+#include "overlays/ChartInformation.h"
+#include "overlays/ChartNoticeStates.h"
+#include "overlays/ChartNotices.h"
+#include "overlays/ChartSettingsPanel.h"
+#include "overlays/HighlightNotices.h"
+#include "overlays/PaletteColours.h"
+#include "overlays/ScaleSteps.h"
+#include "overlays/ViewOverlayContext.h"
+#include "presentation/DngHighlightDlg.h"
+#include "presentation/MapConfig.h"
+#include "safety/AlarmDlg.h"
+#include "sensors/MonitorCommands.h"
+#include "voyage/ReplayState.h"
+#include "app/ChartViews.h"
+#include "app/SharedTables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <cmath>
+
+// The notice states as they stand: true when one changed since the last look.
+bool RefreshChartNoticeStates()
+{
+    const TVrlNoticeStates before = VrlNoticeStates;
+    TVrlNoticeStates& s = VrlNoticeStates;
+    const OwnShipLayerInput ship = CurrentOwnShip();
+    s.AtOwnShip = ChartFollow.autoOn;
+    GeoPoint at = ship.position;
+    s.NoEnc = ship.positionValid && g_map && !g_map->HasEncAt(&at);
+    s.NonEcdisPresentation = EncChartShown && SetupParameters.pres_mode == 1;
+    std::vector<TMapViewScaleLevel> levels;
+    GeoPoint shipAt = OwnShipPosition;
+    const bool atShip = s.AtOwnShip && ship.positionValid;
+    if (g_map && g_map->GetScaleLevels(&levels, false, atShip ? &shipAt : nullptr)) {
+        const std::uint32_t better = BetterEncScale(levels, SelectedBand);
+        s.BetterEnc = better != kNoBetterScale;
+        if (s.BetterEnc)
+            s.BetterScale = better;
+    } else {
+        s.BetterEnc = false;
+    }
+    s.ReplayMode = ReplayActive;
+    s.ChartInfoNotUpToDate = ChartInfoOutdatedCount(
+                                 LegendRows,
+                                 g_s63Manager ? [](const std::string& database, const std::string& cell) {
+                                     return g_s63Manager->IsCellOutdated(database, cell);
+                                 } : std::function<bool(const std::string&, const std::string&)>(),
+                                 AlarmDlg && AlarmDlg->HasOutdatedCellResults()) > 0;
+    s.NonEncData = NonEncChartShown;
+    s.NotRealTime = false;
+    if (CurrentMapConfig && Form1 && Form1->pnCSMain) {
+        const TMapConfig& c = *CurrentMapConfig;
+        s.NotRealTime = DateRangeExcludesToday(c.GetInt(kCfgDateDepIndex), Form1->pnCSMain->cbCSDateDep->count(),
+                                               std::floor(DayCountNow()), c.GetFloat(kCfgDateDepStart),
+                                               c.GetFloat(kCfgDateDepStop));
+        const int review = c.GetInt(kCfgUpdRevIndex);
+        s.UpdateReviewOn = review != 0;
+        s.UpdateReviewAll = review == 10;
+    }
+    s.Overlap = g_map && g_map->QueryDatabaseFlag() == 1;
+    s.RelativeVectors = TargetsShowRelCourse;
+    s.EcsMode = EcsMode;
+    const MonitorCommandValues monitor = CurrentMonitorCommandValues();
+    const int off = BrightnessOffCalibration(
+        monitor.screenType == 1 && MonitorPortOpen(), UserBrilliance,
+        CalibratedBacklight(CurrentColourScheme, monitor.backDay, monitor.backDusk, monitor.backNight));
+    s.BrightnessAbove = off > 0;
+    s.BrightnessBelow = off < 0;
+    return !(before == VrlNoticeStates);
+}
+
+// The notices the chart shows now; in replay only the replay notice.
+void ShowChartNotices(const OverlayContext& view)
+{
+    RefreshChartNoticeStates();
+    const TVrlNoticeStates& s = VrlNoticeStates;
+    ChartNotices.HideAll();
+    if (s.ReplayMode) {
+        ChartNotices.Show(4);
+        return;
+    }
+    ChartNotices.SetVisible(1, s.NoEnc);
+    const bool int1 = SetupParameters.pres_mode == 1;
+    ChartNotices.SetVisible(2, s.NonEcdisPresentation);
+    ChartNotices.SetHint(2, int1 ? QStringLiteral("Click to change to S52 presentation")
+                                 : QStringLiteral("Refer to paper charts or S52 presentation"));
+    ChartNotices.SetVisible(3, s.BetterEnc);
+    if (s.BetterEnc && s.BetterScale < kNoBetterScale)
+        ChartNotices.SetHint(3, BetterEncHint(s.AtOwnShip, s.BetterScale));
+    ChartNotices.SetVisible(7, s.NonEncData);
+    ChartNotices.SetVisible(8, s.Overlap);
+    ChartNotices.SetVisible(10, s.ChartInfoNotUpToDate);
+    ChartNotices.SetVisible(9, s.NotRealTime);
+    if (s.NotRealTime && CurrentMapConfig)
+        ChartNotices.SetHint(9, NotRealTimeHint(CurrentMapConfig->GetFloat(kCfgDateDepStart),
+                                                CurrentMapConfig->GetFloat(kCfgDateDepStop)));
+    ChartNotices.SetVisible(12, s.HighlightsOff);
+    ChartNotices.SetHint(12, QString::fromStdString(s.HighlightsHint));
+    ChartNotices.SetVisible(11, s.RouteHighlightsOff);
+    ChartNotices.SetHint(11, QString::fromStdString(s.RouteHighlightsHint));
+    ChartNotices.SetVisible(14, s.RelativeVectors);
+    ChartNotices.SetVisible(15, s.EcsMode);
+    ChartNotices.SetVisible(16, s.BrightnessAbove);
+    ChartNotices.SetVisible(17, s.BrightnessBelow && !s.BrightnessAbove);
+    ChartNotices.SetFont(QStringLiteral("Arial Narrow"), static_cast<int>(3.1 * view.screenPixelsPerMm),
+                         ToQColor(DrawingColours.CHBLK), ToQColor(DrawingColours.CHWHT));
+}
+
+namespace {
+
+// Brings the date-dependent display up to today: the fixed period is stretched to hold it.
+bool ExtendDateRangeToToday()
+{
+    if (!CurrentMapConfig || !Form1)
+        return false;
+    TMapConfig& c = *CurrentMapConfig;
+    const double today = std::floor(DayCountNow());
+    if (today < c.GetFloat(kCfgDateDepStart))
+        c.SetFloat(kCfgDateDepStart, today);
+    if (today > c.GetFloat(kCfgDateDepStop))
+        c.SetFloat(kCfgDateDepStop, today);
+    Form1->ShowChartSettings();
+    ChartRedrawRequest = true;
+    return true;
+}
+
+} // namespace
+
+bool NoticeAction(TForm1& form, int key)
+{
+    switch (key) {
+    case 2: // back to the S-52 presentation
+        if (SetupParameters.pres_mode != 1 || !form.btnS52)
+            return false;
+        form.btnS52->click();
+        return true;
+    case 3: // the scale of the better ENC
+        if (!g_map || VrlNoticeStates.BetterScale >= kNoBetterScale)
+            return false;
+        g_map->SetScale(VrlNoticeStates.BetterScale, 0);
+        ChartRedrawRequest = true;
+        return true;
+    case 9:
+        return ExtendDateRangeToToday();
+    case 11:
+    case 12: // the danger highlights on "Route check" or "Anti grounding"
+        if (!DngHighlightDlg || !form.pnCSMain || !form.pnCSMain->btnDangerHighlight)
+            return false;
+        if (!form.pnCSMain->btnDangerHighlight->isChecked())
+            form.pnCSMain->btnDangerHighlight->click();
+        if (DngHighlightDlg->tabMain)
+            DngHighlightDlg->tabMain->setCurrentIndex(key == 11 ? 0 : 1);
+        return true;
+    case 13: // update review off
+        if (!form.pnCSMain)
+            return false;
+        form.pnCSMain->cbCSUpdate->setCurrentIndex(0);
+        emit form.pnCSMain->cbCSUpdate->activated(0);
+        return true;
+    case 14: // true vectors
+        if (!form.ckAisRelCrs)
+            return false;
+        form.ckAisRelCrs->setChecked(false);
+        form.ckAisRelCrsClick(form.ckAisRelCrs);
+        form.RefreshChartScreen(false);
+        return true;
+    case 16:
+    case 17: { // the calibrated brightness of the scheme
+        const int m = CurrentColourScheme;
+        if (m < 0 || m > 2)
+            return false;
+        QueueMonitorCommand(m + 2);
+        const MonitorCommandValues v = CurrentMonitorCommandValues();
+        UserBrilliance = static_cast<std::uint8_t>(CalibratedBacklight(m, v.backDay, v.backDusk, v.backNight));
+        ChartRedrawRequest = true;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
