@@ -146,6 +146,7 @@ TForm1::TForm1()
     CreateWeatherAlarms();
     CreateVoyageReplay();
     CreateReports();
+    CreateWeatherRequestArea();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

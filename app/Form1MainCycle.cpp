@@ -132,4 +132,5 @@ void TForm1::iTimers1Timer1(QObject*)
     RunMainCycle(targets);
     if (FormsCreated)
         UpdateSensorPanel();
+    WeatherRequestAreaCycle();
 }

@@ -1321,6 +1321,32 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"WeatherAlarms", "18", "WeatherDlg2", "WDSlblArea", P::Caption},
     {"WeatherAlarms", "19", "WeatherDlg2", "WDSbtnStart", P::Caption},
     {"WeatherAlarms", "20", "WeatherDlg2", "WDSbtnBack", P::Caption},
+    // [WeatherConnection] the weather window's subscription and connection pages.
+    {"WeatherConnection", "1", "WeatherDlg2", "WDSbtnShowSub", P::Caption},
+    {"WeatherConnection", "2", "WeatherDlg2", "WDSbtnConfig", P::Caption},
+    {"WeatherConnection", "3", "WeatherDlg2", "WDSSbtnBack", P::Caption},
+    {"WeatherConnection", "4", "WeatherDlg2", "WDCrgpHost", P::Caption},
+    {"WeatherConnection", "5", "WeatherDlg2", "WDCrgpHost0", P::Caption},
+    {"WeatherConnection", "6", "WeatherDlg2", "WDCrgpHost1", P::Caption},
+    {"WeatherConnection", "7", "WeatherDlg2", "WDCrgpHost2", P::Caption},
+    {"WeatherConnection", "8", "WeatherDlg2", "WDClblTimeout", P::Caption},
+    {"WeatherConnection", "9", "WeatherDlg2", "WDClblAttSize", P::Caption},
+    {"WeatherConnection", "10", "WeatherDlg2", "WDCrgpProtocol", P::Caption},
+    {"WeatherConnection", "11", "WeatherDlg2", "WDCrgpProtocol0", P::Caption},
+    {"WeatherConnection", "12", "WeatherDlg2", "WDCrgpProtocol1", P::Caption},
+    {"WeatherConnection", "13", "WeatherDlg2", "WDCrgpProxyType", P::Caption},
+    {"WeatherConnection", "14", "WeatherDlg2", "WDCrgpProxyType0", P::Caption},
+    {"WeatherConnection", "15", "WeatherDlg2", "WDCrgpProxyType1", P::Caption},
+    {"WeatherConnection", "16", "WeatherDlg2", "WDCrgpProxyType2", P::Caption},
+    {"WeatherConnection", "17", "WeatherDlg2", "WDClblProxyServer", P::Caption},
+    {"WeatherConnection", "18", "WeatherDlg2", "WDClblProxyPort", P::Caption},
+    {"WeatherConnection", "19", "WeatherDlg2", "WDCchbProxyManual", P::Caption},
+    {"WeatherConnection", "20", "WeatherDlg2", "WDClblProxyUser", P::Caption},
+    {"WeatherConnection", "21", "WeatherDlg2", "WDClblProxyPassword", P::Caption},
+    {"WeatherConnection", "22", "WeatherDlg2", "WDClblNotSupported", P::Caption},
+    {"WeatherConnection", "23", "WeatherDlg2", "WDCbtnSave", P::Caption},
+    {"WeatherConnection", "24", "WeatherDlg2", "WDCbtnBack", P::Caption},
+    {"WeatherConnection", "25", "WeatherDlg2", "WDSbtnMapCoverage", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1668,6 +1694,17 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"WeatherDlg2", "WDScmbTimeStep", nullptr},
     {"WeatherDlg2", "WDSclbParams", nullptr},
     {"WeatherDlg2", "WDSlblEstimatedSize", nullptr},
+    // The subscription page's text and the connection page's settings are data.
+    {"WeatherDlg2", "WDSSmemSub", nullptr},
+    {"WeatherDlg2", "WDCledProxyServer", nullptr},
+    {"WeatherDlg2", "WDCledProxyUser", nullptr},
+    {"WeatherDlg2", "WDCledProxyPassword", nullptr},
+    // The request area's edges and size follow the chart.
+    {"WeatherDlg2", "WDSlblAreaNorth", nullptr},
+    {"WeatherDlg2", "WDSlblAreaSouth", nullptr},
+    {"WeatherDlg2", "WDSlblAreaWest", nullptr},
+    {"WeatherDlg2", "WDSlblAreaEast", nullptr},
+    {"WeatherDlg2", "WDSlblAreaDegrees", nullptr},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "weather/WeatherParams.h"
+#include "weather/WeatherRequestArea.h"
 #include "weather/WeatherSeries.h"
 #include "routes/WpDlg.h"
 
@@ -36,6 +37,9 @@ class QSlider;
 class QStackedWidget;
 class QTableWidget;
 class QToolButton;
+class QButtonGroup;
+class QGroupBox;
+class QPlainTextEdit;
 
 class TWeatherDlg2 : public QWidget {
     Q_OBJECT
@@ -190,6 +194,61 @@ public:
     void UpdateStartButton();
     void UpdateEstimatedSize();
 
+    // --- Subscription and connection pages, reached from the request set-up page ---
+    QPushButton* WDSbtnShowSub = nullptr;
+    QPushButton* WDSbtnConfig = nullptr;
+    QWidget* TabDataSubscription = nullptr;
+    QPlainTextEdit* WDSSmemSub = nullptr;
+    QPushButton* WDSSbtnBack = nullptr;
+    QWidget* TabDataConfig = nullptr;
+    QWidget* WDCpnlCommon = nullptr;
+    QGroupBox* WDCrgpHost = nullptr;
+    QButtonGroup* WDCrgpHostItems = nullptr;
+    QLineEdit* WDCledTimeout = nullptr;
+    QLineEdit* WDCledAttSize = nullptr;
+    QGroupBox* WDCrgpProtocol = nullptr;
+    QButtonGroup* WDCrgpProtocolItems = nullptr;
+    QWidget* WDCpnlHTTP = nullptr;
+    QGroupBox* WDCrgpProxyType = nullptr;
+    QButtonGroup* WDCrgpProxyTypeItems = nullptr;
+    QWidget* WDCpnlHTTPManual = nullptr;
+    QLineEdit* WDCledProxyServer = nullptr;
+    QLineEdit* WDCledProxyPort = nullptr;
+    QCheckBox* WDCchbProxyManual = nullptr;
+    QWidget* WDCpnlHTTPManualBasic = nullptr;
+    QLineEdit* WDCledProxyUser = nullptr;
+    QLineEdit* WDCledProxyPassword = nullptr;
+    QLabel* WDClblNotSupported = nullptr;
+    QPushButton* WDCbtnSave = nullptr;
+    QPushButton* WDCbtnBack = nullptr;
+    void ShowSubscription();
+    void ShowConnectionConfig();
+
+    // --- Request area: the chart's visible area or one marked on it, cut to the model's coverage ---
+    QPushButton* WDSbtnMapCoverage = nullptr; // "Select on Map", "Selecting...", "Select Screen"
+    QLabel* WDSlblAreaNorth = nullptr;
+    QLabel* WDSlblAreaSouth = nullptr;
+    QLabel* WDSlblAreaWest = nullptr;
+    QLabel* WDSlblAreaEast = nullptr;
+    QLabel* WDSlblAreaDegrees = nullptr;
+    WeatherArea ModelCoverage;
+    WeatherArea ScreenArea;
+    bool UseMapArea = false;
+    // What the chart draws: the request rectangle and the chosen model's coverage.
+    bool ShowWeatherArea = false;
+    WeatherArea WeatherAreaShown;
+    bool ShowModelCoverage = false;
+    // The main window's marking of a rectangle on the chart, limited to an area in square degrees.
+    std::function<void(double maxArea)> startAreaMarking;
+    std::function<void()> stopAreaMarking;
+    // The main cycle hands in the visible chart area while the set-up page is shown.
+    void UseScreenAreaForRequest(const WeatherArea& visible);
+    void SetRequestArea(const WeatherArea& area);
+    void EndAreaSelection(bool selected);
+    void WDSbtnMapCoverageClick();
+    // The set-up page is the page shown on the data tab.
+    bool RequestSetupShown() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -267,6 +326,26 @@ private:
     double RequestArea[4] = {0, 0, 0, 0}; // north, south, west, east in degrees
     double RequestAreaSize = 0.0;         // square degrees
     double MaxRequestArea = 0.0;
+
+    // Subscription and connection pages.
+    void BuildConfigPages();
+    void AddRadioItems(QGroupBox* box, QButtonGroup* group, const QStringList& items);
+    void WDSbtnShowSubClick();
+    void WDSSbtnBackClick();
+    void WDSbtnConfigClick();
+    void WDCbtnBackClick();
+    void WDCrgpProtocolClick();
+    void WDCrgpProxyTypeClick();
+    void WDCchbProxyManualClick();
+    void WDCbtnSaveClick();
+
+    // Request area.
+    void BuildAreaPanel();
+    bool VisibleArea(WeatherArea& area) const;
+    void UseModelArea(const Weather_Sub_Product* product);
+    void InvalidateArea(const QString& text);
+    void ShowAreaEdges();
+    void SetWeatherAreaShown(bool shown);
 };
 
 // The proposed name of a weather graph picture taken at a moment.

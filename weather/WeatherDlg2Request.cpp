@@ -229,14 +229,8 @@ void TWeatherDlg2::WDScmbModelClick()
     }
     WDScmbPeriod->setCurrentIndex(WDScmbPeriod->count() - 1);
     WDScmbTimeStep->setCurrentIndex(0);
-    // The area is the chart's visible one.
-    double n = 0, s = 0, w = 0, e = 0, scale = 0;
-    std::fill(std::begin(RequestArea), std::end(RequestArea), 0.0);
-    RequestAreaSize = 0;
-    if (chartArea && chartArea(n, s, w, e, scale)) {
-        RequestArea[0] = n, RequestArea[1] = s, RequestArea[2] = w, RequestArea[3] = e;
-        RequestAreaSize = std::abs(n - s) * std::abs(e - w);
-    }
+    // The area is the chart's visible one, cut to the model's coverage.
+    UseModelArea(p);
     UpdateStartButton();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -159,12 +160,13 @@ bool WeatherFileInfo::SaveToFile(const QString& path) const
 
 QString WeatherInfoFileFor(const QString& dataPath)
 {
-    QString name = QFileInfo(dataPath).fileName();
-    for (const char* ending : {".prognosis.grb", ".cyclones.xml"})
-        if (name.endsWith(QLatin1String(ending), Qt::CaseInsensitive)) {
-            name.chop(int(qstrlen(ending)));
-            break;
-        }
+    QString path = dataPath;
+    while (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        path.chop(1);
+    QString name = path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+    // Every occurrence, as the data file names are made.
+    name.remove(QStringLiteral(".prognosis.grb"), Qt::CaseSensitive);
+    name.remove(QStringLiteral(".cyclones.xml"), Qt::CaseSensitive);
     if (name.isEmpty())
         return {};
     return PathUnder(WeatherInfoFolder(), name + QStringLiteral(".winfo"));
