@@ -71,6 +71,7 @@ TWeatherDlg2::TWeatherDlg2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::Win
     row->addWidget(PageControlClient, 1);
     BuildAlarmsPage();
     BuildRequestPage();
+    BuildDownloadPages();
     resize(kCompactWidth, kCompactHeight);
 }
 

@@ -43,6 +43,8 @@ public:
     std::vector<WeatherFileInfo> DownloadedInfoFiles; // what the last completed data request delivered
     bool Initialized = false;
     std::unique_ptr<DCAMControlEventsSink> EventSink;
+    // The weather window: where request files go, and where it is told of one saved; null when none.
+    class TWeatherDlg2* Window = nullptr;
 
     int32_t Init();
     int32_t SetConfig();
@@ -77,3 +79,6 @@ private:
 
 // The one download manager, null while there is none.
 extern WeatherDLManager* WeatherDL;
+// At the main window's end: the weather window stops polling, a pending request is stored and the
+// manager goes.
+void EndWeatherDownload(class TWeatherDlg2* window);
