@@ -1347,6 +1347,18 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"WeatherConnection", "23", "WeatherDlg2", "WDCbtnSave", P::Caption},
     {"WeatherConnection", "24", "WeatherDlg2", "WDCbtnBack", P::Caption},
     {"WeatherConnection", "25", "WeatherDlg2", "WDSbtnMapCoverage", P::Caption},
+    // [WeatherDownload] the weather window's download pages: request progress, request file, reply files.
+    {"WeatherDownload", "1", "WeatherDlg2", "WDAbtnLoadContinue", P::Caption},
+    {"WeatherDownload", "2", "WeatherDlg2", "WDAbtnCancel", P::Caption},
+    {"WeatherDownload", "3", "WeatherDlg2", "WDSVlblTitle", P::Caption},
+    {"WeatherDownload", "4", "WeatherDlg2", "WDSVlblInfo", P::Caption},
+    {"WeatherDownload", "5", "WeatherDlg2", "WDSVbtnSelect", P::Caption},
+    {"WeatherDownload", "6", "WeatherDlg2", "WDSVbtnCancel", P::Caption},
+    {"WeatherDownload", "7", "WeatherDlg2", "WDLRlblTitle", P::Caption},
+    {"WeatherDownload", "8", "WeatherDlg2", "WDLRbtnSelect", P::Caption},
+    {"WeatherDownload", "9", "WeatherDlg2", "WDLRbtnCancel", P::Caption},
+    {"WeatherDownload", "10", "WeatherDlg2", "WDRCbtnLoadReturn", P::Caption},
+    {"WeatherDownload", "11", "WeatherDlg2", "WDRCbtnReturn", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1414,6 +1426,27 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"ReplayDlg", "t1", -1, "Start"},
     {"ReplayDlg", "t2", -1, "Stop"},
     {"ReplayDlg", "t3", -1, "Replay file damaged at record"},
+    // The download pages' states, instructions and delivered files as a download goes.
+    {"WeatherDownload", "t1", -1, "Continue Download"},
+    {"WeatherDownload", "t2", -1, "Load Reply Files"},
+    {"WeatherDownload", "t3", -1, "%1 request genererated, waiting for response file(s)..."},
+    {"WeatherDownload", "t4", -1, "%1 request in progress, waiting for response file(s)..."},
+    {"WeatherDownload", "t5", -1, "%1 request sent to server, waiting for response..."},
+    {"WeatherDownload", "t6", -1, "%1 request is pending, continue or cancel download..."},
+    {"WeatherDownload", "t7", -1, "Send the request file by email to  '"},
+    {"WeatherDownload", "t8", -1, "Send the previously generated request file by email to  '"},
+    {"WeatherDownload", "t9", -1, "'.  Complete the download process by importing the reply files received using the 'Load Reply Files' button."},
+    {"WeatherDownload", "t10", -1, "Request file '%1' was saved to '%2'."},
+    {"WeatherDownload", "t11", -1, "Response file(s) loaded, wating for more..."},
+    {"WeatherDownload", "t12", -1, "Response received from server, downloading..."},
+    {"WeatherDownload", "t13", -1, "The following weather forecasts have been successfully downloaded. Press 'Load and Return' to load these forecasts and  return."},
+    {"WeatherDownload", "t14", -1, "The subscription data was successfully downloaded."},
+    {"WeatherDownload", "t15", -1, "The subscription data was successfully downloaded, but import of the data failed!"},
+    {"WeatherDownload", "t16", -1, "Subscription"},
+    {"WeatherDownload", "t17", -1, "Weather forecast"},
+    {"WeatherDownload", "t18", -1, "day"},
+    {"WeatherDownload", "t19", -1, "days"},
+    {"WeatherDownload", "t20", -1, "%1  (Start Date %2, %3 %4)"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1705,6 +1738,17 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"WeatherDlg2", "WDSlblAreaWest", nullptr},
     {"WeatherDlg2", "WDSlblAreaEast", nullptr},
     {"WeatherDlg2", "WDSlblAreaDegrees", nullptr},
+    // The download pages' state lines, the activity mark, the request file's place and the reply files.
+    {"WeatherDlg2", "WDAlblCaption", nullptr},
+    {"WeatherDlg2", "WDAlblInstructions", nullptr},
+    {"WeatherDlg2", "WDAlblReqFileInfo", nullptr},
+    {"WeatherDlg2", "WDAldsTimerActive", nullptr},
+    {"WeatherDlg2", "WDRClblFilesCaption", nullptr},
+    {"WeatherDlg2", "WDRClblFile1", nullptr},
+    {"WeatherDlg2", "WDRClblFile2", nullptr},
+    {"WeatherDlg2", "WDLRlsbFiles", nullptr},
+    {"WeatherDlg2", "WDSVaxdDirectory", nullptr},
+    {"WeatherDlg2", "WDLRaxdDirectory", nullptr},
 };
 
 } // namespace

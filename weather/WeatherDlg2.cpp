@@ -73,6 +73,7 @@ TWeatherDlg2::TWeatherDlg2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::Win
     BuildRequestPage();
     BuildConfigPages();
     BuildAreaPanel();
+    BuildDownloadPages();
     resize(kCompactWidth, kCompactHeight);
 }
 

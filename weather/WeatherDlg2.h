@@ -40,6 +40,10 @@ class QToolButton;
 class QButtonGroup;
 class QGroupBox;
 class QPlainTextEdit;
+class QTimer;
+class QTreeView;
+class QFileSystemModel;
+struct WeatherRequest;
 
 class TWeatherDlg2 : public QWidget {
     Q_OBJECT
@@ -248,6 +252,44 @@ public:
     void WDSbtnMapCoverageClick();
     // The set-up page is the page shown on the data tab.
     bool RequestSetupShown() const;
+    // --- Download progress: the request-active, save-request, reply-file and download-complete pages ---
+    QTimer* DLTimer = nullptr; // 500 ms while a request is polled
+    QWidget* TabDataReqActive = nullptr;
+    QLabel* WDAlblCaption = nullptr;
+    QLabel* WDAlblInstructions = nullptr;
+    QLabel* WDAlblReqFileInfo = nullptr;
+    QLabel* WDAldsTimerActive = nullptr; // activity indicator, positions 0 to 9
+    QProgressBar* WDAprbProgress = nullptr;
+    QPushButton* WDAbtnLoadContinue = nullptr;
+    QPushButton* WDAbtnCancel = nullptr;
+    QWidget* TabDataSaveReq = nullptr;
+    QTreeView* WDSVaxdDirectory = nullptr;
+    QPushButton* WDSVbtnSelect = nullptr;
+    QPushButton* WDSVbtnCancel = nullptr;
+    QWidget* TabDataLoadResponse = nullptr;
+    QTreeView* WDLRaxdDirectory = nullptr;
+    QListWidget* WDLRlsbFiles = nullptr;
+    QPushButton* WDLRbtnSelect = nullptr;
+    QPushButton* WDLRbtnCancel = nullptr;
+    QWidget* TabDataReqComplete = nullptr;
+    QLabel* WDRClblFilesCaption = nullptr;
+    QLabel* WDRClblFile1 = nullptr;
+    QLabel* WDRClblFile2 = nullptr;
+    QPushButton* WDRCbtnLoadReturn = nullptr;
+    QPushButton* WDRCbtnReturn = nullptr;
+    // Where the e-mail request file goes (ends in a separator) and the name it was saved under.
+    QString RequestDirectory, RequestFileName;
+    bool SavingSubscriptionRequest = false;
+    int ActivityPosition = 0;
+    void ShowRequestState(bool newRequest);
+    void ShowDownloadComplete();
+    void DLTimerTimer();
+    void StopDownloadTimer();
+    // The data-centre client saved a request file there.
+    void RequestFileSaved(const QString& path);
+    // Selects a folder in a page's folder tree, as the operator does.
+    void SelectFolder(QTreeView* tree, const QString& folder);
+    QString SelectedFolder(const QTreeView* tree) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -320,6 +362,8 @@ private:
     void BuildRequestPage();
     void WDScmbModelClick();
     void WDSbtnStartClick();
+    // Sends the data request, or the subscription request when null, and follows it.
+    void SendRequest(const WeatherRequest* request);
     const Weather_Sub_Product* SelectedProduct() const;
     std::shared_ptr<Weather_Sub_Main> Subscription;
     std::vector<int> SelectedParamIds;
@@ -346,6 +390,21 @@ private:
     void InvalidateArea(const QString& text);
     void ShowAreaEdges();
     void SetWeatherAreaShown(bool shown);
+    // Download progress pages.
+    void BuildDownloadPages();
+    void ShowManagerError();
+    void ShowDataPage(QWidget* page);
+    void PrepareSaveRequestPage();
+    void PrepareLoadResponsePage();
+    void WDSVbtnSelectClick();
+    void WDAbtnLoadContinueClick();
+    void WDAbtnCancelClick();
+    void WDLRaxdDirectoryChange();
+    void WDLRbtnSelectClick();
+    void WDRCbtnLoadReturnClick();
+    void SetActivityVisible(bool visible);
+    std::shared_ptr<WeatherRequest> PendingDataRequest;
+    QFileSystemModel* FolderModel = nullptr;
 };
 
 // The proposed name of a weather graph picture taken at a moment.
