@@ -73,9 +73,10 @@ void TForm1::CreateWeatherRequestArea()
         MarkingLimit = maxArea;
         const WeatherArea& c = WeatherWindow->ModelCoverage;
         // A world-wide coverage wraps to nothing in engine units: it permits the whole chart.
-        WeatherPermittedArea = c.east - c.west >= 360.0 || c.north - c.south >= 180.0
-                                   ? GeoRect{}
-                                   : GeoRect{deg2nrm(c.west), deg2nrm(c.south), deg2nrm(c.east), deg2nrm(c.north)};
+        WeatherPermittedArea =
+            c.east - c.west >= 360.0 || c.north - c.south >= 180.0
+                ? GeoRect{}
+                : GeoRect{deg2nrm(c.west), deg2nrm(c.south), deg2nrm(c.east), deg2nrm(c.north)};
         EnteredPointCount = 0;
         AreaSelectActive = true;
         WeatherAreaSelect = true;

@@ -252,6 +252,9 @@ public:
     void WDSbtnMapCoverageClick();
     // The set-up page is the page shown on the data tab.
     bool RequestSetupShown() const;
+    // The request rectangle (all zero when there is none) and its size in square degrees.
+    WeatherArea CurrentRequestArea() const { return {RequestArea[2], RequestArea[1], RequestArea[3], RequestArea[0]}; }
+    double CurrentRequestAreaSize() const { return RequestAreaSize; }
     // --- Download progress: the request-active, save-request, reply-file and download-complete pages ---
     QTimer* DLTimer = nullptr; // 500 ms while a request is polled
     QWidget* TabDataReqActive = nullptr;

@@ -62,7 +62,8 @@ void TWeatherDlg2::BuildAreaPanel()
 
 bool TWeatherDlg2::RequestSetupShown() const
 {
-    return isVisible() && sbtData && sbtData->isChecked() && PageControlClient->currentWidget() == TabDataSetupReq;
+    return isVisible() && sbtData && sbtData->isChecked() &&
+           PageControlClient->currentWidget() == TabDataSetupReq;
 }
 
 bool TWeatherDlg2::VisibleArea(WeatherArea& area) const
@@ -169,7 +170,8 @@ void TWeatherDlg2::SetRequestArea(const WeatherArea& area)
 {
     if (!UseMapArea)
         return;
-    RequestArea[0] = area.north, RequestArea[1] = area.south, RequestArea[2] = area.west, RequestArea[3] = area.east;
+    RequestArea[0] = area.north, RequestArea[1] = area.south, RequestArea[2] = area.west,
+    RequestArea[3] = area.east;
     ShowAreaEdges();
     UpdateStartButton();
 }

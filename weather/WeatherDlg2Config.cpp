@@ -111,7 +111,8 @@ void TWeatherDlg2::BuildConfigPages()
     WDCledTimeout = Named(new QLineEdit, "WDCledTimeout");
     WDCledAttSize = Named(new QLineEdit, "WDCledAttSize");
     WDCrgpProtocol = radioGroup("Communication Type", "WDCrgpProtocol", WDCrgpProtocolItems, this);
-    AddRadioItems(WDCrgpProtocol, WDCrgpProtocolItems, {QStringLiteral("Internet"), QStringLiteral("E-Mail")});
+    AddRadioItems(WDCrgpProtocol, WDCrgpProtocolItems,
+                  {QStringLiteral("Internet"), QStringLiteral("E-Mail")});
     common->addRow(WDCrgpHost);
     common->addRow(label("Connection Timeout  (s)", "WDClblTimeout"), WDCledTimeout);
     common->addRow(label("Max Attachment Size (kb)", "WDClblAttSize"), WDCledAttSize);
@@ -141,9 +142,10 @@ void TWeatherDlg2::BuildConfigPages()
     manual->addRow(WDCpnlHTTPManualBasic);
     http->addWidget(WDCpnlHTTPManual);
 
-    WDClblNotSupported = Named(new QLabel(QStringLiteral("Current Configuration is not supported by this interface. "
-                                                         "Edit Configuration.xml manually.")),
-                               "WDClblNotSupported");
+    WDClblNotSupported =
+        Named(new QLabel(QStringLiteral("Current Configuration is not supported by this interface. "
+                                        "Edit Configuration.xml manually.")),
+              "WDClblNotSupported");
     WDClblNotSupported->setWordWrap(true);
     WDCbtnSave = Named(new QPushButton(QStringLiteral("Save Config")), "WDCbtnSave");
     WDCbtnBack = Named(new QPushButton(QStringLiteral("Back")), "WDCbtnBack");
@@ -200,7 +202,8 @@ QStringList SubscriptionLines(const Weather_Sub* sub, double now)
         const Weather_Sub_Product* p = sub->getProductAt(i);
         lines << Text(p->Name) << Text(p->Description);
         const QString expiry = QLocale().toString(WeatherDateTime(p->Valid).date(), QLocale::LongFormat);
-        lines << (p->Valid >= now ? QStringLiteral("Valid until %1") : QStringLiteral("Expired %1")).arg(expiry);
+        lines << (p->Valid >= now ? QStringLiteral("Valid until %1") : QStringLiteral("Expired %1"))
+                     .arg(expiry);
         const Weather_Sub_Coverage* c = p->getCoverage();
         lines << QStringLiteral("Subscription limited to %1 sq. degrees").arg(c ? c->Area : 0.0, 0, 'f', 0);
         if (c && c->GUID && *c->GUID == kWorldWide) {
@@ -327,7 +330,8 @@ void TWeatherDlg2::WDCbtnSaveClick()
         c.Host = host + 1;
     c.Timeout = c.SmtpTimeout = WholeNumber(WDCledTimeout, 30);
     c.AttachmentSize = WholeNumber(WDCledAttSize, 1000);
-    c.SmtpAttachmentSize = c.MapiAttachmentSize = c.FolderAttachmentSize = c.FileAttachmentSize = c.AttachmentSize;
+    c.SmtpAttachmentSize = c.MapiAttachmentSize = c.FolderAttachmentSize = c.FileAttachmentSize =
+        c.AttachmentSize;
     if (WDCpnlHTTP->isVisibleTo(TabDataConfig)) {
         const int proxy = WDCrgpProxyTypeItems->checkedId();
         if (proxy >= 0)

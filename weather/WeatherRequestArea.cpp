@@ -35,8 +35,8 @@ double AreaInSquareDegrees(const WeatherArea& a)
 RequestAreaFit FitRequestArea(const WeatherArea& cover, const WeatherArea& coverage, double maxArea,
                               const double* centreLon, const double* centreLat, WeatherArea& out)
 {
-    const double values[] = {cover.west, cover.south, cover.east, cover.north,
-                             coverage.west, coverage.south, coverage.east, coverage.north, maxArea};
+    const double values[] = {cover.west,     cover.south,   cover.east,     cover.north, coverage.west,
+                             coverage.south, coverage.east, coverage.north, maxArea};
     for (double v : values)
         if (!std::isfinite(v))
             return RequestAreaFit::Unusable;
@@ -44,7 +44,8 @@ RequestAreaFit FitRequestArea(const WeatherArea& cover, const WeatherArea& cover
         return RequestAreaFit::Unusable;
 
     // Latitude: a plain overlap.
-    const double south = std::fmax(cover.south, coverage.south), north = std::fmin(cover.north, coverage.north);
+    const double south = std::fmax(cover.south, coverage.south),
+                 north = std::fmin(cover.north, coverage.north);
     if (north <= south)
         return RequestAreaFit::NoData;
     // Longitude on the circle: the coverage's span moved by whole turns against the area's span.
@@ -84,7 +85,8 @@ RequestAreaFit FitRequestArea(const WeatherArea& cover, const WeatherArea& cover
             out.south = coverage.south, out.north = out.south + newHeight;
         } else {
             const double roomNorth = coverage.north - cy, roomSouth = cy - coverage.south;
-            if (roomNorth >= halfHeight && roomSouth >= halfHeight && cy + halfHeight < 90 && cy - halfHeight > -90)
+            if (roomNorth >= halfHeight && roomSouth >= halfHeight && cy + halfHeight < 90 &&
+                cy - halfHeight > -90)
                 out.north = cy + halfHeight, out.south = cy - halfHeight;
             else if (roomNorth > roomSouth)
                 out.south = cy - roomSouth, out.north = cy + (newHeight - roomSouth);

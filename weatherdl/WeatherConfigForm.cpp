@@ -11,19 +11,19 @@ using W = WeatherDLConfig;
 using R = WeatherConfigRow;
 using G = WeatherConfigGroup;
 
-constexpr R TextRow(const char* id, std::string W::* m)
+constexpr R TextRow(const char* id, std::string W::*m)
 {
     return {id, R::Text, m, nullptr, nullptr};
 }
-constexpr R FlagRow(const char* id, bool W::* m)
+constexpr R FlagRow(const char* id, bool W::*m)
 {
     return {id, R::Flag, nullptr, m, nullptr};
 }
-constexpr R CountRow(const char* id, int W::* m)
+constexpr R CountRow(const char* id, int W::*m)
 {
     return {id, R::Count, nullptr, nullptr, m};
 }
-constexpr R PositiveRow(const char* id, int W::* m)
+constexpr R PositiveRow(const char* id, int W::*m)
 {
     return {id, R::Positive, nullptr, nullptr, m};
 }
@@ -116,8 +116,7 @@ const Weather_Cfg_Group* FirstNested(const Weather_Cfg_Group& group, const char*
     return first && Is(first->ID, id) ? first : nullptr;
 }
 
-template <typename Visit>
-void WalkGroup(const Weather_Cfg_Group& group, const G& rule, Visit& visit)
+template <typename Visit> void WalkGroup(const Weather_Cfg_Group& group, const G& rule, Visit& visit)
 {
     switch (rule.shape) {
     case G::Plain:
@@ -157,7 +156,8 @@ void WalkGroup(const Weather_Cfg_Group& group, const G& rule, Visit& visit)
 }
 
 // The fields the form knows, in document order, each handed to visit with its row.
-template <typename Visit> void WalkDocument(const Weather_Cfg_Main& doc, const WeatherConfigForm& form, Visit visit)
+template <typename Visit>
+void WalkDocument(const Weather_Cfg_Main& doc, const WeatherConfigForm& form, Visit visit)
 {
     WalkFields(doc, form.top, visit);
     for (int i = 0; i < doc.getGroupCount(); ++i) {
@@ -194,6 +194,38 @@ const WeatherConfigForm& FlatConfigForm()
 const WeatherConfigForm& GroupedConfigForm()
 {
     return kGrouped;
+}
+
+namespace {
+
+std::string Fields(std::span<const R> rows)
+{
+    std::string out;
+    for (const R& row : rows)
+        out += std::string("<field ID=\"") + row.id + "\" caption=\"" + row.id + "\"/>";
+    return out;
+}
+
+std::string Group(const char* id, const std::string& content)
+{
+    return std::string("<group ID=\"") + id + "\" caption=\"" + id + "\" filter=\"\">" + content + "</group>";
+}
+
+} // namespace
+
+std::string ConfigurationSkeleton(const WeatherConfigForm& form)
+{
+    std::string text = "<Saved_Configuration>" + Fields(form.top);
+    for (const G& g : form.groups) {
+        std::string content = Fields(g.rows);
+        if (g.shape == G::Http)
+            content += Group("HTTPProxy",
+                             Fields(kProxyRows) + Group("HTTPProxyCredentials", Fields(kCredentialRows)));
+        else if (g.shape == G::Mail)
+            content += Group("SMTP", Fields(kSmtpRows)) + Group("POP3", Fields(kPop3Rows));
+        text += Group(g.id, content);
+    }
+    return text + "</Saved_Configuration>";
 }
 
 int ConfigInteger(const std::string& text)

@@ -14,9 +14,9 @@ struct WeatherConfigRow {
     enum Kind { Text, Flag, Count, Positive }; // Count takes 0 or more, Positive more than 0
     const char* id;
     Kind kind;
-    std::string WeatherDLConfig::* text = nullptr;
-    bool WeatherDLConfig::* flag = nullptr;
-    int WeatherDLConfig::* number = nullptr;
+    std::string WeatherDLConfig::*text = nullptr;
+    bool WeatherDLConfig::*flag = nullptr;
+    int WeatherDLConfig::*number = nullptr;
 };
 
 // A top-level group the form knows, and how its content is walked.
@@ -45,5 +45,7 @@ bool LoadConfiguration(WeatherDLConfig& config, const std::string& text, const W
 bool SaveConfiguration(WeatherDLConfig& config, std::string& text, const WeatherConfigForm& form);
 // The parsed document, or null when the text is not a configuration document.
 std::unique_ptr<Weather_Cfg_Main> ParseConfigurationText(const std::string& text);
+// A document of the form with every field it knows and no values: what a fresh installation starts from.
+std::string ConfigurationSkeleton(const WeatherConfigForm& form);
 // A configuration value as a whole signed 32-bit number; -1 when it is not one.
 int ConfigInteger(const std::string& text);

@@ -5,6 +5,7 @@
 #include "weatherdl/WeatherDLFiles.h"
 #include "xmlbinding/WeatherConfiguration.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 WeatherDLConfig::WeatherDLConfig()
@@ -95,6 +96,11 @@ bool WeatherDLConfig::SaveToXmlGrouped(std::string& text)
     return SaveConfiguration(*this, text, GroupedConfigForm());
 }
 
+bool WeatherDLConfig::LoadDefaultDocument()
+{
+    return LoadFromXml(ConfigurationSkeleton(Grouped() ? GroupedConfigForm() : FlatConfigForm()));
+}
+
 bool WeatherDLConfig::LoadFromFile(const QString& path)
 {
     try {
@@ -122,9 +128,11 @@ bool WeatherDLConfig::SaveToFile(const QString& path)
                 return false;
         }
         std::string text;
-        if (!SaveToXml(text))
+        if (!SaveToXml(text) || !SaveTextFileUtf16(path, text))
             return false;
-        return SaveTextFileUtf16(path, text);
+        // It holds the proxy and mail passwords: the owner's alone.
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return true;
     } catch (...) {
         return false;
     }

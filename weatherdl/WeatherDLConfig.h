@@ -16,9 +16,9 @@ public:
     WeatherDLConfig(const WeatherDLConfig&) = delete;
     WeatherDLConfig& operator=(const WeatherDLConfig&) = delete;
 
-    int ProtocolType;  // 1 Internet, 5 E-Mail
-    int Host;          // flat form's region: 1 Europe, 2 Americas, 3 Asia
-    int Timeout;       // seconds
+    int ProtocolType;   // 1 Internet, 5 E-Mail
+    int Host;           // flat form's region: 1 Europe, 2 Americas, 3 Asia
+    int Timeout;        // seconds
     int AttachmentSize; // kilobytes
     bool HttpAutoSendReceive;
     bool EnableBreakRecovery;
@@ -64,6 +64,10 @@ public:
     bool SaveToXml(std::string& text);
     bool LoadFromFile(const QString& path);
     bool SaveToFile(const QString& path);
+
+    // Every known field of the current form at its default: the configuration of a fresh installation,
+    // written to the file when the operator first saves the settings.
+    bool LoadDefaultDocument();
 
     bool LoadFlatXml(const std::string& text);
     bool LoadGroupedXml(const std::string& text);

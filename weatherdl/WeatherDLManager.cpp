@@ -85,14 +85,10 @@ int32_t WeatherDLManager::Init()
         result = Control->Initialize(SystemId, WeatherDCAMFolder());
         if (result < 0) {
             ControlError(result);
-        } else if (!Config.LoadFromFile(WeatherConfigurationFile())) {
+        } else if (!Config.LoadFromFile(WeatherConfigurationFile()) && !Config.LoadDefaultDocument()) {
             // No configuration of our own yet: the defaults, written when the operator saves them.
-            Config.SetDefaults();
-            std::string text;
-            if (!Config.SaveToXml(text) || !Config.LoadFromXml(text)) {
-                LastError = "Could not load configuration.xml";
-                result = dcam::kFail;
-            }
+            LastError = "Could not load configuration.xml";
+            result = dcam::kFail;
         }
         if (result < 0) {
             DisconnectSink();

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace {
 
 constexpr int kDatabaseKitVersion = 500;
@@ -52,7 +51,8 @@ int32_t DeleteDataFolder(const QString& folder)
             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo& e : entries) {
             // Subfolders go only when empty: the folder is not searched in depth.
-            const bool ok = e.isDir() && !e.isSymLink() ? dir.rmdir(e.fileName()) : QFile::remove(e.absoluteFilePath());
+            const bool ok =
+                e.isDir() && !e.isSymLink() ? dir.rmdir(e.fileName()) : QFile::remove(e.absoluteFilePath());
             if (!ok) {
                 result = e.isDir() ? kDirNotEmpty : kAccessDenied;
                 break;
@@ -97,8 +97,9 @@ int32_t DeleteDownloadedWeatherFile(std::vector<WeatherFileInfo>& list, uint32_t
             break;
         }
         if (!dataDeleted) {
-            lastError = IsLoaded(selected, loadedForecast) ? "Cannot delete the currently loaded weather data file."
-                                                           : "Failed to erase weather data file!";
+            lastError = IsLoaded(selected, loadedForecast)
+                            ? "Cannot delete the currently loaded weather data file."
+                            : "Failed to erase weather data file!";
             return kResultFail;
         }
         if (!infoDeleted) {

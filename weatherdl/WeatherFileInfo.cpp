@@ -55,7 +55,8 @@ bool WeatherFileInfo::LoadFromXml(const std::string& text)
         xmlBStringContext context;
         context.reset();
         context.appendText(text.c_str());
-        std::unique_ptr<Weather_File_Info> root(WeatherxmlAcceptor_::instance().parseWeather_File_Info(context));
+        std::unique_ptr<Weather_File_Info> root(
+            WeatherxmlAcceptor_::instance().parseWeather_File_Info(context));
         if (!root || !root->getCoverage())
             return false;
         FileName = root->FileName.value_or(std::string());
@@ -72,8 +73,8 @@ bool WeatherFileInfo::LoadFromXml(const std::string& text)
         East = c.East;
         for (int i = 0; i < root->getObjectCount(); ++i) {
             const Weather_Sub_Object* o = root->getObjectAt(i);
-            Objects.push_back({o->Name.value_or(std::string()), o->Description.value_or(std::string()), o->Weight,
-                               o->HeaderWeight, o->id});
+            Objects.push_back({o->Name.value_or(std::string()), o->Description.value_or(std::string()),
+                               o->Weight, o->HeaderWeight, o->id});
         }
         Loaded = true;
         return true;
@@ -163,7 +164,8 @@ QString WeatherInfoFileFor(const QString& dataPath)
     QString path = dataPath;
     while (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
         path.chop(1);
-    QString name = path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+    QString name =
+        path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
     // Every occurrence, as the data file names are made.
     name.remove(QStringLiteral(".prognosis.grb"), Qt::CaseSensitive);
     name.remove(QStringLiteral(".cyclones.xml"), Qt::CaseSensitive);

@@ -106,11 +106,11 @@ TEST_F(WeatherRequestAreaPageTest, VisibleAreaAndMarkedAreaOnTheChart)
     double n = 0, s = 0, w = 0, e = 0, scale = 0;
     ASSERT_TRUE(window->chartArea(n, s, w, e, scale));
     // The main cycle hands the visible area in.
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->RequestAreaSize > 0; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->CurrentRequestAreaSize() > 0; }));
     EXPECT_TRUE(window->WDSbtnMapCoverage->isVisible());
     EXPECT_EQ(window->WDSbtnMapCoverage->text(), QStringLiteral("Select on Map"));
-    EXPECT_NEAR(window->RequestArea[0], n, 1e-6);
-    EXPECT_NEAR(window->RequestArea[3], e, 1e-6);
+    EXPECT_NEAR(window->CurrentRequestArea().north, n, 1e-6);
+    EXPECT_NEAR(window->CurrentRequestArea().east, e, 1e-6);
     EXPECT_TRUE(window->WDSlblAreaNorth->isVisible());
     EXPECT_TRUE(window->WDSlblAreaDegrees->text().endsWith(QStringLiteral("sq.deg (Max 100000)")))
         << qPrintable(window->WDSlblAreaDegrees->text());
@@ -133,21 +133,22 @@ TEST_F(WeatherRequestAreaPageTest, VisibleAreaAndMarkedAreaOnTheChart)
     EXPECT_EQ(window->WDSbtnMapCoverage->text(), QStringLiteral("Select Screen"));
     EXPECT_TRUE(window->TabDataSetupReq->isEnabled());
     EXPECT_FALSE(AreaSelectActive);
-    EXPECT_NEAR(window->RequestArea[0], nrm2deg(std::max(a.lat, b.lat)), 1e-3);
-    EXPECT_NEAR(window->RequestArea[1], nrm2deg(std::min(a.lat, b.lat)), 1e-3);
-    EXPECT_NEAR(window->RequestArea[2], nrm2deg(std::min(a.lon, b.lon)), 1e-3);
-    EXPECT_NEAR(window->RequestArea[3], nrm2deg(std::max(a.lon, b.lon)), 1e-3);
+    EXPECT_NEAR(window->CurrentRequestArea().north, nrm2deg(std::max(a.lat, b.lat)), 1e-3);
+    EXPECT_NEAR(window->CurrentRequestArea().south, nrm2deg(std::min(a.lat, b.lat)), 1e-3);
+    EXPECT_NEAR(window->CurrentRequestArea().west, nrm2deg(std::min(a.lon, b.lon)), 1e-3);
+    EXPECT_NEAR(window->CurrentRequestArea().east, nrm2deg(std::max(a.lon, b.lon)), 1e-3);
     // The marked area stays while the main cycle runs.
-    const double marked = window->RequestAreaSize;
+    const double marked = window->CurrentRequestAreaSize();
     QTest::qWait(300);
-    EXPECT_DOUBLE_EQ(window->RequestAreaSize, marked);
+    EXPECT_DOUBLE_EQ(window->CurrentRequestAreaSize(), marked);
     EXPECT_LT(marked, (n - s) * (e - w));
-    Form1->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("weather-request-area-chart.png")));
+    Form1->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("weather-request-area-chart.png")));
 
     // "Select Screen" goes back to the visible area.
     QTest::mouseClick(window->WDSbtnMapCoverage, Qt::LeftButton);
     EXPECT_EQ(window->WDSbtnMapCoverage->text(), QStringLiteral("Select on Map"));
-    EXPECT_NEAR(window->RequestArea[0], n, 1e-6);
+    EXPECT_NEAR(window->CurrentRequestArea().north, n, 1e-6);
 }
 
 TEST_F(WeatherRequestAreaPageTest, ModelWithoutDataHereLeavesNoArea)
@@ -158,7 +159,7 @@ TEST_F(WeatherRequestAreaPageTest, ModelWithoutDataHereLeavesNoArea)
     ASSERT_GT(s, -85.0) << "the demo chart lies north of the far model";
     ChooseModel(QStringLiteral("Far"));
     EXPECT_EQ(window->WDSlblAreaDegrees->text(), QStringLiteral("The Model has no data here!!"));
-    EXPECT_EQ(window->RequestAreaSize, 0.0);
+    EXPECT_EQ(window->CurrentRequestAreaSize(), 0.0);
     EXPECT_FALSE(window->WDSlblAreaNorth->isVisible());
     EXPECT_FALSE(window->WDSbtnStart->isEnabled());
     // The coverage is drawn, no request rectangle.

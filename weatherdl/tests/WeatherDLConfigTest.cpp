@@ -1,8 +1,8 @@
 // The transport settings: defaults, both document forms chosen by the chart kit version, settings that
 // round-trip through the configuration file, and damaged files that load as the defaults without harm.
+#include "weatherdl/WeatherDLConfig.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "senc/SdkVersions.h"
-#include "weatherdl/WeatherDLConfig.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/tests/WeatherConfigDocuments.h"
 #include "xmlbinding/WeatherConfiguration.h"
@@ -28,9 +28,9 @@ std::string Dump(const WeatherDLConfig& c)
       << c.HttpAutoSendReceive << c.EnableBreakRecovery << '|' << c.HTTPProxyType << '|' << c.HTTPProxyServer
       << '|' << c.HTTPProxyPort << '|' << c.HTTPProxyAuthType << '|' << c.HTTPProxyUser << '|'
       << c.HTTPProxyPassword << '|' << c.SmtpAutoSendReceive << '|' << c.POP3CheckReplyInterval << '|'
-      << c.ReplyToAddress << '|' << c.SMTPServerName << '|' << c.SMTPServerPort << '|' << c.SMTPUserName << '|'
-      << c.SMTPPassword << '|' << c.POP3ServerName << '|' << c.POP3ServerPort << '|' << c.POP3UserName << '|'
-      << c.POP3Password << '|' << c.SendPath << '|' << c.ReceivePath << '|' << c.FldRmAftDwnld
+      << c.ReplyToAddress << '|' << c.SMTPServerName << '|' << c.SMTPServerPort << '|' << c.SMTPUserName
+      << '|' << c.SMTPPassword << '|' << c.POP3ServerName << '|' << c.POP3ServerPort << '|' << c.POP3UserName
+      << '|' << c.POP3Password << '|' << c.SendPath << '|' << c.ReceivePath << '|' << c.FldRmAftDwnld
       << c.FileRmAftDwnld << '|' << c.HttpHost << '|' << c.HttpCheckReplyInterval << '|' << c.SmtpMailAddress
       << '|' << c.SmtpTimeout << '|' << c.SmtpAttachmentSize << '|' << c.MapiMailAddress << '|'
       << c.MapiAttachmentSize << '|' << c.MapiCheckReplyInterval << '|' << c.FolderAttachmentSize << '|'
@@ -86,8 +86,8 @@ TEST(WeatherDLConfig, NewRecordHoldsTheDefaultsAndNoCredentials)
     EXPECT_FALSE(c.ConfigLoaded);
     EXPECT_EQ(c.ConfigDocument, nullptr);
     EXPECT_NE(c.HttpHost.find("/datacenterx/DataCenter.asmx"), std::string::npos);
-    for (const std::string* secret : {&c.HTTPProxyUser, &c.HTTPProxyPassword, &c.SMTPUserName, &c.SMTPPassword,
-                                      &c.POP3UserName, &c.POP3Password})
+    for (const std::string* secret : {&c.HTTPProxyUser, &c.HTTPProxyPassword, &c.SMTPUserName,
+                                      &c.SMTPPassword, &c.POP3UserName, &c.POP3Password})
         EXPECT_TRUE(secret->empty()) << "no built-in credentials";
 }
 
@@ -177,7 +177,8 @@ TEST(WeatherDLConfig, SettingsRoundTripThroughBothForms)
             // What the program does not model is carried through.
             std::string text;
             ASSERT_TRUE(LoadTextFile(path, text));
-            EXPECT_NE(text.find("<field ID=\"Unknown\" caption=\"Kept\" value=\"as it was\"/>\r\n"), std::string::npos);
+            EXPECT_NE(text.find("<field ID=\"Unknown\" caption=\"Kept\" value=\"as it was\"/>\r\n"),
+                      std::string::npos);
             EXPECT_NE(text.find("<item ID=\"1\" caption=\"Internet\" value=\"1\"/>\r\n"), std::string::npos);
         }
     }
@@ -200,7 +201,8 @@ TEST(WeatherDLConfig, ChartKitVersionPicksTheForm)
         std::string text;
         ASSERT_TRUE(c.SaveToXml(text));
         EXPECT_EQ(text.rfind("<Saved_Configuration", 0) == 0, k.grouped) << text.substr(0, 80);
-        EXPECT_EQ(text.find("<field ID=\"Host\" caption=\"Server\" value=\"2\"/>") != std::string::npos, !k.grouped);
+        EXPECT_EQ(text.find("<field ID=\"Host\" caption=\"Server\" value=\"2\"/>") != std::string::npos,
+                  !k.grouped);
     }
 }
 
@@ -226,7 +228,8 @@ TEST(WeatherDLConfig, SavedTextIsReflowedAndStable)
         else
             EXPECT_EQ(first.rfind("<Saved_Configuration>\r\n", 0), 0u);
         EXPECT_EQ(first.substr(first.size() - 24), "</Saved_Configuration>\r\n");
-        EXPECT_EQ(first.find("></field>"), std::string::npos) << "fields without items are empty-element tags";
+        EXPECT_EQ(first.find("></field>"), std::string::npos)
+            << "fields without items are empty-element tags";
         EXPECT_NE(first.find("value=\"3128\"/>\r\n"), std::string::npos);
         EXPECT_NE(first.find("value=\"false\"/>\r\n"), std::string::npos);
         EXPECT_NE(first.find("value=\"-1\"/>\r\n"), std::string::npos);
@@ -263,18 +266,19 @@ TEST(WeatherDLConfig, GroupedLoaderAcceptsOnlyWhatItsTableSays)
          [](const WeatherDLConfig& c) { return c.ProtocolType == 1; }},
         {"protocol abc refused", doc(field("ProtocolType", "abc"), field("HttpTimeout", "1")),
          [](const WeatherDLConfig& c) { return c.ProtocolType == 1; }},
-        {"protocol beyond 32 bits refused", doc(field("ProtocolType", "99999999999"), field("HttpTimeout", "1")),
+        {"protocol beyond 32 bits refused",
+         doc(field("ProtocolType", "99999999999"), field("HttpTimeout", "1")),
          [](const WeatherDLConfig& c) { return c.ProtocolType == 1; }},
         {"protocol 5", doc(field("ProtocolType", "5"), field("HttpTimeout", "1")),
          [](const WeatherDLConfig& c) { return c.ProtocolType == 5; }},
         {"port 0 taken, -1 refused",
          doc(field("ProtocolType", "1"),
-             field("HTTPProxyType", "3") +
-                 "<group ID=\"HTTPProxy\" caption=\"\" filter=\"\">" + field("HTTPProxyPort", "0") +
-                 field("HTTPProxyAuthType", "0") + "</group>"),
+             field("HTTPProxyType", "3") + "<group ID=\"HTTPProxy\" caption=\"\" filter=\"\">" +
+                 field("HTTPProxyPort", "0") + field("HTTPProxyAuthType", "0") + "</group>"),
          [](const WeatherDLConfig& c) { return c.HTTPProxyPort == 0 && c.HTTPProxyAuthType == 2; }},
         {"flags: True, 1, empty are false; no value keeps true",
-         doc(field("ProtocolType", "1"), field("HttpAutoSendReceive", "True") + field("EnableBreakRecovery", nullptr)),
+         doc(field("ProtocolType", "1"),
+             field("HttpAutoSendReceive", "True") + field("EnableBreakRecovery", nullptr)),
          [](const WeatherDLConfig& c) { return !c.HttpAutoSendReceive && c.EnableBreakRecovery; }},
         {"empty host", doc(field("ProtocolType", "1"), field("HttpHost", "")),
          [](const WeatherDLConfig& c) { return c.HttpHost.empty(); }},
@@ -304,16 +308,18 @@ TEST(WeatherDLConfig, DamagedFilesLoadAsNothing)
         bool fileReadable; // the text reaches the parser, which refuses it
     } cases[] = {
         {"not xml", QByteArray("this is no configuration"), true},
-        {"cut short", QByteArray("<Saved_Configuration><field ID=\"ProtocolType\" caption=\"\" value=\"5\"/><gro"),
-         true},
+        {"cut short",
+         QByteArray("<Saved_Configuration><field ID=\"ProtocolType\" caption=\"\" value=\"5\"/><gro"), true},
         {"other root", QByteArray("<Weather_File_Info/>"), true},
         {"group without filter",
-         QByteArray("<Saved_Configuration><field ID=\"ProtocolType\" caption=\"\" value=\"5\"/>"
-                    "<group ID=\"HTTPGroup\" caption=\"\"><field ID=\"HttpTimeout\" caption=\"\" value=\"9\"/>"
-                    "</group></Saved_Configuration>"),
+         QByteArray(
+             "<Saved_Configuration><field ID=\"ProtocolType\" caption=\"\" value=\"5\"/>"
+             "<group ID=\"HTTPGroup\" caption=\"\"><field ID=\"HttpTimeout\" caption=\"\" value=\"9\"/>"
+             "</group></Saved_Configuration>"),
          true},
         {"entity bomb",
-         QByteArray("<!DOCTYPE a [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><Saved_Configuration/>"), true},
+         QByteArray("<!DOCTYPE a [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><Saved_Configuration/>"),
+         true},
         {"odd UTF-16", QByteArray("\xff\xfe<\0S\0", 5), true},
         {"empty", QByteArray(), false},
     };
@@ -363,8 +369,9 @@ TEST(WeatherDLConfig, ReloadStartsFromTheDefaults)
     ASSERT_TRUE(c.SaveToXml(text));
     ASSERT_TRUE(c.LoadFromXml(text));
     EXPECT_EQ(c.Host, 3);
-    ASSERT_TRUE(c.LoadFromXml("<Saved_Configuration><field ID=\"X\" caption=\"\"/><group ID=\"G\" caption=\"\" "
-                              "filter=\"\"><field ID=\"Y\" caption=\"\"/></group></Saved_Configuration>"));
+    ASSERT_TRUE(
+        c.LoadFromXml("<Saved_Configuration><field ID=\"X\" caption=\"\"/><group ID=\"G\" caption=\"\" "
+                      "filter=\"\"><field ID=\"Y\" caption=\"\"/></group></Saved_Configuration>"));
     EXPECT_EQ(c.Host, 1) << "a field absent from the new document takes its default";
 }
 
@@ -400,6 +407,31 @@ TEST(WeatherDLConfig, FailedWriteKeepsTheOldFile)
     ASSERT_TRUE(back.LoadFromFile(path));
     EXPECT_EQ(back.Host, 1);
     EXPECT_FALSE(c.SaveToFile(folder.file(QStringLiteral("no/such/folder/configuration.xml"))));
+}
+
+} // namespace
+
+namespace {
+
+// A fresh installation has no configuration file: the document of every known field at its default.
+TEST(WeatherDLConfig, DefaultDocumentOfEachForm)
+{
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.name);
+        KitVersion kit(form.version);
+        testsupport::TempProgramFolder folder;
+        WeatherDLConfig c;
+        ASSERT_TRUE(c.LoadDefaultDocument());
+        EXPECT_TRUE(c.ConfigLoaded);
+        EXPECT_EQ(Dump(c), Dump(WeatherDLConfig()));
+        c.HTTPProxyType = 3;
+        c.HTTPProxyUser = "bridge";
+        const QString path = folder.file(QStringLiteral("configuration.xml"));
+        ASSERT_TRUE(c.SaveToFile(path));
+        WeatherDLConfig back;
+        ASSERT_TRUE(back.LoadFromFile(path));
+        EXPECT_EQ(Dump(back), Dump(c));
+    }
 }
 
 } // namespace

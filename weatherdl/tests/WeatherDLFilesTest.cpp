@@ -1,7 +1,7 @@
 // The download's text files (UTF-16 with a mark or 8-bit), the clean-up of the control's product lists
 // and the text of a failing result.
-#include "devtools/testsupport/TestSupport.h"
 #include "weatherdl/WeatherDLFiles.h"
+#include "devtools/testsupport/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +28,17 @@ TEST(WeatherDLFiles, LoadTextFileForms)
         bool ok;
         std::string text;
     } cases[] = {
-        {"little endian", QByteArray("\xff\xfe" "A\0B\0", 6), true, "AB"},
+        {"little endian",
+         QByteArray("\xff\xfe"
+                    "A\0B\0",
+                    6),
+         true, "AB"},
         {"big endian", QByteArray("\xfe\xff\0A\0B", 6), true, "AB"},
-        {"odd last byte dropped", QByteArray("\xff\xfe" "A\0B", 5), true, "A"},
+        {"odd last byte dropped",
+         QByteArray("\xff\xfe"
+                    "A\0B",
+                    5),
+         true, "A"},
         {"only the mark", QByteArray("\xff\xfe", 2), true, "\xff\xfe"},
         {"8-bit kept byte for byte", QByteArray("\xef\xbb\xbfgr\xfc\xdf", 7), true, "\xef\xbb\xbfgr\xfc\xdf"},
         {"Windows-1252 from UTF-16", QByteArray("\xff\xfe\xe9\0\xac\x20", 6), true, "\xe9\x80"},
@@ -58,7 +66,9 @@ TEST(WeatherDLFiles, SaveTextFileUtf16)
     f.close();
     ASSERT_TRUE(SaveTextFileUtf16(path, "A\xe9"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll() == QByteArray("\xff\xfe" "A\0\xe9\0", 6));
+    EXPECT_TRUE(f.readAll() == QByteArray("\xff\xfe"
+                                          "A\0\xe9\0",
+                                          6));
     f.close();
 
     // Written aside: a failed write leaves the old file, a read-only file is not replaced.
@@ -74,8 +84,8 @@ TEST(WeatherDLFiles, SaveTextFileUtf16)
 TEST(WeatherDLFiles, PurgeProductFiles)
 {
     testsupport::TempProgramFolder folder;
-    for (const char* name : {"a.products.xml", "b.subscription.xml.xml", "Subscription.xml", "A.Products.xml",
-                             "notes.txt"})
+    for (const char* name :
+         {"a.products.xml", "b.subscription.xml.xml", "Subscription.xml", "A.Products.xml", "notes.txt"})
         Write(folder, name, "x");
     PurgeProductFiles(folder.path() + QLatin1Char('/'));
     QStringList left = QDir(folder.path()).entryList(QDir::Files);

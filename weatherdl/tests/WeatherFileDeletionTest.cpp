@@ -1,11 +1,11 @@
 // Deleting downloaded weather data: the data and its information file go together with the list entry;
 // the loaded forecast of newer chart kits, and old entries within the age limit, stay.
+#include "weatherdl/WeatherFileDeletion.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/win/ProgramFolder.h"
 #include "senc/SdkVersions.h"
 #include "weather/WeatherDlg2.h"
 #include "weatherdl/WeatherDLFiles.h"
-#include "weatherdl/WeatherFileDeletion.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The information file of a downloaded weather data set: its exact written form, a round trip of every
 // member, and documents that break the grammar not read at all.
+#include "weatherdl/WeatherFileInfo.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "weatherdl/WeatherDLFiles.h"
-#include "weatherdl/WeatherFileInfo.h"
 
 #include <QFile>
 
