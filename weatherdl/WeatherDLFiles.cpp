@@ -46,6 +46,15 @@ QString WeatherConfigurationFile()
     return PathUnder(WeatherDCAMFolder(), "configuration.xml");
 }
 
+bool MakeWeatherFolders()
+{
+    bool ok = true;
+    for (const QString& folder : {WeatherDCAMFolder(), WeatherSubscriptionFolder(), WeatherInfoFolder(),
+                                  WeatherGeoDBsFolder(), WeatherSendFolder(), WeatherReceivedFolder()})
+        ok = !folder.isEmpty() && QDir().mkpath(folder) && ok;
+    return ok;
+}
+
 bool LoadTextFile(const QString& path, std::string& text)
 {
     try {

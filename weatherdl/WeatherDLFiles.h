@@ -14,6 +14,9 @@ QString WeatherInfoFolder();         // winfo: one information file per download
 QString WeatherGeoDBsFolder();       // WeatherGeoDBs: one folder per data request of newer chart kits
 QString WeatherSendFolder();
 QString WeatherReceivedFolder();
+// The installation's weather folder tree (Weather with DCAM, Subscription, winfo, WeatherGeoDBs, Send,
+// Received); false when a folder cannot be made. The download itself never makes a folder.
+bool MakeWeatherFolders();
 // DCAM/configuration.xml, the transport configuration.
 QString WeatherConfigurationFile();
 

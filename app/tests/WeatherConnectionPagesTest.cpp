@@ -52,6 +52,7 @@ protected:
     {
         StartupFixture::SetUp();
         PrepareDemoHome();
+        ASSERT_TRUE(MakeWeatherFolders()) << "as the installation makes them";
     }
     void StartUp(int kitVersion)
     {

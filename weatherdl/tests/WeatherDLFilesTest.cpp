@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,15 @@ TEST(WeatherDLFiles, PurgeProductFiles)
     left.sort();
     EXPECT_EQ(left, (QStringList{"A.Products.xml", "Subscription.xml", "notes.txt"}));
     PurgeProductFiles(folder.file(QStringLiteral("missing"))); // nothing to do
+}
+
+TEST(WeatherDLFiles, FolderTreeUnderTheProgramFolder)
+{
+    testsupport::TempProgramFolder home;
+    ASSERT_TRUE(MakeWeatherFolders());
+    for (const char* name : {"Weather/DCAM", "Weather/Subscription", "Weather/winfo", "Weather/WeatherGeoDBs",
+                             "Weather/Send", "Weather/Received"})
+        EXPECT_TRUE(QFileInfo(home.file(QString::fromLatin1(name))).isDir()) << name;
 }
 
 TEST(WeatherDLFiles, FormatHResultText)
