@@ -4,6 +4,7 @@
 #include "weather/WeatherDlg2.h"
 
 #include "common/GeoTexts.h"
+#include "weather/WeatherCoordinateText.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "xmlbinding/WeatherSubscription.h"
@@ -25,16 +26,16 @@ template <class T> T* Named(T* widget, const char* name)
     return widget;
 }
 
-QString Coordinate(double degrees, bool longitude)
+constexpr int kCycloneProduct = 10;
+
+} // namespace
+
+QString WeatherCoordinateText(double degrees, bool longitude)
 {
     char text[kGeoTextSize];
     const double units = std::clamp(degrees, -180.0, 180.0) * 600000.0;
     return QString::fromLatin1(FormatLatLon(static_cast<std::int32_t>(units), text, longitude)).trimmed();
 }
-
-constexpr int kCycloneProduct = 10;
-
-} // namespace
 
 void TWeatherDlg2::BuildAreaPanel()
 {
@@ -118,10 +119,10 @@ void TWeatherDlg2::InvalidateArea(const QString& text)
 
 void TWeatherDlg2::ShowAreaEdges()
 {
-    WDSlblAreaNorth->setText(Coordinate(RequestArea[0], false));
-    WDSlblAreaSouth->setText(Coordinate(RequestArea[1], false));
-    WDSlblAreaWest->setText(Coordinate(RequestArea[2], true));
-    WDSlblAreaEast->setText(Coordinate(RequestArea[3], true));
+    WDSlblAreaNorth->setText(WeatherCoordinateText(RequestArea[0], false));
+    WDSlblAreaSouth->setText(WeatherCoordinateText(RequestArea[1], false));
+    WDSlblAreaWest->setText(WeatherCoordinateText(RequestArea[2], true));
+    WDSlblAreaEast->setText(WeatherCoordinateText(RequestArea[3], true));
     const bool shown = WDSlblAreaDegrees->isVisibleTo(TabDataSetupReq);
     for (QLabel* l : {WDSlblAreaNorth, WDSlblAreaSouth, WDSlblAreaWest, WDSlblAreaEast})
         l->setVisible(shown);

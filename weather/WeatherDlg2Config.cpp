@@ -4,6 +4,7 @@
 #include "weather/WeatherDlg2.h"
 
 #include "common/GeoTexts.h"
+#include "weather/WeatherCoordinateText.h"
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
 #include "weather/WeatherTime.h"
@@ -43,13 +44,6 @@ template <class T> T* Named(T* widget, const char* name)
 QString Text(const std::optional<std::string>& s)
 {
     return s ? QString::fromStdString(*s) : QString();
-}
-
-QString Coordinate(double degrees, bool longitude)
-{
-    char text[kGeoTextSize];
-    const double units = std::clamp(degrees, -180.0, 180.0) * 600000.0;
-    return QString::fromLatin1(FormatLatLon(static_cast<std::int32_t>(units), text, longitude)).trimmed();
 }
 
 // A whole number from an edit field, or the fallback.
@@ -213,13 +207,13 @@ QStringList SubscriptionLines(const Weather_Sub* sub, double now)
             const double north = c ? c->North : 80.0, south = c ? c->South : -80.0;
             const double east = c ? c->East : 180.0, west = c ? c->West : -180.0;
             if (north != 80.0)
-                area += QStringLiteral(" North: ") + Coordinate(north, false);
+                area += QStringLiteral(" North: ") + WeatherCoordinateText(north, false);
             if (south != -80.0)
-                area += QStringLiteral(" South: ") + Coordinate(south, false);
+                area += QStringLiteral(" South: ") + WeatherCoordinateText(south, false);
             if (east != 180.0)
-                area += QStringLiteral(" East: ") + Coordinate(east, true);
+                area += QStringLiteral(" East: ") + WeatherCoordinateText(east, true);
             if (west != -180.0)
-                area += QStringLiteral(" West: ") + Coordinate(west, true);
+                area += QStringLiteral(" West: ") + WeatherCoordinateText(west, true);
             lines << area;
         }
         int period = 0, step = 24;

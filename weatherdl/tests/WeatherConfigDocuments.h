@@ -1,9 +1,24 @@
-// Small configuration documents of both forms, as the data-centre control writes them, for the tests.
+// Small configuration documents of both forms, as the data-centre control writes them, and the chart kit
+// version that picks the form, for the tests.
 #pragma once
+
+#include "senc/SdkVersions.h"
 
 #include <string>
 
 namespace weatherdltest {
+
+// The chart kit version for one test, restored afterwards.
+class KitVersion {
+public:
+    explicit KitVersion(int v) : saved_(ChartKitVersion) { ChartKitVersion = v; }
+    ~KitVersion() { ChartKitVersion = saved_; }
+    KitVersion(const KitVersion&) = delete;
+    KitVersion& operator=(const KitVersion&) = delete;
+
+private:
+    int saved_;
+};
 
 // Fields with items and an unknown field and group that the program must carry through.
 inline std::string FlatDocument()

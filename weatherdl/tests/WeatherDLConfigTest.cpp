@@ -19,6 +19,7 @@ namespace {
 
 using weatherdltest::FlatDocument;
 using weatherdltest::GroupedDocument;
+using weatherdltest::KitVersion;
 
 // Every member in one text, so that two records compare at a glance.
 std::string Dump(const WeatherDLConfig& c)
@@ -37,15 +38,6 @@ std::string Dump(const WeatherDLConfig& c)
       << c.FileAttachmentSize;
     return s.str();
 }
-
-class KitVersion {
-public:
-    explicit KitVersion(int v) : saved_(ChartKitVersion) { ChartKitVersion = v; }
-    ~KitVersion() { ChartKitVersion = saved_; }
-
-private:
-    int saved_;
-};
 
 struct Form {
     const char* name;

@@ -6,6 +6,7 @@
 #include "senc/SdkVersions.h"
 #include "weather/WeatherDlg2.h"
 #include "weatherdl/WeatherDLFiles.h"
+#include "weatherdl/tests/WeatherConfigDocuments.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +15,7 @@
 
 namespace {
 
-class KitVersion {
-public:
-    explicit KitVersion(int v) : saved_(ChartKitVersion) { ChartKitVersion = v; }
-    ~KitVersion() { ChartKitVersion = saved_; }
-
-private:
-    int saved_;
-};
+using weatherdltest::KitVersion;
 
 void Touch(const QString& path)
 {
