@@ -6,6 +6,7 @@
 #include "weather/WeatherRequestFiles.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLManager.h"
+#include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
 
 #include <QDir>
