@@ -92,7 +92,8 @@ bool SaveTextFileUtf16(const QString& path, const std::string& text)
 {
     try {
         const QFileInfo info(path);
-        if (info.exists() && (!info.isFile() || !info.isWritable()))
+        // A file marked read-only is left alone, also for a user whom the system would let write it.
+        if (info.exists() && (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner)))
             return false;
         const QString wide = FromCp1252(text);
         QByteArray bytes;

@@ -117,8 +117,8 @@ TEST_F(WeatherFileDeletionTest, OldFilesBeyondTheAgeLimit)
     EXPECT_EQ(DeleteOldDownloadedWeatherFiles(list, 1.0, 100.0, "", count, error), kResultFail);
     EXPECT_EQ(error, "Failed to delete one or more files.");
     EXPECT_EQ(count, 0);
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].FileName, b.toStdString());
+    ASSERT_EQ(list.size(), 2u) << "the newest is within the limit, the other keeps its entry";
+    EXPECT_EQ(list[1].FileName, b.toStdString());
     EXPECT_FALSE(QFile::exists(b));
 }
 
