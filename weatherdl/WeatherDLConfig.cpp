@@ -103,17 +103,7 @@ bool WeatherDLConfig::LoadDefaultDocument()
 
 bool WeatherDLConfig::LoadFromFile(const QString& path)
 {
-    try {
-        if (!QFileInfo::exists(path))
-            return false;
-        ConfigLoaded = false;
-        std::string text;
-        if (!LoadTextFile(path, text))
-            return false;
-        return LoadFromXml(text);
-    } catch (...) {
-        return false;
-    }
+    return LoadRecordFile(path, ConfigLoaded, [this](const std::string& text) { return LoadFromXml(text); });
 }
 
 bool WeatherDLConfig::SaveToFile(const QString& path)

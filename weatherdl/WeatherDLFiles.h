@@ -2,6 +2,7 @@
 // of it goes through: UTF-16 with a byte order mark on disk, Windows-1252 text in memory.
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdint>
@@ -26,6 +27,20 @@ bool LoadTextFile(const QString& path, std::string& text);
 // Replaces the file by the text as UTF-16 little-endian with the mark FF FE. Written aside and renamed,
 // so a failed write leaves the old file in place; a read-only file is not replaced.
 bool SaveTextFileUtf16(const QString& path, const std::string& text);
+// A record's file read the way every record reads it: a missing file changes nothing; otherwise the
+// record's loaded flag is cleared and the text goes to load. Never throws.
+template <typename Load> bool LoadRecordFile(const QString& path, bool& loadedFlag, Load&& load)
+{
+    try {
+        if (!QFileInfo::exists(path))
+            return false;
+        loadedFlag = false;
+        std::string text;
+        return LoadTextFile(path, text) && load(text);
+    } catch (...) {
+        return false;
+    }
+}
 // Deletes the control's "*.products.xml" and "*.subscription.xml" leftovers from a folder.
 void PurgeProductFiles(const QString& folder);
 // "text (HR=0x...)" for a failing result; description is the failing component's own text, if any.

@@ -136,17 +136,7 @@ bool WeatherFileInfo::SaveToXml(std::string& text) const
 
 bool WeatherFileInfo::LoadFromFile(const QString& path)
 {
-    try {
-        if (!QFileInfo::exists(path))
-            return false;
-        Loaded = false;
-        std::string text;
-        if (!LoadTextFile(path, text))
-            return false;
-        return LoadFromXml(text);
-    } catch (...) {
-        return false;
-    }
+    return LoadRecordFile(path, Loaded, [this](const std::string& text) { return LoadFromXml(text); });
 }
 
 bool WeatherFileInfo::SaveToFile(const QString& path) const
