@@ -15,6 +15,7 @@
 #include "platform/vcl/Timers.h"
 #include "senc/DravnSyncManager.h"
 #include "weather/WeatherManager2.h"
+#include "weatherdl/WeatherDLManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,6 +147,7 @@ TForm1::TForm1()
     CreateWeatherAlarms();
     CreateVoyageReplay();
     CreateReports();
+    CreateWeatherRequestArea();
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();
@@ -183,6 +185,7 @@ TForm1::~TForm1()
     DangerResultsPending = false;
     delete g_MapManager;
     g_MapManager = nullptr;
+    EndWeatherDownload(WeatherWindow);
     EndWeatherDisplay();
     delete WeatherManager;
     WeatherManager = nullptr;

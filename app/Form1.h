@@ -1240,6 +1240,9 @@ public:
     void CreateWeatherDownload();
     void LoadWeatherDownloadInitials();
     void WeatherDownloadSecondTick();
+    // The weather request area on the chart: its marking, drawing and the main cycle's visible area.
+    void CreateWeatherRequestArea();
+    void WeatherRequestAreaCycle();
 
 protected:
     void showEvent(QShowEvent* event) override;

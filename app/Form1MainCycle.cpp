@@ -134,4 +134,5 @@ void TForm1::iTimers1Timer1(QObject*)
     if (FormsCreated)
         UpdateSensorPanel();
     RadarOverlayMainCycle(*this);
+    WeatherRequestAreaCycle();
 }

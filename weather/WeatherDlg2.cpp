@@ -71,6 +71,9 @@ TWeatherDlg2::TWeatherDlg2(QWidget* owner) : QWidget(owner, Qt::Window | Qt::Win
     row->addWidget(PageControlClient, 1);
     BuildAlarmsPage();
     BuildRequestPage();
+    BuildConfigPages();
+    BuildAreaPanel();
+    BuildDownloadPages();
     resize(kCompactWidth, kCompactHeight);
 }
 

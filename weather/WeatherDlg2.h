@@ -3,6 +3,7 @@
 #pragma once
 
 #include "weather/WeatherParams.h"
+#include "weather/WeatherRequestArea.h"
 #include "weather/WeatherSeries.h"
 #include "routes/WpDlg.h"
 
@@ -36,6 +37,13 @@ class QSlider;
 class QStackedWidget;
 class QTableWidget;
 class QToolButton;
+class QButtonGroup;
+class QGroupBox;
+class QPlainTextEdit;
+class QTimer;
+class QTreeView;
+class QFileSystemModel;
+struct WeatherRequest;
 
 class TWeatherDlg2 : public QWidget {
     Q_OBJECT
@@ -192,6 +200,102 @@ public:
     void UpdateStartButton();
     void UpdateEstimatedSize();
 
+    // --- Subscription and connection pages, reached from the request set-up page ---
+    QPushButton* WDSbtnShowSub = nullptr;
+    QPushButton* WDSbtnConfig = nullptr;
+    QWidget* TabDataSubscription = nullptr;
+    QPlainTextEdit* WDSSmemSub = nullptr;
+    QPushButton* WDSSbtnBack = nullptr;
+    QWidget* TabDataConfig = nullptr;
+    QWidget* WDCpnlCommon = nullptr;
+    QGroupBox* WDCrgpHost = nullptr;
+    QButtonGroup* WDCrgpHostItems = nullptr;
+    QLineEdit* WDCledTimeout = nullptr;
+    QLineEdit* WDCledAttSize = nullptr;
+    QGroupBox* WDCrgpProtocol = nullptr;
+    QButtonGroup* WDCrgpProtocolItems = nullptr;
+    QWidget* WDCpnlHTTP = nullptr;
+    QGroupBox* WDCrgpProxyType = nullptr;
+    QButtonGroup* WDCrgpProxyTypeItems = nullptr;
+    QWidget* WDCpnlHTTPManual = nullptr;
+    QLineEdit* WDCledProxyServer = nullptr;
+    QLineEdit* WDCledProxyPort = nullptr;
+    QCheckBox* WDCchbProxyManual = nullptr;
+    QWidget* WDCpnlHTTPManualBasic = nullptr;
+    QLineEdit* WDCledProxyUser = nullptr;
+    QLineEdit* WDCledProxyPassword = nullptr;
+    QLabel* WDClblNotSupported = nullptr;
+    QPushButton* WDCbtnSave = nullptr;
+    QPushButton* WDCbtnBack = nullptr;
+    void ShowSubscription();
+    void ShowConnectionConfig();
+
+    // --- Request area: the chart's visible area or one marked on it, cut to the model's coverage ---
+    QPushButton* WDSbtnMapCoverage = nullptr; // "Select on Map", "Selecting...", "Select Screen"
+    QLabel* WDSlblAreaNorth = nullptr;
+    QLabel* WDSlblAreaSouth = nullptr;
+    QLabel* WDSlblAreaWest = nullptr;
+    QLabel* WDSlblAreaEast = nullptr;
+    QLabel* WDSlblAreaDegrees = nullptr;
+    WeatherArea ModelCoverage;
+    WeatherArea ScreenArea;
+    bool UseMapArea = false;
+    // What the chart draws: the request rectangle and the chosen model's coverage.
+    bool ShowWeatherArea = false;
+    WeatherArea WeatherAreaShown;
+    bool ShowModelCoverage = false;
+    // The main window's marking of a rectangle on the chart, limited to an area in square degrees.
+    std::function<void(double maxArea)> startAreaMarking;
+    std::function<void()> stopAreaMarking;
+    // The main cycle hands in the visible chart area while the set-up page is shown.
+    void UseScreenAreaForRequest(const WeatherArea& visible);
+    void SetRequestArea(const WeatherArea& area);
+    void EndAreaSelection(bool selected);
+    void WDSbtnMapCoverageClick();
+    // The set-up page is the page shown on the data tab.
+    bool RequestSetupShown() const;
+    // The request rectangle (all zero when there is none) and its size in square degrees.
+    WeatherArea CurrentRequestArea() const { return {RequestArea[2], RequestArea[1], RequestArea[3], RequestArea[0]}; }
+    double CurrentRequestAreaSize() const { return RequestAreaSize; }
+    // --- Download progress: the request-active, save-request, reply-file and download-complete pages ---
+    QTimer* DLTimer = nullptr; // 500 ms while a request is polled
+    QWidget* TabDataReqActive = nullptr;
+    QLabel* WDAlblCaption = nullptr;
+    QLabel* WDAlblInstructions = nullptr;
+    QLabel* WDAlblReqFileInfo = nullptr;
+    QLabel* WDAldsTimerActive = nullptr; // activity indicator, positions 0 to 9
+    QProgressBar* WDAprbProgress = nullptr;
+    QPushButton* WDAbtnLoadContinue = nullptr;
+    QPushButton* WDAbtnCancel = nullptr;
+    QWidget* TabDataSaveReq = nullptr;
+    QTreeView* WDSVaxdDirectory = nullptr;
+    QPushButton* WDSVbtnSelect = nullptr;
+    QPushButton* WDSVbtnCancel = nullptr;
+    QWidget* TabDataLoadResponse = nullptr;
+    QTreeView* WDLRaxdDirectory = nullptr;
+    QListWidget* WDLRlsbFiles = nullptr;
+    QPushButton* WDLRbtnSelect = nullptr;
+    QPushButton* WDLRbtnCancel = nullptr;
+    QWidget* TabDataReqComplete = nullptr;
+    QLabel* WDRClblFilesCaption = nullptr;
+    QLabel* WDRClblFile1 = nullptr;
+    QLabel* WDRClblFile2 = nullptr;
+    QPushButton* WDRCbtnLoadReturn = nullptr;
+    QPushButton* WDRCbtnReturn = nullptr;
+    // Where the e-mail request file goes (ends in a separator) and the name it was saved under.
+    QString RequestDirectory, RequestFileName;
+    bool SavingSubscriptionRequest = false;
+    int ActivityPosition = 0;
+    void ShowRequestState(bool newRequest);
+    void ShowDownloadComplete();
+    void DLTimerTimer();
+    void StopDownloadTimer();
+    // The data-centre client saved a request file there.
+    void RequestFileSaved(const QString& path);
+    // Selects a folder in a page's folder tree, as the operator does.
+    void SelectFolder(QTreeView* tree, const QString& folder);
+    QString SelectedFolder(const QTreeView* tree) const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -263,12 +367,49 @@ private:
     void BuildRequestPage();
     void WDScmbModelClick();
     void WDSbtnStartClick();
+    // Sends the data request, or the subscription request when null, and follows it.
+    void SendRequest(const WeatherRequest* request);
     const Weather_Sub_Product* SelectedProduct() const;
     std::shared_ptr<Weather_Sub_Main> Subscription;
     std::vector<int> SelectedParamIds;
     double RequestArea[4] = {0, 0, 0, 0}; // north, south, west, east in degrees
     double RequestAreaSize = 0.0;         // square degrees
     double MaxRequestArea = 0.0;
+
+    // Subscription and connection pages.
+    void BuildConfigPages();
+    void AddRadioItems(QGroupBox* box, QButtonGroup* group, const QStringList& items);
+    void WDSbtnShowSubClick();
+    void WDSSbtnBackClick();
+    void WDSbtnConfigClick();
+    void WDCbtnBackClick();
+    void WDCrgpProtocolClick();
+    void WDCrgpProxyTypeClick();
+    void WDCchbProxyManualClick();
+    void WDCbtnSaveClick();
+
+    // Request area.
+    void BuildAreaPanel();
+    bool VisibleArea(WeatherArea& area) const;
+    void UseModelArea(const Weather_Sub_Product* product);
+    void InvalidateArea(const QString& text);
+    void ShowAreaEdges();
+    void SetWeatherAreaShown(bool shown);
+    // Download progress pages.
+    void BuildDownloadPages();
+    void ShowManagerError();
+    void ShowDataPage(QWidget* page);
+    void PrepareSaveRequestPage();
+    void PrepareLoadResponsePage();
+    void WDSVbtnSelectClick();
+    void WDAbtnLoadContinueClick();
+    void WDAbtnCancelClick();
+    void WDLRaxdDirectoryChange();
+    void WDLRbtnSelectClick();
+    void WDRCbtnLoadReturnClick();
+    void SetActivityVisible(bool visible);
+    std::shared_ptr<WeatherRequest> PendingDataRequest;
+    QFileSystemModel* FolderModel = nullptr;
 };
 
 // The proposed name of a weather graph picture taken at a moment.

@@ -1,10 +1,11 @@
 // The weather window's download request set-up page: a subscribed model, its period, time step and
-// parameters over the chart's visible area, with the estimated size; "Start" writes the request that the
-// download client sends and keeps it as the previous request, which fills the page next time.
+// parameters over the chart's visible area, with the estimated size; "Start" keeps the request as the
+// previous one, which fills the page next time, and sends it through the download manager.
 #include "weather/WeatherDlg2.h"
 
 #include "weather/WeatherRequestFiles.h"
 #include "weather/WeatherTime.h"
+#include "weatherdl/WeatherDLManager.h"
 #include "xmlbinding/WeatherSubscription.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -78,6 +80,11 @@ void TWeatherDlg2::BuildRequestPage()
     PageControlClient->addWidget(TabDataSetupReq);
 
     connect(WDLbtnDownload, &QPushButton::clicked, this, [this] {
+        if (WeatherDL && WeatherDL->Initialized && WeatherDL->RequestPending) {
+            PageControlClient->setCurrentWidget(TabDataReqActive);
+            ShowRequestState(false);
+            return;
+        }
         PageControlClient->setCurrentWidget(TabDataSetupReq);
         SetupRequestPage();
     });
@@ -106,6 +113,8 @@ const Weather_Sub_Product* TWeatherDlg2::SelectedProduct() const
 
 void TWeatherDlg2::SetupRequestPage()
 {
+    WDSbtnStart->setText(WeatherDL && WeatherDL->Config.ProtocolType == 5 ? QStringLiteral("Save Request File")
+                                                                           : QStringLiteral("Start Download"));
     WDScmbModel->clear();
     WDScmbPeriod->clear();
     WDScmbTimeStep->clear();
@@ -229,14 +238,8 @@ void TWeatherDlg2::WDScmbModelClick()
     }
     WDScmbPeriod->setCurrentIndex(WDScmbPeriod->count() - 1);
     WDScmbTimeStep->setCurrentIndex(0);
-    // The area is the chart's visible one.
-    double n = 0, s = 0, w = 0, e = 0, scale = 0;
-    std::fill(std::begin(RequestArea), std::end(RequestArea), 0.0);
-    RequestAreaSize = 0;
-    if (chartArea && chartArea(n, s, w, e, scale)) {
-        RequestArea[0] = n, RequestArea[1] = s, RequestArea[2] = w, RequestArea[3] = e;
-        RequestAreaSize = std::abs(n - s) * std::abs(e - w);
-    }
+    // The area is the chart's visible one, cut to the model's coverage.
+    UseModelArea(p);
     UpdateStartButton();
 }
 
@@ -312,11 +315,25 @@ void TWeatherDlg2::UpdateEstimatedSize()
 
 void TWeatherDlg2::WDSbtnStartClick()
 {
+    if (!WeatherDL) {
+        ShowMessagePage(QStringLiteral("Weather download components not initialized!"));
+        return;
+    }
+    RequestFileName.clear();
+    RequestDirectory.clear();
+    SavingSubscriptionRequest = false;
     if (WDScmbModel->currentIndex() < 0)
         return;
+    const bool mail = WeatherDL->Config.ProtocolType == 5;
     const int entry = WDScmbModel->currentData().toInt();
     if (entry == kSubscriptionEntry) {
-        ShowMessagePage(QStringLiteral("Weather download components not initialized!"));
+        SavingSubscriptionRequest = true;
+        if (mail) {
+            PageControlClient->setCurrentWidget(TabDataSaveReq);
+            PrepareSaveRequestPage();
+        } else {
+            SendRequest(nullptr);
+        }
         return;
     }
     if (WDScmbPeriod->currentIndex() < 0 || WDScmbTimeStep->currentIndex() < 0) {
@@ -358,6 +375,23 @@ void TWeatherDlg2::WDSbtnStartClick()
         ShowMessagePage(QStringLiteral("Could not save selections to file!"));
         return;
     }
-    // No download client runs in this program: the saved request waits for it.
-    ShowMessagePage(QStringLiteral("Weather download components not initialized!"));
+    if (mail) {
+        PendingDataRequest = std::make_shared<WeatherRequest>(request);
+        PageControlClient->setCurrentWidget(TabDataSaveReq);
+        PrepareSaveRequestPage();
+        return;
+    }
+    SendRequest(&request);
+}
+
+void TWeatherDlg2::SendRequest(const WeatherRequest* request)
+{
+    const int32_t r = request ? WeatherDL->RequestData(*request) : WeatherDL->RequestSubscription();
+    if (r < 0) {
+        ShowManagerError();
+        return;
+    }
+    PageControlClient->setCurrentWidget(TabDataReqActive);
+    ShowRequestState(true);
+    DLTimer->start();
 }

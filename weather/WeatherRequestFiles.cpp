@@ -1,6 +1,7 @@
 #include "weather/WeatherRequestFiles.h"
 
 #include "weather/WeatherDlg2.h"
+#include "weather/WeatherTime.h"
 #include "xmlbinding/WeatherRequest.h"
 #include "xmlbinding/WeatherSubscription.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QUuid>
 
 namespace {
 
@@ -54,14 +56,52 @@ WeatherRequestProduct CycloneProduct()
     return {3, 1, kCycloneProductId, 80.0, -80.0, -180.0, 180.0, {13}};
 }
 
-bool WeatherRequest::SaveToFile(const QString& path) const
+namespace {
+
+constexpr const char* kProlog = "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>";
+
+// The document without its prolog, which names an encoding the text in memory no longer has.
+std::string WithoutProlog(const std::string& text)
 {
+    const size_t begin = text.find("<?xml");
+    if (begin == std::string::npos)
+        return text;
+    const size_t end = text.find("?>", begin);
+    return end == std::string::npos ? text : text.substr(end + 2);
+}
+
+std::string NewRequestId()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toStdString();
+}
+
+} // namespace
+
+bool WeatherRequest::SaveToXml(std::string& text)
+{
+    if (id.empty())
+        id = NewRequestId();
+    if (SendTime == -1.0)
+        SendTime = WeatherUtcNow();
     Weather_Req_Main root;
     root.setXmlnsXsi(std::string("http://www.w3.org/2001/XMLSchema-instance"));
     root.setNoNamespaceSchemaLocation(std::string("Request.xsd"));
     auto* request = new Weather_Req_SentRequest;
     root.setSentRequest(request);
-    request->setId(std::string("PrevRequest"));
+    request->setId(id);
+    request->SendTime = SendTime;
+    request->Percentage = Percentage;
+    request->PercentagePresent = Percentage > -1;
+    request->RequestID = RequestID;
+    request->RequestIDPresent = RequestID > -1;
+    request->DCAM_State = State;
+    request->DCAM_StatePresent = State > -1;
+    request->StartDate = StartDate;
+    request->StartDatePresent = StartDate > -1.0;
+    request->ScheduledTime = ScheduledTime;
+    request->ScheduledTimePresent = ScheduledTime > -1.0;
+    if (!Error.empty())
+        request->setError(Error);
     for (const WeatherRequestProduct& p : products) {
         auto* product = new Weather_Req_SentProduct;
         product->Period = p.Period;
@@ -73,38 +113,53 @@ bool WeatherRequest::SaveToFile(const QString& path) const
         coverage->West = p.West;
         coverage->East = p.East;
         product->setCoverage(coverage);
-        for (int id : p.objects) {
-            auto* object = new Weather_Req_Object;
-            object->id = id;
-            product->addObject(object);
+        for (int object : p.objects) {
+            auto* o = new Weather_Req_Object;
+            o->id = object;
+            product->addObject(o);
         }
         request->addSentProduct(product);
     }
     xmlBStringBuffer buffer;
     root.write(buffer, nullptr, nullptr, 0);
-    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>") +
-                         QString::fromUtf8(buffer.data());
-    QStringEncoder encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    const QByteArray bytes = encode(text);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    text = kProlog;
+    // A line break after every element, as the data centre's own documents have.
+    for (const char c : std::string(buffer.data())) {
+        text += c;
+        if (c == '>')
+            text += "\r\n";
+    }
+    return true;
 }
 
-bool WeatherRequest::LoadFromFile(const QString& path)
+bool WeatherRequest::LoadFromXml(const std::string& text)
 {
-    products.clear();
-    const std::string text = ReadDocument(path);
-    if (text.empty())
+    Loaded = false;
+    const std::string body = WithoutProlog(text);
+    if (body.empty())
         return false;
     xmlBStringContext context;
     context.reset();
-    context.appendText(text.c_str());
+    context.appendText(body.c_str());
     std::unique_ptr<Weather_Req_Main> root(WeatherxmlAcceptor_::instance().parseWeather_Req_Main(context));
     if (!root || !root->getSentRequest())
         return false;
     const Weather_Req_SentRequest* r = root->getSentRequest();
+    products.clear();
+    id = r->id.value_or(std::string());
+    SendTime = r->SendTime;
+    if (r->PercentagePresent)
+        Percentage = r->Percentage;
+    if (r->RequestIDPresent)
+        RequestID = r->RequestID;
+    if (r->DCAM_StatePresent)
+        State = r->DCAM_State;
+    if (r->Error)
+        Error = *r->Error;
+    if (r->StartDatePresent)
+        StartDate = r->StartDate;
+    if (r->ScheduledTimePresent)
+        ScheduledTime = r->ScheduledTime;
     for (int i = 0; i < r->getSentProductCount(); ++i) {
         const Weather_Req_SentProduct* p = r->getSentProductAt(i);
         WeatherRequestProduct out{p->Period, p->TimeStep, p->id, 0, 0, 0, 0, {}};
@@ -118,7 +173,28 @@ bool WeatherRequest::LoadFromFile(const QString& path)
             out.objects.push_back(p->getObjectAt(k)->id);
         products.push_back(std::move(out));
     }
+    Loaded = true;
     return true;
+}
+
+bool WeatherRequest::SaveToFile(const QString& path)
+{
+    std::string text;
+    if (!SaveToXml(text))
+        return false;
+    QStringEncoder encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QByteArray bytes = encode(QString::fromStdString(text));
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+bool WeatherRequest::LoadFromFile(const QString& path)
+{
+    products.clear();
+    const std::string text = ReadDocument(path);
+    return !text.empty() && LoadFromXml(text);
 }
 
 std::unique_ptr<Weather_Sub_Main> LoadWeatherSubscription(const QString& path)

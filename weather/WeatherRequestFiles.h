@@ -18,11 +18,22 @@ struct WeatherRequestProduct {
     friend bool operator==(const WeatherRequestProduct&, const WeatherRequestProduct&) = default;
 };
 
+// A data request as sent, or the data centre's answer to it: the answer carries the request's id with
+// its progress (Percentage up to 100), state and error text. Dates count days since 30 December 1899.
 struct WeatherRequest {
     std::vector<WeatherRequestProduct> products;
-    void Clear() { products.clear(); }
+    std::string id; // "{GUID}" made on first writing
+    double SendTime = -1.0, StartDate = -1.0, ScheduledTime = -1.0;
+    int Percentage = -1, RequestID = -1, State = -1;
+    std::string Error;
+    bool Loaded = false;
+    void Clear() { *this = WeatherRequest(); }
+    // The request document; gives the record an id and a send time when it has none.
+    bool SaveToXml(std::string& text);
+    // Reads a request document or an answer; products are replaced. False for anything else.
+    bool LoadFromXml(const std::string& text);
     // Written aside and renamed; false when the file cannot be written.
-    bool SaveToFile(const QString& path) const;
+    bool SaveToFile(const QString& path);
     // False for a missing or unreadable file (the request is then empty).
     bool LoadFromFile(const QString& path);
 };

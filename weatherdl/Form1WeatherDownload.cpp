@@ -1,8 +1,25 @@
-// Weather download.
+// Weather download: the one download manager, made at start-up beside the weather window and bound to the
+// data-centre client; it stores a pending request when the main window goes.
 #include "app/Form1.h"
+
+#include "weather/WeatherDlg2.h"
+#include "weatherdl/WeatherDLManager.h"
+
+#include <QSysInfo>
 
 void TForm1::CreateWeatherDownload()
 {
+    auto* manager = new WeatherDLManager;
+    manager->ClientName = "Corvi";
+    manager->ClientVersion = "4.8.3.1";
+    // The installation's own identifier binds the client; no account is built in.
+    QByteArray id = QSysInfo::machineUniqueId();
+    if (id.isEmpty())
+        id = QSysInfo::machineHostName().toUtf8();
+    manager->SystemId = id.toStdString();
+    manager->Window = WeatherWindow;
+    WeatherDL = manager;
+    WeatherDL->Init();
 }
 
 void TForm1::LoadWeatherDownloadInitials()
@@ -11,4 +28,13 @@ void TForm1::LoadWeatherDownloadInitials()
 
 void TForm1::WeatherDownloadSecondTick()
 {
+}
+
+void EndWeatherDownload(TWeatherDlg2* window)
+{
+    if (window)
+        window->StopDownloadTimer();
+    WeatherDLManager* manager = WeatherDL;
+    WeatherDL = nullptr;
+    delete manager;
 }

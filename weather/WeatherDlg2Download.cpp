@@ -1,0 +1,469 @@
+// The weather window's download pages: the active request with its progress and the poll timer, the
+// page that saves an e-mail request file, the page that hands in reply files received by e-mail, and the
+// page that lists what a finished download delivered for loading.
+#include "weather/WeatherDlg2.h"
+
+#include "weather/WeatherRequestFiles.h"
+#include "weather/WeatherTime.h"
+#include "weatherdl/WeatherDLManager.h"
+#include "platform/win/Cp1252.h"
+#include "settings/TranslatedMessage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The data centre's address for requests sent by e-mail.
+constexpr const char* kDataCentreMail = "requests@weather-centre.example";
+
+template <class T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A text set as the download goes, in the operator's language.
+QString Tr(const char* key, const char* english)
+{
+    return FromCp1252(LanguageText("WeatherDownload", key, english));
+}
+
+bool EMail()
+{
+    return WeatherDL && WeatherDL->Config.ProtocolType == 5;
+}
+
+QString MailClosing()
+{
+    return Tr("t9", "'.  Complete the download process by importing the reply files received using the "
+                    "'Load Reply Files' button.");
+}
+
+} // namespace
+
+void TWeatherDlg2::BuildDownloadPages()
+{
+    DLTimer = new QTimer(this);
+    DLTimer->setInterval(500);
+    connect(DLTimer, &QTimer::timeout, this, [this] { DLTimerTimer(); });
+
+    TabDataReqActive = Named(new QWidget, "TabDataReqActive");
+    auto* active = new QGridLayout(TabDataReqActive);
+    WDAlblCaption = Named(new QLabel, "WDAlblCaption");
+    WDAldsTimerActive = Named(new QLabel, "WDAldsTimerActive");
+    WDAldsTimerActive->hide();
+    WDAprbProgress = Named(new QProgressBar, "WDAprbProgress");
+    WDAprbProgress->setRange(0, 100);
+    WDAlblInstructions = Named(new QLabel, "WDAlblInstructions");
+    WDAlblInstructions->setWordWrap(true);
+    WDAlblReqFileInfo = Named(new QLabel, "WDAlblReqFileInfo");
+    WDAlblReqFileInfo->setWordWrap(true);
+    WDAbtnLoadContinue = Named(new QPushButton(Tr("t1", "Continue Download")), "WDAbtnLoadContinue");
+    WDAbtnCancel = Named(new QPushButton(QStringLiteral("Cancel Download")), "WDAbtnCancel");
+    active->addWidget(WDAlblCaption, 0, 0, 1, 3);
+    active->addWidget(WDAldsTimerActive, 0, 3);
+    active->addWidget(WDAprbProgress, 1, 0, 1, 4);
+    active->addWidget(WDAlblInstructions, 2, 0, 1, 4);
+    active->addWidget(WDAlblReqFileInfo, 3, 0, 1, 4);
+    active->addWidget(WDAbtnLoadContinue, 4, 2);
+    active->addWidget(WDAbtnCancel, 4, 3);
+    PageControlClient->addWidget(TabDataReqActive);
+
+    FolderModel = new QFileSystemModel(this);
+    FolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    FolderModel->setRootPath(QDir::rootPath());
+    auto folderTree = [this](const char* name) {
+        auto* tree = Named(new QTreeView, name);
+        tree->setModel(FolderModel);
+        for (int column = 1; column < FolderModel->columnCount(); ++column)
+            tree->hideColumn(column);
+        tree->setHeaderHidden(true);
+        return tree;
+    };
+
+    TabDataSaveReq = Named(new QWidget, "TabDataSaveReq");
+    auto* save = new QGridLayout(TabDataSaveReq);
+    WDSVaxdDirectory = folderTree("WDSVaxdDirectory");
+    WDSVbtnSelect = Named(new QPushButton(QStringLiteral("Select")), "WDSVbtnSelect");
+    WDSVbtnCancel = Named(new QPushButton(QStringLiteral("Cancel")), "WDSVbtnCancel");
+    save->addWidget(Named(new QLabel(QStringLiteral("Save Request File")), "WDSVlblTitle"), 0, 0, 1, 3);
+    save->addWidget(Named(new QLabel(QStringLiteral("Specify the directory where the request file should be saved.")),
+                          "WDSVlblInfo"),
+                    1, 0, 1, 3);
+    save->addWidget(WDSVaxdDirectory, 2, 0, 1, 3);
+    save->addWidget(WDSVbtnSelect, 3, 1);
+    save->addWidget(WDSVbtnCancel, 3, 2);
+    PageControlClient->addWidget(TabDataSaveReq);
+
+    TabDataLoadResponse = Named(new QWidget, "TabDataLoadResponse");
+    auto* reply = new QGridLayout(TabDataLoadResponse);
+    WDLRaxdDirectory = folderTree("WDLRaxdDirectory");
+    WDLRlsbFiles = Named(new QListWidget, "WDLRlsbFiles");
+    WDLRbtnSelect = Named(new QPushButton(QStringLiteral("Select")), "WDLRbtnSelect");
+    WDLRbtnCancel = Named(new QPushButton(QStringLiteral("Cancel")), "WDLRbtnCancel");
+    reply->addWidget(Named(new QLabel(Tr("t2", "Load Reply Files")), "WDLRlblTitle"), 0, 0, 1, 4);
+    reply->addWidget(WDLRaxdDirectory, 1, 0, 1, 2);
+    reply->addWidget(WDLRlsbFiles, 1, 2, 1, 2);
+    reply->addWidget(WDLRbtnSelect, 2, 2);
+    reply->addWidget(WDLRbtnCancel, 2, 3);
+    PageControlClient->addWidget(TabDataLoadResponse);
+
+    TabDataReqComplete = Named(new QWidget, "TabDataReqComplete");
+    auto* complete = new QVBoxLayout(TabDataReqComplete);
+    WDRClblFilesCaption = Named(new QLabel, "WDRClblFilesCaption");
+    WDRClblFilesCaption->setWordWrap(true);
+    WDRClblFile1 = Named(new QLabel, "WDRClblFile1");
+    WDRClblFile2 = Named(new QLabel, "WDRClblFile2");
+    WDRCbtnLoadReturn = Named(new QPushButton(QStringLiteral("Load and Return")), "WDRCbtnLoadReturn");
+    WDRCbtnReturn = Named(new QPushButton(QStringLiteral("Return")), "WDRCbtnReturn");
+    for (QWidget* w : std::initializer_list<QWidget*>{WDRClblFilesCaption, WDRClblFile1, WDRClblFile2})
+        complete->addWidget(w);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(WDRCbtnLoadReturn);
+    buttons->addWidget(WDRCbtnReturn);
+    complete->addStretch();
+    complete->addLayout(buttons);
+    PageControlClient->addWidget(TabDataReqComplete);
+
+    connect(WDAbtnLoadContinue, &QPushButton::clicked, this, [this] { WDAbtnLoadContinueClick(); });
+    connect(WDAbtnCancel, &QPushButton::clicked, this, [this] { WDAbtnCancelClick(); });
+    connect(WDSVbtnSelect, &QPushButton::clicked, this, [this] { WDSVbtnSelectClick(); });
+    connect(WDSVbtnCancel, &QPushButton::clicked, this, [this] {
+        ShowDataPage(TabDataSetupReq);
+        SetupRequestPage();
+    });
+    connect(WDLRaxdDirectory->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { WDLRaxdDirectoryChange(); });
+    connect(WDLRbtnSelect, &QPushButton::clicked, this, [this] { WDLRbtnSelectClick(); });
+    connect(WDLRbtnCancel, &QPushButton::clicked, this, [this] { ShowDataPage(TabDataReqActive); });
+    connect(WDRCbtnReturn, &QPushButton::clicked, this, [this] {
+        ShowDataPage(TabSheetData);
+        FillFileList();
+    });
+    connect(WDRCbtnLoadReturn, &QPushButton::clicked, this, [this] { WDRCbtnLoadReturnClick(); });
+    // Opening the data tab while a request is pending shows the request; closing it stops the polling.
+    connect(sbtData, &QToolButton::clicked, this, [this] {
+        if (!sbtData->isChecked()) {
+            StopDownloadTimer();
+        } else if (WeatherDL && WeatherDL->Initialized && WeatherDL->RequestPending) {
+            ShowDataPage(TabDataReqActive);
+            ShowRequestState(false);
+        }
+    });
+}
+
+void TWeatherDlg2::ShowDataPage(QWidget* page)
+{
+    PageControlClient->setCurrentWidget(page);
+}
+
+void TWeatherDlg2::ShowManagerError()
+{
+    if (!WeatherDL)
+        return;
+    ShowMessagePage(QString::fromStdString(WeatherDL->LastError));
+    WeatherDL->LastError.clear();
+}
+
+void TWeatherDlg2::SelectFolder(QTreeView* tree, const QString& folder)
+{
+    const QModelIndex index = FolderModel->index(folder);
+    tree->setCurrentIndex(index);
+    tree->scrollTo(index);
+}
+
+QString TWeatherDlg2::SelectedFolder(const QTreeView* tree) const
+{
+    return FolderModel->filePath(tree->currentIndex());
+}
+
+void TWeatherDlg2::SetActivityVisible(bool visible)
+{
+    if (PageControlClient->currentWidget() == TabDataReqActive || !visible)
+        WDAldsTimerActive->setVisible(visible);
+}
+
+void TWeatherDlg2::StopDownloadTimer()
+{
+    if (DLTimer)
+        DLTimer->stop();
+}
+
+void TWeatherDlg2::PrepareSaveRequestPage()
+{
+    SelectFolder(WDSVaxdDirectory, RequestDirectory.isEmpty() ? QDir::homePath() : RequestDirectory);
+}
+
+void TWeatherDlg2::PrepareLoadResponsePage()
+{
+    if (!WeatherDL || !WeatherDL->Initialized)
+        return;
+    WDLRlsbFiles->clear();
+    if (WDLRaxdDirectory->currentIndex().isValid())
+        WDLRaxdDirectoryChange();
+}
+
+void TWeatherDlg2::WDSVbtnSelectClick()
+{
+    if (!WeatherDL)
+        return;
+    RequestDirectory = SelectedFolder(WDSVaxdDirectory);
+    if (!RequestDirectory.isEmpty() && !RequestDirectory.endsWith(QLatin1Char('/')))
+        RequestDirectory += QLatin1Char('/');
+    const int32_t r = SavingSubscriptionRequest || !PendingDataRequest ? WeatherDL->RequestSubscription()
+                                                                        : WeatherDL->RequestData(*PendingDataRequest);
+    if (r < 0) {
+        ShowManagerError();
+        ShowDataPage(TabDataSetupReq);
+        SetupRequestPage();
+        return;
+    }
+    ShowDataPage(TabDataReqActive);
+    ShowRequestState(true);
+}
+
+void TWeatherDlg2::ShowRequestState(bool newRequest)
+{
+    WeatherDLManager* m = WeatherDL;
+    if (!m || !m->Initialized)
+        return;
+    if (!m->RequestPending) {
+        ShowDataPage(TabSheetData);
+        FillFileList();
+        return;
+    }
+    WDAlblReqFileInfo->hide();
+    WDAlblInstructions->hide();
+    WDAprbProgress->setValue(newRequest                 ? 0
+                             : m->PendingIsSubscription ? std::max(0, m->SubRequest.Percentage)
+                                                        : std::max(0, m->SentRequest.Percentage));
+    const QString kind = m->PendingIsSubscription ? Tr("t16", "Subscription") : Tr("t17", "Weather forecast");
+    const QString mail = QString::fromLatin1(kDataCentreMail);
+    if (EMail()) {
+        WDAbtnLoadContinue->setText(Tr("t2", "Load Reply Files"));
+        WDAbtnLoadContinue->setEnabled(true);
+        if (newRequest) {
+            WDAlblCaption->setText(Tr("t3", "%1 request genererated, waiting for response file(s)...").arg(kind));
+            WDAlblInstructions->setText(Tr("t7", "Send the request file by email to  '") + mail + MailClosing());
+            const QString file = RequestDirectory + RequestFileName;
+            if (!RequestFileName.isEmpty() && QFileInfo(file).isFile()) {
+                WDAlblReqFileInfo->setText(
+                    Tr("t10", "Request file '%1' was saved to '%2'.").arg(RequestFileName, RequestDirectory));
+                WDAlblReqFileInfo->show();
+            }
+        } else {
+            WDAlblCaption->setText(Tr("t4", "%1 request in progress, waiting for response file(s)...").arg(kind));
+            WDAlblInstructions->setText(Tr("t8", "Send the previously generated request file by email to  '") +
+                                        mail + MailClosing());
+        }
+        WDAlblInstructions->show();
+        return;
+    }
+    WDAbtnLoadContinue->setText(Tr("t1", "Continue Download"));
+    WDAbtnLoadContinue->setEnabled(!newRequest);
+    WDAlblCaption->setText(newRequest ? Tr("t5", "%1 request sent to server, waiting for response...").arg(kind)
+                                      : Tr("t6", "%1 request is pending, continue or cancel download...").arg(kind));
+}
+
+void TWeatherDlg2::RequestFileSaved(const QString& path)
+{
+    const QFileInfo file(path);
+    RequestFileName = file.fileName();
+    RequestDirectory = file.absolutePath() + QLatin1Char('/');
+    if (sbtData->isChecked() && PageControlClient->currentWidget() == TabDataReqActive &&
+        WDAlblReqFileInfo->isHidden()) {
+        WDAlblReqFileInfo->setText(
+            Tr("t10", "Request file '%1' was saved to '%2'.").arg(RequestFileName, RequestDirectory));
+        WDAlblReqFileInfo->show();
+    }
+}
+
+void TWeatherDlg2::WDAbtnLoadContinueClick()
+{
+    if (!WeatherDL || !WeatherDL->Initialized)
+        return;
+    if (EMail()) {
+        ShowDataPage(TabDataLoadResponse);
+        PrepareLoadResponsePage();
+        return;
+    }
+    if (WeatherDL->ContinueRequest() < 0) {
+        ShowManagerError();
+        return;
+    }
+    WDAbtnLoadContinue->setEnabled(false);
+    DLTimer->start();
+}
+
+void TWeatherDlg2::WDAbtnCancelClick()
+{
+    if (!WeatherDL || !WeatherDL->Initialized)
+        return;
+    DLTimer->stop();
+    SetActivityVisible(false);
+    if (WeatherDL->CancelRequest() < 0)
+        ShowManagerError();
+    ShowDataPage(TabSheetData);
+    FillFileList();
+}
+
+void TWeatherDlg2::DLTimerTimer()
+{
+    WeatherDLManager* m = WeatherDL;
+    if (!m) {
+        DLTimer->stop();
+        return;
+    }
+    SetActivityVisible(true);
+    ActivityPosition = (ActivityPosition + 1) % 10;
+    WDAldsTimerActive->setText(QString(ActivityPosition + 1, QChar(0x25CF)));
+    bool keepPolling = true;
+    DLTimer->stop();
+    if (m->TimerMethod(keepPolling) < 0) {
+        ShowManagerError();
+        // A failed request is not polled again: Continue Download tries once more.
+        WDAbtnLoadContinue->setEnabled(true);
+    } else {
+        const int state = m->PendingIsSubscription ? m->SubRequest.State : m->CurrentRequest.State;
+        const int percent = m->PendingIsSubscription ? m->SubRequest.Percentage : m->CurrentRequest.Percentage;
+        const std::string& error = m->PendingIsSubscription ? m->SubRequest.Error : m->CurrentRequest.Error;
+        WDAprbProgress->setValue(std::clamp(percent, 0, 100));
+        if (state == 2)
+            WDAlblCaption->setText(EMail() ? Tr("t11", "Response file(s) loaded, wating for more...")
+                                           : Tr("t12", "Response received from server, downloading..."));
+        if (!error.empty())
+            ShowMessagePage(QString::fromStdString(error));
+        if (state == 1 && EMail() && percent < 90) {
+            SetActivityVisible(false);
+            return;
+        }
+        if (!keepPolling) {
+            ShowDataPage(TabDataReqComplete);
+            ShowDownloadComplete();
+        }
+    }
+    if (keepPolling) {
+        DLTimer->start();
+        return;
+    }
+    SetActivityVisible(false);
+    m->RequestPending = m->PendingIsSubscription = false;
+}
+
+void TWeatherDlg2::WDLRaxdDirectoryChange()
+{
+    WDLRlsbFiles->clear();
+    const QDir folder(SelectedFolder(WDLRaxdDirectory));
+    for (const char* pattern : {"*.jwp", "*.dat"})
+        WDLRlsbFiles->addItems(folder.entryList({QString::fromLatin1(pattern)}, QDir::Files, QDir::NoSort));
+}
+
+void TWeatherDlg2::WDLRbtnSelectClick()
+{
+    WeatherDLManager* m = WeatherDL;
+    if (!m || !m->Initialized)
+        return;
+    ShowDataPage(TabDataReqActive);
+    const QDir folder(SelectedFolder(WDLRaxdDirectory));
+    for (int i = 0; i < WDLRlsbFiles->count(); ++i) {
+        const int32_t r = m->ContinueRequestWithReplyFile(folder.filePath(WDLRlsbFiles->item(i)->text()).toStdString());
+        if (r < 0) {
+            ShowManagerError();
+            return;
+        }
+        if (r == 1)
+            continue;
+        if (m->RequestPending) {
+            const int state = m->PendingIsSubscription ? m->SubRequest.State : m->CurrentRequest.State;
+            const int percent = m->PendingIsSubscription ? m->SubRequest.Percentage : m->CurrentRequest.Percentage;
+            const std::string& error = m->PendingIsSubscription ? m->SubRequest.Error : m->CurrentRequest.Error;
+            if (!error.empty()) {
+                ShowMessagePage(QString::fromStdString(error));
+                return;
+            }
+            WDAprbProgress->setValue(std::clamp(percent, 0, 100));
+            if (state == 2)
+                WDAlblCaption->setText(Tr("t11", "Response file(s) loaded, wating for more..."));
+            if (percent >= 90)
+                DLTimer->start();
+            continue;
+        }
+        if (!m->SubRequest.Error.empty()) {
+            ShowMessagePage(QString::fromStdString(m->SubRequest.Error));
+        } else if (!m->CurrentRequest.Error.empty()) {
+            ShowMessagePage(QString::fromStdString(m->CurrentRequest.Error));
+        } else {
+            DLTimer->stop();
+            ShowDataPage(TabDataReqComplete);
+            ShowDownloadComplete();
+        }
+        return;
+    }
+}
+
+void TWeatherDlg2::ShowDownloadComplete()
+{
+    WeatherDLManager* m = WeatherDL;
+    if (!m || !m->Initialized)
+        return;
+    WDRClblFilesCaption->setText(Tr("t13", "The following weather forecasts have been successfully downloaded. "
+                                      "Press 'Load and Return' to load these forecasts and  return."));
+    const auto& files = m->DownloadedInfoFiles;
+    if (files.empty()) {
+        WDRClblFilesCaption->setText(m->LoadSubscription()
+                                         ? Tr("t14", "The subscription data was successfully downloaded.")
+                                         : Tr("t15", "The subscription data was successfully downloaded, but "
+                                                    "import of the data failed!"));
+        WDRClblFilesCaption->show();
+        WDRClblFile1->hide();
+        WDRClblFile2->hide();
+        WDRCbtnLoadReturn->hide();
+        return;
+    }
+    auto line = [](const WeatherFileInfo& f) {
+        return Tr("t20", "%1  (Start Date %2, %3 %4)")
+            .arg(QString::fromStdString(f.Name), WeatherDateTime(f.StartDate).date().toString(Qt::ISODate))
+            .arg(f.Period)
+            .arg(f.Period == 1 ? Tr("t18", "day") : Tr("t19", "days"));
+    };
+    WDRClblFilesCaption->show();
+    WDRCbtnLoadReturn->show();
+    WDRClblFile1->setText(line(files[0]));
+    WDRClblFile1->show();
+    WDRClblFile2->setVisible(files.size() > 1);
+    if (files.size() > 1)
+        WDRClblFile2->setText(line(files[1]));
+}
+
+void TWeatherDlg2::WDRCbtnLoadReturnClick()
+{
+    // The first delivered forecast is loaded from the file list, as the operator would.
+    ShowDataPage(TabSheetData);
+    FillFileList();
+    if (!WeatherDL || WeatherDL->DownloadedInfoFiles.empty())
+        return;
+    const QString wanted =
+        QFileInfo(QDir::fromNativeSeparators(QString::fromStdString(WeatherDL->DownloadedInfoFiles[0].FileName)))
+            .absoluteFilePath();
+    for (int row = 0; row < WDLsgrFiles->rowCount(); ++row)
+        if (QFileInfo(WDLsgrFiles->item(row, 0)->data(Qt::UserRole).toString()).absoluteFilePath() == wanted) {
+            WDLsgrFiles->setCurrentCell(row, 0);
+            btnLoad->click();
+            return;
+        }
+}

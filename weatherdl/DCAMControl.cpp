@@ -1,0 +1,438 @@
+#include "weatherdl/DCAMControl.h"
+
+#include "weatherdl/DCAMResults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QUrlQuery>
+
+namespace {
+
+constexpr qint64 kMaxAnswer = 4 * 1024 * 1024;
+constexpr qint64 kMaxFile = 512LL * 1024 * 1024;
+
+// A name the data centre gives for a delivered file, if it is a plain file name.
+bool PlainName(const QString& name)
+{
+    return !name.isEmpty() && name.size() < 200 && !name.startsWith(QLatin1Char('.')) &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
+}
+
+// Forecast data is GRIB from its first to its last four bytes; documents are XML.
+bool LooksRight(const QString& name, const QByteArray& bytes)
+{
+    if (name.endsWith(QLatin1String(".grb"), Qt::CaseInsensitive) ||
+        name.endsWith(QLatin1String(".grib2"), Qt::CaseInsensitive))
+        return bytes.startsWith("GRIB") && bytes.endsWith("7777");
+    if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
+        const QByteArray head = bytes.left(4);
+        return head.startsWith('<') || head.startsWith("\xff\xfe") || head.startsWith("\xef\xbb\xbf<");
+    }
+    return !bytes.isEmpty();
+}
+
+// The id of a data request document; empty for a subscription request, which has none.
+QString RequestIdOf(const QString& document)
+{
+    static const QRegularExpression idOf(QStringLiteral("<SentRequest[^>]*\\bid=\"([^\"]*)\""));
+    return idOf.match(document).captured(1);
+}
+
+} // namespace
+
+bool ParseReplyBundle(const QByteArray& bytes, std::string& answer, QList<QPair<QString, QByteArray>>& parts)
+{
+    answer.clear();
+    parts.clear();
+    static const QByteArray magic = "DCAM-REPLY 1\n";
+    if (!bytes.startsWith(magic)) {
+        QStringDecoder decode(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+        const QString text = decode(bytes);
+        if (decode.hasError() || !text.trimmed().startsWith(QLatin1Char('<')))
+            return false;
+        answer = text.toStdString();
+        return true;
+    }
+    qsizetype at = magic.size();
+    while (at < bytes.size()) {
+        const qsizetype eol = bytes.indexOf('\n', at);
+        if (eol < 0)
+            return false;
+        QList<QPair<QString, qint64>> head;
+        if (!ParseDeliveredList(bytes.mid(at, eol - at), head) || head.size() != 1)
+            return false;
+        const qint64 size = head[0].second;
+        if (size > bytes.size() - eol - 1)
+            return false;
+        const QByteArray body = bytes.mid(eol + 1, size);
+        if (head[0].first == QLatin1String("answer.xml"))
+            answer = body.toStdString();
+        else
+            parts.append({head[0].first, body});
+        at = eol + 1 + size;
+    }
+    return !answer.empty();
+}
+
+int AnswerPercentage(const std::string& answer)
+{
+    static const QRegularExpression percent(QStringLiteral("\\bPercentage=\"(-?\\d{1,9})\""));
+    const auto m = percent.match(QString::fromStdString(answer));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+bool ParseDeliveredList(const QByteArray& bytes, QList<QPair<QString, qint64>>& files)
+{
+    files.clear();
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 2)
+            return false;
+        const QString name = QString::fromUtf8(fields[0]);
+        bool ok = false;
+        const qint64 size = fields[1].trimmed().toLongLong(&ok);
+        if (!PlainName(name) || !ok || size < 0 || size > kMaxFile)
+            return false;
+        files.append({name, size});
+    }
+    return true;
+}
+
+DCAMControl::DCAMControl(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(this)) {}
+
+DCAMControl::~DCAMControl()
+{
+    if (inFlight_)
+        inFlight_->abort();
+    if (!StagingFolder().isEmpty())
+        QDir(StagingFolder()).removeRecursively();
+}
+
+uint32_t DCAMControl::Advise(DCAMControlEventsSink* sink)
+{
+    sink_ = sink;
+    return 1;
+}
+
+void DCAMControl::Unadvise(uint32_t)
+{
+    sink_ = nullptr;
+}
+
+std::string DCAMControl::RaiseFolderEvent(int dispid)
+{
+    std::string folder;
+    std::vector<DCAMEventArg> args{&folder};
+    if (sink_)
+        sink_->InvokeEvent(dispid, &args);
+    return folder;
+}
+
+int32_t DCAMControl::Initialize(const std::string& systemId, const QString& workFolder)
+{
+    if (systemId.empty())
+        return Fail(QStringLiteral("No system identifier."));
+    workFolder_ = workFolder;
+    receivedFolder_ = QString::fromStdString(RaiseFolderEvent(dcam::kEventReceivedFolder));
+    if (receivedFolder_.isEmpty())
+        receivedFolder_ = QDir(workFolder).filePath(QStringLiteral("Received"));
+    return dcam::kOk;
+}
+
+int32_t DCAMControl::SetTransport(const Transport& transport)
+{
+    transport_ = transport;
+    if (!transport_.server.isEmpty() && transport_.server.scheme().isEmpty())
+        transport_.server = QUrl(QStringLiteral("http://") + transport.server.toString());
+    net_->setProxy(transport_.proxy);
+    return dcam::kOk;
+}
+
+int32_t DCAMControl::Fail(const QString& text)
+{
+    error_ = text.toStdString();
+    return dcam::kFail;
+}
+
+QUrl DCAMControl::Endpoint(const char* path, const QString& name) const
+{
+    QUrl url = transport_.server;
+    url.setPath(url.path().chopped(url.path().endsWith(QLatin1Char('/')) ? 1 : 0) + QLatin1String(path));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("id"), QString::fromLatin1(QUrl::toPercentEncoding(requestId_)));
+    if (!name.isEmpty())
+        query.addQueryItem(QStringLiteral("name"), QString::fromLatin1(QUrl::toPercentEncoding(name)));
+    url.setQuery(query);
+    return url;
+}
+
+QNetworkReply* DCAMControl::Send(QNetworkReply* reply)
+{
+    inFlight_ = reply;
+    return reply;
+}
+
+int32_t DCAMControl::SendRequest(const std::string& document)
+{
+    if (inFlight_)
+        inFlight_->abort();
+    QDir(StagingFolder()).removeRecursively();
+    const QString text = QString::fromStdString(document);
+    requestId_ = RequestIdOf(text);
+    answer_.reset();
+    staged_.clear();
+    error_.clear();
+    requestSent_ = false;
+    if (transport_.protocol == 5) {
+        // E-mail: the request goes into a file the operator sends; its place comes from the owner.
+        std::string path = "Request.xml";
+        std::vector<DCAMEventArg> ask{&path};
+        if (sink_)
+            sink_->InvokeEvent(dcam::kEventRequestFilePath, &ask);
+        QSaveFile f(QString::fromStdString(path));
+        QStringEncoder encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = encode(text);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+            return Fail(QStringLiteral("Could not write the request file '%1'.").arg(QString::fromStdString(path)));
+        std::vector<DCAMEventArg> saved{path, std::string()};
+        if (sink_)
+            sink_->InvokeEvent(dcam::kEventRequestFileSaved, &saved);
+        stage_ = Stage::Idle;
+        requestSent_ = true;
+        return dcam::kOk;
+    }
+    if (!transport_.server.isValid() || transport_.server.host().isEmpty())
+        return Fail(QStringLiteral("No data centre address is configured."));
+    QNetworkRequest request(Endpoint("/request"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
+    request.setTransferTimeout(transport_.timeoutSeconds * 1000);
+    QNetworkReply* reply = Send(net_->post(request, text.toUtf8()));
+    stage_ = Stage::Polling;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            stage_ = Stage::Failed;
+            Fail(QStringLiteral("The data centre did not take the request: %1").arg(reply->errorString()));
+            return;
+        }
+        requestSent_ = true;
+        stage_ = Stage::Idle;
+    });
+    return dcam::kOk;
+}
+
+void DCAMControl::Resume(const std::string& document)
+{
+    requestId_ = RequestIdOf(QString::fromStdString(document));
+    requestSent_ = true;
+    stage_ = Stage::Idle;
+}
+
+void DCAMControl::Poll()
+{
+    QNetworkRequest request(Endpoint("/response"));
+    request.setTransferTimeout(transport_.timeoutSeconds * 1000);
+    QNetworkReply* reply = Send(net_->get(request));
+    stage_ = Stage::Polling;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { PollAnswered(reply); });
+}
+
+void DCAMControl::PollAnswered(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError) {
+        stage_ = Stage::Failed;
+        Fail(status ? QStringLiteral("The data centre answered HTTP %1.").arg(status)
+                    : QStringLiteral("Could not reach the data centre: %1").arg(reply->errorString()));
+        return;
+    }
+    const QByteArray bytes = reply->read(kMaxAnswer);
+    QStringDecoder decode(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+    const std::string answer = QString(decode(bytes)).toStdString();
+    if (AnswerPercentage(answer) < 100) {
+        answer_ = answer;
+        stage_ = Stage::Idle;
+        return;
+    }
+    finalAnswer_ = answer;
+    FetchList();
+}
+
+void DCAMControl::FetchList()
+{
+    stage_ = Stage::Fetching;
+    QNetworkRequest request(Endpoint("/files"));
+    request.setTransferTimeout(transport_.timeoutSeconds * 1000);
+    QNetworkReply* reply = Send(net_->get(request));
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            stage_ = Stage::Failed;
+            Fail(QStringLiteral("Could not list the delivered files: %1").arg(reply->errorString()));
+            return;
+        }
+        toFetch_.clear();
+        if (!ParseDeliveredList(reply->read(kMaxAnswer), toFetch_)) {
+            stage_ = Stage::Failed;
+            Fail(QStringLiteral("The data centre listed a file that cannot be taken."));
+            return;
+        }
+        QDir(StagingFolder()).removeRecursively();
+        if (!QDir().mkpath(StagingFolder())) {
+            stage_ = Stage::Failed;
+            Fail(QStringLiteral("Could not create the folder '%1'.").arg(StagingFolder()));
+            return;
+        }
+        FetchNext();
+    });
+}
+
+void DCAMControl::FetchNext()
+{
+    if (toFetch_.isEmpty()) {
+        answer_ = finalAnswer_;
+        stage_ = Stage::Idle;
+        return;
+    }
+    const auto [name, size] = toFetch_.takeFirst();
+    QNetworkRequest request(Endpoint("/file", name));
+    request.setTransferTimeout(transport_.timeoutSeconds * 1000);
+    QNetworkReply* reply = Send(net_->get(request));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, name, size] {
+        reply->deleteLater();
+        const QByteArray bytes = reply->read(kMaxFile);
+        auto failed = [this](const QString& text) {
+            QDir(StagingFolder()).removeRecursively();
+            staged_.clear();
+            stage_ = Stage::Failed;
+            Fail(text);
+        };
+        if (bytes.size() != size)
+            return failed(QStringLiteral("The download of '%1' was cut short (%2 of %3 bytes).")
+                              .arg(name)
+                              .arg(bytes.size())
+                              .arg(size));
+        if (reply->error() != QNetworkReply::NoError)
+            return failed(QStringLiteral("The download of '%1' failed: %2").arg(name, reply->errorString()));
+        QString error;
+        if (!StageFile(name, bytes, error))
+            return failed(error);
+        FetchNext();
+    });
+}
+
+QString DCAMControl::StagingFolder() const
+{
+    if (receivedFolder_.isEmpty())
+        return QString();
+    QString id = requestId_;
+    id.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z-]")));
+    return QDir(receivedFolder_).filePath(id.isEmpty() ? QStringLiteral("subscription") : id);
+}
+
+bool DCAMControl::StageFile(const QString& name, const QByteArray& bytes, QString& error)
+{
+    if (!LooksRight(name, bytes)) {
+        error = QStringLiteral("The download of '%1' is not weather data.").arg(name);
+        return false;
+    }
+    QSaveFile out(QDir(StagingFolder()).filePath(name));
+    if (!QDir().mkpath(StagingFolder()) || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+        !out.commit()) {
+        error = QStringLiteral("Could not store '%1'.").arg(name);
+        return false;
+    }
+    staged_ << name;
+    return true;
+}
+
+int32_t DCAMControl::PeekResponse(std::string& answer)
+{
+    if (stage_ == Stage::Failed)
+        return dcam::kFail;
+    if (answer_) {
+        answer = *answer_;
+        answer_.reset();
+        return dcam::kOk;
+    }
+    if (stage_ == Stage::Idle && requestSent_ && transport_.protocol != 5)
+        Poll();
+    return dcam::kFalse;
+}
+
+int32_t DCAMControl::GetResponse(const std::string& answer, const QString& target, std::string& document)
+{
+    if (target.isEmpty()) {
+        // Given up: the data centre forgets it, and so do we.
+        if (inFlight_)
+            inFlight_->abort();
+        if (requestSent_ && transport_.protocol != 5) {
+            QNetworkRequest request(Endpoint("/cancel"));
+            QNetworkReply* reply = net_->post(request, QByteArray());
+            connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        }
+        QDir(StagingFolder()).removeRecursively();
+        staged_.clear();
+        requestSent_ = false;
+        stage_ = Stage::Idle;
+        document = answer;
+        return dcam::kOk;
+    }
+    delivered_.clear();
+    if (!QDir().mkpath(target))
+        return Fail(QStringLiteral("Could not create the folder '%1'.").arg(target));
+    for (const QString& name : staged_) {
+        const QString to = QDir(target).filePath(name);
+        QFile::remove(to);
+        if (!QFile::rename(QDir(StagingFolder()).filePath(name), to))
+            return Fail(QStringLiteral("Could not move '%1' to '%2'.").arg(name, target));
+        delivered_ << to;
+    }
+    QDir(StagingFolder()).removeRecursively();
+    staged_.clear();
+    requestSent_ = false;
+    document = answer;
+    return dcam::kOk;
+}
+
+int32_t DCAMControl::Continue()
+{
+    error_.clear();
+    if (stage_ == Stage::Failed)
+        stage_ = Stage::Idle;
+    if (!requestSent_ && transport_.protocol != 5)
+        return Fail(QStringLiteral("The request did not reach the data centre; start it again."));
+    return dcam::kOk;
+}
+
+int32_t DCAMControl::LoadReplyFile(const QString& path)
+{
+    // A reply received by e-mail: the answer, with the delivered files when it is complete.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFile)
+        return Fail(QStringLiteral("Could not read the reply file '%1'.").arg(path));
+    std::string answer;
+    QList<QPair<QString, QByteArray>> parts;
+    if (!ParseReplyBundle(f.readAll(), answer, parts))
+        return Fail(QStringLiteral("'%1' is not a reply of the data centre.").arg(path));
+    for (const auto& [name, bytes] : parts) {
+        QString error;
+        if (!StageFile(name, bytes, error)) {
+            QDir(StagingFolder()).removeRecursively();
+            staged_.clear();
+            return Fail(error);
+        }
+    }
+    answer_ = answer;
+    return dcam::kOk;
+}

@@ -1,0 +1,84 @@
+// The weather download client: binds the data-centre client with the system's identifier and the DCAM
+// working folder, keeps the transport configuration, the subscription, the one pending subscription or data
+// request and the list of downloaded weather files. The weather window drives it on the GUI thread and
+// polls it with TimerMethod; the main window makes the one instance at start-up (WeatherDL) and has it
+// store a pending request at exit.
+#pragma once
+
+#include "weather/WeatherRequestFiles.h"
+#include "weatherdl/DCAMControlEvents.h"
+#include "weatherdl/WeatherDLConfig.h"
+#include "weatherdl/WeatherFileInfo.h"
+#include "weatherdl/WeatherSubRequest.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DCAMControl;
+class Weather_Sub_Main;
+
+class WeatherDLManager {
+public:
+    WeatherDLManager();
+    ~WeatherDLManager();
+    WeatherDLManager(const WeatherDLManager&) = delete;
+    WeatherDLManager& operator=(const WeatherDLManager&) = delete;
+
+    WeatherDLConfig Config;
+    std::shared_ptr<Weather_Sub_Main> Subscription; // null while Subscription.xml is missing or unreadable
+    WeatherSubRequest SubRequest;
+    bool PendingIsSubscription = false;
+    WeatherRequest CurrentRequest;
+    bool RequestPending = false;
+    WeatherRequest SentRequest;
+    std::unique_ptr<DCAMControl> Control;
+    std::string ClientName = "Corvi DCAM client";
+    std::string ClientVersion = "1.0";
+    std::string SystemId; // the chart kit's system identifier; Init fails without one
+    std::string WeatherFolder;
+    std::string LastError;
+    std::vector<WeatherFileInfo> InfoFiles;           // newest first
+    std::vector<WeatherFileInfo> DownloadedInfoFiles; // what the last completed data request delivered
+    bool Initialized = false;
+    std::unique_ptr<DCAMControlEventsSink> EventSink;
+    // The weather window: where request files go, and where it is told of one saved; null when none.
+    class TWeatherDlg2* Window = nullptr;
+
+    int32_t Init();
+    int32_t SetConfig();
+    void StoreRequests();
+    int32_t LoadInfoFiles();
+    // Reads the subscription again; false when it cannot be read.
+    bool LoadSubscription();
+
+    int32_t RequestSubscription();
+    int32_t RequestData(const WeatherRequest& request);
+    int32_t ContinueRequest();
+    int32_t CancelRequest();
+    int32_t ContinueRequestWithReplyFile(const std::string& path);
+    int32_t TimerMethod(bool& stillPending);
+
+    // The data-centre client's events.
+    int32_t OnRequestFilePath(std::string* path);
+    int32_t OnSendFolder(std::string* folder);
+    int32_t OnReceivedFolder(std::string* folder);
+    int32_t OnRequestFileSaved(const std::string& path, const std::string& unused);
+
+    // The information files of what a completed data request delivered.
+    int32_t CreateInfoFromRequest();
+
+private:
+    void ResetForNewRequest();
+    void DisconnectSink();
+    int32_t ControlError(int32_t code);
+    int32_t NotReady();
+    void ApplyTransport();
+};
+
+// The one download manager, null while there is none.
+extern WeatherDLManager* WeatherDL;
+// At the main window's end: the weather window stops polling, a pending request is stored and the
+// manager goes.
+void EndWeatherDownload(class TWeatherDlg2* window);
