@@ -6,6 +6,7 @@
 #include "weather/WeatherRequestFiles.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLManager.h"
+#include "platform/win/Cp1252.h"
 #include "settings/TranslatedMessage.h"
 
 #include <QDir>
@@ -24,9 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The data centre's address for requests sent by e-mail.
-constexpr const char* kDataCentreMail = "requests@weather-centre.example";
 
 template <class T>
 T* Named(T* widget, const char* name)
@@ -252,7 +250,8 @@ void TWeatherDlg2::ShowRequestState(bool newRequest)
                              : m->PendingIsSubscription ? std::max(0, m->SubRequest.Percentage)
                                                         : std::max(0, m->SentRequest.Percentage));
     const QString kind = m->PendingIsSubscription ? Tr("t16", "Subscription") : Tr("t17", "Weather forecast");
-    const QString mail = QString::fromLatin1(kDataCentreMail);
+    const QString mail = QString::fromStdString(m->Config.SmtpMailAddress.empty() ? kDataCentreMailAddress
+                                                                                 : m->Config.SmtpMailAddress);
     if (EMail()) {
         WDAbtnLoadContinue->setText(Tr("t2", "Load Reply Files"));
         WDAbtnLoadContinue->setEnabled(true);
@@ -301,8 +300,14 @@ void TWeatherDlg2::WDAbtnLoadContinueClick()
         PrepareLoadResponsePage();
         return;
     }
-    if (WeatherDL->ContinueRequest() < 0) {
+    const int32_t r = WeatherDL->ContinueRequest();
+    if (r < 0) {
         ShowManagerError();
+        return;
+    }
+    // Nothing is pending any more: polling would report a download that never came.
+    if (r == 1) {
+        ShowRequestState(false);
         return;
     }
     WDAbtnLoadContinue->setEnabled(false);
@@ -335,8 +340,6 @@ void TWeatherDlg2::DLTimerTimer()
     DLTimer->stop();
     if (m->TimerMethod(keepPolling) < 0) {
         ShowManagerError();
-        // A failed request is not polled again: Continue Download tries once more.
-        WDAbtnLoadContinue->setEnabled(true);
     } else {
         const int state = m->PendingIsSubscription ? m->SubRequest.State : m->CurrentRequest.State;
         const int percent = m->PendingIsSubscription ? m->SubRequest.Percentage : m->CurrentRequest.Percentage;

@@ -86,10 +86,12 @@ int32_t WeatherDLManager::Init()
         if (result < 0) {
             ControlError(result);
         } else if (!Config.LoadFromFile(WeatherConfigurationFile())) {
-            // No configuration of our own yet: the defaults, written when the operator saves them.
-            Config.SetDefaults();
+            // No configuration file yet: the client's own, written when the operator saves one.
             std::string text;
-            if (!Config.SaveToXml(text) || !Config.LoadFromXml(text)) {
+            result = Control->GetConfiguration(text, ChartKitVersion >= kGroupedConfigVersion);
+            if (result < 0) {
+                ControlError(result);
+            } else if (!Config.LoadFromXml(text)) {
                 LastError = "Could not load configuration.xml";
                 result = dcam::kFail;
             }
