@@ -39,6 +39,18 @@ QString Tr(const char* key, const char* english)
     return FromCp1252(LanguageText("WeatherDownload", key, english));
 }
 
+// State, percentage and error text of the pending request as the data centre last reported them.
+struct Status {
+    int state, percent;
+    std::string error;
+};
+Status PendingStatus(const WeatherDLManager& m)
+{
+    if (m.PendingIsSubscription)
+        return {m.SubRequest.State, m.SubRequest.Percentage, m.SubRequest.Error};
+    return {m.CurrentRequest.State, m.CurrentRequest.Percentage, m.CurrentRequest.Error};
+}
+
 bool EMail()
 {
     return WeatherDL && WeatherDL->Config.ProtocolType == 5;
@@ -341,9 +353,7 @@ void TWeatherDlg2::DLTimerTimer()
     if (m->TimerMethod(keepPolling) < 0) {
         ShowManagerError();
     } else {
-        const int state = m->PendingIsSubscription ? m->SubRequest.State : m->CurrentRequest.State;
-        const int percent = m->PendingIsSubscription ? m->SubRequest.Percentage : m->CurrentRequest.Percentage;
-        const std::string& error = m->PendingIsSubscription ? m->SubRequest.Error : m->CurrentRequest.Error;
+        const auto [state, percent, error] = PendingStatus(*m);
         WDAprbProgress->setValue(std::clamp(percent, 0, 100));
         if (state == 2)
             WDAlblCaption->setText(EMail() ? Tr("t11", "Response file(s) loaded, wating for more...")
@@ -391,9 +401,7 @@ void TWeatherDlg2::WDLRbtnSelectClick()
         if (r == 1)
             continue;
         if (m->RequestPending) {
-            const int state = m->PendingIsSubscription ? m->SubRequest.State : m->CurrentRequest.State;
-            const int percent = m->PendingIsSubscription ? m->SubRequest.Percentage : m->CurrentRequest.Percentage;
-            const std::string& error = m->PendingIsSubscription ? m->SubRequest.Error : m->CurrentRequest.Error;
+            const auto [state, percent, error] = PendingStatus(*m);
             if (!error.empty()) {
                 ShowMessagePage(QString::fromStdString(error));
                 return;
