@@ -26,9 +26,6 @@
 
 namespace {
 
-// The data centre's address for requests sent by e-mail.
-constexpr const char* kDataCentreMail = "requests@weather-centre.example";
-
 template <class T>
 T* Named(T* widget, const char* name)
 {
@@ -40,6 +37,18 @@ T* Named(T* widget, const char* name)
 QString Tr(const char* key, const char* english)
 {
     return FromCp1252(LanguageText("WeatherDownload", key, english));
+}
+
+// State, percentage and error text of the pending request as the data centre last reported them.
+struct Status {
+    int state, percent;
+    std::string error;
+};
+Status PendingStatus(const WeatherDLManager& m)
+{
+    if (m.PendingIsSubscription)
+        return {m.SubRequest.State, m.SubRequest.Percentage, m.SubRequest.Error};
+    return {m.CurrentRequest.State, m.CurrentRequest.Percentage, m.CurrentRequest.Error};
 }
 
 bool EMail()
@@ -253,7 +262,8 @@ void TWeatherDlg2::ShowRequestState(bool newRequest)
                              : m->PendingIsSubscription ? std::max(0, m->SubRequest.Percentage)
                                                         : std::max(0, m->SentRequest.Percentage));
     const QString kind = m->PendingIsSubscription ? Tr("t16", "Subscription") : Tr("t17", "Weather forecast");
-    const QString mail = QString::fromLatin1(kDataCentreMail);
+    const QString mail = QString::fromStdString(m->Config.SmtpMailAddress.empty() ? kDataCentreMailAddress
+                                                                                 : m->Config.SmtpMailAddress);
     if (EMail()) {
         WDAbtnLoadContinue->setText(Tr("t2", "Load Reply Files"));
         WDAbtnLoadContinue->setEnabled(true);
@@ -302,8 +312,14 @@ void TWeatherDlg2::WDAbtnLoadContinueClick()
         PrepareLoadResponsePage();
         return;
     }
-    if (WeatherDL->ContinueRequest() < 0) {
+    const int32_t r = WeatherDL->ContinueRequest();
+    if (r < 0) {
         ShowManagerError();
+        return;
+    }
+    // Nothing is pending any more: polling would report a download that never came.
+    if (r == 1) {
+        ShowRequestState(false);
         return;
     }
     WDAbtnLoadContinue->setEnabled(false);
@@ -336,12 +352,8 @@ void TWeatherDlg2::DLTimerTimer()
     DLTimer->stop();
     if (m->TimerMethod(keepPolling) < 0) {
         ShowManagerError();
-        // A failed request is not polled again: Continue Download tries once more.
-        WDAbtnLoadContinue->setEnabled(true);
     } else {
-        const int state = m->PendingIsSubscription ? m->SubRequest.State : m->CurrentRequest.State;
-        const int percent = m->PendingIsSubscription ? m->SubRequest.Percentage : m->CurrentRequest.Percentage;
-        const std::string& error = m->PendingIsSubscription ? m->SubRequest.Error : m->CurrentRequest.Error;
+        const auto [state, percent, error] = PendingStatus(*m);
         WDAprbProgress->setValue(std::clamp(percent, 0, 100));
         if (state == 2)
             WDAlblCaption->setText(EMail() ? Tr("t11", "Response file(s) loaded, wating for more...")
@@ -389,9 +401,7 @@ void TWeatherDlg2::WDLRbtnSelectClick()
         if (r == 1)
             continue;
         if (m->RequestPending) {
-            const int state = m->PendingIsSubscription ? m->SubRequest.State : m->CurrentRequest.State;
-            const int percent = m->PendingIsSubscription ? m->SubRequest.Percentage : m->CurrentRequest.Percentage;
-            const std::string& error = m->PendingIsSubscription ? m->SubRequest.Error : m->CurrentRequest.Error;
+            const auto [state, percent, error] = PendingStatus(*m);
             if (!error.empty()) {
                 ShowMessagePage(QString::fromStdString(error));
                 return;

@@ -111,8 +111,7 @@ DCAMControl::DCAMControl(QObject* parent) : QObject(parent), net_(new QNetworkAc
 
 DCAMControl::~DCAMControl()
 {
-    if (inFlight_)
-        inFlight_->abort();
+    DropInFlight();
     if (!StagingFolder().isEmpty())
         QDir(StagingFolder()).removeRecursively();
 }
@@ -142,6 +141,8 @@ int32_t DCAMControl::Initialize(const std::string& systemId, const QString& work
     if (systemId.empty())
         return Fail(QStringLiteral("No system identifier."));
     workFolder_ = workFolder;
+    if (!QDir().mkpath(workFolder))
+        return Fail(QStringLiteral("Could not create the folder '%1'.").arg(workFolder));
     receivedFolder_ = QString::fromStdString(RaiseFolderEvent(dcam::kEventReceivedFolder));
     if (receivedFolder_.isEmpty())
         receivedFolder_ = QDir(workFolder).filePath(QStringLiteral("Received"));
@@ -175,6 +176,17 @@ QUrl DCAMControl::Endpoint(const char* path, const QString& name) const
     return url;
 }
 
+void DCAMControl::DropInFlight()
+{
+    // Its answer is not wanted any more: it must not reach the handlers.
+    if (!inFlight_)
+        return;
+    inFlight_->disconnect(this);
+    inFlight_->abort();
+    inFlight_->deleteLater();
+    inFlight_ = nullptr;
+}
+
 QNetworkReply* DCAMControl::Send(QNetworkReply* reply)
 {
     inFlight_ = reply;
@@ -183,8 +195,7 @@ QNetworkReply* DCAMControl::Send(QNetworkReply* reply)
 
 int32_t DCAMControl::SendRequest(const std::string& document)
 {
-    if (inFlight_)
-        inFlight_->abort();
+    DropInFlight();
     QDir(StagingFolder()).removeRecursively();
     const QString text = QString::fromStdString(document);
     requestId_ = RequestIdOf(text);
@@ -217,8 +228,10 @@ int32_t DCAMControl::SendRequest(const std::string& document)
     request.setTransferTimeout(transport_.timeoutSeconds * 1000);
     QNetworkReply* reply = Send(net_->post(request, text.toUtf8()));
     stage_ = Stage::Polling;
+    postingRequest_ = true;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
+        postingRequest_ = false;
         if (reply->error() != QNetworkReply::NoError) {
             stage_ = Stage::Failed;
             Fail(QStringLiteral("The data centre did not take the request: %1").arg(reply->errorString()));
@@ -317,13 +330,21 @@ void DCAMControl::FetchNext()
             stage_ = Stage::Failed;
             Fail(text);
         };
+        if (reply->error() != QNetworkReply::NoError) {
+            if (bytes.size() < size)
+                return failed(QStringLiteral("The download of '%1' was cut short (%2 of %3 bytes).")
+                                  .arg(name)
+                                  .arg(bytes.size())
+                                  .arg(size));
+            return failed(QStringLiteral("The download of '%1' failed: %2").arg(name, reply->errorString()));
+        }
+        if (!LooksRight(name, bytes))
+            return failed(QStringLiteral("The download of '%1' is not weather data.").arg(name));
         if (bytes.size() != size)
             return failed(QStringLiteral("The download of '%1' was cut short (%2 of %3 bytes).")
                               .arg(name)
                               .arg(bytes.size())
                               .arg(size));
-        if (reply->error() != QNetworkReply::NoError)
-            return failed(QStringLiteral("The download of '%1' failed: %2").arg(name, reply->errorString()));
         QString error;
         if (!StageFile(name, bytes, error))
             return failed(error);
@@ -342,7 +363,7 @@ QString DCAMControl::StagingFolder() const
 
 bool DCAMControl::StageFile(const QString& name, const QByteArray& bytes, QString& error)
 {
-    if (!LooksRight(name, bytes)) {
+    if (!PlainName(name) || !LooksRight(name, bytes)) {
         error = QStringLiteral("The download of '%1' is not weather data.").arg(name);
         return false;
     }
@@ -373,14 +394,29 @@ int32_t DCAMControl::PeekResponse(std::string& answer)
 int32_t DCAMControl::GetResponse(const std::string& answer, const QString& target, std::string& document)
 {
     if (target.isEmpty()) {
-        // Given up: the data centre forgets it, and so do we.
-        if (inFlight_)
-            inFlight_->abort();
-        if (requestSent_ && transport_.protocol != 5) {
-            QNetworkRequest request(Endpoint("/cancel"));
+        // Given up: the data centre forgets it, and so do we. A request still on its way is cancelled once
+        // it has arrived, so that the cancel cannot overtake it.
+        const QUrl cancel = Endpoint("/cancel");
+        auto sendCancel = [this, cancel] {
+            QNetworkRequest request(cancel);
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain"));
             QNetworkReply* reply = net_->post(request, QByteArray());
             connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        };
+        if (inFlight_ && postingRequest_) {
+            QNetworkReply* post = inFlight_;
+            inFlight_ = nullptr;
+            post->disconnect(this);
+            connect(post, &QNetworkReply::finished, this, [post, sendCancel] {
+                post->deleteLater();
+                sendCancel();
+            });
+        } else {
+            DropInFlight();
+            if (requestSent_ && transport_.protocol != 5)
+                sendCancel();
         }
+        postingRequest_ = false;
         QDir(StagingFolder()).removeRecursively();
         staged_.clear();
         requestSent_ = false;

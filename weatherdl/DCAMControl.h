@@ -47,6 +47,8 @@ public:
         QNetworkProxy proxy{QNetworkProxy::DefaultProxy};
     };
     int32_t SetTransport(const Transport& transport);
+    // The configuration document the client works with until the operator saves one, in either form.
+    int32_t GetConfiguration(std::string& text, bool grouped) const;
     const Transport& transport() const { return transport_; }
     int32_t SendRequest(const std::string& document);
     // Takes up a request sent before the program last ended: polling goes on where it was.
@@ -67,6 +69,7 @@ private:
     int32_t Fail(const QString& text);
     QUrl Endpoint(const char* path, const QString& name = QString()) const;
     QNetworkReply* Send(QNetworkReply* reply);
+    void DropInFlight();
     void Poll();
     void PollAnswered(QNetworkReply* reply);
     void FetchList();
@@ -82,6 +85,7 @@ private:
     std::string error_;
     QString requestId_; // the pending request's id; empty for a subscription request
     bool requestSent_ = false;
+    bool postingRequest_ = false; // the request itself is on its way
     Stage stage_ = Stage::Idle;
     QPointer<QNetworkReply> inFlight_;
     std::optional<std::string> answer_;  // an answer not yet peeked

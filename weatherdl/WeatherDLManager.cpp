@@ -89,6 +89,16 @@ int32_t WeatherDLManager::Init()
             // No configuration of our own yet: the defaults, written when the operator saves them.
             LastError = "Could not load configuration.xml";
             result = dcam::kFail;
+        } else if (!Config.LoadFromFile(WeatherConfigurationFile())) {
+            // No configuration file yet: the client's own, written when the operator saves one.
+            std::string text;
+            result = Control->GetConfiguration(text, ChartKitVersion >= kGroupedConfigVersion);
+            if (result < 0) {
+                ControlError(result);
+            } else if (!Config.LoadFromXml(text)) {
+                LastError = "Could not load configuration.xml";
+                result = dcam::kFail;
+            }
         }
         if (result < 0) {
             DisconnectSink();

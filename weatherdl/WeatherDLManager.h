@@ -70,6 +70,8 @@ public:
     int32_t CreateInfoFromRequest();
 
 private:
+    // Why a new request cannot be made now (not bound, one pending); 0 when it can.
+    int32_t RefuseNewRequest();
     void ResetForNewRequest();
     void DisconnectSink();
     int32_t ControlError(int32_t code);

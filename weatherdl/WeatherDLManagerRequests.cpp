@@ -11,6 +11,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+int32_t WeatherDLManager::RefuseNewRequest()
+{
+    if (!Initialized || !Control)
+        return NotReady();
+    if (RequestPending) {
+        FormatHResultText(dcam::kBusy, LastError);
+        return dcam::kBusy;
+    }
+    return dcam::kOk;
+}
+
 void WeatherDLManager::ResetForNewRequest()
 {
     CurrentRequest.Clear();
@@ -21,12 +32,8 @@ void WeatherDLManager::ResetForNewRequest()
 
 int32_t WeatherDLManager::RequestSubscription()
 {
-    if (!Initialized || !Control)
-        return NotReady();
-    if (RequestPending) {
-        FormatHResultText(dcam::kBusy, LastError);
-        return dcam::kBusy;
-    }
+    if (const int32_t refused = RefuseNewRequest())
+        return refused;
     ResetForNewRequest();
     PurgeProductFiles(WeatherSubscriptionFolder());
     std::string text;
@@ -42,12 +49,8 @@ int32_t WeatherDLManager::RequestSubscription()
 
 int32_t WeatherDLManager::RequestData(const WeatherRequest& request)
 {
-    if (!Initialized || !Control)
-        return NotReady();
-    if (RequestPending) {
-        FormatHResultText(dcam::kBusy, LastError);
-        return dcam::kBusy;
-    }
+    if (const int32_t refused = RefuseNewRequest())
+        return refused;
     ResetForNewRequest();
     SentRequest = request;
     std::string text;

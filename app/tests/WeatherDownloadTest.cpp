@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         WeatherWindowFixture::SetUp();
+        // The request documents of the older chart kits, whose forecasts go straight into the weather folder.
+        ChartKitVersion = kUnknownChartKitVersion;
         ASSERT_TRUE(centre.listen());
         ASSERT_TRUE(QDir().mkpath(WeatherSubscriptionFolder()));
         Put(WeatherSubscriptionFolder() + QStringLiteral("/Subscription.xml"), StandInDataCentre::DefaultSubscription());
@@ -78,7 +80,7 @@ TEST_F(WeatherDownloadTest, StartDownloadsTheForecastAndOffersItForLoading)
     EXPECT_EQ(window->WDAlblCaption->text(), QStringLiteral("Weather forecast request sent to server, waiting for response..."));
     EXPECT_FALSE(window->WDAbtnLoadContinue->isEnabled());
     EXPECT_TRUE(window->DLTimer->isActive());
-    ASSERT_EQ(centre.received.size(), 1);
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return centre.received.size() == 1; }));
     EXPECT_TRUE(centre.received[0].contains(QLatin1String("<SentProduct Period=\"5\" TimeStep=\"3\" id=\"7\">")))
         << qPrintable(centre.received[0]);
 
@@ -210,7 +212,7 @@ TEST_F(WeatherDownloadTest, EMailRequestFileAndReplyFile)
     QTest::mouseClick(window->WDLRbtnSelect, Qt::LeftButton);
     ASSERT_EQ(Page(), window->TabDataReqComplete) << qPrintable(window->StaticTextMessage->text());
     EXPECT_FALSE(WeatherDL->RequestPending);
-    EXPECT_EQ(Forecasts().size(), 1);
+    EXPECT_EQ(Forecasts().size(), 1) << qPrintable(window->WDRClblFilesCaption->text());
 }
 
 } // namespace

@@ -130,8 +130,9 @@ TEST_F(WeatherRequestPageTest, StartWritesTheRequestThatFillsThePageAgain)
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(raw.read(2) == QByteArray("\xff\xfe", 2)) << "UTF-16 with its byte order mark";
 
-    // Opening the page again restores the choices.
-    QTest::mouseClick(window->btnMessageOk, Qt::LeftButton);
+    // The request went to the download manager; given up, the page opens again with the choices restored.
+    ASSERT_EQ(window->PageControlClient->currentWidget(), window->TabDataReqActive);
+    QTest::mouseClick(window->WDAbtnCancel, Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(OpenSetup());
     EXPECT_EQ(window->WDScmbModel->currentText(), QStringLiteral("NAtl"));
     EXPECT_EQ(window->WDScmbPeriod->currentIndex(), 1);

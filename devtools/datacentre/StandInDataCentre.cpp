@@ -150,7 +150,8 @@ void StandInDataCentre::answer(QTcpSocket* socket, const QByteArray& method, con
 {
     const QUrl url(target);
     const QString key = QUrlQuery(url).queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded);
-    const QString path = url.path();
+    // Only the last part of the path names the operation: the service may sit under any folder.
+    const QString path = url.path().mid(url.path().lastIndexOf(QLatin1Char('/')));
     if (method == "POST" && path == QLatin1String("/request")) {
         QString id;
         const Job job = JobOf(body, id);

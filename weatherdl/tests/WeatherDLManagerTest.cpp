@@ -84,7 +84,7 @@ TEST_F(WeatherDLManagerTest, DataRequestStoresTheForecastAndItsInformation)
     EXPECT_EQ(m->CurrentRequest.Percentage, 100);
 
     ASSERT_EQ(m->DownloadedInfoFiles.size(), 1u);
-    const WeatherFileInfo& info = m->DownloadedInfoFiles[0];
+    const WeatherFileInfo info = m->DownloadedInfoFiles[0];
     EXPECT_EQ(info.Name, "GFS");
     EXPECT_EQ(info.Period, 5);
     EXPECT_EQ(info.TimeStep, 6);
@@ -126,7 +126,7 @@ TEST_F(WeatherDLManagerTest, FailuresLeaveNoFileAndSayWhy)
         {"server error", 500, false, false, false, "HTTP 500"},
         {"cut download", 0, true, false, false, "was cut short"},
         {"web page instead of data", 0, false, true, false, "is not weather data"},
-        {"server down", 0, false, false, true, "Could not"},
+        {"server down", 0, false, false, true, "Connection refused"},
     };
     auto m = Started();
     for (const auto& c : cases) {
