@@ -3,12 +3,15 @@
 #include "app/Form1.h"
 
 #include "weather/WeatherDlg2.h"
+#include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"
 
 #include <QSysInfo>
 
 void TForm1::CreateWeatherDownload()
 {
+    // The folders the client, the configuration and the downloads are written to.
+    MakeWeatherFolders();
     auto* manager = new WeatherDLManager;
     manager->ClientName = "Corvi";
     manager->ClientVersion = "4.8.3.1";

@@ -85,10 +85,6 @@ int32_t WeatherDLManager::Init()
         result = Control->Initialize(SystemId, WeatherDCAMFolder());
         if (result < 0) {
             ControlError(result);
-        } else if (!Config.LoadFromFile(WeatherConfigurationFile()) && !Config.LoadDefaultDocument()) {
-            // No configuration of our own yet: the defaults, written when the operator saves them.
-            LastError = "Could not load configuration.xml";
-            result = dcam::kFail;
         } else if (!Config.LoadFromFile(WeatherConfigurationFile())) {
             // No configuration file yet: the client's own, written when the operator saves one.
             std::string text;
