@@ -107,6 +107,17 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_EQ(CIMainWin->LabelProcessing->text(), QStringLiteral("Finished"));
     }
+    // Waits for the running update monitors to end, then has the ten-second look take their notice.
+    static void TakeMonitorNotice(TForm1& f)
+    {
+        EXPECT_TRUE(testsupport::WaitUntil([] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return RunningUpdateMonitors == 0;
+        }));
+        QCoreApplication::processEvents();
+        chartupdates::NoticeSeconds = 1;
+        f.ChartLoadingSecondTick();
+    }
     // The cells of a database that the main view has at the place.
     static std::vector<std::string> CellsOf(const std::string& database)
     {
@@ -326,13 +337,7 @@ TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoad
     const auto monitor = [&f] {
         chartupdates::MonitorSeconds = 1;
         f.ChartLoadingSecondTick();
-        EXPECT_TRUE(testsupport::WaitUntil([] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            return RunningUpdateMonitors == 0;
-        }));
-        QCoreApplication::processEvents();
-        chartupdates::NoticeSeconds = 1;
-        f.ChartLoadingSecondTick();
+        TakeMonitorNotice(f);
     };
     // Nothing newer than installed: no offer.
     monitor();
@@ -501,13 +506,16 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
     ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media);
     EXPECT_EQ(MediaItems().front().second, true);
 
-    // The select button leaves the other medium's set alone.
-    QTest::mouseClick(w.ButtonMediaSelect, Qt::LeftButton);
-    EXPECT_EQ(w.ButtonMediaSelect->text(), QStringLiteral("SELECT ALL"));
+    // Unticking the only loadable set disables LOAD CHARTS; the select button ticks it again and leaves the
+    // other medium's set alone.
+    w.CheckListBoxMedia->item(0)->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(w.ButtonLoadChartsS63Media->isEnabled());
+    EXPECT_FALSE(g_s63Manager->mediaListing.exchangeSets[0].selected);
     QTest::mouseClick(w.ButtonMediaSelect, Qt::LeftButton);
     EXPECT_EQ(w.ButtonMediaSelect->text(), QStringLiteral("SELECT NONE"));
-    EXPECT_EQ(MediaItems().back().second, false);
+    EXPECT_TRUE(w.ButtonLoadChartsS63Media->isEnabled());
+    EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{{"Set one (North)", true},
+                                                                      {"Set two (South) [other medium]", false}}));
 
     EXPECT_TRUE(LoadAnswering(true).empty());
     EXPECT_NE(Memo().find("Starting import of Test Service Medium 1"), std::string::npos) << Memo();
@@ -588,13 +596,7 @@ TEST_F(MultiMediaLoadingTest, TheNextMediumArrivingInADriveIsOfferedAndLoadedWit
     fs::create_directories(driveF.toStdString());
     fs::rename(disc2, driveF.toStdString() + "/SERVICE");
     f.ChartLoadingSecondTick();
-    EXPECT_TRUE(testsupport::WaitUntil([] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return RunningUpdateMonitors == 0;
-    }));
-    QCoreApplication::processEvents();
-    chartupdates::NoticeSeconds = 1;
-    f.ChartLoadingSecondTick();
+    TakeMonitorNotice(f);
     ASSERT_TRUE(f.IsMessagePanelVisible());
     EXPECT_EQ(f.PanelMessageLine1->text(), QStringLiteral("1 new cells found for (S63-GB)."));
     f.grab().save(QDir(testsupport::TestOutputDir()).filePath("drive_arrival_offer.png"));
