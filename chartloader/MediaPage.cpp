@@ -107,10 +107,11 @@ void TCIMainWin::ButtonLoadChartsS63MediaClick()
     const S63_MediaListing& listing = manager->mediaListing;
     const std::string name = "(S63-" + listing.dataServerCode + ")";
     if (!OneClickActive) {
-        // Asked once when any chosen exchange set cannot be independently verified.
+        // Asked once when a chosen exchange set whose cells were read (its details shown) cannot be
+        // independently verified; the page's quick reading gives no score.
         bool low = false;
         for (const S63_MediaListingEntry& e : listing.exchangeSets)
-            low = low || (e.selected && e.medium.authChecked && e.medium.confidence < 4);
+            low = low || (e.selected && e.medium.authChecked && !e.medium.cells.empty() && e.medium.confidence < 4);
         if (low &&
             !Ask("Warning: Confidence of authenticity is low for this S-63 data source!\nThis means that the "
                  "system cannot independently verify the authenticity of the charts.\nDo you still want to "
