@@ -210,7 +210,7 @@ void TCIMainWin::BuildControls()
     LabelS63MediaName = Make<QLabel>(TabChartS63Media, "LabelS63MediaName", "", {8, 8, 689, 28});
     LabelS63MediaDate = Make<QLabel>(TabChartS63Media, "LabelS63MediaDate", "", {8, 40, 689, 24});
     LabelS63MediaRegional = Make<QLabel>(TabChartS63Media, "LabelS63MediaRegional", "", {8, 68, 689, 24});
-    CheckListBoxMedia = Make<QListWidget>(TabChartS63Media, "CheckListBoxMedia", nullptr, {8, 96, 689, 190});
+    CheckListBoxMedia = Make<QListWidget>(TabChartS63Media, "CheckListBoxMedia", nullptr, {8, 96, 689, 150});
     ButtonLoadChartsS63Media =
         Make<QPushButton>(TabChartS63Media, "ButtonLoadChartsS63Media", "LOAD CHARTS", {8, 300, 180, 40});
     ButtonMediaDetails =
@@ -218,10 +218,10 @@ void TCIMainWin::BuildControls()
     ButtonMediaSelect =
         Make<QPushButton>(TabChartS63Media, "ButtonMediaSelect", "SELECT ALL", {388, 300, 140, 40});
     CheckBoxIgnoreErrors3 = Make<QCheckBox>(TabChartS63Media, "CheckBoxIgnoreErrors3",
-                                            "Ignore S-57 Import Errors / Warnings", {8, 346, 300, 22});
+                                            "Ignore S-57 Import Errors / Warnings", {8, 250, 300, 22});
     CheckBoxIgnoreErrors3->setChecked(true);
     CheckBoxFullVerify3 = Make<QCheckBox>(TabChartS63Media, "CheckBoxFullVerify3",
-                                          "Perform full S-57 Verification", {320, 346, 300, 22});
+                                          "Perform full S-57 Verification", {8, 274, 300, 22});
     CheckBoxFullVerify3->hide();
     ButtonMediaResetDb =
         Make<QPushButton>(TabChartS63Media, "ButtonMediaResetDb", "Remove Installed", {560, 300, 130, 30});
