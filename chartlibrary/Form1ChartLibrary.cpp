@@ -33,17 +33,12 @@ void removablemedia::OnVolumesChanged(TForm1* form)
     if (!mounts)
         return;
     for (const QString& medium : mounts->Arrived()) {
-        const QString chartPath = OnMedium(QString::fromStdString(LatestChartLoadPath), medium);
-        const QString aioPath = OnMedium(QString::fromStdString(LatestAioLoadPath), medium);
-        const QString found = QFileInfo(chartPath).isDir() ? chartPath
-                              : QFileInfo(aioPath).isDir() ? aioPath
-                                                            : QString();
-        // The loader offers the medium's charts unless the operator uses it or switched the offer off.
-        if (found.isEmpty() || !CIMainWin || CIMainWin->isVisible() || UpdateMonitorDisabled ||
-            RunningLoaderJobs > 0)
-            continue;
-        CIMainWin->SelectFolder(QDir(found).absolutePath());
-        CIMainWin->show();
-        return;
+        // The folders of the last loads moved to the new medium; the update monitor looks there and offers
+        // what it finds (it starts nothing while the loader is open or the operator switched it off).
+        const std::string chartPath = OnMedium(QString::fromStdString(LatestChartLoadPath), medium).toStdString();
+        const std::string aioPath = OnMedium(QString::fromStdString(LatestAioLoadPath), medium).toStdString();
+        if (CIMainWin && (QFileInfo(QString::fromStdString(chartPath)).isDir() ||
+                          QFileInfo(QString::fromStdString(aioPath)).isDir()))
+            CIMainWin->StartUpdateMonitor(chartPath, aioPath);
     }
 }

@@ -48,6 +48,9 @@ extern std::atomic<bool> LoadInProgress;
 extern std::atomic<bool> LoadAbortRequested;
 
 class S57Importer;
+class S63Manager;
+class S63_CD;
+class S63_MediaListing;
 class TCIMainWin;
 
 // Loads the source that the exchange-set manager holds into its chart database, cell by cell, on a worker
@@ -101,6 +104,10 @@ protected:
     static void Launch(ChartLoadThread* job, const std::string& logFileName, TCIMainWin* window);
     // Finalises the database, reporting a failure; success ends an interrupted session's offer.
     void Finalize(S57Importer& importer, const std::string& database, const std::string& folder, bool full);
+    // Prepares and imports the queued cells of the source started last.
+    void LoadCells(S63Manager& manager, S57Importer& importer, S63_CD* given, int& status);
+    // The cells of the chosen media of a multi-media set, read once before the load; false stops it.
+    bool ReadSelectedMedia(S63_MediaListing& listing);
     void ShowInitiating();
     void ShowFinalizingImport();
     // The finished page; `finished` is the line under the bar, "%1" standing for the time.

@@ -165,54 +165,43 @@ void ChartLoadThread::Execute()
                 BlankFileLines();
                 return;
             }
-            // One source: the manager's own exchange set.
-            status = manager->StartExchangeSet(this, nullptr, 0, false);
-            if (status < 0) {
-                Report("Chart loading aborted! Reason: " + S63Manager::ResultText(status));
-                BlankFileLines();
-                return;
+            // The selected exchange sets of a multi-media set, or the manager's own exchange set.
+            S63_MediaListing& listing = manager->mediaListing;
+            const bool multiMedia = listing.listingRead;
+            std::vector<int> sources;
+            if (multiMedia) {
+                if (!ReadSelectedMedia(listing)) {
+                    status = -40;
+                    return;
+                }
+                // Exchange sets of the other media are listed but cannot be loaded from this one.
+                for (std::size_t i = 0; i < listing.exchangeSets.size(); ++i)
+                    if (listing.exchangeSets[i].selected && listing.exchangeSets[i].medium.authChecked)
+                        sources.push_back(static_cast<int>(i));
+            } else {
+                sources.push_back(-1);
             }
-            while (!terminated_ && !LoadAbortRequested && status != -40 && status != 3) {
-                ReportCellProgress();
-                status = manager->PrepareNextCell(nullptr);
-                const std::string cell = manager->currentCell.fileName;
+            bool continuing = false, startFailed = false;
+            for (const int source : sources) {
+                if (terminated_ || LoadAbortRequested || status == -40)
+                    break;
+                S63_CD* given = source < 0 ? nullptr : &listing.exchangeSets[static_cast<std::size_t>(source)].medium;
+                status = manager->StartExchangeSet(this, given, std::max(source, 0), continuing);
+                startFailed = status < 0;
                 if (status < 0) {
-                    LogReplaceLast("Error: " + S63Manager::ResultText(status));
-                    File(cell + " ERROR: " + S63Manager::ResultText(status));
+                    if (!multiMedia) {
+                        Report("Chart loading aborted! Reason: " + S63Manager::ResultText(status));
+                        BlankFileLines();
+                        return;
+                    }
+                    Report("Exchange set loading aborted. Reason: " + S63Manager::ResultText(status));
                     continue;
                 }
-                if (LoadAbortRequested || terminated_)
-                    break;
-                if (status != 3 && manager->simpleVerifierActive) {
-                    const int code = CellCheckResult;
-                    if (code <= -2000) {
-                        LogReplaceLast(S58CheckText(code));
-                        File(cell + ": " + S58CheckText(code));
-                        LogReplaceLast("...skipped");
-                        File("(Import automatically skipped)");
-                        ++manager->medium.skippedCells;
-                        continue;
-                    }
-                    if (code < 0) {
-                        const bool s63 = !manager->medium.isPlainS57;
-                        const std::string text = s63 && (code == -1000 || code == -1001)
-                                                     ? S63Manager::ResultText(-60)
-                                                     : S58CheckText(code);
-                        LogReplaceLast(text);
-                        File(cell + " VERIFICATION ERROR: " + text);
-                        LogReplaceLast("...skipped");
-                        File("(Import automatically skipped)");
-                        FailedCells.push_back(cell);
-                        continue;
-                    }
-                }
-                if (status != 0)
-                    continue;
-                if (!importer->ImportExchangeSet(manager->WorkFolder, manager->DatabaseName, cell,
-                                                 manager->DatabaseFolder, CellCheckResult))
-                    break;
+                LoadCells(*manager, *importer, given, status);
+                continuing = true;
             }
-            if (status == -40)
+            // The last medium could not be started: nothing to finish.
+            if (status == -40 || startFailed)
                 return;
             // A cell that failed just before an abort does not keep the database from being finalised.
             status = 0;
@@ -244,10 +233,13 @@ void ChartLoadThread::Execute()
                         Report("Chart database status save error: " + S63Manager::ResultText(status));
                 }
             }
-            if (!terminated_ && !LoadAbortRequested && status >= 0 &&
-                manager->medium.exchangeSetType != "UPDATE" && !manager->medium.isPlainS57) {
-                if (const int rc = manager->RegisterBase(manager->medium.MakeBaseEntry());
-                    rc < 0 && window_) {
+            const bool registers = multiMedia ? listing.exchangeSetType != "UPDATE"
+                                              : manager->medium.exchangeSetType != "UPDATE" &&
+                                                    !manager->medium.isPlainS57;
+            if (!terminated_ && !LoadAbortRequested && status >= 0 && registers) {
+                const S63_BaseEntry entry =
+                    multiMedia ? listing.MakeBaseEntry() : manager->medium.MakeBaseEntry();
+                if (const int rc = manager->RegisterBase(entry); rc < 0 && window_) {
                     const std::string text =
                         "Error registering media as installed: " + S63Manager::ResultText(rc);
                     Synchronize([this, &text] { window_->Message(text); });
@@ -272,6 +264,64 @@ void ChartLoadThread::Execute()
     if (g_s57Importer && g_s57Importer->IsImporting())
         g_s57Importer->Cancel();
     LoadAbortRequested = true;
+}
+
+void ChartLoadThread::LoadCells(S63Manager& manager, S57Importer& importer, S63_CD* given, int& status)
+{
+    while (!terminated_ && !LoadAbortRequested && status != -40 && status != 3) {
+            ReportCellProgress();
+            status = manager.PrepareNextCell(given);
+            const std::string cell = manager.currentCell.fileName;
+            if (status < 0) {
+                LogReplaceLast("Error: " + S63Manager::ResultText(status));
+                File(cell + " ERROR: " + S63Manager::ResultText(status));
+                continue;
+            }
+            if (LoadAbortRequested || terminated_)
+                break;
+            if (status != 3 && manager.simpleVerifierActive) {
+                const int code = CellCheckResult;
+                if (code <= -2000) {
+                    LogReplaceLast(S58CheckText(code));
+                    File(cell + ": " + S58CheckText(code));
+                    LogReplaceLast("...skipped");
+                    File("(Import automatically skipped)");
+                    ++manager.medium.skippedCells;
+                    continue;
+                }
+                if (code < 0) {
+                    const bool s63 = !manager.medium.isPlainS57;
+                    const std::string text = s63 && (code == -1000 || code == -1001)
+                                                 ? S63Manager::ResultText(-60)
+                                                 : S58CheckText(code);
+                    LogReplaceLast(text);
+                    File(cell + " VERIFICATION ERROR: " + text);
+                    LogReplaceLast("...skipped");
+                    File("(Import automatically skipped)");
+                    FailedCells.push_back(cell);
+                    continue;
+                }
+            }
+            if (status != 0)
+                continue;
+            if (!importer.ImportExchangeSet(manager.WorkFolder, manager.DatabaseName, cell,
+                                             manager.DatabaseFolder, CellCheckResult))
+                break;
+        }
+}
+
+bool ChartLoadThread::ReadSelectedMedia(S63_MediaListing& listing)
+{
+    // The page read the media without their catalogues; the cells of the chosen ones are read now. One set
+    // read already (its details were shown) does not stand for the others.
+    bool allRead = true;
+    for (const S63_MediaListingEntry& e : listing.exchangeSets)
+        if (e.selected && e.medium.authChecked && e.medium.cells.empty())
+            allRead = false;
+    if (allRead)
+        return true;
+    const std::string root = listing.folder;
+    return listing.Read(root, false, true) >= 0 && listing.listingRead;
 }
 
 void ChartLoadThread::Finalize(S57Importer& importer, const std::string& database, const std::string& folder,

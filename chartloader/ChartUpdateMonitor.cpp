@@ -6,6 +6,7 @@
 #include "exchangeset/S63Manager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -126,20 +127,91 @@ void ChartUpdateMonitorThread::Execute()
         return;
     const S63Manager* manager = g_s63Manager;
     const std::string first = NoticeFolder;
+    bool aioFound = false;
     try {
         if (IsExistingFolder(NoticeFolder)) {
-            // AIO and multi-media sets and CM-93 media are not examined here; their folders give no notice.
-            if (IsChartStickSource(manager, NoticeFolder) || IsNautiskSource(manager, NoticeFolder) ||
-                IsS63Source(manager, NoticeFolder))
+            if (IsAIOSource(manager, NoticeFolder)) {
+                if ((aioFound = CheckAIO(NoticeFolder))) {
+                    NoticeSecondFolder = NoticeFolder;
+                    NoticeFolder.clear();
+                }
+            } else if (IsChartStickSource(manager, NoticeFolder) || IsNautiskSource(manager, NoticeFolder)) {
                 CheckS63();
+            } else if (IsMultiMediaSource(manager, NoticeFolder)) {
+                CheckMedia();
+            } else if (IsS63Source(manager, NoticeFolder)) {
+                CheckS63();
+            } else if (ExamineCM93Medium) {
+                CheckCM93Issue();
+            }
             if (NoticeText.empty())
                 NoticeFolder.clear();
         }
-        // A second folder of its own would be an AIO folder, which is not examined: it brings nothing.
-        if (NoticeSecondFolder != first)
-            NoticeSecondFolder.clear();
+        // The same folder is not looked at twice.
+        if (!aioFound && NoticeSecondFolder != first) {
+            if (!(IsExistingFolder(NoticeSecondFolder) && IsAIOSource(manager, NoticeSecondFolder) &&
+                  CheckAIO(NoticeSecondFolder)))
+                NoticeSecondFolder.clear();
+        }
     } catch (...) {
     }
+}
+
+void ChartUpdateMonitorThread::CheckMedia()
+{
+    // A listing of its own: the window may be reading the manager's meanwhile.
+    S63_MediaListing listing;
+    listing.owner = g_s63Manager;
+    if (listing.Read(NoticeFolder, true, false) < 0 || !listing.listingRead)
+        return;
+    NoticeDatabase = "(S63-" + listing.dataServerCode + ")";
+    std::map<std::string, S57_VerifyData> installed;
+    if (g_s63Manager->LoadContentsList(NoticeDatabase, installed) < 0)
+        return;
+    int newCells = 0, updatedCells = 0, cancelledCells = 0;
+    if (!CountNewProducts(listing, newCells, updatedCells, cancelledCells, installed))
+        return;
+    NoticeText = UpdateNoticeText(newCells, updatedCells + cancelledCells);
+}
+
+bool ChartUpdateMonitorThread::CheckAIO(const std::string& folder)
+{
+    std::map<std::string, S57_VerifyData> loaded;
+    if (!AioBuilderAvailable || !AioBuilderAvailable(loaded))
+        return false;
+    S63_CD medium;
+    medium.owner = g_s63Manager;
+    if (medium.Read(folder, false, true, false) < 0)
+        return false;
+    if (!medium.isAIO || (medium.signaturesMissing && medium.confidence <= 0) || medium.cells.empty())
+        return false;
+    int newCells = 0, updatedCells = 0;
+    CountNewAioCells(medium.cells, loaded, newCells, updatedCells);
+    if (newCells == 0 && updatedCells == 0)
+        return false;
+    if (!NoticeText.empty()) {
+        NoticeText += ", AIO updates";
+    } else {
+        NoticeText = "Updates";
+        NoticeDatabase = "AIO";
+    }
+    return true;
+}
+
+void ChartUpdateMonitorThread::CheckCM93Issue()
+{
+    CM93MediumState medium = ExamineCM93Medium(NoticeFolder);
+    if (medium.state == -1) {
+        // A database may lie one folder down: the first five entries of the folder are tried.
+        QDir dir(QString::fromStdString(NoticeFolder));
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+        for (int i = 0; i < entries.size() && i < 5 && medium.state == -1; ++i)
+            medium = ExamineCM93Medium(NoticeFolder + "/" + entries[i].toStdString());
+    }
+    NoticeDatabase = medium.database;
+    if (medium.state == 1 || medium.state == 3)
+        NoticeText = "New issue [" + std::to_string(medium.edition) + "]";
 }
 
 void ChartUpdateMonitorThread::CheckS63()
@@ -159,3 +231,24 @@ void ChartUpdateMonitorThread::CheckS63()
     CountNewCells(medium.cells, installed, newCells, updatedCells);
     NoticeText = UpdateNoticeText(newCells, updatedCells);
 }
+
+void CountNewAioCells(const std::map<std::string, S63_Cell>& cells,
+                      const std::map<std::string, S57_VerifyData>& loaded, int& newCells, int& updatedCells)
+{
+    newCells = updatedCells = 0;
+    for (const auto& [file, e] : cells) {
+        const auto [base, extension] = SplitFileName(e.fileName.empty() ? file : e.fileName);
+        const auto found = loaded.find(base);
+        if (found == loaded.end()) {
+            ++newCells;
+            continue;
+        }
+        const S57_VerifyData& i = found->second;
+        if (e.edition == 0 || (e.updateNumber > 0 && extension == "000") ||
+            !(i.edition > e.edition || (i.edition == e.edition && i.updateNumber >= e.updateNumber)))
+            ++updatedCells;
+    }
+}
+
+std::function<bool(std::map<std::string, S57_VerifyData>& loaded)> AioBuilderAvailable;
+std::function<CM93MediumState(const std::string& folder)> ExamineCM93Medium;

@@ -5,6 +5,7 @@
 #include "exchangeset/S63Records.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -20,6 +21,14 @@ public:
     void Execute();
     // An S-63 exchange set (or a stick) in NoticeFolder against the installed contents of its database.
     void CheckS63();
+    // A chart stick or Nautisk set: the same comparison.
+    void CheckStick() { CheckS63(); }
+    // A multi-media set: its product listing against the installed contents.
+    void CheckMedia();
+    // AIO updates in `folder` against the overlay cells of the main view; true when some were found.
+    bool CheckAIO(const std::string& folder);
+    // A CM-93 database on the medium (or one folder down) newer than the installed one.
+    void CheckCM93Issue();
 
     std::string NoticeFolder, NoticeSecondFolder, NoticeText, NoticeDatabase;
 };
@@ -32,6 +41,24 @@ std::string UpdateNoticeText(int newCells, int updatedCells);
 // uninstalled cell takes that cell's entries out again).
 void CountNewCells(const std::map<std::string, S63_Cell>& cells,
                    const std::map<std::string, S57_VerifyData>& installed, int& newCells, int& updatedCells);
+
+// The overlay cells a medium brings that are new or newer than those loaded in the main view.
+void CountNewAioCells(const std::map<std::string, S63_Cell>& cells,
+                      const std::map<std::string, S57_VerifyData>& loaded, int& newCells, int& updatedCells);
+
+// The overlay builder of the chart-service side: unset, or false, while the system has none; when it has
+// one, `loaded` receives the overlay cells of the main view (empty when the view has none).
+extern std::function<bool(std::map<std::string, S57_VerifyData>& loaded)> AioBuilderAvailable;
+
+// What the CM-93 set-up finds on a medium: state -1 no database, 1 not installed, 2 same edition as
+// installed, 3 newer, 4 older.
+struct CM93MediumState {
+    int state = -1;
+    std::string database;
+    int edition = 0;
+};
+// The CM-93 set-up's examination of a medium folder; unset while the system has no CM-93 set-up.
+extern std::function<CM93MediumState(const std::string& folder)> ExamineCM93Medium;
 
 // A path naming an existing folder.
 bool IsExistingFolder(const std::string& path);

@@ -9,10 +9,15 @@
 #include "chartengine/MapManager.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/ChartUpdateOffer.h"
+#include "chartloader/DriveArrival.h"
 #include "chartloader/TCIMainWin.h"
 
 
-void TForm1::CreateChartLoading() {}
+void TForm1::CreateChartLoading()
+{
+    auto* drives = new chartupdates::DriveFolders(this);
+    drives->setObjectName(QStringLiteral("DriveFolders"));
+}
 
 void TForm1::LoadChartLoadingInitials()
 {
@@ -25,6 +30,9 @@ void TForm1::ChartLoadingSecondTick()
 {
     // The loader window may come after the main window's start.
     AttachChartLoader();
+    if (auto* drives =
+            dynamic_cast<chartupdates::DriveFolders*>(findChild<QObject*>(QStringLiteral("DriveFolders"))))
+        chartupdates::WatchDrives(*drives);
     chartupdates::SecondTick(*this);
 }
 

@@ -103,6 +103,8 @@ void TCIMainWin::DetectSource()
     if (!manager || SourceFolder.empty())
         return;
     try {
+        if (manager->mediaListing.listingRead)
+            manager->mediaListing.Clear();
         const std::string& f = SourceFolder;
         if (IsAIOSource(manager, f))
             ShowAIOSource();
@@ -193,9 +195,47 @@ void TCIMainWin::ShowDistributorSet(const char* reading, const char* title, bool
 
 void TCIMainWin::ShowS63Media()
 {
-    ReadingText("Valid S-63 media found. Reading...");
-    // Multi-media sets are not read by this system yet.
-    NoSource(S63Manager::ResultText(-35));
+    S63Manager* manager = g_s63Manager;
+    if (!manager)
+        return;
+    try {
+        ReadingText("Valid S-63 media found. Reading...");
+        S63_MediaListing& listing = manager->mediaListing;
+        const int rc = listing.Read(SourceFolder, true, false);
+        if (rc < 0 || !listing.listingRead)
+            return NoSource(S63Manager::ResultText(rc < 0 ? rc : -35));
+        if (!listing.exchangeSets.empty()) {
+            manager->medium.Clear();
+            for (const S63_MediaListingEntry& e : listing.exchangeSets)
+                if (e.selected)
+                    manager->medium.baseCellCount += e.medium.baseCellCount;
+        }
+        LabelS63MediaName->setText(Q(listing.mediaName));
+        LabelS63MediaDate->setText(ShortDate(listing.publicationDate));
+        LabelS63MediaRegional->setText(Q(listing.serviceName));
+        {
+            const QSignalBlocker quiet(CheckListBoxMedia);
+            CheckListBoxMedia->setUpdatesEnabled(false);
+            CheckListBoxMedia->clear();
+            for (std::size_t i = 0; i < listing.exchangeSets.size(); ++i) {
+                const S63_MediaListingEntry& e = listing.exchangeSets[i];
+                auto* item = new QListWidgetItem(Q(e.title + " (" + e.subtitle + ")"), CheckListBoxMedia);
+                item->setData(Qt::UserRole, static_cast<int>(i));
+                const bool readable = e.medium.authChecked;
+                item->setFlags(readable ? (item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled)
+                                        : (item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEnabled);
+                item->setCheckState(readable && e.selected ? Qt::Checked : Qt::Unchecked);
+            }
+            CheckListBoxMedia->setUpdatesEnabled(true);
+        }
+        UpdateMediaButtons();
+        ButtonMediaSelect->setEnabled(true);
+        ButtonMediaDetails->setEnabled(false);
+        ApplyVerifierRule(CheckBoxFullVerify3);
+        ButtonMediaResetDb->hide();
+        PageControlChartRight->setCurrentWidget(TabChartS63Media);
+    } catch (...) {
+    }
 }
 
 void TCIMainWin::ShowS63Source(bool read, S63_CD* given)

@@ -210,9 +210,23 @@ void TCIMainWin::BuildControls()
     LabelS63MediaName = Make<QLabel>(TabChartS63Media, "LabelS63MediaName", "", {8, 8, 689, 28});
     LabelS63MediaDate = Make<QLabel>(TabChartS63Media, "LabelS63MediaDate", "", {8, 40, 689, 24});
     LabelS63MediaRegional = Make<QLabel>(TabChartS63Media, "LabelS63MediaRegional", "", {8, 68, 689, 24});
-    CheckListBoxMedia = Make<QListWidget>(TabChartS63Media, "CheckListBoxMedia", nullptr, {8, 96, 689, 190});
+    CheckListBoxMedia = Make<QListWidget>(TabChartS63Media, "CheckListBoxMedia", nullptr, {8, 96, 689, 150});
     ButtonLoadChartsS63Media =
         Make<QPushButton>(TabChartS63Media, "ButtonLoadChartsS63Media", "LOAD CHARTS", {8, 300, 180, 40});
+    ButtonMediaDetails =
+        Make<QPushButton>(TabChartS63Media, "ButtonMediaDetails", "SHOW DETAILS...", {198, 300, 180, 40});
+    ButtonMediaSelect =
+        Make<QPushButton>(TabChartS63Media, "ButtonMediaSelect", "SELECT ALL", {388, 300, 140, 40});
+    CheckBoxIgnoreErrors3 = Make<QCheckBox>(TabChartS63Media, "CheckBoxIgnoreErrors3",
+                                            "Ignore S-57 Import Errors / Warnings", {8, 250, 300, 22});
+    CheckBoxIgnoreErrors3->setChecked(true);
+    CheckBoxFullVerify3 = Make<QCheckBox>(TabChartS63Media, "CheckBoxFullVerify3",
+                                          "Perform full S-57 Verification", {8, 274, 300, 22});
+    CheckBoxFullVerify3->hide();
+    ButtonMediaResetDb =
+        Make<QPushButton>(TabChartS63Media, "ButtonMediaResetDb", "Remove Installed", {560, 300, 130, 30});
+    ButtonMediaResetDb->hide();
+    ConnectMediaPage();
 
     ListBoxLogDates = Make<QListWidget>(TabLogs, "ListBoxLogDates", nullptr, {0, 0, 161, 360});
     MemoLog = Make<QPlainTextEdit>(TabLogs, "MemoLog", nullptr, {165, 0, 840, 360});

@@ -53,6 +53,13 @@ public:
     // Loading.
     void ButtonLoadChartsS63Click();
     void ButtonLoadChartsS57Click();
+    // Multi-media S-63 set: the chosen exchange sets of the medium in hand.
+    void ButtonLoadChartsS63MediaClick();
+    void CheckListBoxMediaClickCheck(QListWidgetItem* item);
+    void ButtonMediaSelectClick();
+    void CheckListBoxMediaClick();
+    void ButtonMediaDetailsClick();
+    void ButtonReturnClick();
     void ButtonProcessingStopClick();
     void ButtonMessageOkClick();
     void LockDatabase(const std::string& name);
@@ -184,6 +191,11 @@ public:
     QLabel* LabelS63MediaRegional = nullptr;
     QListWidget* CheckListBoxMedia = nullptr;
     QPushButton* ButtonLoadChartsS63Media = nullptr;
+    QPushButton* ButtonMediaDetails = nullptr;
+    QPushButton* ButtonMediaSelect = nullptr;
+    QCheckBox* CheckBoxIgnoreErrors3 = nullptr;
+    QCheckBox* CheckBoxFullVerify3 = nullptr;
+    QPushButton* ButtonMediaResetDb = nullptr;
     // Logs and certificates.
     QListWidget* ListBoxLogDates = nullptr;
     QPlainTextEdit* MemoLog = nullptr;
@@ -272,6 +284,9 @@ private:
     // The size limits that follow FixedHeight and MinHeight.
     void ApplySizeLimits();
     void ConnectS57Options();
+    void ConnectMediaPage();
+    // The media page's select button and LOAD CHARTS after the ticks changed.
+    void UpdateMediaButtons();
 
     QFileSystemModel* folderModel_ = nullptr;
     int ledPosition_ = 0;

@@ -50,7 +50,7 @@ std::string Counted(const char* format, int count)
 
 } // namespace
 
-int S63Manager::StartExchangeSet(ChartLoadThread* thread, S63_CD* given, int, bool continuation)
+int S63Manager::StartExchangeSet(ChartLoadThread* thread, S63_CD* given, int mediaIndex, bool continuation)
 {
     try {
         if (medium.isPlainS57)
@@ -87,29 +87,40 @@ int S63Manager::StartExchangeSet(ChartLoadThread* thread, S63_CD* given, int, bo
                     m = std::move(fresh);
             }
         }
-        if (!m.isChartStick && !m.isNautisk && !continuation) {
+        const bool multiMedia = mediaListing.listingRead;
+        const bool listed =
+            multiMedia && mediaIndex >= 0 && mediaIndex < static_cast<int>(mediaListing.exchangeSets.size());
+        if (multiMedia && !continuation) {
+            if (mediaIndex == mediaListing.FirstSelected()) {
+                SourceDescription = mediaListing.mediaName;
+                logged("Starting import of " + SourceDescription);
+                logged("(" + mediaListing.serviceName + ")");
+                LogConfidence(m);
+            }
+        } else if (!m.isChartStick && !m.isNautisk && !continuation) {
             std::string text = "%s %s CD, Issue: %s";
             for (const std::string& value : {m.DataServerName(), m.exchangeSetType, m.week})
                 text.replace(text.find("%s"), 2, value);
             SourceDescription = text;
             logged("Starting import of " + SourceDescription);
-            LogFile("Confidence is " + m.ConfidenceText(), true);
-            std::vector<std::string> details;
-            m.ConfidenceDetails(&details);
-            if (!details.empty()) {
-                LogFile(std::string(44, '-'), false, true);
-                for (const std::string& line : details)
-                    LogFile(line, false, true);
-                LogFile(std::string(44, '-'), false, true);
-            }
+            LogConfidence(m);
+        }
+        if (listed) {
+            const S63_MediaListingEntry& entry = mediaListing.exchangeSets[static_cast<std::size_t>(mediaIndex)];
+            Log("", 0, 0);
+            LogFile("", false);
+            logged("Importing from " + entry.title);
+            logged("(" + entry.subtitle + ")");
         }
         if (!m.serialRead || m.cells.empty())
             return -35;
 
         if (!continuation && !medium.isChartStick && !medium.isNautisk) {
             std::vector<std::string> missing;
-            if (!CheckRequiredBases(medium, missing)) {
-                const bool installed = CountInstalledBases(medium.dataServerCode) > 0;
+            if (multiMedia ? !CheckRequiredBasesForMedia(mediaListing, missing)
+                           : !CheckRequiredBases(medium, missing)) {
+                const bool installed =
+                    CountInstalledBases(multiMedia ? mediaListing.dataServerCode : medium.dataServerCode) > 0;
                 std::string text;
                 if (missing.size() == 1) {
                     text = installed
@@ -203,6 +214,18 @@ int S63Manager::StartExchangeSet(ChartLoadThread* thread, S63_CD* given, int, bo
         }
         if (!continuation) {
             CellsToLoad = static_cast<std::int32_t>(CellQueue.size());
+            // A multi-media load counts the cells of every selected medium still to come.
+            if (multiMedia)
+                for (std::size_t i = 0; i < mediaListing.exchangeSets.size(); ++i) {
+                    const S63_MediaListingEntry& e = mediaListing.exchangeSets[i];
+                    if (static_cast<int>(i) == mediaIndex || !e.selected || !e.medium.authChecked)
+                        continue;
+                    for (const auto& [fileName, cell] : e.medium.cells) {
+                        const auto found = contents.find(BaseName(fileName));
+                        if (found == contents.end() || !InstalledIsSameOrNewer(cell, found->second))
+                            ++CellsToLoad;
+                    }
+                }
             CellCounter = 1;
             RemainingTime = AverageCellTime = 0;
             TimedCells = 0;
@@ -212,6 +235,19 @@ int S63Manager::StartExchangeSet(ChartLoadThread* thread, S63_CD* given, int, bo
     } catch (...) {
         return s63::kException;
     }
+}
+
+void S63Manager::LogConfidence(const S63_CD& m) const
+{
+    LogFile("Confidence is " + m.ConfidenceText(), true);
+    std::vector<std::string> details;
+    m.ConfidenceDetails(&details);
+    if (details.empty())
+        return;
+    LogFile(std::string(44, '-'), false, true);
+    for (const std::string& line : details)
+        LogFile(line, false, true);
+    LogFile(std::string(44, '-'), false, true);
 }
 
 int S63Manager::StartS57Set(ChartLoadThread* thread)

@@ -53,6 +53,11 @@ bool CopyWritable(const std::string& from, const std::string& to)
 void S63Manager::DescribeImportJob(std::vector<std::string>& lines) const
 {
     try {
+        if (mediaListing.listingRead) {
+            lines.push_back("Starting import of " + mediaListing.mediaName);
+            lines.push_back("(" + mediaListing.serviceName + ")");
+            return;
+        }
         const S63_CD& m = medium;
         const int files = static_cast<int>(m.cells.size());
         if (!m.authChecked)
@@ -83,12 +88,25 @@ void S63Manager::DescribeImportJob(std::vector<std::string>& lines) const
 int S63Manager::CopyProductsFile()
 {
     try {
-        const S63_CD& m = medium;
-        if (m.isPlainS57 || !m.authChecked)
-            return s63::kSkipped;
-        const std::string products = s63paths::Under(m.sourceFolder, "INFO/PRODUCTS.TXT");
-        const std::string& code = m.dataServerCode;
-        if (products.empty() || !s63paths::FileExists(products) || !s63paths::FileExists(m.serialPath) ||
+        const S63_CD* m = &medium;
+        std::string products;
+        if (mediaListing.listingRead) {
+            // The set's own product listing, with the serial file of the first medium chosen.
+            const auto& sets = mediaListing.exchangeSets;
+            if (sets.empty())
+                return -35;
+            const int first = mediaListing.FirstSelected();
+            m = first >= 0 && !sets[static_cast<std::size_t>(first)].medium.serialPath.empty()
+                    ? &sets[static_cast<std::size_t>(first)].medium
+                    : &sets.front().medium;
+            products = s63paths::Under(mediaListing.folder, "INFO/PRODUCTS.TXT");
+        } else {
+            if (m->isPlainS57 || !m->authChecked)
+                return s63::kSkipped;
+            products = s63paths::Under(m->sourceFolder, "INFO/PRODUCTS.TXT");
+        }
+        const std::string& code = m->dataServerCode;
+        if (products.empty() || !s63paths::FileExists(products) || !s63paths::FileExists(m->serialPath) ||
             code.empty() || code.find_first_of("/\\.") != std::string::npos)
             return -35;
         const std::string root = ProgramPath("S63SYS/Products").toStdString();
@@ -99,7 +117,7 @@ int S63Manager::CopyProductsFile()
             if (!fs::is_directory(f, ec))
                 return s63::kUnspecified;
         }
-        if (!CopyWritable(m.serialPath, folder + "/SERIAL.ENC") ||
+        if (!CopyWritable(m->serialPath, folder + "/SERIAL.ENC") ||
             !CopyWritable(products, folder + "/INFO/PRODUCTS.TXT"))
             return s63::kUnspecified;
         return 0;

@@ -23,6 +23,7 @@ int S63Manager::Init()
 {
     try {
         medium.owner = this;
+        mediaListing.owner = this;
         QFont first("Arial Narrow");
         first.setPointSize(12);
         first.setWeight(QFont::Normal);

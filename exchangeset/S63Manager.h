@@ -1,6 +1,7 @@
 // The exchange-set manager: the medium being read, the certificate store's keys and the working state.
 #pragma once
 
+#include "exchangeset/S63MediaListing.h"
 #include "exchangeset/S63Records.h"
 #include "platform/win/PrivateFolder.h"
 
@@ -96,6 +97,11 @@ public:
     int CopyProductsFile();
     // The BASE media required by the medium's INFO/STATUS.LST that are not installed; true when none.
     bool CheckRequiredBases(const S63_CD& own, std::vector<std::string>& missing) const;
+    // The same for a multi-media set, from the listing's INFO/STATUS.LST.
+    bool CheckRequiredBasesForMedia(const S63_MediaListing& listing, std::vector<std::string>& missing) const;
+    // The products of the media listing against the installed cells of a database (see CountNewProducts).
+    bool CountNewProducts(int& newCells, int& updatedCells, int& cancelledCells,
+                          std::map<std::string, S57_VerifyData> installed);
     // Enters a medium into the installed-media list and saves it: 0, 4 when a later entry exists, -1, -3 or
     // a code of SaveBases.
     int RegisterBase(const S63_BaseEntry& entry);
@@ -135,6 +141,8 @@ public:
     std::map<std::string, S57_VerifyData> contents;
     std::array<QFont, 3> treeFonts;
     S63_CD medium;
+    // The multi-media set read last; `listingRead` says the source in hand is one.
+    S63_MediaListing mediaListing;
     S63_Cell currentCell;
     // The cell prepared last and the last imported cell, compared by the update-sequence checks.
     S57_VerifyData cellVersions[2];
@@ -143,6 +151,8 @@ public:
 
 private:
     bool AskYesNo(const std::string& text) const;
+    // "Confidence is ..." and the details of the medium, filed.
+    void LogConfidence(const S63_CD& m) const;
     // Steps shared by the preparation of S-63 and plain cells.
     void AdvanceTiming();
     // Empties WorkFolder and takes the next queued cell into currentCell: 0, 3 at the end of the queue, -40.

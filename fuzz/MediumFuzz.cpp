@@ -1,10 +1,12 @@
 // Fuzz target: a chart medium as the loader finds it: the source detection on the folder's names, then the
 // medium reader (serial file, status list, catalogue, loose cells, distributor layouts, authentication).
 // Byte 0 chooses the layout of the folder; the rest holds the files' contents, separated by "\n====\n":
-// the serial file, CATALOG.031, INFO/STATUS.LST, a cell file, MEDIA.TXT and the certificate. Every
-// reader gives a result code, never a crash.
+// the serial file, CATALOG.031, INFO/STATUS.LST, a cell file, MEDIA.TXT, the certificate and
+// INFO/PRODUCTS.TXT. The medium is also read as one medium of a multi-media set (its exchange set B1 holding
+// the serial file) and its products counted. Every reader gives a result code, never a crash.
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
+#include "exchangeset/S63ProductListing.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,14 +46,14 @@ std::vector<std::string> Parts(const std::string& bytes)
     static const std::string separator = "\n====\n";
     std::vector<std::string> parts;
     std::size_t start = 0;
-    while (parts.size() < 6) {
+    while (parts.size() < 7) {
         const std::size_t end = bytes.find(separator, start);
         parts.push_back(bytes.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
         start = end + separator.size();
     }
-    parts.resize(6);
+    parts.resize(7);
     return parts;
 }
 
@@ -102,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Put(root, (layout & kAioCell) ? "GB800001.000" : "GB100001.001", parts[3], lower);
     if (!parts[4].empty())
         Put(medium, "MEDIA.TXT", parts[4], lower);
+    Put(medium, "INFO/PRODUCTS.TXT", parts[6], lower);
+    Put(medium, "B1/ENC_ROOT/SERIAL.ENC", parts[0], lower);
     if (layout & kCertificates) {
         Put(root, "IHO.CRT", parts[5], lower);
         Put(root, "PRIMAR.CRT", parts[5], lower);
@@ -145,5 +149,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)cd.DataServerName();
         (void)cd.MakeBaseEntry().ToLine();
     }
+
+    S63_MediaListing listing;
+    listing.owner = &manager;
+    for (const bool quick : {true, false}) {
+        for (const bool keep : {false, true}) {
+            if (listing.Read(medium, quick, keep) > 0)
+                std::abort();
+            (void)listing.MakeBaseEntry().ToLine();
+            int created = 0, updated = 0, cancelled = 0;
+            CountNewProducts(listing, created, updated, cancelled, {});
+        }
+    }
+    S63_ProductListing products;
+    if (products.Read(medium + "/INFO/PRODUCTS.TXT", "GB", layout & kUnderEncRoot) > 0)
+        std::abort();
     return 0;
 }

@@ -680,6 +680,11 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"CIMainWin", "32", "CIMainWin", "LabelCertNone", P::Caption},
     {"CIMainWin", "33", "CIMainWin", "LabelCertContents", P::Caption},
     {"CIMainWin", "34", "CIMainWin", "LabelCertMatch", P::Caption},
+    {"CIMainWin", "18", "CIMainWin", "CheckBoxIgnoreErrors3", P::Caption},
+    {"CIMainWin", "19", "CIMainWin", "CheckBoxFullVerify3", P::Caption},
+    {"CIMainWin", "25", "CIMainWin", "ButtonMediaResetDb", P::Caption},
+    {"CIMainWin", "35", "CIMainWin", "ButtonMediaDetails", P::Caption},
+    {"CIMainWin", "36", "CIMainWin", "ButtonMediaSelect", P::Caption},
     // [Manage450Win]
     {"Manage450Win", "1", "Manage450Win", "", P::WindowCaption},
     {"Manage450Win", "2", "Manage450Win", "TabSheetTools", P::Caption},

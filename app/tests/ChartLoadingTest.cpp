@@ -15,6 +15,7 @@
 #include "exchangeset/S63Manager.h"
 #include "mainwindow/SetupMenus.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/win/IniDocument.h"
 #include "platform/geodesy/cmgbase.h"
 
 #include <QAbstractItemView>
@@ -35,6 +36,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -104,6 +106,17 @@ protected:
             300000));
         QCoreApplication::processEvents();
         EXPECT_EQ(CIMainWin->LabelProcessing->text(), QStringLiteral("Finished"));
+    }
+    // Waits for the running update monitors to end, then has the ten-second look take their notice.
+    static void TakeMonitorNotice(TForm1& f)
+    {
+        EXPECT_TRUE(testsupport::WaitUntil([] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return RunningUpdateMonitors == 0;
+        }));
+        QCoreApplication::processEvents();
+        chartupdates::NoticeSeconds = 1;
+        f.ChartLoadingSecondTick();
     }
     // The cells of a database that the main view has at the place.
     static std::vector<std::string> CellsOf(const std::string& database)
@@ -324,13 +337,7 @@ TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoad
     const auto monitor = [&f] {
         chartupdates::MonitorSeconds = 1;
         f.ChartLoadingSecondTick();
-        EXPECT_TRUE(testsupport::WaitUntil([] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            return RunningUpdateMonitors == 0;
-        }));
-        QCoreApplication::processEvents();
-        chartupdates::NoticeSeconds = 1;
-        f.ChartLoadingSecondTick();
+        TakeMonitorNotice(f);
     };
     // Nothing newer than installed: no offer.
     monitor();
@@ -365,4 +372,240 @@ TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoad
     // Everything installed now: the next run finds nothing to offer.
     monitor();
     EXPECT_FALSE(f.IsMessagePanelVisible());
+}
+
+namespace {
+
+// A fictional two-medium S-63 service: the scheme administrator trusted here and permits for this system.
+class MultiMediaLoadingTest : public ChartLoadingTest {
+protected:
+    void SetUp() override
+    {
+        ChartLoadingTest::SetUp();
+        sa = s63test::MakeKey();
+        server = s63test::MakeKey();
+        s63set::PrepareSystem(home.path().toStdString(), sa.get());
+        s63set::WritePermits(ce::DatabaseRegistry::DatabasesRoot().toStdString(), {"XX4DEMO1", "XX5DEMO1"}, kKey,
+                             kOther);
+    }
+    // Medium `number` of the BASE set: MEDIA.TXT naming both exchange sets, and the set that lies on it.
+    std::string WriteBaseMedium(int number)
+    {
+        const std::string root = home.file(QStringLiteral("disc%1").arg(number)).toStdString();
+        const std::string id = "M" + std::to_string(number);
+        s63set::WriteMediumRoot(root, "GBWK50_26   20261207BASE      M0" + std::to_string(number) + "X02",
+                                id + ",'Test Service Medium " + std::to_string(number) + "','Waters of the test'",
+                                {"M1;B1,20261207,'Set one','North',x,y", "M2;B2,20261207,'Set two','South',x,y"},
+                                {{"XX4DEMO1", "M1;B1"}, {"XX5DEMO1", "M2;B2"}});
+        const char* cell = number == 1 ? "XX4DEMO1" : "XX5DEMO1";
+        s63set::WriteSet(root + (number == 1 ? "/B1" : "/B2"), "BASE", {{cell, Demo(cell)}}, kKey, server.get(),
+                         sa.get());
+        return root;
+    }
+    static std::string Demo(const char* cell)
+    {
+        return std::string(CORVI_DEMO_CHARTS_DIR) + "/" + cell + "/" + cell + ".000";
+    }
+    static void Select(const std::string& folder)
+    {
+        CIMainWin->SelectFolder(QDir(QString::fromStdString(folder)).absolutePath());
+    }
+    static std::vector<std::pair<std::string, bool>> MediaItems()
+    {
+        std::vector<std::pair<std::string, bool>> items;
+        for (int i = 0; i < CIMainWin->CheckListBoxMedia->count(); ++i) {
+            const QListWidgetItem* item = CIMainWin->CheckListBoxMedia->item(i);
+            items.emplace_back(item->text().toStdString() + ((item->flags() & Qt::ItemIsEnabled) ? "" : " [other medium]"),
+                               item->checkState() == Qt::Checked);
+        }
+        return items;
+    }
+    static std::set<std::string> Installed()
+    {
+        std::map<std::string, S57_VerifyData> contents;
+        std::set<std::string> cells;
+        if (g_s63Manager->ReadDatabaseContents("(S63-GB)", contents, nullptr) == 0)
+            for (const auto& [name, data] : contents)
+                cells.insert(name);
+        return cells;
+    }
+    // Answers every question of the loader's load with `yes` until the job ends, keeping their texts.
+    std::vector<std::string> LoadAnswering(bool yes)
+    {
+        std::vector<std::string> questions;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&questions, yes] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            questions.push_back(box->text().toStdString());
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        answer.start(20);
+        QTest::mouseClick(CIMainWin->ButtonLoadChartsS63Media, Qt::LeftButton);
+        WaitForLoad();
+        return questions;
+    }
+    static std::string Memo() { return CIMainWin->MemoProcessing->toPlainText().toStdString(); }
+    static std::string Bases() { return s63test::ReadFile(S63Manager::BasesFilePath()); }
+    static void Shot(const char* name)
+    {
+        CIMainWin->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
+    }
+
+    static constexpr std::array<std::uint8_t, 5> kKey{0xC1, 0xCB, 0x51, 0x8E, 0x9C};
+    static constexpr std::array<std::uint8_t, 5> kOther{0x42, 0x15, 0x71, 0xCC, 0x66};
+    s63test::DsaPtr sa, server;
+};
+
+} // namespace
+
+TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTheSecond)
+{
+    // An update of the service that needs both media of the BASE set.
+    const std::string update = home.file("update").toStdString();
+    s63set::WriteMediumRoot(update, "GBWK51_26   20261214UPDATE    M01X01",
+                            "U1,'Test Service Update 1','Waters of the test'",
+                            {"U1;U1,20261214,'Update one','All waters',x,y"}, {{"XX4DEMO1", "U1;U1"}});
+    estest::WriteText(update + "/INFO/STATUS.LST", "GB WK51-26  UPDATE    20261214 Update 1 of the service\r\n"
+                                                   "M1,GB,WK50_26,'Test Service Medium 1',20261207\r\n"
+                                                   "M2,GB,WK50_26,'Test Service Medium 2',20261207\r\n");
+    s63set::WriteSet(update + "/U1", "UPDATE", {{"XX4DEMO1", Demo("XX4DEMO1")}}, kKey, server.get(), sa.get());
+    const std::string disc1 = WriteBaseMedium(1);
+    // A medium whose listing is damaged is refused.
+    const std::string wrong = home.file("wrong").toStdString();
+    s63set::WriteMediumRoot(wrong, "GBWK50_26   20261207BASE      Q02X02", "M2,'Test Service Medium 2','x'",
+                            {"M2;B2,20261207,'Set two','South',x,y"}, {{"XX5DEMO1", "M2;B2"}});
+
+    ASSERT_NO_FATAL_FAILURE(StartAtTheShip(false));
+    ASSERT_NO_FATAL_FAILURE(OpenLoader());
+    TCIMainWin& w = *CIMainWin;
+
+    // Medium 1: its own exchange set offered and ticked, the one of medium 2 listed but not readable here.
+    Select(disc1);
+    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media) << w.LabelNoSource->text().toStdString();
+    EXPECT_EQ(w.LabelS63MediaName->text(), QStringLiteral("Test Service Medium 1"));
+    EXPECT_EQ(w.LabelS63MediaRegional->text(), QStringLiteral("Waters of the test"));
+    EXPECT_FALSE(w.LabelS63MediaDate->text().isEmpty());
+    EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{{"Set one (North)", true},
+                                                                      {"Set two (South) [other medium]", false}}));
+    EXPECT_EQ(w.ButtonMediaSelect->text(), QStringLiteral("SELECT ALL"));
+    EXPECT_TRUE(w.ButtonLoadChartsS63Media->isEnabled());
+    Shot("multi_media_medium1.png");
+
+    // Details of the exchange set, and back to the list with the ticks as they were.
+    w.CheckListBoxMedia->setCurrentRow(0);
+    ASSERT_TRUE(w.ButtonMediaDetails->isEnabled());
+    QTest::mouseClick(w.ButtonMediaDetails, Qt::LeftButton);
+    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63);
+    EXPECT_TRUE(w.ButtonReturn->isVisible());
+    EXPECT_FALSE(w.ButtonLoadChartsS63->isVisible());
+    EXPECT_EQ(w.LabelNumCells->text(), QStringLiteral("1 base cells,   0 updates"));
+    Shot("multi_media_details.png");
+    QTest::mouseClick(w.ButtonReturn, Qt::LeftButton);
+    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media);
+    EXPECT_EQ(MediaItems().front().second, true);
+
+    // Unticking the only loadable set disables LOAD CHARTS; the select button ticks it again and leaves the
+    // other medium's set alone.
+    w.CheckListBoxMedia->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(w.ButtonLoadChartsS63Media->isEnabled());
+    EXPECT_FALSE(g_s63Manager->mediaListing.exchangeSets[0].selected);
+    QTest::mouseClick(w.ButtonMediaSelect, Qt::LeftButton);
+    EXPECT_EQ(w.ButtonMediaSelect->text(), QStringLiteral("SELECT NONE"));
+    EXPECT_TRUE(w.ButtonLoadChartsS63Media->isEnabled());
+    EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{{"Set one (North)", true},
+                                                                      {"Set two (South) [other medium]", false}}));
+
+    EXPECT_TRUE(LoadAnswering(true).empty());
+    EXPECT_NE(Memo().find("Starting import of Test Service Medium 1"), std::string::npos) << Memo();
+    EXPECT_NE(Memo().find("Importing from Set one"), std::string::npos) << Memo();
+    EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
+    EXPECT_NE(Bases().find("GB,WK50-26,20261207,M,1"), std::string::npos) << Bases();
+    EXPECT_EQ(LatestChartLoadPath, QDir(QString::fromStdString(disc1)).absolutePath().toStdString());
+    Shot("multi_media_medium1_loaded.png");
+    QTest::mouseClick(w.ButtonProcessingStop, Qt::LeftButton);
+
+    // The update asks for the medium that is still missing; No leaves the database as it was.
+    Select(update);
+    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media) << w.LabelNoSource->text().toStdString();
+    EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{{"Update one (All waters)", true}}));
+    const std::vector<std::string> questions = LoadAnswering(false);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions.front(), "This update is not compatible with currently installed ENCs. Please install \n"
+                                 "'Test Service Medium 2'\nand then continue with the update process.\n"
+                                 "Continue anyway?");
+    EXPECT_NE(Memo().find("Exchange set loading aborted. Reason: Aborted by user."), std::string::npos) << Memo();
+    EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
+    QTest::mouseClick(w.ButtonProcessingStop, Qt::LeftButton);
+
+    // A medium with a damaged listing is refused.
+    Select(wrong);
+    EXPECT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartNoSource);
+    EXPECT_EQ(w.LabelNoSource->text(), QStringLiteral("No valid chart data found in selected location"));
+    Shot("multi_media_wrong_medium.png");
+
+    // Medium 2: now its set is the one offered.
+    const std::string disc2 = WriteBaseMedium(2);
+    Select(disc2);
+    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media) << w.LabelNoSource->text().toStdString();
+    EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{{"Set one (North) [other medium]", false},
+                                                                      {"Set two (South)", true}}));
+    EXPECT_TRUE(LoadAnswering(true).empty());
+    EXPECT_NE(Memo().find("Importing from Set two"), std::string::npos) << Memo();
+    EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1", "XX5DEMO1"}));
+    EXPECT_NE(Bases().find("GB,WK50-26,20261207,M,2"), std::string::npos) << Bases();
+    QTest::mouseClick(w.ButtonProcessingStop, Qt::LeftButton);
+
+    // With both media installed the update no longer asks.
+    Select(update);
+    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media);
+    EXPECT_TRUE(LoadAnswering(false).empty()) << Memo();
+    EXPECT_EQ(Memo().find("Exchange set loading aborted"), std::string::npos) << Memo();
+}
+
+TEST_F(MultiMediaLoadingTest, TheNextMediumArrivingInADriveIsOfferedAndLoadedWithOneClick)
+{
+    // Two drive folders of the settings stand for the drives; medium 1 is in drive E.
+    const QString driveE = home.file("driveE"), driveF = home.file("driveF");
+    ASSERT_TRUE(EditIniFile(home.file("Corvana.ini"), [&](IniDocument& doc) {
+        doc.SetValue("Drives", "E", driveE.toStdString());
+        doc.SetValue("Drives", "F", driveF.toStdString());
+        return true;
+    }));
+    const std::string disc1 = WriteBaseMedium(1);
+    fs::create_directories(driveE.toStdString());
+    fs::rename(disc1, driveE.toStdString() + "/SERVICE");
+
+    ASSERT_NO_FATAL_FAILURE(StartAtTheShip(false));
+    TForm1& f = *Form1;
+    ASSERT_NO_FATAL_FAILURE(OpenLoader());
+    Select(driveE.toStdString() + "/SERVICE");
+    ASSERT_EQ(CIMainWin->PageControlChartRight->currentWidget(), CIMainWin->TabChartS63Media);
+    EXPECT_TRUE(LoadAnswering(true).empty());
+    EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
+    QTest::mouseClick(CIMainWin->ButtonProcessingStop, Qt::LeftButton);
+    CIMainWin->hide();
+
+    // Medium 1 taken out of drive E; medium 2 put into drive F.
+    chartupdates::MonitorSeconds = 3600;
+    fs::remove_all(driveE.toStdString());
+    f.ChartLoadingSecondTick();
+    EXPECT_EQ(RunningUpdateMonitors, 0);
+    const std::string disc2 = WriteBaseMedium(2);
+    fs::create_directories(driveF.toStdString());
+    fs::rename(disc2, driveF.toStdString() + "/SERVICE");
+    f.ChartLoadingSecondTick();
+    TakeMonitorNotice(f);
+    ASSERT_TRUE(f.IsMessagePanelVisible());
+    EXPECT_EQ(f.PanelMessageLine1->text(), QStringLiteral("1 new cells found for (S63-GB)."));
+    f.grab().save(QDir(testsupport::TestOutputDir()).filePath("drive_arrival_offer.png"));
+
+    // One click: the loader opens on the medium in drive F and loads its exchange set.
+    QTest::mouseClick(f.PanelMessageButton1, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(WaitForLoad());
+    EXPECT_NE(Memo().find("Importing from Set two"), std::string::npos) << Memo();
+    EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1", "XX5DEMO1"}));
+    EXPECT_NE(Bases().find("GB,WK50-26,20261207,M,2"), std::string::npos) << Bases();
+    QTest::mouseClick(CIMainWin->ButtonProcessingStop, Qt::LeftButton);
 }

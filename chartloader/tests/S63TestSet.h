@@ -159,6 +159,27 @@ inline void WriteSet(const std::string& folder, const std::string& kind, const s
     estest::WriteCatalogue(root + "/CATALOG.031", items);
 }
 
+// The root files of one medium of a multi-media set: MEDIA.TXT (header, medium line, exchange-set lines) and
+// INFO/PRODUCTS.TXT placing each cell on its exchange set ("M1;B1").
+inline void WriteMediumRoot(const std::string& root, const std::string& header, const std::string& mediumLine,
+                            const std::vector<std::string>& setLines,
+                            const std::vector<std::pair<std::string, std::string>>& products)
+{
+    std::string media = header + "\r\n" + mediumLine + "\r\n";
+    for (const std::string& line : setLines)
+        media += line + "\r\n";
+    estest::WriteText(root + "/MEDIA.TXT", media);
+    std::string listing = ":DATE 20261207 12:00\r\n:VERSION 2\r\n:CONTENT FULL\r\n:ENC\r\n";
+    for (const auto& [cell, location] : products) {
+        // Issue and update dates those of the demo cells.
+        listing += cell + ".000,20240101,1,20240101,0";
+        for (int field = 6; field <= 34; ++field)
+            listing += ",";
+        listing += "," + location + "\r\n";
+    }
+    estest::WriteText(root + "/INFO/PRODUCTS.TXT", listing);
+}
+
 // This system as the S-63 tests set it up in the program folder `home`: the scheme administrator's
 // certificate `sa` loaded and trusted, the hardware identity and the simple verifier registered.
 inline void PrepareSystem(const std::string& home, DSA* sa)

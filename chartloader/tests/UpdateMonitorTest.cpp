@@ -73,3 +73,35 @@ TEST(UpdateMonitor, CountsNewAndUpdatedCellFiles)
         EXPECT_EQ(UpdateNoticeText(added, updated), c.text) << c.what;
     }
 }
+
+TEST(UpdateMonitor, CountsNewAndUpdatedOverlayCells)
+{
+    struct Case {
+        const char* what;
+        std::vector<S63_Cell> medium;
+        std::map<std::string, S57_VerifyData> loaded;
+        int newCells, updatedCells;
+    };
+    const std::vector<Case> cases{
+        {"nothing loaded: every cell file is new", {Entry("GB800001.000", 1, 0), Entry("GB800001.001", 1, 1)}, {}, 2,
+         0},
+        {"loaded at the same edition and update", {Entry("GB800001.001", 1, 1)}, {{"GB800001", Installed(1, 1)}}, 0,
+         0},
+        // Dates are not compared for the overlay.
+        {"a later update, dated before the loaded cell", {Entry("GB800001.002", 1, 2, 40000)},
+         {{"GB800001", Installed(1, 1)}}, 0, 1},
+        {"a cancellation of a loaded cell", {Entry("GB800001.003", 0, 3)}, {{"GB800001", Installed(1, 2)}}, 0, 1},
+        {"a re-issue holding updates counts even when loaded", {Entry("GB800001.000", 1, 2)},
+         {{"GB800001", Installed(1, 2)}}, 0, 1},
+        {"an older edition", {Entry("GB800001.001", 1, 1)}, {{"GB800001", Installed(2, 0)}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, S63_Cell> cells;
+        for (const S63_Cell& cell : c.medium)
+            cells[cell.fileName] = cell;
+        int created = -1, updated = -1;
+        CountNewAioCells(cells, c.loaded, created, updated);
+        EXPECT_EQ(created, c.newCells) << c.what;
+        EXPECT_EQ(updated, c.updatedCells) << c.what;
+    }
+}

@@ -1,0 +1,74 @@
+// Drive arrival through the drive folders of the settings, starting the chart update monitor.
+#include "chartloader/DriveArrival.h"
+
+#include "app/MainIniValues.h"
+#include "app/ServiceMarkers.h"
+#include "chartlibrary/RemovableMedia.h"
+#include "chartloader/ChartUpdateMonitor.h"
+#include "chartloader/TCIMainWin.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace chartupdates {
+
+namespace {
+
+QStringList DriveFolderList()
+{
+    QStringList folders;
+    for (char letter = 'C'; letter <= 'G'; ++letter)
+        if (const QString folder = DriveFolder(letter); !folder.isEmpty())
+            folders << QDir::cleanPath(folder);
+    return folders;
+}
+
+} // namespace
+
+std::string MovedToDrive(const std::string& path, const QString& drive, const QStringList& drives)
+{
+    const QString text = QString::fromStdString(path);
+    QString part = removablemedia::MediumOf(text);
+    if (part.isEmpty())
+        for (const QString& folder : drives)
+            if (text == folder || text.startsWith(folder + QLatin1Char('/')))
+                part = folder;
+    if (part.isEmpty() || drive.isEmpty())
+        return path;
+    QString moved = text;
+    return moved.replace(part, drive, Qt::CaseSensitive).toStdString();
+}
+
+QStringList DriveFolders::Arrived()
+{
+    QStringList now;
+    for (const QString& folder : DriveFolderList())
+        if (QFileInfo(folder).isDir())
+            now << folder;
+    QStringList arrived;
+    if (!first_)
+        for (const QString& folder : now)
+            if (!present_.contains(folder))
+                arrived << folder;
+    first_ = false;
+    present_ = now;
+    return arrived;
+}
+
+void WatchDrives(DriveFolders& drives)
+{
+    const QStringList arrived = drives.Arrived();
+    if (arrived.isEmpty() || !CIMainWin)
+        return;
+    const QStringList all = DriveFolderList();
+    for (const QString& drive : arrived) {
+        const std::string chartPath = MovedToDrive(LatestChartLoadPath, drive, all);
+        const std::string aioPath = MovedToDrive(LatestAioLoadPath, drive, all);
+        if (IsExistingFolder(chartPath) || IsExistingFolder(aioPath)) {
+            CIMainWin->StartUpdateMonitor(chartPath, aioPath);
+            return;
+        }
+    }
+}
+
+} // namespace chartupdates
