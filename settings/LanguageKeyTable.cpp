@@ -1321,6 +1321,10 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"WeatherAlarms", "18", "WeatherDlg2", "WDSlblArea", P::Caption},
     {"WeatherAlarms", "19", "WeatherDlg2", "WDSbtnStart", P::Caption},
     {"WeatherAlarms", "20", "WeatherDlg2", "WDSbtnBack", P::Caption},
+    // [QueryDlg] the warning before a route's waypoint or critical point.
+    {"QueryDlg", "8", "QueryDlg", "ckWarning", P::Caption},
+    {"QueryDlg", "9", "QueryDlg", "rbMinutes", P::Caption},
+    {"QueryDlg", "10", "QueryDlg", "rbNm", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1668,6 +1672,14 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"WeatherDlg2", "WDScmbTimeStep", nullptr},
     {"WeatherDlg2", "WDSclbParams", nullptr},
     {"WeatherDlg2", "WDSlblEstimatedSize", nullptr},
+    // The information window's warning value, time of day and speed are the object's.
+    {"QueryDlg", "pnWarning", nullptr},
+    {"QueryDlg", "seMinutes", nullptr},
+    {"QueryDlg", "dtTime", nullptr},
+    {"QueryDlg", "edSpd", nullptr},
+    {"QueryDlg", "udSpd", nullptr},
+    {"QueryDlg", "iKeyBoard1", nullptr},
+    {"QueryDlg", "iKeyBoard2", nullptr},
 };
 
 } // namespace

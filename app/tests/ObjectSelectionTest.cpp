@@ -1,11 +1,13 @@
 // The selection window "Select by name/id" as the route bar's pick button opens it: stored routes listed,
 // sorted, searched and loaded into the route slot; routes imported from and exported to route files.
 #include "RouteBarFixture.h"
+#include "overlays/PaletteColours.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
 #include "userdb/DbObjDlg.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/RoutePointStore.h"
+#include "userdb/UserObjectDrawing.h"
 #include "userdb/UserPointStore.h"
 
 #include <QComboBox>
@@ -262,6 +264,54 @@ TEST_F(ObjectSelectionTest, AnOlderImportedTwinIsReplacedOnlyWhenTheOperatorSays
         EXPECT_EQ(now[0].time < newerTime, c.replaced);
     }
     DlgCopy = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Whether the picture has a pixel of `colour` within 2 pixels of `at`.
+bool ColourNear(const QImage& picture, TPoint at, TColor colour)
+{
+    const QRgb wanted = ToQColor(colour).rgb();
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (picture.valid(at.x + dx, at.y + dy) && picture.pixel(at.x + dx, at.y + dy) == wanted)
+                return true;
+    return false;
+}
+
+// The route on the line under the list's cursor stands out on the chart in the highlight colour; taking it
+// ends the highlight.
+TEST_F(ObjectSelectionTest, TheRouteOnTheChosenLineIsHighlightedUntilItIsTaken)
+{
+    const LatLon northStart = Along(start, 0.0, 0.5);
+    StoreRoute("Alpha", {start, Along(start, 90.0, 0.6)});
+    const std::int32_t bravo = StoreRoute("Bravo", {northStart, Along(northStart, 90.0, 0.6)});
+    const TPoint alphaMiddle = ScreenOf(Along(start, 90.0, 0.3));
+    const TPoint bravoMiddle = ScreenOf(Along(northStart, 90.0, 0.3));
+    const TColor highlight = DrawingColours.DNGHL;
+    EXPECT_FALSE(ColourNear(ChartPicture(), bravoMiddle, highlight));
+
+    ASSERT_NO_FATAL_FAILURE(PickFromList());
+    QComboBox* list = DbObjDlg->lbListObj;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_TRUE(list->currentText().startsWith(QStringLiteral("Bravo")));
+    EXPECT_EQ(UserDrawSettings.highlightedRouteId, bravo);
+    Tick();
+    QImage picture = ChartPicture();
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("route_highlighted_from_list.png")));
+    EXPECT_TRUE(ColourNear(picture, bravoMiddle, highlight));
+    EXPECT_FALSE(ColourNear(picture, alphaMiddle, highlight));
+
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
+    EXPECT_EQ(UserDrawSettings.highlightedRouteId, 0);
+    Tick();
+    EXPECT_FALSE(ColourNear(ChartPicture(), bravoMiddle, highlight));
+    QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
 }
 
 } // namespace
