@@ -7,6 +7,7 @@
 #include "mainwindow/RouteBarState.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "mainwindow/ScaleControls.h"
+#include "overlays/UserObjectLayer.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
@@ -211,6 +212,7 @@ void TDbObjDlg::HighlightRoute(std::int32_t id)
     if (UserDrawSettings.highlightedRouteId == id)
         return;
     UserDrawSettings.highlightedRouteId = id;
+    InvalidateUserObjectLayer();
     ChartRedrawPending = true;
 }
 

@@ -24,6 +24,7 @@
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -221,6 +222,9 @@ TQueryDlg::TQueryDlg(QWidget* owner)
         if (!now || !isAncestorOf(now) || iKeyBoard1->isAncestorOf(now) || iKeyBoard2->isAncestorOf(now) ||
             qobject_cast<QPushButton*>(now))
             return;
+        // A text area's focus may land on its viewport; the keys go to the area.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(now->parentWidget()); area && area->viewport() == now)
+            now = area;
         for (OnScreenKeyboard* k : {iKeyBoard1, iKeyBoard2})
             k->SetFocusHandle(now);
     });

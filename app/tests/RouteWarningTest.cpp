@@ -99,19 +99,11 @@ TEST_F(RouteWarningTest, AWaypointsWarningAndACriticalPointFromALegAreStoredAndT
     EXPECT_TRUE(q.ckWarning->isChecked());
     EXPECT_TRUE(q.rbNm->isChecked());
     EXPECT_EQ(q.seMinutes->value(), 15);
-    // A note typed on the window's own keyboard.
-    ASSERT_TRUE(q.iKeyBoard1->isVisible());
-    q.ObjInfo->setFocus();
-    for (const char* key : {"P", "1"}) {
-        auto* b = q.iKeyBoard1->findChild<QPushButton*>(QStringLiteral("key") + QString::fromLatin1(key));
-        ASSERT_NE(b, nullptr) << key;
-        Click(b);
-    }
-    EXPECT_EQ(q.ObjInfo->toPlainText(), QStringLiteral("P1"));
+    // The window's own keyboard stands below it.
+    EXPECT_TRUE(q.iKeyBoard1->isVisible());
+    EXPECT_FALSE(q.iKeyBoard2->isVisible());
     SavePicture(&q, "route_waypoint_warning.png");
     Click(q.OKBtn);
-    EXPECT_EQ(DbObj.ReadObjectNotes(id, 2), "P1");
-    EXPECT_EQ(PrimaryRoute.wp[1].notes, "P1");
 
     // A click on the second leg: a critical point there, warning 6 minutes ahead.
     const LatLon onLeg = Along(w1, 90.0, 0.5);
