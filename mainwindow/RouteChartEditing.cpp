@@ -32,6 +32,7 @@
 #include "userdb/StoredRouteLoad.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
+#include "userdb/UserLineGeneralization.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -423,6 +424,14 @@ void RouteSelected(TForm1& form, const CursorClick& click)
     RouteRefreshRequest = true;
     RouteBarIdleCountdown = kRouteBarIdleSeconds;
     ChartRedrawPending = true;
+    // With the track window's track-to-route box ticked, a track picked instead becomes a new route.
+    if (!ObjectFound && route.id == 0 && SetupParameters.track_to_route) {
+        CallHook(CursorServiceHooks.drawObjects, 401);
+        if (ObjectFound && PickedObjectRecord.kind == kObjTrack)
+            route.id = static_cast<std::uint32_t>(
+                GeneralizeUserLine(PickedObjectRecord.id, SetupParameters.track_conv_value * 100.0));
+        ObjectFound = ObjectFound && route.id != 0;
+    }
     if (!ObjectFound || route.id == 0) {
         // Nothing picked: a pick or add command gives the slot back the route it held before.
         if (route.id == 0 && PreviousRouteId != 0) {

@@ -122,8 +122,8 @@ std::int32_t StoreRouteCopy(R_typ& route, bool forward)
             p.areaMark = route.defaultSpeed;
         } else {
             p.depth = w.turnRadius;
-            p.eventMark = static_cast<std::int16_t>(w.check[0]);
-            p.areaMark = static_cast<std::int16_t>(w.check[1]);
+            p.eventMark = w.warnKind;
+            p.areaMark = static_cast<std::int16_t>(w.warnValue);
         }
         DbObj.SavePoint();
         if (!w.notes.empty())

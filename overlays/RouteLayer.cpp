@@ -5,6 +5,7 @@
 #include "app/MainIniValues.h"
 #include "app/SetupParameters.h"
 #include "overlays/RouteDrawing.h"
+#include "overlays/RouteWaypointLabels.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
 
@@ -27,4 +28,6 @@ void DrawRoutesOnChart(QPainter& canvas, const OverlayContext& view)
     // The secondary route first, so the primary one lies on top.
     DrawRouteLegs(canvas, view, SecondaryRoute, CurrentRouteDrawInputs(false));
     DrawRouteLegs(canvas, view, PrimaryRoute, CurrentRouteDrawInputs(true));
+    if (CurrentRoute)
+        DrawWaypointLabels(canvas, view, *CurrentRoute, CurrentWaypointLabelInputs(*CurrentRoute));
 }

@@ -26,8 +26,9 @@ struct WP_typ {
     std::uint16_t lane = 0; // hundredths of NM; 0 = route default (extra point: distance before its waypoint)
     std::uint16_t turnRadius = 0; // hundredths of NM; 0 = route default (extra point: its number 501..550)
     std::int16_t delay = 0;       // minutes of stay before the next leg
+    // Warning before the waypoint or critical point; stored at offsets 34 and 36 of its point record.
     std::int16_t warnKind = 0;    // 0 none, 1 minutes, 2 NM
-    std::uint16_t warnValue = 0;
+    std::uint16_t warnValue = 0;  // minutes, or tenths of a NM
     std::uint8_t legType = 0; // 0 rhumb line, 1 great circle, 2 point inserted along a great circle
     // The route check's results on the leg from here (1, 4, 16) and the turn here (2, 8, 32); stored.
     std::uint8_t dangerFlags = 0;
@@ -40,8 +41,6 @@ struct WP_typ {
     std::int32_t sourceId = 0; // stored route the waypoint came from
     std::uint16_t number = 0;  // number in its stored route (extra point: index of its waypoint)
     std::string notes;
-    // Values a stored route keeps with its waypoints.
-    std::uint16_t check[2] = {0, 0}; // check values
     std::uint8_t mark = 0;           // a waypoint mark stands at this waypoint
 
     GeoPoint Position() const { return GeoPoint{lon, lat}; }

@@ -1389,6 +1389,10 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"WeatherDownload", "9", "WeatherDlg2", "WDLRbtnCancel", P::Caption},
     {"WeatherDownload", "10", "WeatherDlg2", "WDRCbtnLoadReturn", P::Caption},
     {"WeatherDownload", "11", "WeatherDlg2", "WDRCbtnReturn", P::Caption},
+    // [QueryDlg] the warning before a route's waypoint or critical point.
+    {"QueryDlg", "8", "QueryDlg", "ckWarning", P::Caption},
+    {"QueryDlg", "9", "QueryDlg", "rbMinutes", P::Caption},
+    {"QueryDlg", "10", "QueryDlg", "rbNm", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1794,6 +1798,14 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"WeatherDlg2", "WDLRlsbFiles", nullptr},
     {"WeatherDlg2", "WDSVaxdDirectory", nullptr},
     {"WeatherDlg2", "WDLRaxdDirectory", nullptr},
+    // The information window's warning value, time of day and speed are the object's.
+    {"QueryDlg", "pnWarning", nullptr},
+    {"QueryDlg", "seMinutes", nullptr},
+    {"QueryDlg", "dtTime", nullptr},
+    {"QueryDlg", "edSpd", nullptr},
+    {"QueryDlg", "udSpd", nullptr},
+    {"QueryDlg", "iKeyBoard1", nullptr},
+    {"QueryDlg", "iKeyBoard2", nullptr},
 };
 
 } // namespace

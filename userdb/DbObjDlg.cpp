@@ -7,6 +7,7 @@
 #include "mainwindow/RouteBarState.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "mainwindow/ScaleControls.h"
+#include "overlays/UserObjectLayer.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
@@ -206,6 +207,15 @@ bool TDbObjDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TDbObjDlg::HighlightRoute(std::int32_t id)
+{
+    if (UserDrawSettings.highlightedRouteId == id)
+        return;
+    UserDrawSettings.highlightedRouteId = id;
+    InvalidateUserObjectLayer();
+    ChartRedrawPending = true;
+}
+
 void TDbObjDlg::FormShow()
 {
     lbListObj->clear();
@@ -237,6 +247,7 @@ void TDbObjDlg::FormHide()
         Form1->ArrangeToolWindows();
     }
     SelectionListState = 0;
+    HighlightRoute(0);
 }
 
 void TDbObjDlg::UpdateFilterControls()
@@ -342,10 +353,17 @@ void TDbObjDlg::lbListObjSelect(int index)
     btnExport->setEnabled(false);
     btnImport->setEnabled(false);
     btnSelect->setFocus();
+    // The route of the chosen line stands out on the chart until it is taken or the window hides.
+    if (SelectionListState == kStateRoutes + kFilled) {
+        const auto row = std::find_if(rows_.begin(), rows_.end(),
+                                      [index](const RouteSelectRow& r) { return r.listIndex == index; });
+        HighlightRoute(row != rows_.end() ? row->id : 0);
+    }
 }
 
 void TDbObjDlg::btnSelectClick(bool reversed)
 {
+    HighlightRoute(0);
     const int line = lbListObj->currentIndex();
     if (line < 0)
         return;

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ protected:
 
 private:
     void FillObjectLines();
+    void HighlightRoute(std::int32_t id);
     std::vector<RouteSelectRow> rows_;
     bool listDirty_ = false;
     int sortMode_ = kSortName;

@@ -16,6 +16,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/win/Cp1252.h"
+#include "routes/generation/OnScreenKeyboard.h"
 #include "settings/TranslatedMessage.h"
 #include "userdb/ObjectInfoText.h"
 #include "userdb/RouteNoteMemory.h"
@@ -23,7 +24,10 @@
 #include "userdb/UserDatabase.h"
 #include "userdb/UserObjectDrawing.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -32,6 +36,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -163,6 +171,32 @@ TQueryDlg::TQueryDlg(QWidget* owner)
     ckFill->setObjectName(QStringLiteral("ckFill"));
     column->addWidget(ckFill);
 
+    pnWarning = new QWidget(this);
+    pnWarning->setObjectName(QStringLiteral("pnWarning"));
+    auto* warningRow = new QHBoxLayout(pnWarning);
+    warningRow->setContentsMargins(0, 0, 0, 0);
+    ckWarning = new QCheckBox(QStringLiteral("Warning before wp."), pnWarning);
+    ckWarning->setObjectName(QStringLiteral("ckWarning"));
+    seMinutes = new QSpinBox(pnWarning);
+    seMinutes->setObjectName(QStringLiteral("seMinutes"));
+    seMinutes->setRange(0, 999);
+    rbMinutes = new QRadioButton(QStringLiteral("Minutes"), pnWarning);
+    rbMinutes->setObjectName(QStringLiteral("rbMinutes"));
+    rbNm = new QRadioButton(QStringLiteral("NM"), pnWarning);
+    rbNm->setObjectName(QStringLiteral("rbNm"));
+    dtTime = new QTimeEdit(pnWarning);
+    dtTime->setObjectName(QStringLiteral("dtTime"));
+    dtTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    edSpd = Edit(pnWarning, "edSpd", 12);
+    edSpd->setReadOnly(true);
+    udSpd = new QSpinBox(pnWarning);
+    udSpd->setObjectName(QStringLiteral("udSpd"));
+    udSpd->setRange(0, 999);
+    for (QWidget* w : std::initializer_list<QWidget*>{ckWarning, seMinutes, rbMinutes, rbNm, dtTime, edSpd, udSpd})
+        warningRow->addWidget(w);
+    warningRow->addStretch(1);
+    column->addWidget(pnWarning);
+
     auto* buttons = new QHBoxLayout();
     OKBtn = Button(this, "OKBtn", QStringLiteral("OK"));
     QueryBtn = Button(this, "QueryBtn", QStringLiteral("Query chart"));
@@ -172,17 +206,48 @@ TQueryDlg::TQueryDlg(QWidget* owner)
         buttons->addWidget(b);
     column->addLayout(buttons);
 
+    // For bridges without a keyboard: the keys type into the field that has the focus.
+    auto* keys = new QHBoxLayout();
+    iKeyBoard1 = new OnScreenKeyboard(QString::fromLatin1(OnScreenKeyboard::kBritish), this);
+    iKeyBoard2 = new OnScreenKeyboard(QString::fromLatin1(OnScreenKeyboard::kNorwegian), this);
+    iKeyBoard1->setObjectName(QStringLiteral("iKeyBoard1"));
+    iKeyBoard2->setObjectName(QStringLiteral("iKeyBoard2"));
+    for (OnScreenKeyboard* k : {iKeyBoard1, iKeyBoard2}) {
+        k->setFixedHeight(110);
+        keys->addWidget(k);
+    }
+    keys->addStretch(1);
+    column->addLayout(keys);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || !isAncestorOf(now) || iKeyBoard1->isAncestorOf(now) || iKeyBoard2->isAncestorOf(now) ||
+            qobject_cast<QPushButton*>(now))
+            return;
+        // A text area's focus may land on its viewport; the keys go to the area.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(now->parentWidget()); area && area->viewport() == now)
+            now = area;
+        for (OnScreenKeyboard* k : {iKeyBoard1, iKeyBoard2})
+            k->SetFocusHandle(now);
+    });
+
     connect(Text, &QLineEdit::textEdited, this, [this] { nameModified_ = true; });
     connect(ObjInfo, &QPlainTextEdit::textChanged, this, [this] {
         if (!filling_)
             notesModified_ = true;
     });
     connect(ckFill, &QCheckBox::clicked, this, [this] { SettingsChanged = true; });
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ckWarning, rbMinutes, rbNm})
+        connect(b, &QAbstractButton::clicked, this, [this] { ckWarningClick(); });
+    connect(seMinutes, &QSpinBox::valueChanged, this, [this] { seMinutesChange(); });
+    connect(dtTime, &QTimeEdit::timeChanged, this, [this] {
+        if (!filling_)
+            SettingsChanged = true;
+    });
+    connect(udSpd, &QSpinBox::valueChanged, this, [this](int tenths) { udSpdChangingEx(tenths); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(QueryBtn, &QPushButton::clicked, this, [this] { QueryBtnClick(); });
     connect(FileBtn, &QPushButton::clicked, this, [this] { FileBtnClick(); });
     connect(WpBtn, &QPushButton::clicked, this, [this] { WpBtnClick(); });
-    resize(600, 260);
+    resize(640, 420);
 }
 
 TQueryDlg::~TQueryDlg()
@@ -241,6 +306,16 @@ void TQueryDlg::FormShow()
         move(foot.x() + (Form1->width() - width()) / 2, foot.y());
         Form1->ArrangeToolWindows();
     }
+    // The Norwegian keyboard for the Norwegian language, the British one otherwise; a quarter of a wide
+    // screen, else 320 pixels.
+    const bool norwegian =
+        Form1 && Form1->cmbLanguage &&
+        Form1->cmbLanguage->currentText().compare(QLatin1String("norsk"), Qt::CaseInsensitive) == 0;
+    iKeyBoard2->setVisible(norwegian);
+    iKeyBoard1->setVisible(!norwegian);
+    const int screenWidth = screen() ? screen()->geometry().width() : 0;
+    for (OnScreenKeyboard* k : {iKeyBoard1, iKeyBoard2})
+        k->setFixedWidth(screenWidth >= 1120 ? screenWidth / 4 : 320);
     Text->setFocus();
     PanelEntryMode = 2;
     notesModified_ = false;
@@ -263,8 +338,11 @@ void TQueryDlg::FormActivate()
     WpBtn->setText(pnRouteInfo->isVisibleTo(this) ? QStringLiteral("WP info") : QStringLiteral("Route info"));
     Text->setText(FromCp1252(std::string_view(r.name, strnlen(r.name, sizeof r.name))));
     nameModified_ = false;
+    pickedAt_ = SecondGeo;
     setWindowTitle(FromCp1252(ObjectInfoTitle(r, PickDetail())));
     ShowFillState();
+    FillTime();
+    FillWarning();
     ObjData->setPlainText(Crlf(ObjectDataBlock(r, PickDetail())));
     const int key = r.id + UserPick.pickedPointIndex + PastTrackPointIndex;
     if (key != ShownKey || !notesModified_)
@@ -280,6 +358,28 @@ void TQueryDlg::ShowFillState()
     const UserObjectRecord& r = PickedObjectRecord;
     ckFill->setVisible(Fillable(r));
     ckFill->setChecked(r.type < kFillOffset);
+}
+
+// A position line's time of day (and that of symbol 51) in the picker; a speed beside it.
+void TQueryDlg::FillTime()
+{
+    const UserObjectRecord& r = PickedObjectRecord;
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(r.time);
+    DayStart = r.time - static_cast<std::uint32_t>(local.time().hour() * 3600 + local.time().minute() * 60);
+    const bool positionLine = r.kind == kObjReceived8;
+    dtTime->setVisible(positionLine);
+    edSpd->setVisible(positionLine);
+    udSpd->setVisible(positionLine);
+    if (positionLine || (r.kind == kObjSymbol && r.count == 51))
+        dtTime->setTime(QTime(local.time().hour(), local.time().minute()));
+    udSpdChangingEx(udSpd->value());
+}
+
+void TQueryDlg::udSpdChangingEx(int tenths)
+{
+    edSpd->setText(QString::number(tenths * 0.1, 'f', 1) + QStringLiteral(" kt."));
+    if (!filling_)
+        SettingsChanged = true;
 }
 
 void TQueryDlg::FillNotes()
@@ -324,6 +424,7 @@ void TQueryDlg::FillPastTrackPoint()
     pnRouteInfo->hide();
     WpBtn->hide();
     ckFill->hide();
+    pnWarning->hide();
     setWindowTitle(QStringLiteral("Past Track"));
     std::string data = " Point: " + std::to_string(i + 1) +
                        ObjectDateLine(static_cast<std::uint32_t>(p.time), "        ") +
@@ -364,6 +465,8 @@ void TQueryDlg::StoreInfo()
     if (PickedObjectRecord.id == 0)
         return;
     const bool changed = SettingsChanged || notesModified_;
+    if (SettingsChanged && PickedObjectRecord.kind == kObjRoute)
+        StoreWarning();
     if (notesModified_)
         StoreNote();
     StoreObject(nameModified_ || changed);
@@ -419,7 +522,9 @@ void TQueryDlg::StoreObject(bool modified)
         r.length = 0;
         r.count = 0;
     }
-    if (r.kind != kObjTrack)
+    if (SettingsChanged && r.kind >= kObjReceived8)
+        r.time = DayStart + static_cast<std::uint32_t>(dtTime->time().hour() * 3600 + dtTime->time().minute() * 60);
+    else if (r.kind != kObjTrack)
         r.time = static_cast<std::uint32_t>(QDateTime::currentSecsSinceEpoch());
     if (UserIsam.ReWriteRecord(kObjectFile, &r) == kIsamOk)
         PickedObjectRecord = r;

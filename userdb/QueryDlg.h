@@ -2,18 +2,25 @@
 // a linked picture and a route's own tags; what the operator changes is written back when it hides.
 #pragma once
 
+#include "platform/geodesy/GeoTypes.h"
 #include "userdb/ObjectNoteTags.h"
+#include "userdb/RoutePointWarning.h"
 
 #include <QDialog>
 
 #include <cstdint>
 
+class OnScreenKeyboard;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimeEdit;
 class QWidget;
+struct R_typ;
 
 class TQueryDlg : public QDialog {
 public:
@@ -30,10 +37,20 @@ public:
     QLineEdit* edOW = nullptr;
     QLineEdit* edTG = nullptr;
     QCheckBox* ckFill = nullptr;
+    QWidget* pnWarning = nullptr;
+    QCheckBox* ckWarning = nullptr; // "Warning before wp."
+    QSpinBox* seMinutes = nullptr;
+    QRadioButton* rbMinutes = nullptr;
+    QRadioButton* rbNm = nullptr;
+    QTimeEdit* dtTime = nullptr; // a position line's time of day
+    QLineEdit* edSpd = nullptr;  // a speed in knots, shown beside its up-down
+    QSpinBox* udSpd = nullptr;   // tenths of a knot
     QPushButton* OKBtn = nullptr;
     QPushButton* QueryBtn = nullptr;
     QPushButton* FileBtn = nullptr;
     QPushButton* WpBtn = nullptr;
+    OnScreenKeyboard* iKeyBoard1 = nullptr; // British layout
+    OnScreenKeyboard* iKeyBoard2 = nullptr; // Norwegian layout, for the Norwegian language
 
     int PastTrackPointIndex = -1; // the picked past-track point, -1 for an object
     int ShownKey = -1;            // what is shown; -1 after a store, so that the notes are read again
@@ -41,6 +58,7 @@ public:
     bool RouteInfoHidden = true;
     std::string SwText;
     std::string PictureFile;
+    std::uint32_t DayStart = 0; // the object's time less its hours and minutes of the local day
 
     void FormShow();
     void FormActivate();
@@ -50,6 +68,9 @@ public:
     void QueryBtnClick();
     void FileBtnClick();
     void WpBtnClick();
+    void ckWarningClick();
+    void seMinutesChange();
+    void udSpdChangingEx(int tenths);
     // Shows waypoint `index` of the picked route's stored points, with the note of part `number`.
     static void SelectWaypoint(int index, int number);
     // The picture window's removal: the link goes, the object is stored and shown again.
@@ -67,6 +88,14 @@ private:
     void ShowFillState();
     void StoreNote();
     void StoreObject(bool nameModified);
+    void FillTime();
+    // The warning controls of a route's picked waypoint, critical point or leg.
+    void FillWarning();
+    void StoreWarning();
+    R_typ* PickedRouteInMemory() const;
+    int PickedPointNumber() const;
+    PointWarning warning_;
+    GeoPoint pickedAt_; // the chart position of the pick
     bool nameModified_ = false;
     bool notesModified_ = false;
     bool filling_ = false;

@@ -58,7 +58,7 @@ void ShiftExtraPointReferences(R_typ& route, std::int32_t id, int w, bool insert
         }
         WP_typ& slot = route.wp[static_cast<std::size_t>(i)];
         if (slot.number == w)
-            slot.check[0] = 0;
+            slot.warnKind = 0;
         if (!found)
             continue;
         if (p.cog == w) {

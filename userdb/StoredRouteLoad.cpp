@@ -120,8 +120,8 @@ void StoredRouteLoader::AddWaypoint(const ObjectPointRecord& p, const TPoint& sc
     w.sourceId = object_.id;
     w.number = p.number;
     if (!first) {
-        w.check[0] = static_cast<std::uint16_t>(p.eventMark);
-        w.check[1] = static_cast<std::uint16_t>(p.areaMark);
+        w.warnKind = p.eventMark;
+        w.warnValue = static_cast<std::uint16_t>(p.areaMark);
     }
     // Great-circle legs are split only for a route chosen or imported.
     if (w.legType == 1 && !r.loadFromSelection)
@@ -174,7 +174,8 @@ void StoredRouteLoader::AddExtraPoint(const ObjectPointRecord& p, const TPoint& 
     w.turnRadius = p.number;
     w.number = static_cast<std::uint16_t>(p.cog + oldCount_);
     w.sourceId = object_.id;
-    w.check[0] = 1;
+    w.warnKind = p.eventMark;
+    w.warnValue = static_cast<std::uint16_t>(p.areaMark);
     if (w.number > oldCount_)
         extraSlots_.push_back(slot);
 }
@@ -404,11 +405,11 @@ void StoredRouteLoader::Join()
     for (int i = static_cast<int>(result.size()); i < r.count; ++i)
         r.wp[static_cast<std::size_t>(i)] = WP_typ{};
     r.count = static_cast<std::int32_t>(result.size());
-    // Extra points whose waypoint went lose their check value.
+    // Extra points whose waypoint went lose their warning.
     for (int i = 0; i < r.extraCount; ++i) {
         WP_typ& e = r.wp[static_cast<std::size_t>(kFirstExtraPointSlot + i)];
         if (e.number >= r.count)
-            e.check[0] = 0;
+            e.warnKind = 0;
     }
     ComputeLegs();
 }

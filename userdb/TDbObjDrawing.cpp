@@ -13,7 +13,9 @@
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteRecords.h"
+#include "mainwindow/ChartQuery.h"
 #include "userdb/CurrentUserObject.h"
+#include "userdb/RouteBufferPoints.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/RouteSelectRows.h"
 #include "userdb/StoredRouteLoad.h"
@@ -465,6 +467,17 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
     }
 
     const double clip = View().scaleStepIndex >= 19 ? 2000.0 : 6e10 / currentView.chartScale;
+    // The buffer's critical points lie off the stored legs: they are tested before the points.
+    if (mode == 402 && bufferRoute && !loading) {
+        const RoutePointHit pointHit = HitTestRoutePoint(route, UserPick.cursor, View());
+        if (pointHit.extra) {
+            PickedObjectRecord = r;
+            UserPick.pickedPointIndex = pointHit.slot;
+            UserPick.objectPicked = true;
+            ExtraPointPicked = true;
+            return;
+        }
+    }
     StoredRouteLoader loader;
     if (loading)
         loader.Begin(route, r, View().geoToPoint);
@@ -607,6 +620,9 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
         for (std::size_t i = 0; i + 1 < screen.size() && !hit; ++i) {
             if (!CursorOnLeg(screen[i], screen[i + 1], UserPick.cursor))
                 continue;
+            // A leg of the buffer's route picked for information: a critical point may be made there.
+            if (mode == 402)
+                UserPick.legPicked = true;
             if (mode == 202) {
                 UserPick.legPicked = true;
                 double distance = 0.0, bearing = 0.0;
@@ -751,4 +767,6 @@ void DrawUserObjectPasses(QPainter& canvas)
     const int trackMode = UserDrawSettings.trackDialogShown ? 101 : 1;
     for (int mode : {106, 107, 108, 110, lineMode, 2, trackMode, 105})
         DbObj.DrawObjects(&canvas, mode);
+    if (UserDrawSettings.highlightedRouteId != 0)
+        DbObj.DrawObjectPoints(&canvas, UserDrawSettings.highlightedRouteId);
 }

@@ -60,6 +60,7 @@ struct UserObjectDrawSettings {
     std::uint32_t trackFrom = 0, trackTo = 0, trackStart = 0, trackStart2 = 0;
     int trackHistoryDays = 0;
     int lineEntryMode = 0; // 3 while a line is being entered or edited
+    std::int32_t highlightedRouteId = 0; // the stored route under the selection window's list cursor
 };
 extern UserObjectDrawSettings UserDrawSettings;
 

@@ -1,11 +1,13 @@
 // The selection window "Select by name/id" as the route bar's pick button opens it: stored routes listed,
 // sorted, searched and loaded into the route slot; routes imported from and exported to route files.
 #include "RouteBarFixture.h"
+#include "overlays/PaletteColours.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
 #include "userdb/DbObjDlg.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/RoutePointStore.h"
+#include "userdb/UserObjectDrawing.h"
 #include "userdb/UserPointStore.h"
 
 #include <QComboBox>
@@ -262,6 +264,56 @@ TEST_F(ObjectSelectionTest, AnOlderImportedTwinIsReplacedOnlyWhenTheOperatorSays
         EXPECT_EQ(now[0].time < newerTime, c.replaced);
     }
     DlgCopy = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of about `colour` in the picture (edges are smoothed).
+int ColourCount(const QImage& picture, TColor colour)
+{
+    const QColor wanted = ToQColor(colour);
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - wanted.red()) + std::abs(c.green() - wanted.green()) +
+                    std::abs(c.blue() - wanted.blue()) <=
+                30)
+                ++count;
+        }
+    return count;
+}
+
+// The route on the line under the list's cursor stands out on the chart in the highlight colour; taking it
+// ends the highlight.
+TEST_F(ObjectSelectionTest, TheRouteOnTheChosenLineIsHighlightedUntilItIsTaken)
+{
+    const LatLon northStart = Along(start, 0.0, 0.5);
+    StoreRoute("Alpha", {start, Along(start, 90.0, 0.6)});
+    const std::int32_t bravo = StoreRoute("Bravo", {northStart, Along(northStart, 90.0, 0.6)});
+    const TColor highlight = DrawingColours.DNGHL;
+    Tick();
+    const int before = ColourCount(ChartPicture(), highlight);
+
+    ASSERT_NO_FATAL_FAILURE(PickFromList());
+    QComboBox* list = DbObjDlg->lbListObj;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_TRUE(list->currentText().startsWith(QStringLiteral("Bravo")));
+    EXPECT_EQ(UserDrawSettings.highlightedRouteId, bravo);
+    Tick();
+    QImage picture = ChartPicture();
+    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("route_highlighted_from_list.png")));
+    // A 0.6 NM leg drawn 4 pixels wide.
+    EXPECT_GT(ColourCount(picture, highlight), before + 100);
+
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
+    EXPECT_EQ(UserDrawSettings.highlightedRouteId, 0);
+    QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
 }
 
 } // namespace

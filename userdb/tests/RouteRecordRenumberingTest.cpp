@@ -26,7 +26,7 @@ protected:
             ASSERT_EQ(UserIsam.AddRecord(kPointFile, &p), kIsamOk);
             WP_typ& slot = route.wp[501 + i];
             slot.number = static_cast<std::uint16_t>(waypoints[i]);
-            slot.check[0] = 1;
+            slot.warnKind = 1;
         }
     }
     // Point number -> waypoint it belongs to, as stored.
@@ -51,9 +51,9 @@ TEST_F(RouteRecordRenumberingTest, RemovedWaypointTakesItsExtraPointAndMovesLate
     StoreExtraPoints({2, 3, 5});
     ShiftExtraPointReferences(route, 7, 3, false);
     EXPECT_EQ(StoredReferences(), (std::map<int, int>{{501, 2}, {503, 4}}));
-    EXPECT_EQ(route.wp[501].check[0], 1);
-    EXPECT_EQ(route.wp[502].check[0], 0) << "hidden in memory";
-    EXPECT_EQ(route.wp[503].check[0], 1);
+    EXPECT_EQ(route.wp[501].warnKind, 1);
+    EXPECT_EQ(route.wp[502].warnKind, 0) << "hidden in memory";
+    EXPECT_EQ(route.wp[503].warnKind, 1);
 }
 
 TEST_F(RouteRecordRenumberingTest, InsertedWaypointMovesTheReferencesFromItOn)

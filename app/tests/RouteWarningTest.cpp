@@ -1,0 +1,189 @@
+// The information window of a route point in the started program: a query click on a waypoint of the route
+// in the slot sets its "Warning before wp.", a click on a leg makes a critical point there, and a critical
+// point whose warning is taken off goes; the store and the route in memory agree each time.
+#include "RouteBarFixture.h"
+
+#include "routes/generation/OnScreenKeyboard.h"
+#include "userdb/QueryDlg.h"
+#include "userdb/UserPointStore.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+
+namespace {
+
+class RouteWarningTest : public RouteBarFixture {
+protected:
+    void SetUp() override
+    {
+        RouteBarFixture::SetUp();
+        PrepareDemoHome();
+        ASSERT_NO_FATAL_FAILURE(StartUp());
+        new TQueryDlg(); // after the main window, as the program creates its windows
+    }
+    void TearDown() override
+    {
+        delete QueryDlg;
+        RouteBarFixture::TearDown();
+    }
+    // A query click at p: the information window opens on what lies there.
+    static void QueryAt(LatLon p)
+    {
+        TForm1& f = *Form1;
+        QAbstractButton* query = f.QueryBtn->isVisible() ? static_cast<QAbstractButton*>(f.QueryBtn)
+                                                         : static_cast<QAbstractButton*>(f.QueryBtn2);
+        if (!query->isChecked())
+            Click(query);
+        ClickChart(ScreenOf(p));
+    }
+    // The route slot has been read again from the store.
+    static bool WaitForLoad(int extraPoints)
+    {
+        return TickUntil([extraPoints] {
+            ChartRedrawPending = true;
+            Form1->RefreshChartScreen(false);
+            return !PrimaryRoute.loadRequest && PrimaryRoute.count == 3 && PrimaryRoute.extraCount == extraPoints;
+        });
+    }
+    static void TypeValue(QSpinBox* spin, const char* value)
+    {
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::fromLatin1(value));
+    }
+    const LatLon start{demohome::kShipLat, demohome::kShipLon};
+};
+
+TEST_F(RouteWarningTest, AWaypointsWarningAndACriticalPointFromALegAreStoredAndTakenBack)
+{
+    const LatLon w1 = Along(start, 0.0, 0.8);
+    const LatLon w2 = Along(w1, 90.0, 0.8);
+    const std::int32_t id = StoreRoute("Warned", {start, w1, w2});
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 0.0, 0.4), id));
+    ASSERT_TRUE(WaitForLoad(0));
+    TQueryDlg& q = *QueryDlg;
+
+    // The first waypoint keeps the route's defaults where the others keep their warning.
+    ASSERT_NO_FATAL_FAILURE(QueryAt(start));
+    ASSERT_TRUE(q.isVisible());
+    EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("ROUTE WP"))) << q.windowTitle().toStdString();
+    EXPECT_TRUE(q.ckWarning->isVisible());
+    EXPECT_FALSE(q.ckWarning->isEnabled());
+    Click(q.OKBtn);
+
+    // The second waypoint: a warning 1.5 NM before it.
+    ASSERT_NO_FATAL_FAILURE(QueryAt(w1));
+    ASSERT_TRUE(q.isVisible());
+    ASSERT_TRUE(q.ckWarning->isEnabled());
+    EXPECT_FALSE(q.ckWarning->isChecked());
+    EXPECT_FALSE(q.seMinutes->isVisible());
+    ClickBox(q.ckWarning);
+    ASSERT_TRUE(q.seMinutes->isVisible());
+    Click(q.rbNm);
+    TypeValue(q.seMinutes, "15");
+    Click(q.OKBtn);
+    ObjectPointRecord p{};
+    ASSERT_TRUE(ReadUserPoint(id, 2, &p));
+    EXPECT_EQ(p.eventMark, 2);
+    EXPECT_EQ(p.areaMark, 15);
+    EXPECT_EQ(PrimaryRoute.wp[1].warnKind, 2);
+    EXPECT_EQ(PrimaryRoute.wp[1].warnValue, 15);
+
+    // Shown again as stored.
+    ASSERT_NO_FATAL_FAILURE(QueryAt(w1));
+    ASSERT_TRUE(q.isVisible());
+    EXPECT_TRUE(q.ckWarning->isChecked());
+    EXPECT_TRUE(q.rbNm->isChecked());
+    EXPECT_EQ(q.seMinutes->value(), 15);
+    // The window's own keyboard stands below it.
+    EXPECT_TRUE(q.iKeyBoard1->isVisible());
+    EXPECT_FALSE(q.iKeyBoard2->isVisible());
+    SavePicture(&q, "route_waypoint_warning.png");
+    Click(q.OKBtn);
+
+    // A click on the second leg: a critical point there, warning 6 minutes ahead.
+    const LatLon onLeg = Along(w1, 90.0, 0.5);
+    ASSERT_NO_FATAL_FAILURE(QueryAt(onLeg));
+    ASSERT_TRUE(q.isVisible());
+    EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("ROUTE LEG"))) << q.windowTitle().toStdString();
+    EXPECT_FALSE(q.ckWarning->isChecked());
+    ClickBox(q.ckWarning);
+    Click(q.rbMinutes);
+    TypeValue(q.seMinutes, "6");
+    Click(q.OKBtn);
+    ASSERT_TRUE(ReadUserPoint(id, 501, &p));
+    EXPECT_EQ(p.cog, 2) << "the waypoint that starts the leg";
+    EXPECT_NEAR(p.sog, 30, 2) << "0.3 NM before the leg's end";
+    EXPECT_EQ(p.eventMark, 1);
+    EXPECT_EQ(p.areaMark, 6);
+    ASSERT_TRUE(WaitForLoad(1));
+    const WP_typ& cp = PrimaryRoute.wp[kFirstExtraPointSlot];
+    EXPECT_EQ(cp.warnKind, 1);
+    EXPECT_EQ(cp.warnValue, 6);
+    EXPECT_NEAR(nrm2deg(cp.lon), onLeg.lon, 2e-4);
+    EXPECT_NEAR(nrm2deg(cp.lat), w1.lat, 1e-4);
+    EXPECT_EQ(PrimaryRoute.wp[1].warnKind, 2) << "the waypoint's own warning comes back with the route";
+
+    // The critical point queried: taking its warning off removes it.
+    ASSERT_NO_FATAL_FAILURE(QueryAt(onLeg));
+    ASSERT_TRUE(q.isVisible());
+    EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("ROUTE Critical Point")))
+        << q.windowTitle().toStdString();
+    EXPECT_TRUE(q.ckWarning->isChecked());
+    EXPECT_EQ(q.seMinutes->value(), 6);
+    ClickBox(q.ckWarning);
+    Click(q.OKBtn);
+    EXPECT_FALSE(ReadUserPoint(id, 501, &p));
+    ASSERT_TRUE(WaitForLoad(0));
+}
+
+// A position line's time of day is set in the window's time picker; its speed field is shown beside it.
+TEST_F(RouteWarningTest, APositionLinesTimeIsStoredFromThePicker)
+{
+    const TPoint middle{Form1->MapPanel->width() / 2, Form1->MapPanel->height() / 2};
+    GeoPoint at;
+    ASSERT_TRUE(g_map->PointToGeo(&middle, &at));
+    UserObjectRecord r{};
+    r.kind = kObjReceived8;
+    r.id = DbObj.NewObjectId(kObjReceived8);
+    r.firstLat = EngineToFileUnits(at.lat);
+    r.firstLon = EngineToFileUnits(at.lon);
+    r.lastLat = r.firstLat + 600;
+    r.lastLon = r.firstLon + 600;
+    r.type = 4;
+    r.length = 450; // 045.0 degrees
+    QDateTime stamp = QDateTime::currentDateTime();
+    stamp.setTime(QTime(9, 20));
+    r.time = static_cast<std::uint32_t>(stamp.toSecsSinceEpoch());
+    ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
+    ChartRedrawPending = true;
+
+    if (!Form1->SymbolBtn->isChecked())
+        Click(Form1->SymbolBtn);
+    QueryAt({nrm2deg(at.lat), nrm2deg(at.lon)});
+    ASSERT_TRUE(QueryDlg->isVisible());
+    TQueryDlg& q = *QueryDlg;
+    EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("Mariner object: POSITION LINE")))
+        << q.windowTitle().toStdString();
+    ASSERT_TRUE(q.dtTime->isVisible());
+    EXPECT_EQ(q.dtTime->time(), QTime(9, 20));
+    EXPECT_FALSE(q.ckWarning->isVisible());
+    EXPECT_EQ(q.edSpd->text(), QStringLiteral("0.0 kt."));
+    q.udSpd->stepUp();
+    EXPECT_EQ(q.edSpd->text(), QStringLiteral("0.1 kt."));
+    q.dtTime->setFocus();
+    q.dtTime->setTime(QTime(10, 45));
+    SavePicture(&q, "position_line_time.png");
+    Click(q.OKBtn);
+    UserObjectRecord stored{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjReceived8, r.id, &stored));
+    QDateTime expected = stamp;
+    expected.setTime(QTime(10, 45));
+    EXPECT_EQ(stored.time, static_cast<std::uint32_t>(expected.toSecsSinceEpoch()));
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// The waypoint labels of the route in the slot: numbers and texts, the start and end in their own colour,
+// the ETA waypoint's label, the approached waypoint's ring and the marks of points with a warning.
+#include "overlays/tests/OverlayTestSupport.h"
+
+#include "overlays/PaletteColours.h"
+#include "overlays/RouteWaypointLabels.h"
+#include "platform/geodesy/cmgbase.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+using namespace overlaytest;
+
+namespace {
+
+class RouteWaypointLabelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearRoute(route);
+        route.id = 1;
+        route.mode = kRouteReady;
+        route.count = 4;
+        for (int i = 0; i < 4; ++i) {
+            route.wp[i].lon = deg2nrm(10.0 + 0.02 * i);
+            route.wp[i].lat = deg2nrm(54.0);
+        }
+        route.wp[2].notes = "Pilot";
+        view = MakeView(900, 700, 40.0, 10.03, 54.0);
+        in.routeLabel = RgbColour(150, 40, 200);
+        in.monitoredLabel = RgbColour(200, 0, 200);
+        in.endWaypoint = RgbColour(230, 0, 0);
+    }
+    QImage Draw() const
+    {
+        QImage image = WhiteImage(900, 700);
+        QPainter p(&image);
+        DrawWaypointLabels(p, view, route, in);
+        return image;
+    }
+    // The ring of waypoint i lies round it, 8 pixels out.
+    TPoint Ring(int i) const { return view.Screen(route.wp[i].Position()); }
+    R_typ route;
+    OverlayContext view;
+    WaypointLabelInputs in;
+};
+
+TEST_F(RouteWaypointLabelsTest, NumbersAndTextsOfTheWaypoints)
+{
+    in.monitored = true;
+    in.etaWaypoint = 1;
+    const struct {
+        int waypoint;
+        int number;
+        const char* text;
+    } cases[] = {
+        {0, 1001, "W 1"},  // the start
+        {1, 2002, "ETA"},  // the ETA waypoint
+        {2, 3, "W 3 (!)"}, // with notes
+        {3, 1004, "W 4"},  // the end
+    };
+    for (const auto& c : cases) {
+        const int number = WaypointLabelNumber(route, c.waypoint, in);
+        EXPECT_EQ(number, c.number) << c.waypoint;
+        EXPECT_EQ(WaypointLabelText(route, number), c.text) << c.waypoint;
+    }
+}
+
+TEST_F(RouteWaypointLabelsTest, StartAndEndRingsTakeTheEndColourTheOthersTheLabelColour)
+{
+    const QImage image = Draw();
+    for (int i : {0, 3}) {
+        EXPECT_GT(CountNear(image, Ring(i).x, Ring(i).y, 9, in.endWaypoint), 10) << i;
+        EXPECT_EQ(CountNear(image, Ring(i).x, Ring(i).y, 9, in.monitoredLabel), 0) << i;
+    }
+    EXPECT_GT(CountNear(image, Ring(1).x, Ring(1).y, 9, in.routeLabel), 10);
+    EXPECT_EQ(CountNear(image, Ring(1).x, Ring(1).y, 9, in.endWaypoint), 0);
+}
+
+TEST_F(RouteWaypointLabelsTest, TheMonitoredRouteRingsItsApproachedWaypointAndMarksItsWarnings)
+{
+    in.monitored = true;
+    in.approached = 2;
+    route.wp[1].warnKind = 1;
+    route.wp[1].warnValue = 5;
+    route.extraCount = 2;
+    route.wp[501].lon = deg2nrm(10.05);
+    route.wp[501].lat = deg2nrm(54.0);
+    route.wp[501].warnKind = 2;
+    route.wp[502].lon = deg2nrm(10.03);
+    route.wp[502].lat = deg2nrm(54.01);
+    route.wp[502].warnKind = 0; // no longer in use
+    const QImage image = Draw();
+    const auto marks = [&](GeoPoint g) {
+        const TPoint at = view.Screen(g);
+        return CountNear(image, at.x + 9, at.y + 9, 1, in.monitoredLabel);
+    };
+    EXPECT_GT(marks(route.wp[1].Position()), 0) << "a waypoint with a warning";
+    EXPECT_EQ(marks(route.wp[3].Position()), 0) << "no warning";
+    EXPECT_GT(marks(route.wp[501].Position()), 0) << "a critical point";
+    EXPECT_EQ(marks(route.wp[502].Position()), 0) << "a critical point no longer in use";
+    // The approached waypoint's larger ring reaches 18 pixels below the label's top.
+    const TPoint at = view.Screen(route.wp[2].Position());
+    EXPECT_GT(CountNear(image, at.x, at.y + 12, 2, in.monitoredLabel), 0);
+    const TPoint other = view.Screen(route.wp[1].Position());
+    EXPECT_EQ(CountNear(image, other.x, other.y + 12, 2, in.monitoredLabel), 0);
+}
+
+TEST_F(RouteWaypointLabelsTest, AnEmptySlotDrawsNothing)
+{
+    route.mode = kRouteEmpty;
+    EXPECT_EQ(CountInk(Draw()), 0);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The information window's "Warning before wp." of a route's waypoint or critical point, and the critical
+// point made from a picked leg: shown from the store, written to the store and to the route in memory.
+#include "mainwindow/ChartQuery.h"
+#include "mainwindow/CursorModes.h"
+#include "routes/RouteRecords.h"
+#include "routes/StoredWaypointWrite.h"
+#include "userdb/QueryDlg.h"
+#include "userdb/RoutePointWarning.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserObjectDrawing.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+
+namespace {
+
+constexpr int kFirstCriticalPoint = 500;
+
+bool CriticalPointPicked()
+{
+    return !UserPick.legPicked && UserPick.pickedPointIndex >= kFirstCriticalPoint;
+}
+
+WP_typ* Slot(R_typ* route, int index)
+{
+    if (!route || index < 0 || index >= kRouteSlotCount)
+        return nullptr;
+    return &route->wp[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+// The buffered route that holds the picked route, or null when it is only stored.
+R_typ* TQueryDlg::PickedRouteInMemory() const
+{
+    for (R_typ* r : {CurrentRoute, &PrimaryRoute, &SecondaryRoute})
+        if (r && r->id != 0 && r->id == static_cast<std::uint32_t>(PickedObjectRecord.id))
+            return r;
+    return nullptr;
+}
+
+// The stored number of the picked waypoint or critical point; for a leg, of the waypoint that starts it.
+int TQueryDlg::PickedPointNumber() const
+{
+    const int index = UserPick.pickedPointIndex;
+    R_typ* route = PickedRouteInMemory();
+    if (CriticalPointPicked()) {
+        const WP_typ* w = Slot(route, index);
+        return w ? w->turnRadius : -1; // an extra point keeps its stored number there
+    }
+    if (route && index < route->count)
+        return StoredPointNumber(*route, index, route->wp[0].forward != 0);
+    return index + 1;
+}
+
+void TQueryDlg::FillWarning()
+{
+    const UserObjectRecord& r = PickedObjectRecord;
+    const bool route = r.kind == kObjRoute;
+    pnWarning->setVisible(route || r.kind == kObjReceived8);
+    for (QWidget* w : std::initializer_list<QWidget*>{ckWarning, seMinutes, rbMinutes, rbNm})
+        w->setVisible(route);
+    if (!route)
+        return;
+    warning_ = PointWarning{};
+    if (!UserPick.legPicked)
+        ReadPointWarning(r.id, PickedPointNumber(), &warning_);
+    const bool waypoint = !UserPick.legPicked;
+    ckWarning->setChecked(waypoint && warning_.mode > 0);
+    (warning_.mode == 2 ? rbNm : rbMinutes)->setChecked(true);
+    seMinutes->setValue(warning_.value);
+    seMinutes->setVisible(ckWarning->isChecked() && waypoint);
+    rbMinutes->setVisible(seMinutes->isVisibleTo(this));
+    rbNm->setVisible(seMinutes->isVisibleTo(this));
+    const R_typ* inMemory = PickedRouteInMemory();
+    const bool extended = inMemory && inMemory->extended;
+    // The first point keeps the route's defaults where the others keep their warning.
+    const bool firstPoint = waypoint && !CriticalPointPicked() && PickedPointNumber() == 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{ckWarning, seMinutes, rbMinutes, rbNm})
+        w->setEnabled(!extended && !firstPoint);
+}
+
+void TQueryDlg::ckWarningClick()
+{
+    if (filling_)
+        return;
+    warning_.mode = !ckWarning->isChecked() ? 0 : rbNm->isChecked() ? 2 : 1;
+    // A leg has no value of its own yet: the spin edit shows for it too once the box is checked.
+    for (QWidget* w : std::initializer_list<QWidget*>{seMinutes, rbMinutes, rbNm})
+        w->setVisible(ckWarning->isChecked());
+    SettingsChanged = true;
+}
+
+void TQueryDlg::seMinutesChange()
+{
+    if (filling_)
+        return;
+    warning_.value = seMinutes->value();
+    if (WP_typ* w = Slot(PickedRouteInMemory(), UserPick.pickedPointIndex); w && !UserPick.legPicked)
+        w->cpAlerted = 0; // the changed warning is given again
+    SettingsChanged = true;
+}
+
+void TQueryDlg::StoreWarning()
+{
+    const std::int32_t id = PickedObjectRecord.id;
+    R_typ* route = PickedRouteInMemory();
+    const int index = UserPick.pickedPointIndex;
+    if (UserPick.legPicked) {
+        // A new critical point where the leg was picked, measured back from the leg's end.
+        const WP_typ* end = Slot(route, index + 1);
+        if (!route || !end || index + 1 >= route->count || warning_.mode == 0)
+            return;
+        const int number = AddCriticalPoint(id, PickedPointNumber(), pickedAt_, end->Position(), warning_);
+        if (number < 0)
+            return;
+        PickedWaypointNumber = number;
+        ReloadBufferedRoute(*route);
+        ChartRedrawPending = true;
+        return;
+    }
+    const int number = PickedPointNumber();
+    if (CriticalPointPicked() && warning_.mode == 0) {
+        // A critical point without its warning is no longer in use.
+        if (DeleteCriticalPoint(id, number) && route)
+            ReloadBufferedRoute(*route);
+        ChartRedrawPending = true;
+        return;
+    }
+    if (!WritePointWarning(id, number, warning_))
+        return;
+    if (WP_typ* w = Slot(route, index)) {
+        w->warnKind = static_cast<std::int16_t>(warning_.mode);
+        w->warnValue = static_cast<std::uint16_t>(warning_.value);
+    }
+    ChartRedrawPending = true;
+}
