@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -76,7 +77,12 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // Radio buttons and check boxes take clicks only on their mark and text, not on the rest of a stretched row.
+    static void Click(QAbstractButton* b)
+    {
+        const bool marked = qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b);
+        QTest::mouseClick(b, Qt::LeftButton, {}, marked ? QPoint(6, b->height() / 2) : QPoint());
+    }
     static void Type(QLineEdit* edit, const QString& text)
     {
         edit->selectAll();
