@@ -317,7 +317,10 @@ void DCAMControl::FetchNext()
         stage_ = Stage::Idle;
         return;
     }
-    const auto [name, size] = toFetch_.takeFirst();
+    // Named copies: lambdas cannot capture structured bindings on every compiler we build with.
+    const auto next = toFetch_.takeFirst();
+    const auto name = next.first;
+    const auto size = next.second;
     QNetworkRequest request(Endpoint("/file", name));
     request.setTransferTimeout(transport_.timeoutSeconds * 1000);
     QNetworkReply* reply = Send(net_->get(request));
