@@ -133,8 +133,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator)
 
 std::string_view AllowedPart(const CatalogueRow* row)
 {
-    const std::string_view spec = row->Value(3);
-    return spec.substr(0, spec.find('#'));
+    const std::string_view valueField = row->Value(3);
+    return valueField.substr(0, valueField.find('#'));
 }
 
 // The class acronym of a code from the dictionary; empty when it cannot be read.
@@ -644,18 +644,18 @@ bool cHtmlParser::AllowsNotDefined(const CatalogueRow* row)
 {
     if (!row)
         return false;
-    const std::string_view spec = row->Value(3);
-    const std::size_t hash = spec.find('#');
-    return hash != std::string_view::npos && hash + 1 < spec.size() && spec[hash + 1] == '0';
+    const std::string_view valueField = row->Value(3);
+    const std::size_t hash = valueField.find('#');
+    return hash != std::string_view::npos && hash + 1 < valueField.size() && valueField[hash + 1] == '0';
 }
 
 bool cHtmlParser::GetDefaultValue(const CatalogueRow* row, std::int32_t* value)
 {
     if (!row)
         return false;
-    const std::string_view spec = row->Value(3);
-    const std::size_t hash = spec.find('#');
-    return NumberOf(hash == std::string_view::npos ? spec : spec.substr(hash + 1), value);
+    const std::string_view valueField = row->Value(3);
+    const std::size_t hash = valueField.find('#');
+    return NumberOf(hash == std::string_view::npos ? valueField : valueField.substr(hash + 1), value);
 }
 
 bool cHtmlParser::GetValueRange(const CatalogueRow* row, std::int32_t* min, std::int32_t* max)

@@ -25,10 +25,10 @@ RefPtr<IGeoDatabaseDictionary> Dictionary()
 }
 
 // One attribute row with the given value specification.
-CatalogueRow Row(const char* spec, const char* key = "")
+CatalogueRow Row(const char* valueField, const char* key = "")
 {
     CatalogueRow row;
-    row.values = {"ATTR", key, spec};
+    row.values = {"ATTR", key, valueField};
     return row;
 }
 
@@ -124,7 +124,7 @@ TEST(HtmlParser, NestedListsTablesAndWhatIsLost)
 TEST(HtmlParser, ValueSpecifications)
 {
     struct Case {
-        const char* spec;
+        const char* valueField;
         bool key;
         bool notDefined;
         std::optional<std::int32_t> byDefault;
@@ -142,8 +142,8 @@ TEST(HtmlParser, ValueSpecifications)
         {"99999999999", false, false, 0x7FFFFFFF, std::nullopt, {0x7FFFFFFF}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        const CatalogueRow row = Row(c.spec, c.key ? "+" : "");
+        SCOPED_TRACE(c.valueField);
+        const CatalogueRow row = Row(c.valueField, c.key ? "+" : "");
         EXPECT_EQ(cHtmlParser::AllowsNotDefined(&row), c.notDefined);
         std::int32_t d = -5;
         EXPECT_EQ(cHtmlParser::GetDefaultValue(&row, &d), c.byDefault.has_value());
@@ -172,7 +172,7 @@ TEST(HtmlParser, ValueMatching)
     SAFEARRAY* shortList = SafeArrayCreateVector(VT_I2, 0, 1);
     shortList->data[0] = 2;
     struct Case {
-        const char* spec;
+        const char* valueField;
         Variant value;
         bool matches;
     };
@@ -193,8 +193,8 @@ TEST(HtmlParser, ValueMatching)
         {"", Variant::UI1(200), true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        const CatalogueRow row = Row(c.spec);
+        SCOPED_TRACE(c.valueField);
+        const CatalogueRow row = Row(c.valueField);
         EXPECT_EQ(cHtmlParser::ValueMatches(&row, c.value), c.matches);
     }
 }
