@@ -153,3 +153,7 @@ std::string Hex(long value);
 
 // Name of the day's session log file: "<program folder>/Log/S63Import yymmdd.log".
 std::string SessionLogFileName();
+
+// One line of a session log file: behind "dd.mm.yy hh:nn " when stamped, behind as many blanks when
+// indented; opened, appended and closed per line. An empty name or a file that cannot be opened loses it.
+void AppendSessionLogLine(const std::string& logFileName, const std::string& text, bool stamped, bool indented);

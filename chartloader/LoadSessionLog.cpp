@@ -57,6 +57,13 @@ std::string CellLine(const char* what, const S57_VerifyData& record, const std::
 
 void ChartLoadThread::WriteLogFile(const std::string& text, bool stamped, bool indented)
 {
+    AppendSessionLogLine(LogFileName, text, stamped, indented);
+}
+
+void AppendSessionLogLine(const std::string& logFileName, const std::string& text, bool stamped, bool indented)
+{
+    if (logFileName.empty())
+        return;
     try {
         const std::string stamp =
             QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy hh:mm")).toStdString();
@@ -67,7 +74,7 @@ void ChartLoadThread::WriteLogFile(const std::string& text, bool stamped, bool i
             line = std::string(stamp.size(), ' ') + " " + text;
         else
             line = text;
-        std::ofstream out(LogFileName, std::ios::app);
+        std::ofstream out(logFileName, std::ios::app);
         if (out)
             out << line << '\n';
     } catch (...) {

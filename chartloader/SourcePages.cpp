@@ -5,6 +5,7 @@
 #include "exchangeset/S63Manager.h"
 #include "exchangeset/S63Results.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
+#include "senc/OstrelS63Manager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,8 +139,34 @@ void TCIMainWin::ShowAIOSource()
             return NoSource(S63Manager::ResultText(rc));
         if (!m.isAIO || (m.signaturesMissing && m.confidence < 1))
             return NoSource("No valid AIO data found in selected location");
-        // The overlay is built by the chart-service side, which this system does not carry yet.
-        NoSource("The system must be updated to enable AIO loading. (Skarvon AIO Update is required)");
+        if (!g_ostrelS63Manager || !g_ostrelS63Manager->m_BuilderAvailable)
+            return NoSource("The system must be updated to enable AIO loading. (Skarvon AIO Update is required)");
+        ButtonReadme->setEnabled(FileExists(m.readmePath));
+        MemoConfDetails->clear();
+        if (m.serialRead) {
+            LabelConfidence->setText(Q("Confidence of authenticity is " + m.ConfidenceText()));
+            std::vector<std::string> details;
+            m.ConfidenceDetails(&details);
+            for (const std::string& line : details)
+                MemoConfDetails->appendPlainText(Q(line));
+            LabelS63Name->setText(Q("UKHO Admiralty Information Overlay (AIO), Issue: " + m.week));
+            LabelPubDate->setText(ShortDate(m.publicationDate));
+        } else {
+            LabelConfidence->clear();
+            LabelS63Name->setText(QStringLiteral("UKHO Admiralty Information Overlay (AIO), Unencrypted"));
+            LabelPubDate->clear();
+        }
+        LabelNumCells->setText(CellCounts(m));
+        ReadmePath = m.readmePath;
+        cbUpdateMonitorDisable->hide();
+        ButtonReturn->hide();
+        ButtonLoadChartsS63->show();
+        CheckBoxFullVerify->setEnabled(false);
+        CheckBoxFullVerify->hide();
+        CheckBoxIgnoreErrors->hide();
+        ButtonReadme->move(198, ButtonReadme->y());
+        ButtonResetDb->setVisible(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+        PageControlChartRight->setCurrentWidget(TabChartS63);
     } catch (...) {
     }
 }
@@ -185,9 +212,18 @@ void TCIMainWin::ShowDistributorSet(const char* reading, const char* title, bool
         ButtonOstrelReadme->setEnabled(FileExists(ReadmePath));
         if (showsMonitorSwitch)
             cbUpdateMonitorDisable2->setChecked(UpdateMonitorDisabled);
-        // Including the stick's overlay needs the chart-service side, which this system does not carry.
         CheckBoxKelvaskLoadAIO->hide();
         CheckBoxKelvaskLoadAIO->setChecked(false);
+        if (layout == &S63_CD::isChartStick && g_ostrelS63Manager && g_ostrelS63Manager->m_BuilderAvailable &&
+            !m.aioFolder.empty()) {
+            // The stick's own overlay set, read aside: the medium in hand stays the stick.
+            S63_CD overlay;
+            overlay.owner = manager;
+            if (overlay.Read(m.aioFolder, false, true, false) >= 0 && overlay.isAIO) {
+                CheckBoxKelvaskLoadAIO->show();
+                CheckBoxKelvaskLoadAIO->setChecked(!overlay.cells.empty());
+            }
+        }
         PageControlChartRight->setCurrentWidget(TabChartTrummel);
     } catch (...) {
     }

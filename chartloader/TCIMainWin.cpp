@@ -2,11 +2,13 @@
 // processing page fed by the progress record.
 #include "chartloader/TCIMainWin.h"
 
+#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainIniValues.h"
 #include "app/MessagePanel.h"
 #include "app/Splash.h"
 #include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
 #include "chartlibrary/FormCC.h"
 #include "chartloader/ChartLoadProgress.h"
 #include "chartloader/ChartUpdateMonitor.h"
@@ -16,6 +18,9 @@
 #include "exchangeset/S57Importer.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/win/ProgramFolder.h"
+#include "senc/OstrelInstallManager.h"
+#include "senc/OstrelS63Manager.h"
+#include "senc/SdkVersions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -334,6 +339,9 @@ void TCIMainWin::BuildControls()
     TimerOstrelLoad = new QTimer(this);
     TimerOstrelLoad->setObjectName(QStringLiteral("TimerOstrelLoad"));
     TimerOstrelLoad->setInterval(500);
+    connect(TimerOstrelLoad, &QTimer::timeout, this, [this] { TimerOstrelLoadTimer(); });
+    for (QPushButton* reset : {ButtonResetDb, ButtonS57ResetDb, ButtonMediaResetDb})
+        connect(reset, &QPushButton::clicked, this, [this] { ButtonResetDbClick(); });
 }
 
 TCIMainWin::~TCIMainWin()
@@ -356,6 +364,10 @@ TCIMainWin::~TCIMainWin()
         delete g_s57Importer;
         g_s57Importer = nullptr;
     }
+    delete g_ostrelS63Manager;
+    g_ostrelS63Manager = nullptr;
+    delete g_ostrelInstallManager;
+    g_ostrelInstallManager = nullptr;
     delete g_s63Manager;
     g_s63Manager = nullptr;
     delete g_s63ProgressData;
@@ -379,6 +391,15 @@ void TCIMainWin::Init()
         g_s63ProgressData = new S63_ProgressData();
         g_s63Manager = new S63Manager();
         g_s57Importer = new S57Importer();
+        g_ostrelInstallManager = new OstrelInstallManager();
+        if (SdkVersionCode > 0) {
+            SplashStatus("Initializing Ostrel components...");
+            try {
+                g_ostrelS63Manager =
+                    new OstrelS63Manager(QString::fromStdString(S63Manager::CertificateFolder()).toStdWString());
+            } catch (...) {
+            }
+        }
         QDir().mkpath(ProgramPath("Log"));
         // The installed-media register lives there; a register that cannot be read stops the start.
         QDir().mkpath(ProgramPath("S63SYS"));
@@ -664,13 +685,35 @@ void TCIMainWin::UnlockDatabase()
     LockedDatabase.clear();
 }
 
+namespace {
+
+// Both of the main view's overlay switches are on: a load takes the overlay away from the operator.
+bool AioLayerShown()
+{
+    return g_map && g_map->AIOAvailable() && g_map->AIOShown();
+}
+
+} // namespace
+
 void TCIMainWin::ButtonLoadChartsS63Click()
 {
     S63Manager* manager = g_s63Manager;
     if (LoadInProgress || !manager)
         return;
     const S63_CD& m = manager->medium;
+    if (m.isAIO) {
+        if (!OneClickActive && AioLayerShown() &&
+            !Ask("WARNING: AIO will be unavailable while loading.\nAre you sure you want to load AIO now?"))
+            return;
+        LatestAioLoadPath = m.sourceFolder;
+        StartSencImport();
+        return;
+    }
     if (!OneClickActive) {
+        if (!CheckBoxKelvaskLoadAIO->isHidden() && CheckBoxKelvaskLoadAIO->isChecked()) {
+            NextSourceFolder = m.aioFolder;
+            IncludeAioPending = true;
+        }
         if (!m.signedByIho && !m.signedByKnownDs && !m.signedByIncludedDs) {
             Message(S63Manager::ResultText(-25));
             return;
@@ -726,6 +769,10 @@ void TCIMainWin::DeleteCell(const std::string& database, const std::string& cell
 
 void TCIMainWin::ButtonProcessingStopClick()
 {
+    if (g_ostrelInstallManager && TimerOstrelLoad->isActive()) {
+        g_ostrelInstallManager->Abort();
+        return;
+    }
     if (LoadInProgress) {
         LoadAbortRequested = true;
         if (g_s57Importer && g_s57Importer->IsImporting())

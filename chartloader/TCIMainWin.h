@@ -124,6 +124,11 @@ public:
     void AddLogLine(const std::string& text, bool timeStamped, bool keep);
     void AppendToLastLogLine(const std::string& text);
 
+    // The information overlay: installed as the SENC database "AIO" from the source shown, and removed.
+    void StartSencImport();
+    void ButtonResetDbClick();
+    void TimerOstrelLoadTimer();
+
     // Main page and its sub-pages.
     QStackedWidget* PageControlMain = nullptr;
     QWidget* TabMain = nullptr;
