@@ -1,9 +1,11 @@
 // The chart update monitor thread and its comparison of a medium with the installed cells.
 #include "chartloader/ChartUpdateMonitor.h"
+#include "app/ChartViews.h"
 
 #include "chartloader/TCIMainWin.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
+#include "senc/OstrelS63Manager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -176,9 +178,10 @@ void ChartUpdateMonitorThread::CheckMedia()
 
 bool ChartUpdateMonitorThread::CheckAIO(const std::string& folder)
 {
-    std::map<std::string, S57_VerifyData> loaded;
-    if (!AioBuilderAvailable || !AioBuilderAvailable(loaded))
+    if (!g_map || !g_ostrelS63Manager || !g_ostrelS63Manager->m_BuilderAvailable)
         return false;
+    // The main view keeps no list of overlay cells of its own: every cell of the medium counts as new.
+    const std::map<std::string, S57_VerifyData> loaded;
     S63_CD medium;
     medium.owner = g_s63Manager;
     if (medium.Read(folder, false, true, false) < 0)
@@ -250,5 +253,4 @@ void CountNewAioCells(const std::map<std::string, S63_Cell>& cells,
     }
 }
 
-std::function<bool(std::map<std::string, S57_VerifyData>& loaded)> AioBuilderAvailable;
 std::function<CM93MediumState(const std::string& folder)> ExamineCM93Medium;

@@ -46,10 +46,6 @@ void CountNewCells(const std::map<std::string, S63_Cell>& cells,
 void CountNewAioCells(const std::map<std::string, S63_Cell>& cells,
                       const std::map<std::string, S57_VerifyData>& loaded, int& newCells, int& updatedCells);
 
-// The overlay builder of the chart-service side: unset, or false, while the system has none; when it has
-// one, `loaded` receives the overlay cells of the main view (empty when the view has none).
-extern std::function<bool(std::map<std::string, S57_VerifyData>& loaded)> AioBuilderAvailable;
-
 // What the CM-93 set-up finds on a medium: state -1 no database, 1 not installed, 2 same edition as
 // installed, 3 newer, 4 older.
 struct CM93MediumState {

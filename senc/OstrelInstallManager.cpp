@@ -17,9 +17,6 @@ OstrelInstallManager* g_ostrelInstallManager = nullptr;
 
 namespace {
 
-constexpr std::int32_t kNotInitialized = static_cast<std::int32_t>(0x80000007u);
-constexpr std::int32_t kCannotPerform = static_cast<std::int32_t>(0x80000010u);
-
 std::string Narrow(const std::wstring& text)
 {
     std::string narrow;
@@ -82,7 +79,7 @@ std::int32_t OstrelInstallManager::StartImport(std::int32_t mode, const std::vec
 {
     m_LogFileName = logFileName;
     if (!m_Worker || !m_Worker->IsAlive())
-        return kNotInitialized;
+        return sdkr::kNotInitialized;
     m_PollCount = 0;
     TCIMainWin* w = Window();
     if (w) {
@@ -113,8 +110,8 @@ std::int32_t OstrelInstallManager::StartImport(std::int32_t mode, const std::vec
     else if (mode == kInstallSenc)
         kind = TProcessSENCThread::kInstallSenc;
     else
-        return kCannotPerform;
-    m_BuildListener = NewSencListener();
+        return sdkr::kCannotPerform;
+    m_BuildListener = new SENCBuilderEventsListener();
     m_Worker->SetJob(kind, m_BuildListener, mode == kBuildStick, sources, databaseName);
     m_Worker->Poke();
     if (w)
@@ -129,16 +126,16 @@ void OstrelInstallManager::Abort()
         m_BuildListener->Abort();
 }
 
-double OstrelInstallManager::OverallProgress(const SencProgressRecord& p)
+double OstrelInstallManager::OverallProgress(const SENCProgress& p)
 {
-    if (p.stepCount == 0 || p.sourceCount == 0)
+    if (p.steps == 0 || p.sourceCount == 0)
         return p.percent;
-    const double share = 100.0 / p.stepCount;
-    const double within = (p.stepIndex - 1) * share + share * p.percent * 0.01;
+    const double share = 100.0 / p.steps;
+    const double within = (p.step - 1) * share + share * p.percent * 0.01;
     return p.sourceIndex * within / p.sourceCount;
 }
 
-std::string OstrelInstallManager::MessageLine(const SencMessage& message, bool& problem)
+std::string OstrelInstallManager::MessageLine(const SENCBuilderEventsListener::CompilationMessage& message, bool& problem)
 {
     problem = false;
     const std::string text = Narrow(message.text);
@@ -173,10 +170,12 @@ void OstrelInstallManager::Poll()
         return;
     TCIMainWin* w = Window();
     ++m_PollCount;
-    const SencProgressRecord progress = m_BuildListener->GetProgress();
+    const SENCProgress progress = m_BuildListener->GetProgress();
     if (w)
         w->ProgressBarLoad->setValue(m_Finished ? 100 : static_cast<int>(OverallProgress(progress)));
-    for (const SencMessage& message : TakeSencMessages(m_BuildListener)) {
+    std::vector<SENCBuilderEventsListener::CompilationMessage> messages;
+    m_BuildListener->TakeMessages(messages);
+    for (const SENCBuilderEventsListener::CompilationMessage& message : messages) {
         bool problem = false;
         const std::string line = MessageLine(message, problem);
         if (problem)
@@ -188,7 +187,8 @@ void OstrelInstallManager::Poll()
             WriteLog(line, true);
         }
     }
-    if (!m_Finished && m_Worker && m_Worker->IsDone()) {
+    // A worker that died on an unexpected fault never reports done: the job ends with an internal error.
+    if (!m_Finished && m_Worker && (m_Worker->IsDone() || !m_Worker->IsAlive())) {
         EndJob();
         return;
     }
@@ -206,7 +206,7 @@ void OstrelInstallManager::EndJob()
         w->LedSpiralProcessing->setVisible(false);
         w->TimerOstrelLoad->stop();
     }
-    const std::int32_t code = m_Worker->GetResult();
+    const std::int32_t code = m_Worker->IsAlive() ? m_Worker->GetResult() : sdkr::kInternal;
     if (w) {
         w->LabelETA->setText(QStringLiteral("Reloading database"));
         Show("Reloading database");
@@ -228,7 +228,7 @@ void OstrelInstallManager::EndJob()
     if (w)
         w->ButtonProcessingStop->setText(w->CloseWhenFinished ? QStringLiteral("Close")
                                                               : QStringLiteral("Return"));
-    m_BuildListener = {};
+    m_BuildListener.Reset();
     if (!m_Problems.empty()) {
         std::vector<std::string> block{std::string(40, '-'),
                                        "The following errors and/or warnings were issued during the loading "

@@ -2,7 +2,7 @@
 // thread and shows them on the loader's processing page, polled every 500 ms.
 #pragma once
 
-#include "senc/SencSdkTypes.h"
+#include "senc/SENCBuilderManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,12 +31,12 @@ public:
     static std::string ResultText(std::int32_t code);
 
     // Overall percent of a progress snapshot: the step's share within the source's share.
-    static double OverallProgress(const SencProgressRecord& progress);
+    static double OverallProgress(const SENCProgress& progress);
     // The log line of one collected message; empty when the message shows nothing. `problem` tells
     // whether it belongs to the list of errors and warnings at the end.
-    static std::string MessageLine(const SencMessage& message, bool& problem);
+    static std::string MessageLine(const SENCBuilderEventsListener::CompilationMessage& message, bool& problem);
 
-    bool Running() const { return bool(m_BuildListener); }
+    bool Running() const { return !m_BuildListener.IsNull(); }
 
 private:
     void EndJob();
@@ -44,7 +44,7 @@ private:
 
     std::string m_LogFileName;
     std::shared_ptr<TProcessSENCThread> m_Worker;
-    SencListenerRef m_BuildListener;
+    SENCBuilderEventsListenerSP m_BuildListener;
     std::int32_t m_PollCount = 0;
     bool m_Finished = false;
     std::vector<std::string> m_Problems;

@@ -2,7 +2,7 @@
 // builder manager, which the processing thread borrows for each job.
 #pragma once
 
-#include "senc/SencSdkTypes.h"
+#include "senc/SENCBuilderManager.h"
 
 #include <string>
 
@@ -27,7 +27,7 @@ public:
     // Deletes the installed database's folder without asking, then has the builder forget it.
     bool DeleteDatabaseFolder(const std::string& name);
 
-    SencBuilderManagerRef m_BuilderManager;
+    dravn::ISENCBuilderManagerSP m_BuilderManager;
     bool m_BuilderAvailable = false;
 };
 
@@ -35,4 +35,4 @@ public:
 extern OstrelS63Manager* g_ostrelS63Manager;
 
 // A reference to the program's builder manager for one job; empty without one. Safe from any thread.
-SencBuilderManagerRef BorrowSencBuilderManager();
+dravn::ISENCBuilderManagerSP BorrowSencBuilderManager();

@@ -11,13 +11,6 @@
 #include <chrono>
 #include <thread>
 
-namespace {
-
-constexpr std::int32_t kWrongArgument = static_cast<std::int32_t>(0x80000004u);
-constexpr std::int32_t kNullPointer = static_cast<std::int32_t>(0x80000005u);
-
-} // namespace
-
 TProcessSENCThread::TProcessSENCThread() = default;
 
 void TProcessSENCThread::Start()
@@ -40,7 +33,7 @@ void TProcessSENCThread::Poke()
     pokeSignal_.notify_all();
 }
 
-void TProcessSENCThread::SetJob(std::int32_t kind, const SencListenerRef& listener, bool stickSource,
+void TProcessSENCThread::SetJob(std::int32_t kind, const SENCBuilderEventsListenerSP& listener, bool stickSource,
                                 const std::vector<std::string>& sources, const std::string& databaseName)
 {
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
@@ -85,10 +78,10 @@ bool TProcessSENCThread::IsDone()
 std::int32_t TProcessSENCThread::Run(const Job& job)
 {
     if (job.kind == kInstallSenc && job.sources.empty())
-        return kWrongArgument;
-    SencBuilderManagerRef builder = BorrowSencBuilderManager();
-    if (!builder)
-        return kNullPointer;
+        return sdkr::kWrongArgument;
+    dravn::ISENCBuilderManagerSP builder = BorrowSencBuilderManager();
+    if (builder.IsNull())
+        return sdkr::kNullPointer;
     if (job.kind == kInstallSenc)
         return builder->InstallSencDatabase(job.sources.front(), job.databaseName, job.listener);
     std::wstring target;

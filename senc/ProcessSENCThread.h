@@ -1,7 +1,7 @@
 // The worker that runs SENC jobs for the install manager: one job slot, woken by a poke, self-freeing.
 #pragma once
 
-#include "senc/SencSdkTypes.h"
+#include "senc/SENCBuilderManager.h"
 
 #include <atomic>
 #include <memory>
@@ -26,7 +26,7 @@ public:
     void Terminate();
     void Poke();
 
-    void SetJob(std::int32_t kind, const SencListenerRef& listener, bool stickSource,
+    void SetJob(std::int32_t kind, const SENCBuilderEventsListenerSP& listener, bool stickSource,
                 const std::vector<std::string>& sources, const std::string& databaseName);
     void SetResult(std::int32_t code);
     std::int32_t GetResult();
@@ -38,7 +38,7 @@ public:
 private:
     struct Job {
         std::int32_t kind = 0;
-        SencListenerRef listener;
+        SENCBuilderEventsListenerSP listener;
         bool stickSource = false;
         std::vector<std::string> sources;
         std::string databaseName;
