@@ -33,6 +33,7 @@ constexpr SDKResult kNoSpace = static_cast<SDKResult>(0x80000013u);
 constexpr SDKResult kNotOpened = static_cast<SDKResult>(0x80000014u);
 constexpr SDKResult kReadOnly = static_cast<SDKResult>(0x80000016u);
 constexpr SDKResult kWrongFormat = static_cast<SDKResult>(0x80000018u);
+constexpr SDKResult kNotRegistered = static_cast<SDKResult>(0x80000017u);
 constexpr SDKResult kWrongType = static_cast<SDKResult>(0x80000019u);
 constexpr SDKResult kOutOfRange = static_cast<SDKResult>(0x80000022u);
 constexpr SDKResult kNotLoaded = static_cast<SDKResult>(0x80000024u);

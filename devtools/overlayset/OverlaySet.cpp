@@ -1,0 +1,221 @@
+#include "devtools/overlayset/OverlaySet.h"
+
+#include "devtools/demochart/ChainNodeTopology.h"
+#include "devtools/demochart/DemoChartPlaces.h"
+#include "devtools/demochart/S57CellWriter.h"
+#include "platform/iso8211/Iso8211Writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+namespace overlayset {
+
+namespace {
+
+using namespace demochart;
+
+constexpr const char* kIssueDate = "20261201";
+
+ChartObject Area(const char* cls, const GeoBox& b, std::vector<ChartAttribute> attrs)
+{
+    ChartObject o;
+    o.objectClass = cls;
+    o.primitive = Primitive::Area;
+    o.attributes = std::move(attrs);
+    o.geometry = MakeRectangle(b.west, b.south, b.east, b.north);
+    o.truncatedAtLimit = false;
+    return o;
+}
+
+ChartObject Point(const char* cls, GeoPoint p, std::vector<ChartAttribute> attrs)
+{
+    ChartObject o;
+    o.objectClass = cls;
+    o.primitive = Primitive::Point;
+    o.attributes = std::move(attrs);
+    o.geometry = MakePoint(p.lon, p.lat);
+    return o;
+}
+
+ChartObject Line(const char* cls, std::vector<XY> points, std::vector<ChartAttribute> attrs)
+{
+    ChartObject o;
+    o.objectClass = cls;
+    o.primitive = Primitive::Line;
+    o.attributes = std::move(attrs);
+    o.geometry = MakeLine(points);
+    return o;
+}
+
+CellContent Cell(const char* name, const GeoBox& box)
+{
+    CellContent c;
+    c.header.name = name;
+    c.header.intendedUsage = 4;
+    c.header.compilationScale = 45000;
+    c.header.west = box.west;
+    c.header.south = box.south;
+    c.header.east = box.east;
+    c.header.north = box.north;
+    c.header.issueDate = kIssueDate;
+    c.header.comment = kNotForNavigation;
+    c.objects.push_back(Area("M_COVR", box, {{"CATCOV", "1"}}));
+    return c;
+}
+
+// Temporary notices over the harbour approach.
+CellContent NoticesCell()
+{
+    CellContent c = Cell(kOverlayCells[0], kApproachCellBox);
+    c.objects.push_back(Area("CTNARE", {10.650, 58.895, 10.660, 58.902},
+                             {{"INFORM", "T-notice 12/26: dredging in progress, keep clear of the works"},
+                              {"DATSTA", "20261201"},
+                              {"DATEND", "20270331"}}));
+    c.objects.push_back(Area("RESARE", {10.700, 58.860, 10.740, 58.880},
+                             {{"CATREA", "9"},
+                              {"RESTRN", "7"},
+                              {"INFORM", "T-notice 14/26: exercise area, entry prohibited while firing"}}));
+    c.objects.push_back(Point("NEWOBJ", kIslandLight,
+                              {{"CLSNAM", "Temporary notice"},
+                               {"INFORM", "T-notice 15/26: Vessa Island light extinguished"}}));
+    c.objects.push_back(Line("NEWOBJ", {{10.600, 58.870}, {10.630, 58.880}, {10.660, 58.884}},
+                             {{"CLSNAM", "Temporary notice"},
+                              {"INFORM", "T-notice 16/26: cable laying in progress along this line"}}));
+    return c;
+}
+
+// Preliminary notices by the harbour.
+CellContent PreliminaryCell()
+{
+    CellContent c = Cell(kOverlayCells[1], kHarbourCellBox);
+    c.objects.push_back(Area("CTNARE", {10.670, 58.904, 10.685, 58.912},
+                             {{"INFORM", "P-notice 7/26: new survey shows less water than charted"}}));
+    c.objects.push_back(Point("NEWOBJ", kWreck,
+                              {{"CLSNAM", "Preliminary notice"},
+                               {"INFORM", "P-notice 8/26: wreck reported, position approximate"}}));
+    return c;
+}
+
+std::string Crc(const QByteArray& bytes)
+{
+    const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
+                            static_cast<uInt>(bytes.size()));
+    char text[9];
+    std::snprintf(text, sizeof text, "%08lX", crc & 0xFFFFFFFFul);
+    return text;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes, std::string* error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        *error = "cannot write " + path.toStdString();
+        return false;
+    }
+    return true;
+}
+
+struct Catalogued {
+    std::string file; // relative, '\' separated
+    std::string impl, crc;
+    const GeoBox* box;
+};
+
+bool WriteCatalogue(const QString& path, const std::vector<Catalogued>& entries, std::string* error)
+{
+    using iso8211::DataType;
+    using iso8211::FieldDefn;
+    std::string why;
+    auto control = FieldDefn::makeElementary("0000", "", DataType::CharacterString, "0001CATD", "", &why);
+    auto identifier =
+        FieldDefn::makeElementary("0001", "ISO 8211 Record Identifier", DataType::BitString, "", "(b12)", &why);
+    auto directory = FieldDefn::make("CATD", "Catalog Directory field",
+                                     {{"RCNM", "A(2)"}, {"RCID", "I(10)"}, {"FILE", "A"}, {"LFIL", "A"},
+                                      {"VOLM", "A"}, {"IMPL", "A(3)"}, {"SLAT", "R"}, {"WLON", "R"},
+                                      {"NLAT", "R"}, {"ELON", "R"}, {"CRCS", "A"}, {"COMT", "A"}},
+                                     false, DataType::Mixed, &why);
+    if (!control || !identifier || !directory) {
+        *error = "catalogue definitions: " + why;
+        return false;
+    }
+    iso8211::Writer writer({*control, *identifier, *directory});
+    int id = 0;
+    for (const Catalogued& e : entries) {
+        iso8211::RecordValues values;
+        values.add("0001").setRaw(std::string(id == 0 ? "\x00\x00" : "\x01\x00", 2));
+        auto& catd = values.add("CATD");
+        catd.set("RCNM", "CD").set("RCID", ++id).set("FILE", e.file).set("VOLM", "V01X01").set("IMPL", e.impl);
+        if (e.box)
+            catd.set("SLAT", e.box->south).set("WLON", e.box->west).set("NLAT", e.box->north).set("ELON", e.box->east);
+        catd.set("CRCS", e.crc).set("COMT", "");
+        if (!writer.addRecord(values)) {
+            *error = "catalogue record for " + e.file;
+            return false;
+        }
+    }
+    if (!writer.save(path)) {
+        *error = "cannot write " + path.toStdString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool GenerateOverlaySet(const std::string& folder, std::string* error)
+{
+    std::string ignored;
+    if (!error)
+        error = &ignored;
+    const QDir dir(QString::fromStdString(folder));
+    QTemporaryDir scratch;
+    if (!QDir().mkpath(dir.filePath("ENC_ROOT")) || !scratch.isValid()) {
+        *error = "cannot create " + dir.filePath("ENC_ROOT").toStdString();
+        return false;
+    }
+    std::vector<Catalogued> entries{{"CATALOG.031", "ASC", "", nullptr}};
+    const GeoBox* boxes[] = {&kApproachCellBox, &kHarbourCellBox};
+    int index = 0;
+    for (const CellContent& cell : {NoticesCell(), PreliminaryCell()}) {
+        const QString name = QString::fromStdString(cell.header.name);
+        const QString scratchPath = scratch.filePath(name + ".000");
+        try {
+            if (!WriteS57Cell(scratchPath.toStdString(), cell, BuildTopology(cell), error))
+                return false;
+        } catch (const std::exception& e) {
+            *error = cell.header.name + ": " + e.what();
+            return false;
+        }
+        QFile written(scratchPath);
+        if (!written.open(QIODevice::ReadOnly)) {
+            *error = "cannot read " + scratchPath.toStdString();
+            return false;
+        }
+        const QByteArray bytes = written.readAll();
+        if (!QDir().mkpath(dir.filePath("ENC_ROOT/" + name)) ||
+            !WriteFile(dir.filePath("ENC_ROOT/" + name + "/" + name + ".000"), bytes, error))
+            return false;
+        entries.push_back({cell.header.name + "\\" + cell.header.name + ".000", "BIN", Crc(bytes), boxes[index++]});
+    }
+    if (!WriteCatalogue(dir.filePath("ENC_ROOT/CATALOG.031"), entries, error))
+        return false;
+    // Data server, week, issue date, set type, format version; ended as serial files are.
+    const QByteArray serial = QByteArray(kDataServerCode) + "WK49-26   " + kIssueDate + "BASE      " + "01.00" +
+                              "\x0b\x0d\x0a";
+    const QByteArray readme = QByteArray(kNotForNavigation) +
+                              "\n\nAn invented information overlay for the demo harbour: temporary and preliminary "
+                              "notices as\ncaution areas, a restricted area and new objects. Never use it for "
+                              "navigation.\n";
+    return WriteFile(dir.filePath("SERIAL.AIO"), serial, error) && WriteFile(dir.filePath("README.txt"), readme, error);
+}
+
+} // namespace overlayset

@@ -1,0 +1,21 @@
+// Writes the fictional information-overlay exchange set over the demo harbour: notices-like caution and
+// restricted areas, temporary and preliminary notices as new objects, S-57 encoded; marked not for
+// navigation.
+//
+//   <folder>/SERIAL.AIO
+//   <folder>/README.txt
+//   <folder>/ENC_ROOT/CATALOG.031                 (with each cell's CRC)
+//   <folder>/ENC_ROOT/<cell>/<cell>.000           (kOverlayCells)
+#pragma once
+
+#include <string>
+
+namespace overlayset {
+
+inline constexpr const char* kOverlayCells[] = {"XX800001", "XX800002"};
+inline constexpr const char* kDataServerCode = "XX";
+
+// Writes the set; files of the same names are replaced, each written aside first. False with a reason.
+bool GenerateOverlaySet(const std::string& folder, std::string* error);
+
+} // namespace overlayset
