@@ -122,7 +122,7 @@ std::int32_t OstrelInstallManager::StartImport(std::int32_t mode, const std::vec
 void OstrelInstallManager::Abort()
 {
     m_AbortRequested = true;
-    if (m_BuildListener)
+    if (!m_BuildListener.IsNull())
         m_BuildListener->Abort();
 }
 
@@ -166,7 +166,7 @@ std::string OstrelInstallManager::MessageLine(const SENCBuilderEventsListener::C
 
 void OstrelInstallManager::Poll()
 {
-    if (!m_BuildListener)
+    if (m_BuildListener.IsNull())
         return;
     TCIMainWin* w = Window();
     ++m_PollCount;

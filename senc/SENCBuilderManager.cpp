@@ -4,6 +4,7 @@
 #include "senc/SdkConfig.h"
 
 #include "platform/chartsdk/ComponentNames.h"
+#include "platform/chartsdk/SdkConfiguration.h"
 #include "platform/chartsdk/SdkHolders.h"
 
 #include <mutex>
@@ -14,10 +15,25 @@ namespace dravn {
 
 namespace {
 
-// A configuration text read once per run, at its first use.
+// A configuration text read at its first use and kept; read again only when the configuration store
+// itself is another (the program folder moved, as between test runs).
 struct CachedRoot {
-    std::once_flag once;
+    std::mutex lock;
+    QString store;
+    bool read = false;
     std::wstring text;
+
+    std::wstring Get(SENCBuilderManager& manager, const char* key)
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        const QString current = chartsdk::ConfigurationFile();
+        if (!read || store != current) {
+            text = manager.ReadConfigString(key);
+            store = current;
+            read = true;
+        }
+        return text;
+    }
 };
 
 CachedRoot& EncStorageRoot()
@@ -98,16 +114,12 @@ std::wstring SENCBuilderManager::ReadConfigString(const std::string& key)
 
 std::wstring SENCBuilderManager::GetEncStorageRoot()
 {
-    CachedRoot& root = EncStorageRoot();
-    std::call_once(root.once, [&] { root.text = ReadConfigString(sdk::kConfigEncStorageRoot); });
-    return root.text;
+    return EncStorageRoot().Get(*this, sdk::kConfigEncStorageRoot);
 }
 
 std::wstring SENCBuilderManager::GetGeodatabasePath(const std::wstring& name)
 {
-    CachedRoot& root = GeodatabaseRoot();
-    std::call_once(root.once, [&] { root.text = ReadConfigString(sdk::kConfigGeodatabaseRoot); });
-    return root.text + L"/" + name;
+    return GeodatabaseRoot().Get(*this, sdk::kConfigGeodatabaseRoot) + L"/" + name;
 }
 
 SDKResult SENCBuilderManager::ImportSources(bool stick, const std::vector<std::string>& sources,
@@ -138,11 +150,11 @@ SDKResult SENCBuilderManager::ImportSources(bool stick, const std::vector<std::s
                 result = m_Builder->BuildExchangeSetEnc(nameText.GetPtr(), source.GetPtr(), targetText.GetPtr(),
                                                         storageText.GetPtr(), certificateText.GetPtr());
             }
-            if (sdkr::SDKFailed(result))
+            if (SDKFailed(result))
                 break;
         }
     }
-    if (sdkr::SDKOk(result))
+    if (SDKOk(result))
         targetPath = target + L"/";
     return result;
 }
@@ -177,7 +189,7 @@ SDKResult SENCBuilderManager::DetectStickSource(const std::string& folder, std::
     bool recognised = false;
     std::int64_t flags = 0;
     const SDKResult result = m_Builder->IsStick(folderValue.GetConst(), &recognised, &flags);
-    if (sdkr::SDKFailed(result))
+    if (SDKFailed(result))
         return result;
     if (!recognised)
         return sdkr::kOk;
@@ -206,7 +218,7 @@ SDKResult SENCBuilderManager::GetSourceDatabaseName(const std::string& folder, s
     bool recognised = false;
     std::int64_t flags = 0;
     const SDKResult result = m_Builder->IsExchangeSet(folderValue.GetConst(), &recognised, &flags);
-    if (sdkr::SDKFailed(result))
+    if (SDKFailed(result))
         return result;
     if (!recognised)
         return sdkr::kOk;

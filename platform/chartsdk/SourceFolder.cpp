@@ -35,6 +35,10 @@ std::vector<QString> PlainCells(const QString& folder)
         const QString relative = dir.relativeFilePath(file);
         if (relative.startsWith(QStringLiteral("INFO/"), Qt::CaseInsensitive))
             continue;
+        // S-63 signature files lie beside their cells under the cell's name with a letter for its digit.
+        if (const QString name = QFileInfo(file).completeBaseName();
+            name.size() == 8 && QStringLiteral("IJKLMNPQ").contains(name[2].toUpper()))
+            continue;
         bool inDatabase = false;
         for (QString at = QFileInfo(file).absolutePath(); !inDatabase && at.size() > dir.absolutePath().size();
              at = QFileInfo(at).absolutePath())

@@ -1,0 +1,224 @@
+// The information overlay through the Chart Loader window: the generated overlay set, signed by a test data
+// server, is detected, built into the SENC database "AIO" with progress and log on the processing page,
+// removed again with "Remove Installed"; a damaged set is refused without a half database.
+#include "chartloader/TCIMainWin.h"
+
+#include "S63TestSet.h"
+#include "app/MainIniValues.h"
+#include "devtools/overlayset/OverlaySet.h"
+#include "devtools/testsupport/TestSupport.h"
+#include "exchangeset/S63Manager.h"
+#include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartsdk/SdkConfiguration.h"
+#include "platform/vcl/MessageBox.h"
+#include "senc/OstrelInstallManager.h"
+#include "senc/OstrelS63Manager.h"
+#include "senc/SdkVersions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Box {
+    QString text, caption;
+};
+
+class AioInstall : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sa = s63test::MakeKey().release();
+        server = s63test::MakeKey().release();
+    }
+    static void TearDownTestSuite()
+    {
+        DSA_free(sa);
+        DSA_free(server);
+    }
+    void SetUp() override
+    {
+        RegisterChartEngineClasses();
+        s63set::PrepareSystem(home.path().toStdString(), sa);
+        // The start-up finds the chart-service tools of the program folder.
+        DetectSdkVersions();
+        savedSdkVersion = SdkVersionCode;
+        if (SdkVersionCode == 0)
+            SdkVersionCode = 154;
+        SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned) {
+            boxes.push_back({text, caption});
+            return answer;
+        });
+        window = new TCIMainWin();
+        CIMainWin = window;
+        window->Init();
+        ASSERT_EQ(window->LabelMessage->text(), "");
+        ASSERT_TRUE(g_ostrelS63Manager && g_ostrelS63Manager->m_BuilderAvailable);
+        window->show();
+    }
+    void TearDown() override
+    {
+        delete window;
+        SetMessageBoxHandler({});
+        SdkVersionCode = savedSdkVersion;
+    }
+
+    // The generated overlay set under `name`, its cells signed by the test data server and listed with their
+    // signatures in the catalogue, as a distributed overlay comes.
+    std::string SignedOverlaySet(const char* name)
+    {
+        const std::string folder = home.file(name).toStdString();
+        std::string error;
+        EXPECT_TRUE(overlayset::GenerateOverlaySet(folder, &error)) << error;
+        std::vector<estest::CatalogueItem> items;
+        for (const char* cell : overlayset::kOverlayCells) {
+            const std::string file = std::string(cell) + ".000";
+            const std::string path = folder + "/ENC_ROOT/" + cell + "/" + file;
+            const std::string signatureFile = CellToSignatureName(cell) + ".000";
+            const std::string signature = folder + "/ENC_ROOT/" + cell + "/" + signatureFile;
+            s63test::WriteSignatureFile(signature, path, server, sa);
+            std::uint32_t crc = 0, signatureCrc = 0;
+            FileCRC32(crc, path);
+            FileCRC32(signatureCrc, signature);
+            items.emplace_back(std::string(cell) + "\\" + file, "BIN", CRC32ToText(crc),
+                               "VERSION=1.0,EDTN=1,UPDN=0,UADT=20261201,ISDT=20261201", 58.8, 10.5, 59.0, 10.8);
+            items.emplace_back(std::string(cell) + "\\" + signatureFile, "ASC", CRC32ToText(signatureCrc));
+        }
+        estest::WriteCatalogue(folder + "/ENC_ROOT/CATALOG.031", items);
+        return folder;
+    }
+    // Shows the folder's page; the overlay page is the S-63 page.
+    void Detect(const std::string& folder)
+    {
+        window->SelectFolder(QString::fromStdString(folder));
+        ASSERT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartS63)
+            << window->LabelNoSource->text().toStdString();
+    }
+    // LOAD CHARTS, then the processing page polled until the job has ended.
+    void LoadAndWait()
+    {
+        window->ButtonLoadChartsS63->click();
+        ASSERT_EQ(window->PageControlMain->currentWidget(), window->TabProcessing);
+        ASSERT_TRUE(window->TimerOstrelLoad->isActive());
+        EXPECT_EQ(window->ButtonProcessingStop->text(), "ABORT");
+        ASSERT_TRUE(testsupport::WaitUntil([this] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return !window->TimerOstrelLoad->isActive();
+        }));
+    }
+    std::string Memo() const { return window->MemoProcessing->toPlainText().toStdString(); }
+    std::string SessionLog() const { return s63test::ReadFile(window->SessionLogPath); }
+    static QStringList GeodatabaseEntries()
+    {
+        return QDir(chartsdk::GeodatabaseRoot()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    static DSA* sa;
+    static DSA* server;
+    testsupport::TempProgramFolder home;
+    TCIMainWin* window = nullptr;
+    std::vector<Box> boxes;
+    int answer = IDYES;
+    int savedSdkVersion = 0;
+};
+DSA* AioInstall::sa = nullptr;
+DSA* AioInstall::server = nullptr;
+
+} // namespace
+
+TEST_F(AioInstall, TheOverlaySetIsBuiltIntoTheAioDatabaseWithProgressAndRemovedAgain)
+{
+    const std::string set = SignedOverlaySet("AIO_SET");
+    ASSERT_NO_FATAL_FAILURE(Detect(set));
+    EXPECT_EQ(window->LabelS63Name->text(), "UKHO Admiralty Information Overlay (AIO), Issue: WK49-26");
+    EXPECT_EQ(window->LabelNumCells->text(), "2 base cells,   0 updates");
+    EXPECT_TRUE(window->ButtonLoadChartsS63->isVisible());
+    EXPECT_FALSE(window->ButtonResetDb->isVisible());
+    EXPECT_FALSE(window->CheckBoxIgnoreErrors->isVisible());
+
+    ASSERT_NO_FATAL_FAILURE(LoadAndWait());
+    EXPECT_EQ(window->LabelETA->text(), "Completed successfully");
+    EXPECT_EQ(window->ProgressBarLoad->value(), 100);
+    EXPECT_EQ(window->ButtonProcessingStop->text(), "Return");
+    EXPECT_FALSE(window->LedSpiralProcessing->isVisible());
+    const std::string memo = Memo();
+    // The stages the build went through, then the end.
+    for (const char* line : {"Running S-57 to SENC converter tool", "Reloading database", "Completed successfully"})
+        EXPECT_NE(memo.find(line), std::string::npos) << line << "\n" << memo;
+    EXPECT_LT(memo.find("Reloading database"), memo.find("Completed successfully"));
+    EXPECT_EQ(memo.find("The following errors and/or warnings"), std::string::npos);
+    const std::string log = SessionLog();
+    EXPECT_NE(log.find(" Completed successfully\n"), std::string::npos) << log;
+    EXPECT_EQ(LatestAioLoadPath, set);
+    window->grab().save(QDir(testsupport::TestOutputDir()).filePath("aio_install_processing.png"));
+
+    EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_EQ(GeodatabaseEntries(), QStringList{"AIO"});
+
+    // Return: the page is detected again and now offers the removal.
+    window->ButtonProcessingStop->click();
+    ASSERT_EQ(window->PageControlMain->currentWidget(), window->TabMain);
+    ASSERT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartS63);
+    ASSERT_TRUE(window->ButtonResetDb->isVisible());
+
+    // No to the question changes nothing.
+    answer = IDNO;
+    window->ButtonResetDb->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "All previously installed AIO data will be erased from the harddisk! Proceed?");
+    EXPECT_EQ(boxes[0].caption, "WARNING");
+    EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartS63);
+
+    answer = IDYES;
+    window->ButtonResetDb->click();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].text, "The AIO data has been successfully removed.");
+    EXPECT_EQ(boxes[2].caption, "Completed");
+    EXPECT_FALSE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_TRUE(GeodatabaseEntries().isEmpty());
+    EXPECT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartS63);
+    EXPECT_FALSE(window->ButtonResetDb->isVisible());
+    EXPECT_TRUE(window->LockedDatabase.empty());
+}
+
+TEST_F(AioInstall, ADamagedSetEndsWithItsErrorsAndLeavesNoHalfDatabase)
+{
+    const std::string set = SignedOverlaySet("AIO_DAMAGED");
+    // One cell's bytes changed after the catalogue recorded its CRC.
+    const std::string cell = std::string(overlayset::kOverlayCells[1]);
+    {
+        QFile f(QString::fromStdString(set + "/ENC_ROOT/" + cell + "/" + cell + ".000"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(200);
+        f.write("\x01\x02\x03");
+    }
+    ASSERT_NO_FATAL_FAILURE(Detect(set));
+    ASSERT_NO_FATAL_FAILURE(LoadAndWait());
+    EXPECT_EQ(window->LabelETA->text(), "Aborted due to errors");
+    const std::string problem = "SENC Builder error: SSE 16 - ENC CRC value is incorrect. Contact your data "
+                                "supplier as ENC(s) may be corrupted or missing data, CellName: " +
+                                cell;
+    const std::string memo = Memo();
+    const std::size_t listed = memo.find("The following errors and/or warnings were issued during the loading "
+                                         "process:");
+    ASSERT_NE(listed, std::string::npos) << memo;
+    EXPECT_NE(memo.find(problem, listed), std::string::npos) << memo;
+    EXPECT_NE(SessionLog().find(problem), std::string::npos);
+    EXPECT_FALSE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_TRUE(GeodatabaseEntries().isEmpty()) << GeodatabaseEntries().join(",").toStdString();
+    EXPECT_TRUE(window->LockedDatabase.empty());
+}
