@@ -32,7 +32,8 @@ void TCIMainWin::StartSencImport()
 {
     S63Manager* manager = g_s63Manager;
     OstrelInstallManager* installer = g_ostrelInstallManager;
-    if (!BuilderReady() || !manager || !installer)
+    // One SENC job at a time: the worker's single slot would take a second one for the first one's end.
+    if (!BuilderReady() || !manager || !installer || installer->Running())
         return;
     OstrelS63Manager& senc = *g_ostrelS63Manager;
     try {

@@ -3,9 +3,8 @@
 // removed again with "Remove Installed"; a damaged set is refused without a half database.
 #include "chartloader/TCIMainWin.h"
 
-#include "S63TestSet.h"
+#include "OverlayTestSet.h"
 #include "app/MainIniValues.h"
-#include "devtools/overlayset/OverlaySet.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
@@ -16,6 +15,7 @@
 #include "senc/SdkVersions.h"
 
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -76,29 +76,9 @@ protected:
         SdkVersionCode = savedSdkVersion;
     }
 
-    // The generated overlay set under `name`, its cells signed by the test data server and listed with their
-    // signatures in the catalogue, as a distributed overlay comes.
     std::string SignedOverlaySet(const char* name)
     {
-        const std::string folder = home.file(name).toStdString();
-        std::string error;
-        EXPECT_TRUE(overlayset::GenerateOverlaySet(folder, &error)) << error;
-        std::vector<estest::CatalogueItem> items;
-        for (const char* cell : overlayset::kOverlayCells) {
-            const std::string file = std::string(cell) + ".000";
-            const std::string path = folder + "/ENC_ROOT/" + cell + "/" + file;
-            const std::string signatureFile = CellToSignatureName(cell) + ".000";
-            const std::string signature = folder + "/ENC_ROOT/" + cell + "/" + signatureFile;
-            s63test::WriteSignatureFile(signature, path, server, sa);
-            std::uint32_t crc = 0, signatureCrc = 0;
-            FileCRC32(crc, path);
-            FileCRC32(signatureCrc, signature);
-            items.emplace_back(std::string(cell) + "\\" + file, "BIN", CRC32ToText(crc),
-                               "VERSION=1.0,EDTN=1,UPDN=0,UADT=20261201,ISDT=20261201", 58.8, 10.5, 59.0, 10.8);
-            items.emplace_back(std::string(cell) + "\\" + signatureFile, "ASC", CRC32ToText(signatureCrc));
-        }
-        estest::WriteCatalogue(folder + "/ENC_ROOT/CATALOG.031", items);
-        return folder;
+        return s63set::SignedOverlaySet(home.file(name).toStdString(), server, sa);
     }
     // Shows the folder's page; the overlay page is the S-63 page.
     void Detect(const std::string& folder)
