@@ -42,6 +42,7 @@ public:
 
     T* Get() const { return p_; }
     T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
     bool IsNull() const { return p_ == nullptr; }
     // Where an SDK call stores an already counted pointer; only on an empty holder.
     T** Address() { return &p_; }
