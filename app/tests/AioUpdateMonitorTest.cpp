@@ -48,8 +48,6 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     const std::string overlay = s63set::SignedOverlaySet(home.file("aio").toStdString(), server.get(), sa.get());
     // The start-up finds the chart-service tools of the program folder.
     DetectSdkVersions();
-    if (SdkVersionCode == 0)
-        SdkVersionCode = 154;
     CIMainWin = new TCIMainWin();
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     ASSERT_TRUE(g_ostrelS63Manager && g_ostrelS63Manager->m_BuilderAvailable);

@@ -56,8 +56,6 @@ protected:
         // The start-up finds the chart-service tools of the program folder.
         DetectSdkVersions();
         savedSdkVersion = SdkVersionCode;
-        if (SdkVersionCode == 0)
-            SdkVersionCode = 154;
         SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned) {
             boxes.push_back({text, caption});
             return answer;
