@@ -9,6 +9,8 @@
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartsdk/SdkConfiguration.h"
+#include "platform/chartsdk/SencDatabase.h"
+#include "senc/OstrelGeodatabase.h"
 #include "platform/vcl/MessageBox.h"
 #include "senc/OstrelInstallManager.h"
 #include "senc/OstrelS63Manager.h"
@@ -167,6 +169,7 @@ TEST_F(AioInstall, TheOverlaySetIsBuiltIntoTheAioDatabaseWithProgressAndRemovedA
     EXPECT_EQ(boxes[2].text, "The AIO data has been successfully removed.");
     EXPECT_EQ(boxes[2].caption, "Completed");
     EXPECT_FALSE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_FALSE(g_ostrelS63Manager->DeleteDatabaseFolder("AIO"));
     EXPECT_TRUE(GeodatabaseEntries().isEmpty());
     EXPECT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartS63);
     EXPECT_FALSE(window->ButtonResetDb->isVisible());
@@ -199,4 +202,34 @@ TEST_F(AioInstall, ADamagedSetEndsWithItsErrorsAndLeavesNoHalfDatabase)
     EXPECT_FALSE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
     EXPECT_TRUE(GeodatabaseEntries().isEmpty()) << GeodatabaseEntries().join(",").toStdString();
     EXPECT_TRUE(window->LockedDatabase.empty());
+}
+
+TEST_F(AioInstall, AReadySencDatabaseOnTheMediumIsInstalledOnlyWhenNewerThanTheInstalledOne)
+{
+    const std::string set = SignedOverlaySet("AIO_WITH_SENC");
+    ASSERT_NO_FATAL_FAILURE(Detect(set));
+    ASSERT_NO_FATAL_FAILURE(LoadAndWait());
+    ASSERT_EQ(window->LabelETA->text(), "Completed successfully");
+    window->ButtonProcessingStop->click();
+    // The medium carries the database as compiled: the same as the installed one.
+    const QString installed = QString::fromStdString(OstrelGeodatabase::FindDatabase("AIO"));
+    ASSERT_FALSE(installed.isEmpty());
+    ASSERT_TRUE(chartsdk::CopyFolder(installed, QString::fromStdString(set + "/INFO/SENC")));
+
+    ASSERT_NO_FATAL_FAILURE(Detect(set));
+    window->ButtonLoadChartsS63->click();
+    EXPECT_EQ(window->PageControlMain->currentWidget(), window->TabMain);
+    EXPECT_FALSE(window->TimerOstrelLoad->isActive());
+    EXPECT_TRUE(boxes.empty());
+
+    // Without an installed database it is installed as it is, not built.
+    ASSERT_TRUE(g_ostrelS63Manager->DeleteDatabaseFolder("AIO"));
+    ASSERT_NO_FATAL_FAILURE(Detect(set));
+    ASSERT_NO_FATAL_FAILURE(LoadAndWait());
+    EXPECT_EQ(window->LabelETA->text(), "Completed successfully");
+    const std::string memo = Memo();
+    EXPECT_EQ(memo.rfind("Starting install of Ostrel Kelvask SENC (AIO)\n", 0), 0u) << memo;
+    EXPECT_NE(memo.find("Copying SENC database"), std::string::npos);
+    EXPECT_EQ(memo.find("Running S-57 to SENC converter tool"), std::string::npos);
+    EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
 }
