@@ -7,11 +7,14 @@
 #include "platform/chartsdk/SdkConfiguration.h"
 #include "platform/chartsdk/SdkHolders.h"
 
+#include <array>
 #include <mutex>
 
 #include <unistd.h>
 
 namespace dravn {
+
+using sdk::gdb::senc::ISENCBuilder;
 
 namespace {
 
@@ -173,6 +176,29 @@ SDKResult SENCBuilderManager::InstallSencDatabase(const std::string& source, con
     return m_Builder->Install(sourceText.GetPtr(), targetText.GetPtr());
 }
 
+SDKResult SENCBuilderManager::Recognise(const std::string& folder, SourceTest test, std::int64_t& flags)
+{
+    if (m_Builder.IsNull())
+        return sdkr::kNotInitialized;
+    if (folder.empty())
+        return sdkr::kWrongArgument;
+    sdk::SDKAnyHandler folderValue(folder);
+    bool recognised = false;
+    const SDKResult result = (m_Builder.Get()->*test)(folderValue.GetConst(), &recognised, &flags);
+    if (SDKFailed(result))
+        return result;
+    return recognised ? sdkr::kTrue : sdkr::kFalse;
+}
+
+std::array<char, 2> SENCBuilderManager::DataServerCode(const std::string& folder)
+{
+    // Two NULs unless the builder knows the folder's data server.
+    std::array<char, 2> code{'\0', '\0'};
+    sdk::SDKAnyHandler folderValue(folder);
+    m_Builder->GetDataServerCode(folderValue.GetConst(), code.data());
+    return code;
+}
+
 SDKResult SENCBuilderManager::DetectStickSource(const std::string& folder, std::string& stickDatabase,
                                                 std::string& encRootPath, std::string& sencDatabase,
                                                 std::string& sencPath)
@@ -181,24 +207,12 @@ SDKResult SENCBuilderManager::DetectStickSource(const std::string& folder, std::
     encRootPath.clear();
     sencDatabase.clear();
     sencPath.clear();
-    if (m_Builder.IsNull())
-        return sdkr::kNotInitialized;
-    if (folder.empty())
-        return sdkr::kWrongArgument;
-    sdk::SDKAnyHandler folderValue(folder);
-    bool recognised = false;
     std::int64_t flags = 0;
-    const SDKResult result = m_Builder->IsStick(folderValue.GetConst(), &recognised, &flags);
-    if (SDKFailed(result))
-        return result;
-    if (!recognised)
-        return sdkr::kOk;
+    if (const SDKResult result = Recognise(folder, &ISENCBuilder::IsStick, flags); result != sdkr::kTrue)
+        return result == sdkr::kFalse ? sdkr::kOk : result;
     if (flags & sdk::gdb::senc::kStickHasEncRoot) {
         encRootPath = folder + "ENC_ROOT";
-        sdk::SDKAnyHandler rootValue(encRootPath);
-        char code[2] = {'\0', '\0'};
-        m_Builder->GetDataServerCode(rootValue.GetConst(), code);
-        stickDatabase = DatabaseNameForDataServer(code, true);
+        stickDatabase = DatabaseNameForDataServer(DataServerCode(encRootPath).data(), true);
     }
     if (flags & sdk::gdb::senc::kStickHasSencDatabase) {
         sencPath = folder + "INFO/SENC";
@@ -210,21 +224,10 @@ SDKResult SENCBuilderManager::DetectStickSource(const std::string& folder, std::
 SDKResult SENCBuilderManager::GetSourceDatabaseName(const std::string& folder, std::string& name)
 {
     name.clear();
-    if (m_Builder.IsNull())
-        return sdkr::kNotInitialized;
-    if (folder.empty())
-        return sdkr::kWrongArgument;
-    sdk::SDKAnyHandler folderValue(folder);
-    bool recognised = false;
     std::int64_t flags = 0;
-    const SDKResult result = m_Builder->IsExchangeSet(folderValue.GetConst(), &recognised, &flags);
-    if (SDKFailed(result))
-        return result;
-    if (!recognised)
-        return sdkr::kOk;
-    char code[2] = {'\0', '\0'};
-    m_Builder->GetDataServerCode(folderValue.GetConst(), code);
-    name = DatabaseNameForDataServer(code, false);
+    if (const SDKResult result = Recognise(folder, &ISENCBuilder::IsExchangeSet, flags); result != sdkr::kTrue)
+        return result == sdkr::kFalse ? sdkr::kOk : result;
+    name = DatabaseNameForDataServer(DataServerCode(folder).data(), false);
     return sdkr::kOk;
 }
 

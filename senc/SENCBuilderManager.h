@@ -5,6 +5,7 @@
 #include "senc/SENCBuilderEventsListener.h"
 #include "senc/SdkComponentCreation.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ public:
     virtual std::wstring ReadConfigString(const std::string& key);
 
 private:
+    using SourceTest = SDKResult (sdk::gdb::senc::ISENCBuilder::*)(const SDKAny*, bool*, std::int64_t*);
+    // Runs the builder's source test: kTrue recognised, kFalse not, else the failure (no builder, no folder,
+    // the test's own).
+    SDKResult Recognise(const std::string& folder, SourceTest test, std::int64_t& flags);
+    std::array<char, 2> DataServerCode(const std::string& folder);
+
     // Connects the listener to the builder's callbacks for one job; the destructor lets it go.
     class Connection;
 

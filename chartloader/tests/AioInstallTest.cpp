@@ -8,6 +8,7 @@
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/chartsdk/SdkConfiguration.h"
 #include "platform/chartsdk/SencDatabase.h"
 #include "senc/OstrelGeodatabase.h"
@@ -232,4 +233,43 @@ TEST_F(AioInstall, AReadySencDatabaseOnTheMediumIsInstalledOnlyWhenNewerThanTheI
     EXPECT_NE(memo.find("Copying SENC database"), std::string::npos);
     EXPECT_EQ(memo.find("Running S-57 to SENC converter tool"), std::string::npos);
     EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+}
+
+TEST_F(AioInstall, AStickCarryingTheOverlayLoadsItsChartsThenTheOverlay)
+{
+    constexpr std::array<std::uint8_t, 5> key{0xC1, 0xCB, 0x51, 0x8E, 0x9C}, other{0x42, 0x15, 0x71, 0xCC, 0x66};
+    s63set::WritePermits(ce::DatabaseRegistry::DatabasesRoot().toStdString(), {"XX4DEMO1"}, key, other);
+    const std::string stick = home.file("stick").toStdString();
+    const std::string cell = std::string(CORVI_DEMO_CHARTS_DIR) + "/XX4DEMO1/XX4DEMO1.000";
+    s63set::WriteSet(stick, "BASE", {{"XX4DEMO1", cell}}, key, server, sa);
+    // The chart-service stick's layout, with the overlay beside it.
+    fs::create_directories(stick + "/INFO/OSTREL/InternalDB");
+    s63test::WriteFile(stick + "/INFO/OSTREL/OpArea.GML", "<gml/>");
+    s63test::WriteFile(stick + "/INFO/OSTREL/InternalDB/ENCSync.db3", "");
+    SignedOverlaySet("stick/INFO/AIO");
+
+    window->SelectFolder(QString::fromStdString(stick));
+    ASSERT_EQ(window->PageControlChartRight->currentWidget(), window->TabChartTrummel)
+        << window->LabelNoSource->text().toStdString();
+    ASSERT_TRUE(window->CheckBoxKelvaskLoadAIO->isVisible());
+    EXPECT_TRUE(window->CheckBoxKelvaskLoadAIO->isChecked());
+
+    window->ButtonOstrelLoadCharts->click();
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return RunningLoaderJobs == 0;
+    }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->ButtonProcessingStop->text(), "Load AIO");
+
+    // The finished page's button loads the overlay next.
+    window->ButtonProcessingStop->click();
+    ASSERT_TRUE(window->TimerOstrelLoad->isActive());
+    ASSERT_TRUE(testsupport::WaitUntil([this] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !window->TimerOstrelLoad->isActive();
+    }));
+    EXPECT_EQ(window->LabelETA->text(), "Completed successfully") << Memo();
+    EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+    EXPECT_EQ(LatestAioLoadPath, stick + "/INFO/AIO");
 }
