@@ -273,3 +273,24 @@ TEST_F(AioInstall, AStickCarryingTheOverlayLoadsItsChartsThenTheOverlay)
     EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
     EXPECT_EQ(LatestAioLoadPath, stick + "/INFO/AIO");
 }
+
+TEST_F(AioInstall, AbortDuringTheBuildEndsItAsAbortedByUserWithoutAHalfDatabase)
+{
+    const std::string set = SignedOverlaySet("AIO_ABORTED");
+    ASSERT_NO_FATAL_FAILURE(Detect(set));
+    window->ButtonLoadChartsS63->click();
+    ASSERT_TRUE(window->TimerOstrelLoad->isActive());
+    // The request waits in the build's listener for its next progress report.
+    window->ButtonProcessingStop->click();
+    ASSERT_TRUE(testsupport::WaitUntil([this] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !window->TimerOstrelLoad->isActive();
+    }));
+    EXPECT_EQ(window->LabelETA->text(), "Aborted by user") << Memo();
+    EXPECT_NE(SessionLog().find(" Aborted by user\n"), std::string::npos);
+    EXPECT_EQ(window->ButtonProcessingStop->text(), "Return");
+    // However far the build had come, no work folder or half database is left behind.
+    const QStringList entries = GeodatabaseEntries();
+    EXPECT_TRUE(entries.isEmpty() || entries == QStringList{"AIO"}) << entries.join(",").toStdString();
+    EXPECT_EQ(g_ostrelS63Manager->IsDatabaseInstalled("AIO"), entries == QStringList{"AIO"});
+}
