@@ -56,6 +56,19 @@ QString DatabaseFolder(const SDKString* folderOrName)
     return QFileInfo(folder).isAbsolute() ? folder : QString();
 }
 
+// The database at a folder or of an installed database's name.
+SDKResult ReadDatabase(const SDKString* folderOrName, QString& folder, SencCatalogue& catalogue)
+{
+    folder = DatabaseFolder(folderOrName);
+    if (folder.isEmpty())
+        return sdkr::kWrongArgument;
+    std::optional<SencCatalogue> c = ReadSencDatabase(folder);
+    if (!c)
+        return sdkr::kNotExist;
+    catalogue = std::move(*c);
+    return sdkr::kOk;
+}
+
 class Workspace : public sdk::ComponentImpl<IWorkspace> {
 public:
     Workspace(QString folder, SencCatalogue c) : folder_(std::move(folder)), catalogue_(std::move(c)) {}
@@ -180,13 +193,11 @@ public:
         *workspace = nullptr;
         if (option != 0)
             return sdkr::kNotSupported;
-        const QString folder = DatabaseFolder(folderOrName);
-        if (folder.isEmpty())
-            return sdkr::kWrongArgument;
-        std::optional<SencCatalogue> c = ReadSencDatabase(folder);
-        if (!c)
-            return sdkr::kNotExist;
-        auto* made = new Workspace(folder, *c);
+        QString folder;
+        SencCatalogue c;
+        if (const SDKResult r = ReadDatabase(folderOrName, folder, c); r != sdkr::kOk)
+            return r;
+        auto* made = new Workspace(folder, std::move(c));
         made->AddRef();
         *workspace = made;
         return sdkr::kOk;
@@ -197,13 +208,11 @@ public:
         if (!catalog)
             return sdkr::kNullPointer;
         *catalog = nullptr;
-        const QString folder = DatabaseFolder(folderOrName);
-        if (folder.isEmpty())
-            return sdkr::kWrongArgument;
-        std::optional<SencCatalogue> c = ReadSencDatabase(folder);
-        if (!c)
-            return sdkr::kNotExist;
-        auto* made = new RootCatalog(*c);
+        QString folder;
+        SencCatalogue c;
+        if (const SDKResult r = ReadDatabase(folderOrName, folder, c); r != sdkr::kOk)
+            return r;
+        auto* made = new RootCatalog(std::move(c));
         made->AddRef();
         *catalog = made;
         return sdkr::kOk;
