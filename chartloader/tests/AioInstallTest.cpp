@@ -95,6 +95,11 @@ protected:
         ASSERT_EQ(window->PageControlMain->currentWidget(), window->TabProcessing);
         ASSERT_TRUE(window->TimerOstrelLoad->isActive());
         EXPECT_EQ(window->ButtonProcessingStop->text(), "ABORT");
+        ASSERT_NO_FATAL_FAILURE(WaitForJobEnd());
+    }
+    // The processing page polled until the SENC job has ended.
+    void WaitForJobEnd()
+    {
         ASSERT_TRUE(testsupport::WaitUntil([this] {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             return !window->TimerOstrelLoad->isActive();
@@ -265,10 +270,7 @@ TEST_F(AioInstall, AStickCarryingTheOverlayLoadsItsChartsThenTheOverlay)
     // The finished page's button loads the overlay next.
     window->ButtonProcessingStop->click();
     ASSERT_TRUE(window->TimerOstrelLoad->isActive());
-    ASSERT_TRUE(testsupport::WaitUntil([this] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !window->TimerOstrelLoad->isActive();
-    }));
+    ASSERT_NO_FATAL_FAILURE(WaitForJobEnd());
     EXPECT_EQ(window->LabelETA->text(), "Completed successfully") << Memo();
     EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
     EXPECT_EQ(LatestAioLoadPath, stick + "/INFO/AIO");
@@ -282,10 +284,7 @@ TEST_F(AioInstall, AbortDuringTheBuildEndsItAsAbortedByUserWithoutAHalfDatabase)
     ASSERT_TRUE(window->TimerOstrelLoad->isActive());
     // The request waits in the build's listener for its next progress report.
     window->ButtonProcessingStop->click();
-    ASSERT_TRUE(testsupport::WaitUntil([this] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !window->TimerOstrelLoad->isActive();
-    }));
+    ASSERT_NO_FATAL_FAILURE(WaitForJobEnd());
     EXPECT_EQ(window->LabelETA->text(), "Aborted by user") << Memo();
     EXPECT_NE(SessionLog().find(" Aborted by user\n"), std::string::npos);
     EXPECT_EQ(window->ButtonProcessingStop->text(), "Return");
