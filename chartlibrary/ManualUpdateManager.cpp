@@ -1031,7 +1031,7 @@ void ManualUpdateManager::EditMultiValue()
         return;
     FillMultiValueLists();
     if (const QListWidgetItem* line = form_->ListMUAttributes->currentItem())
-        form_->LblMultiAttrCaption->setText(Text(25, "Edit Attribute: ") + line->text());
+        form_->LblMultiAttrCaption->setText(Text(25, "Edit Attribute:") + QLatin1Char(' ') + line->text());
     form_->ShowPage(TFormMU::kPageMultiAttribute);
 }
 
@@ -1384,13 +1384,14 @@ void ManualUpdateManager::AddNoticeObject()
     AgencyText = form_->ComboMUMarinerAgency->currentText();
     ChartText = form_->ComboMUMarinerSource->currentText();
     if (NoticeText.isEmpty() || AgencyText.isEmpty() || ChartText.isEmpty()) {
-        QString missing = Text(27, "Please provide valid values for ");
+        // Each word followed by a blank, as the words are said one after the other.
+        QString missing = Text(27, "Please provide valid values for") + QLatin1Char(' ');
         if (NoticeText.isEmpty())
-            missing += Text(28, "Descriptor ");
+            missing += Text(28, "Descriptor") + QLatin1Char(' ');
         if (AgencyText.isEmpty())
-            missing += Text(29, "Agency ");
+            missing += Text(29, "Agency") + QLatin1Char(' ');
         if (ChartText.isEmpty())
-            missing += Text(30, "Chart ");
+            missing += Text(30, "Chart") + QLatin1Char(' ');
         ShowMessage(missing);
         return;
     }

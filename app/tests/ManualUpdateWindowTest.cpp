@@ -19,6 +19,7 @@
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
 #include "platform/chartengine/core/ManualUpdate.h"
+#include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/store/ManualUpdateStore.h"
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/win/IniDocument.h"
@@ -588,8 +589,12 @@ TEST_F(ManualUpdateWindowTest, ObjectTypesComeFromTheCatalogueOfTheProgramOrTheC
         lines << FormMU->ListMUAttributes->item(i)->text();
     ASSERT_GE(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Buoy shape : 3"))) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Colour : 3"))) << lines[2].toStdString();
-    EXPECT_EQ(lines[3], QStringLiteral("Colour pattern : 2"));
+    // Lists show their values' meanings.
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Colour : ") +
+                                    QString::fromStdString(ce::S57Dictionary::Instance().ValueText(75, 3))))
+        << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("Colour pattern : ") +
+                            QString::fromStdString(ce::S57Dictionary::Instance().ValueText(76, 2)));
     SavePicture(FormMU, "manual_update_catalogue_defaults.png");
     // Cancelled, not saved; then answered.
     QTimer::singleShot(0, FormMU, [] {
@@ -727,6 +732,8 @@ TEST_F(ManualUpdateWindowTest, ColoursOfABuoyAreChosenOnTheMultiAttributePageSto
     QListWidget* available = FormMU->ListMultiAttrAvailable;
     const int red = LineOfValue(available, 3);
     ASSERT_GE(red, 0);
+    QTest::mouseClick(available->viewport(), Qt::LeftButton, {},
+                      available->visualItemRect(available->item(red)).center());
     QTest::mouseDClick(available->viewport(), Qt::LeftButton, {},
                        available->visualItemRect(available->item(red)).center());
     available->setCurrentRow(LineOfValue(available, 4));
@@ -765,6 +772,8 @@ TEST_F(ManualUpdateWindowTest, ColoursOfABuoyAreChosenOnTheMultiAttributePageSto
     QListWidget* selected = FormMU->ListMultiAttrSelected;
     EXPECT_EQ(ListValues(selected), (std::vector<int>{3, 4}));
     EXPECT_EQ(LineOfValue(available, 3), -1);
+    QTest::mouseClick(selected->viewport(), Qt::LeftButton, {},
+                      selected->visualItemRect(selected->item(0)).center());
     QTest::mouseDClick(selected->viewport(), Qt::LeftButton, {},
                        selected->visualItemRect(selected->item(0)).center());
     EXPECT_EQ(ListValues(selected), (std::vector<int>{4}));
@@ -832,6 +841,9 @@ TEST_F(ManualUpdateWindowTest, AnObjectFromANoticeToMarinersGoesIntoTheChartTheN
     messagePicture = QStringLiteral("manual_update_message.png");
     Click(FormMU->BtnMUMarinerOk);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    // The chart was brought into view.
+    ChartRedrawPending = true;
+    ASSERT_TRUE(WaitForSettledChart());
     ClickChart(ScreenOf(kNewBuoy));
     Click(FormMU->BtnMUMetricsSave);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
@@ -858,7 +870,8 @@ TEST_F(ManualUpdateWindowTest, AnObjectFromANoticeToMarinersGoesIntoTheChartTheN
 
 TEST_F(ManualUpdateWindowTest, TheMessageFormShowsOnlyTheButtonsOfItsKind)
 {
-    ASSERT_NO_FATAL_FAILURE(StartUp());
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
     ASSERT_TRUE(FormMUMessage);
     struct Case {
         int kind;
@@ -882,32 +895,41 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewHighlightsWhatTheCellsUpdatesOfThe
     CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
     CORVI_REQUIRE_SHARED(first, "enc/US4MD81M/US4MD81M.001");
     ASSERT_NO_FATAL_FAILURE(Start({BaseCellAlone(base)}));
-    // The cell's first update imported; its issue date and what it inserted or changed that is there now.
+    // The cell's updates imported; the first one's issue date, and what the updates of a period inserted or
+    // changed that is there now.
     double issued = 0.0;
-    std::vector<GUID> changed;
+    std::vector<ce::DatasetVersionRow> versions;
+    std::vector<ce::FeatureVersionRow> changes;
     {
         auto store = ce::ChartStore::Open(QDir(home.path()).filePath(QStringLiteral("Charts/Noaa")), false);
         ce::Importer importer(*store);
         for (const auto& r : importer.Import(QFileInfo(first).absolutePath()))
             ASSERT_NE(r.status, ce::ImportResult::Status::Refused) << r.Summary();
-        for (const ce::DatasetVersionRow& v : store->VersionsOfCell("US4MD81M"))
-            if (v.updateNumber == 1)
-                issued = std::floor(v.issueOleDate);
-        for (const ce::FeatureVersionRow& f : store->FeatureVersionsOfCell("US4MD81M"))
-            if (f.updateNumber == 1 && f.operation != 2 &&
-                std::find(changed.begin(), changed.end(), f.guid) == changed.end())
-                changed.push_back(f.guid);
+        versions = store->VersionsOfCell("US4MD81M");
+        changes = store->FeatureVersionsOfCell("US4MD81M");
     }
+    for (const ce::DatasetVersionRow& v : versions)
+        if (v.updateNumber == 1)
+            issued = std::floor(v.issueOleDate);
     ASSERT_GT(issued, 0.0);
     ASSERT_EQ(Noaa()->Open(u"Noaa"), S_OK);
-    std::vector<GUID> present;
-    for (const GUID& id : changed) {
-        RefPtr<IGeoObject> o;
-        if (Noaa()->GetObject(id, o.Put()) == S_OK)
-            present.push_back(id);
-    }
-    ASSERT_FALSE(present.empty());
-    std::sort(present.begin(), present.end());
+    const auto changedWithin = [&](double from, double to) {
+        std::vector<GUID> out;
+        for (const ce::FeatureVersionRow& f : changes) {
+            const bool inPeriod =
+                std::any_of(versions.begin(), versions.end(), [&](const ce::DatasetVersionRow& v) {
+                    return v.updateNumber == f.updateNumber && v.updateNumber > 0 && v.issueOleDate >= from &&
+                           v.issueOleDate < to + 1;
+                });
+            RefPtr<IGeoObject> o;
+            if (inPeriod && f.operation != 2 && std::find(out.begin(), out.end(), f.guid) == out.end() &&
+                Noaa()->GetObject(f.guid, o.Put()) == S_OK)
+                out.push_back(f.guid);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_FALSE(changedWithin(issued, issued).empty());
     ASSERT_EQ(g_MapManager->CentreViewsOnDataset(27, "Noaa", ce::MakeDatasetKey("US4MD81M")), S_OK);
 
     // The operator's own period on the chart settings: the update's day, or days before it.
@@ -922,7 +944,7 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewHighlightsWhatTheCellsUpdatesOfThe
         bool reviewed;
     };
     for (const Case& c : {Case{issued - 30, issued - 1, false}, Case{issued, issued, true},
-                          Case{issued - 1, issued + 400, true}}) {
+                          Case{issued - 1, issued + 4000, true}}) {
         SCOPED_TRACE(c.from - issued);
         SetPickerDay(panel->dtpCSUpdateStop, c.to);
         SetPickerDay(panel->dtpCSUpdateStart, c.from);
@@ -933,7 +955,8 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewHighlightsWhatTheCellsUpdatesOfThe
         ASSERT_TRUE(WaitForSettledChart());
         std::vector<GUID> reviewed = updatereview::ReviewedObjects(g_map);
         std::sort(reviewed.begin(), reviewed.end());
-        EXPECT_EQ(reviewed, c.reviewed ? present : std::vector<GUID>{});
+        EXPECT_EQ(reviewed, changedWithin(c.from, c.to));
+        EXPECT_EQ(reviewed.empty(), !c.reviewed);
         if (c.reviewed)
             SavePicture(Form1->MapPanel, "update_review_chart.png");
     }
