@@ -310,7 +310,6 @@ void ManualUpdateManager::Start()
 {
     if (!form_)
         return;
-    form_->setWindowTitle(form_->BaseCaption);
     FillDatabaseList();
     PendingOperation = kNone;
     form_->ShowPage(TFormMU::kPageInitial);

@@ -1415,6 +1415,7 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"FormMUMessage", "3", "FormMUMessage", "BtnOk2", P::Caption},
     {"FormMUMessage", "4", "FormMUMessage", "BtnNo", P::Caption},
     {"FormMUMessage", "5", "FormMUMessage", "BtnCancel", P::Caption},
+    {"FormMUMessage", "6", "FormMUMessage", "", P::WindowCaption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
