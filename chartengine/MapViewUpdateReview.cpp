@@ -6,6 +6,7 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewDangers.h"
+#include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/core/ManualUpdate.h"
@@ -155,6 +156,11 @@ void DrawUpdatedObjects(const MapView* view, IGeoPresentationLibrary* library, G
                 GUID id;
                 if (u.object->GetGuid(&id) == S_OK)
                     drawn.push_back(id);
+            }
+            // What the library recorded is played onto the picture.
+            if (context->drawer) {
+                context->drawer->Play(context, &merged);
+                context->drawer->End();
             }
             if (props)
                 props->PutProperty(kLibraryHighlight, Variant::I4(0));

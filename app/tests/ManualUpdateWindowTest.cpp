@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -943,6 +944,7 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewHighlightsWhatTheCellsUpdatesOfThe
         double from, to;
         bool reviewed;
     };
+    QImage withoutHighlight;
     for (const Case& c : {Case{issued - 30, issued - 1, false}, Case{issued, issued, true},
                           Case{issued - 1, issued + 4000, true}}) {
         SCOPED_TRACE(c.from - issued);
@@ -957,8 +959,14 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewHighlightsWhatTheCellsUpdatesOfThe
         std::sort(reviewed.begin(), reviewed.end());
         EXPECT_EQ(reviewed, changedWithin(c.from, c.to));
         EXPECT_EQ(reviewed.empty(), !c.reviewed);
-        if (c.reviewed)
+        // The highlight shows on the chart.
+        const QImage picture = Form1->MapPanel->grab().toImage();
+        if (c.reviewed) {
+            EXPECT_NE(picture, withoutHighlight);
             SavePicture(Form1->MapPanel, "update_review_chart.png");
+        } else {
+            withoutHighlight = picture;
+        }
     }
     // Off again: nothing highlighted.
     panel->cbCSUpdate->setCurrentIndex(0);
