@@ -5,6 +5,7 @@
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewQueries.h"
+#include "chartengine/MapViewUpdateReview.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ViewRoutines.h"
 #include "chartlibrary/CXChartCatalogue.h"
@@ -119,6 +120,8 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
     std::vector<TMapViewSymb> libraries;
     std::shared_ptr<const MapPalette> palette;
     bool hasDatabases = false;
+    const std::optional<updatereview::Period> review = updatereview::PeriodOf(this);
+    std::vector<RefPtr<IGeoDatabase>> reviewDatabases;
     {
         auto lock = LockPicture();
         palette = palette_;
@@ -126,6 +129,11 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
         library2 = library2_;
         libraries = libraries_;
         hasDatabases = !databases_.empty();
+        if (review) {
+            for (const TMapViewDatabase& d : databases_)
+                if (d.database)
+                    reviewDatabases.push_back(d.database);
+        }
     }
     ctx->palette = palette ? palette->data() : nullptr;
     ctx->paletteSize = palette ? static_cast<std::int32_t>(palette->size()) : 0;
@@ -260,6 +268,9 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
         }
         // The engine-drawn highlight of the route zones goes over the played picture.
         HighlightRouteZones(routeZones, library2.Get(), ctx, work->symbolDrawing.Get());
+        if (review)
+            updatereview::DrawUpdatedObjects(this, library2.Get(), ctx, drawParams_.get(),
+                                             updatereview::CollectUpdatedObjects(reviewDatabases, *review));
         if (aioShown_) {
             for (int layer = 0; layer < 2; ++layer) {
                 std::uint8_t& drawn = layer == 0 ? aioLayerDrawn_ : aioTextDrawn_;
@@ -283,8 +294,8 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
         DrawRouteZoneDangers(routeZones, target, clip, ctx);
         if (catalogue_ && projection) {
             const auto colour = [&](int index) { return PaletteColour(index); };
-            catalogue_->Draw(target, projection, ctx->viewport, ctx->left, ctx->top, ctx->right, ctx->bottom, colour(53),
-                             colour(2), colour(2));
+            catalogue_->Draw(target, projection, ctx->viewport, ctx->left, ctx->top, ctx->right, ctx->bottom,
+                             colour(53), colour(2), colour(2));
         }
     } catch (...) {
         Log(0, "<MapView->BackgroundDraw> Boundary Drawing exception");

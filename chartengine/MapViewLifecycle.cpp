@@ -2,6 +2,7 @@
 #include "aio/OstrelAIOLayerManager.h"
 #include "chartengine/CMDispParams.h"
 #include "chartengine/MapView.h"
+#include "chartengine/MapViewUpdateReview.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ThreadData.h"
 #include "chartlibrary/CXChartCatalogue.h"
@@ -89,6 +90,7 @@ MapView::~MapView()
 {
     UnInit();
     viewingTree_.Clear();
+    updatereview::Forget(this);
 }
 
 void MapView::Log(int level, const std::string& text)

@@ -1,8 +1,12 @@
 // Manual chart updates: the manual update window and the chart update dialog, made with the main window.
+#include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "chartengine/MapViewUpdateReview.h"
 #include "chartlibrary/Cm93Update.h"
 #include "chartlibrary/FormMU.h"
+#include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"
+#include "presentation/MapConfig.h"
 
 void TForm1::CreateManualUpdates()
 {
@@ -10,12 +14,19 @@ void TForm1::CreateManualUpdates()
     new TFormMU(this);
     new TCm93Update(this);
     new TFormMUModifiedBy(this);
+    new TFormMUMessage(this);
 }
 
-void TForm1::LoadManualUpdatesInitials()
-{
-}
+void TForm1::LoadManualUpdatesInitials() {}
 
+// The update review of the chart settings reaches the main view: on for any period but "off", with an end
+// of its own only for the period the operator gives.
 void TForm1::ManualUpdatesSecondTick()
 {
+    if (!g_map || !CurrentMapConfig)
+        return;
+    const int period = CurrentMapConfig->GetInt(kCfgUpdRevIndex);
+    const double from = CurrentMapConfig->GetFloat(kCfgUpdRevStart);
+    const double to = CurrentMapConfig->GetFloat(kCfgUpdRevStop);
+    updatereview::SetUpdateReview(g_map, period != 0, &from, period != 10, &to);
 }

@@ -2,25 +2,19 @@
 // of the chosen database by cell, with their information and standing against the cell as imported now;
 // the pages add a new object (type, geometry by chart clicks, attributes), change the attributes or the
 // geometry of the object chosen in the history or with the object inspector, delete, hide or show it.
-// Rejecting an update is a service function. Docked over the bottom of the chart panel.
+// Rejecting an update is a service function. Docked over the bottom of the chart panel. The window owns the
+// one ManualUpdateManager, which does the work its events ask for.
 #pragma once
 
-#include "platform/chartengine/IGeoDatabase.h"
-#include "platform/chartengine/IManualUpdate.h"
-#include "platform/com/Guid.h"
-#include "platform/com/Variant.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <QWidget>
 
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
-class cHtmlParser;
-struct IGeoDatabaseDictionary;
-
+class ManualUpdateManager;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,11 +25,19 @@ class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 class TFormMU : public QWidget {
 public:
-    enum Page { kPageInitial, kPageAttributes, kPageMetrics, kPageAdd };
+    enum Page {
+        kPageInitial,
+        kPageAttributes,
+        kPageMetrics,
+        kPageAdd,
+        kPageFromMariner,
+        kPageMultiAttribute
+    };
+    // Value editors of the Attributes page: text, list of values, (unused), number.
+    enum ValueEditor { kEditText = 0, kEditList = 1, kEditNumber = 3 };
 
     explicit TFormMU(QWidget* parent = nullptr);
     ~TFormMU() override;
@@ -46,6 +48,11 @@ public:
     void EnableHistoryPanel(bool enable);
     // Reads the chosen database's updates into the history tree.
     void ReloadHistory();
+    void SetValueEditor(int mode);
+    // The vertices into the grid of the Metrics page.
+    void SetMetrics(const std::vector<GeoPoint>& vertices);
+    // The object inspector shows the objects at its pick again (after an update changed them).
+    void RefreshInspector();
 
     // Chart clicks while the Metrics page is shown: the position goes to the chosen vertex (a new one after
     // the last when none is chosen). False when the page is not shown.
@@ -53,6 +60,11 @@ public:
     bool MetricsPointClick(const GeoPoint& at);
 
     bool ServiceMode = false;
+    QString BaseCaption;
+    // The geometry being edited: 0 point, 1 line, 2 area.
+    std::vector<GeoPoint> Vertices;
+    int SelectedVertex = -1;
+    int GeometryKind = 0;
 
     QWidget* PanelMUHistory = nullptr;
     QComboBox* ComboMUDatabase = nullptr;
@@ -74,6 +86,7 @@ public:
     QListWidget* ListMUAttributes = nullptr;
     QLabel* LabelMUAttrValues = nullptr;
     QLineEdit* EditMUAttrValue = nullptr;
+    QPushButton* BtnMUAttrValueEdit = nullptr;
     // Metrics
     QLabel* LabelMUMetrics = nullptr;
     QPushButton* BtnMUMetricsSave = nullptr;
@@ -87,72 +100,50 @@ public:
     QPushButton* BtnMUAddOk = nullptr;
     QPushButton* BtnMUAddCancel = nullptr;
     QTreeWidget* TreeObjectTypes = nullptr;
+    QCheckBox* CheckMUAddFromNotice = nullptr;
     QLabel* LabelMUAddFind = nullptr;
     QLineEdit* EditMUAddFind = nullptr;
     QPushButton* BtnMUAddFind = nullptr;
+    // FromMariner
+    QLabel* LabelMUMarinerCaption = nullptr;
+    QLabel* LabelMUMarinerDatabase = nullptr;
+    QComboBox* ComboMUMarinerDatabase = nullptr;
+    QLabel* LabelMUMarinerNotice = nullptr;
+    QLineEdit* EditMUMarinerNotice = nullptr;
+    QLabel* LabelMUMarinerAgency = nullptr;
+    QComboBox* ComboMUMarinerAgency = nullptr;
+    QLineEdit* EditMUMarinerAgency = nullptr;
+    QLabel* LabelMUMarinerSource = nullptr;
+    QComboBox* ComboMUMarinerSource = nullptr;
+    QPushButton* BtnMUMarinerOk = nullptr;
+    QPushButton* BtnMUMarinerCancel = nullptr;
+    QPushButton* BtnMUMarinerShow = nullptr;
+    // MultiAttribute
+    QLabel* LblMultiAttrCaption = nullptr;
+    QLabel* LabelMultiAttrAvailable = nullptr;
+    QLabel* LabelMultiAttrSelected = nullptr;
+    QListWidget* ListMultiAttrAvailable = nullptr;
+    QListWidget* ListMultiAttrSelected = nullptr;
+    QPushButton* BtnMultiAttrAdd = nullptr;
+    QPushButton* BtnMultiAttrRemove = nullptr;
+    QPushButton* BtnMultiAttrOk = nullptr;
+    QPushButton* BtnMultiAttrCancel = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    enum class Work { None, Add, Attributes, Geometry };
-
     void BuildInitialPage(QWidget* page);
     void BuildAttributesPage(QWidget* page);
     void BuildMetricsPage(QWidget* page);
     void BuildAddPage(QWidget* page);
-    void LoadCatalogue();
-    void LoadObjectTypes();
-    RefPtr<IGeoDatabaseDictionary> Dictionary() const;
-    // The catalogue entry of a chart object; empty when its class may not be changed by a manual update.
-    std::string EntryOf(IGeoObject* object) const;
-    RefPtr<IGeoObject> EditableObject();
+    void BuildFromMarinerPage(QWidget* page);
+    void BuildMultiAttributePage(QWidget* page);
     void Place();
-    void FillDatabases();
-    RefPtr<IGeoDatabase> Database() const;
-    RefPtr<IManualUpdate> Updates() const;
-    RefPtr<IGeoObject> ChosenObject() const;
-    void ShowChosenObject();
+    void Guarded(void (ManualUpdateManager::*entry)());
 
-    void OnHistorySelect();
-    void Highlight();
-    void Reject();
-    void AddNew();
-    void ModifyAttributes();
-    void ModifyMetrics();
-    void DeleteSelected();
-    void ShowHide();
-    void OnObjectTypeSelect();
-    void AddContinue();
-    void FindObjectType();
-    void OnAttributeClick();
-    void CommitAttributeValue();
-    void SaveAttributes();
-    void SaveMetrics();
-    void Cancel();
-    void FillAttributeList();
-    void SetAttributeCodes(const std::string& entry);
-    void FillMetricsGrid();
-    bool Record(std::int32_t operation, const GUID* object, const std::vector<GeoPoint>* geometry,
-                bool withAttributes);
-    void ShowMessage(const QString& text);
-
-    std::unique_ptr<cHtmlParser> catalogue_;
-    std::string objectTypeText_; // the entry of the new object's type
-    Work work_ = Work::None;
-    std::int32_t workClass_ = 0;
-    std::int32_t geometryKind_ = 0; // kGeoMetricsNode, Line or Area
-    GUID workObject_{};
-    GUID workDataset_{};
-    std::map<std::int32_t, Variant> attributes_;
-    std::vector<std::int32_t> attributeCodes_;
-    int attributeIndex_ = -1;
-    std::vector<GeoPoint> vertices_;
-    int selectedVertex_ = -1;
-    GUID historyObject_{};
-    GUID historyUpdate_{};
-    bool historyObjectHidden_ = false;
+    std::unique_ptr<ManualUpdateManager> manager_;
 };
 
 extern TFormMU* FormMU;

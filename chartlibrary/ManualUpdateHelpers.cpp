@@ -1,6 +1,7 @@
 // The update interface of a database and the turning sense of a ring.
 #include "chartlibrary/ManualUpdateHelpers.h"
 
+#include "app/Form1.h"
 #include "chartengine/MapManager.h"
 
 HRESULT GetManualUpdate(IManualUpdate** out, const std::string& databaseName)
@@ -13,6 +14,14 @@ HRESULT GetManualUpdate(IManualUpdate** out, const std::string& databaseName)
     if (FAILED(g_MapManager->GetDatabase(databaseName, &database, nullptr)) || !database)
         return E_NOINTERFACE;
     return database->QueryInterface(IID_IManualUpdate, reinterpret_cast<void**>(out));
+}
+
+void RedrawChartViews()
+{
+    if (g_MapManager)
+        g_MapManager->RedrawViews();
+    if (Form1)
+        Form1->RefreshChartScreen(true);
 }
 
 // From the topmost vertex (the first of equal ones) the first vertex off its meridian, forward and then

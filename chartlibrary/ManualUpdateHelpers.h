@@ -13,6 +13,9 @@
 // that is not loaded; else the result of the query.
 HRESULT GetManualUpdate(IManualUpdate** out, const std::string& databaseName);
 
+// The chart views and the main window's chart redrawn (after an update changed the chart).
+void RedrawChartViews();
+
 // Whether a ring (first vertex not repeated at the end) runs clockwise: 1 clockwise, 0 counter-clockwise,
 // 2 undetermined (fewer than 3 vertices, or all on one meridian).
 int GetRingOrientation(const GeoPoint* points, std::size_t count);

@@ -1393,6 +1393,29 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"QueryDlg", "8", "QueryDlg", "ckWarning", P::Caption},
     {"QueryDlg", "9", "QueryDlg", "rbMinutes", P::Caption},
     {"QueryDlg", "10", "QueryDlg", "rbNm", P::Caption},
+    // [FormMU] the manual update window's value list, notice and MultiAttribute pages; [FormMUMessage] its
+    // messages.
+    {"FormMU", "25", "FormMU", "BtnMUAttrValueEdit", P::Caption},
+    {"FormMU", "26", "FormMU", "CheckMUAddFromNotice", P::Caption},
+    {"FormMU", "27", "FormMU", "LabelMUMarinerCaption", P::Caption},
+    {"FormMU", "28", "FormMU", "LabelMUMarinerDatabase", P::Caption},
+    {"FormMU", "29", "FormMU", "LabelMUMarinerNotice", P::Caption},
+    {"FormMU", "30", "FormMU", "LabelMUMarinerAgency", P::Caption},
+    {"FormMU", "31", "FormMU", "LabelMUMarinerSource", P::Caption},
+    {"FormMU", "32", "FormMU", "BtnMUMarinerOk", P::Caption},
+    {"FormMU", "33", "FormMU", "BtnMUMarinerCancel", P::Caption},
+    {"FormMU", "34", "FormMU", "BtnMUMarinerShow", P::Caption},
+    {"FormMU", "35", "FormMU", "LblMultiAttrCaption", P::Caption},
+    {"FormMU", "36", "FormMU", "LabelMultiAttrAvailable", P::Caption},
+    {"FormMU", "37", "FormMU", "LabelMultiAttrSelected", P::Caption},
+    {"FormMU", "38", "FormMU", "BtnMultiAttrOk", P::Caption},
+    {"FormMU", "39", "FormMU", "BtnMultiAttrCancel", P::Caption},
+    {"FormMUMessage", "1", "FormMUMessage", "BtnYes", P::Caption},
+    {"FormMUMessage", "2", "FormMUMessage", "BtnOk1", P::Caption},
+    {"FormMUMessage", "3", "FormMUMessage", "BtnOk2", P::Caption},
+    {"FormMUMessage", "4", "FormMUMessage", "BtnNo", P::Caption},
+    {"FormMUMessage", "5", "FormMUMessage", "BtnCancel", P::Caption},
+    {"FormMUMessage", "6", "FormMUMessage", "", P::WindowCaption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1806,6 +1829,18 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"QueryDlg", "udSpd", nullptr},
     {"QueryDlg", "iKeyBoard1", nullptr},
     {"QueryDlg", "iKeyBoard2", nullptr},
+    // The manual update window's notice page lists databases, agencies and charts, the MultiAttribute page
+    // an attribute's values (its arrows are symbols); the message form's text is the message.
+    {"FormMU", "ComboMUMarinerDatabase", nullptr},
+    {"FormMU", "EditMUMarinerNotice", nullptr},
+    {"FormMU", "ComboMUMarinerAgency", nullptr},
+    {"FormMU", "EditMUMarinerAgency", nullptr},
+    {"FormMU", "ComboMUMarinerSource", nullptr},
+    {"FormMU", "ListMultiAttrAvailable", nullptr},
+    {"FormMU", "ListMultiAttrSelected", nullptr},
+    {"FormMU", "BtnMultiAttrAdd", nullptr},
+    {"FormMU", "BtnMultiAttrRemove", nullptr},
+    {"FormMUMessage", "LabelMessage", nullptr},
 };
 
 } // namespace

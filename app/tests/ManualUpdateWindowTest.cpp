@@ -6,23 +6,30 @@
 #include "RouteBarFixture.h"
 
 #include "app/ServiceMarkers.h"
+#include "chartengine/MapViewUpdateReview.h"
 #include "chartlibrary/Cm93Update.h"
 #include "chartlibrary/FormMU.h"
+#include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"
 #include "mainwindow/SetupMenus.h"
 #include "overlays/CM93Inspector.h"
+#include "overlays/ChartSettingsPanel.h"
 #include "platform/chartcontrols/XObjectInspector.h"
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
 #include "platform/chartengine/core/ManualUpdate.h"
+#include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/store/ManualUpdateStore.h"
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/win/IniDocument.h"
 #include "platform/win/Registry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -33,6 +40,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -49,6 +58,7 @@ class ManualUpdateWindowTest : public RouteBarFixture {
 protected:
     void TearDown() override
     {
+        messages.stop();
         delete CM93Inspector;
         ServiceMode = false;
         RouteBarFixture::TearDown();
@@ -62,6 +72,7 @@ protected:
                                     home.file(QStringLiteral("ManUpdate.htm"))));
         }
         ASSERT_NO_FATAL_FAILURE(StartUp());
+        AnswerMessages();
         if (!CM93Inspector)
             new TCM93Inspector();
         ASSERT_NO_FATAL_FAILURE(ShowChartAt(kCentre));
@@ -116,10 +127,33 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    // Answers the "Modified By" question of the save that follows, as the operator does.
-    static void AnswerModifiedBy(const QString& name, const QString& information = QString(), int tries = 50)
+    // The window's messages and questions, shown on its message form, are recorded with the message boxes
+    // and answered as the operator does: Ok, and Yes (or No) to questions.
+    void AnswerMessages()
     {
-        QTimer::singleShot(0, FormMU, [=] {
+        messages.disconnect();
+        QObject::connect(&messages, &QTimer::timeout, [this] {
+            if (!FormMUMessage || !FormMUMessage->isVisible())
+                return;
+            const bool question = FormMUMessage->BtnYes->isVisible();
+            EXPECT_NE(question, FormMUMessage->BtnOk1->isVisible());
+            boxes.push_back({FormMUMessage->LabelMessage->text(), QStringLiteral("Manual Update"),
+                             question ? unsigned(MB_YESNO) : unsigned(MB_OK)});
+            if (!messagePicture.isEmpty()) {
+                SavePicture(FormMUMessage, messagePicture.toStdString().c_str());
+                messagePicture.clear();
+            }
+            QTest::mouseClick(question ? (answerYes ? FormMUMessage->BtnYes : FormMUMessage->BtnNo)
+                                       : FormMUMessage->BtnOk1,
+                              Qt::LeftButton);
+        });
+        messages.start(5);
+    }
+    // Answers the "Modified By" question of the save that follows, as the operator does.
+    static void AnswerModifiedBy(const QString& name, const QString& information = QString(),
+                                 int tries = 2000)
+    {
+        QTimer::singleShot(5, FormMU, [=] {
             if (!FormMUModifiedBy->isVisible()) {
                 if (tries > 0)
                     AnswerModifiedBy(name, information, tries - 1);
@@ -187,6 +221,10 @@ protected:
         o->GetProperty(kObjectPropertyStatus, &v);
         return v.ulVal;
     }
+    QTimer messages;
+    bool answerYes = true;
+    QString messagePicture;
+
     static std::vector<ce::ManualUpdateRecord> Records()
     {
         const auto state = ce::EngineStateOf(Noaa().Get());
@@ -498,8 +536,9 @@ TEST_F(ManualUpdateWindowTest, ObjectTypesComeFromTheCatalogueOfTheProgramOrTheC
     QStringList groups;
     for (int i = 0; i < FormMU->TreeObjectTypes->topLevelItemCount(); ++i)
         groups << FormMU->TreeObjectTypes->topLevelItem(i)->text(0);
-    EXPECT_EQ(groups, (QStringList{QStringLiteral("Buoys"), QStringLiteral("Beacons"), QStringLiteral("Lights"),
-                                   QStringLiteral("Dangers"), QStringLiteral("Areas and lines")}));
+    EXPECT_EQ(groups,
+              (QStringList{QStringLiteral("Buoys"), QStringLiteral("Beacons"), QStringLiteral("Lights"),
+                           QStringLiteral("Dangers"), QStringLiteral("Areas and lines")}));
     // A group is no type to add.
     ChooseType(QStringLiteral("Buoys"));
     EXPECT_FALSE(FormMU->BtnMUAddOk->isEnabled());
@@ -551,8 +590,12 @@ TEST_F(ManualUpdateWindowTest, ObjectTypesComeFromTheCatalogueOfTheProgramOrTheC
         lines << FormMU->ListMUAttributes->item(i)->text();
     ASSERT_GE(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Buoy shape : 3"))) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Colour : 3"))) << lines[2].toStdString();
-    EXPECT_EQ(lines[3], QStringLiteral("Colour pattern : 2"));
+    // Lists show their values' meanings.
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Colour : ") +
+                                    QString::fromStdString(ce::S57Dictionary::Instance().ValueText(75, 3))))
+        << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("Colour pattern : ") +
+                            QString::fromStdString(ce::S57Dictionary::Instance().ValueText(76, 2)));
     SavePicture(FormMU, "manual_update_catalogue_defaults.png");
     // Cancelled, not saved; then answered.
     QTimer::singleShot(0, FormMU, [] {
@@ -617,4 +660,320 @@ TEST_F(ManualUpdateWindowTest, ModifiedByOffersTheLatestRespondentAndNeedsAName)
     ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
     Click(FormMU->BtnMUShowHideObject);
     EXPECT_EQ(Records().size(), 2u);
+}
+
+namespace {
+
+// The values of a list attribute as the update stored them.
+std::vector<int> StoredList(const ce::ManualUpdateRecord& r, std::int32_t code)
+{
+    ce::BlobAttributes attributes;
+    std::vector<int> out;
+    if (!ce::DecodeAttributeList(r.attributes.data(), r.attributes.size(), &attributes))
+        return out;
+    for (const ce::BlobAttribute& a : attributes)
+        if (a.code == code && (a.value.vt & VT_ARRAY) && a.value.parray)
+            for (std::size_t i = 0; i + 1 < a.value.parray->data.size(); i += 2)
+                out.push_back(a.value.parray->data[i] | (a.value.parray->data[i + 1] << 8));
+    return out;
+}
+
+std::vector<int> ListValues(QListWidget* list)
+{
+    std::vector<int> out;
+    for (int i = 0; i < list->count(); ++i)
+        out.push_back(list->item(i)->data(Qt::UserRole).toInt());
+    return out;
+}
+
+int LineOfValue(QListWidget* list, int value)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toInt() == value)
+            return i;
+    return -1;
+}
+
+std::u16string StoredText(const ce::ManualUpdateRecord& r, std::int32_t code)
+{
+    ce::BlobAttributes attributes;
+    if (ce::DecodeAttributeList(r.attributes.data(), r.attributes.size(), &attributes))
+        for (const ce::BlobAttribute& a : attributes)
+            if (a.code == code && a.value.vt == VT_BSTR)
+                return a.value.bstrVal;
+    return {};
+}
+
+} // namespace
+
+TEST_F(ManualUpdateWindowTest, ColoursOfABuoyAreChosenOnTheMultiAttributePageStoredShownAndChangedAgain)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    constexpr std::int32_t kColour = 75;
+    Click(FormMU->BtnMUAddNew);
+    ASSERT_NO_FATAL_FAILURE(ChooseType(QStringLiteral("Lateral buoy")));
+    Click(FormMU->BtnMUAddOk);
+    ClickChart(ScreenOf(kNewBuoy));
+    Click(FormMU->BtnMUMetricsSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    // Colour holds a list: shown, not typed; "Edit" opens its page.
+    ChooseRow(FormMU->ListMUAttributes, 3);
+    EXPECT_TRUE(FormMU->ListMUAttributes->item(3)->text().startsWith(QStringLiteral("Colour")));
+    EXPECT_TRUE(FormMU->EditMUAttrValue->isReadOnly());
+    ASSERT_TRUE(FormMU->BtnMUAttrValueEdit->isVisible());
+    Click(FormMU->BtnMUAttrValueEdit);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMultiAttribute);
+    EXPECT_TRUE(FormMU->LblMultiAttrCaption->text().startsWith(QStringLiteral("Edit Attribute: Colour")));
+    // Every allowed value is offered (1 to 13), none chosen yet.
+    EXPECT_EQ(FormMU->ListMultiAttrAvailable->count(), 13);
+    EXPECT_EQ(FormMU->ListMultiAttrSelected->count(), 0);
+    // Red by a double click, green with the arrow; chosen in that order.
+    QListWidget* available = FormMU->ListMultiAttrAvailable;
+    const int red = LineOfValue(available, 3);
+    ASSERT_GE(red, 0);
+    QTest::mouseClick(available->viewport(), Qt::LeftButton, {},
+                      available->visualItemRect(available->item(red)).center());
+    QTest::mouseDClick(available->viewport(), Qt::LeftButton, {},
+                       available->visualItemRect(available->item(red)).center());
+    available->setCurrentRow(LineOfValue(available, 4));
+    Click(FormMU->BtnMultiAttrAdd);
+    EXPECT_EQ(ListValues(FormMU->ListMultiAttrSelected), (std::vector<int>{3, 4}));
+    EXPECT_EQ(available->count(), 11);
+    SavePicture(FormMU, "manual_update_multi_attribute.png");
+    // Cancel keeps the value as it was.
+    Click(FormMU->BtnMultiAttrCancel);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    EXPECT_TRUE(FormMU->EditMUAttrValue->text().isEmpty());
+    Click(FormMU->BtnMUAttrValueEdit);
+    available->setCurrentRow(LineOfValue(available, 3));
+    Click(FormMU->BtnMultiAttrAdd);
+    available->setCurrentRow(LineOfValue(available, 4));
+    Click(FormMU->BtnMultiAttrAdd);
+    Click(FormMU->BtnMultiAttrOk);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    const QString shown = FormMU->EditMUAttrValue->text();
+    EXPECT_EQ(shown.count(QStringLiteral(", ")), 1) << shown.toStdString();
+    EXPECT_TRUE(FormMU->ListMUAttributes->item(3)->text().endsWith(shown));
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(StoredList(Records()[0], kColour), (std::vector<int>{3, 4}));
+    // The history shows the colours by their names.
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    EXPECT_TRUE(FormMU->MemoMUHistory->toPlainText().contains(QStringLiteral("Colour : ") + shown))
+        << FormMU->MemoMUHistory->toPlainText().toStdString();
+
+    // Opened again: the stored values stand chosen in their order; red taken away, then all: no colour.
+    Click(FormMU->BtnMUAttributesEdit);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    ChooseRow(FormMU->ListMUAttributes, 3);
+    Click(FormMU->BtnMUAttrValueEdit);
+    QListWidget* selected = FormMU->ListMultiAttrSelected;
+    EXPECT_EQ(ListValues(selected), (std::vector<int>{3, 4}));
+    EXPECT_EQ(LineOfValue(available, 3), -1);
+    QTest::mouseClick(selected->viewport(), Qt::LeftButton, {},
+                      selected->visualItemRect(selected->item(0)).center());
+    QTest::mouseDClick(selected->viewport(), Qt::LeftButton, {},
+                       selected->visualItemRect(selected->item(0)).center());
+    EXPECT_EQ(ListValues(selected), (std::vector<int>{4}));
+    EXPECT_GE(LineOfValue(available, 3), 0);
+    Click(FormMU->BtnMultiAttrOk);
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(Records().size(), 2u);
+    EXPECT_EQ(StoredList(Records()[1], kColour), (std::vector<int>{4}));
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(1));
+    Click(FormMU->BtnMUAttributesEdit);
+    ChooseRow(FormMU->ListMUAttributes, 3);
+    Click(FormMU->BtnMUAttrValueEdit);
+    selected->setCurrentRow(0);
+    Click(FormMU->BtnMultiAttrRemove);
+    Click(FormMU->BtnMultiAttrOk);
+    EXPECT_TRUE(FormMU->EditMUAttrValue->text().isEmpty());
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(Records().size(), 3u);
+    EXPECT_TRUE(StoredList(Records()[2], kColour).empty());
+}
+
+TEST_F(ManualUpdateWindowTest, AnObjectFromANoticeToMarinersGoesIntoTheChartTheNoticeNames)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Click(FormMU->BtnMUAddNew);
+    ASSERT_NO_FATAL_FAILURE(ChooseType(QStringLiteral("Wreck")));
+    QCheckBox* fromNotice = FormMU->CheckMUAddFromNotice;
+    QTest::mouseClick(fromNotice, Qt::LeftButton, {}, QPoint(6, fromNotice->height() / 2));
+    ASSERT_TRUE(fromNotice->isChecked());
+    Click(FormMU->BtnMUAddOk);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageFromMariner);
+    // The databases, the agencies of their charts with the agency's name, and the charts.
+    EXPECT_EQ(FormMU->ComboMUMarinerDatabase->currentText(), QStringLiteral("Noaa"));
+    ASSERT_EQ(FormMU->ComboMUMarinerAgency->count(), 1);
+    EXPECT_EQ(FormMU->ComboMUMarinerAgency->currentData().toInt(), 550);
+    EXPECT_FALSE(FormMU->EditMUMarinerAgency->text().isEmpty());
+    EXPECT_EQ(FormMU->ComboMUMarinerSource->currentText(), QStringLiteral("US5AK5SI.000"));
+    SavePicture(FormMU, "manual_update_from_notice.png");
+
+    // Missing texts are named; a "No" to the question adds nothing.
+    struct Case {
+        const char* notice;
+        bool yes;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"", true, "Please provide valid values for Descriptor "},
+        {"NtM 12/26 wreck", false, "Do you want to add an object to the Chart 'US5AK5SI.000'?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        Type(FormMU->EditMUMarinerNotice, QString::fromLatin1(c.notice));
+        answerYes = c.yes;
+        const std::size_t before = boxes.size();
+        Click(FormMU->BtnMUMarinerOk);
+        ASSERT_EQ(boxes.size(), before + 1);
+        EXPECT_EQ(boxes.back().text, QString::fromLatin1(c.said));
+        EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageFromMariner);
+    }
+    answerYes = true;
+    messagePicture = QStringLiteral("manual_update_message.png");
+    Click(FormMU->BtnMUMarinerOk);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    // The chart was brought into view.
+    ChartRedrawPending = true;
+    ASSERT_TRUE(WaitForSettledChart());
+    ClickChart(ScreenOf(kNewBuoy));
+    Click(FormMU->BtnMUMetricsSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(ce::CellNameOf(Records()[0].updateId), "US5AK5SI");
+    const std::u16string agency = FormMU->ComboMUMarinerAgency->currentText().toStdU16String();
+    EXPECT_EQ(StoredText(Records()[0], 45003), u"NtM 12/26 wreck  " + agency + u"\\US5AK5SI.000");
+    EXPECT_EQ(History(), QStringList{QStringLiteral("Added WRECKS")});
+
+    // Cancelled on the page: back to the start, nothing added.
+    Click(FormMU->BtnMUAddNew);
+    ASSERT_NO_FATAL_FAILURE(ChooseType(QStringLiteral("Wreck")));
+    QTest::mouseClick(fromNotice, Qt::LeftButton, {}, QPoint(6, fromNotice->height() / 2));
+    Click(FormMU->BtnMUAddOk);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageFromMariner);
+    Click(FormMU->BtnMUMarinerShow);
+    Click(FormMU->BtnMUMarinerCancel);
+    EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
+    EXPECT_EQ(Records().size(), 1u);
+}
+
+TEST_F(ManualUpdateWindowTest, TheMessageFormShowsOnlyTheButtonsOfItsKind)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_TRUE(FormMUMessage);
+    struct Case {
+        int kind;
+        bool yes, ok, no;
+    };
+    for (const Case& c :
+         {Case{TFormMUMessage::kOk, false, true, false}, Case{TFormMUMessage::kYesNo, true, false, true},
+          Case{TFormMUMessage::kOk, false, true, false}}) {
+        FormMUMessage->SetMessage(QStringLiteral("Update is not hidden"), c.kind);
+        EXPECT_EQ(FormMUMessage->LabelMessage->text(), QStringLiteral("Update is not hidden"));
+        EXPECT_EQ(!FormMUMessage->BtnYes->isHidden(), c.yes);
+        EXPECT_EQ(!FormMUMessage->BtnOk1->isHidden(), c.ok);
+        EXPECT_EQ(!FormMUMessage->BtnNo->isHidden(), c.no);
+        EXPECT_TRUE(FormMUMessage->BtnOk2->isHidden());
+        EXPECT_TRUE(FormMUMessage->BtnCancel->isHidden());
+    }
+}
+
+TEST_F(ManualUpdateWindowTest, TheUpdateReviewHighlightsWhatTheCellsUpdatesOfThePeriodChanged)
+{
+    CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
+    CORVI_REQUIRE_SHARED(first, "enc/US4MD81M/US4MD81M.001");
+    ASSERT_NO_FATAL_FAILURE(Start({BaseCellAlone(base)}));
+    // The cell's updates imported; the first one's issue date, and what the updates of a period inserted or
+    // changed that is there now.
+    double issued = 0.0;
+    std::vector<ce::DatasetVersionRow> versions;
+    std::vector<ce::FeatureVersionRow> changes;
+    {
+        auto store = ce::ChartStore::Open(QDir(home.path()).filePath(QStringLiteral("Charts/Noaa")), false);
+        ce::Importer importer(*store);
+        for (const auto& r : importer.Import(QFileInfo(first).absolutePath()))
+            ASSERT_NE(r.status, ce::ImportResult::Status::Refused) << r.Summary();
+        versions = store->VersionsOfCell("US4MD81M");
+        changes = store->FeatureVersionsOfCell("US4MD81M");
+    }
+    for (const ce::DatasetVersionRow& v : versions)
+        if (v.updateNumber == 1)
+            issued = std::floor(v.issueOleDate);
+    ASSERT_GT(issued, 0.0);
+    ASSERT_EQ(Noaa()->Open(u"Noaa"), S_OK);
+    const auto changedWithin = [&](double from, double to) {
+        std::vector<GUID> out;
+        for (const ce::FeatureVersionRow& f : changes) {
+            const bool inPeriod =
+                std::any_of(versions.begin(), versions.end(), [&](const ce::DatasetVersionRow& v) {
+                    return v.updateNumber == f.updateNumber && v.updateNumber > 0 && v.issueOleDate >= from &&
+                           v.issueOleDate < to + 1;
+                });
+            RefPtr<IGeoObject> o;
+            if (inPeriod && f.operation != 2 && std::find(out.begin(), out.end(), f.guid) == out.end() &&
+                Noaa()->GetObject(f.guid, o.Put()) == S_OK)
+                out.push_back(f.guid);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_FALSE(changedWithin(issued, issued).empty());
+    ASSERT_EQ(g_MapManager->CentreViewsOnDataset(27, "Noaa", ce::MakeDatasetKey("US4MD81M")), S_OK);
+
+    // The operator's own period on the chart settings: the update's day, or days before it.
+    TChartSettingsPanel* panel = Form1->pnCSMain;
+    ASSERT_TRUE(panel);
+    const int own = panel->cbCSUpdate->count() - 1;
+    ASSERT_EQ(own, 10);
+    panel->cbCSUpdate->setCurrentIndex(own);
+    emit panel->cbCSUpdate->activated(own);
+    struct Case {
+        double from, to;
+        bool reviewed;
+    };
+    QImage withoutHighlight;
+    for (const Case& c : {Case{issued - 30, issued - 1, false}, Case{issued, issued, true},
+                          Case{issued - 1, issued + 4000, true}}) {
+        SCOPED_TRACE(c.from - issued);
+        SetPickerDay(panel->dtpCSUpdateStop, c.to);
+        SetPickerDay(panel->dtpCSUpdateStart, c.from);
+        SetPickerDay(panel->dtpCSUpdateStop, c.to);
+        Form1->iTimers1Timer3(nullptr);
+        ASSERT_TRUE(updatereview::IsOn(g_map));
+        ChartRedrawPending = true;
+        ASSERT_TRUE(WaitForSettledChart());
+        std::vector<GUID> reviewed = updatereview::ReviewedObjects(g_map);
+        std::sort(reviewed.begin(), reviewed.end());
+        EXPECT_EQ(reviewed, changedWithin(c.from, c.to));
+        EXPECT_EQ(reviewed.empty(), !c.reviewed);
+        // The highlight shows on the chart.
+        const QImage picture = Form1->MapPanel->grab().toImage();
+        if (c.reviewed) {
+            EXPECT_NE(picture, withoutHighlight);
+            SavePicture(Form1->MapPanel, "update_review_chart.png");
+        } else {
+            withoutHighlight = picture;
+        }
+    }
+    // Off again: nothing highlighted.
+    panel->cbCSUpdate->setCurrentIndex(0);
+    emit panel->cbCSUpdate->activated(0);
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_FALSE(updatereview::IsOn(g_map));
+    ChartRedrawPending = true;
+    ASSERT_TRUE(WaitForSettledChart());
+    EXPECT_TRUE(updatereview::ReviewedObjects(g_map).empty());
 }

@@ -1,0 +1,48 @@
+// Update review of a chart view: the chart objects that chart updates issued within a period inserted or
+// changed are drawn highlighted over the chart, so that the operator sees what the updates did. The review's
+// switch and period are kept beside each view; the view's background drawing asks for them in each pass.
+#pragma once
+
+#include "platform/chartengine/IGeoDatabase.h"
+#include "platform/chartengine/IGeoObject.h"
+#include "platform/com/Guid.h"
+
+#include <optional>
+#include <vector>
+
+class MapView;
+struct GeoDrawContext;
+struct IGeoPresentationLibrary;
+struct CMDispParams;
+
+namespace updatereview {
+
+struct Period {
+    double from = 0.0; // OLE dates
+    bool hasEnd = false;
+    double end = 0.0; // the end day's following midnight
+};
+
+struct UpdatedObject {
+    RefPtr<IGeoObject> object; // as the update left it
+    bool superseded = false;   // a later update of the period changed it again
+};
+
+// Switches the view's review. Without a from date when switching on, or without an end when one is asked
+// for, nothing changes; a change redraws the view (the end day counts in full).
+void SetUpdateReview(MapView* view, bool on, const double* from, bool openEnd, const double* to);
+bool IsOn(const MapView* view);
+// The period while the review is on.
+std::optional<Period> PeriodOf(const MapView* view);
+// The objects of the databases changed by the updates issued within the period, once each.
+std::vector<UpdatedObject> CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases,
+                                                 const Period& period);
+// The objects drawn highlighted by the presentation library over the picture; remembered for the view.
+void DrawUpdatedObjects(const MapView* view, IGeoPresentationLibrary* library, GeoDrawContext* context,
+                        const CMDispParams* params, const std::vector<UpdatedObject>& objects);
+// The identifiers of the objects the view's last pass highlighted.
+std::vector<GUID> ReviewedObjects(const MapView* view);
+// Drops what is kept for a view that goes.
+void Forget(const MapView* view);
+
+} // namespace updatereview

@@ -1,0 +1,1425 @@
+// The manual update manager: catalogue, history, edits and their saving, the MultiAttribute and notice pages.
+#include "chartlibrary/ManualUpdateManager.h"
+
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "chartengine/MapManager.h"
+#include "chartengine/MapView.h"
+#include "chartlibrary/ChartCatalog.h"
+#include "chartlibrary/FormMU.h"
+#include "chartlibrary/FormMUMessage.h"
+#include "chartlibrary/FormMUModifiedBy.h"
+#include "chartlibrary/HtmlParser.h"
+#include "chartlibrary/ManualUpdateHelpers.h"
+#include "chartlibrary/ManualUpdateValues.h"
+#include "common/SystemUtils.h"
+#include "overlays/CM93Inspector.h"
+#include "overlays/ChartDataState.h"
+#include "platform/chartengine/IGeoAttribute.h"
+#include "platform/chartengine/IGeoDataSetIterator.h"
+#include "platform/chartengine/IGeoDatabaseDictionary.h"
+#include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/IGeoObjectIterator.h"
+#include "platform/chartengine/core/ManualUpdate.h"
+#include "platform/chartengine/core/ManualUpdateOverlay.h"
+#include "platform/chartengine/import/S57Dictionary.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/chartengine/store/DatasetRecord.h"
+#include "platform/chartengine/store/ObjectId.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/ProgramFolder.h"
+#include "settings/TranslatedMessage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimeZone>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <cstring>
+
+ManualUpdateManager* MUManager = nullptr;
+
+namespace {
+
+constexpr int kUpdateRole = Qt::UserRole;     // update identifier bytes of a history line
+constexpr int kObjectRole = Qt::UserRole + 1; // identifier of the object it updated
+constexpr int kKindRole = Qt::UserRole;       // 2 for an object type line, 0 for a group
+constexpr std::int32_t kUpdateInformation = 45002;
+constexpr std::int32_t kUpdateSource = 45003;
+constexpr std::int32_t kUpdateRespondent = 45004;
+
+QString Text(int number, const char* english)
+{
+    return QString::fromStdString(LanguageText("FormMU", "m" + std::to_string(number), english));
+}
+
+QByteArray Bytes(const GUID& id)
+{
+    return QByteArray(reinterpret_cast<const char*>(&id), sizeof id);
+}
+
+GUID GuidOf(const QVariant& data)
+{
+    GUID id{};
+    const QByteArray bytes = data.toByteArray();
+    if (bytes.size() == sizeof id)
+        std::memcpy(&id, bytes.constData(), sizeof id);
+    return id;
+}
+
+bool IsNull(const GUID& id)
+{
+    return id == GUID{};
+}
+
+QString ClassAcronym(std::int32_t objl)
+{
+    const ce::S57ClassInfo* c = ce::S57Dictionary::Instance().ClassByCode(objl);
+    return c ? QString::fromStdString(c->acronym) : QString::number(objl);
+}
+
+QString ClassName(std::int32_t objl)
+{
+    const ce::S57ClassInfo* c = ce::S57Dictionary::Instance().ClassByCode(objl);
+    return c ? QString::fromStdString(c->name) : QString::number(objl);
+}
+
+QString AttributeName(std::int32_t code)
+{
+    const ce::S57AttributeInfo* a = ce::S57Dictionary::Instance().AttributeByCode(code);
+    return a ? QString::fromStdString(a->name) : QString::number(code);
+}
+
+// The operation of an update record from its status bits.
+QString OperationText(std::uint32_t status)
+{
+    if (status & kObjectStatusAdded)
+        return Text(1, "Added");
+    if (status & kObjectStatusDeleted)
+        return Text(2, "Deleted");
+    if (status & kObjectStatusModified)
+        return Text(3, "Attributes changed");
+    if (status & kObjectStatusChanged)
+        return Text(4, "Moved");
+    if (status & kObjectStatusRemoved)
+        return Text(5, "Hidden");
+    return Text(6, "Shown");
+}
+
+// The geometry blob of the edited vertices: a node, one line edge, or one closed ring.
+SAFEARRAY* MetricsOf(std::int32_t kind, const std::vector<GeoPoint>& points)
+{
+    ce::MetricsGeometry g;
+    g.type = kind;
+    if (kind == kGeoMetricsNode) {
+        g.node.position = points.front();
+    } else {
+        ce::MetricsEdge edge;
+        edge.points = points;
+        if (kind == kGeoMetricsArea) {
+            // Stored area rings run clockwise.
+            const std::size_t open =
+                points.size() - (points.size() > 1 && points.front() == points.back() ? 1 : 0);
+            if (GetRingOrientation(points.data(), open) == 0)
+                std::reverse(edge.points.begin(), edge.points.begin() + static_cast<std::ptrdiff_t>(open));
+            edge.points.resize(open);
+            edge.points.push_back(edge.points.front());
+        }
+        edge.word = kind == kGeoMetricsLine ? 8 : 24;
+        edge.bounds = ce::PointRunBounds(edge.points.data(), edge.points.size());
+        if (kind == kGeoMetricsLine) {
+            g.edges.push_back(edge);
+        } else {
+            ce::MetricsRing ring;
+            ring.bounds = edge.bounds;
+            ring.edges.push_back(edge);
+            ce::MetricsFace face;
+            face.rings.push_back(ring);
+            g.faces.push_back(face);
+        }
+    }
+    const ce::Bytes bytes = ce::EncodeMetrics(g);
+    SAFEARRAY* a = SafeArrayCreateVector(VT_UI1, 0, static_cast<std::uint32_t>(bytes.size()));
+    if (a)
+        std::memcpy(a->data.data(), bytes.data(), bytes.size());
+    return a;
+}
+
+// The vertices of an object's geometry as stored.
+std::vector<GeoPoint> VerticesOf(IGeoObject* object, std::int32_t* kind)
+{
+    std::vector<GeoPoint> points;
+    SAFEARRAY* blob = nullptr;
+    ce::MetricsGeometry g;
+    if (object->GetMetricsBlob(&blob) == S_OK && blob &&
+        ce::DecodeMetrics(blob->data.data(), blob->data.size(), &g)) {
+        *kind = g.type;
+        if (g.type == kGeoMetricsNode)
+            points.push_back(g.node.position);
+        for (const ce::MetricsEdge& e : g.edges)
+            points.insert(points.end(), e.points.begin(), e.points.end());
+        if (!g.faces.empty() && !g.faces.front().rings.empty())
+            for (const ce::MetricsEdge& e : g.faces.front().rings.front().edges)
+                points.insert(points.end(), e.points.begin(), e.points.end());
+    }
+    if (blob)
+        SafeArrayDestroy(blob);
+    return points;
+}
+
+// The cell of the finest compilation scale whose bounds hold the position; zeros when none does.
+GUID CellAt(const ce::DatabaseState& state, const GeoPoint& at)
+{
+    GUID key{};
+    std::uint32_t finest = 0xFFFFFFFFu;
+    for (const ce::CatalogueEntry& e : state.catalogue->entries) {
+        const GeoRect& b = e.row.bounds;
+        const bool inside =
+            at.lat >= b.south && at.lat <= b.north &&
+            static_cast<std::uint32_t>(at.lon - b.west) <= static_cast<std::uint32_t>(b.east - b.west);
+        if (inside && e.row.layer == 0 && e.row.compilationScale < finest) {
+            finest = e.row.compilationScale;
+            key = e.row.key;
+        }
+    }
+    return key;
+}
+
+// An empty value, a number 0 or a list whose first value is 0.
+bool IsNotDefined(const Variant& v)
+{
+    return v.vt == VT_EMPTY ||
+           manualupdates::EditText(v).section(QLatin1Char(','), 0, 0) == QStringLiteral("0");
+}
+
+// How an update stands against the cell as imported now; empty while it stands as made.
+QString StandingText(const ce::DatabaseState& state, const GUID& key, const GUID& updateId)
+{
+    const ce::CatalogueEntry* entry = state.catalogue->Find(key);
+    const auto data = state.Cell(key);
+    for (const ce::ManualUpdateRecord& r : state.manualUpdates->Records(ce::CellNameOf(key))) {
+        if (!(r.updateId == updateId))
+            continue;
+        const auto standing = entry && data
+                                  ? ce::StandingOf(r, entry->row.edition, entry->row.updateNumber, *data)
+                                  : ce::ManualUpdateStanding::ObjectGone;
+        if (standing == ce::ManualUpdateStanding::OlderIssue)
+            return Text(7, "made on an older issue of the cell: check");
+        if (standing == ce::ManualUpdateStanding::ObjectGone)
+            return Text(8, "object no longer in the chart");
+    }
+    return {};
+}
+
+std::uint32_t StatusOf(IGeoObject* object)
+{
+    Variant v;
+    return object && SUCCEEDED(object->GetProperty(kObjectPropertyStatus, &v)) && v.vt == VT_UI4 ? v.ulVal
+                                                                                                 : 0;
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kValueRole = Qt::UserRole; // the value of a line of the MultiAttribute lists
+
+bool IsListType(VARTYPE vt)
+{
+    return vt == (VT_ARRAY | VT_UI1) || vt == (VT_ARRAY | VT_UI2) || vt == (VT_ARRAY | VT_I2);
+}
+
+// The elements of a list value (bytes or 16-bit values), in order.
+std::vector<std::int32_t> ListElements(const Variant& v)
+{
+    std::vector<std::int32_t> out;
+    if (!(v.vt & VT_ARRAY) || !v.parray)
+        return out;
+    const std::vector<std::uint8_t>& data = v.parray->data;
+    if (v.vt == (VT_ARRAY | VT_UI1)) {
+        out.assign(data.begin(), data.end());
+    } else {
+        for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+            std::uint16_t word = 0;
+            std::memcpy(&word, data.data() + i, sizeof word);
+            out.push_back(word);
+        }
+    }
+    return out;
+}
+
+void FillObjectTypeTree(QTreeWidget* tree, QTreeWidgetItem* parent,
+                        const std::vector<std::unique_ptr<TMUTreeItem>>& items)
+{
+    for (const std::unique_ptr<TMUTreeItem>& item : items) {
+        // The mariner's own objects are not chart objects to add here.
+        if (!item || QString::fromStdString(item->text)
+                             .compare(QStringLiteral("Mariner's Objects"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QStringList text{QString::fromStdString(item->text)};
+        auto* node = parent ? new QTreeWidgetItem(parent, text) : new QTreeWidgetItem(tree, text);
+        node->setData(0, kKindRole, item->kind);
+        FillObjectTypeTree(tree, node, item->children);
+    }
+}
+
+// Every node of the tree in display order.
+QList<QTreeWidgetItem*> AllNodes(QTreeWidget* tree)
+{
+    QList<QTreeWidgetItem*> all;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        all << *it;
+    return all;
+}
+
+} // namespace
+
+ManualUpdateManager::ManualUpdateManager() : catalogue_(std::make_unique<cHtmlParser>())
+{
+    MUManager = this;
+    HtmlParser = catalogue_.get();
+}
+
+ManualUpdateManager::~ManualUpdateManager()
+{
+    if (MUManager == this)
+        MUManager = nullptr;
+    if (HtmlParser == catalogue_.get())
+        HtmlParser = nullptr;
+}
+
+void ManualUpdateManager::AttachControls(TFormMU* form)
+{
+    form_ = form;
+    LoadCatalogue();
+}
+
+void ManualUpdateManager::Start()
+{
+    if (!form_)
+        return;
+    FillDatabaseList();
+    PendingOperation = kNone;
+    form_->ShowPage(TFormMU::kPageInitial);
+    ReloadHistory();
+}
+
+// The catalogue is read again each time the window is shown: from the program folder, else from the
+// chart system's own folder.
+void ManualUpdateManager::LoadCatalogue()
+{
+    if (catalogue_->ReadFile(ProgramPath("ManUpdate.htm")))
+        return;
+    std::string keyPath;
+    ReadRegistryString(keyPath, ce::DatabaseRegistry::kEnumKey, "KeyPath");
+    const std::string second = keyPath + "SYSTEM\\HTML\\ManUpdate.htm";
+    const QString folder = QString::fromStdString(keyPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString path = folder.isEmpty() ? QString() : PathUnder(folder, "SYSTEM\\HTML\\ManUpdate.htm");
+    if (path.isEmpty() || !catalogue_->ReadFile(path))
+        ShowMessage(Text(22, "Error: Couldn't read %1").arg(QString::fromStdString(second)));
+}
+
+void ManualUpdateManager::FillDatabaseList()
+{
+    QComboBox* combo = form_->ComboMUDatabase;
+    const QString was = combo->currentText();
+    QSignalBlocker block(combo);
+    combo->clear();
+    for (const std::string& name : chartcatalog::LoadedDatabaseNames())
+        combo->addItem(QString::fromStdString(name));
+    const int at = combo->findText(was);
+    combo->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+RefPtr<IGeoDatabase> ManualUpdateManager::Database() const
+{
+    // The manager lends its database without a reference of ours.
+    IGeoDatabase* db = nullptr;
+    if (g_MapManager && form_ && form_->ComboMUDatabase->currentIndex() >= 0)
+        g_MapManager->GetDatabase(form_->ComboMUDatabase->currentText().toStdString(), &db, nullptr);
+    return RefPtr<IGeoDatabase>(db);
+}
+
+RefPtr<IManualUpdate> ManualUpdateManager::Updates() const
+{
+    RefPtr<IManualUpdate> updates;
+    if (form_ && form_->ComboMUDatabase->currentIndex() >= 0)
+        GetManualUpdate(updates.Put(), form_->ComboMUDatabase->currentText().toStdString());
+    return updates;
+}
+
+RefPtr<IGeoDatabaseDictionary> ManualUpdateManager::Dictionary() const
+{
+    RefPtr<IGeoDatabaseDictionary> dictionary;
+    if (RefPtr<IGeoDatabase> db = Database())
+        db->QueryInterface(IID_IGeoDatabaseDictionary, dictionary.PutVoid());
+    return dictionary;
+}
+
+bool ManualUpdateManager::HasSelectedUpdate() const
+{
+    return !IsNull(historyUpdate_);
+}
+
+// Over the window's pages while the history side waits; message boxes when the form is missing.
+void ManualUpdateManager::ShowMessage(const QString& text)
+{
+    if (!FormMUMessage || !form_) {
+        ShowMessageBox(form_, text, QStringLiteral("Manual Update"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    FormMUMessage->Ask(form_, text, TFormMUMessage::kOk);
+}
+
+bool ManualUpdateManager::AskYesNo(const QString& text)
+{
+    if (!FormMUMessage || !form_)
+        return ShowMessageBox(form_, text, QStringLiteral("Manual Update"), MB_YESNO | MB_ICONQUESTION) ==
+               IDYES;
+    return FormMUMessage->Ask(form_, text, TFormMUMessage::kYesNo) == IDYES;
+}
+
+// The updates as the database hands them out: its updated datasets, and the update records of each.
+void ManualUpdateManager::ReloadHistory()
+{
+    if (!form_)
+        return;
+    QTreeWidget* tree = form_->TreeUpdateHistory;
+    QSignalBlocker block(tree);
+    tree->clear();
+    historyObject_ = historyUpdate_ = GUID{};
+    RefPtr<IGeoDatabase> db = Database();
+    RefPtr<IManualUpdate> updates = Updates();
+    RefPtr<IGeoDataSetIterator> datasets;
+    const auto state = ce::EngineStateOf(db.Get());
+    if (updates && updates->EnumUpdatedDataSets(datasets.Put()) == S_OK && datasets) {
+        GUID key;
+        while (datasets->Next(1, &key, nullptr) == S_OK) {
+            RefPtr<IGeoObjectIterator> records;
+            if (updates->EnumUpdateObjects(&key, records.Put()) != S_OK || !records)
+                continue;
+            const std::string cell = ce::CellNameOf(key);
+            auto* node = new QTreeWidgetItem(tree, {QString::fromStdString(cell)});
+            RefPtr<IGeoObject> record;
+            while (records->Next(1, record.Put(), nullptr) == S_OK) {
+                GUID updateId;
+                std::int32_t objl = -1;
+                Variant objectText;
+                if (record->GetGuid(&updateId) != S_OK || record->GetClassCode(&objl) != S_OK || objl == -1 ||
+                    record->GetProperty(kObjectPropertyGuidText, &objectText) != S_OK ||
+                    objectText.vt != VT_BSTR)
+                    continue;
+                const std::optional<GUID> objectId =
+                    GUID::Parse(QString::fromStdU16String(objectText.bstrVal).toStdString());
+                if (!objectId)
+                    continue;
+                QString text = OperationText(StatusOf(record.Get())) + QLatin1Char(' ') + ClassAcronym(objl);
+                const QString standing =
+                    state && state->manualUpdates ? StandingText(*state, key, updateId) : QString();
+                if (!standing.isEmpty())
+                    text += QLatin1String(" (") + standing + QLatin1Char(')');
+                auto* item = new QTreeWidgetItem(node, {text});
+                item->setData(0, kUpdateRole, Bytes(updateId));
+                item->setData(0, kObjectRole, Bytes(*objectId));
+            }
+        }
+    }
+    tree->expandAll();
+    form_->MemoMUHistory->clear();
+    form_->EnableHistoryPanel(form_->CurrentPage() == TFormMU::kPageInitial);
+}
+
+void ManualUpdateManager::OnHistorySelect()
+{
+    if (!form_)
+        return;
+    const QTreeWidgetItem* item = form_->TreeUpdateHistory->currentItem();
+    historyUpdate_ = item ? GuidOf(item->data(0, kUpdateRole)) : GUID{};
+    historyObject_ = item ? GuidOf(item->data(0, kObjectRole)) : GUID{};
+    form_->EnableHistoryPanel(form_->CurrentPage() == TFormMU::kPageInitial);
+    form_->MemoMUHistory->clear();
+    const auto state = ce::EngineStateOf(Database().Get());
+    if (!item || IsNull(historyUpdate_) || !state || !state->manualUpdates)
+        return;
+    for (const ce::ManualUpdateRecord& r : state->manualUpdates->Records(ce::CellNameOf(historyObject_))) {
+        if (!(r.updateId == historyUpdate_))
+            continue;
+        QStringList lines{item->text(0), ClassName(r.objl),
+                          Text(9, "Made on edition %1, update %2").arg(r.edition).arg(r.cellUpdate)};
+        ce::BlobAttributes attributes;
+        if (ce::DecodeAttributeList(r.attributes.data(), r.attributes.size(), &attributes))
+            for (const ce::BlobAttribute& a : attributes) {
+                QString value = IsListType(a.value.vt) ? MultiValueText(a.code, a.value)
+                                                       : manualupdates::DisplayText(a.code, a.value);
+                // Dates outside years 100 to 9999 are shown as numbers (the file may be damaged).
+                if (a.value.vt == VT_DATE && a.value.date > -657434.0 && a.value.date < 2958466.0)
+                    value = QDateTime::fromMSecsSinceEpoch(
+                                static_cast<qint64>((a.value.date - 25569.0) * 86400000.0), Qt::UTC)
+                                .toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+                lines << AttributeName(a.code) + QStringLiteral(" : ") + value;
+            }
+        form_->MemoMUHistory->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+    ShowChosenObject();
+}
+
+RefPtr<IGeoObject> ManualUpdateManager::ChosenObject() const
+{
+    if (CM93Inspector && CM93Inspector->isVisible() && CM93Inspector->selectedObject)
+        return CM93Inspector->selectedObject;
+    RefPtr<IGeoObject> object;
+    if (!IsNull(historyObject_))
+        if (RefPtr<IGeoDatabase> db = Database())
+            db->GetObject(historyObject_, object.Put());
+    return object;
+}
+
+void ManualUpdateManager::ShowChosenObject()
+{
+    const std::uint32_t status = StatusOf(ChosenObject().Get());
+    historyObjectHidden_ = (status & kObjectStatusRemoved) != 0 && (status & kObjectStatusManualUpdate) != 0;
+    form_->BtnMUShowHideObject->setText(historyObjectHidden_ ? Text(10, "Show") : QStringLiteral("Hide"));
+}
+
+void ManualUpdateManager::Highlight()
+{
+    if (!IsNull(historyObject_) && g_map) {
+        const std::u16string text = QString::fromStdString(historyObject_.ToString()).toStdU16String();
+        g_map->SelectObject(text.c_str(), true);
+    }
+}
+
+void ManualUpdateManager::Reject()
+{
+    if (!form_ || !form_->ServiceMode || IsNull(historyUpdate_))
+        return;
+    RefPtr<IManualUpdate> updates = Updates();
+    const GUID key = ce::DatasetKeyOf(historyObject_);
+    if (!updates || updates->RejectUpdates(kRejectOne, &key, &historyUpdate_) != S_OK)
+        ShowMessage(Text(11, "The update could not be rejected."));
+    ReloadHistory();
+    RedrawChartViews();
+    form_->RefreshInspector();
+}
+
+void ManualUpdateManager::LoadObjectTypes()
+{
+    QTreeWidget* tree = form_->TreeObjectTypes;
+    QSignalBlocker block(tree);
+    tree->clear();
+    if (Dictionary())
+        FillObjectTypeTree(tree, nullptr, catalogue_->BuildTypeTree());
+    tree->expandAll();
+    ObjectTypeText.clear();
+    ObjectClassCode = 0;
+    FromNotice = false;
+    form_->CheckMUAddFromNotice->setChecked(false);
+    for (QRadioButton* r : {form_->RadioMUAddPoint, form_->RadioMUAddLine, form_->RadioMUAddArea})
+        r->setEnabled(false);
+    form_->BtnMUAddOk->setEnabled(false);
+}
+
+void ManualUpdateManager::AddNew()
+{
+    if (!form_)
+        return;
+    PendingOperation = kAdd;
+    LoadObjectTypes();
+    form_->ShowPage(TFormMU::kPageAdd);
+}
+
+// A type's geometry letters (P, L, A) enable their buttons; the last letter given is the one chosen.
+void ManualUpdateManager::OnObjectTypeSelect()
+{
+    if (!form_)
+        return;
+    ObjectTypeText.clear();
+    ObjectClassCode = 0;
+    for (QRadioButton* r : {form_->RadioMUAddPoint, form_->RadioMUAddLine, form_->RadioMUAddArea})
+        r->setEnabled(false);
+    form_->BtnMUAddOk->setEnabled(false);
+    const QTreeWidgetItem* item = form_->TreeObjectTypes->currentItem();
+    if (!item || item->data(0, kKindRole).toInt() != 2)
+        return;
+    const std::string name = item->text(0).toStdString();
+    const CatalogueTable* table = catalogue_->EntryTable(name);
+    const RefPtr<IGeoDatabaseDictionary> dictionary = Dictionary();
+    if (!table || table->rows.empty() || !dictionary)
+        return;
+    if (dictionary->FindClassByAcronym(table->rows.front().Value(1).c_str(), &ObjectClassCode) != S_OK) {
+        ObjectClassCode = 0;
+        ShowMessage(Text(23, "Couldn't find Acronym in Database Dictionary"));
+        return;
+    }
+    const std::string& letters = table->rows.front().Value(3);
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, letters.size()); ++i) {
+        QRadioButton* button = nullptr;
+        switch (letters[i]) {
+        case 'A':
+        case 'a':
+            button = form_->RadioMUAddArea;
+            break;
+        case 'L':
+        case 'l':
+            button = form_->RadioMUAddLine;
+            break;
+        case 'P':
+        case 'p':
+            button = form_->RadioMUAddPoint;
+            break;
+        default:
+            break;
+        }
+        if (button) {
+            button->setEnabled(true);
+            button->setChecked(true);
+        }
+    }
+    ObjectTypeText = name;
+    form_->BtnMUAddOk->setEnabled(true);
+}
+
+// The next node after the chosen one whose text holds the search text, round to the start; the chosen node
+// itself only when no other matches.
+void ManualUpdateManager::FindObjectTypeText()
+{
+    if (!form_)
+        return;
+    QTreeWidget* tree = form_->TreeObjectTypes;
+    const QString wanted = form_->EditMUAddFind->text().toLower();
+    const QList<QTreeWidgetItem*> all = AllNodes(tree);
+    if (wanted.isEmpty() || all.isEmpty())
+        return;
+    QTreeWidgetItem* start = tree->currentItem();
+    const qsizetype from = std::max<qsizetype>(0, all.indexOf(start));
+    QTreeWidgetItem* found = nullptr;
+    for (qsizetype n = 0; n < all.size() && !found; ++n) {
+        QTreeWidgetItem* node = all[(from + n) % all.size()];
+        if (node != start && node->text(0).toLower().contains(wanted))
+            found = node;
+    }
+    if (!found && start && start->text(0).toLower().contains(wanted))
+        found = start;
+    tree->setFocus();
+    if (!found) {
+        ShowMessage(Text(24, "Cannot find the item '%1' you're searching for").arg(wanted));
+        return;
+    }
+    tree->setCurrentItem(found);
+    tree->scrollToItem(found, QAbstractItemView::PositionAtTop);
+}
+
+// The attributes of a catalogue entry, then the update's source and information.
+void ManualUpdateManager::SetAttributeCodes(const std::string& entry)
+{
+    AttributeCodes.clear();
+    CatalogueFeature feature;
+    if (catalogue_->LoadClassAttributes(entry, {}, &feature, Dictionary().Get()))
+        for (const CatalogueFeature::Attribute& a : feature.attributes)
+            AttributeCodes.push_back(a.code);
+    for (std::int32_t meta : {kUpdateSource, kUpdateInformation})
+        if (std::find(AttributeCodes.begin(), AttributeCodes.end(), meta) == AttributeCodes.end())
+            AttributeCodes.push_back(meta);
+}
+
+std::string ManualUpdateManager::EntryOf(IGeoObject* object) const
+{
+    CatalogueFeature feature;
+    std::int32_t geometry = 0;
+    if (!object || FAILED(object->GetClassCode(&feature.classCode)))
+        return {};
+    // Skin-of-the-earth areas are never changed by hand; land only as a point.
+    switch (feature.classCode) {
+    case 42:
+    case 46:
+    case 57:
+    case 65:
+    case 95:
+    case 154:
+        return {};
+    case 71:
+        if (FAILED(object->GetGeometryType(&geometry)) || geometry != kGeoMetricsNode)
+            return {};
+        break;
+    default:
+        break;
+    }
+    RefPtr<IEnumGeoAttributes> attributes;
+    if (SUCCEEDED(object->EnumAttributes(attributes.Put())) && attributes) {
+        RefPtr<IGeoAttribute> a;
+        while (attributes->Next(1, a.Put(), nullptr) == S_OK) {
+            CatalogueFeature::Attribute entry;
+            a->GetCode(&entry.code);
+            a->GetValue(&entry.value);
+            feature.attributes.push_back(std::move(entry));
+        }
+    }
+    std::string name;
+    return catalogue_->FindBestEntry(&name, feature, Dictionary().Get()) ? name : std::string();
+}
+
+// The chosen object when a manual update may change it; otherwise the operator is told why not.
+RefPtr<IGeoObject> ManualUpdateManager::EditableObject()
+{
+    RefPtr<IGeoObject> object = ChosenObject();
+    if (!object) {
+        ShowMessage(Text(12, "Choose an object in the history or with the object inspector first."));
+        return nullptr;
+    }
+    if (EntryOf(object.Get()).empty()) {
+        ShowMessage(Text(21, "This kind of object cannot be changed by a manual update."));
+        return nullptr;
+    }
+    return object;
+}
+
+void ManualUpdateManager::AddContinue()
+{
+    if (!form_ || ObjectClassCode <= 0 || !Database())
+        return;
+    form_->GeometryKind = form_->RadioMUAddArea->isChecked() ? 2 : form_->RadioMUAddLine->isChecked() ? 1 : 0;
+    FromNotice = form_->CheckMUAddFromNotice->isChecked();
+    if (FromNotice) {
+        if (PrepareNoticeObject())
+            form_->ShowPage(TFormMU::kPageFromMariner);
+        return;
+    }
+    if (BeginNewObject())
+        form_->ShowPage(TFormMU::kPageMetrics);
+}
+
+void ManualUpdateManager::AddCancel()
+{
+    CancelEdit();
+    form_->ShowPage(TFormMU::kPageInitial);
+}
+
+// A new object of the chosen type: without a notice it goes into the cell at its first vertex, from a
+// notice into the chart the notice names, with the notice as its source.
+bool ManualUpdateManager::BeginNewObject()
+{
+    attributes_.clear();
+    TargetDataset = GUID{};
+    if (FromNotice) {
+        TargetDataset = ChartGuid;
+        if (!NoticeText.isEmpty())
+            attributes_[kUpdateSource] =
+                Variant::Bstr((NoticeText + QStringLiteral("  ") + AgencyText + QLatin1Char('\\') + ChartText)
+                                  .toStdU16String());
+    }
+    PendingOperation = kAdd;
+    form_->Vertices.clear();
+    form_->SelectedVertex = -1;
+    form_->SetMetrics(form_->Vertices);
+    return true;
+}
+
+void ManualUpdateManager::ModifyAttributes()
+{
+    RefPtr<IGeoObject> object = EditableObject();
+    if (!object)
+        return;
+    object->GetGuid(&workObject_);
+    object->GetClassCode(&ObjectClassCode);
+    attributes_.clear();
+    SetAttributeCodes(EntryOf(object.Get()));
+    for (std::int32_t code : AttributeCodes) {
+        RefPtr<IGeoAttribute> a;
+        Variant v;
+        if (SUCCEEDED(object->GetAttribute(code, a.Put())) && a && SUCCEEDED(a->GetValue(&v)) &&
+            v.vt != VT_EMPTY)
+            attributes_[code] = v;
+    }
+    PendingOperation = kModifyAttributes;
+    FillAttributeList();
+    form_->ShowPage(TFormMU::kPageAttributes);
+}
+
+void ManualUpdateManager::ModifyMetrics()
+{
+    RefPtr<IGeoObject> object = EditableObject();
+    if (!object)
+        return;
+    object->GetGuid(&workObject_);
+    std::int32_t type = 0;
+    std::vector<GeoPoint> vertices = VerticesOf(object.Get(), &type);
+    if (vertices.empty()) {
+        ShowMessage(Text(13, "This object has no geometry to change."));
+        return;
+    }
+    form_->GeometryKind = type == kGeoMetricsArea ? 2 : type == kGeoMetricsLine ? 1 : 0;
+    form_->Vertices = std::move(vertices);
+    form_->SelectedVertex = 0;
+    PendingOperation = kModifyMetrics;
+    form_->SetMetrics(form_->Vertices);
+    form_->ShowPage(TFormMU::kPageMetrics);
+}
+
+void ManualUpdateManager::DeleteSelected()
+{
+    RefPtr<IGeoObject> object = EditableObject();
+    if (!object)
+        return;
+    GUID id;
+    std::int32_t objl = 0;
+    object->GetGuid(&id);
+    object->GetClassCode(&objl);
+    if (!AskYesNo(Text(14, "Do you really want to delete the %1 ?").arg(ClassName(objl))))
+        return;
+    Record(kUpdateDelete, &id, nullptr, false);
+}
+
+void ManualUpdateManager::ShowHide()
+{
+    RefPtr<IGeoObject> object = ChosenObject();
+    if (!object)
+        return;
+    GUID id;
+    object->GetGuid(&id);
+    Record(historyObjectHidden_ ? kUpdateShow : kUpdateHide, &id, nullptr, false);
+}
+
+void ManualUpdateManager::SaveMetrics()
+{
+    const int kind = form_->GeometryKind;
+    const std::size_t needed = static_cast<std::size_t>(kind) + 1;
+    if (form_->Vertices.size() < needed) {
+        ShowMessage(Text(15, "Click the position on the chart first."));
+        return;
+    }
+    if (PendingOperation == kModifyMetrics) {
+        Record(kUpdateGeometry, &workObject_, &form_->Vertices, false);
+        return;
+    }
+    // A new object: its attributes next, with the type's defaults (a default of 0 is "not defined").
+    SetAttributeCodes(ObjectTypeText);
+    CatalogueFeature defaults;
+    if (catalogue_->SetDefaultAttributes(ObjectTypeText, {}, &defaults, Dictionary().Get()))
+        for (const CatalogueFeature::Attribute& a : defaults.attributes)
+            if (!IsNotDefined(a.value) && !attributes_.count(a.code))
+                attributes_[a.code] = a.value;
+    FillAttributeList();
+    form_->ShowPage(TFormMU::kPageAttributes);
+}
+
+void ManualUpdateManager::CancelMetrics()
+{
+    CancelEdit();
+    ReloadHistory();
+    form_->ShowPage(TFormMU::kPageInitial);
+}
+
+QString ManualUpdateManager::AttributeLine(std::int32_t code) const
+{
+    const auto it = attributes_.find(code);
+    QString value;
+    if (it != attributes_.end())
+        value = IsListType(it->second.vt) ? MultiValueText(code, it->second)
+                                          : manualupdates::DisplayText(code, it->second);
+    return AttributeName(code) + (value.isEmpty() ? QString() : QStringLiteral(" : ") + value);
+}
+
+void ManualUpdateManager::FillAttributeList()
+{
+    QListWidget* list = form_->ListMUAttributes;
+    QSignalBlocker block(list);
+    list->clear();
+    for (std::int32_t code : AttributeCodes)
+        list->addItem(AttributeLine(code));
+    AttributeIndex = -1;
+    form_->EditMUAttrValue->clear();
+    form_->LblMUAttrCaption->setText(
+        PendingOperation == kAdd ? Text(16, "Attributes of the new %1").arg(ClassName(ObjectClassCode))
+                                 : QStringLiteral("Modify Attributes"));
+    if (!AttributeCodes.empty())
+        list->setCurrentRow(0);
+    OnAttributeClick();
+}
+
+void ManualUpdateManager::OnAttributeClick()
+{
+    if (!form_)
+        return;
+    CommitAttributeValue();
+    ShowAttributeValue();
+}
+
+// The value of the chosen attribute in the editor that fits it: list values read-only with "Edit".
+void ManualUpdateManager::ShowAttributeValue()
+{
+    AttributeIndex = form_->ListMUAttributes->currentRow();
+    if (AttributeIndex < 0 || AttributeIndex >= static_cast<int>(AttributeCodes.size()))
+        return;
+    const std::int32_t code = AttributeCodes[static_cast<std::size_t>(AttributeIndex)];
+    const auto it = attributes_.find(code);
+    VARTYPE type = VT_EMPTY;
+    const RefPtr<IGeoDatabaseDictionary> dictionary = Dictionary();
+    if (dictionary)
+        dictionary->GetAttributeType(code, &type);
+    if (IsListType(type)) {
+        MultiValueAttribute = code;
+        form_->SetValueEditor(TFormMU::kEditList);
+        form_->EditMUAttrValue->setText(it == attributes_.end() ? QString()
+                                                                : MultiValueText(code, it->second));
+        return;
+    }
+    form_->SetValueEditor(TFormMU::kEditText);
+    form_->EditMUAttrValue->setText(it == attributes_.end() ? QString()
+                                                            : manualupdates::EditText(it->second));
+}
+
+// Takes the typed value of the attribute being edited; text that is no value of it is refused. List values
+// are taken on the MultiAttribute page.
+void ManualUpdateManager::CommitAttributeValue()
+{
+    if (AttributeIndex < 0 || AttributeIndex >= static_cast<int>(AttributeCodes.size()) ||
+        !form_->BtnMUAttrValueEdit->isHidden())
+        return;
+    const std::int32_t code = AttributeCodes[static_cast<std::size_t>(AttributeIndex)];
+    const auto it = attributes_.find(code);
+    QLineEdit* edit = form_->EditMUAttrValue;
+    if (edit->text() == (it == attributes_.end() ? QString() : manualupdates::EditText(it->second)))
+        return;
+    const std::optional<Variant> value = manualupdates::ValueFromText(code, edit->text());
+    if (!value) {
+        ShowMessage(Text(17, "\"%1\" is not a value of %2.").arg(edit->text(), AttributeName(code)));
+        return;
+    }
+    if (value->vt == VT_EMPTY)
+        attributes_.erase(code);
+    else
+        attributes_[code] = *value;
+    if (QListWidgetItem* line = form_->ListMUAttributes->item(AttributeIndex))
+        line->setText(AttributeLine(code));
+}
+
+void ManualUpdateManager::SaveAttributes()
+{
+    if (!form_)
+        return;
+    if (form_->CurrentPage() == TFormMU::kPageAttributes)
+        CommitAttributeValue();
+    if (PendingOperation == kAdd)
+        Record(kUpdateAdd, nullptr, &form_->Vertices, true);
+    else if (PendingOperation == kModifyAttributes)
+        Record(kUpdateAttributes, &workObject_, nullptr, true);
+}
+
+void ManualUpdateManager::CancelAttributes()
+{
+    CancelEdit();
+    ReloadHistory();
+    form_->ShowPage(TFormMU::kPageInitial);
+}
+
+void ManualUpdateManager::CancelEdit()
+{
+    PendingOperation = kNone;
+    TargetDataset = GUID{};
+    attributes_.clear();
+    if (form_) {
+        form_->Vertices.clear();
+        form_->SelectedVertex = -1;
+    }
+}
+
+// Records the update and commits it; the chart and the history show it at once.
+bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
+                                 const std::vector<GeoPoint>* geometry, bool withAttributes)
+{
+    RefPtr<IGeoDatabase> db = Database();
+    RefPtr<IManualUpdate> updates = Updates();
+    if (!updates) {
+        ShowMessage(Text(18, "This chart database takes no manual updates."));
+        return false;
+    }
+    // A new object goes into the chart of its notice, else into the cell of the finest scale shown at its
+    // first vertex.
+    GUID key{};
+    if (object) {
+        key = ce::DatasetKeyOf(*object);
+    } else if (!IsNull(TargetDataset)) {
+        key = TargetDataset;
+    } else if (geometry && !geometry->empty()) {
+        if (const auto state = ce::EngineStateOf(db.Get()))
+            key = CellAt(*state, geometry->front());
+    }
+    std::vector<std::int32_t> codes;
+    std::vector<Variant> values;
+    if (withAttributes) {
+        for (std::int32_t code : AttributeCodes) {
+            const auto it = attributes_.find(code);
+            codes.push_back(code);
+            values.push_back(it == attributes_.end() ? Variant() : it->second);
+        }
+    }
+    // Who makes the update, and why; hiding and showing are not asked about. Not answered: not saved.
+    if (operation != kUpdateHide && operation != kUpdateShow) {
+        if (!FormMUModifiedBy)
+            return false;
+        const QRect pages(form_->PagesMURight->mapToGlobal(QPoint(0, 0)), form_->PagesMURight->size());
+        FormMUModifiedBy->setGeometry(pages);
+        const bool historyEnabled = form_->PanelMUHistory->isEnabledTo(form_);
+        form_->EnableHistoryPanel(false);
+        const int answer = FormMUModifiedBy->exec();
+        form_->EnableHistoryPanel(historyEnabled);
+        if (answer != QDialog::Accepted)
+            return false;
+        const QString information = FormMUModifiedBy->UpdateInformation.isEmpty()
+                                        ? QStringLiteral("<none>")
+                                        : FormMUModifiedBy->UpdateInformation;
+        codes.push_back(kUpdateRespondent);
+        values.push_back(Variant::Bstr(FormMUModifiedBy->RespondentName.toStdU16String()));
+        codes.push_back(kUpdateInformation);
+        values.push_back(Variant::Bstr(information.toStdU16String()));
+    }
+    const GeoAttributeArrays attributes{values.data(), codes.data(), static_cast<std::uint32_t>(codes.size()),
+                                        0};
+    const std::int32_t type = form_->GeometryKind == 2   ? kGeoMetricsArea
+                              : form_->GeometryKind == 1 ? kGeoMetricsLine
+                                                         : kGeoMetricsNode;
+    SAFEARRAY* metrics = geometry && !geometry->empty() ? MetricsOf(type, *geometry) : nullptr;
+    GUID id{};
+    HRESULT hr =
+        updates->UpdateObject(object ? nullptr : &key, object, operation, ObjectClassCode,
+                              withAttributes ? &attributes : nullptr, metrics ? type : 0, metrics, &id);
+    if (metrics)
+        SafeArrayDestroy(metrics);
+    if (SUCCEEDED(hr))
+        hr = updates->CommitUpdates(object ? nullptr : &key);
+    if (FAILED(hr)) {
+        ShowMessage(object || !IsNull(key) ? Text(19, "The update could not be saved.")
+                                           : Text(20, "There is no chart cell at this position."));
+        return false;
+    }
+    CancelEdit();
+    form_->ShowPage(TFormMU::kPageInitial);
+    ReloadHistory();
+    RedrawChartViews();
+    form_->RefreshInspector();
+    return true;
+}
+
+// The text of each value of a list, from the dictionary; values without a text are left out.
+QString ManualUpdateManager::MultiValueText(std::int32_t code, const Variant& value)
+{
+    QStringList texts;
+    for (std::int32_t element : ListElements(value)) {
+        const std::string meaning = ce::S57Dictionary::Instance().ValueText(code, element);
+        if (!meaning.empty())
+            texts << QString::fromStdString(meaning);
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+void ManualUpdateManager::EditMultiValue()
+{
+    if (!form_)
+        return;
+    FillMultiValueLists();
+    if (const QListWidgetItem* line = form_->ListMUAttributes->currentItem())
+        form_->LblMultiAttrCaption->setText(Text(25, "Edit Attribute:") + QLatin1Char(' ') + line->text());
+    form_->ShowPage(TFormMU::kPageMultiAttribute);
+}
+
+// Available: every allowed value of the attribute; Selected: the values it holds now, in its order.
+bool ManualUpdateManager::FillMultiValueLists()
+{
+    QListWidget* available = form_->ListMultiAttrAvailable;
+    QListWidget* selected = form_->ListMultiAttrSelected;
+    available->clear();
+    selected->clear();
+    const ce::S57AttributeInfo* info = ce::S57Dictionary::Instance().AttributeByCode(MultiValueAttribute);
+    std::string entry = ObjectTypeText;
+    if (PendingOperation == kModifyAttributes)
+        entry = EntryOf(ChosenObject().Get());
+    std::vector<CatalogueValueItem> items;
+    int chosen = -1;
+    if (!info ||
+        !catalogue_->FillValueList(entry, {}, info->acronym, false, -1, Dictionary().Get(), &items, &chosen))
+        return false;
+    for (const CatalogueValueItem& item : items) {
+        auto* line = new QListWidgetItem(item.text, available);
+        line->setData(kValueRole, item.value);
+    }
+    const auto it = attributes_.find(MultiValueAttribute);
+    if (it == attributes_.end() || available->count() == 0)
+        return false;
+    for (std::int32_t element : ListElements(it->second))
+        for (int i = 0; i < available->count(); ++i)
+            if (static_cast<std::uint16_t>(available->item(i)->data(kValueRole).toInt()) ==
+                static_cast<std::uint16_t>(element)) {
+                MoveValueToSelected(i);
+                break;
+            }
+    return true;
+}
+
+// A value into the Selected list, once.
+void ManualUpdateManager::MoveValueToSelected(int line)
+{
+    QListWidget* available = form_->ListMultiAttrAvailable;
+    QListWidget* selected = form_->ListMultiAttrSelected;
+    if (line < 0 || line >= available->count())
+        return;
+    const auto value = static_cast<std::uint16_t>(available->item(line)->data(kValueRole).toInt());
+    for (int i = 0; i < selected->count(); ++i)
+        if (static_cast<std::uint16_t>(selected->item(i)->data(kValueRole).toInt()) == value)
+            return;
+    const int was = available->currentRow();
+    QListWidgetItem* item = available->takeItem(line);
+    selected->addItem(item);
+    available->setCurrentRow(was >= line ? was - 1 : was);
+}
+
+// The Selected list as the attribute's value, in list order; nothing chosen takes the value away.
+void ManualUpdateManager::StoreMultiValue()
+{
+    if (MultiValueAttribute == 0)
+        return;
+    attributes_.erase(MultiValueAttribute);
+    VARTYPE type = VT_EMPTY;
+    const RefPtr<IGeoDatabaseDictionary> dictionary = Dictionary();
+    QListWidget* selected = form_->ListMultiAttrSelected;
+    if (!dictionary || dictionary->GetAttributeType(MultiValueAttribute, &type) != S_OK ||
+        !IsListType(type) || selected->count() == 0)
+        return;
+    const VARTYPE element = static_cast<VARTYPE>(type & ~VT_ARRAY);
+    const std::size_t size = element == VT_UI1 ? 1 : 2;
+    SAFEARRAY* a = SafeArrayCreateVector(element, 0, static_cast<std::uint32_t>(selected->count()));
+    if (!a)
+        return;
+    for (int i = 0; i < selected->count(); ++i) {
+        const std::int32_t v = selected->item(i)->data(kValueRole).toInt();
+        const std::uint16_t word = static_cast<std::uint16_t>(v == -1 ? 0 : v);
+        std::memcpy(a->data.data() + static_cast<std::size_t>(i) * size, &word, size);
+    }
+    attributes_[MultiValueAttribute] = Variant::Array(a);
+}
+
+void ManualUpdateManager::MultiValueOk()
+{
+    if (!form_)
+        return;
+    StoreMultiValue();
+    form_->ShowPage(TFormMU::kPageAttributes);
+    if (QListWidgetItem* line = form_->ListMUAttributes->item(AttributeIndex))
+        line->setText(AttributeLine(MultiValueAttribute));
+    ShowAttributeValue();
+}
+
+void ManualUpdateManager::MultiValueCancel()
+{
+    if (form_)
+        form_->ShowPage(TFormMU::kPageAttributes);
+}
+
+void ManualUpdateManager::OnAvailableValueClick(bool doubleClick)
+{
+    if (doubleClick)
+        AddSelectedValue();
+}
+
+void ManualUpdateManager::OnSelectedValueClick(bool doubleClick)
+{
+    if (doubleClick)
+        RemoveSelectedValue();
+}
+
+void ManualUpdateManager::AddSelectedValue()
+{
+    if (form_ && form_->ListMultiAttrAvailable->currentRow() >= 0)
+        MoveValueToSelected(form_->ListMultiAttrAvailable->currentRow());
+}
+
+void ManualUpdateManager::RemoveSelectedValue()
+{
+    if (!form_)
+        return;
+    QListWidget* selected = form_->ListMultiAttrSelected;
+    const int line = selected->currentRow();
+    if (line >= 0)
+        form_->ListMultiAttrAvailable->addItem(selected->takeItem(line));
+}
+
+// Agencies and their charts from the dataset records of the database chosen on the notice page: source
+// producing agency and source identification code. Agencies the dictionary cannot name are left out.
+bool ManualUpdateManager::LoadAgencyCharts()
+{
+    agencies_.clear();
+    IGeoDatabase* lent = nullptr;
+    const std::string name = form_->ComboMUMarinerDatabase->currentText().toStdString();
+    if (!g_MapManager || name.empty() || FAILED(g_MapManager->GetDatabase(name, &lent, nullptr)) || !lent)
+        return false;
+    const RefPtr<IGeoDatabase> db(lent);
+    RefPtr<IGeoDataSetIterator> datasets;
+    if (db->EnumDataSets(datasets.Put()) != S_OK || !datasets)
+        return false;
+    GUID key;
+    while (datasets->Next(1, &key, nullptr) == S_OK) {
+        SAFEARRAY* info = nullptr;
+        if (db->GetDataSetInfo(key, &info) != S_OK || !info)
+            continue;
+        const auto record = ce::DatasetRecord::Decode(info->data.data(), info->data.size());
+        SafeArrayDestroy(info);
+        if (!record)
+            continue;
+        auto agency = std::find_if(agencies_.begin(), agencies_.end(),
+                                   [&](const NoticeAgency& a) { return a.code == record->sourceAgency; });
+        if (agency == agencies_.end()) {
+            const ce::S57AgencyInfo* known = ce::S57Dictionary::Instance().AgencyByCode(record->sourceAgency);
+            if (!known)
+                continue;
+            agencies_.push_back({record->sourceAgency,
+                                 QString::fromStdString(known->token),
+                                 QString::fromStdString(known->name),
+                                 {}});
+            agency = agencies_.end() - 1;
+        }
+        agency->charts.emplace_back(key, QString::fromStdString(record->sourceFileName));
+    }
+    return true;
+}
+
+void ManualUpdateManager::FillNoticeDatabaseList()
+{
+    QComboBox* combo = form_->ComboMUMarinerDatabase;
+    QSignalBlocker block(combo);
+    combo->clear();
+    for (const std::string& name : chartcatalog::LoadedDatabaseNames())
+        combo->addItem(QString::fromStdString(name));
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
+    LoadAgencyCharts();
+}
+
+void ManualUpdateManager::FillAgencyList()
+{
+    QComboBox* combo = form_->ComboMUMarinerAgency;
+    QSignalBlocker block(combo);
+    combo->clear();
+    for (const NoticeAgency& a : agencies_)
+        combo->addItem(a.abbreviation, a.code);
+    combo->model()->sort(0);
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+bool ManualUpdateManager::FillChartList(std::int32_t code)
+{
+    QComboBox* combo = form_->ComboMUMarinerSource;
+    QSignalBlocker block(combo);
+    combo->clear();
+    const auto agency = std::find_if(agencies_.begin(), agencies_.end(),
+                                     [&](const NoticeAgency& a) { return a.code == code; });
+    if (agency == agencies_.end())
+        return false;
+    for (const auto& chart : agency->charts)
+        combo->addItem(chart.second);
+    combo->model()->sort(0);
+    return true;
+}
+
+void ManualUpdateManager::ShowAgencyCharts()
+{
+    QComboBox* combo = form_->ComboMUMarinerAgency;
+    if (combo->currentIndex() < 0)
+        return;
+    const std::int32_t code = combo->currentData().toInt();
+    for (const NoticeAgency& a : agencies_)
+        if (a.code == code) {
+            SelectAgency(&a.abbreviation);
+            return;
+        }
+}
+
+void ManualUpdateManager::SelectAgency(const QString* abbreviation)
+{
+    if (!abbreviation) {
+        form_->EditMUMarinerAgency->clear();
+        form_->ComboMUMarinerSource->clear();
+        return;
+    }
+    QComboBox* combo = form_->ComboMUMarinerAgency;
+    const int at = combo->findText(*abbreviation, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at >= 0) {
+        QSignalBlocker block(combo);
+        combo->setCurrentIndex(at);
+    }
+    if (combo->currentIndex() < 0)
+        return;
+    if (FillChartList(combo->currentData().toInt()) && form_->ComboMUMarinerSource->count() > 0)
+        form_->ComboMUMarinerSource->setCurrentIndex(0);
+    for (const NoticeAgency& a : agencies_)
+        if (a.abbreviation == *abbreviation) {
+            form_->EditMUMarinerAgency->setText(a.name);
+            break;
+        }
+}
+
+void ManualUpdateManager::OnMarinerDatabaseSelect()
+{
+    if (!form_)
+        return;
+    LoadAgencyCharts();
+    FillAgencyList();
+    ShowAgencyCharts();
+}
+
+void ManualUpdateManager::OnMarinerAgencySelect()
+{
+    if (form_)
+        ShowAgencyCharts();
+}
+
+bool ManualUpdateManager::FindChartGuid(std::int32_t code, const QString& chart, GUID* out) const
+{
+    for (const NoticeAgency& a : agencies_)
+        if (a.code == code)
+            for (const auto& c : a.charts)
+                if (c.second == chart) {
+                    *out = c.first;
+                    return true;
+                }
+    return false;
+}
+
+bool ManualUpdateManager::ShowChart(const GUID& chart)
+{
+    const std::string database = form_->ComboMUMarinerDatabase->currentText().toStdString();
+    if (IsNull(chart) || !g_MapManager || g_MapManager->CentreViewsOnDataset(27, database, chart) != S_OK) {
+        ShowMessage(Text(26, "Couldn't find the Chart"));
+        return false;
+    }
+    RedrawChartViews();
+    return true;
+}
+
+void ManualUpdateManager::MarinerShow()
+{
+    if (!form_)
+        return;
+    QComboBox* agency = form_->ComboMUMarinerAgency;
+    const std::int32_t code = agency->currentIndex() >= 0 ? agency->currentData().toInt() : -1;
+    GUID chart{};
+    if (!FindChartGuid(code, form_->ComboMUMarinerSource->currentText(), &chart)) {
+        ShowMessage(Text(26, "Couldn't find the Chart"));
+        return;
+    }
+    ShowChart(chart);
+}
+
+// The row of the chart legend marked as the one at the position asked for: the page's defaults.
+bool ManualUpdateManager::PrepareNoticeObject()
+{
+    if (!g_MapManager || !form_)
+        return false;
+    agencies_.clear();
+    NoticeText.clear();
+    AgencyText.clear();
+    ChartText.clear();
+    ChartGuid = GUID{};
+    form_->EditMUMarinerNotice->clear();
+    const TMapLegendData* current = nullptr;
+    for (const TMapLegendData& row : LegendRows)
+        if (row.atPosition) {
+            current = &row;
+            break;
+        }
+    FillNoticeDatabaseList();
+    QComboBox* databases = form_->ComboMUMarinerDatabase;
+    if (current) {
+        const int at = databases->findText(QString::fromStdString(current->databaseName), Qt::MatchExactly);
+        if (at >= 0) {
+            QSignalBlocker block(databases);
+            databases->setCurrentIndex(at);
+            LoadAgencyCharts();
+        }
+    }
+    FillAgencyList();
+    if (current) {
+        const int at = form_->ComboMUMarinerAgency->findData(current->agency);
+        if (at >= 0) {
+            QSignalBlocker block(form_->ComboMUMarinerAgency);
+            form_->ComboMUMarinerAgency->setCurrentIndex(at);
+        }
+    }
+    ShowAgencyCharts();
+    if (current) {
+        const int at = form_->ComboMUMarinerSource->findText(QString::fromStdString(current->cellName));
+        if (at >= 0)
+            form_->ComboMUMarinerSource->setCurrentIndex(at);
+    }
+    return true;
+}
+
+void ManualUpdateManager::MarinerContinue()
+{
+    if (g_MapManager && form_)
+        AddNoticeObject();
+}
+
+void ManualUpdateManager::MarinerCancel()
+{
+    CancelMetrics();
+}
+
+void ManualUpdateManager::AddNoticeObject()
+{
+    ChartGuid = GUID{};
+    NoticeText = form_->EditMUMarinerNotice->text();
+    AgencyText = form_->ComboMUMarinerAgency->currentText();
+    ChartText = form_->ComboMUMarinerSource->currentText();
+    if (NoticeText.isEmpty() || AgencyText.isEmpty() || ChartText.isEmpty()) {
+        // Each word followed by a blank, as the words are said one after the other.
+        QString missing = Text(27, "Please provide valid values for") + QLatin1Char(' ');
+        if (NoticeText.isEmpty())
+            missing += Text(28, "Descriptor") + QLatin1Char(' ');
+        if (AgencyText.isEmpty())
+            missing += Text(29, "Agency") + QLatin1Char(' ');
+        if (ChartText.isEmpty())
+            missing += Text(30, "Chart") + QLatin1Char(' ');
+        ShowMessage(missing);
+        return;
+    }
+    QComboBox* agency = form_->ComboMUMarinerAgency;
+    const std::int32_t code = agency->currentIndex() >= 0 ? agency->currentData().toInt() : -1;
+    const QString database = form_->ComboMUMarinerDatabase->currentText();
+    if (database.isEmpty())
+        return;
+    const int at = form_->ComboMUDatabase->findText(database, Qt::MatchExactly);
+    if (at >= 0 && at != form_->ComboMUDatabase->currentIndex()) {
+        QSignalBlocker block(form_->ComboMUDatabase);
+        form_->ComboMUDatabase->setCurrentIndex(at);
+    }
+    ReloadHistory();
+    GUID chart{};
+    if (!FindChartGuid(code, ChartText, &chart)) {
+        ShowMessage(Text(26, "Couldn't find the Chart"));
+        return;
+    }
+    if (!AskYesNo(Text(31, "Do you want to add an object to the Chart '%1'?").arg(ChartText)))
+        return;
+    // Shown already when the legend marks it as the chart at the position.
+    const bool shown = std::any_of(LegendRows.begin(), LegendRows.end(), [&](const TMapLegendData& row) {
+        return row.atPosition && QString::fromStdString(row.databaseName) == database && row.agency == code &&
+               QString::fromStdString(row.cellName) == ChartText;
+    });
+    if (!shown && !ShowChart(chart))
+        return;
+    ChartGuid = chart;
+    if (BeginNewObject())
+        form_->ShowPage(TFormMU::kPageMetrics);
+}

@@ -1,0 +1,144 @@
+// The work behind the "Manual Update" window: the window forwards its buttons, lists and trees to the
+// entries here, and the manager reads the object catalogue, builds the update history, prepares and saves
+// the updates and drives the window's pages. One per process, made and deleted with the window.
+#pragma once
+
+#include "platform/chartengine/IGeoDatabase.h"
+#include "platform/chartengine/IManualUpdate.h"
+#include "platform/com/Guid.h"
+#include "platform/com/Variant.h"
+#include "platform/geodesy/GeoTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cHtmlParser;
+class TFormMU;
+struct IGeoDatabaseDictionary;
+
+class ManualUpdateManager {
+public:
+    // Operations of a pending edit.
+    enum Pending : std::int32_t { kNone = 0, kAdd = 1, kModifyAttributes = 3, kModifyMetrics = 4 };
+
+    // One source producing agency of the notice page, with its charts (dataset key, source identification).
+    struct NoticeAgency {
+        std::int32_t code = 0;
+        QString abbreviation;
+        QString name;
+        std::vector<std::pair<GUID, QString>> charts;
+    };
+
+    ManualUpdateManager();
+    ~ManualUpdateManager();
+    ManualUpdateManager(const ManualUpdateManager&) = delete;
+    ManualUpdateManager& operator=(const ManualUpdateManager&) = delete;
+
+    // Takes the window's controls and reads the object catalogue again.
+    void AttachControls(TFormMU* form);
+    // Buttons reset, the database list and the history rebuilt.
+    void Start();
+    void ReloadHistory();
+    // Messages and questions over the window's pages (the message form), else as message boxes.
+    void ShowMessage(const QString& text);
+    bool AskYesNo(const QString& text);
+    // An update is chosen in the history (what Reject works on).
+    bool HasSelectedUpdate() const;
+
+    // Entries of the window's events.
+    void OnHistorySelect();
+    void Highlight();
+    void Reject();
+    void AddNew();
+    void ModifyAttributes();
+    void ModifyMetrics();
+    void DeleteSelected();
+    void ShowHide();
+    void OnObjectTypeSelect();
+    void AddContinue();
+    void AddCancel();
+    void FindObjectTypeText();
+    void OnAttributeClick();
+    void SaveAttributes();
+    void CancelAttributes();
+    void SaveMetrics();
+    void CancelMetrics();
+    void EditMultiValue();
+    void MultiValueOk();
+    void MultiValueCancel();
+    void OnAvailableValueClick(bool doubleClick);
+    void OnSelectedValueClick(bool doubleClick);
+    void AddSelectedValue();
+    void RemoveSelectedValue();
+    void MarinerContinue();
+    void MarinerCancel();
+    void OnMarinerDatabaseSelect();
+    void OnMarinerAgencySelect();
+    void MarinerShow();
+
+    // The text of a list-valued attribute: each value's meaning, joined with ", ".
+    static QString MultiValueText(std::int32_t code, const Variant& value);
+    const std::vector<NoticeAgency>& NoticeAgencies() const { return agencies_; }
+
+private:
+    RefPtr<IGeoDatabase> Database() const;
+    RefPtr<IManualUpdate> Updates() const;
+    RefPtr<IGeoDatabaseDictionary> Dictionary() const;
+    RefPtr<IGeoObject> ChosenObject() const;
+    RefPtr<IGeoObject> EditableObject();
+    std::string EntryOf(IGeoObject* object) const;
+    void LoadCatalogue();
+    void FillDatabaseList();
+    void LoadObjectTypes();
+    void ShowChosenObject();
+    void SetAttributeCodes(const std::string& entry);
+    void FillAttributeList();
+    QString AttributeLine(std::int32_t code) const;
+    void ShowAttributeValue();
+    void CommitAttributeValue();
+    void CancelEdit();
+    bool BeginNewObject();
+    bool Record(std::int32_t operation, const GUID* object, const std::vector<GeoPoint>* geometry,
+                bool withAttributes);
+    bool FillMultiValueLists();
+    void MoveValueToSelected(int line);
+    void StoreMultiValue();
+    // Notices to mariners.
+    bool PrepareNoticeObject();
+    void AddNoticeObject();
+    bool LoadAgencyCharts();
+    void FillNoticeDatabaseList();
+    void FillAgencyList();
+    bool FillChartList(std::int32_t code);
+    void ShowAgencyCharts();
+    void SelectAgency(const QString* abbreviation);
+    bool FindChartGuid(std::int32_t code, const QString& chart, GUID* out) const;
+    bool ShowChart(const GUID& chart);
+
+    TFormMU* form_ = nullptr;
+    std::unique_ptr<cHtmlParser> catalogue_;
+    std::int32_t PendingOperation = kNone;
+    std::string ObjectTypeText; // the entry of the new object's type
+    std::int32_t ObjectClassCode = 0;
+    GUID workObject_{};
+    std::map<std::int32_t, Variant> attributes_;
+    std::vector<std::int32_t> AttributeCodes;
+    int AttributeIndex = -1;
+    std::int32_t MultiValueAttribute = 0; // the code of the list-valued attribute on the MultiAttribute page
+    GUID historyObject_{};
+    GUID historyUpdate_{};
+    bool historyObjectHidden_ = false;
+    // A new object from a notice to mariners: the notice, its agency and chart, the chart's dataset.
+    bool FromNotice = false;
+    QString NoticeText, AgencyText, ChartText;
+    GUID ChartGuid{};
+    GUID TargetDataset{};
+    std::vector<NoticeAgency> agencies_;
+};
+
+extern ManualUpdateManager* MUManager;
