@@ -184,9 +184,11 @@ TEST_F(RouteWarningTest, AWaypointsWarningAndACriticalPointFromALegAreStoredAndT
 // comes back where it was picked.
 TEST_F(RouteWarningTest, ReversedRouteWaypointWarningAndCriticalPointAreStoredAgainstTheStoredPoints)
 {
-    const LatLon w1 = Along(start, 0.0, 0.8);
+    // Away from the own ship, whose past track answers a query at its place.
+    const LatLon origin = Along(start, 270.0, 0.6);
+    const LatLon w1 = Along(origin, 0.0, 0.8);
     const LatLon w2 = Along(w1, 90.0, 0.8);
-    const std::int32_t id = StoreRoute("Homeward", {start, w1, w2});
+    const std::int32_t id = StoreRoute("Homeward", {origin, w1, w2});
     ASSERT_NO_FATAL_FAILURE(LoadReversed(id));
     ASSERT_TRUE(WaitForLoad(0));
     TQueryDlg& q = *QueryDlg;
@@ -208,7 +210,7 @@ TEST_F(RouteWarningTest, ReversedRouteWaypointWarningAndCriticalPointAreStoredAg
     EXPECT_EQ(p.eventMark, 20) << "the route's defaults on the first stored point are kept";
 
     // The stored start is the slot's last waypoint and keeps the defaults.
-    ASSERT_NO_FATAL_FAILURE(QueryAt(start));
+    ASSERT_NO_FATAL_FAILURE(QueryAt(origin));
     ASSERT_TRUE(q.isVisible());
     EXPECT_TRUE(q.ObjData->toPlainText().contains(QStringLiteral(" Wp 3: ")))
         << q.windowTitle().toStdString() << q.ObjData->toPlainText().toStdString();

@@ -831,11 +831,9 @@ TEST_F(TargetDialogsTest, OnScreenKeyboardTypesTheVoyageDataAndANewMessage)
     ASSERT_EQ(d.iKeyBoard1->FocusHandle(), d.memMess);
     press({"S", "O", "S"});
     EXPECT_EQ(d.memMess->toPlainText(), QStringLiteral("SOS"));
-    EXPECT_TRUE(d.btnSend->isEnabled());
-    ASSERT_TRUE(d.btnMess->isChecked());
-    QTest::mouseClick(d.btnMess, Qt::LeftButton);
-    EXPECT_FALSE(d.btnMess->isChecked());
-    EXPECT_FALSE(d.iKeyBoard1->isVisible());
+    ASSERT_TRUE(d.btnSend->isEnabled());
+    QTest::mouseClick(d.btnSend, Qt::LeftButton);
+    EXPECT_FALSE(d.iKeyBoard1->isVisible()) << "sent, the message page and its keyboard go";
 }
 
 } // namespace
