@@ -3,6 +3,7 @@
 // sensor slot that takes it; what arrives fills the target table as the serial ports' sentences do, and the
 // own voyage data go back to the AIS unit over its connection.
 #include "StartupFixture.h"
+#include "VesselEastScene.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
@@ -133,21 +134,9 @@ TEST_P(NetworkTargetsTest, RadarAndAisTargetsArriveOverTheNetworkInputs)
     ASSERT_TRUE(TickUntil([] { return TargetClock.ownPositionValid && g_map->HasOwnShip(); }));
 
     // The vessel 1.5 NM east, by AIS and by the radar.
-    shipsim::ShipState from = own;
-    from.courseDeg = 90.0;
-    from.speedKn = 1.5;
-    shipsim::ShipState vessel = shipsim::Advance(from, 3600.0);
-    vessel.courseDeg = vessel.headingDeg = 180.0;
-    vessel.speedKn = 10.0;
-    SendToRadarClient(shipsim::PositionReport(kMmsi, vessel));
-    shipsim::RadarTarget target;
-    target.number = 5;
-    target.rangeNm = 1.5;
-    target.bearingDeg = 90.0;
-    target.courseDeg = 180.0;
-    target.speedKn = 10.0;
-    target.headingTenths = 1800;
-    SendToRadarClient(ttd ? shipsim::TrackedTargetData(target) : shipsim::TrackedTargetMessage(target));
+    const VesselEastScene scene = VesselEastOf(own);
+    SendToRadarClient(shipsim::PositionReport(kMmsi, scene.vessel));
+    SendToRadarClient(ttd ? shipsim::TrackedTargetData(scene.radar) : shipsim::TrackedTargetMessage(scene.radar));
     ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kMmsi) >= 0 && IndexedSlotOfId(1005) >= 0; }))
         << "AIS " << FindAisVesselSlot(kMmsi) << ", radar " << IndexedSlotOfId(1005);
     const int ais = FindAisVesselSlot(kMmsi);
