@@ -171,6 +171,10 @@ TEST_F(RouteWarningTest, AWaypointsWarningAndACriticalPointFromALegAreStoredAndT
     ASSERT_TRUE(q.isVisible());
     EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("ROUTE Critical Point")))
         << q.windowTitle().toStdString();
+    // Named by its number from 501 on, with its stored position.
+    EXPECT_TRUE(q.ObjData->toPlainText().startsWith(QStringLiteral(" Cp 1: ") +
+                                                    QString::fromLatin1(ObjectPositionText(p.lat, p.lon).c_str())))
+        << q.ObjData->toPlainText().toStdString();
     EXPECT_TRUE(q.ckWarning->isChecked());
     EXPECT_EQ(q.seMinutes->value(), 6);
     ClickBox(q.ckWarning);
