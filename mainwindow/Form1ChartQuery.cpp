@@ -23,6 +23,7 @@
 #include "overlays/CM93Inspector.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
+#include "routes/StoredWaypointWrite.h"
 #include "targets/ArpaDlg.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetTable.h"
@@ -64,6 +65,15 @@ void ReleaseSetDrButton()
             setDr->setChecked(false);
 }
 
+// The stored number of the waypoint in the slot's index: counted from the end on a route loaded reversed.
+int PickedStoredNumber(const R_typ& route, int index)
+{
+    const bool reversed = index >= 0 && index < route.count && !UserPick.legPicked &&
+                          route.id == static_cast<std::uint32_t>(PickedObjectRecord.id) &&
+                          route.wp[static_cast<std::size_t>(index)].forward == 0;
+    return StoredPointNumber(route, index, !reversed);
+}
+
 // The mariner's symbols, the route points of both slots, lines and areas, tracks.
 void UserObjectHitTests(TForm1& form)
 {
@@ -78,7 +88,7 @@ void UserObjectHitTests(TForm1& form)
         ExtraPointPicked = false;
         HitTest(402);
         if (ObjectFound)
-            PickedWaypointNumber = UserPick.pickedPointIndex + 1;
+            PickedWaypointNumber = PickedStoredNumber(*slot, UserPick.pickedPointIndex);
     }
     CurrentRoute = current;
     if (!ObjectFound && (ChartTools.symbolBtnDown || EditedLineId != 0))

@@ -617,16 +617,22 @@ bool DrawWheelOverSightLines(QPainter& canvas, const OverlayContext& view, const
     return result;
 }
 
-void DrawRouteLegs(QPainter& canvas, const OverlayContext& view, R_typ& route, const RouteDrawInputs& in)
+int FillRouteScreenPoints(const OverlayContext& view, R_typ& route)
 {
-    const int count = std::min(route.count, kMaxRouteWaypoints);
-    if (route.mode == kRouteEmpty || count < 2)
-        return;
+    const int count = std::clamp(route.count, 0, kMaxRouteWaypoints);
     for (int i = 0; i < count; ++i) {
         const TPoint p = view.Screen(route.wp[i].Position());
         route.wp[i].screenPos[0] = p.x;
         route.wp[i].screenPos[1] = p.y;
     }
+    return count;
+}
+
+void DrawRouteLegs(QPainter& canvas, const OverlayContext& view, R_typ& route, const RouteDrawInputs& in)
+{
+    if (route.mode == kRouteEmpty || route.count < 2)
+        return;
+    const int count = FillRouteScreenPoints(view, route);
     for (int a = 0; a + 1 < count; ++a)
         DrawRoute(canvas, view, route, in, a, 0, 0, true, false);
 }

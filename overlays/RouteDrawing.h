@@ -59,5 +59,7 @@ void DrawRoute(QPainter& canvas, const OverlayContext& view, R_typ& route, const
 bool DrawWheelOverSightLines(QPainter& canvas, const OverlayContext& view, const R_typ& route,
                              const RouteDrawInputs& in, int a, int dy, int dx);
 
+// Fills the cached screen positions of the route's waypoints; their count.
+int FillRouteScreenPoints(const OverlayContext& view, R_typ& route);
 // Fills the cached screen positions of the route's waypoints and draws every leg with lanes.
 void DrawRouteLegs(QPainter& canvas, const OverlayContext& view, R_typ& route, const RouteDrawInputs& in);

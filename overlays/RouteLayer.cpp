@@ -4,6 +4,8 @@
 
 #include "app/MainIniValues.h"
 #include "app/SetupParameters.h"
+#include "mainwindow/CursorModes.h"
+#include "overlays/BufferedRouteLegs.h"
 #include "overlays/RouteDrawing.h"
 #include "overlays/RouteWaypointLabels.h"
 #include "routes/RouteMonitoringState.h"
@@ -25,9 +27,15 @@ RouteDrawInputs CurrentRouteDrawInputs(bool primary)
 
 void DrawRoutesOnChart(QPainter& canvas, const OverlayContext& view)
 {
-    // The secondary route first, so the primary one lies on top.
-    DrawRouteLegs(canvas, view, SecondaryRoute, CurrentRouteDrawInputs(false));
-    DrawRouteLegs(canvas, view, PrimaryRoute, CurrentRouteDrawInputs(true));
+    // The secondary route first, so the primary one lies on top. The route in the slot leaves the legs
+    // being entered or moved to the live layer.
+    for (R_typ* slot : {&SecondaryRoute, &PrimaryRoute}) {
+        const RouteDrawInputs in = CurrentRouteDrawInputs(slot == &PrimaryRoute);
+        if (slot == CurrentRoute)
+            DrawBufferedRouteLegs(canvas, view, *slot, in, EnteredPointCount, DraggedWaypoint);
+        else
+            DrawRouteLegs(canvas, view, *slot, in);
+    }
     if (CurrentRoute)
         DrawWaypointLabels(canvas, view, *CurrentRoute, CurrentWaypointLabelInputs(*CurrentRoute));
 }

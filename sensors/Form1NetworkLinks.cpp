@@ -11,14 +11,18 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
+#include "sensors/LanTextInput.h"
 #include "sensors/MainOutput.h"
 #include "sensors/NetworkSentenceInput.h"
 #include "sensors/SentenceServer.h"
+#include "sensors/SentenceSource.h"
 #include "sensors/SocketErrorText.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTcpSocket>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -45,6 +49,17 @@ void TForm1::CreateNetworkLinks()
 {
     for (int n = 0; n < 4; ++n)
         WSocket1to4[n] = new NetworkSentenceInput(n, this);
+    // Guarded: the inputs go with the window, the reply outlives it.
+    std::array<QPointer<NetworkSentenceInput>, 4> inputs;
+    for (int n = 0; n < 4; ++n)
+        inputs[static_cast<std::size_t>(n)] = WSocket1to4[n];
+    LanTextReply = [inputs](int source, const std::string& text) {
+        const int n = source - kSourceLan1;
+        if (n < 0 || n >= 4)
+            return false;
+        NetworkSentenceInput* input = inputs[static_cast<std::size_t>(n)];
+        return input && input->Send(text);
+    };
     WSocketServer1 = new SentenceServer(this);
     WSocket6 = new PartnerLink(this);
     ServerSocket3 = new StationLinkServer(

@@ -9,3 +9,10 @@ void AppendLanText(int input, const char* data, std::size_t count)
         return;
     LanTextInput[input].text.append(data, count);
 }
+
+std::function<bool(int source, const std::string& text)> LanTextReply;
+
+bool SendLanText(int source, const std::string& text)
+{
+    return LanTextReply && LanTextReply(source, text);
+}

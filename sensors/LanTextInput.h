@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 struct LanTextInputRecord {
@@ -14,3 +15,9 @@ extern LanTextInputRecord LanTextInput[6];
 
 // Appends received characters to an input; inputs outside 0-5 are ignored.
 void AppendLanText(int input, const char* data, std::size_t count);
+
+// Sends text back over the main window's network input of a source (LAN 1 to 4, sources 12-15) when that
+// input is a connected TCP client; false when it is not, or when the send failed (the input is then closed).
+// Set by the main window; unset, nothing is sent.
+extern std::function<bool(int source, const std::string& text)> LanTextReply;
+bool SendLanText(int source, const std::string& text);

@@ -35,6 +35,17 @@ void NetworkSentenceInput::Close()
         socket_->abort();
 }
 
+bool NetworkSentenceInput::Send(const std::string& text)
+{
+    if (datagramMode_ || !socket_ || socket_->state() != QAbstractSocket::ConnectedState)
+        return false;
+    if (socket_->write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        socket_->abort(); // the next upkeep pass connects again
+        return false;
+    }
+    return true;
+}
+
 void NetworkSentenceInput::Maintain(const std::string& address, int port, const std::string& ownAddress,
                                     int radarPort)
 {

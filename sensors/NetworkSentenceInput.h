@@ -21,6 +21,8 @@ public:
     // LAN text inputs 5 and 6.
     void Maintain(const std::string& address, int port, const std::string& ownAddress, int radarPort);
     void Close();
+    // Writes the text over a connected TCP input; a failed write closes it. False when nothing was sent.
+    bool Send(const std::string& text);
 
     bool IsClosed() const;
     bool DatagramMode() const { return datagramMode_; }

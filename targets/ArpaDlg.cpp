@@ -5,6 +5,7 @@
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/TargetSymbols.h"
 #include "sensors/SensorDataAge.h"
+#include "settings/TranslatedMessage.h"
 #include "targets/TargetConnector.h"
 #include "targets/AisMessage.h"
 #include "targets/StationWeatherText.h"
@@ -287,6 +288,7 @@ TArpaDlg::TArpaDlg(QWidget* owner)
     pages->hide();
     CreateMessagePage(buttons);
     CreateOwnPage(buttons);
+    CreateKeyboard(layout);
 
     TargetHooks.refreshDialog = [](int) {
         if (ArpaDlg && ArpaDlg->isVisible())
@@ -460,6 +462,16 @@ void TArpaDlg::InfoClick(bool fromUpdate)
         Update();
 }
 
+// A weather row's label in the chosen language.
+QString WeatherRowLabel(const QString& label)
+{
+    const std::vector<const char*>& labels = StationWeatherRowLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (label == QLatin1String(labels[i]))
+            return QString::fromStdString(LanguageText("ArpaDlg", "w" + std::to_string(i + 1), labels[i]));
+    return label;
+}
+
 // The station's last stored report, a row per value it holds; its time in the attention colour once it is
 // seven hours old.
 void TArpaDlg::FillMetGrid()
@@ -475,7 +487,7 @@ void TArpaDlg::FillMetGrid()
     const std::vector<StationWeatherRow> rows = StationWeatherRows(d);
     gdAtoN->setRowCount(static_cast<int>(rows.size()));
     for (int row = 0; row < gdAtoN->rowCount(); ++row) {
-        gdAtoN->setItem(row, 0, new QTableWidgetItem(rows[static_cast<std::size_t>(row)].first));
+        gdAtoN->setItem(row, 0, new QTableWidgetItem(WeatherRowLabel(rows[static_cast<std::size_t>(row)].first)));
         gdAtoN->setItem(row, 1, new QTableWidgetItem(rows[static_cast<std::size_t>(row)].second));
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class OnScreenKeyboard;
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
@@ -85,6 +86,8 @@ public:
     QComboBox *cmbType = nullptr, *cmbCargo = nullptr, *cmbStatus = nullptr, *cmbDestination = nullptr;
     QPushButton *btnSet = nullptr, *btnCancel = nullptr;
     bool editingOwnData = false;
+    // Below the pages while a message is written or the own voyage data are edited.
+    OnScreenKeyboard* iKeyBoard1 = nullptr;
     QLabel *vlRadarStatus = nullptr, *vlRadarType = nullptr, *vlRadarAlert = nullptr,
            *vlRadarAcquisition = nullptr, *vlRadarMmsi = nullptr;
     QLabel *vlCallSign = nullptr, *vlImo = nullptr, *vlMmsi = nullptr, *vlSecCh = nullptr,
@@ -116,6 +119,8 @@ private:
     void CloseOwnPage();
     void OwnChanged(QWidget* field);
     void SetClick();
+    void CreateKeyboard(class QVBoxLayout* layout);
+    void ShowKeyboard(bool shown, QWidget* field = nullptr);
 };
 
 extern TArpaDlg* ArpaDlg;

@@ -75,10 +75,12 @@ void TArpaDlg::CreateMessagePage(QHBoxLayout* buttons)
     btnMess->setCheckable(true);
     buttons->insertWidget(1, btnMess);
     connect(btnMess, &QPushButton::clicked, this, [this](bool down) {
-        if (down)
+        if (down) {
             OpenMessagePage();
-        else
+        } else {
+            ShowKeyboard(false);
             InfoClick(false);
+        }
     });
 
     pnMess = new QWidget(pages);
@@ -124,6 +126,8 @@ void TArpaDlg::ReleaseMessage()
 {
     btnMess->setChecked(false);
     writing_ = false;
+    if (!editingOwnData)
+        ShowKeyboard(false);
     if (pages->currentWidget() == pnMess)
         SetPageOpen(false);
 }
@@ -183,6 +187,7 @@ void TArpaDlg::NewClick()
     }
     memMess->setReadOnly(false);
     memMess->setFocus();
+    ShowKeyboard(true, memMess);
     const QSignalBlocker quiet(cmbMess);
     cmbMess->insertItem(0, ShownTarget == kOwnAisSlot
                                ? QString::fromStdString(LanguageText("ArpaDlg", "t1", "Broadcast message"))

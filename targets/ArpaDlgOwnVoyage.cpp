@@ -5,6 +5,7 @@
 #include "app/SetupParameters.h"
 #include "app/UiColours.h"
 #include "sensors/DispatcherHandlers.h"
+#include "sensors/LanTextInput.h"
 #include "sensors/SentenceSource.h"
 #include "sensors/SerialPortTable.h"
 #include "targets/AisTextSentences.h"
@@ -168,6 +169,7 @@ void TArpaDlg::OpenOwnPage()
         w->setPalette(QPalette());
     pages->setCurrentWidget(pnOwn);
     SetPageOpen(true);
+    ShowKeyboard(true, cmbDestination);
 }
 
 void TArpaDlg::CloseOwnPage()
@@ -175,6 +177,7 @@ void TArpaDlg::CloseOwnPage()
     if (!editingOwnData)
         return;
     editingOwnData = false;
+    ShowKeyboard(false);
     pages->setCurrentWidget(pnAis);
     SetPageOpen(btnAis->isChecked());
 }
@@ -224,8 +227,11 @@ void TArpaDlg::SetClick()
     v.etaMinute = eta.mid(10, 2).toInt();
     v.navStatus = std::clamp(cmbStatus->currentIndex(), 0, 9);
     s.ais_persons = v.persons;
+    // The AIS unit's own port: a serial port, or a network input it is connected to.
     if (IsComSource(AisTransponderSource))
         WriteComPort(AisTransponderSource, VoyageDataSentence(v));
+    else
+        SendLanText(AisTransponderSource, VoyageDataSentence(v));
     // The new destination first, the others one down; a repeated one is not kept twice.
     if (!destination.empty()) {
         std::vector<std::string> last{destination};

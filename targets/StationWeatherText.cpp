@@ -161,3 +161,15 @@ bool StationReportIsOld(const MetHydroData& d, int utcDay, int utcHour)
 {
     return (d.day != utcDay ? 24 : 0) + utcHour - d.hour >= 7;
 }
+
+const std::vector<const char*>& StationWeatherRowLabels()
+{
+    static const std::vector<const char*> labels = {
+        "Date and time UTC", "Avg. wind speed", "Wind gust", "Wind direction", "Gust direction",
+        "Air temperature", "Rel. humidity", "Dewpoint", "Air pressure", "Pressure trend", "Visibility",
+        "Water level (incl.tide)", "Water level trend", "Surface current", "Surface current dir.", "Current 2",
+        "Current 2 dir.", "Cur.2 level", "Current 3", "Current 3 dir.", "Cur.3 level", "Wave height",
+        "Wave period", "Wave direction", "Swell height", "Swell period", "Swell dir.", "Sea state",
+        "Water temp.", "Precipitation", "Salinity", "Ice"};
+    return labels;
+}

@@ -16,3 +16,6 @@ std::vector<StationWeatherRow> StationWeatherRows(const MetHydroData& d);
 
 // True when the report is seven hours old or more at the given UTC day and hour.
 bool StationReportIsOld(const MetHydroData& d, int utcDay, int utcHour);
+
+// Every row label in the grid's order, for the language tables: label i is text "w<i + 1>" of the window.
+const std::vector<const char*>& StationWeatherRowLabels();

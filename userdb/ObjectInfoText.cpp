@@ -61,17 +61,20 @@ std::string TrackPoint(const UserObjectRecord& object, int index)
     return data;
 }
 
-std::string RoutePoint(const UserObjectRecord& object, int index)
+std::string RoutePoint(const UserObjectRecord& object, const ObjectPickDetail& pick)
 {
+    const int index = std::max(pick.pointIndex, 0);
     const bool critical = index >= kFirstCriticalPoint;
+    const int number = pick.storedNumber >= 0 ? pick.storedNumber : critical ? index : index + 1;
     std::string data =
-        critical ? Format(" Cp %d: ", index - kFirstCriticalPoint) : Format(" Wp %d: ", index + 1);
+        critical ? Format(" Cp %d: ", number - kFirstCriticalPoint) : Format(" Wp %d: ", index + 1);
     ObjectPointRecord p{};
-    if (!ReadUserPoint(object.id, critical ? index : index + 1, &p))
+    if (!ReadUserPoint(object.id, number, &p))
         return data;
     data += ObjectPositionText(p.lat, p.lon);
     ObjectPointRecord next{};
-    if (!critical && ReadUserPoint(object.id, index + 2, &next)) {
+    // The leg from here runs to the stored point before it on a route loaded reversed.
+    if (!critical && ReadUserPoint(object.id, pick.reversed ? number - 1 : number + 1, &next)) {
         const GeoPoint from = Engine(p.lat, p.lon);
         const GeoPoint to = Engine(next.lat, next.lon);
         double distance = 0.0, azimuth = 0.0;
@@ -147,6 +150,8 @@ std::string ObjectInfoTitle(const UserObjectRecord& object, const ObjectPickDeta
     case kObjRoute:
         title = "ROUTE";
         title += pick.legPicked ? " LEG" : pick.pointIndex >= kFirstCriticalPoint ? " Critical Point" : " WP";
+        if (pick.pointIndex < kFirstCriticalPoint)
+            title += pick.extended ? " (extended)" : pick.reversed ? " (retour)" : "";
         break;
     default: {
         static const char* const names[] = {"",       "",     "",      "LINE",         "",
@@ -172,7 +177,7 @@ std::string ObjectDataBlock(const UserObjectRecord& object, const ObjectPickDeta
     case kObjTrack:
         return data + TrackPoint(object, std::max(pick.pointIndex, 0));
     case kObjRoute:
-        return data + RoutePoint(object, std::max(pick.pointIndex, 0));
+        return data + RoutePoint(object, pick);
     case kObjSymbol:
         return data + Symbol(object);
     case kObjCircle:

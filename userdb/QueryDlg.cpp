@@ -93,13 +93,6 @@ bool Fillable(const UserObjectRecord& r)
     return (r.kind == kObjLine && r.type > kFillKindLine) || r.kind == kObjCircle || r.kind == kObjRectangle;
 }
 
-ObjectPickDetail PickDetail()
-{
-    ObjectPickDetail d;
-    d.pointIndex = UserPick.pickedPointIndex;
-    d.legPicked = UserPick.legPicked;
-    return d;
-}
 
 QLineEdit* Edit(QWidget* parent, const char* name, int maxLength)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/geodesy/GeoTypes.h"
+#include "userdb/ObjectInfoText.h"
 #include "userdb/ObjectNoteTags.h"
 #include "userdb/RoutePointWarning.h"
 
@@ -94,6 +95,7 @@ private:
     void StoreWarning();
     R_typ* PickedRouteInMemory() const;
     int PickedPointNumber() const;
+    ObjectPickDetail PickDetail() const;
     PointWarning warning_;
     GeoPoint pickedAt_; // the chart position of the pick
     bool nameModified_ = false;

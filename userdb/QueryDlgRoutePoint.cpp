@@ -23,6 +23,12 @@ bool CriticalPointPicked()
     return !UserPick.legPicked && UserPick.pickedPointIndex >= kFirstCriticalPoint;
 }
 
+// A waypoint of a route loaded "Retour" has no direction flag.
+bool LoadedReversed(const R_typ& route, int index)
+{
+    return index >= 0 && index < route.count && route.wp[static_cast<std::size_t>(index)].forward == 0;
+}
+
 WP_typ* Slot(R_typ* route, int index)
 {
     if (!route || index < 0 || index >= kRouteSlotCount)
@@ -41,7 +47,8 @@ R_typ* TQueryDlg::PickedRouteInMemory() const
     return nullptr;
 }
 
-// The stored number of the picked waypoint or critical point; for a leg, of the waypoint that starts it.
+// The stored number of the picked waypoint or critical point; for a leg, of the waypoint that starts it in
+// the slot (on a route loaded reversed, the one that ends it in the store).
 int TQueryDlg::PickedPointNumber() const
 {
     const int index = UserPick.pickedPointIndex;
@@ -51,8 +58,23 @@ int TQueryDlg::PickedPointNumber() const
         return w ? w->turnRadius : -1; // an extra point keeps its stored number there
     }
     if (route && index < route->count)
-        return StoredPointNumber(*route, index, route->wp[0].forward != 0);
+        return StoredPointNumber(*route, index, !LoadedReversed(*route, index));
     return index + 1;
+}
+
+ObjectPickDetail TQueryDlg::PickDetail() const
+{
+    ObjectPickDetail d;
+    d.pointIndex = UserPick.pickedPointIndex;
+    d.legPicked = UserPick.legPicked;
+    if (PickedObjectRecord.kind != kObjRoute)
+        return d;
+    d.storedNumber = PickedPointNumber();
+    if (const R_typ* route = PickedRouteInMemory(); route && d.pointIndex < route->count) {
+        d.reversed = LoadedReversed(*route, d.pointIndex);
+        d.extended = route->extended;
+    }
+    return d;
 }
 
 void TQueryDlg::FillWarning()
@@ -109,11 +131,14 @@ void TQueryDlg::StoreWarning()
     R_typ* route = PickedRouteInMemory();
     const int index = UserPick.pickedPointIndex;
     if (UserPick.legPicked) {
-        // A new critical point where the leg was picked, measured back from the leg's end.
-        const WP_typ* end = Slot(route, index + 1);
-        if (!route || !end || index + 1 >= route->count || warning_.mode == 0)
+        // A new critical point where the leg was picked, measured back from the leg's end in the store: on a
+        // route loaded reversed that end is the slot's leg start, and the stored leg starts at the next slot.
+        if (!route || index < 0 || index + 1 >= route->count || warning_.mode == 0)
             return;
-        const int number = AddCriticalPoint(id, PickedPointNumber(), pickedAt_, end->Position(), warning_);
+        const bool reversed = LoadedReversed(*route, index);
+        const WP_typ& end = *Slot(route, reversed ? index : index + 1);
+        const int legStart = StoredPointNumber(*route, reversed ? index + 1 : index, !reversed);
+        const int number = AddCriticalPoint(id, legStart, pickedAt_, end.Position(), warning_);
         if (number < 0)
             return;
         PickedWaypointNumber = number;

@@ -21,9 +21,21 @@ RoutePointHit HitTestRoutePoint(const R_typ& route, TPoint cursor, const Overlay
     for (int i = kFirstExtraPointSlot; i < kFirstExtraPointSlot + extras; ++i)
         if (Hit(route.wp[static_cast<std::size_t>(i)], cursor, view))
             return {i, true};
+    return {HitTestRouteWaypoint(route, cursor, view), false};
+}
+
+int HitTestRouteWaypoint(const R_typ& route, TPoint cursor, const OverlayContext& view)
+{
+    // The nearest: waypoints close together on a small scale are both within reach.
     const int count = std::clamp<int>(route.count, 0, kMaxRouteWaypoints);
-    for (int i = 0; i < count; ++i)
-        if (Hit(route.wp[static_cast<std::size_t>(i)], cursor, view))
-            return {i, false};
-    return {};
+    int best = -1, bestDistance = 2 * kHitPixels;
+    for (int i = 0; i < count; ++i) {
+        const TPoint p = view.Screen(route.wp[static_cast<std::size_t>(i)].Position());
+        const int distance = std::abs(p.x - cursor.x) + std::abs(p.y - cursor.y);
+        if (Hit(route.wp[static_cast<std::size_t>(i)], cursor, view) && distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }

@@ -12,3 +12,5 @@ struct RoutePointHit {
 
 // A point is hit when both its screen distances to the cursor are below 10 pixels.
 RoutePointHit HitTestRoutePoint(const R_typ& route, TPoint cursor, const OverlayContext& view);
+// The waypoint's slot only, -1 for none.
+int HitTestRouteWaypoint(const R_typ& route, TPoint cursor, const OverlayContext& view);

@@ -591,7 +591,10 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                     UserPick.bestPoint = pointIndex;
                 }
                 if (d <= kPickPixels && !hit) {
-                    onHit(pointIndex, -1);
+                    // The buffer's route is picked by its slot: the store's order is reversed on a "Retour".
+                    const int slot =
+                        mode == 402 && bufferRoute && !loading ? HitTestRouteWaypoint(route, sp, View()) : pointIndex;
+                    onHit(slot >= 0 ? slot : pointIndex, -1);
                     if (!set.queryButton && !loading)
                         stop = true;
                 }
@@ -620,7 +623,17 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
         for (std::size_t i = 0; i + 1 < screen.size() && !hit; ++i) {
             if (!CursorOnLeg(screen[i], screen[i + 1], UserPick.cursor))
                 continue;
-            // A leg of the buffer's route picked for information: a critical point may be made there.
+            // A leg of the buffer's route picked for information: a critical point may be made there. It is
+            // named by its starting slot, the one before the stored start on a route loaded reversed.
+            int legIndex = static_cast<int>(i);
+            if (mode == 402 && bufferRoute && !loading) {
+                const int slot = HitTestRouteWaypoint(route, screen[i], View());
+                if (slot < 0)
+                    break;
+                legIndex = route.wp[static_cast<std::size_t>(slot)].forward == 0 ? slot - 1 : slot;
+                if (legIndex < 0)
+                    break;
+            }
             if (mode == 402)
                 UserPick.legPicked = true;
             if (mode == 202) {
@@ -629,7 +642,7 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                 RhumbBearingDistance(distance, bearing, geo[i], geo[i + 1]);
                 UserPick.legReverseCourse = std::fmod(bearing + 180.0, 360.0);
             }
-            onHit(static_cast<int>(i), static_cast<int>(i));
+            onHit(legIndex, legIndex);
         }
     }
 

@@ -3,6 +3,7 @@
 // the two together so that only one is drawn, and clearing the label parts them again. The target list
 // window shows what the table holds of a recorded AIS log played through the same port.
 #include "StartupFixture.h"
+#include "VesselEastScene.h"
 #include "app/ChartViews.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
@@ -85,19 +86,9 @@ TEST_F(RadarTargetsInputTest, RadarTargetJoinsAndLeavesTheAisTargetOfTheSameShip
     ASSERT_TRUE(LivePositionReceived) << "radar target data are read once a live fix came";
 
     // The vessel 1.5 NM east of the own ship, by AIS and by the radar.
-    shipsim::ShipState from = own;
-    from.courseDeg = 90.0;
-    from.speedKn = 1.5;
-    shipsim::ShipState vessel = shipsim::Advance(from, 3600.0);
-    vessel.courseDeg = vessel.headingDeg = 180.0;
-    vessel.speedKn = 10.0;
-    shipsim::RadarTarget radar;
-    radar.number = 5;
-    radar.rangeNm = 1.5;
-    radar.bearingDeg = 90.0;
-    radar.courseDeg = 180.0;
-    radar.speedKn = 10.0;
-    radar.headingTenths = 1800;
+    const VesselEastScene scene = VesselEastOf(own);
+    const shipsim::ShipState vessel = scene.vessel;
+    shipsim::RadarTarget radar = scene.radar;
     ASSERT_TRUE(pty.Write(shipsim::PositionReport(kMmsi, vessel) + shipsim::TrackedTargetData(radar)));
     ASSERT_TRUE(TickUntil([] { return FindAisVesselSlot(kMmsi) >= 0 && IndexedSlotOfId(1005) >= 0; }));
     const int ais = FindAisVesselSlot(kMmsi);

@@ -4,6 +4,7 @@
 #include "RouteBarFixture.h"
 
 #include "routes/generation/OnScreenKeyboard.h"
+#include "userdb/DbObjDlg.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/UserPointStore.h"
 
@@ -55,6 +56,50 @@ protected:
         spin->selectAll();
         QTest::keyClicks(spin, QString::fromLatin1(value));
     }
+    // Loads the stored route "Retour" from the route bar's selection window (its only line, the left arrow).
+    static void LoadReversed(std::int32_t id)
+    {
+        auto* selection = new TDbObjDlg();
+        TForm1& f = *Form1;
+        if (!f.RouteBar->isVisible())
+            Click(f.RouteBtn);
+        Click(f.btnPickRt);
+        ASSERT_TRUE(selection->isVisible());
+        selection->lbListObj->setFocus();
+        QTest::keyClick(selection->lbListObj, Qt::Key_Home);
+        QTest::keyClick(selection->lbListObj, Qt::Key_Left);
+        QTest::mouseClick(selection->btnOK, Qt::LeftButton);
+        delete selection;
+        ASSERT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(id));
+        ASSERT_EQ(PrimaryRoute.count, 3);
+        ASSERT_EQ(PrimaryRoute.wp[0].forward, 0);
+    }
+    // Presses the keys of the window's own keyboard, by their captions.
+    static void PressKeys(std::initializer_list<const char*> captions)
+    {
+        for (const char* caption : captions) {
+            auto* key = QueryDlg->iKeyBoard1->findChild<QPushButton*>(QStringLiteral("key") +
+                                                                      QString::fromLatin1(caption));
+            ASSERT_NE(key, nullptr) << caption;
+            Click(key);
+        }
+    }
+    // Focuses a field of the window the way a click on it does; the keyboard follows it.
+    static void Enter(QWidget* field)
+    {
+        field->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    }
+    // Checks "Warning before wp." in the open window, chooses the unit, types the value and closes it.
+    static void SetWarning(QRadioButton* unit, const char* value)
+    {
+        TQueryDlg& q = *QueryDlg;
+        ClickBox(q.ckWarning);
+        ASSERT_TRUE(q.seMinutes->isVisible());
+        Click(unit);
+        TypeValue(q.seMinutes, value);
+        Click(q.OKBtn);
+    }
     const LatLon start{demohome::kShipLat, demohome::kShipLon};
 };
 
@@ -81,11 +126,7 @@ TEST_F(RouteWarningTest, AWaypointsWarningAndACriticalPointFromALegAreStoredAndT
     ASSERT_TRUE(q.ckWarning->isEnabled());
     EXPECT_FALSE(q.ckWarning->isChecked());
     EXPECT_FALSE(q.seMinutes->isVisible());
-    ClickBox(q.ckWarning);
-    ASSERT_TRUE(q.seMinutes->isVisible());
-    Click(q.rbNm);
-    TypeValue(q.seMinutes, "15");
-    Click(q.OKBtn);
+    ASSERT_NO_FATAL_FAILURE(SetWarning(q.rbNm, "15"));
     ObjectPointRecord p{};
     ASSERT_TRUE(ReadUserPoint(id, 2, &p));
     EXPECT_EQ(p.eventMark, 2);
@@ -111,10 +152,7 @@ TEST_F(RouteWarningTest, AWaypointsWarningAndACriticalPointFromALegAreStoredAndT
     ASSERT_TRUE(q.isVisible());
     EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("ROUTE LEG"))) << q.windowTitle().toStdString();
     EXPECT_FALSE(q.ckWarning->isChecked());
-    ClickBox(q.ckWarning);
-    Click(q.rbMinutes);
-    TypeValue(q.seMinutes, "6");
-    Click(q.OKBtn);
+    ASSERT_NO_FATAL_FAILURE(SetWarning(q.rbMinutes, "6"));
     ASSERT_TRUE(ReadUserPoint(id, 501, &p));
     EXPECT_EQ(p.cog, 2) << "the waypoint that starts the leg";
     EXPECT_NEAR(p.sog, 30, 2) << "0.3 NM before the leg's end";
@@ -133,12 +171,118 @@ TEST_F(RouteWarningTest, AWaypointsWarningAndACriticalPointFromALegAreStoredAndT
     ASSERT_TRUE(q.isVisible());
     EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("ROUTE Critical Point")))
         << q.windowTitle().toStdString();
+    // Named by its number from 501 on, with its stored position.
+    EXPECT_TRUE(q.ObjData->toPlainText().startsWith(QStringLiteral(" Cp 1: ") +
+                                                    QString::fromLatin1(ObjectPositionText(p.lat, p.lon).c_str())))
+        << q.ObjData->toPlainText().toStdString();
     EXPECT_TRUE(q.ckWarning->isChecked());
     EXPECT_EQ(q.seMinutes->value(), 6);
     ClickBox(q.ckWarning);
     Click(q.OKBtn);
     EXPECT_FALSE(ReadUserPoint(id, 501, &p));
     ASSERT_TRUE(WaitForLoad(0));
+}
+
+// On a route loaded reversed the window names the waypoint by its place in the slot and stores by its
+// number in the store; a critical point made on a leg is stored against the leg as the store runs, so it
+// comes back where it was picked.
+TEST_F(RouteWarningTest, ReversedRouteWaypointWarningAndCriticalPointAreStoredAgainstTheStoredPoints)
+{
+    // Away from the own ship, whose past track answers a query at its place.
+    const LatLon origin = Along(start, 270.0, 0.6);
+    const LatLon w1 = Along(origin, 0.0, 0.8);
+    const LatLon w2 = Along(w1, 90.0, 0.8);
+    const std::int32_t id = StoreRoute("Homeward", {origin, w1, w2});
+    ASSERT_NO_FATAL_FAILURE(LoadReversed(id));
+    ASSERT_TRUE(WaitForLoad(0));
+    TQueryDlg& q = *QueryDlg;
+
+    // The route's last stored waypoint is the first of the slot.
+    ASSERT_NO_FATAL_FAILURE(QueryAt(w2));
+    ASSERT_TRUE(q.isVisible());
+    EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("ROUTE WP (retour)"))) << q.windowTitle().toStdString();
+    EXPECT_TRUE(q.ObjData->toPlainText().contains(QStringLiteral(" Wp 1: "))) << q.ObjData->toPlainText().toStdString();
+    EXPECT_TRUE(q.ObjData->toPlainText().contains(QStringLiteral("Course: 270.0"))) << "towards w1";
+    ASSERT_TRUE(q.ckWarning->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(SetWarning(q.rbMinutes, "4"));
+    ObjectPointRecord p{};
+    ASSERT_TRUE(ReadUserPoint(id, 3, &p));
+    EXPECT_EQ(p.eventMark, 1);
+    EXPECT_EQ(p.areaMark, 4);
+    EXPECT_EQ(PrimaryRoute.wp[0].warnKind, 1);
+    ASSERT_TRUE(ReadUserPoint(id, 1, &p));
+    EXPECT_EQ(p.eventMark, 20) << "the route's defaults on the first stored point are kept";
+
+    // The stored start is the slot's last waypoint and keeps the defaults.
+    ASSERT_NO_FATAL_FAILURE(QueryAt(origin));
+    ASSERT_TRUE(q.isVisible());
+    EXPECT_TRUE(q.ObjData->toPlainText().contains(QStringLiteral(" Wp 3: ")))
+        << q.windowTitle().toStdString() << q.ObjData->toPlainText().toStdString();
+    EXPECT_FALSE(q.ckWarning->isEnabled());
+    Click(q.OKBtn);
+
+    // A critical point on the slot's first leg, 0.3 NM after its start: the store's leg from waypoint 2.
+    const LatLon onLeg = Along(w1, 90.0, 0.5);
+    ASSERT_NO_FATAL_FAILURE(QueryAt(onLeg));
+    ASSERT_TRUE(q.isVisible());
+    EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("ROUTE LEG"))) << q.windowTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SetWarning(q.rbNm, "5"));
+    ASSERT_TRUE(ReadUserPoint(id, 501, &p));
+    EXPECT_EQ(p.cog, 2) << "the stored waypoint that starts the leg";
+    EXPECT_NEAR(p.sog, 30, 2) << "0.3 NM before the stored leg's end";
+    ASSERT_TRUE(WaitForLoad(1));
+    EXPECT_EQ(PrimaryRoute.wp[0].forward, 0) << "read again reversed";
+    const WP_typ& cp = PrimaryRoute.wp[kFirstExtraPointSlot];
+    EXPECT_EQ(cp.warnKind, 2);
+    EXPECT_NEAR(nrm2deg(cp.lon), onLeg.lon, 2e-4);
+    EXPECT_NEAR(nrm2deg(cp.lat), w1.lat, 1e-4);
+    SavePicture(Form1->MapBox, "reversed_route_critical_point.png");
+}
+
+// The window's own keyboard types into the field the operator entered: the name, the route's From text and
+// the notes, and what it typed is stored when the window closes.
+TEST_F(RouteWarningTest, TheWindowsKeyboardTypesIntoTheEnteredFieldsAndTheTextIsStored)
+{
+    const LatLon w1 = Along(start, 0.0, 0.8);
+    const std::int32_t id = StoreRoute("Kb", {start, w1, Along(w1, 90.0, 0.8)});
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 0.0, 0.4), id));
+    ASSERT_TRUE(WaitForLoad(0));
+    TQueryDlg& q = *QueryDlg;
+    ASSERT_NO_FATAL_FAILURE(QueryAt(start));
+    ASSERT_TRUE(q.isVisible());
+    q.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&q));
+    ASSERT_TRUE(q.iKeyBoard1->isVisible());
+
+    // The name: two back spaces take the old one away.
+    Enter(q.Text);
+    ASSERT_EQ(q.iKeyBoard1->FocusHandle(), q.Text);
+    q.Text->end(false);
+    ASSERT_NO_FATAL_FAILURE(PressKeys({"Bksp", "Bksp", "N", "E", "W"}));
+    EXPECT_EQ(q.Text->text(), QStringLiteral("NEW"));
+
+    // The first waypoint shows the route's own texts.
+    ASSERT_TRUE(q.pnRouteInfo->isVisible());
+    Enter(q.edFR);
+    ASSERT_EQ(q.iKeyBoard2->FocusHandle(), q.edFR) << "both keyboards follow the focus";
+    ASSERT_NO_FATAL_FAILURE(PressKeys({"H", "O", "M", "E", "R"}));
+    EXPECT_EQ(q.edFR->text(), QStringLiteral("HOMER"));
+
+    // The notes: the keys reach the text area, not its viewport.
+    Enter(q.ObjInfo->viewport());
+    ASSERT_NO_FATAL_FAILURE(PressKeys({"A", "Space", "1", "Enter", "B"}));
+    EXPECT_EQ(q.ObjInfo->toPlainText(), QStringLiteral("A 1\nB"));
+    EXPECT_TRUE(q.isVisible()) << "Enter in the notes makes a new line, it does not close the window";
+    SavePicture(&q, "query_window_keyboard.png");
+    Click(q.OKBtn);
+
+    UserObjectRecord r{};
+    ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &r));
+    EXPECT_STREQ(r.name, "NEW");
+    const std::string note = DbObj.ReadObjectNotes(id, 1);
+    EXPECT_EQ(note.rfind("{FR}HOMER\r\n", 0), 0u) << note;
+    EXPECT_NE(note.find("A 1"), std::string::npos) << note;
+    EXPECT_EQ(PrimaryRoute.fromText, "HOMER");
 }
 
 // A position line's time of day is set in the window's time picker; its speed field is shown beside it.

@@ -27,6 +27,7 @@
 #include "sensors/SerialPortTable.h"
 #include "targets/AisListDlg.h"
 #include "targets/AisMessage.h"
+#include "routes/generation/OnScreenKeyboard.h"
 #include "targets/ArpaDlg.h"
 #include "targets/SimDlg.h"
 #include "targets/TargetDisplay.h"
@@ -155,6 +156,17 @@ protected:
                 return out.substr(at, out.find("\r\n", at) - at);
         }
         return {};
+    }
+    // The own AIS unit reports itself, then a message from a station not in the table shows the own data.
+    void ShowOwnAisData()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartUp());
+        ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
+        ASSERT_TRUE(
+            pty.Write(shipsim::OwnPositionReport(257123450, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0})));
+        ASSERT_TRUE(TickUntil([] { return AisTransponderSource >= 0; }));
+        ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(211999999, "TEST")));
+        ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ShownTarget == kOwnAisSlot; }));
     }
     PseudoTerminal pty;
 };
@@ -719,12 +731,7 @@ TEST_F(TargetDialogsTest, PastTrackWindowExportsTheSoundingsOfTheDrawnTracks)
 // values are kept within their limits and go to the AIS unit with "Set".
 TEST_F(TargetDialogsTest, OwnVoyagePageSendsTheVoyageData)
 {
-    ASSERT_NO_FATAL_FAILURE(StartUp());
-    ASSERT_NO_FATAL_FAILURE(PlaceOwnShip(demohome::kShipLon, demohome::kShipLat));
-    ASSERT_TRUE(pty.Write(shipsim::OwnPositionReport(257123450, {demohome::kShipLon, demohome::kShipLat, 0, 0, 0})));
-    ASSERT_TRUE(TickUntil([] { return AisTransponderSource >= 0; }));
-    ASSERT_TRUE(pty.Write(shipsim::SafetyBroadcastReport(211999999, "TEST")));
-    ASSERT_TRUE(TickUntil([] { return ArpaDlg->isVisible() && ShownTarget == kOwnAisSlot; }));
+    ASSERT_NO_FATAL_FAILURE(ShowOwnAisData());
     ASSERT_TRUE(ArpaDlg->btnOwn->isVisible());
     QTest::mouseClick(ArpaDlg->btnOwn, Qt::LeftButton);
     ASSERT_TRUE(ArpaDlg->editingOwnData);
@@ -769,6 +776,64 @@ TEST_F(TargetDialogsTest, OwnVoyagePageSendsTheVoyageData)
     EXPECT_EQ(ArpaDlg->cmbCargo->currentIndex(), 0);
     QTest::mouseClick(ArpaDlg->btnCancel, Qt::LeftButton);
     EXPECT_FALSE(ArpaDlg->editingOwnData);
+}
+
+// The own voyage fields and a new message are typed with the window's on-screen keyboard: it shows while
+// they are edited, types into the field entered and goes with the page.
+TEST_F(TargetDialogsTest, OnScreenKeyboardTypesTheVoyageDataAndANewMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowOwnAisData());
+    TArpaDlg& d = *ArpaDlg;
+    EXPECT_FALSE(d.iKeyBoard1->isVisible());
+    const auto press = [&d](std::initializer_list<const char*> captions) {
+        for (const char* caption : captions) {
+            auto* key = d.iKeyBoard1->findChild<QPushButton*>(QStringLiteral("key") + QString::fromLatin1(caption));
+            ASSERT_NE(key, nullptr) << caption;
+            QTest::mouseClick(key, Qt::LeftButton);
+        }
+    };
+    const auto enter = [](QWidget* field) {
+        field->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    };
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+
+    QTest::mouseClick(d.btnOwn, Qt::LeftButton);
+    ASSERT_TRUE(d.iKeyBoard1->isVisible());
+    EXPECT_EQ(d.iKeyBoard1->FocusHandle(), d.cmbDestination) << "the destination takes the keys first";
+    d.cmbDestination->setEditText(QString());
+    press({"H", "U", "L", "L"});
+    EXPECT_EQ(d.cmbDestination->currentText(), QStringLiteral("HULL"));
+    EXPECT_EQ(d.cmbDestination->lineEdit()->cursorPosition(), 4);
+
+    enter(d.edPersons);
+    ASSERT_EQ(d.iKeyBoard1->FocusHandle(), d.edPersons);
+    d.edPersons->selectAll();
+    press({"1", "2"});
+    EXPECT_EQ(d.edPersons->text(), QStringLiteral("12"));
+    EXPECT_TRUE(d.btnSet->isEnabled()) << "typed on the keyboard as on the keys";
+
+    enter(d.edDraught);
+    d.edDraught->selectAll();
+    press({"7", ".", "5"});
+    EXPECT_EQ(d.edDraught->text(), QStringLiteral("7.5"));
+    d.grab().save(QDir(testsupport::TestOutputDir()).filePath("TargetWindowOwnVoyageKeyboard.png"));
+    QTest::mouseClick(d.btnSet, Qt::LeftButton);
+    EXPECT_FALSE(d.iKeyBoard1->isVisible()) << "the keyboard goes with the page";
+    const std::string vsd = SentenceFromProgram("$AIVSD");
+    EXPECT_NE(vsd.find(",7.5,12,HULL,"), std::string::npos) << vsd;
+
+    // A new message is written on the keyboard too.
+    QTest::mouseClick(d.btnMess, Qt::LeftButton);
+    QTest::mouseClick(d.btnNew, Qt::LeftButton);
+    ASSERT_TRUE(d.iKeyBoard1->isVisible());
+    ASSERT_EQ(d.iKeyBoard1->FocusHandle(), d.memMess);
+    press({"S", "O", "S"});
+    EXPECT_EQ(d.memMess->toPlainText(), QStringLiteral("SOS"));
+    ASSERT_TRUE(d.btnSend->isEnabled());
+    QTest::mouseClick(d.btnSend, Qt::LeftButton);
+    EXPECT_FALSE(d.iKeyBoard1->isVisible()) << "sent, the message page and its keyboard go";
 }
 
 } // namespace

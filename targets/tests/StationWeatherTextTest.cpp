@@ -2,6 +2,8 @@
 // older and the newer format, and when the report counts as old.
 #include "targets/StationWeatherText.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -116,6 +118,24 @@ TEST(StationWeatherTextTest, RowsKeepTheirOrder)
     EXPECT_EQ(rows[1].first, QStringLiteral("Avg. wind speed"));
     EXPECT_EQ(rows[2].first, QStringLiteral("Sea state"));
     EXPECT_EQ(rows[3].first, QStringLiteral("Ice"));
+}
+
+// The language tables name every row the grid can show, in the grid's order: a report with every value
+// lists them all.
+TEST(StationWeatherTextTest, TheLabelListHasEveryRowInOrder)
+{
+    MetHydroData d{};
+    d.format = 'A' + 20;
+    d.pressureTendency = d.waterLevelTrend = 1;
+    d.precipitation = 1;
+    d.waterLevel = 1000;
+    QStringList shown;
+    for (const StationWeatherRow& row : StationWeatherRows(d))
+        shown << row.first;
+    QStringList listed;
+    for (const char* label : StationWeatherRowLabels())
+        listed << QString::fromLatin1(label);
+    EXPECT_EQ(shown, listed);
 }
 
 TEST(StationWeatherTextTest, AReportSevenHoursOldIsOld)
