@@ -197,9 +197,8 @@ bool WeatherRequest::LoadFromFile(const QString& path)
     return !text.empty() && LoadFromXml(text);
 }
 
-std::unique_ptr<Weather_Sub_Main> LoadWeatherSubscription(const QString& path)
+std::unique_ptr<Weather_Sub_Main> ParseWeatherSubscription(const std::string& text)
 {
-    const std::string text = ReadDocument(path);
     if (text.empty())
         return nullptr;
     xmlBStringContext context;
@@ -209,4 +208,9 @@ std::unique_ptr<Weather_Sub_Main> LoadWeatherSubscription(const QString& path)
     if (!root || !root->getWeatherSubscription())
         return nullptr;
     return root;
+}
+
+std::string ReadWeatherDocument(const QString& path)
+{
+    return ReadDocument(path);
 }

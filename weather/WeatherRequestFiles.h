@@ -42,8 +42,10 @@ struct WeatherRequest {
 WeatherRequestProduct CycloneProduct();
 constexpr int kCycloneProductId = 10;
 
-// The subscription file; null when it is missing or cannot be read.
-std::unique_ptr<Weather_Sub_Main> LoadWeatherSubscription(const QString& path);
+// A subscription document's text; null when it is not one.
+std::unique_ptr<Weather_Sub_Main> ParseWeatherSubscription(const std::string& text);
+// A weather document's text (UTF-16 or 8-bit on disk, UTF-8 here); empty when it cannot be read.
+std::string ReadWeatherDocument(const QString& path);
 
 // "Subscription\Subscription.xml" and "DCAM\PrevRequest.xml" in the weather folder.
 QString SubscriptionFile();

@@ -105,7 +105,9 @@ TEST_F(WeatherDownloadTest, StartDownloadsTheForecastAndOffersItForLoading)
     EXPECT_TRUE(QFileInfo::exists(WeatherInfoFileFor(QDir(WeatherFolder()).filePath(forecast))));
     QTest::mouseClick(window->WDRCbtnReturn, Qt::LeftButton);
     ASSERT_EQ(Page(), window->TabSheetData);
-    EXPECT_EQ(window->WDLsgrFiles->findItems(forecast, Qt::MatchExactly).size(), 1) << "offered for loading";
+    ASSERT_EQ(window->WDLsgrFiles->rowCount(), 1) << "offered for loading";
+    EXPECT_EQ(window->WDLsgrFiles->item(0, 2)->text(), QStringLiteral("GFS"));
+    EXPECT_EQ(window->WDLsgrFiles->item(0, 1)->text(), QStringLiteral("5"));
     EXPECT_TRUE(window->btnLoad->isEnabled());
 }
 

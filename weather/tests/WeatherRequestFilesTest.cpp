@@ -44,7 +44,7 @@ TEST(WeatherRequestFiles, UnreadableFilesGiveNothing)
         r.products.push_back(CycloneProduct());
         EXPECT_FALSE(r.LoadFromFile(path)) << c.name;
         EXPECT_TRUE(r.products.empty()) << c.name;
-        EXPECT_EQ(LoadWeatherSubscription(path), nullptr) << c.name;
+        EXPECT_EQ(ParseWeatherSubscription(ReadWeatherDocument(path)), nullptr) << c.name;
     }
     WeatherRequest missing;
     EXPECT_FALSE(missing.LoadFromFile(folder.file(QStringLiteral("none.xml"))));

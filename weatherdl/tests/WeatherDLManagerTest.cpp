@@ -155,6 +155,10 @@ TEST_F(WeatherDLManagerTest, ResultCodesOfRequestsThatCannotBeMade)
     EXPECT_TRUE(more) << "left as it was";
     EXPECT_NE(unbound.LastError.find("(HR=0x000015)"), std::string::npos) << unbound.LastError;
     EXPECT_EQ(unbound.SetConfig(), dcam::kNotReady);
+    int32_t count = 3;
+    EXPECT_EQ(unbound.DeleteWeatherFile(0), dcam::kNotReady);
+    EXPECT_EQ(unbound.DeleteOldWeatherFiles(14.0, count), dcam::kNotReady);
+    EXPECT_EQ(count, 3);
     WeatherDLManager noId;
     EXPECT_EQ(noId.Init(), dcam::kFail);
     EXPECT_EQ(noId.LastError, "System ID could not be located!");
@@ -202,12 +206,15 @@ TEST_F(WeatherDLManagerTest, SubscriptionRequestReplacesTheSubscription)
 {
     QFile::remove(WeatherSubscriptionFolder() + QStringLiteral("/Subscription.xml"));
     auto m = Started();
-    EXPECT_EQ(m->Subscription, nullptr);
+    EXPECT_FALSE(m->Subscription.Loaded);
+    EXPECT_TRUE(m->Subscription.Products.empty());
     ASSERT_EQ(m->RequestSubscription(), dcam::kOk);
     ASSERT_EQ(PollToEnd(*m), dcam::kOk) << m->LastError;
     EXPECT_EQ(m->SubRequest.Percentage, 100);
     EXPECT_TRUE(m->DownloadedInfoFiles.empty());
     EXPECT_TRUE(m->LoadSubscription());
+    EXPECT_TRUE(m->Subscription.Loaded);
+    EXPECT_EQ(m->Subscription.ProductOrder, std::vector<int>{7});
 }
 
 } // namespace
