@@ -43,11 +43,6 @@ T* Named(T* widget, const char* name)
     return widget;
 }
 
-QColor Colour(TColor c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 // The first colour of the drawing palette: near white by day, dark grey at dusk and night.
 QColor PaletteWhite()
 {
@@ -68,8 +63,8 @@ public:
         } else {
             const int age = index.model()->index(index.row(), 0).data(kAgeRole).toInt();
             const ColourPair pair = age == 1 ? PlainYellowPair : PlainGreenPair;
-            brush = age == 2 ? PaletteWhite() : Colour(pair.background);
-            text = age == 2 ? palette.color(QPalette::WindowText) : Colour(pair.text);
+            brush = age == 2 ? PaletteWhite() : ToQColor(pair.background);
+            text = age == 2 ? palette.color(QPalette::WindowText) : ToQColor(pair.text);
             // Grid rows count from the header row: the first file is row 1, an odd row.
             brush = WeatherFileRowBrush(brush, index.row() + 1);
         }

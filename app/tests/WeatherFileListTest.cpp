@@ -32,6 +32,7 @@ protected:
     static QString Downloaded(const Listed& l, double now, const QString& dataPath = {})
     {
         const QString path = dataPath.isEmpty() ? QDir(WeatherFolder()).filePath(QString::fromLatin1(l.name)) : dataPath;
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
         Put(path, "GRIB");
         WeatherFileInfo info;
         info.FileName = path.toStdString();
@@ -97,6 +98,7 @@ TEST_F(WeatherFileListTest, ListsDownloadedFilesNewestFirstWithTheirAgeAndDetail
     for (const Listed& l : files)
         Downloaded(l, now);
     // A file without an information file is not listed: the window does not search the disk.
+    ASSERT_TRUE(QDir().mkpath(WeatherFolder()));
     Put(QDir(WeatherFolder()).filePath(QStringLiteral("stray.prognosis.grb")), "GRIB");
     ASSERT_NO_FATAL_FAILURE(OpenList());
 
@@ -131,8 +133,7 @@ TEST_F(WeatherFileListTest, ListsDownloadedFilesNewestFirstWithTheirAgeAndDetail
     EXPECT_EQ(window->WeatherAreaShown, (WeatherArea{-30, 50, -10, 60}));
 
     // Rows take their age's colours; grid row 3 (an odd row) is drawn darker than its colour.
-    EXPECT_EQ(CellColour(1, 1), QColor(int(PlainYellowPair.background & 0xFF), int((PlainYellowPair.background >> 8) & 0xFF),
-                                       int((PlainYellowPair.background >> 16) & 0xFF)));
+    EXPECT_EQ(CellColour(1, 1), ToQColor(PlainYellowPair.background));
     EXPECT_EQ(CellColour(3, 1), WeatherFileRowBrush(QColor(0xFE, 0xFE, 0xFE), 4)) << "expired, day scheme";
     const QColor ageing = CellColour(1, 1);
     EXPECT_EQ(CellColour(2, 1), WeatherFileRowBrush(ageing, 3));

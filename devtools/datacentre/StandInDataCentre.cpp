@@ -67,7 +67,7 @@ StandInDataCentre::Job StandInDataCentre::JobOf(const QByteArray& body, QString&
     job.subscription = job.document.startsWith(QLatin1String("<Subscription")) ||
                        (job.newer && !job.document.contains(QLatin1String("<Product")));
     static const QRegularExpression idOf(QStringLiteral("<SentRequest[^>]*\\bid=\"([^\"]*)\""));
-    id = job.subscription ? QString() : idOf.match(job.document).captured(1);
+    id = job.subscription && !job.newer ? QString() : idOf.match(job.document).captured(1);
     return job;
 }
 
