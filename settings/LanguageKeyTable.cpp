@@ -1519,7 +1519,7 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"WeatherFiles", "t12", -1, "WARNING"},
     {"WeatherFiles", "t13", -1, "%1 weather forecasts were deleted."},
     {"WeatherFiles", "t14", -1, "No weather forecasts were deleted."},
-    {"WeatherFiles", "t15", -1, "      (Global)"},
+    {"WeatherFiles", "t15", -1, "(Global)"},
     {"WeatherFiles", "t16", -1, "%1  to  %2   (Resolution: %3 %4)"},
     {"WeatherFiles", "t17", -1, "hour"},
     {"WeatherFiles", "t18", -1, "hours"},

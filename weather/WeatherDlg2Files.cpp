@@ -295,7 +295,7 @@ void TWeatherDlg2::ShowFileDetails(bool current)
         return;
     if (storm >= 0) {
         const WeatherFileInfo& s = files[static_cast<std::size_t>(storm)];
-        WDDlblCyclone->setText(WeatherFilePeriodText(s) + Tr("t15", "      (Global)"));
+        WDDlblCyclone->setText(WeatherFilePeriodText(s) + QStringLiteral("      ") + Tr("t15", "(Global)"));
         WDDlblCyclone->show();
         WDDcapCyclone->show();
     }
