@@ -1,9 +1,20 @@
-// Fuzz target: the XML parser of the saved weather subscription on arbitrary text.
+// Fuzz target: the XML parser of the saved weather subscription on arbitrary text, and the catalogue
+// built from what it accepts.
 #include "XmlRootFuzz.h"
+#include "weatherdl/WeatherSub.h"
+#include "xmlbinding/WeatherSubscription.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzzXmlRoot(
-        data, size, [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_Sub_Main(c); });
+    fuzzXmlRoot(data, size, [](xmlBContext& c) { return WeatherxmlAcceptor_::instance().parseWeather_Sub_Main(c); });
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    xmlBStringContext context;
+    context.reset();
+    context.appendText(text.c_str());
+    const std::unique_ptr<Weather_Sub_Main> root(WeatherxmlAcceptor_::instance().parseWeather_Sub_Main(context));
+    WeatherSub catalogue;
+    if (root && catalogue.LoadFromDocument(*root) && catalogue.ProductOrder.size() != catalogue.Products.size())
+        std::abort();
+    return 0;
 }

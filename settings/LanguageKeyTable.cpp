@@ -1453,6 +1453,26 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"ArpaDlg", "s7", "ArpaDlg", "cmbStatus", P::Item, 6},
     {"ArpaDlg", "s8", "ArpaDlg", "cmbStatus", P::Item, 7},
     {"ArpaDlg", "s9", "ArpaDlg", "cmbStatus", P::Item, 8},
+    // [WeatherFiles] the weather window's file list and details pages.
+    {"WeatherFiles", "1", "WeatherDlg2", "WDLlblNoFiles", P::Caption},
+    {"WeatherFiles", "2", "WeatherDlg2", "WDLgrpSelected", P::Caption},
+    {"WeatherFiles", "3", "WeatherDlg2", "WDLbtnDelete", P::Caption},
+    {"WeatherFiles", "4", "WeatherDlg2", "WDLbtnSelInfo", P::Caption},
+    {"WeatherFiles", "5", "WeatherDlg2", "WDLbtnCurInfo", P::Caption},
+    {"WeatherFiles", "6", "WeatherDlg2", "WDLbtnDelOld", P::Caption},
+    {"WeatherFiles", "7", "WeatherDlg2", "WDLbtnImport", P::Caption},
+    {"WeatherFiles", "8", "WeatherDlg2", "WDDgrpDetails", P::Caption},
+    {"WeatherFiles", "9", "WeatherDlg2", "WDDcapModel", P::Caption},
+    {"WeatherFiles", "10", "WeatherDlg2", "WDDcapDescription", P::Caption},
+    {"WeatherFiles", "11", "WeatherDlg2", "WDDcapPeriod", P::Caption},
+    {"WeatherFiles", "12", "WeatherDlg2", "WDDcapCyclone", P::Caption},
+    {"WeatherFiles", "13", "WeatherDlg2", "WDDcapParams", P::Caption},
+    {"WeatherFiles", "14", "WeatherDlg2", "WDDcapArea", P::Caption},
+    {"WeatherFiles", "15", "WeatherDlg2", "WDDcapNorth", P::Caption},
+    {"WeatherFiles", "16", "WeatherDlg2", "WDDcapSouth", P::Caption},
+    {"WeatherFiles", "17", "WeatherDlg2", "WDDcapWest", P::Caption},
+    {"WeatherFiles", "18", "WeatherDlg2", "WDDcapEast", P::Caption},
+    {"WeatherFiles", "19", "WeatherDlg2", "WDDbtnBack", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -1577,6 +1597,25 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"ArpaDlg", "w30", -1, "Precipitation"},
     {"ArpaDlg", "w31", -1, "Salinity"},
     {"ArpaDlg", "w32", -1, "Ice"},
+    // The file list and details pages' titles, messages and questions.
+    {"WeatherFiles", "t1", -1, "Currently Displayed Forecast Details"},
+    {"WeatherFiles", "t2", -1, "Details for Selected Forecast"},
+    {"WeatherFiles", "t3", -1, "No forecast is currently displayed."},
+    {"WeatherFiles", "t4", -1, "No forecast file was selected."},
+    {"WeatherFiles", "t5", -1, "This weather data is already loaded."},
+    {"WeatherFiles", "t6", -1, "Select weather data file"},
+    {"WeatherFiles", "t7", -1, "The specified file did not have a .grb or .xml extention."},
+    {"WeatherFiles", "t8", -1, "Are you sure you want to delete the selected weather forecast?"},
+    {"WeatherFiles", "t9", -1, "Delete weather file?"},
+    {"WeatherFiles", "t10", -1, "This action will delete all weather forecasts older than 14 days!"},
+    {"WeatherFiles", "t11", -1, "Are you sure you want to do this?"},
+    {"WeatherFiles", "t12", -1, "WARNING"},
+    {"WeatherFiles", "t13", -1, "%1 weather forecasts were deleted."},
+    {"WeatherFiles", "t14", -1, "No weather forecasts were deleted."},
+    {"WeatherFiles", "t15", -1, "(Global)"},
+    {"WeatherFiles", "t16", -1, "%1  to  %2   (Resolution: %3 %4)"},
+    {"WeatherFiles", "t17", -1, "hour"},
+    {"WeatherFiles", "t18", -1, "hours"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1910,6 +1949,16 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"FormMUMessage", "LabelMessage", nullptr},
     // The target window's on-screen keyboard shows the keys' own characters.
     {"ArpaDlg", "iKeyBoard1", nullptr},
+    // The details page's values come from the file's information.
+    {"WeatherDlg2", "WDDlblModel", nullptr},
+    {"WeatherDlg2", "WDDlblDescription", nullptr},
+    {"WeatherDlg2", "WDDlblPeriod", nullptr},
+    {"WeatherDlg2", "WDDlblCyclone", nullptr},
+    {"WeatherDlg2", "WDDlblParams", nullptr},
+    {"WeatherDlg2", "WDDlblNorth", nullptr},
+    {"WeatherDlg2", "WDDlblSouth", nullptr},
+    {"WeatherDlg2", "WDDlblWest", nullptr},
+    {"WeatherDlg2", "WDDlblEast", nullptr},
 };
 
 } // namespace

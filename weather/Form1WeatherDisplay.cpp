@@ -60,11 +60,6 @@ void TForm1::WeatherDisplaySecondTick()
 {
     if (WeatherWindow)
         WeatherWindow->FollowRoutes();
-    // The file list follows files dropped into the weather folder while its page is open.
-    if (WeatherWindow && WeatherWindow->isVisible() && WeatherWindow->PageControlClient->currentWidget() ==
-                                                           WeatherWindow->TabSheetData &&
-        !WeatherWindow->IsLoadingFile() && WeatherWindow->WDLsgrFiles->currentRow() < 0)
-        WeatherWindow->FillFileList();
 }
 
 void TForm1::EndWeatherDisplay()

@@ -40,11 +40,6 @@ std::int32_t EasyForms(std::int32_t c)
     }
 }
 
-bool IsCycloneFile(const QString& file)
-{
-    return file.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive);
-}
-
 template <class T>
 T* Named(T* widget, const char* name)
 {
@@ -179,33 +174,11 @@ void TWeatherDlg2::BuildRight()
     TabSheetUnits = Named(new QWidget, "TabSheetUnits");
     new QGridLayout(TabSheetUnits);
     TabSheetData = Named(new QWidget, "TabSheetData");
-    auto* data = new QVBoxLayout(TabSheetData);
-    WDLsgrFiles = Named(new QTableWidget(0, 3), "WDLsgrFiles");
-    WDLsgrFiles->setHorizontalHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Status")});
-    WDLsgrFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
-    WDLsgrFiles->setSelectionMode(QAbstractItemView::SingleSelection);
-    WDLsgrFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    WDLsgrFiles->verticalHeader()->hide();
-    WDLsgrFiles->horizontalHeader()->setStretchLastSection(true);
-    lblFileDetails = Named(new QLabel, "lblFileDetails");
-    lblFileDetails->setWordWrap(true);
-    btnLoad = Named(new QPushButton(QStringLiteral("Load")), "btnLoad");
-    data->addWidget(WDLsgrFiles, 1);
-    data->addWidget(lblFileDetails);
-    data->addWidget(btnLoad, 0, Qt::AlignRight);
+    BuildFilePages();
     for (QWidget* page : {TabSheetLegend, TabSheetUnits, TabSheetData})
         PageControlClient->addWidget(page);
     BuildTimeline();
     BuildGraphPicture();
-    connect(btnLoad, &QPushButton::clicked, this, [this] { LoadClicked(); });
-    connect(WDLsgrFiles, &QTableWidget::itemSelectionChanged, this, [this] {
-        const QFileInfo info(SelectedFile());
-        lblFileDetails->setText(info.exists() ? QStringLiteral("%1\n%2 bytes, %3")
-                                                    .arg(info.absoluteFilePath())
-                                                    .arg(info.size())
-                                                    .arg(info.lastModified().toString(Qt::ISODate))
-                                              : QString());
-    });
 }
 
 void TWeatherDlg2::PlaceAtBottom(int width, int height)
@@ -234,7 +207,7 @@ void TWeatherDlg2::OpenPage(QToolButton* button, QWidget* page, int width, int h
     else if (page == TabSheetUnits)
         FillUnits();
     else
-        FillFileList();
+        UpdateFileList();
     PageControlClient->setCurrentWidget(page);
     PlaceAtBottom(width, height);
 }
@@ -478,62 +451,20 @@ void TWeatherDlg2::FillUnits()
     }
 }
 
-void TWeatherDlg2::FillFileList()
+void TWeatherDlg2::LoadCycloneData(const QString& file)
 {
-    const QDir dir(WeatherFolder());
-    const QFileInfoList files = dir.entryInfoList(
-        {QStringLiteral("*.grb"), QStringLiteral("*.grib"), QStringLiteral("*.grb2"), QStringLiteral("*.grib2"),
-         QStringLiteral("*.xml")},
-        QDir::Files, QDir::Time);
-    const QString loaded = WeatherManager ? WeatherManager->GetForecastFile() : QString();
-    const QString cyclones = WeatherManager ? WeatherManager->GetCycloneFile() : QString();
-    WDLsgrFiles->setRowCount(0);
-    for (const QFileInfo& f : files) {
-        const int row = WDLsgrFiles->rowCount();
-        WDLsgrFiles->insertRow(row);
-        auto* name = new QTableWidgetItem(f.fileName());
-        name->setData(Qt::UserRole, f.absoluteFilePath());
-        WDLsgrFiles->setItem(row, 0, name);
-        WDLsgrFiles->setItem(row, 1, new QTableWidgetItem(QString::number(f.size())));
-        const bool isLoaded = f.absoluteFilePath() == QFileInfo(loaded).absoluteFilePath() ||
-                              f.absoluteFilePath() == QFileInfo(cyclones).absoluteFilePath();
-        WDLsgrFiles->setItem(row, 2, new QTableWidgetItem(isLoaded ? QStringLiteral("Loaded") : QString()));
-    }
-    btnLoad->setEnabled(WDLsgrFiles->rowCount() > 0 && !IsLoadingFile());
+    if (WeatherManager)
+        WeatherManager->LoadCycloneFile(file);
+    ResetView();
 }
 
-QString TWeatherDlg2::SelectedFile() const
-{
-    const int row = WDLsgrFiles->currentRow();
-    const QTableWidgetItem* item = row >= 0 ? WDLsgrFiles->item(row, 0) : nullptr;
-    return item ? item->data(Qt::UserRole).toString() : QString();
-}
-
-void TWeatherDlg2::SetFileStatus(const QString& file, const QString& status)
-{
-    for (int row = 0; row < WDLsgrFiles->rowCount(); ++row)
-        if (WDLsgrFiles->item(row, 0)->data(Qt::UserRole).toString() == file)
-            WDLsgrFiles->item(row, 2)->setText(status);
-}
-
-void TWeatherDlg2::LoadClicked()
+void TWeatherDlg2::StartForecastLoad(const QString& file)
 {
     WeatherManager2* m = WeatherManager;
-    const QString file = SelectedFile();
-    if (!m || file.isEmpty() || IsLoadingFile())
+    if (!m || IsLoadingFile())
         return;
-    if (IsCycloneFile(file)) {
-        m->LoadCycloneFile(file);
-        const QString error = m->GetCycloneError();
-        FillFileList();
-        SetFileStatus(file, error.isEmpty() ? QStringLiteral("Loaded") : error);
-        ResetView();
-        return;
-    }
     // The forecast loads on a thread of its own; the window waits on its message page meanwhile.
-    loadingFile_ = file;
     loadPercent_ = 0;
-    btnLoad->setEnabled(false);
     ShowWaitMessage(QStringLiteral("\n\n\nLoading weather data file..."));
     pbLoad->setValue(0);
     pbLoad->show();
@@ -569,10 +500,6 @@ void TWeatherDlg2::WaitForLoad()
 void TWeatherDlg2::ForecastLoaded()
 {
     WaitForLoad();
-    WeatherManager2* m = WeatherManager;
-    const QString error = m ? m->GetForecastError() : QString();
-    FillFileList();
-    SetFileStatus(loadingFile_, error.isEmpty() ? QStringLiteral("Loaded") : error);
     ResetView();
     RefreshRouteWeather();
 }

@@ -18,8 +18,7 @@
 #include <vector>
 
 class QCheckBox;
-class Weather_Sub_Main;
-class Weather_Sub_Product;
+struct WeatherSub_Product;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -63,8 +62,8 @@ public:
     bool IsLoadingFile() const { return loadThread_.joinable(); }
     // The chart cursor moved to a position (engine units).
     void CursorAt(int lon, int lat);
-    // The forecast and cyclone files of the weather folder.
-    void FillFileList();
+    // The data page's list: the download manager's downloaded files, newest first.
+    void UpdateFileList();
 
     // Called when the window hides, so that the main window's weather buttons go up.
     std::function<void()> onHidden;
@@ -110,7 +109,6 @@ public:
     QWidget* TabSheetData = nullptr;
     QTableWidget* WDLsgrFiles = nullptr;
     QPushButton* btnLoad = nullptr;
-    QLabel* lblFileDetails = nullptr;
     // Timeline page: the weather graph at a place or along a route, with the parameter grid.
     QWidget* TabSheetGraph = nullptr;
     QWidget* PanelGraphLeft = nullptr;
@@ -296,6 +294,31 @@ public:
     void SelectFolder(QTreeView* tree, const QString& folder);
     QString SelectedFolder(const QTreeView* tree) const;
 
+    // --- File list and details pages: downloaded files, loading, importing and deleting them ---
+    QLabel* WDLlblNoFiles = nullptr;
+    QGroupBox* WDLgrpSelected = nullptr;
+    QPushButton* WDLbtnDelete = nullptr;
+    QPushButton* WDLbtnSelInfo = nullptr;
+    QPushButton* WDLbtnCurInfo = nullptr;
+    QPushButton* WDLbtnDelOld = nullptr;
+    QPushButton* WDLbtnImport = nullptr;
+    QWidget* TabDataDetails = nullptr;
+    QGroupBox* WDDgrpDetails = nullptr;
+    QLabel *WDDlblModel = nullptr, *WDDlblDescription = nullptr, *WDDlblPeriod = nullptr,
+           *WDDlblCyclone = nullptr, *WDDlblParams = nullptr, *WDDlblNorth = nullptr, *WDDlblSouth = nullptr,
+           *WDDlblWest = nullptr, *WDDlblEast = nullptr;
+    // The captions beside the values above, and "Area:".
+    std::vector<QLabel*> DetailCaptions;
+    QLabel* WDDcapCyclone = nullptr;
+    QPushButton* WDDbtnBack = nullptr;
+    void ShowFileDetails(bool current);
+    // Shows the coverage of the file in grid row `row` (0 is the header row) on the chart.
+    void WDLsgrFilesSelectCell(int row);
+    // Closes the data tab and shrinks the window.
+    void HideDataView();
+    // The age state of a listed row (0 current, 1 ageing, 2 expired), -1 for no row.
+    int FileRowAge(int row) const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -330,9 +353,18 @@ private:
     void FillUnits();
     void TimeChanged(int index);
     void EasyToggled(std::int32_t paramClass, bool on);
-    void LoadClicked();
-    void SetFileStatus(const QString& file, const QString& status);
-    QString SelectedFile() const;
+    void BuildFilePages();
+    void WDLbtnLoadClick();
+    void WDLbtnImportClick();
+    void WDLbtnDeleteClick();
+    void WDLbtnDelOldClick();
+    void WDDbtnBackClick();
+    // The selected row's entry of the download manager's list; -1 when none.
+    int SelectedFileIndex() const;
+    void StartForecastLoad(const QString& file);
+    void LoadCycloneData(const QString& file);
+    // Shows an area on the chart, or hides it.
+    void ShowAreaOnChart(const WeatherArea& area, bool shown);
 
     std::vector<TWParam> Params;
     std::vector<double> timeSteps_;
@@ -343,7 +375,6 @@ private:
     int cursorLon_ = 0, cursorLat_ = 0;
     bool cursorKnown_ = false;
     std::thread loadThread_;
-    QString loadingFile_;
     std::atomic<int> loadPercent_ = 0;
 
     // Alarm conditions page.
@@ -369,8 +400,7 @@ private:
     void WDSbtnStartClick();
     // Sends the data request, or the subscription request when null, and follows it.
     void SendRequest(const WeatherRequest* request);
-    const Weather_Sub_Product* SelectedProduct() const;
-    std::shared_ptr<Weather_Sub_Main> Subscription;
+    const WeatherSub_Product* SelectedProduct() const;
     std::vector<int> SelectedParamIds;
     double RequestArea[4] = {0, 0, 0, 0}; // north, south, west, east in degrees
     double RequestAreaSize = 0.0;         // square degrees
@@ -391,7 +421,7 @@ private:
     // Request area.
     void BuildAreaPanel();
     bool VisibleArea(WeatherArea& area) const;
-    void UseModelArea(const Weather_Sub_Product* product);
+    void UseModelArea(const WeatherSub_Product* product);
     void InvalidateArea(const QString& text);
     void ShowAreaEdges();
     void SetWeatherAreaShown(bool shown);

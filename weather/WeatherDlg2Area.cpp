@@ -7,7 +7,7 @@
 #include "weather/WeatherCoordinateText.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
-#include "xmlbinding/WeatherSubscription.h"
+#include "weatherdl/WeatherSub.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -76,13 +76,13 @@ bool TWeatherDlg2::VisibleArea(WeatherArea& area) const
     return true;
 }
 
-void TWeatherDlg2::UseModelArea(const Weather_Sub_Product* product)
+void TWeatherDlg2::UseModelArea(const WeatherSub_Product* product)
 {
-    const Weather_Sub_Coverage* c = product ? product->getCoverage() : nullptr;
-    if (!c || (c->North == 0 && c->South == 0 && c->East == 0 && c->West == 0))
-        ModelCoverage = {-180.0, -90.0, 180.0, 90.0}; // no bounds given: the whole world
+    // The catalogue's limits of a coverage without bounds: the whole world.
+    if (!product || (product->North == 80 && product->South == -80 && product->West == -180 && product->East == 180))
+        ModelCoverage = {-180.0, -90.0, 180.0, 90.0};
     else
-        ModelCoverage = {c->West, c->South, c->East, c->North};
+        ModelCoverage = {product->West, product->South, product->East, product->North};
     const bool cyclones = product && product->id == kCycloneProduct;
     ShowModelCoverage = product && !cyclones;
     for (QWidget* w : {static_cast<QWidget*>(WDSbtnMapCoverage), static_cast<QWidget*>(WDSlblAreaDegrees)})
@@ -96,7 +96,11 @@ void TWeatherDlg2::UseModelArea(const Weather_Sub_Product* product)
 
 void TWeatherDlg2::SetWeatherAreaShown(bool shown)
 {
-    const WeatherArea area{RequestArea[2], RequestArea[1], RequestArea[3], RequestArea[0]};
+    ShowAreaOnChart({RequestArea[2], RequestArea[1], RequestArea[3], RequestArea[0]}, shown);
+}
+
+void TWeatherDlg2::ShowAreaOnChart(const WeatherArea& area, bool shown)
+{
     // The main cycle hands the area in ten times a second: the chart is drawn again only on a change.
     if (shown == ShowWeatherArea && area == WeatherAreaShown)
         return;

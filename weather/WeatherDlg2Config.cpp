@@ -9,7 +9,7 @@
 #include "senc/SdkVersions.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLManager.h"
-#include "xmlbinding/WeatherSubscription.h"
+#include "weatherdl/WeatherSub.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -39,11 +39,6 @@ template <class T> T* Named(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QString Text(const std::optional<std::string>& s)
-{
-    return s ? QString::fromStdString(*s) : QString();
 }
 
 // A whole number from an edit field, or the fallback.
@@ -189,23 +184,23 @@ void TWeatherDlg2::WDCbtnBackClick()
 namespace {
 
 // The memo's lines for the subscribed products, in their order.
-QStringList SubscriptionLines(const Weather_Sub* sub, double now)
+QStringList SubscriptionLines(const WeatherSub& sub, double now)
 {
     QStringList lines;
-    for (int i = 0; sub && i < sub->getProductCount(); ++i) {
-        const Weather_Sub_Product* p = sub->getProductAt(i);
-        lines << Text(p->Name) << Text(p->Description);
+    for (int id : sub.ProductOrder) {
+        const WeatherSub_Product* p = sub.Find(id);
+        if (!p)
+            continue;
+        lines << QString::fromStdString(p->Name) << QString::fromStdString(p->Description);
         const QString expiry = QLocale().toString(WeatherDateTime(p->Valid).date(), QLocale::LongFormat);
         lines << (p->Valid >= now ? QStringLiteral("Valid until %1") : QStringLiteral("Expired %1"))
                      .arg(expiry);
-        const Weather_Sub_Coverage* c = p->getCoverage();
-        lines << QStringLiteral("Subscription limited to %1 sq. degrees").arg(c ? c->Area : 0.0, 0, 'f', 0);
-        if (c && c->GUID && *c->GUID == kWorldWide) {
+        lines << QStringLiteral("Subscription limited to %1 sq. degrees").arg(p->Area, 0, 'f', 0);
+        if (p->GUID == kWorldWide) {
             lines << QStringLiteral("Area: Worldwide");
         } else {
             QString area = QStringLiteral("Area:");
-            const double north = c ? c->North : 80.0, south = c ? c->South : -80.0;
-            const double east = c ? c->East : 180.0, west = c ? c->West : -180.0;
+            const double north = p->North, south = p->South, east = p->East, west = p->West;
             if (north != 80.0)
                 area += QStringLiteral(" North: ") + WeatherCoordinateText(north, false);
             if (south != -80.0)
@@ -217,21 +212,18 @@ QStringList SubscriptionLines(const Weather_Sub* sub, double now)
             lines << area;
         }
         int period = 0, step = 24;
-        for (int k = 0; k < p->getPeriodCount(); ++k)
-            period = std::max(period, p->getPeriodAt(k)->Value);
-        for (int k = 0; k < p->getTimeStepCount(); ++k)
-            step = std::min(step, p->getTimeStepAt(k)->Value);
+        for (int v : p->Periods)
+            period = std::max(period, v);
+        for (int v : p->TimeSteps)
+            step = std::min(step, v);
         lines << QStringLiteral("Forecast period up to %1 %2 with %3 %4 resolution")
                      .arg(period)
                      .arg(period == 1 ? QStringLiteral("day") : QStringLiteral("days"))
                      .arg(step)
                      .arg(step == 1 ? QStringLiteral("hour") : QStringLiteral("hours"));
         lines << QStringLiteral("Available Parameters:");
-        std::map<int, const Weather_Sub_Object*> objects;
-        for (int k = 0; k < p->getObjectCount(); ++k)
-            objects.emplace(p->getObjectAt(k)->id, p->getObjectAt(k));
-        for (const auto& [id, o] : objects)
-            lines << QStringLiteral("    - %1  (%2)").arg(Text(o->Name), Text(o->Description));
+        for (const auto& [objectId, o] : p->Objects)
+            lines << QStringLiteral("    - %1  (%2)").arg(QString::fromStdString(o.Name), QString::fromStdString(o.Description));
         lines << QString();
     }
     return lines;
@@ -241,9 +233,8 @@ QStringList SubscriptionLines(const Weather_Sub* sub, double now)
 
 void TWeatherDlg2::ShowSubscription()
 {
-    std::shared_ptr<Weather_Sub_Main> subscription = WeatherDL ? WeatherDL->Subscription : nullptr;
-    const Weather_Sub* sub = subscription ? subscription->getWeatherSubscription() : nullptr;
-    WDSSmemSub->setPlainText(sub ? SubscriptionLines(sub, WeatherUtcNow()).join(QLatin1Char('\n'))
+    const WeatherSub* sub = WeatherDL && WeatherDL->Subscription.Loaded ? &WeatherDL->Subscription : nullptr;
+    WDSSmemSub->setPlainText(sub ? SubscriptionLines(*sub, WeatherUtcNow()).join(QLatin1Char('\n'))
                                  : QStringLiteral("No subscription data has been loaded."));
 }
 

@@ -3,6 +3,8 @@
 // page that lists what a finished download delivered for loading.
 #include "weather/WeatherDlg2.h"
 
+#include "weather/WeatherFileList.h"
+#include "weather/WeatherManager2.h"
 #include "weather/WeatherRequestFiles.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLManager.h"
@@ -162,13 +164,14 @@ void TWeatherDlg2::BuildDownloadPages()
     connect(WDLRbtnCancel, &QPushButton::clicked, this, [this] { ShowDataPage(TabDataReqActive); });
     connect(WDRCbtnReturn, &QPushButton::clicked, this, [this] {
         ShowDataPage(TabSheetData);
-        FillFileList();
+        UpdateFileList();
     });
     connect(WDRCbtnLoadReturn, &QPushButton::clicked, this, [this] { WDRCbtnLoadReturnClick(); });
     // Opening the data tab while a request is pending shows the request; closing it stops the polling.
     connect(sbtData, &QToolButton::clicked, this, [this] {
         if (!sbtData->isChecked()) {
             StopDownloadTimer();
+            ShowAreaOnChart(WeatherAreaShown, false);
         } else if (WeatherDL && WeatherDL->Initialized && WeatherDL->RequestPending) {
             ShowDataPage(TabDataReqActive);
             ShowRequestState(false);
@@ -253,7 +256,7 @@ void TWeatherDlg2::ShowRequestState(bool newRequest)
         return;
     if (!m->RequestPending) {
         ShowDataPage(TabSheetData);
-        FillFileList();
+        UpdateFileList();
         return;
     }
     WDAlblReqFileInfo->hide();
@@ -335,7 +338,7 @@ void TWeatherDlg2::WDAbtnCancelClick()
     if (WeatherDL->CancelRequest() < 0)
         ShowManagerError();
     ShowDataPage(TabSheetData);
-    FillFileList();
+    UpdateFileList();
 }
 
 void TWeatherDlg2::DLTimerTimer()
@@ -462,18 +465,37 @@ void TWeatherDlg2::ShowDownloadComplete()
 
 void TWeatherDlg2::WDRCbtnLoadReturnClick()
 {
-    // The first delivered forecast is loaded from the file list, as the operator would.
-    ShowDataPage(TabSheetData);
-    FillFileList();
-    if (!WeatherDL || WeatherDL->DownloadedInfoFiles.empty())
+    if (!WeatherDL || !WeatherDL->Initialized)
         return;
-    const QString wanted =
-        QFileInfo(QDir::fromNativeSeparators(QString::fromStdString(WeatherDL->DownloadedInfoFiles[0].FileName)))
-            .absoluteFilePath();
-    for (int row = 0; row < WDLsgrFiles->rowCount(); ++row)
-        if (QFileInfo(WDLsgrFiles->item(row, 0)->data(Qt::UserRole).toString()).absoluteFilePath() == wanted) {
-            WDLsgrFiles->setCurrentCell(row, 0);
-            btnLoad->click();
-            return;
+    const std::vector<WeatherFileInfo>& files = WeatherDL->DownloadedInfoFiles;
+    const auto path = [&files](std::size_t i) { return FromCp1252(files[i].FileName); };
+    const auto cyclones = [&](std::size_t i) { return WeatherFileKind(path(i)) == WeatherFileKindOf::Cyclones; };
+    const auto forecast = [&](std::size_t i) { return IsForecastToLoad(path(i)); };
+    if (files.size() >= 2) {
+        HideDataView();
+        // Cyclones first: a forecast load ends by refreshing the window, which shows both.
+        if (cyclones(0) || cyclones(1)) {
+            const std::size_t storm = cyclones(0) ? 0 : 1, other = 1 - storm;
+            if (WeatherManager)
+                WeatherManager->LoadCycloneFile(path(storm));
+            if (forecast(other))
+                StartForecastLoad(path(other));
+            else
+                ResetView();
+        } else if (forecast(0)) {
+            StartForecastLoad(path(0));
+        } else if (WeatherFileKind(path(1)) == WeatherFileKindOf::Forecast) {
+            StartForecastLoad(path(1));
         }
+        return;
+    }
+    if (files.empty() || files[0].FileName.empty())
+        return;
+    if (cyclones(0)) {
+        HideDataView();
+        LoadCycloneData(path(0));
+    } else if (forecast(0)) {
+        HideDataView();
+        StartForecastLoad(path(0));
+    }
 }

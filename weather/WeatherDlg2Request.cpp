@@ -6,7 +6,7 @@
 #include "weather/WeatherRequestFiles.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLManager.h"
-#include "xmlbinding/WeatherSubscription.h"
+#include "weatherdl/WeatherSub.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,11 +34,6 @@ T* Named(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QString Text(const std::optional<std::string>& s)
-{
-    return s ? QString::fromStdString(*s) : QString();
 }
 
 } // namespace
@@ -99,16 +94,11 @@ void TWeatherDlg2::BuildRequestPage()
     connect(WDSbtnStart, &QPushButton::clicked, this, [this] { WDSbtnStartClick(); });
 }
 
-const Weather_Sub_Product* TWeatherDlg2::SelectedProduct() const
+const WeatherSub_Product* TWeatherDlg2::SelectedProduct() const
 {
-    if (!Subscription || WDScmbModel->currentIndex() < 0)
+    if (!WeatherDL || !WeatherDL->Subscription.Loaded || WDScmbModel->currentIndex() < 0)
         return nullptr;
-    const int id = WDScmbModel->currentData().toInt();
-    const Weather_Sub* sub = Subscription->getWeatherSubscription();
-    for (int i = 0; sub && i < sub->getProductCount(); ++i)
-        if (sub->getProductAt(i)->id == id)
-            return sub->getProductAt(i);
-    return nullptr;
+    return WeatherDL->Subscription.Find(WDScmbModel->currentData().toInt());
 }
 
 void TWeatherDlg2::SetupRequestPage()
@@ -125,8 +115,10 @@ void TWeatherDlg2::SetupRequestPage()
                                                       WDSlblArea, WDSchbCyclones, WDScmbPeriod, WDScmbTimeStep,
                                                       WDSclbParams})
         w->hide();
-    Subscription = LoadWeatherSubscription(SubscriptionFile());
-    if (!Subscription) {
+    // The saved subscription may have changed since the manager read it.
+    if (WeatherDL)
+        WeatherDL->LoadSubscription();
+    if (!WeatherDL || !WeatherDL->Subscription.Loaded) {
         WDScmbModel->addItem(QStringLiteral("Subscription"), kSubscriptionEntry);
         WDScmbModel->setCurrentIndex(0);
         WDSlblModelDesc->setText(QStringLiteral("Download weather subscription data"));
@@ -134,12 +126,12 @@ void TWeatherDlg2::SetupRequestPage()
         WDSlblEstimatedSize->show();
         return;
     }
-    const Weather_Sub* sub = Subscription->getWeatherSubscription();
+    const WeatherSub& sub = WeatherDL->Subscription;
     const double now = WeatherUtcNow();
-    for (int i = 0; i < sub->getProductCount(); ++i) {
-        const Weather_Sub_Product* p = sub->getProductAt(i);
-        if (p->Valid >= now)
-            WDScmbModel->addItem(Text(p->Name), p->id);
+    for (int id : sub.ProductOrder) {
+        const WeatherSub_Product* p = sub.Find(id);
+        if (p && p->Valid >= now)
+            WDScmbModel->addItem(QString::fromStdString(p->Name), p->id);
     }
     WDScmbModel->addItem(QStringLiteral("Subscription"), kSubscriptionEntry);
     WDScmbModel->setCurrentIndex(-1);
@@ -159,13 +151,13 @@ void TWeatherDlg2::SetupRequestPage()
             continue;
         WDScmbModel->setCurrentIndex(entry);
         WDScmbModelClick();
-        const Weather_Sub_Product* product = SelectedProduct();
-        for (int k = 0; product && k < product->getPeriodCount(); ++k)
-            if (product->getPeriodAt(k)->Value == p.Period)
-                WDScmbPeriod->setCurrentIndex(k);
-        for (int k = 0; product && k < product->getTimeStepCount(); ++k)
-            if (product->getTimeStepAt(k)->Value == p.TimeStep)
-                WDScmbTimeStep->setCurrentIndex(k);
+        const WeatherSub_Product* product = SelectedProduct();
+        for (std::size_t k = 0; product && k < product->Periods.size(); ++k)
+            if (product->Periods[k] == p.Period)
+                WDScmbPeriod->setCurrentIndex(static_cast<int>(k));
+        for (std::size_t k = 0; product && k < product->TimeSteps.size(); ++k)
+            if (product->TimeSteps[k] == p.TimeStep)
+                WDScmbTimeStep->setCurrentIndex(static_cast<int>(k));
         for (int k = 0; k < WDSclbParams->count(); ++k)
             if (std::find(p.objects.begin(), p.objects.end(), WDSclbParams->item(k)->data(Qt::UserRole).toInt()) !=
                 p.objects.end())
@@ -203,29 +195,23 @@ void TWeatherDlg2::WDScmbModelClick()
     WDSlblArea->setVisible(entry != kCycloneProductId);
     for (QWidget* w : modelControls)
         w->show();
-    const Weather_Sub_Product* p = SelectedProduct();
+    const WeatherSub_Product* p = SelectedProduct();
     if (!p) {
         WDSlblModelDesc->clear();
         WDSbtnStart->setEnabled(false);
         return;
     }
-    WDSlblModelDesc->setText(Text(p->Description));
-    MaxRequestArea = p->getCoverage() ? p->getCoverage()->Area : 0.0;
-    for (int k = 0; k < p->getPeriodCount(); ++k) {
-        const int v = p->getPeriodAt(k)->Value;
+    WDSlblModelDesc->setText(QString::fromStdString(p->Description));
+    MaxRequestArea = p->Area;
+    for (int v : p->Periods)
         WDScmbPeriod->addItem(v == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(v));
-    }
-    for (int k = 0; k < p->getTimeStepCount(); ++k) {
-        const int v = p->getTimeStepAt(k)->Value;
+    for (int v : p->TimeSteps)
         WDScmbTimeStep->addItem(v == 1 ? QStringLiteral("1 hour") : QStringLiteral("%1 hours").arg(v));
-    }
-    std::map<int, const Weather_Sub_Object*> objects;
-    for (int k = 0; k < p->getObjectCount(); ++k)
-        objects[p->getObjectAt(k)->id] = p->getObjectAt(k);
+    const std::map<int, WeatherSub_Object>& objects = p->Objects;
     {
         const QSignalBlocker quiet(WDSclbParams);
         for (const auto& [id, object] : objects) {
-            auto* item = new QListWidgetItem(Text(object->Name), WDSclbParams);
+            auto* item = new QListWidgetItem(QString::fromStdString(object.Name), WDSclbParams);
             item->setData(Qt::UserRole, id);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
             const bool chosen = std::find(SelectedParamIds.begin(), SelectedParamIds.end(), id) != SelectedParamIds.end();
@@ -289,22 +275,22 @@ void TWeatherDlg2::UpdateEstimatedSize()
     }
     if (entry == kCycloneProductId)
         RequestAreaSize = 57600.0;
-    const Weather_Sub_Product* p = SelectedProduct();
-    if (!p || RequestAreaSize == 0) {
+    const WeatherSub_Product* p = SelectedProduct();
+    if (!p || RequestAreaSize == 0 || WDScmbPeriod->currentIndex() >= static_cast<int>(p->Periods.size()) ||
+        WDScmbTimeStep->currentIndex() >= static_cast<int>(p->TimeSteps.size())) {
         WDSlblEstimatedSize->hide();
         return;
     }
-    const double days = p->getPeriodAt(WDScmbPeriod->currentIndex())->Value;
-    const double hours = p->getTimeStepAt(WDScmbTimeStep->currentIndex())->Value;
+    const double days = p->Periods[static_cast<std::size_t>(WDScmbPeriod->currentIndex())];
+    const double hours = p->TimeSteps[static_cast<std::size_t>(WDScmbTimeStep->currentIndex())];
     const double steps = hours > 0 ? days * 24.0 / hours : 0.0;
     double bytes = 0;
     for (int k = 0; k < WDSclbParams->count(); ++k) {
         if (WDSclbParams->item(k)->checkState() != Qt::Checked)
             continue;
         const int id = WDSclbParams->item(k)->data(Qt::UserRole).toInt();
-        for (int o = 0; o < p->getObjectCount(); ++o)
-            if (p->getObjectAt(o)->id == id)
-                bytes += RequestAreaSize * p->getObjectAt(o)->Weight * steps + p->getObjectAt(o)->HeaderWeight;
+        if (const auto o = p->Objects.find(id); o != p->Objects.end())
+            bytes += RequestAreaSize * o->second.Weight * steps + o->second.HeaderWeight;
     }
     double kb = bytes / 1024;
     if (WDSchbCyclones->isChecked())
@@ -344,14 +330,15 @@ void TWeatherDlg2::WDSbtnStartClick()
         ShowMessagePage(QStringLiteral("No area is selected for download!"));
         return;
     }
-    const Weather_Sub_Product* p = SelectedProduct();
-    if (!p) {
+    const WeatherSub_Product* p = SelectedProduct();
+    if (!p || WDScmbPeriod->currentIndex() >= static_cast<int>(p->Periods.size()) ||
+        WDScmbTimeStep->currentIndex() >= static_cast<int>(p->TimeSteps.size())) {
         ShowMessagePage(QStringLiteral("The selected model was not found!"));
         return;
     }
     WeatherRequestProduct product;
-    product.Period = p->getPeriodAt(WDScmbPeriod->currentIndex())->Value;
-    product.TimeStep = p->getTimeStepAt(WDScmbTimeStep->currentIndex())->Value;
+    product.Period = p->Periods[static_cast<std::size_t>(WDScmbPeriod->currentIndex())];
+    product.TimeStep = p->TimeSteps[static_cast<std::size_t>(WDScmbTimeStep->currentIndex())];
     product.id = p->id;
     if (entry == kCycloneProductId) {
         const WeatherRequestProduct world = CycloneProduct();

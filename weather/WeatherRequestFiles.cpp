@@ -1,5 +1,6 @@
 #include "weather/WeatherRequestFiles.h"
 
+#include "senc/SdkVersions.h"
 #include "weather/WeatherDlg2.h"
 #include "weather/WeatherTime.h"
 #include "xmlbinding/WeatherRequest.h"
@@ -70,15 +71,49 @@ std::string WithoutProlog(const std::string& text)
     return end == std::string::npos ? text : text.substr(end + 2);
 }
 
+} // namespace
+
+void FillRequestProduct(Weather_Req_ProductBase& out, const WeatherRequestProduct& p)
+{
+    out.Period = p.Period;
+    out.TimeStep = p.TimeStep;
+    out.id = p.id;
+    auto* coverage = new Weather_Req_Coverage;
+    coverage->North = p.North;
+    coverage->South = p.South;
+    coverage->West = p.West;
+    coverage->East = p.East;
+    out.setCoverage(coverage);
+    for (int object : p.objects) {
+        auto* o = new Weather_Req_Object;
+        o->id = object;
+        out.addObject(o);
+    }
+}
+
+WeatherRequestProduct RequestProductOf(const Weather_Req_ProductBase& p)
+{
+    WeatherRequestProduct out{p.Period, p.TimeStep, p.id, 0, 0, 0, 0, {}};
+    if (const Weather_Req_Coverage* c = p.getCoverage()) {
+        out.North = c->North;
+        out.South = c->South;
+        out.West = c->West;
+        out.East = c->East;
+    }
+    for (int k = 0; k < p.getObjectCount(); ++k)
+        out.objects.push_back(p.getObjectAt(k)->id);
+    return out;
+}
+
 std::string NewRequestId()
 {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toStdString();
 }
 
-} // namespace
-
 bool WeatherRequest::SaveToXml(std::string& text)
 {
+    if (ChartKitVersion >= kNewerDocumentVersion)
+        return SaveToXmlNewer(text);
     if (id.empty())
         id = NewRequestId();
     if (SendTime == -1.0)
@@ -104,20 +139,7 @@ bool WeatherRequest::SaveToXml(std::string& text)
         request->setError(Error);
     for (const WeatherRequestProduct& p : products) {
         auto* product = new Weather_Req_SentProduct;
-        product->Period = p.Period;
-        product->TimeStep = p.TimeStep;
-        product->id = p.id;
-        auto* coverage = new Weather_Req_Coverage;
-        coverage->North = p.North;
-        coverage->South = p.South;
-        coverage->West = p.West;
-        coverage->East = p.East;
-        product->setCoverage(coverage);
-        for (int object : p.objects) {
-            auto* o = new Weather_Req_Object;
-            o->id = object;
-            product->addObject(o);
-        }
+        FillRequestProduct(*product, p);
         request->addSentProduct(product);
     }
     xmlBStringBuffer buffer;
@@ -134,6 +156,8 @@ bool WeatherRequest::SaveToXml(std::string& text)
 
 bool WeatherRequest::LoadFromXml(const std::string& text)
 {
+    if (ChartKitVersion >= kNewerDocumentVersion)
+        return LoadFromXmlNewer(text);
     Loaded = false;
     const std::string body = WithoutProlog(text);
     if (body.empty())
@@ -160,19 +184,8 @@ bool WeatherRequest::LoadFromXml(const std::string& text)
         StartDate = r->StartDate;
     if (r->ScheduledTimePresent)
         ScheduledTime = r->ScheduledTime;
-    for (int i = 0; i < r->getSentProductCount(); ++i) {
-        const Weather_Req_SentProduct* p = r->getSentProductAt(i);
-        WeatherRequestProduct out{p->Period, p->TimeStep, p->id, 0, 0, 0, 0, {}};
-        if (const Weather_Req_Coverage* c = p->getCoverage()) {
-            out.North = c->North;
-            out.South = c->South;
-            out.West = c->West;
-            out.East = c->East;
-        }
-        for (int k = 0; k < p->getObjectCount(); ++k)
-            out.objects.push_back(p->getObjectAt(k)->id);
-        products.push_back(std::move(out));
-    }
+    for (int i = 0; i < r->getSentProductCount(); ++i)
+        products.push_back(RequestProductOf(*r->getSentProductAt(i)));
     Loaded = true;
     return true;
 }
@@ -197,9 +210,8 @@ bool WeatherRequest::LoadFromFile(const QString& path)
     return !text.empty() && LoadFromXml(text);
 }
 
-std::unique_ptr<Weather_Sub_Main> LoadWeatherSubscription(const QString& path)
+std::unique_ptr<Weather_Sub_Main> ParseWeatherSubscription(const std::string& text)
 {
-    const std::string text = ReadDocument(path);
     if (text.empty())
         return nullptr;
     xmlBStringContext context;
@@ -209,4 +221,9 @@ std::unique_ptr<Weather_Sub_Main> LoadWeatherSubscription(const QString& path)
     if (!root || !root->getWeatherSubscription())
         return nullptr;
     return root;
+}
+
+std::string ReadWeatherDocument(const QString& path)
+{
+    return ReadDocument(path);
 }

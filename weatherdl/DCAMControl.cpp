@@ -38,7 +38,7 @@ bool LooksRight(const QString& name, const QByteArray& bytes)
     return !bytes.isEmpty();
 }
 
-// The id of a data request document; empty for a subscription request, which has none.
+// The id of a request document; empty for an older-form subscription request, which has none.
 QString RequestIdOf(const QString& document)
 {
     static const QRegularExpression idOf(QStringLiteral("<SentRequest[^>]*\\bid=\"([^\"]*)\""));

@@ -196,38 +196,6 @@ const WeatherConfigForm& GroupedConfigForm()
     return kGrouped;
 }
 
-namespace {
-
-std::string Fields(std::span<const R> rows)
-{
-    std::string out;
-    for (const R& row : rows)
-        out += std::string("<field ID=\"") + row.id + "\" caption=\"" + row.id + "\"/>";
-    return out;
-}
-
-std::string Group(const char* id, const std::string& content)
-{
-    return std::string("<group ID=\"") + id + "\" caption=\"" + id + "\" filter=\"\">" + content + "</group>";
-}
-
-} // namespace
-
-std::string ConfigurationSkeleton(const WeatherConfigForm& form)
-{
-    std::string text = "<Saved_Configuration>" + Fields(form.top);
-    for (const G& g : form.groups) {
-        std::string content = Fields(g.rows);
-        if (g.shape == G::Http)
-            content += Group("HTTPProxy",
-                             Fields(kProxyRows) + Group("HTTPProxyCredentials", Fields(kCredentialRows)));
-        else if (g.shape == G::Mail)
-            content += Group("SMTP", Fields(kSmtpRows)) + Group("POP3", Fields(kPop3Rows));
-        text += Group(g.id, content);
-    }
-    return text + "</Saved_Configuration>";
-}
-
 int ConfigInteger(const std::string& text)
 {
     const char* first = text.data();

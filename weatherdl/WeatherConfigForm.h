@@ -45,7 +45,5 @@ bool LoadConfiguration(WeatherDLConfig& config, const std::string& text, const W
 bool SaveConfiguration(WeatherDLConfig& config, std::string& text, const WeatherConfigForm& form);
 // The parsed document, or null when the text is not a configuration document.
 std::unique_ptr<Weather_Cfg_Main> ParseConfigurationText(const std::string& text);
-// A document of the form with every field it knows and no values: what a fresh installation starts from.
-std::string ConfigurationSkeleton(const WeatherConfigForm& form);
 // A configuration value as a whole signed 32-bit number; -1 when it is not one.
 int ConfigInteger(const std::string& text);

@@ -96,11 +96,6 @@ bool WeatherDLConfig::SaveToXmlGrouped(std::string& text)
     return SaveConfiguration(*this, text, GroupedConfigForm());
 }
 
-bool WeatherDLConfig::LoadDefaultDocument()
-{
-    return LoadFromXml(ConfigurationSkeleton(Grouped() ? GroupedConfigForm() : FlatConfigForm()));
-}
-
 bool WeatherDLConfig::LoadFromFile(const QString& path)
 {
     return LoadRecordFile(path, ConfigLoaded, [this](const std::string& text) { return LoadFromXml(text); });

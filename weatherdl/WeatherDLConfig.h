@@ -65,10 +65,6 @@ public:
     bool LoadFromFile(const QString& path);
     bool SaveToFile(const QString& path);
 
-    // Every known field of the current form at its default: the configuration of a fresh installation,
-    // written to the file when the operator first saves the settings.
-    bool LoadDefaultDocument();
-
     bool LoadFlatXml(const std::string& text);
     bool LoadGroupedXml(const std::string& text);
     bool SaveToXmlFlat(std::string& text);

@@ -2,10 +2,10 @@
 // named after the subscription's product, kept as winfo/<name>.winfo and added to the manager's lists.
 #include "weatherdl/WeatherDLManager.h"
 
+#include "platform/win/Cp1252.h"
 #include "weatherdl/DCAMControl.h"
 #include "weatherdl/DCAMResults.h"
 #include "weatherdl/WeatherDLFiles.h"
-#include "xmlbinding/WeatherSubscription.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,15 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-const Weather_Sub_Product* ProductOf(const Weather_Sub_Main* subscription, int id)
-{
-    const Weather_Sub* sub = subscription ? subscription->getWeatherSubscription() : nullptr;
-    for (int i = 0; sub && i < sub->getProductCount(); ++i)
-        if (sub->getProductAt(i)->id == id)
-            return sub->getProductAt(i);
-    return nullptr;
-}
 
 // The requested product a delivered file belongs to: cyclone files to the cyclone product, forecasts to
 // the first other one.
@@ -35,6 +26,24 @@ const WeatherRequestProduct* RequestedFor(const WeatherRequest& request, const Q
 }
 
 } // namespace
+
+void WeatherDLManager::SortInfoFiles()
+{
+    std::stable_sort(InfoFiles.begin(), InfoFiles.end(),
+                     [](const WeatherFileInfo& a, const WeatherFileInfo& b) { return a.SendTime > b.SendTime; });
+}
+
+bool WeatherDLManager::WriteInfoFile(const WeatherFileInfo& info)
+{
+    // A failed folder shows in the write that follows.
+    QDir().mkpath(WeatherInfoFolder());
+    const QString path = WeatherInfoFileFor(FromCp1252(info.FileName));
+    if (path.isEmpty() || !info.SaveToFile(path))
+        return false;
+    InfoFiles.push_back(info);
+    DownloadedInfoFiles.push_back(info);
+    return true;
+}
 
 int32_t WeatherDLManager::CreateInfoFromRequest()
 {
@@ -50,7 +59,7 @@ int32_t WeatherDLManager::CreateInfoFromRequest()
         if (!asked)
             continue;
         WeatherFileInfo info;
-        info.FileName = QDir::toNativeSeparators(file).toStdString();
+        info.FileName = ToCp1252(QDir::toNativeSeparators(file));
         info.SendTime = SentRequest.SendTime;
         info.StartDate = SentRequest.StartDate > -1.0 ? SentRequest.StartDate : SentRequest.SendTime;
         info.Period = asked->Period;
@@ -59,29 +68,19 @@ int32_t WeatherDLManager::CreateInfoFromRequest()
         info.South = asked->South;
         info.West = asked->West;
         info.East = asked->East;
-        if (const Weather_Sub_Product* product = ProductOf(Subscription.get(), asked->id)) {
-            info.Name = product->Name.value_or(std::string());
-            info.Description = product->Description.value_or(std::string());
-            for (int k = 0; k < product->getObjectCount(); ++k) {
-                const Weather_Sub_Object* o = product->getObjectAt(k);
-                if (std::find(asked->objects.begin(), asked->objects.end(), o->id) == asked->objects.end())
-                    continue;
-                info.Objects.push_back({o->Name.value_or(std::string()), o->Description.value_or(std::string()),
-                                        o->Weight, o->HeaderWeight, o->id});
-            }
+        if (const WeatherSub_Product* product = Subscription.Find(asked->id)) {
+            info.Name = product->Name;
+            info.Description = product->Description;
+            // In the order asked for; parameters the product does not offer are passed over.
+            for (int id : asked->objects)
+                if (const auto o = product->Objects.find(id); o != product->Objects.end())
+                    info.Objects.push_back(o->second);
         }
-        if (!QDir().mkpath(WeatherInfoFolder())) {
+        if (!WriteInfoFile(info)) {
             LastError = "Failed to create .winfo file for downloaded model.";
             return dcam::kFail;
         }
-        if (!info.SaveToFile(WeatherInfoFileFor(file))) {
-            LastError = "Failed to create .winfo file for downloaded model.";
-            return dcam::kFail;
-        }
-        InfoFiles.push_back(info);
-        DownloadedInfoFiles.push_back(info);
     }
-    std::stable_sort(InfoFiles.begin(), InfoFiles.end(),
-                     [](const WeatherFileInfo& a, const WeatherFileInfo& b) { return a.SendTime > b.SendTime; });
+    SortInfoFiles();
     return dcam::kOk;
 }

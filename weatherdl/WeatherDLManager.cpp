@@ -131,8 +131,7 @@ int32_t WeatherDLManager::Init()
 
 bool WeatherDLManager::LoadSubscription()
 {
-    Subscription = LoadWeatherSubscription(WeatherSubscriptionFolder() + QStringLiteral("/Subscription.xml"));
-    return Subscription != nullptr;
+    return Subscription.LoadFromFile(SubscriptionFile());
 }
 
 void WeatherDLManager::StoreRequests()
@@ -183,8 +182,7 @@ int32_t WeatherDLManager::LoadInfoFiles()
             InfoFiles.push_back(info);
     }
     if (!names.isEmpty())
-        std::stable_sort(InfoFiles.begin(), InfoFiles.end(),
-                         [](const WeatherFileInfo& a, const WeatherFileInfo& b) { return a.SendTime > b.SendTime; });
+        SortInfoFiles();
     return dcam::kOk;
 }
 

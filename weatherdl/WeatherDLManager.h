@@ -9,6 +9,7 @@
 #include "weatherdl/DCAMControlEvents.h"
 #include "weatherdl/WeatherDLConfig.h"
 #include "weatherdl/WeatherFileInfo.h"
+#include "weatherdl/WeatherSub.h"
 #include "weatherdl/WeatherSubRequest.h"
 
 #include <cstdint>
@@ -17,7 +18,6 @@
 #include <vector>
 
 class DCAMControl;
-class Weather_Sub_Main;
 
 class WeatherDLManager {
 public:
@@ -27,7 +27,7 @@ public:
     WeatherDLManager& operator=(const WeatherDLManager&) = delete;
 
     WeatherDLConfig Config;
-    std::shared_ptr<Weather_Sub_Main> Subscription; // null while Subscription.xml is missing or unreadable
+    WeatherSub Subscription;
     WeatherSubRequest SubRequest;
     bool PendingIsSubscription = false;
     WeatherRequest CurrentRequest;
@@ -68,6 +68,13 @@ public:
 
     // The information files of what a completed data request delivered.
     int32_t CreateInfoFromRequest();
+    // Writes a record's information file and adds the record to both lists; false when not written.
+    bool WriteInfoFile(const WeatherFileInfo& info);
+
+    // Deleting downloaded data with its information file and list entry: one entry of InfoFiles, or every
+    // entry sent more than maxAgeDays ago (deletedCount: those removed completely).
+    int32_t DeleteWeatherFile(uint32_t index);
+    int32_t DeleteOldWeatherFiles(double maxAgeDays, int32_t& deletedCount);
 
 private:
     // Why a new request cannot be made now (not bound, one pending); 0 when it can.
@@ -77,6 +84,8 @@ private:
     int32_t ControlError(int32_t code);
     int32_t NotReady();
     void ApplyTransport();
+    // Newest send time first.
+    void SortInfoFiles();
 };
 
 // The one download manager, null while there is none.

@@ -2,6 +2,11 @@
 
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
+#include "weather/WeatherDlg2.h"
+#include "weather/WeatherFileList.h"
+#include "weather/WeatherManager2.h"
+#include "weather/WeatherTime.h"
+#include "weatherdl/WeatherDLManager.h"
 #include "weatherdl/WeatherDLFiles.h"
 
 #include <QDir>
@@ -10,26 +15,45 @@
 
 namespace {
 
-constexpr int kDatabaseKitVersion = 500;
 constexpr int32_t kAccessDenied = 5, kDirNotEmpty = 145;
 
 bool IsFileEntry(const std::string& fileName)
 {
-    return ChartKitVersion < kDatabaseKitVersion || fileName.find(".prognosis.grb") != std::string::npos ||
+    return ChartKitVersion < kDatabaseChartKitVersion || fileName.find(".prognosis.grb") != std::string::npos ||
            fileName.find(".cyclones.xml") != std::string::npos;
 }
 
 bool IsLoaded(const std::string& fileName, const std::string& loadedForecast)
 {
-    return ChartKitVersion >= kDatabaseKitVersion && !loadedForecast.empty() && fileName == loadedForecast;
+    return ChartKitVersion >= kDatabaseChartKitVersion && !loadedForecast.empty() && fileName == loadedForecast;
+}
+
+// An information file may name anything: only what lies inside the weather folder (database folders
+// inside WeatherGeoDBs) is ever deleted, also when a folder on the way is a link leading out.
+bool InsideFolder(const QString& path, const QString& folder)
+{
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!clean.startsWith(root + QLatin1Char('/')))
+        return false;
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    const QString realParent = QFileInfo(QFileInfo(clean).absolutePath()).canonicalFilePath();
+    return realRoot.isEmpty() || realParent.isEmpty() || realParent == realRoot ||
+           realParent.startsWith(realRoot + QLatin1Char('/'));
+}
+
+// Folder entries are refused (non-zero) outside WeatherGeoDBs.
+int32_t DeleteFolderEntry(const QString& path)
+{
+    return InsideFolder(path, WeatherGeoDBsFolder()) ? DeleteDataFolder(path) : kAccessDenied;
 }
 
 bool DeleteData(const std::string& fileName)
 {
     const QString path = FromCp1252(fileName);
     if (IsFileEntry(fileName))
-        return QFileInfo(path).isFile() && QFile::remove(path);
-    return DeleteDataFolder(path) == 0;
+        return InsideFolder(path, WeatherFolder()) && QFileInfo(path).isFile() && QFile::remove(path);
+    return DeleteFolderEntry(path) == 0;
 }
 
 bool DeleteInfo(const std::string& fileName)
@@ -88,7 +112,7 @@ int32_t DeleteDownloadedWeatherFile(std::vector<WeatherFileInfo>& list, uint32_t
             if (IsFileEntry(selected)) {
                 dataDeleted = DeleteData(selected);
             } else {
-                if (DeleteDataFolder(FromCp1252(selected)) != 0)
+                if (DeleteFolderEntry(FromCp1252(selected)) != 0)
                     break;
                 dataDeleted = true;
             }
@@ -117,11 +141,11 @@ int32_t DeleteOldDownloadedWeatherFiles(std::vector<WeatherFileInfo>& list, doub
                                         const std::string& loadedForecast, int32_t& deletedCount,
                                         std::string& lastError)
 {
-    deletedCount = 0;
     if (list.empty()) {
         lastError = "No weather files are present!";
         return kResultAbort;
     }
+    deletedCount = 0;
     try {
         bool allOk = true;
         for (std::size_t i = 0; i < list.size();) {
@@ -149,4 +173,29 @@ int32_t DeleteOldDownloadedWeatherFiles(std::vector<WeatherFileInfo>& list, doub
         lastError = "Exception occurred in DeleteOldWeatherFiles.";
         return kResultFail;
     }
+}
+
+namespace {
+
+// The forecast the weather layer shows, in the information files' text form; empty when none.
+std::string LoadedForecast()
+{
+    return WeatherManager ? ToCp1252(WeatherManager->GetForecastFile()) : std::string();
+}
+
+} // namespace
+
+int32_t WeatherDLManager::DeleteWeatherFile(uint32_t index)
+{
+    if (!Initialized || !Control)
+        return NotReady();
+    return DeleteDownloadedWeatherFile(InfoFiles, index, LoadedForecast(), LastError);
+}
+
+int32_t WeatherDLManager::DeleteOldWeatherFiles(double maxAgeDays, int32_t& deletedCount)
+{
+    if (!Initialized || !Control)
+        return NotReady();
+    return DeleteOldDownloadedWeatherFiles(InfoFiles, maxAgeDays, WeatherUtcNow(), LoadedForecast(),
+                                           deletedCount, LastError);
 }

@@ -72,9 +72,7 @@ bool WeatherFileInfo::LoadFromXml(const std::string& text)
         West = c.West;
         East = c.East;
         for (int i = 0; i < root->getObjectCount(); ++i) {
-            const Weather_Sub_Object* o = root->getObjectAt(i);
-            Objects.push_back({o->Name.value_or(std::string()), o->Description.value_or(std::string()),
-                               o->Weight, o->HeaderWeight, o->id});
+            Objects.push_back(SubObjectOf(*root->getObjectAt(i)));
         }
         Loaded = true;
         return true;
@@ -147,6 +145,11 @@ bool WeatherFileInfo::SaveToFile(const QString& path) const
     } catch (...) {
         return false;
     }
+}
+
+WeatherSub_Object SubObjectOf(const Weather_Sub_Object& o)
+{
+    return {o.Name.value_or(std::string()), o.Description.value_or(std::string()), o.Weight, o.HeaderWeight, o.id};
 }
 
 QString WeatherInfoFileFor(const QString& dataPath)

@@ -31,5 +31,9 @@ public:
     bool SaveToFile(const QString& path) const;
 };
 
+class Weather_Sub_Object;
+// A parameter as an information file and the subscription document hold it.
+WeatherSub_Object SubObjectOf(const Weather_Sub_Object& object);
+
 // winfo/<name>.winfo for a data file or folder: name without ".prognosis.grb" or ".cyclones.xml".
 QString WeatherInfoFileFor(const QString& dataPath);

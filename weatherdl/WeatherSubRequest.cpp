@@ -1,6 +1,10 @@
 #include "weatherdl/WeatherSubRequest.h"
 
+#include "senc/SdkVersions.h"
+#include "weather/WeatherFileList.h"
+#include "weather/WeatherRequestFiles.h"
 #include "weatherdl/WeatherDLFiles.h"
+#include "xmlbinding/WeatherRequestNew.h"
 #include "xmlbinding/WeatherSubscriptionRequest.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"
 
@@ -8,8 +12,20 @@
 
 #include <memory>
 
-bool WeatherSubRequest::SaveToXml(std::string& text) const
+bool WeatherSubRequest::SaveToXml(std::string& text)
 {
+    if (ChartKitVersion >= kNewerDocumentVersion) {
+        try {
+            // The subscription names its family only with weather databases.
+            Weather_Req_Main_New root;
+            AddNewerSentRequest(root, id, SendTime, State, Percentage, Error, StartDate, ScheduledTime,
+                                ChartKitVersion >= kDatabaseChartKitVersion ? DefaultRequestFormat() : std::string());
+            text = NewerDocumentText(root);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
     Weather_Sub_Req_Main root;
     root.setXmlHeader(std::string("<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?>"));
     root.DCAM_State = State;
@@ -32,6 +48,26 @@ bool WeatherSubRequest::SaveToXml(std::string& text) const
 bool WeatherSubRequest::LoadFromXml(const std::string& text)
 {
     Loaded = false;
+    if (ChartKitVersion >= kNewerDocumentVersion) {
+        try {
+            const std::unique_ptr<Weather_Req_Main_New> root = ParseNewerDocument(text);
+            if (!root)
+                return false;
+            const Weather_Req_SentRequest_New* r = root->getSentRequestAt(0);
+            State = r->StatePresent ? r->State : -1;
+            Percentage = r->PercentagePresent ? r->Percentage : -1;
+            Error = r->Error.value_or(std::string());
+            id = r->id.value_or(std::string());
+            SendTime = ParseRequestDateTime(r->SendTime.value_or(std::string()));
+            StartDate = r->StartDatePresent && r->StartDate ? ParseRequestDateTime(*r->StartDate) : -1.0;
+            ScheduledTime =
+                r->ScheduledTimePresent && r->ScheduledTime ? ParseRequestDateTime(*r->ScheduledTime) : -1.0;
+            Loaded = true;
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
     std::string body = text;
     if (const size_t prolog = body.find("?>"); body.rfind("<?xml", 0) == 0 && prolog != std::string::npos)
         body.erase(0, prolog + 2);
@@ -59,7 +95,7 @@ bool WeatherSubRequest::LoadFromFile(const QString& path)
     return QFileInfo::exists(path) && LoadTextFile(path, text) && LoadFromXml(text);
 }
 
-bool WeatherSubRequest::SaveToFile(const QString& path) const
+bool WeatherSubRequest::SaveToFile(const QString& path)
 {
     std::string text;
     return SaveToXml(text) && SaveTextFileUtf16(path, text);

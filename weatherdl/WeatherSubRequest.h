@@ -13,8 +13,9 @@ struct WeatherSubRequest {
     std::string id;
     bool Loaded = false;
 
-    bool SaveToXml(std::string& text) const;
+    // The form of the chart kit: the newer one may give the record an id and a send time.
+    bool SaveToXml(std::string& text);
     bool LoadFromXml(const std::string& text);
     bool LoadFromFile(const QString& path);
-    bool SaveToFile(const QString& path) const;
+    bool SaveToFile(const QString& path);
 };

@@ -7,6 +7,7 @@
 #include "devtools/shipsim/ShipSentences.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/vcl/OpenDialog.h"
 #include "platform/win/ProgramFolder.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
@@ -81,10 +82,13 @@ protected:
         QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
         ASSERT_TRUE(window->isVisible());
         QTest::mouseClick(window->sbtData, Qt::LeftButton);
-        const auto found = window->WDLsgrFiles->findItems(QStringLiteral("gfs.grb"), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        window->WDLsgrFiles->setCurrentCell(found.front()->row(), 0);
-        QTest::mouseClick(window->btnLoad, Qt::LeftButton);
+        // Imported from where it lies, as the operator does.
+        SetOpenDialogHandler([](TOpenDialog& d) {
+            d.FileName = QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb"));
+            return true;
+        });
+        QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
+        SetOpenDialogHandler({});
         ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
         ASSERT_TRUE(testsupport::WaitUntil([this] { return window->pbLoad->isHidden(); }));
         ASSERT_TRUE(WeatherManager->IsDataLoaded());

@@ -8,6 +8,7 @@
 #include "senc/SdkVersions.h"
 #include "weather/WeatherDlg2.h"
 #include "weather/WeatherRequestFiles.h"
+#include "weatherdl/DCAMControl.h"
 #include "weatherdl/WeatherDLConfig.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"
@@ -213,7 +214,9 @@ TEST_F(WeatherConnectionPagesTest, GroupedFormAndUnsupportedSettings)
 {
     WeatherDLConfig grouped;
     ChartKitVersion = kGroupedConfigVersion;
-    ASSERT_TRUE(grouped.LoadDefaultDocument());
+    std::string fresh;
+    ASSERT_EQ(DCAMControl().GetConfiguration(fresh, true), 0);
+    ASSERT_TRUE(grouped.LoadFromXml(fresh));
     grouped.HTTPProxyType = 2;
     grouped.FileAttachmentSize = 700;
     QDir().mkpath(QDir(home.path()).filePath(QStringLiteral("Weather/DCAM")));

@@ -105,8 +105,28 @@ TEST_F(WeatherDownloadTest, StartDownloadsTheForecastAndOffersItForLoading)
     EXPECT_TRUE(QFileInfo::exists(WeatherInfoFileFor(QDir(WeatherFolder()).filePath(forecast))));
     QTest::mouseClick(window->WDRCbtnReturn, Qt::LeftButton);
     ASSERT_EQ(Page(), window->TabSheetData);
-    EXPECT_EQ(window->WDLsgrFiles->findItems(forecast, Qt::MatchExactly).size(), 1) << "offered for loading";
+    ASSERT_EQ(window->WDLsgrFiles->rowCount(), 1) << "offered for loading";
+    EXPECT_EQ(window->WDLsgrFiles->item(0, 2)->text(), QStringLiteral("GFS"));
+    EXPECT_EQ(window->WDLsgrFiles->item(0, 1)->text(), QStringLiteral("5"));
     EXPECT_TRUE(window->btnLoad->isEnabled());
+}
+
+// "Load and Return" loads what the download delivered, closing the data tab.
+TEST_F(WeatherDownloadTest, LoadAndReturnLoadsTheDeliveredForecast)
+{
+    CORVI_REQUIRE_SHARED(grib, kSmallGrib);
+    centre.options.gribFile = grib;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartDownload());
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return Page() == window->TabDataReqComplete; }))
+        << WeatherDL->LastError;
+    ASSERT_EQ(WeatherDL->DownloadedInfoFiles.size(), 1u);
+    const QString delivered = QString::fromStdString(WeatherDL->DownloadedInfoFiles[0].FileName);
+    QTest::mouseClick(window->WDRCbtnLoadReturn, Qt::LeftButton);
+    EXPECT_FALSE(window->sbtData->isChecked()) << "the data tab closes";
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return window->pbLoad->isHidden(); }));
+    EXPECT_EQ(WeatherManager->GetForecastFile(), delivered);
 }
 
 TEST_F(WeatherDownloadTest, FailureIsShownAndLeavesNoFile)

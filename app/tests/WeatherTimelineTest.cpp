@@ -147,10 +147,10 @@ TEST_F(WeatherTimelineTest, CustomViewSetsTheFormsOneByOneAndUnitsReachTheChartV
 {
     CORVI_REQUIRE_SHARED(gfs, kGfs);
     ASSERT_NO_FATAL_FAILURE(StartUp());
-    ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb2"))));
+    ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb"))));
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     EXPECT_FALSE(window->btnViewMode->isEnabled()) << "nothing loaded yet";
-    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.grb2")));
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.grb")));
     EXPECT_FALSE(window->sbtData->isChecked()) << "the load brings back the compact window";
     ASSERT_TRUE(window->btnViewMode->isEnabled());
     EXPECT_EQ(window->PageControlVisibility->currentWidget(), window->TabSheetVisEasy);
@@ -233,11 +233,11 @@ TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndT
         GTEST_SKIP() << "grib_set is not installed";
     ASSERT_NO_FATAL_FAILURE(StartUp());
     SetupParameters.time_zone = 0; // ship's clock = computer clock
-    ASSERT_TRUE(PutTwoStepForecast(gfs, QStringLiteral("gfs.two.grb2")));
+    ASSERT_TRUE(PutTwoStepForecast(gfs, QStringLiteral("gfs.two.grb")));
     // Across the Skagerrak: several grid points of the 2.5 degree grid along the way.
     StoreAndLoadRoute1({{58.90, 10.60}, {57.80, 10.80}, {57.40, 7.50}, {57.90, 5.00}});
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
-    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.two.grb2")));
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.two.grb")));
     ASSERT_TRUE(window->sbtTimeline->isEnabled());
     double start = 0, end = 0;
     WeatherManager->GetTimeRange(&start, &end);
@@ -351,9 +351,9 @@ TEST_F(WeatherTimelineTest, ParameterGridFollowsTheChartCursor)
 {
     CORVI_REQUIRE_SHARED(gfs, kGfs);
     ASSERT_NO_FATAL_FAILURE(StartUp());
-    ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb2"))));
+    ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb"))));
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
-    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.grb2")));
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.grb")));
     QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
     ASSERT_TRUE(window->TimelineShown);
     // No route: the graph stays at the chart centre; "Vessel Pos" moves it to the own ship.
@@ -486,10 +486,10 @@ TEST_F(WeatherTimelineTest, AlarmStatesAlongRoute1ShowInTheGraphAndOnTheChart)
     }
     ASSERT_NO_FATAL_FAILURE(StartUp());
     SetupParameters.time_zone = 0;
-    ASSERT_TRUE(PutTwoStepForecast(gfs, QStringLiteral("gfs.two.grb2")));
+    ASSERT_TRUE(PutTwoStepForecast(gfs, QStringLiteral("gfs.two.grb")));
     StoreAndLoadRoute1(route);
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
-    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.two.grb2")));
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.two.grb")));
     ASSERT_FALSE(WeatherManager->GetAlarmZone().empty());
     double start = 0, end = 0;
     WeatherManager->GetTimeRange(&start, &end);

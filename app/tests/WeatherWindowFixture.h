@@ -5,6 +5,7 @@
 #include "StartupFixture.h"
 #include "app/MainIniValues.h"
 #include "mainwindow/ScaleControls.h"
+#include "platform/vcl/OpenDialog.h"
 #include "senc/SdkVersions.h"
 #include "weather/WeatherDlg2.h"
 #include "weather/WeatherManager2.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -40,24 +42,27 @@ protected:
         QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
         ASSERT_TRUE(window->isVisible());
     }
-    // Opens the data page and loads the file of that name from the list.
-    void LoadFromList(const QString& name)
+    // Opens the data page and imports the file of that name from the weather folder, as the operator does
+    // with "Import".
+    void ImportFromWeatherFolder(const QString& name)
     {
         if (!window->sbtData->isChecked())
             QTest::mouseClick(window->sbtData, Qt::LeftButton);
         ASSERT_EQ(window->PageControlClient->currentWidget(), window->TabSheetData);
-        const auto found = window->WDLsgrFiles->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << qPrintable(name);
-        window->WDLsgrFiles->setCurrentCell(found.front()->row(), 0);
-        QTest::mouseClick(window->btnLoad, Qt::LeftButton);
+        const QString path = QDir(WeatherFolder()).filePath(name);
+        ASSERT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
+        int asked = 0;
+        SetOpenDialogHandler([&](TOpenDialog& d) {
+            ++asked;
+            d.FileName = path;
+            return true;
+        });
+        QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
+        SetOpenDialogHandler({});
+        ASSERT_EQ(asked, 1);
         ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
         // The loaded message reaches the window through its event queue.
         ASSERT_TRUE(testsupport::WaitUntil([this] { return window->pbLoad->isHidden(); }));
-    }
-    QString Status(const QString& name) const
-    {
-        const auto found = window->WDLsgrFiles->findItems(name, Qt::MatchExactly);
-        return found.isEmpty() ? QString() : window->WDLsgrFiles->item(found.front()->row(), 2)->text();
     }
     QCheckBox* Easy(int paramClass) const
     {

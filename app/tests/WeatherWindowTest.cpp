@@ -35,7 +35,7 @@ TEST_F(WeatherWindowTest, ForecastFromTheFileListIsDrawnAndReadOutAtTheCursor)
     ASSERT_TRUE(QFile::copy(gfs, QDir(folder).filePath(QStringLiteral("gfs.prognosis.grb"))));
     QFile source(gfs);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    Put(QDir(folder).filePath(QStringLiteral("cut.grib2")), source.read(100000));
+    Put(QDir(folder).filePath(QStringLiteral("cut.grb")), source.read(100000));
 
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     // Nothing loaded yet: the main page with the cursor read-out off.
@@ -43,20 +43,19 @@ TEST_F(WeatherWindowTest, ForecastFromTheFileListIsDrawnAndReadOutAtTheCursor)
     EXPECT_FALSE(window->cmbCursorInfo->isEnabled());
 
     // A damaged file is refused with its reason, in the list and on the message page.
-    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("cut.grib2")));
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("cut.grb")));
     EXPECT_FALSE(WeatherManager->IsDataLoaded());
     EXPECT_EQ(window->StaticTextMessage->text(),
               QStringLiteral("No weather data has been loaded.\n\nWeather Data error: Corrupted or wrong format file.\n"));
     EXPECT_TRUE(window->btnMessageOk->isVisible());
     QTest::mouseClick(window->btnMessageOk, Qt::LeftButton);
-    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("gfs.prognosis.grb")));
-    EXPECT_EQ(Status(QStringLiteral("gfs.prognosis.grb")), QStringLiteral("Loaded"));
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.prognosis.grb")));
+    EXPECT_EQ(WeatherManager->GetForecastFile(), QDir(folder).filePath(QStringLiteral("gfs.prognosis.grb")));
     EXPECT_TRUE(WeatherManager->IsDataLoaded());
     EXPECT_TRUE(WeatherManager->IsOverlayVisible());
     EXPECT_EQ(window->PageControlLeft->currentWidget(), window->TabSheetLeftMain);
     EXPECT_EQ(window->lblTime->text(), QStringLiteral("2011-01-15 12:00 UTC"));
-    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("cut.grib2")));
-    EXPECT_EQ(Status(QStringLiteral("cut.grib2")), QStringLiteral("Corrupted or wrong format file."));
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("cut.grb")));
     EXPECT_TRUE(WeatherManager->IsDataLoaded()) << "the forecast loaded before stays";
     EXPECT_TRUE(window->StaticTextMessage->text().contains(QStringLiteral("Weather Data Error: Corrupted")));
     QTest::mouseClick(window->btnMessageOk, Qt::LeftButton);
@@ -141,11 +140,11 @@ TEST_F(WeatherWindowTest, CycloneFileShowsItsTrackAndDetails)
                           "</Cyclone></Cyclones>"));
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
 
-    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("broken.cyclones.xml")));
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("broken.cyclones.xml")));
     EXPECT_EQ(window->StaticTextMessage->text(),
               QStringLiteral("No weather data has been loaded.\n\nCyclone Data error: Wrong point values in cyclones.\n"));
     QTest::mouseClick(window->btnMessageOk, Qt::LeftButton);
-    ASSERT_NO_FATAL_FAILURE(LoadFromList(QStringLiteral("storm.cyclones.xml")));
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("storm.cyclones.xml")));
     ASSERT_TRUE(WeatherManager->IsDataLoaded());
     ASSERT_NE(Easy(17), nullptr);
     Easy(17)->click();

@@ -62,17 +62,22 @@ StandInDataCentre::Job StandInDataCentre::JobOf(const QByteArray& body, QString&
 {
     Job job;
     job.document = Decode(body);
-    job.subscription = job.document.startsWith(QLatin1String("<Subscription"));
+    // Newer chart kits send both kinds as a SentRequest with a Type; a subscription has no products.
+    job.newer = job.document.contains(QLatin1String("Type=\"Weather\""));
+    job.subscription = job.document.startsWith(QLatin1String("<Subscription")) ||
+                       (job.newer && !job.document.contains(QLatin1String("<Product")));
     static const QRegularExpression idOf(QStringLiteral("<SentRequest[^>]*\\bid=\"([^\"]*)\""));
-    id = job.subscription ? QString() : idOf.match(job.document).captured(1);
+    id = job.subscription && !job.newer ? QString() : idOf.match(job.document).captured(1);
     return job;
 }
 
 QString StandInDataCentre::Answer(const Job& job, int percent)
 {
     QString doc = job.document;
-    const QString tag = job.subscription ? QStringLiteral("<Subscription") : QStringLiteral("<SentRequest");
-    const QString state = QStringLiteral(" Percentage=\"%1\" DCAM_State=\"2\"").arg(percent);
+    const QString tag = job.subscription && !job.newer ? QStringLiteral("<Subscription") : QStringLiteral("<SentRequest");
+    const QString state = (job.newer ? QStringLiteral(" Percentage=\"%1\" State=\"2\"")
+                                     : QStringLiteral(" Percentage=\"%1\" DCAM_State=\"2\""))
+                              .arg(percent);
     const qsizetype at = doc.indexOf(tag);
     if (at >= 0)
         doc.replace(at, tag.size(), tag + state);
@@ -137,7 +142,7 @@ QMap<QString, QString> StandInDataCentre::files(const QString& key, const Job& j
         out.insert(QStringLiteral("Subscription.xml"), options.subscriptionFile);
         return out;
     }
-    static const QRegularExpression product(QStringLiteral("<SentProduct[^>]*\\bid=\"(\\d+)\""));
+    static const QRegularExpression product(QStringLiteral("<(?:SentProduct|Product)\\b[^>]*\\bid=\"(\\d+)\""));
     QString shortId = key;
     shortId.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]"))).truncate(8);
     for (auto m = product.globalMatch(job.document); m.hasNext();)

@@ -39,6 +39,7 @@ private:
     struct Job {
         QString document;
         bool subscription = false;
+        bool newer = false; // the newer document form: State instead of DCAM_State
         int polls = 0;
     };
     void serve(QTcpSocket* socket);

@@ -3,6 +3,7 @@
 #include "weatherdl/WeatherDLConfig.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "senc/SdkVersions.h"
+#include "weatherdl/DCAMControl.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/tests/WeatherConfigDocuments.h"
 #include "xmlbinding/WeatherConfiguration.h"
@@ -405,7 +406,8 @@ TEST(WeatherDLConfig, FailedWriteKeepsTheOldFile)
 
 namespace {
 
-// A fresh installation has no configuration file: the document of every known field at its default.
+// A fresh installation has no configuration file: the data-centre client's own document holds every
+// field at the record's default, and saving it writes the file.
 TEST(WeatherDLConfig, DefaultDocumentOfEachForm)
 {
     for (const Form& form : kForms) {
@@ -413,7 +415,9 @@ TEST(WeatherDLConfig, DefaultDocumentOfEachForm)
         KitVersion kit(form.version);
         testsupport::TempProgramFolder folder;
         WeatherDLConfig c;
-        ASSERT_TRUE(c.LoadDefaultDocument());
+        std::string text;
+        ASSERT_EQ(DCAMControl().GetConfiguration(text, form.version >= kGroupedConfigVersion), 0);
+        ASSERT_TRUE(c.LoadFromXml(text));
         EXPECT_TRUE(c.ConfigLoaded);
         EXPECT_EQ(Dump(c), Dump(WeatherDLConfig()));
         c.HTTPProxyType = 3;

@@ -8,6 +8,7 @@
 #include "weatherdl/DCAMResults.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"
+#include "weatherdl/tests/WeatherConfigDocuments.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +156,10 @@ TEST_F(WeatherDLManagerTest, ResultCodesOfRequestsThatCannotBeMade)
     EXPECT_TRUE(more) << "left as it was";
     EXPECT_NE(unbound.LastError.find("(HR=0x000015)"), std::string::npos) << unbound.LastError;
     EXPECT_EQ(unbound.SetConfig(), dcam::kNotReady);
+    int32_t count = 3;
+    EXPECT_EQ(unbound.DeleteWeatherFile(0), dcam::kNotReady);
+    EXPECT_EQ(unbound.DeleteOldWeatherFiles(14.0, count), dcam::kNotReady);
+    EXPECT_EQ(count, 3);
     WeatherDLManager noId;
     EXPECT_EQ(noId.Init(), dcam::kFail);
     EXPECT_EQ(noId.LastError, "System ID could not be located!");
@@ -202,12 +207,44 @@ TEST_F(WeatherDLManagerTest, SubscriptionRequestReplacesTheSubscription)
 {
     QFile::remove(WeatherSubscriptionFolder() + QStringLiteral("/Subscription.xml"));
     auto m = Started();
-    EXPECT_EQ(m->Subscription, nullptr);
+    EXPECT_FALSE(m->Subscription.Loaded);
+    EXPECT_TRUE(m->Subscription.Products.empty());
     ASSERT_EQ(m->RequestSubscription(), dcam::kOk);
     ASSERT_EQ(PollToEnd(*m), dcam::kOk) << m->LastError;
     EXPECT_EQ(m->SubRequest.Percentage, 100);
     EXPECT_TRUE(m->DownloadedInfoFiles.empty());
     EXPECT_TRUE(m->LoadSubscription());
+    EXPECT_TRUE(m->Subscription.Loaded);
+    EXPECT_EQ(m->Subscription.ProductOrder, std::vector<int>{7});
+}
+
+// Newer chart kits exchange the newer documents: a SentRequest with a Type, dates as texts and Product
+// elements, for data and subscription requests alike.
+TEST_F(WeatherDLManagerTest, NewerChartKitsUseTheNewerDocuments)
+{
+    CORVI_REQUIRE_SHARED(grib, kSmallGrib);
+    centre.options.gribFile = grib;
+    weatherdltest::KitVersion kit(405);
+    auto m = Started();
+    ASSERT_EQ(m->RequestData(Request()), dcam::kOk) << m->LastError;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !centre.received.isEmpty(); }));
+    const QString sent = centre.received.back();
+    EXPECT_TRUE(sent.contains(QLatin1String("<SentRequest Type=\"Weather\" SendTime=\""))) << qPrintable(sent);
+    EXPECT_TRUE(sent.contains(QLatin1String("Format=\"grib\"")));
+    EXPECT_TRUE(sent.contains(QLatin1String("<Product Period=\"5\" TimeStep=\"6\" id=\"7\">")));
+    EXPECT_FALSE(sent.contains(QLatin1String("DataCenter_Requests")));
+    ASSERT_EQ(PollToEnd(*m), dcam::kOk) << m->LastError;
+    EXPECT_EQ(m->CurrentRequest.id, m->SentRequest.id);
+    EXPECT_EQ(m->CurrentRequest.Percentage, 100);
+    ASSERT_EQ(m->DownloadedInfoFiles.size(), 1u);
+    EXPECT_EQ(m->DownloadedInfoFiles[0].Name, "GFS");
+
+    ASSERT_EQ(m->RequestSubscription(), dcam::kOk) << m->LastError;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return centre.received.size() == 2; }));
+    EXPECT_TRUE(centre.received.back().contains(QLatin1String("<SentRequest Type=\"Weather\"")));
+    ASSERT_EQ(PollToEnd(*m), dcam::kOk) << m->LastError;
+    EXPECT_EQ(m->SubRequest.Percentage, 100);
+    EXPECT_EQ(m->SubRequest.State, 2);
 }
 
 } // namespace

@@ -122,4 +122,55 @@ TEST_F(WeatherFileDeletionTest, OldFilesBeyondTheAgeLimit)
     EXPECT_FALSE(QFile::exists(b));
 }
 
+// An information file may name any path: nothing outside the weather folder (or, for database folders,
+// outside WeatherGeoDBs) is deleted, also through a link inside it; the information file still goes.
+TEST_F(WeatherFileDeletionTest, NothingOutsideTheWeatherFolderIsDeleted)
+{
+    const QString outside = home.file(QStringLiteral("elsewhere"));
+    Touch(outside + QStringLiteral("/x.prognosis.grb"));
+    Touch(outside + QStringLiteral("/db/data.db"));
+    ASSERT_TRUE(QFile::link(outside, WeatherFolder() + QStringLiteral("/link")));
+    struct Case {
+        const char* what;
+        int kit;
+        QString path;
+    };
+    const Case cases[] = {
+        {"absolute path", 405, outside + QStringLiteral("/x.prognosis.grb")},
+        {"climbing out", 405, WeatherFolder() + QStringLiteral("/../elsewhere/x.prognosis.grb")},
+        {"through a link", 405, WeatherFolder() + QStringLiteral("/link/x.prognosis.grb")},
+        {"database folder outside", 500, outside + QStringLiteral("/db")},
+        {"database folder through a link", 500, WeatherFolder() + QStringLiteral("/link/db")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KitVersion kit(c.kit);
+        WeatherFileInfo info;
+        info.FileName = c.path.toStdString();
+        info.SendTime = 1;
+        ASSERT_TRUE(info.SaveToFile(WeatherInfoFileFor(c.path)));
+        std::vector<WeatherFileInfo> list{info};
+        std::string error;
+        EXPECT_EQ(DeleteDownloadedWeatherFile(list, 0, "", error), kResultFail);
+        EXPECT_EQ(error, "Failed to erase weather data file!");
+        list = {info};
+        int32_t count = 7;
+        EXPECT_EQ(DeleteOldDownloadedWeatherFiles(list, 1.0, 100.0, "", count, error), kResultFail);
+        EXPECT_EQ(count, 0);
+        EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/x.prognosis.grb")));
+        EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/db/data.db")));
+    }
+}
+
+// An empty list leaves the caller's count as it was.
+TEST_F(WeatherFileDeletionTest, EmptyListKeepsTheCount)
+{
+    std::vector<WeatherFileInfo> list;
+    std::string error;
+    int32_t count = 5;
+    EXPECT_EQ(DeleteOldDownloadedWeatherFiles(list, 14.0, 100.0, "", count, error), kResultAbort);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(error, "No weather files are present!");
+}
+
 } // namespace
