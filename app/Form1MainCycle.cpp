@@ -17,6 +17,7 @@
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/LegendWindow.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/ViewOverlayContext.h"
 #include "safety/AlarmDlg.h"
@@ -56,7 +57,9 @@ void RefreshLegendRows()
 {
     const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
     GeoPoint ship = OwnShipPosition;
-    if (!g_map || !g_map->GetLegendData(&LegendRows, atShip ? &ship : nullptr, false))
+    // Full rows (the legend component's texts) only while the legend shows them.
+    const bool full = Legend && Legend->isVisible();
+    if (!g_map || !g_map->GetLegendData(&LegendRows, atShip ? &ship : nullptr, full, false))
         LegendRows.clear();
 }
 

@@ -57,6 +57,8 @@ struct TMapViewQueries;
 struct GeoCover;
 struct IGeoDatabase;
 struct IGeoDatabaseQuery;
+struct IChartLegend;
+struct DatasetFields;
 struct IGeoDataSet;
 struct IGeoDraw;
 struct IGeoInfo;
@@ -420,8 +422,17 @@ public:
                                 bool onlyParenthesised);
     bool IsBestDatasetOutdated(const GeoPoint* position);
     // The datasets the published picture drew, the one at the position (null: the centre) first; with
-    // onlyAtPosition that one alone. False (rows empty) when the picture drew none.
-    bool GetLegendData(std::vector<TMapLegendData>* rows, const GeoPoint* position, bool onlyAtPosition);
+    // onlyAtPosition that one alone. With `full` the rows carry the legend component's texts too. False
+    // (rows empty) when the picture drew none.
+    bool GetLegendData(std::vector<TMapLegendData>* rows, const GeoPoint* position, bool full,
+                       bool onlyAtPosition);
+    // One full row from the legend component: false when an argument is missing, the view is not ready, the
+    // component refuses the dataset or a call throws. `single`: the database drew this dataset alone (its
+    // coverage object is then not looked up).
+    bool FillLegendRow(IChartLegend* legend, TMapLegendData* row, IGeoDataSet* dataset, const GUID& id,
+                       const GeoPoint& position, bool onlyCurrent, bool single);
+    // A short row from the dataset's record and properties alone.
+    bool FillLegendRowFromDataset(TMapLegendData* row, IGeoDataSet* dataset, const DatasetFields& fields);
     HRESULT CentreOnDataset(const std::string& database, const GUID* dataset);
 
     // ---- Queries and the query shuffle ----

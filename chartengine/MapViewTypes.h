@@ -152,7 +152,33 @@ struct TMapLegendData {
     std::int32_t agency = 0;  // producing agency code
     double editionDate = 0.0; // issue date of the edition, days since 30 December 1899; 0 unknown
     double updateDate = 0.0;  // issue date of the latest update
+    // Full rows only (the legend component's texts; the quality, accuracy and variation of the current row).
+    std::string cellTitle;
+    std::string quality;
+    std::string positionAccuracy; // "± %.1fm"
+    std::string depthUnits;
+    std::string heightUnits;
+    std::string soundingDatum;
+    std::string magneticVariation; // variation, year and annual change separated by blanks
+    std::string extraText;
+    std::string verticalDatum;
+    std::string horizontalDatum;
+    double safetyDepth = 0.0;     // display parameters of the view, -1 when not read
+    double safetyContour = 0.0;
+    double displayedContour = 0.0; // the contour depth drawn for this cell, -1 when not available
+    std::int32_t productType = 0;
+    std::int32_t additional = 0; // the record's value at offset 572
+    bool updateMissing = false;  // dataset property 261 names a missing update
+    bool newerEdition = false;   // dataset property 257 has the newer-edition bit
+    std::string positionNote;    // "at centre", "at own ship" or empty
+    GUID coverageObject{};       // the cell's coverage object; zero when not looked up
 };
+
+// The legend's magnetic variation text: "%.2f°E|W" (or "0.00°"), the year and "(%.f'E|W)" (or "(0')"),
+// separated by blanks, each part empty where its value is 100,000,000 or more; empty when none is given.
+std::string LegendVariationText(double variation, std::int32_t year, double change);
+// "± %.1fm" of a position accuracy in metres above 0 and below 100,000,000; else empty.
+std::string LegendAccuracyText(double metres);
 
 // Route-check results of one route: leg number -> zone number -> zone.
 using RouteZoneMap = std::map<int, std::map<int, RefPtr<ZoneDangerObjects>>>;

@@ -14,6 +14,8 @@
 #include "overlays/ViewOverlayContext.h"
 
 #include <QAbstractButton>
+#include <QDate>
+#include <QLocale>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTabBar>
@@ -86,6 +88,14 @@ QString LegendDisplayedScaleText(std::uint32_t compilation, std::int32_t display
     return text;
 }
 
+QString LegendDateText(double oleDay)
+{
+    if (oleDay <= 0 || !std::isfinite(oleDay) || oleDay > 2958465)
+        return QString();
+    const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(oleDay));
+    return QLocale::c().toString(day, QStringLiteral("dd. MMM yyyy"));
+}
+
 QString LegendSafetyContourText(double contour, double displayed)
 {
     QString text = Format("%gm", contour);
@@ -153,7 +163,7 @@ void TLegend::FormShow()
     const bool atShip = ChartFollow.autoOn && CurrentOwnShip().positionValid;
     GeoPoint ship = OwnShipPosition;
     atShipLabel_ = atShip;
-    if (!g_map || !g_map->GetLegendData(&records, atShip ? &ship : nullptr, false))
+    if (!g_map || !g_map->GetLegendData(&records, atShip ? &ship : nullptr, true, false))
         records.clear();
     FillDatasetTabs();
 }
@@ -207,9 +217,18 @@ void TLegend::ShowDataset(int index)
         SetCell(Grid, 1, 1, QStringLiteral("Edition %1, Update %2").arg(r.edition).arg(r.updateNumber));
         SetCell(Grid, 3, 1, QStringLiteral("1:%1").arg(r.compilationScale));
         SetCell(Grid, 4, 1, LegendDisplayedScaleText(r.compilationScale, r.displayedScale));
+        SetCell(Grid, 2, 1, LegendDateText(r.updateNumber != 0 ? r.updateDate : r.editionDate));
         SetCell(Grid, 5, 1, QString::fromStdString(r.databaseName));
-        SetCell(Grid, 9, 1, LegendSafetyContourText(DisplayParam(1), -1.0));
+        SetCell(Grid, 6, 1, QString::fromStdString(r.quality));
+        SetCell(Grid, 7, 1, QString::fromStdString(r.positionAccuracy));
+        SetCell(Grid, 8, 1, QString::fromStdString(r.magneticVariation));
+        SetCell(Grid, 9, 1, LegendSafetyContourText(DisplayParam(1), r.displayedContour));
         SetCell(Grid, 10, 1, Format("%gm", DisplayParam(7)));
+        SetCell(Grid, 11, 1, QString::fromStdString(r.depthUnits));
+        SetCell(Grid, 12, 1, QString::fromStdString(r.heightUnits));
+        SetCell(Grid, 13, 1, QString::fromStdString(r.soundingDatum));
+        SetCell(Grid, 14, 1, QString::fromStdString(r.verticalDatum));
+        SetCell(Grid, 15, 1, QString::fromStdString(r.horizontalDatum));
     }
     std::string version;
     GetPresLibVersion(g_MapManager, &version);

@@ -17,6 +17,8 @@ QString LegendCellText(const std::string& cellName, bool isEnc);
 QString LegendTabCaption(const std::string& cellName);
 QString LegendDisplayedScaleText(std::uint32_t compilation, std::int32_t displayed);
 QString LegendSafetyContourText(double contour, double displayed);
+// "dd. mmm yyyy" of a day count (days since 30 December 1899); empty for none.
+QString LegendDateText(double oleDay);
 
 class TLegend : public QWidget {
 public:

@@ -33,6 +33,7 @@
 #include "overlays/LegendWindow.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/ViewOverlayContext.h"
+#include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "presentation/MapConfig.h"
@@ -49,7 +50,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QMouseEvent>
+#include <QDate>
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -146,13 +149,39 @@ bool ReadCell(const QString& cell, std::vector<CellLight>* lights, std::map<std:
         OGR_L_ResetReading(layer);
         if (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
             const OGRFeatureDefnH d = OGR_F_GetDefnRef(f);
-            for (const char* name : {"DSID_DSNM", "DSID_EDTN", "DSID_UPDN", "DSPM_CSCL"})
+            for (const char* name : {"DSID_DSNM", "DSID_EDTN", "DSID_UPDN", "DSID_ISDT", "DSPM_CSCL", "DSPM_HDAT",
+                                     "DSPM_VDAT", "DSPM_SDAT", "DSPM_DUNI", "DSPM_HUNI"})
                 (*header)[name] = OGR_F_GetFieldAsString(f, OGR_FD_GetFieldIndex(d, name));
             OGR_F_Destroy(f);
         }
     }
     GDALClose(ds);
     return !lights->empty();
+}
+
+// The zone of confidence (CATZOC) of the cell's quality area holding the position, as GDAL reads it; 0 for none.
+int ZocAt(const QString& cell, double lon, double lat)
+{
+    GDALDatasetH ds = GDALOpenEx(cell.toLocal8Bit().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
+                                 nullptr, nullptr);
+    if (!ds)
+        return 0;
+    int zoc = 0;
+    OGRGeometryH point = OGR_G_CreateGeometry(wkbPoint);
+    OGR_G_SetPoint_2D(point, 0, lon, lat);
+    if (OGRLayerH layer = GDALDatasetGetLayerByName(ds, "M_QUAL")) {
+        OGR_L_ResetReading(layer);
+        while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
+            const int field = OGR_FD_GetFieldIndex(OGR_F_GetDefnRef(f), "CATZOC");
+            OGRGeometryH g = OGR_F_GetGeometryRef(f);
+            if (!zoc && g && field >= 0 && OGR_G_Contains(g, point))
+                zoc = OGR_F_GetFieldAsInteger(f, field);
+            OGR_F_Destroy(f);
+        }
+    }
+    OGR_G_DestroyGeometry(point);
+    GDALClose(ds);
+    return zoc;
 }
 
 class ChartInformationTest : public StartupFixture {
@@ -329,7 +358,35 @@ TEST_F(ChartInformationTest, LegendOfTheCellAtTheCentreMatchesItsHeader)
                                                     .arg(QString::fromStdString(header_["DSID_UPDN"])));
     EXPECT_EQ(Legend->Grid->item(3, 1)->text(), QStringLiteral("1:") + QString::fromStdString(header_["DSPM_CSCL"]));
     EXPECT_TRUE(Legend->Grid->item(4, 1)->text().startsWith(QStringLiteral("1:%1").arg(ScaleSteps[4])));
-    EXPECT_TRUE(Legend->Grid->item(9, 1)->text().endsWith(QLatin1Char('m')));
+    // The safety contour set, and the contour the engine drew for the cell where that differs.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9.]+m( \\(displayed [0-9.]+m\\))?$"))
+                    .match(Legend->Grid->item(9, 1)->text())
+                    .hasMatch())
+        << Legend->Grid->item(9, 1)->text().toStdString();
+    // Units, datums and the quality at the centre: the cell's own parameter record and quality areas, named by
+    // the object catalogue's value texts.
+    const ce::S57Dictionary& names = ce::S57Dictionary::Instance();
+    const auto named = [&](const char* attribute, const char* field) {
+        const std::string text = names.ValueText(names.AttributeByAcronym(attribute)->code, std::stoi(header_[field]));
+        return QString::fromStdString(text).replace(QStringLiteral("Meters"), QStringLiteral("metres"));
+    };
+    if (!ce::S57Dictionary::GdalCatalogueFolder().isEmpty()) {
+        EXPECT_FALSE(named("DUNITS", "DSPM_DUNI").isEmpty());
+        EXPECT_EQ(Legend->Grid->item(11, 1)->text(), named("DUNITS", "DSPM_DUNI"));
+        EXPECT_EQ(Legend->Grid->item(12, 1)->text(), named("HUNITS", "DSPM_HUNI"));
+        EXPECT_EQ(Legend->Grid->item(13, 1)->text(), named("VERDAT", "DSPM_SDAT"));
+        EXPECT_EQ(Legend->Grid->item(14, 1)->text(), named("VERDAT", "DSPM_VDAT"));
+        EXPECT_EQ(Legend->Grid->item(15, 1)->text(), named("HORDAT", "DSPM_HDAT"));
+        const int zoc = ZocAt(cell_, nrm2deg(g_map->centre.lon), nrm2deg(g_map->centre.lat));
+        EXPECT_EQ(Legend->Grid->item(6, 1)->text(),
+                  zoc ? QString::fromStdString(names.ValueText(names.AttributeByAcronym("CATZOC")->code, zoc))
+                      : QString());
+    }
+    if (header_["DSID_UPDN"] == "0")
+        EXPECT_EQ(Legend->Grid->item(2, 1)->text(),
+                  QLocale::c().toString(QDate::fromString(QString::fromStdString(header_["DSID_ISDT"]),
+                                                          QStringLiteral("yyyyMMdd")),
+                                        QStringLiteral("dd. MMM yyyy")));
     EXPECT_TRUE(Legend->Grid->item(16, 1)->text().startsWith(QStringLiteral("Preslib ")));
     EXPECT_TRUE(Legend->windowTitle().startsWith(QStringLiteral("Legend")));
     Save(Legend->grab().toImage(), "legend_window.png");

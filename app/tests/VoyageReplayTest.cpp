@@ -184,7 +184,7 @@ protected:
             // The chart cell in use at the ship's position as the minute is recorded.
             std::vector<TMapLegendData> here;
             GeoPoint ship = OwnShipPosition;
-            cellsAtShip.push_back(g_map->GetLegendData(&here, &ship, true) ? here.front() : TMapLegendData{});
+            cellsAtShip.push_back(g_map->GetLegendData(&here, &ship, false, true) ? here.front() : TMapLegendData{});
             Form1->iTimers1Timer3(nullptr);
             // The vessels' static data, when first met and again at the last minute.
             if (i == 0 || i == kMinutes - 1) {

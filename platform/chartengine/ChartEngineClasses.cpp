@@ -9,6 +9,7 @@
 #include "platform/chartengine/TideCalculators.h"
 #include "platform/chartengine/core/GeoDatabase.h"
 #include "platform/chartengine/core/GeoViewingGroups.h"
+#include "platform/chartengine/core/ChartLegend.h"
 #include "platform/chartengine/core/ManualUpdate.h"
 #include "platform/chartengine/core/SafetyNavigation.h"
 #include "platform/chartengine/present/PresentationFactory.h"
@@ -34,5 +35,6 @@ void RegisterChartEngineClasses()
         RegisterClassFactory(CLSID_SafetyNavigation, &ce::CreateSafetyNavigation);
         RegisterClassFactory(CLSID_SafetyContour, &ce::CreateSafetyContour);
         RegisterClassFactory(CLSID_ManualUpdate, &ce::CreateManualUpdate);
+        RegisterClassFactory(CLSID_ChartLegend, &ce::CreateChartLegend);
     });
 }

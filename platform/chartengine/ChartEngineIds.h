@@ -35,6 +35,10 @@ extern const IID IID_IGeoViewingGroups;
 extern const CLSID CLSID_ManualUpdate;
 extern const IID IID_IManualUpdate;
 
+// Legend texts of a dataset at a position.
+extern const CLSID CLSID_ChartLegend;
+extern const IID IID_IChartLegend;
+
 // Installed databases and the per-database holder.
 extern const CLSID CLSID_CDAdmin;
 extern const IID IID_ICDAdmin;

@@ -432,6 +432,14 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
     d.issueDate = cell.info.issueDate;
     d.applicationDate = cell.info.applicationDate;
     d.agency = cell.info.agency;
+    DatasetParameters& parameters = w.parameters.emplace();
+    parameters.horizontalDatum = cell.info.horizontalDatum;
+    parameters.verticalDatum = cell.info.verticalDatum;
+    parameters.soundingDatum = cell.info.soundingDatum;
+    parameters.depthUnits = cell.info.depthUnits;
+    parameters.heightUnits = cell.info.heightUnits;
+    parameters.positionUnits = cell.info.positionUnits;
+    parameters.comment = cell.info.comment;
     d.status = cancelled ? kDatasetWithdrawn : 0;
     d.missingUpdate = result.refusedUpdates.empty() ? -1 : result.refusedUpdates.front();
     const S57FileSummary& last = summaries[static_cast<std::size_t>(applied)];

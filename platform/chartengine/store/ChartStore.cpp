@@ -52,6 +52,9 @@ const char* const kSchema[] = {
     " seq INTEGER NOT NULL, UNIQUE(parent, child, kind))",
     "CREATE INDEX IF NOT EXISTS relations_child ON relations(child)",
     "CREATE INDEX IF NOT EXISTS relations_dataset ON relations(dataset)",
+    "CREATE TABLE IF NOT EXISTS dataset_params("
+    " dataset INTEGER PRIMARY KEY, hdat INTEGER, vdat INTEGER, sdat INTEGER, duni INTEGER, huni INTEGER,"
+    " puni INTEGER, comment TEXT)",
     "CREATE TABLE IF NOT EXISTS layers("
     " type INTEGER PRIMARY KEY, title TEXT, description TEXT, state INTEGER NOT NULL DEFAULT 0)",
 };
@@ -426,18 +429,24 @@ std::unique_ptr<ChartStore> ChartStore::Open(const QString& folder, bool create,
         return nullptr;
     }
     if (version < kSchemaVersion) {
-        if (!c->Exec("PRAGMA journal_mode=WAL", error) || !c->Exec("BEGIN IMMEDIATE", error))
-            return nullptr;
-        for (const char* sql : kSchema)
-            if (!c->Exec(sql, error)) {
+        // Every statement of the schema is idempotent, so an older database gets only what it lacks.
+        std::string upgradeError;
+        bool upgraded = c->Exec("PRAGMA journal_mode=WAL", &upgradeError) && c->Exec("BEGIN IMMEDIATE", &upgradeError);
+        if (upgraded) {
+            for (const char* sql : kSchema)
+                if (!(upgraded = c->Exec(sql, &upgradeError)))
+                    break;
+            const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+            upgraded = upgraded && c->Exec(setVersion.c_str(), &upgradeError) &&
+                       c->Exec("INSERT OR IGNORE INTO meta(key, value) VALUES('format', '1')", &upgradeError) &&
+                       c->Exec("COMMIT", &upgradeError);
+            if (!upgraded)
                 c->Exec("ROLLBACK");
-                return nullptr;
-            }
-        const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-        if (!c->Exec(setVersion.c_str(), error) ||
-            !c->Exec("INSERT OR IGNORE INTO meta(key, value) VALUES('format', '1')", error) ||
-            !c->Exec("COMMIT", error)) {
-            c->Exec("ROLLBACK");
+        }
+        // A database of an earlier format that cannot be written (read-only medium) is still read: what it
+        // lacks (the dataset parameters) is simply not there. A new database must get its schema.
+        if (!upgraded && version == 0) {
+            SetError(error, upgradeError);
             return nullptr;
         }
     }
@@ -829,6 +838,28 @@ std::vector<RelationRow> ChartStore::RelationsOfDataset(const GUID& key) const
     return out;
 }
 
+std::optional<DatasetParameters> ChartStore::ParametersOf(std::int64_t datasetId) const
+{
+    auto c = Acquire();
+    if (!c)
+        return std::nullopt;
+    Statement s(*c, "SELECT hdat, vdat, sdat, duni, huni, puni, comment FROM dataset_params WHERE dataset = ?1");
+    if (!s)
+        return std::nullopt;
+    s.Bind(1, datasetId);
+    if (s.Step() != SQLITE_ROW)
+        return std::nullopt;
+    DatasetParameters p;
+    p.horizontalDatum = static_cast<std::int32_t>(s.Int(0));
+    p.verticalDatum = static_cast<std::int32_t>(s.Int(1));
+    p.soundingDatum = static_cast<std::int32_t>(s.Int(2));
+    p.depthUnits = static_cast<std::int32_t>(s.Int(3));
+    p.heightUnits = static_cast<std::int32_t>(s.Int(4));
+    p.positionUnits = static_cast<std::int32_t>(s.Int(5));
+    p.comment = s.Text(6);
+    return p;
+}
+
 std::vector<LayerRow> ChartStore::Layers() const
 {
     std::vector<LayerRow> out;
@@ -952,7 +983,7 @@ bool DeleteCellRows(ChartStore::Connection& c, const std::string& cell, std::str
     const char* const deletes[] = {
         "DELETE FROM features WHERE dataset = ?1",      "DELETE FROM relations WHERE dataset = ?1",
         "DELETE FROM datasets_rtree WHERE id = ?1 * 2", "DELETE FROM datasets_rtree WHERE id = ?1 * 2 + 1",
-        "DELETE FROM datasets WHERE id = ?1",
+        "DELETE FROM datasets WHERE id = ?1",           "DELETE FROM dataset_params WHERE dataset = ?1",
     };
     for (const char* sql : deletes) {
         Statement s(c, sql);
@@ -1025,6 +1056,27 @@ bool InsertCell(ChartStore::Connection& c, const DatasetWrite& w, std::string* e
             return false;
         }
         InsertRtree(s, id, d.bounds);
+    }
+    if (w.parameters) {
+        const DatasetParameters& p = *w.parameters;
+        Statement s(c, "INSERT OR REPLACE INTO dataset_params(dataset, hdat, vdat, sdat, duni, huni, puni, comment)"
+                       " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        if (!s) {
+            SetError(error, c.LastError());
+            return false;
+        }
+        s.Bind(1, id);
+        s.Bind(2, p.horizontalDatum);
+        s.Bind(3, p.verticalDatum);
+        s.Bind(4, p.soundingDatum);
+        s.Bind(5, p.depthUnits);
+        s.Bind(6, p.heightUnits);
+        s.Bind(7, p.positionUnits);
+        s.BindText(8, p.comment);
+        if (s.Step() != SQLITE_DONE) {
+            SetError(error, c.LastError());
+            return false;
+        }
     }
     {
         Statement f(

@@ -129,8 +129,21 @@ struct FeatureWrite {
 };
 
 // Everything one import writes for a cell.
+// What a cell's parameter record (DSPM) and identification (DSID) say about its units and datums: S-57
+// codes, 0 where the cell gives none.
+struct DatasetParameters {
+    std::int32_t horizontalDatum = 0; // HDAT, HORDAT values
+    std::int32_t verticalDatum = 0;   // VDAT, VERDAT values
+    std::int32_t soundingDatum = 0;   // SDAT, VERDAT values
+    std::int32_t depthUnits = 0;      // DUNI, DUNITS values
+    std::int32_t heightUnits = 0;     // HUNI, HUNITS values
+    std::int32_t positionUnits = 0;   // PUNI, PUNITS values
+    std::string comment;              // DSID COMT
+};
+
 struct DatasetWrite {
     DatasetRow dataset; // id ignored
+    std::optional<DatasetParameters> parameters;
     std::vector<FeatureWrite> features;
     std::vector<RelationRow> relations;
     std::vector<DatasetVersionRow> versions;
@@ -147,7 +160,7 @@ struct LayerRow {
 class ChartStore {
 public:
     static constexpr const char* kFileName = "chart.sqlite";
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2; // 2: dataset parameters kept
 
     // Opens the database in `folder`; with `create` the folder and an empty database are made when
     // missing. Null with *error set when the folder holds no database (or a newer or damaged one).
@@ -197,6 +210,9 @@ public:
     // Relations in which the object is parent or child.
     std::vector<RelationRow> RelationsOf(const GUID& object) const;
     std::vector<RelationRow> RelationsOfDataset(const GUID& key) const;
+
+    // The stored parameters of a dataset (by its row id); none for a database written before they were kept.
+    std::optional<DatasetParameters> ParametersOf(std::int64_t datasetId) const;
 
     // ---- layers ----
     std::vector<LayerRow> Layers() const;
