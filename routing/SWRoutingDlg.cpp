@@ -3,6 +3,8 @@
 
 #include "app/Form1.h"
 #include "platform/win/ProgramFolder.h"
+#include "routing/RoutingGraphView.h"
+#include "routing/RoutingTablesView.h"
 #include "routing/SWRoutingManager.h"
 
 #include <QCheckBox>
@@ -12,6 +14,8 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -118,6 +122,8 @@ TSWRoutingDlg::TSWRoutingDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Win
     LoadSettings();
     QDir().mkpath(ReceivedAnswersFolder());
     DecideExchangeFolder();
+    graphView = new RoutingGraphView(this);
+    tablesView = new RoutingTablesView(this, graphView);
 }
 
 TSWRoutingDlg::~TSWRoutingDlg()

@@ -22,6 +22,8 @@ class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
 class QTimeEdit;
+class RoutingGraphView;
+class RoutingTablesView;
 
 class TSWRoutingDlg : public QWidget {
 public:
@@ -57,6 +59,9 @@ public:
     // --- Graph and table pages (their content is built by the graph and table code).
     void ShowGraph();
     void ShowTables();
+    // The content of the graph and table pages, made once the pages exist.
+    RoutingGraphView* graphView = nullptr;
+    RoutingTablesView* tablesView = nullptr;
 
     // --- Exchange folder and received routes.
     void PollExchangeFolder();

@@ -1,8 +1,11 @@
 // Entry of the routing window's graph and table pages: the page chosen, the window sized and placed,
-// shown. The pages' content (graph, parameter list, summary and leg tables) is filled by their own code.
+// shown, and the page's content refreshed from the active slot's answer.
 #include "routing/SWRoutingDlg.h"
 
 #include "app/Form1.h"
+#include "app/MainWindowState.h"
+#include "routing/RoutingGraphView.h"
+#include "routing/RoutingTablesView.h"
 #include "routing/SWRoutingManager.h"
 
 #include <QStackedWidget>
@@ -13,16 +16,24 @@ void TSWRoutingDlg::ShowGraph()
     PageControlMain->setCurrentWidget(TabSheetGraph);
     if (Form1)
         Form1->ArrangeToolWindows();
+    ChartRedrawRequest = true;
     if (!isVisible())
         show();
+    graphView->Refresh();
 }
 
 void TSWRoutingDlg::ShowTables()
 {
+    if (!SWRoutingMgr || !SWRoutingMgr->HasRoute(0))
+        return;
     resize(760, 300);
     PageControlMain->setCurrentWidget(TabSheetTable);
     if (Form1)
         Form1->ArrangeToolWindows();
+    ChartRedrawRequest = true;
+    tablesView->UpdateSummaryTable();
+    tablesView->UpdateLegTable();
     if (!isVisible())
         show();
+    tablesView->MarkSelectedRow();
 }
