@@ -6,6 +6,7 @@
 #include "routing/RoutingTimeMarkers.h"
 #include "routing/SWRoutingDlg.h"
 #include "routing/SWRoutingManager.h"
+#include "settings/TranslatedMessage.h"
 #include "weather/GridCheckCells.h"
 #include "weather/WeatherGraph.h"
 #include "weather/WeatherParams.h"
@@ -203,7 +204,7 @@ void RoutingGraphView::FillParamGrid()
     grid->clearContents();
     if (graphParams.empty()) {
         grid->setRowCount(1);
-        grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("No Data!")));
+        grid->setItem(0, 0, new QTableWidgetItem(QString::fromStdString(LanguageText("SWRoutingView", "t7", "No Data!"))));
         SetGridCellCheckBox(grid, 0, 0, 0, 0);
         grid->setItem(0, 1, new QTableWidgetItem);
         grid->setItem(0, 2, new QTableWidgetItem);
@@ -451,7 +452,7 @@ void RoutingGraphView::btnGraphSaveClick()
     if (!dlg_->isVisible() || !HasActiveRoute() || dlg_->PageControlMain->currentWidget() != dlg_->TabSheetGraph)
         return;
     TSaveDialog dialog;
-    dialog.Title = QStringLiteral("Save weather graph image");
+    dialog.Title = QString::fromStdString(LanguageText("SWRoutingView", "t1", "Save weather graph image"));
     dialog.Filter = QStringLiteral("JPEG Image (*.jpg)|*.jpg");
     const QString name = QString::fromStdString(SWRoutingMgr->GetRouteName()) +
                          QStringLiteral(" weather graph %1.jpg").arg(QLocale().toString(QDate::currentDate(),
@@ -459,7 +460,8 @@ void RoutingGraphView::btnGraphSaveClick()
     dialog.FileName = ProgramPath("Screens") + QLatin1Char('/') + name;
     if (!dialog.Execute(dlg_))
         return;
-    TSWRoutingDlg::ShowInfoMessage(SaveGraphImage(dialog.FileName) ? "Weather graph image has been saved successfully."
-                                                                   : "Failed to save weather graph image!",
+    const bool saved = SaveGraphImage(dialog.FileName);
+    TSWRoutingDlg::ShowInfoMessage(saved ? LanguageText("SWRoutingView", "t2", "Weather graph image has been saved successfully.")
+                                         : LanguageText("SWRoutingView", "t3", "Failed to save weather graph image!"),
                                    "", 60);
 }

@@ -9,6 +9,7 @@
 #include "routing/RoutingTimeMarkers.h"
 #include "routing/SWRoutingDlg.h"
 #include "routing/SWRoutingManager.h"
+#include "settings/TranslatedMessage.h"
 #include "weather/WeatherGraph.h"
 #include "xmlbinding/RoutingResponse.h"
 
@@ -91,10 +92,10 @@ RoutingTablesView::RoutingTablesView(TSWRoutingDlg* dlg, RoutingGraphView* graph
         b->setCheckable(true);
         connect(b, &QPushButton::clicked, this, [this](bool down) { LimitsClick(down); });
     }
-    connect(dlg->udWindAlarm, &QSpinBox::valueChanged, this, [this](int p) { WindStep(p, false); });
-    connect(dlg->udWaveAlarm, &QSpinBox::valueChanged, this, [this](int p) { WaveStep(p, false); });
-    connect(dlg->udGWindAlarm, &QSpinBox::valueChanged, this, [this](int p) { WindStep(p, true); });
-    connect(dlg->udGWaveAlarm, &QSpinBox::valueChanged, this, [this](int p) { WaveStep(p, true); });
+    connect(dlg->udWindAlarm, &QSpinBox::valueChanged, this, [this](int p) { LimitStep(p, false, true); });
+    connect(dlg->udWaveAlarm, &QSpinBox::valueChanged, this, [this](int p) { LimitStep(p, false, false); });
+    connect(dlg->udGWindAlarm, &QSpinBox::valueChanged, this, [this](int p) { LimitStep(p, true, true); });
+    connect(dlg->udGWaveAlarm, &QSpinBox::valueChanged, this, [this](int p) { LimitStep(p, true, false); });
     LimitsClick(false);
 }
 
@@ -255,38 +256,21 @@ void RoutingTablesView::LimitsClick(bool down)
         w->setVisible(down);
 }
 
-void RoutingTablesView::WindStep(int p, bool fromGraph)
+void RoutingTablesView::LimitStep(int p, bool fromGraph, bool wind)
 {
-    QSpinBox* twin = fromGraph ? dlg_->udWindAlarm : dlg_->udGWindAlarm;
+    QSpinBox* twin = wind ? (fromGraph ? dlg_->udWindAlarm : dlg_->udGWindAlarm)
+                          : (fromGraph ? dlg_->udWaveAlarm : dlg_->udGWaveAlarm);
     {
         const QSignalBlocker quiet(twin);
         twin->setValue(p);
     }
-    dlg_->edWindAlarm->setText(LimitKnots(p));
-    dlg_->edGWindAlarm->setText(LimitKnots(p));
-    if (SWRoutingMgr)
-        SWRoutingMgr->SetWindLimit(p == 0 ? 99.0 : p); // 0 stands for no limit
-    if (fromGraph) {
-        graph_->LoadGraphSeries();
-        graph_->graph->update();
-    } else {
-        UpdateLegTable();
-    }
-    ChartRedrawRequest = true;
-}
-
-void RoutingTablesView::WaveStep(int p, bool fromGraph)
-{
-    QSpinBox* twin = fromGraph ? dlg_->udWaveAlarm : dlg_->udGWaveAlarm;
-    {
-        const QSignalBlocker quiet(twin);
-        twin->setValue(p);
-    }
-    const double metres = p * 0.5;
-    dlg_->edWaveAlarm->setText(LimitMetres(metres));
-    dlg_->edGWaveAlarm->setText(LimitMetres(metres));
-    if (SWRoutingMgr)
-        SWRoutingMgr->SetWaveLimit(p == 0 ? 99.0 : metres);
+    // Wind in whole knots, waves in half metres; position 0 stands for no limit.
+    const double limit = wind ? p : p * 0.5;
+    const QString text = wind ? LimitKnots(p) : LimitMetres(limit);
+    (wind ? dlg_->edWindAlarm : dlg_->edWaveAlarm)->setText(text);
+    (wind ? dlg_->edGWindAlarm : dlg_->edGWaveAlarm)->setText(text);
+    if (SWRoutingManager* m = SWRoutingMgr)
+        wind ? m->SetWindLimit(p == 0 ? 99.0 : limit) : m->SetWaveLimit(p == 0 ? 99.0 : limit);
     if (fromGraph) {
         graph_->LoadGraphSeries();
         graph_->graph->update();
@@ -347,14 +331,15 @@ void RoutingTablesView::btnTabSaveClick()
     if (!dlg_->isVisible() || !SWRoutingMgr || !SWRoutingMgr->HasRoute(0) || !TablePageShown())
         return;
     TSaveDialog dialog;
-    dialog.Title = QStringLiteral("Save routing table data");
+    dialog.Title = QString::fromStdString(LanguageText("SWRoutingView", "t4", "Save routing table data"));
     dialog.Filter = QStringLiteral("CSV File (*.csv)|*.csv");
     dialog.FileName = ProgramPath("Screens") + QLatin1Char('/') + QString::fromStdString(SWRoutingMgr->GetRouteName()) +
                       QStringLiteral(" routing data %1.csv")
                           .arg(QLocale().toString(QDate::currentDate(), QStringLiteral("d.MMM")));
     if (!dialog.Execute(dlg_))
         return;
-    TSWRoutingDlg::ShowInfoMessage(SaveTablesToCsv(dialog.FileName) ? "Routing data has been saved successfully."
-                                                                    : "Failed to save routing data!",
+    const bool saved = SaveTablesToCsv(dialog.FileName);
+    TSWRoutingDlg::ShowInfoMessage(saved ? LanguageText("SWRoutingView", "t5", "Routing data has been saved successfully.")
+                                         : LanguageText("SWRoutingView", "t6", "Failed to save routing data!"),
                                    "", 60);
 }

@@ -19,8 +19,8 @@ public:
     // Both routes' markers at the time of the leg table's current row.
     void MarkSelectedRow();
     void LimitsClick(bool down);
-    void WindStep(int position, bool fromGraph);
-    void WaveStep(int position, bool fromGraph);
+    // A step of a wind (or wave) limit up-down of the table page or of the graph page's twin.
+    void LimitStep(int position, bool fromGraph, bool wind);
     bool SaveTablesToCsv(const QString& fileName);
     void btnTabSaveClick();
 

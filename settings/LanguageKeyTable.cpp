@@ -1484,6 +1484,14 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"WeatherDownload", "t18", -1, "day"},
     {"WeatherDownload", "t19", -1, "days"},
     {"WeatherDownload", "t20", -1, "%1  (Start Date %2, %3 %4)"},
+    // The routing window's graph and tables: save dialogs and their results.
+    {"SWRoutingView", "t1", -1, "Save weather graph image"},
+    {"SWRoutingView", "t2", -1, "Weather graph image has been saved successfully."},
+    {"SWRoutingView", "t3", -1, "Failed to save weather graph image!"},
+    {"SWRoutingView", "t4", -1, "Save routing table data"},
+    {"SWRoutingView", "t5", -1, "Routing data has been saved successfully."},
+    {"SWRoutingView", "t6", -1, "Failed to save routing data!"},
+    {"SWRoutingView", "t7", -1, "No Data!"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,
@@ -1806,6 +1814,12 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"QueryDlg", "udSpd", nullptr},
     {"QueryDlg", "iKeyBoard1", nullptr},
     {"QueryDlg", "iKeyBoard2", nullptr},
+    // The routing window's graph and tables show the answer's values, names and times.
+    {"SWRoutingDlg", "lblGraphTitle", nullptr},
+    {"SWRoutingDlg", "sgParams", nullptr},
+    {"SWRoutingDlg", "RoutingWeatherGraph", nullptr},
+    {"SWRoutingDlg", "sgRouteSum", nullptr},
+    {"SWRoutingDlg", "sgRouteTab", nullptr},
 };
 
 } // namespace
