@@ -235,20 +235,11 @@ void RoutingTablesView::MarkSelectedRow()
 
 void RoutingTablesView::LimitsClick(bool down)
 {
-    SWRoutingManager* m = SWRoutingMgr;
-    const double wind = m ? m->GetWindLimit() : 0.0, wave = m ? m->GetWaveLimit() : 0.0;
-    const QSignalBlocker q1(dlg_->btnTLimits), q2(dlg_->btnGLimits), q3(dlg_->udWindAlarm), q4(dlg_->udWaveAlarm),
-        q5(dlg_->udGWindAlarm), q6(dlg_->udGWaveAlarm);
-    dlg_->btnTLimits->setChecked(down);
-    dlg_->btnGLimits->setChecked(down);
-    for (QSpinBox* ud : {dlg_->udWindAlarm, dlg_->udGWindAlarm})
-        ud->setValue(static_cast<int>(wind));
-    for (QSpinBox* ud : {dlg_->udWaveAlarm, dlg_->udGWaveAlarm})
-        ud->setValue(static_cast<int>(wave * 2.0));
-    for (QLineEdit* ed : {dlg_->edWindAlarm, dlg_->edGWindAlarm})
-        ed->setText(QString::asprintf("%.0f kn", wind));
-    for (QLineEdit* ed : {dlg_->edWaveAlarm, dlg_->edGWaveAlarm})
-        ed->setText(LimitMetres(wave));
+    for (QPushButton* b : {dlg_->btnTLimits, dlg_->btnGLimits}) {
+        const QSignalBlocker quiet(b);
+        b->setChecked(down);
+    }
+    dlg_->ShowLimits();
     // The limit row shows only while Limits is down.
     for (QWidget* w : std::initializer_list<QWidget*>{dlg_->edWindAlarm, dlg_->udWindAlarm, dlg_->edWaveAlarm,
                                                       dlg_->udWaveAlarm, dlg_->edGWindAlarm, dlg_->udGWindAlarm,

@@ -59,6 +59,8 @@ public:
     // --- Graph and table pages (their content is built by the graph and table code).
     void ShowGraph();
     void ShowTables();
+    // The manager's limits on both pages' limit rows.
+    void ShowLimits();
     // The content of the graph and table pages, made once the pages exist.
     RoutingGraphView* graphView = nullptr;
     RoutingTablesView* tablesView = nullptr;
@@ -153,7 +155,6 @@ private:
     void BuildTablePage();
     void BuildRequestPage();
     void DecideExchangeFolder();
-    void ShowLimits();
 };
 
 extern TSWRoutingDlg* SWRoutingDlg;

@@ -1859,7 +1859,6 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"QueryDlg", "iKeyBoard2", nullptr},
     // The routing window's graph and tables show the answer's values, names and times.
     {"SWRoutingDlg", "lblGraphTitle", nullptr},
-    {"SWRoutingDlg", "RoutingWeatherGraph", nullptr},
     // The routing window's values, the route it is given and the pages' grids and graph.
     {"SWRoutingDlg", "edtReqRtName", nullptr},
     {"SWRoutingDlg", "dtpReqDepartDate", nullptr},

@@ -1,7 +1,7 @@
 // The routing window's graph and tables over a received answer: opened with the routing button, the
 // tables read back what the answer holds, the limits mark the legs, the parameter list switches the
 // graph's curves, the cursor read-out and the saved table file.
-#include "StartupFixture.h"
+#include "RouteBarFixture.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/vcl/SaveDialog.h"
 #include "routing/RoutingGraphView.h"
@@ -12,7 +12,9 @@
 #include "weather/GridCheckCells.h"
 #include "weather/WeatherGraph.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
@@ -47,13 +49,14 @@ std::vector<Leg> Passage()
     };
 }
 
-class RoutingWeatherViewTest : public StartupFixture {
+class RoutingWeatherViewTest : public RouteBarFixture {
 protected:
     void SetUp() override
     {
-        StartupFixture::SetUp();
-        PrepareDemoHome();
+        RouteBarFixture::SetUp();
+        // The tables and the graph need no chart picture: the window started is enough.
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        new TSWRoutingDlg(); // after the main window, as the program creates its windows
         ASSERT_TRUE(SWRoutingDlg);
         ASSERT_TRUE(SWRoutingMgr);
         dlg = SWRoutingDlg;
@@ -61,7 +64,8 @@ protected:
     void TearDown() override
     {
         SetSaveDialogHandler({});
-        StartupFixture::TearDown();
+        delete SWRoutingDlg;
+        RouteBarFixture::TearDown();
     }
 
     // The answer pair as the service leaves it, taken into the received answers and loaded into slot 1.
@@ -103,7 +107,7 @@ protected:
     }
     void OpenWithRoutingButton()
     {
-        QTest::mouseClick(Form1->btnSWRouting, Qt::LeftButton);
+        Click(Form1->btnSWRouting);
         ASSERT_TRUE(dlg->isVisible());
     }
     static void Save(QWidget* w, const char* name)
@@ -215,7 +219,7 @@ TEST_F(RoutingWeatherViewTest, ParameterListSwitchesTheGraphsCurves)
     QStringList names;
     for (int r = 0; r < params->rowCount(); ++r)
         names << Cell(params, r, 0);
-    EXPECT_EQ(names, (QStringList{"Pressure", "Wind", "Swell Waves", "Total Waves", "(Rel.Dir)", "(Periods)"}));
+    EXPECT_EQ(names, (QStringList{"Pressure", "Swell Waves", "Total Waves", "Wind", "(Rel.Dir)", "(Periods)"}));
     const WeatherGraph* graph = dlg->graphView->graph;
     const auto visible = [graph](int cls, int attr) {
         const WeatherGraph::Series* s = graph->Find(cls, attr);
@@ -245,13 +249,13 @@ TEST_F(RoutingWeatherViewTest, ParameterListSwitchesTheGraphsCurves)
     EXPECT_TRUE(dlg->graphView->showPeriods);
     EXPECT_EQ(params->maximumWidth(), 237 + 20 + 25);
     EXPECT_EQ(params->columnWidth(2), 88 + 20 + 25);
-    click(1); // Wind off
+    click(3); // Wind off
     EXPECT_FALSE(visible(4, 15));
     EXPECT_FALSE(visible(4, 14));
     Save(dlg, "routing_graph.png");
 
     // The cursor over the second leg reads its values into the list.
-    click(1);
+    click(3);
     WeatherGraph* w = dlg->graphView->graph;
     const double secondLeg = wind->points[1].time + 0.1;
     int x = 0;
@@ -259,11 +263,14 @@ TEST_F(RoutingWeatherViewTest, ParameterListSwitchesTheGraphsCurves)
         if (w->TimeAtX(x) >= secondLeg && w->TimeAtX(x) < kNoValueAbove)
             break;
     ASSERT_LT(x, w->width());
-    QTest::mouseMove(w, QPoint(x, w->height() / 2));
-    EXPECT_TRUE(Cell(params, 1, 2).startsWith(QStringLiteral("44.0 kn"))) << Cell(params, 1, 2).toStdString();
+    // The mouse moving over the curves, as the window system delivers it.
+    const QPointF at(x, w->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    EXPECT_TRUE(Cell(params, 3, 2).startsWith(QStringLiteral("44.0 kn"))) << Cell(params, 3, 2).toStdString();
     EXPECT_TRUE(Cell(params, 0, 2).startsWith(QStringLiteral("998 hPa"))) << Cell(params, 0, 2).toStdString();
     EXPECT_TRUE(dlg->graphView->windOverLimit);
-    EXPECT_EQ(params->item(1, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(params->item(3, 0)->foreground().color(), QColor(Qt::red));
     Save(dlg, "routing_graph_cursor.png");
 }
 
