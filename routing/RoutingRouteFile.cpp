@@ -152,8 +152,9 @@ bool SWRoutingManager::ResponseToRouteFile(const QString& path, int laneDefault,
             const SWRouting::PerformanceWaypoint* w = route->getWaypointAt(i);
             if (!w)
                 continue;
-            int speed = w->LegIsSpeedOptimizable == 2 ? 0 : routeSpeed;
-            int lane = w->LegIsTrackOptimizable == 2 ? 0 : laneDefault;
+            // The answer's booleans read as 1 for true.
+            int speed = w->LegIsSpeedOptimizable == 1 ? 0 : routeSpeed;
+            int lane = w->LegIsTrackOptimizable == 1 ? 0 : laneDefault;
             switch (w->LegType) {
             case 1:
                 letter = "L";

@@ -192,9 +192,7 @@ TEST_F(WeatherRoutingTest, RefusedAnswersChangeNoRoute)
     const auto response = [](const std::string& id, const std::string& status, const std::string& message) {
         return "<Response><responseID>r</responseID><requestID>" + id +
                "</requestID><requestType>EvaluateRoute</requestType><status>" + status +
-               "</status><ticketID>t</ticketID>" + message +
-               "<evaluatedRoute><Waypoints><PerformanceWaypoint><Lat>58</Lat><Lon>10</Lon></PerformanceWaypoint>"
-               "</Waypoints></evaluatedRoute></Response>";
+               "</status><ticketID>t</ticketID>" + message + "</Response>";
     };
     // A processed request alone waits for its response.
     put(QStringLiteral("lone.prc"), request);

@@ -220,11 +220,14 @@ QString ResponseText(const RoutingRequest& r, const RoutingServiceOptions& optio
         waypoints += QStringLiteral("<PerformanceWaypoint>") + Element("Lat", p.lat) + Element("LegCourse", course) +
                      Element("LegDistance", distance) +
                      Element("LegIsSpeedOptimizable", p.speedOptimizable ? QStringLiteral("true") : QStringLiteral("false")) +
+                     Element("LegDurationHours", last ? 0.0 : distance / std::max(speed, 0.1)) +
                      Element("LegIsTrackOptimizable", QStringLiteral("false")) +
-                     QStringLiteral("<LegPerformance>") + Element("FORate", rate * 24.0) + Element("Speed", speed) +
-                     QStringLiteral("</LegPerformance>") + (p.speed > 0 ? Element("LegSpeedSetting", p.speed) : QString()) +
+                     QStringLiteral("<LegPerformance>") + Element("DORate", 0.0) +
+                     Element("EnergyConsumption", rate * 11.6) + Element("FORate", rate * 24.0) +
+                     Element("GasRate", 0.0) + Element("NBogRate", 0.0) + Element("PropellerRPM", speed * 6.0) +
+                     Element("Speed", speed) + QStringLiteral("</LegPerformance>") + Element("LegSpeedSetting", p.speed) +
                      Element("LegType", p.legType) + QStringLiteral("<LegWeather>") + Element("AirPressure", w.pressure) +
-                     Element("OceanCurrentDir", 90.0) + Element("OceanCurrentSpeed", 0.4) +
+                     Element("OceanCurrentDir", 90.0) + Element("OceanCurrentSpeed", 0.4) + Element("Precipitation", 0.0) +
                      Element("SeaSurfaceTemperature", 15.0 - std::fabs(p.lat) / 10.0) + Element("SwellDir", 270.0) +
                      Element("SwellHeight", w.swell) + Element("SwellMeanPeriod", 9.0) +
                      Element("TotalSignWaveHeight", w.waves) + Element("WindDir", w.windDir) +

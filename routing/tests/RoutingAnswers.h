@@ -32,24 +32,49 @@ inline std::string Tag(const std::string& tag, const std::string& value)
     return "<" + tag + ">" + value + "</" + tag + ">";
 }
 
+// A LegWeather of the values given; the service writes every quantity, those it has none of empty.
+inline std::string WeatherXml(const std::string& given)
+{
+    static const char* const tags[] = {"AirPressure", "OceanCurrentDir", "OceanCurrentSpeed", "Precipitation",
+                                       "SeaSurfaceTemperature", "SwellDir", "SwellHeight", "SwellMeanPeriod",
+                                       "TotalSignWaveHeight", "WindDir", "WindSpeed", "WindWaveDir",
+                                       "WindWaveHeight", "WindWaveMeanPeriod"};
+    std::string s = "<LegWeather>" + given;
+    for (const char* tag : tags)
+        if (given.find(std::string("<") + tag + ">") == std::string::npos)
+            s += std::string("<") + tag + "/>";
+    return s + "</LegWeather>";
+}
+
+// Every element a performance waypoint must have is written, with a neutral value unless extra holds it.
 inline std::string PointXml(const AnswerPoint& p)
 {
-    std::string s = "<PerformanceWaypoint>" + Tag("Lat", Num(p.lat));
+    std::string s = "<PerformanceWaypoint>" + Tag("Lat", Num(p.lat)) + Tag("Lon", Num(p.lon));
+    const struct {
+        const char* tag;
+        const char* value;
+    } required[] = {{"LegCourse", "0"},           {"LegDistance", "0"},
+                    {"LegDurationHours", "0"},    {"LegIsSpeedOptimizable", "false"},
+                    {"LegIsTrackOptimizable", "false"}, {"LegSpeedSetting", "0"},
+                    {"LegType", "RL"},            {"WaypointType", "User"}};
+    for (const auto& r : required)
+        if (p.extra.find(std::string("<") + r.tag + ">") == std::string::npos)
+            s += Tag(r.tag, r.value);
     if (p.speed)
-        s += "<LegPerformance>" + Tag("Speed", Num(*p.speed)) + "</LegPerformance>";
+        s += "<LegPerformance><DORate>0</DORate><EnergyConsumption>0</EnergyConsumption><FORate>1.5</FORate>"
+             "<GasRate>0</GasRate><NBogRate>0</NBogRate><PropellerRPM>80</PropellerRPM>" +
+             Tag("Speed", Num(*p.speed)) + "</LegPerformance>";
     if (p.wind || p.windDir || p.waves) {
-        s += "<LegWeather>";
+        std::string given;
         if (p.waves)
-            s += Tag("TotalSignWaveHeight", Num(*p.waves));
+            given += Tag("TotalSignWaveHeight", Num(*p.waves));
         if (p.windDir)
-            s += Tag("WindDir", Num(*p.windDir));
+            given += Tag("WindDir", Num(*p.windDir));
         if (p.wind)
-            s += Tag("WindSpeed", Num(*p.wind));
-        s += "</LegWeather>";
+            given += Tag("WindSpeed", Num(*p.wind));
+        s += WeatherXml(given);
     }
-    s += Tag("Lon", Num(p.lon)) + p.extra;
-    if (!p.time.empty())
-        s += Tag("Time", p.time);
+    s += p.extra + Tag("Time", p.time);
     return s + "</PerformanceWaypoint>";
 }
 

@@ -139,7 +139,7 @@ TEST_F(RoutingRouteFileTest, SpeedsRoundHalvesToEven)
         ASSERT_GE(lines.size(), 4u);
         EXPECT_EQ(lines[2], "$PVRKP,8,6000.000,N,00500.000,E,25,30," + std::to_string(c.start) + ",0,L,N,0")
             << c.routeSpeed;
-        EXPECT_EQ(lines[3], "$PVRKP,9,6000.000,N,00500.000,E,25,0," + std::to_string(c.waypoint) + ",0, ,N,0")
+        EXPECT_EQ(lines[3], "$PVRKP,9,6000.000,N,00500.000,E,25,0," + std::to_string(c.waypoint) + ",0,L,N,0")
             << c.routeSpeed;
     }
 }

@@ -175,7 +175,7 @@ TEST_F(SWRoutingManagerTest, WeatherQuantitiesFollowTheFirstWaypoint)
             p.lat = 60;
             p.lon = 4 - i;
             p.speed = 12;
-            p.extra = std::string("<LegWeather>") + c.weather + "</LegWeather>";
+            p.extra = routingtest::WeatherXml(c.weather);
             a.points.push_back(p);
         }
         const bool loaded = manager.LoadRoutingFiles(Pair(a), 1);
