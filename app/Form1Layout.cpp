@@ -17,6 +17,7 @@
 #include "platform/vcl/Timers.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteMonitoringState.h"
+#include "routing/SWRoutingDlg.h"
 #include "senc/SdkVersions.h"
 #include "sensors/SensorDataAge.h"
 #include "tools/SupplementaryDlg.h"
@@ -275,6 +276,7 @@ void TForm1::ArrangeToolWindows()
         layout.boxes[i] = ReadWidgetBox(this, widgets[i]);
     }
     layout.useToolBar2 = UseToolBar2;
+    layout.routingRequestPage = SWRoutingDlg && SWRoutingDlg->IsRequestPageActive();
     layout.screenWidth = layout.windowWidth = width();
     layout.screenHeight = layout.windowHeight = height();
     const ToolWindowLayout before = layout;

@@ -2,6 +2,7 @@
 #include "alerts/VolumeManager.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "routing/WeatherRoutingMain.h"
 #include "overlays/HighlightNotices.h"
 #include "app/LoadInitials.h"
 #include "app/MainIniValues.h"
@@ -130,6 +131,7 @@ void TForm1::ApplySettingsToControls()
     LoadWeatherAlarmsInitials();
     LoadVoyageReplayInitials();
     LoadReportsInitials();
+    LoadWeatherRoutingInitials();
     ArrangeForScreenSize();
 }
 

@@ -4,6 +4,7 @@
 #include "app/MessagePanel.h"
 #include "chartloader/ChartUpdateOffer.h"
 #include "platform/win/Cp1252.h"
+#include "routing/SWRoutingDlg.h"
 #include "senc/DravnSyncManager.h"
 #include "settings/TranslatedMessage.h"
 
@@ -160,6 +161,10 @@ void TForm1::PanelMessageButton1Click(QObject*)
             DravnSync->RequestUpdateDialog(5);
         else
             chartupdates::LoadOfferedCharts();
+        break;
+    case kMessageRoutingRoute:
+        if (SWRoutingDlg)
+            SWRoutingDlg->SelectReceivedRoute();
         break;
     default:
         break;

@@ -23,6 +23,7 @@
 #include "sensors/ReceivedRoute.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
+#include "routing/WeatherRoutingMain.h"
 #include "safety/AlarmDlg.h"
 #include "senc/DravnSyncManager.h"
 #include "sensors/SensorDataAge.h"
@@ -125,6 +126,7 @@ void TForm1::iTimers1Timer3(QObject*)
     WeatherAlarmsSecondTick();
     VoyageReplaySecondTick();
     ReportsSecondTick();
+    WeatherRoutingSecondTick();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
 }

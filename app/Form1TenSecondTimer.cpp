@@ -3,6 +3,7 @@
 #include "mainwindow/OperatorKeypad.h"
 #include "routes/RouteTransfer.h"
 #include "routes/UserDataState.h"
+#include "routing/WeatherRoutingMain.h"
 #include "voyage/RecordingTimers.h"
 
 void TForm1::iTimers1Timer4(QObject*)
@@ -20,4 +21,5 @@ void TForm1::iTimers1Timer4(QObject*)
     // The ETA list, then the early warnings of the monitored route.
     EtaDisplayTenSecondTick();
     NavtexTenSecondTick();
+    WeatherRoutingTenSecondTick();
 }

@@ -19,6 +19,7 @@
 #include "routes/EtaList.h"
 #include "routes/SarDlg.h"
 #include "routes/generation/CRoutesDlg.h"
+#include "routing/SWRoutingDlg.h"
 #include "safety/AlarmDlg.h"
 #include "settings/DefaultsWin.h"
 #include "tools/APForm.h"
@@ -152,6 +153,11 @@ QWidget* CreateDlgCopy()
 QWidget* CreateEtaList()
 {
     return new TEtaList();
+}
+
+QWidget* CreateSWRoutingDlg()
+{
+    return new TSWRoutingDlg();
 }
 
 QWidget* CreateViewGroupsDlg()
@@ -305,7 +311,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"AisListDlg", "TAisListDlg", CreateAisListDlg},        // target list
     {"PiracyInfo", "TPiracyInfo", CreatePiracyInfo},        // piracy incidents
     {"BrgList", "TBrgList", CreateBrgList},                 // bearing and range list
-    {"SWRoutingDlg", "TSWRoutingDlg", nullptr},             // weather routing
+    {"SWRoutingDlg", "TSWRoutingDlg", CreateSWRoutingDlg},  // weather routing
     {"FormMU", "TFormMU", nullptr},                         // manual updates
     {"UpdateMsgDlg", "TUpdateMsgDlg", nullptr},             // update progress message
     {"FormCCNewDBName", "TFormCCNewDBName", nullptr},       // new chart database name

@@ -14,6 +14,7 @@
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "platform/win/Cp1252.h"
+#include "routing/WeatherRoutingMain.h"
 #include "routes/RouteRecords.h"
 #include "routes/RouteSnapshotState.h"
 #include "routes/StoredWaypointWrite.h"
@@ -100,9 +101,7 @@ void TForm1::RouteBarSecondTick()
     btnSar->setEnabled(!dbShown && btnDrawRt->isEnabled() && !btnDrawRt->isChecked());
     btnCRoutes->setEnabled(!dbShown && !(number != 0 && editing) && !clickTaken && !changed &&
                            FindToolWindow("CRoutesDlg") != nullptr);
-    // Without a weather-routing client the routing button stays away.
-    btnSWRouting->setVisible(false);
-    btnSWRouting->setEnabled(false);
+    ShowWeatherRoutingButton(btnSWRouting, !dbShown);
 
     const bool results = (btnR1->isChecked() && RouteCheckRowCount(1) != 0) ||
                          (btnR2->isChecked() && RouteCheckRowCount(2) != 0);

@@ -17,6 +17,8 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
+#include "routing/SWRoutingDlg.h"
+#include "routing/SWRoutingManager.h"
 #include "routes/RouteMonitoring.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
@@ -220,6 +222,8 @@ void TForm1::Rt1Execute(QObject*)
     RouteBarIdleCountdown = kRouteBarIdleSeconds;
     if (g_map)
         g_map->SetShownRouteCheck(1);
+    if (SWRoutingMgr && SWRoutingDlg)
+        SWRoutingDlg->SetActiveRoute(1);
 }
 
 void TForm1::Rt2Execute(QObject*)
@@ -232,6 +236,8 @@ void TForm1::Rt2Execute(QObject*)
     RouteBarIdleCountdown = kRouteBarIdleSeconds;
     if (g_map)
         g_map->SetShownRouteCheck(2);
+    if (SWRoutingMgr && SWRoutingDlg)
+        SWRoutingDlg->SetActiveRoute(2);
 }
 
 void TForm1::RtSwapExecute(QObject* sender)
@@ -255,6 +261,8 @@ void TForm1::RtSwapExecute(QObject* sender)
     SwapRoutes(PrimaryRoute, SecondaryRoute);
     if (AlarmDlg)
         AlarmDlg->SwapRouteResults();
+    if (SWRoutingMgr && SWRoutingDlg)
+        SWRoutingDlg->SwapRoutes();
     SetToolWindowVisible("WpPanel", false);
     if (g_map)
         g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightFlags);

@@ -438,21 +438,3 @@ void TForm1::btnCRoutesClick(QObject* sender)
     if (sender == btnCRoutes)
         Press(btnCRoutes, ChartTools.cRoutesVisible);
 }
-
-void TForm1::btnSWRoutingClick(QObject* sender)
-{
-    QWidget* window = FindToolWindow("SWRoutingDlg");
-    if (!window) {
-        if (sender == btnSWRouting)
-            Press(btnSWRouting, false);
-        return;
-    }
-    if (window->isVisible()) {
-        window->hide();
-    } else {
-        // The window chooses its page (answer table or new request) as it is shown.
-        window->show();
-        window->raise();
-    }
-    Press(btnSWRouting, window->isVisible());
-}

@@ -13,4 +13,7 @@ struct UserDataFlags {
     bool symbols = false;
     bool lines = false;
     bool interactive = false; // one-route import with naming and result messages
+    // A routing service's answer: the edited route keeps its id, no message is shown, and the result says
+    // whether a route was stored (ImportState.firstRouteId names it).
+    bool routingAnswer = false;
 };

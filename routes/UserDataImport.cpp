@@ -254,7 +254,7 @@ private:
                         ++ImportState.routes;
                         if (ImportState.firstRouteId == 0)
                             ImportState.firstRouteId = CurrentImportObject;
-                        if (CurrentRoute && CurrentRoute->id == 0)
+                        if (CurrentRoute && CurrentRoute->id == 0 && !flags_.routingAnswer)
                             CurrentRoute->id = static_cast<std::uint32_t>(CurrentImportObject);
                     } else if (stored) {
                         ++ImportState.tracks;
@@ -425,9 +425,12 @@ bool ImportUserDataFile(const UserDataFlags& flags)
         return false;
     if (lst) {
         if (!ImportLstFile(flags)) {
-            RefuseDamagedFile();
+            if (!flags.routingAnswer)
+                RefuseDamagedFile();
             return false;
         }
+        if (flags.routingAnswer)
+            return ImportState.routes > 0;
     } else {
         const bool done = exporting ? ExportUserDataArchive(flags) : ImportUserDataArchive(flags);
         if (!done && ImportState.failedOpens != 2)

@@ -62,7 +62,7 @@ const WeatherGraph::Series* WeatherGraph::Find(std::int32_t type, std::int32_t m
 
 void WeatherGraph::SetDays(int days, int labelStep)
 {
-    days_ = std::clamp(days, 1, 10);
+    days_ = std::clamp(days, 1, 15);
     labelStep_ = std::max(1, labelStep);
     update();
 }
