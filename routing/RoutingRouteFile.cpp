@@ -215,21 +215,9 @@ bool SWRoutingManager::LoadExchangeFiles(const QString& answerPath, int laneDefa
                                          int turnDefault)
 {
     try {
-        if (!QFileInfo(answerPath).isFile()) {
-            lastError = "Could not find file " + PathText(answerPath);
+        const std::unique_ptr<SWRouting::Response> response = ReadResponseFile(answerPath, lastError);
+        if (!response)
             return false;
-        }
-        std::string text;
-        if (!LoadTextFile(answerPath, text)) {
-            lastError = "Error while loading file " + PathText(answerPath);
-            text.clear();
-        }
-        std::string parserError;
-        const std::unique_ptr<SWRouting::Response> response = ParseResponseText(text, parserError);
-        if (!response) {
-            lastError = "XML parser failed to accept response file. " + parserError;
-            return false;
-        }
         // A failed calculation is refused before its request is looked at.
         if (response->status != kCalculationCompleted) {
             lastError = FailedStatusText(*response);
@@ -242,21 +230,9 @@ bool SWRoutingManager::LoadExchangeFiles(const QString& answerPath, int laneDefa
             lastError = "The response does not answer request " + fileId + ".";
             return false;
         }
-        const QString requestPath = ChangeExtension(answerPath, ".prc");
-        if (!QFileInfo(requestPath).isFile()) {
-            lastError = "Could not find request file " + PathText(requestPath);
+        const std::unique_ptr<SWRouting::Request> request = ReadRequestFile(answerPath, lastError);
+        if (!request)
             return false;
-        }
-        std::string requestText;
-        if (!LoadTextFile(requestPath, requestText)) {
-            lastError = "Error while loading request file " + PathText(answerPath);
-            return false;
-        }
-        const std::unique_ptr<SWRouting::Request> request = ParseRequestText(requestText, parserError);
-        if (!request) {
-            lastError = "XML parser failed to accept request file. " + parserError;
-            return false;
-        }
         return ResponseToRouteFile(ChangeExtension(answerPath, ".lst"), laneDefault, response.get(), request.get(),
                                    speedDefault, turnDefault);
     } catch (...) {

@@ -26,6 +26,9 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <string>
+
 TSWRoutingDlg* SWRoutingDlg = nullptr;
 
 namespace {
@@ -66,21 +69,31 @@ QLabel* Label(QWidget* parent, const char* name, const char* caption)
     return Named(new QLabel(QString::fromLatin1(caption), parent), name);
 }
 
-// The bottom bar of the graph and table pages: the page switch, "Limits", "Save..." and the two limits.
-QHBoxLayout* LimitBar(QWidget* page, QPushButton* b1, QPushButton* b2, QPushButton* b3, QLineEdit* wind,
-                      QSpinBox* windUd, QLineEdit* wave, QSpinBox* waveUd)
+// The bottom bar of the graph and table pages: the page switch, "Limits", "Save..." and the two limits with
+// their up-downs (whole knots 0 to 80, half metres 0 to 40; both wrap).
+struct LimitBar {
+    QPushButton *pageSwitch, *limits, *save;
+    QLineEdit *wind, *wave;
+    QSpinBox *windUd, *waveUd;
+};
+
+QHBoxLayout* BuildLimitBar(QWidget* page, const std::string& buttons, const std::string& alarms,
+                           const char* switchName, const char* switchCaption, LimitBar& bar)
 {
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(b1);
-    bar->addWidget(b2);
-    bar->addWidget(wind);
-    bar->addWidget(windUd);
-    bar->addWidget(wave);
-    bar->addWidget(waveUd);
-    bar->addStretch(1);
-    bar->addWidget(b3);
-    (void)page;
-    return bar;
+    bar.pageSwitch = Button(page, switchName, switchCaption);
+    bar.limits = Button(page, ("btn" + buttons + "Limits").c_str(), "Limits");
+    bar.save = Button(page, ("btn" + buttons + "Save").c_str(), "Save...");
+    bar.wind = ReadOnlyEdit(page, ("ed" + alarms + "WindAlarm").c_str());
+    bar.windUd = UpDown(page, ("ud" + alarms + "WindAlarm").c_str(), 0, 80, 40, true);
+    bar.wave = ReadOnlyEdit(page, ("ed" + alarms + "WaveAlarm").c_str());
+    bar.waveUd = UpDown(page, ("ud" + alarms + "WaveAlarm").c_str(), 0, 40, 16, true);
+    auto* layout = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{bar.pageSwitch, bar.limits, bar.wind, bar.windUd, bar.wave,
+                                                      bar.waveUd})
+        layout->addWidget(w);
+    layout->addStretch(1);
+    layout->addWidget(bar.save);
+    return layout;
 }
 
 } // namespace
@@ -123,6 +136,7 @@ TSWRoutingDlg::TSWRoutingDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Win
 
 TSWRoutingDlg::~TSWRoutingDlg()
 {
+    closing_ = true;
     delete SWRoutingMgr;
     SWRoutingMgr = nullptr;
     if (SWRoutingDlg == this)
@@ -154,15 +168,15 @@ void TSWRoutingDlg::BuildGraphPage()
     split->addLayout(left);
     split->addWidget(CMapWeatherGraph, 1);
     page->addLayout(split, 1);
-    btnGTables = Button(TabSheetGraph, "btnGTables", "Tables");
-    btnGLimits = Button(TabSheetGraph, "btnGLimits", "Limits");
-    btnGSave = Button(TabSheetGraph, "btnGSave", "Save...");
-    edGWindAlarm = ReadOnlyEdit(TabSheetGraph, "edGWindAlarm");
-    udGWindAlarm = UpDown(TabSheetGraph, "udGWindAlarm", 0, 80, 40, true);
-    edGWaveAlarm = ReadOnlyEdit(TabSheetGraph, "edGWaveAlarm");
-    udGWaveAlarm = UpDown(TabSheetGraph, "udGWaveAlarm", 0, 40, 16, true);
-    page->addLayout(LimitBar(TabSheetGraph, btnGTables, btnGLimits, btnGSave, edGWindAlarm, udGWindAlarm,
-                             edGWaveAlarm, udGWaveAlarm));
+    LimitBar bar{};
+    page->addLayout(BuildLimitBar(TabSheetGraph, "G", "G", "btnGTables", "Tables", bar));
+    btnGTables = bar.pageSwitch;
+    btnGLimits = bar.limits;
+    btnGSave = bar.save;
+    edGWindAlarm = bar.wind;
+    udGWindAlarm = bar.windUd;
+    edGWaveAlarm = bar.wave;
+    udGWaveAlarm = bar.waveUd;
 }
 
 void TSWRoutingDlg::BuildTablePage()
@@ -181,15 +195,15 @@ void TSWRoutingDlg::BuildTablePage()
     TableSplitter->addWidget(sgRouteSum);
     TableSplitter->addWidget(sgRouteTab);
     page->addWidget(TableSplitter, 1);
-    btnTGraph = Button(TabSheetTable, "btnTGraph", "Graph");
-    btnTLimits = Button(TabSheetTable, "btnTLimits", "Limits");
-    btnTSave = Button(TabSheetTable, "btnTSave", "Save...");
-    edWindAlarm = ReadOnlyEdit(TabSheetTable, "edWindAlarm");
-    udWindAlarm = UpDown(TabSheetTable, "udWindAlarm", 0, 80, 40, true);
-    edWaveAlarm = ReadOnlyEdit(TabSheetTable, "edWaveAlarm");
-    udWaveAlarm = UpDown(TabSheetTable, "udWaveAlarm", 0, 40, 16, true);
-    page->addLayout(LimitBar(TabSheetTable, btnTGraph, btnTLimits, btnTSave, edWindAlarm, udWindAlarm,
-                             edWaveAlarm, udWaveAlarm));
+    LimitBar bar{};
+    page->addLayout(BuildLimitBar(TabSheetTable, "T", "", "btnTGraph", "Graph", bar));
+    btnTGraph = bar.pageSwitch;
+    btnTLimits = bar.limits;
+    btnTSave = bar.save;
+    edWindAlarm = bar.wind;
+    udWindAlarm = bar.windUd;
+    edWaveAlarm = bar.wave;
+    udWaveAlarm = bar.waveUd;
 }
 
 void TSWRoutingDlg::BuildRequestPage()
@@ -352,7 +366,7 @@ void TSWRoutingDlg::showEvent(QShowEvent* event)
 void TSWRoutingDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous() && !closing_)
         FormHide();
 }
 

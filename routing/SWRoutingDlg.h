@@ -149,6 +149,8 @@ private:
     void BuildRequestPage();
     void DecideExchangeFolder();
     void ShowLimits();
+
+    bool closing_ = false; // being destroyed: no hide handling any more
 };
 
 extern TSWRoutingDlg* SWRoutingDlg;

@@ -4,11 +4,9 @@
 
 #include "platform/geodesy/cmgbase.h"
 #include "routing/RoutingDocuments.h"
-#include "weatherdl/WeatherDLFiles.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
 
 #include <QDate>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -168,36 +166,12 @@ bool SWRoutingManager::LoadRoutingFiles(const QString& answerPath, int slotNumbe
     if (answerPath.isEmpty())
         return true;
     try {
-        if (!QFileInfo(answerPath).isFile()) {
-            lastError = "Could not find file " + PathText(answerPath);
+        slot.response = ReadResponseFile(answerPath, lastError);
+        if (!slot.response)
             return false;
-        }
-        std::string text;
-        if (!LoadTextFile(answerPath, text)) {
-            lastError = "Error while loading file " + PathText(answerPath);
-            text.clear();
-        }
-        std::string parserError;
-        slot.response = ParseResponseText(text, parserError);
-        if (!slot.response) {
-            lastError = "XML parser failed to accept response file. " + parserError;
+        slot.request = ReadRequestFile(answerPath, lastError);
+        if (!slot.request)
             return false;
-        }
-        const QString requestPath = ChangeExtension(answerPath, ".prc");
-        if (!QFileInfo(requestPath).isFile()) {
-            lastError = "Could not find request file " + PathText(requestPath);
-            return false;
-        }
-        std::string requestText;
-        if (!LoadTextFile(requestPath, requestText)) {
-            lastError = "Error while loading request file " + PathText(answerPath);
-            return false;
-        }
-        slot.request = ParseRequestText(requestText, parserError);
-        if (!slot.request) {
-            lastError = "XML parser failed to accept request file. " + parserError;
-            return false;
-        }
         if (slot.response->status != kCalculationCompleted) {
             lastError = FailedStatusText(*slot.response);
             return false;

@@ -28,6 +28,8 @@ protected:
     // The client switched on, talking to the exchange folder of the test's program folder.
     void StartClient()
     {
+        ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+        ASSERT_NO_FATAL_FAILURE(PlaceShip(10.6617167, 58.9001333));
         exchange = home.file(QStringLiteral("exchange"));
         ASSERT_TRUE(QDir().mkpath(exchange));
         IniFile ini(home.file(QStringLiteral("SWRouting.ini")));
