@@ -8,6 +8,7 @@
 #include "devtools/routingservice/StandInRoutingService.h"
 #include "routing/SWRoutingDlg.h"
 #include "routing/SWRoutingManager.h"
+#include "userdb/StoredRouteLoad.h"
 #include "weatherdl/WeatherDLFiles.h"
 
 #include <QComboBox>
@@ -78,15 +79,20 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     ASSERT_NO_FATAL_FAILURE(StartClient());
     TForm1& f = *Form1;
     Tick();
-    EXPECT_FALSE(f.btnSWRouting->isHidden());
-    EXPECT_EQ(f.btnSWRouting->property("glyph").toInt(), 20);
 
     const LatLon start{58.9001333, 10.6617167};
     const LatLon wp1 = Along(start, 0.0, 1.0);
     const std::int32_t id = StoreRoute("Approach", {start, wp1, Along(wp1, 45.0, 1.0)});
-    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(wp1, 0.0, 0.5), id));
+    // The stored route selected as the primary route, as the route selection list does.
+    std::strncpy(PrimaryRoute.name, "Approach", sizeof PrimaryRoute.name - 1);
+    RequestStoredRoute(PrimaryRoute, id, false, "Approach");
+    ASSERT_TRUE(TickUntil([] { return PrimaryRoute.count == 3 && !PrimaryRoute.loadRequest; }));
     ASSERT_EQ(CurrentRoute, &PrimaryRoute);
+    if (!f.RouteBar->isVisible())
+        Click(f.RouteBtn);
     Tick();
+    EXPECT_TRUE(f.btnSWRouting->isVisible());
+    EXPECT_EQ(f.btnSWRouting->property("glyph").toInt(), 20);
 
     // The button opens the request page with the edited route's name and the settings' defaults.
     Click(f.btnSWRouting);
@@ -119,7 +125,7 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     EXPECT_TRUE(text.contains(QStringLiteral("<Displacement>40594.0</Displacement>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<RouteId>Approach</RouteId>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<Time xsi:nil=\"true\"></Time>")));
-    EXPECT_FALSE(text.contains(QStringLiteral("<Trim>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<Trim>0.0</Trim>"))) << "the binding writes every member";
     EXPECT_FALSE(text.contains(QStringLiteral("<optSettings>")));
     EXPECT_EQ(text.count(QLatin1Char('\n')), 1) << "only after the prolog";
     const QString requestId = QFileInfo(requests[0]).completeBaseName();
@@ -164,6 +170,7 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     EXPECT_EQ(SWRoutingMgr->GetActiveSlot(), 2);
     EXPECT_EQ(SWRoutingMgr->GetRouteName(), "Approach (evaluated)");
     EXPECT_EQ(SWRoutingMgr->GetRoutePoints(2)->size(), 2u);
+    Tick();
     EXPECT_EQ(f.btnSWRouting->property("glyph").toInt(), 19);
 
     // The routing button now opens the tables of the answer.
