@@ -22,8 +22,8 @@ std::string PathText(const QString& path)
 
 namespace {
 
-template <typename T, typename Parse> std::unique_ptr<T> ParseText(const std::string& text, std::string& error,
-                                                                 Parse parse)
+template <typename T, typename Parse>
+std::unique_ptr<T> ParseText(const std::string& text, std::string& error, Parse parse)
 {
     xmlBStringContext context;
     context.reset();

@@ -13,8 +13,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,8 +88,8 @@ QHBoxLayout* BuildLimitBar(QWidget* page, const std::string& buttons, const std:
     bar.wave = ReadOnlyEdit(page, ("ed" + alarms + "WaveAlarm").c_str());
     bar.waveUd = UpDown(page, ("ud" + alarms + "WaveAlarm").c_str(), 0, 40, 16, true);
     auto* layout = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{bar.pageSwitch, bar.limits, bar.wind, bar.windUd, bar.wave,
-                                                      bar.waveUd})
+    for (QWidget* w : std::initializer_list<QWidget*>{bar.pageSwitch, bar.limits, bar.wind, bar.windUd,
+                                                      bar.wave, bar.waveUd})
         layout->addWidget(w);
     layout->addStretch(1);
     layout->addWidget(bar.save);
@@ -108,7 +108,8 @@ QString ReceivedAnswersFolder()
     return QDir(ProgramFolderPath()).filePath(QStringLiteral("Routing")) + QLatin1Char('/');
 }
 
-TSWRoutingDlg::TSWRoutingDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint)
+TSWRoutingDlg::TSWRoutingDlg(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint)
 {
     setObjectName(QStringLiteral("SWRoutingDlg"));
     SWRoutingDlg = this;
@@ -226,8 +227,9 @@ void TSWRoutingDlg::BuildRequestPage()
     head->addWidget(dtpReqDepartTime, 1, 2);
     head->addWidget(Label(p, "lblReqPriority", "Optimize for"), 2, 0);
     cmbReqPriority = Named(new QComboBox(p), "cmbReqPriority");
-    cmbReqPriority->addItems({QStringLiteral("Evaluate existing route"), QStringLiteral("Target arrival time"),
-                              QStringLiteral("Shortest sailing time"), QStringLiteral("Lowest fuel consumption"),
+    cmbReqPriority->addItems({QStringLiteral("Evaluate existing route"),
+                              QStringLiteral("Target arrival time"), QStringLiteral("Shortest sailing time"),
+                              QStringLiteral("Lowest fuel consumption"),
                               QStringLiteral("Lowest total cost")});
     head->addWidget(cmbReqPriority, 2, 1, 1, 2);
     page->addLayout(head);
@@ -269,7 +271,8 @@ void TSWRoutingDlg::BuildRequestPage()
     opt->addWidget(lblReqArrival, 0, 0);
     opt->addWidget(dtpReqArriveDate, 0, 1);
     opt->addWidget(dtpReqArriveTime, 0, 2);
-    chbReqMaxWaves = Named(new QCheckBox(QStringLiteral("Maximum wave height"), TabReqOptimizer), "chbReqMaxWaves");
+    chbReqMaxWaves =
+        Named(new QCheckBox(QStringLiteral("Maximum wave height"), TabReqOptimizer), "chbReqMaxWaves");
     edtReqMaxWaves = ReadOnlyEdit(TabReqOptimizer, "edtReqMaxWaves");
     udReqMaxWaves = UpDown(TabReqOptimizer, "udReqMaxWaves", 0, 40, 16, false);
     opt->addWidget(chbReqMaxWaves, 1, 0);
@@ -348,7 +351,8 @@ void TSWRoutingDlg::DecideExchangeFolder()
         return;
     }
     demoMode = true;
-    exchangeFolder = QDir(ProgramFolderPath()).filePath(QStringLiteral("Routing Brenvik Directory")) + QLatin1Char('/');
+    exchangeFolder =
+        QDir(ProgramFolderPath()).filePath(QStringLiteral("Routing Brenvik Directory")) + QLatin1Char('/');
     QDir().mkpath(exchangeFolder);
 }
 

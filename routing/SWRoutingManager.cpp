@@ -222,8 +222,8 @@ bool SWRoutingManager::BuildWeatherParams(int slotNumber)
             TWParam p;
             p.paramClass = c.paramClass;
             p.name = c.name;
-            p.active = true;   // first flag
-            p.filled = true;   // sixth flag
+            p.active = true; // first flag
+            p.filled = true; // sixth flag
             slot.weatherParams.push_back(p);
         }
         return !slot.weatherParams.empty();
@@ -339,9 +339,10 @@ double SWRoutingManager::FindLimitCrossing(int leg, bool* upward, bool oleDates,
     }
     const SWRouting::Weather& wa = *a->getLegWeather();
     const SWRouting::Weather& wb = *b->getLegWeather();
-    const Crossing wind = CrossingOf(wa.hasWindSpeed && wb.hasWindSpeed, wa.WindSpeed, wb.WindSpeed, windLimit, t1, t2);
-    const Crossing wave = CrossingOf(wa.hasTotalSignWaveHeight && wb.hasTotalSignWaveHeight, wa.TotalSignWaveHeight,
-                                     wb.TotalSignWaveHeight, waveLimit, t1, t2);
+    const Crossing wind =
+        CrossingOf(wa.hasWindSpeed && wb.hasWindSpeed, wa.WindSpeed, wb.WindSpeed, windLimit, t1, t2);
+    const Crossing wave = CrossingOf(wa.hasTotalSignWaveHeight && wb.hasTotalSignWaveHeight,
+                                     wa.TotalSignWaveHeight, wb.TotalSignWaveHeight, waveLimit, t1, t2);
     if (wa.TotalSignWaveHeight > waveLimit && wb.TotalSignWaveHeight > waveLimit)
         return 0.0;
     if (wa.WindSpeed > windLimit && wb.WindSpeed > windLimit)

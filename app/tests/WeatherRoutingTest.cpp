@@ -58,10 +58,7 @@ protected:
     {
         return QDir(exchange).entryList({QString::fromLatin1(pattern)}, QDir::Files, QDir::Name);
     }
-    static QStringList Received()
-    {
-        return QDir(ReceivedAnswersFolder()).entryList(QDir::Files, QDir::Name);
-    }
+    static QStringList Received() { return QDir(ReceivedAnswersFolder()).entryList(QDir::Files, QDir::Name); }
     static int StoredRoutes()
     {
         int n = 0;
@@ -118,7 +115,8 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
     auto decode = QStringDecoder(QStringDecoder::Utf16LE);
     const QString text = decode(bytes.mid(2));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request xmlns:xsi=")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request xmlns:xsi=")))
         << qPrintable(text.left(120));
     EXPECT_TRUE(text.contains(QStringLiteral("<requestType>EvaluateRoute</requestType>")));
     EXPECT_EQ(text.count(QStringLiteral("<Waypoint>")), 3);
@@ -145,7 +143,8 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     EXPECT_TRUE(Exchange("*.rsp").isEmpty());
     EXPECT_TRUE(Exchange("*.prc").isEmpty());
     EXPECT_EQ(Exchange("*.req").size(), 1) << "the request stays";
-    EXPECT_EQ(Received(), (QStringList{requestId + QStringLiteral(".prc"), requestId + QStringLiteral(".rsp")}));
+    EXPECT_EQ(Received(),
+              (QStringList{requestId + QStringLiteral(".prc"), requestId + QStringLiteral(".rsp")}));
     EXPECT_EQ(StoredRoutes(), routesBefore + 1);
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(id)) << "the edited route keeps its number";
     EXPECT_EQ(dlg.receivedRouteName, "Approach (evaluated)");
@@ -195,9 +194,10 @@ TEST_F(WeatherRoutingTest, RefusedAnswersChangeNoRoute)
     const auto put = [this](const QString& name, const std::string& text) {
         ASSERT_TRUE(SaveTextFileUtf16(QDir(exchange).filePath(name), text));
     };
-    const std::string request = "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request><requestID>q</requestID>"
-                                "<requestType>EvaluateRoute</requestType><route><ETD>2026-03-05T12:00:00</ETD>"
-                                "<RouteSpeedSetting>12.0</RouteSpeedSetting></route></Request>";
+    const std::string request =
+        "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request><requestID>q</requestID>"
+        "<requestType>EvaluateRoute</requestType><route><ETD>2026-03-05T12:00:00</ETD>"
+        "<RouteSpeedSetting>12.0</RouteSpeedSetting></route></Request>";
     const auto response = [](const std::string& id, const std::string& status, const std::string& message) {
         return "<Response><responseID>r</responseID><requestID>" + id +
                "</requestID><requestType>EvaluateRoute</requestType><status>" + status +
@@ -211,10 +211,12 @@ TEST_F(WeatherRoutingTest, RefusedAnswersChangeNoRoute)
         std::string response;
         QString message;
     } cases[] = {
-        {"malformed", "<Response><responseID>r</responseID><status>", QStringLiteral("XML parser failed to accept response file. ")},
+        {"malformed", "<Response><responseID>r</responseID><status>",
+         QStringLiteral("XML parser failed to accept response file. ")},
         {"running", response("running", "Running", ""),
          QStringLiteral("The routing service did not complete the calculation (status 2).")},
-        {"failed", response("failed", "CompletedWithError", "<errorMessage>Route crosses land</errorMessage>"),
+        {"failed",
+         response("failed", "CompletedWithError", "<errorMessage>Route crosses land</errorMessage>"),
          QStringLiteral("Route crosses land")},
         {"foreign", response("another-request", "CompletedWithSuccess", ""),
          QStringLiteral("The response does not answer request foreign.")},
