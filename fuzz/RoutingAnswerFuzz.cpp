@@ -29,9 +29,9 @@ QString Folder()
         QFile request(f + QString::fromLatin1(kId) + QStringLiteral(".prc"));
         if (!request.open(QIODevice::WriteOnly))
             std::abort();
-        request.write("<Request><requestID>x</requestID><requestType>OptimizeRoute</requestType><route><ETD>"
-                      "2026-01-01T00:00:00</ETD><RouteSpeedSetting>12.5</RouteSpeedSetting></route><optSettings>"
-                      "<Priority>LowestTotalCost</Priority></optSettings></Request>");
+        request.write(
+            "<Request><requestID>x</requestID><requestType>OptimizeRoute</requestType><route><ETD>"
+            "2026-01-01T00:00:00</ETD><RouteSpeedSetting>12.5</RouteSpeedSetting></route></Request>");
         return f;
     }();
     return folder;

@@ -21,7 +21,8 @@ namespace {
 // Routing answers are named by request identifier; a value that would leave the folder names none.
 bool SafeAnswerName(const std::string& name)
 {
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
+    return !name.empty() && name.find_first_of("/\\:") == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 
 // The primary and the secondary route last seen.
@@ -83,13 +84,15 @@ void UpdateWeatherRoutingRoutes()
         const std::string answer = ParseObjectNote(notes, true).sw;
         if (answer.empty())
             continue;
-        const QString path = SafeAnswerName(answer)
-                                 ? ReceivedAnswersFolder() + QString::fromLocal8Bit(answer.c_str()) + QStringLiteral(".rsp")
-                                 : QString(); // never outside the received answers
+        const QString path =
+            SafeAnswerName(answer)
+                ? ReceivedAnswersFolder() + QString::fromLocal8Bit(answer.c_str()) + QStringLiteral(".rsp")
+                : QString(); // never outside the received answers
         if (path.isEmpty() || !SWRoutingMgr->LoadRoutingFiles(path, slot))
             Form1->ShowMessagePanel("Failed to load routing data. Reason:",
-                             path.isEmpty() ? "The route names an invalid routing answer." : SWRoutingMgr->GetLastError(),
-                             "OK", "", 0, false, 0, 0);
+                                    path.isEmpty() ? "The route names an invalid routing answer."
+                                                   : SWRoutingMgr->GetLastError(),
+                                    "OK", "", 0, false, 0, 0);
     }
     ChartRedrawRequest = true;
 }

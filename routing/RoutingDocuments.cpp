@@ -1,7 +1,10 @@
 // File names and parsing of routing answer pairs.
 #include "routing/RoutingDocuments.h"
 
+#include "weatherdl/WeatherDLFiles.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -19,8 +22,8 @@ std::string PathText(const QString& path)
 
 namespace {
 
-template <typename T, typename Parse> std::unique_ptr<T> ParseText(const std::string& text, std::string& error,
-                                                                 Parse parse)
+template <typename T, typename Parse>
+std::unique_ptr<T> ParseText(const std::string& text, std::string& error, Parse parse)
 {
     xmlBStringContext context;
     context.reset();
@@ -45,6 +48,41 @@ std::unique_ptr<SWRouting::Request> ParseRequestText(const std::string& text, st
     return ParseText<SWRouting::Request>(text, error, [](xmlBContext& c) {
         return SWRouting::SWRoutingAcceptor_::instance().parseRequest(c);
     });
+}
+
+std::unique_ptr<SWRouting::Response> ReadResponseFile(const QString& answerPath, std::string& error)
+{
+    if (!QFileInfo(answerPath).isFile()) {
+        error = "Could not find file " + PathText(answerPath);
+        return nullptr;
+    }
+    std::string text;
+    if (!LoadTextFile(answerPath, text))
+        text.clear();
+    std::string parserError;
+    std::unique_ptr<SWRouting::Response> response = ParseResponseText(text, parserError);
+    if (!response)
+        error = "XML parser failed to accept response file. " + parserError;
+    return response;
+}
+
+std::unique_ptr<SWRouting::Request> ReadRequestFile(const QString& answerPath, std::string& error)
+{
+    const QString requestPath = ChangeExtension(answerPath, ".prc");
+    if (!QFileInfo(requestPath).isFile()) {
+        error = "Could not find request file " + PathText(requestPath);
+        return nullptr;
+    }
+    std::string text;
+    if (!LoadTextFile(requestPath, text)) {
+        error = "Error while loading request file " + PathText(answerPath);
+        return nullptr;
+    }
+    std::string parserError;
+    std::unique_ptr<SWRouting::Request> request = ParseRequestText(text, parserError);
+    if (!request)
+        error = "XML parser failed to accept request file. " + parserError;
+    return request;
 }
 
 std::string FailedStatusText(const SWRouting::Response& response)

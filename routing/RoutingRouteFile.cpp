@@ -71,7 +71,8 @@ std::string TagLine(const SWRouting::Response& response, const SWRouting::Reques
     std::string line = "$PVRKI,{TG}SeaWare,Optimized";
     const SWRouting::OptimizerSettings* opt = request ? request->getOptSettings() : nullptr;
     if (opt) {
-        static const char* const suffixes[] = {"", ",ArrivalTime", ",SailingTime", ",LowestFuel", ",TotalCost"};
+        static const char* const suffixes[] = {"", ",ArrivalTime", ",SailingTime", ",LowestFuel",
+                                               ",TotalCost"};
         if (opt->Priority >= 1 && opt->Priority <= 4)
             line += suffixes[opt->Priority];
     }
@@ -102,7 +103,8 @@ std::string FormatRoutePosition(double lon, double lat)
 
 bool SWRoutingManager::ResponseToRouteFile(const QString& path, int laneDefault,
                                            const SWRouting::Response* response,
-                                           const SWRouting::Request* request, int speedDefault, int turnDefault)
+                                           const SWRouting::Request* request, int speedDefault,
+                                           int turnDefault)
 {
     try {
         if (!response) {
@@ -143,8 +145,9 @@ bool SWRoutingManager::ResponseToRouteFile(const QString& path, int laneDefault,
         (void)speedDefault;
         if (routeSpeed == 0)
             routeSpeed = 10;
-        lines.push_back(Printf("$PVRKP,8,%s,%d,%d,%d,0,L,N,0", FormatRoutePosition(first.Lon, first.Lat).c_str(),
-                               laneDefault, turnDefault, routeSpeed));
+        lines.push_back(Printf("$PVRKP,8,%s,%d,%d,%d,0,L,N,0",
+                               FormatRoutePosition(first.Lon, first.Lat).c_str(), laneDefault, turnDefault,
+                               routeSpeed));
 
         std::string letter = " ";
         double lastPerformanceSpeed = 0.0;
@@ -180,8 +183,9 @@ bool SWRoutingManager::ResponseToRouteFile(const QString& path, int laneDefault,
                 stoppage = RoundEven(w->StoppageDuration * 60.0);
             else if (w->hasStoppageDurationHours)
                 stoppage = RoundEven(w->StoppageDurationHours * 60.0);
-            lines.push_back(Printf("$PVRKP,9,%s,%d,%d,%d,%d,%1s,N,0", FormatRoutePosition(w->Lon, w->Lat).c_str(),
-                                   lane, 0, speed, stoppage, letter.c_str()));
+            lines.push_back(Printf("$PVRKP,9,%s,%d,%d,%d,%d,%1s,N,0",
+                                   FormatRoutePosition(w->Lon, w->Lat).c_str(), lane, 0, speed, stoppage,
+                                   letter.c_str()));
             if (i == 0) {
                 lines.emplace_back("$PVRKI,{FR}");
                 lines.emplace_back("$PVRKI,{TO}");
@@ -215,21 +219,9 @@ bool SWRoutingManager::LoadExchangeFiles(const QString& answerPath, int laneDefa
                                          int turnDefault)
 {
     try {
-        if (!QFileInfo(answerPath).isFile()) {
-            lastError = "Could not find file " + PathText(answerPath);
+        const std::unique_ptr<SWRouting::Response> response = ReadResponseFile(answerPath, lastError);
+        if (!response)
             return false;
-        }
-        std::string text;
-        if (!LoadTextFile(answerPath, text)) {
-            lastError = "Error while loading file " + PathText(answerPath);
-            text.clear();
-        }
-        std::string parserError;
-        const std::unique_ptr<SWRouting::Response> response = ParseResponseText(text, parserError);
-        if (!response) {
-            lastError = "XML parser failed to accept response file. " + parserError;
-            return false;
-        }
         // A failed calculation is refused before its request is looked at.
         if (response->status != kCalculationCompleted) {
             lastError = FailedStatusText(*response);
@@ -242,23 +234,11 @@ bool SWRoutingManager::LoadExchangeFiles(const QString& answerPath, int laneDefa
             lastError = "The response does not answer request " + fileId + ".";
             return false;
         }
-        const QString requestPath = ChangeExtension(answerPath, ".prc");
-        if (!QFileInfo(requestPath).isFile()) {
-            lastError = "Could not find request file " + PathText(requestPath);
+        const std::unique_ptr<SWRouting::Request> request = ReadRequestFile(answerPath, lastError);
+        if (!request)
             return false;
-        }
-        std::string requestText;
-        if (!LoadTextFile(requestPath, requestText)) {
-            lastError = "Error while loading request file " + PathText(answerPath);
-            return false;
-        }
-        const std::unique_ptr<SWRouting::Request> request = ParseRequestText(requestText, parserError);
-        if (!request) {
-            lastError = "XML parser failed to accept request file. " + parserError;
-            return false;
-        }
-        return ResponseToRouteFile(ChangeExtension(answerPath, ".lst"), laneDefault, response.get(), request.get(),
-                                   speedDefault, turnDefault);
+        return ResponseToRouteFile(ChangeExtension(answerPath, ".lst"), laneDefault, response.get(),
+                                   request.get(), speedDefault, turnDefault);
     } catch (...) {
         return false;
     }

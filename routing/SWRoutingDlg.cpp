@@ -17,8 +17,8 @@
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +29,9 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+
+#include <initializer_list>
+#include <string>
 
 TSWRoutingDlg* SWRoutingDlg = nullptr;
 
@@ -70,21 +73,31 @@ QLabel* Label(QWidget* parent, const char* name, const char* caption)
     return Named(new QLabel(QString::fromLatin1(caption), parent), name);
 }
 
-// The bottom bar of the graph and table pages: the page switch, "Limits", "Save..." and the two limits.
-QHBoxLayout* LimitBar(QWidget* page, QPushButton* b1, QPushButton* b2, QPushButton* b3, QLineEdit* wind,
-                      QSpinBox* windUd, QLineEdit* wave, QSpinBox* waveUd)
+// The bottom bar of the graph and table pages: the page switch, "Limits", "Save..." and the two limits with
+// their up-downs (whole knots 0 to 80, half metres 0 to 40; both wrap).
+struct LimitBar {
+    QPushButton *pageSwitch, *limits, *save;
+    QLineEdit *wind, *wave;
+    QSpinBox *windUd, *waveUd;
+};
+
+QHBoxLayout* BuildLimitBar(QWidget* page, const std::string& buttons, const std::string& alarms,
+                           const char* switchName, const char* switchCaption, LimitBar& bar)
 {
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(b1);
-    bar->addWidget(b2);
-    bar->addWidget(wind);
-    bar->addWidget(windUd);
-    bar->addWidget(wave);
-    bar->addWidget(waveUd);
-    bar->addStretch(1);
-    bar->addWidget(b3);
-    (void)page;
-    return bar;
+    bar.pageSwitch = Button(page, switchName, switchCaption);
+    bar.limits = Button(page, ("btn" + buttons + "Limits").c_str(), "Limits");
+    bar.save = Button(page, ("btn" + buttons + "Save").c_str(), "Save...");
+    bar.wind = ReadOnlyEdit(page, ("ed" + alarms + "WindAlarm").c_str());
+    bar.windUd = UpDown(page, ("ud" + alarms + "WindAlarm").c_str(), 0, 80, 40, true);
+    bar.wave = ReadOnlyEdit(page, ("ed" + alarms + "WaveAlarm").c_str());
+    bar.waveUd = UpDown(page, ("ud" + alarms + "WaveAlarm").c_str(), 0, 40, 16, true);
+    auto* layout = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{bar.pageSwitch, bar.limits, bar.wind, bar.windUd,
+                                                      bar.wave, bar.waveUd})
+        layout->addWidget(w);
+    layout->addStretch(1);
+    layout->addWidget(bar.save);
+    return layout;
 }
 
 } // namespace
@@ -99,7 +112,8 @@ QString ReceivedAnswersFolder()
     return QDir(ProgramFolderPath()).filePath(QStringLiteral("Routing")) + QLatin1Char('/');
 }
 
-TSWRoutingDlg::TSWRoutingDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint)
+TSWRoutingDlg::TSWRoutingDlg(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint)
 {
     setObjectName(QStringLiteral("SWRoutingDlg"));
     SWRoutingDlg = this;
@@ -129,6 +143,7 @@ TSWRoutingDlg::TSWRoutingDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Win
 
 TSWRoutingDlg::~TSWRoutingDlg()
 {
+    closing_ = true;
     delete SWRoutingMgr;
     SWRoutingMgr = nullptr;
     if (SWRoutingDlg == this)
@@ -160,15 +175,15 @@ void TSWRoutingDlg::BuildGraphPage()
     split->addLayout(left);
     split->addWidget(CMapWeatherGraph, 1);
     page->addLayout(split, 1);
-    btnGTables = Button(TabSheetGraph, "btnGTables", "Tables");
-    btnGLimits = Button(TabSheetGraph, "btnGLimits", "Limits");
-    btnGSave = Button(TabSheetGraph, "btnGSave", "Save...");
-    edGWindAlarm = ReadOnlyEdit(TabSheetGraph, "edGWindAlarm");
-    udGWindAlarm = UpDown(TabSheetGraph, "udGWindAlarm", 0, 80, 40, true);
-    edGWaveAlarm = ReadOnlyEdit(TabSheetGraph, "edGWaveAlarm");
-    udGWaveAlarm = UpDown(TabSheetGraph, "udGWaveAlarm", 0, 40, 16, true);
-    page->addLayout(LimitBar(TabSheetGraph, btnGTables, btnGLimits, btnGSave, edGWindAlarm, udGWindAlarm,
-                             edGWaveAlarm, udGWaveAlarm));
+    LimitBar bar{};
+    page->addLayout(BuildLimitBar(TabSheetGraph, "G", "G", "btnGTables", "Tables", bar));
+    btnGTables = bar.pageSwitch;
+    btnGLimits = bar.limits;
+    btnGSave = bar.save;
+    edGWindAlarm = bar.wind;
+    udGWindAlarm = bar.windUd;
+    edGWaveAlarm = bar.wave;
+    udGWaveAlarm = bar.waveUd;
 }
 
 void TSWRoutingDlg::BuildTablePage()
@@ -187,15 +202,15 @@ void TSWRoutingDlg::BuildTablePage()
     TableSplitter->addWidget(sgRouteSum);
     TableSplitter->addWidget(sgRouteTab);
     page->addWidget(TableSplitter, 1);
-    btnTGraph = Button(TabSheetTable, "btnTGraph", "Graph");
-    btnTLimits = Button(TabSheetTable, "btnTLimits", "Limits");
-    btnTSave = Button(TabSheetTable, "btnTSave", "Save...");
-    edWindAlarm = ReadOnlyEdit(TabSheetTable, "edWindAlarm");
-    udWindAlarm = UpDown(TabSheetTable, "udWindAlarm", 0, 80, 40, true);
-    edWaveAlarm = ReadOnlyEdit(TabSheetTable, "edWaveAlarm");
-    udWaveAlarm = UpDown(TabSheetTable, "udWaveAlarm", 0, 40, 16, true);
-    page->addLayout(LimitBar(TabSheetTable, btnTGraph, btnTLimits, btnTSave, edWindAlarm, udWindAlarm,
-                             edWaveAlarm, udWaveAlarm));
+    LimitBar bar{};
+    page->addLayout(BuildLimitBar(TabSheetTable, "T", "", "btnTGraph", "Graph", bar));
+    btnTGraph = bar.pageSwitch;
+    btnTLimits = bar.limits;
+    btnTSave = bar.save;
+    edWindAlarm = bar.wind;
+    udWindAlarm = bar.windUd;
+    edWaveAlarm = bar.wave;
+    udWaveAlarm = bar.waveUd;
 }
 
 void TSWRoutingDlg::BuildRequestPage()
@@ -218,8 +233,9 @@ void TSWRoutingDlg::BuildRequestPage()
     head->addWidget(dtpReqDepartTime, 1, 2);
     head->addWidget(Label(p, "lblReqPriority", "Optimize for"), 2, 0);
     cmbReqPriority = Named(new QComboBox(p), "cmbReqPriority");
-    cmbReqPriority->addItems({QStringLiteral("Evaluate existing route"), QStringLiteral("Target arrival time"),
-                              QStringLiteral("Shortest sailing time"), QStringLiteral("Lowest fuel consumption"),
+    cmbReqPriority->addItems({QStringLiteral("Evaluate existing route"),
+                              QStringLiteral("Target arrival time"), QStringLiteral("Shortest sailing time"),
+                              QStringLiteral("Lowest fuel consumption"),
                               QStringLiteral("Lowest total cost")});
     head->addWidget(cmbReqPriority, 2, 1, 1, 2);
     page->addLayout(head);
@@ -261,7 +277,8 @@ void TSWRoutingDlg::BuildRequestPage()
     opt->addWidget(lblReqArrival, 0, 0);
     opt->addWidget(dtpReqArriveDate, 0, 1);
     opt->addWidget(dtpReqArriveTime, 0, 2);
-    chbReqMaxWaves = Named(new QCheckBox(QStringLiteral("Maximum wave height"), TabReqOptimizer), "chbReqMaxWaves");
+    chbReqMaxWaves =
+        Named(new QCheckBox(QStringLiteral("Maximum wave height"), TabReqOptimizer), "chbReqMaxWaves");
     edtReqMaxWaves = ReadOnlyEdit(TabReqOptimizer, "edtReqMaxWaves");
     udReqMaxWaves = UpDown(TabReqOptimizer, "udReqMaxWaves", 0, 40, 16, false);
     opt->addWidget(chbReqMaxWaves, 1, 0);
@@ -340,7 +357,8 @@ void TSWRoutingDlg::DecideExchangeFolder()
         return;
     }
     demoMode = true;
-    exchangeFolder = QDir(ProgramFolderPath()).filePath(QStringLiteral("Routing Brenvik Directory")) + QLatin1Char('/');
+    exchangeFolder =
+        QDir(ProgramFolderPath()).filePath(QStringLiteral("Routing Brenvik Directory")) + QLatin1Char('/');
     QDir().mkpath(exchangeFolder);
 }
 
@@ -358,7 +376,7 @@ void TSWRoutingDlg::showEvent(QShowEvent* event)
 void TSWRoutingDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous() && !closing_)
         FormHide();
 }
 

@@ -155,6 +155,8 @@ private:
     void BuildTablePage();
     void BuildRequestPage();
     void DecideExchangeFolder();
+
+    bool closing_ = false; // being destroyed: no hide handling any more
 };
 
 extern TSWRoutingDlg* SWRoutingDlg;

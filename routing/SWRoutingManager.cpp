@@ -4,11 +4,9 @@
 
 #include "platform/geodesy/cmgbase.h"
 #include "routing/RoutingDocuments.h"
-#include "weatherdl/WeatherDLFiles.h"
 #include "xmlbinding/SWRoutingAcceptor.h"
 
 #include <QDate>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -168,36 +166,12 @@ bool SWRoutingManager::LoadRoutingFiles(const QString& answerPath, int slotNumbe
     if (answerPath.isEmpty())
         return true;
     try {
-        if (!QFileInfo(answerPath).isFile()) {
-            lastError = "Could not find file " + PathText(answerPath);
+        slot.response = ReadResponseFile(answerPath, lastError);
+        if (!slot.response)
             return false;
-        }
-        std::string text;
-        if (!LoadTextFile(answerPath, text)) {
-            lastError = "Error while loading file " + PathText(answerPath);
-            text.clear();
-        }
-        std::string parserError;
-        slot.response = ParseResponseText(text, parserError);
-        if (!slot.response) {
-            lastError = "XML parser failed to accept response file. " + parserError;
+        slot.request = ReadRequestFile(answerPath, lastError);
+        if (!slot.request)
             return false;
-        }
-        const QString requestPath = ChangeExtension(answerPath, ".prc");
-        if (!QFileInfo(requestPath).isFile()) {
-            lastError = "Could not find request file " + PathText(requestPath);
-            return false;
-        }
-        std::string requestText;
-        if (!LoadTextFile(requestPath, requestText)) {
-            lastError = "Error while loading request file " + PathText(answerPath);
-            return false;
-        }
-        slot.request = ParseRequestText(requestText, parserError);
-        if (!slot.request) {
-            lastError = "XML parser failed to accept request file. " + parserError;
-            return false;
-        }
         if (slot.response->status != kCalculationCompleted) {
             lastError = FailedStatusText(*slot.response);
             return false;
@@ -248,8 +222,8 @@ bool SWRoutingManager::BuildWeatherParams(int slotNumber)
             TWParam p;
             p.paramClass = c.paramClass;
             p.name = c.name;
-            p.active = true;   // first flag
-            p.filled = true;   // sixth flag
+            p.active = true; // first flag
+            p.filled = true; // sixth flag
             slot.weatherParams.push_back(p);
         }
         return !slot.weatherParams.empty();
@@ -365,9 +339,10 @@ double SWRoutingManager::FindLimitCrossing(int leg, bool* upward, bool oleDates,
     }
     const SWRouting::Weather& wa = *a->getLegWeather();
     const SWRouting::Weather& wb = *b->getLegWeather();
-    const Crossing wind = CrossingOf(wa.hasWindSpeed && wb.hasWindSpeed, wa.WindSpeed, wb.WindSpeed, windLimit, t1, t2);
-    const Crossing wave = CrossingOf(wa.hasTotalSignWaveHeight && wb.hasTotalSignWaveHeight, wa.TotalSignWaveHeight,
-                                     wb.TotalSignWaveHeight, waveLimit, t1, t2);
+    const Crossing wind =
+        CrossingOf(wa.hasWindSpeed && wb.hasWindSpeed, wa.WindSpeed, wb.WindSpeed, windLimit, t1, t2);
+    const Crossing wave = CrossingOf(wa.hasTotalSignWaveHeight && wb.hasTotalSignWaveHeight,
+                                     wa.TotalSignWaveHeight, wb.TotalSignWaveHeight, waveLimit, t1, t2);
     if (wa.TotalSignWaveHeight > waveLimit && wb.TotalSignWaveHeight > waveLimit)
         return 0.0;
     if (wa.WindSpeed > windLimit && wb.WindSpeed > windLimit)

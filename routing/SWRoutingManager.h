@@ -29,7 +29,7 @@ struct RouteSlot {
 
     std::unique_ptr<SWRouting::Response> response;
     std::unique_ptr<SWRouting::Request> request;
-    std::vector<TWParam> weatherParams; // one per weather quantity of the answer
+    std::vector<TWParam> weatherParams;    // one per weather quantity of the answer
     std::vector<TWRoutePoint> routePoints; // alarmState: 1 within the limits, 2 over a limit
 };
 

@@ -74,8 +74,9 @@ void TSWRoutingDlg::PollExchangeFolder()
         ~ImportFlag() { flag = false; }
     } importing{importingResponse};
     try {
-        const QStringList found = QDir(exchangeFolder).entryList({QStringLiteral("*.prc")},
-                                                               QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        const QStringList found =
+            QDir(exchangeFolder)
+                .entryList({QStringLiteral("*.prc")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         for (const QString& prcName : found) {
             const QString rspName = ChangeExtension(prcName, ".rsp");
             const QString remoteRsp = exchangeFolder + rspName;
@@ -103,8 +104,8 @@ void TSWRoutingDlg::PollExchangeFolder()
                 QFile::remove(localRsp);
                 QFile::remove(localPrc);
             };
-            if (!SWRoutingMgr->LoadExchangeFiles(localRsp, SetupParameters.wp_index_std, SetupParameters.wp_spd_std,
-                                                 SetupParameters.wp_turn_std)) {
+            if (!SWRoutingMgr->LoadExchangeFiles(localRsp, SetupParameters.wp_index_std,
+                                                 SetupParameters.wp_spd_std, SetupParameters.wp_turn_std)) {
                 ShowInfoMessage(SWRoutingMgr->GetLastError(), "", 60);
                 removePair();
                 return;
@@ -134,12 +135,13 @@ void TSWRoutingDlg::PollExchangeFolder()
             if (!receivedRouteName.empty()) {
                 const std::string line1 = "Route '" + receivedRouteName + "'";
                 if (PrimaryRoute.id == 0)
-                    Form1->ShowMessagePanel(line1, "received from SeaWare. Select this route as primary now?", "Yes",
-                                            "No", 0, false, 300, 2);
+                    Form1->ShowMessagePanel(line1, "received from SeaWare. Select this route as primary now?",
+                                            "Yes", "No", 0, false, 300, 2);
                 else if (SecondaryRoute.id != 0)
                     Form1->ShowMessagePanel(line1, "received from SeaWare.", "OK", "", 0, false, 60, 0);
                 else
-                    Form1->ShowMessagePanel(line1, "received from SeaWare. Select this route as secondary now?",
+                    Form1->ShowMessagePanel(line1,
+                                            "received from SeaWare. Select this route as secondary now?",
                                             "Yes", "No", 0, false, 300, 2);
                 return;
             }

@@ -51,7 +51,8 @@ std::string DemoRequestId(const QString& routeName, int priority, const std::str
         const char* evaluate;
         const char* arrival;
     } demos[] = {
-        {"Case2 South Africa-Australia", "3cfedd98-a87c-4f29-92a7-7a63a2001e0b", "b2116a3d-78fe-4504-bab2-b4559896723d"},
+        {"Case2 South Africa-Australia", "3cfedd98-a87c-4f29-92a7-7a63a2001e0b",
+         "b2116a3d-78fe-4504-bab2-b4559896723d"},
         {"Case1 EU-US", "f41ec8c2-b982-4577-a872-1a89989773c0", "c12d6916-654f-44b1-8f4c-05dc0884132f"},
         {"Europa - USA 4", nullptr, "21baef6b-4f2f-471a-b238-5a9a7794bffa"},
     };
@@ -87,8 +88,9 @@ void TSWRoutingDlg::ShowNewRequest()
     if (Form1)
         Form1->ArrangeToolWindows();
     const R_typ* route = CurrentRoute;
-    edtReqRtName->setText(route ? QString::fromLatin1(route->name, static_cast<int>(strnlen(route->name, sizeof route->name)))
-                                : QString());
+    edtReqRtName->setText(
+        route ? QString::fromLatin1(route->name, static_cast<int>(strnlen(route->name, sizeof route->name)))
+              : QString());
     cmbReqPriorityChange();
     if (!isVisible())
         show();

@@ -5,8 +5,8 @@
 
 #include "platform/vcl/IniFile.h"
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,7 +59,8 @@ void TSWRoutingDlg::LoadSettings()
         udReqMaxWavesClick();
         udReqSpeedMinClick();
         udReqSpeedMaxClick();
-        cmbReqPriority->setCurrentIndex(optimizeFor >= 0 && optimizeFor < cmbReqPriority->count() ? optimizeFor : -1);
+        cmbReqPriority->setCurrentIndex(
+            optimizeFor >= 0 && optimizeFor < cmbReqPriority->count() ? optimizeFor : -1);
         cmbReqAccuracy->setCurrentIndex(accuracy >= 0 && accuracy < cmbReqAccuracy->count() ? accuracy : -1);
         cmbReqGeoSpread->setCurrentIndex(spread >= 0 && spread < cmbReqGeoSpread->count() ? spread : -1);
         ShowNumber(edtReqFuelCosts, ini.ReadFloat("Costs", "FuelCosts", 0.0));
@@ -114,7 +115,8 @@ void TSWRoutingDlg::SaveSettings()
         ini.WriteFloat("LoadingConditions", "LCG", FieldNumber(edtReqLCG->text()));
         ini.WriteFloat("LoadingConditions", "TPI", FieldNumber(edtReqTPI->text()));
         ini.WriteBool("LoadingConditions", "UseContainers", useContainers);
-        ini.WriteInteger("LoadingConditions", "NumContainers", Truncated(FieldNumber(edtReqContainers->text())));
+        ini.WriteInteger("LoadingConditions", "NumContainers",
+                         Truncated(FieldNumber(edtReqContainers->text())));
         ini.WriteInteger("OptSettings", "OptimizeFor", cmbReqPriority->currentIndex());
         ini.WriteBool("OptSettings", "UseMaxWaves", chbReqMaxWaves->isChecked());
         ini.WriteInteger("OptSettings", "MaxWaves", udReqMaxWaves->value());

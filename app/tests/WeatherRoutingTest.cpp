@@ -8,6 +8,7 @@
 #include "devtools/routingservice/StandInRoutingService.h"
 #include "routing/SWRoutingDlg.h"
 #include "routing/SWRoutingManager.h"
+#include "userdb/StoredRouteLoad.h"
 #include "weatherdl/WeatherDLFiles.h"
 
 #include <QComboBox>
@@ -28,6 +29,8 @@ protected:
     // The client switched on, talking to the exchange folder of the test's program folder.
     void StartClient()
     {
+        ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+        ASSERT_NO_FATAL_FAILURE(PlaceShip(10.6617167, 58.9001333));
         exchange = home.file(QStringLiteral("exchange"));
         ASSERT_TRUE(QDir().mkpath(exchange));
         IniFile ini(home.file(QStringLiteral("SWRouting.ini")));
@@ -55,10 +58,7 @@ protected:
     {
         return QDir(exchange).entryList({QString::fromLatin1(pattern)}, QDir::Files, QDir::Name);
     }
-    static QStringList Received()
-    {
-        return QDir(ReceivedAnswersFolder()).entryList(QDir::Files, QDir::Name);
-    }
+    static QStringList Received() { return QDir(ReceivedAnswersFolder()).entryList(QDir::Files, QDir::Name); }
     static int StoredRoutes()
     {
         int n = 0;
@@ -76,15 +76,20 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     ASSERT_NO_FATAL_FAILURE(StartClient());
     TForm1& f = *Form1;
     Tick();
-    EXPECT_FALSE(f.btnSWRouting->isHidden());
-    EXPECT_EQ(f.btnSWRouting->property("glyph").toInt(), 20);
 
     const LatLon start{58.9001333, 10.6617167};
     const LatLon wp1 = Along(start, 0.0, 1.0);
     const std::int32_t id = StoreRoute("Approach", {start, wp1, Along(wp1, 45.0, 1.0)});
-    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(wp1, 0.0, 0.5), id));
+    // The stored route selected as the primary route, as the route selection list does.
+    std::strncpy(PrimaryRoute.name, "Approach", sizeof PrimaryRoute.name - 1);
+    RequestStoredRoute(PrimaryRoute, id, false, "Approach");
+    ASSERT_TRUE(TickUntil([] { return PrimaryRoute.count == 3 && !PrimaryRoute.loadRequest; }));
     ASSERT_EQ(CurrentRoute, &PrimaryRoute);
+    if (!f.RouteBar->isVisible())
+        Click(f.RouteBtn);
     Tick();
+    EXPECT_TRUE(f.btnSWRouting->isVisible());
+    EXPECT_EQ(f.btnSWRouting->property("glyph").toInt(), 20);
 
     // The button opens the request page with the edited route's name and the settings' defaults.
     Click(f.btnSWRouting);
@@ -110,14 +115,15 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
     auto decode = QStringDecoder(QStringDecoder::Utf16LE);
     const QString text = decode(bytes.mid(2));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request xmlns:xsi=")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request xmlns:xsi=")))
         << qPrintable(text.left(120));
     EXPECT_TRUE(text.contains(QStringLiteral("<requestType>EvaluateRoute</requestType>")));
     EXPECT_EQ(text.count(QStringLiteral("<Waypoint>")), 3);
     EXPECT_TRUE(text.contains(QStringLiteral("<Displacement>40594.0</Displacement>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<RouteId>Approach</RouteId>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<Time xsi:nil=\"true\"></Time>")));
-    EXPECT_FALSE(text.contains(QStringLiteral("<Trim>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<Trim>0.0</Trim>"))) << "the binding writes every member";
     EXPECT_FALSE(text.contains(QStringLiteral("<optSettings>")));
     EXPECT_EQ(text.count(QLatin1Char('\n')), 1) << "only after the prolog";
     const QString requestId = QFileInfo(requests[0]).completeBaseName();
@@ -137,7 +143,8 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     EXPECT_TRUE(Exchange("*.rsp").isEmpty());
     EXPECT_TRUE(Exchange("*.prc").isEmpty());
     EXPECT_EQ(Exchange("*.req").size(), 1) << "the request stays";
-    EXPECT_EQ(Received(), (QStringList{requestId + QStringLiteral(".prc"), requestId + QStringLiteral(".rsp")}));
+    EXPECT_EQ(Received(),
+              (QStringList{requestId + QStringLiteral(".prc"), requestId + QStringLiteral(".rsp")}));
     EXPECT_EQ(StoredRoutes(), routesBefore + 1);
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(id)) << "the edited route keeps its number";
     EXPECT_EQ(dlg.receivedRouteName, "Approach (evaluated)");
@@ -162,6 +169,7 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     EXPECT_EQ(SWRoutingMgr->GetActiveSlot(), 2);
     EXPECT_EQ(SWRoutingMgr->GetRouteName(), "Approach (evaluated)");
     EXPECT_EQ(SWRoutingMgr->GetRoutePoints(2)->size(), 2u);
+    Tick();
     EXPECT_EQ(f.btnSWRouting->property("glyph").toInt(), 19);
 
     // The routing button now opens the tables of the answer.
@@ -186,9 +194,10 @@ TEST_F(WeatherRoutingTest, RefusedAnswersChangeNoRoute)
     const auto put = [this](const QString& name, const std::string& text) {
         ASSERT_TRUE(SaveTextFileUtf16(QDir(exchange).filePath(name), text));
     };
-    const std::string request = "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request><requestID>q</requestID>"
-                                "<requestType>EvaluateRoute</requestType><route><ETD>2026-03-05T12:00:00</ETD>"
-                                "<RouteSpeedSetting>12.0</RouteSpeedSetting></route></Request>";
+    const std::string request =
+        "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request><requestID>q</requestID>"
+        "<requestType>EvaluateRoute</requestType><route><ETD>2026-03-05T12:00:00</ETD>"
+        "<RouteSpeedSetting>12.0</RouteSpeedSetting></route></Request>";
     const auto response = [](const std::string& id, const std::string& status, const std::string& message) {
         return "<Response><responseID>r</responseID><requestID>" + id +
                "</requestID><requestType>EvaluateRoute</requestType><status>" + status +
@@ -202,10 +211,12 @@ TEST_F(WeatherRoutingTest, RefusedAnswersChangeNoRoute)
         std::string response;
         QString message;
     } cases[] = {
-        {"malformed", "<Response><responseID>r</responseID><status>", QStringLiteral("XML parser failed to accept response file. ")},
+        {"malformed", "<Response><responseID>r</responseID><status>",
+         QStringLiteral("XML parser failed to accept response file. ")},
         {"running", response("running", "Running", ""),
          QStringLiteral("The routing service did not complete the calculation (status 2).")},
-        {"failed", response("failed", "CompletedWithError", "<errorMessage>Route crosses land</errorMessage>"),
+        {"failed",
+         response("failed", "CompletedWithError", "<errorMessage>Route crosses land</errorMessage>"),
          QStringLiteral("Route crosses land")},
         {"foreign", response("another-request", "CompletedWithSuccess", ""),
          QStringLiteral("The response does not answer request foreign.")},

@@ -22,8 +22,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 struct RequestPoint {
     double lat = 0, lon = 0;
-    double speed = 0;     // own leg speed, knots; 0 none
-    double stoppage = 0;  // hours
+    double speed = 0;    // own leg speed, knots; 0 none
+    double stoppage = 0; // hours
     bool speedOptimizable = false;
     QString legType = QStringLiteral("RL");
 };
@@ -42,8 +42,9 @@ struct RoutingRequest {
 QString DecodedText(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        auto decode = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                                     QStringDecoder::Flag::Stateless);
+        auto decode =
+            QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::Stateless);
         return decode(bytes.mid(2));
     }
     return QString::fromUtf8(bytes);
@@ -176,14 +177,16 @@ double GoalSpeed(const RoutingRequest& r, double fallback)
 QString ResponseText(const RoutingRequest& r, const RoutingServiceOptions& options)
 {
     const bool optimise = r.type == QLatin1String("OptimizeRoute");
-    QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
-                                  "<Response xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">") +
-                   Element("responseID", r.id + QStringLiteral("-answer")) + Element("requestID", r.id) +
-                   Element("requestType", optimise ? QStringLiteral("OptimizeRoute") : QStringLiteral("EvaluateRoute"));
+    QString head =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
+                       "<Response xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">") +
+        Element("responseID", r.id + QStringLiteral("-answer")) + Element("requestID", r.id) +
+        Element("requestType", optimise ? QStringLiteral("OptimizeRoute") : QStringLiteral("EvaluateRoute"));
     if (!options.failWith.isEmpty() || r.points.size() < 2)
         return head + Element("status", QStringLiteral("CompletedWithError")) + Element("ticketID", r.id) +
-               Element("errorMessage", options.failWith.isEmpty() ? QStringLiteral("The request holds no route.")
-                                                                   : options.failWith) +
+               Element("errorMessage", options.failWith.isEmpty()
+                                           ? QStringLiteral("The request holds no route.")
+                                           : options.failWith) +
                QStringLiteral("</Response>");
 
     // An optimised route gets a point of its own in the middle of every leg.
@@ -217,27 +220,30 @@ QString ResponseText(const RoutingRequest& r, const RoutingServiceOptions& optio
         const double hours = start.secsTo(time) / 3600.0;
         const Weather w = WeatherAt(p.lat, p.lon, hours, options.extraWind);
         const double rate = 0.002 * speed * speed * speed / 24.0; // tonnes an hour
-        waypoints += QStringLiteral("<PerformanceWaypoint>") + Element("Lat", p.lat) + Element("LegCourse", course) +
-                     Element("LegDistance", distance) +
-                     Element("LegIsSpeedOptimizable", p.speedOptimizable ? QStringLiteral("true") : QStringLiteral("false")) +
-                     Element("LegDurationHours", last ? 0.0 : distance / std::max(speed, 0.1)) +
-                     Element("LegIsTrackOptimizable", QStringLiteral("false")) +
-                     QStringLiteral("<LegPerformance>") + Element("DORate", 0.0) +
-                     Element("EnergyConsumption", rate * 11.6) + Element("FORate", rate * 24.0) +
-                     Element("GasRate", 0.0) + Element("NBogRate", 0.0) + Element("PropellerRPM", speed * 6.0) +
-                     Element("Speed", speed) + QStringLiteral("</LegPerformance>") + Element("LegSpeedSetting", p.speed) +
-                     Element("LegType", p.legType) + QStringLiteral("<LegWeather>") + Element("AirPressure", w.pressure) +
-                     Element("OceanCurrentDir", 90.0) + Element("OceanCurrentSpeed", 0.4) + Element("Precipitation", 0.0) +
-                     Element("SeaSurfaceTemperature", 15.0 - std::fabs(p.lat) / 10.0) + Element("SwellDir", 270.0) +
-                     Element("SwellHeight", w.swell) + Element("SwellMeanPeriod", 9.0) +
-                     Element("TotalSignWaveHeight", w.waves) + Element("WindDir", w.windDir) +
-                     Element("WindSpeed", w.wind) + Element("WindWaveDir", w.windDir) +
-                     Element("WindWaveHeight", w.waves * 0.8) + Element("WindWaveMeanPeriod", 6.0) +
-                     QStringLiteral("</LegWeather>") + Element("Lon", p.lon) +
-                     (p.stoppage > 0 ? Element("StoppageDuration", p.stoppage) : QString()) +
-                     Element("Time", time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))) +
-                     Element("WaypointType", p.stoppage > 0 ? QStringLiteral("Stop") : QStringLiteral("User")) +
-                     QStringLiteral("</PerformanceWaypoint>");
+        waypoints +=
+            QStringLiteral("<PerformanceWaypoint>") + Element("Lat", p.lat) + Element("LegCourse", course) +
+            Element("LegDistance", distance) +
+            Element("LegIsSpeedOptimizable",
+                    p.speedOptimizable ? QStringLiteral("true") : QStringLiteral("false")) +
+            Element("LegDurationHours", last ? 0.0 : distance / std::max(speed, 0.1)) +
+            Element("LegIsTrackOptimizable", QStringLiteral("false")) + QStringLiteral("<LegPerformance>") +
+            Element("DORate", 0.0) + Element("EnergyConsumption", rate * 11.6) +
+            Element("FORate", rate * 24.0) + Element("GasRate", 0.0) + Element("NBogRate", 0.0) +
+            Element("PropellerRPM", speed * 6.0) + Element("Speed", speed) +
+            QStringLiteral("</LegPerformance>") + Element("LegSpeedSetting", p.speed) +
+            Element("LegType", p.legType) + QStringLiteral("<LegWeather>") +
+            Element("AirPressure", w.pressure) + Element("OceanCurrentDir", 90.0) +
+            Element("OceanCurrentSpeed", 0.4) + Element("Precipitation", 0.0) +
+            Element("SeaSurfaceTemperature", 15.0 - std::fabs(p.lat) / 10.0) + Element("SwellDir", 270.0) +
+            Element("SwellHeight", w.swell) + Element("SwellMeanPeriod", 9.0) +
+            Element("TotalSignWaveHeight", w.waves) + Element("WindDir", w.windDir) +
+            Element("WindSpeed", w.wind) + Element("WindWaveDir", w.windDir) +
+            Element("WindWaveHeight", w.waves * 0.8) + Element("WindWaveMeanPeriod", 6.0) +
+            QStringLiteral("</LegWeather>") + Element("Lon", p.lon) +
+            (p.stoppage > 0 ? Element("StoppageDuration", p.stoppage) : QString()) +
+            Element("Time", time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))) +
+            Element("WaypointType", p.stoppage > 0 ? QStringLiteral("Stop") : QStringLiteral("User")) +
+            QStringLiteral("</PerformanceWaypoint>");
         if (last)
             break;
         const double legHours = distance / std::max(speed, 0.1);
@@ -245,11 +251,12 @@ QString ResponseText(const RoutingRequest& r, const RoutingServiceOptions& optio
         fuel += rate * legHours;
         time = time.addSecs(static_cast<qint64>(std::llround((legHours + p.stoppage) * 3600.0)));
     }
-    const QString routeId = r.routeId + (optimise ? QStringLiteral(" (optimized)") : QStringLiteral(" (evaluated)"));
+    const QString routeId =
+        r.routeId + (optimise ? QStringLiteral(" (optimized)") : QStringLiteral(" (evaluated)"));
     return head + Element("status", QStringLiteral("CompletedWithSuccess")) + Element("ticketID", r.id) +
-           QStringLiteral("<evaluatedRoute>") + Element("RouteId", routeId) + QStringLiteral("<Waypoints>") + waypoints +
-           QStringLiteral("</Waypoints>") + Element("TotalDistance", total) + Element("TotalFuelConsumptionFO", fuel) +
-           QStringLiteral("</evaluatedRoute></Response>");
+           QStringLiteral("<evaluatedRoute>") + Element("RouteId", routeId) + QStringLiteral("<Waypoints>") +
+           waypoints + QStringLiteral("</Waypoints>") + Element("TotalDistance", total) +
+           Element("TotalFuelConsumptionFO", fuel) + QStringLiteral("</evaluatedRoute></Response>");
 }
 
 // UTF-16 little-endian with its mark, written aside and renamed into place.

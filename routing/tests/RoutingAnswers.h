@@ -16,8 +16,8 @@ struct AnswerPoint {
     double lat = 0, lon = 0;
     std::string time = "2026-03-05T12:00:00";
     std::optional<double> wind, windDir, waves; // LegWeather values; none of them: no LegWeather
-    std::optional<double> speed;                 // LegPerformance Speed; none: no LegPerformance
-    std::string extra;                           // further children, written as they stand
+    std::optional<double> speed;                // LegPerformance Speed; none: no LegPerformance
+    std::string extra;                          // further children, written as they stand
 };
 
 inline std::string Num(double v)
@@ -35,10 +35,10 @@ inline std::string Tag(const std::string& tag, const std::string& value)
 // A LegWeather of the values given; the service writes every quantity, those it has none of empty.
 inline std::string WeatherXml(const std::string& given)
 {
-    static const char* const tags[] = {"AirPressure", "OceanCurrentDir", "OceanCurrentSpeed", "Precipitation",
-                                       "SeaSurfaceTemperature", "SwellDir", "SwellHeight", "SwellMeanPeriod",
-                                       "TotalSignWaveHeight", "WindDir", "WindSpeed", "WindWaveDir",
-                                       "WindWaveHeight", "WindWaveMeanPeriod"};
+    static const char* const tags[] = {
+        "AirPressure", "OceanCurrentDir", "OceanCurrentSpeed", "Precipitation",       "SeaSurfaceTemperature",
+        "SwellDir",    "SwellHeight",     "SwellMeanPeriod",   "TotalSignWaveHeight", "WindDir",
+        "WindSpeed",   "WindWaveDir",     "WindWaveHeight",    "WindWaveMeanPeriod"};
     std::string s = "<LegWeather>" + given;
     for (const char* tag : tags)
         if (given.find(std::string("<") + tag + ">") == std::string::npos)
@@ -53,10 +53,14 @@ inline std::string PointXml(const AnswerPoint& p)
     const struct {
         const char* tag;
         const char* value;
-    } required[] = {{"LegCourse", "0"},           {"LegDistance", "0"},
-                    {"LegDurationHours", "0"},    {"LegIsSpeedOptimizable", "false"},
-                    {"LegIsTrackOptimizable", "false"}, {"LegSpeedSetting", "0"},
-                    {"LegType", "RL"},            {"WaypointType", "User"}};
+    } required[] = {{"LegCourse", "0"},
+                    {"LegDistance", "0"},
+                    {"LegDurationHours", "0"},
+                    {"LegIsSpeedOptimizable", "false"},
+                    {"LegIsTrackOptimizable", "false"},
+                    {"LegSpeedSetting", "0"},
+                    {"LegType", "RL"},
+                    {"WaypointType", "User"}};
     for (const auto& r : required)
         if (p.extra.find(std::string("<") + r.tag + ">") == std::string::npos)
             s += Tag(r.tag, r.value);
@@ -91,8 +95,8 @@ struct Answer {
 inline std::string ResponseXml(const Answer& a)
 {
     std::string s = "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Response>" + Tag("responseID", "r1") +
-                    Tag("requestID", a.requestId) + Tag("requestType", a.requestType) + Tag("status", a.status) +
-                    Tag("ticketID", "t1");
+                    Tag("requestID", a.requestId) + Tag("requestType", a.requestType) +
+                    Tag("status", a.status) + Tag("ticketID", "t1");
     if (a.errorMessage)
         s += Tag("errorMessage", *a.errorMessage);
     if (a.evaluatedRoute) {
@@ -111,8 +115,9 @@ inline std::string ResponseXml(const Answer& a)
 inline std::string RequestXml(const std::string& routeSpeed = "12.0", const std::string& optimizer = {})
 {
     std::string s = "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request>" +
-                    Tag("requestID", "4f1c2a10-0000-4000-8000-000000000001") + Tag("requestType", "EvaluateRoute") +
-                    "<route>" + Tag("ETD", "2026-03-05T12:00:00") + Tag("RouteId", "Bergen - Aberdeen");
+                    Tag("requestID", "4f1c2a10-0000-4000-8000-000000000001") +
+                    Tag("requestType", "EvaluateRoute") + "<route>" + Tag("ETD", "2026-03-05T12:00:00") +
+                    Tag("RouteId", "Bergen - Aberdeen");
     if (!routeSpeed.empty())
         s += Tag("RouteSpeedSetting", routeSpeed);
     s += "</route>";

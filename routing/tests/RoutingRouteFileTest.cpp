@@ -46,14 +46,16 @@ class RoutingRouteFileTest : public ::testing::Test {
 protected:
     // The route file of an answer received in the exchange folder; its lines, empty when refused.
     // The pair is named by the request it answers unless a name is given.
-    std::vector<std::string> Convert(const Answer& answer, const std::string& request = routingtest::RequestXml(),
+    std::vector<std::string> Convert(const Answer& answer,
+                                     const std::string& request = routingtest::RequestXml(),
                                      std::string name = {})
     {
         if (name.empty())
             name = answer.requestId;
         const QString base = QString::fromStdString(name);
         QFile::remove(dir.path() + QLatin1Char('/') + base + QStringLiteral(".prc"));
-        const QString rsp = routingtest::WritePair(dir.path(), base, routingtest::ResponseXml(answer), request);
+        const QString rsp =
+            routingtest::WritePair(dir.path(), base, routingtest::ResponseXml(answer), request);
         const QString lst = dir.path() + QLatin1Char('/') + base + QStringLiteral(".lst");
         QFile::remove(lst);
         converted = manager.LoadExchangeFiles(rsp, 25, 120, 30);
@@ -87,13 +89,16 @@ TEST_F(RoutingRouteFileTest, EvaluatedRouteBecomesRouteSentences)
 {
     Answer a;
     a.points = {Wp(60.0, 5.0, "<LegType>RL</LegType>"),
-                Wp(60.0, 3.0, "<LegSpeedSetting>14.5</LegSpeedSetting><LegPowerSetting>8000</LegPowerSetting>"
-                              "<LegRpmSetting>88.5</LegRpmSetting><LegType>GC</LegType><LegDistance>300</LegDistance>"
-                              "<StoppageDuration>1.5</StoppageDuration>"),
-                Wp(59.0, 0.0, "<LegSpeedSetting>12</LegSpeedSetting><LegType>GC</LegType>"
-                              "<LegDistance>300.1</LegDistance><StoppageDurationHours>0.25</StoppageDurationHours>"),
-                Wp(58.0, -1.0, "<LegIsSpeedOptimizable>true</LegIsSpeedOptimizable><LegIsTrackOptimizable>true"
-                               "</LegIsTrackOptimizable><LegType>Transit</LegType>",
+                Wp(60.0, 3.0,
+                   "<LegSpeedSetting>14.5</LegSpeedSetting><LegPowerSetting>8000</LegPowerSetting>"
+                   "<LegRpmSetting>88.5</LegRpmSetting><LegType>GC</LegType><LegDistance>300</LegDistance>"
+                   "<StoppageDuration>1.5</StoppageDuration>"),
+                Wp(59.0, 0.0,
+                   "<LegSpeedSetting>12</LegSpeedSetting><LegType>GC</LegType>"
+                   "<LegDistance>300.1</LegDistance><StoppageDurationHours>0.25</StoppageDurationHours>"),
+                Wp(58.0, -1.0,
+                   "<LegIsSpeedOptimizable>true</LegIsSpeedOptimizable><LegIsTrackOptimizable>true"
+                   "</LegIsTrackOptimizable><LegType>Transit</LegType>",
                    std::nullopt)};
     const std::vector<std::string> lines = Convert(a);
     ASSERT_EQ(lines.size(), 15u) << manager.GetLastError();
@@ -126,10 +131,8 @@ TEST_F(RoutingRouteFileTest, SpeedsRoundHalvesToEven)
         int start, waypoint;
     } cases[] = {
         {"0", std::nullopt, false, 10, 10}, // no speed anywhere: 1.0 kn
-        {"0", std::nullopt, true, 10, 0},
-        {"12.0", 12.25, true, 120, 122},
-        {"12.0", 12.75, true, 120, 128},
-        {"11.25", std::nullopt, false, 112, 112},
+        {"0", std::nullopt, true, 10, 0},   {"12.0", 12.25, true, 120, 122},
+        {"12.0", 12.75, true, 120, 128},    {"11.25", std::nullopt, false, 112, 112},
     };
     for (const auto& c : cases) {
         Answer a;
@@ -177,9 +180,12 @@ TEST_F(RoutingRouteFileTest, OptimisationGoalTagsTheRoute)
         const char* tag;
     } cases[] = {
         {"EvaluateRouteWithDynamics", "", "$PVRKI,{TG}SeaWare,Evaluated"},
-        {"OptimizeRoute", "<Priority>LowestFuelConsumption</Priority>", "$PVRKI,{TG}SeaWare,Optimized,LowestFuel"},
-        {"OptimizeRoute", "<Priority>FixedTargetArrivalTime</Priority>", "$PVRKI,{TG}SeaWare,Optimized,ArrivalTime"},
-        {"OptimizeRouteWithDynamics", "<Priority>LowestTotalCost</Priority>", "$PVRKI,{TG}SeaWare,Optimized,TotalCost"},
+        {"OptimizeRoute", "<Priority>LowestFuelConsumption</Priority>",
+         "$PVRKI,{TG}SeaWare,Optimized,LowestFuel"},
+        {"OptimizeRoute", "<Priority>FixedTargetArrivalTime</Priority>",
+         "$PVRKI,{TG}SeaWare,Optimized,ArrivalTime"},
+        {"OptimizeRouteWithDynamics", "<Priority>LowestTotalCost</Priority>",
+         "$PVRKI,{TG}SeaWare,Optimized,TotalCost"},
         {"OptimizeRoute", "", "$PVRKI,{TG}SeaWare,Optimized"},
     };
     for (const auto& c : cases) {
@@ -216,8 +222,10 @@ TEST_F(RoutingRouteFileTest, RefusedAnswersWriteNoRouteFile)
         {"failed calculation, request not needed", failed, std::string(), "Route crosses land", ""},
         {"still running", running, routingtest::RequestXml(),
          "The routing service did not complete the calculation (status 2).", ""},
-        {"no waypoints", empty, routingtest::RequestXml(), "The response does not contain any waypoints.", ""},
-        {"no evaluated route", noRoute, routingtest::RequestXml(), "The response does not contain any waypoints.", ""},
+        {"no waypoints", empty, routingtest::RequestXml(), "The response does not contain any waypoints.",
+         ""},
+        {"no evaluated route", noRoute, routingtest::RequestXml(),
+         "The response does not contain any waypoints.", ""},
         {"filed under another request", foreign, routingtest::RequestXml(),
          "The response does not answer request 0c9e1d2a-0000-4000-8000-00000000000f.",
          "0c9e1d2a-0000-4000-8000-00000000000f"},
@@ -228,7 +236,8 @@ TEST_F(RoutingRouteFileTest, RefusedAnswersWriteNoRouteFile)
         EXPECT_EQ(manager.GetLastError(), c.error) << c.what;
     }
     // Without an answer of its own the manager has nothing to write.
-    EXPECT_FALSE(manager.ResponseToRouteFile(dir.path() + QStringLiteral("/y.lst"), 10, nullptr, nullptr, 80, 10));
+    EXPECT_FALSE(
+        manager.ResponseToRouteFile(dir.path() + QStringLiteral("/y.lst"), 10, nullptr, nullptr, 80, 10));
     EXPECT_EQ(manager.GetLastError(), "No response is currently loaded.");
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/y.lst")));
 }

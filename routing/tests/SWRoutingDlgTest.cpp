@@ -99,8 +99,8 @@ TEST_F(SWRoutingDlgTest, FirstStartTakesTheDefaultsAndWritesNothing)
     const struct {
         QLineEdit* edit;
         double value;
-    } numbers[] = {{dlg->edtReqDraught, 9.29}, {dlg->edtReqTrim, 0},     {dlg->edtReqDispl, 40594},
-                   {dlg->edtReqLCG, -5.91},    {dlg->edtReqTPI, 58.4},   {dlg->edtReqFuelCosts, 0}};
+    } numbers[] = {{dlg->edtReqDraught, 9.29}, {dlg->edtReqTrim, 0},   {dlg->edtReqDispl, 40594},
+                   {dlg->edtReqLCG, -5.91},    {dlg->edtReqTPI, 58.4}, {dlg->edtReqFuelCosts, 0}};
     for (const auto& n : numbers)
         EXPECT_EQ(n.edit->text(), locale.toString(n.value, 'g', 15)) << qPrintable(n.edit->objectName());
     EXPECT_TRUE(dlg->edtReqContainers->text().isEmpty());
@@ -189,8 +189,9 @@ TEST_F(SWRoutingDlgTest, RequestDocumentOfTheEditedRoute)
     EditRoute("A & B", {{0.0, 5.0, 0, 0, 0, 0.0f}, {1.0, 5.0, 125, 90, 1}, {2.0, 6.0}});
     const QString evaluation = Request(0);
     ASSERT_FALSE(evaluation.isEmpty());
-    EXPECT_TRUE(evaluation.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request xmlns:xsi="
-                                                     "\"http://www.w3.org/2001/XMLSchema-instance\"><requestID>")));
+    EXPECT_TRUE(evaluation.startsWith(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request xmlns:xsi="
+                       "\"http://www.w3.org/2001/XMLSchema-instance\"><requestID>")));
     const QStringList expected = {
         QStringLiteral("<requestType>EvaluateRoute</requestType>"),
         QStringLiteral("<RouteId>A &amp; B</RouteId><RouteSpeedSetting>12.5</RouteSpeedSetting>"),
@@ -198,9 +199,11 @@ TEST_F(SWRoutingDlgTest, RequestDocumentOfTheEditedRoute)
         QStringLiteral("<LegIsSpeedOptimizable>true</LegIsSpeedOptimizable><LegIsTrackOptimizable>true"
                        "</LegIsTrackOptimizable><LegType>RL</LegType>"),
         // Its own speed and a stay of 90 minutes.
-        QStringLiteral("<LegIsSpeedOptimizable>false</LegIsSpeedOptimizable><LegIsTrackOptimizable>true"
-                       "</LegIsTrackOptimizable><LegSpeedSetting>12.5</LegSpeedSetting><LegType>GC</LegType>"),
-        QStringLiteral("<StoppageDuration>1.5</StoppageDuration><Time xsi:nil=\"true\"></Time><WaypointType>Stop"),
+        QStringLiteral(
+            "<LegIsSpeedOptimizable>false</LegIsSpeedOptimizable><LegIsTrackOptimizable>true"
+            "</LegIsTrackOptimizable><LegSpeedSetting>12.5</LegSpeedSetting><LegType>GC</LegType>"),
+        QStringLiteral(
+            "<StoppageDuration>1.5</StoppageDuration><Time xsi:nil=\"true\"></Time><WaypointType>Stop"),
         // The binding writes every member a waypoint and a loading condition must have, zero too.
         QStringLiteral("<Waypoint><Lat>0.0</Lat><LegCourse>0.0</LegCourse><LegDistance>10.0</LegDistance>"),
         QStringLiteral("<Trim>0.0</Trim>"),
@@ -210,8 +213,9 @@ TEST_F(SWRoutingDlgTest, RequestDocumentOfTheEditedRoute)
         EXPECT_TRUE(evaluation.contains(part)) << qPrintable(part) << "\n" << qPrintable(evaluation);
     EXPECT_EQ(evaluation.count(QStringLiteral("<Waypoint>")), 3);
     // The last waypoint is never left to the optimiser.
-    EXPECT_TRUE(evaluation.contains(QStringLiteral("<LegIsSpeedOptimizable>false</LegIsSpeedOptimizable>"
-                                                   "<LegIsTrackOptimizable>false</LegIsTrackOptimizable><LegType>RL")));
+    EXPECT_TRUE(evaluation.contains(
+        QStringLiteral("<LegIsSpeedOptimizable>false</LegIsSpeedOptimizable>"
+                       "<LegIsTrackOptimizable>false</LegIsTrackOptimizable><LegType>RL")));
     EXPECT_FALSE(evaluation.contains(QStringLiteral("<optSettings>")));
 
     dlg->edtReqFuelCosts->setText(QStringLiteral("500"));

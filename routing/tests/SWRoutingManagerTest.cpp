@@ -23,7 +23,8 @@ double Days(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return QDate(1899, 12, 30).daysTo(QDate(y, mo, d)) + (h * 3600.0 + mi * 60.0 + s) / 86400.0;
 }
 
-AnswerPoint Point(double lat, double lon, const std::string& time, double wind, double waves, double speed = 12.0)
+AnswerPoint Point(double lat, double lon, const std::string& time, double wind, double waves,
+                  double speed = 12.0)
 {
     AnswerPoint p;
     p.lat = lat;
@@ -144,8 +145,10 @@ TEST_F(SWRoutingManagerTest, RefusedAnswersLeaveTheSlotEmptyWithTheirReason)
     const QString lone = Pair(RisingWind(1), std::string(), QStringLiteral("lone"));
     EXPECT_FALSE(manager.LoadRoutingFiles(lone, 2));
     EXPECT_FALSE(manager.HasRoute(2));
-    EXPECT_EQ(manager.GetLastError(), "Could not find request file " + (dir.path() + QStringLiteral("/lone.prc")).toStdString());
-    SaveTextFileUtf16(dir.path() + QStringLiteral("/lone.prc"), "<Request><requestID>x</requestID></Request>");
+    EXPECT_EQ(manager.GetLastError(),
+              "Could not find request file " + (dir.path() + QStringLiteral("/lone.prc")).toStdString());
+    SaveTextFileUtf16(dir.path() + QStringLiteral("/lone.prc"),
+                      "<Request><requestID>x</requestID></Request>");
     EXPECT_FALSE(manager.LoadRoutingFiles(lone, 2));
     EXPECT_EQ(manager.GetLastError().rfind("XML parser failed to accept request file. ", 0), 0u);
 }
@@ -158,10 +161,14 @@ TEST_F(SWRoutingManagerTest, WeatherQuantitiesFollowTheFirstWaypoint)
     } cases[] = {
         {"<WindSpeed>12</WindSpeed>", {"Alarm zone"}},
         {"<WindDir>90</WindDir><WindSpeed>12</WindSpeed>", {"Wind", "Alarm zone"}},
-        {"<AirPressure>1000</AirPressure><OceanCurrentDir>1</OceanCurrentDir><OceanCurrentSpeed>1</OceanCurrentSpeed>"
-         "<Precipitation>0</Precipitation><SeaSurfaceTemperature>9</SeaSurfaceTemperature><SwellDir>1</SwellDir>"
-         "<SwellHeight>1</SwellHeight><SwellMeanPeriod>8</SwellMeanPeriod><TotalSignWaveHeight>2</TotalSignWaveHeight>"
-         "<WindDir>1</WindDir><WindSpeed>1</WindSpeed><WindWaveDir>1</WindWaveDir><WindWaveHeight>1</WindWaveHeight>"
+        {"<AirPressure>1000</AirPressure><OceanCurrentDir>1</OceanCurrentDir><OceanCurrentSpeed>1</"
+         "OceanCurrentSpeed>"
+         "<Precipitation>0</Precipitation><SeaSurfaceTemperature>9</SeaSurfaceTemperature><SwellDir>1</"
+         "SwellDir>"
+         "<SwellHeight>1</SwellHeight><SwellMeanPeriod>8</SwellMeanPeriod><TotalSignWaveHeight>2</"
+         "TotalSignWaveHeight>"
+         "<WindDir>1</WindDir><WindSpeed>1</WindSpeed><WindWaveDir>1</WindWaveDir><WindWaveHeight>1</"
+         "WindWaveHeight>"
          "<WindWaveMeanPeriod>5</WindWaveMeanPeriod>",
          {"Pressure", "Current", "Rain/Snow", "Sea Temp.", "Swell Waves", "Total Waves", "Wind", "Wind Waves",
           "Alarm zone"}},
@@ -197,13 +204,14 @@ TEST_F(SWRoutingManagerTest, LimitsAreReachedAtTheirValue)
         int kind;
         double readBack;
     } cases[] = {
-        {40.0, 40.0, kRoutePointOver, 40.0},   {40.0, 39.99, kRoutePointWithin, 40.0},
-        {0.0, 0.5, kRoutePointOver, 0.0},      {0.01, 0.5, kRoutePointOver, 0.0},
+        {40.0, 40.0, kRoutePointOver, 40.0},    {40.0, 39.99, kRoutePointWithin, 40.0},
+        {0.0, 0.5, kRoutePointOver, 0.0},       {0.01, 0.5, kRoutePointOver, 0.0},
         {25.5, 25.49, kRoutePointWithin, 25.5},
     };
     for (const auto& c : cases) {
         Answer a;
-        a.points = {Point(60, 4, "2026-03-05T00:00:00", c.wind, 1.0), Point(60, 3, "2026-03-05T06:00:00", c.wind, 1.0)};
+        a.points = {Point(60, 4, "2026-03-05T00:00:00", c.wind, 1.0),
+                    Point(60, 3, "2026-03-05T06:00:00", c.wind, 1.0)};
         ASSERT_TRUE(manager.LoadRoutingFiles(Pair(a), 1));
         manager.SetWindLimit(c.limit);
         EXPECT_NEAR(manager.GetWindLimit(), c.readBack, 1e-12) << c.limit;
