@@ -26,6 +26,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
+#include "senc/DravnSyncManager.h"
 #include "settings/TranslatedMessage.h"
 
 #include <QComboBox>
@@ -433,6 +434,8 @@ void TFormMU::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (Form1 && Form1->cklDataSet && !Form1->cklDataSet->isEnabled())
         Form1->cklDataSet->setEnabled(true);
+    if (DravnSync)
+        DravnSync->UpdateDialogClosed();
 }
 
 void TFormMU::Place()
