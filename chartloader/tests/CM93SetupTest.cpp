@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -146,6 +147,8 @@ protected:
         if (window->PageControlMain->currentWidget() == window->TabMessage)
             window->ButtonMessageOk->click();
         ASSERT_EQ(window->PageControlMain->currentWidget(), window->TabMain);
+        // The operator's tab (the certificates tab comes first when no certificate is there).
+        window->PageControlMainSub->setCurrentWidget(window->TabLoadCharts);
     }
     void TearDown() override
     {
@@ -210,7 +213,7 @@ TEST_F(CM93Setup, NewDatabaseIsInstalledFromItsPageWithEveryStepLogged)
     EXPECT_TRUE(window->radInstall->isEnabled());
     EXPECT_FALSE(window->radUpdate->isEnabled());
     EXPECT_FALSE(window->radRemove->isEnabled());
-    EXPECT_FALSE(window->btnDBExecute->isHidden());
+    EXPECT_TRUE(window->btnDBExecute->isVisible());
     window->grab().save(
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("chart_loader_cm93_page.png")));
 
