@@ -218,10 +218,13 @@ TEST_F(CM93Setup, NewDatabaseIsInstalledFromItsPageWithEveryStepLogged)
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("chart_loader_cm93_page.png")));
 
     Start();
-    const std::string memo = Memo();
+    // The install step starts the page afresh; the log file keeps every step.
+    const std::string memo = Memo(), log = ReadText(window->SessionLogPath);
+    for (const char* line : {"Installing World(3)", "The chart database has been successfully installed."})
+        EXPECT_NE(memo.find(line), std::string::npos) << line << " in\n" << memo;
     for (const char* line : {"Checking World(3) signature", "Chart database signature is ok.",
                              "Installing World(3)", "The chart database has been successfully installed."})
-        EXPECT_NE(memo.find(line), std::string::npos) << line << " in\n" << memo;
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
     EXPECT_EQ(window->ButtonProcessingStop->text(), "Return");
     EXPECT_TRUE(window->ButtonProcessingStop->isEnabled());
     EXPECT_EQ(LatestChartLoadPath, medium);
@@ -234,7 +237,6 @@ TEST_F(CM93Setup, NewDatabaseIsInstalledFromItsPageWithEveryStepLogged)
     EXPECT_EQ(g_setupManager->Installed.size(), 1u) << "the list is read again";
 
     // Every line the job wrote is stamped, and the job ends with three empty lines.
-    const std::string log = ReadText(window->SessionLogPath);
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log.substr(log.size() - 3), "\n\n\n");
     std::istringstream lines(log.substr(0, log.size() - 3));
@@ -318,9 +320,11 @@ TEST_F(CM93Setup, SignatureThatCannotBeCheckedLeavesItToTheOperator)
                   "chart database anyway?");
         const std::string memo = Memo(), log = ReadText(window->SessionLogPath);
         const char* decision = yes ? "(operation continued by user)" : "(operation stopped by user)";
-        EXPECT_NE(memo.find("Signature check of the chart database cannot be performed."), std::string::npos);
-        EXPECT_NE(memo.find(decision), std::string::npos) << memo;
-        EXPECT_NE(log.find(decision), std::string::npos);
+        EXPECT_NE(log.find("Signature check of the chart database cannot be performed."), std::string::npos);
+        EXPECT_NE(log.find(decision), std::string::npos) << log;
+        // The decision stays on the page when nothing follows it.
+        const char* last = yes ? "The chart database has been successfully installed." : decision;
+        EXPECT_NE(memo.find(last), std::string::npos) << memo;
         EXPECT_EQ(Installed("World").has_value(), yes);
     }
 }
