@@ -5,8 +5,8 @@
 #include "alerts/AlarmManager.h"
 #include "app/MessagePanel.h"
 #include "chartengine/MapManager.h"
+#include "chartlibrary/FormCC.h"
 #include "mainwindow/SetupMenus.h"
-#include "mainwindow/ToolWindowLookup.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/win/IniDocument.h"
 #include "senc/DravnSyncManager.h"
@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace {
 
@@ -45,6 +47,8 @@ protected:
         ASSERT_TRUE(InitialsLoaded);
         Form1->StopTimers();
         ASSERT_NE(DravnSync, nullptr);
+        // The chart library, as the program's form creation makes it.
+        new TFormCC();
         ASSERT_TRUE(Heard("registered"));
         ASSERT_TRUE(testsupport::WaitUntil([] { return DravnSync->PeerActive != 0; }));
     }
@@ -56,6 +60,7 @@ protected:
             if (!synchronizer.waitForFinished(30000))
                 synchronizer.kill();
         }
+        delete FormCC;
         StartupFixture::TearDown();
     }
 
@@ -84,10 +89,12 @@ protected:
                 return true;
         return false;
     }
-    static bool Shown(const char* window)
+    static bool LibraryShown() { return FormCC && FormCC->isVisible(); }
+    // The chart library entry of the Setup page's menu.
+    static void ChooseLibrary()
     {
-        const QWidget* w = FindToolWindow(window);
-        return w && w->isVisible();
+        Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
+        Choose(Form1->cmbSetup, kSetupChartLibrary);
     }
 
     QProcess synchronizer;
@@ -98,7 +105,8 @@ TEST_F(SynchroniserLinkTest, ChartsAreDetachedWhileTheSynchroniserWritesThem)
 {
     Command("offer");
     ASSERT_TRUE(testsupport::WaitUntil([] { return Form1->MessagePanelKind == kMessageSyncRequest; }));
-    EXPECT_EQ(Form1->PanelMessageLine1->text(), QStringLiteral("A chart update has been received, apply it now?"));
+    EXPECT_EQ(Form1->PanelMessageLine1->text(),
+              QStringLiteral("A chart update has been received, apply it now?"));
 
     Form1->PanelMessageButton1->click();
     // A state held back by the send pause goes out when the pause ends.
@@ -112,11 +120,12 @@ TEST_F(SynchroniserLinkTest, ChartsAreDetachedWhileTheSynchroniserWritesThem)
     const auto demo = ce::DatabaseRegistry::Find("Demo");
     ASSERT_TRUE(demo);
     EXPECT_TRUE(QFileInfo::exists(demo->folder + "dravn-updating.dat"));
-    Form1->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("synchroniser_charts_locked.png")));
+    Form1->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("synchroniser_charts_locked.png")));
 
     // Opening a chart window while the charts are away does nothing.
-    Choose(Form1->cmbSetup, kSetupChartLibrary);
-    EXPECT_FALSE(Shown("FormCC"));
+    ChooseLibrary();
+    EXPECT_FALSE(LibraryShown());
 
     Command("finish");
     ASSERT_TRUE(Heard("finished"));
@@ -132,20 +141,20 @@ TEST_F(SynchroniserLinkTest, ChartsAreDetachedWhileTheSynchroniserWritesThem)
 TEST_F(SynchroniserLinkTest, ChartLibraryOpensOnTheGrantAndABusySynchroniserLeavesANotice)
 {
     Tick(2);
-    Choose(Form1->cmbSetup, kSetupChartLibrary);
-    EXPECT_FALSE(Shown("FormCC")) << "not before the synchroniser allows it";
+    ChooseLibrary();
+    EXPECT_FALSE(LibraryShown()) << "not before the synchroniser allows it";
     Tick(2);
     ASSERT_TRUE(Heard("granted"));
-    ASSERT_TRUE(testsupport::WaitUntil([] { return Shown("FormCC"); }));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return LibraryShown(); }));
     EXPECT_EQ(DravnSync->DialogGranted, 1);
 
-    FindToolWindow("FormCC")->close();
+    FormCC->close();
     EXPECT_EQ(DravnSync->DialogRequested, 0) << "closing the window ends the request";
     Command("busy on");
     Tick(2);
-    Choose(Form1->cmbSetup, kSetupChartLibrary);
+    ChooseLibrary();
     Tick(10);
-    EXPECT_FALSE(Shown("FormCC"));
+    EXPECT_FALSE(LibraryShown());
     ASSERT_TRUE(Form1->IsMessagePanelVisible());
     EXPECT_EQ(Form1->PanelMessageLine1->text(),
               QStringLiteral("Charts are being chekced for updates, making this function unavailable right"));

@@ -32,7 +32,8 @@ StandInSynchronizer::~StandInSynchronizer()
 bool StandInSynchronizer::Listen()
 {
     server_ = new WindowMessageServer({WM_COPYDATA}, [this](const WindowMessage& m) { return Receive(m); });
-    return server_->Listen(WindowServerName(folder_, QStringLiteral("#32770"), QStringLiteral("Dravn Synchronizer")));
+    return server_->Listen(
+        WindowServerName(folder_, QStringLiteral("#32770"), QStringLiteral("Dravn Synchronizer")));
 }
 
 std::int32_t StandInSynchronizer::Receive(const WindowMessage& message)

@@ -42,7 +42,8 @@ int main(int argc, char** argv)
                 break;
             QMetaObject::invokeMethod(&app, [&synchronizer, command] {
                 if (!synchronizer.Command(command))
-                    std::fprintf(stderr, "dravnsync: unknown command %s\n", command.toLocal8Bit().constData());
+                    std::fprintf(stderr, "dravnsync: unknown command %s\n",
+                                 command.toLocal8Bit().constData());
             });
         }
         QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); });
