@@ -9,6 +9,8 @@
 #include "overlays/CM93Inspector.h"
 #include "platform/geodesy/cmgbase.h"
 
+#include "senc/DravnSyncManager.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -254,6 +256,8 @@ void TFormMU::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (Form1 && Form1->cklDataSet && !Form1->cklDataSet->isEnabled())
         Form1->cklDataSet->setEnabled(true);
+    if (DravnSync)
+        DravnSync->UpdateDialogClosed();
 }
 
 void TFormMU::Place()

@@ -121,7 +121,7 @@ void TCIMainWin::DetectSource()
             ShowS63Source(true, nullptr);
         else if (IsS57Source(manager, f, false))
             ShowS57Source();
-        else
+        else if (!ProbeCM93Source())
             NoSource(S63Manager::ResultText(-35));
     } catch (...) {
     }

@@ -12,11 +12,13 @@
 #include "chartlibrary/FormCC.h"
 #include "chartloader/ChartLoadProgress.h"
 #include "chartloader/ChartUpdateMonitor.h"
+#include "chartloader/SetupManager.h"
 #include "chartloader/TFormReadme.h"
 #include "common/SystemUtils.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S57Importer.h"
 #include "exchangeset/S63Manager.h"
+#include "senc/DravnSyncManager.h"
 #include "platform/win/ProgramFolder.h"
 #include "senc/OstrelInstallManager.h"
 #include "senc/OstrelS63Manager.h"
@@ -37,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -192,6 +195,23 @@ void TCIMainWin::BuildControls()
     TabChartCM93v3 = Page(PageControlChartRight, "TabChartCM93v3");
     FoundHeader = Make<QLabel>(TabChartCM93v3, "FoundHeader", "No Chart Database Found", {8, 8, 689, 28});
     FoundText = Make<QLabel>(TabChartCM93v3, "FoundText", "", {8, 40, 689, 60});
+    QFont bold = FoundHeader->font();
+    bold.setBold(true);
+    FoundHeader->setFont(bold);
+    lblAlternativer = Make<QLabel>(TabChartCM93v3, "lblAlternativer", "Alternatives:", {8, 110, 300, 22});
+    lblAlternativer->setFont(bold);
+    radInstall = Make<QRadioButton>(TabChartCM93v3, "radInstall", "Install", {24, 140, 100, 22});
+    lblInstall = Make<QLabel>(TabChartCM93v3, "lblInstall", "Copy this Database to the harddrive.", {130, 140, 500, 22});
+    radUpdate = Make<QRadioButton>(TabChartCM93v3, "radUpdate", "Update", {24, 170, 100, 22});
+    lblUpdate = Make<QLabel>(TabChartCM93v3, "lblUpdate", "Update existing Database with new CD.", {130, 170, 500, 22});
+    radRemove = Make<QRadioButton>(TabChartCM93v3, "radRemove", "Remove", {24, 200, 100, 22});
+    lblRemove =
+        Make<QLabel>(TabChartCM93v3, "lblRemove", "Delete this Database from the harddrive.", {130, 200, 500, 22});
+    btnDBExecute = Make<QPushButton>(TabChartCM93v3, "btnDBExecute", "Start", {8, 300, 180, 40});
+    for (QWidget* w : std::initializer_list<QWidget*>{FoundHeader, FoundText, lblAlternativer, radInstall, lblInstall,
+                                                      radUpdate, lblUpdate, radRemove, lblRemove, btnDBExecute})
+        w->hide();
+    connect(btnDBExecute, &QPushButton::clicked, this, [this] { btnDBExecuteClick(); });
 
     TabChartTrummel = Page(PageControlChartRight, "TabChartTrummel");
     PanelOstrelLeft = Make<QWidget>(TabChartTrummel, "PanelOstrelLeft", nullptr, {0, 0, 400, 360});
@@ -370,6 +390,7 @@ TCIMainWin::~TCIMainWin()
     g_ostrelInstallManager = nullptr;
     delete g_s63Manager;
     g_s63Manager = nullptr;
+    FreeCM93Setup();
     delete g_s63ProgressData;
     g_s63ProgressData = nullptr;
     if (noticeHeld_)
@@ -451,6 +472,8 @@ void TCIMainWin::Init()
                           static_cast<unsigned>(hr));
             return fail(text);
         }
+        SplashStatus("Initializing CM93v3 tools...");
+        InitCM93Setup();
         LoadInProgress = false;
         LoadAbortRequested = false;
     } catch (...) {
@@ -500,6 +523,8 @@ void TCIMainWin::hideEvent(QHideEvent* event)
     if (!InitFailed)
         LabelMessage->clear();
     QWidget::hideEvent(event);
+    if (DravnSync)
+        DravnSync->UpdateDialogClosed();
 }
 
 void TCIMainWin::closeEvent(QCloseEvent* event)

@@ -23,6 +23,7 @@ class QListWidgetItem;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
@@ -93,6 +94,15 @@ public:
     // A message box of the loader titled "Skarvon Chart Loading".
     void Message(const std::string& text) const;
     void UnlockDatabase();
+
+    // CM-93 v3 databases: the probe of the selected folder (false when it holds none), the page from the
+    // examination, and Start (install and update on the CM-93 load thread, removal here).
+    bool ProbeCM93Source();
+    void ShowCM93Database();
+    void btnDBExecuteClick();
+    // Answers a question in a system-modal box with its own caption (the loader's caption when empty).
+    bool AskCaption(const std::string& text, const char* caption) const;
+    void MessageCaption(const std::string& text, const char* caption) const;
 
     // Sizing: 1015 pixels wide; the load and certificate pages keep their height, the others only grow.
     void SetSizeAndDock(int width, int height);
@@ -178,6 +188,14 @@ public:
     QWidget* TabChartCM93v3 = nullptr;
     QLabel* FoundHeader = nullptr;
     QLabel* FoundText = nullptr;
+    QLabel* lblAlternativer = nullptr;
+    QRadioButton* radInstall = nullptr;
+    QLabel* lblInstall = nullptr;
+    QRadioButton* radUpdate = nullptr;
+    QLabel* lblUpdate = nullptr;
+    QRadioButton* radRemove = nullptr;
+    QLabel* lblRemove = nullptr;
+    QPushButton* btnDBExecute = nullptr;
     // Chart-service stick, Nautisk Forlag or ChartCo set.
     QWidget* TabChartTrummel = nullptr;
     QWidget* PanelOstrelLeft = nullptr;
@@ -277,6 +295,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void InitCM93Setup();
+    void FreeCM93Setup();
     void BuildControls();
     // Writes a reading text on the no-source page and shows it.
     void ReadingText(const char* text);

@@ -1,11 +1,13 @@
 // The Chart Loader's side of chart update notices: starting the monitor, handing its notice to the main
 // window, and 1-click loading of the folder it found.
 #include "chartloader/TCIMainWin.h"
+#include "chartloader/SetupManager.h"
 
 #include "chartloader/ChartUpdateMonitor.h"
 #include "exchangeset/S63Manager.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -79,6 +81,15 @@ void TCIMainWin::OneClickLoad(const std::string& folder, const std::string& seco
             } else if (page == TabChartTrummel && ButtonOstrelLoadCharts->isEnabled()) {
                 CloseWhenFinished = true;
                 ButtonLoadChartsS63Click();
+            } else if (page == TabChartCM93v3 && g_setupManager) {
+                QRadioButton* choice = g_setupManager->State == 1 ? radInstall
+                                       : g_setupManager->State == 3 ? radUpdate
+                                                                    : nullptr;
+                if (choice && !choice->isHidden() && choice->isEnabled()) {
+                    CloseWhenFinished = true;
+                    choice->setChecked(true);
+                    btnDBExecuteClick();
+                }
             }
             NextSourceFolder = IsExistingFolder(f2) ? f2 : std::string();
         }

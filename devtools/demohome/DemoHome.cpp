@@ -26,25 +26,6 @@ namespace demohome {
 
 namespace {
 
-bool ImportDemoCells(const QString& folder, const QString& chartsDir, std::string* error)
-{
-    std::unique_ptr<ce::ChartStore> store = ce::ChartStore::Open(folder, true, error);
-    if (!store)
-        return false;
-    ce::Importer importer(*store);
-    const std::vector<ce::ImportResult> results = importer.Import(chartsDir);
-    if (results.empty()) {
-        *error = "no demo cells in " + chartsDir.toStdString();
-        return false;
-    }
-    for (const ce::ImportResult& r : results)
-        if (r.Refused()) {
-            *error = r.Summary();
-            return false;
-        }
-    return true;
-}
-
 // A mono 16-bit wave file of `beeps` tone bursts of `hz`, for the alert sounds the program plays from its
 // folder; an existing file is kept.
 bool WriteToneFile(const QString& path, double hz, int beeps)
@@ -149,6 +130,25 @@ bool CopySkinFiles(const QDir& home, std::string* error)
 
 } // namespace
 
+bool ImportCells(const QString& folder, const QString& chartsDir, std::string* error)
+{
+    std::unique_ptr<ce::ChartStore> store = ce::ChartStore::Open(folder, true, error);
+    if (!store)
+        return false;
+    ce::Importer importer(*store);
+    const std::vector<ce::ImportResult> results = importer.Import(chartsDir);
+    if (results.empty()) {
+        *error = "no cells in " + chartsDir.toStdString();
+        return false;
+    }
+    for (const ce::ImportResult& r : results)
+        if (r.Refused()) {
+            *error = r.Summary();
+            return false;
+        }
+    return true;
+}
+
 bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
 {
     QDir dir(home);
@@ -164,7 +164,7 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
     if (!CopyLanguageFiles(dir, error) || !CopyColourFiles(dir, error) || !CopySkinFiles(dir, error))
         return false;
     const QString database = dir.filePath(QStringLiteral("Charts/") + QString::fromLatin1(kDemoDatabase));
-    if (!QFileInfo::exists(database) && !ImportDemoCells(database, chartsDir, error))
+    if (!QFileInfo::exists(database) && !ImportCells(database, chartsDir, error))
         return false;
     const QString libraries = dir.filePath(QStringLiteral("Color"));
     if (!ce::DatabaseRegistry::Install(kDemoDatabase, database, 1) ||

@@ -25,6 +25,10 @@ inline constexpr int kSectorChoice = 7;
 inline constexpr int kUserPresetAll = 1;
 inline constexpr int kUserPresetSection = 2;
 
+// Imports the S-57 cells of `chartsDir` into a new chart database in `folder`; false with `error` set when
+// there are none or one is refused.
+bool ImportCells(const QString& folder, const QString& chartsDir, std::string* error);
+
 // Prepares `home` (which must be the program folder in force, CORVI3_HOME): the demo cells of `chartsDir`
 // imported into Charts/Demo and installed, the program's language files and skin files (replaced when
 // changed), the

@@ -1,0 +1,179 @@
+// The CM-93 load thread.
+#include "chartloader/CM93LoadThread.h"
+
+#include "chartloader/SetupManager.h"
+#include "chartloader/TCIMainWin.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+const char* const kInstallTexts[] = {
+    "The chart database has been successfully installed.",
+    "An unknown error occurred during the installation of the chart database.",
+    "There is not enough free disk space on the harddisk to install this chart Database.",
+    "The directory name the chart database was to be installed from is invalid (Path error).",
+    "An error in the registry information for the chart database prevented the database from being installed "
+    "(Registry error).",
+    "An error in the chart database on cd-rom prevented the database from being installed (DB file missing "
+    "or "
+    "corrupted).",
+    "A windows file system error occurred during the chart database installation process (Filesystem error).",
+    "An unknown Windows error occurred during the chart database installation process (Windows error).",
+};
+
+const char* const kUpdateTexts[] = {
+    "The chart database has been successfully updated.",
+    "An unknown error occurred while updating the chart database.",
+    "There is not enough free disk space on the harddisk to update this chart database.",
+    "The directory name the chart database was to be updated from is invalid (Path error).",
+    "An error in the registry information for the chart database prevented the database from being updated "
+    "(Registry error).",
+    "An error in the chart database on cd-rom prevented the database from being updated (DB file missing or "
+    "corrupted).",
+    "A windows file system error occurred during the chart database update process (Filesystem error).",
+    "An unknown Windows error occurred during the chart database update process (Windows error).",
+};
+
+const char* ResultText(const char* const (&texts)[8], int result)
+{
+    return result >= 1 && result <= 7 ? texts[result] : texts[0];
+}
+
+} // namespace
+
+void CM93LoadThread::Start(const std::string& logFileName, TCIMainWin* window, int kind)
+{
+    auto* job = new CM93LoadThread();
+    job->JobKind = kind;
+    Launch(job, logFileName, window);
+}
+
+void CM93LoadThread::Tell(const std::string& text)
+{
+    Log(text, false, true);
+    WriteLogFile(text, true, false);
+}
+
+void CM93LoadThread::Step(const std::string& text)
+{
+    if (SetupManager* setup = g_setupManager) {
+        std::lock_guard hold(setup->StepLock);
+        setup->StepText = text;
+    }
+    Synchronize([this] { ShowCM93Initiating(); });
+    Log(text, false, false);
+    WriteLogFile(text, true, false);
+}
+
+bool CM93LoadThread::CheckSignature()
+{
+    SetupManager& setup = *g_setupManager;
+    Step("Checking " + setup.MediumDatabase + "(" + std::to_string(setup.MediumEdition) + ") signature");
+    Log("The signature of the new chart database is being checked. This operation may take a few minutes, "
+        "please wait.",
+        false, true);
+    int result = setup.CheckSignature();
+    switch (result) {
+    case 1:
+        Tell("An unknown error occurred during the signature check of the chart database.");
+        break;
+    case 3:
+        Tell("The directory name for the chart database is invalid (Path error).");
+        break;
+    case 7:
+        Tell("An unknown Windows error occurred during the chart database signature check process (Windows "
+             "error).");
+        break;
+    case 9:
+        Tell("Signature check of the chart database failed, and it can not be loaded.");
+        break;
+    case 10: {
+        Tell("Signature check of the chart database cannot be performed.");
+        const std::string question =
+            "Signature check of the chart database cannot be performed.\nDo you want to load the chart "
+            "database anyway?";
+        bool yes = false;
+        if (askContinue)
+            yes = askContinue(question);
+        else
+            Synchronize([&] { yes = window_ && window_->AskCaption(question, "Continue?"); });
+        if (yes) {
+            Tell("(operation continued by user)");
+            result = 0;
+        } else {
+            Tell("(operation stopped by user)");
+        }
+        break;
+    }
+    default:
+        Tell("Chart database signature is ok.");
+        break;
+    }
+    return result == 0;
+}
+
+void CM93LoadThread::Execute()
+{
+    try {
+        if (g_setupManager) {
+            LoadInProgress = true;
+            LoadAbortRequested = false;
+            SetupManager& setup = *g_setupManager;
+            if (CheckSignature()) {
+                if (JobKind == Install) {
+                    Step("Installing " + setup.MediumDatabase + "(" + std::to_string(setup.MediumEdition) +
+                         ")");
+                    Log("The chart Database is being copied to harddisk and registered. This operation may "
+                        "take a "
+                        "few minutes, please wait.",
+                        false, true);
+                    Tell(ResultText(kInstallTexts, setup.InstallDatabase()));
+                } else {
+                    Step("Updating " + setup.MediumDatabase + " to " + std::to_string(setup.MediumEdition));
+                    Log("The chart database is being updated to the new edition. This operation may take a "
+                        "few "
+                        "minutes, please wait.",
+                        false, true);
+                    Tell(ResultText(kUpdateTexts, setup.UpdateDatabase()));
+                }
+            }
+        }
+    } catch (...) {
+        Tell("Critical Error: Unhandled exception occurred during loading process!");
+    }
+    BlankFileLines();
+    Synchronize([this] { ShowFinished("Finished at %1"); });
+    LoadInProgress = false;
+}
+
+void CM93LoadThread::ShowCM93Initiating()
+{
+    if (!window_)
+        return;
+    TCIMainWin& w = *window_;
+    w.MemoProcessing->clear();
+    w.LabelProcessing->setText("Initiating...");
+    w.ProgressBarLoad->setValue(0);
+    w.LabelETA->clear();
+    // A CM-93 job cannot be aborted.
+    w.ButtonProcessingStop->setText("ABORT");
+    w.ButtonProcessingStop->setEnabled(false);
+    w.PageControlMain->setCurrentWidget(w.TabProcessing);
+    w.repaint();
+    w.LedSpiralProcessing->setVisible(true);
+    w.TimerProgress->start();
+    if (g_s63ProgressData && g_setupManager) {
+        std::string step;
+        {
+            std::lock_guard hold(g_setupManager->StepLock);
+            step = g_setupManager->StepText;
+        }
+        g_s63ProgressData->Set(0, 100, "Jeppesen database", step);
+    }
+}
