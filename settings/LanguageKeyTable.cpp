@@ -685,6 +685,15 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"CIMainWin", "25", "CIMainWin", "ButtonMediaResetDb", P::Caption},
     {"CIMainWin", "35", "CIMainWin", "ButtonMediaDetails", P::Caption},
     {"CIMainWin", "36", "CIMainWin", "ButtonMediaSelect", P::Caption},
+    // The CM-93 page.
+    {"CIMainWin", "37", "CIMainWin", "lblAlternativer", P::Caption},
+    {"CIMainWin", "38", "CIMainWin", "radInstall", P::Caption},
+    {"CIMainWin", "39", "CIMainWin", "lblInstall", P::Caption},
+    {"CIMainWin", "40", "CIMainWin", "radUpdate", P::Caption},
+    {"CIMainWin", "41", "CIMainWin", "lblUpdate", P::Caption},
+    {"CIMainWin", "42", "CIMainWin", "radRemove", P::Caption},
+    {"CIMainWin", "43", "CIMainWin", "lblRemove", P::Caption},
+    {"CIMainWin", "44", "CIMainWin", "btnDBExecute", P::Caption},
     // [Manage450Win]
     {"Manage450Win", "1", "Manage450Win", "", P::WindowCaption},
     {"Manage450Win", "2", "Manage450Win", "TabSheetTools", P::Caption},

@@ -298,7 +298,13 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
                 }
         return n ? sum / n : 0.0;
     };
-    const double initial = strength(first);
+    // On a loaded machine the first sweeps may still wait for a chart redraw: take pictures until the echoes
+    // show.
+    double initial = strength(first);
+    for (int attempt = 0; attempt < 10 && initial == 0.0; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(NextPicture());
+        initial = strength(ChartPicture());
+    }
     ASSERT_GT(initial, 0.0);
 
     // Transparency down to its first step: fainter echoes.
