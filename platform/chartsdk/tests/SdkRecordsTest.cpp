@@ -135,7 +135,8 @@ TEST(SdkRecordsTest, VariantsConvertToTextOrRefuse)
     EXPECT_TRUE(text.GetString(out));
     EXPECT_EQ(out, "42");
     EXPECT_EQ(text.ChangeType(kSDKAnyInt32), 0);
-    EXPECT_EQ(text.GetConst()->value.i32, 42);
+    const std::int32_t converted = text.GetConst()->value.i32; // a copy: the record is packed
+    EXPECT_EQ(converted, 42);
     EXPECT_FALSE(text.GetString(out)); // no longer text
     EXPECT_EQ(text.ChangeType(kSDKAnyString), 0);
     EXPECT_TRUE(text.GetString(out));

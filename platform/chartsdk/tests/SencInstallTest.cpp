@@ -63,8 +63,11 @@ TEST_F(SencInstallTest, InstallsListsDatesAndPurges)
         ASSERT_TRUE(name.GetString(text));
         EXPECT_EQ(text, "AIO");
         ASSERT_EQ(catalog->GetProperty(sdk::gdb::kCatalogueDate, date.Get()), 0);
-        EXPECT_EQ(date.GetConst()->type, kSDKAnyInt64);
-        EXPECT_EQ(date.GetConst()->value.i64, carried.compiled);
+        // Copies: the record is packed.
+        const std::uint16_t type = date.GetConst()->type;
+        const std::int64_t compiled = date.GetConst()->value.i64;
+        EXPECT_EQ(type, kSDKAnyInt64);
+        EXPECT_EQ(compiled, carried.compiled);
         sdk::SDKRefPtr<sdk::gdb::IWorkspace> workspace;
         EXPECT_EQ(factory->OpenWorkspace(id.GetPtr(), 0, workspace.Address()), 0);
     }
