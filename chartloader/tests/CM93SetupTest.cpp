@@ -75,9 +75,10 @@ TEST(CM93Results, SystemNumberStartsAtTheFirstDigit)
 
 TEST(CM93Medium, DescriptionNamesOnlySafeDatabases)
 {
+    const std::string tooLong(65, 'x');
     const std::pair<const char*, bool> names[] = {
         {"World", true}, {"Baltic Sea (2)", true}, {"", false},        {"../Charts", false},
-        {"a/b", false},  {"a\\b", false},          {".hidden", false}, {std::string(65, 'x').c_str(), false}};
+        {"a/b", false},  {"a\\b", false},          {".hidden", false}, {tooLong.c_str(), false}};
     for (const auto& [name, safe] : names)
         EXPECT_EQ(ce::IsSafeDatabaseName(name), safe) << name;
 
