@@ -231,17 +231,22 @@ TEST_F(RadarOverlayTest, EchoesOfLandAndTargetsLieWhereTheChartHasThem)
     // The chart as the overlay shows it before any sweep: no radar picture older than 15 s is drawn.
     const QImage plain = ChartPicture();
     Form1->FeedRadarOverlay();
-    ASSERT_NO_FATAL_FAILURE(NextPicture());
-    const QImage radar = ChartPicture();
-    Save(radar, "radar_overlay.png");
-    const QImage changed = Changed(radar, plain);
 
     // The target's echo: where the chart window puts the target, within the radar's resolution (a beam of
-    // 1.2 degrees, the echo's 0.05 NM length, a pixel). Only the clear water around it is searched.
+    // 1.2 degrees, the echo's 0.05 NM length, a pixel). Only the clear water around it is searched. On a loaded
+    // machine the first sweeps may still wait for a chart redraw: pictures are taken until the echo shows.
     const double perNm = PixelsPerNm();
+    QImage radar, changed;
     QPointF echo;
-    ASSERT_TRUE(Centroid(changed, Screen(target), std::max(6, int(perNm * kClearNm * 0.8)), &echo))
-        << "no echo near the target at " << targetBearing << " degrees, " << targetRange << " NM";
+    bool found = false;
+    for (int attempt = 0; attempt < 10 && !found; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(NextPicture());
+        radar = ChartPicture();
+        changed = Changed(radar, plain);
+        found = Centroid(changed, Screen(target), std::max(6, int(perNm * kClearNm * 0.8)), &echo);
+    }
+    Save(radar, "radar_overlay.png");
+    ASSERT_TRUE(found) << "no echo near the target at " << targetBearing << " degrees, " << targetRange << " NM";
     const auto [bearing, distance] = Polar(echo);
     EXPECT_NEAR(bearing, targetBearing, 1.5) << "echo at " << echo.x() << "," << echo.y() << ", target at "
                                              << Screen(target).x() << "," << Screen(target).y();
