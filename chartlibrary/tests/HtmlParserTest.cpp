@@ -24,7 +24,7 @@ RefPtr<IGeoDatabaseDictionary> Dictionary()
     return dictionary;
 }
 
-// One attribute row with the given value specification.
+// One attribute row whose value field holds the given text.
 CatalogueRow Row(const char* valueField, const char* key = "")
 {
     CatalogueRow row;
