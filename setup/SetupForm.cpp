@@ -5,11 +5,14 @@
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
+#include "setup/MonitorCalibration.h"
 #include "setup/NetConfigWin.h"
+#include "setup/OptionsTab.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupManager.h"
 #include "setup/SetupNetworkWindow.h"
 #include "setup/SetupSettings.h"
+#include "setup/ShipSpecTab.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -108,6 +111,12 @@ TSetupForm::TSetupForm(QWidget* owner) : QWidget(owner)
     setWindowTitle(Latin(kDesignCaption));
     setFixedSize(885, 636);
     BuildControls();
+    shipSpecTab = std::make_unique<TShipSpecTab>(*this, TabSheet2);
+    optionsTab = std::make_unique<TOptionsTab>(*this, TabSheet2, PageControl2->widget(1), TabSheet5);
+    // The monitor's test port: open while its lamp can light; the tools need it closed.
+    monitorCalibration = std::make_unique<TMonitorCalibration>(
+        *this, gbMCaT, [this](int port) { return port_present[port]; },
+        [this](int port) { port_present[port] = false; });
     for (int slot = 0; slot < kSensorSlots; ++slot) {
         SensorIecPort[slot] = 0;
         SensorIecSfi[slot][0] = '\0';
@@ -403,6 +412,9 @@ void TSetupForm::FormShow(bool withSender)
     }
     FillSensorGrid();
     sgInputSelectCell(1);
+    monitorCalibration->ShowMonitorStatus();
+    shipSpecTab->Fill();
+    optionsTab->Fill();
     if (!withSender)
         return;
 
@@ -439,6 +451,7 @@ void TSetupForm::FormShow(bool withSender)
 
 void TSetupForm::SaveSettings()
 {
+    shipSpecTab->ReadSpecificationControls();
     PrepareSetupSave();
     auto exportAddress = [](QLineEdit* edit, char(&field)[16]) {
         std::string text = edit->text().left(15).toLatin1().toStdString();
@@ -482,6 +495,7 @@ void TSetupForm::Timer1Timer()
         p.setColor(QPalette::Base, kCream);
         sgInput->setPalette(p);
         SetColour(pnTest, kCream);
+        monitorCalibration->UpdateMonitorButtons();
     }
     for (int n = 1; n <= kLastComPort; ++n) {
         if (litGreen_[n]) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -20,6 +21,9 @@ class QTimer;
 class QFrame;
 class TManage450Win;
 class TNetConfigWin;
+class TShipSpecTab;
+class TOptionsTab;
+class TMonitorCalibration;
 
 class TSetupForm : public QWidget {
 public:
@@ -122,6 +126,12 @@ public:
     QRadioButton* rbCMapCharts;
     QRadioButton* rbOstrelCharts;
     QPushButton* btnStartGeoDBAdmin;
+
+    // Ship data of "Specification", the option switches with the "Track Control" tab, and the monitor
+    // calibration group of "Chart Installation / Misc".
+    std::unique_ptr<TShipSpecTab> shipSpecTab;
+    std::unique_ptr<TOptionsTab> optionsTab;
+    std::unique_ptr<TMonitorCalibration> monitorCalibration;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -17,6 +17,9 @@ public:
     // The chart system identifier from its first digit on.
     const QString& SystemIdDigits() const { return systemIdDigits_; }
     bool ChartSystemPresent() const { return !chartSystemFolder_.isEmpty() && !systemId_.isEmpty(); }
+    // Copies the colour calibration archive to "Color/newcolor.zip" and unpacks it into "Color"; false when
+    // the archive or the folder is missing or the archive cannot be unpacked.
+    bool InstallColorCalibration(const QString& archivePath);
 
 private:
     QString workingFolder_;

@@ -1,0 +1,423 @@
+#include "setup/ShipSpecTab.h"
+
+#include "app/SetupParameters.h"
+#include "setup/SetupForm.h"
+#include "setup/SetupSettings.h"
+#include "setup/UpDown.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+constexpr int kPictureWidth = 58;
+constexpr int kPictureHeight = 145;
+constexpr int kCentreLine = 29;
+constexpr auto kTypingPause = std::chrono::milliseconds(800);
+
+QString Latin(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The ship seen from above, bow at the top: a pointed bow, parallel sides, a square stern.
+QImage ShipOutline()
+{
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(QColor(210, 220, 230));
+    const QPolygon hull({QPoint(kCentreLine, 0), QPoint(kPictureWidth - 4, 40), QPoint(kPictureWidth - 2, 60),
+                         QPoint(kPictureWidth - 2, kPictureHeight - 2), QPoint(1, kPictureHeight - 2),
+                         QPoint(1, 60), QPoint(3, 40)});
+    p.drawPolygon(hull);
+    return image;
+}
+
+QGroupBox* Group(QWidget* parent, const char* caption)
+{
+    auto* box = new QGroupBox(Latin(caption), parent);
+    new QGridLayout(box);
+    return box;
+}
+
+void AddRow(QGroupBox* box, const char* label, QWidget* a, QWidget* b = nullptr)
+{
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(Latin(label), box), row, 0);
+    grid->addWidget(a, row, 1);
+    if (b)
+        grid->addWidget(b, row, 2);
+}
+
+// A value typed with a comma or a point as decimal separator; nothing for anything else.
+std::optional<double> TypedNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QChar first = text.front();
+    const QChar last = text.back();
+    for (QChar c : {first, last})
+        if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            return std::nullopt;
+    QString number = text;
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(number, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+TShipSpecTab::TShipSpecTab(TSetupForm& form, QWidget* page)
+    : form_(form), lastEditKeyTime_(std::chrono::steady_clock::now() - std::chrono::seconds(10)),
+      outline_(ShipOutline()), picture_(outline_)
+{
+    Build(page);
+}
+
+void TShipSpecTab::Changed()
+{
+    form_.SettingsChanged = true;
+}
+
+TUpDown* TShipSpecTab::Value(QWidget* parent, const char* name, int minimum, int maximum, void (*store)(int),
+                             bool redraws)
+{
+    return new TUpDown(parent, name, minimum, maximum, [this, store, redraws](int v) {
+        store(v);
+        if (redraws)
+            DrawShipDiagram();
+        Changed();
+        return true;
+    });
+}
+
+void TShipSpecTab::Build(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+#define STORE(field) [](int v) { SetupParameters.field = static_cast<decltype(SetupParameters.field)>(v); }
+
+    QGroupBox* size = Group(page, " Ship size (m.) ");
+    udLength = Value(size, "udLength", 1, 500, STORE(boat_length), true);
+    udWidth = Value(size, "udWidth", 1, 100, STORE(boat_width), true);
+    edDepthMin = new QLineEdit(size);
+    edDepthMin->setObjectName(QStringLiteral("edDepthMin"));
+    udDepthMin = new TUpDown(size, "udDepthMin", 0, 500, [this](int v) { return udDepthMinChangingEx(v); });
+    edDepthMax = new QLineEdit(size);
+    edDepthMax->setObjectName(QStringLiteral("edDepthMax"));
+    udDepthMax = new TUpDown(size, "udDepthMax", 0, 500, [this](int v) { return udDepthMaxChangingEx(v); });
+    edSafeDepth = new QLineEdit(size);
+    edSafeDepth->setObjectName(QStringLiteral("edSafeDepth"));
+    udSafeDepth = new TUpDown(size, "udSafeDepth", 0, 50, [this](int v) { return udSafeDepthChangingEx(v); });
+    udHeight = Value(size, "udHeight", 1, 100, STORE(boat_height), false);
+    // The up-downs of typed values are only their buttons; the edit beside shows the value.
+    for (TUpDown* ud : {udDepthMin, udDepthMax, udSafeDepth})
+        ud->setFixedWidth(20);
+    AddRow(size, "Length", udLength);
+    AddRow(size, "Beam", udWidth);
+    AddRow(size, "Draught min.", edDepthMin, udDepthMin);
+    AddRow(size, "Draught max.", edDepthMax, udDepthMax);
+    AddRow(size, "Safe dpt. min.", edSafeDepth, udSafeDepth);
+    AddRow(size, "Height", udHeight);
+
+    auto place = [this, page](const char* caption, TUpDown*& bow, const char* bowName, void (*storeBow)(int),
+                              TUpDown*& stbd, const char* stbdName, void (*storeStbd)(int)) {
+        QGroupBox* box = Group(page, caption);
+        bow = Value(box, bowName, 1, 500, storeBow, true);
+        stbd = Value(box, stbdName, -50, 50, storeStbd, true);
+        AddRow(box, "m. from bow", bow);
+        AddRow(box, "m. center -> starbrd.", stbd);
+        return box;
+    };
+    QGroupBox* gps1 = place(" Position sensor 1 ", udGpsBow1, "udGpsBow1", STORE(gps_bow1), udGpsStbd1,
+                            "udGpsStbd1", STORE(gps_stbd1));
+    QGroupBox* gps2 = place(" Position sensor 2 ", udGpsBow2, "udGpsBow2", STORE(gps_bow2), udGpsStbd2,
+                            "udGpsStbd2", STORE(gps_stbd2));
+    QGroupBox* radar1 = place(" Radar antenna 1 ", udRadarBow1, "udRadarBow1", STORE(radar_bow1), udRadarStbd1,
+                              "udRadarStbd1", STORE(radar_stbd1));
+    QGroupBox* radar2 = place(" Radar antenna 2 ", udRadarBow2, "udRadarBow2", STORE(radar_bow2), udRadarStbd2,
+                              "udRadarStbd2", STORE(radar_stbd2));
+    QGroupBox* anchor = place(
+        " Anchor ", udAchBow, "udAchBow", [](int v) { SetupValues.anchor_bow = v; }, udAchStbd, "udAchStbd",
+        [](int v) { SetupValues.anchor_stbd = v; });
+    QGroupBox* conning = place(" Conning position ", udConningBow, "udConningBow", STORE(conn_bow), udConningStbd,
+                               "udConningStbd", STORE(conn_stbd));
+    udConningHeight = Value(conning, "udConningHeight", 1, 50, STORE(conn_height), false);
+    AddRow(conning, "m. height", udConningHeight);
+
+    QGroupBox* depth = Group(page, " Depth transducer ");
+    udDptBow = Value(depth, "udDptBow", 1, 500, STORE(dpt_bow), true);
+    edDptDpt = new QLineEdit(depth);
+    edDptDpt->setObjectName(QStringLiteral("edDptDpt"));
+    udDptDpt = new TUpDown(depth, "udDptDpt", 0, 200, [this](int v) { return udDptDptChangingEx(v); });
+    udDptDpt->setFixedWidth(20);
+    AddRow(depth, "m. from bow", udDptBow);
+    AddRow(depth, "m. above keel", edDptDpt, udDptDpt);
+
+    QGroupBox* ship = Group(page, " Ship ");
+    edName = new QLineEdit(ship);
+    edName->setObjectName(QStringLiteral("edName"));
+    edName->setMaxLength(20);
+    edMmsi = new QLineEdit(ship);
+    edMmsi->setObjectName(QStringLiteral("edMmsi"));
+    edMmsi->setInputMask(QStringLiteral("999999999"));
+    udScreen = Value(ship, "udScreen", 19, 26, STORE(screen_size), false);
+    AddRow(ship, "Name", edName);
+    AddRow(ship, "MMSI", edMmsi);
+    AddRow(ship, "Monitor size (inch)", udScreen);
+#undef STORE
+
+    QGroupBox* exports = Group(page, "Other Skarvon station(s) data export:");
+    auto* exportGrid = static_cast<QGridLayout*>(exports->layout());
+    // The export rows are the form's controls; they belong on this tab.
+    exportGrid->addWidget(form_.edExportId, 0, 0);
+    exportGrid->addWidget(form_.edExportIp, 0, 1);
+    exportGrid->addWidget(form_.edExportId2, 1, 0);
+    exportGrid->addWidget(form_.edExportIp2, 1, 1);
+
+    Ship = new QLabel(page);
+    Ship->setObjectName(QStringLiteral("Ship"));
+    Ship->setFixedSize(kPictureWidth, kPictureHeight);
+    Ship->setPixmap(QPixmap::fromImage(picture_));
+    btnTrackErase = new QPushButton(QStringLiteral("Erase Secondary past track"), page);
+    btnTrackErase->setObjectName(QStringLiteral("btnTrackErase"));
+    txVersion = new QLabel(Latin(kSetupVersionText), page);
+    txVersion->setObjectName(QStringLiteral("txVersion"));
+
+    grid->addWidget(size, 0, 0, 2, 1);
+    grid->addWidget(conning, 0, 1);
+    grid->addWidget(gps1, 0, 2);
+    grid->addWidget(gps2, 0, 3);
+    grid->addWidget(Ship, 0, 4, 2, 1);
+    grid->addWidget(depth, 1, 1);
+    grid->addWidget(radar1, 1, 2);
+    grid->addWidget(radar2, 1, 3);
+    grid->addWidget(anchor, 2, 1);
+    grid->addWidget(ship, 2, 0);
+    grid->addWidget(exports, 2, 2, 1, 2);
+    grid->addWidget(btnTrackErase, 2, 4);
+    grid->addWidget(txVersion, 4, 4);
+    // Row 3 is left for the option check boxes.
+
+    QObject::connect(edDepthMin, &QLineEdit::textEdited, page,
+                     [this] { TypedKeyUp(edDepthMin, udDepthMin, true); });
+    QObject::connect(edDepthMax, &QLineEdit::textEdited, page,
+                     [this] { TypedKeyUp(edDepthMax, udDepthMax, true); });
+    QObject::connect(edDptDpt, &QLineEdit::textEdited, page, [this] { TypedKeyUp(edDptDpt, udDptDpt, true); });
+    QObject::connect(edSafeDepth, &QLineEdit::textEdited, page,
+                     [this] { TypedKeyUp(edSafeDepth, udSafeDepth, false); });
+    QObject::connect(edMmsi, &QLineEdit::textEdited, page, [this] { Changed(); });
+    QObject::connect(edName, &QLineEdit::textEdited, page, [this] {
+        const QString upper = edName->text().toUpper();
+        if (upper != edName->text()) {
+            const int cursor = edName->cursorPosition();
+            edName->setText(upper);
+            edName->setCursorPosition(cursor);
+        }
+        Changed();
+    });
+    QObject::connect(btnTrackErase, &QPushButton::clicked, page, [this] { btnTrackEraseClick(); });
+}
+
+void TShipSpecTab::ShowTenths(QLineEdit* edit, int tenths)
+{
+    if (std::chrono::steady_clock::now() - lastEditKeyTime_ < kTypingPause)
+        return;
+    edit->setText(QString::asprintf("%.1f", tenths / 10.0));
+}
+
+bool TShipSpecTab::udDepthMinChangingEx(int position)
+{
+    TSetupParameters& s = SetupParameters;
+    if (position > s.draught_max)
+        return false;
+    s.draught_min = static_cast<std::int16_t>(position);
+    Changed();
+    if (s.safe_depth * 10 < position)
+        udSafeDepth->SetPosition((position + 9) / 10);
+    ShowTenths(edDepthMin, position);
+    return true;
+}
+
+bool TShipSpecTab::udDepthMaxChangingEx(int position)
+{
+    TSetupParameters& s = SetupParameters;
+    if (position < s.draught_min)
+        return false;
+    s.draught_max = static_cast<std::int16_t>(position);
+    Changed();
+    ShowTenths(edDepthMax, position);
+    return true;
+}
+
+bool TShipSpecTab::udSafeDepthChangingEx(int position)
+{
+    TSetupParameters& s = SetupParameters;
+    if (position * 10 < s.draught_min) {
+        // Back to the draught in whole metres, rounded up; the factor keeps whole metres whole.
+        if (std::chrono::steady_clock::now() - lastEditKeyTime_ > kTypingPause)
+            udSafeDepth->SetPosition(static_cast<int>(std::ceil(s.draught_min * 0.0999999)));
+        return false;
+    }
+    s.safe_depth = static_cast<std::int16_t>(position);
+    Changed();
+    if (edSafeDepth->text() != QString::number(position))
+        edSafeDepth->setText(QString::number(position));
+    return true;
+}
+
+bool TShipSpecTab::udDptDptChangingEx(int position)
+{
+    SetupParameters.boat_transducer = position;
+    Changed();
+    ShowTenths(edDptDpt, position);
+    return true;
+}
+
+void TShipSpecTab::TypedKeyUp(QLineEdit* edit, TUpDown* upDown, bool tenths)
+{
+    lastEditKeyTime_ = std::chrono::steady_clock::now();
+    const std::optional<double> number = TypedNumber(edit->text());
+    if (!number)
+        return;
+    // Kept inside the up-down's range before it becomes an integer; the small step keeps 7.3 at 73 tenths.
+    const double scaled = tenths ? *number * 10.0 + 1e-9 : *number;
+    const double limited = std::clamp(scaled, double(upDown->minimum()), double(upDown->maximum()));
+    upDown->SetPosition(static_cast<int>(std::floor(limited)));
+    Changed();
+}
+
+void TShipSpecTab::btnTrackEraseClick()
+{
+    SetupParameters.secondary_track_count = 0;
+    std::memset(SetupParameters.secondary_track, 0, sizeof SetupParameters.secondary_track);
+}
+
+void TShipSpecTab::Fill()
+{
+    const TSetupParameters& s = SetupParameters;
+    udLength->SetPosition(s.boat_length);
+    udWidth->SetPosition(s.boat_width);
+    udDepthMin->SetPosition(s.draught_min);
+    udDepthMax->SetPosition(s.draught_max);
+    udSafeDepth->SetPosition(s.safe_depth);
+    udHeight->SetPosition(s.boat_height);
+    udConningBow->SetPosition(s.conn_bow);
+    udConningStbd->SetPosition(s.conn_stbd);
+    udConningHeight->SetPosition(s.conn_height);
+    udGpsBow1->SetPosition(s.gps_bow1);
+    udGpsStbd1->SetPosition(s.gps_stbd1);
+    udGpsBow2->SetPosition(s.gps_bow2);
+    udGpsStbd2->SetPosition(s.gps_stbd2);
+    udRadarBow1->SetPosition(s.radar_bow1);
+    udRadarStbd1->SetPosition(s.radar_stbd1);
+    udRadarBow2->SetPosition(s.radar_bow2);
+    udRadarStbd2->SetPosition(s.radar_stbd2);
+    udAchBow->SetPosition(SetupValues.anchor_bow);
+    udAchStbd->SetPosition(SetupValues.anchor_stbd);
+    udDptBow->SetPosition(s.dpt_bow);
+    udDptDpt->SetPosition(s.boat_transducer);
+    udScreen->SetPosition(s.screen_size);
+    edMmsi->setText(QString::number(s.mmsi));
+    edName->setText(QString::fromLatin1(s.name, static_cast<int>(strnlen(s.name, 20))));
+    DrawShipDiagram();
+}
+
+void TShipSpecTab::ReadSpecificationControls()
+{
+    TSetupParameters& s = SetupParameters;
+    s.boat_length = static_cast<std::int16_t>(udLength->Position());
+    s.boat_width = static_cast<std::int16_t>(udWidth->Position());
+    s.draught_min = static_cast<std::int16_t>(udDepthMin->Position());
+    s.draught_max = static_cast<std::int16_t>(udDepthMax->Position());
+    s.safe_depth = static_cast<std::int16_t>(udSafeDepth->Position());
+    s.boat_height = static_cast<std::int16_t>(udHeight->Position());
+    s.conn_bow = static_cast<std::int16_t>(udConningBow->Position());
+    s.conn_stbd = static_cast<std::int16_t>(udConningStbd->Position());
+    s.gps_bow1 = static_cast<std::int16_t>(udGpsBow1->Position());
+    s.gps_stbd1 = static_cast<std::int16_t>(udGpsStbd1->Position());
+    s.gps_bow2 = static_cast<std::int16_t>(udGpsBow2->Position());
+    s.gps_stbd2 = static_cast<std::int16_t>(udGpsStbd2->Position());
+    s.radar_bow1 = static_cast<std::int16_t>(udRadarBow1->Position());
+    s.radar_stbd1 = static_cast<std::int16_t>(udRadarStbd1->Position());
+    s.radar_bow2 = static_cast<std::int16_t>(udRadarBow2->Position());
+    s.radar_stbd2 = static_cast<std::int16_t>(udRadarStbd2->Position());
+    s.dpt_bow = static_cast<std::int16_t>(udDptBow->Position());
+    s.boat_transducer = udDptDpt->Position();
+    // The number the MMSI text starts with; 0 when it starts with none.
+    const QString mmsi = edMmsi->text().trimmed();
+    int digits = 0;
+    while (digits < mmsi.size() && digits < 9 && mmsi[digits].isDigit())
+        ++digits;
+    s.mmsi = digits > 0 ? mmsi.left(digits).toInt() : 0;
+    const QByteArray name = edName->text().left(20).toLatin1();
+    std::memset(s.name, 0, sizeof s.name);
+    std::memcpy(s.name, name.constData(), static_cast<std::size_t>(name.size()));
+}
+
+void TShipSpecTab::DrawShipDiagram()
+{
+    const TSetupParameters& s = SetupParameters;
+    const int length = s.boat_length;
+    const int width = s.boat_width;
+    if (length == 0 || width == 0)
+        return;
+    auto at = [&](int bow, int stbd) { return QPoint(stbd * kPictureWidth / width + kCentreLine, bow * kPictureHeight / length); };
+    markers_[Conning] = at(s.conn_bow, s.conn_stbd);
+    markers_[Gps1] = at(s.gps_bow1, s.gps_stbd1);
+    markers_[Gps2] = at(s.gps_bow2, s.gps_stbd2);
+    markers_[Transducer] = QPoint(kCentreLine, s.dpt_bow * kPictureHeight / length);
+    markers_[Radar1] = at(s.radar_bow1, s.radar_stbd1);
+    markers_[Radar2] = at(s.radar_bow2, s.radar_stbd2);
+    markers_[Anchor] = at(SetupValues.anchor_bow, SetupValues.anchor_stbd);
+
+    // The outline under every old marker is the clean picture itself.
+    picture_ = outline_;
+    QPainter p(&picture_);
+    p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    p.setBrush(Qt::NoBrush);
+    auto circle = [&](QPoint c, int r) { p.drawEllipse(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r)); };
+    const QPoint c = markers_[Conning];
+    circle(c, 5);
+    circle(c, 3);
+    for (int shift : {0, 1}) {
+        const QPoint g = markers_[shift ? Gps2 : Gps1];
+        const int x = g.x() + shift;
+        const int y = g.y() + shift;
+        p.drawLine(x - 6, y, x + 7, y);
+        p.drawLine(x, y - 6, x, y + 7);
+    }
+    const QPoint t = markers_[Transducer];
+    p.drawEllipse(QRect(25, t.y() - 4, 8, 8));
+    const QPoint r1 = markers_[Radar1];
+    p.drawLine(r1.x() - 7, r1.y(), r1.x() + 7, r1.y());
+    circle(r1, 3);
+    const QPoint r2 = markers_[Radar2];
+    p.drawLine(r2.x() - 6, r2.y() + 1, r2.x() + 8, r2.y() + 1);
+    p.drawEllipse(QRect(QPoint(r2.x() - 2, r2.y() - 2), QPoint(r2.x() + 4, r2.y() + 4)));
+    const QPoint a = markers_[Anchor];
+    p.drawLine(a.x(), a.y() - 6, a.x(), a.y() + 6);
+    p.drawLine(a.x() - 4, a.y() - 4, a.x() + 4, a.y() - 4);
+    p.drawLine(a.x() - 1, a.y(), a.x() + 2, a.y());
+    // The lower half of the circle of radius 6: the crown.
+    p.drawArc(QRect(a.x() - 6, a.y() - 6, 12, 12), 180 * 16, 180 * 16);
+    p.end();
+    Ship->setPixmap(QPixmap::fromImage(picture_));
+}
