@@ -152,6 +152,10 @@ TMonitorCalibration::TMonitorCalibration(TSetupForm& form, QWidget* group, std::
     grid->addWidget(btnMonitorDump, 5, 0, 1, 2);
     grid->addWidget(btnNewColorFiles, 6, 0, 1, 2);
     grid->addWidget(btnMonitorMenu, 7, 0, 1, 2);
+    PanelMonitorStatus->setMinimumHeight(32);
+    group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    if (auto* frame = qobject_cast<QFrame*>(group))
+        frame->setFrameShape(QFrame::StyledPanel);
 
     QObject::connect(btnMonitorMenu, &QPushButton::clicked, group,
                      [this] { RunMonitorTool("monitor_test_tool", false); });

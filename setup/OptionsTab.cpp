@@ -38,6 +38,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int minimum, int maximum, int 
     spin->setObjectName(QString::fromLatin1(name));
     spin->setRange(minimum, maximum);
     spin->setValue(design);
+    spin->setMaximumWidth(64);
     return spin;
 }
 
@@ -194,6 +195,7 @@ void TOptionsTab::BuildTrackControl(QWidget* page)
     edRotMax = new QLineEdit(gb2025);
     edRotMax->setObjectName(QStringLiteral("edRotMax"));
     edRotMax->setReadOnly(true);
+    edRotMax->setMinimumWidth(90);
     udRotMax = new TUpDown(gb2025, "udRotMax", 2, 35, [this](int v) { return udRotMaxChangingEx(v); });
     udRotMax->setFixedWidth(20);
     AddRow(gb2025, QStringLiteral("max Remote Control ROT"), edRotMax, udRotMax);

@@ -100,13 +100,15 @@ void TShipSpecTab::Changed()
 TUpDown* TShipSpecTab::Value(QWidget* parent, const char* name, int minimum, int maximum, void (*store)(int),
                              bool redraws)
 {
-    return new TUpDown(parent, name, minimum, maximum, [this, store, redraws](int v) {
+    auto* ud = new TUpDown(parent, name, minimum, maximum, [this, store, redraws](int v) {
         store(v);
         if (redraws)
             DrawShipDiagram();
         Changed();
         return true;
     });
+    ud->setMaximumWidth(64);
+    return ud;
 }
 
 void TShipSpecTab::Build(QWidget* page)
@@ -130,6 +132,8 @@ void TShipSpecTab::Build(QWidget* page)
     // The up-downs of typed values are only their buttons; the edit beside shows the value.
     for (TUpDown* ud : {udDepthMin, udDepthMax, udSafeDepth})
         ud->setFixedWidth(20);
+    for (QLineEdit* edit : {edDepthMin, edDepthMax, edSafeDepth})
+        edit->setMaximumWidth(48);
     AddRow(size, "Length", udLength);
     AddRow(size, "Beam", udWidth);
     AddRow(size, "Draught min.", edDepthMin, udDepthMin);
@@ -175,9 +179,11 @@ void TShipSpecTab::Build(QWidget* page)
     edName = new QLineEdit(ship);
     edName->setObjectName(QStringLiteral("edName"));
     edName->setMaxLength(20);
+    edName->setMinimumWidth(170);
     edMmsi = new QLineEdit(ship);
     edMmsi->setObjectName(QStringLiteral("edMmsi"));
     edMmsi->setInputMask(QStringLiteral("999999999"));
+    edMmsi->setMinimumWidth(100);
     udScreen = Value(ship, "udScreen", 19, 26, STORE(screen_size), false);
     AddRow(ship, "Name", edName);
     AddRow(ship, "MMSI", edMmsi);

@@ -113,9 +113,9 @@ TEST_F(SpecificationTabTest, DraughtRulesKeepTheDepthsConsistent)
         QLineEdit* edit = std::string(c.edit) == "min" ? t.edDepthMin : std::string(c.edit) == "max" ? t.edDepthMax
                                                                                                    : t.edSafeDepth;
         Type(edit, QString::fromLatin1(c.typed));
-        EXPECT_EQ(SetupParameters.draught_min, c.wantMin);
-        EXPECT_EQ(SetupParameters.draught_max, c.wantMax);
-        EXPECT_EQ(SetupParameters.safe_depth, c.wantSafe);
+        EXPECT_EQ(testsupport::ByValue(SetupParameters.draught_min), c.wantMin);
+        EXPECT_EQ(testsupport::ByValue(SetupParameters.draught_max), c.wantMax);
+        EXPECT_EQ(testsupport::ByValue(SetupParameters.safe_depth), c.wantSafe);
         form.reset();
     }
 }
@@ -135,7 +135,7 @@ TEST_F(SpecificationTabTest, SafetyDepthBelowTheDraughtSnapsBackToTheDraughtRoun
         TUpDown* ud = Tab().udSafeDepth;
         for (int i = 0; i < 8; ++i)
             ud->stepDown();
-        EXPECT_EQ(SetupParameters.safe_depth, snapped);
+        EXPECT_EQ(testsupport::ByValue(SetupParameters.safe_depth), snapped);
         EXPECT_EQ(ud->value(), snapped);
         form.reset();
     }
@@ -149,11 +149,11 @@ TEST_F(SpecificationTabTest, LimitsOfTheUpDownsHold)
     Type(t.udLength, 999);
     Type(t.udConningStbd, -80);
     Type(t.udScreen, 12);
-    EXPECT_LE(SetupParameters.boat_length, 500);
-    EXPECT_GE(SetupParameters.conn_stbd, -50);
-    EXPECT_GE(SetupParameters.screen_size, 19);
+    EXPECT_LE(testsupport::ByValue(SetupParameters.boat_length), 500);
+    EXPECT_GE(testsupport::ByValue(SetupParameters.conn_stbd), -50);
+    EXPECT_GE(testsupport::ByValue(SetupParameters.screen_size), 19);
     t.udScreen->stepDown();
-    EXPECT_EQ(SetupParameters.screen_size, 19) << "no wrapping round";
+    EXPECT_EQ(testsupport::ByValue(SetupParameters.screen_size), 19) << "no wrapping round";
 }
 
 TEST_F(SpecificationTabTest, DiagramMarksThePositionSensorWhereTheShipCarriesIt)
