@@ -61,12 +61,7 @@ TEST_F(OptionsTabTest, OptionsAndTrackControlSetInTheControlsAreInForceInTheDisp
     Shot("setup-track-control.png");
     Page(form->TabSheet3);
     Shot("setup-chart-installation.png");
-    form->close();
-    form.reset();
-
-    ResetSettings();
-    ASSERT_EQ(LoadSetupParameters(), SettingsFileState::Valid);
-    ASSERT_TRUE(ReadMainIni());
+    ASSERT_NO_FATAL_FAILURE(CloseAndStartDisplayProgram());
     const TSetupParameters& s = SetupParameters;
     EXPECT_TRUE(s.backward);
     EXPECT_TRUE(s.true_radar);

@@ -4,6 +4,7 @@
 
 #include "SetupFixture.h"
 
+#include "app/MainIni.h"
 #include "setup/SetupForm.h"
 
 #include <QAbstractButton>
@@ -44,6 +45,15 @@ protected:
     {
         Type(static_cast<QWidget*>(spin), QString::number(value));
         QTest::keyClick(spin, Qt::Key_Return);
+    }
+    // Closes the set-up program, which saves, and reads the settings as the display program does at its start.
+    void CloseAndStartDisplayProgram()
+    {
+        form->close();
+        form.reset();
+        ResetSettings();
+        ASSERT_EQ(LoadSetupParameters(), SettingsFileState::Valid);
+        ASSERT_TRUE(ReadMainIni());
     }
     void Shot(const char* name) const
     {

@@ -52,12 +52,7 @@ TEST_F(SpecificationTabTest, ShipDataSetInTheControlsIsInForceInTheDisplayProgra
     EXPECT_EQ(t.edName->text(), QStringLiteral("POLAR WIND")) << "the name is upper case";
     EXPECT_TRUE(form->SettingsChanged);
     Shot("setup-specification.png");
-    form->close();
-    form.reset();
-
-    ResetSettings();
-    ASSERT_EQ(LoadSetupParameters(), SettingsFileState::Valid);
-    ASSERT_TRUE(ReadMainIni());
+    ASSERT_NO_FATAL_FAILURE(CloseAndStartDisplayProgram());
     const TSetupParameters& s = SetupParameters;
     const std::pair<const char*, int> expected[] = {
         {"boat_length", 120},   {"boat_width", 20},         {"draught_min", 64},  {"draught_max", 92},
