@@ -63,7 +63,8 @@ bool TSetupManager::InstallColorCalibration(const QString& archivePath)
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME))
             return false;
         const QString name = QString::fromUtf8(st.name);
         if (name.endsWith(QLatin1Char('/')))

@@ -84,10 +84,12 @@ MonitorStatus ReadMonitorStatus(const QString& colorFolder, bool monitorPort)
                          : "Manual calibration loaded but not verified");
     else if (st.calibrationName.contains(st.monitorType.left(10), Qt::CaseInsensitive))
         set(QColor(0, 255, 0), windowText,
-            st.automatic ? "Automatic calibration loaded and verified" : "Manual calibration loaded and verified");
+            st.automatic ? "Automatic calibration loaded and verified"
+                         : "Manual calibration loaded and verified");
     else
         set(Qt::red, Qt::yellow,
-            st.automatic ? "Monitor contains wrong automatic calibration!" : "Wrong manual calibration file loaded!");
+            st.automatic ? "Monitor contains wrong automatic calibration!"
+                         : "Wrong manual calibration file loaded!");
     return st;
 }
 
@@ -120,7 +122,8 @@ QStringList MonitorToolCommand(const QString& folder, const char* key, int port,
     return words;
 }
 
-TMonitorCalibration::TMonitorCalibration(TSetupForm& form, QWidget* group, std::function<bool(int)> testPortOpen,
+TMonitorCalibration::TMonitorCalibration(TSetupForm& form, QWidget* group,
+                                         std::function<bool(int)> testPortOpen,
                                          std::function<void(int)> releaseTestPort)
     : form_(form), testPortOpen_(std::move(testPortOpen)), releaseTestPort_(std::move(releaseTestPort))
 {
@@ -135,7 +138,8 @@ TMonitorCalibration::TMonitorCalibration(TSetupForm& form, QWidget* group, std::
     PanelMonitorStatus->setAlignment(Qt::AlignCenter);
     PanelMonitorStatus->setAutoFillBackground(true);
     PanelMonitorStatus->setFrameShape(QFrame::Panel);
-    btnMonitorDump = new QPushButton(QStringLiteral("Identify Monitor and Load Automatic Calibration"), group);
+    btnMonitorDump =
+        new QPushButton(QStringLiteral("Identify Monitor and Load Automatic Calibration"), group);
     btnMonitorDump->setObjectName(QStringLiteral("btnMonitorDump"));
     btnNewColorFiles = new QPushButton(QStringLiteral("Manual Calibration: Load Calibration File..."), group);
     btnNewColorFiles->setObjectName(QStringLiteral("btnNewColorFiles"));
@@ -181,7 +185,8 @@ int TMonitorCalibration::MonitorComPort() const
 
 void TMonitorCalibration::ShowMonitorStatus()
 {
-    const QString folder = PathUnder(SetupManager ? SetupManager->WorkingFolder() : ProgramFolderPath(), "Color");
+    const QString folder =
+        PathUnder(SetupManager ? SetupManager->WorkingFolder() : ProgramFolderPath(), "Color");
     const MonitorStatus st = ReadMonitorStatus(folder, SetupParameters.sensor_port[kSlotMonitorControl] != 0);
     txMonitor->setText(st.calibrationName);
     txMonitorType->setText(st.monitorType);
@@ -237,18 +242,20 @@ void TMonitorCalibration::btnNewColorFilesClick()
     OpenInputFile.Filter = QStringLiteral("Color Calibration File (*.czp)|*czp");
     OpenInputFile.Title = QStringLiteral("Locate the new Color Calibration File and click OPEN.");
     if (OpenInputFile.Execute(&form_)) {
-        if (ShowMessageBox(&form_,
-                           QStringLiteral("This will overwrite the current color calibration files. Are you sure?"),
-                           QStringLiteral("Attention"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (ShowMessageBox(
+                &form_,
+                QStringLiteral("This will overwrite the current color calibration files. Are you sure?"),
+                QStringLiteral("Attention"), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         if (SetupManager->InstallColorCalibration(OpenInputFile.FileName))
             ShowMessageBox(&form_, QStringLiteral("The color calibration files have been updated."),
                            QStringLiteral("Completed"), MB_OK | MB_ICONINFORMATION);
         else
-            ShowMessageBox(&form_,
-                           QStringLiteral("Setup was unable to install the color calibration file. Please send "
-                                          "the file to the system's maker for diagnosis."),
-                           QStringLiteral("Error Encountered"), MB_OK | MB_ICONERROR);
+            ShowMessageBox(
+                &form_,
+                QStringLiteral("Setup was unable to install the color calibration file. Please send "
+                               "the file to the system's maker for diagnosis."),
+                QStringLiteral("Error Encountered"), MB_OK | MB_ICONERROR);
     }
     ShowMonitorStatus();
 }

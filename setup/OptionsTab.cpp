@@ -92,7 +92,8 @@ void TOptionsTab::BuildSpecification(QWidget* page)
 {
     ckBackward = Check(page, "ckBackward", QStringLiteral("backward (gyro - 180\u00B0)"));
     ckTrueRadar = Check(page, "ckTrueRadar", QStringLiteral("Radar use true EBL reference"));
-    ckRadarAtConning = Check(page, "ckRadarAtConning", QStringLiteral("Radar targets are conning referenced"));
+    ckRadarAtConning =
+        Check(page, "ckRadarAtConning", QStringLiteral("Radar targets are conning referenced"));
     ckSelectWpAccess = Check(page, "ckSelectWpAccess", QStringLiteral("Allow route activation entry lane"));
     QGroupBox* alarm = Group(page, " Alarm ");
     ckShiphandle = Check(alarm, "ckShiphandle", QStringLiteral("Allow Harbour mode"));
@@ -108,14 +109,15 @@ void TOptionsTab::BuildSpecification(QWidget* page)
     QGroupBox* monitor = Group(page, " Monitor size,  main menu ");
     cmbMenu = new QComboBox(monitor);
     cmbMenu->setObjectName(QStringLiteral("cmbMenu"));
-    cmbMenu->addItems({QStringLiteral("topbar (3:4)"), QStringLiteral("sidebar (9:16)"), QStringLiteral("auto ")});
+    cmbMenu->addItems(
+        {QStringLiteral("topbar (3:4)"), QStringLiteral("sidebar (9:16)"), QStringLiteral("auto ")});
     static_cast<QGridLayout*>(monitor->layout())->addWidget(cmbMenu, 0, 0);
 
     // The video choice, unit and chart handling controls are the form's; their captions and items here.
     form_.ckVideo->setText(QStringLiteral("Video toggle"));
     form_.ckSeries1->setText(QStringLiteral("Alternative display comm."));
-    const char* const sources[] = {" VGA ",  " Composite", " S-Video", " RGB",    " DVI",
-                                   " input 6", " input 7", " input 8", " input 9"};
+    const char* const sources[] = {" VGA ",    " Composite", " S-Video", " RGB",    " DVI",
+                                   " input 6", " input 7",   " input 8", " input 9"};
     for (int i = 0; i < form_.cmbVideo->count() && i < 9; ++i)
         form_.cmbVideo->setItemText(i, Latin(sources[i]));
     form_.rbCMapCharts->setText(QStringLiteral("C-Map chart handling"));
@@ -186,7 +188,8 @@ void TOptionsTab::BuildTrackControl(QWidget* page)
         form_.seCourseDiffAlertLimit->setValue(90);
     AddRow(limits, QString(), form_.seCourseDiffAlertLimit);
     static_cast<QGridLayout*>(limits->layout())
-        ->addWidget(form_.lbCourseDiffAlertLimit, static_cast<QGridLayout*>(limits->layout())->rowCount() - 1, 0);
+        ->addWidget(form_.lbCourseDiffAlertLimit, static_cast<QGridLayout*>(limits->layout())->rowCount() - 1,
+                    0);
     ckAW = Check(limits, "ckAW", QStringLiteral("Class AW"));
     static_cast<QGridLayout*>(limits->layout())->addWidget(ckAW, 99, 0);
 

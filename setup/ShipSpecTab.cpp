@@ -154,15 +154,15 @@ void TShipSpecTab::Build(QWidget* page)
                             "udGpsStbd1", STORE(gps_stbd1));
     QGroupBox* gps2 = place(" Position sensor 2 ", udGpsBow2, "udGpsBow2", STORE(gps_bow2), udGpsStbd2,
                             "udGpsStbd2", STORE(gps_stbd2));
-    QGroupBox* radar1 = place(" Radar antenna 1 ", udRadarBow1, "udRadarBow1", STORE(radar_bow1), udRadarStbd1,
-                              "udRadarStbd1", STORE(radar_stbd1));
-    QGroupBox* radar2 = place(" Radar antenna 2 ", udRadarBow2, "udRadarBow2", STORE(radar_bow2), udRadarStbd2,
-                              "udRadarStbd2", STORE(radar_stbd2));
+    QGroupBox* radar1 = place(" Radar antenna 1 ", udRadarBow1, "udRadarBow1", STORE(radar_bow1),
+                              udRadarStbd1, "udRadarStbd1", STORE(radar_stbd1));
+    QGroupBox* radar2 = place(" Radar antenna 2 ", udRadarBow2, "udRadarBow2", STORE(radar_bow2),
+                              udRadarStbd2, "udRadarStbd2", STORE(radar_stbd2));
     QGroupBox* anchor = place(
         " Anchor ", udAchBow, "udAchBow", [](int v) { SetupValues.anchor_bow = v; }, udAchStbd, "udAchStbd",
         [](int v) { SetupValues.anchor_stbd = v; });
-    QGroupBox* conning = place(" Conning position ", udConningBow, "udConningBow", STORE(conn_bow), udConningStbd,
-                               "udConningStbd", STORE(conn_stbd));
+    QGroupBox* conning = place(" Conning position ", udConningBow, "udConningBow", STORE(conn_bow),
+                               udConningStbd, "udConningStbd", STORE(conn_stbd));
     udConningHeight = Value(conning, "udConningHeight", 1, 50, STORE(conn_height), false);
     AddRow(conning, "m. height", udConningHeight);
 
@@ -226,7 +226,8 @@ void TShipSpecTab::Build(QWidget* page)
                      [this] { TypedKeyUp(edDepthMin, udDepthMin, true); });
     QObject::connect(edDepthMax, &QLineEdit::textEdited, page,
                      [this] { TypedKeyUp(edDepthMax, udDepthMax, true); });
-    QObject::connect(edDptDpt, &QLineEdit::textEdited, page, [this] { TypedKeyUp(edDptDpt, udDptDpt, true); });
+    QObject::connect(edDptDpt, &QLineEdit::textEdited, page,
+                     [this] { TypedKeyUp(edDptDpt, udDptDpt, true); });
     QObject::connect(edSafeDepth, &QLineEdit::textEdited, page,
                      [this] { TypedKeyUp(edSafeDepth, udSafeDepth, false); });
     QObject::connect(edMmsi, &QLineEdit::textEdited, page, [this] { Changed(); });
@@ -385,7 +386,9 @@ void TShipSpecTab::DrawShipDiagram()
     const int width = s.boat_width;
     if (length == 0 || width == 0)
         return;
-    auto at = [&](int bow, int stbd) { return QPoint(stbd * kPictureWidth / width + kCentreLine, bow * kPictureHeight / length); };
+    auto at = [&](int bow, int stbd) {
+        return QPoint(stbd * kPictureWidth / width + kCentreLine, bow * kPictureHeight / length);
+    };
     markers_[Conning] = at(s.conn_bow, s.conn_stbd);
     markers_[Gps1] = at(s.gps_bow1, s.gps_stbd1);
     markers_[Gps2] = at(s.gps_bow2, s.gps_stbd2);

@@ -2,7 +2,8 @@
 
 #include <QSignalBlocker>
 
-TUpDown::TUpDown(QWidget* parent, const char* name, int minimum, int maximum, std::function<bool(int)> changing)
+TUpDown::TUpDown(QWidget* parent, const char* name, int minimum, int maximum,
+                 std::function<bool(int)> changing)
     : QSpinBox(parent), changing_(std::move(changing))
 {
     setObjectName(QString::fromLatin1(name));

@@ -29,7 +29,8 @@ void PaintPicture(QPainter& p, const QRect& r, int n)
 {
     switch (n) {
     case 0: {
-        const QColor bars[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green, Qt::magenta, Qt::red, Qt::blue, Qt::black};
+        const QColor bars[] = {Qt::white,   Qt::yellow, Qt::cyan, Qt::green,
+                               Qt::magenta, Qt::red,    Qt::blue, Qt::black};
         const int w = r.width() / 8 + 1;
         for (int i = 0; i < 8; ++i)
             p.fillRect(i * w, 0, w, r.height(), bars[i]);
@@ -117,7 +118,8 @@ int main(int argc, char** argv)
         }
     }
     if (args.size() != 3 || (args[0] != QStringLiteral("test") && args[0] != QStringLiteral("identify"))) {
-        std::fprintf(stderr, "usage: monitortool test|identify [--type TEXT] [--shots FOLDER] <port> <baud>\n");
+        std::fprintf(stderr,
+                     "usage: monitortool test|identify [--type TEXT] [--shots FOLDER] <port> <baud>\n");
         return 2;
     }
     QFile log(QStringLiteral("monitortool.log"));

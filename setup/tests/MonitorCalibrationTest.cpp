@@ -19,7 +19,10 @@ namespace {
 
 class MonitorCalibrationTest : public SetupTabsFixture {
 protected:
-    QString ColorFile(const char* name) const { return home.file(QStringLiteral("Color/") + QLatin1String(name)); }
+    QString ColorFile(const char* name) const
+    {
+        return home.file(QStringLiteral("Color/") + QLatin1String(name));
+    }
     void WriteColor(const char* name, const std::string& text) const
     {
         QDir().mkpath(home.file(QStringLiteral("Color")));
@@ -28,7 +31,8 @@ protected:
         f.write(text.data(), static_cast<qint64>(text.size()));
     }
     // A zip archive of (name, contents) entries.
-    static bool MakeArchive(const QString& path, const std::vector<std::pair<std::string, std::string>>& entries)
+    static bool MakeArchive(const QString& path,
+                            const std::vector<std::pair<std::string, std::string>>& entries)
     {
         int error = 0;
         zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -81,8 +85,8 @@ TEST_F(MonitorCalibrationTest, StatusFollowsTheCalibrationFiles)
          "Manual calibration loaded but not verified", Qt::yellow},
         {"blank identification", "", "any", nullptr, true, "any", "Unknown",
          "Manual calibration loaded but not verified", Qt::yellow},
-        {"empty calibration name", "BM24-X", "", nullptr, true, "Unknown", "BM24-X", "Calibration not performed!",
-         Qt::red},
+        {"empty calibration name", "BM24-X", "", nullptr, true, "Unknown", "BM24-X",
+         "Calibration not performed!", Qt::red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,9 +110,9 @@ TEST_F(MonitorCalibrationTest, ToolsRunOnTheMonitorLineWithItsBaudRate)
 {
     const QString shots = QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("monitor-test"));
     QDir().mkpath(shots);
-    const std::string ini = std::string(kCurrentIni) + "monitor_test_tool=" CORVI_MONITORTOOL " test --shots " +
-                            shots.toStdString() + "\r\nmonitor_identify_tool=" CORVI_MONITORTOOL
-                            " identify --type BM19-TEST\r\n";
+    const std::string ini = std::string(kCurrentIni) +
+                            "monitor_test_tool=" CORVI_MONITORTOOL " test --shots " + shots.toStdString() +
+                            "\r\nmonitor_identify_tool=" CORVI_MONITORTOOL " identify --type BM19-TEST\r\n";
     for (const auto& [code, baud] : {std::pair{4, 19200}, {2, 9600}}) {
         SCOPED_TRACE(baud);
         ResetSettings();
@@ -135,7 +139,8 @@ TEST_F(MonitorCalibrationTest, ToolsRunOnTheMonitorLineWithItsBaudRate)
         form.reset();
     }
     for (int n = 1; n <= 4; ++n)
-        EXPECT_TRUE(QFileInfo::exists(QDir(shots).filePath(QStringLiteral("monitor-test-%1.png").arg(n)))) << n;
+        EXPECT_TRUE(QFileInfo::exists(QDir(shots).filePath(QStringLiteral("monitor-test-%1.png").arg(n))))
+            << n;
 }
 
 TEST_F(MonitorCalibrationTest, ButtonsNeedTheMonitorOnAnOpenComPort)
@@ -145,10 +150,13 @@ TEST_F(MonitorCalibrationTest, ButtonsNeedTheMonitorOnAnOpenComPort)
         bool open;
         bool enabled;
     };
-    for (const Case& c : {Case{0, true, false}, Case{12, false, false}, Case{13, true, false}, Case{3, true, true}}) {
+    for (const Case& c :
+         {Case{0, true, false}, Case{12, false, false}, Case{13, true, false}, Case{3, true, true}}) {
         SCOPED_TRACE(c.port);
         ResetSettings();
-        Open([&c](TSetupParameters& r) { r.sensor_port[kSlotMonitorControl] = static_cast<std::uint8_t>(c.port); });
+        Open([&c](TSetupParameters& r) {
+            r.sensor_port[kSlotMonitorControl] = static_cast<std::uint8_t>(c.port);
+        });
         if (c.port <= kLastComPort)
             form->port_present[c.port] = c.open;
         Page(form->TabSheet3);
@@ -170,7 +178,8 @@ TEST_F(MonitorCalibrationTest, InstalledArchiveGivesTheDisplayProgramItsColours)
     const std::string palette = DayPalette();
     ASSERT_FALSE(palette.empty());
     const QString archive = home.file(QStringLiteral("ship.czp"));
-    ASSERT_TRUE(MakeArchive(archive, {{"S52-DAY.PAL", palette}, {"Monitor.cfg", "[Monitor]\r\nType=BM24 ship\r\n"}}));
+    ASSERT_TRUE(
+        MakeArchive(archive, {{"S52-DAY.PAL", palette}, {"Monitor.cfg", "[Monitor]\r\nType=BM24 ship\r\n"}}));
     Open([](TSetupParameters& r) { r.sensor_port[kSlotMonitorControl] = 5; });
     WriteColor("HattelandDisplayType.txt", "BM24\r\n");
     Page(form->TabSheet3);
@@ -206,7 +215,8 @@ TEST_F(MonitorCalibrationTest, RefusedOrDamagedArchivesLeaveTheColourFolderAlone
     const QString good = home.file(QStringLiteral("good.czp"));
     ASSERT_TRUE(MakeArchive(good, {{"Monitor.cfg", "[Monitor]\r\nType=new\r\n"}}));
     const QString escaping = home.file(QStringLiteral("escaping.czp"));
-    ASSERT_TRUE(MakeArchive(escaping, {{"Monitor.cfg", "[Monitor]\r\nType=new\r\n"}, {"../outside.txt", "x"}}));
+    ASSERT_TRUE(
+        MakeArchive(escaping, {{"Monitor.cfg", "[Monitor]\r\nType=new\r\n"}, {"../outside.txt", "x"}}));
     const QString damaged = home.file(QStringLiteral("damaged.czp"));
     WriteFile(QStringLiteral("damaged.czp"), "PK\x03\x04 not an archive");
 
@@ -218,7 +228,8 @@ TEST_F(MonitorCalibrationTest, RefusedOrDamagedArchivesLeaveTheColourFolderAlone
     };
     const Case cases[] = {
         {"answered No", good, IDNO, nullptr},
-        {"entry outside the folder", escaping, IDYES, "Setup was unable to install the color calibration file."},
+        {"entry outside the folder", escaping, IDYES,
+         "Setup was unable to install the color calibration file."},
         {"not an archive", damaged, IDYES, "Setup was unable to install the color calibration file."},
     };
     Page(form->TabSheet3);

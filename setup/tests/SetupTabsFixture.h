@@ -46,7 +46,8 @@ protected:
         Type(static_cast<QWidget*>(spin), QString::number(value));
         QTest::keyClick(spin, Qt::Key_Return);
     }
-    // Closes the set-up program, which saves, and reads the settings as the display program does at its start.
+    // Closes the set-up program, which saves, and reads the settings as the display program does at its
+    // start.
     void CloseAndStartDisplayProgram()
     {
         form->close();

@@ -55,16 +55,16 @@ TEST_F(SpecificationTabTest, ShipDataSetInTheControlsIsInForceInTheDisplayProgra
     ASSERT_NO_FATAL_FAILURE(CloseAndStartDisplayProgram());
     const TSetupParameters& s = SetupParameters;
     const std::pair<const char*, int> expected[] = {
-        {"boat_length", 120},   {"boat_width", 20},         {"draught_min", 64},  {"draught_max", 92},
-        {"safe_depth", 7},      {"boat_height", 35},        {"conn_bow", 80},     {"conn_stbd", -3},
-        {"conn_height", 18},    {"gps_bow1", 70},           {"gps_stbd1", 4},     {"gps_bow2", 72},
-        {"gps_stbd2", -4},      {"radar_bow1", 60},         {"radar_stbd1", 1},   {"radar_bow2", 62},
-        {"radar_stbd2", -1},    {"dpt_bow", 20},            {"boat_transducer", 15}, {"screen_size", 24},
+        {"boat_length", 120}, {"boat_width", 20},  {"draught_min", 64},     {"draught_max", 92},
+        {"safe_depth", 7},    {"boat_height", 35}, {"conn_bow", 80},        {"conn_stbd", -3},
+        {"conn_height", 18},  {"gps_bow1", 70},    {"gps_stbd1", 4},        {"gps_bow2", 72},
+        {"gps_stbd2", -4},    {"radar_bow1", 60},  {"radar_stbd1", 1},      {"radar_bow2", 62},
+        {"radar_stbd2", -1},  {"dpt_bow", 20},     {"boat_transducer", 15}, {"screen_size", 24},
         {"mmsi", 257123450}};
-    const int actual[] = {s.boat_length, s.boat_width, s.draught_min,     s.draught_max, s.safe_depth,
-                          s.boat_height, s.conn_bow,   s.conn_stbd,       s.conn_height, s.gps_bow1,
-                          s.gps_stbd1,   s.gps_bow2,   s.gps_stbd2,       s.radar_bow1,  s.radar_stbd1,
-                          s.radar_bow2,  s.radar_stbd2, s.dpt_bow,        s.boat_transducer, s.screen_size,
+    const int actual[] = {s.boat_length, s.boat_width,  s.draught_min, s.draught_max,     s.safe_depth,
+                          s.boat_height, s.conn_bow,    s.conn_stbd,   s.conn_height,     s.gps_bow1,
+                          s.gps_stbd1,   s.gps_bow2,    s.gps_stbd2,   s.radar_bow1,      s.radar_stbd1,
+                          s.radar_bow2,  s.radar_stbd2, s.dpt_bow,     s.boat_transducer, s.screen_size,
                           s.mmsi};
     for (std::size_t i = 0; i < std::size(expected); ++i)
         EXPECT_EQ(actual[i], expected[i].second) << expected[i].first;
@@ -105,8 +105,9 @@ TEST_F(SpecificationTabTest, DraughtRulesKeepTheDepthsConsistent)
         });
         Page(form->TabSheet2);
         TShipSpecTab& t = Tab();
-        QLineEdit* edit = std::string(c.edit) == "min" ? t.edDepthMin : std::string(c.edit) == "max" ? t.edDepthMax
-                                                                                                   : t.edSafeDepth;
+        QLineEdit* edit = std::string(c.edit) == "min"   ? t.edDepthMin
+                          : std::string(c.edit) == "max" ? t.edDepthMax
+                                                         : t.edSafeDepth;
         Type(edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(testsupport::ByValue(SetupParameters.draught_min), c.wantMin);
         EXPECT_EQ(testsupport::ByValue(SetupParameters.draught_max), c.wantMax);
@@ -169,7 +170,8 @@ TEST_F(SpecificationTabTest, DiagramMarksThePositionSensorWhereTheShipCarriesIt)
     Type(form->shipSpecTab->udGpsBow1, 20);
     EXPECT_EQ(t.MarkerPosition(TShipSpecTab::Gps1), QPoint(43, 29));
     EXPECT_NE(t.Picture().pixelColor(43 - 6, 72), QColor(Qt::black));
-    form->shipSpecTab->Ship->grab().save(QDir(testsupport::TestOutputDir()).filePath("setup-ship-diagram.png"));
+    form->shipSpecTab->Ship->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath("setup-ship-diagram.png"));
 }
 
 TEST_F(SpecificationTabTest, ErasingTheSecondaryTrackReachesTheRecordFileAtTheNextSave)
