@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     QString type = QStringLiteral("BM24-DEMO");
     QString shots;
-    for (const QString option : {QStringLiteral("--type"), QStringLiteral("--shots")}) {
+    for (const QString& option : {QStringLiteral("--type"), QStringLiteral("--shots")}) {
         const int at = static_cast<int>(args.indexOf(option));
         if (at >= 0 && at + 1 < args.size()) {
             (option == QStringLiteral("--type") ? type : shots) = args.at(at + 1);

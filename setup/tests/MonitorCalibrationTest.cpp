@@ -250,8 +250,9 @@ TEST_F(MonitorCalibrationTest, RefusedOrDamagedArchivesLeaveTheColourFolderAlone
         for (const RecordedBox& b : boxes)
             found = found || b.text.startsWith(QString::fromLatin1(c.box));
         EXPECT_TRUE(found);
-        if (!c.box)
+        if (!c.box) {
             EXPECT_EQ(boxes.size(), 1u) << "only the question";
+        }
     }
 }
 
