@@ -1,6 +1,7 @@
 #include "setup/OptionsTab.h"
 
 #include "app/SetupParameters.h"
+#include "setup/GroupRows.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupSettings.h"
 #include "setup/UpDown.h"
@@ -40,23 +41,6 @@ QSpinBox* Spin(QWidget* parent, const char* name, int minimum, int maximum, int 
     spin->setValue(design);
     spin->setMaximumWidth(64);
     return spin;
-}
-
-QGroupBox* Group(QWidget* parent, const char* caption)
-{
-    auto* box = new QGroupBox(Latin(caption), parent);
-    new QGridLayout(box);
-    return box;
-}
-
-void AddRow(QGroupBox* box, const QString& label, QWidget* control, QWidget* extra = nullptr)
-{
-    auto* grid = static_cast<QGridLayout*>(box->layout());
-    const int row = grid->rowCount();
-    grid->addWidget(new QLabel(label, box), row, 0);
-    grid->addWidget(control, row, 1);
-    if (extra)
-        grid->addWidget(extra, row, 2);
 }
 
 const char* const kAlarmWarnings[] = {" Warning 1 min.  Alarm 30 sec.", " Warning 2 min,  Alarm 30 sec.",

@@ -1,6 +1,7 @@
 #include "setup/ShipSpecTab.h"
 
 #include "app/SetupParameters.h"
+#include "setup/GroupRows.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupSettings.h"
 #include "setup/UpDown.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -21,47 +21,11 @@
 
 namespace {
 
-constexpr int kPictureWidth = 58;
-constexpr int kPictureHeight = 145;
-constexpr int kCentreLine = 29;
 constexpr auto kTypingPause = std::chrono::milliseconds(800);
 
 QString Latin(const char* text)
 {
     return QString::fromLatin1(text);
-}
-
-// The ship seen from above, bow at the top: a pointed bow, parallel sides, a square stern.
-QImage ShipOutline()
-{
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(90, 90, 90), 1));
-    p.setBrush(QColor(210, 220, 230));
-    const QPolygon hull({QPoint(kCentreLine, 0), QPoint(kPictureWidth - 4, 40), QPoint(kPictureWidth - 2, 60),
-                         QPoint(kPictureWidth - 2, kPictureHeight - 2), QPoint(1, kPictureHeight - 2),
-                         QPoint(1, 60), QPoint(3, 40)});
-    p.drawPolygon(hull);
-    return image;
-}
-
-QGroupBox* Group(QWidget* parent, const char* caption)
-{
-    auto* box = new QGroupBox(Latin(caption), parent);
-    new QGridLayout(box);
-    return box;
-}
-
-void AddRow(QGroupBox* box, const char* label, QWidget* a, QWidget* b = nullptr)
-{
-    auto* grid = static_cast<QGridLayout*>(box->layout());
-    const int row = grid->rowCount();
-    grid->addWidget(new QLabel(Latin(label), box), row, 0);
-    grid->addWidget(a, row, 1);
-    if (b)
-        grid->addWidget(b, row, 2);
 }
 
 // A value typed with a comma or a point as decimal separator; nothing for anything else.
@@ -134,20 +98,20 @@ void TShipSpecTab::Build(QWidget* page)
         ud->setFixedWidth(20);
     for (QLineEdit* edit : {edDepthMin, edDepthMax, edSafeDepth})
         edit->setMaximumWidth(48);
-    AddRow(size, "Length", udLength);
-    AddRow(size, "Beam", udWidth);
-    AddRow(size, "Draught min.", edDepthMin, udDepthMin);
-    AddRow(size, "Draught max.", edDepthMax, udDepthMax);
-    AddRow(size, "Safe dpt. min.", edSafeDepth, udSafeDepth);
-    AddRow(size, "Height", udHeight);
+    AddRow(size, Latin("Length"), udLength);
+    AddRow(size, Latin("Beam"), udWidth);
+    AddRow(size, Latin("Draught min."), edDepthMin, udDepthMin);
+    AddRow(size, Latin("Draught max."), edDepthMax, udDepthMax);
+    AddRow(size, Latin("Safe dpt. min."), edSafeDepth, udSafeDepth);
+    AddRow(size, Latin("Height"), udHeight);
 
     auto place = [this, page](const char* caption, TUpDown*& bow, const char* bowName, void (*storeBow)(int),
                               TUpDown*& stbd, const char* stbdName, void (*storeStbd)(int)) {
         QGroupBox* box = Group(page, caption);
         bow = Value(box, bowName, 1, 500, storeBow, true);
         stbd = Value(box, stbdName, -50, 50, storeStbd, true);
-        AddRow(box, "m. from bow", bow);
-        AddRow(box, "m. center -> starbrd.", stbd);
+        AddRow(box, Latin("m. from bow"), bow);
+        AddRow(box, Latin("m. center -> starbrd."), stbd);
         return box;
     };
     QGroupBox* gps1 = place(" Position sensor 1 ", udGpsBow1, "udGpsBow1", STORE(gps_bow1), udGpsStbd1,
@@ -164,7 +128,7 @@ void TShipSpecTab::Build(QWidget* page)
     QGroupBox* conning = place(" Conning position ", udConningBow, "udConningBow", STORE(conn_bow),
                                udConningStbd, "udConningStbd", STORE(conn_stbd));
     udConningHeight = Value(conning, "udConningHeight", 1, 50, STORE(conn_height), false);
-    AddRow(conning, "m. height", udConningHeight);
+    AddRow(conning, Latin("m. height"), udConningHeight);
 
     QGroupBox* depth = Group(page, " Depth transducer ");
     udDptBow = Value(depth, "udDptBow", 1, 500, STORE(dpt_bow), true);
@@ -172,8 +136,8 @@ void TShipSpecTab::Build(QWidget* page)
     edDptDpt->setObjectName(QStringLiteral("edDptDpt"));
     udDptDpt = new TUpDown(depth, "udDptDpt", 0, 200, [this](int v) { return udDptDptChangingEx(v); });
     udDptDpt->setFixedWidth(20);
-    AddRow(depth, "m. from bow", udDptBow);
-    AddRow(depth, "m. above keel", edDptDpt, udDptDpt);
+    AddRow(depth, Latin("m. from bow"), udDptBow);
+    AddRow(depth, Latin("m. above keel"), edDptDpt, udDptDpt);
 
     QGroupBox* ship = Group(page, " Ship ");
     edName = new QLineEdit(ship);
@@ -185,9 +149,9 @@ void TShipSpecTab::Build(QWidget* page)
     edMmsi->setInputMask(QStringLiteral("999999999"));
     edMmsi->setMinimumWidth(100);
     udScreen = Value(ship, "udScreen", 19, 26, STORE(screen_size), false);
-    AddRow(ship, "Name", edName);
-    AddRow(ship, "MMSI", edMmsi);
-    AddRow(ship, "Monitor size (inch)", udScreen);
+    AddRow(ship, Latin("Name"), edName);
+    AddRow(ship, Latin("MMSI"), edMmsi);
+    AddRow(ship, Latin("Monitor size (inch)"), udScreen);
 #undef STORE
 
     QGroupBox* exports = Group(page, "Other Skarvon station(s) data export:");
@@ -200,7 +164,7 @@ void TShipSpecTab::Build(QWidget* page)
 
     Ship = new QLabel(page);
     Ship->setObjectName(QStringLiteral("Ship"));
-    Ship->setFixedSize(kPictureWidth, kPictureHeight);
+    Ship->setFixedSize(kShipPictureWidth, kShipPictureHeight);
     Ship->setPixmap(QPixmap::fromImage(picture_));
     btnTrackErase = new QPushButton(QStringLiteral("Erase Secondary past track"), page);
     btnTrackErase->setObjectName(QStringLiteral("btnTrackErase"));
@@ -381,52 +345,12 @@ void TShipSpecTab::ReadSpecificationControls()
 
 void TShipSpecTab::DrawShipDiagram()
 {
-    const TSetupParameters& s = SetupParameters;
-    const int length = s.boat_length;
-    const int width = s.boat_width;
-    if (length == 0 || width == 0)
+    const std::optional<ShipMarkers> places =
+        ShipMarkerPlaces(SetupParameters, SetupValues.anchor_bow, SetupValues.anchor_stbd);
+    if (!places)
         return;
-    auto at = [&](int bow, int stbd) {
-        return QPoint(stbd * kPictureWidth / width + kCentreLine, bow * kPictureHeight / length);
-    };
-    markers_[Conning] = at(s.conn_bow, s.conn_stbd);
-    markers_[Gps1] = at(s.gps_bow1, s.gps_stbd1);
-    markers_[Gps2] = at(s.gps_bow2, s.gps_stbd2);
-    markers_[Transducer] = QPoint(kCentreLine, s.dpt_bow * kPictureHeight / length);
-    markers_[Radar1] = at(s.radar_bow1, s.radar_stbd1);
-    markers_[Radar2] = at(s.radar_bow2, s.radar_stbd2);
-    markers_[Anchor] = at(SetupValues.anchor_bow, SetupValues.anchor_stbd);
-
-    // The outline under every old marker is the clean picture itself.
-    picture_ = outline_;
-    QPainter p(&picture_);
-    p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    p.setBrush(Qt::NoBrush);
-    auto circle = [&](QPoint c, int r) { p.drawEllipse(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r)); };
-    const QPoint c = markers_[Conning];
-    circle(c, 5);
-    circle(c, 3);
-    for (int shift : {0, 1}) {
-        const QPoint g = markers_[shift ? Gps2 : Gps1];
-        const int x = g.x() + shift;
-        const int y = g.y() + shift;
-        p.drawLine(x - 6, y, x + 7, y);
-        p.drawLine(x, y - 6, x, y + 7);
-    }
-    const QPoint t = markers_[Transducer];
-    p.drawEllipse(QRect(25, t.y() - 4, 8, 8));
-    const QPoint r1 = markers_[Radar1];
-    p.drawLine(r1.x() - 7, r1.y(), r1.x() + 7, r1.y());
-    circle(r1, 3);
-    const QPoint r2 = markers_[Radar2];
-    p.drawLine(r2.x() - 6, r2.y() + 1, r2.x() + 8, r2.y() + 1);
-    p.drawEllipse(QRect(QPoint(r2.x() - 2, r2.y() - 2), QPoint(r2.x() + 4, r2.y() + 4)));
-    const QPoint a = markers_[Anchor];
-    p.drawLine(a.x(), a.y() - 6, a.x(), a.y() + 6);
-    p.drawLine(a.x() - 4, a.y() - 4, a.x() + 4, a.y() - 4);
-    p.drawLine(a.x() - 1, a.y(), a.x() + 2, a.y());
-    // The lower half of the circle of radius 6: the crown.
-    p.drawArc(QRect(a.x() - 6, a.y() - 6, 12, 12), 180 * 16, 180 * 16);
-    p.end();
+    markers_ = *places;
+    // The clean outline under every old marker: each drawing starts from it.
+    picture_ = PaintShipDiagram(outline_, markers_);
     Ship->setPixmap(QPixmap::fromImage(picture_));
 }

@@ -3,10 +3,11 @@
 // and the erasing of the secondary past track.
 #pragma once
 
+#include "setup/ShipDiagram.h"
+
 #include <QImage>
 #include <QPoint>
 
-#include <array>
 #include <chrono>
 
 class QLabel;
@@ -27,10 +28,8 @@ public:
     void ReadSpecificationControls();
     void DrawShipDiagram();
 
-    // Markers in drawing order: conning position, position sensor 1 and 2, depth transducer, radar antenna 1
-    // and 2, anchor. Their last drawn places on the picture.
-    enum Marker { Conning, Gps1, Gps2, Transducer, Radar1, Radar2, Anchor, MarkerCount };
-    QPoint MarkerPosition(Marker m) const { return markers_[m]; }
+    // The last drawn place of a marker on the picture.
+    QPoint MarkerPosition(ShipMarker m) const { return markers_[static_cast<std::size_t>(m)]; }
     const QImage& Picture() const { return picture_; }
 
     TUpDown* udLength;
@@ -84,5 +83,5 @@ private:
     std::chrono::steady_clock::time_point lastEditKeyTime_;
     QImage outline_;
     QImage picture_;
-    std::array<QPoint, MarkerCount> markers_{};
+    ShipMarkers markers_{};
 };

@@ -162,13 +162,13 @@ TEST_F(SpecificationTabTest, DiagramMarksThePositionSensorWhereTheShipCarriesIt)
     });
     Page(form->TabSheet2);
     const TShipSpecTab& t = *form->shipSpecTab;
-    EXPECT_EQ(t.MarkerPosition(TShipSpecTab::Gps1), QPoint(43, 72));
+    EXPECT_EQ(t.MarkerPosition(ShipMarker::Gps1), QPoint(43, 72));
     const QImage& picture = t.Picture();
     EXPECT_EQ(picture.pixelColor(43 - 6, 72), QColor(Qt::black));
     EXPECT_EQ(picture.pixelColor(43, 72 + 7), QColor(Qt::black));
     // Moving the sensor erases the old cross.
     Type(form->shipSpecTab->udGpsBow1, 20);
-    EXPECT_EQ(t.MarkerPosition(TShipSpecTab::Gps1), QPoint(43, 29));
+    EXPECT_EQ(t.MarkerPosition(ShipMarker::Gps1), QPoint(43, 29));
     EXPECT_NE(t.Picture().pixelColor(43 - 6, 72), QColor(Qt::black));
     form->shipSpecTab->Ship->grab().save(
         QDir(testsupport::TestOutputDir()).filePath("setup-ship-diagram.png"));
