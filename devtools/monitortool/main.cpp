@@ -1,7 +1,8 @@
-// monitortool test|identify [--type TEXT] [--shots FOLDER] <port> <baud>
+// monitortool test|identify [--type TEXT] [--shots FOLDER] [--interval MS] <port> <baud>
 // Stands in for the monitor tools. Every run appends "<mode> <port> <baud>" to "monitortool.log" in the
 // working folder.
-//   test      shows the test pictures full screen one after another (any key or 1.5 s moves on, Escape
+//   test      shows the test pictures full screen one after another (any key or 1.5 s, or --interval, moves
+//   on, Escape
 //             ends); with --shots each picture is also saved there as monitor-test-<n>.png.
 //   identify  names the monitor in Color/HattelandDisplayType.txt (--type, default "BM24-DEMO") and loads
 //             its automatic calibration name into Color/Auto_Monitor.cfg (and Color/Monitor.cfg when absent).
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -58,10 +60,10 @@ constexpr int kPictures = 4;
 
 class TestPictures : public QWidget {
 public:
-    explicit TestPictures(QString shots) : shots_(std::move(shots))
+    TestPictures(QString shots, int interval) : shots_(std::move(shots))
     {
         setWindowTitle(QStringLiteral("SComSkarvon"));
-        timer_.setInterval(1500);
+        timer_.setInterval(interval);
         connect(&timer_, &QTimer::timeout, this, [this] { Next(); });
         timer_.start();
         QTimer::singleShot(0, this, [this] { SaveShot(); });
@@ -110,16 +112,20 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     QString type = QStringLiteral("BM24-DEMO");
     QString shots;
-    for (const QString& option : {QStringLiteral("--type"), QStringLiteral("--shots")}) {
+    QString interval = QStringLiteral("1500");
+    for (const QString& option :
+         {QStringLiteral("--type"), QStringLiteral("--shots"), QStringLiteral("--interval")}) {
         const int at = static_cast<int>(args.indexOf(option));
         if (at >= 0 && at + 1 < args.size()) {
-            (option == QStringLiteral("--type") ? type : shots) = args.at(at + 1);
+            (option == QStringLiteral("--type")    ? type
+             : option == QStringLiteral("--shots") ? shots
+                                                   : interval) = args.at(at + 1);
             args.remove(at, 2);
         }
     }
     if (args.size() != 3 || (args[0] != QStringLiteral("test") && args[0] != QStringLiteral("identify"))) {
-        std::fprintf(stderr,
-                     "usage: monitortool test|identify [--type TEXT] [--shots FOLDER] <port> <baud>\n");
+        std::fprintf(stderr, "usage: monitortool test|identify [--type TEXT] [--shots FOLDER] [--interval "
+                             "MS] <port> <baud>\n");
         return 2;
     }
     QFile log(QStringLiteral("monitortool.log"));
@@ -137,7 +143,7 @@ int main(int argc, char** argv)
             ok = ok && Save(QStringLiteral("Color/Monitor.cfg"), cfg);
         return ok ? 0 : 1;
     }
-    TestPictures pictures(shots);
+    TestPictures pictures(shots, std::clamp(interval.toInt(), 10, 60000));
     pictures.showFullScreen();
     return app.exec();
 }

@@ -110,9 +110,9 @@ TEST_F(MonitorCalibrationTest, ToolsRunOnTheMonitorLineWithItsBaudRate)
 {
     const QString shots = QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("monitor-test"));
     QDir().mkpath(shots);
-    const std::string ini = std::string(kCurrentIni) +
-                            "monitor_test_tool=" CORVI_MONITORTOOL " test --shots " + shots.toStdString() +
-                            "\r\nmonitor_identify_tool=" CORVI_MONITORTOOL " identify --type BM19-TEST\r\n";
+    const std::string ini =
+        std::string(kCurrentIni) + "monitor_test_tool=" CORVI_MONITORTOOL " test --interval 100 --shots " +
+        shots.toStdString() + "\r\nmonitor_identify_tool=" CORVI_MONITORTOOL " identify --type BM19-TEST\r\n";
     for (const auto& [code, baud] : {std::pair{4, 19200}, {2, 9600}}) {
         SCOPED_TRACE(baud);
         ResetSettings();

@@ -28,12 +28,13 @@ protected:
 
 TEST_F(OptionsTabTest, OptionsAndTrackControlSetInTheControlsAreInForceInTheDisplayProgram)
 {
-    Open({}, std::string(kCurrentIni) + "[MenuSetup]\r\nalarm_lane=0\r\n");
+    Open([](TSetupParameters& r) { r.HDTalarm = true; },
+         std::string(kCurrentIni) + "[MenuSetup]\r\nalarm_lane=0\r\n");
     TOptionsTab& t = Tab();
     Page(form->TabSheet2);
     for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{
-             t.ckBackward, t.ckTrueRadar, t.ckRadarAtConning, t.ckShiphandle, form->ckHDTalarm,
-             t.ckRemoteSilence, t.ckSelectWpAccess, form->ckUnit3})
+             t.ckBackward, t.ckTrueRadar, t.ckRadarAtConning, t.ckShiphandle, t.ckRemoteSilence,
+             t.ckSelectWpAccess, form->ckUnit3})
         Click(box);
     t.cmbMenu->setCurrentIndex(1);
     Click(form->ckVideo);
@@ -67,7 +68,8 @@ TEST_F(OptionsTabTest, OptionsAndTrackControlSetInTheControlsAreInForceInTheDisp
     EXPECT_TRUE(s.true_radar);
     EXPECT_TRUE(s.conning_radar);
     EXPECT_TRUE(s.alarm_lane);
-    EXPECT_TRUE(s.HDTalarm);
+    EXPECT_TRUE(s.HDTalarm) << "locked from the first tick on, kept as loaded";
+    EXPECT_TRUE(TrackCourseAsCts);
     EXPECT_TRUE(s.remote_silence);
     EXPECT_TRUE(s.select_wp_access);
     EXPECT_TRUE(s.conning_ip);

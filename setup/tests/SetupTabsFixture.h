@@ -8,6 +8,7 @@
 #include "setup/SetupForm.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -28,6 +29,9 @@ protected:
         WriteFile(QStringLiteral("Corvana.ini"), ini);
         form = std::make_unique<TSetupForm>();
         form->show();
+        // The form's first tick settles the controls it locks and the test ports it finds; the operator
+        // works on the form after it.
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return !form->ckHDTalarm->isEnabled(); }));
     }
     void Page(QWidget* page) { form->PageControl1->setCurrentWidget(page); }
     static void Click(QAbstractButton* box)
