@@ -33,8 +33,8 @@ inline constexpr const wchar_t* kEPMarker = L"(EP)";
 // N.I. (21384), T (21385), P and EP (21386, EP when its name holds "(EP)"); None for other classes.
 enum class AIONoticeKind { None, NI, T, P, EP };
 
-// The kind of a feature; None when its class cannot be read or is no notice class. A preliminary notice
-// whose name cannot be read is P.
+// The kind of a feature; None when its class cannot be read or is no notice class, or for a preliminary
+// notice whose attributes cannot be read. A preliminary notice without a readable text name is P.
 AIONoticeKind NoticeKindOf(sdk::gdb::IFeature* feature);
 
 // Whether a kind is switched on; asked once per feature, so a switch changed meanwhile counts from the
