@@ -3,7 +3,11 @@
 #include "aio/tests/AIOTestKit.h"
 #include "platform/chartsdk/SdkGlue.h"
 
+#include "devtools/demohome/DemoOverlay.h"
+
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -160,6 +164,24 @@ TEST_F(AIOWorkspaceProviderTest, WorkspaceOpenFollowsTheInstall)
     auto holder = OstrelAIOManager::Instance(); // the provider keeps its root for the manager's life
     InstallOverlay();
     EXPECT_TRUE(ostrel::AIOWorkspaceOpen());
+}
+
+} // namespace
+
+namespace {
+
+// The demo folder carries the overlay as the SENC install leaves it; a second preparation keeps it.
+TEST_F(AIOWorkspaceProviderTest, DemoFolderCarriesTheOverlay)
+{
+    std::string error;
+    ASSERT_TRUE(demohome::InstallOverlay(home_.path(), &error)) << error;
+    auto manager = OstrelAIOManager::Instance();
+    EXPECT_TRUE(ostrel::AIOWorkspaceOpen());
+    const QFileInfo catalogue(InstalledFolder() + "/root.cat");
+    const QDateTime built = catalogue.lastModified();
+    ASSERT_TRUE(demohome::InstallOverlay(home_.path(), &error)) << error;
+    EXPECT_EQ(QFileInfo(catalogue.filePath()).lastModified(), built);
+    EXPECT_EQ(senctest::Installed(), std::vector<std::string>{InstalledFolder().toStdString()});
 }
 
 } // namespace
