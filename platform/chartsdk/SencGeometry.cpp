@@ -73,25 +73,9 @@ private:
 };
 using RunGeometry = RunGeometryOf<>;
 
-class PointGeometry : public sdk::ComponentImpl<IGeometry, IPoint> {
+class PointGeometry : public RunGeometryOf<IPoint> {
 public:
-    explicit PointGeometry(GeoIntPoint p) : p_(p) {}
-    SDKResult GetGeometryType(std::uint32_t* type) override
-    {
-        if (!type)
-            return sdkr::kNullPointer;
-        *type = kGeometryPoint;
-        return sdkr::kOk;
-    }
-    SDKResult GetPointCollection(std::int32_t, IPointCollection** points) override
-    {
-        if (!points)
-            return sdkr::kNullPointer;
-        auto* made = new Points({p_});
-        made->AddRef();
-        *points = made;
-        return sdkr::kOk;
-    }
+    explicit PointGeometry(GeoIntPoint p) : RunGeometryOf<IPoint>(kGeometryPoint, {p}), p_(p) {}
     SDKResult GetCoords(std::int32_t format, std::int32_t* x, std::int32_t* y) override
     {
         if (!x || !y)
