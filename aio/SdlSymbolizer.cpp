@@ -115,10 +115,11 @@ SDKResult Symbolizer::Symbolize(const VisualObject& object, QPainter& painter, c
         const QImage tile = present::LibraryPatternTile(*drawing, pxPerMm, object.colours);
         if (!tile.isNull())
             painter.fillPath(path, QBrush(tile));
-        // A width draws a band of that many line units inside the area's edge: the emphasised look.
+        // A width draws a band inside the area's edge, two line units for each: the emphasised look, wider
+        // than the half of an outline that falls inside.
         if (object.width > 0) {
             painter.setClipPath(path, Qt::IntersectClip);
-            QPen pen(QColor::fromRgba(object.colour), 2.0 * object.width * kLineUnitMm * pxPerMm);
+            QPen pen(QColor::fromRgba(object.colour), 4.0 * object.width * kLineUnitMm * pxPerMm);
             pen.setJoinStyle(Qt::MiterJoin);
             painter.strokePath(path, pen);
         }
