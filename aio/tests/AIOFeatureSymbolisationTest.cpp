@@ -288,10 +288,11 @@ TEST(AIOFeatureSymbolisation, CatalogueCommandsParsedOrRefused)
         std::vector<std::string> parameters{"x"};
         const SDKResult r = catalogue->ParseCommand(0, c.text, &id, &parameters);
         EXPECT_EQ(SDKSucceeded(r) && id != 0, c.parsed) << c.text;
-        if (c.parsed)
+        if (c.parsed) {
             EXPECT_EQ(parameters, c.parameters) << c.text;
-        else
+        } else {
             EXPECT_EQ(id, 0) << c.text;
+        }
     }
     // A symbolizer refuses a parameter that names no colour of its palette.
     std::shared_ptr<sdl::Symbolizer> symbolizer;
