@@ -239,7 +239,10 @@ std::vector<SDKRefPtr<IFeature>> AllAIOFeatures()
     ForEachDataset(
         [&all](IFeatureDataset* d) {
             ForEachFeature(d, [&all](const SDKRefPtr<IFeature>& f) {
-                all.push_back(f);
+                std::int32_t code = 0;
+                if (f->GetClassCode(&code) == sdkr::kOk && code >= kAIOClassNoInformation &&
+                    code <= kAIOClassPreliminary)
+                    all.push_back(f);
                 return true;
             });
         },

@@ -14,7 +14,8 @@ namespace ostrel::aio_info {
 // dataset ("name (Edition: 1, Update: 0, Issued: 1.12.2026, Updated: 1.12.2026)").
 std::vector<std::string> AIOStatusLines();
 
-// Every feature of the overlay's datasets, in dataset and feature order; empty without an overlay.
+// Every notice (N.I., T and P classes) of the overlay's datasets, in dataset and feature order; empty
+// without an overlay.
 std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>> AllAIOFeatures();
 
 struct FoundNotice {
