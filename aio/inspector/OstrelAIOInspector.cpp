@@ -248,6 +248,15 @@ void TOstrelAIOInspector::EditFindEnter()
 
 void TOstrelAIOInspector::FormResize()
 {
+    const int listWidth = AttributeListView->width();
+    const int bar = AttributeListView->verticalScrollBar()->sizeHint().width();
+    if (listWidth > 350) {
+        AttributeListView->setColumnWidth(0, 175);
+        AttributeListView->setColumnWidth(1, listWidth - 175 - bar);
+    } else {
+        AttributeListView->setColumnWidth(0, listWidth / 2 - bar);
+        AttributeListView->setColumnWidth(1, listWidth / 2);
+    }
     if (ButtonDetails->isChecked()) {
         FeatureGrid->setColumnWidth(0, 177);
         return;
@@ -269,8 +278,6 @@ void TOstrelAIOInspector::FormResize()
         FeatureGrid->setColumnWidth(1, description);
         FeatureGrid->setColumnWidth(4, rest - description);
     }
-    const int listWidth = AttributeListView->viewport()->width();
-    AttributeListView->setColumnWidth(0, listWidth > 350 ? 175 : listWidth / 2);
 }
 
 void TOstrelAIOInspector::Layout()
@@ -285,8 +292,7 @@ void TOstrelAIOInspector::Layout()
     PanelRight->setGeometry(leftWidth, 0, std::max(0, width() - optionsWidth - leftWidth), h);
     TabControl->setGeometry(0, 0, PanelRight->width(), 24);
     PageControl->setGeometry(0, 24, PanelRight->width(), std::max(0, h - 24));
-    if (QWidget* page = PageControl->widget(0))
-        AttributeListView->setGeometry(0, 0, page->width(), page->height());
+    AttributeListView->setGeometry(0, 0, PageControl->width(), PageControl->height());
     PanelOptions->setGeometry(width() - 106, 0, 106, h);
     FormResize();
 }
