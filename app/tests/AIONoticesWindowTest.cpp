@@ -3,6 +3,7 @@
 // name order with the values GDAL reads from the overlay's source cells; a row shows its attributes; "AIO
 // Status" lists the overlay's cells; "Find notice" finds notices by part of their name and moves the chart.
 #include "StartupFixture.h"
+#include "aio/inspector/AioNoticeSearch.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "chartengine/MapView.h"
@@ -236,6 +237,42 @@ TEST_F(AIONoticesWindowTest, FindNoticeByPartOfItsNameMovesTheChart)
     EXPECT_NEAR(window->PickPosition()[0], deg2nrm(10.720), 2000);
     EXPECT_NEAR(window->PickPosition()[1], deg2nrm(58.870), 2000);
     Save("aio_notices_found.png");
+}
+
+// The panel's choice of row on a listing and its refusals.
+TEST_F(AIONoticesWindowTest, ListingSelectsTheGivenNoticeOrTheFirstRow)
+{
+    const auto notices = ostrel::aio_info::AllAIOFeatures();
+    ASSERT_FALSE(notices.empty());
+    TOstrelAIOInspector& window = *this->window;
+    cEcsAioInspectorPanel* panel = window.Panel();
+    const std::int32_t at[2] = {1, 2};
+
+    sdk::gdb::ObjectID last;
+    ASSERT_EQ(notices.back()->GetObjectID(&last), 0);
+    window.ShowFeatures(at, notices, last);
+    EXPECT_EQ(panel->CurrentFeature().objectId, last);
+    EXPECT_EQ(window.FeatureGrid->rowCount(), static_cast<int>(notices.size()));
+    EXPECT_EQ(window.PickPosition()[1], 2);
+
+    const sdk::gdb::ObjectID none{0x12345u, 9u};
+    window.ShowFeatures(at, notices, none);
+    EXPECT_EQ(panel->CurrentFeature().objectId, panel->Features().front().objectId) << "row 1 when none matches";
+    EXPECT_EQ(window.FeatureGrid->currentRow(), 0);
+
+    // Selecting the current notice's row again changes nothing; rows outside the grid are refused.
+    window.AttributeListView->clear();
+    EXPECT_TRUE(panel->SelectRow(1));
+    EXPECT_EQ(window.AttributeListView->topLevelItemCount(), 0);
+    EXPECT_FALSE(panel->SelectRow(0));
+    EXPECT_FALSE(panel->SelectRow(static_cast<int>(notices.size()) + 1));
+
+    window.ShowFeatures(at, {}, none);
+    EXPECT_EQ(window.FeatureGrid->rowCount(), 1) << "the header and one empty row";
+    EXPECT_TRUE(panel->Features().empty());
+    EXPECT_TRUE(panel->CurrentFeature().objectId.IsNone());
+    EXPECT_EQ(panel->CurrentFeature().nameAttributeIndex, -1);
+    EXPECT_FALSE(panel->SelectRow(1));
 }
 
 } // namespace
