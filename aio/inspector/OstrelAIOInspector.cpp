@@ -5,6 +5,8 @@
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/ChartPick.h"
+#include "overlays/CM93Inspector.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 
@@ -191,10 +193,18 @@ void TOstrelAIOInspector::ButtonOptionsClick()
 
 void TOstrelAIOInspector::ButtonChartClick()
 {
-    if (!g_map || (pickPosition[0] == 0 && pickPosition[1] == 0))
+    // The chart objects where the notices were picked, in the chart object inspector.
+    if (!g_map || !CM93Inspector)
         return;
-    const GeoPoint at{pickPosition[0], pickPosition[1]};
-    g_map->SetCentre(&at);
+    ::PickPosition = GeoPoint{pickPosition[0], pickPosition[1]};
+    Variant objects;
+    IUnknown* searchResult = nullptr;
+    g_map->GetObjectsAt(::PickPosition, 10, &objects, &searchResult);
+    CM93Inspector->show();
+    CM93Inspector->ShowObjects(&objects, searchResult, false);
+    if (searchResult)
+        searchResult->Release();
+    ReleasePickedRecords(&objects);
 }
 
 void TOstrelAIOInspector::TabControlChange()

@@ -9,7 +9,9 @@
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/OverlaySet.h"
+#include "mainwindow/ChartPick.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/CM93Inspector.h"
 #include "platform/chartengine/import/S57Reader.h"
 #include "platform/geodesy/cmgbase.h"
 #include "senc/SdkVersions.h"
@@ -168,6 +170,13 @@ TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues
     EXPECT_EQ(shown["Source indication"], survey.sorind);
     EXPECT_EQ(shown["Type"], "Information overlay, preliminary notice");
     Save("aio_notices_details.png");
+
+    // "Query Chart": the chart objects where the notices were picked, in the chart object inspector.
+    auto inspector = std::make_unique<TCM93Inspector>();
+    QTest::mouseClick(window->ButtonChart, Qt::LeftButton);
+    EXPECT_TRUE(inspector->isVisible());
+    EXPECT_EQ(PickPosition, (GeoPoint{window->PickPosition()[0], window->PickPosition()[1]}));
+    inspector->hide();
 }
 
 TEST_F(AIONoticesWindowTest, StatusPageListsTheOverlayCells)
