@@ -27,7 +27,7 @@ const Attribute* Feature::Find(std::int32_t attributeCode) const
 
 const std::vector<std::int32_t>& ShownAttributeCodes()
 {
-    static const std::vector<std::int32_t> codes{kAttrOBJNAM, kAttrType,  kAttrINFORM, kAttrSORIND,
+    static const std::vector<std::int32_t> codes{kAttrOBJNAM, kAttrType,   kAttrINFORM, kAttrSORIND,
                                                  kAttrENCAFF, kAttrTXTDSC, kAttrPICREP};
     return codes;
 }
@@ -68,8 +68,7 @@ bool AddAttribute(IAttribute* attribute, IClassCatalog* catalog, Feature* record
     return true;
 }
 
-template <class T>
-std::int32_t ReadDatasetValue(IFeatureDataset* dataset, std::int32_t property, T* out)
+template <class T> std::int32_t ReadDatasetValue(IFeatureDataset* dataset, std::int32_t property, T* out)
 {
     if (!dataset || !out)
         return sdkr::kWrongArgument;
@@ -161,7 +160,8 @@ bool ReadFeature(IFeature* feature, Feature* out)
         return false;
     try {
         Feature record;
-        if (feature->GetObjectID(&record.objectId) != sdkr::kOk || feature->GetClassCode(&record.code) != sdkr::kOk)
+        if (feature->GetObjectID(&record.objectId) != sdkr::kOk ||
+            feature->GetClassCode(&record.code) != sdkr::kOk)
             return false;
         SDKRefPtr<IFeatureDataset> dataset;
         SDKRefPtr<IWorkspace> workspace;

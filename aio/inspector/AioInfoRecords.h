@@ -44,7 +44,8 @@ const std::vector<std::int32_t>& ShownAttributeCodes();
 bool ReadFeature(sdk::gdb::IFeature* feature, Feature* out);
 
 // The display text of one attribute value; false when the value cannot be read.
-bool FormatAttributeValue(sdk::gdb::IAttribute* attribute, sdk::gdb::IClass* attributeClass, std::wstring* text);
+bool FormatAttributeValue(sdk::gdb::IAttribute* attribute, sdk::gdb::IClass* attributeClass,
+                          std::wstring* text);
 
 // Notice order: by name (UTF-16 units, a prefix first) when both have one, else by class code.
 bool NoticeOrderLess(const Feature& a, const Feature& b);

@@ -57,7 +57,8 @@ bool OpenWorkspace(SDKRefPtr<IWorkspace>* workspace, std::vector<std::string>* l
 }
 
 // The overlay's datasets (kind 80); a reason line when the query cannot be made.
-bool OverlayDatasets(IWorkspace* workspace, SDKRefPtr<IEnumDataset>* datasets, std::vector<std::string>* lines)
+bool OverlayDatasets(IWorkspace* workspace, SDKRefPtr<IEnumDataset>* datasets,
+                     std::vector<std::string>* lines)
 {
     const auto say = [lines](const char* line) {
         if (lines)
@@ -90,7 +91,8 @@ std::string DatePart(IFeatureDataset* dataset, std::int32_t property, const char
 {
     std::int64_t time = 0;
     SDKTimeStruct t{};
-    if (ReadDatasetTime(dataset, property, &time) != sdkr::kOk || SDKTimeToSDKTimeStruct(&time, &t) != sdkr::kOk)
+    if (ReadDatasetTime(dataset, property, &time) != sdkr::kOk ||
+        SDKTimeToSDKTimeStruct(&time, &t) != sdkr::kOk)
         return Format("%s: ?", label);
     return Format("%s: %d.%d.%d", label, int{t.day}, int{t.month}, int{t.year});
 }
@@ -118,7 +120,8 @@ std::string DatasetStatusLine(IFeatureDataset* dataset)
         if (workspace->GetClassCatalog(nullptr, catalog.Address()) != sdkr::kOk || !catalog.Get())
             return "Failed to get a feature catalog.";
         const std::string cell = sdk::NarrowString(sdk::AnyToWString(*name.GetConst()));
-        return Format("%s (%s, %s, %s, %s)", cell.c_str(), NumberPart(dataset, kDatasetEdition, "Edition").c_str(),
+        return Format("%s (%s, %s, %s, %s)", cell.c_str(),
+                      NumberPart(dataset, kDatasetEdition, "Edition").c_str(),
                       NumberPart(dataset, kDatasetUpdate, "Update").c_str(),
                       DatePart(dataset, kDatasetIssueDate, "Issued").c_str(),
                       DatePart(dataset, kDatasetUpdateDate, "Updated").c_str());
@@ -187,6 +190,12 @@ std::wstring TextAttribute(IFeature* feature, std::int32_t code)
     return sdk::AnyToWString(*value.GetConst());
 }
 
+void GrowBox(std::int32_t box[4], std::int32_t x, std::int32_t y)
+{
+    box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+    box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+}
+
 // West, south, east, north of every point of a geometry, in engine units.
 void GrowBounds(sdk::geometry::IGeometry* g, std::int32_t box[4])
 {
@@ -194,10 +203,8 @@ void GrowBounds(sdk::geometry::IGeometry* g, std::int32_t box[4])
         return;
     if (auto point = sdk::QueryAs<sdk::geometry::IPoint>(g); point.Get()) {
         std::int32_t x = 0, y = 0;
-        if (point->GetCoords(sdk::geometry::kCoordsEngineUnits, &x, &y) == sdkr::kOk) {
-            box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
-            box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
-        }
+        if (point->GetCoords(sdk::geometry::kCoordsEngineUnits, &x, &y) == sdkr::kOk)
+            GrowBox(box, x, y);
         return;
     }
     if (auto parts = sdk::QueryAs<sdk::geometry::IGeometryCollection>(g); parts.Get()) {
@@ -218,10 +225,8 @@ void GrowBounds(sdk::geometry::IGeometry* g, std::int32_t box[4])
     std::vector<sdk::GeoIntPoint3D> corners(count);
     if (points->GetPoints(0, count, sdk::geometry::kPointsGeoInt3D, corners.data()) != sdkr::kOk)
         return;
-    for (const auto& c : corners) {
-        box[0] = std::min(box[0], c.x), box[1] = std::min(box[1], c.y);
-        box[2] = std::max(box[2], c.x), box[3] = std::max(box[3], c.y);
-    }
+    for (const auto& c : corners)
+        GrowBox(box, c.x, c.y);
 }
 
 } // namespace
@@ -259,13 +264,15 @@ bool FindNotice(const std::string& text, bool showT, bool showP, bool showEP, Fo
     bool found = false;
     const auto candidate = [&](const SDKRefPtr<IFeature>& f) {
         std::int32_t code = 0;
-        if (f->GetClassCode(&code) != sdkr::kOk || (code != kAIOClassTemporary && code != kAIOClassPreliminary))
+        if (f->GetClassCode(&code) != sdkr::kOk ||
+            (code != kAIOClassTemporary && code != kAIOClassPreliminary))
             return true;
         const std::wstring name = TextAttribute(f.Get(), kAttrOBJNAM);
         if (name.find(wanted) == std::wstring::npos)
             return true;
         const bool ep = name.find(kEPMarker) != std::wstring::npos;
-        if ((code == kAIOClassTemporary && !showT) || (code == kAIOClassPreliminary && !(ep ? showEP : showP)))
+        if ((code == kAIOClassTemporary && !showT) ||
+            (code == kAIOClassPreliminary && !(ep ? showEP : showP)))
             return true;
         out->cells.clear();
         for (const std::wstring& cell : SplitNameList(TextAttribute(f.Get(), kAttrENCAFF)))

@@ -81,7 +81,8 @@ bool cEcsAioInspectorPanel::ShowFeatures(const std::vector<sdk::SDKRefPtr<sdk::g
                 if (column < 0 || column >= grid->columnCount())
                     continue;
                 const bool mark = a.code == ostrel::kAttrTXTDSC || a.code == ostrel::kAttrPICREP;
-                grid->setItem(row, column, Cell(mark ? QStringLiteral("X") : QString::fromStdWString(a.text)));
+                grid->setItem(row, column,
+                              Cell(mark ? QStringLiteral("X") : QString::fromStdWString(a.text)));
             }
             if (!grid->item(row, 0))
                 grid->setItem(row, 0, Cell({}));

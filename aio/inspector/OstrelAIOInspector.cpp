@@ -26,8 +26,7 @@
 
 namespace {
 
-template <class W>
-W* Named(W* w, const char* name)
+template <class W> W* Named(W* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -78,7 +77,8 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
 
     FeatureGrid = Named(new QTableWidget(1, 5, PanelLeft), "FeatureGrid");
     FeatureGrid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Description"),
-                                            QStringLiteral("Text"), QStringLiteral("Image"), QStringLiteral("Source")});
+                                            QStringLiteral("Text"), QStringLiteral("Image"),
+                                            QStringLiteral("Source")});
     FeatureGrid->verticalHeader()->hide();
     FeatureGrid->verticalHeader()->setDefaultSectionSize(26);
     FeatureGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -139,7 +139,8 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
     connect(FeatureGrid, &QTableWidget::currentCellChanged, this,
             [this](int row) { panel->SelectRow(row + 1); });
     connect(FeatureGrid, &QTableWidget::cellDoubleClicked, this, [this] { FeatureGridDblClick(); });
-    for (QCheckBox* box : {CheckBoxT, CheckBoxP, CheckBoxEP, CheckBoxNI, CheckBoxText, CheckBoxArea, CheckBoxFill})
+    for (QCheckBox* box :
+         {CheckBoxT, CheckBoxP, CheckBoxEP, CheckBoxNI, CheckBoxText, CheckBoxArea, CheckBoxFill})
         connect(box, &QCheckBox::clicked, this, [this] { OnVisCheckClick(); });
     connect(EditFind, &QLineEdit::returnPressed, this, [this] { EditFindEnter(); });
 
@@ -237,8 +238,8 @@ void TOstrelAIOInspector::EditFindEnter()
     if (text.empty())
         return;
     ostrel::aio_info::FoundNotice found;
-    if (!ostrel::aio_info::FindNotice(text, CheckBoxT->isChecked(), CheckBoxP->isChecked(), CheckBoxEP->isChecked(),
-                                      &found)) {
+    if (!ostrel::aio_info::FindNotice(text, CheckBoxT->isChecked(), CheckBoxP->isChecked(),
+                                      CheckBoxEP->isChecked(), &found)) {
         LabelFindResult->setText(QStringLiteral("Not found"));
         return;
     }
@@ -337,8 +338,7 @@ void ListOverlayNotices(TOstrelAIOInspector* inspector)
         return;
     std::int32_t position[2] = {0, 0};
     double scale = 0, rotation = 0;
-    if (g_map)
-        {
+    if (g_map) {
         std::uint32_t selScale = 0;
         g_map->GetState(&scale, &position[0], &position[1], &rotation, &selScale);
     }

@@ -29,7 +29,8 @@ public:
     ~TOstrelAIOInspector() override;
 
     // Position in engine units (longitude, latitude) the notices were picked at.
-    void ShowFeatures(const std::int32_t position[2], const std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>>& features,
+    void ShowFeatures(const std::int32_t position[2],
+                      const std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>>& features,
                       const sdk::gdb::ObjectID& selectedId);
     void ClearDetails();
     void RefreshFromTimer();

@@ -1,9 +1,10 @@
 // The notices window's records: notice order, name lists, and the readout of the installed overlay's
 // notices (attribute order, the "Type" entry, the name's position).
-#include "aio/data/AIOFeatureQuery.h"
 #include "aio/inspector/AioInfoRecords.h"
+#include "aio/data/AIOFeatureQuery.h"
 #include "aio/inspector/AioNoticeSearch.h"
 #include "aio/tests/AIOTestKit.h"
+#include "platform/chartsdk/SdkGlue.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,12 @@ TEST(AioInfoRecords, NoticeOrder)
         bool less;
     };
     const Case cases[] = {
-        {Named(1, L"A"), Named(1, L"AB"), true},             // a prefix first
+        {Named(1, L"A"), Named(1, L"AB"), true}, // a prefix first
         {Named(1, L"AB"), Named(1, L"A"), false},
-        {Named(1, L"C"), Named(1, L"b"), true},              // capitals before small letters
+        {Named(1, L"C"), Named(1, L"b"), true}, // capitals before small letters
         {Named(1, L"Area 1"), Named(1, L"Buoy"), true},
-        {Named(1, L"Same"), Named(1, L"Same"), false},       // equal names are equal
-        {Named(21386, nullptr), Named(21385, L"A"), false},  // without a name: by class code only
+        {Named(1, L"Same"), Named(1, L"Same"), false},      // equal names are equal
+        {Named(21386, nullptr), Named(21385, L"A"), false}, // without a name: by class code only
         {Named(21385, nullptr), Named(21386, L"A"), true},
         {Named(21386, L"A"), Named(21385, nullptr), false},
     };
@@ -54,13 +55,13 @@ TEST(AioInfoRecords, NameListsSplitAtBlanksCommasAndSemicolons)
         {L"", {}},
         {L"GB100001", {L"GB100001"}},
         {L"A,B", {L"A", L"B"}},
-        {L"A, B", {L"A", L"B"}},      // comma and blank give the same names as a comma alone
+        {L"A, B", {L"A", L"B"}}, // comma and blank give the same names as a comma alone
         {L"A;;B ;C", {L"A", L"B", L"C"}},
         {L" ,; ", {}},
         {L"a A a", {L"a", L"A", L"a"}}, // duplicates and letter case kept
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ostrel::aio_info::SplitNameList(c.text), c.words) << std::string(c.text, c.text + wcslen(c.text));
+        EXPECT_EQ(ostrel::aio_info::SplitNameList(c.text), c.words) << sdk::NarrowString(c.text);
 }
 
 TEST(AioInfoRecords, DatasetReadersRefuseAMissingDataset)

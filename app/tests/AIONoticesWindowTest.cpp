@@ -60,7 +60,8 @@ std::map<std::string, CellNotice> NoticesByGdal()
                     continue;
                 const auto text = [&f](const char* field) {
                     const int i = f->GetFieldIndex(field);
-                    return i >= 0 && f->IsFieldSetAndNotNull(i) ? std::string(f->GetFieldAsString(i)) : std::string();
+                    return i >= 0 && f->IsFieldSetAndNotNull(i) ? std::string(f->GetFieldAsString(i))
+                                                                : std::string();
                 };
                 out[f->GetFieldAsString(name)] = {text("INFORM"), text("SORIND"), text("ENCAFF")};
             }
@@ -152,7 +153,8 @@ TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues
     // Details: the chosen row's attributes, the name first and the class name as "Type".
     QTest::mouseClick(window->ButtonDetails, Qt::LeftButton);
     ASSERT_TRUE(window->PanelRight->isVisible());
-    const int row = static_cast<int>(std::find(names.begin(), names.end(), "P 7/26 New survey") - names.begin());
+    const int row =
+        static_cast<int>(std::find(names.begin(), names.end(), "P 7/26 New survey") - names.begin());
     const QRect cell = window->FeatureGrid->visualItemRect(window->FeatureGrid->item(row, 0));
     QTest::mouseClick(window->FeatureGrid->viewport(), Qt::LeftButton, {}, cell.center());
     QTreeWidget* list = window->AttributeListView;
@@ -190,7 +192,8 @@ TEST_F(AIONoticesWindowTest, StatusPageListsTheOverlayCells)
     EXPECT_EQ(lines[0], QStringLiteral("The AIO chart database contains the following cells:"));
     EXPECT_EQ(lines[1], QString());
     for (const char* cell : overlayset::kOverlayCells)
-        EXPECT_TRUE(lines.filter(QString::fromLatin1(cell) + QStringLiteral(" (Edition: ")).size() == 1) << cell;
+        EXPECT_TRUE(lines.filter(QString::fromLatin1(cell) + QStringLiteral(" (Edition: ")).size() == 1)
+            << cell;
     EXPECT_TRUE(lines[2].contains(QStringLiteral("Issued: 1.12.2026"))) << lines[2].toStdString();
     Save("aio_notices_status.png");
 
@@ -205,21 +208,22 @@ TEST_F(AIONoticesWindowTest, FindNoticeByPartOfItsNameMovesTheChart)
     ASSERT_NO_FATAL_FAILURE(Open());
     struct Case {
         const char* text;
-        QCheckBox* off; // an option box unticked for the search
+        QCheckBox* off;    // an option box unticked for the search
         const char* found; // null: nothing found
     };
     const Case cases[] = {
         {"Firing", nullptr, "T 14/26 Firing exercise area"},
-        {"Firing", window->CheckBoxT, nullptr},        // temporary notices switched off
+        {"Firing", window->CheckBoxT, nullptr}, // temporary notices switched off
         {"survey", nullptr, "P 7/26 New survey"},
-        {"survey", window->CheckBoxP, nullptr},        // preliminary notices switched off
+        {"survey", window->CheckBoxP, nullptr},              // preliminary notices switched off
         {"survey", window->CheckBoxEP, "P 7/26 New survey"}, // not an "(EP)" notice
-        {"Vessa", nullptr, nullptr},                   // lists no affected cell
-        {"No information", nullptr, nullptr},          // not a notice class
-        {"firing", nullptr, nullptr},                  // letter case counts
+        {"Vessa", nullptr, nullptr},                         // lists no affected cell
+        {"No information", nullptr, nullptr},                // not a notice class
+        {"firing", nullptr, nullptr},                        // letter case counts
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + (c.off ? " with " + c.off->objectName().toStdString() + " off" : ""));
+        SCOPED_TRACE(std::string(c.text) +
+                     (c.off ? " with " + c.off->objectName().toStdString() + " off" : ""));
         if (c.off)
             QTest::mouseClick(c.off, Qt::LeftButton, {}, QPoint(6, c.off->height() / 2));
         ListOverlayNotices(window);
@@ -266,7 +270,8 @@ TEST_F(AIONoticesWindowTest, ListingSelectsTheGivenNoticeOrTheFirstRow)
 
     const sdk::gdb::ObjectID none{0x12345u, 9u};
     window.ShowFeatures(at, notices, none);
-    EXPECT_EQ(panel->CurrentFeature().objectId, panel->Features().front().objectId) << "row 1 when none matches";
+    EXPECT_EQ(panel->CurrentFeature().objectId, panel->Features().front().objectId)
+        << "row 1 when none matches";
     EXPECT_EQ(window.FeatureGrid->currentRow(), 0);
 
     // Selecting the current notice's row again changes nothing; rows outside the grid are refused.
