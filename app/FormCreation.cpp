@@ -1,6 +1,7 @@
 // The windows of the program in their creation order.
 #include "app/FormCreation.h"
 
+#include "aio/inspector/OstrelAIOInspector.h"
 #include "alerts/AlarmList.h"
 #include "app/Form1.h"
 #include "chartloader/TCIMainWin.h"
@@ -191,6 +192,11 @@ QWidget* CreateSupplementaryDlg()
     return new TSupplementaryDlg();
 }
 
+QWidget* CreateOstrelAIOInspector()
+{
+    return new TOstrelAIOInspector();
+}
+
 QWidget* CreateDlgDBexport()
 {
     return new TdlgDBexport();
@@ -317,7 +323,7 @@ const FormCreationEntry FormCreationOrder[kFormCount] = {
     {"FormCCNewDBName", "TFormCCNewDBName", nullptr},       // new chart database name
     {"FormCCErrorReport", "TFormCCErrorReport", CreateFormCCErrorReport}, // import error report
     {"FormCC", "TFormCC", CreateFormCC},                    // chart library
-    {"OstrelAIOInspector", "TOstrelAIOInspector", nullptr}, // information overlay notices
+    {"OstrelAIOInspector", "TOstrelAIOInspector", CreateOstrelAIOInspector}, // information overlay notices
     {"ZocDlg", "TZocDlg", CreateZocDlg},                    // zone-of-confidence table
     {"ScreenDlg", "TScreenDlg", CreateScreenDlg},           // screenshots
     {"EtaList", "TEtaList", CreateEtaList},                 // waypoint ETA list

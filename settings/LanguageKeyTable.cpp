@@ -1525,6 +1525,26 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"SWRoutingDlg", "28", "SWRoutingDlg", "lblReqLateCosts", P::Caption},
     {"SWRoutingDlg", "29", "SWRoutingDlg", "btnReqSend", P::Caption},
     {"SWRoutingDlg", "30", "SWRoutingDlg", "btnReqCancel", P::Caption},
+    // The information overlay's notices window.
+    {"OstrelAIOInspector", "1", "OstrelAIOInspector", "", P::WindowCaption},
+    {"OstrelAIOInspector", "2", "OstrelAIOInspector", "ButtonDetails", P::Caption},
+    {"OstrelAIOInspector", "3", "OstrelAIOInspector", "ButtonChart", P::Caption},
+    {"OstrelAIOInspector", "4", "OstrelAIOInspector", "ButtonOptions", P::Caption},
+    {"OstrelAIOInspector", "5", "OstrelAIOInspector", "ButtonDatasets", P::Caption},
+    {"OstrelAIOInspector", "6a", "OstrelAIOInspector", "FeatureGrid", P::Column, 0},
+    {"OstrelAIOInspector", "6b", "OstrelAIOInspector", "FeatureGrid", P::Column, 1},
+    {"OstrelAIOInspector", "6c", "OstrelAIOInspector", "FeatureGrid", P::Column, 2},
+    {"OstrelAIOInspector", "6d", "OstrelAIOInspector", "FeatureGrid", P::Column, 3},
+    {"OstrelAIOInspector", "6e", "OstrelAIOInspector", "FeatureGrid", P::Column, 4},
+    {"OstrelAIOInspector", "7", "OstrelAIOInspector", "LabelOptions", P::Caption},
+    {"OstrelAIOInspector", "8", "OstrelAIOInspector", "LabelT", P::Caption},
+    {"OstrelAIOInspector", "9", "OstrelAIOInspector", "LabelP", P::Caption},
+    {"OstrelAIOInspector", "10", "OstrelAIOInspector", "LabelEP", P::Caption},
+    {"OstrelAIOInspector", "11", "OstrelAIOInspector", "LabelNI", P::Caption},
+    {"OstrelAIOInspector", "12", "OstrelAIOInspector", "CheckBoxText", P::Caption},
+    {"OstrelAIOInspector", "13", "OstrelAIOInspector", "CheckBoxArea", P::Caption},
+    {"OstrelAIOInspector", "14", "OstrelAIOInspector", "CheckBoxFill", P::Caption},
+    {"OstrelAIOInspector", "15", "OstrelAIOInspector", "LabelFind", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -2057,6 +2077,14 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"SWRoutingDlg", "udWindAlarm", nullptr},
     {"SWRoutingDlg", "edWaveAlarm", nullptr},
     {"SWRoutingDlg", "udWaveAlarm", nullptr},
+    // The notices window: the notices' values, the status report, the search box and its answer, the tabs
+    // of the chosen notice.
+    {"OstrelAIOInspector", "FeatureGrid", nullptr},
+    {"OstrelAIOInspector", "MemoDatasets", nullptr},
+    {"OstrelAIOInspector", "AttributeListView", nullptr},
+    {"OstrelAIOInspector", "EditFind", nullptr},
+    {"OstrelAIOInspector", "LabelFindResult", nullptr},
+    {"OstrelAIOInspector", "TabControl", nullptr},
 };
 
 } // namespace

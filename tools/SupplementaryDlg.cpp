@@ -1,6 +1,7 @@
 // The supplementary data dialog.
 #include "tools/SupplementaryDlg.h"
 
+#include "aio/inspector/OstrelAIOInspector.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
@@ -157,9 +158,10 @@ void TSupplementaryDlg::cklSuppDataDblClick()
     QListWidgetItem* line = cklSuppData->currentItem();
     if (!line || !g_map || !line->text().contains(QStringLiteral("AIO")))
         return;
-    QWidget* inspector = FindToolWindow("OstrelAIOInspector");
+    auto* inspector = dynamic_cast<TOstrelAIOInspector*>(FindToolWindow("OstrelAIOInspector"));
     if (!inspector)
         return;
+    ListOverlayNotices(inspector);
     inspector->show();
     hide();
     if (Form1 && Form1->QueryBtn)

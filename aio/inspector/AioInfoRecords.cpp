@@ -1,0 +1,235 @@
+#include "aio/inspector/AioInfoRecords.h"
+
+#include "aio/data/AIOFeatureQuery.h"
+#include "platform/chartsdk/IGdbFeatures.h"
+#include "platform/chartsdk/IWorkspace.h"
+#include "platform/chartsdk/SdkGlue.h"
+#include "platform/chartsdk/SdkHolders.h"
+#include "platform/chartsdk/SdkRefPtr.h"
+#include "platform/chartsdk/SdkTimeText.h"
+
+#include <cstdio>
+#include <exception>
+#include <sstream>
+
+using sdk::SDKRefPtr;
+using namespace sdk::gdb;
+
+namespace ostrel::aio_info {
+
+const Attribute* Feature::Find(std::int32_t attributeCode) const
+{
+    for (const Attribute& a : attributes)
+        if (a.code == attributeCode)
+            return &a;
+    return nullptr;
+}
+
+const std::vector<std::int32_t>& ShownAttributeCodes()
+{
+    static const std::vector<std::int32_t> codes{kAttrOBJNAM, kAttrType,   kAttrINFORM, kAttrSORIND,
+                                                 kAttrENCAFF, kAttrTXTDSC, kAttrPICREP};
+    return codes;
+}
+
+namespace {
+
+// A class's display name; empty when the catalogue has none.
+std::wstring ClassName(IClassCatalog* catalog, std::int32_t kind, std::int32_t code, SDKRefPtr<IClass>* cls)
+{
+    SDKRefPtr<IClass> found;
+    if (!catalog || catalog->GetClass(kind, code, found.Address()) != sdkr::kOk || !found.Get())
+        return {};
+    if (cls)
+        *cls = found;
+    sdk::SDKAnyHandler name;
+    if (found->GetProperty(kClassName, name.Get()) != sdkr::kOk || name.GetConst()->type != kSDKAnyString)
+        return {};
+    return sdk::AnyToWString(*name.GetConst());
+}
+
+std::wstring NameOr(std::wstring name, std::int32_t code)
+{
+    return name.empty() ? std::to_wstring(code) : name;
+}
+
+bool AddAttribute(IAttribute* attribute, IClassCatalog* catalog, Feature* record)
+{
+    Attribute a;
+    if (attribute->GetCode(&a.code) != sdkr::kOk)
+        return false;
+    SDKRefPtr<IClass> cls;
+    a.name = NameOr(ClassName(catalog, kAttributeClass, a.code, &cls), a.code);
+    if (!FormatAttributeValue(attribute, cls.Get(), &a.text))
+        return false;
+    record->attributes.push_back(std::move(a));
+    if (record->attributes.back().code == kAttrOBJNAM)
+        record->nameAttributeIndex = static_cast<int>(record->attributes.size()) - 1;
+    return true;
+}
+
+template <class T> std::int32_t ReadDatasetValue(IFeatureDataset* dataset, std::int32_t property, T* out)
+{
+    if (!dataset || !out)
+        return sdkr::kWrongArgument;
+    sdk::SDKAnyHandler value;
+    if (const SDKResult r = dataset->GetProperty(property, value.Get()); r != sdkr::kOk)
+        return r;
+    try {
+        if (value.GetConst()->type == kSDKAnyEmpty)
+            return sdkr::kCannotPerform;
+        if constexpr (sizeof(T) == 8)
+            *out = sdk::GetAnyValue<std::int64_t>(*value.GetConst());
+        else
+            *out = static_cast<T>(sdk::GetAnyValue<std::uint32_t>(*value.GetConst()));
+    } catch (const std::exception&) {
+        return sdkr::kCannotPerform;
+    }
+    return sdkr::kOk;
+}
+
+} // namespace
+
+bool FormatAttributeValue(IAttribute* attribute, IClass* attributeClass, std::wstring* text)
+{
+    (void)attributeClass; // our catalogue gives enumerations and lists as texts already
+    if (!attribute || !text)
+        return false;
+    sdk::SDKAnyHandler value;
+    if (attribute->GetValue(value.Get()) != sdkr::kOk)
+        return false;
+    const SDKAny v = *value.GetConst();
+    std::wostringstream out;
+    switch (v.type) {
+    case kSDKAnyNull:
+        out << L"Undefined";
+        break;
+    case kSDKAnyUInt8:
+        out << static_cast<unsigned>(static_cast<std::uint8_t>(v.value.i8));
+        break;
+    case kSDKAnyUInt16:
+        out << static_cast<std::uint16_t>(v.value.i16);
+        break;
+    case kSDKAnyUInt32:
+        out << static_cast<std::uint32_t>(v.value.i32);
+        break;
+    case kSDKAnyUInt64:
+        out << static_cast<std::uint64_t>(v.value.i64);
+        break;
+    case kSDKAnyInt8:
+        out << static_cast<int>(v.value.i8);
+        break;
+    case kSDKAnyInt16:
+        out << v.value.i16;
+        break;
+    case kSDKAnyInt32:
+        out << v.value.i32;
+        break;
+    case kSDKAnyInt64:
+    case kSDKAnyLong:
+        out << v.value.i64;
+        break;
+    case kSDKAnyFloat:
+        out << static_cast<double>(v.value.f32);
+        break;
+    case kSDKAnyDouble:
+        out << v.value.f64;
+        break;
+    case kSDKAnyTime: {
+        std::uint64_t flags = 0;
+        attribute->GetValueFlags(&flags);
+        SDKAny copy = v;
+        copy.type = kSDKAnyTime;
+        out << sdk::SDKTimeToText(copy, flags);
+        break;
+    }
+    case kSDKAnyString:
+        out << sdk::AnyToWString(v);
+        break;
+    default:
+        out << L"Unknown";
+        break;
+    }
+    *text = out.str();
+    return true;
+}
+
+bool ReadFeature(IFeature* feature, Feature* out)
+{
+    if (!feature || !out)
+        return false;
+    try {
+        Feature record;
+        if (feature->GetObjectID(&record.objectId) != sdkr::kOk ||
+            feature->GetClassCode(&record.code) != sdkr::kOk)
+            return false;
+        SDKRefPtr<IFeatureDataset> dataset;
+        SDKRefPtr<IWorkspace> workspace;
+        SDKRefPtr<IClassCatalog> catalog;
+        if (feature->GetDataset(dataset.Address()) != sdkr::kOk || !dataset.Get() ||
+            dataset->GetWorkspace(workspace.Address()) != sdkr::kOk || !workspace.Get() ||
+            workspace->GetClassCatalog(nullptr, catalog.Address()) != sdkr::kOk || !catalog.Get())
+            return false;
+        record.name = NameOr(ClassName(catalog.Get(), kObjectClass, record.code, nullptr), record.code);
+        SDKRefPtr<IAttributeCollection> attributes;
+        if (feature->GetAttributes(attributes.Address()) == sdkr::kOk && attributes.Get()) {
+            for (const std::int32_t code : ShownAttributeCodes()) {
+                if (code == kAttrType) {
+                    record.attributes.push_back({kAttrType, L"Type", record.name});
+                    continue;
+                }
+                SDKRefPtr<IAttribute> attribute;
+                if (attributes->GetAttributeByCode(code, attribute.Address()) == sdkr::kOk && attribute.Get())
+                    AddAttribute(attribute.Get(), catalog.Get(), &record);
+            }
+        }
+        *out = std::move(record);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool NoticeOrderLess(const Feature& a, const Feature& b)
+{
+    if (a.nameAttributeIndex >= 0 && b.nameAttributeIndex >= 0) {
+        // Names hold UTF-16 units, so comparing wide characters orders them by unit value.
+        const std::wstring& x = a.attributes[static_cast<std::size_t>(a.nameAttributeIndex)].text;
+        const std::wstring& y = b.attributes[static_cast<std::size_t>(b.nameAttributeIndex)].text;
+        return x < y;
+    }
+    return static_cast<std::uint32_t>(a.code) < static_cast<std::uint32_t>(b.code);
+}
+
+std::vector<std::wstring> SplitNameList(const std::wstring& text)
+{
+    std::vector<std::wstring> words;
+    std::wstring word;
+    for (const wchar_t c : text) {
+        if (c == L' ' || c == L',' || c == L';') {
+            if (!word.empty())
+                words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(std::move(word));
+    return words;
+}
+
+std::int32_t ReadDatasetInt(IFeatureDataset* dataset, std::int32_t property, std::int32_t* out)
+{
+    return ReadDatasetValue(dataset, property, out);
+}
+std::int32_t ReadDatasetWord(IFeatureDataset* dataset, std::int32_t property, std::uint16_t* out)
+{
+    return ReadDatasetValue(dataset, property, out);
+}
+std::int32_t ReadDatasetTime(IFeatureDataset* dataset, std::int32_t property, std::int64_t* out)
+{
+    return ReadDatasetValue(dataset, property, out);
+}
+
+} // namespace ostrel::aio_info

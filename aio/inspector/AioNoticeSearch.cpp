@@ -1,0 +1,312 @@
+#include "aio/inspector/AioNoticeSearch.h"
+
+#include "aio/data/AIOFeatureQuery.h"
+#include "aio/data/OstrelAIOManager.h"
+#include "aio/inspector/AioInfoRecords.h"
+#include "platform/chartsdk/ISdkGeometry.h"
+#include "platform/chartsdk/SdkGlue.h"
+#include "platform/chartsdk/SdkHolders.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+using sdk::SDKRefPtr;
+using namespace sdk::gdb;
+
+namespace ostrel::aio_info {
+
+namespace {
+
+std::string Format(const char* format, auto... args)
+{
+    char line[512];
+    std::snprintf(line, sizeof line, format, args...);
+    return line;
+}
+
+// The open overlay workspace; a reason line when there is none to report.
+bool OpenWorkspace(SDKRefPtr<IWorkspace>* workspace, std::vector<std::string>* lines)
+{
+    auto manager = OstrelAIOManager::Instance();
+    if (!manager.Get()) {
+        if (lines)
+            lines->push_back("AIO is disabled");
+        return false;
+    }
+    OstrelAIOWorkspaceProviderSP provider;
+    const SDKResult r = manager->GetWorkspaceProvider(&provider);
+    if (SDKFailed(r) || !provider.Get()) {
+        if (lines)
+            lines->push_back(Format("Failed to obtain AIO workspace provider from AIO manager (%#08x)",
+                                    static_cast<unsigned>(r)));
+        return false;
+    }
+    try {
+        return provider->GetWorkspace(workspace) == sdkr::kOk && workspace->Get();
+    } catch (const std::exception& e) {
+        if (lines)
+            lines->push_back(e.what());
+    } catch (...) {
+        if (lines)
+            lines->push_back("Unhandled exception occurred");
+    }
+    return false;
+}
+
+// The overlay's datasets (kind 80); a reason line when the query cannot be made.
+bool OverlayDatasets(IWorkspace* workspace, SDKRefPtr<IEnumDataset>* datasets,
+                     std::vector<std::string>* lines)
+{
+    const auto say = [lines](const char* line) {
+        if (lines)
+            lines->push_back(line);
+        return false;
+    };
+    SDKRefPtr<IWorkspaceFactory> factory;
+    if (workspace->GetWorkspaceFactory(factory.Address()) != sdkr::kOk || !factory.Get())
+        return say("Failed to obtain factory from workspace");
+    auto util = sdk::QueryWorkspaceFactoryUtil(factory);
+    if (!util.Get())
+        return say("Failed to obtain Util interface from workspace factory");
+    SDKRefPtr<IQueryParameters> parameters;
+    if (util->NewQueryParameters(parameters.Address()) != sdkr::kOk || !parameters.Get())
+        return say("Failed to create new query parameters");
+    SDKAny kind{};
+    kind.type = kSDKAnyInt64;
+    kind.value.i64 = 80;
+    if (parameters->SetParameter(kQueryDatasetKind, &kind) != sdkr::kOk)
+        return say("Failed to set new parameter to dataset parameters filter");
+    const SDKResult r = workspace->GetDatasets(nullptr, parameters.Get(), datasets->Address());
+    if (SDKFailed(r) && r != sdkr::kNotFound)
+        say("Failed to obtain AIO datasets enumerator");
+    if (!datasets->Get())
+        return say("AIO chart database is empty");
+    return true;
+}
+
+std::string DatePart(IFeatureDataset* dataset, std::int32_t property, const char* label)
+{
+    std::int64_t time = 0;
+    SDKTimeStruct t{};
+    if (ReadDatasetTime(dataset, property, &time) != sdkr::kOk ||
+        SDKTimeToSDKTimeStruct(&time, &t) != sdkr::kOk)
+        return Format("%s: ?", label);
+    return Format("%s: %d.%d.%d", label, int{t.day}, int{t.month}, int{t.year});
+}
+
+std::string NumberPart(IFeatureDataset* dataset, std::int32_t property, const char* label)
+{
+    std::uint16_t n = 0;
+    if (ReadDatasetWord(dataset, property, &n) != sdkr::kOk)
+        return Format("%s: ?", label);
+    return Format("%s: %d", label, int{n});
+}
+
+std::string DatasetStatusLine(IFeatureDataset* dataset)
+{
+    try {
+        if (!dataset)
+            return "Empty dataset pointer";
+        sdk::SDKAnyHandler name;
+        if (dataset->GetProperty(kDatasetName, name.Get()) != sdkr::kOk)
+            return "Failed to get dataset name.";
+        SDKRefPtr<IWorkspace> workspace;
+        if (dataset->GetWorkspace(workspace.Address()) != sdkr::kOk || !workspace.Get())
+            return "Failed to get the workspace.";
+        SDKRefPtr<IClassCatalog> catalog;
+        if (workspace->GetClassCatalog(nullptr, catalog.Address()) != sdkr::kOk || !catalog.Get())
+            return "Failed to get a feature catalog.";
+        const std::string cell = sdk::NarrowString(sdk::AnyToWString(*name.GetConst()));
+        return Format("%s (%s, %s, %s, %s)", cell.c_str(),
+                      NumberPart(dataset, kDatasetEdition, "Edition").c_str(),
+                      NumberPart(dataset, kDatasetUpdate, "Update").c_str(),
+                      DatePart(dataset, kDatasetIssueDate, "Issued").c_str(),
+                      DatePart(dataset, kDatasetUpdateDate, "Updated").c_str());
+    } catch (...) {
+        return "Unhandled exception occurred";
+    }
+}
+
+// Each feature dataset of the overlay in turn; stops at the first dataset without feature access.
+bool ForEachDataset(const std::function<void(IFeatureDataset*)>& visit, std::vector<std::string>* lines)
+{
+    SDKRefPtr<IWorkspace> workspace;
+    SDKRefPtr<IEnumDataset> datasets;
+    if (!OpenWorkspace(&workspace, lines) || !OverlayDatasets(workspace.Get(), &datasets, lines))
+        return false;
+    datasets->Reset();
+    if (lines) {
+        lines->push_back("The AIO chart database contains the following cells:");
+        lines->push_back("");
+    }
+    for (;;) {
+        SDKRefPtr<IDataset> dataset;
+        if (datasets->Next(dataset.Address()) != sdkr::kOk) {
+            if (lines)
+                lines->push_back("Failed to obtain next AIO dataset from enumerator");
+            return true;
+        }
+        if (!dataset.Get())
+            return true;
+        auto features = sdk::QueryAs<IFeatureDataset>(dataset);
+        if (!features.Get()) {
+            if (lines)
+                lines->push_back("AIO dataset is not a feature dataset");
+            return true;
+        }
+        visit(features.Get());
+    }
+}
+
+void ForEachFeature(IFeatureDataset* dataset, const std::function<bool(const SDKRefPtr<IFeature>&)>& visit)
+{
+    SDKRefPtr<IEnumFeature> features;
+    const SDKResult r = dataset->GetFeatures(nullptr, 0, 0, features.Address());
+    if ((r != sdkr::kOk && r != sdkr::kNotFound) || !features.Get())
+        return;
+    features->Reset();
+    for (;;) {
+        SDKRefPtr<IFeature> feature;
+        if (features->Next(feature.Address()) != sdkr::kOk || !feature.Get())
+            return;
+        if (!visit(feature))
+            return;
+    }
+}
+
+std::wstring TextAttribute(IFeature* feature, std::int32_t code)
+{
+    SDKRefPtr<IAttributeCollection> attributes;
+    SDKRefPtr<IAttribute> attribute;
+    if (feature->GetAttributes(attributes.Address()) != sdkr::kOk || !attributes.Get() ||
+        attributes->GetAttributeByCode(code, attribute.Address()) != sdkr::kOk || !attribute.Get())
+        return {};
+    sdk::SDKAnyHandler value;
+    if (attribute->GetValue(value.Get()) != sdkr::kOk || value.GetConst()->type != kSDKAnyString)
+        return {};
+    return sdk::AnyToWString(*value.GetConst());
+}
+
+void GrowBox(std::int32_t box[4], std::int32_t x, std::int32_t y)
+{
+    box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+    box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+}
+
+// West, south, east, north of every point of a geometry, in engine units.
+void GrowBounds(sdk::geometry::IGeometry* g, std::int32_t box[4])
+{
+    if (!g)
+        return;
+    if (auto point = sdk::QueryAs<sdk::geometry::IPoint>(g); point.Get()) {
+        std::int32_t x = 0, y = 0;
+        if (point->GetCoords(sdk::geometry::kCoordsEngineUnits, &x, &y) == sdkr::kOk)
+            GrowBox(box, x, y);
+        return;
+    }
+    if (auto parts = sdk::QueryAs<sdk::geometry::IGeometryCollection>(g); parts.Get()) {
+        std::uint32_t count = 0;
+        parts->GetGeometryCount(&count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            SDKRefPtr<sdk::geometry::IGeometry> part;
+            if (parts->GetGeometry(i, part.Address()) == sdkr::kOk)
+                GrowBounds(part.Get(), box);
+        }
+        return;
+    }
+    SDKRefPtr<sdk::geometry::IPointCollection> points;
+    std::uint32_t count = 0;
+    if (g->GetPointCollection(0, points.Address()) != sdkr::kOk || !points.Get() ||
+        points->GetCount(&count) != sdkr::kOk || count == 0)
+        return;
+    std::vector<sdk::GeoIntPoint3D> corners(count);
+    if (points->GetPoints(0, count, sdk::geometry::kPointsGeoInt3D, corners.data()) != sdkr::kOk)
+        return;
+    for (const auto& c : corners)
+        GrowBox(box, c.x, c.y);
+}
+
+} // namespace
+
+std::vector<std::string> AIOStatusLines()
+{
+    std::vector<std::string> lines;
+    ForEachDataset([&lines](IFeatureDataset* d) { lines.push_back(DatasetStatusLine(d)); }, &lines);
+    return lines;
+}
+
+std::vector<SDKRefPtr<IFeature>> AllAIOFeatures()
+{
+    std::vector<SDKRefPtr<IFeature>> all;
+    ForEachDataset(
+        [&all](IFeatureDataset* d) {
+            ForEachFeature(d, [&all](const SDKRefPtr<IFeature>& f) {
+                std::int32_t code = 0;
+                if (f->GetClassCode(&code) == sdkr::kOk && code >= kAIOClassNoInformation &&
+                    code <= kAIOClassPreliminary)
+                    all.push_back(f);
+                return true;
+            });
+        },
+        nullptr);
+    return all;
+}
+
+bool FindNotice(const std::string& text, bool showT, bool showP, bool showEP, FoundNotice* out)
+{
+    if (!out || text.empty())
+        return false;
+    out->cells.clear();
+    const std::wstring wanted = sdk::WidenString(text);
+    bool found = false;
+    const auto candidate = [&](const SDKRefPtr<IFeature>& f) {
+        std::int32_t code = 0;
+        if (f->GetClassCode(&code) != sdkr::kOk ||
+            (code != kAIOClassTemporary && code != kAIOClassPreliminary))
+            return true;
+        const std::wstring name = TextAttribute(f.Get(), kAttrOBJNAM);
+        if (name.find(wanted) == std::wstring::npos)
+            return true;
+        const bool ep = name.find(kEPMarker) != std::wstring::npos;
+        if ((code == kAIOClassTemporary && !showT) ||
+            (code == kAIOClassPreliminary && !(ep ? showEP : showP)))
+            return true;
+        out->cells.clear();
+        for (const std::wstring& cell : SplitNameList(TextAttribute(f.Get(), kAttrENCAFF)))
+            out->cells.push_back(sdk::NarrowString(cell));
+        if (out->cells.empty())
+            return true;
+        SDKRefPtr<sdk::geometry::IGeometry> geometry;
+        std::int32_t box[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        if (f->GetGeometry(geometry.Address()) == sdkr::kOk)
+            GrowBounds(geometry.Get(), box);
+        if (box[0] > box[2]) {
+            out->cells.clear();
+            return true;
+        }
+        constexpr double kDegreesPerUnit = 90.0 / 1073741824.0;
+        out->longitude = (static_cast<double>(box[0]) + box[2]) / 2 * kDegreesPerUnit;
+        out->latitude = (static_cast<double>(box[1]) + box[3]) / 2 * kDegreesPerUnit;
+        out->feature = f;
+        found = true;
+        return false;
+    };
+    try {
+        ForEachDataset(
+            [&](IFeatureDataset* d) {
+                if (!found)
+                    ForEachFeature(d, candidate);
+            },
+            nullptr);
+    } catch (...) {
+        found = false;
+    }
+    if (!found)
+        out->cells.clear();
+    return found;
+}
+
+} // namespace ostrel::aio_info

@@ -1,0 +1,355 @@
+#include "aio/inspector/OstrelAIOInspector.h"
+
+#include "aio/inspector/AioNoticeSearch.h"
+#include "aio/inspector/EcsAioInspectorPanel.h"
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/ChartPick.h"
+#include "overlays/CM93Inspector.h"
+#include "platform/geodesy/GeoTypes.h"
+#include "platform/geodesy/cmgbase.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+template <class W> W* Named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QToolButton* SpeedButton(QWidget* parent, const char* name, const char* caption, int x)
+{
+    auto* b = Named(new QToolButton(parent), name);
+    b->setText(QString::fromLatin1(caption));
+    b->setCheckable(true);
+    b->setGeometry(x, 2, 85, 25);
+    return b;
+}
+
+QCheckBox* OptionBox(QWidget* parent, const char* name, const char* caption, int x, int y, int w)
+{
+    auto* c = Named(new QCheckBox(QString::fromLatin1(caption), parent), name);
+    c->setGeometry(x, y, w, 17);
+    c->setChecked(true);
+    return c;
+}
+
+QLabel* FixedLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w)
+{
+    auto* l = Named(new QLabel(QString::fromLatin1(caption), parent), name);
+    l->setGeometry(x, y, w, 17);
+    return l;
+}
+
+} // namespace
+
+TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("OstrelAIOInspector"));
+    setWindowTitle(QStringLiteral("Admiralty Information Overlay (AIO) Notices"));
+    resize(851, 245);
+
+    PanelLeft = Named(new QFrame(this), "PanelLeft");
+    PanelLeftBottom = Named(new QFrame(PanelLeft), "PanelLeftBottom");
+    PanelLeftBottom->setFrameShape(QFrame::Panel);
+    PanelLeftBottom->setFrameShadow(QFrame::Sunken);
+    ButtonDetails = SpeedButton(PanelLeftBottom, "ButtonDetails", "Details", 2);
+    ButtonChart = SpeedButton(PanelLeftBottom, "ButtonChart", "Query Chart", 88);
+    ButtonChart->setCheckable(false);
+    ButtonOptions = SpeedButton(PanelLeftBottom, "ButtonOptions", "Options", 174);
+    ButtonDatasets = SpeedButton(PanelLeftBottom, "ButtonDatasets", "AIO Status", 260);
+
+    FeatureGrid = Named(new QTableWidget(1, 5, PanelLeft), "FeatureGrid");
+    FeatureGrid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Description"),
+                                            QStringLiteral("Text"), QStringLiteral("Image"),
+                                            QStringLiteral("Source")});
+    FeatureGrid->verticalHeader()->hide();
+    FeatureGrid->verticalHeader()->setDefaultSectionSize(26);
+    FeatureGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FeatureGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    FeatureGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FeatureGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoDatasets = Named(new QPlainTextEdit(PanelLeft), "MemoDatasets");
+    MemoDatasets->setReadOnly(true);
+    MemoDatasets->hide();
+
+    PanelRight = Named(new QFrame(this), "PanelRight");
+    TabControl = Named(new QTabBar(PanelRight), "TabControl");
+    TabControl->setExpanding(false);
+    PageControl = Named(new QStackedWidget(PanelRight), "PageControl");
+    auto* attrTab = Named(new QWidget(PageControl), "AttrTab");
+    AttributeListView = Named(new QTreeWidget(attrTab), "AttributeListView");
+    AttributeListView->setColumnCount(2);
+    AttributeListView->setHeaderHidden(true);
+    AttributeListView->setRootIsDecorated(false);
+    AttributeListView->setWordWrap(true);
+    AttributeListView->setColumnWidth(0, 175);
+    PageControl->addWidget(attrTab);
+
+    PanelOptions = Named(new QFrame(this), "PanelOptions");
+    LabelOptions = FixedLabel(PanelOptions, "LabelOptions", "AIO Options", 8, 4, 96);
+    LabelT = FixedLabel(PanelOptions, "LabelT", "T", 10, 24, 20);
+    LabelP = FixedLabel(PanelOptions, "LabelP", "P", 34, 24, 20);
+    LabelEP = FixedLabel(PanelOptions, "LabelEP", "EP", 56, 24, 22);
+    LabelNI = FixedLabel(PanelOptions, "LabelNI", "N.I.", 78, 24, 26);
+    CheckBoxT = OptionBox(PanelOptions, "CheckBoxT", "", 8, 42, 17);
+    CheckBoxP = OptionBox(PanelOptions, "CheckBoxP", "", 32, 42, 17);
+    CheckBoxEP = OptionBox(PanelOptions, "CheckBoxEP", "", 56, 42, 17);
+    CheckBoxNI = OptionBox(PanelOptions, "CheckBoxNI", "", 80, 42, 17);
+    CheckBoxText = OptionBox(PanelOptions, "CheckBoxText", "Texts", 8, 68, 89);
+    CheckBoxArea = OptionBox(PanelOptions, "CheckBoxArea", "Areas", 8, 88, 89);
+    CheckBoxFill = OptionBox(PanelOptions, "CheckBoxFill", "Area fill", 8, 108, 89);
+    LabelFind = FixedLabel(PanelOptions, "LabelFind", "Find notice", 8, 134, 96);
+    EditFind = Named(new QLineEdit(PanelOptions), "EditFind");
+    EditFind->setGeometry(8, 152, 91, 30);
+    LabelFindResult = FixedLabel(PanelOptions, "LabelFindResult", "", 8, 186, 96);
+    PanelOptions->hide();
+
+    panel = std::make_unique<cEcsAioInspectorPanel>(this);
+
+    connect(ButtonDetails, &QToolButton::clicked, this, [this] {
+        if (ButtonDetails->isChecked())
+            ButtonDatasets->setChecked(false);
+        ButtonDetailsClick(ButtonDetails);
+    });
+    connect(ButtonDatasets, &QToolButton::clicked, this, [this] {
+        if (ButtonDatasets->isChecked())
+            ButtonDetails->setChecked(false);
+        ButtonDetailsClick(ButtonDatasets);
+    });
+    connect(ButtonOptions, &QToolButton::clicked, this, [this] { ButtonOptionsClick(); });
+    connect(ButtonChart, &QToolButton::clicked, this, [this] { ButtonChartClick(); });
+    connect(TabControl, &QTabBar::currentChanged, this, [this] { TabControlChange(); });
+    connect(FeatureGrid, &QTableWidget::currentCellChanged, this,
+            [this](int row) { panel->SelectRow(row + 1); });
+    connect(FeatureGrid, &QTableWidget::cellDoubleClicked, this, [this] { FeatureGridDblClick(); });
+    for (QCheckBox* box :
+         {CheckBoxT, CheckBoxP, CheckBoxEP, CheckBoxNI, CheckBoxText, CheckBoxArea, CheckBoxFill})
+        connect(box, &QCheckBox::clicked, this, [this] { OnVisCheckClick(); });
+    connect(EditFind, &QLineEdit::returnPressed, this, [this] { EditFindEnter(); });
+
+    ButtonDetailsClick(ButtonDetails); // both layout buttons up: the list alone
+}
+
+TOstrelAIOInspector::~TOstrelAIOInspector() = default;
+
+void TOstrelAIOInspector::ShowFeatures(const std::int32_t position[2],
+                                       const std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>>& features,
+                                       const sdk::gdb::ObjectID& selectedId)
+{
+    pickPosition[0] = position[0];
+    pickPosition[1] = position[1];
+    panel->ShowFeatures(features, selectedId);
+    FormResize();
+}
+
+void TOstrelAIOInspector::ClearDetails()
+{
+    AttributeListView->clear();
+    panel->Reset();
+    const QSignalBlocker quiet(TabControl);
+    while (TabControl->count() > 0)
+        TabControl->removeTab(0);
+}
+
+void TOstrelAIOInspector::RefreshFromTimer()
+{
+    // Nothing on the pages follows the colour scheme yet: the attribute page is plain text.
+}
+
+void TOstrelAIOInspector::ButtonDetailsClick(QToolButton* sender)
+{
+    if (sender == ButtonDatasets && ButtonDatasets->isChecked())
+        panel->ShowStatus();
+    const bool details = ButtonDetails->isChecked();
+    const bool status = !details && ButtonDatasets->isChecked();
+    PanelRight->setVisible(details);
+    FeatureGrid->setVisible(!status);
+    MemoDatasets->setVisible(status);
+    Layout();
+    TabControlChange();
+}
+
+void TOstrelAIOInspector::ButtonOptionsClick()
+{
+    PanelOptions->setVisible(ButtonOptions->isChecked());
+    Layout();
+}
+
+void TOstrelAIOInspector::ButtonChartClick()
+{
+    // The chart objects where the notices were picked, in the chart object inspector.
+    if (!g_map || !CM93Inspector)
+        return;
+    ::PickPosition = GeoPoint{pickPosition[0], pickPosition[1]};
+    Variant objects;
+    IUnknown* searchResult = nullptr;
+    g_map->GetObjectsAt(::PickPosition, 10, &objects, &searchResult);
+    CM93Inspector->show();
+    CM93Inspector->ShowObjects(&objects, searchResult, false);
+    if (searchResult)
+        searchResult->Release();
+    ReleasePickedRecords(&objects);
+}
+
+void TOstrelAIOInspector::TabControlChange()
+{
+    const int index = TabControl->currentIndex();
+    if (index < 0)
+        return;
+    lastTabIndex = index;
+    PageControl->setCurrentIndex(0); // the attribute page: texts and pictures have no pages of their own yet
+}
+
+void TOstrelAIOInspector::FeatureGridDblClick()
+{
+    ButtonDetails->setChecked(!ButtonDetails->isChecked());
+    if (ButtonDetails->isChecked())
+        ButtonDatasets->setChecked(false);
+    ButtonDetailsClick(ButtonDetails);
+}
+
+void TOstrelAIOInspector::OnVisCheckClick()
+{
+    // The chart redraws with the new choice at the next tick but one.
+    if (Form1)
+        Form1->ChartRefreshCountdown = 2;
+}
+
+void TOstrelAIOInspector::EditFindEnter()
+{
+    const std::string text = EditFind->text().toStdString();
+    if (text.empty())
+        return;
+    ostrel::aio_info::FoundNotice found;
+    if (!ostrel::aio_info::FindNotice(text, CheckBoxT->isChecked(), CheckBoxP->isChecked(),
+                                      CheckBoxEP->isChecked(), &found)) {
+        LabelFindResult->setText(QStringLiteral("Not found"));
+        return;
+    }
+    LabelFindResult->clear();
+    const std::int32_t position[2] = {deg2nrm(found.longitude), deg2nrm(found.latitude)};
+    sdk::gdb::ObjectID id;
+    found.feature->GetObjectID(&id);
+    ShowFeatures(position, {found.feature}, id);
+    ButtonDetails->setChecked(true);
+    ButtonDatasets->setChecked(false);
+    ButtonDetailsClick(ButtonDetails);
+    if (g_map) {
+        const GeoPoint centre{position[0], position[1]};
+        g_map->SetCentre(&centre);
+    }
+}
+
+void TOstrelAIOInspector::FormResize()
+{
+    const int listWidth = AttributeListView->width();
+    const int bar = AttributeListView->verticalScrollBar()->sizeHint().width();
+    if (listWidth > 350) {
+        AttributeListView->setColumnWidth(0, 175);
+        AttributeListView->setColumnWidth(1, listWidth - 175 - bar);
+    } else {
+        AttributeListView->setColumnWidth(0, listWidth / 2 - bar);
+        AttributeListView->setColumnWidth(1, listWidth / 2);
+    }
+    if (ButtonDetails->isChecked()) {
+        FeatureGrid->setColumnWidth(0, 177);
+        return;
+    }
+    const QFontMetrics metrics(FeatureGrid->font());
+    int description = 325;
+    for (int row = 0; row < FeatureGrid->rowCount(); ++row)
+        if (const QTableWidgetItem* item = FeatureGrid->item(row, 1))
+            description = std::max(description, metrics.horizontalAdvance(item->text()) + 10);
+    const int spare = 7 + FeatureGrid->verticalScrollBar()->sizeHint().width();
+    FeatureGrid->setColumnWidth(0, 100);
+    FeatureGrid->setColumnWidth(2, 45);
+    FeatureGrid->setColumnWidth(3, 45);
+    const int rest = FeatureGrid->width() - (100 + 45 + 45 + spare);
+    if (description > rest) {
+        FeatureGrid->setColumnWidth(1, std::max(rest, 0));
+        FeatureGrid->setColumnWidth(4, 0);
+    } else {
+        FeatureGrid->setColumnWidth(1, description);
+        FeatureGrid->setColumnWidth(4, rest - description);
+    }
+}
+
+void TOstrelAIOInspector::Layout()
+{
+    const int optionsWidth = PanelOptions->isVisible() ? 106 : 0;
+    const int h = height();
+    const int leftWidth = PanelRight->isVisible() ? 177 : width() - optionsWidth;
+    PanelLeft->setGeometry(0, 0, leftWidth, h);
+    PanelLeftBottom->setGeometry(0, h - 29, leftWidth, 29);
+    FeatureGrid->setGeometry(0, 0, leftWidth, h - 29);
+    MemoDatasets->setGeometry(0, 0, leftWidth, h - 29);
+    PanelRight->setGeometry(leftWidth, 0, std::max(0, width() - optionsWidth - leftWidth), h);
+    TabControl->setGeometry(0, 0, PanelRight->width(), 24);
+    PageControl->setGeometry(0, 24, PanelRight->width(), std::max(0, h - 24));
+    AttributeListView->setGeometry(0, 0, PageControl->width(), PageControl->height());
+    PanelOptions->setGeometry(width() - 106, 0, 106, h);
+    FormResize();
+}
+
+void TOstrelAIOInspector::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Form1) {
+        move(x(), Form1->height() - height());
+        Form1->ArrangeToolWindows();
+    }
+    Layout();
+}
+
+void TOstrelAIOInspector::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    ClearDetails();
+    if (Form1)
+        Form1->ArrangeToolWindows();
+}
+
+void TOstrelAIOInspector::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Layout();
+}
+
+void ListOverlayNotices(TOstrelAIOInspector* inspector)
+{
+    if (!inspector)
+        return;
+    std::int32_t position[2] = {0, 0};
+    double scale = 0, rotation = 0;
+    if (g_map) {
+        std::uint32_t selScale = 0;
+        g_map->GetState(&scale, &position[0], &position[1], &rotation, &selScale);
+    }
+    // Every notice of the overlay until the chart's drawn notices can be asked for.
+    const auto notices = ostrel::aio_info::AllAIOFeatures();
+    if (notices.empty())
+        inspector->ClearDetails();
+    else
+        inspector->ShowFeatures(position, notices, sdk::gdb::kNoObjectID);
+    inspector->ButtonDetails->setChecked(false);
+    inspector->ButtonOptions->setChecked(true);
+    inspector->ButtonDetailsClick(inspector->ButtonDetails);
+    inspector->ButtonOptionsClick();
+}

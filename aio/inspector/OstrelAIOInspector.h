@@ -1,0 +1,95 @@
+// "Admiralty Information Overlay (AIO) Notices": the overlay's notices picked on the chart in a grid, the
+// selected notice's attributes, the overlay's status, what the chart shows of the overlay, and the search
+// of a notice by name that moves the chart to it.
+#pragma once
+
+#include "platform/chartsdk/IGdbFeatures.h"
+#include "platform/chartsdk/SdkRefPtr.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTabBar;
+class QTableWidget;
+class QToolButton;
+class QTreeWidget;
+class cEcsAioInspectorPanel;
+
+class TOstrelAIOInspector : public QWidget {
+public:
+    explicit TOstrelAIOInspector(QWidget* owner = nullptr);
+    ~TOstrelAIOInspector() override;
+
+    // Position in engine units (longitude, latitude) the notices were picked at.
+    void ShowFeatures(const std::int32_t position[2],
+                      const std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>>& features,
+                      const sdk::gdb::ObjectID& selectedId);
+    void ClearDetails();
+    void RefreshFromTimer();
+
+    void ButtonDetailsClick(QToolButton* sender);
+    void ButtonOptionsClick();
+    void ButtonChartClick();
+    void TabControlChange();
+    void FeatureGridDblClick();
+    void OnVisCheckClick();
+    void EditFindEnter();
+    void FormResize();
+
+    cEcsAioInspectorPanel* Panel() const { return panel.get(); }
+    const std::int32_t* PickPosition() const { return pickPosition; }
+
+    QFrame* PanelLeft;
+    QFrame* PanelLeftBottom;
+    QToolButton* ButtonDetails;
+    QToolButton* ButtonChart;
+    QToolButton* ButtonOptions;
+    QToolButton* ButtonDatasets;
+    QTableWidget* FeatureGrid;
+    QPlainTextEdit* MemoDatasets;
+    QFrame* PanelRight;
+    QTabBar* TabControl;
+    QStackedWidget* PageControl;
+    QTreeWidget* AttributeListView;
+    QFrame* PanelOptions;
+    QLabel* LabelOptions;
+    QLabel* LabelT;
+    QLabel* LabelP;
+    QLabel* LabelEP;
+    QLabel* LabelNI;
+    QCheckBox* CheckBoxT;
+    QCheckBox* CheckBoxP;
+    QCheckBox* CheckBoxEP;
+    QCheckBox* CheckBoxNI;
+    QCheckBox* CheckBoxText;
+    QCheckBox* CheckBoxArea;
+    QCheckBox* CheckBoxFill;
+    QLabel* LabelFind;
+    QLineEdit* EditFind;
+    QLabel* LabelFindResult;
+
+    int lastTabIndex = 1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Layout();
+
+    std::unique_ptr<cEcsAioInspectorPanel> panel;
+    std::int32_t pickPosition[2] = {0, 0};
+};
+
+// The supplementary-data list's way in: the overlay's notices listed for the main view's centre, the
+// options side open and the details closed.
+void ListOverlayNotices(TOstrelAIOInspector* inspector);

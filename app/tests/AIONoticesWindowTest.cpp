@@ -1,0 +1,292 @@
+// The information overlay's notices window on the started program with the demo overlay installed: the
+// window made at start-up lists the overlay's notices as the supplementary-data list hands them over, in
+// name order with the values GDAL reads from the overlay's source cells; a row shows its attributes; "AIO
+// Status" lists the overlay's cells; "Find notice" finds notices by part of their name and moves the chart.
+#include "StartupFixture.h"
+#include "aio/inspector/AioNoticeSearch.h"
+#include "aio/inspector/EcsAioInspectorPanel.h"
+#include "aio/inspector/OstrelAIOInspector.h"
+#include "chartengine/MapView.h"
+#include "devtools/demohome/DemoOverlay.h"
+#include "devtools/overlayset/OverlaySet.h"
+#include "mainwindow/ChartPick.h"
+#include "mainwindow/ToolWindowLookup.h"
+#include "overlays/CM93Inspector.h"
+#include "platform/chartengine/import/S57Reader.h"
+#include "platform/geodesy/cmgbase.h"
+#include "senc/SdkVersions.h"
+
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+struct CellNotice {
+    std::string inform, sorind, encaff;
+};
+
+// The named notices of the overlay's source cells as GDAL reads them, by name.
+std::map<std::string, CellNotice> NoticesByGdal()
+{
+    std::map<std::string, CellNotice> out;
+    QTemporaryDir scratch;
+    std::string error;
+    if (!scratch.isValid() || !overlayset::GenerateOverlaySet(scratch.path().toStdString(), &error))
+        return out;
+    ce::S57Reader::PrepareGdal();
+    for (const char* cell : overlayset::kOverlayCells) {
+        const QString path = scratch.filePath(QString("ENC_ROOT/%1/%1.000").arg(cell));
+        std::unique_ptr<GDALDataset> ds(GDALDataset::Open(path.toUtf8().constData(), GDAL_OF_VECTOR));
+        if (!ds)
+            continue;
+        for (OGRLayer* layer : ds->GetLayers())
+            for (auto& f : *layer) {
+                const int name = f->GetFieldIndex("OBJNAM");
+                if (name < 0 || !f->IsFieldSetAndNotNull(name))
+                    continue;
+                const auto text = [&f](const char* field) {
+                    const int i = f->GetFieldIndex(field);
+                    return i >= 0 && f->IsFieldSetAndNotNull(i) ? std::string(f->GetFieldAsString(i))
+                                                                : std::string();
+                };
+                out[f->GetFieldAsString(name)] = {text("INFORM"), text("SORIND"), text("ENCAFF")};
+            }
+    }
+    return out;
+}
+
+class AIONoticesWindowTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+        std::string error;
+        ASSERT_TRUE(demohome::InstallOverlay(home.path(), &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+        ASSERT_TRUE(WaitForSettledChart());
+        savedSdk_ = SdkVersionCode;
+        SdkVersionCode = 154; // the chart-service SDK present
+        // Made as program start makes it; the supplementary-data list finds it by its name.
+        owned_ = std::make_unique<TOstrelAIOInspector>();
+        window = dynamic_cast<TOstrelAIOInspector*>(FindToolWindow("OstrelAIOInspector"));
+        ASSERT_EQ(window, owned_.get());
+    }
+    void TearDown() override
+    {
+        owned_.reset();
+        SdkVersionCode = savedSdk_;
+        StartupFixture::TearDown();
+    }
+    void Open()
+    {
+        ListOverlayNotices(window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    std::vector<std::string> Column(int column) const
+    {
+        std::vector<std::string> out;
+        for (int row = 0; row < window->FeatureGrid->rowCount(); ++row) {
+            const QTableWidgetItem* item = window->FeatureGrid->item(row, column);
+            out.push_back(item ? item->text().toStdString() : std::string());
+        }
+        return out;
+    }
+    void Save(const char* name)
+    {
+        window->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
+    }
+    void Find(const char* text)
+    {
+        window->EditFind->clear();
+        QTest::keyClicks(window->EditFind, QString::fromLatin1(text));
+        QTest::keyClick(window->EditFind, Qt::Key_Return);
+    }
+
+    TOstrelAIOInspector* window = nullptr;
+
+private:
+    std::unique_ptr<TOstrelAIOInspector> owned_;
+    int savedSdk_ = 0;
+};
+
+TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues)
+{
+    const auto expected = NoticesByGdal();
+    ASSERT_EQ(expected.size(), 7u);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Admiralty Information Overlay (AIO) Notices"));
+    EXPECT_TRUE(window->ButtonOptions->isChecked());
+    EXPECT_TRUE(window->PanelOptions->isVisible());
+    EXPECT_FALSE(window->PanelRight->isVisible()) << "the list alone until Details";
+
+    // The map orders names as the notice order does: UTF-16 units, a prefix first.
+    std::vector<std::string> names;
+    for (const auto& e : expected)
+        names.push_back(e.first);
+    EXPECT_EQ(Column(0), names);
+    const auto described = Column(1);
+    const auto sources = Column(4);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(described[i], expected.at(names[i]).inform);
+        EXPECT_EQ(sources[i], expected.at(names[i]).sorind);
+    }
+    EXPECT_EQ(window->Panel()->Features().size(), names.size());
+    Save("aio_notices_list.png");
+
+    // Details: the chosen row's attributes, the name first and the class name as "Type".
+    QTest::mouseClick(window->ButtonDetails, Qt::LeftButton);
+    ASSERT_TRUE(window->PanelRight->isVisible());
+    const int row =
+        static_cast<int>(std::find(names.begin(), names.end(), "P 7/26 New survey") - names.begin());
+    const QRect cell = window->FeatureGrid->visualItemRect(window->FeatureGrid->item(row, 0));
+    QTest::mouseClick(window->FeatureGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTreeWidget* list = window->AttributeListView;
+    std::map<std::string, std::string> shown;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        shown[list->topLevelItem(i)->text(0).toStdString()] = list->topLevelItem(i)->text(1).toStdString();
+    ASSERT_GE(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "P 7/26 New survey");
+    EXPECT_EQ(list->topLevelItem(1)->text(0).toStdString(), "Type");
+    EXPECT_EQ(window->Panel()->CurrentFeature().code, 21386);
+    const CellNotice& survey = expected.at("P 7/26 New survey");
+    ASSERT_FALSE(survey.encaff.empty());
+    EXPECT_EQ(shown["Affected ENC cells"], survey.encaff);
+    EXPECT_EQ(shown["Information"], survey.inform);
+    EXPECT_EQ(shown["Source indication"], survey.sorind);
+    EXPECT_EQ(shown["Type"], "Information overlay, preliminary notice");
+    Save("aio_notices_details.png");
+
+    // "Query Chart": the chart objects where the notices were picked, in the chart object inspector.
+    auto inspector = std::make_unique<TCM93Inspector>();
+    QTest::mouseClick(window->ButtonChart, Qt::LeftButton);
+    EXPECT_TRUE(inspector->isVisible());
+    EXPECT_EQ(PickPosition, (GeoPoint{window->PickPosition()[0], window->PickPosition()[1]}));
+    inspector->hide();
+}
+
+TEST_F(AIONoticesWindowTest, StatusPageListsTheOverlayCells)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    QTest::mouseClick(window->ButtonDatasets, Qt::LeftButton);
+    ASSERT_TRUE(window->MemoDatasets->isVisible());
+    EXPECT_FALSE(window->FeatureGrid->isVisible());
+    const QStringList lines = window->MemoDatasets->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("The AIO chart database contains the following cells:"));
+    EXPECT_EQ(lines[1], QString());
+    for (const char* cell : overlayset::kOverlayCells)
+        EXPECT_TRUE(lines.filter(QString::fromLatin1(cell) + QStringLiteral(" (Edition: ")).size() == 1)
+            << cell;
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("Issued: 1.12.2026"))) << lines[2].toStdString();
+    Save("aio_notices_status.png");
+
+    // A second press goes back to the list.
+    QTest::mouseClick(window->ButtonDatasets, Qt::LeftButton);
+    EXPECT_TRUE(window->FeatureGrid->isVisible());
+    EXPECT_FALSE(window->MemoDatasets->isVisible());
+}
+
+TEST_F(AIONoticesWindowTest, FindNoticeByPartOfItsNameMovesTheChart)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    struct Case {
+        const char* text;
+        QCheckBox* off;    // an option box unticked for the search
+        const char* found; // null: nothing found
+    };
+    const Case cases[] = {
+        {"Firing", nullptr, "T 14/26 Firing exercise area"},
+        {"Firing", window->CheckBoxT, nullptr}, // temporary notices switched off
+        {"survey", nullptr, "P 7/26 New survey"},
+        {"survey", window->CheckBoxP, nullptr},              // preliminary notices switched off
+        {"survey", window->CheckBoxEP, "P 7/26 New survey"}, // not an "(EP)" notice
+        {"Vessa", nullptr, nullptr},                         // lists no affected cell
+        {"No information", nullptr, nullptr},                // not a notice class
+        {"firing", nullptr, nullptr},                        // letter case counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) +
+                     (c.off ? " with " + c.off->objectName().toStdString() + " off" : ""));
+        if (c.off)
+            QTest::mouseClick(c.off, Qt::LeftButton, {}, QPoint(6, c.off->height() / 2));
+        ListOverlayNotices(window);
+        Find(c.text);
+        if (c.off)
+            QTest::mouseClick(c.off, Qt::LeftButton, {}, QPoint(6, c.off->height() / 2));
+        if (!c.found) {
+            EXPECT_EQ(window->LabelFindResult->text(), QStringLiteral("Not found"));
+            EXPECT_GT(window->FeatureGrid->rowCount(), 1) << "the list stays";
+            continue;
+        }
+        EXPECT_EQ(Column(0), std::vector<std::string>{c.found});
+        EXPECT_TRUE(window->ButtonDetails->isChecked());
+        EXPECT_TRUE(window->LabelFindResult->text().isEmpty());
+        double scale = 0, rotation = 0;
+        std::int32_t lon = 0, lat = 0;
+        std::uint32_t sel = 0;
+        g_map->GetState(&scale, &lon, &lat, &rotation, &sel);
+        EXPECT_NEAR(lon, window->PickPosition()[0], 100);
+        EXPECT_NEAR(lat, window->PickPosition()[1], 100);
+    }
+    // The firing area's centre: 10.72 E, 58.87 N.
+    Find("Firing");
+    EXPECT_NEAR(window->PickPosition()[0], deg2nrm(10.720), 2000);
+    EXPECT_NEAR(window->PickPosition()[1], deg2nrm(58.870), 2000);
+    Save("aio_notices_found.png");
+}
+
+// The panel's choice of row on a listing and its refusals.
+TEST_F(AIONoticesWindowTest, ListingSelectsTheGivenNoticeOrTheFirstRow)
+{
+    const auto notices = ostrel::aio_info::AllAIOFeatures();
+    ASSERT_FALSE(notices.empty());
+    TOstrelAIOInspector& window = *this->window;
+    cEcsAioInspectorPanel* panel = window.Panel();
+    const std::int32_t at[2] = {1, 2};
+
+    sdk::gdb::ObjectID last;
+    ASSERT_EQ(notices.back()->GetObjectID(&last), 0);
+    window.ShowFeatures(at, notices, last);
+    EXPECT_EQ(panel->CurrentFeature().objectId, last);
+    EXPECT_EQ(window.FeatureGrid->rowCount(), static_cast<int>(notices.size()));
+    EXPECT_EQ(window.PickPosition()[1], 2);
+
+    const sdk::gdb::ObjectID none{0x12345u, 9u};
+    window.ShowFeatures(at, notices, none);
+    EXPECT_EQ(panel->CurrentFeature().objectId, panel->Features().front().objectId)
+        << "row 1 when none matches";
+    EXPECT_EQ(window.FeatureGrid->currentRow(), 0);
+
+    // Selecting the current notice's row again changes nothing; rows outside the grid are refused.
+    window.AttributeListView->clear();
+    EXPECT_TRUE(panel->SelectRow(1));
+    EXPECT_EQ(window.AttributeListView->topLevelItemCount(), 0);
+    EXPECT_FALSE(panel->SelectRow(0));
+    EXPECT_FALSE(panel->SelectRow(static_cast<int>(notices.size()) + 1));
+
+    window.ShowFeatures(at, {}, none);
+    EXPECT_EQ(window.FeatureGrid->rowCount(), 1) << "the header and one empty row";
+    EXPECT_TRUE(panel->Features().empty());
+    EXPECT_TRUE(panel->CurrentFeature().objectId.IsNone());
+    EXPECT_EQ(panel->CurrentFeature().nameAttributeIndex, -1);
+    EXPECT_FALSE(panel->SelectRow(1));
+}
+
+} // namespace
