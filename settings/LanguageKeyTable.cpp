@@ -1525,6 +1525,12 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"SWRoutingDlg", "28", "SWRoutingDlg", "lblReqLateCosts", P::Caption},
     {"SWRoutingDlg", "29", "SWRoutingDlg", "btnReqSend", P::Caption},
     {"SWRoutingDlg", "30", "SWRoutingDlg", "btnReqCancel", P::Caption},
+    // [FormMU] the manual update window's complex-object panel and the period dates' boxes.
+    {"FormMU", "40", "FormMU", "LblMUAttrComplexCaption", P::Caption},
+    {"FormMU", "41", "FormMU", "BtnMUAttrComplexAdd", P::Caption},
+    {"FormMU", "42", "FormMU", "BtnMUAttrComplexDel", P::Caption},
+    {"FormMU", "43", "FormMU", "CheckMUAttrDayWild", P::Caption},
+    {"FormMU", "44", "FormMU", "CheckMUAttrMonthWild", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -2057,6 +2063,12 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"SWRoutingDlg", "udWindAlarm", nullptr},
     {"SWRoutingDlg", "edWaveAlarm", nullptr},
     {"SWRoutingDlg", "udWaveAlarm", nullptr},
+    // The manual update window's value choices and dates, and the parts of a complex object, are data.
+    {"FormMU", "ComboMUAttrValue", nullptr},
+    {"FormMU", "CheckMUAttrDateSet", nullptr},
+    {"FormMU", "DateMUAttrValue", nullptr},
+    {"FormMU", "TreeComplexAttributes", nullptr},
+    {"FormMU", "ComboMUAttrComplex", nullptr},
 };
 
 } // namespace
