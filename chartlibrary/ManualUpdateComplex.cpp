@@ -227,12 +227,10 @@ void ManualUpdateManager::OnComplexDelete()
 }
 
 // Each part after its object, related to the object's update `parent`; false (said) when one is refused.
-bool ManualUpdateManager::RecordParts(std::int32_t operation, const GUID& key, const GUID& parent,
-                                      std::int32_t type, SAFEARRAY* metrics)
+// `updates` is the object the object itself was written to: its parts are committed with it.
+bool ManualUpdateManager::RecordParts(IManualUpdate* updates, std::int32_t operation, const GUID& key,
+                                      const GUID& parent, std::int32_t type, SAFEARRAY* metrics)
 {
-    RefPtr<IManualUpdate> updates = Updates();
-    if (!updates)
-        return false;
     const bool showing = operation == kUpdateHide || operation == kUpdateShow;
     for (std::size_t i = 1; i < features_.size(); ++i) {
         const EditedFeature& f = features_[i];

@@ -1017,7 +1017,7 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
         ce::MetricsGeometry g;
         if (own && ce::DecodeMetrics(own->data.data(), own->data.size(), &g))
             ownType = g.type;
-        partsWritten = RecordParts(operation, key, id, metrics ? type : ownType, metrics ? metrics : own);
+        partsWritten = RecordParts(updates.Get(), operation, key, id, metrics ? type : ownType, metrics ? metrics : own);
         if (own)
             SafeArrayDestroy(own);
     }

@@ -126,8 +126,8 @@ private:
     void ShowComplexPart();
     void AddComplexPart();
     void DeleteComplexPart();
-    bool RecordParts(std::int32_t operation, const GUID& key, const GUID& parent, std::int32_t type,
-                     SAFEARRAY* metrics);
+    bool RecordParts(IManualUpdate* updates, std::int32_t operation, const GUID& key, const GUID& parent,
+                     std::int32_t type, SAFEARRAY* metrics);
     void SetCaption(const QString& kind, const QString& name);
     void FillAttributeList();
     QString AttributeLine(std::int32_t code) const;

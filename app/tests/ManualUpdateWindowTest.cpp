@@ -1044,8 +1044,9 @@ TEST_F(ManualUpdateWindowTest, ABuoyIsAddedWithItsLightAndTopmarkAsOneObjectChan
 {
     CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
     ASSERT_NO_FATAL_FAILURE(Start({cell}));
-    ServiceMode = true;
     ASSERT_NO_FATAL_FAILURE(Open());
+    // Service mode, as the main window hands it to the window (a marker on a drive, see above).
+    FormMU->ServiceMode = true;
     Click(FormMU->BtnMUAddNew);
     ASSERT_NO_FATAL_FAILURE(ChooseType(QStringLiteral("Lateral buoy")));
     Click(FormMU->BtnMUAddOk);
