@@ -161,7 +161,8 @@ void TFormMU::BuildAttributesPage(QWidget* page)
     DateMUAttrValue->setDisplayFormat(QStringLiteral(" dd.MM.yyyy"));
     DateMUAttrValue->setCalendarPopup(true);
     CheckMUAttrDayWild = Named(new QCheckBox(QStringLiteral("Ignore day"), right), "CheckMUAttrDayWild");
-    CheckMUAttrMonthWild = Named(new QCheckBox(QStringLiteral("Ignore month"), right), "CheckMUAttrMonthWild");
+    CheckMUAttrMonthWild =
+        Named(new QCheckBox(QStringLiteral("Ignore month"), right), "CheckMUAttrMonthWild");
     auto* top = new QHBoxLayout();
     top->addWidget(LblMUAttrCaption, 1);
     top->addStretch();
@@ -190,7 +191,8 @@ void TFormMU::BuildAttributesPage(QWidget* page)
     TreeComplexAttributes->setHeaderHidden(true);
     TreeComplexAttributes->setIndentation(19);
     ComboMUAttrComplex = Named(new QComboBox(PanelMUAttrComplex), "ComboMUAttrComplex");
-    BtnMUAttrComplexAdd = Named(new QPushButton(QStringLiteral("Add"), PanelMUAttrComplex), "BtnMUAttrComplexAdd");
+    BtnMUAttrComplexAdd =
+        Named(new QPushButton(QStringLiteral("Add"), PanelMUAttrComplex), "BtnMUAttrComplexAdd");
     BtnMUAttrComplexDel =
         Named(new QPushButton(QStringLiteral("Delete"), PanelMUAttrComplex), "BtnMUAttrComplexDel");
     auto* parts = new QHBoxLayout();

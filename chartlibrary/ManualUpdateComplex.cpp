@@ -255,8 +255,8 @@ bool ManualUpdateManager::RecordParts(IManualUpdate* updates, std::int32_t opera
                 codes.push_back(code);
                 values.push_back(it == f.attributes.end() ? Variant() : it->second);
             }
-        const GeoAttributeArrays attributes{values.data(), codes.data(), static_cast<std::uint32_t>(codes.size()),
-                                            0};
+        const GeoAttributeArrays attributes{values.data(), codes.data(),
+                                            static_cast<std::uint32_t>(codes.size()), 0};
         SAFEARRAY* geometry = op == kUpdateAdd || op == kUpdateGeometry ? metrics : nullptr;
         GUID child{};
         if (FAILED(updates->UpdateObject(&key, isNew ? nullptr : &f.id, op, f.classCode,

@@ -118,8 +118,8 @@ void ManualUpdateManager::ShowAttributeValue()
     } else if (IsInteger(type) || type == VT_R4 || type == VT_R8) {
         form_->SetValueEditor(TFormMU::kEditNumber);
         Variant v;
-        if (stored.vt != VT_EMPTY && IsInteger(type) &&
-            SUCCEEDED(VariantChangeType(&v, &stored, 0, VT_I4)) && v.vt == VT_I4)
+        if (stored.vt != VT_EMPTY && IsInteger(type) && SUCCEEDED(VariantChangeType(&v, &stored, 0, VT_I4)) &&
+            v.vt == VT_I4)
             form_->EditMUAttrValue->setText(QString::number(v.lVal));
         else if (stored.vt != VT_EMPTY && SUCCEEDED(VariantChangeType(&v, &stored, 0, VT_R8)) &&
                  v.vt == VT_R8)

@@ -270,7 +270,6 @@ void FillObjectTypeTree(QTreeWidget* tree, QTreeWidgetItem* parent,
     }
 }
 
-
 // Every node of the tree in display order.
 QList<QTreeWidgetItem*> AllNodes(QTreeWidget* tree)
 {
@@ -480,15 +479,16 @@ void ManualUpdateManager::OnHistorySelect()
     for (const ce::ManualUpdateRecord& r : state->manualUpdates->Records(ce::CellNameOf(historyObject_))) {
         if (!(r.updateId == historyUpdate_))
             continue;
-        form_->SetCaption(Text(36, "%1 - Manual update '%2' object selected")
-                              .arg(form_->BaseCaption, ClassName(r.objl)));
+        form_->SetCaption(
+            Text(36, "%1 - Manual update '%2' object selected").arg(form_->BaseCaption, ClassName(r.objl)));
         QStringList lines{item->text(0), ClassName(r.objl),
                           Text(9, "Made on edition %1, update %2").arg(r.edition).arg(r.cellUpdate)};
         ce::BlobAttributes attributes;
         if (ce::DecodeAttributeList(r.attributes.data(), r.attributes.size(), &attributes))
             for (const ce::BlobAttribute& a : attributes) {
-                QString value = manualupdates::IsListType(a.value.vt) ? MultiValueText(a.code, a.value)
-                                                       : manualupdates::DisplayText(a.code, a.value);
+                QString value = manualupdates::IsListType(a.value.vt)
+                                    ? MultiValueText(a.code, a.value)
+                                    : manualupdates::DisplayText(a.code, a.value);
                 // Dates outside years 100 to 9999 are shown as numbers (the file may be damaged).
                 if (a.value.vt == VT_DATE && a.value.date > -657434.0 && a.value.date < 2958466.0)
                     value = QDateTime::fromMSecsSinceEpoch(
@@ -649,7 +649,8 @@ void ManualUpdateManager::FindObjectTypeText()
 
 // The attributes of a catalogue entry (of a part under it), then for the object itself the update's source
 // and information.
-std::vector<std::int32_t> ManualUpdateManager::CodesOf(const std::string& entry, const std::string& part) const
+std::vector<std::int32_t> ManualUpdateManager::CodesOf(const std::string& entry,
+                                                       const std::string& part) const
 {
     std::vector<std::int32_t> codes;
     CatalogueFeature feature;
@@ -882,7 +883,7 @@ QString ManualUpdateManager::AttributeLine(std::int32_t code) const
     QString value;
     if (it != attributes.end())
         value = manualupdates::IsListType(it->second.vt) ? MultiValueText(code, it->second)
-                                          : manualupdates::DisplayText(code, it->second);
+                                                         : manualupdates::DisplayText(code, it->second);
     return AttributeName(code) + (value.isEmpty() ? QString() : QStringLiteral(" : ") + value);
 }
 
@@ -1017,7 +1018,8 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
         ce::MetricsGeometry g;
         if (own && ce::DecodeMetrics(own->data.data(), own->data.size(), &g))
             ownType = g.type;
-        partsWritten = RecordParts(updates.Get(), operation, key, id, metrics ? type : ownType, metrics ? metrics : own);
+        partsWritten =
+            RecordParts(updates.Get(), operation, key, id, metrics ? type : ownType, metrics ? metrics : own);
         if (own)
             SafeArrayDestroy(own);
     }

@@ -96,10 +96,10 @@ private:
     struct EditedFeature {
         GUID id{}; // zero for an object or part not in the chart yet
         std::int32_t classCode = 0;
-        std::string part;                  // the part's entry under the complex entry; empty for the object
-        std::vector<std::int32_t> codes;   // the attributes its catalogue entry lists, in order
+        std::string part;                // the part's entry under the complex entry; empty for the object
+        std::vector<std::int32_t> codes; // the attributes its catalogue entry lists, in order
         std::map<std::int32_t, Variant> attributes;
-        bool removed = false;              // a part taken off the object in the panel
+        bool removed = false; // a part taken off the object in the panel
     };
 
     RefPtr<IGeoDatabase> Database() const;
@@ -160,11 +160,11 @@ private:
     GUID workObject_{};
     std::vector<EditedFeature> features_{1};
     std::size_t listed_ = 0;
-    std::string ComplexEntryName; // the entry of a complex object being edited; empty otherwise
+    std::string ComplexEntryName;          // the entry of a complex object being edited; empty otherwise
     std::string EntryName, EntryChildName; // the entry of the listed feature
     std::vector<std::int32_t> AttributeCodes;
     int AttributeIndex = -1;
-    QString shownText_; // the value text as shown, to tell an edit from none
+    QString shownText_;                   // the value text as shown, to tell an edit from none
     std::int32_t MultiValueAttribute = 0; // the code of the list-valued attribute on the MultiAttribute page
     GUID historyObject_{};
     GUID historyUpdate_{};

@@ -281,7 +281,8 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     ASSERT_NO_FATAL_FAILURE(Choose(FormMU->ComboMUAttrValue, FormMU->ComboMUAttrValue->findData(1)));
     ChooseRow(FormMU->ListMUAttributes, 0);
     EXPECT_EQ(FormMU->EditMUAttrValue->text(), QStringLiteral("Test buoy"));
-    EXPECT_TRUE(FormMU->ListMUAttributes->item(1)->text().startsWith(QStringLiteral("Category of lateral mark : 1")));
+    EXPECT_TRUE(
+        FormMU->ListMUAttributes->item(1)->text().startsWith(QStringLiteral("Category of lateral mark : 1")));
     SavePicture(FormMU, "manual_update_attributes.png");
     AnswerModifiedBy(QStringLiteral("Mate"), QStringLiteral("NtM 12/26"));
     Click(FormMU->BtnMUAttrSave);
@@ -1102,7 +1103,8 @@ TEST_F(ManualUpdateWindowTest, ABuoyIsAddedWithItsLightAndTopmarkAsOneObjectChan
     SavePicture(FormMU, "manual_update_complex_object.png");
     // The buoy keeps its name while its parts are edited.
     ClickNode(root);
-    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("Lit buoy"))) << list->item(0)->text().toStdString();
+    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("Lit buoy")))
+        << list->item(0)->text().toStdString();
     AnswerModifiedBy(QStringLiteral("Mate"));
     Click(FormMU->BtnMUAttrSave);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
@@ -1110,10 +1112,10 @@ TEST_F(ManualUpdateWindowTest, ABuoyIsAddedWithItsLightAndTopmarkAsOneObjectChan
     auto records = Records();
     ASSERT_EQ(records.size(), 3u);
     const GUID buoy = records[0].updateId, light = records[1].updateId, topmark = records[2].updateId;
-    EXPECT_EQ(records[1].objl, 75);  // LIGHTS
-    EXPECT_EQ(records[2].objl, 144); // TOPMAR
-    EXPECT_EQ(StoredValue(records[1], 107).iVal, 2);   // LITCHR
-    EXPECT_EQ(StoredValue(records[1], 142).dblVal, 4.5); // SIGPER
+    EXPECT_EQ(records[1].objl, 75);                       // LIGHTS
+    EXPECT_EQ(records[2].objl, 144);                      // TOPMAR
+    EXPECT_EQ(StoredValue(records[1], 107).iVal, 2);      // LITCHR
+    EXPECT_EQ(StoredValue(records[1], 142).dblVal, 4.5);  // SIGPER
     EXPECT_EQ(StoredValue(records[1], 178).dblVal, 12.0); // VALNMR
     EXPECT_EQ(PartsOf(Noaa().Get(), buoy), (std::vector<GUID>{light, topmark}));
     EXPECT_EQ(History(), (QStringList{QStringLiteral("Added BOYLAT"), QStringLiteral("Added LIGHTS"),
@@ -1142,8 +1144,9 @@ TEST_F(ManualUpdateWindowTest, ABuoyIsAddedWithItsLightAndTopmarkAsOneObjectChan
     EXPECT_EQ(PartsOf(Noaa().Get(), buoy), (std::vector<GUID>{light}));
     EXPECT_NE(StatusOf(topmark) & kObjectStatusDeleted, 0u);
     // The relations are kept in the update file.
-    EXPECT_EQ(ce::ManualUpdateStore(QDir(home.path()).filePath(QStringLiteral("Charts/Noaa"))).Relations().size(),
-              4u);
+    EXPECT_EQ(
+        ce::ManualUpdateStore(QDir(home.path()).filePath(QStringLiteral("Charts/Noaa"))).Relations().size(),
+        4u);
 
     // The change taken back in service mode: the topmark is a part again, with the light's change.
     ASSERT_NO_FATAL_FAILURE(ClickHistory(3));
@@ -1240,9 +1243,9 @@ TEST_F(ManualUpdateWindowTest, DatesArePickedAPeriodIgnoresItsDayOrMonthAndTheCa
         QCheckBox* box;
         bool day, month;
     };
-    for (const Tick& c : {Tick{FormMU->CheckMUAttrDayWild, true, false},
-                          Tick{FormMU->CheckMUAttrMonthWild, false, true},
-                          Tick{FormMU->CheckMUAttrDayWild, true, false}}) {
+    for (const Tick& c :
+         {Tick{FormMU->CheckMUAttrDayWild, true, false}, Tick{FormMU->CheckMUAttrMonthWild, false, true},
+          Tick{FormMU->CheckMUAttrDayWild, true, false}}) {
         ClickMark(c.box);
         EXPECT_EQ(FormMU->CheckMUAttrDayWild->isChecked(), c.day);
         EXPECT_EQ(FormMU->CheckMUAttrMonthWild->isChecked(), c.month);

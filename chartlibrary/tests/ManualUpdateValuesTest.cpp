@@ -45,15 +45,17 @@ TEST(ManualUpdateValues, TypedNumbersAreReadAsFarAsTheyGo)
         const char* text;
         std::int64_t value;
     };
-    for (const IntegerCase& c : {IntegerCase{"12", 12}, IntegerCase{"  -7", -7}, IntegerCase{"12abc", 12},
-                                 IntegerCase{"abc", 0}, IntegerCase{"+", 0}, IntegerCase{"3.9", 3},
-                                 IntegerCase{"99999999999999999999999", std::numeric_limits<std::int64_t>::max()}})
+    for (const IntegerCase& c :
+         {IntegerCase{"12", 12}, IntegerCase{"  -7", -7}, IntegerCase{"12abc", 12}, IntegerCase{"abc", 0},
+          IntegerCase{"+", 0}, IntegerCase{"3.9", 3},
+          IntegerCase{"99999999999999999999999", std::numeric_limits<std::int64_t>::max()}})
         EXPECT_EQ(manualupdates::LeadingInteger(QString::fromLatin1(c.text)), c.value) << c.text;
     struct RealCase {
         const char* text;
         std::optional<double> value;
     };
-    for (const RealCase& c : {RealCase{"12.5", 12.5}, RealCase{" 1e3 m", 1000.0}, RealCase{".5", 0.5},
-                              RealCase{"-2.25x", -2.25}, RealCase{"knots", 0.0}, RealCase{"1e999", std::nullopt}})
+    for (const RealCase& c :
+         {RealCase{"12.5", 12.5}, RealCase{" 1e3 m", 1000.0}, RealCase{".5", 0.5}, RealCase{"-2.25x", -2.25},
+          RealCase{"knots", 0.0}, RealCase{"1e999", std::nullopt}})
         EXPECT_EQ(manualupdates::LeadingReal(QString::fromLatin1(c.text)), c.value) << c.text;
 }

@@ -38,8 +38,9 @@ void ApplyManualUpdateRelations(CellData* cell, const std::vector<ManualUpdateRe
             cell->IndexOf(child->second) < 0)
             continue;
         const GUID p = parent->second, c = child->second;
-        const bool known = std::any_of(cell->relations.begin(), cell->relations.end(),
-                                       [&](const RelationRow& row) { return row.parent == p && row.child == c; });
+        const bool known =
+            std::any_of(cell->relations.begin(), cell->relations.end(),
+                        [&](const RelationRow& row) { return row.parent == p && row.child == c; });
         if (!known)
             cell->relations.push_back({p, c, kMasterOfSlave});
     }

@@ -225,8 +225,10 @@ TEST(ManualUpdates, PartsRelatedByUpdatesAreKeptDeletedAndTakenBackWithTheirObje
     // A buoy with its light and topmark, each at the buoy's position, related as the window saves them.
     SAFEARRAY* at = PointMetrics(dc::kBuoy1.lon + 0.002, dc::kBuoy1.lat);
     GUID buoy{}, light{}, topmark{};
-    ASSERT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, nullptr, 1, at, &buoy), S_OK);
-    ASSERT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::LIGHTS, nullptr, 1, at, &light), S_OK);
+    ASSERT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, nullptr, 1, at, &buoy),
+              S_OK);
+    ASSERT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::LIGHTS, nullptr, 1, at, &light),
+              S_OK);
     ASSERT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::TOPMAR, nullptr, 1, at, &topmark),
               S_OK);
     SafeArrayDestroy(at);
@@ -238,12 +240,11 @@ TEST(ManualUpdates, PartsRelatedByUpdatesAreKeptDeletedAndTakenBackWithTheirObje
         HRESULT expected;
     };
     const GUID zero{};
-    for (const Case& c : {Case{"light of the buoy", &buoy, &light, S_OK},
-                          Case{"topmark of the buoy", &buoy, &topmark, S_OK},
-                          Case{"no parent (a hidden object's)", nullptr, &light, S_FALSE},
-                          Case{"zero child", &buoy, &zero, S_FALSE},
-                          Case{"an update never made", &buoy, &unknown, S_FALSE},
-                          Case{"the object with itself", &buoy, &buoy, S_FALSE}})
+    for (const Case& c :
+         {Case{"light of the buoy", &buoy, &light, S_OK}, Case{"topmark of the buoy", &buoy, &topmark, S_OK},
+          Case{"no parent (a hidden object's)", nullptr, &light, S_FALSE},
+          Case{"zero child", &buoy, &zero, S_FALSE}, Case{"an update never made", &buoy, &unknown, S_FALSE},
+          Case{"the object with itself", &buoy, &buoy, S_FALSE}})
         EXPECT_EQ(updates->AddRelation(&kApproachKey, c.parent, c.child, 0, 0), c.expected) << c.what;
     // Not related before the commit.
     EXPECT_TRUE(RelatedTo(demo.Get(), buoy).empty());
@@ -264,7 +265,8 @@ TEST(ManualUpdates, PartsRelatedByUpdatesAreKeptDeletedAndTakenBackWithTheirObje
 
     // The topmark deleted: no longer a part; the deletion taken back: a part again.
     GUID deleted{};
-    ASSERT_EQ(updates->UpdateObject(nullptr, &topmark, kUpdateDelete, 0, nullptr, 0, nullptr, &deleted), S_OK);
+    ASSERT_EQ(updates->UpdateObject(nullptr, &topmark, kUpdateDelete, 0, nullptr, 0, nullptr, &deleted),
+              S_OK);
     ASSERT_EQ(updates->CommitUpdates(nullptr), S_OK);
     EXPECT_EQ(RelatedTo(demo.Get(), buoy), (std::vector<GUID>{light}));
     ASSERT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKey, &deleted), S_OK);
@@ -295,7 +297,8 @@ TEST(ManualUpdates, AFileWrittenBeforeRelationsWereKeptIsStillRead)
         out << quint32(0x43564D55) << quint32(1) << quint32(1) << quint32(1);
         out.writeRawData(reinterpret_cast<const char*>(&r.updateId), sizeof(GUID));
         out.writeRawData(reinterpret_cast<const char*>(&r.objectId), sizeof(GUID));
-        out << qint32(r.operation) << qint32(r.objl) << qint32(1) << qint32(0) << QByteArray() << QByteArray();
+        out << qint32(r.operation) << qint32(r.objl) << qint32(1) << qint32(0) << QByteArray()
+            << QByteArray();
     }
     {
         ce::ManualUpdateStore store(dir.path());
