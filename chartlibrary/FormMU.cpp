@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -101,6 +102,7 @@ TFormMU::TFormMU(QWidget* parent)
     });
     connect(BtnMUReject, &QPushButton::clicked, this, [this] { Guarded(&ManualUpdateManager::Reject); });
     ShowPage(kPageInitial);
+    SetValueEditor(kEditList);
 }
 
 TFormMU::~TFormMU()
@@ -143,27 +145,83 @@ void TFormMU::BuildInitialPage(QWidget* page)
 
 void TFormMU::BuildAttributesPage(QWidget* page)
 {
-    LblMUAttrCaption = Named(new QLabel(QStringLiteral("Modify Attributes"), page), "LblMUAttrCaption");
-    BtnMUAttrSave = Named(new QPushButton(QStringLiteral("Save"), page), "BtnMUAttrSave");
-    BtnMUAttrCancel = Named(new QPushButton(QStringLiteral("Cancel"), page), "BtnMUAttrCancel");
-    ListMUAttributes = Named(new QListWidget(page), "ListMUAttributes");
-    LabelMUAttrValues = Named(new QLabel(QStringLiteral("Value"), page), "LabelMUAttrValues");
-    EditMUAttrValue = Named(new QLineEdit(page), "EditMUAttrValue");
-    BtnMUAttrValueEdit = Named(new QPushButton(QStringLiteral("Edit"), page), "BtnMUAttrValueEdit");
+    PanelMUAttributes = Named(new QWidget(page), "PanelMUAttributes");
+    QWidget* right = PanelMUAttributes;
+    LblMUAttrCaption = Named(new QLabel(QStringLiteral("Modify Attributes"), right), "LblMUAttrCaption");
+    BtnMUAttrSave = Named(new QPushButton(QStringLiteral("Save"), right), "BtnMUAttrSave");
+    BtnMUAttrCancel = Named(new QPushButton(QStringLiteral("Cancel"), right), "BtnMUAttrCancel");
+    ListMUAttributes = Named(new QListWidget(right), "ListMUAttributes");
+    LabelMUAttrValues = Named(new QLabel(QStringLiteral("Value"), right), "LabelMUAttrValues");
+    EditMUAttrValue = Named(new QLineEdit(right), "EditMUAttrValue");
+    BtnMUAttrValueEdit = Named(new QPushButton(QStringLiteral("Edit"), right), "BtnMUAttrValueEdit");
     BtnMUAttrValueEdit->hide();
+    ComboMUAttrValue = Named(new QComboBox(right), "ComboMUAttrValue");
+    CheckMUAttrDateSet = Named(new QCheckBox(right), "CheckMUAttrDateSet");
+    DateMUAttrValue = Named(new QDateEdit(right), "DateMUAttrValue");
+    DateMUAttrValue->setDisplayFormat(QStringLiteral(" dd.MM.yyyy"));
+    DateMUAttrValue->setCalendarPopup(true);
+    CheckMUAttrDayWild = Named(new QCheckBox(QStringLiteral("Ignore day"), right), "CheckMUAttrDayWild");
+    CheckMUAttrMonthWild =
+        Named(new QCheckBox(QStringLiteral("Ignore month"), right), "CheckMUAttrMonthWild");
     auto* top = new QHBoxLayout();
     top->addWidget(LblMUAttrCaption, 1);
+    top->addStretch();
     top->addWidget(BtnMUAttrSave);
     top->addWidget(BtnMUAttrCancel);
     auto* bottom = new QHBoxLayout();
     bottom->addWidget(LabelMUAttrValues);
     bottom->addWidget(EditMUAttrValue, 1);
     bottom->addWidget(BtnMUAttrValueEdit);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(top);
-    layout->addWidget(ListMUAttributes, 1);
-    layout->addLayout(bottom);
+    bottom->addWidget(ComboMUAttrValue, 1);
+    bottom->addWidget(CheckMUAttrDateSet);
+    bottom->addWidget(DateMUAttrValue);
+    bottom->addWidget(CheckMUAttrDayWild);
+    bottom->addWidget(CheckMUAttrMonthWild);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addLayout(top);
+    rightLayout->addWidget(ListMUAttributes, 1);
+    rightLayout->addLayout(bottom);
+
+    PanelMUAttrComplex = Named(new QWidget(page), "PanelMUAttrComplex");
+    PanelMUAttrComplex->setFixedWidth(420);
+    LblMUAttrComplexCaption =
+        Named(new QLabel(QStringLiteral("Modify Attributes"), PanelMUAttrComplex), "LblMUAttrComplexCaption");
+    TreeComplexAttributes = Named(new QTreeWidget(PanelMUAttrComplex), "TreeComplexAttributes");
+    TreeComplexAttributes->setHeaderHidden(true);
+    TreeComplexAttributes->setIndentation(19);
+    ComboMUAttrComplex = Named(new QComboBox(PanelMUAttrComplex), "ComboMUAttrComplex");
+    BtnMUAttrComplexAdd =
+        Named(new QPushButton(QStringLiteral("Add"), PanelMUAttrComplex), "BtnMUAttrComplexAdd");
+    BtnMUAttrComplexDel =
+        Named(new QPushButton(QStringLiteral("Delete"), PanelMUAttrComplex), "BtnMUAttrComplexDel");
+    auto* parts = new QHBoxLayout();
+    parts->addWidget(ComboMUAttrComplex, 1);
+    parts->addWidget(BtnMUAttrComplexAdd);
+    parts->addWidget(BtnMUAttrComplexDel);
+    auto* complexLayout = new QVBoxLayout(PanelMUAttrComplex);
+    complexLayout->setContentsMargins(0, 0, 0, 0);
+    complexLayout->addWidget(LblMUAttrComplexCaption);
+    complexLayout->addWidget(TreeComplexAttributes, 1);
+    complexLayout->addLayout(parts);
+    PanelMUAttrComplex->hide();
+
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(PanelMUAttrComplex);
+    layout->addWidget(PanelMUAttributes, 1);
     ManualUpdateManager* m = manager_.get();
+    connect(TreeComplexAttributes, &QTreeWidget::currentItemChanged, this, [m] { m->OnComplexSelect(); });
+    connect(BtnMUAttrComplexAdd, &QPushButton::clicked, this, [m] { m->OnComplexAdd(); });
+    connect(BtnMUAttrComplexDel, &QPushButton::clicked, this, [m] { m->OnComplexDelete(); });
+    // "Ignore day" and "Ignore month" exclude each other.
+    connect(CheckMUAttrDayWild, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            CheckMUAttrMonthWild->setChecked(false);
+    });
+    connect(CheckMUAttrMonthWild, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            CheckMUAttrDayWild->setChecked(false);
+    });
     connect(ListMUAttributes, &QListWidget::currentRowChanged, this, [m] { m->OnAttributeClick(); });
     connect(BtnMUAttrSave, &QPushButton::clicked, this, [m] { m->SaveAttributes(); });
     connect(BtnMUAttrCancel, &QPushButton::clicked, this, [m] { m->CancelAttributes(); });
@@ -247,7 +305,7 @@ void TFormMU::showEvent(QShowEvent* event)
     ShowPage(kPageInitial);
     manager_->AttachControls(this);
     manager_->Start();
-    SetValueEditor(kEditText);
+    SetValueEditor(kEditList);
     setEnabled(true);
 }
 
@@ -258,6 +316,21 @@ void TFormMU::hideEvent(QHideEvent* event)
         Form1->cklDataSet->setEnabled(true);
     if (DravnSync)
         DravnSync->UpdateDialogClosed();
+}
+
+void TFormMU::SetCaption(const QString& caption)
+{
+    settingCaption_ = true;
+    setWindowTitle(caption);
+    settingCaption_ = false;
+}
+
+// A caption set from outside (the language switch) is the window's own from then on.
+void TFormMU::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && !settingCaption_)
+        BaseCaption = windowTitle();
 }
 
 void TFormMU::Place()
@@ -391,13 +464,37 @@ void TFormMU::ReloadHistory()
     manager_->ReloadHistory();
 }
 
-// Free text and numbers are typed; a list of values is shown read-only and changed on its own page.
+// Free text and numbers are typed; a list of values is shown read-only and changed on its own page; one value
+// of a list is chosen by its name; dates are picked, a period's with "Ignore day" and "Ignore month".
 void TFormMU::SetValueEditor(int mode)
 {
-    if (mode != kEditText && mode != kEditList && mode != kEditNumber)
+    if (mode < kEditText || mode > kEditPeriodDate)
         return;
+    const bool typed = mode == kEditText || mode == kEditList || mode == kEditNumber;
+    const bool date = mode == kEditDate || mode == kEditPeriodDate;
+    EditMUAttrValue->setVisible(typed);
+    EditMUAttrValue->setEnabled(typed && mode != kEditList);
     EditMUAttrValue->setReadOnly(mode == kEditList);
     BtnMUAttrValueEdit->setVisible(mode == kEditList);
+    ComboMUAttrValue->setVisible(mode == kEditChoice);
+    CheckMUAttrDateSet->setVisible(date);
+    DateMUAttrValue->setVisible(date);
+    if (date)
+        DateMUAttrValue->setDate(QDate::currentDate());
+    CheckMUAttrDayWild->setChecked(false);
+    CheckMUAttrMonthWild->setChecked(false);
+    CheckMUAttrDayWild->setVisible(mode == kEditPeriodDate);
+    CheckMUAttrMonthWild->setVisible(mode == kEditPeriodDate);
+    NumericValue = mode == kEditNumber;
+}
+
+void TFormMU::ShowComplexAttributes(bool show)
+{
+    LblMUAttrCaption->setVisible(!show);
+    PanelMUAttrComplex->setVisible(show);
+    SetValueEditor(!ComboMUAttrValue->isHidden()     ? kEditChoice
+                   : !BtnMUAttrValueEdit->isHidden() ? kEditList
+                                                     : kEditText);
 }
 
 void TFormMU::SetMetrics(const std::vector<GeoPoint>& vertices)

@@ -16,6 +16,7 @@
 class ManualUpdateManager;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -36,8 +37,16 @@ public:
         kPageFromMariner,
         kPageMultiAttribute
     };
-    // Value editors of the Attributes page: text, list of values, (unused), number.
-    enum ValueEditor { kEditText = 0, kEditList = 1, kEditNumber = 3 };
+    // Value editors of the Attributes page: text, list of values (changed on its own page), one value of a
+    // list, number, date, date of a period (with "Ignore day" and "Ignore month").
+    enum ValueEditor {
+        kEditText = 0,
+        kEditList = 1,
+        kEditChoice = 2,
+        kEditNumber = 3,
+        kEditDate = 4,
+        kEditPeriodDate = 5
+    };
 
     explicit TFormMU(QWidget* parent = nullptr);
     ~TFormMU() override;
@@ -49,6 +58,8 @@ public:
     // Reads the chosen database's updates into the history tree.
     void ReloadHistory();
     void SetValueEditor(int mode);
+    // The complex-object panel (the object and its parts) beside the attribute list, or the page's caption.
+    void ShowComplexAttributes(bool show);
     // The vertices into the grid of the Metrics page.
     void SetMetrics(const std::vector<GeoPoint>& vertices);
     // The object inspector shows the objects at its pick again (after an update changed them).
@@ -59,7 +70,12 @@ public:
     bool MetricsTabActive() const;
     bool MetricsPointClick(const GeoPoint& at);
 
+    // The caption naming the chosen object; the window's own caption (as translated) stays BaseCaption.
+    void SetCaption(const QString& caption);
+
     bool ServiceMode = false;
+    // Set while the value editor takes numbers.
+    bool NumericValue = false;
     QString BaseCaption;
     // The geometry being edited: 0 point, 1 line, 2 area.
     std::vector<GeoPoint> Vertices;
@@ -87,6 +103,18 @@ public:
     QLabel* LabelMUAttrValues = nullptr;
     QLineEdit* EditMUAttrValue = nullptr;
     QPushButton* BtnMUAttrValueEdit = nullptr;
+    QComboBox* ComboMUAttrValue = nullptr;
+    QCheckBox* CheckMUAttrDateSet = nullptr; // the date's check box: no date when unchecked
+    QDateEdit* DateMUAttrValue = nullptr;
+    QCheckBox* CheckMUAttrDayWild = nullptr;
+    QCheckBox* CheckMUAttrMonthWild = nullptr;
+    QWidget* PanelMUAttributes = nullptr;
+    QWidget* PanelMUAttrComplex = nullptr;
+    QLabel* LblMUAttrComplexCaption = nullptr;
+    QTreeWidget* TreeComplexAttributes = nullptr;
+    QComboBox* ComboMUAttrComplex = nullptr;
+    QPushButton* BtnMUAttrComplexAdd = nullptr;
+    QPushButton* BtnMUAttrComplexDel = nullptr;
     // Metrics
     QLabel* LabelMUMetrics = nullptr;
     QPushButton* BtnMUMetricsSave = nullptr;
@@ -132,6 +160,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildInitialPage(QWidget* page);
@@ -144,6 +173,7 @@ private:
     void Guarded(void (ManualUpdateManager::*entry)());
 
     std::unique_ptr<ManualUpdateManager> manager_;
+    bool settingCaption_ = false;
 };
 
 extern TFormMU* FormMU;

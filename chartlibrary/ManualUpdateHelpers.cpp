@@ -3,6 +3,7 @@
 
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
+#include "settings/TranslatedMessage.h"
 
 HRESULT GetManualUpdate(IManualUpdate** out, const std::string& databaseName)
 {
@@ -52,4 +53,9 @@ int GetRingOrientation(const GeoPoint* points, std::size_t count)
             return 1;
     }
     return 2;
+}
+
+QString ManualUpdateText(int number, const char* english)
+{
+    return QString::fromStdString(LanguageText("FormMU", "m" + std::to_string(number), english));
 }

@@ -5,6 +5,8 @@
 #include "platform/chartengine/IManualUpdate.h"
 #include "platform/geodesy/GeoTypes.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <string>
 
@@ -19,3 +21,6 @@ void RedrawChartViews();
 // Whether a ring (first vertex not repeated at the end) runs clockwise: 1 clockwise, 0 counter-clockwise,
 // 2 undetermined (fewer than 3 vertices, or all on one meridian).
 int GetRingOrientation(const GeoPoint* points, std::size_t count);
+
+// Message number n of the manual update window in the operator's language.
+QString ManualUpdateText(int number, const char* english);

@@ -62,7 +62,7 @@ constexpr std::int32_t kUpdateRespondent = 45004;
 
 QString Text(int number, const char* english)
 {
-    return QString::fromStdString(LanguageText("FormMU", "m" + std::to_string(number), english));
+    return ManualUpdateText(number, english);
 }
 
 QByteArray Bytes(const GUID& id)
@@ -236,11 +236,6 @@ namespace {
 
 constexpr int kValueRole = Qt::UserRole; // the value of a line of the MultiAttribute lists
 
-bool IsListType(VARTYPE vt)
-{
-    return vt == (VT_ARRAY | VT_UI1) || vt == (VT_ARRAY | VT_UI2) || vt == (VT_ARRAY | VT_I2);
-}
-
 // The elements of a list value (bytes or 16-bit values), in order.
 std::vector<std::int32_t> ListElements(const Variant& v)
 {
@@ -310,10 +305,37 @@ void ManualUpdateManager::Start()
 {
     if (!form_)
         return;
+    form_->SetCaption(form_->BaseCaption);
     FillDatabaseList();
     PendingOperation = kNone;
     form_->ShowPage(TFormMU::kPageInitial);
     ReloadHistory();
+}
+
+// The object picked with the object inspector: the database holding it chosen, the window says its class.
+void ManualUpdateManager::SelectInspectedObject(IGeoObject* object)
+{
+    GUID id{};
+    if (!form_ || !form_->isVisible() || !object || FAILED(object->GetGuid(&id)))
+        return;
+    QComboBox* combo = form_->ComboMUDatabase;
+    if (combo->count() > 1 && g_MapManager)
+        for (int i = 0; i < combo->count(); ++i) {
+            IGeoDatabase* db = nullptr; // lent by the manager
+            RefPtr<IGeoObject> found;
+            if (SUCCEEDED(g_MapManager->GetDatabase(combo->itemText(i).toStdString(), &db, nullptr)) && db &&
+                db->GetObject(id, found.Put()) == S_OK) {
+                if (i != combo->currentIndex())
+                    combo->setCurrentIndex(i);
+                break;
+            }
+        }
+    std::int32_t objl = -1;
+    const ce::S57ClassInfo* c =
+        SUCCEEDED(object->GetClassCode(&objl)) ? ce::S57Dictionary::Instance().ClassByCode(objl) : nullptr;
+    form_->SetCaption(c ? Text(34, "%1 - Object inspector '%2' object selected")
+                              .arg(form_->BaseCaption, QString::fromStdString(c->name))
+                        : Text(35, "%1 - Object inspector object selected").arg(form_->BaseCaption));
 }
 
 // The catalogue is read again each time the window is shown: from the program folder, else from the
@@ -450,19 +472,23 @@ void ManualUpdateManager::OnHistorySelect()
     historyObject_ = item ? GuidOf(item->data(0, kObjectRole)) : GUID{};
     form_->EnableHistoryPanel(form_->CurrentPage() == TFormMU::kPageInitial);
     form_->MemoMUHistory->clear();
+    form_->SetCaption(form_->BaseCaption);
     const auto state = ce::EngineStateOf(Database().Get());
     if (!item || IsNull(historyUpdate_) || !state || !state->manualUpdates)
         return;
     for (const ce::ManualUpdateRecord& r : state->manualUpdates->Records(ce::CellNameOf(historyObject_))) {
         if (!(r.updateId == historyUpdate_))
             continue;
+        form_->SetCaption(
+            Text(36, "%1 - Manual update '%2' object selected").arg(form_->BaseCaption, ClassName(r.objl)));
         QStringList lines{item->text(0), ClassName(r.objl),
                           Text(9, "Made on edition %1, update %2").arg(r.edition).arg(r.cellUpdate)};
         ce::BlobAttributes attributes;
         if (ce::DecodeAttributeList(r.attributes.data(), r.attributes.size(), &attributes))
             for (const ce::BlobAttribute& a : attributes) {
-                QString value = IsListType(a.value.vt) ? MultiValueText(a.code, a.value)
-                                                       : manualupdates::DisplayText(a.code, a.value);
+                QString value = manualupdates::IsListType(a.value.vt)
+                                    ? MultiValueText(a.code, a.value)
+                                    : manualupdates::DisplayText(a.code, a.value);
                 // Dates outside years 100 to 9999 are shown as numbers (the file may be damaged).
                 if (a.value.vt == VT_DATE && a.value.date > -657434.0 && a.value.date < 2958466.0)
                     value = QDateTime::fromMSecsSinceEpoch(
@@ -621,17 +647,40 @@ void ManualUpdateManager::FindObjectTypeText()
     tree->scrollToItem(found, QAbstractItemView::PositionAtTop);
 }
 
-// The attributes of a catalogue entry, then the update's source and information.
-void ManualUpdateManager::SetAttributeCodes(const std::string& entry)
+// The attributes of a catalogue entry (of a part under it), then for the object itself the update's source
+// and information.
+std::vector<std::int32_t> ManualUpdateManager::CodesOf(const std::string& entry,
+                                                       const std::string& part) const
 {
-    AttributeCodes.clear();
+    std::vector<std::int32_t> codes;
     CatalogueFeature feature;
-    if (catalogue_->LoadClassAttributes(entry, {}, &feature, Dictionary().Get()))
+    if (catalogue_->LoadClassAttributes(entry, part, &feature, Dictionary().Get()))
         for (const CatalogueFeature::Attribute& a : feature.attributes)
-            AttributeCodes.push_back(a.code);
-    for (std::int32_t meta : {kUpdateSource, kUpdateInformation})
-        if (std::find(AttributeCodes.begin(), AttributeCodes.end(), meta) == AttributeCodes.end())
-            AttributeCodes.push_back(meta);
+            codes.push_back(a.code);
+    if (part.empty())
+        for (std::int32_t meta : {kUpdateSource, kUpdateInformation})
+            if (std::find(codes.begin(), codes.end(), meta) == codes.end())
+                codes.push_back(meta);
+    return codes;
+}
+
+// The catalogue's defaults of a new object or part, over what it holds (a default of 0 is "not defined").
+void ManualUpdateManager::ApplyDefaults(const std::string& entry, const std::string& part,
+                                        std::map<std::int32_t, Variant>* attributes) const
+{
+    CatalogueFeature defaults;
+    if (catalogue_->SetDefaultAttributes(entry, part, &defaults, Dictionary().Get()))
+        for (const CatalogueFeature::Attribute& a : defaults.attributes)
+            if (!IsNotDefined(a.value) && !attributes->count(a.code))
+                (*attributes)[a.code] = a.value;
+}
+
+void ManualUpdateManager::SetAttributeCodes(const std::string& entry, const std::string& part)
+{
+    EntryName = entry;
+    EntryChildName = part;
+    AttributeCodes = CodesOf(entry, part);
+    Listed().codes = AttributeCodes;
 }
 
 std::string ManualUpdateManager::EntryOf(IGeoObject* object) const
@@ -710,12 +759,13 @@ void ManualUpdateManager::AddCancel()
 // notice into the chart the notice names, with the notice as its source.
 bool ManualUpdateManager::BeginNewObject()
 {
-    attributes_.clear();
+    ResetEdit();
+    features_[0].classCode = ObjectClassCode;
     TargetDataset = GUID{};
     if (FromNotice) {
         TargetDataset = ChartGuid;
         if (!NoticeText.isEmpty())
-            attributes_[kUpdateSource] =
+            features_[0].attributes[kUpdateSource] =
                 Variant::Bstr((NoticeText + QStringLiteral("  ") + AgencyText + QLatin1Char('\\') + ChartText)
                                   .toStdU16String());
     }
@@ -731,19 +781,22 @@ void ManualUpdateManager::ModifyAttributes()
     RefPtr<IGeoObject> object = EditableObject();
     if (!object)
         return;
+    ResetEdit();
     object->GetGuid(&workObject_);
     object->GetClassCode(&ObjectClassCode);
-    attributes_.clear();
-    SetAttributeCodes(EntryOf(object.Get()));
-    for (std::int32_t code : AttributeCodes) {
+    const std::string entry = EntryOf(object.Get());
+    features_[0].id = workObject_;
+    features_[0].classCode = ObjectClassCode;
+    for (std::int32_t code : CodesOf(entry, {})) {
         RefPtr<IGeoAttribute> a;
         Variant v;
         if (SUCCEEDED(object->GetAttribute(code, a.Put())) && a && SUCCEEDED(a->GetValue(&v)) &&
             v.vt != VT_EMPTY)
-            attributes_[code] = v;
+            features_[0].attributes[code] = v;
     }
+    LoadParts(object.Get(), entry);
     PendingOperation = kModifyAttributes;
-    FillAttributeList();
+    ShowAttributes(entry);
     form_->ShowPage(TFormMU::kPageAttributes);
 }
 
@@ -759,6 +812,9 @@ void ManualUpdateManager::ModifyMetrics()
         ShowMessage(Text(13, "This object has no geometry to change."));
         return;
     }
+    ResetEdit();
+    features_[0].id = workObject_;
+    LoadParts(object.Get(), EntryOf(object.Get()));
     form_->GeometryKind = type == kGeoMetricsArea ? 2 : type == kGeoMetricsLine ? 1 : 0;
     form_->Vertices = std::move(vertices);
     form_->SelectedVertex = 0;
@@ -778,6 +834,8 @@ void ManualUpdateManager::DeleteSelected()
     object->GetClassCode(&objl);
     if (!AskYesNo(Text(14, "Do you really want to delete the %1 ?").arg(ClassName(objl))))
         return;
+    ResetEdit();
+    LoadParts(object.Get(), EntryOf(object.Get()));
     Record(kUpdateDelete, &id, nullptr, false);
 }
 
@@ -788,6 +846,8 @@ void ManualUpdateManager::ShowHide()
         return;
     GUID id;
     object->GetGuid(&id);
+    ResetEdit();
+    LoadParts(object.Get(), EntryOf(object.Get()));
     Record(historyObjectHidden_ ? kUpdateShow : kUpdateHide, &id, nullptr, false);
 }
 
@@ -803,14 +863,9 @@ void ManualUpdateManager::SaveMetrics()
         Record(kUpdateGeometry, &workObject_, &form_->Vertices, false);
         return;
     }
-    // A new object: its attributes next, with the type's defaults (a default of 0 is "not defined").
-    SetAttributeCodes(ObjectTypeText);
-    CatalogueFeature defaults;
-    if (catalogue_->SetDefaultAttributes(ObjectTypeText, {}, &defaults, Dictionary().Get()))
-        for (const CatalogueFeature::Attribute& a : defaults.attributes)
-            if (!IsNotDefined(a.value) && !attributes_.count(a.code))
-                attributes_[a.code] = a.value;
-    FillAttributeList();
+    // A new object: its attributes next, with the type's defaults.
+    ApplyDefaults(ObjectTypeText, {}, &features_[0].attributes);
+    ShowAttributes(ObjectTypeText);
     form_->ShowPage(TFormMU::kPageAttributes);
 }
 
@@ -823,11 +878,12 @@ void ManualUpdateManager::CancelMetrics()
 
 QString ManualUpdateManager::AttributeLine(std::int32_t code) const
 {
-    const auto it = attributes_.find(code);
+    const auto& attributes = features_[listed_ < features_.size() ? listed_ : 0].attributes;
+    const auto it = attributes.find(code);
     QString value;
-    if (it != attributes_.end())
-        value = IsListType(it->second.vt) ? MultiValueText(code, it->second)
-                                          : manualupdates::DisplayText(code, it->second);
+    if (it != attributes.end())
+        value = manualupdates::IsListType(it->second.vt) ? MultiValueText(code, it->second)
+                                                         : manualupdates::DisplayText(code, it->second);
     return AttributeName(code) + (value.isEmpty() ? QString() : QStringLiteral(" : ") + value);
 }
 
@@ -840,9 +896,11 @@ void ManualUpdateManager::FillAttributeList()
         list->addItem(AttributeLine(code));
     AttributeIndex = -1;
     form_->EditMUAttrValue->clear();
-    form_->LblMUAttrCaption->setText(
-        PendingOperation == kAdd ? Text(16, "Attributes of the new %1").arg(ClassName(ObjectClassCode))
-                                 : QStringLiteral("Modify Attributes"));
+    const QString caption = PendingOperation == kAdd
+                                ? Text(16, "Attributes of the new %1").arg(ClassName(ObjectClassCode))
+                                : QStringLiteral("Modify Attributes");
+    form_->LblMUAttrCaption->setText(caption);
+    form_->LblMUAttrComplexCaption->setText(caption);
     if (!AttributeCodes.empty())
         list->setCurrentRow(0);
     OnAttributeClick();
@@ -854,55 +912,6 @@ void ManualUpdateManager::OnAttributeClick()
         return;
     CommitAttributeValue();
     ShowAttributeValue();
-}
-
-// The value of the chosen attribute in the editor that fits it: list values read-only with "Edit".
-void ManualUpdateManager::ShowAttributeValue()
-{
-    AttributeIndex = form_->ListMUAttributes->currentRow();
-    if (AttributeIndex < 0 || AttributeIndex >= static_cast<int>(AttributeCodes.size()))
-        return;
-    const std::int32_t code = AttributeCodes[static_cast<std::size_t>(AttributeIndex)];
-    const auto it = attributes_.find(code);
-    VARTYPE type = VT_EMPTY;
-    const RefPtr<IGeoDatabaseDictionary> dictionary = Dictionary();
-    if (dictionary)
-        dictionary->GetAttributeType(code, &type);
-    if (IsListType(type)) {
-        MultiValueAttribute = code;
-        form_->SetValueEditor(TFormMU::kEditList);
-        form_->EditMUAttrValue->setText(it == attributes_.end() ? QString()
-                                                                : MultiValueText(code, it->second));
-        return;
-    }
-    form_->SetValueEditor(TFormMU::kEditText);
-    form_->EditMUAttrValue->setText(it == attributes_.end() ? QString()
-                                                            : manualupdates::EditText(it->second));
-}
-
-// Takes the typed value of the attribute being edited; text that is no value of it is refused. List values
-// are taken on the MultiAttribute page.
-void ManualUpdateManager::CommitAttributeValue()
-{
-    if (AttributeIndex < 0 || AttributeIndex >= static_cast<int>(AttributeCodes.size()) ||
-        !form_->BtnMUAttrValueEdit->isHidden())
-        return;
-    const std::int32_t code = AttributeCodes[static_cast<std::size_t>(AttributeIndex)];
-    const auto it = attributes_.find(code);
-    QLineEdit* edit = form_->EditMUAttrValue;
-    if (edit->text() == (it == attributes_.end() ? QString() : manualupdates::EditText(it->second)))
-        return;
-    const std::optional<Variant> value = manualupdates::ValueFromText(code, edit->text());
-    if (!value) {
-        ShowMessage(Text(17, "\"%1\" is not a value of %2.").arg(edit->text(), AttributeName(code)));
-        return;
-    }
-    if (value->vt == VT_EMPTY)
-        attributes_.erase(code);
-    else
-        attributes_[code] = *value;
-    if (QListWidgetItem* line = form_->ListMUAttributes->item(AttributeIndex))
-        line->setText(AttributeLine(code));
 }
 
 void ManualUpdateManager::SaveAttributes()
@@ -928,7 +937,7 @@ void ManualUpdateManager::CancelEdit()
 {
     PendingOperation = kNone;
     TargetDataset = GUID{};
-    attributes_.clear();
+    ResetEdit();
     if (form_) {
         form_->Vertices.clear();
         form_->SelectedVertex = -1;
@@ -959,10 +968,11 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
     std::vector<std::int32_t> codes;
     std::vector<Variant> values;
     if (withAttributes) {
-        for (std::int32_t code : AttributeCodes) {
-            const auto it = attributes_.find(code);
+        const EditedFeature& main = features_[0];
+        for (std::int32_t code : main.codes) {
+            const auto it = main.attributes.find(code);
             codes.push_back(code);
-            values.push_back(it == attributes_.end() ? Variant() : it->second);
+            values.push_back(it == main.attributes.end() ? Variant() : it->second);
         }
     }
     // Who makes the update, and why; hiding and showing are not asked about. Not answered: not saved.
@@ -995,10 +1005,31 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
     HRESULT hr =
         updates->UpdateObject(object ? nullptr : &key, object, operation, ObjectClassCode,
                               withAttributes ? &attributes : nullptr, metrics ? type : 0, metrics, &id);
+    // The parts follow the object: added, changed, moved, deleted, hidden or shown with it.
+    bool partsWritten = true;
+    if (SUCCEEDED(hr) && features_.size() > 1) {
+        if (object)
+            key = ce::DatasetKeyOf(*object);
+        SAFEARRAY* own = nullptr;
+        if (!metrics && operation == kUpdateAttributes)
+            if (RefPtr<IGeoObject> o = ChosenObject())
+                o->GetMetricsBlob(&own);
+        std::int32_t ownType = type;
+        ce::MetricsGeometry g;
+        if (own && ce::DecodeMetrics(own->data.data(), own->data.size(), &g))
+            ownType = g.type;
+        partsWritten =
+            RecordParts(updates.Get(), operation, key, id, metrics ? type : ownType, metrics ? metrics : own);
+        if (own)
+            SafeArrayDestroy(own);
+    }
     if (metrics)
         SafeArrayDestroy(metrics);
+    // What was written stays written, also when a part could not be.
     if (SUCCEEDED(hr))
         hr = updates->CommitUpdates(object ? nullptr : &key);
+    if (SUCCEEDED(hr) && !partsWritten)
+        hr = S_FALSE;
     if (FAILED(hr)) {
         ShowMessage(object || !IsNull(key) ? Text(19, "The update could not be saved.")
                                            : Text(20, "There is no chart cell at this position."));
@@ -1042,20 +1073,18 @@ bool ManualUpdateManager::FillMultiValueLists()
     available->clear();
     selected->clear();
     const ce::S57AttributeInfo* info = ce::S57Dictionary::Instance().AttributeByCode(MultiValueAttribute);
-    std::string entry = ObjectTypeText;
-    if (PendingOperation == kModifyAttributes)
-        entry = EntryOf(ChosenObject().Get());
     std::vector<CatalogueValueItem> items;
     int chosen = -1;
-    if (!info ||
-        !catalogue_->FillValueList(entry, {}, info->acronym, false, -1, Dictionary().Get(), &items, &chosen))
+    if (!info || !catalogue_->FillValueList(EntryName, EntryChildName, info->acronym, false, -1,
+                                            Dictionary().Get(), &items, &chosen))
         return false;
     for (const CatalogueValueItem& item : items) {
         auto* line = new QListWidgetItem(item.text, available);
         line->setData(kValueRole, item.value);
     }
-    const auto it = attributes_.find(MultiValueAttribute);
-    if (it == attributes_.end() || available->count() == 0)
+    const auto& attributes = Listed().attributes;
+    const auto it = attributes.find(MultiValueAttribute);
+    if (it == attributes.end() || available->count() == 0)
         return false;
     for (std::int32_t element : ListElements(it->second))
         for (int i = 0; i < available->count(); ++i)
@@ -1089,12 +1118,12 @@ void ManualUpdateManager::StoreMultiValue()
 {
     if (MultiValueAttribute == 0)
         return;
-    attributes_.erase(MultiValueAttribute);
+    Listed().attributes.erase(MultiValueAttribute);
     VARTYPE type = VT_EMPTY;
     const RefPtr<IGeoDatabaseDictionary> dictionary = Dictionary();
     QListWidget* selected = form_->ListMultiAttrSelected;
     if (!dictionary || dictionary->GetAttributeType(MultiValueAttribute, &type) != S_OK ||
-        !IsListType(type) || selected->count() == 0)
+        !manualupdates::IsListType(type) || selected->count() == 0)
         return;
     const VARTYPE element = static_cast<VARTYPE>(type & ~VT_ARRAY);
     const std::size_t size = element == VT_UI1 ? 1 : 2;
@@ -1106,7 +1135,7 @@ void ManualUpdateManager::StoreMultiValue()
         const std::uint16_t word = static_cast<std::uint16_t>(v == -1 ? 0 : v);
         std::memcpy(a->data.data() + static_cast<std::size_t>(i) * size, &word, size);
     }
-    attributes_[MultiValueAttribute] = Variant::Array(a);
+    Listed().attributes[MultiValueAttribute] = Variant::Array(a);
 }
 
 void ManualUpdateManager::MultiValueOk()

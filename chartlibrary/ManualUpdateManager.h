@@ -50,6 +50,9 @@ public:
     // An update is chosen in the history (what Reject works on).
     bool HasSelectedUpdate() const;
 
+    // The object inspector picked an object (the window's caption names it).
+    void SelectInspectedObject(IGeoObject* object);
+
     // Entries of the window's events.
     void OnHistorySelect();
     void Highlight();
@@ -80,12 +83,25 @@ public:
     void OnMarinerDatabaseSelect();
     void OnMarinerAgencySelect();
     void MarinerShow();
+    void OnComplexSelect();
+    void OnComplexAdd();
+    void OnComplexDelete();
 
     // The text of a list-valued attribute: each value's meaning, joined with ", ".
     static QString MultiValueText(std::int32_t code, const Variant& value);
     const std::vector<NoticeAgency>& NoticeAgencies() const { return agencies_; }
 
 private:
+    // One object of the edit: the object itself first, then its parts (a buoy's light and topmark).
+    struct EditedFeature {
+        GUID id{}; // zero for an object or part not in the chart yet
+        std::int32_t classCode = 0;
+        std::string part;                // the part's entry under the complex entry; empty for the object
+        std::vector<std::int32_t> codes; // the attributes its catalogue entry lists, in order
+        std::map<std::int32_t, Variant> attributes;
+        bool removed = false; // a part taken off the object in the panel
+    };
+
     RefPtr<IGeoDatabase> Database() const;
     RefPtr<IManualUpdate> Updates() const;
     RefPtr<IGeoDatabaseDictionary> Dictionary() const;
@@ -96,7 +112,23 @@ private:
     void FillDatabaseList();
     void LoadObjectTypes();
     void ShowChosenObject();
-    void SetAttributeCodes(const std::string& entry);
+    void SetAttributeCodes(const std::string& entry, const std::string& part = std::string());
+    std::vector<std::int32_t> CodesOf(const std::string& entry, const std::string& part) const;
+    void ApplyDefaults(const std::string& entry, const std::string& part,
+                       std::map<std::int32_t, Variant>* attributes) const;
+    EditedFeature& Listed();
+    void ResetEdit();
+    // The object's parts as the chart relates them (they are saved, moved, deleted, hidden with it).
+    void LoadParts(IGeoObject* object, const std::string& entry);
+    bool IsComplexEntry(const std::string& entry) const;
+    void ShowAttributes(const std::string& entry);
+    void BeginComplexObject(const std::string& entry);
+    void ShowComplexPart();
+    void AddComplexPart();
+    void DeleteComplexPart();
+    bool RecordParts(IManualUpdate* updates, std::int32_t operation, const GUID& key, const GUID& parent,
+                     std::int32_t type, SAFEARRAY* metrics);
+    void SetCaption(const QString& kind, const QString& name);
     void FillAttributeList();
     QString AttributeLine(std::int32_t code) const;
     void ShowAttributeValue();
@@ -126,9 +158,13 @@ private:
     std::string ObjectTypeText; // the entry of the new object's type
     std::int32_t ObjectClassCode = 0;
     GUID workObject_{};
-    std::map<std::int32_t, Variant> attributes_;
+    std::vector<EditedFeature> features_{1};
+    std::size_t listed_ = 0;
+    std::string ComplexEntryName;          // the entry of a complex object being edited; empty otherwise
+    std::string EntryName, EntryChildName; // the entry of the listed feature
     std::vector<std::int32_t> AttributeCodes;
     int AttributeIndex = -1;
+    QString shownText_;                   // the value text as shown, to tell an edit from none
     std::int32_t MultiValueAttribute = 0; // the code of the list-valued attribute on the MultiAttribute page
     GUID historyObject_{};
     GUID historyUpdate_{};

@@ -3,11 +3,14 @@
 
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/import/S57Values.h"
+#include "platform/chartengine/store/DatasetRecord.h"
 #include "platform/com/SafeArray.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace manualupdates {
 
@@ -20,50 +23,9 @@ const ce::S57AttributeInfo* Attribute(std::int32_t code)
 
 } // namespace
 
-std::optional<Variant> ValueFromText(std::int32_t attributeCode, const QString& typed)
+bool IsListType(VARTYPE vt)
 {
-    const QString text = typed.trimmed();
-    if (text.isEmpty())
-        return Variant();
-    const ce::S57AttributeInfo* a = Attribute(attributeCode);
-    if (!a)
-        return std::nullopt;
-    switch (a->type) {
-    case 'E':
-    case 'I': {
-        std::int64_t v = 0;
-        const QByteArray bytes = text.toLatin1();
-        if (!ce::ParseS57Integer(bytes.constData(), v) || v < 0 || v > 0x7FFFFFFF)
-            return std::nullopt;
-        return ce::S57IntegerValue(v, a->vt);
-    }
-    case 'L': {
-        std::vector<std::int16_t> values;
-        for (const QString& part : text.split(QLatin1Char(','))) {
-            bool ok = false;
-            const int v = part.trimmed().toInt(&ok);
-            if (!ok || v < 0 || v > 32767)
-                return std::nullopt;
-            values.push_back(static_cast<std::int16_t>(v));
-        }
-        return ce::S57ListValue(values);
-    }
-    case 'F': {
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        if (!ok || !std::isfinite(v) || std::fabs(v) > 1e9)
-            return std::nullopt;
-        return a->vt == VT_R4 ? Variant::R4(static_cast<float>(v)) : Variant::R8(v);
-    }
-    case 'D': {
-        const Variant v = ce::S57DateValue(text.toStdString(), false);
-        if (v.vt != VT_DATE)
-            return std::nullopt;
-        return v;
-    }
-    default:
-        return ce::TextValue(text.toStdString());
-    }
+    return vt == (VT_ARRAY | VT_UI1) || vt == (VT_ARRAY | VT_UI2) || vt == (VT_ARRAY | VT_I2);
 }
 
 QString EditText(const Variant& v)
@@ -105,6 +67,59 @@ QString DisplayText(std::int32_t attributeCode, const Variant& value)
     const std::string meaning = ce::S57Dictionary::Instance().ValueText(attributeCode, text.toInt());
     return meaning.empty() ? text
                            : text + QStringLiteral(" (") + QString::fromStdString(meaning) + QLatin1Char(')');
+}
+
+double EncodeFlaggedDate(const QDate& day, bool periodic, bool monthIgnored, bool dayIgnored)
+{
+    int flags = ce::kDateFlagsAlways;
+    if (periodic)
+        flags |= ce::kDateFlagPeriodic | (monthIgnored ? ce::kDateFlagMonthWild : 0) |
+                 (dayIgnored ? ce::kDateFlagDayWild : 0);
+    return ce::OleDateFromCivil(day.year(), day.month(), day.day()) + flags / 86400000.0;
+}
+
+FlaggedDate DecodeFlaggedDate(double date)
+{
+    FlaggedDate out;
+    // Years 100 to 9999 only: anything else is a damaged value, not a day to pick.
+    if (!std::isfinite(date) || date < -657434.0 || date >= 2958466.0)
+        return out;
+    const int flags = ce::FlaggedDateFlags(date);
+    out.day = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(date)));
+    out.monthIgnored = (flags & ce::kDateFlagMonthWild) != 0;
+    out.dayIgnored = (flags & ce::kDateFlagDayWild) != 0;
+    return out;
+}
+
+std::int64_t LeadingInteger(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    const char* p = bytes.constData();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    std::int64_t v = 0;
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    for (; *p >= '0' && *p <= '9'; ++p)
+        v = v > (kMost - (*p - '0')) / 10 ? kMost : v * 10 + (*p - '0');
+    return negative ? -v : v;
+}
+
+std::optional<double> LeadingReal(const QString& text)
+{
+    // Read the same whatever the system's locale says about decimal points.
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return 0.0;
+    bool ok = false;
+    const double v = m.captured(0).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 } // namespace manualupdates

@@ -1,5 +1,6 @@
-// Fuzzes the manual-update file reader: any bytes give either the records they hold, each with a known
-// operation, or an empty store with the file set aside; the records then lay over a cell without fault.
+// Fuzzes the manual-update file reader: any bytes give either the records (and relations between updates)
+// they hold, each record with a known operation, or an empty store with the file set aside; the records and
+// relations then lay over a cell without fault.
 #include "platform/chartengine/IManualUpdate.h"
 #include "platform/chartengine/core/ManualUpdateOverlay.h"
 #include "platform/chartengine/store/ManualUpdateStore.h"

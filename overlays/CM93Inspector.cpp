@@ -6,6 +6,7 @@
 #include "app/MainWindowState.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "chartlibrary/ManualUpdateManager.h"
 #include "common/GeoTexts.h"
 #include "mainwindow/ChartPick.h"
 #include "mainwindow/KeyCodes.h"
@@ -257,6 +258,9 @@ void TCM93Inspector::XObjectInspector1SelectObject(const std::string& id)
             setWindowTitle(FromCp1252(prefix) + QString::fromLatin1(lat) + QStringLiteral("   ") +
                            QString::fromLatin1(lon));
         }
+        // The manual update window works on the object picked and says so.
+        if (MUManager && selectedObject)
+            MUManager->SelectInspectedObject(selectedObject.Get());
         if (!KeepHighlight) {
             // Every view shows the object; the main view also brings it into sight.
             if (g_MapManager)

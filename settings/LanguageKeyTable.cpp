@@ -1545,6 +1545,12 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"OstrelAIOInspector", "13", "OstrelAIOInspector", "CheckBoxArea", P::Caption},
     {"OstrelAIOInspector", "14", "OstrelAIOInspector", "CheckBoxFill", P::Caption},
     {"OstrelAIOInspector", "15", "OstrelAIOInspector", "LabelFind", P::Caption},
+    // [FormMU] the manual update window's complex-object panel and the period dates' boxes.
+    {"FormMU", "40", "FormMU", "LblMUAttrComplexCaption", P::Caption},
+    {"FormMU", "41", "FormMU", "BtnMUAttrComplexAdd", P::Caption},
+    {"FormMU", "42", "FormMU", "BtnMUAttrComplexDel", P::Caption},
+    {"FormMU", "43", "FormMU", "CheckMUAttrDayWild", P::Caption},
+    {"FormMU", "44", "FormMU", "CheckMUAttrMonthWild", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -2085,6 +2091,12 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"OstrelAIOInspector", "EditFind", nullptr},
     {"OstrelAIOInspector", "LabelFindResult", nullptr},
     {"OstrelAIOInspector", "TabControl", nullptr},
+    // The manual update window's value choices and dates, and the parts of a complex object, are data.
+    {"FormMU", "ComboMUAttrValue", nullptr},
+    {"FormMU", "CheckMUAttrDateSet", nullptr},
+    {"FormMU", "DateMUAttrValue", nullptr},
+    {"FormMU", "TreeComplexAttributes", nullptr},
+    {"FormMU", "ComboMUAttrComplex", nullptr},
 };
 
 } // namespace

@@ -15,11 +15,14 @@
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "platform/chartcontrols/XObjectInspector.h"
+#include "platform/chartengine/IEnumGeoObjectRelations.h"
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
 #include "platform/chartengine/core/ManualUpdate.h"
 #include "platform/chartengine/import/S57Dictionary.h"
+#include "platform/chartengine/import/S57Values.h"
+#include "platform/chartengine/store/DatasetRecord.h"
 #include "platform/chartengine/store/ManualUpdateStore.h"
 #include "platform/chartengine/store/ObjectId.h"
 #include "platform/win/IniDocument.h"
@@ -27,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -262,14 +266,23 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
     ChooseRow(FormMU->ListMUAttributes, 0); // object name
     Type(FormMU->EditMUAttrValue, QStringLiteral("Test buoy"));
-    ChooseRow(FormMU->ListMUAttributes, 1); // category of lateral mark
-    Type(FormMU->EditMUAttrValue, QStringLiteral("port"));
-    ChooseRow(FormMU->ListMUAttributes, 2); // not a value: refused with a message, the name kept
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().caption, QStringLiteral("Manual Update"));
-    Type(FormMU->EditMUAttrValue, QStringLiteral("2"));
+    // The category is one of its values, chosen by name; nothing is typed.
     ChooseRow(FormMU->ListMUAttributes, 1);
-    Type(FormMU->EditMUAttrValue, QStringLiteral("1"));
+    ASSERT_TRUE(FormMU->ComboMUAttrValue->isVisible());
+    EXPECT_FALSE(FormMU->EditMUAttrValue->isVisible());
+    EXPECT_EQ(FormMU->ComboMUAttrValue->count(), 4);
+    EXPECT_EQ(FormMU->ComboMUAttrValue->itemText(0),
+              QString::fromStdString(ce::S57Dictionary::Instance().ValueText(36, 1)));
+    ASSERT_NO_FATAL_FAILURE(Choose(FormMU->ComboMUAttrValue, FormMU->ComboMUAttrValue->findData(2)));
+    ChooseRow(FormMU->ListMUAttributes, 2); // buoy shape
+    ASSERT_NO_FATAL_FAILURE(Choose(FormMU->ComboMUAttrValue, FormMU->ComboMUAttrValue->findData(2)));
+    ChooseRow(FormMU->ListMUAttributes, 1);
+    EXPECT_EQ(FormMU->ComboMUAttrValue->currentData().toInt(), 2);
+    ASSERT_NO_FATAL_FAILURE(Choose(FormMU->ComboMUAttrValue, FormMU->ComboMUAttrValue->findData(1)));
+    ChooseRow(FormMU->ListMUAttributes, 0);
+    EXPECT_EQ(FormMU->EditMUAttrValue->text(), QStringLiteral("Test buoy"));
+    EXPECT_TRUE(
+        FormMU->ListMUAttributes->item(1)->text().startsWith(QStringLiteral("Category of lateral mark : 1")));
     SavePicture(FormMU, "manual_update_attributes.png");
     AnswerModifiedBy(QStringLiteral("Mate"), QStringLiteral("NtM 12/26"));
     Click(FormMU->BtnMUAttrSave);
@@ -976,4 +989,302 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewHighlightsWhatTheCellsUpdatesOfThe
     ChartRedrawPending = true;
     ASSERT_TRUE(WaitForSettledChart());
     EXPECT_TRUE(updatereview::ReviewedObjects(g_map).empty());
+}
+
+namespace {
+
+// A lateral buoy of US5AK5SI that carries a light.
+constexpr LatLon kLightedBuoy{59.5916119, -151.4362822};
+
+std::vector<GUID> PartsOf(IGeoDatabase* db, const GUID& id)
+{
+    std::vector<GUID> out;
+    RefPtr<IGeoObject> o;
+    RefPtr<IEnumGeoObjectRelations> related;
+    if (db->GetObject(id, o.Put()) != S_OK || o->EnumRelations(related.Put()) != S_OK)
+        return out;
+    RefPtr<IGeoObject> part;
+    while (related->Next(1, part.Put(), nullptr) == S_OK) {
+        GUID g;
+        part->GetGuid(&g);
+        out.push_back(g);
+    }
+    return out;
+}
+
+Variant StoredValue(const ce::ManualUpdateRecord& r, std::int32_t code)
+{
+    ce::BlobAttributes attributes;
+    if (ce::DecodeAttributeList(r.attributes.data(), r.attributes.size(), &attributes))
+        for (const ce::BlobAttribute& a : attributes)
+            if (a.code == code)
+                return a.value;
+    return {};
+}
+
+void ClickNode(QTreeWidgetItem* node)
+{
+    QTreeWidget* tree = node->treeWidget();
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+}
+
+void ClickMark(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+QString ClassNameOf(std::int32_t objl)
+{
+    return QString::fromStdString(ce::S57Dictionary::Instance().ClassByCode(objl)->name);
+}
+
+} // namespace
+
+TEST_F(ManualUpdateWindowTest, ABuoyIsAddedWithItsLightAndTopmarkAsOneObjectChangedAndTakenBackWhole)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // Service mode, as the main window hands it to the window (a marker on a drive, see above).
+    FormMU->ServiceMode = true;
+    Click(FormMU->BtnMUAddNew);
+    ASSERT_NO_FATAL_FAILURE(ChooseType(QStringLiteral("Lateral buoy")));
+    Click(FormMU->BtnMUAddOk);
+    ClickChart(ScreenOf(kNewBuoy));
+    Click(FormMU->BtnMUMetricsSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    // The buoy and the parts it may carry.
+    ASSERT_TRUE(FormMU->PanelMUAttrComplex->isVisible());
+    EXPECT_FALSE(FormMU->LblMUAttrCaption->isVisible());
+    QTreeWidget* tree = FormMU->TreeComplexAttributes;
+    QListWidget* list = FormMU->ListMUAttributes;
+    QComboBox* parts = FormMU->ComboMUAttrComplex;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("Lateral buoy"));
+    EXPECT_FALSE(FormMU->BtnMUAttrComplexDel->isEnabled());
+    ASSERT_EQ(parts->count(), 2);
+    EXPECT_EQ(parts->itemText(0), QStringLiteral("Light"));
+    EXPECT_EQ(parts->itemText(1), QStringLiteral("Topmark"));
+    ChooseRow(list, 0);
+    Type(FormMU->EditMUAttrValue, QStringLiteral("Lit buoy"));
+    // A light and a topmark; a second topmark is refused, a second light is not.
+    struct Step {
+        const char* part;
+        int parts;
+    };
+    for (const Step& step : {Step{"Light", 1}, Step{"Topmark", 2}, Step{"Topmark", 2}, Step{"Light", 3}}) {
+        ASSERT_NO_FATAL_FAILURE(Choose(parts, parts->findText(QString::fromLatin1(step.part))));
+        Click(FormMU->BtnMUAttrComplexAdd);
+        EXPECT_EQ(root->childCount(), step.parts) << step.part;
+    }
+    // The part added is chosen, with its own attributes.
+    ASSERT_EQ(root->childCount(), 3);
+    EXPECT_EQ(tree->currentItem(), root->child(2));
+    EXPECT_TRUE(FormMU->BtnMUAttrComplexDel->isEnabled());
+    EXPECT_TRUE(list->item(2)->text().startsWith(QStringLiteral("Light characteristic")));
+    // The second light taken off again after a yes.
+    Click(FormMU->BtnMUAttrComplexDel);
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Do you really want to delete the Light ?"));
+    EXPECT_EQ(root->childCount(), 2);
+    EXPECT_EQ(tree->currentItem(), root);
+    // The light's character by name; its period and range typed, numbers read as far as they go.
+    ClickNode(root->child(0));
+    ChooseRow(list, 2);
+    ASSERT_NO_FATAL_FAILURE(Choose(FormMU->ComboMUAttrValue, FormMU->ComboMUAttrValue->findData(2)));
+    ChooseRow(list, 4);
+    EXPECT_TRUE(FormMU->NumericValue);
+    Type(FormMU->EditMUAttrValue, QStringLiteral("4.5 s"));
+    ChooseRow(list, 5);
+    Type(FormMU->EditMUAttrValue, QStringLiteral("12nm"));
+    ChooseRow(list, 4);
+    EXPECT_EQ(FormMU->EditMUAttrValue->text(), QStringLiteral("4.50"));
+    SavePicture(FormMU, "manual_update_complex_object.png");
+    // The buoy keeps its name while its parts are edited.
+    ClickNode(root);
+    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("Lit buoy")))
+        << list->item(0)->text().toStdString();
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
+    EXPECT_FALSE(FormMU->PanelMUAttrComplex->isVisible());
+    auto records = Records();
+    ASSERT_EQ(records.size(), 3u);
+    const GUID buoy = records[0].updateId, light = records[1].updateId, topmark = records[2].updateId;
+    EXPECT_EQ(records[1].objl, 75);                       // LIGHTS
+    EXPECT_EQ(records[2].objl, 144);                      // TOPMAR
+    EXPECT_EQ(StoredValue(records[1], 107).iVal, 2);      // LITCHR
+    EXPECT_EQ(StoredValue(records[1], 142).dblVal, 4.5);  // SIGPER
+    EXPECT_EQ(StoredValue(records[1], 178).dblVal, 12.0); // VALNMR
+    EXPECT_EQ(PartsOf(Noaa().Get(), buoy), (std::vector<GUID>{light, topmark}));
+    EXPECT_EQ(History(), (QStringList{QStringLiteral("Added BOYLAT"), QStringLiteral("Added LIGHTS"),
+                                      QStringLiteral("Added TOPMAR")}));
+    ChartRedrawPending = true;
+    ASSERT_TRUE(WaitForSettledChart());
+    SavePicture(Form1->MapPanel, "manual_update_complex_chart.png");
+
+    // Changed again: the tree holds the parts the chart relates to the buoy; the topmark taken off.
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    Click(FormMU->BtnMUAttributesEdit);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    root = tree->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), ClassNameOf(75));
+    EXPECT_EQ(root->child(1)->text(0), ClassNameOf(144));
+    ClickNode(root->child(1));
+    Click(FormMU->BtnMUAttrComplexDel);
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    records = Records();
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[4].objectId, light);
+    EXPECT_EQ(records[5].objectId, topmark);
+    EXPECT_EQ(records[5].operation, kUpdateDelete);
+    EXPECT_EQ(PartsOf(Noaa().Get(), buoy), (std::vector<GUID>{light}));
+    EXPECT_NE(StatusOf(topmark) & kObjectStatusDeleted, 0u);
+    // The relations are kept in the update file.
+    EXPECT_EQ(
+        ce::ManualUpdateStore(QDir(home.path()).filePath(QStringLiteral("Charts/Noaa"))).Relations().size(),
+        4u);
+
+    // The change taken back in service mode: the topmark is a part again, with the light's change.
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(3));
+    ASSERT_TRUE(FormMU->BtnMUReject->isEnabled());
+    Click(FormMU->BtnMUReject);
+    EXPECT_EQ(Records().size(), 3u);
+    EXPECT_EQ(PartsOf(Noaa().Get(), buoy), (std::vector<GUID>{light, topmark}));
+    // The buoy taken back with its parts.
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    Click(FormMU->BtnMUReject);
+    EXPECT_TRUE(Records().empty());
+    for (const GUID& id : {buoy, light, topmark})
+        EXPECT_EQ(StatusOf(id), 0xFFFFFFFFu);
+}
+
+TEST_F(ManualUpdateWindowTest, TheLightOfABuoyInTheChartIsChangedAsItsPartAndTheCellKeepsItsOwn)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ShowChartAt(kLightedBuoy));
+    ASSERT_NO_FATAL_FAILURE(Inspect(kLightedBuoy, "BOYLAT"));
+    // The window names the object picked.
+    EXPECT_EQ(FormMU->windowTitle(), QStringLiteral("Manual Update - Object inspector '") + ClassNameOf(17) +
+                                         QStringLiteral("' object selected"));
+    GUID buoy;
+    CM93Inspector->selectedObject->GetGuid(&buoy);
+    const std::vector<GUID> stored = PartsOf(Noaa().Get(), buoy);
+    ASSERT_EQ(stored.size(), 1u);
+    const GUID light = stored[0];
+    const QString folder = QDir(home.path()).filePath(QStringLiteral("Charts/Noaa"));
+    const std::size_t relationsStored = ce::ChartStore::Open(folder, false)->RelationsOf(buoy).size();
+    Click(FormMU->BtnMUAttributesEdit);
+    EndQuery();
+    CM93Inspector->hide();
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    QTreeWidgetItem* root = FormMU->TreeComplexAttributes->topLevelItem(0);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->childCount(), 1);
+    ClickNode(root->child(0));
+    ChooseRow(FormMU->ListMUAttributes, 0);
+    Type(FormMU->EditMUAttrValue, QStringLiteral("Buoy light"));
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].objectId, buoy);
+    EXPECT_EQ(records[1].objectId, light);
+    EXPECT_EQ(StoredValue(records[1], 116).bstrVal, u"Buoy light");
+    EXPECT_EQ(PartsOf(Noaa().Get(), buoy), stored);
+    // The cell as imported keeps its light as it was, related as it was.
+    auto chart = ce::ChartStore::Open(folder, false);
+    ASSERT_TRUE(chart);
+    const auto row = chart->FeatureByGuid(light);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->flags & kObjectStatusModified, 0u);
+    EXPECT_EQ(chart->RelationsOf(buoy).size(), relationsStored);
+    EXPECT_NE(StatusOf(light) & kObjectStatusModified, 0u);
+}
+
+TEST_F(ManualUpdateWindowTest, DatesArePickedAPeriodIgnoresItsDayOrMonthAndTheCaptionNamesTheObject)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Click(FormMU->BtnMUAddNew);
+    ASSERT_NO_FATAL_FAILURE(ChooseType(QStringLiteral("Restricted area")));
+    EXPECT_TRUE(FormMU->RadioMUAddArea->isChecked());
+    Click(FormMU->BtnMUAddOk);
+    for (const LatLon& at : {kNewBuoy, LatLon{kNewBuoy.lat, kNewBuoy.lon + 0.004},
+                             LatLon{kNewBuoy.lat - 0.002, kNewBuoy.lon + 0.002}})
+        ClickChart(ScreenOf(at));
+    Click(FormMU->BtnMUMetricsSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+    QListWidget* list = FormMU->ListMUAttributes;
+    ASSERT_GE(list->count(), 7);
+    // A date of no period: the date and its box, no "Ignore" boxes; no date yet.
+    ChooseRow(list, 3);
+    EXPECT_TRUE(list->item(3)->text().startsWith(QStringLiteral("Date start")));
+    ASSERT_TRUE(FormMU->DateMUAttrValue->isVisible());
+    EXPECT_FALSE(FormMU->EditMUAttrValue->isVisible());
+    EXPECT_FALSE(FormMU->CheckMUAttrDayWild->isVisible());
+    EXPECT_FALSE(FormMU->CheckMUAttrDateSet->isChecked());
+    EXPECT_EQ(FormMU->DateMUAttrValue->date(), QDate::currentDate());
+    FormMU->DateMUAttrValue->setDate(QDate(2026, 5, 1));
+    ClickMark(FormMU->CheckMUAttrDateSet);
+    // The start of a period: "Ignore day" and "Ignore month" exclude each other.
+    ChooseRow(list, 5);
+    ASSERT_TRUE(FormMU->CheckMUAttrDayWild->isVisible());
+    ASSERT_TRUE(FormMU->CheckMUAttrMonthWild->isVisible());
+    FormMU->DateMUAttrValue->setDate(QDate(2026, 6, 15));
+    ClickMark(FormMU->CheckMUAttrDateSet);
+    struct Tick {
+        QCheckBox* box;
+        bool day, month;
+    };
+    for (const Tick& c :
+         {Tick{FormMU->CheckMUAttrDayWild, true, false}, Tick{FormMU->CheckMUAttrMonthWild, false, true},
+          Tick{FormMU->CheckMUAttrDayWild, true, false}}) {
+        ClickMark(c.box);
+        EXPECT_EQ(FormMU->CheckMUAttrDayWild->isChecked(), c.day);
+        EXPECT_EQ(FormMU->CheckMUAttrMonthWild->isChecked(), c.month);
+    }
+    SavePicture(FormMU, "manual_update_period_date.png");
+    ChooseRow(list, 0);
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(Records().size(), 1u);
+    const double start = StoredValue(Records()[0], 86).date;
+    const double period = StoredValue(Records()[0], 119).date;
+    EXPECT_EQ(ce::FlaggedDateFlags(start), 0x06);
+    EXPECT_EQ(std::floor(start), ce::OleDateFromCivil(2026, 5, 1));
+    EXPECT_EQ(ce::FlaggedDateFlags(period), 0x2E);
+    EXPECT_EQ(std::floor(period), ce::OleDateFromCivil(2026, 6, 15));
+    EXPECT_EQ(StoredValue(Records()[0], 118).vt, VT_EMPTY); // the end was left without a date
+
+    // Chosen in the history: the caption names it; changed again, the dates come back as stored.
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    EXPECT_EQ(FormMU->windowTitle(), QStringLiteral("Manual Update - Manual update '") + ClassNameOf(112) +
+                                         QStringLiteral("' object selected"));
+    Click(FormMU->BtnMUAttributesEdit);
+    ChooseRow(list, 5);
+    EXPECT_TRUE(FormMU->CheckMUAttrDateSet->isChecked());
+    EXPECT_EQ(FormMU->DateMUAttrValue->date(), QDate(2026, 6, 15));
+    EXPECT_TRUE(FormMU->CheckMUAttrDayWild->isChecked());
+    EXPECT_FALSE(FormMU->CheckMUAttrMonthWild->isChecked());
+    // The start's date taken away.
+    ChooseRow(list, 3);
+    EXPECT_EQ(FormMU->DateMUAttrValue->date(), QDate(2026, 5, 1));
+    ClickMark(FormMU->CheckMUAttrDateSet);
+    ChooseRow(list, 0);
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(Records().size(), 2u);
+    EXPECT_EQ(StoredValue(Records()[1], 86).vt, VT_EMPTY);
+    EXPECT_EQ(ce::FlaggedDateFlags(StoredValue(Records()[1], 119).date), 0x2E);
+    // The cell's line: the window's own caption again.
+    QTreeWidget* history = FormMU->TreeUpdateHistory;
+    ClickNode(history->topLevelItem(0));
+    EXPECT_EQ(FormMU->windowTitle(), QStringLiteral("Manual Update"));
 }

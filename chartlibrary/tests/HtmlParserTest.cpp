@@ -334,4 +334,15 @@ TEST(HtmlParser, ShippedCatalogueNamesKnownClassesAndAttributes)
     ASSERT_TRUE(p.Root());
     walk(*p.Root());
     EXPECT_GT(types, 10);
+    // Buoys carry parts: their entries stay leaves of the type tree, the parts are found under them.
+    for (const char* buoy : {"Lateral buoy", "Cardinal buoy"}) {
+        SCOPED_TRACE(buoy);
+        EXPECT_TRUE(p.EntryTable(buoy, "Light"));
+        EXPECT_TRUE(p.EntryTable(buoy, "Topmark"));
+    }
+    const auto tree = p.BuildTypeTree();
+    ASSERT_FALSE(tree.empty());
+    ASSERT_FALSE(tree[0]->children.empty());
+    EXPECT_EQ(tree[0]->children[0]->text, "Lateral buoy");
+    EXPECT_TRUE(tree[0]->children[0]->children.empty());
 }

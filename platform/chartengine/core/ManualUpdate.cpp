@@ -79,6 +79,7 @@ HRESULT ManualUpdate::Attach(IGeoDatabase* database, std::int32_t)
     std::lock_guard lock(mutex_);
     database_ = RefPtr<IGeoDatabase>(database);
     pending_.clear();
+    pendingRelations_.clear();
     return S_OK;
 }
 
@@ -154,9 +155,26 @@ HRESULT ManualUpdate::UpdateObject(const GUID* datasetKey, const GUID* objectId,
     }
 }
 
-HRESULT ManualUpdate::AddRelation(const GUID*, const GUID*, const GUID*, std::int32_t, std::int32_t)
+// A part's update related to the update of its object; both made in this session or kept already. Relations
+// naming no update (hide and show return none) are accepted without effect.
+HRESULT ManualUpdate::AddRelation(const GUID*, const GUID* parentId, const GUID* childId, std::int32_t,
+                                  std::int32_t)
 {
-    return S_FALSE;
+    if (!parentId || !childId || *parentId == GUID{} || *childId == GUID{} || *parentId == *childId)
+        return S_FALSE;
+    const auto state = State();
+    if (!state || !state->manualUpdates)
+        return E_UNEXPECTED;
+    std::lock_guard lock(mutex_);
+    const auto known = [&](const GUID& id) {
+        return std::any_of(pending_.begin(), pending_.end(),
+                           [&](const ManualUpdateRecord& r) { return r.updateId == id; }) ||
+               state->manualUpdates->HasUpdate(id);
+    };
+    if (!known(*parentId) || !known(*childId))
+        return S_FALSE;
+    pendingRelations_.push_back({*parentId, *childId});
+    return S_OK;
 }
 
 HRESULT ManualUpdate::CommitUpdates(const GUID* datasetKey)
@@ -165,16 +183,22 @@ HRESULT ManualUpdate::CommitUpdates(const GUID* datasetKey)
     if (!state || !state->manualUpdates)
         return E_UNEXPECTED;
     std::vector<ManualUpdateRecord> committing, kept;
+    std::vector<ManualUpdateRelation> relating, keptRelations;
     {
         std::lock_guard lock(mutex_);
         for (ManualUpdateRecord& r : pending_)
             (!datasetKey || DatasetKeyOf(r.objectId) == DatasetKeyOf(*datasetKey) ? committing : kept)
                 .push_back(std::move(r));
         pending_ = std::move(kept);
+        for (const ManualUpdateRelation& rel : pendingRelations_)
+            (!datasetKey || DatasetKeyOf(rel.childUpdate) == DatasetKeyOf(*datasetKey) ? relating
+                                                                                       : keptRelations)
+                .push_back(rel);
+        pendingRelations_ = std::move(keptRelations);
     }
-    if (committing.empty())
+    if (committing.empty() && relating.empty())
         return S_FALSE;
-    return state->manualUpdates->Append(committing) ? S_OK : E_FAIL;
+    return state->manualUpdates->Append(committing, relating) ? S_OK : E_FAIL;
 }
 
 HRESULT ManualUpdate::RejectUpdates(std::int32_t kind, const GUID* datasetKey, const GUID* updateId)

@@ -38,6 +38,7 @@ private:
     mutable std::mutex mutex_;
     RefPtr<IGeoDatabase> database_;
     std::vector<ManualUpdateRecord> pending_;
+    std::vector<ManualUpdateRelation> pendingRelations_;
     std::uint32_t options_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IManualUpdate.h"
+#include "platform/chartengine/core/ManualUpdateRelations.h"
 #include "platform/chartengine/present/ManualUpdateMarking.h"
 
 namespace ce {
@@ -113,6 +114,7 @@ std::shared_ptr<const CellData> WithManualUpdates(std::shared_ptr<const CellData
                      kObjectStatusManualUpdate | wasAdded;
         f.attributes[present::kManualUpdateMarkAttribute] = Variant::I4(r.operation);
     }
+    ApplyManualUpdateRelations(out.get(), records, store->Relations(cell->cell));
     return out;
 }
 

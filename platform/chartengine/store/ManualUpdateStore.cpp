@@ -1,4 +1,5 @@
-// The manual-update file: a magic word, a format number, the serial counter and the records.
+// The manual-update file: a magic word, a format number, the serial counter and the records; from format 2
+// on, the relations between updates follow.
 #include "platform/chartengine/store/ManualUpdateStore.h"
 
 #include "platform/chartengine/IManualUpdate.h"
@@ -21,7 +22,8 @@ namespace ce {
 namespace {
 
 constexpr quint32 kMagic = 0x43564D55; // "CVMU"
-constexpr quint32 kFormat = 1;
+constexpr quint32 kFormat = 2;
+constexpr quint32 kFormatWithoutRelations = 1;
 // A file claiming more records than this is damaged, not large.
 constexpr quint32 kMaxRecords = 1000000;
 
@@ -89,7 +91,8 @@ void ManualUpdateStore::LoadLocked()
     quint32 magic = 0, format = 0, serial = 0, count = 0;
     in >> magic >> format >> serial >> count;
     std::vector<ManualUpdateRecord> records;
-    bool ok = in.status() == QDataStream::Ok && magic == kMagic && format == kFormat && count <= kMaxRecords;
+    bool ok = in.status() == QDataStream::Ok && magic == kMagic &&
+              (format == kFormat || format == kFormatWithoutRelations) && count <= kMaxRecords;
     for (quint32 i = 0; ok && i < count; ++i) {
         ManualUpdateRecord r;
         qint32 operation = 0, objl = 0, edition = 0, cellUpdate = 0;
@@ -105,6 +108,18 @@ void ManualUpdateStore::LoadLocked()
         if (ok)
             records.push_back(std::move(r));
     }
+    std::vector<ManualUpdateRelation> relations;
+    if (ok && format == kFormat) {
+        quint32 relationCount = 0;
+        in >> relationCount;
+        ok = in.status() == QDataStream::Ok && relationCount <= kMaxRecords;
+        for (quint32 i = 0; ok && i < relationCount; ++i) {
+            ManualUpdateRelation rel;
+            ok = ReadGuid(in, &rel.parentUpdate) && ReadGuid(in, &rel.childUpdate);
+            if (ok)
+                relations.push_back(rel);
+        }
+    }
     file.close();
     if (!ok) {
         // Kept for inspection; the chart shows no updates rather than half of them.
@@ -113,10 +128,12 @@ void ManualUpdateStore::LoadLocked()
         return;
     }
     records_ = std::move(records);
+    relations_ = std::move(relations);
     serial_ = serial;
 }
 
-bool ManualUpdateStore::WriteLocked(const std::vector<ManualUpdateRecord>& records)
+bool ManualUpdateStore::WriteLocked(const std::vector<ManualUpdateRecord>& records,
+                                    const std::vector<ManualUpdateRelation>& relations)
 {
     QDir().mkpath(folder_);
     QSaveFile file(QDir(folder_).filePath(QString::fromLatin1(kFileName)));
@@ -132,6 +149,11 @@ bool ManualUpdateStore::WriteLocked(const std::vector<ManualUpdateRecord>& recor
         WriteBytes(out, r.attributes);
         WriteBytes(out, r.metrics);
     }
+    out << quint32(relations.size());
+    for (const ManualUpdateRelation& rel : relations) {
+        WriteGuid(out, rel.parentUpdate);
+        WriteGuid(out, rel.childUpdate);
+    }
     return out.status() == QDataStream::Ok && file.commit();
 }
 
@@ -145,6 +167,23 @@ std::vector<ManualUpdateRecord> ManualUpdateStore::Records(const std::string& ce
         if (CellNameOf(r.objectId) == cell)
             out.push_back(r);
     return out;
+}
+
+std::vector<ManualUpdateRelation> ManualUpdateStore::Relations(const std::string& cell) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<ManualUpdateRelation> out;
+    for (const ManualUpdateRelation& rel : relations_)
+        if (cell.empty() || CellNameOf(rel.childUpdate) == cell)
+            out.push_back(rel);
+    return out;
+}
+
+bool ManualUpdateStore::HasUpdate(const GUID& updateId) const
+{
+    std::lock_guard lock(mutex_);
+    return std::any_of(records_.begin(), records_.end(),
+                       [&](const ManualUpdateRecord& r) { return r.updateId == updateId; });
 }
 
 std::optional<Bytes> ManualUpdateStore::LatestMetrics(const GUID& objectId) const
@@ -165,15 +204,19 @@ std::vector<std::string> ManualUpdateStore::Cells() const
     return {cells.begin(), cells.end()};
 }
 
-bool ManualUpdateStore::Append(const std::vector<ManualUpdateRecord>& records)
+bool ManualUpdateStore::Append(const std::vector<ManualUpdateRecord>& records,
+                               const std::vector<ManualUpdateRelation>& relations)
 {
     {
         std::lock_guard lock(mutex_);
         std::vector<ManualUpdateRecord> next = records_;
         next.insert(next.end(), records.begin(), records.end());
-        if (!WriteLocked(next))
+        std::vector<ManualUpdateRelation> nextRelations = relations_;
+        nextRelations.insert(nextRelations.end(), relations.begin(), relations.end());
+        if (!WriteLocked(next, nextRelations))
             return false;
         records_ = std::move(next);
+        relations_ = std::move(nextRelations);
     }
     DropCachedCells();
     return true;
@@ -187,17 +230,37 @@ bool ManualUpdateStore::Remove(const GUID& updateId)
                                      [&](const ManualUpdateRecord& r) { return r.updateId == updateId; });
         if (it == records_.end())
             return false;
-        const bool added = it->operation == kUpdateAdd;
-        std::vector<ManualUpdateRecord> next;
-        for (const ManualUpdateRecord& r : records_) {
-            // Taking back an added object takes back what was later done to it.
-            if (r.updateId == updateId || (added && r.objectId == updateId))
-                continue;
-            next.push_back(r);
+        // Taking back an added object takes back what was later done to it; taking back an update takes
+        // back the updates of the parts related to it.
+        std::set<GUID> gone{updateId};
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const ManualUpdateRecord& r : records_) {
+                if (gone.count(r.updateId))
+                    continue;
+                const bool laterOfAdded = r.objectId != r.updateId && gone.count(r.objectId);
+                const bool partOfGone =
+                    std::any_of(relations_.begin(), relations_.end(), [&](const ManualUpdateRelation& rel) {
+                        return rel.childUpdate == r.updateId && gone.count(rel.parentUpdate);
+                    });
+                if (laterOfAdded || partOfGone) {
+                    gone.insert(r.updateId);
+                    grew = true;
+                }
+            }
         }
-        if (!WriteLocked(next))
+        std::vector<ManualUpdateRecord> next;
+        for (const ManualUpdateRecord& r : records_)
+            if (!gone.count(r.updateId))
+                next.push_back(r);
+        std::vector<ManualUpdateRelation> nextRelations;
+        for (const ManualUpdateRelation& rel : relations_)
+            if (!gone.count(rel.parentUpdate) && !gone.count(rel.childUpdate))
+                nextRelations.push_back(rel);
+        if (!WriteLocked(next, nextRelations))
             return false;
         records_ = std::move(next);
+        relations_ = std::move(nextRelations);
     }
     DropCachedCells();
     return true;
@@ -217,9 +280,14 @@ int ManualUpdateStore::RemoveCell(const std::string& cell)
         }
         if (removed == 0)
             return 0;
-        if (!WriteLocked(next))
+        std::vector<ManualUpdateRelation> nextRelations;
+        for (const ManualUpdateRelation& rel : relations_)
+            if (CellNameOf(rel.childUpdate) != cell)
+                nextRelations.push_back(rel);
+        if (!WriteLocked(next, nextRelations))
             return -1;
         records_ = std::move(next);
+        relations_ = std::move(nextRelations);
     }
     DropCachedCells();
     return removed;

@@ -30,6 +30,13 @@ struct ManualUpdateRecord {
     std::int32_t cellUpdate = 0;
 };
 
+// A part of a complex object made or changed by manual updates: the update of the part (child) relates to
+// the update of the object it belongs to (parent). Taken back with either update.
+struct ManualUpdateRelation {
+    GUID parentUpdate;
+    GUID childUpdate;
+};
+
 class ManualUpdateStore {
 public:
     static constexpr const char* kFileName = "manual-updates.dat";
@@ -44,10 +51,16 @@ public:
     std::optional<Bytes> LatestMetrics(const GUID& objectId) const;
     // Cells holding updates, sorted.
     std::vector<std::string> Cells() const;
-    // Appends records and writes the file; false (nothing kept) when the file cannot be written.
-    bool Append(const std::vector<ManualUpdateRecord>& records);
-    // Removes one update (and, for an added object, the later updates of that object); false when unknown or
-    // the file cannot be written.
+    // Relations of the updates of a cell; all cells when `cell` is empty.
+    std::vector<ManualUpdateRelation> Relations(const std::string& cell = std::string()) const;
+    // Whether an update of that identifier is kept.
+    bool HasUpdate(const GUID& updateId) const;
+    // Appends records (and relations between updates) and writes the file; false (nothing kept) when the
+    // file cannot be written.
+    bool Append(const std::vector<ManualUpdateRecord>& records,
+                const std::vector<ManualUpdateRelation>& relations = {});
+    // Removes one update with its relations, the updates of the parts related to it and, for an added object,
+    // the later updates of that object; false when unknown or the file cannot be written.
     bool Remove(const GUID& updateId);
     // Removes every update of a cell; the number removed, -1 when the file cannot be written.
     int RemoveCell(const std::string& cell);
@@ -59,13 +72,15 @@ public:
     explicit ManualUpdateStore(QString folder);
 
 private:
-    bool WriteLocked(const std::vector<ManualUpdateRecord>& records);
+    bool WriteLocked(const std::vector<ManualUpdateRecord>& records,
+                     const std::vector<ManualUpdateRelation>& relations);
     void LoadLocked();
     void DropCachedCells();
 
     const QString folder_;
     mutable std::mutex mutex_;
     std::vector<ManualUpdateRecord> records_;
+    std::vector<ManualUpdateRelation> relations_;
     std::uint32_t serial_ = 0;
     std::vector<std::weak_ptr<CellCache>> caches_;
 };

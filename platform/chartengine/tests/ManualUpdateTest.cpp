@@ -1,6 +1,7 @@
 // Manual updates of an imported database: added, changed, moved, deleted and hidden objects seen through the
 // database with their status, marked in the portrayal, kept over a reopening and a re-import, taken back one
 // by one; the imported cell data stays as it was; bad requests and a damaged update file are refused.
+#include "platform/chartengine/IEnumGeoObjectRelations.h"
 #include "platform/chartengine/IGeoDataSet.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoObjectIterator.h"
@@ -16,6 +17,7 @@
 #include "ChartDatabases.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 
@@ -193,6 +195,125 @@ TEST(ManualUpdates, AddMoveChangeDeleteAreSeenKeptAndTakenBack)
     EXPECT_EQ(updates->RejectUpdates(kRejectAllOfDataSet, &kApproachKey, nullptr), S_OK);
     EXPECT_TRUE(store->Records().empty());
     EXPECT_EQ(PositionOf(demo.Get(), light), lightWas);
+}
+
+// The objects related to one, by identifier.
+std::vector<GUID> RelatedTo(IGeoDatabase* db, const GUID& id)
+{
+    std::vector<GUID> out;
+    RefPtr<IGeoObject> o;
+    if (db->GetObject(id, o.Put()) != S_OK)
+        return out;
+    RefPtr<IEnumGeoObjectRelations> related;
+    if (o->EnumRelations(related.Put()) != S_OK)
+        return out;
+    RefPtr<IGeoObject> r;
+    while (related->Next(1, r.Put(), nullptr) == S_OK)
+        out.push_back(GuidOf(r.Get()));
+    return out;
+}
+
+TEST(ManualUpdates, PartsRelatedByUpdatesAreKeptDeletedAndTakenBackWithTheirObject)
+{
+    chartdb::TestDatabase demo("Demo", chartdb::DemoCells());
+    ASSERT_TRUE(demo.Get());
+    RefPtr<IManualUpdate> updates = UpdatesOf(demo.Get());
+    const std::size_t storedRelations = [&] {
+        auto chart = ce::ChartStore::Open(demo.Folder(), false);
+        return chart->RelationsOfDataset(kApproachKey).size();
+    }();
+    // A buoy with its light and topmark, each at the buoy's position, related as the window saves them.
+    SAFEARRAY* at = PointMetrics(dc::kBuoy1.lon + 0.002, dc::kBuoy1.lat);
+    GUID buoy{}, light{}, topmark{};
+    ASSERT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::BOYLAT, nullptr, 1, at, &buoy),
+              S_OK);
+    ASSERT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::LIGHTS, nullptr, 1, at, &light),
+              S_OK);
+    ASSERT_EQ(updates->UpdateObject(&kApproachKey, nullptr, kUpdateAdd, s::TOPMAR, nullptr, 1, at, &topmark),
+              S_OK);
+    SafeArrayDestroy(at);
+    const GUID unknown = ce::MakeObjectGuid(0, 999999, 0x4D55, dc::kApproachCellName);
+    struct Case {
+        const char* what;
+        const GUID* parent;
+        const GUID* child;
+        HRESULT expected;
+    };
+    const GUID zero{};
+    for (const Case& c :
+         {Case{"light of the buoy", &buoy, &light, S_OK}, Case{"topmark of the buoy", &buoy, &topmark, S_OK},
+          Case{"no parent (a hidden object's)", nullptr, &light, S_FALSE},
+          Case{"zero child", &buoy, &zero, S_FALSE}, Case{"an update never made", &buoy, &unknown, S_FALSE},
+          Case{"the object with itself", &buoy, &buoy, S_FALSE}})
+        EXPECT_EQ(updates->AddRelation(&kApproachKey, c.parent, c.child, 0, 0), c.expected) << c.what;
+    // Not related before the commit.
+    EXPECT_TRUE(RelatedTo(demo.Get(), buoy).empty());
+    ASSERT_EQ(updates->CommitUpdates(&kApproachKey), S_OK);
+    EXPECT_EQ(RelatedTo(demo.Get(), buoy), (std::vector<GUID>{light, topmark}));
+    {
+        RefPtr<IGeoObject> o, master;
+        ASSERT_EQ(demo.Get()->GetObject(light, o.Put()), S_OK);
+        ASSERT_EQ(o->GetMaster(master.Put()), S_OK);
+        EXPECT_EQ(GuidOf(master.Get()), buoy);
+    }
+    // Kept in the file; the stored cell has no relation more.
+    EXPECT_EQ(ce::ManualUpdateStore(demo.Folder()).Relations(dc::kApproachCellName).size(), 2u);
+    {
+        auto chart = ce::ChartStore::Open(demo.Folder(), false);
+        EXPECT_EQ(chart->RelationsOfDataset(kApproachKey).size(), storedRelations);
+    }
+
+    // The topmark deleted: no longer a part; the deletion taken back: a part again.
+    GUID deleted{};
+    ASSERT_EQ(updates->UpdateObject(nullptr, &topmark, kUpdateDelete, 0, nullptr, 0, nullptr, &deleted),
+              S_OK);
+    ASSERT_EQ(updates->CommitUpdates(nullptr), S_OK);
+    EXPECT_EQ(RelatedTo(demo.Get(), buoy), (std::vector<GUID>{light}));
+    ASSERT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKey, &deleted), S_OK);
+    EXPECT_EQ(RelatedTo(demo.Get(), buoy), (std::vector<GUID>{light, topmark}));
+
+    // The buoy taken back: its parts and their relations with it.
+    ASSERT_EQ(updates->RejectUpdates(kRejectOne, &kApproachKey, &buoy), S_OK);
+    for (const GUID& id : {buoy, light, topmark})
+        EXPECT_EQ(StatusOf(demo.Get(), id), 0xFFFFFFFFu);
+    auto store = ce::ManualUpdateStore::ForFolder(demo.Folder());
+    EXPECT_TRUE(store->Records().empty());
+    EXPECT_TRUE(store->Relations().empty());
+}
+
+TEST(ManualUpdates, AFileWrittenBeforeRelationsWereKeptIsStillRead)
+{
+    QTemporaryDir dir;
+    ce::ManualUpdateRecord r;
+    r.updateId = ce::MakeObjectGuid(0, 1, 0x4D55, "XX4DEMO1");
+    r.objectId = ce::MakeObjectGuid(550, 7, 1, "XX4DEMO1");
+    r.operation = kUpdateHide;
+    r.objl = s::LIGHTS;
+    {
+        QFile f(QDir(dir.path()).filePath(ce::ManualUpdateStore::kFileName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QDataStream out(&f);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(0x43564D55) << quint32(1) << quint32(1) << quint32(1);
+        out.writeRawData(reinterpret_cast<const char*>(&r.updateId), sizeof(GUID));
+        out.writeRawData(reinterpret_cast<const char*>(&r.objectId), sizeof(GUID));
+        out << qint32(r.operation) << qint32(r.objl) << qint32(1) << qint32(0) << QByteArray()
+            << QByteArray();
+    }
+    {
+        ce::ManualUpdateStore store(dir.path());
+        ASSERT_EQ(store.Records().size(), 1u);
+        EXPECT_EQ(store.Records()[0].objectId, r.objectId);
+        EXPECT_TRUE(store.Relations().empty());
+        // Written again in the present form, with the relation.
+        const GUID part = ce::MakeObjectGuid(0, 2, 0x4D55, "XX4DEMO1");
+        ASSERT_TRUE(store.Append({}, {{r.updateId, part}}));
+    }
+    ce::ManualUpdateStore again(dir.path());
+    EXPECT_EQ(again.Records().size(), 1u);
+    ASSERT_EQ(again.Relations("XX4DEMO1").size(), 1u);
+    EXPECT_EQ(again.Relations("XX4DEMO1")[0].parentUpdate, r.updateId);
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(ce::ManualUpdateStore::kFileName) + ".bad"));
 }
 
 TEST(ManualUpdates, RefusesRequestsThatCannotBeMade)
