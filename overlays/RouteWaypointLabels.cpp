@@ -3,6 +3,7 @@
 #include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
+#include "routes/CriticalPoints.h"
 #include "routes/RouteMonitoringState.h"
 
 #include <algorithm>
@@ -111,7 +112,10 @@ void DrawWaypointLabels(QPainter& canvas, const OverlayContext& view, const R_ty
             SetPenWidth(canvas, 2);
             SetPenColour(canvas, in.routeLabel);
             GdiEllipse(canvas, at.x - 4, at.y - 4, at.x + 5, at.y + 5);
-            DrawWarningMarks(canvas, at, in.monitored ? in.monitoredLabel : in.routeLabel, w.cpAlerted != 0);
+            // Passed ones on the monitored route in the given style.
+            const bool passed = in.monitored && CriticalPointPassed(route, i, in.approached);
+            DrawWarningMarks(canvas, at, in.monitored ? in.monitoredLabel : in.routeLabel,
+                             w.cpAlerted != 0 || passed);
         }
     }
     canvas.restore();

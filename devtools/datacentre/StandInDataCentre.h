@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QMap>
 #include <QString>
@@ -41,10 +42,13 @@ private:
         bool subscription = false;
         bool newer = false; // the newer document form: State instead of DCAM_State
         int polls = 0;
+        QDateTime received; // UTC: the stamp of the files it delivers
     };
+    // Product id -> name of the subscription document's products.
+    static QMap<QString, QString> ProductNames(const QByteArray& subscription);
     void serve(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const QByteArray& method, const QString& target, const QByteArray& body);
-    QMap<QString, QString> files(const QString& key, const Job& job) const; // name -> source ("" generated)
+    QMap<QString, QString> files(const Job& job) const; // name -> source ("" generated)
     QByteArray content(const QString& source) const;
     static QString Answer(const Job& job, int percent);
     static Job JobOf(const QByteArray& body, QString& id);
