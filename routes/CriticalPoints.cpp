@@ -98,9 +98,12 @@ int CriticalPointWaypoint(const R_typ& route, int slot)
     const int extras = std::clamp<int>(route.extraCount, 0, kMaxExtraPoints);
     if (slot < kFirstExtraPointSlot || slot >= kFirstExtraPointSlot + extras)
         return -1;
-    const WP_typ& w = route.wp[static_cast<std::size_t>(slot)];
-    const int waypoint = w.number + (w.forward == 0 ? 1 : 0);
-    return waypoint < std::clamp<int>(route.count, 0, kMaxRouteWaypoints) ? waypoint : -1;
+    const int count = std::clamp<int>(route.count, 0, kMaxRouteWaypoints);
+    const int recorded = route.wp[static_cast<std::size_t>(slot)].number;
+    if (recorded >= count)
+        return -1;
+    const int waypoint = recorded + (route.wp[static_cast<std::size_t>(recorded)].forward == 0 ? 1 : 0);
+    return waypoint < count ? waypoint : -1;
 }
 
 bool CriticalPointPassed(const R_typ& route, int slot, int approached)

@@ -146,7 +146,8 @@ TEST_F(RouteWaypointLabelsTest, CriticalPointsAreMarkedPassedBehindTheApproached
     };
     for (const auto& c : cases) {
         cp.number = static_cast<std::uint16_t>(c.number);
-        cp.forward = c.forward ? 1 : 0;
+        for (int i = 0; i < route.count; ++i)
+            route.wp[i].forward = c.forward ? 1 : 0;
         in.approached = c.approached;
         EXPECT_EQ(CriticalPointWaypoint(route, 501), c.waypoint) << c.number << " forward " << c.forward;
         EXPECT_EQ(CriticalPointPassed(route, 501, c.approached), c.waypoint >= 0 && c.waypoint < c.approached);
@@ -156,6 +157,8 @@ TEST_F(RouteWaypointLabelsTest, CriticalPointsAreMarkedPassedBehindTheApproached
         else
             EXPECT_EQ(ink, solid) << "solid: " << c.number << " forward " << c.forward;
     }
+    cp.number = 4;
+    EXPECT_EQ(CriticalPointWaypoint(route, 501), -1) << "a waypoint beyond the route";
     EXPECT_EQ(CriticalPointWaypoint(route, 502), -1) << "beyond the extra points";
     EXPECT_EQ(CriticalPointWaypoint(route, 3), -1) << "a waypoint";
 }
