@@ -61,7 +61,8 @@ std::string WaypointLabelText(const R_typ& route, int number)
         return "ETA";
     const int waypoint = number >= kEndOffset ? number - kEndOffset : number;
     std::string text = "W " + std::to_string(waypoint);
-    if (waypoint >= 1 && waypoint <= route.count && !route.wp[static_cast<std::size_t>(waypoint - 1)].notes.empty())
+    if (waypoint >= 1 && waypoint <= route.count &&
+        !route.wp[static_cast<std::size_t>(waypoint - 1)].notes.empty())
         text += " (!)";
     return text;
 }

@@ -38,8 +38,8 @@ bool ListNewDataFiles(const std::string& weatherFolder, const std::vector<Weathe
     const QDir folder(QString::fromStdString(weatherFolder));
     if (weatherFolder.empty() || !folder.exists() || !folder.isReadable())
         return false;
-    for (const QFileInfo& e :
-         folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo& e : folder.entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         auto name = ParseWeatherDataName(e.fileName());
         if (!name)
             continue;
@@ -84,12 +84,24 @@ const WeatherSub_Product* FillInfoRecord(const WeatherSub& subscription, const W
     return product;
 }
 
+// Runs one form's work; anything thrown ends it with the form's own text.
+template <typename Work> int32_t Guarded(std::string& lastError, const char* form, Work&& work)
+{
+    try {
+        return work();
+    } catch (...) {
+        lastError = std::string("Exception occurred in ") + form + ".";
+        return dcam::kFail;
+    }
+}
+
 } // namespace
 
 void WeatherDLManager::SortInfoFiles()
 {
-    std::stable_sort(InfoFiles.begin(), InfoFiles.end(),
-                     [](const WeatherFileInfo& a, const WeatherFileInfo& b) { return a.SendTime > b.SendTime; });
+    std::stable_sort(
+        InfoFiles.begin(), InfoFiles.end(),
+        [](const WeatherFileInfo& a, const WeatherFileInfo& b) { return a.SendTime > b.SendTime; });
 }
 
 bool WeatherDLManager::WriteInfoFile(const WeatherFileInfo& info)
@@ -117,7 +129,7 @@ int32_t WeatherDLManager::CreateInfoFromRequest42()
 {
     if (!Initialized || !Control)
         return NotReady();
-    try {
+    return Guarded(LastError, "CreateInfoFromRequest42", [this] {
         std::vector<WeatherDataFile> files;
         if (!ListNewDataFiles(WeatherFolder, InfoFiles, files))
             return dcam::kFail;
@@ -143,29 +155,24 @@ int32_t WeatherDLManager::CreateInfoFromRequest42()
                 break;
             }
         }
-        if (!written)
-            return dcam::kFail;
-        SortInfoFiles();
-        return dcam::kOk;
-    } catch (...) {
-        LastError = "Exception occurred in CreateInfoFromRequest42.";
-        return dcam::kFail;
-    }
+        return Closed(written);
+    });
 }
 
 int32_t WeatherDLManager::CreateInfoFromRequest45()
 {
     if (!Initialized || !Control)
         return NotReady();
-    try {
+    return Guarded(LastError, "CreateInfoFromRequest45", [this] {
         std::vector<WeatherDataFile> files;
         if (!ListNewDataFiles(WeatherFolder, InfoFiles, files))
             return dcam::kFail;
         std::erase_if(files, [](const WeatherDataFile& f) { return !f.name.stamp; });
         if (files.empty())
             return dcam::kFail;
-        std::stable_sort(files.begin(), files.end(),
-                         [](const WeatherDataFile& a, const WeatherDataFile& b) { return a.lastWrite < b.lastWrite; });
+        std::stable_sort(files.begin(), files.end(), [](const WeatherDataFile& a, const WeatherDataFile& b) {
+            return a.lastWrite < b.lastWrite;
+        });
         bool written = false;
         for (const WeatherRequestProduct& asked : SentRequest.products) {
             WeatherFileInfo info;
@@ -173,9 +180,9 @@ int32_t WeatherDLManager::CreateInfoFromRequest45()
             if (!product)
                 continue;
             // The newest file of the product that no earlier product took.
-            const auto newest = std::find_if(files.rbegin(), files.rend(), [product](const WeatherDataFile& f) {
-                return f.name.model == product->Name;
-            });
+            const auto newest =
+                std::find_if(files.rbegin(), files.rend(),
+                             [product](const WeatherDataFile& f) { return f.name.model == product->Name; });
             if (newest == files.rend())
                 continue;
             info.FileName = newest->path;
@@ -186,21 +193,15 @@ int32_t WeatherDLManager::CreateInfoFromRequest45()
             }
             written = true;
         }
-        if (!written)
-            return dcam::kFail;
-        SortInfoFiles();
-        return dcam::kOk;
-    } catch (...) {
-        LastError = "Exception occurred in CreateInfoFromRequest45.";
-        return dcam::kFail;
-    }
+        return Closed(written);
+    });
 }
 
 int32_t WeatherDLManager::CreateInfoFromRequest50()
 {
     if (!Initialized || !Control)
         return NotReady();
-    try {
+    return Guarded(LastError, "CreateInfoFromRequest50", [this] {
         // The request's own folder: an id that would name another place has none.
         const QString id = FromCp1252(SentRequest.id);
         if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..") ||
@@ -225,12 +226,16 @@ int32_t WeatherDLManager::CreateInfoFromRequest50()
             LastError = "Failed to generate .winfo file xml data for downloaded model.";
             return dcam::kFail;
         }
-        SortInfoFiles();
-        return dcam::kOk;
-    } catch (...) {
-        LastError = "Exception occurred in CreateInfoFromRequest50.";
+        return Closed(true);
+    });
+}
+
+int32_t WeatherDLManager::Closed(bool written)
+{
+    if (!written)
         return dcam::kFail;
-    }
+    SortInfoFiles();
+    return dcam::kOk;
 }
 
 bool WeatherDLManager::WriteInfoFileGuarded(const WeatherFileInfo& info)

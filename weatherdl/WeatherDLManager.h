@@ -91,6 +91,8 @@ private:
     void ApplyTransport();
     // Newest send time first.
     void SortInfoFiles();
+    // The end of an information-file form: sorted and 0 when it wrote what it had to, else E_FAIL.
+    int32_t Closed(bool written);
     // WriteInfoFile, with anything thrown taken as a failed write.
     bool WriteInfoFileGuarded(const WeatherFileInfo& info);
 };

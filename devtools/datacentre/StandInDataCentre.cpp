@@ -55,7 +55,8 @@ QByteArray StandInDataCentre::DefaultSubscription()
            "<Coverage Area=\"20000\" Name=\"World\" East=\"180\" North=\"80\" South=\"-80\" West=\"-180\"/>"
            "<Object Description=\"Wind\" HeaderWeight=\"1024\" Name=\"WIND\" Weight=\"2\" id=\"1\"/>"
            "<Object Description=\"Pressure\" HeaderWeight=\"512\" Name=\"PRES\" Weight=\"1\" id=\"2\"/>"
-           "<TimeStep Value=\"3\"/><TimeStep Value=\"6\"/><Period Value=\"1\"/><Period Value=\"5\"/></Product>"
+           "<TimeStep Value=\"3\"/><TimeStep Value=\"6\"/><Period Value=\"1\"/><Period "
+           "Value=\"5\"/></Product>"
            "</Weather_Subscription></Saved_Weather_Download_Subscription>";
 }
 
@@ -92,7 +93,8 @@ StandInDataCentre::Job StandInDataCentre::JobOf(const QByteArray& body, QString&
 QString StandInDataCentre::Answer(const Job& job, int percent)
 {
     QString doc = job.document;
-    const QString tag = job.subscription && !job.newer ? QStringLiteral("<Subscription") : QStringLiteral("<SentRequest");
+    const QString tag =
+        job.subscription && !job.newer ? QStringLiteral("<Subscription") : QStringLiteral("<SentRequest");
     const QString state = (job.newer ? QStringLiteral(" Percentage=\"%1\" State=\"2\"")
                                      : QStringLiteral(" Percentage=\"%1\" DCAM_State=\"2\""))
                               .arg(percent);
@@ -161,13 +163,15 @@ QMap<QString, QString> StandInDataCentre::files(const Job& job) const
         return out;
     }
     // Named as a data centre names forecasts: the time it made them, then the subscribed model's name.
-    static const QRegularExpression product(QStringLiteral("<(?:SentProduct|Product)\\b[^>]*\\bid=\"(\\d+)\""));
+    static const QRegularExpression product(
+        QStringLiteral("<(?:SentProduct|Product)\\b[^>]*\\bid=\"(\\d+)\""));
     const QMap<QString, QString> names = ProductNames(content(options.subscriptionFile));
     const QString stamp = job.received.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
     for (auto m = product.globalMatch(job.document); m.hasNext();) {
         const QString id = m.next().captured(1);
-        out.insert(QStringLiteral("%1_%2.prognosis.grb").arg(stamp, names.value(id, QStringLiteral("P") + id)),
-                   options.gribFile);
+        out.insert(
+            QStringLiteral("%1_%2.prognosis.grb").arg(stamp, names.value(id, QStringLiteral("P") + id)),
+            options.gribFile);
     }
     return out;
 }

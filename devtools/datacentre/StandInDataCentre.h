@@ -17,11 +17,11 @@ class StandInDataCentre : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        QString gribFile;         // delivered for every data product
-        QString subscriptionFile; // delivered for subscription requests; a generated one when empty
-        int step = 50;            // percent added per poll
-        int failStatus = 0;       // an HTTP status answered to every poll, 0 for none
-        bool truncate = false;    // delivered files stop halfway
+        QString gribFile;          // delivered for every data product
+        QString subscriptionFile;  // delivered for subscription requests; a generated one when empty
+        int step = 50;             // percent added per poll
+        int failStatus = 0;        // an HTTP status answered to every poll, 0 for none
+        bool truncate = false;     // delivered files stop halfway
         bool wrongContent = false; // delivered files are a web page
     };
     explicit StandInDataCentre(QObject* parent = nullptr);

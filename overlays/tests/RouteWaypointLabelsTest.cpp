@@ -4,8 +4,8 @@
 
 #include "overlays/PaletteColours.h"
 #include "overlays/RouteWaypointLabels.h"
-#include "routes/CriticalPoints.h"
 #include "platform/geodesy/cmgbase.h"
+#include "routes/CriticalPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -141,8 +141,7 @@ TEST_F(RouteWaypointLabelsTest, CriticalPointsAreMarkedPassedBehindTheApproached
         {3, true, 3, 3, false},  // on the leg to its waypoint
         {3, true, 4, 3, true},   // its waypoint is behind
         {2, false, 3, 3, false}, // reversed: the leg from waypoint 2 ends at 3, still ahead
-        {2, false, 4, 3, true},
-        {3, false, 4, -1, false}, // reversed, no waypoint after its leg's start
+        {2, false, 4, 3, true},  {3, false, 4, -1, false}, // reversed, no waypoint after its leg's start
     };
     for (const auto& c : cases) {
         cp.number = static_cast<std::uint16_t>(c.number);
@@ -150,7 +149,8 @@ TEST_F(RouteWaypointLabelsTest, CriticalPointsAreMarkedPassedBehindTheApproached
             route.wp[i].forward = c.forward ? 1 : 0;
         in.approached = c.approached;
         EXPECT_EQ(CriticalPointWaypoint(route, 501), c.waypoint) << c.number << " forward " << c.forward;
-        EXPECT_EQ(CriticalPointPassed(route, 501, c.approached), c.waypoint >= 0 && c.waypoint < c.approached);
+        EXPECT_EQ(CriticalPointPassed(route, 501, c.approached),
+                  c.waypoint >= 0 && c.waypoint < c.approached);
         const int ink = markInk();
         if (c.passed)
             EXPECT_LT(ink, solid * 3 / 4) << "dotted: " << c.number << " forward " << c.forward;

@@ -28,20 +28,22 @@ TEST(WeatherDataFileNameTest, NamesOfDataFiles)
 {
     const struct {
         const char* name;
-        bool data;           // counts as a data file with a model name
+        bool data; // counts as a data file with a model name
         const char* base;
         const char* model;
-        bool stamped;        // the stamp is a real date and time
+        bool stamped; // the stamp is a real date and time
     } cases[] = {
-        {"2008-10-18_12-00-00_North Sea.prognosis.grb", true, "2008-10-18_12-00-00_North Sea", "North Sea", true},
+        {"2008-10-18_12-00-00_North Sea.prognosis.grb", true, "2008-10-18_12-00-00_North Sea", "North Sea",
+         true},
         {"2008-10-18_12-00-00_NAtl.cyclones.xml", true, "2008-10-18_12-00-00_NAtl", "NAtl", true},
         // The mark counts anywhere in the name.
         {"2008-10-18_12-00-00_North Sea.prognosis.grb.old", true, "2008-10-18_12-00-00_North Sea.old",
          "North Sea.old", true},
         {"2008-10-18_12-00-00_GF.prognosis.grb", true, "2008-10-18_12-00-00_GF", "GF", true}, // 22 characters
-        {"2008-10-18_12-00-00_G.prognosis.grb", false, "", "", false},                         // 21 characters
+        {"2008-10-18_12-00-00_G.prognosis.grb", false, "", "", false},                        // 21 characters
         {"2008-13-18_12-00-00_GFS.prognosis.grb", true, "2008-13-18_12-00-00_GFS", "GFS", false}, // month 13
-        {"2008-02-30_12-00-00_GFS.prognosis.grb", true, "2008-02-30_12-00-00_GFS", "GFS", false}, // 30 February
+        {"2008-02-30_12-00-00_GFS.prognosis.grb", true, "2008-02-30_12-00-00_GFS", "GFS",
+         false}, // 30 February
         {"2008-10-18_25-00-00_GFS.prognosis.grb", true, "2008-10-18_25-00-00_GFS", "GFS", false}, // hour 25
         {"yyyy-10-18_12-00-00_GFS.prognosis.grb", true, "yyyy-10-18_12-00-00_GFS", "GFS", false},
         {"2008-10-18_12-00-00_GFS.PROGNOSIS.GRB", false, "", "", false}, // the mark's case counts
@@ -75,7 +77,8 @@ protected:
         m->CurrentRequest.StartDate = kSent + 1.0;
         m->SentRequest.id = "REQ-1";
     }
-    static WeatherSub_Product Product(int id, const char* name, std::vector<std::pair<int, const char*>> objects)
+    static WeatherSub_Product Product(int id, const char* name,
+                                      std::vector<std::pair<int, const char*>> objects)
     {
         WeatherSub_Product p;
         p.id = id;
@@ -224,8 +227,10 @@ TEST_F(WeatherInfoFormsTest, AFailedWriteSaysWhichForm)
         const char* text;
     } cases[] = {
         {&WeatherDLManager::CreateInfoFromRequest42, "Failed to create .winfo file for downloaded model."},
-        {&WeatherDLManager::CreateInfoFromRequest45, "Failed to generate .winfo file xml data for downloaded model."},
-        {&WeatherDLManager::CreateInfoFromRequest50, "Failed to generate .winfo file xml data for downloaded model."},
+        {&WeatherDLManager::CreateInfoFromRequest45,
+         "Failed to generate .winfo file xml data for downloaded model."},
+        {&WeatherDLManager::CreateInfoFromRequest50,
+         "Failed to generate .winfo file xml data for downloaded model."},
     };
     for (const auto& c : cases) {
         m->LastError.clear();
