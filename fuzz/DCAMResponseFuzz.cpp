@@ -1,8 +1,9 @@
 // Fuzz target: what the data centre answers, read as the download client reads it: the progress answer
-// as a data request and as a subscription request, its percentage, the list of delivered files and an
-// e-mail reply file.
+// as a data request and as a subscription request, its percentage, the list of delivered files with the
+// names of the data files in it, and an e-mail reply file.
 #include "weather/WeatherRequestFiles.h"
 #include "weatherdl/DCAMControl.h"
+#include "weatherdl/WeatherDataFileName.h"
 #include "weatherdl/WeatherSubRequest.h"
 
 #include <cstddef>
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QList<QPair<QString, qint64>> files;
     ParseDeliveredList(bytes, files);
+    for (const auto& file : files)
+        ParseWeatherDataName(file.first);
+    ParseWeatherDataName(QString::fromUtf8(bytes));
     std::string answer;
     QList<QPair<QString, QByteArray>> parts;
     ParseReplyBundle(bytes, answer, parts);

@@ -3,6 +3,7 @@
 #include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
+#include "routes/CriticalPoints.h"
 #include "routes/RouteMonitoringState.h"
 
 #include <algorithm>
@@ -60,7 +61,8 @@ std::string WaypointLabelText(const R_typ& route, int number)
         return "ETA";
     const int waypoint = number >= kEndOffset ? number - kEndOffset : number;
     std::string text = "W " + std::to_string(waypoint);
-    if (waypoint >= 1 && waypoint <= route.count && !route.wp[static_cast<std::size_t>(waypoint - 1)].notes.empty())
+    if (waypoint >= 1 && waypoint <= route.count &&
+        !route.wp[static_cast<std::size_t>(waypoint - 1)].notes.empty())
         text += " (!)";
     return text;
 }
@@ -111,7 +113,10 @@ void DrawWaypointLabels(QPainter& canvas, const OverlayContext& view, const R_ty
             SetPenWidth(canvas, 2);
             SetPenColour(canvas, in.routeLabel);
             GdiEllipse(canvas, at.x - 4, at.y - 4, at.x + 5, at.y + 5);
-            DrawWarningMarks(canvas, at, in.monitored ? in.monitoredLabel : in.routeLabel, w.cpAlerted != 0);
+            // Passed ones on the monitored route in the given style.
+            const bool passed = in.monitored && CriticalPointPassed(route, i, in.approached);
+            DrawWarningMarks(canvas, at, in.monitored ? in.monitoredLabel : in.routeLabel,
+                             w.cpAlerted != 0 || passed);
         }
     }
     canvas.restore();

@@ -92,3 +92,22 @@ void BlinkCriticalPoint()
     ChartRedrawRequest = true;
     RedrawReason = 24;
 }
+
+int CriticalPointWaypoint(const R_typ& route, int slot)
+{
+    const int extras = std::clamp<int>(route.extraCount, 0, kMaxExtraPoints);
+    if (slot < kFirstExtraPointSlot || slot >= kFirstExtraPointSlot + extras)
+        return -1;
+    const int count = std::clamp<int>(route.count, 0, kMaxRouteWaypoints);
+    const int recorded = route.wp[static_cast<std::size_t>(slot)].number;
+    if (recorded >= count)
+        return -1;
+    const int waypoint = recorded + (route.wp[static_cast<std::size_t>(recorded)].forward == 0 ? 1 : 0);
+    return waypoint < count ? waypoint : -1;
+}
+
+bool CriticalPointPassed(const R_typ& route, int slot, int approached)
+{
+    const int waypoint = CriticalPointWaypoint(route, slot);
+    return waypoint >= 0 && waypoint < approached;
+}

@@ -3,6 +3,8 @@
 // thread only.
 #pragma once
 
+#include "routes/RouteRecords.h"
+
 #include <functional>
 #include <string>
 
@@ -25,3 +27,10 @@ void CheckRouteCriticalPoints(const std::function<void(int slot, bool isWaypoint
 
 // The one-second step: the point alerted last blinks until its alert is acknowledged.
 void BlinkCriticalPoint();
+
+// The waypoint a critical point (slot from 501) lies before as the route is sailed. It records the waypoint
+// that ends its stored leg; when that waypoint has no direction flag (loaded reversed) it starts the leg in
+// the slot, so the next index is meant. -1 when the slot holds no point of this route.
+int CriticalPointWaypoint(const R_typ& route, int slot);
+// A critical point counts as passed once the waypoint it lies before is behind the approached one.
+bool CriticalPointPassed(const R_typ& route, int slot, int approached);

@@ -66,8 +66,13 @@ public:
     int32_t OnReceivedFolder(std::string* folder);
     int32_t OnRequestFileSaved(const std::string& path, const std::string& unused);
 
-    // The information files of what a completed data request delivered.
+    // The information files of what a completed data request delivered, in the form of the chart kit
+    // version: below 405 one per new stamped data file of a requested model, from 405 one per requested
+    // product for its newest new file, from 500 one for the request's database folder. 0 when written.
     int32_t CreateInfoFromRequest();
+    int32_t CreateInfoFromRequest42();
+    int32_t CreateInfoFromRequest45();
+    int32_t CreateInfoFromRequest50();
     // Writes a record's information file and adds the record to both lists; false when not written.
     bool WriteInfoFile(const WeatherFileInfo& info);
 
@@ -86,6 +91,10 @@ private:
     void ApplyTransport();
     // Newest send time first.
     void SortInfoFiles();
+    // The end of an information-file form: sorted and 0 when it wrote what it had to, else E_FAIL.
+    int32_t Closed(bool written);
+    // WriteInfoFile, with anything thrown taken as a failed write.
+    bool WriteInfoFileGuarded(const WeatherFileInfo& info);
 };
 
 // The one download manager, null while there is none.

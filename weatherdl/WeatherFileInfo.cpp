@@ -2,6 +2,7 @@
 
 #include "platform/win/ProgramFolder.h"
 #include "weatherdl/WeatherDLFiles.h"
+#include "weatherdl/WeatherDataFileName.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"
 
 #include <QFileInfo>
@@ -159,9 +160,7 @@ QString WeatherInfoFileFor(const QString& dataPath)
         path.chop(1);
     QString name =
         path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
-    // Every occurrence, as the data file names are made.
-    name.remove(QStringLiteral(".prognosis.grb"), Qt::CaseSensitive);
-    name.remove(QStringLiteral(".cyclones.xml"), Qt::CaseSensitive);
+    name = WeatherDataBaseName(name);
     if (name.isEmpty())
         return {};
     return PathUnder(WeatherInfoFolder(), name + QStringLiteral(".winfo"));

@@ -4,6 +4,7 @@
 #include "RouteBarFixture.h"
 
 #include "routes/generation/OnScreenKeyboard.h"
+#include "routes/CriticalPoints.h"
 #include "userdb/DbObjDlg.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/UserPointStore.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         RouteBarFixture::SetUp();
-        PrepareDemoHome();
+        ASSERT_NO_FATAL_FAILURE(PrepareHome());
         ASSERT_NO_FATAL_FAILURE(StartUp());
         new TQueryDlg(); // after the main window, as the program creates its windows
     }
@@ -100,7 +101,32 @@ protected:
         TypeValue(q.seMinutes, value);
         Click(q.OKBtn);
     }
+    virtual void PrepareHome() { PrepareDemoHome(); }
     const LatLon start{demohome::kShipLat, demohome::kShipLon};
+};
+
+// The same with the ship's position read from a pseudo-terminal, so that a route can be sailed.
+class RouteWarningVoyageTest : public RouteWarningTest {
+protected:
+    void PrepareHome() override
+    {
+        ASSERT_TRUE(pty.IsValid());
+        PrepareDemoHomeWithSensor(pty.SlavePath());
+    }
+    // The ship at p, heading `course` at 10 kn, as its sensor reports it; waits until the program has it.
+    void SailTo(LatLon p, double course)
+    {
+        const shipsim::ShipState ship{p.lon, p.lat, course, 10.0, course};
+        clock += 60;
+        ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, clock)));
+        ASSERT_TRUE(testsupport::WaitUntil([p] {
+            Form1->iTimers1Timer1(nullptr);
+            return g_map->HasOwnShip() && std::fabs(OwnShipState.latitude - p.lat) < 1e-5 &&
+                   std::fabs(OwnShipState.longitude - p.lon) < 1e-5;
+        }));
+    }
+    PseudoTerminal pty;
+    std::time_t clock = std::time(nullptr);
 };
 
 TEST_F(RouteWarningTest, AWaypointsWarningAndACriticalPointFromALegAreStoredAndTakenBack)
@@ -237,6 +263,56 @@ TEST_F(RouteWarningTest, ReversedRouteWaypointWarningAndCriticalPointAreStoredAg
     EXPECT_NEAR(nrm2deg(cp.lon), onLeg.lon, 2e-4);
     EXPECT_NEAR(nrm2deg(cp.lat), w1.lat, 1e-4);
     SavePicture(Form1->MapBox, "reversed_route_critical_point.png");
+}
+
+// Sailing a route loaded reversed: a critical point on its first leg lies before the leg's end, the slot's
+// second waypoint, although it records the stored waypoint that starts the leg in the slot; so it is not
+// passed while the ship runs that leg, and is passed once the ship is beyond that waypoint.
+TEST_F(RouteWarningVoyageTest, ACriticalPointOfAReversedRouteIsPassedOnlyBeyondTheWaypointItLiesBefore)
+{
+    // The slot runs w2 (east) west to w1, then south to origin.
+    const LatLon origin = Along(start, 270.0, 0.6);
+    const LatLon w1 = Along(origin, 0.0, 0.8);
+    const LatLon w2 = Along(w1, 90.0, 0.8);
+    ASSERT_NO_FATAL_FAILURE(SailTo(w2, 270.0));
+    const std::int32_t id = StoreRoute("Homeward", {origin, w1, w2});
+    ASSERT_NO_FATAL_FAILURE(LoadReversed(id));
+    ASSERT_TRUE(WaitForLoad(0));
+
+    // A critical point on the slot's first leg, half a mile before w1, warning a minute ahead.
+    const LatLon onLeg = Along(w1, 90.0, 0.5);
+    ASSERT_NO_FATAL_FAILURE(QueryAt(onLeg));
+    ASSERT_TRUE(QueryDlg->isVisible());
+    ASSERT_TRUE(QueryDlg->windowTitle().startsWith(QStringLiteral("ROUTE LEG")));
+    ASSERT_NO_FATAL_FAILURE(SetWarning(QueryDlg->rbMinutes, "1"));
+    ASSERT_TRUE(WaitForLoad(1));
+    const WP_typ& cp = PrimaryRoute.wp[kFirstExtraPointSlot];
+    ASSERT_EQ(cp.forward, 0);
+    EXPECT_EQ(cp.number, 0) << "the slot's leg start";
+    EXPECT_EQ(CriticalPointWaypoint(PrimaryRoute, kFirstExtraPointSlot), 1) << "it lies before w1";
+
+    // Activated with the ship at the start: on the first leg, the critical point ahead.
+    TForm1& f = *Form1;
+    Click(f.btnActivate);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return RouteMonitoringOn;
+    }));
+    ASSERT_EQ(ToWaypoint, 1);
+    EXPECT_FALSE(CriticalPointPassed(PrimaryRoute, kFirstExtraPointSlot, ToWaypoint));
+    ASSERT_TRUE(WaitForSettledChart());
+    SavePicture(Form1->MapPanel, "reversed_route_critical_point_ahead.png");
+
+    // Beyond w1 on the second leg: passed.
+    ASSERT_NO_FATAL_FAILURE(SailTo(Along(w1, 180.0, 0.2), 180.0));
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return ToWaypoint == 2;
+    }));
+    EXPECT_TRUE(CriticalPointPassed(PrimaryRoute, kFirstExtraPointSlot, ToWaypoint));
+    ChartRedrawPending = true;
+    ASSERT_TRUE(WaitForSettledChart());
+    SavePicture(Form1->MapPanel, "reversed_route_critical_point_passed.png");
 }
 
 // The window's own keyboard types into the field the operator entered: the name, the route's From text and

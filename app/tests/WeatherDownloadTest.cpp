@@ -5,9 +5,11 @@
 // file and takes the reply file handed in.
 #include "WeatherWindowFixture.h"
 #include "devtools/datacentre/StandInDataCentre.h"
+#include "weather/WeatherFileList.h"
 #include "weather/WeatherRequestFiles.h"
 #include "weatherdl/WeatherDLFiles.h"
 #include "weatherdl/WeatherDLManager.h"
+#include "weatherdl/WeatherDataFileName.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -234,5 +236,64 @@ TEST_F(WeatherDownloadTest, EMailRequestFileAndReplyFile)
     EXPECT_FALSE(WeatherDL->RequestPending);
     EXPECT_EQ(Forecasts().size(), 1) << qPrintable(window->WDRClblFilesCaption->text());
 }
+
+// Each chart kit generation describes what the download delivered in its own information file, which the
+// weather window's file list reads back: older kits one per stamped forecast file of the model, the newest
+// one per request folder.
+class WeatherDownloadFormsTest : public WeatherDownloadTest, public testing::WithParamInterface<int> {};
+
+TEST_P(WeatherDownloadFormsTest, TheDownloadIsDescribedInTheFormOfTheChartKitAndListed)
+{
+    CORVI_REQUIRE_SHARED(grib, kSmallGrib);
+    centre.options.gribFile = grib;
+    ChartKitVersion = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartDownload());
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return Page() == window->TabDataReqComplete || Message(); }))
+        << WeatherDL->LastError;
+    ASSERT_FALSE(Message()) << qPrintable(window->StaticTextMessage->text());
+    ASSERT_EQ(WeatherDL->DownloadedInfoFiles.size(), 1u);
+    const WeatherFileInfo info = WeatherDL->DownloadedInfoFiles[0]; // a copy: the manager goes at the restart
+    const QString data = QDir::fromNativeSeparators(QString::fromStdString(info.FileName));
+    QString written;
+    if (GetParam() < kDatabaseChartKitVersion) {
+        // The data centre's name: the time it made the forecast, then the model.
+        EXPECT_EQ(QFileInfo(data).absolutePath(), QFileInfo(WeatherFolder()).absoluteFilePath());
+        const auto name = ParseWeatherDataName(QFileInfo(data).fileName());
+        ASSERT_TRUE(name && name->stamp) << data.toStdString();
+        EXPECT_EQ(name->model, "GFS");
+        EXPECT_GE(*name->stamp, info.SendTime - 1.0 / 86400.0) << "made after the request was sent";
+        written = QDir(WeatherInfoFolder()).filePath(name->baseName + QStringLiteral(".winfo"));
+    } else {
+        const QString id = QString::fromStdString(WeatherDL->SentRequest.id);
+        EXPECT_EQ(data, QDir(WeatherGeoDBsFolder()).filePath(id));
+        written = QDir(WeatherInfoFolder()).filePath(id + QStringLiteral(".winfo"));
+    }
+    ASSERT_TRUE(QFileInfo::exists(written)) << written.toStdString();
+    WeatherFileInfo read;
+    ASSERT_TRUE(read.LoadFromFile(written));
+    EXPECT_EQ(read.Name, "GFS");
+    EXPECT_EQ(read.Period, 5);
+    ASSERT_EQ(read.Objects.size(), 1u);
+
+    // Back on the file list: the download is offered from its information file.
+    QTest::mouseClick(window->WDRCbtnReturn, Qt::LeftButton);
+    ASSERT_EQ(Page(), window->TabSheetData);
+    ASSERT_EQ(window->WDLsgrFiles->rowCount(), 1);
+    EXPECT_EQ(window->WDLsgrFiles->item(0, 2)->text(), QStringLiteral("GFS"));
+    EXPECT_EQ(window->WDLsgrFiles->item(0, 1)->text(), QStringLiteral("5"));
+    Shot(window, QStringLiteral("weather-download-listed-%1.png").arg(GetParam()).toLatin1().constData());
+
+    // A later start reads the list from the information files.
+    delete Form1;
+    ResetStartupState();
+    ChartKitVersion = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_EQ(WeatherDL->InfoFiles.size(), 1u);
+    EXPECT_EQ(WeatherDL->InfoFiles[0].FileName, info.FileName);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChartKits, WeatherDownloadFormsTest,
+                         testing::Values(kUnknownChartKitVersion, 450, kDatabaseChartKitVersion));
 
 } // namespace

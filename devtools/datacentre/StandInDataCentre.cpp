@@ -1,5 +1,6 @@
 #include "devtools/datacentre/StandInDataCentre.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -54,13 +55,31 @@ QByteArray StandInDataCentre::DefaultSubscription()
            "<Coverage Area=\"20000\" Name=\"World\" East=\"180\" North=\"80\" South=\"-80\" West=\"-180\"/>"
            "<Object Description=\"Wind\" HeaderWeight=\"1024\" Name=\"WIND\" Weight=\"2\" id=\"1\"/>"
            "<Object Description=\"Pressure\" HeaderWeight=\"512\" Name=\"PRES\" Weight=\"1\" id=\"2\"/>"
-           "<TimeStep Value=\"3\"/><TimeStep Value=\"6\"/><Period Value=\"1\"/><Period Value=\"5\"/></Product>"
+           "<TimeStep Value=\"3\"/><TimeStep Value=\"6\"/><Period Value=\"1\"/><Period "
+           "Value=\"5\"/></Product>"
            "</Weather_Subscription></Saved_Weather_Download_Subscription>";
+}
+
+QMap<QString, QString> StandInDataCentre::ProductNames(const QByteArray& subscription)
+{
+    static const QRegularExpression tag(QStringLiteral("<Product\\b([^>]*)>"));
+    static const QRegularExpression name(QStringLiteral("\\bName=\"([^\"]*)\""));
+    static const QRegularExpression id(QStringLiteral("\\bid=\"(\\d+)\""));
+    QMap<QString, QString> names;
+    for (auto m = tag.globalMatch(Decode(subscription)); m.hasNext();) {
+        const QString attributes = m.next().captured(1);
+        const QString productId = id.match(attributes).captured(1);
+        const QString productName = name.match(attributes).captured(1);
+        if (!productId.isEmpty() && !productName.isEmpty())
+            names.insert(productId, productName);
+    }
+    return names;
 }
 
 StandInDataCentre::Job StandInDataCentre::JobOf(const QByteArray& body, QString& id)
 {
     Job job;
+    job.received = QDateTime::currentDateTimeUtc();
     job.document = Decode(body);
     // Newer chart kits send both kinds as a SentRequest with a Type; a subscription has no products.
     job.newer = job.document.contains(QLatin1String("Type=\"Weather\""));
@@ -74,7 +93,8 @@ StandInDataCentre::Job StandInDataCentre::JobOf(const QByteArray& body, QString&
 QString StandInDataCentre::Answer(const Job& job, int percent)
 {
     QString doc = job.document;
-    const QString tag = job.subscription && !job.newer ? QStringLiteral("<Subscription") : QStringLiteral("<SentRequest");
+    const QString tag =
+        job.subscription && !job.newer ? QStringLiteral("<Subscription") : QStringLiteral("<SentRequest");
     const QString state = (job.newer ? QStringLiteral(" Percentage=\"%1\" State=\"2\"")
                                      : QStringLiteral(" Percentage=\"%1\" DCAM_State=\"2\""))
                               .arg(percent);
@@ -99,7 +119,7 @@ QByteArray StandInDataCentre::ReplyFor(const QByteArray& requestFile) const
     const QByteArray answer = Answer(job, 100).toUtf8();
     QByteArray bundle = "DCAM-REPLY 1\n";
     bundle += "answer.xml\t" + QByteArray::number(answer.size()) + '\n' + answer;
-    const QMap<QString, QString> all = files(id, job);
+    const QMap<QString, QString> all = files(job);
     for (auto f = all.begin(); f != all.end(); ++f) {
         const QByteArray bytes = content(f.value());
         bundle += f.key().toUtf8() + '\t' + QByteArray::number(bytes.size()) + '\n' + bytes;
@@ -135,18 +155,24 @@ void StandInDataCentre::serve(QTcpSocket* socket)
     answer(socket, request.value(0), QString::fromLatin1(request.value(1)), buffer.mid(headEnd + 4, length));
 }
 
-QMap<QString, QString> StandInDataCentre::files(const QString& key, const Job& job) const
+QMap<QString, QString> StandInDataCentre::files(const Job& job) const
 {
     QMap<QString, QString> out;
     if (job.subscription) {
         out.insert(QStringLiteral("Subscription.xml"), options.subscriptionFile);
         return out;
     }
-    static const QRegularExpression product(QStringLiteral("<(?:SentProduct|Product)\\b[^>]*\\bid=\"(\\d+)\""));
-    QString shortId = key;
-    shortId.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]"))).truncate(8);
-    for (auto m = product.globalMatch(job.document); m.hasNext();)
-        out.insert(QStringLiteral("P%1_%2.prognosis.grb").arg(m.next().captured(1), shortId), options.gribFile);
+    // Named as a data centre names forecasts: the time it made them, then the subscribed model's name.
+    static const QRegularExpression product(
+        QStringLiteral("<(?:SentProduct|Product)\\b[^>]*\\bid=\"(\\d+)\""));
+    const QMap<QString, QString> names = ProductNames(content(options.subscriptionFile));
+    const QString stamp = job.received.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    for (auto m = product.globalMatch(job.document); m.hasNext();) {
+        const QString id = m.next().captured(1);
+        out.insert(
+            QStringLiteral("%1_%2.prognosis.grb").arg(stamp, names.value(id, QStringLiteral("P") + id)),
+            options.gribFile);
+    }
     return out;
 }
 
@@ -190,7 +216,7 @@ void StandInDataCentre::answer(QTcpSocket* socket, const QByteArray& method, con
     }
     if (path == QLatin1String("/files")) {
         QByteArray list;
-        const QMap<QString, QString> all = files(key, *job);
+        const QMap<QString, QString> all = files(*job);
         for (auto f = all.begin(); f != all.end(); ++f) {
             const qint64 size = content(f.value()).size();
             list += f.key().toUtf8() + '\t' + QByteArray::number(size) + '\n';
@@ -200,7 +226,7 @@ void StandInDataCentre::answer(QTcpSocket* socket, const QByteArray& method, con
     }
     if (path == QLatin1String("/file")) {
         const QString name = QUrlQuery(url).queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded);
-        const QMap<QString, QString> all = files(key, *job);
+        const QMap<QString, QString> all = files(*job);
         if (!all.contains(name)) {
             Reply(socket, 404, "no such file");
             return;

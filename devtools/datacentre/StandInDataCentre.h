@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QMap>
 #include <QString>
@@ -16,11 +17,11 @@ class StandInDataCentre : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        QString gribFile;         // delivered for every data product
-        QString subscriptionFile; // delivered for subscription requests; a generated one when empty
-        int step = 50;            // percent added per poll
-        int failStatus = 0;       // an HTTP status answered to every poll, 0 for none
-        bool truncate = false;    // delivered files stop halfway
+        QString gribFile;          // delivered for every data product
+        QString subscriptionFile;  // delivered for subscription requests; a generated one when empty
+        int step = 50;             // percent added per poll
+        int failStatus = 0;        // an HTTP status answered to every poll, 0 for none
+        bool truncate = false;     // delivered files stop halfway
         bool wrongContent = false; // delivered files are a web page
     };
     explicit StandInDataCentre(QObject* parent = nullptr);
@@ -41,10 +42,13 @@ private:
         bool subscription = false;
         bool newer = false; // the newer document form: State instead of DCAM_State
         int polls = 0;
+        QDateTime received; // UTC: the stamp of the files it delivers
     };
+    // Product id -> name of the subscription document's products.
+    static QMap<QString, QString> ProductNames(const QByteArray& subscription);
     void serve(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const QByteArray& method, const QString& target, const QByteArray& body);
-    QMap<QString, QString> files(const QString& key, const Job& job) const; // name -> source ("" generated)
+    QMap<QString, QString> files(const Job& job) const; // name -> source ("" generated)
     QByteArray content(const QString& source) const;
     static QString Answer(const Job& job, int percent);
     static Job JobOf(const QByteArray& body, QString& id);

@@ -5,6 +5,7 @@
 #include "overlays/PaletteColours.h"
 #include "overlays/RouteWaypointLabels.h"
 #include "platform/geodesy/cmgbase.h"
+#include "routes/CriticalPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,61 @@ TEST_F(RouteWaypointLabelsTest, TheMonitoredRouteRingsItsApproachedWaypointAndMa
     EXPECT_GT(CountNear(image, at.x, at.y + 12, 2, in.monitoredLabel), 0);
     const TPoint other = view.Screen(route.wp[1].Position());
     EXPECT_EQ(CountNear(image, other.x, other.y + 12, 2, in.monitoredLabel), 0);
+}
+
+// A critical point's marks turn to the given style once the waypoint it lies before is behind the approached
+// one; on a route loaded reversed the point records the waypoint that starts its leg, so the next one counts.
+TEST_F(RouteWaypointLabelsTest, CriticalPointsAreMarkedPassedBehindTheApproachedWaypoint)
+{
+    route.extraCount = 1;
+    WP_typ& cp = route.wp[501];
+    cp.lon = deg2nrm(10.05);
+    cp.lat = deg2nrm(54.0);
+    cp.warnKind = 1;
+    const auto markInk = [&] {
+        const QImage image = Draw();
+        const TPoint at = view.Screen(cp.Position());
+        int ink = 0;
+        for (int sx : {-8, 8})
+            for (int sy : {-8, 8})
+                ink += CountNear(image, at.x + sx, at.y + sy, 3, in.monitoredLabel);
+        return ink;
+    };
+    in.monitored = true;
+    cp.number = 1;
+    in.approached = 1;
+    const int solid = markInk();
+    ASSERT_GT(solid, 0);
+    const struct {
+        int number;
+        bool forward;
+        int approached;
+        int waypoint; // the waypoint it lies before
+        bool passed;
+    } cases[] = {
+        {3, true, 3, 3, false},  // on the leg to its waypoint
+        {3, true, 4, 3, true},   // its waypoint is behind
+        {2, false, 3, 3, false}, // reversed: the leg from waypoint 2 ends at 3, still ahead
+        {2, false, 4, 3, true},  {3, false, 4, -1, false}, // reversed, no waypoint after its leg's start
+    };
+    for (const auto& c : cases) {
+        cp.number = static_cast<std::uint16_t>(c.number);
+        for (int i = 0; i < route.count; ++i)
+            route.wp[i].forward = c.forward ? 1 : 0;
+        in.approached = c.approached;
+        EXPECT_EQ(CriticalPointWaypoint(route, 501), c.waypoint) << c.number << " forward " << c.forward;
+        EXPECT_EQ(CriticalPointPassed(route, 501, c.approached),
+                  c.waypoint >= 0 && c.waypoint < c.approached);
+        const int ink = markInk();
+        if (c.passed)
+            EXPECT_LT(ink, solid * 3 / 4) << "dotted: " << c.number << " forward " << c.forward;
+        else
+            EXPECT_EQ(ink, solid) << "solid: " << c.number << " forward " << c.forward;
+    }
+    cp.number = 4;
+    EXPECT_EQ(CriticalPointWaypoint(route, 501), -1) << "a waypoint beyond the route";
+    EXPECT_EQ(CriticalPointWaypoint(route, 502), -1) << "beyond the extra points";
+    EXPECT_EQ(CriticalPointWaypoint(route, 3), -1) << "a waypoint";
 }
 
 TEST_F(RouteWaypointLabelsTest, AnEmptySlotDrawsNothing)
