@@ -57,6 +57,8 @@ TEST_F(WeatherAtCursorTest, TheValuesAtTheCursorShowBesideIt)
     CursorTo(at + QPoint(1, 0));
     CursorTo(at);
     EXPECT_LT(BoxPixels(ChartPicture(), at), without + 50);
+    // The mouse leaves the place: a later test's move there must reach the chart.
+    CursorTo(QPoint(5, 5));
 }
 
 } // namespace
