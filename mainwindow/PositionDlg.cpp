@@ -203,6 +203,7 @@ void TPositionDlg::FormShow()
     edLon->setText(PositionFieldText(TenThousandthMinutes(centre.lon), true, SecondsMode));
     edLat->setFocus();
     edLat->setCursorPosition(1);
+    ChartRedrawPending = true; // the chart shows the chosen position's cross while the window is open
 }
 
 void TPositionDlg::FormHide()
@@ -214,6 +215,7 @@ void TPositionDlg::FormHide()
     PanelEntryMode = 0;
     if (Form1)
         Form1->ArrangeToolWindows();
+    ChartRedrawPending = true;
 }
 
 void TPositionDlg::SecBtnClick()

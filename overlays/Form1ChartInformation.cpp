@@ -31,6 +31,8 @@
 #include "overlays/LatLonGrid.h"
 #include "overlays/LiveOverlaySteps.h"
 #include "overlays/LiveMarkers.h"
+#include "overlays/RoutingServiceMarks.h"
+#include "overlays/WeatherCursorReadout.h"
 #include "overlays/StaticOverlays.h"
 #include "overlays/StaticChartMarks.h"
 #include "overlays/TargetTrails.h"
@@ -204,9 +206,11 @@ void TForm1::CreateChartInformation()
 
 
     LiveOverlaySteps.cursorReadouts = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        DrawRoutePositionMarks(canvas, view, offset);
         if (PrimaryRoute.mode == kRouteReady)
             DrawWaypointNote(canvas, view, PrimaryRoute, HoverActiveWaypoint, offset);
         DrawHoveredInfoLabel(canvas, view, InfoLabels, HoverInfoLabel, offset);
+        DrawWeatherAtCursor(canvas);
     };
 
     // The INT-1 dictionary opens from the chart page, left of the legend button.

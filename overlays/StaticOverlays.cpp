@@ -2,9 +2,12 @@
 #include "overlays/StaticOverlays.h"
 
 #include "app/MainWindowState.h"
+#include "overlays/CursorExchange.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/OwnShipLayer.h"
+#include "overlays/PositionEntryCross.h"
 #include "overlays/RouteLayer.h"
+#include "overlays/RoutingServiceMarks.h"
 #include "overlays/UserObjectLayer.h"
 
 #include <QPainter>
@@ -40,6 +43,9 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double cha
         s.routeWeather(canvas, view);
         canvas.restore();
     }
+    canvas.save();
+    DrawRoutingServiceLegs(canvas, view);
+    canvas.restore();
     DrawRoutesOnChart(canvas, view);
     DrawPastTrack(canvas, view, shipNow);
     RestartLiveTrackLegs();
@@ -54,6 +60,8 @@ void DrawStaticOverlays(QPainter& canvas, const OverlayContext& view, double cha
     Run(s.panMarker, canvas);
     Run(s.bearingLines, canvas);
     Run(s.navtexMarks, canvas);
+    UpdateExchangedCursor(view);
+    DrawPositionEntryCross(canvas, view);
     if (!panning)
         Run(s.northArrow, canvas);
     Run(s.weatherAreas, canvas);

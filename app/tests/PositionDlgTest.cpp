@@ -3,6 +3,8 @@
 // the on-screen keypad, and a route waypoint entered at a typed position.
 #include "StartupFixture.h"
 
+#include "app/UiColours.h"
+#include "common/Colours.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "mainwindow/PositionDlg.h"
@@ -246,6 +248,48 @@ TEST_F(PositionDlgTest, RouteWaypointAtATypedPosition)
     Ok();
     EXPECT_EQ(PositionDlg->EntryStep, 0);
     EXPECT_NE(CurrentRoute->mode, kRouteDrawn) << "the third OK ends the drawing";
+}
+
+// The chart crosses the typed position while the window is open; the redraw after Esc takes the cross away.
+TEST_F(PositionDlgTest, TheTypedPositionIsCrossedOnTheChartWhileTheWindowIsOpen)
+{
+    WeatherGraphGeo = {}; // nothing chosen in this start
+    const auto settled = [] {
+        EXPECT_TRUE(TickUntil([] { return !ChartRedrawPending; }));
+        EXPECT_TRUE(WaitForSettledChart());
+        return ChartPicture();
+    };
+    // How many of the cross's arms, looked at 15 pixels out, show the alarm colour.
+    const auto arms = [](const QImage& picture, TPoint at) {
+        const QRgb want = ToQColor(UserColours[1]).rgb();
+        int n = 0;
+        for (const QPoint d : {QPoint(-15, 0), QPoint(15, 0), QPoint(0, -15), QPoint(0, 15)})
+            n += picture.pixel(at.x + d.x(), at.y + d.y()) == want ? 1 : 0;
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenByButton());
+    const TPoint centre{Form1->MapPanel->width() / 2, Form1->MapPanel->height() / 2};
+    EXPECT_LT(arms(settled(), centre), 4) << "no position chosen yet";
+
+    Type(PositionDlg->edLat, QStringLiteral(" 5930500n"));
+    Type(PositionDlg->edLon, QStringLiteral("01015250e"));
+    Ok();
+    ASSERT_NE(WeatherGraphGeo.lat, 0);
+    QImage picture = settled();
+    TPoint at;
+    ASSERT_TRUE(g_map->GeoToPoint(&WeatherGraphGeo, &at));
+    EXPECT_LE(std::abs(at.x - centre.x), 2);
+    EXPECT_LE(std::abs(at.y - centre.y), 2);
+    EXPECT_EQ(arms(picture, at), 4);
+    const QRgb want = ToQColor(UserColours[1]).rgb();
+    EXPECT_TRUE(picture.pixel(at.x + 9, at.y + 3) == want || picture.pixel(at.x + 10, at.y + 3) == want)
+        << "the ring of radius 10";
+    Form1->MapPanel->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("position_entry_cross.png")));
+
+    QTest::keyClick(PositionDlg->edLat, Qt::Key_Escape);
+    ASSERT_FALSE(PositionDlg->isVisible());
+    EXPECT_EQ(arms(settled(), at), 0);
 }
 
 } // namespace
