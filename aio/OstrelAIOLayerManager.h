@@ -1,6 +1,7 @@
 // The source of a chart view's information-overlay renderers: holds the overlay workspace.
 #pragma once
 
+#include "aio/data/OstrelAIOManager.h"
 #include "platform/com/Unknown.h"
 
 #include <atomic>
@@ -15,9 +16,8 @@ public:
             delete this;
         return n;
     }
-    // Whether the overlay workspace is open (renderers can be made only then). Empty until the chart-service
-    // tools open one.
-    bool WorkspaceOpen() const { return false; }
+    // Whether the overlay workspace is open (renderers can be made only then).
+    bool WorkspaceOpen() const { return ostrel::AIOWorkspaceOpen(); }
 
 private:
     ~OstrelAIOLayerManager() = default;

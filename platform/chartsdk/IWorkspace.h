@@ -1,8 +1,9 @@
 // SENC geodatabase access (component "SencGdbWorkspaceFactoryCID"): installed SENC databases opened as
-// workspaces, their root catalogues, and the list of installed databases' folders.
+// workspaces, their root catalogues, and the list of installed databases' folders; a workspace's
+// feature datasets and catalogues (IGdbFeatures.h).
 #pragma once
 
-#include "platform/chartsdk/ISDKComponent.h"
+#include "platform/chartsdk/IGdbFeatures.h"
 
 namespace sdk {
 
@@ -41,6 +42,8 @@ protected:
     ~IWorkspaceConfiguration() = default;
 };
 
+class IWorkspaceFactory;
+
 // An opened SENC database; properties as CatalogueProperty.
 class IWorkspace : public ISDKComponent {
 public:
@@ -48,6 +51,16 @@ public:
     virtual SDKResult GetProperty(std::int32_t index, SDKAny* value) = 0;
     // The folder of the database's chart store.
     virtual SDKResult GetChartFolder(SDKString* folder) = 0;
+    // The factory that opened the workspace.
+    virtual SDKResult GetWorkspaceFactory(IWorkspaceFactory** factory) = 0;
+    // The datasets whose bounds meet the filter's rectangle (null filter: all) and that the parameters
+    // select (null: all), in cell-name order. kNotFound when there are none.
+    virtual SDKResult GetDatasets(geometry::IGeometry* filter, IQueryParameters* parameters,
+                                  IEnumDataset** datasets) = 0;
+    // The catalogue of a kind (kCatalogDatasets).
+    virtual SDKResult GetCatalog(std::int32_t kind, ICatalog** catalog) = 0;
+    // The feature catalogue of a product specification ("S-57"; null or empty: the workspace's own).
+    virtual SDKResult GetClassCatalog(const SDKString* productSpecification, IClassCatalog** catalog) = 0;
 
 protected:
     ~IWorkspace() = default;
@@ -87,6 +100,11 @@ public:
     static constexpr const char* kInterfaceName = "IWorkspaceFactoryUtil";
     // kTrue when the folder holds a SENC database, kFalse otherwise.
     virtual SDKResult IsWorkspace(const SDKString* folder) = 0;
+    // A rectangle for queries, its bounds as SDK angles (degrees times 2^32/360). West may lie east of
+    // east: the rectangle then crosses 180 degrees.
+    virtual SDKResult NewRectangle(std::int32_t south, std::int32_t west, std::int32_t north, std::int32_t east,
+                                   geometry::IGeometry** rectangle) = 0;
+    virtual SDKResult NewQueryParameters(IQueryParameters** parameters) = 0;
 
 protected:
     ~IWorkspaceFactoryUtil() = default;

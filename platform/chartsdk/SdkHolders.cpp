@@ -1,5 +1,6 @@
 #include "platform/chartsdk/SdkHolders.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace sdk {
@@ -46,6 +47,13 @@ SDKStringHandler SDKStringHandler::FromWide(const std::wstring& text)
 
 SDKStringHandler SDKStringHandler::Empty() { return SDKStringHandler(); }
 
+SDKStringHandler SDKStringHandler::FromWideText(const wchar_t* text, std::int32_t length)
+{
+    SDKStringHandler h;
+    SDKStringCreateW(&h.s_, text, length);
+    return h;
+}
+
 SDKStringHandler::SDKStringHandler(SDKStringHandler&& o) noexcept : s_(o.s_) { SDKStringInit(&o.s_); }
 
 SDKStringHandler::~SDKStringHandler() { SDKStringDelete(&s_); }
@@ -84,6 +92,98 @@ bool SDKAnyHandler::GetString(std::string& out) const
     } catch (...) {
         return false;
     }
+}
+
+bool SDKAnyHandler::GetWString(std::wstring& out) const
+{
+    if (a_.type == kSDKAnyEmpty)
+        return false;
+    try {
+        out = GetAnyValue<std::wstring>(a_);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SDKAnyHandler::GetNumber(std::uint32_t& out) const
+{
+    if (a_.type == kSDKAnyEmpty)
+        return false;
+    try {
+        out = GetAnyValue<std::uint32_t>(a_);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::wstring AnyToWString(const SDKAny& a)
+{
+    SDKAnyHandler copy;
+    std::memcpy(copy.Get(), &a, sizeof a);
+    std::wstring text;
+    const bool ok = copy.GetWString(text);
+    SDKAnyInit(copy.Get()); // the copy never owned what `a` holds
+    return ok ? text : std::wstring();
+}
+
+namespace {
+
+template <class T>
+T ValueAt(const SDKAny& a)
+{
+    T v;
+    std::memcpy(&v, a.value.bytes, sizeof v);
+    return v;
+}
+
+// Floats truncated toward zero; values beyond 64 bits saturate rather than overflow.
+std::int64_t Truncated(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 9223372036854775807.0)
+        return INT64_MAX;
+    if (v <= -9223372036854775808.0)
+        return INT64_MIN;
+    return static_cast<std::int64_t>(v);
+}
+
+} // namespace
+
+template <>
+std::int64_t GetAnyValue<std::int64_t>(const SDKAny& a)
+{
+    switch (a.type) {
+    case kSDKAnyNull: return 0;
+    case kSDKAnyUInt8: return ValueAt<std::uint8_t>(a);
+    case kSDKAnyUInt16: return ValueAt<std::uint16_t>(a);
+    case kSDKAnyUInt32: return ValueAt<std::uint32_t>(a);
+    case kSDKAnyUInt64:
+    case kSDKAnyInt64:
+    case kSDKAnyTime:
+    case kSDKAnyLong: return ValueAt<std::int64_t>(a);
+    case kSDKAnyInt8:
+    case kSDKAnyBool: return ValueAt<std::int8_t>(a);
+    case kSDKAnyInt16: return ValueAt<std::int16_t>(a);
+    case kSDKAnyInt32: return ValueAt<std::int32_t>(a);
+    case kSDKAnyFloat: return Truncated(ValueAt<float>(a));
+    case kSDKAnyDouble: return Truncated(ValueAt<double>(a));
+    default: throw std::runtime_error("Unsupported type is used to get SDKAny value in GetAnyValue<T>()");
+    }
+}
+
+template <>
+std::uint32_t GetAnyValue<std::uint32_t>(const SDKAny& a)
+{
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(GetAnyValue<std::int64_t>(a)) & 0xFFFFFFFFu);
+}
+
+template <>
+std::uint16_t GetAnyValue<std::uint16_t>(const SDKAny& a)
+{
+    return static_cast<std::uint16_t>(GetAnyValue<std::uint32_t>(a) & 0xFFFFu);
 }
 
 template <>

@@ -19,6 +19,8 @@ public:
     static SDKStringHandler FromText(const std::string& text);
     static SDKStringHandler FromWide(const std::wstring& text);
     static SDKStringHandler Empty();
+    // The characters as they stand, without initialising first (SDKStringCreateW's own rules).
+    static SDKStringHandler FromWideText(const wchar_t* text, std::int32_t length);
     SDKStringHandler(SDKStringHandler&& o) noexcept;
     SDKStringHandler(const SDKStringHandler&) = delete;
     SDKStringHandler& operator=(const SDKStringHandler&) = delete;
@@ -49,8 +51,11 @@ public:
     const SDKAny* GetConst() const { return &a_; }
     void Clear();
     SDKResult ChangeType(std::uint16_t type);
-    // False for an empty variant or one that does not convert to text.
+    // False for an empty variant or one that does not convert to text (out unchanged).
     bool GetString(std::string& out) const;
+    bool GetWString(std::wstring& out) const;
+    // False for an empty variant or one that is no number (out unchanged).
+    bool GetNumber(std::uint32_t& out) const;
 
 private:
     SDKAny a_;
@@ -64,5 +69,16 @@ template <>
 std::string GetAnyValue<std::string>(const SDKAny& a);
 template <>
 std::wstring GetAnyValue<std::wstring>(const SDKAny& a);
+// Integers of numeric variants (tag 1: 0); floats truncated toward zero; the 32-bit and 16-bit forms
+// keep the low bits. Throws std::runtime_error for empty, text, array and unknown variants.
+template <>
+std::uint32_t GetAnyValue<std::uint32_t>(const SDKAny& a);
+template <>
+std::int64_t GetAnyValue<std::int64_t>(const SDKAny& a);
+template <>
+std::uint16_t GetAnyValue<std::uint16_t>(const SDKAny& a);
+
+// The text of a variant as GetWString gives it; empty when it gives none.
+std::wstring AnyToWString(const SDKAny& a);
 
 } // namespace sdk

@@ -70,11 +70,21 @@ struct SDKString {
 enum SDKAnyType : std::uint16_t {
     kSDKAnyEmpty = 0,
     kSDKAnyNull = 1,
-    kSDKAnyInt32 = 3,
-    kSDKAnyDouble = 5,
-    kSDKAnyBool = 11,
+    kSDKAnyUInt8 = 2,
+    kSDKAnyUInt16 = 3,
+    kSDKAnyUInt32 = 4,
+    kSDKAnyUInt64 = 5,
+    kSDKAnyInt8 = 6,
+    kSDKAnyInt16 = 7,
+    kSDKAnyInt32 = 8,
+    kSDKAnyInt64 = 9,
+    kSDKAnyFloat = 10,
+    kSDKAnyDouble = 11,
+    kSDKAnyBool = 12,   // one byte
+    kSDKAnyTime = 13,   // an SDKTime
     kSDKAnyString = 14, // the value holds a pointer to an SDKString the variant owns
-    kSDKAnyInt64 = 20,  // also SDK times
+    kSDKAnyArray = 16,  // an SDK array; our SDK hands out none (list values come as texts)
+    kSDKAnyLong = 19,   // 64-bit integer
 };
 
 #pragma pack(push, 1)
@@ -84,6 +94,9 @@ struct SDKAny {
     union {
         std::int64_t i64;
         std::int32_t i32;
+        std::int16_t i16;
+        std::int8_t i8;
+        float f32;
         double f64;
         bool b;
         SDKString* str;

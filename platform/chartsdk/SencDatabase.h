@@ -1,4 +1,4 @@
-// A SENC database: a folder holding a chart database of our engine and the catalogue file "SENC.CAT"
+// A SENC database: a folder holding a chart database of our engine and the root catalogue file "root.cat"
 // with the database's name, compile time, data-server code and cell count:
 //
 //   SENC 1
@@ -18,7 +18,7 @@
 
 namespace chartsdk {
 
-constexpr const char* kSencCatalogueFile = "SENC.CAT";
+constexpr const char* kSencCatalogueFile = "root.cat";
 
 struct SencCatalogue {
     std::string name; // 1..64 printable ASCII characters, no path separators, not starting with '.'

@@ -5,12 +5,17 @@
 #include "platform/chartsdk/SdkHolders.h"
 #include "platform/chartsdk/SdkRefPtr.h"
 #include "platform/chartsdk/SencDatabase.h"
+#include "platform/chartsdk/SencFeatures.h"
+#include "platform/chartsdk/SencGeometry.h"
 #include "platform/chartsdk/SourceFolder.h"
+#include "platform/chartengine/store/ChartStore.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace chartsdk {
@@ -71,7 +76,10 @@ SDKResult ReadDatabase(const SDKString* folderOrName, QString& folder, SencCatal
 
 class Workspace : public sdk::ComponentImpl<IWorkspace> {
 public:
-    Workspace(QString folder, SencCatalogue c) : folder_(std::move(folder)), catalogue_(std::move(c)) {}
+    Workspace(QString folder, SencCatalogue c, sdk::SDKRefPtr<IWorkspaceFactory> factory)
+        : folder_(std::move(folder)), catalogue_(std::move(c)), factory_(std::move(factory))
+    {
+    }
     SDKResult GetProperty(std::int32_t index, SDKAny* value) override
     {
         return ReadCatalogueProperty(catalogue_, index, value);
@@ -83,10 +91,60 @@ public:
         const std::string text = folder_.toStdString();
         return SDKStringCreateA(folder, text.data(), static_cast<std::int32_t>(text.size()));
     }
+    SDKResult GetWorkspaceFactory(IWorkspaceFactory** factory) override
+    {
+        if (!factory)
+            return sdkr::kNullPointer;
+        *factory = factory_.Get();
+        if (*factory)
+            (*factory)->AddRef();
+        return *factory ? sdkr::kOk : sdkr::kNotInitialized;
+    }
+    SDKResult GetDatasets(sdk::geometry::IGeometry* filter, IQueryParameters* parameters,
+                          IEnumDataset** datasets) override
+    {
+        if (!datasets)
+            return sdkr::kNullPointer;
+        *datasets = nullptr;
+        const std::shared_ptr<ce::ChartStore> store = Store();
+        return store ? EnumSencDatasets(store, this, filter, parameters, datasets) : sdkr::kNotOpened;
+    }
+    SDKResult GetCatalog(std::int32_t kind, ICatalog** catalog) override
+    {
+        if (!catalog)
+            return sdkr::kNullPointer;
+        *catalog = nullptr;
+        if (kind != kCatalogDatasets)
+            return sdkr::kNotSupported;
+        const std::shared_ptr<ce::ChartStore> store = Store();
+        return store ? NewSencDatasetCatalog(store, catalog) : sdkr::kNotOpened;
+    }
+    SDKResult GetClassCatalog(const SDKString* productSpecification, IClassCatalog** catalog) override
+    {
+        if (!catalog)
+            return sdkr::kNullPointer;
+        *catalog = nullptr;
+        const std::string spec = productSpecification ? sdk::SDKStringToString(*productSpecification) : "";
+        if (!spec.empty() && spec != "S-57")
+            return sdkr::kNotFound;
+        return NewS57ClassCatalog(catalog);
+    }
 
 private:
+    // The chart store, opened on first use and kept while the workspace lives.
+    std::shared_ptr<ce::ChartStore> Store()
+    {
+        std::lock_guard<std::mutex> guard(storeMutex_);
+        if (!store_)
+            store_ = std::shared_ptr<ce::ChartStore>(ce::ChartStore::Open(folder_, false));
+        return store_;
+    }
+
     QString folder_;
     SencCatalogue catalogue_;
+    sdk::SDKRefPtr<IWorkspaceFactory> factory_;
+    std::mutex storeMutex_;
+    std::shared_ptr<ce::ChartStore> store_;
 };
 
 class RootCatalog : public sdk::ComponentImpl<IRootCatalog> {
@@ -197,7 +255,7 @@ public:
         SencCatalogue c;
         if (const SDKResult r = ReadDatabase(folderOrName, folder, c); r != sdkr::kOk)
             return r;
-        auto* made = new Workspace(folder, std::move(c));
+        auto* made = new Workspace(folder, std::move(c), sdk::SDKRefPtr<IWorkspaceFactory>(this));
         made->AddRef();
         *workspace = made;
         return sdkr::kOk;
@@ -243,6 +301,27 @@ public:
     {
         const QString path = DatabaseFolder(folder);
         return !path.isEmpty() && ReadSencDatabase(path) ? sdkr::kTrue : sdkr::kFalse;
+    }
+
+    SDKResult NewRectangle(std::int32_t south, std::int32_t west, std::int32_t north, std::int32_t east,
+                           sdk::geometry::IGeometry** rectangle) override
+    {
+        if (!rectangle)
+            return sdkr::kNullPointer;
+        GeoRect r;
+        r.west = EngineUnitsOfSdkAngle(west);
+        r.south = EngineUnitsOfSdkAngle(south);
+        r.east = EngineUnitsOfSdkAngle(east);
+        r.north = EngineUnitsOfSdkAngle(north);
+        if (r.south > r.north)
+            return sdkr::kWrongArgument;
+        *rectangle = NewRectangleGeometry(r);
+        return sdkr::kOk;
+    }
+
+    SDKResult NewQueryParameters(IQueryParameters** parameters) override
+    {
+        return chartsdk::NewQueryParameters(parameters);
     }
 
 private:

@@ -107,7 +107,7 @@ TEST_F(SencInstallTest, DamagedOrMissingDatabasesAreNotInstalled)
     const std::vector<Case> cases{
         {"a catalogue that is not one",
          [](const QString& s) {
-             QFile f(s + "/INFO/SENC/SENC.CAT");
+             QFile f(s + "/INFO/SENC/" + chartsdk::kSencCatalogueFile);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write("SENC 1\nname=../../x\ncompiled=1\n");
          },
