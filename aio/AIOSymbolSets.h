@@ -25,15 +25,15 @@ class SymbolisationHost {
 public:
     virtual ~SymbolisationHost() = default;
     virtual int SdkVersion() const;
-    // A configuration value; nothing when the key has none.
-    virtual std::optional<std::string> ConfigValue(const std::string& key) const;
+    // A configuration value as the SDK's configuration hands it (*value cleared first).
+    virtual SDKResult ConfigValue(const std::string& key, SDKAny* value) const;
     virtual bool HasMainView() const;
     virtual std::string PresentationName() const;
     // The main view's colour (0x00BBGGRR) of an S-52 colour index in a scheme; 0 without a view.
     virtual std::uint32_t ColorEntry(int index, int scheme) const;
     // The chart manager's colour scheme; nothing without a chart manager.
     virtual std::optional<int> ColorScheme() const;
-    // The screen's pixels a millimetre (the chart manager's symbol size).
+    // The screen's pixels a millimetre (the chart manager's symbol size, 4.9 without a chart manager).
     virtual double PixelsPerMm() const;
 };
 

@@ -31,6 +31,15 @@ std::optional<std::string> DefaultValue(const std::string& key)
             return std::nullopt;
         return QDir(folder).filePath("s57objectclasses.csv").toStdString();
     }
+    // The symbol sets ship inside the program (resources under ":/chartsdk").
+    if (key == sdk::kConfigProgramRoot)
+        return std::string(":/chartsdk");
+    if (key == sdk::kConfigPortrayalRoot)
+        return std::string("portrayal");
+    if (key == sdk::kConfigPortrayalS52)
+        return std::string("s52/s52.pct");
+    if (key == sdk::kConfigPortrayalAIO)
+        return std::string("aio/aio.pct");
     return std::nullopt;
 }
 
