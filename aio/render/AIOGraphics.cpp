@@ -222,14 +222,12 @@ void I2DGeometryPath::SetArea(const QPainterPath& area)
         figures_.push_back({ring, true});
 }
 
-SDKResult I2DGeometryPathFactory::NewRegionPath(const QRegion& region, SDKRefPtr<I2DGeometryPath>* out)
+SDKResult I2DGeometryPathFactory::NewAreaPath(const QPainterPath& area, SDKRefPtr<I2DGeometryPath>* out)
 {
     if (!out)
         return sdkr::kNullPointer;
     SDKRefPtr<I2DGeometryPath> path(new ComponentImpl<I2DGeometryPath>());
-    QPainterPath area;
-    area.addRegion(region);
-    path->SetArea(area.simplified());
+    path->SetArea(area);
     *out = path;
     return sdkr::kOk;
 }

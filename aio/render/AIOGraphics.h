@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
-#include <QRegion>
 #include <QTransform>
 
 #include <memory>
@@ -95,8 +94,8 @@ public:
     static constexpr const char* kInterfaceName = "I2DGeometryPathFactory";
     SDKResult NewPath(SDKRefPtr<I2DGeometryPath>* out);
     SDKResult NewInfinitePath(SDKRefPtr<I2DGeometryPath>* out);
-    // The area of a region (rectangles in view coordinates).
-    SDKResult NewRegionPath(const QRegion& region, SDKRefPtr<I2DGeometryPath>* out);
+    // A path covering an area given whole (in view coordinates).
+    SDKResult NewAreaPath(const QPainterPath& area, SDKRefPtr<I2DGeometryPath>* out);
 
 protected:
     ~I2DGeometryPathFactory() = default;

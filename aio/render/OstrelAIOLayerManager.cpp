@@ -17,7 +17,7 @@ std::int32_t OstrelAIOLayerManager::Release()
     return left;
 }
 
-SDKResult OstrelAIOLayerManager::QueryInterface(const sdk::SDKInterfaceID& /*id*/, void** /*out*/)
+SDKResult OstrelAIOLayerManager::QueryInterface(const SDKInterfaceID& /*id*/, void** /*out*/)
 {
     return sdkr::kNotImplemented;
 }

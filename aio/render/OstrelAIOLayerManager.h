@@ -21,7 +21,7 @@ public:
     std::int32_t AddRef() override;
     std::int32_t Release() override;
     // kNotImplemented for every name: the manager is held by its class.
-    SDKResult QueryInterface(const sdk::SDKInterfaceID& id, void** out) override;
+    SDKResult QueryInterface(const SDKInterfaceID& id, void** out) override;
 
     // Makes both renderers into the holders: 0 when the overlay database is open, kNotFound when it is
     // missing or switched off (the renderers are made all the same), kInternal when a renderer cannot be

@@ -253,7 +253,7 @@ SDKResult OstrelAIOLayerRenderer::RenderFeature(const FeatureRef& feature, const
     }
     const bool isSelected = id == selected;
     if (aio::IsSymbolised(flags.areas, flags.areaFill, isSelected)) {
-        aio::AIOSymbolSets* sets = SymbolSetsOf(aioManager_);
+        const std::shared_ptr<aio::AIOSymbolSets> sets = aioManager_->SymbolSets();
         if (!sets)
             return sdkr::kInternal;
         const std::string name = FeatureText(feature.Get(), kAttrOBJNAM).toStdString();

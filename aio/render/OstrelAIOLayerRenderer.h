@@ -39,7 +39,7 @@ public:
     std::int32_t AddRef() override;
     std::int32_t Release() override;
     // "IAIOLayerRenderer" and "ISDKComponent"; kInternal when *out is already set.
-    SDKResult QueryInterface(const sdk::SDKInterfaceID& id, void** out) override;
+    SDKResult QueryInterface(const SDKInterfaceID& id, void** out) override;
     SDKResult Render(const DrawingParameters* parameters, QPainter* device) override;
 
     // Display flags, in the order of the AIO window's option boxes.

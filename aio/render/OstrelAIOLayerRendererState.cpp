@@ -14,12 +14,12 @@ std::int32_t OstrelAIOLayerRenderer::Release()
     return left;
 }
 
-SDKResult OstrelAIOLayerRenderer::QueryInterface(const sdk::SDKInterfaceID& id, void** out)
+SDKResult OstrelAIOLayerRenderer::QueryInterface(const SDKInterfaceID& id, void** out)
 {
     if (!out || *out)
         return sdkr::kInternal;
-    if (!(id == sdk::SDKInterfaceID::Of(IAIOLayerRenderer::kInterfaceName)) &&
-        !(id == sdk::SDKInterfaceID::Of(sdk::ISDKComponent::kInterfaceName)))
+    if (!(id == SDKInterfaceID::Of(IAIOLayerRenderer::kInterfaceName)) &&
+        !(id == SDKInterfaceID::Of(sdk::ISDKComponent::kInterfaceName)))
         return sdkr::kNotImplemented;
     *out = static_cast<IAIOLayerRenderer*>(this);
     AddRef();

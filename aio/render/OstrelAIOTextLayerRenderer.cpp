@@ -1,5 +1,8 @@
 #include "aio/render/OstrelAIOTextLayerRenderer.h"
 
+#include "aio/AIOSymbolSets.h"
+#include "aio/data/AIOFeatureQuery.h"
+#include "aio/data/OstrelAIOManager.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
 
 #include <QFont>
@@ -12,6 +15,22 @@ namespace {
 
 // Height of a name at factor 1.0, in millimetres on the screen.
 constexpr double kTextHeightMm = 3.5;
+
+// The names' colour (S-52 CHBLK) in the palette of the chart's colour scheme.
+SDKResult TextColour(OstrelAIOManager& manager, QColor* out)
+{
+    const std::shared_ptr<aio::AIOSymbolSets> sets = manager.SymbolSets();
+    std::shared_ptr<sdl::SymbolSetCatalog> catalogue;
+    std::shared_ptr<sdl::Symbolizer> symbolizer;
+    if (!sets || SDKFailed(sets->GetSymbolSetCatalog(&catalogue)) || !catalogue ||
+        SDKFailed(sets->GetSymbolizer(&symbolizer)) || !symbolizer)
+        return sdkr::kInternal;
+    QRgb colour = 0;
+    if (!catalogue->GetPaletteManager().Color(symbolizer->CurrentPalette(), "s52", "CHBLK", &colour))
+        return sdkr::kInternal;
+    *out = QColor::fromRgb(colour);
+    return sdkr::kOk;
+}
 
 } // namespace
 
@@ -31,14 +50,14 @@ std::int32_t OstrelAIOTextLayerRenderer::Release()
     return left;
 }
 
-SDKResult OstrelAIOTextLayerRenderer::QueryInterface(const sdk::SDKInterfaceID& id, void** out)
+SDKResult OstrelAIOTextLayerRenderer::QueryInterface(const SDKInterfaceID& id, void** out)
 {
     if (!out)
         return sdkr::kNullPointer;
     if (*out)
         return sdkr::kWrongArgument;
-    if (!(id == sdk::SDKInterfaceID::Of(IAIOLayerRenderer::kInterfaceName)) &&
-        !(id == sdk::SDKInterfaceID::Of(sdk::ISDKComponent::kInterfaceName)))
+    if (!(id == SDKInterfaceID::Of(IAIOLayerRenderer::kInterfaceName)) &&
+        !(id == SDKInterfaceID::Of(sdk::ISDKComponent::kInterfaceName)))
         return sdkr::kNotImplemented;
     *out = static_cast<IAIOLayerRenderer*>(this);
     AddRef();
@@ -119,7 +138,7 @@ SDKResult OstrelAIOTextLayerRenderer::RenderFeatureText(const RenderedFeature& f
         return sdkr::kNullPointer;
     if (!manager_.Get())
         return sdkr::kNotInitialized;
-    const QString name = FeatureText(feature.feature, kAttributeObjectName);
+    const QString name = FeatureText(feature.feature.Get(), kAttrOBJNAM);
     if (name.isEmpty())
         return sdkr::kOk;
     bool empty = true;
@@ -131,7 +150,7 @@ SDKResult OstrelAIOTextLayerRenderer::RenderFeatureText(const RenderedFeature& f
     if (SDKFailed(feature.path->GetBounds(sdk::Matrix2D{}, &x, &y, &w, &h)))
         return sdkr::kInternal;
     QColor colour;
-    if (SDKFailed(TextColour(manager_, &colour)))
+    if (SDKFailed(TextColour(*manager_.Get(), &colour)))
         return sdkr::kInternal;
     sdk::Matrix2D anchor;
     anchor.dx = x + w * 0.5f;

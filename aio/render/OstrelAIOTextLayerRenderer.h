@@ -27,7 +27,7 @@ public:
     std::int32_t AddRef() override;
     std::int32_t Release() override;
     // "IAIOLayerRenderer" and "ISDKComponent"; kWrongArgument when *out is already set.
-    SDKResult QueryInterface(const sdk::SDKInterfaceID& id, void** out) override;
+    SDKResult QueryInterface(const SDKInterfaceID& id, void** out) override;
     SDKResult Render(const DrawingParameters* parameters, QPainter* device) override;
 
     // Writes the chosen names on the target; the first name that fails ends the pass.
