@@ -1,28 +1,11 @@
-// A re-entrant lock held as a member, and the scoped guard that holds it while it lives.
+// The overlay's names for the platform's re-entrant critical section and its scoped lock.
 #pragma once
 
-#include <mutex>
+#include "platform/sys/CriticalSection.h"
 
 namespace dravn::util {
 
-class CritSection {
-public:
-    void Enter() { mutex_.lock(); }
-    void Leave() { mutex_.unlock(); }
-
-private:
-    std::recursive_mutex mutex_;
-};
-
-class cLock {
-public:
-    explicit cLock(CritSection& section) : section_(section) { section_.Enter(); }
-    ~cLock() { section_.Leave(); }
-    cLock(const cLock&) = delete;
-    cLock& operator=(const cLock&) = delete;
-
-private:
-    CritSection& section_;
-};
+using CritSection = ::CriticalSection;
+using cLock = ::ScopedLock;
 
 } // namespace dravn::util

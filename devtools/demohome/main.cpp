@@ -1,8 +1,9 @@
 // demohome <program folder> <demo charts folder> [<sensor device> [<autopilot device>]]: prepares a working
-// folder for the display program with the demo chart database and default settings; with a device, that
-// serial device becomes the position, course, heading, speed log, depth and wind sensor; with a second one,
-// that device is the autopilot's track-control port.
+// folder for the display program with the demo chart database, the information overlay installed and
+// default settings; with a device, that serial device becomes the position, course, heading, speed log,
+// depth and wind sensor; with a second one, that device is the autopilot's track-control port.
 #include "devtools/demohome/DemoHome.h"
+#include "devtools/demohome/DemoOverlay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,10 @@ int main(int argc, char** argv)
     qputenv("CORVI3_HOME", home.toLocal8Bit());
     std::string error;
     if (!demohome::Prepare(home, args[2], &error)) {
+        std::fprintf(stderr, "demohome: %s\n", error.c_str());
+        return 1;
+    }
+    if (!demohome::InstallOverlay(home, &error)) {
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
     }

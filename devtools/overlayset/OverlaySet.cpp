@@ -3,6 +3,7 @@
 #include "devtools/demochart/ChainNodeTopology.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "devtools/demochart/S57CellWriter.h"
+#include "platform/chartengine/import/S57Reader.h"
 #include "platform/iso8211/Iso8211Writer.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ ChartObject Area(const char* cls, const GeoBox& b, std::vector<ChartAttribute> a
     return o;
 }
 
-ChartObject Point(const char* cls, GeoPoint p, std::vector<ChartAttribute> attrs)
+ChartObject Point(const char* cls, demochart::GeoPoint p, std::vector<ChartAttribute> attrs)
 {
     ChartObject o;
     o.objectClass = cls;
@@ -72,35 +73,44 @@ CellContent Cell(const char* name, const GeoBox& box)
     return c;
 }
 
-// Temporary notices over the harbour approach.
+// Temporary notices and a no-information area over the harbour approach. Notices without ENCAFF show
+// wherever they lie; those naming cells show only over those cells.
 CellContent NoticesCell()
 {
     CellContent c = Cell(kOverlayCells[0], kApproachCellBox);
-    c.objects.push_back(Area("CTNARE", {10.650, 58.895, 10.660, 58.902},
-                             {{"INFORM", "T-notice 12/26: dredging in progress, keep clear of the works"},
+    c.objects.push_back(Area("aiotmp", {10.650, 58.895, 10.660, 58.902},
+                             {{"OBJNAM", "T 12/26 Dredging works"},
+                              {"INFORM", "T-notice 12/26: dredging in progress, keep clear of the works"},
                               {"DATSTA", "20261201"},
                               {"DATEND", "20270331"}}));
-    c.objects.push_back(Area("RESARE", {10.700, 58.860, 10.740, 58.880},
-                             {{"CATREA", "9"},
-                              {"RESTRN", "7"},
-                              {"INFORM", "T-notice 14/26: exercise area, entry prohibited while firing"}}));
-    c.objects.push_back(Point("NEWOBJ", kIslandLight,
-                              {{"CLSNAM", "Temporary notice"},
+    c.objects.push_back(Area("aiotmp", {10.700, 58.860, 10.740, 58.880},
+                             {{"OBJNAM", "T 14/26 Firing exercise area"},
+                              {"INFORM", "T-notice 14/26: exercise area, entry prohibited while firing"},
+                              {"ENCAFF", std::string(kApproachCellName)}}));
+    c.objects.push_back(Point("aiotmp", kIslandLight,
+                              {{"OBJNAM", "T 15/26 Vessa Island light"},
                                {"INFORM", "T-notice 15/26: Vessa Island light extinguished"}}));
-    c.objects.push_back(Line("NEWOBJ", {{10.600, 58.870}, {10.630, 58.880}, {10.660, 58.884}},
-                             {{"CLSNAM", "Temporary notice"},
+    c.objects.push_back(Line("aiotmp", {{10.600, 58.870}, {10.630, 58.880}, {10.660, 58.884}},
+                             {{"OBJNAM", "T 16/26 Cable laying"},
                               {"INFORM", "T-notice 16/26: cable laying in progress along this line"}}));
+    c.objects.push_back(Area("aionin", {10.565, 58.852, 10.590, 58.866},
+                             {{"OBJNAM", "No information"},
+                              {"INFORM", "No notices in force for this area"},
+                              {"ENCAFF", std::string(kApproachCellName)}}));
     return c;
 }
 
-// Preliminary notices by the harbour.
+// Preliminary notices by the harbour, one of them for ENCs.
 CellContent PreliminaryCell()
 {
     CellContent c = Cell(kOverlayCells[1], kHarbourCellBox);
-    c.objects.push_back(Area("CTNARE", {10.670, 58.904, 10.685, 58.912},
-                             {{"INFORM", "P-notice 7/26: new survey shows less water than charted"}}));
-    c.objects.push_back(Point("NEWOBJ", kWreck,
-                              {{"CLSNAM", "Preliminary notice"},
+    c.objects.push_back(Area("aiopre", {10.670, 58.904, 10.685, 58.912},
+                             {{"OBJNAM", "P 7/26 New survey"},
+                              {"INFORM", "P-notice 7/26: new survey shows less water than charted"},
+                              {"SORIND", "XX,XX,reprt,P7/26"},
+                              {"ENCAFF", std::string(kHarbourCellName) + ";" + kApproachCellName}}));
+    c.objects.push_back(Point("aiopre", kWreck,
+                              {{"OBJNAM", "P 8/26 (EP) Wreck reported"},
                                {"INFORM", "P-notice 8/26: wreck reported, position approximate"}}));
     return c;
 }
@@ -176,6 +186,8 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error)
     std::string ignored;
     if (!error)
         error = &ignored;
+    // The overlay classes and ENCAFF are in the extended class list only.
+    ce::S57Reader::PrepareGdal();
     const QDir dir(QString::fromStdString(folder));
     QTemporaryDir scratch;
     if (!QDir().mkpath(dir.filePath("ENC_ROOT")) || !scratch.isValid()) {

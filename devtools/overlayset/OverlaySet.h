@@ -1,6 +1,6 @@
-// Writes the fictional information-overlay exchange set over the demo harbour: notices-like caution and
-// restricted areas, temporary and preliminary notices as new objects, S-57 encoded; marked not for
-// navigation.
+// Writes the fictional information-overlay exchange set over the demo harbour: temporary, preliminary and
+// no-information notices (classes 21385, 21386, 21384) with names, texts and the demo cells they affect
+// (ENCAFF), S-57 encoded with the extended class list; marked not for navigation.
 //
 //   <folder>/SERIAL.AIO
 //   <folder>/README.txt

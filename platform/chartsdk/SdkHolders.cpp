@@ -82,50 +82,34 @@ void SDKAnyHandler::Clear() { SDKAnyClear(&a_); }
 
 SDKResult SDKAnyHandler::ChangeType(std::uint16_t type) { return SDKAnyChangeType(&a_, type); }
 
-bool SDKAnyHandler::GetString(std::string& out) const
+namespace {
+
+// The value of a variant that is not empty; `out` unchanged when it does not convert.
+template <class T>
+bool ReadValue(const SDKAny& a, T& out)
 {
-    if (a_.type == kSDKAnyEmpty)
+    if (a.type == kSDKAnyEmpty)
         return false;
     try {
-        out = GetAnyValue<std::string>(a_);
+        out = GetAnyValue<T>(a);
         return true;
     } catch (...) {
         return false;
     }
 }
 
-bool SDKAnyHandler::GetWString(std::wstring& out) const
-{
-    if (a_.type == kSDKAnyEmpty)
-        return false;
-    try {
-        out = GetAnyValue<std::wstring>(a_);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+} // namespace
 
-bool SDKAnyHandler::GetNumber(std::uint32_t& out) const
-{
-    if (a_.type == kSDKAnyEmpty)
-        return false;
-    try {
-        out = GetAnyValue<std::uint32_t>(a_);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+bool SDKAnyHandler::GetString(std::string& out) const { return ReadValue(a_, out); }
+
+bool SDKAnyHandler::GetWString(std::wstring& out) const { return ReadValue(a_, out); }
+
+bool SDKAnyHandler::GetNumber(std::uint32_t& out) const { return ReadValue(a_, out); }
 
 std::wstring AnyToWString(const SDKAny& a)
 {
-    SDKAnyHandler copy;
-    std::memcpy(copy.Get(), &a, sizeof a);
     std::wstring text;
-    const bool ok = copy.GetWString(text);
-    SDKAnyInit(copy.Get()); // the copy never owned what `a` holds
-    return ok ? text : std::wstring();
+    return ReadValue(a, text) ? text : std::wstring();
 }
 
 namespace {

@@ -23,7 +23,7 @@ using namespace sdk::gdb;
 using StoreSP = std::shared_ptr<ce::ChartStore>;
 
 constexpr std::int64_t kOverlayDatasets = 80;
-// Seconds between 1899-12-30 (OLE dates) and 1970-01-01.
+// Days between 1899-12-30 (OLE dates) and 1970-01-01.
 constexpr double kOleEpochDays = 25569.0;
 
 SDKResult SetText(SDKAny* value, const std::string& text)
@@ -122,7 +122,8 @@ public:
         case VT_R8: SetNumber(value, kSDKAnyDouble, v.ToDouble()); return sdkr::kOk;
         case VT_DATE: {
             const double ms = (v.date - kOleEpochDays) * 86400000.0;
-            SetNumber(value, kSDKAnyTime, static_cast<SDKTime>(ms < -9e15 ? -9e15 : ms > 9e15 ? 9e15 : ms));
+            const double kept = !(ms == ms) ? 0.0 : ms < -9e15 ? -9e15 : ms > 9e15 ? 9e15 : ms;
+            SetNumber(value, kSDKAnyTime, static_cast<SDKTime>(kept));
             return sdkr::kOk;
         }
         default: SetNumber(value, kSDKAnyInt32, static_cast<std::int32_t>(v.ToInt64())); return sdkr::kOk;
@@ -243,30 +244,34 @@ private:
     ce::FeatureRow row_;
 };
 
-class FeatureList : public sdk::ComponentImpl<IEnumFeature> {
+// Items one after the other; after the last, Next gives `End` and no item.
+template <class Enum, class Item, SDKResult End>
+class ItemList : public sdk::ComponentImpl<Enum> {
 public:
-    explicit FeatureList(std::vector<sdk::SDKRefPtr<IFeature>> features) : features_(std::move(features)) {}
+    explicit ItemList(std::vector<sdk::SDKRefPtr<Item>> items) : items_(std::move(items)) {}
     SDKResult Reset() override
     {
         at_ = 0;
         return sdkr::kOk;
     }
-    SDKResult Next(IFeature** feature) override
+    SDKResult Next(Item** item) override
     {
-        if (!feature)
+        if (!item)
             return sdkr::kNullPointer;
-        *feature = nullptr;
-        if (at_ >= features_.size())
-            return sdkr::kEndOfFile;
-        *feature = features_[at_++].Get();
-        (*feature)->AddRef();
+        *item = nullptr;
+        if (at_ >= items_.size())
+            return End;
+        *item = items_[at_++].Get();
+        (*item)->AddRef();
         return sdkr::kOk;
     }
 
 private:
-    std::vector<sdk::SDKRefPtr<IFeature>> features_;
+    std::vector<sdk::SDKRefPtr<Item>> items_;
     std::size_t at_ = 0;
 };
+using FeatureList = ItemList<IEnumFeature, IFeature, sdkr::kEndOfFile>;
+using DatasetList = ItemList<IEnumDataset, IDataset, sdkr::kOk>;
 
 class Dataset : public sdk::ComponentImpl<IDataset, IFeatureDataset> {
 public:
@@ -346,31 +351,6 @@ private:
     StoreSP store_;
     sdk::SDKRefPtr<IWorkspace> owner_;
     ce::DatasetRow row_;
-};
-
-class DatasetList : public sdk::ComponentImpl<IEnumDataset> {
-public:
-    explicit DatasetList(std::vector<sdk::SDKRefPtr<IDataset>> datasets) : datasets_(std::move(datasets)) {}
-    SDKResult Reset() override
-    {
-        at_ = 0;
-        return sdkr::kOk;
-    }
-    SDKResult Next(IDataset** dataset) override
-    {
-        if (!dataset)
-            return sdkr::kNullPointer;
-        *dataset = nullptr;
-        if (at_ >= datasets_.size())
-            return sdkr::kOk;
-        *dataset = datasets_[at_++].Get();
-        (*dataset)->AddRef();
-        return sdkr::kOk;
-    }
-
-private:
-    std::vector<sdk::SDKRefPtr<IDataset>> datasets_;
-    std::size_t at_ = 0;
 };
 
 class Entry : public sdk::ComponentImpl<ICatalogEntry> {

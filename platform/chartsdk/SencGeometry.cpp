@@ -46,10 +46,11 @@ private:
     GeoRun points_;
 };
 
-// Geometries with their own points: point sets, lines, rectangles.
-class RunGeometry : public sdk::ComponentImpl<IGeometry> {
+// Geometries with their own points (point sets, lines, rectangles), answering IGeometry and `More`.
+template <class... More>
+class RunGeometryOf : public sdk::ComponentImpl<IGeometry, More...> {
 public:
-    RunGeometry(std::uint32_t type, GeoRun points) : type_(type), points_(new Points(std::move(points))) {}
+    RunGeometryOf(std::uint32_t type, GeoRun points) : type_(type), points_(new Points(std::move(points))) {}
     SDKResult GetGeometryType(std::uint32_t* type) override
     {
         if (!type)
@@ -66,30 +67,15 @@ public:
         return sdkr::kOk;
     }
 
-protected:
+private:
     std::uint32_t type_;
     sdk::SDKRefPtr<Points> points_;
 };
+using RunGeometry = RunGeometryOf<>;
 
-class PointGeometry : public sdk::ComponentImpl<IGeometry, IPoint> {
+class PointGeometry : public RunGeometryOf<IPoint> {
 public:
-    explicit PointGeometry(GeoIntPoint p) : p_(p) {}
-    SDKResult GetGeometryType(std::uint32_t* type) override
-    {
-        if (!type)
-            return sdkr::kNullPointer;
-        *type = kGeometryPoint;
-        return sdkr::kOk;
-    }
-    SDKResult GetPointCollection(std::int32_t, IPointCollection** points) override
-    {
-        if (!points)
-            return sdkr::kNullPointer;
-        auto* made = new Points({p_});
-        made->AddRef();
-        *points = made;
-        return sdkr::kOk;
-    }
+    explicit PointGeometry(GeoIntPoint p) : RunGeometryOf<IPoint>(kGeometryPoint, {p}), p_(p) {}
     SDKResult GetCoords(std::int32_t format, std::int32_t* x, std::int32_t* y) override
     {
         if (!x || !y)
@@ -152,58 +138,53 @@ private:
     std::vector<sdk::SDKRefPtr<IGeometry>> members_;
 };
 
+SDKResult EnvelopeCoords(const GeoRect& r, std::int32_t format, std::int32_t* xmin, std::int32_t* ymin,
+                         std::int32_t* xmax, std::int32_t* ymax)
+{
+    if (!xmin || !ymin || !xmax || !ymax)
+        return sdkr::kNullPointer;
+    if (format != kCoordsEngineUnits)
+        return sdkr::kNotSupported;
+    *xmin = r.west;
+    *ymin = r.south;
+    *xmax = r.east;
+    *ymax = r.north;
+    return sdkr::kOk;
+}
+
 class Envelope : public sdk::ComponentImpl<IEnvelope> {
 public:
     explicit Envelope(const GeoRect& r) : r_(r) {}
     SDKResult GetCoords(std::int32_t format, std::int32_t* xmin, std::int32_t* ymin, std::int32_t* xmax,
                         std::int32_t* ymax) override
     {
-        if (!xmin || !ymin || !xmax || !ymax)
-            return sdkr::kNullPointer;
-        if (format != kCoordsEngineUnits)
-            return sdkr::kNotSupported;
-        *xmin = r_.west;
-        *ymin = r_.south;
-        *xmax = r_.east;
-        *ymax = r_.north;
-        return sdkr::kOk;
+        return EnvelopeCoords(r_, format, xmin, ymin, xmax, ymax);
     }
 
 private:
     GeoRect r_;
 };
 
-class Rectangle : public sdk::ComponentImpl<IGeometry, IEnvelope> {
+// A closed ring that also gives its envelope.
+class Rectangle : public RunGeometryOf<IEnvelope> {
 public:
     explicit Rectangle(const GeoRect& r)
-        : r_(r), ring_(new Points({{r.west, r.south}, {r.east, r.south}, {r.east, r.north}, {r.west, r.north},
-                                   {r.west, r.south}}))
+        : RunGeometryOf<IEnvelope>(kGeometryEnvelopeShape, {{r.west, r.south},
+                                                            {r.east, r.south},
+                                                            {r.east, r.north},
+                                                            {r.west, r.north},
+                                                            {r.west, r.south}}),
+          r_(r)
     {
-    }
-    SDKResult GetGeometryType(std::uint32_t* type) override
-    {
-        if (!type)
-            return sdkr::kNullPointer;
-        *type = kGeometryEnvelopeShape;
-        return sdkr::kOk;
-    }
-    SDKResult GetPointCollection(std::int32_t, IPointCollection** points) override
-    {
-        if (!points)
-            return sdkr::kNullPointer;
-        ring_->AddRef();
-        *points = ring_.Get();
-        return sdkr::kOk;
     }
     SDKResult GetCoords(std::int32_t format, std::int32_t* xmin, std::int32_t* ymin, std::int32_t* xmax,
                         std::int32_t* ymax) override
     {
-        return Envelope(r_).GetCoords(format, xmin, ymin, xmax, ymax);
+        return EnvelopeCoords(r_, format, xmin, ymin, xmax, ymax);
     }
 
 private:
     GeoRect r_;
-    sdk::SDKRefPtr<Points> ring_;
 };
 
 template <class T>

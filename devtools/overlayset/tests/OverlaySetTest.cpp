@@ -1,5 +1,5 @@
 // The generated overlay set: laid out as an overlay exchange set the loader recognises, its cells read
-// through OGR with the notice-like feature kinds, and marked not for navigation.
+// with the overlay's notice classes, and marked not for navigation.
 #include "devtools/overlayset/OverlaySet.h"
 
 #include "devtools/demochart/DemoChartPlaces.h"
@@ -46,9 +46,9 @@ TEST(OverlaySetTest, IsAnOverlayExchangeSetOfNoticesNotForNavigation)
         for (const auto& [cls, count] : r.classCounts)
             classes[cls] += count;
     }
-    EXPECT_EQ(classes["CTNARE"], 2);
-    EXPECT_EQ(classes["RESARE"], 1);
-    EXPECT_EQ(classes["NEWOBJ"], 3);
+    EXPECT_EQ(classes["aiotmp"], 4);
+    EXPECT_EQ(classes["aiopre"], 2);
+    EXPECT_EQ(classes["aionin"], 1);
     EXPECT_EQ(classes["M_COVR"], 2);
 }
 

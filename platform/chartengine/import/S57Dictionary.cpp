@@ -61,12 +61,13 @@ const EngineAttribute kEngineAttributes[] = {
     {58601, "vestyp", "Vessel type", 'S'},
     {58602, "pirref", "Incident reference", 'S'},
     {58603, "pirtyp", "Incident type", 'E'},
+    {22284, "ENCAFF", "Affected ENC cells", 'S'},
 };
 
 // Attributes the overlay classes carry, in GDAL's class-catalogue form.
 constexpr const char* kOverlayAttributes =
     "CATNMK;DATEND;DATSTA;NOBJNM;OBJNAM;PEREND;PERSTA;STATUS;,INFORM;NINFOM;NTXTDS;PICREP;SCAMAX;SCAMIN;"
-    "TXTDSC;,RECDAT;RECIND;SORDAT;SORIND;";
+    "TXTDSC;,RECDAT;RECIND;SORDAT;SORIND;ENCAFF;";
 
 constexpr const char* kDateAttributes[] = {"CPDATE", "DATEND", "DATSTA", "NMDATE", "PEREND", "PERSTA",
                                            "RECDAT", "SORDAT", "SUREND", "SURSTA", "mudate", "murvdt"};
