@@ -105,12 +105,23 @@ SDKResult SymbolizeAIOFeature(AIOSymbolSets& sets, std::int32_t classCode, const
                               std::string* error)
 {
     std::shared_ptr<sdl::SymbolSetCatalog> catalogue;
-    if (SDKFailed(sets.GetSymbolSetCatalog(&catalogue)) || !catalogue) {
+    std::shared_ptr<sdl::Symbolizer> symbolizer;
+    if (SDKSucceeded(sets.GetSymbolSetCatalog(&catalogue)))
+        sets.GetSymbolizer(&symbolizer);
+    return SymbolizeAIOFeature(catalogue, symbolizer, classCode, objectName, emphasised, path, painter,
+                               error);
+}
+
+SDKResult SymbolizeAIOFeature(const std::shared_ptr<sdl::SymbolSetCatalog>& catalogue,
+                              const std::shared_ptr<sdl::Symbolizer>& symbolizer, std::int32_t classCode,
+                              const std::string& objectName, bool emphasised, const QPainterPath& path,
+                              QPainter& painter, std::string* error)
+{
+    if (!catalogue) {
         SetError(error, "Failed to obtain an instance of SDK symbol-set catalog");
         return sdkr::kInternal;
     }
-    std::shared_ptr<sdl::Symbolizer> symbolizer;
-    if (SDKFailed(sets.GetSymbolizer(&symbolizer)) || !symbolizer) {
+    if (!symbolizer) {
         SetError(error, "Failed to obtain an instance of SDL symbolizer");
         return sdkr::kInternal;
     }

@@ -49,8 +49,14 @@ std::set<std::wstring> AffectedENCDatasets(const std::wstring& encaff,
                                            const std::function<bool(const std::wstring&)>& visible,
                                            bool* hasText);
 
-// Draws the notice's style commands over its drawn path (device pixels) with the symbolizer of `sets`.
+// Draws the notice's style commands over its drawn path (device pixels) with a catalogue and symbolizer as
+// the AIO manager hands them out (null ones fail with their texts).
 // kInternal with *error set at the first command that fails (earlier ones stay drawn).
+SDKResult SymbolizeAIOFeature(const std::shared_ptr<sdl::SymbolSetCatalog>& catalogue,
+                              const std::shared_ptr<sdl::Symbolizer>& symbolizer, std::int32_t classCode,
+                              const std::string& objectName, bool emphasised, const QPainterPath& path,
+                              QPainter& painter, std::string* error = nullptr);
+// The same with the catalogue and symbolizer of `sets`.
 SDKResult SymbolizeAIOFeature(AIOSymbolSets& sets, std::int32_t classCode, const std::string& objectName,
                               bool emphasised, const QPainterPath& path, QPainter& painter,
                               std::string* error = nullptr);

@@ -175,6 +175,7 @@ SDKResult AIOSymbolSets::GetSymbolSetCatalog(std::shared_ptr<sdl::SymbolSetCatal
             }
         }
         if (!symbolSetCatalog_) {
+            lastError_.clear();
             std::shared_ptr<sdl::SymbolSetCatalog> made;
             if (SDKFailed(CreateSymbolSetCatalog(&made)) || !made) {
                 if (lastError_.empty())

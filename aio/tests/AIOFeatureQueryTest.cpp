@@ -1,7 +1,7 @@
 // The notices of the drawn part of the chart, of the kinds switched on; what the overlay database holds
 // against GDAL's own reading of the overlay cells; the overlay datasets' versions.
-#include "aio/data/AIODatasetVersions.h"
 #include "aio/data/AIOFeatureQuery.h"
+#include "aio/data/AIODatasetVersions.h"
 #include "aio/tests/AIOTestKit.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "platform/chartengine/import/S57Reader.h"
@@ -29,8 +29,8 @@ std::string TextOf(IFeature* f, std::int32_t code)
     SDKRefPtr<IAttribute> a;
     sdk::SDKAnyHandler value;
     std::string text;
-    if (f->GetAttributes(attributes.Address()) == 0 && attributes->GetAttributeByCode(code, a.Address()) == 0 &&
-        a->GetValue(value.Get()) == 0)
+    if (f->GetAttributes(attributes.Address()) == 0 &&
+        attributes->GetAttributeByCode(code, a.Address()) == 0 && a->GetValue(value.Get()) == 0)
         value.GetString(text);
     return text;
 }
@@ -140,8 +140,9 @@ TEST_F(AIOFeatureQueryTest, MissingInputsAndKinds)
     const TMSRect rect{-100, 100, 100, -100};
     FeatureList found;
     const auto all = Shown({AIONoticeKind::T});
-    EXPECT_EQ(ostrel::QueryAIOFeaturesInView({}, view.projection.Get(), view.viewport.Get(), rect, all, &found),
-              sdkr::kNullPointer);
+    EXPECT_EQ(
+        ostrel::QueryAIOFeaturesInView({}, view.projection.Get(), view.viewport.Get(), rect, all, &found),
+        sdkr::kNullPointer);
     EXPECT_EQ(ostrel::QueryAIOFeaturesInView(workspace, nullptr, view.viewport.Get(), rect, all, &found),
               sdkr::kNullPointer);
     EXPECT_EQ(ostrel::QueryAIOFeaturesInView(workspace, view.projection.Get(), nullptr, rect, all, &found),
@@ -166,10 +167,10 @@ TEST(AIOSdkAngle, EngineUnitsToSdkAngles)
         std::int32_t sdk;
     } cases[] = {
         {0, 0},
-        {0x40000000, 0x40000000},                     // 90 degrees
-        {-0x40000000, -0x40000000},                   // -90 degrees
-        {0x20000000, 0x20000000},                     // 45 degrees
-        {0x7FFFFFFF, 0x7FFFFFFF}, // both count 2^30 units to 90 degrees
+        {0x40000000, 0x40000000},   // 90 degrees
+        {-0x40000000, -0x40000000}, // -90 degrees
+        {0x20000000, 0x20000000},   // 45 degrees
+        {0x7FFFFFFF, 0x7FFFFFFF},   // both count 2^30 units to 90 degrees
         {static_cast<std::int32_t>(0x80000001u), -0x7FFFFFFF},
     };
     for (const Case& c : cases)
@@ -256,7 +257,8 @@ TEST_F(AIOFeatureQueryTest, GeometriesInEngineUnits)
     ASSERT_TRUE(point.Get());
     std::int32_t x = 0, y = 0;
     ASSERT_EQ(point->GetCoords(sdk::geometry::kCoordsEngineUnits, &x, &y), 0);
-    EXPECT_TRUE(near(x, demochart::kIslandLight.lon) && near(y, demochart::kIslandLight.lat)) << x << "," << y;
+    EXPECT_TRUE(near(x, demochart::kIslandLight.lon) && near(y, demochart::kIslandLight.lat))
+        << x << "," << y;
 
     g.Reset();
     ASSERT_EQ(byName["P 7/26 New survey"]->GetGeometry(g.Address()), 0);

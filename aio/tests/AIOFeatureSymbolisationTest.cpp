@@ -191,6 +191,26 @@ TEST(AIOFeatureSymbolisation, FailsCleanlyWithoutSymbolSets)
     std::string error;
     EXPECT_EQ(aio::SymbolizeAIOFeature(sets, 21385, "", false, square, painter, &error), sdkr::kInternal);
     EXPECT_EQ(error, "Failed to obtain an instance of SDK symbol-set catalog");
+
+    // What the manager hands out, either missing.
+    aio::AIOSymbolSets good(std::make_shared<SymbolSetHost>());
+    std::shared_ptr<sdl::SymbolSetCatalog> catalogue;
+    std::shared_ptr<sdl::Symbolizer> symbolizer;
+    ASSERT_EQ(good.GetSymbolSetCatalog(&catalogue), sdkr::kOk);
+    ASSERT_EQ(good.GetSymbolizer(&symbolizer), sdkr::kOk);
+    const std::tuple<bool, bool, const char*> cases[] = {
+        {false, true, "Failed to obtain an instance of SDK symbol-set catalog"},
+        {true, false, "Failed to obtain an instance of SDL symbolizer"},
+        {true, true, ""},
+    };
+    for (const auto& [withCatalogue, withSymbolizer, text] : cases) {
+        error.clear();
+        const SDKResult r = aio::SymbolizeAIOFeature(withCatalogue ? catalogue : nullptr,
+                                                     withSymbolizer ? symbolizer : nullptr, 21385, "", false,
+                                                     square, painter, &error);
+        EXPECT_EQ(r, *text ? sdkr::kInternal : sdkr::kOk) << text;
+        EXPECT_EQ(error, text);
+    }
 }
 
 TEST(AIOFeatureSymbolisation, SelectionPatternOverSelectedNotice)
@@ -288,10 +308,11 @@ TEST(AIOFeatureSymbolisation, CatalogueCommandsParsedOrRefused)
         std::vector<std::string> parameters{"x"};
         const SDKResult r = catalogue->ParseCommand(0, c.text, &id, &parameters);
         EXPECT_EQ(SDKSucceeded(r) && id != 0, c.parsed) << c.text;
-        if (c.parsed)
+        if (c.parsed) {
             EXPECT_EQ(parameters, c.parameters) << c.text;
-        else
+        } else {
             EXPECT_EQ(id, 0) << c.text;
+        }
     }
     // A symbolizer refuses a parameter that names no colour of its palette.
     std::shared_ptr<sdl::Symbolizer> symbolizer;

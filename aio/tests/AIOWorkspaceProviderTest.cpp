@@ -125,7 +125,7 @@ TEST_F(AIOWorkspaceProviderTest, ManagerAnswersWithoutAMainView)
     struct Case {
         const char* name;
         bool avcs;
-    } cases[] = {{"CAES", true}, {"(S63-GB)", true}, {"caes", false},  {"CAES ", false},
+    } cases[] = {{"CAES", true},    {"(S63-GB)", true}, {"caes", false}, {"CAES ", false},
                  {"S63-GB", false}, {"World", false},   {"", false}};
     for (const Case& c : cases)
         EXPECT_EQ(manager->IsAVCSDatabase(c.name), c.avcs) << c.name;
@@ -151,7 +151,8 @@ TEST_F(AIOWorkspaceProviderTest, InstalledAVCSFollowsTheSourceDataServer)
     InstallOverlay();
     auto manager = OstrelAIOManager::Instance();
     ASSERT_TRUE(manager.Get());
-    EXPECT_EQ(manager->UpdateInstalledAVCS("XX", home_.file("no-such-folder").toStdString()), sdkr::kNotExist);
+    EXPECT_EQ(manager->UpdateInstalledAVCS("XX", home_.file("no-such-folder").toStdString()),
+              sdkr::kNotExist);
     EXPECT_TRUE(manager->InstalledAVCS().empty());
     // The demo set's data server is "XX": not listed.
     EXPECT_EQ(manager->UpdateInstalledAVCS("(XX)", home_.file("source").toStdString()), 0);

@@ -1,7 +1,7 @@
 // The AVCS cells a picture shows, from the picture's record of its databases, and where a notice may be
 // drawn: the union of its affected cells' shown areas cut to the drawing rectangle.
-#include "aio/data/AIOClipping.h"
 #include "aio/data/AVCSDatasets.h"
+#include "aio/data/AIOClipping.h"
 #include "aio/tests/AIOTestKit.h"
 #include "devtools/demochart/DemoChartPlaces.h"
 #include "platform/chartengine/ChartEngineClasses.h"
