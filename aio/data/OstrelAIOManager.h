@@ -60,8 +60,6 @@ public:
     SDKResult GetSymbolSetCatalog(std::shared_ptr<sdl::SymbolSetCatalog>* out);
     SDKResult GetSymbolizer(std::shared_ptr<sdl::Symbolizer>* out);
     SDKResult GetSymbolSetId(SDLSymbolizations kind, std::wstring* out);
-    // The symbol sets themselves, made on first use (the renderers draw with them).
-    std::shared_ptr<aio::AIOSymbolSets> SymbolSets();
 
     // The S-52 tokens whose colours the palettes take from the main view, by colour-table index.
     const std::map<long, std::string>& ColorTokens() const { return colorTokens; }

@@ -253,13 +253,14 @@ SDKResult OstrelAIOLayerRenderer::RenderFeature(const FeatureRef& feature, const
     }
     const bool isSelected = id == selected;
     if (aio::IsSymbolised(flags.areas, flags.areaFill, isSelected)) {
-        const std::shared_ptr<aio::AIOSymbolSets> sets = aioManager_->SymbolSets();
-        if (!sets)
+        std::shared_ptr<sdl::SymbolSetCatalog> catalogue;
+        std::shared_ptr<sdl::Symbolizer> symbolizer;
+        if (SDKFailed(aioManager_->GetSymbolSetCatalog(&catalogue)) || SDKFailed(aioManager_->GetSymbolizer(&symbolizer)))
             return sdkr::kInternal;
         const std::string name = FeatureText(feature.Get(), kAttrOBJNAM).toStdString();
         const bool emphasised = aio::IsEmphasised(flags.areaFill, isSelected);
         const SDKResult r = DrawWithin(*target.Get(), *path.Get(), [&](QPainter& painter, const QPainterPath& outline) {
-            return aio::SymbolizeAIOFeature(*sets, classCode, name, emphasised, outline, painter);
+            return aio::SymbolizeAIOFeature(catalogue, symbolizer, classCode, name, emphasised, outline, painter);
         });
         if (SDKFailed(r))
             return sdkr::kInternal;

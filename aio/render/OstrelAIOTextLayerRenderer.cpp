@@ -19,11 +19,10 @@ constexpr double kTextHeightMm = 3.5;
 // The names' colour (S-52 CHBLK) in the palette of the chart's colour scheme.
 SDKResult TextColour(OstrelAIOManager& manager, QColor* out)
 {
-    const std::shared_ptr<aio::AIOSymbolSets> sets = manager.SymbolSets();
     std::shared_ptr<sdl::SymbolSetCatalog> catalogue;
     std::shared_ptr<sdl::Symbolizer> symbolizer;
-    if (!sets || SDKFailed(sets->GetSymbolSetCatalog(&catalogue)) || !catalogue ||
-        SDKFailed(sets->GetSymbolizer(&symbolizer)) || !symbolizer)
+    if (SDKFailed(manager.GetSymbolSetCatalog(&catalogue)) || !catalogue ||
+        SDKFailed(manager.GetSymbolizer(&symbolizer)) || !symbolizer)
         return sdkr::kInternal;
     QRgb colour = 0;
     if (!catalogue->GetPaletteManager().Color(symbolizer->CurrentPalette(), "s52", "CHBLK", &colour))
