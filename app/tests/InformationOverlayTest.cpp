@@ -41,10 +41,13 @@ protected:
     // The overlay switched as the supplementary layer switch does, and the chart drawn again.
     static QImage Shown(bool on)
     {
-        const int before = g_map->PublishedCount();
         g_map->SetAIOShown(on);
-        g_map->Refresh();
-        EXPECT_TRUE(TickUntil([&] { return g_map->PublishedCount() > before && ChartSettled(); }));
+        // A picture in flight may have started before the switch: the second one certainly after it.
+        for (int i = 0; i < 2; ++i) {
+            const int before = g_map->PublishedCount();
+            g_map->Refresh();
+            EXPECT_TRUE(TickUntil([&] { return g_map->PublishedCount() > before && ChartSettled(); }));
+        }
         return ChartPicture();
     }
     // Pixels inside the box that differ between the pictures, and how many of them are reddish.
