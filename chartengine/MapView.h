@@ -19,6 +19,7 @@
 #include "platform/chartengine/IGeoDatabaseQueryFilter.h"
 #include "platform/chartengine/IGeoProjection.h"
 #include "platform/chartengine/TGeoProjectionInit.h"
+#include "platform/chartsdk/SdkRefPtr.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
@@ -42,6 +43,16 @@
 #include <vector>
 
 struct CMDispParams;
+struct S57_VerifyData;
+namespace ostrel {
+class OstrelAIOLayerManager;
+class OstrelAIOLayerRenderer;
+class OstrelAIOTextLayerRenderer;
+} // namespace ostrel
+namespace sdk::gdb {
+class IFeature;
+struct ObjectID;
+} // namespace sdk::gdb
 class ZoneDangerObjects;
 class TAlarm;
 class QBrush;
@@ -49,7 +60,6 @@ class QPen;
 class CThreadData;
 class CXChartCatalogue;
 class MapManagerLink;
-class OstrelAIOLayerManager;
 class QObject;
 class QPainter;
 struct Scene;
@@ -491,6 +501,23 @@ public:
     void NoteRadarViewChanged();
     void DrawAIOLayer(QPainter* painter, int layer);
 
+    // ---- AIO layer ----
+    // Makes the overlay's renderers (main view, chart-service SDK present, overlay database open).
+    void CreateAIOLayer();
+    // Forgets the overlay's dataset versions; the layer is neither ready nor on.
+    void ClearVerifyData();
+    // Every feature the last pass drew into `features`, and in *id the first under the point (pixels from
+    // the centre of the chart, y upwards) or (0xFFFFFFFF, 0). False without a layer.
+    bool GetAIOFeaturesAt(std::int32_t x, std::int32_t y, std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>>* features,
+                          sdk::gdb::ObjectID* id);
+    // The AIO window's option boxes: T, P, EP, N.I., Areas, Area fill, Texts. The caller redraws.
+    bool SetAIOVisibility(bool& t, bool& p, bool& ep, bool& ni, bool& areas, bool& areaFill, bool& texts);
+    void AIOSelectFeature(const sdk::gdb::ObjectID* id);
+    void AIOClearSelection();
+    const std::map<std::string, S57_VerifyData>& AIOVerifyData() const;
+    // The layer renderer, for the overlay's window; null without a layer.
+    sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> AIOLayerRenderer() const;
+
 private:
     friend class MapBGDrawThread;
     friend class GeoDrawSink;
@@ -557,7 +584,12 @@ private:
     // ---- AIO layer (main view) ----
     std::uint8_t aioAvailable_ = 0;
     std::uint8_t aioShown_ = 0;
-    RefPtr<OstrelAIOLayerManager> aioManager_; // made with the view
+    sdk::SDKRefPtr<ostrel::OstrelAIOLayerManager> aioManager_; // made with the view
+    // The renderers are replaced on the window thread while the drawing thread may use them.
+    mutable std::mutex aioLock_;
+    sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> aioLayerRenderer_;
+    sdk::SDKRefPtr<ostrel::OstrelAIOTextLayerRenderer> aioTextRenderer_;
+    std::unique_ptr<std::map<std::string, S57_VerifyData>> aioVerifyData_;
     std::uint8_t aioLayerDrawn_ = 0;
     std::uint8_t aioTextDrawn_ = 0;
 

@@ -1,11 +1,14 @@
 // Construction, Init, UnInit and destruction of a chart view; its COM identity and its events.
-#include "aio/OstrelAIOLayerManager.h"
+#include "aio/render/OstrelAIOLayerManager.h"
+#include "aio/render/OstrelAIOLayerRenderer.h"
+#include "aio/render/OstrelAIOTextLayerRenderer.h"
 #include "chartengine/CMDispParams.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewUpdateReview.h"
 #include "chartengine/Scene.h"
 #include "chartengine/ThreadData.h"
 #include "chartlibrary/CXChartCatalogue.h"
+#include "exchangeset/S57Contents.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
@@ -62,7 +65,8 @@ MapView::MapView(MapViewEventCallback callback)
       dispParams_(std::make_unique<CMDispParams>()), drawParams_(std::make_unique<CMDispParams>()),
       viewingGroupLock_(std::make_unique<CriticalSection>())
 {
-    aioManager_ = RefPtr<OstrelAIOLayerManager>(new OstrelAIOLayerManager());
+    aioManager_ = sdk::SDKRefPtr<ostrel::OstrelAIOLayerManager>(new ostrel::OstrelAIOLayerManager());
+    aioVerifyData_ = std::make_unique<std::map<std::string, S57_VerifyData>>();
     // Square pixels of the exact density until Init measures the screen.
     pixelsPerMetreX = pixelsPerMetreY = 5000;
     paletteIndexMap_.resize(1024);
@@ -209,9 +213,8 @@ int MapView::Init(QWidget* window, int viewId, const TMapViewInitialValues* valu
             pixelsPerMetreX = pixelsPerMetreY = static_cast<std::int32_t>(std::floor(densityX_));
         }
         CreateLocks();
-        // The overlay layer exists only with an open overlay workspace.
-        aioAvailable_ = aioManager_ && aioManager_->WorkspaceOpen() ? 1 : 0;
         aioShown_ = 0;
+        CreateAIOLayer();
         if (viewId == 28) {
             blink_ = 1;
             alarmObjects_ = 0;

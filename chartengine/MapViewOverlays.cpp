@@ -1,5 +1,4 @@
-// Overlays the drawing hooks in by priority: the radar picture at its stage, the AIO layers (empty until
-// their renderers exist).
+// Overlays the drawing hooks in by priority: the radar picture at its stage (the AIO layers: MapViewAIO.cpp).
 #include "chartengine/MapView.h"
 #include "chartengine/Scene.h"
 #include "platform/sys/CriticalSection.h"
@@ -17,8 +16,6 @@ HRESULT MapView::OnDraw(QPainter* painter)
         radar->CaptureRadarStage(*image);
     return S_OK;
 }
-
-void MapView::DrawAIOLayer(QPainter* /*painter*/, int /*layer*/) {}
 
 void MapView::SetRadarOverlay(bool on)
 {

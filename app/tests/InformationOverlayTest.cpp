@@ -1,0 +1,109 @@
+// The information overlay on the started program: with the overlay database installed the main chart view
+// makes its renderers; switched on, the notices appear in their colours where the overlay has them and
+// their names are written; switched off, the chart is as before.
+#include "StartupFixture.h"
+#include "aio/render/OstrelAIOLayerRenderer.h"
+#include "chartengine/MapView.h"
+#include "devtools/demohome/DemoOverlay.h"
+
+#include <QDir>
+
+namespace {
+
+// The temporary dredging notice (no ENCAFF: shown wherever it lies).
+constexpr double kWest = 10.650, kSouth = 58.895, kEast = 10.660, kNorth = 58.902;
+
+class InformationOverlayTest : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        PrepareDemoHome();
+        savedSdkVersion = SdkVersionCode;
+        // The chart-service SDK is present.
+        SdkVersionCode = 154;
+        std::string error;
+        ASSERT_TRUE(demohome::InstallOverlay(home.path(), &error)) << error;
+    }
+    void TearDown() override
+    {
+        StartupFixture::TearDown();
+        SdkVersionCode = savedSdkVersion;
+    }
+    // The notice's box on the chart window.
+    static QRect NoticeBox()
+    {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        g_map->GeoToScreenDeg(kNorth, kWest, &x0, &y0);
+        g_map->GeoToScreenDeg(kSouth, kEast, &x1, &y1);
+        return QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1)));
+    }
+    // The overlay switched as the supplementary layer switch does, and the chart drawn again.
+    static QImage Shown(bool on)
+    {
+        g_map->SetAIOShown(on);
+        // A picture in flight may have started before the switch: the second one certainly after it.
+        for (int i = 0; i < 2; ++i) {
+            const int before = g_map->PublishedCount();
+            g_map->Refresh();
+            EXPECT_TRUE(TickUntil([&] { return g_map->PublishedCount() > before && ChartSettled(); }));
+        }
+        return ChartPicture();
+    }
+    // Pixels inside the box that differ between the pictures, and how many of them are reddish.
+    static std::pair<int, int> Changed(const QImage& a, const QImage& b, const QRect& box)
+    {
+        int changed = 0, red = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (!a.rect().contains(x, y) || a.pixel(x, y) == b.pixel(x, y))
+                    continue;
+                ++changed;
+                const QColor c(a.pixel(x, y));
+                if (c.red() > c.green() + 40 && c.red() > c.blue() + 40)
+                    ++red;
+            }
+        return {changed, red};
+    }
+    int savedSdkVersion = 0;
+};
+
+} // namespace
+
+TEST_F(InformationOverlayTest, NoticesAreDrawnWhileTheOverlayIsOnAndGoWhenItIsOff)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_TRUE(g_map->AIOAvailable()) << "the main view made its overlay renderers";
+    ASSERT_TRUE(g_map->AIOLayerRenderer().Get());
+    // Centre the chart on the notice.
+    GeoPoint centre{deg2nrm((kWest + kEast) / 2), deg2nrm((kSouth + kNorth) / 2)};
+    g_map->SetCentre(&centre);
+    ASSERT_TRUE(WaitForSettledChart());
+
+    const QImage off = Shown(false);
+    const QImage on = Shown(true);
+    EXPECT_TRUE(g_map->AIOLayerDrawn());
+    EXPECT_TRUE(g_map->AIOTextDrawn());
+    on.save(QDir(testsupport::TestOutputDir()).filePath("information_overlay_day.png"));
+    const QRect box = NoticeBox();
+    ASSERT_GT(box.width(), 4);
+    const auto [changed, red] = Changed(on, off, box);
+    EXPECT_GT(changed, 0) << "the temporary notice is drawn over its area";
+    EXPECT_GT(red, 0) << "in the temporary notices' red";
+    // The features of the pass are published for picking.
+    std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>> drawn;
+    sdk::gdb::ObjectID id;
+    EXPECT_TRUE(g_map->GetAIOFeaturesAt(0, 0, &drawn, &id));
+    EXPECT_FALSE(drawn.empty());
+
+    // Without texts the notice's name goes; without areas and fill only the names stay.
+    bool t = true, p = true, ep = true, ni = true, areas = true, fill = true, texts = false;
+    ASSERT_TRUE(g_map->SetAIOVisibility(t, p, ep, ni, areas, fill, texts));
+    const QImage noTexts = Shown(true);
+    EXPECT_GT(Changed(on, noTexts, box).first, 0) << "the name was written in the notice";
+
+    // Off again: the chart is as it was.
+    const QImage again = Shown(false);
+    EXPECT_EQ(Changed(again, off, box).first, 0);
+}
