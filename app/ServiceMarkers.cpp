@@ -15,15 +15,6 @@ bool ServiceMode = false;
 bool RouteReplicationActive = false;
 bool WatchdogStartedHere = false;
 
-QString DriveFolder(char letter)
-{
-    const QString ini = ProgramPath("Corvana.ini");
-    if (ini.isEmpty())
-        return {};
-    const std::string folder = IniFile(ini).ReadString("Drives", std::string(1, letter), "");
-    return QString::fromStdString(folder);
-}
-
 bool ServiceMarkerPresent()
 {
     for (char letter = 'C'; letter <= 'G'; ++letter) {

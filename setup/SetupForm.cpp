@@ -5,6 +5,7 @@
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
+#include "setup/InputTestMonitor.h"
 #include "setup/NetConfigWin.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupManager.h"
@@ -108,6 +109,7 @@ TSetupForm::TSetupForm(QWidget* owner) : QWidget(owner)
     setWindowTitle(Latin(kDesignCaption));
     setFixedSize(885, 636);
     BuildControls();
+    monitor = std::make_unique<TInputTestMonitor>(*this);
     for (int slot = 0; slot < kSensorSlots; ++slot) {
         SensorIecPort[slot] = 0;
         SensorIecSfi[slot][0] = '\0';
@@ -467,7 +469,7 @@ void TSetupForm::Timer1Timer()
         firstTickDone_ = true;
         // Test ports: COM n is never probed for the keypad's port; ports that cannot be tested stay grey.
         for (int n = 1; n <= kLastComPort; ++n) {
-            port_present[n] = false;
+            port_present[n] = SetupParameters.sensor_port[kSlotControlUnit] != n && monitor->OpenTestPort(n - 1);
             if (!port_present[n])
                 SetColour(pn[n], QColor(128, 128, 128));
         }
@@ -489,6 +491,14 @@ void TSetupForm::Timer1Timer()
             litGreen_[n] = false;
         }
     }
+    for (int n = 1; n <= kLastComPort; ++n) {
+        if (port_present[n] && monitor->ReadTestPort(n - 1)) {
+            SetColour(pn[n], Qt::green);
+            litGreen_[n] = true;
+        }
+    }
+    if (monitor->Tick(PageControl1->currentWidget() == TabSheet1, ticks_ + 1))
+        FillSensorGrid();
     if (++ticks_ % 10 == 0) {
         const bool running = Manage450Win && Manage450Win->ready;
         const QColor want = running ? kCream : ButtonFace();
@@ -501,6 +511,9 @@ void TSetupForm::FormClose()
 {
     Timer1->stop();
     SaveSettings();
+    monitor->CloseSocket();
+    for (int i = 0; i < kLastComPort; ++i)
+        monitor->CloseTestPort(i);
     delete SetupManager;
     SetupManager = nullptr;
     if (netConfigWin)
@@ -565,6 +578,8 @@ void TSetupForm::FillSensorGrid()
             auto* item = new QTableWidgetItem(cells[c]);
             if (conflict[r])
                 item->setForeground(QColor(255, 0, 0));
+            if (monitor && monitor->RowReceiving(r))
+                item->setBackground(QColor(0, 255, 0));
             sgInput->setItem(r, c, item);
         }
     }
@@ -576,6 +591,8 @@ void TSetupForm::sgInputSelectCell(int row)
     if (row < 1 || row > kSensorKindRows)
         return;
     filling_ = true;
+    if (row != selectedRow_ && monitor)
+        monitor->CloseSocket();
     selectedRow_ = row;
     const SensorKindRow& kind = SensorKinds[row - 1];
     selectedSensor_ = kind.slot;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -20,6 +21,7 @@ class QTimer;
 class QFrame;
 class TManage450Win;
 class TNetConfigWin;
+class TInputTestMonitor;
 
 class TSetupForm : public QWidget {
 public:
@@ -122,6 +124,11 @@ public:
     QRadioButton* rbCMapCharts;
     QRadioButton* rbOstrelCharts;
     QPushButton* btnStartGeoDBAdmin;
+
+    // Input test: the source of the selected sensor (its port - 1, -1 none) and its slot.
+    int TestPort() const { return testPort_; }
+    int SelectedSlot() const { return selectedSensor_; }
+    std::unique_ptr<TInputTestMonitor> monitor;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,8 @@
+// The drive letters of the settings: each stands for a folder of this machine.
+#pragma once
+
+#include <QString>
+
+// The folder that stands for drive `letter` ("C" to "G"): key of section [Drives] in "Corvana.ini"; empty
+// (no such drive) when not set.
+QString DriveFolder(char letter);

@@ -1,0 +1,7 @@
+// Where a COM port lives on this machine; both programs open ports by it.
+#pragma once
+
+#include <string>
+
+// The device path of port index 0..11: [Ports] COM<n> of the main ini file, else "/dev/ttyS<index>".
+std::string ComPortDevicePath(int index);
