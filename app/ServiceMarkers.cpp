@@ -17,13 +17,7 @@ bool WatchdogStartedHere = false;
 
 bool ServiceMarkerPresent()
 {
-    for (char letter = 'C'; letter <= 'G'; ++letter) {
-        const QString folder = DriveFolder(letter);
-        // A drive without a medium is simply absent.
-        if (!folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(QStringLiteral("dravn.xxx"))))
-            return true;
-    }
-    return false;
+    return !ServiceDriveRoot().isEmpty();
 }
 
 bool WatchdogRunning()

@@ -6,6 +6,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
 #include "setup/InputTestMonitor.h"
+#include "setup/SettingsBackup.h"
 #include "setup/NetConfigWin.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupManager.h"
@@ -110,6 +111,7 @@ TSetupForm::TSetupForm(QWidget* owner) : QWidget(owner)
     setFixedSize(885, 636);
     BuildControls();
     monitor = std::make_unique<TInputTestMonitor>(*this);
+    BuildRestoreButton();
     for (int slot = 0; slot < kSensorSlots; ++slot) {
         SensorIecPort[slot] = 0;
         SensorIecSfi[slot][0] = '\0';
@@ -511,6 +513,8 @@ void TSetupForm::FormClose()
 {
     Timer1->stop();
     SaveSettings();
+    if (SetupManager)
+        WriteSettingsBackup(SetupManager->WorkingFolder(), SetupManager->SystemIdDigits());
     monitor->CloseSocket();
     for (int i = 0; i < kLastComPort; ++i)
         monitor->CloseTestPort(i);

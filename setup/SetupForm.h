@@ -129,6 +129,9 @@ public:
     int TestPort() const { return testPort_; }
     int SelectedSlot() const { return selectedSensor_; }
     std::unique_ptr<TInputTestMonitor> monitor;
+    // Settings archive: written at closing, restored by "Restore saved default values".
+    QPushButton* btnReadDefaults = nullptr;
+    void btnReadDefaultsClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -136,6 +139,7 @@ protected:
 
 private:
     void BuildControls();
+    void BuildRestoreButton();
     void ShowAutopilotType();
     void ShowOffCourseLimit();
     void SetPortCombo(int port);
