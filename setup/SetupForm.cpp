@@ -5,6 +5,7 @@
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
+#include "setup/DatabasePages.h"
 #include "setup/InputTestMonitor.h"
 #include "setup/SettingsBackup.h"
 #include "setup/NetConfigWin.h"
@@ -112,6 +113,13 @@ TSetupForm::TSetupForm(QWidget* owner) : QWidget(owner)
     BuildControls();
     monitor = std::make_unique<TInputTestMonitor>(*this);
     BuildRestoreButton();
+    databasePages = new TDatabasePages(*this, TabSheet3);
+    if (auto* box = qobject_cast<QBoxLayout*>(TabSheet3->layout()))
+        box->insertWidget(0, databasePages);
+    connect(PageControl1, &QTabWidget::currentChanged, databasePages, [this] {
+        if (PageControl1->currentWidget() == TabSheet3)
+            databasePages->TabDBMainShow();
+    });
     for (int slot = 0; slot < kSensorSlots; ++slot) {
         SensorIecPort[slot] = 0;
         SensorIecSfi[slot][0] = '\0';

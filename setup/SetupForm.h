@@ -22,6 +22,7 @@ class QFrame;
 class TManage450Win;
 class TNetConfigWin;
 class TInputTestMonitor;
+class TDatabasePages;
 
 class TSetupForm : public QWidget {
 public:
@@ -132,6 +133,8 @@ public:
     // Settings archive: written at closing, restored by "Restore saved default values".
     QPushButton* btnReadDefaults = nullptr;
     void btnReadDefaultsClick();
+    // The chart database pages on the "Chart Installation / Misc" tab.
+    TDatabasePages* databasePages = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,8 @@
 // The chart system's registry values and the working folder.
 #include "setup/SetupManager.h"
 
+#include "platform/chartengine/ICDAdmin.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/Registry.h"
 
@@ -41,4 +43,159 @@ TSetupManager::TSetupManager()
             break;
         }
     }
+    if (ChartSystemPresent() && SUCCEEDED(CoCreateInstance(CLSID_CDAdmin, &admin_)) && admin_)
+        ReadInstalledDatabases();
+    else
+        admin_ = nullptr;
+}
+
+TSetupManager::~TSetupManager() = default;
+
+namespace {
+
+std::u16string Wide(const std::string& text)
+{
+    return QString::fromStdString(text).toStdU16String();
+}
+
+int ResultOf(HRESULT hr)
+{
+    switch (static_cast<std::uint32_t>(hr)) {
+    case 0:
+        return 0;
+    case 0xE0000009u:
+        return 2;
+    case 0xE0000001u:
+        return 3;
+    case 0xE0000002u:
+        return 4;
+    case 0xE0000003u:
+        return 5;
+    case 0xE0000006u:
+        return 6;
+    case 0xE0000008u:
+        return 7;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+void TSetupManager::ReadInstalledDatabases()
+{
+    Installed.clear();
+    DefaultIndex = -1;
+    std::int32_t count = 0;
+    if (!admin_ || FAILED(admin_->GetCount(&count)))
+        return;
+    std::int32_t current = -1;
+    if (FAILED(admin_->GetCurrent(&current)))
+        current = -1;
+    for (std::int32_t i = 0; i < count; ++i) {
+        TSetupDatabase entry;
+        std::u16string name;
+        if (SUCCEEDED(admin_->GetName(i, &name)))
+            entry.name = QString::fromStdU16String(name).toStdString();
+        admin_->GetEdition(i, &entry.edition);
+        entry.isDefault = i == current;
+        if (entry.isDefault)
+            DefaultIndex = i;
+        Installed.push_back(entry);
+    }
+}
+
+void TSetupManager::ExamineMedium()
+{
+    std::u16string name;
+    std::int32_t edition = 0, reserved = 0;
+    InstalledIndex = -1;
+    if (!admin_ || FAILED(admin_->ExamineMedium(Wide(MediumPath), &name, &edition, &reserved)) ||
+        name.empty()) {
+        State = -1;
+        MediumDatabase.clear();
+        MediumEdition = 0;
+        return;
+    }
+    MediumDatabase = QString::fromStdU16String(name).toStdString();
+    MediumEdition = edition;
+    State = 1;
+    for (std::size_t i = 0; i < Installed.size(); ++i) {
+        if (Installed[i].name != MediumDatabase)
+            continue;
+        const std::int32_t installed = Installed[i].edition;
+        State = installed == edition ? 2 : installed < edition ? 3 : 4;
+        InstalledIndex = static_cast<std::int32_t>(i);
+        break;
+    }
+}
+
+void TSetupManager::SelectInstalledDatabase(const std::string& name)
+{
+    State = -1;
+    InstalledIndex = -1;
+    for (std::size_t i = 0; i < Installed.size(); ++i) {
+        if (Installed[i].name != name)
+            continue;
+        State = 2;
+        InstalledIndex = static_cast<std::int32_t>(i);
+        MediumDatabase = name;
+        MediumEdition = Installed[i].edition;
+        return;
+    }
+}
+
+int TSetupManager::InstallDatabase()
+{
+    if (!admin_)
+        return 1;
+    const bool first = Installed.empty();
+    std::u16string copied;
+    HRESULT hr = admin_->CopyFromMedium(Wide(MediumPath), 0, &copied);
+    // The first database installed becomes the default one.
+    if (SUCCEEDED(hr) && first)
+        hr = admin_->SetCurrent(0);
+    if (hr != S_OK)
+        return ResultOf(hr);
+    ReadInstalledDatabases();
+    return 0;
+}
+
+int TSetupManager::UpdateDatabase()
+{
+    if (!admin_ || InstalledIndex < 0)
+        return 1;
+    std::u16string copied;
+    HRESULT hr = admin_->CopyFromMedium(Wide(MediumPath), 0, &copied);
+    if (SUCCEEDED(hr))
+        hr = admin_->UpdateDatabase(copied, 0);
+    if (hr != S_OK)
+        return ResultOf(hr);
+    ReadInstalledDatabases();
+    return 0;
+}
+
+int TSetupManager::SetDefaultDatabase()
+{
+    if (!admin_ || InstalledIndex < 0)
+        return 1;
+    const HRESULT hr = admin_->SetCurrent(InstalledIndex);
+    if (hr != S_OK)
+        return ResultOf(hr) == 4 || ResultOf(hr) == 7 ? ResultOf(hr) : 1;
+    ReadInstalledDatabases();
+    return 0;
+}
+
+int TSetupManager::RemoveDatabase()
+{
+    if (!admin_ || InstalledIndex < 0)
+        return 1;
+    // The administration removes only folders inside the databases root.
+    const HRESULT hr = admin_->RemoveDatabase(InstalledIndex);
+    if (hr != S_OK) {
+        const int r = ResultOf(hr);
+        return r == 4 || r == 6 || r == 7 ? r : 1;
+    }
+    ReadInstalledDatabases();
+    return 0;
 }
