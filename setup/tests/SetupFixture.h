@@ -9,6 +9,7 @@
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/MessageBox.h"
 #include "setup/SetupSettings.h"
+#include "setup/tests/PtyOnlySerialLine.h"
 
 #include <QFile>
 #include <QString>
@@ -30,6 +31,7 @@ protected:
     void SetUp() override
     {
         ResetSettings();
+        SetSerialLineFactory([] { return std::make_unique<PtyOnlySerialLine>(); });
         SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned flags) {
             boxes.push_back({text, caption, flags});
             return answer;
@@ -38,6 +40,7 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHandler({});
+        SetSerialLineFactory({});
         ResetSettings();
     }
     static void ResetSettings()
