@@ -9,6 +9,7 @@
 #include "setup/SetupForm.h"
 #include "setup/TestInputDecoder.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
@@ -110,17 +111,22 @@ TEST_F(InputTestMonitorTest, SentencesOnAPseudoTerminalLightTheLampAndTheRow)
     EXPECT_EQ(form->monitor->Tx[1]->text().toStdString(), gga.substr(0, gga.size() - 2));
     SaveShot("setup_input_test_serial.png");
 
-    // A wrong checksum on the port under test is shown with the computed one and does not keep the row.
+    // A wrong checksum on the port under test is shown with the computed one in front (in a row of its own,
+    // keyed by that prefix) and does not keep the row green.
     std::string bad = gga;
     bad[bad.size() - 3] = bad[bad.size() - 3] == '0' ? '1' : '0';
     QTest::mouseClick(form->monitor->btnClear, Qt::LeftButton);
     ASSERT_TRUE(form->monitor->Tx[1]->text().isEmpty());
+    QString shown;
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         pty.Write(bad);
         QTest::qWait(50);
-        return !RowGreen(1) && form->monitor->Tx[1]->text().startsWith(QStringLiteral("(*"));
-    })) << form->monitor->Tx[1]->text().toStdString();
-    EXPECT_TRUE(form->monitor->Tx[1]->text().endsWith(QString::fromStdString(bad.substr(0, bad.size() - 2))));
+        for (int i = 1; i <= 15 && shown.isEmpty(); ++i)
+            if (form->monitor->Tx[i]->text().startsWith(QStringLiteral("(*")))
+                shown = form->monitor->Tx[i]->text();
+        return !RowGreen(1) && !shown.isEmpty();
+    }));
+    EXPECT_TRUE(shown.endsWith(QString::fromStdString(bad.substr(0, bad.size() - 2)))) << shown.toStdString();
 }
 
 TEST_F(InputTestMonitorTest, DatagramsOnTheIpTestSocketShowAndMarkTheirRow)
@@ -214,6 +220,23 @@ TEST(TestInputDecoderTest, HeadersGiveTheirTypes)
         {"$PVRKC", 91}, {"$PANZS", 88}, {"$GPXXX", 0},  {"$GPGG", 0},  {"", 0}};
     for (const auto& [header, type] : cases)
         EXPECT_EQ(TestInputDecoder::TypeOfHeader(header), type) << header;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputTestMonitorTest, TheKeypadsPortIsNeverOpenedForTesting)
+{
+    form.reset();
+    WriteValidRecord([](TSetupParameters& r) { r.sensor_port[kSlotControlUnit] = 3; });
+    form = std::make_unique<TSetupForm>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // The first tick has run when track course is fixed as CTS.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !form->ckCTSTrackCourse->isEnabled(); }));
+    EXPECT_FALSE(form->port_present[3]);
+    EXPECT_EQ(Lamp(form->pn[3]), QColor(128, 128, 128));
 }
 
 } // namespace
