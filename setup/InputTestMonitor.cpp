@@ -6,6 +6,7 @@
 #include "platform/serial/SerialLine.h"
 #include "sensors/ComPortDevice.h"
 #include "setup/NetworkTestQueues.h"
+#include "setup/NmeaLog.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupSettings.h"
@@ -87,6 +88,14 @@ TInputTestMonitor::TInputTestMonitor(TSetupForm& form) : form_(form)
     btnClear = new QPushButton(QStringLiteral("Clear"), rows);
     btnClear->setObjectName(QStringLiteral("btnClear"));
     grid->addWidget(btnClear, 7, 1);
+    btnLog = new QPushButton(QStringLiteral("Log"), rows);
+    btnLog->setObjectName(QStringLiteral("btnLog"));
+    grid->addWidget(btnLog, 7, 0);
+    NmeaLog = new TNmeaLog(form);
+    QObject::connect(btnLog, &QPushButton::clicked, rows, [this] {
+        NmeaLog->show();
+        NmeaLog->raise();
+    });
     pnIp = new QFrame(form.pnTest);
     pnIp->setObjectName(QStringLiteral("pnIp"));
     pnIp->setFixedSize(12, 12);
@@ -145,6 +154,10 @@ TestInputView TInputTestMonitor::View()
     v.showLines = port >= 1 && port <= kLastComPort && PortBaud(SetupParameters, port) != 0;
     v.showLine = [this](const std::string& line) { ShowTestLine(QString::fromLatin1(line.c_str())); };
     v.markRow = [this](int row) { MarkRow(row); };
+    v.logVisible = NmeaLog->isVisible();
+    v.logRaw = NmeaLog->Raw();
+    v.logHasRoom = [this] { return NmeaLog->HasRoom(); };
+    v.log = [this](const std::string& line) { NmeaLog->AddLine(line); };
     return v;
 }
 
@@ -172,6 +185,7 @@ bool TInputTestMonitor::ReadTestPort(int index)
     const std::int64_t n = line.Read(buffer, kReadChunk);
     if (n <= 0)
         return false;
+    LogRaw(index, buffer, n);
     const TestInputView view = View();
     const bool end = decoder_.Decode(index, -1, buffer, static_cast<int>(n), view) == 1;
     if (end && index == view.testPort && lineErrors_[static_cast<std::size_t>(index)] != 0) {
@@ -184,6 +198,14 @@ bool TInputTestMonitor::ReadTestPort(int index)
 void TInputTestMonitor::ShowLineErrors(unsigned errors)
 {
     Tx[15]->setText(LineErrorText(errors));
+    if (NmeaLog->isVisible())
+        NmeaLog->AddLine(LineErrorText(errors).toStdString());
+}
+
+void TInputTestMonitor::LogRaw(int source, const char* bytes, std::int64_t count)
+{
+    if (source == form_.TestPort() && NmeaLog->isVisible() && NmeaLog->Raw() && NmeaLog->HasRoom())
+        NmeaLog->AddLine(std::string(bytes, static_cast<std::size_t>(count)));
 }
 
 bool TInputTestMonitor::ReadTestSocketData()
@@ -194,6 +216,7 @@ bool TInputTestMonitor::ReadTestSocketData()
     const std::size_t n = std::min<std::size_t>(kReadChunk, ipTestText_.size() - ipTestConsumed_);
     const std::string chunk = ipTestText_.substr(ipTestConsumed_, n);
     ipTestConsumed_ += n;
+    LogRaw(source, chunk.data(), static_cast<std::int64_t>(chunk.size()));
     decoder_.Decode(source, -1, chunk.data(), static_cast<int>(chunk.size()), View());
     return ipTestConsumed_ < ipTestText_.size();
 }

@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class SerialLine;
+class TNmeaLog;
 class TSetupForm;
 
 class TInputTestMonitor {
@@ -45,6 +46,8 @@ public:
     std::array<QLabel*, 16> Tx{}; // Tx1..Tx15 at 1..15
     QFrame* pnIp = nullptr;
     QPushButton* btnClear = nullptr;
+    QPushButton* btnLog = nullptr;
+    TNmeaLog* NmeaLog = nullptr;
     QWidget* rows = nullptr;
 
 private:
@@ -54,6 +57,8 @@ private:
     void OnSocketError();
     void OnSocketData();
     void ShowLineErrors(unsigned errors);
+    // Raw bytes of the port under test into a visible log with "Raw" ticked.
+    void LogRaw(int source, const char* bytes, std::int64_t count);
 
     TSetupForm& form_;
     TestInputDecoder decoder_;

@@ -5,6 +5,7 @@
 
 #include "platform/serial/PseudoTerminal.h"
 #include "setup/InputTestMonitor.h"
+#include "setup/NmeaLog.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
 #include "setup/TestInputDecoder.h"
@@ -15,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -117,6 +119,13 @@ TEST_F(InputTestMonitorTest, SentencesOnAPseudoTerminalLightTheLampAndTheRow)
     bad[bad.size() - 3] = bad[bad.size() - 3] == '0' ? '1' : '0';
     QTest::mouseClick(form->monitor->btnClear, Qt::LeftButton);
     ASSERT_TRUE(form->monitor->Tx[1]->text().isEmpty());
+    // The log shows decoded lines of the port under test under a header naming the port.
+    TNmeaLog* log = form->monitor->NmeaLog;
+    QTest::mouseClick(form->monitor->btnLog, Qt::LeftButton);
+    ASSERT_TRUE(log->isVisible());
+    EXPECT_EQ(log->windowTitle(), QStringLiteral("Nmea test"));
+    EXPECT_TRUE(log->Memo1->toPlainText().startsWith(QStringLiteral("Com3  4800 baud, ")))
+        << log->Memo1->toPlainText().toStdString();
     QString shown;
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         pty.Write(bad);
@@ -127,6 +136,29 @@ TEST_F(InputTestMonitorTest, SentencesOnAPseudoTerminalLightTheLampAndTheRow)
         return !RowGreen(1) && !shown.isEmpty();
     }));
     EXPECT_TRUE(shown.endsWith(QString::fromStdString(bad.substr(0, bad.size() - 2)))) << shown.toStdString();
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        QTest::qWait(50);
+        return log->Memo1->toPlainText().contains(QStringLiteral(" CRC error(*"));
+    }));
+    log->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("setup_nmea_log.png")));
+
+    // "Raw" clears the log and takes the bytes as they came; the line limit holds.
+    QTest::mouseClick(log->ckRaw, Qt::LeftButton, {}, QPoint(6, log->ckRaw->height() / 2));
+    ASSERT_TRUE(log->Raw());
+    EXPECT_EQ(log->Memo1->blockCount(), 2);
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        pty.Write(gga);
+        QTest::qWait(50);
+        return log->Memo1->blockCount() >= log->lineLimit;
+    }));
+    EXPECT_TRUE(log->Memo1->toPlainText().contains(QStringLiteral("$GPGGA,123519")));
+    // (A raw chunk may hold several lines, so the last one added can pass the limit.)
+    const int full = log->Memo1->blockCount();
+    pty.Write(gga);
+    QTest::qWait(300);
+    EXPECT_EQ(log->Memo1->blockCount(), full) << "nothing more once the limit is reached";
+    QTest::mouseClick(log->btnExit, Qt::LeftButton);
+    EXPECT_FALSE(log->isVisible());
 }
 
 TEST_F(InputTestMonitorTest, DatagramsOnTheIpTestSocketShowAndMarkTheirRow)
