@@ -2,6 +2,7 @@
 #include "chartloader/SetupManager.h"
 
 #include "chartloader/ChartLoadProgress.h"
+#include "chartloader/DatabaseResults.h"
 #include "common/SystemUtils.h"
 #include "platform/chartengine/ICDAdmin.h"
 #include "platform/chartengine/ICDAdminEvents.h"
@@ -161,40 +162,12 @@ int SetupManager::SignatureResult(HRESULT hr, std::int32_t valid)
 
 int SetupManager::InstallResult(HRESULT hr)
 {
-    switch (static_cast<std::uint32_t>(hr)) {
-    case 0:
-        return 0;
-    case 0xE0000001u:
-        return 3;
-    case 0xE0000002u:
-        return 4;
-    case 0xE0000003u:
-        return 5;
-    case 0xE0000006u:
-        return 6;
-    case 0xE0000008u:
-        return 7;
-    case 0xE0000009u:
-        return 2;
-    default:
-        return 1;
-    }
+    return DatabaseInstallResult(static_cast<std::uint32_t>(hr));
 }
 
 int SetupManager::RemoveResult(HRESULT hr)
 {
-    switch (static_cast<std::uint32_t>(hr)) {
-    case 0:
-        return 0;
-    case 0xE0000002u:
-        return 4;
-    case 0xE0000006u:
-        return 6;
-    case 0xE0000008u:
-        return 7;
-    default:
-        return 1;
-    }
+    return DatabaseRemoveResult(static_cast<std::uint32_t>(hr));
 }
 
 int SetupManager::CheckSignature()

@@ -16,3 +16,17 @@ std::string ComPortDevicePath(int index)
     std::string path = ini.ReadString("Ports", key, fallback);
     return path.empty() ? std::string(fallback) : path;
 }
+
+int BaudRateOfCode(int code)
+{
+    switch (code) {
+    case 2:
+        return 9600;
+    case 3:
+        return 38400;
+    case 4:
+        return 19200;
+    default:
+        return 4800;
+    }
+}

@@ -62,20 +62,6 @@ void DropLine(int index, bool purge)
 
 } // namespace
 
-int BaudRateOfCode(int code)
-{
-    switch (code) {
-    case 2:
-        return 9600;
-    case 3:
-        return 38400;
-    case 4:
-        return 19200;
-    default:
-        return 4800;
-    }
-}
-
 bool OpenComPort(int index)
 {
     if (!ValidIndex(index))

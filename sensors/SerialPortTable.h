@@ -48,9 +48,6 @@ extern CriticalSection OutputLock;
 extern std::atomic<int> AlarmLinePulseCountdown;
 constexpr int kAlarmLinePulseTicks = 25;
 
-// Baud rate of a baud code: 2 9600, 3 38400, 4 19200, any other 4800.
-int BaudRateOfCode(int code);
-
 // Opens and configures port index 0..11 (8 data bits, no parity, one stop bit, no flow control, the baud
 // rate of its code). A code outside 1..4 is set to 1 in the settings; the monitor-forward port takes the
 // monitor port's code. True when the port is open. A device that cannot be opened is logged and leaves a

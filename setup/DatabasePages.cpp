@@ -2,6 +2,7 @@
 #include "setup/DatabasePages.h"
 
 #include "app/DriveFolder.h"
+#include "chartloader/DatabaseResults.h"
 #include "platform/vcl/MessageBox.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupManager.h"
@@ -24,44 +25,28 @@ namespace {
 
 enum Op { kInstall, kUpdate, kDefault, kRemove };
 
-// Result texts by operation and code; null where the success text stands.
-const char* const kResults[4][8] = {
-    {"The chart database has been successfully installed.",
-     "An unknown error occurred during the installation of the chart database.",
-     "There is not enough free disk space on the harddisk to install this chart Database.",
-     "The directory name the chart database was to be installed from is invalid (Path error).",
-     "An error in the registry information for the chart database prevented the database from being "
-     "installed "
-     "(Registry error).",
-     "An error in the chart database on cd-rom prevented the database from being installed (DB file missing "
-     "or "
-     "corrupted).",
-     "A windows file system error occurred during the chart database installation process (Filesystem "
-     "error).",
-     "An unknown Windows error occurred during the chart database installation process (Windows error)."},
-    {"The chart database has been successfully updated.",
-     "An unknown error occurred while updating the chart database.",
-     "There is not enough free disk space on the harddisk to update this chart database.",
-     "The directory name the chart database was to be updated from is invalid (Path error).",
-     "An error in the registry information for the chart database prevented the database from being updated "
-     "(Registry error).",
-     "An error in the chart database on cd-rom prevented the database from being updated (DB file missing or "
-     "corrupted).",
-     "A windows file system error occurred during the chart database update process (Filesystem error).",
-     "An unknown Windows error occurred during the chart database update process (Windows error)."},
-    {"The chart database has been set as default.",
-     "An unknown error occurred while attempting to set the default database.", nullptr, nullptr,
-     "An error in the registry information for the chart database prevented the database from being set as "
-     "default (Registry error).",
-     nullptr, nullptr, "An unknown Windows error occurred during the operation (Windows error)."},
-    {"The chart database has been successfully removed.",
-     "An unknown error occurred while attempting to remove the chart database.", nullptr, nullptr,
-     "An error in the registry information for the chart database prevented the database from being removed "
-     "(Registry error).",
-     nullptr,
-     "A windows file system error occurred during the chart database removal process (Filesystem error).",
-     "An unknown Windows error occurred during the chart database removal process (Windows error)."},
-};
+// Result texts of Set as Default and Remove by code; null where the success text stands (install and update
+// are worded as the Chart Loader words them).
+const char* const kDefaultTexts[8] = {
+    "The chart database has been set as default.",
+    "An unknown error occurred while attempting to set the default database.",
+    nullptr,
+    nullptr,
+    "An error in the registry information for the chart database prevented the database from being set as "
+    "default (Registry error).",
+    nullptr,
+    nullptr,
+    "An unknown Windows error occurred during the operation (Windows error)."};
+const char* const kRemoveTexts[8] = {
+    "The chart database has been successfully removed.",
+    "An unknown error occurred while attempting to remove the chart database.",
+    nullptr,
+    nullptr,
+    "An error in the registry information for the chart database prevented the database from being removed "
+    "(Registry error).",
+    nullptr,
+    "A windows file system error occurred during the chart database removal process (Filesystem error).",
+    "An unknown Windows error occurred during the chart database removal process (Windows error)."};
 
 bool BaseDatabase(const std::string& name)
 {
@@ -383,9 +368,13 @@ void TDatabasePages::UpdateDatabasePage()
 
 void TDatabasePages::Report(int op, int code)
 {
-    const char* text = code >= 0 && code < 8 ? kResults[op][code] : nullptr;
-    const bool failed = code != 0 && text != nullptr;
-    ShowMessageBox(nullptr, Latin(failed ? text : kResults[op][0]),
+    const char* const(&texts)[8] = op == kInstall   ? kInstallResultTexts
+                                   : op == kUpdate  ? kUpdateResultTexts
+                                   : op == kDefault ? kDefaultTexts
+                                                    : kRemoveTexts;
+    const char* text = DatabaseResultText(texts, code);
+    const bool failed = text != texts[0] && text != nullptr;
+    ShowMessageBox(nullptr, Latin(failed ? text : texts[0]),
                    failed ? QStringLiteral("Error Encountered") : QStringLiteral("Completed"), MB_OK);
 }
 

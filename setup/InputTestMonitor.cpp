@@ -7,6 +7,7 @@
 #include "sensors/ComPortDevice.h"
 #include "setup/NetworkTestQueues.h"
 #include "setup/NmeaLog.h"
+#include "setup/PanelColour.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupSettings.h"
@@ -27,34 +28,6 @@ namespace {
 
 constexpr int kReadChunk = 1023;
 constexpr std::size_t kIpTextCap = 8192;
-const QColor kCream(0xF0, 0xFB, 0xFF);
-
-void Paint(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setAutoFillBackground(true);
-    w->setPalette(p);
-}
-
-QColor ButtonFace()
-{
-    return QPalette().color(QPalette::Button);
-}
-
-int BaudOfCode(int code)
-{
-    switch (code) {
-    case 2:
-        return 9600;
-    case 3:
-        return 38400;
-    case 4:
-        return 19200;
-    default:
-        return 4800;
-    }
-}
 
 QString LineErrorText(unsigned errors)
 {
@@ -99,7 +72,7 @@ TInputTestMonitor::TInputTestMonitor(TSetupForm& form) : form_(form)
     pnIp = new QFrame(form.pnTest);
     pnIp->setObjectName(QStringLiteral("pnIp"));
     pnIp->setFixedSize(12, 12);
-    Paint(pnIp, QColor(128, 128, 128));
+    SetColour(pnIp, QColor(128, 128, 128));
     form.pnTest->layout()->addWidget(pnIp);
     if (auto* grid = qobject_cast<QGridLayout*>(page->layout()))
         grid->addWidget(rows, 9, 0, 1, 3);
@@ -123,7 +96,7 @@ bool TInputTestMonitor::OpenTestPort(int index)
     CloseTestPort(index);
     const int code = PortBaud(SetupParameters, index + 1);
     std::unique_ptr<SerialLine> line = CreateSerialLine();
-    if (!line->Open(ComPortDevicePath(index), BaudOfCode(code)))
+    if (!line->Open(ComPortDevicePath(index), BaudRateOfCode(code)))
         return false;
     // The alarm relay starts released.
     if (index == SetupParameters.sensor_port[kSlotAlarmControl] - 1)
@@ -310,7 +283,7 @@ void TInputTestMonitor::CloseSocket()
     socket_->disconnect();
     socket_->abort();
     socket_.reset();
-    Paint(pnIp, QColor(128, 128, 128));
+    SetColour(pnIp, QColor(128, 128, 128));
     Tx[15]->setText(QStringLiteral("wsClosed"));
 }
 
@@ -324,7 +297,7 @@ void TInputTestMonitor::btnTestIpClick()
     ipTestConsumed_ = 0;
     if (socket_) {
         CloseSocket();
-        Paint(form_.pnTest, ButtonFace());
+        SetColour(form_.pnTest, ButtonFace());
         return;
     }
     const QString address = form_.edTcpIp->text().trimmed();
@@ -342,7 +315,7 @@ void TInputTestMonitor::btnTestIpClick()
     QObject::connect(socket_.get(), &QAbstractSocket::stateChanged, rows, [this] { OnSocketState(); });
     QObject::connect(socket_.get(), &QAbstractSocket::errorOccurred, rows, [this] { OnSocketError(); });
     QObject::connect(socket_.get(), &QIODevice::readyRead, rows, [this] { OnSocketData(); });
-    Paint(pnIp, ButtonFace());
+    SetColour(pnIp, ButtonFace());
     if (form_.rbTCP->isChecked()) {
         socket_->connectToHost(address, static_cast<quint16>(port));
     } else {
@@ -353,7 +326,7 @@ void TInputTestMonitor::btnTestIpClick()
                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
             OnSocketError();
     }
-    Paint(form_.pnTest, kCream);
+    SetColour(form_.pnTest, kCream);
 }
 
 void TInputTestMonitor::OnSocketState()
@@ -403,7 +376,7 @@ void TInputTestMonitor::OnSocketError()
         if (code == error)
             text += QString::fromLatin1(word);
     Tx[14]->setText(text);
-    Paint(pnIp, Qt::red);
+    SetColour(pnIp, Qt::red);
 }
 
 void TInputTestMonitor::OnSocketData()
@@ -432,6 +405,6 @@ void TInputTestMonitor::OnSocketData()
             continue;
         ipTestText_.append(data.constData() + start, static_cast<std::size_t>(data.size() - start));
         ipLampOn_ = !ipLampOn_;
-        Paint(pnIp, ipLampOn_ ? QColor(Qt::green) : ButtonFace());
+        SetColour(pnIp, ipLampOn_ ? QColor(Qt::green) : ButtonFace());
     }
 }

@@ -7,9 +7,10 @@
 #include "platform/win/ProgramFolder.h"
 #include "setup/DatabasePages.h"
 #include "setup/InputTestMonitor.h"
-#include "setup/SettingsBackup.h"
 #include "setup/NetConfigWin.h"
+#include "setup/PanelColour.h"
 #include "setup/SensorKinds.h"
+#include "setup/SettingsBackup.h"
 #include "setup/SetupManager.h"
 #include "setup/SetupNetworkWindow.h"
 #include "setup/SetupSettings.h"
@@ -43,7 +44,6 @@ namespace {
 
 constexpr unsigned kWarningBox = MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL;
 const char* const kDesignCaption = "Skarvon / Corvana ECS Setup,     local Ip:";
-const QColor kCream(0xF0, 0xFB, 0xFF);
 
 void Refuse(const char* text, const char* caption)
 {
@@ -66,19 +66,6 @@ void SetSlotText(int slot, const std::string& text)
     const std::size_t n = std::min<std::size_t>(text.size(), 20);
     std::memset(field, 0, sizeof field);
     std::memcpy(field, text.data(), n);
-}
-
-void SetColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setAutoFillBackground(true);
-    w->setPalette(p);
-}
-
-QColor ButtonFace()
-{
-    return QPalette().color(QPalette::Button);
 }
 
 QComboBox* ComPortCombo(QWidget* parent)
@@ -479,7 +466,8 @@ void TSetupForm::Timer1Timer()
         firstTickDone_ = true;
         // Test ports: COM n is never probed for the keypad's port; ports that cannot be tested stay grey.
         for (int n = 1; n <= kLastComPort; ++n) {
-            port_present[n] = SetupParameters.sensor_port[kSlotControlUnit] != n && monitor->OpenTestPort(n - 1);
+            port_present[n] =
+                SetupParameters.sensor_port[kSlotControlUnit] != n && monitor->OpenTestPort(n - 1);
             if (!port_present[n])
                 SetColour(pn[n], QColor(128, 128, 128));
         }

@@ -1,6 +1,8 @@
 // The chart system's registry values and the working folder.
 #include "setup/SetupManager.h"
 
+#include "chartloader/DatabaseResults.h"
+
 #include "platform/chartengine/ICDAdmin.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/ProgramFolder.h"
@@ -60,24 +62,7 @@ std::u16string Wide(const std::string& text)
 
 int ResultOf(HRESULT hr)
 {
-    switch (static_cast<std::uint32_t>(hr)) {
-    case 0:
-        return 0;
-    case 0xE0000009u:
-        return 2;
-    case 0xE0000001u:
-        return 3;
-    case 0xE0000002u:
-        return 4;
-    case 0xE0000003u:
-        return 5;
-    case 0xE0000006u:
-        return 6;
-    case 0xE0000008u:
-        return 7;
-    default:
-        return 1;
-    }
+    return DatabaseInstallResult(static_cast<std::uint32_t>(hr));
 }
 
 } // namespace
@@ -181,7 +166,9 @@ int TSetupManager::SetDefaultDatabase()
         return 1;
     const HRESULT hr = admin_->SetCurrent(InstalledIndex);
     if (hr != S_OK)
-        return ResultOf(hr) == 4 || ResultOf(hr) == 7 ? ResultOf(hr) : 1;
+        return DatabaseRemoveResult(static_cast<std::uint32_t>(hr)) == 6
+                   ? 1
+                   : DatabaseRemoveResult(static_cast<std::uint32_t>(hr));
     ReadInstalledDatabases();
     return 0;
 }
@@ -192,10 +179,8 @@ int TSetupManager::RemoveDatabase()
         return 1;
     // The administration removes only folders inside the databases root.
     const HRESULT hr = admin_->RemoveDatabase(InstalledIndex);
-    if (hr != S_OK) {
-        const int r = ResultOf(hr);
-        return r == 4 || r == 6 || r == 7 ? r : 1;
-    }
+    if (hr != S_OK)
+        return DatabaseRemoveResult(static_cast<std::uint32_t>(hr));
     ReadInstalledDatabases();
     return 0;
 }
