@@ -1,6 +1,8 @@
 // The database administration's results and their words.
 #include "chartloader/DatabaseResults.h"
 
+#include "platform/chartengine/ICDAdmin.h"
+
 int DatabaseInstallResult(std::uint32_t code)
 {
     switch (code) {
@@ -59,4 +61,22 @@ const char* const kUpdateResultTexts[8] = {
 const char* DatabaseResultText(const char* const (&texts)[8], int result)
 {
     return result >= 1 && result <= 7 ? texts[result] : texts[0];
+}
+
+HRESULT InstallMediumDatabase(ICDAdmin& admin, const std::u16string& medium, bool firstDatabase)
+{
+    std::u16string copied;
+    HRESULT hr = admin.CopyFromMedium(medium, 0, &copied);
+    if (SUCCEEDED(hr) && firstDatabase)
+        hr = admin.SetCurrent(0);
+    return hr;
+}
+
+HRESULT UpdateMediumDatabase(ICDAdmin& admin, const std::u16string& medium)
+{
+    std::u16string copied;
+    HRESULT hr = admin.CopyFromMedium(medium, 0, &copied);
+    if (SUCCEEDED(hr))
+        hr = admin.UpdateDatabase(copied, 0);
+    return hr;
 }

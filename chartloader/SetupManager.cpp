@@ -187,12 +187,7 @@ int SetupManager::InstallDatabase()
 {
     if (!admin_)
         return 1;
-    const bool firstDatabase = Installed.empty();
-    std::u16string copied;
-    HRESULT hr = admin_->CopyFromMedium(Wide(MediumPath), 0, &copied);
-    // The first database installed becomes the current one.
-    if (SUCCEEDED(hr) && firstDatabase)
-        hr = admin_->SetCurrent(0);
+    const HRESULT hr = InstallMediumDatabase(*admin_, Wide(MediumPath), Installed.empty());
     if (hr != S_OK)
         return InstallResult(hr);
     ReadInstalledDatabases();
@@ -203,10 +198,7 @@ int SetupManager::UpdateDatabase()
 {
     if (!admin_ || InstalledIndex < 0 || InstalledIndex >= static_cast<std::int32_t>(Installed.size()))
         return 1;
-    std::u16string copied;
-    HRESULT hr = admin_->CopyFromMedium(Wide(MediumPath), 0, &copied);
-    if (SUCCEEDED(hr))
-        hr = admin_->UpdateDatabase(copied, 0);
+    const HRESULT hr = UpdateMediumDatabase(*admin_, Wide(MediumPath));
     if (hr != S_OK)
         return InstallResult(hr);
     ReadInstalledDatabases();

@@ -134,12 +134,7 @@ int TSetupManager::InstallDatabase()
 {
     if (!admin_)
         return 1;
-    const bool first = Installed.empty();
-    std::u16string copied;
-    HRESULT hr = admin_->CopyFromMedium(Wide(MediumPath), 0, &copied);
-    // The first database installed becomes the default one.
-    if (SUCCEEDED(hr) && first)
-        hr = admin_->SetCurrent(0);
+    const HRESULT hr = InstallMediumDatabase(*admin_, Wide(MediumPath), Installed.empty());
     if (hr != S_OK)
         return ResultOf(hr);
     ReadInstalledDatabases();
@@ -150,10 +145,7 @@ int TSetupManager::UpdateDatabase()
 {
     if (!admin_ || InstalledIndex < 0)
         return 1;
-    std::u16string copied;
-    HRESULT hr = admin_->CopyFromMedium(Wide(MediumPath), 0, &copied);
-    if (SUCCEEDED(hr))
-        hr = admin_->UpdateDatabase(copied, 0);
+    const HRESULT hr = UpdateMediumDatabase(*admin_, Wide(MediumPath));
     if (hr != S_OK)
         return ResultOf(hr);
     ReadInstalledDatabases();
@@ -165,10 +157,10 @@ int TSetupManager::SetDefaultDatabase()
     if (!admin_ || InstalledIndex < 0)
         return 1;
     const HRESULT hr = admin_->SetCurrent(InstalledIndex);
+    // Setting the default never fails on the file system.
+    const int result = DatabaseRemoveResult(static_cast<std::uint32_t>(hr));
     if (hr != S_OK)
-        return DatabaseRemoveResult(static_cast<std::uint32_t>(hr)) == 6
-                   ? 1
-                   : DatabaseRemoveResult(static_cast<std::uint32_t>(hr));
+        return result == 6 ? 1 : result;
     ReadInstalledDatabases();
     return 0;
 }
