@@ -48,17 +48,7 @@ protected:
         SetupFixture::SetUp();
         RegisterChartEngineClasses();
         RegisterInstalledDatabasesClass();
-        WriteValidRecord();
-        WriteFile(QStringLiteral("registry.ini"),
-                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3\\Enum]\nKeyPath=sz:"
-                  "C:\\Keys\\\nSystemID=sz:CMS00421\n");
-        std::string ini = "[Setup]\r\nrelease_ver=0\r\n[Drives]\r\n";
-        for (char d : {'C', 'D', 'E'}) {
-            const QString folder = home.file(QStringLiteral("drive_%1").arg(QLatin1Char(d)));
-            QDir().mkpath(folder);
-            ini += std::string(1, d) + "=" + folder.toStdString() + "\r\n";
-        }
-        WriteFile(QStringLiteral("Corvana.ini"), ini);
+        ASSERT_NO_FATAL_FAILURE(WriteStationWithDrives());
     }
     void TearDown() override
     {
