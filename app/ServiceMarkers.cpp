@@ -15,24 +15,9 @@ bool ServiceMode = false;
 bool RouteReplicationActive = false;
 bool WatchdogStartedHere = false;
 
-QString DriveFolder(char letter)
-{
-    const QString ini = ProgramPath("Corvana.ini");
-    if (ini.isEmpty())
-        return {};
-    const std::string folder = IniFile(ini).ReadString("Drives", std::string(1, letter), "");
-    return QString::fromStdString(folder);
-}
-
 bool ServiceMarkerPresent()
 {
-    for (char letter = 'C'; letter <= 'G'; ++letter) {
-        const QString folder = DriveFolder(letter);
-        // A drive without a medium is simply absent.
-        if (!folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(QStringLiteral("dravn.xxx"))))
-            return true;
-    }
-    return false;
+    return !ServiceDriveRoot().isEmpty();
 }
 
 bool WatchdogRunning()

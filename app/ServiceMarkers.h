@@ -2,6 +2,8 @@
 // folders of the settings and the watchdog's start command in the registry.
 #pragma once
 
+#include "app/DriveFolder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,10 +12,6 @@
 extern bool ServiceMode;            // a service marker file exists
 extern bool RouteReplicationActive; // routes are replicated to the peer station
 extern bool WatchdogStartedHere;    // this program started the watchdog from its start command
-
-// The folder that stands for drive `letter` ("C" to "G"): key of section [Drives] in "Corvana.ini"; empty
-// (no such drive) when not set.
-QString DriveFolder(char letter);
 
 // True when "dravn.xxx" lies in the root of one of the drives C: to G:.
 bool ServiceMarkerPresent();

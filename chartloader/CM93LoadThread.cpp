@@ -1,6 +1,7 @@
 // The CM-93 load thread.
 #include "chartloader/CM93LoadThread.h"
 
+#include "chartloader/DatabaseResults.h"
 #include "chartloader/SetupManager.h"
 #include "chartloader/TCIMainWin.h"
 
@@ -10,42 +11,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
-
-namespace {
-
-const char* const kInstallTexts[] = {
-    "The chart database has been successfully installed.",
-    "An unknown error occurred during the installation of the chart database.",
-    "There is not enough free disk space on the harddisk to install this chart Database.",
-    "The directory name the chart database was to be installed from is invalid (Path error).",
-    "An error in the registry information for the chart database prevented the database from being installed "
-    "(Registry error).",
-    "An error in the chart database on cd-rom prevented the database from being installed (DB file missing "
-    "or "
-    "corrupted).",
-    "A windows file system error occurred during the chart database installation process (Filesystem error).",
-    "An unknown Windows error occurred during the chart database installation process (Windows error).",
-};
-
-const char* const kUpdateTexts[] = {
-    "The chart database has been successfully updated.",
-    "An unknown error occurred while updating the chart database.",
-    "There is not enough free disk space on the harddisk to update this chart database.",
-    "The directory name the chart database was to be updated from is invalid (Path error).",
-    "An error in the registry information for the chart database prevented the database from being updated "
-    "(Registry error).",
-    "An error in the chart database on cd-rom prevented the database from being updated (DB file missing or "
-    "corrupted).",
-    "A windows file system error occurred during the chart database update process (Filesystem error).",
-    "An unknown Windows error occurred during the chart database update process (Windows error).",
-};
-
-const char* ResultText(const char* const (&texts)[8], int result)
-{
-    return result >= 1 && result <= 7 ? texts[result] : texts[0];
-}
-
-} // namespace
 
 void CM93LoadThread::Start(const std::string& logFileName, TCIMainWin* window, int kind)
 {
@@ -133,14 +98,14 @@ void CM93LoadThread::Execute()
                         "take a "
                         "few minutes, please wait.",
                         false, true);
-                    Tell(ResultText(kInstallTexts, setup.InstallDatabase()));
+                    Tell(DatabaseResultText(kInstallResultTexts, setup.InstallDatabase()));
                 } else {
                     Step("Updating " + setup.MediumDatabase + " to " + std::to_string(setup.MediumEdition));
                     Log("The chart database is being updated to the new edition. This operation may take a "
                         "few "
                         "minutes, please wait.",
                         false, true);
-                    Tell(ResultText(kUpdateTexts, setup.UpdateDatabase()));
+                    Tell(DatabaseResultText(kUpdateResultTexts, setup.UpdateDatabase()));
                 }
             }
         }

@@ -2,6 +2,7 @@
 #include "chartloader/SetupManager.h"
 
 #include "chartloader/ChartLoadProgress.h"
+#include "chartloader/DatabaseResults.h"
 #include "common/SystemUtils.h"
 #include "platform/chartengine/ICDAdmin.h"
 #include "platform/chartengine/ICDAdminEvents.h"
@@ -161,40 +162,12 @@ int SetupManager::SignatureResult(HRESULT hr, std::int32_t valid)
 
 int SetupManager::InstallResult(HRESULT hr)
 {
-    switch (static_cast<std::uint32_t>(hr)) {
-    case 0:
-        return 0;
-    case 0xE0000001u:
-        return 3;
-    case 0xE0000002u:
-        return 4;
-    case 0xE0000003u:
-        return 5;
-    case 0xE0000006u:
-        return 6;
-    case 0xE0000008u:
-        return 7;
-    case 0xE0000009u:
-        return 2;
-    default:
-        return 1;
-    }
+    return DatabaseInstallResult(static_cast<std::uint32_t>(hr));
 }
 
 int SetupManager::RemoveResult(HRESULT hr)
 {
-    switch (static_cast<std::uint32_t>(hr)) {
-    case 0:
-        return 0;
-    case 0xE0000002u:
-        return 4;
-    case 0xE0000006u:
-        return 6;
-    case 0xE0000008u:
-        return 7;
-    default:
-        return 1;
-    }
+    return DatabaseRemoveResult(static_cast<std::uint32_t>(hr));
 }
 
 int SetupManager::CheckSignature()
@@ -214,12 +187,7 @@ int SetupManager::InstallDatabase()
 {
     if (!admin_)
         return 1;
-    const bool firstDatabase = Installed.empty();
-    std::u16string copied;
-    HRESULT hr = admin_->CopyFromMedium(Wide(MediumPath), 0, &copied);
-    // The first database installed becomes the current one.
-    if (SUCCEEDED(hr) && firstDatabase)
-        hr = admin_->SetCurrent(0);
+    const HRESULT hr = InstallMediumDatabase(*admin_, Wide(MediumPath), Installed.empty());
     if (hr != S_OK)
         return InstallResult(hr);
     ReadInstalledDatabases();
@@ -230,10 +198,7 @@ int SetupManager::UpdateDatabase()
 {
     if (!admin_ || InstalledIndex < 0 || InstalledIndex >= static_cast<std::int32_t>(Installed.size()))
         return 1;
-    std::u16string copied;
-    HRESULT hr = admin_->CopyFromMedium(Wide(MediumPath), 0, &copied);
-    if (SUCCEEDED(hr))
-        hr = admin_->UpdateDatabase(copied, 0);
+    const HRESULT hr = UpdateMediumDatabase(*admin_, Wide(MediumPath));
     if (hr != S_OK)
         return InstallResult(hr);
     ReadInstalledDatabases();

@@ -62,31 +62,6 @@ void DropLine(int index, bool purge)
 
 } // namespace
 
-std::string ComPortDevicePath(int index)
-{
-    char key[16];
-    std::snprintf(key, sizeof key, "COM%d", index + 1);
-    char fallback[32];
-    std::snprintf(fallback, sizeof fallback, "/dev/ttyS%d", index);
-    const IniFile ini(ProgramPath("Corvana.ini"));
-    std::string path = ini.ReadString("Ports", key, fallback);
-    return path.empty() ? std::string(fallback) : path;
-}
-
-int BaudRateOfCode(int code)
-{
-    switch (code) {
-    case 2:
-        return 9600;
-    case 3:
-        return 38400;
-    case 4:
-        return 19200;
-    default:
-        return 4800;
-    }
-}
-
 bool OpenComPort(int index)
 {
     if (!ValidIndex(index))

@@ -4,6 +4,7 @@
 
 #include "platform/serial/SerialLine.h"
 #include "platform/sys/CriticalSection.h"
+#include "sensors/ComPortDevice.h"
 #include "sensors/SentenceSource.h"
 
 #include <atomic>
@@ -46,12 +47,6 @@ extern CriticalSection OutputLock;
 // DTR pulse of the alarm line in main-cycle ticks (100 ms); -1 idle.
 extern std::atomic<int> AlarmLinePulseCountdown;
 constexpr int kAlarmLinePulseTicks = 25;
-
-// The device path of port index 0..11: [Ports] COM<n> of the main ini file, else "/dev/ttyS<index>".
-std::string ComPortDevicePath(int index);
-
-// Baud rate of a baud code: 2 9600, 3 38400, 4 19200, any other 4800.
-int BaudRateOfCode(int code);
 
 // Opens and configures port index 0..11 (8 data bits, no parity, one stop bit, no flow control, the baud
 // rate of its code). A code outside 1..4 is set to 1 in the settings; the monitor-forward port takes the

@@ -3,6 +3,8 @@
 
 #include "common/ProgramTitles.h"
 #include "net450/Manage450Win.h"
+#include "platform/chartengine/ChartEngineClasses.h"
+#include "platform/chartengine/store/InstalledDatabases.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/AppInstance.h"
 #include "platform/win/ProgramFolder.h"
@@ -33,6 +35,9 @@ SetupWindows::~SetupWindows()
 
 void CreateSetupWindows(SetupWindows& windows)
 {
+    // The chart database administration the form's manager creates.
+    RegisterChartEngineClasses();
+    RegisterInstalledDatabasesClass();
     windows.form = std::make_unique<TSetupForm>();
     windows.netConfig = std::make_unique<TNetConfigWin>();
     windows.form->netConfigWin = windows.netConfig.get();

@@ -6,9 +6,13 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
 #include "setup/MonitorCalibration.h"
+#include "setup/DatabasePages.h"
+#include "setup/InputTestMonitor.h"
 #include "setup/NetConfigWin.h"
 #include "setup/OptionsTab.h"
+#include "setup/PanelColour.h"
 #include "setup/SensorKinds.h"
+#include "setup/SettingsBackup.h"
 #include "setup/SetupManager.h"
 #include "setup/SetupNetworkWindow.h"
 #include "setup/SetupSettings.h"
@@ -43,7 +47,6 @@ namespace {
 
 constexpr unsigned kWarningBox = MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL;
 const char* const kDesignCaption = "Skarvon / Corvana ECS Setup,     local Ip:";
-const QColor kCream(0xF0, 0xFB, 0xFF);
 
 void Refuse(const char* text, const char* caption)
 {
@@ -66,19 +69,6 @@ void SetSlotText(int slot, const std::string& text)
     const std::size_t n = std::min<std::size_t>(text.size(), 20);
     std::memset(field, 0, sizeof field);
     std::memcpy(field, text.data(), n);
-}
-
-void SetColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setAutoFillBackground(true);
-    w->setPalette(p);
-}
-
-QColor ButtonFace()
-{
-    return QPalette().color(QPalette::Button);
 }
 
 QComboBox* ComPortCombo(QWidget* parent)
@@ -116,7 +106,19 @@ TSetupForm::TSetupForm(QWidget* owner) : QWidget(owner)
     // The monitor's test port: open while its lamp can light; the tools need it closed.
     monitorCalibration = std::make_unique<TMonitorCalibration>(
         *this, gbMCaT, [this](int port) { return port_present[port]; },
-        [this](int port) { port_present[port] = false; });
+        [this](int port) {
+            monitor->CloseTestPort(port - 1);
+            port_present[port] = false;
+        });
+    monitor = std::make_unique<TInputTestMonitor>(*this);
+    BuildRestoreButton();
+    databasePages = new TDatabasePages(*this, TabSheet3);
+    if (auto* box = qobject_cast<QBoxLayout*>(TabSheet3->layout()))
+        box->insertWidget(0, databasePages);
+    connect(PageControl1, &QTabWidget::currentChanged, databasePages, [this] {
+        if (PageControl1->currentWidget() == TabSheet3)
+            databasePages->TabDBMainShow();
+    });
     for (int slot = 0; slot < kSensorSlots; ++slot) {
         SensorIecPort[slot] = 0;
         SensorIecSfi[slot][0] = '\0';
@@ -480,7 +482,8 @@ void TSetupForm::Timer1Timer()
         firstTickDone_ = true;
         // Test ports: COM n is never probed for the keypad's port; ports that cannot be tested stay grey.
         for (int n = 1; n <= kLastComPort; ++n) {
-            port_present[n] = false;
+            port_present[n] =
+                SetupParameters.sensor_port[kSlotControlUnit] != n && monitor->OpenTestPort(n - 1);
             if (!port_present[n])
                 SetColour(pn[n], QColor(128, 128, 128));
         }
@@ -503,6 +506,14 @@ void TSetupForm::Timer1Timer()
             litGreen_[n] = false;
         }
     }
+    for (int n = 1; n <= kLastComPort; ++n) {
+        if (port_present[n] && monitor->ReadTestPort(n - 1)) {
+            SetColour(pn[n], Qt::green);
+            litGreen_[n] = true;
+        }
+    }
+    if (monitor->Tick(PageControl1->currentWidget() == TabSheet1, ticks_ + 1))
+        FillSensorGrid();
     if (++ticks_ % 10 == 0) {
         const bool running = Manage450Win && Manage450Win->ready;
         const QColor want = running ? kCream : ButtonFace();
@@ -515,6 +526,11 @@ void TSetupForm::FormClose()
 {
     Timer1->stop();
     SaveSettings();
+    if (SetupManager)
+        WriteSettingsBackup(SetupManager->WorkingFolder(), SetupManager->SystemIdDigits());
+    monitor->CloseSocket();
+    for (int i = 0; i < kLastComPort; ++i)
+        monitor->CloseTestPort(i);
     delete SetupManager;
     SetupManager = nullptr;
     if (netConfigWin)
@@ -579,6 +595,8 @@ void TSetupForm::FillSensorGrid()
             auto* item = new QTableWidgetItem(cells[c]);
             if (conflict[r])
                 item->setForeground(QColor(255, 0, 0));
+            if (monitor && monitor->RowReceiving(r))
+                item->setBackground(QColor(0, 255, 0));
             sgInput->setItem(r, c, item);
         }
     }
@@ -590,6 +608,8 @@ void TSetupForm::sgInputSelectCell(int row)
     if (row < 1 || row > kSensorKindRows)
         return;
     filling_ = true;
+    if (row != selectedRow_ && monitor)
+        monitor->CloseSocket();
     selectedRow_ = row;
     const SensorKindRow& kind = SensorKinds[row - 1];
     selectedSensor_ = kind.slot;

@@ -24,6 +24,8 @@ class TNetConfigWin;
 class TShipSpecTab;
 class TOptionsTab;
 class TMonitorCalibration;
+class TInputTestMonitor;
+class TDatabasePages;
 
 class TSetupForm : public QWidget {
 public:
@@ -132,6 +134,15 @@ public:
     std::unique_ptr<TShipSpecTab> shipSpecTab;
     std::unique_ptr<TOptionsTab> optionsTab;
     std::unique_ptr<TMonitorCalibration> monitorCalibration;
+    // Input test: the source of the selected sensor (its port - 1, -1 none) and its slot.
+    int TestPort() const { return testPort_; }
+    int SelectedSlot() const { return selectedSensor_; }
+    std::unique_ptr<TInputTestMonitor> monitor;
+    // Settings archive: written at closing, restored by "Restore saved default values".
+    QPushButton* btnReadDefaults = nullptr;
+    void btnReadDefaultsClick();
+    // The chart database pages on the "Chart Installation / Misc" tab.
+    TDatabasePages* databasePages = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -139,6 +150,7 @@ protected:
 
 private:
     void BuildControls();
+    void BuildRestoreButton();
     void ShowAutopilotType();
     void ShowOffCourseLimit();
     void SetPortCombo(int port);

@@ -1,6 +1,10 @@
 // The chart system's registry values and the working folder.
 #include "setup/SetupManager.h"
 
+#include "chartloader/DatabaseResults.h"
+
+#include "platform/chartengine/ICDAdmin.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/Registry.h"
 
@@ -41,4 +45,134 @@ TSetupManager::TSetupManager()
             break;
         }
     }
+    if (ChartSystemPresent() && SUCCEEDED(CoCreateInstance(CLSID_CDAdmin, &admin_)) && admin_)
+        ReadInstalledDatabases();
+    else
+        admin_ = nullptr;
+}
+
+TSetupManager::~TSetupManager() = default;
+
+namespace {
+
+std::u16string Wide(const std::string& text)
+{
+    return QString::fromStdString(text).toStdU16String();
+}
+
+int ResultOf(HRESULT hr)
+{
+    return DatabaseInstallResult(static_cast<std::uint32_t>(hr));
+}
+
+} // namespace
+
+void TSetupManager::ReadInstalledDatabases()
+{
+    Installed.clear();
+    DefaultIndex = -1;
+    std::int32_t count = 0;
+    if (!admin_ || FAILED(admin_->GetCount(&count)))
+        return;
+    std::int32_t current = -1;
+    if (FAILED(admin_->GetCurrent(&current)))
+        current = -1;
+    for (std::int32_t i = 0; i < count; ++i) {
+        TSetupDatabase entry;
+        std::u16string name;
+        if (SUCCEEDED(admin_->GetName(i, &name)))
+            entry.name = QString::fromStdU16String(name).toStdString();
+        admin_->GetEdition(i, &entry.edition);
+        entry.isDefault = i == current;
+        if (entry.isDefault)
+            DefaultIndex = i;
+        Installed.push_back(entry);
+    }
+}
+
+void TSetupManager::ExamineMedium()
+{
+    std::u16string name;
+    std::int32_t edition = 0, reserved = 0;
+    InstalledIndex = -1;
+    if (!admin_ || FAILED(admin_->ExamineMedium(Wide(MediumPath), &name, &edition, &reserved)) ||
+        name.empty()) {
+        State = -1;
+        MediumDatabase.clear();
+        MediumEdition = 0;
+        return;
+    }
+    MediumDatabase = QString::fromStdU16String(name).toStdString();
+    MediumEdition = edition;
+    State = 1;
+    for (std::size_t i = 0; i < Installed.size(); ++i) {
+        if (Installed[i].name != MediumDatabase)
+            continue;
+        const std::int32_t installed = Installed[i].edition;
+        State = installed == edition ? 2 : installed < edition ? 3 : 4;
+        InstalledIndex = static_cast<std::int32_t>(i);
+        break;
+    }
+}
+
+void TSetupManager::SelectInstalledDatabase(const std::string& name)
+{
+    State = -1;
+    InstalledIndex = -1;
+    for (std::size_t i = 0; i < Installed.size(); ++i) {
+        if (Installed[i].name != name)
+            continue;
+        State = 2;
+        InstalledIndex = static_cast<std::int32_t>(i);
+        MediumDatabase = name;
+        MediumEdition = Installed[i].edition;
+        return;
+    }
+}
+
+int TSetupManager::InstallDatabase()
+{
+    if (!admin_)
+        return 1;
+    const HRESULT hr = InstallMediumDatabase(*admin_, Wide(MediumPath), Installed.empty());
+    if (hr != S_OK)
+        return ResultOf(hr);
+    ReadInstalledDatabases();
+    return 0;
+}
+
+int TSetupManager::UpdateDatabase()
+{
+    if (!admin_ || InstalledIndex < 0)
+        return 1;
+    const HRESULT hr = UpdateMediumDatabase(*admin_, Wide(MediumPath));
+    if (hr != S_OK)
+        return ResultOf(hr);
+    ReadInstalledDatabases();
+    return 0;
+}
+
+int TSetupManager::SetDefaultDatabase()
+{
+    if (!admin_ || InstalledIndex < 0)
+        return 1;
+    const HRESULT hr = admin_->SetCurrent(InstalledIndex);
+    // Setting the default never fails on the file system.
+    const int result = DatabaseRemoveResult(static_cast<std::uint32_t>(hr));
+    if (hr != S_OK)
+        return result == 6 ? 1 : result;
+    ReadInstalledDatabases();
+    return 0;
+}
+
+int TSetupManager::RemoveDatabase()
+{
+    if (!admin_ || InstalledIndex < 0)
+        return 1;
+    // The administration removes only folders inside the databases root.
+    const HRESULT hr = admin_->RemoveDatabase(InstalledIndex);
+    if (hr != S_OK)
+        return DatabaseRemoveResult(static_cast<std::uint32_t>(hr));
+    ReadInstalledDatabases();
+    return 0;
 }

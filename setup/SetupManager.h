@@ -2,11 +2,28 @@
 // chart system's folder and identifier from the registry.
 #pragma once
 
+#include "platform/com/Unknown.h"
+
 #include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ICDAdmin;
+
+struct TSetupDatabase {
+    std::string name;
+    std::int32_t edition = 0;
+    bool isDefault = false;
+};
 
 class TSetupManager {
 public:
     TSetupManager();
+    ~TSetupManager();
+    TSetupManager(const TSetupManager&) = delete;
+    TSetupManager& operator=(const TSetupManager&) = delete;
     // Connects the event sink of the database administration component (none here).
     void Advise() {}
 
@@ -21,11 +38,34 @@ public:
     // the archive or the folder is missing or the archive cannot be unpacked.
     bool InstallColorCalibration(const QString& archivePath);
 
+    // The chart databases through the engine's database administration (none without the chart system).
+    bool AdministrationPresent() const { return admin_ != nullptr; }
+    void ReadInstalledDatabases();
+    // Examines MediumPath: MediumDatabase, MediumEdition, State and InstalledIndex.
+    void ExamineMedium();
+    // An installed database chosen by name: state 2 with its index; -1 when there is none of that name.
+    void SelectInstalledDatabase(const std::string& name);
+    // Results 0 done, 1 unknown, 2 disk full, 3 path, 4 registry, 5 database file, 6 file system, 7 system.
+    int InstallDatabase();
+    int UpdateDatabase();
+    int SetDefaultDatabase();
+    int RemoveDatabase();
+
+    std::string MediumPath;
+    std::string MediumDatabase;
+    std::int32_t MediumEdition = 0;
+    // -1 none found, 0 not examined, 1 not installed, 2 same edition or chosen, 3 newer, 4 older medium.
+    std::int32_t State = 0;
+    std::int32_t InstalledIndex = -1;
+    std::vector<TSetupDatabase> Installed;
+    std::int32_t DefaultIndex = -1;
+
 private:
     QString workingFolder_;
     QString chartSystemFolder_;
     QString systemId_;
     QString systemIdDigits_;
+    RefPtr<ICDAdmin> admin_;
 };
 
 extern TSetupManager* SetupManager;

@@ -9,7 +9,9 @@
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/MessageBox.h"
 #include "setup/SetupSettings.h"
+#include "setup/tests/PtyOnlySerialLine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -30,6 +32,7 @@ protected:
     void SetUp() override
     {
         ResetSettings();
+        SetSerialLineFactory([] { return std::make_unique<PtyOnlySerialLine>(); });
         SetMessageBoxHandler([this](const QString& text, const QString& caption, unsigned flags) {
             boxes.push_back({text, caption, flags});
             return answer;
@@ -38,6 +41,7 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHandler({});
+        SetSerialLineFactory({});
         ResetSettings();
     }
     static void ResetSettings()
@@ -68,6 +72,21 @@ protected:
         if (edit)
             edit(r);
         ASSERT_TRUE(WriteSettingsFile(home.file(QStringLiteral("dta4.res")), r));
+    }
+    // A station with its chart system's registry entry (system number 00421) and drives C:, D: and E: as
+    // folders drive_C .. drive_E of the program folder.
+    void WriteStationWithDrives() const
+    {
+        WriteValidRecord();
+        WriteFile(QStringLiteral("registry.ini"), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3\\Enum]\n"
+                                                  "KeyPath=sz:C:\\Keys\\\nSystemID=sz:CMS00421\n");
+        std::string ini = "[Setup]\r\nrelease_ver=0\r\n[Drives]\r\n";
+        for (char d : {'C', 'D', 'E'}) {
+            const QString folder = home.file(QStringLiteral("drive_%1").arg(QLatin1Char(d)));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ini += std::string(1, d) + "=" + folder.toStdString() + "\r\n";
+        }
+        WriteFile(QStringLiteral("Corvana.ini"), ini);
     }
     bool HasBox(const QString& text) const
     {

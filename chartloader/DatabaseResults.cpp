@@ -1,0 +1,82 @@
+// The database administration's results and their words.
+#include "chartloader/DatabaseResults.h"
+
+#include "platform/chartengine/ICDAdmin.h"
+
+int DatabaseInstallResult(std::uint32_t code)
+{
+    switch (code) {
+    case 0:
+        return 0;
+    case 0xE0000001u:
+        return 3;
+    case 0xE0000002u:
+        return 4;
+    case 0xE0000003u:
+        return 5;
+    case 0xE0000006u:
+        return 6;
+    case 0xE0000008u:
+        return 7;
+    case 0xE0000009u:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+int DatabaseRemoveResult(std::uint32_t code)
+{
+    const int result = DatabaseInstallResult(code);
+    return result == 0 || result == 4 || result == 6 || result == 7 ? result : 1;
+}
+
+const char* const kInstallResultTexts[8] = {
+    "The chart database has been successfully installed.",
+    "An unknown error occurred during the installation of the chart database.",
+    "There is not enough free disk space on the harddisk to install this chart Database.",
+    "The directory name the chart database was to be installed from is invalid (Path error).",
+    "An error in the registry information for the chart database prevented the database from being installed "
+    "(Registry error).",
+    "An error in the chart database on cd-rom prevented the database from being installed (DB file missing "
+    "or "
+    "corrupted).",
+    "A windows file system error occurred during the chart database installation process (Filesystem error).",
+    "An unknown Windows error occurred during the chart database installation process (Windows error).",
+};
+
+const char* const kUpdateResultTexts[8] = {
+    "The chart database has been successfully updated.",
+    "An unknown error occurred while updating the chart database.",
+    "There is not enough free disk space on the harddisk to update this chart database.",
+    "The directory name the chart database was to be updated from is invalid (Path error).",
+    "An error in the registry information for the chart database prevented the database from being updated "
+    "(Registry error).",
+    "An error in the chart database on cd-rom prevented the database from being updated (DB file missing or "
+    "corrupted).",
+    "A windows file system error occurred during the chart database update process (Filesystem error).",
+    "An unknown Windows error occurred during the chart database update process (Windows error).",
+};
+
+const char* DatabaseResultText(const char* const (&texts)[8], int result)
+{
+    return result >= 1 && result <= 7 ? texts[result] : texts[0];
+}
+
+HRESULT InstallMediumDatabase(ICDAdmin& admin, const std::u16string& medium, bool firstDatabase)
+{
+    std::u16string copied;
+    HRESULT hr = admin.CopyFromMedium(medium, 0, &copied);
+    if (SUCCEEDED(hr) && firstDatabase)
+        hr = admin.SetCurrent(0);
+    return hr;
+}
+
+HRESULT UpdateMediumDatabase(ICDAdmin& admin, const std::u16string& medium)
+{
+    std::u16string copied;
+    HRESULT hr = admin.CopyFromMedium(medium, 0, &copied);
+    if (SUCCEEDED(hr))
+        hr = admin.UpdateDatabase(copied, 0);
+    return hr;
+}

@@ -1,0 +1,21 @@
+// Colours of the set-up form's lamps and panels.
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+inline const QColor kCream(0xF0, 0xFB, 0xFF);
+
+inline void SetColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setAutoFillBackground(true);
+    w->setPalette(p);
+}
+
+inline QColor ButtonFace()
+{
+    return QPalette().color(QPalette::Button);
+}
