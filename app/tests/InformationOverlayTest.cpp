@@ -38,9 +38,11 @@ protected:
         g_map->GeoToScreenDeg(kSouth, kEast, &x1, &y1);
         return QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1)));
     }
-    // The overlay switched as the supplementary layer switch does, and the chart drawn again.
-    static QImage Shown(bool on)
+    // The overlay switched as the supplementary layer switch does, and the chart drawn again over the notice
+    // (the main cycle may have moved the chart to the ship meanwhile: the pictures are compared pixel by pixel).
+    QImage Shown(bool on)
     {
+        g_map->SetCentre(&centre);
         g_map->SetAIOShown(on);
         // A picture in flight may have started before the switch: the second one certainly after it.
         for (int i = 0; i < 2; ++i) {
@@ -66,6 +68,7 @@ protected:
         return {changed, red};
     }
     int savedSdkVersion = 0;
+    GeoPoint centre{deg2nrm((kWest + kEast) / 2), deg2nrm((kSouth + kNorth) / 2)};
 };
 
 } // namespace
@@ -77,7 +80,6 @@ TEST_F(InformationOverlayTest, NoticesAreDrawnWhileTheOverlayIsOnAndGoWhenItIsOf
     ASSERT_TRUE(g_map->AIOAvailable()) << "the main view made its overlay renderers";
     ASSERT_TRUE(g_map->AIOLayerRenderer().Get());
     // Centre the chart on the notice.
-    GeoPoint centre{deg2nrm((kWest + kEast) / 2), deg2nrm((kSouth + kNorth) / 2)};
     g_map->SetCentre(&centre);
     ASSERT_TRUE(WaitForSettledChart());
 
