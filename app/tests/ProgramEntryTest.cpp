@@ -182,7 +182,14 @@ TEST_F(ProgramEntryTest, OtherExceptionsKeepTheRecordFile)
 TEST_F(ProgramEntryTest, TickExceptionWhileSettingsAreAppliedIsKeptForTheEntry)
 {
     SettingsApplyGuard = kSettingsBeingApplied;
-    RunTimerHandler([] { throw std::runtime_error("bad value"); });
+    // The tick runs in the application's loop, which the kept exception ends (leaving no quit flag behind for
+    // later tests' dialogs).
+    QTimer::singleShot(0, [] { RunTimerHandler([] { throw std::runtime_error("bad value"); }); });
+    QTimer stuck; // ends the loop should the exception not
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(20000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(boxes.empty()) << "the entry reports it, not the tick";
     std::exception_ptr kept = TakeEntryException();
     ASSERT_TRUE(kept);

@@ -28,6 +28,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -426,10 +428,17 @@ TEST_F(SetupPageTest, ExchangeSetLoadedFromTheSetupPageIsDrawnWithoutRestart)
     // A set for the database in use: the database is released while the loader writes it ...
     ASSERT_NO_FATAL_FAILURE(OpenLoader());
     // The loader asks first whether the database in use may go for the load.
-    QTimer::singleShot(0, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+    // The question may come a few events after the load starts: answered as soon as it shows.
+    QPointer<QTimer> answer = new QTimer(qApp);
+    QObject::connect(answer, &QTimer::timeout, answer, [answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             box->button(QMessageBox::Yes)->click();
+            answer->stop();
+            answer->deleteLater();
+        }
     });
+    answer->start(10);
+    const auto unanswered = qScopeGuard([answer] { delete answer.data(); });
     ASSERT_NO_FATAL_FAILURE(LoadFolder(QFileInfo(approach).absolutePath()));
     EXPECT_FALSE(g_MapManager->IsDatabaseLoaded("(S57)"));
     EXPECT_EQ(f.ClosedChartDatabase, "(S57)");
