@@ -4,7 +4,9 @@
 #include "chartloader/DatabaseResults.h"
 
 #include "platform/chartengine/ICDAdmin.h"
+#include "platform/chartengine/ICDAdminEvents.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/ComObject.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/Registry.h"
 
@@ -51,7 +53,45 @@ TSetupManager::TSetupManager()
         admin_ = nullptr;
 }
 
-TSetupManager::~TSetupManager() = default;
+// Hands the administration's progress to the manager until the manager goes.
+class TSetupManager::ProgressSink final : public ComObject<ProgressSink, ICDAdminEvents> {
+public:
+    explicit ProgressSink(TSetupManager* manager) : manager_(manager) {}
+    HRESULT OnProgress(std::int32_t percent) override
+    {
+        if (manager_ && manager_->Progress)
+            manager_->Progress(percent);
+        return S_OK;
+    }
+    void Forget() { manager_ = nullptr; }
+
+private:
+    TSetupManager* manager_;
+};
+
+TSetupManager::~TSetupManager()
+{
+    if (sink_) {
+        sink_->Forget();
+        if (admin_)
+            admin_->Unadvise(cookie_);
+        sink_ = nullptr;
+    }
+}
+
+void TSetupManager::Advise()
+{
+    if (!admin_ || sink_)
+        return;
+    RefPtr<ProgressSink> sink = MakeComObject<ProgressSink>(this);
+    if (!sink)
+        return;
+    if (FAILED(admin_->Advise(sink.Get(), &cookie_))) {
+        sink->Forget();
+        return;
+    }
+    sink_ = sink;
+}
 
 namespace {
 
