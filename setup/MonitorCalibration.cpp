@@ -5,6 +5,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/win/ProgramFolder.h"
+#include "setup/ConfiguredCommand.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupManager.h"
@@ -18,7 +19,6 @@
 #include <QPalette>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <exception>
@@ -113,9 +113,7 @@ int RunAndWait(const QStringList& commandLine, const QString& folder)
 
 QStringList MonitorToolCommand(const QString& folder, const char* key, int port, int baud)
 {
-    const QString configured =
-        QString::fromStdString(IniFile(PathUnder(folder, "Corvana.ini")).ReadString("Setup", key, ""));
-    QStringList words = configured.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QStringList words = ConfiguredCommand(folder, key);
     if (words.isEmpty())
         return {};
     words << QString::number(port) << QString::number(baud);
