@@ -3,10 +3,9 @@
 
 #include "chartloader/DatabaseResults.h"
 
+#include "platform/chartengine/CDAdminProgressLink.h"
 #include "platform/chartengine/ICDAdmin.h"
-#include "platform/chartengine/ICDAdminEvents.h"
 #include "platform/com/ClassRegistry.h"
-#include "platform/com/ComObject.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/Registry.h"
 
@@ -53,44 +52,21 @@ TSetupManager::TSetupManager()
         admin_ = nullptr;
 }
 
-// Hands the administration's progress to the manager until the manager goes.
-class TSetupManager::ProgressSink final : public ComObject<ProgressSink, ICDAdminEvents> {
-public:
-    explicit ProgressSink(TSetupManager* manager) : manager_(manager) {}
-    HRESULT OnProgress(std::int32_t percent) override
-    {
-        if (manager_ && manager_->Progress)
-            manager_->Progress(percent);
-        return S_OK;
-    }
-    void Forget() { manager_ = nullptr; }
-
-private:
-    TSetupManager* manager_;
-};
-
 TSetupManager::~TSetupManager()
 {
-    if (sink_) {
-        sink_->Forget();
-        if (admin_)
-            admin_->Unadvise(cookie_);
-        sink_ = nullptr;
-    }
+    progress_.reset();
 }
 
 void TSetupManager::Advise()
 {
-    if (!admin_ || sink_)
+    if (!admin_ || progress_)
         return;
-    RefPtr<ProgressSink> sink = MakeComObject<ProgressSink>(this);
-    if (!sink)
-        return;
-    if (FAILED(admin_->Advise(sink.Get(), &cookie_))) {
-        sink->Forget();
-        return;
-    }
-    sink_ = sink;
+    auto link = std::make_unique<CDAdminProgressLink>(*admin_, [this](std::int32_t percent) {
+        if (Progress)
+            Progress(percent);
+    });
+    if (link->Connected())
+        progress_ = std::move(link);
 }
 
 namespace {

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CDAdminProgressLink;
 struct ICDAdmin;
 
 struct TSetupDatabase {
@@ -69,9 +71,7 @@ private:
     QString systemId_;
     QString systemIdDigits_;
     RefPtr<ICDAdmin> admin_;
-    class ProgressSink;
-    RefPtr<ProgressSink> sink_;
-    std::uint32_t cookie_ = 0;
+    std::unique_ptr<CDAdminProgressLink> progress_;
 };
 
 extern TSetupManager* SetupManager;
