@@ -353,7 +353,8 @@ void TSetupForm::BuildControls()
                 QWidget* now = PageControl1->widget(i);
                 if (shown == TabSheet1 && now != TabSheet1)
                     TabSheet1Hide();
-                if (shown != TabSheet1 && now == TabSheet1)
+                // Also when `shown` is stale: the wait window returns to the chart tab unannounced.
+                if (now == TabSheet1)
                     TabSheet1Show();
                 shown = now;
             });

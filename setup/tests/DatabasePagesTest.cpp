@@ -8,7 +8,11 @@
 #include "platform/chartengine/store/DatabaseMedium.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/chartengine/store/InstalledDatabases.h"
+#include "platform/serial/PseudoTerminal.h"
 #include "setup/DatabasePages.h"
+#include "setup/InputTestMonitor.h"
+#include "setup/MonitorCalibration.h"
+#include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupManager.h"
 
@@ -293,6 +297,34 @@ TEST_F(DatabasePagesTest, TheWaitWindowsBarFollowsTheCopyOfAnInstallAndAnUpdate)
     SetupManager->Progress(-1);
     pages->waitWin->hide();
     EXPECT_EQ(shown, std::vector<int>{0}) << "only the window's own reset on showing";
+}
+
+TEST_F(DatabasePagesTest, AfterAnInstallNmeaDataStillOpensTheMonitorLineAgain)
+{
+    // The monitor on COM 5, a pseudo-terminal, and the monitor tool's stand-in.
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    Medium("drive_C", "World", 3);
+    ASSERT_NO_FATAL_FAILURE(
+        WriteValidRecord([](TSetupParameters& r) { r.sensor_port[kSlotMonitorControl] = 5; }));
+    QByteArray ini = ReadFile(QStringLiteral("Corvana.ini"));
+    ini.replace("[Setup]\r\n", "[Setup]\r\nmonitor_test_tool=" CORVI_MONITORTOOL " test --interval 20\r\n");
+    ini += "[Ports]\r\nCOM5=" + QByteArray::fromStdString(pty.SlavePath()) + "\r\n";
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("Corvana.ini"), ini.toStdString()));
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return form->monitor->TestPortOpen(4); }));
+
+    // The wait window hands the chart tab back to the form; the tool then takes the monitor's line.
+    Click(pages->btnInstallMaps);
+    Click(pages->btnDBExecute);
+    ASSERT_TRUE(HasBox(QStringLiteral("The chart database has been successfully installed.")));
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabSheet3);
+    ASSERT_TRUE(form->monitorCalibration->btnMonitorMenu->isEnabled());
+    Click(form->monitorCalibration->btnMonitorMenu);
+    ASSERT_FALSE(form->monitor->TestPortOpen(4));
+
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    EXPECT_TRUE(form->monitor->TestPortOpen(4));
 }
 
 } // namespace
