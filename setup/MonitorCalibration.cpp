@@ -6,6 +6,8 @@
 #include "platform/vcl/OpenDialog.h"
 #include "platform/win/ProgramFolder.h"
 #include "setup/ConfiguredCommand.h"
+#include "setup/InputTestMonitor.h"
+#include "setup/PanelColour.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupManager.h"
@@ -201,6 +203,11 @@ void TMonitorCalibration::UpdateMonitorButtons()
     const bool open = port != 0 && testPortOpen_ && testPortOpen_(port);
     btnMonitorMenu->setEnabled(open);
     btnMonitorDump->setEnabled(open);
+    // The IP test belongs to "Nmea Data".
+    if (form_.monitor) {
+        form_.monitor->CloseSocket();
+        SetColour(form_.monitor->pnIp, QColor(128, 128, 128));
+    }
 }
 
 void TMonitorCalibration::TabSheet3Show()
