@@ -4,10 +4,9 @@
 #include "chartloader/ChartLoadProgress.h"
 #include "chartloader/DatabaseResults.h"
 #include "common/SystemUtils.h"
+#include "platform/chartengine/CDAdminProgressLink.h"
 #include "platform/chartengine/ICDAdmin.h"
-#include "platform/chartengine/ICDAdminEvents.h"
 #include "platform/com/ClassRegistry.h"
-#include "platform/com/ComObject.h"
 
 #include <QDir>
 #include <QString>
@@ -30,22 +29,6 @@ std::atomic<int> lastSecond{-1};
 
 } // namespace
 
-// Receives the component's progress events on the copying thread.
-class SetupManager::CDAdminEventsSink final : public ComObject<CDAdminEventsSink, ICDAdminEvents> {
-public:
-    explicit CDAdminEventsSink(SetupManager* manager) : manager_(manager) {}
-    HRESULT OnProgress(std::int32_t percent) override
-    {
-        if (SetupManager* m = manager_.load())
-            m->ReportProgress(percent);
-        return S_OK;
-    }
-    void Forget() { manager_ = nullptr; }
-
-private:
-    std::atomic<SetupManager*> manager_;
-};
-
 std::string SetupManager::SystemNumberOf(const std::string& systemId)
 {
     const std::size_t digit = systemId.find_first_of("0123456789");
@@ -67,27 +50,19 @@ SetupManager::SetupManager()
 
 SetupManager::~SetupManager()
 {
-    if (sink_) {
-        sink_->Forget();
-        if (admin_)
-            admin_->Unadvise(cookie_);
-        sink_ = nullptr;
-    }
+    progress_.reset();
     admin_ = nullptr;
 }
 
 void SetupManager::Advise()
 {
-    if (!Configured || !admin_ || sink_)
+    if (!Configured || !admin_ || progress_)
         return;
-    RefPtr<CDAdminEventsSink> sink = MakeComObject<CDAdminEventsSink>(this);
-    if (!sink)
-        return;
-    if (FAILED(admin_->Advise(sink.Get(), &cookie_))) {
-        sink->Forget();
-        return;
-    }
-    sink_ = sink;
+    // The events come on the copying thread.
+    auto link = std::make_unique<CDAdminProgressLink>(
+        *admin_, [this](std::int32_t percent) { ReportProgress(percent); });
+    if (link->Connected())
+        progress_ = std::move(link);
 }
 
 void SetupManager::ReadInstalledDatabases()

@@ -7,10 +7,12 @@
 #include "platform/com/Unknown.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+class CDAdminProgressLink;
 struct ICDAdmin;
 
 struct TSetupDatabase {
@@ -21,8 +23,6 @@ struct TSetupDatabase {
 
 class SetupManager {
 public:
-    class CDAdminEventsSink;
-
     SetupManager();
     ~SetupManager();
     SetupManager(const SetupManager&) = delete;
@@ -71,8 +71,7 @@ public:
 
 private:
     RefPtr<ICDAdmin> admin_;
-    RefPtr<CDAdminEventsSink> sink_;
-    std::uint32_t cookie_ = 0;
+    std::unique_ptr<CDAdminProgressLink> progress_;
 };
 
 // Null until the Chart Loader's initialisation creates it.

@@ -117,6 +117,11 @@ void TInputTestMonitor::CloseTestPort(int index)
     line.reset();
 }
 
+bool TInputTestMonitor::TestPortOpen(int index) const
+{
+    return index >= 0 && index < 12 && lines_[static_cast<std::size_t>(index)] != nullptr;
+}
+
 TestInputView TInputTestMonitor::View()
 {
     TestInputView v;

@@ -28,6 +28,7 @@ public:
 
     bool OpenTestPort(int index); // 0..11
     void CloseTestPort(int index);
+    bool TestPortOpen(int index) const;
     bool ReadTestPort(int index);
     bool ReadTestSocketData();
     void ReadNetworkTestInput();

@@ -5,6 +5,9 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/win/ProgramFolder.h"
+#include "setup/ConfiguredCommand.h"
+#include "setup/InputTestMonitor.h"
+#include "setup/PanelColour.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupManager.h"
@@ -18,7 +21,6 @@
 #include <QPalette>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <exception>
@@ -113,9 +115,7 @@ int RunAndWait(const QStringList& commandLine, const QString& folder)
 
 QStringList MonitorToolCommand(const QString& folder, const char* key, int port, int baud)
 {
-    const QString configured =
-        QString::fromStdString(IniFile(PathUnder(folder, "Corvana.ini")).ReadString("Setup", key, ""));
-    QStringList words = configured.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QStringList words = ConfiguredCommand(folder, key);
     if (words.isEmpty())
         return {};
     words << QString::number(port) << QString::number(baud);
@@ -203,6 +203,11 @@ void TMonitorCalibration::UpdateMonitorButtons()
     const bool open = port != 0 && testPortOpen_ && testPortOpen_(port);
     btnMonitorMenu->setEnabled(open);
     btnMonitorDump->setEnabled(open);
+    // The IP test belongs to "Nmea Data".
+    if (form_.monitor) {
+        form_.monitor->CloseSocket();
+        SetColour(form_.monitor->pnIp, QColor(128, 128, 128));
+    }
 }
 
 void TMonitorCalibration::TabSheet3Show()

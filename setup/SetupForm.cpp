@@ -5,9 +5,10 @@
 #include "net450/SensorIecSlots.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/win/ProgramFolder.h"
-#include "setup/MonitorCalibration.h"
+#include "setup/ChartVendorTools.h"
 #include "setup/DatabasePages.h"
 #include "setup/InputTestMonitor.h"
+#include "setup/MonitorCalibration.h"
 #include "setup/NetConfigWin.h"
 #include "setup/OptionsTab.h"
 #include "setup/PanelColour.h"
@@ -103,13 +104,10 @@ TSetupForm::TSetupForm(QWidget* owner) : QWidget(owner)
     BuildControls();
     shipSpecTab = std::make_unique<TShipSpecTab>(*this, TabSheet2);
     optionsTab = std::make_unique<TOptionsTab>(*this, TabSheet2, PageControl2->widget(1), TabSheet5);
-    // The monitor's test port: open while its lamp can light; the tools need it closed.
+    // The monitor tools need the monitor's test port closed; it stays closed until "Nmea Data" is shown.
     monitorCalibration = std::make_unique<TMonitorCalibration>(
-        *this, gbMCaT, [this](int port) { return port_present[port]; },
-        [this](int port) {
-            monitor->CloseTestPort(port - 1);
-            port_present[port] = false;
-        });
+        *this, gbMCaT, [this](int port) { return port_present[port] && monitor->TestPortOpen(port - 1); },
+        [this](int port) { monitor->CloseTestPort(port - 1); });
     monitor = std::make_unique<TInputTestMonitor>(*this);
     BuildRestoreButton();
     databasePages = new TDatabasePages(*this, TabSheet3);
@@ -126,6 +124,7 @@ TSetupForm::TSetupForm(QWidget* owner) : QWidget(owner)
     }
     SetupManager = new TSetupManager();
     SetupManager->Advise();
+    SetupManager->Progress = [this](int percent) { databasePages->UpdateWaitProgress(percent); };
     workingFolder_ = SetupManager->WorkingFolder();
 }
 
@@ -266,7 +265,7 @@ void TSetupForm::BuildControls()
     gbMCaT = new QFrame(TabSheet3);
     rbCMapCharts = new QRadioButton(QStringLiteral("C-Map"), TabSheet3);
     rbOstrelCharts = new QRadioButton(QStringLiteral("Ostrel"), TabSheet3);
-    btnStartGeoDBAdmin = new QPushButton(QStringLiteral("Start GeoDB Admin"), TabSheet3);
+    btnStartGeoDBAdmin = new QPushButton(QStringLiteral("Start C-Map GeoDatabase Administrator"), TabSheet3);
     for (QWidget* w : std::initializer_list<QWidget*>{ckUnit3, ckVideo, cmbVideo, ckSeries1, gbMCaT,
                                                       rbCMapCharts, rbOstrelCharts, btnStartGeoDBAdmin})
         misc->addWidget(w);
@@ -348,11 +347,15 @@ void TSetupForm::BuildControls()
     connect(cbBnwasMode, &QComboBox::currentIndexChanged, this, guarded(&TSetupForm::cbBnwasModeChange));
     connect(cbGGAoutport, &QComboBox::currentIndexChanged, this, guarded(&TSetupForm::cbGGAoutportChange));
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded(&TSetupForm::PageControl1Change));
+    connect(btnStartGeoDBAdmin, &QPushButton::clicked, this, [this] { StartChartDatabaseTool(this); });
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this, shown = PageControl1->currentWidget()](int i) mutable {
                 QWidget* now = PageControl1->widget(i);
                 if (shown == TabSheet1 && now != TabSheet1)
                     TabSheet1Hide();
+                // Also when `shown` is stale: the wait window returns to the chart tab unannounced.
+                if (now == TabSheet1)
+                    TabSheet1Show();
                 shown = now;
             });
     connect(ckCTSTrackCourse, &QCheckBox::clicked, this, [this](bool on) {
@@ -441,8 +444,7 @@ void TSetupForm::FormShow(bool withSender)
         }
     }
     setWindowTitle(caption);
-    if (SetupManager && !SetupManager->ChartSystemFolder().isEmpty() &&
-        QFileInfo::exists(PathUnder(SetupManager->ChartSystemFolder(), "System\\ChartManager.exe")))
+    if (ChartManagerInstalled())
         btnStartGeoDBAdmin->setText(QStringLiteral("Start C-Map Chart Manager"));
     SettingsChanged = false;
     Timer1->start();
@@ -1000,6 +1002,18 @@ void TSetupForm::CentreVertically()
 {
     const QRect screen = this->screen()->availableGeometry();
     move(x(), screen.top() + (screen.height() - frameGeometry().height()) / 2);
+}
+
+void TSetupForm::TabSheet1Show()
+{
+    // A monitor tool had the monitor's line. The tools are waited for, so none holds it any more.
+    const int port = SetupParameters.sensor_port[kSlotMonitorControl];
+    if (port < 1 || port > kLastComPort || !port_present[static_cast<std::size_t>(port)] ||
+        monitor->TestPortOpen(port - 1))
+        return;
+    port_present[static_cast<std::size_t>(port)] = monitor->OpenTestPort(port - 1);
+    if (!port_present[static_cast<std::size_t>(port)])
+        SetColour(pn[static_cast<std::size_t>(port)], QColor(128, 128, 128));
 }
 
 void TSetupForm::TabSheet1Hide()

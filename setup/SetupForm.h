@@ -54,6 +54,8 @@ public:
     void cbSfPortSelect();
     void edSFIKeyUp();
     void btnSfMoreClick();
+    // OnShow of "Nmea Data": the monitor's test port is opened again after a monitor tool had it.
+    void TabSheet1Show();
     void TabSheet1Hide();
     void AssignNetworkSource(int groupPort, const std::string& sfi, const std::string& formatter);
     // Outputs.

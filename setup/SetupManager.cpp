@@ -3,6 +3,7 @@
 
 #include "chartloader/DatabaseResults.h"
 
+#include "platform/chartengine/CDAdminProgressLink.h"
 #include "platform/chartengine/ICDAdmin.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/ProgramFolder.h"
@@ -51,7 +52,22 @@ TSetupManager::TSetupManager()
         admin_ = nullptr;
 }
 
-TSetupManager::~TSetupManager() = default;
+TSetupManager::~TSetupManager()
+{
+    progress_.reset();
+}
+
+void TSetupManager::Advise()
+{
+    if (!admin_ || progress_)
+        return;
+    auto link = std::make_unique<CDAdminProgressLink>(*admin_, [this](std::int32_t percent) {
+        if (Progress)
+            Progress(percent);
+    });
+    if (link->Connected())
+        progress_ = std::move(link);
+}
 
 namespace {
 

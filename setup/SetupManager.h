@@ -7,9 +7,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CDAdminProgressLink;
 struct ICDAdmin;
 
 struct TSetupDatabase {
@@ -24,8 +27,10 @@ public:
     ~TSetupManager();
     TSetupManager(const TSetupManager&) = delete;
     TSetupManager& operator=(const TSetupManager&) = delete;
-    // Connects the event sink of the database administration component (none here).
-    void Advise() {}
+    // Connects the administration's progress events to `Progress` (once; nothing without the component).
+    void Advise();
+    // Percent done of the running install or update; the copy runs on the caller's thread.
+    std::function<void(int percent)> Progress;
 
     // The program folder with a trailing separator: the folder of every settings file.
     const QString& WorkingFolder() const { return workingFolder_; }
@@ -66,6 +71,7 @@ private:
     QString systemId_;
     QString systemIdDigits_;
     RefPtr<ICDAdmin> admin_;
+    std::unique_ptr<CDAdminProgressLink> progress_;
 };
 
 extern TSetupManager* SetupManager;

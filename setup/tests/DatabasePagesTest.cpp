@@ -8,7 +8,11 @@
 #include "platform/chartengine/store/DatabaseMedium.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/chartengine/store/InstalledDatabases.h"
+#include "platform/serial/PseudoTerminal.h"
 #include "setup/DatabasePages.h"
+#include "setup/InputTestMonitor.h"
+#include "setup/MonitorCalibration.h"
+#include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupManager.h"
 
@@ -17,14 +21,17 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -248,6 +255,76 @@ TEST_F(DatabasePagesTest, InstalledDatabasesAreMadeDefaultAndRemovedAfterTheWarn
     EXPECT_FALSE(ce::DatabaseRegistry::Find("Baltic").has_value());
     EXPECT_FALSE(QFileInfo::exists(baltic->folder));
     EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("drive_E/Baltic")))) << "the medium stays";
+}
+
+TEST_F(DatabasePagesTest, TheWaitWindowsBarFollowsTheCopyOfAnInstallAndAnUpdate)
+{
+    Medium("drive_C", "World", 3);
+    Medium("drive_D", "World", 4);
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    Click(pages->btnInstallMaps);
+
+    // What the bar shows, and whether the wait window stood in for the form while it changed.
+    std::vector<int> shown;
+    bool allWhileWaiting = true;
+    QObject::connect(pages->waitWin->ProgressBar1, &QProgressBar::valueChanged, form.get(), [&](int value) {
+        shown.push_back(value);
+        allWhileWaiting = allWhileWaiting && pages->waitWin->isVisible() && !form->isVisible();
+    });
+    answer = IDYES;
+    for (const auto& [what, drive, header] :
+         {std::tuple{"install", 0, "Installing World(3)"}, std::tuple{"update", 1, "Updating World to 4"}}) {
+        SCOPED_TRACE(what);
+        ChooseDrive(drive);
+        shown.clear();
+        Click(pages->btnDBExecute);
+        EXPECT_EQ(pages->waitWin->WaitHeader->text(), QString::fromLatin1(header));
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown.front(), 0) << "a new bar starts empty";
+        EXPECT_EQ(shown.back(), 100);
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](int v) { return v > 0 && v < 100; }))
+            << "steps between the ends";
+        EXPECT_TRUE(allWhileWaiting);
+    }
+    EXPECT_EQ(ce::DatabaseRegistry::Find("World")->edition, 4);
+
+    // Events outside a wait (or out of range) leave the bar alone.
+    shown.clear();
+    SetupManager->Progress(50);
+    pages->waitWin->show();
+    SetupManager->Progress(101);
+    SetupManager->Progress(-1);
+    pages->waitWin->hide();
+    EXPECT_EQ(shown, std::vector<int>{0}) << "only the window's own reset on showing";
+}
+
+TEST_F(DatabasePagesTest, AfterAnInstallNmeaDataStillOpensTheMonitorLineAgain)
+{
+    // The monitor on COM 5, a pseudo-terminal, and the monitor tool's stand-in.
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsValid());
+    Medium("drive_C", "World", 3);
+    ASSERT_NO_FATAL_FAILURE(
+        WriteValidRecord([](TSetupParameters& r) { r.sensor_port[kSlotMonitorControl] = 5; }));
+    QByteArray ini = ReadFile(QStringLiteral("Corvana.ini"));
+    ini.replace("[Setup]\r\n", "[Setup]\r\nmonitor_test_tool=" CORVI_MONITORTOOL " test --interval 20\r\n");
+    ini += "[Ports]\r\nCOM5=" + QByteArray::fromStdString(pty.SlavePath()) + "\r\n";
+    ASSERT_NO_FATAL_FAILURE(WriteFile(QStringLiteral("Corvana.ini"), ini.toStdString()));
+    ASSERT_NO_FATAL_FAILURE(OpenPages());
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return form->monitor->TestPortOpen(4); }));
+
+    // The wait window hands the chart tab back to the form; the tool then takes the monitor's line.
+    Click(pages->btnInstallMaps);
+    Click(pages->btnDBExecute);
+    ASSERT_TRUE(HasBox(QStringLiteral("The chart database has been successfully installed.")));
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabSheet3);
+    ASSERT_TRUE(form->monitorCalibration->btnMonitorMenu->isEnabled());
+    Click(form->monitorCalibration->btnMonitorMenu);
+    ASSERT_FALSE(form->monitor->TestPortOpen(4));
+
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    EXPECT_TRUE(form->monitor->TestPortOpen(4));
 }
 
 } // namespace

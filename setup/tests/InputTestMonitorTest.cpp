@@ -78,6 +78,20 @@ protected:
         return text;
     }
     static QColor Lamp(QWidget* w) { return w->palette().color(QPalette::Window); }
+    // COG/SOG 1 on IP 1, and "Test" listening for its datagrams on a free loopback port.
+    void ListenOnUdp(quint16& port)
+    {
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+        port = probe.localPort();
+        probe.close();
+        Choose(3, kFirstIpPort, "VTG");
+        QTest::mouseClick(form->rbUDP, Qt::LeftButton, {}, QPoint(6, form->rbUDP->height() / 2));
+        form->edIpPort->setText(QString::number(port));
+        form->StoreTcpEndpoint();
+        QTest::mouseClick(form->btnIpTest, Qt::LeftButton);
+        ASSERT_EQ(form->monitor->Tx[15]->text(), QStringLiteral("wsListening"));
+    }
     bool RowGreen(int row) const
     {
         const QTableWidgetItem* item = form->sgInput->item(row, 0);
@@ -163,17 +177,8 @@ TEST_F(InputTestMonitorTest, SentencesOnAPseudoTerminalLightTheLampAndTheRow)
 
 TEST_F(InputTestMonitorTest, DatagramsOnTheIpTestSocketShowAndMarkTheirRow)
 {
-    QUdpSocket probe;
-    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.localPort();
-    probe.close();
-
-    Choose(3, kFirstIpPort, "VTG"); // COG/SOG 1 on IP 1
-    QTest::mouseClick(form->rbUDP, Qt::LeftButton, {}, QPoint(6, form->rbUDP->height() / 2));
-    form->edIpPort->setText(QString::number(port));
-    form->StoreTcpEndpoint();
-    QTest::mouseClick(form->btnIpTest, Qt::LeftButton);
-    EXPECT_EQ(form->monitor->Tx[15]->text(), QStringLiteral("wsListening"));
+    quint16 port = 0;
+    ASSERT_NO_FATAL_FAILURE(ListenOnUdp(port));
 
     QUdpSocket sender;
     const std::string vtg = WithSum("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A");
@@ -190,6 +195,20 @@ TEST_F(InputTestMonitorTest, DatagramsOnTheIpTestSocketShowAndMarkTheirRow)
     // A second "Test" closes the socket.
     QTest::mouseClick(form->btnIpTest, Qt::LeftButton);
     EXPECT_EQ(form->monitor->Tx[15]->text(), QStringLiteral("wsClosed"));
+}
+
+TEST_F(InputTestMonitorTest, TheChartTabEndsTheIpTest)
+{
+    quint16 port = 0;
+    ASSERT_NO_FATAL_FAILURE(ListenOnUdp(port));
+    EXPECT_NE(Lamp(form->monitor->pnIp), QColor(128, 128, 128));
+    form->PageControl1->setCurrentWidget(form->TabSheet3);
+    EXPECT_EQ(form->monitor->Tx[15]->text(), QStringLiteral("wsClosed"));
+    EXPECT_EQ(Lamp(form->monitor->pnIp), QColor(128, 128, 128));
+    // Back on "Nmea Data", "Test" opens a new socket rather than closing the old one.
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    QTest::mouseClick(form->btnIpTest, Qt::LeftButton);
+    EXPECT_EQ(form->monitor->Tx[15]->text(), QStringLiteral("wsListening"));
 }
 
 // Which rows one sentence marks, straight through the reader.

@@ -2,8 +2,10 @@
 // monitor's line, and a calibration archive installed where the display program's colours come from.
 #include "SetupTabsFixture.h"
 
+#include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/OpenDialog.h"
 #include "presentation/ColorCalibrator.h"
+#include "setup/InputTestMonitor.h"
 #include "setup/MonitorCalibration.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupManager.h"
@@ -19,6 +21,11 @@ namespace {
 
 class MonitorCalibrationTest : public SetupTabsFixture {
 protected:
+    // COM `port` leads to the pseudo-terminal (the monitor's line); the other ports lead nowhere.
+    std::string MonitorLine(int port) const
+    {
+        return "[Ports]\r\nCOM" + std::to_string(port) + "=" + pty.SlavePath() + "\r\n";
+    }
     QString ColorFile(const char* name) const
     {
         return home.file(QStringLiteral("Color/") + QLatin1String(name));
@@ -54,6 +61,8 @@ protected:
         return "\r\n\r\n\r\nTable: DAY\r\n\r\nNODTA;grey;0.2800;0.3100;45.00;11;22;33;0.169;\r\n"
                "BKAJ2;grey;0.2800;0.3100;1.60;31;36;39;0.260;\r\n";
     }
+
+    PseudoTerminal pty;
 };
 
 TEST_F(MonitorCalibrationTest, StatusFollowsTheCalibrationFiles)
@@ -112,7 +121,8 @@ TEST_F(MonitorCalibrationTest, ToolsRunOnTheMonitorLineWithItsBaudRate)
     QDir().mkpath(shots);
     const std::string ini =
         std::string(kCurrentIni) + "monitor_test_tool=" CORVI_MONITORTOOL " test --interval 100 --shots " +
-        shots.toStdString() + "\r\nmonitor_identify_tool=" CORVI_MONITORTOOL " identify --type BM19-TEST\r\n";
+        shots.toStdString() +
+        "\r\nmonitor_identify_tool=" CORVI_MONITORTOOL " identify --type BM19-TEST\r\n" + MonitorLine(12);
     for (const auto& [code, baud] : {std::pair{4, 19200}, {2, 9600}}) {
         SCOPED_TRACE(baud);
         ResetSettings();
@@ -123,13 +133,13 @@ TEST_F(MonitorCalibrationTest, ToolsRunOnTheMonitorLineWithItsBaudRate)
                 r.port_baud[11] = static_cast<std::uint8_t>(code);
             },
             ini);
-        form->port_present[12] = true; // the monitor's test port is open
+        ASSERT_TRUE(form->port_present[12]) << "the monitor's test port is open";
         Page(form->TabSheet3);
         TMonitorCalibration& m = *form->monitorCalibration;
         ASSERT_TRUE(m.btnMonitorMenu->isEnabled());
         ASSERT_TRUE(m.btnMonitorDump->isEnabled());
         QTest::mouseClick(m.btnMonitorMenu, Qt::LeftButton);
-        EXPECT_FALSE(form->port_present[12]) << "the tool gets the line";
+        EXPECT_FALSE(form->monitor->TestPortOpen(11)) << "the tool gets the line";
         QTest::mouseClick(m.btnMonitorDump, Qt::LeftButton);
         const QString log = QString::fromLatin1(ReadFile(QStringLiteral("monitortool.log")));
         EXPECT_EQ(log, QStringLiteral("test 12 %1\nidentify 12 %1\n").arg(baud));
@@ -154,11 +164,11 @@ TEST_F(MonitorCalibrationTest, ButtonsNeedTheMonitorOnAnOpenComPort)
          {Case{0, true, false}, Case{12, false, false}, Case{13, true, false}, Case{3, true, true}}) {
         SCOPED_TRACE(c.port);
         ResetSettings();
-        Open([&c](TSetupParameters& r) {
-            r.sensor_port[kSlotMonitorControl] = static_cast<std::uint8_t>(c.port);
-        });
-        if (c.port <= kLastComPort)
-            form->port_present[c.port] = c.open;
+        Open(
+            [&c](TSetupParameters& r) {
+                r.sensor_port[kSlotMonitorControl] = static_cast<std::uint8_t>(c.port);
+            },
+            std::string(kCurrentIni) + (c.open && c.port <= kLastComPort ? MonitorLine(c.port) : ""));
         Page(form->TabSheet3);
         EXPECT_EQ(form->monitorCalibration->btnMonitorMenu->isEnabled(), c.enabled);
         EXPECT_EQ(form->monitorCalibration->btnMonitorDump->isEnabled(), c.enabled);
@@ -254,6 +264,44 @@ TEST_F(MonitorCalibrationTest, RefusedOrDamagedArchivesLeaveTheColourFolderAlone
             EXPECT_EQ(boxes.size(), 1u) << "only the question";
         }
     }
+}
+
+TEST_F(MonitorCalibrationTest, TheMonitorLineIsTestedAgainOnceNmeaDataIsShown)
+{
+    ASSERT_TRUE(pty.IsValid());
+    Open([](TSetupParameters& r) { r.sensor_port[kSlotMonitorControl] = 5; },
+         std::string(kCurrentIni) + "monitor_test_tool=" CORVI_MONITORTOOL " test --interval 20\r\n" +
+             MonitorLine(5));
+    ASSERT_TRUE(form->port_present[5]);
+    TMonitorCalibration& m = *form->monitorCalibration;
+    Page(form->TabSheet3);
+    ASSERT_TRUE(m.btnMonitorMenu->isEnabled());
+    QTest::mouseClick(m.btnMonitorMenu, Qt::LeftButton);
+    EXPECT_FALSE(form->monitor->TestPortOpen(4)) << "released for the tool";
+
+    // Other tabs leave the line closed; the tool buttons follow it.
+    Page(form->TabSheet2);
+    Page(form->TabSheet3);
+    EXPECT_FALSE(form->monitor->TestPortOpen(4));
+    EXPECT_FALSE(m.btnMonitorMenu->isEnabled());
+    EXPECT_FALSE(m.btnMonitorDump->isEnabled());
+    EXPECT_TRUE(form->port_present[5]) << "the port is still there";
+
+    // "Nmea Data" opens it again: the monitor's telegram goes out on it once more.
+    pty.Read(1 << 16, 0);
+    Page(form->TabSheet1);
+    EXPECT_TRUE(form->monitor->TestPortOpen(4));
+    const std::string telegram("\x07\xFF"
+                               "MAN\x00\x1D",
+                               7);
+    std::string sent;
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        sent += pty.Read(1 << 16, 0);
+        return sent.find(telegram) != std::string::npos;
+    }));
+    Page(form->TabSheet3);
+    EXPECT_TRUE(m.btnMonitorMenu->isEnabled());
+    EXPECT_TRUE(m.btnMonitorDump->isEnabled());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "net450/tests/PrivateNetwork.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/SaveDialog.h"
+#include "setup/InputTestMonitor.h"
 #include "setup/NetConfigWin.h"
 #include "setup/SetupEntry.h"
 #include "setup/SetupForm.h"
@@ -219,7 +220,7 @@ TEST_F(SetupNetworkWindowTest, ASourceSeenOnTheNetworkIsHandedToTheSensorByASeco
 
 TEST_F(SetupNetworkWindowTest, LiveInputAndRecordingInAPrivateNetworkNamespace)
 {
-    RunInPrivateNetwork(kParentNamespace, "SetupNetworkInNamespace.*", 1);
+    RunInPrivateNetwork(kParentNamespace, "SetupNetworkInNamespace.*", 2);
 }
 
 // Runs only inside the namespace the test above makes: the station listens on the loopback adapter.
@@ -297,6 +298,66 @@ TEST_F(SetupNetworkInNamespace, EveryGroupIsHeardAndRecordedForAMinute)
     const std::string recorded = home.file(QStringLiteral("watch.pcap")).toStdString();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return ReadPcapUdp(recorded).size() == 1; }));
     EXPECT_EQ(ReadPcapUdp(recorded)[0].dstPort, 60002);
+    window->close();
+}
+
+TEST_F(SetupNetworkInNamespace, ANetworkSensorsRowLightsInTheInputTest)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    if (!window->WinPcapPresent)
+        GTEST_SKIP() << "the packet-capture library is not installed";
+    ASSERT_NO_FATAL_FAILURE(OpenFromPositionRow());
+    auto tickUntilReady = [this] {
+        return testsupport::WaitUntil([this] {
+            window->Timer1SecTimer();
+            return window->InputOpen && window->ready;
+        });
+    };
+    ASSERT_TRUE(tickUntilReady()) << window->PanelStatus->text().toStdString();
+
+    // A position source seen on the navigation group is handed to Position 1, which gets its queue.
+    const std::vector<std::uint8_t> gll =
+        GroupFrame(Datagram({Tag("s:GP0001,n:1") + Nmea("GPGLL,4916.45,N,12311.12,W,225444,A,A")}),
+                   "239.192.0.4", 60004);
+    ASSERT_NO_FATAL_FAILURE(SendOnLoopback(sender, gll));
+    std::vector<nmea_message> seen;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        window->Receiver.GetScanTable(seen);
+        return seen.size() == 1;
+    }));
+    window->Timer1SecTimer();
+    ClickCell(1, 2);
+    ClickCell(1, 2);
+    ASSERT_STREQ(SensorIecSfi[0], "GP0001");
+    ASSERT_EQ(iec_queue_data[0], 0);
+    ASSERT_TRUE(tickUntilReady()) << window->PanelStatus->text().toStdString();
+
+    // Its sentences now reach the form's input test through the queue: the row turns green and the
+    // sentence shows in the first test row, as the row is the one under test.
+    TInputTestMonitor& monitor = *form->monitor;
+    auto rowGreen = [this] {
+        const QTableWidgetItem* item = form->sgInput->item(1, 0);
+        return item && item->background().color() == QColor(0, 255, 0);
+    };
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        SendOnLoopback(sender, gll);
+        QTest::qWait(50);
+        return rowGreen() && !monitor.Tx[1]->text().isEmpty();
+    })) << monitor.Tx[1]->text().toStdString();
+    EXPECT_TRUE(monitor.Tx[1]->text().startsWith(QStringLiteral("$GPGLL,4916.45,N,12311.12,W,225444,A,A*")))
+        << monitor.Tx[1]->text().toStdString();
+    EXPECT_TRUE(monitor.RowReceiving(1));
+    SaveShot(form, "setup_input_test_network.png");
+
+    // Another source's sentences on the same group have no queue: the row goes out again.
+    const std::vector<std::uint8_t> other =
+        GroupFrame(Datagram({Tag("s:GP0002,n:1") + Nmea("GPGLL,4916.45,N,12311.12,W,225444,A,A")}),
+                   "239.192.0.4", 60004);
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        SendOnLoopback(sender, other);
+        QTest::qWait(50);
+        return !rowGreen();
+    }));
     window->close();
 }
 
