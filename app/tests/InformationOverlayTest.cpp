@@ -39,7 +39,7 @@ protected:
         return QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1)));
     }
     // The overlay switched as the supplementary layer switch does, and the chart drawn again over the notice
-    // (the main cycle may have moved the chart to the ship meanwhile: the pictures are compared pixel by pixel).
+    // (the pictures are compared pixel by pixel, so each is taken at the same centre).
     QImage Shown(bool on)
     {
         g_map->SetCentre(&centre);
@@ -50,6 +50,9 @@ protected:
             g_map->Refresh();
             EXPECT_TRUE(TickUntil([&] { return g_map->PublishedCount() > before && ChartSettled(); }));
         }
+        double scale = 0, rotation = 0;
+        std::uint32_t selScale = 0;
+        g_map->GetState(&scale, &shownAt.lon, &shownAt.lat, &rotation, &selScale);
         return ChartPicture();
     }
     // Pixels inside the box that differ between the pictures, and how many of them are reddish.
@@ -69,6 +72,7 @@ protected:
     }
     int savedSdkVersion = 0;
     GeoPoint centre{deg2nrm((kWest + kEast) / 2), deg2nrm((kSouth + kNorth) / 2)};
+    GeoPoint shownAt{}; // the view's centre in the last picture
 };
 
 } // namespace
@@ -83,7 +87,11 @@ TEST_F(InformationOverlayTest, NoticesAreDrawnWhileTheOverlayIsOnAndGoWhenItIsOf
     g_map->SetCentre(&centre);
     ASSERT_TRUE(WaitForSettledChart());
 
+    // After other tests in the same process the view has been seen to settle a little off the centre once
+    // after the first centring: the reference picture is the second.
+    Shown(false);
     const QImage off = Shown(false);
+    const GeoPoint offAt = shownAt;
     const QImage on = Shown(true);
     EXPECT_TRUE(g_map->AIOLayerDrawn());
     EXPECT_TRUE(g_map->AIOTextDrawn());
@@ -107,5 +115,7 @@ TEST_F(InformationOverlayTest, NoticesAreDrawnWhileTheOverlayIsOnAndGoWhenItIsOf
 
     // Off again: the chart is as it was.
     const QImage again = Shown(false);
+    ASSERT_EQ(shownAt.lon, offAt.lon);
+    ASSERT_EQ(shownAt.lat, offAt.lat);
     EXPECT_EQ(Changed(again, off, box).first, 0);
 }
