@@ -5,6 +5,7 @@
 #include "aio/render/OstrelAIOLayerRenderer.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoOverlay.h"
+#include "mainwindow/AutoMode.h"
 
 #include <QDir>
 
@@ -38,11 +39,9 @@ protected:
         g_map->GeoToScreenDeg(kSouth, kEast, &x1, &y1);
         return QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1)));
     }
-    // The overlay switched as the supplementary layer switch does, and the chart drawn again over the notice
-    // (the pictures are compared pixel by pixel, so each is taken at the same centre).
+    // The overlay switched as the supplementary layer switch does, and the chart drawn again.
     QImage Shown(bool on)
     {
-        g_map->SetCentre(&centre);
         g_map->SetAIOShown(on);
         // A picture in flight may have started before the switch: the second one certainly after it.
         for (int i = 0; i < 2; ++i) {
@@ -83,13 +82,11 @@ TEST_F(InformationOverlayTest, NoticesAreDrawnWhileTheOverlayIsOnAndGoWhenItIsOf
     ASSERT_TRUE(WaitForSettledChart());
     ASSERT_TRUE(g_map->AIOAvailable()) << "the main view made its overlay renderers";
     ASSERT_TRUE(g_map->AIOLayerRenderer().Get());
-    // Centre the chart on the notice.
+    // Centre the chart on the notice; it stays there (pictures are compared pixel by pixel).
+    SetAutoMode(false);
     g_map->SetCentre(&centre);
     ASSERT_TRUE(WaitForSettledChart());
 
-    // After other tests in the same process the view has been seen to settle a little off the centre once
-    // after the first centring: the reference picture is the second.
-    Shown(false);
     const QImage off = Shown(false);
     const GeoPoint offAt = shownAt;
     const QImage on = Shown(true);
