@@ -318,8 +318,12 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     QCoreApplication::processEvents();
     EXPECT_EQ(Form1->slRadarTrans->value(), 0);
     EXPECT_FLOAT_EQ(g_radar->Transparency(), 0.3f);
-    ASSERT_NO_FATAL_FAILURE(NextPicture());
-    const double faint = strength(ChartPicture());
+    // As above, the sweeps drawn with the new transparency may come a few pictures later.
+    double faint = initial;
+    for (int attempt = 0; attempt < 10 && faint == initial; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(NextPicture());
+        faint = strength(ChartPicture());
+    }
     EXPECT_LT(faint, initial);
 
     // High colour: transparency in tenths, the highlight colour.
@@ -329,8 +333,11 @@ TEST_F(RadarOverlayTest, PanelSwitchesAndCorrectionDialogChangeThePicture)
     QCoreApplication::processEvents();
     EXPECT_TRUE(g_radar->Highlight());
     EXPECT_FLOAT_EQ(g_radar->Transparency(), 1.0f);
-    ASSERT_NO_FATAL_FAILURE(NextPicture());
-    const QImage high = ChartPicture();
+    QImage high;
+    for (int attempt = 0; attempt < 10 && (high.isNull() || strength(high) == faint); ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(NextPicture());
+        high = ChartPicture();
+    }
     Save(high, "radar_overlay_high.png");
     EXPECT_GT(strength(high), faint);
 
