@@ -59,8 +59,8 @@ public:
                                   IEnumDataset** datasets) = 0;
     // The catalogue of a kind (kCatalogDatasets).
     virtual SDKResult GetCatalog(std::int32_t kind, ICatalog** catalog) = 0;
-    // The feature catalogue of a product specification ("S-57"; null or empty: the workspace's own).
-    virtual SDKResult GetClassCatalog(const SDKString* productSpecification, IClassCatalog** catalog) = 0;
+    // The feature catalogue of a product standard ("S-57"; null or empty: the workspace's own).
+    virtual SDKResult GetClassCatalog(const SDKString* productStandard, IClassCatalog** catalog) = 0;
 
 protected:
     ~IWorkspace() = default;

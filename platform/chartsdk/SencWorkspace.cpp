@@ -119,13 +119,13 @@ public:
         const std::shared_ptr<ce::ChartStore> store = Store();
         return store ? NewSencDatasetCatalog(store, catalog) : sdkr::kNotOpened;
     }
-    SDKResult GetClassCatalog(const SDKString* productSpecification, IClassCatalog** catalog) override
+    SDKResult GetClassCatalog(const SDKString* productStandard, IClassCatalog** catalog) override
     {
         if (!catalog)
             return sdkr::kNullPointer;
         *catalog = nullptr;
-        const std::string spec = productSpecification ? sdk::SDKStringToString(*productSpecification) : "";
-        if (!spec.empty() && spec != "S-57")
+        const std::string standard = productStandard ? sdk::SDKStringToString(*productStandard) : "";
+        if (!standard.empty() && standard != "S-57")
             return sdkr::kNotFound;
         return NewS57ClassCatalog(catalog);
     }

@@ -16,12 +16,12 @@
 
 namespace {
 
-class SpecificationTabTest : public SetupTabsFixture {
+class ShipSpecTabTest : public SetupTabsFixture {
 protected:
     TShipSpecTab& Tab() { return *form->shipSpecTab; }
 };
 
-TEST_F(SpecificationTabTest, ShipDataSetInTheControlsIsInForceInTheDisplayProgram)
+TEST_F(ShipSpecTabTest, ShipDataSetInTheControlsIsInForceInTheDisplayProgram)
 {
     Open([](TSetupParameters& r) { r.mmsi = 1; });
     Page(form->TabSheet2);
@@ -51,7 +51,7 @@ TEST_F(SpecificationTabTest, ShipDataSetInTheControlsIsInForceInTheDisplayProgra
     Type(t.edName, QStringLiteral("polar wind"));
     EXPECT_EQ(t.edName->text(), QStringLiteral("POLAR WIND")) << "the name is upper case";
     EXPECT_TRUE(form->SettingsChanged);
-    Shot("setup-specification.png");
+    Shot("setup-ship-data.png");
     ASSERT_NO_FATAL_FAILURE(CloseAndStartDisplayProgram());
     const TSetupParameters& s = SetupParameters;
     const std::pair<const char*, int> expected[] = {
@@ -75,7 +75,7 @@ TEST_F(SpecificationTabTest, ShipDataSetInTheControlsIsInForceInTheDisplayProgra
 
 // Typed draughts: a comma or a point, nothing until the number is complete, the safety depth raised with
 // the minimum draught and snapped back when lowered below it.
-TEST_F(SpecificationTabTest, DraughtRulesKeepTheDepthsConsistent)
+TEST_F(ShipSpecTabTest, DraughtRulesKeepTheDepthsConsistent)
 {
     struct Case {
         const char* what;
@@ -116,7 +116,7 @@ TEST_F(SpecificationTabTest, DraughtRulesKeepTheDepthsConsistent)
     }
 }
 
-TEST_F(SpecificationTabTest, SafetyDepthBelowTheDraughtSnapsBackToTheDraughtRoundedUp)
+TEST_F(ShipSpecTabTest, SafetyDepthBelowTheDraughtSnapsBackToTheDraughtRoundedUp)
 {
     for (const auto& [draught, snapped] : {std::pair{70, 7}, {71, 8}}) {
         SCOPED_TRACE(draught);
@@ -137,7 +137,7 @@ TEST_F(SpecificationTabTest, SafetyDepthBelowTheDraughtSnapsBackToTheDraughtRoun
     }
 }
 
-TEST_F(SpecificationTabTest, LimitsOfTheUpDownsHold)
+TEST_F(ShipSpecTabTest, LimitsOfTheUpDownsHold)
 {
     Open();
     Page(form->TabSheet2);
@@ -152,7 +152,7 @@ TEST_F(SpecificationTabTest, LimitsOfTheUpDownsHold)
     EXPECT_EQ(testsupport::ByValue(SetupParameters.screen_size), 19) << "no wrapping round";
 }
 
-TEST_F(SpecificationTabTest, DiagramMarksThePositionSensorWhereTheShipCarriesIt)
+TEST_F(ShipSpecTabTest, DiagramMarksThePositionSensorWhereTheShipCarriesIt)
 {
     Open([](TSetupParameters& r) {
         r.boat_length = 100;
@@ -174,7 +174,7 @@ TEST_F(SpecificationTabTest, DiagramMarksThePositionSensorWhereTheShipCarriesIt)
         QDir(testsupport::TestOutputDir()).filePath("setup-ship-diagram.png"));
 }
 
-TEST_F(SpecificationTabTest, ErasingTheSecondaryTrackReachesTheRecordFileAtTheNextSave)
+TEST_F(ShipSpecTabTest, ErasingTheSecondaryTrackReachesTheRecordFileAtTheNextSave)
 {
     Open([](TSetupParameters& r) {
         r.secondary_track_count = 3;
@@ -193,7 +193,7 @@ TEST_F(SpecificationTabTest, ErasingTheSecondaryTrackReachesTheRecordFileAtTheNe
     EXPECT_EQ(testsupport::ByValue(SetupParameters.secondary_track[1].lat), 0);
 }
 
-TEST_F(SpecificationTabTest, MmsiTakesTheLeadingDigitsAndAPortOnTheNetworkMakesNoPortActive)
+TEST_F(ShipSpecTabTest, MmsiTakesTheLeadingDigitsAndAPortOnTheNetworkMakesNoPortActive)
 {
     Open([](TSetupParameters& r) {
         r.sensor_port[12] = 17; // depth from the network
