@@ -16,6 +16,7 @@
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/NoticeFiles.h"
+#include "mainwindow/AutoMode.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
@@ -85,6 +86,8 @@ protected:
         // Made as program start makes it; the chart cursor finds it by its name.
         notices = std::make_unique<TOstrelAIOInspector>();
         ASSERT_EQ(FindToolWindow("OstrelAIOInspector"), notices.get());
+        // The chart stays where the test centres it (pictures are compared pixel by pixel, clicks aimed).
+        SetAutoMode(false);
         ShowChartAround(kDredging);
     }
     static void ShowChartAround(const Box& b)
