@@ -134,6 +134,17 @@ protected:
         }
         return ChartPicture();
     }
+    // The overlay on, the dialog closed, query mode on and a click on the dredging notice.
+    void PickDredging()
+    {
+        ASSERT_NO_FATAL_FAILURE(SwitchOverlay(true));
+        layers->hide();
+        Redrawn();
+        QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);
+        ASSERT_TRUE(Form1->QueryBtn->isChecked());
+        ClickChartAt(kDredging);
+        ASSERT_TRUE(notices->isVisible()) << "a click on a notice opens the notices window";
+    }
     static QRect ScreenBox(const Box& b)
     {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -292,12 +303,7 @@ TEST_F(InformationOverlayPickTest, OptionBoxesDecideWhatTheChartDraws)
     Redrawn();
     ASSERT_NO_FATAL_FAILURE(SwitchOverlay(false));
     const QImage off = Redrawn();
-    ASSERT_NO_FATAL_FAILURE(SwitchOverlay(true));
-    layers->hide();
-    Redrawn();
-    QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);
-    ClickChartAt(kDredging);
-    ASSERT_TRUE(notices->isVisible());
+    ASSERT_NO_FATAL_FAILURE(PickDredging());
     QTest::mouseClick(notices->ButtonOptions, Qt::LeftButton);
     ASSERT_TRUE(notices->PanelOptions->isVisible());
     const auto flags = [] { return g_map->AIOLayerRenderer()->Flags(); };
@@ -361,12 +367,7 @@ QByteArray SourceFile(const char* name)
 TEST_F(InformationOverlayPickTest, NoticePagesShowTheNoticesTextsAndPictures)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_NO_FATAL_FAILURE(SwitchOverlay(true));
-    layers->hide();
-    Redrawn();
-    QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);
-    ClickChartAt(kDredging);
-    ASSERT_TRUE(notices->isVisible());
+    ASSERT_NO_FATAL_FAILURE(PickDredging());
     ASSERT_EQ(CurrentName(), "T 12/26 Dredging works");
     notices->resize(900, 320);
     QTest::mouseClick(notices->ButtonOptions, Qt::LeftButton);
