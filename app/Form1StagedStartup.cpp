@@ -1,4 +1,5 @@
 // The staged start-up on the main window's one-second tick: initialisation, managers, initials, maximise.
+#include "aio/inspector/OstrelAIOInspector.h"
 #include "alerts/AlarmManager.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
@@ -127,6 +128,7 @@ void TForm1::iTimers1Timer3(QObject*)
     VoyageReplaySecondTick();
     ReportsSecondTick();
     WeatherRoutingSecondTick();
+    RefreshOverlayNoticesWindow();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
 }

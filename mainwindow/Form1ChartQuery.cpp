@@ -1,6 +1,7 @@
 // Chart query and picks, the chart object inspector: in query mode a left click reports what lies under the
 // cursor (the mariner's objects, route points, past-track points, otherwise the chart objects in the
 // inspector); a right click ends query mode. Outside any mode a click picks targets and stations first.
+#include "aio/inspector/OstrelAIOInspector.h"
 #include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
@@ -139,6 +140,17 @@ bool AisTrackPick()
     return false;
 }
 
+// The information overlay's notices under the cursor, in their own window instead of the pick report.
+bool OverlayNoticesPick()
+{
+    auto* notices = dynamic_cast<TOstrelAIOInspector*>(FindToolWindow("OstrelAIOInspector"));
+    if (!ShowOverlayNoticesAt(notices, CursorPoint, CursorGeo))
+        return false;
+    SetToolWindowVisible("QueryDlg", false);
+    SetToolWindowVisible("CM93Inspector", false);
+    return true;
+}
+
 // The chart objects under the cursor in the inspector.
 void ChartPickReport(TForm1& form)
 {
@@ -184,7 +196,7 @@ bool QueryClick(const CursorClick&)
             return true;
         if (PickedObjectRecord.id != LastReportedId || PickedObjectRecord.id == 0) {
             LastReportedId = 0;
-            if (!(form.AisBtn && form.AisBtn->isChecked() && AisTrackPick()))
+            if (!(form.AisBtn && form.AisBtn->isChecked() && AisTrackPick()) && !OverlayNoticesPick())
                 ChartPickReport(form);
             ObjectFound = false;
             return true;

@@ -1551,6 +1551,10 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"FormMU", "42", "FormMU", "BtnMUAttrComplexDel", P::Caption},
     {"FormMU", "43", "FormMU", "CheckMUAttrDayWild", P::Caption},
     {"FormMU", "44", "FormMU", "CheckMUAttrMonthWild", P::Caption},
+    // [OstrelAIOInspector] the picture page's zoom panel.
+    {"OstrelAIOInspector", "16", "OstrelAIOInspector", "LabelZoom", P::Caption},
+    {"OstrelAIOInspector", "17", "OstrelAIOInspector", "ButtonZoomOut", P::Caption},
+    {"OstrelAIOInspector", "18", "OstrelAIOInspector", "ButtonZoomIn", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -2097,6 +2101,10 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"FormMU", "DateMUAttrValue", nullptr},
     {"FormMU", "TreeComplexAttributes", nullptr},
     {"FormMU", "ComboMUAttrComplex", nullptr},
+    // The notices window's text and picture pages and the zoom in percent are data.
+    {"OstrelAIOInspector", "TextMemo", nullptr},
+    {"OstrelAIOInspector", "PictureView", nullptr},
+    {"OstrelAIOInspector", "LabelZoomPercent", nullptr},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/chartsdk/SdkRefPtr.h"
 #include "platform/chartsdk/SdkTimeText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <sstream>
@@ -154,7 +155,51 @@ bool FormatAttributeValue(IAttribute* attribute, IClass* attributeClass, std::ws
     return true;
 }
 
-bool ReadFeature(IFeature* feature, Feature* out)
+void LoadAttributeFiles(IWorkspace* workspace, Attribute* attribute, BlobStore* store)
+{
+    if (!workspace || !attribute || !store)
+        return;
+    const std::int32_t kind = attribute->code == kAttrPICREP   ? kBlobPicture
+                              : attribute->code == kAttrTXTDSC ? kBlobText
+                                                               : kBlobNationalText;
+    for (const std::wstring& name : SplitNameList(attribute->text)) {
+        if (const auto known = store->indexByName.find(name); known != store->indexByName.end()) {
+            attribute->blobs.push_back(known->second);
+            continue;
+        }
+        sdk::SDKStringHandler text = sdk::SDKStringHandler::FromWide(name);
+        SDKRefPtr<IDataset> dataset;
+        if (workspace->GetDatasetByName(text.GetPtr(), dataset.Address()) != sdkr::kOk || !dataset.Get())
+            continue;
+        const std::uint8_t* bytes = nullptr;
+        std::uint32_t size = 0;
+        if (dataset->GetContent(&bytes, &size) != sdkr::kOk)
+            continue;
+        AttributeBlob blob{kind, {}, name};
+        if (bytes && size > 0)
+            blob.data.assign(bytes, bytes + size);
+        const auto at = static_cast<std::uint32_t>(store->blobs.size());
+        attribute->blobs.push_back(at);
+        store->indexByName.emplace(name, at);
+        store->blobs.push_back(std::move(blob));
+    }
+}
+
+std::vector<std::uint32_t> FeatureFileIndices(const Feature& feature, std::int32_t code)
+{
+    switch (code) {
+    case kAttrPICREP:
+        return feature.pictureBlobs;
+    case kAttrTXTDSC:
+        return feature.textBlobs;
+    case kAttrNTXTDS:
+        return feature.nationalTextBlobs;
+    default:
+        return {};
+    }
+}
+
+bool ReadFeature(IFeature* feature, Feature* out, BlobStore* files)
 {
     if (!feature || !out)
         return false;
@@ -175,12 +220,20 @@ bool ReadFeature(IFeature* feature, Feature* out)
         if (feature->GetAttributes(attributes.Address()) == sdkr::kOk && attributes.Get()) {
             for (const std::int32_t code : ShownAttributeCodes()) {
                 if (code == kAttrType) {
-                    record.attributes.push_back({kAttrType, L"Type", record.name});
+                    record.attributes.push_back({kAttrType, L"Type", record.name, {}});
                     continue;
                 }
                 SDKRefPtr<IAttribute> attribute;
-                if (attributes->GetAttributeByCode(code, attribute.Address()) == sdkr::kOk && attribute.Get())
-                    AddAttribute(attribute.Get(), catalog.Get(), &record);
+                if (attributes->GetAttributeByCode(code, attribute.Address()) != sdkr::kOk || !attribute.Get() ||
+                    !AddAttribute(attribute.Get(), catalog.Get(), &record) || !files)
+                    continue;
+                Attribute& added = record.attributes.back();
+                if (code == kAttrPICREP || code == kAttrTXTDSC || code == kAttrNTXTDS) {
+                    LoadAttributeFiles(workspace.Get(), &added, files);
+                    (code == kAttrPICREP ? record.pictureBlobs
+                     : code == kAttrTXTDSC ? record.textBlobs
+                                           : record.nationalTextBlobs) = added.blobs;
+                }
             }
         }
         *out = std::move(record);
@@ -188,6 +241,23 @@ bool ReadFeature(IFeature* feature, Feature* out)
     } catch (...) {
         return false;
     }
+}
+
+std::vector<std::string> NoticeTextLines(const std::vector<std::uint8_t>& data)
+{
+    std::vector<std::string> lines;
+    const std::size_t last = data.empty() ? 0 : data.size() - 1;
+    const auto stop = std::find(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(last), 0);
+    const auto end = static_cast<std::size_t>(stop - data.begin());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= end; ++i) {
+        if (i < end && data[i] != '\n')
+            continue;
+        if (i < end || i > start)
+            lines.emplace_back(reinterpret_cast<const char*>(data.data()) + start, i - start);
+        start = i + 1;
+    }
+    return lines;
 }
 
 bool NoticeOrderLess(const Feature& a, const Feature& b)

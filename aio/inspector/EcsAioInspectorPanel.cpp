@@ -3,8 +3,13 @@
 #include "aio/data/AIOFeatureQuery.h"
 #include "aio/inspector/AioNoticeSearch.h"
 #include "aio/inspector/OstrelAIOInspector.h"
+#include "aio/inspector/PicrepView.h"
+#include "chartengine/MapManager.h"
+#include "app/ChartViews.h"
+#include "chartengine/MapView.h"
 
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -52,6 +57,7 @@ void cEcsAioInspectorPanel::Reset()
     SelectOnChart(sdk::gdb::kNoObjectID);
     currentFeature = Feature{};
     features.clear();
+    files.Clear();
     if (!form || !form->FeatureGrid)
         return;
     form->FeatureGrid->clearContents();
@@ -67,7 +73,7 @@ bool cEcsAioInspectorPanel::ShowFeatures(const std::vector<sdk::SDKRefPtr<sdk::g
     Reset();
     for (const auto& f : given) {
         Feature record;
-        if (ostrel::aio_info::ReadFeature(f.Get(), &record))
+        if (ostrel::aio_info::ReadFeature(f.Get(), &record, &files))
             features.push_back(std::move(record));
     }
     std::sort(features.begin(), features.end(), ostrel::aio_info::NoticeOrderLess);
@@ -126,25 +132,140 @@ bool cEcsAioInspectorPanel::SelectRow(int row)
 
 void cEcsAioInspectorPanel::ShowFeatureDetails(const Feature& feature)
 {
+    form->TextMemo->clear();
+    FillAttributeList(feature.attributes);
+    LoadTexts(feature);
+    LoadPictures(feature);
+    BuildDetailTabs();
+}
+
+void cEcsAioInspectorPanel::FillAttributeList(const std::vector<ostrel::aio_info::Attribute>& attributes)
+{
     QTreeWidget* list = form->AttributeListView;
     list->clear();
-    for (const auto& a : feature.attributes) {
+    for (const auto& a : attributes) {
         auto* item = new QTreeWidgetItem(list);
         item->setText(0, QString::fromStdWString(a.name));
         item->setText(1, QString::fromStdWString(a.text));
         item->setToolTip(1, item->text(1));
     }
+}
+
+namespace {
+
+std::vector<cEcsAioInspectorPanel::FileEntry> EntriesOf(const ostrel::aio_info::BlobStore& store,
+                                                       const std::vector<std::uint32_t>& places,
+                                                       std::int32_t onlyKind)
+{
+    std::vector<cEcsAioInspectorPanel::FileEntry> out;
+    for (const std::uint32_t at : places) {
+        if (at >= store.blobs.size())
+            continue;
+        const auto& blob = store.blobs[at];
+        if (onlyKind == 0 || blob.kind == onlyKind)
+            out.push_back({blob.data, blob.name});
+    }
+    return out;
+}
+
+} // namespace
+
+void cEcsAioInspectorPanel::LoadTexts(const Feature& feature)
+{
+    // Every file a text attribute names is read as text, whatever read it first; TXTDSC before NTXTDS.
+    texts = EntriesOf(files, ostrel::aio_info::FeatureFileIndices(feature, ostrel::kAttrTXTDSC), 0);
+    for (auto& e : EntriesOf(files, ostrel::aio_info::FeatureFileIndices(feature, ostrel::kAttrNTXTDS), 0))
+        texts.push_back(std::move(e));
+    currentText = texts.empty() ? -1 : 0;
+    ShowCurrentText();
+}
+
+void cEcsAioInspectorPanel::ShowCurrentText()
+{
+    QPlainTextEdit* memo = form->TextMemo;
+    memo->clear();
+    if (currentText < 0 || static_cast<std::size_t>(currentText) >= texts.size())
+        return;
+    QStringList lines;
+    for (const std::string& line : ostrel::aio_info::NoticeTextLines(texts[static_cast<std::size_t>(currentText)].data))
+        lines << QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+    memo->moveCursor(QTextCursor::Start);
+    memo->ensureCursorVisible();
+}
+
+void cEcsAioInspectorPanel::LoadPictures(const Feature& feature)
+{
+    form->PictureView->Clear();
+    pictures = EntriesOf(files, ostrel::aio_info::FeatureFileIndices(feature, ostrel::kAttrPICREP),
+                         ostrel::aio_info::kBlobPicture);
+    currentPicture = pictures.empty() ? -1 : 0;
+    ShowCurrentPicture();
+}
+
+void cEcsAioInspectorPanel::ShowCurrentPicture()
+{
+    TPicrepView* view = form->PictureView;
+    view->Clear();
+    if (currentPicture < 0 || static_cast<std::size_t>(currentPicture) >= pictures.size())
+        return;
+    const auto& data = pictures[static_cast<std::size_t>(currentPicture)].data;
+    view->SetPicture(QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
+    RefreshPicture();
+}
+
+void cEcsAioInspectorPanel::RefreshPicture()
+{
+    if (!form || !g_MapManager)
+        return;
+    if (const int shading = PictureShadingOfScheme(g_MapManager->ColorScheme()); shading >= 0)
+        form->PictureView->SetShading(shading);
+}
+
+void cEcsAioInspectorPanel::ZoomIn() { form->PictureView->SetZoom(form->PictureView->Zoom() + 10); }
+
+void cEcsAioInspectorPanel::ZoomOut() { form->PictureView->SetZoom(form->PictureView->Zoom() - 10); }
+
+int cEcsAioInspectorPanel::GetZoom() const { return form->PictureView->Zoom(); }
+
+void cEcsAioInspectorPanel::BuildDetailTabs()
+{
     QTabBar* tabs = form->TabControl;
     const QSignalBlocker quiet(tabs);
     while (tabs->count() > 0)
         tabs->removeTab(0);
-    tabs->addTab(QStringLiteral("Attributes"));
-    tabs->setTabData(0, -1);
+    const auto add = [tabs](const QString& text, int object) { tabs->setTabData(tabs->addTab(text), object); };
+    add(QStringLiteral("Attributes"), -1);
+    // Texts are numbered from 0, pictures from 1.
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        add(texts.size() == 1 ? QStringLiteral("Text") : QStringLiteral("Text %1").arg(i), static_cast<int>(i));
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        add(pictures.size() == 1 ? QStringLiteral("Image") : QStringLiteral("Image %1").arg(i + 1),
+            kPictureTabBase + static_cast<int>(i));
+}
+
+void cEcsAioInspectorPanel::ShowSelectedPage(int tabObject)
+{
+    if (tabObject >= kPictureTabBase) {
+        const int at = tabObject - kPictureTabBase;
+        if (static_cast<std::size_t>(at) < pictures.size()) {
+            currentPicture = at;
+            ShowCurrentPicture();
+        }
+    } else if (tabObject >= 0 && static_cast<std::size_t>(tabObject) < texts.size()) {
+        currentText = tabObject;
+        ShowCurrentText();
+    }
 }
 
 void cEcsAioInspectorPanel::SelectOnChart(const sdk::gdb::ObjectID& id)
 {
-    (void)id; // the chart marks the notice once the overlay's drawn features can be picked
+    if (!g_map)
+        return;
+    if (id.IsNone())
+        g_map->AIOClearSelection();
+    else
+        g_map->AIOSelectFeature(&id);
 }
 
 void cEcsAioInspectorPanel::ShowStatus()
@@ -156,3 +277,4 @@ void cEcsAioInspectorPanel::ShowStatus()
         lines << QString::fromLatin1(line.c_str());
     form->MemoDatasets->setPlainText(lines.join(QLatin1Char('\n')));
 }
+

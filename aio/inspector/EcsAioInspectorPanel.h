@@ -11,6 +11,9 @@
 
 class TOstrelAIOInspector;
 
+// Tab objects from this on name picture pages.
+inline constexpr int kPictureTabBase = 1000;
+
 class cEcsAioInspectorPanel {
 public:
     explicit cEcsAioInspectorPanel(TOstrelAIOInspector* form);
@@ -23,15 +26,44 @@ public:
     bool SelectRow(int row);
     void ShowStatus();
     void Reset();
+    // The page of a tab's object: -1 the attributes, 0 to 999 a text, 1000 on a picture.
+    void ShowSelectedPage(int tabObject);
+    // The shown picture follows a change of the colour scheme.
+    void RefreshPicture();
+    void ZoomIn();
+    void ZoomOut();
+    int GetZoom() const;
+
+    // One text or picture page of the chosen notice.
+    struct FileEntry {
+        std::vector<std::uint8_t> data;
+        std::wstring name;
+    };
 
     const std::vector<ostrel::aio_info::Feature>& Features() const { return features; }
     const ostrel::aio_info::Feature& CurrentFeature() const { return currentFeature; }
+    const ostrel::aio_info::BlobStore& Files() const { return files; }
+    const std::vector<FileEntry>& Texts() const { return texts; }
+    const std::vector<FileEntry>& Pictures() const { return pictures; }
+    int CurrentText() const { return currentText; }
+    int CurrentPicture() const { return currentPicture; }
 
 private:
     void ShowFeatureDetails(const ostrel::aio_info::Feature& feature);
+    void FillAttributeList(const std::vector<ostrel::aio_info::Attribute>& attributes);
+    void LoadTexts(const ostrel::aio_info::Feature& feature);
+    void ShowCurrentText();
+    void LoadPictures(const ostrel::aio_info::Feature& feature);
+    void ShowCurrentPicture();
+    void BuildDetailTabs();
     void SelectOnChart(const sdk::gdb::ObjectID& id);
 
     TOstrelAIOInspector* form;
     std::vector<ostrel::aio_info::Feature> features;
     ostrel::aio_info::Feature currentFeature;
+    ostrel::aio_info::BlobStore files;
+    std::vector<FileEntry> texts;
+    int currentText = -1;
+    std::vector<FileEntry> pictures;
+    int currentPicture = -1;
 };

@@ -2,10 +2,13 @@
 
 #include "aio/inspector/AioNoticeSearch.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
+#include "aio/inspector/PicrepView.h"
+#include "aio/render/OstrelAIOLayerRenderer.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ChartPick.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
@@ -101,6 +104,14 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
     AttributeListView->setWordWrap(true);
     AttributeListView->setColumnWidth(0, 175);
     PageControl->addWidget(attrTab);
+    auto* textTab = Named(new QWidget(PageControl), "TextTab");
+    TextMemo = Named(new QPlainTextEdit(textTab), "TextMemo");
+    TextMemo->setReadOnly(true);
+    TextMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    PageControl->addWidget(textTab);
+    auto* pictureTab = Named(new QWidget(PageControl), "PictureTab");
+    PictureView = Named(new TPicrepView(pictureTab), "PictureView");
+    PageControl->addWidget(pictureTab);
 
     PanelOptions = Named(new QFrame(this), "PanelOptions");
     LabelOptions = FixedLabel(PanelOptions, "LabelOptions", "AIO Options", 8, 4, 96);
@@ -119,6 +130,17 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
     EditFind = Named(new QLineEdit(PanelOptions), "EditFind");
     EditFind->setGeometry(8, 152, 91, 30);
     LabelFindResult = FixedLabel(PanelOptions, "LabelFindResult", "", 8, 186, 96);
+    PanelZoom = Named(new QFrame(PanelOptions), "PanelZoom");
+    LabelZoom = FixedLabel(PanelZoom, "LabelZoom", "Image Zoom", 8, 4, 96);
+    ButtonZoomOut = Named(new QToolButton(PanelZoom), "ButtonZoomOut");
+    ButtonZoomOut->setText(QStringLiteral("-"));
+    ButtonZoomOut->setGeometry(8, 26, 25, 25);
+    LabelZoomPercent = FixedLabel(PanelZoom, "LabelZoomPercent", "100%", 36, 30, 40);
+    LabelZoomPercent->setAlignment(Qt::AlignCenter);
+    ButtonZoomIn = Named(new QToolButton(PanelZoom), "ButtonZoomIn");
+    ButtonZoomIn->setText(QStringLiteral("+"));
+    ButtonZoomIn->setGeometry(78, 26, 25, 25);
+    PanelZoom->hide();
     PanelOptions->hide();
 
     panel = std::make_unique<cEcsAioInspectorPanel>(this);
@@ -139,9 +161,13 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
     connect(FeatureGrid, &QTableWidget::currentCellChanged, this,
             [this](int row) { panel->SelectRow(row + 1); });
     connect(FeatureGrid, &QTableWidget::cellDoubleClicked, this, [this] { FeatureGridDblClick(); });
+    connect(FeatureGrid, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { FeatureGridClick(row, column); });
+    connect(ButtonZoomIn, &QToolButton::clicked, this, [this] { ButtonZoomInClick(); });
+    connect(ButtonZoomOut, &QToolButton::clicked, this, [this] { ButtonZoomOutClick(); });
     for (QCheckBox* box :
          {CheckBoxT, CheckBoxP, CheckBoxEP, CheckBoxNI, CheckBoxText, CheckBoxArea, CheckBoxFill})
-        connect(box, &QCheckBox::clicked, this, [this] { OnVisCheckClick(); });
+        connect(box, &QCheckBox::clicked, this, [this, box] { OnVisCheckClick(box); });
     connect(EditFind, &QLineEdit::returnPressed, this, [this] { EditFindEnter(); });
 
     ButtonDetailsClick(ButtonDetails); // both layout buttons up: the list alone
@@ -153,15 +179,26 @@ void TOstrelAIOInspector::ShowFeatures(const std::int32_t position[2],
                                        const std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>>& features,
                                        const sdk::gdb::ObjectID& selectedId)
 {
+    panel->ShowFeatures(features, selectedId);
     pickPosition[0] = position[0];
     pickPosition[1] = position[1];
-    panel->ShowFeatures(features, selectedId);
-    FormResize();
+    if (!(selectedId.first == 0 && selectedId.second == 0)) {
+        ButtonDetails->setChecked(true);
+        ButtonDatasets->setChecked(false);
+    } else {
+        ButtonDetails->setChecked(false);
+        if (panel->Features().empty())
+            ClearDetails();
+        else
+            FeatureGrid->setCurrentCell(0, 0);
+    }
+    ButtonDetailsClick(ButtonDetails);
 }
 
 void TOstrelAIOInspector::ClearDetails()
 {
     AttributeListView->clear();
+    TextMemo->clear();
     panel->Reset();
     const QSignalBlocker quiet(TabControl);
     while (TabControl->count() > 0)
@@ -170,7 +207,8 @@ void TOstrelAIOInspector::ClearDetails()
 
 void TOstrelAIOInspector::RefreshFromTimer()
 {
-    // Nothing on the pages follows the colour scheme yet: the attribute page is plain text.
+    if (panel)
+        panel->RefreshPicture();
 }
 
 void TOstrelAIOInspector::ButtonDetailsClick(QToolButton* sender)
@@ -188,7 +226,7 @@ void TOstrelAIOInspector::ButtonDetailsClick(QToolButton* sender)
 
 void TOstrelAIOInspector::ButtonOptionsClick()
 {
-    PanelOptions->setVisible(ButtonOptions->isChecked());
+    PanelOptions->setVisible(ButtonOptions->isChecked() || !PanelZoom->isHidden());
     Layout();
 }
 
@@ -214,7 +252,39 @@ void TOstrelAIOInspector::TabControlChange()
     if (index < 0)
         return;
     lastTabIndex = index;
-    PageControl->setCurrentIndex(0); // the attribute page: texts and pictures have no pages of their own yet
+    const int object = TabControl->tabData(index).toInt();
+    PageControl->setCurrentIndex(object < 0 ? 0 : object < kPictureTabBase ? 1 : 2);
+    PanelZoom->setVisible(object >= kPictureTabBase && PanelRight->isVisible());
+    panel->ShowSelectedPage(object);
+    ButtonOptionsClick();
+}
+
+void TOstrelAIOInspector::FeatureGridClick(int row, int column)
+{
+    const QTableWidgetItem* cell = FeatureGrid->item(row, column);
+    if (TabControl->count() < 2 || !cell || cell->text() != QStringLiteral("X") || (column != 2 && column != 3))
+        return;
+    const int wanted = column == 3 ? kPictureTabBase : 0;
+    for (int tab = 0; tab < TabControl->count(); ++tab)
+        if (TabControl->tabData(tab).toInt() == wanted) {
+            ButtonDetails->setChecked(true);
+            ButtonDatasets->setChecked(false);
+            TabControl->setCurrentIndex(tab);
+            ButtonDetailsClick(ButtonDetails);
+            return;
+        }
+}
+
+void TOstrelAIOInspector::ButtonZoomInClick()
+{
+    panel->ZoomIn();
+    LabelZoomPercent->setText(QStringLiteral("%1%").arg(panel->GetZoom()));
+}
+
+void TOstrelAIOInspector::ButtonZoomOutClick()
+{
+    panel->ZoomOut();
+    LabelZoomPercent->setText(QStringLiteral("%1%").arg(panel->GetZoom()));
 }
 
 void TOstrelAIOInspector::FeatureGridDblClick()
@@ -225,8 +295,23 @@ void TOstrelAIOInspector::FeatureGridDblClick()
     ButtonDetailsClick(ButtonDetails);
 }
 
-void TOstrelAIOInspector::OnVisCheckClick()
+void TOstrelAIOInspector::OnVisCheckClick(QCheckBox* sender)
 {
+    if (!g_map)
+        return;
+    if (sender == CheckBoxArea) {
+        CheckBoxFill->setChecked(CheckBoxArea->isChecked());
+        CheckBoxFill->setEnabled(CheckBoxArea->isChecked());
+    }
+    // One notice group and one of texts and areas always stay shown.
+    if (!CheckBoxT->isChecked() && !CheckBoxP->isChecked() && !CheckBoxEP->isChecked() && !CheckBoxNI->isChecked())
+        sender->setChecked(true);
+    if (!CheckBoxArea->isChecked() && !CheckBoxText->isChecked())
+        sender->setChecked(true);
+    bool t = CheckBoxT->isChecked(), p = CheckBoxP->isChecked(), ep = CheckBoxEP->isChecked();
+    bool ni = CheckBoxNI->isChecked(), areas = CheckBoxArea->isChecked(), fill = CheckBoxFill->isChecked();
+    bool texts = CheckBoxText->isChecked();
+    g_map->SetAIOVisibility(t, p, ep, ni, areas, fill, texts);
     // The chart redraws with the new choice at the next tick but one.
     if (Form1)
         Form1->ChartRefreshCountdown = 2;
@@ -304,7 +389,10 @@ void TOstrelAIOInspector::Layout()
     TabControl->setGeometry(0, 0, PanelRight->width(), 24);
     PageControl->setGeometry(0, 24, PanelRight->width(), std::max(0, h - 24));
     AttributeListView->setGeometry(0, 0, PageControl->width(), PageControl->height());
+    TextMemo->setGeometry(0, 0, PageControl->width(), PageControl->height());
+    PictureView->setGeometry(0, 0, PageControl->width(), PageControl->height());
     PanelOptions->setGeometry(width() - 106, 0, 106, h);
+    PanelZoom->setGeometry(0, h - 64, 106, 64);
     FormResize();
 }
 
@@ -338,18 +426,49 @@ void ListOverlayNotices(TOstrelAIOInspector* inspector)
         return;
     std::int32_t position[2] = {0, 0};
     double scale = 0, rotation = 0;
+    std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>> notices;
+    sdk::gdb::ObjectID centre = sdk::gdb::kNoObjectID;
     if (g_map) {
         std::uint32_t selScale = 0;
         g_map->GetState(&scale, &position[0], &position[1], &rotation, &selScale);
+        // Without the overlay's layer (no picture drawn with it) every notice of the overlay is listed.
+        if (!g_map->AIOLayerRenderer().Get())
+            notices = ostrel::aio_info::AllAIOFeatures();
+        else if (!g_map->GetAIOFeaturesAt(0, 0, &notices, &centre))
+            return;
     }
-    // Every notice of the overlay until the chart's drawn notices can be asked for.
-    const auto notices = ostrel::aio_info::AllAIOFeatures();
     if (notices.empty())
         inspector->ClearDetails();
     else
-        inspector->ShowFeatures(position, notices, sdk::gdb::kNoObjectID);
+        inspector->ShowFeatures(position, notices, centre);
     inspector->ButtonDetails->setChecked(false);
     inspector->ButtonOptions->setChecked(true);
     inspector->ButtonDetailsClick(inspector->ButtonDetails);
     inspector->ButtonOptionsClick();
+}
+
+bool ShowOverlayNoticesAt(TOstrelAIOInspector* inspector, const TPoint& point, const GeoPoint& position)
+{
+    TRect client;
+    if (!inspector || !g_map || !g_map->AIOAvailable() || !g_map->AIOShown() || !g_map->ClientRect(&client))
+        return false;
+    std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>> drawn;
+    sdk::gdb::ObjectID under = sdk::gdb::kNoObjectID;
+    // The overlay's picture coordinates: origin at the chart window's centre, y upwards.
+    const bool answered =
+        g_map->GetAIOFeaturesAt(point.x - client.right / 2, client.bottom / 2 - point.y, &drawn, &under);
+    if (!answered || under.IsNone()) {
+        inspector->hide();
+        return false;
+    }
+    const std::int32_t at[2] = {position.lon, position.lat};
+    inspector->ShowFeatures(at, drawn, under);
+    inspector->show();
+    return true;
+}
+
+void RefreshOverlayNoticesWindow()
+{
+    if (auto* inspector = dynamic_cast<TOstrelAIOInspector*>(FindToolWindow("OstrelAIOInspector")))
+        inspector->RefreshFromTimer();
 }

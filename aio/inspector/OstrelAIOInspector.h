@@ -3,8 +3,10 @@
 // of a notice by name that moves the chart to it.
 #pragma once
 
+#include "common/ScreenTypes.h"
 #include "platform/chartsdk/IGdbFeatures.h"
 #include "platform/chartsdk/SdkRefPtr.h"
+#include "platform/geodesy/GeoTypes.h"
 
 #include <QWidget>
 
@@ -21,6 +23,7 @@ class QTabBar;
 class QTableWidget;
 class QToolButton;
 class QTreeWidget;
+class TPicrepView;
 class cEcsAioInspectorPanel;
 
 class TOstrelAIOInspector : public QWidget {
@@ -40,7 +43,11 @@ public:
     void ButtonChartClick();
     void TabControlChange();
     void FeatureGridDblClick();
-    void OnVisCheckClick();
+    // A click on an "X" of the Text or Image column opens that page.
+    void FeatureGridClick(int row, int column);
+    void ButtonZoomInClick();
+    void ButtonZoomOutClick();
+    void OnVisCheckClick(QCheckBox* sender);
     void EditFindEnter();
     void FormResize();
 
@@ -59,6 +66,8 @@ public:
     QTabBar* TabControl;
     QStackedWidget* PageControl;
     QTreeWidget* AttributeListView;
+    QPlainTextEdit* TextMemo;
+    TPicrepView* PictureView;
     QFrame* PanelOptions;
     QLabel* LabelOptions;
     QLabel* LabelT;
@@ -75,6 +84,11 @@ public:
     QLabel* LabelFind;
     QLineEdit* EditFind;
     QLabel* LabelFindResult;
+    QFrame* PanelZoom;
+    QLabel* LabelZoom;
+    QToolButton* ButtonZoomOut;
+    QToolButton* ButtonZoomIn;
+    QLabel* LabelZoomPercent;
 
     int lastTabIndex = 1;
 
@@ -90,6 +104,12 @@ private:
     std::int32_t pickPosition[2] = {0, 0};
 };
 
-// The supplementary-data list's way in: the overlay's notices listed for the main view's centre, the
+// The supplementary-data list's way in: the notices the main view drew, the one at its centre chosen, the
 // options side open and the details closed.
 void ListOverlayNotices(TOstrelAIOInspector* inspector);
+// The chart cursor's way in: when a notice the main view drew lies under the click at `point` (chart
+// window pixels), the drawn notices are listed at `position` with that one chosen and the window is shown;
+// false (the window hidden) when none lies there or the overlay is not shown.
+bool ShowOverlayNoticesAt(TOstrelAIOInspector* inspector, const TPoint& point, const GeoPoint& position);
+// The main cycle's step for the notices window made at start-up: its picture follows the colour scheme.
+void RefreshOverlayNoticesWindow();

@@ -64,6 +64,29 @@ TEST(AioInfoRecords, NameListsSplitAtBlanksCommasAndSemicolons)
         EXPECT_EQ(ostrel::aio_info::SplitNameList(c.text), c.words) << sdk::NarrowString(c.text);
 }
 
+TEST(AioInfoRecords, NoticeTextLinesEndAtTheNulAndNeverShowTheLastByte)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"empty", "", {}},
+        {"one byte", "A", {}},
+        {"two bytes, no NUL or line feed", "AB", {"A"}},
+        {"CR LF lines ending in LF and NUL", std::string("one\r\ntwo\r\n\0", 11), {"one\r", "two\r"}},
+        {"empty line between two", std::string("a\n\nb\n\0", 7), {"a", "", "b"}},
+        {"cut at the first NUL", std::string("a\0b\nc\0", 7), {"a"}},
+        {"last piece without line feed", std::string("a\nbc\0", 6), {"a", "bc"}},
+        {"high bytes kept as they are", std::string("\xe6\xf8\0", 3), {"\xe6\xf8"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> data(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(ostrel::aio_info::NoticeTextLines(data), c.lines) << c.what;
+    }
+}
+
 TEST(AioInfoRecords, DatasetReadersRefuseAMissingDataset)
 {
     std::int32_t i = 7;

@@ -2,6 +2,7 @@
 
 #include "devtools/demochart/ChainNodeTopology.h"
 #include "devtools/demochart/DemoChartPlaces.h"
+#include "devtools/overlayset/NoticeFiles.h"
 #include "devtools/demochart/S57CellWriter.h"
 #include "platform/chartengine/import/S57Reader.h"
 #include "platform/iso8211/Iso8211Writer.h"
@@ -82,7 +83,9 @@ CellContent NoticesCell()
                              {{"OBJNAM", "T 12/26 Dredging works"},
                               {"INFORM", "T-notice 12/26: dredging in progress, keep clear of the works"},
                               {"DATSTA", "20261201"},
-                              {"DATEND", "20270331"}}));
+                              {"DATEND", "20270331"},
+                              {"TXTDSC", "T1226A.TXT,T1226B.TXT"},
+                              {"PICREP", "T1226.TIF"}}));
     c.objects.push_back(Area("aiotmp", {10.700, 58.860, 10.740, 58.880},
                              {{"OBJNAM", "T 14/26 Firing exercise area"},
                               {"INFORM", "T-notice 14/26: exercise area, entry prohibited while firing"},
@@ -108,6 +111,8 @@ CellContent PreliminaryCell()
                              {{"OBJNAM", "P 7/26 New survey"},
                               {"INFORM", "P-notice 7/26: new survey shows less water than charted"},
                               {"SORIND", "XX,XX,reprt,P7/26"},
+                              {"TXTDSC", "P0726.TXT"},
+                              {"PICREP", "P0726.TIF"},
                               {"ENCAFF", std::string(kHarbourCellName) + ";" + kApproachCellName}}));
     c.objects.push_back(Point("aiopre", kWreck,
                               {{"OBJNAM", "P 8/26 (EP) Wreck reported"},
@@ -217,6 +222,13 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error)
             !WriteFile(dir.filePath("ENC_ROOT/" + name + "/" + name + ".000"), bytes, error))
             return false;
         entries.push_back({cell.header.name + "\\" + cell.header.name + ".000", "BIN", Crc(bytes), boxes[index++]});
+    }
+    for (const NoticeFile& file : NoticeFiles()) {
+        const std::string relative = std::string(file.cell) + "\\" + file.name;
+        if (!WriteFile(dir.filePath(QString("ENC_ROOT/%1/%2").arg(file.cell, file.name)), file.bytes, error))
+            return false;
+        const bool text = QString::fromLatin1(file.name).endsWith(QLatin1String(".TXT"));
+        entries.push_back({relative, text ? "TXT" : "BIN", Crc(file.bytes), nullptr});
     }
     if (!WriteCatalogue(dir.filePath("ENC_ROOT/CATALOG.031"), entries, error))
         return false;

@@ -6,6 +6,7 @@
 //   <folder>/README.txt
 //   <folder>/ENC_ROOT/CATALOG.031                 (with each cell's CRC)
 //   <folder>/ENC_ROOT/<cell>/<cell>.000           (kOverlayCells)
+//   <folder>/ENC_ROOT/<cell>/<name>.TXT, .TIF      (the notices' texts and pictures, NoticeFiles.h)
 #pragma once
 
 #include <string>

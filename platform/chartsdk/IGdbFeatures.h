@@ -78,6 +78,8 @@ class IDataset : public ISDKComponent {
 public:
     static constexpr const char* kInterfaceName = "IDataset";
     virtual SDKResult GetProperty(std::int32_t index, SDKAny* value) = 0;
+    // The raw bytes of a file dataset, valid while the dataset lives; kNotSupported for a chart cell.
+    virtual SDKResult GetContent(const std::uint8_t** bytes, std::uint32_t* size) = 0;
 
 protected:
     ~IDataset() = default;

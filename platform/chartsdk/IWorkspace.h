@@ -61,6 +61,9 @@ public:
     virtual SDKResult GetCatalog(std::int32_t kind, ICatalog** catalog) = 0;
     // The feature catalogue of a product standard ("S-57"; null or empty: the workspace's own).
     virtual SDKResult GetClassCatalog(const SDKString* productStandard, IClassCatalog** catalog) = 0;
+    // A file kept with the database (a notice's text or picture) by its exact name. kNotFound when the
+    // database has no such file.
+    virtual SDKResult GetDatasetByName(const SDKString* name, IDataset** dataset) = 0;
 
 protected:
     ~IWorkspace() = default;

@@ -6,6 +6,7 @@
 #include "platform/chartsdk/ISENCBuilder.h"
 #include "platform/chartsdk/SdkConfiguration.h"
 #include "platform/chartsdk/SdkHolders.h"
+#include "platform/chartsdk/SencAttributeFiles.h"
 #include "platform/chartsdk/SencDatabase.h"
 #include "platform/chartsdk/SourceFolder.h"
 
@@ -204,6 +205,9 @@ private:
             QDir(aside).removeRecursively();
             return converted;
         }
+        // The notices' texts and pictures go with the database; the charts stand without them.
+        if (!CopyAttributeFiles(set.folder, aside))
+            report.Converter(false, "warning: some text or picture files could not be kept with the database");
         SencCatalogue catalogue;
         catalogue.name = name;
         catalogue.compiled = QDateTime::currentMSecsSinceEpoch();

@@ -287,6 +287,7 @@ public:
         return sdkr::kOk;
     }
     SDKResult GetProperty(std::int32_t index, SDKAny* value) override { return DatasetProperty(row_, index, value); }
+    SDKResult GetContent(const std::uint8_t**, std::uint32_t*) override { return sdkr::kNotSupported; }
     SDKResult GetEnvelope(sdk::geometry::IEnvelope** envelope) override
     {
         if (!envelope)

@@ -1,6 +1,7 @@
 #include "platform/chartsdk/SencWorkspace.h"
 
 #include "platform/chartsdk/IWorkspace.h"
+#include "platform/chartsdk/SencAttributeFiles.h"
 #include "platform/chartsdk/SdkConfiguration.h"
 #include "platform/chartsdk/SdkHolders.h"
 #include "platform/chartsdk/SdkRefPtr.h"
@@ -128,6 +129,13 @@ public:
         if (!standard.empty() && standard != "S-57")
             return sdkr::kNotFound;
         return NewS57ClassCatalog(catalog);
+    }
+    SDKResult GetDatasetByName(const SDKString* name, IDataset** dataset) override
+    {
+        if (!name || !dataset)
+            return sdkr::kNullPointer;
+        *dataset = NewAttributeFileDataset(folder_, sdk::SDKStringToString(*name));
+        return *dataset ? sdkr::kOk : sdkr::kNotFound;
     }
 
 private:
