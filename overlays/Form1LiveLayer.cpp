@@ -20,6 +20,7 @@
 #include "overlays/LiveToolMarks.h"
 #include "overlays/LookAheadArea.h"
 #include "overlays/NavigationTools.h"
+#include "overlays/ObjectPickMarks.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/StaticOverlays.h"
@@ -187,6 +188,20 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     if (LiveOverlaySteps.cursorReadouts) {
         canvas.save();
         LiveOverlaySteps.cursorReadouts(canvas, view, pan);
+        canvas.restore();
+    }
+    {
+        // The mariner's objects of the kind being chosen, the one under the cursor named.
+        ObjectPickInput pick;
+        pick.kind = EditedObjectKind;
+        pick.newData = newData;
+        pick.panning = MainChartComposition().panDragActive;
+        pick.allRoutes = show_all_routes_select;
+        pick.routeToolDown = ChartTools.pickRouteDown || ChartTools.addRouteDown;
+        pick.cursor = CursorPoint;
+        pick.windowWidth = MapPanel->width();
+        canvas.save();
+        DrawObjectsBeingPicked(canvas, view, pick);
         canvas.restore();
     }
     ownShipLayerReady = ownShipLayerReady || ship.positionValid;
