@@ -12,16 +12,20 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // The drawing pass tests the cursor as the click's choice does, and a hit there chooses: a track is
 // selected, a route taken into the route slot, a line made the edited one. Hovering only names the
-// object, so whatever the pass chooses is put back afterwards.
+// object, so whatever the pass chooses is put back afterwards, and a listing the selection window asked
+// of the next full pass is left to that pass.
 class HoverPass {
 public:
     HoverPass() : pick_(UserPick), locked_(UserDrawSettings.trackSelectionLocked),
-                  importantLine_(UserDrawSettings.importantLineId)
+                  importantLine_(UserDrawSettings.importantLineId), listState_(SelectionListState),
+                  listLines_(SelectionListLines)
     {
         if (CurrentRoute) {
             routeId_ = CurrentRoute->id;
@@ -34,6 +38,8 @@ public:
         UserPick = pick_;
         UserDrawSettings.trackSelectionLocked = locked_;
         UserDrawSettings.importantLineId = importantLine_;
+        SelectionListState = listState_;
+        SelectionListLines = std::move(listLines_);
         if (CurrentRoute) {
             CurrentRoute->id = routeId_;
             std::memcpy(CurrentRoute->name, routeName_, sizeof routeName_);
@@ -46,6 +52,8 @@ private:
     UserObjectPickState pick_;
     bool locked_;
     std::int32_t importantLine_;
+    int listState_;
+    std::vector<std::string> listLines_;
     std::uint32_t routeId_ = 0;
     char routeName_[sizeof(R_typ::name)] = {};
 };
