@@ -180,8 +180,6 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         LiveOverlaySteps.lights(canvas, view, pan);
         canvas.restore();
     }
-    if (LiveOverlaySteps.externalObjects)
-        LiveOverlaySteps.externalObjects(canvas, view, pan);
     PaintSarPreview(canvas, pan.x, pan.y);
     PaintCRoutesPreview(canvas, pan.x, pan.y);
     // The markers of the rows between join here.
@@ -206,6 +204,9 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
     }
     ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     if (ownShipLayerReady) {
+        // What other equipment reports joins the picture with the own ship's marks.
+        if (LiveOverlaySteps.externalObjects)
+            LiveOverlaySteps.externalObjects(canvas, view, pan);
         DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
         PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
         if (ship.positionValid)
