@@ -16,6 +16,7 @@
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/ChartNotices.h"
 #include "overlays/ScaleSteps.h"
+#include "overlays/SimulationMark.h"
 #include "app/UiColours.h"
 #include "common/Colours.h"
 #include "common/ScreenRedraw.h"
@@ -124,28 +125,37 @@ bool PickLightUnderClick(const CursorClick& c)
     return true;
 }
 
+// The lights of the view in the chart picture: picked lights' legs and range circles, steady rings, labels.
+void DrawLightsOfTheView(QPainter& canvas)
+{
+    FlashRingsPainted = false;
+    if (!LightStepsOn() || !g_map) {
+        Lights.clear();
+        return;
+    }
+    const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+    const TPoint observer = LightObserverPoint();
+    UpdateLightVisibility(observer, view.chartRotation, ConfigOn(14), view.InChartRect(observer.x, observer.y));
+    // Another usage band shows other charts: the picks belong to the old ones.
+    static int pickedBandStep = BandStep;
+    if (pickedBandStep != BandStep) {
+        pickedBandStep = BandStep;
+        ClearPickedLights(PickedLightSlots);
+    }
+    DrawPickedLightSectors(canvas, view, PickedLightSlots, SetupParameters.conn_height);
+    DrawStaticLights(canvas, view, observer);
+    FindCameraLight(*Form1);
+}
+
 } // namespace
 
 void TForm1::CreateChartInformation()
 {
-    StaticOverlaySteps.lights = [](QPainter& canvas) {
-        FlashRingsPainted = false;
-        if (!LightStepsOn() || !g_map) {
-            Lights.clear();
-            return;
-        }
-        const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
-        const TPoint observer = LightObserverPoint();
-        UpdateLightVisibility(observer, view.chartRotation, ConfigOn(14), view.InChartRect(observer.x, observer.y));
-        // Another usage band shows other charts: the picks belong to the old ones.
-        static int pickedBandStep = BandStep;
-        if (pickedBandStep != BandStep) {
-            pickedBandStep = BandStep;
-            ClearPickedLights(PickedLightSlots);
-        }
-        DrawPickedLightSectors(canvas, view, PickedLightSlots, SetupParameters.conn_height);
-        DrawStaticLights(canvas, view, observer);
-        FindCameraLight(*Form1);
+    StaticOverlaySteps.lights = [this](QPainter& canvas) {
+        DrawLightsOfTheView(canvas);
+        // The keyboard's dead reckoning moves a simulated ship: the picture says so.
+        if (DeadReckoningActive)
+            DrawSimulationMark(canvas, SimulationMarkLeft(this, pnDR, MainPanel, ToolBar2));
     };
     StaticOverlaySteps.latLonGrid = [](QPainter& canvas) {
         if (!g_map)

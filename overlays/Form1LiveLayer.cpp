@@ -20,6 +20,7 @@
 #include "overlays/LiveToolMarks.h"
 #include "overlays/LookAheadArea.h"
 #include "overlays/NavigationTools.h"
+#include "overlays/ObjectPickMarks.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/StaticOverlays.h"
@@ -179,8 +180,6 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         LiveOverlaySteps.lights(canvas, view, pan);
         canvas.restore();
     }
-    if (LiveOverlaySteps.externalObjects)
-        LiveOverlaySteps.externalObjects(canvas, view, pan);
     PaintSarPreview(canvas, pan.x, pan.y);
     PaintCRoutesPreview(canvas, pan.x, pan.y);
     // The markers of the rows between join here.
@@ -189,8 +188,25 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         LiveOverlaySteps.cursorReadouts(canvas, view, pan);
         canvas.restore();
     }
+    {
+        // The mariner's objects of the kind being chosen, the one under the cursor named.
+        ObjectPickInput pick;
+        pick.kind = EditedObjectKind;
+        pick.newData = newData;
+        pick.panning = MainChartComposition().panDragActive;
+        pick.allRoutes = show_all_routes_select;
+        pick.routeToolDown = ChartTools.pickRouteDown || ChartTools.addRouteDown;
+        pick.cursor = CursorPoint;
+        pick.windowWidth = MapPanel->width();
+        canvas.save();
+        DrawObjectsBeingPicked(canvas, view, pick);
+        canvas.restore();
+    }
     ownShipLayerReady = ownShipLayerReady || ship.positionValid;
     if (ownShipLayerReady) {
+        // What other equipment reports joins the picture with the own ship's marks.
+        if (LiveOverlaySteps.externalObjects)
+            LiveOverlaySteps.externalObjects(canvas, view, pan);
         DrawLiveTrackLeg(canvas, &chart, view, ship, newData);
         PaintLiveTargets(canvas, view, ship, g_map, MapPanel);
         if (ship.positionValid)

@@ -494,6 +494,8 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
     auto onHit = [&](int pointIndex, int legIndex) {
         hit = true;
         UserPick.objectPicked = true;
+        UserPick.hitId = r.id;
+        UserPick.hitName.assign(r.name, strnlen(r.name, sizeof r.name));
         switch (mode) {
         case 201:
             if (!set.trackSelectionLocked)

@@ -39,6 +39,8 @@ struct UserObjectPickState {
     bool legPicked = false;        // a choose pass hit a leg, not a point
     double legReverseCourse = 0.0; // degrees 0..360 of the picked leg, reversed
     int chosenLegIndex = -1;       // leg index of the route chosen by mode 202
+    std::int32_t hitId = 0;        // the object a pass hit, and its name (empty when it has none)
+    std::string hitName;
 };
 extern UserObjectPickState UserPick;
 

@@ -24,7 +24,9 @@
 #include "app/UiColours.h"
 #include "common/DayCountDate.h"
 #include "mainwindow/ChartCursor.h"
+#include "mainwindow/CursorRows.h"
 #include "overlays/ScaleSteps.h"
+#include "overlays/SimulationMark.h"
 #include "overlays/ChartNotices.h"
 #include "app/SetupParameters.h"
 #include "overlays/DisplayPresetApply.h"
@@ -65,6 +67,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -225,6 +228,7 @@ protected:
             CurrentMapConfig->SetFloat(kCfgDateDepStop, savedFloat_[kCfgDateDepStop]);
         }
         EcsMode = savedEcs_;
+        DeadReckoningActive = false;
         ClearPickedLights(PickedLightSlots);
         delete Int1Dic;
         delete Legend;
@@ -638,6 +642,129 @@ TEST_F(ChartInformationTest, PickedLightShowsItsLegsAndRangeCircleUntilPickedAga
     ASSERT_TRUE(TakeRedrawUp());
 }
 
+// Boxes of 5 x 5 pixels around the points that differ between two pictures somewhere.
+int ChangedAround(const QImage& before, const QImage& after, const std::vector<QPoint>& points)
+{
+    int changed = 0;
+    for (const QPoint& p : points) {
+        bool differs = false;
+        for (int y = p.y() - 2; y <= p.y() + 2 && !differs; ++y)
+            for (int x = p.x() - 2; x <= p.x() + 2 && !differs; ++x)
+                differs = before.rect().contains(x, y) && before.pixel(x, y) != after.pixel(x, y);
+        changed += differs ? 1 : 0;
+    }
+    return changed;
+}
+
+
+// The picked lights' legs and range circles are in the chart picture and in what the chart window shows.
+// The circle is the range at which a light shows above the horizon from the bridge: at the harbour scales
+// where the cell's lights are listed it is wider than the window (zooming out selects another usage band,
+// which lets the picks go), so the view puts an all-round light near its top left corner, where the arc
+// crosses the window. A sector light picked with Shift gets its legs of every colour. Every box on the arc
+// and along the leg differs from the view before the picks, and is as before once both are picked again.
+TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
+{
+    CurrentMapConfig->SetBool(12, true); // lights_cursor
+    LightFeaturesOn = true;
+    constexpr int kStep = 6;
+    ASSERT_TRUE(ShowChart(LightsMiddle(), kStep));
+    // Lights that a click on their point picks: no light listed before them is as close.
+    const auto picksFirst = [](std::size_t i) {
+        const LightEntry& l = Lights[i];
+        return std::none_of(Lights.begin(), Lights.begin() + static_cast<std::ptrdiff_t>(i), [&l](const LightEntry& o) {
+            return std::abs(o.screenX - l.screenX) < kLightPickTolerance &&
+                   std::abs(o.screenY - l.screenY) < kLightPickTolerance;
+        });
+    };
+    std::optional<LightEntry> sector, allRound;
+    for (std::size_t i = 0; i < Lights.size(); ++i) {
+        const LightEntry& l = Lights[i];
+        if (!picksFirst(i) || l.height <= 0)
+            continue;
+        if (l.HasSector() && !sector)
+            sector = l;
+        else if (!l.HasSector() && (!allRound || l.height < allRound->height))
+            allRound = l;
+    }
+    ASSERT_TRUE(sector && allRound) << "a sector light and an all-round light with heights";
+    // The legs run to the shortest range of the lights at the sector light's point.
+    int legRange = sector->range;
+    for (const LightEntry& l : Lights)
+        if (l.screenX == sector->screenX && l.screenY == sector->screenY && l.HasSector())
+            legRange = std::min<int>(legRange, l.range);
+
+    // The all-round light 200 pixels from the window's top left corner, below the notices.
+    OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+    const int w = ChartRect.right - ChartRect.left, h = ChartRect.bottom - ChartRect.top;
+    ASSERT_TRUE(ShowChart(view.Geo({allRound->screenX - 200 + w / 2, allRound->screenY - 200 + h / 2}), kStep));
+    view = MakeOverlayContext(g_map, ChartRect);
+    const auto screen = [&view](const GeoPoint& g) {
+        const TPoint p = view.Screen(g);
+        return QPoint(p.x, p.y);
+    };
+    const QPoint round = screen(allRound->position), light = screen(sector->position);
+    const QRect inside(5, 5, w - 10, h - 10);
+    ASSERT_TRUE(inside.contains(round) && inside.contains(light));
+    const int r = LightHorizonRadius(view.pixelsPerNm, SetupParameters.conn_height, allRound->height);
+    std::vector<QPoint> arc;
+    for (int tenth = 0; tenth < 3600; tenth += 5) {
+        const double a = tenth / 10.0 * M_PI / 180.0;
+        const QPoint p(round.x() + static_cast<int>(std::lround(r * std::cos(a))),
+                       round.y() + static_cast<int>(std::lround(r * std::sin(a))));
+        if (inside.contains(p) && (p - light).manhattanLength() > 40)
+            arc.push_back(p);
+    }
+    ASSERT_GT(arc.size(), 20u) << "the arc of radius " << r << " crosses the window";
+    // Along the leg at the sector's start, from outside the light's own symbol.
+    GeoPoint far;
+    DirPosComputation(&sector->position, &far, deg2rad(sector->sectorFrom / 10.0), 1.0, 0);
+    const QPoint towards = screen(far);
+    const double dx = towards.x() - light.x(), dy = towards.y() - light.y(), length = std::hypot(dx, dy);
+    ASSERT_GT(length, 0.0);
+    std::vector<QPoint> leg;
+    for (int d = 25; d < std::min(300, static_cast<int>(length * legRange / 10.0) - 5); d += 6) {
+        const QPoint p(light.x() + static_cast<int>(std::lround(dx / length * d)),
+                       light.y() + static_cast<int>(std::lround(dy / length * d)));
+        if (inside.contains(p) && (p - round).manhattanLength() > 40)
+            leg.push_back(p);
+    }
+    ASSERT_GT(leg.size(), 5u);
+
+    const auto chart = [] { return MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32); };
+    const QImage before = chart();
+    const QImage shownBefore = ChartPicture();
+    const auto pickBoth = [&] {
+        QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, round);
+        ASSERT_TRUE(TakeRedrawUp());
+        QTest::mouseClick(Form1->MapBox, Qt::LeftButton, Qt::ShiftModifier, light);
+        ASSERT_TRUE(TakeRedrawUp());
+    };
+    ASSERT_NO_FATAL_FAILURE(pickBoth());
+    ASSERT_TRUE(PickedLightSlots[1].inUse && PickedLightSlots[2].inUse)
+        << PickedLightSlots[1].inUse << PickedLightSlots[2].inUse << " row " << static_cast<int>(LastCursorRow)
+        << " at " << round.x() << "," << round.y() << " and " << light.x() << "," << light.y();
+    EXPECT_EQ(PickedLightSlots[1].position, allRound->position);
+    EXPECT_EQ(PickedLightSlots[1].mode, 0);
+    EXPECT_EQ(PickedLightSlots[2].position, sector->position);
+    EXPECT_EQ(PickedLightSlots[2].mode, 1);
+    const QImage picked = chart();
+    const QImage shown = ChartPicture();
+    Save(shown, "chart_picked_lights.png");
+    const int arcBoxes = static_cast<int>(arc.size()), legBoxes = static_cast<int>(leg.size());
+    EXPECT_GE(ChangedAround(before, picked, arc), arcBoxes * 9 / 10) << "range circle of radius " << r;
+    EXPECT_GE(ChangedAround(shownBefore, shown, arc), arcBoxes * 9 / 10) << "the window shows the circle";
+    EXPECT_GE(ChangedAround(before, picked, leg), legBoxes * 9 / 10) << "the sector light's leg";
+    EXPECT_GE(ChangedAround(shownBefore, shown, leg), legBoxes * 9 / 10) << "the window shows the leg";
+
+    // Picked again: taken off, the view is as before.
+    ASSERT_NO_FATAL_FAILURE(pickBoth());
+    EXPECT_FALSE(PickedLightSlots[1].inUse || PickedLightSlots[2].inUse);
+    const QImage after = chart();
+    EXPECT_LE(ChangedAround(before, after, arc), 2);
+    EXPECT_LE(ChangedAround(before, after, leg), 2);
+}
+
 TEST_F(ChartInformationTest, CameraAimedAtALightCaptionsItsCharacter)
 {
     CurrentMapConfig->SetBool(13, true); // lights_active
@@ -711,6 +838,43 @@ TEST_F(ChartInformationTest, NorthArrowOfThePaperChartPresentationAndDepthUnitLa
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
     chart = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(chart.pixel(50, 35), ToQColor(UserColours[1]).rgb()) << "no arrow in the S-52 presentation";
+}
+
+// S from the keyboard without a position fix moves a simulated ship: an "S" stands beside the
+// dead-reckoning panel at the top of the chart until S ends it.
+TEST_F(ChartInformationTest, SimulatedShipIsMarkedWithAnSWhileDeadReckoningRunsFromTheKeyboard)
+{
+    const bool fix = LivePositionReceived;
+    LivePositionReceived = false;
+    DeadReckoningActive = false;
+    ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
+    const QRgb text = ToQColor(clWindowText).rgb();
+    const auto markPixels = [text](int left) {
+        const QImage chart = MainChartComposition().ChartBitmap().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = left; x < left + 45; ++x)
+                n += chart.rect().contains(x, y) && chart.pixel(x, y) == text ? 1 : 0;
+        return n;
+    };
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_S);
+    ASSERT_TRUE(DeadReckoningActive);
+    ASSERT_TRUE(Form1->pnDR->isVisible());
+    ASSERT_TRUE(TakeRedrawUp());
+    Form1->RedrawChart();
+    const int left = SimulationMarkLeft(Form1, Form1->pnDR, Form1->MainPanel, Form1->ToolBar2);
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left + 40, MainChartComposition().ChartBitmap().width()) << "inside the chart";
+    const int marked = markPixels(left);
+    EXPECT_GT(marked, 60) << "an S of 48 points";
+    Save(ChartPicture(), "chart_simulation_mark.png");
+
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_S);
+    EXPECT_FALSE(DeadReckoningActive);
+    ASSERT_TRUE(TakeRedrawUp());
+    Form1->RedrawChart();
+    EXPECT_LT(markPixels(left), marked / 4) << "gone with the dead reckoning";
+    LivePositionReceived = fix;
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/vcl/IniFile.h"
 #include "sensors/DispatcherHandlers.h"
 #include "sensors/ExternalObjectSentences.h"
+#include "presentation/DisplayPresets.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SensorSlot.h"
 #include "sensors/SerialPortTable.h"
@@ -447,8 +448,29 @@ TEST_F(TargetDialogsTest, ExternalObjectsAreDrawnWhileTheirDataAreFresh)
     QImage picture = ChartPicture();
     picture.save(QDir(testsupport::TestOutputDir()).filePath("ExternalObjectsOnChart.png"));
     EXPECT_GT(countNear(picture, middle), 3) << "the towed line";
-    EXPECT_GT(countNear(picture, end), 10) << "its end mark";
+    EXPECT_GT(countNear(picture, end), 6) << "the line of the single points to its end";
     EXPECT_GT(countNear(picture, corner), 3) << "the contour";
+    // The five points are polygon 1: its number stands beside its last point.
+    TPoint last;
+    ASSERT_TRUE(g_map->GeoToPoint(&ExternalObjects.points[4], &last));
+    int number = 0;
+    for (int y = last.y - 6; y < last.y + 8; ++y)
+        for (int x = last.x + 4; x < last.x + 14; ++x)
+            number += picture.rect().contains(x, y) && picture.pixel(x, y) == colour;
+    EXPECT_GT(number, 3) << "the polygon's number";
+
+    // The standard display category shows neither the grid nor the polygons.
+    const auto choose = [](QAbstractButton* b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    };
+    const int preset = CurrentDisplayPreset;
+    choose(Form1->rbStd);
+    ASSERT_EQ(CurrentDisplayPreset, 1);
+    picture = ChartPicture();
+    EXPECT_EQ(countNear(picture, middle), 0);
+    EXPECT_EQ(countNear(picture, corner), 0);
+    choose(preset == 0 ? Form1->rbBase : Form1->rbFull1);
+    ASSERT_NE(CurrentDisplayPreset, 1);
 
     // The point sets go when their 60 seconds have run out, the contour after its 120.
     SensorDataAge[kExternalPointAge] = 1;

@@ -24,6 +24,7 @@
 #include "userdb/SymbDlg.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
+#include "overlays/ChartComposition.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectEntry.h"
 #include "userdb/UserPointStore.h"
@@ -588,6 +589,48 @@ TEST_F(UserObjectToolsTest, TheImportantLineIsChosenFromTheLineList)
     const QByteArray text = listing.readAll();
     EXPECT_TRUE(text.contains("\r\n001: ")) << text.toStdString();
     EXPECT_TRUE(text.contains("\r\n002: "));
+}
+
+// While "Edit" waits for the line to edit, the line under the cursor is named beside it (by its id: it
+// has no name); hovering neither chooses it nor makes it the edited line.
+TEST_F(UserObjectToolsTest, TheLineUnderTheCursorIsNamedWhileALineIsChosen)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditLine));
+    QFrame* bar = Form1->LineBar;
+    Click(In(bar, "btnLiDraw"));
+    for (TPoint p : {TPoint{cx - 150, cy}, TPoint{cx + 150, cy}})
+        ClickChart(p);
+    Click(Form1->btnLiOk);
+    ASSERT_TRUE(WaitForSettledChart());
+    const TPoint onLine{cx - 75, cy};
+    const QRgb window = ToQColor(clWindow).rgb();
+    const auto labelPixels = [&](bool choosing) {
+        QTest::mouseMove(Form1->MapBox, QPoint(onLine.x, choosing ? onLine.y : onLine.y + 200));
+        QTest::mouseMove(Form1->MapBox, QPoint(onLine.x, onLine.y));
+        Form1->RefreshChartScreen(true);
+        const QImage screen = MainChartComposition().ScreenBitmap().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = onLine.y - 10; y < onLine.y + 8; ++y)
+            for (int x = onLine.x + 6; x < onLine.x + 66; ++x)
+                n += screen.pixel(x, y) == window ? 1 : 0;
+        return n;
+    };
+    const int plain = labelPixels(false);
+    const std::int32_t important = UserDrawSettings.importantLineId;
+
+    Click(In(bar, "btnLiEdit"));
+    ASSERT_EQ(EditedObjectKind, 3);
+    EXPECT_GT(labelPixels(true), plain + 60) << "the label box beside the cursor";
+    MainChartComposition().ScreenBitmap().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("line_pick_hover.png")));
+    EXPECT_EQ(EditedObjectKind, 3) << "hovering chooses nothing";
+    EXPECT_EQ(UserDrawSettings.importantLineId, important);
+    EXPECT_EQ(EditedLineId, 0);
+    ClickChart(onLine);
+    EXPECT_EQ(LastCursorRow, CursorRow::ObjectSelection);
+    EXPECT_EQ(EditedObjectKind, 0);
 }
 
 } // namespace
