@@ -3,7 +3,6 @@
 
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
-#include "mainwindow/CursorModes.h"
 #include "mainwindow/ScaleControls.h"
 #include "routes/RouteRecords.h"
 
@@ -16,6 +15,12 @@ std::int32_t HeldNumber(const R_typ& route)
     return route.id == kUnstoredRouteId ? 0 : static_cast<std::int32_t>(route.id);
 }
 
+// 1 when the slot holds its route in the stored order, 0 when it was loaded reversed.
+std::uint8_t HeldOrder(const R_typ& route)
+{
+    return route.loadReversed ? 0 : 1;
+}
+
 bool Down(const QAbstractButton* button)
 {
     return button && button->isChecked();
@@ -26,11 +31,10 @@ bool Down(const QAbstractButton* button)
 void RecordHeldState()
 {
     TSetupParameters& s = SetupParameters;
-    const auto order = static_cast<std::uint8_t>(RouteForward ? 1 : 0);
     s.route1_number = HeldNumber(PrimaryRoute);
-    s.route1_flag = order;
+    s.route1_flag = HeldOrder(PrimaryRoute);
     s.route2_number = HeldNumber(SecondaryRoute);
-    s.route2_flag = order;
+    s.route2_flag = HeldOrder(SecondaryRoute);
     if (!Form1)
         return;
     const TForm1& f = *Form1;

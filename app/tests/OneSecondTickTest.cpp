@@ -159,6 +159,25 @@ TEST_F(OneSecondTickTest, TheScreenshotHotKeyAnswersOnlyOnceTheInitialsAreLoaded
     EXPECT_EQ(screenshots().size(), 1);
 }
 
+TEST_F(OneSecondTickTest, TheStartUpAsksTheBridgeMonitorForItsType)
+{
+    PrepareDemoHome();
+    PseudoTerminal monitor;
+    ASSERT_TRUE(monitor.IsValid());
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteString("Ports", "COM5", monitor.SlavePath());
+        ini.WriteBool("NmeaPort", "port_active_5", true);
+        ini.WriteInteger("NmeaPort", "sensor_port_30", 5); // the bridge monitor
+    }
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    std::string received;
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        received += monitor.Read(64, 50);
+        return received.find("TYP") != std::string::npos;
+    })) << received.size() << " bytes";
+}
+
 TEST_F(OneSecondTickTest, TheClocksColonShowsOnOddSecondsOnly)
 {
     PrepareDemoHome();
