@@ -6,6 +6,7 @@
 #include "mainwindow/DisplayModes.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "sensors/SensorSlot.h"
+#include "userdb/UserPointStore.h"
 
 #include <QDir>
 #include <QLabel>
@@ -95,6 +96,29 @@ TEST_F(OneSecondTickTest, TheRoutesHeldAtExitComeBackInTheirSlotsAndOrder)
     EXPECT_EQ(SecondaryRoute.id, static_cast<std::uint32_t>(b));
     EXPECT_EQ(SecondaryRoute.count, 2);
     EXPECT_EQ(Form1->TrackBtn->isChecked(), trackDown);
+}
+
+TEST_F(OneSecondTickTest, AFinishedRouteCheckKeepsTheSafetySettingItUsedWithTheRoute)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    TForm1& f = *Form1;
+    const LatLon start{58.9001333, 10.6617167};
+    const LatLon wp1 = Along(start, 315.0, 1.0);
+    const std::int32_t id = StoreRoute("Approach", {start, wp1, Along(wp1, 0.0, 1.0)});
+    ObjectPointRecord first{};
+    ASSERT_TRUE(ReadUserPoint(id, 1, &first));
+    first.cog = 99; // checked with another setting
+    SaveUserPointRecord(first);
+    ASSERT_TRUE(ReadUserPoint(id, 1, &first));
+    ASSERT_EQ(first.cog, 99);
+
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(wp1, 0.0, 0.5), id));
+    Tick();
+    Click(f.btnRtDng);
+    ASSERT_TRUE(WaitForCheckRows(1));
+    ASSERT_TRUE(ReadUserPoint(id, 1, &first));
+    EXPECT_EQ(first.cog, SetupParameters.safety_depth + (SetupParameters.ag_world ? 0 : 100));
 }
 
 TEST_F(OneSecondTickTest, ARouteHeldAtExitButDeletedSinceLeavesItsSlotEmpty)
