@@ -24,6 +24,9 @@ protected:
     {
         SetTickClockSource({});
         delete symbDlg;
+        // A line being drawn is no tool mode of the next program.
+        ResetCursorModes();
+        EditedLineId = 0;
         RouteBarFixture::TearDown();
     }
     // Ends the program without saving, ready for the next start in the same test.
@@ -283,6 +286,7 @@ TEST_F(OneSecondTickTest, TheLineBarsEditAndColourButtonsFollowTheChosenLineType
     ASSERT_NE(EditedLineId, 0);
     Tick();
     EXPECT_TRUE(Form1->btnLiList->isEnabled());
+    Click(Form1->btnLiOk);
 }
 
 TEST_F(OneSecondTickTest, TheToolBarOffersTargetAndNavtexButtonsOnlyWhereAnInputFeedsThem)
