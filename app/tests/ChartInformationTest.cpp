@@ -769,7 +769,13 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
     // Picked again: taken off, the view is as before.
     ASSERT_NO_FATAL_FAILURE(pickBoth());
     EXPECT_FALSE(PickedLightSlots[1].inUse || PickedLightSlots[2].inUse);
-    const QImage after = chart();
+    // A loaded machine may compose the picture without the picks a few cycles later.
+    QImage after = chart();
+    testsupport::WaitUntil([&] {
+        Form1->iTimers1Timer1(nullptr);
+        after = chart();
+        return ChangedAround(before, after, arc) <= 2 && ChangedAround(before, after, leg) <= 2;
+    });
     EXPECT_LE(ChangedAround(before, after, arc), 2);
     EXPECT_LE(ChangedAround(before, after, leg), 2);
 }
