@@ -41,6 +41,16 @@ int GridColumnOf(std::int32_t code)
     }
 }
 
+// A value up to its first NUL; a value without blanks gets a blank after each comma, so that a list of
+// numbers can wrap.
+QString AttributeListValue(const std::wstring& text)
+{
+    QString value = QString::fromStdWString(text.substr(0, text.find(L'\0')));
+    if (!value.contains(QLatin1Char(' ')))
+        value.replace(QLatin1Char(','), QStringLiteral(", "));
+    return value;
+}
+
 QTableWidgetItem* Cell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -142,12 +152,13 @@ void cEcsAioInspectorPanel::ShowFeatureDetails(const Feature& feature)
 void cEcsAioInspectorPanel::FillAttributeList(const std::vector<ostrel::aio_info::Attribute>& attributes)
 {
     QTreeWidget* list = form->AttributeListView;
+    if (attributes.empty() || !list)
+        return;
     list->clear();
     for (const auto& a : attributes) {
         auto* item = new QTreeWidgetItem(list);
         item->setText(0, QString::fromStdWString(a.name));
-        item->setText(1, QString::fromStdWString(a.text));
-        item->setToolTip(1, item->text(1));
+        item->setText(1, AttributeListValue(a.text));
     }
 }
 
