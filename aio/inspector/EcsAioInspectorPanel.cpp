@@ -97,8 +97,10 @@ bool cEcsAioInspectorPanel::ShowFeatures(const std::vector<sdk::SDKRefPtr<sdk::g
                 if (column < 0 || column >= grid->columnCount())
                     continue;
                 const bool mark = a.code == ostrel::kAttrTXTDSC || a.code == ostrel::kAttrPICREP;
-                grid->setItem(row, column,
-                              Cell(mark ? QStringLiteral("X") : QString::fromStdWString(a.text)));
+                QTableWidgetItem* cell = Cell(mark ? QStringLiteral("X") : QString::fromStdWString(a.text));
+                // The Text and Image marks centred, the other columns from the left.
+                cell->setTextAlignment(mark ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+                grid->setItem(row, column, cell);
             }
             if (!grid->item(row, 0))
                 grid->setItem(row, 0, Cell({}));

@@ -265,6 +265,7 @@ void TOstrelAIOInspector::ButtonOptionsClick()
 void TOstrelAIOInspector::ButtonChartClick()
 {
     // The chart objects where the notices were picked, in the chart object inspector.
+    hide(); // clears the listed notices; their position stays
     if (!g_map || !CM93Inspector)
         return;
     ::PickPosition = GeoPoint{pickPosition[0], pickPosition[1]};

@@ -387,6 +387,7 @@ TEST_F(InformationOverlayPickTest, NoticePagesShowTheNoticesTextsAndPictures)
     ASSERT_GE(row, 0);
     ASSERT_EQ(notices->FeatureGrid->item(row, 2)->text(), QStringLiteral("X"));
     ASSERT_EQ(notices->FeatureGrid->item(row, 3)->text(), QStringLiteral("X"));
+    EXPECT_EQ(notices->FeatureGrid->item(row, 3)->textAlignment(), Qt::AlignCenter) << "marks centred";
     const QRect imageCell = notices->FeatureGrid->visualItemRect(notices->FeatureGrid->item(row, 3));
     QTest::mouseClick(notices->FeatureGrid->viewport(), Qt::LeftButton, {}, imageCell.center());
     EXPECT_TRUE(notices->ButtonDetails->isChecked());
