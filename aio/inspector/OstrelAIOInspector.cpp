@@ -108,7 +108,7 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
     FeatureGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FeatureGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FeatureGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FeatureGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FeatureGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MemoDatasets = Named(new QPlainTextEdit(PanelLeft), "MemoDatasets");
     MemoDatasets->setReadOnly(true);
     MemoDatasets->hide();
@@ -419,7 +419,10 @@ void TOstrelAIOInspector::FormResize()
     for (int row = 0; row < FeatureGrid->rowCount(); ++row)
         if (const QTableWidgetItem* item = FeatureGrid->item(row, 1))
             description = std::max(description, metrics.horizontalAdvance(item->text()) + 10);
-    const int spare = 7 + FeatureGrid->verticalScrollBar()->sizeHint().width();
+    // Room for the scroll bar only when not every row shows.
+    const int rowHeight = std::max(1, FeatureGrid->verticalHeader()->defaultSectionSize());
+    const int visibleRows = FeatureGrid->viewport()->height() / rowHeight;
+    const int spare = 7 + (visibleRows < FeatureGrid->rowCount() ? FeatureGrid->verticalScrollBar()->sizeHint().width() : 0);
     FeatureGrid->setColumnWidth(0, 100);
     FeatureGrid->setColumnWidth(2, 45);
     FeatureGrid->setColumnWidth(3, 45);

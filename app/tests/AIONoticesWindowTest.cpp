@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -153,6 +154,24 @@ TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues
     }
     EXPECT_EQ(window->Panel()->Features().size(), names.size());
     Save("aio_notices_list.png");
+
+    // The list's columns: name, text and image fixed, the description as wide as its widest text, the
+    // source the rest; the scroll bar counted only while rows are hidden.
+    for (const int height : {700, 150}) {
+        SCOPED_TRACE(height);
+        window->resize(1100, height);
+        QCoreApplication::processEvents();
+        QTableWidget* grid = window->FeatureGrid;
+        const bool hidden = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() < grid->rowCount();
+        EXPECT_EQ(hidden, height == 150);
+        const int spare = 7 + (hidden ? grid->verticalScrollBar()->sizeHint().width() : 0);
+        EXPECT_EQ(grid->columnWidth(0), 100);
+        EXPECT_EQ(grid->columnWidth(2), 45);
+        EXPECT_EQ(grid->columnWidth(3), 45);
+        EXPECT_GE(grid->columnWidth(1), 325);
+        EXPECT_EQ(grid->columnWidth(1) + grid->columnWidth(4), grid->width() - (190 + spare));
+    }
+    window->resize(851, 245);
 
     // Details: the chosen row's attributes, the name first and the class name as "Type".
     QTest::mouseClick(window->ButtonDetails, Qt::LeftButton);
