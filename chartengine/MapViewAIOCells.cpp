@@ -25,7 +25,8 @@ double GetAIOCellsAt(MapView* view, const GeoPoint& position, const std::vector<
             GeoCover cover;
             GeoCover__asn_GeoRect(&cover, &point);
             RefPtr<IGeoDataSetIterator> it;
-            const bool listed = SUCCEEDED(entry.database->SelectDataSets(&cover, 0, 0xFFFFFFFFu, it.Put())) && it;
+            const bool listed =
+                SUCCEEDED(entry.database->SelectDataSets(&cover, 0, 0xFFFFFFFFu, it.Put())) && it;
             GeoCover__clear(&cover);
             if (!listed)
                 continue;

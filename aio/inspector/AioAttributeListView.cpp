@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-QStringList WrapAttributeCell(const QString& text, int textWidth, int oneLineWidth, int wrapWidth, int charWidth,
-                              bool breakFirst)
+QStringList WrapAttributeCell(const QString& text, int textWidth, int oneLineWidth, int wrapWidth,
+                              int charWidth, bool breakFirst)
 {
     if (textWidth < oneLineWidth)
         return {text};
@@ -59,8 +59,8 @@ void TAioAttributeListView::paintEvent(QPaintEvent*)
     const int valueWidth = columnCount() >= 2 ? columnWidth(1) : nameWidth;
     const QFontMetrics metrics(font());
     // Half the font's size in points per character.
-    const qreal points =
-        font().pointSizeF() > 0 ? font().pointSizeF() : font().pixelSize() * 72.0 / std::max(1, logicalDpiY());
+    const qreal points = font().pointSizeF() > 0 ? font().pointSizeF()
+                                                 : font().pixelSize() * 72.0 / std::max(1, logicalDpiY());
     const int charWidth = static_cast<int>(points * 0.5);
     const QPen outline(palette().color(QPalette::HighlightedText));
     painter.setFont(font());
@@ -70,8 +70,8 @@ void TAioAttributeListView::paintEvent(QPaintEvent*)
         int y = top;
         painter.setPen(palette().color(QPalette::Text));
         for (const QString& line : cell) {
-            painter.drawText(QRect(left + 4, y, right - left - 4, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             line);
+            painter.drawText(QRect(left + 4, y, right - left - 4, lineHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, line);
             y += lineHeight;
         }
         return y;
@@ -84,11 +84,11 @@ void TAioAttributeListView::paintEvent(QPaintEvent*)
         const QString value = item->text(1);
         const int nameLeft = label.left();
         const int valueLeft = nameLeft + nameWidth;
-        const int nameBottom = drawLines(WrapAttributeCell(name, metrics.horizontalAdvance(name), nameWidth - 4,
-                                                           nameWidth, charWidth, true),
+        const int nameBottom = drawLines(WrapAttributeCell(name, metrics.horizontalAdvance(name),
+                                                           nameWidth - 4, nameWidth, charWidth, true),
                                          nameLeft, valueLeft);
-        const int valueBottom = drawLines(WrapAttributeCell(value, metrics.horizontalAdvance(value), valueWidth - 4,
-                                                            valueWidth - 2, charWidth, false),
+        const int valueBottom = drawLines(WrapAttributeCell(value, metrics.horizontalAdvance(value),
+                                                            valueWidth - 4, valueWidth - 2, charWidth, false),
                                           valueLeft, valueLeft + valueWidth - 2);
         const int bottom = std::max(nameBottom, valueBottom);
         lines += (bottom - top) / lineHeight;

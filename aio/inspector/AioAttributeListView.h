@@ -8,8 +8,8 @@
 // The lines of one cell. A text narrower than `oneLineWidth` (measured `textWidth`) stays one line; else
 // its words (each with one blank appended, estimated `charWidth` per character) fill lines up to
 // `wrapWidth`. `breakFirst`: a first word that does not fit leaves an empty first line.
-QStringList WrapAttributeCell(const QString& text, int textWidth, int oneLineWidth, int wrapWidth, int charWidth,
-                              bool breakFirst);
+QStringList WrapAttributeCell(const QString& text, int textWidth, int oneLineWidth, int wrapWidth,
+                              int charWidth, bool breakFirst);
 
 class TAioAttributeListView : public QTreeWidget {
 public:

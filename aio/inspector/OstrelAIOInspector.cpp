@@ -396,8 +396,8 @@ void TOstrelAIOInspector::FormResize()
 {
     int optionsHeight = kZoomOnlyHeight;
     if (ButtonOptions->isChecked())
-        optionsHeight =
-            height() >= kRoomForOptionsAndZoom && !PanelZoom->isHidden() ? kOptionsWithZoomHeight : kOptionsHeight;
+        optionsHeight = height() >= kRoomForOptionsAndZoom && !PanelZoom->isHidden() ? kOptionsWithZoomHeight
+                                                                                     : kOptionsHeight;
     BevelZoom->setVisible(ButtonOptions->isChecked());
     PanelOptionsBottom->setGeometry(0, std::max(0, height() - optionsHeight), 106, optionsHeight);
     PanelZoom->setGeometry(0, optionsHeight - kZoomHeight, 106, kZoomHeight);
@@ -422,7 +422,9 @@ void TOstrelAIOInspector::FormResize()
     // Room for the scroll bar only when not every row shows.
     const int rowHeight = std::max(1, FeatureGrid->verticalHeader()->defaultSectionSize());
     const int visibleRows = FeatureGrid->viewport()->height() / rowHeight;
-    const int spare = 7 + (visibleRows < FeatureGrid->rowCount() ? FeatureGrid->verticalScrollBar()->sizeHint().width() : 0);
+    const int spare =
+        7 +
+        (visibleRows < FeatureGrid->rowCount() ? FeatureGrid->verticalScrollBar()->sizeHint().width() : 0);
     FeatureGrid->setColumnWidth(0, 100);
     FeatureGrid->setColumnWidth(2, 45);
     FeatureGrid->setColumnWidth(3, 45);

@@ -4,11 +4,11 @@
 // Status" lists the overlay's cells; "Find notice" finds notices by part of their name and moves the chart.
 #include "AIOAvcsHome.h"
 #include "StartupFixture.h"
-#include "chartengine/MapViewAIOCells.h"
 #include "aio/inspector/AioNoticeSearch.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "chartengine/MapView.h"
+#include "chartengine/MapViewAIOCells.h"
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/OverlaySet.h"
 #include "mainwindow/ChartPick.h"
@@ -23,17 +23,17 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QTabBar>
 
 #include <map>
 #include <memory>
@@ -162,7 +162,8 @@ TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues
         window->resize(1100, height);
         QCoreApplication::processEvents();
         QTableWidget* grid = window->FeatureGrid;
-        const bool hidden = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() < grid->rowCount();
+        const bool hidden =
+            grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() < grid->rowCount();
         EXPECT_EQ(hidden, height == 150);
         const int spare = 7 + (hidden ? grid->verticalScrollBar()->sizeHint().width() : 0);
         EXPECT_EQ(grid->columnWidth(0), 100);
@@ -193,8 +194,9 @@ TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues
     EXPECT_EQ(shown["Affected ENC cells"], survey.encaff);
     EXPECT_EQ(shown["Information"], survey.inform);
     // A value without blanks gets a blank after each comma.
-    EXPECT_EQ(shown["Source indication"],
-              QString::fromStdString(survey.sorind).replace(QLatin1Char(','), QStringLiteral(", ")).toStdString());
+    EXPECT_EQ(
+        shown["Source indication"],
+        QString::fromStdString(survey.sorind).replace(QLatin1Char(','), QStringLiteral(", ")).toStdString());
     EXPECT_EQ(shown["Type"], "Information overlay, preliminary notice");
     Save("aio_notices_details.png");
 
@@ -242,11 +244,11 @@ TEST_F(AIONoticesWindowTest, FindNoticeByPartOfItsNameMovesTheChart)
         {"Firing", nullptr, "T 14/26 Firing exercise area", "XX4DEMO1"},
         {"Firing", window->CheckBoxT, nullptr, nullptr}, // temporary notices switched off
         {"survey", nullptr, "P 7/26 New survey", "XX5DEMO1"},
-        {"survey", window->CheckBoxP, nullptr, nullptr},                // preliminary notices switched off
+        {"survey", window->CheckBoxP, nullptr, nullptr},                 // preliminary notices switched off
         {"survey", window->CheckBoxEP, "P 7/26 New survey", "XX5DEMO1"}, // not an "(EP)" notice
-        {"Vessa", nullptr, nullptr, nullptr},                           // lists no affected cell
-        {"No information", nullptr, nullptr, nullptr},                  // not a notice class
-        {"firing", nullptr, nullptr, nullptr},                          // letter case counts
+        {"Vessa", nullptr, nullptr, nullptr},                            // lists no affected cell
+        {"No information", nullptr, nullptr, nullptr},                   // not a notice class
+        {"firing", nullptr, nullptr, nullptr},                           // letter case counts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) +
@@ -382,7 +384,8 @@ TEST_F(AIONoticesWindowTest, ClickWhileAKeyIsHeldInTheGridOpensNoPage)
     EXPECT_TRUE(window->keyNavigation);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, image);
     EXPECT_FALSE(window->ButtonDetails->isChecked()) << "no page while the key is held";
-    EXPECT_EQ(window->TabControl->tabData(window->TabControl->currentIndex()).toInt() >= kPictureTabBase, false);
+    EXPECT_EQ(window->TabControl->tabData(window->TabControl->currentIndex()).toInt() >= kPictureTabBase,
+              false);
 
     QTest::keyRelease(grid, Qt::Key_Right);
     EXPECT_FALSE(window->keyNavigation);
@@ -404,11 +407,12 @@ TEST_F(AIONoticesWindowTest, OptionsAndZoomShareTheOptionsSideByTheWindowsHeight
         int panelHeight;
     };
     const Case cases[] = {
-        {245, true, false, 210}, {245, true, true, 210},  {320, true, true, 273},
+        {245, true, false, 210}, {245, true, true, 210}, {320, true, true, 273},
         {320, true, false, 210}, {245, false, true, 68}, {320, false, true, 68},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.height << (c.options ? " options" : "") << (c.picture ? " picture" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.height << (c.options ? " options" : "") << (c.picture ? " picture" : ""));
         window->TabControl->setCurrentIndex(c.picture ? window->TabControl->count() - 1 : 0);
         if (window->ButtonOptions->isChecked() != c.options)
             QTest::mouseClick(window->ButtonOptions, Qt::LeftButton);

@@ -4,11 +4,10 @@
 // window's option boxes decide what the chart draws.
 #include "AIOAvcsHome.h"
 #include "StartupFixture.h"
-#include "chartengine/MapViewAIOCells.h"
+#include "aio/data/AIOFeatureQuery.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "aio/inspector/PicrepView.h"
-#include "aio/data/AIOFeatureQuery.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
 #include "alerts/AlarmManager.h"
 #include "app/ChartRedrawSteps.h"
@@ -17,6 +16,7 @@
 #include "app/UiColours.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "chartengine/MapViewAIOCells.h"
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/NoticeFiles.h"
 #include "mainwindow/AutoMode.h"
@@ -28,21 +28,21 @@
 #include "platform/vcl/IniFile.h"
 #include "tools/SupplementaryDlg.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -477,7 +477,8 @@ TEST_F(InformationOverlayPickTest, NoticeNamingItsCellsIsDrawnOverThem)
         ASSERT_EQ(g_map->AIOLayerRenderer()->GetDrawnFeatures(&drawn), 0);
         bool listed = false;
         for (const auto& f : drawn)
-            listed = listed || ostrel::FeatureText(f.Get(), ostrel::kAttrOBJNAM) == QStringLiteral("P 7/26 New survey");
+            listed = listed ||
+                     ostrel::FeatureText(f.Get(), ostrel::kAttrOBJNAM) == QStringLiteral("P 7/26 New survey");
         EXPECT_TRUE(listed) << "and can be picked";
     }
     layers->hide();
@@ -506,7 +507,8 @@ TEST_F(InformationOverlayPickTest, ShowOnChartCentresTheChartOnTheChosenNotice)
     const QPoint row = grid->visualItemRect(grid->item(grid->currentRow(), 0)).center();
     bool taken = false;
     QTimer::singleShot(0, [&taken] {
-        ASSERT_TRUE(testsupport::WaitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+        ASSERT_TRUE(
+            testsupport::WaitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_EQ(menu->actions().size(), 1);
         EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Show on Chart"));

@@ -575,7 +575,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         const QRegion callerRegion = callerClip ? painter.clipRegion() : QRegion();
         const std::vector<const DrawItem*> items = ItemsInOrder();
         const auto devicePathOf = [&](const DrawItem& item) {
-            return item.deviceSize == size && !item.devicePath.isEmpty() ? item.devicePath : logical.map(item.path);
+            return item.deviceSize == size && !item.devicePath.isEmpty() ? item.devicePath
+                                                                         : logical.map(item.path);
         };
         // Where each dataset's coverage shows is recorded before the first layer's listeners paint: a
         // listener between priorities (the information overlay) asks which cells show where.
