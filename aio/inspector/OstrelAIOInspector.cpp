@@ -105,6 +105,7 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
                                             QStringLiteral("Source")});
     FeatureGrid->verticalHeader()->hide();
     FeatureGrid->verticalHeader()->setDefaultSectionSize(26);
+    FeatureGrid->horizontalHeader()->setFixedHeight(27); // the title row
     FeatureGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FeatureGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FeatureGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -166,6 +166,7 @@ TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues
             grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() < grid->rowCount();
         EXPECT_EQ(hidden, height == 150);
         const int spare = 7 + (hidden ? grid->verticalScrollBar()->sizeHint().width() : 0);
+        EXPECT_EQ(grid->horizontalHeader()->height(), 27);
         EXPECT_EQ(grid->columnWidth(0), 100);
         EXPECT_EQ(grid->columnWidth(2), 45);
         EXPECT_EQ(grid->columnWidth(3), 45);
