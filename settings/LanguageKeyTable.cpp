@@ -1555,6 +1555,8 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"OstrelAIOInspector", "16", "OstrelAIOInspector", "LabelZoom", P::Caption},
     {"OstrelAIOInspector", "17", "OstrelAIOInspector", "ButtonZoomOut", P::Caption},
     {"OstrelAIOInspector", "18", "OstrelAIOInspector", "ButtonZoomIn", P::Caption},
+    // [OstrelAIOInspector] the notice grid's menu.
+    {"OstrelAIOInspector", "19", "OstrelAIOInspector", "ActionOverview", P::Caption},
 };
 
 constexpr LanguageTextKey kLanguageTextKeys[] = {
@@ -2093,7 +2095,6 @@ constexpr LanguageTextOwner kLanguageTextOwners[] = {
     {"OstrelAIOInspector", "MemoDatasets", nullptr},
     {"OstrelAIOInspector", "AttributeListView", nullptr},
     {"OstrelAIOInspector", "EditFind", nullptr},
-    {"OstrelAIOInspector", "LabelFindResult", nullptr},
     {"OstrelAIOInspector", "TabControl", nullptr},
     // The manual update window's value choices and dates, and the parts of a complex object, are data.
     {"FormMU", "ComboMUAttrValue", nullptr},

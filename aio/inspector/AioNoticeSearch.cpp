@@ -1,5 +1,6 @@
 #include "aio/inspector/AioNoticeSearch.h"
 
+#include "aio/data/AIOFeatureLookup.h"
 #include "aio/data/AIOFeatureQuery.h"
 #include "aio/data/OstrelAIOManager.h"
 #include "aio/inspector/AioInfoRecords.h"
@@ -190,45 +191,6 @@ std::wstring TextAttribute(IFeature* feature, std::int32_t code)
     return sdk::AnyToWString(*value.GetConst());
 }
 
-void GrowBox(std::int32_t box[4], std::int32_t x, std::int32_t y)
-{
-    box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
-    box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
-}
-
-// West, south, east, north of every point of a geometry, in engine units.
-void GrowBounds(sdk::geometry::IGeometry* g, std::int32_t box[4])
-{
-    if (!g)
-        return;
-    if (auto point = sdk::QueryAs<sdk::geometry::IPoint>(g); point.Get()) {
-        std::int32_t x = 0, y = 0;
-        if (point->GetCoords(sdk::geometry::kCoordsEngineUnits, &x, &y) == sdkr::kOk)
-            GrowBox(box, x, y);
-        return;
-    }
-    if (auto parts = sdk::QueryAs<sdk::geometry::IGeometryCollection>(g); parts.Get()) {
-        std::uint32_t count = 0;
-        parts->GetGeometryCount(&count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            SDKRefPtr<sdk::geometry::IGeometry> part;
-            if (parts->GetGeometry(i, part.Address()) == sdkr::kOk)
-                GrowBounds(part.Get(), box);
-        }
-        return;
-    }
-    SDKRefPtr<sdk::geometry::IPointCollection> points;
-    std::uint32_t count = 0;
-    if (g->GetPointCollection(0, points.Address()) != sdkr::kOk || !points.Get() ||
-        points->GetCount(&count) != sdkr::kOk || count == 0)
-        return;
-    std::vector<sdk::GeoIntPoint3D> corners(count);
-    if (points->GetPoints(0, count, sdk::geometry::kPointsGeoInt3D, corners.data()) != sdkr::kOk)
-        return;
-    for (const auto& c : corners)
-        GrowBox(box, c.x, c.y);
-}
-
 } // namespace
 
 std::vector<std::string> AIOStatusLines()
@@ -279,11 +241,8 @@ bool FindNotice(const std::string& text, bool showT, bool showP, bool showEP, Fo
             out->cells.push_back(sdk::NarrowString(cell));
         if (out->cells.empty())
             return true;
-        SDKRefPtr<sdk::geometry::IGeometry> geometry;
-        std::int32_t box[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-        if (f->GetGeometry(geometry.Address()) == sdkr::kOk)
-            GrowBounds(geometry.Get(), box);
-        if (box[0] > box[2]) {
+        std::int32_t box[4];
+        if (!AIOFeatureBounds(f.Get(), box)) {
             out->cells.clear();
             return true;
         }

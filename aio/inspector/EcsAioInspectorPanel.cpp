@@ -41,6 +41,16 @@ int GridColumnOf(std::int32_t code)
     }
 }
 
+// A value up to its first NUL; a value without blanks gets a blank after each comma, so that a list of
+// numbers can wrap.
+QString AttributeListValue(const std::wstring& text)
+{
+    QString value = QString::fromStdWString(text.substr(0, text.find(L'\0')));
+    if (!value.contains(QLatin1Char(' ')))
+        value.replace(QLatin1Char(','), QStringLiteral(", "));
+    return value;
+}
+
 QTableWidgetItem* Cell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -87,8 +97,10 @@ bool cEcsAioInspectorPanel::ShowFeatures(const std::vector<sdk::SDKRefPtr<sdk::g
                 if (column < 0 || column >= grid->columnCount())
                     continue;
                 const bool mark = a.code == ostrel::kAttrTXTDSC || a.code == ostrel::kAttrPICREP;
-                grid->setItem(row, column,
-                              Cell(mark ? QStringLiteral("X") : QString::fromStdWString(a.text)));
+                QTableWidgetItem* cell = Cell(mark ? QStringLiteral("X") : QString::fromStdWString(a.text));
+                // The Text and Image marks centred, the other columns from the left.
+                cell->setTextAlignment(mark ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+                grid->setItem(row, column, cell);
             }
             if (!grid->item(row, 0))
                 grid->setItem(row, 0, Cell({}));
@@ -142,12 +154,13 @@ void cEcsAioInspectorPanel::ShowFeatureDetails(const Feature& feature)
 void cEcsAioInspectorPanel::FillAttributeList(const std::vector<ostrel::aio_info::Attribute>& attributes)
 {
     QTreeWidget* list = form->AttributeListView;
+    if (attributes.empty() || !list)
+        return;
     list->clear();
     for (const auto& a : attributes) {
         auto* item = new QTreeWidgetItem(list);
         item->setText(0, QString::fromStdWString(a.name));
-        item->setText(1, QString::fromStdWString(a.text));
-        item->setToolTip(1, item->text(1));
+        item->setText(1, AttributeListValue(a.text));
     }
 }
 

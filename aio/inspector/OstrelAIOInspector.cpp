@@ -1,5 +1,6 @@
 #include "aio/inspector/OstrelAIOInspector.h"
 
+#include "aio/inspector/AioAttributeListView.h"
 #include "aio/inspector/AioNoticeSearch.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/PicrepView.h"
@@ -7,12 +8,14 @@
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "chartengine/MapView.h"
+#include "chartengine/MapViewAIOCells.h"
 #include "mainwindow/ChartPick.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/CM93Inspector.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -25,7 +28,6 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace {
 
@@ -52,12 +54,31 @@ QCheckBox* OptionBox(QWidget* parent, const char* name, const char* caption, int
     return c;
 }
 
-QLabel* FixedLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w)
+QLabel* FixedLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h = 17)
 {
     auto* l = Named(new QLabel(QString::fromLatin1(caption), parent), name);
-    l->setGeometry(x, y, w, 17);
+    l->setGeometry(x, y, w, h);
     return l;
 }
+
+// A line across the top of its place.
+QFrame* TopBevel(QWidget* parent, const char* name, int y)
+{
+    auto* b = Named(new QFrame(parent), name);
+    b->setFrameShape(QFrame::HLine);
+    b->setFrameShadow(QFrame::Sunken);
+    b->setGeometry(2, y, 102, 2);
+    return b;
+}
+
+// Heights of the options side's lower panel: with the zoom below the options, the options alone, the
+// zoom alone.
+constexpr int kOptionsWithZoomHeight = 273;
+constexpr int kOptionsHeight = 210;
+constexpr int kZoomOnlyHeight = 68;
+constexpr int kZoomHeight = 64;
+// The window height from which the options and the zoom have room one above the other.
+constexpr int kRoomForOptionsAndZoom = 308;
 
 } // namespace
 
@@ -84,10 +105,11 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
                                             QStringLiteral("Source")});
     FeatureGrid->verticalHeader()->hide();
     FeatureGrid->verticalHeader()->setDefaultSectionSize(26);
+    FeatureGrid->horizontalHeader()->setFixedHeight(27); // the title row
     FeatureGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FeatureGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     FeatureGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FeatureGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FeatureGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MemoDatasets = Named(new QPlainTextEdit(PanelLeft), "MemoDatasets");
     MemoDatasets->setReadOnly(true);
     MemoDatasets->hide();
@@ -97,12 +119,7 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
     TabControl->setExpanding(false);
     PageControl = Named(new QStackedWidget(PanelRight), "PageControl");
     auto* attrTab = Named(new QWidget(PageControl), "AttrTab");
-    AttributeListView = Named(new QTreeWidget(attrTab), "AttributeListView");
-    AttributeListView->setColumnCount(2);
-    AttributeListView->setHeaderHidden(true);
-    AttributeListView->setRootIsDecorated(false);
-    AttributeListView->setWordWrap(true);
-    AttributeListView->setColumnWidth(0, 175);
+    AttributeListView = Named(new TAioAttributeListView(attrTab), "AttributeListView");
     PageControl->addWidget(attrTab);
     auto* textTab = Named(new QWidget(PageControl), "TextTab");
     TextMemo = Named(new QPlainTextEdit(textTab), "TextMemo");
@@ -114,23 +131,32 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
     PageControl->addWidget(pictureTab);
 
     PanelOptions = Named(new QFrame(this), "PanelOptions");
-    LabelOptions = FixedLabel(PanelOptions, "LabelOptions", "AIO Options", 8, 4, 96);
-    LabelT = FixedLabel(PanelOptions, "LabelT", "T", 10, 24, 20);
-    LabelP = FixedLabel(PanelOptions, "LabelP", "P", 34, 24, 20);
-    LabelEP = FixedLabel(PanelOptions, "LabelEP", "EP", 56, 24, 22);
-    LabelNI = FixedLabel(PanelOptions, "LabelNI", "N.I.", 78, 24, 26);
-    CheckBoxT = OptionBox(PanelOptions, "CheckBoxT", "", 8, 42, 17);
-    CheckBoxP = OptionBox(PanelOptions, "CheckBoxP", "", 32, 42, 17);
-    CheckBoxEP = OptionBox(PanelOptions, "CheckBoxEP", "", 56, 42, 17);
-    CheckBoxNI = OptionBox(PanelOptions, "CheckBoxNI", "", 80, 42, 17);
-    CheckBoxText = OptionBox(PanelOptions, "CheckBoxText", "Texts", 8, 68, 89);
-    CheckBoxArea = OptionBox(PanelOptions, "CheckBoxArea", "Areas", 8, 88, 89);
-    CheckBoxFill = OptionBox(PanelOptions, "CheckBoxFill", "Area fill", 8, 108, 89);
-    LabelFind = FixedLabel(PanelOptions, "LabelFind", "Find notice", 8, 134, 96);
-    EditFind = Named(new QLineEdit(PanelOptions), "EditFind");
-    EditFind->setGeometry(8, 152, 91, 30);
-    LabelFindResult = FixedLabel(PanelOptions, "LabelFindResult", "", 8, 186, 96);
-    PanelZoom = Named(new QFrame(PanelOptions), "PanelZoom");
+    // The options from the top of the lower panel, the zoom at its bottom; the panel's height decides what
+    // shows (FormResize).
+    PanelOptionsBottom = Named(new QFrame(PanelOptions), "PanelOptionsBottom");
+    PanelOptionsBottom->setFrameShape(QFrame::Panel);
+    PanelOptionsBottom->setFrameShadow(QFrame::Sunken);
+    QFrame* bottom = PanelOptionsBottom;
+    LabelOptions = FixedLabel(bottom, "LabelOptions", "AIO Options", 8, 0, 96, 14);
+    LabelT = FixedLabel(bottom, "LabelT", "T", 10, 14, 20, 13);
+    LabelP = FixedLabel(bottom, "LabelP", "P", 34, 14, 20, 13);
+    LabelEP = FixedLabel(bottom, "LabelEP", "EP", 56, 14, 22, 13);
+    LabelNI = FixedLabel(bottom, "LabelNI", "N.I.", 78, 14, 26, 13);
+    CheckBoxT = OptionBox(bottom, "CheckBoxT", "", 8, 27, 17);
+    CheckBoxP = OptionBox(bottom, "CheckBoxP", "", 32, 27, 17);
+    CheckBoxEP = OptionBox(bottom, "CheckBoxEP", "", 56, 27, 17);
+    CheckBoxNI = OptionBox(bottom, "CheckBoxNI", "", 80, 27, 17);
+    BevelOptions1 = TopBevel(bottom, "BevelOptions1", 45);
+    CheckBoxText = OptionBox(bottom, "CheckBoxText", "Texts", 8, 47, 89);
+    CheckBoxArea = OptionBox(bottom, "CheckBoxArea", "Areas", 8, 64, 89);
+    CheckBoxFill = OptionBox(bottom, "CheckBoxFill", "Area fill", 8, 81, 89);
+    BevelOptions2 = TopBevel(bottom, "BevelOptions2", 99);
+    LabelFind = FixedLabel(bottom, "LabelFind", "Find notice", 8, 100, 96, 13);
+    EditFind = Named(new QLineEdit(bottom), "EditFind");
+    // Ends above the zoom of the options' lowest height (kOptionsHeight - kZoomHeight).
+    EditFind->setGeometry(8, 113, 91, 30);
+    PanelZoom = Named(new QFrame(bottom), "PanelZoom");
+    BevelZoom = TopBevel(PanelZoom, "BevelZoom", 0);
     LabelZoom = FixedLabel(PanelZoom, "LabelZoom", "Image Zoom", 8, 4, 96);
     ButtonZoomOut = Named(new QToolButton(PanelZoom), "ButtonZoomOut");
     ButtonZoomOut->setText(QStringLiteral("-"));
@@ -140,6 +166,7 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
     ButtonZoomIn = Named(new QToolButton(PanelZoom), "ButtonZoomIn");
     ButtonZoomIn->setText(QStringLiteral("+"));
     ButtonZoomIn->setGeometry(78, 26, 25, 25);
+    PanelZoom->setAutoFillBackground(true); // over the options when the panel is low
     PanelZoom->hide();
     PanelOptions->hide();
 
@@ -161,6 +188,12 @@ TOstrelAIOInspector::TOstrelAIOInspector(QWidget* owner)
     connect(FeatureGrid, &QTableWidget::currentCellChanged, this,
             [this](int row) { panel->SelectRow(row + 1); });
     connect(FeatureGrid, &QTableWidget::cellDoubleClicked, this, [this] { FeatureGridDblClick(); });
+    FeatureGrid->installEventFilter(this);
+    // The chosen notice's place on the chart, from the grid's menu.
+    ActionOverview = Named(new QAction(QStringLiteral("Show on Chart"), FeatureGrid), "ActionOverview");
+    FeatureGrid->addAction(ActionOverview);
+    FeatureGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ActionOverview, &QAction::triggered, this, [this] { ActionOverviewClick(); });
     connect(FeatureGrid, &QTableWidget::cellClicked, this,
             [this](int row, int column) { FeatureGridClick(row, column); });
     connect(ButtonZoomIn, &QToolButton::clicked, this, [this] { ButtonZoomInClick(); });
@@ -233,6 +266,7 @@ void TOstrelAIOInspector::ButtonOptionsClick()
 void TOstrelAIOInspector::ButtonChartClick()
 {
     // The chart objects where the notices were picked, in the chart object inspector.
+    hide(); // clears the listed notices; their position stays
     if (!g_map || !CM93Inspector)
         return;
     ::PickPosition = GeoPoint{pickPosition[0], pickPosition[1]};
@@ -261,6 +295,8 @@ void TOstrelAIOInspector::TabControlChange()
 
 void TOstrelAIOInspector::FeatureGridClick(int row, int column)
 {
+    if (keyNavigation)
+        return; // the grid moves under a held key: no jump to a page
     const QTableWidgetItem* cell = FeatureGrid->item(row, column);
     if (TabControl->count() < 2 || !cell || cell->text() != QStringLiteral("X") || (column != 2 && column != 3))
         return;
@@ -273,6 +309,13 @@ void TOstrelAIOInspector::FeatureGridClick(int row, int column)
             ButtonDetailsClick(ButtonDetails);
             return;
         }
+}
+
+void TOstrelAIOInspector::ActionOverviewClick()
+{
+    const sdk::gdb::ObjectID id = panel->CurrentFeature().objectId;
+    if (g_map && !id.IsNone())
+        AIOOverviewFeature(g_map, id);
 }
 
 void TOstrelAIOInspector::ButtonZoomInClick()
@@ -323,12 +366,13 @@ void TOstrelAIOInspector::EditFindEnter()
     if (text.empty())
         return;
     ostrel::aio_info::FoundNotice found;
+    if (!g_map)
+        return;
     if (!ostrel::aio_info::FindNotice(text, CheckBoxT->isChecked(), CheckBoxP->isChecked(),
                                       CheckBoxEP->isChecked(), &found)) {
-        LabelFindResult->setText(QStringLiteral("Not found"));
+        ClearDetails();
         return;
     }
-    LabelFindResult->clear();
     const std::int32_t position[2] = {deg2nrm(found.longitude), deg2nrm(found.latitude)};
     sdk::gdb::ObjectID id;
     found.feature->GetObjectID(&id);
@@ -336,14 +380,28 @@ void TOstrelAIOInspector::EditFindEnter()
     ButtonDetails->setChecked(true);
     ButtonDatasets->setChecked(false);
     ButtonDetailsClick(ButtonDetails);
-    if (g_map) {
-        const GeoPoint centre{position[0], position[1]};
-        g_map->SetCentre(&centre);
+    // The chart at the scale of a cell the notice affects, centred on the notice.
+    const GeoPoint centre{position[0], position[1]};
+    const double scale = GetAIOCellsAt(g_map, centre, found.cells);
+    if (scale < 1) {
+        ClearDetails();
+        return;
     }
+    g_map->BeginUpdate();
+    g_map->SetScale(scale, 0);
+    g_map->SetCentre(&centre);
+    g_map->EndUpdate(0);
 }
 
 void TOstrelAIOInspector::FormResize()
 {
+    int optionsHeight = kZoomOnlyHeight;
+    if (ButtonOptions->isChecked())
+        optionsHeight = height() >= kRoomForOptionsAndZoom && !PanelZoom->isHidden() ? kOptionsWithZoomHeight
+                                                                                     : kOptionsHeight;
+    BevelZoom->setVisible(ButtonOptions->isChecked());
+    PanelOptionsBottom->setGeometry(0, std::max(0, height() - optionsHeight), 106, optionsHeight);
+    PanelZoom->setGeometry(0, optionsHeight - kZoomHeight, 106, kZoomHeight);
     const int listWidth = AttributeListView->width();
     const int bar = AttributeListView->verticalScrollBar()->sizeHint().width();
     if (listWidth > 350) {
@@ -362,7 +420,12 @@ void TOstrelAIOInspector::FormResize()
     for (int row = 0; row < FeatureGrid->rowCount(); ++row)
         if (const QTableWidgetItem* item = FeatureGrid->item(row, 1))
             description = std::max(description, metrics.horizontalAdvance(item->text()) + 10);
-    const int spare = 7 + FeatureGrid->verticalScrollBar()->sizeHint().width();
+    // Room for the scroll bar only when not every row shows.
+    const int rowHeight = std::max(1, FeatureGrid->verticalHeader()->defaultSectionSize());
+    const int visibleRows = FeatureGrid->viewport()->height() / rowHeight;
+    const int spare =
+        7 +
+        (visibleRows < FeatureGrid->rowCount() ? FeatureGrid->verticalScrollBar()->sizeHint().width() : 0);
     FeatureGrid->setColumnWidth(0, 100);
     FeatureGrid->setColumnWidth(2, 45);
     FeatureGrid->setColumnWidth(3, 45);
@@ -392,7 +455,6 @@ void TOstrelAIOInspector::Layout()
     TextMemo->setGeometry(0, 0, PageControl->width(), PageControl->height());
     PictureView->setGeometry(0, 0, PageControl->width(), PageControl->height());
     PanelOptions->setGeometry(width() - 106, 0, 106, h);
-    PanelZoom->setGeometry(0, h - 64, 106, 64);
     FormResize();
 }
 
@@ -412,6 +474,17 @@ void TOstrelAIOInspector::hideEvent(QHideEvent* event)
     ClearDetails();
     if (Form1)
         Form1->ArrangeToolWindows();
+}
+
+bool TOstrelAIOInspector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FeatureGrid) {
+        if (event->type() == QEvent::KeyPress)
+            keyNavigation = true;
+        else if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            keyNavigation = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TOstrelAIOInspector::resizeEvent(QResizeEvent* event)

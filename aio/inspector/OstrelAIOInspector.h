@@ -3,6 +3,7 @@
 // of a notice by name that moves the chart to it.
 #pragma once
 
+#include "aio/inspector/AioAttributeListView.h"
 #include "common/ScreenTypes.h"
 #include "platform/chartsdk/IGdbFeatures.h"
 #include "platform/chartsdk/SdkRefPtr.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -22,7 +24,6 @@ class QStackedWidget;
 class QTabBar;
 class QTableWidget;
 class QToolButton;
-class QTreeWidget;
 class TPicrepView;
 class cEcsAioInspectorPanel;
 
@@ -45,6 +46,8 @@ public:
     void FeatureGridDblClick();
     // A click on an "X" of the Text or Image column opens that page.
     void FeatureGridClick(int row, int column);
+    // Centres the chart on the chosen notice.
+    void ActionOverviewClick();
     void ButtonZoomInClick();
     void ButtonZoomOutClick();
     void OnVisCheckClick(QCheckBox* sender);
@@ -65,10 +68,11 @@ public:
     QFrame* PanelRight;
     QTabBar* TabControl;
     QStackedWidget* PageControl;
-    QTreeWidget* AttributeListView;
+    TAioAttributeListView* AttributeListView;
     QPlainTextEdit* TextMemo;
     TPicrepView* PictureView;
     QFrame* PanelOptions;
+    QFrame* PanelOptionsBottom;
     QLabel* LabelOptions;
     QLabel* LabelT;
     QLabel* LabelP;
@@ -78,24 +82,29 @@ public:
     QCheckBox* CheckBoxP;
     QCheckBox* CheckBoxEP;
     QCheckBox* CheckBoxNI;
+    QFrame* BevelOptions1;
     QCheckBox* CheckBoxText;
     QCheckBox* CheckBoxArea;
     QCheckBox* CheckBoxFill;
+    QFrame* BevelOptions2;
     QLabel* LabelFind;
     QLineEdit* EditFind;
-    QLabel* LabelFindResult;
     QFrame* PanelZoom;
+    QFrame* BevelZoom;
     QLabel* LabelZoom;
     QToolButton* ButtonZoomOut;
     QToolButton* ButtonZoomIn;
     QLabel* LabelZoomPercent;
+    QAction* ActionOverview;
 
     int lastTabIndex = 1;
+    bool keyNavigation = false; // a key is held down in the notice grid
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Layout();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class MapView;
 struct IMapViewport;
 struct S57_VerifyData;
 
@@ -53,6 +54,10 @@ public:
     SDKResult FeaturesAt(const QPoint& point, std::vector<FeatureRef>* out) const;
     SDKResult GetDrawnFeatures(std::vector<FeatureRef>* out) const;
     SDKResult GetDatasetVersions(std::map<std::string, S57_VerifyData>* versions);
+
+    // Centres the view on the feature's bounds: kNotFound when the overlay database has no such feature,
+    // kNotInitialized without the AIO manager, kInternal when the view does not move there.
+    SDKResult OverviewFeature(const ObjectID& id, MapView* view);
 
     SDKResult SelectObject(const ObjectID& id);
     SDKResult ClearSelection();

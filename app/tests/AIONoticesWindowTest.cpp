@@ -2,11 +2,13 @@
 // window made at start-up lists the overlay's notices as the supplementary-data list hands them over, in
 // name order with the values GDAL reads from the overlay's source cells; a row shows its attributes; "AIO
 // Status" lists the overlay's cells; "Find notice" finds notices by part of their name and moves the chart.
+#include "AIOAvcsHome.h"
 #include "StartupFixture.h"
 #include "aio/inspector/AioNoticeSearch.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "chartengine/MapView.h"
+#include "chartengine/MapViewAIOCells.h"
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/OverlaySet.h"
 #include "mainwindow/ChartPick.h"
@@ -21,9 +23,12 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,8 +80,8 @@ protected:
     {
         StartupFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
-        std::string error;
-        ASSERT_TRUE(demohome::InstallOverlay(home.path(), &error)) << error;
+        // Over the AVCS database, whose cells give the scale of a found notice.
+        ASSERT_NO_FATAL_FAILURE(InstallOverlayOverAvcsDatabase(home));
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
         savedSdk_ = SdkVersionCode;
@@ -150,6 +155,26 @@ TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues
     EXPECT_EQ(window->Panel()->Features().size(), names.size());
     Save("aio_notices_list.png");
 
+    // The list's columns: name, text and image fixed, the description as wide as its widest text, the
+    // source the rest; the scroll bar counted only while rows are hidden.
+    for (const int height : {700, 150}) {
+        SCOPED_TRACE(height);
+        window->resize(1100, height);
+        QCoreApplication::processEvents();
+        QTableWidget* grid = window->FeatureGrid;
+        const bool hidden =
+            grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() < grid->rowCount();
+        EXPECT_EQ(hidden, height == 150);
+        const int spare = 7 + (hidden ? grid->verticalScrollBar()->sizeHint().width() : 0);
+        EXPECT_EQ(grid->horizontalHeader()->height(), 27);
+        EXPECT_EQ(grid->columnWidth(0), 100);
+        EXPECT_EQ(grid->columnWidth(2), 45);
+        EXPECT_EQ(grid->columnWidth(3), 45);
+        EXPECT_GE(grid->columnWidth(1), 325);
+        EXPECT_EQ(grid->columnWidth(1) + grid->columnWidth(4), grid->width() - (190 + spare));
+    }
+    window->resize(851, 245);
+
     // Details: the chosen row's attributes, the name first and the class name as "Type".
     QTest::mouseClick(window->ButtonDetails, Qt::LeftButton);
     ASSERT_TRUE(window->PanelRight->isVisible());
@@ -169,7 +194,10 @@ TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues
     ASSERT_FALSE(survey.encaff.empty());
     EXPECT_EQ(shown["Affected ENC cells"], survey.encaff);
     EXPECT_EQ(shown["Information"], survey.inform);
-    EXPECT_EQ(shown["Source indication"], survey.sorind);
+    // A value without blanks gets a blank after each comma.
+    EXPECT_EQ(
+        shown["Source indication"],
+        QString::fromStdString(survey.sorind).replace(QLatin1Char(','), QStringLiteral(", ")).toStdString());
     EXPECT_EQ(shown["Type"], "Information overlay, preliminary notice");
     Save("aio_notices_details.png");
 
@@ -177,6 +205,7 @@ TEST_F(AIONoticesWindowTest, ListsTheOverlayNoticesInNameOrderWithTheCellsValues
     auto inspector = std::make_unique<TCM93Inspector>();
     QTest::mouseClick(window->ButtonChart, Qt::LeftButton);
     EXPECT_TRUE(inspector->isVisible());
+    EXPECT_FALSE(window->isVisible()) << "the notices window gives way";
     EXPECT_EQ(PickPosition, (GeoPoint{window->PickPosition()[0], window->PickPosition()[1]}));
     inspector->hide();
 }
@@ -210,16 +239,17 @@ TEST_F(AIONoticesWindowTest, FindNoticeByPartOfItsNameMovesTheChart)
         const char* text;
         QCheckBox* off;    // an option box unticked for the search
         const char* found; // null: nothing found
+        const char* cell;  // a cell the found notice affects
     };
     const Case cases[] = {
-        {"Firing", nullptr, "T 14/26 Firing exercise area"},
-        {"Firing", window->CheckBoxT, nullptr}, // temporary notices switched off
-        {"survey", nullptr, "P 7/26 New survey"},
-        {"survey", window->CheckBoxP, nullptr},              // preliminary notices switched off
-        {"survey", window->CheckBoxEP, "P 7/26 New survey"}, // not an "(EP)" notice
-        {"Vessa", nullptr, nullptr},                         // lists no affected cell
-        {"No information", nullptr, nullptr},                // not a notice class
-        {"firing", nullptr, nullptr},                        // letter case counts
+        {"Firing", nullptr, "T 14/26 Firing exercise area", "XX4DEMO1"},
+        {"Firing", window->CheckBoxT, nullptr, nullptr}, // temporary notices switched off
+        {"survey", nullptr, "P 7/26 New survey", "XX5DEMO1"},
+        {"survey", window->CheckBoxP, nullptr, nullptr},                 // preliminary notices switched off
+        {"survey", window->CheckBoxEP, "P 7/26 New survey", "XX5DEMO1"}, // not an "(EP)" notice
+        {"Vessa", nullptr, nullptr, nullptr},                            // lists no affected cell
+        {"No information", nullptr, nullptr, nullptr},                   // not a notice class
+        {"firing", nullptr, nullptr, nullptr},                           // letter case counts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) +
@@ -231,20 +261,34 @@ TEST_F(AIONoticesWindowTest, FindNoticeByPartOfItsNameMovesTheChart)
         if (c.off)
             QTest::mouseClick(c.off, Qt::LeftButton, {}, QPoint(6, c.off->height() / 2));
         if (!c.found) {
-            EXPECT_EQ(window->LabelFindResult->text(), QStringLiteral("Not found"));
-            EXPECT_GT(window->FeatureGrid->rowCount(), 1) << "the list stays";
+            EXPECT_TRUE(window->Panel()->Features().empty()) << "the list is emptied";
+            EXPECT_EQ(window->FeatureGrid->rowCount(), 1);
             continue;
         }
         EXPECT_EQ(Column(0), std::vector<std::string>{c.found});
         EXPECT_TRUE(window->ButtonDetails->isChecked());
-        EXPECT_TRUE(window->LabelFindResult->text().isEmpty());
         double scale = 0, rotation = 0;
         std::int32_t lon = 0, lat = 0;
         std::uint32_t sel = 0;
         g_map->GetState(&scale, &lon, &lat, &rotation, &sel);
         EXPECT_NEAR(lon, window->PickPosition()[0], 100);
         EXPECT_NEAR(lat, window->PickPosition()[1], 100);
+        // At the scale of a cell the notice affects.
+        const GeoPoint at{window->PickPosition()[0], window->PickPosition()[1]};
+        const double cellScale = GetAIOCellsAt(g_map, at, {c.cell});
+        EXPECT_GE(cellScale, 1);
+        EXPECT_NEAR(scale, cellScale, cellScale * 0.01);
     }
+    // The cell scale asked of the chart: names matched in any letter case, within the cell's name; none
+    // without names or for a cell elsewhere.
+    const GeoPoint firing{deg2nrm(10.720), deg2nrm(58.870)};
+    const double approach = GetAIOCellsAt(g_map, firing, {"XX4DEMO1"});
+    EXPECT_GE(approach, 1);
+    EXPECT_EQ(GetAIOCellsAt(g_map, firing, {"xx4demo1"}), approach);
+    EXPECT_EQ(GetAIOCellsAt(g_map, firing, {"4DEMO"}), approach);
+    EXPECT_EQ(GetAIOCellsAt(g_map, firing, {}), 0);
+    EXPECT_EQ(GetAIOCellsAt(g_map, firing, {"XX5DEMO1"}), 0) << "the harbour cell does not reach the firing area";
+
     // The firing area's centre: 10.72 E, 58.87 N.
     Find("Firing");
     EXPECT_NEAR(window->PickPosition()[0], deg2nrm(10.720), 2000);
@@ -287,6 +331,119 @@ TEST_F(AIONoticesWindowTest, ListingSelectsTheGivenNoticeOrTheFirstRow)
     EXPECT_TRUE(panel->CurrentFeature().objectId.IsNone());
     EXPECT_EQ(panel->CurrentFeature().nameAttributeIndex, -1);
     EXPECT_FALSE(panel->SelectRow(1));
+}
+
+// The list shown and a notice chosen by its name in the details layout.
+void ChooseNotice(TOstrelAIOInspector* window, const char* name)
+{
+    if (!window->ButtonDetails->isChecked())
+        QTest::mouseClick(window->ButtonDetails, Qt::LeftButton);
+    const auto found = window->FeatureGrid->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name;
+    const QRect cell = window->FeatureGrid->visualItemRect(found.front());
+    QTest::mouseClick(window->FeatureGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(window->FeatureGrid->currentRow(), found.front()->row());
+}
+
+// The attribute page paints its pairs itself: a long value wraps at blanks onto further lines, and the
+// list gains empty rows so that it scrolls over them.
+TEST_F(AIONoticesWindowTest, AttributePageWrapsLongValuesAndScrollsOverThem)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ChooseNotice(window, "P 7/26 New survey"));
+    TAioAttributeListView* list = window->AttributeListView;
+    const int attributes = static_cast<int>(window->Panel()->CurrentFeature().attributes.size());
+    ASSERT_EQ(list->topLevelItemCount(), attributes);
+    window->TabControl->setCurrentIndex(0);
+
+    // Narrow and low: the description wraps onto more lines than the page shows.
+    window->resize(420, 170);
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        list->viewport()->repaint();
+        QCoreApplication::processEvents();
+        return list->PaintedLines() > attributes && list->topLevelItemCount() == list->PaintedLines();
+    }));
+    for (int i = attributes; i < list->topLevelItemCount(); ++i)
+        EXPECT_TRUE(list->topLevelItem(i)->text(0).isEmpty()) << "row " << i << " only makes room";
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the list scrolls over the wrapped lines";
+    Save("aio_notices_attributes_wrapped.png");
+
+    // Wide again: one line each, the empty rows gone.
+    window->resize(1200, 245);
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        list->viewport()->repaint();
+        QCoreApplication::processEvents();
+        return list->topLevelItemCount() == attributes && list->PaintedLines() == attributes;
+    }));
+}
+
+// A click on an "X" while a key is held in the grid (the row moving under the keyboard) opens no page;
+// after the key is let go it does.
+TEST_F(AIONoticesWindowTest, ClickWhileAKeyIsHeldInTheGridOpensNoPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ChooseNotice(window, "T 12/26 Dredging works"));
+    QTest::mouseClick(window->ButtonDetails, Qt::LeftButton); // back to the whole list
+    ASSERT_FALSE(window->ButtonDetails->isChecked());
+    QTableWidget* grid = window->FeatureGrid;
+    const int row = grid->currentRow();
+    ASSERT_EQ(grid->item(row, 3)->text(), QStringLiteral("X"));
+    const QPoint image = grid->visualItemRect(grid->item(row, 3)).center();
+    grid->setFocus();
+
+    QTest::keyPress(grid, Qt::Key_Right);
+    EXPECT_TRUE(window->keyNavigation);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, image);
+    EXPECT_FALSE(window->ButtonDetails->isChecked()) << "no page while the key is held";
+    EXPECT_EQ(window->TabControl->tabData(window->TabControl->currentIndex()).toInt() >= kPictureTabBase,
+              false);
+
+    QTest::keyRelease(grid, Qt::Key_Right);
+    EXPECT_FALSE(window->keyNavigation);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, image);
+    EXPECT_TRUE(window->ButtonDetails->isChecked());
+    EXPECT_GE(window->TabControl->tabData(window->TabControl->currentIndex()).toInt(), kPictureTabBase);
+}
+
+// The options side's lower panel: the options alone, the zoom alone, or both one above the other once the
+// window is high enough; the zoom never covers the notice search while the options show.
+TEST_F(AIONoticesWindowTest, OptionsAndZoomShareTheOptionsSideByTheWindowsHeight)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ChooseNotice(window, "T 12/26 Dredging works"));
+    struct Case {
+        int height;
+        bool options; // "Options" pressed
+        bool picture; // the picture page (and with it the zoom) shown
+        int panelHeight;
+    };
+    const Case cases[] = {
+        {245, true, false, 210}, {245, true, true, 210}, {320, true, true, 273},
+        {320, true, false, 210}, {245, false, true, 68}, {320, false, true, 68},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.height << (c.options ? " options" : "") << (c.picture ? " picture" : ""));
+        window->TabControl->setCurrentIndex(c.picture ? window->TabControl->count() - 1 : 0);
+        if (window->ButtonOptions->isChecked() != c.options)
+            QTest::mouseClick(window->ButtonOptions, Qt::LeftButton);
+        window->resize(851, c.height);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->PanelZoom->isVisible(), c.picture);
+        ASSERT_TRUE(window->PanelOptions->isVisible());
+        const QRect panel = window->PanelOptionsBottom->geometry();
+        EXPECT_EQ(panel.height(), c.panelHeight);
+        EXPECT_EQ(panel.bottom(), window->PanelOptions->height() - 1) << "at the bottom of the options side";
+        EXPECT_EQ(window->BevelZoom->isVisible(), c.options && c.picture);
+        if (c.picture) {
+            EXPECT_EQ(window->PanelZoom->geometry().bottom(), panel.height() - 1);
+            if (c.options)
+                EXPECT_GE(window->PanelZoom->y(), window->EditFind->geometry().bottom())
+                    << "the zoom below the notice search";
+        }
+        if (c.height == 245 && c.options && c.picture)
+            Save("aio_notices_options_zoom.png");
+    }
 }
 
 } // namespace

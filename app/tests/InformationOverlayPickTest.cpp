@@ -2,7 +2,9 @@
 // switches it on and off in the supplementary-data dialog, in day, dusk and night; in query mode a click on
 // a notice lists the drawn notices in the notices window with that one chosen and marked on the chart; the
 // window's option boxes decide what the chart draws.
+#include "AIOAvcsHome.h"
 #include "StartupFixture.h"
+#include "aio/data/AIOFeatureQuery.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/OstrelAIOInspector.h"
 #include "aio/inspector/PicrepView.h"
@@ -14,6 +16,7 @@
 #include "app/UiColours.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "chartengine/MapViewAIOCells.h"
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/NoticeFiles.h"
 #include "mainwindow/AutoMode.h"
@@ -25,30 +28,34 @@
 #include "platform/vcl/IniFile.h"
 #include "tools/SupplementaryDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
 
 namespace {
 
-constexpr const char* kAvcsDatabase = "CAES";
-
 struct Box {
     double west, south, east, north;
 };
 // The temporary dredging notice (no ENCAFF).
 constexpr Box kDredging{10.650, 58.895, 10.660, 58.902};
+// The preliminary survey notice, affecting the harbour and the approach cells.
+constexpr Box kSurvey{10.670, 58.904, 10.685, 58.912};
 
 class InformationOverlayPickTest : public StartupFixture {
 protected:
@@ -58,15 +65,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
         savedSdk_ = SdkVersionCode;
         SdkVersionCode = 154; // the chart-service SDK present
-        std::string error;
-        ASSERT_TRUE(demohome::InstallOverlay(home.path(), &error)) << error;
-        // The demo cells as the AVCS database the overlay belongs to, chosen instead of the demo database.
-        const QString folder = home.file(QStringLiteral("Charts/") + QString::fromLatin1(kAvcsDatabase));
-        ASSERT_TRUE(demohome::ImportCells(folder, QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
-        ASSERT_TRUE(ce::DatabaseRegistry::Install(kAvcsDatabase, folder, 1));
-        IniFile corvana(home.file(QStringLiteral("Corvana.ini")));
-        corvana.WriteBool("SelectedChartDBs", demohome::kDemoDatabase, false);
-        corvana.WriteBool("SelectedChartDBs", kAvcsDatabase, true);
+        ASSERT_NO_FATAL_FAILURE(InstallOverlayOverAvcsDatabase(home));
     }
     void TearDown() override
     {
@@ -388,6 +387,7 @@ TEST_F(InformationOverlayPickTest, NoticePagesShowTheNoticesTextsAndPictures)
     ASSERT_GE(row, 0);
     ASSERT_EQ(notices->FeatureGrid->item(row, 2)->text(), QStringLiteral("X"));
     ASSERT_EQ(notices->FeatureGrid->item(row, 3)->text(), QStringLiteral("X"));
+    EXPECT_EQ(notices->FeatureGrid->item(row, 3)->textAlignment(), Qt::AlignCenter) << "marks centred";
     const QRect imageCell = notices->FeatureGrid->visualItemRect(notices->FeatureGrid->item(row, 3));
     QTest::mouseClick(notices->FeatureGrid->viewport(), Qt::LeftButton, {}, imageCell.center());
     EXPECT_TRUE(notices->ButtonDetails->isChecked());
@@ -437,7 +437,8 @@ TEST_F(InformationOverlayPickTest, NoticePagesShowTheNoticesTextsAndPictures)
     Form1->iTimers1Timer3(nullptr);
     EXPECT_EQ(notices->PictureView->Shading(), 90);
     Save(notices->grab().toImage(), QStringLiteral("aio_notices_picture_night.png"));
-    EXPECT_EQ(notices->Panel()->Files().blobs.size(), 3u) << "the drawn notices' files, each read once";
+    // Dredging (two texts, a picture) and survey (a text, a picture).
+    EXPECT_EQ(notices->Panel()->Files().blobs.size(), 5u) << "the drawn notices' files, each read once";
 
     // The survey notice found by name: one text and one picture, titled without numbers.
     notices->EditFind->setText(QStringLiteral("survey"));
@@ -447,6 +448,85 @@ TEST_F(InformationOverlayPickTest, NoticePagesShowTheNoticesTextsAndPictures)
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Text"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Image"));
     ASSERT_EQ(notices->Panel()->Texts().size(), 1u);
+    QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);
+}
+
+// A notice that names the cells it affects is drawn where those cells are shown: the survey notice over the
+// harbour cell, at the harbour scale and zoomed out to where the approach cell shows around it.
+TEST_F(InformationOverlayPickTest, NoticeNamingItsCellsIsDrawnOverThem)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ShowChartAround(kSurvey);
+    ASSERT_NO_FATAL_FAILURE(SwitchOverlay(true));
+    layers->hide();
+    Redrawn();
+    for (const double scale : {12000.0, 40000.0}) {
+        SCOPED_TRACE(scale);
+        g_map->SetScale(scale, 0);
+        ASSERT_NO_FATAL_FAILURE(ShowChartAround(kSurvey));
+        ASSERT_NO_FATAL_FAILURE(SwitchOverlay(false));
+        const QImage off = Redrawn();
+        ASSERT_NO_FATAL_FAILURE(SwitchOverlay(true));
+        const QImage on = Redrawn();
+        Save(on, QStringLiteral("information_overlay_survey_%1.png").arg(static_cast<int>(scale)));
+        const QRect box = ScreenBox(kSurvey);
+        ASSERT_GT(box.width(), 4);
+        EXPECT_GT(Compare(on, off, box).changed, box.width() * box.height() / 4)
+            << "the survey notice is drawn over its area";
+        std::vector<ostrel::FeatureRef> drawn;
+        ASSERT_EQ(g_map->AIOLayerRenderer()->GetDrawnFeatures(&drawn), 0);
+        bool listed = false;
+        for (const auto& f : drawn)
+            listed = listed ||
+                     ostrel::FeatureText(f.Get(), ostrel::kAttrOBJNAM) == QStringLiteral("P 7/26 New survey");
+        EXPECT_TRUE(listed) << "and can be picked";
+    }
+    layers->hide();
+}
+
+// "Show on Chart" from the notice grid's menu centres the chart on the chosen notice; a notice the overlay
+// database does not hold leaves the chart where it is.
+TEST_F(InformationOverlayPickTest, ShowOnChartCentresTheChartOnTheChosenNotice)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(PickDredging());
+    ASSERT_EQ(CurrentName(), "T 12/26 Dredging works");
+    ShowChartAround(kSurvey);
+    ASSERT_TRUE(notices->isVisible());
+    const auto centre = [] {
+        double scale = 0, rotation = 0;
+        GeoPoint at{};
+        std::uint32_t sel = 0;
+        g_map->GetState(&scale, &at.lon, &at.lat, &rotation, &sel);
+        return at;
+    };
+    const GeoPoint before = centre();
+
+    // The operator opens the grid's menu on the chosen row and takes its entry.
+    QTableWidget* grid = notices->FeatureGrid;
+    const QPoint row = grid->visualItemRect(grid->item(grid->currentRow(), 0)).center();
+    bool taken = false;
+    QTimer::singleShot(0, [&taken] {
+        ASSERT_TRUE(
+            testsupport::WaitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Show on Chart"));
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        taken = true;
+    });
+    QContextMenuEvent open(QContextMenuEvent::Mouse, row, grid->viewport()->mapToGlobal(row));
+    QApplication::sendEvent(grid->viewport(), &open);
+    ASSERT_TRUE(taken);
+    const GeoPoint after = centre();
+    EXPECT_NE(after, before);
+    EXPECT_NEAR(nrm2deg(after.lon), (kDredging.west + kDredging.east) / 2, 1e-4);
+    EXPECT_NEAR(nrm2deg(after.lat), (kDredging.south + kDredging.north) / 2, 1e-4);
+    Save(notices->grab().toImage(), QStringLiteral("aio_notices_show_on_chart.png"));
+
+    EXPECT_EQ(AIOOverviewFeature(g_map, sdk::gdb::ObjectID{0x12345u, 9u}), sdkr::kNotFound);
+    EXPECT_EQ(centre(), after) << "an unknown notice leaves the chart alone";
     QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);
 }
 

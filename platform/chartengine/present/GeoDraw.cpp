@@ -447,8 +447,6 @@ struct DatasetKey {
 
 struct DatasetShown {
     QRect drawn;
-    QRegion coverage;
-    bool hasCoverage = false;
     std::size_t order = 0;
 };
 
@@ -576,6 +574,27 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         const bool callerClip = painter.hasClipping();
         const QRegion callerRegion = callerClip ? painter.clipRegion() : QRegion();
         const std::vector<const DrawItem*> items = ItemsInOrder();
+        const auto devicePathOf = [&](const DrawItem& item) {
+            return item.deviceSize == size && !item.devicePath.isEmpty() ? item.devicePath
+                                                                         : logical.map(item.path);
+        };
+        // Where each dataset's coverage shows is recorded before the first layer's listeners paint: a
+        // listener between priorities (the information overlay) asks which cells show where.
+        for (const DrawItem* item : items) {
+            if (!item->fromDataset || item->in.op != Op::Coverage)
+                continue;
+            DatasetShown& entry = shown[{item->database, item->dataset}];
+            if (entry.order == 0)
+                entry.order = shown.size();
+            QPainterPath devicePath = item->path.isEmpty() ? QPainterPath() : devicePathOf(*item);
+            devicePath.setFillRule(Qt::OddEvenFill);
+            QRegion region(devicePath.toFillPolygon().toPolygon(), Qt::OddEvenFill);
+            region = region.intersected(deviceRect);
+            if (const MaskRegions* mask = maskOf(*item))
+                region = region.subtracted(mask->covered);
+            if (recorder)
+                recorder->RecordCoverage(item->database, item->dataset, region);
+        }
         const MaskRegions* clippedBy = nullptr; // the mask whose open part the painter is clipped to
         std::size_t next = 0;
         for (std::int32_t layer = 0; layer <= kGeoDrawLayerLast; layer += kGeoDrawLayerStep) {
@@ -591,9 +610,7 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 QRectF bounds;
                 QPainterPath devicePath;
                 if (!item.path.isEmpty()) {
-                    devicePath = item.deviceSize == size && !item.devicePath.isEmpty()
-                                     ? item.devicePath
-                                     : logical.map(item.path);
+                    devicePath = devicePathOf(item);
                     // grown by the widest line: straight lines have empty bounding boxes
                     bounds = devicePath.boundingRect().adjusted(-4, -4, 4, 4);
                 } else {
@@ -640,17 +657,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                     DatasetShown& entry = shown[{item.database, item.dataset}];
                     if (entry.order == 0)
                         entry.order = shown.size();
-                    if (item.in.op == Op::Coverage) {
-                        devicePath.setFillRule(Qt::OddEvenFill);
-                        QRegion region(devicePath.toFillPolygon().toPolygon(), Qt::OddEvenFill);
-                        region = region.intersected(deviceRect);
-                        if (mask)
-                            region = region.subtracted(mask->covered);
-                        entry.coverage = entry.coverage.united(region);
-                        entry.hasCoverage = true;
-                    } else {
+                    if (item.in.op != Op::Coverage) // the coverage was taken before the painting
                         entry.drawn = entry.drawn.united(bounds.toAlignedRect().intersected(deviceRect));
-                    }
                 }
 
                 if (covered)
@@ -667,11 +675,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 ordered.emplace_back(&key, &entry);
             std::sort(ordered.begin(), ordered.end(),
                       [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
-            for (const auto& [key, entry] : ordered) {
+            for (const auto& [key, entry] : ordered)
                 recorder->RecordDrawn(key->database, key->dataset, QRegion(entry->drawn));
-                if (entry->hasCoverage)
-                    recorder->RecordCoverage(key->database, key->dataset, entry->coverage);
-            }
         }
         (void)params; // colours and sizes were fixed when the features were symbolised for this picture
         return S_OK;

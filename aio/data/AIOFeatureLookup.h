@@ -1,0 +1,18 @@
+// One notice of the overlay database by its identifier, and the rectangle its geometry covers.
+#pragma once
+
+#include "platform/chartsdk/IGdbFeatures.h"
+#include "platform/chartsdk/IWorkspace.h"
+#include "platform/chartsdk/SdkRefPtr.h"
+
+namespace ostrel {
+
+// The workspace's feature with that identifier; kNotFound (and an empty holder) when no dataset has it.
+SDKResult FindAIOFeature(sdk::gdb::IWorkspace* workspace, const sdk::gdb::ObjectID& id,
+                         sdk::SDKRefPtr<sdk::gdb::IFeature>* out);
+
+// West, south, east, north of every point of the feature's geometry in engine units; false when it has
+// no point.
+bool AIOFeatureBounds(sdk::gdb::IFeature* feature, std::int32_t box[4]);
+
+} // namespace ostrel
