@@ -24,6 +24,7 @@
 #include "sensors/ReceivedRoute.h"
 #include "presentation/DisplayPresets.h"
 #include "routes/RouteMonitoring.h"
+#include "mainwindow/RoutesOfLastExit.h"
 #include "routing/WeatherRoutingMain.h"
 #include "safety/AlarmDlg.h"
 #include "senc/DravnSyncManager.h"
@@ -214,6 +215,7 @@ void TForm1::RunStage2()
         }
     }
     SplashStatus("Charts Ready");
+    RestoreRoutesOfLastExit(*this);
 
     StartupAutoPending = true;
     FormsCreated = true;
