@@ -60,6 +60,9 @@ protected:
             ADD_FAILURE() << b.text.toStdString();
         notes(route);
         ASSERT_NO_FATAL_FAILURE(PickRoute(Along(points[0], 0.0, 0.25), route));
+        // The operator's moment between the pick and the activation: the pick's release of the old route
+        // takes effect on the next tick.
+        ASSERT_NO_FATAL_FAILURE(Second());
         Click(Form1->btnActivate);
         ASSERT_TRUE(testsupport::WaitUntil([] {
             Form1->iTimers1Timer1(nullptr);
@@ -68,7 +71,8 @@ protected:
     }
     static double ChartScale()
     {
-        double scale = 0.0, lon = 0.0, lat = 0.0, rotation = 0.0;
+        double scale = 0.0, rotation = 0.0;
+        std::int32_t lon = 0, lat = 0;
         g_map->GetState(&scale, &lon, &lat, &rotation, nullptr);
         return scale;
     }
@@ -92,7 +96,9 @@ TEST_F(RouteMonitorQuestionsTest, PassedWaypointPutsTheChartAtTheScaleItsNoteNam
     const double before = ChartScale();
     ASSERT_NE(static_cast<long>(before), 20000);
 
-    ASSERT_TRUE(SecondsUntil([] { return ToWaypoint == 2; }, 200)) << "passed the second waypoint";
+    ASSERT_TRUE(SecondsUntil([] { return ToWaypoint == 2; }, 200))
+        << "passed the second waypoint; to " << ToWaypoint << " monitoring " << RouteMonitoringOn << " ship at "
+        << ship.latDeg << " waypoint at " << wp1.lat;
     EXPECT_EQ(static_cast<long>(ChartScale()), 20000);
     EXPECT_EQ(ScaleStepIndex, ScaleStepIndexFor(20000));
 }
