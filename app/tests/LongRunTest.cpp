@@ -33,10 +33,10 @@
 namespace {
 
 #ifdef LONG_RUN_UNDER_ASAN
-// The checking build runs some ten times slower on a small machine: a quarter of an hour covers every
-// phase of the voyage there, and the memory bound is not checked (the sanitizer holds freed memory in
-// quarantine, so the resident size grows by design).
-constexpr int kVoyageSeconds = 15 * 60;
+// The checking build runs some ten times slower on a small machine: ten minutes cover every phase of the
+// voyage there, and the memory bound is not checked (the sanitizer holds freed memory in quarantine, so the
+// resident size grows by design).
+constexpr int kVoyageSeconds = 10 * 60;
 constexpr bool kCheckMemory = false;
 #else
 constexpr int kVoyageSeconds = 30 * 60;
@@ -48,14 +48,18 @@ constexpr int kWarmUpSeconds = 5 * 60;
 // Growth allowed after the warm-up. The program's per-second work keeps no memory for good: past track and
 // targets live in fixed tables, pictures are replaced. What moves the resident size without a leak is the
 // allocator's arenas and Qt's picture caches as the chart scrolls (a few chart pictures of this window, some
-// 8 MB each). A leak of one kilobyte a second, or of one chart picture a minute, goes well past it.
-constexpr long kGrowthBoundKb = 48 * 1024;
+// 8 MB each); a run grows by 9 to 15 MB. A leak of one chart picture a minute, or of 30 kB every simulated
+// second, goes past it.
+constexpr long kGrowthBoundKb = 40 * 1024;
 // Wall-clock seconds the voyage may take, far above a loaded 2-core checking build's need.
 constexpr int kWallClockLimitMs = 30 * 60 * 1000;
 
 constexpr int kAntiGroundingAlert = 257; // "Crossing safety contour"
-// South of buoys 1 and 2: at 8 knots the harbour's shallows come into the look-ahead after some 17 minutes.
-constexpr double kStartLat = 58.858;
+constexpr double kSpeedKn = 8.0;
+// On the fairway, so far south that the harbour's shallows come into the six-minute look-ahead a little
+// after half time (for the full run south of buoys 1 and 2).
+constexpr double kStartLat =
+    demohome::kFairwayShallowsLat - kSpeedKn / 600.0 - 0.55 * kVoyageSeconds * kSpeedKn / (3600.0 * 60.0);
 
 // The resident size of this process, kilobytes (0 when unreadable).
 long ResidentKb()
@@ -166,7 +170,7 @@ protected:
 
     PseudoTerminal shipPty;
     std::int32_t fairwayRoute = 0;
-    shipsim::ShipState ship{demohome::kFairwayLon, kStartLat, 0.0, 8.0, 0.0};
+    shipsim::ShipState ship{demohome::kFairwayLon, kStartLat, 0.0, kSpeedKn, 0.0};
     double orderedCourse = 0.0;
     bool turnedAway = false; // the ship leaves the route on the operator's order
     std::vector<shipsim::Vessel> vessels = shipsim::TrafficAround(ship);
@@ -231,7 +235,7 @@ TEST_F(LongRunTest, HalfAnHourAlongTheRoutePastTargetsWithOverlayWeatherAndAnAle
     }
     SaveWindow(seconds / 60);
 
-    EXPECT_GT(monitoredSeconds, 10 * 60) << "the ship sailed the active route";
+    EXPECT_GT(monitoredSeconds, kVoyageSeconds / 3) << "the ship sailed the active route";
     EXPECT_GT(overlaySeconds, 60) << "the radar overlay showed";
     EXPECT_GT(weatherSeconds, 60) << "the weather window showed";
     EXPECT_EQ(maxTargets, static_cast<int>(vessels.size())) << "every AIS vessel in the target table";

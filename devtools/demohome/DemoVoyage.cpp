@@ -87,6 +87,8 @@ bool PrepareVoyage(const QString& home, double startLat, std::string* error)
     }
     record.route1_number = route;
     record.route1_flag = 0;
+    // The AIS vessels shown on the chart.
+    record.ais_btn_down = true;
     record.secondary_track_count = 1;
     record.secondary_track[0].lon = deg2nrm(kFairwayLon);
     record.secondary_track[0].lat = deg2nrm(startLat);

@@ -13,11 +13,14 @@ inline constexpr double kFairwayLon = 10.6635;
 inline constexpr double kFairwayEndLat = 58.899;
 // The southern end of the approach chart's fairway.
 inline constexpr double kFairwaySouthLat = 58.855;
+// Where the harbour's shallows cross the fairway: a ship northbound on it gets the anti-grounding alert once
+// they are within its six-minute look-ahead (scripts/run times its voyage by this too).
+inline constexpr double kFairwayShallowsLat = 58.908;
 
-// In `home` (prepared, the program folder in force): the AIS unit read from COM2, the radar overlay
-// configured, the ship last seen at `startLat` on the fairway, and a route from there up the fairway to
-// kFairwayEndLat stored as "Demo fairway" and recorded as route 1 of the last exit (an older route of that
-// record is deleted). False with `error` set when a step fails.
+// In `home` (prepared, the program folder in force): the AIS unit read from COM2 and its targets shown, the
+// radar overlay configured, the ship last seen at `startLat` on the fairway, and a route from there up the
+// fairway to kFairwayEndLat stored as "Demo fairway" and recorded as route 1 of the last exit (an older route
+// of that record is deleted). False with `error` set when a step fails.
 bool PrepareVoyage(const QString& home, double startLat, std::string* error);
 
 } // namespace demohome
