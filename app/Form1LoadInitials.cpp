@@ -11,6 +11,7 @@
 #include "app/SharedTables.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
+#include "app/TickSteps.h"
 #include "chartengine/MapView.h"
 #include "common/ShipGeometry.h"
 #include "mainwindow/OperatorKeypad.h"
@@ -132,7 +133,6 @@ void TForm1::ApplySettingsToControls()
     LoadVoyageReplayInitials();
     LoadReportsInitials();
     LoadWeatherRoutingInitials();
-    ArrangeForScreenSize();
 }
 
 namespace {
@@ -177,6 +177,7 @@ void TForm1::StartRunning()
     if (!(OwnShipPosition == GeoPoint{}))
         SetDeadReckoningOrigin(OwnShipPosition, 0);
     ComputeShipGeometryOffsets();
+    ArrangeToolBarForInputs(*this);
     StartLookAhead();
     // The chart panel between the bars and the side panel as the "Hide" switches stand.
     ckHideClick(this);

@@ -86,7 +86,7 @@ bool PrepareVoyage(const QString& home, double startLat, std::string* error)
         return false;
     }
     record.route1_number = route;
-    record.route1_flag = 0;
+    record.route1_flag = 1; // in its stored order
     // The AIS vessels shown on the chart.
     record.ais_btn_down = true;
     record.secondary_track_count = 1;
