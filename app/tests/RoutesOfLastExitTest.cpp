@@ -1,6 +1,6 @@
-// The route monitored when the program closes comes back monitored at the next start: the settings record
-// saved at exit names it, the start-up loads it into the primary slot and monitoring starts once its points
-// are read.
+// The route monitored when the program closes comes back at the next start: the settings record saved at
+// exit names it, the start-up loads it into the primary slot, and with "activate route automatically" on
+// monitoring starts once its points are read.
 #include "RouteBarFixture.h"
 
 namespace {
@@ -18,8 +18,9 @@ protected:
         RouteBarFixture::TearDown();
         ChartFollow = ChartFollowState{};
     }
-    // Closes the program as the window's close button does, and starts it again.
-    void Restart()
+    // Closes the program as the window's close button does, and starts it again with routes activated
+    // automatically or not.
+    void Restart(bool activateAutomatically)
     {
         Form1->close();
         ASSERT_TRUE(ExitInProgress);
@@ -29,6 +30,7 @@ protected:
         DestroySplash();
         ResetStartupState();
         ResetRoutes();
+        IniFile(home.file(QStringLiteral("Corvana.ini"))).WriteBool("MenuSetup", "rt_activate", activateAutomatically);
         ASSERT_NO_FATAL_FAILURE(StartUp());
     }
     std::int32_t RecordedRoute1() const
@@ -53,16 +55,21 @@ TEST_F(RoutesOfLastExitTest, MonitoredRouteComesBackMonitoredAtTheNextStart)
         return RouteMonitoringOn;
     }));
 
-    ASSERT_NO_FATAL_FAILURE(Restart());
-    EXPECT_EQ(RecordedRoute1(), id) << "the exit saved the route held as route 1";
-    EXPECT_TRUE(Form1->RouteBtn->isChecked());
-    ASSERT_TRUE(testsupport::WaitUntil([] {
-        Tick();
-        return RouteMonitoringOn;
-    })) << "monitored once loaded";
-    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(id));
-    EXPECT_EQ(PrimaryRoute.count, 2);
-    EXPECT_STREQ(PrimaryRoute.name, "Homeward");
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic ? "activated automatically" : "not activated automatically");
+        ASSERT_NO_FATAL_FAILURE(Restart(automatic));
+        EXPECT_EQ(RecordedRoute1(), id) << "the exit saved the route held as route 1";
+        EXPECT_TRUE(Form1->RouteBtn->isChecked());
+        ASSERT_TRUE(testsupport::WaitUntil([] {
+            Tick();
+            return PrimaryRoute.count == 2 && !PrimaryRoute.loadRequest;
+        })) << "loaded";
+        EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(id));
+        EXPECT_STREQ(PrimaryRoute.name, "Homeward");
+        for (int i = 0; i < 3; ++i)
+            Tick();
+        EXPECT_EQ(RouteMonitoringOn, automatic);
+    }
 }
 
 } // namespace

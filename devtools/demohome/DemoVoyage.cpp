@@ -70,6 +70,8 @@ bool PrepareVoyage(const QString& home, double startLat, std::string* error)
         ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(kSlotAis + 1), 2);
         ini.WriteInteger("NmeaPort", "sensor_id_" + std::to_string(kSlotAis + 1), 0);
         ini.WriteBool("Setup", "radar_overlay", true);
+        // The route held at the last exit is monitored again as soon as it is loaded.
+        ini.WriteBool("MenuSetup", "rt_activate", true);
     } catch (const IniFileError& e) {
         *error = e.what();
         return false;

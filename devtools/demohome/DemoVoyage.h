@@ -20,7 +20,7 @@ inline constexpr double kFairwayShallowsLat = 58.908;
 // In `home` (prepared, the program folder in force): the AIS unit read from COM2 and its targets shown, the
 // radar overlay configured, the ship last seen at `startLat` on the fairway, and a route from there up the
 // fairway to kFairwayEndLat stored as "Demo fairway" and recorded as route 1 of the last exit (an older route
-// of that record is deleted). False with `error` set when a step fails.
+// of that record is deleted), routes activated automatically. False with `error` set when a step fails.
 bool PrepareVoyage(const QString& home, double startLat, std::string* error);
 
 } // namespace demohome
