@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(RoutesOfLastExitTest, MonitoredRouteComesBackMonitoredAtTheNextStart)
+TEST_F(RoutesOfLastExitTest, RouteHeldAtExitComesBackMonitoredWhenRoutesActivateAutomatically)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());
     EXPECT_FALSE(Form1->RouteBtn->isChecked()) << "a record without routes restores none";
