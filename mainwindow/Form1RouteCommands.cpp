@@ -11,6 +11,7 @@
 #include "mainwindow/RouteCheckRows.h"
 #include "mainwindow/RouteCommandState.h"
 #include "mainwindow/RouteCopy.h"
+#include "mainwindow/RouteMonitorQuestions.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
@@ -116,6 +117,8 @@ void TForm1::CreateRouteCommands()
         const QString text = FromCp1252(LanguageText("AuxText", 17, "Stop monitoring the route?"));
         return Ask(Form1, text, QString::fromStdString(name), MB_YESNO) == IDYES;
     };
+    hooks.setChartScale = &ApplyWaypointChartScale;
+    hooks.askRejoinRoute = &AskToRejoinRoute;
     SetRouteMonitorHooks(hooks);
 }
 

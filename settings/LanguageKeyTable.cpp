@@ -1708,6 +1708,9 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"SWRoutingView", "t5", -1, "Routing data has been saved successfully."},
     {"SWRoutingView", "t6", -1, "Failed to save routing data!"},
     {"SWRoutingView", "t7", -1, "No Data!"},
+    // The question after a refused track-control start.
+    {"AuxText", "20", -1, "Rejoin the route"},
+    {"AuxText", "21", -1, "Pick the point of the route to rejoin it from."},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,

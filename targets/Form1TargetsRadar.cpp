@@ -5,6 +5,7 @@
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/RadarTargetSentences.h"
+#include "targets/AisUnitMessages.h"
 #include "sensors/SensorSlot.h"
 #include "targets/AisListDlg.h"
 #include "targets/AisMessage.h"
@@ -41,6 +42,7 @@ void TForm1::CreateTargetsRadar()
     ConnectTargetConnector();
     ConnectAisInfoStore();
     LiveOverlaySteps.externalObjects = DrawExternalObjects;
+    ConnectAisUnitMessages();
 }
 
 void TForm1::LoadTargetsRadarInitials()

@@ -1,22 +1,35 @@
-// demohome <program folder> <demo charts folder> [<sensor device> [<autopilot device>]]: prepares a working
-// folder for the display program with the demo chart database, the information overlay installed and
-// default settings; with a device, that serial device becomes the position, course, heading, speed log,
-// depth and wind sensor; with a second one, that device is the autopilot's track-control port.
+// demohome [--voyage START_LAT] <program folder> <demo charts folder> [<sensor device> [<autopilot device>]]:
+// prepares a working folder for the display program with the demo chart database, the information overlay
+// installed and default settings; with a device, that serial device becomes the position, course, heading,
+// speed log, depth and wind sensor; with a second one, that device is the autopilot's track-control port.
+// --voyage sets up the voyage up the fairway from START_LAT (degrees north): AIS on the sensor device, the
+// radar overlay, the ship there and the route up the fairway as the route monitored at the last exit.
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/demohome/DemoOverlay.h"
+#include "devtools/demohome/DemoVoyage.h"
+
+#include "app/TickClock.h"
+#include "platform/vcl/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
+#include <ctime>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 3 || args.size() > 5) {
-        std::fprintf(stderr,
-                     "usage: demohome <program folder> <demo charts folder> [<sensor device> [<autopilot device>]]\n");
+    QStringList args = QCoreApplication::arguments();
+    bool voyage = false;
+    double voyageStart = 0.0;
+    if (args.size() > 2 && args[1] == QLatin1String("--voyage")) {
+        voyageStart = args[2].toDouble(&voyage);
+        args.remove(1, 2);
+    }
+    if (args.size() < 3 || args.size() > 5 || (voyage && args.size() < 4)) {
+        std::fprintf(stderr, "usage: demohome [--voyage START_LAT] <program folder> <demo charts folder> "
+                             "[<sensor device> [<autopilot device>]]\n");
         return 2;
     }
     const QString home = QDir(args[1]).absolutePath();
@@ -37,6 +50,16 @@ int main(int argc, char** argv)
         return 1;
     }
     if (args.size() == 5 && !demohome::ConfigureAutopilot(home, args[4].toStdString(), &error)) {
+        std::fprintf(stderr, "demohome: %s\n", error.c_str());
+        return 1;
+    }
+    // The user-object files' failures are told on the terminal; the route keeps the time it was made.
+    SetMessageBoxHandler([](const QString& text, const QString& caption, unsigned) {
+        std::fprintf(stderr, "demohome: %s: %s\n", qPrintable(caption), qPrintable(text));
+        return IDOK;
+    });
+    SetTickClock(std::time(nullptr));
+    if (voyage && !demohome::PrepareVoyage(home, voyageStart, &error)) {
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
     }
