@@ -132,6 +132,7 @@ void TForm1::ApplySettingsToControls()
     LoadVoyageReplayInitials();
     LoadReportsInitials();
     LoadWeatherRoutingInitials();
+    LoadSupervisionInitials();
     ArrangeForScreenSize();
 }
 

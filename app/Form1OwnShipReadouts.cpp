@@ -198,6 +198,8 @@ void TForm1::OwnShipSecondTick(unsigned expired)
         SetTexts({txLat, txLon}, kNoReadout);
         if (LivePositionReceived && !ReplayActive && !DeadReckoningPanelShown)
             ShowDeadReckoningPanel();
+        // Until the next fix the ship runs on dead reckoning, which the keyboard may start again.
+        LivePositionReceived = false;
     }
     if (reached(kAgeCogSog1) || reached(kAgeCogSog2)) {
         SetTexts({txCOG, txCOGX}, kNoReadout);
@@ -212,6 +214,9 @@ void TForm1::OwnShipSecondTick(unsigned expired)
     if (s.headingAge > 0 && --s.headingAge == 0) {
         s.heading = 0.0f;
         SetTexts({txHDT, txHDTX}, kNoReadout);
+        // Relative bearings need the heading: bearings and EBLs go back to true.
+        btnBearTRClick(nullptr);
+        btnEblTrueXClick(nullptr);
     }
     if (s.speedLogAge > 0 && --s.speedLogAge == 0) {
         s.speedThroughWater = 0.0f;

@@ -6,7 +6,6 @@
 #include "platform/win/ProgramFolder.h"
 #include "sensors/RadarTargetSentences.h"
 #include "sensors/SensorSlot.h"
-#include "targets/AisListDlg.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetReport.h"
@@ -15,7 +14,6 @@
 #include <cstring>
 
 namespace {
-int TargetListSeconds = 0; // seconds since the target list's last refresh
 
 // Station reports and text messages go to the AIS information store.
 void ConnectAisInfoStore()
@@ -62,10 +60,4 @@ void TForm1::TargetsRadarSecondTick()
 {
     CountDownRadarOwnShipAges();
     SyncTargetSourceButtons();
-    // The target list follows the table every 10 seconds while it shows.
-    if (++TargetListSeconds >= 10) {
-        TargetListSeconds = 0;
-        if (AisListDlg && AisListDlg->isVisible())
-            AisListDlg->UpdateList();
-    }
 }
