@@ -66,6 +66,26 @@ void CheckWatchdog()
         AlarmMgr->Raise(kWatchdogKey, kWatchdogAlert, "System watchdog is offline");
 }
 
+// The radar cursor is taken off the chart when its radar falls silent or its own validity runs out.
+void ExpireRadarCursor()
+{
+    OwnShipSensorState& s = OwnShipState;
+    if (SensorDataAge[kAgeRadarCursor1] == 0 || SensorDataAge[kAgeRadarCursor2] == 0)
+        s.radarCursorRange = 0;
+    if (s.radarCursorAge >= 0 && --s.radarCursorAge == 0)
+        s.radarCursorRange = 0;
+}
+
+// With an autopilot that takes the time from the positions, a date is kept only while a position sensor
+// delivers.
+void ForgetSensorDateWithoutPositions()
+{
+    const bool expired = SensorDataAge[kAgePosition1] == 0 || SensorDataAge[kAgePosition2] == 0;
+    if (expired && TrackControlAvailable && SetupParameters.tc_ap_type > 1 &&
+        SensorDataAge[kAgePosition1] < 1 && SensorDataAge[kAgePosition2] < 1)
+        ReceivedDateTime.year = 0;
+}
+
 // Break on the bridge watch alarm's port, when it is set up for line signals and open.
 void SetBridgeWatchAlarmBreak(bool on)
 {
@@ -85,6 +105,8 @@ void TForm1::LoadSupervisionInitials()
 
 void TForm1::SupervisionSecondTick()
 {
+    ForgetSensorDateWithoutPositions();
+    ExpireRadarCursor();
     // The own ship is placed at the quicker cadence while it is shown without live fixes (dead reckoning)
     // and while position sensor 1 delivers.
     if (PositioningRunning && !LivePositionReceived)

@@ -15,6 +15,23 @@ constexpr int kOwnAddressEntry = 5;
 constexpr int kAlertKey = 1547;
 constexpr int kAlertId = 547;
 
+// The computer's IPv4 addresses as its host name lists them: those of the network interfaces that are up,
+// or the loopback address alone while no network is.
+std::vector<std::string> HostAddresses()
+{
+    std::vector<std::string> addresses;
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        if (!i.flags().testFlag(QNetworkInterface::IsUp) || i.flags().testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry& entry : i.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                addresses.push_back(entry.ip().toString().toStdString());
+    }
+    if (addresses.empty())
+        addresses.emplace_back("127.0.0.1");
+    return addresses;
+}
+
 } // namespace
 
 std::string OwnSubnetPrefix(const std::string& configured)
@@ -50,13 +67,7 @@ void CheckOwnNetworkAddress(bool& present)
     const std::string prefix = OwnSubnetPrefix(configured);
     if (prefix.empty())
         return;
-    std::vector<std::string> addresses;
-    for (const QHostAddress& address : QNetworkInterface::allAddresses())
-        addresses.push_back(address.toString().toStdString());
-    // A computer that reports no address at all cannot be judged: the last result stands.
-    if (addresses.empty())
-        return;
-    present = OwnAddressScore(prefix, addresses) >= 1;
+    present = OwnAddressScore(prefix, HostAddresses()) >= 1;
     if (present)
         AlarmMgr->Clear(kAlertKey, kAlertId);
     else

@@ -13,6 +13,6 @@ std::string OwnSubnetPrefix(const std::string& configured);
 int OwnAddressScore(const std::string& prefix, const std::vector<std::string>& addresses);
 
 // Compares the sixth configured LAN address with the computer's address list: sets `present` and clears
-// alert 547, or clears it and raises the alert. Skipped, `present` as it was, without an alert manager,
-// when the configured address has no three dots, or when the computer reports no addresses.
+// alert 547, or clears it and raises the alert. Skipped, `present` as it was, without an alert manager or
+// when the configured address has no three dots.
 void CheckOwnNetworkAddress(bool& present);

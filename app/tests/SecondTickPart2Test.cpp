@@ -6,6 +6,7 @@
 #include "app/MainIniValues.h"
 #include "app/MainWindowState.h"
 #include "app/ServiceMarkers.h"
+#include "app/TickClock.h"
 #include "common/DayCountDate.h"
 #include "common/ShipClock.h"
 #include "overlays/CursorReadouts.h"
@@ -14,6 +15,7 @@
 #include "platform/serial/QtSerialLine.h"
 #include "platform/serial/RecordingSerialLine.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/vcl/Timers.h"
 #include "sensors/SerialPortTable.h"
 
 #include <QPushButton>
@@ -122,6 +124,20 @@ TEST_F(SecondTickPart2Test, SilentSensorsTakeTheirReadoutsAndRelativeBearingsAwa
     EXPECT_FALSE(EblRelative);
     EXPECT_EQ(Form1->btnBrgTrue->text(), QStringLiteral("T"));
 
+    // The radar cursor leaves the chart when its own validity runs out, or at once when its radar falls
+    // silent.
+    OwnShipState.radarCursorRange = 250;
+    OwnShipState.radarCursorAge = 2;
+    Tick();
+    EXPECT_EQ(OwnShipState.radarCursorRange, 250);
+    Tick();
+    EXPECT_EQ(OwnShipState.radarCursorRange, 0);
+    OwnShipState.radarCursorRange = 250;
+    OwnShipState.radarCursorAge = 20;
+    SensorDataAge[kAgeRadarCursor1] = 1;
+    Tick();
+    EXPECT_EQ(OwnShipState.radarCursorRange, 0);
+
     // Position 1 falls silent after live fixes: dead reckoning shows, and the fix is forgotten.
     LivePositionReceived = true;
     SensorDataAge[kAgePosition1] = 1;
@@ -187,14 +203,14 @@ TEST_F(SecondTickPart2Test, BridgeWatchAlarmLineBreaksUntilThirtyQuietSeconds)
     ASSERT_FALSE(alarmLine->BreakOn());
 
     // A key: the line breaks in the next tick.
-    QTest::keyClick(Form1, Qt::Key_Shift);
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Escape);
     ASSERT_GE(BnwasActivityCounter, 0) << "the key was not taken as operator input";
     Tick();
     EXPECT_TRUE(alarmLine->BreakOn());
     // Another key half-way holds it longer.
     for (int tick = 0; tick < 15; ++tick)
         Tick();
-    QTest::keyClick(Form1, Qt::Key_Shift);
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Escape);
     for (int tick = 0; tick < 29; ++tick)
         Tick();
     EXPECT_TRUE(alarmLine->BreakOn()) << "released before thirty quiet seconds";

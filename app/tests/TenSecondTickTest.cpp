@@ -8,6 +8,7 @@
 #include "app/Tick2NetworkAddress.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/vcl/IniFile.h"
+#include "platform/vcl/Timers.h"
 #include "routes/UserDataState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QToolButton>
 
 #include <cstring>
 
