@@ -198,8 +198,6 @@ void TForm1::OwnShipSecondTick(unsigned expired)
         SetTexts({txLat, txLon}, kNoReadout);
         if (LivePositionReceived && !ReplayActive && !DeadReckoningPanelShown)
             ShowDeadReckoningPanel();
-        // Until the next fix the ship runs on dead reckoning, which the keyboard may start again.
-        LivePositionReceived = false;
     }
     if (reached(kAgeCogSog1) || reached(kAgeCogSog2)) {
         SetTexts({txCOG, txCOGX}, kNoReadout);

@@ -16,7 +16,9 @@
 #include "platform/serial/RecordingSerialLine.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/Timers.h"
+#include "routes/RouteMonitoringState.h"
 #include "sensors/SerialPortTable.h"
+#include "sensors/TrackControlState.h"
 
 #include <QPushButton>
 
@@ -138,13 +140,16 @@ TEST_F(SecondTickPart2Test, SilentSensorsTakeTheirReadoutsAndRelativeBearingsAwa
     Tick();
     EXPECT_EQ(OwnShipState.radarCursorRange, 0);
 
-    // Position 1 falls silent after live fixes: dead reckoning shows, and the fix is forgotten.
+    // Position 1 falls silent after live fixes: dead reckoning shows, and a track is no longer steered.
     LivePositionReceived = true;
     SensorDataAge[kAgePosition1] = 1;
+    RouteMonitoringOn = true;
+    TrackButtonHoldOff = 0;
     Tick();
-    EXPECT_FALSE(LivePositionReceived);
-    EXPECT_TRUE(DeadReckoningPanelShown);
     EXPECT_TRUE(Form1->pnDR->isVisible());
+    EXPECT_FALSE(RouteMonitoringOn);
+    EXPECT_GE(TrackButtonHoldOff, 1) << "the route output's count-down";
+    EXPECT_LE(TrackButtonHoldOff, 2);
 }
 
 TEST_F(SecondTickPart2Test, FreshFixesOfPositionOneKeepTheQuickOwnShipUpdate)
