@@ -220,6 +220,18 @@ void TForm1::OwnShipSecondTick(unsigned expired)
         s.speedThroughWater = 0.0f;
         SetTexts({txSTW, txSTWX}, "---");
     }
+
+    // Until the own ship is shown its update writes no read-outs: what the sensors deliver shows here.
+    if (!PositioningRunning) {
+        if (SensorDataAge[kAgeCogSog1] > 0 || SensorDataAge[kAgeCogSog2] > 0) {
+            SetTexts({txCOG, txCOGX}, CourseText(s.cog));
+            SetTexts({txSOG, txSOGX}, SpeedText(s.sog));
+        }
+        if (s.headingAge > 0)
+            SetText(txHDT, CourseText(s.heading));
+        if (s.speedLogAge > 0)
+            SetTexts({txSTW, txSTWX}, SpeedText(s.speedThroughWater));
+    }
 }
 
 void TForm1::DrawWindIndicator(bool relative)

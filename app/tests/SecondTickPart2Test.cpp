@@ -20,6 +20,7 @@
 #include "sensors/SerialPortTable.h"
 #include "sensors/TrackControlState.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <cmath>
@@ -150,6 +151,25 @@ TEST_F(SecondTickPart2Test, SilentSensorsTakeTheirReadoutsAndRelativeBearingsAwa
     EXPECT_FALSE(RouteMonitoringOn);
     EXPECT_GE(TrackButtonHoldOff, 1) << "the route output's count-down";
     EXPECT_LE(TrackButtonHoldOff, 2);
+}
+
+TEST_F(SecondTickPart2Test, BeforeTheShipIsShownTheSensorsShowInTheReadouts)
+{
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_FALSE(PositioningRunning);
+    OwnShipState.cog = 45.0f;
+    OwnShipState.sog = 12.3f;
+    OwnShipState.heading = 123.4f;
+    OwnShipState.speedThroughWater = 11.8f;
+    SensorDataAge[kAgeCogSog1] = 5;
+    OwnShipState.headingAge = 5;
+    OwnShipState.speedLogAge = 5;
+    Tick();
+    EXPECT_EQ(Form1->txCOG->text(), QString::fromLatin1("045.0 \xB0"));
+    EXPECT_EQ(Form1->txSOG->text(), QStringLiteral("12.3"));
+    EXPECT_EQ(Form1->txHDT->text(), QString::fromLatin1("123.4 \xB0"));
+    EXPECT_EQ(Form1->txSTW->text(), QStringLiteral("11.8"));
 }
 
 TEST_F(SecondTickPart2Test, FreshFixesOfPositionOneKeepTheQuickOwnShipUpdate)
