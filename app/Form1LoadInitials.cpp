@@ -11,6 +11,7 @@
 #include "app/SharedTables.h"
 #include "app/Splash.h"
 #include "app/StartupState.h"
+#include "app/TickSteps.h"
 #include "chartengine/MapView.h"
 #include "common/ShipGeometry.h"
 #include "mainwindow/OperatorKeypad.h"
@@ -133,7 +134,6 @@ void TForm1::ApplySettingsToControls()
     LoadReportsInitials();
     LoadWeatherRoutingInitials();
     LoadSupervisionInitials();
-    ArrangeForScreenSize();
 }
 
 namespace {
@@ -178,6 +178,7 @@ void TForm1::StartRunning()
     if (!(OwnShipPosition == GeoPoint{}))
         SetDeadReckoningOrigin(OwnShipPosition, 0);
     ComputeShipGeometryOffsets();
+    ArrangeToolBarForInputs(*this);
     StartLookAhead();
     // The chart panel between the bars and the side panel as the "Hide" switches stand.
     ckHideClick(this);

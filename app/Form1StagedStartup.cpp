@@ -13,6 +13,7 @@
 #include "app/StartupSteps.h"
 #include "app/SystemInitialisation.h"
 #include "app/TickClock.h"
+#include "app/TickSteps.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ManualEblVrm.h"
@@ -27,6 +28,7 @@
 #include "routing/WeatherRoutingMain.h"
 #include "safety/AlarmDlg.h"
 #include "senc/DravnSyncManager.h"
+#include "sensors/MonitorCommands.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/StatusSentences.h"
 #include "settings/LanguageFiles.h"
@@ -46,6 +48,11 @@ const int ScaleSteps[21] = {1500,   3000,    5000,    7500,     10000,    15000,
 int ScaleStepIndex = 0;
 int ChartRedrawSeconds = -1;
 bool StartupAutoPending = false;
+
+namespace {
+// The bridge monitor's command that asks for its type.
+constexpr int kMonitorTypeQuery = 36;
+} // namespace
 
 int ScaleStepIndexFor(double scale)
 {
@@ -75,6 +82,8 @@ void TForm1::iTimers1Timer3(QObject*)
     }
     // The steady part of the tick; its other steps join here as they are built.
     StepTickClock();
+    BlinkClockColon(*this);
+    ControlStatesSecondTick(*this);
     RouteBarSecondTick();
     TideSecondTick();
     // The right-button zoom passes band scales only while the step stays near the band's chart scale.
@@ -103,6 +112,7 @@ void TForm1::iTimers1Timer3(QObject*)
         DravnSync->Tick();
     MessagePanelSecondTick();
     SafetyPageSecondTick();
+    EditRefreshSecondTick(*this);
     CountDownEntryResync();
     ShowOdometer();
     BoatPagesSecondTick();
@@ -187,6 +197,8 @@ void TForm1::RunStage2()
     SplashStatus("Daylight");
     // The chart, the drawing colours and the window take the colour mode of the last run.
     DaylightChange(nullptr);
+    // The monitor tells its type; the answer chooses between back-light values and colour-scheme commands.
+    QueueMonitorCommand(kMonitorTypeQuery);
 
     const bool views = g_map && g_mini && g_map->IsInitialized() && g_mini->IsInitialized();
     if (views) {
@@ -197,6 +209,8 @@ void TForm1::RunStage2()
         g_mini->PutDisplay(0);
         ApplyMiniMapSettings();
     }
+    // The data page lists what it copies only once the initials are loaded.
+    UpdateDataPage();
     ToolDlg->setCurrentIndex(0);
     SplashStatus("System Ready");
 
@@ -207,6 +221,8 @@ void TForm1::RunStage2()
         if (scale != 0)
             ChartRedrawSeconds = 0;
         ScaleStepIndex = ScaleStepIndexFor(scale);
+        // The overview takes the look-ahead time's scale again, unless it follows the main view (below).
+        cbFwdChange(nullptr);
         g_map->SetCentre(&OwnShipPosition);
         g_mini->SetCentre(&OwnShipPosition);
         if (MiniMapLinked) {
@@ -215,6 +231,7 @@ void TForm1::RunStage2()
         }
     }
     SplashStatus("Charts Ready");
+    RestoreActiveRoutes(*this);
 
     StartupAutoPending = true;
     FormsCreated = true;
@@ -274,9 +291,12 @@ void TForm1::RunStage3()
         if (SetupParameters.user_res < 5 || SetupParameters.user_res > 15)
             SetupParameters.user_res = 10;
         RestoreDisplayPreset();
+        // The symbols take the magnification two ticks later, once the window has its size.
+        ChartRefreshCountdown = 2;
     }
     if (frmSplash)
         frmSplash->btnOKClick();
+    cbFwdChange(nullptr);
     // The bridge monitor is reported absent only after five minutes.
     MarkSensorData(18, 300);
     if (g_map)

@@ -89,6 +89,14 @@ void TForm1::ConnectMapBoxMouse()
 
 void TForm1::MapBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers shift, int x, int y)
 {
+    // The chart may have moved under a still mouse (ship following, keys, a new start): the click counts
+    // where it is on the chart now, not where the last move left the cursor.
+    if (g_map && InitialsLoaded && x <= ScreenWidth) {
+        CursorPoint = {x, y};
+        TPoint at = CursorPoint;
+        g_map->PointToGeo(&at, &CursorGeo);
+        CursorPosition = CursorGeo;
+    }
     CursorAction(sender, button, shift, x, y);
 }
 

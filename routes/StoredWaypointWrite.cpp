@@ -1,8 +1,11 @@
 // Writing edited waypoints back to the stored route.
 #include "routes/StoredWaypointWrite.h"
 
+#include "app/SetupParameters.h"
 #include "app/TickClock.h"
 #include "userdb/UserPointStore.h"
+
+#include <algorithm>
 
 int StoredPointNumber(const R_typ& route, int w, bool forward)
 {
@@ -81,6 +84,16 @@ void WriteBackDangerFlags(const R_typ& route, bool forward)
     if (route.id == 0 || route.id == kUnstoredRouteId || route.extended)
         return;
     const auto id = static_cast<std::int32_t>(route.id);
+    // The first point keeps the safety setting the route was checked with, so that loading it again
+    // asks for a new check only when the setting has changed since.
+    ObjectPointRecord first{};
+    const int checkedWith = SetupParameters.safety_depth + (SetupParameters.ag_world ? 0 : 100);
+    if (!ReadUserPoint(id, 1, &first))
+        return;
+    if (first.cog != checkedWith) {
+        first.cog = static_cast<std::uint16_t>(std::max(0, checkedWith));
+        SaveUserPointRecord(first);
+    }
     for (int w = 0; w + 1 < route.count && w < kMaxRouteWaypoints; ++w) {
         const WP_typ& wp = route.wp[static_cast<std::size_t>(w)];
         // The leg from here starts at the point before it in stored order when the route is reversed.

@@ -18,7 +18,8 @@ struct StoredRouteDefaults {
 // the route's standard values. While drawing a waypoint not yet stored is added; true then.
 bool WriteBackWaypoint(const R_typ& route, int w, bool forward, const StoredRouteDefaults* defaults);
 
-// Writes the route check's danger flags of every leg into the stored points that start the legs.
+// Writes the route check's danger flags of every leg into the stored points that start the legs, and the
+// safety setting the check used into the first point; nothing when the route has no stored first point.
 void WriteBackDangerFlags(const R_typ& route, bool forward);
 
 // Stamps the stored route with the present time after an edit.

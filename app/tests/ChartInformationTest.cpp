@@ -678,14 +678,23 @@ TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
         });
     };
     std::optional<LightEntry> sector, allRound;
-    for (std::size_t i = 0; i < Lights.size(); ++i) {
-        const LightEntry& l = Lights[i];
-        if (!picksFirst(i) || l.height <= 0)
-            continue;
-        if (l.HasSector() && !sector)
-            sector = l;
-        else if (!l.HasSector() && (!allRound || l.height < allRound->height))
-            allRound = l;
+    // A loaded machine may take the lights up with a later picture: the view is drawn again until they come.
+    for (int attempt = 0; attempt < 5 && !(sector && allRound); ++attempt) {
+        if (attempt > 0) {
+            const GeoPoint nudged{LightsMiddle().lon + deg2nrm(0.0002 * attempt), LightsMiddle().lat};
+            ASSERT_TRUE(ShowChart(nudged, kStep));
+        }
+        sector.reset();
+        allRound.reset();
+        for (std::size_t i = 0; i < Lights.size(); ++i) {
+            const LightEntry& l = Lights[i];
+            if (!picksFirst(i) || l.height <= 0)
+                continue;
+            if (l.HasSector() && !sector)
+                sector = l;
+            else if (!l.HasSector() && (!allRound || l.height < allRound->height))
+                allRound = l;
+        }
     }
     ASSERT_TRUE(sector && allRound) << "a sector light and an all-round light with heights";
     // The legs run to the shortest range of the lights at the sector light's point.

@@ -242,6 +242,11 @@ TEST_F(EtaDisplayTest, EtaListAndWaypointCheckPanelFollowTheShipAlongTheRoute)
     EXPECT_TRUE(ClockNear(f.txChkWp5->text().toStdString(), TickTime, dtg[0] / 12.5, false));
     EXPECT_TRUE(ClockNear(f.txChkWp6->text().toStdString(), TickTime, dtg[2] / 12.5, false));
     SavePicture(f.pnChkWp, "waypoint_check_panel.png");
+    // Once the typing has paused the field shows the speed taken, and the keyboard goes back to the chart.
+    for (int second = 0; second < 2; ++second)
+        f.iTimers1Timer3(nullptr);
+    EXPECT_EQ(f.edChkWp->text(), QStringLiteral("12.5 kn"));
+    EXPECT_FALSE(f.edChkWp->hasFocus());
 
     // On 0.3 NM: the ten-second tick refreshes the list, the change of minute the panel.
     ASSERT_NO_FATAL_FAILURE(Sail(108.0));

@@ -360,13 +360,14 @@ TEST_F(ObjectSelectionTest, RouteUnderTheCursorShowsItsPointsAndNameWhileARouteI
         Click(f.RouteBtn);
     Click(f.btnPickRt);
     ASSERT_EQ(EditedObjectKind, 2);
+    const bool picked = UserPick.objectPicked;
     const QImage hovered = HoveredPicture(onRoute);
     hovered.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("route_pick_hover.png")));
     EXPECT_GT(Count(hovered, highlight, wide), plain + 40) << "the route's points drawn over it";
     EXPECT_GT(Count(hovered, window, label), Count(idle, window, label) + 60) << "the name's box";
     EXPECT_EQ(CurrentRoute->id, 0u) << "hovering chooses no route";
     EXPECT_EQ(EditedObjectKind, 2);
-    EXPECT_FALSE(UserPick.objectPicked) << "the click's pick state is left as it was";
+    EXPECT_EQ(UserPick.objectPicked, picked) << "the click's pick state is left as it was";
 
     // Away from the route nothing is named; a repaint without new data draws no marks.
     EXPECT_LE(Count(HoveredPicture(away), highlight, wide), plain + 5);

@@ -192,6 +192,13 @@ TEST_F(TargetDialogsTest, TargetWindowShowsTheTableOfARecordedAisLog)
     if (!f.AisBtn->isChecked())
         QTest::mouseClick(f.AisBtn->isVisible() ? f.AisBtn : f.AisBtn2, Qt::LeftButton);
     ASSERT_TRUE(f.AisBtn->isChecked());
+    // Screen places and distances of the targets come with the next cycles; a loaded machine takes longer.
+    ASSERT_TRUE(SecondsUntil([] {
+        int shown = 0;
+        for (int slot = 0; slot < kTargetSlots; ++slot)
+            shown += TargetTable[slot].kind == kKindAisVessel && IsTargetShown(slot, false);
+        return shown > 5;
+    }));
 
     // From the target list: both buttons show the row's target.
     QTest::mouseClick(f.AisBtn, Qt::RightButton);

@@ -18,8 +18,10 @@
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "platform/vcl/IniFile.h"
 #include "overlays/BlinkTick.h"
 #include "routes/RouteMonitoringState.h"
+#include "sensors/SensorSlot.h"
 #include "targets/TargetTable.h"
 
 #include <QApplication>
@@ -46,6 +48,11 @@ protected:
         StartupFixture::SetUp();
         savedSettings = SetupParameters;
         ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+        // Target inputs for both radars and a NAVTEX receiver: their buttons are offered.
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        for (int slot : {kSlotRadarTargets1, kSlotRadarTargets2})
+            ini.WriteInteger("NmeaPort", "sensor_port_" + std::to_string(slot + 1), 3);
+        ini.WriteInteger("Setup", "show_navtex", 1);
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     }
     void TearDown() override

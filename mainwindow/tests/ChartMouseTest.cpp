@@ -653,6 +653,20 @@ TEST_F(ChartMouseTest, QueryClickPicksTheBuoyOfTheCellUnderTheCursor)
     QTest::mouseClick(box, Qt::LeftButton, {}, away);
     for (const PickedChartObject& o : LastChartPick.objects)
         EXPECT_NE(o.classCode, buoy_.classCode);
+
+    // The chart moves under the still mouse until the buoy lies there: the click picks the buoy.
+    const int before = g_map->PublishedCount();
+    const GeoPoint centre = GeoOfPixel(QPoint(box->width() / 2, box->height() / 2) + (buoy - away));
+    g_map->SetCentre(&centre);
+    g_map->Refresh();
+    ASSERT_TRUE(WaitForPicture(before));
+    ASSERT_LE((BuoyPixel() - away).manhattanLength(), 2);
+    QTest::mouseClick(box, Qt::LeftButton, {}, away);
+    EXPECT_EQ(LastChartPick.position, GeoOfPixel(away));
+    found = false;
+    for (const PickedChartObject& o : LastChartPick.objects)
+        found = found || o.classCode == buoy_.classCode;
+    EXPECT_TRUE(found) << "the click picks where the chart now is, not where the last move was";
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+// Steps of the start-up that depend on what is configured or was left by the last run: the target and NAVTEX
+// buttons only where an input feeds them, and the routes held at exit.
+#include "app/Form1.h"
+#include "app/GlyphImages.h"
+#include "app/SetupParameters.h"
+#include "app/TickSteps.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/RouteEntryState.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "routes/RouteRecords.h"
+#include "sensors/SensorSlot.h"
+#include "userdb/StoredRouteLoad.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+
+namespace {
+
+// Loads stored route `id` into the slot in the order the flag records (set: as stored). A route deleted
+// since the last run leaves the slot empty rather than naming a route that is not there.
+bool RestoreSlot(R_typ& slot, std::int32_t id, bool forward)
+{
+    RequestStoredRoute(slot, id, !forward, {});
+    // Restored as it was held, not as a fresh choice from the selection.
+    slot.loadFromSelection = false;
+    if (!LoadStoredRoute(slot, id, nullptr)) {
+        slot.id = 0;
+        slot.loadRequest = slot.loadReversed = slot.recheck = slot.append = false;
+        return false;
+    }
+    slot.inUse = 1;
+    return true;
+}
+
+// Hides a pair of tool-bar buttons that is shown; true when it was.
+bool HidePair(QWidget* top, QWidget* side)
+{
+    if (top->isHidden())
+        return false;
+    top->hide();
+    side->hide();
+    return true;
+}
+
+} // namespace
+
+void ArrangeToolBarForInputs(TForm1& form)
+{
+    const TSetupParameters& s = SetupParameters;
+    const auto unfed = [&s](int targets, int cursor) {
+        return s.sensor_port[targets] == 0 && s.sensor_port[cursor] == 0;
+    };
+    int shown = 30;
+    if (unfed(kSlotRadarTargets1, kSlotRadarCursor1) && HidePair(form.Arpa1Btn, form.Arpa1Btn2))
+        --shown;
+    if (unfed(kSlotRadarTargets2, kSlotRadarCursor2) && HidePair(form.Arpa2Btn, form.Arpa2Btn2))
+        --shown;
+    if (!s.show_navtex && HidePair(form.NavtexBtn, form.NavtexBtn2))
+        --shown;
+    form.VisibleToolButtonCount = shown;
+    form.ArrangeForScreenSize();
+    // The radar whose cursor the display uses carries the selected picture.
+    const bool second = s.radar_cursor2;
+    for (QAbstractButton* b : {form.Arpa1Btn, form.Arpa1Btn2})
+        form.SetToolBarGlyph(b, second ? kGlyphRadar : kGlyphRadarSelected);
+    for (QAbstractButton* b : {form.Arpa2Btn, form.Arpa2Btn2})
+        form.SetToolBarGlyph(b, second ? kGlyphRadarSelected : kGlyphRadar);
+    // The line bar offers lines, areas, circles, rectangles and position lines.
+    for (const char* name : {"btnCurrent1", "btnCurrent2"})
+        if (auto* b = form.LineBar->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+            b->hide();
+}
+
+void RestoreActiveRoutes(TForm1& form)
+{
+    const TSetupParameters& s = SetupParameters;
+    if (s.route1_number != 0) {
+        SetPair(form.RouteBtn, form.RouteBtn2, true);
+        RouteForward = s.route1_flag != 0;
+        CurrentRoute = &PrimaryRoute;
+        // The main cycle activates it as a route chosen by the operator.
+        if (RestoreSlot(PrimaryRoute, s.route1_number, RouteForward))
+            RouteRefreshRequest = true;
+    }
+    if (s.route2_number != 0) {
+        SetPair(form.RouteBtn, form.RouteBtn2, true);
+        RestoreSlot(SecondaryRoute, s.route2_number, s.route2_flag != 0);
+    }
+    ChartRedrawPending = true;
+}

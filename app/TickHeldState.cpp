@@ -1,0 +1,46 @@
+// The held routes and tool buttons into the settings record before it is saved.
+#include "app/TickHeldState.h"
+
+#include "app/Form1.h"
+#include "app/SetupParameters.h"
+#include "mainwindow/ScaleControls.h"
+#include "routes/RouteRecords.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+std::int32_t HeldNumber(const R_typ& route)
+{
+    return route.id == kUnstoredRouteId ? 0 : static_cast<std::int32_t>(route.id);
+}
+
+// 1 when the slot holds its route in the stored order, 0 when it was loaded reversed.
+std::uint8_t HeldOrder(const R_typ& route)
+{
+    return route.loadReversed ? 0 : 1;
+}
+
+bool Down(const QAbstractButton* button)
+{
+    return button && button->isChecked();
+}
+
+} // namespace
+
+void RecordHeldState()
+{
+    TSetupParameters& s = SetupParameters;
+    s.route1_number = HeldNumber(PrimaryRoute);
+    s.route1_flag = HeldOrder(PrimaryRoute);
+    s.route2_number = HeldNumber(SecondaryRoute);
+    s.route2_flag = HeldOrder(SecondaryRoute);
+    if (!Form1)
+        return;
+    const TForm1& f = *Form1;
+    s.track_btn_down = Down(f.TrackBtn);
+    s.symbol_btn_down = Down(f.SymbolBtn);
+    s.ais_btn_down = Down(f.AisBtn);
+    s.arpa1_btn_down = Down(f.Arpa1Btn);
+    s.arpa2_btn_down = Down(f.Arpa2Btn);
+}
