@@ -963,13 +963,10 @@ public:
     void LoadNavtexInitials();
     // The one-second step: a new message refreshes the list and the marks; the receiver's mask query.
     void NavtexSecondTick();
-    // The ten-second step: the store is saved about once an hour.
-    void NavtexTenSecondTick();
     // The store to its file when NAVTEX is enabled (exit, hourly).
     void SaveNavtexStore();
     // The static layer's marks of the NAVTEX messages.
     void DrawNavtexMarks(QPainter* canvas);
-    int NavtexSaveTicks = 0;
 
     // --- Supplementary layers, piracy incidents and the chart-database status export (tools/).
     void CreateSupplementaryData();
@@ -1243,6 +1240,16 @@ public:
     // The weather request area on the chart: its marking, drawing and the main cycle's visible area.
     void CreateWeatherRequestArea();
     void WeatherRequestAreaCycle();
+
+    // --- Sensor supervision of the one-second tick (app/Form1Tick2*.cpp): the minute step's display dates,
+    // ENC coverage and watchdog check, the own-ship update cadence, the bridge watch alarm line.
+    void LoadSupervisionInitials();
+    void SupervisionSecondTick();
+    void SupervisionMinuteStep();
+    void SignalBridgeWatchAlarm();
+    int LastTickMinute = -1;         // -1 forces a minute step; -999 one without the display dates
+    bool OwnShipOnEnc = false;       // an ENC dataset covers the own ship
+    bool ActivityBreakArmed = true;  // the alarm line is released and set again at the next operator input
 
 protected:
     void showEvent(QShowEvent* event) override;

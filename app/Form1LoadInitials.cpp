@@ -133,6 +133,7 @@ void TForm1::ApplySettingsToControls()
     LoadVoyageReplayInitials();
     LoadReportsInitials();
     LoadWeatherRoutingInitials();
+    LoadSupervisionInitials();
 }
 
 namespace {

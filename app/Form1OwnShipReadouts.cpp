@@ -212,10 +212,25 @@ void TForm1::OwnShipSecondTick(unsigned expired)
     if (s.headingAge > 0 && --s.headingAge == 0) {
         s.heading = 0.0f;
         SetTexts({txHDT, txHDTX}, kNoReadout);
+        // Relative bearings need the heading: bearings and EBLs go back to true.
+        btnBearTRClick(nullptr);
+        btnEblTrueXClick(nullptr);
     }
     if (s.speedLogAge > 0 && --s.speedLogAge == 0) {
         s.speedThroughWater = 0.0f;
         SetTexts({txSTW, txSTWX}, "---");
+    }
+
+    // Until the own ship is shown its update writes no read-outs: what the sensors deliver shows here.
+    if (!PositioningRunning) {
+        if (SensorDataAge[kAgeCogSog1] > 0 || SensorDataAge[kAgeCogSog2] > 0) {
+            SetTexts({txCOG, txCOGX}, CourseText(s.cog));
+            SetTexts({txSOG, txSOGX}, SpeedText(s.sog));
+        }
+        if (s.headingAge > 0)
+            SetText(txHDT, CourseText(s.heading));
+        if (s.speedLogAge > 0)
+            SetTexts({txSTW, txSTWX}, SpeedText(s.speedThroughWater));
     }
 }
 

@@ -141,6 +141,7 @@ void TForm1::iTimers1Timer3(QObject*)
     RefreshOverlayNoticesWindow();
     if (AlarmDlg)
         AlarmDlg->SecondTick();
+    SupervisionSecondTick();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

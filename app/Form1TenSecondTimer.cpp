@@ -1,25 +1,51 @@
-// The main window's 10-second timer.
+// The main window's 10-second timer: slow housekeeping, in a fixed order.
 #include "app/Form1.h"
+#include "app/StartupState.h"
+#include "app/Tick2Housekeeping.h"
+#include "app/Tick2NetworkAddress.h"
 #include "mainwindow/OperatorKeypad.h"
+#include "overlays/ChartFollowing.h"
+#include "overlays/ViewOverlayContext.h"
+#include "routes/CriticalPoints.h"
 #include "routes/RouteTransfer.h"
 #include "routes/UserDataState.h"
 #include "routing/WeatherRoutingMain.h"
+#include "sensors/MonitorCommands.h"
+#include "sensors/SensorDataAge.h"
+#include "targets/AisListDlg.h"
 #include "voyage/RecordingTimers.h"
+
+#include <QToolButton>
 
 void TForm1::iTimers1Timer4(QObject*)
 {
-    RecordingTenSecondTick();
+    if (!FormsCreated)
+        return;
+    // The output thread sends its event sentences (operator activity, emergency call) again.
+    BnwasActivityEvent = true;
     // The bands at the own ship change as it moves, between chart drawings too.
-    UpdateChartBandButtons();
-    ArrangeInfoPanels(0);
+    if (ChartFollow.autoOn && CurrentOwnShip().positionValid)
+        UpdateChartBandButtons();
+    for (QToolButton* zoom : {ZoomInBtn, ZoomInBtn2})
+        if (zoom && zoom->isHidden())
+            zoom->show();
+    QueueMonitorCommand(19);
     // Operator keyboards may be plugged in or out; the panel hears that the program runs.
-    ReadKeyboardPresence();
     SendPanelCommand("A07,0");
+    ReadKeyboardPresence();
+    // The target list follows the table while it shows.
+    if (AisListDlg && AisListDlg->isVisible())
+        AisListDlg->UpdateList();
     // Routes for the partner station, then what an archive import left to say.
     RouteTransferTenSecondTick();
     ReportUserDataImportError();
-    // The ETA list, then the early warnings of the monitored route.
-    EtaDisplayTenSecondTick();
-    NavtexTenSecondTick();
+    // External video on the bridge monitor needs the partner's network among this station's own.
+    CheckOwnNetworkAddress(PartnerNetworkReachable);
     WeatherRoutingTenSecondTick();
+    EtaDisplayTenSecondTick();
+    HourlyHousekeeping(*this);
+    // Every day of the voyage gets a track of its own.
+    RecordingTenSecondTick();
+    CheckRouteCriticalPoints([this](int slot, bool isWaypoint) { CheckCriticalPoints(slot, isWaypoint); });
+    ArrangeInfoPanels(0);
 }

@@ -60,13 +60,14 @@ void Offer(TForm1& form)
         return;
     const std::string line1 =
         notice.text.size() < 41 ? notice.text + " found for " + notice.database + "." : notice.text + " found.";
-    const std::string line2 = g_MapManager && g_MapManager->IsDatabaseLoaded(notice.database)
-                                  ? "WARNING: " + notice.database + " will be unavailable while loading!"
-                                  : "Load charts to " + notice.database + " now?";
+    // Loading into the database in use takes it away for a while: that offer is shown as a caution.
+    const bool inUse = g_MapManager && g_MapManager->IsDatabaseLoaded(notice.database);
+    const std::string line2 = inUse ? "WARNING: " + notice.database + " will be unavailable while loading!"
+                                    : "Load charts to " + notice.database + " now?";
     form.HideChartWindows(true);
     offeredFolder = notice.folder;
     offeredSecondFolder = notice.secondFolder;
-    form.ShowMessagePanel(line1, line2, "Load Charts", "Later", 0, true, -1, kMessageChartUpdates);
+    form.ShowMessagePanel(line1, line2, "Load Charts", "Later", inUse ? 1 : 0, false, -1, kMessageChartUpdates);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorInputHooks.h"
+#include "sensors/TrackControlState.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -164,6 +165,9 @@ void TForm1::ShowDeadReckoningPanel()
     pnDR->show();
     pnDR->raise();
     ArrangeToolWindows();
+    // A track cannot be steered on dead reckoning: the next tick hands the autopilot back to heading
+    // control and ends route monitoring.
+    TrackButtonHoldOff = 3;
 }
 
 void TForm1::DeadReckoningPanelTick()

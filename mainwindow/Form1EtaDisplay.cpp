@@ -262,5 +262,4 @@ void TForm1::EtaDisplaySecondTick()
 void TForm1::EtaDisplayTenSecondTick()
 {
     RefreshEtaList();
-    CheckRouteCriticalPoints([this](int slot, bool isWaypoint) { CheckCriticalPoints(slot, isWaypoint); });
 }

@@ -242,9 +242,9 @@ void TForm1::PassLookAheadToMiniMap()
     if (!g_mini || !InitialsLoaded)
         return;
     const TSetupParameters& s = SetupParameters;
-    // Whether the ship is over ENC data is not known here: the overview searches all chart kinds.
+    // Over ENC data the overview leaves the other chart kinds out (the minute step keeps the flag).
     g_mini->SetAntiGroundingSettings(s.boat_height, s.safe_fwd_value, SectorHalfWidthOfChoice(s.safe_sector),
-                                     0, kLookAheadMinimumSpeedKn, 0);
+                                     0, kLookAheadMinimumSpeedKn, OwnShipOnEnc ? 1 : 0);
 }
 
 void TForm1::cbFwdChange(QObject*)

@@ -66,7 +66,9 @@ void SaveTransferData(bool currentRouteOnly)
 
 void RouteTransferTenSecondTick()
 {
-    if (ReplicationCountdown > 0 && --ReplicationCountdown == 0 && RouteReplicationActive)
+    // The user data wait while an upload to the partner runs: one transfer at a time.
+    const bool uploading = Form1 && Form1->FtpUploadCountdown != 0;
+    if (ReplicationCountdown > 0 && !uploading && --ReplicationCountdown == 0 && RouteReplicationActive)
         SaveTransferData(false);
     if (RouteChangeCountdown > 0 && --RouteChangeCountdown == 0 && !Unit3Enabled) {
         WriteReplicationRouteFile();

@@ -17,7 +17,7 @@ std::vector<std::int32_t> TransferRoutesStored;
 void ReportUserDataImportError()
 {
     const int status = UserDataImportError;
-    if (status < 1 || status > 8)
+    if (status < 1)
         return;
     UserDataImportError = 0;
     const std::string invalid = LanguageText("AuxText", 5, "Invalid data !");
@@ -33,7 +33,9 @@ void ReportUserDataImportError()
         {"corviv.dat", "Error info-len !"},   {"corviv.dat", "CRC checksum error !"},
         {"Warning Primary Route!", replaced}, {"Warning Secondary Route!", replaced},
     };
-    const Box& box = boxes[status - 1];
+    // A code the table does not know still ends the import's report, as a bare warning.
+    static const Box unknown{"corviv.dat", {}};
+    const Box& box = status <= 8 ? boxes[status - 1] : unknown;
     const unsigned icon = status < 7 ? MB_ICONERROR : MB_ICONWARNING;
     ShowMessageBox(nullptr, FromCp1252(box.text), QString::fromLatin1(box.caption),
                    MB_OK | icon | MB_TOPMOST);

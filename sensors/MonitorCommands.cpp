@@ -110,6 +110,8 @@ std::vector<std::uint8_t> MonitorCommandFrame(int number, const MonitorCommandVa
         return Frame("MCC", Hex(0xB6, v.blueLevel));
     case 18:
         return Frame("MCC", {0xD7, '('});
+    case 19: // status poll
+        return Frame("MCC", {0x81, '?'});
     case 22:
     case 23:
     case 24:

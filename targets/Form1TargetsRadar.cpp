@@ -7,7 +7,6 @@
 #include "sensors/RadarTargetSentences.h"
 #include "targets/AisUnitMessages.h"
 #include "sensors/SensorSlot.h"
-#include "targets/AisListDlg.h"
 #include "targets/AisMessage.h"
 #include "targets/TargetConnector.h"
 #include "targets/TargetReport.h"
@@ -16,7 +15,6 @@
 #include <cstring>
 
 namespace {
-int TargetListSeconds = 0; // seconds since the target list's last refresh
 
 // Station reports and text messages go to the AIS information store.
 void ConnectAisInfoStore()
@@ -64,10 +62,4 @@ void TForm1::TargetsRadarSecondTick()
 {
     CountDownRadarOwnShipAges();
     SyncTargetSourceButtons();
-    // The target list follows the table every 10 seconds while it shows.
-    if (++TargetListSeconds >= 10) {
-        TargetListSeconds = 0;
-        if (AisListDlg && AisListDlg->isVisible())
-            AisListDlg->UpdateList();
-    }
 }

@@ -23,8 +23,6 @@ namespace {
 constexpr int kFirstMaskQuery = 10;
 constexpr int kMaskQueryRetry = 60;
 constexpr int kMaskQueryInterval = 3600;
-// About an hour of ten-second ticks.
-constexpr int kSaveTicks = 361;
 // At the widest scales the marks are drawn only while the window is put away.
 constexpr int kWideScaleStep = 18;
 
@@ -54,7 +52,6 @@ void TForm1::LoadNavtexInitials()
     ClearNavtexMessages();
     ResetNavtexCollection();
     NavtexReceiverMasks.clear();
-    NavtexSaveTicks = 0;
     NavtexMaskQueryCountdown = kFirstMaskQuery;
     if (SetupParameters.show_navtex)
         LoadNavtexMessages(NavtexFilePath());
@@ -74,14 +71,6 @@ void TForm1::NavtexSecondTick()
         NavtexMaskQueryCountdown = NavtexReceiverMasks.empty() ? kMaskQueryRetry : kMaskQueryInterval;
         NavtexRequestPending = true;
     }
-}
-
-void TForm1::NavtexTenSecondTick()
-{
-    if (++NavtexSaveTicks < kSaveTicks)
-        return;
-    NavtexSaveTicks = 0;
-    SaveNavtexStore();
 }
 
 void TForm1::SaveNavtexStore()

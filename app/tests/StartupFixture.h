@@ -2,6 +2,8 @@
 // recorded instead of shown.
 #pragma once
 
+#include "alerts/Alarm.h"
+#include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainCycle.h"
@@ -201,6 +203,15 @@ protected:
         ASSERT_EQ(ReadSettingsFile(file, record), SettingsFileState::Valid);
         record.mmsi = 257123450;
         ASSERT_TRUE(WriteSettingsFile(file, record));
+    }
+
+    // Whether alert `id` is active (raised and not cleared).
+    static bool AlertActive(int id)
+    {
+        for (const TAlarm& a : AlarmMgr->Alerts)
+            if (a.Id == id && a.Active)
+                return true;
+        return false;
     }
 
     // The ship where the settings left it (the start-up centres the chart on it): call after the folder

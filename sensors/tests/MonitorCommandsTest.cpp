@@ -42,6 +42,8 @@ TEST(MonitorCommandsTest, FramesOfTheNumberedCommands)
         {0, 0, std::string("\x07\xFF\x42\x5A\x5A\x01\x02\xFF\x00", 9)},
         {36, 0, std::string("\x07\xFF\x54\x59\x50\x00\xFC", 7)},
         {12, 0, std::string("\x07\xFF\x4D\x43\x43\x03\x23\x81\x33\x32\x19", 11)},
+        // The ten-second status poll.
+        {19, 0, std::string("\x07\xFF\x4D\x43\x43\x02\x24\x81\x3F\x3F", 10)},
         {2, 0, std::string("\x07\xFF\x42\x52\x54\x01\x10\xC8\x37", 9)},
         {4, 0, std::string("\x07\xFF\x42\x52\x54\x01\x10\x1E\xE1", 9)},
         // Screen type 2 takes the colour-scheme command instead of the back light.

@@ -1,0 +1,34 @@
+// The hourly step of the ten-second tick.
+#include "app/Tick2Housekeeping.h"
+
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/SaveSettings.h"
+#include "app/StartupSteps.h"
+#include "chartengine/MapView.h"
+
+int HousekeepingTicks = 0;
+
+namespace {
+
+constexpr int kTicksPerHour = 360;
+
+} // namespace
+
+void HourlyHousekeeping(TForm1& form)
+{
+    ++HousekeepingTicks;
+    // A redraw still outstanding would be cut short by the re-applied settings: the step waits for it.
+    if (HousekeepingTicks <= kTicksPerHour || ChartRedrawSeconds != -1)
+        return;
+    HousekeepingTicks = 0;
+    for (MapView* view : {g_map, g_mini})
+        if (view)
+            view->BeginUpdate();
+    form.ApplyDisplaySettings();
+    for (MapView* view : {g_map, g_mini})
+        if (view)
+            view->EndUpdate(false);
+    SaveSettings(false);
+    form.SaveNavtexStore();
+}
