@@ -6,7 +6,10 @@
 #include "mainwindow/DeadReckoningCorrections.h"
 #include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/NumericEntry.h"
+#include "routes/SarDlg.h"
+#include "routes/WpDlg.h"
 #include "sensors/OwnShipSensorState.h"
+#include "targets/TrackDlg.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -48,4 +51,11 @@ void EditRefreshSecondTick(TForm1& f)
         ResyncEntryText(f.edChkWp, QString::asprintf("%.1f kn", f.udChkWp->value() * 0.1));
         LeaveFields(f, {f.edChkWp});
     }
+    // The tool windows' fields, while they are shown.
+    if (SarDlg && SarDlg->isVisible())
+        SarDlg->ResyncFields();
+    if (TrackDlg && TrackDlg->isVisible())
+        TrackDlg->ResyncFields();
+    if (WpDlg && WpDlg->isVisible())
+        WpDlg->ResyncFields();
 }

@@ -9,6 +9,7 @@
 #include "chartengine/MapView.h"
 #include "common/ScreenRedraw.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/NumericEntry.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/RouteEntryState.h"
@@ -329,6 +330,14 @@ void TSarDlg::RequestRedraw()
     ChartRedrawPending = true;
 }
 
+void TSarDlg::ResyncFields()
+{
+    ResyncEntryText(edCourse, CourseText(udCourse->value()));
+    ResyncEntryText(edDistance, TenthsText(udDistanse->value()));
+    ResyncEntryText(edIterations, CountText(udIterations->value()));
+    ResyncEntryText(edWidth, TenthsText(udWidth->value()));
+}
+
 void TSarDlg::FormShow()
 {
     ApplyColours();
@@ -465,6 +474,8 @@ void TSarDlg::udWidthChangingEx(int position)
 void TSarDlg::EditKeyUp(QLineEdit* edit, QSpinBox* upDown, const char* unit, bool tenths)
 {
     lastEditTime_ = QDateTime::currentDateTime();
+    // Once the typing pauses the field shows the value taken.
+    NoteEntryKeyRelease();
     QString text = edit->text();
     if (text.isEmpty())
         return;

@@ -42,6 +42,8 @@ public:
     std::vector<GeoPoint> PatternPoints();
 
     void FormShow();
+    // The four fields show their up-downs' values again (after typing has paused).
+    void ResyncFields();
     void FormHide();
     void rgTypeClick();
     void rgStartClick();

@@ -9,6 +9,8 @@
 #include "common/GeoTexts.h"
 #include "common/NavGeometry.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/NumericEntry.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
@@ -65,6 +67,23 @@ QLineEdit* Edit(QWidget* parent, const char* name, const char* text)
     ed->setObjectName(QString::fromLatin1(name));
     ed->setFixedWidth(44);
     return ed;
+}
+
+// Texts of the defaults fields: speed in tenths of knots, lane and turn radius in hundredths of a mile,
+// the ETA time offset in hours.
+QString TenthsField(int v)
+{
+    return QString::asprintf("%.1f", v * 0.1);
+}
+
+QString HundredthsField(int v)
+{
+    return QString::asprintf("%.2f", v * 0.01);
+}
+
+QString EtaOffsetField(int v)
+{
+    return v < 0 ? QString::asprintf(" %d", v) : QString::asprintf(" +%d", v);
 }
 
 } // namespace
@@ -260,6 +279,14 @@ void TWpDlg::hideEvent(QHideEvent* event)
         FormHide();
 }
 
+void TWpDlg::ResyncFields()
+{
+    ResyncEntryText(edSpd, TenthsField(udSpd->value()));
+    ResyncEntryText(edIdx, HundredthsField(udIdx->value()));
+    ResyncEntryText(edTurn, HundredthsField(udTurn->value()));
+    ResyncEntryText(edEta, EtaOffsetField(SetupParameters.wp_t_eta));
+}
+
 void TWpDlg::FormShow()
 {
     modified = false;
@@ -293,11 +320,10 @@ void TWpDlg::FormShow()
     udIdx->setValue(r.defaultLane);
     udTurn->setValue(std::max<int>(r.defaultTurnRadius, udTurn->minimum()));
     udEta->setValue(std::clamp<int>(SetupParameters.wp_t_eta, -12, 12));
-    edSpd->setText(QString::asprintf("%.1f", r.defaultSpeed / 10.0));
-    edIdx->setText(QString::asprintf("%.2f", r.defaultLane / 100.0));
-    edTurn->setText(QString::asprintf("%.2f", r.defaultTurnRadius / 100.0));
-    edEta->setText(udEta->value() < 0 ? QString::asprintf(" %d", udEta->value())
-                                      : QString::asprintf(" +%d", udEta->value()));
+    edSpd->setText(TenthsField(r.defaultSpeed));
+    edIdx->setText(HundredthsField(r.defaultLane));
+    edTurn->setText(HundredthsField(r.defaultTurnRadius));
+    edEta->setText(EtaOffsetField(udEta->value()));
     const bool editing = f && ((f->btnDrawRt && f->btnDrawRt->isChecked()) ||
                                (f->btnDrawPlusRt && f->btnDrawPlusRt->isChecked()) ||
                                (f->btnChangeRt && f->btnChangeRt->isChecked()));
@@ -374,26 +400,26 @@ void TWpDlg::DefaultChanged(int which, int value)
         if (CurrentRoute == &PrimaryRoute)
             SetupParameters.wp_spd_std = r.defaultSpeed;
         if (!quiet)
-            edSpd->setText(QString::asprintf("%.1f", value * 0.1));
+            edSpd->setText(TenthsField(value));
         break;
     case 1:
         r.defaultLane = static_cast<std::int16_t>(value);
         if (CurrentRoute == &PrimaryRoute)
             SetupParameters.wp_index_std = r.defaultLane;
         if (!quiet)
-            edIdx->setText(QString::asprintf("%.2f", value * 0.01));
+            edIdx->setText(HundredthsField(value));
         break;
     case 2:
         r.defaultTurnRadius = static_cast<std::int16_t>(value);
         if (CurrentRoute == &PrimaryRoute)
             SetupParameters.wp_turn_std = r.defaultTurnRadius;
         if (!quiet)
-            edTurn->setText(QString::asprintf("%.2f", value * 0.01));
+            edTurn->setText(HundredthsField(value));
         break;
     default:
         SetupParameters.wp_t_eta = static_cast<std::int8_t>(value);
         if (!quiet)
-            edEta->setText(value < 0 ? QString::asprintf(" %d", value) : QString::asprintf(" +%d", value));
+            edEta->setText(EtaOffsetField(value));
         refreshPause = 2;
         return;
     }
@@ -411,6 +437,7 @@ void TWpDlg::DefaultTyped(int which)
 {
     lastKeyTime = NowDate();
     NoteOperatorActivity(0);
+    NoteEntryKeyRelease();
     QLineEdit* eds[] = {edSpd, edIdx, edTurn, edEta};
     QSpinBox* uds[] = {udSpd, udIdx, udTurn, udEta};
     QString text = eds[which]->text().trimmed();

@@ -54,6 +54,8 @@ class TWpDlg : public QWidget {
 public:
     explicit TWpDlg(QWidget* owner);
     ~TWpDlg() override;
+    // The defaults fields show their values again (after typing has paused).
+    void ResyncFields();
 
     // Route times, rates of turn and totals of CurrentRoute; with refresh the grid, the caption and the other
     // windows too. False for a route of mode 0 or id 0, or while a cell is being typed.

@@ -6,6 +6,8 @@
 #include "app/SetupParameters.h"
 #include "common/ShipClock.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/ManualEblVrm.h"
+#include "mainwindow/NumericEntry.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
@@ -118,6 +120,11 @@ std::uint32_t StartOfDay(double days)
 }
 
 } // namespace
+
+void TTrackDlg::ResyncFields()
+{
+    ResyncEntryText(edTrackConv, DeviationText(SetupParameters.track_conv_value));
+}
 
 double TrackPeriodDays(int line, double firstLineHours)
 {
@@ -370,6 +377,7 @@ TTrackDlg::TTrackDlg(QWidget* owner)
     });
     connect(edTrackConv, &QLineEdit::textEdited, this, [this](const QString& text) {
         LastKeyTime = QDateTime::currentDateTime();
+        NoteEntryKeyRelease();
         int hundredths = 0;
         if (!ParseTrackDeviation(text, hundredths))
             return;

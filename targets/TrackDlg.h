@@ -33,6 +33,8 @@ class TTrackDlg : public QWidget {
 public:
     explicit TTrackDlg(QWidget* owner = nullptr);
     ~TTrackDlg() override;
+    // The simplification field shows its setting again (after typing has paused).
+    void ResyncFields();
 
     QPushButton *btnShow = nullptr, *btnHide = nullptr;
     QGroupBox *gbPrimary = nullptr, *gbSecondary = nullptr, *gbTrackConv = nullptr;

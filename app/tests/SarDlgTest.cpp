@@ -384,6 +384,11 @@ TEST_F(SarDlgTest, TypedValuesWaitForTheDigitAfterTheSeparator)
     EXPECT_EQ(SarDlg->udCourse->value(), 45);
     Type(SarDlg->edCourse, "x");
     EXPECT_EQ(SarDlg->udCourse->value(), 45);
+    // Once the typing has paused, the one-second tick shows the values taken.
+    for (int second = 0; second < 2; ++second)
+        Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(SarDlg->edCourse->text(), QStringLiteral(" 45 °"));
+    EXPECT_EQ(SarDlg->edDistance->text(), QStringLiteral(" 1.5 NM"));
 
     // The wheel turns the up-down of the edit that has the focus, one step a notch.
     const auto wheel = [](QWidget* target, int notches) {

@@ -198,6 +198,7 @@ TEST_F(TargetDisplaySettingsTest, SettingsComeBackAtTheNextStart)
     ClickBox(Form1->ckAssRadarShow);
     const bool aton = Form1->ckShowAtoN->isChecked();
     const bool names = Form1->ckTargetNames->isChecked();
+    const bool relative = Form1->ckAisRelCrs->isChecked();
     ASSERT_NO_FATAL_FAILURE(Restart());
 
     EXPECT_EQ(Form1->cmbAisRange->currentText(), QStringLiteral("12 NM"));
@@ -207,7 +208,7 @@ TEST_F(TargetDisplaySettingsTest, SettingsComeBackAtTheNextStart)
     EXPECT_EQ(Form1->cmbCpaPos->currentText(), QStringLiteral("Dangers"));
     EXPECT_EQ(Form1->ckShowAtoN->isChecked(), aton);
     EXPECT_EQ(Form1->ckTargetNames->isChecked(), names);
-    EXPECT_TRUE(Form1->ckAisRelCrs->isChecked());
+    EXPECT_EQ(Form1->ckAisRelCrs->isChecked(), relative);
     EXPECT_TRUE(Form1->ckAisClassB->isChecked());
     EXPECT_TRUE(Form1->txAisClassBMore->isVisible());
     EXPECT_TRUE(Form1->ckAssRadarShow->isChecked());

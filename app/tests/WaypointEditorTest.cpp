@@ -644,6 +644,12 @@ TEST_F(WaypointEditorTest, ATypedDefaultSpeedBecomesTheRouteDefaultAndIsStoredWi
     EXPECT_EQ(Text(3, kColSpeed), "7.5 kn");
     EXPECT_TRUE(Grey(3, kColSpeed));
     EXPECT_EQ(ByValue(Stored(id, 1).areaMark), 75);
+    // A trailing digit typed: once the typing has paused the field shows the speed taken.
+    QTest::keyClicks(WpDlg->edSpd, "0");
+    EXPECT_EQ(WpDlg->edSpd->text(), QStringLiteral("7.50"));
+    for (int second = 0; second < 2; ++second)
+        Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(WpDlg->edSpd->text(), QStringLiteral("7.5"));
     SetupParameters.wp_spd_std = savedSpeed;
 }
 
