@@ -23,6 +23,7 @@
 #include "app/MainIniValues.h"
 #include "app/UiColours.h"
 #include "common/DayCountDate.h"
+#include "mainwindow/AutoMode.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorRows.h"
 #include "overlays/ScaleSteps.h"
@@ -614,6 +615,8 @@ TEST_F(ChartInformationTest, BetterEncNoticeSetsTheScaleOfTheBetterChart)
 
 TEST_F(ChartInformationTest, PickedLightShowsItsLegsAndRangeCircleUntilPickedAgain)
 {
+    // The chart stays where the test puts it, so the second click hits the light again.
+    SetAutoMode(false);
     CurrentMapConfig->SetBool(12, true); // lights_cursor
     LightFeaturesOn = true;
     ASSERT_TRUE(ShowChart(LightsMiddle(), 4));
@@ -665,6 +668,8 @@ int ChangedAround(const QImage& before, const QImage& after, const std::vector<Q
 // and along the leg differs from the view before the picks, and is as before once both are picked again.
 TEST_F(ChartInformationTest, PickedLightLegsAndRangeCircleAreInThePicture)
 {
+    // The chart stays where the test puts it (pictures compared pixel by pixel, clicks aimed).
+    SetAutoMode(false);
     CurrentMapConfig->SetBool(12, true); // lights_cursor
     LightFeaturesOn = true;
     constexpr int kStep = 6;
