@@ -134,9 +134,9 @@ protected:
     }
     static void Click(Qt::MouseButton button, QPoint at)
     {
-        // A left click acknowledges a pending alert instead of working the tool; on a slow machine an alert
-        // (a safety search finishing late) can come up during the test.
-        if (button == Qt::LeftButton)
+        // A left or middle click acknowledges a pending alert instead of working the tool; on a slow machine
+        // an alert (a safety search finishing late) can come up during the test.
+        if (button == Qt::LeftButton || button == Qt::MiddleButton)
             AcknowledgePendingAlerts();
         QTest::mouseMove(Form1->MapPanel, at);
         QTest::mouseClick(Form1->MapPanel, button, {}, at);
