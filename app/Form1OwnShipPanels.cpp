@@ -1,5 +1,6 @@
 // The own-ship panels of the information column (position, course, speed, heading and the sensor status;
 // depth, wind and drift, each compact or expanded) and their buttons.
+#include "app/ClockLabels.h"
 #include "app/DriftCompass.h"
 #include "app/Form1.h"
 #include "app/OwnShipReadouts.h"
@@ -150,6 +151,7 @@ void TForm1::CreateOwnShipPanels()
         g->addWidget(txHDG2, 5, 2);
         g->addWidget(txSTWlbl, 6, 0);
         g->addWidget(txSTW, 6, 1);
+        CreateClockLabels(GpsPanel, g, 7);
         txHDG2->hide();
     }
     // The large style: course, speed, heading and speed through the water in big figures.

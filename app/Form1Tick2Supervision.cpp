@@ -1,8 +1,9 @@
-// Sensor supervision on the main window's one-second tick: the minute step's display dates, ENC coverage
-// of the own ship, NAVTEX list and watchdog check; the own-ship update cadence while fixes are due; the
-// bridge watch alarm line held in break while the operator is active.
+// Sensor supervision on the main window's one-second tick: the minute step's clock, display dates, ENC
+// coverage of the own ship, NAVTEX list and watchdog check; the own-ship update cadence while fixes are due;
+// the bridge watch alarm line held in break while the operator is active.
 #include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
+#include "app/ClockLabels.h"
 #include "app/Form1.h"
 #include "app/MainIniValues.h"
 #include "app/MainWindowState.h"
@@ -13,11 +14,14 @@
 #include "common/DayCountDate.h"
 #include "common/ShipClock.h"
 #include "platform/com/Variant.h"
+#include "routes/RouteRecords.h"
+#include "routes/WpDlg.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "sensors/SerialPortTable.h"
 #include "tools/NavtexDlg.h"
+#include "voyage/ReplayState.h"
 
 namespace {
 
@@ -120,6 +124,15 @@ void TForm1::SupervisionSecondTick()
 
 void TForm1::SupervisionMinuteStep()
 {
+    // During a replay the clock shows the replayed minute instead.
+    if (!ReplayActive) {
+        ShowClockTime(*this, TickLocalTime.tm_mday, TickLocalTime.tm_mon + 1, TickLocalTime.tm_year % 100,
+                      TickLocalTime.tm_hour, TickLocalTime.tm_min);
+        if (CurrentRoute && CurrentRoute->mode == kRouteReady && WpDlg && WpDlg->isVisible())
+            WpDlg->UpdateRoute(true);
+        if (pnChkWp && pnChkWp->isVisible())
+            UpdateWaypointPanel(-1);
+    }
     if (LastTickMinute != kNoDateRangeMinute)
         PassDisplayDates();
     // The wind read-out is written again in the next tick.

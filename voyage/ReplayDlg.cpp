@@ -1,15 +1,16 @@
 // The replay window and the stepping of a replay.
 #include "voyage/ReplayDlg.h"
 
+#include "app/ChartViews.h"
+#include "app/ClockLabels.h"
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
-#include "chartengine/MapView.h"
-#include "app/ChartViews.h"
-#include "mainwindow/ScaleControls.h"
-#include "mainwindow/VoyageLogChoices.h"
-#include "mainwindow/ToolBarButtons.h"
-#include "platform/win/Cp1252.h"
 #include "app/SystemInitialisation.h"
+#include "chartengine/MapView.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolBarButtons.h"
+#include "mainwindow/VoyageLogChoices.h"
+#include "platform/win/Cp1252.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
@@ -178,6 +179,9 @@ bool TReplayDlg::ReplayStep()
     if (m >= 0) {
         const QSignalBlocker quiet(dtTime);
         dtTime->setTime(QTime(m / 60, m % 60));
+        if (Form1)
+            ShowClockTime(*Form1, ReplayDate.day(), ReplayDate.month(), ReplayDate.year() - 2000, m / 60,
+                          m % 60);
     }
     const ReplayRead read = Reader.ReadMinute(&minute_);
     bool targets = false;
@@ -207,7 +211,8 @@ bool TReplayDlg::ReplayStep()
 void TReplayDlg::ReportDamage()
 {
     char text[96];
-    std::snprintf(text, sizeof text, "%s %ld", LanguageText("ReplayDlg", "t3", "Replay file damaged at record").c_str(),
+    std::snprintf(text, sizeof text, "%s %ld",
+                  LanguageText("ReplayDlg", "t3", "Replay file damaged at record").c_str(),
                   Reader.damagedRecord());
     lbDamage->setText(FromCp1252(text));
 }

@@ -42,10 +42,8 @@ protected:
         StartupFixture::SetUp();
         PrepareDemoHome();
         ASSERT_TRUE(pty.IsValid());
+        UseMonitorControlPort(pty.SlavePath());
         IniFile ini(home.file(QStringLiteral("Corvana.ini")));
-        ini.WriteString("Ports", "COM5", pty.SlavePath());
-        ini.WriteBool("NmeaPort", "port_active_5", true);
-        ini.WriteInteger("NmeaPort", "sensor_port_30", 5);
         ini.WriteInteger("Options", "ecdis_video_source", 4);
         ini.WriteInteger("Options", "other_video_source", 2);
     }

@@ -340,10 +340,7 @@ protected:
         monitor.WriteInteger("Monitor", "BackDay", 200);
         monitor.WriteInteger("Monitor", "BackDusk", 120);
         monitor.WriteInteger("Monitor", "BackNight", 30);
-        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
-        ini.WriteString("Ports", "COM5", pty.SlavePath());
-        ini.WriteBool("NmeaPort", "port_active_5", true);
-        ini.WriteInteger("NmeaPort", "sensor_port_30", 5);
+        UseMonitorControlPort(pty.SlavePath());
     }
     // Reads the monitor port until `frame` arrived; what came before it is dropped.
     bool Expect(const std::string& frame)

@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include <ctime>
 #include "userdb/SymbDlg.h"
+#include <ctime>
 
 namespace {
 
@@ -191,33 +191,49 @@ TEST_F(OneSecondTickTest, TheStartUpAsksTheBridgeMonitorForItsType)
     PrepareDemoHome();
     PseudoTerminal monitor;
     ASSERT_TRUE(monitor.IsValid());
-    {
-        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
-        ini.WriteString("Ports", "COM5", monitor.SlavePath());
-        ini.WriteBool("NmeaPort", "port_active_5", true);
-        ini.WriteInteger("NmeaPort", "sensor_port_30", 5); // the bridge monitor
-    }
+    UseMonitorControlPort(monitor.SlavePath());
     ASSERT_NO_FATAL_FAILURE(StartUp());
     std::string received;
     EXPECT_TRUE(testsupport::WaitUntil([&] {
         received += monitor.Read(64, 50);
         return received.find("TYP") != std::string::npos;
-    })) << received.size() << " bytes";
+    })) << received.size()
+        << " bytes";
 }
 
-TEST_F(OneSecondTickTest, TheClocksColonShowsOnOddSecondsOnly)
+TEST_F(OneSecondTickTest, TheClockShowsTheTickTimeEachMinuteAndItsColonBlinks)
 {
     PrepareDemoHome();
     ASSERT_NO_FATAL_FAILURE(StartUp());
-    auto* colon = new QLabel(QStringLiteral(":"), Form1); // the clock's separator
-    colon->setObjectName(QStringLiteral("TimeSepLabel"));
-    colon->show();
+    auto label = [](const char* name) {
+        return Form1->GpsPanel->findChild<QLabel*>(QString::fromLatin1(name));
+    };
+    QLabel* date = label("TimeDateLabel");
+    QLabel* hour = label("TimeHrLabel");
+    QLabel* colon = label("TimeSepLabel");
+    QLabel* minute = label("TimeMinLabel");
+    ASSERT_TRUE(date && hour && colon && minute);
+    auto local = [](std::time_t t, const char* format) {
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char text[16];
+        std::strftime(text, sizeof text, format, &tm);
+        return QString::fromLatin1(text);
+    };
     std::time_t now = 1700000021; // 21 seconds past the minute in every whole-minute time zone
     SetTickClockSource([&now] { return now; });
     for (int second = 21; second <= 24; ++second, ++now) {
         Form1->iTimers1Timer3(nullptr);
         EXPECT_EQ(colon->isVisible(), second % 2 == 1) << second;
+        EXPECT_EQ(date->text(), local(now, "%d.%m.%y"));
+        EXPECT_EQ(hour->text(), local(now, "%H"));
+        EXPECT_EQ(minute->text(), local(now, "%M"));
     }
+    now += 60; // the next minute's step writes the clock again
+    Form1->iTimers1Timer3(nullptr);
+    EXPECT_EQ(minute->text(), local(now, "%M"));
+    EXPECT_TRUE(date->isVisible() && hour->isVisible() && minute->isVisible());
+    Form1->GpsPanel->grab().save(QDir(testsupport::TestOutputDir()).filePath("main_window_clock.png"));
 }
 
 TEST_F(OneSecondTickTest, TheQueryModeEndsWhileARouteIsDrawn)
@@ -268,8 +284,8 @@ TEST_F(OneSecondTickTest, TheLineBarsEditAndColourButtonsFollowTheChosenLineType
     // offered.
     EXPECT_TRUE(In(bar, "btnCurrent1")->isHidden());
     EXPECT_TRUE(In(bar, "btnCurrent2")->isHidden());
-    for (const Case c : {Case{"btnCircle", false, true}, Case{"btnPosLine", false, false}, Case{"btnPoly", true, true},
-                         Case{"btnLine", true, true}}) {
+    for (const Case c : {Case{"btnCircle", false, true}, Case{"btnPosLine", false, false},
+                         Case{"btnPoly", true, true}, Case{"btnLine", true, true}}) {
         SCOPED_TRACE(c.type);
         Click(In(bar, c.type));
         ASSERT_TRUE(In(bar, c.type)->isChecked());

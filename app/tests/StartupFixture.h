@@ -20,6 +20,7 @@
 #include "mainwindow/CursorModes.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
@@ -116,6 +117,14 @@ protected:
         PrepareDemoHome();
         std::string error;
         ASSERT_TRUE(demohome::ConfigurePositionSensor(home.path(), port, &error)) << error;
+    }
+    // The bridge monitor's control line (COM5) through `device`, in the settings the next start reads.
+    void UseMonitorControlPort(const std::string& device)
+    {
+        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
+        ini.WriteString("Ports", "COM5", device);
+        ini.WriteBool("NmeaPort", "port_active_5", true);
+        ini.WriteInteger("NmeaPort", "sensor_port_30", 5);
     }
     // Own-ship state as at program start, whatever an earlier start-up in this process left.
     static void ResetOwnShip()

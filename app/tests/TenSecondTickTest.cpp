@@ -29,10 +29,7 @@ TEST(OwnNetworkAddress, SubnetPrefixNeedsThreeDots)
         const char* configured;
         const char* prefix;
     } cases[] = {
-        {"192.168.1.20", "192.168.1."},
-        {"10.0.0.5", "10.0.0."},
-        {"10.0.5", ""},
-        {"", ""},
+        {"192.168.1.20", "192.168.1."}, {"10.0.0.5", "10.0.0."}, {"10.0.5", ""}, {"", ""},
         {"1.2.3.", "1.2.3."},
     };
     for (const auto& c : cases)
@@ -186,12 +183,7 @@ TEST_F(TenSecondTickTest, PollsTheBridgeMonitorAndRearmsTheEventSentences)
     ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
     PseudoTerminal pty;
     ASSERT_TRUE(pty.IsValid());
-    {
-        IniFile ini(home.file(QStringLiteral("Corvana.ini")));
-        ini.WriteString("Ports", "COM5", pty.SlavePath());
-        ini.WriteBool("NmeaPort", "port_active_5", true);
-        ini.WriteInteger("NmeaPort", "sensor_port_30", 5); // the monitor control role
-    }
+    UseMonitorControlPort(pty.SlavePath());
     ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
     pty.Read(256, 200); // what the start-up sent
 
@@ -205,7 +197,8 @@ TEST_F(TenSecondTickTest, PollsTheBridgeMonitorAndRearmsTheEventSentences)
     EXPECT_TRUE(testsupport::WaitUntil([&] {
         received += pty.Read(64, 50);
         return received.find(poll) != std::string::npos;
-    })) << received.size() << " bytes";
+    })) << received.size()
+        << " bytes";
 }
 
 } // namespace

@@ -39,9 +39,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSemaphore>
-#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
@@ -144,19 +144,21 @@ protected:
         };
         ASSERT_TRUE(testsupport::WaitUntil(taken, 30000))
             << "ship " << g_map->HasOwnShip() << " " << Nm(At(m.own), OwnShipAntennaPosition) << " vessels "
-            << FindAisVesselSlot(kNordic) << " " << FindAisVesselSlot(kElbe) << " age " << SensorDataAge[kAgePosition1]
-            << " replay " << ReplayActive << " lat " << OwnShipState.latitude << " lon " << OwnShipState.longitude
-            << " want " << m.own.latDeg << " " << m.own.lonDeg;
+            << FindAisVesselSlot(kNordic) << " " << FindAisVesselSlot(kElbe) << " age "
+            << SensorDataAge[kAgePosition1] << " replay " << ReplayActive << " lat " << OwnShipState.latitude
+            << " lon " << OwnShipState.longitude << " want " << m.own.latDeg << " " << m.own.lonDeg;
     }
     // The vessels' static data: the register takes them, with the time, from the first report after a
     // vessel's target is made; later reports leave the register as it is.
     void SendStaticData(std::int32_t registered)
     {
-        ASSERT_TRUE(pty.Write(shipsim::StaticDataReport({kNordic, 1234567, "LANM", "NORDIC STAR", "OSLO"}, 1) +
-                              shipsim::StaticDataReport({kElbe, 9300001, "DABC", "ELBE TRADER", "HAMBURG"}, 2)));
+        ASSERT_TRUE(
+            pty.Write(shipsim::StaticDataReport({kNordic, 1234567, "LANM", "NORDIC STAR", "OSLO"}, 1) +
+                      shipsim::StaticDataReport({kElbe, 9300001, "DABC", "ELBE TRADER", "HAMBURG"}, 2)));
         ASSERT_TRUE(TickUntil([] {
             const int a = FindAisVesselSlot(kNordic), b = FindAisVesselSlot(kElbe);
-            return a >= 0 && b >= 0 && TargetTable[a].registerPending == 0 && TargetTable[b].registerPending == 0;
+            return a >= 0 && b >= 0 && TargetTable[a].registerPending == 0 &&
+                   TargetTable[b].registerPending == 0;
         }));
         for (const std::uint32_t mmsi : {kNordic, kElbe}) {
             AisRegisterRecord r;
@@ -184,7 +186,8 @@ protected:
             // The chart cell in use at the ship's position as the minute is recorded.
             std::vector<TMapLegendData> here;
             GeoPoint ship = OwnShipPosition;
-            cellsAtShip.push_back(g_map->GetLegendData(&here, &ship, false, true) ? here.front() : TMapLegendData{});
+            cellsAtShip.push_back(g_map->GetLegendData(&here, &ship, false, true) ? here.front()
+                                                                                  : TMapLegendData{});
             Form1->iTimers1Timer3(nullptr);
             // The vessels' static data, when first met and again at the last minute.
             if (i == 0 || i == kMinutes - 1) {
@@ -227,7 +230,15 @@ protected:
         SCOPED_TRACE(i);
         const Minute& m = recorded[static_cast<std::size_t>(i)];
         EXPECT_EQ(ReplayDlg->dtTime->time().minute(), 7 + i);
-        EXPECT_LT(Nm(At(m.own), GeoPoint{deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)}), 0.01);
+        // The main window's clock shows the replayed day (the recorded day file's) and minute.
+        auto clock = [](const char* name) {
+            return Form1->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
+        EXPECT_EQ(clock("TimeDateLabel"), QStringLiteral("14.03.26"));
+        EXPECT_EQ(clock("TimeHrLabel"), QStringLiteral("10"));
+        EXPECT_EQ(clock("TimeMinLabel"), QString::asprintf("%02d", 7 + i));
+        EXPECT_LT(Nm(At(m.own), GeoPoint{deg2nrm(OwnShipState.longitude), deg2nrm(OwnShipState.latitude)}),
+                  0.01);
         EXPECT_NEAR(OwnShipState.cog, m.own.courseDeg, 0.2);
         EXPECT_NEAR(OwnShipState.sog, m.own.speedKn, 0.2);
         for (const auto& [mmsi, vessel] : {std::pair{kNordic, m.nordic}, std::pair{kElbe, m.elbe}}) {
@@ -236,7 +247,8 @@ protected:
             EXPECT_LT(Nm(TargetTable[slot].pos, At(vessel)), 0.01) << mmsi;
         }
         // The main cycle puts the ship on the chart there.
-        EXPECT_TRUE(TickUntil([&] { return Nm(At(m.own), OwnShipAntennaPosition) < 0.01 && g_map->HasOwnShip(); }));
+        EXPECT_TRUE(
+            TickUntil([&] { return Nm(At(m.own), OwnShipAntennaPosition) < 0.01 && g_map->HasOwnShip(); }));
     }
     static void Save(QWidget* w, const char* name)
     {
@@ -362,7 +374,8 @@ TEST_F(VoyageReplayTest, LogsOfTheRecordedDayHoldItsPositionsAndChartCells)
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("20 min. log "))) << log[0].toStdString();
     EXPECT_TRUE(log[0].contains(QStringLiteral("mmsi:%1").arg(SetupParameters.mmsi)));
     EXPECT_TRUE(log[3].startsWith(QStringLiteral("10:07  "))) << log[3].toStdString();
-    EXPECT_TRUE(log[3].endsWith(QString::fromLatin1("045.0\xB0   044.0\xB0   14.0 kt"))) << log[3].toStdString();
+    EXPECT_TRUE(log[3].endsWith(QString::fromLatin1("045.0\xB0   044.0\xB0   14.0 kt")))
+        << log[3].toStdString();
 
     Form1->cbLogHr->setCurrentIndex(10);
     QTest::mouseClick(Form1->btnLogDetail, Qt::LeftButton);
@@ -378,10 +391,13 @@ TEST_F(VoyageReplayTest, LogsOfTheRecordedDayHoldItsPositionsAndChartCells)
     for (int i = 0; i < kMinutes; ++i) {
         const TMapLegendData& inUse = cellsAtShip[static_cast<std::size_t>(i)];
         ASSERT_TRUE(inUse.atPosition) << "minute " << i;
-        const QStringList minute = log.filter(QRegularExpression(QStringLiteral("^10:%1 ").arg(7 + i, 2, 10, QLatin1Char('0'))));
+        const QStringList minute =
+            log.filter(QRegularExpression(QStringLiteral("^10:%1 ").arg(7 + i, 2, 10, QLatin1Char('0'))));
         ASSERT_EQ(minute.size(), 1) << log.join('\n').toStdString();
-        EXPECT_TRUE(minute.front().contains(QString::fromStdString(inUse.cellName).left(8))) << minute.front().toStdString();
-        EXPECT_TRUE(minute.front().contains(QStringLiteral("  X %1  ").arg(inUse.edition, 3))) << minute.front().toStdString();
+        EXPECT_TRUE(minute.front().contains(QString::fromStdString(inUse.cellName).left(8)))
+            << minute.front().toStdString();
+        EXPECT_TRUE(minute.front().contains(QStringLiteral("  X %1  ").arg(inUse.edition, 3)))
+            << minute.front().toStdString();
     }
     EXPECT_EQ(log.count(QString(57, QLatin1Char('-'))), 1);
 }
@@ -421,7 +437,8 @@ TEST_F(VoyageReplayTest, RegisterWindowFindsTheVesselsMetAndReplaysWhenOneWasLas
     QTest::keyClick(AisDbDlg->edName, Qt::Key_Up);
     ASSERT_EQ(AisDbDlg->edMmsi->text(), QString::number(kNordic));
     // Heard at the recording's first minute, when its static data were registered.
-    EXPECT_TRUE(AisDbDlg->btnShow->text().contains(QStringLiteral("10:07"))) << AisDbDlg->btnShow->text().toStdString();
+    EXPECT_TRUE(AisDbDlg->btnShow->text().contains(QStringLiteral("10:07")))
+        << AisDbDlg->btnShow->text().toStdString();
     Save(AisDbDlg, "ais_register_window.png");
 
     // Enter replays that minute and centres the chart on the vessel at its first record there.
@@ -485,7 +502,8 @@ TEST_F(VoyageReplayTest, ChartInformationReachesTheScreenSender)
     EXPECT_EQ(m.data[0], 9);
     EXPECT_EQ(m.data.back(), '\0');
     const QString text = QString::fromLatin1(m.data.mid(9, m.data.size() - 10));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("identifier=VDRI\r\nidentifier.version=1.0\r\nchart.chart1=")));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("identifier=VDRI\r\nidentifier.version=1.0\r\nchart.chart1=")));
     QString name = QString::fromStdString(LegendRows.front().cellName);
     name.remove(QStringLiteral(".000"));
     EXPECT_TRUE(text.contains(QStringLiteral("chart.chart1=%1\r\n").arg(name))) << text.toStdString();
