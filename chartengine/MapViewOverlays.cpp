@@ -9,7 +9,8 @@
 
 HRESULT MapView::OnDraw(QPainter* painter)
 {
-    RadarManager3* radar = g_radar;
+    const RadarManagerUse use;
+    RadarManager3* radar = use.get();
     if (!radarOverlay_ || !radar || radar->View() != this || !painter)
         return S_OK;
     if (const auto* image = dynamic_cast<const QImage*>(painter->device()))
@@ -27,14 +28,16 @@ void MapView::SetRadarOverlay(bool on)
 
 void MapView::CaptureRadarScene()
 {
-    RadarManager3* radar = g_radar;
+    const RadarManagerUse use;
+    RadarManager3* radar = use.get();
     if (radarOverlay_ && radar && radar->View() == this && !published_->image.isNull())
         radar->CaptureScene(published_->image);
 }
 
 void MapView::NoteRadarViewChanged()
 {
-    RadarManager3* radar = g_radar;
+    const RadarManagerUse use;
+    RadarManager3* radar = use.get();
     if (radarOverlay_ && radar && radar->View() == this)
         radar->NoteViewChanged();
 }

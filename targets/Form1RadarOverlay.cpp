@@ -82,14 +82,17 @@ void TForm1::CreateRadarOverlay()
     pnRadar->hide();
     connect(slRadarHiLi, &QSlider::actionTriggered, this, [this] {
         // The position the action moves to is set after this signal.
-        QMetaObject::invokeMethod(this, [this] { slRadarHiLiPositionChangeUser(slRadarHiLi); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { slRadarHiLiPositionChangeUser(slRadarHiLi); }, Qt::QueuedConnection);
     });
-    connect(slRadarHiLi, &QSlider::sliderReleased, this, [this] { slRadarHiLiPositionChangeUser(slRadarHiLi); });
+    connect(slRadarHiLi, &QSlider::sliderReleased, this,
+            [this] { slRadarHiLiPositionChangeUser(slRadarHiLi); });
     connect(slRadarTrans, &QSlider::actionTriggered, this, [this] {
-        QMetaObject::invokeMethod(this, [this] { slRadarTransPositionChangeFinished(slRadarTrans); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { slRadarTransPositionChangeFinished(slRadarTrans); }, Qt::QueuedConnection);
     });
-    connect(slRadarTrans, &QSlider::sliderReleased, this, [this] { slRadarTransPositionChangeFinished(slRadarTrans); });
+    connect(slRadarTrans, &QSlider::sliderReleased, this,
+            [this] { slRadarTransPositionChangeFinished(slRadarTrans); });
 
     pnRadarMsg = PanelLabel(this, "pnRadarMsg", QString());
     pnRadarMsg->setFrameShape(QFrame::Panel);
@@ -118,7 +121,8 @@ void TForm1::LoadRadarOverlayInitials()
         RadarDlg->tbRange->setValue(s.radar_range);
         RadarDlg->csSelect->setValue(s.radar_select);
         RadarDlg->txHead->setText(QString::asprintf(" %.1f °", RadarDlg->tbHead->value() * 0.1));
-        RadarDlg->txRange->setText(QString::asprintf(" %.0f m.", static_cast<double>(RadarDlg->tbRange->value())));
+        RadarDlg->txRange->setText(
+            QString::asprintf(" %.0f m.", static_cast<double>(RadarDlg->tbRange->value())));
     }
     if (s.radar_transp > 10 || s.radar_transp < 4)
         s.radar_transp = 10;
@@ -137,7 +141,8 @@ void TForm1::SwitchRadarOverlay(bool on)
         FeedRadarOverlay();
         g_radar->Start(g_map, std::string());
         QPalette mark = RadarColourMark->palette();
-        mark.setColor(QPalette::Window, SetupParameters.radar_multicol ? QColor(Qt::magenta) : QColor(Qt::green));
+        mark.setColor(QPalette::Window,
+                      SetupParameters.radar_multicol ? QColor(Qt::magenta) : QColor(Qt::green));
         RadarColourMark->setPalette(mark);
         slRadarHiLiPositionChangeUser(nullptr);
         pnRadar->move(MapPanel ? MapPanel->geometry().left() + 4 : 4,
@@ -206,7 +211,8 @@ void RadarOverlayMainCycle(TForm1& form)
     if (form.RadarBtn && form.RadarBtn->isChecked() && g_map->HasOwnShip())
         g_radar->position = RadarOverlayAntenna();
     if (form.RadarDlg && form.RadarDlg->isVisible())
-        form.RadarDlg->txTime->setText(QString::asprintf("%d ms.", static_cast<int>(g_radar->LastPictureMs())));
+        form.RadarDlg->txTime->setText(
+            QString::asprintf("%d ms.", static_cast<int>(g_radar->LastPictureMs())));
 }
 
 void TForm1::RadarOverlaySecondTick()
@@ -259,10 +265,9 @@ void TForm1::EndRadarOverlay()
     g_radar->Stop();
     // No spoke arrives any more, then the manager goes (its threads end with it).
     radarsim::Reset();
-    RadarManager3* radar = g_radar;
-    g_radar = nullptr;
     RadarOverlayPresent = false;
-    delete radar;
+    // A view's drawing thread may be handing the manager its picture right now.
+    DeleteRadarManager();
 }
 
 void TForm1::ReleaseRadarOverlay()

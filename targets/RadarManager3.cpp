@@ -19,6 +19,9 @@ RadarManager3* g_radar = nullptr;
 
 namespace {
 
+// Held shared by the drawing threads while they call into the manager, alone while it is deleted.
+std::shared_mutex radarLifetime;
+
 constexpr double kStepsPerRadian = 4096.0 / std::numbers::pi;
 
 double NowSeconds()
@@ -59,8 +62,7 @@ int ColourField(const std::string& value, std::size_t position)
 
 } // namespace
 
-RadarManager3::RadarManager3()
-    : spokes_(kRadarSpokeSlots), render_(kRadarSpokeSlots), tables_(3)
+RadarManager3::RadarManager3() : spokes_(kRadarSpokeSlots), render_(kRadarSpokeSlots), tables_(3)
 {
     BuildEchoTables(0x00EB00);
     ReadAdjustments(ProgramPath("radar_adj.ini").toStdString());
@@ -167,7 +169,8 @@ void RadarManager3::BuildEchoTables(std::uint32_t colour)
 bool RadarManager3::LoadColourFile(const std::string& path, int scheme)
 {
     const IniFile ini(QString::fromStdString(path));
-    static constexpr const char* kSections[3] = {"DAY Radar Colors", "DUSK Radar Colors", "NIGHT Radar Colors"};
+    static constexpr const char* kSections[3] = {"DAY Radar Colors", "DUSK Radar Colors",
+                                                 "NIGHT Radar Colors"};
     const std::vector<std::string> sections = ini.ReadSections();
     for (const char* s : kSections)
         if (std::find(sections.begin(), sections.end(), s) == sections.end())
@@ -208,6 +211,19 @@ bool RadarManager3::LoadColourFile(const std::string& path, int scheme)
     return true;
 }
 
+RadarManagerUse::RadarManagerUse() : hold_(radarLifetime), radar_(g_radar) {}
+
+void DeleteRadarManager()
+{
+    RadarManager3* radar = nullptr;
+    {
+        const std::unique_lock alone(radarLifetime);
+        radar = g_radar;
+        g_radar = nullptr;
+    }
+    delete radar;
+}
+
 void RadarManager3::RunOnView(std::function<void(MapView*)> call)
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -216,10 +232,13 @@ void RadarManager3::RunOnView(std::function<void(MapView*)> call)
             call(view_);
         return;
     }
-    QMetaObject::invokeMethod(app, [this, call = std::move(call)] {
-        if (g_radar == this && view_)
-            call(view_);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [this, call = std::move(call)] {
+            if (g_radar == this && view_)
+                call(view_);
+        },
+        Qt::QueuedConnection);
 }
 
 void RadarManager3::Start(MapView* view, const std::string& address)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,7 @@ public:
     // Picture building pieces, open for the benchmark and tests.
     // Runs the spokes of the render copy into the level map (width x height) around an origin pixel.
     struct Geometry {
-        double ox = 0, oy = 0;  // origin pixel, window centre origin, y up
+        double ox = 0, oy = 0; // origin pixel, window centre origin, y up
         double kx = 1, kyUp = 1, kyDown = 1;
         int rotationSteps = 0;
         double rotation = 0;
@@ -198,6 +199,20 @@ private:
 
 // The one radar overlay manager, null when none exists.
 extern RadarManager3* g_radar;
+
+// The manager as the views' drawing threads use it: while a holder lives, the manager is not deleted.
+class RadarManagerUse {
+public:
+    RadarManagerUse();
+    RadarManager3* get() const { return radar_; }
+
+private:
+    std::shared_lock<std::shared_mutex> hold_;
+    RadarManager3* radar_;
+};
+
+// Ends the one manager once no drawing thread holds it; g_radar is null from then on.
+void DeleteRadarManager();
 
 // Segment tests of the picture building: whether a segment touches a rectangle (corners in any order).
 bool SegmentIntersectsRect(TPoint a, TPoint b, TPoint corner, TPoint opposite);

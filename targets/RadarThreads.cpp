@@ -20,7 +20,8 @@ void RadarEchoCallback(std::uint32_t, std::uint16_t, const std::uint8_t* samples
                        std::uint16_t samplesPerRange, std::uint16_t rangeCode, std::uint16_t angle,
                        std::uint16_t angleOffset, std::uint16_t)
 {
-    if (RadarManager3* m = g_radar)
+    const RadarManagerUse use;
+    if (RadarManager3* m = use.get())
         m->OnEcho(count, samplesPerRange, rangeCode, angle, angleOffset, samples);
 }
 
@@ -212,9 +213,12 @@ void RadarThread::Execute()
             };
             run(1, [&] {
                 InitialITRON();
-                return NcSetNetworkIpAddress(local.address[0], local.address[1], local.address[2], local.address[3]);
+                return NcSetNetworkIpAddress(local.address[0], local.address[1], local.address[2],
+                                             local.address[3]);
             });
-            run(2, [&] { return NcSetNetworkSubnetMask(local.mask[0], local.mask[1], local.mask[2], local.mask[3]); });
+            run(2, [&] {
+                return NcSetNetworkSubnetMask(local.mask[0], local.mask[1], local.mask[2], local.mask[3]);
+            });
             run(3, [&] { return NcInitialNavnetCommon(client, common); });
             run(4, [&] { return RmSetCommandCallbackFunc(RadarCommandCallback); });
             run(5, [&] { return RmSetCycleCallbackFunc(RadarCycleCallback); });
@@ -244,7 +248,8 @@ void RadarThread::Execute()
         while (!stop_ && !restart_) {
             {
                 std::unique_lock lock(mutex_);
-                event_.wait_for(lock, std::chrono::milliseconds(pollMs.load()), [this] { return signalled_; });
+                event_.wait_for(lock, std::chrono::milliseconds(pollMs.load()),
+                                [this] { return signalled_; });
                 signalled_ = false;
             }
             if (stop_ || restart_)
@@ -254,7 +259,8 @@ void RadarThread::Execute()
             int connections = 0;
             std::int16_t state = 99;
             int a = 0, b = 0, c = 0;
-            const bool ok = RmGetConnectionEx(&connections, 0) == 0 && RmcGetTxStby(0, &state, &a, &b, &c) == 0;
+            const bool ok =
+                RmGetConnectionEx(&connections, 0) == 0 && RmcGetTxStby(0, &state, &a, &b, &c) == 0;
             if (ok && connections > 0 && SourcePresent()) {
                 if (state == 2) {
                     standbyReported_ = false;
