@@ -421,7 +421,7 @@ void TInputTestMonitor::OnSocketError()
     int code = static_cast<int>(error);
     for (const auto& [kind, systemError] : systemErrors)
         if (kind == error)
-            code = SocketErrorCode(systemError);
+            code = TestSocketErrorCode(systemError);
     if (error == QAbstractSocket::HostNotFoundError)
         code = kHostNotFound;
     ShowSocketError(code);
@@ -429,7 +429,7 @@ void TInputTestMonitor::OnSocketError()
 
 void TInputTestMonitor::ShowSocketError(int code)
 {
-    Tx[14]->setText(SocketErrorText(code));
+    Tx[14]->setText(TestSocketErrorText(code));
     SetColour(pnIp, Qt::red);
 }
 

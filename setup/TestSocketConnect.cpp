@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-int SocketErrorCode(int systemError)
+int TestSocketErrorCode(int systemError)
 {
     // The classic numbering is 10000 plus the error's number on the systems the sockets came from.
     const std::pair<int, int> codes[] = {
@@ -24,7 +24,7 @@ int SocketErrorCode(int systemError)
     return systemError;
 }
 
-QString SocketErrorText(int code)
+QString TestSocketErrorText(int code)
 {
     const std::pair<int, const char*> names[] = {
         {10013, " - Permission denied"},
@@ -69,7 +69,7 @@ bool TestSocketConnect::Start(const QString& host, quint16 port, const QHostAddr
     }
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     auto fail = [&](int error) {
-        *errorCode = SocketErrorCode(error);
+        *errorCode = TestSocketErrorCode(error);
         if (fd_ >= 0)
             ::close(fd_);
         fd_ = -1;
@@ -113,5 +113,5 @@ void TestSocketConnect::Finish()
     }
     fd_ = -1;
     const Done done = std::move(done_);
-    done(fd, error != 0 ? SocketErrorCode(error) : 0);
+    done(fd, error != 0 ? TestSocketErrorCode(error) : 0);
 }

@@ -12,9 +12,9 @@
 // The error numbering the input test shows: the system's error number in the sockets' classic numbering
 // (10000 and up), 11001 for a host name that does not resolve.
 constexpr int kHostNotFound = 11001;
-int SocketErrorCode(int systemError);
+int TestSocketErrorCode(int systemError);
 // "Error <code>", followed by " - <name>" for the errors the test knows by name.
-QString SocketErrorText(int code);
+QString TestSocketErrorText(int code);
 
 class TestSocketConnect {
 public:

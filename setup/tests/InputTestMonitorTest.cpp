@@ -359,7 +359,7 @@ TEST_F(InputTestMonitorTest, TcpTestConnectsAndShowsWhyAConnectFailed)
     EXPECT_TRUE(form->monitor->Tx[14]->text().isEmpty()) << form->monitor->Tx[14]->text().toStdString();
 }
 
-TEST(SocketErrorTextTest, SystemErrorsShowWithTheirClassicNumberAndName)
+TEST(TestSocketErrorTextTest, SystemErrorsShowWithTheirClassicNumberAndName)
 {
     const std::pair<int, const char*> cases[] = {
         {EACCES, "Error 10013 - Permission denied"},
@@ -376,8 +376,8 @@ TEST(SocketErrorTextTest, SystemErrorsShowWithTheirClassicNumberAndName)
         {EHOSTUNREACH, "Error 10065 - No route to host"},
     };
     for (const auto& [error, text] : cases)
-        EXPECT_EQ(SocketErrorText(SocketErrorCode(error)).toStdString(), text) << error;
-    EXPECT_EQ(SocketErrorText(kHostNotFound).toStdString(), "Error 11001");
+        EXPECT_EQ(TestSocketErrorText(TestSocketErrorCode(error)).toStdString(), text) << error;
+    EXPECT_EQ(TestSocketErrorText(kHostNotFound).toStdString(), "Error 11001");
 }
 
 TEST_F(InputTestMonitorTest, TheChartTabEndsTheIpTest)
