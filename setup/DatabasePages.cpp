@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStorageInfo>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -219,17 +220,34 @@ void TDatabasePages::TabDBDBShow()
     UpdateDatabasePage();
 }
 
+const char* DriveKindOfFileSystem(const QByteArray& type)
+{
+    const std::pair<const char*, const char*> kinds[] = {
+        {"iso9660", "CD/DVD"}, {"udf", "CD/DVD"},         {"tmpfs", "RAM - disk"}, {"ramfs", "RAM - disk"},
+        {"nfs", "network"},    {"nfs4", "network"},       {"cifs", "network"},     {"smb3", "network"},
+        {"smbfs", "network"},  {"fuse.sshfs", "network"},
+    };
+    for (const auto& [name, kind] : kinds)
+        if (type == name)
+            return kind;
+    return type.isEmpty() ? "unknown type" : "harddisk";
+}
+
 void TDatabasePages::ListDrives(bool selectCd)
 {
     DriveSelect->clear();
+    int cd = -1;
     for (char letter = 'C'; letter <= 'H'; ++letter) {
         const QString folder = DriveFolder(letter);
-        const char* kind = folder.isEmpty() || !QFileInfo(folder).isDir() ? "not present" : "harddisk";
+        const char* kind = "not present";
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            kind = DriveKindOfFileSystem(QStorageInfo(folder).fileSystemType());
+        if (qstrcmp(kind, "CD/DVD") == 0)
+            cd = letter - 'C';
         DriveSelect->addItem(QStringLiteral(" %1:  %2").arg(QLatin1Char(letter)).arg(Latin(kind)));
     }
-    // No drive reports itself as CD/DVD here: the first drive is taken.
     if (selectCd)
-        DriveSelect->setCurrentIndex(0);
+        DriveSelect->setCurrentIndex(cd >= 0 ? cd : 0);
     DriveSelectChange(false);
 }
 
@@ -423,7 +441,9 @@ void TDatabasePages::btnDBExecuteClick()
     } else {
         return;
     }
+    // The medium was used: the drive choice starts over, on the second drive and not yet examined.
     chosenDrive_.clear();
+    DriveSelect->setCurrentIndex(1);
     m->State = 0;
     FillInstalledList(installedMode_ ? keep : QString());
     if (installedMode_)

@@ -2,6 +2,7 @@
 // reading a database from a drive or choosing an installed one to install, update, remove or make default.
 #pragma once
 
+#include <QByteArray>
 #include <QStackedWidget>
 
 #include <array>
@@ -13,6 +14,9 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class TSetupForm;
+
+// The kind a drive's list item names for the file system that holds the drive's folder.
+const char* DriveKindOfFileSystem(const QByteArray& type);
 
 // Stands in for the form while an install or update blocks the program.
 class TWaitWin : public QWidget {
@@ -35,6 +39,7 @@ public:
     void btnInstallMapsClick();
     void btnReturnClick();
     void TabDBDBShow();
+    // One item per drive C..H with its kind; with selectCd the last CD/DVD drive (else the first) is chosen.
     void ListDrives(bool selectCd);
     void DriveSelectChange(bool userChoice);
     void btnDBOverrideClick();

@@ -11,6 +11,7 @@
 #include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
 #include "setup/SetupSettings.h"
+#include "setup/TestSocketConnect.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -23,6 +24,8 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +105,7 @@ bool TInputTestMonitor::OpenTestPort(int index)
     if (index == SetupParameters.sensor_port[kSlotAlarmControl] - 1)
         line->SetDtr(false);
     lines_[static_cast<std::size_t>(index)] = std::move(line);
+    lineErrors_[static_cast<std::size_t>(index)] = 0;
     return true;
 }
 
@@ -151,7 +155,9 @@ bool TInputTestMonitor::ReadTestPort(int index)
         return false;
     SerialLine& line = *lines_[static_cast<std::size_t>(index)];
     const SerialLineStatus status = line.TakeStatus();
-    lineErrors_[static_cast<std::size_t>(index)] |= status.errors;
+    // Only the port under test keeps its errors until its next line; others would show stale when chosen.
+    unsigned& errors = lineErrors_[static_cast<std::size_t>(index)];
+    errors = index == form_.TestPort() ? errors | status.errors : 0;
     if (index == SetupParameters.sensor_port[kSlotAlarmControl] - 1) {
         if (status.errors == 0 && status.bytesWaiting == 0)
             return false;
@@ -166,9 +172,9 @@ bool TInputTestMonitor::ReadTestPort(int index)
     LogRaw(index, buffer, n);
     const TestInputView view = View();
     const bool end = decoder_.Decode(index, -1, buffer, static_cast<int>(n), view) == 1;
-    if (end && index == view.testPort && lineErrors_[static_cast<std::size_t>(index)] != 0) {
-        ShowLineErrors(lineErrors_[static_cast<std::size_t>(index)]);
-        lineErrors_[static_cast<std::size_t>(index)] = 0;
+    if (end && index == view.testPort && errors != 0) {
+        ShowLineErrors(errors);
+        errors = 0;
     }
     return end;
 }
@@ -283,11 +289,14 @@ void TInputTestMonitor::btnClearClick()
 
 void TInputTestMonitor::CloseSocket()
 {
-    if (!socket_)
+    if (!socket_ && !connecting_)
         return;
-    socket_->disconnect();
-    socket_->abort();
-    socket_.reset();
+    connecting_.reset();
+    if (socket_) {
+        socket_->disconnect();
+        socket_->abort();
+        socket_.reset();
+    }
     SetColour(pnIp, QColor(128, 128, 128));
     Tx[15]->setText(QStringLiteral("wsClosed"));
 }
@@ -300,6 +309,13 @@ void TInputTestMonitor::btnTestIpClick()
         return;
     ipTestText_.clear();
     ipTestConsumed_ = 0;
+    if (connecting_)
+        return;
+    // A session the peer ended counts as closed: "Test" opens a new one.
+    if (socket_ && socket_->state() == QAbstractSocket::UnconnectedState) {
+        socket_->disconnect();
+        socket_.reset();
+    }
     if (socket_) {
         CloseSocket();
         SetColour(form_.pnTest, ButtonFace());
@@ -308,30 +324,55 @@ void TInputTestMonitor::btnTestIpClick()
     const QString address = form_.edTcpIp->text().trimmed();
     const QHostAddress local(QString::fromStdString(SetupValues.localAddress));
     if (form_.rbTCP->isChecked()) {
-        auto* tcp = new QTcpSocket;
-        socket_.reset(tcp);
-        if (!local.isNull() && local != QHostAddress::AnyIPv4)
-            tcp->bind(local);
+        SetColour(pnIp, ButtonFace());
+        Tx[15]->setText(QStringLiteral("wsConnecting"));
+        connecting_ = std::make_unique<TestSocketConnect>();
+        int code = 0;
+        if (!connecting_->Start(
+                address, static_cast<quint16>(port), local,
+                [this](int descriptor, int errorCode) { OnTcpConnected(descriptor, errorCode); }, &code)) {
+            connecting_.reset();
+            Tx[15]->setText(QStringLiteral("wsClosed"));
+            ShowSocketError(code);
+        }
     } else if (form_.rbUDP->isChecked()) {
-        socket_ = std::make_unique<QUdpSocket>();
-    } else {
-        return;
-    }
-    QObject::connect(socket_.get(), &QAbstractSocket::stateChanged, rows, [this] { OnSocketState(); });
-    QObject::connect(socket_.get(), &QAbstractSocket::errorOccurred, rows, [this] { OnSocketError(); });
-    QObject::connect(socket_.get(), &QIODevice::readyRead, rows, [this] { OnSocketData(); });
-    SetColour(pnIp, ButtonFace());
-    if (form_.rbTCP->isChecked()) {
-        socket_->connectToHost(address, static_cast<quint16>(port));
-    } else {
         // UDP listens on the port, on the own address when one is set.
-        auto* udp = static_cast<QUdpSocket*>(socket_.get());
+        auto* udp = new QUdpSocket;
+        socket_.reset(udp);
+        ListenToSocket();
+        SetColour(pnIp, ButtonFace());
         if (!udp->bind(local.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : local,
                        static_cast<quint16>(port),
                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
             OnSocketError();
+    } else {
+        return;
     }
     SetColour(form_.pnTest, kCream);
+}
+
+void TInputTestMonitor::ListenToSocket()
+{
+    QObject::connect(socket_.get(), &QAbstractSocket::stateChanged, rows, [this] { OnSocketState(); });
+    QObject::connect(socket_.get(), &QAbstractSocket::errorOccurred, rows, [this] { OnSocketError(); });
+    QObject::connect(socket_.get(), &QIODevice::readyRead, rows, [this] { OnSocketData(); });
+}
+
+void TInputTestMonitor::OnTcpConnected(int descriptor, int errorCode)
+{
+    connecting_.reset();
+    if (errorCode != 0) {
+        Tx[15]->setText(QStringLiteral("wsClosed"));
+        ShowSocketError(errorCode);
+        return;
+    }
+    auto* tcp = new QTcpSocket;
+    socket_.reset(tcp);
+    ListenToSocket();
+    if (!tcp->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        OnSocketError();
+    }
 }
 
 void TInputTestMonitor::OnSocketState()
@@ -365,22 +406,30 @@ void TInputTestMonitor::OnSocketError()
 {
     if (!socket_)
         return;
-    const std::pair<QAbstractSocket::SocketError, const char*> words[] = {
-        {QAbstractSocket::SocketAccessError, " - Permission denied"},
-        {QAbstractSocket::AddressInUseError, " - Address already in use"},
-        {QAbstractSocket::SocketAddressNotAvailableError, " - Cannot assign requested address"},
-        {QAbstractSocket::NetworkError, " - Network is unreachable"},
-        {QAbstractSocket::SocketTimeoutError, " - Connection timed out"},
-        {QAbstractSocket::ConnectionRefusedError, " - Connection refused"},
-        {QAbstractSocket::HostNotFoundError, " - No route to host"},
-        {QAbstractSocket::RemoteHostClosedError, " - Software caused connection abort"},
-    };
+    // The peer ending the session is no error; the state shows it.
     const QAbstractSocket::SocketError error = socket_->error();
-    QString text = QStringLiteral("Error %1").arg(static_cast<int>(error));
-    for (const auto& [code, word] : words)
-        if (code == error)
-            text += QString::fromLatin1(word);
-    Tx[14]->setText(text);
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        return;
+    const std::pair<QAbstractSocket::SocketError, int> systemErrors[] = {
+        {QAbstractSocket::SocketAccessError, EACCES},
+        {QAbstractSocket::AddressInUseError, EADDRINUSE},
+        {QAbstractSocket::SocketAddressNotAvailableError, EADDRNOTAVAIL},
+        {QAbstractSocket::ConnectionRefusedError, ECONNREFUSED},
+        {QAbstractSocket::SocketTimeoutError, ETIMEDOUT},
+        {QAbstractSocket::NetworkError, ECONNRESET},
+    };
+    int code = static_cast<int>(error);
+    for (const auto& [kind, systemError] : systemErrors)
+        if (kind == error)
+            code = TestSocketErrorCode(systemError);
+    if (error == QAbstractSocket::HostNotFoundError)
+        code = kHostNotFound;
+    ShowSocketError(code);
+}
+
+void TInputTestMonitor::ShowSocketError(int code)
+{
+    Tx[14]->setText(TestSocketErrorText(code));
     SetColour(pnIp, Qt::red);
 }
 

@@ -19,6 +19,7 @@ class QWidget;
 class SerialLine;
 class TNmeaLog;
 class TSetupForm;
+class TestSocketConnect;
 
 class TInputTestMonitor {
 public:
@@ -56,6 +57,9 @@ private:
     void MarkRow(int row);
     void OnSocketState();
     void OnSocketError();
+    void OnTcpConnected(int descriptor, int errorCode);
+    void ShowSocketError(int code);
+    void ListenToSocket();
     void OnSocketData();
     void ShowLineErrors(unsigned errors);
     // Raw bytes of the port under test into a visible log with "Raw" ticked.
@@ -69,6 +73,7 @@ private:
     std::array<bool, kTestRows + 1> receiving_{};
     std::array<std::string, 16> testRowKeys_;
     std::unique_ptr<QAbstractSocket> socket_;
+    std::unique_ptr<TestSocketConnect> connecting_; // a TCP test connect under way
     std::string ipTestText_;
     std::size_t ipTestConsumed_ = 0;
     bool ipLampOn_ = false;

@@ -254,12 +254,41 @@ bool RestoreSettingsEntries(const std::vector<ArchiveEntry>& entries, const QStr
         file.close();
         moves.emplace_back(aside, target);
     }
-    bool all = true;
-    for (const auto& [aside, target] : moves) {
+    // All or nothing: each replaced file is kept until every new one is in place, and put back when one
+    // cannot be renamed.
+    auto path = [](const QString& p) { return std::filesystem::path(QFile::encodeName(p).toStdString()); };
+    auto keptOf = [](const QString& target) { return target + QStringLiteral(".replaced"); };
+    std::vector<std::pair<QString, bool>> done; // target, whether an old file was kept
+    std::size_t next = 0;
+    for (; next < moves.size(); ++next) {
+        const auto& [aside, target] = moves[next];
         std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(aside).toStdString(),
-                                QFile::encodeName(target).toStdString(), ec);
-        all = all && !ec;
+        // A folder in a file's place is not moved aside: the rename fails on it. (A missing target reports
+        // an error code too, which is no failure.)
+        const bool existed = std::filesystem::is_regular_file(path(target), ec);
+        ec.clear();
+        if (existed)
+            std::filesystem::rename(path(target), path(keptOf(target)), ec);
+        if (!ec)
+            std::filesystem::rename(path(aside), path(target), ec);
+        if (ec) {
+            if (existed && std::filesystem::exists(path(keptOf(target))))
+                std::filesystem::rename(path(keptOf(target)), path(target), ec);
+            break;
+        }
+        done.emplace_back(target, existed);
     }
+    const bool all = next == moves.size();
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+        std::error_code ec;
+        if (all)
+            std::filesystem::remove(path(keptOf(it->first)), ec);
+        else if (it->second)
+            std::filesystem::rename(path(keptOf(it->first)), path(it->first), ec);
+        else
+            std::filesystem::remove(path(it->first), ec);
+    }
+    for (; next < moves.size(); ++next)
+        QFile::remove(moves[next].first);
     return all;
 }

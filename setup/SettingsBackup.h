@@ -26,5 +26,6 @@ std::vector<ArchiveEntry> ReadSettingsArchive(const QByteArray& archive, QString
 
 // Puts the entries of a checked archive into place: the station's own dta4.res and monitor type file
 // stay, a complete colour set goes to the Color folder, the rest to the program folder. Every file is
-// written aside before any is renamed into place. False when a file could not be written.
+// written aside before any is renamed into place; when one cannot be put into place, the files
+// already replaced are put back. False, with every file as it was, when a file could not be written.
 bool RestoreSettingsEntries(const std::vector<ArchiveEntry>& entries, const QString& programFolder);

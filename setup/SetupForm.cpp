@@ -883,8 +883,12 @@ void TSetupForm::cbBaudSelect()
     cbBaud->setCurrentIndex(code);
     filling_ = false;
     PortBaud(SetupParameters, p) = static_cast<std::uint8_t>(code);
+    // An open test port listens at the new rate; ports held by a monitor tool or the keypad stay shut.
+    if (p <= kLastComPort && monitor->TestPortOpen(p - 1))
+        ReopenTestPort(p);
     MarkChanged();
     FillSensorGrid();
+    monitor->btnClearClick();
 }
 
 void TSetupForm::edSensorTextKeyUp()
@@ -1011,6 +1015,11 @@ void TSetupForm::TabSheet1Show()
     if (port < 1 || port > kLastComPort || !port_present[static_cast<std::size_t>(port)] ||
         monitor->TestPortOpen(port - 1))
         return;
+    ReopenTestPort(port);
+}
+
+void TSetupForm::ReopenTestPort(int port)
+{
     port_present[static_cast<std::size_t>(port)] = monitor->OpenTestPort(port - 1);
     if (!port_present[static_cast<std::size_t>(port)])
         SetColour(pn[static_cast<std::size_t>(port)], QColor(128, 128, 128));

@@ -161,6 +161,8 @@ private:
     void RebuildReceiverQueues();
     void RecheckBnwasPort();
     void CentreVertically();
+    // Opens COM `port` (1..12) for testing at its stored rate; a port that does not open turns grey.
+    void ReopenTestPort(int port);
     bool OutputCapable(int comPort) const;
     void MarkChanged() { SettingsChanged = true; }
 

@@ -91,6 +91,9 @@ protected:
     {
         QComboBox* drives = pages->DriveSelect;
         drives->setFocus();
+        // A drive already shown is examined only when chosen again: away and back.
+        if (drives->currentIndex() == item)
+            QTest::keyClick(drives, item + 1 < drives->count() ? Qt::Key_Down : Qt::Key_Up);
         while (drives->currentIndex() < item)
             QTest::keyClick(drives, Qt::Key_Down);
         while (drives->currentIndex() > item)
@@ -163,6 +166,8 @@ TEST_F(DatabasePagesTest, ADatabaseOneFolderBelowTheDriveIsFoundAndInstalled)
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Completed"));
     EXPECT_EQ(InstalledItems(), QStringList{QStringLiteral("World (3,Default)")});
     ASSERT_TRUE(ce::DatabaseRegistry::Find("World").has_value());
+    // The drive choice starts over on the second drive.
+    EXPECT_EQ(pages->DriveSelect->currentIndex(), 1);
 
     // An empty drive: nothing found, the installed databases offered instead.
     ChooseDrive(1);
@@ -325,6 +330,17 @@ TEST_F(DatabasePagesTest, AfterAnInstallNmeaDataStillOpensTheMonitorLineAgain)
 
     form->PageControl1->setCurrentWidget(form->TabSheet1);
     EXPECT_TRUE(form->monitor->TestPortOpen(4));
+}
+
+// What a drive's item calls it, by the file system that holds the drive's folder.
+TEST(DriveKindTest, FileSystemsGiveTheKindOfTheDrive)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"iso9660", "CD/DVD"}, {"udf", "CD/DVD"},    {"tmpfs", "RAM - disk"}, {"nfs4", "network"},
+        {"cifs", "network"},   {"ext4", "harddisk"}, {"vfat", "harddisk"},    {"", "unknown type"},
+    };
+    for (const auto& [type, kind] : cases)
+        EXPECT_STREQ(DriveKindOfFileSystem(QByteArray(type)), kind) << type;
 }
 
 } // namespace

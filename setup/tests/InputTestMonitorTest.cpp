@@ -8,7 +8,9 @@
 #include "setup/NmeaLog.h"
 #include "setup/SensorKinds.h"
 #include "setup/SetupForm.h"
+#include "setup/SetupSettings.h"
 #include "setup/TestInputDecoder.h"
+#include "setup/TestSocketConnect.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,10 +22,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -40,6 +46,20 @@ std::string WithSum(const std::string& body)
 }
 
 const QColor kLit(0, 255, 0);
+
+// Errors the driver reports at the next status call of the open line, as after damaged characters.
+std::atomic<unsigned> pendingLineErrors{0};
+
+class LineWithErrors final : public PtyOnlySerialLine {
+public:
+    SerialLineStatus TakeStatus() override
+    {
+        SerialLineStatus status = PtyOnlySerialLine::TakeStatus();
+        if (IsOpen())
+            status.errors |= pendingLineErrors.exchange(0);
+        return status;
+    }
+};
 
 class InputTestMonitorTest : public SetupFixture {
 protected:
@@ -175,6 +195,86 @@ TEST_F(InputTestMonitorTest, SentencesOnAPseudoTerminalLightTheLampAndTheRow)
     EXPECT_FALSE(log->isVisible());
 }
 
+TEST_F(InputTestMonitorTest, ABaudChangeReopensTheTestPortAtTheNewRateAndClearsTheTestRows)
+{
+    Choose(1, 3, "GGA");
+    form->cbBaud->setCurrentIndex(1);
+    const std::string gga = WithSum("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    const std::pair<int, int> rates[] = {{2, 9600}, {3, 38400}, {4, 19200}, {1, 4800}};
+    for (const auto& [code, rate] : rates) {
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            pty.Write(gga);
+            QTest::qWait(50);
+            return !form->monitor->Tx[1]->text().isEmpty();
+        })) << rate;
+        form->cbBaud->setCurrentIndex(code);
+        EXPECT_TRUE(form->monitor->Tx[1]->text().isEmpty()) << rate;
+        EXPECT_EQ(pty.SlaveBaudRate(), rate) << "the line is opened again at the chosen rate";
+        EXPECT_TRUE(form->port_present[3]) << rate;
+    }
+    // The reopened port is read as before.
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        pty.Write(gga);
+        QTest::qWait(50);
+        return RowGreen(1) && !form->monitor->Tx[1]->text().isEmpty();
+    }));
+}
+
+TEST_F(InputTestMonitorTest, LineErrorsShowOnlyForThePortUnderTestAndOnlyOnce)
+{
+    form.reset();
+    SetSerialLineFactory([] { return std::make_unique<LineWithErrors>(); });
+    form = std::make_unique<TSetupForm>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return form->port_present[3]; }));
+    Choose(1, 3, "GGA");
+    form->cbBaud->setCurrentIndex(1);
+    const std::string gga = WithSum("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+    auto lineShown = [&] {
+        return testsupport::WaitUntil([&] {
+            pty.Write(gga);
+            QTest::qWait(50);
+            return !form->monitor->Tx[1]->text().isEmpty();
+        });
+    };
+    const std::pair<unsigned, const char*> cases[] = {
+        {kLineErrorFrame, "Error: Frame"},
+        {kLineErrorBreak | kLineErrorParity, "Error: BreakParity"},
+        {kLineErrorRxOverflow | kLineErrorOverrun | 0x400 | 0x8000 | 0x100,
+         "Error: I/OModeOverrunRxoverrunTxfull"},
+    };
+    for (const auto& [bits, shown] : cases) {
+        const char* text = shown;
+        QTest::mouseClick(form->monitor->btnClear, Qt::LeftButton);
+        pendingLineErrors = bits;
+        ASSERT_TRUE(lineShown()) << text;
+        ASSERT_TRUE(testsupport::WaitUntil([&] {
+            return form->monitor->Tx[15]->text() == QLatin1String(text);
+        })) << form->monitor->Tx[15]->text().toStdString();
+        // Reported once: the next line brings no error text back.
+        form->monitor->Tx[15]->clear();
+        form->monitor->Tx[1]->clear();
+        ASSERT_TRUE(lineShown());
+        EXPECT_TRUE(form->monitor->Tx[15]->text().isEmpty()) << text;
+    }
+
+    // Errors of COM 3 while another row is under test are not kept for later.
+    form->sgInput->setCurrentCell(2, 0);
+    ASSERT_NE(form->TestPort(), 2);
+    pendingLineErrors = kLineErrorFrame;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        pty.Write(gga);
+        QTest::qWait(50);
+        return pendingLineErrors == 0;
+    }));
+    QTest::mouseClick(form->monitor->btnClear, Qt::LeftButton);
+    form->sgInput->setCurrentCell(1, 0);
+    ASSERT_EQ(form->TestPort(), 2);
+    ASSERT_TRUE(lineShown());
+    EXPECT_TRUE(form->monitor->Tx[15]->text().isEmpty()) << form->monitor->Tx[15]->text().toStdString();
+}
+
 TEST_F(InputTestMonitorTest, DatagramsOnTheIpTestSocketShowAndMarkTheirRow)
 {
     quint16 port = 0;
@@ -195,6 +295,89 @@ TEST_F(InputTestMonitorTest, DatagramsOnTheIpTestSocketShowAndMarkTheirRow)
     // A second "Test" closes the socket.
     QTest::mouseClick(form->btnIpTest, Qt::LeftButton);
     EXPECT_EQ(form->monitor->Tx[15]->text(), QStringLiteral("wsClosed"));
+}
+
+TEST_F(InputTestMonitorTest, TcpTestConnectsAndShowsWhyAConnectFailed)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const quint16 open = server.serverPort();
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 closed = probe.serverPort();
+    probe.close();
+    Choose(3, kFirstIpPort, "VTG");
+    QTest::mouseClick(form->rbTCP, Qt::LeftButton, {}, QPoint(6, form->rbTCP->height() / 2));
+    const std::string ownAddress = SetupValues.localAddress;
+    struct Case {
+        const char* host;
+        quint16 port;
+        const char* local;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", closed, "0.0.0.0", "Error 10061 - Connection refused"},
+        {"127.0.0.1", open, "192.0.2.1", "Error 10049 - Cannot assign requested address"},
+        {"no-such-host.invalid", open, "0.0.0.0", "Error 11001"},
+    };
+    for (const Case& c : cases) {
+        SetupValues.localAddress = c.local;
+        form->edTcpIp->setText(QString::fromLatin1(c.host));
+        form->edIpPort->setText(QString::number(c.port));
+        QTest::mouseClick(form->btnIpTest, Qt::LeftButton);
+        EXPECT_TRUE(testsupport::WaitUntil([&] {
+            return form->monitor->Tx[14]->text() == QLatin1String(c.shown);
+        })) << c.shown
+            << ": " << form->monitor->Tx[14]->text().toStdString();
+        EXPECT_EQ(form->monitor->Tx[15]->text(), QStringLiteral("wsClosed")) << c.shown;
+        EXPECT_EQ(Lamp(form->monitor->pnIp), QColor(Qt::red)) << c.shown;
+    }
+    SetupValues.localAddress = ownAddress;
+
+    // A listening peer: connected, and its sentences mark the row.
+    form->edTcpIp->setText(QStringLiteral("127.0.0.1"));
+    form->edIpPort->setText(QString::number(open));
+    form->StoreTcpEndpoint();
+    QTest::mouseClick(form->btnIpTest, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return server.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        return form->monitor->Tx[15]->text() == QLatin1String("wsConnected");
+    })) << form->monitor->Tx[15]->text().toStdString();
+    EXPECT_TRUE(form->monitor->Tx[14]->text().isEmpty()) << "\"Test\" cleared the rows";
+    const std::string vtg = WithSum("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A");
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        peer->write(vtg.data(), static_cast<qint64>(vtg.size()));
+        peer->flush();
+        QTest::qWait(50);
+        return RowGreen(3) && form->monitor->Tx[1]->text().startsWith(QStringLiteral("$GPVTG,054.7"));
+    }));
+    // The peer going away is no error.
+    peer->close();
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return form->monitor->Tx[15]->text() == QLatin1String("wsClosed"); }));
+    EXPECT_TRUE(form->monitor->Tx[14]->text().isEmpty()) << form->monitor->Tx[14]->text().toStdString();
+}
+
+TEST(TestSocketErrorTextTest, SystemErrorsShowWithTheirClassicNumberAndName)
+{
+    const std::pair<int, const char*> cases[] = {
+        {EACCES, "Error 10013 - Permission denied"},
+        {EFAULT, "Error 10014 - Bad address"},
+        {EADDRINUSE, "Error 10048 - Address already in use"},
+        {EADDRNOTAVAIL, "Error 10049 - Cannot assign requested address"},
+        {ENETDOWN, "Error 10050 - Network is down"},
+        {ENETUNREACH, "Error 10051 - Network is unreachable"},
+        {ECONNABORTED, "Error 10053 - Software caused connection abort"},
+        {ECONNRESET, "Error 10054"},
+        {ETIMEDOUT, "Error 10060 - Connection timed out"},
+        {ECONNREFUSED, "Error 10061 - Connection refused"},
+        {EHOSTDOWN, "Error 10064 - Host is down"},
+        {EHOSTUNREACH, "Error 10065 - No route to host"},
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(TestSocketErrorText(TestSocketErrorCode(error)).toStdString(), text) << error;
+    EXPECT_EQ(TestSocketErrorText(kHostNotFound).toStdString(), "Error 11001");
 }
 
 TEST_F(InputTestMonitorTest, TheChartTabEndsTheIpTest)

@@ -4,7 +4,7 @@
 
 #include "platform/serial/QtSerialLine.h"
 
-class PtyOnlySerialLine final : public SerialLine {
+class PtyOnlySerialLine : public SerialLine {
 public:
     bool Open(const std::string& device, int baudRate) override
     {

@@ -232,4 +232,22 @@ TEST_F(SettingsBackupTest, DamagedAndForeignArchivesChangeNothing)
     }
 }
 
+TEST_F(SettingsBackupTest, AFileThatCannotBePutInPlaceLeavesEveryFileAsItWas)
+{
+    // Members go into place in the archive's order; the last one meets a folder in its place, after the
+    // first two were renamed.
+    const QString file = home.file(QStringLiteral("blocked.vsz"));
+    WriteFile(QStringLiteral("blocked.vsz"),
+              MakeArchive({{"Corvana.ini", "[Setup]\r\nrestored=1\r\n"},
+                           {"Network.ini", "[Network]\r\nsystem_function_id=EI0099\r\n"},
+                           {"conf.res", "conf"}})
+                  .toStdString());
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("conf.res/inside"))));
+    const Files before = Snapshot();
+    ASSERT_NO_FATAL_FAILURE(Restore(file));
+    EXPECT_EQ(Snapshot(), before) << "the renamed files are put back, nothing is left aside";
+    EXPECT_FALSE(ReadFile(QStringLiteral("Corvana.ini")).contains("restored=1"));
+    EXPECT_TRUE(HasBox(QStringLiteral("The settings could not be written. Nothing was restored.")));
+}
+
 } // namespace
