@@ -6,6 +6,7 @@
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherTime.h"
 #include "weather/WeatherUnits.h"
+#include "weatherdl/WeatherDLManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,15 +34,24 @@ constexpr int kCompactWidth = 481, kCompactHeight = 255, kLeftWidth = 465;
 std::int32_t EasyForms(std::int32_t c)
 {
     switch (c) {
-    case 1: case 13: case 16: return kFormLines;
-    case 4: case 5: case 8: case 10: return kFormArea | kFormPoints;
-    case 2: case 17: return kFormPoints;
-    default: return kFormArea;
+    case 1:
+    case 13:
+    case 16:
+        return kFormLines;
+    case 4:
+    case 5:
+    case 8:
+    case 10:
+        return kFormArea | kFormPoints;
+    case 2:
+    case 17:
+        return kFormPoints;
+    default:
+        return kFormArea;
     }
 }
 
-template <class T>
-T* Named(T* widget, const char* name)
+template <class T> T* Named(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -150,7 +160,8 @@ void TWeatherDlg2::BuildLeft()
         if (cursorKnown_)
             CursorAt(cursorLon_, cursorLat_);
     });
-    connect(sbtLegend, &QToolButton::clicked, this, [this] { OpenPage(sbtLegend, TabSheetLegend, 954, 255); });
+    connect(sbtLegend, &QToolButton::clicked, this,
+            [this] { OpenPage(sbtLegend, TabSheetLegend, 954, 255); });
     connect(sbtUnits, &QToolButton::clicked, this, [this] { OpenPage(sbtUnits, TabSheetUnits, 847, 255); });
     connect(sbtData, &QToolButton::clicked, this, [this] { OpenPage(sbtData, TabSheetData, 1080, 308); });
     connect(sbtTimeline, &QToolButton::clicked, this, [this] {
@@ -267,10 +278,18 @@ void TWeatherDlg2::ResetView()
         return;
     }
     ShowEasyView();
+    // Without a working download client the data pages have nothing to offer; nothing enables "Data" again.
+    if (!WeatherDL || !WeatherDL->Initialized)
+        sbtData->setEnabled(false);
     InitTimeControl();
     const QString forecastError = m->GetForecastError(), cycloneError = m->GetCycloneError();
     const bool noCyclones = m->TakeNoCyclonesFlag();
-    if (!m->IsDataLoaded()) {
+    if (WeatherDL && !WeatherDL->LastError.empty()) {
+        // Said once; the refresh goes on as if data were loaded.
+        ShowMessagePage(QStringLiteral("Weather Download component error:") +
+                        QString::fromStdString(WeatherDL->LastError) + QLatin1Char('\n'));
+        WeatherDL->LastError.clear();
+    } else if (!m->IsDataLoaded()) {
         if (!forecastError.isEmpty() || !cycloneError.isEmpty()) {
             QString text = QStringLiteral("No weather data has been loaded.\n\n");
             if (!forecastError.isEmpty())
@@ -290,10 +309,16 @@ void TWeatherDlg2::ResetView()
     lblCursorInfo->setEnabled(true);
     cmbCursorInfo->setEnabled(true);
     sbtTimeline->setEnabled(true);
-    if (noCyclones || !forecastError.isEmpty() || !cycloneError.isEmpty()) {
+    // The load switched off the enabled alarm sets whose parameters the new forecast lacks: say so once.
+    const bool setsSwitchedOff = !m->GetAlarmCondition()->CheckNoneDisabled();
+    if (noCyclones || setsSwitchedOff || !forecastError.isEmpty() || !cycloneError.isEmpty()) {
         QString text;
         if (noCyclones)
             text += QStringLiteral("No cyclones in effect at last download.\n");
+        if (setsSwitchedOff)
+            text +=
+                QStringLiteral("Current weather data lacks parameters set in active alarm conditions. Review "
+                               "alarm settings.\n");
         if (!forecastError.isEmpty())
             text += QStringLiteral("Weather Data Error: ") + forecastError + QLatin1Char('\n');
         if (!cycloneError.isEmpty())
@@ -475,14 +500,16 @@ void TWeatherDlg2::StartForecastLoad(const QString& file)
             if (percent == loadPercent_.exchange(percent))
                 return;
             QMetaObject::invokeMethod(
-                qApp, [self, percent] {
+                qApp,
+                [self, percent] {
                     if (self)
                         self->pbLoad->setValue(percent);
                 },
                 Qt::QueuedConnection);
         });
         QMetaObject::invokeMethod(
-            qApp, [self] {
+            qApp,
+            [self] {
                 if (self)
                     self->ForecastLoaded();
             },
@@ -500,6 +527,11 @@ void TWeatherDlg2::WaitForLoad()
 void TWeatherDlg2::ForecastLoaded()
 {
     WaitForLoad();
+    // A hidden window keeps the overlay off; showing it again refreshes everything.
+    if (!isVisible()) {
+        pbLoad->hide();
+        return;
+    }
     ResetView();
     RefreshRouteWeather();
 }
@@ -520,7 +552,8 @@ void TWeatherDlg2::CursorAt(int lon, int lat)
         mode = std::min(mode, 1);
     }
     std::vector<TWValue> values;
-    if (!m || !m->IsOverlayVisible() || mode == 0 || FAILED(m->GetCycloneInfo(nrm2deg(lat), nrm2deg(lon), &values))) {
+    if (!m || !m->IsOverlayVisible() || mode == 0 ||
+        FAILED(m->GetCycloneInfo(nrm2deg(lat), nrm2deg(lon), &values))) {
         lblReadout->clear();
         return;
     }

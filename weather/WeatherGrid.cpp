@@ -57,6 +57,59 @@ void WeatherGrid::BuildIndex()
     std::vector<std::uint32_t> fill(starts_.begin(), starts_.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
         order_[fill[bucket[i]]++] = static_cast<std::uint32_t>(i);
+    reach_ = MeasureReach();
+}
+
+// The grid's own spacing, read from its points, so regular, reduced and Mercator grids alike: for sample
+// points the nearest neighbour in each quarter around it; an inner point's farthest is the cell diagonal.
+// Three quarters of the largest diagonal keeps every place inside a cell and about one step around the
+// edge; a global grid's wrap is just another neighbour.
+double WeatherGrid::MeasureReach() const
+{
+    constexpr int kSamples = 256;
+    constexpr int kMaxRing = 30;
+    const std::size_t n = order_.size();
+    double widest = 0;
+    for (int s = 0; s < kSamples && n > 1; ++s) {
+        const std::size_t i = static_cast<std::size_t>(s) * n / kSamples;
+        const double la = lat[i], lo = lon[i];
+        const double scale = std::max(0.01, std::cos(la * kRad));
+        const int row = LatRow(la), col = LonCol(lo);
+        double best[4] = {-1, -1, -1, -1};
+        double farthest = -1;
+        for (int r = 0; r <= kMaxRing; ++r) {
+            for (int dr = -r; dr <= r; ++dr) {
+                const int rr = row + dr;
+                if (rr < 0 || rr >= kLatBuckets)
+                    continue;
+                for (int dc = -r; dc <= r; ++dc) {
+                    if (std::max(std::abs(dr), std::abs(dc)) != r)
+                        continue;
+                    const std::size_t b = static_cast<std::size_t>(rr) * kLonBuckets +
+                                          ((col + dc) % kLonBuckets + kLonBuckets) % kLonBuckets;
+                    for (std::uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
+                        const std::uint32_t j = order_[k];
+                        const double dy = lat[j] - la;
+                        const double dx = std::remainder(lon[j] - lo, 360.0) * scale;
+                        const double d2 = dx * dx + dy * dy;
+                        if (d2 < 1e-12)
+                            continue; // itself, or a pole row's repeated point
+                        const int q = (dx >= 0 ? 0 : 1) + (dy >= 0 ? 0 : 2);
+                        if (best[q] < 0 || d2 < best[q])
+                            best[q] = d2;
+                    }
+                }
+            }
+            farthest = std::max({best[0], best[1], best[2], best[3]});
+            // Quarters still empty lie beyond the edge: stop well past the neighbours found.
+            if (farthest >= 0 && r >= 2.0 * std::sqrt(farthest) + 1.0)
+                break;
+        }
+        if (farthest > 0)
+            widest = std::max(widest, std::sqrt(farthest));
+    }
+    // Without a neighbour there is no spacing to judge by.
+    return widest > 0 ? 0.75 * widest : std::numeric_limits<double>::infinity();
 }
 
 long WeatherGrid::Nearest(double latDeg, double lonDeg) const
@@ -71,8 +124,8 @@ long WeatherGrid::Nearest(double latDeg, double lonDeg) const
     for (int r = 0; r <= kLatBuckets; ++r) {
         // Buckets shrink towards the poles: widen the longitudes so a ring covers about r degrees of arc.
         const double edgeLat = std::min(89.9, std::abs(latDeg) + r + 1);
-        const int halfWidth = std::min(kLonBuckets / 2,
-                                       static_cast<int>(std::ceil((r + 1) / std::cos(edgeLat * kRad))));
+        const int halfWidth =
+            std::min(kLonBuckets / 2, static_cast<int>(std::ceil((r + 1) / std::cos(edgeLat * kRad))));
         for (int dr = -r; dr <= r; ++dr) {
             const int rr = row + dr;
             if (rr < 0 || rr >= kLatBuckets)
@@ -97,9 +150,11 @@ long WeatherGrid::Nearest(double latDeg, double lonDeg) const
         }
         visitedHalfWidth = halfWidth;
         // Every bucket not yet searched lies at least r degrees of arc away.
-        if (best >= 0 && ArcDegrees(bestH) <= r)
+        if ((best >= 0 && ArcDegrees(bestH) <= r) || r >= reach_)
             break;
     }
+    if (best >= 0 && ArcDegrees(bestH) > reach_)
+        return -1; // outside the grid's coverage
     return best;
 }
 
@@ -125,7 +180,8 @@ double WeatherGrid::Interpolated(double latDeg, double lonDeg) const
     const auto visit = [&](int rr, int cc) {
         if (rr < 0 || rr >= kLatBuckets)
             return;
-        const std::size_t b = static_cast<std::size_t>(rr) * kLonBuckets + ((cc % kLonBuckets) + kLonBuckets) % kLonBuckets;
+        const std::size_t b =
+            static_cast<std::size_t>(rr) * kLonBuckets + ((cc % kLonBuckets) + kLonBuckets) % kLonBuckets;
         for (std::uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
             const std::uint32_t i = order_[k];
             if (i >= value.size() || std::isnan(value[i]))
@@ -161,8 +217,8 @@ double WeatherGrid::Interpolated(double latDeg, double lonDeg) const
     return weights > 0 ? sum / weights : value[nearest];
 }
 
-const WeatherGrid* FieldAt(const std::vector<WeatherGrid>& grids, std::int32_t paramClass, std::int32_t metric,
-                           double time)
+const WeatherGrid* FieldAt(const std::vector<WeatherGrid>& grids, std::int32_t paramClass,
+                           std::int32_t metric, double time)
 {
     const WeatherGrid *before = nullptr, *after = nullptr;
     for (const WeatherGrid& g : grids) {

@@ -17,7 +17,8 @@ struct WeatherGrid {
 
     // Sorts the points into one-degree buckets; call once after the points are filled.
     void BuildIndex();
-    // Index of the grid point nearest to the position (great circle), or -1 for an empty grid.
+    // Index of the grid point nearest to the position (great circle); -1 for an empty grid and outside the
+    // grid's coverage (farther than about one grid step from every point).
     long Nearest(double latDeg, double lonDeg) const;
     // The value of the nearest grid point; NaN when it has none.
     double ValueAt(double latDeg, double lonDeg) const;
@@ -29,6 +30,9 @@ struct WeatherGrid {
 private:
     std::vector<std::uint32_t> order_;  // point indices by bucket
     std::vector<std::uint32_t> starts_; // first entry of each bucket in order_, one past the end last
+    double reach_ = 0;                  // degrees of arc from the nearest point that still count as covered
+
+    double MeasureReach() const;
 };
 
 // A's parameter and moment equal B's.
@@ -39,5 +43,5 @@ inline bool SameField(const WeatherGrid& a, const WeatherGrid& b)
 
 // The field of a parameter shown at a moment: the latest at or before it, else the earliest; null when the
 // parameter is not held.
-const WeatherGrid* FieldAt(const std::vector<WeatherGrid>& grids, std::int32_t paramClass, std::int32_t metric,
-                           double time);
+const WeatherGrid* FieldAt(const std::vector<WeatherGrid>& grids, std::int32_t paramClass,
+                           std::int32_t metric, double time);

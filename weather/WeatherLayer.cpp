@@ -14,20 +14,20 @@
 
 namespace {
 
-constexpr int kSampleStep = 6;   // pixels between the samples of fills and lines
-constexpr int kSymbolStep = 56;  // pixels between point symbols
+constexpr int kSampleStep = 6;  // pixels between the samples of fills and lines
+constexpr int kSymbolStep = 56; // pixels between point symbols
 constexpr double kPi = 3.14159265358979323846;
 
 // The quantity a class fills, outlines and writes, with the native range its colours span.
 struct ClassDrawing {
     std::int32_t paramClass, metric, direction;
-    double low, high;     // native unit, ends of the colour ramp
-    double lineStep;      // native unit between two lines
+    double low, high; // native unit, ends of the colour ramp
+    double lineStep;  // native unit between two lines
 };
 constexpr ClassDrawing kDrawings[] = {
-    {1, 5, 0, 96000, 105000, 400},  {3, 11, 0, 243.15, 313.15, 2},  {4, 15, 14, 0, 30, 5},
-    {5, 15, 14, 0, 3, 0.5},         {6, 18, 0, 0, 20, 2},           {7, 21, 0, 0, 100, 10},
-    {8, 25, 24, 0, 10, 1},          {10, 25, 24, 0, 10, 1},         {12, 32, 0, 0, 100, 20},
+    {1, 5, 0, 96000, 105000, 400},  {3, 11, 0, 243.15, 313.15, 2}, {4, 15, 14, 0, 30, 5},
+    {5, 15, 14, 0, 3, 0.5},         {6, 18, 0, 0, 20, 2},          {7, 21, 0, 0, 100, 10},
+    {8, 25, 24, 0, 10, 1},          {10, 25, 24, 0, 10, 1},        {12, 32, 0, 0, 100, 20},
     {13, 11, 0, 271.15, 305.15, 2}, {14, 35, 0, -2, 2, 0.5},
 };
 
@@ -77,8 +77,8 @@ void FillArea(QPainter& p, const Samples& s, const std::vector<double>& v, const
         for (int c = 0; c < s.cols; ++c) {
             const double x = v[static_cast<std::size_t>(r * s.cols + c)];
             if (!std::isnan(x))
-                p.fillRect(QRect(c * kSampleStep - kSampleStep / 2, r * kSampleStep - kSampleStep / 2, kSampleStep,
-                                 kSampleStep),
+                p.fillRect(QRect(c * kSampleStep - kSampleStep / 2, r * kSampleStep - kSampleStep / 2,
+                                 kSampleStep, kSampleStep),
                            Ramp((x - d.low) / (d.high - d.low), 90));
         }
 }
@@ -106,8 +106,8 @@ void DrawLines(QPainter& p, const Samples& s, const std::vector<double>& v, cons
                 const double q[4] = {at(c, r), at(c + 1, r), at(c + 1, r + 1), at(c, r + 1)};
                 if (std::isnan(q[0]) || std::isnan(q[1]) || std::isnan(q[2]) || std::isnan(q[3]))
                     continue;
-                const QPointF corner[4] = {{double(c), double(r)}, {c + 1.0, double(r)}, {c + 1.0, r + 1.0},
-                                           {double(c), r + 1.0}};
+                const QPointF corner[4] = {
+                    {double(c), double(r)}, {c + 1.0, double(r)}, {c + 1.0, r + 1.0}, {double(c), r + 1.0}};
                 QPointF cross[4];
                 int n = 0;
                 for (int e = 0; e < 4 && n < 4; ++e) {
@@ -170,6 +170,20 @@ void DrawArrow(QPainter& p, QPointF at, double towardsDeg, double length)
     p.drawLine(head, head - dir * 6.0 - side * 4.0);
 }
 
+// The true bearing of the screen's up direction at a point, read from the projection itself so that the
+// chart's rotation and the projection's own turn of north both count.
+double UpBearing(const WeatherProjection& projection, int x, int y, double lat, double lon)
+{
+    double upLat = 0, upLon = 0;
+    if (!projection.toGeo(x, y - 8, upLat, upLon))
+        return 0.0;
+    const double east = std::remainder(upLon - lon, 360.0) * std::cos(lat * kPi / 180.0);
+    const double north = upLat - lat;
+    if (east == 0.0 && north == 0.0)
+        return 0.0;
+    return std::atan2(east, north) * 180.0 / kPi;
+}
+
 QString UnitText(std::int32_t units)
 {
     return QString::fromStdString(WeatherUnitName(units, true));
@@ -212,7 +226,8 @@ void WeatherManager2::Draw(QPainter* painter, const QSize& size, const WeatherPr
         std::int32_t forms = 0;
         GetParamMetrics(d.paramClass, &forms);
         const WeatherClassInfo* info = WeatherClass(d.paramClass);
-        const std::vector<double> v = (forms & (kFormArea | kFormLines)) ? Values(*g, samples) : std::vector<double>{};
+        const std::vector<double> v =
+            (forms & (kFormArea | kFormLines)) ? Values(*g, samples) : std::vector<double>{};
         if ((forms & kFormArea) && info->allowsArea) {
             FillArea(p, samples, v, d);
             legend.push_back({QString::fromLatin1(info->name), &d, unitsOf(d.paramClass)});
@@ -225,7 +240,8 @@ void WeatherManager2::Draw(QPainter* painter, const QSize& size, const WeatherPr
             continue;
         std::int32_t symbol = 2;
         GetParamPointSymbol(d.paramClass, &symbol);
-        const WeatherGrid* dir = d.direction ? FieldAt(data->grids, d.paramClass, d.direction, time) : nullptr;
+        const WeatherGrid* dir =
+            d.direction ? FieldAt(data->grids, d.paramClass, d.direction, time) : nullptr;
         p.setPen(QPen(QColor(20, 20, 90), 1.4));
         p.setBrush(Qt::NoBrush);
         for (int y = kSymbolStep / 2; y < size.height(); y += kSymbolStep)
@@ -234,17 +250,21 @@ void WeatherManager2::Draw(QPainter* painter, const QSize& size, const WeatherPr
                 if (!projection.toGeo(x, y, la, lo))
                     continue;
                 const double value = g->ValueAt(la, lo);
-                const double direction = dir ? dir->ValueAt(la, lo) : std::numeric_limits<double>::quiet_NaN();
+                const double direction =
+                    dir ? dir->ValueAt(la, lo) : std::numeric_limits<double>::quiet_NaN();
                 if (std::isnan(value))
                     continue;
                 const QPointF at(x, y);
                 if (symbol == 2 && !std::isnan(direction)) {
+                    // Directions are true; the screen turns with the chart (course-up, head-up).
+                    const double screen = direction - UpBearing(projection, x, y, la, lo);
                     if (d.paramClass == 4)
-                        DrawBarb(p, at, value, direction);
+                        DrawBarb(p, at, value, screen);
                     else // currents and waves: the arrow goes where they go
-                        DrawArrow(p, at, d.paramClass == 5 ? direction : std::fmod(direction + 180.0, 360.0), 24);
+                        DrawArrow(p, at, d.paramClass == 5 ? screen : std::fmod(screen + 180.0, 360.0), 24);
                 } else {
-                    p.drawText(at, QString::number(display(d.paramClass, value), 'f', d.paramClass == 1 ? 0 : 1));
+                    p.drawText(at,
+                               QString::number(display(d.paramClass, value), 'f', d.paramClass == 1 ? 0 : 1));
                 }
             }
     }
@@ -272,7 +292,8 @@ void WeatherManager2::Draw(QPainter* painter, const QSize& size, const WeatherPr
         }
         CyclonePoint at;
         double x = 0, y = 0;
-        if (storms && CycloneAt(c, time, at) && projection.toScreen && projection.toScreen(at.lat, at.lon, x, y)) {
+        if (storms && CycloneAt(c, time, at) && projection.toScreen &&
+            projection.toScreen(at.lat, at.lon, x, y)) {
             p.setPen(QPen(QColor(200, 0, 0), 3));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QPointF(x, y), 9, 9);

@@ -21,8 +21,9 @@ double GribGet(const QString& file, const char* shortName, double lat, double lo
 {
     QProcess p;
     p.start(QStringLiteral("grib_get"),
-            {QStringLiteral("-w"), QStringLiteral("shortName=%1").arg(QLatin1String(shortName)), QStringLiteral("-F"),
-             QStringLiteral("%.9g"), QStringLiteral("-l"), QStringLiteral("%1,%2,1").arg(lat).arg(lon), file});
+            {QStringLiteral("-w"), QStringLiteral("shortName=%1").arg(QLatin1String(shortName)),
+             QStringLiteral("-F"), QStringLiteral("%.9g"), QStringLiteral("-l"),
+             QStringLiteral("%1,%2,1").arg(lat).arg(lon), file});
     if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return std::nan("");
     bool ok = false;
@@ -119,12 +120,15 @@ std::vector<double> GribGetFour(const QString& file, const char* shortName, doub
 {
     QProcess p;
     p.start(QStringLiteral("grib_get"),
-            {QStringLiteral("-w"), QStringLiteral("shortName=%1").arg(QLatin1String(shortName)), QStringLiteral("-F"),
-             QStringLiteral("%.9g"), QStringLiteral("-l"), QStringLiteral("%1,%2,4").arg(lat).arg(lon), file});
+            {QStringLiteral("-w"), QStringLiteral("shortName=%1").arg(QLatin1String(shortName)),
+             QStringLiteral("-F"), QStringLiteral("%.9g"), QStringLiteral("-l"),
+             QStringLiteral("%1,%2,4").arg(lat).arg(lon), file});
     std::vector<double> out;
     if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return out;
-    for (const QString& word : QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& word : QString::fromLatin1(p.readAllStandardOutput())
+                                   .simplified()
+                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts))
         out.push_back(word.toDouble());
     return out;
 }
@@ -161,6 +165,45 @@ TEST(GribReadout, InterpolatedValueLiesBetweenTheFourGridPointsAround)
     ASSERT_NE(swh, nullptr);
     EXPECT_TRUE(std::isnan(swh->Interpolated(48.0, 2.0))) << "inland France";
     EXPECT_FALSE(std::isnan(swh->Interpolated(45.2, -20.7)));
+}
+
+// A regional grid has values only over its own area and about one grid step around it; a global grid has
+// them everywhere, across its seam at the zero meridian and at the poles.
+TEST(GribReadout, ValuesOnlyWithinTheGridsArea)
+{
+    const struct {
+        const char* file;
+        int paramClass, metric;
+        double lat, lon;
+        bool covered;
+    } cases[] = {
+        // 2 degree grid over 0..30 E, 0..60 N.
+        {"grib/pygrib/regular_latlon_surface.grib2", 3, 11, 41.1, 12.9, true},
+        {"grib/pygrib/regular_latlon_surface.grib2", 3, 11, 59.0, 29.0, true},
+        {"grib/pygrib/regular_latlon_surface.grib2", 3, 11, 61.0, 15.0, true},
+        {"grib/pygrib/regular_latlon_surface.grib2", 3, 11, 64.0, 15.0, false},
+        {"grib/pygrib/regular_latlon_surface.grib2", 3, 11, 30.0, 34.0, false},
+        {"grib/pygrib/regular_latlon_surface.grib2", 3, 11, -5.0, 15.0, false},
+        {"grib/pygrib/regular_latlon_surface.grib2", 3, 11, 30.0, -150.0, false},
+        // Mercator grid from 129.9 E eastwards over the date line to 10.7 E, 30.4 S to 80 N.
+        {"grib/cfgrib/ds.waveh.5.grib", 9, 25, 20.3, -140.7, true},
+        {"grib/cfgrib/ds.waveh.5.grib", 9, 25, 40.0, 100.0, false},
+        {"grib/cfgrib/ds.waveh.5.grib", 9, 25, -45.0, -140.0, false},
+        // Global grids.
+        {"grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2", 1, 5, 1.2, 358.9, true},
+        {"grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2", 1, 5, -1.2, -0.4, true},
+        {"grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2", 1, 5, 89.9, 100.0, true},
+        {"grib/cfgrib/regular_ll_msl.grib", 1, 5, -89.8, 179.7, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " at " << c.lat << ", " << c.lon);
+        CORVI_REQUIRE_SHARED(file, c.file);
+        const WeatherGrid* g = Only(Grids(file), c.paramClass, c.metric);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->Nearest(c.lat, c.lon) >= 0, c.covered);
+        EXPECT_EQ(std::isnan(g->ValueAt(c.lat, c.lon)), !c.covered);
+        EXPECT_EQ(std::isnan(g->Interpolated(c.lat, c.lon)), !c.covered);
+    }
 }
 
 TEST(GribReadout, ManagerReadsOutInDisplayUnits)
@@ -201,7 +244,8 @@ TEST(GribReadout, DamagedAndForeignFilesAreRefused)
     std::vector<Bad> bad = {{folder.file(QStringLiteral("missing.grib2")), kWeatherFileNotFound},
                             {text, kWeatherFileCorrupt},
                             {empty, kWeatherFileCorrupt}};
-    const QString good = testsupport::SharedDataFile(QStringLiteral("grib/pygrib/regular_latlon_surface.grib2"));
+    const QString good =
+        testsupport::SharedDataFile(QStringLiteral("grib/pygrib/regular_latlon_surface.grib2"));
     if (!good.isEmpty()) {
         QFile g(good);
         ASSERT_TRUE(g.open(QIODevice::ReadOnly));
