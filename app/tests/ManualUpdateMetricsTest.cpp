@@ -4,7 +4,6 @@
 #include "RouteBarFixture.h"
 
 #include "alerts/AlarmManager.h"
-#include "app/SetupParameters.h"
 #include "chartlibrary/FormMU.h"
 #include "devtools/shipsim/AisSentences.h"
 #include "devtools/shipsim/ShipSentences.h"
@@ -34,7 +33,7 @@
 namespace {
 
 constexpr LatLon kCentre{59.6060, -151.4290};
-// Open water of US5AK5SI, some 100 pixels apart on the chart.
+// In US5AK5SI beside the light, some 50 pixels apart on the chart.
 constexpr LatLon kWest{59.6060, -151.4330};
 constexpr LatLon kEast{59.6060, -151.4250};
 constexpr LatLon kSouth{59.6035, -151.4290};
@@ -377,7 +376,9 @@ TEST_F(ManualUpdateMetricsTargetTest, TheMetricsPageTakesAClickOnAnAisTarget)
     constexpr std::uint32_t kMmsi = 257000003;
     ASSERT_TRUE(pty.IsValid());
     ASSERT_NO_FATAL_FAILURE(Start(pty.SlavePath()));
-    SetupParameters.ais_btn_down = true; // AIS targets shown
+    if (!Form1->AisBtn->isChecked())
+        Click(Form1->AisBtn); // AIS targets shown and picked
+    ASSERT_TRUE(Form1->AisBtn->isChecked());
     // The own ship lies still at the chart centre; a vessel lies still east of it, inside the window.
     const shipsim::ShipState own{kCentre.lon, kCentre.lat, 0.0, 0.0, 0.0};
     ASSERT_TRUE(pty.Write(shipsim::Sentences(own, std::time(nullptr))));
