@@ -330,12 +330,21 @@ TEST_F(ManualUpdateMetricsTest, GridKeysInsertAndDeleteVerticesAndAnAreaIsSavedC
     ASSERT_EQ(FormMU->Vertices.size(), 6u);
     EXPECT_EQ(FormMU->Vertices[2], GeoPoint{});
 
+    // The "*" row adds a vertex.
+    const int star = Grid()->rowCount() - 1;
+    ASSERT_EQ(Cell(star, 0), QStringLiteral("*"));
+    ClickCell(star, 0);
+    ASSERT_EQ(FormMU->Vertices.size(), 7u);
+    EXPECT_TRUE(CellEditor(7, 1)) << "the new row's latitude is open for typing";
+    EXPECT_EQ(Cell(Grid()->rowCount() - 1, 0), QStringLiteral("*"));
+
     // Delete removes the chosen row's vertex, down to the area's three.
     const auto deleteRow = [](int row) {
         ClickCell(row, 0);
         QTest::keyClick(Grid(), Qt::Key_Delete);
     };
-    deleteRow(3); // the empty one
+    deleteRow(7); // the appended one
+    deleteRow(3); // the inserted empty one
     deleteRow(2); // the typed one
     ASSERT_EQ(FormMU->Vertices.size(), 4u);
     EXPECT_TRUE(FormMU->BtnMUMetricsSave->isEnabled());
