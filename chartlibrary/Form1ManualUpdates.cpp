@@ -6,6 +6,9 @@
 #include "chartlibrary/FormMU.h"
 #include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"
+#include "mainwindow/CursorRows.h"
+#include "overlays/LiveOverlaySteps.h"
+#include "overlays/RingsAndMarks.h"
 #include "presentation/MapConfig.h"
 
 void TForm1::CreateManualUpdates()
@@ -15,6 +18,18 @@ void TForm1::CreateManualUpdates()
     new TCm93Update(this);
     new TFormMUModifiedBy(this);
     new TFormMUMessage(this);
+    // The Metrics page works on the chart: its vertices drawn, the picked one following the mouse.
+    LiveOverlaySteps.manualUpdateVertices = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
+        if (!FormMU || !FormMU->MetricsTabActive())
+            return;
+        const ManualUpdateVertexList edit{FormMU->Vertices, FormMU->GeometryKind, FormMU->SelectedVertex};
+        DrawManualUpdateVertices(canvas, view, &edit, offset.x, offset.y);
+    };
+    CursorServiceHooks.manualUpdateVertexSelected = [] { return FormMU && FormMU->VertexSelected(); };
+    CursorServiceHooks.manualUpdateMoveVertex = [](int lon, int lat) {
+        if (FormMU)
+            FormMU->MoveSelectedVertex(GeoPoint{lon, lat});
+    };
 }
 
 void TForm1::LoadManualUpdatesInitials() {}

@@ -228,30 +228,6 @@ void TFormMU::BuildAttributesPage(QWidget* page)
     connect(BtnMUAttrValueEdit, &QPushButton::clicked, this, [m] { m->EditMultiValue(); });
 }
 
-void TFormMU::BuildMetricsPage(QWidget* page)
-{
-    LabelMUMetrics = Named(new QLabel(QStringLiteral("Modify Metrics"), page), "LabelMUMetrics");
-    BtnMUMetricsSave = Named(new QPushButton(QStringLiteral("Save"), page), "BtnMUMetricsSave");
-    BtnMUMetricsCancel = Named(new QPushButton(QStringLiteral("Cancel"), page), "BtnMUMetricsCancel");
-    GridMUMetrics = Named(new QTableWidget(0, 2, page), "GridMUMetrics");
-    GridMUMetrics->setHorizontalHeaderLabels({QStringLiteral("Latitude"), QStringLiteral("Longitude")});
-    GridMUMetrics->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridMUMetrics->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridMUMetrics->horizontalHeader()->setStretchLastSection(true);
-    auto* top = new QHBoxLayout();
-    top->addWidget(LabelMUMetrics, 1);
-    top->addWidget(BtnMUMetricsSave);
-    top->addWidget(BtnMUMetricsCancel);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(top);
-    layout->addWidget(GridMUMetrics, 1);
-    connect(GridMUMetrics, &QTableWidget::currentCellChanged, this,
-            [this](int row) { SelectedVertex = row; });
-    ManualUpdateManager* m = manager_.get();
-    connect(BtnMUMetricsSave, &QPushButton::clicked, this, [m] { m->SaveMetrics(); });
-    connect(BtnMUMetricsCancel, &QPushButton::clicked, this, [m] { m->CancelMetrics(); });
-}
-
 void TFormMU::BuildAddPage(QWidget* page)
 {
     LabelMUAddCaption = Named(new QLabel(QStringLiteral("Add New Object"), page), "LabelMUAddCaption");
@@ -497,48 +473,8 @@ void TFormMU::ShowComplexAttributes(bool show)
                                                      : kEditText);
 }
 
-void TFormMU::SetMetrics(const std::vector<GeoPoint>& vertices)
-{
-    QSignalBlocker block(GridMUMetrics);
-    GridMUMetrics->setRowCount(static_cast<int>(vertices.size()));
-    for (int i = 0; i < static_cast<int>(vertices.size()); ++i) {
-        const GeoPoint& p = vertices[static_cast<std::size_t>(i)];
-        GridMUMetrics->setItem(i, 0, new QTableWidgetItem(QString::number(nrm2deg(p.lat), 'f', 6)));
-        GridMUMetrics->setItem(i, 1, new QTableWidgetItem(QString::number(nrm2deg(p.lon), 'f', 6)));
-    }
-    if (SelectedVertex >= 0 && SelectedVertex < GridMUMetrics->rowCount())
-        GridMUMetrics->selectRow(SelectedVertex);
-}
-
 void TFormMU::RefreshInspector()
 {
     if (CM93Inspector && CM93Inspector->isVisible())
         CM93Inspector->RefreshPickReport();
-}
-
-bool TFormMU::MetricsTabActive() const
-{
-    return isVisible() && CurrentPage() == kPageMetrics;
-}
-
-bool TFormMU::MetricsPointClick(const GeoPoint& at)
-{
-    if (!MetricsTabActive())
-        return false;
-    if (GeometryKind == 0) {
-        Vertices.assign(1, at);
-        SelectedVertex = 0;
-    } else if (SelectedVertex >= 0 && SelectedVertex < static_cast<int>(Vertices.size())) {
-        Vertices[static_cast<std::size_t>(SelectedVertex)] = at;
-        SelectedVertex = -1; // the next click adds a vertex
-    } else {
-        Vertices.push_back(at);
-    }
-    SetMetrics(Vertices);
-    return true;
-}
-
-bool ManualUpdateChartClick(const GeoPoint& at)
-{
-    return FormMU && FormMU->MetricsPointClick(at);
 }

@@ -6,6 +6,7 @@
 // one ManualUpdateManager, which does the work its events ask for.
 #pragma once
 
+#include "common/ScreenTypes.h"
 #include "platform/geodesy/GeoTypes.h"
 
 #include <QWidget>
@@ -60,15 +61,41 @@ public:
     void SetValueEditor(int mode);
     // The complex-object panel (the object and its parts) beside the attribute list, or the page's caption.
     void ShowComplexAttributes(bool show);
-    // The vertices into the grid of the Metrics page.
+    // The vertices into the grid of the Metrics page; Save only with enough vertices for the geometry.
     void SetMetrics(const std::vector<GeoPoint>& vertices);
     // The object inspector shows the objects at its pick again (after an update changed them).
     void RefreshInspector();
 
-    // Chart clicks while the Metrics page is shown: the position goes to the chosen vertex (a new one after
-    // the last when none is chosen). False when the page is not shown.
+    // Chart clicks (button 0 left, 1 right) while the Metrics page is shown: place, pick, drop, insert on an
+    // edge or remove a vertex. False when the form had no use for the click.
     bool MetricsTabActive() const;
-    bool MetricsPointClick(const GeoPoint& at);
+    bool MetricsPointClick(int button, const GeoPoint& at);
+    // The picked vertex follows the mouse until a left click drops it.
+    bool VertexSelected() const;
+    bool MoveSelectedVertex(const GeoPoint& at);
+
+    // The vertex grid: row r shows vertex r - 1, the last row ("*") adds one; column 1 latitude, 2 longitude.
+    void AppendVertex(const GeoPoint& p);
+    void InsertVertex(int row, const GeoPoint& p);
+    void DeleteVertex(int row);
+    void EditMetricsCell(int row, int column, bool openEditor);
+    void SelectMetricsRow(int row);
+    bool IsMetricsRowComplete(int row) const;
+    void LayoutMetricsGrid();
+    void RemoveEmptyVertices();
+    void MakeAreaClockwise();
+    // The typed text of the edited cell, recorded as the operator types and applied when another cell is
+    // fetched (row and column 0 force it).
+    void GridMUMetricsSetEditText(int column, int row, const QString& text);
+    void GridMUMetricsGetEditText(int column, int row);
+
+    // Positions as the grid shows them (degrees, minutes, thousandths, hemisphere); parsing gives 0 for a
+    // text without a value; the zero text is a typed 0 degrees 00.000 minutes.
+    static QString LatitudeText(std::int32_t lat);
+    static QString LongitudeText(std::int32_t lon);
+    static std::int32_t ParseLatitudeText(const QString& text);
+    static std::int32_t ParseLongitudeText(const QString& text);
+    static bool IsZeroPositionText(const QString& text);
 
     // The caption naming the chosen object; the window's own caption (as translated) stays BaseCaption.
     void SetCaption(const QString& caption);
@@ -78,9 +105,13 @@ public:
     bool NumericValue = false;
     QString BaseCaption;
     // The geometry being edited: 0 point, 1 line, 2 area.
-    std::vector<GeoPoint> Vertices;
+    // An entry with both coordinates 0 (or both 95, a typed zero) is empty; lines and areas end with one.
+    std::vector<GeoPoint> Vertices{GeoPoint{}};
     int SelectedVertex = -1;
     int GeometryKind = 0;
+    QString EditText;
+    int EditRow = 0;
+    int EditCol = 0;
 
     QWidget* PanelMUHistory = nullptr;
     QComboBox* ComboMUDatabase = nullptr;
@@ -161,6 +192,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildInitialPage(QWidget* page);
@@ -171,6 +203,18 @@ private:
     void BuildMultiAttributePage(QWidget* page);
     void Place();
     void Guarded(void (ManualUpdateManager::*entry)());
+    void TabMUMetricsShow();
+    void TabMUMetricsHide();
+    void GridMUMetricsMouseDown(int row, int column);
+    bool GridMUMetricsKeyDown(int key);
+    void BtnMUMetricsSaveClick();
+    void BtnMUMetricsCancelClick();
+    void SetMetricsCell(int row, int column, const QString& text);
+    QString MetricsCell(int row, int column) const;
+    bool NearOnScreen(const GeoPoint& a, const TPoint& click) const;
+    int MetricsSelectionRow(int* column) const;
+
+    bool metricsPageShown_ = false;
 
     std::unique_ptr<ManualUpdateManager> manager_;
     bool settingCaption_ = false;
@@ -178,5 +222,5 @@ private:
 
 extern TFormMU* FormMU;
 
-// A chart click the main window has no other use for: a vertex of the manual update being edited.
-bool ManualUpdateChartClick(const GeoPoint& at);
+// A chart click, offered first to the Metrics page of the manual update window.
+bool ManualUpdateChartClick(int button, const GeoPoint& at);

@@ -770,7 +770,7 @@ bool ManualUpdateManager::BeginNewObject()
                                   .toStdU16String());
     }
     PendingOperation = kAdd;
-    form_->Vertices.clear();
+    form_->Vertices.assign(1, GeoPoint{}); // the place of the first vertex
     form_->SelectedVertex = -1;
     form_->SetMetrics(form_->Vertices);
     return true;
@@ -817,7 +817,9 @@ void ManualUpdateManager::ModifyMetrics()
     LoadParts(object.Get(), EntryOf(object.Get()));
     form_->GeometryKind = type == kGeoMetricsArea ? 2 : type == kGeoMetricsLine ? 1 : 0;
     form_->Vertices = std::move(vertices);
-    form_->SelectedVertex = 0;
+    if (form_->GeometryKind > 0)
+        form_->Vertices.push_back(GeoPoint{}); // the place of a vertex added by a chart click
+    form_->SelectedVertex = -1;
     PendingOperation = kModifyMetrics;
     form_->SetMetrics(form_->Vertices);
     form_->ShowPage(TFormMU::kPageMetrics);

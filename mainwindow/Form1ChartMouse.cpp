@@ -5,6 +5,7 @@
 #include "app/MainWindowState.h"
 #include "app/SystemInitialisation.h"
 #include "chartengine/MapView.h"
+#include "chartlibrary/FormMU.h"
 #include "mainwindow/AutoHide.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
@@ -96,6 +97,12 @@ void TForm1::MapBoxMouseDown(QObject* sender, int button, Qt::KeyboardModifiers 
         TPoint at = CursorPoint;
         g_map->PointToGeo(&at, &CursorGeo);
         CursorPosition = CursorGeo;
+        // The vertex being edited in the manual update window takes the click before any other pick.
+        if (ManualUpdateChartClick(button, CursorGeo)) {
+            NoteOperatorActivity(0);
+            RefreshChartScreen(false);
+            return;
+        }
     }
     CursorAction(sender, button, shift, x, y);
 }

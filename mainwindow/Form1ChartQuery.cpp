@@ -6,7 +6,6 @@
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
-#include "chartlibrary/FormMU.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ChartCursor.h"
@@ -20,8 +19,8 @@
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/WaypointCheckPick.h"
-#include "overlays/ChartInformation.h"
 #include "overlays/CM93Inspector.h"
+#include "overlays/ChartInformation.h"
 #include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
 #include "routes/StoredWaypointWrite.h"
@@ -325,8 +324,7 @@ bool LeftFallback(const CursorClick& c)
         return false;
     TForm1& form = *Form1;
     return TargetPick(form, c) || CameraAimToggle(form, c) || PickNextWaypoint(form) || NavtexPick(form) ||
-           StationPick() || HandleAlertKey(true, false, 0) ||
-           ManualUpdateChartClick(CursorGeo) || LightPick(c);
+           StationPick() || HandleAlertKey(true, false, 0) || LightPick(c);
 }
 
 // What a right click that no mode holds offers the active route's check range and the alerts before it

@@ -181,6 +181,11 @@ void TForm1::PaintLiveLayer(QPainter& canvas, bool newData)
         canvas.restore();
     }
     PaintSarPreview(canvas, pan.x, pan.y);
+    if (LiveOverlaySteps.manualUpdateVertices) {
+        canvas.save();
+        LiveOverlaySteps.manualUpdateVertices(canvas, view, pan);
+        canvas.restore();
+    }
     PaintCRoutesPreview(canvas, pan.x, pan.y);
     // The markers of the rows between join here.
     if (LiveOverlaySteps.cursorReadouts) {

@@ -18,5 +18,7 @@ struct LiveOverlayHooks {
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> externalObjects;
     // The waypoint note and the information label under the cursor.
     std::function<void(QPainter&, const OverlayContext&, TPoint offset)> cursorReadouts;
+    // The vertices of the object being edited on the manual update window's Metrics page.
+    std::function<void(QPainter&, const OverlayContext&, TPoint offset)> manualUpdateVertices;
 };
 extern LiveOverlayHooks LiveOverlaySteps;

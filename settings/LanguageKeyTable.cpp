@@ -1283,6 +1283,7 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"FormMU", "15", "FormMU", "BtnMUMetricsCancel", P::Caption},
     {"FormMU", "16a", "FormMU", "GridMUMetrics", P::Column, 0},
     {"FormMU", "16b", "FormMU", "GridMUMetrics", P::Column, 1},
+    {"FormMU", "16c", "FormMU", "GridMUMetrics", P::Column, 2},
     {"FormMU", "17", "FormMU", "LabelMUAddCaption", P::Caption},
     {"FormMU", "18", "FormMU", "RadioMUAddPoint", P::Caption},
     {"FormMU", "19", "FormMU", "RadioMUAddLine", P::Caption},

@@ -259,8 +259,11 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     Click(FormMU->BtnMUAddOk);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
     ClickChart(ScreenOf(kNewBuoy));
-    ASSERT_EQ(FormMU->GridMUMetrics->rowCount(), 1);
-    EXPECT_NEAR(FormMU->GridMUMetrics->item(0, 0)->text().toDouble(), kNewBuoy.lat, 0.001);
+    ASSERT_EQ(FormMU->GridMUMetrics->rowCount(), 3); // captions, the buoy, "*"
+    EXPECT_NEAR(nrm2deg(TFormMU::ParseLatitudeText(FormMU->GridMUMetrics->item(1, 1)->text())), kNewBuoy.lat,
+                0.001);
+    EXPECT_NEAR(nrm2deg(TFormMU::ParseLongitudeText(FormMU->GridMUMetrics->item(1, 2)->text())), kNewBuoy.lon,
+                0.001);
     SavePicture(FormMU, "manual_update_metrics.png");
     Click(FormMU->BtnMUMetricsSave);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
@@ -310,7 +313,7 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     CM93Inspector->selectedObject->GetGuid(&light);
     Click(FormMU->BtnMUMetricsEdit);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
-    ASSERT_EQ(FormMU->GridMUMetrics->rowCount(), 1);
+    ASSERT_EQ(FormMU->GridMUMetrics->rowCount(), 3);
     EndQuery();
     ClickChart(ScreenOf(kLightMovedTo));
     AnswerModifiedBy(QStringLiteral("Master"));
