@@ -123,33 +123,33 @@ TEST_F(ObjectInfoDataTest, TheDataBlockShowsWhatTheObjectHolds)
     const LatLon west = Along(start, 270.0, 1.0);
     const struct {
         const char* what;
-        std::function<void(ObjectInfoDataTest&)> store;
+        std::function<void()> store;
         LatLon query;
         std::vector<const char*> shown;
         std::vector<const char*> notShown;
     } cases[] = {
         {"route in tenths with a lane of its own",
-         [west](ObjectInfoDataTest& t) { t.PickedRoute(west, 2, 123, 25); },
+         [this, west] { PickedRoute(west, 2, 123, 25); },
          Along(west, 0.0, 0.8),
          {" Length: 12.3 NM  3 points", " Wp 2: ", " Lane: 0.25 Nm."},
          {"(std)"}},
         {"route in whole miles with the route's lane",
-         [start](ObjectInfoDataTest& t) { t.PickedRoute(start, 30, 7000, 0); },
+         [this, start] { PickedRoute(start, 30, 7000, 0); },
          Along(start, 0.0, 0.8),
          {" Length: 7000 NM  3 points", " Lane: 0.20 Nm. (std)"},
          {}},
         {"track being recorded",
-         [west](ObjectInfoDataTest&) { StoreTrack(Along(west, 180.0, 0.5), Along(west, 180.0, 1.0)); },
+         [west] { StoreTrack(Along(west, 180.0, 0.5), Along(west, 180.0, 1.0)); },
          Along(west, 180.0, 1.0),
          {" Length: 3.4 NM  2 points", " Point: 2"},
          {" Length: 0.0"}},
         {"symbol 51 of type 6 has no time",
-         [start](ObjectInfoDataTest&) { StoreSymbol(Along(start, 135.0, 0.6), 51, 6); },
+         [start] { StoreSymbol(Along(start, 135.0, 0.6), 51, 6); },
          Along(start, 135.0, 0.6),
          {"' N  "},
          {"Date:"}},
         {"symbol 51 of type 2 has its time",
-         [start](ObjectInfoDataTest&) { StoreSymbol(Along(start, 225.0, 0.6), 51, 2); },
+         [start] { StoreSymbol(Along(start, 225.0, 0.6), 51, 2); },
          Along(start, 225.0, 0.6),
          {" Date: "},
          {}},
@@ -157,7 +157,7 @@ TEST_F(ObjectInfoDataTest, TheDataBlockShowsWhatTheObjectHolds)
     TQueryDlg& q = *QueryDlg;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(c.store(*this));
+        ASSERT_NO_FATAL_FAILURE(c.store());
         ASSERT_TRUE(WaitForSettledChart());
         ASSERT_NO_FATAL_FAILURE(QueryAt(c.query));
         ASSERT_TRUE(q.isVisible());

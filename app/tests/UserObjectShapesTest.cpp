@@ -8,6 +8,7 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/AutoMode.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/ScaleControls.h"
 #include "overlays/UserObjectLayer.h"
 #include "sensors/OwnShipSensorState.h"
 #include "userdb/TDbObj.h"
@@ -20,6 +21,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -60,7 +62,7 @@ protected:
     static UserObjectRecord Store(int kind, int type, const GeoPoint& from, const GeoPoint& to)
     {
         UserObjectRecord r{};
-        r.kind = static_cast<std::uint8_t>(kind);
+        r.kind = static_cast<std::uint16_t>(kind);
         r.id = DbObj.NewObjectId(kind);
         r.firstLat = EngineToFileUnits(from.lat);
         r.firstLon = EngineToFileUnits(from.lon);
@@ -149,6 +151,26 @@ TEST_F(UserObjectShapesTest, ColourIndexesUpToTwentyAreHatchedAboveOutlined)
         const TPoint edge = c.kind == kObjRectangle ? TPoint{cx, cy + 60} : TPoint{cx, cy + 85};
         EXPECT_GT(NewPixels(before, after, colour, edge.x, edge.y, 3), 0) << "the outline";
         DbObj.DeleteUserObject(c.kind, r.id);
+    }
+}
+
+// Colour index 1 marks an object for editing: a circle gets the boxed "i" at its centre.
+TEST_F(UserObjectShapesTest, AnObjectOfColourOneShowsItsEditMark)
+{
+    for (const int type : {3, 1}) {
+        SCOPED_TRACE(type);
+        const QImage before = Redrawn();
+        const UserObjectRecord r = Store(kObjCircle, type, GeoAt({cx, cy}), GeoAt({cx + 60, cy + 60}));
+        const QImage after = Redrawn();
+        Save(after, "user_object_edit_mark.png");
+        int edge = 0; // the box's left side, 9 pixels left of the centre
+        for (int y = cy - 8; y <= cy + 8; ++y)
+            edge += NewPixels(before, after, UserColours[type], cx - 9, y, 0);
+        if (type == 1)
+            EXPECT_GT(edge, 14);
+        else
+            EXPECT_LT(edge, 6);
+        DbObj.DeleteUserObject(kObjCircle, r.id);
     }
 }
 
