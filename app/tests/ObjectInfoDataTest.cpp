@@ -31,14 +31,17 @@ protected:
         delete QueryDlg;
         RouteBarFixture::TearDown();
     }
+    static QAbstractButton* QueryButton()
+    {
+        TForm1& f = *Form1;
+        return f.QueryBtn->isVisible() ? static_cast<QAbstractButton*>(f.QueryBtn)
+                                       : static_cast<QAbstractButton*>(f.QueryBtn2);
+    }
     // A query click at p: the information window opens on what lies there.
     static void QueryAt(LatLon p)
     {
-        TForm1& f = *Form1;
-        QAbstractButton* query = f.QueryBtn->isVisible() ? static_cast<QAbstractButton*>(f.QueryBtn)
-                                                         : static_cast<QAbstractButton*>(f.QueryBtn2);
-        if (!query->isChecked())
-            Click(query);
+        if (!QueryButton()->isChecked())
+            Click(QueryButton());
         ClickChart(ScreenOf(p));
     }
     // Rewrites a stored object's type and length, and the lane of its second point.
@@ -92,6 +95,8 @@ protected:
         SetupParameters.user_track_id = r.id;
         SetupParameters.user_track_points = 2;
         SetupParameters.user_track_length = 3.4f;
+        if (!Form1->TrackBtn->isChecked())
+            Click(Form1->TrackBtn);
         ChartRedrawPending = true;
     }
     static void StoreSymbol(LatLon at, int number, int type)
@@ -140,8 +145,8 @@ TEST_F(ObjectInfoDataTest, TheDataBlockShowsWhatTheObjectHolds)
          {}},
         {"track being recorded",
          [west] { StoreTrack(Along(west, 180.0, 0.5), Along(west, 180.0, 1.0)); },
-         Along(west, 180.0, 1.0),
-         {" Length: 3.4 NM  2 points", " Point: 2"},
+         Along(west, 180.0, 0.5),
+         {" Length: 3.4 NM  2 points", " Point: 1"},
          {" Length: 0.0"}},
         {"symbol 51 of type 6 has no time",
          [start] { StoreSymbol(Along(start, 135.0, 0.6), 51, 6); },
@@ -169,6 +174,8 @@ TEST_F(ObjectInfoDataTest, TheDataBlockShowsWhatTheObjectHolds)
         SavePicture(&q, "object_information_data.png");
         Click(q.OKBtn);
         ASSERT_FALSE(q.isVisible());
+        Click(QueryButton()); // back to picking routes
+        ASSERT_FALSE(QueryButton()->isChecked());
     }
 }
 
