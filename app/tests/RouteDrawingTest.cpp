@@ -412,6 +412,8 @@ TEST_F(RouteDrawingTest, AnIndexLineCarriesItsDistanceOnlyWhileItsRouteIsShown)
     stray.id = DbObj.NewObjectId(kObjSymbol);
     stray.time = static_cast<std::uint32_t>(id) + 1000;
     stray.count = 777;
+    stray.firstLat += 600; // two objects of a kind never start at one point
+    stray.lastLat += 600;
     ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &stray), kIsamOk);
 
     char across[32];
