@@ -10,6 +10,7 @@
 #include "routes/RouteComputation.h"
 #include "routes/RouteRecords.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
