@@ -1,8 +1,10 @@
 // Texts of the object information window: its title and the data of the picked object.
 #include "userdb/ObjectInfoText.h"
 
+#include "app/SetupParameters.h"
 #include "common/GeoTexts.h"
 #include "platform/geodesy/cmgbase.h"
+#include "userdb/StoredRouteLoad.h"
 #include "userdb/UserPointStore.h"
 
 #include <QDateTime>
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int kFirstCriticalPoint = 500;
 constexpr double kKmPerNm = 1.852;
+constexpr int kWholeMileRoute = 30; // a route too long for tenths keeps its length in whole miles
 
 QDateTime Local(std::uint32_t time)
 {
@@ -61,6 +64,29 @@ std::string TrackPoint(const UserObjectRecord& object, int index)
     return data;
 }
 
+std::string Lane(std::int32_t routeId, const ObjectPointRecord& point)
+{
+    if (point.sog != 0)
+        return Format(" Lane: %.2f Nm.", point.sog * 0.01);
+    ObjectPointRecord first{};
+    const int lane =
+        ReadUserPoint(routeId, 1, &first) ? StoredDefaultLane(first) : SetupParameters.wp_index_std;
+    return Format(" Lane: %.2f Nm. (std)", lane * 0.01);
+}
+
+std::string LengthLine(const UserObjectRecord& object, const ObjectPickDetail& pick)
+{
+    if (object.kind == kObjRoute && pick.extended)
+        return Format("Length: %.1f Nm.  %d points\r\n", pick.heldLength, pick.heldCount);
+    if (object.kind == kObjTrack && object.id == SetupParameters.user_track_id)
+        return Format(" Length: %.1f NM  %d points\r\n",
+                      static_cast<double>(SetupParameters.user_track_length),
+                      static_cast<int>(SetupParameters.user_track_points));
+    if (object.kind == kObjRoute && object.type == kWholeMileRoute)
+        return Format(" Length: %d NM  %d points\r\n", static_cast<int>(object.length), object.count);
+    return Format(" Length: %.1f NM  %d points\r\n", object.length * 0.1, object.count);
+}
+
 std::string RoutePoint(const UserObjectRecord& object, const ObjectPickDetail& pick)
 {
     const int index = std::max(pick.pointIndex, 0);
@@ -84,7 +110,7 @@ std::string RoutePoint(const UserObjectRecord& object, const ObjectPickDetail& p
             course += 360.0;
         if (distance > 0.0)
             data += Format("\r\n Course: %05.1f \xB0  (%05.1f \xB0)", course, Reciprocal(course)) +
-                    Format("   Dist.: %.1f Nm.\r\n", distance);
+                    Format("   Dist.: %.1f Nm.\r\n", distance) + Lane(object.id, p);
     }
     return data;
 }
@@ -115,8 +141,8 @@ std::string Symbol(const UserObjectRecord& object)
 {
     std::string data;
     const int number = object.count;
-    const int style = object.type / 10;
-    if (number == 50 || (number == 51 && style != 6 && style != 7) || number == 54 || number == 55)
+    const bool timeless51 = object.type == 6 || object.type == 7;
+    if (number == 50 || (number == 51 && !timeless51) || number == 54 || number == 55)
         data += ObjectDateLine(object.time, " ");
     data += ObjectPositionText(object.firstLat, object.firstLon) + "\r\n";
     if (object.length != 0)
@@ -172,7 +198,7 @@ std::string ObjectDataBlock(const UserObjectRecord& object, const ObjectPickDeta
     std::string data;
     const bool criticalPoint = object.kind == kObjRoute && pick.pointIndex >= kFirstCriticalPoint;
     if (object.kind < 4 && !criticalPoint)
-        data = Format(" Length: %.1f NM  %d points\r\n", object.length * 0.1, object.count);
+        data = LengthLine(object, pick);
     switch (object.kind) {
     case kObjTrack:
         return data + TrackPoint(object, std::max(pick.pointIndex, 0));

@@ -8,11 +8,13 @@
 // What the pick added to the record: for a route the picked waypoint index (0-based; 500 and above
 // critical points) and whether a leg rather than a point was picked; for a track the picked point index.
 struct ObjectPickDetail {
-    int pointIndex = -1;    // the route's slot: a waypoint below 500, a critical point from 500
+    int pointIndex = -1; // the route's slot: a waypoint below 500, a critical point from 500
     bool legPicked = false;
-    int storedNumber = -1;  // the picked point's number in the point file; -1: the index + 1
-    bool reversed = false;  // the route was loaded reversed: its next waypoint has the number before
-    bool extended = false;  // the route is held extended
+    int storedNumber = -1;   // the picked point's number in the point file; -1: the index + 1
+    bool reversed = false;   // the route was loaded reversed: its next waypoint has the number before
+    bool extended = false;   // the route is held extended
+    double heldLength = 0.0; // the held route's length (NM) and waypoint count
+    int heldCount = 0;
 };
 
 // "ROUTE WP  (id: 12)  03 / 04 - 2025  10:05", "Mariner object: SYMBOL  (id: ...)  ...": the local time of

@@ -70,9 +70,11 @@ ObjectPickDetail TQueryDlg::PickDetail() const
     if (PickedObjectRecord.kind != kObjRoute)
         return d;
     d.storedNumber = PickedPointNumber();
-    if (const R_typ* route = PickedRouteInMemory(); route && d.pointIndex < route->count) {
-        d.reversed = LoadedReversed(*route, d.pointIndex);
+    if (const R_typ* route = PickedRouteInMemory()) {
+        d.reversed = d.pointIndex < route->count && LoadedReversed(*route, d.pointIndex);
         d.extended = route->extended;
+        d.heldLength = route->length;
+        d.heldCount = route->count;
     }
     return d;
 }

@@ -97,6 +97,11 @@ void StoredRouteLoader::AddPoint(const ObjectPointRecord& point, const TPoint& s
         AddExtraPoint(point, screen);
 }
 
+int StoredDefaultLane(const ObjectPointRecord& firstPoint)
+{
+    return firstPoint.eventMark >= 1 ? firstPoint.eventMark : SetupParameters.wp_index_std;
+}
+
 void StoredRouteLoader::AddWaypoint(const ObjectPointRecord& p, const TPoint& screen)
 {
     R_typ& r = *route_;
@@ -135,7 +140,7 @@ void StoredRouteLoader::AddWaypoint(const ObjectPointRecord& p, const TPoint& sc
             r.recheck = true;
     }
     if (first && !r.append) {
-        r.defaultLane = p.eventMark >= 1 ? p.eventMark : SetupParameters.wp_index_std;
+        r.defaultLane = static_cast<std::int16_t>(StoredDefaultLane(p));
         r.defaultSpeed = p.areaMark >= 1 ? p.areaMark : SetupParameters.wp_spd_std;
         r.defaultTurnRadius =
             w.turnRadius >= 1 ? static_cast<std::int16_t>(w.turnRadius) : SetupParameters.wp_turn_std;

@@ -17,6 +17,9 @@ extern std::string RetourCaption;
 // A buffer that already holds waypoints gets the route appended, named after the chosen list text.
 void RequestStoredRoute(R_typ& route, std::int32_t id, bool reversed, const std::string& listText);
 
+// The route's default lane (hundredths of NM) kept with its first stored point, or the program's default.
+int StoredDefaultLane(const ObjectPointRecord& firstPoint);
+
 // One load, fed point by point in point order.
 class StoredRouteLoader {
 public:

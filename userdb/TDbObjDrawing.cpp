@@ -10,10 +10,13 @@
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
 #include "overlays/RingsAndMarks.h"
+#include "overlays/UserLineShape.h"
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteRecords.h"
 #include "mainwindow/ChartQuery.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/RouteBarState.h"
 #include "userdb/CurrentUserObject.h"
 #include "userdb/RouteBufferPoints.h"
 #include "userdb/RoutePointStore.h"
@@ -189,37 +192,6 @@ void DrawObjectLabel(QPainter* canvas, const UserObjectRecord& r, int x, int y)
                   std::string(r.name, strnlen(r.name, sizeof r.name)), clNone);
 }
 
-// Circles, rectangles, received kinds and waypoint marks from the first to the last position.
-void DrawUserLine(QPainter& canvas, const UserObjectRecord& r, TColor colour)
-{
-    const GeoPoint first = FilePosition(r.firstLat, r.firstLon);
-    const GeoPoint last = FilePosition(r.lastLat, r.lastLon);
-    const TPoint a = View().Screen(first);
-    const TPoint b = View().Screen(last);
-    SetPenColour(canvas, colour);
-    SetPenWidth(canvas, 2);
-    SetClearBrush(canvas);
-    switch (r.kind) {
-    case kObjCircle:
-    case kObjReceived8: {
-        double radius = 0.0, bearing = 0.0;
-        RhumbBearingDistance(radius, bearing, first, last);
-        if (radius > 0.0)
-            DrawGeoCircle(canvas, View(), first, 0.0, radius);
-        break;
-    }
-    case kObjRectangle:
-    case kObjReceived9:
-        canvas.drawRect(QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
-                              QPoint(std::max(a.x, b.x), std::max(a.y, b.y))));
-        break;
-    default: // a waypoint mark: from its waypoint to the mark
-        canvas.drawLine(Q(a), Q(b));
-        GdiRectangle(canvas, b.x - 3, b.y - 3, b.x + 4, b.y + 4);
-        break;
-    }
-}
-
 // Where a pass stands after an object: go on, or end the pass.
 enum class After { Next, EndPass };
 
@@ -364,8 +336,15 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
                 DrawObjectLabel(canvas, r, p1.x + 8 + (r.count < 50 ? 2 : 0),
                                 r.count >= 50 ? p1.y + 12 : p1.y - 7);
             } else {
-                DrawUserLine(*canvas, r, colour);
-                DrawObjectLabel(canvas, r, p1.x + 11, p1.y + 5);
+                UserLineSetting line;
+                line.legEnds = ChartTools.routeIndexTool;
+                line.activeRouteId = LastActiveRouteId;
+                line.legRouteId = static_cast<std::int32_t>(r.time);
+                line.legWaypoint = r.type;
+                line.legHundredths = r.count;
+                if (DrawUserLine(*canvas, View(), first, FilePosition(r.lastLat, r.lastLon), kind, r.type, 0,
+                                 0, line))
+                    DrawObjectLabel(canvas, r, p1.x + 11, p1.y + 5);
                 if (kind == kObjWaypointMark) {
                     for (R_typ* shown : {&PrimaryRoute, &SecondaryRoute}) {
                         const int slot = FindWaypointIndex(r.type, *shown, static_cast<int>(r.time));

@@ -11,6 +11,7 @@
 #include "mainwindow/CursorRows.h"
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
+#include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -386,6 +388,47 @@ TEST_F(RouteDrawingTest, AParallelIndexLineIsPlacedBesideALeg)
     Click(Form1->btnRtIndex);
     EXPECT_FALSE(EditModeActive);
     EXPECT_EQ(ReplicationCountdown, 6) << "sent soon after the finish";
+}
+
+// An index line shows its distance across beside it while its route is shown; a line of a route that is
+// neither shown route is not drawn at all.
+TEST_F(RouteDrawingTest, AnIndexLineCarriesItsDistanceOnlyWhileItsRouteIsShown)
+{
+    const std::int32_t id = DrawRoute({{cx - 150, cy}, {cx + 150, cy}});
+    ASSERT_NE(id, 0);
+    Click(Form1->btnRtIndex);
+    ClickChart({cx, cy});
+    ClickChart({cx, cy + 40});
+    Click(Form1->btnRtIndex);
+    ASSERT_FALSE(EditModeActive);
+    UserObjectRecord line{}, r{};
+    for (std::int16_t s = UserIsam.FirstRecord(kObjectById, &r); s == kIsamOk;
+         s = UserIsam.NextRecord(kObjectById, &r))
+        if (r.kind == kObjWaypointMark && r.time == static_cast<std::uint32_t>(id))
+            line = r;
+    ASSERT_EQ(line.kind, kObjWaypointMark);
+    // The same line under a route that is not loaded.
+    UserObjectRecord stray = line;
+    stray.id = DbObj.NewObjectId(kObjSymbol);
+    stray.time = static_cast<std::uint32_t>(id) + 1000;
+    stray.count = 777;
+    stray.firstLat += 600; // two objects of a kind never start at one point
+    stray.lastLat += 600;
+    ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &stray), kIsamOk);
+
+    char across[32];
+    std::snprintf(across, sizeof across, "%.2f NM", line.count * 0.01);
+    const auto labelled = [](const std::string& text) {
+        return std::any_of(InfoLabels.begin(), InfoLabels.end(),
+                           [&text](const infolabeltyp& l) { return l.text == text; });
+    };
+    ChartRedrawPending = true;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        Form1->iTimers1Timer1(nullptr);
+        return ChartSettled() && labelled(across);
+    }));
+    SaveScreen("route_index_line_label.png");
+    EXPECT_FALSE(labelled("7.77 NM")) << "the line of a route not shown";
 }
 
 // With "route_draw_recenter_enabled" the chart moves on ahead of a waypoint placed near its edge and leaves
