@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -522,7 +523,7 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterDecidesWhichObjectsAreDrawn)
     };
     const Placed objects[] = {
         {"red symbol", {cx - 120, cy - 80}, kObjSymbol, 1, 52},
-        {"yellow symbol", {cx, cy - 80}, kObjSymbol, 4, 52},
+        {"yellow symbol", {cx + 50, cy - 120}, kObjSymbol, 4, 52},
         {"man overboard", {cx + 120, cy - 80}, kObjSymbol, 1, 50},
         {"blue circle", {cx - 60, cy + 80}, kObjCircle, 2, 0},
     };
