@@ -11,6 +11,7 @@
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
+#include "mainwindow/EventMarkEntry.h"
 #include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ScaleControls.h"
@@ -93,8 +94,8 @@ bool LopPageShown()
 bool RadarCursorNear()
 {
     TPoint at;
-    return BearingToolHooks.radarCursorPoint &&
-           BearingToolHooks.radarCursorPoint(at) && WithinBoth(at, CursorPoint, kHoverTolerance);
+    return BearingToolHooks.radarCursorPoint && BearingToolHooks.radarCursorPoint(at) &&
+           WithinBoth(at, CursorPoint, kHoverTolerance);
 }
 
 void AddBearing(int kind)
@@ -438,7 +439,7 @@ void PlaceOwnShipMark(TForm1& f, char kind)
             }
             return;
         }
-        LastEventMarkId = StoreEventMark(ship.position, kEventMarkCode, 1);
+        LastEventMarkId = AddEventMark(ship.position, kEventMarkCode, 1);
         if (f.AutoBtn->isChecked()) {
             SetPair(f.AutoBtn, f.AutoBtn2, false);
             f.AutoExecute(nullptr);
@@ -458,11 +459,11 @@ void PlaceOwnShipMark(TForm1& f, char kind)
             g_map->SetCentre(&at);
         }
     } else if (kind == 'z') {
-        StoreEventMark(ship.position, kPositionMarkCode, 4);
+        AddEventMark(ship.position, kPositionMarkCode, 4);
     } else if (kind == '{') {
-        StoreEventMark(ship.position, kEventMarkCode, 4);
+        AddEventMark(ship.position, kEventMarkCode, 4);
     } else {
-        StoreEventMark(ship.position, QuickSymbolCode, 4);
+        AddEventMark(ship.position, QuickSymbolCode, 4);
     }
     SetPair(f.SymbolBtn, f.SymbolBtn2, true);
     if (QWidget* symbols = FindToolWindow("SymbDlg"))

@@ -6,6 +6,7 @@
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
+#include "mainwindow/EventMarkEntry.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "mainwindow/UserLineEditing.h"
@@ -20,6 +21,7 @@
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectEntry.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFrame>
 
@@ -48,19 +50,20 @@ void ObjectsChanged()
     ChartRedrawPending = true;
 }
 
-// A symbol placed with the symbol tool: stored, let through the display filter, and its information asked
-// for unless it is named already or a redraw is coming.
-void AddEventMark(const GeoPoint& at, int symbol, int group)
+constexpr int kCalculatorFixSymbol = 54;
+constexpr int kCalculatorFixGroup = 4;
+
+// The calculator places its fixes itself while it runs two lines of position into dead reckoning.
+bool CalculatorPlacesFixes()
 {
-    const UserObjectRecord r = AddUserSymbol(at, symbol, group, static_cast<std::uint32_t>(TickTime));
-    if (r.id == 0)
-        return;
-    if (ShowNewObjectInFilter(group, true))
-        ChartRedrawPending = true;
-    if (r.name[0] == 0 && !ChartRedrawPending) {
-        PickedObjectRecord = r;
-        SetToolWindowVisible("QueryDlg", true);
-    }
+    QWidget* calc = FindToolWindow("MarCalc");
+    if (!calc)
+        return false;
+    auto down = [calc](const char* name) {
+        auto* b = calc->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return b && b->isChecked();
+    };
+    return (down("btnAutoLop") || down("btnAutoLop2")) && down("ckAutoDr");
 }
 
 void InstallUserObjectServices()
@@ -107,6 +110,23 @@ void TForm1::CreateUserObjectTools()
 void TForm1::LoadUserObjectToolsInitials()
 {
     LoadObjectFilterFromSettings();
+}
+
+std::int32_t AddEventMark(const GeoPoint& at, int symbol, int group)
+{
+    const UserObjectRecord r = AddUserSymbol(at, symbol, group, static_cast<std::uint32_t>(TickTime));
+    if (r.id == 0)
+        return 0;
+    if (ShowNewObjectInFilter(group, true))
+        ChartRedrawPending = true;
+    if (symbol == kCalculatorFixSymbol && group == kCalculatorFixGroup && CalculatorPlacesFixes())
+        return r.id;
+    // Named marks (man overboard) need no information, and a coming redraw would cover the window.
+    if (r.name[0] == 0 && !ChartRedrawPending) {
+        PickedObjectRecord = r;
+        SetToolWindowVisible("QueryDlg", true);
+    }
+    return r.id;
 }
 
 void TForm1::UserObjectToolsSecondTick()

@@ -5,11 +5,14 @@
 
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/MainIniValues.h"
 #include "app/TickClock.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/BearingToolState.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/UserObjectLayer.h"
@@ -19,6 +22,9 @@
 #include "userdb/UserObjectEntry.h"
 #include "userdb/UserPointStore.h"
 
+#include <QLineEdit>
+#include <QWidget>
+
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -27,6 +33,7 @@ namespace {
 
 constexpr int kMaxEnteredPoints = 500;
 constexpr int kPointPickPixels = 10;
+constexpr int kPositionLineShape = 4;
 
 std::uint32_t Now()
 {
@@ -53,18 +60,40 @@ void NewObjectEntered(const UserObjectRecord& r, int colour)
     SetToolWindowVisible("QueryDlg", true);
 }
 
+// A position line's bearing may be typed beside its first point.
+void ShowBearingEntry(bool shown)
+{
+    QWidget* panel = MarkControls.CrossPanel;
+    if (!panel || !MarkControls.edCross)
+        return;
+    if (!shown) {
+        panel->hide();
+        return;
+    }
+    const TPoint place = CrossPanelPlace(StartPoint, UseToolBar2);
+    panel->move(place.x, place.y);
+    MarkControls.edCross->clear();
+    panel->show();
+    panel->raise();
+    MarkControls.edCross->setFocus();
+}
+
 // Second click of a circle, rectangle, position line or current: the shape from the first click to here.
 void ShapeEntry()
 {
     if (++EnteredPointCount == 1) {
         StartGeo = CursorGeo;
         StartPoint = CursorPoint;
+        if (LineChoice.type == kPositionLineShape)
+            ShowBearingEntry(true);
         return;
     }
     if (NearPrevious(CursorPoint)) {
         --EnteredPointCount;
         return;
     }
+    if (LineChoice.type == kPositionLineShape)
+        ShowBearingEntry(false);
     const UserObjectRecord r = StoreUserShape(LineChoice.type, LineChoice.colour, StartGeo, CursorGeo, Now());
     EnteredPointCount = 0;
     if (r.id == 0)
@@ -115,7 +144,8 @@ int PointAtCursor(const std::vector<ObjectPointRecord>& points)
 {
     for (const ObjectPointRecord& p : points) {
         const TPoint at = ScreenOf(p);
-        if (std::abs(at.x - CursorPoint.x) <= kPointPickPixels && std::abs(at.y - CursorPoint.y) <= kPointPickPixels)
+        if (std::abs(at.x - CursorPoint.x) <= kPointPickPixels &&
+            std::abs(at.y - CursorPoint.y) <= kPointPickPixels)
             return p.number;
     }
     return 0;
@@ -132,7 +162,8 @@ int LegAtCursor(const std::vector<ObjectPointRecord>& points)
         if (length2 < 1.0)
             continue;
         const double t = ((CursorPoint.x - a.x) * dx + (CursorPoint.y - a.y) * dy) / length2;
-        const double across = std::abs(dx * (CursorPoint.y - a.y) - dy * (CursorPoint.x - a.x)) / std::sqrt(length2);
+        const double across =
+            std::abs(dx * (CursorPoint.y - a.y) - dy * (CursorPoint.x - a.x)) / std::sqrt(length2);
         if (t > 0.0 && t < 1.0 && across <= kPointPickPixels)
             return points[i - 1].number;
     }

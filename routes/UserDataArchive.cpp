@@ -175,7 +175,7 @@ bool SelectedByDisplay(const UserObjectRecord& r)
         if (!f.SelectionActive)
             return true;
         const int colour = r.type % 10;
-        return (f.ColourMask & (1u << colour)) != 0 &&
+        return (f.ColourMask & ColourMaskBit(colour)) != 0 &&
                InTimeWindow(time, f.FilterTimeFrom, f.FilterTimeTo, f.FilterTimeAfter);
     }
     }
@@ -283,7 +283,7 @@ void WriteSummary(const QString& target, const UserDataFlags& flags, int routesW
             std::snprintf(line, sizeof line, "%d routes\n", ImportState.routes);
         text += line;
     }
-    const unsigned objectColours = (UserObjectFilter.ColourMask >> 1) & 63u;
+    const unsigned objectColours = UserObjectFilter.ColourMask & 63u;
     if (flags.tracks) {
         std::snprintf(line, sizeof line, "%d tracks, ", ImportState.tracks);
         text +=

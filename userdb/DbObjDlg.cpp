@@ -20,6 +20,7 @@
 #include "routes/RouteRecords.h"
 #include "routes/UserDataImport.h"
 #include "routes/UserDataState.h"
+#include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/StoredRouteLoad.h"
@@ -193,6 +194,12 @@ void TDbObjDlg::hideEvent(QHideEvent* event)
 bool TDbObjDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lbListObj && event->type() == QEvent::KeyPress) {
+        NoteOperatorActivity(0);
+        // A key that brings this system back on the monitor does nothing more.
+        if (Form1 && Form1->ExternalVideoSelected) {
+            Form1->RestoreMonitorInput();
+            return true;
+        }
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) &&
             btnSelect->isEnabled()) {

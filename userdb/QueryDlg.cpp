@@ -4,6 +4,7 @@
 
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/ServiceMarkers.h"
 #include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/ChartPick.h"
@@ -16,6 +17,8 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/win/Cp1252.h"
+#include "routes/ArchiveDataFile.h"
+#include "routes/UserDataState.h"
 #include "routes/generation/OnScreenKeyboard.h"
 #include "settings/TranslatedMessage.h"
 #include "userdb/ObjectInfoText.h"
@@ -36,8 +39,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -56,6 +59,7 @@ constexpr int kFirstCriticalPoint = 500;
 constexpr int kFillKindLine = 10; // lines of a type above this may be filled
 constexpr int kFillOffset = 20;   // circles and rectangles: type below 20 filled
 constexpr int kLineFillOffset = 10;
+constexpr int kEditedRouteReplicationTicks = 6; // ten-second ticks until an edited route is sent
 
 QString Held(const char* key, const char* english)
 {
@@ -92,7 +96,6 @@ bool Fillable(const UserObjectRecord& r)
 {
     return (r.kind == kObjLine && r.type > kFillKindLine) || r.kind == kObjCircle || r.kind == kObjRectangle;
 }
-
 
 QLineEdit* Edit(QWidget* parent, const char* name, int maxLength)
 {
@@ -185,7 +188,8 @@ TQueryDlg::TQueryDlg(QWidget* owner)
     udSpd = new QSpinBox(pnWarning);
     udSpd->setObjectName(QStringLiteral("udSpd"));
     udSpd->setRange(0, 999);
-    for (QWidget* w : std::initializer_list<QWidget*>{ckWarning, seMinutes, rbMinutes, rbNm, dtTime, edSpd, udSpd})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ckWarning, seMinutes, rbMinutes, rbNm, dtTime, edSpd, udSpd})
         warningRow->addWidget(w);
     warningRow->addStretch(1);
     column->addWidget(pnWarning);
@@ -216,7 +220,8 @@ TQueryDlg::TQueryDlg(QWidget* owner)
             qobject_cast<QPushButton*>(now))
             return;
         // A text area's focus may land on its viewport; the keys go to the area.
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(now->parentWidget()); area && area->viewport() == now)
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(now->parentWidget());
+            area && area->viewport() == now)
             now = area;
         for (OnScreenKeyboard* k : {iKeyBoard1, iKeyBoard2})
             k->SetFocusHandle(now);
@@ -460,13 +465,12 @@ void TQueryDlg::StoreInfo()
     const bool changed = SettingsChanged || notesModified_;
     if (SettingsChanged && PickedObjectRecord.kind == kObjRoute)
         StoreWarning();
-    if (notesModified_)
-        StoreNote();
-    StoreObject(nameModified_ || changed);
+    const bool noteStored = notesModified_ && StoreNote();
+    StoreObject(nameModified_ || changed, noteStored);
     SettingsChanged = false;
 }
 
-void TQueryDlg::StoreNote()
+bool TQueryDlg::StoreNote()
 {
     ObjectNoteParts parts;
     const bool tags = RouteTagsShown();
@@ -485,16 +489,25 @@ void TQueryDlg::StoreNote()
         CopyRouteNoteToMemory(*CurrentRoute, PickedObjectRecord.id, UserPick.pickedPointIndex, parts, tags,
                               composed);
     notesModified_ = false;
+    return !composed.empty();
 }
 
 // The name and, for the object's own record, the fill state: the record is read and rewritten.
-void TQueryDlg::StoreObject(bool modified)
+void TQueryDlg::StoreObject(bool modified, bool noteStored)
 {
     if (!modified)
         return;
     UserObjectRecord r{};
     if (!DbObj.ReadObject(PickedObjectRecord.kind, PickedObjectRecord.id, &r))
         return;
+    // A replicated or received route edited here goes (again) to the partner station.
+    const bool replicatedRoute =
+        r.kind == kObjRoute && (r.type == kReplicatedRouteType || r.type == kReceivedRouteType);
+    if (replicatedRoute && ((SettingsChanged && RouteReplicationActive) || noteStored ||
+                            (nameModified_ && r.type == kReceivedRouteType))) {
+        r.type = kReplicatedRouteType;
+        ReplicationCountdown = kEditedRouteReplicationTicks;
+    }
     if (SettingsChanged && Fillable(r)) {
         const int offset = r.kind == kObjLine ? kLineFillOffset : kFillOffset;
         if (ckFill->isChecked() && r.type > kFillOffset)
@@ -516,7 +529,8 @@ void TQueryDlg::StoreObject(bool modified)
         r.count = 0;
     }
     if (SettingsChanged && r.kind >= kObjReceived8)
-        r.time = DayStart + static_cast<std::uint32_t>(dtTime->time().hour() * 3600 + dtTime->time().minute() * 60);
+        r.time = DayStart +
+                 static_cast<std::uint32_t>(dtTime->time().hour() * 3600 + dtTime->time().minute() * 60);
     else if (r.kind != kObjTrack)
         r.time = static_cast<std::uint32_t>(QDateTime::currentSecsSinceEpoch());
     if (UserIsam.ReWriteRecord(kObjectFile, &r) == kIsamOk)

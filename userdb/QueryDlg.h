@@ -87,8 +87,9 @@ private:
     void FillPastTrackPoint();
     void FillNotes();
     void ShowFillState();
-    void StoreNote();
-    void StoreObject(bool nameModified);
+    // False when the note came out empty (and was deleted).
+    bool StoreNote();
+    void StoreObject(bool nameModified, bool noteStored);
     void FillTime();
     // The warning controls of a route's picked waypoint, critical point or leg.
     void FillWarning();

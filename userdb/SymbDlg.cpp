@@ -6,10 +6,10 @@
 #include "app/SetupParameters.h"
 #include "common/ShipClock.h"
 #include "mainwindow/ScaleControls.h"
+#include "mainwindow/TextWindowRequest.h"
 #include "mainwindow/ToolBarButtons.h"
 #include "mainwindow/ToolWindowCommands.h"
 #include "mainwindow/ToolWindowLookup.h"
-#include "mainwindow/TextWindowRequest.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/win/ProgramFolder.h"
 #include "userdb/LineListing.h"
@@ -192,7 +192,8 @@ void TSymbDlg::FormShow()
     const UserObjectFilterState& f = UserObjectFilter;
     filling_ = true;
     for (int k = 0; k < 6; ++k)
-        cklSelObjColor->item(k)->setCheckState(f.ColourMask & (1u << (k + 1)) ? Qt::Checked : Qt::Unchecked);
+        cklSelObjColor->item(k)->setCheckState(f.ColourMask & ColourMaskBit(k + 1) ? Qt::Checked
+                                                                                   : Qt::Unchecked);
     TimeFrom->setDate(DateOfTime(f.FilterTimeFrom));
     TimeTo->setDate(DateOfTime(f.FilterTimeTo));
     TimeAfter->setDate(DateOfTime(f.FilterTimeAfter));
@@ -249,7 +250,7 @@ void TSymbDlg::cklSelObjColorClick(QListWidgetItem*)
     std::uint32_t mask = 0;
     for (int k = 0; k < 6; ++k)
         if (cklSelObjColor->item(k)->checkState() == Qt::Checked)
-            mask |= 1u << (k + 1);
+            mask |= ColourMaskBit(k + 1);
     UserObjectFilter.ColourMask = mask;
     StoreObjectFilterInSettings();
     Recompose();

@@ -6,6 +6,9 @@
 #include "app/TickClock.h"
 #include "app/UiColours.h"
 #include "common/NavGeometry.h"
+#include "mainwindow/ChartQuery.h"
+#include "mainwindow/CursorModes.h"
+#include "mainwindow/RouteBarState.h"
 #include "overlays/GdiShapes.h"
 #include "overlays/OverlayPrimitives.h"
 #include "overlays/PaletteColours.h"
@@ -14,9 +17,6 @@
 #include "platform/geodesy/cmgbase.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteRecords.h"
-#include "mainwindow/ChartQuery.h"
-#include "mainwindow/CursorModes.h"
-#include "mainwindow/RouteBarState.h"
 #include "userdb/CurrentUserObject.h"
 #include "userdb/RouteBufferPoints.h"
 #include "userdb/RoutePointStore.h"
@@ -87,12 +87,12 @@ GeoPoint FilePosition(std::int32_t lat, std::int32_t lon)
     return GeoPoint{FileUnitsToEngine(lon), FileUnitsToEngine(lat)};
 }
 
-// The display filter's colour and time test of an object.
+// The display filter's colour and time test of an object; red lines are never filtered out by colour.
 bool PassesFilter(const UserObjectRecord& r)
 {
     const UserObjectFilterState& f = UserObjectFilter;
     const int colour = DisplayType(r.type) % 10;
-    if (colour != 1 && !(f.ColourMask & (1u << colour)))
+    if (!(r.kind == kObjLine && colour == 1) && !(f.ColourMask & ColourMaskBit(colour)))
         return false;
     return (r.time >= f.FilterTimeFrom && r.time <= f.FilterTimeTo) || r.time >= f.FilterTimeAfter;
 }
@@ -290,11 +290,15 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
             DrawObject(canvas, plainLine ? 3 : mode, 0, r.id);
         } else if (kind >= kObjSymbol && (op == kPassFull || op == kPassDelete || op == kPassPick)) {
             const int type = DisplayType(r.type);
+            // Alarm circles and rectangles, waypoint marks and the man-overboard mark are never hidden.
             const bool always =
-                set.symbolButton ||
                 ((kind == kObjCircle || kind == kObjRectangle) && (r.type == 1 || r.type == 31)) ||
                 kind == kObjWaypointMark || (kind == kObjSymbol && r.type == 1 && r.count == 50);
-            if (!always && !(UserObjectFilter.SelectionActive && PassesFilter(r)))
+            if (!always && !set.symbolButton)
+                continue;
+            const UserObjectFilterState& f = UserObjectFilter;
+            if (!always && f.SelectionActive &&
+                !(PassesFilter(r) && (kind == kObjSymbol ? f.ShowSymbols : f.ShowLines)))
                 continue;
             const TPoint p1 = View().Screen(first);
             const TPoint p2 = View().Screen(FilePosition(r.lastLat, r.lastLon));
@@ -573,8 +577,9 @@ void TDbObj::DrawObject(QPainter* canvas, int mode, int flag, std::int32_t id)
                 }
                 if (d <= kPickPixels && !hit) {
                     // The buffer's route is picked by its slot: the store's order is reversed on a "Retour".
-                    const int slot =
-                        mode == 402 && bufferRoute && !loading ? HitTestRouteWaypoint(route, sp, View()) : pointIndex;
+                    const int slot = mode == 402 && bufferRoute && !loading
+                                         ? HitTestRouteWaypoint(route, sp, View())
+                                         : pointIndex;
                     onHit(slot >= 0 ? slot : pointIndex, -1);
                     if (!set.queryButton && !loading)
                         stop = true;

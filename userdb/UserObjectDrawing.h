@@ -61,7 +61,7 @@ struct UserObjectDrawSettings {
     // Track window: from, to, start, second start (times); the two starts equal means the window is in use.
     std::uint32_t trackFrom = 0, trackTo = 0, trackStart = 0, trackStart2 = 0;
     int trackHistoryDays = 0;
-    int lineEntryMode = 0; // 3 while a line is being entered or edited
+    int lineEntryMode = 0;               // 3 while a line is being entered or edited
     std::int32_t highlightedRouteId = 0; // the stored route under the selection window's list cursor
 };
 extern UserObjectDrawSettings UserDrawSettings;
@@ -69,13 +69,19 @@ extern UserObjectDrawSettings UserDrawSettings;
 // The display filter's state (owned by the mariner-object display filter; read here).
 struct UserObjectFilterState {
     bool SelectionActive = false;
-    std::uint32_t ColourMask = 0xFFFF; // bit n: colour n shown
+    std::uint32_t ColourMask = 0xFFFF; // bit k: colour k + 1 shown
     std::uint32_t FilterTimeFrom = 0, FilterTimeTo = 0, FilterTimeAfter = 0;
     bool ShowSymbols = true;
     bool ShowLines = true;
     bool ShowTrackTime = false;
 };
 extern UserObjectFilterState UserObjectFilter;
+
+// The filter's bit of a colour (1 = red .. 6 = black); the other colours have none.
+constexpr std::uint32_t ColourMaskBit(int colour)
+{
+    return colour >= 1 && colour <= 6 ? 1u << (colour - 1) : 0u;
+}
 
 // Colours of the user objects in the current scheme: one per type units digit (1 to 9) and the named ones.
 struct UserObjectColourSet {

@@ -167,7 +167,7 @@ bool ShowNewObjectInFilter(int colour, bool symbol)
     if (!f.SelectionActive || colour < 1 || colour > 6)
         return false;
     bool& shown = symbol ? f.ShowSymbols : f.ShowLines;
-    const std::uint32_t bit = 1u << colour;
+    const std::uint32_t bit = ColourMaskBit(colour);
     if (shown && (f.ColourMask & bit))
         return false;
     shown = true;

@@ -27,8 +27,10 @@
 #include "routes/RouteRecords.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/SerialPortTable.h"
+#include "userdb/QueryDlg.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/TDbObj.h"
+#include "userdb/UserObjectDrawing.h"
 
 #include <GeographicLib/Rhumb.hpp>
 
@@ -41,10 +43,11 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -335,34 +338,65 @@ TEST_F(NavigationMarksTest, EventMarkButtonGoesUpWhenItsCountdownRunsOut)
 
 TEST_F(NavigationMarksTest, MarkKeysAndTheRightButtonStoreMarksAtTheShip)
 {
+    std::unique_ptr<TQueryDlg> info(new TQueryDlg());
+    UserObjectFilter = UserObjectFilterState{};
+    const auto place = [](const std::function<void()>& press) {
+        std::vector<std::int32_t> before;
+        for (const UserObjectRecord& r : ObjectsOfKind(kObjSymbol))
+            before.push_back(r.id);
+        // The information window waits while a redraw is coming.
+        EXPECT_TRUE(TickUntil([] { return !ChartRedrawPending; }));
+        press();
+        std::vector<UserObjectRecord> added;
+        for (const UserObjectRecord& r : ObjectsOfKind(kObjSymbol))
+            if (std::find(before.begin(), before.end(), r.id) == before.end())
+                added.push_back(r);
+        return added;
+    };
     struct Case {
         const char* what;
         std::function<void()> press;
         std::uint16_t code, subtype;
         bool bearingTool;
+        const char* name;
+        bool infoOpens; // an unnamed mark asks for its information
     };
     const Case cases[] = {
-        {"F11", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F11); }, 51, 4, false},
-        {"F12", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F12); }, 50, 4, false},
-        {"right button", [] { QTest::mouseClick(MarkControls.EventMarkBtn, Qt::RightButton); }, 50, 4, false},
-        {"F10", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F10); }, 50, 1, true},
+        {"F11", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F11); }, 51, 4, false, "", true},
+        {"F12", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F12); }, 50, 4, false, "", true},
+        {"right button", [] { QTest::mouseClick(MarkControls.EventMarkBtn, Qt::RightButton); }, 50, 4, false,
+         "", true},
+        {"F10", [] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F10); }, 50, 1, true, "MOB", false},
     };
     for (const Case& c : cases) {
-        std::vector<std::int32_t> before;
-        for (const UserObjectRecord& r : ObjectsOfKind(kObjSymbol))
-            before.push_back(r.id);
-        c.press();
-        std::vector<UserObjectRecord> added;
-        for (const UserObjectRecord& r : ObjectsOfKind(kObjSymbol))
-            if (std::find(before.begin(), before.end(), r.id) == before.end())
-                added.push_back(r);
+        const std::vector<UserObjectRecord> added = place(c.press);
         ASSERT_EQ(added.size(), 1u) << c.what;
         const std::uint16_t code = added[0].count, subtype = added[0].type;
         EXPECT_EQ(code, c.code) << c.what;
         EXPECT_EQ(subtype, c.subtype) << c.what;
         EXPECT_EQ(ChartTools.bearingToolOn, c.bearingTool) << c.what;
+        EXPECT_STREQ(added[0].name, c.name) << c.what;
+        EXPECT_EQ(info->isVisible(), c.infoOpens) << c.what;
+        if (c.infoOpens)
+            EXPECT_EQ(PickedObjectRecord.id, added[0].id) << c.what;
+        info->hide();
         DbObj.DeleteUserObject(kObjSymbol, added[0].id);
     }
+
+    // A mark the display filter would hide turns its colour and the symbols on; the redraw that brings it
+    // comes before its information.
+    UserObjectFilter.SelectionActive = true;
+    UserObjectFilter.ColourMask = 1u; // red only
+    UserObjectFilter.ShowSymbols = false;
+    UserObjectFilter.ShowLines = true;
+    const std::vector<UserObjectRecord> added =
+        place([] { QTest::keyClick(Form1->windowHandle(), Qt::Key_F11); });
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_TRUE(UserObjectFilter.ShowSymbols);
+    EXPECT_EQ(UserObjectFilter.ColourMask, 1u | 8u) << "yellow, the marks' group 4, added";
+    EXPECT_FALSE(info->isVisible());
+    DbObj.DeleteUserObject(kObjSymbol, added[0].id);
+    UserObjectFilter = UserObjectFilterState{};
 }
 
 TEST(CrossBearingEntry, ReadsBearingAndRangeAndRefusesBeyond360)

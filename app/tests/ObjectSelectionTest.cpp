@@ -5,6 +5,7 @@
 #include "overlays/PaletteColours.h"
 #include "platform/vcl/OpenDialog.h"
 #include "platform/vcl/SaveDialog.h"
+#include "sensors/SensorDataAge.h"
 #include "userdb/DbObjDlg.h"
 #include "userdb/DlgCopy.h"
 #include "userdb/RoutePointStore.h"
@@ -117,8 +118,12 @@ TEST_F(ObjectSelectionTest, RoutesAreListedSortedSearchedAndLoadedForwardOrRever
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0], QStringLiteral("%1 Mr. Abbot").arg(QStringLiteral("Bravo"), -30));
 
-    // Its only line is Bravo, whatever place Bravo has among the sorted rows.
+    // Its only line is Bravo, whatever place Bravo has among the sorted rows; the keys in the list count as
+    // the operator's activity for the watch alarm.
+    BnwasActivityCounter = 30;
+    BnwasActivityEvent = false;
     ASSERT_NO_FATAL_FAILURE(ChooseLine(0, Qt::Key_Return));
+    EXPECT_TRUE(BnwasActivityEvent);
     EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
     ASSERT_EQ(PrimaryRoute.count, 3);
     EXPECT_NEAR(nrm2deg(PrimaryRoute.wp[0].lat), start.lat, 1e-5);
@@ -308,7 +313,8 @@ TEST_F(ObjectSelectionTest, TheRouteOnTheChosenLineIsHighlightedUntilItIsTaken)
     EXPECT_EQ(UserDrawSettings.highlightedRouteId, bravo);
     Tick();
     QImage picture = ChartPicture();
-    picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("route_highlighted_from_list.png")));
+    picture.save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("route_highlighted_from_list.png")));
     // A 0.6 NM leg drawn 4 pixels wide.
     EXPECT_GT(ColourCount(picture, highlight), before + 100);
 
@@ -341,8 +347,8 @@ int Count(const QImage& picture, QRgb colour, QRect where)
 
 TEST_F(ObjectSelectionTest, RouteUnderTheCursorShowsItsPointsAndNameWhileARouteIsChosen)
 {
-    const std::int32_t bravo = StoreRoute("Bravo", {Along(start, 0.0, 0.3), Along(start, 90.0, 0.6),
-                                                    Along(start, 135.0, 0.9)});
+    const std::int32_t bravo =
+        StoreRoute("Bravo", {Along(start, 0.0, 0.3), Along(start, 90.0, 0.6), Along(start, 135.0, 0.9)});
     ASSERT_NO_FATAL_FAILURE(ShowChartAt(start));
     const TPoint onRoute = ScreenOf(Along(start, 90.0, 0.6));
     const TPoint away{Form1->MapPanel->width() - 30, 30};
@@ -373,8 +379,9 @@ TEST_F(ObjectSelectionTest, RouteUnderTheCursorShowsItsPointsAndNameWhileARouteI
     EXPECT_LE(Count(HoveredPicture(away), highlight, wide), plain + 5);
     QTest::mouseMove(Form1->MapBox, QPoint(onRoute.x, onRoute.y));
     Form1->RefreshChartScreen(false);
-    EXPECT_LE(Count(MainChartComposition().ScreenBitmap().convertToFormat(QImage::Format_RGB32), highlight, wide),
-              plain + 5);
+    EXPECT_LE(
+        Count(MainChartComposition().ScreenBitmap().convertToFormat(QImage::Format_RGB32), highlight, wide),
+        plain + 5);
 
     // The click chooses it.
     ClickChart(onRoute);

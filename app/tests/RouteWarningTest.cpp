@@ -3,8 +3,11 @@
 // point whose warning is taken off goes; the store and the route in memory agree each time.
 #include "RouteBarFixture.h"
 
-#include "routes/generation/OnScreenKeyboard.h"
+#include "app/ServiceMarkers.h"
+#include "routes/ArchiveDataFile.h"
 #include "routes/CriticalPoints.h"
+#include "routes/UserDataState.h"
+#include "routes/generation/OnScreenKeyboard.h"
 #include "userdb/DbObjDlg.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/UserPointStore.h"
@@ -14,7 +17,10 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimeEdit>
+
+#include <functional>
 
 namespace {
 
@@ -48,7 +54,8 @@ protected:
         return TickUntil([extraPoints] {
             ChartRedrawPending = true;
             Form1->RefreshChartScreen(false);
-            return !PrimaryRoute.loadRequest && PrimaryRoute.count == 3 && PrimaryRoute.extraCount == extraPoints;
+            return !PrimaryRoute.loadRequest && PrimaryRoute.count == 3 &&
+                   PrimaryRoute.extraCount == extraPoints;
         });
     }
     static void TypeValue(QSpinBox* spin, const char* value)
@@ -198,8 +205,8 @@ TEST_F(RouteWarningTest, AWaypointsWarningAndACriticalPointFromALegAreStoredAndT
     EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("ROUTE Critical Point")))
         << q.windowTitle().toStdString();
     // Named by its number from 501 on, with its stored position.
-    EXPECT_TRUE(q.ObjData->toPlainText().startsWith(QStringLiteral(" Cp 1: ") +
-                                                    QString::fromLatin1(ObjectPositionText(p.lat, p.lon).c_str())))
+    EXPECT_TRUE(q.ObjData->toPlainText().startsWith(
+        QStringLiteral(" Cp 1: ") + QString::fromLatin1(ObjectPositionText(p.lat, p.lon).c_str())))
         << q.ObjData->toPlainText().toStdString();
     EXPECT_TRUE(q.ckWarning->isChecked());
     EXPECT_EQ(q.seMinutes->value(), 6);
@@ -207,6 +214,61 @@ TEST_F(RouteWarningTest, AWaypointsWarningAndACriticalPointFromALegAreStoredAndT
     Click(q.OKBtn);
     EXPECT_FALSE(ReadUserPoint(id, 501, &p));
     ASSERT_TRUE(WaitForLoad(0));
+}
+
+// A route replicated to (27) or received from (28) the partner station goes to it again once edited in the
+// information window: a new name of a received route, a note, or a changed warning while replication is on.
+// A route of the station's own is left to the route editor's marking.
+TEST_F(RouteWarningTest, ARouteOfThePartnerStationEditedHereIsMarkedForReplication)
+{
+    const LatLon w1 = Along(start, 0.0, 0.8);
+    const LatLon w2 = Along(w1, 90.0, 0.8);
+    const std::int32_t id = StoreRoute("Shared", {start, w1, w2});
+    ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 0.0, 0.4), id));
+    ASSERT_TRUE(WaitForLoad(0));
+    TQueryDlg& q = *QueryDlg;
+    const bool replicationBefore = RouteReplicationActive;
+    const auto rename = [&q] {
+        q.Text->setFocus();
+        q.Text->selectAll();
+        QTest::keyClicks(q.Text, QStringLiteral("Renamed"));
+    };
+    const auto annotate = [&q] {
+        q.ObjInfo->setFocus();
+        QTest::keyClicks(q.ObjInfo, QStringLiteral("Pilot on board"));
+    };
+    const auto warn = [&q] { ClickBox(q.ckWarning); };
+    struct Case {
+        const char* what;
+        std::uint16_t type;
+        bool replication;
+        std::function<void()> edit;
+        std::uint16_t storedType;
+        int countdown;
+    } const cases[] = {
+        {"received, renamed", kReceivedRouteType, false, rename, kReplicatedRouteType, 6},
+        {"replicated, note", kReplicatedRouteType, false, annotate, kReplicatedRouteType, 6},
+        {"received, warning, replication on", kReceivedRouteType, true, warn, kReplicatedRouteType, 6},
+        {"received, warning, replication off", kReceivedRouteType, false, warn, kReceivedRouteType, 0},
+        {"own route, renamed", 2, true, rename, 2, 0},
+    };
+    for (const Case& c : cases) {
+        UserObjectRecord r{};
+        ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &r)) << c.what;
+        r.type = c.type;
+        ASSERT_EQ(UserIsam.ReWriteRecord(kObjectFile, &r), kIsamOk) << c.what;
+        RouteReplicationActive = c.replication;
+        ReplicationCountdown = 0;
+        ASSERT_NO_FATAL_FAILURE(QueryAt(w1));
+        ASSERT_TRUE(q.isVisible()) << c.what;
+        c.edit();
+        Click(q.OKBtn);
+        ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &r)) << c.what;
+        EXPECT_EQ(r.type, c.storedType) << c.what;
+        EXPECT_EQ(ReplicationCountdown, c.countdown) << c.what;
+    }
+    RouteReplicationActive = replicationBefore;
+    ReplicationCountdown = 0;
 }
 
 // On a route loaded reversed the window names the waypoint by its place in the slot and stores by its
@@ -226,8 +288,10 @@ TEST_F(RouteWarningTest, ReversedRouteWaypointWarningAndCriticalPointAreStoredAg
     // The route's last stored waypoint is the first of the slot.
     ASSERT_NO_FATAL_FAILURE(QueryAt(w2));
     ASSERT_TRUE(q.isVisible());
-    EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("ROUTE WP (retour)"))) << q.windowTitle().toStdString();
-    EXPECT_TRUE(q.ObjData->toPlainText().contains(QStringLiteral(" Wp 1: "))) << q.ObjData->toPlainText().toStdString();
+    EXPECT_TRUE(q.windowTitle().startsWith(QStringLiteral("ROUTE WP (retour)")))
+        << q.windowTitle().toStdString();
+    EXPECT_TRUE(q.ObjData->toPlainText().contains(QStringLiteral(" Wp 1: ")))
+        << q.ObjData->toPlainText().toStdString();
     EXPECT_TRUE(q.ObjData->toPlainText().contains(QStringLiteral("Course: 270.0"))) << "towards w1";
     ASSERT_TRUE(q.ckWarning->isEnabled());
     ASSERT_NO_FATAL_FAILURE(SetWarning(q.rbMinutes, "4"));

@@ -4,15 +4,20 @@
 #include "StartupFixture.h"
 #include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
+#include "app/MainIniValues.h"
 #include "app/SetupParameters.h"
 #include "app/TickClock.h"
 #include "chartengine/MapView.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "mainwindow/AutoMode.h"
+#include "mainwindow/BearingToolState.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/UserObjectSymbols.h"
+#include "overlays/ChartComposition.h"
 #include "overlays/OwnShipLayer.h"
 #include "overlays/ViewOverlayContext.h"
 #include "platform/geodesy/cmgbase.h"
@@ -24,7 +29,6 @@
 #include "userdb/SymbDlg.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserDatabase.h"
-#include "overlays/ChartComposition.h"
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserObjectEntry.h"
 #include "userdb/UserPointStore.h"
@@ -36,6 +40,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,6 +50,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -313,7 +319,10 @@ TEST_F(UserObjectToolsTest, CirclesRectanglesAndPositionLinesTakeTwoClicks)
         const char* button;
         int kind;
         int colour;
-    } cases[] = {{"btnCircle", kObjCircle, 5}, {"btnRect", kObjRectangle, 5}, {"btnPosLine", 8, 4}};
+        bool bearingEntry; // typed beside the first point
+    } cases[] = {{"btnCircle", kObjCircle, 5, false},
+                 {"btnRect", kObjRectangle, 5, false},
+                 {"btnPosLine", 8, 4, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Click(In(bar, "btnLiMagenta"));
@@ -321,9 +330,19 @@ TEST_F(UserObjectToolsTest, CirclesRectanglesAndPositionLinesTakeTwoClicks)
         Click(In(bar, "btnLiDraw"));
         const TPoint a{cx - 40, cy + 10}, b{cx + 60, cy - 50};
         ClickChart(a);
+        QWidget* entry = MarkControls.CrossPanel;
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->isVisible(), c.bearingEntry);
+        if (c.bearingEntry) {
+            const TPoint place = CrossPanelPlace(StartPoint, UseToolBar2);
+            EXPECT_EQ(entry->pos(), QPoint(place.x, place.y));
+            EXPECT_TRUE(MarkControls.edCross->text().isEmpty());
+            SaveScreen(Form1, "position_line_bearing_entry.png");
+        }
         ClickChart({a.x + 2, a.y - 3}); // the first point again: ignored
         ClickChart(b);
         EXPECT_EQ(LastCursorRow, CursorRow::ShapeEntry);
+        EXPECT_FALSE(entry->isVisible()) << "put away with the line stored";
         const std::vector<UserObjectRecord> shapes = ObjectsOfKind(c.kind);
         ASSERT_EQ(shapes.size(), 1u);
         EXPECT_EQ(shapes[0].type, c.colour);
@@ -425,16 +444,19 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterWindowChoosesWhatIsShown)
     PrepareDemoHome();
     ASSERT_NO_FATAL_FAILURE(Start());
     UserObjectFilter.SelectionActive = true;
-    UserObjectFilter.ColourMask = 1u << 1; // red only
+    UserObjectFilter.ColourMask = 8; // the factory setting: yellow only
     UserObjectFilter.ShowSymbols = false;
     UserObjectFilter.ShowLines = true;
     Click(Form1->SymbolBtn);
     ASSERT_TRUE(symbDlg->isVisible());
     EXPECT_TRUE(symbDlg->rbSel->isChecked());
-    EXPECT_EQ(symbDlg->cklSelObjColor->item(0)->checkState(), Qt::Checked);
-    EXPECT_EQ(symbDlg->cklSelObjColor->item(1)->checkState(), Qt::Unchecked);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(symbDlg->cklSelObjColor->item(k)->checkState(), k == 3 ? Qt::Checked : Qt::Unchecked)
+            << symbDlg->cklSelObjColor->item(k)->text().toStdString();
+    EXPECT_EQ(symbDlg->cklSelObjColor->item(3)->text(), QStringLiteral("yellow"));
     EXPECT_FALSE(symbDlg->btnPrint->isEnabled());
-    symbDlg->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("user_display_filter.png")));
+    symbDlg->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("user_display_filter.png")));
 
     // Lines unchecked with symbols unchecked: symbols come back on.
     ClickBox(symbDlg->ckLines);
@@ -444,8 +466,8 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterWindowChoosesWhatIsShown)
 
     // A colour ticked in the list reaches the filter and the settings.
     QListWidget* colours = symbDlg->cklSelObjColor;
-    colours->item(2)->setCheckState(Qt::Checked);
-    EXPECT_EQ(UserObjectFilter.ColourMask, (1u << 1) | (1u << 3));
+    colours->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(UserObjectFilter.ColourMask, 1u | 8u);
     EXPECT_EQ(static_cast<std::uint32_t>(SetupParameters.obj_sel_color), UserObjectFilter.ColourMask);
 
     // "Show all" switches the selection off and its controls with it.
@@ -471,7 +493,7 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterWindowChoosesWhatIsShown)
     Click(In(Form1->SymbBar, "btnSyBlue"));
     ClickChart({cx, cy});
     EXPECT_TRUE(UserObjectFilter.ShowSymbols);
-    EXPECT_NE(UserObjectFilter.ColourMask & (1u << 2), 0u);
+    EXPECT_EQ(UserObjectFilter.ColourMask, 1u | 2u | 8u);
 
     // "Hide" puts the bars away and the objects out of sight.
     Click(Form1->SymbolBtn);
@@ -479,6 +501,91 @@ TEST_F(UserObjectToolsTest, TheDisplayFilterWindowChoosesWhatIsShown)
     EXPECT_FALSE(Form1->SymbBar->isVisible());
     EXPECT_FALSE(Form1->SymbolBtn->isChecked());
     EXPECT_FALSE(symbDlg->isVisible());
+}
+
+// The chart shows what the display filter window lets through: under a selection a symbol needs its colour
+// ticked (red has no exception) and "Symbols", a circle its colour and "Lines/Areas"; the man-overboard
+// mark is always shown.
+TEST_F(UserObjectToolsTest, TheDisplayFilterDecidesWhichObjectsAreDrawn)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetAutoMode(false);
+    const auto screen = [] {
+        Form1->RefreshChartScreen(true);
+        return MainChartComposition().ScreenBitmap().convertToFormat(QImage::Format_RGB32);
+    };
+    struct Placed {
+        const char* what;
+        TPoint at;
+        UserObjectKind kind;
+        std::uint16_t type, count;
+    };
+    const Placed objects[] = {
+        {"red symbol", {cx - 120, cy - 80}, kObjSymbol, 1, 52},
+        {"yellow symbol", {cx + 50, cy - 120}, kObjSymbol, 4, 52},
+        {"man overboard", {cx + 120, cy - 80}, kObjSymbol, 1, 50},
+        {"blue circle", {cx - 60, cy + 80}, kObjCircle, 2, 0},
+    };
+    ASSERT_TRUE(WaitForSettledChart());
+    const QImage bare = screen();
+    for (const Placed& o : objects) {
+        UserObjectRecord r{};
+        r.kind = o.kind;
+        r.id = DbObj.NewObjectId(o.kind == kObjSymbol ? kObjSymbol : kObjLine); // shapes take line ids
+        const GeoPoint first = GeoAt(o.at), last = GeoAt({o.at.x + 12, o.at.y});
+        r.firstLat = EngineToFileUnits(first.lat);
+        r.firstLon = EngineToFileUnits(first.lon);
+        r.lastLat = EngineToFileUnits(last.lat);
+        r.lastLon = EngineToFileUnits(last.lon);
+        r.time = static_cast<std::uint32_t>(TickTime);
+        r.type = o.type;
+        r.count = o.count;
+        ASSERT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk) << o.what;
+    }
+    const auto drawn = [&](const QImage& image, TPoint at) {
+        int changed = 0;
+        for (int y = at.y - 12; y <= at.y + 12; ++y)
+            for (int x = at.x - 12; x <= at.x + 12; ++x)
+                changed += image.pixel(x, y) != bare.pixel(x, y) ? 1 : 0;
+        return changed > 4;
+    };
+
+    Click(Form1->SymbolBtn);
+    ASSERT_TRUE(symbDlg->isVisible());
+    QListWidget* colours = symbDlg->cklSelObjColor;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool shown[4]; // red, yellow, man overboard, circle
+    };
+    const Step steps[] = {
+        {"show all",
+         [&] {
+             QTest::mouseClick(symbDlg->ckAll, Qt::LeftButton, {}, QPoint(6, symbDlg->ckAll->height() / 2));
+         },
+         {true, true, true, true}},
+        {"yellow only",
+         [&] {
+             QTest::mouseClick(symbDlg->rbSel, Qt::LeftButton, {}, QPoint(6, symbDlg->rbSel->height() / 2));
+             for (int k = 0; k < 6; ++k)
+                 colours->item(k)->setCheckState(k == 3 ? Qt::Checked : Qt::Unchecked);
+         },
+         {false, true, true, false}},
+        {"blue too", [&] { colours->item(1)->setCheckState(Qt::Checked); }, {false, true, true, true}},
+        {"symbols off", [&] { ClickBox(symbDlg->ckSymbols); }, {false, false, true, true}},
+        {"lines off", [&] { ClickBox(symbDlg->ckLines); }, {false, true, true, false}},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        const QImage image = screen();
+        for (std::size_t i = 0; i < std::size(objects); ++i)
+            EXPECT_EQ(drawn(image, objects[i].at), s.shown[i]) << s.what << ": " << objects[i].what;
+    }
+    EXPECT_TRUE(UserObjectFilter.ShowSymbols);
+    EXPECT_FALSE(UserObjectFilter.ShowLines);
+    screen().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("user_display_filter_chart.png")));
 }
 
 // A ship at 10 kn heading east for a red (alarm) line across its course: the alert comes when the line lies
@@ -495,8 +602,8 @@ TEST_F(UserObjectToolsTest, AnAlarmLineAheadRaisesTheDangerObjectAlert)
     ASSERT_NE(AlarmMgr, nullptr);
     // A red line from north to south across the course; a blue one nearer, which is no alarm.
     for (auto [lon, colour] : {std::pair{lineLon, 1}, std::pair{westOfLine(1.5), 2}}) {
-        const UserObjectRecord line =
-            StartUserLine({deg2nrm(lon), deg2nrm(lat + 0.05)}, colour, false, static_cast<std::uint32_t>(TickTime));
+        const UserObjectRecord line = StartUserLine({deg2nrm(lon), deg2nrm(lat + 0.05)}, colour, false,
+                                                    static_cast<std::uint32_t>(TickTime));
         ASSERT_NE(line.id, 0);
         ASSERT_TRUE(AddUserLinePoint(line.id, 2, {deg2nrm(lon), deg2nrm(lat - 0.05)}, false, line.time));
     }
@@ -516,7 +623,8 @@ TEST_F(UserObjectToolsTest, AnAlarmLineAheadRaisesTheDangerObjectAlert)
             EXPECT_TRUE(pty.Write(shipsim::Sentences(ship, ++t)));
             Form1->iTimers1Timer1(nullptr);
             const OwnShipLayerInput own = CurrentOwnShip();
-            return own.positionValid && std::abs(nrm2deg(own.position.lon) - ship.lonDeg) < 1e-4 && own.sog > 9.0;
+            return own.positionValid && std::abs(nrm2deg(own.position.lon) - ship.lonDeg) < 1e-4 &&
+                   own.sog > 9.0;
         }));
         Form1->iTimers1Timer3(nullptr);
     };
