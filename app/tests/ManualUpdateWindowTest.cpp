@@ -637,10 +637,10 @@ TEST_F(ManualUpdateWindowTest, ObjectTypesComeFromTheCatalogueOfTheProgramOrTheC
     EXPECT_EQ(Records()[0].objl, 18); // BOYSAW
     EXPECT_EQ(History(), QStringList{QStringLiteral("Added BOYSAW")});
 
-    // An object of a class the catalogue does not name cannot be changed.
+    // An object of a class the catalogue does not name cannot be changed: the button is off.
     ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "DEPARE"));
+    EXPECT_FALSE(FormMU->BtnMUAttributesEdit->isEnabled());
     Click(FormMU->BtnMUAttributesEdit);
-    EXPECT_EQ(boxes.back().text, QStringLiteral("Editing of Object is forbidden"));
     EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
     EndQuery();
     CM93Inspector->hide();
@@ -1504,7 +1504,7 @@ TEST_F(ManualUpdateWindowTest, ChartUpdateDialogAsksPerFileAndStopLeavesTheFiles
     ASSERT_GE(noaa, 0);
     panel->ComboUpdDatabase->setCurrentIndex(noaa);
     Type(panel->EditUpdFolder, folder);
-    const auto update = [this] {
+    const auto update = [] {
         SAFEARRAY* info = nullptr;
         EXPECT_EQ(Noaa()->GetDataSetInfo(ce::MakeDatasetKey("US4MD81M"), &info), S_OK);
         std::uint16_t n = 0;
