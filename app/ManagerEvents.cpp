@@ -7,7 +7,10 @@
 #include "app/Splash.h"
 #include "app/StartupState.h"
 #include "app/StartupSteps.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
 #include "safety/DangerStep.h"
+#include "settings/TranslatedMessage.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -32,6 +35,7 @@ namespace {
 
 constexpr int kManagerProgress = 1;
 constexpr int kManagerDatabases = 4;
+constexpr int kManagerUpdatesSetAside = 8;
 constexpr int kViewDrawn = 1;
 constexpr int kViewLookAhead = 4;
 constexpr int kViewRouteCheck = 5;
@@ -52,7 +56,7 @@ void RunOnGuiThread(std::function<void()> work)
 
 } // namespace
 
-int OnChartManagerEvent(std::int32_t event, std::int32_t, void*, std::int32_t, const char* text)
+int OnChartManagerEvent(std::int32_t event, std::int32_t value, void*, std::int32_t, const char* text)
 {
     // Log lines (event 0) are on the debug output already.
     if (event == kManagerProgress && text) {
@@ -60,6 +64,19 @@ int OnChartManagerEvent(std::int32_t event, std::int32_t, void*, std::int32_t, c
         RunOnGuiThread([line] { SplashStatus(line); });
     } else if (event == kManagerDatabases) {
         ChartDatabaseListPending = true;
+    } else if (event == kManagerUpdatesSetAside && text) {
+        const QString path = QString::fromStdString(text);
+        const bool moved = value == 0;
+        RunOnGuiThread([path, moved] {
+            const QString message = FromCp1252(
+                moved ? LanguageText("FormMU", "m60",
+                                     "The manual updates could not be read and are not shown. The damaged "
+                                     "file was kept as %1")
+                      : LanguageText("FormMU", "m61",
+                                     "The manual updates could not be read and are not shown. The damaged "
+                                     "file %1 could not be moved: no new manual updates are kept."));
+            ShowMessageBox(Form1, message.arg(path), QStringLiteral("Manual Update"), MB_OK | MB_ICONWARNING);
+        });
     }
     return 0;
 }

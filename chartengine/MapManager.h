@@ -4,8 +4,8 @@
 
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/TMapGeoDatabase.h"
-#include "chartengine/TMapSymbolization.h"
 #include "chartengine/TMapSupplementaryData.h"
+#include "chartengine/TMapSymbolization.h"
 
 #include "platform/chartengine/IGeoColorTable.h"
 #include "platform/chartengine/IGeoPresentationSet.h"
@@ -47,6 +47,9 @@ using MapManagerEventCallback = int (*)(std::int32_t event, std::int32_t value, 
 enum : std::int32_t {
     kManagerEventLog = 0,      // value kManagerLogLifecycle or kManagerLogDatabases
     kManagerEventProgress = 1, // value 0: a progress text of start-up
+    // A database's manual-update file was damaged: text = where it was set aside; value 1 when it could not
+    // be moved (text = its own path; the database then keeps no new updates).
+    kManagerEventUpdatesSetAside = 8,
     kManagerLogLifecycle = 0,
     kManagerLogDatabases = 1,
 };
@@ -201,6 +204,7 @@ private:
     HRESULT CreatePresentationSet();
     void WritePaletteFiles();
     HRESULT OpenDatabase(const std::string& name, TMapGeoDatabase& entry);
+    void ReportSetAsideUpdates(IGeoDatabase* db, const std::string& name) const;
     // The tide step of opening a database: its stations become the tide ports when there are none yet.
     void TakeTidePorts(const TMapGeoDatabase& entry);
     // The supplementary step of opening a database: tide ports, piracy note and the stored layer choices.

@@ -10,6 +10,8 @@
 #include "platform/chartengine/ChartEngineIds.h"
 #include "platform/chartengine/ICDAdmin.h"
 #include "platform/chartengine/IManualUpdate.h"
+#include "platform/chartengine/core/ManualUpdate.h"
+#include "platform/chartengine/store/ManualUpdateStore.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/win/Cp1252.h"
 #include "routes/CRoutesManager.h"
@@ -71,6 +73,7 @@ HRESULT MapManager::OpenDatabase(const std::string& name, TMapGeoDatabase& entry
         entry.name = name;
         ThrowIfFailed(db->Open(Wide(name).c_str()));
     }
+    ReportSetAsideUpdates(db.Get(), entry.name);
     ThrowIfFailed(db->GetTopic(&entry.topic));
     entry.holdsEnc = HasChartDatasets(db.Get());
     entry.ownDatabase = db;
@@ -99,6 +102,21 @@ HRESULT MapManager::OpenDatabase(const std::string& name, TMapGeoDatabase& entry
     if (!entry.database)
         entry.database = db;
     return S_OK;
+}
+
+// The operator must learn that the manual updates of a database were lost to a damaged file.
+void MapManager::ReportSetAsideUpdates(IGeoDatabase* db, const std::string& name) const
+{
+    const auto state = ce::EngineStateOf(db);
+    const QString aside = state && state->manualUpdates ? state->manualUpdates->TakeSetAside() : QString();
+    if (aside.isEmpty())
+        return;
+    const std::string path = aside.toStdString();
+    const bool moved = !aside.endsWith(QLatin1String(ce::ManualUpdateStore::kFileName));
+    Log(kManagerLogDatabases, "<MapManager::AddBase> Damaged manual updates of (" + name + ") " +
+                                  (moved ? "set aside as " : "could not be set aside: ") + path);
+    if (eventCallback_)
+        eventCallback_(kManagerEventUpdatesSetAside, moved ? 0 : 1, nullptr, 0, path.c_str());
 }
 
 int MapManager::AddBase(const std::string& name)
@@ -147,7 +165,8 @@ int MapManager::AddBase(const std::string& name)
         }
         // Route generation works on the configured database, or without one on a detailed database.
         if (RoutesManager && !RoutesManager->Initialised() &&
-            (entryName == routeDatabaseName_ || (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName))))
+            (entryName == routeDatabaseName_ ||
+             (routeDatabaseName_.empty() && IsVendorDetailedDatabase(entryName))))
             RoutesManager->Init(entryName, it->database.Get());
         OpenSupplementaryLayers(*it);
         Log(kManagerLogDatabases, "<MapManager::AddBase> Database (" + entryName + ") successfully added");

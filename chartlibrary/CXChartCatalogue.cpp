@@ -113,7 +113,8 @@ HRESULT CXChartCatalogue::FindNextInRect(std::int32_t start, std::int32_t west, 
                                          std::int32_t east, std::int32_t south, std::int32_t* index)
 {
     const std::lock_guard<std::mutex> hold(lock_);
-    const int found = start < 0 ? -1 : catalogue_.FindNext(static_cast<std::uint32_t>(start), west, north, east, south);
+    const int found =
+        start < 0 ? -1 : catalogue_.FindNext(static_cast<std::uint32_t>(start), west, north, east, south);
     if (index)
         *index = found;
     return found >= 0 ? S_OK : S_FALSE;
@@ -151,7 +152,8 @@ HRESULT CXChartCatalogue::Draw(QPainter* painter, IGeoProjection* projection, IM
     try {
         painter->setPen(QPen(QColor::fromRgb(outline), 2));
         painter->setBrush(Qt::NoBrush);
-        const int labelHeight = std::max(1, painter->device() ? painter->device()->logicalDpiY() * 10 / 72 : 13);
+        const int labelHeight =
+            std::max(1, painter->device() ? painter->device()->logicalDpiY() * 10 / 72 : 13);
         if (showLabels_) {
             QFont font(QStringLiteral("Arial Narrow"));
             font.setPixelSize(labelHeight);
@@ -170,14 +172,15 @@ HRESULT CXChartCatalogue::Draw(QPainter* painter, IGeoProjection* projection, IM
             TMSPoint points[5];
             if (FAILED(projection->GeoToProj(corners, points, 5)))
                 continue;
+            // A box across the projection's seam comes out with its east side west of its west side; told
+            // before the view's rotation turns the sides.
+            if (points[2].x < points[0].x)
+                continue;
             if (viewport && FAILED(viewport->ProjToDev(points, points, 5)))
                 continue;
             QPolygon outlinePoints;
             for (const TMSPoint& p : points)
                 outlinePoints << QPoint(cx + p.x, cy - p.y);
-            // A box across the projection's seam comes out with its east side west of its west side.
-            if (points[2].x < points[0].x)
-                continue;
             const QRect bounds = outlinePoints.boundingRect();
             painter->setPen(QPen(QColor::fromRgb(outline), 2));
             painter->drawPolyline(outlinePoints);
@@ -187,7 +190,8 @@ HRESULT CXChartCatalogue::Draw(QPainter* painter, IGeoProjection* projection, IM
             const int minY = std::max(bounds.top(), top + labelHeight);
             if (bounds.right() - minX > 15) {
                 painter->setPen(QColor::fromRgb(text));
-                painter->drawText(QPoint(minX + 2, minY + labelHeight + 2), QString::fromStdString(cell.text));
+                painter->drawText(QPoint(minX + 2, minY + labelHeight + 2),
+                                  QString::fromStdString(cell.text));
             }
         }
     } catch (...) {

@@ -145,21 +145,31 @@ void TUpdatesPanel::ApplyUpdates()
             Cm93Update->UpdatesPanelAX1S57Updates(-5); // access denied
             return;
         }
-        ce::Importer importer(*store);
-        for (const ce::ImportResult& r : importer.Import(folder)) {
-            if (cancelled_)
-                break;
-            if (r.status != ce::ImportResult::Status::Refused && r.refusedUpdates.empty()) {
-                ++updated;
-                continue;
-            }
+        // A file with a problem is asked about before it is stored (Continue stores what can be, Skip
+        // leaves it), or, when it cannot be read at all, after; Stop leaves the files after it.
+        bool asked = false;
+        const auto ask = [&](const ce::ImportResult& r) {
+            asked = true;
             int answer = 0;
             Cm93Update->UpdatesPanelAX1S57UpdatesProgress(
                 8, answer,
                 QFileInfo(r.file).fileName() + QStringLiteral(": ") + QString::fromStdString(r.error));
             if (answer == 2)
                 cancelled_ = true;
-        }
+            return answer;
+        };
+        const auto review = [&](const ce::ImportResult& pending) {
+            return pending.status == ce::ImportResult::Status::Imported || ask(pending) == 0;
+        };
+        const auto next = [&](const ce::ImportResult& r) {
+            if (r.status == ce::ImportResult::Status::Imported && r.refusedUpdates.empty())
+                ++updated;
+            else if (!asked)
+                ask(r);
+            asked = false;
+            return !cancelled_;
+        };
+        ce::Importer(*store).Import(folder, review, next);
     }
     Cm93Update->UpdatesPanelAX1S57Updates(updated);
     Cm93Update->UpdatesPanelAX1Notify(0, nullptr);

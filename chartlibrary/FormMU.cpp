@@ -432,7 +432,7 @@ void TFormMU::EnableHistoryPanel(bool enable)
     for (QWidget* w :
          std::initializer_list<QWidget*>{PanelMUHistory, TreeUpdateHistory, BtnMUHighlight, ComboMUDatabase})
         w->setEnabled(enable);
-    BtnMUReject->setEnabled(enable && ServiceMode && manager_->HasSelectedUpdate());
+    BtnMUReject->setEnabled(enable && manager_->CanReject());
 }
 
 void TFormMU::ReloadHistory()

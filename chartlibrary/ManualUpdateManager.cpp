@@ -48,17 +48,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 ManualUpdateManager* MUManager = nullptr;
 
 namespace {
 
-constexpr int kUpdateRole = Qt::UserRole;     // update identifier bytes of a history line
-constexpr int kObjectRole = Qt::UserRole + 1; // identifier of the object it updated
-constexpr int kKindRole = Qt::UserRole;       // 2 for an object type line, 0 for a group
+constexpr int kUpdateRole = Qt::UserRole;      // update identifier bytes of a history line
+constexpr int kObjectRole = Qt::UserRole + 1;  // identifier of the object it updated
+constexpr int kDatasetRole = Qt::UserRole + 2; // dataset key of a dataset line
+constexpr int kKindRole = Qt::UserRole;        // 2 for an object type line, 0 for a group
 constexpr std::int32_t kUpdateInformation = 45002;
 constexpr std::int32_t kUpdateSource = 45003;
 constexpr std::int32_t kUpdateRespondent = 45004;
+constexpr std::int32_t kUpdateDate = 45001;
+// Outside service mode an object's updates are taken back only when its latest is this old.
+constexpr double kRejectableAgeDays = 90.0;
 
 QString Text(int number, const char* english)
 {
@@ -330,6 +335,12 @@ void ManualUpdateManager::SelectInspectedObject(IGeoObject* object)
                 break;
             }
         }
+    // Only an object a manual update may change offers the object buttons.
+    const bool editable = GetEditState(object) == kEditable;
+    for (QPushButton* b : {form_->BtnMUAttributesEdit, form_->BtnMUMetricsEdit, form_->BtnMUDeleteObject,
+                           form_->BtnMUShowHideObject})
+        b->setEnabled(editable);
+    ShowChosenObject();
     std::int32_t objl = -1;
     const ce::S57ClassInfo* c =
         SUCCEEDED(object->GetClassCode(&objl)) ? ce::S57Dictionary::Instance().ClassByCode(objl) : nullptr;
@@ -390,9 +401,34 @@ RefPtr<IGeoDatabaseDictionary> ManualUpdateManager::Dictionary() const
     return dictionary;
 }
 
-bool ManualUpdateManager::HasSelectedUpdate() const
+// A dataset's updates go back in service mode only; one update also outside it once the object's latest
+// update is old enough.
+bool ManualUpdateManager::CanReject() const
 {
-    return !IsNull(historyUpdate_);
+    if (!form_)
+        return false;
+    if (!IsNull(historyDataset_))
+        return form_->ServiceMode;
+    if (IsNull(historyUpdate_))
+        return false;
+    if (form_->ServiceMode)
+        return true;
+    const auto state = ce::EngineStateOf(Database().Get());
+    if (!state || !state->manualUpdates)
+        return false;
+    std::optional<double> latest; // undated updates are never old enough
+    for (const ce::ManualUpdateRecord& r : state->manualUpdates->Records(ce::CellNameOf(historyObject_))) {
+        if (!(r.objectId == historyObject_))
+            continue;
+        latest.reset();
+        ce::BlobAttributes attributes;
+        if (ce::DecodeAttributeList(r.attributes.data(), r.attributes.size(), &attributes))
+            for (const ce::BlobAttribute& a : attributes)
+                if (a.code == kUpdateDate && a.value.vt == VT_DATE)
+                    latest = a.value.date;
+    }
+    const double now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() / 86400000.0 + 25569.0;
+    return latest && now - *latest >= kRejectableAgeDays;
 }
 
 // Over the window's pages while the history side waits; message boxes when the form is missing.
@@ -421,7 +457,7 @@ void ManualUpdateManager::ReloadHistory()
     QTreeWidget* tree = form_->TreeUpdateHistory;
     QSignalBlocker block(tree);
     tree->clear();
-    historyObject_ = historyUpdate_ = GUID{};
+    historyObject_ = historyUpdate_ = historyDataset_ = GUID{};
     RefPtr<IGeoDatabase> db = Database();
     RefPtr<IManualUpdate> updates = Updates();
     RefPtr<IGeoDataSetIterator> datasets;
@@ -434,6 +470,7 @@ void ManualUpdateManager::ReloadHistory()
                 continue;
             const std::string cell = ce::CellNameOf(key);
             auto* node = new QTreeWidgetItem(tree, {QString::fromStdString(cell)});
+            node->setData(0, kDatasetRole, Bytes(key));
             RefPtr<IGeoObject> record;
             while (records->Next(1, record.Put(), nullptr) == S_OK) {
                 GUID updateId;
@@ -470,6 +507,10 @@ void ManualUpdateManager::OnHistorySelect()
     const QTreeWidgetItem* item = form_->TreeUpdateHistory->currentItem();
     historyUpdate_ = item ? GuidOf(item->data(0, kUpdateRole)) : GUID{};
     historyObject_ = item ? GuidOf(item->data(0, kObjectRole)) : GUID{};
+    historyDataset_ = item ? GuidOf(item->data(0, kDatasetRole)) : GUID{};
+    for (QPushButton* b : {form_->BtnMUAttributesEdit, form_->BtnMUMetricsEdit, form_->BtnMUDeleteObject,
+                           form_->BtnMUShowHideObject})
+        b->setEnabled(true);
     form_->EnableHistoryPanel(form_->CurrentPage() == TFormMU::kPageInitial);
     form_->MemoMUHistory->clear();
     form_->SetCaption(form_->BaseCaption);
@@ -527,14 +568,27 @@ void ManualUpdateManager::Highlight()
     }
 }
 
+// One update, or every update of the chosen dataset, taken back after the operator confirms.
 void ManualUpdateManager::Reject()
 {
-    if (!form_ || !form_->ServiceMode || IsNull(historyUpdate_))
+    if (!form_ || !CanReject())
         return;
     RefPtr<IManualUpdate> updates = Updates();
-    const GUID key = ce::DatasetKeyOf(historyObject_);
-    if (!updates || updates->RejectUpdates(kRejectOne, &key, &historyUpdate_) != S_OK)
-        ShowMessage(Text(11, "The update could not be rejected."));
+    if (!updates)
+        return;
+    bool done = false;
+    if (!IsNull(historyUpdate_)) {
+        if (!AskYesNo(Text(50, "Reject update ?")))
+            return;
+        const GUID key = ce::DatasetKeyOf(historyObject_);
+        done = updates->RejectUpdates(kRejectOne, &key, &historyUpdate_) == S_OK;
+    } else {
+        if (!AskYesNo(Text(51, "Reject all updates from the DataSet?")))
+            return;
+        done = SUCCEEDED(updates->RejectUpdates(kRejectAllOfDataSet, &historyDataset_, nullptr));
+    }
+    if (!done)
+        ShowMessage(Text(11, "Couldn't reject update."));
     ReloadHistory();
     RedrawChartViews();
     form_->RefreshInspector();
@@ -719,18 +773,46 @@ std::string ManualUpdateManager::EntryOf(IGeoObject* object) const
     return catalogue_->FindBestEntry(&name, feature, Dictionary().Get()) ? name : std::string();
 }
 
-// The chosen object when a manual update may change it; otherwise the operator is told why not.
-RefPtr<IGeoObject> ManualUpdateManager::EditableObject()
+// What the kept updates and the catalogue leave a manual update to do with the object.
+ManualUpdateManager::EditState ManualUpdateManager::GetEditState(IGeoObject* object) const
+{
+    if (!object)
+        return kForbidden;
+    const std::uint32_t status = StatusOf(object);
+    if ((status & kObjectStatusManualUpdate) && (status & (kObjectStatusDeleted | kObjectStatusLocked)))
+        return (status & kObjectStatusDeleted) ? kDeleted : kHidden;
+    return EntryOf(object).empty() ? kForbidden : kEditable;
+}
+
+RefPtr<IGeoObject> ManualUpdateManager::ChosenOrTold()
 {
     RefPtr<IGeoObject> object = ChosenObject();
-    if (!object) {
+    if (!object)
         ShowMessage(Text(12, "Choose an object in the history or with the object inspector first."));
-        return nullptr;
+    return object;
+}
+
+// True when the object may be changed; otherwise the operator is told why not (`forbidden` for an object
+// of a class the catalogue does not name or one hidden by an update).
+bool ManualUpdateManager::MayChange(IGeoObject* object, const QString& forbidden)
+{
+    switch (GetEditState(object)) {
+    case kEditable:
+        return true;
+    case kDeleted:
+        ShowMessage(Text(52, "Object is deleted"));
+        return false;
+    default:
+        ShowMessage(forbidden);
+        return false;
     }
-    if (EntryOf(object.Get()).empty()) {
-        ShowMessage(Text(21, "This kind of object cannot be changed by a manual update."));
+}
+
+RefPtr<IGeoObject> ManualUpdateManager::EditableObject()
+{
+    RefPtr<IGeoObject> object = ChosenOrTold();
+    if (!object || !MayChange(object.Get(), Text(53, "Editing of Object is forbidden")))
         return nullptr;
-    }
     return object;
 }
 
@@ -827,14 +909,15 @@ void ManualUpdateManager::ModifyMetrics()
 
 void ManualUpdateManager::DeleteSelected()
 {
-    RefPtr<IGeoObject> object = EditableObject();
+    RefPtr<IGeoObject> object = ChosenOrTold();
     if (!object)
         return;
     GUID id;
     std::int32_t objl = 0;
     object->GetGuid(&id);
     object->GetClassCode(&objl);
-    if (!AskYesNo(Text(14, "Do you really want to delete the %1 ?").arg(ClassName(objl))))
+    if (!AskYesNo(Text(14, "Do you really want to delete the %1 ?").arg(ClassName(objl))) ||
+        !MayChange(object.Get(), Text(54, "Deletion of Object is forbidden")))
         return;
     ResetEdit();
     LoadParts(object.Get(), EntryOf(object.Get()));
@@ -843,9 +926,22 @@ void ManualUpdateManager::DeleteSelected()
 
 void ManualUpdateManager::ShowHide()
 {
-    RefPtr<IGeoObject> object = ChosenObject();
+    RefPtr<IGeoObject> object = ChosenOrTold();
     if (!object)
         return;
+    const EditState state = GetEditState(object.Get());
+    if (state == kForbidden) {
+        ShowMessage(Text(55, "Operations on object is forbidden"));
+        return;
+    }
+    if (!historyObjectHidden_ && state == kHidden) {
+        ShowMessage(Text(56, "Update is already hidden"));
+        return;
+    }
+    if (historyObjectHidden_ && state != kHidden && !(StatusOf(object.Get()) & kObjectStatusRemoved)) {
+        ShowMessage(Text(57, "Update is not hidden"));
+        return;
+    }
     GUID id;
     object->GetGuid(&id);
     ResetEdit();

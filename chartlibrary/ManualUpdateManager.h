@@ -23,6 +23,10 @@ struct IGeoDatabaseDictionary;
 
 class ManualUpdateManager {
 public:
+    // What a manual update may do with an object.
+    enum EditState : int { kForbidden = 0, kEditable = 1, kHidden = 2, kDeleted = 3 };
+    EditState GetEditState(IGeoObject* object) const;
+
     // Operations of a pending edit.
     enum Pending : std::int32_t { kNone = 0, kAdd = 1, kModifyAttributes = 3, kModifyMetrics = 4 };
 
@@ -47,8 +51,8 @@ public:
     // Messages and questions over the window's pages (the message form), else as message boxes.
     void ShowMessage(const QString& text);
     bool AskYesNo(const QString& text);
-    // An update is chosen in the history (what Reject works on).
-    bool HasSelectedUpdate() const;
+    // Whether Reject may take back what is chosen in the history: an update, or a dataset's updates.
+    bool CanReject() const;
 
     // The object inspector picked an object (the window's caption names it).
     void SelectInspectedObject(IGeoObject* object);
@@ -106,6 +110,8 @@ private:
     RefPtr<IManualUpdate> Updates() const;
     RefPtr<IGeoDatabaseDictionary> Dictionary() const;
     RefPtr<IGeoObject> ChosenObject() const;
+    RefPtr<IGeoObject> ChosenOrTold();
+    bool MayChange(IGeoObject* object, const QString& forbidden);
     RefPtr<IGeoObject> EditableObject();
     std::string EntryOf(IGeoObject* object) const;
     void LoadCatalogue();
@@ -168,6 +174,7 @@ private:
     std::int32_t MultiValueAttribute = 0; // the code of the list-valued attribute on the MultiAttribute page
     GUID historyObject_{};
     GUID historyUpdate_{};
+    GUID historyDataset_{};
     bool historyObjectHidden_ = false;
     // A new object from a notice to mariners: the notice, its agency and chart, the chart's dataset.
     bool FromNotice = false;

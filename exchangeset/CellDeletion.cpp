@@ -1,10 +1,11 @@
-// Removing cells from a chart database: their objects and history, their stored files, their import log and
-// their registered updates.
+// Removing cells from a chart database: their objects and history, their stored files, their import log,
+// their registered updates and the operator's manual updates of them.
 #include "exchangeset/S63Manager.h"
 
 #include "platform/chartengine/store/CellFiles.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/chartengine/store/ManualUpdateStore.h"
 
 #include <QDir>
 #include <QString>
@@ -74,6 +75,8 @@ int S63Manager::DeleteCells(const std::string& database, const std::vector<std::
             if (!store->RemoveDataset(cell, &error))
                 LogFile("Cell " + cell + " could not be removed from the database: " + error, true);
             RemoveCellFiles(folder, cell);
+            if (ce::ManualUpdateStore::ForFolder(installed->folder)->RemoveCell(cell) < 0)
+                LogFile("The manual updates of cell " + cell + " could not be removed", true);
         }
         return 0;
     } catch (...) {

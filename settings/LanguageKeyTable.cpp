@@ -1610,6 +1610,12 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"DbObj", "t1", -1, "map center"},
     {"DbObj", "t2", -1, "modified"},
     {"AisListDlg", "2", -1, "AIS Target List (targets tracked at %s)"},
+    // The main window's word that the manual updates of a database were lost to a damaged file.
+    {"FormMU", "m60", -1,
+     "The manual updates could not be read and are not shown. The damaged file was kept as %1"},
+    {"FormMU", "m61", -1,
+     "The manual updates could not be read and are not shown. The damaged file %1 could not be moved: no new "
+     "manual updates are kept."},
     // The chart library's question before it removes a cell.
     {"FormCC", "m1", -1, "WARNING: This will remove the cell %s and all associated updates! Do you want to do this?"},
     // The weather window's view-mode button and route departure label.

@@ -3,6 +3,8 @@
 // dataset, and the usage-band outlines it draws on the chart.
 #include "StartupFixture.h"
 
+#include "app/ChartRedrawSteps.h"
+#include "app/MainIniValues.h"
 #include "chartengine/MapManager.h"
 #include "chartlibrary/CXChartCatalogue.h"
 #include "chartlibrary/FormCC.h"
@@ -15,8 +17,10 @@
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/geodesy/cmgbase.h"
+#include "sensors/OwnShipSensorState.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -25,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -39,6 +45,8 @@ protected:
     }
     void TearDown() override
     {
+        OwnShipState.heading = 0.0f;
+        ChartRotation = 0.0;
         delete FormCC;
         delete FormCCErrorReport;
         delete CIMainWin;
@@ -82,7 +90,8 @@ protected:
     }
     static QTreeWidgetItem* Dataset(const QString& text)
     {
-        const auto found = FormCC->VirtualTreeDatasets->findItems(text, Qt::MatchStartsWith | Qt::MatchRecursive);
+        const auto found =
+            FormCC->VirtualTreeDatasets->findItems(text, Qt::MatchStartsWith | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
     }
     static void ClickItem(QTreeWidgetItem* item)
@@ -131,7 +140,8 @@ TEST_F(ChartLibraryWindowTest, ListsTheDatabasesAndTheNoaaCellWithItsHeaderStatu
     QTreeWidget* tree = FormCC->VirtualTreeDatasets;
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     const ce::S57AgencyInfo* noaa = ce::S57Dictionary::Instance().AgencyByCode(550);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), noaa ? QString::fromStdString(noaa->name) : QStringLiteral("550"));
+    EXPECT_EQ(tree->topLevelItem(0)->text(0),
+              noaa ? QString::fromStdString(noaa->name) : QStringLiteral("550"));
     ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
     QTreeWidgetItem* item = tree->topLevelItem(0)->child(0);
     EXPECT_EQ(item->text(0), QStringLiteral("US5AK5SI.000    US5AK5SI"));
@@ -184,7 +194,8 @@ TEST_F(ChartLibraryWindowTest, DrawsTheOutlinesOfTheMarkedBandsAndCentresOnAFoun
     FormCC->EditCCFind->setFocus();
     QTest::keyClicks(FormCC->EditCCFind, QStringLiteral("us5ak"));
     ASSERT_NE(FormCC->VirtualTreeDatasets->currentItem(), nullptr);
-    EXPECT_EQ(FormCC->VirtualTreeDatasets->currentItem()->text(0), QStringLiteral("US5AK5SI.000    US5AK5SI"));
+    EXPECT_EQ(FormCC->VirtualTreeDatasets->currentItem()->text(0),
+              QStringLiteral("US5AK5SI.000    US5AK5SI"));
     QTest::keyClick(FormCC->EditCCFind, Qt::Key_Return);
     ASSERT_TRUE(WaitForSettledChart());
     const GeoPoint centre = g_map->centre;
@@ -211,6 +222,28 @@ TEST_F(ChartLibraryWindowTest, DrawsTheOutlinesOfTheMarkedBandsAndCentresOnAFoun
     QTest::mouseClick(FormCC->BtnCCBClearAll, Qt::LeftButton);
     EXPECT_EQ(OutlineCount(), 0);
     QTest::mouseClick(FormCC->BtnCCBMarkAll, Qt::LeftButton);
+
+    // Head up with the ship heading south, the turned chart still shows the outline.
+    OwnShipState.heading = 180.0f;
+    QComboBox* orientation = UseToolBar2 ? Form1->DispMode2 : Form1->DispMode;
+    QTest::keyClick(orientation, Qt::Key_Home);
+    QTest::keyClick(orientation, Qt::Key_Down);
+    ASSERT_EQ(orientation->currentIndex(), 1);
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        Form1->iTimers1Timer1(nullptr);
+        return std::abs(ChartRotation - 180.0) < 1e-6 && ChartSettled();
+    }));
+    const QImage turned = Form1->MapPanel->grab().toImage();
+    turned.save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("chart_library_outlines_turned.png")));
+    const int before = g_map->PublishedCount();
+    QTest::mouseClick(FormCC->BtnCCBClearAll, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::WaitUntil([before] {
+        Form1->iTimers1Timer1(nullptr);
+        return g_map->PublishedCount() > before && ChartSettled();
+    }));
+    EXPECT_NE(Form1->MapPanel->grab().toImage(), turned);
+    QTest::keyClick(orientation, Qt::Key_Home);
     FormCC->close();
     EXPECT_FALSE(FormCC->isVisible());
     EXPECT_EQ(OutlineCount(), 0);

@@ -10,13 +10,19 @@
 #include "chartloader/ChartLoadProgress.h"
 #include "chartloader/ChartUpdateMonitor.h"
 #include "chartloader/ChartUpdateOffer.h"
-#include "chartloader/tests/S63TestSet.h"
 #include "chartloader/TCIMainWin.h"
+#include "chartloader/tests/S63TestSet.h"
 #include "exchangeset/S63Manager.h"
 #include "mainwindow/SetupMenus.h"
+#include "platform/chartengine/IGeoDataSet.h"
+#include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/IGeoObjectIterator.h"
+#include "platform/chartengine/IManualUpdate.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
-#include "platform/win/IniDocument.h"
+#include "platform/chartengine/store/ManualUpdateStore.h"
+#include "platform/chartengine/store/ObjectId.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/win/IniDocument.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -243,6 +249,33 @@ TEST_F(ChartLoadingTest, TheChartLibraryHasTheLoaderDeleteACellOnItsThreadAndThe
     ASSERT_NO_FATAL_FAILURE(ShowOnChart(kHarbour));
     EXPECT_EQ(CellsOf(kHarbour), std::vector<std::string>{"XX5DEMO1"});
 
+    // The operator's manual update on an object of each cell.
+    {
+        IGeoDatabase* db = nullptr; // lent by the manager
+        ASSERT_EQ(g_MapManager->GetDatabase(kHarbour, &db, nullptr), S_OK);
+        RefPtr<IManualUpdate> updates = RefPtr<IGeoDatabase>(db).As<IManualUpdate>();
+        ASSERT_TRUE(updates);
+        for (const char* cell : {"XX4DEMO1", "XX5DEMO1"}) {
+            RefPtr<IGeoDataSet> dataset;
+            ASSERT_EQ(db->OpenDataSet(ce::MakeDatasetKey(cell), dataset.Put()), S_OK);
+            RefPtr<IGeoObjectIterator> objects;
+            ASSERT_EQ(dataset->GetObjectIterator(0, 0, objects.Put()), S_OK);
+            RefPtr<IGeoObject> object;
+            ASSERT_EQ(objects->Next(1, object.Put(), nullptr), S_OK);
+            GUID id;
+            object->GetGuid(&id);
+            std::int32_t code[] = {116};
+            Variant value[] = {Variant::Bstr(u"Renamed")};
+            const GeoAttributeArrays attributes{value, code, 1, 0};
+            ASSERT_EQ(
+                updates->UpdateObject(nullptr, &id, kUpdateAttributes, 0, &attributes, 0, nullptr, nullptr),
+                S_OK);
+        }
+        ASSERT_EQ(updates->CommitUpdates(nullptr), S_OK);
+    }
+    const QString folder = ce::DatabaseRegistry::Find(kHarbour)->folder;
+    ASSERT_EQ(ce::ManualUpdateStore(folder).Cells(), (std::vector<std::string>{"XX4DEMO1", "XX5DEMO1"}));
+
     // The chart library of that database, the larger scale cell chosen and removed.
     ASSERT_NO_FATAL_FAILURE(Choose(f.cmbSetup, kSetupChartLibrary));
     ASSERT_TRUE(FormCC->isVisible());
@@ -269,8 +302,9 @@ TEST_F(ChartLoadingTest, TheChartLibraryHasTheLoaderDeleteACellOnItsThreadAndThe
         return IDYES;
     });
     QTest::mouseClick(FormCC->BtnCCRemoveDataset, Qt::LeftButton);
-    EXPECT_EQ(question.toStdString(),
-              "WARNING: This will remove the cell XX5DEMO1 and all associated updates! Do you want to do this?");
+    EXPECT_EQ(
+        question.toStdString(),
+        "WARNING: This will remove the cell XX5DEMO1 and all associated updates! Do you want to do this?");
 
     // The loader takes over and releases the database while its thread deletes.
     EXPECT_FALSE(FormCC->isVisible());
@@ -280,7 +314,8 @@ TEST_F(ChartLoadingTest, TheChartLibraryHasTheLoaderDeleteACellOnItsThreadAndThe
     ASSERT_NO_FATAL_FAILURE(WaitForLoad());
     EXPECT_EQ(CIMainWin->LabelETA->text(), QStringLiteral("Cell deleted"));
     const std::string memo = CIMainWin->MemoProcessing->toPlainText().toStdString();
-    EXPECT_NE(memo.find("Deleting chart cell XX5DEMO1 from database (S57 Harbour)"), std::string::npos) << memo;
+    EXPECT_NE(memo.find("Deleting chart cell XX5DEMO1 from database (S57 Harbour)"), std::string::npos)
+        << memo;
     EXPECT_NE(memo.find("Cell deleted successfully"), std::string::npos) << memo;
     CIMainWin->grab().save(QDir(testsupport::TestOutputDir()).filePath("chart_loading_cell_deleted.png"));
 
@@ -298,6 +333,8 @@ TEST_F(ChartLoadingTest, TheChartLibraryHasTheLoaderDeleteACellOnItsThreadAndThe
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }();
     EXPECT_NE(log.find("Cell deleted successfully\n\n\n\n"), std::string::npos);
+    // The removed cell's manual updates went with it; the other cell keeps its own.
+    EXPECT_EQ(ce::ManualUpdateStore(folder).Cells(), std::vector<std::string>{"XX4DEMO1"});
     FormCC->hide();
     ASSERT_TRUE(WaitForChartSetList());
     ASSERT_TRUE(WaitForSettledChart());
@@ -309,7 +346,8 @@ TEST_F(ChartLoadingTest, TheMonitorNoticesNewCellsInTheLastFolderAndOneClickLoad
     // A fictional S-63 service: its scheme administrator trusted here, permits for this system.
     const auto sa = s63test::MakeKey();
     const auto server = s63test::MakeKey();
-    constexpr std::array<std::uint8_t, 5> key{0xC1, 0xCB, 0x51, 0x8E, 0x9C}, other{0x42, 0x15, 0x71, 0xCC, 0x66};
+    constexpr std::array<std::uint8_t, 5> key{0xC1, 0xCB, 0x51, 0x8E, 0x9C},
+        other{0x42, 0x15, 0x71, 0xCC, 0x66};
     s63set::PrepareSystem(home.path().toStdString(), sa.get());
     s63set::WritePermits(ce::DatabaseRegistry::DatabasesRoot().toStdString(), {"XX4DEMO1", "XX5DEMO1"}, key,
                          other);
@@ -385,21 +423,22 @@ protected:
         sa = s63test::MakeKey();
         server = s63test::MakeKey();
         s63set::PrepareSystem(home.path().toStdString(), sa.get());
-        s63set::WritePermits(ce::DatabaseRegistry::DatabasesRoot().toStdString(), {"XX4DEMO1", "XX5DEMO1"}, kKey,
-                             kOther);
+        s63set::WritePermits(ce::DatabaseRegistry::DatabasesRoot().toStdString(), {"XX4DEMO1", "XX5DEMO1"},
+                             kKey, kOther);
     }
     // Medium `number` of the BASE set: MEDIA.TXT naming both exchange sets, and the set that lies on it.
     std::string WriteBaseMedium(int number)
     {
         const std::string root = home.file(QStringLiteral("disc%1").arg(number)).toStdString();
         const std::string id = "M" + std::to_string(number);
-        s63set::WriteMediumRoot(root, "GBWK50_26   20261207BASE      M0" + std::to_string(number) + "X02",
-                                id + ",'Test Service Medium " + std::to_string(number) + "','Waters of the test'",
-                                {"M1;B1,20261207,'Set one','North',x,y", "M2;B2,20261207,'Set two','South',x,y"},
-                                {{"XX4DEMO1", "M1;B1"}, {"XX5DEMO1", "M2;B2"}});
+        s63set::WriteMediumRoot(
+            root, "GBWK50_26   20261207BASE      M0" + std::to_string(number) + "X02",
+            id + ",'Test Service Medium " + std::to_string(number) + "','Waters of the test'",
+            {"M1;B1,20261207,'Set one','North',x,y", "M2;B2,20261207,'Set two','South',x,y"},
+            {{"XX4DEMO1", "M1;B1"}, {"XX5DEMO1", "M2;B2"}});
         const char* cell = number == 1 ? "XX4DEMO1" : "XX5DEMO1";
-        s63set::WriteSet(root + (number == 1 ? "/B1" : "/B2"), "BASE", {{cell, Demo(cell)}}, kKey, server.get(),
-                         sa.get());
+        s63set::WriteSet(root + (number == 1 ? "/B1" : "/B2"), "BASE", {{cell, Demo(cell)}}, kKey,
+                         server.get(), sa.get());
         return root;
     }
     static std::string Demo(const char* cell)
@@ -415,7 +454,8 @@ protected:
         std::vector<std::pair<std::string, bool>> items;
         for (int i = 0; i < CIMainWin->CheckListBoxMedia->count(); ++i) {
             const QListWidgetItem* item = CIMainWin->CheckListBoxMedia->item(i);
-            items.emplace_back(item->text().toStdString() + ((item->flags() & Qt::ItemIsEnabled) ? "" : " [other medium]"),
+            items.emplace_back(item->text().toStdString() +
+                                   ((item->flags() & Qt::ItemIsEnabled) ? "" : " [other medium]"),
                                item->checkState() == Qt::Checked);
         }
         return items;
@@ -467,10 +507,12 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
     s63set::WriteMediumRoot(update, "GBWK51_26   20261214UPDATE    M01X01",
                             "U1,'Test Service Update 1','Waters of the test'",
                             {"U1;U1,20261214,'Update one','All waters',x,y"}, {{"XX4DEMO1", "U1;U1"}});
-    estest::WriteText(update + "/INFO/STATUS.LST", "GB WK51-26  UPDATE    20261214 Update 1 of the service\r\n"
-                                                   "M1,GB,WK50_26,'Test Service Medium 1',20261207\r\n"
-                                                   "M2,GB,WK50_26,'Test Service Medium 2',20261207\r\n");
-    s63set::WriteSet(update + "/U1", "UPDATE", {{"XX4DEMO1", Demo("XX4DEMO1")}}, kKey, server.get(), sa.get());
+    estest::WriteText(update + "/INFO/STATUS.LST",
+                      "GB WK51-26  UPDATE    20261214 Update 1 of the service\r\n"
+                      "M1,GB,WK50_26,'Test Service Medium 1',20261207\r\n"
+                      "M2,GB,WK50_26,'Test Service Medium 2',20261207\r\n");
+    s63set::WriteSet(update + "/U1", "UPDATE", {{"XX4DEMO1", Demo("XX4DEMO1")}}, kKey, server.get(),
+                     sa.get());
     const std::string disc1 = WriteBaseMedium(1);
     // A medium whose listing is damaged is refused.
     const std::string wrong = home.file("wrong").toStdString();
@@ -483,12 +525,13 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
 
     // Medium 1: its own exchange set offered and ticked, the one of medium 2 listed but not readable here.
     Select(disc1);
-    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media) << w.LabelNoSource->text().toStdString();
+    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media)
+        << w.LabelNoSource->text().toStdString();
     EXPECT_EQ(w.LabelS63MediaName->text(), QStringLiteral("Test Service Medium 1"));
     EXPECT_EQ(w.LabelS63MediaRegional->text(), QStringLiteral("Waters of the test"));
     EXPECT_FALSE(w.LabelS63MediaDate->text().isEmpty());
-    EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{{"Set one (North)", true},
-                                                                      {"Set two (South) [other medium]", false}}));
+    EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{
+                                {"Set one (North)", true}, {"Set two (South) [other medium]", false}}));
     EXPECT_EQ(w.ButtonMediaSelect->text(), QStringLiteral("SELECT ALL"));
     EXPECT_TRUE(w.ButtonLoadChartsS63Media->isEnabled());
     Shot("multi_media_medium1.png");
@@ -514,8 +557,8 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
     QTest::mouseClick(w.ButtonMediaSelect, Qt::LeftButton);
     EXPECT_EQ(w.ButtonMediaSelect->text(), QStringLiteral("SELECT NONE"));
     EXPECT_TRUE(w.ButtonLoadChartsS63Media->isEnabled());
-    EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{{"Set one (North)", true},
-                                                                      {"Set two (South) [other medium]", false}}));
+    EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{
+                                {"Set one (North)", true}, {"Set two (South) [other medium]", false}}));
 
     EXPECT_TRUE(LoadAnswering(true).empty());
     EXPECT_NE(Memo().find("Starting import of Test Service Medium 1"), std::string::npos) << Memo();
@@ -528,14 +571,17 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
 
     // The update asks for the medium that is still missing; No leaves the database as it was.
     Select(update);
-    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media) << w.LabelNoSource->text().toStdString();
+    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media)
+        << w.LabelNoSource->text().toStdString();
     EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{{"Update one (All waters)", true}}));
     const std::vector<std::string> questions = LoadAnswering(false);
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions.front(), "This update is not compatible with currently installed ENCs. Please install \n"
-                                 "'Test Service Medium 2'\nand then continue with the update process.\n"
-                                 "Continue anyway?");
-    EXPECT_NE(Memo().find("Exchange set loading aborted. Reason: Aborted by user."), std::string::npos) << Memo();
+    EXPECT_EQ(questions.front(),
+              "This update is not compatible with currently installed ENCs. Please install \n"
+              "'Test Service Medium 2'\nand then continue with the update process.\n"
+              "Continue anyway?");
+    EXPECT_NE(Memo().find("Exchange set loading aborted. Reason: Aborted by user."), std::string::npos)
+        << Memo();
     EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1"}));
     QTest::mouseClick(w.ButtonProcessingStop, Qt::LeftButton);
 
@@ -548,9 +594,10 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
     // Medium 2: now its set is the one offered.
     const std::string disc2 = WriteBaseMedium(2);
     Select(disc2);
-    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media) << w.LabelNoSource->text().toStdString();
-    EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{{"Set one (North) [other medium]", false},
-                                                                      {"Set two (South)", true}}));
+    ASSERT_EQ(w.PageControlChartRight->currentWidget(), w.TabChartS63Media)
+        << w.LabelNoSource->text().toStdString();
+    EXPECT_EQ(MediaItems(), (std::vector<std::pair<std::string, bool>>{
+                                {"Set one (North) [other medium]", false}, {"Set two (South)", true}}));
     EXPECT_TRUE(LoadAnswering(true).empty());
     EXPECT_NE(Memo().find("Importing from Set two"), std::string::npos) << Memo();
     EXPECT_EQ(Installed(), (std::set<std::string>{"XX4DEMO1", "XX5DEMO1"}));

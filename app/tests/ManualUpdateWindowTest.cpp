@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -46,6 +47,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -67,9 +69,13 @@ protected:
         ServiceMode = false;
         RouteBarFixture::TearDown();
     }
-    void Start(const QStringList& cells, bool withCatalogue = true)
+    // `prepare` is given the database folder before the program starts.
+    void Start(const QStringList& cells, bool withCatalogue = true,
+               const std::function<void(const QString&)>& prepare = {})
     {
         ASSERT_NO_FATAL_FAILURE(PrepareNoaaHome(cells, kCentre));
+        if (prepare)
+            prepare(QDir(home.path()).filePath(QStringLiteral("Charts/Noaa")));
         // The object catalogue as installed beside the program.
         if (withCatalogue) {
             ASSERT_TRUE(QFile::copy(QStringLiteral(CORVI_MANUAL_UPDATE_CATALOGUE),
@@ -201,6 +207,13 @@ protected:
                 if (seen++ == n)
                     return tree->topLevelItem(i)->child(j);
         return nullptr;
+    }
+    static void ClickDataset(int n)
+    {
+        QTreeWidgetItem* item = FormMU->TreeUpdateHistory->topLevelItem(n);
+        ASSERT_TRUE(item);
+        QTest::mouseClick(FormMU->TreeUpdateHistory->viewport(), Qt::LeftButton, {},
+                          FormMU->TreeUpdateHistory->visualItemRect(item).center());
     }
     static void ClickHistory(int n)
     {
@@ -627,10 +640,10 @@ TEST_F(ManualUpdateWindowTest, ObjectTypesComeFromTheCatalogueOfTheProgramOrTheC
     EXPECT_EQ(Records()[0].objl, 18); // BOYSAW
     EXPECT_EQ(History(), QStringList{QStringLiteral("Added BOYSAW")});
 
-    // An object of a class the catalogue does not name cannot be changed.
+    // An object of a class the catalogue does not name cannot be changed: the button is off.
     ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "DEPARE"));
+    EXPECT_FALSE(FormMU->BtnMUAttributesEdit->isEnabled());
     Click(FormMU->BtnMUAttributesEdit);
-    EXPECT_EQ(boxes.back().text, QStringLiteral("This kind of object cannot be changed by a manual update."));
     EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
     EndQuery();
     CM93Inspector->hide();
@@ -1290,4 +1303,244 @@ TEST_F(ManualUpdateWindowTest, DatesArePickedAPeriodIgnoresItsDayOrMonthAndTheCa
     QTreeWidget* history = FormMU->TreeUpdateHistory;
     ClickNode(history->topLevelItem(0));
     EXPECT_EQ(FormMU->windowTitle(), QStringLiteral("Manual Update"));
+}
+
+TEST_F(ManualUpdateWindowTest, ADamagedUpdateFileIsSaidAtStartKeptBesideAnEarlierOneAndWorkGoesOn)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    QString folder;
+    const auto write = [](const QString& path, const QByteArray& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    ASSERT_NO_FATAL_FAILURE(Start({cell}, true, [&](const QString& noaa) {
+        folder = noaa;
+        write(QDir(noaa).filePath(QStringLiteral("manual-updates.dat.bad")), "set aside before");
+        write(QDir(noaa).filePath(QStringLiteral("manual-updates.dat")), "damaged");
+    }));
+    const QString file = QDir(folder).filePath(QStringLiteral("manual-updates.dat"));
+    const QString expected =
+        QStringLiteral(
+            "The manual updates could not be read and are not shown. The damaged file was kept as ") +
+        file + QStringLiteral(".bad1");
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](const RecordedBox& b) { return b.text == expected; });
+    }));
+    const auto said =
+        std::find_if(boxes.begin(), boxes.end(), [&](const RecordedBox& b) { return b.text == expected; });
+    EXPECT_EQ(said->caption, QStringLiteral("Manual Update"));
+    EXPECT_EQ(
+        std::count_if(boxes.begin(), boxes.end(), [&](const RecordedBox& b) { return b.text == expected; }),
+        1);
+    for (const auto& [name, content] :
+         std::vector<std::pair<QString, QByteArray>>{{file + QStringLiteral(".bad"), "set aside before"},
+                                                     {file + QStringLiteral(".bad1"), "damaged"}}) {
+        QFile kept(name);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(kept.readAll(), content);
+    }
+
+    // The operator goes on: an update made now is kept.
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_TRUE(History().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "WRECKS"));
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUDeleteObject);
+    EndQuery();
+    CM93Inspector->hide();
+    EXPECT_EQ(Records().size(), 1u);
+    EXPECT_EQ(ce::ManualUpdateStore(folder).Records().size(), 1u);
+}
+
+TEST_F(ManualUpdateWindowTest, RejectAsksFirstTakesBackOldUpdatesAndInServiceModeAWholeDataset)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_FALSE(FormMU->ServiceMode);
+    // The light renamed 100 days ago, the wreck today; made as the window makes them.
+    ASSERT_NO_FATAL_FAILURE(Inspect(kLight, "LIGHTS"));
+    GUID light;
+    CM93Inspector->selectedObject->GetGuid(&light);
+    EndQuery();
+    ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "WRECKS"));
+    GUID wreck;
+    CM93Inspector->selectedObject->GetGuid(&wreck);
+    EndQuery();
+    CM93Inspector->hide();
+    RefPtr<IManualUpdate> updates = Noaa().As<IManualUpdate>();
+    std::int32_t codes[] = {116, 45001};
+    const double longAgo =
+        QDateTime::currentDateTimeUtc().addDays(-100).toMSecsSinceEpoch() / 86400000.0 + 25569.0;
+    Variant values[] = {Variant::Bstr(u"Old name"), Variant::Date(longAgo)};
+    const GeoAttributeArrays old{values, codes, 2, 0};
+    const GeoAttributeArrays recent{values, codes, 1, 0};
+    ASSERT_EQ(updates->UpdateObject(nullptr, &light, kUpdateAttributes, 0, &old, 0, nullptr, nullptr), S_OK);
+    ASSERT_EQ(updates->UpdateObject(nullptr, &wreck, kUpdateAttributes, 0, &recent, 0, nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(updates->CommitUpdates(nullptr), S_OK);
+    FormMU->ReloadHistory();
+    ASSERT_EQ(History(), (QStringList{QStringLiteral("Attributes changed LIGHTS"),
+                                      QStringLiteral("Attributes changed WRECKS")}));
+
+    // Outside service mode only the old one may be taken back, never the dataset.
+    const struct {
+        int line; // -1: the dataset
+        bool rejectable;
+    } cases[] = {{0, true}, {1, false}, {-1, false}};
+    for (const auto& c : cases) {
+        if (c.line < 0) {
+            ASSERT_NO_FATAL_FAILURE(ClickDataset(0));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ClickHistory(c.line));
+        }
+        EXPECT_EQ(FormMU->BtnMUReject->isEnabled(), c.rejectable) << c.line;
+    }
+
+    // Asked first: No keeps it, Yes takes it back.
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    answerYes = false;
+    Click(FormMU->BtnMUReject);
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Reject update ?"));
+    EXPECT_EQ(Records().size(), 2u);
+    answerYes = true;
+    Click(FormMU->BtnMUReject);
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Reject update ?"));
+    EXPECT_EQ(History(), QStringList{QStringLiteral("Attributes changed WRECKS")});
+
+    // In service mode the dataset's updates go all at once, after the question.
+    FormMU->ServiceMode = true;
+    ASSERT_NO_FATAL_FAILURE(ClickDataset(0));
+    ASSERT_TRUE(FormMU->BtnMUReject->isEnabled());
+    answerYes = false;
+    Click(FormMU->BtnMUReject);
+    EXPECT_EQ(boxes.back().text, QStringLiteral("Reject all updates from the DataSet?"));
+    EXPECT_EQ(Records().size(), 1u);
+    answerYes = true;
+    ASSERT_NO_FATAL_FAILURE(ClickDataset(0));
+    Click(FormMU->BtnMUReject);
+    EXPECT_TRUE(Records().empty());
+    EXPECT_TRUE(History().isEmpty());
+    EXPECT_EQ(StatusOf(wreck) & kObjectStatusModified, 0u);
+}
+
+TEST_F(ManualUpdateWindowTest, AHiddenOrDeletedObjectIsNotChangedAgainAndTheInspectorSaysWhatMayBeDone)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // The light hidden after the inspector picked it.
+    ASSERT_NO_FATAL_FAILURE(Inspect(kLight, "LIGHTS"));
+    EXPECT_EQ(FormMU->BtnMUShowHideObject->text(), QStringLiteral("Hide"));
+    Click(FormMU->BtnMUShowHideObject);
+    EndQuery();
+    CM93Inspector->hide();
+    ASSERT_EQ(Records().size(), 1u);
+
+    // Chosen in the history: shown again is all it may be.
+    const auto refused = [&](QPushButton* button, const QStringList& said) {
+        const std::size_t before = boxes.size();
+        Click(button);
+        QStringList texts;
+        for (std::size_t i = before; i < boxes.size(); ++i)
+            texts << boxes[i].text;
+        EXPECT_EQ(texts, said) << button->objectName().toStdString();
+        EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
+    };
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    EXPECT_EQ(FormMU->BtnMUShowHideObject->text(), QStringLiteral("Show"));
+    refused(FormMU->BtnMUAttributesEdit, {QStringLiteral("Editing of Object is forbidden")});
+    refused(FormMU->BtnMUMetricsEdit, {QStringLiteral("Editing of Object is forbidden")});
+    refused(FormMU->BtnMUDeleteObject, {QStringLiteral("Do you really want to delete the Light ?"),
+                                        QStringLiteral("Deletion of Object is forbidden")});
+    EXPECT_EQ(Records().size(), 1u);
+
+    // The inspector picks a shown object: the button hides again, and the wreck is deleted.
+    ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "WRECKS"));
+    EXPECT_EQ(FormMU->BtnMUShowHideObject->text(), QStringLiteral("Hide"));
+    EXPECT_TRUE(FormMU->BtnMUDeleteObject->isEnabled());
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUDeleteObject);
+    ASSERT_EQ(Records().size(), 2u);
+    // An object no manual update may change leaves the object buttons off.
+    EndQuery();
+    ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "DEPARE"));
+    for (QPushButton* b : {FormMU->BtnMUAttributesEdit, FormMU->BtnMUMetricsEdit, FormMU->BtnMUDeleteObject,
+                           FormMU->BtnMUShowHideObject})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EndQuery();
+    CM93Inspector->hide();
+
+    // The deleted wreck chosen in the history.
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(1));
+    EXPECT_TRUE(FormMU->BtnMUAttributesEdit->isEnabled());
+    refused(FormMU->BtnMUAttributesEdit, {QStringLiteral("Object is deleted")});
+    refused(FormMU->BtnMUMetricsEdit, {QStringLiteral("Object is deleted")});
+    refused(FormMU->BtnMUDeleteObject, {QStringLiteral("Do you really want to delete the Wreck ?"),
+                                        QStringLiteral("Object is deleted")});
+    EXPECT_EQ(Records().size(), 2u);
+    SavePicture(FormMU, "manual_update_refused.png");
+}
+
+TEST_F(ManualUpdateWindowTest, ChartUpdateDialogAsksPerFileAndStopLeavesTheFilesAfter)
+{
+    CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
+    CORVI_REQUIRE_SHARED(first, "enc/US4MD81M/US4MD81M.001");
+    ASSERT_NO_FATAL_FAILURE(Start({BaseCellAlone(base)}));
+    // A file that is no cell, taken before the cell's update.
+    const QString folder = home.file(QStringLiteral("Updates"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile junk(QDir(folder).filePath(QStringLiteral("AA000000.000")));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("not a cell");
+    }
+    ASSERT_TRUE(QFile::copy(first, QDir(folder).filePath(QFileInfo(first).fileName())));
+    Form1->ToolDlg->setCurrentWidget(Form1->TabSetup);
+    ASSERT_NO_FATAL_FAILURE(Choose(Form1->cmbSetup, kSetupCm93Update));
+    ASSERT_TRUE(Cm93Update && Cm93Update->isVisible());
+    TUpdatesPanel* panel = Cm93Update->UpdatesPanelAX1;
+    const int noaa = panel->ComboUpdDatabase->findText(QStringLiteral("Noaa"));
+    ASSERT_GE(noaa, 0);
+    panel->ComboUpdDatabase->setCurrentIndex(noaa);
+    Type(panel->EditUpdFolder, folder);
+    const auto update = [] {
+        SAFEARRAY* info = nullptr;
+        EXPECT_EQ(Noaa()->GetDataSetInfo(ce::MakeDatasetKey("US4MD81M"), &info), S_OK);
+        std::uint16_t n = 0;
+        if (info)
+            std::memcpy(&n, info->data.data() + 26, 2);
+        SafeArrayDestroy(info);
+        return n;
+    };
+    auto* box = Cm93Update->findChild<TUpdateMsgDlg*>(QStringLiteral("UpdateMsgDlg"));
+    ASSERT_TRUE(box);
+    // Answers the box with a button each time it shows; the texts it showed are kept.
+    QStringList asked;
+    QPushButton* answer = nullptr;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        if (box->isVisible()) {
+            asked << box->txInfo->text();
+            QTest::mouseClick(answer, Qt::LeftButton);
+        }
+    });
+    answering.start(5);
+
+    answer = box->Button3; // Stop
+    Click(panel->BtnUpdApply);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("AA000000.000: "))) << asked[0].toStdString();
+    EXPECT_EQ(update(), 0) << "the update after the stop was not applied";
+
+    asked.clear();
+    answer = box->Button1; // Continue
+    Click(panel->BtnUpdApply);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_GT(update(), 0);
+    answering.stop();
+    Cm93Update->hide();
 }

@@ -52,7 +52,8 @@ struct IManualUpdate : IUnknown {
     // Records one update of object `objectId` in dataset `datasetKey` (null: the object's own dataset).
     // attributes may be null (no attributes), metrics (a metrics blob) null for operations without geometry.
     // A negative result is a failure; on success *updateId (may be null) is the update's own object
-    // identifier. Not visible before CommitUpdates.
+    // identifier. Not visible before CommitUpdates. E_ACCESSDENIED for a change the kept updates rule out:
+    // any but hiding or showing of a deleted object, any but showing of a hidden one, showing a shown one.
     virtual HRESULT UpdateObject(const GUID* datasetKey, const GUID* objectId, std::int32_t operation,
                                  std::int32_t classCode, const GeoAttributeArrays* attributes,
                                  std::int32_t geometryType, SAFEARRAY* metrics, GUID* updateId) = 0;

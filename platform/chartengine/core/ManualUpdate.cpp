@@ -1,6 +1,7 @@
 // Recording, committing and rejecting manual updates.
 #include "platform/chartengine/core/ManualUpdate.h"
 
+#include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/core/GeoDatabase.h"
 #include "platform/chartengine/core/UpdateRecords.h"
 #include "platform/chartengine/store/ObjectId.h"
@@ -31,6 +32,23 @@ BlobAttributes MergedAttributes(const std::map<std::int32_t, Variant>& base, con
     for (auto& [code, value] : merged)
         out.push_back({code, value});
     return out;
+}
+
+// What an update may still do to an object as the kept updates left it: a deleted object is only hidden or
+// shown, a hidden one only shown, and only a hidden one is shown.
+bool Accepts(std::int32_t operation, std::uint32_t flags)
+{
+    const bool byUpdate = (flags & kObjectStatusManualUpdate) != 0;
+    const bool deleted = byUpdate && (flags & kObjectStatusDeleted) != 0;
+    const bool hidden = byUpdate && (flags & kObjectStatusLocked) != 0;
+    switch (operation) {
+    case kUpdateHide:
+        return !hidden;
+    case kUpdateShow:
+        return hidden || (flags & kObjectStatusRemoved) != 0;
+    default:
+        return !deleted && !hidden;
+    }
 }
 
 } // namespace
@@ -119,6 +137,8 @@ HRESULT ManualUpdate::UpdateObject(const GUID* datasetKey, const GUID* objectId,
             if (index < 0)
                 return E_INVALIDARG;
             const RenderFeature& f = cell->features[static_cast<std::size_t>(index)];
+            if (!Accepts(operation, cell->infos[static_cast<std::size_t>(index)].flags))
+                return E_ACCESSDENIED;
             r.objl = f.objl;
             r.objectId = *objectId;
             r.updateId = MakeObjectGuid(kManualUpdateAgency, state->manualUpdates->NextSerial(),

@@ -609,14 +609,16 @@ std::vector<QString> Importer::CellFiles(const QString& folder)
     return files;
 }
 
-std::vector<ImportResult> Importer::Import(const QString& fileOrFolder)
+std::vector<ImportResult> Importer::Import(const QString& fileOrFolder, const Review& review,
+                                           const Next& next)
 {
     std::vector<ImportResult> results;
-    if (!QFileInfo(fileOrFolder).isDir()) {
-        results.push_back(ImportCell(fileOrFolder));
-    } else {
-        for (const QString& file : CellFiles(fileOrFolder))
-            results.push_back(ImportCell(file));
+    const std::vector<QString> files =
+        QFileInfo(fileOrFolder).isDir() ? CellFiles(fileOrFolder) : std::vector<QString>{fileOrFolder};
+    for (const QString& file : files) {
+        results.push_back(ImportCell(file, review));
+        if (next && !next(results.back()))
+            break;
     }
     // The charts' area may have grown: the tide stations follow it. Without a harmonics set, or when
     // it cannot be read, the charts stay usable without tides.

@@ -51,9 +51,13 @@ public:
 
     // Imports one cell file (base or update).
     ImportResult ImportCell(const QString& file, const Review& review = {});
+    // Told the outcome of each file as it is done; false stops before the next file.
+    using Next = std::function<bool(const ImportResult& done)>;
+
     // Imports a file, or every cell in a folder and its sub-folders: each base cell with its updates, then
-    // the update files whose base is not in the folder.
-    std::vector<ImportResult> Import(const QString& fileOrFolder);
+    // the update files whose base is not in the folder. `review` is asked for every file.
+    std::vector<ImportResult> Import(const QString& fileOrFolder, const Review& review = {},
+                                     const Next& next = {});
     // The files Import takes from a folder, in its order.
     static std::vector<QString> CellFiles(const QString& folder);
 

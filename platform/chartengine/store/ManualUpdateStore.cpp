@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace ce {
 
@@ -122,9 +123,17 @@ void ManualUpdateStore::LoadLocked()
     }
     file.close();
     if (!ok) {
-        // Kept for inspection; the chart shows no updates rather than half of them.
-        QFile::remove(path + QStringLiteral(".bad"));
-        QFile::rename(path, path + QStringLiteral(".bad"));
+        // Kept for inspection under a name of its own; the chart shows no updates rather than half of them.
+        QString aside = path + QStringLiteral(".bad");
+        for (int n = 1; QFile::exists(aside); ++n)
+            aside = path + QStringLiteral(".bad") + QString::number(n);
+        if (QFile::rename(path, aside)) {
+            setAside_ = aside;
+        } else {
+            // Writing now would overwrite the operator's updates.
+            setAside_ = path;
+            writable_ = false;
+        }
         return;
     }
     records_ = std::move(records);
@@ -135,6 +144,8 @@ void ManualUpdateStore::LoadLocked()
 bool ManualUpdateStore::WriteLocked(const std::vector<ManualUpdateRecord>& records,
                                     const std::vector<ManualUpdateRelation>& relations)
 {
+    if (!writable_)
+        return false;
     QDir().mkpath(folder_);
     QSaveFile file(QDir(folder_).filePath(QString::fromLatin1(kFileName)));
     if (!file.open(QIODevice::WriteOnly))
@@ -177,6 +188,12 @@ std::vector<ManualUpdateRelation> ManualUpdateStore::Relations(const std::string
         if (cell.empty() || CellNameOf(rel.childUpdate) == cell)
             out.push_back(rel);
     return out;
+}
+
+QString ManualUpdateStore::TakeSetAside()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(setAside_, QString());
 }
 
 bool ManualUpdateStore::HasUpdate(const GUID& updateId) const

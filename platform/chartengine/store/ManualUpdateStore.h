@@ -42,7 +42,7 @@ public:
     static constexpr const char* kFileName = "manual-updates.dat";
 
     // The store of a database folder, shared while anyone holds it. A missing or damaged file gives an empty
-    // store (a damaged one is kept aside as "manual-updates.dat.bad").
+    // store (a damaged one is kept aside as "manual-updates.dat.bad", or ".bad1" and on when that is taken).
     static std::shared_ptr<ManualUpdateStore> ForFolder(const QString& folder);
 
     // Updates of a cell in the order they were made; all cells when `cell` is empty.
@@ -53,6 +53,9 @@ public:
     std::vector<std::string> Cells() const;
     // Relations of the updates of a cell; all cells when `cell` is empty.
     std::vector<ManualUpdateRelation> Relations(const std::string& cell = std::string()) const;
+    // Where a damaged file was set aside at loading, once; empty when none. When it could not be moved it
+    // is named itself and the store writes nothing, so it is not overwritten.
+    QString TakeSetAside();
     // Whether an update of that identifier is kept.
     bool HasUpdate(const GUID& updateId) const;
     // Appends records (and relations between updates) and writes the file; false (nothing kept) when the
@@ -82,6 +85,8 @@ private:
     std::vector<ManualUpdateRecord> records_;
     std::vector<ManualUpdateRelation> relations_;
     std::uint32_t serial_ = 0;
+    QString setAside_;
+    bool writable_ = true;
     std::vector<std::weak_ptr<CellCache>> caches_;
 };
 

@@ -355,21 +355,84 @@ TEST(ManualUpdates, RefusesRequestsThatCannotBeMade)
     EXPECT_FALSE(QFile::exists(QDir(demo.Folder()).filePath(ce::ManualUpdateStore::kFileName)));
 }
 
-TEST(ManualUpdates, DamagedUpdateFileIsSetAsideAndNothingIsShown)
+// A deleted object is only hidden or shown, a hidden one only shown, and only a hidden one is shown; each
+// step is committed so the next is judged on what the kept updates left.
+TEST(ManualUpdates, ChangesTheKeptUpdatesRuleOutAreRefused)
+{
+    chartdb::TestDatabase demo("Demo", chartdb::DemoCells());
+    ASSERT_TRUE(demo.Get());
+    const auto wrecks = ObjectsOf(demo.Get(), s::WRECKS);
+    const auto lights = ObjectsOf(demo.Get(), s::LIGHTS);
+    ASSERT_FALSE(wrecks.empty());
+    ASSERT_FALSE(lights.empty());
+    const GUID wreck = GuidOf(wrecks.front().Get());
+    const GUID light = GuidOf(lights.front().Get());
+    RefPtr<IManualUpdate> updates = UpdatesOf(demo.Get());
+    ASSERT_TRUE(updates);
+    std::int32_t nameCode[] = {s::OBJNAM};
+    Variant name[] = {Variant::Bstr(u"Renamed")};
+    const GeoAttributeArrays rename{name, nameCode, 1, 0};
+    const struct {
+        const char* what;
+        const GUID* object;
+        std::int32_t operation;
+        HRESULT expected;
+    } steps[] = {
+        {"show a shown object", &light, kUpdateShow, E_ACCESSDENIED},
+        {"hide", &light, kUpdateHide, S_OK},
+        {"hide again", &light, kUpdateHide, E_ACCESSDENIED},
+        {"rename a hidden object", &light, kUpdateAttributes, E_ACCESSDENIED},
+        {"delete a hidden object", &light, kUpdateDelete, E_ACCESSDENIED},
+        {"show", &light, kUpdateShow, S_OK},
+        {"rename when shown again", &light, kUpdateAttributes, S_OK},
+        {"delete", &wreck, kUpdateDelete, S_OK},
+        {"delete again", &wreck, kUpdateDelete, E_ACCESSDENIED},
+        {"rename a deleted object", &wreck, kUpdateAttributes, E_ACCESSDENIED},
+        {"hide a deleted object", &wreck, kUpdateHide, S_OK},
+    };
+    for (const auto& step : steps) {
+        GUID id;
+        EXPECT_EQ(updates->UpdateObject(nullptr, step.object, step.operation, 0,
+                                        step.operation == kUpdateAttributes ? &rename : nullptr, 0, nullptr,
+                                        &id),
+                  step.expected)
+            << step.what;
+        if (step.expected == S_OK)
+            EXPECT_EQ(updates->CommitUpdates(nullptr), S_OK) << step.what;
+    }
+    EXPECT_EQ(ce::ManualUpdateStore::ForFolder(demo.Folder())->Records().size(), 5u);
+}
+
+TEST(ManualUpdates, DamagedUpdateFileIsSetAsideUnderANameOfItsOwnAndSaidOnce)
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(ce::ManualUpdateStore::kFileName);
-    for (const QByteArray& content :
-         {QByteArray("garbage"), QByteArray("CVMU\0\0\0\1\0\0\0\0\xFF\xFF\xFF\xFF", 16)}) {
+    const struct {
+        QByteArray content;
+        const char* aside;
+    } cases[] = {
+        {QByteArray("garbage"), ".bad"},
+        {QByteArray("CVMU\0\0\0\1\0\0\0\0\xFF\xFF\xFF\xFF", 16), ".bad1"},
+        {QByteArray("more garbage"), ".bad2"},
+    };
+    for (const auto& c : cases) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        f.write(c.content);
         f.close();
         ce::ManualUpdateStore store(dir.path());
         EXPECT_TRUE(store.Records().empty());
         EXPECT_FALSE(QFile::exists(path));
-        EXPECT_TRUE(QFile::exists(path + ".bad"));
+        EXPECT_EQ(store.TakeSetAside(), path + c.aside);
+        EXPECT_TRUE(store.TakeSetAside().isEmpty()) << "said once";
+        // Each damaged file is kept as it was.
+        QFile kept(path + c.aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.content);
     }
+    // Without a file nothing is said.
+    ce::ManualUpdateStore fresh(dir.path());
+    EXPECT_TRUE(fresh.TakeSetAside().isEmpty());
 }
 
 TEST(ManualUpdates, TouchedObjectsCarryTheManualUpdateMarking)
