@@ -145,7 +145,8 @@ TEST_P(NetworkTargetsTest, RadarAndAisTargetsArriveOverTheNetworkInputs)
     EXPECT_NEAR(TargetTable[tracked].distance, TargetTable[ais].distance, 0.02);
     EXPECT_NEAR(TargetTable[tracked].bearing, 90.0f, 0.5f);
     EXPECT_NEAR(TargetTable[tracked].course, 180.0f, 0.05f);
-    EXPECT_TRUE(IsTargetShown(tracked, true));
+    // Shown once a main cycle has placed it on the screen.
+    EXPECT_TRUE(TickUntil([tracked] { return IsTargetShown(tracked, true); }));
 
     if (!ttd) {
         // The own voyage data set in the target window go back to the AIS unit over its connection.

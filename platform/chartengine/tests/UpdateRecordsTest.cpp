@@ -97,11 +97,12 @@ TEST(UpdateRecords, DatasetsAndRecordsOfCommittedUpdatesOnly)
     GUID renamed, hidden, deleted;
     ASSERT_EQ(updates->UpdateObject(nullptr, &wreckId, kUpdateAttributes, 0, &rename, 0, nullptr, &renamed),
               S_OK);
-    ASSERT_EQ(updates->UpdateObject(nullptr, &wreckId, kUpdateHide, 0, nullptr, 0, nullptr, &hidden), S_OK);
+    ASSERT_EQ(updates->UpdateObject(nullptr, &wreckId, kUpdateDelete, 0, nullptr, 0, nullptr, &deleted), S_OK);
     // Uncommitted updates are not handed out.
     EXPECT_TRUE(UpdatedKeys(updates.Get()).empty());
     ASSERT_EQ(updates->CommitUpdates(nullptr), S_OK);
-    ASSERT_EQ(updates->UpdateObject(nullptr, &wreckId, kUpdateDelete, 0, nullptr, 0, nullptr, &deleted), S_OK);
+    // A deleted object can still be hidden from the chart.
+    ASSERT_EQ(updates->UpdateObject(nullptr, &wreckId, kUpdateHide, 0, nullptr, 0, nullptr, &hidden), S_OK);
     ASSERT_EQ(updates->CommitUpdates(nullptr), S_OK);
 
     EXPECT_EQ(UpdatedKeys(updates.Get()), std::vector<GUID>{kApproachKey});
@@ -112,8 +113,8 @@ TEST(UpdateRecords, DatasetsAndRecordsOfCommittedUpdatesOnly)
         std::uint32_t operationBits;
     };
     const Expected expected[] = {{renamed, kObjectStatusModified},
-                                 {hidden, kObjectStatusRemoved},
-                                 {deleted, kObjectStatusDeleted}};
+                                 {deleted, kObjectStatusDeleted},
+                                 {hidden, kObjectStatusRemoved}};
     const std::u16string wreckText = QString::fromStdString(wreckId.ToString()).toStdU16String();
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -148,7 +149,7 @@ TEST(UpdateRecords, DatasetsAndRecordsOfCommittedUpdatesOnly)
     EXPECT_EQ(copy->Next(1, last.Put(), nullptr), S_OK);
     GUID lastId;
     last->GetGuid(&lastId);
-    EXPECT_EQ(lastId, deleted);
+    EXPECT_EQ(lastId, hidden);
     EXPECT_EQ(it->Reset(), S_OK);
     ULONG fetched = 9;
     IGeoObject* four[4] = {};
