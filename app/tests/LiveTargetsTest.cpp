@@ -89,16 +89,6 @@ protected:
         Form1->MapPanel->repaint();
         return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
-    static int CountNear(const QImage& image, const TPoint& at, int d, TColor colour)
-    {
-        const QRgb wanted = ToQColor(colour).rgb();
-        int n = 0;
-        for (int y = at.y - d; y <= at.y + d; ++y)
-            for (int x = at.x - d; x <= at.x + d; ++x)
-                if (image.rect().contains(x, y) && image.pixel(x, y) == wanted)
-                    ++n;
-        return n;
-    }
     // A vessel `nm` nautical miles from the own ship along `bearing`, steaming `course` at `speed`.
     static shipsim::ShipState Vessel(const shipsim::ShipState& own, double bearing, double nm, double course,
                                      double speed)

@@ -127,16 +127,6 @@ protected:
             n += !(p.lon == 0 && p.lat == 0);
         return n;
     }
-    static int NearPixels(const QImage& image, const TPoint& at, int d, TColor colour)
-    {
-        const QRgb wanted = ToQColor(colour).rgb();
-        int n = 0;
-        for (int y = at.y - d; y <= at.y + d; ++y)
-            for (int x = at.x - d; x <= at.x + d; ++x)
-                if (image.rect().contains(x, y) && image.pixel(x, y) == wanted)
-                    ++n;
-        return n;
-    }
     static QImage ChartPicture()
     {
         Form1->RefreshChartScreen(false);
@@ -237,7 +227,7 @@ TEST_F(ManualUpdateMetricsTest, AnAreaIsDrawnAndEditedOnTheChart)
     // The area is drawn over the chart while the page is shown.
     const TColor mark = DrawingColours.NINFO;
     const TPoint south = ScreenOf(kSouth);
-    EXPECT_GT(NearPixels(ChartPicture(), south, 8, mark), 10);
+    EXPECT_GT(CountNear(ChartPicture(), south, 8, mark), 10);
     SavePicture(Form1, "manual_update_metrics_chart.png");
     SavePicture(FormMU, "manual_update_metrics_area.png");
 
@@ -276,7 +266,7 @@ TEST_F(ManualUpdateMetricsTest, AnAreaIsDrawnAndEditedOnTheChart)
     EXPECT_EQ(ValidVertices(), 3);
     const TPoint west = ScreenOfVertex(0);
     EXPECT_LE(std::abs(west.x - ScreenOf(kWest).x), 1);
-    const int drawnAtWest = NearPixels(ChartPicture(), west, 8, mark);
+    const int drawnAtWest = CountNear(ChartPicture(), west, 8, mark);
     EXPECT_GT(drawnAtWest, 10);
 
     // While a vertex is picked the right button is the main window's (it zooms out).
@@ -290,7 +280,7 @@ TEST_F(ManualUpdateMetricsTest, AnAreaIsDrawnAndEditedOnTheChart)
     Click(FormMU->BtnMUMetricsCancel);
     ASSERT_NE(FormMU->CurrentPage(), TFormMU::kPageMetrics);
     ASSERT_TRUE(WaitForSettledChart());
-    EXPECT_LT(NearPixels(ChartPicture(), ScreenOf(kWest), 8, mark), drawnAtWest / 2);
+    EXPECT_LT(CountNear(ChartPicture(), ScreenOf(kWest), 8, mark), drawnAtWest / 2);
 }
 
 TEST_F(ManualUpdateMetricsTest, GridKeysInsertAndDeleteVerticesAndAnAreaIsSavedClockwise)

@@ -121,16 +121,6 @@ protected:
         const TPoint p = ScreenOf(OwnShipPosition);
         return {p.x + dx, p.y + dy};
     }
-    static int CountNear(const QImage& image, const TPoint& p, int d, TColor colour)
-    {
-        const QRgb want = ToQColor(colour).rgb();
-        int n = 0;
-        for (int y = p.y - d; y <= p.y + d; ++y)
-            for (int x = p.x - d; x <= p.x + d; ++x)
-                n += image.rect().contains(x, y) && image.pixel(x, y) == want ? 1 : 0;
-        return n;
-    }
-    static QImage Chart() { return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     static void Save(const QImage& image, const char* name)
     {
         image.save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
@@ -169,7 +159,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
 {
     QWidget* chart = Form1->MapPanel;
     const TColor ninfo = DrawingColours.NINFO;
-    const QImage before = Chart();
+    const QImage before = MapPanelPicture();
     QTest::mouseClick(Form1->BearingBtn, Qt::LeftButton);
     ASSERT_TRUE(ChartTools.bearingToolOn);
     EXPECT_EQ(MarkControls.txBrgHintC->text(), QStringLiteral("Save"));
@@ -195,7 +185,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     const GeoPoint far = CursorPosition;
     ExpectReadout(origin, far, "clicked origin to cursor");
     Form1->RefreshChartScreen(false);
-    const QImage drawn = Chart();
+    const QImage drawn = MapPanelPicture();
     Save(drawn, "bearing_from_clicked_origin.png");
     const TPoint o{originAt.x(), originAt.y()};
     const TPoint mid{(originAt.x() + farAt.x()) / 2, (originAt.y() + farAt.y()) / 2};
@@ -229,7 +219,7 @@ TEST_F(NavigationMarksTest, ClickedOriginAndFrozenEndAreDrawnWhereTheOperatorPut
     EXPECT_FALSE(ChartTools.bearingToolOn);
     EXPECT_TRUE(MarkControls.CrossPanel->isHidden());
     EXPECT_TRUE(MarkControls.pnBrgHint->isHidden());
-    const QImage off = Chart();
+    const QImage off = MapPanelPicture();
     EXPECT_EQ(CountNear(off, mid, 3, ninfo), CountNear(before, mid, 3, ninfo));
 }
 

@@ -89,17 +89,6 @@ protected:
         DirPosComputation(&from, &to, bearingDeg * M_PI / 180.0, nm, 0);
         return to;
     }
-    // Pixels of the colour within d pixels (per axis) of p.
-    static int CountNear(const QImage& image, const TPoint& p, int d, TColor colour)
-    {
-        const QRgb want = ToQColor(colour).rgb();
-        int n = 0;
-        for (int y = p.y - d; y <= p.y + d; ++y)
-            for (int x = p.x - d; x <= p.x + d; ++x)
-                n += image.rect().contains(x, y) && image.pixel(x, y) == want ? 1 : 0;
-        return n;
-    }
-    static QImage Chart() { return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     static void Save(const QImage& image, const char* name)
     {
         image.save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(name)));
@@ -226,7 +215,7 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     QTest::mouseMove(chart, cursorAt + QPoint(2, 0));
     EXPECT_EQ(Form1->edEBL->text(), Text(BearingText(0.0)));
     EXPECT_EQ(Form1->edVRM->text(), QStringLiteral("1.00"));
-    const QImage before = Chart();
+    const QImage before = MapPanelPicture();
 
     // Typed as the operator types: bearing 090 and a range of about 120 pixels, with a decimal comma.
     const double range = std::round(120.0 / PixelsPerNmEast() * 100.0) / 100.0;
@@ -245,7 +234,7 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     Form1->iTimers1Timer1(nullptr);
     EXPECT_FALSE(ChartScreenRefreshPending);
 
-    const QImage after = Chart();
+    const QImage after = MapPanelPicture();
     Save(after, "manual_ebl_vrm_chart.png");
     Save(Form1->grab().toImage(), "manual_ebl_vrm_window.png");
     const TPoint own = ScreenOf(OwnShipPosition);
@@ -269,7 +258,7 @@ TEST_F(ReadoutPanelsTest, ManualEblAndVrmTypedOnTheBearingPanelAreDrawnOnTheChar
     EXPECT_FALSE(ChartTools.bearingToolOn);
     EXPECT_TRUE(Form1->BrgPanelY->isHidden());
     EXPECT_TRUE(Form1->EtaPanel->isHidden());
-    const QImage off = Chart();
+    const QImage off = MapPanelPicture();
     EXPECT_EQ(CountNear(off, ringSouth, 3, ninfo), CountNear(before, ringSouth, 3, ninfo));
     EXPECT_EQ(CountNear(off, far, 3, ninfo), CountNear(before, far, 3, ninfo));
 }

@@ -15,6 +15,7 @@
 #include "app/StartupSteps.h"
 #include "app/SystemColours.h"
 #include "chartengine/MapView.h"
+#include "common/Colours.h"
 #include "devtools/demohome/DemoHome.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "mainwindow/CursorModes.h"
@@ -117,6 +118,21 @@ protected:
         PrepareDemoHome();
         std::string error;
         ASSERT_TRUE(demohome::ConfigurePositionSensor(home.path(), port, &error)) << error;
+    }
+    // The main chart as the operator sees it.
+    static QImage MapPanelPicture()
+    {
+        return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // Pixels of the colour within d pixels (per axis) of p.
+    static int CountNear(const QImage& image, const TPoint& p, int d, TColor colour)
+    {
+        const QRgb want = ToQColor(colour).rgb();
+        int n = 0;
+        for (int y = p.y - d; y <= p.y + d; ++y)
+            for (int x = p.x - d; x <= p.x + d; ++x)
+                n += image.rect().contains(x, y) && image.pixel(x, y) == want ? 1 : 0;
+        return n;
     }
     // The bridge monitor's control line (COM5) through `device`, in the settings the next start reads.
     void UseMonitorControlPort(const std::string& device)
