@@ -63,13 +63,7 @@ TEST_F(OneSecondTickTest, TheRoutesHeldAtExitComeBackInTheirSlotsAndOrder)
     EXPECT_EQ(PrimaryRoute.id, 0u) << "no route held at the last exit";
     EXPECT_FALSE(f.RouteBtn->isChecked());
 
-    const LatLon start{demohome::kShipLat, demohome::kShipLon};
-    const LatLon a1 = Along(start, 90.0, 0.6);
-    const LatLon a2 = Along(a1, 0.0, 0.6);
-    const std::int32_t a = StoreRoute("Alpha", {start, a1, a2});
-    const LatLon b0 = Along(a2, 0.0, 0.3);
-    const LatLon b1 = Along(b0, 270.0, 0.8);
-    const std::int32_t b = StoreRoute("Bravo", {b0, b1});
+    const auto [start, a1, a2, b0, b1, a, b] = StoreAlphaAndBravo();
     ASSERT_NO_FATAL_FAILURE(PickRoute(Along(start, 90.0, 0.3), a));
     Tick();
     Click(f.btnRtBack); // held in reverse order

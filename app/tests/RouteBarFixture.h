@@ -166,6 +166,24 @@ protected:
         ChartRedrawPending = true;
         return r.id;
     }
+    // Two stored routes by the demo ship: "Alpha" from the ship east then north, "Bravo" west from beyond its
+    // end.
+    struct AlphaBravo {
+        LatLon start, a1, a2, b0, b1;
+        std::int32_t a, b;
+    };
+    static AlphaBravo StoreAlphaAndBravo()
+    {
+        AlphaBravo r{};
+        r.start = LatLon{demohome::kShipLat, demohome::kShipLon};
+        r.a1 = Along(r.start, 90.0, 0.6);
+        r.a2 = Along(r.a1, 0.0, 0.6);
+        r.a = StoreRoute("Alpha", {r.start, r.a1, r.a2});
+        r.b0 = Along(r.a2, 0.0, 0.3);
+        r.b1 = Along(r.b0, 270.0, 0.8);
+        r.b = StoreRoute("Bravo", {r.b0, r.b1});
+        return r;
+    }
     static TPoint ScreenOf(LatLon p)
     {
         const GeoPoint g{deg2nrm(p.lon), deg2nrm(p.lat)};
