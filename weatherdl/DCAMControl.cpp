@@ -22,7 +22,8 @@ constexpr qint64 kMaxFile = 512LL * 1024 * 1024;
 bool PlainName(const QString& name)
 {
     return !name.isEmpty() && name.size() < 200 && !name.startsWith(QLatin1Char('.')) &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1Char(':'));
 }
 
 // Forecast data is GRIB from its first to its last four bytes; documents are XML.
@@ -39,6 +40,9 @@ bool LooksRight(const QString& name, const QByteArray& bytes)
 }
 
 // The id of a request document; empty for an older-form subscription request, which has none.
+const QString kSubscriptionFile = QStringLiteral("Subscription.xml");
+const QString kHeldSubscription = QStringLiteral("held-Subscription.xml");
+
 QString RequestIdOf(const QString& document)
 {
     static const QRegularExpression idOf(QStringLiteral("<SentRequest[^>]*\\bid=\"([^\"]*)\""));
@@ -136,11 +140,16 @@ std::string DCAMControl::RaiseFolderEvent(int dispid)
     return folder;
 }
 
-int32_t DCAMControl::Initialize(const std::string& systemId, const QString& workFolder)
+int32_t DCAMControl::Initialize(const std::string& systemId, const QString& workFolder,
+                                const std::string& clientName, const std::string& clientVersion)
 {
     if (systemId.empty())
         return Fail(QStringLiteral("No system identifier."));
     workFolder_ = workFolder;
+    // The data centre sees which program and version asks, on every exchange.
+    client_ = QString::fromStdString(clientName).toUtf8();
+    if (!clientVersion.empty())
+        client_ += '/' + QString::fromStdString(clientVersion).toUtf8();
     if (!QDir().mkpath(workFolder))
         return Fail(QStringLiteral("Could not create the folder '%1'.").arg(workFolder));
     receivedFolder_ = QString::fromStdString(RaiseFolderEvent(dcam::kEventReceivedFolder));
@@ -187,6 +196,15 @@ void DCAMControl::DropInFlight()
     inFlight_ = nullptr;
 }
 
+QNetworkRequest DCAMControl::Request(const QUrl& url) const
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(transport_.timeoutSeconds * 1000);
+    if (!client_.isEmpty())
+        request.setRawHeader("User-Agent", client_);
+    return request;
+}
+
 QNetworkReply* DCAMControl::Send(QNetworkReply* reply)
 {
     inFlight_ = reply;
@@ -213,7 +231,8 @@ int32_t DCAMControl::SendRequest(const std::string& document)
         QStringEncoder encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
         const QByteArray bytes = encode(text);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-            return Fail(QStringLiteral("Could not write the request file '%1'.").arg(QString::fromStdString(path)));
+            return Fail(
+                QStringLiteral("Could not write the request file '%1'.").arg(QString::fromStdString(path)));
         std::vector<DCAMEventArg> saved{path, std::string()};
         if (sink_)
             sink_->InvokeEvent(dcam::kEventRequestFileSaved, &saved);
@@ -223,9 +242,8 @@ int32_t DCAMControl::SendRequest(const std::string& document)
     }
     if (!transport_.server.isValid() || transport_.server.host().isEmpty())
         return Fail(QStringLiteral("No data centre address is configured."));
-    QNetworkRequest request(Endpoint("/request"));
+    QNetworkRequest request = Request(Endpoint("/request"));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
-    request.setTransferTimeout(transport_.timeoutSeconds * 1000);
     QNetworkReply* reply = Send(net_->post(request, text.toUtf8()));
     stage_ = Stage::Polling;
     postingRequest_ = true;
@@ -252,8 +270,7 @@ void DCAMControl::Resume(const std::string& document)
 
 void DCAMControl::Poll()
 {
-    QNetworkRequest request(Endpoint("/response"));
-    request.setTransferTimeout(transport_.timeoutSeconds * 1000);
+    QNetworkRequest request = Request(Endpoint("/response"));
     QNetworkReply* reply = Send(net_->get(request));
     stage_ = Stage::Polling;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { PollAnswered(reply); });
@@ -284,8 +301,7 @@ void DCAMControl::PollAnswered(QNetworkReply* reply)
 void DCAMControl::FetchList()
 {
     stage_ = Stage::Fetching;
-    QNetworkRequest request(Endpoint("/files"));
-    request.setTransferTimeout(transport_.timeoutSeconds * 1000);
+    QNetworkRequest request = Request(Endpoint("/files"));
     QNetworkReply* reply = Send(net_->get(request));
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
@@ -321,8 +337,7 @@ void DCAMControl::FetchNext()
     const auto next = toFetch_.takeFirst();
     const auto name = next.first;
     const auto size = next.second;
-    QNetworkRequest request(Endpoint("/file", name));
-    request.setTransferTimeout(transport_.timeoutSeconds * 1000);
+    QNetworkRequest request = Request(Endpoint("/file", name));
     QNetworkReply* reply = Send(net_->get(request));
     connect(reply, &QNetworkReply::finished, this, [this, reply, name, size] {
         reply->deleteLater();
@@ -371,8 +386,8 @@ bool DCAMControl::StageFile(const QString& name, const QByteArray& bytes, QStrin
         return false;
     }
     QSaveFile out(QDir(StagingFolder()).filePath(name));
-    if (!QDir().mkpath(StagingFolder()) || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
-        !out.commit()) {
+    if (!QDir().mkpath(StagingFolder()) || !out.open(QIODevice::WriteOnly) ||
+        out.write(bytes) != bytes.size() || !out.commit()) {
         error = QStringLiteral("Could not store '%1'.").arg(name);
         return false;
     }
@@ -401,7 +416,7 @@ int32_t DCAMControl::GetResponse(const std::string& answer, const QString& targe
         // it has arrived, so that the cancel cannot overtake it.
         const QUrl cancel = Endpoint("/cancel");
         auto sendCancel = [this, cancel] {
-            QNetworkRequest request(cancel);
+            QNetworkRequest request = Request(cancel);
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain"));
             QNetworkReply* reply = net_->post(request, QByteArray());
             connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
@@ -430,11 +445,30 @@ int32_t DCAMControl::GetResponse(const std::string& answer, const QString& targe
     delivered_.clear();
     if (!QDir().mkpath(target))
         return Fail(QStringLiteral("Could not create the folder '%1'.").arg(target));
+    const QString text = QString::fromStdString(answer);
+    // The older data centre sends the subscription along with the data but hands it out apart: it waits
+    // here for the subscription request that fetches it.
+    const bool olderData = text.contains(QLatin1String("<SentProduct"));
+    const QString held =
+        receivedFolder_.isEmpty() ? QString() : QDir(receivedFolder_).filePath(kHeldSubscription);
     for (const QString& name : staged_) {
-        const QString to = QDir(target).filePath(name);
+        const QString from = QDir(StagingFolder()).filePath(name);
+        const bool hold =
+            olderData && !held.isEmpty() && name.compare(kSubscriptionFile, Qt::CaseInsensitive) == 0;
+        const QString to = hold ? held : QDir(target).filePath(name);
         QFile::remove(to);
-        if (!QFile::rename(QDir(StagingFolder()).filePath(name), to))
+        if (!QFile::rename(from, to))
             return Fail(QStringLiteral("Could not move '%1' to '%2'.").arg(name, target));
+        if (!hold)
+            delivered_ << to;
+    }
+    const bool subscriptionDocument =
+        text.contains(QLatin1String("<Subscription")) && !text.contains(QLatin1String("<SentRequest"));
+    if (staged_.isEmpty() && subscriptionDocument && !held.isEmpty() && QFileInfo::exists(held)) {
+        const QString to = QDir(target).filePath(kSubscriptionFile);
+        QFile::remove(to);
+        if (!QFile::rename(held, to))
+            return Fail(QStringLiteral("Could not move the subscription to '%1'.").arg(target));
         delivered_ << to;
     }
     QDir(StagingFolder()).removeRecursively();

@@ -19,6 +19,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 // The data centre's list of delivered files, a "name<TAB>size" line each; false when a name is not a plain
 // file name or a size is out of range (the list is then not to be used).
@@ -38,7 +39,9 @@ public:
 
     uint32_t Advise(DCAMControlEventsSink* sink);
     void Unadvise(uint32_t cookie);
-    int32_t Initialize(const std::string& systemId, const QString& workFolder);
+    // The client name and version go to the data centre with every exchange.
+    int32_t Initialize(const std::string& systemId, const QString& workFolder, const std::string& clientName,
+                       const std::string& clientVersion);
     // Transport: 1 Internet, 5 E-Mail; the data centre's address; seconds before a request is given up.
     struct Transport {
         int protocol = 1;
@@ -68,6 +71,7 @@ private:
     enum class Stage { Idle, Polling, Fetching, Failed };
     int32_t Fail(const QString& text);
     QUrl Endpoint(const char* path, const QString& name = QString()) const;
+    QNetworkRequest Request(const QUrl& url) const;
     QNetworkReply* Send(QNetworkReply* reply);
     void DropInFlight();
     void Poll();
@@ -82,14 +86,15 @@ private:
     DCAMControlEventsSink* sink_ = nullptr;
     Transport transport_;
     QString workFolder_, receivedFolder_;
+    QByteArray client_; // "name/version", the User-Agent of every exchange
     std::string error_;
     QString requestId_; // the pending request's id; empty for a subscription request
     bool requestSent_ = false;
     bool postingRequest_ = false; // the request itself is on its way
     Stage stage_ = Stage::Idle;
     QPointer<QNetworkReply> inFlight_;
-    std::optional<std::string> answer_;  // an answer not yet peeked
-    std::string finalAnswer_;            // the complete answer while its files are fetched
+    std::optional<std::string> answer_; // an answer not yet peeked
+    std::string finalAnswer_;           // the complete answer while its files are fetched
     QList<QPair<QString, qint64>> toFetch_;
     QStringList staged_;
     QStringList delivered_;

@@ -1,6 +1,7 @@
 // Weather download: the one download manager, made at start-up beside the weather window and bound to the
 // data-centre client; it stores a pending request when the main window goes.
 #include "app/Form1.h"
+#include "app/Splash.h"
 
 #include "weather/WeatherDlg2.h"
 #include "weatherdl/WeatherDLFiles.h"
@@ -13,8 +14,9 @@ void TForm1::CreateWeatherDownload()
     // The folders the client, the configuration and the downloads are written to.
     MakeWeatherFolders();
     auto* manager = new WeatherDLManager;
-    manager->ClientName = "Corvi";
-    manager->ClientVersion = "4.8.3.1";
+    manager->ClientName = "Skarvon";
+    manager->ClientVersion =
+        QString::fromLatin1(kProgramVersionText).remove(QStringLiteral("Ver. ")).toStdString();
     // The installation's own identifier binds the client; no account is built in.
     QByteArray id = QSysInfo::machineUniqueId();
     if (id.isEmpty())
@@ -25,13 +27,9 @@ void TForm1::CreateWeatherDownload()
     WeatherDL->Init();
 }
 
-void TForm1::LoadWeatherDownloadInitials()
-{
-}
+void TForm1::LoadWeatherDownloadInitials() {}
 
-void TForm1::WeatherDownloadSecondTick()
-{
-}
+void TForm1::WeatherDownloadSecondTick() {}
 
 void EndWeatherDownload(TWeatherDlg2* window)
 {

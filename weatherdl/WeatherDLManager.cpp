@@ -82,7 +82,7 @@ int32_t WeatherDLManager::Init()
         Control = std::make_unique<DCAMControl>();
         EventSink = std::make_unique<DCAMControlEventsSink>(this);
         EventSink->cookie = Control->Advise(EventSink.get());
-        result = Control->Initialize(SystemId, WeatherDCAMFolder());
+        result = Control->Initialize(SystemId, WeatherDCAMFolder(), ClientName, ClientVersion);
         if (result < 0) {
             ControlError(result);
         } else if (!Config.LoadFromFile(WeatherConfigurationFile())) {

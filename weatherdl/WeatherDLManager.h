@@ -34,7 +34,7 @@ public:
     bool RequestPending = false;
     WeatherRequest SentRequest;
     std::unique_ptr<DCAMControl> Control;
-    std::string ClientName = "Corvi DCAM client";
+    std::string ClientName = "Dravn DCAMTest";
     std::string ClientVersion = "1.0";
     std::string SystemId; // the chart kit's system identifier; Init fails without one
     std::string WeatherFolder;
@@ -87,6 +87,7 @@ private:
     void ResetForNewRequest();
     void DisconnectSink();
     int32_t ControlError(int32_t code);
+    void FetchSubscriptionWithData();
     int32_t NotReady();
     void ApplyTransport();
     // Newest send time first.

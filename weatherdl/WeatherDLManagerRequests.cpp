@@ -3,6 +3,7 @@
 #include "weatherdl/WeatherDLManager.h"
 
 #include "senc/SdkVersions.h"
+#include "weather/WeatherRequestFiles.h"
 #include "weatherdl/DCAMControl.h"
 #include "weatherdl/DCAMResults.h"
 #include "weatherdl/WeatherDLFiles.h"
@@ -189,10 +190,29 @@ int32_t WeatherDLManager::TimerMethod(bool& stillPending)
                 QFile::remove(came);
         }
     }
+    if (ChartKitVersion < kNewerDocumentVersion)
+        FetchSubscriptionWithData();
     PurgeProductFiles(QString::fromStdString(WeatherFolder));
     if (const int32_t r = CreateInfoFromRequest(); r < 0) {
         LastError = "Error creating .winfo for downloaded weather files.";
         return r;
     }
     return dcam::kOk;
+}
+
+void WeatherDLManager::FetchSubscriptionWithData()
+{
+    // The older data centre hands the subscription that came with the data out to a subscription request
+    // of its own; whether it succeeds does not decide the download.
+    try {
+        const QString folder = WeatherSubscriptionFolder();
+        PurgeProductFiles(folder);
+        WeatherSubRequest fresh;
+        std::string text, document;
+        fresh.SaveToXml(text);
+        if (const int32_t r = Control->GetResponse(text, folder, document); r < 0)
+            ControlError(r);
+    } catch (...) {
+        LastError = "Exception while getting subscription included with data download.";
+    }
 }

@@ -85,6 +85,7 @@ TEST_F(WeatherDownloadTest, StartDownloadsTheForecastAndOffersItForLoading)
     ASSERT_TRUE(testsupport::WaitUntil([this] { return centre.received.size() == 1; }));
     EXPECT_TRUE(centre.received[0].contains(QLatin1String("<SentProduct Period=\"5\" TimeStep=\"3\" id=\"7\">")))
         << qPrintable(centre.received[0]);
+    EXPECT_EQ(centre.clients.value(0), QStringLiteral("Skarvon/4.8.3.1")) << "the program introduces itself";
 
     ASSERT_TRUE(testsupport::WaitUntil([this] { return window->WDAprbProgress->value() == 50; }));
     EXPECT_EQ(window->WDAlblCaption->text(), QStringLiteral("Response received from server, downloading..."));
@@ -248,10 +249,17 @@ TEST_P(WeatherDownloadFormsTest, TheDownloadIsDescribedInTheFormOfTheChartKitAnd
     centre.options.gribFile = grib;
     ChartKitVersion = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start());
+    // The data centre sends the subscription along with the data to the older kits (fetched apart) and to
+    // the database ones; the saved one is replaced by it, never left among the forecasts.
+    const QString savedSubscription = WeatherSubscriptionFolder() + QStringLiteral("/Subscription.xml");
+    ASSERT_TRUE(QFile::remove(savedSubscription));
     ASSERT_NO_FATAL_FAILURE(StartDownload());
     ASSERT_TRUE(testsupport::WaitUntil([this] { return Page() == window->TabDataReqComplete || Message(); }))
         << WeatherDL->LastError;
     ASSERT_FALSE(Message()) << qPrintable(window->StaticTextMessage->text());
+    const bool comesWithData = GetParam() < kNewerDocumentVersion || GetParam() >= kDatabaseChartKitVersion;
+    EXPECT_EQ(QFileInfo::exists(savedSubscription), comesWithData) << WeatherDL->LastError;
+    EXPECT_FALSE(QFileInfo::exists(QDir(WeatherFolder()).filePath(QStringLiteral("Subscription.xml"))));
     ASSERT_EQ(WeatherDL->DownloadedInfoFiles.size(), 1u);
     const WeatherFileInfo info = WeatherDL->DownloadedInfoFiles[0]; // a copy: the manager goes at the restart
     const QString data = QDir::fromNativeSeparators(QString::fromStdString(info.FileName));

@@ -141,9 +141,12 @@ void StandInDataCentre::serve(QTcpSocket* socket)
     const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
     const QList<QByteArray> request = lines.value(0).trimmed().split(' ');
     qsizetype length = 0;
+    agent_.clear();
     for (const QByteArray& line : lines) {
         if (line.toLower().startsWith("content-length:"))
             length = line.mid(15).trimmed().toLongLong();
+        else if (line.toLower().startsWith("user-agent:"))
+            agent_ = QString::fromUtf8(line.mid(11).trimmed());
     }
     if (length < 0 || length > kMaxRequest) {
         Reply(socket, 400, "bad length");
@@ -167,6 +170,9 @@ QMap<QString, QString> StandInDataCentre::files(const Job& job) const
         QStringLiteral("<(?:SentProduct|Product)\\b[^>]*\\bid=\"(\\d+)\""));
     const QMap<QString, QString> names = ProductNames(content(options.subscriptionFile));
     const QString stamp = job.received.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    // The subscription goes along with the data to the older clients and to the database ones.
+    if (!job.newer || job.document.contains(QLatin1String("Format=\"cm93v3\"")))
+        out.insert(QStringLiteral("Subscription.xml"), options.subscriptionFile);
     for (auto m = product.globalMatch(job.document); m.hasNext();) {
         const QString id = m.next().captured(1);
         out.insert(
@@ -191,6 +197,7 @@ void StandInDataCentre::answer(QTcpSocket* socket, const QByteArray& method, con
             return;
         }
         received << job.document;
+        clients << agent_;
         jobs_.insert(id, job);
         Reply(socket, 200, "accepted");
         return;

@@ -30,6 +30,8 @@ public:
     Options options;
     // Requests received so far (the documents as UTF-8 text).
     QStringList received;
+    // The client ("name/version", its User-Agent) of each request received, in the same order.
+    QStringList clients;
     int cancelled = 0;
     // The generated subscription: product 7 "GFS" world-wide, wind and pressure.
     static QByteArray DefaultSubscription();
@@ -52,6 +54,7 @@ private:
     QByteArray content(const QString& source) const;
     static QString Answer(const Job& job, int percent);
     static Job JobOf(const QByteArray& body, QString& id);
+    QString agent_; // User-Agent of the exchange being answered
     QTcpServer server_;
     QMap<QString, Job> jobs_; // by request id; "" for the subscription request
 };
