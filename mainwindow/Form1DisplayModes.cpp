@@ -172,6 +172,9 @@ void TForm1::WeatherExecute(QObject* sender)
         SetPair(RadarBtn, RadarBtn2, false);
         RadarExecute(nullptr);
     }
+    // The forecast times are shown on the computer's clock: the clock offset setting is UTC minus local.
+    if (WeatherManager)
+        WeatherManager->SetTimeOffset(-SetupParameters.time_zone / 144.0, false);
     if (window)
         window->show();
 }

@@ -92,8 +92,10 @@ int TWpDlg::PositionOnRouteAtTime(int which, double t)
     const long long s = static_cast<long long>((t - PresentDate()) * 86400.0);
     int result = 0;
     for (int k = 1; k <= 2; ++k) {
-        if ((which & k) == 0)
+        if ((which & k) == 0) {
+            positionAtTimeValid[k - 1] = false;
             continue;
+        }
         R_typ& r = RouteOf(k);
         const RouteScope scope(r);
         GeoPoint& position = positionAtTime[k - 1];

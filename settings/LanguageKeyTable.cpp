@@ -1160,6 +1160,11 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"WeatherDlg", "24", "WeatherDlg2", "sbtFullGraph", P::Caption},
     {"WeatherDlg", "25", "WeatherDlg2", "lblRoute1Time", P::Caption},
     {"WeatherDlg", "26", "WeatherDlg2", "lblRoute2Time", P::Caption},
+    {"WeatherDlg", "40", "WeatherDlg2", "WbtnTimeNow", P::Caption},
+    {"WeatherDlg", "h41", "WeatherDlg2", "WbtnTimeStepPrevDay", P::Hint},
+    {"WeatherDlg", "h42", "WeatherDlg2", "WbtnTimeStepPrev", P::Hint},
+    {"WeatherDlg", "h43", "WeatherDlg2", "WbtnTimeStepNext", P::Hint},
+    {"WeatherDlg", "h44", "WeatherDlg2", "WbtnTimeStepNextDay", P::Hint},
     // [FormReport] the report window.
     {"FormReport", "1", "FormReport", "ButtonCloseRoute", P::Caption},
     {"FormReport", "2", "FormReport", "ButtonSaveRoute", P::Caption},

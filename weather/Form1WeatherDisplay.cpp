@@ -43,6 +43,7 @@ void TForm1::CreateWeatherDisplay()
         return true;
     };
     WeatherWindow->chartRedraw = [] { ChartRedrawRequest = true; };
+    WeatherWindow->routesShown = [this] { return RouteBtn && RouteBtn->isChecked(); };
     CursorServiceHooks.weatherAtCursor = [this](int lon, int lat) {
         if (WeatherWindow && WeatherManager && WeatherManager->IsOverlayVisible())
             WeatherWindow->CursorAt(lon, lat);

@@ -1,10 +1,10 @@
 #include "weather/WeatherDlg2.h"
 
+#include "mainwindow/ToolWindowLookup.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/ProgramFolder.h"
 #include "weather/WeatherManager2.h"
-#include "weather/WeatherTime.h"
 #include "weather/WeatherUnits.h"
 #include "weatherdl/WeatherDLManager.h"
 
@@ -20,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSlider>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -94,11 +93,7 @@ void TWeatherDlg2::BuildLeft()
     TabSheetLeftMain = Named(new QWidget, "TabSheetLeftMain");
     auto* main = new QVBoxLayout(TabSheetLeftMain);
     PanelTimeControl = Named(new QWidget, "PanelTimeControl");
-    auto* time = new QHBoxLayout(PanelTimeControl);
-    tbTime = Named(new QSlider(Qt::Horizontal), "tbTime");
-    lblTime = Named(new QLabel, "lblTime");
-    time->addWidget(tbTime, 1);
-    time->addWidget(lblTime);
+    BuildTimeControl();
     main->addWidget(PanelTimeControl);
     PageControlVisibility = Named(new QStackedWidget, "PageControlVisibility");
     TabSheetVisEasy = Named(new QWidget, "TabSheetVisEasy");
@@ -155,7 +150,6 @@ void TWeatherDlg2::BuildLeft()
 
     connect(btnMessageOk, &QPushButton::clicked, this, [this] { ShowMainPage(); });
     connect(btnViewMode, &QPushButton::clicked, this, [this] { btnViewModeClick(); });
-    connect(tbTime, &QSlider::valueChanged, this, [this](int i) { TimeChanged(i); });
     connect(cmbCursorInfo, &QComboBox::currentIndexChanged, this, [this] {
         if (cursorKnown_)
             CursorAt(cursorLon_, cursorLat_);
@@ -226,16 +220,37 @@ void TWeatherDlg2::OpenPage(QToolButton* button, QWidget* page, int width, int h
 void TWeatherDlg2::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The routing window and this one are never shown together; hiding it releases its button.
+    if (ToolWindowVisible("SWRoutingDlg"))
+        SetToolWindowVisible("SWRoutingDlg", false);
     ResetView();
 }
 
 void TWeatherDlg2::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    FormHide();
+}
+
+void TWeatherDlg2::FormHide()
+{
+    StopDownloadTimer();
+    // A marking of the request area on the chart ends with the window.
+    if (UseMapArea && !TabDataSetupReq->isEnabled())
+        EndAreaSelection(false);
+    sbtData->setChecked(false);
     if (onHidden)
         onHidden();
+    LeaveTimeline();
+    ShowAreaOnChart(WeatherAreaShown, false);
+    ShowModelCoverage = false;
+    if (chartRedraw)
+        chartRedraw();
     if (WeatherManager && WeatherManager->IsOverlayVisible())
         WeatherManager->HideOverlay();
+    // The routes' ships at the forecast time leave the chart with the weather.
+    if (WpDlg)
+        WpDlg->PositionOnRouteAtTime(0, 0.0);
 }
 
 void TWeatherDlg2::ShowMessagePage(const QString& text)
@@ -306,6 +321,8 @@ void TWeatherDlg2::ResetView()
         return;
     }
     FillViewControls();
+    if (WtbTime->isEnabled() && PageControlLeft->currentWidget() == TabSheetLeftMain)
+        WtbTime->setFocus();
     lblCursorInfo->setEnabled(true);
     cmbCursorInfo->setEnabled(true);
     sbtTimeline->setEnabled(true);
@@ -330,35 +347,6 @@ void TWeatherDlg2::ResetView()
         RefreshRouteWeather();
         m->ShowOverlay();
     }
-}
-
-void TWeatherDlg2::InitTimeControl()
-{
-    WeatherManager2* m = WeatherManager;
-    timeSteps_ = m && m->IsDataLoaded() ? m->GetTimeSteps() : std::vector<double>{};
-    SettingTimeControl = true;
-    tbTime->setRange(0, std::max(0, static_cast<int>(timeSteps_.size()) - 1));
-    int at = 0;
-    if (m)
-        for (std::size_t i = 0; i < timeSteps_.size(); ++i)
-            if (timeSteps_[i] <= m->GetDisplayTime())
-                at = static_cast<int>(i);
-    tbTime->setValue(at);
-    tbTime->setEnabled(timeSteps_.size() > 1);
-    SettingTimeControl = false;
-    lblTime->setText(m && m->IsDataLoaded() ? WeatherTimeText(m->GetDisplayTime()) : QString());
-}
-
-void TWeatherDlg2::TimeChanged(int index)
-{
-    if (SettingTimeControl || !WeatherManager || index < 0 || index >= static_cast<int>(timeSteps_.size()))
-        return;
-    WeatherManager->SetDisplayTime(timeSteps_[static_cast<std::size_t>(index)]);
-    lblTime->setText(WeatherTimeText(WeatherManager->GetDisplayTime()));
-    if (TimelineShown)
-        UpdateGraphTime();
-    if (cursorKnown_)
-        CursorAt(cursorLon_, cursorLat_);
 }
 
 void TWeatherDlg2::FillViewControls()

@@ -75,9 +75,17 @@ public:
     QLabel* StaticTextMessage = nullptr;
     QProgressBar* pbLoad = nullptr;
     QPushButton* btnMessageOk = nullptr;
+    // Forecast time: steps of a day and three hours, pickers, "Now" and one track bar position per hour.
     QWidget* PanelTimeControl = nullptr;
-    QSlider* tbTime = nullptr;
-    QLabel* lblTime = nullptr;
+    QToolButton *WbtnTimeStepPrevDay = nullptr, *WbtnTimeStepPrev = nullptr, *WbtnTimeStepNext = nullptr,
+                *WbtnTimeStepNextDay = nullptr;
+    QDateEdit* WdtpDate = nullptr;
+    QTimeEdit* WdtpTime = nullptr;
+    QPushButton* WbtnTimeNow = nullptr;
+    QSlider* WtbTime = nullptr;
+    QLabel *WlblStartTime = nullptr, *WlblEndTime = nullptr;
+    // Moves the display time, kept inside the loaded range, and everything that shows it.
+    void GoToForecastTime(bool fromTrackBar, double time);
     QStackedWidget* PageControlVisibility = nullptr;
     QWidget* TabSheetVisEasy = nullptr;
     // Custom view: the class shown as area fill, two kinds of lines and values, and the arrows.
@@ -146,6 +154,8 @@ public:
     std::function<bool(GeoPoint*)> mapCentre, ownShipPosition;
     // Asks the main window to redraw the chart (the graph's place mark).
     std::function<void()> chartRedraw;
+    // The main window shows the routes (its route button is down).
+    std::function<bool()> routesShown;
 
     // --- Alarm conditions page: sets of terms kept in the weather manager's alarm conditions ---
     QToolButton* sbtAlarms = nullptr;
@@ -328,7 +338,16 @@ private:
     void BuildRight();
     void PlaceAtBottom(int width, int height);
     void OpenPage(QToolButton* button, QWidget* page, int width, int height);
+    void BuildTimeControl();
     void InitTimeControl();
+    // Steps the display time by days; "Now"; the pickers; the track bar.
+    void StepForecastTime(double days);
+    void WbtnTimeNowClick();
+    void WdtpDateTimeChange();
+    void WtbTimeChange(int position);
+    // Places both routes' ships at the time when the routes are shown.
+    void PositionRoutesAt(double time);
+    void FormHide();
     void FillViewControls();
     void BuildCustomView();
     // The custom view's controls from the display settings, and back.
@@ -351,7 +370,6 @@ private:
                         const std::vector<std::vector<s_TimeSeriesPoint>>& series);
     void FillLegend();
     void FillUnits();
-    void TimeChanged(int index);
     void EasyToggled(std::int32_t paramClass, bool on);
     void BuildFilePages();
     void WDLbtnLoadClick();
@@ -367,7 +385,6 @@ private:
     void ShowAreaOnChart(const WeatherArea& area, bool shown);
 
     std::vector<TWParam> Params;
-    std::vector<double> timeSteps_;
     bool SettingTimeControl = false;
     bool UpdatingViewControls = false;
     bool SettingRouteTimes = false;

@@ -241,8 +241,8 @@ void TWeatherDlg2::HideAlarmsPage()
     if (WeatherManager)
         WeatherManager->SaveAlarms();
     PlaceAtBottom(481, 255);
-    if (tbTime->isEnabled())
-        tbTime->setFocus();
+    if (WtbTime->isEnabled())
+        WtbTime->setFocus();
 }
 
 // Every line but the first checked one begins with "OR: " while any line is checked.

@@ -249,20 +249,82 @@ double WeatherManager2::GetDisplayTime() const
     return displayTime_;
 }
 
-HRESULT WeatherManager2::SetDisplayTime(double time)
+HRESULT WeatherManager2::GetDisplayTime(double* time) const
 {
+    if (!IsDataLoaded())
+        return E_ABORT;
+    if (!time)
+        return E_INVALIDARG;
+    std::lock_guard lock(mutex_);
+    *time = displayTime_ + timeOffset_;
+    return S_OK;
+}
+
+HRESULT WeatherManager2::GetTimeRangeStart(double* time) const
+{
+    if (!IsDataLoaded())
+        return E_ABORT;
+    if (!time)
+        return E_INVALIDARG;
+    std::lock_guard lock(mutex_);
+    *time = rangeStart_ + timeOffset_;
+    return S_OK;
+}
+
+HRESULT WeatherManager2::GetTimeRangeEnd(double* time) const
+{
+    if (!IsDataLoaded())
+        return E_ABORT;
+    if (!time)
+        return E_INVALIDARG;
+    std::lock_guard lock(mutex_);
+    *time = rangeEnd_ + timeOffset_;
+    return S_OK;
+}
+
+HRESULT WeatherManager2::SetDisplayTime(double time, bool redraw)
+{
+    // A millisecond of slack, so that the range ends given back with the offset added are taken.
+    constexpr double kSlackDays = 1.0 / 86400000.0;
     if (!IsDataLoaded())
         return E_ABORT;
     if (!std::isfinite(time))
         return E_INVALIDARG;
     {
         std::lock_guard lock(mutex_);
-        displayTime_ = std::clamp(time, rangeStart_, std::max(rangeStart_, rangeEnd_));
+        const double t = time - timeOffset_;
+        if (t < rangeStart_ - kSlackDays || t > rangeEnd_ + kSlackDays)
+            return E_INVALIDARG;
+        displayTime_ = std::clamp(t, rangeStart_, std::max(rangeStart_, rangeEnd_));
     }
     Touch();
-    if (IsOverlayVisible() && view_ && view_->IsInitialized())
+    if (redraw && IsOverlayVisible() && view_ && view_->IsInitialized())
         view_->Refresh();
     return S_OK;
+}
+
+HRESULT WeatherManager2::SetTimeOffset(double offset, bool redraw)
+{
+    if (!initialized_)
+        return E_ABORT;
+    if (!std::isfinite(offset))
+        return E_INVALIDARG;
+    {
+        // The data keep their own time; only the view moves, so the display time keeps its moment and
+        // no range end can push it aside.
+        std::lock_guard lock(mutex_);
+        timeOffset_ = offset;
+    }
+    Touch();
+    if (redraw && IsOverlayVisible() && view_ && view_->IsInitialized())
+        view_->Refresh();
+    return S_OK;
+}
+
+double WeatherManager2::GetTimeOffset() const
+{
+    std::lock_guard lock(mutex_);
+    return timeOffset_;
 }
 
 void WeatherManager2::GetTimeRange(double* start, double* end) const

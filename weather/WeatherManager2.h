@@ -97,10 +97,21 @@ public:
     int GetLayerCount() const;
     HRESULT GetLayerParam(int index, std::int32_t* paramClass) const;
 
-    // The forecast moment shown, kept inside the loaded data's time range.
+    // The forecast moment shown in the data's own time (UTC), kept inside the loaded data's time range.
     double GetDisplayTime() const;
-    HRESULT SetDisplayTime(double time);
     void GetTimeRange(double* start, double* end) const;
+    // The forecast time control's view: the display time and the range in the data's time plus the time
+    // offset. E_ABORT unless data is loaded, E_INVALIDARG for a null out value.
+    HRESULT GetDisplayTime(double* time) const;
+    HRESULT GetTimeRangeStart(double* time) const;
+    HRESULT GetTimeRangeEnd(double* time) const;
+    // A time (with the offset) outside the range is refused with E_INVALIDARG and changes nothing; with
+    // redraw the shown weather layer is drawn again.
+    HRESULT SetDisplayTime(double time, bool redraw = true);
+    // The offset in days between the data's time and the time control's (the main window gives the
+    // computer's local time); the display time keeps its forecast moment.
+    HRESULT SetTimeOffset(double offset, bool redraw);
+    double GetTimeOffset() const;
     // The distinct moments of the forecast fields and cyclone points, in order.
     std::vector<double> GetTimeSteps() const;
 
@@ -223,6 +234,7 @@ private:
     QString forecastError_, cycloneError_, forecastFile_, cycloneFile_;
     double displayTime_ = kNoWeatherTime;
     double rangeStart_ = kLatestWeatherTime, rangeEnd_ = kNoWeatherTime;
+    double timeOffset_ = 0.0;
     cWeatherObjects objects_;
     std::atomic<std::uint64_t> generation_ = 1;
     WeatherDrawParameters parameters_;

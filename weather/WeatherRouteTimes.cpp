@@ -6,6 +6,7 @@
 #include "routes/RouteRecords.h"
 #include "settings/TranslatedMessage.h"
 #include "weather/WeatherManager2.h"
+#include "weather/WeatherTime.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QDate kDateOrigin(1899, 12, 30);
 constexpr double kMaxRouteDays = 10.0;
 constexpr double kLastDay = 2958465.0; // 31 December 9999
 
@@ -33,21 +33,6 @@ double ClockOffset()
 bool SlotInUse(const R_typ& r)
 {
     return r.id != 0 && r.count != 0 && r.mode != 0;
-}
-
-double DayCount(const QDate& d)
-{
-    return static_cast<double>(kDateOrigin.daysTo(d));
-}
-
-double DayFraction(const QTime& t)
-{
-    return t.msecsSinceStartOfDay() / 86400000.0;
-}
-
-QTime TimeOfDay(double fraction)
-{
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::lround(fraction * 86400.0)) % 86400 * 1000);
 }
 
 QDateEdit* DatePicker(QWidget* parent, const char* name)
@@ -100,7 +85,7 @@ void TWeatherDlg2::SetRouteDepartureTimes(bool recomputeRoutes)
     // Default: the next full hour on the computer clock.
     const QDateTime now = QDateTime::currentDateTime();
     const int h = now.time().hour();
-    double day = DayCount(now.date().addDays(h == 23 ? 1 : 0));
+    double day = DayCountOfDate(now.date().addDays(h == 23 ? 1 : 0));
     double time = h == 23 ? 0.0 : (h + 1) / 24.0;
     bool recompute = false;
     SettingRouteTimes = true;
@@ -116,8 +101,8 @@ void TWeatherDlg2::SetRouteDepartureTimes(bool recomputeRoutes)
             departure = day + time + ClockOffset();
             recompute = true;
         }
-        date->setDate(kDateOrigin.addDays(static_cast<qint64>(day)));
-        clock->setTime(TimeOfDay(time));
+        date->setDate(DateOfDayCount(day));
+        clock->setTime(TimeOfDayFraction(time));
         picker = time + 1.0;
         for (QWidget* w : std::initializer_list<QWidget*>{date, clock, label})
             w->setVisible(true);
@@ -154,7 +139,7 @@ void TWeatherDlg2::dtpRouteChange(QObject* sender)
             step = 1;
         else if ((before == 0 && after == 23) || (before <= 4 && after >= 19 && after - before == 19))
             step = -1;
-        picker = DayFraction(clock->time()) + 1.0;
+        picker = DayFractionOfTime(clock->time()) + 1.0;
         if (step) {
             SettingRouteTimes = true;
             date->setDate(date->date().addDays(step));
@@ -166,9 +151,11 @@ void TWeatherDlg2::dtpRouteChange(QObject* sender)
     if (sender == dtpRoute2Time)
         wrap(dtpRoute2Time, dtpRoute2Date, Route2PickerTime);
     if (!dtpRoute1Date->isHidden())
-        WpDlg->departure1 = DayCount(dtpRoute1Date->date()) + DayFraction(dtpRoute1Time->time()) + ClockOffset();
+        WpDlg->departure1 =
+            DayCountOfDate(dtpRoute1Date->date()) + DayFractionOfTime(dtpRoute1Time->time()) + ClockOffset();
     if (!dtpRoute2Date->isHidden())
-        WpDlg->departure2 = DayCount(dtpRoute2Date->date()) + DayFraction(dtpRoute2Time->time()) + ClockOffset();
+        WpDlg->departure2 =
+            DayCountOfDate(dtpRoute2Date->date()) + DayFractionOfTime(dtpRoute2Time->time()) + ClockOffset();
     WpDlg->UpdateRoute(true);
     // The route graph follows the new schedule.
     PrepareRoutePoints();

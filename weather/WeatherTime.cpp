@@ -4,6 +4,14 @@
 
 #include <QTimeZone>
 
+#include <cmath>
+
+namespace {
+
+const QDate kDateOrigin(1899, 12, 30);
+
+} // namespace
+
 QDateTime WeatherDateTime(double date)
 {
     DateTimeParts p;
@@ -28,4 +36,24 @@ double WeatherDateOf(std::int64_t secondsSince1970)
 {
     constexpr double kDaysFrom1899To1970 = 25569.0;
     return kDaysFrom1899To1970 + static_cast<double>(secondsSince1970) / 86400.0;
+}
+
+double DayCountOfDate(const QDate& date)
+{
+    return static_cast<double>(kDateOrigin.daysTo(date));
+}
+
+QDate DateOfDayCount(double days)
+{
+    return kDateOrigin.addDays(static_cast<qint64>(std::floor(days)));
+}
+
+double DayFractionOfTime(const QTime& time)
+{
+    return time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+QTime TimeOfDayFraction(double fraction)
+{
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::llround(fraction * 86400.0) % 86400 * 1000));
 }

@@ -14,3 +14,9 @@ QString WeatherTimeText(double date);
 double WeatherUtcNow();
 // Seconds since 1970 (UTC) as an automation date.
 double WeatherDateOf(std::int64_t secondsSince1970);
+
+// Date-times as the pickers hold them: the whole days at midnight and the time of day.
+double DayCountOfDate(const QDate& date);
+QDate DateOfDayCount(double days);
+double DayFractionOfTime(const QTime& time);
+QTime TimeOfDayFraction(double fraction);

@@ -200,8 +200,8 @@ void TWeatherDlg2::CloseTimeline()
     PlaceAtBottom(481, 255);
     if (GraphType == 0 && chartRedraw)
         chartRedraw();
-    if (tbTime->isEnabled())
-        tbTime->setFocus();
+    if (WtbTime->isEnabled())
+        WtbTime->setFocus();
 }
 
 void TWeatherDlg2::BuildGraphRows()

@@ -483,12 +483,17 @@ TEST_F(WaypointEditorTest, TheScheduleGivesPositionsRangeAndSamplesFromTheWaypoi
     ASSERT_TRUE(WpDlg->positionAtTimeValid[0]);
     EXPECT_NEAR(nrm2deg(WpDlg->positionAtTime[0].lon), 10.60, 1e-5);
     EXPECT_NEAR(nrm2deg(WpDlg->positionAtTime[0].lat), 58.90 + half / 3600.0 * 12.0 / 60.0, 3e-4);
-    // Route 2 is empty: no position, and 0 clears both.
+    // Route 2 is empty: no position.
     EXPECT_EQ(WpDlg->PositionOnRouteAtTime(3, nowLocal + half / 86400.0), 0);
     EXPECT_FALSE(WpDlg->positionAtTimeValid[1]);
+    // A mask above 3 changes nothing; a route left out of the mask loses its marker; 0 clears both.
+    EXPECT_EQ(WpDlg->PositionOnRouteAtTime(4, nowLocal), -1);
+    EXPECT_TRUE(WpDlg->positionAtTimeValid[0]);
+    EXPECT_EQ(WpDlg->PositionOnRouteAtTime(2, nowLocal + half / 86400.0), 0);
+    EXPECT_FALSE(WpDlg->positionAtTimeValid[0]);
+    ASSERT_EQ(WpDlg->PositionOnRouteAtTime(1, nowLocal + half / 86400.0), 2);
     EXPECT_EQ(WpDlg->PositionOnRouteAtTime(0, nowLocal), -1);
     EXPECT_FALSE(WpDlg->positionAtTimeValid[0]);
-    EXPECT_EQ(WpDlg->PositionOnRouteAtTime(4, nowLocal), -1);
 
     // Samples every 15 minutes over the voyage and an hour either side: only within the schedule.
     std::vector<TWRoutePoint> samples;

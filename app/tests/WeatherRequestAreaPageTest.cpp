@@ -151,6 +151,27 @@ TEST_F(WeatherRequestAreaPageTest, VisibleAreaAndMarkedAreaOnTheChart)
     EXPECT_NEAR(window->CurrentRequestArea().north, n, 1e-6);
 }
 
+TEST_F(WeatherRequestAreaPageTest, HidingTheWindowWhileMarkingEndsTheMarkingAndTakesTheAreasOff)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ChooseModel(QStringLiteral("World"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return window->CurrentRequestAreaSize() > 0; }));
+    QTest::mouseClick(window->WDSbtnMapCoverage, Qt::LeftButton);
+    ASSERT_TRUE(AreaSelectActive && WeatherAreaSelect);
+
+    QTest::mouseClick(UseToolBar2 ? Form1->WeatherBtn2 : Form1->WeatherBtn, Qt::LeftButton);
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_FALSE(AreaSelectActive);
+    EXPECT_FALSE(WeatherAreaSelect);
+    EXPECT_TRUE(window->TabDataSetupReq->isEnabled()) << "the page no longer waits for the marking";
+    EXPECT_FALSE(window->sbtData->isChecked());
+    EXPECT_FALSE(Form1->WeatherBtn->isChecked());
+    EXPECT_FALSE(Form1->WeatherBtn2->isChecked());
+    EXPECT_FALSE(window->ShowWeatherArea);
+    EXPECT_FALSE(window->ShowModelCoverage);
+    EXPECT_EQ(Pixels(WeatherAreasPicture(), qRgb(255, 0, 255)), 0) << "no rectangle left on the chart";
+}
+
 TEST_F(WeatherRequestAreaPageTest, ModelWithoutDataHereLeavesNoArea)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp());

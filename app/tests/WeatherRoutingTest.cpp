@@ -9,6 +9,7 @@
 #include "routing/SWRoutingDlg.h"
 #include "routing/SWRoutingManager.h"
 #include "userdb/StoredRouteLoad.h"
+#include "weather/WeatherDlg2.h"
 #include "weatherdl/WeatherDLFiles.h"
 
 #include <QComboBox>
@@ -96,6 +97,14 @@ TEST_F(WeatherRoutingTest, RequestAnswerAndReceivedRouteThroughTheMainWindow)
     TSWRoutingDlg& dlg = *SWRoutingDlg;
     ASSERT_TRUE(dlg.isVisible());
     EXPECT_TRUE(f.btnSWRouting->isChecked());
+    // The weather window and the routing window are never shown together, whichever opens last.
+    Click(UseToolBar2 ? f.WeatherBtn2 : f.WeatherBtn);
+    ASSERT_TRUE(f.WeatherWindow->isVisible());
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(f.btnSWRouting->isChecked());
+    Click(f.btnSWRouting);
+    ASSERT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(f.WeatherWindow->isVisible());
     EXPECT_TRUE(dlg.IsRequestPageActive());
     EXPECT_EQ(dlg.edtReqRtName->text(), QStringLiteral("Approach"));
     EXPECT_EQ(dlg.cmbReqPriority->currentText(), QStringLiteral("Evaluate existing route"));

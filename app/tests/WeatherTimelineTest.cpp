@@ -40,10 +40,6 @@
 
 namespace {
 
-struct Place {
-    double lat, lon;
-};
-
 class WeatherTimelineTest : public WeatherWindowFixture {
 protected:
     void SetUp() override
@@ -78,39 +74,6 @@ protected:
         out.write(b.readAll());
         return true;
     }
-    // A stored route of these places at 10 kn, loaded as route 1.
-    static void StoreAndLoadRoute1(const std::vector<Place>& places)
-    {
-        const std::int32_t id = DbObj.NewObjectId(kObjRoute);
-        UserObjectRecord r{};
-        r.kind = kObjRoute;
-        r.id = id;
-        r.type = 2;
-        r.firstLat = Units(places[0].lat);
-        r.firstLon = Units(places[0].lon);
-        r.count = static_cast<std::uint16_t>(places.size());
-        std::strncpy(r.name, "Skagerrak", sizeof r.name);
-        EXPECT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
-        std::uint16_t n = 0;
-        for (const Place& p : places) {
-            ObjectPointRecord point{};
-            point.objectId = id;
-            point.number = ++n;
-            point.lat = Units(p.lat);
-            point.lon = Units(p.lon);
-            if (n == 1) {
-                point.depth = 20;
-                point.eventMark = 10;
-                point.areaMark = 100; // 10.0 kn
-            }
-            EXPECT_EQ(UserIsam.AddRecord(kPointFile, &point), kIsamOk);
-        }
-        PrimaryRoute.id = static_cast<std::uint32_t>(id);
-        PrimaryRoute.inUse = 1;
-        EXPECT_TRUE(LoadStoredRoute(PrimaryRoute, id, {}));
-        ComputeRouteGeometry(PrimaryRoute);
-    }
-    static std::int32_t Units(double degrees) { return static_cast<std::int32_t>(std::lround(degrees * 600000.0)); }
     int RowOf(const char* name) const
     {
         for (int r = 0; r < window->sgParams->rowCount(); ++r)
@@ -282,7 +245,7 @@ TEST_F(WeatherTimelineTest, GraphAlongRoute1MatchesTheReadoutAtTheSamePlacesAndT
     for (std::size_t i = 0; i < window->Route1Points.size(); i += 4) {
         const TWRoutePoint& p = window->Route1Points[i];
         // The read-out at the same moment: the time control at the step the point falls in.
-        window->tbTime->setValue(p.time >= end - 1e-9 ? 1 : 0);
+        window->WtbTime->setValue(p.time >= end - 1e-9 ? window->WtbTime->maximum() : 0);
         const QString readout = Readout(1, nrm2deg(p.lat), nrm2deg(p.lon));
         ASSERT_FALSE(readout.isEmpty()) << i;
         EXPECT_EQ(QStringLiteral("%1 hPa").arg(pressure->points[i].value, 0, 'f', 1), readout) << i;

@@ -6,7 +6,11 @@
 #include "app/MainIniValues.h"
 #include "mainwindow/ScaleControls.h"
 #include "platform/vcl/OpenDialog.h"
+#include "routes/RouteComputation.h"
 #include "senc/SdkVersions.h"
+#include "userdb/StoredRouteLoad.h"
+#include "userdb/TDbObj.h"
+#include "userdb/UserDatabase.h"
 #include "weather/WeatherDlg2.h"
 #include "weather/WeatherManager2.h"
 
@@ -20,10 +24,17 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 inline constexpr const char* kGfs = "grib/pygrib/gfs.t12z.pgrbf120.2p5deg.grib2";
 
 class WeatherWindowFixture : public StartupFixture {
 protected:
+    struct Place {
+        double lat, lon;
+    };
     void SetUp() override
     {
         StartupFixture::SetUp();
@@ -79,6 +90,43 @@ protected:
     static void Shot(QWidget* w, const char* file)
     {
         w->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(file)));
+    }
+
+    // A stored route of these places at 10 kn, loaded as route 1.
+    static void StoreAndLoadRoute1(const std::vector<Place>& places)
+    {
+        const std::int32_t id = DbObj.NewObjectId(kObjRoute);
+        UserObjectRecord r{};
+        r.kind = kObjRoute;
+        r.id = id;
+        r.type = 2;
+        r.firstLat = Units(places[0].lat);
+        r.firstLon = Units(places[0].lon);
+        r.count = static_cast<std::uint16_t>(places.size());
+        std::strncpy(r.name, "Skagerrak", sizeof r.name);
+        EXPECT_EQ(UserIsam.AddRecord(kObjectFile, &r), kIsamOk);
+        std::uint16_t n = 0;
+        for (const Place& p : places) {
+            ObjectPointRecord point{};
+            point.objectId = id;
+            point.number = ++n;
+            point.lat = Units(p.lat);
+            point.lon = Units(p.lon);
+            if (n == 1) {
+                point.depth = 20;
+                point.eventMark = 10;
+                point.areaMark = 100; // 10.0 kn
+            }
+            EXPECT_EQ(UserIsam.AddRecord(kPointFile, &point), kIsamOk);
+        }
+        PrimaryRoute.id = static_cast<std::uint32_t>(id);
+        PrimaryRoute.inUse = 1;
+        EXPECT_TRUE(LoadStoredRoute(PrimaryRoute, id, {}));
+        ComputeRouteGeometry(PrimaryRoute);
+    }
+    static std::int32_t Units(double degrees)
+    {
+        return static_cast<std::int32_t>(std::lround(degrees * 600000.0));
     }
 
     TWeatherDlg2* window = nullptr;

@@ -11,9 +11,11 @@
 #include "weather/WeatherTime.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTimeEdit>
 #include <QToolButton>
 
 namespace {
@@ -54,7 +57,18 @@ TEST_F(WeatherWindowTest, ForecastFromTheFileListIsDrawnAndReadOutAtTheCursor)
     EXPECT_TRUE(WeatherManager->IsDataLoaded());
     EXPECT_TRUE(WeatherManager->IsOverlayVisible());
     EXPECT_EQ(window->PageControlLeft->currentWidget(), window->TabSheetLeftMain);
-    EXPECT_EQ(window->lblTime->text(), QStringLiteral("2011-01-15 12:00 UTC"));
+    // One forecast time: the time control shows it at both ends and offers nothing to move.
+    const QString only =
+        QStringLiteral("%1 %2").arg(QLocale().toString(QDate(2011, 1, 15), QLocale::ShortFormat),
+                                    QLocale().toString(QTime(12, 0), QLocale::LongFormat));
+    EXPECT_EQ(window->WlblStartTime->text(), only);
+    EXPECT_EQ(window->WlblEndTime->text(), only);
+    EXPECT_TRUE(window->WlblStartTime->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{window->WbtnTimeStepPrevDay, window->WbtnTimeStepPrev,
+                                                      window->WbtnTimeStepNext, window->WbtnTimeStepNextDay,
+                                                      window->WdtpDate, window->WdtpTime, window->WbtnTimeNow,
+                                                      window->WtbTime})
+        EXPECT_FALSE(w->isEnabled()) << qPrintable(w->objectName());
     ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("cut.grb")));
     EXPECT_TRUE(WeatherManager->IsDataLoaded()) << "the forecast loaded before stays";
     EXPECT_TRUE(window->StaticTextMessage->text().contains(QStringLiteral("Weather Data Error: Corrupted")));
@@ -150,16 +164,17 @@ TEST_F(WeatherWindowTest, CycloneFileShowsItsTrackAndDetails)
     Easy(17)->click();
     EXPECT_TRUE(WeatherManager->IsParamActive(16)) << "the track goes with the cyclone";
 
-    // The time track steps through the storm's positions; the middle one is at the chart's centre.
-    ASSERT_TRUE(window->tbTime->isEnabled());
-    EXPECT_EQ(window->tbTime->maximum(), 2);
+    // The hour track covers the storm's day; its middle position is at the chart's centre.
+    ASSERT_TRUE(window->WtbTime->isEnabled());
+    EXPECT_EQ(window->WtbTime->maximum(), 24);
     const int before = g_map->PublishedCount();
-    window->tbTime->setValue(1);
+    window->WtbTime->setValue(12);
     ASSERT_TRUE(testsupport::WaitUntil([before] {
         Form1->iTimers1Timer1(nullptr);
         return g_map->PublishedCount() > before && g_map->PictureIsCurrent();
     })) << "a new display time draws the chart again";
-    EXPECT_EQ(window->lblTime->text(), QStringLiteral("2026-09-10 12:00 UTC"));
+    EXPECT_EQ(window->WdtpDate->date(), QDate(2026, 9, 10));
+    EXPECT_EQ(window->WdtpTime->time(), QTime(12, 0));
     CursorTo(centre);
     const QString details = window->lblReadout->text();
     EXPECT_TRUE(details.startsWith(QStringLiteral("Typhoon ALBA\nStatus: Forecast\nTime: 2026-09-10 12:00 UTC")))

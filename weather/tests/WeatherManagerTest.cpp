@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,12 +100,55 @@ TEST_F(WeatherManagerTest, TimeRangeOfForecastAndCyclones)
         EXPECT_EQ(Text(start), QLatin1String(c.start));
         EXPECT_EQ(Text(end), QLatin1String(c.end));
         EXPECT_EQ(m.GetLayerCount(), 8) << "pressure, temperature, rain, cloud, ice, wind and the two cyclone layers";
-        // The display time stays inside the range.
-        ASSERT_EQ(m.SetDisplayTime(1.0), S_OK);
-        EXPECT_EQ(m.GetDisplayTime(), start);
-        ASSERT_EQ(m.SetDisplayTime(1.0e6), S_OK);
+        // The display time stays inside the range: the ends are taken, a second beyond them is refused.
+        const double second = 1.0 / 86400.0;
+        ASSERT_EQ(m.SetDisplayTime(end, false), S_OK);
         EXPECT_EQ(m.GetDisplayTime(), end);
+        ASSERT_EQ(m.SetDisplayTime(start, false), S_OK);
+        EXPECT_EQ(m.GetDisplayTime(), start);
+        EXPECT_EQ(m.SetDisplayTime(start - second, false), E_INVALIDARG);
+        EXPECT_EQ(m.SetDisplayTime(end + second, false), E_INVALIDARG);
+        EXPECT_EQ(m.GetDisplayTime(), start) << "a refused time changes nothing";
     }
+}
+
+TEST_F(WeatherManagerTest, TimeOffsetMovesTheTimeControlsViewAndKeepsTheForecastMoment)
+{
+    WeatherManager2 m;
+    EXPECT_EQ(m.SetTimeOffset(0.5, false), E_ABORT) << "before Init";
+    ASSERT_EQ(m.Init(nullptr), S_OK);
+    double t = 0, start = 0, end = 0;
+    EXPECT_EQ(m.GetDisplayTime(&t), E_ABORT) << "nothing loaded";
+    EXPECT_EQ(m.GetTimeRangeStart(&t), E_ABORT);
+    EXPECT_EQ(m.GetTimeRangeEnd(&t), E_ABORT);
+    EXPECT_EQ(m.SetDisplayTime(46000.0, false), E_ABORT);
+    ASSERT_EQ(m.LoadCycloneFile(Storm("s.cyclones.xml", "2026-03-01T00:00:00Z", "2026-03-05T12:00:00Z")),
+              S_OK);
+    EXPECT_EQ(m.GetDisplayTime(nullptr), E_INVALIDARG);
+    EXPECT_EQ(m.GetTimeRangeEnd(nullptr), E_INVALIDARG);
+    m.GetTimeRange(&start, &end);
+    ASSERT_EQ(m.SetDisplayTime(start + 1.0, false), S_OK);
+
+    const double hour = 1.0 / 24.0;
+    ASSERT_EQ(m.SetTimeOffset(hour, false), S_OK);
+    EXPECT_EQ(m.GetTimeOffset(), hour);
+    ASSERT_EQ(m.GetDisplayTime(&t), S_OK);
+    EXPECT_NEAR(t, start + 1.0 + hour, 1e-9) << "one hour later on the offset clock";
+    EXPECT_EQ(m.GetDisplayTime(), start + 1.0) << "the same forecast moment";
+    ASSERT_EQ(m.GetTimeRangeStart(&t), S_OK);
+    EXPECT_NEAR(t, start + hour, 1e-9);
+    ASSERT_EQ(m.GetTimeRangeEnd(&t), S_OK);
+    EXPECT_NEAR(t, end + hour, 1e-9);
+    // Times are given on the offset clock: its range end is taken, a second beyond it is refused.
+    ASSERT_EQ(m.SetDisplayTime(end + hour, false), S_OK);
+    EXPECT_EQ(m.GetDisplayTime(), end);
+    EXPECT_EQ(m.SetDisplayTime(end + hour + 1.0 / 86400.0, false), E_INVALIDARG);
+    // Taking the offset back at the range end keeps the last moment; it does not fall an hour short.
+    ASSERT_EQ(m.SetTimeOffset(0.0, false), S_OK);
+    ASSERT_EQ(m.GetDisplayTime(&t), S_OK);
+    EXPECT_EQ(t, end);
+    EXPECT_EQ(m.SetTimeOffset(std::nan(""), false), E_INVALIDARG);
+    EXPECT_EQ(m.GetTimeOffset(), 0.0);
 }
 
 TEST_F(WeatherManagerTest, SettingsSurviveWeatherIni)
