@@ -3,6 +3,7 @@
 #include "chartengine/DatasetInfo.h"
 #include "chartengine/MapView.h"
 #include "chartengine/MapViewQueries.h"
+#include "chartengine/MapViewWeather.h"
 #include "chartengine/QueriesShuffle.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoDatabaseProperties.h"
@@ -163,7 +164,7 @@ HRESULT MapView::createQueries(TMapViewQueries* queries, const TMSRect* area, Ge
                 }
         }
     }
-    if (kind == kKindDrawing && viewId_ == 27 && g >= 500000u)
+    if (kind == kKindDrawing && ViewShowsWeather(viewId_, g))
         AddWeatherQuery(queries, &cover, g);
     GeoCover__clear(&cover);
     return queries->entries.empty() ? E_NOINTERFACE : S_OK;

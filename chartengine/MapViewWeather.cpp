@@ -47,10 +47,17 @@ WeatherProjection ProjectionOf(MapView* view)
 
 } // namespace
 
+bool ViewShowsWeather(int viewId, double scale)
+{
+    constexpr int kMainChartViewId = 27;
+    return viewId == kMainChartViewId && scale >= 500000.0;
+}
+
 void DrawWeatherOver(MapView* view, QPainter* painter, const QSize& size)
 {
     WeatherManager2* weather = WeatherManager;
-    if (!view || !painter || !weather || !weather->IsOverlayVisible() || weather->IsLoading() || size.isEmpty())
+    if (!view || !painter || !weather || !weather->IsOverlayVisible() || weather->IsLoading() ||
+        size.isEmpty() || !ViewShowsWeather(view->ViewId(), view->GetScale()))
         return;
     LayerCache key;
     key.size = size;

@@ -217,6 +217,45 @@ double WeatherGrid::Interpolated(double latDeg, double lonDeg) const
     return weights > 0 ? sum / weights : value[nearest];
 }
 
+bool WeatherGrid::VisitWithin(double latDeg, double lonDeg, double radiusDeg,
+                              const std::function<bool(std::size_t)>& visit) const
+{
+    if (order_.empty() || !std::isfinite(latDeg) || !std::isfinite(lonDeg) || !(radiusDeg >= 0))
+        return true;
+    latDeg = std::clamp(latDeg, -90.0, 90.0);
+    const double limit = Haversine(0, 0, std::min(radiusDeg, 180.0), 0);
+    const int row = LatRow(latDeg), col = LonCol(lonDeg);
+    const int rings = static_cast<int>(std::ceil(std::min(radiusDeg, 180.0))) + 1;
+    int visitedHalfWidth = -1;
+    // The rings of Nearest, out to the radius.
+    for (int r = 0; r <= rings; ++r) {
+        const double edgeLat = std::min(89.9, std::abs(latDeg) + r + 1);
+        const int halfWidth =
+            std::min(kLonBuckets / 2, static_cast<int>(std::ceil((r + 1) / std::cos(edgeLat * kRad))));
+        for (int dr = -r; dr <= r; ++dr) {
+            const int rr = row + dr;
+            if (rr < 0 || rr >= kLatBuckets)
+                continue;
+            const bool innerRow = std::abs(dr) < r;
+            for (int dc = -halfWidth; dc <= halfWidth; ++dc) {
+                if (innerRow && std::abs(dc) <= visitedHalfWidth)
+                    continue;
+                if (dc == halfWidth && halfWidth == kLonBuckets / 2 && dc != 0)
+                    continue;
+                const int cc = ((col + dc) % kLonBuckets + kLonBuckets) % kLonBuckets;
+                const std::size_t b = static_cast<std::size_t>(rr) * kLonBuckets + cc;
+                for (std::uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
+                    const std::uint32_t i = order_[k];
+                    if (Haversine(latDeg, lonDeg, lat[i], lon[i]) <= limit && !visit(i))
+                        return false;
+                }
+            }
+        }
+        visitedHalfWidth = halfWidth;
+    }
+    return true;
+}
+
 const WeatherGrid* FieldAt(const std::vector<WeatherGrid>& grids, std::int32_t paramClass,
                            std::int32_t metric, double time)
 {

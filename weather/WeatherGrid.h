@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct WeatherGrid {
     // with a value in each quarter around it; NaN where the nearest point has none (so fills keep the
     // coast of a wave field). Equals the grid value on a grid point.
     double Interpolated(double latDeg, double lonDeg) const;
+    // Calls visit with the index of every point within radiusDeg degrees of arc of the position, nearer
+    // buckets first, until visit answers false; false then, true when every point was visited.
+    bool VisitWithin(double latDeg, double lonDeg, double radiusDeg,
+                     const std::function<bool(std::size_t)>& visit) const;
 
 private:
     std::vector<std::uint32_t> order_;  // point indices by bucket

@@ -1,7 +1,8 @@
-// The weather layer: area fills, lines and point symbols of the shown parameters at the display time,
-// cyclone tracks, and a legend with units.
+// The weather layer: area fills, lines and point symbols of the shown parameters at the display time, the
+// alarm zone and the pressure's highs and lows, cyclone tracks, and a legend with units.
 #include "weather/WeatherManager2.h"
 
+#include "weather/WeatherLayerSteps.h"
 #include "weather/WeatherTime.h"
 #include "weather/WeatherUnits.h"
 
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kSampleStep = 6;  // pixels between the samples of fills and lines
-constexpr int kSymbolStep = 56; // pixels between point symbols
 constexpr double kPi = 3.14159265358979323846;
 
 // The quantity a class fills, outlines and writes, with the native range its colours span.
@@ -268,6 +267,8 @@ void WeatherManager2::Draw(QPainter* painter, const QSize& size, const WeatherPr
                 }
             }
     }
+    DrawAlarmZone(p, size, projection, *data, time);
+    DrawPressureMarks(p, size, projection, *data, time);
     // Cyclones: the track of each and the storm symbol at the display time.
     const bool tracks = IsParamActive(16) != 0, storms = IsParamActive(17) != 0;
     for (const Cyclone& c : data->cyclones) {

@@ -23,6 +23,26 @@ bool IsCycloneClass(std::int32_t c)
     return c == 16 || c == 17;
 }
 
+// Two layers follow from the forecast fields themselves: the highs and lows of the pressure, right after
+// the pressure, and the alarm zone, judged over any forecast, after the fields.
+void AddDerivedLayers(std::vector<WeatherLayerInfo>& layers)
+{
+    if (layers.empty())
+        return;
+    WeatherLayerInfo zone{15, kLatestWeatherTime, kNoWeatherTime};
+    for (const WeatherLayerInfo& l : layers) {
+        zone.first = std::min(zone.first, l.first);
+        zone.last = std::max(zone.last, l.last);
+    }
+    const auto pressure = std::find_if(layers.begin(), layers.end(),
+                                       [](const WeatherLayerInfo& l) { return l.paramClass == 1; });
+    if (pressure != layers.end()) {
+        const WeatherLayerInfo marks{2, pressure->first, pressure->last};
+        layers.insert(pressure + 1, marks);
+    }
+    layers.push_back(zone);
+}
+
 } // namespace
 
 WeatherManager2::~WeatherManager2()
@@ -152,6 +172,7 @@ void WeatherManager2::RebuildLocked()
             it->last = std::max(it->last, g.time);
         }
     }
+    AddDerivedLayers(layers_);
     if (!data_->cyclones.empty()) {
         WeatherLayerInfo track{16, kLatestWeatherTime, kNoWeatherTime};
         for (const Cyclone& c : data_->cyclones) {
@@ -368,7 +389,8 @@ void WeatherManager2::SetParamActive(std::int32_t c, int value)
     }
 }
 
-HRESULT WeatherManager2::GetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t* value) const
+HRESULT WeatherManager2::GetParamField(std::int32_t c, std::int32_t WeatherObject::*field,
+                                       std::int32_t* value) const
 {
     if (!value)
         return E_INVALIDARG;
@@ -422,7 +444,8 @@ HRESULT WeatherManager2::ApplyParam(const TWParam* p)
     if (!p || p->paramClass == 0)
         return E_INVALIDARG;
     const std::int32_t c = p->paramClass;
-    SetParamMetrics(c, (p->area ? kFormArea : 0) + (p->lines ? kFormLines : 0) + (p->points ? kFormPoints : 0));
+    SetParamMetrics(c,
+                    (p->area ? kFormArea : 0) + (p->lines ? kFormLines : 0) + (p->points ? kFormPoints : 0));
     SetParamActive(c, p->active ? 1 : 0);
     const WeatherClassInfo* info = WeatherClass(c);
     int symbol = p->values || (info && !info->allowsValues) ? 1 : 2;
@@ -482,8 +505,9 @@ HRESULT WeatherManager2::LoadParams()
         WeatherObject* o = objects_.Find(ini.ReadInteger(kParamsSection, key("Class"), -1));
         if (!o)
             continue;
-        for (auto [name, field] : {std::pair{"Metrics", &o->Metrics}, std::pair{"Active", &o->Active},
-                                   std::pair{"PointSymbol", &o->PointSymbol}, std::pair{"Units", &o->Units}}) {
+        for (auto [name, field] :
+             {std::pair{"Metrics", &o->Metrics}, std::pair{"Active", &o->Active},
+              std::pair{"PointSymbol", &o->PointSymbol}, std::pair{"Units", &o->Units}}) {
             const int v = ini.ReadInteger(kParamsSection, key(name), -1);
             if (v != -1)
                 *field = v;

@@ -122,7 +122,10 @@ public:
     {
         return GetParamField(c, &WeatherObject::Metrics, value);
     }
-    HRESULT SetParamMetrics(std::int32_t c, std::int32_t value) { return SetParamField(c, &WeatherObject::Metrics, value); }
+    HRESULT SetParamMetrics(std::int32_t c, std::int32_t value)
+    {
+        return SetParamField(c, &WeatherObject::Metrics, value);
+    }
     HRESULT GetParamPointSymbol(std::int32_t c, std::int32_t* value) const
     {
         return GetParamField(c, &WeatherObject::PointSymbol, value);
@@ -156,7 +159,8 @@ public:
     // One series per metric of the loaded layers, one point per route point at its place and time;
     // directions relative to the point's course on request.
     HRESULT GetRouteTimeSeries(const std::vector<TWRoutePoint>* points, std::vector<TWAttribute>* attributes,
-                               std::vector<std::vector<s_TimeSeriesPoint>>* series, bool relativeDirections) const;
+                               std::vector<std::vector<s_TimeSeriesPoint>>* series,
+                               bool relativeDirections) const;
     // The same at one place (degrees), one point per forecast time step, and the alarm state there last.
     HRESULT GetPlaceTimeSeries(double latDeg, double lonDeg, std::vector<TWAttribute>* attributes,
                                std::vector<std::vector<s_TimeSeriesPoint>>* series) const;
@@ -199,7 +203,8 @@ public:
     int AlarmSetAt(double latDeg, double lonDeg, double time) const;
     // The first of the points where the forecast meets an alarm set; -1 when none does.
     int FirstAlarmPoint(const std::vector<WeatherWatchPoint>& points) const;
-    // The alarm state (kAlarmState...) at a place (degrees) and moment; a cyclone there outranks the conditions.
+    // The alarm state (kAlarmState...) at a place (degrees) and moment; a cyclone there outranks the
+    // conditions.
     std::int32_t AlarmStateAt(double latDeg, double lonDeg, double time) const;
     // The alarm state at every route point, written into its alarmState; nothing to do for no points.
     HRESULT AnalyzeRouteAlarms(std::vector<TWRoutePoint>* points) const;
@@ -210,6 +215,11 @@ public:
 private:
     // Layers, time range and data-loaded flag from the data now held; under the lock.
     void RebuildLocked();
+    // Parts of the weather layer: the highs and lows of the pressure, and where the alarm conditions hold.
+    void DrawPressureMarks(QPainter& p, const QSize& size, const WeatherProjection& projection,
+                           const WeatherData& data, double time) const;
+    void DrawAlarmZone(QPainter& p, const QSize& size, const WeatherProjection& projection,
+                       const WeatherData& data, double time) const;
     void Touch() { ++generation_; }
     HRESULT GetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t* value) const;
     HRESULT SetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t value);

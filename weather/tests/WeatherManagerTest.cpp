@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -31,8 +32,8 @@ protected:
                                           "<Point time=\"%1\" lat=\"10\" lon=\"140\" category=\"3\"/>"
                                           "<Point time=\"%2\" lat=\"12\" lon=\"138\" category=\"3\"/>"
                                           "</Cyclone></Cyclones>")
-                                   .arg(QLatin1String(from), QLatin1String(to))
-                                   .toUtf8());
+                               .arg(QLatin1String(from), QLatin1String(to))
+                               .toUtf8());
     }
     static QString Text(double t) { return WeatherTimeText(t); }
 
@@ -53,7 +54,8 @@ TEST_F(WeatherManagerTest, CycloneFilesAndTheirErrors)
         {"<Cyclones/>", S_FALSE, ""},
         {"<Storms/>", kCycloneFormatWrong, "Wrong format of cyclones data."},
         {"<Cyclones><Cyclone>", kCycloneFormatWrong, "Wrong format of cyclones data."},
-        {"<Cyclones><Cyclone name=\"A\"><Point time=\"2026-01-01T00:00:00Z\" lat=\"95\" lon=\"0\"/></Cyclone></Cyclones>",
+        {"<Cyclones><Cyclone name=\"A\"><Point time=\"2026-01-01T00:00:00Z\" lat=\"95\" "
+         "lon=\"0\"/></Cyclone></Cyclones>",
          kCyclonePointsWrong, "Wrong point values in cyclones."},
         {"<Cyclones><Cyclone name=\"A\"><Point time=\"soon\" lat=\"5\" lon=\"0\"/></Cyclone></Cyclones>",
          kCyclonePointsWrong, "Wrong point values in cyclones."},
@@ -99,7 +101,17 @@ TEST_F(WeatherManagerTest, TimeRangeOfForecastAndCyclones)
         m.GetTimeRange(&start, &end);
         EXPECT_EQ(Text(start), QLatin1String(c.start));
         EXPECT_EQ(Text(end), QLatin1String(c.end));
-        EXPECT_EQ(m.GetLayerCount(), 8) << "pressure, temperature, rain, cloud, ice, wind and the two cyclone layers";
+        // Pressure, temperature, rain, cloud, ice and wind, the pressure's highs and lows right after it, the
+        // alarm zone after the fields, then the two cyclone layers.
+        std::vector<std::int32_t> classes(static_cast<std::size_t>(m.GetLayerCount()));
+        for (int i = 0; i < m.GetLayerCount(); ++i)
+            ASSERT_EQ(m.GetLayerParam(i, &classes[static_cast<std::size_t>(i)]), S_OK);
+        ASSERT_EQ(classes.size(), 10u);
+        const auto pressure = std::find(classes.begin(), classes.end(), 1);
+        ASSERT_NE(pressure, classes.end());
+        EXPECT_EQ(*(pressure + 1), 2);
+        EXPECT_EQ(std::vector<std::int32_t>(classes.end() - 3, classes.end()),
+                  (std::vector<std::int32_t>{15, 16, 17}));
         // The display time stays inside the range: the ends are taken, a second beyond them is refused.
         const double second = 1.0 / 86400.0;
         ASSERT_EQ(m.SetDisplayTime(end, false), S_OK);
