@@ -1,5 +1,6 @@
 #include "weather/WeatherDlg2.h"
 
+#include "overlays/WeatherCursorReadout.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/win/Cp1252.h"
@@ -442,15 +443,6 @@ void TWeatherDlg2::CursorAt(int lon, int lat)
         lblReadout->clear();
         return;
     }
-    if (values.size() == 1 && values.front().paramClass == 17) {
-        lblReadout->setText(values.front().text);
-        return;
-    }
-    QStringList lines;
-    for (const TWValue& v : values) {
-        if (mode == 1 || (mode == 2 && !v.active))
-            continue;
-        lines << QStringLiteral("%1: %2").arg(v.shortName, v.valueText);
-    }
-    lblReadout->setText(lines.join(QLatin1Char('\n')));
+    // The same lines as the box beside the chart cursor.
+    lblReadout->setText(WeatherReadoutText(values, mode, false, true));
 }

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -76,7 +77,14 @@ TEST_F(WeatherWindowTest, ForecastFromTheFileListIsDrawnAndReadOutAtTheCursor)
     ASSERT_EQ(g_map->ScreenToGeo(at.x(), at.y(), &lat, &lon), S_OK);
     const QString readout = window->lblReadout->text();
     EXPECT_TRUE(readout.contains(QStringLiteral("Press   : "))) << qPrintable(readout);
-    EXPECT_TRUE(readout.contains(QStringLiteral("Wind    : "))) << qPrintable(readout);
+    EXPECT_TRUE(readout.contains(QRegularExpression(QStringLiteral("(^|\n)Wind    : [0-9.]+ m/s(\n|$)"))))
+        << qPrintable(readout);
+    // "Detailed": the wind's direction joins its speed.
+    window->cmbCursorInfo->setCurrentIndex(4);
+    EXPECT_TRUE(window->lblReadout->text().contains(
+        QRegularExpression(QStringLiteral("(^|\n)Wind    : [0-9.]+ m/s [ 0-9]{3}\u00B0(\n|$)"))))
+        << qPrintable(window->lblReadout->text());
+    window->cmbCursorInfo->setCurrentIndex(3);
     if (!QStandardPaths::findExecutable(QStringLiteral("grib_get")).isEmpty()) {
         QProcess p;
         p.start(QStringLiteral("grib_get"), {QStringLiteral("-w"), QStringLiteral("shortName=prmsl"), QStringLiteral("-F"),
