@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -51,7 +52,7 @@ QColor Ramp(double t)
     return QColor::fromHsvF(static_cast<float>((1.0 - std::clamp(t, 0.0, 1.0)) * 0.66), 0.85f, 0.95f);
 }
 
-constexpr int kWidth = 440, kHeight = 104, kLeft = 20, kRampWidth = 400, kTicks = 6;
+constexpr int kWidth = 440, kHeight = 104, kLeft = 20, kRampWidth = 400;
 
 QImage ScalePicture(const Scale& s)
 {
@@ -68,15 +69,33 @@ QImage ScalePicture(const Scale& s)
                    Ramp(static_cast<double>(i) / ramp.width()));
     p.setPen(Qt::black);
     p.drawRect(ramp);
-    for (int k = 0; k < kTicks; ++k) {
-        const double t = static_cast<double>(k) / (kTicks - 1);
-        double shown = 0;
-        ConvertWeatherUnit(s.native, s.low + t * (s.high - s.low), s.shown, &shown);
-        const int x = ramp.left() + static_cast<int>(t * ramp.width());
+    const auto tick = [&](double t, const QString& label) {
+        const int x = ramp.left() + static_cast<int>(std::lround(t * ramp.width()));
         p.drawLine(x, ramp.bottom(), x, ramp.bottom() + 6);
-        p.drawText(QRect(x - 30, ramp.bottom() + 8, 60, 18), Qt::AlignHCenter,
-                   QString::number(shown, 'f', s.shown == wunit::Beaufort || s.high - s.low > 20 ? 0 : 1));
+        p.drawText(QRect(x - 30, ramp.bottom() + 8, 60, 18), Qt::AlignHCenter, label);
+    };
+    if (s.shown == wunit::Beaufort) {
+        // Forces at the lower edge of their band; the lowest ones lie too close together to label.
+        for (int force = 0; force <= 12; ++force) {
+            const double at = BeaufortToSpeed(force, false);
+            if ((force == 0 || force >= 3) && at <= s.high)
+                tick((at - s.low) / (s.high - s.low), QString::number(force));
+        }
+        return image;
     }
+    // Round values about five to the scale, in the unit shown (the conversions are linear).
+    double low = 0, high = 0;
+    ConvertWeatherUnit(s.native, s.low, s.shown, &low);
+    ConvertWeatherUnit(s.native, s.high, s.shown, &high);
+    const double raw = (high - low) / 5, magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = magnitude;
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * magnitude >= raw) {
+            step = m * magnitude;
+            break;
+        }
+    for (double v = std::ceil(low / step - 1e-9) * step; v <= high + 1e-9; v += step)
+        tick((v - low) / (high - low), QString::number(v, 'f', step < 1 ? 1 : 0));
     return image;
 }
 
