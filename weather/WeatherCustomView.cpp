@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -198,15 +199,9 @@ void TWeatherDlg2::btnViewModeClick()
 {
     // Switching views applies nothing: the new view shows what the other one left.
     const bool toCustom = PageControlVisibility->currentWidget() == TabSheetVisEasy;
-    UpdatingViewControls = true;
-    if (toCustom) {
-        if (WeatherManager && WeatherManager->IsDataLoaded())
-            WeatherManager->GetLoadedParams(&Params);
-        FillCustomView();
-    }
-    UpdatingViewControls = false;
-    if (!toCustom)
-        FillViewControls();
+    if (!sbtLegend->isChecked() && !sbtUnits->isChecked() && !sbtTimeline->isChecked() && !sbtAlarms->isChecked())
+        PlaceAtBottom(width(), 255);
+    FillViewControls(!toCustom, toCustom);
     PageControlVisibility->setCurrentWidget(toCustom ? TabSheetVisCustom : TabSheetVisEasy);
     btnViewMode->setText(ViewModeCaption(!toCustom));
 }

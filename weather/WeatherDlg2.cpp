@@ -1,9 +1,12 @@
 #include "weather/WeatherDlg2.h"
 
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/WeatherCursorReadout.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
+#include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
+#include "settings/TranslatedMessage.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherUnits.h"
 #include "weatherdl/WeatherDLManager.h"
@@ -29,25 +32,10 @@ namespace {
 
 constexpr int kCompactWidth = 481, kCompactHeight = 255, kLeftWidth = 465;
 
-// The drawing forms the easy view switches on for a class.
-std::int32_t EasyForms(std::int32_t c)
+// The window's messages in the operator's language.
+QString Tr(const char* key, const char* english)
 {
-    switch (c) {
-    case 1:
-    case 13:
-    case 16:
-        return kFormLines;
-    case 4:
-    case 5:
-    case 8:
-    case 10:
-        return kFormArea | kFormPoints;
-    case 2:
-    case 17:
-        return kFormPoints;
-    default:
-        return kFormArea;
-    }
+    return FromCp1252(LanguageText("WeatherDlg2", key, english));
 }
 
 template <class T> T* Named(T* widget, const char* name)
@@ -97,7 +85,7 @@ void TWeatherDlg2::BuildLeft()
     main->addWidget(PanelTimeControl);
     PageControlVisibility = Named(new QStackedWidget, "PageControlVisibility");
     TabSheetVisEasy = Named(new QWidget, "TabSheetVisEasy");
-    new QGridLayout(TabSheetVisEasy);
+    BuildEasyView();
     PageControlVisibility->addWidget(TabSheetVisEasy);
     BuildCustomView();
     main->addWidget(PageControlVisibility, 1);
@@ -172,12 +160,9 @@ void TWeatherDlg2::BuildRight()
 {
     PageControlClient = Named(new QStackedWidget(this), "PageControlClient");
     TabSheetLegend = Named(new QWidget, "TabSheetLegend");
-    lblLegend = Named(new QLabel, "lblLegend");
-    lblLegend->setTextFormat(Qt::RichText);
-    lblLegend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    (new QVBoxLayout(TabSheetLegend))->addWidget(lblLegend);
+    BuildLegendPage();
     TabSheetUnits = Named(new QWidget, "TabSheetUnits");
-    new QGridLayout(TabSheetUnits);
+    BuildUnitsPage();
     TabSheetData = Named(new QWidget, "TabSheetData");
     BuildFilePages();
     for (QWidget* page : {TabSheetLegend, TabSheetUnits, TabSheetData})
@@ -208,9 +193,9 @@ void TWeatherDlg2::OpenPage(QToolButton* button, QWidget* page, int width, int h
         return;
     }
     if (page == TabSheetLegend)
-        FillLegend();
+        ShowLegendPage();
     else if (page == TabSheetUnits)
-        FillUnits();
+        ShowUnitsPage();
     else
         UpdateFileList();
     PageControlClient->setCurrentWidget(page);
@@ -289,7 +274,8 @@ void TWeatherDlg2::ResetView()
     ShowMainPage();
     WeatherManager2* m = WeatherManager;
     if (!m || !m->IsInitialized()) {
-        ShowWaitMessage(QStringLiteral("ERROR\n\nWeather components are not initalized"));
+        ShowWaitMessage(Tr("t1", "ERROR") + QStringLiteral("\n\n") +
+                        Tr("t2", "Weather components are not initalized"));
         return;
     }
     ShowEasyView();
@@ -301,26 +287,27 @@ void TWeatherDlg2::ResetView()
     const bool noCyclones = m->TakeNoCyclonesFlag();
     if (WeatherDL && !WeatherDL->LastError.empty()) {
         // Said once; the refresh goes on as if data were loaded.
-        ShowMessagePage(QStringLiteral("Weather Download component error:") +
+        ShowMessagePage(Tr("t3", "Weather Download component error:") +
                         QString::fromStdString(WeatherDL->LastError) + QLatin1Char('\n'));
         WeatherDL->LastError.clear();
     } else if (!m->IsDataLoaded()) {
         if (!forecastError.isEmpty() || !cycloneError.isEmpty()) {
-            QString text = QStringLiteral("No weather data has been loaded.\n\n");
+            QString text = Tr("t4", "No weather data has been loaded.") + QStringLiteral("\n\n");
             if (!forecastError.isEmpty())
-                text += QStringLiteral("Weather Data error: ") + forecastError + QLatin1Char('\n');
+                text +=
+                    Tr("t5", "Weather Data error:") + QLatin1Char(' ') + forecastError + QLatin1Char('\n');
             if (!cycloneError.isEmpty())
-                text += QStringLiteral("Cyclone Data error: ") + cycloneError + QLatin1Char('\n');
+                text += Tr("t6", "Cyclone Data error:") + QLatin1Char(' ') + cycloneError + QLatin1Char('\n');
             else if (noCyclones)
-                text += QStringLiteral("No cyclones in effect at last download.\n");
+                text += Tr("t7", "No cyclones in effect at last download.") + QLatin1Char('\n');
             ShowMessagePage(text);
         }
-        FillViewControls();
+        FillViewControls(true, true);
         for (QWidget* w : std::initializer_list<QWidget*>{lblCursorInfo, cmbCursorInfo, sbtTimeline})
             w->setEnabled(false);
         return;
     }
-    FillViewControls();
+    FillViewControls(true, true);
     if (WtbTime->isEnabled() && PageControlLeft->currentWidget() == TabSheetLeftMain)
         WtbTime->setFocus();
     lblCursorInfo->setEnabled(true);
@@ -331,15 +318,15 @@ void TWeatherDlg2::ResetView()
     if (noCyclones || setsSwitchedOff || !forecastError.isEmpty() || !cycloneError.isEmpty()) {
         QString text;
         if (noCyclones)
-            text += QStringLiteral("No cyclones in effect at last download.\n");
+            text += Tr("t7", "No cyclones in effect at last download.") + QLatin1Char('\n');
         if (setsSwitchedOff)
-            text +=
-                QStringLiteral("Current weather data lacks parameters set in active alarm conditions. Review "
-                               "alarm settings.\n");
+            text += Tr("t8", "Current weather data lacks parameters set in active alarm conditions. Review "
+                             "alarm settings.") +
+                    QLatin1Char('\n');
         if (!forecastError.isEmpty())
-            text += QStringLiteral("Weather Data Error: ") + forecastError + QLatin1Char('\n');
+            text += Tr("t9", "Weather Data Error:") + QLatin1Char(' ') + forecastError + QLatin1Char('\n');
         if (!cycloneError.isEmpty())
-            text += QStringLiteral("Cyclone Data Error: ") + cycloneError + QLatin1Char('\n');
+            text += Tr("t10", "Cyclone Data Error:") + QLatin1Char(' ') + cycloneError + QLatin1Char('\n');
         ShowMessagePage(text);
     }
     m->ClearLoadErrors();
@@ -349,119 +336,18 @@ void TWeatherDlg2::ResetView()
     }
 }
 
-void TWeatherDlg2::FillViewControls()
+void TWeatherDlg2::FillViewControls(bool easy, bool custom)
 {
     UpdatingViewControls = true;
-    for (QCheckBox* b : easyButtons)
-        delete b;
-    easyButtons.clear();
     Params.clear();
-    if (WeatherManager)
-        WeatherManager->GetLoadedParams(&Params);
-    auto* grid = static_cast<QGridLayout*>(TabSheetVisEasy->layout());
-    int n = 0;
-    for (const TWParam& p : Params) {
-        if (p.paramClass == 16) // the track goes with the cyclone's button
-            continue;
-        auto* box = new QCheckBox(QString::fromStdString(p.name), TabSheetVisEasy);
-        box->setObjectName(QStringLiteral("ckEasy%1").arg(p.paramClass));
-        box->setChecked(p.active);
-        const std::int32_t c = p.paramClass;
-        connect(box, &QCheckBox::toggled, this, [this, c](bool on) { EasyToggled(c, on); });
-        grid->addWidget(box, n / 2, n % 2);
-        easyButtons.push_back(box);
-        ++n;
-    }
-    FillCustomView();
+    if (WeatherManager && WeatherManager->IsDataLoaded() && FAILED(WeatherManager->GetLoadedParams(&Params)))
+        Params.clear();
+    if (easy)
+        FillEasyView();
+    if (custom)
+        FillCustomView();
     btnViewMode->setEnabled(!Params.empty());
     UpdatingViewControls = false;
-}
-
-void TWeatherDlg2::EasyToggled(std::int32_t c, bool on)
-{
-    if (UpdatingViewControls || !WeatherManager)
-        return;
-    std::vector<TWParam> changed;
-    for (TWParam& p : Params) {
-        if (p.paramClass != c && !(c == 17 && p.paramClass == 16))
-            continue;
-        const std::int32_t forms = EasyForms(p.paramClass);
-        p.active = on;
-        p.area = forms & kFormArea;
-        p.lines = forms & kFormLines;
-        p.points = forms & kFormPoints;
-        changed.push_back(p);
-    }
-    WeatherManager->ApplyParams(&changed, true);
-    if (PageControlClient->currentWidget() == TabSheetLegend)
-        FillLegend();
-}
-
-void TWeatherDlg2::FillLegend()
-{
-    QString html = QStringLiteral("<b>Weather legend</b><table cellspacing=4>");
-    WeatherManager2* m = WeatherManager;
-    for (const TWParam& p : Params) {
-        if (!m || !m->IsParamActive(p.paramClass))
-            continue;
-        std::int32_t units = 0;
-        m->GetParamUnits(p.paramClass, &units);
-        if (p.paramClass == 4 && m->GetWindInKnots())
-            units = wunit::Knots;
-        QStringList forms;
-        std::int32_t metrics = 0;
-        m->GetParamMetrics(p.paramClass, &metrics);
-        if (metrics & kFormArea)
-            forms << QStringLiteral("colour from blue (low) to red (high)");
-        if (metrics & kFormLines)
-            forms << (p.paramClass == 16 ? QStringLiteral("dashed red track, dots at reported positions")
-                                         : QStringLiteral("lines of equal value"));
-        if (metrics & kFormPoints)
-            forms << (p.paramClass == 4    ? QStringLiteral("barbs: half 5 kn, full 10 kn, pennant 50 kn")
-                      : p.paramClass == 17 ? QStringLiteral("storm symbol at the forecast time")
-                                           : QStringLiteral("arrows where they go, or values"));
-        const QString unit = QString::fromStdString(WeatherUnitName(units, false));
-        html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td><td>%3</td></tr>")
-                    .arg(QString::fromStdString(p.name).toHtmlEscaped(), unit.toHtmlEscaped(),
-                         forms.join(QStringLiteral("; ")).toHtmlEscaped());
-    }
-    lblLegend->setText(html + QStringLiteral("</table>"));
-}
-
-void TWeatherDlg2::FillUnits()
-{
-    for (QComboBox* c : unitLists)
-        delete c->property("label").value<QLabel*>(), delete c;
-    unitLists.clear();
-    auto* grid = static_cast<QGridLayout*>(TabSheetUnits->layout());
-    int row = 0;
-    for (const TWParam& p : Params) {
-        const std::vector<std::int32_t> units = DisplayUnitsOfClass(p.paramClass);
-        if (units.empty() || !WeatherManager)
-            continue;
-        auto* label = new QLabel(QString::fromStdString(p.name), TabSheetUnits);
-        auto* list = new QComboBox(TabSheetUnits);
-        list->setObjectName(QStringLiteral("cmbUnits%1").arg(p.paramClass));
-        list->setProperty("label", QVariant::fromValue(label));
-        std::int32_t current = 0;
-        WeatherManager->GetParamUnits(p.paramClass, &current);
-        for (std::int32_t u : units) {
-            list->addItem(QString::fromStdString(WeatherUnitName(u, false)), u);
-            if (u == current)
-                list->setCurrentIndex(list->count() - 1);
-        }
-        const std::int32_t c = p.paramClass;
-        connect(list, &QComboBox::currentIndexChanged, this, [this, list, c] {
-            if (WeatherManager)
-                WeatherManager->SetParamUnits(c, list->currentData().toInt());
-            if (cursorKnown_)
-                CursorAt(cursorLon_, cursorLat_);
-        });
-        grid->addWidget(label, row, 0);
-        grid->addWidget(list, row, 1);
-        unitLists.push_back(list);
-        ++row;
-    }
 }
 
 void TWeatherDlg2::LoadCycloneData(const QString& file)
@@ -478,7 +364,7 @@ void TWeatherDlg2::StartForecastLoad(const QString& file)
         return;
     // The forecast loads on a thread of its own; the window waits on its message page meanwhile.
     loadPercent_ = 0;
-    ShowWaitMessage(QStringLiteral("\n\n\nLoading weather data file..."));
+    ShowWaitMessage(QStringLiteral("\n\n\n") + Tr("t11", "Loading weather data file..."));
     pbLoad->setValue(0);
     pbLoad->show();
     m->SetLoading(true);
@@ -545,15 +431,6 @@ void TWeatherDlg2::CursorAt(int lon, int lat)
         lblReadout->clear();
         return;
     }
-    if (values.size() == 1 && values.front().paramClass == 17) {
-        lblReadout->setText(values.front().text);
-        return;
-    }
-    QStringList lines;
-    for (const TWValue& v : values) {
-        if (mode == 1 || (mode == 2 && !v.active))
-            continue;
-        lines << QStringLiteral("%1: %2").arg(v.shortName, v.valueText);
-    }
-    lblReadout->setText(lines.join(QLatin1Char('\n')));
+    // The same lines as the box beside the chart cursor.
+    lblReadout->setText(WeatherReadoutText(values, mode, false, true));
 }

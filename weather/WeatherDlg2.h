@@ -100,7 +100,10 @@ public:
     QLabel *lblRoute1Time = nullptr, *lblRoute2Time = nullptr;
     QDateEdit *dtpRoute1Date = nullptr, *dtpRoute2Date = nullptr;
     QTimeEdit *dtpRoute1Time = nullptr, *dtpRoute2Time = nullptr;
-    std::vector<QCheckBox*> easyButtons; // one per loaded parameter
+    // Easy view: eight toggle buttons of fixed meaning, enabled when their class is loaded.
+    QToolButton *sbtEasyPres = nullptr, *sbtEasyWind = nullptr, *sbtEasyWaves = nullptr,
+                *sbtEasyTemp = nullptr, *sbtEasyClouds = nullptr, *sbtEasyRain = nullptr,
+                *sbtEasyAlarms = nullptr, *sbtEasyCyclones = nullptr;
     QLabel* lblCursorInfo = nullptr;
     QComboBox* cmbCursorInfo = nullptr;
     QLabel* lblReadout = nullptr;
@@ -110,10 +113,18 @@ public:
     QToolButton* sbtTimeline = nullptr;
     // Right part: legend, units and data pages.
     QStackedWidget* PageControlClient = nullptr;
+    // Legend page: the colour scale picture of the parameter class chosen in the list.
     QWidget* TabSheetLegend = nullptr;
-    QLabel* lblLegend = nullptr;
+    QLabel* lblShowLegend = nullptr;
+    QComboBox* cmbLegend = nullptr;
+    QLabel* ImageLegend = nullptr;
+    // Units page: the display unit of each group of classes, and wind arrows in knots.
     QWidget* TabSheetUnits = nullptr;
-    std::vector<QComboBox*> unitLists; // one per loaded parameter with a choice of units
+    QComboBox *WUcmbTemp = nullptr, *WUcmbSpeedCurrent = nullptr, *WUcmbSpeedWind = nullptr,
+              *WUcmbCyclone = nullptr, *WUcmbPressure = nullptr, *WUcmbHeights = nullptr, *WUcmbRain = nullptr;
+    QCheckBox* WUchbWindKnots = nullptr;
+    // Shows the legend picture of a class in a unit (0: the usual one); a class without one keeps the last.
+    void LoadLegendPicture(std::int32_t paramClass, std::int32_t units);
     QWidget* TabSheetData = nullptr;
     QTableWidget* WDLsgrFiles = nullptr;
     QPushButton* btnLoad = nullptr;
@@ -348,7 +359,13 @@ private:
     // Places both routes' ships at the time when the routes are shown.
     void PositionRoutesAt(double time);
     void FormHide();
-    void FillViewControls();
+    // The easy buttons and/or the custom controls from the weather manager's settings.
+    void FillViewControls(bool easy, bool custom);
+    void BuildEasyView();
+    void FillEasyView();
+    void ApplyEasyView();
+    // An easy button was clicked: the area buttons it excludes go up, then the view is applied.
+    void EasyButtonClicked(QToolButton* button);
     void BuildCustomView();
     // The custom view's controls from the display settings, and back.
     void FillCustomView();
@@ -368,9 +385,15 @@ private:
     void dtpRouteChange(QObject* sender);
     void SetGraphSeries(const std::vector<TWAttribute>& attributes,
                         const std::vector<std::vector<s_TimeSeriesPoint>>& series);
-    void FillLegend();
-    void FillUnits();
-    void EasyToggled(std::int32_t paramClass, bool on);
+    void BuildLegendPage();
+    void BuildUnitsPage();
+    void ShowLegendPage();
+    void ShowUnitsPage();
+    void cmbLegendChange();
+    // A units list changed: its code goes to the classes of its group.
+    void UnitListChanged(QComboBox* list);
+    void WUchbWindKnotsClick();
+    bool SettingUnits = false;
     void BuildFilePages();
     void WDLbtnLoadClick();
     void WDLbtnImportClick();

@@ -3,6 +3,8 @@
 // previous one, which fills the page next time, and sends it through the download manager.
 #include "weather/WeatherDlg2.h"
 
+#include "platform/win/Cp1252.h"
+#include "settings/TranslatedMessage.h"
 #include "weather/WeatherRequestFiles.h"
 #include "weather/WeatherTime.h"
 #include "weatherdl/WeatherDLManager.h"
@@ -28,6 +30,12 @@
 namespace {
 
 constexpr int kSubscriptionEntry = -99;
+
+// The window's messages in the operator's language.
+QString Tr(const char* key, const char* english)
+{
+    return FromCp1252(LanguageText("WeatherDlg2", key, english));
+}
 
 template <class T>
 T* Named(T* widget, const char* name)
@@ -302,7 +310,7 @@ void TWeatherDlg2::UpdateEstimatedSize()
 void TWeatherDlg2::WDSbtnStartClick()
 {
     if (!WeatherDL) {
-        ShowMessagePage(QStringLiteral("Weather download components not initialized!"));
+        ShowMessagePage(Tr("t12", "Weather download components not initialized!"));
         return;
     }
     RequestFileName.clear();
@@ -323,17 +331,17 @@ void TWeatherDlg2::WDSbtnStartClick()
         return;
     }
     if (WDScmbPeriod->currentIndex() < 0 || WDScmbTimeStep->currentIndex() < 0) {
-        ShowMessagePage(QStringLiteral("Invalid values selected for model, period or timestep!"));
+        ShowMessagePage(Tr("t13", "Invalid values selected for model, period or timestep!"));
         return;
     }
     if (entry != kCycloneProductId && !RequestArea[0] && !RequestArea[1] && !RequestArea[2] && !RequestArea[3]) {
-        ShowMessagePage(QStringLiteral("No area is selected for download!"));
+        ShowMessagePage(Tr("t14", "No area is selected for download!"));
         return;
     }
     const WeatherSub_Product* p = SelectedProduct();
     if (!p || WDScmbPeriod->currentIndex() >= static_cast<int>(p->Periods.size()) ||
         WDScmbTimeStep->currentIndex() >= static_cast<int>(p->TimeSteps.size())) {
-        ShowMessagePage(QStringLiteral("The selected model was not found!"));
+        ShowMessagePage(Tr("t15", "The selected model was not found!"));
         return;
     }
     WeatherRequestProduct product;
@@ -351,7 +359,7 @@ void TWeatherDlg2::WDSbtnStartClick()
         if (WDSclbParams->item(k)->checkState() == Qt::Checked)
             product.objects.push_back(WDSclbParams->item(k)->data(Qt::UserRole).toInt());
     if (product.objects.empty()) {
-        ShowMessagePage(QStringLiteral("No parameters were selected!"));
+        ShowMessagePage(Tr("t16", "No parameters were selected!"));
         return;
     }
     WeatherRequest request;
@@ -359,7 +367,7 @@ void TWeatherDlg2::WDSbtnStartClick()
     if (WDSchbCyclones->isChecked())
         request.products.push_back(CycloneProduct());
     if (!request.SaveToFile(PreviousRequestFile())) {
-        ShowMessagePage(QStringLiteral("Could not save selections to file!"));
+        ShowMessagePage(Tr("t17", "Could not save selections to file!"));
         return;
     }
     if (mail) {

@@ -51,9 +51,12 @@ struct WeatherLayerInfo {
 // One read-out entry: a parameter at a position, or (class 17) the details of a cyclone there.
 struct TWValue {
     std::int32_t paramClass = 0;
-    QString shortName; // the class name
-    QString valueText; // values with their units
-    QString text;      // several lines for a cyclone
+    QString name;      // long label
+    QString shortName; // short label, blank-padded for columns
+    QString valueText; // the magnitude in the display unit with its unit
+    QString text;      // the magnitude with direction and period; several lines for a cyclone
+    double value = 0.0, direction = 0.0, period = 0.0;
+    std::int32_t units = 0; // display unit code
     bool active = false;
 };
 
@@ -151,6 +154,9 @@ public:
     // The weather at a position (degrees) and the display time: one entry per loaded class with a value
     // there, or one entry of class 17 when a cyclone is at the position.
     HRESULT GetCycloneInfo(double latDeg, double lonDeg, std::vector<TWValue>* values) const;
+    // Adds one metric's value, as the point query gives it, to a read-out entry whose class, units and
+    // active mark are set: labels, the magnitude's text in the entry's unit, direction and period.
+    HRESULT FormatValue(std::int32_t metric, const Variant& value, TWValue* entry) const;
     // A cyclone is within read-out reach of the position (degrees) at the moment.
     bool CycloneNear(double latDeg, double lonDeg, double time) const;
     // A metric's value at a position and moment, native unit: the field shown at that moment at the grid

@@ -4,7 +4,10 @@
 #include "weather/WeatherTime.h"
 #include "weather/WeatherUnits.h"
 
+#include <QLocale>
+
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -19,25 +22,79 @@ double ArcDegrees(double lat1, double lon1, double lat2, double lon2)
     return 2.0 * std::asin(std::sqrt(std::min(1.0, h))) / r;
 }
 
-QString StatusName(int status)
+// Metrics read out per class, in the order the entry is built; the cyclone's details come from its track.
+std::vector<std::int32_t> ReadoutMetrics(std::int32_t c)
 {
-    switch (status) {
-    case 2: return QStringLiteral("Forecast");
-    case 3: return QStringLiteral("Observed");
-    case 4: return QStringLiteral("Interpolated");
-    default: return QStringLiteral("Unknown");
+    switch (c) {
+    case 1:
+        return {5};
+    case 3:
+    case 11:
+    case 13:
+        return {11};
+    case 4:
+    case 5:
+        return {14, 15};
+    case 6:
+        return {18};
+    case 7:
+        return {21};
+    case 8:
+    case 10:
+        return {24, 25, 28};
+    case 12:
+        return {32};
+    case 14:
+        return {35};
+    default:
+        return {};
     }
 }
 
-// Wind waves are read out though they are not drawn: a file may hold nothing else.
-// The metric that leads a class's read-out, and the direction and period that follow it (0: none).
-struct ClassMetrics {
-    std::int32_t paramClass, main, direction, period;
-};
-constexpr ClassMetrics kReadoutMetrics[] = {
-    {1, 5, 0, 0},   {3, 11, 0, 0},  {4, 15, 14, 0}, {5, 15, 14, 0},  {6, 18, 0, 0},   {7, 21, 0, 0},
-    {8, 25, 24, 28}, {9, 25, 24, 28}, {10, 25, 24, 28}, {11, 11, 0, 0}, {12, 32, 0, 0}, {13, 11, 0, 0}, {14, 35, 0, 0},
-};
+QString CycloneSpeed(const char* caption, double ms, std::int32_t units)
+{
+    char buffer[96];
+    if (units == wunit::MetresPerSecond)
+        std::snprintf(buffer, sizeof buffer, "%s: %3.1f m/s", caption, ms);
+    else if (units == wunit::Mph)
+        std::snprintf(buffer, sizeof buffer, "%s: %3.1f mph", caption, ms * 2.23694);
+    else
+        std::snprintf(buffer, sizeof buffer, "%s: %3.1f kn", caption, ms * 1.94254);
+    return QString::fromLatin1(buffer);
+}
+
+QString StatusWord(int status)
+{
+    switch (status) {
+    case 2:
+        return QStringLiteral("Forecasted ");
+    case 4:
+        return QStringLiteral("Interpolated ");
+    default:
+        return QStringLiteral("Observed ");
+    }
+}
+
+// The cyclone box: category and name, date and time of the position, bulletin, course and winds.
+QString CycloneText(const Cyclone& c, const CyclonePoint& at, double time, std::int32_t units)
+{
+    QString text = CycloneCategoryName(at.category) + QLatin1Char(' ') + c.name + QLatin1Char('\n');
+    const QDateTime when = WeatherDateTime(time);
+    const QLocale locale = QLocale::system();
+    text += StatusWord(at.status) + QStringLiteral("Date: ") +
+            locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char('\n');
+    text += StatusWord(at.status) + QStringLiteral("Time: ") +
+            locale.toString(when.time(), QLocale::LongFormat) + QLatin1Char('\n');
+    if (!c.wmoHeader.isEmpty())
+        text += QStringLiteral("WMO Header: ") + c.wmoHeader + QLatin1Char('\n');
+    char course[32];
+    std::snprintf(course, sizeof course, "Course: %3.0f\xB0", at.course);
+    text += QString::fromLatin1(course) + QLatin1Char('\n');
+    text += CycloneSpeed("Speed", at.speed, units) + QLatin1Char('\n');
+    text += CycloneSpeed("Max Wind Speed", at.wind, units) + QLatin1Char('\n');
+    text += CycloneSpeed("Max Gust Speed", at.gust, units);
+    return text;
+}
 
 } // namespace
 
@@ -53,61 +110,55 @@ bool WeatherManager2::CycloneNear(double latDeg, double lonDeg, double time) con
 
 HRESULT WeatherManager2::GetCycloneInfo(double latDeg, double lonDeg, std::vector<TWValue>* values) const
 {
-    if (!IsDataLoaded() || GetLayerCount() == 0)
+    if (!IsDataLoaded())
         return E_ABORT;
     if (!values || !std::isfinite(latDeg) || !std::isfinite(lonDeg))
         return E_INVALIDARG;
+    const int layers = GetLayerCount();
+    if (layers == 0)
+        return E_ABORT;
     const auto data = Data();
     const double time = GetDisplayTime();
     for (const Cyclone& c : data->cyclones) {
         CyclonePoint at;
         if (!CycloneAt(c, time, at) || ArcDegrees(latDeg, lonDeg, at.lat, at.lon) > kCycloneReach)
             continue;
-        std::int32_t units = wunit::MetresPerSecond;
-        GetParamUnits(17, &units);
-        const auto speed = [&](double ms) {
-            double v = ms;
-            ConvertWeatherUnit(wunit::MetresPerSecond, ms, units, &v);
-            return QStringLiteral("%1 %2").arg(v, 0, 'f', 1).arg(QString::fromStdString(WeatherUnitName(units, true)));
-        };
         TWValue v;
         v.paramClass = 17;
-        v.shortName = QStringLiteral("Cyclone");
+        v.name = QStringLiteral("Cyclone");
+        v.shortName = QStringLiteral("Cycl");
+        GetParamUnits(17, &v.units);
         v.active = IsParamActive(17) != 0;
-        v.valueText = c.name;
-        v.text = QStringLiteral("%1 %2\nStatus: %3\nTime: %4\nCourse: %5\u00B0\nSpeed: %6\nMax wind: %7\n"
-                                "Max gust: %8\nBulletin: %9")
-                     .arg(CycloneCategoryName(at.category), c.name, StatusName(at.status), WeatherTimeText(time))
-                     .arg(at.course, 0, 'f', 0)
-                     .arg(speed(at.speed), speed(at.wind), speed(at.gust), c.wmoHeader);
+        v.text = CycloneText(c, at, time, v.units);
         values->assign(1, v);
         return S_OK;
     }
     std::vector<TWValue> out;
-    for (const ClassMetrics& m : kReadoutMetrics) {
-        double value = PointValue(m.paramClass, m.main, time, latDeg, lonDeg);
-        if (value == NO_VALUE)
-            continue;
-        ConvertToDisplayUnit(m.paramClass, &value);
-        std::int32_t units = 0;
-        GetParamUnits(m.paramClass, &units);
-        if (m.paramClass == 4 && windInKnots_)
-            units = wunit::Knots;
+    bool queried = false;
+    for (int i = 0; i < layers; ++i) {
+        std::int32_t c = 0;
+        if (const HRESULT hr = GetLayerParam(i, &c); FAILED(hr))
+            return hr;
+        queried = queried || !ReadoutMetrics(c).empty();
         TWValue v;
-        v.paramClass = m.paramClass;
-        v.shortName = QString::fromLatin1(WeatherClass(m.paramClass)->name);
-        v.active = IsParamActive(m.paramClass) != 0;
-        const int decimals = units == wunit::Beaufort ? 0 : 1;
-        v.valueText = QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(
-            QString::fromStdString(WeatherUnitName(units, true)));
-        if (const double dir = m.direction ? PointValue(m.paramClass, m.direction, time, latDeg, lonDeg) : NO_VALUE;
-            dir != NO_VALUE)
-            v.valueText += QStringLiteral(", %1\u00B0").arg(dir, 0, 'f', 0);
-        if (const double s = m.period ? PointValue(m.paramClass, m.period, time, latDeg, lonDeg) : NO_VALUE;
-            s != NO_VALUE)
-            v.valueText += QStringLiteral(", %1 s").arg(s, 0, 'f', 0);
-        out.push_back(v);
+        v.paramClass = c;
+        v.active = IsParamActive(c) != 0;
+        GetParamUnits(c, &v.units);
+        bool found = false;
+        for (std::int32_t metric : ReadoutMetrics(c)) {
+            const double value = PointValue(c, metric, time, latDeg, lonDeg);
+            if (value == NO_VALUE)
+                continue;
+            found = true;
+            if (const HRESULT hr = FormatValue(metric, Variant::R8(value), &v); FAILED(hr))
+                return hr;
+        }
+        if (found)
+            out.push_back(std::move(v));
     }
+    // Wind waves alone, the alarm zone and the cyclone track have nothing to read out.
+    if (!queried)
+        return E_ABORT;
     *values = std::move(out);
     return S_OK;
 }

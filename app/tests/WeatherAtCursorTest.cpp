@@ -48,7 +48,7 @@ TEST_F(WeatherAtCursorTest, TheValuesAtTheCursorShowBesideIt)
     ASSERT_NO_FATAL_FAILURE(Choose(window->cmbCursorInfo, 3)); // "All"
     CursorTo(at + QPoint(1, 0));
     CursorTo(at);
-    ASSERT_TRUE(window->lblReadout->text().contains(QStringLiteral("Wind: "))) << qPrintable(window->lblReadout->text());
+    ASSERT_TRUE(window->lblReadout->text().contains(QStringLiteral("Wind    : "))) << qPrintable(window->lblReadout->text());
     const QImage shown = ChartPicture();
     EXPECT_GT(BoxPixels(shown, at), without + 300) << "the box with the values beside the cursor";
     Shot(Form1->MapPanel, "weather_at_cursor.png");

@@ -142,7 +142,7 @@ TEST_F(WeatherRefreshTest, OutsideARegionalForecastTheCursorReadsOutNoValue)
         ASSERT_TRUE(Form1->MapBox->rect().contains(x, y));
         CursorTo(QPoint(x, y));
         ASSERT_TRUE(testsupport::WaitUntil([&] {
-            return window->lblReadout->text().contains(QStringLiteral("Temperature: ")) == c.value;
+            return window->lblReadout->text().contains(QStringLiteral("Temp   : ")) == c.value;
         })) << qPrintable(window->lblReadout->text());
     }
     Shot(Form1, "weather_regional_edge.png");

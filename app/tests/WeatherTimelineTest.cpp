@@ -102,7 +102,7 @@ protected:
     decltype(SetupParameters.time_zone) savedZone_ = 0;
     static QComboBox* UnitList(int paramClass)
     {
-        return Form1->WeatherWindow->TabSheetUnits->findChild<QComboBox*>(QStringLiteral("cmbUnits%1").arg(paramClass));
+        return paramClass == 4 ? Form1->WeatherWindow->WUcmbSpeedWind : Form1->WeatherWindow->WUcmbPressure;
     }
 };
 
@@ -118,12 +118,12 @@ TEST_F(WeatherTimelineTest, CustomViewSetsTheFormsOneByOneAndUnitsReachTheChartV
     ASSERT_TRUE(window->btnViewMode->isEnabled());
     EXPECT_EQ(window->PageControlVisibility->currentWidget(), window->TabSheetVisEasy);
     EXPECT_EQ(window->btnViewMode->text(), QStringLiteral("Custom"));
-    // Pressure as isobars through the easy view.
+    // Pressure alone through the easy view: isobars over its area fill.
     ASSERT_NE(Easy(1), nullptr);
     Easy(1)->click();
     std::int32_t metrics = 0;
     WeatherManager->GetParamMetrics(1, &metrics);
-    ASSERT_EQ(metrics, kFormLines);
+    ASSERT_EQ(metrics, kFormArea | kFormLines);
 
     QTest::mouseClick(window->btnViewMode, Qt::LeftButton);
     EXPECT_EQ(window->PageControlVisibility->currentWidget(), window->TabSheetVisCustom);
@@ -131,8 +131,9 @@ TEST_F(WeatherTimelineTest, CustomViewSetsTheFormsOneByOneAndUnitsReachTheChartV
     // The custom view shows what the easy view left, and switching applied nothing.
     EXPECT_EQ(window->cmbCustomLines1->currentText(), QStringLiteral("Pressure"));
     EXPECT_EQ(window->cmbCustomLines2->currentText(), QStringLiteral("Off"));
+    EXPECT_EQ(window->cmbCustomArea->currentText(), QStringLiteral("Pressure"));
     WeatherManager->GetParamMetrics(1, &metrics);
-    EXPECT_EQ(metrics, kFormLines);
+    EXPECT_EQ(metrics, kFormArea | kFormLines);
     EXPECT_EQ(window->cmbCustomArea->findText(QStringLiteral("Wind")) > 0, true);
     EXPECT_LT(window->cmbCustomLines1->findText(QStringLiteral("Wind")), 0) << "wind has no lines";
 

@@ -75,9 +75,20 @@ protected:
         // The loaded message reaches the window through its event queue.
         ASSERT_TRUE(testsupport::WaitUntil([this] { return window->pbLoad->isHidden(); }));
     }
-    QCheckBox* Easy(int paramClass) const
+    // The easy view's button of a parameter class; null for a class without one.
+    QToolButton* Easy(int paramClass) const
     {
-        return window->TabSheetVisEasy->findChild<QCheckBox*>(QStringLiteral("ckEasy%1").arg(paramClass));
+        switch (paramClass) {
+        case 1: return window->sbtEasyPres;
+        case 3: return window->sbtEasyTemp;
+        case 4: return window->sbtEasyWind;
+        case 6: return window->sbtEasyRain;
+        case 10: return window->sbtEasyWaves;
+        case 12: return window->sbtEasyClouds;
+        case 15: return window->sbtEasyAlarms;
+        case 17: return window->sbtEasyCyclones;
+        default: return nullptr;
+        }
     }
     static void Put(const QString& path, const QByteArray& bytes)
     {

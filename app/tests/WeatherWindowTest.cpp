@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -80,10 +81,6 @@ TEST_F(WeatherWindowTest, ForecastFromTheFileListIsDrawnAndReadOutAtTheCursor)
         Easy(c)->click();
         EXPECT_TRUE(WeatherManager->IsParamActive(c));
     }
-    QTest::mouseClick(window->sbtLegend, Qt::LeftButton);
-    EXPECT_TRUE(window->lblLegend->text().contains(QStringLiteral("HectoPascal")));
-    EXPECT_TRUE(window->lblLegend->text().contains(QStringLiteral("barbs")));
-    Shot(window, "weather_window_legend.png");
 
     // Read-out at the cursor, in the units chosen on the units page.
     window->cmbCursorInfo->setCurrentIndex(3); // "All"
@@ -92,8 +89,15 @@ TEST_F(WeatherWindowTest, ForecastFromTheFileListIsDrawnAndReadOutAtTheCursor)
     std::int32_t lat = 0, lon = 0;
     ASSERT_EQ(g_map->ScreenToGeo(at.x(), at.y(), &lat, &lon), S_OK);
     const QString readout = window->lblReadout->text();
-    EXPECT_TRUE(readout.contains(QStringLiteral("Pressure: "))) << qPrintable(readout);
-    EXPECT_TRUE(readout.contains(QStringLiteral("Wind: "))) << qPrintable(readout);
+    EXPECT_TRUE(readout.contains(QStringLiteral("Press   : "))) << qPrintable(readout);
+    EXPECT_TRUE(readout.contains(QRegularExpression(QStringLiteral("(^|\n)Wind    : [0-9.]+ m/s(\n|$)"))))
+        << qPrintable(readout);
+    // "Detailed": the wind's direction joins its speed.
+    window->cmbCursorInfo->setCurrentIndex(4);
+    EXPECT_TRUE(window->lblReadout->text().contains(
+        QRegularExpression(QStringLiteral("(^|\n)Wind    : [0-9.]+ m/s [ 0-9]{3}\u00B0(\n|$)"))))
+        << qPrintable(window->lblReadout->text());
+    window->cmbCursorInfo->setCurrentIndex(3);
     if (!QStandardPaths::findExecutable(QStringLiteral("grib_get")).isEmpty()) {
         QProcess p;
         p.start(QStringLiteral("grib_get"), {QStringLiteral("-w"), QStringLiteral("shortName=prmsl"), QStringLiteral("-F"),
@@ -102,15 +106,14 @@ TEST_F(WeatherWindowTest, ForecastFromTheFileListIsDrawnAndReadOutAtTheCursor)
                                              gfs});
         ASSERT_TRUE(p.waitForFinished(-1));
         const double pa = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
-        EXPECT_TRUE(readout.contains(QStringLiteral("Pressure: %1 hPa").arg(pa / 100.0, 0, 'f', 1))) << qPrintable(readout);
+        EXPECT_TRUE(readout.contains(QStringLiteral("Press   : %1 hPa").arg(pa / 100.0, 0, 'f', 1))) << qPrintable(readout);
         QTest::mouseClick(window->sbtUnits, Qt::LeftButton);
-        auto* units = window->TabSheetUnits->findChild<QComboBox*>(QStringLiteral("cmbUnits1"));
-        ASSERT_NE(units, nullptr);
+        QComboBox* units = window->WUcmbPressure;
         units->setCurrentIndex(units->findText(QStringLiteral("mmHg")));
         EXPECT_TRUE(window->lblReadout->text().contains(
-            QStringLiteral("Pressure: %1 mmHg").arg(pa * 0.00750062, 0, 'f', 1)))
+            QStringLiteral("Press   : %1 mmHg").arg(pa * 0.00750062, 0, 'f', 1)))
             << qPrintable(window->lblReadout->text());
-        units->setCurrentIndex(units->findText(QStringLiteral("HectoPascal")));
+        units->setCurrentIndex(units->findText(QStringLiteral("hPa")));
     }
     Shot(window, "weather_window_units.png");
     Shot(Form1, "weather_chart.png");
@@ -177,9 +180,16 @@ TEST_F(WeatherWindowTest, CycloneFileShowsItsTrackAndDetails)
     EXPECT_EQ(window->WdtpTime->time(), QTime(12, 0));
     CursorTo(centre);
     const QString details = window->lblReadout->text();
-    EXPECT_TRUE(details.startsWith(QStringLiteral("Typhoon ALBA\nStatus: Forecast\nTime: 2026-09-10 12:00 UTC")))
-        << qPrintable(details);
-    EXPECT_TRUE(details.contains(QStringLiteral("Bulletin: WTPQ20 RJTD")));
+    // Speeds in the cyclone unit, m/s until the units page says otherwise; date and time as the computer writes them.
+    const QLocale locale = QLocale::system();
+    EXPECT_EQ(details, QStringLiteral("Typhoon ALBA\nForecasted Date: %1\nForecasted Time: %2\nWMO Header: WTPQ20 RJTD\n"
+                                      "Course:  45\u00B0\nSpeed: 6.0 m/s\nMax Wind Speed: 50.0 m/s\nMax Gust Speed: 65.0 m/s")
+                           .arg(locale.toString(QDate(2026, 9, 10), QLocale::ShortFormat),
+                                locale.toString(QTime(12, 0), QLocale::LongFormat)));
+    QTest::mouseClick(window->sbtUnits, Qt::LeftButton);
+    window->WUcmbCyclone->setCurrentIndex(window->WUcmbCyclone->findText(QStringLiteral("Knots")));
+    EXPECT_TRUE(window->lblReadout->text().endsWith(QStringLiteral("Max Wind Speed: 97.1 kn\nMax Gust Speed: 126.3 kn")))
+        << qPrintable(window->lblReadout->text());
     EXPECT_TRUE(WeatherManager->IsOverlayVisible());
     EXPECT_TRUE(window->isVisible());
     Shot(Form1, "weather_chart_cyclone.png");

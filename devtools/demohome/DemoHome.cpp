@@ -108,6 +108,25 @@ bool CopyColourFiles(const QDir& home, std::string* error)
     return true;
 }
 
+// The weather window's legend pictures.
+bool CopyWeatherLegendFiles(const QDir& home, std::string* error)
+{
+    const QDir legends(QStringLiteral(CORVI_WEATHERLEGEND_DIR));
+    if (!home.mkpath(QStringLiteral("Weatherlegend"))) {
+        *error = "cannot create " + home.filePath(QStringLiteral("Weatherlegend")).toStdString();
+        return false;
+    }
+    for (const QString& name : legends.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        const QString target = home.filePath(QStringLiteral("Weatherlegend/") + name);
+        QFile::remove(target);
+        if (!QFile::copy(legends.filePath(name), target)) {
+            *error = "cannot write " + target.toStdString();
+            return false;
+        }
+    }
+    return true;
+}
+
 // The panels' skin archive and the empty anchor plot; a changed file is replaced.
 bool CopySkinFiles(const QDir& home, std::string* error)
 {
@@ -161,7 +180,8 @@ bool Prepare(const QString& home, const QString& chartsDir, std::string* error)
         *error = "cannot write the alert sounds in " + home.toStdString();
         return false;
     }
-    if (!CopyLanguageFiles(dir, error) || !CopyColourFiles(dir, error) || !CopySkinFiles(dir, error))
+    if (!CopyLanguageFiles(dir, error) || !CopyColourFiles(dir, error) || !CopySkinFiles(dir, error) ||
+        !CopyWeatherLegendFiles(dir, error))
         return false;
     const QString database = dir.filePath(QStringLiteral("Charts/") + QString::fromLatin1(kDemoDatabase));
     if (!QFileInfo::exists(database) && !ImportCells(database, chartsDir, error))

@@ -219,12 +219,14 @@ TEST(GribReadout, ManagerReadsOutInDisplayUnits)
     ASSERT_EQ(m.GetCycloneInfo(60.3, 5.1, &values), S_OK);
     std::map<int, QString> byClass;
     for (const TWValue& v : values)
-        byClass[v.paramClass] = v.valueText;
+        byClass[v.paramClass] = v.text;
     EXPECT_EQ(byClass[1], QStringLiteral("%1 hPa").arg(pa / 100.0, 0, 'f', 1));
-    EXPECT_TRUE(byClass[4].endsWith(QStringLiteral("\u00B0"))) << qPrintable(byClass[4]);
+    EXPECT_TRUE(byClass[4].endsWith(QStringLiteral("\u00B0"))) << "wind with its direction: " << qPrintable(byClass[4]);
     ASSERT_EQ(m.SetParamUnits(1, 2), S_OK); // mmHg
     ASSERT_EQ(m.GetCycloneInfo(60.3, 5.1, &values), S_OK);
-    EXPECT_EQ(values.front().valueText, QStringLiteral("%1 mmHg").arg(pa * 0.00750062, 0, 'f', 1));
+    const auto pressure = std::find_if(values.begin(), values.end(), [](const TWValue& v) { return v.paramClass == 1; });
+    ASSERT_NE(pressure, values.end());
+    EXPECT_EQ(pressure->valueText, QStringLiteral("%1 mmHg").arg(pa * 0.00750062, 0, 'f', 1));
 }
 
 TEST(GribReadout, DamagedAndForeignFilesAreRefused)
