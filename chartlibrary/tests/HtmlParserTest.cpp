@@ -395,6 +395,8 @@ TEST(HtmlParser, ShippedCatalogueHoldsTheClassesOfRealChartsWithTheirAttributesA
     // Notes, pictures, scale limits and record dates describe a chart object; they are not edited as its own.
     const std::set<std::string> descriptive{"INFORM", "NINFOM", "NTXTDS", "TXTDSC", "PICREP", "SCAMIN",
                                             "SCAMAX", "RECDAT", "RECIND", "SORDAT", "SORIND"};
+    // The skin of the earth is never edited by hand, and not offered.
+    const std::set<std::string> neverEdited{"DEPARE", "DRGARE", "FLODOC", "HULKES", "PONTON", "UNSARE"};
     std::set<std::string> classes;
     for (const QString& path : {chesapeake, homer, portGraham}) {
         ce::S57Cell cell;
@@ -408,6 +410,10 @@ TEST(HtmlParser, ShippedCatalogueHoldsTheClassesOfRealChartsWithTheirAttributesA
             classes.insert(cls->acronym);
             int row = -1;
             const CatalogueTable* list = p.FindByAcronym(cls->acronym, &row);
+            if (neverEdited.count(cls->acronym)) {
+                EXPECT_FALSE(list);
+                continue;
+            }
             ASSERT_TRUE(list);
             const CatalogueTable* entry = list->rows[static_cast<std::size_t>(row)].table.get();
             ASSERT_TRUE(entry);

@@ -2,7 +2,7 @@
 """Writes chartlibrary/data/ManUpdate.htm, the manual-update object catalogue, from the S-57 object catalogue
 tables (s57objectclasses.csv, s57attributes.csv, s57expectedinput.csv as GDAL installs them).
 
-Every geo object class of the S-57 catalogue becomes an object type: its feature attributes with the values
+Every geo object class of the S-57 catalogue but the skin of the earth becomes an object type: its feature attributes with the values
 the catalogue enumerates for them (a range min-max when they run without a gap, else a list a,b,c) and its
 geometry letters (lines, then areas, then points: the last one is chosen at first). The marks of the
 navigation aids, the dangers and a few areas are laid out by hand below: their group, the name shown, the key
@@ -65,6 +65,10 @@ LAYOUT = [
     ]),
 ]
 
+# The skin of the earth is never edited by hand (depth areas, dredged areas, docks, hulks, pontoons,
+# unsurveyed areas): not offered for adding either.
+NEVER_EDITED = {"DEPARE", "DRGARE", "FLODOC", "HULKES", "PONTON", "UNSARE"}
+
 # Classes not laid out by hand join the group of their kind.
 KIND_GROUPS = [("BOY", "Buoys"), ("BCN", "Beacons"), ("LIT", "Lights")]
 
@@ -78,7 +82,7 @@ def geo_classes():
     # The S-57 object catalogue proper: geo classes below the meta codes; the inland and military
     # extensions GDAL adds (codes from 17000) have no place in a sea chart's manual updates.
     return {r["Acronym"]: r for r in read_rows("s57objectclasses.csv")
-            if r["Class"] == "G" and int(r["Code"]) < 300}
+            if r["Class"] == "G" and int(r["Code"]) < 300 and r["Acronym"] not in NEVER_EDITED}
 
 
 def geometry_letters(primitives):
