@@ -5,8 +5,9 @@ tables (s57objectclasses.csv, s57attributes.csv, s57expectedinput.csv as GDAL in
 Every geo object class of the S-57 catalogue but the skin of the earth becomes an object type: its feature attributes with the values
 the catalogue enumerates for them (a range min-max when they run without a gap, else a list a,b,c) and its
 geometry letters (lines, then areas, then points: the last one is chosen at first). The marks of the
-navigation aids, the dangers and a few areas are laid out by hand below: their group, the name shown, the key
-attributes that tell variants of a class apart, defaults and restricted values, and the parts a buoy may carry.
+navigation aids, the dangers and a few areas are laid out by hand below: their group, the name shown, the
+attributes shown first, the key attributes that tell variants of a class apart, defaults and restricted values,
+and the parts a buoy may carry.
 The remaining classes go into the group of their kind (buoys, lights) or under "Other objects".
 
 usage: make-manual-update-catalogue.py [folder of the csv files] > chartlibrary/data/ManUpdate.htm
@@ -28,40 +29,45 @@ def only(values, default):
     return ("", values, "#" + default)
 
 
-LIGHT = ("Light", "LIGHTS", "P", {"CATLIT": NOT_DEFINED}, [])
-TOPMARK = ("Topmark", "TOPMAR", "P", {}, [])
+LIGHT = ("Light", "LIGHTS", "P", "OBJNAM COLOUR LITCHR SIGGRP SIGPER VALNMR HEIGHT SECTR1 SECTR2 CATLIT",
+         {"CATLIT": NOT_DEFINED}, [])
+TOPMARK = ("Topmark", "TOPMAR", "P", "TOPSHP COLOUR", {}, [])
 PARTS = [LIGHT, TOPMARK]
 
-# group -> [(name shown, class, geometry letters, attribute marks, parts)]
+# group -> [(name shown, class, geometry letters, attributes shown first, attribute marks, parts)]; the
+# class's other attributes follow the ones named first.
 LAYOUT = [
     ("Buoys", [
-        ("Lateral buoy", "BOYLAT", "P", {"CATLAM": KEY}, PARTS),
-        ("Cardinal buoy", "BOYCAR", "P", {"CATCAM": KEY}, PARTS),
-        ("Isolated danger buoy", "BOYISD", "P", {"COLOUR": only("2,3", "3"), "COLPAT": only("1", "1")}, []),
-        ("Safe water buoy", "BOYSAW", "P",
+        ("Lateral buoy", "BOYLAT", "P", "OBJNAM CATLAM BOYSHP COLOUR COLPAT", {"CATLAM": KEY}, PARTS),
+        ("Cardinal buoy", "BOYCAR", "P", "OBJNAM CATCAM BOYSHP COLOUR COLPAT", {"CATCAM": KEY}, PARTS),
+        ("Isolated danger buoy", "BOYISD", "P", "OBJNAM BOYSHP COLOUR COLPAT",
+         {"COLOUR": only("2,3", "3"), "COLPAT": only("1", "1")}, []),
+        ("Safe water buoy", "BOYSAW", "P", "OBJNAM BOYSHP COLOUR COLPAT",
          {"BOYSHP": ("", None, "#3"), "COLOUR": only("1,3", "3"), "COLPAT": only("2", "2")}, []),
-        ("Special purpose buoy", "BOYSPP", "P", {"CATSPM": NOT_DEFINED, "COLOUR": only("6", "6")}, []),
+        ("Special purpose buoy", "BOYSPP", "P", "OBJNAM CATSPM BOYSHP COLOUR COLPAT",
+         {"CATSPM": NOT_DEFINED, "COLOUR": only("6", "6")}, []),
     ]),
     ("Beacons", [
-        ("Lateral beacon", "BCNLAT", "P", {"CATLAM": KEY}, []),
-        ("Cardinal beacon", "BCNCAR", "P", {"CATCAM": KEY}, []),
-        ("Isolated danger beacon", "BCNISD", "P", {"COLOUR": only("2,3", "3")}, []),
-        ("Safe water beacon", "BCNSAW", "P", {"COLOUR": only("1,3", "3")}, []),
-        ("Special purpose beacon", "BCNSPP", "P", {"CATSPM": NOT_DEFINED, "COLOUR": only("6", "6")}, []),
+        ("Lateral beacon", "BCNLAT", "P", "OBJNAM CATLAM BCNSHP COLOUR COLPAT", {"CATLAM": KEY}, []),
+        ("Cardinal beacon", "BCNCAR", "P", "OBJNAM CATCAM BCNSHP COLOUR COLPAT", {"CATCAM": KEY}, []),
+        ("Isolated danger beacon", "BCNISD", "P", "OBJNAM BCNSHP COLOUR", {"COLOUR": only("2,3", "3")}, []),
+        ("Safe water beacon", "BCNSAW", "P", "OBJNAM BCNSHP COLOUR", {"COLOUR": only("1,3", "3")}, []),
+        ("Special purpose beacon", "BCNSPP", "P", "OBJNAM CATSPM BCNSHP COLOUR",
+         {"CATSPM": NOT_DEFINED, "COLOUR": only("6", "6")}, []),
     ]),
     ("Lights", [LIGHT]),
     ("Dangers", [
-        ("Wreck", "WRECKS", "AP", {"CATWRK": NOT_DEFINED}, []),
-        ("Obstruction", "OBSTRN", "LAP", {"CATOBS": NOT_DEFINED}, []),
-        ("Underwater rock", "UWTROC", "P", {"WATLEV": ("", None, "#3")}, []),
+        ("Wreck", "WRECKS", "AP", "OBJNAM CATWRK VALSOU WATLEV QUASOU", {"CATWRK": NOT_DEFINED}, []),
+        ("Obstruction", "OBSTRN", "LAP", "OBJNAM CATOBS VALSOU WATLEV QUASOU", {"CATOBS": NOT_DEFINED}, []),
+        ("Underwater rock", "UWTROC", "P", "OBJNAM VALSOU WATLEV QUASOU", {"WATLEV": ("", None, "#3")}, []),
     ]),
     ("Areas and lines", [
-        ("Restricted area", "RESARE", "A", {}, []),
-        ("Caution area", "CTNARE", "AP", {"INFORM": ("", "", "")}, []),
-        ("Anchorage area", "ACHARE", "PA", {}, []),
-        ("Submarine cable", "CBLSUB", "L", {}, []),
-        ("Submarine pipeline", "PIPSOL", "L", {}, []),
-        ("New object", "NEWOBJ", "LAP", {"INFORM": ("", "", "")}, []),
+        ("Restricted area", "RESARE", "A", "OBJNAM CATREA RESTRN DATSTA DATEND PERSTA PEREND", {}, []),
+        ("Caution area", "CTNARE", "AP", "OBJNAM INFORM", {}, []),
+        ("Anchorage area", "ACHARE", "PA", "OBJNAM CATACH", {}, []),
+        ("Submarine cable", "CBLSUB", "L", "OBJNAM CATCBL", {}, []),
+        ("Submarine pipeline", "PIPSOL", "L", "OBJNAM CATPIP PRODCT", {}, []),
+        ("New object", "NEWOBJ", "LAP", "OBJNAM INFORM", {}, []),
     ]),
 ]
 
@@ -121,11 +127,10 @@ class Catalogue:
             allowed = allowed_values(self.values.get(attribute["Code"], []))
         return "<tr><td>%s<td>%s<td>%s<td>%s</tr>" % (clean(attribute["Attribute"]), acronym, key, allowed + default)
 
-    def type_lines(self, name, acronym, letters, marks, parts):
+    def type_lines(self, name, acronym, letters, first, marks, parts):
         cls = self.classes[acronym]
         feature = [a for a in cls["Attribute_A"].split(";") if a in self.attributes]
-        # The object's name first, then the marked attributes, then the rest as the catalogue orders them.
-        order = [a for a in ["OBJNAM"] if a in feature] + list(marks)
+        order = first.split()
         order += [a for a in feature if a not in order]
         lines = ["<li>" + clean(name), "<table border=1>", "<tr><td>acronim<td>%s<td><td>%s</tr>" % (acronym, letters)]
         lines += [self.attribute_row(a, marks.get(a, ("", None, ""))) for a in order]
@@ -144,7 +149,8 @@ class Catalogue:
         rest = sorted((c for a, c in self.classes.items() if a not in laid_out), key=lambda c: clean(c["ObjectClass"]))
         for cls in rest:
             group = next((g for prefix, g in KIND_GROUPS if cls["Acronym"].startswith(prefix)), OTHER_GROUP)
-            groups[group].append((clean(cls["ObjectClass"]), cls["Acronym"], geometry_letters(cls["Primitives"]), {}, []))
+            groups[group].append((clean(cls["ObjectClass"]), cls["Acronym"], geometry_letters(cls["Primitives"]),
+                                  "OBJNAM" if "OBJNAM" in cls["Attribute_A"].split(";") else "", {}, []))
         return groups
 
     def html(self):
