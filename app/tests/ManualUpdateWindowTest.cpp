@@ -4,6 +4,7 @@
 // restart and taken back in service mode, with the imported cell unchanged; a newer issue of the cell
 // imported since flags the updates made on the older one. And the chart update dialog.
 #include "RouteBarFixture.h"
+#include "alerts/AlarmManager.h"
 
 #include "app/ServiceMarkers.h"
 #include "chartengine/MapViewUpdateReview.h"
@@ -11,6 +12,7 @@
 #include "chartlibrary/FormMU.h"
 #include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"
+#include "mainwindow/AutoMode.h"
 #include "mainwindow/SetupMenus.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartSettingsPanel.h"
@@ -741,6 +743,10 @@ TEST_F(ManualUpdateWindowTest, AClassBeyondTheMarksIsAddedWithTheAttributesAndVa
     ASSERT_NO_FATAL_FAILURE(Start({cell}));
     ASSERT_NO_FATAL_FAILURE(Open());
     constexpr std::int32_t kCategoryOfMooring = 40;
+    // The chart stays where it is for the click that places the object, and takes it as a click.
+    SetAutoMode(false);
+    if (AlarmMgr)
+        AlarmMgr->AcknowledgeAll();
     Click(FormMU->BtnMUAddNew);
     // A class the harbour cell holds: found by name, any geometry, a point at first.
     Type(FormMU->EditMUAddFind, QStringLiteral("mooring/warping"));
