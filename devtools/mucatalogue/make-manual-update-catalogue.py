@@ -2,13 +2,13 @@
 """Writes chartlibrary/data/ManUpdate.htm, the manual-update object catalogue, from the S-57 object catalogue
 tables (s57objectclasses.csv, s57attributes.csv, s57expectedinput.csv as GDAL installs them).
 
-Every geo object class of the S-57 catalogue but the skin of the earth becomes an object type: its feature attributes with the values
-the catalogue enumerates for them (a range min-max when they run without a gap, else a list a,b,c) and its
-geometry letters (lines, then areas, then points: the last one is chosen at first). The marks of the
-navigation aids, the dangers and a few areas are laid out by hand below: their group, the name shown, the
-attributes shown first, the key attributes that tell variants of a class apart, defaults and restricted values,
-and the parts a buoy may carry.
-The remaining classes go into the group of their kind (buoys, lights) or under "Other objects".
+Every geo object class of the S-57 catalogue but the skin of the earth becomes an object type: its feature
+attributes with the values the catalogue enumerates for them (a range min-max when they run without a gap,
+else a list a,b,c) and its geometry letters (lines, then areas, then points: the last one is chosen at first).
+The marks of the navigation aids, the dangers and a few areas are laid out by hand below: their group, the
+name shown, the attributes shown first, the key attributes that tell variants of a class apart, defaults and
+restricted values, and the parts a buoy may carry. The remaining classes go into the group of their kind
+(buoys, lights) or under "Other objects".
 
 usage: make-manual-update-catalogue.py [folder of the csv files] > chartlibrary/data/ManUpdate.htm
 """
