@@ -2,6 +2,7 @@
 
 #include "platform/chartengine/IGeoProjection.h"
 #include "platform/chartengine/IMapViewport.h"
+#include "platform/chartengine/present/Clip.h"
 
 #include <QFont>
 #include <QPainter>
@@ -9,6 +10,25 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The pieces of a closed outline inside the view; the pieces that meet at the ring's first point are one.
+std::vector<QPolygonF> OutlineInView(const QPolygonF& ring, const QRectF& view)
+{
+    std::vector<QPolygonF> parts = present::ClipPolyline(ring, view);
+    if (parts.size() >= 2 && parts.back().last() == ring.first() && parts.front().first() == ring.first()) {
+        QPolygonF joined = parts.back();
+        joined.removeLast();
+        joined << parts.front();
+        parts.front() = joined;
+        parts.pop_back();
+    }
+    return parts;
+}
+
+} // namespace
 
 HRESULT CXChartCatalogue::QueryInterface(REFIID iid, void** out)
 {
@@ -36,16 +56,84 @@ ULONG CXChartCatalogue::Release()
     return n;
 }
 
+void CXChartCatalogue::ForgetBuild()
+{
+    bandMask_ = 0;
+    database_ = nullptr;
+}
+
+void CXChartCatalogue::KeepBuild(IGeoDatabase* database, std::int32_t bandMask)
+{
+    bandMask_ = bandMask;
+    database_ = RefPtr<IGeoDatabase>(database);
+}
+
 HRESULT CXChartCatalogue::Build(IGeoDatabase* database, std::int32_t bandMask, std::int32_t agency)
 {
     const std::lock_guard<std::mutex> hold(lock_);
     catalogue_.Clear();
     if (!database)
         return S_OK;
-    bandMask_ = 0;
+    ForgetBuild();
     if (!catalogue_.Build(database, bandMask, agency))
         return E_FAIL;
-    bandMask_ = bandMask;
+    KeepBuild(database, bandMask);
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::BuildForArea(IGeoDatabase* database, const Variant& area, std::int32_t bandMask,
+                                       std::int32_t agency)
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    catalogue_.Clear();
+    if (!database)
+        return E_NOINTERFACE;
+    const Variant* points = area.vt == (VT_BYREF | VT_VARIANT) ? area.pvarVal : &area;
+    if (!points || points->vt != (VT_ARRAY | VT_I4))
+        return E_FAIL;
+    ForgetBuild();
+    if (!catalogue_.BuildForArea(database, points->parray, bandMask, agency))
+        return E_FAIL;
+    KeepBuild(database, bandMask);
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::BuildFromNames(IGeoDatabase* database, const char16_t* names)
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    catalogue_.Clear();
+    if (!database)
+        return S_OK;
+    ForgetBuild();
+    if (!catalogue_.BuildFromNames(database, names))
+        return E_FAIL;
+    KeepBuild(database, 0);
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::GetItem(std::int32_t index, Variant* item)
+{
+    if (!item)
+        return E_POINTER;
+    item->Clear();
+    const std::lock_guard<std::mutex> hold(lock_);
+    SAFEARRAY* info = nullptr;
+    if (index < 0 || !catalogue_.GetDataSetInfo(static_cast<std::uint32_t>(index), &info)) {
+        SafeArrayDestroy(info);
+        return S_FALSE;
+    }
+    *item = Variant::Array(info);
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::GetDatabase(IGeoDatabase** database)
+{
+    if (!database)
+        return E_POINTER;
+    const std::lock_guard<std::mutex> hold(lock_);
+    *database = database_.Get();
+    if (*database)
+        (*database)->AddRef();
     return S_OK;
 }
 
@@ -106,6 +194,17 @@ HRESULT CXChartCatalogue::GetItemName(std::int32_t index, std::string* name)
     if (index < 0 || static_cast<std::uint32_t>(index) >= catalogue_.Count())
         return E_FAIL;
     *name = catalogue_.Cells()[static_cast<std::size_t>(index)].Name();
+    return S_OK;
+}
+
+HRESULT CXChartCatalogue::GetItemText(std::int32_t index, std::string* text)
+{
+    if (!text)
+        return E_POINTER;
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (index < 0 || static_cast<std::uint32_t>(index) >= catalogue_.Count())
+        return E_FAIL;
+    *text = catalogue_.Cells()[static_cast<std::size_t>(index)].text;
     return S_OK;
 }
 
@@ -178,17 +277,20 @@ HRESULT CXChartCatalogue::Draw(QPainter* painter, IGeoProjection* projection, IM
                 continue;
             if (viewport && FAILED(viewport->ProjToDev(points, points, 5)))
                 continue;
-            QPolygon outlinePoints;
+            QPolygonF ring;
             for (const TMSPoint& p : points)
-                outlinePoints << QPoint(cx + p.x, cy - p.y);
-            const QRect bounds = outlinePoints.boundingRect();
+                ring << QPointF(cx + p.x, cy - p.y);
+            const std::vector<QPolygonF> parts = OutlineInView(ring, QRectF(0, 0, deviceWidth, deviceHeight));
             painter->setPen(QPen(QColor::fromRgb(outline), 2));
-            painter->drawPolyline(outlinePoints);
-            if (!showLabels_)
+            for (const QPolygonF& part : parts)
+                painter->drawPolyline(part);
+            // An outline cut into pieces by the view's edges has no one place for its name.
+            if (!showLabels_ || parts.size() != 1 || parts.front().size() <= 2)
                 continue;
-            const int minX = std::max(bounds.left(), left + labelHeight);
-            const int minY = std::max(bounds.top(), top + labelHeight);
-            if (bounds.right() - minX > 15) {
+            const QRectF bounds = parts.front().boundingRect();
+            const int minX = std::max(static_cast<int>(bounds.left()), left + labelHeight);
+            const int minY = std::max(static_cast<int>(bounds.top()), top + labelHeight);
+            if (static_cast<int>(bounds.right()) - minX > 15) {
                 painter->setPen(QColor::fromRgb(text));
                 painter->drawText(QPoint(minX + 2, minY + labelHeight + 2),
                                   QString::fromStdString(cell.text));

@@ -1,4 +1,5 @@
-// Drive arrival through the drive folders of the settings, starting the chart update monitor.
+// Drives arriving and going through the drive folders of the settings; an arrival starts the chart update
+// monitor.
 #include "chartloader/DriveArrival.h"
 
 #include "app/MainIniValues.h"
@@ -39,25 +40,28 @@ std::string MovedToDrive(const std::string& path, const QString& drive, const QS
     return moved.replace(part, drive, Qt::CaseSensitive).toStdString();
 }
 
-QStringList DriveFolders::Arrived()
+DriveChange DriveFolders::Look()
 {
     QStringList now;
     for (const QString& folder : DriveFolderList())
         if (QFileInfo(folder).isDir())
             now << folder;
-    QStringList arrived;
-    if (!first_)
+    DriveChange change;
+    if (!first_) {
         for (const QString& folder : now)
             if (!present_.contains(folder))
-                arrived << folder;
+                change.arrived << folder;
+        for (const QString& folder : present_)
+            if (!now.contains(folder))
+                change.gone << folder;
+    }
     first_ = false;
     present_ = now;
-    return arrived;
+    return change;
 }
 
-void WatchDrives(DriveFolders& drives)
+void WatchDrives(const QStringList& arrived)
 {
-    const QStringList arrived = drives.Arrived();
     if (arrived.isEmpty() || !CIMainWin)
         return;
     const QStringList all = DriveFolderList();

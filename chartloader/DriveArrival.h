@@ -1,5 +1,6 @@
-// Drives arriving: a folder of the [Drives] setting that comes into existence is a medium put in. The
-// folders of the last chart and overlay loads, moved onto it, are given to the chart update monitor.
+// Drives arriving and going: a folder of the [Drives] setting that comes into existence is a medium put in,
+// one that disappears a medium taken out. The folders of the last chart and overlay loads, moved onto an
+// arrived medium, are given to the chart update monitor.
 #pragma once
 
 #include <QObject>
@@ -14,20 +15,25 @@ namespace chartupdates {
 // `drives` folders holding it) replaced by `drive`; unchanged when it has none.
 std::string MovedToDrive(const std::string& path, const QString& drive, const QStringList& drives);
 
-// Follows the drive folders; Arrived() gives those that exist now and did not at the last look (none at
-// the first look: drives present at start have not arrived).
+// What changed among the drive folders since the last look.
+struct DriveChange {
+    QStringList arrived, gone;
+    bool Any() const { return !arrived.isEmpty() || !gone.isEmpty(); }
+};
+
+// Follows the drive folders; Look() gives those that exist now and did not at the last look, and those that
+// went (nothing at the first look: drives present at start have not arrived).
 class DriveFolders : public QObject {
 public:
     using QObject::QObject;
-    QStringList Arrived();
+    DriveChange Look();
 
 private:
     bool first_ = true;
     QStringList present_;
 };
 
-// One second of the main window: a drive that arrived starts the monitor on the last load folders moved
-// onto it, when either exists there.
-void WatchDrives(DriveFolders& drives);
+// A drive that arrived starts the monitor on the last load folders moved onto it, when either exists there.
+void WatchDrives(const QStringList& arrived);
 
 } // namespace chartupdates

@@ -12,7 +12,6 @@
 #include "chartloader/DriveArrival.h"
 #include "chartloader/TCIMainWin.h"
 
-
 void TForm1::CreateChartLoading()
 {
     auto* drives = new chartupdates::DriveFolders(this);
@@ -31,8 +30,13 @@ void TForm1::ChartLoadingSecondTick()
     // The loader window may come after the main window's start.
     AttachChartLoader();
     if (auto* drives =
-            dynamic_cast<chartupdates::DriveFolders*>(findChild<QObject*>(QStringLiteral("DriveFolders"))))
-        chartupdates::WatchDrives(*drives);
+            dynamic_cast<chartupdates::DriveFolders*>(findChild<QObject*>(QStringLiteral("DriveFolders")))) {
+        // A medium put in or taken out may carry the service marker.
+        const chartupdates::DriveChange change = drives->Look();
+        if (change.Any())
+            CheckServiceMarkers();
+        chartupdates::WatchDrives(change.arrived);
+    }
     chartupdates::SecondTick(*this);
 }
 
@@ -58,8 +62,8 @@ void Offer(TForm1& form)
     const TCIMainWin::UpdateNotice notice = CIMainWin->TakeUpdateNotice();
     if (notice.text.empty())
         return;
-    const std::string line1 =
-        notice.text.size() < 41 ? notice.text + " found for " + notice.database + "." : notice.text + " found.";
+    const std::string line1 = notice.text.size() < 41 ? notice.text + " found for " + notice.database + "."
+                                                      : notice.text + " found.";
     // Loading into the database in use takes it away for a while: that offer is shown as a caution.
     const bool inUse = g_MapManager && g_MapManager->IsDatabaseLoaded(notice.database);
     const std::string line2 = inUse ? "WARNING: " + notice.database + " will be unavailable while loading!"
@@ -67,7 +71,8 @@ void Offer(TForm1& form)
     form.HideChartWindows(true);
     offeredFolder = notice.folder;
     offeredSecondFolder = notice.secondFolder;
-    form.ShowMessagePanel(line1, line2, "Load Charts", "Later", inUse ? 1 : 0, false, -1, kMessageChartUpdates);
+    form.ShowMessagePanel(line1, line2, "Load Charts", "Later", inUse ? 1 : 0, false, -1,
+                          kMessageChartUpdates);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // restart and taken back in service mode, with the imported cell unchanged; a newer issue of the cell
 // imported since flags the updates made on the older one. And the chart update dialog.
 #include "RouteBarFixture.h"
+#include "alerts/AlarmManager.h"
 
 #include "app/ServiceMarkers.h"
 #include "chartengine/MapViewUpdateReview.h"
@@ -11,6 +12,7 @@
 #include "chartlibrary/FormMU.h"
 #include "chartlibrary/FormMUMessage.h"
 #include "chartlibrary/FormMUModifiedBy.h"
+#include "mainwindow/AutoMode.h"
 #include "mainwindow/SetupMenus.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartSettingsPanel.h"
@@ -565,9 +567,9 @@ TEST_F(ManualUpdateWindowTest, ObjectTypesComeFromTheCatalogueOfTheProgramOrTheC
     QStringList groups;
     for (int i = 0; i < FormMU->TreeObjectTypes->topLevelItemCount(); ++i)
         groups << FormMU->TreeObjectTypes->topLevelItem(i)->text(0);
-    EXPECT_EQ(groups,
-              (QStringList{QStringLiteral("Buoys"), QStringLiteral("Beacons"), QStringLiteral("Lights"),
-                           QStringLiteral("Dangers"), QStringLiteral("Areas and lines")}));
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("Buoys"), QStringLiteral("Beacons"),
+                                   QStringLiteral("Lights"), QStringLiteral("Dangers"),
+                                   QStringLiteral("Areas and lines"), QStringLiteral("Other objects")}));
     // A group is no type to add.
     ChooseType(QStringLiteral("Buoys"));
     EXPECT_FALSE(FormMU->BtnMUAddOk->isEnabled());
@@ -734,6 +736,64 @@ std::u16string StoredText(const ce::ManualUpdateRecord& r, std::int32_t code)
 }
 
 } // namespace
+
+TEST_F(ManualUpdateWindowTest, AClassBeyondTheMarksIsAddedWithTheAttributesAndValuesOfItsClass)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    constexpr std::int32_t kCategoryOfMooring = 40;
+    // The chart stays where it is for the click that places the object, and takes it as a click.
+    SetAutoMode(false);
+    if (AlarmMgr)
+        AlarmMgr->AcknowledgeAll();
+    Click(FormMU->BtnMUAddNew);
+    // A class the harbour cell holds: found by name, any geometry, a point at first.
+    Type(FormMU->EditMUAddFind, QStringLiteral("mooring/warping"));
+    QTest::keyClick(FormMU->EditMUAddFind, Qt::Key_Return);
+    ASSERT_TRUE(FormMU->TreeObjectTypes->currentItem());
+    EXPECT_EQ(FormMU->TreeObjectTypes->currentItem()->text(0), QStringLiteral("Mooring/warping facility"));
+    ASSERT_TRUE(FormMU->TreeObjectTypes->currentItem()->parent());
+    EXPECT_EQ(FormMU->TreeObjectTypes->currentItem()->parent()->text(0), QStringLiteral("Other objects"));
+    EXPECT_TRUE(FormMU->RadioMUAddLine->isEnabled());
+    EXPECT_TRUE(FormMU->RadioMUAddArea->isEnabled());
+    EXPECT_TRUE(FormMU->RadioMUAddPoint->isChecked());
+    SavePicture(FormMU, "manual_update_add_other_object.png");
+    Click(FormMU->BtnMUAddOk);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    ClickChart(ScreenOf(kNewBuoy));
+    Click(FormMU->BtnMUMetricsSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageAttributes);
+
+    // The class's own attributes; the category offers the values of the class, by name.
+    QStringList lines;
+    int category = -1;
+    for (int i = 0; i < FormMU->ListMUAttributes->count(); ++i) {
+        lines << FormMU->ListMUAttributes->item(i)->text();
+        if (lines.back().startsWith(QStringLiteral("Category of mooring/warping facility")))
+            category = i;
+    }
+    ASSERT_GE(category, 0) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(lines.size(), 10);
+    ChooseRow(FormMU->ListMUAttributes, category);
+    ASSERT_TRUE(FormMU->ComboMUAttrValue->isVisible());
+    EXPECT_EQ(FormMU->ComboMUAttrValue->count(), 7);
+    EXPECT_EQ(FormMU->ComboMUAttrValue->itemText(FormMU->ComboMUAttrValue->findData(3)),
+              QString::fromStdString(ce::S57Dictionary::Instance().ValueText(kCategoryOfMooring, 3)));
+    ASSERT_NO_FATAL_FAILURE(Choose(FormMU->ComboMUAttrValue, FormMU->ComboMUAttrValue->findData(3)));
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUAttrSave);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(History(), QStringList{QStringLiteral("Added MORFAC")});
+    ce::BlobAttributes attributes;
+    ASSERT_TRUE(
+        ce::DecodeAttributeList(Records()[0].attributes.data(), Records()[0].attributes.size(), &attributes));
+    const auto stored = std::find_if(attributes.begin(), attributes.end(),
+                                     [](const ce::BlobAttribute& a) { return a.code == kCategoryOfMooring; });
+    ASSERT_NE(stored, attributes.end());
+    EXPECT_EQ(stored->value.ToInt64(-1), 3);
+}
 
 TEST_F(ManualUpdateWindowTest, ColoursOfABuoyAreChosenOnTheMultiAttributePageStoredShownAndChangedAgain)
 {

@@ -92,6 +92,51 @@ TEST_F(ServiceMarkersTest, MarkerOnAnyDriveGivesServiceModeAndLeavesTheWatchdogA
     EXPECT_FALSE(Form1->ServiceModePanel->isVisibleTo(Form1));
 }
 
+TEST_F(ServiceMarkersTest, AMediumPutInOrTakenOutIsCheckedForTheMarkerOnTheNextSecond)
+{
+    // Drive E stands empty at the start; drive F holds a medium without the marker throughout.
+    ASSERT_NO_FATAL_FAILURE(PrepareDemoHome());
+    ASSERT_NO_FATAL_FAILURE(MakeDrive('F', false));
+    ASSERT_NO_FATAL_FAILURE(MakeDrive('E', false));
+    const QString driveE = home.file(QStringLiteral("drive_E"));
+    ASSERT_TRUE(QDir(driveE).removeRecursively());
+    MonitorAlarm = false;
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_FALSE(ServiceMode);
+    const auto second = [] { Form1->iTimers1Timer3(nullptr); };
+
+    struct Step {
+        const char* what;
+        bool present;
+        bool marker;
+        bool serviceMode;
+    } steps[] = {
+        {"a stick with the marker put in", true, true, true},
+        {"the stick taken out", false, false, false},
+        {"a stick without the marker put in", true, false, false},
+        // Only a medium coming or going is looked at.
+        {"the marker written onto the stick in the drive", true, true, false},
+        {"the stick taken out", false, false, false},
+        {"the stick with the marker put in again", true, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.present) {
+            ASSERT_TRUE(QDir().mkpath(driveE));
+            QFile marker(QDir(driveE).filePath(QStringLiteral("dravn.xxx")));
+            if (step.marker)
+                ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_TRUE(QDir(driveE).removeRecursively());
+        }
+        second();
+        EXPECT_EQ(ServiceMode, step.serviceMode);
+        EXPECT_EQ(Form1->ServiceModePanel->isVisibleTo(Form1), step.serviceMode);
+    }
+    Form1->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("service_mode_medium.png")));
+}
+
 TEST_F(ServiceMarkersTest, NoDrivesConfiguredMeansNoServiceMode)
 {
     MonitorAlarm = false;

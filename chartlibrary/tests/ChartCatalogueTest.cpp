@@ -1,5 +1,8 @@
-// The catalogue list: builds over a real chart database, rectangle searches across 180 degrees, area tests.
+// The catalogue list: builds over a real chart database, rectangle searches across 180 degrees, area tests;
+// the outline drawer: its builds, what it tells of its cells, and its labels where the view cuts an outline.
 #include "chartlibrary/ChartCatalogue.h"
+
+#include "chartlibrary/CXChartCatalogue.h"
 
 #include "devtools/testsupport/TestSupport.h"
 #include "platform/chartengine/ChartEngineClasses.h"
@@ -7,9 +10,13 @@
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/chartengine/tests/EngineObjects.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/geodesy/cmgbase.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -201,4 +208,208 @@ TEST(ChartCatalogue, AreaTests)
     int crossings = 0;
     EXPECT_FALSE(SegmentTouchesRect(box, {Eu(0), Eu(3)}, {Eu(0.5), Eu(0)}, &crossings));
     EXPECT_EQ(crossings, 1);
+}
+
+namespace {
+
+RefPtr<CXChartCatalogue> NewDrawer()
+{
+    RefPtr<CXChartCatalogue> drawer;
+    *drawer.Put() = new CXChartCatalogue();
+    drawer->AddRef();
+    return drawer;
+}
+
+} // namespace
+
+TEST_F(CatalogueOfDatabase, DrawerBuildsByNameAndAreaAndTellsItsCells)
+{
+    const RefPtr<CXChartCatalogue> drawer = NewDrawer();
+    ASSERT_EQ(drawer->BuildFromNames(db.Get(), u"XX5DEMO1;"), S_OK);
+    std::int32_t count = 0, mask = -1;
+    drawer->GetCount(&count);
+    drawer->GetBandMask(&mask);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(mask, 0);
+    RefPtr<IGeoDatabase> held;
+    ASSERT_EQ(drawer->GetDatabase(held.Put()), S_OK);
+    EXPECT_EQ(held.Get(), static_cast<IGeoDatabase*>(db.Get()));
+    std::string name, text;
+    EXPECT_EQ(drawer->GetItemName(0, &name), S_OK);
+    EXPECT_EQ(drawer->GetItemText(0, &text), S_OK);
+    EXPECT_EQ(name, "XX5DEMO1");
+    EXPECT_EQ(text, "XX5DEMO1.000");
+    EXPECT_EQ(drawer->GetItemText(1, &text), E_FAIL);
+    // The information record carries the box the list holds.
+    Variant item = Variant::I4(7);
+    ASSERT_EQ(drawer->GetItem(0, &item), S_OK);
+    ASSERT_EQ(item.vt, VT_ARRAY | VT_UI1);
+    ASSERT_GE(item.parray->data.size(), 16u);
+    std::int32_t box[4];
+    std::memcpy(box, item.parray->data.data(), 16);
+    std::int32_t west = 0, north = 0, east = 0, south = 0;
+    ASSERT_EQ(drawer->GetItemRect(0, &west, &north, &east, &south), S_OK);
+    EXPECT_EQ((std::vector<std::int32_t>(box, box + 4)),
+              (std::vector<std::int32_t>{west, south, east, north}));
+    EXPECT_EQ(drawer->GetItem(1, &item), S_FALSE);
+    EXPECT_TRUE(item.IsEmpty());
+
+    // An area given by reference around the cell; one far away takes nothing and forgets the database.
+    const std::int32_t m = Eu(0.1);
+    Variant ring = Variant::Array(Area({{west - m, south - m},
+                                        {east + m, south - m},
+                                        {east + m, north + m},
+                                        {west - m, north + m},
+                                        {west - m, south - m}}));
+    const Variant byReference = Variant::RefToVariant(&ring);
+    ASSERT_EQ(drawer->BuildForArea(db.Get(), byReference, 0xFF, -1), S_OK);
+    drawer->GetBandMask(&mask);
+    EXPECT_EQ(mask, 0xFF);
+    drawer->GetCount(&count);
+    EXPECT_GE(count, 1);
+    Variant far = Variant::Array(Area({{Eu(100), Eu(-40)}, {Eu(101), Eu(-41)}}));
+    EXPECT_EQ(drawer->BuildForArea(db.Get(), far, 0xFF, -1), E_FAIL);
+    drawer->GetBandMask(&mask);
+    EXPECT_EQ(mask, 0);
+    ASSERT_EQ(drawer->GetDatabase(held.Put()), S_OK);
+    EXPECT_EQ(held.Get(), nullptr);
+
+    // Wrong kinds of area and no database are refused, each leaving the drawer empty.
+    Variant doubles = Variant::Array(SafeArrayCreateVector(VT_R8, 0, 4));
+    struct Case {
+        const char* what;
+        IGeoDatabase* database;
+        const Variant* area;
+        HRESULT result;
+    } cases[] = {
+        {"doubles", db.Get(), &doubles, E_FAIL},
+        {"no area", db.Get(), &item, E_FAIL},
+        {"no database", nullptr, &ring, E_NOINTERFACE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(drawer->Build(db.Get(), 0xFF, -1), S_OK);
+        EXPECT_EQ(drawer->BuildForArea(c.database, *c.area, 0xFF, -1), c.result);
+        drawer->GetCount(&count);
+        EXPECT_EQ(count, 0);
+    }
+    // Emptied with no database: the last build's database and bands are kept.
+    ASSERT_EQ(drawer->Build(db.Get(), 0xFF, -1), S_OK);
+    EXPECT_EQ(drawer->Build(nullptr, 0, -1), S_OK);
+    drawer->GetCount(&count);
+    drawer->GetBandMask(&mask);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(mask, 0xFF);
+    ASSERT_EQ(drawer->GetDatabase(held.Put()), S_OK);
+    EXPECT_EQ(held.Get(), static_cast<IGeoDatabase*>(db.Get()));
+}
+
+namespace {
+
+constexpr QRgb kOutline = 0xFFFF0000, kLabel = 0xFF0000FF;
+
+// Labels need fonts, and fonts an application; one serves the whole test program.
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "chartlibrary_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QApplication app(argc, argv);
+    }
+}
+
+struct Picture {
+    int outline = 0; // outline pixels
+    QRect label;     // where label pixels lie; null when none
+};
+
+// The drawer's picture of a view of `size` pixels centred at `centre` with the projection's scale.
+Picture DrawView(CXChartCatalogue* drawer, IGeoProjection2* projection, GeoPoint centre, std::int32_t scale,
+                 QSize size)
+{
+    TGeoProjectionInit init = State(scale, 0, 0);
+    init.centre = centre;
+    EXPECT_EQ(projection->PutInit(&init), S_OK);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        EXPECT_GE(drawer->Draw(&painter, projection, nullptr, 0, 0, size.width(), size.height(), kOutline,
+                               kLabel, 0xFF00FF00),
+                  0);
+    }
+    Picture p;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (c == kOutline)
+                ++p.outline;
+            else if (c != 0xFFFFFFFF && qBlue(c) > qRed(c) + 100)
+                p.label |= QRect(x, y, 1, 1);
+        }
+    return p;
+}
+
+} // namespace
+
+TEST_F(CatalogueOfDatabase, OutlinesCutByTheViewAreLabelledOnlyWhereTheyShowWhole)
+{
+    EnsureApplication();
+    const RefPtr<CXChartCatalogue> drawer = NewDrawer();
+    ASSERT_EQ(drawer->BuildFromNames(db.Get(), u"XX4DEMO1;"), S_OK);
+    std::int32_t west = 0, north = 0, east = 0, south = 0;
+    ASSERT_EQ(drawer->GetItemRect(0, &west, &north, &east, &south), S_OK);
+    const RefPtr<IGeoProjection2> projection = NewProjection();
+    const GeoPoint middle{west + (east - west) / 2, south + (north - south) / 2};
+
+    // The scale that shows the cell 200 pixels wide.
+    TGeoProjectionInit init = State(100000, 0, 0);
+    init.centre = middle;
+    ASSERT_EQ(projection->PutInit(&init), S_OK);
+    const double wide =
+        Project(projection.Get(), {east, middle.lat}).x - Project(projection.Get(), {west, middle.lat}).x;
+    ASSERT_GT(wide, 0);
+    const auto scaleFor = [&](double pixels) { return static_cast<std::int32_t>(100000 * wide / pixels); };
+    // The point that stands `dx` pixels east and `dy` pixels south of a place at the scale.
+    const auto shifted = [&](GeoPoint from, std::int32_t scale, int dx, int dy) {
+        TGeoProjectionInit at = State(scale, 0, 0);
+        at.centre = from;
+        EXPECT_EQ(projection->PutInit(&at), S_OK);
+        return Unproject(projection.Get(), TMSPoint{dx, -dy});
+    };
+    const int labelHeight = std::max(1, QImage(1, 1, QImage::Format_RGB32).logicalDpiY() * 10 / 72);
+
+    // Whole in the view: outlined and named inside its box.
+    Picture p = DrawView(drawer.Get(), projection.Get(), middle, scaleFor(200), QSize(400, 300));
+    EXPECT_GT(p.outline, 0);
+    ASSERT_FALSE(p.label.isNull());
+    EXPECT_TRUE(QRect(100, 0, 200, 300).contains(p.label)) << p.label.x() << "," << p.label.y();
+
+    // Reaching past the top-left corner: the name stays clear of the view's edges.
+    const std::int32_t big = scaleFor(300);
+    const GeoPoint northWest{west, north};
+    p = DrawView(drawer.Get(), projection.Get(), shifted(northWest, big, 250, 200), big, QSize(400, 300));
+    EXPECT_GT(p.outline, 0);
+    ASSERT_FALSE(p.label.isNull());
+    EXPECT_GE(p.label.left(), labelHeight + 2);
+    EXPECT_GE(p.label.top(), labelHeight);
+
+    // The view inside the cell: no outline shows, and so no name.
+    p = DrawView(drawer.Get(), projection.Get(), middle, scaleFor(4000), QSize(400, 300));
+    EXPECT_EQ(p.outline, 0);
+    EXPECT_TRUE(p.label.isNull());
+
+    // Cut into its northern and southern sides by a view narrower than the cell: no one place for a name.
+    const std::int32_t tall = scaleFor(1200);
+    p = DrawView(drawer.Get(), projection.Get(), middle, tall, QSize(400, 6000));
+    EXPECT_GT(p.outline, 0);
+    EXPECT_TRUE(p.label.isNull());
+
+    // Only a sliver of the cell's east side shows at the view's left edge: too narrow for the name.
+    const GeoPoint northEast{east, north};
+    p = DrawView(drawer.Get(), projection.Get(), shifted(northEast, big, 190, 100), big, QSize(400, 300));
+    EXPECT_GT(p.outline, 0);
+    EXPECT_TRUE(p.label.isNull());
 }

@@ -3,12 +3,17 @@
 // values for a list, and the catalogue shipped with the program.
 #include "chartlibrary/HtmlParser.h"
 
+#include "devtools/testsupport/TestSupport.h"
 #include "platform/chartengine/IGeoDatabaseDictionary.h"
 #include "platform/chartengine/core/GeoDatabase.h"
+#include "platform/chartengine/import/S57Dictionary.h"
+#include "platform/chartengine/import/S57Reader.h"
 #include "platform/chartengine/present/S57Codes.h"
 #include "platform/com/SafeArray.h"
 
+#include <algorithm>
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -180,9 +185,9 @@ TEST(HtmlParser, ValueMatching)
         {"1-9", Variant::UI1(9), true},
         {"1-9", Variant::UI1(10), false},
         {"1-9", Variant::UI2(65535), false}, // read as -1: in no range
-        {"1,-1", Variant::UI2(65535), true},  // equals the list value -1
-        {"#1", Variant::I2(-1), true},        // a default alone restricts nothing
-        {"1,3,4#0", Variant(), true}, // not defined allowed
+        {"1,-1", Variant::UI2(65535), true}, // equals the list value -1
+        {"#1", Variant::I2(-1), true},       // a default alone restricts nothing
+        {"1,3,4#0", Variant(), true},        // not defined allowed
         {"1,3,4", Variant(), false},
         {"1,3,4", listOfThree, true},
         {"1,3,4", Variant::Array(shortList), false}, // list values of the engine
@@ -269,7 +274,7 @@ TEST(HtmlParser, TypeTreeBestEntryAndAttributes)
     EXPECT_FALSE(fresh.Find(s::CATLAM));
     ASSERT_TRUE(fresh.Find(s::COLOUR));
     EXPECT_TRUE(fresh.Find(s::COLOUR)->value.vt & VT_ARRAY); // one element, 0
-    EXPECT_FALSE(fresh.Find(s::OBJNAM));                      // no default, not a key
+    EXPECT_FALSE(fresh.Find(s::OBJNAM));                     // no default, not a key
     EXPECT_FALSE(p.SetDefaultAttributes("No such type", {}, &fresh, dictionary.Get()));
     EXPECT_FALSE(p.LoadClassAttributes("", {}, &fresh, dictionary.Get()));
     EXPECT_TRUE(p.EntryTable("Buoys", "Port buoy"));
@@ -299,10 +304,12 @@ TEST(HtmlParser, AllowedValuesOfAnAttribute)
     ASSERT_TRUE(p.FillValueList("Lateral buoy", {}, "COLOUR", false, 7, dictionary.Get(), &items, &selected));
     EXPECT_EQ(items[0].value, 0);
     EXPECT_EQ(selected, 0);
-    EXPECT_FALSE(p.FillValueList("Lateral buoy", {}, "NOTANATTR", true, -1, dictionary.Get(), &items, &selected));
+    EXPECT_FALSE(
+        p.FillValueList("Lateral buoy", {}, "NOTANATTR", true, -1, dictionary.Get(), &items, &selected));
     EXPECT_FALSE(p.FillValueList("Lateral buoy", {}, "BOYSHP", true, -1, nullptr, &items, &selected));
     // A huge range is cut short rather than stalling the window.
-    p.ReadText("<ul><li>T<table><tr><td>acronim<td>BOYLAT<tr><td>s<td>BOYSHP<td><td>0-2000000000</table></ul>");
+    p.ReadText(
+        "<ul><li>T<table><tr><td>acronim<td>BOYLAT<tr><td>s<td>BOYSHP<td><td>0-2000000000</table></ul>");
     ASSERT_TRUE(p.FillValueList("T", {}, "BOYSHP", true, -1, dictionary.Get(), &items, &selected));
     EXPECT_LE(items.size(), 1001u);
 }
@@ -345,4 +352,84 @@ TEST(HtmlParser, ShippedCatalogueNamesKnownClassesAndAttributes)
     ASSERT_FALSE(tree[0]->children.empty());
     EXPECT_EQ(tree[0]->children[0]->text, "Lateral buoy");
     EXPECT_TRUE(tree[0]->children[0]->children.empty());
+}
+
+namespace {
+
+// Whether a value of an attribute row is among the values it allows (any value when it names none).
+bool Allowed(const CatalogueRow* row, std::int32_t value)
+{
+    std::int32_t min = 0, max = 0;
+    if (cHtmlParser::GetValueRange(row, &min, &max))
+        return min <= value && value <= max;
+    std::vector<std::int32_t> values;
+    if (cHtmlParser::GetValueList(row, &values))
+        return std::find(values.begin(), values.end(), value) != values.end();
+    return true;
+}
+
+// The numbers a chart attribute holds: one for a scalar, each element of a list.
+std::vector<std::int32_t> Numbers(const Variant& v)
+{
+    std::vector<std::int32_t> out;
+    if (v.vt == (VT_ARRAY | VT_UI1) && v.parray)
+        out.assign(v.parray->data.begin(), v.parray->data.end());
+    else if (v.vt == (VT_ARRAY | VT_UI2) && v.parray)
+        for (std::size_t i = 0; i + 1 < v.parray->data.size(); i += 2)
+            out.push_back(v.parray->data[i] | (v.parray->data[i + 1] << 8));
+    else if (!v.IsArray() && v.vt != VT_BSTR && !v.IsEmpty())
+        out.push_back(static_cast<std::int32_t>(v.ToInt64()));
+    return out;
+}
+
+} // namespace
+
+TEST(HtmlParser, ShippedCatalogueHoldsTheClassesOfRealChartsWithTheirAttributesAndValues)
+{
+    CORVI_REQUIRE_SHARED(chesapeake, "enc/US4MD81M/US4MD81M.000");
+    CORVI_REQUIRE_SHARED(homer, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    CORVI_REQUIRE_SHARED(portGraham, "enc/US5AK5PF_ENC_ROOT/US5AK5PF/US5AK5PF.000");
+    cHtmlParser p;
+    ASSERT_TRUE(p.ReadFile(QStringLiteral(CORVI_MANUAL_UPDATE_CATALOGUE)));
+    const ce::S57Dictionary& dictionary = ce::S57Dictionary::Instance();
+    // Notes, pictures, scale limits and record dates describe a chart object; they are not edited as its own.
+    const std::set<std::string> descriptive{"INFORM", "NINFOM", "NTXTDS", "TXTDSC", "PICREP", "SCAMIN",
+                                            "SCAMAX", "RECDAT", "RECIND", "SORDAT", "SORIND"};
+    // The skin of the earth is never edited by hand, and not offered.
+    const std::set<std::string> neverEdited{"DEPARE", "DRGARE", "FLODOC", "HULKES", "PONTON", "UNSARE"};
+    std::set<std::string> classes;
+    for (const QString& path : {chesapeake, homer, portGraham}) {
+        ce::S57Cell cell;
+        std::string error;
+        ASSERT_TRUE(ce::S57Reader::Read(path, &cell, &error)) << error;
+        for (const ce::S57Feature& feature : cell.features) {
+            const ce::S57ClassInfo* cls = dictionary.ClassByCode(feature.objl);
+            if (!cls || cls->kind != 'G')
+                continue;
+            SCOPED_TRACE(cls->acronym);
+            classes.insert(cls->acronym);
+            int row = -1;
+            const CatalogueTable* list = p.FindByAcronym(cls->acronym, &row);
+            if (neverEdited.count(cls->acronym)) {
+                EXPECT_FALSE(list);
+                continue;
+            }
+            ASSERT_TRUE(list);
+            const CatalogueTable* entry = list->rows[static_cast<std::size_t>(row)].table.get();
+            ASSERT_TRUE(entry);
+            for (const ce::BlobAttribute& a : feature.attributes) {
+                const ce::S57AttributeInfo* attribute = dictionary.AttributeByCode(a.code);
+                if (!attribute || descriptive.count(attribute->acronym))
+                    continue;
+                const auto found =
+                    std::find_if(entry->rows.begin() + 1, entry->rows.end(),
+                                 [&](const CatalogueRow& r) { return r.Value(1) == attribute->acronym; });
+                ASSERT_NE(found, entry->rows.end()) << attribute->acronym;
+                for (std::int32_t v : Numbers(a.value))
+                    EXPECT_TRUE(Allowed(&*found, v)) << attribute->acronym << " " << v;
+            }
+        }
+    }
+    // The cells hold far more than the marks and dangers laid out by hand.
+    EXPECT_GT(classes.size(), 50u);
 }
