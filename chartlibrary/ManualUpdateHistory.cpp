@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimeZone>
 
 namespace muhistory {
 
@@ -31,7 +30,7 @@ QString DayText(std::uint64_t fileTime)
     constexpr std::int64_t kTicksPerMs = 10000;
     constexpr std::int64_t kEpochMs = 11644473600000LL; // 1601-01-01 to 1970-01-01
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(
-        static_cast<std::int64_t>(fileTime / kTicksPerMs) - kEpochMs, QTimeZone::UTC);
+        static_cast<std::int64_t>(fileTime / kTicksPerMs) - kEpochMs, Qt::UTC);
     return at.isValid() ? QLocale().toString(at.toLocalTime().date(), QLocale::ShortFormat) : QString();
 }
 
