@@ -1215,7 +1215,7 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
     GUID id{};
     HRESULT hr =
         updates->UpdateObject(object ? nullptr : &key, object, operation, ObjectClassCode,
-                              withAttributes ? &attributes : nullptr, metrics ? type : 0, metrics, &id);
+                              codes.empty() ? nullptr : &attributes, metrics ? type : 0, metrics, &id);
     // The parts follow the object: added, changed, moved, deleted, hidden or shown with it.
     bool partsWritten = true;
     if (SUCCEEDED(hr) && features_.size() > 1) {

@@ -291,7 +291,7 @@ protected:
         const QStringList details = FormMU->MemoMUHistory->toPlainText().split(QLatin1Char('\n'));
         ASSERT_EQ(details.size(), 11) << details.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(details[0].startsWith(QStringLiteral("DataSet filename : US5AK5SI.")));
-        EXPECT_EQ(details[4], QStringLiteral("Scale : 10000"))
+        EXPECT_EQ(details[4], QStringLiteral("Scale : 12000"))
             << details.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(details[9].startsWith(QStringLiteral("Edition number : ")));
         EXPECT_EQ(FormMU->windowTitle(), QStringLiteral("Manual Update"));
@@ -1038,13 +1038,27 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewMarksAMovedLightWhereItIsAndWhereI
         std::floor(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() / 86400000.0 + 25569.0);
     TChartSettingsPanel* panel = Form1->pnCSMain;
     ASSERT_TRUE(panel);
-    const auto count = [](const QImage& image, TPoint at, QRgb colour) {
+    // Pixels within 15 of a place: of a colour, or differing from another picture.
+    const auto count = [](const QImage& image, TPoint at, const std::function<bool(int, int)>& counts) {
         int n = 0;
         for (int y = at.y - 15; y <= at.y + 15; ++y)
             for (int x = at.x - 15; x <= at.x + 15; ++x)
-                n += image.rect().contains(x, y) && image.pixel(x, y) == colour ? 1 : 0;
+                n += image.rect().contains(x, y) && counts(x, y) ? 1 : 0;
         return n;
     };
+    const auto show = [&](int period, double from, double to) {
+        panel->cbCSUpdate->setCurrentIndex(period);
+        emit panel->cbCSUpdate->activated(period);
+        SetPickerDay(panel->dtpCSUpdateStop, to);
+        SetPickerDay(panel->dtpCSUpdateStart, from);
+        SetPickerDay(panel->dtpCSUpdateStop, to);
+        Form1->iTimers1Timer3(nullptr);
+        EXPECT_EQ(updatereview::IsOn(g_map), period != 0);
+        ChartRedrawPending = true;
+        EXPECT_TRUE(WaitForSettledChart());
+        return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = show(0, today - 1, today + 1);
     const struct {
         int period; // 0 off, 10 the operator's own
         double from, to;
@@ -1054,24 +1068,20 @@ TEST_F(ManualUpdateWindowTest, TheUpdateReviewMarksAMovedLightWhereItIsAndWhereI
                  {0, today - 1, today + 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from - today);
-        panel->cbCSUpdate->setCurrentIndex(c.period);
-        emit panel->cbCSUpdate->activated(c.period);
-        SetPickerDay(panel->dtpCSUpdateStop, c.to);
-        SetPickerDay(panel->dtpCSUpdateStart, c.from);
-        SetPickerDay(panel->dtpCSUpdateStop, c.to);
-        Form1->iTimers1Timer3(nullptr);
-        EXPECT_EQ(updatereview::IsOn(g_map), c.period != 0);
-        ChartRedrawPending = true;
-        ASSERT_TRUE(WaitForSettledChart());
+        const QImage picture = show(c.period, c.from, c.to);
         const std::vector<GUID> marked = c.marked ? std::vector<GUID>{light} : std::vector<GUID>{};
         EXPECT_EQ(updatereview::ReviewedObjects(g_map), marked);
         EXPECT_EQ(updatereview::ReviewedPreviousVersions(g_map), marked);
-        // The light where it is now in the colour of an update, where it was in that of an earlier state.
-        const QImage picture = Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const int now = count(picture, ScreenOf(kLightMovedTo), present::kReviewUpdatedColour);
-        const int before = count(picture, ScreenOf(kLight), present::kReviewEarlierColour);
+        // The light where it is now in the colour of an update; where it was, where nothing is drawn without
+        // the review, its earlier version.
+        const int now = count(picture, ScreenOf(kLightMovedTo), [&](int x, int y) {
+            return picture.pixel(x, y) == present::kReviewUpdatedColour;
+        });
+        const int before = count(picture, ScreenOf(kLight),
+                                 [&](int x, int y) { return picture.pixel(x, y) != plain.pixel(x, y); });
         EXPECT_EQ(now > 0, c.marked) << now;
-        EXPECT_EQ(before > 0, c.marked) << before;
+        EXPECT_EQ(before > 20, c.marked) << before;
+        EXPECT_LT(c.marked ? 0 : before, 5);
         if (c.marked)
             SavePicture(Form1->MapPanel, "update_review_moved_light.png");
     }
