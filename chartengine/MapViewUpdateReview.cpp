@@ -10,6 +10,7 @@
 #include "platform/chartengine/IGeoPresentationLibrary.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/core/ManualUpdate.h"
+#include "platform/chartengine/core/ManualUpdateReview.h"
 
 #include <map>
 #include <mutex>
@@ -25,6 +26,7 @@ struct ViewReview {
     bool on = false;
     Period period;
     std::vector<GUID> reviewed;
+    std::vector<GUID> previous;
 };
 
 // Read by the views' drawing threads, written by the GUI thread.
@@ -68,8 +70,10 @@ void SetUpdateReview(MapView* view, bool on, const double* from, bool openEnd, c
         r.period.hasEnd = !openEnd;
         if (to)
             r.period.end = end;
-        if (!on)
+        if (!on) {
             r.reviewed.clear();
+            r.previous.clear();
+        }
         stored = r.period;
     }
     view->BeginUpdate();
@@ -94,10 +98,10 @@ std::optional<Period> PeriodOf(const MapView* view)
     return it->second.period;
 }
 
-std::vector<UpdatedObject> CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases,
-                                                 const Period& period)
+Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases, const Period& period)
 {
-    std::vector<UpdatedObject> out;
+    Collected collected;
+    std::vector<UpdatedObject>& out = collected.updated;
     for (const RefPtr<IGeoDatabase>& db : databases) {
         const auto state = ce::EngineStateOf(db.Get());
         if (!state || !state->store || !state->catalogue)
@@ -132,34 +136,50 @@ std::vector<UpdatedObject> CollectUpdatedObjects(const std::vector<RefPtr<IGeoDa
         } catch (...) {
             // What was collected stands.
         }
+        ce::ManualUpdateReview manual = ce::ReviewManualUpdates(
+            db.Get(), period.from, period.hasEnd ? std::optional(period.end) : std::nullopt);
+        for (ce::ManualUpdateReview::Updated& u : manual.updated)
+            out.push_back({std::move(u.object), u.superseded});
+        for (RefPtr<IGeoObject>& o : manual.previous)
+            collected.previous.push_back(std::move(o));
     }
-    return out;
+    return collected;
 }
 
 void DrawUpdatedObjects(const MapView* view, IGeoPresentationLibrary* library, GeoDrawContext* context,
-                        const CMDispParams* params, const std::vector<UpdatedObject>& objects)
+                        const CMDispParams* params, const Collected& objects)
 {
-    std::vector<GUID> drawn;
-    if (library && context && !objects.empty()) {
+    std::vector<GUID> drawn, drawnBefore;
+    if (library && context && (!objects.updated.empty() || !objects.previous.empty())) {
         try {
-            CMDispParams merged;
-            DispParamsMerge(&merged, &HighlightDisplayParams(), params);
+            // A: highlighted; B: an updated object; C: one a later update changed again; a previous
+            // version: A in the highlight of an earlier state.
+            CMDispParams a, b, c, before;
+            DispParamsMerge(&a, &HighlightDisplayParams(), params);
             const Variant on = Variant::I4(1);
-            DispParamsPut(&merged, 120, &on);
+            DispParamsMerge(&b, &a, nullptr);
+            DispParamsPut(&b, kDispReviewUpdated, &on);
+            DispParamsMerge(&c, &b, nullptr);
+            DispParamsPut(&c, kDispReviewEarlier, &on);
+            DispParamsMerge(&before, &a, nullptr);
+            DispParamsPut(&before, kDispReviewEarlier, &on);
             RefPtr<IGeoProperties> props;
             library->QueryInterface(IID_IGeoProperties, props.PutVoid());
             if (props)
                 props->PutProperty(kLibraryHighlight, Variant::I4(1));
-            for (const UpdatedObject& u : objects) {
-                if (!u.object || FAILED(library->DrawObject(u.object.Get(), context, &merged)))
-                    continue;
+            const auto draw = [&](IGeoObject* object, const CMDispParams& with, std::vector<GUID>* done) {
                 GUID id;
-                if (u.object->GetGuid(&id) == S_OK)
-                    drawn.push_back(id);
-            }
+                if (object && SUCCEEDED(library->DrawObject(object, context, &with)) &&
+                    object->GetGuid(&id) == S_OK)
+                    done->push_back(id);
+            };
+            for (const UpdatedObject& u : objects.updated)
+                draw(u.object.Get(), u.superseded ? c : b, &drawn);
+            for (const RefPtr<IGeoObject>& o : objects.previous)
+                draw(o.Get(), before, &drawnBefore);
             // What the library recorded is played onto the picture.
             if (context->drawer) {
-                context->drawer->Play(context, &merged);
+                context->drawer->Play(context, &b);
                 context->drawer->End();
             }
             if (props)
@@ -170,8 +190,10 @@ void DrawUpdatedObjects(const MapView* view, IGeoPresentationLibrary* library, G
     }
     std::lock_guard lock(Lock());
     const auto it = Reviews().find(view);
-    if (it != Reviews().end())
+    if (it != Reviews().end()) {
         it->second.reviewed = std::move(drawn);
+        it->second.previous = std::move(drawnBefore);
+    }
 }
 
 std::vector<GUID> ReviewedObjects(const MapView* view)
@@ -179,6 +201,13 @@ std::vector<GUID> ReviewedObjects(const MapView* view)
     std::lock_guard lock(Lock());
     const auto it = Reviews().find(view);
     return it == Reviews().end() ? std::vector<GUID>{} : it->second.reviewed;
+}
+
+std::vector<GUID> ReviewedPreviousVersions(const MapView* view)
+{
+    std::lock_guard lock(Lock());
+    const auto it = Reviews().find(view);
+    return it == Reviews().end() ? std::vector<GUID>{} : it->second.previous;
 }
 
 void Forget(const MapView* view)

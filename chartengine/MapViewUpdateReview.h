@@ -34,14 +34,22 @@ void SetUpdateReview(MapView* view, bool on, const double* from, bool openEnd, c
 bool IsOn(const MapView* view);
 // The period while the review is on.
 std::optional<Period> PeriodOf(const MapView* view);
-// The objects of the databases changed by the updates issued within the period, once each.
-std::vector<UpdatedObject> CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases,
-                                                 const Period& period);
-// The objects drawn highlighted by the presentation library over the picture; remembered for the view.
+struct Collected {
+    std::vector<UpdatedObject> updated;
+    // Objects the operator's updates of the period changed or deleted, as they were before.
+    std::vector<RefPtr<IGeoObject>> previous;
+};
+
+// The objects of the databases changed by the chart updates issued and the manual updates made within the
+// period, once each, and the previous versions of the manually changed ones.
+Collected CollectUpdatedObjects(const std::vector<RefPtr<IGeoDatabase>>& databases, const Period& period);
+// The objects drawn highlighted by the presentation library over the picture, the previous versions in the
+// highlight of an earlier state; remembered for the view.
 void DrawUpdatedObjects(const MapView* view, IGeoPresentationLibrary* library, GeoDrawContext* context,
-                        const CMDispParams* params, const std::vector<UpdatedObject>& objects);
-// The identifiers of the objects the view's last pass highlighted.
+                        const CMDispParams* params, const Collected& objects);
+// The identifiers of the objects the view's last pass highlighted, and of the previous versions it drew.
 std::vector<GUID> ReviewedObjects(const MapView* view);
+std::vector<GUID> ReviewedPreviousVersions(const MapView* view);
 // Drops what is kept for a view that goes.
 void Forget(const MapView* view);
 

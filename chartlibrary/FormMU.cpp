@@ -429,9 +429,9 @@ int TFormMU::CurrentPage() const
 
 void TFormMU::EnableHistoryPanel(bool enable)
 {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{PanelMUHistory, TreeUpdateHistory, BtnMUHighlight, ComboMUDatabase})
+    for (QWidget* w : std::initializer_list<QWidget*>{PanelMUHistory, TreeUpdateHistory, ComboMUDatabase})
         w->setEnabled(enable);
+    BtnMUHighlight->setEnabled(enable && manager_->CanHighlight());
     BtnMUReject->setEnabled(enable && manager_->CanReject());
 }
 

@@ -11,6 +11,7 @@
 #include "chartlibrary/FormMUModifiedBy.h"
 #include "chartlibrary/HtmlParser.h"
 #include "chartlibrary/ManualUpdateHelpers.h"
+#include "chartlibrary/ManualUpdateHistory.h"
 #include "chartlibrary/ManualUpdateValues.h"
 #include "common/SystemUtils.h"
 #include "overlays/CM93Inspector.h"
@@ -107,20 +108,67 @@ QString AttributeName(std::int32_t code)
     return a ? QString::fromStdString(a->name) : QString::number(code);
 }
 
-// The operation of an update record from its status bits.
-QString OperationText(std::uint32_t status)
+// Kinds of the history's nodes and what they keep beside their keys.
+enum NodeKind : int { kDatasetNode = 0, kObjectNode = 1, kChangeNode = 2 };
+constexpr int kNodeKindRole = Qt::UserRole + 3;
+constexpr int kStatusRole = Qt::UserRole + 4; // an update's status bits
+
+void SetNode(QTreeWidgetItem* item, NodeKind kind, int picture)
 {
-    if (status & kObjectStatusAdded)
-        return Text(1, "Added");
-    if (status & kObjectStatusDeleted)
-        return Text(2, "Deleted");
-    if (status & kObjectStatusModified)
-        return Text(3, "Attributes changed");
-    if (status & kObjectStatusChanged)
-        return Text(4, "Moved");
-    if (status & kObjectStatusRemoved)
-        return Text(5, "Hidden");
-    return Text(6, "Shown");
+    item->setData(0, kNodeKindRole, kind);
+    item->setIcon(0, muhistory::PictureIcon(picture));
+}
+
+// The words of an update's operations from its status bits, each followed by three spaces; *picture is
+// that of the last word.
+QString ChangeWords(std::uint32_t status, int* picture)
+{
+    const QString gap = QStringLiteral("   ");
+    QString words;
+    const struct {
+        std::uint32_t bit;
+        int number;
+        const char* english;
+        int picture;
+    } kWords[] = {{kObjectStatusAdded, 1, "Added", muhistory::kAddedPicture},
+                  {kObjectStatusModified, 62, "Modified", muhistory::kModifiedPicture},
+                  {kObjectStatusChanged, 4, "Moved", muhistory::kMovedPicture},
+                  {kObjectStatusDeleted, 2, "Deleted", muhistory::kDeletedPicture}};
+    for (const auto& w : kWords)
+        if (status & w.bit) {
+            words += Text(w.number, w.english) + gap;
+            *picture = w.picture;
+        }
+    if (words.isEmpty()) // hidden or shown again
+        words = ((status & kObjectStatusRemoved) ? Text(5, "Hidden") : Text(6, "Shown")) + gap;
+    return words;
+}
+
+// An OLE date as the history shows it; dates outside years 100 to 9999 as numbers (the file may be damaged).
+QString DateText(double date)
+{
+    if (date > -657434.0 && date < 2958466.0)
+        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>((date - 25569.0) * 86400000.0), Qt::UTC)
+            .toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    return QString::number(date);
+}
+
+bool AttributeOf(IGeoObject* record, std::int32_t code, Variant* value)
+{
+    RefPtr<IGeoAttribute> a;
+    return record->GetAttribute(code, a.Put()) == S_OK && a && a->GetValue(value) == S_OK;
+}
+
+// The class's name from the database's dictionary; the code in decimal without one.
+QString ClassNameOf(IGeoDatabaseDictionary* dictionary, std::int32_t objl)
+{
+    std::int32_t length = 0;
+    if (dictionary && dictionary->GetClassNameLength(objl, &length) == S_OK && length > 0) {
+        std::string name(static_cast<std::size_t>(length) + 1, '\0');
+        if (dictionary->GetClassName(objl, length + 1, name.data()) == S_OK)
+            return QString::fromLatin1(name.c_str());
+    }
+    return QString::number(objl);
 }
 
 // The geometry blob of the edited vertices: a node, one line edge, or one closed ring.
@@ -409,7 +457,8 @@ bool ManualUpdateManager::CanReject() const
         return false;
     if (!IsNull(historyDataset_))
         return form_->ServiceMode;
-    if (IsNull(historyUpdate_))
+    // An object's updates go back from the object, the latest first.
+    if (IsNull(historyUpdate_) || historyOnChange_)
         return false;
     if (form_->ServiceMode)
         return true;
@@ -431,6 +480,11 @@ bool ManualUpdateManager::CanReject() const
     return latest && now - *latest >= kRejectableAgeDays;
 }
 
+bool ManualUpdateManager::CanHighlight() const
+{
+    return !IsNull(historyObject_);
+}
+
 // Over the window's pages while the history side waits; message boxes when the form is missing.
 void ManualUpdateManager::ShowMessage(const QString& text)
 {
@@ -449,7 +503,8 @@ bool ManualUpdateManager::AskYesNo(const QString& text)
     return FormMUMessage->Ask(form_, text, TFormMUMessage::kYesNo) == IDYES;
 }
 
-// The updates as the database hands them out: its updated datasets, and the update records of each.
+// The updates as the database hands them out: its updated datasets, under each the objects changed, under
+// each object its updates in the order they were made.
 void ManualUpdateManager::ReloadHistory()
 {
     if (!form_)
@@ -458,9 +513,13 @@ void ManualUpdateManager::ReloadHistory()
     QSignalBlocker block(tree);
     tree->clear();
     historyObject_ = historyUpdate_ = historyDataset_ = GUID{};
+    historyOnChange_ = false;
     RefPtr<IGeoDatabase> db = Database();
     RefPtr<IManualUpdate> updates = Updates();
     RefPtr<IGeoDataSetIterator> datasets;
+    RefPtr<IGeoDatabaseDictionary> dictionary;
+    if (updates)
+        updates->QueryInterface(IID_IGeoDatabaseDictionary, dictionary.PutVoid());
     const auto state = ce::EngineStateOf(db.Get());
     if (updates && updates->EnumUpdatedDataSets(datasets.Put()) == S_OK && datasets) {
         GUID key;
@@ -468,30 +527,61 @@ void ManualUpdateManager::ReloadHistory()
             RefPtr<IGeoObjectIterator> records;
             if (updates->EnumUpdateObjects(&key, records.Put()) != S_OK || !records)
                 continue;
-            const std::string cell = ce::CellNameOf(key);
-            auto* node = new QTreeWidgetItem(tree, {QString::fromStdString(cell)});
+            auto* node = new QTreeWidgetItem(tree, {QString::fromStdString(ce::CellNameOf(key))});
+            SetNode(node, kDatasetNode, muhistory::kDatasetPicture);
             node->setData(0, kDatasetRole, Bytes(key));
             RefPtr<IGeoObject> record;
             while (records->Next(1, record.Put(), nullptr) == S_OK) {
                 GUID updateId;
                 std::int32_t objl = -1;
-                Variant objectText;
+                Variant objectText, status;
                 if (record->GetGuid(&updateId) != S_OK || record->GetClassCode(&objl) != S_OK || objl == -1 ||
                     record->GetProperty(kObjectPropertyGuidText, &objectText) != S_OK ||
-                    objectText.vt != VT_BSTR)
+                    objectText.vt != VT_BSTR || record->GetProperty(kObjectPropertyStatus, &status) != S_OK)
                     continue;
                 const std::optional<GUID> objectId =
                     GUID::Parse(QString::fromStdU16String(objectText.bstrVal).toStdString());
                 if (!objectId)
                     continue;
-                QString text = OperationText(StatusOf(record.Get())) + QLatin1Char(' ') + ClassAcronym(objl);
+                QTreeWidgetItem* object = nullptr; // the object's node made for an earlier update
+                for (int i = node->childCount() - 1; i >= 0 && !object; --i)
+                    if (GuidOf(node->child(i)->data(0, kObjectRole)) == *objectId)
+                        object = node->child(i);
+                if (!object) {
+                    object = new QTreeWidgetItem(node, {ClassNameOf(dictionary.Get(), objl)});
+                    std::int32_t geometry = 0;
+                    record->GetGeometryType(&geometry);
+                    SetNode(object, kObjectNode,
+                            geometry == kGeoMetricsArea   ? muhistory::kAreaPicture
+                            : geometry == kGeoMetricsLine ? muhistory::kLinePicture
+                                                          : muhistory::kPointPicture);
+                    object->setData(0, kObjectRole, Bytes(*objectId));
+                }
+                const std::uint32_t flags = status.vt == VT_UI4 ? status.ulVal : 0;
+                int picture = muhistory::kModifiedPicture;
+                QString text = ChangeWords(flags, &picture);
+                Variant value;
+                if (AttributeOf(record.Get(), kUpdateDate, &value) && value.vt == VT_DATE)
+                    text += DateText(value.date);
+                if (AttributeOf(record.Get(), kUpdateRespondent, &value) && value.vt == VT_BSTR)
+                    text += QStringLiteral("   ") + Text(63, "Updated by :") + QLatin1Char(' ') +
+                            QString::fromStdU16String(value.bstrVal);
                 const QString standing =
                     state && state->manualUpdates ? StandingText(*state, key, updateId) : QString();
                 if (!standing.isEmpty())
                     text += QLatin1String(" (") + standing + QLatin1Char(')');
-                auto* item = new QTreeWidgetItem(node, {text});
-                item->setData(0, kUpdateRole, Bytes(updateId));
-                item->setData(0, kObjectRole, Bytes(*objectId));
+                auto* change = new QTreeWidgetItem(object, {text});
+                SetNode(change, kChangeNode, picture);
+                change->setData(0, kUpdateRole, Bytes(updateId));
+                change->setData(0, kObjectRole, Bytes(*objectId));
+                change->setData(0, kStatusRole, flags);
+                // The object's mark follows its latest update.
+                const QString mark = QLatin1Char(' ') + Text(64, "(Removed from display)");
+                QString objectName = object->text(0);
+                objectName.remove(mark);
+                if (flags & kObjectStatusRemoved)
+                    objectName += mark;
+                object->setText(0, objectName);
             }
         }
     }
@@ -500,46 +590,69 @@ void ManualUpdateManager::ReloadHistory()
     form_->EnableHistoryPanel(form_->CurrentPage() == TFormMU::kPageInitial);
 }
 
+// A dataset shows its details; an object, or one of its updates, the update's description, and the window
+// works on the object as its latest update left it.
 void ManualUpdateManager::OnHistorySelect()
 {
     if (!form_)
         return;
     const QTreeWidgetItem* item = form_->TreeUpdateHistory->currentItem();
-    historyUpdate_ = item ? GuidOf(item->data(0, kUpdateRole)) : GUID{};
-    historyObject_ = item ? GuidOf(item->data(0, kObjectRole)) : GUID{};
-    historyDataset_ = item ? GuidOf(item->data(0, kDatasetRole)) : GUID{};
+    const int kind = item ? item->data(0, kNodeKindRole).toInt() : -1;
+    historyDataset_ = kind == kDatasetNode ? GuidOf(item->data(0, kDatasetRole)) : GUID{};
+    historyObject_ = kind == kDatasetNode || !item ? GUID{} : GuidOf(item->data(0, kObjectRole));
+    historyOnChange_ = kind == kChangeNode;
+    const QTreeWidgetItem* object = kind == kChangeNode   ? item->parent()
+                                    : kind == kObjectNode ? item
+                                                          : nullptr;
+    const QTreeWidgetItem* latest =
+        object && object->childCount() > 0 ? object->child(object->childCount() - 1) : nullptr;
+    historyUpdate_ = latest ? GuidOf(latest->data(0, kUpdateRole)) : GUID{};
+    const bool onObject = object != nullptr;
     for (QPushButton* b : {form_->BtnMUAttributesEdit, form_->BtnMUMetricsEdit, form_->BtnMUDeleteObject,
                            form_->BtnMUShowHideObject})
-        b->setEnabled(true);
+        b->setEnabled(onObject);
     form_->EnableHistoryPanel(form_->CurrentPage() == TFormMU::kPageInitial);
     form_->MemoMUHistory->clear();
     form_->SetCaption(form_->BaseCaption);
+    if (kind == kDatasetNode) {
+        form_->BtnMUShowHideObject->setText(QStringLiteral("Hide"));
+        historyObjectHidden_ = false;
+        form_->MemoMUHistory->setPlainText(
+            muhistory::DatasetLines(Database().Get(), historyDataset_).join(QLatin1Char('\n')));
+        return;
+    }
+    if (!object)
+        return;
+    form_->SetCaption(
+        Text(36, "%1 - Manual update '%2' object selected").arg(form_->BaseCaption, object->text(0)));
+    const std::uint32_t latestFlags = latest ? latest->data(0, kStatusRole).toUInt() : 0;
+    if ((latestFlags & kObjectStatusDeleted) || (latestFlags & kObjectStatusLocked))
+        for (QPushButton* b : {form_->BtnMUAttributesEdit, form_->BtnMUMetricsEdit, form_->BtnMUDeleteObject})
+            b->setEnabled(false);
+    if (latestFlags & kObjectStatusFixedDisplay)
+        form_->BtnMUShowHideObject->setEnabled(false);
+    ShowChosenObject();
+    // The object's description as its latest update gave it, or as the chosen update did.
+    const GUID described = kind == kChangeNode ? GuidOf(item->data(0, kUpdateRole)) : historyUpdate_;
     const auto state = ce::EngineStateOf(Database().Get());
-    if (!item || IsNull(historyUpdate_) || !state || !state->manualUpdates)
+    if (IsNull(described) || !state || !state->manualUpdates)
         return;
     for (const ce::ManualUpdateRecord& r : state->manualUpdates->Records(ce::CellNameOf(historyObject_))) {
-        if (!(r.updateId == historyUpdate_))
+        if (!(r.updateId == described))
             continue;
-        form_->SetCaption(
-            Text(36, "%1 - Manual update '%2' object selected").arg(form_->BaseCaption, ClassName(r.objl)));
-        QStringList lines{item->text(0), ClassName(r.objl),
+        QStringList lines{ClassName(r.objl),
                           Text(9, "Made on edition %1, update %2").arg(r.edition).arg(r.cellUpdate)};
         ce::BlobAttributes attributes;
         if (ce::DecodeAttributeList(r.attributes.data(), r.attributes.size(), &attributes))
             for (const ce::BlobAttribute& a : attributes) {
-                QString value = manualupdates::IsListType(a.value.vt)
-                                    ? MultiValueText(a.code, a.value)
-                                    : manualupdates::DisplayText(a.code, a.value);
-                // Dates outside years 100 to 9999 are shown as numbers (the file may be damaged).
-                if (a.value.vt == VT_DATE && a.value.date > -657434.0 && a.value.date < 2958466.0)
-                    value = QDateTime::fromMSecsSinceEpoch(
-                                static_cast<qint64>((a.value.date - 25569.0) * 86400000.0), Qt::UTC)
-                                .toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-                lines << AttributeName(a.code) + QStringLiteral(" : ") + value;
+                const QString value = a.value.vt == VT_DATE ? DateText(a.value.date).trimmed()
+                                      : manualupdates::IsListType(a.value.vt)
+                                          ? MultiValueText(a.code, a.value)
+                                          : manualupdates::DisplayText(a.code, a.value);
+                lines << muhistory::DescriptionLabel(a.code) + QStringLiteral(" : ") + value;
             }
         form_->MemoMUHistory->setPlainText(lines.join(QLatin1Char('\n')));
     }
-    ShowChosenObject();
 }
 
 RefPtr<IGeoObject> ManualUpdateManager::ChosenObject() const
@@ -1102,7 +1215,7 @@ bool ManualUpdateManager::Record(std::int32_t operation, const GUID* object,
     GUID id{};
     HRESULT hr =
         updates->UpdateObject(object ? nullptr : &key, object, operation, ObjectClassCode,
-                              withAttributes ? &attributes : nullptr, metrics ? type : 0, metrics, &id);
+                              codes.empty() ? nullptr : &attributes, metrics ? type : 0, metrics, &id);
     // The parts follow the object: added, changed, moved, deleted, hidden or shown with it.
     bool partsWritten = true;
     if (SUCCEEDED(hr) && features_.size() > 1) {

@@ -53,6 +53,8 @@ public:
     bool AskYesNo(const QString& text);
     // Whether Reject may take back what is chosen in the history: an update, or a dataset's updates.
     bool CanReject() const;
+    // Whether Highlight has an object to show: one chosen in the history.
+    bool CanHighlight() const;
 
     // The object inspector picked an object (the window's caption names it).
     void SelectInspectedObject(IGeoObject* object);
@@ -176,6 +178,7 @@ private:
     GUID historyUpdate_{};
     GUID historyDataset_{};
     bool historyObjectHidden_ = false;
+    bool historyOnChange_ = false; // an update of an object is chosen, not the object
     // A new object from a notice to mariners: the notice, its agency and chart, the chart's dataset.
     bool FromNotice = false;
     QString NoticeText, AgencyText, ChartText;

@@ -1658,6 +1658,28 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"FormMU", "m61", -1,
      "The manual updates could not be read and are not shown. The damaged file %1 could not be moved: no new "
      "manual updates are kept."},
+    // The update history's words, a dataset's details and the labels of an update's own attributes.
+    {"FormMU", "m62", -1, "Modified"},
+    {"FormMU", "m63", -1, "Updated by :"},
+    {"FormMU", "m64", -1, "(Removed from display)"},
+    {"FormMU", "m65", -1, "Scale independent DataSet"},
+    {"FormMU", "m66", -1, "DataSet filename"},
+    {"FormMU", "m67", -1, "Source identification code"},
+    {"FormMU", "m68", -1, "Source producing agency"},
+    {"FormMU", "m69", -1, "Producing agency"},
+    {"FormMU", "m70", -1, "Scale"},
+    {"FormMU", "m71", -1, "Level"},
+    {"FormMU", "m72", -1, "Intended usage"},
+    {"FormMU", "m73", -1, "Update application date"},
+    {"FormMU", "m74", -1, "Issue date"},
+    {"FormMU", "m75", -1, "Edition number"},
+    {"FormMU", "m76", -1, "Update number"},
+    {"FormMU", "m77", -1, "Date"},
+    {"FormMU", "m78", -1, "Information"},
+    {"FormMU", "m79", -1, "Source (updates source)"},
+    {"FormMU", "m80", -1, "User code"},
+    {"FormMU", "m81", -1, "Type of update(0 - local, 1 - official)"},
+    {"FormMU", "m82", -1, "Date of review"},
     // The chart library's question before it removes a cell.
     {"FormCC", "m1", -1, "WARNING: This will remove the cell %s and all associated updates! Do you want to do this?"},
     // The weather window's view-mode button and route departure label.

@@ -24,6 +24,7 @@
 #include "platform/chartengine/core/ManualUpdate.h"
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/import/S57Values.h"
+#include "platform/chartengine/present/ReviewHighlight.h"
 #include "platform/chartengine/store/DatasetRecord.h"
 #include "platform/chartengine/store/ManualUpdateStore.h"
 #include "platform/chartengine/store/ObjectId.h"
@@ -42,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -61,6 +63,11 @@ constexpr LatLon kLightMovedTo{59.6030, -151.4190};
 constexpr LatLon kWreck{59.6104645, -151.4383088};
 constexpr LatLon kNewBuoy{59.6060, -151.4300};
 constexpr LatLon kCentre{59.6060, -151.4290};
+
+QString ClassNameOf(std::int32_t objl)
+{
+    return QString::fromStdString(ce::S57Dictionary::Instance().ClassByCode(objl)->name);
+}
 
 class ManualUpdateWindowTest : public RouteBarFixture {
 protected:
@@ -191,39 +198,139 @@ protected:
         QListWidgetItem* item = list->item(row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     }
+    // The history's updates in tree order (dataset, object, update), each as its object's name and the
+    // update's operation.
+    static QList<QTreeWidgetItem*> Nodes(int depth)
+    {
+        QList<QTreeWidgetItem*> nodes;
+        QTreeWidget* tree = FormMU->TreeUpdateHistory;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
+                QTreeWidgetItem* object = tree->topLevelItem(i)->child(j);
+                if (depth == 1)
+                    nodes << object;
+                else
+                    for (int k = 0; k < object->childCount(); ++k)
+                        nodes << object->child(k);
+            }
+        return nodes;
+    }
     static QStringList History()
     {
         QStringList lines;
-        QTreeWidget* tree = FormMU->TreeUpdateHistory;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-                lines << tree->topLevelItem(i)->child(j)->text(0);
+        for (QTreeWidgetItem* change : Nodes(2))
+            lines << change->parent()->text(0) + QStringLiteral(": ") +
+                         change->text(0).section(QStringLiteral("   "), 0, 0);
         return lines;
     }
     static QTreeWidgetItem* HistoryLine(int n)
     {
-        QTreeWidget* tree = FormMU->TreeUpdateHistory;
-        int seen = 0;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-                if (seen++ == n)
-                    return tree->topLevelItem(i)->child(j);
-        return nullptr;
+        const QList<QTreeWidgetItem*> changes = Nodes(2);
+        return n < changes.size() ? changes[n] : nullptr;
     }
-    static void ClickDataset(int n)
+    static void ClickNodeOf(QTreeWidgetItem* item)
     {
-        QTreeWidgetItem* item = FormMU->TreeUpdateHistory->topLevelItem(n);
-        ASSERT_TRUE(item);
-        QTest::mouseClick(FormMU->TreeUpdateHistory->viewport(), Qt::LeftButton, {},
-                          FormMU->TreeUpdateHistory->visualItemRect(item).center());
-    }
-    static void ClickHistory(int n)
-    {
-        QTreeWidgetItem* item = HistoryLine(n);
         ASSERT_TRUE(item);
         QTreeWidget* tree = FormMU->TreeUpdateHistory;
         tree->scrollToItem(item);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        ASSERT_EQ(tree->currentItem(), item);
+    }
+    static void ClickDataset(int n) { ClickNodeOf(FormMU->TreeUpdateHistory->topLevelItem(n)); }
+    static void ClickObject(int n)
+    {
+        const QList<QTreeWidgetItem*> objects = Nodes(1);
+        ClickNodeOf(n < objects.size() ? objects[n] : nullptr);
+    }
+    static void ClickHistory(int n) { ClickNodeOf(HistoryLine(n)); }
+    static QImage PictureOf(const QTreeWidgetItem* item) { return item->icon(0).pixmap(16, 16).toImage(); }
+    // The history after the buoy added (by Mate), the light moved (by Master) and changed (by Mate) and the
+    // wreck deleted (by Mate): cell, objects, updates with their pictures; and what choosing each shows.
+    void CheckHistoryLevels()
+    {
+        QTreeWidget* tree = FormMU->TreeUpdateHistory;
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        const QTreeWidgetItem* cell = tree->topLevelItem(0);
+        EXPECT_EQ(cell->text(0), QStringLiteral("US5AK5SI"));
+        EXPECT_FALSE(PictureOf(cell).isNull());
+        struct Change {
+            const char* word;
+            const char* author;
+        };
+        struct Object {
+            std::int32_t objl;
+            std::vector<Change> changes;
+        };
+        const Object objects[] = {{17, {{"Added", "Mate"}}},
+                                  {75, {{"Moved", "Master"}, {"Modified", "Mate"}}},
+                                  {159, {{"Deleted", "Mate"}}}};
+        ASSERT_EQ(cell->childCount(), 3);
+        const QRegularExpression form(
+            QStringLiteral("^(\\w+)   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d   Updated by : (\\w+)$"));
+        std::map<QString, QImage> pictures; // of each operation
+        for (int i = 0; i < 3; ++i) {
+            const QTreeWidgetItem* object = cell->child(i);
+            EXPECT_EQ(object->text(0), ClassNameOf(objects[i].objl));
+            EXPECT_EQ(PictureOf(object), PictureOf(cell->child(0))); // all points
+            EXPECT_NE(PictureOf(object), PictureOf(cell));
+            ASSERT_EQ(object->childCount(), static_cast<int>(objects[i].changes.size()));
+            for (int j = 0; j < object->childCount(); ++j) {
+                const QRegularExpressionMatch m = form.match(object->child(j)->text(0));
+                ASSERT_TRUE(m.hasMatch()) << object->child(j)->text(0).toStdString();
+                EXPECT_EQ(m.captured(1), QString::fromLatin1(objects[i].changes[j].word));
+                EXPECT_EQ(m.captured(2), QString::fromLatin1(objects[i].changes[j].author));
+                EXPECT_EQ(object->child(j)->childCount(), 0);
+                pictures[m.captured(1)] = PictureOf(object->child(j));
+            }
+        }
+        ASSERT_EQ(pictures.size(), 4u);
+        for (auto a = pictures.begin(); a != pictures.end(); ++a)
+            for (auto b = std::next(a); b != pictures.end(); ++b)
+                EXPECT_NE(a->second, b->second) << a->first.toStdString() << " " << b->first.toStdString();
+
+        // The cell: its details, nothing to work on.
+        ASSERT_NO_FATAL_FAILURE(ClickDataset(0));
+        const QStringList details = FormMU->MemoMUHistory->toPlainText().split(QLatin1Char('\n'));
+        ASSERT_EQ(details.size(), 11) << details.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(details[0].startsWith(QStringLiteral("DataSet filename : US5AK5SI.")));
+        EXPECT_EQ(details[4], QStringLiteral("Scale : 12000"))
+            << details.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(details[9].startsWith(QStringLiteral("Edition number : ")));
+        EXPECT_EQ(FormMU->windowTitle(), QStringLiteral("Manual Update"));
+        for (QPushButton* b : {FormMU->BtnMUHighlight, FormMU->BtnMUAttributesEdit, FormMU->BtnMUMetricsEdit,
+                               FormMU->BtnMUDeleteObject, FormMU->BtnMUShowHideObject})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+
+        // The light: as its latest update left it; one of its updates: that update's description.
+        const QString light = QStringLiteral("Manual Update - Manual update '") + ClassNameOf(75) +
+                              QStringLiteral("' object selected");
+        const struct {
+            int object, update; // update -1: the object itself
+            const char* author;
+        } chosen[] = {{1, -1, "Mate"}, {1, 0, "Master"}, {1, 1, "Mate"}};
+        for (const auto& c : chosen) {
+            if (c.update < 0) {
+                ASSERT_NO_FATAL_FAILURE(ClickObject(c.object));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(ClickNodeOf(cell->child(c.object)->child(c.update)));
+            }
+            const QString memo = FormMU->MemoMUHistory->toPlainText();
+            EXPECT_TRUE(memo.contains(QStringLiteral("User code : ") + QString::fromLatin1(c.author)))
+                << c.update << memo.toStdString();
+            EXPECT_TRUE(memo.contains(QStringLiteral("\nDate : "))) << memo.toStdString();
+            EXPECT_EQ(FormMU->windowTitle(), light);
+            for (QPushButton* b :
+                 {FormMU->BtnMUHighlight, FormMU->BtnMUAttributesEdit, FormMU->BtnMUMetricsEdit,
+                  FormMU->BtnMUDeleteObject, FormMU->BtnMUShowHideObject})
+                EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        }
+        // The deleted wreck may only be hidden or shown.
+        ASSERT_NO_FATAL_FAILURE(ClickObject(2));
+        for (QPushButton* b :
+             {FormMU->BtnMUAttributesEdit, FormMU->BtnMUMetricsEdit, FormMU->BtnMUDeleteObject})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_TRUE(FormMU->BtnMUShowHideObject->isEnabled());
+        ASSERT_NO_FATAL_FAILURE(ClickObject(1));
     }
     static RefPtr<IGeoDatabase> Noaa()
     {
@@ -359,13 +466,13 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     Click(FormMU->BtnMUAttrSave);
     const QStringList history = History();
     ASSERT_EQ(history.size(), 4) << history.join(QLatin1Char('\n')).toStdString();
-    for (const auto& [line, text] :
-         std::vector<std::pair<int, const char*>>{{0, "Added BOYLAT"},
-                                                  {1, "Moved LIGHTS"},
-                                                  {2, "Deleted WRECKS"},
-                                                  {3, "Attributes changed LIGHTS"}})
-        EXPECT_EQ(history[line], QString::fromLatin1(text));
+    // Under the cell each object once, under it its updates in the order they were made.
+    EXPECT_EQ(history, (QStringList{ClassNameOf(17) + QStringLiteral(": Added"),
+                                    ClassNameOf(75) + QStringLiteral(": Moved"),
+                                    ClassNameOf(75) + QStringLiteral(": Modified"),
+                                    ClassNameOf(159) + QStringLiteral(": Deleted")}));
     EXPECT_NE(StatusOf(light) & kObjectStatusModified, 0u);
+    ASSERT_NO_FATAL_FAILURE(CheckHistoryLevels());
     SavePicture(FormMU, "manual_update_history.png");
     ChartRedrawPending = true;
     ASSERT_TRUE(WaitForSettledChart());
@@ -403,27 +510,36 @@ TEST_F(ManualUpdateWindowTest, BuoyLightWreckAndAttributeOnANoaaCellAreShownKept
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_TRUE(ServiceMode);
     ASSERT_EQ(History().size(), 4);
-    ASSERT_NO_FATAL_FAILURE(ClickHistory(2));
+    // An object's updates go back from the object, the latest first; an update alone is not taken back.
+    ASSERT_NO_FATAL_FAILURE(ClickHistory(3));
+    EXPECT_FALSE(FormMU->BtnMUReject->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(ClickObject(2));
     ASSERT_TRUE(FormMU->BtnMUReject->isEnabled());
     Click(FormMU->BtnMUReject);
     EXPECT_EQ(History().size(), 3);
     EXPECT_EQ(StatusOf(wreck) & kObjectStatusDeleted, 0u);
-    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    ASSERT_NO_FATAL_FAILURE(ClickObject(0));
     Click(FormMU->BtnMUReject);
     EXPECT_EQ(StatusOf(buoy), 0xFFFFFFFFu);
     EXPECT_EQ(History().size(), 2);
 
-    // The light hidden, then shown again: the button says what it will do.
-    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    // The light hidden, then shown again: the button says what it will do, the light's name says it is
+    // hidden while it is.
+    ASSERT_NO_FATAL_FAILURE(ClickObject(0));
     EXPECT_EQ(FormMU->BtnMUShowHideObject->text(), QStringLiteral("Hide"));
     Click(FormMU->BtnMUShowHideObject);
     EXPECT_NE(StatusOf(light) & kObjectStatusRemoved, 0u);
+    ASSERT_EQ(Nodes(1).size(), 1);
+    EXPECT_EQ(Nodes(1)[0]->text(0), ClassNameOf(75) + QStringLiteral(" (Removed from display)"));
     ASSERT_NO_FATAL_FAILURE(ClickHistory(2));
     EXPECT_EQ(FormMU->BtnMUShowHideObject->text(), QStringLiteral("Show"));
     Click(FormMU->BtnMUShowHideObject);
     EXPECT_EQ(StatusOf(light) & kObjectStatusRemoved, 0u);
-    EXPECT_EQ(History().size(), 4);
-    EXPECT_EQ(History()[3], QStringLiteral("Shown LIGHTS"));
+    EXPECT_EQ(History(), (QStringList{ClassNameOf(75) + QStringLiteral(": Moved"),
+                                      ClassNameOf(75) + QStringLiteral(": Modified"),
+                                      ClassNameOf(75) + QStringLiteral(": Hidden"),
+                                      ClassNameOf(75) + QStringLiteral(": Shown")}));
+    EXPECT_EQ(Nodes(1)[0]->text(0), ClassNameOf(75));
 }
 
 TEST_F(ManualUpdateWindowTest, AnUpdateImportedSinceFlagsTheManualUpdatesOfTheOlderIssue)
@@ -449,8 +565,7 @@ TEST_F(ManualUpdateWindowTest, AnUpdateImportedSinceFlagsTheManualUpdatesOfTheOl
               S_OK);
     ASSERT_EQ(updates->CommitUpdates(nullptr), S_OK);
     FormMU->ReloadHistory();
-    ASSERT_EQ(History().size(), 1);
-    EXPECT_EQ(History()[0], QStringLiteral("Attributes changed LIGHTS"));
+    EXPECT_EQ(History(), QStringList{ClassNameOf(75) + QStringLiteral(": Modified")});
 
     // The cell's updates, as the chart loader imports them; the database opened again.
     {
@@ -462,8 +577,9 @@ TEST_F(ManualUpdateWindowTest, AnUpdateImportedSinceFlagsTheManualUpdatesOfTheOl
     ASSERT_EQ(Noaa()->Open(u"Noaa"), S_OK);
     FormMU->ReloadHistory();
     ASSERT_EQ(History().size(), 1);
-    EXPECT_EQ(History()[0],
-              QStringLiteral("Attributes changed LIGHTS (made on an older issue of the cell: check)"));
+    EXPECT_TRUE(
+        HistoryLine(0)->text(0).endsWith(QStringLiteral(" (made on an older issue of the cell: check)")))
+        << HistoryLine(0)->text(0).toStdString();
     // Still applied: the light keeps its new name.
     RefPtr<IGeoObject> again;
     ASSERT_EQ(Noaa()->GetObject(id, again.Put()), S_OK);
@@ -640,7 +756,7 @@ TEST_F(ManualUpdateWindowTest, ObjectTypesComeFromTheCatalogueOfTheProgramOrTheC
     Click(FormMU->BtnMUAttrSave);
     ASSERT_EQ(Records().size(), 1u);
     EXPECT_EQ(Records()[0].objl, 18); // BOYSAW
-    EXPECT_EQ(History(), QStringList{QStringLiteral("Added BOYSAW")});
+    EXPECT_EQ(History(), QStringList{ClassNameOf(18) + QStringLiteral(": Added")});
 
     // An object of a class the catalogue does not name cannot be changed: the button is off.
     ASSERT_NO_FATAL_FAILURE(Inspect(kWreck, "DEPARE"));
@@ -944,7 +1060,7 @@ TEST_F(ManualUpdateWindowTest, AnObjectFromANoticeToMarinersGoesIntoTheChartTheN
     EXPECT_EQ(ce::CellNameOf(Records()[0].updateId), "US5AK5SI");
     const std::u16string agency = FormMU->ComboMUMarinerAgency->currentText().toStdU16String();
     EXPECT_EQ(StoredText(Records()[0], 45003), u"NtM 12/26 wreck  " + agency + u"\\US5AK5SI.000");
-    EXPECT_EQ(History(), QStringList{QStringLiteral("Added WRECKS")});
+    EXPECT_EQ(History(), QStringList{ClassNameOf(159) + QStringLiteral(": Added")});
 
     // Cancelled on the page: back to the start, nothing added.
     Click(FormMU->BtnMUAddNew);
@@ -956,6 +1072,79 @@ TEST_F(ManualUpdateWindowTest, AnObjectFromANoticeToMarinersGoesIntoTheChartTheN
     Click(FormMU->BtnMUMarinerCancel);
     EXPECT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
     EXPECT_EQ(Records().size(), 1u);
+}
+
+TEST_F(ManualUpdateWindowTest, TheUpdateReviewMarksAMovedLightWhereItIsAndWhereItWas)
+{
+    CORVI_REQUIRE_SHARED(cell, "enc/US5AK5SI_ENC_ROOT/US5AK5SI/US5AK5SI.000");
+    ASSERT_NO_FATAL_FAILURE(Start({cell}));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // The light moved as the operator does it, then the window put away so that the chart shows whole.
+    ASSERT_NO_FATAL_FAILURE(Inspect(kLight, "LIGHTS"));
+    GUID light;
+    CM93Inspector->selectedObject->GetGuid(&light);
+    Click(FormMU->BtnMUMetricsEdit);
+    ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageMetrics);
+    EndQuery();
+    ClickChart(ScreenOf(kLightMovedTo));
+    AnswerModifiedBy(QStringLiteral("Mate"));
+    Click(FormMU->BtnMUMetricsSave);
+    ASSERT_NE(StatusOf(light) & kObjectStatusChanged, 0u);
+    CM93Inspector->hide();
+    FormMU->hide();
+
+    // The review of the chart settings: the operator's own period around today, one days before, off.
+    const double today =
+        std::floor(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() / 86400000.0 + 25569.0);
+    TChartSettingsPanel* panel = Form1->pnCSMain;
+    ASSERT_TRUE(panel);
+    // Pixels within 15 of a place: of a colour, or differing from another picture.
+    const auto count = [](const QImage& image, TPoint at, const std::function<bool(int, int)>& counts) {
+        int n = 0;
+        for (int y = at.y - 15; y <= at.y + 15; ++y)
+            for (int x = at.x - 15; x <= at.x + 15; ++x)
+                n += image.rect().contains(x, y) && counts(x, y) ? 1 : 0;
+        return n;
+    };
+    const auto show = [&](int period, double from, double to) {
+        panel->cbCSUpdate->setCurrentIndex(period);
+        emit panel->cbCSUpdate->activated(period);
+        SetPickerDay(panel->dtpCSUpdateStop, to);
+        SetPickerDay(panel->dtpCSUpdateStart, from);
+        SetPickerDay(panel->dtpCSUpdateStop, to);
+        Form1->iTimers1Timer3(nullptr);
+        EXPECT_EQ(updatereview::IsOn(g_map), period != 0);
+        ChartRedrawPending = true;
+        EXPECT_TRUE(WaitForSettledChart());
+        return Form1->MapPanel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = show(0, today - 1, today + 1);
+    const struct {
+        int period; // 0 off, 10 the operator's own
+        double from, to;
+        bool marked;
+    } cases[] = {{10, today - 1, today + 1, true},
+                 {10, today - 30, today - 2, false},
+                 {0, today - 1, today + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from - today);
+        const QImage picture = show(c.period, c.from, c.to);
+        const std::vector<GUID> marked = c.marked ? std::vector<GUID>{light} : std::vector<GUID>{};
+        EXPECT_EQ(updatereview::ReviewedObjects(g_map), marked);
+        EXPECT_EQ(updatereview::ReviewedPreviousVersions(g_map), marked);
+        // The light where it is now in the colour of an update; where it was, where nothing is drawn without
+        // the review, its earlier version.
+        const int now = count(picture, ScreenOf(kLightMovedTo), [&](int x, int y) {
+            return picture.pixel(x, y) == present::kReviewUpdatedColour;
+        });
+        const int before = count(picture, ScreenOf(kLight),
+                                 [&](int x, int y) { return picture.pixel(x, y) != plain.pixel(x, y); });
+        EXPECT_EQ(now > 0, c.marked) << now;
+        EXPECT_EQ(before > 20, c.marked) << before;
+        EXPECT_LT(c.marked ? 0 : before, 5);
+        if (c.marked)
+            SavePicture(Form1->MapPanel, "update_review_moved_light.png");
+    }
 }
 
 TEST_F(ManualUpdateWindowTest, TheMessageFormShowsOnlyTheButtonsOfItsKind)
@@ -1110,11 +1299,6 @@ void ClickMark(QCheckBox* box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-QString ClassNameOf(std::int32_t objl)
-{
-    return QString::fromStdString(ce::S57Dictionary::Instance().ClassByCode(objl)->name);
-}
-
 } // namespace
 
 TEST_F(ManualUpdateWindowTest, ABuoyIsAddedWithItsLightAndTopmarkAsOneObjectChangedAndTakenBackWhole)
@@ -1194,8 +1378,9 @@ TEST_F(ManualUpdateWindowTest, ABuoyIsAddedWithItsLightAndTopmarkAsOneObjectChan
     EXPECT_EQ(StoredValue(records[1], 142).dblVal, 4.5);  // SIGPER
     EXPECT_EQ(StoredValue(records[1], 178).dblVal, 12.0); // VALNMR
     EXPECT_EQ(PartsOf(Noaa().Get(), buoy), (std::vector<GUID>{light, topmark}));
-    EXPECT_EQ(History(), (QStringList{QStringLiteral("Added BOYLAT"), QStringLiteral("Added LIGHTS"),
-                                      QStringLiteral("Added TOPMAR")}));
+    EXPECT_EQ(History(), (QStringList{ClassNameOf(17) + QStringLiteral(": Added"),
+                                      ClassNameOf(75) + QStringLiteral(": Added"),
+                                      ClassNameOf(144) + QStringLiteral(": Added")}));
     ChartRedrawPending = true;
     ASSERT_TRUE(WaitForSettledChart());
     SavePicture(Form1->MapPanel, "manual_update_complex_chart.png");
@@ -1225,13 +1410,13 @@ TEST_F(ManualUpdateWindowTest, ABuoyIsAddedWithItsLightAndTopmarkAsOneObjectChan
         4u);
 
     // The change taken back in service mode: the topmark is a part again, with the light's change.
-    ASSERT_NO_FATAL_FAILURE(ClickHistory(3));
+    ASSERT_NO_FATAL_FAILURE(ClickObject(0));
     ASSERT_TRUE(FormMU->BtnMUReject->isEnabled());
     Click(FormMU->BtnMUReject);
     EXPECT_EQ(Records().size(), 3u);
     EXPECT_EQ(PartsOf(Noaa().Get(), buoy), (std::vector<GUID>{light, topmark}));
     // The buoy taken back with its parts.
-    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    ASSERT_NO_FATAL_FAILURE(ClickObject(0));
     Click(FormMU->BtnMUReject);
     EXPECT_TRUE(Records().empty());
     for (const GUID& id : {buoy, light, topmark})
@@ -1443,25 +1628,29 @@ TEST_F(ManualUpdateWindowTest, RejectAsksFirstTakesBackOldUpdatesAndInServiceMod
               S_OK);
     ASSERT_EQ(updates->CommitUpdates(nullptr), S_OK);
     FormMU->ReloadHistory();
-    ASSERT_EQ(History(), (QStringList{QStringLiteral("Attributes changed LIGHTS"),
-                                      QStringLiteral("Attributes changed WRECKS")}));
+    ASSERT_EQ(History(), (QStringList{ClassNameOf(75) + QStringLiteral(": Modified"),
+                                      ClassNameOf(159) + QStringLiteral(": Modified")}));
 
-    // Outside service mode only the old one may be taken back, never the dataset.
+    // Outside service mode only the old one may be taken back from its object, never from the update
+    // itself or the dataset.
     const struct {
-        int line; // -1: the dataset
+        int object; // -1: the dataset
+        bool update;
         bool rejectable;
-    } cases[] = {{0, true}, {1, false}, {-1, false}};
+    } cases[] = {{0, false, true}, {1, false, false}, {0, true, false}, {-1, false, false}};
     for (const auto& c : cases) {
-        if (c.line < 0) {
+        if (c.object < 0) {
             ASSERT_NO_FATAL_FAILURE(ClickDataset(0));
+        } else if (c.update) {
+            ASSERT_NO_FATAL_FAILURE(ClickNodeOf(Nodes(1)[c.object]->child(0)));
         } else {
-            ASSERT_NO_FATAL_FAILURE(ClickHistory(c.line));
+            ASSERT_NO_FATAL_FAILURE(ClickObject(c.object));
         }
-        EXPECT_EQ(FormMU->BtnMUReject->isEnabled(), c.rejectable) << c.line;
+        EXPECT_EQ(FormMU->BtnMUReject->isEnabled(), c.rejectable) << c.object << c.update;
     }
 
     // Asked first: No keeps it, Yes takes it back.
-    ASSERT_NO_FATAL_FAILURE(ClickHistory(0));
+    ASSERT_NO_FATAL_FAILURE(ClickObject(0));
     answerYes = false;
     Click(FormMU->BtnMUReject);
     EXPECT_EQ(boxes.back().text, QStringLiteral("Reject update ?"));
@@ -1469,7 +1658,7 @@ TEST_F(ManualUpdateWindowTest, RejectAsksFirstTakesBackOldUpdatesAndInServiceMod
     answerYes = true;
     Click(FormMU->BtnMUReject);
     EXPECT_EQ(boxes.back().text, QStringLiteral("Reject update ?"));
-    EXPECT_EQ(History(), QStringList{QStringLiteral("Attributes changed WRECKS")});
+    EXPECT_EQ(History(), QStringList{ClassNameOf(159) + QStringLiteral(": Modified")});
 
     // In service mode the dataset's updates go all at once, after the question.
     FormMU->ServiceMode = true;
@@ -1534,13 +1723,15 @@ TEST_F(ManualUpdateWindowTest, AHiddenOrDeletedObjectIsNotChangedAgainAndTheInsp
     EndQuery();
     CM93Inspector->hide();
 
-    // The deleted wreck chosen in the history.
+    // The deleted wreck chosen in the history: it may be hidden or shown, nothing else; clicks on the buttons
+    // that are off do nothing.
     ASSERT_NO_FATAL_FAILURE(ClickHistory(1));
-    EXPECT_TRUE(FormMU->BtnMUAttributesEdit->isEnabled());
-    refused(FormMU->BtnMUAttributesEdit, {QStringLiteral("Object is deleted")});
-    refused(FormMU->BtnMUMetricsEdit, {QStringLiteral("Object is deleted")});
-    refused(FormMU->BtnMUDeleteObject, {QStringLiteral("Do you really want to delete the Wreck ?"),
-                                        QStringLiteral("Object is deleted")});
+    for (QPushButton* b :
+         {FormMU->BtnMUAttributesEdit, FormMU->BtnMUMetricsEdit, FormMU->BtnMUDeleteObject}) {
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        refused(b, {});
+    }
+    EXPECT_TRUE(FormMU->BtnMUShowHideObject->isEnabled());
     EXPECT_EQ(Records().size(), 2u);
     SavePicture(FormMU, "manual_update_refused.png");
 }

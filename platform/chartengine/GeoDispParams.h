@@ -33,6 +33,8 @@ enum : std::int32_t {
     kDispPictureWidthMinus1 = 90,
     kDispPictureHeightMinus1 = 91,
     kDispRadarOverlay = 118,
+    kDispReviewUpdated = 120, // I4, 1: drawn as an object an update changed (update review)
+    kDispReviewEarlier = 121, // I4, 1: drawn as an earlier state (a previous version, or changed again)
     kDispTextGroupMask = 131,
     kDispFullLengthSectors = 140, // I4, light sector legs as long as the light's nominal range
 };

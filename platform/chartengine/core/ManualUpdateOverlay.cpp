@@ -62,6 +62,51 @@ std::uint32_t StatusOf(std::int32_t operation)
 
 } // namespace
 
+void ApplyManualUpdate(CellData* out, const ManualUpdateRecord& r, IUnknown* database)
+{
+    if (r.operation == kUpdateAdd) {
+        if (out->byGuid.count(r.updateId))
+            return;
+        RenderFeature f;
+        f.objl = r.objl;
+        f.guid = r.updateId;
+        f.database = database;
+        f.dataset = out->key;
+        CellFeatureInfo info;
+        if (!TakeGeometry(r, &f, &info))
+            return;
+        TakeAttributes(r, &f);
+        info.flags = kObjectStatusManualUpdate | kObjectStatusAdded;
+        f.attributes[present::kManualUpdateMarkAttribute] = Variant::I4(kUpdateAdd);
+        out->byGuid.emplace(f.guid, static_cast<std::uint32_t>(out->features.size()));
+        out->features.push_back(std::move(f));
+        out->infos.push_back(info);
+        return;
+    }
+    const std::int64_t index = out->IndexOf(r.objectId);
+    if (index < 0)
+        return;
+    RenderFeature& f = out->features[static_cast<std::size_t>(index)];
+    CellFeatureInfo& info = out->infos[static_cast<std::size_t>(index)];
+    const std::uint32_t wasAdded = info.flags & kObjectStatusAdded;
+    switch (r.operation) {
+    case kUpdateAttributes:
+        TakeAttributes(r, &f);
+        break;
+    case kUpdateGeometry:
+        TakeGeometry(r, &f, &info);
+        break;
+    case kUpdateShow:
+        info.flags &= ~(kObjectStatusLocked | kObjectStatusRemoved);
+        break;
+    default:
+        break;
+    }
+    info.flags = (r.operation == kUpdateShow ? info.flags : (info.flags | StatusOf(r.operation))) |
+                 kObjectStatusManualUpdate | wasAdded;
+    f.attributes[present::kManualUpdateMarkAttribute] = Variant::I4(r.operation);
+}
+
 std::shared_ptr<const CellData> WithManualUpdates(std::shared_ptr<const CellData> cell,
                                                   const ManualUpdateStore* store, IUnknown* database)
 {
@@ -71,49 +116,8 @@ std::shared_ptr<const CellData> WithManualUpdates(std::shared_ptr<const CellData
     if (records.empty())
         return cell;
     auto out = std::make_shared<CellData>(*cell);
-    for (const ManualUpdateRecord& r : records) {
-        if (r.operation == kUpdateAdd) {
-            if (out->byGuid.count(r.updateId))
-                continue;
-            RenderFeature f;
-            f.objl = r.objl;
-            f.guid = r.updateId;
-            f.database = database;
-            f.dataset = out->key;
-            CellFeatureInfo info;
-            if (!TakeGeometry(r, &f, &info))
-                continue;
-            TakeAttributes(r, &f);
-            info.flags = kObjectStatusManualUpdate | kObjectStatusAdded;
-            f.attributes[present::kManualUpdateMarkAttribute] = Variant::I4(kUpdateAdd);
-            out->byGuid.emplace(f.guid, static_cast<std::uint32_t>(out->features.size()));
-            out->features.push_back(std::move(f));
-            out->infos.push_back(info);
-            continue;
-        }
-        const std::int64_t index = out->IndexOf(r.objectId);
-        if (index < 0)
-            continue;
-        RenderFeature& f = out->features[static_cast<std::size_t>(index)];
-        CellFeatureInfo& info = out->infos[static_cast<std::size_t>(index)];
-        const std::uint32_t wasAdded = info.flags & kObjectStatusAdded;
-        switch (r.operation) {
-        case kUpdateAttributes:
-            TakeAttributes(r, &f);
-            break;
-        case kUpdateGeometry:
-            TakeGeometry(r, &f, &info);
-            break;
-        case kUpdateShow:
-            info.flags &= ~(kObjectStatusLocked | kObjectStatusRemoved);
-            break;
-        default:
-            break;
-        }
-        info.flags = (r.operation == kUpdateShow ? info.flags : (info.flags | StatusOf(r.operation))) |
-                     kObjectStatusManualUpdate | wasAdded;
-        f.attributes[present::kManualUpdateMarkAttribute] = Variant::I4(r.operation);
-    }
+    for (const ManualUpdateRecord& r : records)
+        ApplyManualUpdate(out.get(), r, database);
     ApplyManualUpdateRelations(out.get(), records, store->Relations(cell->cell));
     return out;
 }

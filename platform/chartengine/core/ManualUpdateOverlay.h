@@ -14,6 +14,9 @@ namespace ce {
 std::shared_ptr<const CellData> WithManualUpdates(std::shared_ptr<const CellData> cell,
                                                   const ManualUpdateStore* store, IUnknown* database);
 
+// One update laid over a cell (the updates before it laid already); relations between parts are not.
+void ApplyManualUpdate(CellData* cell, const ManualUpdateRecord& record, IUnknown* database);
+
 // How an update stands against the cell as it is now: made on this issue of the cell, made on an older
 // edition or update (a newer one was imported since; the operator should check it), or made on an object
 // the cell no longer holds (then it is not shown).

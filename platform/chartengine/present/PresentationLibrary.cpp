@@ -1,5 +1,6 @@
 // Presentation library: projects features through the draw context, applies the rules and queues the result.
 #include "platform/chartengine/present/PresentationLibrary.h"
+#include "platform/chartengine/present/ReviewHighlight.h"
 
 #include "platform/chartengine/IGeoInfo.h"
 #include "platform/chartengine/IGeoInfoRecorder.h"
@@ -426,6 +427,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
     const Projector projector(context);
     if (!projector.Usable())
         return E_INVALIDARG;
+    const std::size_t firstItem = items->size();
 
     DisplaySettings settings = DisplaySettings::FromParams(params);
     if (style_ == Style::PaperChart)
@@ -619,6 +621,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             items->push_back(std::move(item));
         }
     }
+    ApplyReviewHighlight(params, items, firstItem);
     return S_OK;
 }
 
