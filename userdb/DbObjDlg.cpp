@@ -459,7 +459,8 @@ void TDbObjDlg::btnExportClick()
     if (type == kListFileCsv) {
         QSaveFile file(path);
         const std::string table =
-            RouteCsvText(route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1));
+            RouteCsvText(route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1),
+                         CsvWaypointCount::Empty);
         written = file.open(QIODevice::WriteOnly) &&
                   file.write(table.data(), static_cast<qint64>(table.size())) ==
                       static_cast<qint64>(table.size()) &&

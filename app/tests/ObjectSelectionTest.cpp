@@ -222,6 +222,15 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
                       .arg(QDir::toNativeSeparators(QString::fromStdString(DataFile(c.written)))));
         QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
     }
+    // The table's summary names the route and its length; its "WPs" column stays empty here.
+    const QStringList rows = QString::fromLatin1(Slurp(DataFile("Out.csv"))).split(QStringLiteral("\r\n"));
+    const qsizetype header = rows.indexOf(QStringLiteral("Name;From;To;Owner;Tags;Date;Length(NM);WPs;"));
+    ASSERT_GE(header, 0);
+    ASSERT_GT(rows.size(), header + 1);
+    const QString summary = rows[header + 1];
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Imported;"))) << summary.toStdString();
+    EXPECT_TRUE(summary.endsWith(QStringLiteral(" NM;"))) << summary.toStdString();
+    EXPECT_EQ(summary.count(u';'), 7) << "no waypoint count after the length";
 }
 
 // An imported route older than its stored twin is asked about in the "Replace ?" window; "Yes" replaces it.
