@@ -12,6 +12,7 @@
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserPointStore.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -396,6 +397,49 @@ TEST_F(ObjectSelectionTest, RouteUnderTheCursorShowsItsPointsAndNameWhileARouteI
     ClickChart(onRoute);
     EXPECT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(bravo));
     EXPECT_EQ(EditedObjectKind, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Opening the list again after a route was taken gives that route up: the slot is empty and waits for the
+// next choice, which the list or the chart then makes. Opening it while nothing is taken leaves the pick.
+TEST_F(ObjectSelectionTest, OpeningTheListAgainGivesUpTheTakenRouteForANewChoice)
+{
+    StoreRoute("Alpha", {start, Along(start, 90.0, 1.0)});
+    const std::int32_t bravo = StoreRoute("Bravo", {Along(start, 0.0, 1.0), Along(start, 0.0, 2.0)});
+    QComboBox* list = DbObjDlg->lbListObj;
+    auto dropDown = [list] {
+        QTest::mouseClick(list, Qt::LeftButton);
+        return testsupport::WaitUntil([list] { return list->view()->isVisible(); });
+    };
+
+    ASSERT_NO_FATAL_FAILURE(PickFromList());
+    ASSERT_TRUE(dropDown());
+    EXPECT_EQ(EditedObjectKind, 2) << "nothing taken yet: the pick goes on";
+    list->hidePopup();
+    ASSERT_NO_FATAL_FAILURE(ChooseLine(0, Qt::Key_Return)); // Alpha
+    ASSERT_NE(PrimaryRoute.id, 0u);
+    ASSERT_EQ(EditedObjectKind, 0);
+    ASSERT_TRUE(DbObjDlg->btnExport->isEnabled());
+
+    ASSERT_TRUE(dropDown());
+    SavePicture(DbObjDlg, "ObjectSelectionDropped.png");
+    EXPECT_EQ(PrimaryRoute.id, 0u);
+    EXPECT_EQ(PrimaryRoute.count, 0);
+    EXPECT_EQ(EditedObjectKind, 2) << "waiting for the next choice";
+    EXPECT_FALSE(DbObjDlg->btnSelect->isEnabled());
+    EXPECT_FALSE(DbObjDlg->btnRetour->isEnabled());
+    EXPECT_FALSE(DbObjDlg->btnExport->isEnabled());
+    EXPECT_TRUE(DbObjDlg->isVisible());
+    EXPECT_EQ(list->count(), 2) << "the list stays";
+
+    list->hidePopup();
+    ASSERT_NO_FATAL_FAILURE(ChooseLine(1, Qt::Key_Return)); // Bravo
+    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
+    EXPECT_EQ(PrimaryRoute.count, 2);
+    QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
 }
 
 } // namespace
