@@ -4,6 +4,7 @@
 #include "app/Form1.h"
 #include "app/TickClock.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ObjectEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
@@ -170,7 +171,8 @@ void TForm1::SymbSelectionClick(int picture)
         if (b->property("Tag").toInt() != SelectedSymbolButtonTag)
             continue;
         b->setProperty("Picture", picture);
-        b->setIcon(SymbSelection->findChild<QAbstractButton*>(QStringLiteral("SymbPic%1").arg(picture))->icon());
+        b->setIcon(
+            SymbSelection->findChild<QAbstractButton*>(QStringLiteral("SymbPic%1").arg(picture))->icon());
         b->setChecked(true);
         SymbolChoice.symbol = SymbolOfPicture(picture);
     }
@@ -248,6 +250,9 @@ void TForm1::LiOkExecute(QObject*)
         ArrangeToolWindows();
         ChartRedrawPending = true;
     }
+    // A position line left after its first point takes its bearing entry away too.
+    if (MarkControls.CrossPanel)
+        MarkControls.CrossPanel->hide();
     if (RoutePanel)
         RoutePanel->hide();
     ChartTools.routePanelVisible = false;

@@ -86,6 +86,8 @@ bool Shown(const QWidget* w)
     return w && w->isVisible();
 }
 
+} // namespace
+
 void ShowRoutePanel(TForm1& form)
 {
     if (form.RoutePanel)
@@ -94,12 +96,13 @@ void ShowRoutePanel(TForm1& form)
     form.ArrangeInfoPanels(0);
 }
 
-// The position entry dialog, when shown, keeps the keyboard for the next typed position.
 void FocusPositionDialog()
 {
     if (QWidget* dialog = FindToolWindow("PositionDlg"); dialog && dialog->isVisible())
         dialog->setFocus();
 }
+
+namespace {
 
 void FollowInWaypointEditor(int row)
 {
@@ -463,7 +466,8 @@ void RouteSelected(TForm1& form, const CursorClick& click)
         route.count = 0;
         route.extraCount = 0;
     }
-    RequestStoredRoute(route, id, !RouteForward, std::string(route.name, strnlen(route.name, sizeof route.name)));
+    RequestStoredRoute(route, id, !RouteForward,
+                       std::string(route.name, strnlen(route.name, sizeof route.name)));
     // Read at once rather than at the next chart picture: the commands that follow work on its waypoints.
     LoadStoredRoute(route, id, nullptr);
 }

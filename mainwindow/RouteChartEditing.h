@@ -10,6 +10,11 @@ class TForm1;
 // Installs the route rows of the cursor action (drawing, editing, finishing, waypoint deletion).
 void InstallRouteEditingRows(TForm1& form);
 
+// Shared with the line entry: the route read-out panel shown (bearing and distance from the last point),
+// and the position entry dialog, when shown, keeping the keyboard for the next typed position.
+void ShowRoutePanel(TForm1& form);
+void FocusPositionDialog();
+
 // A stored route chosen from the selection window's list, taken into the slot as a pick on the chart takes
 // it: forward ("Select") or reversed ("Retour").
 void TakeListedRoute(TForm1& form, std::int32_t id, bool forward);

@@ -14,8 +14,11 @@
 #include "mainwindow/CursorRows.h"
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/ObjectEntryState.h"
+#include "mainwindow/RouteChartEditing.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/UserObjectLayer.h"
+#include "platform/geodesy/cmgbase.h"
+#include "routes/ListDlg.h"
 #include "routes/RouteRecords.h"
 #include "userdb/TDbObj.h"
 #include "userdb/UserObjectDrawing.h"
@@ -27,6 +30,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -34,6 +38,7 @@ namespace {
 constexpr int kMaxEnteredPoints = 500;
 constexpr int kPointPickPixels = 10;
 constexpr int kPositionLineShape = 4;
+constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 std::uint32_t Now()
 {
@@ -49,6 +54,13 @@ void Changed()
 {
     InvalidateUserObjectLayer();
     ChartRedrawPending = true;
+}
+
+// The position list, when shown, follows the line's stored points.
+void RefreshPositionList()
+{
+    if (ListDlg && ListDlg->isVisible())
+        ListDlg->FormShow();
 }
 
 // The new object is shown and its information asked for.
@@ -78,24 +90,50 @@ void ShowBearingEntry(bool shown)
     MarkControls.edCross->setFocus();
 }
 
-// Second click of a circle, rectangle, position line or current: the shape from the first click to here.
-void ShapeEntry()
+// The far end of a position line: with a bearing typed beside the first point, the point on its reciprocal
+// from the first point, as far off as the cursor; otherwise the cursor.
+GeoPoint PositionLineEnd()
+{
+    if (!MarkControls.edCross)
+        return CursorGeo;
+    const CrossBearingValue typed = ReadCrossBearing(MarkControls.edCross->text().toStdString());
+    if (typed.clearEntry)
+        MarkControls.edCross->clear();
+    if (typed.bearing <= 0)
+        return CursorGeo;
+    double distance = 0.0, azimuth = 0.0;
+    GeoPoint end = CursorGeo;
+    if (RL_InvPosComputation(&StartGeo, &CursorGeo, &distance, &azimuth) != 0 ||
+        RL_DirPosComputation(&StartGeo, &end, ReciprocalBearing(typed.bearing) * kDegToRad, distance) != 0)
+        return CursorGeo;
+    return end;
+}
+
+// First click of a circle, rectangle, position line or current: its start; the second: the shape from there
+// to here.
+void ShapeEntry(TForm1& form)
 {
     if (++EnteredPointCount == 1) {
         StartGeo = CursorGeo;
         StartPoint = CursorPoint;
+        ShowRoutePanel(form);
         if (LineChoice.type == kPositionLineShape)
             ShowBearingEntry(true);
+        FocusPositionDialog();
         return;
     }
     if (NearPrevious(CursorPoint)) {
         --EnteredPointCount;
         return;
     }
-    if (LineChoice.type == kPositionLineShape)
+    GeoPoint end = CursorGeo;
+    if (LineChoice.type == kPositionLineShape) {
+        end = PositionLineEnd();
         ShowBearingEntry(false);
-    const UserObjectRecord r = StoreUserShape(LineChoice.type, LineChoice.colour, StartGeo, CursorGeo, Now());
+    }
+    const UserObjectRecord r = StoreUserShape(LineChoice.type, LineChoice.colour, StartGeo, end, Now());
     EnteredPointCount = 0;
+    FocusPositionDialog();
     if (r.id == 0)
         return;
     NewObjectEntered(r, LineChoice.colour);
@@ -125,8 +163,10 @@ void DrawLinePoint(TForm1& form)
     EnteredPointCount = number;
     if (number < kMaxLinePoints)
         LineScreenPoints[number] = CursorPoint;
+    RefreshPositionList();
     StartPoint = CursorPoint;
     StartGeo = CursorGeo;
+    ShowRoutePanel(form);
     Changed();
 }
 
@@ -193,6 +233,7 @@ void EditLinePoint(TForm1& form)
         if (DraggedWaypoint < kMaxLinePoints)
             LineScreenPoints[DraggedWaypoint] = CursorPoint;
         DraggedWaypoint = -1;
+        RefreshPositionList();
         Changed();
         return;
     }
@@ -207,6 +248,8 @@ void EditLinePoint(TForm1& form)
         // A new point after the leg's start, then held like a picked one.
         form.RenumberRouteWaypoints(leg, true);
         DraggedWaypoint = leg + 1;
+        ShowRoutePanel(form);
+        RefreshPositionList();
         Changed();
     }
 }
@@ -217,6 +260,7 @@ void DeleteLinePoint(TForm1& form)
         return;
     if (const int number = PointAtCursor(ReadUserPoints(EditedLineId))) {
         form.RenumberRouteWaypoints(number, false);
+        RefreshPositionList();
         Changed();
     }
 }
@@ -231,8 +275,8 @@ bool RouteInEntry(int mode)
 void InstallUserLineRows(TForm1& form)
 {
     TForm1* f = &form;
-    SetCursorRowHandler(CursorRow::ShapeEntry, [](const CursorClick&) {
-        ShapeEntry();
+    SetCursorRowHandler(CursorRow::ShapeEntry, [f](const CursorClick&) {
+        ShapeEntry(*f);
         return true;
     });
     ChainCursorRowHandler(CursorRow::RouteOrLineDrawing, [f](const CursorClick&) {

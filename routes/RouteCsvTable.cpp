@@ -81,7 +81,7 @@ std::string RouteListPosition(std::int32_t engineUnits, bool longitude)
     return s;
 }
 
-std::string RouteCsvText(R_typ& route, const std::string& routeNotes)
+std::string RouteCsvText(R_typ& route, const std::string& routeNotes, CsvWaypointCount count)
 {
     FillRouteDefaults(route);
     std::string out =
@@ -114,6 +114,8 @@ std::string RouteCsvText(R_typ& route, const std::string& routeNotes)
     char length[64];
     std::snprintf(length, sizeof length, "%.2f NM;", total);
     out += length;
-    out += std::to_string(route.count) + ";\r\n";
+    if (count == CsvWaypointCount::Written)
+        out += std::to_string(route.count) + ";";
+    out += "\r\n";
     return out;
 }

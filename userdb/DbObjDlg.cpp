@@ -141,6 +141,8 @@ TDbObjDlg::TDbObjDlg(QWidget* owner)
     lbListObj->setFont(listFont);
     lbListObj->setMinimumWidth(560);
     lbListObj->installEventFilter(this);
+    lbListPopup_ = lbListObj->view()->parentWidget();
+    lbListPopup_->installEventFilter(this);
     btnSelect = Button(this, "btnSelect", "Select");
     btnRetour = Button(this, "btnRetour", "Retour");
     btnImport = Button(this, "btnImport", "Import");
@@ -193,6 +195,8 @@ void TDbObjDlg::hideEvent(QHideEvent* event)
 
 bool TDbObjDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lbListPopup_ && event->type() == QEvent::Show)
+        lbListObjDropDown();
     if (watched == lbListObj && event->type() == QEvent::KeyPress) {
         NoteOperatorActivity(0);
         // A key that brings this system back on the monitor does nothing more.
@@ -351,6 +355,15 @@ void TDbObjDlg::edTxtChange()
     FillObjectList();
 }
 
+void TDbObjDlg::lbListObjDropDown()
+{
+    if (SelectionListState == kStateRoutes + kFilled && BufferHoldsRoute() && Form1)
+        Form1->RtSelectExecute(nullptr);
+    btnSelect->setEnabled(false);
+    btnRetour->setEnabled(false);
+    btnExport->setEnabled(false);
+}
+
 void TDbObjDlg::lbListObjSelect(int index)
 {
     if (index < 0)
@@ -458,8 +471,8 @@ void TDbObjDlg::btnExportClick()
     bool written = false;
     if (type == kListFileCsv) {
         QSaveFile file(path);
-        const std::string table =
-            RouteCsvText(route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1));
+        const std::string table = RouteCsvText(
+            route, DbObj.ReadObjectNotes(static_cast<std::int32_t>(route.id), 1), CsvWaypointCount::Empty);
         written = file.open(QIODevice::WriteOnly) &&
                   file.write(table.data(), static_cast<qint64>(table.size())) ==
                       static_cast<qint64>(table.size()) &&

@@ -43,6 +43,8 @@ public:
     void cmbSortSelect(int index);
     void cmbSearchSelect(int index);
     void edTxtChange();
+    // The list opened: with routes listed, a route in the slot is given up for a new choice.
+    void lbListObjDropDown();
     void lbListObjSelect(int index);
     // Select (forward) and Retour (reversed).
     void btnSelectClick(bool reversed);
@@ -60,6 +62,7 @@ protected:
 private:
     void FillObjectLines();
     void HighlightRoute(std::int32_t id);
+    QWidget* lbListPopup_ = nullptr; // the list's drop-down
     std::vector<RouteSelectRow> rows_;
     bool listDirty_ = false;
     int sortMode_ = kSortName;

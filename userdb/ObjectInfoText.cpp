@@ -55,13 +55,7 @@ std::string TrackPoint(const UserObjectRecord& object, int index)
     data += Format(" Course:  %05.1f \xB0   Speed:  %.1f kn\r\n", p.cog * 0.1, p.sog * 0.1);
     if (p.depth != 0)
         data += Format(" Depth:  %.1f m  ", p.depth * (p.depthScale != 0 ? 0.1 : 0.01));
-    if (p.waterTemp != 0)
-        data += Format(" Temp:  %.1f \xB0"
-                       "C ",
-                       p.waterTemp * 0.01);
-    if (p.windSpeed != 0 || p.windDirection != 0)
-        data += Format("\r\n Wind:  %.1f m/s   %03.0f \xB0 ", p.windSpeed * 0.01, p.windDirection * 0.1);
-    return data;
+    return data + ObjectWeatherText(p.waterTemp, p.windSpeed, p.windDirection);
 }
 
 std::string Lane(std::int32_t routeId, const ObjectPointRecord& point)
@@ -158,6 +152,18 @@ std::string ObjectDateLine(std::uint32_t time, const char* lead)
     const QDateTime t = Local(time);
     return Format("%sDate: %02d/%02d-%4d    Time: %02d:%02d\r\n", lead, t.date().day(), t.date().month(),
                   t.date().year(), t.time().hour(), t.time().minute());
+}
+
+std::string ObjectWeatherText(std::int16_t waterTemp, std::int16_t windSpeed, std::uint16_t windDirection)
+{
+    std::string text;
+    if (waterTemp != 0)
+        text += Format(" Temp:  %.1f \xB0"
+                       "C ",
+                       waterTemp * 0.01);
+    if (windSpeed != 0 || windDirection != 0)
+        text += Format("\r\n Wind:  %.1f m/s   %03.0f \xB0 ", windSpeed * 0.01, windDirection * 0.1);
+    return text;
 }
 
 std::string ObjectPositionText(std::int32_t lat, std::int32_t lon)

@@ -26,5 +26,8 @@ std::string ObjectDataBlock(const UserObjectRecord& object, const ObjectPickDeta
 
 // "Date: 03/04-2025    Time: 10:05" of a local time stamp, with the given leading blanks.
 std::string ObjectDateLine(std::uint32_t time, const char* lead);
+// A point's water temperature and wind, each only when it was recorded (hundredths of a degree, of a metre
+// per second; tenths of a degree).
+std::string ObjectWeatherText(std::int16_t waterTemp, std::int16_t windSpeed, std::uint16_t windDirection);
 // The two position texts with two blanks between.
 std::string ObjectPositionText(std::int32_t lat, std::int32_t lon);

@@ -43,6 +43,13 @@ void TDbObj::SaveObjectNotes(std::int32_t id, int part, const std::string& text)
         UserIsam.AddVRecord(kNoteFile, record.data(), length);
 }
 
+bool TDbObj::HasObjectNotes(std::int32_t id, int part)
+{
+    std::uint8_t key[6];
+    ObjectNoteHeader header{};
+    return UserIsam.GetRecord(kNoteByObject, NoteKey(key, id, part), &header) == kIsamOk;
+}
+
 std::string TDbObj::ReadObjectNotes(std::int32_t id, int part)
 {
     std::uint8_t key[6];

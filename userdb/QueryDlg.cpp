@@ -10,7 +10,9 @@
 #include "mainwindow/ChartPick.h"
 #include "mainwindow/ChartQuery.h"
 #include "mainwindow/CursorModes.h"
+#include "mainwindow/CursorRows.h"
 #include "mainwindow/OperatorKeypad.h"
+#include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ObjPic.h"
@@ -31,11 +33,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -298,11 +302,15 @@ void TQueryDlg::FormShow()
     for (const char* inspector : {"CM93Inspector", "OstrelAIOInspector"})
         if (ToolWindowVisible(inspector))
             SetToolWindowVisible(inspector, false);
-    if (Form1) {
-        // At the foot of the main window.
+    // Just above the route editor when it shows, for the notes of its waypoints; else at the foot of the main
+    // window for the name.
+    QWidget* editor = FindToolWindow("WpDlg");
+    const bool aboveEditor = editor && editor->isVisible();
+    if (aboveEditor)
+        move(editor->x(), editor->y() - frameGeometry().height());
+    else if (Form1) {
         const QPoint foot = Form1->mapToGlobal(QPoint(0, Form1->height() - height()));
         move(foot.x() + (Form1->width() - width()) / 2, foot.y());
-        Form1->ArrangeToolWindows();
     }
     // The Norwegian keyboard for the Norwegian language, the British one otherwise; a quarter of a wide
     // screen, else 320 pixels.
@@ -314,8 +322,21 @@ void TQueryDlg::FormShow()
     const int screenWidth = screen() ? screen()->geometry().width() : 0;
     for (OnScreenKeyboard* k : {iKeyBoard1, iKeyBoard2})
         k->setFixedWidth(screenWidth >= 1120 ? screenWidth / 4 : 320);
-    Text->setFocus();
+    if (aboveEditor)
+        ObjInfo->setFocus();
+    else
+        Text->setFocus();
+    // The mouse onto the window's buttons, until it hides.
+    cursorBefore_ = QCursor::pos();
+    if (layout())
+        layout()->activate();
+    QCursor::setPos(mapToGlobal(QPoint(90, OKBtn->y() + 38)));
+    keyContextBefore_ = PanelEntryMode;
     PanelEntryMode = 2;
+    if (Form1)
+        Form1->ArrangeToolWindows();
+    if (PickedObjectRecord.kind == kObjTrack)
+        ChartRedrawRequest = true; // the track's picked point is marked on the chart
     notesModified_ = false;
     nameModified_ = false;
 }
@@ -435,6 +456,7 @@ void TQueryDlg::FillPastTrackPoint()
         std::snprintf(line, sizeof line, " Depth:  %.1f m  ", x.depth * 0.1);
         data += line;
     }
+    data += ObjectWeatherText(x.waterTemp, x.windSpeed, x.windDirection);
     ObjData->setPlainText(Crlf(data));
     notesModified_ = false;
     nameModified_ = false;
@@ -445,9 +467,17 @@ void TQueryDlg::FormHide()
     if (ObjPic && ObjPic->isVisible())
         ObjPic->hide();
     StoreInfo();
-    PanelEntryMode = 0;
+    QCursor::setPos(cursorBefore_);
+    if (QWidget* entry = FindToolWindow("PositionDlg"); entry && entry->isVisible())
+        entry->setFocus();
+    PanelEntryMode = keyContextBefore_;
+    // The route editor shows the waypoint's warning and notes as stored now.
+    if (QWidget* editor = FindToolWindow("WpDlg"); editor && editor->isVisible())
+        CallHook(WaypointEditor.updateRoute, true);
     if (Form1)
         Form1->ArrangeToolWindows();
+    if (PickedObjectRecord.kind == kObjTrack)
+        ChartRedrawRequest = true;
 }
 
 void TQueryDlg::StoreInfo()

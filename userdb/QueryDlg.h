@@ -8,6 +8,7 @@
 #include "userdb/RoutePointWarning.h"
 
 #include <QDialog>
+#include <QPoint>
 
 #include <cstdint>
 
@@ -98,7 +99,9 @@ private:
     int PickedPointNumber() const;
     ObjectPickDetail PickDetail() const;
     PointWarning warning_;
-    GeoPoint pickedAt_; // the chart position of the pick
+    GeoPoint pickedAt_;        // the chart position of the pick
+    QPoint cursorBefore_;      // the mouse, put back when the window hides
+    int keyContextBefore_ = 0; // how the operator panel's keys were taken before
     bool nameModified_ = false;
     bool notesModified_ = false;
     bool filling_ = false;

@@ -37,6 +37,7 @@ public:
     // A note of an object (part 0) or of a route's waypoint (its number); empty text deletes it.
     void SaveObjectNotes(std::int32_t id, int part, const std::string& text);
     std::string ReadObjectNotes(std::int32_t id, int part);
+    bool HasObjectNotes(std::int32_t id, int part);
 
     // Track recording into the current track of the settings record.
     void StartTrack();

@@ -18,6 +18,7 @@
 #include "routes/RouteComputation.h"
 #include "routes/RouteRecords.h"
 #include "userdb/CurrentUserObject.h"
+#include "userdb/ObjectLabelText.h"
 #include "userdb/RouteBufferPoints.h"
 #include "userdb/RoutePointStore.h"
 #include "userdb/RouteSelectRows.h"
@@ -184,12 +185,26 @@ double LongLegLimit()
     return step < 14 ? 20.0 : step <= 18 ? 200.0 : 400.0;
 }
 
+// Objects are labelled down to scale step 14 only; labels far off the chart window are not drawn.
+constexpr int kLastLabelledScaleStep = 14;
+constexpr int kTrackNamesOption = 1; // byte of the past-track window's options: name/date labels
+
 void DrawObjectLabel(QPainter* canvas, const UserObjectRecord& r, int x, int y)
 {
-    if (!canvas || !r.name[0])
+    if (!canvas || View().scaleStepIndex > kLastLabelledScaleStep)
         return;
-    DrawTextLabel(*canvas, View(), x, y, CurrentUserObjectColours().label,
-                  std::string(r.name, strnlen(r.name, sizeof r.name)), clNone);
+    const TRect& window = View().chartRect;
+    if (x < -50 || x > window.right - window.left || y < 0 || y > window.bottom - window.top)
+        return;
+    ObjectLabelChoice choice;
+    choice.hasNotes = DbObj.HasObjectNotes(r.id, 0);
+    choice.trackLabels = SetupParameters.track_dialog_options[kTrackNamesOption] != 0;
+    choice.symbolDates = UserObjectFilter.ShowTrackTime;
+    const std::string text = ObjectLabelText(r, choice);
+    if (text.empty())
+        return;
+    SetClearBrush(*canvas);
+    GdiTextOut(*canvas, x, y - 5, OverlayText(text), CurrentUserObjectColours().label);
 }
 
 // Where a pass stands after an object: go on, or end the pass.

@@ -2,9 +2,12 @@
 // GeographicLib at the precision the boxes show, the position reached, times, panning and closing.
 #include "StartupFixture.h"
 
+#include "mainwindow/AutoMode.h"
 #include "mainwindow/ScaleControls.h"
 #include "overlays/ChartFollowing.h"
 #include "tools/MarCalc.h"
+#include "userdb/QueryDlg.h"
+#include "userdb/RoutePointStore.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/Rhumb.hpp>
@@ -16,10 +19,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimeEdit>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -185,6 +190,48 @@ TEST_F(MarCalcTest, PanStopsFollowingAndCentresTheChartThenEscapeCloses)
     EXPECT_FALSE(MarCalc->isVisible());
     EXPECT_FALSE(Form1->CalcBtn->isChecked());
     EXPECT_FALSE(Form1->CalcBtn2->isChecked());
+}
+
+// Two lines of position taken with "Auto 2xLOP" and "Auto DR": the fix at their crossing is stored as the
+// position-fix symbol and dead reckoning starts from it, without the information window asking for a name
+// in the middle of the operator's work.
+TEST_F(MarCalcTest, TheAutomaticFixOfTwoLinesOfPositionAsksForNoName)
+{
+    new TQueryDlg(); // as the program creates its windows
+    struct Gone {
+        ~Gone() { delete QueryDlg; }
+    } gone;
+    SetAutoMode(false);
+    MarCalc->PageControl1->setCurrentWidget(MarCalc->TabSheet2);
+    QTest::mouseClick(MarCalc->btnAutoLop, Qt::LeftButton);
+    ASSERT_TRUE(MarCalc->ckAutoDr->isEnabled());
+    QTest::mouseClick(MarCalc->ckAutoDr, Qt::LeftButton, {}, QPoint(8, MarCalc->ckAutoDr->height() / 2));
+    ASSERT_TRUE(MarCalc->ckAutoDr->isChecked());
+    const int cx = Form1->MapBox->width() / 2, cy = Form1->MapBox->height() / 2;
+    auto click = [](int x, int y) {
+        QTest::mouseMove(Form1->MapBox, QPoint(x, y));
+        QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, QPoint(x, y));
+    };
+    // Across and down: they cross at the chart's centre.
+    click(cx - 120, cy);
+    click(cx + 120, cy);
+    click(cx, cy - 120);
+    ASSERT_TRUE(WaitForSettledChart()); // nothing left to redraw that would keep the window back anyway
+    ASSERT_FALSE(ChartRedrawPending);
+    click(cx, cy + 120);
+
+    std::vector<UserObjectRecord> fixes;
+    for (const UserObjectRecord& r : ObjectsOfKind(kObjSymbol))
+        if (r.count == 54 && r.type == 4)
+            fixes.push_back(r);
+    ASSERT_EQ(fixes.size(), 1u) << "the fix is stored";
+    const GeoPoint fix{FileUnitsToEngine(fixes[0].firstLon), FileUnitsToEngine(fixes[0].firstLat)};
+    TPoint at{};
+    ASSERT_TRUE(g_map->GeoToPoint(&fix, &at));
+    EXPECT_LE(std::abs(at.x - cx), 20) << "at the crossing";
+    EXPECT_LE(std::abs(at.y - cy), 20);
+    EXPECT_FALSE(QueryDlg->isVisible()) << "no name asked for";
+    EXPECT_FALSE(MarCalc->btnAutoLop->isChecked()) << "the automatic run is over";
 }
 
 } // namespace

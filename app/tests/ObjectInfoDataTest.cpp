@@ -2,10 +2,16 @@
 // waypoint, the track being recorded or a mariner's symbol shows the lengths, lanes and times the object has.
 #include "RouteBarFixture.h"
 
+#include "mainwindow/ChartQuery.h"
+#include "mainwindow/OperatorKeypad.h"
+#include "mainwindow/ToolWindowLookup.h"
 #include "userdb/QueryDlg.h"
 #include "userdb/UserPointStore.h"
 
+#include <QCursor>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <cstring>
 #include <functional>
@@ -177,6 +183,91 @@ TEST_F(ObjectInfoDataTest, TheDataBlockShowsWhatTheObjectHolds)
         Click(QueryButton()); // back to picking routes
         ASSERT_FALSE(QueryButton()->isChecked());
     }
+}
+
+// While the window shows, the mouse rests on its buttons and the operator panel's keys type into it; on
+// hiding both go back to what they were. Above the route editor it takes the notes first.
+TEST_F(ObjectInfoDataTest, TheWindowBorrowsTheMouseAndTheKeysAndSitsAboveTheRouteEditor)
+{
+    const LatLon start{demohome::kShipLat, demohome::kShipLon};
+    const LatLon mark = Along(start, 135.0, 0.6);
+    ASSERT_NO_FATAL_FAILURE(StoreSymbol(mark, 51, 2));
+    ASSERT_TRUE(WaitForSettledChart());
+    const int contextBefore = PanelEntryMode == 3 ? 1 : 3; // a value the window would not leave by itself
+    PanelEntryMode = contextBefore;
+    const QPoint mouseBefore(17, 23);
+    QCursor::setPos(mouseBefore);
+    ASSERT_NO_FATAL_FAILURE(QueryAt(mark));
+    TQueryDlg& q = *QueryDlg;
+    ASSERT_TRUE(q.isVisible());
+    EXPECT_EQ(PanelEntryMode, 2);
+    EXPECT_EQ(QCursor::pos(), q.mapToGlobal(QPoint(90, q.OKBtn->y() + 38)));
+    EXPECT_EQ(q.focusWidget(), q.Text) << "the name first";
+    Click(q.OKBtn);
+    ASSERT_FALSE(q.isVisible());
+    EXPECT_EQ(PanelEntryMode, contextBefore);
+    // Back where it was when the window came: before the click, or at the click if moving there moved it.
+    const TPoint clicked = ScreenOf(mark);
+    const QPoint back = QCursor::pos();
+    EXPECT_TRUE(back == mouseBefore || back == Form1->MapBox->mapToGlobal(QPoint(clicked.x, clicked.y)))
+        << back.x() << "," << back.y();
+    Click(QueryButton());
+
+    // A waypoint's information while the route editor shows: just above the editor, the notes first.
+    const LatLon west = Along(start, 270.0, 1.0);
+    ASSERT_NO_FATAL_FAILURE(PickedRoute(west, 2, 123, 25));
+    Click(Form1->btnCalcRt);
+    QWidget* editor = FindToolWindow("WpDlg");
+    ASSERT_TRUE(editor && editor->isVisible());
+    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_NO_FATAL_FAILURE(QueryAt(Along(west, 0.0, 0.8)));
+    ASSERT_TRUE(q.isVisible());
+    EXPECT_EQ(q.frameGeometry().bottom() + 1, editor->y());
+    EXPECT_EQ(q.focusWidget(), q.ObjInfo);
+    SavePicture(Form1, "object_information_above_route_editor.png");
+    Click(q.OKBtn);
+    Click(QueryButton());
+}
+
+// A point of the secondary past track shows its recorded temperature and wind.
+TEST_F(ObjectInfoDataTest, APastTrackPointShowsItsTemperatureAndWind)
+{
+    const LatLon at = Along(LatLon{demohome::kShipLat, demohome::kShipLon}, 45.0, 0.7);
+    const TSecondaryTrackPoint pointBefore = SetupParameters.secondary_track[0];
+    const TSecondaryTrackExtra extraBefore = SetupParameters.secondary_track_extra[0];
+    struct Restore {
+        TSecondaryTrackPoint p;
+        TSecondaryTrackExtra x;
+        ~Restore()
+        {
+            SetupParameters.secondary_track[0] = p;
+            SetupParameters.secondary_track_extra[0] = x;
+        }
+    } restore{pointBefore, extraBefore};
+    TSecondaryTrackPoint& p = SetupParameters.secondary_track[0];
+    p.lat = deg2nrm(at.lat);
+    p.lon = deg2nrm(at.lon);
+    p.time = static_cast<std::int32_t>(TickTime);
+    TSecondaryTrackExtra& x = SetupParameters.secondary_track_extra[0];
+    x.depth = 123;
+    x.waterTemp = 1450;
+    x.windSpeed = 830;
+    x.windDirection = 2704;
+    LastReportedId = 0;
+    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_NO_FATAL_FAILURE(QueryAt(at));
+    TQueryDlg& q = *QueryDlg;
+    ASSERT_TRUE(q.isVisible());
+    const QString data = q.ObjData->toPlainText();
+    for (const char* text : {" Point: 1", " Depth:  12.3 m  ",
+                             " Temp:  14.5 \xB0"
+                             "C ",
+                             " Wind:  8.3 m/s   270 \xB0 "})
+        EXPECT_TRUE(data.contains(QString::fromLatin1(text))) << text << " in\n" << data.toStdString();
+    EXPECT_FALSE(q.Text->isEnabled());
+    Click(q.OKBtn);
+    Click(QueryButton());
+    LastReportedId = 0;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "userdb/UserObjectDrawing.h"
 #include "userdb/UserPointStore.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -222,6 +223,15 @@ TEST_F(ObjectSelectionTest, ImportRefusesADamagedFileWholeAndExportWritesTheChos
                       .arg(QDir::toNativeSeparators(QString::fromStdString(DataFile(c.written)))));
         QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
     }
+    // The table's summary names the route and its length; its "WPs" column stays empty here.
+    const QStringList rows = QString::fromLatin1(Slurp(DataFile("Out.csv"))).split(QStringLiteral("\r\n"));
+    const qsizetype header = rows.indexOf(QStringLiteral("Name;From;To;Owner;Tags;Date;Length(NM);WPs;"));
+    ASSERT_GE(header, 0);
+    ASSERT_GT(rows.size(), header + 1);
+    const QString summary = rows[header + 1];
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Imported;"))) << summary.toStdString();
+    EXPECT_TRUE(summary.endsWith(QStringLiteral(" NM;"))) << summary.toStdString();
+    EXPECT_EQ(summary.count(u';'), 7) << "no waypoint count after the length";
 }
 
 // An imported route older than its stored twin is asked about in the "Replace ?" window; "Yes" replaces it.
@@ -387,6 +397,49 @@ TEST_F(ObjectSelectionTest, RouteUnderTheCursorShowsItsPointsAndNameWhileARouteI
     ClickChart(onRoute);
     EXPECT_EQ(CurrentRoute->id, static_cast<std::uint32_t>(bravo));
     EXPECT_EQ(EditedObjectKind, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Opening the list again after a route was taken gives that route up: the slot is empty and waits for the
+// next choice, which the list or the chart then makes. Opening it while nothing is taken leaves the pick.
+TEST_F(ObjectSelectionTest, OpeningTheListAgainGivesUpTheTakenRouteForANewChoice)
+{
+    StoreRoute("Alpha", {start, Along(start, 90.0, 1.0)});
+    const std::int32_t bravo = StoreRoute("Bravo", {Along(start, 0.0, 1.0), Along(start, 0.0, 2.0)});
+    QComboBox* list = DbObjDlg->lbListObj;
+    auto dropDown = [list] {
+        QTest::mouseClick(list, Qt::LeftButton);
+        return testsupport::WaitUntil([list] { return list->view()->isVisible(); });
+    };
+
+    ASSERT_NO_FATAL_FAILURE(PickFromList());
+    ASSERT_TRUE(dropDown());
+    EXPECT_EQ(EditedObjectKind, 2) << "nothing taken yet: the pick goes on";
+    list->hidePopup();
+    ASSERT_NO_FATAL_FAILURE(ChooseLine(0, Qt::Key_Return)); // Alpha
+    ASSERT_NE(PrimaryRoute.id, 0u);
+    ASSERT_EQ(EditedObjectKind, 0);
+    ASSERT_TRUE(DbObjDlg->btnExport->isEnabled());
+
+    ASSERT_TRUE(dropDown());
+    SavePicture(DbObjDlg, "ObjectSelectionDropped.png");
+    EXPECT_EQ(PrimaryRoute.id, 0u);
+    EXPECT_EQ(PrimaryRoute.count, 0);
+    EXPECT_EQ(EditedObjectKind, 2) << "waiting for the next choice";
+    EXPECT_FALSE(DbObjDlg->btnSelect->isEnabled());
+    EXPECT_FALSE(DbObjDlg->btnRetour->isEnabled());
+    EXPECT_FALSE(DbObjDlg->btnExport->isEnabled());
+    EXPECT_TRUE(DbObjDlg->isVisible());
+    EXPECT_EQ(list->count(), 2) << "the list stays";
+
+    list->hidePopup();
+    ASSERT_NO_FATAL_FAILURE(ChooseLine(1, Qt::Key_Return)); // Bravo
+    EXPECT_EQ(PrimaryRoute.id, static_cast<std::uint32_t>(bravo));
+    EXPECT_EQ(PrimaryRoute.count, 2);
+    QTest::mouseClick(DbObjDlg->btnOK, Qt::LeftButton);
 }
 
 } // namespace

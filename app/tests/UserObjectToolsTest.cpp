@@ -8,6 +8,8 @@
 #include "app/SetupParameters.h"
 #include "app/TickClock.h"
 #include "chartengine/MapView.h"
+#include "common/GeoTexts.h"
+#include "common/NavGeometry.h"
 #include "devtools/shipsim/ShipSentences.h"
 #include "mainwindow/AutoMode.h"
 #include "mainwindow/BearingToolState.h"
@@ -23,6 +25,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "platform/win/ProgramFolder.h"
+#include "routes/ListDlg.h"
 #include "sensors/SerialPortTable.h"
 #include "userdb/DbObjDlg.h"
 #include "userdb/RoutePointStore.h"
@@ -44,6 +47,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <cmath>
@@ -350,6 +354,95 @@ TEST_F(UserObjectToolsTest, CirclesRectanglesAndPositionLinesTakeTwoClicks)
         ExpectSamePlace(Stored(shapes[0].lastLat, shapes[0].lastLon), GeoAt(b), "end");
         Click(Form1->btnLiOk);
     }
+}
+
+// A bearing typed beside a position line's first point lays the line on it: the far end goes onto the
+// reciprocal from the first point, as far off as the second click; a bearing above 360 is wiped and the
+// click's own point is taken. The route read-out panel shows from the first click on.
+TEST_F(UserObjectToolsTest, APositionLineTakesTheBearingTypedBesideItsStart)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditLine));
+    QFrame* bar = Form1->LineBar;
+    struct Case {
+        const char* typed;
+        double bearing; // of the stored line, from its far end to its start; < 0: the click's own
+    } cases[] = {{"45", 45.0}, {"300", 300.0}, {"", -1.0}, {"400", -1.0}};
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Click(In(bar, "btnPosLine"));
+        Click(In(bar, "btnLiDraw"));
+        const TPoint a{cx - 100 + 60 * row, cy - 40}, b{cx + 40 + 60 * row, cy + 70};
+        ++row;
+        ClickChart(a);
+        EXPECT_TRUE(Form1->RoutePanel->isVisible()) << "bearing and distance from the first point";
+        EXPECT_EQ(MarkControls.edCross->window()->focusWidget(), MarkControls.edCross.data());
+        QTest::keyClicks(MarkControls.edCross, QString::fromLatin1(c.typed));
+        ClickChart(b);
+        const std::vector<UserObjectRecord> lines = ObjectsOfKind(8);
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(row));
+        const UserObjectRecord& r = lines.back();
+        const GeoPoint start = Stored(r.firstLat, r.firstLon), end = Stored(r.lastLat, r.lastLon);
+        ExpectSamePlace(start, GeoAt(a), "start");
+        if (c.bearing < 0) {
+            ExpectSamePlace(end, GeoAt(b), "end at the click");
+            EXPECT_TRUE(MarkControls.edCross->text().isEmpty());
+        } else {
+            double distance = 0.0, bearing = 0.0, clicked = 0.0, ignored = 0.0;
+            RhumbBearingDistance(distance, bearing, end, start);
+            RhumbBearingDistance(clicked, ignored, start, GeoAt(b));
+            EXPECT_NEAR(bearing, c.bearing, 0.1);
+            EXPECT_NEAR(r.length / 10.0, c.bearing, 0.15) << "the stored bearing";
+            EXPECT_NEAR(distance, clicked, clicked * 0.01) << "as far off as the click";
+        }
+        Click(Form1->btnLiOk);
+    }
+
+    // Finished after the first point: the bearing entry and the read-out panel go away.
+    Click(In(bar, "btnPosLine"));
+    Click(In(bar, "btnLiDraw"));
+    ClickChart({cx, cy});
+    ASSERT_TRUE(MarkControls.CrossPanel->isVisible());
+    Click(Form1->btnLiOk);
+    EXPECT_FALSE(MarkControls.CrossPanel->isVisible());
+    EXPECT_FALSE(Form1->RoutePanel->isVisible());
+    EXPECT_EQ(ObjectsOfKind(8).size(), std::size(cases));
+    Click(Form1->btnLiOk);
+}
+
+// The position list, open while a line is drawn, shows its points as they are stored.
+TEST_F(UserObjectToolsTest, ThePositionListFollowsTheLineBeingDrawn)
+{
+    PrepareDemoHome();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenBar(&TSymbDlg::btnEditLine));
+    QFrame* bar = Form1->LineBar;
+    Click(In(bar, "btnLine"));
+    Click(In(bar, "btnLiDraw"));
+    ClickChart({cx - 150, cy});
+    ASSERT_NE(EditedLineId, 0);
+    Form1->iTimers1Timer3(nullptr); // the list button is enabled by the one-second tick
+    ASSERT_TRUE(Form1->btnLiList->isEnabled());
+    Click(Form1->btnLiList);
+    ASSERT_TRUE(ListDlg && ListDlg->isVisible());
+    QTableWidget* grid = ListDlg->Grid;
+    EXPECT_EQ(grid->rowCount(), 2) << "one point and the empty row";
+    ClickChart({cx, cy + 40});
+    ClickChart({cx + 150, cy});
+    EXPECT_TRUE(Form1->RoutePanel->isVisible()) << "bearing and distance from the last point";
+    ASSERT_EQ(grid->rowCount(), 4);
+    const std::vector<ObjectPointRecord> points = ReadUserPoints(EditedLineId);
+    ASSERT_EQ(points.size(), 3u);
+    char lat[kGeoTextSize];
+    FormatLatLon(points[2].lat, lat, false);
+    EXPECT_EQ(grid->item(2, 1)->text(), QString::fromLatin1(lat));
+    SaveScreen(ListDlg, "line_position_list.png");
+    Click(Form1->btnLiOk);
+    EXPECT_FALSE(ListDlg->isVisible());
+    EXPECT_FALSE(Form1->RoutePanel->isVisible());
+    Click(Form1->btnLiOk);
 }
 
 // A line chosen on the chart: a point picked and put down elsewhere, a point inserted on a leg, a point
