@@ -112,16 +112,15 @@ double WeatherGrid::MeasureReach() const
     return widest > 0 ? 0.75 * widest : std::numeric_limits<double>::infinity();
 }
 
-long WeatherGrid::Nearest(double latDeg, double lonDeg) const
+// Buckets ring by ring around the position, ring r reaching about r degrees of arc, each bucket once:
+// bucket(b) answers false to stop; ringDone(r) after each ring answers true to stop.
+template <class Bucket, class RingDone>
+void WeatherGrid::WalkRings(double latDeg, double lonDeg, int rings, Bucket&& bucket,
+                            RingDone&& ringDone) const
 {
-    if (order_.empty() || !std::isfinite(latDeg) || !std::isfinite(lonDeg))
-        return -1;
-    latDeg = std::clamp(latDeg, -90.0, 90.0);
     const int row = LatRow(latDeg), col = LonCol(lonDeg);
-    long best = -1;
-    double bestH = std::numeric_limits<double>::max();
     int visitedHalfWidth = -1;
-    for (int r = 0; r <= kLatBuckets; ++r) {
+    for (int r = 0; r <= rings; ++r) {
         // Buckets shrink towards the poles: widen the longitudes so a ring covers about r degrees of arc.
         const double edgeLat = std::min(89.9, std::abs(latDeg) + r + 1);
         const int halfWidth =
@@ -137,22 +136,38 @@ long WeatherGrid::Nearest(double latDeg, double lonDeg) const
                 if (dc == halfWidth && halfWidth == kLonBuckets / 2 && dc != 0)
                     continue; // -180 and +180 are the same column
                 const int cc = ((col + dc) % kLonBuckets + kLonBuckets) % kLonBuckets;
-                const std::size_t b = static_cast<std::size_t>(rr) * kLonBuckets + cc;
-                for (std::uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
-                    const std::uint32_t i = order_[k];
-                    const double h = Haversine(latDeg, lonDeg, lat[i], lon[i]);
-                    if (h < bestH) {
-                        bestH = h;
-                        best = i;
-                    }
-                }
+                if (!bucket(static_cast<std::size_t>(rr) * kLonBuckets + cc))
+                    return;
             }
         }
         visitedHalfWidth = halfWidth;
-        // Every bucket not yet searched lies at least r degrees of arc away.
-        if ((best >= 0 && ArcDegrees(bestH) <= r) || r >= reach_)
-            break;
+        if (ringDone(r))
+            return;
     }
+}
+
+long WeatherGrid::Nearest(double latDeg, double lonDeg) const
+{
+    if (order_.empty() || !std::isfinite(latDeg) || !std::isfinite(lonDeg))
+        return -1;
+    latDeg = std::clamp(latDeg, -90.0, 90.0);
+    long best = -1;
+    double bestH = std::numeric_limits<double>::max();
+    WalkRings(
+        latDeg, lonDeg, kLatBuckets,
+        [&](std::size_t b) {
+            for (std::uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
+                const std::uint32_t i = order_[k];
+                const double h = Haversine(latDeg, lonDeg, lat[i], lon[i]);
+                if (h < bestH) {
+                    bestH = h;
+                    best = i;
+                }
+            }
+            return true;
+        },
+        // Every bucket not yet searched lies at least r degrees of arc away.
+        [&](int r) { return (best >= 0 && ArcDegrees(bestH) <= r) || r >= reach_; });
     if (best >= 0 && ArcDegrees(bestH) > reach_)
         return -1; // outside the grid's coverage
     return best;
@@ -224,36 +239,20 @@ bool WeatherGrid::VisitWithin(double latDeg, double lonDeg, double radiusDeg,
         return true;
     latDeg = std::clamp(latDeg, -90.0, 90.0);
     const double limit = Haversine(0, 0, std::min(radiusDeg, 180.0), 0);
-    const int row = LatRow(latDeg), col = LonCol(lonDeg);
     const int rings = static_cast<int>(std::ceil(std::min(radiusDeg, 180.0))) + 1;
-    int visitedHalfWidth = -1;
-    // The rings of Nearest, out to the radius.
-    for (int r = 0; r <= rings; ++r) {
-        const double edgeLat = std::min(89.9, std::abs(latDeg) + r + 1);
-        const int halfWidth =
-            std::min(kLonBuckets / 2, static_cast<int>(std::ceil((r + 1) / std::cos(edgeLat * kRad))));
-        for (int dr = -r; dr <= r; ++dr) {
-            const int rr = row + dr;
-            if (rr < 0 || rr >= kLatBuckets)
-                continue;
-            const bool innerRow = std::abs(dr) < r;
-            for (int dc = -halfWidth; dc <= halfWidth; ++dc) {
-                if (innerRow && std::abs(dc) <= visitedHalfWidth)
-                    continue;
-                if (dc == halfWidth && halfWidth == kLonBuckets / 2 && dc != 0)
-                    continue;
-                const int cc = ((col + dc) % kLonBuckets + kLonBuckets) % kLonBuckets;
-                const std::size_t b = static_cast<std::size_t>(rr) * kLonBuckets + cc;
-                for (std::uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
-                    const std::uint32_t i = order_[k];
-                    if (Haversine(latDeg, lonDeg, lat[i], lon[i]) <= limit && !visit(i))
-                        return false;
-                }
+    bool complete = true;
+    WalkRings(
+        latDeg, lonDeg, rings,
+        [&](std::size_t b) {
+            for (std::uint32_t k = starts_[b]; k < starts_[b + 1]; ++k) {
+                const std::uint32_t i = order_[k];
+                if (Haversine(latDeg, lonDeg, lat[i], lon[i]) <= limit && !visit(i))
+                    return complete = false;
             }
-        }
-        visitedHalfWidth = halfWidth;
-    }
-    return true;
+            return true;
+        },
+        [](int) { return false; });
+    return complete;
 }
 
 const WeatherGrid* FieldAt(const std::vector<WeatherGrid>& grids, std::int32_t paramClass,

@@ -38,6 +38,8 @@ private:
     double reach_ = 0;                  // degrees of arc from the nearest point that still count as covered
 
     double MeasureReach() const;
+    template <class Bucket, class RingDone>
+    void WalkRings(double latDeg, double lonDeg, int rings, Bucket&& bucket, RingDone&& ringDone) const;
 };
 
 // A's parameter and moment equal B's.

@@ -270,37 +270,31 @@ double WeatherManager2::GetDisplayTime() const
     return displayTime_;
 }
 
-HRESULT WeatherManager2::GetDisplayTime(double* time) const
+// A kept time as the operator sees it: with the time offset added.
+HRESULT WeatherManager2::OffsetTime(const double WeatherManager2::*kept, double* time) const
 {
     if (!IsDataLoaded())
         return E_ABORT;
     if (!time)
         return E_INVALIDARG;
     std::lock_guard lock(mutex_);
-    *time = displayTime_ + timeOffset_;
+    *time = this->*kept + timeOffset_;
     return S_OK;
+}
+
+HRESULT WeatherManager2::GetDisplayTime(double* time) const
+{
+    return OffsetTime(&WeatherManager2::displayTime_, time);
 }
 
 HRESULT WeatherManager2::GetTimeRangeStart(double* time) const
 {
-    if (!IsDataLoaded())
-        return E_ABORT;
-    if (!time)
-        return E_INVALIDARG;
-    std::lock_guard lock(mutex_);
-    *time = rangeStart_ + timeOffset_;
-    return S_OK;
+    return OffsetTime(&WeatherManager2::rangeStart_, time);
 }
 
 HRESULT WeatherManager2::GetTimeRangeEnd(double* time) const
 {
-    if (!IsDataLoaded())
-        return E_ABORT;
-    if (!time)
-        return E_INVALIDARG;
-    std::lock_guard lock(mutex_);
-    *time = rangeEnd_ + timeOffset_;
-    return S_OK;
+    return OffsetTime(&WeatherManager2::rangeEnd_, time);
 }
 
 HRESULT WeatherManager2::SetDisplayTime(double time, bool redraw)

@@ -251,6 +251,7 @@ private:
     double displayTime_ = kNoWeatherTime;
     double rangeStart_ = kLatestWeatherTime, rangeEnd_ = kNoWeatherTime;
     double timeOffset_ = 0.0;
+    HRESULT OffsetTime(const double WeatherManager2::*kept, double* time) const;
     cWeatherObjects objects_;
     std::atomic<std::uint64_t> generation_ = 1;
     WeatherDrawParameters parameters_;
