@@ -901,7 +901,7 @@ TEST_F(ManualUpdateWindowTest, AClassBeyondTheMarksIsAddedWithTheAttributesAndVa
     Click(FormMU->BtnMUAttrSave);
     ASSERT_EQ(FormMU->CurrentPage(), TFormMU::kPageInitial);
     ASSERT_EQ(Records().size(), 1u);
-    EXPECT_EQ(History(), QStringList{QStringLiteral("Added MORFAC")});
+    EXPECT_EQ(History(), QStringList{QStringLiteral("Mooring/warping facility: Added")});
     ce::BlobAttributes attributes;
     ASSERT_TRUE(
         ce::DecodeAttributeList(Records()[0].attributes.data(), Records()[0].attributes.size(), &attributes));

@@ -77,7 +77,7 @@ TEST_F(WeatherEasyViewTest, ButtonsCombineTheFormsOfTheLoadedParameters)
                            window->sbtEasyTemp, window->sbtEasyClouds, window->sbtEasyRain})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
     EXPECT_FALSE(window->sbtEasyCyclones->isEnabled()) << "no cyclone data";
-    EXPECT_FALSE(window->sbtEasyAlarms->isEnabled());
+    EXPECT_TRUE(window->sbtEasyAlarms->isEnabled()) << "the alarm zone is a layer of every forecast";
 
     const struct {
         const char* what;
