@@ -97,7 +97,13 @@ protected:
         f.write(bytes);
     }
     // Moves the chart cursor to a point and waits for the picture the main cycle asks for.
-    void CursorTo(QPoint at) { QTest::mouseMove(Form1->MapBox, at); }
+    // A move onto the pixel the mouse already rests on (left there by an earlier test) sends no event: come
+    // from beside it.
+    void CursorTo(QPoint at)
+    {
+        QTest::mouseMove(Form1->MapBox, at + QPoint(1, 1));
+        QTest::mouseMove(Form1->MapBox, at);
+    }
     static void Shot(QWidget* w, const char* file)
     {
         w->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(file)));
