@@ -16,6 +16,7 @@
 #include "app/TickSteps.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "chartengine/TideData.h"
 #include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/RouteEntryState.h"
@@ -178,7 +179,7 @@ void TForm1::RunStage1()
         g_map->BeginUpdate();
     if (g_mini)
         g_mini->BeginUpdate();
-    btnTide->setEnabled(g_MapManager && !g_MapManager->Databases().empty());
+    btnTide->setEnabled(g_MapManager && TideDataAvailable(*g_MapManager));
 }
 
 // Stage 2: the initial settings into the controls and the start of everything that runs.

@@ -1,12 +1,16 @@
-// The held routes and tool buttons into the settings record before it is saved.
+// The held routes and tool buttons into the settings record, and the chart databases in use into the ini
+// values, before they are saved.
 #include "app/TickHeldState.h"
 
 #include "app/Form1.h"
+#include "app/MainIniValues.h"
 #include "app/SetupParameters.h"
 #include "mainwindow/ScaleControls.h"
+#include "platform/win/Cp1252.h"
 #include "routes/RouteRecords.h"
 
 #include <QAbstractButton>
+#include <QListWidget>
 
 namespace {
 
@@ -43,4 +47,13 @@ void RecordHeldState()
     s.ais_btn_down = Down(f.AisBtn);
     s.arpa1_btn_down = Down(f.Arpa1Btn);
     s.arpa2_btn_down = Down(f.Arpa2Btn);
+    // The ticks of the chart-set list are what the next start opens.
+    if (f.cklDataSet) {
+        std::vector<std::pair<std::string, bool>>& checks = MainWindowIni.chartDatabaseChecks;
+        checks.clear();
+        for (int row = 0; row < f.cklDataSet->count(); ++row) {
+            const QListWidgetItem* item = f.cklDataSet->item(row);
+            checks.emplace_back(ToCp1252(item->text()), item->checkState() == Qt::Checked);
+        }
+    }
 }

@@ -1,13 +1,16 @@
 // Tide ports: the stations of a database's tide layer, the tide at the nearest of them and the station
-// objects by identifier.
+// objects by identifier. Without a database that carries a tide layer, the stations of the installed
+// harmonics set are the ports.
 #include "chartengine/MapManager.h"
 
 #include "chartengine/LayerObjects.h"
+#include "chartengine/TideData.h"
 
 #include "platform/chartengine/ICMCLTidalHLW.h"
 #include "platform/chartengine/IGeoAttribute.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoObject.h"
+#include "platform/chartengine/tide/InstalledTideStations.h"
 #include "platform/com/SafeArray.h"
 #include "platform/geodesy/cmgbase.h"
 
@@ -41,7 +44,26 @@ struct ArrayGuard {
     }
 };
 
+// The installed set's stations as tide ports.
+std::vector<TMapTidePort> InstalledPorts()
+{
+    std::vector<TMapTidePort> ports;
+    for (const ce::tide::InstalledTidePort& p : ce::tide::InstalledTidePorts()) {
+        TMapTidePort port;
+        port.position[0] = p.position.lon;
+        port.position[1] = p.position.lat;
+        port.id = p.id;
+        ports.push_back(port);
+    }
+    return ports;
+}
+
 } // namespace
+
+bool TideDataAvailable(const MapManager& manager)
+{
+    return manager.TideDataFlag() || (!manager.Databases().empty() && ce::tide::InstalledSetPresent());
+}
 
 HRESULT MapManager::LoadTidePorts(IGeoDatabase* own)
 {
@@ -80,8 +102,12 @@ int MapManager::FindTideObject(const GUID& id, IGeoObject** object)
     if (!object)
         return 0;
     *object = nullptr;
-    if (tidePorts_.empty() || databases_.empty())
+    if (databases_.empty())
         return 0;
+    if (tidePorts_.empty()) {
+        *object = ce::tide::InstalledTideStation(id).Detach();
+        return *object ? 1 : 0;
+    }
     for (const TMapGeoDatabase& entry : databases_) {
         if (entry.name != tideDatabaseName_ || !entry.ownDatabase)
             continue;
@@ -114,11 +140,15 @@ int MapManager::FindChartObject(const GUID& id, IGeoObject** object)
 
 int MapManager::GetTideAtNearestPort(const GeoPoint& position, GUID* portId, char** portName, double* value)
 {
-    if (tidePorts_.empty() || !portId || !portName || !value || !tideCalculator_ || databases_.empty())
+    if (!portId || !portName || !value || !tideCalculator_ || databases_.empty())
+        return 0;
+    static const std::vector<TMapTidePort> installed = InstalledPorts();
+    const std::vector<TMapTidePort>& ports = tidePorts_.empty() ? installed : tidePorts_;
+    if (ports.empty())
         return 0;
     const TMapTidePort* nearest = nullptr;
     double best = std::numeric_limits<double>::max();
-    for (const TMapTidePort& port : tidePorts_) {
+    for (const TMapTidePort& port : ports) {
         const GeoPoint at{port.position[0], port.position[1]};
         double distance = 0.0, azimuth = 0.0;
         InvPosComputation(&position, &at, &distance, &azimuth, 0);

@@ -82,7 +82,10 @@ QWidget* Page(QStackedWidget* control, const char* name)
 
 } // namespace
 
-TCIMainWin::TCIMainWin(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
+// Stays on top, with a title bar that carries only the system menu and the close button.
+TCIMainWin::TCIMainWin(QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("CIMainWin"));
     setWindowTitle(QStringLiteral("Chart Loader"));

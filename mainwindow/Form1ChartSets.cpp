@@ -5,6 +5,7 @@
 #include "app/SetupParameters.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "chartengine/TideData.h"
 #include "common/GeoTexts.h"
 #include "mainwindow/ChartSetRules.h"
 #include "mainwindow/ToolWindowLookup.h"
@@ -90,7 +91,7 @@ void TForm1::cklDataSetClickCheck(QObject*, int row)
         ckWorldCheck->setChecked(false);
     }
     UpdateChartSetPanel();
-    btnTide->setEnabled(!g_MapManager->Databases().empty());
+    btnTide->setEnabled(TideDataAvailable(*g_MapManager));
     if (g_map)
         g_map->Refresh();
 }

@@ -371,7 +371,7 @@ void TWeatherDlg2::WDLbtnImportClick()
         return;
     TOpenDialog dialog;
     dialog.Title = Tr("t6", "Select weather data file");
-    dialog.Filter = QStringLiteral("Weather Data|*.grb;*.xml");
+    dialog.Filter = QStringLiteral("Weather Data|*.grb;*.grb2;*.grib;*.grib2;*.xml");
     dialog.InitialDir = ProgramPath("Weather");
     if (!dialog.Execute(this) || dialog.FileName.isEmpty())
         return;

@@ -51,11 +51,14 @@ QColor WeatherFileRowBrush(QColor colour, int row)
 
 WeatherFileKindOf WeatherFileKind(const QString& path)
 {
-    const QString name = path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+    const QString name =
+        path.mid(std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : name.mid(dot).toUpper();
-    if (extension == QLatin1String(".GRB"))
-        return WeatherFileKindOf::Forecast;
+    // GRIB files go by several endings; the forecasts are read by their content.
+    for (const char* grib : {".GRB", ".GRB2", ".GRIB", ".GRIB2"})
+        if (extension == QLatin1String(grib))
+            return WeatherFileKindOf::Forecast;
     if (extension == QLatin1String(".XML"))
         return WeatherFileKindOf::Cyclones;
     return WeatherFileKindOf::Other;
@@ -63,5 +66,6 @@ WeatherFileKindOf WeatherFileKind(const QString& path)
 
 bool IsForecastToLoad(const QString& path)
 {
-    return ChartKitVersion >= kDatabaseChartKitVersion || WeatherFileKind(path) == WeatherFileKindOf::Forecast;
+    return ChartKitVersion >= kDatabaseChartKitVersion ||
+           WeatherFileKind(path) == WeatherFileKindOf::Forecast;
 }

@@ -22,7 +22,8 @@ QString WeatherFilePeriodText(const WeatherFileInfo& file);
 // Odd grid rows are drawn a little darker, so that neighbouring rows of one age stand apart.
 QColor WeatherFileRowBrush(QColor colour, int row);
 
-// What a weather file holds, by its extension: ".grb" a forecast, ".xml" cyclones (any case).
+// What a weather file holds, by its extension: ".grb", ".grb2", ".grib" or ".grib2" a forecast, ".xml"
+// cyclones (any case).
 enum class WeatherFileKindOf { Forecast, Cyclones, Other };
 WeatherFileKindOf WeatherFileKind(const QString& path);
 // Newer chart kits load every listed file as a forecast; older ones only ".grb" files.

@@ -386,6 +386,32 @@ TEST_F(SetupPageTest, LayersAndMoreWaitWhileTheLoaderShows)
     EXPECT_FALSE(f.btnSupData->isChecked());
 }
 
+// The Chart Loader opened from the page: a title bar with only the system menu and the close button, which
+// hides it, also on its first page of start-up notes.
+TEST_F(SetupPageTest, ChartLoaderClosesFromItsTitleBar)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithLoader());
+    ASSERT_NO_FATAL_FAILURE(Choose(Form1->cmbSetup, 2));
+    ASSERT_TRUE(CIMainWin->isVisible());
+    SavePicture(CIMainWin, "chart_loader.png");
+    const Qt::WindowFlags flags = CIMainWin->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // The close button asks the window to close.
+    EXPECT_TRUE(CIMainWin->close());
+    EXPECT_FALSE(CIMainWin->isVisible());
+    // Shown again it opens on the load page.
+    ASSERT_NO_FATAL_FAILURE(Choose(Form1->cmbSetup, 2));
+    ASSERT_TRUE(CIMainWin->isVisible());
+    EXPECT_EQ(CIMainWin->PageControlMain->currentWidget(), CIMainWin->TabMain);
+    SavePicture(CIMainWin, "chart_loader_again.png");
+    EXPECT_TRUE(CIMainWin->close());
+}
+
 TEST_F(SetupPageTest, ExchangeSetLoadedFromTheSetupPageIsDrawnWithoutRestart)
 {
     CORVI_REQUIRE_SHARED(harbour, "enc/US5AK5SI_ENC_ROOT/CATALOG.031");
@@ -456,6 +482,45 @@ TEST_F(SetupPageTest, ExchangeSetLoadedFromTheSetupPageIsDrawnWithoutRestart)
     EXPECT_EQ(f.cklDataSet->item(Row(f.cklDataSet, QStringLiteral("Demo")))->checkState(), Qt::Checked);
     ASSERT_TRUE(WaitForSettledChart());
     EXPECT_EQ(CellsAt(kApproachLon, kApproachLat), std::vector<std::string>{"US5AK5SJ"});
+    EXPECT_EQ(CellsAt(kHomerLon, kHomerLat), std::vector<std::string>{"US5AK5SI"});
+}
+
+// A chart set that the Chart Loader put into a new database and the operator then ticked is in use again
+// at the next start.
+TEST_F(SetupPageTest, ChartSetTickedAfterLoadingStaysInUseAtTheNextStart)
+{
+    CORVI_REQUIRE_SHARED(harbour, "enc/US5AK5SI_ENC_ROOT/CATALOG.031");
+    ASSERT_NO_FATAL_FAILURE(RecordShipMmsi()); // without one nothing is saved at exit
+    ASSERT_NO_FATAL_FAILURE(PlaceShip(kHomerLon, kHomerLat));
+    ASSERT_NO_FATAL_FAILURE(StartWithLoader());
+    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_NO_FATAL_FAILURE(OpenLoader());
+    ASSERT_NO_FATAL_FAILURE(LoadFolder(QFileInfo(harbour).absolutePath()));
+    ASSERT_NO_FATAL_FAILURE(WaitForLoad());
+    CIMainWin->hide();
+    ASSERT_TRUE(WaitForChartSetList());
+    const int row = Row(Form1->cklDataSet, QStringLiteral("(S57)"));
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(Form1->cklDataSet->item(row)->checkState(), Qt::Unchecked)
+        << "a new database is not in use yet";
+    ASSERT_NO_FATAL_FAILURE(ClickCheck(Form1->cklDataSet, row));
+    ASSERT_TRUE(g_MapManager->IsDatabaseLoaded("(S57)"));
+    ASSERT_TRUE(WaitForChartSetList());
+
+    Form1->close(); // as the window's close button does: the settings are saved
+    ASSERT_TRUE(ExitInProgress);
+    delete Form1;
+    delete CIMainWin;
+    ResetStartupState();
+
+    ASSERT_NO_FATAL_FAILURE(StartWithLoader());
+    ASSERT_TRUE(WaitForSettledChart());
+    const int again = Row(Form1->cklDataSet, QStringLiteral("(S57)"));
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(Form1->cklDataSet->item(again)->checkState(), Qt::Checked);
+    EXPECT_TRUE(g_MapManager->IsDatabaseLoaded("(S57)"));
+    EXPECT_EQ(Form1->cklDataSet->item(Row(Form1->cklDataSet, QStringLiteral("Demo")))->checkState(),
+              Qt::Checked);
     EXPECT_EQ(CellsAt(kHomerLon, kHomerLat), std::vector<std::string>{"US5AK5SI"});
 }
 

@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -201,5 +202,97 @@ TEST_F(TideWindowTest, PickedStreamStationShowsTheStream)
     QTest::mouseClick(window->m_btnClose, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
 }
+
+// Charts without a tide layer (the demo harbour, cells loaded through the chart loader): the "Tide"
+// button takes the station of the installed harmonics set nearest to the chart's centre.
+struct InstalledTideCase {
+    const char* name;
+    const char* placeAt; // the ship (and so the chart's centre) at this station; null: where the demo starts
+};
+
+class InstalledTideStationsTest : public StartupFixture,
+                                  public testing::WithParamInterface<InstalledTideCase> {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        if (ce::tide::DefaultStationFile().isEmpty())
+            GTEST_SKIP() << "no harmonic constants file installed";
+        PrepareDemoHome();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        StartupFixture::TearDown();
+    }
+    // Great-circle distance in radians.
+    static double Distance(double lat1, double lon1, double lat2, double lon2)
+    {
+        const double r = M_PI / 180.0;
+        const double a =
+            std::pow(std::sin((lat2 - lat1) * r / 2), 2) +
+            std::cos(lat1 * r) * std::cos(lat2 * r) * std::pow(std::sin((lon2 - lon1) * r / 2), 2);
+        return 2 * std::asin(std::sqrt(a));
+    }
+
+    std::unique_ptr<TTideWin> window;
+};
+
+TEST_P(InstalledTideStationsTest, TideButtonOpensTheNearestInstalledStation)
+{
+    if (const char* station = GetParam().placeAt) {
+        const ce::tide::TideStation* at = RealStation(station);
+        ASSERT_TRUE(at);
+        ASSERT_NO_FATAL_FAILURE(PlaceShip(at->longitude, at->latitude));
+    }
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_NO_FATAL_FAILURE(WaitForSettledChart());
+    ASSERT_TRUE(g_MapManager);
+    ASSERT_TRUE(g_MapManager->TidePorts().empty()) << "no station of the set lies in the demo charts";
+    window = std::make_unique<TTideWin>();
+
+    QPushButton* tide = Form1->btnTide;
+    ASSERT_TRUE(tide->isEnabled());
+    QTest::mouseClick(tide, Qt::LeftButton);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(tide->isChecked());
+    EXPECT_EQ(window->PageControlTide->currentWidget(), window->TabSheetTide);
+    EXPECT_TRUE(window->m_pnlCurTide->text().endsWith(QStringLiteral(" m.")));
+    EXPECT_TRUE(window->m_pnlMaxTide->text().contains(QStringLiteral(" m.")));
+
+    // The station shown is a tide station of the set, none nearer to the chart's centre.
+    std::int32_t lat = 0, lon = 0;
+    ASSERT_TRUE(SUCCEEDED(
+        g_map->ScreenToGeo(Form1->MapPanel->width() / 2, Form1->MapPanel->height() / 2, &lat, &lon)));
+    const double centreLat = nrm2deg(lat), centreLon = nrm2deg(lon);
+    const auto stations = ce::tide::ReadStationFile(ce::tide::DefaultStationFile());
+    ASSERT_TRUE(stations);
+    double nearest = 10.0, shown = 10.0;
+    for (const ce::tide::TideStation& s : *stations) {
+        if (s.stream)
+            continue;
+        const double d = Distance(centreLat, centreLon, s.latitude, s.longitude);
+        nearest = std::min(nearest, d);
+        if (s.name == window->m_stationName)
+            shown = std::min(shown, d);
+    }
+    EXPECT_LE(shown, nearest * 1.001 + 1e-6) << window->m_stationName;
+    if (const char* station = GetParam().placeAt)
+        EXPECT_EQ(window->m_stationName, station);
+    window->grab().save(
+        QDir(testsupport::TestOutputDir())
+            .filePath(QStringLiteral("tide_window_%1.png").arg(QString::fromLatin1(GetParam().name))));
+
+    QTest::mouseClick(tide, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(tide->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, InstalledTideStationsTest,
+                         testing::Values(InstalledTideCase{"demo_harbour", nullptr},
+                                         InstalledTideCase{"noaa_port", "Seldovia, Cook Inlet, Alaska"}),
+                         [](const testing::TestParamInfo<InstalledTideCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -312,11 +312,36 @@ TEST_F(WeatherFileListTest, ImportRefusesFilesOfAnotherKind)
     QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
     SetOpenDialogHandler({});
     EXPECT_EQ(asked.Title, QStringLiteral("Select weather data file"));
-    EXPECT_EQ(asked.Filter, QStringLiteral("Weather Data|*.grb;*.xml"));
+    EXPECT_EQ(asked.Filter, QStringLiteral("Weather Data|*.grb;*.grb2;*.grib;*.grib2;*.xml"));
     EXPECT_EQ(QDir(asked.InitialDir), QDir(WeatherFolder()));
     EXPECT_FALSE(window->sbtData->isChecked()) << "the data tab closes first";
     EXPECT_TRUE(Message(QStringLiteral("The specified file did not have a .grb or .xml extention.")));
     EXPECT_FALSE(QFileInfo::exists(QDir(WeatherFolder()).filePath(QStringLiteral("forecast.txt")))) << "nothing is copied";
+}
+
+// "Import" takes a GRIB file by any of the names GRIB files go by, and loads it where it lies.
+TEST_F(WeatherFileListTest, ImportLoadsGribFilesByEveryGribName)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    ASSERT_NO_FATAL_FAILURE(OpenList());
+    for (const char* name : {"forecast.grib2", "forecast.GRIB", "forecast.grb2", "forecast.grb"}) {
+        SCOPED_TRACE(name);
+        const QString path = home.file(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(gfs, path));
+        if (!window->sbtData->isChecked())
+            QTest::mouseClick(window->sbtData, Qt::LeftButton);
+        SetOpenDialogHandler([&](TOpenDialog& d) {
+            d.FileName = path;
+            return true;
+        });
+        QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
+        SetOpenDialogHandler({});
+        EXPECT_FALSE(Message(QStringLiteral("The specified file did not have a .grb or .xml extention.")));
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return window->pbLoad->isHidden(); }));
+        EXPECT_TRUE(WeatherManager->IsDataLoaded());
+        EXPECT_EQ(WeatherManager->GetForecastFile(), path);
+    }
 }
 
 } // namespace

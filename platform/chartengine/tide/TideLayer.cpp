@@ -46,6 +46,20 @@ std::u16string Text(const std::string& s)
 
 } // namespace
 
+BlobAttributes TideStationAttributes(const tide::TideStation& s)
+{
+    tide::StationConstants constants{s.datumOffset, s.floodDirection, s.ebbDirection, s.constants};
+    BlobAttributes attributes = {
+        {tide::kAttributeObjectName, Variant::Bstr(Text(s.name))},
+        {tide::kAttributeTimeZone, Variant::R8(ZoneHours(s.timeZone))},
+        {tide::kAttributeHarmonicConstants, Variant::Bstr(Text(tide::EncodeStationConstants(constants)))},
+    };
+    // The flood direction turns the stream arrow the chart draws at the station.
+    if (s.stream && s.floodDirection >= 0.0)
+        attributes.push_back({kAttributeOrientation, Variant::R8(s.floodDirection)});
+    return attributes;
+}
+
 int WriteTideLayer(ChartStore& store, const std::vector<tide::TideStation>& stations, std::string* error)
 {
     std::vector<GeoRect> charts;
@@ -65,15 +79,7 @@ int WriteTideLayer(ChartStore& store, const std::vector<tide::TideStation>& stat
         PointLayerObject o;
         o.objl = s.stream ? kClassHarmonicStreamStation : kClassTideStation;
         o.position = position;
-        tide::StationConstants constants{s.datumOffset, s.floodDirection, s.ebbDirection, s.constants};
-        o.attributes = {
-            {tide::kAttributeObjectName, Variant::Bstr(Text(s.name))},
-            {tide::kAttributeTimeZone, Variant::R8(ZoneHours(s.timeZone))},
-            {tide::kAttributeHarmonicConstants, Variant::Bstr(Text(tide::EncodeStationConstants(constants)))},
-        };
-        // The flood direction turns the stream arrow the chart draws at the station.
-        if (s.stream && s.floodDirection >= 0.0)
-            o.attributes.push_back({kAttributeOrientation, Variant::R8(s.floodDirection)});
+        o.attributes = TideStationAttributes(s);
         objects.push_back(std::move(o));
     }
     return WritePointLayer(

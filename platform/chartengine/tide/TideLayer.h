@@ -3,6 +3,7 @@
 // and tidal-stream stations (class 53363), each with its name, time zone and harmonic constants.
 #pragma once
 
+#include "platform/chartengine/store/MetricsBlob.h"
 #include "platform/chartengine/tide/TideStationFile.h"
 
 #include <cstdint>
@@ -15,6 +16,9 @@ class ChartStore;
 
 constexpr std::int32_t kTideLayerCode = 183;
 constexpr const char* kTideLayerCell = "TIDES";
+
+// A station object's attributes: name, time zone and harmonic constants (and a stream's flood direction).
+BlobAttributes TideStationAttributes(const tide::TideStation& station);
 
 // Replaces the database's tide layer by the stations inside its chart datasets' bounds (removes it when
 // none lies inside). The number of stations written, or -1 with *error set.
