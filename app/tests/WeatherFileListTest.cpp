@@ -337,7 +337,8 @@ TEST_F(WeatherFileListTest, ImportLoadsGribFilesByEveryGribName)
         QTest::mouseClick(window->WDLbtnImport, Qt::LeftButton);
         SetOpenDialogHandler({});
         EXPECT_FALSE(Message(QStringLiteral("The specified file did not have a .grb or .xml extention.")));
-        ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [this] { return !window->IsLoadingFile() && !WeatherManager->IsLoading(); }));
         ASSERT_TRUE(testsupport::WaitUntil([this] { return window->pbLoad->isHidden(); }));
         EXPECT_TRUE(WeatherManager->IsDataLoaded());
         EXPECT_EQ(WeatherManager->GetForecastFile(), path);
