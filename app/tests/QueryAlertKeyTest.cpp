@@ -89,7 +89,10 @@ TEST_F(QueryAlertKeyTest, ClicksShowAndAcknowledgeWaitingAlertsBeforeTheReport)
     ASSERT_NO_FATAL_FAILURE(ClickChart());
     EXPECT_FALSE(list.isVisible());
     EXPECT_TRUE(LastChartPick.caption.empty());
-    ASSERT_NO_FATAL_FAILURE(ClickChart());
+    // (A sensor alert the start-up raises late is dealt with the same way first.)
+    for (int click = 0; click < 5 && LastChartPick.caption.empty(); ++click)
+        ASSERT_NO_FATAL_FAILURE(ClickChart());
+    EXPECT_EQ(Unacknowledged(), 0);
     EXPECT_EQ(LastChartPick.caption.rfind("Cursor pick report at", 0), 0u) << LastChartPick.caption;
 }
 
