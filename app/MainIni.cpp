@@ -553,7 +553,8 @@ void DeriveValues()
         s.tc_ap_type = 0;
     s.tc_crs_delta = Clamped(s.tc_crs_delta, 5, 60);
     s.tc_lane_delta = Clamped(s.tc_lane_delta, 0, 5);
-    s.tc_speed_min = Clamped(s.tc_speed_min, 0, 5);
+    // Up to the set-up program's own limit: a lower cap would start track steering below the ship's minimum.
+    s.tc_speed_min = Clamped(s.tc_speed_min, 0, 12);
     s.tc_spd_std = Clamped(s.tc_spd_std, 5, 60);
     s.tc_index_std = Clamped(s.tc_index_std, 5, 100);
     s.tc_turn_std = Clamped(s.tc_turn_std, 1, 10);

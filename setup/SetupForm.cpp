@@ -420,6 +420,13 @@ void TSetupForm::FormShow(bool withSender)
     monitorCalibration->ShowMonitorStatus();
     shipSpecTab->Fill();
     optionsTab->Fill();
+    {
+        // What the files give, in the form a save would write it; the settings in memory stay as loaded.
+        const SetupSettingsState loaded = SetupSettingsState::Current();
+        CollectSettings();
+        filesState_ = SetupSettingsState::Current();
+        loaded.Restore();
+    }
     if (!withSender)
         return;
 
@@ -455,6 +462,18 @@ void TSetupForm::FormShow(bool withSender)
 
 void TSetupForm::SaveSettings()
 {
+    CollectSettings();
+    WriteCollectedSettings();
+}
+
+void TSetupForm::WriteCollectedSettings()
+{
+    if (WriteSetupSettings(workingFolder_, windowTitle().toLatin1().toStdString()))
+        filesState_ = SetupSettingsState::Current();
+}
+
+void TSetupForm::CollectSettings()
+{
     shipSpecTab->ReadSpecificationControls();
     PrepareSetupSave();
     auto exportAddress = [](QLineEdit* edit, char(&field)[16]) {
@@ -475,7 +494,6 @@ void TSetupForm::SaveSettings()
     v.videoAltProtocol = ckSeries1->isChecked();
     v.ostrelCharts = rbOstrelCharts->isChecked();
     v.tc_np5000_update_state = cbNP5500Version->currentIndex();
-    WriteSetupSettings(workingFolder_, windowTitle().toLatin1().toStdString());
 }
 
 void TSetupForm::Timer1Timer()
@@ -493,6 +511,9 @@ void TSetupForm::Timer1Timer()
         ckCTSTrackCourse->setChecked(true);
         SetupValues.track_course_as_cts = true;
         ckCTSTrackCourse->setEnabled(false);
+        // Forced here, not the operator's change: alone it is no reason to rewrite the files.
+        if (filesState_)
+            filesState_->values.track_course_as_cts = true;
         FillSensorGrid();
         sgInput->setCurrentCell(2, 0);
         sgInput->setCurrentCell(1, 0);
@@ -527,7 +548,15 @@ void TSetupForm::Timer1Timer()
 void TSetupForm::FormClose()
 {
     Timer1->stop();
-    SaveSettings();
+    // Closing saves what the operator changed. A form left untouched leaves the ship's files as they are;
+    // a missing file is written whole.
+    if (filesState_) {
+        CollectSettings();
+        const bool filesPresent = QFileInfo::exists(PathUnder(workingFolder_, "dta4.res")) &&
+                                  QFileInfo::exists(PathUnder(workingFolder_, "Corvana.ini"));
+        if (!filesPresent || !(SetupSettingsState::Current() == *filesState_))
+            WriteCollectedSettings();
+    }
     if (SetupManager)
         WriteSettingsBackup(SetupManager->WorkingFolder(), SetupManager->SystemIdDigits());
     monitor->CloseSocket();

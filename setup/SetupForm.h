@@ -1,10 +1,13 @@
 // TSetupForm: the set-up program's one main form.
 #pragma once
 
+#include "setup/SetupSettings.h"
+
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -34,6 +37,7 @@ public:
 
     // Loads the settings and fills the controls; with a sender also the final show steps.
     void FormShow(bool withSender);
+    // Writes dta4.res and Corvana.ini with the values of the form.
     void SaveSettings();
     void Timer1Timer();
     void FormClose();
@@ -165,6 +169,13 @@ private:
     void ReopenTestPort(int port);
     bool OutputCapable(int comPort) const;
     void MarkChanged() { SettingsChanged = true; }
+    // The values of the controls that are not stored as they change, and the save's own fixes, into the
+    // settings: what a save writes.
+    void CollectSettings();
+    void WriteCollectedSettings();
+    // What the files hold: as loaded (with the save's fixes) or as last written. Closing writes only when
+    // the settings differ from it or a file is missing.
+    std::optional<SetupSettingsState> filesState_;
 
     int selectedRow_ = 1;
     int selectedSensor_ = 0;

@@ -48,6 +48,7 @@ template <std::size_t N> std::string FieldText(const char (&field)[N])
 class Section {
 public:
     Section(const IniFile& ini, const char* name) : ini_(ini), name_(name) {}
+    bool Has(const std::string& key) const { return ini_.ValueExists(name_, key); }
     int Int(const std::string& key, int def) const { return ini_.ReadInteger(name_, key, def); }
     bool Bool(const std::string& key, bool def) const { return ini_.ReadBool(name_, key, def); }
     std::string Text(const std::string& key, const std::string& def) const
@@ -131,6 +132,7 @@ void ReadShipData(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
     const Section sec(ini, "ShipData");
     s.boat_length = sec.Held("boat_length", s.boat_length);
     s.boat_width = sec.Held("boat_width", s.boat_width);
+    const bool transducerInFile = sec.Has("boat_transducer");
     s.boat_transducer = sec.Held("boat_transducer", s.boat_transducer);
     s.boat_height = sec.Held("boat_height", s.boat_height);
     s.conn_bow = sec.Held("conn_bow", s.conn_bow);
@@ -156,8 +158,11 @@ void ReadShipData(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
     }
     CopyText(s.name, sec.Text("name", FieldText(s.name)), 20);
     s.mmsi = sec.Held("mmsi", s.mmsi);
+    // Metres come only from the ini of an older version; the record holds tenths already. Either way the
+    // value written back is in tenths and is marked so.
     if (!sec.Bool("sounder_set_to_desi", false)) {
-        s.boat_transducer *= 10;
+        if (transducerInFile)
+            s.boat_transducer *= 10;
         v.transducerConverted = true;
     }
 }
@@ -165,13 +170,20 @@ void ReadShipData(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
 void ReadSetup(const IniFile& ini, TSetupParameters& s, SetupIniValues& v)
 {
     const Section sec(ini, "Setup");
+    const bool minInFile = sec.Has("draught_min");
+    const bool maxInFile = sec.Has("draught_max");
     s.draught_min = sec.Held("draught_min", s.draught_min);
     s.draught_max = sec.Held("draught_max", s.draught_max);
     s.safe_depth = sec.Held("safe_depth", s.safe_depth);
+    // As for the transducer: only draughts the ini gives in metres are converted; those of the record
+    // (written by the display program, e.g. on a station this program never saved) are tenths already.
     if (!sec.Bool("draught_set_to_desi", false)) {
-        s.draught_min = static_cast<std::int16_t>(s.draught_min * 10);
-        s.draught_max = static_cast<std::int16_t>(s.draught_max * 10);
-        s.safe_depth = static_cast<std::int16_t>((s.draught_min + 9) / 10);
+        if (minInFile)
+            s.draught_min = static_cast<std::int16_t>(s.draught_min * 10);
+        if (maxInFile)
+            s.draught_max = static_cast<std::int16_t>(s.draught_max * 10);
+        if (minInFile || maxInFile)
+            s.safe_depth = static_cast<std::int16_t>((s.draught_min + 9) / 10);
         v.draughtsConverted = true;
     }
     s.conning_radar = sec.Held("conning_radar", s.conning_radar);
@@ -431,6 +443,31 @@ void WriteIni(IniDocument& doc, const TSetupParameters& s, const SetupIniValues&
 }
 
 } // namespace
+
+SetupSettingsState SetupSettingsState::Current()
+{
+    SetupSettingsState state;
+    std::memcpy(&state.record, &SetupParameters, sizeof state.record);
+    state.values = SetupValues;
+    std::memcpy(state.iecPort, SensorIecPort, sizeof state.iecPort);
+    std::memcpy(state.iecSfi, SensorIecSfi, sizeof state.iecSfi);
+    return state;
+}
+
+void SetupSettingsState::Restore() const
+{
+    std::memcpy(&SetupParameters, &record, sizeof record);
+    SetupValues = values;
+    std::memcpy(SensorIecPort, iecPort, sizeof iecPort);
+    std::memcpy(SensorIecSfi, iecSfi, sizeof iecSfi);
+}
+
+bool SetupSettingsState::operator==(const SetupSettingsState& other) const
+{
+    return std::memcmp(&record, &other.record, sizeof record) == 0 && values == other.values &&
+           std::memcmp(iecPort, other.iecPort, sizeof iecPort) == 0 &&
+           std::memcmp(iecSfi, other.iecSfi, sizeof iecSfi) == 0;
+}
 
 std::uint8_t& PortBaud(TSetupParameters& record, int port)
 {

@@ -37,6 +37,21 @@ struct SetupIniValues {
     bool draughtsConverted = false;
     // What the last read found ("release_ver"); -1 when the key was missing.
     int releaseVer = -1;
+
+    bool operator==(const SetupIniValues&) const = default;
+};
+
+// Everything a save writes but the form's caption: the record, its in-memory tail (the slots' group ports
+// and SFIs) and the values beside it.
+struct SetupSettingsState {
+    TSetupParameters record;
+    SetupIniValues values;
+    std::int32_t iecPort[30];
+    char iecSfi[30][7];
+
+    static SetupSettingsState Current();
+    void Restore() const;
+    bool operator==(const SetupSettingsState& other) const;
 };
 
 extern SetupIniValues SetupValues;
