@@ -588,6 +588,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             item.fromDataset = FromDataset(f);
             item.mask = batch.mask;
             item.feature = i;
+            item.objectClass = f.objl;
             switch (in.op) {
             case Op::AreaColour:
             case Op::AreaPattern:
