@@ -317,7 +317,10 @@ std::uintptr_t DatasetTag(const DrawItem& item)
 // drawing order), painted in drawing order. `placer` null: painted where they stand, only recorded.
 class TextRun {
 public:
-    void Add(const DrawItem& item, QPointF anchor) { items_.push_back({&item, anchor}); }
+    void Add(const DrawItem& item, QPointF anchor, QRectF extent)
+    {
+        items_.push_back({&item, anchor, extent});
+    }
     bool Empty() const { return items_.empty(); }
 
     void Paint(QPainter& p, TextFaces& faces, LabelPlacer* placer, std::vector<PlacedLabel>* record)
@@ -335,8 +338,9 @@ public:
             if (!placer) {
                 record->push_back({t.item->in.text, t.item->objectClass, layout.Box()});
             } else {
-                const std::optional<QPointF> shift = placer->Place(
-                    layout.Box(), t.anchor, t.item->objectClass, t.item->in.text, DatasetTag(*t.item));
+                const std::optional<QPointF> shift =
+                    placer->Place(layout.Box(), t.item->in.text,
+                                  {t.item->objectClass, DatasetTag(*t.item), t.anchor, t.extent});
                 if (!shift)
                     continue;
                 layout.pos += *shift;
@@ -353,6 +357,7 @@ private:
     struct Pending {
         const DrawItem* item;
         QPointF anchor;
+        QRectF extent;
     };
     std::vector<Pending> items_;
 };
@@ -752,7 +757,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
                 if (covered)
                     continue;
                 if (item.in.op == Op::Text) {
-                    texts.Add(item, anchor);
+                    texts.Add(item, anchor,
+                              item.objectExtent.isNull() ? QRectF() : logical.mapRect(item.objectExtent));
                     continue;
                 }
                 PaintItem(painter, item, devicePath, anchor, patternOrigin, *faces_, library_,

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <QRegion>
 #include <QRgb>
 #include <QSize>
@@ -52,8 +53,11 @@ struct DrawItem {
     // Where finer data covers the picture (logical coordinates, even-odd): the item does not show there.
     // Lines and areas are cut by it, symbols and texts whose place lies in it are left out.
     std::shared_ptr<const QPainterPath> mask;
-    std::int32_t feature = -1;    // index of the feature in the batch it was built from
-    std::int32_t objectClass = 0; // of the feature (texts of one object cut at a cell seam show once)
+    std::int32_t feature = -1; // index of the feature in the batch it was built from
+    // The feature's class, and for a text of a line or area the bounding box of its lines (logical
+    // coordinates): the texts of one object cut at a cell seam show once.
+    std::int32_t objectClass = 0;
+    QRectF objectExtent;
 };
 
 // The size of the picture a context draws on (its image, else its painter's device); empty when unknown.

@@ -11,9 +11,9 @@ namespace {
 constexpr int kSquare = 32; // pixels
 // Room left between an anchor and a text moved off its own offset (mm): clear of the object's symbol.
 constexpr double kGapMm = 1.5;
-// How near the copies of one text of an object cut at a seam stand (mm). The pieces of a cut line or area
-// are named at their own middles, which may lie some way apart.
-constexpr double kSeamReachMm = 20.0;
+// How near the copies of one text of a point object in two cells stand (mm). (The pieces of a cut line or
+// area are named at their own middles, which may lie far apart: they are known by their touching.)
+constexpr double kSeamReachMm = 3.0;
 
 } // namespace
 
@@ -56,20 +56,31 @@ void LabelPlacer::Index(std::size_t n)
             cells_[static_cast<std::size_t>(y * columns_ + x)].push_back(static_cast<std::uint32_t>(n));
 }
 
-std::optional<QPointF> LabelPlacer::Place(const QRectF& box, QPointF anchor, std::int32_t objectClass,
-                                          const std::u16string& text, std::uintptr_t dataset)
+// Whether two texts name pieces of one object, cut at a cell seam.
+bool LabelPlacer::SamePiece(const Owner& a, const Owner& b) const
+{
+    if (a.dataset == b.dataset)
+        return false;
+    if (std::hypot(a.anchor.x() - b.anchor.x(), a.anchor.y() - b.anchor.y()) <= kSeamReachMm * pxPerMm_)
+        return true;
+    // (grown by a pixel: the pieces meet along the seam)
+    return !a.extent.isNull() && !b.extent.isNull() &&
+           a.extent.adjusted(-1, -1, 1, 1).intersects(b.extent.adjusted(-1, -1, 1, 1));
+}
+
+std::optional<QPointF> LabelPlacer::Place(const QRectF& box, const std::u16string& text, const Owner& owner)
 {
     if (text.empty() || box.isEmpty())
         return QPointF(0.0, 0.0);
-    std::vector<Seen>& seen = byText_[{objectClass, text}];
-    const double reach = kSeamReachMm * pxPerMm_;
-    for (const Seen& s : seen)
-        if (s.dataset != dataset && std::hypot(s.anchor.x() - anchor.x(), s.anchor.y() - anchor.y()) <= reach)
+    std::vector<Owner>& seen = byText_[{owner.objectClass, text}];
+    for (const Owner& s : seen)
+        if (SamePiece(s, owner))
             return std::nullopt;
 
     // Its own offset first, then right, left, above and below the anchor, then the corners around it.
     const double gap = kGapMm * pxPerMm_;
     const double w = box.width(), h = box.height();
+    const QPointF anchor = owner.anchor;
     const double right = anchor.x() + gap, left = anchor.x() - gap - w;
     const double above = anchor.y() - gap - h, below = anchor.y() + gap;
     const double middleX = anchor.x() - w / 2.0, middleY = anchor.y() - h / 2.0;
@@ -80,9 +91,9 @@ std::optional<QPointF> LabelPlacer::Place(const QRectF& box, QPointF anchor, std
         const QRectF candidate(at, box.size());
         if (!Free(candidate))
             continue;
-        placed_.push_back({text, objectClass, candidate});
+        placed_.push_back({text, owner.objectClass, candidate});
         Index(placed_.size() - 1);
-        seen.push_back({anchor, dataset});
+        seen.push_back(owner);
         return at - box.topLeft();
     }
     return std::nullopt;

@@ -24,27 +24,32 @@ struct PlacedLabel {
 // The texts of one picture, placed in drawing order: a text whose box meets a box placed before it is
 // tried at a few other places around its anchor (its own offset first), and left out when none is free.
 // An object cut at a cell seam is portrayed once per cell: the same text of the same class from another
-// dataset near a text already placed is left out. One placer per picture; not shared between threads.
+// dataset is left out when it stands near a text already placed or when the two lines or areas touch. One
+// placer per picture; not shared between threads.
 class LabelPlacer {
 public:
     // `picture`: the device size (the index covers it; boxes beyond its edges still count).
     LabelPlacer(QSize picture, double pxPerMm);
 
-    // The shift to apply to a text whose box (at its own offset) is `box`, standing for the object at
-    // `anchor` (device pixels); nothing when it is left out. `dataset` tells cells apart (any value that
-    // differs between datasets). A placed text is kept in the record.
-    std::optional<QPointF> Place(const QRectF& box, QPointF anchor, std::int32_t objectClass,
-                                 const std::u16string& text, std::uintptr_t dataset);
+    // What a text names: its object's class, the dataset it comes from (any value that differs between
+    // datasets), its anchor and, for a line or area, the bounding box of the object's lines (device
+    // pixels; empty for a point).
+    struct Owner {
+        std::int32_t objectClass = 0;
+        std::uintptr_t dataset = 0;
+        QPointF anchor;
+        QRectF extent;
+    };
+
+    // The shift to apply to a text whose box (at its own offset) is `box` (device pixels); nothing when it
+    // is left out. A placed text is kept in the record.
+    std::optional<QPointF> Place(const QRectF& box, const std::u16string& text, const Owner& owner);
 
     const std::vector<PlacedLabel>& Placed() const { return placed_; }
 
 private:
-    struct Seen {
-        QPointF anchor;
-        std::uintptr_t dataset;
-    };
-
     bool Free(const QRectF& box) const;
+    bool SamePiece(const Owner& a, const Owner& b) const;
     void Index(std::size_t n);
     int Column(double x) const;
     int Row(double y) const;
@@ -54,7 +59,7 @@ private:
     int rows_;
     std::vector<std::vector<std::uint32_t>> cells_; // indexes of placed boxes meeting each grid square
     std::vector<PlacedLabel> placed_;
-    std::map<std::pair<std::int32_t, std::u16string>, std::vector<Seen>> byText_;
+    std::map<std::pair<std::int32_t, std::u16string>, std::vector<Owner>> byText_;
 };
 
 } // namespace present

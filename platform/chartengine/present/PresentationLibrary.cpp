@@ -617,6 +617,8 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
                 if (!g.hasPlace)
                     continue;
                 item.anchor = g.place;
+                if (in.op == Op::Text && !g.path.isEmpty())
+                    item.objectExtent = g.path.boundingRect();
                 break;
             }
             items->push_back(std::move(item));

@@ -48,7 +48,8 @@ bool WriteNeighboursCell(const QString& path)
     return written;
 }
 
-// One cell's piece of a built-up area cut at the meridian 10.5: the rectangle from `west` to `east`.
+// One cell's piece of a built-up area cut at the meridian 10.5: the rectangle from `west` to `east`. The
+// pieces are named at their middles, far apart.
 bool WriteSeamCell(const QString& path, double west, double east)
 {
     TestCellWriter w(path, kCellOptions);
@@ -192,6 +193,9 @@ TEST(TextPlacement, RealCellsAcrossASeam)
     RecordProperty("texts before", static_cast<int>(pics.beforeTexts.size()));
     RecordProperty("overprints before", Overprints(pics.beforeTexts));
     RecordProperty("texts after", static_cast<int>(pics.afterTexts.size()));
+    // The sea area cut at the seam between the two cells is named once.
+    EXPECT_EQ(Count(pics.beforeTexts, u"Cook Inlet"), 2);
+    EXPECT_EQ(Count(pics.afterTexts, u"Cook Inlet"), 1);
 }
 
 } // namespace
