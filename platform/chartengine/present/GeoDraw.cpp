@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace present {
 
@@ -254,28 +255,112 @@ double TextHeightMm(const DrawItem& item)
     return item.in.textSizeMm > 0.0 ? item.in.textSizeMm : kTextMm;
 }
 
+// A text ready to paint: its face, its glyphs and the left end of its baseline (device pixels).
+struct TextLayout {
+    TextFace* face = nullptr;
+    PreparedText text;
+    QPointF pos;
+
+    QRectF Box() const
+    {
+        return QRectF(pos.x(), pos.y() - face->ascent, text.advance, face->ascent + face->descent);
+    }
+};
+
 // Texts stand by their justification: horizontally 1 centred on the place, 2 ending at it, 3 (or 0)
 // starting at it (0 centred when the text says so); vertically 1 with the bottom, 2 (or 0) the middle,
 // 3 the top at the place.
-void DrawText(QPainter& p, QPointF at, const DrawItem& item, TextFaces& faces)
+TextLayout LayOutText(QPointF at, const DrawItem& item, TextFaces& faces)
 {
+    TextLayout t;
     // (light texts in the medium face)
-    TextFace& face = Face(faces, TextHeightMm(item), item.pxPerMm, item.in.textWeight >= 6);
-    const PreparedText text = face.Prepared(QString::fromStdU16String(item.in.text));
+    t.face = &Face(faces, TextHeightMm(item), item.pxPerMm, item.in.textWeight >= 6);
+    t.text = t.face->Prepared(QString::fromStdU16String(item.in.text));
+    const TextFace& face = *t.face;
     QPointF pos = at + QPointF(item.in.textDx, item.in.textDy) * item.pxPerMm;
     if (item.in.textHJust == 1 || (item.in.textHJust == 0 && item.in.textCentred))
-        pos -= QPointF(text.advance / 2.0, 0.0);
+        pos -= QPointF(t.text.advance / 2.0, 0.0);
     else if (item.in.textHJust == 2)
-        pos -= QPointF(text.advance, 0.0);
+        pos -= QPointF(t.text.advance, 0.0);
     if (item.in.textVJust == 1)
         pos -= QPointF(0.0, face.descent);
     else if (item.in.textVJust == 3)
         pos += QPointF(0.0, face.ascent);
     else
         pos += QPointF(0.0, (face.ascent - face.descent) / 2.0);
-    p.setPen(QColor::fromRgba(item.colour));
-    face.Draw(p, pos, text);
+    t.pos = pos;
+    return t;
 }
+
+void DrawText(QPainter& p, const TextLayout& t, QRgb colour)
+{
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setPen(QColor::fromRgba(colour));
+    t.face->Draw(p, t.pos, t.text);
+}
+
+// Tells the datasets of a picture apart for the text placement.
+std::uintptr_t DatasetTag(const DrawItem& item)
+{
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a over the dataset key and its database
+    const auto mix = [&](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(&item.dataset, sizeof item.dataset);
+    mix(&item.database, sizeof item.database);
+    return static_cast<std::uintptr_t>(h);
+}
+
+// The texts of one run of the drawing order: placed most important first (by display priority, then in
+// drawing order), painted in drawing order. `placer` null: painted where they stand, only recorded.
+class TextRun {
+public:
+    void Add(const DrawItem& item, QPointF anchor, QRectF extent)
+    {
+        items_.push_back({&item, anchor, extent});
+    }
+    bool Empty() const { return items_.empty(); }
+
+    void Paint(QPainter& p, TextFaces& faces, LabelPlacer* placer, std::vector<PlacedLabel>* record)
+    {
+        std::vector<std::size_t> order(items_.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return items_[a].item->priority > items_[b].item->priority;
+        });
+        std::vector<std::optional<TextLayout>> laid(items_.size());
+        for (std::size_t i : order) {
+            const Pending& t = items_[i];
+            TextLayout layout = LayOutText(t.anchor, *t.item, faces);
+            if (!placer) {
+                record->push_back({t.item->in.text, t.item->objectClass, layout.Box()});
+            } else {
+                const std::optional<QPointF> shift =
+                    placer->Place(layout.Box(), t.item->in.text,
+                                  {t.item->objectClass, DatasetTag(*t.item), t.anchor, t.extent});
+                if (!shift)
+                    continue;
+                layout.pos += *shift;
+            }
+            laid[i] = std::move(layout);
+        }
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (laid[i])
+                DrawText(p, *laid[i], items_[i].item->colour);
+        items_.clear();
+    }
+
+private:
+    struct Pending {
+        const DrawItem* item;
+        QPointF anchor;
+        QRectF extent;
+    };
+    std::vector<Pending> items_;
+};
 
 // Qt angle (degrees counter-clockwise from east) of a bearing (degrees clockwise from north).
 double QtAngle(double bearing)
@@ -423,8 +508,7 @@ void PaintItem(QPainter& painter, const DrawItem& item, QPainterPath& devicePath
         StrokeLine(painter, item, devicePath, hidden);
         break;
     case Op::Text:
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        DrawText(painter, anchor, item, faces);
+        DrawText(painter, LayOutText(anchor, item, faces), item.colour);
         break;
     case Op::LightSector:
         DrawSector(painter, anchor, item);
@@ -597,6 +681,13 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
         }
         const MaskRegions* clippedBy = nullptr; // the mask whose open part the painter is clipped to
         std::size_t next = 0;
+        LabelPlacer placer(size, items.empty() ? 4.9 : items.front()->pxPerMm);
+        std::vector<PlacedLabel> unplaced;
+        TextRun texts;
+        const auto paintTexts = [&] {
+            if (!texts.Empty())
+                texts.Paint(painter, *faces_, placeTexts_ ? &placer : nullptr, &unplaced);
+        };
         for (std::int32_t layer = 0; layer <= kGeoDrawLayerLast; layer += kGeoDrawLayerStep) {
             if (clippedBy) { // the listeners paint with the caller's clip
                 painter.setClipRegion(callerClip ? callerRegion : QRegion(deviceRect));
@@ -606,6 +697,8 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
             painter.setWorldTransform(QTransform());
             for (; next < items.size() && items[next]->priority < layer + kGeoDrawLayerStep; ++next) {
                 const DrawItem& item = *items[next];
+                if (item.in.op != Op::Text)
+                    paintTexts();
                 const QPointF anchor = logical.map(item.anchor);
                 QRectF bounds;
                 QPainterPath devicePath;
@@ -663,11 +756,18 @@ HRESULT GeoDraw::Play(GeoDrawContext* context, const GeoDispParams* params)
 
                 if (covered)
                     continue;
+                if (item.in.op == Op::Text) {
+                    texts.Add(item, anchor,
+                              item.objectExtent.isNull() ? QRectF() : logical.mapRect(item.objectExtent));
+                    continue;
+                }
                 PaintItem(painter, item, devicePath, anchor, patternOrigin, *faces_, library_,
                           clippedBy ? &clippedBy->squares : nullptr);
             }
+            paintTexts();
         }
         painter.restore();
+        texts_ = placeTexts_ ? placer.Placed() : std::move(unplaced);
 
         if (recorder) {
             std::vector<std::pair<const DatasetKey*, const DatasetShown*>> ordered;

@@ -3,6 +3,7 @@
 
 #include "platform/chartengine/IGeoDraw.h"
 #include "platform/chartengine/IGeoProperties.h"
+#include "platform/chartengine/present/LabelPlacement.h"
 #include "platform/chartengine/present/LibrarySprites.h"
 #include "platform/chartengine/present/Symbolisation.h"
 #include "platform/com/ComObject.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <QRegion>
 #include <QRgb>
 #include <QSize>
@@ -52,6 +54,10 @@ struct DrawItem {
     // Lines and areas are cut by it, symbols and texts whose place lies in it are left out.
     std::shared_ptr<const QPainterPath> mask;
     std::int32_t feature = -1; // index of the feature in the batch it was built from
+    // The feature's class, and for a text of a line or area the bounding box of its lines (logical
+    // coordinates): the texts of one object cut at a cell seam show once.
+    std::int32_t objectClass = 0;
+    QRectF objectExtent;
 };
 
 // The size of the picture a context draws on (its image, else its painter's device); empty when unknown.
@@ -82,6 +88,10 @@ public:
     void Add(std::vector<DrawItem> items);
     // The queued items in the order Play paints them.
     std::vector<const DrawItem*> ItemsInOrder() const;
+    // The texts the last Play painted, where it painted them.
+    const std::vector<PlacedLabel>& PaintedTexts() const { return texts_; }
+    // Whether Play moves or leaves out texts that would overprint others (on unless switched off).
+    void SetTextPlacement(bool on) { placeTexts_ = on; }
 
 protected:
     // The implementation object itself, for the libraries of this engine (IID_GeoDrawImplementation).
@@ -99,6 +109,8 @@ private:
     std::int32_t patternOriginY_ = 0;
     bool patternOriginValid_ = false;
     QRegion clearance_;
+    bool placeTexts_ = true;
+    std::vector<PlacedLabel> texts_;
     // Kept from picture to picture (a drawer paints on one thread at a time).
     LibrarySprites library_;
     std::unique_ptr<TextFaces> faces_;

@@ -588,6 +588,7 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
             item.fromDataset = FromDataset(f);
             item.mask = batch.mask;
             item.feature = i;
+            item.objectClass = f.objl;
             switch (in.op) {
             case Op::AreaColour:
             case Op::AreaPattern:
@@ -616,6 +617,8 @@ HRESULT PresentationLibrary::BuildItems(const FeatureBatch& batch, const GeoDraw
                 if (!g.hasPlace)
                     continue;
                 item.anchor = g.place;
+                if (in.op == Op::Text && !g.path.isEmpty())
+                    item.objectExtent = g.path.boundingRect();
                 break;
             }
             items->push_back(std::move(item));

@@ -54,8 +54,9 @@ struct ChartView {
     std::vector<std::int32_t> groupsOff;     // viewing groups switched off (the others are on)
     std::vector<std::int32_t> categoriesOff; // display categories switched off (10000, 20000, 30000)
     bool allGroupsOff = false;
-    bool twoShades = false;        // depth areas in two shades, else four
-    bool simplifiedPoints = false; // the simplified point symbols, else the paper-chart ones
+    bool twoShades = false;          // depth areas in two shades, else four
+    bool simplifiedPoints = false;   // the simplified point symbols, else the paper-chart ones
+    std::int32_t textGroups = 0xFFF; // display parameter 131: the text groups shown (0x1: none)
 };
 
 // Records the layers a Play reports.
@@ -149,7 +150,7 @@ inline std::vector<Variant> DrawValues(const ChartView& v, std::vector<std::int3
         {91, Variant::I4(v.height - 1)},
         {31, Variant::R4(0.0f)},
         {118, Variant::I4(0)},
-        {131, Variant::I4(0xFFF)},
+        {131, Variant::I4(v.textGroups)},
         {54, Variant::I4(v.showUnknown ? 1 : 0)},
     };
     std::vector<Variant> values;

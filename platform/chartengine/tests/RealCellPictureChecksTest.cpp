@@ -475,9 +475,11 @@ TEST_F(RealCellPictureChecks, CableRestrictedAndSeabedAreasShowBoundariesAndPatt
                 const double lon = nrm2deg(box.west + (box.east - box.west) / 2);
                 const double lat = nrm2deg(box.south + (box.north - box.south) / 2);
                 // Without the coastline and the data-quality areas, whose lines of higher priority are drawn
-                // over the boundaries that run along them.
+                // over the boundaries that run along them, and without the texts, which are moved to where
+                // room is left for them, on the boundaries as anywhere.
                 ChartView view = View(cell.scale, lon, lat, 800);
                 view.groupsOff = {12410, 31010};
+                view.textGroups = 0x1;
                 const ChartPicture pic = DrawChart({db}, view);
                 Save(pic, std::string("check-area-") + std::to_string(kind.objl) + "-" + cell.name + "-" +
                               std::to_string(areas) + ".png");
