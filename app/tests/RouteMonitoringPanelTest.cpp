@@ -103,7 +103,7 @@ TEST_F(RouteMonitoringPanelTest, RestartWithTheShipPastTheLastWaypointDoesNotAim
     const LatLon w0 = Along(start, 180.0, 0.3);
     const LatLon w1 = Along(start, 0.0, 0.5);
     const std::int32_t id = StoreRoute("Northward", {w0, w1});
-    ASSERT_NO_FATAL_FAILURE(Activate(start, id));
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.25), id));
     ASSERT_TRUE(RouteMonitoringOn);
 
     // The program closes; the ship goes on 0.6 NM beyond the last waypoint; the program starts again and
@@ -236,9 +236,9 @@ TEST_F(RouteMonitoringPanelTest, ActOnANewRouteWhileAnotherIsMonitored)
     TForm1& f = *Form1;
     const std::int32_t first = StoreRoute("First", {Along(start, 180.0, 0.2), Along(start, 0.0, 3.0)});
     const LatLon b0 = Along(start, 0.0, 0.1);
-    const LatLon b1 = Along(b0, 20.0, 3.0);
+    const LatLon b1 = Along(b0, 60.0, 3.0);
     const std::int32_t second = StoreRoute("Second", {b0, b1});
-    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 180.0, 0.1), first));
+    ASSERT_NO_FATAL_FAILURE(Activate(Along(start, 0.0, 0.5), first));
     ASSERT_TRUE(RouteMonitoringOn);
 
     struct Case {
@@ -249,7 +249,7 @@ TEST_F(RouteMonitoringPanelTest, ActOnANewRouteWhileAnotherIsMonitored)
         SCOPED_TRACE(c.name);
         const bool firstMonitored = PrimaryRoute.id == static_cast<std::uint32_t>(first);
         const std::int32_t next = firstMonitored ? second : first;
-        const LatLon on = firstMonitored ? Along(b0, 20.0, 1.0) : Along(start, 0.0, 1.5);
+        const LatLon on = firstMonitored ? Along(b0, 60.0, 0.5) : Along(start, 0.0, 0.6);
         if (!RouteMonitoringOn)
             ADD_FAILURE() << "not monitored before the pick";
         boxes.clear();
