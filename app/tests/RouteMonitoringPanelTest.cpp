@@ -252,6 +252,10 @@ TEST_F(RouteMonitoringPanelTest, ActOnANewRouteWhileAnotherIsMonitored)
         const LatLon on = firstMonitored ? Along(b0, 60.0, 0.5) : Along(start, 0.0, 0.6);
         if (!RouteMonitoringOn)
             ADD_FAILURE() << "not monitored before the pick";
+        // The pick button waits for the activation's route check to come back.
+        for (int i = 0; i < 5 && !f.btnPickRt->isEnabled(); ++i)
+            ASSERT_NO_FATAL_FAILURE(Second());
+        ASSERT_TRUE(f.btnPickRt->isEnabled());
         boxes.clear();
         yesNoAnswer = IDYES;
         ASSERT_NO_FATAL_FAILURE(PickRoute(on, next));
