@@ -58,35 +58,45 @@ void Colour(QLabel* label, const ColourPair* pair)
 
 void AddRoutePanelReadouts(QWidget* panel)
 {
-    // Captions and units come from route monitoring, the speed button's caption from the language texts.
+    // The read-outs' texts come from route monitoring, the speed button's caption from the language texts;
+    // the captions and unit marks beside them say what each read-out is.
     auto* g = qobject_cast<QGridLayout*>(panel->layout());
     if (!g)
         return;
+    g->setVerticalSpacing(1);
     QWidget* full = Row(panel, "pnWpCts",
                         {Label(panel, "boxCTS", ""), Label(panel, "txCTS", "---"),
-                         Label(panel, "txCTS2", "---")});
-    QWidget* compact = Row(panel, "pnWpCtsX",
-                           {Label(panel, "boxCTSX", ""), Label(panel, "txCTSX", "---"),
-                            Label(panel, "txCTS2X", "---"), Label(panel, "txROT", "0")});
+                         Label(panel, "lbCTS2", "Next"), Label(panel, "txCTS2", "---")});
+    QWidget* compact =
+        Row(panel, "pnWpCtsX",
+            {Label(panel, "boxCTSX", ""), Label(panel, "txCTSX", "---"), Label(panel, "txCTS2X", "---"),
+             Label(panel, "txROT", "0"), Label(panel, "lbROTUnit", "\xB0/min")});
     compact->hide();
     g->addWidget(full, 1, 0, 1, 3);
     g->addWidget(compact, 1, 0, 1, 3);
-    g->addWidget(Label(panel, "txDTGwp", "---"), 2, 0);
-    g->addWidget(Label(panel, "txDTGend", "---"), 2, 1);
-    g->addWidget(Label(panel, "txTTG", "---"), 2, 2);
-    g->addWidget(Row(panel, "pnXTE", {Label(panel, "txXTE", "0"), Label(panel, "txXTEXnm", "")}), 3, 0);
-    g->addWidget(Label(panel, "txDev", "0.0 \xB0"), 3, 1);
-    g->addWidget(new CourseDeviationBox(panel), 4, 0, Qt::AlignLeft);
-    g->addWidget(new XteBarBox(panel), 4, 1, 1, 2, Qt::AlignVCenter);
+    g->addWidget(Label(panel, "lbDTGwp", "To WOL"), 2, 0);
+    g->addWidget(Label(panel, "lbDTGend", "To ETA wp"), 2, 1);
+    g->addWidget(Label(panel, "lbTTG", "TTG"), 2, 2);
+    g->addWidget(Row(panel, "pnDTGwp", {Label(panel, "txDTGwp", "---"), Label(panel, "lbDTGwpNm", "NM")}), 3,
+                 0);
+    g->addWidget(Row(panel, "pnDTGend", {Label(panel, "txDTGend", "---"), Label(panel, "lbDTGendNm", "NM")}),
+                 3, 1);
+    g->addWidget(Label(panel, "txTTG", "---"), 3, 2);
+    g->addWidget(Label(panel, "lbXTE", "XTE"), 4, 0);
+    g->addWidget(Label(panel, "lbDev", "Dev."), 4, 1);
+    g->addWidget(Row(panel, "pnXTE", {Label(panel, "txXTE", "0"), Label(panel, "txXTEXnm", "")}), 5, 0);
+    g->addWidget(Label(panel, "txDev", "0.0 \xB0"), 5, 1);
+    g->addWidget(new CourseDeviationBox(panel), 6, 0, Qt::AlignLeft);
+    g->addWidget(new XteBarBox(panel), 6, 1, 1, 2, Qt::AlignVCenter);
     auto* routeName = Label(panel, "pnRouteName", "");
     routeName->setAutoFillBackground(true);
     routeName->setWordWrap(true);
-    g->addWidget(routeName, 5, 0, 1, 3);
+    g->addWidget(routeName, 7, 0, 1, 3);
     auto* speed = new QPushButton(panel);
     speed->setObjectName(QStringLiteral("btnWpSpd"));
     speed->setFocusPolicy(Qt::NoFocus);
     speed->setAutoFillBackground(true);
-    g->addWidget(speed, 3, 2);
+    g->addWidget(speed, 4, 2, 2, 1);
 
     // Any read-out of the panel but the ETA and the route name swaps the course layouts.
     auto* events = new ReadoutPanelEvents(panel);
@@ -115,8 +125,8 @@ void ShowRoutePanelReadouts(QWidget* panel)
     Set(panel, "txDev", t.deviation);
     if (auto* eta = panel->findChild<QLabel*>(QStringLiteral("txETA"))) {
         QPalette p = eta->palette();
-        p.setColor(QPalette::WindowText, t.etaRequested ? ToQColor(BlueText)
-                                                        : panel->palette().color(QPalette::WindowText));
+        p.setColor(QPalette::WindowText,
+                   t.etaRequested ? ToQColor(BlueText) : panel->palette().color(QPalette::WindowText));
         eta->setPalette(p);
     }
     if (auto* name = panel->findChild<QLabel*>(QStringLiteral("pnRouteName"))) {

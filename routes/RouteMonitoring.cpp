@@ -350,6 +350,32 @@ void PanelValues(int k, double t, double sog, double cog, double wt, double lane
                      static_cast<float>(dev)};
 }
 
+// The end of monitoring that a passed final waypoint, a refused start or a dropped route asked for
+// (TrackButtonHoldOff 3): the autopilot back to heading control, the alerts of the checks that run only
+// while monitoring taken down, monitoring off.
+void EndRouteMonitoring()
+{
+    TrackButtonHoldOff = 2;
+    if (OffTrackRaised) {
+        ClearAlert(1261, 261);
+        OffTrackRaised = false;
+    }
+    if (CourseDiffRaised) {
+        ClearAlert(1563, 563);
+        CourseDiffRaised = false;
+    }
+    const bool headingPending = Hooks().headingRequestPending && Hooks().headingRequestPending();
+    if (AutopilotTracking() && !headingPending) {
+        if (Hooks().requestHeadingControl)
+            Hooks().requestHeadingControl();
+        ClearAlert(1562, 562);
+        RaiseAlert(1560, 560, "");
+    }
+    ChartRedrawRequest = true;
+    RouteMonitoringOn = false;
+    PublishRouteOutput();
+}
+
 } // namespace
 
 void SetRouteMonitorHooks(RouteMonitorHooks hooks)
@@ -420,6 +446,10 @@ void StartRouteMonitoring()
         SecondaryRoute.mode = kRouteReady;
         return;
     }
+    // An end still pending for the route monitored before (dropped, swapped, finished) is carried out now:
+    // at the next second it would end the monitoring started here.
+    if (TrackButtonHoldOff == 3)
+        EndRouteMonitoring();
     R_typ& r = PrimaryRoute;
     ToWaypoint = 0;
     DistToWol = 0.0f;
@@ -590,8 +620,13 @@ void MonitorRoute()
             PublishRouteOutput();
             return;
         }
-        // The final waypoint.
-        if (!FinalWpPassed && To(own, W(last).Position()).distance < 0.1) {
+        // The final waypoint. At the start of monitoring (the first steps with a position) a final waypoint
+        // already abaft the beam was passed before monitoring began, however far the ship has gone on: a
+        // restart beyond the route's end must not aim at the waypoint astern.
+        const DistBearing toFinal = To(own, W(last).Position());
+        const bool passedBeforeStart =
+            TcStartCheck > 0 && PositioningRunning && AbaftBeam(toFinal.bearing, Course(last - 1));
+        if (!FinalWpPassed && (passedBeforeStart || toFinal.distance < 0.1)) {
             if (To(W(0).Position(), W(last).Position()).distance < 0.1) {
                 ToWaypoint = 1;
                 EtaWaypoint = FirstActiveWaypoint();
@@ -743,19 +778,8 @@ void RouteMonitoringSecondTick()
     // Without monitoring steps the outputs still learn of the route slot (the temporary route's first turn).
     if (!RouteMonitoringOn)
         PublishRouteOutput();
-    if (TrackButtonHoldOff != 3)
-        return;
-    TrackButtonHoldOff = 2;
-    const bool headingPending = Hooks().headingRequestPending && Hooks().headingRequestPending();
-    if (AutopilotTracking() && !headingPending) {
-        if (Hooks().requestHeadingControl)
-            Hooks().requestHeadingControl();
-        ClearAlert(1562, 562);
-        RaiseAlert(1560, 560, "");
-    }
-    ChartRedrawRequest = true;
-    RouteMonitoringOn = false;
-    PublishRouteOutput();
+    if (TrackButtonHoldOff == 3)
+        EndRouteMonitoring();
 }
 
 void OnRoutePointInfoSeen()

@@ -609,6 +609,16 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"RouteBar", "19", "Form1", "btnCRoutes", P::Caption},
     {"RouteBar", "20", "Form1", "btnSWRouting", P::Caption},
     {"RouteBar", "21", "Form1", "btnRtOk", P::Caption},
+    // [RoutePanel] the captions and unit marks of the route monitoring panel's read-outs.
+    {"RoutePanel", "1", "Form1", "lbCTS2", P::Caption},
+    {"RoutePanel", "2", "Form1", "lbDTGwp", P::Caption},
+    {"RoutePanel", "3", "Form1", "lbDTGend", P::Caption},
+    {"RoutePanel", "4", "Form1", "lbDTGwpNm", P::Caption},
+    {"RoutePanel", "4", "Form1", "lbDTGendNm", P::Caption},
+    {"RoutePanel", "5", "Form1", "lbTTG", P::Caption},
+    {"RoutePanel", "6", "Form1", "lbXTE", P::Caption},
+    {"RoutePanel", "7", "Form1", "lbDev", P::Caption},
+    {"RoutePanel", "8", "Form1", "lbROTUnit", P::Caption},
     // [Main]
     {"Main", "1", "Form1", "ServiceModePanel", P::Caption},
     {"Main", "2", "Form1", "AlarmOffHdr", P::Caption},
