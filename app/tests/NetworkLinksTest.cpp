@@ -226,10 +226,10 @@ TEST_F(NetworkLinksTest, SentenceServerClosesAClientThatDoesNotRead)
         qint64 maxPending;
         int stallSeconds;
     } cases[] = {
-        {"too much waiting", 64 * 1024, 3600},
+        {"too much waiting", kSentenceBacklogBytes, 3600},
         {"waiting too long", qint64(1) << 30, 1},
     };
-    const std::string text(64 * 1024, 'x');
+    const std::string text(8 * 1024, 'x');
     for (const auto& c : cases) {
         server.MaxPendingBytes = c.maxPending;
         server.StallSeconds = c.stallSeconds;
