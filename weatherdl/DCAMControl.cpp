@@ -21,7 +21,7 @@ namespace {
 
 constexpr qint64 kMaxAnswer = 4 * 1024 * 1024;
 constexpr qint64 kMaxFile = 512LL * 1024 * 1024;
-// A reply is taken in pieces of this size; the network layer holds no more than one waiting.
+// A reply is taken in pieces of this size as it arrives.
 constexpr qint64 kReadPiece = 64 * 1024;
 // Less than this per second over a whole time-out is no progress: a server that trickles is given up.
 // Far below what a ship's satellite link carries.
@@ -225,7 +225,7 @@ QNetworkReply* DCAMControl::Send(QNetworkReply* reply, qint64 limit)
     bodyLimit_ = limit;
     windowBytes_ = 0;
     tooLarge_ = tooSlow_ = false;
-    reply->setReadBufferSize(kReadPiece);
+    // Taken as it comes, in pieces, so that nothing piles up in the reply beyond what one turn brings.
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { TakeBytes(reply); });
     progress_->start(std::max(1, transport_.timeoutSeconds) * 1000);
     return reply;
