@@ -158,15 +158,16 @@ TEST_F(WeatherDLManagerTest, ADownloadThatRunsOverOrTricklesIsStopped)
         const char* name;
         int trickleMs;
         qint64 oversize;
+        int timeoutSeconds; // the time-out without progress
         const char* text;
     } cases[] = {
-        {"larger than listed", 0, qint64(64) << 20, "was larger than announced"},
-        {"trickling", 50, 0, "came too slowly"},
+        {"larger than listed", 0, qint64(64) << 20, 60, "was larger than announced"},
+        {"trickling", 50, 0, 1, "came too slowly"},
     };
     auto m = Started();
-    m->Config.Timeout = 1; // the time-out without progress, in seconds
-    ASSERT_EQ(m->SetConfig(), dcam::kOk);
     for (const auto& c : cases) {
+        m->Config.Timeout = c.timeoutSeconds;
+        ASSERT_EQ(m->SetConfig(), dcam::kOk);
         centre.options.trickleMs = c.trickleMs;
         centre.options.oversize = c.oversize;
         ASSERT_EQ(m->RequestData(Request()), dcam::kOk) << c.name;
