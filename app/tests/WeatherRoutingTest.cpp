@@ -300,8 +300,9 @@ TEST_F(WeatherRoutingTest, AnswersAreNeverReadOrWrittenThroughLinks)
     EXPECT_EQ(file.readAll(), "precious");
     EXPECT_EQ(StoredRoutes(), routes);
     EXPECT_EQ(SWRoutingDlg->receivedRouteNumber, 0);
-    if (Form1->IsMessagePanelVisible())
+    if (Form1->IsMessagePanelVisible()) {
         ASSERT_NO_FATAL_FAILURE(ClosePanel());
+    }
 }
 
 } // namespace
