@@ -7,7 +7,6 @@
 #include "alerts/AlarmManager.h"
 #include "app/MainIniValues.h"
 #include "app/MainWindowState.h"
-#include "app/OwnIpAddress.h"
 #include "app/ServiceMarkers.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/StationLinkSettings.h"
@@ -51,21 +50,6 @@ int DataFunctionItem(const TForm1& f)
     return group ? group->checkedId() : -1;
 }
 
-// The link file's address, else the station's own address of the network settings, else the one found.
-QString FtpLocalAddress(const TForm1& f, const StationLinkSettings& settings)
-{
-    if (!settings.address.isEmpty())
-        return settings.address;
-    if (!f.OwnAddress.empty() && f.OwnAddress != "0.0.0.0")
-        return QString::fromStdString(f.OwnAddress);
-    return QString::fromStdString(OwnIpText);
-}
-
-bool SameAddress(const QHostAddress& peer, const QString& configured)
-{
-    return !configured.isEmpty() && peer.isEqual(QHostAddress(configured), QHostAddress::TolerantConversion);
-}
-
 QString AuxText28()
 {
     return FromCp1252(LanguageText("AuxText", 28, "No connection to the other Skarvon"));
@@ -103,7 +87,7 @@ void TForm1::StartFtpServer()
 {
     FtpServerStartDone = true;
     const StationLinkSettings settings = ReadStationLinkSettings(StationLinkSettingsPath());
-    const QHostAddress address(FtpLocalAddress(*this, settings));
+    const QHostAddress address(StationLocalAddress(settings, OwnAddress));
     if (!settings.loginUsable()) {
         qInfo("<FtpServer> not started: no login is configured");
         return;
@@ -139,7 +123,7 @@ bool TForm1::StartFtpUpload()
         qInfo("<FtpClient> no upload: no login is configured");
         return false;
     }
-    FtpClient1->LocalAddress = FtpLocalAddress(*this, settings);
+    FtpClient1->LocalAddress = StationLocalAddress(settings, OwnAddress);
     FtpClient1->HostName = host;
     FtpClient1->Port = settings.peerPort;
     FtpClient1->OpenAsync();
@@ -195,8 +179,7 @@ void TForm1::FtpClient1RequestDone(int, int error)
 
 bool TForm1::FtpServer1AcceptPeer(const QHostAddress& peer) const
 {
-    return SameAddress(peer, PeerStationAddress(kPartnerEntry)) ||
-           SameAddress(peer, PeerStationAddress(kThirdEntry));
+    return IsPeerStation(peer);
 }
 
 bool TForm1::FtpServer1Authenticate(const QString& user, const QString& password) const
@@ -241,7 +224,7 @@ void TForm1::FtpServer1ClientDisconnect(const QHostAddress& peer)
 {
     if (!TransferArchiveReceived)
         return;
-    ReceivedFromOtherStation = Unit3Enabled || !SameAddress(peer, PeerStationAddress(kPartnerEntry));
+    ReceivedFromOtherStation = Unit3Enabled || !SamePeerAddress(peer, PeerStationAddress(kPartnerEntry));
     UserFilePath = TransferImportPath.toStdString();
     UserDataFlags flags;
     flags.routes = flags.tracks = flags.symbols = flags.lines = true;

@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +36,11 @@ bool StationLinkServer::IsListening() const
     return server_->isListening();
 }
 
+QHostAddress StationLinkServer::ListenAddress() const
+{
+    return server_->serverAddress();
+}
+
 void StationLinkServer::Close()
 {
     server_->close();
@@ -56,10 +62,23 @@ void StationLinkServer::SendToAllAndClose(const QByteArray& data)
 void StationLinkServer::Accept()
 {
     while (QTcpSocket* client = server_->nextPendingConnection()) {
+        // Only the stations of the bridge may ask for pictures or acknowledge routes.
+        if (!acceptPeer || !acceptPeer(client->peerAddress())) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
         clients_.push_back(client);
         // A requester that floods the link is cut off before its bytes pile up.
         client->setReadBufferSize(kMaxStationBlock + 1);
-        connect(client, &QTcpSocket::readyRead, this, [this, client] { Read(client); });
+        auto* idle = new QTimer(client);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, client, [client] { client->abort(); });
+        idle->start(IdleSeconds * 1000);
+        connect(client, &QTcpSocket::readyRead, this, [this, client, idle] {
+            idle->start(IdleSeconds * 1000);
+            Read(client);
+        });
         connect(client, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
             if (error != QAbstractSocket::RemoteHostClosedError && onClientError)
                 onClientError(SocketErrorNumber(error));

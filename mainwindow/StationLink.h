@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
 
 #include <functional>
@@ -15,6 +16,9 @@ class QTcpSocket;
 
 // A block larger than this is not a request: it is dropped unread.
 constexpr qint64 kMaxStationBlock = 65536;
+// A connection that sends nothing for this long is closed. Well above the partner link's minute (the
+// partner closes its own end after that) and the ten seconds a picture may take.
+constexpr int kStationIdleSeconds = 120;
 
 class StationLinkServer : public QObject {
 public:
@@ -22,9 +26,10 @@ public:
     explicit StationLinkServer(std::function<void(QTcpSocket*, const std::string&)> onBlock,
                                QObject* parent = nullptr);
 
-    // Listens at `address` (dotted text; "0.0.0.0" every interface) on `port`; false when it cannot.
+    // Listens at `address` (dotted text of one interface) on `port`; false when it cannot.
     bool Listen(const std::string& address, int port);
     bool IsListening() const;
+    QHostAddress ListenAddress() const;
     // Closes the server and every connection.
     void Close();
     // Sends `data` to every connected client and closes each connection after it.
@@ -32,6 +37,10 @@ public:
     int ClientCount() const { return static_cast<int>(clients_.size()); }
     // Called with the socket error number of a client's error; a peer's ordinary close is no error.
     std::function<void(int error)> onClientError;
+    // Whether a connection from this address may go on; without a check no one may connect.
+    std::function<bool(const QHostAddress& peer)> acceptPeer;
+    // Seconds a connection may stay silent before it is closed.
+    int IdleSeconds = kStationIdleSeconds;
 
 private:
     void Accept();

@@ -1,6 +1,7 @@
 // Settings of the file transfer between stations.
 #include "mainwindow/StationLinkSettings.h"
 
+#include "app/OwnIpAddress.h"
 #include "app/SetupParameters.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int kMinAddressLength = 10;
+constexpr int kPartnerEntry = 5; // tcp_adr_6
+constexpr int kThirdEntry = 4;   // tcp_adr_5
 
 std::uint16_t PortOf(const IniFile& ini, const char* section)
 {
@@ -68,4 +71,29 @@ QString PeerStationAddress(int entry)
     const QString text =
         QString::fromLatin1(address, static_cast<qsizetype>(strnlen(address, sizeof address)));
     return text.size() < kMinAddressLength ? QString() : text;
+}
+
+bool SamePeerAddress(const QHostAddress& peer, const QString& configured)
+{
+    return !configured.isEmpty() && peer.isEqual(QHostAddress(configured), QHostAddress::TolerantConversion);
+}
+
+bool IsPeerStation(const QHostAddress& peer)
+{
+    return SamePeerAddress(peer, PeerStationAddress(kPartnerEntry)) ||
+           SamePeerAddress(peer, PeerStationAddress(kThirdEntry));
+}
+
+QString StationLocalAddress(const StationLinkSettings& settings, const std::string& ownAddress)
+{
+    QString text = settings.address;
+    if (text.isEmpty() && !ownAddress.empty() && ownAddress != "0.0.0.0")
+        text = QString::fromStdString(ownAddress);
+    if (text.isEmpty())
+        text = QString::fromStdString(OwnIpText);
+    const QHostAddress address(text);
+    if (address.isNull() || address == QHostAddress(QHostAddress::AnyIPv4) ||
+        address == QHostAddress(QHostAddress::AnyIPv6) || address == QHostAddress(QHostAddress::Any))
+        return {};
+    return text;
 }

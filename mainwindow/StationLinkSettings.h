@@ -3,9 +3,11 @@
 // password, so it is used only while no one but its owner may read it.
 #pragma once
 
+#include <QHostAddress>
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 struct StationLinkSettings {
     QString user;
@@ -29,3 +31,13 @@ QString ReceivedFilePath(const QString& dataFolder, const QString& fileName, boo
 // The dotted address of a peer station endpoint (tcp_adr_%d, 0-based entry); empty when shorter than ten
 // characters, as such an address counts as not configured.
 QString PeerStationAddress(int entry);
+
+// Whether `peer` is the partner or the third station: the only hosts the station's servers take.
+bool IsPeerStation(const QHostAddress& peer);
+// Whether `peer` is the configured station address `configured` (empty: none is).
+bool SamePeerAddress(const QHostAddress& peer, const QString& configured);
+
+// The address the station's servers listen on and its links start from: the link file's address, else the
+// station's own address `ownAddress` when it names one interface, else the one found at start. Empty when
+// none is known: a server then does not listen at all rather than on every interface.
+QString StationLocalAddress(const StationLinkSettings& settings, const std::string& ownAddress);

@@ -212,7 +212,7 @@ void TPCapReceiveThread::CaptureRun(Handles& h)
                 continue;
             quiet = false;
             PutFrame(frame, static_cast<int>(header->caplen));
-            Post(WM_CAPTURE_PACKETS);
+            PostPackets();
         } catch (const std::exception& e) {
             stopRequested_ = true;
             Report(Format("Error QXE-RECV-102: (%s) %s", ExceptionClassName(e), e.what()), true, false);

@@ -19,7 +19,8 @@
 using CaptureMode = int;
 
 // What the capture thread posts to the window (the numbers the window's message map routes by).
-constexpr unsigned WM_CAPTURE_PACKETS = 33134;   // a frame was put (also when the ring was full)
+constexpr unsigned WM_CAPTURE_PACKETS = 33134;   // frames were put (also when the ring was full); one
+                                                 // waits at a time, the window drains the ring on it
 constexpr unsigned WM_CAPTURE_NO_DATA = 33135;   // a read timed out; once per quiet spell
 constexpr unsigned WM_CAPTURE_OPENED = 33136;    // source open and filtered, capture begins
 constexpr unsigned WM_CAPTURE_CLOSED = 33137;    // the capture loop has ended
@@ -46,8 +47,13 @@ public:
     // Ends the running capture; the thread then waits for the next StartCapture.
     void RequestStop();
 
-    // Window thread: the oldest waiting frame and the frames dropped since the last call.
-    bool GetFrame(CapturedFrame& slot, int& dropped) { return ring_.Get(slot, dropped); }
+    // Window thread: the oldest waiting frame and the frames dropped since the last call. The window has
+    // taken up the packets message: a frame put from now on posts the next one.
+    bool GetFrame(CapturedFrame& slot, int& dropped)
+    {
+        packetsPosted_ = false;
+        return ring_.Get(slot, dropped);
+    }
     // Capture thread: a frame into the ring.
     void PutFrame(const std::uint8_t* frame, int length) { ring_.Put(frame, length); }
 
@@ -81,6 +87,13 @@ private:
     void CloseRun(Handles& h);
     void Start(Parameters parameters);
     void Post(unsigned message) { emit CaptureMessage(message); }
+    // Posts the packets message unless one is still waiting: a flood of frames hands over batches, and the
+    // window's queue holds one such message however many frames come.
+    void PostPackets()
+    {
+        if (!packetsPosted_.exchange(true))
+            Post(WM_CAPTURE_PACKETS);
+    }
     // Stores the report and hands it to the window thread, waiting until it has been shown.
     void Report(const std::string& text, bool log, bool failure);
     void ReportToWindow();
@@ -94,6 +107,7 @@ private:
     Event wake_{true, false};
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> capturing_{false};
+    std::atomic<bool> packetsPosted_{false};
     std::atomic<bool> terminated_{false};
     std::string reportText_;
     bool reportLog_ = false;

@@ -47,7 +47,8 @@ bool ZipOneFile(const QString& zipPath, const QString& filePath, const QString& 
     return true;
 }
 
-bool UnzipOneFile(const QString& zipPath, const QString& itemName, const QString& targetPath)
+bool UnzipOneFile(const QString& zipPath, const QString& itemName, const QString& targetPath,
+                  std::int64_t maxBytes)
 {
     int error = 0;
     ZipHandle archive(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
@@ -56,7 +57,7 @@ bool UnzipOneFile(const QString& zipPath, const QString& itemName, const QString
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(archive.get(), itemName.toUtf8().constData(), 0, &stat) != 0 ||
-        !(stat.valid & ZIP_STAT_SIZE))
+        !(stat.valid & ZIP_STAT_SIZE) || stat.size > static_cast<zip_uint64_t>(maxBytes))
         return false;
     std::unique_ptr<zip_file_t, ZipFileCloser> item(
         zip_fopen(archive.get(), itemName.toUtf8().constData(), 0));
@@ -74,7 +75,8 @@ bool UnzipOneFile(const QString& zipPath, const QString& itemName, const QString
         if (n == 0)
             break;
         total += static_cast<zip_uint64_t>(n);
-        if (target.write(buffer, n) != n)
+        // The size in the directory may lie: the bytes themselves are counted too.
+        if (total > static_cast<zip_uint64_t>(maxBytes) || target.write(buffer, n) != n)
             return false;
     }
     if (total != stat.size)

@@ -202,6 +202,12 @@ bool SWRoutingManager::ResponseToRouteFile(const QString& path, int laneDefault,
                 lines.push_back(Printf("$PVRKI,RPM setting: %.2f", w->LegRpmSetting));
         }
 
+        // A link planted at the name would have the route written where it points: refused.
+        const QFileInfo target(path);
+        if (target.isSymLink() || (target.exists() && !target.isFile())) {
+            lastError = "The route file's name is taken by something that is not a file.";
+            return false;
+        }
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return false;

@@ -25,10 +25,19 @@
 
 namespace {
 
-// Removes a file that is there; false only when one is there and stays.
+// Removes a file that is there, or a link (the link itself, also one pointing nowhere); false only when
+// one is there and stays.
 bool RemoveOld(const QString& path)
 {
-    return !QFileInfo::exists(path) || QFile::remove(path);
+    const QFileInfo info(path);
+    return (!info.exists() && !info.isSymLink()) || QFile::remove(path);
+}
+
+// An answer file the service left: a plain file, not a link that would have another file read instead.
+bool PlainAnswerFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
 }
 
 // A file moved between folders, replacing nothing (the target was removed before).
@@ -76,11 +85,12 @@ void TSWRoutingDlg::PollExchangeFolder()
     try {
         const QStringList found =
             QDir(exchangeFolder)
-                .entryList({QStringLiteral("*.prc")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+                .entryList({QStringLiteral("*.prc")},
+                           QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
         for (const QString& prcName : found) {
             const QString rspName = ChangeExtension(prcName, ".rsp");
             const QString remoteRsp = exchangeFolder + rspName;
-            if (!QFileInfo(remoteRsp).isFile())
+            if (!PlainAnswerFile(exchangeFolder + prcName) || !PlainAnswerFile(remoteRsp))
                 continue;
             const QString localPrc = local + prcName;
             const QString localRsp = local + rspName;
@@ -111,7 +121,7 @@ void TSWRoutingDlg::PollExchangeFolder()
                 return;
             }
             const QString routeFile = ChangeExtension(localRsp, ".lst");
-            if (!QFileInfo(routeFile).isFile()) {
+            if (!PlainAnswerFile(routeFile)) {
                 ShowInfoMessage("Could not find the generated LST file", "", 60);
                 removePair();
                 return;

@@ -7,6 +7,7 @@
 #include "app/SetupParameters.h"
 #include "app/TickClock.h"
 #include "mainwindow/StationLink.h"
+#include "mainwindow/StationLinkSettings.h"
 #include "net450/NetworkConfig.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/MessageBox.h"
@@ -64,6 +65,7 @@ void TForm1::CreateNetworkLinks()
     WSocket6 = new PartnerLink(this);
     ServerSocket3 = new StationLinkServer(
         [this](QTcpSocket* client, const std::string& block) { StationLinkBlock(client, block); }, this);
+    ServerSocket3->acceptPeer = IsPeerStation;
     // Errors of the station link's clients are shown only in service mode, and never raise.
     ServerSocket3->onClientError = [this](int error) {
         if (ServiceMode)
@@ -103,11 +105,16 @@ void TForm1::LoadNetworkLinksInitials()
 
 void TForm1::NetworkLinksSecondTick()
 {
-    // The station link answers from the end of the start-up on.
-    if (!ServerSocket3->IsListening())
-        ServerSocket3->Listen(OwnAddress, LinkSettings.stationLinkPort);
     if (TickLocalTime.tm_min != SocketPassMinute) {
         SocketPassMinute = TickLocalTime.tm_min;
+        // The station link answers from the end of the start-up on, on the station's own address only; a
+        // closed one is opened again within a minute.
+        if (!ServerSocket3->IsListening()) {
+            const QString address =
+                StationLocalAddress(ReadStationLinkSettings(StationLinkSettingsPath()), OwnAddress);
+            if (!address.isEmpty())
+                ServerSocket3->Listen(address.toStdString(), LinkSettings.stationLinkPort);
+        }
         MaintainSensorSockets();
     }
     WSocket6->SecondTick();

@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -15,6 +16,12 @@ namespace {
 constexpr int kMaxClients = 2;
 constexpr char kWelcome[] = "Welcome to TcpSrv\r\n";
 constexpr char kTooMany[] = "Sorry, too many clients\r\n";
+const QString kStallTimer = QStringLiteral("stall");
+
+QTimer* StallTimer(QTcpSocket* client)
+{
+    return client->findChild<QTimer*>(kStallTimer, Qt::FindDirectChildrenOnly);
+}
 
 InstalledObject<SentenceServer>& Installed()
 {
@@ -56,9 +63,29 @@ void SentenceServer::Close()
 
 void SentenceServer::SendToClients(const std::string& text)
 {
-    for (QTcpSocket* client : clients_)
-        if (client->state() == QAbstractSocket::ConnectedState)
-            client->write(text.data(), static_cast<qint64>(text.size()));
+    // A copy: a client closed here leaves the list at once.
+    for (QTcpSocket* client : std::vector<QTcpSocket*>(clients_)) {
+        if (client->state() != QAbstractSocket::ConnectedState)
+            continue;
+        if (client->bytesToWrite() + static_cast<qint64>(text.size()) > MaxPendingBytes) {
+            client->abort();
+            continue;
+        }
+        client->write(text.data(), static_cast<qint64>(text.size()));
+        Written(client);
+    }
+}
+
+// The stall clock runs while bytes wait and starts again whenever some have gone out.
+void SentenceServer::Written(QTcpSocket* client)
+{
+    QTimer* stall = StallTimer(client);
+    if (!stall)
+        return;
+    if (client->bytesToWrite() == 0)
+        stall->stop();
+    else if (!stall->isActive())
+        stall->start(StallSeconds * 1000);
 }
 
 void SentenceServer::Accept()
@@ -75,8 +102,18 @@ void SentenceServer::Accept()
             clientsPresent_ = true;
         // Clients are never listened to.
         connect(client, &QTcpSocket::readyRead, client, [client] { client->readAll(); });
+        auto* stall = new QTimer(client);
+        stall->setObjectName(kStallTimer);
+        stall->setSingleShot(true);
+        connect(stall, &QTimer::timeout, client, [client] { client->abort(); });
+        connect(client, &QTcpSocket::bytesWritten, this, [this, client] {
+            if (QTimer* timer = StallTimer(client))
+                timer->stop();
+            Written(client);
+        });
         connect(client, &QTcpSocket::disconnected, this, [this, client] { Forget(client); });
         client->write(kWelcome);
+        Written(client);
     }
 }
 

@@ -11,6 +11,12 @@
 class QTcpServer;
 class QTcpSocket;
 
+// Bytes that may wait for one client: a client that lets more pile up does not read and is closed. Minutes
+// of the sentences the output threads send.
+constexpr qint64 kSentenceBacklogBytes = 256 * 1024;
+// Seconds a client may leave its waiting bytes unread before it is closed.
+constexpr int kSentenceStallSeconds = 30;
+
 class SentenceServer : public QObject {
 public:
     explicit SentenceServer(QObject* parent = nullptr);
@@ -27,12 +33,16 @@ public:
 
     int ClientCount() const { return static_cast<int>(clients_.size()); }
     bool ClientsPresent() const { return clientsPresent_; }
-    // Writes the text to every connected client (GUI thread).
+    // Writes the text to every connected client (GUI thread); a client that does not keep up is closed.
     void SendToClients(const std::string& text);
+
+    qint64 MaxPendingBytes = kSentenceBacklogBytes;
+    int StallSeconds = kSentenceStallSeconds;
 
 private:
     void Accept();
     void Forget(QTcpSocket* client);
+    void Written(QTcpSocket* client);
 
     QTcpServer* server_;
     std::vector<QTcpSocket*> clients_;

@@ -11,12 +11,21 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrlQuery>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr qint64 kMaxAnswer = 4 * 1024 * 1024;
 constexpr qint64 kMaxFile = 512LL * 1024 * 1024;
+// A reply is taken in pieces of this size as it arrives.
+constexpr qint64 kReadPiece = 64 * 1024;
+// Less than this per second over a whole time-out is no progress: a server that trickles is given up.
+// Far below what a ship's satellite link carries.
+constexpr qint64 kMinBytesPerSecond = 1024;
 
 // A name the data centre gives for a delivered file, if it is a plain file name.
 bool PlainName(const QString& name)
@@ -111,7 +120,11 @@ bool ParseDeliveredList(const QByteArray& bytes, QList<QPair<QString, qint64>>& 
     return true;
 }
 
-DCAMControl::DCAMControl(QObject* parent) : QObject(parent), net_(new QNetworkAccessManager(this)) {}
+DCAMControl::DCAMControl(QObject* parent)
+    : QObject(parent), net_(new QNetworkAccessManager(this)), progress_(new QTimer(this))
+{
+    connect(progress_, &QTimer::timeout, this, [this] { CheckProgress(); });
+}
 
 DCAMControl::~DCAMControl()
 {
@@ -205,10 +218,73 @@ QNetworkRequest DCAMControl::Request(const QUrl& url) const
     return request;
 }
 
-QNetworkReply* DCAMControl::Send(QNetworkReply* reply)
+QNetworkReply* DCAMControl::Send(QNetworkReply* reply, qint64 limit)
 {
     inFlight_ = reply;
+    body_.clear();
+    bodyLimit_ = limit;
+    windowBytes_ = 0;
+    tooLarge_ = tooSlow_ = false;
+    // Taken as it comes, in pieces, so that nothing piles up in the reply beyond what one turn brings.
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { TakeBytes(reply); });
+    progress_->start(std::max(1, transport_.timeoutSeconds) * 1000);
     return reply;
+}
+
+void DCAMControl::TakeBytes(QNetworkReply* reply)
+{
+    if (reply != inFlight_ || tooLarge_ || tooSlow_)
+        return;
+    while (reply->bytesAvailable() > 0) {
+        const QByteArray piece = reply->read(kReadPiece);
+        if (piece.isEmpty())
+            return;
+        windowBytes_ += piece.size();
+        if (body_.size() + piece.size() > bodyLimit_) {
+            // Not one byte more is taken: the reply ends here.
+            tooLarge_ = true;
+            body_.clear();
+            progress_->stop();
+            reply->abort();
+            return;
+        }
+        body_ += piece;
+    }
+}
+
+void DCAMControl::CheckProgress()
+{
+    QNetworkReply* reply = inFlight_;
+    if (!reply || reply->isFinished()) {
+        progress_->stop();
+        return;
+    }
+    if (windowBytes_ < kMinBytesPerSecond * std::max(1, transport_.timeoutSeconds)) {
+        tooSlow_ = true;
+        body_.clear();
+        progress_->stop();
+        reply->abort();
+        return;
+    }
+    windowBytes_ = 0;
+}
+
+QByteArray DCAMControl::Body(QNetworkReply* reply)
+{
+    TakeBytes(reply);
+    if (reply == inFlight_)
+        progress_->stop();
+    return tooLarge_ || tooSlow_ ? QByteArray() : std::exchange(body_, QByteArray());
+}
+
+bool DCAMControl::Stopped(const QString& what)
+{
+    if (!tooLarge_ && !tooSlow_)
+        return false;
+    stage_ = Stage::Failed;
+    Fail(tooLarge_ ? QStringLiteral("%1 was larger than announced; the download was stopped.").arg(what)
+                   : QStringLiteral("%1 came too slowly; the download was given up.").arg(what));
+    return true;
 }
 
 int32_t DCAMControl::SendRequest(const std::string& document)
@@ -244,12 +320,15 @@ int32_t DCAMControl::SendRequest(const std::string& document)
         return Fail(QStringLiteral("No data centre address is configured."));
     QNetworkRequest request = Request(Endpoint("/request"));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
-    QNetworkReply* reply = Send(net_->post(request, text.toUtf8()));
+    QNetworkReply* reply = Send(net_->post(request, text.toUtf8()), kMaxAnswer);
     stage_ = Stage::Polling;
     postingRequest_ = true;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         postingRequest_ = false;
+        Body(reply);
+        if (Stopped(QStringLiteral("The data centre's receipt")))
+            return;
         if (reply->error() != QNetworkReply::NoError) {
             stage_ = Stage::Failed;
             Fail(QStringLiteral("The data centre did not take the request: %1").arg(reply->errorString()));
@@ -271,7 +350,7 @@ void DCAMControl::Resume(const std::string& document)
 void DCAMControl::Poll()
 {
     QNetworkRequest request = Request(Endpoint("/response"));
-    QNetworkReply* reply = Send(net_->get(request));
+    QNetworkReply* reply = Send(net_->get(request), kMaxAnswer);
     stage_ = Stage::Polling;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { PollAnswered(reply); });
 }
@@ -279,6 +358,9 @@ void DCAMControl::Poll()
 void DCAMControl::PollAnswered(QNetworkReply* reply)
 {
     reply->deleteLater();
+    const QByteArray bytes = Body(reply);
+    if (Stopped(QStringLiteral("The data centre's answer")))
+        return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError) {
         stage_ = Stage::Failed;
@@ -286,7 +368,6 @@ void DCAMControl::PollAnswered(QNetworkReply* reply)
                     : QStringLiteral("Could not reach the data centre: %1").arg(reply->errorString()));
         return;
     }
-    const QByteArray bytes = reply->read(kMaxAnswer);
     QStringDecoder decode(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
     const std::string answer = QString(decode(bytes)).toStdString();
     if (AnswerPercentage(answer) < 100) {
@@ -302,16 +383,19 @@ void DCAMControl::FetchList()
 {
     stage_ = Stage::Fetching;
     QNetworkRequest request = Request(Endpoint("/files"));
-    QNetworkReply* reply = Send(net_->get(request));
+    QNetworkReply* reply = Send(net_->get(request), kMaxAnswer);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
+        const QByteArray list = Body(reply);
+        if (Stopped(QStringLiteral("The list of delivered files")))
+            return;
         if (reply->error() != QNetworkReply::NoError) {
             stage_ = Stage::Failed;
             Fail(QStringLiteral("Could not list the delivered files: %1").arg(reply->errorString()));
             return;
         }
         toFetch_.clear();
-        if (!ParseDeliveredList(reply->read(kMaxAnswer), toFetch_)) {
+        if (!ParseDeliveredList(list, toFetch_)) {
             stage_ = Stage::Failed;
             Fail(QStringLiteral("The data centre listed a file that cannot be taken."));
             return;
@@ -338,16 +422,22 @@ void DCAMControl::FetchNext()
     const auto name = next.first;
     const auto size = next.second;
     QNetworkRequest request = Request(Endpoint("/file", name));
-    QNetworkReply* reply = Send(net_->get(request));
+    // The file may not bring more than the list gave for it.
+    QNetworkReply* reply = Send(net_->get(request), size);
     connect(reply, &QNetworkReply::finished, this, [this, reply, name, size] {
         reply->deleteLater();
-        const QByteArray bytes = reply->read(kMaxFile);
+        const QByteArray bytes = Body(reply);
         auto failed = [this](const QString& text) {
             QDir(StagingFolder()).removeRecursively();
             staged_.clear();
             stage_ = Stage::Failed;
             Fail(text);
         };
+        if (Stopped(QStringLiteral("The download of '%1'").arg(name))) {
+            const std::string reason = error_;
+            failed(QString::fromStdString(reason));
+            return;
+        }
         if (reply->error() != QNetworkReply::NoError) {
             if (bytes.size() < size)
                 return failed(QStringLiteral("The download of '%1' was cut short (%2 of %3 bytes).")

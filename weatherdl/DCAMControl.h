@@ -20,6 +20,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
+class QTimer;
 
 // The data centre's list of delivered files, a "name<TAB>size" line each; false when a name is not a plain
 // file name or a size is out of range (the list is then not to be used).
@@ -72,7 +73,15 @@ private:
     int32_t Fail(const QString& text);
     QUrl Endpoint(const char* path, const QString& name = QString()) const;
     QNetworkRequest Request(const QUrl& url) const;
-    QNetworkReply* Send(QNetworkReply* reply);
+    // Makes the reply the one in flight, read in pieces as it comes: stopped once it brings more than
+    // `limit` bytes or too little within a time-out.
+    QNetworkReply* Send(QNetworkReply* reply, qint64 limit);
+    void TakeBytes(QNetworkReply* reply);
+    void CheckProgress();
+    // What the finished reply brought; empty when it was stopped.
+    QByteArray Body(QNetworkReply* reply);
+    // When the reply was stopped: fails with the reason, naming `what`, and says so.
+    bool Stopped(const QString& what);
     void DropInFlight();
     void Poll();
     void PollAnswered(QNetworkReply* reply);
@@ -93,6 +102,12 @@ private:
     bool postingRequest_ = false; // the request itself is on its way
     Stage stage_ = Stage::Idle;
     QPointer<QNetworkReply> inFlight_;
+    QByteArray body_;        // what the reply in flight has brought
+    qint64 bodyLimit_ = 0;   // the most it may bring
+    qint64 windowBytes_ = 0; // bytes since the progress clock last looked
+    bool tooLarge_ = false;
+    bool tooSlow_ = false;
+    QTimer* progress_;
     std::optional<std::string> answer_; // an answer not yet peeked
     std::string finalAnswer_;           // the complete answer while its files are fetched
     QList<QPair<QString, qint64>> toFetch_;

@@ -113,11 +113,8 @@ bool WeatherDLConfig::SaveToFile(const QString& path)
                 return false;
         }
         std::string text;
-        if (!SaveToXml(text) || !SaveTextFileUtf16(path, text))
-            return false;
-        // It holds the proxy and mail passwords: the owner's alone.
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return true;
+        // It holds the proxy and mail passwords: the owner's alone, from the moment it is there.
+        return SaveToXml(text) && SaveTextFileUtf16(path, text, true);
     } catch (...) {
         return false;
     }

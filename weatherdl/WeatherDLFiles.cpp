@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 QString WeatherDCAMFolder()
@@ -88,7 +90,7 @@ bool LoadTextFile(const QString& path, std::string& text)
     }
 }
 
-bool SaveTextFileUtf16(const QString& path, const std::string& text)
+bool SaveTextFileUtf16(const QString& path, const std::string& text, bool ownerOnly)
 {
     try {
         const QFileInfo info(path);
@@ -102,7 +104,14 @@ bool SaveTextFileUtf16(const QString& path, const std::string& text)
         for (QChar c : wide)
             bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
         QSaveFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        // Narrowed while it is still the file written aside, so that it is never readable under its name.
+        if (ownerOnly && fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0) {
+            f.cancelWriting();
+            return false;
+        }
+        return f.write(bytes) == bytes.size() && f.commit();
     } catch (...) {
         return false;
     }

@@ -26,7 +26,8 @@ QString WeatherConfigurationFile();
 bool LoadTextFile(const QString& path, std::string& text);
 // Replaces the file by the text as UTF-16 little-endian with the mark FF FE. Written aside and renamed,
 // so a failed write leaves the old file in place; a read-only file is not replaced.
-bool SaveTextFileUtf16(const QString& path, const std::string& text);
+// `ownerOnly`: the file holds secrets and is made readable by its owner alone before it takes its name.
+bool SaveTextFileUtf16(const QString& path, const std::string& text, bool ownerOnly = false);
 // A record's file read the way every record reads it: a missing file changes nothing; otherwise the
 // record's loaded flag is cleared and the text goes to load. Never throws.
 template <typename Load> bool LoadRecordFile(const QString& path, bool& loadedFlag, Load&& load)

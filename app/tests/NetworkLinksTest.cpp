@@ -99,8 +99,11 @@ protected:
         EXPECT_TRUE(closed) << "the other end keeps the connection";
         return data;
     }
-    static bool Connect(QTcpSocket& socket, int port)
+    // Connects from `from` (any local address when null).
+    static bool Connect(QTcpSocket& socket, int port, const QHostAddress& from = QHostAddress())
     {
+        if (!from.isNull() && !socket.bind(from, 0))
+            return false;
         socket.connectToHost(kLoopback, static_cast<quint16>(port));
         return testsupport::WaitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
     }
@@ -209,6 +212,53 @@ TEST_F(NetworkLinksTest, SentenceServerTakesTwoClientsAndSendsThemTheHeading)
     EXPECT_TRUE(testsupport::WaitUntil([] { return !SentenceClientsPresent(); }));
 }
 
+// A client that never reads is closed, whether its waiting bytes pass the bound or wait too long; the other
+// client goes on getting the sentences.
+TEST_F(NetworkLinksTest, SentenceServerClosesAClientThatDoesNotRead)
+{
+    const int port = FreePort();
+    Ini().WriteBool("NmeaPort", "conning_ip", true);
+    Ini().WriteInteger("Setup", "sentence_server_port", port);
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    SentenceServer& server = *Form1->WSocketServer1;
+    const struct {
+        const char* name;
+        qint64 maxPending;
+        int stallSeconds;
+    } cases[] = {
+        {"too much waiting", kSentenceBacklogBytes, 3600},
+        {"waiting too long", qint64(1) << 30, 1},
+    };
+    const std::string text(8 * 1024, 'x');
+    for (const auto& c : cases) {
+        server.MaxPendingBytes = c.maxPending;
+        server.StallSeconds = c.stallSeconds;
+        QTcpSocket reader, sleeper;
+        sleeper.setReadBufferSize(1); // takes one byte in and then nothing more
+        sleeper.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        ASSERT_TRUE(Connect(sleeper, port)) << c.name;
+        ASSERT_TRUE(Connect(reader, port)) << c.name;
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return server.ClientCount() == 2; })) << c.name;
+        // Sentences keep coming until the sleeping client is gone; the reader takes everything.
+        qint64 sent = 0;
+        const bool dropped = testsupport::WaitUntil([&] {
+            if (sent < (qint64(64) << 20)) {
+                server.SendToClients(text);
+                sent += static_cast<qint64>(text.size());
+            }
+            reader.readAll();
+            return server.ClientCount() == 1;
+        });
+        EXPECT_TRUE(dropped) << c.name << ": the client that does not read stays after " << sent << " bytes";
+        EXPECT_TRUE(testsupport::WaitUntil([&] {
+            return sleeper.state() == QAbstractSocket::UnconnectedState;
+        })) << c.name;
+        EXPECT_EQ(reader.state(), QAbstractSocket::ConnectedState) << c.name;
+        reader.disconnectFromHost();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return server.ClientCount() == 0; })) << c.name;
+    }
+}
+
 TEST_F(NetworkLinksTest, SentenceServerStaysClosedWhileNotActivated)
 {
     const int port = FreePort();
@@ -222,6 +272,9 @@ TEST_F(NetworkLinksTest, SentenceServerStaysClosedWhileNotActivated)
     EXPECT_FALSE(SentenceClientsPresent());
 }
 
+// The partner station, on a loopback address of its own (an address under ten characters counts as none).
+const QHostAddress kPartner(QStringLiteral("127.0.0.10"));
+
 class StationLinkTest : public NetworkLinksTest {
 protected:
     void SetUp() override
@@ -229,6 +282,7 @@ protected:
         NetworkLinksTest::SetUp();
         port = FreePort();
         Ini().WriteInteger("Setup", "station_link_port", port);
+        Ini().WriteString("NmeaPort", "tcp_adr_6", kPartner.toString().toStdString());
     }
     void Start()
     {
@@ -236,10 +290,10 @@ protected:
         ASSERT_TRUE(Form1->ServerSocket3->IsListening());
     }
     // Sends the block on a new connection and returns all that comes back until the station closes it.
-    QByteArray Ask(const QByteArray& block, bool tick = false)
+    QByteArray Ask(const QByteArray& block, bool tick = false, const QHostAddress& from = kPartner)
     {
         QTcpSocket client;
-        EXPECT_TRUE(Connect(client, port));
+        EXPECT_TRUE(Connect(client, port, from));
         client.write(block);
         return ReadToEnd(client, tick);
     }
@@ -270,7 +324,7 @@ TEST_F(StationLinkTest, ScreenDumpIsCountedJpegAfterWhichTheConnectionEnds)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     QTcpSocket client;
-    ASSERT_TRUE(Connect(client, port));
+    ASSERT_TRUE(Connect(client, port, kPartner));
     // A block that is no $PVRK block gets nothing; the same connection then asks for the screen.
     client.write("HELLO,1\r\n");
     ASSERT_TRUE(client.waitForBytesWritten(1000));
@@ -286,6 +340,44 @@ TEST_F(StationLinkTest, ScreenDumpIsCountedJpegAfterWhichTheConnectionEnds)
     EXPECT_FALSE(QImage::fromData(jpeg, "JPG").isNull());
 }
 
+// Only the configured stations are served: a host that is none of them is cut off before it is heard.
+TEST_F(StationLinkTest, OnlyTheConfiguredStationsAreServed)
+{
+    Ini().WriteString("NmeaPort", "tcp_adr_5", "127.0.0.11");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(Form1->ServerSocket3->ListenAddress(), kLoopback) << "the station's own address only";
+    for (const char* from : {"127.0.0.10", "127.0.0.11"})
+        EXPECT_TRUE(Ask("$PVRKQ,1\r\n", false, QHostAddress(QString::fromLatin1(from))).startsWith("$SCDMP,"))
+            << from;
+    // A stranger's connection may end before it is seen as open: the request goes out as soon as it is.
+    QTcpSocket stranger;
+    ASSERT_TRUE(stranger.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    stranger.connectToHost(kLoopback, static_cast<quint16>(port));
+    stranger.write("$PVRKQ,1\r\n");
+    EXPECT_EQ(ReadToEnd(stranger), QByteArray()) << "a stranger gets no picture";
+}
+
+TEST_F(StationLinkTest, WithoutAnOwnAddressTheLinkNeverListensOnEveryInterface)
+{
+    Ini().WriteString("Setup", "furuno_net_own_ip", "0.0.0.0");
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    const StationLinkServer& link = *Form1->ServerSocket3;
+    if (link.IsListening()) {
+        EXPECT_NE(link.ListenAddress(), QHostAddress(QHostAddress::AnyIPv4));
+        EXPECT_NE(link.ListenAddress(), QHostAddress(QHostAddress::Any));
+    }
+}
+
+TEST_F(StationLinkTest, AConnectionThatStaysSilentIsClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Form1->ServerSocket3->IdleSeconds = 1;
+    QTcpSocket silent;
+    ASSERT_TRUE(Connect(silent, port, kPartner));
+    EXPECT_TRUE(ReadToEnd(silent).isEmpty());
+    EXPECT_TRUE(testsupport::WaitUntil([] { return Form1->ServerSocket3->ClientCount() == 0; }));
+}
+
 TEST_F(StationLinkTest, AcknowledgementsMarkRoutesTakenOverOnlyWhileReplicating)
 {
     QFile marker(home.file(QStringLiteral("SetRtReplicateActive.txt")));
@@ -299,7 +391,7 @@ TEST_F(StationLinkTest, AcknowledgementsMarkRoutesTakenOverOnlyWhileReplicating)
     const std::int32_t other = AddRoute(2);
 
     QTcpSocket partner;
-    ASSERT_TRUE(Connect(partner, port));
+    ASSERT_TRUE(Connect(partner, port, kPartner));
     partner.write(
         QStringLiteral("$PVRKZ,8,%1\r\n$PVRKZ,8,%2\r\n$PVRKZ,8,%3\r\n").arg(a).arg(b).arg(other).toLatin1());
     ASSERT_TRUE(testsupport::WaitUntil(
@@ -322,7 +414,7 @@ TEST_F(StationLinkTest, ChartPictureFollowsTheRequestedViewAndIsSentWhenDrawn)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     QTcpSocket requester;
-    ASSERT_TRUE(Connect(requester, port));
+    ASSERT_TRUE(Connect(requester, port, kPartner));
     requester.write("$PVRKZ,1,1,2,0,800,600,50000,90\r\n");
     ASSERT_TRUE(testsupport::WaitUntil([] { return Form1->IpRqPanel->isVisible(); }));
     EXPECT_EQ(Form1->RemoteScreenCountdown, 10);

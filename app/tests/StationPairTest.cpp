@@ -299,7 +299,9 @@ TEST(StationPairTest, MainAndPeerStationShareSentencesAndPassRoutesOn)
 
     // A flood of bytes on a station link asks for nothing and harms nothing: the station answers a screen
     // dump afterwards.
+    // Both from the peer station: the station link serves the bridge's stations only.
     QTcpSocket flood;
+    ASSERT_TRUE(flood.bind(QHostAddress(QString::fromLatin1(kPeerAddress)), 0));
     flood.connectToHost(QHostAddress(QString::fromLatin1(kMainAddress)), static_cast<quint16>(first.linkPort));
     ASSERT_TRUE(flood.waitForConnected(10000));
     flood.write(QByteArray(1 << 20, '$'));
@@ -308,6 +310,7 @@ TEST(StationPairTest, MainAndPeerStationShareSentencesAndPassRoutesOn)
         return flood.bytesToWrite() == 0 || flood.state() == QAbstractSocket::UnconnectedState;
     }));
     QTcpSocket dump;
+    ASSERT_TRUE(dump.bind(QHostAddress(QString::fromLatin1(kPeerAddress)), 0));
     dump.connectToHost(QHostAddress(QString::fromLatin1(kMainAddress)), static_cast<quint16>(first.linkPort));
     ASSERT_TRUE(dump.waitForConnected(10000));
     dump.write("$PVRKQ,1\r\n");

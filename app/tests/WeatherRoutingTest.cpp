@@ -13,10 +13,14 @@
 #include "weatherdl/WeatherDLFiles.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -246,6 +250,59 @@ TEST_F(WeatherRoutingTest, RefusedAnswersChangeNoRoute)
     Poll();
     EXPECT_FALSE(Form1->IsMessagePanelVisible());
     EXPECT_EQ(Exchange("*.prc"), QStringList{QStringLiteral("lone.prc")});
+}
+
+// Files of an answer are never read or written through links: an answer in the exchange folder that is a
+// link to a file elsewhere is passed over, and a link planted where the route file of an answer is written
+// refuses the answer and keeps the file it points to.
+TEST_F(WeatherRoutingTest, AnswersAreNeverReadOrWrittenThroughLinks)
+{
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    const auto request = [this](const QString& id) {
+        ASSERT_TRUE(SaveTextFileUtf16(
+            QDir(exchange).filePath(id + QStringLiteral(".req")),
+            "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<Request><requestID>" + id.toStdString() +
+                "</requestID><requestType>EvaluateRoute</requestType><route><ETD>2026-03-05T12:00:00</ETD>"
+                "<RouteSpeedSetting>12.0</RouteSpeedSetting><RouteId>Linked</RouteId><Waypoints>"
+                "<Waypoint><Lat>58.9</Lat><Lon>10.66</Lon></Waypoint>"
+                "<Waypoint><Lat>58.95</Lat><Lon>10.7</Lon></Waypoint></Waypoints></route></Request>"));
+        ASSERT_EQ(standin::AnswerRoutingRequests(exchange), QStringList{id});
+    };
+    const int routes = StoredRoutes();
+    QTemporaryDir elsewhere;
+
+    // The answer itself is a link to a good answer outside the exchange folder.
+    ASSERT_NO_FATAL_FAILURE(request(QStringLiteral("linked-answer")));
+    const QString outside = elsewhere.filePath(QStringLiteral("answer.rsp"));
+    const QString rsp = QDir(exchange).filePath(QStringLiteral("linked-answer.rsp"));
+    ASSERT_TRUE(QFile::rename(rsp, outside));
+    ASSERT_TRUE(QFile::link(outside, rsp));
+    Poll();
+    EXPECT_TRUE(Received().isEmpty()) << qPrintable(Received().join(QLatin1Char(' ')));
+    EXPECT_EQ(StoredRoutes(), routes);
+    EXPECT_TRUE(QFileInfo(rsp).isSymLink()) << "left where it is";
+    QFile::remove(rsp);
+    QFile::remove(QDir(exchange).filePath(QStringLiteral("linked-answer.prc")));
+
+    // A link where the route file of a good answer goes.
+    const QString precious = elsewhere.filePath(QStringLiteral("precious.txt"));
+    {
+        QFile file(precious);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    ASSERT_TRUE(QDir().mkpath(ReceivedAnswersFolder()));
+    ASSERT_TRUE(QFile::link(precious, ReceivedAnswersFolder() + QStringLiteral("planted.lst")));
+    ASSERT_NO_FATAL_FAILURE(request(QStringLiteral("planted")));
+    Poll();
+    QFile file(precious);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "precious");
+    EXPECT_EQ(StoredRoutes(), routes);
+    EXPECT_EQ(SWRoutingDlg->receivedRouteNumber, 0);
+    if (Form1->IsMessagePanelVisible()) {
+        ASSERT_NO_FATAL_FAILURE(ClosePanel());
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -249,6 +250,24 @@ void StandInDataCentre::answer(QTcpSocket* socket, const QByteArray& method, con
             // The promised length, half of the bytes, and the line goes down.
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bytes.size()) +
                           "\r\nConnection: close\r\n\r\n" + bytes.left(bytes.size() / 2));
+            socket->disconnectFromHost();
+        } else if (options.trickleMs > 0) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bytes.size()) +
+                          "\r\nConnection: close\r\n\r\n");
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket, drip, bytes, sent = qsizetype(0)]() mutable {
+                if (socket->state() != QAbstractSocket::ConnectedState || sent >= bytes.size()) {
+                    drip->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(bytes.mid(sent++, 1));
+            });
+            drip->start(options.trickleMs);
+        } else if (options.oversize > 0) {
+            // No length: the bytes run on past the listed size until the line closes.
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + bytes +
+                          QByteArray(options.oversize, 'x'));
             socket->disconnectFromHost();
         } else {
             Reply(socket, 200, bytes, "application/octet-stream");

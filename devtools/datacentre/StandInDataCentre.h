@@ -1,7 +1,7 @@
 // A stand-in weather data centre on loopback: takes subscription and data requests over HTTP, answers
 // progress that grows with every poll, and then serves the delivered files (forecast data from a GRIB file,
-// or the subscription document). Failure modes let tests see a server error, a cut download and a file
-// that is not forecast data.
+// or the subscription document). Failure modes let tests see a server error, a cut download, a file
+// that is not forecast data, one that trickles and one larger than listed.
 #pragma once
 
 #include <QByteArray>
@@ -23,6 +23,8 @@ public:
         int failStatus = 0;        // an HTTP status answered to every poll, 0 for none
         bool truncate = false;     // delivered files stop halfway
         bool wrongContent = false; // delivered files are a web page
+        int trickleMs = 0;         // delivered files come one byte every this many milliseconds
+        qint64 oversize = 0;       // delivered files go on with this many bytes more than listed
     };
     explicit StandInDataCentre(QObject* parent = nullptr);
     bool listen(quint16 port = 0);

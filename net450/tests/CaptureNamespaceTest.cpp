@@ -216,8 +216,14 @@ TEST_F(CaptureInNamespace, MulticastDatagramsAreCapturedThroughTheGroupFilter)
     Send("239.192.0.5", 60004, "wrong group");
     Send("239.192.0.4", 60004, "navigation");
     Send("239.192.0.2", 60002, "targets");
-    ASSERT_TRUE(watcher->WaitFor(WM_CAPTURE_PACKETS, 2));
-    std::vector<CapturedFrame> frames = Drain(*thread);
+    // The window takes the frames in batches, one message for each.
+    ASSERT_TRUE(watcher->WaitFor(WM_CAPTURE_PACKETS));
+    std::vector<CapturedFrame> frames;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        for (const CapturedFrame& f : Drain(*thread))
+            frames.push_back(f);
+        return frames.size() >= 2;
+    }));
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].port, 60004);
     EXPECT_EQ(Payload(frames[0]), "navigation");

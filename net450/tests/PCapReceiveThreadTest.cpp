@@ -80,7 +80,8 @@ TEST_F(CaptureThreadTest, EverySharedCaptureReplaysIntoTheRing)
         Replay(file, kAnyUdp);
         EXPECT_EQ(watcher->messages.front(), WM_CAPTURE_OPENED);
         EXPECT_EQ(watcher->messages.back(), WM_CAPTURE_CLOSED);
-        EXPECT_EQ(watcher->Count(WM_CAPTURE_PACKETS), static_cast<int>(expected.size()));
+        // One message hands the whole batch over.
+        EXPECT_EQ(watcher->Count(WM_CAPTURE_PACKETS), expected.empty() ? 0 : 1);
         EXPECT_EQ(watcher->Count(WM_CAPTURE_RECORDING), 0);
         EXPECT_TRUE(watcher->statuses.isEmpty());
         int dropped = -1;
@@ -133,7 +134,7 @@ TEST_F(CaptureThreadTest, TheGroupFilterLetsOnlyTheConfiguredGroupsThrough)
     for (const CapturedFrame& f : Drain(*thread))
         ports.push_back(f.port);
     EXPECT_EQ(ports, wantedPorts);
-    EXPECT_EQ(watcher->Count(WM_CAPTURE_PACKETS), 2);
+    EXPECT_EQ(watcher->Count(WM_CAPTURE_PACKETS), 1);
 }
 
 TEST_F(CaptureThreadTest, LargeAndCutFramesArePassedOverWithoutAMessage)
@@ -158,6 +159,27 @@ TEST_F(CaptureThreadTest, LargeAndCutFramesArePassedOverWithoutAMessage)
     EXPECT_EQ(watcher->Count(WM_CAPTURE_PACKETS), 1);
 }
 
+TEST_F(CaptureThreadTest, AFloodOfFramesQueuesOneMessageUntilTheWindowTakesTheBatch)
+{
+    const Frame base = SharedFrame("iec-61162-450-nmea.pcap");
+    if (base.empty())
+        GTEST_SKIP() << "shared captures not present";
+    // More frames than the ring holds, faster than any window takes them.
+    constexpr int kFrames = 10000;
+    const std::vector<CaptureRecord> flood(kFrames, {base, static_cast<std::uint32_t>(base.size())});
+    const QString path = File("flood.pcap", flood);
+    Replay(path, kAnyUdp);
+    EXPECT_EQ(watcher->Count(WM_CAPTURE_PACKETS), 1) << "one message waits, whatever the number of frames";
+    int dropped = 0;
+    const std::vector<CapturedFrame> frames = Drain(*thread, &dropped);
+    EXPECT_EQ(static_cast<int>(frames.size()), CaptureRing::kSlots - 1);
+    EXPECT_EQ(dropped, kFrames - (CaptureRing::kSlots - 1));
+    // Once the window has taken the batch, the next frames post again.
+    Replay(File("one.pcap", {{base, static_cast<std::uint32_t>(base.size())}}), kAnyUdp);
+    EXPECT_EQ(watcher->Count(WM_CAPTURE_PACKETS), 1);
+    EXPECT_EQ(Drain(*thread).size(), 1u);
+}
+
 TEST_F(CaptureThreadTest, RecordingWritesEveryFilteredFrameToACaptureFile)
 {
     const QStringList files = SharedCaptureFiles();
@@ -179,7 +201,8 @@ TEST_F(CaptureThreadTest, RecordingWritesEveryFilteredFrameToACaptureFile)
     ASSERT_GE(watcher->messages.size(), 2u);
     EXPECT_EQ(watcher->messages[0], WM_CAPTURE_OPENED);
     EXPECT_EQ(watcher->messages[1], WM_CAPTURE_RECORDING);
-    EXPECT_EQ(watcher->Count(WM_CAPTURE_PACKETS), static_cast<int>(Drain(*thread).size()));
+    EXPECT_EQ(watcher->Count(WM_CAPTURE_PACKETS), 1);
+    EXPECT_FALSE(Drain(*thread).empty());
 
     std::vector<CaptureRecord> back;
     ASSERT_TRUE(ReadCaptureFile(record, back));

@@ -3,6 +3,7 @@
 
 #include "platform/ftp/FtpProtocol.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -45,6 +46,12 @@ public:
             Close();
         });
         idle.start(owner.IdleSeconds * 1000);
+        loginDeadline.setSingleShot(true);
+        connect(&loginDeadline, &QTimer::timeout, this, [this] {
+            Reply("421 Login time-out.");
+            Close();
+        });
+        loginDeadline.start(owner.LoginSeconds * 1000);
         Reply(owner.Banner.toLatin1());
         if (owner.events.clientConnect)
             owner.events.clientConnect(peer);
@@ -57,6 +64,7 @@ public:
             return;
         closed = true;
         idle.stop();
+        loginDeadline.stop();
         if (storing)
             DropStore();
         CloseData();
@@ -149,6 +157,7 @@ private:
         const auto& check = owner.events.authenticate;
         if (check && check(QString::fromLatin1(user), QString::fromLatin1(password))) {
             loggedIn = true;
+            loginDeadline.stop();
             Reply("230 User logged in.");
             return;
         }
@@ -202,6 +211,13 @@ private:
         const QString path =
             name.isEmpty() || !owner.events.buildFilePath ? QString() : owner.events.buildFilePath(name);
         if (path.isEmpty()) {
+            Reply("553 File name not allowed.");
+            return;
+        }
+        // A link planted at the name would have the file written where it points: refused. The file is
+        // written aside and renamed over the name, which replaces whatever is there then and follows nothing.
+        const QFileInfo target(path);
+        if (target.isSymLink() || (target.exists() && !target.isFile())) {
             Reply("553 File name not allowed.");
             return;
         }
@@ -304,6 +320,7 @@ private:
     bool storing = false;
     qint64 received = 0;
     QTimer idle;
+    QTimer loginDeadline;
     bool closed = false;
 };
 

@@ -36,6 +36,9 @@ public:
     int MaxClients = 2;
     qint64 MaxUploadBytes = qint64(64) << 20;
     int IdleSeconds = 120;
+    // Seconds from the connection to the login; commands do not extend it, so that a session that never
+    // logs in cannot hold one of the few places.
+    int LoginSeconds = 30;
     Events events;
 
     bool Start(const QHostAddress& address, std::uint16_t port);

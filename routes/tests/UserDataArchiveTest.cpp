@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <map>
 #include <tuple>
@@ -471,6 +472,20 @@ TEST_F(UserDataArchiveTest, ADamagedArchiveIsRefusedAndTheStoreLeftAsItWas)
     ReportUserDataImportError();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], QStringLiteral("corviv.dat|CRC checksum error !"));
+}
+
+TEST_F(UserDataArchiveTest, AnArchiveWhoseDataFileIsTooLargeIsNotUnpacked)
+{
+    ASSERT_NO_FATAL_FAILURE(SwitchToEmptyStore());
+    // Zeros pack small: a received archive of a few kilobytes that would unpack beyond the bound.
+    const QString zip = ZipOf(std::string(static_cast<std::size_t>(kMaxArchiveDataBytes) + 1, '\0'),
+                              QStringLiteral("swollen"));
+    QFile::remove(home.file(QStringLiteral("swollen.dat")));
+    ASSERT_LT(QFileInfo(zip).size(), 1 << 20);
+    ASSERT_TRUE(Import(zip));
+    EXPECT_EQ(UserDataImportError, 1) << "refused as an archive that cannot be unpacked";
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("Temp/corviv.dat")))) << "nothing unpacked stays";
+    EXPECT_TRUE(Objects().empty());
 }
 
 TEST_F(UserDataArchiveTest, DeleteWithSafetyCopyWritesDeletedZipAndEmptiesTheArea)

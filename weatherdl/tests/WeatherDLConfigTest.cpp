@@ -10,11 +10,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -428,6 +433,45 @@ TEST(WeatherDLConfig, DefaultDocumentOfEachForm)
         ASSERT_TRUE(back.LoadFromFile(path));
         EXPECT_EQ(Dump(back), Dump(c));
     }
+}
+
+// The configuration holds passwords: it appears under its name owner-only and its mode is not changed
+// afterwards (a change after the rename would leave a moment in which others could read it). Watched with
+// inotify, which reports every change of the mode of a file in the folder by name.
+TEST(WeatherDLConfig, TheSavedConfigurationIsNeverReadableByOthers)
+{
+    testsupport::TempProgramFolder folder;
+    const QString path = folder.file(QStringLiteral("configuration.xml"));
+    const mode_t savedMask = umask(022); // others may read what is made without care
+    WeatherDLConfig c;
+    std::string text;
+    ASSERT_EQ(DCAMControl().GetConfiguration(text, false), 0);
+    ASSERT_TRUE(c.LoadFromXml(text));
+    c.HTTPProxyPassword = "secret";
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                                IN_ATTRIB | IN_MOVED_TO | IN_CREATE),
+              0);
+    const bool saved = c.SaveToFile(path) && c.SaveToFile(path); // made, then replaced
+    umask(savedMask);
+    ASSERT_TRUE(saved);
+
+    std::vector<std::string> changed; // mode changes of the file under its own name
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if ((event->mask & IN_ATTRIB) && event->len > 0 &&
+                std::string(event->name) == "configuration.xml")
+                changed.push_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    EXPECT_TRUE(changed.empty()) << "the mode was changed after the file took its name";
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                          QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
 }
 
 } // namespace

@@ -148,6 +148,37 @@ TEST_F(WeatherDLManagerTest, FailuresLeaveNoFileAndSayWhy)
     }
 }
 
+// A data centre that sends more than it listed is stopped at the listed size; one that trickles is given
+// up after a time-out without progress, even though a byte comes before each silence would count.
+TEST_F(WeatherDLManagerTest, ADownloadThatRunsOverOrTricklesIsStopped)
+{
+    CORVI_REQUIRE_SHARED(grib, kSmallGrib);
+    centre.options.gribFile = grib;
+    const struct {
+        const char* name;
+        int trickleMs;
+        qint64 oversize;
+        int timeoutSeconds; // the time-out without progress
+        const char* text;
+    } cases[] = {
+        {"larger than listed", 0, qint64(64) << 20, 60, "was larger than announced"},
+        {"trickling", 50, 0, 1, "came too slowly"},
+    };
+    auto m = Started();
+    for (const auto& c : cases) {
+        m->Config.Timeout = c.timeoutSeconds;
+        ASSERT_EQ(m->SetConfig(), dcam::kOk);
+        centre.options.trickleMs = c.trickleMs;
+        centre.options.oversize = c.oversize;
+        ASSERT_EQ(m->RequestData(Request()), dcam::kOk) << c.name;
+        EXPECT_LT(PollToEnd(*m), 0) << c.name;
+        EXPECT_NE(m->LastError.find(c.text), std::string::npos) << c.name << ": " << m->LastError;
+        EXPECT_TRUE(WeatherFiles().isEmpty()) << c.name;
+        EXPECT_TRUE(Received().isEmpty()) << c.name;
+        m->LastError.clear();
+    }
+}
+
 TEST_F(WeatherDLManagerTest, ResultCodesOfRequestsThatCannotBeMade)
 {
     WeatherDLManager unbound;

@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -153,6 +155,59 @@ TEST(FtpServer, AnUploadLargerThanTheLimitIsDroppedAndNothingIsLeft)
     EXPECT_TRUE(f.stored.empty());
     EXPECT_EQ(QDir(f.folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0)
         << "no partial file stays behind";
+}
+
+TEST(FtpServer, ASessionThatNeverLogsInEndsAtTheLoginTimeOutWhateverItSends)
+{
+    ServerFixture f;
+    f.server.LoginSeconds = 1;
+    f.server.IdleSeconds = 3600;
+    ASSERT_TRUE(f.Start());
+    QTcpSocket idler;
+    idler.connectToHost(QHostAddress(QHostAddress::LocalHost), f.server.Port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idler.state() == QAbstractSocket::ConnectedState; }, kWaitMs));
+    // NOOP keeps coming, as it would keep an idle clock going; the session still ends. (Its last reply may
+    // be lost to the reset the NOOPs after the close bring about.)
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            if (idler.state() == QAbstractSocket::ConnectedState)
+                idler.write("NOOP\r\n");
+            idler.readAll();
+            return idler.state() == QAbstractSocket::UnconnectedState && f.server.ClientCount() == 0;
+        },
+        kWaitMs);
+    EXPECT_TRUE(ended) << "the session is still open";
+}
+
+TEST(FtpServer, AnUploadToANameWhereALinkStandsIsRefusedAndTheLinkTargetKept)
+{
+    if (!HaveCurl())
+        GTEST_SKIP() << "curl is not installed";
+    ServerFixture f;
+    ASSERT_TRUE(f.Start());
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("precious.txt"));
+    ASSERT_TRUE(WriteFile(target, "precious"));
+    QTemporaryDir source;
+    const QString local = source.filePath(QStringLiteral("upload.bin"));
+    ASSERT_TRUE(WriteFile(local, "uploaded"));
+    const QString login = f.user + QLatin1Char(':') + f.password;
+    const struct {
+        const char* name;
+        QString pointsTo;
+    } cases[] = {
+        {"linked.zip", target},                                          // to a file
+        {"dangling.zip", elsewhere.filePath(QStringLiteral("new.txt"))}, // to a file not there yet
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(QFile::link(c.pointsTo, f.folder.filePath(name))) << c.name;
+        EXPECT_NE(Curl({QStringLiteral("-u"), login, QStringLiteral("-T"), local, f.Url(name)}), 0) << c.name;
+        EXPECT_EQ(QFileInfo(f.folder.filePath(name)).symLinkTarget(), c.pointsTo) << c.name;
+    }
+    EXPECT_EQ(ReadFile(target), "precious");
+    EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("new.txt"))));
+    EXPECT_TRUE(f.stored.empty());
 }
 
 // The client's requests in the order the main window makes them.
