@@ -20,18 +20,50 @@ function(corvi_add_tests name)
         set(shards 8)
     endif()
     math(EXPR last "${shards} - 1")
-    foreach(index RANGE ${last})
-        set(test ${name})
-        if(shards GREATER 1)
-            set(test ${name}.${index})
+    # A program whose tests (or the helpers beside them) read the shared data runs a second time with the
+    # shared data folder missing, as a new checkout without it runs: every such test must skip, and a skip
+    # must leave nothing that breaks the tests after it. Programs that never read it are not run twice.
+    set(variants "")
+    if(CORVI_SHARED_DATA_DIR)
+        set(scanned ${ARG_SOURCES})
+        foreach(src ${ARG_SOURCES})
+            get_filename_component(dir ${src} DIRECTORY BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+            file(GLOB helpers ${dir}/*.h)
+            list(APPEND scanned ${helpers})
+        endforeach()
+        list(REMOVE_DUPLICATES scanned)
+        foreach(file ${scanned})
+            get_filename_component(file ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+            file(STRINGS ${file} hits LIMIT_COUNT 1 REGEX "SharedData|CORVI_REQUIRE_SHARED|CORVI_SHARED_DATA")
+            if(hits)
+                set(variants "nodata")
+                break()
+            endif()
+        endforeach()
+    endif()
+    foreach(variant "" ${variants})
+        set(data "${CORVI_SHARED_DATA_DIR}")
+        set(suffix "")
+        set(labels "")
+        if(variant)
+            set(data "${CMAKE_BINARY_DIR}/no-shared-data")
+            set(suffix ".${variant}")
+            set(labels "no-shared-data")
         endif()
-        add_test(NAME ${test} COMMAND ${name})
-        # The limit turns a hang into a failure; the cross-checks over whole real cells take minutes under
-        # the sanitizers on a small machine.
-        set_tests_properties(${test} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
-            ENVIRONMENT_MODIFICATION "CORVI_SHARED_DATA=set:${CORVI_SHARED_DATA_DIR}"
-            TIMEOUT 1800)
+        foreach(index RANGE ${last})
+            set(test ${name}${suffix})
+            if(shards GREATER 1)
+                set(test ${name}${suffix}.${index})
+            endif()
+            add_test(NAME ${test} COMMAND ${name})
+            # The limit turns a hang into a failure; the cross-checks over whole real cells take minutes
+            # under the sanitizers on a small machine.
+            set_tests_properties(${test} PROPERTIES
+                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+                ENVIRONMENT_MODIFICATION "CORVI_SHARED_DATA=set:${data}"
+                LABELS "${labels}"
+                TIMEOUT 1800)
+        endforeach()
     endforeach()
 endfunction()
 
