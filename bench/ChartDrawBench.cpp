@@ -1,7 +1,7 @@
-// Chart pictures: one full 1920 x 1080 picture as a chart view draws it (queries opened by scales, the
-// backdrop, QueryDrawExt, Play) of the demo cells and of a real harbour cell with its approach cell, at
-// harbour and approach scales (the approach also turned, course up), with the cells already decoded and with
-// a fresh database each time; and the memory of a database with every shared cell decoded.
+// Chart pictures: one full 1920 x 1080 picture as a chart view draws it (queries opened by scales with the
+// view's scale rule, the backdrop, QueryDrawExt, Play) of the demo cells and of a real harbour cell with its
+// approach cell, at harbour and approach scales (the approach also turned, course up), with the cells already
+// decoded and with a fresh database each time; and the memory of a database with every shared cell decoded.
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/GeoDispParams.h"
 #include "platform/chartengine/GeoDrawContext.h"
@@ -12,6 +12,7 @@
 #include "platform/chartengine/IGeoViewingGroups.h"
 #include "platform/chartengine/IMapViewport.h"
 #include "platform/chartengine/core/GeoDatabase.h"
+#include "platform/chartengine/core/ScaleLevels.h"
 #include "platform/chartengine/import/Importer.h"
 #include "platform/chartengine/render/Projection.h"
 #include "platform/chartengine/render/Viewport.h"
@@ -133,7 +134,8 @@ double ThreadCpuMs()
 // A chart view's drawing objects, kept from picture to picture.
 class View {
 public:
-    explicit View(IGeoDatabase2* db) : db_(db), image_(1920, 1080, QImage::Format_ARGB32_Premultiplied)
+    explicit View(ce::GeoDatabase* db)
+        : database_(db), db_(db), image_(1920, 1080, QImage::Format_ARGB32_Premultiplied)
     {
         RegisterChartEngineClasses();
         CoCreateInstance(CLSID_GeoProjection, &projection_);
@@ -201,8 +203,9 @@ public:
         RefPtr<IGeoDatabaseQuery> query;
         db_->CreateQuery(query.Put());
         query->Prepare(groups_.Get());
-        // The lower scale reaches the next finer chart as a view's query does near it.
-        query->OpenByScales(&cover, static_cast<std::uint32_t>(scale * 0.6),
+        // The cells a chart view takes at this scale and centre.
+        query->OpenByScales(&cover,
+                            ce::LowerQueryScaleAt(*database_, init.centre, static_cast<std::uint32_t>(scale)),
                             static_cast<std::uint32_t>(scale), kQueryNoUpperScale);
         query->Execute(0);
 
@@ -235,6 +238,7 @@ public:
     }
 
 private:
+    ce::GeoDatabase* database_;
     IGeoDatabase2* db_;
     QImage image_;
     RefPtr<IGeoProjection> projection_;

@@ -3,6 +3,7 @@
 #include "chartengine/DatasetFields.h"
 #include "chartengine/MapManagerLink.h"
 #include "chartengine/MapView.h"
+#include "chartengine/ScaleLevelConversion.h"
 #include "chartengine/ViewGeometry.h"
 #include "chartengine/WindowMargins.h"
 #include "platform/chartengine/IGeoDataSet.h"
@@ -477,19 +478,8 @@ bool MapView::ComputeScaleLevels(std::vector<TMapViewScaleLevel>* out, bool skip
     }
     if (levels.empty())
         return false;
-    for (TMapViewScaleLevel& i : levels)
-        for (const TMapViewScaleLevel& j : levels) {
-            if (j.band != i.band || j.suppressed)
-                continue;
-            if ((j.enc && !i.enc) || ((!i.enc || j.enc) && j.scale < i.scale)) {
-                i.suppressed = 1;
-                break;
-            }
-        }
-    std::stable_sort(levels.begin(), levels.end());
-    for (const TMapViewScaleLevel& l : levels)
-        if (!l.suppressed)
-            out->push_back(l);
+    for (std::size_t i : ce::KeptScaleLevels(ToScaleLevels(levels)))
+        out->push_back(levels[i]);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "chartengine/MapViewQueries.h"
 #include "chartengine/MapViewWeather.h"
 #include "chartengine/QueriesShuffle.h"
+#include "chartengine/ScaleLevelConversion.h"
 #include "platform/chartengine/IGeoDatabase.h"
 #include "platform/chartengine/IGeoDatabaseProperties.h"
 #include "platform/chartengine/IGeoDatabaseQuery.h"
@@ -31,26 +32,7 @@ constexpr int kKindLights = 3;
 std::uint32_t MapView::LowerQueryScale(std::uint32_t g, std::uint32_t e,
                                        const std::vector<TMapViewScaleLevel>& levels, std::uint32_t* minScale)
 {
-    std::uint32_t lower = static_cast<std::uint32_t>(e * 0.8333333333333334);
-    std::uint32_t m = 0xFFFFFFFFu, u = 0xFFFFFFFFu, b = 1;
-    for (const TMapViewScaleLevel& l : levels) {
-        if (l.enc)
-            m = std::min(m, l.scale);
-        if (l.scale >= g)
-            u = std::min(u, l.scale);
-        else
-            b = std::max(b, l.scale);
-    }
-    if (!levels.empty()) {
-        // The next more detailed chart scale, when the display scale lies closer to it than to the next
-        // coarser.
-        const double w = static_cast<double>(g) / b, v = static_cast<double>(u) / g;
-        if (w < v && w < 2.5)
-            lower = static_cast<std::uint32_t>(e / w);
-    }
-    if (minScale)
-        *minScale = m >> 1;
-    return lower;
+    return ce::LowerQueryScale(g, e, ToScaleLevels(levels), minScale);
 }
 
 IGeoViewingGroups* MapView::ViewingGroupObject(int index) const

@@ -1,5 +1,8 @@
 #include "chartengine/MapViewTypes.h"
 
+#include "chartengine/ScaleLevelConversion.h"
+#include "platform/chartengine/core/ScaleLevels.h"
+
 #include <tuple>
 
 namespace {
@@ -100,6 +103,5 @@ TMapViewInitialValues::TMapViewInitialValues()
 
 bool operator<(const TMapViewScaleLevel& a, const TMapViewScaleLevel& b)
 {
-    return std::tie(a.band, a.scale, a.enc, a.detailedProduct) <
-           std::tie(b.band, b.scale, b.enc, b.detailedProduct);
+    return ce::ScaleLevelBefore(ToScaleLevel(a), ToScaleLevel(b));
 }

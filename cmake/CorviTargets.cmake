@@ -20,18 +20,72 @@ function(corvi_add_tests name)
         set(shards 8)
     endif()
     math(EXPR last "${shards} - 1")
-    foreach(index RANGE ${last})
-        set(test ${name})
-        if(shards GREATER 1)
-            set(test ${name}.${index})
+    # A program whose tests (or the helpers beside them) read the shared data runs a second time with the
+    # shared data folder missing, as a new checkout without it runs: every such test must skip, and a skip
+    # must leave nothing that breaks the tests after it. Programs that never read it are not run twice.
+    # Only the suites of the test files that read it run then, unless a helper header beside them reads it.
+    set(variants "")
+    set(filter "*")
+    if(CORVI_SHARED_DATA_DIR)
+        set(pattern "SharedData|CORVI_REQUIRE_SHARED|CORVI_SHARED_DATA")
+        set(suites "")
+        set(helperReads FALSE)
+        set(dirs "")
+        foreach(src ${ARG_SOURCES})
+            get_filename_component(src ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+            get_filename_component(dir ${src} DIRECTORY)
+            list(APPEND dirs ${dir})
+            file(STRINGS ${src} hits LIMIT_COUNT 1 REGEX "${pattern}")
+            if(hits)
+                file(STRINGS ${src} tests REGEX "^TEST(_F|_P)?\\([A-Za-z0-9_]+,")
+                foreach(test ${tests})
+                    string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+),.*" "\\2.*:*/\\2.*" suite "${test}")
+                    list(APPEND suites ${suite})
+                endforeach()
+                set(variants "nodata")
+            endif()
+        endforeach()
+        list(REMOVE_DUPLICATES dirs)
+        foreach(dir ${dirs})
+            file(GLOB helpers ${dir}/*.h)
+            foreach(helper ${helpers})
+                file(STRINGS ${helper} hits LIMIT_COUNT 1 REGEX "${pattern}")
+                if(hits)
+                    set(helperReads TRUE)
+                    set(variants "nodata")
+                endif()
+            endforeach()
+        endforeach()
+        if(suites AND NOT helperReads)
+            list(REMOVE_DUPLICATES suites)
+            list(JOIN suites ":" filter)
         endif()
-        add_test(NAME ${test} COMMAND ${name})
-        # The limit turns a hang into a failure; the cross-checks over whole real cells take minutes under
-        # the sanitizers on a small machine.
-        set_tests_properties(${test} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
-            ENVIRONMENT_MODIFICATION "CORVI_SHARED_DATA=set:${CORVI_SHARED_DATA_DIR}"
-            TIMEOUT 1800)
+    endif()
+    foreach(variant "" ${variants})
+        set(data "${CORVI_SHARED_DATA_DIR}")
+        set(suffix "")
+        set(labels "")
+        set(only "")
+        if(variant)
+            set(only ";GTEST_FILTER=${filter}")
+            set(data "${CMAKE_BINARY_DIR}/no-shared-data")
+            set(suffix ".${variant}")
+            set(labels "no-shared-data")
+        endif()
+        foreach(index RANGE ${last})
+            set(test ${name}${suffix})
+            if(shards GREATER 1)
+                set(test ${name}${suffix}.${index})
+            endif()
+            add_test(NAME ${test} COMMAND ${name})
+            # The limit turns a hang into a failure; the cross-checks over whole real cells take minutes
+            # under the sanitizers on a small machine.
+            set_tests_properties(${test} PROPERTIES
+                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}${only}"
+                ENVIRONMENT_MODIFICATION "CORVI_SHARED_DATA=set:${data}"
+                LABELS "${labels}"
+                TIMEOUT 1800)
+        endforeach()
     endforeach()
 endfunction()
 

@@ -196,6 +196,7 @@ protected:
         cell_ = testsupport::SharedDataFile(QString::fromLatin1(kCell));
         if (cell_.isEmpty())
             GTEST_SKIP() << "shared data not present: " << kCell;
+        started_ = true;
         ASSERT_TRUE(ReadCell(cell_, &cellLights_, &header_));
         std::string error;
         ASSERT_TRUE(demohome::Prepare(home.path(), QFileInfo(cell_).absolutePath(), &error)) << error;
@@ -219,6 +220,11 @@ protected:
     }
     void TearDown() override
     {
+        // A test skipped for want of the shared data changed nothing of the program's state.
+        if (!started_) {
+            StartupFixture::TearDown();
+            return;
+        }
         // The display settings the tests switch are the next test's as the start-up left them.
         if (config_ == CurrentMapConfig && config_)
             for (const auto& [id, on] : saved_)
@@ -289,6 +295,7 @@ protected:
     std::map<int, bool> saved_;
     std::map<int, double> savedFloat_;
     bool savedEcs_ = false;
+    bool started_ = false;
     int savedDateChoice_ = 0;
     std::vector<CellLight> cellLights_;
     std::map<std::string, std::string> header_;

@@ -36,9 +36,15 @@ protected:
         if (cells.isEmpty())
             GTEST_SKIP() << "shared Kachemak cells not present";
         saved = SetupParameters;
+        started = true;
     }
     void TearDown() override
     {
+        // A test skipped for want of the shared data changed nothing of the program's state.
+        if (!started) {
+            RouteBarFixture::TearDown();
+            return;
+        }
         if (CRoutesDlg)
             CRoutesDlg->hide(); // its chart modes end with it
         delete CRoutesDlg;
@@ -104,6 +110,7 @@ protected:
 
     QStringList cells;
     TSetupParameters saved{};
+    bool started = false;
 };
 
 TEST_F(RouteGenerationTest, HomerToPortGrahamIsGeneratedStoredAndChecksClean)
@@ -330,7 +337,8 @@ TEST_F(RouteGenerationTest, PortsOfTheChartsAreFoundByTypingOrCountryAndAddedAsS
     EXPECT_EQ(d.height(), 419);
     EXPECT_EQ(d.GroupBoxDetails->title(), "Details for Homer");
     EXPECT_EQ(d.ValueCountry->text(), "US");
-    EXPECT_TRUE(d.ValueMaxDepth->text().endsWith(QStringLiteral(" m."))) << d.ValueMaxDepth->text().toStdString();
+    EXPECT_TRUE(d.ValueMaxDepth->text().endsWith(QStringLiteral(" m.")))
+        << d.ValueMaxDepth->text().toStdString();
     SavePicture(&d, "route_generation_port_details.png");
     ASSERT_TRUE(d.ButtonAddWP->isEnabled());
     Click(d.ButtonAddWP);

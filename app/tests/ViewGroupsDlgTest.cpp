@@ -27,6 +27,7 @@ protected:
         cell = testsupport::SharedDataFile(QString::fromLatin1(kCell));
         if (cell.isEmpty())
             GTEST_SKIP() << "shared data not present: " << kCell;
+        started = true;
         std::string error;
         ASSERT_TRUE(demohome::Prepare(home.path(), QFileInfo(cell).absolutePath(), &error)) << error;
         ASSERT_NO_FATAL_FAILURE(PlaceShip(kLon, kLat));
@@ -47,8 +48,11 @@ protected:
     }
     void TearDown() override
     {
-        delete ViewGroupsDlg;
-        RestoreDisplayPresets();
+        // A test skipped for want of the shared data changed nothing of the program's state.
+        if (started) {
+            delete ViewGroupsDlg;
+            RestoreDisplayPresets();
+        }
         StartupFixture::TearDown();
     }
 
@@ -94,6 +98,7 @@ protected:
     }
 
     QString cell;
+    bool started = false;
 };
 
 TEST_F(ViewGroupsDlgTest, MoreOpensTheWindowWithThePresetsTree)

@@ -12,7 +12,10 @@
 #include "platform/chartengine/ChartEngineIds.h"
 #include "platform/chartengine/IGeoDataSetIterator.h"
 #include "platform/chartengine/IGeoDatabase.h"
+#include "platform/chartengine/import/S57Dictionary.h"
+#include "platform/chartengine/import/S57FileScan.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/chartengine/tests/SpoiledCellFiles.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/SafeArray.h"
 
@@ -34,6 +37,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -119,6 +123,28 @@ protected:
         std::ofstream(stub) << "stub";
         std::ofstream(home.file("registry.ini").toStdString())
             << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\C-Map\\CM93v3]\nVerifier=sz:" << stub << "\n";
+    }
+
+    // A folder of the test holding `file` with its bytes changed by `spoil`.
+    std::string SpoiledCopy(const char* folder, const QString& file,
+                            const std::function<bool(QByteArray&)>& spoil)
+    {
+        QFile source(file);
+        if (!source.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray bytes = source.readAll();
+        if (!spoil(bytes))
+            return {};
+        const std::string target = home.file(folder).toStdString();
+        fs::create_directories(target);
+        QFile copy(QString::fromStdString(target) + "/" + QFileInfo(file).fileName());
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+            return {};
+        return target;
+    }
+    void Screenshot(const char* name) const
+    {
+        window->grab().save(QDir(testsupport::TestOutputDir()).filePath(name));
     }
 
     testsupport::TempProgramFolder home;
@@ -240,4 +266,72 @@ TEST_F(ChartLoaderWindow, UpdatesApplyInSequenceAndAnUpdateOutOfSequenceIsRefuse
         << applied;
     EXPECT_NE(applied.find("Cells files loaded: 001,002,003"), std::string::npos) << applied;
     EXPECT_EQ(DatabaseCells("(S57)")["US4MD81M"], std::make_pair(31, 3));
+}
+
+// An update failing the S-58 checks against the cell it updates (another producing agency, objects changed
+// under other identifiers) is skipped as a critical error, counted as not loaded, and every failing check
+// is told; the database keeps the cell as it was.
+TEST_F(ChartLoaderWindow, UpdateFailingS58ChecksIsNotLoadedAndEveryFailureIsTold)
+{
+    CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
+    const QString dir = QFileInfo(base).absolutePath();
+    RegisterSimpleVerifier();
+    const std::string baseSet = CopyInto("base", {base, dir + "/US4MD81A.TXT"});
+    ce::S57FileSummary summary;
+    std::string error;
+    ASSERT_TRUE(ce::ScanS57File(dir + "/US4MD81M.001", &summary, &error)) << error;
+    const std::string spoiledSet = SpoiledCopy("spoiled", dir + "/US4MD81M.001", [&](QByteArray& bytes) {
+        return spoiled::OtherAgency(bytes, summary) && spoiled::OtherIdentifier(bytes, summary);
+    });
+    ASSERT_FALSE(spoiledSet.empty());
+
+    Select(QString::fromStdString(baseSet));
+    Load();
+    ASSERT_EQ(DatabaseCells("(S57)")["US4MD81M"], std::make_pair(31, 0));
+
+    Return();
+    Select(QString::fromStdString(spoiledSet));
+    Load();
+    Screenshot("chartloader-s58-refused-update.png");
+    const std::string memo = Memo();
+    EXPECT_NE(memo.find("NOT loaded (See Log)"), std::string::npos) << memo;
+    EXPECT_NE(memo.find("Cell files successfully loaded from this exchange set:     0"), std::string::npos)
+        << memo;
+    EXPECT_NE(memo.find("Cell files not loaded from this exchange set:     1"), std::string::npos) << memo;
+    EXPECT_NE(memo.find("files NOT LOADED: 001"), std::string::npos) << memo;
+
+    const std::string log = SessionLog();
+    const std::size_t at = log.rfind("US4MD81M.001 Errors/Warnings:");
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string told = log.substr(at);
+    EXPECT_NE(told.find("Critical Errors"), std::string::npos) << told;
+    EXPECT_NE(told.find("[S58-1008]"), std::string::npos) << told;
+    EXPECT_NE(told.find("[S58-1010]"), std::string::npos) << told;
+    EXPECT_NE(told.find("(Import of file was skipped)"), std::string::npos) << told;
+    EXPECT_EQ(told.find("(Import of file continued)"), std::string::npos) << told;
+    EXPECT_NE(log.find(" US4MD81M.001 NOT loaded\n"), std::string::npos) << log;
+    EXPECT_EQ(DatabaseCells("(S57)")["US4MD81M"], std::make_pair(31, 0));
+}
+
+// An object giving one attribute code twice is told as S-58 check 8; the cell loads with warnings.
+TEST_F(ChartLoaderWindow, AttributeGivenTwiceOnAnObjectIsTold)
+{
+    CORVI_REQUIRE_SHARED(base, "enc/US4MD81M/US4MD81M.000");
+    std::uint16_t code = 0;
+    const std::string set = SpoiledCopy(
+        "repeated", base, [&](QByteArray& bytes) { return spoiled::RepeatedAttribute(bytes, &code); });
+    ASSERT_FALSE(set.empty());
+    const ce::S57AttributeInfo* attribute = ce::S57Dictionary::Instance().AttributeByCode(code);
+    ASSERT_NE(attribute, nullptr) << code;
+
+    Select(QString::fromStdString(set));
+    Load();
+    Screenshot("chartloader-s58-repeated-attribute.png");
+    const std::string log = SessionLog();
+    EXPECT_NE(log.find("[S58-8] US4MD81M.000: attribute " + attribute->acronym + " is given more than once"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(" US4MD81M.000 loaded with Warnings\n"), std::string::npos) << log;
+    EXPECT_NE(Memo().find("Cell files successfully loaded from this exchange set:     1"), std::string::npos)
+        << Memo();
 }

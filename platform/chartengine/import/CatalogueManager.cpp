@@ -127,9 +127,15 @@ HRESULT CatalogueManager::ImportFolder(const QString& folder)
                 return true;
             int reply = kCatAnswerContinue;
             if (pending.status == ImportResult::Status::ImportedWithoutUpdates) {
-                std::vector<std::string> lines{pending.error};
+                std::vector<std::string> lines = pending.refusals;
                 lines.insert(lines.end(), pending.warnings.begin(), pending.warnings.end());
-                sink_->OnMessage(kCatMessageErrors, cell, Lines("Non critical errors", lines), &reply);
+                // The file asked for refused is the file not loaded: critical, skipped unless answered
+                // otherwise. Refused updates lying beside an imported base only hold the cell back.
+                const bool critical = pending.FileRefused();
+                if (critical)
+                    reply = kCatAnswerSkip;
+                sink_->OnMessage(kCatMessageErrors, cell,
+                                 Lines(critical ? "Critical Errors" : "Non critical errors", lines), &reply);
             } else if (!pending.warnings.empty()) {
                 sink_->OnMessage(kCatMessageWarnings, cell, Lines("Warnings", pending.warnings), &reply);
             }
@@ -163,8 +169,9 @@ HRESULT CatalogueManager::ImportFolder(const QString& folder)
             result.file = file;
         }
         std::uint32_t flags = 0;
-        if (result.Refused()) {
-            if (!stop && result.error != "skipped" && sink_) {
+        if (result.FileRefused()) {
+            // A refusal the review already told (a refused update imported past) is not told twice.
+            if (result.Refused() && !stop && result.error != "skipped" && sink_) {
                 int reply = kCatAnswerSkip;
                 sink_->OnMessage(kCatMessageErrors, cell, Lines("Critical Errors", {result.error}), &reply);
                 stop = reply == kCatAnswerStop;

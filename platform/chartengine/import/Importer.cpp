@@ -262,6 +262,13 @@ std::string ImportResult::Summary() const
     return line;
 }
 
+bool ImportResult::FileRefused() const
+{
+    const int number = ExtensionNumber(file);
+    return status == Status::Refused || (number > 0 && std::find(refusedUpdates.begin(), refusedUpdates.end(),
+                                                                 number) != refusedUpdates.end());
+}
+
 Importer::Importer(ChartStore& store) : store_(store) {}
 
 QString Importer::CellFolder(const std::string& cell) const
@@ -332,27 +339,47 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
     if (!ScanS57File(files[0], &summaries[0], &scanError))
         return refuse(scanError);
     std::vector<std::string> refusals;
+    // Objects naming an attribute twice, in the files this call brings (stored files were told before).
+    std::vector<std::string> repeatedAttributes;
+    const std::size_t firstNew = static_cast<std::size_t>(std::max(0, number));
+    const auto noteRepeatedAttributes = [&](std::size_t n) {
+        if (n < firstNew)
+            return;
+        const std::string name = QFileInfo(files[n]).fileName().toStdString();
+        for (const S57FeatureRecordId& f : summaries[n].features)
+            for (const std::uint16_t code : f.repeatedAttributes) {
+                const S57AttributeInfo* a = S57Dictionary::Instance().AttributeByCode(code);
+                repeatedAttributes.push_back("[S58-8] " + name + ": attribute " +
+                                             (a ? a->acronym : std::to_string(code)) +
+                                             " is given more than once in feature record " +
+                                             std::to_string(f.recordId) + " (the last value is kept)");
+            }
+    };
+    noteRepeatedAttributes(0);
     int candidates = 0; // updates that may be applied
     bool cancelled = false;
     S58UpdateChecks s58(summaries[0]);
     for (std::size_t n = 1; n < files.size(); ++n) {
-        std::string why;
+        std::vector<std::string> why;
         const S57FileSummary& base = summaries[0];
         S57FileSummary& s = summaries[n];
-        if (!ScanS57File(files[n], &s, &why)) {
-            // why holds the scanner's reason
-        } else if (ToInt(s.update, -1) != static_cast<int>(n))
-            why = "it holds update " + s.update;
+        std::string scanError;
+        if (!ScanS57File(files[n], &s, &scanError))
+            why.push_back(scanError);
+        else if (ToInt(s.update, -1) != static_cast<int>(n))
+            why.push_back("it holds update " + s.update);
         else if (ToInt(s.edition, -1) == 0)
             cancelled = true;
         else if (s.edition != base.edition)
-            why = "it is for edition " + s.edition + ", not " + base.edition;
+            why.push_back("it is for edition " + s.edition + ", not " + base.edition);
         else
             why = s58.Check(s);
         if (cancelled)
             break;
+        noteRepeatedAttributes(n);
         if (!why.empty()) {
-            refusals.push_back("update " + std::to_string(n) + " refused: " + why);
+            for (const std::string& w : why)
+                refusals.push_back("update " + std::to_string(n) + " refused: " + w);
             for (std::size_t k = n; k < files.size(); ++k)
                 result.refusedUpdates.push_back(static_cast<std::int32_t>(k));
             break;
@@ -415,6 +442,7 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
     const S57Cell& cell = run.cell;
     for (const auto& m : cell.messages)
         result.warnings.push_back(m.text);
+    result.warnings.insert(result.warnings.end(), repeatedAttributes.begin(), repeatedAttributes.end());
     if (cell.missingPrimitives > 0)
         result.warnings.push_back(std::to_string(cell.missingPrimitives) +
                                   " references to nodes or edges that the cell does not hold");
@@ -548,6 +576,7 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
         pending.status =
             refusals.empty() ? ImportResult::Status::Imported : ImportResult::Status::ImportedWithoutUpdates;
         pending.error = Joined(refusals, "; ");
+        pending.refusals = refusals;
         if (!review(pending))
             return refuse("skipped");
     }
@@ -573,6 +602,7 @@ ImportResult Importer::ImportCell(const QString& file, const Review& review)
     if (!refusals.empty()) {
         result.status = ImportResult::Status::ImportedWithoutUpdates;
         result.error = Joined(refusals, "; ");
+        result.refusals = refusals;
     } else {
         result.status = ImportResult::Status::Imported;
     }

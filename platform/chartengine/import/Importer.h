@@ -28,7 +28,8 @@ struct ImportResult {
     QString file;     // the file asked for
     std::string cell; // cell name
     Status status = Status::Refused;
-    std::string error; // why the cell or some updates were refused
+    std::string error;                 // why the cell or some updates were refused
+    std::vector<std::string> refusals; // each reason of `error` on its own, for a reader of the updates
     std::vector<std::string> warnings;
     std::int32_t edition = 0;
     std::int32_t update = 0;
@@ -37,6 +38,9 @@ struct ImportResult {
     std::map<std::string, std::int64_t> classCounts; // by class acronym
 
     bool Refused() const { return status == Status::Refused; }
+    // Whether the file asked for was refused: the whole cell, or the update it is (the cell may then be
+    // imported without it).
+    bool FileRefused() const;
     // One line: "<file>: imported edition E update U, N features" or "<file>: refused: <reason>".
     std::string Summary() const;
 };

@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ce {
@@ -51,6 +52,8 @@ public:
         p_ += n;
         return true;
     }
+    // Whether a subfield is left before the field terminator.
+    bool More() const { return p_ < end_ && *p_ != kFieldTerminator; }
     bool Variable(std::string& s)
     {
         const std::uint8_t* q = p_;
@@ -166,6 +169,20 @@ bool ScanS57Bytes(const std::uint8_t* data, std::size_t size, S57FileSummary* ou
                     f.featureNumber = fidn;
                     f.subdivision = static_cast<std::uint16_t>(fids);
                     f.hasObjectId = true;
+                } else if (tag == "ATTF" && !summary.features.empty()) {
+                    // Pairs of attribute code and value; a code given twice is kept once per code.
+                    FieldReader r(field, flen);
+                    std::vector<std::uint16_t> seen;
+                    auto& repeated = summary.features.back().repeatedAttributes;
+                    std::uint32_t attl;
+                    std::string atvl;
+                    while (r.More() && r.Uint(2, attl) && r.Variable(atvl)) {
+                        const auto code = static_cast<std::uint16_t>(attl);
+                        if (std::find(seen.begin(), seen.end(), code) == seen.end())
+                            seen.push_back(code);
+                        else if (std::find(repeated.begin(), repeated.end(), code) == repeated.end())
+                            repeated.push_back(code);
+                    }
                 }
                 d += entrySize;
             }

@@ -19,7 +19,8 @@ struct S57FeatureRecordId {
     std::int32_t recordVersion = 0;
     std::int32_t instruction = 0; // 1 insert, 2 delete, 3 modify
     bool hasObjectId = false;
-    std::uint32_t recordId = 0; // RCID: what an update's record refers to
+    std::uint32_t recordId = 0;                    // RCID: what an update's record refers to
+    std::vector<std::uint16_t> repeatedAttributes; // attribute codes its ATTF field gives more than once
 };
 
 struct S57FileSummary {

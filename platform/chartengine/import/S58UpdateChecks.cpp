@@ -16,11 +16,12 @@ S58UpdateChecks::S58UpdateChecks(const S57FileSummary& base) : agency_(base.agen
             objects_[f.recordId] = {f.agency, f.featureNumber, f.subdivision};
 }
 
-std::string S58UpdateChecks::Check(const S57FileSummary& update)
+std::vector<std::string> S58UpdateChecks::Check(const S57FileSummary& update)
 {
+    std::vector<std::string> failures;
     if (update.agency != agency_)
-        return "[S58-1008] Producing agency of the update (" + std::to_string(update.agency) +
-               ") differs from that of the base cell (" + std::to_string(agency_) + ")";
+        failures.push_back("[S58-1008] Producing agency of the update (" + std::to_string(update.agency) +
+                           ") differs from that of the base cell (" + std::to_string(agency_) + ")");
     for (const S57FeatureRecordId& f : update.features) {
         if (f.instruction != kDelete && f.instruction != kModify)
             continue;
@@ -31,16 +32,18 @@ std::string S58UpdateChecks::Check(const S57FileSummary& update)
         const ObjectId& held = it->second;
         if (held.agency != f.agency || held.featureNumber != f.featureNumber ||
             held.subdivision != f.subdivision)
-            return "[S58-1010] Feature object identifier of record " + std::to_string(f.recordId) +
-                   " differs from that of the object it updates";
+            failures.push_back("[S58-1010] Feature object identifier of record " +
+                               std::to_string(f.recordId) + " differs from that of the object it updates");
     }
+    if (!failures.empty())
+        return failures;
     for (const S57FeatureRecordId& f : update.features) {
         if (f.instruction == kInsert && f.hasObjectId)
             objects_[f.recordId] = {f.agency, f.featureNumber, f.subdivision};
         else if (f.instruction == kDelete)
             objects_.erase(f.recordId);
     }
-    return {};
+    return failures;
 }
 
 } // namespace ce

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace ce {
 
@@ -15,9 +16,9 @@ namespace ce {
 class S58UpdateChecks {
 public:
     explicit S58UpdateChecks(const S57FileSummary& base);
-    // Empty when the update may be applied (the objects then follow it), else the S-58 text of the first
-    // check it fails (the objects stay as they were).
-    std::string Check(const S57FileSummary& update);
+    // Empty when the update may be applied (the objects then follow it), else the S-58 text of every check
+    // it fails, one per failure (the objects stay as they were).
+    std::vector<std::string> Check(const S57FileSummary& update);
 
 private:
     struct ObjectId {

@@ -57,6 +57,12 @@ constexpr double kShallow = 2.0, kSafety = 10.0, kDeep = 20.0;
 // Each cell imported once into a database of its own.
 class RealCellPictureChecks : public ::testing::Test {
 protected:
+    // The checks count what the real cells show: without the shared cells there is nothing to check.
+    void SetUp() override
+    {
+        if (testsupport::SharedDataFile("enc").isEmpty())
+            GTEST_SKIP() << "shared cells not present";
+    }
     static void TearDownTestSuite() { databases().clear(); }
 
     static std::map<std::string, std::unique_ptr<chartdb::TestDatabase>>& databases()

@@ -79,6 +79,31 @@ TEST_F(RenderTool, DrawsTheViewAndReportsWhatItHolds)
 }
 
 // With full-length sectors the sector light's legs run on past the 25 mm they have otherwise.
+// The tool takes the cells a chart view takes at the scale: zoomed out past the approach cell's scale the
+// view still draws it, and near the harbour cell's scale the harbour cell is drawn over the approach.
+TEST_F(RenderTool, TakesTheCellsTheViewTakes)
+{
+    const QString centre =
+        QString("%1,%2").arg(dc::kStartCentre.lon, 0, 'f', 7).arg(dc::kStartCentre.lat, 0, 'f', 7);
+    const struct {
+        const char* scale;
+        const char* cells;
+    } cases[] = {
+        {"90000", "cells XX4DEMO1\n"},
+        {"22000", "cells XX4DEMO1, XX5DEMO1\n"},
+        {"45000", "cells XX4DEMO1\n"},
+    };
+    for (const auto& c : cases) {
+        const QString picture =
+            QDir(testsupport::TestOutputDir()).filePath(QString("ce-render-demo-%1.png").arg(c.scale));
+        const ToolRun r =
+            RunRenderTool({database_, picture, "--centre", centre, "--scale", c.scale, "--size", "800x600"});
+        ASSERT_EQ(r.exitCode, 0) << c.scale << qPrintable(r.err);
+        EXPECT_TRUE(r.out.contains(c.cells)) << c.scale << qPrintable(r.out);
+        EXPECT_FALSE(r.out.contains("\nobjects 0\n")) << c.scale << qPrintable(r.out);
+    }
+}
+
 TEST_F(RenderTool, FullLengthSectorLegsRunOnPastTheArcs)
 {
     const QString centre =

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using ce::S57FeatureRecordId;
@@ -40,23 +43,27 @@ TEST(S58UpdateChecks, AgencyAndObjectIdentifiers)
     const struct {
         const char* name;
         S57FileSummary update;
-        const char* refusal; // start of the text, empty when accepted
+        std::vector<std::string> refusals; // start of each text, none when accepted
     } cases[] = {
-        {"same agency, same identifiers", File({Record(1, kModify, 100), Record(2, kDelete, 200)}), ""},
-        {"other agency", File({Record(1, kModify, 100)}, 551), "[S58-1008] "},
-        {"modified under another identifier", File({Record(1, kModify, 101)}), "[S58-1010] "},
-        {"modified under another agency's identifier", File({Record(2, kModify, 200, 551)}), "[S58-1010] "},
-        {"deleted under another identifier", File({Record(2, kDelete, 100)}), "[S58-1010] "},
-        {"new record", File({Record(3, kInsert, 300)}), ""},
-        {"record the cell does not hold", File({Record(9, kModify, 900)}), ""},
+        {"same agency, same identifiers", File({Record(1, kModify, 100), Record(2, kDelete, 200)}), {}},
+        {"other agency", File({Record(1, kModify, 100)}, 551), {"[S58-1008] "}},
+        {"modified under another identifier", File({Record(1, kModify, 101)}), {"[S58-1010] "}},
+        {"modified under another agency's identifier", File({Record(2, kModify, 200, 551)}), {"[S58-1010] "}},
+        {"deleted under another identifier", File({Record(2, kDelete, 100)}), {"[S58-1010] "}},
+        {"new record", File({Record(3, kInsert, 300)}), {}},
+        {"record the cell does not hold", File({Record(9, kModify, 900)}), {}},
+        // Every failing check is told, not only the first.
+        {"other agency, two records under other identifiers",
+         File({Record(1, kModify, 101), Record(2, kDelete, 100)}, 551),
+         {"[S58-1008] ", "[S58-1010] Feature object identifier of record 1 ",
+          "[S58-1010] Feature object identifier of record 2 "}},
     };
     for (const auto& c : cases) {
         ce::S58UpdateChecks checks(base);
-        const std::string why = checks.Check(c.update);
-        if (*c.refusal == '\0')
-            EXPECT_EQ(why, "") << c.name;
-        else
-            EXPECT_EQ(why.rfind(c.refusal, 0), 0u) << c.name << ": " << why;
+        const std::vector<std::string> why = checks.Check(c.update);
+        ASSERT_EQ(why.size(), c.refusals.size()) << c.name;
+        for (std::size_t i = 0; i < why.size(); ++i)
+            EXPECT_EQ(why[i].rfind(c.refusals[i], 0), 0u) << c.name << ": " << why[i];
     }
 }
 
@@ -64,12 +71,12 @@ TEST(S58UpdateChecks, LaterUpdatesSeeWhatEarlierOnesDid)
 {
     ce::S58UpdateChecks checks(File({Record(1, kInsert, 100)}));
     // A refused update changes nothing the checks know.
-    ASSERT_NE(checks.Check(File({Record(1, kDelete, 100), Record(1, kInsert, 111)}, 551)), "");
-    EXPECT_EQ(checks.Check(File({Record(1, kModify, 100)})), "");
+    ASSERT_FALSE(checks.Check(File({Record(1, kDelete, 100), Record(1, kInsert, 111)}, 551)).empty());
+    EXPECT_TRUE(checks.Check(File({Record(1, kModify, 100)})).empty());
     // Update 1 inserts record 2 and deletes record 1; update 2 may change record 2 under its new identifier.
-    ASSERT_EQ(checks.Check(File({Record(2, kInsert, 222), Record(1, kDelete, 100)})), "");
-    EXPECT_NE(checks.Check(File({Record(2, kModify, 200)})), "");
-    EXPECT_EQ(checks.Check(File({Record(2, kModify, 222)})), "");
+    ASSERT_TRUE(checks.Check(File({Record(2, kInsert, 222), Record(1, kDelete, 100)})).empty());
+    EXPECT_FALSE(checks.Check(File({Record(2, kModify, 200)})).empty());
+    EXPECT_TRUE(checks.Check(File({Record(2, kModify, 222)})).empty());
     // Record 1 is gone: a later record 1 is the reader's to refuse, not a changed identifier.
-    EXPECT_EQ(checks.Check(File({Record(1, kModify, 999)})), "");
+    EXPECT_TRUE(checks.Check(File({Record(1, kModify, 999)})).empty());
 }

@@ -5,6 +5,7 @@
 #include "platform/chartengine/import/S57FileScan.h"
 #include "platform/chartengine/store/ChartStore.h"
 #include "platform/chartengine/store/ObjectId.h"
+#include "platform/chartengine/tests/SpoiledCellFiles.h"
 
 #include "devtools/testsupport/TestSupport.h"
 
@@ -18,55 +19,6 @@
 #include <gtest/gtest.h>
 
 using namespace ce;
-
-namespace {
-
-QByteArray Le(std::uint64_t value, int bytes)
-{
-    QByteArray out;
-    for (int i = 0; i < bytes; ++i)
-        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-    return out;
-}
-
-// The update with its dataset's producing agency changed.
-bool OtherAgency(QByteArray& file, const S57FileSummary& summary)
-{
-    // DSID: DSNM, EDTN, UPDN (texts), UADT, ISDT (8 characters), STED (4), PRSP (1 byte), PSDN, PRED (texts),
-    // PROF (1 byte), AGEN.
-    int at = file.indexOf(QByteArray(summary.datasetName.c_str()) + '\x1f');
-    if (at < 0)
-        return false;
-    at += static_cast<int>(summary.datasetName.size()) + 1;
-    const auto skipText = [&] { at = file.indexOf('\x1f', at) + 1; };
-    skipText();
-    skipText();
-    at += 8 + 8 + 4 + 1;
-    skipText();
-    skipText();
-    at += 1;
-    if (at <= 0 || file.mid(at, 2) != Le(static_cast<std::uint64_t>(summary.agency), 2))
-        return false;
-    file.replace(at, 2, Le(static_cast<std::uint64_t>(summary.agency + 1), 2));
-    return true;
-}
-
-// The update's first modifying record names another object than the one it modifies.
-bool OtherIdentifier(QByteArray& file, const S57FileSummary& summary)
-{
-    const auto m = std::find_if(summary.features.begin(), summary.features.end(),
-                                [](const S57FeatureRecordId& f) { return f.instruction == 3 && f.hasObjectId; });
-    if (m == summary.features.end())
-        return false;
-    const QByteArray foid = Le(m->agency, 2) + Le(m->featureNumber, 4) + Le(m->subdivision, 2);
-    const int at = file.indexOf(foid);
-    if (at < 0 || file.indexOf(foid, at + 1) >= 0)
-        return false;
-    file.replace(at + 2, 4, Le(m->featureNumber + 7777777u, 4));
-    return true;
-}
-
-} // namespace
 
 TEST(S58UpdateRefusal, FaultyUpdateLeavesTheCellAndItsHistoryAlone)
 {
@@ -82,8 +34,8 @@ TEST(S58UpdateRefusal, FaultyUpdateLeavesTheCellAndItsHistoryAlone)
         const char* refusal;
     } cases[] = {
         {"true update", nullptr, nullptr},
-        {"other agency", OtherAgency, "[S58-1008]"},
-        {"other identifier", OtherIdentifier, "[S58-1010]"},
+        {"other agency", spoiled::OtherAgency, "[S58-1008]"},
+        {"other identifier", spoiled::OtherIdentifier, "[S58-1010]"},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;

@@ -12,8 +12,10 @@
 #include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/IGeoViewingGroups.h"
 #include "platform/chartengine/IMapViewport.h"
+#include "platform/chartengine/core/CellData.h"
 #include "platform/chartengine/core/GeoDatabase.h"
 #include "platform/chartengine/core/QueryDraw.h"
+#include "platform/chartengine/core/ScaleLevels.h"
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/present/DisplaySettings.h"
 #include "platform/chartengine/present/TablePortrayal.h"
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -296,8 +299,9 @@ int main(int argc, char** argv)
     GeoCover__asn_GeoRect(&cover, &area);
     RefPtr<IGeoDatabaseQuery> query;
     if (FAILED(db->CreateQuery(query.Put())) || FAILED(query->Prepare(groups.Get())) ||
-        FAILED(query->OpenByScales(&cover, static_cast<std::uint32_t>(o.scale * 0.6),
-                                   static_cast<std::uint32_t>(o.scale), kQueryNoUpperScale)) ||
+        FAILED(query->OpenByScales(
+            &cover, ce::LowerQueryScaleAt(*db, init.centre, static_cast<std::uint32_t>(o.scale)),
+            static_cast<std::uint32_t>(o.scale), kQueryNoUpperScale)) ||
         FAILED(query->Execute(0))) {
         std::fprintf(stderr, "ce-render: the chart query failed\n");
         return 1;
@@ -336,7 +340,10 @@ int main(int argc, char** argv)
     walk.image = &scratch;
     walk.drawer = nullptr;
     walk.info = nullptr;
+    std::set<std::string> cells;
     ce::ForEachQueryBatch(queries, 1, &walk, &params, false, [&](const ce::QueryBatch& batch) {
+        if (batch.cell)
+            cells.insert(batch.cell->cell);
         for (const RenderFeature* f : batch.features) {
             ++objects;
             const std::string name = ClassName(f->objl);
@@ -361,6 +368,10 @@ int main(int argc, char** argv)
                 o.category, saved && SUCCEEDED(drawn) && SUCCEEDED(played) ? "drawn" : "failed");
     std::printf("drawing time %.1f ms\n", ms);
     std::printf("objects %d\n", objects);
+    std::string cellList;
+    for (const std::string& c : cells)
+        cellList += (cellList.empty() ? "" : ", ") + c;
+    std::printf("cells %s\n", cells.empty() ? "none" : cellList.c_str());
     std::printf("objects per class:\n");
     for (const auto& [name, n] : perClass)
         std::printf("  %-8s %d\n", name.c_str(), n);
