@@ -182,9 +182,10 @@ TEST_F(WindowItemsFitTest, InformationColumnShowsEveryTabAndTheLegendButton)
     EXPECT_TRUE(Form1->TabChart->rect().contains(legend->geometry()))
         << legend->x() << "," << legend->y() << " " << legend->width() << "x" << legend->height() << " in "
         << Form1->TabChart->width() << "x" << Form1->TabChart->height();
+    QWidget* dictionary = Form1->TabChart->findChild<QWidget*>(QStringLiteral("btnInt1Dic"));
     for (QWidget* neighbour :
-         {static_cast<QWidget*>(Form1->btnChartMore), static_cast<QWidget*>(Form1->btnSupData)})
-        if (neighbour->isVisible()) {
+         {static_cast<QWidget*>(Form1->btnChartMore), static_cast<QWidget*>(Form1->btnSupData), dictionary})
+        if (neighbour && neighbour->isVisible()) {
             EXPECT_FALSE(neighbour->geometry().intersects(legend->geometry()))
                 << neighbour->objectName().toStdString();
         }
