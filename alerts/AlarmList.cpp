@@ -2,8 +2,8 @@
 #include "alerts/AlarmList.h"
 
 #include "alerts/AlarmManager.h"
-#include "alerts/AlertDisplayText.h"
 #include "alerts/AlertColours.h"
+#include "alerts/AlertDisplayText.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
@@ -11,12 +11,15 @@
 #include "safety/AlarmDlg.h"
 #include "sensors/SensorDataAge.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +42,32 @@ public:
 private:
     TAlarmList* list_;
 };
+
+// The columns keep their design widths and widen for a text the window's font would cut; the window
+// follows the grid's width. True when the width changed.
+bool FitColumns(QWidget& window, QTableWidget& grid)
+{
+    static constexpr int kDesignWidths[3] = {69, 296, 91};
+    const QFontMetrics metrics(window.font());
+    int total = 4;
+    for (int c = 0; c < 3; ++c) {
+        int width = kDesignWidths[c];
+        if (const QTableWidgetItem* header = grid.horizontalHeaderItem(c))
+            width = std::max(width, metrics.horizontalAdvance(header->text()) + 8);
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (const QTableWidgetItem* item = grid.item(r, c))
+                width = std::max(width, metrics.horizontalAdvance(item->text()) + 6);
+        grid.setColumnWidth(c, width);
+        total += width;
+    }
+    if (grid.verticalScrollBar()->isVisible())
+        total += grid.verticalScrollBar()->width();
+    if (grid.width() == total)
+        return false;
+    grid.resize(total, grid.height());
+    window.resize(total, window.height());
+    return true;
+}
 
 } // namespace
 
@@ -116,9 +145,13 @@ void TAlarmList::UpdateList()
                 item = new QTableWidgetItem;
                 Grid->setItem(r, c, item);
             }
-            item->setText(AlertDisplayText(texts[c]));
+            // A two-line alert text (the panel's) reads on the list's one line.
+            item->setText(AlertDisplayText(texts[c]).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         }
     }
+    // A wider list is placed again against the information column.
+    if (FitColumns(*this, *Grid) && isVisible() && Form1)
+        Form1->ArrangeToolWindows();
     QPalette palette = Grid->palette();
     palette.setColor(QPalette::Base, ToQColor(CautionColours().background));
     Grid->setPalette(palette);
@@ -189,6 +222,9 @@ void TAlarmList::FormShow()
         AlarmDlg->hide();
     Grid->setHorizontalHeaderLabels({"Time", "Alert", "Status"});
     UpdateList();
+    // The main window places the list at its foot, left of the information column and its alert button.
+    if (Form1)
+        Form1->ArrangeToolWindows();
 }
 
 void TAlarmList::FormHide()

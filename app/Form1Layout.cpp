@@ -11,6 +11,7 @@
 #include "app/WidgetBoxes.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/AlertButtonFit.h"
 #include "mainwindow/AutoHide.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/MiniMapOverlay.h"
@@ -29,11 +30,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -90,6 +93,51 @@ QWidget* FindLayoutWidget(const QWidget* form, const char* name, bool dialog)
     return nullptr;
 }
 
+// The tool pages' tabs all show in the column's width: their font gets smaller until the row fits (a row
+// wider than the pages would hide tabs behind scroll arrows).
+void FitTabs(QTabWidget& pages)
+{
+    QTabBar* tabs = pages.tabBar();
+    QFont font = pages.font();
+    for (int points = font.pointSize();; --points) {
+        font.setPointSize(points);
+        if (tabs->font() != font)
+            tabs->setFont(font);
+        if (tabs->sizeHint().width() <= pages.width() || points <= 6)
+            return;
+    }
+}
+
+// Tabs with little room beside their captions.
+class NarrowTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 6;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+class TabFitWatcher : public QObject {
+public:
+    explicit TabFitWatcher(QTabWidget* pages) : QObject(pages), pages_(pages)
+    {
+        pages->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+            FitTabs(*pages_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTabWidget* pages_;
+};
+
 } // namespace
 
 void TForm1::CreateMainWindowLayout()
@@ -142,6 +190,12 @@ void TForm1::CreateMainWindowLayout()
     pnCSMain->setGeometry(0, 28, kMainPanelWidth - 6, 259);
     pnCSMain->show();
     ToolDlg->addTab(TabChart, QStringLiteral("Chart"));
+    // Narrow tabs: all the pages' tabs share the column's width.
+    auto* narrow = new NarrowTabStyle();
+    narrow->setParent(ToolDlg->tabBar());
+    ToolDlg->tabBar()->setStyle(narrow);
+    ToolDlg->tabBar()->setExpanding(false);
+    new TabFitWatcher(ToolDlg);
     // Opening the "Chart" tab shows the first settings page.
     connect(ToolDlg, &QTabWidget::currentChanged, this, [this](int index) {
         if (ToolDlg->widget(index) == TabChart)
@@ -208,8 +262,15 @@ void TForm1::FitChartPanel()
 
     const int top = !side && ToolBar1->isVisibleTo(this) ? kToolBar1Height : 0;
     MainPanel->setGeometry(width() - kMainPanelWidth, top, kMainPanelWidth, height() - top);
+    // The message area and, at its right, the alert-list button share the foot of the column.
+    const int buttonWidth =
+        btnAlert && btnAlert->parentWidget() == MainPanel ? AlertButtonWidth(*btnAlert) : 0;
+    if (buttonWidth > 0)
+        btnAlert->setGeometry(kMainPanelWidth - 1 - buttonWidth, MainPanel->height() - kNoticeHeight,
+                              buttonWidth, kNoticeHeight);
     if (AlarmPanel)
-        AlarmPanel->setGeometry(1, MainPanel->height() - kNoticeHeight, kMainPanelWidth - 2, kNoticeHeight);
+        AlarmPanel->setGeometry(1, MainPanel->height() - kNoticeHeight,
+                                kMainPanelWidth - 2 - (buttonWidth > 0 ? buttonWidth + 1 : 0), kNoticeHeight);
     ToolDlg->setGeometry(0, MainPanel->height() - kNoticeHeight - 2 - kToolDlgHeight, kMainPanelWidth,
                          kToolDlgHeight);
     if (SlavePanel)

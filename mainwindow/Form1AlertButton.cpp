@@ -3,20 +3,25 @@
 #include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
 #include "app/Form1.h"
+#include "mainwindow/AlertButtonFit.h"
 #include "mainwindow/ScaleControls.h"
 #include "sensors/SensorDataAge.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QStatusBar>
 
 void TForm1::CreateAlertButton()
 {
-    btnAlert = new QPushButton(QStringLiteral("Show"), this);
+    // Beside the message area at the foot of the information column, clear of the alert list, which sits
+    // at the bottom of the chart.
+    btnAlert = new QPushButton(QStringLiteral("Show"), MainPanel ? MainPanel : this);
     btnAlert->setObjectName(QStringLiteral("btnAlert"));
     btnAlert->setToolTip(QStringLiteral("Alerts"));
     btnAlert->setCheckable(true);
-    statusBar()->addPermanentWidget(btnAlert);
+    btnAlert->setFocusPolicy(Qt::NoFocus);
+    btnAlert->show();
+    new AlertButtonWatcher(btnAlert, [this] { FitChartPanel(); });
+    FitChartPanel();
     connect(btnAlert, &QPushButton::clicked, this, [this] { btnAlertClick(btnAlert); });
     if (AlarmPanel)
         AlarmPanel->installEventFilter(new ClickWatcher(AlarmPanel, [this] { NoticeClick(AlarmPanel); }));

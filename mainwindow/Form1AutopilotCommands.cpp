@@ -41,8 +41,12 @@ constexpr int kApPanelHeight = 30;
 // The panel's colours by state: normal, track mode, warning.
 void PaintModePanel(QLabel* panel, int highlight)
 {
+    // Plain, the panel takes no colours of its own: it follows the scheme's button face and window text.
+    if (highlight != 1 && highlight != 2) {
+        panel->setPalette(QPalette());
+        return;
+    }
     QPalette p = panel->palette();
-    const QPalette plain = panel->parentWidget() ? panel->parentWidget()->palette() : QPalette();
     switch (highlight) {
     case 1:
         p.setColor(QPalette::Window, QColor(0, 160, 0));
@@ -53,8 +57,6 @@ void PaintModePanel(QLabel* panel, int highlight)
         p.setColor(QPalette::WindowText, Qt::black);
         break;
     default:
-        p.setColor(QPalette::Window, plain.color(QPalette::Button));
-        p.setColor(QPalette::WindowText, plain.color(QPalette::WindowText));
         break;
     }
     panel->setPalette(p);

@@ -171,8 +171,10 @@ void TForm1::SymbSelectionClick(int picture)
         if (b->property("Tag").toInt() != SelectedSymbolButtonTag)
             continue;
         b->setProperty("Picture", picture);
-        b->setIcon(
-            SymbSelection->findChild<QAbstractButton*>(QStringLiteral("SymbPic%1").arg(picture))->icon());
+        const auto* chosen =
+            SymbSelection->findChild<QAbstractButton*>(QStringLiteral("SymbPic%1").arg(picture));
+        b->setProperty("iconSymbol", chosen->property("iconSymbol"));
+        b->setIcon(chosen->icon());
         b->setChecked(true);
         SymbolChoice.symbol = SymbolOfPicture(picture);
     }

@@ -3,8 +3,12 @@
 #include "app/Form1.h"
 #include "mainwindow/ScaleControls.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +48,37 @@ const RouteBarButton RouteBarButtons[] = {
 constexpr int kBarWidth = 48;
 constexpr int kBarHeight = 420;
 
+// The bar is at least its design width and wide enough for the longest caption of either column, so no
+// language's caption is cut.
+int FittedBarWidth(const QFrame& bar)
+{
+    int cell = 0;
+    for (const QToolButton* button : bar.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        cell = std::max(cell, QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8);
+    const int frame = 2 * bar.frameWidth() + 2 + 1; // the frame, the grid's margins and its spacing
+    return std::max(kBarWidth, 2 * cell + frame);
+}
+
+// A caption change asks the bar to lay out again (once shown; before, its showing counts): the bar then
+// takes the width its captions need.
+class BarWidthWatcher : public QObject {
+public:
+    explicit BarWidthWatcher(QFrame* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::LayoutRequest || type == QEvent::FontChange || type == QEvent::Show)
+            if (const int width = FittedBarWidth(*bar_); width != bar_->width())
+                bar_->setFixedSize(width, kBarHeight);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QFrame* bar_;
+};
+
 } // namespace
 
 void TForm1::CreateRouteBar()
@@ -66,10 +101,13 @@ void TForm1::CreateRouteBar()
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         this->*b.member = button;
         const auto command = b.command;
-        connect(button, &QAbstractButton::clicked, this, [this, button, command] { (this->*command)(button); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button, command] { (this->*command)(button); });
         grid->addWidget(button, i / 2, i % 2);
         ++i;
     }
+    RouteBar->setFixedSize(FittedBarWidth(*RouteBar), kBarHeight);
+    new BarWidthWatcher(RouteBar);
     RouteBar->hide();
 
     for (PressButton* pair : {RouteBtn, RouteBtn2})

@@ -9,6 +9,7 @@
 #include "overlays/OverlayPrimitives.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QPainter>
@@ -33,6 +34,43 @@ QIcon ColourIcon(int colour)
     QPixmap picture(kIconSize, kIconSize);
     picture.fill(ToQColor(UserColours[colour]));
     return QIcon(picture);
+}
+
+// The pictures of the symbol and colour buttons are drawn in the scheme's object colours, which the palette
+// step sets after the bars are made and changes with the scheme: a bar draws them again whenever it opens.
+void RedrawColouredIcons(QFrame* bar)
+{
+    for (QAbstractButton* b : bar->findChildren<QAbstractButton*>()) {
+        const QVariant symbol = b->property("iconSymbol");
+        const QVariant colour = b->property("iconColour");
+        if (!colour.isValid())
+            continue;
+        b->setIcon(symbol.isValid() ? SymbolIcon(symbol.toInt(), colour.toInt())
+                                    : ColourIcon(colour.toInt()));
+    }
+}
+
+class IconRedrawWatcher : public QObject {
+public:
+    explicit IconRedrawWatcher(QFrame* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            RedrawColouredIcons(bar_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QFrame* bar_;
+};
+
+void SetSymbolIcon(QAbstractButton* b, int symbol, int colour)
+{
+    b->setProperty("iconSymbol", symbol);
+    b->setProperty("iconColour", colour);
+    b->setIcon(SymbolIcon(symbol, colour));
 }
 
 QFrame* NewBar(QWidget* parent, const char* name, const char* hint)
@@ -88,11 +126,13 @@ void AddColourButtons(TForm1* form, QFrame* bar, QGridLayout* grid, int& cell, c
         const QByteArray name = QByteArray(namePrefix) + names[colour - 1];
         const QByteArray caption = QByteArray(captionPrefix) + words[colour - 1];
         PressButton* b = NewButton(bar, grid, cell, name.constData(), caption.constData(), nullptr, true);
+        b->setProperty("iconColour", colour);
         b->setIcon(ColourIcon(colour));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setChecked(colour == 1);
         group->addButton(b);
-        QObject::connect(b, &QAbstractButton::clicked, form, [form, command, colour] { (form->*command)(colour); });
+        QObject::connect(b, &QAbstractButton::clicked, form,
+                         [form, command, colour] { (form->*command)(colour); });
     }
 }
 
@@ -109,13 +149,14 @@ void TForm1::CreateSymbolBar()
     command(NewButton(SymbBar, grid, cell, "btnSyDel", "sy_del", "Delete", true), &TForm1::sy_delExecute);
     command(NewButton(SymbBar, grid, cell, "btnSyEdit", "sy_edit", "Change / Move symbol", true),
             &TForm1::sy_editExecute);
-    command(NewButton(SymbBar, grid, cell, "btnSyDraw", "sy_draw", "New symbol", true), &TForm1::sy_drawExecute);
+    command(NewButton(SymbBar, grid, cell, "btnSyDraw", "sy_draw", "New symbol", true),
+            &TForm1::sy_drawExecute);
     for (int i = 1; i <= 4; ++i) {
         const QByteArray name = "SyBtn" + QByteArray::number(i);
         const QByteArray caption = "sy_" + QByteArray::number(i);
         PressButton* b = NewButton(SymbBar, grid, cell, name.constData(), caption.constData(), nullptr, true);
         const int symbol = kFirstFixedSymbol + i - 1;
-        b->setIcon(SymbolIcon(symbol, 4));
+        SetSymbolIcon(b, symbol, 4);
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         connect(b, &QAbstractButton::clicked, this, [this, symbol] { SyFixedClick(symbol); });
     }
@@ -126,7 +167,7 @@ void TForm1::CreateSymbolBar()
         PressButton* b = NewButton(SymbBar, grid, cell, name.constData(), caption.constData(), nullptr, true);
         b->setProperty("Tag", i);
         b->setProperty("Picture", i - 5);
-        b->setIcon(SymbolIcon(SymbolOfPicture(i - 5), 1));
+        SetSymbolIcon(b, SymbolOfPicture(i - 5), 1);
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         command(b, &TForm1::SyExecute);
     }
@@ -147,13 +188,15 @@ void TForm1::CreateSymbolBar()
     for (int picture = 0; picture < kSymbolPictureCount; ++picture) {
         auto* b = new PressButton(SymbSelection);
         b->setObjectName(QStringLiteral("SymbPic%1").arg(picture));
-        b->setIcon(SymbolIcon(SymbolOfPicture(picture), 1));
+        SetSymbolIcon(b, SymbolOfPicture(picture), 1);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedSize(kIconSize + 4, kIconSize + 4);
         pictures->addWidget(b, picture / 5, picture % 5);
         connect(b, &QAbstractButton::clicked, this, [this, picture] { SymbSelectionClick(picture); });
     }
     SymbSelection->setFixedSize(5 * (kIconSize + 5) + 2, 10 * (kIconSize + 5) + 2);
+    for (QFrame* bar : {SymbBar, SymbSelection})
+        new IconRedrawWatcher(bar);
 }
 
 void TForm1::CreateLineBar()
@@ -176,9 +219,9 @@ void TForm1::CreateLineBar()
         int type;
         bool fixed; // position line and currents: always yellow
     } typeButtons[] = {
-        {"btnLine", "li_line", 0, false},      {"btnPoly", "li_poly", 1, false},
-        {"btnCircle", "li_circle", 2, false},  {"btnRect", "li_rect", 3, false},
-        {"btnPosLine", "li_posline", 4, true}, {"btnCurrent1", "li_current1", 5, true},
+        {"btnLine", "li_line", 0, false},        {"btnPoly", "li_poly", 1, false},
+        {"btnCircle", "li_circle", 2, false},    {"btnRect", "li_rect", 3, false},
+        {"btnPosLine", "li_posline", 4, true},   {"btnCurrent1", "li_current1", 5, true},
         {"btnCurrent2", "li_current2", 6, true},
     };
     for (const auto& t : typeButtons) {
@@ -195,4 +238,5 @@ void TForm1::CreateLineBar()
     btnLiOk = NewButton(LineBar, grid, cell, "btnLiOk", "li_ok", "Finish", true);
     command(btnLiOk, &TForm1::LiOkExecute);
     LineBar->setFixedSize(kBarWidth, (cell + 1) / 2 * 23 + 2);
+    new IconRedrawWatcher(LineBar);
 }

@@ -4,46 +4,46 @@
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
-#include "app/StartupSteps.h"
+#include "app/SetupParameters.h"
 #include "app/StartupState.h"
+#include "app/StartupSteps.h"
+#include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "chartengine/ViewLights.h"
-#include "mainwindow/ScaleControls.h"
-#include "overlays/ChartComposition.h"
-#include "overlays/ChartInformation.h"
-#include "overlays/ChartLights.h"
-#include "overlays/ChartLightPicks.h"
-#include "overlays/OverlayPrimitives.h"
-#include "overlays/ChartNotices.h"
-#include "overlays/ScaleSteps.h"
-#include "overlays/SimulationMark.h"
-#include "app/UiColours.h"
 #include "common/Colours.h"
 #include "common/ScreenRedraw.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorRows.h"
+#include "mainwindow/ScaleControls.h"
+#include "overlays/ChartComposition.h"
 #include "overlays/ChartDataState.h"
-#include "overlays/HighlightNotices.h"
-#include "overlays/PaletteColours.h"
-#include "app/SetupParameters.h"
-#include "voyage/ReplayState.h"
+#include "overlays/ChartInformation.h"
+#include "overlays/ChartLightPicks.h"
+#include "overlays/ChartLights.h"
+#include "overlays/ChartNotices.h"
 #include "overlays/DisplayPresetApply.h"
+#include "overlays/HighlightNotices.h"
 #include "overlays/Int1Dic.h"
 #include "overlays/LatLonGrid.h"
-#include "overlays/LiveOverlaySteps.h"
 #include "overlays/LiveMarkers.h"
+#include "overlays/LiveOverlaySteps.h"
+#include "overlays/OverlayPrimitives.h"
+#include "overlays/PaletteColours.h"
 #include "overlays/RoutingServiceMarks.h"
-#include "overlays/WeatherCursorReadout.h"
-#include "overlays/StaticOverlays.h"
+#include "overlays/ScaleSteps.h"
+#include "overlays/SimulationMark.h"
 #include "overlays/StaticChartMarks.h"
+#include "overlays/StaticOverlays.h"
 #include "overlays/TargetTrails.h"
-#include "targets/TargetTable.h"
 #include "overlays/ViewOverlayContext.h"
+#include "overlays/WeatherCursorReadout.h"
 #include "platform/vcl/Timers.h"
 #include "presentation/MapConfig.h"
+#include "targets/TargetTable.h"
+#include "voyage/ReplayState.h"
 
-#include <QPainter>
 #include <QCheckBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -135,7 +135,8 @@ void DrawLightsOfTheView(QPainter& canvas)
     }
     const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
     const TPoint observer = LightObserverPoint();
-    UpdateLightVisibility(observer, view.chartRotation, ConfigOn(14), view.InChartRect(observer.x, observer.y));
+    UpdateLightVisibility(observer, view.chartRotation, ConfigOn(14),
+                          view.InChartRect(observer.x, observer.y));
     // Another usage band shows other charts: the picks belong to the old ones.
     static int pickedBandStep = BandStep;
     if (pickedBandStep != BandStep) {
@@ -196,7 +197,9 @@ void TForm1::CreateChartInformation()
     };
     ChartNotices.action = [this](int key) { return NoticeAction(*this, key); };
     // A left click on a notice is its action before any cursor mode sees the click.
-    CursorServiceHooks.noticeClick = [](int x, int y, int button) { return button == 0 && ChartNotices.Click(x, y); };
+    CursorServiceHooks.noticeClick = [](int x, int y, int button) {
+        return button == 0 && ChartNotices.Click(x, y);
+    };
     // The notice under the mouse gives the chart its tooltip.
     CursorServiceHooks.noticeHint = [this](int x, int y) {
         if (MapBox && ChartNotices.Bounds().contains(x, y))
@@ -213,7 +216,6 @@ void TForm1::CreateChartInformation()
             if (l.drawnOn)
                 DrawLightFlash(canvas, l, true, offset, view.chartRect, nullptr);
     };
-
 
     LiveOverlaySteps.cursorReadouts = [](QPainter& canvas, const OverlayContext& view, TPoint offset) {
         DrawRoutePositionMarks(canvas, view, offset);
@@ -238,7 +240,9 @@ void TForm1::CreateChartInformation()
         Int1Dic->raise();
     });
     const auto place = [this, dictionary] {
-        const int right = btnLegend ? btnLegend->x() : TabChart->width() - 4;
+        // From the page's width, not the legend button's place: that button may not have followed the
+        // page's new width yet.
+        const int right = TabChart->width() - 4 - (btnLegend ? btnLegend->width() + 4 : 0);
         dictionary->move(right - dictionary->width() - 4, 2);
         dictionary->raise();
     };

@@ -23,8 +23,14 @@ struct LayerKey {
 QImage picture;
 LayerKey drawnFor;
 bool invalid = true;
+std::function<void()> drawnHook;
 
 } // namespace
+
+void SetUserObjectsDrawnHook(std::function<void()> hook)
+{
+    drawnHook = std::move(hook);
+}
 
 void InvalidateUserObjectLayer()
 {
@@ -58,6 +64,8 @@ void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartSca
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing, false);
         DrawUserObjectPasses(p);
+        if (drawnHook)
+            drawnHook();
     }
     canvas.drawImage(r.left, r.top, picture);
 }

@@ -4,6 +4,8 @@
 
 #include "overlays/OverlayContext.h"
 
+#include <functional>
+
 class QPainter;
 
 // Draws the objects' picture onto the canvas; chartScale 0 (no chart) draws nothing.
@@ -12,3 +14,5 @@ void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartSca
 void InvalidateUserObjectLayer();
 // Whether the objects wait to be drawn again (invalidated, or a drawing pass asked for it).
 bool UserObjectLayerInvalid();
+// Called after every drawing of the objects' picture, when the counts of what was drawn are current.
+void SetUserObjectsDrawnHook(std::function<void()> hook);

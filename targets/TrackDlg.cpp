@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -63,6 +64,24 @@ void SetStep(int byte, int step)
 }
 
 // The user objects are drawn again with the settings as they stand.
+QString TotalText()
+{
+    return QString::asprintf("%d tracks %.1f NM", DrawnTrackCount, DrawnTrackLength);
+}
+
+// Centred on the screen, but never over the main window's tool bar: the top is at least the chart's top.
+void PlaceOnScreen(QWidget& dialog)
+{
+    const QScreen* screen = Form1 ? Form1->screen() : dialog.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    QPoint at = area.center() - QPoint(dialog.width() / 2, dialog.height() / 2);
+    if (Form1 && Form1->MapPanel)
+        at.setY(std::max(at.y(), Form1->MapPanel->mapToGlobal(QPoint(0, 0)).y()));
+    dialog.move(at);
+}
+
 void Recompose()
 {
     ApplyTrackPeriod(QDateTime::currentSecsSinceEpoch());
@@ -201,6 +220,11 @@ TTrackDlg::TTrackDlg(QWidget* owner)
     setObjectName(QStringLiteral("TrackDlg"));
     TrackDlg = this;
     setWindowTitle(QStringLiteral("Past Tracks"));
+    // While the dialog is open the drawing counts the tracks it draws; each drawing brings the total here.
+    SetUserObjectsDrawnHook([this] {
+        if (isVisible())
+            pnTotal->setText(TotalText());
+    });
     auto* layout = new QGridLayout(this);
 
     gbPrimary = Named<QGroupBox>(this, "gbPrimary", "Primary");
@@ -412,8 +436,11 @@ TTrackDlg::TTrackDlg(QWidget* owner)
 
 TTrackDlg::~TTrackDlg()
 {
-    if (TrackDlg == this)
+    if (TrackDlg == this) {
         TrackDlg = nullptr;
+        SetUserObjectsDrawnHook({});
+        UserDrawSettings.trackDialogShown = false;
+    }
 }
 
 void TTrackDlg::SetSpanMode(bool fixed)
@@ -444,6 +471,8 @@ void TTrackDlg::btnHideClick()
 void TTrackDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    PlaceOnScreen(*this);
+    UserDrawSettings.trackDialogShown = true;
     const TSetupParameters& s = SetupParameters;
     loading_ = true;
     TimeFrom->setDate(kSettingsDayZero.addDays(static_cast<qint64>(s.trk_sel_from)));
@@ -465,7 +494,9 @@ void TTrackDlg::showEvent(QShowEvent* event)
     udTrackConv->setValue(std::clamp<int>(s.track_conv_value, 0, 100));
     edTrackConv->setText(DeviationText(s.track_conv_value));
     cbTimeLast->setCurrentIndex(TrackPeriodLine(TrackSelectDays, cbTimeLast->count()));
-    pnTotal->setText(QString::asprintf("%d tracks %.1f NM", DrawnTrackCount, DrawnTrackLength));
+    pnTotal->setText(TotalText());
+    // The tracks are drawn again, counted, for the total.
+    Recompose();
     const bool ownColours = s.pres_mode == 1;
     btnColor->setVisible(ownColours);
     pnColor->setVisible(ownColours);
@@ -485,6 +516,7 @@ void TTrackDlg::showEvent(QShowEvent* event)
 void TTrackDlg::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    UserDrawSettings.trackDialogShown = false;
     if (Form1) {
         Form1->TrackBtn2->setChecked(Form1->TrackBtn->isChecked());
         Form1->UpdateDataPage();

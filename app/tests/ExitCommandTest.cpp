@@ -102,7 +102,8 @@ TEST_F(ExitCommandTest, OperatorsExitAsksTwiceThenSwitchesTheComputerOffThroughT
     Form1->ExitExecute(Form1);
 
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Window dialog"));
+    // The question is the exit button's hint, which the program's language file words as a question.
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Exit Skarvon ?"));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("Skarvon"));
     EXPECT_EQ(boxes[0].flags, unsigned(MB_YESNO | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST));
     EXPECT_EQ(boxes[1].text, QStringLiteral("Do you really want to switch off Skarvon computer ?"));

@@ -40,7 +40,7 @@ QString TabCaption(QWidget* page)
 std::vector<Probe> Probes()
 {
     return {
-        {"exit button hint", [] { return Form1->ExitBtn->toolTip(); }, "Window dialog", "Fensterdialog"},
+        {"exit button hint", [] { return Form1->ExitBtn->toolTip(); }, "Exit Skarvon ?", "Skarvon beenden ?"},
         {"safety page tab", [] { return TabCaption(Form1->TabSafety); }, "Safe", "Sicher"},
         {"hints box", [] { return Form1->findChild<QAbstractButton*>(QStringLiteral("ckHints"))->text(); },
          "Hints", "Hinweise"},
@@ -202,7 +202,7 @@ TEST_F(LanguageSwitchingTest, DamagedLanguageFilesFallBackToEnglish)
                 << text.toStdString() << "\"";
         }
         if (c.what == std::string("sections missing")) {
-            EXPECT_EQ(Form1->ExitBtn->toolTip(), QStringLiteral("Window dialog"));
+            EXPECT_EQ(Form1->ExitBtn->toolTip(), QStringLiteral("Exit Skarvon ?"));
             EXPECT_EQ(TabCaption(Form1->TabSafety), QStringLiteral("Safe"));
             EXPECT_EQ(CIMainWin->windowTitle(), QStringLiteral("Chart Loader"));
             EXPECT_EQ(Form1->F1Text->item(0)->text(), QStringLiteral("F1   Show or hide this help"));
