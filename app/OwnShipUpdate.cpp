@@ -191,8 +191,8 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
         const int last = SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
         for (int i = 0; i <= last; ++i) {
             PositionSensorRecord& r = PositionSensorRecords[i];
-            if ((r.latitude == 0 && r.longitude == 0) || r.cog >= 360.0f)
-                continue; // no fix, or no course to move along
+            if ((r.latitude == 0 && r.longitude == 0) || r.cog >= 360.0f || r.sog >= kSpeedNotAvailable)
+                continue; // no fix, or no course or speed to move along
             GeoPoint p{r.longitude, r.latitude};
             Advance(p, r.cog, r.sog * hours);
             r.longitude = p.lon;

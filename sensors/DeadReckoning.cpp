@@ -96,7 +96,7 @@ void TakeSensorCourseSpeed(int primary, int secondary)
             s.cog = r.cog;
             s.courseSource = r.cogSource;
         }
-        if (r.sog < 102.3f) {
+        if (r.sog < kSpeedNotAvailable) {
             s.sog = r.sog;
             s.speedSource = r.sogSource;
         }
@@ -105,7 +105,7 @@ void TakeSensorCourseSpeed(int primary, int secondary)
         const PositionSensorRecord& r = PositionSensorRecords[secondary];
         if (r.cog < 360.0f)
             s.secondaryCog = r.cog;
-        if (r.sog < 102.3f)
+        if (r.sog < kSpeedNotAvailable)
             s.secondarySog = r.sog;
     } else {
         s.secondaryCog = 0.0f;

@@ -1,7 +1,7 @@
 // The dispatch table and the dispatcher's own handlers: AIS messages and alarms, alert sentences,
 // INS status, NAVTEX masks and received object sentences.
-#include "sensors/AutopilotStatus.h"
 #include "sensors/DispatcherHandlers.h"
+#include "sensors/AutopilotStatus.h"
 
 #include "alerts/AlarmManager.h"
 #include "app/MainWindowState.h"
@@ -388,7 +388,9 @@ int HandleVdmVdo(const SentenceContext& c)
             MarkSensorData(kAgePosition1, 10);
         else if (SlotTakes(kSlotPosition2, c.source, c.queueIndex, kIdPositionVdo))
             MarkSensorData(kAgePosition2, 10);
-        auto courseValid = [](const PositionSensorRecord& r) { return r.cog < 360.0f && r.sog < 102.3f; };
+        auto courseValid = [](const PositionSensorRecord& r) {
+            return r.cog < 360.0f && r.sog < kSpeedNotAvailable;
+        };
         if (SlotTakes(kSlotCogSog1, c.source, c.queueIndex, kIdCogVdo) &&
             courseValid(PositionSensorRecords[0]))
             MarkSensorData(kAgeCogSog1, 10);

@@ -187,14 +187,18 @@ int HandleVtg(const SentenceContext& c)
         NoteRefused(kRefusedStatus);
         return 0;
     }
-    // The line shows an empty field as 0: an empty course is no course, not north.
+    // The line shows an empty field as 0: an empty course is no course, not north, and an empty speed no
+    // speed, not a ship at rest.
     const bool noCourse = RawFieldEmpty(c.raw, 1);
-    if ((!noCourse && IsInvalidAngle(course)) || IsInvalidAngle(speed)) {
+    const bool noSpeed = RawFieldEmpty(c.raw, 5);
+    if ((!noCourse && IsInvalidAngle(course)) || (!noSpeed && IsInvalidAngle(speed))) {
         NoteRefused(kRefusedField);
         return 0;
     }
     if (noCourse)
         course = kCourseNotAvailable;
+    if (noSpeed)
+        speed = kSpeedNotAvailable;
     StoreCourseSpeed(to0, to1, course, speed, 'P', 'P');
     return 0;
 }
@@ -474,7 +478,8 @@ int HandleMwv(const SentenceContext& c)
     char unit[2] = {};
     char status[2] = {'V', 0};
     ScanFields(c.line, "%*6s%f%1s%f%1s%1s", &angle, reference, &speed, unit, status);
-    if (!Finite(angle) || !Finite(speed)) {
+    // An empty angle or speed reads as 0 in the line: the wind is not known, not calm from ahead.
+    if (RawFieldEmpty(c.raw, 1) || RawFieldEmpty(c.raw, 3) || !Finite(angle) || !Finite(speed)) {
         NoteRefused(kRefusedField);
         return 0;
     }

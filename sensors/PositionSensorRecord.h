@@ -21,7 +21,7 @@ struct PositionSensorRecord {
     double hdop = 0.0;            // horizontal dilution of precision (GGA, GNS)
     char status = 0;              // navigational status of GNS or RMC, else ' '
     float cog = 0.0f;             // course over ground, degrees true; 360 and above: not available
-    float sog = 0.0f;             // speed over ground, knots
+    float sog = 0.0f;             // speed over ground, knots; 102.3 and above: not available
     char cogSource = 0;           // 'P' sensor sentence; 'X' over ground or 'D' through water (DR)
     char sogSource = 0;
     std::int32_t deadReckoningMode = 0; // record 2 only: the mode given to SetDeadReckoningOrigin
@@ -29,6 +29,9 @@ struct PositionSensorRecord {
 
 // The course of a record whose sensor sent an empty course field: no course is known.
 constexpr float kCourseNotAvailable = 1023.0f;
+// The speed of a record whose sensor sent an empty speed field (AIS's 1023 tenths of a knot): no speed is
+// known.
+constexpr float kSpeedNotAvailable = 102.3f;
 
 // Record numbers: 0 position sensor 1, 1 position sensor 2, 2 dead reckoning; -1 means none.
 constexpr int kRecordDeadReckoning = 2;

@@ -5,6 +5,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/ComputerClock.h"
 #include "sensors/FieldScan.h"
+#include "sensors/FieldValidators.h"
 #include "sensors/MotionSentences.h"
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
@@ -178,6 +179,28 @@ void FormatPositionText(const PositionScratchEntry& e)
     std::snprintf(OwnShipState.positionText, sizeof OwnShipState.positionText, "%02d%06.3f,%c,%03d%06.3f,%c",
                   static_cast<int>(e.latitudeDegrees), static_cast<double>(e.latitudeMinutes), e.northSouth,
                   static_cast<int>(e.longitudeDegrees), static_cast<double>(e.longitudeMinutes), e.eastWest);
+}
+
+// ZDA's time, day, month and year as IEC 61162-1 gives them: "hhmmss" with optional decimals, a day of
+// 1-31, a month of 1-12 and four digits of year. The empty fields of a receiver without time would read as
+// 0 and shift the others into the wrong places.
+bool ZdaFieldsSound(const char* raw)
+{
+    int from[5] = {};
+    int to[5] = {};
+    for (int field = 1; field <= 4; ++field)
+        if (!RawFieldRange(raw, field, from[field], to[field]) || from[field] == to[field])
+            return false;
+    const int t = from[1];
+    if (to[1] - t < 6 || FieldNotInt(raw, t, t + 6, false) || FieldNotDecimal(raw, t, to[1], false) ||
+        FieldIntOutOfRange(raw, t, t + 2, 0, 23) || FieldIntOutOfRange(raw, t + 2, t + 4, 0, 59) ||
+        FieldIntOutOfRange(raw, t + 4, t + 6, 0, 60))
+        return false;
+    if (to[1] > t + 6 && raw[t + 6] != '.')
+        return false;
+    return !FieldNotInt(raw, from[2], to[2], false) && !FieldIntOutOfRange(raw, from[2], to[2], 1, 31) &&
+           !FieldNotInt(raw, from[3], to[3], false) && !FieldIntOutOfRange(raw, from[3], to[3], 1, 12) &&
+           to[4] - from[4] == 4 && !FieldNotInt(raw, from[4], to[4], false);
 }
 
 } // namespace
@@ -395,12 +418,16 @@ int HandleRmc(const SentenceContext& c)
         NoteRefused(kRefusedStatus);
         return 0;
     }
-    // The line shows an empty field as 0: an empty course is no course, not north.
+    // The line shows an empty field as 0: an empty course is no course, not north, and an empty speed no
+    // speed, not a ship at rest.
+    const bool noSpeed = RawFieldEmpty(c.raw, 7);
     const bool noCourse = RawFieldEmpty(c.raw, 8);
-    if (IsInvalidAngle(sog) || (!noCourse && IsInvalidAngle(cog))) {
+    if ((!noSpeed && IsInvalidAngle(sog)) || (!noCourse && IsInvalidAngle(cog))) {
         NoteRefused(kRefusedField);
         return 0;
     }
+    if (noSpeed)
+        sog = kSpeedNotAvailable;
     if (noCourse)
         cog = kCourseNotAvailable;
     if (!StoreScanned(p))
@@ -440,6 +467,10 @@ int HandleZda(const SentenceContext& c)
         SlotTakes(kSlotPosition2, c.source, c.queueIndex) && SensorDataAge[kAgePosition1] < 0;
     if (!fromSensor1 && !fromSensor2)
         return 0;
+    if (!ZdaFieldsSound(c.raw)) {
+        NoteRefused(kRefusedField);
+        return 0;
+    }
     int hour = 0;
     int minute = 0;
     float second = 0.0f;

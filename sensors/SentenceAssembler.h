@@ -41,6 +41,7 @@ struct SentenceAssembler {
     int tagDigits = 0;            // hexadecimal digits behind the block's '*'
     int tagReceived = 0;          // their value
     bool tagFailed = false;       // a block since the last sentence or line end failed its checksum
+    bool tagAllowed = true;       // a backslash here opens a block: at a line's start or right after a block
 };
 
 // One per sentence source 0-18.

@@ -14,19 +14,31 @@ void NoteRefused(SentenceRefusal reason)
         ++SentenceRefusals[reason];
 }
 
-bool RawFieldEmpty(const char* raw, int field)
+bool RawFieldRange(const char* raw, int field, int& from, int& to)
 {
     if (raw == nullptr)
-        return true;
+        return false;
     const char* p = raw;
     for (int i = 0; i < field; ++i) {
         while (*p != '\0' && *p != ',')
             ++p;
         if (*p == '\0')
-            return true; // the sentence has fewer fields
+            return false;
         ++p;
     }
-    return *p == '\0' || *p == ',';
+    const char* end = p;
+    while (*end != '\0' && *end != ',')
+        ++end;
+    from = static_cast<int>(p - raw);
+    to = static_cast<int>(end - raw);
+    return true;
+}
+
+bool RawFieldEmpty(const char* raw, int field)
+{
+    int from = 0;
+    int to = 0;
+    return !RawFieldRange(raw, field, from, to) || from == to;
 }
 
 bool TrackControlLinkActive()

@@ -23,6 +23,9 @@ struct SentenceContext {
 
 // Field n (0 = the address field) of a raw sentence is empty or missing.
 bool RawFieldEmpty(const char* raw, int field);
+// Where field n of a raw sentence lies: its characters are raw[from, to). False when the sentence has
+// fewer fields.
+bool RawFieldRange(const char* raw, int field, int& from, int& to);
 
 // The track-control link to the autopilot is active unless the autopilot type is 3.
 bool TrackControlLinkActive();
@@ -34,7 +37,7 @@ int InsSourceSetting();
 // Reasons for which sentences are refused, counted in SentenceRefusals.
 enum SentenceRefusal : int {
     kRefusedChecksum,   // wrong checksum
-    kRefusedNoChecksum, // no checksum while the track-control link is active
+    kRefusedNoChecksum, // no checksum
     kRefusedTooLong,    // the line grew beyond 159 characters
     kRefusedReplay,     // live input during a replay
     kRefusedUnknown,    // unknown sentence
@@ -44,6 +47,7 @@ enum SentenceRefusal : int {
     kRefusedStatus,     // the sentence says its data is not valid
     kRefusedCut,        // a new start character came before the sentence's end
     kRefusedTagBlock,   // a tag block in front of the sentence failed its checksum
+    kRefusedControl,    // a control character (a NUL byte, a tab ...) inside the sentence
     kRefusalKinds
 };
 

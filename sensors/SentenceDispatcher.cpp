@@ -50,17 +50,32 @@ int ReadChecksumField(const char* text)
     return lo < 0 ? hi : hi * 16 + lo;
 }
 
+// A line cut short looks like a whole sentence without its checksum: only the sentences whose senders
+// never send one are taken without it, whatever the track-control link.
 bool AcceptedWithoutChecksum(int code)
 {
-    if (!TrackControlLinkActive())
-        return true;
     if (code == 94 || code == 95)
         return true;
     return (code == 97 || code == 98) && SetupParameters.tc_ap_type == 0;
 }
 
+// A control character inside a sentence: a NUL would cut the fields the handlers read (and leaves the
+// checksum as it is), a tab or another one would split a field in two.
+bool HasControlCharacter(const char* s, int n)
+{
+    int i = 0;
+    if (wordscan::kAvailable)
+        for (; i + 8 <= n; i += 8)
+            if (wordscan::BytesBelow(wordscan::Load(s + i), ' ') != 0)
+                return true;
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) < ' ')
+            return true;
+    return false;
+}
+
 // Checks the sentence now in the line and runs its handler.
-int CheckAndDispatch(SentenceAssembler& a, int source, int queueIndex)
+int CheckAndDispatch(SentenceAssembler& a, int source, int queueIndex, bool controlCharacter)
 {
     int code = a.sentenceCode;
     if (code == 0) {
@@ -69,6 +84,10 @@ int CheckAndDispatch(SentenceAssembler& a, int source, int queueIndex)
     }
     if (a.tagBlockFailed) {
         NoteRefused(kRefusedTagBlock);
+        return 0;
+    }
+    if (controlCharacter) {
+        NoteRefused(kRefusedControl);
         return 0;
     }
     if (a.starPosition >= 1) {
@@ -413,19 +432,23 @@ void AppendToLine(SentenceAssembler& a, char c)
 constexpr int kMaxTagBlockLength = 160;
 
 // One character between sentences: tag blocks are checked, everything else is skipped. A block that fails
-// its checksum takes the sentence right behind it down with it.
+// its checksum takes the sentence right behind it down with it. Only a backslash at the start of a line or
+// right after a block opens one: backslashes in the noise before a sentence are noise.
 void StepOutsideSentence(SentenceAssembler& a, char c)
 {
     if (!a.inTagBlock) {
-        if (c == '\\') {
+        if (c == '\\' && a.tagAllowed) {
             a.inTagBlock = true;
             a.tagLength = 0;
             a.tagStarSeen = false;
             a.tagChecksum = 0;
             a.tagDigits = 0;
             a.tagReceived = 0;
-        } else if (c == '\r' || c == '\n') {
-            a.tagFailed = false;
+        } else {
+            const bool lineEnd = c == '\r' || c == '\n';
+            if (lineEnd)
+                a.tagFailed = false;
+            a.tagAllowed = lineEnd;
         }
         return;
     }
@@ -433,11 +456,14 @@ void StepOutsideSentence(SentenceAssembler& a, char c)
         a.inTagBlock = false;
         if (!a.tagStarSeen || a.tagDigits != 2 || a.tagReceived != a.tagChecksum)
             a.tagFailed = true;
+        a.tagAllowed = true; // another block may follow
         return;
     }
-    if (c == '\r' || c == '\n' || ++a.tagLength > kMaxTagBlockLength) {
+    const bool lineEnd = c == '\r' || c == '\n';
+    if (lineEnd || ++a.tagLength > kMaxTagBlockLength) {
         a.inTagBlock = false;
         a.tagFailed = false;
+        a.tagAllowed = lineEnd;
         return;
     }
     if (!a.tagStarSeen) {
@@ -489,6 +515,7 @@ int EndSentence(SentenceAssembler& a, const char* s, FrameResult r, int source, 
     case FrameEnd::TooLong:
         NoteRefused(kRefusedTooLong);
         a.inSentence = false;
+        a.tagAllowed = false;
         return r.at;
     case FrameEnd::LineEnd:
     case FrameEnd::AfterChecksum:
@@ -499,8 +526,9 @@ int EndSentence(SentenceAssembler& a, const char* s, FrameResult r, int source, 
     const bool lineEnd = r.end == FrameEnd::LineEnd;
     a.inSentence = false;
     a.pendingLength = 0;
+    a.tagAllowed = lineEnd;
     CopyRaw(a, s, r.at);
-    flags |= CheckAndDispatch(a, source, queueIndex);
+    flags |= CheckAndDispatch(a, source, queueIndex, HasControlCharacter(s + 1, r.at - 1));
     AppendToLine(a, lineEnd ? s[r.at] : '\r');
     if (a.lineLength > kMaxLineLength)
         a.lineLength = 0;
@@ -572,6 +600,7 @@ int ParseSentenceStream(int source, int queueIndex)
     while (k < count) {
         if (!a.inTagBlock) {
             // Characters between sentences change nothing: go on at the next start character or tag block.
+            const int from = k;
             for (; k < count; ++k) {
                 const char c = buffer[k];
                 if (c == '$' || c == '!' || c == '\\')
@@ -579,6 +608,8 @@ int ParseSentenceStream(int source, int queueIndex)
                 if (c == '\r' || c == '\n')
                     a.tagFailed = false;
             }
+            if (k > from)
+                a.tagAllowed = buffer[k - 1] == '\r' || buffer[k - 1] == '\n';
             if (k == count)
                 break;
         }

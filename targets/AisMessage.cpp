@@ -74,6 +74,14 @@ std::uint32_t Field(int bit, int count)
     return payload.Field(bit, count);
 }
 
+// Whole 6-bit characters of the message from message bit `bit` on; the fill bits are not message bits.
+int TextCharactersFrom(int bit)
+{
+    const int fill = AisMessageFillBits >= 0 && AisMessageFillBits <= 5 ? AisMessageFillBits : 0;
+    const int bits = payload.Chars() * 6 - fill - bit;
+    return bits > 0 ? bits / 6 : 0;
+}
+
 std::uint16_t Heading(std::uint32_t raw)
 {
     return static_cast<std::uint16_t>(raw == 511 ? kHeadingNotInReport : raw * 10);
@@ -204,6 +212,9 @@ int DecodeClassB(int source)
     return UpdateAisTarget(kKindAisVessel);
 }
 
+// Characters of the name extension of message 21 at most.
+constexpr int kAidNameExtensionChars = 14;
+
 int DecodeAidToNavigation(int source)
 {
     AisMessageRecord& m = AisMessage;
@@ -214,6 +225,12 @@ int DecodeAidToNavigation(int source)
     m.mmsi = Field(8, 30);
     d.shipType = static_cast<std::uint8_t>(Field(38, 5));
     payload.Text(d.name, 43, 20);
+    // A name of more than 20 characters goes on in the extension behind the fixed fields.
+    char name[sizeof d.name + kAidNameExtensionChars] = {};
+    std::memcpy(name, d.name, sizeof d.name);
+    if (std::strlen(d.name) == 20)
+        payload.Text(name + 20, 272, std::min(kAidNameExtensionChars, TextCharactersFrom(272)));
+    CopyTargetText(TargetReport.label, sizeof TargetReport.label, name);
     m.posAccuracy = static_cast<std::uint8_t>(Field(163, 1));
     ReadPosition(164, 192);
     d.dimBow = static_cast<std::uint16_t>(Field(219, 9));
@@ -360,6 +377,7 @@ int DecodeMetHydro(int source, char channel)
     m.posAccuracy = static_cast<std::uint8_t>(newer ? Field(105, 1) : 0);
     m.staticData = AisStaticData{};
     std::snprintf(m.staticData.name, sizeof m.staticData.name, "METO/HYDRO");
+    CopyTargetText(TargetReport.label, sizeof TargetReport.label, m.staticData.name);
     if (!ConvertAisPosition(source, true))
         return 0;
     m.navStatus = kNavMetHydro;
@@ -375,14 +393,6 @@ int DecodeMetHydro(int source, char channel)
 bool ValidSender(std::uint32_t sender)
 {
     return sender != 0 && sender != static_cast<std::uint32_t>(SetupParameters.mmsi);
-}
-
-// Whole 6-bit characters of the message from message bit `bit` on; the fill bits are not message bits.
-int TextCharactersFrom(int bit)
-{
-    const int fill = AisMessageFillBits >= 0 && AisMessageFillBits <= 5 ? AisMessageFillBits : 0;
-    const int bits = payload.Chars() * 6 - fill - bit;
-    return bits > 0 ? bits / 6 : 0;
 }
 
 int DecodeAddressedSafety()

@@ -4,6 +4,7 @@
 #include "alerts/AlarmManager.h"
 #include "common/NavGeometry.h"
 #include "platform/geodesy/cmgbase.h"
+#include "targets/HeldStaticData.h"
 #include "targets/TargetDisplay.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetSlotIndex.h"
@@ -92,6 +93,7 @@ void ResetTargetTable()
         TargetTable[i].mmsi = 0;
     }
     RebuildTargetSlotIndex();
+    ClearHeldStaticData();
 }
 
 void OwnShipRangeBearing(const GeoPoint& pos, float& distance, float& bearing)

@@ -6,6 +6,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
 #include "targets/AisMessage.h"
+#include "targets/HeldStaticData.h"
 #include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
 #include "targets/TargetSlotIndex.h"
@@ -231,7 +232,8 @@ int ApplyAisPosition(int slot, int kind, bool created)
             CopyTargetText(t.label, sizeof t.label, label);
     }
     if (kind == kKindAisStation) {
-        CopyTargetText(t.label, sizeof t.label, m.staticData.name);
+        // The reported name: an aid's name with its extension is longer than the static part holds.
+        CopyTargetText(t.label, sizeof t.label, TargetReport.label);
         const std::uint8_t epfd = t.staticData.epfd;
         t.staticData = m.staticData;
         if (epfd == kEpfdMetHydroReceived || epfd == kEpfdNotOverAir)
@@ -247,11 +249,11 @@ int ApplyAisPosition(int slot, int kind, bool created)
     return 2;
 }
 
-int ApplyStaticData(int slot)
+// Static data of message `type` (5 or 24) into the slot.
+int ApplyStaticData(int slot, int type, const AisStaticData& d)
 {
     Arpa_typ& t = TargetTable[slot];
-    const AisStaticData& d = AisMessage.staticData;
-    if (AisMessage.type == 5) {
+    if (type == 5) {
         t.staticData = d;
         CopyTargetText(t.label, sizeof t.label, d.name);
     } else if (d.imo == 1) {
@@ -283,6 +285,20 @@ int ApplyStaticData(int slot)
         }
     }
     return 0;
+}
+
+// A vessel's static data that came before its first position report, into the slot that report made.
+void ApplyHeldStaticData(int slot)
+{
+    HeldStaticData h;
+    if (!TakeHeldStaticData(TargetTable[slot].mmsi, h))
+        return;
+    if (h.hasVoyage)
+        ApplyStaticData(slot, 5, h.voyage);
+    if (h.hasPartA)
+        ApplyStaticData(slot, 24, h.partA);
+    if (h.hasPartB)
+        ApplyStaticData(slot, 24, h.partB);
 }
 
 int RadarOf(std::int32_t id)
@@ -480,11 +496,17 @@ int UpdateAisTarget(int kind)
     TargetReportRecord& r = TargetReport;
     if (kind != kKindRadar)
         ClearRadarAttributes();
-    if (!TargetClock.ownPositionValid)
-        return 0;
     const bool aisKind = kind == kKindAisVessel || kind == kKindAisStatic || kind == kKindAisStation;
     if (aisKind && r.number == static_cast<std::uint32_t>(SetupParameters.mmsi))
         return 0;
+    // Static data never make a slot: they wait for the vessel's first position report.
+    auto hold = [&] {
+        if (kind == kKindAisStatic)
+            HoldStaticData(r.number, AisMessage.type, AisMessage.staticData);
+        return 0;
+    };
+    if (!TargetClock.ownPositionValid)
+        return hold();
 
     CurrentTargetSlot = -1;
     int slot = FindSlot(kind, r.number);
@@ -500,7 +522,7 @@ int UpdateAisTarget(int kind)
         return 2;
     }
     if (slot < 0 && kind == kKindAisStatic)
-        return 0;
+        return hold();
 
     bool created = false;
     if (slot < 0) {
@@ -519,11 +541,16 @@ int UpdateAisTarget(int kind)
         t.alertState = 0;
 
     switch (kind) {
-    case kKindAisVessel:
+    case kKindAisVessel: {
+        const int result = ApplyAisPosition(slot, kind, created);
+        if (created)
+            ApplyHeldStaticData(slot);
+        return result;
+    }
     case kKindAisStation:
         return ApplyAisPosition(slot, kind, created);
     case kKindAisStatic:
-        return ApplyStaticData(slot);
+        return ApplyStaticData(slot, AisMessage.type, AisMessage.staticData);
     case kKindRadar:
         return ApplyRadarReport(slot);
     case kKindProprietary:

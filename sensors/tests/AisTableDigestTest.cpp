@@ -35,8 +35,9 @@ const char* const kMixedLogs[] = {"ais/gpsd/ais-nmea.log",
                                   "ais/libais/typeexamples.nmea",
                                   "ais/libais/tagblock.nmea"};
 
-// The digest of the summary below as this input built it before the quicker paths.
-constexpr std::uint64_t kTableDigest = 0xacdc64a12f3537ebull;
+// The digest of the summary below as this input built it before the quicker paths, since with static data
+// kept until a vessel's first position, aids named with their extension and the control-character refusals.
+constexpr std::uint64_t kTableDigest = 0x9d012cfd224140cbull;
 constexpr int kTargets = 1269;
 
 class AisTableDigestTest : public ::testing::Test {

@@ -241,6 +241,7 @@ protected:
     {
         ResetTargetTable();
         TargetSettings = TargetSettingsRecord{};
+        TargetClock = TargetClockRecord{};
     }
     InputState state;
 };
@@ -283,6 +284,58 @@ TEST_P(GpsdecodeComparisonTest, NoFieldDisagrees)
         ADD_FAILURE() << GetParam() << ": " << count << " messages of type " << type
                       << " not decoded by gpsdecode";
     EXPECT_FALSE(compared.empty()) << GetParam();
+}
+
+// The names gpsdecode gives per user id, the last one of each: message 5 and 24's ship names, message 21's
+// name with its extension.
+std::map<std::uint32_t, std::string> ReferenceNames(const std::vector<QJsonObject>& reference)
+{
+    std::map<std::uint32_t, std::string> names;
+    for (const QJsonObject& j : reference) {
+        const int type = Int(j, "type");
+        const auto mmsi = static_cast<std::uint32_t>(j.value("mmsi").toDouble());
+        if ((type == 5 || type == 24) && j.contains("shipname"))
+            names[mmsi] = Str(j, "shipname");
+        else if (type == 21)
+            names[mmsi] = Str(j, "name");
+    }
+    return names;
+}
+
+std::string TrimmedEnd(std::string text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+// After the whole log, every vessel and aid in the target table carries the name gpsdecode last gave its
+// user id, as far as the label holds it: also when the static data came before the first position.
+TEST_P(GpsdecodeComparisonTest, TargetTableNamesAgree)
+{
+    CORVI_REQUIRE_SHARED(log, GetParam());
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("gpsdecode"));
+    if (program.isEmpty())
+        GTEST_SKIP() << "gpsdecode not installed";
+    const std::map<std::uint32_t, std::string> names = ReferenceNames(RunGpsdecode(program, log));
+    TargetClock.ownPositionValid = true;
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    while (!file.atEnd())
+        Feed(0, file.readLine().toStdString());
+
+    int compared = 0;
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        const Arpa_typ& t = TargetTable[slot];
+        const auto name = names.find(t.mmsi);
+        // A SART, MOB or EPIRB is named by its state or its text, not by its static data.
+        if (t.id < 0 || name == names.end() || (t.mmsi >= 970000000u && t.mmsi <= 974999999u))
+            continue;
+        const std::string expected = TrimmedEnd(name->second.substr(0, sizeof t.label - 1));
+        EXPECT_EQ(TrimmedEnd(t.label), expected) << GetParam() << " user id " << t.mmsi;
+        ++compared;
+    }
+    std::printf("%s: %d names in the target table compared\n", GetParam(), compared);
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedLogs, GpsdecodeComparisonTest,

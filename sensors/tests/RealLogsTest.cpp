@@ -164,11 +164,12 @@ void ExpectPosition(const std::vector<std::string>& f, const std::string& kind, 
         } else { // RMC
             if (Field(f, 2) == "V")
                 return;
-            // An empty course is no course.
+            // An empty course is no course, an empty speed no speed.
+            const bool noSpeed = Field(f, 7).empty();
             const bool noCourse = Field(f, 8).empty();
-            const double sog = Number(Field(f, 7)),
+            const double sog = noSpeed ? kSpeedNotAvailable : Number(Field(f, 7)),
                          cog = noCourse ? kCourseNotAvailable : Number(Field(f, 8));
-            if (sog < 0 || sog > 360 || (!noCourse && (cog < 0 || cog > 360)))
+            if ((!noSpeed && (sog < 0 || sog > 360)) || (!noCourse && (cog < 0 || cog > 360)))
                 return;
             p = Position(Field(f, 3), Field(f, 4), Field(f, 5), Field(f, 6));
             const std::string mode = f.size() > 12 && !f[12].empty() ? f[12] : "A";
@@ -192,11 +193,12 @@ void ExpectPosition(const std::vector<std::string>& f, const std::string& kind, 
         }
     } else if (fmt == "VTG" && kind != "RMC" && e.quality >= 1) {
         const bool noCourse = Field(f, 1).empty();
+        const bool noSpeed = Field(f, 5).empty();
         const double course = noCourse ? kCourseNotAvailable : Number(Field(f, 1)),
-                     speed = Number(Field(f, 5));
+                     speed = noSpeed ? kSpeedNotAvailable : Number(Field(f, 5));
         const std::string mode = f.size() > 9 && !f[9].empty() ? f[9] : "A";
         if (Field(f, 6) == "N" && (mode == "A" || mode == "D" || mode == "P") &&
-            (noCourse || (course >= 0 && course <= 360)) && speed >= 0 && speed <= 360) {
+            (noCourse || (course >= 0 && course <= 360)) && (noSpeed || (speed >= 0 && speed <= 360))) {
             e.hasCourse = true;
             e.cog = course;
             e.sog = speed;
@@ -237,6 +239,9 @@ void ExpectInstruments(const std::vector<std::string>& f, const std::string& dep
         x.depth = Number(Field(f, 1)) - (offset < 0 ? -offset : 0.0);
         ++x.depths;
     } else if (fmt == "MWV") {
+        // An empty angle or speed is no wind.
+        if (Field(f, 1).empty() || Field(f, 3).empty())
+            return;
         const double angle = Number(Field(f, 1));
         if (angle < 0 || angle > 360 || Field(f, 5) != "A")
             return;

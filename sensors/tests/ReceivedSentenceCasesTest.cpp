@@ -50,6 +50,13 @@ std::string TagBlock(const std::string& content, const char* checksum = nullptr)
 // ---- Own-ship sentences ----
 
 const char* const kRmc = "GPRMC,213950.00,A,5250.53669,N,00542.34920,E,0.020,251.34,070420,,,A";
+
+// The sentence ended by a line feed alone.
+std::string LineFeedOnly(std::string sentence)
+{
+    sentence.erase(sentence.size() - 2, 1);
+    return sentence;
+}
 const double kLat = 52 + 50.53669 / 60;
 const double kLon = 5 + 42.34920 / 60;
 const float kNoCheck = -1.0f;
@@ -83,15 +90,16 @@ TEST(ReceivedSentenceCasesTest, OwnShipSentences)
          {cutRmc, "\x11\x13" + rmc}, true, kLat, kLon, 1, 251.34f, {{kRefusedCut, 1}}},
         {"an AIS sentence cut by an RMC", kIdRmc, kIdCogRmc, {"!AIVDM,1,1,,A,13aGhtw0R<" + rmc}, true, kLat,
          kLon, 1, 251.34f, {{kRefusedCut, 1}}},
-        {"a line feed alone ends a sentence without checksum", kIdRmc, kIdCogRmc,
-         {std::string("$") + kRmc + "\n"}, true, kLat, kLon, 1, 251.34f},
-        {"sentences without checksum and line feeds, back to back in one read", kIdRmc, kIdCogRmc,
-         {"$GPRMC,213949.00,A,5250.53669,N,00542.34920,E,0.020,100.0,070420,,,A\n" + std::string("$") + kRmc +
-          "\n\r"},
-         true, kLat, kLon, 1, 251.34f},
+        {"a line feed alone ends a sentence", kIdRmc, kIdCogRmc, {LineFeedOnly(rmc)}, true, kLat, kLon, 1,
+         251.34f},
+        {"a sentence without checksum ended by a line feed, then one with, back to back in one read", kIdRmc,
+         kIdCogRmc,
+         {"$GPRMC,213949.00,A,5250.53669,N,00542.34920,E,0.020,100.0,070420,,,A\n" + LineFeedOnly(rmc) +
+          "\r"},
+         true, kLat, kLon, 1, 251.34f, {{kRefusedNoChecksum, 1}}},
         {"a line split into reads, ended by a line feed", kIdRmc, kIdCogRmc,
-         {"$GPRMC,213950.00,A,5250.53669,N,00542", ".34920,E,0.020,251.34,070420,,,A", "\n"}, true, kLat, kLon,
-         1, 251.34f},
+         {"$GPRMC,213950.00,A,5250.53669,N,00542", LineFeedOnly(rmc).substr(37)}, true, kLat, kLon, 1,
+         251.34f},
         {"an empty RMC course is no course", kIdRmc, kIdCogRmc,
          {Sentence("GPRMC,213950.00,A,5250.53669,N,00542.34920,E,0.020,,070420,,,A")}, true, kLat, kLon, 1,
          kCourseNotAvailable},
@@ -349,6 +357,106 @@ TEST(ReceivedSentenceCasesTest, AisMessagesAsReceiversSendThem)
         }
         ExpectRefusals(c.refusals, c.name);
         SensorInputSettings.ais_multiport_input = false;
+        ResetTargetTable();
+        TargetClock = TargetClockRecord{};
+    }
+}
+
+} // namespace
+
+namespace {
+
+Bits ClassBPosition(std::uint32_t mmsi)
+{
+    Bits b;
+    b.U(18, 6).U(0, 2).U(mmsi, 30).U(0, 8).U(52, 10).U(1, 1);
+    b.U(3426000, 28).U(31704000, 27).U(2513, 12).U(251, 9).U(50, 6).U(0, 29);
+    return b;
+}
+
+// Message 21 with a name of 20 characters and its extension behind the fixed fields.
+Bits AidToNavigation(std::uint32_t mmsi, const std::string& name, const std::string& extension)
+{
+    Bits b;
+    b.U(21, 6).U(0, 2).U(mmsi, 30).U(1, 5).Text(name, 20).U(1, 1).U(3426000, 28).U(31704000, 27);
+    b.U(5, 9).U(5, 9).U(2, 6).U(2, 6).U(7, 4).U(50, 6).U(0, 1).U(0, 8).U(0, 1).U(0, 1).U(0, 1).U(0, 1);
+    b.Text(extension, static_cast<int>(extension.size()));
+    const int spare = (8 - static_cast<int>(extension.size() * 6) % 8) % 8;
+    return b.U(0, spare);
+}
+
+int SlotOfMmsi(std::uint32_t mmsi)
+{
+    for (int slot = 0; slot < kTargetSlots; ++slot)
+        if (TargetTable[slot].id >= 0 && TargetTable[slot].mmsi == mmsi)
+            return slot;
+    return -1;
+}
+
+struct NameCase {
+    const char* name;
+    std::vector<std::string> sentences; // in the order received, on COM1
+    ExpectedTarget target;
+    const char* staticName; // the static part's name (20 characters at most)
+};
+
+TEST(ReceivedSentenceCasesTest, StaticDataAndNamesReachTheTargetTable)
+{
+    constexpr std::uint32_t kClassB = 244123456;
+    constexpr std::uint32_t kAid = 992446001;
+    auto joined = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    // clang-format off
+    const NameCase cases[] = {
+        {"message 5 before the vessel's first position",
+         joined({Sentences(StaticVoyage(kShipA, "PB4664", "LAHRINGEN", "R'DAM"), 1, 'A'),
+                 Sentences(PositionReport(kShipA), 0, 'A')}),
+         {kShipA, "LAHRINGEN", "PB4664", 100, "R'DAM"}, "LAHRINGEN"},
+        {"message 24 parts A and B before a class B vessel's first position",
+         joined({Sentences(StaticPart(kClassB, 0, "SEA OTTER", 0), 0, 'A'),
+                 Sentences(StaticPart(kClassB, 1, "PD1234", 12), 0, 'B'),
+                 Sentences(ClassBPosition(kClassB), 0, 'A')}),
+         {kClassB, "SEA OTTER", "PD1234", 12}, "SEA OTTER"},
+        {"message 5 after the first position",
+         joined({Sentences(PositionReport(kShipA), 0, 'A'),
+                 Sentences(StaticVoyage(kShipA, "PB4664", "LAHRINGEN", "R'DAM"), 1, 'A')}),
+         {kShipA, "LAHRINGEN", "PB4664", 100, "R'DAM"}, "LAHRINGEN"},
+        {"an aid's name goes on in its extension",
+         Sentences(AidToNavigation(kAid, "NORTH CHANNEL ENTRAN", "CE BUOY 3"), 0, 'A'),
+         {kAid, "NORTH CHANNEL ENTRANCE BUOY 3", "", 5}, "NORTH CHANNEL ENTRAN"},
+        {"an aid's name of 34 characters is cut to the label's 32",
+         Sentences(AidToNavigation(kAid, "NORTH CHANNEL ENTRAN", "CE LIGHT BUOY7"), 0, 'A'),
+         {kAid, "NORTH CHANNEL ENTRANCE LIGHT BUO", "", 5}, "NORTH CHANNEL ENTRAN"},
+        {"an aid's short name has no extension",
+         Sentences(AidToNavigation(kAid, "WEST CARDINAL", ""), 0, 'A'), {kAid, "WEST CARDINAL", "", 5},
+         "WEST CARDINAL"},
+    };
+    // clang-format on
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputState state;
+        ConfigureSlot(kSlotAis, 1, 0);
+        ResetTargetTable();
+        TargetClock = TargetClockRecord{};
+        TargetClock.ownPositionValid = true;
+        TargetClock.ownPosition = GeoPoint{deg2nrm(5.71), deg2nrm(52.84)};
+        TargetSettings = TargetSettingsRecord{};
+        for (const std::string& s : c.sentences)
+            Feed(0, s);
+        const int slot = SlotOfMmsi(c.target.mmsi);
+        ASSERT_GE(slot, 0);
+        const Arpa_typ& t = TargetTable[slot];
+        EXPECT_STREQ(t.label, c.target.label);
+        EXPECT_STREQ(t.staticData.name, c.staticName);
+        EXPECT_STREQ(t.staticData.callSign, c.target.callSign);
+        EXPECT_EQ(t.staticData.dimBow, c.target.bow);
+        if (*c.target.destination) {
+            EXPECT_STREQ(t.staticData.destination, c.target.destination);
+        }
         ResetTargetTable();
         TargetClock = TargetClockRecord{};
     }

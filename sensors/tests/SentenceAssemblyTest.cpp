@@ -71,15 +71,16 @@ TEST_F(SentenceAssemblyTest, BlanksInsideFieldsBecomeUnderscoresExceptInRateOfTu
     EXPECT_FLOAT_EQ(OwnShipState.rateOfTurn, -1.5f);
 }
 
-TEST_F(SentenceAssemblyTest, SentencesWithoutChecksumFollowTheTrackControlLink)
+TEST_F(SentenceAssemblyTest, SentencesWithoutChecksumAreRefusedWhateverTheTrackControlLink)
 {
     struct Case {
         int apType;
         std::string text;
         bool headingTaken;
     } cases[] = {
-        {3, "$HEHDT,123.0,T\r\n", true},  // link not active: accepted
-        {0, "$HEHDT,123.0,T\r\n", false}, // link active: dropped
+        {3, "$HEHDT,123.0,T\r\n", false}, // link not active: a line cut short looks the same
+        {0, "$HEHDT,123.0,T\r\n", false}, // link active
+        {3, Sentence("HEHDT,123.0,T"), true},
         {0, Sentence("HEHDT,123.0,T"), true},
     };
     for (const Case& c : cases) {
@@ -88,7 +89,7 @@ TEST_F(SentenceAssemblyTest, SentencesWithoutChecksumFollowTheTrackControlLink)
         Feed(0, c.text);
         EXPECT_EQ(OwnShipState.heading == 123.0f, c.headingTaken) << c.text << " type " << c.apType;
     }
-    EXPECT_EQ(SentenceRefusals[kRefusedNoChecksum], 1u);
+    EXPECT_EQ(SentenceRefusals[kRefusedNoChecksum], 2u);
     // The sentence as received keeps its last field when it carries no checksum.
     SetupParameters.tc_ap_type = 3;
     Feed(0, "$HEHDT,99.5,T\r\n");
@@ -206,14 +207,15 @@ TEST_F(SentenceAssemblyTest, ReadSizesChangeNothingOfWhatIsTakenOrRefused)
                              Sentence("HEHDT,,,T") + "\\s:r1*00\\" + hdt + // empty fields; failed tag block
                              "\\s:r1*0A\\" + hdt +                         // sound tag block
                              noLineEnd + Sentence("HEROT, -1.5,A") +       // back to back; a blank
-                             badSum + "$HEHDT,99.5,T\n" +                  // no checksum, bare line feed
+                             badSum + "$HEHDT,99.5,T\n" + // no checksum (refused), bare line feed
                              Sentence("HEHDT,1" + std::string(160, '0') + ",T") + // too long
                              "$HE*" + "\r\n$GPXXX,1*00\r\n" + Sentence("HEHDT,55.0,T");
     ASSERT_LE(text.size(), 1024u);
     const FeedOutcome whole = FeedInReads(text, text.size());
-    for (int kind : {kRefusedChecksum, kRefusedTooLong, kRefusedUnknown, kRefusedCut, kRefusedTagBlock})
+    for (int kind : {kRefusedChecksum, kRefusedNoChecksum, kRefusedTooLong, kRefusedUnknown, kRefusedCut,
+                     kRefusedTagBlock})
         EXPECT_GT(whole.refusals[static_cast<std::size_t>(kind)], 0u) << "refusal " << kind;
-    EXPECT_EQ(whole.dispatched, 8u);
+    EXPECT_EQ(whole.dispatched, 7u);
     EXPECT_FLOAT_EQ(whole.heading, 55.0f);
     EXPECT_EQ(whole.raw, "$HEHDT,55.0,T");
     for (std::size_t size : {1, 2, 3, 5, 8, 13, 64}) {

@@ -198,13 +198,15 @@ TEST_F(AisDecodeTest, OwnMmsiZeroSenderAndUnknownTypesAreIgnored)
         ASSERT_EQ(TargetTable[slot].id, -1);
 }
 
-TEST_F(AisDecodeTest, StaticVoyageDataNamesAnExistingTargetOnly)
+TEST_F(AisDecodeTest, StaticVoyageDataWaitForTheTargetsFirstPosition)
 {
-    EXPECT_EQ(Decode(StaticVoyage(244123456, "NOORDZEE")), 0);
-    EXPECT_EQ(TargetTable[0].id, -1) << "static data never create a target";
-    Decode(PositionReport(244123456, 5.1, 52.05));
     std::vector<AisRegisterRecord> stored;
     TargetHooks.registerStore = [&](const AisRegisterRecord& r) { stored.push_back(r); };
+    EXPECT_EQ(Decode(StaticVoyage(244123456, "NOORDZEE")), 0);
+    EXPECT_EQ(TargetTable[0].id, -1) << "static data never create a target";
+    EXPECT_TRUE(stored.empty());
+    Decode(PositionReport(244123456, 5.1, 52.05));
+    EXPECT_STREQ(TargetTable[0].label, "NOORDZEE") << "the static data held are applied";
     Decode(StaticVoyage(244123456, "NOORDZEE"));
     const Arpa_typ& t = TargetTable[0];
     EXPECT_STREQ(t.label, "NOORDZEE");
@@ -246,7 +248,9 @@ TEST_F(AisDecodeTest, ClassBStaticPartsFillTheirFields)
     EXPECT_EQ(Decode(classB), 2);
     const Arpa_typ& t = TargetTable[0];
     EXPECT_EQ(t.navStatus, kNavClassB);
-    EXPECT_STREQ(t.staticData.destination, "AiS class B");
+    // The part B received before the first position is applied once the target is there.
+    EXPECT_STREQ(t.staticData.destination, "GRMN123 AiS class B");
+    EXPECT_STREQ(t.staticData.callSign, "DK7547");
     EXPECT_FLOAT_EQ(t.speed, 5.5f);
     Decode(StaticReportA(211736530, "LIBERTAS"));
     EXPECT_STREQ(t.label, "LIBERTAS");
