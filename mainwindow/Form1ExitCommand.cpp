@@ -45,7 +45,7 @@ QString ExitQuestion(const TForm1* form)
 {
     if (const auto* button = form->findChild<QAbstractButton*>(QStringLiteral("ExitBtn")))
         return button->toolTip();
-    return QStringLiteral("Window dialog");
+    return QStringLiteral("Exit Skarvon ?");
 }
 
 // A monitored route is released: the output sends the empty route to the autopilot before the ports close.

@@ -36,7 +36,7 @@ const ToolBarCommand ToolBarCommands[] = {
     {&TForm1::DefBtn, &TForm1::DefBtn2, "DefBtn", "DefBtn2", "Default",
      "Left:Default settings, Right:User settings", true},
     {&TForm1::ToolBtn, &TForm1::ToolBtn2, "ToolBtn", "ToolBtn2", "Tools", "Tools dialog", true},
-    {&TForm1::ExitBtn, &TForm1::ExitBtn2, "ExitBtn", "ExitBtn2", "Exit", "Window dialog", false},
+    {&TForm1::ExitBtn, &TForm1::ExitBtn2, "ExitBtn", "ExitBtn2", "Exit", "Exit Skarvon ?", false},
 };
 const int ToolBarCommandCount = static_cast<int>(std::size(ToolBarCommands));
 

@@ -138,6 +138,8 @@ protected:
 TEST_F(ManualUpdateMetricsTest, TypedPositionsMoveTheVertexAndBadOnesAreRefused)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
+    if (IsSkipped())
+        return; // no shared chart
     ASSERT_NO_FATAL_FAILURE(AddNew("Lateral buoy"));
     AcknowledgeAlerts();
     ClickChartAt(ScreenOf(kCentre));
@@ -211,6 +213,8 @@ TEST_F(ManualUpdateMetricsTest, TypedPositionsMoveTheVertexAndBadOnesAreRefused)
 TEST_F(ManualUpdateMetricsTest, AnAreaIsDrawnAndEditedOnTheChart)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
+    if (IsSkipped())
+        return; // no shared chart
     ASSERT_NO_FATAL_FAILURE(AddNew("Restricted area"));
     EXPECT_FALSE(FormMU->BtnMUMetricsSave->isEnabled());
     AcknowledgeAlerts();
@@ -286,6 +290,8 @@ TEST_F(ManualUpdateMetricsTest, AnAreaIsDrawnAndEditedOnTheChart)
 TEST_F(ManualUpdateMetricsTest, GridKeysInsertAndDeleteVerticesAndAnAreaIsSavedClockwise)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
+    if (IsSkipped())
+        return; // no shared chart
     ASSERT_NO_FATAL_FAILURE(AddNew("Restricted area"));
     AcknowledgeAlerts();
     // Counter-clockwise on the chart: west, south, east.
@@ -375,6 +381,8 @@ TEST_F(ManualUpdateMetricsTargetTest, TheMetricsPageTakesAClickOnAnAisTarget)
     constexpr std::uint32_t kMmsi = 257000003;
     ASSERT_TRUE(pty.IsValid());
     ASSERT_NO_FATAL_FAILURE(Start(pty.SlavePath()));
+    if (IsSkipped())
+        return; // no shared chart
     if (!Form1->AisBtn->isChecked())
         Click(Form1->AisBtn); // AIS targets shown and picked
     ASSERT_TRUE(Form1->AisBtn->isChecked());
