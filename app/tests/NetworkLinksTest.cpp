@@ -250,7 +250,10 @@ TEST_F(NetworkLinksTest, SentenceServerClosesAClientThatDoesNotRead)
             return server.ClientCount() == 1;
         });
         EXPECT_TRUE(dropped) << c.name << ": the client that does not read stays after " << sent << " bytes";
+        // The close reaches the sleeper behind the bytes already sent to it: it sees it once it reads them.
+        sleeper.setReadBufferSize(0);
         EXPECT_TRUE(testsupport::WaitUntil([&] {
+            sleeper.readAll();
             return sleeper.state() == QAbstractSocket::UnconnectedState;
         })) << c.name;
         EXPECT_EQ(reader.state(), QAbstractSocket::ConnectedState) << c.name;
