@@ -1,5 +1,9 @@
 # Libraries installed by scripts/install-deps.
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network SerialPort Charts Svg PrintSupport Test)
+# Qt's test library puts each test target's source and build folders on every compile line; no test looks
+# its data up through them, and those paths differ between clones, which would stop a clone's tests from
+# reusing the compiler cache.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 set(CMAKE_AUTOMOC ON)
 
 find_package(GTest REQUIRED)

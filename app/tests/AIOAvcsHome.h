@@ -16,7 +16,7 @@ inline void InstallOverlayOverAvcsDatabase(const testsupport::TempProgramFolder&
     std::string error;
     ASSERT_TRUE(demohome::InstallOverlay(home.path(), &error)) << error;
     const QString folder = home.file(QStringLiteral("Charts/") + QString::fromLatin1(kAvcsDatabase));
-    ASSERT_TRUE(demohome::ImportCells(folder, QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+    ASSERT_TRUE(demohome::ImportCells(folder, testsupport::DemoChartsDir(), &error)) << error;
     ASSERT_TRUE(ce::DatabaseRegistry::Install(kAvcsDatabase, folder, 1));
     IniFile corvana(home.file(QStringLiteral("Corvana.ini")));
     corvana.WriteBool("SelectedChartDBs", demohome::kDemoDatabase, false);

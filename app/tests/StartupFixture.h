@@ -110,7 +110,7 @@ protected:
     void PrepareDemoHome()
     {
         std::string error;
-        ASSERT_TRUE(demohome::Prepare(home.path(), QStringLiteral(CORVI_DEMO_CHARTS_DIR), &error)) << error;
+        ASSERT_TRUE(demohome::Prepare(home.path(), testsupport::DemoChartsDir(), &error)) << error;
     }
     // The demo folder with `port` as the position, course and heading sensors' port.
     void PrepareDemoHomeWithSensor(const std::string& port)

@@ -37,6 +37,9 @@ private:
 // Folder of the shared real-world data, or empty when it is not present.
 QString SharedDataDir();
 
+// Folder of the demo cells this build writes (target demo_charts).
+QString DemoChartsDir();
+
 // Full path of a file under the shared data folder, or empty when the file is not there.
 QString SharedDataFile(const QString& relative);
 

@@ -31,7 +31,7 @@ namespace chartdb {
 // Folder of the demo cells the build writes (<folder>/XX4DEMO1/XX4DEMO1.000, ...).
 inline QString DemoChartsDir()
 {
-    return QStringLiteral(CORVI_DEMO_CHARTS_DIR);
+    return testsupport::DemoChartsDir();
 }
 
 inline RefPtr<IGeoDatabase2> NewDatabaseObject()
