@@ -6,9 +6,11 @@
 #include "app/ChartViews.h"
 #include "app/CustomCursors.h"
 #include "app/ManagerEvents.h"
+#include "app/SetupParametersFile.h"
 #include "app/Splash.h"
 #include "app/SystemInitialisation.h"
 #include "app/TickGuard.h"
+#include "app/TickHeldState.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartSettingsPanel.h"
@@ -148,6 +150,8 @@ TForm1::TForm1()
     CreateVoyageReplay();
     CreateReports();
     CreateWeatherRequestArea();
+    // Every save of the settings record takes the routes held and the tool buttons' states first.
+    RefreshSetupParametersFromControls = RecordHeldState;
     ListenForProgramMessages();
     WatchVolumes();
     CheckServiceMarkers();

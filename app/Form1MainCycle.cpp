@@ -4,6 +4,7 @@
 #include "app/Form1.h"
 #include "app/MainCycle.h"
 #include "app/MainIniValues.h"
+#include "app/MainWindowCycle.h"
 #include "app/MainWindowState.h"
 #include "app/ManagerEvents.h"
 #include "app/SetupParameters.h"
@@ -36,15 +37,7 @@ namespace {
 void TakeLookAheadResults()
 {
     MapView* overview = DangerObjectsView ? DangerObjectsView : g_mini;
-    DangerStep::Hooks hooks;
-    hooks.alertsWindow = [](std::vector<TDangerObject>* contour, std::vector<TDangerObject>* dangers) {
-        if (AlarmDlg)
-            AlarmDlg->SetAntiGroundingResults(contour, dangers);
-    };
-    hooks.requestRedraw = [](int reason) {
-        ChartRedrawRequest = true;
-        RedrawReason = reason;
-    };
+    const DangerStep::Hooks hooks = MainWindowDangerHooks();
     const bool checkNonEnc = Form1 && Form1->ckWorldCheck && Form1->ckWorldCheck->isChecked();
     LookAheadDangers.UpdateDangerObjects(overview, AlarmMgr, checkNonEnc,
                                          g_map && g_map->AntiGroundingHighlighted(), hooks);
@@ -75,65 +68,85 @@ void UpdateChartDataState()
 
 } // namespace
 
-void TForm1::iTimers1Timer1(QObject*)
+DangerStep::Hooks MainWindowDangerHooks()
 {
+    DangerStep::Hooks hooks;
+    hooks.alertsWindow = [](std::vector<TDangerObject>* contour, std::vector<TDangerObject>* dangers) {
+        if (AlarmDlg)
+            AlarmDlg->SetAntiGroundingResults(contour, dangers);
+    };
+    hooks.requestRedraw = [](int reason) {
+        ChartRedrawRequest = true;
+        RedrawReason = reason;
+    };
+    return hooks;
+}
+
+MainCycleTargets MainWindowCycleTargets(TForm1& window)
+{
+    TForm1* const form = &window;
     MainCycleTargets targets;
     targets.mainView = g_map;
     targets.miniView = g_mini;
     targets.updateDangerObjects = TakeLookAheadResults;
-    targets.updateAlarmState = [this] { UpdateAlarmState(); };
+    targets.updateAlarmState = [form] { form->UpdateAlarmState(); };
     // The chart picture is made again after each finished drawing; refreshes put the live layer over it.
-    targets.chart.chartClient = [this] {
-        return MapPanel ? TRect{0, 0, MapPanel->width(), MapPanel->height()} : TRect{};
+    targets.chart.chartClient = [form] {
+        return form->MapPanel ? TRect{0, 0, form->MapPanel->width(), form->MapPanel->height()} : TRect{};
     };
     targets.chart.applyPaletteColours = [] {
         ApplyPaletteColoursOfView(CurrentColourScheme, g_map);
         ApplyLoaderPalette(CurrentColourScheme, g_map);
     };
-    targets.refreshUiPalette = [this] {
+    targets.refreshUiPalette = [form] {
         // The bar in use is redrawn once, with all its glyphs in the new colours.
-        QWidget* bar = UseToolBar2 ? ToolBar2 : ToolBar1;
+        QWidget* bar = UseToolBar2 ? form->ToolBar2 : form->ToolBar1;
         bar->setUpdatesEnabled(false);
-        SetUiPalette(1);
-        SetUiPalette(4);
+        form->SetUiPalette(1);
+        form->SetUiPalette(4);
         bar->setUpdatesEnabled(true);
         // The pick report lists what the chart shows in its new colours or presentation.
         if (CM93Inspector)
             CM93Inspector->RefreshPickReport();
     };
-    targets.chart.redrawChart = [this](bool) { RedrawChart(); };
-    targets.refreshRoutes = [this] { RouteRefreshStep(); };
-    targets.chart.refreshChartScreen = [this](bool newData) { RefreshChartScreen(newData); };
-    targets.chart.moveCursorToCentre = [this] {
-        if (MapPanel)
-            QCursor::setPos(MapPanel->mapToGlobal(MapPanel->rect().center()));
+    targets.chart.redrawChart = [form](bool) { form->RedrawChart(); };
+    targets.refreshRoutes = [form] { form->RouteRefreshStep(); };
+    targets.chart.refreshChartScreen = [form](bool newData) { form->RefreshChartScreen(newData); };
+    targets.chart.moveCursorToCentre = [form] {
+        if (form->MapPanel)
+            QCursor::setPos(form->MapPanel->mapToGlobal(form->MapPanel->rect().center()));
     };
-    targets.chart.updateChartInformation = [this] {
+    targets.chart.updateChartInformation = [form] {
         RefreshLegendRows();
         SendVdrChartInfoAfterRedraw();
-        UpdateChartBandButtons();
+        form->UpdateChartBandButtons();
         UpdateChartDataState();
-        UpdateScaleStatus(false);
-        DrawMiniMapOverlay();
+        form->UpdateScaleStatus(false);
+        form->DrawMiniMapOverlay();
         // A chart database change is over once the view has drawn again.
-        if (cklDataSet && !cklDataSet->isEnabled()) {
-            cklDataSet->setEnabled(true);
-            cklDataSet->repaint();
+        if (form->cklDataSet && !form->cklDataSet->isEnabled()) {
+            form->cklDataSet->setEnabled(true);
+            form->cklDataSet->repaint();
         }
     };
-    targets.chart.paintMiniChart = [this] { DrawMiniMapOverlay(); };
+    targets.chart.paintMiniChart = [form] { form->DrawMiniMapOverlay(); };
     targets.chart.fetchLights = [] { FetchChartLights(); };
-    targets.chart.fitMiniPanel = [this] { FitMiniPanel(); };
-    targets.chart.sendServerPicture = [this] { SendServerPicture(); };
-    targets.startAuto = [this] { AutoExecute(); };
-    targets.refreshLiveLayer = [this] { RefreshChartScreen(false); };
-    targets.afterOwnShipUpdate = [this] {
-        ShowOwnShipReadouts();
-        AfterOwnShipUpdate();
+    targets.chart.fitMiniPanel = [form] { form->FitMiniPanel(); };
+    targets.chart.sendServerPicture = [form] { form->SendServerPicture(); };
+    targets.startAuto = [form] { form->AutoExecute(); };
+    targets.refreshLiveLayer = [form] { form->RefreshChartScreen(false); };
+    targets.afterOwnShipUpdate = [form] {
+        form->ShowOwnShipReadouts();
+        form->AfterOwnShipUpdate();
         EnableEventMarkButtons();
     };
-    targets.switchRadarOverlayOff = [this] { ReleaseRadarOverlay(); };
-    RunMainCycle(targets);
+    targets.switchRadarOverlayOff = [form] { form->ReleaseRadarOverlay(); };
+    return targets;
+}
+
+void TForm1::iTimers1Timer1(QObject*)
+{
+    RunMainCycle(MainWindowCycleTargets(*this));
     if (FormsCreated)
         UpdateSensorPanel();
     RadarOverlayMainCycle(*this);

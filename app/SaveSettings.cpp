@@ -5,7 +5,6 @@
 #include "app/MainWindowState.h"
 #include "app/SetupParametersFile.h"
 #include "app/SystemColours.h"
-#include "app/TickHeldState.h"
 #include "platform/win/ProgramFolder.h"
 #include "presentation/DisplayPresets.h"
 #include "senc/SdkVersions.h"
@@ -16,8 +15,8 @@ void SaveSettings(bool restoreSystemColours)
     // A program that never loaded its settings never overwrites them.
     if (!InitialsLoaded || SetupParameters.mmsi == kNoRecordMmsi)
         return;
-    RecordHeldState();
-    // A record that cannot be written is skipped; the ini file and the presets are still written.
+    // The record takes the live control states first (the main window's refresh hook); a record that
+    // cannot be written is skipped; the ini file and the presets are still written.
     SaveSetupParameters();
     WriteMainIni();
     if (ChartKitVersion >= 502)

@@ -57,6 +57,8 @@ enum Manage450Tab { kTabStatus, kTabLog, kTabScan, kTabRejected, kTabTools };
 class TManage450Win : public QWidget, public Iec450Reception {
 public:
     explicit TManage450Win(Manage450Host host = {}, QWidget* parent = nullptr);
+    // What the carrying program lent the window.
+    const Manage450Host& Host() const { return host_; }
     ~TManage450Win() override;
 
     // Input side.

@@ -3,6 +3,7 @@
 #include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/MainCycle.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "app/StartupState.h"
@@ -39,6 +40,7 @@
 #include "overlays/WeatherCursorReadout.h"
 #include "platform/vcl/Timers.h"
 #include "presentation/MapConfig.h"
+#include "targets/TargetHooks.h"
 #include "targets/TargetTable.h"
 #include "voyage/ReplayState.h"
 
@@ -176,6 +178,19 @@ void TForm1::CreateChartInformation()
         s.replay = ReplayActive;
         s.length = TargetSettings.TrackLength;
         DrawTargetTrails(canvas, MakeOverlayContext(g_map, ChartRect), s);
+    };
+    // The target table's screen points are the main view's; a newly recorded past position shows its dot
+    // on the chart picture at once.
+    TargetHooks.geoToPoint = [](const GeoPoint& pos, TPoint& screen) {
+        return g_map != nullptr && g_map->GeoToPoint(&pos, &screen);
+    };
+    TargetHooks.drawTrackDot = [](const TPoint& at, int colour) {
+        ChartComposition& chart = MainChartComposition();
+        if (!chart.HasChartPicture())
+            return;
+        QPainter canvas(&chart.ChartBitmap());
+        DrawTargetTrackDot(canvas, at, colour, SetupParameters.pres_mode == 0);
+        ChartScreenRefreshPending = true;
     };
     StaticOverlaySteps.northArrow = [](QPainter& canvas) {
         if (SetupParameters.pres_mode == 1 && g_map)

@@ -20,6 +20,17 @@ bool TrailSkipped(const Arpa_typ& t, int slot, const TargetTrailSwitches& s)
            (t.kind == kAisKind && t.status == 'm') || !IsTargetShown(slot, true);
 }
 
+QColor TrailColour(int colour, bool s52)
+{
+    return ToQColor(s52 || colour < 0 || colour >= kUserColourCount ? DrawingColours.ARPAT
+                                                                    : UserColours[colour]);
+}
+
+void DrawTrailDot(QPainter& canvas, const TPoint& p)
+{
+    canvas.drawEllipse(QRect(QPoint(p.x - 3, p.y - 3), QPoint(p.x + 1, p.y + 1)));
+}
+
 } // namespace
 
 bool TargetTrailShown(int kind, int id, bool showTrack, const TargetTrailSwitches& s)
@@ -43,16 +54,14 @@ void DrawTargetTrails(QPainter& canvas, const OverlayContext& view, const Target
             t.trackScreen[i] = view.Screen(t.trackPos[i]);
         if (!TargetTrailShown(t.kind, t.id, t.showTrack != 0, s) || s.length < 1)
             continue;
-        const QColor colour = ToQColor(s.s52 || t.colour < 0 || t.colour >= kUserColourCount
-                                           ? DrawingColours.ARPAT
-                                           : UserColours[t.colour]);
+        const QColor colour = TrailColour(t.colour, s.s52);
         canvas.setPen(QPen(colour, 1));
         canvas.setBrush(colour);
         // Newest first, the oldest stored position never gets a dot.
         QPolygon line;
         for (int i = count - 1, n = 0; i >= 1 && n < s.length; --i, ++n) {
             const TPoint p = t.trackScreen[i];
-            canvas.drawEllipse(QRect(QPoint(p.x - 3, p.y - 3), QPoint(p.x + 1, p.y + 1)));
+            DrawTrailDot(canvas, p);
             line << QPoint(p.x, p.y);
         }
         canvas.setPen(QPen(colour, 2));
@@ -64,5 +73,15 @@ void DrawTargetTrails(QPainter& canvas, const OverlayContext& view, const Target
             canvas.drawLine(now.x, now.y, newest.x, newest.y);
         }
     }
+    canvas.restore();
+}
+
+void DrawTargetTrackDot(QPainter& canvas, const TPoint& at, int colour, bool s52)
+{
+    const QColor c = TrailColour(colour, s52);
+    canvas.save();
+    canvas.setPen(QPen(c, 1));
+    canvas.setBrush(c);
+    DrawTrailDot(canvas, at);
     canvas.restore();
 }

@@ -21,3 +21,7 @@ bool TargetTrailShown(int kind, int id, bool showTrack, const TargetTrailSwitche
 
 // Every target slot's trail; the past positions' screen points are refreshed for the live layer.
 void DrawTargetTrails(QPainter& canvas, const OverlayContext& view, const TargetTrailSwitches& s);
+
+// The dot of a newly recorded past position at a screen point, in the trail colour of a target of that
+// colour: drawn at once, before the next redraw draws the whole trail.
+void DrawTargetTrackDot(QPainter& canvas, const TPoint& at, int colour, bool s52);

@@ -383,6 +383,11 @@ void SetRouteMonitorHooks(RouteMonitorHooks hooks)
     Hooks() = std::move(hooks);
 }
 
+const RouteMonitorHooks& GetRouteMonitorHooks()
+{
+    return Hooks();
+}
+
 void SetRouteMonitorHeadingHooks(std::function<void()> requestHeadingControl,
                                  std::function<bool()> headingRequestPending)
 {

@@ -36,6 +36,8 @@ struct RouteMonitorHooks {
     std::function<bool()> headingRequestPending;
 };
 void SetRouteMonitorHooks(RouteMonitorHooks hooks);
+// The hooks as the main window set them.
+const RouteMonitorHooks& GetRouteMonitorHooks();
 // Sets only the autopilot's two hooks, keeping the others.
 void SetRouteMonitorHeadingHooks(std::function<void()> requestHeadingControl,
                                  std::function<bool()> headingRequestPending);

@@ -61,6 +61,11 @@ void TForm1::CreateNetworkLinks()
         NetworkSentenceInput* input = inputs[static_cast<std::size_t>(n)];
         return input && input->Send(text);
     };
+    // A station address in Network.ini replaces the one of the main settings whenever it is read.
+    NetworkOwnAddressSink = [](const std::string& address) {
+        if (Form1)
+            Form1->OwnAddress = address;
+    };
     WSocketServer1 = new SentenceServer(this);
     WSocket6 = new PartnerLink(this);
     ServerSocket3 = new StationLinkServer(

@@ -57,6 +57,10 @@ public:
     QPushButton* btnNewColorFiles;
     QPushButton* btnMonitorMenu;
 
+    // The set-up form's test-port calls the monitor tools make.
+    const std::function<bool(int)>& TestPortOpenHook() const { return testPortOpen_; }
+    const std::function<void(int)>& ReleaseTestPortHook() const { return releaseTestPort_; }
+
 private:
     QMetaObject::Connection pageShown_;
     void RunMonitorTool(const char* key, bool showStatusAfter);

@@ -19,6 +19,10 @@
 void TForm1::CreateLinesOfPosition()
 {
     BearingToolHooks.lopPageShown = LopPageShown;
+    BearingToolHooks.setLopFromChart = [] {
+        if (MarCalc)
+            MarCalc->SetLopFromChart();
+    };
     SetCursorRowHandler(CursorRow::PositionLineEntry, [](const CursorClick&) {
         if (!MarCalc)
             return false;

@@ -68,6 +68,8 @@ public:
     static bool IsNearLine(int x1, int y1, int x2, int y2, int cx, int cy);
     // Adds a bearing LOP observed at a time of day (fraction of a day) on a true bearing.
     void AddBearingLop(int number, double timeOfDay, float bearingDeg);
+    // A bearing and a range LOP of the object the radar's EBL/VRM (or cursor) points at.
+    void SetLopFromChart();
     // The next chart click of an armed or half-taken LOP (left button).
     void TakeLopClick(const GeoPoint& at);
     // Where the LOP being completed ends with the cursor at a position (a typed bearing or range moves it).

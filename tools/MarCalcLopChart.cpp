@@ -3,6 +3,7 @@
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/MainWindowState.h"
+#include "app/SetupParameters.h"
 #include "app/SharedTables.h"
 #include "chartengine/MapView.h"
 #include "common/NavGeometry.h"
@@ -12,6 +13,7 @@
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/DeadReckoning.h"
 #include "sensors/OwnShipSensorState.h"
+#include "sensors/RadarAntennaPosition.h"
 #include "tools/LopTable.h"
 #include "tools/MarCalc.h"
 
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -42,6 +45,15 @@ QString BearingValue(double degrees)
 QString RangeValue(double nm)
 {
     return Printf(" %.1f NM", nm);
+}
+
+// The radar's name as the settings give it (the radar target sources, sensor slots 8 and 9).
+QString RadarNameOf(int radar)
+{
+    const char* text = SetupParameters.sensor_txt[7 + radar];
+    return QString::fromLatin1(text,
+                               static_cast<qsizetype>(strnlen(text, sizeof SetupParameters.sensor_txt[0])))
+        .trimmed();
 }
 
 bool ViewReady()
@@ -210,6 +222,48 @@ void TMarCalc::AddBearingLop(int number, double timeOfDay, float bearingDeg)
     ReleaseBearingButtons();
     LopTable.plainMark[k] = false;
     StampLopTime(age);
+    HideLopEntryPanels();
+    ChartRedrawRequest = true;
+}
+
+void TMarCalc::SetLopFromChart()
+{
+    const std::int32_t vrm = OwnShipState.radarCursorRange; // hundredths of a mile
+    if (vrm == 0)
+        return;
+    const int radar = SetupParameters.radar_cursor2 ? 1 : 0;
+    const QString name = RadarNameOf(radar);
+    // The observed object, seen from the radar's antenna; the lines run through it towards the ship.
+    const GeoPoint antenna = RadarAntennaPosition(OwnShipPosition, radar, OwnShipState.headingCopy);
+    GeoPoint object = antenna;
+    DirPosComputation(&antenna, &object, deg2rad(OwnShipState.radarCursorBearing), vrm / 100.0, 0);
+    double distance = 0.0, bearing = 0.0;
+    RhumbBearingDistance(distance, bearing, OwnShipPosition, object);
+    const double back = deg2rad(bearing + 180.0);
+
+    // The bearing line reaches beyond the ship.
+    GeoPoint beyondShip = object;
+    DirPosComputation(&object, &beyondShip, back, 1.1 * distance, 0);
+    const int k = ShiftLopGroup(0);
+    LopTable.bearingRad[k] = static_cast<float>(deg2rad(bearing));
+    edText[k]->setText(name);
+    pnVal[k]->setText(BearingValue(bearing));
+    LopTable.pointA[k] = object;
+    LopTable.pointB[k] = beyondShip;
+    ReleaseBearingButtons();
+    LopTable.plainMark[k] = false;
+    StampLopTime(0.0);
+
+    // The range circle through the ship.
+    GeoPoint ship = object;
+    DirPosComputation(&object, &ship, back, distance, 0);
+    const int m = ShiftLopGroup(3);
+    edText[m]->setText(name);
+    pnVal[m]->setText(RangeValue(distance));
+    LopTable.pointA[m] = object;
+    LopTable.pointB[m] = ship;
+    ReleaseBearingButtons();
+    StampLopTime(0.0);
     HideLopEntryPanels();
     ChartRedrawRequest = true;
 }

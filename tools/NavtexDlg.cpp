@@ -346,8 +346,6 @@ int TNavtexDlg::CurrentSlot() const
 void TNavtexDlg::RequestOverlayRedraw()
 {
     ChartRedrawRequest = true;
-    if (overlayRedraw)
-        overlayRedraw();
 }
 
 void TNavtexDlg::RefreshList()

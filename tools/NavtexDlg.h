@@ -84,10 +84,6 @@ public:
     int m_newCount = 0;
     // Colour of kept messages in the list, from the colour scheme.
     QColor keptColour = QColor(0, 0, 160);
-    // Asked after every change of the list, marks or selection: the chart overlays are drawn anew.
-    std::function<void()> overlayRedraw;
-    // Tells the main window to centre the chart on a position (engine units).
-    std::function<void(int lon, int lat)> centreChart;
     // The print job; the default sends the pages to the default printer.
     std::function<void(const std::vector<QStringList>&)> printPages;
 

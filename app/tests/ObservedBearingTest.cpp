@@ -1,6 +1,7 @@
 // Bearings received on a sensor port of the started program: $POLOP makes a line of position on the LOP page
 // while it shows, a line of the bearing list otherwise (AIS queries and refused sentences add none); the
-// radar's RSD point is taken into the bearing list as a range line with the bearing tool's middle click.
+// radar's RSD point is taken into the bearing list as a range line with the bearing tool's middle click, and
+// onto the LOP page as a bearing and a range line with a middle click while that page shows.
 #include "StartupFixture.h"
 
 #include "devtools/shipsim/ShipSentences.h"
@@ -150,6 +151,33 @@ TEST_F(ObservedBearingTest, TheRadarsVrmOnItsEblIsTakenAsARangeLine)
     ASSERT_EQ(bearingList.size(), 1u);
     EXPECT_EQ(bearingList[0].type, 4);
     EXPECT_EQ(bearingList[0].note, "Range 0.20 NM");
+}
+
+// The same point while the LOP page shows and the bearing tool is off: a middle click on it takes a bearing
+// line and a range line of the object the radar marks, both named after the radar.
+TEST_F(ObservedBearingTest, TheRadarsPointGivesABearingAndARangeLopOnTheLopPage)
+{
+    if (!Form1->Arpa1Btn->isChecked())
+        QTest::mouseClick(Form1->Arpa1Btn, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(Receive("RARSD,0,0,0.2,45.0,0,0,0,0,0,0,6,N,N"));
+    ASSERT_NO_FATAL_FAILURE(OpenLopPage());
+    ASSERT_TRUE(WaitForSettledChart());
+    GeoPoint end;
+    DirPosComputation(&OwnShipPosition, &end, deg2rad(45.0), 0.2, 0);
+    TPoint at;
+    ASSERT_TRUE(g_map->GeoToPoint(&end, &at));
+    for (int i = 0; i < 5 && !MarCalc->ckLop[0]->isChecked(); ++i) { // the first may acknowledge alerts
+        QTest::mouseMove(Form1->MapBox, QPoint(at.x + 5, at.y - 5));
+        QTest::mouseClick(Form1->MapBox, Qt::MiddleButton, {}, QPoint(at.x + 5, at.y - 5));
+    }
+    ASSERT_TRUE(MarCalc->ckLop[0]->isChecked()) << "the bearing line";
+    ASSERT_TRUE(MarCalc->ckLop[3]->isChecked()) << "the range line";
+    EXPECT_NEAR(LopTable.bearingRad[0], deg2rad(45.0), 0.01);
+    EXPECT_EQ(MarCalc->pnVal[3]->text(), QStringLiteral(" 0.2 NM"));
+    EXPECT_EQ(MarCalc->edText[0]->text(), MarCalc->edText[3]->text());
+    EXPECT_TRUE(bearingList.empty()) << "the bearing list gets nothing while the LOP page shows";
+    MarCalc->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("lop_from_radar_point.png")));
 }
 
 } // namespace
