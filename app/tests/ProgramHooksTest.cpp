@@ -10,6 +10,7 @@
 #include "mainwindow/BearingToolState.h"
 #include "mainwindow/CursorRows.h"
 #include "mainwindow/RouteEntryState.h"
+#include "mainwindow/StationLink.h"
 #include "net450/Manage450Win.h"
 #include "net450/NetworkConfig.h"
 #include "overlays/ChartComposition.h"
@@ -225,6 +226,10 @@ std::vector<HookEntry> DisplayProgramHooks()
                         HOOK("TWeatherDlg2", w, routesShown), HOOK("TWeatherDlg2", w, chartArea),
                         HOOK("TWeatherDlg2", w, startAreaMarking), HOOK("TWeatherDlg2", w, stopAreaMarking)})
         h.push_back(e);
+    const StationLinkServer& station = *Form1->ServerSocket3;
+    for (HookEntry e :
+         {HOOK("StationLinkServer", station, onClientError), HOOK("StationLinkServer", station, acceptPeer)})
+        h.push_back(e);
     const TNavtexDlg& nav = *NavtexDlg;
     h.push_back(HOOK("TNavtexDlg", nav, printPages));
     const TCIMainWin& loader = *CIMainWin;
@@ -281,6 +286,7 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     ASSERT_NE(NavtexDlg, nullptr);
     ASSERT_NE(CIMainWin, nullptr);
     ASSERT_NE(NetworkInputWindow(), nullptr);
+    ASSERT_NE(Form1->ServerSocket3, nullptr);
 
     std::set<std::string> checked;
     for (const HookEntry& hook : DisplayProgramHooks()) {
