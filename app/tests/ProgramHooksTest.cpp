@@ -1,5 +1,9 @@
 // Every hook, link and target record of the display program is wired once the real main window has
 // started: an empty member would silently drop what its subsystem asks of the window.
+// Not looked at: records made for one call or one job (the overlay view context, the weather projection,
+// the loader's import and exchange-set jobs, the output threads' bodies), a widget's own event handlers
+// (instruments, scale controls, chart panels' mouse hand-on, readout panels) and defaults a window sets in
+// its constructor for tests to replace (the tide window's clock and calculators, the piracy window's date).
 #include "StartupFixture.h"
 
 #include "app/FormCreation.h"
