@@ -6,6 +6,8 @@
 #include "app/MainIniValues.h"
 #include "app/SetupParameters.h"
 #include "devtools/shipsim/ShipSentences.h"
+#include "devtools/testsupport/ByValue.h"
+#include "mainwindow/ScaleControls.h"
 #include "overlays/UserObjectLayer.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "sensors/SerialPortTable.h"
@@ -93,7 +95,7 @@ TEST_F(PastTracksUnderWayTest, PastTracksCountsTheDaysTrackWithItsDistance)
     // The ten-second timer starts the day's track at the ship.
     SetupParameters.user_track_day = -1;
     Form1->iTimers1Timer4(nullptr);
-    ASSERT_NE(SetupParameters.user_track_id, 0);
+    ASSERT_NE(testsupport::ByValue(SetupParameters.user_track_id), 0);
 
     // A fix a minute for ten minutes; each minute's chart refresh adds a point.
     for (int minute = 1; minute <= 10; ++minute) {
@@ -104,8 +106,8 @@ TEST_F(PastTracksUnderWayTest, PastTracksCountsTheDaysTrackWithItsDistance)
         ResetTrackRefreshMinute();
         ChartPicture();
     }
-    EXPECT_GE(SetupParameters.user_track_points, 10);
-    EXPECT_GT(SetupParameters.user_track_length, 1.5f);
+    EXPECT_GE(testsupport::ByValue(SetupParameters.user_track_points), 10);
+    EXPECT_GT(testsupport::ByValue(SetupParameters.user_track_length), 1.5f);
 
     // With the window closed the chart draws only the tracks of the period.
     ASSERT_FALSE(TrackDlg->isVisible());

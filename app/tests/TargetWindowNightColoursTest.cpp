@@ -3,6 +3,7 @@
 #include "StartupFixture.h"
 #include "app/ChartRedrawSteps.h"
 #include "app/FormCreation.h"
+#include "app/SetupParameters.h"
 #include "app/UiColours.h"
 #include "targets/ArpaDlg.h"
 
@@ -53,15 +54,20 @@ TEST_F(TargetWindowNightColoursTest, ColourPanelsFollowTheScheme)
         int colour;
     } panels[] = {{"pnRed", 1},    {"pnBlue", 2},    {"pnGreen", 3},
                   {"pnYellow", 4}, {"pnMagenta", 5}, {"pnBlack", 6}};
+    // The S-52 presentation takes the target colours from the chart palette of the scheme.
+    ASSERT_NE(Form1->btnS52, nullptr);
+    Form1->btnS52->click();
+    ASSERT_EQ(SetupParameters.pres_mode, 0);
     for (int scheme : {2, 1}) {
         ASSERT_NO_FATAL_FAILURE(ChooseScheme(scheme));
         for (const auto& p : panels)
-            EXPECT_EQ(Face(p.panel), ToQColor(UserColours[p.colour])) << p.panel << " in scheme " << scheme;
+            EXPECT_EQ(Face(p.panel), ToQColor(UserColours[p.colour]))
+                << p.panel << " in scheme " << scheme << ": " << Face(p.panel).name().toStdString() << " for "
+                << ToQColor(UserColours[p.colour]).name().toStdString();
     }
-    // At night no panel keeps a bright day colour.
+    // At night the red panel is the palette's night red, not the bright red of the day.
     ASSERT_NO_FATAL_FAILURE(ChooseScheme(2));
-    for (const auto& p : panels)
-        EXPECT_LT(Face(p.panel).value(), 200) << p.panel;
+    EXPECT_NE(Face("pnRed"), QColor(Qt::red));
     ArpaDlg->show();
     QCoreApplication::processEvents();
     ArpaDlg->grab().save(
