@@ -115,6 +115,8 @@ TAlarmList::TAlarmList(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 
     Grid = new QTableWidget(kDesignRows - 1, 3, this);
     Grid->setObjectName("Grid");
+    // Built in English; the language switch gives the titles their words.
+    Grid->setHorizontalHeaderLabels({"Time", "Alert", "Status"});
     Grid->verticalHeader()->hide();
     Grid->verticalHeader()->setDefaultSectionSize(24);
     Grid->horizontalHeader()->setSectionsMovable(true);
@@ -140,9 +142,6 @@ TAlarmList::~TAlarmList()
 
 void TAlarmList::UpdateList()
 {
-    // The titles follow a language change made while the list is open.
-    Grid->setHorizontalHeaderLabels(
-        {AlertListWord("2", "Time"), AlertListWord("3", "Alert"), AlertListWord("4", "Status")});
     alerts_.clear();
     if (AlarmMgr)
         AlarmMgr->CopyList(&alerts_);

@@ -749,7 +749,11 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"Manage450Win", "33", "Manage450Win", "lbOutDroppedErrorsTitle", P::Caption},
     {"Manage450Win", "h33", "Manage450Win", "lbOutDroppedErrors", P::Hint},
     // [AlarmList]
-    {"AlarmList", "1", "AlarmList", "", P::WindowCaption},    // Route bar, waypoint editor and position list, viewing groups, danger highlights, defaults window
+    {"AlarmList", "1", "AlarmList", "", P::WindowCaption},
+    {"AlarmList", "2", "AlarmList", "Grid", P::Column, 0},
+    {"AlarmList", "3", "AlarmList", "Grid", P::Column, 1},
+    {"AlarmList", "4", "AlarmList", "Grid", P::Column, 2},
+    // Route bar, waypoint editor and position list, viewing groups, danger highlights, defaults window
     {"Main", "101", "Form1", "WpErrPanel", P::Caption},
     {"ViewGroupsDlg", "1", "ViewGroupsDlg", "", P::WindowCaption},
     {"ViewGroupsDlg", "2", "ViewGroupsDlg", "ButtonReset", P::Caption},
@@ -1810,11 +1814,8 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     // The question after a refused track-control start.
     {"AuxText", "20", -1, "Rejoin the route"},
     {"AuxText", "21", -1, "Pick the point of the route to rejoin it from."},
-    // The alert list's column titles and status words. The alert texts themselves are in section "Alerts",
+    // The alert list's status words. The alert texts themselves are in section "Alerts",
     // one key per alert identifier ("|" a line break), read by alerts/AlertLanguage.cpp.
-    {"AlarmList", "2", -1, "Time"},
-    {"AlarmList", "3", -1, "Alert"},
-    {"AlarmList", "4", -1, "Status"},
     {"AlarmList", "5", -1, "Active"},
     {"AlarmList", "6", -1, "Silenced"},
     // Questions and notes of the main window's commands.
