@@ -7,6 +7,8 @@
 #include "overlays/PaletteColours.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPainter>
 #include <QPolygon>
 
@@ -56,6 +58,7 @@ void DrawDepthUnitLabel(QPainter& canvas, const OverlayContext& view, int right,
     const QFontMetrics metrics(canvas.font());
     const int x = right - metrics.horizontalAdvance(text) - 11;
     const int y = bottom - metrics.height() - 6;
-    // The button face of the current scheme, dark at night like the window's buttons.
-    DrawTextLabel(canvas, view, x, y, UserColours[6], text.toStdString(), SystemColours[kColorBtnFace]);
+    const QColor face = QGuiApplication::palette().color(QPalette::Button);
+    DrawTextLabel(canvas, view, x, y, UserColours[6], text.toStdString(),
+                  RgbColour(face.red(), face.green(), face.blue()));
 }

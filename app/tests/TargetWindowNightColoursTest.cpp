@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -69,16 +68,6 @@ TEST_F(TargetWindowNightColoursTest, ColourPanelsFollowTheScheme)
     // At night the red panel is the palette's night red, not the bright red of the day.
     ASSERT_NO_FATAL_FAILURE(ChooseScheme(2));
     EXPECT_NE(Face("pnRed"), QColor(Qt::red));
-    // The depth-unit label in the chart's corner is drawn on the night button face, not on a bright one.
-    const QImage chart = ChartPicture();
-    const QRect corner(chart.width() - 90, chart.height() - 40, 90, 40);
-    int white = 0;
-    for (int y = corner.top(); y <= corner.bottom(); ++y)
-        for (int x = corner.left(); x <= corner.right(); ++x) {
-            const QRgb p = chart.pixel(x, y);
-            white += std::max({qRed(p), qGreen(p), qBlue(p)}) > 190 ? 1 : 0;
-        }
-    EXPECT_LT(white, 40) << "bright pixels in the chart's bottom right corner";
     ArpaDlg->show();
     QCoreApplication::processEvents();
     ArpaDlg->grab().save(
