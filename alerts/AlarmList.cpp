@@ -4,6 +4,7 @@
 #include "alerts/AlarmManager.h"
 #include "alerts/AlertColours.h"
 #include "alerts/AlertDisplayText.h"
+#include "alerts/AlertLanguage.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
@@ -29,6 +30,16 @@ TAlarmList* AlarmList = nullptr;
 namespace {
 
 constexpr int kDesignRows = 8;
+
+// The status column's word in the operator's language.
+QString StatusWord(const std::string& status)
+{
+    if (status == "Active")
+        return AlertListWord("5", "Active");
+    if (status == "Silenced")
+        return AlertListWord("6", "Silenced");
+    return QString::fromStdString(status);
+}
 
 // Draws data cells through the window's GridDrawCell; the header draws itself.
 class CellDelegate : public QStyledItemDelegate {
@@ -104,6 +115,8 @@ TAlarmList::TAlarmList(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
 
     Grid = new QTableWidget(kDesignRows - 1, 3, this);
     Grid->setObjectName("Grid");
+    // Built in English; the language switch gives the titles their words.
+    Grid->setHorizontalHeaderLabels({"Time", "Alert", "Status"});
     Grid->verticalHeader()->hide();
     Grid->verticalHeader()->setDefaultSectionSize(24);
     Grid->horizontalHeader()->setSectionsMovable(true);
@@ -137,16 +150,17 @@ void TAlarmList::UpdateList()
     for (int r = 0; r < dataRows; ++r) {
         const TAlarm* a =
             r < static_cast<int>(alerts_.size()) ? &alerts_[static_cast<std::size_t>(r)] : nullptr;
-        const std::string texts[3] = {a ? AlertListTime(a->RaiseTime) : "", a ? a->Text : "",
-                                      a ? AlertListStatus(*a) : ""};
+        // The alert and its state in the operator's language; a two-line text (the panel's) on one line.
+        const QString texts[3] = {a ? AlertDisplayText(AlertListTime(a->RaiseTime)) : QString(),
+                                  a ? TranslatedAlertText(a->Text) : QString(),
+                                  a ? StatusWord(AlertListStatus(*a)) : QString()};
         for (int c = 0; c < 3; ++c) {
             auto* item = Grid->item(r, c);
             if (!item) {
                 item = new QTableWidgetItem;
                 Grid->setItem(r, c, item);
             }
-            // A two-line alert text (the panel's) reads on the list's one line.
-            item->setText(AlertDisplayText(texts[c]).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            item->setText(QString(texts[c]).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         }
     }
     // A wider list is placed again against the information column.
@@ -220,7 +234,6 @@ void TAlarmList::FormShow()
 {
     if (AlarmDlg && AlarmDlg->isVisible())
         AlarmDlg->hide();
-    Grid->setHorizontalHeaderLabels({"Time", "Alert", "Status"});
     UpdateList();
     // The main window places the list at its foot, left of the information column and its alert button.
     if (Form1)

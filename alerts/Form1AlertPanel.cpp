@@ -1,7 +1,7 @@
 // The main window's alert panel and its refresh after every change of the alerts.
 #include "alerts/AlarmList.h"
 #include "alerts/AlertColours.h"
-#include "alerts/AlertDisplayText.h"
+#include "alerts/AlertLanguage.h"
 #include "alerts/AlertStep.h"
 #include "app/AlertRefresh.h"
 #include "app/Form1.h"
@@ -86,7 +86,7 @@ void TForm1::UpdateAlarmState()
         QFont font = AlarmPanel->font();
         if (const int points = AlarmPanel->property(kAlertPoints).toInt(); points > 0)
             font.setPointSize(points);
-        const QString text = AlertDisplayText(panel.shown ? panel.text : std::string());
+        const QString text = TranslatedAlertText(panel.shown ? panel.text : std::string());
         AlarmPanel->setFont(FittedPanelFont(*AlarmPanel, font, text));
         AlarmPanel->setText(text);
     }

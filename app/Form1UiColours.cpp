@@ -5,6 +5,8 @@
 #include "app/UiColours.h"
 #include "presentation/ViewGroupsDlg.h"
 #include "routes/SarDlg.h"
+#include "targets/AisListDlg.h"
+#include "targets/ArpaDlg.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -63,6 +65,12 @@ void TForm1::ApplyUiColoursToPanels()
                                   ToQColor(SystemColours[kColorWindowText]));
     if (SarDlg)
         SarDlg->ApplyColours();
+    // The target window's colour panels show the scheme's target colours; the target list its attention
+    // colour.
+    if (ArpaDlg)
+        ArpaDlg->SetColors(true);
+    if (AisListDlg && AisListDlg->isVisible())
+        AisListDlg->FillGrid();
     // Instruments drawn from the colour set paint themselves anew.
     for (const char* name : {"iKnobEBL", "sDrift", "pbWind"})
         if (QWidget* w = child(name))

@@ -9,12 +9,14 @@
 #include "platform/ftp/FtpServer.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
+#include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WindowMessages.h"
 #include "routes/RouteMonitoringState.h"
 #include "routes/RouteRecords.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/TrackControlState.h"
+#include "settings/TranslatedMessage.h"
 #include "userdb/TDbObj.h"
 
 #include <QAbstractButton>
@@ -123,7 +125,9 @@ void TForm1::ExitExecute(QObject* sender)
         return;
     }
     MoveCursorToConfirmation(this);
-    if (sender && ShowMessageBox(this, QStringLiteral("Do you really want to switch off Skarvon computer ?"),
+    if (sender && ShowMessageBox(this,
+                                 FromCp1252(LanguageText(
+                                     "Messages", 7, "Do you really want to switch off Skarvon computer ?")),
                                  QStringLiteral("Skarvon"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     ExitInProgress = true;

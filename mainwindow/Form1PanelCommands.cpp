@@ -12,6 +12,8 @@
 #include "overlays/BlinkTick.h"
 #include "overlays/ChartFollowing.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
+#include "settings/TranslatedMessage.h"
 #include "tools/DockingForm.h"
 
 #include <QLabel>
@@ -143,7 +145,8 @@ void TForm1::btnScrollOffClick(QObject*)
 
 void TForm1::iOdometer1Click(QObject*)
 {
-    if (ShowMessageBox(this, QStringLiteral("Zero"), QStringLiteral("Distance total"),
+    if (ShowMessageBox(this, FromCp1252(LanguageText("Messages", 1, "Zero")),
+                       FromCp1252(LanguageText("Messages", 2, "Distance total")),
                        MB_YESNO | MB_ICONQUESTION | MB_TOPMOST | MB_TASKMODAL) != IDYES)
         return;
     DistanceOdometer = 0.0;

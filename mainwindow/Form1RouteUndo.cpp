@@ -45,9 +45,11 @@ void TForm1::UndoRouteOperation()
     const QString idFile = PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.id");
     const QString routeFile = PathUnder(ProgramFolderPath(), "Data/RouteSnapshot.lst");
     if (!QFile::exists(idFile) || !QFile::exists(routeFile)) {
-        ShowMessageBox(this,
-                       QStringLiteral("No route snapshots have been made yet, there is nothing to undo."),
-                       QStringLiteral("Skarvon"), MB_OK);
+        ShowMessageBox(
+            this,
+            FromCp1252(LanguageText("Messages", 3,
+                                    "No route snapshots have been made yet, there is nothing to undo.")),
+            QStringLiteral("Skarvon"), MB_OK);
         return;
     }
     RouteBarIdleCountdown = kRouteBarIdleSeconds;
@@ -57,7 +59,7 @@ void TForm1::UndoRouteOperation()
         return;
     const QString question = UndoQuestion(ini.ReadString(kSection, "route_operation", ""),
                                           ini.ReadString(kSection, "route_name", ""), id);
-    if (ShowMessageBox(this, question, QStringLiteral("Undo route operation?"),
+    if (ShowMessageBox(this, question, FromCp1252(LanguageText("Messages", 4, "Undo route operation?")),
                        MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL | MB_TOPMOST) != IDYES ||
         !ResetRouteMonitoring())
         return;

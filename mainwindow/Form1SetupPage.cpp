@@ -1,7 +1,6 @@
 // The "Setup" tool page: its controls and layout, the two menu combos, help hints, wheel zoom, the sensor
 // input window and the camera control.
 #include "app/Form1.h"
-#include "overlays/ChartSettingsPanel.h"
 #include "app/MonitorCalibration.h"
 #include "app/ServiceMarkers.h"
 #include "app/SettingsRepairs.h"
@@ -14,7 +13,9 @@
 #include "mainwindow/DisplayModes.h"
 #include "mainwindow/SetupMenus.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "overlays/ChartSettingsPanel.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "senc/DravnSyncManager.h"
 #include "sensors/MonitorCommands.h"
@@ -203,8 +204,9 @@ void TForm1::cmbSetupChange(QObject*)
                 radar->show();
         } else {
             QCursor::setPos(mapToGlobal(QPoint(width() / 2 - 25, height() / 2 + 60)));
-            ShowMessageBox(nullptr, QStringLiteral("Option only allowed in Servicemode!"),
-                           QStringLiteral("Note !"), MB_ICONWARNING | MB_TOPMOST);
+            ShowMessageBox(nullptr,
+                           FromCp1252(LanguageText("Messages", 5, "Option only allowed in Servicemode!")),
+                           FromCp1252(LanguageText("Messages", 6, "Note !")), MB_ICONWARNING | MB_TOPMOST);
         }
         break;
     }

@@ -3,7 +3,10 @@
 
 #include "app/StartupSteps.h"
 #include "app/TickClock.h"
+#include "userdb/TrackWindow.h"
 #include "userdb/UserObjectDrawing.h"
+
+#include <QDateTime>
 
 #include <QImage>
 #include <QPainter>
@@ -61,6 +64,8 @@ void PaintUserObjectLayer(QPainter& canvas, OverlayContext view, double chartSca
         picture = QImage(r.right - r.left, r.bottom - r.top, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         SetUserObjectView({view, chartScale});
+        // The tracks shown are those of the chosen period, whether or not the past-track window is open.
+        ApplyTrackPeriod(QDateTime::currentSecsSinceEpoch());
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing, false);
         DrawUserObjectPasses(p);

@@ -27,7 +27,6 @@
 #include <cstring>
 #include <memory>
 
-
 namespace {
 
 constexpr std::int32_t kNorthLimit = 51000000; // 85 degrees north in file units
@@ -373,8 +372,8 @@ void TellResult(const UserDataFlags& flags)
 {
     QWidget* owner = Form1;
     if (ImportState.failedOpens == 2) {
-        ShowMessageBox(owner, QStringLiteral("No data available !"), QStringLiteral("Corvana backup"),
-                       MB_ICONERROR);
+        ShowMessageBox(owner, FromCp1252(LanguageText("Messages", 8, "No data available !")),
+                       QStringLiteral("Corvana backup"), MB_ICONERROR);
     } else if (!flags.deleteAfterExport && !flags.transfer) {
         const UserDataImportState& s = ImportState;
         char counts[128];

@@ -1,7 +1,9 @@
 // The main window's choice of language: every window's texts from the chosen language file.
 #include "app/Form1.h"
+#include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "mainwindow/ReadoutHints.h"
+#include "overlays/ChartNotices.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/CursorReadouts.h"
 #include "platform/win/Cp1252.h"
@@ -23,6 +25,16 @@ namespace {
 constexpr int kMissingKeysLogged = 12;
 constexpr int kFirstHelpKey = 2;
 constexpr int kLastHelpKey = 43;
+
+// The chart notices by their key in section "Notice": the key's number is not the notice's.
+struct NoticeKey {
+    const char* key;
+    int notice;
+};
+constexpr NoticeKey kNoticeKeys[] = {
+    {"1", 1},   {"2", 2},   {"3", 3},   {"4", 4},   {"7", 8},   {"8", 7},   {"9", 9},   {"10", 10},
+    {"11", 15}, {"12", 16}, {"13", 17}, {"14", 12}, {"15", 11}, {"16", 13}, {"17", 14},
+};
 
 void SetHints(std::initializer_list<QWidget*> widgets, const QString& hint)
 {
@@ -78,6 +90,14 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     SetHints({btnRouteNm}, UnitHint(RouteDistanceMetric));
     SetHints({btnBrgTrue, btnBrgTrueX, btnBrgTrueY}, BearingHint(CursorBearingRelative));
     SetHints({btnEblTrue, btnEblTrueX, btnEblTrueY}, BearingHint(EblRelative));
+
+    // The chart notices take their words from the file; a notice it lacks keeps its text, and its hint stays.
+    for (const NoticeKey& k : kNoticeKeys) {
+        const QString text = LanguageValue(language, "Notice", k.key);
+        if (!text.isNull())
+            ChartNotices.SetText(k.notice, text, QString());
+    }
+    ChartRedrawRequest = true;
 
     // The keyboard help is built from the file alone; lines it lacks are left out.
     if (F1Text) {

@@ -749,7 +749,11 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"Manage450Win", "33", "Manage450Win", "lbOutDroppedErrorsTitle", P::Caption},
     {"Manage450Win", "h33", "Manage450Win", "lbOutDroppedErrors", P::Hint},
     // [AlarmList]
-    {"AlarmList", "1", "AlarmList", "", P::WindowCaption},    // Route bar, waypoint editor and position list, viewing groups, danger highlights, defaults window
+    {"AlarmList", "1", "AlarmList", "", P::WindowCaption},
+    {"AlarmList", "2", "AlarmList", "Grid", P::Column, 0},
+    {"AlarmList", "3", "AlarmList", "Grid", P::Column, 1},
+    {"AlarmList", "4", "AlarmList", "Grid", P::Column, 2},
+    // Route bar, waypoint editor and position list, viewing groups, danger highlights, defaults window
     {"Main", "101", "Form1", "WpErrPanel", P::Caption},
     {"ViewGroupsDlg", "1", "ViewGroupsDlg", "", P::WindowCaption},
     {"ViewGroupsDlg", "2", "ViewGroupsDlg", "ButtonReset", P::Caption},
@@ -1810,6 +1814,45 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     // The question after a refused track-control start.
     {"AuxText", "20", -1, "Rejoin the route"},
     {"AuxText", "21", -1, "Pick the point of the route to rejoin it from."},
+    // The alert list's status words. The alert texts themselves are in section "Alerts",
+    // one key per alert identifier ("|" a line break), read by alerts/AlertLanguage.cpp.
+    {"AlarmList", "5", -1, "Active"},
+    {"AlarmList", "6", -1, "Silenced"},
+    // Questions and notes of the main window's commands.
+    {"AuxText", "3", -1, "The file exists. Overwrite it?"},
+    {"AuxText", "5", -1, "Invalid data !"},
+    {"AuxText", "8", -1, "Draw the area on the chart: click two opposite corners."},
+    {"AuxText", "17", -1, "Stop monitoring the route?"},
+    {"AuxText", "29", -1, "A received route has replaced the route in use."},
+    {"RouteCommands", "1", -1, "Exchange route 1 and route 2?"},
+    {"RouteCommands", "2", -1, "Delete the route?"},
+    {"RouteCommands", "3", -1, "Store a copy of the route?"},
+    {"RouteCommands", "4", -1, "Show the route dangers"},
+    {"RouteCommands", "5", -1, "Check the route"},
+    {"Messages", "1", -1, "Zero"},
+    {"Messages", "2", -1, "Distance total"},
+    {"Messages", "3", -1, "No route snapshots have been made yet, there is nothing to undo."},
+    {"Messages", "4", -1, "Undo route operation?"},
+    {"Messages", "5", -1, "Option only allowed in Servicemode!"},
+    {"Messages", "6", -1, "Note !"},
+    {"Messages", "7", -1, "Do you really want to switch off Skarvon computer ?"},
+    {"Messages", "8", -1, "No data available !"},
+    // The chart notices' words (the settings' language step gives them to the notices).
+    {"Notice", "1", -1, "No ENC available"},
+    {"Notice", "2", -1, "Non-ECDIS presentation, non SOLAS mode"},
+    {"Notice", "3", -1, "Better ENC is available"},
+    {"Notice", "4", -1, "REPLAY MODE. Present position and status not monitored !"},
+    {"Notice", "7", -1, "Overlap"},
+    {"Notice", "8", -1, "Non-ENC data"},
+    {"Notice", "9", -1, "Display not real time"},
+    {"Notice", "10", -1, "Chart information not up-to-date"},
+    {"Notice", "11", -1, "ECS : NOT TO BE USED FOR NAVIGATION"},
+    {"Notice", "12", -1, "Uncalibrated brightness (+)"},
+    {"Notice", "13", -1, "Uncalibrated brightness (-)"},
+    {"Notice", "14", -1, "Highlights are Off"},
+    {"Notice", "15", -1, "Route highlights are Off"},
+    {"Notice", "16", -1, "Update review"},
+    {"Notice", "17", -1, "Relative vectors"},
 };
 
 // Controls whose words another loader sets from the same file, and controls that show data: names, values,

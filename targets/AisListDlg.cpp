@@ -2,6 +2,7 @@
 
 #include "app/ChartViews.h"
 #include "app/SetupParameters.h"
+#include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/AutoMode.h"
 #include "sensors/SensorDataAge.h"
@@ -194,8 +195,9 @@ void TAisListDlg::RebuildList()
         Entries.push_back(entry);
     }
     const int column = SortColumn;
-    std::sort(Entries.begin(), Entries.end(),
-              [column](const ListedTarget& a, const ListedTarget& b) { return CompareListedTargets(a, b, column); });
+    std::sort(Entries.begin(), Entries.end(), [column](const ListedTarget& a, const ListedTarget& b) {
+        return CompareListedTargets(a, b, column);
+    });
     Grid->setRowCount(static_cast<int>(Entries.size()));
     Grid->scrollToTop();
     ListSorted = true;
@@ -207,7 +209,8 @@ void TAisListDlg::RebuildList()
 void TAisListDlg::UpdateList()
 {
     const bool atTop = Grid->verticalScrollBar()->value() == 0;
-    if (atTop || !TouchTime.isValid() || TouchTime.msecsTo(QDateTime::currentDateTime()) > kTouchKeepsOrderMs) {
+    if (atTop || !TouchTime.isValid() ||
+        TouchTime.msecsTo(QDateTime::currentDateTime()) > kTouchKeepsOrderMs) {
         RebuildList();
         return;
     }
@@ -227,15 +230,17 @@ void TAisListDlg::UpdateList()
     }
     ListSorted = false;
     FillGrid();
-    const QString format = QString::fromStdString(
-        LanguageText("AisListDlg", "2", "AIS Target List (targets tracked at %s)"));
+    const QString format =
+        QString::fromStdString(LanguageText("AisListDlg", "2", "AIS Target List (targets tracked at %s)"));
     QString caption = format;
-    setWindowTitle(caption.replace(QStringLiteral("%s"), QLocale().toString(ListTime.time(), QLocale::ShortFormat)));
+    setWindowTitle(
+        caption.replace(QStringLiteral("%s"), QLocale().toString(ListTime.time(), QLocale::ShortFormat)));
 }
 
 void TAisListDlg::FillGrid()
 {
-    const QColor attention(Qt::red);
+    // Targets to be noticed stand out in the scheme's attention colour, which stays readable at night.
+    const QColor attention = ToQColor(WarningText);
     for (int row = 0; row < static_cast<int>(Entries.size()); ++row) {
         for (int column = 0; column < 4; ++column) {
             QTableWidgetItem* item = Grid->item(row, column);
@@ -244,7 +249,8 @@ void TAisListDlg::FillGrid()
                 Grid->setItem(row, column, item);
             }
             item->setText(ListedTargetCell(Entries[static_cast<std::size_t>(row)], column));
-            item->setForeground(Entries[static_cast<std::size_t>(row)].record.alertState == kAlertStateRadarCpa
+            item->setForeground(Entries[static_cast<std::size_t>(row)].record.alertState ==
+                                        kAlertStateRadarCpa
                                     ? QBrush(attention)
                                     : palette().windowText());
         }

@@ -6,22 +6,22 @@
 #include "overlays/TargetSymbols.h"
 #include "sensors/SensorDataAge.h"
 #include "settings/TranslatedMessage.h"
-#include "targets/TargetConnector.h"
 #include "targets/AisMessage.h"
 #include "targets/StationWeatherText.h"
+#include "targets/TargetConnector.h"
 #include "targets/TargetHooks.h"
 #include "userdb/AisInfoStore.h"
 #include "userdb/TDbObj.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QDateTime>
-#include <QHeaderView>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,15 +34,14 @@ namespace {
 
 constexpr int kTrackRedrawReason = 32;
 
-// The six colour panels: object name, the colour number they give a target, their face.
+// The six colour panels: object name and the colour number they give a target; each shows that colour
+// of the current scheme.
 struct ColourPanel {
     const char* name;
     std::int8_t colour;
-    Qt::GlobalColor face;
 };
 constexpr ColourPanel kColourPanels[6] = {
-    {"pnRed", 1, Qt::red},       {"pnBlue", 2, Qt::blue},       {"pnGreen", 3, Qt::green},
-    {"pnYellow", 4, Qt::yellow}, {"pnMagenta", 5, Qt::magenta}, {"pnBlack", 6, Qt::black},
+    {"pnRed", 1}, {"pnBlue", 2}, {"pnGreen", 3}, {"pnYellow", 4}, {"pnMagenta", 5}, {"pnBlack", 6},
 };
 
 // The most of a station record that is read; its first bytes are the report.
@@ -51,7 +50,8 @@ constexpr int kStationRecordBytes = 4808;
 // A station that sends weather reports has a weather page.
 bool HasWeatherPage(const Arpa_typ& t)
 {
-    return t.kind == kKindAisStation && (t.navStatus == kNavMetHydro || t.staticData.epfd == kEpfdMetHydroReceived);
+    return t.kind == kKindAisStation &&
+           (t.navStatus == kNavMetHydro || t.staticData.epfd == kEpfdMetHydroReceived);
 }
 
 bool ValidSlot(int slot)
@@ -63,7 +63,8 @@ bool ValidSlot(int slot)
 RadarNames ConfiguredRadarNames()
 {
     const auto text = [](const char* s) {
-        return QString::fromLatin1(s, static_cast<qsizetype>(strnlen(s, sizeof SetupParameters.sensor_txt[0])))
+        return QString::fromLatin1(s,
+                                   static_cast<qsizetype>(strnlen(s, sizeof SetupParameters.sensor_txt[0])))
             .trimmed();
     };
     return RadarNames{text(SetupParameters.sensor_txt[7]), text(SetupParameters.sensor_txt[8])};
@@ -177,9 +178,6 @@ TArpaDlg::TArpaDlg(QWidget* owner)
         panel->setFixedSize(16, 16);
         panel->setFlat(true);
         panel->setAutoFillBackground(true);
-        QPalette p = panel->palette();
-        p.setColor(QPalette::Button, kColourPanels[i].face);
-        panel->setPalette(p);
         trackRow->addWidget(panel);
         colourPanels[i] = panel;
         const std::int8_t colour = kColourPanels[i].colour;
@@ -190,6 +188,7 @@ TArpaDlg::TArpaDlg(QWidget* owner)
             RequestRedraw();
         });
     }
+    SetColors(true);
     layout->addWidget(gbTrack);
     ckCPA = new QCheckBox(QStringLiteral("CPA"), this);
     ckCPA->setObjectName(QStringLiteral("ckCPA"));
@@ -370,8 +369,8 @@ void TArpaDlg::Update()
                          : -1;
     ShownAisTwin =
         twin >= 0 && twin < kTargetSlots && TargetTable[twin].heading < kHeadingNoAisData ? twin : -1;
-    Texts = DescribeTarget(t, ShownAisTwin >= 0 ? &TargetTable[ShownAisTwin] : nullptr,
-                           ConfiguredRadarNames());
+    Texts =
+        DescribeTarget(t, ShownAisTwin >= 0 ? &TargetTable[ShownAisTwin] : nullptr, ConfiguredRadarNames());
     setWindowTitle(Texts.caption);
     PlaceLines(Texts);
 
@@ -487,7 +486,8 @@ void TArpaDlg::FillMetGrid()
     const std::vector<StationWeatherRow> rows = StationWeatherRows(d);
     gdAtoN->setRowCount(static_cast<int>(rows.size()));
     for (int row = 0; row < gdAtoN->rowCount(); ++row) {
-        gdAtoN->setItem(row, 0, new QTableWidgetItem(WeatherRowLabel(rows[static_cast<std::size_t>(row)].first)));
+        gdAtoN->setItem(row, 0,
+                        new QTableWidgetItem(WeatherRowLabel(rows[static_cast<std::size_t>(row)].first)));
         gdAtoN->setItem(row, 1, new QTableWidgetItem(rows[static_cast<std::size_t>(row)].second));
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -510,9 +510,26 @@ void TArpaDlg::CloseClick()
     hide();
 }
 
+void TArpaDlg::SetColors(bool apply)
+{
+    if (!apply)
+        return;
+    for (std::size_t i = 0; i < std::size(kColourPanels); ++i) {
+        QPushButton* panel = colourPanels[i];
+        if (!panel)
+            continue;
+        const QColor face = ToQColor(UserColours[kColourPanels[i].colour]);
+        QPalette p = panel->palette();
+        p.setColor(QPalette::Button, face);
+        p.setColor(QPalette::Window, face);
+        panel->setPalette(p);
+    }
+}
+
 void TArpaDlg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    SetColors(true);
     Update();
 }
 

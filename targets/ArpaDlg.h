@@ -37,6 +37,8 @@ public:
     void ShowTarget();
     // Refreshes the shown data.
     void Update();
+    // Gives the six colour panels the target colours of the current colour scheme when `apply` is set.
+    void SetColors(bool apply);
 
     // The shown slot when it is the drawn twin of an association, else -1; the AIS slot of a shown radar
     // target's association, else -1.

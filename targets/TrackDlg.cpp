@@ -131,13 +131,6 @@ QString DeviationText(int hundredths)
     return QString::asprintf("%.2f NM", hundredths / 100.0);
 }
 
-std::uint32_t StartOfDay(double days)
-{
-    double copy = days;
-    const std::time_t t = DateToTimeT(copy);
-    return t < 0 ? 0u : static_cast<std::uint32_t>(t);
-}
-
 } // namespace
 
 void TTrackDlg::ResyncFields()
@@ -171,30 +164,6 @@ int TrackPeriodLine(double days, int lines)
     if (days < 3000)
         return lines > 11 ? 11 : -1;
     return -1;
-}
-
-void ApplyTrackPeriod(std::int64_t now)
-{
-    const TSetupParameters& s = SetupParameters;
-    UserObjectDrawSettings& d = UserDrawSettings;
-    if (Option(kOptSpan) != 0) {
-        d.trackFrom = StartOfDay(s.trk_sel_from);
-        d.trackTo = StartOfDay(s.trk_sel_to) + 86399u;
-        d.trackStart = StartOfDay(s.trk_sel_after);
-    } else {
-        const double days = TrackSelectDays;
-        d.trackFrom = d.trackTo = 0;
-        if (days < 1.0) { // a period shorter than a day counts from midnight
-            const QDateTime midnight(QDateTime::fromSecsSinceEpoch(now).date(), QTime(0, 0));
-            d.trackStart = static_cast<std::uint32_t>(std::max<qint64>(0, midnight.toSecsSinceEpoch()));
-        } else if (days >= 1000.0 && days < 2000.0) {
-            d.trackStart = 0;
-        } else {
-            const double start = static_cast<double>(now) - days * 86400.0;
-            d.trackStart = start <= 0.0 ? 0u : static_cast<std::uint32_t>(std::min(start, 4294967295.0));
-        }
-    }
-    d.trackStart2 = d.trackStart;
 }
 
 bool ParseTrackDeviation(const QString& text, int& hundredths)

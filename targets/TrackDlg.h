@@ -3,6 +3,8 @@
 // tracks. It keeps no state of its own: every control stands for a setting and writes it at once.
 #pragma once
 
+#include "userdb/TrackWindow.h"
+
 #include <QDateTime>
 #include <QWidget>
 
@@ -23,8 +25,6 @@ class QSpinBox;
 double TrackPeriodDays(int line, double firstLineHours);
 // The line of the recent-period list that shows `days`; -1 none. `lines` is the list's length.
 int TrackPeriodLine(double days, int lines);
-// The drawing's time window of the tracks from the settings as they stand, at `now` (seconds since 1970).
-void ApplyTrackPeriod(std::int64_t now);
 // The maximum deviation typed as text, in hundredths of a nautical mile; false when it does not convert or
 // is not finished ("", a leading or trailing separator).
 bool ParseTrackDeviation(const QString& text, int& hundredths);

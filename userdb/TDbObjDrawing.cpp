@@ -284,7 +284,11 @@ void TDbObj::DrawObjects(QPainter* canvas, int mode)
                     DrawObject(canvas, op == kPassFull ? 1 : mode, 0, r.id);
                     if (op == kPassFull) {
                         ++DrawnTrackCount;
-                        DrawnTrackLength += r.length / 10.0;
+                        // The track being recorded has no stored length yet: the recorder's run counts.
+                        const bool recording = r.id == SetupParameters.user_track_id;
+                        DrawnTrackLength +=
+                            recording ? std::max<double>(r.length / 10.0, SetupParameters.user_track_length)
+                                      : r.length / 10.0;
                     }
                 }
             }
@@ -778,8 +782,8 @@ bool ChooseRouteAt(TPoint cursor)
 void DrawUserObjectPasses(QPainter& canvas)
 {
     const int lineMode = UserObjectFilter.SelectionActive ? 103 : 3;
-    const int trackMode = UserDrawSettings.trackDialogShown ? 101 : 1;
-    for (int mode : {106, 107, 108, 110, lineMode, 2, trackMode, 105})
+    // The tracks are drawn through their time window and counted, the past-track window open or not.
+    for (int mode : {106, 107, 108, 110, lineMode, 2, 101, 105})
         DbObj.DrawObjects(&canvas, mode);
     if (UserDrawSettings.highlightedRouteId != 0)
         DbObj.DrawObjectPoints(&canvas, UserDrawSettings.highlightedRouteId);

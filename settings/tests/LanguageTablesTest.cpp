@@ -1,5 +1,6 @@
 // The key tables against the running program: every text of every window has its key, and every language
 // file has every key.
+#include "alerts/AlarmDefinitions.h"
 #include "settings/LanguageFiles.h"
 #include "settings/LanguageKeys.h"
 #include "settings/LanguageSwitch.h"
@@ -246,6 +247,18 @@ TEST(LanguageFiles, EnglishHasEveryRunTimeText)
     for (const LanguageTextKey& k : LanguageTextKeys())
         EXPECT_EQ(LanguageValue(english, k.section, k.key), QString::fromLatin1(k.english))
             << k.section << "/" << k.key;
+}
+
+// Every alert the system raises has its text in the English file, as defined ("|" for the line break), so
+// that every language file can give it.
+TEST(LanguageFiles, EnglishHasEveryAlertText)
+{
+    const IniDocument english =
+        LoadIniDocument(QDir(QStringLiteral(CORVI_LANGUAGE_DIR)).filePath(QStringLiteral("english.lng")));
+    for (const TAlarmBoxMsg& row : BuildAlarmDefinitions()) {
+        const QString defined = QString::fromStdString(row.Text).replace(QLatin1Char('\n'), QLatin1Char('|'));
+        EXPECT_EQ(LanguageValue(english, "Alerts", std::to_string(row.Id).c_str()), defined) << row.Id;
+    }
 }
 
 } // namespace
