@@ -45,6 +45,14 @@ void TakeLookAheadResults()
         ChartRedrawRequest = true;
         RedrawReason = reason;
     };
+    // Dangers appearing or all gone change what the display settings highlight: the next one-second tick
+    // applies them again.
+    hooks.reapplyDisplaySettings = [] {
+        if (Form1)
+            Form1->DisplayApplyCountdown = 1;
+    };
+    // The look-ahead area taken over is drawn by the next refresh of the chart window.
+    hooks.redrawLookAheadArea = [] { ChartScreenRefreshPending = true; };
     const bool checkNonEnc = Form1 && Form1->ckWorldCheck && Form1->ckWorldCheck->isChecked();
     LookAheadDangers.UpdateDangerObjects(overview, AlarmMgr, checkNonEnc,
                                          g_map && g_map->AntiGroundingHighlighted(), hooks);

@@ -2,17 +2,23 @@
 #include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
+#include "app/GlyphImages.h"
 #include "app/MainIniValues.h"
 #include "app/SetupParameters.h"
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/RouteCommandState.h"
+#include "mainwindow/ScaleControls.h"
 #include "overlays/AutoDangerDisplay.h"
 #include "overlays/ChartDataState.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/HighlightNotices.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
+
+#include <QAbstractButton>
+
+#include <cstring>
 
 namespace {
 
@@ -33,6 +39,38 @@ DisplayPresetInputs CurrentDisplayPresetInputs()
     return in;
 }
 
+// The hint prefixes the Std buttons put before their own hint.
+constexpr const char* kStdHintPrefixes[] = {"Standard display. ", "Other display. ", "Base display. "};
+
+// The Std button's own hint as the language gives it: its tool tip without the prefix written here.
+QString OwnStdHint(const QAbstractButton& button)
+{
+    QString hint = button.toolTip();
+    for (const char* prefix : kStdHintPrefixes)
+        if (hint.startsWith(QLatin1String(prefix)))
+            return hint.mid(static_cast<qsizetype>(std::strlen(prefix)));
+    return hint;
+}
+
+// The Std buttons tell which display category the current tree shows: picture and hint only when the
+// picture changes, the pressed state only when it changes.
+void ShowDisplayCategory(TForm1& form)
+{
+    const StdButtonState state =
+        StdButtonStateFor(ViewingGroupPresets[CurrentDisplayPreset], CurrentDisplayPreset);
+    for (PressButton* button : {form.StdBtn, form.StdBtn2}) {
+        if (!button)
+            continue;
+        if (button->property(kToolBarGlyphProperty).toInt() != state.image) {
+            const QString hint = OwnStdHint(*button);
+            form.SetToolBarGlyph(button, state.image);
+            button->setToolTip(QString::fromStdString(state.hintPrefix) + hint);
+        }
+        if (button->isDown() != state.pressed)
+            button->setDown(state.pressed);
+    }
+}
+
 } // namespace
 
 void TForm1::ApplyDisplaySettings()
@@ -43,6 +81,7 @@ void TForm1::ApplyDisplaySettings()
     g_map->BeginUpdate();
     EnforceAutoDangerDisplay(ckSafeHazards);
     const bool synced = ApplyDisplayPreset(g_map, g_mini, CurrentDisplayPresetInputs());
+    ShowDisplayCategory(*this);
     g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
     g_map->SetRouteDangerHighlight(RouteHighlightAlways);
     g_map->EndUpdate(false);
