@@ -12,10 +12,11 @@
 #include "weather/WeatherDlg2.h"
 #include "weather/WeatherManager2.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QSignalBlocker>
 
 void TForm1::CreateWeatherDisplay()
 {

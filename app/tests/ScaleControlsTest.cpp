@@ -376,15 +376,18 @@ TEST_F(ScaleControlsTest, RightClickOnTheChartZoomsOutWhileAutoKeepsItsScale)
     ASSERT_EQ(ChartTools.autoButtonImage, 34);
     ASSERT_TRUE(WaitForSettledChart());
 
+    // Auto mode's own scale may lie between the steps: the first press then returns to the step.
     const int step = ScaleStepIndex;
-    ASSERT_LT(step, 19);
-    ASSERT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[step]);
+    ASSERT_LT(step, 18);
+    const int first = g_map->GetScale() == ScaleSteps[step] ? step + 1 : step;
     const QPoint at(Form1->MapBox->width() / 3, Form1->MapBox->height() / 3);
     QTest::mouseMove(Form1->MapBox, at);
-    QTest::mouseClick(Form1->MapBox, Qt::RightButton, {}, at);
-    EXPECT_EQ(ScaleStepIndex, step + 1);
-    EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[step + 1]);
-    EXPECT_TRUE(ChartTools.autoMode) << "auto mode survives the click";
+    for (const int expected : {first, first + 1}) {
+        QTest::mouseClick(Form1->MapBox, Qt::RightButton, {}, at);
+        EXPECT_EQ(ScaleStepIndex, expected);
+        EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[expected]);
+    }
+    EXPECT_TRUE(ChartTools.autoMode) << "auto mode survives the clicks";
     EXPECT_TRUE(autoButton->isChecked());
     // The Auto button back on its first picture.
     QTest::mouseClick(autoButton, Qt::RightButton);
