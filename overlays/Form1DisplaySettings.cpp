@@ -2,23 +2,18 @@
 #include "alerts/AlarmManager.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
-#include "app/GlyphImages.h"
 #include "app/MainIniValues.h"
 #include "app/SetupParameters.h"
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/RouteCommandState.h"
-#include "mainwindow/ScaleControls.h"
 #include "overlays/AutoDangerDisplay.h"
 #include "overlays/ChartDataState.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/HighlightNotices.h"
+#include "overlays/StdButtons.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
-
-#include <QAbstractButton>
-
-#include <cstring>
 
 namespace {
 
@@ -37,38 +32,6 @@ DisplayPresetInputs CurrentDisplayPresetInputs()
     in.presMode = SetupParameters.pres_mode;
     in.scaleStep = ScaleStepIndex;
     return in;
-}
-
-// The hint prefixes the Std buttons put before their own hint.
-constexpr const char* kStdHintPrefixes[] = {"Standard display. ", "Other display. ", "Base display. "};
-
-// The Std button's own hint as the language gives it: its tool tip without the prefix written here.
-QString OwnStdHint(const QAbstractButton& button)
-{
-    QString hint = button.toolTip();
-    for (const char* prefix : kStdHintPrefixes)
-        if (hint.startsWith(QLatin1String(prefix)))
-            return hint.mid(static_cast<qsizetype>(std::strlen(prefix)));
-    return hint;
-}
-
-// The Std buttons tell which display category the current tree shows: picture and hint only when the
-// picture changes, the pressed state only when it changes.
-void ShowDisplayCategory(TForm1& form)
-{
-    const StdButtonState state =
-        StdButtonStateFor(ViewingGroupPresets[CurrentDisplayPreset], CurrentDisplayPreset);
-    for (PressButton* button : {form.StdBtn, form.StdBtn2}) {
-        if (!button)
-            continue;
-        if (button->property(kToolBarGlyphProperty).toInt() != state.image) {
-            const QString hint = OwnStdHint(*button);
-            form.SetToolBarGlyph(button, state.image);
-            button->setToolTip(QString::fromStdString(state.hintPrefix) + hint);
-        }
-        if (button->isDown() != state.pressed)
-            button->setDown(state.pressed);
-    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "mainwindow/ReadoutHints.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/CursorReadouts.h"
+#include "overlays/StdButtons.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "safety/AlarmDlg.h"
@@ -78,6 +79,10 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     SetHints({btnRouteNm}, UnitHint(RouteDistanceMetric));
     SetHints({btnBrgTrue, btnBrgTrueX, btnBrgTrueY}, BearingHint(CursorBearingRelative));
     SetHints({btnEblTrue, btnEblTrueX, btnEblTrueY}, BearingHint(EblRelative));
+    // The Std buttons' hint follows the display category they show.
+    const QString stdHint = LanguageValue(language, "ToolBar", "h4");
+    if (!stdHint.isNull())
+        SetStdButtonHint(*this, stdHint);
 
     // The keyboard help is built from the file alone; lines it lacks are left out.
     if (F1Text) {
