@@ -749,9 +749,7 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"Manage450Win", "33", "Manage450Win", "lbOutDroppedErrorsTitle", P::Caption},
     {"Manage450Win", "h33", "Manage450Win", "lbOutDroppedErrors", P::Hint},
     // [AlarmList]
-    {"AlarmList", "1", "AlarmList", "",
-     P::WindowCaption}, // Route bar, waypoint editor and position list, viewing groups, danger highlights,
-                        // defaults window
+    {"AlarmList", "1", "AlarmList", "", P::WindowCaption},    // Route bar, waypoint editor and position list, viewing groups, danger highlights, defaults window
     {"Main", "101", "Form1", "WpErrPanel", P::Caption},
     {"ViewGroupsDlg", "1", "ViewGroupsDlg", "", P::WindowCaption},
     {"ViewGroupsDlg", "2", "ViewGroupsDlg", "ButtonReset", P::Caption},
@@ -859,7 +857,7 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"DlgCopy", "4", "DlgCopy", "btnYes", P::Caption},
     {"DlgCopy", "5", "DlgCopy", "btnYesAll", P::Caption},
     {"DlgCopy", "6", "DlgCopy", "btnNo", P::Caption},
-    {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption}, // The maritime calculations window.
+    {"DlgCopy", "7", "DlgCopy", "btnNoAll", P::Caption},    // The maritime calculations window.
     {"MarCalc", "1", "MarCalc", "", P::WindowCaption},
     {"MarCalc", "1g", "MarCalc", "gbCalc", P::Caption},
     {"MarCalc", "1t", "MarCalc", "TabSheet1", P::Caption},
