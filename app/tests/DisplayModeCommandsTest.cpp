@@ -270,6 +270,14 @@ TEST_F(DisplayModeCommandsTest, StdButtonsShowTheDisplayCategory)
         EXPECT_FALSE(std->isDown());
     }
     bar->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("std_button_base.png")));
+
+    // Another language: its hint after the category's words.
+    const int german = Form1->cmbLanguage->findText(QStringLiteral("deutsch"));
+    ASSERT_GE(german, 0);
+    ChooseByKeys(Form1->cmbLanguage, german);
+    EXPECT_EQ(Form1->StdBtn->toolTip(), QStringLiteral("Base display. Kartendarstellung"));
+    ChooseByKeys(Form1->cmbLanguage, Form1->cmbLanguage->findText(QStringLiteral("english")));
+    EXPECT_EQ(Form1->StdBtn->toolTip(), QStringLiteral("Base display. ") + ownHint);
     ASSERT_TRUE(WaitForSettledChart());
 }
 
