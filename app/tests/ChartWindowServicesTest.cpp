@@ -61,10 +61,14 @@ TEST_F(ChartWindowServicesTest, AnchorWatchCircleIsDrawnAroundTheAnchor)
     GeoPoint centre = anchor;
     g_map->SetCentre(&centre);
     ASSERT_TRUE(WaitForSettledChart());
+    // The chart picture drawn again with the ship there.
+    ChartRedrawRequest = true;
+    ASSERT_TRUE(TickUntil([] { return !ChartRedrawRequest; }));
+    ASSERT_TRUE(WaitForSettledChart());
 
     const QImage picture = ChartPicture();
     picture.save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("anchor_watch_circle.png")));
-    EXPECT_FALSE(DockingForm->AnchorAlertActive());
+    EXPECT_FALSE(DockingForm->AnchorAlertActive()) << OwnShipState.longitude << " " << OwnShipState.latitude;
     TPoint c;
     GeoPoint at = anchor;
     ASSERT_TRUE(g_map->GeoToPoint(&at, &c));
