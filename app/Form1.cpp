@@ -161,6 +161,9 @@ TForm1::~TForm1()
 {
     delete ApplicationEventsHook;
     StopTimers();
+    // The look-ahead on the overview rests before the views go.
+    if (g_mini)
+        g_mini->SuspendAntiGrounding();
     DestroySplash();
     ClearCustomCursors();
     EndRadarOverlay();

@@ -79,6 +79,14 @@ DangerStep::Hooks MainWindowDangerHooks()
         ChartRedrawRequest = true;
         RedrawReason = reason;
     };
+    // Dangers appearing or all gone change what the display settings highlight: the next one-second tick
+    // applies them again.
+    hooks.reapplyDisplaySettings = [] {
+        if (Form1)
+            Form1->DisplayApplyCountdown = 1;
+    };
+    // The look-ahead area taken over is drawn by the next refresh of the chart window.
+    hooks.redrawLookAheadArea = [] { ChartScreenRefreshPending = true; };
     return hooks;
 }
 

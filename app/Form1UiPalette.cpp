@@ -16,7 +16,7 @@
 namespace {
 
 // The tool-bar picture a button shows, kept on the button so that a new scheme can redraw it.
-const char* const kGlyphProperty = "toolBarGlyph";
+const char* const kGlyphProperty = kToolBarGlyphProperty;
 
 QImage Coloured(const QImage& picture, TColor colour)
 {

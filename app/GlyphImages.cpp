@@ -71,6 +71,29 @@ void RadarScreen(QPainter& p, bool selected)
     }
 }
 
+// The Base display: the chart sheet with sea and land only.
+void BaseSheet(QPainter& p)
+{
+    p.fillRect(4, 4, 24, 24, kBlue);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kYellow);
+    p.drawRect(4, 4, 10, 24);
+    p.setPen(kBlack);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(4, 4, 23, 23);
+}
+
+// The Standard display: the chart sheet with a depth contour and a buoy.
+void StandardSheet(QPainter& p)
+{
+    ChartSheet(p);
+    p.setPen(QPen(kWhite, 2));
+    p.drawPolyline(QPolygon({QPoint(6, 24), QPoint(14, 20), QPoint(22, 12), QPoint(26, 6)}));
+    p.setPen(kBlack);
+    p.setBrush(kRed);
+    p.drawEllipse(19, 20, 5, 5);
+}
+
 } // namespace
 
 void DrawToolBarMasters(TImageList* list)
@@ -93,6 +116,12 @@ void DrawToolBarMasters(TImageList* list)
             break;
         case kGlyphRadarSelected:
             list->Add(Glyph([](QPainter& p) { RadarScreen(p, true); }));
+            break;
+        case kGlyphStdBase:
+            list->Add(Glyph(BaseSheet));
+            break;
+        case kGlyphStdStandard:
+            list->Add(Glyph(StandardSheet));
             break;
         default:
             list->Add(Glyph(nullptr));

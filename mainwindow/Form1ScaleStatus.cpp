@@ -181,6 +181,10 @@ void TForm1::CreateScaleControls()
         if (Form1)
             Form1->UpdateScaleStatus(false);
     };
+    // A right click on the chart while auto mode keeps its scale zooms out as the zoom-out button does.
+    CursorServiceHooks.zoomOutButton = [this](const CursorClick& click) {
+        ZoomOutBtnMouseDown(click.sender, 0);
+    };
     ConnectMiniBox();
     CreateAlertButton();
 }

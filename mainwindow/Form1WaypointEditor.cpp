@@ -1,6 +1,7 @@
 // The waypoint editor and the position list: their creation and their settings at start.
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
+#include "mainwindow/CursorRows.h"
 #include "mainwindow/RouteEntryState.h"
 #include "mainwindow/ScaleControls.h"
 #include "routes/ListDlg.h"
@@ -33,6 +34,11 @@ void TForm1::CreateWaypointEditor()
             WpDlg->SelectCell(row, std::max(0, WpDlg->Grid->currentColumn()));
     };
     WaypointEditor.shown = [] { return WpDlg && WpDlg->isVisible(); };
+    // The rows of the waypoint being drawn or moved on the chart follow the cursor.
+    CursorServiceHooks.waypointGridRow = [](int row) {
+        if (WpDlg)
+            WpDlg->UpdateGridRow(row);
+    };
 }
 
 void TForm1::LoadWaypointEditorInitials()

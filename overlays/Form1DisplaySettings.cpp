@@ -11,6 +11,7 @@
 #include "overlays/ChartDataState.h"
 #include "overlays/DisplayPresetApply.h"
 #include "overlays/HighlightNotices.h"
+#include "overlays/StdButtons.h"
 #include "presentation/DisplayPresets.h"
 #include "presentation/MapConfig.h"
 
@@ -43,6 +44,7 @@ void TForm1::ApplyDisplaySettings()
     g_map->BeginUpdate();
     EnforceAutoDangerDisplay(ckSafeHazards);
     const bool synced = ApplyDisplayPreset(g_map, g_mini, CurrentDisplayPresetInputs());
+    ShowDisplayCategory(*this);
     g_map->SetDangerHighlight(AgndHighlightFlags, RouteHighlightsShown() ? RouteHighlightFlags : 0);
     g_map->SetRouteDangerHighlight(RouteHighlightAlways);
     g_map->EndUpdate(false);

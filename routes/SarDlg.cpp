@@ -40,6 +40,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstdio>
 
 TSarDlg* SarDlg = nullptr;
 
@@ -51,6 +52,8 @@ constexpr int kQrsLegAlternative = 20;
 constexpr int kQrsIterations = 16;
 constexpr int kQrsWidthFactor = 11;
 constexpr qint64 kTypingMs = 800;
+// The name the stored search patterns start with.
+constexpr const char* kSarObjectName = "S.A.R.";
 
 template <typename T> T* Named(T* w, const char* name)
 {
@@ -276,6 +279,7 @@ void TSarDlg::StoreAsRoute(const std::vector<GeoPoint>& points)
     R_typ& route = *CurrentRoute;
     if (route.mode != kRouteDrawn)
         return; // route monitoring was not given up
+    std::snprintf(route.name, sizeof route.name, "%s", kSarObjectName);
     EnteredPointCount = 0;
     for (const GeoPoint& p : points) {
         if (!PlaceDrawnWaypoint(route, EnteredPointCount, p))
@@ -301,6 +305,7 @@ void TSarDlg::StoreAsLine(const std::vector<GeoPoint>& points)
     line.lastLon = EngineToFileUnits(points.back().lon);
     line.count = static_cast<std::uint16_t>(points.size());
     line.time = static_cast<std::uint32_t>(TickTime);
+    std::snprintf(line.name, sizeof line.name, "%s", kSarObjectName);
     while (UserIsam.AddRecord(kObjectFile, &line) == kIsamDuplicateKey)
         ++line.firstLon;
     EditedLineId = line.id;

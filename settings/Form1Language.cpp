@@ -6,6 +6,7 @@
 #include "overlays/ChartNotices.h"
 #include "overlays/ChartSettingsPanel.h"
 #include "overlays/CursorReadouts.h"
+#include "overlays/StdButtons.h"
 #include "platform/win/Cp1252.h"
 #include "platform/win/ProgramFolder.h"
 #include "safety/AlarmDlg.h"
@@ -90,6 +91,10 @@ void TForm1::ApplyLanguageSteps(const IniDocument& language)
     SetHints({btnRouteNm}, UnitHint(RouteDistanceMetric));
     SetHints({btnBrgTrue, btnBrgTrueX, btnBrgTrueY}, BearingHint(CursorBearingRelative));
     SetHints({btnEblTrue, btnEblTrueX, btnEblTrueY}, BearingHint(EblRelative));
+    // The Std buttons' hint follows the display category they show.
+    const QString stdHint = LanguageValue(language, "ToolBar", "h4");
+    if (!stdHint.isNull())
+        SetStdButtonHint(*this, stdHint);
 
     // The chart notices take their words from the file; a notice it lacks keeps its text, and its hint stays.
     for (const NoticeKey& k : kNoticeKeys) {

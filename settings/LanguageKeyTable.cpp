@@ -79,9 +79,9 @@ constexpr LanguageKey kLanguageKeys[] = {
     {"ToolBar", "h2", "Form1", "Daylight2", P::Hint},
     {"ToolBar", "h3", "Form1", "DispMode", P::Hint},
     {"ToolBar", "h3", "Form1", "DispMode2", P::Hint},
-    {"ToolBar", "h4", "Form1", "StdBtn", P::Hint},
+    {"ToolBar", "h4", "Form1", "StdBtn", P::Hint, 0, true}, // after the display category's words
     {"ToolBar", "h4", "Form1", "StdBtnX", P::Hint},
-    {"ToolBar", "h4", "Form1", "StdBtn2", P::Hint},
+    {"ToolBar", "h4", "Form1", "StdBtn2", P::Hint, 0, true},
     {"ToolBar", "h5", "Form1", "UserBtn", P::Hint},
     {"ToolBar", "h5", "Form1", "UserBtn2", P::Hint},
     {"ToolBar", "h6", "Form1", "WeatherBtn", P::Hint},

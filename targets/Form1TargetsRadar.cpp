@@ -1,14 +1,16 @@
 // Targets and radar.
 #include "app/Form1.h"
+#include "app/MainWindowState.h"
 #include "overlays/ExternalObjectLayer.h"
 #include "overlays/LiveOverlaySteps.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/RadarTargetSentences.h"
-#include "targets/AisUnitMessages.h"
 #include "sensors/SensorSlot.h"
 #include "targets/AisMessage.h"
+#include "targets/AisUnitMessages.h"
 #include "targets/TargetConnector.h"
+#include "targets/TargetHooks.h"
 #include "targets/TargetReport.h"
 #include "userdb/AisInfoStore.h"
 
@@ -41,6 +43,12 @@ void TForm1::CreateTargetsRadar()
     ConnectAisInfoStore();
     LiveOverlaySteps.externalObjects = DrawExternalObjects;
     ConnectAisUnitMessages();
+    // The target windows' changes (colour, trail cleared, a simulated target placed or deleted) show at the
+    // next chart redraw.
+    TargetHooks.requestOverlayRedraw = [](int reason) {
+        ChartRedrawRequest = true;
+        RedrawReason = reason;
+    };
 }
 
 void TForm1::LoadTargetsRadarInitials()

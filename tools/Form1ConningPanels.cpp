@@ -1,10 +1,16 @@
 // Docking conning and autopilot panels with their skin images: the main window's side.
+#include "app/ChartRedrawSteps.h"
+#include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/SetupParameters.h"
+#include "app/UiColours.h"
+#include "common/Colours.h"
 #include "mainwindow/ChartCursor.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
+#include "overlays/RingsAndMarks.h"
 #include "overlays/StaticOverlays.h"
+#include "overlays/ViewOverlayContext.h"
 #include "platform/vcl/Instruments.h"
 #include "routes/RouteMonitoring.h"
 #include "sensors/SentenceContext.h"
@@ -12,6 +18,8 @@
 #include "tools/APForm.h"
 #include "tools/DockingForm.h"
 
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 
 #include <algorithm>
@@ -26,12 +34,30 @@ int RotMaximum()
     return std::clamp(static_cast<int>(SetupParameters.tc_rot_max), 2, 35);
 }
 
+// The watch circle of the docking window's range around the anchor, with the anchor symbol at its centre;
+// red while the anchor alert is on, else blue.
+void DrawAnchorWatchCircle(QPainter& canvas, const TDockingForm& docking)
+{
+    if (!g_map)
+        return;
+    const OverlayContext view = MakeOverlayContext(g_map, ChartRect);
+    const TPoint centre = view.Screen(AnchorPosition);
+    const int pixelsPerMm = static_cast<int>(view.screenPixelsPerMm);
+    const int width = std::max(2, static_cast<int>(0.6 * pixelsPerMm));
+    const TColor colour = UserColours[docking.AnchorAlertActive() ? 1 : 2];
+    canvas.setPen(QPen(ToQColor(colour), width, Qt::SolidLine));
+    canvas.setBrush(Qt::NoBrush);
+    const int r = static_cast<int>(docking.WatchRadius() * view.pixelsPerNm);
+    DrawGeometricEllipse(canvas, centre.x - r, centre.y - r, centre.x + r, centre.y + r);
+    DrawAnchorSymbol(centre, view.screenPixelsPerMm * 1000.0, canvas);
+}
+
 } // namespace
 
 void TForm1::CreateConningPanels()
 {
     // The chart refresh runs the anchor watch while it is on, except while the anchor is being moved.
-    StaticOverlaySteps.anchorWatch = [](QPainter&) {
+    StaticOverlaySteps.anchorWatch = [](QPainter& canvas) {
         if (!DockingForm)
             return;
         if (DockingForm->btnMove->isChecked() && ChartTools.anchorMoveActive) {
@@ -43,6 +69,8 @@ void TForm1::CreateConningPanels()
         }
         if (SetupParameters.anchor_mode > 0)
             DockingForm->CheckAnchorWatch();
+        if (!SetupParameters.anchor_up && SetupParameters.anchor_mode >= 1)
+            DrawAnchorWatchCircle(canvas, *DockingForm);
     };
     // A dragged anchor put down on the chart.
     CursorServiceHooks.dockingClear = [] {

@@ -4,6 +4,7 @@
 #include "app/ChartViews.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/CursorRows.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "platform/chartengine/IGeoObject.h"
 #include "tools/TideWin.h"
@@ -19,7 +20,14 @@ TTideWin* TideWindow()
 
 } // namespace
 
-void TForm1::CreateTideWindows() {}
+void TForm1::CreateTideWindows()
+{
+    // The pointer back on the chart: the tide window shows the present values again.
+    CursorServiceHooks.tideCurrentValues = [] {
+        if (TTideWin* window = TideWindow(); window && window->isVisible())
+            window->ShowCurrentValues();
+    };
+}
 
 void TForm1::LoadTideWindowsInitials() {}
 

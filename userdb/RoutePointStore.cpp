@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -93,6 +94,9 @@ std::int32_t AddRoutePoint(R_typ& route, int number, const GeoPoint& position, s
         object.firstLat = object.lastLat = lat;
         object.firstLon = object.lastLon = lon;
         object.time = static_cast<std::uint32_t>(TickTime);
+        // A route entered under a name (a search pattern's) is stored with it.
+        std::snprintf(object.name, sizeof object.name, "%.*s", static_cast<int>(sizeof object.name - 1),
+                      route.name);
         // Objects of one kind may not start at the very same position: another route starting there moves
         // this record's start by the file's smallest step.
         std::int16_t status = UserIsam.AddRecord(kObjectFile, &object);

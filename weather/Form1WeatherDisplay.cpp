@@ -4,17 +4,19 @@
 #include "chartengine/MapView.h"
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/CursorRows.h"
+#include "mainwindow/PositionDlg.h"
 #include "mainwindow/ScaleControls.h"
-#include "weather/WeatherDlg2.h"
 #include "platform/geodesy/GeoTypes.h"
 #include "platform/geodesy/cmgbase.h"
 #include "sensors/OwnShipSensorState.h"
+#include "weather/WeatherDlg2.h"
 #include "weather/WeatherManager2.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QSignalBlocker>
 
 void TForm1::CreateWeatherDisplay()
 {
@@ -48,6 +50,18 @@ void TForm1::CreateWeatherDisplay()
         if (WeatherWindow && WeatherManager && WeatherManager->IsOverlayVisible())
             WeatherWindow->CursorAt(lon, lat);
     };
+    // A click on the chart puts the time graph there; a graph following the cursor stops following it.
+    CursorServiceHooks.weatherGraphAtClick = [this](int lon, int lat) {
+        TWeatherDlg2* w = WeatherWindow;
+        if (!w || !WeatherManager || !WeatherManager->IsOverlayVisible() || !w->TimelineShown)
+            return;
+        if (w->GraphType == 2)
+            w->cmbGraphType->setCurrentIndex(0);
+        if (w->GraphType != 0)
+            return;
+        WeatherGraphGeo = GeoPoint{lon, lat};
+        w->ShowGraphAtPosition(&WeatherGraphGeo);
+    };
 }
 
 void TForm1::LoadWeatherDisplayInitials()
@@ -68,4 +82,5 @@ void TForm1::EndWeatherDisplay()
     if (WeatherWindow)
         WeatherWindow->WaitForLoad();
     CursorServiceHooks.weatherAtCursor = {};
+    CursorServiceHooks.weatherGraphAtClick = {};
 }

@@ -245,6 +245,42 @@ TEST_F(DisplayModeCommandsTest, PresetsOfTheToolBarAndTheChartPageChangeTheChart
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("chart_page.png")));
 }
 
+// The Std buttons tell which display category the chart shows: the Standard display pressed by "Std",
+// the Base display from the chart page's preset, each with its picture and the button's own hint.
+TEST_F(DisplayModeCommandsTest, StdButtonsShowTheDisplayCategory)
+{
+    StartUp();
+    const QString ownHint = QStringLiteral("Chart presentation");
+    QWidget* bar = InUse(Form1->ToolBar1, Form1->ToolBar2);
+
+    Click(InUse(Form1->StdBtn, Form1->StdBtn2));
+    ASSERT_EQ(CurrentDisplayPreset, 1);
+    for (PressButton* std : {Form1->StdBtn, Form1->StdBtn2}) {
+        EXPECT_EQ(Glyph(std), 39);
+        EXPECT_EQ(std->toolTip(), QStringLiteral("Standard display. ") + ownHint);
+        EXPECT_TRUE(std->isDown());
+    }
+    bar->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("std_button_standard.png")));
+
+    Click(Form1->rbBase);
+    ASSERT_EQ(CurrentDisplayPreset, 0);
+    for (PressButton* std : {Form1->StdBtn, Form1->StdBtn2}) {
+        EXPECT_EQ(Glyph(std), 38);
+        EXPECT_EQ(std->toolTip(), QStringLiteral("Base display. ") + ownHint);
+        EXPECT_FALSE(std->isDown());
+    }
+    bar->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("std_button_base.png")));
+
+    // Another language: its hint after the category's words.
+    const int german = Form1->cmbLanguage->findText(QStringLiteral("deutsch"));
+    ASSERT_GE(german, 0);
+    ChooseByKeys(Form1->cmbLanguage, german);
+    EXPECT_EQ(Form1->StdBtn->toolTip(), QStringLiteral("Base display. Kartendarstellung"));
+    ChooseByKeys(Form1->cmbLanguage, Form1->cmbLanguage->findText(QStringLiteral("english")));
+    EXPECT_EQ(Form1->StdBtn->toolTip(), QStringLiteral("Base display. ") + ownHint);
+    ASSERT_TRUE(WaitForSettledChart());
+}
+
 TEST_F(DisplayModeCommandsTest, HiddenTopBarKeepsTheFloatingStdButtonReachable)
 {
     StartUp();

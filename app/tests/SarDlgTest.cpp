@@ -235,6 +235,9 @@ protected:
         else
             want = sartest::Parallel(start, c.c0, c.l, c.w, c.n);
         ExpectPoints(route, want, "in the slot");
+        UserObjectRecord object{};
+        ASSERT_TRUE(DbObj.ReadObject(kObjRoute, id, &object));
+        EXPECT_STREQ(object.name, "S.A.R.") << "the stored pattern's name";
         stored = Stored(id);
         ExpectPoints(stored, want, "stored");
         legs = Legs(stored);
@@ -317,6 +320,7 @@ TEST_F(SarDlgTest, LineStoresThePatternAsAMarinersLineInTheChosenColour)
     ASSERT_TRUE(DbObj.ReadObject(kObjLine, EditedLineId, &line));
     const std::uint16_t colour = line.type;
     EXPECT_EQ(colour, 3);
+    EXPECT_STREQ(line.name, "S.A.R.");
     const std::vector<ObjectPointRecord> points = ReadUserPoints(EditedLineId);
     const std::vector<LatLon> want = sartest::Square(Of(SarDlg->start), 0, 0.5, 3);
     ASSERT_EQ(points.size(), want.size());

@@ -1,6 +1,7 @@
 // The scale controls and the overview map on the started program with a simulated ship: the zoom and
 // usage-band buttons of the tool bar change the main view's scale, the scale status panel shows the
 // displayed scale, and the overview shows the main view's extent, whose drag moves the main view.
+#include "mainwindow/ScaleControls.h"
 #include "StartupFixture.h"
 #include "alerts/AlarmList.h"
 #include "alerts/AlarmManager.h"
@@ -360,6 +361,37 @@ TEST_F(ScaleControlsTest, RightButtonZoomFollowsTheChartScaleHint)
     EXPECT_EQ(ScaleStepIndex, 20);
     EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[20]);
     EXPECT_NEAR(nrm2deg(ViewCentre(g_map).lat), 6.0, 1e-3);
+}
+
+// With the Auto button on its second picture (a right press on it), auto mode keeps its scale through
+// clicks on the chart: a right click there zooms out as the zoom-out button does and auto mode stays on.
+TEST_F(ScaleControlsTest, RightClickOnTheChartZoomsOutWhileAutoKeepsItsScale)
+{
+    auto* autoButton = Shown<PressButton>("AutoBtn");
+    ASSERT_NE(autoButton, nullptr);
+    if (!autoButton->isChecked())
+        QTest::mouseClick(autoButton, Qt::LeftButton);
+    ASSERT_TRUE(ChartTools.autoMode);
+    QTest::mouseClick(autoButton, Qt::RightButton);
+    ASSERT_EQ(ChartTools.autoButtonImage, 34);
+    ASSERT_TRUE(WaitForSettledChart());
+
+    // Auto mode's own scale may lie between the steps: the first press then returns to the step.
+    const int step = ScaleStepIndex;
+    ASSERT_LT(step, 18);
+    const int first = g_map->GetScale() == ScaleSteps[step] ? step + 1 : step;
+    const QPoint at(Form1->MapBox->width() / 3, Form1->MapBox->height() / 3);
+    QTest::mouseMove(Form1->MapBox, at);
+    for (const int expected : {first, first + 1}) {
+        QTest::mouseClick(Form1->MapBox, Qt::RightButton, {}, at);
+        EXPECT_EQ(ScaleStepIndex, expected);
+        EXPECT_DOUBLE_EQ(g_map->GetScale(), ScaleSteps[expected]);
+    }
+    EXPECT_TRUE(ChartTools.autoMode) << "auto mode survives the clicks";
+    EXPECT_TRUE(autoButton->isChecked());
+    // The Auto button back on its first picture.
+    QTest::mouseClick(autoButton, Qt::RightButton);
+    EXPECT_EQ(ChartTools.autoButtonImage, 16);
 }
 
 // A second step before the main cycle has taken up the first draws a frame over the chart: zooming in, in

@@ -153,6 +153,30 @@ TEST_F(TideWindowTest, TideButtonOpensTheNearestPortWithItsCurveAndWaters)
     EXPECT_FALSE(window->HoldsCalculators());
 }
 
+// Values read off the curve under the pointer give way to the present ones as soon as the pointer moves
+// over the chart.
+TEST_F(TideWindowTest, ThePointerOverTheChartBringsBackThePresentValues)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(WaitForSettledChart());
+    window = std::make_unique<TTideWin>();
+    const QDateTime now(QDate(2024, 3, 10), QTime(12, 30), Qt::UTC);
+    window->Clock = [now] { return now; };
+    QTest::mouseClick(Form1->btnTide, Qt::LeftButton);
+    ASSERT_TRUE(window->isVisible());
+    const QPointF at = window->m_axTide->PointOf(6.0, window->m_axTide->ValueAt(6.0));
+    QTest::mouseClick(window->m_axTide, Qt::LeftButton, {}, at.toPoint());
+    ASSERT_FALSE(window->m_currentShown);
+    ASSERT_NE(window->m_pnlCurTime->text(), QStringLiteral("12:30"));
+
+    const QPoint onChart(Form1->MapBox->width() / 3, Form1->MapBox->height() / 3);
+    QTest::mouseMove(Form1->MapBox, onChart);
+    QTest::mouseMove(Form1->MapBox, onChart + QPoint(10, 0));
+    EXPECT_TRUE(window->m_currentShown);
+    EXPECT_EQ(window->m_pnlCurTime->text(), QStringLiteral("12:30"));
+    EXPECT_NE(window->m_pnlCurTime->palette().color(QPalette::WindowText), window->m_cursorColor);
+}
+
 // A tidal-stream station picked on the chart opens the stream page: the day's stream, its present speed,
 // direction and flood or ebb; a tide station afterwards switches to the tide page.
 TEST_F(TideWindowTest, PickedStreamStationShowsTheStream)

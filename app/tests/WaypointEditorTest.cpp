@@ -211,6 +211,32 @@ TEST_F(WaypointEditorTest, TheRouteBarsWpButtonShowsAndHidesTheTableOfTheCurrent
     EXPECT_FALSE(Form1->btnCalcRt->isChecked());
 }
 
+// While a route is drawn on the chart, the row of the leg to the cursor follows the cursor.
+TEST_F(WaypointEditorTest, TheRowOfTheLegBeingDrawnFollowsTheCursor)
+{
+    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    QTest::mouseClick(Form1->btnDrawRt, Qt::LeftButton);
+    ASSERT_EQ(CurrentRoute->mode, kRouteDrawn);
+    const int cx = Form1->MapBox->width() / 2, cy = Form1->MapBox->height() / 2;
+    for (const QPoint p : {QPoint(cx - 200, cy), QPoint(cx - 100, cy)}) {
+        QTest::mouseMove(Form1->MapBox, p);
+        QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, p);
+    }
+    ASSERT_EQ(EnteredPointCount, 2);
+
+    // The leg from the second waypoint to the cursor, near and far.
+    QTest::mouseMove(Form1->MapBox, QPoint(cx - 80, cy + 10));
+    const QString nearLeg = Text(2, kColDistance);
+    EXPECT_EQ(nearLeg, QString::asprintf("%.1f NM", CurrentRoute->wp[1].legDist));
+    QTest::mouseMove(Form1->MapBox, QPoint(cx + 250, cy + 10));
+    const QString farLeg = Text(2, kColDistance);
+    EXPECT_EQ(farLeg, QString::asprintf("%.1f NM", CurrentRoute->wp[1].legDist));
+    EXPECT_NE(farLeg, nearLeg);
+    Screenshot(WpDlg, "waypoint_editor_drawing.png");
+    QTest::mouseClick(Form1->btnRtOk, Qt::LeftButton);
+}
+
 struct TypedCase {
     const char* name;
     int col;

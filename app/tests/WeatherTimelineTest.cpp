@@ -6,6 +6,7 @@
 #include "app/SetupParameters.h"
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
+#include "mainwindow/PositionDlg.h"
 #include "platform/geodesy/cmgbase.h"
 #include "platform/vcl/IniFile.h"
 #include "platform/vcl/SaveDialog.h"
@@ -397,6 +398,40 @@ TEST_F(WeatherTimelineTest, ParameterGridFollowsTheChartCursor)
     QTest::keyClick(window->cmbCursorInfo, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(asked, 1) << "the timeline page is closed";
     SetSaveDialogHandler({});
+}
+
+// A click on the chart puts the time graph at the clicked place; a graph following the cursor stops
+// following it and stays there.
+TEST_F(WeatherTimelineTest, AClickOnTheChartPutsTheGraphThere)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.grb"))));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.grb")));
+    QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
+    ASSERT_TRUE(window->TimelineShown);
+    ASSERT_TRUE(WeatherManager->IsOverlayVisible());
+    ASSERT_NO_FATAL_FAILURE(Choose(window->cmbGraphType, 2)); // "Cursor Pos"
+    ASSERT_EQ(window->GraphType, 2);
+
+    const QPoint at(Form1->MapBox->width() / 3, Form1->MapBox->height() / 2);
+    CursorTo(at);
+    std::int32_t lat = 0, lon = 0;
+    ASSERT_EQ(g_map->ScreenToGeo(at.x(), at.y(), &lat, &lon), S_OK);
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    EXPECT_EQ(window->GraphType, 0);
+    EXPECT_EQ(window->cmbGraphType->currentIndex(), 0);
+    EXPECT_NEAR(WeatherGraphGeo.lat, lat, 100);
+    EXPECT_NEAR(WeatherGraphGeo.lon, lon, 100);
+    const WeatherGraph::Series* pressure = window->CMWGraph->Find(1, 5);
+    ASSERT_NE(pressure, nullptr);
+    ASSERT_FALSE(pressure->points.empty());
+    EXPECT_EQ(QStringLiteral("%1 hPa").arg(pressure->points.front().value, 0, 'f', 1),
+              Readout(1, nrm2deg(WeatherGraphGeo.lat), nrm2deg(WeatherGraphGeo.lon)));
+    Shot(window, "weather_graph_at_click.png");
+    // The mouse leaves the place: a later test's move there must reach the chart.
+    CursorTo(QPoint(5, 5));
 }
 
 TEST(WeatherGraphFileName, TwoDigitFieldsOfTheMoment)

@@ -1,0 +1,58 @@
+// The Std tool buttons and the display category they show.
+#include "overlays/StdButtons.h"
+
+#include "app/Form1.h"
+#include "app/GlyphImages.h"
+#include "mainwindow/ScaleControls.h"
+#include "overlays/DisplayPresetApply.h"
+#include "presentation/DisplayPresets.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace {
+
+// The button's own hint (as the language gives it) is kept on the button; until a language gives one,
+// the hint it was built with.
+const char* const kOwnHint = "stdButtonHint";
+
+QString OwnHint(PressButton& button)
+{
+    if (!button.property(kOwnHint).isValid())
+        button.setProperty(kOwnHint, button.toolTip());
+    return button.property(kOwnHint).toString();
+}
+
+StdButtonState CurrentCategory()
+{
+    return StdButtonStateFor(ViewingGroupPresets[CurrentDisplayPreset], CurrentDisplayPreset);
+}
+
+} // namespace
+
+void ShowDisplayCategory(TForm1& form)
+{
+    const StdButtonState state = CurrentCategory();
+    for (PressButton* button : {form.StdBtn, form.StdBtn2}) {
+        if (!button)
+            continue;
+        if (button->property(kToolBarGlyphProperty).toInt() != state.image) {
+            const QString hint = OwnHint(*button);
+            form.SetToolBarGlyph(button, state.image);
+            button->setToolTip(QString::fromStdString(state.hintPrefix) + hint);
+        }
+        if (button->isDown() != state.pressed)
+            button->setDown(state.pressed);
+    }
+}
+
+void SetStdButtonHint(TForm1& form, const QString& hint)
+{
+    const StdButtonState state = CurrentCategory();
+    for (PressButton* button : {form.StdBtn, form.StdBtn2}) {
+        if (!button)
+            continue;
+        button->setProperty(kOwnHint, hint);
+        button->setToolTip(QString::fromStdString(state.hintPrefix) + hint);
+    }
+}
