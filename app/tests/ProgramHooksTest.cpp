@@ -42,29 +42,16 @@ struct HookEntry {
     bool set;
 };
 
-#define HOOK(record, instance, member)                                                                       \
-    HookEntry                                                                                                \
-    {                                                                                                        \
-        std::string(record) + "." #member, static_cast<bool>((instance).member)                              \
-    }
-#define GLOBAL_HOOK(variable)                                                                                \
-    HookEntry                                                                                                \
-    {                                                                                                        \
-#variable, static_cast < bool>(variable)                                                             \
-    }
+// clang-format off
+#define HOOK(record, instance, member) HookEntry{std::string(record) + "." #member, static_cast<bool>((instance).member)}
+#define GLOBAL_HOOK(variable) HookEntry{#variable, static_cast<bool>(variable)}
+// clang-format on
 
 // Hooks that work in progress elsewhere sets; each leaves this list as its work comes in.
 const std::set<std::string> kSetByWorkInProgress = {
-    "CursorServices.waypointGridRow",
-    "CursorServices.tideCurrentValues",
-    "CursorServices.zoomOutButton",
-    "CursorServices.weatherGraphAtClick",
     "MainCycleTargets.refreshChartDatabaseList",
     "ChartRedrawTargets.recomputeTargetPoints",
-    "DangerStep::Hooks.reapplyDisplaySettings",
-    "DangerStep::Hooks.redrawLookAheadArea",
     "SensorInputHooks.handleMonitorReply",
-    "TargetHooksRecord.requestOverlayRedraw",
 };
 
 // Hooks left empty on purpose, each with its reason.
