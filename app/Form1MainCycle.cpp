@@ -12,6 +12,7 @@
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "chartloader/LoaderColours.h"
+#include "mainwindow/ChartDatabaseList.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "overlays/ChartInformation.h"
 #include "overlays/CM93Inspector.h"
@@ -24,6 +25,7 @@
 #include "mainwindow/NavigationMarks.h"
 #include "safety/DangerStep.h"
 #include "targets/RadarOverlayCycle.h"
+#include "targets/TargetTable.h"
 #include "voyage/ReplayState.h"
 #include "voyage/VdrChartInfo.h"
 
@@ -82,6 +84,16 @@ void TForm1::iTimers1Timer1(QObject*)
     targets.miniView = g_mini;
     targets.updateDangerObjects = TakeLookAheadResults;
     targets.updateAlarmState = [this] { UpdateAlarmState(); };
+    // A database opened or closed: the chart-set list of the set-up page lists what is there now.
+    targets.refreshChartDatabaseList = [] { refreshChartDatabaseList(true); };
+    // The targets' pixels in the finished picture, for the hover and pick tests before the next paint.
+    targets.chart.recomputeTargetPoints = [] {
+        if (!g_map)
+            return;
+        for (int slot = 0; slot < kTargetSlots; ++slot)
+            if (Arpa_typ& t = TargetTable[slot]; t.id != -1)
+                g_map->GeoToPoint(&t.pos, &t.screen);
+    };
     // The chart picture is made again after each finished drawing; refreshes put the live layer over it.
     targets.chart.chartClient = [this] {
         return MapPanel ? TRect{0, 0, MapPanel->width(), MapPanel->height()} : TRect{};
