@@ -1,4 +1,3 @@
-// The overlay's cells on the main view: the scale of a cell a notice affects, and a notice centred.
 #include "chartengine/MapViewAIOCells.h"
 
 #include "aio/data/OstrelAIOManager.h"
@@ -10,9 +9,9 @@
 
 #include <QString>
 
-double MapView::GetAIOCellScaleByName(const GeoPoint& position, const std::vector<std::string>& cells)
+double GetAIOCellsAt(MapView* view, const GeoPoint& position, const std::vector<std::string>& cells)
 {
-    if (cells.empty() || !IsReady())
+    if (!view || cells.empty() || !view->IsReady())
         return 0;
     const sdk::SDKRefPtr<ostrel::OstrelAIOManager> manager = ostrel::OstrelAIOManager::Instance();
     if (!manager.Get())
@@ -20,7 +19,7 @@ double MapView::GetAIOCellScaleByName(const GeoPoint& position, const std::vecto
     double found = 0;
     try {
         GeoRect point{position.lon, position.lat, position.lon, position.lat};
-        for (const TMapViewDatabase& entry : Databases()) {
+        for (const TMapViewDatabase& entry : view->Databases()) {
             if (!entry.database || !manager->IsAVCSDatabase(entry.name))
                 continue;
             GeoCover cover;
