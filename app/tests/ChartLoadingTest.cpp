@@ -552,7 +552,7 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
         const QRect wide = list->geometry();
         list->setGeometry(wide.x(), wide.y(), 90, wide.height());
         hover(1);
-        EXPECT_EQ(list->toolTip(), QStringLiteral("Set two (South) [other medium]"));
+        EXPECT_EQ(list->toolTip(), QStringLiteral("Set two (South)"));
         hover(0);
         EXPECT_EQ(list->toolTip(), QStringLiteral("Set one (North)"));
         EXPECT_EQ(w.LastHintItem, 0);

@@ -248,7 +248,7 @@ TEST_F(S57LoadOptions, ALoadRenewsTheListOfCellsSeenNewerThanInstalled)
     fs::create_directories(home.file("S63SYS").toStdString());
     const std::string list = S63Manager::OutdatedListPath();
     std::ofstream(list, std::ios::binary) << "DBName;Cellname;EDTN;UPDN;Seen EDTN;Seen UPDN;\r\n"
-                                             "(S57);XX4DEMO1;-1;-1;99;0;\r\n"
+                                             "(S57);XX4DEMO1;0;0;99;0;\r\n"
                                              "(S57);XX5DEMO1;1;0;1;0;\r\n"
                                              "(S57);XX9GONE1;1;0;2;0;\r\n"
                                              "(S57 Other);XX5DEMO1;1;0;2;0;\r\n";
