@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -294,6 +295,10 @@ TEST_F(S57LoadOptions, IgnoreAndFullVerificationBoxesSwitchTheVerifierOnEveryPag
     ASSERT_NO_FATAL_FAILURE(RegisterVerifier(verifier));
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(IsSimpleVerifierActive(g_s63Manager));
+    // Past the start-up notes to the source pages.
+    if (window->PageControlMain->currentWidget() == window->TabMessage)
+        window->ButtonMessageOk->click();
+    window->PageControlMainSub->setCurrentWidget(window->TabLoadCharts);
     ASSERT_NO_FATAL_FAILURE(SelectLoose());
     const std::vector<QCheckBox*> ignore{window->CheckBoxIgnoreErrors, window->CheckBoxIgnoreErrors2,
                                          window->CheckBoxIgnoreErrors3};
