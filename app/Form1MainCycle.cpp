@@ -13,6 +13,7 @@
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "chartloader/LoaderColours.h"
+#include "mainwindow/ChartDatabaseList.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "overlays/ChartInformation.h"
 #include "overlays/CM93Inspector.h"
@@ -25,6 +26,7 @@
 #include "mainwindow/NavigationMarks.h"
 #include "safety/DangerStep.h"
 #include "targets/RadarOverlayCycle.h"
+#include "targets/TargetTable.h"
 #include "voyage/ReplayState.h"
 #include "voyage/VdrChartInfo.h"
 
@@ -98,6 +100,16 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     targets.miniView = g_mini;
     targets.updateDangerObjects = TakeLookAheadResults;
     targets.updateAlarmState = [form] { form->UpdateAlarmState(); };
+    // A database opened or closed: the chart-set list of the set-up page lists what is there now.
+    targets.refreshChartDatabaseList = [] { refreshChartDatabaseList(true); };
+    // The targets' pixels in the finished picture, for the hover and pick tests before the next paint.
+    targets.chart.recomputeTargetPoints = [] {
+        if (!g_map)
+            return;
+        for (int slot = 0; slot < kTargetSlots; ++slot)
+            if (Arpa_typ& t = TargetTable[slot]; t.id != -1)
+                g_map->GeoToPoint(&t.pos, &t.screen);
+    };
     // The chart picture is made again after each finished drawing; refreshes put the live layer over it.
     targets.chart.chartClient = [form] {
         return form->MapPanel ? TRect{0, 0, form->MapPanel->width(), form->MapPanel->height()} : TRect{};

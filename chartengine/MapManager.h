@@ -116,6 +116,11 @@ public:
     // Called by the views' drawing threads too: the cache is shared, so it outlives a database closed while
     // a view reads it.
     std::shared_ptr<TMapUpdateListCache> GetUpdateListCache(const std::string& name);
+    // The loaded databases' names in byte order, each followed by ";" (MapManagerDatabaseList.cpp).
+    std::string GetDatabaseList() const;
+    // Opens the loaded database of that name again after chart updates were written into it, and gives it to
+    // every view again: 0, or E_INVALIDARG when no loaded database has that name.
+    HRESULT RefreshDatabase(const std::string& name);
     void SetUpdateReviewDate(const bool& on, const double& date);
 
     // Presentation libraries and palettes.

@@ -4,7 +4,6 @@
 #include "app/Form1.h"
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
-#include "chartlibrary/ChartCatalog.h"
 #include "chartlibrary/ChartDock.h"
 #include "common/SystemUtils.h"
 #include "platform/chartengine/core/ManualUpdate.h"
@@ -54,10 +53,8 @@ RefPtr<IGeoDatabase> DatabaseNamed(const QString& name)
 // Opens the database again so that the chart shows what was written into it.
 void ReloadDatabase(const std::string& name)
 {
-    if (RefPtr<IGeoDatabase> db = DatabaseNamed(QString::fromStdString(name)))
-        db->Open(QString::fromStdString(name).toStdU16String().c_str());
     if (g_MapManager)
-        g_MapManager->RedrawViews();
+        g_MapManager->RefreshDatabase(name);
 }
 
 } // namespace
@@ -214,10 +211,8 @@ void TCm93Update::showEvent(QShowEvent* event)
         LanguageText("Cm93Update", 1, "C-Map CM93/3 update (send email update orders to %s)"));
     setWindowTitle(QString(caption).replace(QStringLiteral("%s"), OrderAddress()));
     DockOverChartBottom(this);
-    QStringList names;
-    for (const std::string& name : chartcatalog::LoadedDatabaseNames())
-        names << QString::fromStdString(name);
-    UpdatesPanelAX1->SetDatabaseList(names.join(QLatin1Char(';')));
+    if (g_MapManager)
+        UpdatesPanelAX1->SetDatabaseList(QString::fromStdString(g_MapManager->GetDatabaseList()));
     goToDone = false;
     UpdatesPanelAX1->ComboUpdDatabase->setFocus();
 }

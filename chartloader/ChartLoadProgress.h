@@ -57,7 +57,11 @@ class TCIMainWin;
 // thread of its own. A default-constructed object is a passive holder of the lists and the log writers.
 class ChartLoadThread {
 public:
-    ChartLoadThread() = default;
+    ChartLoadThread()
+        : importMessageHandler(
+              [this](const std::string& m, const std::string& c) { return AskImportReport(m, c); })
+    {
+    }
     virtual ~ChartLoadThread() = default;
     ChartLoadThread(const ChartLoadThread&) = delete;
     ChartLoadThread& operator=(const ChartLoadThread&) = delete;
@@ -90,8 +94,10 @@ public:
     std::int32_t CellCheckResult = 0;
     std::string LogFileName;
 
-    // The import errors report, once the loader window provides it.
+    // Who answers the importer's questions: the import errors report (AskImportReport) unless replaced.
     std::function<int(const std::string& message, const std::string& cell)> importMessageHandler;
+    // The message as the operator reads it in the import errors report, shown modally; its answer.
+    int AskImportReport(const std::string& message, const std::string& cell);
 
 protected:
     // Runs `call` on the GUI thread and waits for it (directly when there is no window).

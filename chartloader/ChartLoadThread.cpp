@@ -113,13 +113,18 @@ void ChartLoadThread::ReportDatabaseStateProgress(int position, int total)
 
 int ChartLoadThread::PostImportMessage(const std::string& message, const std::string& cell)
 {
-    if (importMessageHandler)
-        return importMessageHandler(message, cell);
-    // The operator answers on the GUI thread through the import error report, as for the main window's imports.
+    return importMessageHandler ? importMessageHandler(message, cell) : AskImportReport(message, cell);
+}
+
+int ChartLoadThread::AskImportReport(const std::string& message, const std::string& cell)
+{
+    // The operator answers on the GUI thread through the import error report, as for the main window's
+    // imports.
+    const QString report = QString::fromStdString(ImportReportText(message, cell));
     int reply = 2;
     Synchronize([&] {
         if (FormCCErrorReport)
-            reply = FormCCErrorReport->Ask(QString::fromStdString(message), window_);
+            reply = FormCCErrorReport->Ask(report, window_);
     });
     return reply;
 }
@@ -245,6 +250,9 @@ void ChartLoadThread::Execute()
                     Synchronize([this, &text] { window_->Message(text); });
                 }
             }
+            if (name.size() > 4 && name.compare(0, 4, "(S57") == 0)
+                if (const int rc = manager->UpdateOutdatedList(); rc < 0)
+                    Report("S57 outdated cell list update failed: " + S63Manager::ResultText(rc));
             WriteSummary(contents, LoadedCells, FailedCells);
             WriteSummaryCounts();
         }();

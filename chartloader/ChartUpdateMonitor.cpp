@@ -2,6 +2,7 @@
 #include "chartloader/ChartUpdateMonitor.h"
 #include "app/ChartViews.h"
 
+#include "chartengine/MapView.h"
 #include "chartloader/TCIMainWin.h"
 #include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
@@ -92,6 +93,9 @@ void CountNewCells(const std::map<std::string, S63_Cell>& cells,
 ChartUpdateMonitorThread::ChartUpdateMonitorThread(std::string folder, std::string secondFolder)
     : NoticeFolder(std::move(folder)), NoticeSecondFolder(std::move(secondFolder))
 {
+    // Taken here, on the window's thread: the view may read the overlay again while the monitor runs.
+    if (g_map)
+        loadedAio_ = g_map->AIOVerifyData();
 }
 
 void ChartUpdateMonitorThread::Start(TCIMainWin* window, const std::string& folder,
@@ -180,8 +184,6 @@ bool ChartUpdateMonitorThread::CheckAIO(const std::string& folder)
 {
     if (!g_map || !g_ostrelS63Manager || !g_ostrelS63Manager->m_BuilderAvailable)
         return false;
-    // The main view keeps no list of overlay cells of its own: every cell of the medium counts as new.
-    const std::map<std::string, S57_VerifyData> loaded;
     S63_CD medium;
     medium.owner = g_s63Manager;
     if (medium.Read(folder, false, true, false) < 0)
@@ -189,7 +191,7 @@ bool ChartUpdateMonitorThread::CheckAIO(const std::string& folder)
     if (!medium.isAIO || (medium.signaturesMissing && medium.confidence <= 0) || medium.cells.empty())
         return false;
     int newCells = 0, updatedCells = 0;
-    CountNewAioCells(medium.cells, loaded, newCells, updatedCells);
+    CountNewAioCells(medium.cells, loadedAio_, newCells, updatedCells);
     if (newCells == 0 && updatedCells == 0)
         return false;
     if (!NoticeText.empty()) {

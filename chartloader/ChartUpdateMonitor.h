@@ -31,6 +31,10 @@ public:
     void CheckCM93Issue();
 
     std::string NoticeFolder, NoticeSecondFolder, NoticeText, NoticeDatabase;
+
+private:
+    // The overlay cells the main view had read when the monitor was made (none without a view).
+    std::map<std::string, S57_VerifyData> loadedAio_;
 };
 
 // The notice text for counts of new and updated entries: "%d new, %d updated cells", "%d new cells",

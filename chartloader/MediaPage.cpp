@@ -8,9 +8,12 @@
 #include "exchangeset/S63Manager.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolTip>
 
 namespace {
 
@@ -35,10 +38,29 @@ int CheckedItems(const QListWidget* list)
     return checked;
 }
 
+// Mouse moves over the media list reach the window's hint handler.
+class MediaListMouse : public QObject {
+public:
+    explicit MediaListMouse(TCIMainWin* window) : QObject(window), window_(window) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            window_->CheckListBoxMediaMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return false;
+    }
+
+private:
+    TCIMainWin* window_;
+};
+
 } // namespace
 
 void TCIMainWin::ConnectMediaPage()
 {
+    CheckListBoxMedia->setMouseTracking(true);
+    CheckListBoxMedia->viewport()->setMouseTracking(true);
+    CheckListBoxMedia->viewport()->installEventFilter(new MediaListMouse(this));
     connect(CheckListBoxMedia, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { CheckListBoxMediaClickCheck(item); });
     connect(CheckListBoxMedia, &QListWidget::currentItemChanged, this, [this] { CheckListBoxMediaClick(); });
@@ -85,6 +107,24 @@ void TCIMainWin::ButtonMediaSelectClick()
 void TCIMainWin::CheckListBoxMediaClick()
 {
     ButtonMediaDetails->setEnabled(EntryOf(CheckListBoxMedia->currentItem()) != nullptr);
+}
+
+void TCIMainWin::CheckListBoxMediaMouseMove(const QPoint& at)
+{
+    if (CheckListBoxMedia->count() == 0)
+        return;
+    QListWidgetItem* item = CheckListBoxMedia->itemAt(at);
+    if (!item)
+        return;
+    const QString text = item->text();
+    const bool cut =
+        QFontMetrics(CheckListBoxMedia->font()).horizontalAdvance(text) > CheckListBoxMedia->width() - 20;
+    CheckListBoxMedia->setToolTip(cut ? text : QString());
+    // Another item: the hint showing goes, so that this one's can come.
+    const int row = CheckListBoxMedia->row(item);
+    if (row != LastHintItem)
+        QToolTip::hideText();
+    LastHintItem = row;
 }
 
 void TCIMainWin::ButtonMediaDetailsClick()

@@ -3,6 +3,7 @@
 #include "chartloader/TCIMainWin.h"
 
 #include "app/MainIniValues.h"
+#include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
 
 #include <QCheckBox>
@@ -63,6 +64,10 @@ void TCIMainWin::ConnectS57Options()
             UpdateMonitorDisabled = box->isChecked();
             DisableChartUpdateMonitor = UpdateMonitorDisabled;
         });
+    for (QCheckBox* box : {CheckBoxIgnoreErrors, CheckBoxIgnoreErrors2, CheckBoxIgnoreErrors3})
+        connect(box, &QCheckBox::clicked, this, [this, box] { CheckBoxIgnoreErrorsClick(box); });
+    for (QCheckBox* box : {CheckBoxFullVerify, CheckBoxFullVerify2, CheckBoxFullVerify3})
+        connect(box, &QCheckBox::clicked, this, [this, box] { CheckBoxFullVerifyClick(box); });
     // The window sees every key before its controls do (Ctrl+S on any page).
     qApp->installEventFilter(new LoaderKeyPreview(this));
 }
@@ -70,10 +75,48 @@ void TCIMainWin::ConnectS57Options()
 
 void TCIMainWin::FormKeyDown()
 {
-    CheckBoxFullVerify->show();
-    CheckBoxFullVerify2->show();
+    for (QCheckBox* box : {CheckBoxFullVerify, CheckBoxFullVerify2, CheckBoxFullVerify3})
+        box->show();
     // The monitoring box shares its place on the S-63 page.
     cbUpdateMonitorDisable->hide();
+}
+
+namespace {
+
+void SetChecked(QCheckBox* box, bool on)
+{
+    if (box->isChecked() != on)
+        box->setChecked(on);
+}
+
+} // namespace
+
+void TCIMainWin::CheckBoxIgnoreErrorsClick(QCheckBox* sender)
+{
+    const bool ignore = sender->isChecked();
+    for (QCheckBox* box : {CheckBoxIgnoreErrors, CheckBoxIgnoreErrors2, CheckBoxIgnoreErrors3})
+        SetChecked(box, ignore);
+    for (QCheckBox* box : {CheckBoxFullVerify, CheckBoxFullVerify2, CheckBoxFullVerify3})
+        SetChecked(box, !ignore);
+    ApplyVerifierChoice();
+}
+
+void TCIMainWin::CheckBoxFullVerifyClick(QCheckBox* sender)
+{
+    for (QCheckBox* box : {CheckBoxFullVerify, CheckBoxFullVerify2, CheckBoxFullVerify3})
+        SetChecked(box, sender->isChecked());
+    ApplyVerifierChoice();
+}
+
+void TCIMainWin::ApplyVerifierChoice()
+{
+    S63Manager* manager = g_s63Manager;
+    if (!manager || SetSimpleVerification(manager, !CheckBoxFullVerify->isChecked()))
+        return;
+    // The switch failed: the boxes show the verifier actually registered.
+    const bool full = !IsSimpleVerifierActive(manager);
+    for (QCheckBox* box : {CheckBoxFullVerify, CheckBoxFullVerify2, CheckBoxFullVerify3})
+        SetChecked(box, full);
 }
 
 void TCIMainWin::CheckBoxS57LoadAllClick()

@@ -578,6 +578,8 @@ void TCIMainWin::TabLoadChartsShow()
 {
     FixedHeight = 399;
     SetSizeAndDock(1015, 399);
+    if (g_s63Manager)
+        g_s63Manager->SetFolderTreeFonts(DirListCD);
     if (!SourceFolder.empty())
         DirListCDChange();
 }

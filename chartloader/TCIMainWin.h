@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPoint;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -59,6 +60,8 @@ public:
     void CheckListBoxMediaClickCheck(QListWidgetItem* item);
     void ButtonMediaSelectClick();
     void CheckListBoxMediaClick();
+    // The media list's hint: the full text of the item under the mouse when the list cuts it off.
+    void CheckListBoxMediaMouseMove(const QPoint& at);
     void ButtonMediaDetailsClick();
     void ButtonReturnClick();
     void ButtonProcessingStopClick();
@@ -81,6 +84,10 @@ public:
     // S-57 load options: which cells, into which database.
     // Ctrl+S: shows the full-verification boxes in place of the monitoring switch.
     void FormKeyDown();
+    // The Ignore and full-verification boxes of the three source pages: each trio moves together, ignoring
+    // errors means no full verification, and the verifier registered follows them.
+    void CheckBoxIgnoreErrorsClick(QCheckBox* sender);
+    void CheckBoxFullVerifyClick(QCheckBox* sender);
     void CheckBoxS57LoadAllClick();
     void ButtonS57SelAllClick();
     void ButtonS57SelNoneClick();
@@ -309,6 +316,8 @@ private:
     // The size limits that follow FixedHeight and MinHeight.
     void ApplySizeLimits();
     void ConnectS57Options();
+    // Registers the verifier the full-verification boxes ask for.
+    void ApplyVerifierChoice();
     void ConnectMediaPage();
     // The media page's select button and LOAD CHARTS after the ticks changed.
     void UpdateMediaButtons();

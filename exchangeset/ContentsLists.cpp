@@ -262,9 +262,53 @@ int S63Manager::SaveOutdatedList()
     }
 }
 
+int S63Manager::UpdateOutdatedList()
+{
+    try {
+        if (!medium.isPlainS57)
+            return s63::kSkipped;
+        std::map<std::string, S57_VerifyData> installed;
+        if (const int rc = ReadDatabaseContents(DatabaseName, installed, nullptr); rc < 0)
+            return rc;
+        for (const auto& [cell, data] : installed)
+            if (const auto it = SeenCells.find(DatabaseName + cell); it != SeenCells.end()) {
+                it->second.edition = data.edition;
+                it->second.updateNumber = data.updateNumber;
+            }
+        // Worked on aside: the window reads the list while a load runs.
+        std::map<std::string, S57_OutdatedEntry> next = outdated;
+        // Cells gone from the database leave the list; short names are not cells and stay.
+        std::erase_if(next, [&](const auto& item) {
+            const S57_OutdatedEntry& e = item.second;
+            return e.dbName == DatabaseName && e.cellName.size() > 4 && installed.count(e.cellName) == 0;
+        });
+        for (const auto& [key, seen] : SeenCells) {
+            const bool newer = seen.seenEdition > seen.edition ||
+                               (seen.seenEdition == seen.edition && seen.seenUpdate > seen.updateNumber);
+            const bool known =
+                seen.edition > 0 && seen.updateNumber >= 0 && seen.seenEdition > 0 && seen.seenUpdate >= 0;
+            if (newer && known)
+                next[key] = seen;
+            else
+                next.erase(key);
+        }
+        {
+            std::lock_guard hold(outdatedLock_);
+            outdated.swap(next);
+        }
+        if (const int rc = SaveOutdatedList(); rc < 0)
+            return rc;
+        SeenCells.clear();
+        return 0;
+    } catch (...) {
+        return s63::kException;
+    }
+}
+
 bool S63Manager::IsCellOutdated(const std::string& database, const std::string& cell) const
 {
     if (database.empty() || cell.empty())
         return false;
+    std::lock_guard hold(outdatedLock_);
     return outdated.count(database + cell) > 0;
 }

@@ -1,7 +1,9 @@
-// The loader's folder tree in the dialog colours of the current colour mode.
+// The loader's folder tree in the manager's display fonts and the dialog colours of the current colour mode.
 #include "exchangeset/S63Manager.h"
 
+#include <QHeaderView>
 #include <QPalette>
+#include <QTreeView>
 #include <QWidget>
 
 namespace {
@@ -34,4 +36,15 @@ void S63Manager::SetPalette(QWidget* folderTree, const std::vector<std::uint32_t
     for (const auto& r : roles)
         palette.setColor(r.role, FromColorRef(colours[r.entry]));
     folderTree->setPalette(palette);
+}
+
+bool S63Manager::SetFolderTreeFonts(QWidget* folderTree) const
+{
+    if (!folderTree)
+        return false;
+    // treeFonts: small, medium, large.
+    folderTree->setFont(treeFonts[0]);
+    if (auto* tree = qobject_cast<QTreeView*>(folderTree))
+        tree->header()->setFont(treeFonts[2]);
+    return true;
 }

@@ -473,6 +473,27 @@ void S57Importer::OnCellDone(const std::string& cell, std::uint32_t flags)
                   fileWord + "\n\n");
 }
 
+std::string ImportReportText(const std::string& message, const std::string& cell)
+{
+    const bool suppress = cell.compare(0, 2, "NO") == 0;
+    std::string report = "Chart: " + cell;
+    int suppressed = 0;
+    for (const std::string& line : SplitLines(message)) {
+        if (Contains(line, "Chart:") || Contains(line, "Loading chart"))
+            continue;
+        if (suppress && Insignificant(line)) {
+            ++suppressed;
+            continue;
+        }
+        std::string clean = line;
+        std::erase(clean, '\r');
+        report += "\n" + clean;
+    }
+    if (suppressed > 0)
+        report += "\n(" + std::to_string(suppressed) + " insignificant warnings were supressed)";
+    return report;
+}
+
 int S57Importer::AskImportMessage(const std::string& message, const std::string& cell)
 {
     if (ownerThread)

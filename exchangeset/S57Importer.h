@@ -97,6 +97,11 @@ private:
     std::unique_ptr<Cm93v3CatManagerSink> sink;
 };
 
+// The lines of an importer message as the operator reads them: "Chart: <cell>" first, then the message
+// without its chart and loading lines; for cells named "NO..." without the two known insignificant warnings,
+// counted in a closing line.
+std::string ImportReportText(const std::string& message, const std::string& cell);
+
 // "Estimated time remaining: ..." of a remaining time in days; "Unknown" when negative.
 std::string RemainingTimeText(double days);
 

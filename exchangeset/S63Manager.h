@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     // Hands the loader's dialog colours (the first 20 of the list) to the folder tree; a shorter list or no
     // tree changes nothing.
     static void SetPalette(QWidget* folderTree, const std::vector<std::uint32_t>& colours);
+    // Hands the display fonts to the folder tree: its entries in the small one, its column header in the
+    // large one. False without a tree.
+    bool SetFolderTreeFonts(QWidget* folderTree) const;
 
     // Certificate store.
     int LoadCertificate(const std::string& name);
@@ -46,6 +50,10 @@ public:
     int RemoveCellFromContents(const std::string& database, const std::string& cell);
     int LoadOutdatedList();
     int SaveOutdatedList();
+    // After a plain S-57 load: the cells seen on the source against those now installed in DatabaseName;
+    // the cells seen newer than installed go on the outdated list, which is saved. 0, 4 for another kind of
+    // load, a negative code of reading the database or saving the list, -3.
+    int UpdateOutdatedList();
     bool IsCellOutdated(const std::string& database, const std::string& cell) const;
     // "S63SYS/<name without its parentheses> contents.csv" under the program folder; empty for a name that is
     // not in parentheses or would leave the folder.
@@ -165,6 +173,8 @@ private:
     int CopyCellSupportFile(const S63_SupportFile& file);
     int FinishPreparation(int result, int check);
     FolderHold workFolderHold_;
+    // Taken by the window's readers of the outdated list and by the loading thread when it replaces it.
+    mutable std::mutex outdatedLock_;
 
 public:
     std::vector<std::string>* processingLog = nullptr;

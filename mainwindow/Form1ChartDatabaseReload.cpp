@@ -19,6 +19,8 @@ namespace {
 
 // The information overlay goes through the loader under this name.
 constexpr char kAio[] = "AIO";
+// The supplementary layer of the information overlay.
+constexpr std::int32_t kAioLayer = 80;
 
 void DisableChartSetList(QListWidget* list)
 {
@@ -39,7 +41,8 @@ bool TForm1::UnloadChartDatabase(const std::string& name)
 {
     try {
         if (g_map && name == kAio) {
-            // The view keeps no overlay data of its own yet, so there is nothing to drop.
+            // The overlay's files are replaced: the view lets go of what it read from them.
+            g_map->ClearVerifyData();
             ClosedChartDatabase = kAio;
             return true;
         }
@@ -65,8 +68,13 @@ void TForm1::ReloadChartDatabase(const std::string& name)
             ClosedChartDatabase = name;
         if (ClosedChartDatabase == kAio) {
             if (g_MapManager && g_map) {
-                // Switching the layer itself waits for the chart manager's supplementary layers.
-                loaded = AioLayerSwitchedOn(AioLayerSwitches(ProgramPath("Supplementary.ini")));
+                // The view reads the overlay (and its cells' versions) again; the stored choice switches it.
+                g_map->CreateAIOLayer();
+                const std::vector<AioLayerSwitch> switches =
+                    AioLayerSwitches(ProgramPath("Supplementary.ini"));
+                for (const AioLayerSwitch& s : switches)
+                    g_MapManager->SetSupplementaryLayer(s.database, kAioLayer, s.on, true);
+                loaded = AioLayerSwitchedOn(switches);
                 ClosedChartDatabase.clear();
             }
         } else if (!ClosedChartDatabase.empty() && g_MapManager) {

@@ -1,6 +1,7 @@
 // The information overlay in the running program: the update monitor finds the overlay set in the folder
 // it was last loaded from and offers it; one click builds it into the SENC database "AIO" on the loader's
-// processing page, which closes when done.
+// processing page, which closes when done; the chart then knows the overlay's cells and nothing is offered
+// again.
 #include "StartupFixture.h"
 #include "app/MainIniValues.h"
 #include "app/MessagePanel.h"
@@ -87,4 +88,18 @@ TEST_F(AioUpdateMonitorTest, TheMonitorOffersTheOverlayOfTheLastFolderAndOneClic
     CIMainWin->grab().save(QDir(testsupport::TestOutputDir()).filePath("aio_one_click_built.png"));
     QTest::mouseClick(CIMainWin->ButtonProcessingStop, Qt::LeftButton);
     EXPECT_FALSE(CIMainWin->isVisible());
+
+    // The chart took the new overlay back and knows its cells: the next hourly look finds nothing to offer.
+    EXPECT_TRUE(g_map->AIOAvailable());
+    EXPECT_FALSE(g_map->AIOVerifyData().empty());
+    chartupdates::MonitorSeconds = 1;
+    f.ChartLoadingSecondTick();
+    ASSERT_TRUE(testsupport::WaitUntil([] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return RunningUpdateMonitors == 0;
+    }));
+    QCoreApplication::processEvents();
+    chartupdates::NoticeSeconds = 1;
+    f.ChartLoadingSecondTick();
+    EXPECT_FALSE(f.IsMessagePanelVisible()) << f.PanelMessageLine1->text().toStdString();
 }

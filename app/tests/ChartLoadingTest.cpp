@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -535,6 +536,28 @@ TEST_F(MultiMediaLoadingTest, TwoMediaLoadOneAfterTheOtherAndTheUpdateWaitsForTh
     EXPECT_EQ(w.ButtonMediaSelect->text(), QStringLiteral("SELECT ALL"));
     EXPECT_TRUE(w.ButtonLoadChartsS63Media->isEnabled());
     Shot("multi_media_medium1.png");
+
+    // The list's hint: an item's full text, only while the list is too narrow to show it.
+    {
+        QListWidget* list = w.CheckListBoxMedia;
+        const auto hover = [list](int row) {
+            const QPoint at = list->visualItemRect(list->item(row)).center();
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(list->viewport()->mapToGlobal(at)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->viewport(), &move);
+        };
+        hover(1);
+        EXPECT_TRUE(list->toolTip().isEmpty());
+        EXPECT_EQ(w.LastHintItem, 1);
+        const QRect wide = list->geometry();
+        list->setGeometry(wide.x(), wide.y(), 90, wide.height());
+        hover(1);
+        EXPECT_EQ(list->toolTip(), QStringLiteral("Set two (South)"));
+        hover(0);
+        EXPECT_EQ(list->toolTip(), QStringLiteral("Set one (North)"));
+        EXPECT_EQ(w.LastHintItem, 0);
+        list->setGeometry(wide);
+    }
 
     // Details of the exchange set, and back to the list with the ticks as they were.
     w.CheckListBoxMedia->setCurrentRow(0);

@@ -603,6 +603,11 @@ TEST_F(ManualUpdateWindowTest, ChartUpdateDialogAppliesUpdateFilesAndShowsUpdate
         Cm93Update->windowTitle(),
         QStringLiteral("C-Map CM93/3 update (send email update orders to updates@chart-service.example)"));
     TUpdatesPanel* panel = Cm93Update->UpdatesPanelAX1;
+    // The panel offers the chart manager's loaded databases in its order.
+    std::string offered;
+    for (int i = 0; i < panel->ComboUpdDatabase->count(); ++i)
+        offered += panel->ComboUpdDatabase->itemText(i).toStdString() + ";";
+    EXPECT_EQ(offered, g_MapManager->GetDatabaseList());
     const int noaa = panel->ComboUpdDatabase->findText(QStringLiteral("Noaa"));
     ASSERT_GE(noaa, 0);
     panel->ComboUpdDatabase->setCurrentIndex(noaa);

@@ -49,8 +49,6 @@ struct HookEntry {
 
 // Hooks that work in progress elsewhere sets; each leaves this list as its work comes in.
 const std::set<std::string> kSetByWorkInProgress = {
-    "MainCycleTargets.refreshChartDatabaseList",
-    "ChartRedrawTargets.recomputeTargetPoints",
     "SensorInputHooks.handleMonitorReply",
 };
 

@@ -443,3 +443,21 @@ TEST_F(MapManagerTest, TheWeatherTopicLoadsItsLibrariesOnce)
 }
 
 } // namespace
+
+TEST_F(MapManagerTest, TheDatabaseListIsSortedByteWiseAndARefreshKeepsTheDatabaseInTheViews)
+{
+    const QString cells = ImportCells(chartdb::DemoCells());
+    for (const char* name : {"World", "CAES", "Wor"})
+        Install(name, cells);
+    EXPECT_EQ(manager_->GetDatabaseList(), "") << "not initialised";
+    ASSERT_EQ(manager_->Init(""), 1);
+    EXPECT_EQ(manager_->GetDatabaseList(), "");
+    for (const char* name : {"World", "CAES", "Wor"})
+        ASSERT_EQ(manager_->AddBase(name), 1) << name;
+    EXPECT_EQ(manager_->GetDatabaseList(), "CAES;Wor;World;");
+
+    EXPECT_EQ(manager_->RefreshDatabase("world"), E_INVALIDARG);
+    EXPECT_EQ(manager_->RefreshDatabase("World"), S_OK);
+    EXPECT_TRUE(manager_->IsDatabaseLoaded("World"));
+    EXPECT_EQ(manager_->GetDatabaseList(), "CAES;Wor;World;");
+}

@@ -4,19 +4,23 @@
 
 #include "chartloader/ChartLoadProgress.h"
 #include "devtools/testsupport/TestSupport.h"
+#include "exchangeset/MediaKinds.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/store/DatabaseRegistry.h"
+#include "platform/win/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -48,6 +52,18 @@ std::set<std::string> DatabaseCells(const std::string& name)
 void SavePicture(QWidget* widget, const char* file)
 {
     widget->grab().save(QDir(testsupport::TestOutputDir()).filePath(QString::fromLatin1(file)));
+}
+
+// The chart engine's verifier as registered on this machine.
+void RegisterVerifier(const std::string& path)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\C-Map\\CM93v3", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "Verifier", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
+    RegCloseKey(key);
 }
 
 class S57LoadOptions : public ::testing::Test {
@@ -223,4 +239,96 @@ TEST_F(S57LoadOptions, InterruptedSessionIsOfferedAndFinalised)
     if (window->PageControlMain->currentWidget() == window->TabMessage)
         window->ButtonMessageOk->click();
     EXPECT_EQ(window->PageControlMain->currentWidget(), window->TabMain);
+}
+
+// The cells seen on the source renew the list of cells installed older than seen: a cell still seen newer
+// keeps its entry with what is installed now, one installed as seen leaves it, one gone from the database
+// leaves it, and the entries of other databases stay.
+TEST_F(S57LoadOptions, ALoadRenewsTheListOfCellsSeenNewerThanInstalled)
+{
+    fs::create_directories(home.file("S63SYS").toStdString());
+    const std::string list = S63Manager::OutdatedListPath();
+    std::ofstream(list, std::ios::binary) << "DBName;Cellname;EDTN;UPDN;Seen EDTN;Seen UPDN;\r\n"
+                                             "(S57);XX4DEMO1;0;0;99;0;\r\n"
+                                             "(S57);XX5DEMO1;1;0;1;0;\r\n"
+                                             "(S57);XX9GONE1;1;0;2;0;\r\n"
+                                             "(S57 Other);XX5DEMO1;1;0;2;0;\r\n";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(g_s63Manager->IsCellOutdated("(S57)", "XX9GONE1"));
+
+    ASSERT_NO_FATAL_FAILURE(SelectLoose());
+    window->ButtonLoadChartsS57->click();
+    ASSERT_NO_FATAL_FAILURE(WaitForJob());
+    S63Manager reader;
+    std::map<std::string, S57_VerifyData> installed;
+    ASSERT_EQ(reader.ReadDatabaseContents("(S57)", installed, nullptr), 0);
+    ASSERT_EQ(installed.count("XX4DEMO1"), 1u);
+    const S57_VerifyData& demo = installed["XX4DEMO1"];
+    ASSERT_GT(demo.edition, 0);
+
+    const std::string text = ReadText(list);
+    EXPECT_NE(text.find("(S57);XX4DEMO1;" + std::to_string(demo.edition) + ";" +
+                        std::to_string(demo.updateNumber) + ";99;0;"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("(S57);XX5DEMO1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("XX9GONE1"), std::string::npos) << text;
+    EXPECT_NE(text.find("(S57 Other);XX5DEMO1;1;0;2;0;"), std::string::npos) << text;
+    // The window's warnings read the same list.
+    EXPECT_TRUE(g_s63Manager->IsCellOutdated("(S57)", "XX4DEMO1"));
+    EXPECT_FALSE(g_s63Manager->IsCellOutdated("(S57)", "XX5DEMO1"));
+    EXPECT_FALSE(g_s63Manager->IsCellOutdated("(S57)", "XX9GONE1"));
+    EXPECT_TRUE(g_s63Manager->IsCellOutdated("(S57 Other)", "XX5DEMO1"));
+}
+
+// Ctrl+S shows the full-verification boxes of all three pages; the Ignore boxes and the full-verification
+// boxes each move as a trio, unticking Ignore asks for full verification, and the verifier registered
+// follows.
+TEST_F(S57LoadOptions, IgnoreAndFullVerificationBoxesSwitchTheVerifierOnEveryPage)
+{
+    // The standard verifier is the large program; the simple one asked for by simple.dat replaces it at
+    // start.
+    const std::string verifier = home.file("S573Ver.exe").toStdString();
+    std::ofstream(verifier, std::ios::binary) << std::string(100000, 'v');
+    fs::create_directories(home.file("S63SYS").toStdString());
+    std::ofstream(home.file("S63SYS/simple.dat").toStdString(), std::ios::binary) << "simple";
+    ASSERT_NO_FATAL_FAILURE(RegisterVerifier(verifier));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(IsSimpleVerifierActive(g_s63Manager));
+    // Past the start-up notes to the source pages.
+    if (window->PageControlMain->currentWidget() == window->TabMessage)
+        window->ButtonMessageOk->click();
+    window->PageControlMainSub->setCurrentWidget(window->TabLoadCharts);
+    ASSERT_NO_FATAL_FAILURE(SelectLoose());
+    const std::vector<QCheckBox*> ignore{window->CheckBoxIgnoreErrors, window->CheckBoxIgnoreErrors2,
+                                         window->CheckBoxIgnoreErrors3};
+    const std::vector<QCheckBox*> full{window->CheckBoxFullVerify, window->CheckBoxFullVerify2,
+                                       window->CheckBoxFullVerify3};
+    for (QCheckBox* box : full)
+        EXPECT_TRUE(box->isHidden()) << box->objectName().toStdString();
+
+    QKeyEvent ctrlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"));
+    QApplication::sendEvent(window->ButtonLoadChartsS57, &ctrlS);
+    for (QCheckBox* box : full) {
+        EXPECT_FALSE(box->isHidden()) << box->objectName().toStdString();
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(window->cbUpdateMonitorDisable->isHidden());
+
+    // Errors no longer ignored: full verification on every page, the standard verifier registered again.
+    window->CheckBoxIgnoreErrors2->click();
+    for (QCheckBox* box : ignore)
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    for (QCheckBox* box : full)
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_FALSE(IsSimpleVerifierActive(g_s63Manager));
+    SavePicture(window, "chartloader-full-verification.png");
+
+    // Full verification off again: the simple verifier; the Ignore boxes stay as they are.
+    window->CheckBoxFullVerify2->click();
+    for (QCheckBox* box : full)
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    for (QCheckBox* box : ignore)
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_TRUE(IsSimpleVerifierActive(g_s63Manager));
 }

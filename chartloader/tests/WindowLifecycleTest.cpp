@@ -7,10 +7,13 @@
 #include "platform/chartengine/ChartEngineClasses.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,22 @@ TEST_F(Lifecycle, LoadPageKeepsItsSizeAndTheLogPageOnlyGrows)
     EXPECT_EQ(window->size(), QSize(1015, 600));
     window->resize(900, 300);
     EXPECT_EQ(window->size(), QSize(1015, 399));
+}
+
+TEST_F(Lifecycle, TheLoadPageShowsTheFolderTreeInTheDisplayFonts)
+{
+    window->show();
+    window->ButtonMessageOk->click();
+    window->PageControlMainSub->setCurrentWidget(window->TabLogs);
+    window->PageControlMainSub->setCurrentWidget(window->TabLoadCharts);
+    const QFont entries = window->DirListCD->font();
+    EXPECT_EQ(entries.family(), "Arial Narrow");
+    EXPECT_EQ(entries.pointSize(), 12);
+    const QFont header = window->DirListCD->header()->font();
+    EXPECT_EQ(header.family(), "Haettenschweiler");
+    EXPECT_EQ(header.pointSize(), 18);
+    EXPECT_TRUE(header.bold());
+    window->grab().save(QDir(testsupport::TestOutputDir()).filePath("chartloader-folder-tree-fonts.png"));
 }
 
 TEST_F(Lifecycle, ClosingIsRefusedWhileAJobRuns)
