@@ -515,6 +515,9 @@ public:
     void AIOSelectFeature(const sdk::gdb::ObjectID* id);
     void AIOClearSelection();
     const std::map<std::string, S57_VerifyData>& AIOVerifyData() const;
+    // The scale of a cell of an overlay-carrying database covering the point whose name holds one of `cells`
+    // (letter case aside; the last such cell found); 0 for none, no names or a view not ready.
+    double GetAIOCellScaleByName(const GeoPoint& position, const std::vector<std::string>& cells);
     // The layer renderer, for the overlay's window; null without a layer.
     sdk::SDKRefPtr<ostrel::OstrelAIOLayerRenderer> AIOLayerRenderer() const;
 

@@ -9,9 +9,9 @@
 
 #include <QString>
 
-double GetAIOCellsAt(MapView* view, const GeoPoint& position, const std::vector<std::string>& cells)
+double MapView::GetAIOCellScaleByName(const GeoPoint& position, const std::vector<std::string>& cells)
 {
-    if (!view || cells.empty() || !view->IsReady())
+    if (cells.empty() || !IsReady())
         return 0;
     const sdk::SDKRefPtr<ostrel::OstrelAIOManager> manager = ostrel::OstrelAIOManager::Instance();
     if (!manager.Get())
@@ -19,7 +19,7 @@ double GetAIOCellsAt(MapView* view, const GeoPoint& position, const std::vector<
     double found = 0;
     try {
         GeoRect point{position.lon, position.lat, position.lon, position.lat};
-        for (const TMapViewDatabase& entry : view->Databases()) {
+        for (const TMapViewDatabase& entry : Databases()) {
             if (!entry.database || !manager->IsAVCSDatabase(entry.name))
                 continue;
             GeoCover cover;

@@ -382,7 +382,7 @@ void TOstrelAIOInspector::EditFindEnter()
     ButtonDetailsClick(ButtonDetails);
     // The chart at the scale of a cell the notice affects, centred on the notice.
     const GeoPoint centre{position[0], position[1]};
-    const double scale = GetAIOCellsAt(g_map, centre, found.cells);
+    const double scale = g_map->GetAIOCellScaleByName(centre, found.cells);
     if (scale < 1) {
         ClearDetails();
         return;
