@@ -21,6 +21,8 @@
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/LiveTargets.h"
+#include "overlays/MiniMapCourseUp.h"
+#include "overlays/ViewOverlayContext.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/ReceivedRoute.h"
@@ -107,6 +109,10 @@ void TForm1::iTimers1Timer3(QObject*)
         AlarmMgr->Tick();
     RecordingSecondTick();
     TargetsSecondTick(MapPanel);
+    // The overview centred on the own ship follows it course-up; the one following the main chart keeps
+    // the main chart's extent.
+    if (MiniPanel && MiniPanel->height() > 10 && !MiniMapLinked && CurrentOwnShip().positionValid)
+        FollowMiniMapCourseUp(g_mini, MiniPanel->height(), true);
     DrawMiniMapOverlay();
     // The synchroniser link's step, then the message panel's countdown.
     if (DravnSync)
