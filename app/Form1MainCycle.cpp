@@ -12,8 +12,10 @@
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "chartloader/LoaderColours.h"
+#include "mainwindow/KeyHook.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "overlays/ChartInformation.h"
+#include "overlays/CursorExchange.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
@@ -128,12 +130,23 @@ void TForm1::iTimers1Timer1(QObject*)
     targets.startAuto = [this] { AutoExecute(); };
     targets.refreshLiveLayer = [this] { RefreshChartScreen(false); };
     targets.afterOwnShipUpdate = [this] {
+        // The key hook's heartbeat advances once a second while the ship is being placed.
+        KeyHookPulsePending = true;
         ShowOwnShipReadouts();
         AfterOwnShipUpdate();
         EnableEventMarkButtons();
     };
     targets.switchRadarOverlayOff = [this] { ReleaseRadarOverlay(); };
     RunMainCycle(targets);
+    // The cursor shared with the other bridge equipment.
+    if (FormsCreated && CursorExchangeCycle([](const GeoPoint& at) {
+            TPoint p{-1, -1};
+            GeoPoint copy = at;
+            if (g_map)
+                g_map->GeoToPoint(&copy, &p);
+            return p;
+        }))
+        RefreshChartScreen(false);
     if (FormsCreated)
         UpdateSensorPanel();
     RadarOverlayMainCycle(*this);

@@ -17,6 +17,8 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/TideData.h"
+#include "mainwindow/CameraControl.h"
+#include "mainwindow/KeyHook.h"
 #include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/RouteEntryState.h"
@@ -149,6 +151,8 @@ void TForm1::iTimers1Timer3(QObject*)
     if (AlarmDlg)
         AlarmDlg->SecondTick();
     SupervisionSecondTick();
+    CameraSecondTick(*this);
+    KeyHookSecondTick();
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.
