@@ -1,5 +1,6 @@
 #include "mainwindow/CameraControl.h"
 
+#include "app/ChartRedrawSteps.h"
 #include "app/ChartViews.h"
 #include "app/Form1.h"
 #include "app/SharedTables.h"

@@ -87,7 +87,7 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
 
     // The keyboard's lamps follow the main window (day: lamp 0x2).
     ASSERT_TRUE(TickUntil([&] {
-        Form1->iThreadTimers1->Fire(2);
+        Form1->iTimers1->Fire(2);
         return !keypad.LinesStartingWith("LED1 ").empty();
     }));
 }
