@@ -121,7 +121,7 @@ TEST_F(ConsoleDevicesTest, CameraControlSwitchesTheControllerAndTellsItsTarget)
     const int bearing = std::stoi(tp.substr(3 + 4, 4), nullptr, 16);
     EXPECT_NEAR(bearing, 4500, 2) << tp;
     EXPECT_EQ(tp.back(), 'T');
-    EXPECT_FALSE(keypad.LinesStartingWith("OBJ ").empty());
+    EXPECT_TRUE(Received(keypad, "OBJ ")) << "the current object's texts follow";
 
     // An error status: the switch goes off with a message and the controller is told off.
     ASSERT_TRUE(keypad.Send("CAM 17\nCAMERR 5"));
