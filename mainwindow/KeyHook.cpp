@@ -5,7 +5,6 @@
 KeyHookEntries KeyHookLibrary;
 bool KeyHookActive = false;
 bool KeyHookPulsePending = false;
-bool HeartbeatStopped = false;
 int KeyHookCount = 0;
 
 namespace {
@@ -24,9 +23,9 @@ void LoadKeyHook(std::uint16_t devicePort)
     KeyHookActive = true;
 }
 
-void KeyHookSecondTick()
+void KeyHookSecondTick(bool heartbeatStopped)
 {
-    if (KeyHookActive && KeyHookPulsePending && !HeartbeatStopped)
+    if (KeyHookActive && KeyHookPulsePending && !heartbeatStopped)
         KeyHookLibrary.update(++KeyHookCount);
     KeyHookPulsePending = false;
     if (KeyHookCount > kLastCount)

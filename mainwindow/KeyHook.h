@@ -14,15 +14,14 @@ extern KeyHookEntries KeyHookLibrary;
 extern bool KeyHookActive;
 // Set by the main cycle each time it has placed the own ship; taken by the one-second tick.
 extern bool KeyHookPulsePending;
-// A test key combination stops the heartbeat: the count is no longer advanced.
-extern bool HeartbeatStopped;
 // The running count, 1..32000, then from 0 again.
 extern int KeyHookCount;
 
 // Binds our hook to the device on `devicePort` (nothing when 0), registers the window and sets
 // KeyHookActive.
 void LoadKeyHook(std::uint16_t devicePort);
-// The one-second tick's step: one count per pulse of the main cycle.
-void KeyHookSecondTick();
+// The one-second tick's step: one count per pulse of the main cycle, none while the main window's test
+// key combination has stopped the heartbeat.
+void KeyHookSecondTick(bool heartbeatStopped);
 // At exit: the count 0, then the hook is released.
 void ReleaseKeyHook();

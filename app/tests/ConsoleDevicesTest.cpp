@@ -153,10 +153,15 @@ TEST_F(ConsoleDevicesTest, KeyHookTakesOneHeartbeatAPlacedShipSecond)
         Second();
         ASSERT_TRUE(Received(hook, beat));
     }
-    // Without the ship placed again no beat is sent.
-    KeyHookPulsePending = false;
+    // The test key combination stops the heartbeat.
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Q,
+                    Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(Form1->HeartbeatStopped);
+    ASSERT_TRUE(pty.Write(shipsim::Sentences(ship, std::time(nullptr))));
+    ASSERT_TRUE(TickUntil([] { return KeyHookPulsePending; }));
     Second();
     EXPECT_EQ(KeyHookCount, 2);
+    EXPECT_FALSE(KeyHookPulsePending) << "the pulse is taken all the same";
 }
 
 TEST_F(ConsoleDevicesTest, CursorIsExchangedWithTheOtherEquipmentBothWays)
