@@ -18,6 +18,7 @@
 #include "sensors/SerialPortTable.h"
 
 #include <QDir>
+#include <QPushButton>
 
 #include <ctime>
 #include <string>
@@ -90,6 +91,20 @@ TEST_F(ConsoleDevicesTest, PanelKeysAndKnobsReachTheMainWindowAndThePanelHearsBa
         Form1->iTimers1->Fire(2);
         return !keypad.LinesStartingWith("LED1 ").empty();
     }));
+
+    // The keyboard's bearing key switches the bearing tool, and its lamp lights.
+    ASSERT_TRUE(keypad.Send("KEY1 " + std::to_string(0x400)));
+    ASSERT_TRUE(TickUntil([&] {
+        Panel();
+        return Form1->BearingBtn->isChecked();
+    }));
+    ASSERT_TRUE(TickUntil([&] {
+        Form1->iTimers1->Fire(2);
+        const auto lamps = keypad.LinesStartingWith("LED1 ");
+        return (std::stoi(lamps.back().substr(5)) & 0x400) != 0;
+    }));
+    Form1->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("operator_panel_keys.png")));
 }
 
 TEST_F(ConsoleDevicesTest, CameraControlSwitchesTheControllerAndTellsItsTarget)
@@ -122,6 +137,7 @@ TEST_F(ConsoleDevicesTest, CameraControlSwitchesTheControllerAndTellsItsTarget)
     EXPECT_NEAR(bearing, 4500, 2) << tp;
     EXPECT_EQ(tp.back(), 'T');
     EXPECT_TRUE(Received(keypad, "OBJ ")) << "the current object's texts follow";
+    Form1->grab().save(QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("camera_control.png")));
 
     // An error status: the switch goes off with a message and the controller is told off.
     ASSERT_TRUE(keypad.Send("CAM 17\nCAMERR 5"));
