@@ -178,6 +178,12 @@ TEST_F(ConsoleDevicesTest, KeyHookTakesOneHeartbeatAPlacedShipSecond)
     Second();
     EXPECT_EQ(KeyHookCount, 2);
     EXPECT_FALSE(KeyHookPulsePending) << "the pulse is taken all the same";
+
+    // The display's end releases the hook with 0.
+    Form1->close();
+    ASSERT_TRUE(ExitInProgress);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !hook.LinesStartingWith("HOOK 0").empty(); }));
+    EXPECT_FALSE(KeyHookActive);
 }
 
 TEST_F(ConsoleDevicesTest, CursorIsExchangedWithTheOtherEquipmentBothWays)
