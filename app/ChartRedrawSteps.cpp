@@ -7,6 +7,7 @@
 #include "app/StartupSteps.h"
 #include "chartengine/MapView.h"
 #include "overlays/ChartFollowing.h"
+#include "overlays/CursorExchange.h"
 #include "overlays/ZoomFrame.h"
 #include "platform/geodesy/cmgbase.h"
 
@@ -88,9 +89,12 @@ bool TakeViewGeometry(MapView* view, const TRect& client)
 void RunMainChartUpdate(const ChartRedrawTargets& t, MapView* mainView)
 {
     // The finished picture's geometry; the overlays drawn from now on match it.
-    if (mainView != nullptr)
+    if (mainView != nullptr) {
         TakeViewGeometry(mainView, t.chartClient ? t.chartClient() : ChartRect);
-    // The weather request area and the cursor-exchange limits join here once those links exist.
+        SendCursorExchangeLimits(MarginUnits(ViewExtent.west), MarginUnits(ViewExtent.south),
+                                 MarginUnits(ViewExtent.east), MarginUnits(ViewExtent.north), CurrentScale);
+    }
+    // The weather request area joins here once that link exists.
     ChartFollow.recentrePending = false;
     if (mainView != nullptr && !(OwnShipPosition == GeoPoint{})) {
         mainView->GeoToPoint(&OwnShipPosition, &OwnShipScreenPoint);

@@ -14,8 +14,10 @@
 #include "chartengine/MapView.h"
 #include "chartloader/LoaderColours.h"
 #include "mainwindow/ChartDatabaseList.h"
+#include "mainwindow/KeyHook.h"
 #include "mainwindow/RouteChartEditing.h"
 #include "overlays/ChartInformation.h"
+#include "overlays/CursorExchange.h"
 #include "overlays/CM93Inspector.h"
 #include "overlays/ChartDataState.h"
 #include "overlays/ChartFollowing.h"
@@ -156,6 +158,8 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
     targets.startAuto = [form] { form->AutoExecute(); };
     targets.refreshLiveLayer = [form] { form->RefreshChartScreen(false); };
     targets.afterOwnShipUpdate = [form] {
+        // The key hook's heartbeat advances once a second while the ship is being placed.
+        KeyHookPulsePending = true;
         form->ShowOwnShipReadouts();
         form->AfterOwnShipUpdate();
         EnableEventMarkButtons();
@@ -167,6 +171,15 @@ MainCycleTargets MainWindowCycleTargets(TForm1& window)
 void TForm1::iTimers1Timer1(QObject*)
 {
     RunMainCycle(MainWindowCycleTargets(*this));
+    // The cursor shared with the other bridge equipment.
+    if (FormsCreated && CursorExchangeCycle([](const GeoPoint& at) {
+            TPoint p{-1, -1};
+            GeoPoint copy = at;
+            if (g_map)
+                g_map->GeoToPoint(&copy, &p);
+            return p;
+        }))
+        RefreshChartScreen(false);
     if (FormsCreated)
         UpdateSensorPanel();
     RadarOverlayMainCycle(*this);

@@ -17,10 +17,14 @@
 #include "chartengine/MapManager.h"
 #include "chartengine/MapView.h"
 #include "chartengine/TideData.h"
+#include "mainwindow/CameraControl.h"
+#include "mainwindow/KeyHook.h"
 #include "mainwindow/ManualEblVrm.h"
 #include "mainwindow/NavigationMarks.h"
 #include "mainwindow/RouteEntryState.h"
 #include "overlays/LiveTargets.h"
+#include "overlays/MiniMapCourseUp.h"
+#include "overlays/ViewOverlayContext.h"
 #include "overlays/ScaleSteps.h"
 #include "platform/win/ProgramFolder.h"
 #include "sensors/ReceivedRoute.h"
@@ -107,6 +111,10 @@ void TForm1::iTimers1Timer3(QObject*)
         AlarmMgr->Tick();
     RecordingSecondTick();
     TargetsSecondTick(MapPanel);
+    // The overview centred on the own ship follows it course-up; the one following the main chart keeps
+    // the main chart's extent.
+    if (MiniPanel && MiniPanel->height() > 10 && !MiniMapLinked && CurrentOwnShip().positionValid)
+        FollowMiniMapCourseUp(g_mini, MiniPanel->height(), true);
     DrawMiniMapOverlay();
     // The synchroniser link's step, then the message panel's countdown.
     if (DravnSync)
@@ -143,6 +151,8 @@ void TForm1::iTimers1Timer3(QObject*)
     if (AlarmDlg)
         AlarmDlg->SecondTick();
     SupervisionSecondTick();
+    CameraSecondTick(*this);
+    KeyHookSecondTick(HeartbeatStopped);
 }
 
 // Maximised by the window system, or covering the whole work area where nothing maximises windows.

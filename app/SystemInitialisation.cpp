@@ -14,7 +14,10 @@
 #include "app/SystemColours.h"
 #include "app/TickClock.h"
 #include "chartloader/TCIMainWin.h"
+#include "mainwindow/ConsoleDevices.h"
+#include "mainwindow/KeyHook.h"
 #include "net450/NetworkConfig.h"
+#include "overlays/CursorExchange.h"
 #include "platform/chartengine/ChartEngineClasses.h"
 #include "platform/chartengine/store/InstalledDatabases.h"
 #include "platform/vcl/MessageBox.h"
@@ -120,9 +123,11 @@ void InitialiseSystem()
     else
         LoadBearingListAtStart();
     ResetTargetTable();
-    // The optional device libraries (key hook, cursor exchange, electronic log, operator keypad) are not
-    // part of this system: their features stay off.
+    // The console's devices: the key hook and the cursor exchange here, the operator keypad with the
+    // keyboard initials. Each stays off without its port. No electronic log is connected.
     SplashStatus("Load libraries");
+    LoadKeyHook(ConsoleDevicePort(kKeyHookDeviceKey));
+    LoadCursorExchange(ConsoleDevicePort(kCursorExchangeDeviceKey));
     SaveSystemColours();
     SetUserDatabaseFileNames(QFile::encodeName(folder).toStdString());
     SplashStatus("Init Db");

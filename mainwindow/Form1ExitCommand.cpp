@@ -5,7 +5,9 @@
 #include "app/ServiceMarkers.h"
 #include "app/SetupCommands.h"
 #include "app/SystemInitialisation.h"
+#include "mainwindow/KeyHook.h"
 #include "mainwindow/OperatorKeypad.h"
+#include "overlays/CursorExchange.h"
 #include "platform/ftp/FtpServer.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/Timers.h"
@@ -97,6 +99,10 @@ void TForm1::ExitExecute(QObject* sender)
 {
     if (ExitInProgress)
         return;
+    // While the other equipment shares the cursor, the display stays.
+    const int exchange = CursorExchangeActiveState();
+    if (exchange == 1 || exchange == 2)
+        return;
     MoveCursorToConfirmation(this);
     if (sender && ShowMessageBox(this, ExitQuestion(this), QStringLiteral("Skarvon"),
                                  MB_YESNO | MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST) != IDYES)
@@ -106,6 +112,7 @@ void TForm1::ExitExecute(QObject* sender)
     // The operator devices go quiet and are read no more.
     iThreadTimers1->SetEnabled(1, false);
     StopOperatorDevices();
+    ReleaseKeyHook();
     Wait(100);
     ReleaseMonitoredRoute();
     if (InitialsLoaded)

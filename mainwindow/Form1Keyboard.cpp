@@ -13,6 +13,7 @@
 #include "mainwindow/KeyCodes.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/NamedWidgets.h"
+#include "mainwindow/ConsoleDevices.h"
 #include "mainwindow/OperatorKeypad.h"
 #include "mainwindow/ScaleControls.h"
 #include "overlays/ChartFollowing.h"
@@ -160,8 +161,9 @@ void TForm1::CreateKeyboardHandling()
 
 void TForm1::LoadKeyboardInitials()
 {
-    // The keypad library of the program folder, if there is one; its panel counts only with its port set.
-    LoadOperatorKeypad(ProgramFolderPath());
+    // The console's keypad device, else the keypad library of the program folder, if there is one; its
+    // panel counts only with its port set.
+    LoadOperatorKeypad(ProgramFolderPath(), ConsoleDevicePort(kKeypadDeviceKey));
     ReadOperatorDevicePresence(SetupParameters.sensor_port[kControlUnitPortSlot] != 0);
     Keyboard1LedMask = Keyboard2LedMask = 0;
     if (SetupParameters.f1_function > 20)

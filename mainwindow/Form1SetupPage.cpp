@@ -1,6 +1,7 @@
 // The "Setup" tool page: its controls and layout, the two menu combos, help hints, wheel zoom, the sensor
 // input window and the camera control.
 #include "app/Form1.h"
+#include "mainwindow/OperatorKeypad.h"
 #include "app/MonitorCalibration.h"
 #include "app/ServiceMarkers.h"
 #include "app/SettingsRepairs.h"
@@ -151,8 +152,8 @@ void TForm1::LoadSetupPageInitials()
 
     ckHints->setChecked(s.hints);
     SetApplicationHints(s.hints);
-    // No keypad library offers the camera device's commands, so only its port shows the switch.
-    const bool camera = s.sensor_port[kCameraPortSlot] != 0;
+    // The switch shows with the camera's port or with the keypad driver's camera commands.
+    const bool camera = s.sensor_port[kCameraPortSlot] != 0 || Vnn3Enabled;
     ckCamera->setVisible(camera);
     ckCamera->setEnabled(camera);
     if (camera)
@@ -276,7 +277,9 @@ void TForm1::ckCameraClick(QObject*)
     CameraAimGeo = {};
     CameraAimPoint = {-1, -1};
     ChartRedrawPending = true;
-    // The camera device takes command 1 (on) or 2 (off) once its driver exists.
+    // The camera controller takes command 1 (on) or 2 (off).
+    if (Vnn3Enabled)
+        Keypad.VNN3PutCmd(ckCamera->isChecked() ? 1 : 2);
     CameraControlState = ckCamera->isChecked() ? 2 : 0;
     PublishCameraAimOfChart(CameraControlState == 2);
 }

@@ -1,5 +1,7 @@
 #include "mainwindow/OperatorKeypad.h"
 
+#include "platform/devices/KeypadDriver.h"
+
 #include <QDir>
 #include <QLibrary>
 
@@ -7,6 +9,7 @@
 
 OperatorKeypadLibrary Keypad;
 bool KeypadPresent = false;
+bool Vnn3Enabled = false;
 bool PanelPresent = false;
 bool Keyboard1Present = false;
 bool Keyboard2Present = false;
@@ -41,9 +44,38 @@ bool KeyboardConnected(int (*getStat)())
 
 } // namespace
 
-bool LoadOperatorKeypad(const QString& folder)
+static void BindDriver(const devices::KeypadDriverEntries& e)
+{
+    Keypad.VFKBGetStat = e.VFKBGetStat;
+    Keypad.VFKBGetCmd = e.VFKBGetCmd;
+    Keypad.VFKBPutString = e.VFKBPutString;
+    Keypad.VKKBGetStat = e.VKKBGetStat;
+    Keypad.VKKBGetKB = e.VKKBGetKB;
+    Keypad.VKKBPutLedCmd = e.VKKBPutLedCmd;
+    Keypad.VKKBGetLED = e.VKKBGetLED;
+    Keypad.VKKB2GetStat = e.VKKB2GetStat;
+    Keypad.VKKB2GetKB = e.VKKB2GetKB;
+    Keypad.VKKB2PutLedCmd = e.VKKB2PutLedCmd;
+    Keypad.VKKB2GetLED = e.VKKB2GetLED;
+    Keypad.VNN3GetStat = e.VNN3GetStat;
+    Keypad.VNN3GetError = e.VNN3GetError;
+    Keypad.VNN3PutCmd = e.VNN3PutCmd;
+    Keypad.VNN3GetFOVPT = e.VNN3GetFOVPT;
+    Keypad.VNN3PutTP = e.VNN3PutTP;
+    Keypad.VNN3PutCurOBJ = e.VNN3PutCurOBJ;
+    Keypad.VNN3SetResetPan = e.VNN3SetResetPan;
+}
+
+bool LoadOperatorKeypad(const QString& folder, std::uint16_t devicePort)
 {
     UnloadOperatorKeypad();
+    devices::KeypadDriverEntries entries;
+    if (devicePort != 0 && devices::OpenKeypadDriver(devicePort, &entries)) {
+        BindDriver(entries);
+        KeypadPresent = true;
+        Vnn3Enabled = Keypad.VNN3PutCmd != nullptr;
+        return true;
+    }
     auto* library = new QLibrary(QDir(folder).filePath(QString::fromLatin1(kKeypadLibraryName)));
     if (!library->load()) {
         delete library;
@@ -61,7 +93,15 @@ bool LoadOperatorKeypad(const QString& folder)
     Bind(Keypad.VKKB2GetKB, "_VKKB2GetKB");
     Bind(Keypad.VKKB2PutLedCmd, "_VKKB2PutLedCmd");
     Bind(Keypad.VKKB2GetLED, "_VKKB2GetLED");
+    Bind(Keypad.VNN3GetStat, "_VNN3GetStat");
+    Bind(Keypad.VNN3GetError, "_VNN3GetError");
+    Bind(Keypad.VNN3PutCmd, "_VNN3PutCmd");
+    Bind(Keypad.VNN3GetFOVPT, "_VNN3GetFOVPT");
+    Bind(Keypad.VNN3PutTP, "_VNN3PutTP");
+    Bind(Keypad.VNN3PutCurOBJ, "_VNN3PutCurOBJ");
+    Bind(Keypad.VNN3SetResetPan, "_VNN3SetResetPan");
     KeypadPresent = true;
+    Vnn3Enabled = Keypad.VNN3PutCmd != nullptr;
     return true;
 }
 
@@ -69,7 +109,9 @@ void UnloadOperatorKeypad()
 {
     PanelPresent = Keyboard1Present = Keyboard2Present = false;
     KeypadPresent = false;
+    Vnn3Enabled = false;
     Keypad = OperatorKeypadLibrary{};
+    devices::CloseKeypadDriver();
     if (Library) {
         Library->unload();
         delete Library;
@@ -117,6 +159,8 @@ void StopOperatorDevices()
     if (Keyboard2Present)
         Keypad.VKKB2PutLedCmd(0);
     Keyboard1LedMask = Keyboard2LedMask = 0;
+    if (Vnn3Enabled)
+        Keypad.VNN3PutCmd(2);
     SendPanelCommand("A01,010");
     SendPanelCommand("A02,6,1");
 }

@@ -1,9 +1,12 @@
-// The operator keypad driver library: looked for by name in the program folder at start. It serves the
-// operator panel (keys and knobs) and the two operator keyboards with lamps. Without the library, or
-// without a function of a device, that device is off for the run and nothing calls into the library.
+// The operator keypad driver: our driver over the console device's port when [Devices] "keypad_port" is
+// set, else a driver library looked for by name in the program folder at start. It serves the operator
+// panel (keys and knobs), the two operator keyboards with lamps and the camera controller. Without a
+// driver, or without a function of a device, that device is off for the run and nothing calls into it.
 #pragma once
 
 #include <QString>
+
+#include <cstdint>
 
 struct OperatorKeypadLibrary {
     int (*VFKBGetStat)() = nullptr;
@@ -17,14 +20,23 @@ struct OperatorKeypadLibrary {
     int (*VKKB2GetKB)() = nullptr;
     void (*VKKB2PutLedCmd)(int) = nullptr;
     int (*VKKB2GetLED)() = nullptr;
+    int (*VNN3GetStat)() = nullptr;
+    int (*VNN3GetError)() = nullptr;
+    void (*VNN3PutCmd)(int) = nullptr;
+    int (*VNN3GetFOVPT)(char*) = nullptr;
+    void (*VNN3PutTP)(const char*) = nullptr;
+    void (*VNN3PutCurOBJ)(const char*, const char*) = nullptr;
+    void (*VNN3SetResetPan)(int) = nullptr;
 };
 extern OperatorKeypadLibrary Keypad;
 
 // The file name looked for, without the platform's prefix and suffix.
 inline constexpr const char* kKeypadLibraryName = "vfkb";
 
-// The library is bound (some of its functions may still be missing).
+// The driver is bound (some of its functions may still be missing).
 extern bool KeypadPresent;
+// The camera controller's command entry is bound.
+extern bool Vnn3Enabled;
 // The devices in use: the panel when it is enabled in the settings and reports itself connected at start;
 // a keyboard while its status says connected (re-read every 10 s).
 extern bool PanelPresent;
@@ -52,8 +64,9 @@ extern int KeypadBrilliance;
 constexpr int kPanelKeyGuardTicks = 15;
 constexpr int kPanelTapWindowTicks = 25;
 
-// Looks for the library in `folder` and binds its functions. False (everything off) when it is not there.
-bool LoadOperatorKeypad(const QString& folder);
+// Binds our driver when the device port is set (`devicePort`), else looks for the library in `folder`.
+// False (everything off) when neither answers.
+bool LoadOperatorKeypad(const QString& folder, std::uint16_t devicePort = 0);
 // Unbinds the library; every device is off afterwards.
 void UnloadOperatorKeypad();
 // Whether each device answers now: the panel only when `panelEnabled` (its port is configured).

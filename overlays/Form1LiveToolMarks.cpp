@@ -7,6 +7,7 @@
 #include "mainwindow/CursorModes.h"
 #include "mainwindow/ToolWindowLookup.h"
 #include "overlays/ChartComposition.h"
+#include "overlays/CursorExchange.h"
 #include "overlays/LiveToolMarks.h"
 #include "overlays/OverlayContext.h"
 #include "overlays/OwnShipLayer.h"
@@ -45,6 +46,8 @@ void PaintLiveToolMarks(TForm1& form, QPainter& canvas, const OverlayContext& vi
         DrawCameraMarks(canvas, view, placed ? CameraAimPoint : panned(CameraAimPoint), own,
                         panned(CursorPoint));
     }
+    if (ExchangedCursor.shown && ExchangedCursor.havePair)
+        DrawExchangedCursorMark(canvas, view.Screen(ExchangedCursor.position));
     if (CRoutesPointStep == 2)
         DrawTwoPointPick(canvas, panned(StartPoint), panned(CursorPoint));
     const QWidget* inspector = FindToolWindow("CM93Inspector");

@@ -43,6 +43,13 @@ void DrawCameraMarks(QPainter& canvas, const OverlayContext& view, TPoint target
     AddToInvalidRect({target.x - 20, target.y - 16, target.x + w + 13, target.y + 30});
 }
 
+void DrawExchangedCursorMark(QPainter& canvas, TPoint at)
+{
+    DrawStyledLine(canvas, UserColours[1], kSolid, 4, {at.x - 10, at.y - 10}, {at.x + 10, at.y + 10});
+    DrawStyledLine(canvas, UserColours[1], kSolid, 4, {at.x + 10, at.y - 10}, {at.x - 10, at.y + 10});
+    Square(at, 14);
+}
+
 void DrawTwoPointPick(QPainter& canvas, TPoint first, TPoint cursor)
 {
     DrawStyledLine(canvas, kRed, kSolid, 4, first, cursor);

@@ -10,6 +10,8 @@
 
 // A ray from `from` along a received bearing (degrees true), red and dash-dot-dot.
 void DrawReceivedBearing(QPainter& canvas, TPoint from, double bearing, double rotation);
+// The cursor shared by other bridge equipment: a diagonal cross.
+void DrawExchangedCursorMark(QPainter& canvas, TPoint at);
 // The pick's line from its first point to the cursor.
 void DrawTwoPointPick(QPainter& canvas, TPoint first, TPoint cursor);
 // Four corner brackets around the inspected object.

@@ -1,0 +1,106 @@
+#include "mainwindow/CameraControl.h"
+
+#include "app/ChartRedrawSteps.h"
+#include "app/ChartViews.h"
+#include "app/Form1.h"
+#include "app/SharedTables.h"
+#include "app/SystemInitialisation.h"
+#include "chartengine/MapView.h"
+#include "common/NavGeometry.h"
+#include "mainwindow/OperatorKeypad.h"
+#include "platform/devices/KeypadDriver.h"
+#include "platform/geodesy/cmgbase.h"
+#include "platform/vcl/MessageBox.h"
+#include "sensors/OwnShipSensorState.h"
+
+#include <QCheckBox>
+
+#include <algorithm>
+#include <cstdio>
+#include <numbers>
+
+CameraControllerState CameraController;
+
+namespace {
+
+constexpr double kDefaultTargetMiles = 0.5;
+constexpr std::size_t kObjectTextLimit = 40;
+
+// Unticking the switch runs its handler as the operator's click does: the controller is told off.
+void SwitchOff(TForm1& form)
+{
+    form.ckCamera->setChecked(false);
+    form.ckCameraClick(form.ckCamera);
+}
+
+// The camera's target placed along its pan from the own ship, a quarter of the screen away.
+void PlaceTargetFromPan(TForm1& form)
+{
+    double miles = kDefaultTargetMiles;
+    if (PixelsPerMile != 0.0f)
+        miles = std::min(ScreenWidth, ScreenHeight) * 0.25 / PixelsPerMile;
+    GeoPoint target;
+    RL_DirPosComputation(&OwnShipPosition, &target, CameraController.pan * std::numbers::pi / 180.0, miles);
+    form.CameraTargetLon = target.lon;
+    form.CameraTargetLat = target.lat;
+    TPoint at{-1, -1};
+    if (g_map)
+        g_map->GeoToPoint(&target, &at);
+    form.CameraScreenPoint = QPoint(at.x, at.y);
+}
+
+std::string Cut(const std::string& text)
+{
+    return text.size() > kObjectTextLimit ? text.substr(0, kObjectTextLimit) : text;
+}
+
+void SendTracking(TForm1& form)
+{
+    const GeoPoint target{form.CameraTargetLon, form.CameraTargetLat};
+    double distance = 0.0, bearing = 0.0;
+    RhumbBearingDistance(distance, bearing, OwnShipPosition, target);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04X%04X%04XT", static_cast<unsigned>(static_cast<int>(distance * 100)),
+                  static_cast<unsigned>(static_cast<int>(bearing * 100)),
+                  static_cast<unsigned>(static_cast<int>(OwnShipState.headingCopy * 100)));
+    Keypad.VNN3PutTP(text);
+    if (Keypad.VNN3PutCurOBJ)
+        Keypad.VNN3PutCurOBJ(Cut(CameraController.objectText1).c_str(),
+                             Cut(CameraController.objectText2).c_str());
+    if (CameraController.panResetRequested) {
+        CameraController.panResetRequested = false;
+        if (Keypad.VNN3SetResetPan)
+            Keypad.VNN3SetResetPan(1);
+    }
+}
+
+} // namespace
+
+void CameraSecondTick(TForm1& form)
+{
+    if (!Vnn3Enabled || !form.ckCamera || !form.ckCamera->isChecked())
+        return;
+    CameraControllerState& c = CameraController;
+    if (Keypad.VNN3GetStat) {
+        const int status = Keypad.VNN3GetStat();
+        if (c.status > 1 && status < 2)
+            SwitchOff(form);
+        c.status = status;
+    }
+    if (c.status > kCameraErrorAbove) {
+        c.status = Keypad.VNN3GetError ? Keypad.VNN3GetError() : c.status;
+        SwitchOff(form);
+        ShowMessageBox(&form, QStringLiteral("Errorcode: %1").arg(c.status),
+                       QStringLiteral("Camera control error!"), MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+    }
+    if (c.status % 2 == 1 && Keypad.VNN3GetFOVPT) {
+        char buffer[devices::kFovPtBufferSize] = {};
+        if (Keypad.VNN3GetFOVPT(buffer) != 0) {
+            std::sscanf(buffer, "%f%f%f", &c.fieldOfView, &c.pan, &c.tilt);
+            if (form.CameraTargetLon == 0 && form.CameraTargetLat == 0)
+                PlaceTargetFromPan(form);
+        }
+    }
+    if (c.status == kCameraTracking && Keypad.VNN3PutTP)
+        SendTracking(form);
+}

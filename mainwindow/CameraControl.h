@@ -1,0 +1,24 @@
+// The pan/tilt camera controller driven once a second while "Camera control" is ticked: its status is
+// read, its reported pan places the camera's target on the chart, and a tracked target's distance and
+// bearing go back to it with the current object's texts.
+#pragma once
+
+#include <string>
+
+class TForm1;
+
+struct CameraControllerState {
+    int status = 0;
+    float fieldOfView = 0.0f, pan = 0.0f, tilt = 0.0f;
+    // The object the camera looks at, two texts (empty: none), and a pan reset asked for.
+    std::string objectText1, objectText2;
+    bool panResetRequested = false;
+};
+extern CameraControllerState CameraController;
+
+// Status codes of the controller the display relies on.
+inline constexpr int kCameraTracking = 7;
+inline constexpr int kCameraErrorAbove = 16;
+
+// The one-second step; nothing unless the controller's commands are bound and the switch is on.
+void CameraSecondTick(TForm1& form);

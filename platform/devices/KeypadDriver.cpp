@@ -1,0 +1,230 @@
+#include "platform/devices/KeypadDriver.h"
+
+#include "platform/devices/DeviceLink.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace devices {
+
+namespace {
+
+constexpr int kAnswerWaitMs = 1000;
+constexpr int kKeyWaiting = 0x200;
+constexpr int kKeyboardBusy = 0x400;
+
+struct Keyboard {
+    int status = 0;
+    bool busy = false;
+    int led = 0;
+    std::deque<int> keys;
+};
+
+struct DriverState {
+    std::mutex lock;
+    int panelStatus = 0;
+    std::deque<int> commands;
+    Keyboard keyboards[2];
+    int cameraStatus = 0;
+    int cameraError = 0;
+    std::string fovpt;
+    bool fovptFresh = false;
+};
+
+DeviceLink Link;
+DriverState State;
+
+int Number(const std::string& text)
+{
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 0));
+}
+
+void Take(const std::string& line)
+{
+    const auto space = line.find(' ');
+    const std::string word = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+    const std::lock_guard<std::mutex> hold(State.lock);
+    if (word == "PANEL")
+        State.panelStatus = Number(rest);
+    else if (word == "CMD")
+        State.commands.push_back(Number(rest));
+    else if (word == "KB1" || word == "KB2")
+        State.keyboards[word[2] - '1'].status = Number(rest);
+    else if (word == "KEY1" || word == "KEY2")
+        State.keyboards[word[3] - '1'].keys.push_back(Number(rest));
+    else if (word == "BUSY1" || word == "BUSY2")
+        State.keyboards[word[4] - '1'].busy = Number(rest) != 0;
+    else if (word == "CAM")
+        State.cameraStatus = Number(rest);
+    else if (word == "CAMERR")
+        State.cameraError = Number(rest);
+    else if (word == "FOVPT") {
+        State.fovpt = rest.substr(0, kFovPtBufferSize - 1);
+        State.fovptFresh = true;
+    }
+}
+
+// A datagram may carry several lines (the answer to "HELLO" carries the whole state).
+void TakeDatagram(const std::string& datagram)
+{
+    std::size_t start = 0;
+    while (start < datagram.size()) {
+        std::size_t end = datagram.find('\n', start);
+        if (end == std::string::npos)
+            end = datagram.size();
+        if (end > start)
+            Take(datagram.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+void Update()
+{
+    Link.Poll(TakeDatagram);
+}
+
+void Put(const std::string& line)
+{
+    Link.Send(line);
+}
+
+int PanelStat()
+{
+    Update();
+    const std::lock_guard<std::mutex> hold(State.lock);
+    return State.panelStatus;
+}
+
+int PanelCmd()
+{
+    Update();
+    const std::lock_guard<std::mutex> hold(State.lock);
+    if (State.commands.empty())
+        return 0;
+    const int word = State.commands.front();
+    State.commands.pop_front();
+    return word;
+}
+
+void PanelPut(const char* text)
+{
+    Put(std::string("PUT ") + (text ? text : ""));
+}
+
+int KeyboardStat(int n)
+{
+    Update();
+    const std::lock_guard<std::mutex> hold(State.lock);
+    const Keyboard& k = State.keyboards[n];
+    return (k.status & 0xFF) | (k.keys.empty() ? 0 : kKeyWaiting) | (k.busy ? kKeyboardBusy : 0);
+}
+
+int KeyboardKey(int n)
+{
+    Update();
+    const std::lock_guard<std::mutex> hold(State.lock);
+    Keyboard& k = State.keyboards[n];
+    if (k.keys.empty())
+        return 0;
+    const int key = k.keys.front();
+    k.keys.pop_front();
+    return key;
+}
+
+void KeyboardLed(int n, int mask)
+{
+    {
+        const std::lock_guard<std::mutex> hold(State.lock);
+        State.keyboards[n].led = mask;
+    }
+    Put("LED" + std::to_string(n + 1) + " " + std::to_string(mask));
+}
+
+int KeyboardLedOf(int n)
+{
+    const std::lock_guard<std::mutex> hold(State.lock);
+    return State.keyboards[n].led;
+}
+
+int CameraStat()
+{
+    Update();
+    const std::lock_guard<std::mutex> hold(State.lock);
+    return State.cameraStatus;
+}
+
+int CameraError()
+{
+    Update();
+    const std::lock_guard<std::mutex> hold(State.lock);
+    return State.cameraError;
+}
+
+int CameraFovPt(char* buffer)
+{
+    Update();
+    const std::lock_guard<std::mutex> hold(State.lock);
+    if (!buffer || !State.fovptFresh)
+        return 0;
+    State.fovptFresh = false;
+    std::memcpy(buffer, State.fovpt.c_str(), State.fovpt.size() + 1);
+    return 1;
+}
+
+} // namespace
+
+bool OpenKeypadDriver(std::uint16_t devicePort, KeypadDriverEntries* entries)
+{
+    CloseKeypadDriver();
+    if (!Link.Open(devicePort))
+        return false;
+    Put("HELLO");
+    if (!Link.WaitForDatagram(kAnswerWaitMs)) {
+        Link.Close();
+        return false;
+    }
+    Update();
+    KeypadDriverEntries e;
+    e.VFKBGetStat = PanelStat;
+    e.VFKBGetCmd = PanelCmd;
+    e.VFKBPutString = PanelPut;
+    e.VKKBGetStat = [] { return KeyboardStat(0); };
+    e.VKKBGetKB = [] { return KeyboardKey(0); };
+    e.VKKBPutLedCmd = [](int mask) { KeyboardLed(0, mask); };
+    e.VKKBGetLED = [] { return KeyboardLedOf(0); };
+    e.VKKB2GetStat = [] { return KeyboardStat(1); };
+    e.VKKB2GetKB = [] { return KeyboardKey(1); };
+    e.VKKB2PutLedCmd = [](int mask) { KeyboardLed(1, mask); };
+    e.VKKB2GetLED = [] { return KeyboardLedOf(1); };
+    e.VNN3GetStat = CameraStat;
+    e.VNN3GetError = CameraError;
+    e.VNN3PutCmd = [](int command) { Put("CAMCMD " + std::to_string(command)); };
+    e.VNN3GetFOVPT = CameraFovPt;
+    e.VNN3PutTP = [](const char* text) { Put(std::string("TP ") + (text ? text : "")); };
+    e.VNN3PutCurOBJ = [](const char* a, const char* b) {
+        Put(std::string("OBJ ") + (a ? a : "") + "\t" + (b ? b : ""));
+    };
+    e.VNN3SetResetPan = [](int on) { Put("RESETPAN " + std::to_string(on)); };
+    *entries = e;
+    return true;
+}
+
+void CloseKeypadDriver()
+{
+    Link.Close();
+    const std::lock_guard<std::mutex> hold(State.lock);
+    State.panelStatus = 0;
+    State.commands.clear();
+    for (Keyboard& k : State.keyboards)
+        k = Keyboard{};
+    State.cameraStatus = State.cameraError = 0;
+    State.fovpt.clear();
+    State.fovptFresh = false;
+}
+
+} // namespace devices
