@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QSize>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>

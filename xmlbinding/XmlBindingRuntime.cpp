@@ -92,6 +92,7 @@ void xmlBStringBuffer::putText(const char* text)
 void xmlBContext::reset()
 {
     reader_.reset();
+    readerText_.clear();
     pending_ = false;
     attributes_.clear();
     tagStart_ = 0;
@@ -163,7 +164,7 @@ namespace {
 // The text as the reader is to see it: an '&' or '<' inside an attribute value becomes '_'. Attribute
 // values are taken from the text unchanged, so the reader must neither refuse nor expand what they hold;
 // every other character, and every position, stays as it was.
-QString ReaderText(const char* text, int length)
+std::string ReaderText(const char* text, int length)
 {
     std::string seen(text, static_cast<std::size_t>(length));
     const auto skipPast = [&](std::size_t from, const char* end) {
@@ -210,7 +211,7 @@ QString ReaderText(const char* text, int length)
             }
         }
     }
-    return QString::fromLatin1(seen.data(), static_cast<qsizetype>(seen.size()));
+    return seen;
 }
 
 } // namespace
@@ -220,7 +221,9 @@ void xmlBContext::ensureReader()
     if (reader_)
         return;
     // Latin-1 keeps one character per byte, so reader offsets are text positions.
-    reader_ = std::make_unique<QXmlStreamReader>(ReaderText(textData(), textLength()));
+    readerText_ = ReaderText(textData(), textLength());
+    reader_ = std::make_unique<QXmlStreamReader>(
+        QString::fromLatin1(readerText_.data(), static_cast<qsizetype>(readerText_.size())));
     reader_->setNamespaceProcessing(false);
     pending_ = false;
 }
@@ -316,7 +319,16 @@ bool xmlBContext::matchTag(const char* tag)
     if (!peek() || reader_->tokenType() != QXmlStreamReader::StartElement ||
         reader_->qualifiedName() != QLatin1StringView(tag))
         return false;
-    tagStart_ = position_;
+    // The tag's '<': where the token started, or else searched back from where the reader stands (no '<'
+    // stands inside a tag the reader took).
+    const char* text = readerText_.data();
+    int start = position_;
+    if (start >= textLength() || text[start] != '<') {
+        start = std::min(static_cast<int>(reader_->characterOffset()), textLength()) - 1;
+        while (start > 0 && text[start] != '<')
+            --start;
+    }
+    tagStart_ = std::max(start, 0);
     // What follows is read from where the attributes end, as far as errors are concerned.
     position_ = readRawAttributes();
     pending_ = false;
@@ -495,6 +507,28 @@ void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const cha
 {
     for (; element; element = element->chainLink())
         element->write(buffer, startTag, endTag, level);
+}
+
+std::string xmlBreakLinesAfterTags(const std::string& written)
+{
+    std::string out;
+    out.reserve(written.size() + written.size() / 16);
+    bool inTag = false;
+    char quote = 0;
+    for (const char c : written) {
+        out += c;
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (inTag && (c == '"' || c == '\'')) {
+            quote = c;
+        } else if (c == '<') {
+            inTag = true;
+        } else if (c == '>') {
+            out += "\r\n";
+            inTag = false;
+        }
+    }
+    return out;
 }
 
 void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text)

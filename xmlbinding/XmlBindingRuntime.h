@@ -152,7 +152,8 @@ private:
     int readRawAttributes();
 
     std::unique_ptr<QXmlStreamReader> reader_;
-    bool pending_ = false; // the reader's current token is not yet consumed
+    std::string readerText_; // the text as the reader sees it
+    bool pending_ = false;   // the reader's current token is not yet consumed
     std::vector<RawAttribute> attributes_;
     int tagStart_ = 0;
     int position_ = 0;
@@ -182,6 +183,9 @@ std::string formatXmlDouble(double value);
 void writeXmlDouble(xmlBBuffer& buffer, double value);
 void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const char* startTag,
                           const char* endTag, int level);
+// A written document with a line break after every tag, as the weather files are stored; a '>' inside an
+// attribute value is part of the value and gets none.
+std::string xmlBreakLinesAfterTags(const std::string& written);
 // Element text with the five markup characters as entity references.
 void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text);
 
