@@ -234,7 +234,7 @@ bool xmlBContext::peek()
         return false;
     ensureReader();
     while (!pending_) {
-        // The next token starts where the last one ended, behind any white space.
+        // Text starts where the last token ended, behind any white space.
         position_ = skipBlanks(static_cast<int>(reader_->characterOffset()));
         switch (reader_->readNext()) {
         case QXmlStreamReader::StartDocument:
@@ -254,6 +254,7 @@ bool xmlBContext::peek()
             break;
         case QXmlStreamReader::StartElement:
         case QXmlStreamReader::EndElement:
+            position_ = markupStart();
             pending_ = true;
             break;
         case QXmlStreamReader::EndDocument:
@@ -269,6 +270,17 @@ bool xmlBContext::peek()
         }
     }
     return true;
+}
+
+int xmlBContext::markupStart() const
+{
+    // The reader has read past the tag (and sometimes the '<' after text); no '<' stands inside a tag as
+    // the reader sees the text.
+    const char* text = readerText_.data();
+    int start = std::min(static_cast<int>(reader_->characterOffset()), textLength()) - 1;
+    while (start > 0 && text[start] != '<')
+        --start;
+    return std::max(start, 0);
 }
 
 int xmlBContext::readRawAttributes()
@@ -319,16 +331,7 @@ bool xmlBContext::matchTag(const char* tag)
     if (!peek() || reader_->tokenType() != QXmlStreamReader::StartElement ||
         reader_->qualifiedName() != QLatin1StringView(tag))
         return false;
-    // The tag's '<': where the token started, or else searched back from where the reader stands (no '<'
-    // stands inside a tag the reader took).
-    const char* text = readerText_.data();
-    int start = position_;
-    if (start >= textLength() || text[start] != '<') {
-        start = std::min(static_cast<int>(reader_->characterOffset()), textLength()) - 1;
-        while (start > 0 && text[start] != '<')
-            --start;
-    }
-    tagStart_ = std::max(start, 0);
+    tagStart_ = position_;
     // What follows is read from where the attributes end, as far as errors are concerned.
     position_ = readRawAttributes();
     pending_ = false;
@@ -509,26 +512,53 @@ void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const cha
         element->write(buffer, startTag, endTag, level);
 }
 
-std::string xmlBreakLinesAfterTags(const std::string& written)
+std::string xmlReplaceOutsideValues(const std::string& text, const std::string& from, const std::string& to)
 {
     std::string out;
-    out.reserve(written.size() + written.size() / 16);
+    out.reserve(text.size() + text.size() / 16);
     bool inTag = false;
     char quote = 0;
-    for (const char c : written) {
-        out += c;
-        if (quote) {
+    const char* skipTo = nullptr; // the end of a comment or CDATA section being passed
+    std::size_t i = 0;
+    // The state once text[k] is read.
+    const auto step = [&](std::size_t k) {
+        const char c = text[k];
+        if (skipTo) {
+            const std::size_t n = std::strlen(skipTo);
+            if (k + 1 >= n && text.compare(k + 1 - n, n, skipTo) == 0)
+                skipTo = nullptr;
+        } else if (quote) {
             quote = c == quote ? 0 : quote;
         } else if (inTag && (c == '"' || c == '\'')) {
             quote = c;
         } else if (c == '<') {
-            inTag = true;
+            if (text.compare(k, 4, "<!--") == 0)
+                skipTo = "-->";
+            else if (text.compare(k, 9, "<![CDATA[") == 0)
+                skipTo = "]]>";
+            else
+                inTag = true;
         } else if (c == '>') {
-            out += "\r\n";
             inTag = false;
+        }
+    };
+    while (i < text.size()) {
+        step(i);
+        if (!quote && !skipTo && !from.empty() && text.compare(i, from.size(), from) == 0) {
+            out += to;
+            for (std::size_t k = i + 1; k < i + from.size(); ++k)
+                step(k);
+            i += from.size();
+        } else {
+            out += text[i++];
         }
     }
     return out;
+}
+
+std::string xmlBreakLinesAfterTags(const std::string& written)
+{
+    return xmlReplaceOutsideValues(written, ">", ">\r\n");
 }
 
 void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text)

@@ -147,6 +147,8 @@ private:
     void failFromReader();
     // The first character at or after from that is not white space.
     int skipBlanks(int from) const;
+    // Where the tag the reader just took begins: its '<'.
+    int markupStart() const;
     // Reads the attributes of the start tag at tagStart_ from the text; the position of its closing
     // '/' or '>'.
     int readRawAttributes();
@@ -183,8 +185,10 @@ std::string formatXmlDouble(double value);
 void writeXmlDouble(xmlBBuffer& buffer, double value);
 void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const char* startTag,
                           const char* endTag, int level);
-// A written document with a line break after every tag, as the weather files are stored; a '>' inside an
-// attribute value is part of the value and gets none.
+// The text with every occurrence of from that does not lie inside an attribute value (or a comment or CDATA
+// section) replaced: attribute values are stored as they are, markup characters and line breaks included.
+std::string xmlReplaceOutsideValues(const std::string& text, const std::string& from, const std::string& to);
+// A written document with a line break after every tag, as the weather files are stored.
 std::string xmlBreakLinesAfterTags(const std::string& written);
 // Element text with the five markup characters as entity references.
 void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text);

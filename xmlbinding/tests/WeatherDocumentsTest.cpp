@@ -498,7 +498,7 @@ TEST(WeatherDocuments, SubscriptionRequestAndConfigurationWrittenForms)
     auto flags = parse(subscriptionRequest, fullSubscriptionRequest);
     auto* s = dynamic_cast<Weather_Sub_Req_Main*>(flags.get());
     EXPECT_EQ(s->DCAM_StatePresent + s->PercentagePresent, 2);
-    EXPECT_EQ(s->Error, "\"late\"");
+    EXPECT_EQ(s->Error, "&quot;late&quot;") << "kept as written";
 
     auto cfg = parse(configuration, fullConfiguration);
     auto* main = dynamic_cast<Weather_Cfg_Main*>(cfg.get());
