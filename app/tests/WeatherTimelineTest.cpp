@@ -4,6 +4,7 @@
 #include "WeatherWindowFixture.h"
 #include "app/ChartViews.h"
 #include "app/SetupParameters.h"
+#include "app/TickClock.h"
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "platform/geodesy/cmgbase.h"
@@ -26,6 +27,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSlider>
 #include <QSpinBox>
@@ -453,13 +455,19 @@ private:
 TEST_F(WeatherTimelineTest, RoutePointsAreTimedInTheForecastsOwnTime)
 {
     CORVI_REQUIRE_SHARED(gfs, kGfs);
-    if (QStandardPaths::findExecutable(QStringLiteral("grib_set")).isEmpty())
-        GTEST_SKIP() << "grib_set is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("grib_set")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("grib_copy")).isEmpty())
+        GTEST_SKIP() << "grib_set or grib_copy is not installed";
     const LocalZone zone("<+01>-1");
     ASSERT_NO_FATAL_FAILURE(StartUp());
     SetupParameters.time_zone = -6; // UTC minus local: one hour
-    // The forecast from today 00:00 UTC for a day, so that it holds the present.
+    // The forecast's instantaneous fields from today 00:00 UTC for two days, so that it holds the present.
     const QDate today = QDateTime::currentDateTimeUtc().date();
+    const QString instant = QDir(home.path()).filePath(QStringLiteral("instant.grib2"));
+    ASSERT_EQ(QProcess::execute(
+                  QStringLiteral("grib_copy"),
+                  {QStringLiteral("-w"), QStringLiteral("productDefinitionTemplateNumber=0"), gfs, instant}),
+              0);
     QFile out(QDir(WeatherFolder()).filePath(QStringLiteral("today.grb")));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     for (const int hours : {0, 24, 48}) {
@@ -469,7 +477,7 @@ TEST_F(WeatherTimelineTest, RoutePointsAreTimedInTheForecastsOwnTime)
                                      QStringLiteral("dataDate=%1,dataTime=0,forecastTime=%2")
                                          .arg(today.toString(QStringLiteral("yyyyMMdd")))
                                          .arg(hours),
-                                     gfs, step}),
+                                     instant, step}),
                   0);
         QFile in(step);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
