@@ -292,6 +292,7 @@ TEST_F(WeatherLayerMarksTest, HighsAndLowsAreFoundOncePerLoadedTimeStep)
     ASSERT_NO_FATAL_FAILURE(Redrawn());
     EXPECT_NE(MapPanelPicture(), first) << "the layer was drawn again";
     EXPECT_EQ(PressureExtremeSearchCount(), loaded);
+    Shot(Form1, "weather_highs_lows_found_at_load.png");
 }
 
 } // namespace
