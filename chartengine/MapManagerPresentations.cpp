@@ -35,7 +35,7 @@ std::string Lower(std::string s)
 bool WeatherTopic(GUID* topic)
 {
     return WeatherManager && WeatherManager->IsInitialized() &&
-           SUCCEEDED(WeatherManager->SetColorScheme(topic));
+           SUCCEEDED(WeatherManager->GetTopicGuid(topic));
 }
 
 std::vector<std::string> RegisteredLibraries(const GUID& topic)

@@ -159,7 +159,7 @@ void MapView::AddWeatherQuery(TMapViewQueries* queries, const GeoCover* cover, s
         return;
     try {
         GUID topic{};
-        if (FAILED(weather->SetColorScheme(&topic)))
+        if (FAILED(weather->GetTopicGuid(&topic)))
             return;
         RefPtr<IGeoDatabase> db = RefPtr<IGeoDatabase>::Attach(weather->GetGeoDatabase());
         RefPtr<IGeoDatabaseQuery> q;
@@ -167,9 +167,10 @@ void MapView::AddWeatherQuery(TMapViewQueries* queries, const GeoCover* cover, s
             FAILED(q->OpenByScales(cover, g, g, 0xFFFFFFFFu)))
             return;
         weather->BuildDrawParameters();
+        // A copy: the query reads it while another drawing may build the list again.
         WeatherDrawParameters params = weather->GetDrawParameters();
-        const auto n = static_cast<std::int32_t>(std::min(params.values.size(), params.flags.size()));
-        if (n > 0 && FAILED(q->SetParams(params.values.data(), params.flags.data(), n, n)))
+        const std::int32_t n = params.count;
+        if (n > 0 && FAILED(q->SetParams(params.values.data(), params.ids.data(), n, n)))
             return;
         if (FAILED(q->Execute(0)))
             return;

@@ -76,7 +76,7 @@ static bool Scheduled(TWpDlg& dlg, int k, long long& shift)
     if (dlg.usePlannedDeparture) {
         const double departure = k == 1 ? dlg.departure1 : dlg.departure2;
         const double clockOffset = SetupParameters.time_zone * 600.0 / 86400.0;
-        shift = static_cast<long long>((departure - (PresentDate() + clockOffset)) * 86400.0);
+        shift = std::llround((departure - (PresentDate() + clockOffset)) * 86400.0);
     }
     return true;
 }
@@ -165,7 +165,9 @@ int TWpDlg::SampleRouteByTime(std::vector<TWRoutePoint>* list, int route, double
     long long shift = 0;
     if (!Scheduled(*this, route, shift))
         return 0;
-    const double base = usePlannedDeparture ? (route == 1 ? departure1 : departure2) : PresentDate();
+    // On the computer's clock, as PositionOnRouteAtTime reads the schedule: now, moved to a planned
+    // departure (which is kept in ship's time).
+    const double base = PresentDate() + static_cast<double>(shift) / 86400.0;
     const int firstEta = r.wp[0].etaOffset;
     const int lastEta = r.wp[static_cast<std::size_t>(r.count - 1)].etaOffset;
     const double end = (latest - base) * 86400.0;

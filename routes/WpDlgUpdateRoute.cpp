@@ -14,6 +14,7 @@
 #include "routes/EtaList.h"
 #include "routes/RouteComputation.h"
 #include "routes/RouteMonitoringState.h"
+#include "routes/RouteRecomputedHook.h"
 #include "userdb/UserObjectRecords.h"
 
 #include <QCheckBox>
@@ -123,6 +124,8 @@ const QIcon& LegIcon(int index)
 }
 
 } // namespace
+
+std::function<void()> RouteRecomputed;
 
 long long TWpDlg::TimeOrigin(bool refresh) const
 {
@@ -324,6 +327,8 @@ bool TWpDlg::UpdateRoute(bool refresh)
     }
     UpdateCaption();
     // The other displays of the route's times follow the recomputation.
+    if (refresh && RouteRecomputed)
+        RouteRecomputed();
     if (auto* list = dynamic_cast<TEtaList*>(FindToolWindow("EtaList")); list && list->isVisible())
         list->Update();
     if (Form1) {

@@ -1,11 +1,14 @@
 #include "weather/PressureExtremes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
 
 constexpr double kRad = 3.14159265358979323846 / 180.0;
+
+std::atomic<std::uint64_t> searches{0};
 
 // The grid covers the whole circle: every point of its rim, taken every 45 degrees, has a grid point near.
 bool CircleCovered(const WeatherGrid& grid, double lat, double lon, double radiusDeg)
@@ -25,8 +28,14 @@ bool CircleCovered(const WeatherGrid& grid, double lat, double lon, double radiu
 
 } // namespace
 
+std::uint64_t PressureExtremeSearchCount()
+{
+    return searches.load();
+}
+
 std::vector<PressureExtreme> FindPressureExtremes(const WeatherGrid& grid, double radiusDeg)
 {
+    ++searches;
     std::vector<PressureExtreme> found;
     const std::size_t n = std::min({grid.lat.size(), grid.lon.size(), grid.value.size()});
     for (std::size_t i = 0; i < n; ++i) {

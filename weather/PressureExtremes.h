@@ -3,6 +3,7 @@
 
 #include "weather/WeatherGrid.h"
 
+#include <cstdint>
 #include <vector>
 
 // Degrees of arc around a point that a high or low must lead: 540 NM, about the size of a weather system.
@@ -19,3 +20,6 @@ struct PressureExtreme {
 // judged, since the field beyond might lead it. In grid order.
 std::vector<PressureExtreme> FindPressureExtremes(const WeatherGrid& grid,
                                                   double radiusDeg = kPressureExtremeRadius);
+// The fields searched so far by this process. The search is costly: a forecast's fields are searched once,
+// when they are loaded, and drawing adds nothing to it.
+std::uint64_t PressureExtremeSearchCount();

@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QSize>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -188,14 +190,55 @@ QString UnitText(std::int32_t units)
     return QString::fromStdString(WeatherUnitName(units, true));
 }
 
+// What the drawing parameter list asks for: the moment, the forms of each class and the alarm zone.
+struct DrawRequest {
+    double time = kNoWeatherTime;
+    std::array<std::int32_t, kWeatherClassCount + 1> forms{};
+    std::string zone;
+};
+
+DrawRequest ReadDrawParameters(const WeatherDrawParameters& list)
+{
+    DrawRequest r;
+    const std::size_t n =
+        std::min({static_cast<std::size_t>(std::max(list.count, 0)), list.values.size(), list.ids.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        const Variant& v = list.values[i];
+        switch (list.ids[i]) {
+        case kDrawTimeId:
+            if (v.vt == VT_DATE)
+                r.time = v.date;
+            break;
+        case kDrawPointsId:
+        case kDrawLinesId:
+        case kDrawAreaId:
+            if (v.vt == VT_UI2 && v.uiVal >= 1 && v.uiVal <= kWeatherClassCount)
+                r.forms[v.uiVal] |= list.ids[i] == kDrawPointsId  ? kFormPoints
+                                    : list.ids[i] == kDrawLinesId ? kFormLines
+                                                                  : kFormArea;
+            break;
+        case kDrawAlarmZoneId:
+            if (v.vt == VT_BSTR)
+                r.zone = QString::fromStdU16String(v.bstrVal).toStdString();
+            break;
+        default:
+            break;
+        }
+    }
+    return r;
+}
+
 } // namespace
 
-void WeatherManager2::Draw(QPainter* painter, const QSize& size, const WeatherProjection& projection) const
+void WeatherManager2::Draw(QPainter* painter, const QSize& size, const WeatherProjection& projection)
 {
     if (!painter || size.isEmpty() || !IsOverlayVisible() || IsLoading())
         return;
+    // The layer draws what the list says, as the chart view's weather query is handed it.
+    BuildDrawParameters();
+    const DrawRequest request = ReadDrawParameters(GetDrawParameters());
     const auto data = Data();
-    const double time = GetDisplayTime();
+    const double time = request.time;
     QPainter& p = *painter;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -217,13 +260,12 @@ void WeatherManager2::Draw(QPainter* painter, const QSize& size, const WeatherPr
         return c == 4 && windInKnots_ ? wunit::Knots : u;
     };
     for (const ClassDrawing& d : kDrawings) {
-        if (!IsParamActive(d.paramClass))
+        const std::int32_t forms = request.forms[static_cast<std::size_t>(d.paramClass)];
+        if (!forms)
             continue;
         const WeatherGrid* g = FieldAt(data->grids, d.paramClass, d.metric, time);
         if (!g)
             continue;
-        std::int32_t forms = 0;
-        GetParamMetrics(d.paramClass, &forms);
         const WeatherClassInfo* info = WeatherClass(d.paramClass);
         const std::vector<double> v =
             (forms & (kFormArea | kFormLines)) ? Values(*g, samples) : std::vector<double>{};
@@ -267,10 +309,10 @@ void WeatherManager2::Draw(QPainter* painter, const QSize& size, const WeatherPr
                 }
             }
     }
-    DrawAlarmZone(p, size, projection, *data, time);
-    DrawPressureMarks(p, size, projection, *data, time);
+    DrawAlarmZone(p, size, projection, *data, time, request.forms.data(), request.zone);
+    DrawPressureMarks(p, size, projection, *data, time, request.forms.data());
     // Cyclones: the track of each and the storm symbol at the display time.
-    const bool tracks = IsParamActive(16) != 0, storms = IsParamActive(17) != 0;
+    const bool tracks = request.forms[16] != 0, storms = request.forms[17] != 0;
     for (const Cyclone& c : data->cyclones) {
         QPainterPath path;
         for (const CyclonePoint& pt : c.track) {

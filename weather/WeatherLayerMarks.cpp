@@ -17,13 +17,6 @@ namespace {
 const QColor kHighColour(0, 60, 200), kLowColour(200, 0, 0);
 const QColor kZoneFill(230, 0, 0, 80), kZoneEdge(200, 0, 0);
 
-bool Shown(const WeatherManager2& m, std::int32_t c, std::int32_t form)
-{
-    std::int32_t forms = 0;
-    m.GetParamMetrics(c, &forms);
-    return m.IsParamActive(c) && (forms & form);
-}
-
 // A warning triangle with an exclamation mark.
 void DrawWarning(QPainter& p, QPointF at)
 {
@@ -38,12 +31,16 @@ void DrawWarning(QPainter& p, QPointF at)
 } // namespace
 
 void WeatherManager2::DrawPressureMarks(QPainter& p, const QSize& size, const WeatherProjection& projection,
-                                        const WeatherData& data, double time) const
+                                        const WeatherData& data, double time, const std::int32_t* forms) const
 {
-    if (!Shown(*this, 2, kFormPoints) || !projection.toScreen)
+    if (!(forms[2] & kFormPoints) || !projection.toScreen)
         return;
     const WeatherGrid* pressure = FieldAt(data.grids, 1, 5, time);
     if (!pressure)
+        return;
+    // Found when the field was loaded.
+    const auto index = static_cast<std::size_t>(pressure - data.grids.data());
+    if (index >= data.extremes.size())
         return;
     QFont letter = p.font();
     letter.setPixelSize(20);
@@ -51,7 +48,7 @@ void WeatherManager2::DrawPressureMarks(QPainter& p, const QSize& size, const We
     QFont number = p.font();
     number.setPixelSize(11);
     const QRect inside(QPoint(0, 0), size);
-    for (const PressureExtreme& e : FindPressureExtremes(*pressure)) {
+    for (const PressureExtreme& e : data.extremes[index]) {
         double x = 0, y = 0;
         if (!projection.toScreen(e.lat, e.lon, x, y) || !inside.contains(QPoint(int(x), int(y))))
             continue;
@@ -67,12 +64,12 @@ void WeatherManager2::DrawPressureMarks(QPainter& p, const QSize& size, const We
 }
 
 void WeatherManager2::DrawAlarmZone(QPainter& p, const QSize& size, const WeatherProjection& projection,
-                                    const WeatherData& data, double time) const
+                                    const WeatherData& data, double time, const std::int32_t* forms,
+                                    const std::string& zone) const
 {
-    const bool area = Shown(*this, 15, kFormArea), points = Shown(*this, 15, kFormPoints);
+    const bool area = forms[15] & kFormArea, points = forms[15] & kFormPoints;
     std::vector<AlarmSetExpr> sets;
-    if ((!area && !points) || !projection.toGeo || !ParseAlarmExpression(GetAlarmZone(), sets) ||
-        sets.empty())
+    if ((!area && !points) || !projection.toGeo || !ParseAlarmExpression(zone, sets) || sets.empty())
         return;
     const auto met = [&](int x, int y) {
         double lat = 0, lon = 0;

@@ -106,22 +106,32 @@ HRESULT WeatherManager2::LoadForecastFile(const QString& fileName, const std::fu
     }
     std::vector<WeatherGrid> grids;
     const HRESULT hr = ReadGribFile(QFile::encodeName(fileName).toStdString(), grids, progress);
-    std::lock_guard lock(mutex_);
-    if (SUCCEEDED(hr)) {
-        auto next = std::make_shared<WeatherData>();
-        next->grids = std::move(grids);
-        next->cyclones = data_->cyclones;
-        data_ = std::move(next);
-        forecastError_.clear();
-    } else if (*WeatherLoadErrorText(hr)) {
-        forecastError_ = QString::fromLatin1(WeatherLoadErrorText(hr));
+    // The highs and lows of each pressure time step, found here once rather than at every drawing.
+    std::vector<std::vector<PressureExtreme>> extremes(grids.size());
+    if (SUCCEEDED(hr))
+        for (std::size_t i = 0; i < grids.size(); ++i)
+            if (grids[i].paramClass == 1 && grids[i].metric == 5)
+                extremes[i] = FindPressureExtremes(grids[i]);
+    {
+        std::lock_guard lock(mutex_);
+        if (SUCCEEDED(hr)) {
+            auto next = std::make_shared<WeatherData>();
+            next->grids = std::move(grids);
+            next->extremes = std::move(extremes);
+            next->cyclones = data_->cyclones;
+            data_ = std::move(next);
+            forecastError_.clear();
+        } else if (*WeatherLoadErrorText(hr)) {
+            forecastError_ = QString::fromLatin1(WeatherLoadErrorText(hr));
+        }
+        RebuildLocked();
+        RefreshAlarmsLocked();
+        // A failed load leaves what was held before; the name of the file last given is kept with it.
+        if (!layers_.empty())
+            forecastFile_ = fileName;
+        Touch();
     }
-    RebuildLocked();
-    RefreshAlarmsLocked();
-    // A failed load leaves what was held before; the name of the file last given is kept with it.
-    if (!layers_.empty())
-        forecastFile_ = fileName;
-    Touch();
+    BuildDrawParameters();
     return hr;
 }
 
@@ -140,22 +150,26 @@ HRESULT WeatherManager2::LoadCycloneFile(const QString& fileName)
         hr = kWeatherFileNoAccess;
     else
         hr = ParseCyclones(file.read(16 * 1024 * 1024), cyclones);
-    std::lock_guard lock(mutex_);
-    cycloneFile_.clear();
-    if (SUCCEEDED(hr)) {
-        auto next = std::make_shared<WeatherData>();
-        next->grids = data_->grids;
-        next->cyclones = std::move(cyclones);
-        data_ = std::move(next);
-        cycloneError_.clear();
-        noCyclones_ = hr == S_FALSE;
-    } else if (*WeatherLoadErrorText(hr)) {
-        cycloneError_ = QString::fromLatin1(WeatherLoadErrorText(hr));
+    {
+        std::lock_guard lock(mutex_);
+        cycloneFile_.clear();
+        if (SUCCEEDED(hr)) {
+            auto next = std::make_shared<WeatherData>();
+            next->grids = data_->grids;
+            next->extremes = data_->extremes;
+            next->cyclones = std::move(cyclones);
+            data_ = std::move(next);
+            cycloneError_.clear();
+            noCyclones_ = hr == S_FALSE;
+        } else if (*WeatherLoadErrorText(hr)) {
+            cycloneError_ = QString::fromLatin1(WeatherLoadErrorText(hr));
+        }
+        RebuildLocked();
+        if (!layers_.empty())
+            cycloneFile_ = fileName;
+        Touch();
     }
-    RebuildLocked();
-    if (!layers_.empty())
-        cycloneFile_ = fileName;
-    Touch();
+    BuildDrawParameters();
     return hr;
 }
 
@@ -548,7 +562,7 @@ HRESULT WeatherManager2::ConvertToDisplayUnit(std::int32_t c, double* value) con
     return ConvertWeatherUnit(native, *value, units, value);
 }
 
-HRESULT WeatherManager2::SetColorScheme(GUID* topic)
+HRESULT WeatherManager2::GetTopicGuid(GUID* topic)
 {
     if (!topic || !initialized_ || !database_)
         return E_FAIL;
@@ -560,11 +574,4 @@ IGeoDatabase* WeatherManager2::GetGeoDatabase() const
     if (database_)
         database_->AddRef();
     return database_.Get();
-}
-
-void WeatherManager2::BuildDrawParameters()
-{
-    // The weather layer is painted over the finished picture; the engine's weather query needs no
-    // parameters of its own.
-    parameters_ = {};
 }

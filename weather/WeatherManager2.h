@@ -9,6 +9,7 @@
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 #include "weather/CycloneFile.h"
+#include "weather/PressureExtremes.h"
 #include "weather/WeatherAlarmCondition.h"
 #include "weather/WeatherAlarmExpression.h"
 #include "weather/WeatherGrid.h"
@@ -30,15 +31,23 @@ struct TWRoutePoint;
 class QPainter;
 class QSize;
 
-// The drawing parameters of the weather layer: values with a parallel list of flags.
+// The drawing parameter list of the weather layer: the id of each entry with its value, at the same
+// index. Ids: 1 the display time (VT_DATE); 100, 101, 102 a class drawn in point symbols, lines, area
+// fill (VT_UI2); 6 the alarm-zone text (VT_BSTR). The arrays may hold more places than count uses.
 struct WeatherDrawParameters {
     std::vector<Variant> values;
-    std::vector<std::int32_t> flags;
+    std::vector<std::int32_t> ids;
+    std::int32_t count = 0;
+    std::int32_t reserved = 0;
 };
+constexpr std::int32_t kDrawTimeId = 1, kDrawAlarmZoneId = 6, kDrawPointsId = 100, kDrawLinesId = 101,
+                       kDrawAreaId = 102;
 
-// What the weather data holds: the forecast fields and the cyclones.
+// What the weather data holds: the forecast fields, the highs and lows of each pressure field (same
+// index as its field, empty for the others; found once when the fields are loaded) and the cyclones.
 struct WeatherData {
     std::vector<WeatherGrid> grids;
+    std::vector<std::vector<PressureExtreme>> extremes;
     std::vector<Cyclone> cyclones;
 };
 
@@ -102,6 +111,8 @@ public:
 
     // The forecast moment shown in the data's own time (UTC), kept inside the loaded data's time range.
     double GetDisplayTime() const;
+    // The same as an OLE date, without any check (the weather graph's time marker).
+    double GetDisplayVariantTime() const { return GetDisplayTime(); }
     void GetTimeRange(double* start, double* end) const;
     // The forecast time control's view: the display time and the range in the data's time plus the time
     // offset. E_ABORT unless data is loaded, E_INVALIDARG for a null out value.
@@ -177,18 +188,26 @@ public:
     HRESULT ConvertToDisplayUnit(std::int32_t c, double* value) const;
 
     // Draws the weather layer of the display time over a picture of the given size.
-    void Draw(QPainter* painter, const QSize& size, const WeatherProjection& projection) const;
+    // Draws the weather layer from the drawing parameter list, built afresh for the drawing.
+    void Draw(QPainter* painter, const QSize& size, const WeatherProjection& projection);
     // Changes with every load, setting and display time change: a drawn layer older than it is stale.
     std::uint64_t Generation() const { return generation_; }
 
-    // E_FAIL for a null buffer or before initialisation; else the weather database's topic in the buffer and
-    // the database's result.
-    HRESULT SetColorScheme(GUID* topic);
+    // E_FAIL for a null buffer, before initialisation or without a weather database; else the weather
+    // database's presentation topic in the buffer and the database's result.
+    HRESULT GetTopicGuid(GUID* topic);
     // The weather database with one reference added, or null.
     IGeoDatabase* GetGeoDatabase() const;
-    // Rebuilds the drawing parameters from the forecast shown.
-    void BuildDrawParameters();
-    const WeatherDrawParameters& GetDrawParameters() const { return parameters_; }
+    // Frees the drawing parameter list and builds it afresh from the layers, their display settings, the
+    // display time and the alarm zone; always S_OK. Each load and each drawing of the weather layer builds
+    // it.
+    HRESULT BuildDrawParameters();
+    // A copy of the list as last built, taken under the list's lock.
+    WeatherDrawParameters GetDrawParameters() const;
+    void FreeDrawParameters();
+    // The entries of the parameters and the alarm zone that a build needs; E_UNEXPECTED (with the count so
+    // far) when an exception escaped.
+    HRESULT CountDrawEntries(std::int32_t* count) const;
 
     void SetDatabase(IGeoDatabase* database) { database_ = RefPtr<IGeoDatabase>(database); }
     void SetInitialized(bool on) { initialized_ = on; }
@@ -222,10 +241,13 @@ private:
     // Layers, time range and data-loaded flag from the data now held; under the lock.
     void RebuildLocked();
     // Parts of the weather layer: the highs and lows of the pressure, and where the alarm conditions hold.
+    // forms holds the drawing forms (kForm... bits) of classes 0..17 as the drawing parameter list gives
+    // them.
     void DrawPressureMarks(QPainter& p, const QSize& size, const WeatherProjection& projection,
-                           const WeatherData& data, double time) const;
+                           const WeatherData& data, double time, const std::int32_t* forms) const;
     void DrawAlarmZone(QPainter& p, const QSize& size, const WeatherProjection& projection,
-                       const WeatherData& data, double time) const;
+                       const WeatherData& data, double time, const std::int32_t* forms,
+                       const std::string& zone) const;
     void Touch() { ++generation_; }
     HRESULT GetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t* value) const;
     HRESULT SetParamField(std::int32_t c, std::int32_t WeatherObject::*field, std::int32_t value);
@@ -254,6 +276,7 @@ private:
     HRESULT OffsetTime(const double WeatherManager2::*kept, double* time) const;
     cWeatherObjects objects_;
     std::atomic<std::uint64_t> generation_ = 1;
+    mutable std::mutex parametersMutex_; // taken before mutex_ and alarmMutex_, never after them
     WeatherDrawParameters parameters_;
     // Weather alarms: the conditions change on the GUI thread and, after a load, on the loading thread
     // (the alarm page does not edit while a forecast loads); the expression is read under its own lock.

@@ -144,13 +144,8 @@ bool WeatherRequest::SaveToXml(std::string& text)
     }
     xmlBStringBuffer buffer;
     root.write(buffer, nullptr, nullptr, 0);
-    text = kProlog;
     // A line break after every element, as the data centre's own documents have.
-    for (const char c : std::string(buffer.data())) {
-        text += c;
-        if (c == '>')
-            text += "\r\n";
-    }
+    text = kProlog + xmlBreakLinesAfterTags(buffer.data());
     return true;
 }
 

@@ -86,13 +86,7 @@ std::string NewerDocumentText(const Weather_Req_Main_New& root)
     root.write(buffer, nullptr, nullptr, 0);
     std::string written = kProlog + std::string(buffer.data());
     ReplaceAll(written, "DataCenter_Requests", "DCAM_Requests");
-    std::string text;
-    for (const char c : written) {
-        text += c;
-        if (c == '>')
-            text += "\r\n";
-    }
-    return text;
+    return xmlBreakLinesAfterTags(written);
 }
 
 std::unique_ptr<Weather_Req_Main_New> ParseNewerDocument(const std::string& text)

@@ -3,15 +3,16 @@
 #include "weather/WeatherDlg2.h"
 
 #include "app/SetupParameters.h"
+#include "routes/RouteRecomputedHook.h"
 #include "routes/RouteRecords.h"
 #include "settings/TranslatedMessage.h"
 #include "weather/WeatherManager2.h"
 #include "weather/WeatherTime.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTimeEdit>
@@ -67,8 +68,8 @@ void TWeatherDlg2::BuildRouteTimePanel()
     lblRoute2Time->setObjectName(QStringLiteral("lblRoute2Time"));
     dtpRoute2Date = DatePicker(pnlRouteTime, "dtpRoute2Date");
     dtpRoute2Time = TimePicker(pnlRouteTime, "dtpRoute2Time");
-    for (QWidget* w : std::initializer_list<QWidget*>{lblRoute1Time, dtpRoute1Date, dtpRoute1Time, lblRoute2Time,
-                                                      dtpRoute2Date, dtpRoute2Time})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblRoute1Time, dtpRoute1Date, dtpRoute1Time,
+                                                      lblRoute2Time, dtpRoute2Date, dtpRoute2Time})
         row->addWidget(w);
     row->addStretch(1);
     pnlRouteTime->hide();
@@ -76,6 +77,34 @@ void TWeatherDlg2::BuildRouteTimePanel()
         connect(d, &QDateEdit::dateChanged, this, [this, d] { dtpRouteChange(d); });
     for (QTimeEdit* t : {dtpRoute1Time, dtpRoute2Time})
         connect(t, &QTimeEdit::timeChanged, this, [this, t] { dtpRouteChange(t); });
+    // The route dialog recomputed a route: its departures, the ships at the forecast moment, the route points
+    // and the route graph follow.
+    RouteRecomputed = [this] {
+        if (!isVisible() || !WpDlg)
+            return;
+        if (TimelineShown)
+            SetRouteDepartureTimes(false);
+        if (routesShown && routesShown()) {
+            // The ships on the routes at the forecast moment shown, and the routes' weather points anew.
+            double t = 0;
+            if (WeatherManager && WeatherManager->IsDataLoaded() &&
+                SUCCEEDED(WeatherManager->GetDisplayTime(&t)))
+                PositionRoutesAt(t);
+            PrepareRoutePoints();
+            if (chartRedraw)
+                chartRedraw();
+        }
+        if (TimelineShown) {
+            // The graph follows the route being edited.
+            const int item = CurrentRoute == &SecondaryRoute ? 4 : 3;
+            if (cmbGraphType->currentIndex() != item) {
+                const QSignalBlocker quiet(cmbGraphType);
+                cmbGraphType->setCurrentIndex(item);
+            }
+            cmbGraphTypeChange();
+        }
+    };
+    connect(this, &QObject::destroyed, [] { RouteRecomputed = nullptr; });
 }
 
 void TWeatherDlg2::SetRouteDepartureTimes(bool recomputeRoutes)
@@ -89,7 +118,8 @@ void TWeatherDlg2::SetRouteDepartureTimes(bool recomputeRoutes)
     double time = h == 23 ? 0.0 : (h + 1) / 24.0;
     bool recompute = false;
     SettingRouteTimes = true;
-    const auto show = [&](double& departure, QDateEdit* date, QTimeEdit* clock, QLabel* label, double& picker) {
+    const auto show = [&](double& departure, QDateEdit* date, QTimeEdit* clock, QLabel* label,
+                          double& picker) {
         // A departure no calendar holds counts as not set.
         if (!std::isfinite(departure) || departure < 2.0 || departure > kLastDay)
             departure = 1.0;
@@ -170,15 +200,21 @@ void TWeatherDlg2::PrepareRoutePoints()
     WeatherManager2* m = WeatherManager;
     if (!m || !m->IsDataLoaded() || !WpDlg)
         return;
+    // The route dialog times routes on the computer's clock, as the time control shows the forecast.
     double from = 0, to = 0;
-    m->GetTimeRange(&from, &to);
-    if (from > to)
+    if (FAILED(m->GetTimeRangeStart(&from)) || FAILED(m->GetTimeRangeEnd(&to)) || from > to)
         return;
     to = std::min(to, from + kMaxRouteDays);
-    if (WpDlg->SampleRouteByTime(&Route1Points, 1, from, to) <= 0)
-        Route1Points.clear();
-    if (WpDlg->SampleRouteByTime(&Route2Points, 2, from, to) <= 0)
-        Route2Points.clear();
+    // The points are kept in the forecast's own time, in which the weather manager and the graph read them.
+    const double offset = m->GetTimeOffset();
+    const auto sample = [&](std::vector<TWRoutePoint>& points, int route) {
+        if (WpDlg->SampleRouteByTime(&points, route, from, to) <= 0)
+            points.clear();
+        for (TWRoutePoint& p : points)
+            p.time -= offset;
+    };
+    sample(Route1Points, 1);
+    sample(Route2Points, 2);
     m->AnalyzeRouteAlarms(&Route1Points);
     m->AnalyzeRouteAlarms(&Route2Points);
 }
@@ -193,9 +229,7 @@ void TWeatherDlg2::RefreshRouteWeather()
 void TWeatherDlg2::FollowRoutes()
 {
     // Routes drawn, picked or deleted since the last look: new departures, points and route graph.
-    const auto shape = [](const R_typ& r) {
-        return std::array<std::int64_t, 3>{r.id, r.count, r.mode};
-    };
+    const auto shape = [](const R_typ& r) { return std::array<std::int64_t, 3>{r.id, r.count, r.mode}; };
     const std::array<std::array<std::int64_t, 3>, 2> now = {shape(PrimaryRoute), shape(SecondaryRoute)};
     if (now == routesSeen_)
         return;

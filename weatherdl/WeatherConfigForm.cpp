@@ -286,12 +286,13 @@ bool SaveConfiguration(WeatherDLConfig& config, std::string& text, const Weather
             doc.write(buffer, nullptr, nullptr, 0);
             out.assign(buffer.data(), static_cast<std::size_t>(buffer.length()));
         }
+        // Attribute values keep their own line breaks and markup characters.
         text = out;
-        Replace(out, "\r\n", "");
+        out = xmlReplaceOutsideValues(out, "\r\n", "");
         text = out;
-        Replace(out, "\"></field>", "\"/>");
+        out = xmlReplaceOutsideValues(out, "\"></field>", "\"/>");
         text = out;
-        Replace(out, ">", ">\r\n");
+        out = xmlBreakLinesAfterTags(out);
         text = out;
         return true;
     } catch (...) {

@@ -120,13 +120,7 @@ bool WeatherFileInfo::SaveToXml(std::string& text) const
         }
         xmlBStringBuffer buffer;
         root->write(buffer, nullptr, nullptr, 0);
-        std::string out;
-        for (const char* p = buffer.data(); *p; ++p) {
-            out += *p;
-            if (*p == '>')
-                out += "\r\n";
-        }
-        text.swap(out);
+        text = xmlBreakLinesAfterTags(buffer.data());
         return true;
     } catch (...) {
         return false;

@@ -36,12 +36,7 @@ bool WeatherSubRequest::SaveToXml(std::string& text)
         root.setError(Error);
     xmlBStringBuffer buffer;
     root.write(buffer, nullptr, nullptr, 0);
-    text.clear();
-    for (const char c : std::string(buffer.data())) {
-        text += c;
-        if (c == '>')
-            text += "\r\n";
-    }
+    text = xmlBreakLinesAfterTags(buffer.data());
     return true;
 }
 

@@ -29,11 +29,11 @@ xmlBBase* Nillable_Value::deepClone(xmlBBase* target) const
 
 void Nillable_Value::parseBody(xmlBContext& c)
 {
-    for (const QXmlStreamAttribute& a : c.attributes()) {
-        if (a.qualifiedName() != QLatin1StringView("xsi:nil"))
+    for (const xmlBContext::RawAttribute& a : c.attributes()) {
+        if (a.name != "xsi:nil")
             continue;
         bool valid;
-        nil = readBooleanText(a.value().toLatin1().toStdString(), valid);
+        nil = readBooleanText(a.value, valid);
         if (!valid)
             return c.setError("Other character expected (170)");
     }

@@ -92,9 +92,11 @@ void xmlBStringBuffer::putText(const char* text)
 void xmlBContext::reset()
 {
     reader_.reset();
+    readerText_.clear();
     pending_ = false;
     attributes_.clear();
     tagStart_ = 0;
+    position_ = 0;
     depth_ = 0;
     errorPosition_ = -1;
     errorFlag_ = false;
@@ -115,11 +117,6 @@ int xmlBContext::loadFile(const std::string& path)
     }
     std::fclose(f);
     return 1;
-}
-
-int xmlBContext::getPos()
-{
-    return reader_ ? static_cast<int>(reader_->characterOffset()) : 0;
 }
 
 void xmlBContext::setError(const std::string& message)
@@ -144,20 +141,89 @@ void xmlBContext::setError(const std::string& message)
     }
 }
 
+int xmlBContext::skipBlanks(int from) const
+{
+    const char* text = textData();
+    const int length = textLength();
+    while (from < length && static_cast<unsigned char>(text[from]) <= ' ')
+        ++from;
+    return std::min(from, length);
+}
+
 void xmlBContext::failFromReader()
 {
+    position_ = std::min(static_cast<int>(reader_->characterOffset()), textLength());
     if (reader_->error() == QXmlStreamReader::PrematureEndOfDocumentError)
         setError("Unexpected end of file");
     else
         setError("Not well-formed: " + reader_->errorString().toStdString() + "\n");
 }
 
+namespace {
+
+// The text as the reader is to see it: an '&' or '<' inside an attribute value becomes '_'. Attribute
+// values are taken from the text unchanged, so the reader must neither refuse nor expand what they hold;
+// every other character, and every position, stays as it was.
+std::string ReaderText(const char* text, int length)
+{
+    std::string seen(text, static_cast<std::size_t>(length));
+    const auto skipPast = [&](std::size_t from, const char* end) {
+        const std::size_t at = seen.find(end, from);
+        return at == std::string::npos ? seen.size() : at + std::strlen(end);
+    };
+    std::size_t i = 0;
+    while ((i = seen.find('<', i)) != std::string::npos) {
+        if (seen.compare(i, 4, "<!--") == 0) {
+            i = skipPast(i + 4, "-->");
+        } else if (seen.compare(i, 9, "<![CDATA[") == 0) {
+            i = skipPast(i + 9, "]]>");
+        } else if (seen.compare(i, 2, "<?") == 0) {
+            i = skipPast(i + 2, "?>");
+        } else if (seen.compare(i, 2, "<!") == 0) {
+            // A declaration, with an internal subset: brackets counted outside quotes.
+            int depth = 0;
+            char quote = 0;
+            for (; i < seen.size(); ++i) {
+                const char c = seen[i];
+                if (quote)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '<')
+                    ++depth;
+                else if (c == '>' && --depth == 0)
+                    break;
+            }
+        } else {
+            char quote = 0;
+            for (++i; i < seen.size(); ++i) {
+                char& c = seen[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                    else if (c == '&' || c == '<')
+                        c = '_';
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>' || c == '<') {
+                    break;
+                }
+            }
+        }
+    }
+    return seen;
+}
+
+} // namespace
+
 void xmlBContext::ensureReader()
 {
     if (reader_)
         return;
     // Latin-1 keeps one character per byte, so reader offsets are text positions.
-    reader_ = std::make_unique<QXmlStreamReader>(QString::fromLatin1(textData(), textLength()));
+    readerText_ = ReaderText(textData(), textLength());
+    reader_ = std::make_unique<QXmlStreamReader>(
+        QString::fromLatin1(readerText_.data(), static_cast<qsizetype>(readerText_.size())));
     reader_->setNamespaceProcessing(false);
     pending_ = false;
 }
@@ -168,6 +234,8 @@ bool xmlBContext::peek()
         return false;
     ensureReader();
     while (!pending_) {
+        // Text starts where the last token ended, behind any white space.
+        position_ = skipBlanks(static_cast<int>(reader_->characterOffset()));
         switch (reader_->readNext()) {
         case QXmlStreamReader::StartDocument:
         case QXmlStreamReader::Comment:
@@ -186,9 +254,11 @@ bool xmlBContext::peek()
             break;
         case QXmlStreamReader::StartElement:
         case QXmlStreamReader::EndElement:
+            position_ = markupStart();
             pending_ = true;
             break;
         case QXmlStreamReader::EndDocument:
+            position_ = textLength();
             setError("Unexpected end of file");
             return false;
         case QXmlStreamReader::EntityReference:
@@ -200,6 +270,50 @@ bool xmlBContext::peek()
         }
     }
     return true;
+}
+
+int xmlBContext::markupStart() const
+{
+    // The reader has read past the tag (and sometimes the '<' after text); no '<' stands inside a tag as
+    // the reader sees the text.
+    const char* text = readerText_.data();
+    int start = std::min(static_cast<int>(reader_->characterOffset()), textLength()) - 1;
+    while (start > 0 && text[start] != '<')
+        --start;
+    return std::max(start, 0);
+}
+
+int xmlBContext::readRawAttributes()
+{
+    // The reader has checked the tag, so names, '=' and quoted values follow one another without surprises.
+    attributes_.clear();
+    const char* text = textData();
+    const int length = textLength();
+    int i = tagStart_ + 1;
+    while (i<length&& static_cast<unsigned char>(text[i])> ' ' && text[i] != '/' && text[i] != '>')
+        ++i;
+    for (;;) {
+        i = skipBlanks(i);
+        if (i >= length || text[i] == '/' || text[i] == '>')
+            return i;
+        const int name = i;
+        while (i < length && text[i] != '=' && static_cast<unsigned char>(text[i]) > ' ')
+            ++i;
+        RawAttribute a;
+        a.name.assign(text + name, static_cast<std::size_t>(i - name));
+        i = skipBlanks(i);
+        if (i < length && text[i] == '=')
+            i = skipBlanks(i + 1);
+        if (i >= length)
+            return length;
+        const char quote = text[i];
+        a.valueStart = ++i;
+        while (i < length && text[i] != quote)
+            ++i;
+        a.value.assign(text + a.valueStart, static_cast<std::size_t>(i - a.valueStart));
+        attributes_.push_back(std::move(a));
+        ++i;
+    }
 }
 
 bool xmlBContext::enterElement()
@@ -217,13 +331,9 @@ bool xmlBContext::matchTag(const char* tag)
     if (!peek() || reader_->tokenType() != QXmlStreamReader::StartElement ||
         reader_->qualifiedName() != QLatin1StringView(tag))
         return false;
-    attributes_ = reader_->attributes();
-    const int after = static_cast<int>(reader_->characterOffset());
-    const char* text = textData();
-    int start = std::min(after, textLength()) - 1;
-    while (start > 0 && text[start] != '<')
-        --start;
-    tagStart_ = std::max(start, 0);
+    tagStart_ = position_;
+    // What follows is read from where the attributes end, as far as errors are concerned.
+    position_ = readRawAttributes();
     pending_ = false;
     return true;
 }
@@ -250,6 +360,7 @@ void xmlBContext::requireEnd(const char* tag)
     if (reader_->tokenType() == QXmlStreamReader::EndElement &&
         reader_->qualifiedName() == QLatin1StringView(tag)) {
         pending_ = false;
+        position_ = std::min(static_cast<int>(reader_->characterOffset()), textLength());
         return;
     }
     setError(std::string("String expected: </") + tag + ">\n");
@@ -261,6 +372,7 @@ std::optional<std::string> xmlBContext::readCharData()
         return std::nullopt;
     ensureReader();
     if (!pending_) {
+        position_ = static_cast<int>(reader_->characterOffset());
         reader_->readNext();
         pending_ = true;
     }
@@ -275,11 +387,13 @@ std::optional<std::string> xmlBContext::readCharData()
             out += reader_->text().toLatin1().toStdString();
         else if (token != QXmlStreamReader::Comment && token != QXmlStreamReader::ProcessingInstruction)
             break; // the markup after the text stays for the caller
+        position_ = static_cast<int>(reader_->characterOffset());
         switch (reader_->readNext()) {
         case QXmlStreamReader::Invalid:
             failFromReader();
             break;
         case QXmlStreamReader::EndDocument:
+            position_ = textLength();
             setError("Unexpected end of file");
             break;
         case QXmlStreamReader::EntityReference:
@@ -398,6 +512,55 @@ void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const cha
         element->write(buffer, startTag, endTag, level);
 }
 
+std::string xmlReplaceOutsideValues(const std::string& text, const std::string& from, const std::string& to)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    bool inTag = false;
+    char quote = 0;
+    const char* skipTo = nullptr; // the end of a comment or CDATA section being passed
+    std::size_t i = 0;
+    // The state once text[k] is read.
+    const auto step = [&](std::size_t k) {
+        const char c = text[k];
+        if (skipTo) {
+            const std::size_t n = std::strlen(skipTo);
+            if (k + 1 >= n && text.compare(k + 1 - n, n, skipTo) == 0)
+                skipTo = nullptr;
+        } else if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (inTag && (c == '"' || c == '\'')) {
+            quote = c;
+        } else if (c == '<') {
+            if (text.compare(k, 4, "<!--") == 0)
+                skipTo = "-->";
+            else if (text.compare(k, 9, "<![CDATA[") == 0)
+                skipTo = "]]>";
+            else
+                inTag = true;
+        } else if (c == '>') {
+            inTag = false;
+        }
+    };
+    while (i < text.size()) {
+        step(i);
+        if (!quote && !skipTo && !from.empty() && text.compare(i, from.size(), from) == 0) {
+            out += to;
+            for (std::size_t k = i + 1; k < i + from.size(); ++k)
+                step(k);
+            i += from.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::string xmlBreakLinesAfterTags(const std::string& written)
+{
+    return xmlReplaceOutsideValues(written, ">", ">\r\n");
+}
+
 void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text)
 {
     for (char c : text) {
@@ -436,66 +599,67 @@ void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text)
 
 // ---- attributes
 
-const QStringView xmlBAttributeReader::find(const char* name, bool required, bool& found)
+const xmlBContext::RawAttribute* xmlBAttributeReader::find(const char* name, bool required)
 {
-    for (const QXmlStreamAttribute& a : context_.attributes()) {
-        if (a.qualifiedName() == QLatin1StringView(name)) {
-            found = true;
-            return a.value();
-        }
-    }
-    found = false;
+    for (const xmlBContext::RawAttribute& a : context_.attributes())
+        if (a.name == name)
+            return &a;
     if (required && missing_.empty())
         missing_ = name;
-    return {};
+    return nullptr;
+}
+
+void xmlBAttributeReader::failInValue(const xmlBContext::RawAttribute& a, std::size_t consumed,
+                                      const std::string& message)
+{
+    const int end = context_.getPos();
+    context_.setPos(a.valueStart + static_cast<int>(consumed));
+    context_.setError(message);
+    context_.setPos(end);
 }
 
 void xmlBAttributeReader::text(const char* name, std::optional<std::string>& value, bool required,
                                int* present)
 {
-    bool found;
-    const QStringView v = find(name, required, found);
-    if (!found)
+    const xmlBContext::RawAttribute* a = find(name, required);
+    if (!a)
         return;
-    value = v.toLatin1().toStdString();
+    value = a->value;
     if (present)
         *present = 1;
 }
 
 void xmlBAttributeReader::integer(const char* name, int& value, bool required, int* present)
 {
-    bool found;
-    const std::string v = find(name, required, found).toLatin1().toStdString();
-    if (!found || context_.hasError())
+    const xmlBContext::RawAttribute* a = find(name, required);
+    if (!a || context_.hasError())
         return;
     std::size_t consumed;
-    value = xmlReadInt(v, consumed);
-    if (consumed != v.size())
-        context_.setError("Char expected: \"\n");
+    value = xmlReadInt(a->value, consumed);
+    if (consumed != a->value.size())
+        failInValue(*a, consumed, "Char expected: \"\n");
     else if (present)
         *present = 1;
 }
 
 void xmlBAttributeReader::real(const char* name, double& value, bool required, int* present)
 {
-    bool found;
-    const std::string v = find(name, required, found).toLatin1().toStdString();
-    if (!found || context_.hasError())
+    const xmlBContext::RawAttribute* a = find(name, required);
+    if (!a || context_.hasError())
         return;
     std::size_t consumed;
-    value = xmlReadDouble(v, consumed);
-    if (consumed != v.size())
-        context_.setError("Char expected: \"\n");
+    value = xmlReadDouble(a->value, consumed);
+    if (consumed != a->value.size())
+        failInValue(*a, consumed, "Char expected: \"\n");
     else if (present)
         *present = 1;
 }
 
 void xmlBAttributeReader::fixed(const char* name, char value)
 {
-    bool found;
-    const QStringView v = find(name, true, found);
-    if (found && !context_.hasError() && !(v.size() == 1 && v[0] == QLatin1Char(value)))
-        context_.setError(std::string("Char expected: ") + value + "\n");
+    const xmlBContext::RawAttribute* a = find(name, true);
+    if (a && !context_.hasError() && a->value != std::string(1, value))
+        failInValue(*a, 0, std::string("Char expected: ") + value + "\n");
 }
 
 bool xmlBAttributeReader::finish()
@@ -509,11 +673,21 @@ bool xmlBAttributeReader::finish()
 
 void writeXmlAttribute(xmlBBuffer& buffer, const char* name, const std::string& value)
 {
+    // The value as stored, in double quotes; one that holds a double quote but no apostrophe goes in
+    // apostrophes, so that it too comes back unchanged.
+    const bool apostrophes = value.find('"') != std::string::npos && value.find('\'') == std::string::npos;
+    const char quote = apostrophes ? '\'' : '"';
     buffer.putChar(' ');
     buffer.putText(name);
-    buffer.putText("=\"");
-    writeXmlEscaped(buffer, value);
-    buffer.putChar('"');
+    buffer.putChar('=');
+    buffer.putChar(quote);
+    for (char c : value) {
+        if (c == quote)
+            buffer.putText("&quot;"); // both quotes in one value: the document must still hold together
+        else
+            buffer.putChar(c);
+    }
+    buffer.putChar(quote);
 }
 
 void writeXmlAttribute(xmlBBuffer& buffer, const char* name, int value)

@@ -6,6 +6,9 @@
 // any document type declaration that declares entities, so no entity expansion attack gets past the
 // prolog. The text is read as 8-bit (Latin-1) characters, so reader offsets are byte offsets and an
 // encoding named in the XML declaration is not acted on: callers convert files to 8-bit text first.
+// Attribute values are taken from the text itself, unchanged (no entity references decoded, no white
+// space normalised), and an error is placed at the markup or text that caused it, so the text around the
+// error points at the offending element.
 #pragma once
 
 #include <QXmlStreamReader>
@@ -108,7 +111,10 @@ public:
     bool hasError() const { return errorFlag_; }
     int errorPosition() const { return errorPosition_; }
     const std::string& errorText() const { return errorText_; }
-    int getPos();
+    // The text position of the error an operation would record now: the start of the markup or text not
+    // yet consumed, or where the reader stopped.
+    int getPos() const { return position_; }
+    void setPos(int position) { position_ = position; }
 
     // Element-level scanning over the reader. Comments, processing instructions and white space
     // between elements are skipped.
@@ -122,8 +128,14 @@ public:
     std::string nextStartName();
     // Character data up to the next markup (entities decoded); null when there is none.
     std::optional<std::string> readCharData();
-    // The attributes of the start tag just consumed, and that tag's start in the text.
-    const QXmlStreamAttributes& attributes() const { return attributes_; }
+    // One attribute of the start tag just consumed, as written in the text: its value unchanged and where
+    // that value starts.
+    struct RawAttribute {
+        std::string name, value;
+        int valueStart = 0;
+    };
+    // The attributes of the start tag just consumed, in their order, and that tag's start in the text.
+    const std::vector<RawAttribute>& attributes() const { return attributes_; }
     int tagStart() const { return tagStart_; }
     // Nesting guard for the element parsers: false (with the error recorded) when too deep.
     bool enterElement();
@@ -133,11 +145,20 @@ private:
     void ensureReader();
     bool peek();
     void failFromReader();
+    // The first character at or after from that is not white space.
+    int skipBlanks(int from) const;
+    // Where the tag the reader just took begins: its '<'.
+    int markupStart() const;
+    // Reads the attributes of the start tag at tagStart_ from the text; the position of its closing
+    // '/' or '>'.
+    int readRawAttributes();
 
     std::unique_ptr<QXmlStreamReader> reader_;
-    bool pending_ = false; // the reader's current token is not yet consumed
-    QXmlStreamAttributes attributes_;
+    std::string readerText_; // the text as the reader sees it
+    bool pending_ = false;   // the reader's current token is not yet consumed
+    std::vector<RawAttribute> attributes_;
     int tagStart_ = 0;
+    int position_ = 0;
     int depth_ = 0;
     int errorPosition_ = -1;
     bool errorFlag_ = false;
@@ -164,7 +185,12 @@ std::string formatXmlDouble(double value);
 void writeXmlDouble(xmlBBuffer& buffer, double value);
 void writeXmlElementChain(const xmlBBase* element, xmlBBuffer& buffer, const char* startTag,
                           const char* endTag, int level);
-// Element text and attribute values with the five markup characters as entity references.
+// The text with every occurrence of from that does not lie inside an attribute value (or a comment or CDATA
+// section) replaced: attribute values are stored as they are, markup characters and line breaks included.
+std::string xmlReplaceOutsideValues(const std::string& text, const std::string& from, const std::string& to);
+// A written document with a line break after every tag, as the weather files are stored.
+std::string xmlBreakLinesAfterTags(const std::string& written);
+// Element text with the five markup characters as entity references.
 void writeXmlEscaped(xmlBBuffer& buffer, const std::string& text);
 
 // Reads the declared attributes of the start tag just consumed, in declaration order; a number that is
@@ -183,14 +209,17 @@ public:
     bool finish();
 
 private:
-    const QStringView find(const char* name, bool required, bool& found);
+    const xmlBContext::RawAttribute* find(const char* name, bool required);
+    // Records the error at the character of the value where a number ended.
+    void failInValue(const xmlBContext::RawAttribute& a, std::size_t consumed, const std::string& message);
 
     xmlBContext& context_;
     const char* schema_;
     std::string missing_;
 };
 
-// Small writers for the generated classes.
+// Small writers for the generated classes. Attribute values are read unchanged, so they are written as
+// stored, without references.
 void writeXmlAttribute(xmlBBuffer& buffer, const char* name, const std::string& value);
 void writeXmlAttribute(xmlBBuffer& buffer, const char* name, int value);
 void writeXmlAttribute(xmlBBuffer& buffer, const char* name, double value);

@@ -227,4 +227,72 @@ TEST_F(WeatherLayerMarksTest, AlarmZoneCoversWhereTheConditionHoldsOnTheMainChar
     Shot(Form1, "weather_alarm_zone_window.png");
 }
 
+// The weather layer is drawn from the drawing parameter list the main chart builds for it: the display time,
+// each shown layer's forms, the alarm zone's text last.
+TEST_F(WeatherLayerMarksTest, MainChartDrawsTheLayerFromItsDrawingParameterList)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    ASSERT_NO_FATAL_FAILURE(StartWithForecast(gfs, "1;4,15,1,10.000000,128;"));
+    ASSERT_NO_FATAL_FAILURE(ShowAt(50, -30, kFar));
+    window->cmbCustomLines2->setCurrentIndex(window->cmbCustomLines2->findText(QStringLiteral("Pressure")));
+    ASSERT_NO_FATAL_FAILURE(Alarms(true));
+    ASSERT_NO_FATAL_FAILURE(Redrawn());
+    Shot(Form1, "weather_drawing_parameters_window.png");
+
+    const WeatherDrawParameters list = WeatherManager->GetDrawParameters();
+    ASSERT_GE(list.count, 4);
+    ASSERT_LE(static_cast<std::size_t>(list.count), std::min(list.values.size(), list.ids.size()));
+    EXPECT_EQ(list.ids[0], kDrawTimeId);
+    EXPECT_EQ(list.values[0].vt, VT_DATE);
+    EXPECT_EQ(list.values[0].date, WeatherManager->GetDisplayTime());
+    const std::size_t last = static_cast<std::size_t>(list.count - 1);
+    EXPECT_EQ(list.ids[last], kDrawAlarmZoneId);
+    EXPECT_EQ(QString::fromStdU16String(list.values[last].bstrVal).toStdString(),
+              WeatherManager->GetAlarmZone());
+    const auto has = [&](std::int32_t id, int c) {
+        for (std::size_t i = 0; i < last; ++i)
+            if (list.ids[i] == id && list.values[i].vt == VT_UI2 && list.values[i].uiVal == c)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(kDrawLinesId, 1)) << "the isobars";
+    EXPECT_TRUE(has(kDrawPointsId, 2)) << "the highs and lows";
+    EXPECT_TRUE(has(kDrawAreaId, 15)) << "the alarm zone";
+    for (std::size_t i = 1; i < last; ++i)
+        EXPECT_NE(WeatherManager->IsParamActive(list.values[i].uiVal), 0) << "class " << list.values[i].uiVal;
+}
+
+// The highs and lows of every pressure time step are found once, when the forecast is loaded; drawing the
+// chart, at another place or another forecast moment, finds none anew.
+TEST_F(WeatherLayerMarksTest, HighsAndLowsAreFoundOncePerLoadedTimeStep)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    SetAutoMode(false);
+    ASSERT_TRUE(QFile::copy(gfs, QDir(WeatherFolder()).filePath(QStringLiteral("gfs.prognosis.grb"))));
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(ReadGrids(gfs));
+    const std::uint64_t before = PressureExtremeSearchCount();
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.prognosis.grb")));
+    const auto steps = std::count_if(grids.begin(), grids.end(),
+                                     [](const WeatherGrid& g) { return g.paramClass == 1 && g.metric == 5; });
+    ASSERT_GT(steps, 0);
+    const std::uint64_t loaded = PressureExtremeSearchCount();
+    EXPECT_EQ(loaded - before, static_cast<std::uint64_t>(steps));
+
+    QTest::mouseClick(window->btnViewMode, Qt::LeftButton);
+    window->cmbCustomLines2->setCurrentIndex(window->cmbCustomLines2->findText(QStringLiteral("Pressure")));
+    ASSERT_NE(WeatherManager->IsParamActive(2), 0);
+    ASSERT_NO_FATAL_FAILURE(ShowAt(50, -30, kFar));
+    const QImage first = MapPanelPicture();
+    ASSERT_NO_FATAL_FAILURE(ShowAt(-20, 80, kFar));
+    double end = 0;
+    ASSERT_EQ(WeatherManager->GetTimeRangeEnd(&end), S_OK);
+    ASSERT_EQ(WeatherManager->SetDisplayTime(end, true), S_OK);
+    ASSERT_NO_FATAL_FAILURE(Redrawn());
+    EXPECT_NE(MapPanelPicture(), first) << "the layer was drawn again";
+    EXPECT_EQ(PressureExtremeSearchCount(), loaded);
+    Shot(Form1, "weather_highs_lows_found_at_load.png");
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "WeatherWindowFixture.h"
 #include "app/ChartViews.h"
 #include "app/SetupParameters.h"
+#include "app/TickClock.h"
 #include "app/UiColours.h"
 #include "chartengine/MapView.h"
 #include "mainwindow/PositionDlg.h"
@@ -27,6 +28,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSlider>
 #include <QSpinBox>
@@ -36,6 +38,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <ctime>
 #include <cstring>
 #include <set>
 
@@ -455,6 +458,137 @@ int PixelsNear(const QImage& picture, QPoint at, QColor colour)
             if (picture.rect().contains(x, y) && picture.pixelColor(x, y).rgb() == colour.rgb())
                 ++n;
     return n;
+}
+
+// The process's local time zone for the life of the object.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone) : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (had_)
+            qputenv("TZ", saved_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    LocalZone(const LocalZone&) = delete;
+    LocalZone& operator=(const LocalZone&) = delete;
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+// With the computer's clock an hour ahead of UTC (and the clock offset setting saying so), the points along
+// route 1 that the chart colours by the weather, sampled while no departure is planned, lie at the forecast
+// moments (UTC) when the ship is there: the first one now, not an hour later.
+TEST_F(WeatherTimelineTest, RoutePointsAreTimedInTheForecastsOwnTime)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    if (QStandardPaths::findExecutable(QStringLiteral("grib_set")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("grib_copy")).isEmpty())
+        GTEST_SKIP() << "grib_set or grib_copy is not installed";
+    const LocalZone zone("<+01>-1");
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    SetupParameters.time_zone = -6; // UTC minus local: one hour
+    // The forecast's instantaneous fields from today 00:00 UTC for two days, so that it holds the present.
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const QString instant = QDir(home.path()).filePath(QStringLiteral("instant.grib2"));
+    ASSERT_EQ(QProcess::execute(
+                  QStringLiteral("grib_copy"),
+                  {QStringLiteral("-w"), QStringLiteral("productDefinitionTemplateNumber=0"), gfs, instant}),
+              0);
+    QFile out(QDir(WeatherFolder()).filePath(QStringLiteral("today.grb")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    for (const int hours : {0, 24, 48}) {
+        const QString step = QDir(home.path()).filePath(QStringLiteral("step%1.grib2").arg(hours));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("grib_set"),
+                                    {QStringLiteral("-s"),
+                                     QStringLiteral("dataDate=%1,dataTime=0,forecastTime=%2")
+                                         .arg(today.toString(QStringLiteral("yyyyMMdd")))
+                                         .arg(hours),
+                                     instant, step}),
+                  0);
+        QFile in(step);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        out.write(in.readAll());
+    }
+    out.close();
+    StoreAndLoadRoute1({{58.90, 10.60}, {57.80, 10.80}, {57.40, 7.50}, {57.90, 5.00}});
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("today.grb")));
+    ASSERT_NEAR(WeatherManager->GetTimeOffset(), 1.0 / 24.0, 1e-9);
+    ASSERT_FALSE(window->TimelineShown);
+    ASSERT_FALSE(WpDlg->usePlannedDeparture);
+
+    ASSERT_FALSE(window->Route1Points.empty());
+    const double now = TickTime / 86400.0 + 25569.0; // UTC
+    const double first = window->Route1Points.front().time;
+    EXPECT_GE(first, now - 2.0 / 86400.0);
+    EXPECT_LE(first, now + 15.5 / 1440.0) << "hours after now: " << (first - now) * 24.0;
+    Shot(Form1, "weather_route_points_forecast_time.png");
+}
+
+// With the timeline page open, the route dialog times route 1 from its planned departure; a new default
+// speed typed into the route dialog reaches the route's weather points and graph once the dialog has
+// recomputed the route, without any action in the weather window.
+TEST_F(WeatherTimelineTest, RouteDialogRecomputationReachesTheRoutePointsAndGraph)
+{
+    CORVI_REQUIRE_SHARED(gfs, kGfs);
+    if (QStandardPaths::findExecutable(QStringLiteral("grib_set")).isEmpty())
+        GTEST_SKIP() << "grib_set is not installed";
+    const std::int16_t savedSpeed = SetupParameters.wp_spd_std;
+    ASSERT_NO_FATAL_FAILURE(StartUp());
+    SetupParameters.time_zone = 0;
+    ASSERT_TRUE(PutTwoStepForecast(gfs, QStringLiteral("gfs.two.grb")));
+    StoreAndLoadRoute1({{58.90, 10.60}, {57.80, 10.80}, {57.40, 7.50}, {57.90, 5.00}});
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(ImportFromWeatherFolder(QStringLiteral("gfs.two.grb")));
+    double start = 0, end = 0;
+    WeatherManager->GetTimeRange(&start, &end);
+    QTest::mouseClick(window->sbtTimeline, Qt::LeftButton);
+    ASSERT_TRUE(window->TimelineShown);
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(std::llround((start - 25569.0) * 86400000.0)), QTimeZone::utc());
+    window->dtpRoute1Time->setTime(first.time());
+    window->dtpRoute1Date->setDate(first.date());
+    window->cmbGraphType->setCurrentIndex(3); // "Route 1"
+    ASSERT_GE(window->Route1Points.size(), 9u);
+    // How far the ship has come two hours after departure.
+    const auto sailed = [this] {
+        const TWRoutePoint& a = window->Route1Points[0];
+        const TWRoutePoint& b = window->Route1Points[8];
+        return std::hypot(nrm2deg(b.lat) - nrm2deg(a.lat), nrm2deg(b.lon) - nrm2deg(a.lon));
+    };
+    const double before = sailed();
+    ASSERT_GT(before, 0.0);
+
+    // The route dialog opened from the route bar, the default speed halved as the operator types it.
+    QTest::mouseClick(Form1->RouteBtn, Qt::LeftButton);
+    if (!Form1->RouteBar->isVisible())
+        Form1->RouteBar->show();
+    QTest::mouseClick(Form1->btnCalcRt, Qt::LeftButton);
+    ASSERT_TRUE(WpDlg->isVisible());
+    ASSERT_TRUE(WpDlg->usePlannedDeparture);
+    WpDlg->edSpd->setFocus();
+    WpDlg->edSpd->selectAll();
+    QTest::keyClicks(WpDlg->edSpd, "5");
+    ASSERT_EQ(PrimaryRoute.defaultSpeed, 50);
+    // The dialog's one-second step waits out its pause after the edit, then recomputes the route.
+    for (int i = 0; i < 3; ++i)
+        Form1->WaypointEditorSecondTick();
+    EXPECT_NEAR(sailed(), before / 2.0, before * 0.05) << "at half the speed, half the way";
+    EXPECT_NEAR(window->Route1Points.front().time, start, 1e-6) << "still from the planned departure";
+    const WeatherGraph::Series* pressure = window->CMWGraph->Find(1, 5);
+    ASSERT_NE(pressure, nullptr);
+    EXPECT_EQ(pressure->points.size(), window->Route1Points.size());
+    Shot(Form1, "weather_route_recomputed.png");
+    SetupParameters.wp_spd_std = savedSpeed;
 }
 
 } // namespace

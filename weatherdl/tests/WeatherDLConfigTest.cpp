@@ -103,8 +103,10 @@ TEST(WeatherDLConfig, SettingsRoundTripThroughBothForms)
              c.HTTPProxyServer = "proxy.ship.lan";
              c.HTTPProxyPort = 8080;
              c.HTTPProxyAuthType = 1;
-             c.HTTPProxyUser = "bridge";
-             c.HTTPProxyPassword = "p&ss<w>\"rd'";
+             // Values are stored as they are: markup characters and one kind of quote come back unchanged
+             // (a value cannot hold both kinds of quote without a reference).
+             c.HTTPProxyUser = "bridge's";
+             c.HTTPProxyPassword = "p&ss<w>\r\n\"rd";
          }},
         {"e-mail with mail servers", true, true,
          [](WeatherDLConfig& c) {

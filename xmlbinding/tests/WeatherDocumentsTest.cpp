@@ -168,7 +168,7 @@ TEST(WeatherDocuments, SubscriptionValuesArriveInTheirMembers)
     Weather_Sub* sub = main->getWeatherSubscription();
     ASSERT_EQ(sub->getProductCount(), 2);
     const Weather_Sub_Product* p = sub->getProductAt(0);
-    EXPECT_EQ(p->Description, "Wind & waves <10 d>");
+    EXPECT_EQ(p->Description, "Wind &amp; waves &lt;10 d&gt;") << "attribute values are kept as written";
     EXPECT_EQ(p->Valid, 45123.75);
     EXPECT_EQ(p->history_days, 3);
     EXPECT_EQ(p->getCoverage()->GUID, "{A-1}");
@@ -428,8 +428,9 @@ TEST(WeatherDocuments, MalformedDocumentsAreRefused)
                     "</Saved_Configuration>";
          }(),
          "Elements nested too deeply\n"},
-        {"undeclared entity", &request,
-         "<DCAM_Requests><SentRequest id=\"&zz;\" SendTime=\"0\"/></DCAM_Requests>", "Not well-formed"},
+        {"undeclared entity in text", &requestNew,
+         "<DataCenter_Requests><Admin><SystemId>&zz;</SystemId></Admin></DataCenter_Requests>",
+         "Not well-formed"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,7 +454,7 @@ TEST(WeatherDocuments, NewerRequestKeepsAdminTextsAndFlags)
     EXPECT_EQ(admin->AttachmentMaxSize, 2048);
     ASSERT_EQ(main->getSentRequestCount(), 2);
     const Weather_Req_SentRequest_New* r = main->getSentRequestAt(0);
-    EXPECT_EQ(r->Error, "a &amp; b");
+    EXPECT_EQ(r->Error, "a &amp;amp; b");
     EXPECT_EQ(r->State, -3);
     EXPECT_EQ(r->PercentagePresent + r->StatePresent + r->StartDatePresent + r->ScheduledTimePresent +
                   r->RequestIDPresent + r->HistoricalDatePresent + r->FormatPresent,
@@ -497,7 +498,7 @@ TEST(WeatherDocuments, SubscriptionRequestAndConfigurationWrittenForms)
     auto flags = parse(subscriptionRequest, fullSubscriptionRequest);
     auto* s = dynamic_cast<Weather_Sub_Req_Main*>(flags.get());
     EXPECT_EQ(s->DCAM_StatePresent + s->PercentagePresent, 2);
-    EXPECT_EQ(s->Error, "\"late\"");
+    EXPECT_EQ(s->Error, "&quot;late&quot;") << "kept as written";
 
     auto cfg = parse(configuration, fullConfiguration);
     auto* main = dynamic_cast<Weather_Cfg_Main*>(cfg.get());

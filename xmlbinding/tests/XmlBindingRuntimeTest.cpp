@@ -1,12 +1,15 @@
 // The runtime's number readers and writer, output buffer, error record and element links.
 #include "xmlbinding/XmlBindingRuntime.h"
+#include "xmlbinding/WeatherFileInfo.h"
 #include "xmlbinding/WeatherxmlAcceptor.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -111,6 +114,82 @@ TEST(XmlBindingContext, OnlyTheFirstErrorCountsWithTheTextAroundIt)
     c.setError("second");
     EXPECT_EQ(c.errorText(), expected);
     EXPECT_EQ(c.errorPosition(), pos);
+}
+
+// Attribute values come back as they stand in the text: references are not decoded, a bare '&' or '<' is
+// kept, and writing puts the same text back.
+TEST(XmlBindingContext, AttributeValuesComeBackUnchangedAndAreWrittenBackAsRead)
+{
+    struct Case {
+        const char* written; // between the quotes, as in the file
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Wind &amp; waves &lt;10 d&gt;", "Wind &amp; waves &lt;10 d&gt;"},
+        {"a&b <c> &zz; &#65;", "a&b <c> &zz; &#65;"},
+        {"tab\there\r\nline", "tab\there\r\nline"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.value);
+        const std::string text = std::string("<Weather_File_Info FileName=\"") + k.written +
+                                 "\" SendTime=\"1\" StartDate=\"2\" Description='say \"hi\"' Name=\"n\" "
+                                 "Period=\"0\" TimeStep=\"0\"><Coverage East=\"0\" North=\"0\" South=\"0\" "
+                                 "West=\"0\"/></Weather_File_Info>";
+        xmlBStringContext c;
+        c.reset();
+        c.appendText(text.c_str());
+        std::unique_ptr<Weather_File_Info> info(WeatherxmlAcceptor_::instance().parseWeather_File_Info(c));
+        ASSERT_TRUE(info) << c.errorText();
+        EXPECT_EQ(info->FileName, k.value);
+        EXPECT_EQ(info->Description, "say \"hi\"");
+        xmlBStringBuffer out;
+        info->write(out, nullptr, nullptr, 0);
+        const std::string written = out.data();
+        EXPECT_NE(written.find(std::string("FileName=\"") + k.written + "\""), std::string::npos) << written;
+        xmlBStringContext again;
+        again.reset();
+        again.appendText(written.c_str());
+        std::unique_ptr<Weather_File_Info> back(
+            WeatherxmlAcceptor_::instance().parseWeather_File_Info(again));
+        ASSERT_TRUE(back) << again.errorText();
+        EXPECT_EQ(back->FileName, k.value);
+        EXPECT_EQ(back->Description, info->Description);
+    }
+}
+
+// The error text shows the input around the element that is wrong, on its own line, with the marker
+// right before it; a number that is not one is marked at its first stray character.
+TEST(XmlBindingContext, ErrorTextMarksTheOffendingElementOnItsLine)
+{
+    struct Case {
+        std::string text;
+        std::string at; // the error stands right before the first occurrence of this
+        std::string message;
+    };
+    const std::string head = "<DCAM_Requests>\r\n  <!-- first line -->\r\n";
+    const Case cases[] = {
+        {head + "  <Nope/>\r\n</DCAM_Requests>", "<Nope", "String expected: <SentRequest\n"},
+        {head +
+             "  <SentRequest id=\"r\" SendTime=\"0\"><SentProduct Period=\"1\" TimeStep=\"1\" id=\"1\">\r\n"
+             "    <Coverage East=\"1\" North=\"2\" South=\"3\" West=\"4\"/>\r\n    <Wrong/>\r\n",
+         "<Wrong", "At least one element expected in repetition"},
+        {head + "  <SentRequest id=\"r\" SendTime=\"0x5\"/>\r\n</DCAM_Requests>", "x5",
+         "Char expected: \"\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        xmlBStringContext c;
+        c.reset();
+        c.appendText(k.text.c_str());
+        EXPECT_EQ(WeatherxmlAcceptor_::instance().parseWeather_Req_Main(c), nullptr);
+        const int pos = static_cast<int>(k.text.find(k.at));
+        EXPECT_EQ(c.errorPosition(), pos);
+        const int from = std::max(0, pos - 40);
+        EXPECT_EQ(c.errorText(),
+                  k.message +
+                      k.text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(pos - from)) +
+                      "^" + k.text.substr(static_cast<std::size_t>(pos), 40));
+    }
 }
 
 TEST(XmlBindingContext, LongMessageLeavesLittleContext)
