@@ -20,6 +20,7 @@
 #include "overlays/ChartComposition.h"
 #include "overlays/LiveOverlaySteps.h"
 #include "overlays/StaticOverlays.h"
+#include "routes/RouteRecomputedHook.h"
 #include "routes/RouteMonitoring.h"
 #include "sensors/AutopilotStatus.h"
 #include "sensors/ComputerClock.h"
@@ -238,7 +239,7 @@ std::vector<HookEntry> DisplayProgramHooks()
          {GLOBAL_HOOK(ShowMainIniMessage), GLOBAL_HOOK(RefreshSetupParametersFromControls),
           GLOBAL_HOOK(ReadComputerClockUtc), GLOBAL_HOOK(SetComputerClockUtc), GLOBAL_HOOK(SensorLogCallback),
           GLOBAL_HOOK(TrackControlWarningBox), GLOBAL_HOOK(LanTextReply), GLOBAL_HOOK(NetworkOwnAddressSink),
-          GLOBAL_HOOK(ExamineCM93Medium)})
+          GLOBAL_HOOK(ExamineCM93Medium), GLOBAL_HOOK(RouteRecomputed)})
         h.push_back(e);
     return h;
 }
