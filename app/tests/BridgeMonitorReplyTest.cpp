@@ -14,10 +14,10 @@
 
 namespace {
 
-// A monitor frame: start byte, address 0xFF, code, length, header check, data, data check.
-std::string MonitorFrame(char start, const std::string& code, const std::string& data)
+// A monitor frame: start byte, address (0xFF unless given), code, length, header check, data, data check.
+std::string MonitorFrame(char start, const std::string& code, const std::string& data, char address = '\xFF')
 {
-    std::string frame = {start, '\xFF'};
+    std::string frame = {start, address};
     frame += code;
     frame += static_cast<char>(data.size());
     unsigned sum = 0;
@@ -65,14 +65,17 @@ protected:
         // The start-up asks the monitor for its model.
         ASSERT_TRUE(Expect(monitor, monitorSeen, MonitorFrame(kCommand, "TYP", "")));
     }
-    // Reads `pty` until `frame` arrived (what came before it is dropped).
-    static bool Expect(PseudoTerminal& pty, std::string& received, const std::string& frame)
+    // Main cycles until `frame` arrived on `pty`; what came before it goes to `before`.
+    static bool Expect(PseudoTerminal& pty, std::string& received, const std::string& frame,
+                       std::string* before = nullptr)
     {
-        return testsupport::WaitUntil([&] {
+        return TickUntil([&] {
             received += pty.Read(64, 50);
             const std::size_t at = received.find(frame);
             if (at == std::string::npos)
                 return false;
+            if (before)
+                *before = received.substr(0, at);
             received.erase(0, at + frame.size());
             return true;
         });
@@ -114,6 +117,22 @@ TEST_F(BridgeMonitorReplyTest, SecondControllerCommandsAndTheirAnswersAreRelayed
     ASSERT_TRUE(controller.Write(brt));
     ASSERT_TRUE(TickUntil([] { return MonitorBacklight == 0x64; }));
     ASSERT_TRUE(Expect(monitor, monitorSeen, brt));
+
+    // Frames the monitor could not take are not passed on: one longer than a command may be, one for an
+    // address beyond 15, one with a damaged data check.
+    const std::string badAddress = MonitorFrame(kCommand, "BRT", "\x10", '\x20');
+    std::string damagedData = MonitorFrame(kCommand, "BRT", "\x11");
+    damagedData.back() = static_cast<char>(damagedData.back() ^ 0x01);
+    const std::string next = MonitorFrame(kCommand, "BRT", "\x50");
+    ASSERT_TRUE(controller.Write(MonitorFrame(kCommand, "MCC", std::string(13, 'A')) + badAddress +
+                                 damagedData + next));
+    ASSERT_TRUE(TickUntil([] { return MonitorBacklight == 0x50; }));
+    std::string before;
+    ASSERT_TRUE(Expect(monitor, monitorSeen, next, &before));
+    EXPECT_TRUE(before.empty()) << before.size();
+    const std::string nextAnswer = MonitorFrame(kAck, "BRT", "\x50");
+    ASSERT_TRUE(monitor.Write(nextAnswer));
+    ASSERT_TRUE(Expect(controller, controllerSeen, nextAnswer));
 
     // A damaged answer is dropped; the good one goes back to the controller.
     std::string damaged = MonitorFrame(kAck, "BRT", "\x64");
