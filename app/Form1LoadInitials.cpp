@@ -26,6 +26,7 @@
 #include "safety/LookAheadChoices.h"
 #include "sensors/AlertQueueOutput.h"
 #include "sensors/DeadReckoning.h"
+#include "sensors/MonitorReply.h"
 #include "sensors/OutputSettings.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SensorDataAge.h"
@@ -200,6 +201,8 @@ void TForm1::StartRunning()
     StartInsComOutThread();
     StartMonitorComOutThread();
     StartMonFwdComOutThread();
+    // The monitor's answers and a second controller's commands are read from the first input cycle on.
+    InstallMonitorReplyHandling();
     if (SetupParameters.tc_ap_type == 2)
         StartNP5000ComOutThread();
 

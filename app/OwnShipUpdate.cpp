@@ -1,6 +1,7 @@
 // The own-ship update of the main cycle.
 #include "app/OwnShipUpdate.h"
 
+#include "app/MainCycle.h"
 #include "app/MainWindowState.h"
 #include "app/SetupParameters.h"
 #include "chartengine/MapView.h"
@@ -14,6 +15,9 @@
 #include "sensors/OwnShipSensorState.h"
 #include "sensors/PositionSensorRecord.h"
 #include "sensors/SensorDataAge.h"
+#include "targets/TargetDeadReckoning.h"
+#include "voyage/ReplayDlg.h"
+#include "voyage/ReplayState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,10 +187,18 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
             view->ClearOwnShip();
     }
 
-    // Every record moves on with its own course and speed until its next fix replaces it.
+    // Every record moves on with its own course and speed until its next fix replaces it. A replay moves
+    // the replayed ship and targets between its steps by the replay's speed factor instead.
     const double now = ShipTime();
-    const double hours = previousUpdateTime > 0.0 ? (now - previousUpdateTime) * 24.0 : 1.0 / kSecondsPerHour;
+    double hours = previousUpdateTime > 0.0 ? (now - previousUpdateTime) * 24.0 : 1.0 / kSecondsPerHour;
     previousUpdateTime = now;
+    if (ReplayActive) {
+        hours = ReplayDlg ? ReplayDlg->TakeDeadReckoningFactor() / kSecondsPerHour : 0.0;
+        if (AdvanceTargets(hours)) {
+            TargetsChanged = true;
+            ChartScreenRefreshPending = true;
+        }
+    }
     if (hours > 0.0) {
         const int last = SelectedPositionSensor == kRecordDeadReckoning ? 2 : 1;
         for (int i = 0; i <= last; ++i) {
@@ -197,6 +209,12 @@ void RunOwnShipUpdate(MapView* mainView, MapView* miniView, bool wakeOutputs)
             Advance(p, r.cog, r.sog * hours);
             r.longitude = p.lon;
             r.latitude = p.lat;
+        }
+        // The replayed ship shows where it moved at once.
+        if (ReplayActive && SelectedPositionSensor >= 0 && SelectedPositionSensor <= last) {
+            const PositionSensorRecord& r = PositionSensorRecords[SelectedPositionSensor];
+            s.longitude = nrm2deg(r.longitude);
+            s.latitude = nrm2deg(r.latitude);
         }
     }
 

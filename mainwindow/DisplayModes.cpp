@@ -5,7 +5,6 @@
 #include <cmath>
 
 std::uint8_t DayNightMode = 0;
-std::uint8_t MonitorBacklight = 255;
 int BrillPanelCountdown = 0;
 char RadarOrientation = 'H';
 float CourseUpReference = 0.0f;

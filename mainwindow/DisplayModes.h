@@ -9,8 +9,6 @@
 
 // 0 day, 1 dusk, 2 night: the item index of the colour-mode boxes.
 extern std::uint8_t DayNightMode;
-// Calibrated back light of the colour mode in use (255 for any other mode).
-extern std::uint8_t MonitorBacklight;
 // Seconds until the brilliance panel hides itself again.
 extern int BrillPanelCountdown;
 // Orientation of the selected radar's picture: 'N' north up, 'C' course up, 'H' head up.

@@ -4,6 +4,7 @@
 #include "app/MainIniValues.h"
 #include "app/MonitorCalibration.h"
 #include "app/SetupParameters.h"
+#include "sensors/MonitorReply.h"
 #include "sensors/OutputThreads.h"
 #include "sensors/SerialPortTable.h"
 
@@ -13,6 +14,7 @@
 #include <string>
 
 std::uint8_t UserBrilliance = 255;
+std::uint8_t MonitorBacklight = 255;
 int SelectedVideoSource = 0;
 
 namespace {
@@ -111,6 +113,8 @@ std::vector<std::uint8_t> MonitorCommandFrame(int number, const MonitorCommandVa
     case 18:
         return Frame("MCC", {0xD7, '('});
     case 19: // status poll
+        if (v.statusPollSwi)
+            return Frame("SWI", {});
         return Frame("MCC", {0x81, '?'});
     case 22:
     case 23:
@@ -147,6 +151,7 @@ MonitorCommandValues CurrentMonitorCommandValues()
     v.blueLevel = s.BlueLevel;
     v.userBrilliance = UserBrilliance;
     v.backMin = BackMin;
+    v.statusPollSwi = MonitorIsHD24T21MEC;
     v.videoInput = MainWindowIni.ecdisVideoSource;
     if (SelectedVideoSource >= 0 && SelectedVideoSource < 4)
         v.externalVideoInput = MainWindowIni.otherVideoSource[SelectedVideoSource];

@@ -7,6 +7,9 @@
 
 // Back light chosen with the main window's brilliance slider; command 5 sends it.
 extern std::uint8_t UserBrilliance;
+// The monitor's current back light: the calibrated value of the colour mode in use (255 for any other mode),
+// or the value a second monitor controller set.
+extern std::uint8_t MonitorBacklight;
 
 // What the frames carry besides their command.
 struct MonitorCommandValues {
@@ -18,6 +21,7 @@ struct MonitorCommandValues {
     int backMin = 0;
     int videoInput = 4;          // the monitor input that shows this system
     int externalVideoInput = -1; // the selected external source's input; -1 none
+    bool statusPollSwi = false;  // the monitor's model polls its status with SWI
 };
 
 // The external video source (0..3) the operator last selected for the bridge monitor.

@@ -198,6 +198,7 @@ bool TReplayDlg::ReplayStep()
     }
     if (targets)
         TargetsChanged = true;
+    stepRead_ = true;
     if (read == ReplayRead::Damaged)
         ReportDamage();
     if (read != ReplayRead::Minute)
@@ -225,6 +226,8 @@ void TReplayDlg::StopReplay()
     btnSpdClick();
     btnSpd->setEnabled(false);
     ChartRedrawRequest = true;
+    // The operator's dead reckoning does not carry on from a replayed position.
+    DeadReckoningActive = false;
 }
 
 void TReplayDlg::tbSpdChange()
@@ -250,6 +253,15 @@ void TReplayDlg::btnSpdClick()
 void TReplayDlg::dtTimeChange()
 {
     btnSpd->setEnabled(false);
+}
+
+int TReplayDlg::TakeDeadReckoningFactor()
+{
+    const bool stepRead = stepRead_;
+    stepRead_ = false;
+    if (!Running || !ckDR->isChecked() || ReplayTickCount >= StepSeconds - 1 || stepRead)
+        return 0;
+    return SpeedFactor;
 }
 
 void TReplayDlg::SecondTick()

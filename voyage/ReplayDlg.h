@@ -33,6 +33,10 @@ public:
     void StopReplay();
     // The one-second tick while replay mode is on.
     void SecondTick();
+    // The speed factor the own ship and the targets move on by between steps ("Use DR"), asked once per
+    // own-ship update: 0 while stopped, without "Use DR", in the last second before a step and in the
+    // first update after a step (the replayed positions stand then).
+    int TakeDeadReckoningFactor();
 
     QDateEdit* dtDate = nullptr;
     QTimeEdit* dtTime = nullptr;
@@ -59,6 +63,7 @@ private:
     // The replay stops at a damaged record and says where.
     void ReportDamage();
     std::vector<ReplayRecord> minute_;
+    bool stepRead_ = false;
 };
 
 extern TReplayDlg* ReplayDlg;

@@ -206,4 +206,26 @@ TEST_F(ReceivedAlertsPortsTest, HeartbeatThatStopsMovingRaisesTheLinkAlert)
     ASSERT_TRUE(CycleUntil([&] { return !lost(); }));
 }
 
+TEST_F(ReceivedAlertsPortsTest, RemoteAlertTextShowsItsDegreeSign)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // The sentence writes the degree sign as "^B0"; the list and the panel show it, the alert management
+    // hears it written the same way again.
+    ASSERT_TRUE(
+        trackControl.Write(WithChecksum("$APALF,1,1,0,120000.00,B,W,V,ANZ,18010,1,1,0,Heading_12^B0")));
+    ASSERT_TRUE(CycleUntil([] { return RemoteAlert(18010) != nullptr; }));
+    EXPECT_EQ(RemoteAlert(18010)->Text, "Heading 12\xB0");
+    const QString shown = QStringLiteral("Heading 12\u00B0");
+    ASSERT_TRUE(CycleUntil([&] {
+        AlarmList->UpdateList();
+        const QList<QTableWidgetItem*> found = AlarmList->Grid->findItems(shown, Qt::MatchExactly);
+        return !found.isEmpty();
+    }));
+    ASSERT_TRUE(CycleUntil([&] { return Form1->AlarmPanel->text().contains(shown); }));
+    const std::string announced = SentenceWith(alarmPort, alarmIn, ",ANZ,18010,1,1,0,Heading 12^B0*");
+    EXPECT_FALSE(announced.empty());
+    Form1->AlarmPanel->grab().save(
+        QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("received_alert_degree_sign.png")));
+}
+
 } // namespace

@@ -1,0 +1,27 @@
+// Targets moved on between their reports along their course and speed.
+#include "targets/TargetDeadReckoning.h"
+
+#include "platform/geodesy/cmgbase.h"
+#include "targets/TargetHooks.h"
+#include "targets/TargetTable.h"
+
+bool AdvanceTargets(double hours)
+{
+    if (!(hours > 0.0))
+        return false;
+    bool moved = false;
+    for (int slot = 0; slot < kTargetSlots; ++slot) {
+        Arpa_typ& t = TargetTable[slot];
+        if (t.id < 0 || !(t.speed >= 0.0f && t.speed < kNotAvailable) ||
+            !(t.course >= 0.0f && t.course < kNotAvailable) || t.speed == 0.0f)
+            continue;
+        GeoPoint ahead = t.pos;
+        if (RL_DirPosComputation(&t.pos, &ahead, deg2rad(t.course), t.speed * hours) != 0)
+            continue;
+        t.pos = ahead;
+        if (TargetHooks.geoToPoint)
+            TargetHooks.geoToPoint(t.pos, t.screen);
+        moved = true;
+    }
+    return moved;
+}
