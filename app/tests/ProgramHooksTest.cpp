@@ -48,11 +48,6 @@ struct HookEntry {
 #define GLOBAL_HOOK(variable) HookEntry{#variable, static_cast<bool>(variable)}
 // clang-format on
 
-// Hooks that work in progress elsewhere sets; each leaves this list as its work comes in.
-const std::set<std::string> kSetByWorkInProgress = {
-    "SensorInputHooks.handleMonitorReply",
-};
-
 // Hooks left empty on purpose, each with its reason.
 const std::set<std::string> kLeftOnPurpose = {
     // Set for the one-second ageing step only: the chart panel may go before the next tick.
@@ -281,14 +276,13 @@ TEST_F(ProgramHooksTest, TheStartedDisplayProgramLeavesNoHookEmpty)
     std::set<std::string> checked;
     for (const HookEntry& hook : DisplayProgramHooks()) {
         checked.insert(hook.name);
-        if (kSetByWorkInProgress.count(hook.name) || kLeftOnPurpose.count(hook.name))
+        if (kLeftOnPurpose.count(hook.name))
             continue;
         EXPECT_TRUE(hook.set) << hook.name << " is empty in the running program";
     }
     // The lists name only members the test looks at.
-    for (const std::set<std::string>* list : {&kSetByWorkInProgress, &kLeftOnPurpose})
-        for (const std::string& name : *list)
-            EXPECT_TRUE(checked.count(name)) << name << " is listed but not checked";
+    for (const std::string& name : kLeftOnPurpose)
+        EXPECT_TRUE(checked.count(name)) << name << " is listed but not checked";
 }
 
 } // namespace
