@@ -184,9 +184,21 @@ bool WriteCatalogue(const QString& path, const std::vector<Catalogued>& entries,
     return true;
 }
 
+void AddNotices(CellContent& cell, const char* objectClass, const std::vector<ExtraNotice>& notices)
+{
+    for (const ExtraNotice& n : notices) {
+        if (n.objectClass != objectClass)
+            continue;
+        std::vector<ChartAttribute> attributes{{"OBJNAM", n.name}};
+        if (!n.cells.empty())
+            attributes.push_back({"ENCAFF", n.cells});
+        cell.objects.push_back(Area(objectClass, {n.west, n.south, n.east, n.north}, std::move(attributes)));
+    }
+}
+
 } // namespace
 
-bool GenerateOverlaySet(const std::string& folder, std::string* error)
+bool GenerateOverlaySet(const std::string& folder, std::string* error, const SetOptions& options)
 {
     std::string ignored;
     if (!error)
@@ -202,7 +214,10 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error)
     std::vector<Catalogued> entries{{"CATALOG.031", "ASC", "", nullptr}};
     const GeoBox* boxes[] = {&kApproachCellBox, &kHarbourCellBox};
     int index = 0;
-    for (const CellContent& cell : {NoticesCell(), PreliminaryCell()}) {
+    CellContent notices = NoticesCell(), preliminary = PreliminaryCell();
+    AddNotices(notices, "aiotmp", options.notices);
+    AddNotices(preliminary, "aiopre", options.notices);
+    for (const CellContent& cell : {notices, preliminary}) {
         const QString name = QString::fromStdString(cell.header.name);
         const QString scratchPath = scratch.filePath(name + ".000");
         try {
@@ -223,6 +238,19 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error)
             return false;
         entries.push_back({cell.header.name + "\\" + cell.header.name + ".000", "BIN", Crc(bytes), boxes[index++]});
     }
+        if (options.signer) {
+            const SignatureFile signature = options.signer(cell.header.name, bytes);
+            if (signature.name.empty()) {
+                *error = "cannot sign " + cell.header.name;
+                return false;
+            }
+            const QString path =
+                dir.filePath("ENC_ROOT/" + name + "/" + QString::fromStdString(signature.name));
+            if (!WriteFile(path, signature.bytes, error))
+                return false;
+            entries.push_back(
+                {cell.header.name + "\\" + signature.name, "ASC", Crc(signature.bytes), nullptr});
+        }
     for (const NoticeFile& file : NoticeFiles()) {
         const std::string relative = std::string(file.cell) + "\\" + file.name;
         if (!WriteFile(dir.filePath(QString("ENC_ROOT/%1/%2").arg(file.cell, file.name)), file.bytes, error))

@@ -237,6 +237,16 @@ public:
         *dataset = dataset_.Get();
         return sdkr::kOk;
     }
+    SDKResult GetEnvelope(sdk::geometry::IEnvelope** envelope) override
+    {
+        if (!envelope)
+            return sdkr::kNullPointer;
+        *envelope = nullptr;
+        if (!row_.hasBounds)
+            return sdkr::kNotFound;
+        *envelope = NewEnvelope(row_.bounds);
+        return sdkr::kOk;
+    }
 
 private:
     sdk::SDKRefPtr<IFeatureDataset> dataset_;
