@@ -717,8 +717,7 @@ namespace {
 
 constexpr const char* kLowConfidenceQuestion =
     "Warning: Confidence of authenticity is low for this S-63 data source!\nThis means that the system "
-    "cannot "
-    "independently verify the authenticity of the charts.\nDo you still want to load?";
+    "cannot independently verify the authenticity of the charts.\nDo you still want to load?";
 
 // Both of the main view's overlay switches are on: a load takes the overlay away from the operator.
 bool AioLayerShown()
@@ -736,8 +735,7 @@ void TCIMainWin::ButtonLoadChartsS63Click()
     const S63_CD& m = manager->medium;
     const bool signedByCertificate = m.signedByIho || m.signedByKnownDs || m.signedByIncludedDs;
     if (m.isAIO) {
-        // The SENC build takes the overlay as it comes: only signatures that a certificate confirms let it
-        // in.
+        // The SENC build takes the overlay as it comes: only signatures a certificate confirms let it in.
         if (!signedByCertificate) {
             if (!OneClickActive)
                 Message(S63Manager::ResultText(-25));

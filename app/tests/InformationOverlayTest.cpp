@@ -12,6 +12,7 @@
 #include "devtools/demohome/DemoOverlay.h"
 #include "devtools/overlayset/DemoSigning.h"
 #include "mainwindow/AutoMode.h"
+#include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
 
 #include <QDir>

@@ -306,16 +306,17 @@ TEST_F(AioInstall, ASetNoTrustedCertificateConfirmsIsNotBuilt)
     std::string error;
     ASSERT_TRUE(overlayset::GenerateSignedOverlaySet(demo, certificates, &error)) << error;
     ASSERT_TRUE(overlayset::GenerateOverlaySet(plain, &error)) << error;
+    std::vector<std::string> messages;
+    window->showMessage = [&messages](const std::string& text) { messages.push_back(text); };
     for (const std::string& set : {demo, plain}) {
         SCOPED_TRACE(set);
-        boxes.clear();
+        messages.clear();
         window->SelectFolder(QString::fromStdString(set));
         if (window->PageControlChartRight->currentWidget() == window->TabChartS63) {
             window->ButtonLoadChartsS63->click();
             if (window->TimerOstrelLoad->isActive())
                 ASSERT_NO_FATAL_FAILURE(WaitForJobEnd());
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text.toStdString(), S63Manager::ResultText(-25));
+            EXPECT_EQ(messages, std::vector<std::string>{S63Manager::ResultText(-25)});
         }
         EXPECT_FALSE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
         EXPECT_TRUE(GeodatabaseEntries().isEmpty());
@@ -332,10 +333,10 @@ TEST_F(AioInstall, ASetNoTrustedCertificateConfirmsIsNotBuilt)
     s63test::WriteFile(base + ".LOADED", CRC32ToText(crc));
     s63test::WriteFile(base + ".TRUSTED", CRC32ToText(crc));
     ASSERT_EQ(g_s63Manager->LoadCertificate(overlayset::kDemoCertificateName), 0);
-    boxes.clear();
+    messages.clear();
     ASSERT_NO_FATAL_FAILURE(Detect(demo));
     ASSERT_NO_FATAL_FAILURE(LoadAndWait());
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->LabelETA->text(), "Completed successfully");
     EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
 }

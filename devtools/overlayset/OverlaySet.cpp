@@ -217,7 +217,8 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error, const Set
     CellContent notices = NoticesCell(), preliminary = PreliminaryCell();
     AddNotices(notices, "aiotmp", options.notices);
     AddNotices(preliminary, "aiopre", options.notices);
-    for (const CellContent& cell : {notices, preliminary}) {
+    for (const CellContent* content : {&notices, &preliminary}) {
+        const CellContent& cell = *content;
         const QString name = QString::fromStdString(cell.header.name);
         const QString scratchPath = scratch.filePath(name + ".000");
         try {
@@ -237,7 +238,6 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error, const Set
             !WriteFile(dir.filePath("ENC_ROOT/" + name + "/" + name + ".000"), bytes, error))
             return false;
         entries.push_back({cell.header.name + "\\" + cell.header.name + ".000", "BIN", Crc(bytes), boxes[index++]});
-    }
         if (options.signer) {
             const SignatureFile signature = options.signer(cell.header.name, bytes);
             if (signature.name.empty()) {
@@ -251,6 +251,7 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error, const Set
             entries.push_back(
                 {cell.header.name + "\\" + signature.name, "ASC", Crc(signature.bytes), nullptr});
         }
+    }
     for (const NoticeFile& file : NoticeFiles()) {
         const std::string relative = std::string(file.cell) + "\\" + file.name;
         if (!WriteFile(dir.filePath(QString("ENC_ROOT/%1/%2").arg(file.cell, file.name)), file.bytes, error))
