@@ -335,7 +335,8 @@ TEST_F(AioInstall, ASetNoTrustedCertificateConfirmsIsNotBuilt)
     ASSERT_EQ(g_s63Manager->LoadCertificate(overlayset::kDemoCertificateName), 0);
     messages.clear();
     ASSERT_NO_FATAL_FAILURE(Detect(demo));
-    ASSERT_NO_FATAL_FAILURE(LoadAndWait());
+    EXPECT_TRUE(g_s63Manager->medium.signedByKnownDs) << g_s63Manager->medium.ConfidenceText();
+    ASSERT_NO_FATAL_FAILURE(LoadAndWait()) << (messages.empty() ? "" : messages.front());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->LabelETA->text(), "Completed successfully");
     EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));

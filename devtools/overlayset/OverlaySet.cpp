@@ -143,6 +143,7 @@ struct Catalogued {
     std::string file; // relative, '\' separated
     std::string impl, crc;
     const GeoBox* box;
+    std::string comment; // a cell's edition, update and dates, as exchange sets list them
 };
 
 bool WriteCatalogue(const QString& path, const std::vector<Catalogued>& entries, std::string* error)
@@ -171,7 +172,7 @@ bool WriteCatalogue(const QString& path, const std::vector<Catalogued>& entries,
         catd.set("RCNM", "CD").set("RCID", ++id).set("FILE", e.file).set("VOLM", "V01X01").set("IMPL", e.impl);
         if (e.box)
             catd.set("SLAT", e.box->south).set("WLON", e.box->west).set("NLAT", e.box->north).set("ELON", e.box->east);
-        catd.set("CRCS", e.crc).set("COMT", "");
+        catd.set("CRCS", e.crc).set("COMT", e.comment);
         if (!writer.addRecord(values)) {
             *error = "catalogue record for " + e.file;
             return false;
@@ -237,7 +238,8 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error, const Set
         if (!QDir().mkpath(dir.filePath("ENC_ROOT/" + name)) ||
             !WriteFile(dir.filePath("ENC_ROOT/" + name + "/" + name + ".000"), bytes, error))
             return false;
-        entries.push_back({cell.header.name + "\\" + cell.header.name + ".000", "BIN", Crc(bytes), boxes[index++]});
+        entries.push_back({cell.header.name + "\\" + cell.header.name + ".000", "BIN", Crc(bytes), boxes[index++],
+                           std::string("VERSION=1.0,EDTN=1,UPDN=0,UADT=") + kIssueDate + ",ISDT=" + kIssueDate});
         if (options.signer) {
             const SignatureFile signature = options.signer(cell.header.name, bytes);
             if (signature.name.empty()) {
