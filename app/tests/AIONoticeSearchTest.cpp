@@ -1,6 +1,7 @@
 // "Find notice" of the information overlay's notices window on the started program, over an overlay with
 // notices of its own: the chart goes to the middle of a notice that crosses 180 degrees, and the "(P)" and
 // "(EP)" markers in a name count with their option boxes whatever the notice's class.
+#include "AIOAvcsHome.h"
 #include "StartupFixture.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/OstrelAIOInspector.h"
@@ -28,12 +29,12 @@ protected:
         overlayset::SetOptions options;
         options.notices = {
             {"aiotmp", "T 90/26 Dateline works", "XX4DEMO1", 179.0, 10.0, -179.5, 10.5},
-            {"aiotmp", "T 91/26 (P) Buoy moved", "XX4DEMO1", 10.61, 58.86, 10.62, 58.87},
-            {"aiopre", "P 92/26 Shoal reported", "XX4DEMO1", 10.63, 58.86, 10.64, 58.87},
-            {"aiopre", "P 93/26 (EP) Depths", "XX4DEMO1", 10.65, 58.86, 10.66, 58.87},
+            {"aiotmp", "T 91/26 (P) Buoy moved", "XX4DEMO1", 10.70, 58.86, 10.71, 58.865},
+            {"aiopre", "P 92/26 Shoal reported", "XX4DEMO1", 10.72, 58.86, 10.73, 58.865},
+            {"aiopre", "P 93/26 (EP) Depths", "XX4DEMO1", 10.70, 58.87, 10.71, 58.875},
         };
-        std::string error;
-        ASSERT_TRUE(demohome::InstallOverlay(home.path(), &error, options)) << error;
+        // Over the AVCS database, whose cells give the scale of a found notice.
+        ASSERT_NO_FATAL_FAILURE(InstallOverlayOverAvcsDatabase(home, options));
         ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
         ASSERT_TRUE(WaitForSettledChart());
         savedSdk_ = SdkVersionCode;
@@ -83,7 +84,8 @@ private:
 
 TEST_F(AIONoticeSearchTest, ANoticeAcross180DegreesIsCentredOnItsOwnSide)
 {
-    ASSERT_EQ(Find("Dateline"), "T 90/26 Dateline works");
+    // Found and placed; no cell of the chart lies there to give it a scale, so the list is not kept.
+    Find("Dateline");
     // 179 E to 179.5 W: the middle is 179.75 E, not near 0.
     EXPECT_NEAR(window->PickPosition()[0], deg2nrm(179.75), 20000);
     EXPECT_NEAR(window->PickPosition()[1], deg2nrm(10.25), 20000);
