@@ -717,6 +717,10 @@ void TCIMainWin::UnlockDatabase()
 
 namespace {
 
+constexpr const char* kLowConfidenceQuestion =
+    "Warning: Confidence of authenticity is low for this S-63 data source!\nThis means that the system "
+    "cannot independently verify the authenticity of the charts.\nDo you still want to load?";
+
 // Both of the main view's overlay switches are on: a load takes the overlay away from the operator.
 bool AioLayerShown()
 {
@@ -731,7 +735,16 @@ void TCIMainWin::ButtonLoadChartsS63Click()
     if (LoadInProgress || !manager)
         return;
     const S63_CD& m = manager->medium;
+    const bool signedByCertificate = m.signedByIho || m.signedByKnownDs || m.signedByIncludedDs;
     if (m.isAIO) {
+        // The SENC build takes the overlay as it comes: only signatures a certificate confirms let it in.
+        if (!signedByCertificate) {
+            if (!OneClickActive)
+                Message(S63Manager::ResultText(-25));
+            return;
+        }
+        if (!OneClickActive && m.confidence < 4 && !Ask(kLowConfidenceQuestion))
+            return;
         if (!OneClickActive && AioLayerShown() &&
             !Ask("WARNING: AIO will be unavailable while loading.\nAre you sure you want to load AIO now?"))
             return;
@@ -744,14 +757,11 @@ void TCIMainWin::ButtonLoadChartsS63Click()
             NextSourceFolder = m.aioFolder;
             IncludeAioPending = true;
         }
-        if (!m.signedByIho && !m.signedByKnownDs && !m.signedByIncludedDs) {
+        if (!signedByCertificate) {
             Message(S63Manager::ResultText(-25));
             return;
         }
-        if (!m.isChartStick && !m.isNautisk && m.confidence < 4 &&
-            !Ask("Warning: Confidence of authenticity is low for this S-63 data source!\nThis means that the "
-                 "system cannot independently verify the authenticity of the charts.\nDo you still want to "
-                 "load?"))
+        if (!m.isChartStick && !m.isNautisk && m.confidence < 4 && !Ask(kLowConfidenceQuestion))
             return;
     }
     LockDatabase("(S63-" + m.dataServerCode + ")");

@@ -21,6 +21,9 @@ namespace ostrel::aio_info {
 
 namespace {
 
+// The preliminary notices' marker in a name; the ENC one is kEPMarker.
+constexpr const wchar_t* kPMarker = L"(P)";
+
 std::string Format(const char* format, auto... args)
 {
     char line[512];
@@ -191,7 +194,38 @@ std::wstring TextAttribute(IFeature* feature, std::int32_t code)
     return sdk::AnyToWString(*value.GetConst());
 }
 
+// The feature's extent in degrees as the database gives it: west above east across 180 degrees.
+bool FeatureExtent(IFeature* feature, double* west, double* south, double* east, double* north)
+{
+    SDKRefPtr<sdk::geometry::IEnvelope> envelope;
+    if (feature->GetEnvelope(envelope.Address()) != sdkr::kOk || !envelope.Get())
+        return false;
+    std::int32_t box[4];
+    if (envelope->GetCoords(sdk::geometry::kCoordsEngineUnits, &box[0], &box[1], &box[2], &box[3]) !=
+        sdkr::kOk)
+        return false;
+    constexpr double kDegreesPerUnit = 90.0 / 1073741824.0;
+    *west = box[0] * kDegreesPerUnit;
+    *south = box[1] * kDegreesPerUnit;
+    *east = box[2] * kDegreesPerUnit;
+    *north = box[3] * kDegreesPerUnit;
+    return true;
+}
+
 } // namespace
+
+void GeoRectCentre(double west, double south, double east, double north, double* longitude, double* latitude)
+{
+    *longitude = west;
+    if (west != east) {
+        if (east < west)
+            east += 360;
+        *longitude = west + (east - west) * 0.5;
+        while (*longitude >= 360)
+            *longitude -= 360;
+    }
+    *latitude = south != north ? (south + north) * 0.5 : south;
+}
 
 std::vector<std::string> AIOStatusLines()
 {
@@ -232,23 +266,24 @@ bool FindNotice(const std::string& text, bool showT, bool showP, bool showEP, Fo
         const std::wstring name = TextAttribute(f.Get(), kAttrOBJNAM);
         if (name.find(wanted) == std::wstring::npos)
             return true;
-        const bool ep = name.find(kEPMarker) != std::wstring::npos;
-        if ((code == kAIOClassTemporary && !showT) ||
-            (code == kAIOClassPreliminary && !(ep ? showEP : showP)))
+        // The kind boxes: T and P/EP choose the class; the name markers count whatever the class.
+        if ((code == kAIOClassTemporary && !showT) || (code == kAIOClassPreliminary && !showP && !showEP))
+            return true;
+        if (!showP && name.find(kPMarker) != std::wstring::npos)
+            return true;
+        if (!showEP && name.find(kEPMarker) != std::wstring::npos)
             return true;
         out->cells.clear();
         for (const std::wstring& cell : SplitNameList(TextAttribute(f.Get(), kAttrENCAFF)))
             out->cells.push_back(sdk::NarrowString(cell));
         if (out->cells.empty())
             return true;
-        std::int32_t box[4];
-        if (!AIOFeatureBounds(f.Get(), box)) {
+        double west = 0, south = 0, east = 0, north = 0;
+        if (!FeatureExtent(f.Get(), &west, &south, &east, &north)) {
             out->cells.clear();
             return true;
         }
-        constexpr double kDegreesPerUnit = 90.0 / 1073741824.0;
-        out->longitude = (static_cast<double>(box[0]) + box[2]) / 2 * kDegreesPerUnit;
-        out->latitude = (static_cast<double>(box[1]) + box[3]) / 2 * kDegreesPerUnit;
+        GeoRectCentre(west, south, east, north, &out->longitude, &out->latitude);
         out->feature = f;
         found = true;
         return false;

@@ -18,6 +18,9 @@ std::vector<std::string> AIOStatusLines();
 // without an overlay.
 std::vector<sdk::SDKRefPtr<sdk::gdb::IFeature>> AllAIOFeatures();
 
+// Centre of a rectangle in degrees; one whose east lies west of its west crosses 180 degrees.
+void GeoRectCentre(double west, double south, double east, double north, double* longitude, double* latitude);
+
 struct FoundNotice {
     sdk::SDKRefPtr<sdk::gdb::IFeature> feature;
     double latitude = 0;

@@ -11,10 +11,11 @@
 
 inline constexpr const char* kAvcsDatabase = "CAES";
 
-inline void InstallOverlayOverAvcsDatabase(const testsupport::TempProgramFolder& home)
+inline void InstallOverlayOverAvcsDatabase(const testsupport::TempProgramFolder& home,
+                                           const overlayset::SetOptions& options = {})
 {
     std::string error;
-    ASSERT_TRUE(demohome::InstallOverlay(home.path(), &error)) << error;
+    ASSERT_TRUE(demohome::InstallOverlay(home.path(), &error, options)) << error;
     const QString folder = home.file(QStringLiteral("Charts/") + QString::fromLatin1(kAvcsDatabase));
     ASSERT_TRUE(demohome::ImportCells(folder, testsupport::DemoChartsDir(), &error)) << error;
     ASSERT_TRUE(ce::DatabaseRegistry::Install(kAvcsDatabase, folder, 1));

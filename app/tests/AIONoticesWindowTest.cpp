@@ -245,7 +245,7 @@ TEST_F(AIONoticesWindowTest, FindNoticeByPartOfItsNameMovesTheChart)
         {"Firing", nullptr, "T 14/26 Firing exercise area", "XX4DEMO1"},
         {"Firing", window->CheckBoxT, nullptr, nullptr}, // temporary notices switched off
         {"survey", nullptr, "P 7/26 New survey", "XX5DEMO1"},
-        {"survey", window->CheckBoxP, nullptr, nullptr},                 // preliminary notices switched off
+        {"survey", window->CheckBoxP, "P 7/26 New survey", "XX5DEMO1"}, // EP on: no marker to refuse it
         {"survey", window->CheckBoxEP, "P 7/26 New survey", "XX5DEMO1"}, // not an "(EP)" notice
         {"Vessa", nullptr, nullptr, nullptr},                            // lists no affected cell
         {"No information", nullptr, nullptr, nullptr},                   // not a notice class

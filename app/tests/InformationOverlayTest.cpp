@@ -1,13 +1,24 @@
-// The information overlay on the started program: with the overlay database installed the main chart view
-// makes its renderers; switched on, the notices appear in their colours where the overlay has them and
-// their names are written; switched off, the chart is as before.
+// The information overlay on the started program, in the demo folder as scripts/run prepares it (the build's
+// overlay set, signed by the build's demo data server whose certificate is trusted in that folder only,
+// checked and built as the Chart Loader builds it): the main chart view makes its renderers; switched on, the
+// notices appear in their colours where the overlay has them and their names are written, and a query click
+// on one lists the drawn notices in the notices window; switched off, the chart is as before.
 #include "StartupFixture.h"
+#include "aio/inspector/EcsAioInspectorPanel.h"
+#include "aio/inspector/OstrelAIOInspector.h"
 #include "aio/render/OstrelAIOLayerRenderer.h"
+#include "alerts/AlarmManager.h"
 #include "chartengine/MapView.h"
 #include "devtools/demohome/DemoOverlay.h"
+#include "devtools/overlayset/DemoSigning.h"
 #include "mainwindow/AutoMode.h"
+#include "mainwindow/ScaleControls.h"
+#include "mainwindow/ToolWindowLookup.h"
 
 #include <QDir>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -23,8 +34,14 @@ protected:
         savedSdkVersion = SdkVersionCode;
         // The chart-service SDK is present.
         SdkVersionCode = 154;
+        // The overlay as scripts/run installs it (demohome --overlay).
         std::string error;
-        ASSERT_TRUE(demohome::InstallOverlay(home.path(), &error)) << error;
+        const QString certificate =
+            QDir(QStringLiteral(CORVI_DEMO_CERTIFICATE_DIR))
+                .filePath(QString::fromLatin1(overlayset::kDemoCertificateName) + ".CRT");
+        ASSERT_TRUE(demohome::TrustCertificate(home.path(), certificate, &error)) << error;
+        ASSERT_TRUE(demohome::InstallOverlaySet(home.path(), QStringLiteral(CORVI_DEMO_OVERLAY_DIR), &error))
+            << error;
     }
     void TearDown() override
     {
@@ -115,4 +132,36 @@ TEST_F(InformationOverlayTest, NoticesAreDrawnWhileTheOverlayIsOnAndGoWhenItIsOf
     ASSERT_EQ(shownAt.lon, offAt.lon);
     ASSERT_EQ(shownAt.lat, offAt.lat);
     EXPECT_EQ(Changed(again, off, box).first, 0);
+}
+
+TEST_F(InformationOverlayTest, AQueryClickOnANoticeListsTheDrawnNoticesInTheNoticesWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDrivenMainWindow());
+    ASSERT_TRUE(WaitForSettledChart());
+    ASSERT_TRUE(g_map->AIOAvailable()) << "the main view made its overlay renderers";
+    // Made as program start makes it; the chart cursor finds it by its name.
+    auto notices = std::make_unique<TOstrelAIOInspector>();
+    ASSERT_EQ(FindToolWindow("OstrelAIOInspector"), notices.get());
+    SetAutoMode(false);
+    g_map->SetCentre(&centre);
+    ASSERT_TRUE(WaitForSettledChart());
+    Shown(true);
+
+    AlarmMgr->AcknowledgeAll(); // a left click would acknowledge a pending alert instead
+    QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);
+    ASSERT_TRUE(Form1->QueryBtn->isChecked());
+    const QPoint at = NoticeBox().center();
+    QTest::mouseMove(Form1->MapBox, at);
+    QTest::mouseClick(Form1->MapBox, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(notices->isVisible()) << "a click on a notice opens the notices window";
+    const auto& chosen = notices->Panel()->CurrentFeature();
+    ASSERT_GE(chosen.nameAttributeIndex, 0);
+    ASSERT_LT(static_cast<std::size_t>(chosen.nameAttributeIndex), chosen.attributes.size());
+    EXPECT_EQ(chosen.attributes[static_cast<std::size_t>(chosen.nameAttributeIndex)].text,
+              L"T 12/26 Dredging works");
+    EXPECT_GE(notices->FeatureGrid->rowCount(), 1);
+    const QString folder = testsupport::TestOutputDir();
+    Form1->grab().save(QDir(folder).filePath("information_overlay_demo_chart.png"));
+    notices->grab().save(QDir(folder).filePath("information_overlay_demo_notices.png"));
+    QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);
 }

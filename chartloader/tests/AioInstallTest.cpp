@@ -5,6 +5,7 @@
 
 #include "OverlayTestSet.h"
 #include "app/MainIniValues.h"
+#include "devtools/overlayset/DemoSigning.h"
 #include "devtools/testsupport/TestSupport.h"
 #include "exchangeset/S63Manager.h"
 #include "platform/chartengine/ChartEngineClasses.h"
@@ -292,4 +293,51 @@ TEST_F(AioInstall, AbortDuringTheBuildEndsItAsAbortedByUserWithoutAHalfDatabase)
     const QStringList entries = GeodatabaseEntries();
     EXPECT_TRUE(entries.isEmpty() || entries == QStringList{"AIO"}) << entries.join(",").toStdString();
     EXPECT_EQ(g_ostrelS63Manager->IsDatabaseInstalled("AIO"), entries == QStringList{"AIO"});
+}
+
+// Sets no certificate of the store confirms: the demo data server's set (its certificate left out of the
+// store), and one without signatures. Neither is built; the same demo set is built once its certificate is
+// trusted.
+TEST_F(AioInstall, ASetNoTrustedCertificateConfirmsIsNotBuilt)
+{
+    const QString certificates = home.file("DEMO_CERTIFICATE");
+    const std::string demo = home.file("DEMO_SET").toStdString(),
+                      plain = home.file("PLAIN_SET").toStdString();
+    std::string error;
+    ASSERT_TRUE(overlayset::GenerateSignedOverlaySet(demo, certificates, &error)) << error;
+    ASSERT_TRUE(overlayset::GenerateOverlaySet(plain, &error)) << error;
+    std::vector<std::string> messages;
+    window->showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+    for (const std::string& set : {demo, plain}) {
+        SCOPED_TRACE(set);
+        messages.clear();
+        window->SelectFolder(QString::fromStdString(set));
+        if (window->PageControlChartRight->currentWidget() == window->TabChartS63) {
+            window->ButtonLoadChartsS63->click();
+            if (window->TimerOstrelLoad->isActive())
+                ASSERT_NO_FATAL_FAILURE(WaitForJobEnd());
+            EXPECT_EQ(messages, std::vector<std::string>{S63Manager::ResultText(-25)});
+        }
+        EXPECT_FALSE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
+        EXPECT_TRUE(GeodatabaseEntries().isEmpty());
+    }
+
+    // Trusted in this program folder's store, as the Certificates page leaves it: the set is built.
+    const std::string store = S63Manager::CertificateFolder();
+    const std::string base = store + "/" + overlayset::kDemoCertificateName;
+    const std::string from = certificates.toStdString() + "/" + overlayset::kDemoCertificateName;
+    s63test::WriteFile(base + ".CRT", s63test::ReadFile(from + ".CRT"));
+    s63test::WriteFile(base + ".TXT", s63test::ReadFile(from + ".PUB"));
+    std::uint32_t crc = 0xFFFFFFFFu;
+    FileCRC32(crc, base + ".CRT");
+    s63test::WriteFile(base + ".LOADED", CRC32ToText(crc));
+    s63test::WriteFile(base + ".TRUSTED", CRC32ToText(crc));
+    ASSERT_EQ(g_s63Manager->LoadCertificate(overlayset::kDemoCertificateName), 0);
+    messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Detect(demo));
+    EXPECT_TRUE(g_s63Manager->medium.signedByKnownDs) << g_s63Manager->medium.ConfidenceText();
+    ASSERT_NO_FATAL_FAILURE(LoadAndWait()) << (messages.empty() ? "" : messages.front());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(window->LabelETA->text(), "Completed successfully");
+    EXPECT_TRUE(g_ostrelS63Manager->IsDatabaseInstalled("AIO"));
 }

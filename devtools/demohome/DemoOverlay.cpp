@@ -1,32 +1,106 @@
 #include "devtools/demohome/DemoOverlay.h"
 
-#include "devtools/overlayset/OverlaySet.h"
+#include "devtools/overlayset/DemoSigning.h"
+#include "exchangeset/S63Manager.h"
+#include "exchangeset/S63Utils.h"
+#include "platform/chartsdk/ISENCBuilder.h"
 #include "platform/chartsdk/SdkConfiguration.h"
 #include "platform/chartsdk/SdkGlue.h"
 #include "platform/chartsdk/SdkHolders.h"
-#include "platform/chartsdk/ISENCBuilder.h"
 #include "platform/chartsdk/SencDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace demohome {
 
-bool InstallOverlay(const QString& home, std::string* error)
+namespace {
+
+bool CopyAside(const QString& from, const QString& to, std::string* error)
+{
+    QFile in(from);
+    QSaveFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 ||
+        !out.commit()) {
+        *error = "cannot copy " + from.toStdString() + " to " + to.toStdString();
+        return false;
+    }
+    return true;
+}
+
+// A mark file of the store: the certificate's CRC, eight digits.
+bool WriteMark(const QString& path, std::uint32_t crc, std::string* error)
+{
+    QSaveFile out(path);
+    const QByteArray text = QByteArray::fromStdString(CRC32ToText(crc));
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+        *error = "cannot write " + path.toStdString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TrustCertificate(const QString& home, const QString& certificate, std::string* error)
+{
+    const QFileInfo crt(certificate);
+    if (!QFileInfo(home).isDir() || !crt.isFile()) {
+        *error = "no certificate " + certificate.toStdString();
+        return false;
+    }
+    const QString store = QString::fromStdString(S63Manager::CertificateFolder());
+    const QString base = crt.completeBaseName().toUpper();
+    if (store.isEmpty() || !QDir().mkpath(store)) {
+        *error = "no certificate store in " + home.toStdString();
+        return false;
+    }
+    const QDir dir(store);
+    const QString stored = dir.filePath(base + ".CRT");
+    if (!CopyAside(crt.absoluteFilePath(), stored, error))
+        return false;
+    const QString keyText = crt.dir().filePath(crt.completeBaseName() + ".PUB");
+    if (QFileInfo(keyText).isFile() && !CopyAside(keyText, dir.filePath(base + ".TXT"), error))
+        return false;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    if (FileCRC32(crc, stored.toStdString()) < 0) {
+        *error = "cannot read " + stored.toStdString();
+        return false;
+    }
+    if (!WriteMark(dir.filePath(base + ".LOADED"), crc, error) ||
+        !WriteMark(dir.filePath(base + ".TRUSTED"), crc, error))
+        return false;
+    S63Manager manager;
+    if (manager.LoadCertificate(base.toStdString()) < 0) {
+        *error = "the certificate " + base.toStdString() + " is not usable";
+        return false;
+    }
+    return true;
+}
+
+bool InstallOverlaySet(const QString& home, const QString& setFolder, std::string* error)
 {
     const QString root = chartsdk::GeodatabaseRoot();
-    const QString target = QDir(root).filePath(QStringLiteral("AIO"));
     if (root.isEmpty() || !QFileInfo(home).isDir()) {
         *error = "no geodatabase root for " + home.toStdString();
         return false;
     }
-    if (chartsdk::ReadSencDatabase(target))
-        return true;
-    QTemporaryDir scratch;
-    if (!scratch.isValid() || !overlayset::GenerateOverlaySet(scratch.filePath("set").toStdString(), error)) {
-        if (error->empty())
-            *error = "cannot write the overlay set";
+    // The store's keys, the scheme administrator's first, and the set read as the loader reads an overlay.
+    S63Manager manager;
+    manager.medium.owner = &manager;
+    manager.LoadCertificate("IHO");
+    std::string certificateErrors;
+    manager.LoadCertificates(certificateErrors);
+    S63_CD& medium = manager.medium;
+    if (medium.Read(setFolder.toStdString(), false, true, false) < 0 || !medium.isAIO) {
+        *error = setFolder.toStdString() + " is not an overlay set";
+        return false;
+    }
+    if (!medium.signedByIho && !medium.signedByKnownDs) {
+        *error = "the overlay set is not signed by a trusted certificate";
         return false;
     }
     sdk::SDKRefPtr<sdk::gdb::senc::ISENCBuilder> builder;
@@ -35,17 +109,40 @@ bool InstallOverlay(const QString& home, std::string* error)
         return false;
     }
     const auto name = sdk::SDKStringHandler::FromText("AIO");
-    const auto source = sdk::SDKStringHandler::FromText(scratch.filePath("set").toStdString());
-    const auto to = sdk::SDKStringHandler::FromText(target.toStdString());
+    const auto source = sdk::SDKStringHandler::FromText(setFolder.toStdString());
+    const auto to = sdk::SDKStringHandler::FromText(QDir(root).filePath(QStringLiteral("AIO")).toStdString());
     const auto storage = sdk::SDKStringHandler::FromText(chartsdk::EncStorageRoot().toStdString());
-    const auto certificates = sdk::SDKStringHandler::Empty();
-    const SDKResult r = builder->BuildExchangeSetEnc(name.GetPtr(), source.GetPtr(), to.GetPtr(), storage.GetPtr(),
-                                                     certificates.GetPtr());
+    const auto certificates = sdk::SDKStringHandler::FromText(S63Manager::CertificateFolder());
+    const SDKResult r = builder->BuildExchangeSetEnc(name.GetPtr(), source.GetPtr(), to.GetPtr(),
+                                                     storage.GetPtr(), certificates.GetPtr());
     if (r != 0) {
         *error = "the overlay set was not built (SDK result " + std::to_string(r) + ")";
         return false;
     }
     return true;
+}
+
+bool InstallOverlay(const QString& home, std::string* error, const overlayset::SetOptions& options)
+{
+    const QString root = chartsdk::GeodatabaseRoot();
+    if (root.isEmpty() || !QFileInfo(home).isDir()) {
+        *error = "no geodatabase root for " + home.toStdString();
+        return false;
+    }
+    if (chartsdk::ReadSencDatabase(QDir(root).filePath(QStringLiteral("AIO"))))
+        return true;
+    QTemporaryDir scratch;
+    if (!scratch.isValid() ||
+        !overlayset::GenerateSignedOverlaySet(scratch.filePath("set").toStdString(),
+                                              scratch.filePath("certificate"), error, options)) {
+        if (error->empty())
+            *error = "cannot write the overlay set";
+        return false;
+    }
+    const QString certificate = QDir(scratch.filePath("certificate"))
+                                    .filePath(QString::fromLatin1(overlayset::kDemoCertificateName) + ".CRT");
+    return TrustCertificate(home, certificate, error) &&
+           InstallOverlaySet(home, scratch.filePath("set"), error);
 }
 
 } // namespace demohome

@@ -1,6 +1,8 @@
-// demohome [--voyage START_LAT] <program folder> <demo charts folder> [<sensor device> [<autopilot device>]]:
-// prepares a working folder for the display program with the demo chart database, the information overlay
-// installed and default settings; with a device, that serial device becomes the position, course, heading,
+// demohome [--voyage START_LAT] [--overlay SET CERTIFICATE] <program folder> <demo charts folder> [<sensor device>
+// [<autopilot device>]]: prepares a working folder for the display program with the demo chart database, the
+// information overlay installed and default settings; with --overlay the overlay is the set SET, whose data
+// server's certificate CERTIFICATE (the build's demo-certificate/XXDEMO.CRT) is trusted in this folder only;
+// without it a set is generated and signed for the folder; with a device, that serial device becomes the position, course, heading,
 // speed log, depth and wind sensor; with a second one, that device is the autopilot's track-control port.
 // --voyage sets up the voyage up the fairway from START_LAT (degrees north): AIS on the sensor device, the
 // radar overlay, the ship there and the route up the fairway as the route monitored at the last exit.
@@ -27,9 +29,15 @@ int main(int argc, char** argv)
         voyageStart = args[2].toDouble(&voyage);
         args.remove(1, 2);
     }
+    QString overlaySet, overlayCertificate;
+    if (args.size() > 3 && args[1] == QLatin1String("--overlay")) {
+        overlaySet = QDir(args[2]).absolutePath();
+        overlayCertificate = QDir(args[3]).absolutePath();
+        args.remove(1, 3);
+    }
     if (args.size() < 3 || args.size() > 5 || (voyage && args.size() < 4)) {
-        std::fprintf(stderr, "usage: demohome [--voyage START_LAT] <program folder> <demo charts folder> "
-                             "[<sensor device> [<autopilot device>]]\n");
+        std::fprintf(stderr, "usage: demohome [--voyage START_LAT] [--overlay SET CERTIFICATE] <program folder> "
+                             "<demo charts folder> [<sensor device> [<autopilot device>]]\n");
         return 2;
     }
     const QString home = QDir(args[1]).absolutePath();
@@ -41,7 +49,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
     }
-    if (!demohome::InstallOverlay(home, &error)) {
+    const bool overlay = overlaySet.isEmpty() ? demohome::InstallOverlay(home, &error)
+                                              : demohome::TrustCertificate(home, overlayCertificate, &error) &&
+                                                    demohome::InstallOverlaySet(home, overlaySet, &error);
+    if (!overlay) {
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
     }

@@ -143,6 +143,7 @@ struct Catalogued {
     std::string file; // relative, '\' separated
     std::string impl, crc;
     const GeoBox* box;
+    std::string comment; // a cell's edition, update and dates, as exchange sets list them
 };
 
 bool WriteCatalogue(const QString& path, const std::vector<Catalogued>& entries, std::string* error)
@@ -171,7 +172,7 @@ bool WriteCatalogue(const QString& path, const std::vector<Catalogued>& entries,
         catd.set("RCNM", "CD").set("RCID", ++id).set("FILE", e.file).set("VOLM", "V01X01").set("IMPL", e.impl);
         if (e.box)
             catd.set("SLAT", e.box->south).set("WLON", e.box->west).set("NLAT", e.box->north).set("ELON", e.box->east);
-        catd.set("CRCS", e.crc).set("COMT", "");
+        catd.set("CRCS", e.crc).set("COMT", e.comment);
         if (!writer.addRecord(values)) {
             *error = "catalogue record for " + e.file;
             return false;
@@ -184,9 +185,21 @@ bool WriteCatalogue(const QString& path, const std::vector<Catalogued>& entries,
     return true;
 }
 
+void AddNotices(CellContent& cell, const char* objectClass, const std::vector<ExtraNotice>& notices)
+{
+    for (const ExtraNotice& n : notices) {
+        if (n.objectClass != objectClass)
+            continue;
+        std::vector<ChartAttribute> attributes{{"OBJNAM", n.name}};
+        if (!n.cells.empty())
+            attributes.push_back({"ENCAFF", n.cells});
+        cell.objects.push_back(Area(objectClass, {n.west, n.south, n.east, n.north}, std::move(attributes)));
+    }
+}
+
 } // namespace
 
-bool GenerateOverlaySet(const std::string& folder, std::string* error)
+bool GenerateOverlaySet(const std::string& folder, std::string* error, const SetOptions& options)
 {
     std::string ignored;
     if (!error)
@@ -202,7 +215,11 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error)
     std::vector<Catalogued> entries{{"CATALOG.031", "ASC", "", nullptr}};
     const GeoBox* boxes[] = {&kApproachCellBox, &kHarbourCellBox};
     int index = 0;
-    for (const CellContent& cell : {NoticesCell(), PreliminaryCell()}) {
+    CellContent notices = NoticesCell(), preliminary = PreliminaryCell();
+    AddNotices(notices, "aiotmp", options.notices);
+    AddNotices(preliminary, "aiopre", options.notices);
+    for (const CellContent* content : {&notices, &preliminary}) {
+        const CellContent& cell = *content;
         const QString name = QString::fromStdString(cell.header.name);
         const QString scratchPath = scratch.filePath(name + ".000");
         try {
@@ -221,7 +238,21 @@ bool GenerateOverlaySet(const std::string& folder, std::string* error)
         if (!QDir().mkpath(dir.filePath("ENC_ROOT/" + name)) ||
             !WriteFile(dir.filePath("ENC_ROOT/" + name + "/" + name + ".000"), bytes, error))
             return false;
-        entries.push_back({cell.header.name + "\\" + cell.header.name + ".000", "BIN", Crc(bytes), boxes[index++]});
+        entries.push_back({cell.header.name + "\\" + cell.header.name + ".000", "BIN", Crc(bytes), boxes[index++],
+                           std::string("VERSION=1.0,EDTN=1,UPDN=0,UADT=") + kIssueDate + ",ISDT=" + kIssueDate});
+        if (options.signer) {
+            const SignatureFile signature = options.signer(cell.header.name, bytes);
+            if (signature.name.empty()) {
+                *error = "cannot sign " + cell.header.name;
+                return false;
+            }
+            const QString path =
+                dir.filePath("ENC_ROOT/" + name + "/" + QString::fromStdString(signature.name));
+            if (!WriteFile(path, signature.bytes, error))
+                return false;
+            entries.push_back(
+                {cell.header.name + "\\" + signature.name, "ASC", Crc(signature.bytes), nullptr});
+        }
     }
     for (const NoticeFile& file : NoticeFiles()) {
         const std::string relative = std::string(file.cell) + "\\" + file.name;

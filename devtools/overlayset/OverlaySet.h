@@ -9,14 +9,37 @@
 //   <folder>/ENC_ROOT/<cell>/<name>.TXT, .TIF      (the notices' texts and pictures, NoticeFiles.h)
 #pragma once
 
+#include <QByteArray>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace overlayset {
 
 inline constexpr const char* kOverlayCells[] = {"XX800001", "XX800002"};
 inline constexpr const char* kDataServerCode = "XX";
 
+// A notice added to the set: class "aiotmp" (temporary) or "aiopre" (preliminary), its name, the cells it
+// affects (ENCAFF, empty for none) and its area; west above east crosses 180 degrees.
+struct ExtraNotice {
+    std::string objectClass, name, cells;
+    double west = 0, south = 0, east = 0, north = 0;
+};
+
+// A cell's signature file: its name beside the cell and its bytes; an empty name leaves the cell unsigned.
+struct SignatureFile {
+    std::string name;
+    QByteArray bytes;
+};
+using CellSigner = std::function<SignatureFile(const std::string& cell, const QByteArray& bytes)>;
+
+struct SetOptions {
+    std::vector<ExtraNotice> notices; // temporary ones go with the first cell, preliminary with the second
+    CellSigner signer;                // signs every cell when set
+};
+
 // Writes the set; files of the same names are replaced, each written aside first. False with a reason.
-bool GenerateOverlaySet(const std::string& folder, std::string* error);
+bool GenerateOverlaySet(const std::string& folder, std::string* error, const SetOptions& options = {});
 
 } // namespace overlayset

@@ -49,6 +49,8 @@ public:
     // A null geometry (and kOk) for a feature without one.
     virtual SDKResult GetGeometry(geometry::IGeometry** geometry) = 0;
     virtual SDKResult GetDataset(IFeatureDataset** dataset) = 0;
+    // The feature's extent; west above east for one that crosses 180 degrees. kNotFound without geometry.
+    virtual SDKResult GetEnvelope(geometry::IEnvelope** envelope) = 0;
 
 protected:
     ~IFeature() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/chartengine/import/S57Dictionary.h"
 #include "platform/chartengine/store/ChartStore.h"
+#include "platform/chartengine/store/MetricsBlob.h"
 #include "platform/chartsdk/SdkHolders.h"
 #include "platform/chartsdk/SdkRefPtr.h"
 #include "platform/chartsdk/SencGeometry.h"
@@ -235,6 +236,21 @@ public:
             return sdkr::kNullPointer;
         dataset_->AddRef();
         *dataset = dataset_.Get();
+        return sdkr::kOk;
+    }
+    SDKResult GetEnvelope(sdk::geometry::IEnvelope** envelope) override
+    {
+        if (!envelope)
+            return sdkr::kNullPointer;
+        *envelope = nullptr;
+        // Feature queries leave the stored bounds out; the geometry gives them, 180 degrees included.
+        GeoRect bounds = row_.bounds;
+        ce::MetricsGeometry m;
+        if (!row_.hasBounds && (row_.metrics.empty() ||
+                                !ce::DecodeMetrics(row_.metrics.data(), row_.metrics.size(), &m) ||
+                                !ce::GeometryBounds(m, &bounds)))
+            return sdkr::kNotFound;
+        *envelope = NewEnvelope(bounds);
         return sdkr::kOk;
     }
 
