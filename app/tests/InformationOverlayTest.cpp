@@ -1,8 +1,9 @@
 // The information overlay on the started program, in the demo folder as scripts/run prepares it (the build's
 // overlay set, signed by the build's demo data server whose certificate is trusted in that folder only,
 // checked and built as the Chart Loader builds it): the main chart view makes its renderers; switched on, the
-// notices appear in their colours where the overlay has them and their names are written, and a query click
-// on one lists the drawn notices in the notices window; switched off, the chart is as before.
+// notices appear in their colours where the overlay has them and their names are written; switched on by the
+// operator in the "Layers" dialog over the demo cells' database, a query click on a notice lists the drawn
+// notices in the notices window; switched off, the chart is as before.
 #include "StartupFixture.h"
 #include "aio/inspector/EcsAioInspectorPanel.h"
 #include "aio/inspector/OstrelAIOInspector.h"
@@ -14,8 +15,10 @@
 #include "mainwindow/AutoMode.h"
 #include "mainwindow/ScaleControls.h"
 #include "mainwindow/ToolWindowLookup.h"
+#include "tools/SupplementaryDlg.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -41,6 +44,8 @@ protected:
                 .filePath(QString::fromLatin1(overlayset::kDemoCertificateName) + ".CRT");
         ASSERT_TRUE(demohome::TrustCertificate(home.path(), certificate, &error)) << error;
         ASSERT_TRUE(demohome::InstallOverlaySet(home.path(), QStringLiteral(CORVI_DEMO_OVERLAY_DIR), &error))
+            << error;
+        ASSERT_TRUE(demohome::ChartsAsOverlayDatabase(home.path(), testsupport::DemoChartsDir(), &error))
             << error;
     }
     void TearDown() override
@@ -145,7 +150,28 @@ TEST_F(InformationOverlayTest, AQueryClickOnANoticeListsTheDrawnNoticesInTheNoti
     SetAutoMode(false);
     g_map->SetCentre(&centre);
     ASSERT_TRUE(WaitForSettledChart());
-    Shown(true);
+    const QImage off = Shown(false);
+    // The operator switches the overlay on: "Layers", then the overlay's line of the demo chart database.
+    TSupplementaryDlg layers; // made as program start makes it
+    QTest::mouseClick(Form1->btnSupData, Qt::LeftButton);
+    ASSERT_TRUE(layers.isVisible());
+    ASSERT_GT(layers.cklSuppData->count(), 0);
+    QListWidgetItem* line = layers.cklSuppData->item(0);
+    ASSERT_EQ(line->text(), QStringLiteral("Admiralty Information Overlay (AIO)"));
+    ASSERT_TRUE(line->flags() & Qt::ItemIsEnabled);
+    const QRect r = layers.cklSuppData->visualItemRect(line);
+    QTest::mouseClick(layers.cklSuppData->viewport(), Qt::LeftButton, {},
+                      QPoint(r.left() + 10, r.center().y()));
+    ASSERT_TRUE(g_map->AIOShown());
+    layers.hide();
+    for (int i = 0; i < 3; ++i)
+        Form1->iTimers1Timer3(nullptr);
+    for (int i = 0; i < 2; ++i) {
+        const int before = g_map->PublishedCount();
+        g_map->Refresh();
+        ASSERT_TRUE(TickUntil([&] { return g_map->PublishedCount() > before && ChartSettled(); }));
+    }
+    EXPECT_GT(Changed(ChartPicture(), off, NoticeBox()).first, 0) << "the notice is drawn once switched on";
 
     AlarmMgr->AcknowledgeAll(); // a left click would acknowledge a pending alert instead
     QTest::mouseClick(Form1->QueryBtn, Qt::LeftButton);

@@ -1,13 +1,16 @@
 #include "devtools/demohome/DemoOverlay.h"
 
+#include "devtools/demohome/DemoHome.h"
 #include "devtools/overlayset/DemoSigning.h"
 #include "exchangeset/S63Manager.h"
 #include "exchangeset/S63Utils.h"
+#include "platform/chartengine/store/DatabaseRegistry.h"
 #include "platform/chartsdk/ISENCBuilder.h"
 #include "platform/chartsdk/SdkConfiguration.h"
 #include "platform/chartsdk/SdkGlue.h"
 #include "platform/chartsdk/SdkHolders.h"
 #include "platform/chartsdk/SencDatabase.h"
+#include "platform/vcl/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +146,28 @@ bool InstallOverlay(const QString& home, std::string* error, const overlayset::S
                                     .filePath(QString::fromLatin1(overlayset::kDemoCertificateName) + ".CRT");
     return TrustCertificate(home, certificate, error) &&
            InstallOverlaySet(home, scratch.filePath("set"), error);
+}
+
+bool ChartsAsOverlayDatabase(const QString& home, const QString& chartsDir, std::string* error)
+{
+    const QDir dir(home);
+    const QString folder =
+        dir.filePath(QStringLiteral("Charts/") + QString::fromLatin1(kOverlayChartDatabase));
+    if (!QFileInfo::exists(folder) && !ImportCells(folder, chartsDir, error))
+        return false;
+    if (!ce::DatabaseRegistry::Install(kOverlayChartDatabase, folder, 1)) {
+        *error = "cannot register the overlay's chart database";
+        return false;
+    }
+    try {
+        IniFile corvana(dir.filePath(QStringLiteral("Corvana.ini")));
+        corvana.WriteBool("SelectedChartDBs", kDemoDatabase, false);
+        corvana.WriteBool("SelectedChartDBs", kOverlayChartDatabase, true);
+    } catch (const IniFileError& e) {
+        *error = e.what();
+        return false;
+    }
+    return true;
 }
 
 } // namespace demohome

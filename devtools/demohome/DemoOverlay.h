@@ -27,4 +27,12 @@ bool InstallOverlaySet(const QString& home, const QString& setFolder, std::strin
 // notices (their signer is the demo data server's).
 bool InstallOverlay(const QString& home, std::string* error, const overlayset::SetOptions& options = {});
 
+// The chart database the overlay's layer is offered over: the demo cells are imported again as this database,
+// chosen instead of the demo database, so that the operator can switch the overlay on in the "Layers" dialog.
+inline constexpr const char* kOverlayChartDatabase = "CAES";
+
+// Imports the cells of `chartsDir` as `kOverlayChartDatabase` and selects it in place of the demo database.
+// `home` must be the program folder in force (CORVI3_HOME). False with `error` set.
+bool ChartsAsOverlayDatabase(const QString& home, const QString& chartsDir, std::string* error);
+
 } // namespace demohome

@@ -1,9 +1,11 @@
-// demohome [--voyage START_LAT] [--overlay SET CERTIFICATE] <program folder> <demo charts folder> [<sensor device>
-// [<autopilot device>]]: prepares a working folder for the display program with the demo chart database, the
-// information overlay installed and default settings; with --overlay the overlay is the set SET, whose data
-// server's certificate CERTIFICATE (the build's demo-certificate/XXDEMO.CRT) is trusted in this folder only;
-// without it a set is generated and signed for the folder; with a device, that serial device becomes the position, course, heading,
-// speed log, depth and wind sensor; with a second one, that device is the autopilot's track-control port.
+// demohome [--voyage START_LAT] [--overlay SET CERTIFICATE] <program folder> <demo charts folder>
+//          [<sensor device> [<autopilot device>]]
+// Prepares a working folder for the display program with the demo chart database, the information overlay
+// installed and default settings. With --overlay the overlay is the set SET, whose data server's certificate
+// CERTIFICATE (the build's demo-certificate/XXDEMO.CRT) is trusted in this folder only, and the demo cells are
+// the chart database the overlay is offered over; without it a set is generated and signed for the folder.
+// With a device, that serial device becomes the position, course, heading, speed log, depth and wind sensor;
+// with a second one, that device is the autopilot's track-control port.
 // --voyage sets up the voyage up the fairway from START_LAT (degrees north): AIS on the sensor device, the
 // radar overlay, the ship there and the route up the fairway as the route monitored at the last exit.
 #include "devtools/demohome/DemoHome.h"
@@ -36,8 +38,9 @@ int main(int argc, char** argv)
         args.remove(1, 3);
     }
     if (args.size() < 3 || args.size() > 5 || (voyage && args.size() < 4)) {
-        std::fprintf(stderr, "usage: demohome [--voyage START_LAT] [--overlay SET CERTIFICATE] <program folder> "
-                             "<demo charts folder> [<sensor device> [<autopilot device>]]\n");
+        std::fprintf(stderr,
+                     "usage: demohome [--voyage START_LAT] [--overlay SET CERTIFICATE] <program folder> "
+                     "<demo charts folder> [<sensor device> [<autopilot device>]]\n");
         return 2;
     }
     const QString home = QDir(args[1]).absolutePath();
@@ -49,9 +52,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
     }
-    const bool overlay = overlaySet.isEmpty() ? demohome::InstallOverlay(home, &error)
-                                              : demohome::TrustCertificate(home, overlayCertificate, &error) &&
-                                                    demohome::InstallOverlaySet(home, overlaySet, &error);
+    // With the build's signed set the demo cells are also the chart database the overlay is offered over.
+    const bool overlay = overlaySet.isEmpty()
+                             ? demohome::InstallOverlay(home, &error)
+                             : demohome::TrustCertificate(home, overlayCertificate, &error) &&
+                                   demohome::InstallOverlaySet(home, overlaySet, &error) &&
+                                   demohome::ChartsAsOverlayDatabase(home, args[2], &error);
     if (!overlay) {
         std::fprintf(stderr, "demohome: %s\n", error.c_str());
         return 1;
