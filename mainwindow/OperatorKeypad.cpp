@@ -44,34 +44,12 @@ bool KeyboardConnected(int (*getStat)())
 
 } // namespace
 
-static void BindDriver(const devices::KeypadDriverEntries& e)
-{
-    Keypad.VFKBGetStat = e.VFKBGetStat;
-    Keypad.VFKBGetCmd = e.VFKBGetCmd;
-    Keypad.VFKBPutString = e.VFKBPutString;
-    Keypad.VKKBGetStat = e.VKKBGetStat;
-    Keypad.VKKBGetKB = e.VKKBGetKB;
-    Keypad.VKKBPutLedCmd = e.VKKBPutLedCmd;
-    Keypad.VKKBGetLED = e.VKKBGetLED;
-    Keypad.VKKB2GetStat = e.VKKB2GetStat;
-    Keypad.VKKB2GetKB = e.VKKB2GetKB;
-    Keypad.VKKB2PutLedCmd = e.VKKB2PutLedCmd;
-    Keypad.VKKB2GetLED = e.VKKB2GetLED;
-    Keypad.VNN3GetStat = e.VNN3GetStat;
-    Keypad.VNN3GetError = e.VNN3GetError;
-    Keypad.VNN3PutCmd = e.VNN3PutCmd;
-    Keypad.VNN3GetFOVPT = e.VNN3GetFOVPT;
-    Keypad.VNN3PutTP = e.VNN3PutTP;
-    Keypad.VNN3PutCurOBJ = e.VNN3PutCurOBJ;
-    Keypad.VNN3SetResetPan = e.VNN3SetResetPan;
-}
-
 bool LoadOperatorKeypad(const QString& folder, std::uint16_t devicePort)
 {
     UnloadOperatorKeypad();
     devices::KeypadDriverEntries entries;
     if (devicePort != 0 && devices::OpenKeypadDriver(devicePort, &entries)) {
-        BindDriver(entries);
+        Keypad = entries;
         KeypadPresent = true;
         Vnn3Enabled = Keypad.VNN3PutCmd != nullptr;
         return true;

@@ -4,30 +4,14 @@
 // driver, or without a function of a device, that device is off for the run and nothing calls into it.
 #pragma once
 
+#include "platform/devices/KeypadDriver.h"
+
 #include <QString>
 
 #include <cstdint>
 
-struct OperatorKeypadLibrary {
-    int (*VFKBGetStat)() = nullptr;
-    int (*VFKBGetCmd)() = nullptr;
-    void (*VFKBPutString)(const char*) = nullptr;
-    int (*VKKBGetStat)() = nullptr;
-    int (*VKKBGetKB)() = nullptr;
-    void (*VKKBPutLedCmd)(int) = nullptr;
-    int (*VKKBGetLED)() = nullptr;
-    int (*VKKB2GetStat)() = nullptr;
-    int (*VKKB2GetKB)() = nullptr;
-    void (*VKKB2PutLedCmd)(int) = nullptr;
-    int (*VKKB2GetLED)() = nullptr;
-    int (*VNN3GetStat)() = nullptr;
-    int (*VNN3GetError)() = nullptr;
-    void (*VNN3PutCmd)(int) = nullptr;
-    int (*VNN3GetFOVPT)(char*) = nullptr;
-    void (*VNN3PutTP)(const char*) = nullptr;
-    void (*VNN3PutCurOBJ)(const char*, const char*) = nullptr;
-    void (*VNN3SetResetPan)(int) = nullptr;
-};
+// The entries of whichever driver is bound; both drivers have the same calling shapes.
+using OperatorKeypadLibrary = devices::KeypadDriverEntries;
 extern OperatorKeypadLibrary Keypad;
 
 // The file name looked for, without the platform's prefix and suffix.
