@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
