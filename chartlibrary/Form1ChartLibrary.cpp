@@ -20,7 +20,7 @@ void TForm1::LoadChartLibraryInitials()
     // The importer asks the operator through the error report, placed over the chart loader.
     if (g_s57Importer && FormCCErrorReport)
         g_s57Importer->reportWindow = [](const std::string& message, const std::string&) {
-            return FormCCErrorReport ? FormCCErrorReport->Ask(QString::fromStdString(message), CIMainWin) : 2;
+            return FormCCErrorReport ? FormCCErrorReport->Ask(QString::fromStdString(message), CIMainWin) : 1;
         };
 }
 

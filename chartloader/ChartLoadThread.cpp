@@ -120,8 +120,9 @@ int ChartLoadThread::AskImportReport(const std::string& message, const std::stri
 {
     // The operator answers on the GUI thread through the import error report, as for the main window's
     // imports.
+    // Without the report nobody can be asked: the cell is loaded as it is, as the importer itself does.
     const QString report = QString::fromStdString(ImportReportText(message, cell));
-    int reply = 2;
+    int reply = 1;
     Synchronize([&] {
         if (FormCCErrorReport)
             reply = FormCCErrorReport->Ask(report, window_);

@@ -1,5 +1,5 @@
 // The chart loader's import questions reach the operator through the import error report, as the main
-// window's do: the button pressed is the answer, and without the report the cell is skipped.
+// window's do: the button pressed is the answer, and without the report the cell is loaded (continue).
 #include "chartlibrary/FormCCErrorReport.h"
 #include "chartloader/ChartLoadProgress.h"
 #include "devtools/testsupport/TestSupport.h"
@@ -30,8 +30,8 @@ TEST(ImportQuestion, LoaderAsksThroughTheErrorReport)
     EnsureApplication();
     ChartLoadThread thread;
     thread.importMessageHandler = nullptr;
-    // No report window: the cell is skipped.
-    EXPECT_EQ(thread.PostImportMessage("bad cell", "GB100001.000"), 2);
+    // No report window: nobody can answer, the load goes on with the cell.
+    EXPECT_EQ(thread.PostImportMessage("bad cell", "GB100001.000"), 1);
 
     auto* report = new TFormCCErrorReport();
     struct Case {
