@@ -1646,6 +1646,10 @@ constexpr LanguageTextKey kLanguageTextKeys[] = {
     {"C-Map", "113", -1, "A selected chart database cannot be loaded."},
     {"C-Map", "115", -1, "No chart database is selected."},
     {"Server", "106", -1, "The chart view for the other station cannot be opened."},
+    // Why the supplementary data dialog cannot offer the information overlay.
+    {"SupplementaryDlg", "2", -1, "Information overlay not available: chart-service SDK not found"},
+    {"SupplementaryDlg", "3", -1, "Information overlay not available: its database is switched off"},
+    {"SupplementaryDlg", "4", -1, "Information overlay not available: no overlay database installed"},
     {"AuxText", "40", -1, "The route has been saved as"},
     {"CM93Inspector", "4", -1, "Pick report - Selected object at "},
     {"CM93Inspector", "5", -1, "Pick report - Selected object center at "},

@@ -11,9 +11,11 @@
 #include "platform/chartengine/IGeoSupplementaryLayers.h"
 #include "platform/win/Cp1252.h"
 #include "senc/SdkVersions.h"
+#include "tools/OverlayAbsence.h"
 #include "tools/PiracyInfo.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
@@ -57,6 +59,7 @@ TSupplementaryDlg::TSupplementaryDlg(QWidget* owner)
     cklSuppData = new QListWidget(this);
     cklSuppData->setObjectName(QStringLiteral("cklSuppData"));
     cklSuppData->setGeometry(0, 33, 312, 180);
+    cklSuppData->setWordWrap(true); // the overlay's reason takes two lines
     connect(cmbDatabase, &QComboBox::activated, this, [this] { cmbDatabaseChange(); });
     connect(cklSuppData, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { cklSuppDataClickCheck(item); });
@@ -120,6 +123,15 @@ void TSupplementaryDlg::cmbDatabaseChange()
             enabled = overlay;
         if (!enabled)
             line->setFlags(line->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable));
+    }
+    // The operator is told why the information overlay of this database cannot be switched on: a line of its
+    // own after the layers, in plain text, which is neither a layer nor tickable nor selectable.
+    if (const QString why = OverlayAbsenceText(DatabaseNameOfLine(cmbDatabase->currentText()));
+        !why.isEmpty()) {
+        auto* line = new QListWidgetItem(why, cklSuppData);
+        line->setSizeHint(QSize(0, 2 * QFontMetrics(cklSuppData->font()).height() + 6));
+        line->setToolTip(why);
+        line->setFlags(Qt::ItemIsEnabled);
     }
     filling_ = false;
 }
