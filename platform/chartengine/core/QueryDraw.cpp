@@ -292,6 +292,67 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
     return S_OK;
 }
 
+HRESULT UncoveredRegion(IGeoDatabaseQuery* const* queries, std::int32_t count, const GeoDrawContext* context,
+                        QRegion* region)
+{
+    if (!context || !region || (count > 0 && !queries))
+        return E_POINTER;
+    try {
+        const QRect picture(QPoint(0, 0), present::PictureSize(*context));
+        *region = QRegion(picture);
+        if (!context->projection || context->toLogical)
+            return S_OK;
+        LogicalMapping mapping;
+        mapping.projection = context->projection;
+        mapping.frame = ProjectionFrame(context->projection);
+        double rotation = 0.0;
+        if (context->viewport && SUCCEEDED(context->viewport->GetRotation(&rotation)) && rotation != 0.0) {
+            mapping.viewport = context->viewport;
+            mapping.rotation = ViewportRotation(context->viewport);
+        }
+        const QTransform toDevice = present::LogicalToDevice(picture.size());
+        // Coverage rings are clipped near the picture first: a large cell's coverage reaches far beyond it.
+        const QRectF near = QRectF(picture).adjusted(-64, -64, 64, 64);
+        QRegion covered;
+        QPolygonF ring;
+        for (std::int32_t q = 0; q < count; ++q) {
+            RefPtr<GeoDatabaseQuery> query;
+            if (!queries[q] ||
+                FAILED(queries[q]->QueryInterface(IID_GeoDatabaseQueryImplementation, query.PutVoid())) ||
+                !query)
+                continue;
+            const std::shared_ptr<const QuerySelection> selection = query->Selection();
+            if (!selection)
+                continue;
+            for (const QueryDataset& d : selection->datasets) {
+                if (!d.cell || !d.entry)
+                    continue;
+                for (const CoveragePolygon& polygon : d.entry->coverage) {
+                    QRegion area;
+                    for (const auto& points : polygon) {
+                        if (!mapping.Map(points, &ring) || ring.size() < 3)
+                            continue;
+                        ring = present::ClipPolygon(toDevice.map(ring), near);
+                        if (ring.size() >= 3)
+                            area = area.xored(QRegion(ring.toPolygon(), Qt::OddEvenFill));
+                    }
+                    covered = covered.united(area);
+                }
+            }
+        }
+        // Shrunk by the margin: edge pixels of the coverage stay under the backdrop.
+        constexpr int kMargin = 2;
+        covered = covered.intersected(covered.translated(kMargin, 0))
+                      .intersected(covered.translated(-kMargin, 0))
+                      .intersected(covered.translated(0, kMargin))
+                      .intersected(covered.translated(0, -kMargin));
+        *region = region->subtracted(covered);
+        return S_OK;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
 HRESULT QueryDraw(present::PresentationLibrary& library, IGeoDatabaseQuery* const* queries,
                   std::int32_t count, GeoDrawContext* context, const GeoDispParams* params)
 {
