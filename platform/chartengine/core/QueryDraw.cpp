@@ -292,6 +292,31 @@ HRESULT ForEachQueryBatch(IGeoDatabaseQuery* const* queries, std::int32_t count,
     return S_OK;
 }
 
+namespace {
+
+// The viewing groups of the areas that lay the skin of the earth (land, depth and dredged areas, unsurveyed
+// areas): where one is off, the coverage of the charts is not painted over.
+constexpr std::int32_t kLandAreaGroup = 12010;
+constexpr std::int32_t kDepthAreaGroup = 13030;
+constexpr std::int32_t kUnsurveyedAreaGroup = 11050;
+
+// Whether none of the cell's skin-of-the-earth areas is left out at the display scale by its scale minimum.
+bool PaintsAllItsCoverage(const CellData& cell, std::uint32_t displayScale)
+{
+    namespace s = present::s57;
+    for (std::size_t i = 0; i < cell.features.size(); ++i) {
+        const std::int32_t objl = cell.features[i].objl;
+        if (objl != s::LNDARE && objl != s::DEPARE && objl != s::DRGARE && objl != s::UNSARE)
+            continue;
+        const std::int32_t scamin = cell.infos[i].scamin;
+        if (scamin > 0 && displayScale > static_cast<std::uint32_t>(scamin))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 HRESULT UncoveredRegion(IGeoDatabaseQuery* const* queries, std::int32_t count, const GeoDrawContext* context,
                         QRegion* region)
 {
@@ -310,6 +335,10 @@ HRESULT UncoveredRegion(IGeoDatabaseQuery* const* queries, std::int32_t count, c
             mapping.viewport = context->viewport;
             mapping.rotation = ViewportRotation(context->viewport);
         }
+        std::uint32_t displayScale = 0;
+        TGeoProjectionInit init;
+        if (SUCCEEDED(context->projection->GetInit(&init)) && init.scale > 0)
+            displayScale = static_cast<std::uint32_t>(init.scale);
         const QTransform toDevice = present::LogicalToDevice(picture.size());
         // Coverage rings are clipped near the picture first: a large cell's coverage reaches far beyond it.
         const QRectF near = QRectF(picture).adjusted(-64, -64, 64, 64);
@@ -324,9 +353,20 @@ HRESULT UncoveredRegion(IGeoDatabaseQuery* const* queries, std::int32_t count, c
             const std::shared_ptr<const QuerySelection> selection = query->Selection();
             if (!selection)
                 continue;
+            // A filter may leave out any object: the charts may not paint all of their coverage.
+            if (query->Filter())
+                return S_OK;
+            const std::function<bool(std::int32_t)> groups = ViewingGroupTest(query->Groups().Get());
+            const auto shown = [&](std::int32_t group) {
+                return groups(group) && (!context->viewingGroupShown || context->viewingGroupShown(group));
+            };
+            if (!shown(kLandAreaGroup) || !shown(kDepthAreaGroup) || !shown(kUnsurveyedAreaGroup))
+                return S_OK;
             for (const QueryDataset& d : selection->datasets) {
                 if (!d.cell || !d.entry)
                     continue;
+                if (!PaintsAllItsCoverage(*d.cell, displayScale ? displayScale : selection->queryScale))
+                    return S_OK;
                 for (const CoveragePolygon& polygon : d.entry->coverage) {
                     QRegion area;
                     for (const auto& points : polygon) {

@@ -40,6 +40,7 @@ struct Case {
     double lat;
     double rotation;
     std::int32_t scheme;
+    bool depthAreasOff = false; // the depth areas' viewing group switched off: the backdrop everywhere
 };
 
 void ExpectSamePictures(IGeoDatabase2* db, const Case& c)
@@ -51,6 +52,8 @@ void ExpectSamePictures(IGeoDatabase2* db, const Case& c)
     view.lat = c.lat;
     view.rotation = c.rotation;
     view.scheme = c.scheme;
+    if (c.depthAreasOff)
+        view.groupsOff = {13030};
     view.width = 640;
     view.height = 400;
     const chartpic::ChartPicture whole = chartpic::DrawChart({db}, view);
@@ -60,8 +63,12 @@ void ExpectSamePictures(IGeoDatabase2* db, const Case& c)
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("backdrop_%1.png").arg(c.name))));
     // Half on the charts, half off: the backdrop is left out under the charts, painted beside them.
     const std::int64_t all = static_cast<std::int64_t>(view.width) * view.height;
-    EXPECT_GT(Area(open.backdrop), all / 10);
-    EXPECT_LT(Area(open.backdrop), all * 9 / 10);
+    if (c.depthAreasOff) {
+        EXPECT_EQ(Area(open.backdrop), all);
+    } else {
+        EXPECT_GT(Area(open.backdrop), all / 10);
+        EXPECT_LT(Area(open.backdrop), all * 9 / 10);
+    }
     EXPECT_EQ(DifferentPixels(whole.image, open.image), 0);
 }
 
@@ -90,7 +97,8 @@ TEST(BackdropCoverage, DemoCellsHalfCoveredSamePicture)
     const double west = nrm2deg(bounds.west), mid = nrm2deg(bounds.south / 2 + bounds.north / 2);
     for (const Case& c :
          {Case{"demo_day", 20000, west, mid, 0.0, 0}, Case{"demo_night", 20000, west, mid, 0.0, 4},
-          Case{"demo_turned", 20000, west, mid, 30.0, 0}})
+          Case{"demo_turned", 20000, west, mid, 30.0, 0},
+          Case{"demo_depth_areas_off", 20000, west, mid, 0.0, 0, true}})
         ExpectSamePictures(db.Get(), c);
 }
 
@@ -100,9 +108,9 @@ TEST(BackdropCoverage, RealCellsHalfCoveredSamePicture)
     CORVI_REQUIRE_SHARED(approach, "enc/US4AK4PH_ENC_ROOT");
     chartdb::TestDatabase db("Homer", {harbour, approach});
     ASSERT_TRUE(db.Get());
-    // The harbour cell's west edge (the approach cell lies east of -151.8 only) and the approach cell's
+    // The approach cell's west edge (it lies east of -151.8 only) and its
     // south edge, each through the middle of the view.
-    for (const Case& c : {Case{"harbour_west_edge", 12000, -151.50, 59.59, 0.0, 0},
+    for (const Case& c : {Case{"approach_west_edge", 22000, -151.80, 59.55, 0.0, 0},
                           Case{"approach_south_edge", 90000, -151.5, 59.40, 0.0, 3}})
         ExpectSamePictures(db.Get(), c);
 }
