@@ -43,6 +43,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -444,13 +445,23 @@ public:
         image_.fill(Qt::white);
         QPainter painter(&image_);
         painter.setPen(QPen(Qt::black, 1));
-        std::vector<TMSPoint> projected;
-        const auto toDevice = [&](const std::vector<GeoPoint>& points, QPolygonF* out) {
-            projected.resize(points.size());
-            projection_->GeoToProj(points.data(), projected.data(), static_cast<std::int32_t>(points.size()));
+        // The projection's own arithmetic, with the isometric latitudes the decoded cell keeps, as the
+        // engine projects: the baseline pays no interface call per point.
+        const std::optional<projmath::MercatorFrame> frame = ProjectionFrame(projection_);
+        if (!frame)
+            return;
+        const auto project = [&](std::int32_t lon, std::int32_t lat, const double* isometric) {
+            const TMSPoint p =
+                ProjectedPoint(*frame, lon, isometric ? *isometric : projmath::IsometricOfLat(lat));
+            return QPointF(p.x + hw, hh - p.y);
+        };
+        const auto toDevice = [&](const std::vector<GeoPoint>& points, const std::vector<double>* isometric,
+                                  QPolygonF* out) {
+            const bool kept = isometric && isometric->size() == points.size();
             out->resize(static_cast<qsizetype>(points.size()));
             for (std::size_t i = 0; i < points.size(); ++i)
-                (*out)[static_cast<qsizetype>(i)] = QPointF(projected[i].x + hw, hh - projected[i].y);
+                (*out)[static_cast<qsizetype>(i)] =
+                    project(points[i].lon, points[i].lat, kept ? &(*isometric)[i] : nullptr);
         };
         QPolygonF line;
         for (const auto& cell : cells_)
@@ -459,28 +470,31 @@ public:
                 const ce::CellFeatureInfo& fi = cell->infos[i];
                 if (!fi.hasBounds || !cross__GeoRect_GeoRect(&fi.bounds, &area))
                     continue;
+                const auto isometricOf = [&](std::size_t part) {
+                    return part < f.partIsometric.size() ? &f.partIsometric[part] : nullptr;
+                };
                 if (f.geometry == kGeoMetricsArea) {
                     QPainterPath path;
                     path.setFillRule(Qt::OddEvenFill);
-                    for (const auto& ring : f.parts) {
-                        toDevice(ring, &line);
+                    for (std::size_t p = 0; p < f.parts.size(); ++p) {
+                        toDevice(f.parts[p], isometricOf(p), &line);
                         path.addPolygon(line);
                         path.closeSubpath();
                     }
                     painter.fillPath(path, QColor(0x80, 0xc0, 0xe0));
                 } else if (f.geometry == kGeoMetricsLine) {
-                    for (const auto& part : f.parts) {
-                        toDevice(part, &line);
+                    for (std::size_t p = 0; p < f.parts.size(); ++p) {
+                        toDevice(f.parts[p], isometricOf(p), &line);
                         painter.drawPolyline(line);
                     }
                 } else if (f.geometry == kGeoMetricsNode && !f.points.empty()) {
-                    toDevice({f.points.front()}, &line);
-                    painter.drawPoint(line.front());
+                    painter.drawPoint(project(f.points.front().lon, f.points.front().lat, nullptr));
                 } else if (f.geometry == kGeoMetricsPoints3D) {
-                    for (const GeoPoint3D& s : f.soundings) {
-                        toDevice({GeoPoint{s.lon, s.lat}}, &line);
-                        painter.drawPoint(line.front());
-                    }
+                    line.resize(static_cast<qsizetype>(f.soundings.size()));
+                    for (std::size_t p = 0; p < f.soundings.size(); ++p)
+                        line[static_cast<qsizetype>(p)] =
+                            project(f.soundings[p].lon, f.soundings[p].lat, nullptr);
+                    painter.drawPoints(line);
                 }
             }
     }
