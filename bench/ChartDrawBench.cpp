@@ -533,8 +533,9 @@ const Case kCases[] = {
 };
 
 // One case: the first picture of a newly opened database (median of 5, the database opened, the view's
-// objects made and the cells decoded), then the median of 31 pictures after 3 of warm-up, and the bare
-// drawing of the cells the picture drew, timed the same way; the ratio is picture over bare drawing.
+// objects made and the cells decoded; the presentation library was loaded at engine start, in main), then the
+// median of 31 pictures after 3 of warm-up, and the bare drawing of the cells the picture drew, timed the
+// same way; the ratio is picture over bare drawing.
 void BM_ChartCase(benchmark::State& state)
 {
     const Case& c = kCases[state.range(0)];
@@ -582,6 +583,8 @@ void BM_ChartCase(benchmark::State& state)
         state.counters["median_ms"] = Median(wall);
         state.counters["cpu_ms"] = Median(cpu);
         state.counters["first_ms"] = Median(first);
+        state.counters["first_once_ms"] =
+            first.front(); // the first of the run (the first case: of the process)
         state.counters["bare_ms"] = Median(bareWall);
         state.counters["bare_cpu_ms"] = Median(bareCpu);
         state.counters["ratio"] = Median(wall) / std::max(Median(bareWall), 1e-6);
@@ -599,6 +602,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Engine start: the chart manager loads its presentation library before the first picture.
+    RegisterChartEngineClasses();
+    RefPtr<IGeoPresentationSet> set;
+    RefPtr<IGeoPresentationLibrary> library;
+    if (SUCCEEDED(CoCreateInstance(CLSID_GeoPresentationSet, &set)) && set)
+        set->LoadLibrary(nullptr, "S52", nullptr, library.Put());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
