@@ -114,7 +114,8 @@ void BM_GdalReadCellWithUpdates(benchmark::State& state)
 BENCHMARK(BM_GdalReadCellWithUpdates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Our import of a shared cell beside GDAL's plain read of it (default options, every feature of every layer
-// fetched) in the same run: the median of 7 each after one of warm-up, and the ratio import over read.
+// fetched) in the same run: the median of 7 each after one of warm-up, and the ratio import over read. The
+// import is timed into a newly made database, and with the making and closing of that database.
 QString SharedCell(const char* relative)
 {
     QString dir = qEnvironmentVariable("CORVI_SHARED_DATA");
@@ -150,10 +151,14 @@ void BM_ImportAgainstGdalRead(benchmark::State& state)
     const QByteArray file = QFile::encodeName(base);
     static const char* const kDrivers[] = {"S57", nullptr};
     for (auto _ : state) {
-        std::vector<double> imports, reads;
+        std::vector<double> imports, withDatabase, reads;
+        const auto msSince = [](std::chrono::steady_clock::time_point t) {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+        };
         for (int i = 0; i < 8; ++i) {
             QTemporaryDir dir;
             const auto start = std::chrono::steady_clock::now();
+            double importMs = 0.0;
             {
                 std::unique_ptr<ce::ChartStore> store =
                     ce::ChartStore::Open(dir.filePath(QStringLiteral("db")), true);
@@ -162,16 +167,18 @@ void BM_ImportAgainstGdalRead(benchmark::State& state)
                     return;
                 }
                 ce::Importer importer(*store);
+                const auto importStart = std::chrono::steady_clock::now();
                 const ce::ImportResult r = importer.ImportCell(base);
+                importMs = msSince(importStart);
                 if (r.status != ce::ImportResult::Status::Imported) {
                     state.SkipWithError(r.Summary().c_str());
                     return;
                 }
             }
-            if (i > 0)
-                imports.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                        .count());
+            if (i > 0) {
+                imports.push_back(importMs);
+                withDatabase.push_back(msSince(start));
+            }
         }
         for (int i = 0; i < 8; ++i) {
             const auto start = std::chrono::steady_clock::now();
@@ -195,7 +202,8 @@ void BM_ImportAgainstGdalRead(benchmark::State& state)
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                         .count());
         }
-        state.counters["import_ms"] = MedianOf(imports);
+        state.counters["import_ms"] = MedianOf(imports); // the cell into a database made for it
+        state.counters["with_new_database_ms"] = MedianOf(withDatabase); // its making and closing included
         state.counters["gdal_read_ms"] = MedianOf(reads);
         state.counters["ratio"] = MedianOf(imports) / std::max(MedianOf(reads), 1e-6);
     }
