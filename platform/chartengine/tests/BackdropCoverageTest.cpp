@@ -41,6 +41,7 @@ struct Case {
     double rotation;
     std::int32_t scheme;
     bool depthAreasOff = false; // the depth areas' viewing group switched off: the backdrop everywhere
+    enum class Backdrop { Half, Everywhere, Nowhere, Any } backdrop = Backdrop::Half; // where it is painted
 };
 
 void ExpectSamePictures(IGeoDatabase2* db, const Case& c)
@@ -63,11 +64,19 @@ void ExpectSamePictures(IGeoDatabase2* db, const Case& c)
         QDir(testsupport::TestOutputDir()).filePath(QStringLiteral("backdrop_%1.png").arg(c.name))));
     // Half on the charts, half off: the backdrop is left out under the charts, painted beside them.
     const std::int64_t all = static_cast<std::int64_t>(view.width) * view.height;
-    if (c.depthAreasOff) {
-        EXPECT_EQ(Area(open.backdrop), all);
-    } else {
+    switch (c.depthAreasOff ? Case::Backdrop::Everywhere : c.backdrop) {
+    case Case::Backdrop::Half:
         EXPECT_GT(Area(open.backdrop), all / 10);
         EXPECT_LT(Area(open.backdrop), all * 9 / 10);
+        break;
+    case Case::Backdrop::Everywhere:
+        EXPECT_EQ(Area(open.backdrop), all);
+        break;
+    case Case::Backdrop::Nowhere:
+        EXPECT_EQ(Area(open.backdrop), 0);
+        break;
+    case Case::Backdrop::Any:
+        break;
     }
     EXPECT_EQ(DifferentPixels(whole.image, open.image), 0);
 }
@@ -112,6 +121,22 @@ TEST(BackdropCoverage, RealCellsHalfCoveredSamePicture)
     // south edge, each through the middle of the view.
     for (const Case& c : {Case{"approach_west_edge", 22000, -151.80, 59.55, 0.0, 0},
                           Case{"approach_south_edge", 90000, -151.5, 59.40, 0.0, 3}})
+        ExpectSamePictures(db.Get(), c);
+}
+
+// Coastal and approach cells with their many coverage polygons: at the coastal cell's edges, and at an
+// approach cell's edge inside the coastal cell, which fills in beside it (no backdrop at all).
+TEST(BackdropCoverage, CoastalAndApproachCellsSamePicture)
+{
+    CORVI_REQUIRE_SHARED(coastal, "enc/US3AK12M_ENC_ROOT");
+    CORVI_REQUIRE_SHARED(west, "enc/US4AK4OG_ENC_ROOT");
+    CORVI_REQUIRE_SHARED(east, "enc/US4AK4PH_ENC_ROOT");
+    chartdb::TestDatabase db("Cook", {coastal, west, east});
+    ASSERT_TRUE(db.Get());
+    for (const Case& c :
+         {Case{"coastal_east_edge", 200000, -150.745, 59.5, 0.0, 0},
+          Case{"coastal_north_edge_turned", 200000, -152.5, 60.29, 20.0, 4, false, Case::Backdrop::Any},
+          Case{"approach_cells_meeting", 45000, -152.4, 59.25, 0.0, 0, false, Case::Backdrop::Nowhere}})
         ExpectSamePictures(db.Get(), c);
 }
 
