@@ -365,8 +365,10 @@ QRectF PictureRect(const GeoDrawContext& c, double margin)
 PresentationLibrary::PresentationLibrary(Style style, std::int32_t pixelsPerMetre)
     : style_(style), pxPerMm_((pixelsPerMetre > 0 ? pixelsPerMetre : kDefaultPixelsPerMetre) / 1000.0)
 {
-    // The portrayal tables are built when the library is loaded, at engine start, not in the first picture.
+    // The portrayal tables and the text face are made ready when the library is loaded, at engine start, not
+    // in the first picture.
     PortrayalLibrary::Builtin();
+    PrepareTextFaces();
 }
 
 HRESULT PresentationLibrary::QueryDrawExt(IGeoDatabaseQuery* const* queries, std::int32_t count,
