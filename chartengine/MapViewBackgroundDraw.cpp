@@ -15,6 +15,7 @@
 #include "platform/chartengine/IGeoObject.h"
 #include "platform/chartengine/IGeoPresentationLibrary.h"
 #include "platform/chartengine/IGeoPresentationLibraryInfo.h"
+#include "platform/chartengine/IGeoPresentationSet.h"
 #include "platform/chartengine/IGeoProjection.h"
 #include "platform/chartengine/IGeoProperties.h"
 #include "platform/chartengine/IGeoViewingGroups.h"
@@ -243,7 +244,9 @@ void MapView::BackgroundDraw(QPainter* target, const TRect& update, GeoDrawConte
                         allQueued = false;
                         break;
                     }
-                    queued.insert(queued.end(), array.begin(), array.end());
+                    // Only the charts paint all their coverage; other topics' layers (weather) do not.
+                    if (entry->topic == GUID_ChartTopic)
+                        queued.insert(queued.end(), array.begin(), array.end());
                 }
             }
         } catch (...) {
